@@ -1,0 +1,3 @@
+#include "app/version.h"
+
+const char* QMProductVersionText() { return QM_PRODUCT_NAME " " QM_VERSION; }

@@ -1,0 +1,34 @@
+// Every test process gets a private root with its own HOME and XDG folders.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testsupport/test_support.h"
+
+namespace qmtest {
+
+static std::string g_root;
+
+const std::string& TestRoot() { return g_root; }
+
+}  // namespace qmtest
+
+int main(int argc, char** argv) {
+  std::string base = std::filesystem::temp_directory_path().string() + "/qmtest.XXXXXX";
+  if (!mkdtemp(base.data())) return 2;
+  qmtest::g_root = base;
+  for (const char* sub : {"home", "config", "data", "cache"})
+    std::filesystem::create_directories(base + "/" + sub);
+  setenv("HOME", (base + "/home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
+
+  testing::InitGoogleTest(&argc, argv);
+  int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+  return rc;
+}

@@ -1,0 +1,42 @@
+// Helpers for tests: temporary folders, small files, and independent tools
+// (python3, ffprobe, sox...) run with an argv and their output captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+// A fresh folder under the test process's own root, removed with its content.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+struct ToolResult {
+  int exitCode = -1;  // -1 when the tool could not be started or was killed
+  std::string out;    // standard output
+  std::string err;    // standard error
+};
+
+// Runs argv[0] (searched on PATH) without a shell, feeding `input` on stdin.
+ToolResult RunTool(const std::vector<std::string>& argv, const std::string& input = "");
+
+// True when the named program is on PATH.
+bool HaveTool(const std::string& name);
+
+bool WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// The root folder of this test process (HOME points here).
+const std::string& TestRoot();
+
+}  // namespace qmtest
