@@ -149,7 +149,7 @@ template <typename T> T* LStringCondenseWhiteSpace(T* text) {
   return text;
 }
 
-template <typename T> T* LStringRemoveChar(T* text, T c) {
+template <typename T> T* LStringRemoveChar(T* text, std::type_identity_t<T> c) {
   if (!text || c == 0) return text;
   T* out = text;
   for (const T* in = text; *in; ++in) {

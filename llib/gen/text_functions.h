@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 size_t tstrlen(const char* text);
 size_t tstrlen(const wchar_t* text);  // in 32-bit characters
@@ -40,7 +41,7 @@ template <typename T> T* LStringTrimFormatting(T* text);
 // a run at either end keeps its one space.
 template <typename T> T* LStringCondenseWhiteSpace(T* text);
 // Removes every c (c == 0 does nothing).
-template <typename T> T* LStringRemoveChar(T* text, T c);
+template <typename T> T* LStringRemoveChar(T* text, std::type_identity_t<T> c);
 
 // Fills a length-prefixed array (byte 0 the length, then the characters and
 // a zero) for platform calls that take such strings. At most N - 3 characters

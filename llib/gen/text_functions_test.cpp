@@ -93,7 +93,9 @@ TEST(TextFunctions, TrimsAndCleanUpsInPlace) {
   char text[] = "a,b,,c";
   EXPECT_STREQ(LStringRemoveChar(text, ','), "abc");
   char same[] = "abc";
-  EXPECT_STREQ(LStringRemoveChar(same, '\0'), "abc");
+  EXPECT_STREQ(LStringRemoveChar(same, 0), "abc");
+  char spaced[] = " a b ";
+  EXPECT_STREQ(LStringRemoveChar(spaced, 0x20), "ab");
 }
 
 TEST(TextFunctions, CopyToStrFillsALengthPrefixedArray) {
