@@ -20,7 +20,7 @@ void CopyToBuffer(char* buffer, const char* text, size_t n) {
 
 size_t ToCharacter(const char* text, char character) {
   const char* stop = std::strchr(text, character);  // the terminator when character is 0
-  return size_t(stop - text);
+  return stop ? size_t(stop - text) : std::strlen(text);
 }
 
 size_t ToLineEnd(const char* text) { return std::strcspn(text, "\r\n"); }
