@@ -1,0 +1,132 @@
+#include "llib/unix/command_line_process.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "llib/unix/signal_object.h"
+
+extern char** environ;
+
+namespace {
+
+// An owned copy of an argument vector.
+class ArgumentVector {
+public:
+  explicit ArgumentVector(const char* const* argv) {
+    for (; argv != nullptr && *argv != nullptr; ++argv)
+      strings_.emplace_back(*argv);
+    for (std::string& s : strings_)
+      pointers_.push_back(s.data());
+    pointers_.push_back(nullptr);
+  }
+  char* const* Get() const { return pointers_.data(); }
+  bool IsEmpty() const { return strings_.empty(); }
+
+private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
+// Starts the program with an empty standard input and default signal handling; the
+// descriptors of this process are close-on-exec and stay behind.
+bool SpawnChild(const ArgumentVector& argv, pid_t& pid) {
+  if (argv.IsEmpty())
+    return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  int error = posix_spawnp(&pid, argv.Get()[0], &actions, &attributes, argv.Get(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0;
+}
+
+// 0 when the child was awaited (exitCode set when it exited normally), 2 when the wait
+// failed; a child that someone else reaped leaves exitCode at -1.
+LProcessResult AwaitChild(pid_t pid, int& exitCode) {
+  exitCode = -1;
+  int status = 0;
+  pid_t got;
+  while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (got < 0)
+    return errno == ECHILD ? kLProcessCompleted : kLProcessFailed;
+  if (WIFEXITED(status))
+    exitCode = WEXITSTATUS(status);
+  return kLProcessCompleted;
+}
+
+// Shared by the caller and the command thread; the command thread frees it once released.
+struct ProcessRunData {
+  explicit ProcessRunData(const char* const* argv) : arguments(argv) {}
+  ArgumentVector arguments;
+  LSignalObject done;
+  LSignalObject release;
+  std::atomic<LProcessResult> result{kLProcessCompleted};
+  std::atomic<int> exitCode{-1};
+};
+
+void* CommandThread(void* data) {
+  auto* run = static_cast<ProcessRunData*>(data);
+  pid_t pid;
+  if (!SpawnChild(run->arguments, pid)) {
+    run->result.store(kLProcessFailed);
+  } else {
+    int exitCode;
+    run->result.store(AwaitChild(pid, exitCode));
+    run->exitCode.store(exitCode);
+  }
+  run->done.Set();
+  run->release.WaitEvent(kLWaitForever);
+  delete run;
+  return nullptr;
+}
+
+}  // namespace
+
+LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
+                                                         unsigned ms, int& exitCode) {
+  exitCode = -1;
+  auto* run = new ProcessRunData(argv);
+  pthread_t thread;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  int error = pthread_create(&thread, &attributes, CommandThread, run);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    delete run;
+    return kLProcessFailed;
+  }
+  LProcessResult result = kLProcessCompleted;
+  if (ms != 0) {
+    result = runner.ProcessWaitSignal(run->done, ms);
+    if (result == kLWaitSignaled) {
+      result = run->result.load();
+      exitCode = run->exitCode.load();
+    }
+  }
+  run->release.Set();
+  return result;
+}
+
+bool RunCommandLineProcess(const char* const* argv) {
+  pid_t pid;
+  int exitCode;
+  return SpawnChild(ArgumentVector(argv), pid) && AwaitChild(pid, exitCode) == kLProcessCompleted && exitCode == 0;
+}
