@@ -5,6 +5,8 @@
 
 #include <poll.h>
 
+#include "llib/gen/process_interface.h"
+
 // A view of an event object; owns nothing, so copies are free.
 class LSignalObjectRef {
 public:
