@@ -61,7 +61,7 @@ void* LThread::Callback(void* self) {
   int kernelId = static_cast<int>(gettid());
   thread->kernelId_.store(kernelId);
   // Applied here, before the work begins, so no other thread renices a reused identifier.
-  ApplyPriority(thread->priority_, kernelId);
+  ApplyPriority(thread->priority_, pthread_self(), kernelId);
   thread->started_.Set();
   thread->ThreadFunction();
   thread->running_.store(false);
@@ -87,25 +87,25 @@ void LThread::SetPriority(int priority) {
   int kernelId = kernelId_.load();
   if (kernelId < 0)
     return;
-  ApplyPriority(priority, kernelId);
+  ApplyPriority(priority, handle_, kernelId);
 }
 
-void LThread::ApplyPriority(int priority, int kernelId) {
+void LThread::ApplyPriority(int priority, pthread_t thread, int kernelId) {
+  // Through pthread_setschedparam, which keeps the C library's record of the policy true.
+  sched_param param{};
   if (priority == kPriorityRealTime) {
     int lowest = sched_get_priority_min(SCHED_RR);
     int wanted = (lowest + sched_get_priority_max(SCHED_RR)) / 2;
     // An unprivileged user may be allowed a lower real-time priority than we ask for.
     rlimit limit{};
-    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && geteuid() != 0 &&
+    if (geteuid() != 0 && getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         static_cast<rlim_t>(wanted) > limit.rlim_cur)
       wanted = std::max(lowest, static_cast<int>(limit.rlim_cur));
-    sched_param param{};
     param.sched_priority = wanted;
-    sched_setscheduler(kernelId, SCHED_RR, &param);  // refused: stays time-sharing
+    pthread_setschedparam(thread, SCHED_RR, &param);  // refused: stays time-sharing
     return;
   }
-  sched_param param{};
-  sched_setscheduler(kernelId, SCHED_OTHER, &param);
+  pthread_setschedparam(thread, SCHED_OTHER, &param);
   setpriority(PRIO_PROCESS, static_cast<id_t>(kernelId), NiceForPriority(priority));
 }
 

@@ -55,7 +55,7 @@ protected:
 
 private:
   static void* Callback(void* self);
-  static void ApplyPriority(int priority, int kernelId);
+  static void ApplyPriority(int priority, pthread_t thread, int kernelId);
   int WaitWithStopRequest(pollfd* fds, unsigned long count, unsigned ms);
 
   pthread_t handle_{};

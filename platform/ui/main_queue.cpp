@@ -75,19 +75,25 @@ void RunJob(Registry& registry, const void* receiver, std::unique_ptr<MainThread
 class JobTarget : public QObject {
 public:
   bool event(QEvent* e) override {
-    if (e->type() != JobEventType())
-      return QObject::event(e);
-    auto* jobEvent = static_cast<JobEvent*>(e);
     Registry& registry = TheRegistry();
     std::unique_ptr<MainThreadJob> job;
+    const void* receiver = nullptr;
+    bool isJob;
     {
+      // Locked before the event is read: the poster filled it in under the same lock.
       std::lock_guard<std::mutex> hold(registry.mutex);
-      if (registry.queued.erase(jobEvent) == 0)
-        return true;  // taken back
-      job = std::move(jobEvent->job_);
-      ++registry.running[jobEvent->receiver_];
+      isJob = e->type() == JobEventType();
+      auto* jobEvent = static_cast<JobEvent*>(e);
+      if (isJob && registry.queued.erase(jobEvent) != 0) {
+        job = std::move(jobEvent->job_);
+        receiver = jobEvent->receiver_;
+        ++registry.running[receiver];
+      }
     }
-    RunJob(registry, jobEvent->receiver_, std::move(job));
+    if (!isJob)
+      return QObject::event(e);
+    if (job)  // else taken back
+      RunJob(registry, receiver, std::move(job));
     return true;
   }
 };
