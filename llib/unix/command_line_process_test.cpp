@@ -1,0 +1,125 @@
+#include "llib/unix/command_line_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "llib/unix/process_interface_void.h"
+#include "llib/unix/thread.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+struct ExitCase {
+  const char* script;
+  LProcessResult result;
+  int exitCode;
+};
+
+TEST(CommandLineProcess, ReportsTheExitStatusOrAKill) {
+  const ExitCase cases[] = {
+      {"exit 0", kLProcessCompleted, 0},
+      {"exit 3", kLProcessCompleted, 3},
+      {"kill -9 $$", kLProcessCompleted, -1},
+      {"read line; exit $?", kLProcessCompleted, 1},  // standard input is empty
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    LProcessInterfaceVoid runner;
+    const char* argv[] = {"sh", "-c", c.script, nullptr};
+    int exitCode = 99;
+    EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, argv, kLWaitForever, exitCode), c.result);
+    EXPECT_EQ(exitCode, c.exitCode);
+    EXPECT_EQ(RunCommandLineProcess(argv), c.exitCode == 0);
+  }
+}
+
+TEST(CommandLineProcess, AProgramThatCannotStartFails) {
+  LProcessInterfaceVoid runner;
+  const char* missing[] = {"/nonexistent/qumara-tool", nullptr};
+  const char* empty[] = {nullptr};
+  int exitCode = 99;
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, missing, kLWaitForever, exitCode), kLProcessFailed);
+  EXPECT_EQ(exitCode, -1);
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, empty, kLWaitForever, exitCode), kLProcessFailed);
+  EXPECT_FALSE(RunCommandLineProcess(missing));
+}
+
+TEST(CommandLineProcess, OutsideTextReachesTheChildAsOneLiteralArgument) {
+  qmtest::TempDir dir;
+  const std::string name = "a$(touch " + dir.file("made") + ")\"b'c `touch " + dir.file("made2") + "`;d e\\";
+  const std::string out = dir.file("out");
+  const char* argv[] = {"python3", "-c", "import sys; open(sys.argv[2], 'w').write(sys.argv[1])",
+                        name.c_str(), out.c_str(), nullptr};
+  LProcessInterfaceVoid runner;
+  int exitCode = -1;
+  ASSERT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, argv, kLWaitForever, exitCode), kLProcessCompleted);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(qmtest::ReadFile(out), name);
+  EXPECT_NE(access(dir.file("made").c_str(), F_OK), 0);
+  EXPECT_NE(access(dir.file("made2").c_str(), F_OK), 0);
+}
+
+TEST(CommandLineProcess, TheChildInheritsNoDescriptorOfOurs) {
+  LSignalObject object;
+  const std::string script = "test -e /proc/self/fd/" + std::to_string(object.GetFileDescriptor());
+  const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+  LProcessInterfaceVoid runner;
+  int exitCode = -1;
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, argv, kLWaitForever, exitCode), kLProcessCompleted);
+  EXPECT_EQ(exitCode, 1);
+}
+
+// The child blocks on a named pipe until the test opens it, so "still running" is certain.
+class BlockedChild : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); }
+  // Lets the child finish: it was waiting to open the pipe for writing.
+  std::string Release() {
+    int fd = open(fifo.c_str(), O_RDONLY);
+    std::string text;
+    char buffer[64];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
+  }
+  qmtest::TempDir dir;
+  std::string fifo = dir.file("fifo");
+};
+
+class IdleThread : public LThread {
+  void ThreadFunction() override {}
+};
+
+TEST_F(BlockedChild, TimeOutZeroReturnsAtOnceAndTheCommandStillRuns) {
+  const char* args[] = {"sh", "-c", "echo ran > \"$1\"", "sh", fifo.c_str(), nullptr};
+  LProcessInterfaceVoid runner;
+  int exitCode = 99;
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, args, 0, exitCode), kLProcessCompleted);
+  EXPECT_EQ(exitCode, -1);
+  EXPECT_EQ(Release(), "ran\n");
+}
+
+TEST_F(BlockedChild, ATimeOutOrAStopEndsTheWaitFirst) {
+  const char* args[] = {"sh", "-c", "echo ran > \"$1\"", "sh", fifo.c_str(), nullptr};
+  LProcessInterfaceVoid runner;
+  int exitCode = 99;
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, args, 30, exitCode), kLWaitTimeout);
+  EXPECT_EQ(exitCode, -1);
+  EXPECT_EQ(Release(), "ran\n");
+
+  IdleThread stopped;
+  stopped.StopThreadSoon();
+  exitCode = 99;
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(stopped, args, kLWaitForever, exitCode), kLWaitStopRequested);
+  EXPECT_EQ(exitCode, -1);
+  EXPECT_EQ(Release(), "ran\n");
+}
+
+}  // namespace
