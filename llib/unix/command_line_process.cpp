@@ -93,6 +93,7 @@ void* CommandThread(void* data) {
   }
   run->done.Set();
   run->release.WaitEvent(kLWaitForever);
+  run->release.Reset();  // reads what the caller wrote, so the close below follows its write
   delete run;
   return nullptr;
 }
