@@ -78,6 +78,10 @@ TEST(CommandLineProcess, TheChildInheritsNoDescriptorOfOurs) {
 class BlockedChild : public testing::Test {
 protected:
   void SetUp() override { ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); }
+  const char* const* Args() {
+    args[4] = fifo.c_str();
+    return args;
+  }
   // Lets the child finish: it was waiting to open the pipe for writing.
   std::string Release() {
     int fd = open(fifo.c_str(), O_RDONLY);
@@ -91,6 +95,7 @@ protected:
   }
   qmtest::TempDir dir;
   std::string fifo = dir.file("fifo");
+  const char* args[6] = {"sh", "-c", "echo ran > \"$1\"", "sh", nullptr, nullptr};
 };
 
 class IdleThread : public LThread {
@@ -98,26 +103,24 @@ class IdleThread : public LThread {
 };
 
 TEST_F(BlockedChild, TimeOutZeroReturnsAtOnceAndTheCommandStillRuns) {
-  const char* args[] = {"sh", "-c", "echo ran > \"$1\"", "sh", fifo.c_str(), nullptr};
   LProcessInterfaceVoid runner;
   int exitCode = 99;
-  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, args, 0, exitCode), kLProcessCompleted);
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, Args(), 0, exitCode), kLProcessCompleted);
   EXPECT_EQ(exitCode, -1);
   EXPECT_EQ(Release(), "ran\n");
 }
 
 TEST_F(BlockedChild, ATimeOutOrAStopEndsTheWaitFirst) {
-  const char* args[] = {"sh", "-c", "echo ran > \"$1\"", "sh", fifo.c_str(), nullptr};
   LProcessInterfaceVoid runner;
   int exitCode = 99;
-  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, args, 30, exitCode), kLWaitTimeout);
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, Args(), 30, exitCode), kLWaitTimeout);
   EXPECT_EQ(exitCode, -1);
   EXPECT_EQ(Release(), "ran\n");
 
   IdleThread stopped;
   stopped.StopThreadSoon();
   exitCode = 99;
-  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(stopped, args, kLWaitForever, exitCode), kLWaitStopRequested);
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(stopped, Args(), kLWaitForever, exitCode), kLWaitStopRequested);
   EXPECT_EQ(exitCode, -1);
   EXPECT_EQ(Release(), "ran\n");
 }
