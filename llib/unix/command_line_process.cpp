@@ -1,5 +1,6 @@
 #include "llib/unix/command_line_process.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "llib/unix/signal_object.h"
@@ -34,9 +36,12 @@ private:
   std::vector<char*> pointers_;
 };
 
+constexpr size_t kMaxOutput = 64u << 20;
+
 // Starts the program with an empty standard input and default signal handling; the
-// descriptors of this process are close-on-exec and stay behind.
-bool SpawnChild(const ArgumentVector& argv, pid_t& pid) {
+// descriptors of this process are close-on-exec and stay behind. Its standard output
+// goes to outputFd when that is not -1.
+bool SpawnChild(const ArgumentVector& argv, pid_t& pid, int outputFd = -1) {
   if (argv.IsEmpty())
     return false;
   posix_spawn_file_actions_t actions;
@@ -44,6 +49,8 @@ bool SpawnChild(const ArgumentVector& argv, pid_t& pid) {
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (outputFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
   sigset_t signals;
   sigemptyset(&signals);
   posix_spawnattr_setsigmask(&attributes, &signals);
@@ -71,10 +78,26 @@ LProcessResult AwaitChild(pid_t pid, int& exitCode) {
   return kLProcessCompleted;
 }
 
+// Reads until the end; what passes the limit is read and dropped, so the child never blocks.
+void CollectOutput(int fd, std::vector<char>& output) {
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    size_t keep = std::min(static_cast<size_t>(n), kMaxOutput - std::min(kMaxOutput, output.size()));
+    output.insert(output.end(), buffer, buffer + keep);
+  }
+}
+
 // Shared by the caller and the command thread; the command thread frees it once released.
 struct ProcessRunData {
-  explicit ProcessRunData(const char* const* argv) : arguments(argv) {}
+  ProcessRunData(const char* const* argv, bool collect) : arguments(argv), collectOutput(collect) {}
   ArgumentVector arguments;
+  bool collectOutput;
+  std::vector<char> output;
   LSignalObject done;
   LSignalObject release;
   std::atomic<LProcessResult> result{kLProcessCompleted};
@@ -83,8 +106,18 @@ struct ProcessRunData {
 
 void* CommandThread(void* data) {
   auto* run = static_cast<ProcessRunData*>(data);
+  int pipeEnds[2] = {-1, -1};
+  if (run->collectOutput && pipe2(pipeEnds, O_CLOEXEC) != 0)
+    pipeEnds[0] = pipeEnds[1] = -1;
   pid_t pid;
-  if (!SpawnChild(run->arguments, pid)) {
+  bool started = (!run->collectOutput || pipeEnds[1] >= 0) && SpawnChild(run->arguments, pid, pipeEnds[1]);
+  if (pipeEnds[1] >= 0)
+    close(pipeEnds[1]);
+  if (started && pipeEnds[0] >= 0)
+    CollectOutput(pipeEnds[0], run->output);
+  if (pipeEnds[0] >= 0)
+    close(pipeEnds[0]);
+  if (!started) {
     run->result.store(kLProcessFailed);
   } else {
     int exitCode;
@@ -100,10 +133,12 @@ void* CommandThread(void* data) {
 
 }  // namespace
 
-LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
-                                                         unsigned ms, int& exitCode) {
+namespace {
+
+LProcessResult RunOnCommandThread(LProcessInterface& runner, const char* const* argv, unsigned ms, int& exitCode,
+                                  LStringLongTemplate<char>* output) {
   exitCode = -1;
-  auto* run = new ProcessRunData(argv);
+  auto* run = new ProcessRunData(argv, output != nullptr);
   pthread_t thread;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -120,10 +155,26 @@ LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runne
     if (result == kLWaitSignaled) {
       result = run->result.load();
       exitCode = run->exitCode.load();
+      if (output != nullptr) {
+        run->output.push_back('\0');
+        *output = run->output.data();
+      }
     }
   }
   run->release.Set();
   return result;
+}
+
+}  // namespace
+
+LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
+                                                         unsigned ms, int& exitCode) {
+  return RunOnCommandThread(runner, argv, ms, exitCode, nullptr);
+}
+
+LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
+                                                      unsigned ms, int& exitCode, LStringLongTemplate<char>& output) {
+  return RunOnCommandThread(runner, argv, ms, exitCode, &output);
 }
 
 bool RunCommandLineProcess(const char* const* argv) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "llib/gen/process_interface.h"
+#include "llib/gen/string_long.h"
 
 // argv: the program (searched on PATH when it has no '/') and its arguments, ending with
 // a null pointer. Runs on a command thread while waiting through the runner up to ms
@@ -13,6 +14,11 @@
 // its own and the command thread cleans up).
 LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
                                                          unsigned ms, int& exitCode);
+
+// The same, with the program's standard output collected as text (up to 64 MiB; a zero
+// byte ends the text) into output when the program ran to its end.
+LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
+                                                      unsigned ms, int& exitCode, LStringLongTemplate<char>& output);
 
 // Runs the program and waits for it; true when it exited normally with status 0.
 bool RunCommandLineProcess(const char* const* argv);

@@ -52,16 +52,25 @@ TEST(CommandLineProcess, AProgramThatCannotStartFails) {
 TEST(CommandLineProcess, OutsideTextReachesTheChildAsOneLiteralArgument) {
   qmtest::TempDir dir;
   const std::string name = "a$(touch " + dir.file("made") + ")\"b'c `touch " + dir.file("made2") + "`;d e\\";
-  const std::string out = dir.file("out");
-  const char* argv[] = {"python3", "-c", "import sys; open(sys.argv[2], 'w').write(sys.argv[1])",
-                        name.c_str(), out.c_str(), nullptr};
+  const char* argv[] = {"printf", "%s", name.c_str(), nullptr};
   LProcessInterfaceVoid runner;
   int exitCode = -1;
-  ASSERT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, argv, kLWaitForever, exitCode), kLProcessCompleted);
+  LStringLongTemplate<char> output;
+  ASSERT_EQ(ProcessRunCommandLineProcessWithOutput(runner, argv, kLWaitForever, exitCode, output), kLProcessCompleted);
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(qmtest::ReadFile(out), name);
+  EXPECT_STREQ(output.GetString(), name.c_str());
   EXPECT_NE(access(dir.file("made").c_str(), F_OK), 0);
   EXPECT_NE(access(dir.file("made2").c_str(), F_OK), 0);
+}
+
+TEST(CommandLineProcess, CollectsStandardOutputOnly) {
+  const char* argv[] = {"sh", "-c", "echo out; echo err >&2; head -c 100000 /dev/zero | tr '\\0' x; exit 4", nullptr};
+  LProcessInterfaceVoid runner;
+  int exitCode = -1;
+  LStringLongTemplate<char> output;
+  ASSERT_EQ(ProcessRunCommandLineProcessWithOutput(runner, argv, kLWaitForever, exitCode, output), kLProcessCompleted);
+  EXPECT_EQ(exitCode, 4);
+  EXPECT_EQ(std::string(output.GetString()), "out\n" + std::string(100000, 'x'));
 }
 
 TEST(CommandLineProcess, TheChildInheritsNoDescriptorOfOurs) {
