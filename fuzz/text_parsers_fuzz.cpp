@@ -1,4 +1,4 @@
-// Text from outside through every reader of UTF-8, URL-encoded, comma-separated,
+// Text from outside through every reader of UTF-8, URL-encoded records, comma-separated,
 // line-based and command-line text, and the byte-order-mark decoder. Each gets
 // a copy of the input of exactly its size, so a read past the end is caught.
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "llib/gen/byte_order_mark.h"
 #include "llib/gen/cf_string.h"
-#include "llib/gen/cf_url.h"
+#include "llib/sys/cf_url.h"
 #include "llib/gen/command_line_splitter.h"
 #include "llib/gen/csv_iterator.h"
 #include "llib/gen/iconv_conversion.h"

@@ -18,6 +18,9 @@ void CopyToBuffer(char* buffer, const char* text, size_t n) {
   buffer[n] = 0;
 }
 
+void Store(char* buffer, const char* text, size_t n) { CopyToBuffer(buffer, text, n); }
+void Store(LStringLongTemplate<char>& string, const char* text, size_t n) { LStringAssignBytes(string, text, n); }
+
 size_t ToCharacter(const char* text, char character) {
   const char* stop = std::strchr(text, character);  // the terminator when character is 0
   return stop ? size_t(stop - text) : std::strlen(text);
@@ -75,9 +78,11 @@ size_t LParseGetToEndOfLine(const char* source, LStringLongTemplate<char>& strin
 }
 
 template <typename T>
-const T* LStringParserTemplate<T>::Find(const T* pattern) const {
-  if (!pattern || !*pattern) return nullptr;
-  return std::strstr(position_, pattern);
+bool LStringParserTemplate<T>::SkipPastString(const T* pattern, size_t& taken) {
+  const T* found = pattern && *pattern ? std::strstr(position_, pattern) : nullptr;
+  taken = found ? size_t(found - position_) : std::strlen(position_);
+  position_ = found ? found + std::strlen(pattern) : position_ + taken;
+  return found != nullptr;
 }
 
 template <typename T>
@@ -107,28 +112,29 @@ bool LStringParserTemplate<T>::GetToEndOfLineAndSkip(LStringLongTemplate<T>& str
 }
 
 template <typename T>
+template <typename Out>
+bool LStringParserTemplate<T>::TakeToString(const T* pattern, Out& out) {
+  const T* start = position_;
+  size_t n;
+  bool found = SkipPastString(pattern, n);
+  Store(out, start, n);
+  return found;
+}
+
+template <typename T>
 bool LStringParserTemplate<T>::GetToStringAndSkip(const T* pattern, T* buffer) {
-  const T* found = Find(pattern);
-  size_t n = found ? size_t(found - position_) : std::strlen(position_);
-  CopyToBuffer(buffer, position_, n);
-  position_ = found ? found + std::strlen(pattern) : position_ + n;
-  return found != nullptr;
+  return TakeToString(pattern, buffer);
 }
 
 template <typename T>
 bool LStringParserTemplate<T>::GetToStringAndSkip(const T* pattern, LStringLongTemplate<T>& string) {
-  const T* found = Find(pattern);
-  size_t n = found ? size_t(found - position_) : std::strlen(position_);
-  LStringAssignBytes(string, position_, n);
-  position_ = found ? found + std::strlen(pattern) : position_ + n;
-  return found != nullptr;
+  return TakeToString(pattern, string);
 }
 
 template <typename T>
 bool LStringParserTemplate<T>::SkipToStringAndSkip(const T* pattern) {
-  const T* found = Find(pattern);
-  position_ = found ? found + std::strlen(pattern) : position_ + std::strlen(position_);
-  return found != nullptr;
+  size_t n;
+  return SkipPastString(pattern, n);
 }
 
 template <typename T>

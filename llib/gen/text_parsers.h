@@ -51,8 +51,9 @@ public:
   bool SkipToCharacter(const T* set);
 
 private:
-  // Where the pattern starts, null when it does not occur.
-  const T* Find(const T* pattern) const;
+  // Moves past the pattern (or to the end); taken is the length before it.
+  bool SkipPastString(const T* pattern, size_t& taken);
+  template <typename Out> bool TakeToString(const T* pattern, Out& out);
 
   const T* position_;
 };

@@ -28,8 +28,9 @@ public:
   // The URL itself, "" without URL.
   const char* GetURLString() const { return url_.GetString(); }
 
-  // Starts "xdg-open" with the address as its one argument and does not wait
-  // for it; false when the address is not a valid URL or nothing could be started.
+  // Starts "xdg-open" (the first on PATH) with the address as its one
+  // argument and does not wait for it; false when the address is not a valid
+  // URL or there is no opener to start.
   static bool GotoURL(const char* address);
 
 private:

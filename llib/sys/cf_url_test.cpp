@@ -1,4 +1,4 @@
-#include "llib/gen/cf_url.h"
+#include "llib/sys/cf_url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,16 @@
-#include "llib/gen/cf_url.h"
+#include "llib/sys/cf_url.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/text_writers.h"
 #include "llib/gen/utf8_text.h"
-
-extern char** environ;
+#include "llib/unix/command_line_process.h"
+#include "llib/unix/process_interface_void.h"
 
 namespace {
 
@@ -62,11 +55,23 @@ void DecodePath(LStringLongTemplate<char>& path, const char* from, const char* e
   writer.Terminate();
 }
 
-void* ReapChild(void* child) {
-  pid_t pid = static_cast<pid_t>(reinterpret_cast<intptr_t>(child));
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+// The program's path in the first folder of PATH that holds it as an executable.
+bool FindProgram(const char* name, LStringLongTemplate<char>& path) {
+  const char* folders = getenv("PATH");
+  if (!folders) folders = "/usr/local/bin:/usr/bin:/bin";
+  for (const char* p = folders; *p;) {
+    size_t n = std::strcspn(p, ":");
+    // An empty entry would mean the current folder: never searched.
+    if (n > 0) {
+      LStringLongTemplate<char> folder;
+      folder.AssignSubString(p, 0, n);
+      path.sprintf("%s/%s", folder.GetString(), name);
+      if (access(path.GetString(), X_OK) == 0) return true;
+    }
+    p += n;
+    if (*p == ':') ++p;
   }
-  return nullptr;
+  return false;
 }
 
 }  // namespace
@@ -135,32 +140,11 @@ void LCFURL::GetString(char* buffer, size_t size) const {
 
 bool LCFURL::GotoURL(const char* address) {
   if (!IsValidAddress(address)) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  char program[] = "xdg-open";
-  LStringLongTemplate<char> argument(address);
-  char* argv[] = {program, argument.GetBuffer(), nullptr};
-  pid_t pid;
-  int error = posix_spawnp(&pid, program, &actions, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return false;
-  // The opener may run as long as the browser it starts: reap it on the side
-  // (without a thread it stays a zombie until the program ends).
-  pthread_attr_t detached;
-  pthread_attr_init(&detached);
-  pthread_attr_setdetachstate(&detached, PTHREAD_CREATE_DETACHED);
-  pthread_t reaper;
-  pthread_create(&reaper, &detached, ReapChild, reinterpret_cast<void*>(intptr_t(pid)));
-  pthread_attr_destroy(&detached);
-  return true;
+  LStringLongTemplate<char> opener;
+  if (!FindProgram("xdg-open", opener)) return false;
+  const char* argv[] = {opener.GetString(), address, nullptr};
+  // No wait: the opener may run as long as the browser it starts.
+  LProcessInterfaceVoid runner;
+  int exitCode;
+  return ProcessRunCommandLineProcessWithExitCode(runner, argv, 0, exitCode) == kLProcessCompleted;
 }
