@@ -16,12 +16,7 @@ using containertest::Counted;
 
 namespace {
 
-class ArraysTest : public ::testing::Test {
-protected:
-  void SetUp() override { liveBefore = Counted::live; }
-  void TearDown() override { EXPECT_EQ(Counted::live, liveBefore) << "elements leaked or freed twice"; }
-  int liveBefore = 0;
-};
+class ArraysTest : public containertest::LiveCountTest<Counted> {};
 
 // An element whose non-throwing array allocation can be made to fail, so
 // the "memory is short" paths run without starving the process.

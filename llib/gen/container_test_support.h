@@ -3,6 +3,8 @@
 // A second delete of the same object is caught by the sanitizer build.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "llib/gen/owning_list.h"
@@ -32,6 +34,15 @@ struct Counted {
 // before the link, as in the system's polymorphic items.
 struct Item : Counted, LListable {
   explicit Item(int v = 0) : Counted(v) {}
+};
+
+// Checks that a test ends with as many live objects as it began with.
+template <class Counter>
+class LiveCountTest : public ::testing::Test {
+protected:
+  void SetUp() override { liveBefore = Counter::live; }
+  void TearDown() override { EXPECT_EQ(Counter::live, liveBefore) << "objects leaked or deleted twice"; }
+  int liveBefore = 0;
 };
 
 inline std::vector<int> Values(const LList<Item>& list) {

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "llib/gen/container_test_support.h"
+
 namespace {
 
 struct Shared : LCountable {
@@ -14,12 +16,7 @@ struct Shared : LCountable {
 };
 struct Derived : Shared {};
 
-class CountedPtrTest : public ::testing::Test {
-protected:
-  void SetUp() override { liveBefore = Shared::live; }
-  void TearDown() override { EXPECT_EQ(Shared::live, liveBefore) << "objects leaked or deleted twice"; }
-  int liveBefore = 0;
-};
+class CountedPtrTest : public containertest::LiveCountTest<Shared> {};
 
 TEST_F(CountedPtrTest, LastReferenceDeletes) {
   LCountedPtr<Shared> a(new Shared);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "llib/gen/arrays.h"
@@ -38,77 +39,53 @@ inline const T* ItemOf(const LListable* link) {
 
 }  // namespace llist_detail
 
-// Stands on one item of a list; null (past the last item) at the end.
-template <class T>
-class LListIterator {
+// Stands on one item of a list; null (past the last item) at the end. Over
+// const T it walks a list that is not changed (LListConstIterator).
+template <class Q>
+class LListWalker {
+  using T = std::remove_const_t<Q>;
+  using List = std::conditional_t<std::is_const_v<Q>, const LList<T>, LList<T>>;
+
 public:
   using iterator_category = std::forward_iterator_tag;
   using value_type = T;
   using difference_type = std::ptrdiff_t;
-  using pointer = T*;
-  using reference = T&;
+  using pointer = Q*;
+  using reference = Q&;
 
-  LListIterator() = default;
-  explicit LListIterator(LList<T>& list) : current(list.GetFirst()) {}
-  explicit LListIterator(T* item) : current(item) {}
+  LListWalker() = default;
+  explicit LListWalker(List& list) : current(list.GetFirst()) {}
+  explicit LListWalker(Q* item) : current(item) {}
+  template <class Other>
+    requires(std::is_const_v<Q> && std::is_same_v<Other, T>)
+  LListWalker(const LListWalker<Other>& other) : current(other.Get()) {}
 
   bool IsValid() const { return current != nullptr; }
-  T* Get() const { return current; }
+  Q* Get() const { return current; }
   void Next() { current = llist_detail::ItemOf<T>(current->next); }
-  void Set(T* item) { current = item; }
+  void Set(Q* item) { current = item; }
 
-  T& operator*() const { return *current; }
-  T* operator->() const { return current; }
-  LListIterator& operator++() {
+  Q& operator*() const { return *current; }
+  Q* operator->() const { return current; }
+  LListWalker& operator++() {
     Next();
     return *this;
   }
-  LListIterator operator++(int) {
-    LListIterator before = *this;
+  LListWalker operator++(int) {
+    LListWalker before = *this;
     Next();
     return before;
   }
-  bool operator==(const LListIterator& other) const { return current == other.current; }
+  bool operator==(const LListWalker& other) const { return current == other.current; }
 
 private:
-  T* current = nullptr;
+  Q* current = nullptr;
 };
 
-// The same over a list that is not changed.
 template <class T>
-class LListConstIterator {
-public:
-  using iterator_category = std::forward_iterator_tag;
-  using value_type = T;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const T*;
-  using reference = const T&;
-
-  LListConstIterator() = default;
-  explicit LListConstIterator(const LList<T>& list) : current(list.GetFirst()) {}
-  explicit LListConstIterator(const T* item) : current(item) {}
-  LListConstIterator(const LListIterator<T>& other) : current(other.Get()) {}
-
-  bool IsValid() const { return current != nullptr; }
-  const T* Get() const { return current; }
-  void Next() { current = llist_detail::ItemOf<T>(current->next); }
-
-  const T& operator*() const { return *current; }
-  const T* operator->() const { return current; }
-  LListConstIterator& operator++() {
-    Next();
-    return *this;
-  }
-  LListConstIterator operator++(int) {
-    LListConstIterator before = *this;
-    Next();
-    return before;
-  }
-  bool operator==(const LListConstIterator& other) const { return current == other.current; }
-
-private:
-  const T* current = nullptr;
-};
+using LListIterator = LListWalker<T>;
+template <class T>
+using LListConstIterator = LListWalker<const T>;
 
 template <class T>
 class LList {

@@ -17,12 +17,7 @@ using containertest::Values;
 
 namespace {
 
-class OwningListTest : public ::testing::Test {
-protected:
-  void SetUp() override { liveBefore = Counted::live; }
-  void TearDown() override { EXPECT_EQ(Counted::live, liveBefore) << "objects leaked or deleted twice"; }
-  int liveBefore = 0;
-};
+class OwningListTest : public containertest::LiveCountTest<Counted> {};
 
 LListIterator<Item> At(LList<Item>& list, int index) {
   LListIterator<Item> it(list);

@@ -10,12 +10,7 @@ using containertest::Counted;
 
 namespace {
 
-class OwningPtrTest : public ::testing::Test {
-protected:
-  void SetUp() override { liveBefore = Counted::live; }
-  void TearDown() override { EXPECT_EQ(Counted::live, liveBefore) << "objects leaked or deleted twice"; }
-  int liveBefore = 0;
-};
+class OwningPtrTest : public containertest::LiveCountTest<Counted> {};
 
 TEST_F(OwningPtrTest, EmptyPointersDeleteNothing) {
   { LPtr<Counted> empty; }

@@ -5,12 +5,13 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <utility>
 
 // Orders a node's key against a searched key: negative, 0 or positive as the
 // node's key sorts before, equal to or after it. Keys of the library bring
-// CompareOrdered; plain numbers and pointers compare with <.
+// CompareOrdered; plain numbers and pointers compare as std::less orders them.
 template <class K, class P>
 inline int LRBTreeCompare(const K& node, const P& searched) {
   if constexpr (requires {
@@ -18,7 +19,8 @@ inline int LRBTreeCompare(const K& node, const P& searched) {
                 }) {
     return node.CompareOrdered(searched);
   } else {
-    return (searched < node) - (node < searched);
+    std::less<> less;
+    return less(searched, node) - less(node, searched);
   }
 }
 

@@ -65,12 +65,7 @@ std::vector<std::pair<int, int>> Contents(const Tree& tree) {
   return out;
 }
 
-class RBTreeTest : public ::testing::Test {
-protected:
-  void SetUp() override { liveBefore = Counted::live; }
-  void TearDown() override { EXPECT_EQ(Counted::live, liveBefore) << "values leaked or deleted twice"; }
-  int liveBefore = 0;
-};
+class RBTreeTest : public containertest::LiveCountTest<Counted> {};
 
 TEST_F(RBTreeTest, EmptyTree) {
   CheckedTree tree;

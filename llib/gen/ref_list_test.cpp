@@ -12,8 +12,9 @@ using containertest::Item;
 
 namespace {
 
-TEST(RefListTest, ClearingReferencesLeavesTheObjects) {
-  int liveBefore = Counted::live;
+class RefListTest : public containertest::LiveCountTest<Counted> {};
+
+TEST_F(RefListTest, ClearingReferencesLeavesTheObjects) {
   LList<Item> owner;
   Fill(owner, {1, 2, 3});
   {
@@ -35,8 +36,7 @@ TEST(RefListTest, ClearingReferencesLeavesTheObjects) {
   EXPECT_EQ(owner.GetCount(), 3u);
 }
 
-TEST(RefListTest, PointerNodesOwnTheirObject) {
-  int liveBefore = Counted::live;
+TEST_F(RefListTest, PointerNodesOwnTheirObject) {
   LList<LListablePtr<Counted>> list;
   list.AddBottom(new LListablePtr<Counted>(new Counted(1)));
   list.AddBottom(new LListablePtr<Counted>(new Counted(2)));

@@ -15,6 +15,8 @@ using containertest::Values;
 
 namespace {
 
+class SmallMapTest : public containertest::LiveCountTest<Counted> {};
+
 template <class K, class V>
 std::vector<K> Keys(const LMap<K, V>& map) {
   std::vector<K> out;
@@ -22,7 +24,7 @@ std::vector<K> Keys(const LMap<K, V>& map) {
   return out;
 }
 
-TEST(SmallMapTest, SetGetDeleteTable) {
+TEST_F(SmallMapTest, SetGetDeleteTable) {
   LMap<unsigned int, int> map;
   int fallback = -1;
   EXPECT_EQ(&map.GetValue(1u, fallback), &fallback) << "the default itself when absent";
@@ -51,7 +53,7 @@ TEST(SmallMapTest, SetGetDeleteTable) {
   EXPECT_TRUE(map.IsEmpty());
 }
 
-TEST(SmallMapTest, ProbesOfOtherTypesAreConvertedToTheKeyType) {
+TEST_F(SmallMapTest, ProbesOfOtherTypesAreConvertedToTheKeyType) {
   LMap<int, bool> byInt;
   byInt.SetValue(-2, true);
   int16_t small = -2;
@@ -70,8 +72,7 @@ TEST(SmallMapTest, ProbesOfOtherTypesAreConvertedToTheKeyType) {
   EXPECT_FALSE(byDouble.DoesExist(std::nan(""))) << "a NaN key never matches";
 }
 
-TEST(SmallMapTest, PointerValuesAreNotOwnedObjectValuesAre) {
-  int liveBefore = Counted::live;
+TEST_F(SmallMapTest, PointerValuesAreNotOwnedObjectValuesAre) {
   Counted kept(1);
   {
     LMap<int, Counted*> pointers;
@@ -92,8 +93,7 @@ TEST(SmallMapTest, PointerValuesAreNotOwnedObjectValuesAre) {
   EXPECT_EQ(Counted::live, liveBefore + 1);
 }
 
-TEST(SmallMapTest, ListValuesAreMovedNotCopied) {
-  int liveBefore = Counted::live;
+TEST_F(SmallMapTest, ListValuesAreMovedNotCopied) {
   {
     LMap<unsigned int, LMapListValue<Item>> map;
     LList<Item> list;
