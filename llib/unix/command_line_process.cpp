@@ -1,0 +1,184 @@
+#include "llib/unix/command_line_process.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "llib/unix/signal_object.h"
+
+extern char** environ;
+
+namespace {
+
+// An owned copy of an argument vector.
+class ArgumentVector {
+public:
+  explicit ArgumentVector(const char* const* argv) {
+    for (; argv != nullptr && *argv != nullptr; ++argv)
+      strings_.emplace_back(*argv);
+    for (std::string& s : strings_)
+      pointers_.push_back(s.data());
+    pointers_.push_back(nullptr);
+  }
+  char* const* Get() const { return pointers_.data(); }
+  bool IsEmpty() const { return strings_.empty(); }
+
+private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
+constexpr size_t kMaxOutput = 64u << 20;
+
+// Starts the program with an empty standard input and default signal handling; the
+// descriptors of this process are close-on-exec and stay behind. Its standard output
+// goes to outputFd when that is not -1.
+bool SpawnChild(const ArgumentVector& argv, pid_t& pid, int outputFd = -1) {
+  if (argv.IsEmpty())
+    return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (outputFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  int error = posix_spawnp(&pid, argv.Get()[0], &actions, &attributes, argv.Get(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0;
+}
+
+// 0 when the child was awaited (exitCode set when it exited normally), 2 when the wait
+// failed; a child that someone else reaped leaves exitCode at -1.
+LProcessResult AwaitChild(pid_t pid, int& exitCode) {
+  exitCode = -1;
+  int status = 0;
+  pid_t got;
+  while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (got < 0)
+    return errno == ECHILD ? kLProcessCompleted : kLProcessFailed;
+  if (WIFEXITED(status))
+    exitCode = WEXITSTATUS(status);
+  return kLProcessCompleted;
+}
+
+// Reads until the end; what passes the limit is read and dropped, so the child never blocks.
+void CollectOutput(int fd, std::vector<char>& output) {
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    size_t keep = std::min(static_cast<size_t>(n), kMaxOutput - std::min(kMaxOutput, output.size()));
+    output.insert(output.end(), buffer, buffer + keep);
+  }
+}
+
+// Shared by the caller and the command thread; the command thread frees it once released.
+struct ProcessRunData {
+  ProcessRunData(const char* const* argv, bool collect) : arguments(argv), collectOutput(collect) {}
+  ArgumentVector arguments;
+  bool collectOutput;
+  std::vector<char> output;
+  LSignalObject done;
+  LSignalObject release;
+  std::atomic<LProcessResult> result{kLProcessCompleted};
+  std::atomic<int> exitCode{-1};
+};
+
+void* CommandThread(void* data) {
+  auto* run = static_cast<ProcessRunData*>(data);
+  int pipeEnds[2] = {-1, -1};
+  if (run->collectOutput && pipe2(pipeEnds, O_CLOEXEC) != 0)
+    pipeEnds[0] = pipeEnds[1] = -1;
+  pid_t pid;
+  bool started = (!run->collectOutput || pipeEnds[1] >= 0) && SpawnChild(run->arguments, pid, pipeEnds[1]);
+  if (pipeEnds[1] >= 0)
+    close(pipeEnds[1]);
+  if (started && pipeEnds[0] >= 0)
+    CollectOutput(pipeEnds[0], run->output);
+  if (pipeEnds[0] >= 0)
+    close(pipeEnds[0]);
+  if (!started) {
+    run->result.store(kLProcessFailed);
+  } else {
+    int exitCode;
+    run->result.store(AwaitChild(pid, exitCode));
+    run->exitCode.store(exitCode);
+  }
+  run->done.Set();
+  run->release.WaitEvent(kLWaitForever);
+  run->release.Reset();  // reads what the caller wrote, so the close below follows its write
+  delete run;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+LProcessResult RunOnCommandThread(LProcessInterface& runner, const char* const* argv, unsigned ms, int& exitCode,
+                                  LStringLongTemplate<char>* output) {
+  exitCode = -1;
+  auto* run = new ProcessRunData(argv, output != nullptr);
+  pthread_t thread;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  int error = pthread_create(&thread, &attributes, CommandThread, run);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    delete run;
+    return kLProcessFailed;
+  }
+  LProcessResult result = kLProcessCompleted;
+  if (ms != 0) {
+    result = runner.ProcessWaitSignal(run->done, ms);
+    if (result == kLWaitSignaled) {
+      result = run->result.load();
+      exitCode = run->exitCode.load();
+      if (output != nullptr) {
+        run->output.push_back('\0');
+        *output = run->output.data();
+      }
+    }
+  }
+  run->release.Set();
+  return result;
+}
+
+}  // namespace
+
+LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
+                                                         unsigned ms, int& exitCode) {
+  return RunOnCommandThread(runner, argv, ms, exitCode, nullptr);
+}
+
+LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
+                                                      unsigned ms, int& exitCode, LStringLongTemplate<char>& output) {
+  return RunOnCommandThread(runner, argv, ms, exitCode, &output);
+}
+
+bool RunCommandLineProcess(const char* const* argv) {
+  pid_t pid;
+  int exitCode;
+  return SpawnChild(ArgumentVector(argv), pid) && AwaitChild(pid, exitCode) == kLProcessCompleted && exitCode == 0;
+}

@@ -1,0 +1,24 @@
+// Runs an outside program as a child process, from an argument vector and never through a
+// shell, so no file name or other outside text can change what runs. The child's standard
+// input is empty and it inherits no descriptor of ours but standard output and error.
+#pragma once
+
+#include "llib/gen/process_interface.h"
+#include "llib/gen/string_long.h"
+
+// argv: the program (searched on PATH when it has no '/') and its arguments, ending with
+// a null pointer. Runs on a command thread while waiting through the runner up to ms
+// (0: not at all; 0xFFFFFFFF: no limit). 0 when the program ran to its end, with exitCode
+// its exit status when it exited normally, else -1 (killed by a signal); 2 when it could
+// not be started; the wait's own 1 or 2 when it ended first (the child then finishes on
+// its own and the command thread cleans up).
+LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
+                                                         unsigned ms, int& exitCode);
+
+// The same, with the program's standard output collected as text (up to 64 MiB; a zero
+// byte ends the text) into output when the program ran to its end.
+LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
+                                                      unsigned ms, int& exitCode, LStringLongTemplate<char>& output);
+
+// Runs the program and waits for it; true when it exited normally with status 0.
+bool RunCommandLineProcess(const char* const* argv);

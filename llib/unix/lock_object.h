@@ -1,0 +1,18 @@
+// The library's recursive mutex: the thread that holds it may lock it again and must
+// unlock it as often.
+#pragma once
+
+#include <mutex>
+
+class LLockObject {
+public:
+  LLockObject() = default;
+  LLockObject(const LLockObject&) = delete;
+  LLockObject& operator=(const LLockObject&) = delete;
+
+  void Lock() { mutex_.lock(); }
+  void Unlock() { mutex_.unlock(); }
+
+private:
+  std::recursive_mutex mutex_;
+};
