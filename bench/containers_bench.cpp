@@ -9,10 +9,13 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "llib/gen/owning_list.h"
 #include "llib/gen/rb_tree.h"
+#include "llib/gen/string_long_key.h"
 
 namespace {
 
@@ -36,6 +39,13 @@ std::vector<unsigned> RandomKeys(size_t n, unsigned seed) {
   return keys;
 }
 
+// Keys like those of the windows' thumbnail caches.
+std::vector<std::string> RandomTexts(size_t n, unsigned seed) {
+  std::vector<std::string> texts;
+  for (unsigned k : RandomKeys(n, seed)) texts.push_back("handle=" + std::to_string(k) + "&width=320&height=180");
+  return texts;
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : {1000, 10000, 100000, 1000000}) b->Arg(n);
 }
@@ -43,44 +53,61 @@ void Sizes(benchmark::internal::Benchmark* b) {
 // Ordered maps -------------------------------------------------------------
 
 struct TreeMap {
+  static std::vector<unsigned> Keys(size_t n, unsigned seed) { return RandomKeys(n, seed); }
   LRBTree<HandleKey, Payload> tree;
   void Add(unsigned k) { tree.Add(HandleKey(k), new Payload{k}); }
   const Payload* Find(unsigned k) const { return tree.Find(HandleKey(k)); }
   void EraseOne(unsigned k) { tree.Delete(HandleKey(k)); }
 };
 
-struct OwningMultimap {
-  std::multimap<unsigned, std::unique_ptr<Payload>> map;
-  void Add(unsigned k) { map.emplace(k, std::make_unique<Payload>(Payload{k})); }
-  const Payload* Find(unsigned k) const {
-    auto it = map.find(k);
-    return it == map.end() ? nullptr : it->second.get();
+struct TextTreeMap {
+  static std::vector<std::string> Keys(size_t n, unsigned seed) { return RandomTexts(n, seed); }
+  LRBTree<LStringLongKey, Payload> tree;
+  void Add(const std::string& k) { tree.Add(k.c_str(), new Payload{int64_t(k.size())}); }
+  const Payload* Find(const std::string& k) const { return tree.Find(k.c_str()); }
+  void EraseOne(const std::string& k) { tree.Delete(k.c_str()); }
+};
+
+template <class Key, class Value>
+struct MultimapOf {
+  static std::vector<Key> Keys(size_t n, unsigned seed) {
+    if constexpr (std::is_same_v<Key, std::string>) {
+      return RandomTexts(n, seed);
+    } else {
+      return RandomKeys(n, seed);
+    }
   }
-  void EraseOne(unsigned k) {
+  static Payload* Address(std::unique_ptr<Payload>& p) { return p.get(); }
+  static Payload* Address(Payload& p) { return &p; }
+
+  std::multimap<Key, Value> map;
+  void Add(const Key& k) {
+    if constexpr (std::is_same_v<Value, Payload>) {
+      map.emplace(k, Payload{1});
+    } else {
+      map.emplace(k, std::make_unique<Payload>(Payload{1}));
+    }
+  }
+  const Payload* Find(const Key& k) {
+    auto it = map.find(k);
+    return it == map.end() ? nullptr : Address(it->second);
+  }
+  void EraseOne(const Key& k) {
     auto it = map.find(k);
     if (it != map.end()) map.erase(it);
   }
 };
 
-struct PlainMultimap {
-  std::multimap<unsigned, Payload> map;
-  void Add(unsigned k) { map.emplace(k, Payload{k}); }
-  const Payload* Find(unsigned k) const {
-    auto it = map.find(k);
-    return it == map.end() ? nullptr : &it->second;
-  }
-  void EraseOne(unsigned k) {
-    auto it = map.find(k);
-    if (it != map.end()) map.erase(it);
-  }
-};
+using OwningMultimap = MultimapOf<unsigned, std::unique_ptr<Payload>>;
+using PlainMultimap = MultimapOf<unsigned, Payload>;
+using TextOwningMultimap = MultimapOf<std::string, std::unique_ptr<Payload>>;
 
 template <class Map>
 void BM_Insert(benchmark::State& state) {
-  auto keys = RandomKeys(state.range(0), 1);
+  auto keys = Map::Keys(state.range(0), 1);
   for (auto _ : state) {
     auto map = std::make_unique<Map>();
-    for (unsigned k : keys) map->Add(k);
+    for (const auto& k : keys) map->Add(k);
     benchmark::DoNotOptimize(map.get());
     state.PauseTiming();
     map.reset();
@@ -91,13 +118,13 @@ void BM_Insert(benchmark::State& state) {
 
 template <class Map>
 void BM_Find(benchmark::State& state) {
-  auto keys = RandomKeys(state.range(0), 1);
-  auto probes = RandomKeys(state.range(0), 2);
+  auto keys = Map::Keys(state.range(0), 1);
+  auto probes = Map::Keys(state.range(0), 2);
   Map map;
-  for (unsigned k : keys) map.Add(k);
+  for (const auto& k : keys) map.Add(k);
   for (auto _ : state) {
     int64_t found = 0;
-    for (unsigned k : probes) {
+    for (const auto& k : probes) {
       if (const Payload* p = map.Find(k)) found += p->a;
     }
     benchmark::DoNotOptimize(found);
@@ -108,15 +135,15 @@ void BM_Find(benchmark::State& state) {
 // One element of the key per erase, as the tree's Delete does.
 template <class Map>
 void BM_Erase(benchmark::State& state) {
-  auto keys = RandomKeys(state.range(0), 1);
+  auto keys = Map::Keys(state.range(0), 1);
   auto order = keys;
   std::shuffle(order.begin(), order.end(), std::mt19937(3));
   for (auto _ : state) {
     state.PauseTiming();
     auto map = std::make_unique<Map>();
-    for (unsigned k : keys) map->Add(k);
+    for (const auto& k : keys) map->Add(k);
     state.ResumeTiming();
-    for (unsigned k : order) map->EraseOne(k);
+    for (const auto& k : order) map->EraseOne(k);
     benchmark::DoNotOptimize(map.get());
   }
   state.SetItemsProcessed(state.iterations() * keys.size());
@@ -188,12 +215,18 @@ void BM_Iterate(benchmark::State& state) {
 BENCHMARK(BM_Insert<TreeMap>)->Apply(Sizes);
 BENCHMARK(BM_Insert<OwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Insert<PlainMultimap>)->Apply(Sizes);
+BENCHMARK(BM_Insert<TextTreeMap>)->Apply(Sizes);
+BENCHMARK(BM_Insert<TextOwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Find<TreeMap>)->Apply(Sizes);
 BENCHMARK(BM_Find<OwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Find<PlainMultimap>)->Apply(Sizes);
+BENCHMARK(BM_Find<TextTreeMap>)->Apply(Sizes);
+BENCHMARK(BM_Find<TextOwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<TreeMap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<OwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<PlainMultimap>)->Apply(Sizes);
+BENCHMARK(BM_Erase<TextTreeMap>)->Apply(Sizes);
+BENCHMARK(BM_Erase<TextOwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Append<OwningList>)->Apply(Sizes);
 BENCHMARK(BM_Append<VectorOfOwned>)->Apply(Sizes);
 BENCHMARK(BM_Append<PlainVector>)->Apply(Sizes);
