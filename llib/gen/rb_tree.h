@@ -29,7 +29,8 @@ struct LRBTreeNodeItem {
   static constexpr uint8_t kBlack = 0;
   static constexpr uint8_t kRed = 1;
 
-  LRBTreeNodeItem(const K& k, V* v) : value(v), key(k) {}
+  template <class P>
+  LRBTreeNodeItem(const P& k, V* v) : value(v), key(k) {}
 
   LRBTreeNodeItem* left = nullptr;
   LRBTreeNodeItem* right = nullptr;
@@ -119,8 +120,10 @@ public:
   }
 
   // The tree owns the value from here on. A key equal to existing ones goes
-  // after them.
-  void Add(const K& key, V* value) {
+  // after them. The node's key is made straight from what is given (a plain
+  // text for a text key), with no key copied in between.
+  template <class P>
+  void Add(const P& key, V* value) {
     Node* node = new Node(key, value);
     if (!root) {
       root = node;

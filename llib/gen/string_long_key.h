@@ -3,6 +3,9 @@
 // texts can be looked up without making a key first.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "llib/gen/string_long.h"
 
 class LStringLongKey {
@@ -12,9 +15,15 @@ public:
   LStringLongKey(const LStringLongKey& other) = default;
   LStringLongKey& operator=(const LStringLongKey& other) = default;
 
-  int CompareOrdered(const LStringLongKey& other) const { return text_.CompareTo(other.text_); }
-  int CompareOrdered(const LStringLongTemplate<char>& other) const { return text_.CompareTo(other); }
-  int CompareOrdered(const char* text) const { return text_.CompareTo(text); }
+  // The sign of tstrcmp's answer, reached through the C library's vectorised
+  // comparisons: the tree compares keys on every step down.
+  int CompareOrdered(const LStringLongKey& other) const { return CompareOrdered(other.text_); }
+  int CompareOrdered(const LStringLongTemplate<char>& other) const {
+    uint32_t a = text_.GetLength(), b = other.GetLength();
+    int c = std::memcmp(text_.GetString(), other.GetString(), a < b ? a : b);
+    return c != 0 ? c : (a > b) - (a < b);
+  }
+  int CompareOrdered(const char* text) const { return std::strcmp(text_.GetString(), text ? text : ""); }
 
   // Never null.
   const char* GetString() const { return text_.GetString(); }
