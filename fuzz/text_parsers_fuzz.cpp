@@ -10,6 +10,7 @@
 #include "llib/sys/cf_url.h"
 #include "llib/gen/command_line_splitter.h"
 #include "llib/gen/csv_iterator.h"
+#include "llib/gen/hash_table.h"
 #include "llib/gen/iconv_conversion.h"
 #include "llib/gen/text_decoders.h"
 #include "llib/gen/text_parsers.h"
@@ -61,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LStringLongTemplateWriter<char> writer(decoded);
     LURIDecodeToWriterDirect(writer, text, "&=");
     writer.Terminate();
+  }
+
+  LHashTable table;
+  table.LoadHTTPString(text);
+  for (LHashTable::ConstIterator it(table); it.IsValid(); it.Next()) {
+    table.GetString(it.GetParm(), "", buffer);
+    table.GetInt(it.GetParm(), 0);
   }
 
   for (LCommaSeparatedListIteratorTemplate<char> it(text); it.IsValid(); it.Next()) {

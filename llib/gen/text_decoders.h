@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "llib/gen/text_writers.h"
@@ -44,11 +45,23 @@ size_t Decode(W& writer, const char* text, IsStop isStop) {
       if (byte) writer.AddCharacter(byte);
       p += 3;
     } else {
-      writer.AddCharacter(static_cast<char>(*p++));
+      // A run of bytes copied as they are goes to the writer at once.
+      const unsigned char* run = p;
+      while (*p && *p != '+' && *p != '%' && !isStop(*p)) ++p;
+      writer.AddCharacters(reinterpret_cast<const char*>(run), static_cast<uint32_t>(p - run));
     }
   }
   return size_t(p - start);
 }
+
+// The stop characters of a set, looked up by byte.
+struct StopSet {
+  explicit StopSet(const char* stops) {
+    for (const unsigned char* s = reinterpret_cast<const unsigned char*>(stops ? stops : ""); *s; ++s) stop[*s] = true;
+  }
+  bool operator()(unsigned char c) const { return stop[c]; }
+  bool stop[256] = {};
+};
 
 }  // namespace llib_text_decoders
 
@@ -67,8 +80,7 @@ size_t LURIDecodeToWriterDirect(W& writer, const char* text, char stop) {
 // Decodes up to the first character of the set of stop characters.
 template <typename W>
 size_t LURIDecodeToWriterDirect(W& writer, const char* text, const char* stops) {
-  if (!stops) stops = "";
-  return llib_text_decoders::Decode(writer, text, [stops](unsigned char c) { return std::strchr(stops, c) != nullptr; });
+  return llib_text_decoders::Decode(writer, text, llib_text_decoders::StopSet(stops));
 }
 
 // The whole text decoded into a 260-byte buffer, cut at 259 bytes (never
