@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -130,43 +133,50 @@ void Memcpy(benchmark::State& state, int32_t pf, int w, int h) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 
-constexpr int k1080[] = {1920, 1080}, k4K[] = {3840, 2160};
+struct Size {
+  const char* name;
+  int w, h;
+};
+constexpr Size k720p{"720p", 1280, 720}, k1080p{"1080p", 1920, 1080}, k4K{"4K", 3840, 2160};
+
+void Add(const std::string& name, std::function<void(benchmark::State&)> run) {
+  benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond);
+}
+
+// Ours and FFmpeg's side by side, for each size.
+int Register() {
+  for (Size s : {k1080p, k4K}) {
+    const std::string at = std::string("/") + s.name;
+    Add("I420_to_BGRA/ours" + at, [s](auto& st) { Convert(st, LPF_YUV420P, LPF_B8G8R8A8, s.w, s.h); });
+    Add("I420_to_BGRA/swscale" + at, [s](auto& st) { Swscale(st, LPF_YUV420P, s.w, s.h, LPF_B8G8R8A8, s.w, s.h); });
+    Add("BGRA_to_I420/ours" + at, [s](auto& st) { Convert(st, LPF_B8G8R8A8, LPF_YUV420P, s.w, s.h); });
+    Add("BGRA_to_I420/swscale" + at, [s](auto& st) { Swscale(st, LPF_B8G8R8A8, s.w, s.h, LPF_YUV420P, s.w, s.h); });
+    Add("J420_to_BGRA/ours" + at, [s](auto& st) { Convert(st, LPF_YUVJ420P, LPF_B8G8R8A8, s.w, s.h); });
+  }
+  const std::pair<Size, Size> scalings[] = {{k1080p, k720p}, {k720p, k1080p}, {k4K, k1080p}, {k1080p, k4K}};
+  for (auto [from, to] : scalings) {
+    const std::string at = std::string("/") + from.name + "_to_" + to.name;
+    Add("BGRA_scale/ScaleBi" + at, [=](auto& st) { ScaleBi(st, from.w, from.h, to.w, to.h); });
+    Add("BGRA_scale/libyuv" + at, [=](auto& st) { LibraryScale(st, from.w, from.h, to.w, to.h); });
+    Add("BGRA_scale/swscale" + at,
+        [=](auto& st) { Swscale(st, LPF_B8G8R8A8, from.w, from.h, LPF_B8G8R8A8, to.w, to.h); });
+  }
+  for (Size s : {k1080p, k4K}) {
+    const std::string at = std::string("/") + s.name;
+    Add("Rotate90/BGRA" + at, [s](auto& st) { Rotate90(st, LPF_B8G8R8A8, s.w, s.h); });
+    Add("Rotate90/BGR" + at, [s](auto& st) { Rotate90(st, LPF_B8G8R8, s.w, s.h); });
+    Add("Flip/BGRA_horizontal" + at, [s](auto& st) { Flip(st, LPF_B8G8R8A8, LImgProFlip::kHorizontal, s.w, s.h); });
+    Add("Flip/BGRA_vertical" + at, [s](auto& st) { Flip(st, LPF_B8G8R8A8, LImgProFlip::kVertical, s.w, s.h); });
+    Add("Flip/BGRA_both" + at, [s](auto& st) { Flip(st, LPF_B8G8R8A8, LImgProFlip::kBoth, s.w, s.h); });
+    Add("Flip/I420_horizontal" + at, [s](auto& st) { Flip(st, LPF_YUV420P, LImgProFlip::kHorizontal, s.w, s.h); });
+    Add("Copy/BGRA/ours" + at, [s](auto& st) { FrameCopy(st, LPF_B8G8R8A8, s.w, s.h); });
+    Add("Copy/BGRA/memcpy" + at, [s](auto& st) { Memcpy(st, LPF_B8G8R8A8, s.w, s.h); });
+    Add("Copy/I420/ours" + at, [s](auto& st) { FrameCopy(st, LPF_YUV420P, s.w, s.h); });
+    Add("Copy/I420/memcpy" + at, [s](auto& st) { Memcpy(st, LPF_YUV420P, s.w, s.h); });
+  }
+  return 0;
+}
+
+const int registered = Register();
 
 }  // namespace
-
-#define QM_SIZES(name, fn, ...)                                                   \
-  BENCHMARK_CAPTURE(fn, name##_1080p, __VA_ARGS__, k1080[0], k1080[1])->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(fn, name##_4K, __VA_ARGS__, k4K[0], k4K[1])->Unit(benchmark::kMillisecond)
-
-QM_SIZES(I420_to_BGRA, Convert, LPF_YUV420P, LPF_B8G8R8A8);
-BENCHMARK_CAPTURE(Swscale, I420_to_BGRA_1080p, LPF_YUV420P, 1920, 1080, LPF_B8G8R8A8, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Swscale, I420_to_BGRA_4K, LPF_YUV420P, 3840, 2160, LPF_B8G8R8A8, 3840, 2160)->Unit(benchmark::kMillisecond);
-QM_SIZES(BGRA_to_I420, Convert, LPF_B8G8R8A8, LPF_YUV420P);
-BENCHMARK_CAPTURE(Swscale, BGRA_to_I420_1080p, LPF_B8G8R8A8, 1920, 1080, LPF_YUV420P, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Swscale, BGRA_to_I420_4K, LPF_B8G8R8A8, 3840, 2160, LPF_YUV420P, 3840, 2160)->Unit(benchmark::kMillisecond);
-QM_SIZES(J420_to_BGRA, Convert, LPF_YUVJ420P, LPF_B8G8R8A8);
-
-BENCHMARK_CAPTURE(ScaleBi, BGRA_1080p_to_720p, 1920, 1080, 1280, 720)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LibraryScale, BGRA_1080p_to_720p, 1920, 1080, 1280, 720)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Swscale, BGRA_1080p_to_720p, LPF_B8G8R8A8, 1920, 1080, LPF_B8G8R8A8, 1280, 720)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScaleBi, BGRA_720p_to_1080p, 1280, 720, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LibraryScale, BGRA_720p_to_1080p, 1280, 720, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Swscale, BGRA_720p_to_1080p, LPF_B8G8R8A8, 1280, 720, LPF_B8G8R8A8, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScaleBi, BGRA_4K_to_1080p, 3840, 2160, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LibraryScale, BGRA_4K_to_1080p, 3840, 2160, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Swscale, BGRA_4K_to_1080p, LPF_B8G8R8A8, 3840, 2160, LPF_B8G8R8A8, 1920, 1080)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScaleBi, BGRA_1080p_to_4K, 1920, 1080, 3840, 2160)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LibraryScale, BGRA_1080p_to_4K, 1920, 1080, 3840, 2160)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Swscale, BGRA_1080p_to_4K, LPF_B8G8R8A8, 1920, 1080, LPF_B8G8R8A8, 3840, 2160)->Unit(benchmark::kMillisecond);
-
-QM_SIZES(BGRA, Rotate90, LPF_B8G8R8A8);
-QM_SIZES(BGR, Rotate90, LPF_B8G8R8);
-QM_SIZES(BGRA_horizontal, Flip, LPF_B8G8R8A8, LImgProFlip::kHorizontal);
-QM_SIZES(BGRA_vertical, Flip, LPF_B8G8R8A8, LImgProFlip::kVertical);
-QM_SIZES(BGRA_both, Flip, LPF_B8G8R8A8, LImgProFlip::kBoth);
-QM_SIZES(I420_horizontal, Flip, LPF_YUV420P, LImgProFlip::kHorizontal);
-
-QM_SIZES(BGRA, FrameCopy, LPF_B8G8R8A8);
-QM_SIZES(BGRA, Memcpy, LPF_B8G8R8A8);
-QM_SIZES(I420, FrameCopy, LPF_YUV420P);
-QM_SIZES(I420, Memcpy, LPF_YUV420P);

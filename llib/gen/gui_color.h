@@ -23,7 +23,6 @@ struct LGuiColorAlpha : LGuiColorRef {
   uint8_t alpha = 255;
 
   constexpr LGuiColorAlpha() = default;
-  constexpr LGuiColorAlpha(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
-      : LGuiColorRef(r, g, b), alpha(a) {}
+  constexpr LGuiColorAlpha(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : LGuiColorRef(r, g, b), alpha(a) {}
   constexpr LGuiColorAlpha(const LGuiColorRef& colour, uint8_t a) : LGuiColorRef(colour), alpha(a) {}
 };

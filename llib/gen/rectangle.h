@@ -13,8 +13,7 @@ struct LRectangle {
   int32_t bottom = 0;
 
   constexpr LRectangle() = default;
-  constexpr LRectangle(int32_t l, int32_t t, int32_t r, int32_t b)
-      : left(l), top(t), right(r), bottom(b) {}
+  constexpr LRectangle(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
 
   constexpr int32_t GetWidth() const { return right - left; }
   constexpr int32_t GetHeight() const { return bottom - top; }

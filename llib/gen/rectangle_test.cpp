@@ -18,8 +18,8 @@ TEST(Rectangle, ForceInsideMovesAndShrinksOnlyWhereLarger) {
   struct Case {
     LRectangle in, out;
   } cases[] = {
-      {{10, 10, 30, 20}, {10, 10, 30, 20}},     {{-5, 10, 15, 20}, {0, 10, 20, 20}},
-      {{90, 45, 110, 60}, {80, 35, 100, 50}},   {{-10, -10, 200, 70}, {0, 0, 100, 50}},
+      {{10, 10, 30, 20}, {10, 10, 30, 20}},   {{-5, 10, 15, 20}, {0, 10, 20, 20}},
+      {{90, 45, 110, 60}, {80, 35, 100, 50}}, {{-10, -10, 200, 70}, {0, 0, 100, 50}},
       {{20, 0, 220, 10}, {0, 0, 100, 10}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.in.ForceInside(bounds), c.out) << c.in.left << "," << c.in.top;

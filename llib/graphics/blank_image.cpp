@@ -11,12 +11,14 @@ struct YUV {
 };
 
 YUV VideoRange(int r, int g, int b) {
-  return {uint8_t((263 * r + 516 * g + 100 * b + 16896) >> 10), uint8_t(((450 * b - 152 * r - 298 * g + 511) >> 10) + 128),
+  return {uint8_t((263 * r + 516 * g + 100 * b + 16896) >> 10),
+          uint8_t(((450 * b - 152 * r - 298 * g + 511) >> 10) + 128),
           uint8_t(((450 * r - 377 * g - 73 * b + 511) >> 10) + 128)};
 }
 
 YUV FullRange(int r, int g, int b) {
-  return {uint8_t((306 * r + 601 * g + 117 * b + 512) >> 10), uint8_t(((512 * b - 173 * r - 339 * g + 511) >> 10) + 128),
+  return {uint8_t((306 * r + 601 * g + 117 * b + 512) >> 10),
+          uint8_t(((512 * b - 173 * r - 339 * g + 511) >> 10) + 128),
           uint8_t(((512 * r - 429 * g - 83 * b + 511) >> 10) + 128)};
 }
 
@@ -45,15 +47,9 @@ void LCreateBlankImage(LImageBuffer& image, const LGuiColorAlpha& colour) {
     case LPF_B5G6R5:
     case LPF_B5G5R5A1:
     case LPF_B5G5R5X1:
-    case LPF_R8G8B8A8:
-      image.Clear(LPixelColour(uint8_t(b), uint8_t(g), uint8_t(r), colour.alpha));
-      return;
-    case LPF_YUV420P:
-      FillPlanes(image, VideoRange(r, g, b));
-      return;
-    case LPF_YUVJ420P:
-      FillPlanes(image, FullRange(r, g, b));
-      return;
+    case LPF_R8G8B8A8: image.Clear(LPixelColour(uint8_t(b), uint8_t(g), uint8_t(r), colour.alpha)); return;
+    case LPF_YUV420P: FillPlanes(image, VideoRange(r, g, b)); return;
+    case LPF_YUVJ420P: FillPlanes(image, FullRange(r, g, b)); return;
     case LPF_YUYV422: {
       const YUV c = VideoRange(r, g, b);
       const uint8_t group[4] = {c.y, c.u, c.y, c.v};
@@ -63,7 +59,6 @@ void LCreateBlankImage(LImageBuffer& image, const LGuiColorAlpha& colour) {
         for (int i = 0; i < groups; ++i) std::memcpy(row.Get() + 4 * i, group, 4);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }

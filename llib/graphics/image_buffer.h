@@ -61,6 +61,15 @@ public:
   // The stored row that shows picture row y (0 is the top of the picture).
   unsigned char* GetPictureRow(int32_t y) { return const_cast<unsigned char*>(std::as_const(*this).GetPictureRow(y)); }
   const unsigned char* GetPictureRow(int32_t y) const;
+  // The same row as an array of pixels of type P.
+  template <class P>
+  P* GetPictureRowAs(int32_t y) {
+    return reinterpret_cast<P*>(GetPictureRow(y));
+  }
+  template <class P>
+  const P* GetPictureRowAs(int32_t y) const {
+    return reinterpret_cast<const P*>(GetPictureRow(y));
+  }
   // Bytes from one picture row to the next: negative for a bottom-up image.
   // Only meaningful for a valid image, whose stride fits an int.
   int GetPictureStride() const { return format_.bottomUp ? -int(format_.stride) : int(format_.stride); }

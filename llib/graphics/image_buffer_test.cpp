@@ -42,7 +42,7 @@ TEST(ImageBuffer, HeapStoreTakesSizesFromHalfToAllOfItsCapacity) {
     int kind;
     long size;
     bool compatible;
-  } cases[] = {{1, 500, true}, {1, 1000, true}, {1, 600, true}, {1, 499, false},
+  } cases[] = {{1, 500, true},   {1, 1000, true}, {1, 600, true}, {1, 499, false},
                {1, 1001, false}, {3, 600, false}, {0, 600, false}};
   for (const Case& c : cases) EXPECT_EQ(store.IsCompatibleStore(c.kind, c.size), c.compatible) << c.size;
   LImageBufferStoreHeap empty(0);
@@ -177,7 +177,7 @@ TEST(ImageBuffer, CopyKeepsThePictureUprightAcrossFlagsAndStrides) {
     bool sourceBottomUp, destinationBottomUp;
     uint32_t extraStride;
   } cases[] = {
-      {LPF_B8G8R8, false, true, 0}, {LPF_B8G8R8A8, true, false, 0}, {LPF_B5G6R5, false, false, 8},
+      {LPF_B8G8R8, false, true, 0},  {LPF_B8G8R8A8, true, false, 0},   {LPF_B5G6R5, false, false, 8},
       {LPF_YUV420P, false, true, 0}, {LPF_YUVJ420P, false, false, 16}, {LPF_I4, true, false, 0},
       {LPF_YUYV422, false, true, 0}, {LPF_B8G8R8A8, true, true, 0},
   };

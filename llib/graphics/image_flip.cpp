@@ -18,15 +18,6 @@ bool Stop(LProcessInterface& process) {
   return false;
 }
 
-template <class P>
-P* Row(LImageBuffer& image, int y) {
-  return reinterpret_cast<P*>(image.GetPictureRow(y));
-}
-template <class P>
-const P* Row(const LImageBuffer& image, int y) {
-  return reinterpret_cast<const P*>(image.GetPictureRow(y));
-}
-
 void SwapBytes(uint8_t* a, uint8_t* b, size_t n) {
   uint8_t chunk[4096];
   while (n > 0) {
@@ -48,8 +39,8 @@ void ReverseInto(P* out, const P* in, int width) {
 bool SameLayout(const LImageBuffer& a, const LImageBuffer& b) {
   const LImageFormat& f = a.GetFormat();
   const LImageFormat& g = b.GetFormat();
-  return f.pf == g.pf && f.width == g.width && f.height == g.height && f.stride == g.stride &&
-         f.strideU == g.strideU && f.strideV == g.strideV && f.bottomUp == g.bottomUp;
+  return f.pf == g.pf && f.width == g.width && f.height == g.height && f.stride == g.stride && f.strideU == g.strideU &&
+         f.strideV == g.strideV && f.bottomUp == g.bottomUp;
 }
 
 // One plane of planar YUV, from its first row downwards.
@@ -93,10 +84,10 @@ LProcessResult LImgProFlipHorizontal::ProcessImage(LProcessInterface& process, L
   for (int y = 0; y < height; ++y) {
     if (Stop<P>(process)) return kLProcessStopped;
     if (&destination == &source) {
-      P* row = Row<P>(destination, y);
+      P* row = destination.GetPictureRowAs<P>(y);
       std::reverse(row, row + width);
     } else {
-      ReverseInto(Row<P>(destination, y), Row<P>(source, y), width);
+      ReverseInto(destination.GetPictureRowAs<P>(y), source.GetPictureRowAs<P>(y), width);
     }
   }
   return kLProcessCompleted;
@@ -128,19 +119,19 @@ LProcessResult LImgProFlipHorizontalAndVertical::ProcessImage(LProcessInterface&
   if (&destination == &source) {
     for (int y = 0; y < height / 2; ++y) {
       if (Stop<P>(process)) return kLProcessStopped;
-      P* a = Row<P>(destination, y);
-      P* b = Row<P>(destination, height - 1 - y);
+      P* a = destination.GetPictureRowAs<P>(y);
+      P* b = destination.GetPictureRowAs<P>(height - 1 - y);
       for (int j = 0; j < width; ++j) std::swap(a[j], b[width - 1 - j]);
     }
     if (height % 2) {
-      P* middle = Row<P>(destination, height / 2);
+      P* middle = destination.GetPictureRowAs<P>(height / 2);
       std::reverse(middle, middle + width);
     }
     return kLProcessCompleted;
   }
   for (int y = 0; y < height; ++y) {
     if (Stop<P>(process)) return kLProcessStopped;
-    ReverseInto(Row<P>(destination, height - 1 - y), Row<P>(source, y), width);
+    ReverseInto(destination.GetPictureRowAs<P>(height - 1 - y), source.GetPictureRowAs<P>(y), width);
   }
   return kLProcessCompleted;
 }

@@ -11,8 +11,8 @@ namespace {
 
 using qmtest::PictureBytes;
 
-const int32_t kFlippable[] = {LPF_B8G8R8A8, LPF_B8G8R8, LPF_B5G6R5, LPF_B5G5R5A1, LPF_B5G5R5X1, LPF_YUV420P,
-                              LPF_YUVJ420P};
+const int32_t kFlippable[] = {LPF_B8G8R8A8, LPF_B8G8R8,  LPF_B5G6R5,  LPF_B5G5R5A1,
+                              LPF_B5G5R5X1, LPF_YUV420P, LPF_YUVJ420P};
 
 LImageBuffer Image(int32_t pf, int w, int h, bool bottomUp, uint32_t seed) {
   LImageBuffer image(LImageFormat(pf, w, h, bottomUp));

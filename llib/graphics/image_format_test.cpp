@@ -12,10 +12,9 @@ TEST(ImageFormat, DefaultStrides) {
     int32_t width;
     uint32_t stride, strideU, strideV;
   } cases[] = {
-      {LPF_B8G8R8, 1, 4, 0, 0},   {LPF_B8G8R8, 5, 16, 0, 0},   {LPF_B5G6R5, 3, 8, 0, 0},
-      {LPF_YUYV422, 3, 8, 0, 0},  {LPF_I4, 9, 8, 0, 0},        {LPF_YUV420P, 7, 7, 4, 4},
-      {LPF_YUVJ420P, 8, 8, 4, 4}, {LPF_B8G8R8A8, 3, 12, 0, 0}, {LPF_I8, 5, 8, 0, 0},
-      {42, 100, 0, 0, 0},         {LPF_NONE, 100, 0, 0, 0},
+      {LPF_B8G8R8, 1, 4, 0, 0}, {LPF_B8G8R8, 5, 16, 0, 0}, {LPF_B5G6R5, 3, 8, 0, 0},   {LPF_YUYV422, 3, 8, 0, 0},
+      {LPF_I4, 9, 8, 0, 0},     {LPF_YUV420P, 7, 7, 4, 4}, {LPF_YUVJ420P, 8, 8, 4, 4}, {LPF_B8G8R8A8, 3, 12, 0, 0},
+      {LPF_I8, 5, 8, 0, 0},     {42, 100, 0, 0, 0},        {LPF_NONE, 100, 0, 0, 0},
   };
   for (const Case& c : cases) {
     LImageFormat f(c.pf, c.width, 1);

@@ -85,8 +85,7 @@ constexpr uint64_t kMaxIteratedBytes = 0x7FFFFFFFu;
 
 }  // namespace
 
-bool LImageConstIterator::StoredRectangle(const LImageBuffer& image, int& x, int& y, int width, int height,
-                                          int& code) {
+bool LImageConstIterator::StoredRectangle(const LImageBuffer& image, int& x, int& y, int width, int height, int& code) {
   if (!image.IsValid() || image.GetFormat().CalculateBufferSize64() >= kMaxIteratedBytes) return false;
   if (width < 1 || height < 1 || x < 0 || y < 0) return false;
   if (int64_t(x) + width > image.GetWidth() || int64_t(y) + height > image.GetHeight()) return false;
@@ -98,8 +97,7 @@ bool LImageConstIterator::StoredRectangle(const LImageBuffer& image, int& x, int
   return true;
 }
 
-LImageConstIterator::LImageConstIterator(const LImageBuffer& image, int x, int y, int width, int height,
-                                         int code) {
+LImageConstIterator::LImageConstIterator(const LImageBuffer& image, int x, int y, int width, int height, int code) {
   if (!StoredRectangle(image, x, y, width, height, code)) return;
   const int b = LPixelFormatBytesPerPixel(image.GetPixelFormat());
   const int stride = int(image.GetRowStride());
@@ -109,8 +107,7 @@ LImageConstIterator::LImageConstIterator(const LImageBuffer& image, int x, int y
 LImageConstIterator::LImageConstIterator(const LImageBuffer& image, int code)
     : LImageConstIterator(image, 0, 0, image.GetWidth(), image.GetHeight(), code) {}
 
-void LImageConstIterator::Init(const unsigned char* address, int32_t pf, int stride, int width, int height,
-                               int code) {
+void LImageConstIterator::Init(const unsigned char* address, int32_t pf, int stride, int width, int height, int code) {
   const Order* order = FindOrder(code);
   if (!order) order = &kOrders[0];
   const int b = LPixelFormatBytesPerPixel(pf);
@@ -139,9 +136,7 @@ LImageIterator::LImageIterator(LImageBuffer& image, int x, int y, int width, int
   SetWriter(image);
 }
 
-LImageIterator::LImageIterator(LImageBuffer& image, int code) : LImageConstIterator(image, code) {
-  SetWriter(image);
-}
+LImageIterator::LImageIterator(LImageBuffer& image, int code) : LImageConstIterator(image, code) { SetWriter(image); }
 
 void LImageIterator::SetWriter(LImageBuffer& image) {
   if (total == 0) return;

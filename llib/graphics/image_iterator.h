@@ -11,8 +11,8 @@
 
 // A traversal code: four letters packed with the first in the top byte.
 constexpr int32_t LImageTraversal(const char (&code)[5]) {
-  return int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
-                 uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3])));
+  return int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 | uint32_t(uint8_t(code[2])) << 8 |
+                 uint32_t(uint8_t(code[3])));
 }
 
 // Each order has a direction code and a corner code that mean the same.

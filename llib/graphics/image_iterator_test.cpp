@@ -81,9 +81,9 @@ TEST(ImageIterator, ReadersWidenToTheNearestValue) {
   } cases[] = {
       {LPF_B5G6R5, {0xFF, 0xFF}, 0xFFFFFFFF},
       {LPF_B5G6R5, {0x00, 0x00}, 0xFF000000},
-      {LPF_B5G6R5, {0x03, 0x00}, 0xFF000019},          // blue 3 -> 25
-      {LPF_B5G6R5, {0x18, 0x00}, 0xFF0000C5},          // blue 24 -> 197
-      {LPF_B5G6R5, {0x60, 0x01}, 0xFF002D00},          // green 11 -> 45
+      {LPF_B5G6R5, {0x03, 0x00}, 0xFF000019},  // blue 3 -> 25
+      {LPF_B5G6R5, {0x18, 0x00}, 0xFF0000C5},  // blue 24 -> 197
+      {LPF_B5G6R5, {0x60, 0x01}, 0xFF002D00},  // green 11 -> 45
       {LPF_B5G5R5A1, {0xFF, 0x7F}, 0x00FFFFFF},
       {LPF_B5G5R5A1, {0x00, 0x80}, 0xFF000000},
       {LPF_B5G5R5X1, {0x1F, 0x00}, 0xFF0000FF},

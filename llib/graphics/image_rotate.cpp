@@ -72,7 +72,7 @@ inline void QuarterTurnBlock4(uint8_t* d, ptrdiff_t outPitch, const uint8_t* s, 
 
 template <int N, bool kClockwise>
 void RotateLoopAdvance(const Surface<uint8_t>& out, int ox, int oy, int w, int h, const Surface<const uint8_t>& in,
-                     int L, int T) {
+                       int L, int T) {
   using S = Sample<N>;
   // Walking j (output columns) goes up the source for 90, down for 270.
   const ptrdiff_t step = kClockwise ? -in.pitch : in.pitch;
@@ -104,13 +104,12 @@ void RotateLoopAdvance(const Surface<uint8_t>& out, int ox, int oy, int w, int h
 }
 
 template <int N>
-void CopyOverlap(const Surface<uint8_t>& out, int ox, int oy, int w, int h, const Surface<const uint8_t>& in,
-                 int angle, int L, int T) {
+void CopyOverlap(const Surface<uint8_t>& out, int ox, int oy, int w, int h, const Surface<const uint8_t>& in, int angle,
+                 int L, int T) {
   using S = Sample<N>;
   switch (angle) {
     case 0:
-      for (int i = 0; i < h; ++i)
-        std::memcpy(out.Row(oy + i) + ox * N, in.Row(T + i) + L * N, size_t(w) * N);
+      for (int i = 0; i < h; ++i) std::memcpy(out.Row(oy + i) + ox * N, in.Row(T + i) + L * N, size_t(w) * N);
       return;
     case 180:
       for (int i = 0; i < h; ++i) {
@@ -213,8 +212,7 @@ LProcessResult LImgProRotoClip::ProcessImage(LImageBuffer& destination, const LI
     case LPF_B5G5R5A1:
     case LPF_B5G5R5X1:
       return RotateClipBuffer(destination, source, angle_, LPixelFormatBytesPerPixel(source.GetPixelFormat()), rect_);
-    default:
-      return kLProcessFailed;
+    default: return kLProcessFailed;
   }
 }
 
@@ -263,8 +261,8 @@ void LImgProRotoClipYUV420P::ProcessImage(LImageBuffer& destination, const LImag
     return;
   const LImageFormat& d = destination.GetFormat();
   const LImageFormat& s = source.GetFormat();
-  ProcessPlane(destination.GetData(), d.width, d.stride, d.height, source.GetData(), s.width, s.stride, s.height,
-               angle, r, fillY);
+  ProcessPlane(destination.GetData(), d.width, d.stride, d.height, source.GetData(), s.width, s.stride, s.height, angle,
+               r, fillY);
   const int dcw = d.GetChromaWidth(), dch = d.GetChromaHeight();
   const int left = r.left >> 1, top = r.top >> 1;  // halved toward minus infinity
   const LRectangle chroma(left, top, left + dcw, top + dch);

@@ -52,8 +52,8 @@ public:
   // Planes from their first row downwards; chroma with the rectangle halved.
   void ProcessImage(LImageBuffer& destination, const LImageBuffer& source) const;
   static void ProcessPlane(uint8_t* destination, int width, uint32_t stride, int height, const uint8_t* source,
-                           int sourceWidth, uint32_t sourceStride, int sourceHeight, int angle,
-                           const LRectangle& rect, int fill);
+                           int sourceWidth, uint32_t sourceStride, int sourceHeight, int angle, const LRectangle& rect,
+                           int fill);
 
   LImgProRotoClip roto;
   int fillY = 16, fillU = 128, fillV = 128;

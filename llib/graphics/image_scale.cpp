@@ -35,16 +35,6 @@ void MixRows(P* out, const P* a, const P* b, int weight, int count) {
   }
 }
 
-template <class P>
-P* Row(LImageBuffer& image, int y) {
-  return reinterpret_cast<P*>(image.GetPictureRow(y));
-}
-
-template <class P>
-const P* Row(const LImageBuffer& image, int y) {
-  return reinterpret_cast<const P*>(image.GetPictureRow(y));
-}
-
 bool OneWide(const LImageBuffer& image) { return image.GetWidth() == 1 || image.GetHeight() == 1; }
 
 }  // namespace
@@ -97,9 +87,10 @@ LProcessResult LImgProScaleBi::ProcessImage(LProcessInterface&, LImageBuffer& de
   const int D = destination.GetWidth() - 1, S = source.GetWidth() - 1;
   LScaleBiWalkRows(
       table, destination.GetHeight() - 1, source.GetHeight() - 1,
-      [&](int dy, int sy) { DrawLine(Row<P>(destination, dy), Row<P>(source, sy), D, S); },
+      [&](int dy, int sy) { DrawLine(destination.GetPictureRowAs<P>(dy), source.GetPictureRowAs<P>(sy), D, S); },
       [&](int out, int a, int b, int weight) {
-        MixRows(Row<P>(destination, out), Row<P>(destination, a), Row<P>(destination, b), weight, D + 1);
+        MixRows(destination.GetPictureRowAs<P>(out), destination.GetPictureRowAs<P>(a),
+                destination.GetPictureRowAs<P>(b), weight, D + 1);
       });
   return kLProcessCompleted;
 }
@@ -130,8 +121,8 @@ LProcessResult LImgProScaleNe::ProcessImage(LProcessInterface& process, LImageBu
   table(rows, dh, top, height, sh);
   for (int y = 0; y < dh; ++y) {
     if (process.IsToStop()) return kLProcessStopped;
-    P* out = Row<P>(destination, y);
-    const P* in = Row<P>(source, rows[y]);
+    P* out = destination.GetPictureRowAs<P>(y);
+    const P* in = source.GetPictureRowAs<P>(rows[y]);
     for (int i = 0; i < dw; ++i) out[i] = in[columns[i]];
   }
   return kLProcessCompleted;
@@ -172,8 +163,8 @@ LProcessResult LApplyImageProcess(LImageBuffer& destination, const LImageBuffer&
   return Dispatch(destination, source, scaler, process);
 }
 
-#define QM_SCALE_INSTANCES(P)                                                                                  \
-  template void LImgProScaleBi::DrawLine<P>(P*, const P*, int, int) const;                                     \
+#define QM_SCALE_INSTANCES(P)                                              \
+  template void LImgProScaleBi::DrawLine<P>(P*, const P*, int, int) const; \
   template void LImgProScaleBi::lerp<P>(const P&, const P&, int, P&);
 QM_SCALE_INSTANCES(LPFB8G8R8A8)
 QM_SCALE_INSTANCES(LPFB8G8R8)

@@ -33,12 +33,8 @@ TEST(ScaleBi, RowsByTheErrorTermWalk) {
     int width;
     std::vector<int> out;
   } cases[] = {
-      {{0, 100}, 3, {0, 100, 100}},
-      {{0, 100}, 4, {0, 49, 100, 100}},
-      {{0, 100}, 7, {0, 33, 66, 100, 100, 100, 100}},
-      {{0, 50, 100}, 2, {0, 50}},
-      {{0, 33, 66, 100}, 2, {0, 82}},
-      {{5, 9, 200}, 3, {5, 9, 200}},
+      {{0, 100}, 3, {0, 100, 100}},   {{0, 100}, 4, {0, 49, 100, 100}}, {{0, 100}, 7, {0, 33, 66, 100, 100, 100, 100}},
+      {{0, 50, 100}, 2, {0, 50}},     {{0, 33, 66, 100}, 2, {0, 82}},   {{5, 9, 200}, 3, {5, 9, 200}},
       {{100, 0}, 4, {100, 50, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(ScaleRow(c.row, c.width), c.out) << c.width;
@@ -85,7 +81,8 @@ TEST(ScaleBi, WalksStayInsideAndFillEverything) {
           LImageBuffer destination(LImageFormat(LPF_B8G8R8A8, dw, dh));
           std::memset(destination.GetData(), 0xFF, destination.GetFormat().CalculateBufferSize());
           ASSERT_EQ(LImgProScaleBi().ProcessImage(destination, source), kLProcessCompleted);
-          for (uint8_t b : PictureBytes(destination)) ASSERT_TRUE(b >= 10 && b < 100) << sw << "x" << sh << " to " << dw << "x" << dh;
+          for (uint8_t b : PictureBytes(destination))
+            ASSERT_TRUE(b >= 10 && b < 100) << sw << "x" << sh << " to " << dw << "x" << dh;
         }
       }
     }
@@ -203,8 +200,8 @@ LImageBuffer Gradient(int32_t pf, int w, int h) {
 TEST(ScaleBiYUV420P, LibraryAndOwnScalerAgreeOnAGradient) {
   struct Case {
     int sw, sh, dw, dh;
-  } cases[] = {{320, 240, 480, 360}, {320, 240, 160, 120}, {321, 241, 200, 151}, {200, 100, 300, 300},
-               {256, 64, 255, 63}};
+  } cases[] = {
+      {320, 240, 480, 360}, {320, 240, 160, 120}, {321, 241, 200, 151}, {200, 100, 300, 300}, {256, 64, 255, 63}};
   for (int32_t pf : {LPF_YUV420P, LPF_YUVJ420P}) {
     for (const Case& c : cases) {
       LImageBuffer source = Gradient(pf, c.sw, c.sh);
@@ -245,9 +242,9 @@ TEST(ScaleBiYUV420P, GrayscaleRowsAndSweep) {
     std::vector<uint8_t> out;
   } cases[] = {
       {{0, 100}, 3, {0, 100, 100}},
-      {{0, 100, 200}, 4, {0, 100, 150, 200}},            // up to twice: an unplaced sample averages
-      {{0, 100}, 4, {0, 50, 100, 100}},                  // a run of one: the average
-      {{0, 100}, 7, {0, 25, 75, 100, 100, 100, 100}},    // a run of two: p + h -+ h / 2
+      {{0, 100, 200}, 4, {0, 100, 150, 200}},          // up to twice: an unplaced sample averages
+      {{0, 100}, 4, {0, 50, 100, 100}},                // a run of one: the average
+      {{0, 100}, 7, {0, 25, 75, 100, 100, 100, 100}},  // a run of two: p + h -+ h / 2
       {{0, 100}, 9, {0, 24, 49, 73, 100, 100, 100, 100, 100}},
       {{0, 33, 66, 100}, 2, {0, 82}},
   };

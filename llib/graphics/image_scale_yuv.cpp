@@ -13,11 +13,10 @@ void LImgProScaleBiYUV420P::ProcessImage(LImageBuffer& destination, const LImage
   if (!LPixelFormatIsPlanar420(destination.GetPixelFormat()) || !LPixelFormatIsPlanar420(source.GetPixelFormat()))
     return;
   if (LScaleYUV420P(source.GetPictureRow(0), source.GetPictureStride(), source.GetFirstScanLineU(),
-                    int(source.GetStrideU()), source.GetFirstScanLineV(), int(source.GetStrideV()),
-                    source.GetWidth(), source.GetHeight(), destination.GetPictureRow(0),
-                    destination.GetPictureStride(), destination.GetFirstScanLineU(), int(destination.GetStrideU()),
-                    destination.GetFirstScanLineV(), int(destination.GetStrideV()), destination.GetWidth(),
-                    destination.GetHeight()))
+                    int(source.GetStrideU()), source.GetFirstScanLineV(), int(source.GetStrideV()), source.GetWidth(),
+                    source.GetHeight(), destination.GetPictureRow(0), destination.GetPictureStride(),
+                    destination.GetFirstScanLineU(), int(destination.GetStrideU()), destination.GetFirstScanLineV(),
+                    int(destination.GetStrideV()), destination.GetWidth(), destination.GetHeight()))
     return;
   ScaleBiYUVP(destination, source);
 }
@@ -35,10 +34,10 @@ void LImgProScaleBiYUV420P::ScaleBiYUVP(LImageBuffer& destination, const LImageB
     ScaleBiGrayscaleDual(destination.GetFirstScanLineU(), destination.GetFirstScanLineV(), dcw, d.strideU, dch,
                          source.GetFirstScanLineU(), source.GetFirstScanLineV(), scw, s.strideU, sch);
   } else {
-    ScaleBiGrayscale(destination.GetFirstScanLineU(), dcw, d.strideU, dch, source.GetFirstScanLineU(), scw,
-                     s.strideU, sch);
-    ScaleBiGrayscale(destination.GetFirstScanLineV(), dcw, d.strideV, dch, source.GetFirstScanLineV(), scw,
-                     s.strideV, sch);
+    ScaleBiGrayscale(destination.GetFirstScanLineU(), dcw, d.strideU, dch, source.GetFirstScanLineU(), scw, s.strideU,
+                     sch);
+    ScaleBiGrayscale(destination.GetFirstScanLineV(), dcw, d.strideV, dch, source.GetFirstScanLineV(), scw, s.strideV,
+                     sch);
   }
 }
 
@@ -97,9 +96,8 @@ void LImgProScaleBiYUV420P::DrawLineGrayscale(uint8_t* dst, const uint8_t* src, 
 }
 
 void LImgProScaleBiYUV420P::DrawLineGrayscaleDownscale(uint8_t* dst, const uint8_t* src, int D, int S) const {
-  LScaleBiWalkDown(dst, src, D, S, table, [](uint8_t a, uint8_t b, int weight, uint8_t& out) {
-    out = uint8_t(LScaleBiMix(a, b, weight));
-  });
+  LScaleBiWalkDown(dst, src, D, S, table,
+                   [](uint8_t a, uint8_t b, int weight, uint8_t& out) { out = uint8_t(LScaleBiMix(a, b, weight)); });
 }
 
 void LImgProScaleBiYUV420P::ScaleBiGrayscale(uint8_t* destination, int width, uint32_t stride, int height,

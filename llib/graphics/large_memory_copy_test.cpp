@@ -12,8 +12,8 @@ namespace {
 TEST(LargeMemoryCopy, CopiesExactlyTheBytesAskedFor) {
   struct Case {
     size_t sourceOffset, destinationOffset, n;
-  } cases[] = {{0, 0, 1023}, {0, 0, 1024}, {4, 4, 4096}, {0, 0, 4096}, {3, 5, 5000},
-               {0, 0, 1280}, {15, 15, 1153}, {1, 1, 1024}, {0, 0, 0}, {8, 8, 1 << 20}};
+  } cases[] = {{0, 0, 1023}, {0, 0, 1024},   {4, 4, 4096}, {0, 0, 4096}, {3, 5, 5000},
+               {0, 0, 1280}, {15, 15, 1153}, {1, 1, 1024}, {0, 0, 0},    {8, 8, 1 << 20}};
   for (const Case& c : cases) {
     std::vector<uint8_t> source(c.n + 64), destination(c.n + 64, 0xEE);
     uint8_t* s = source.data() + (16 - reinterpret_cast<uintptr_t>(source.data()) % 16) % 16 + c.sourceOffset;

@@ -26,61 +26,59 @@ struct Word16 {
 };
 }  // namespace pixel_detail
 
-struct LPFB8G8R8A8 {
-  static constexpr int32_t kPixelFormat = LPF_B8G8R8A8;
+namespace pixel_detail {
+struct LayoutBGRA {
   uint8_t b = 0, g = 0, r = 0, a = 255;
+};
+struct LayoutRGBA {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+struct LayoutBGR {
+  uint8_t b = 0, g = 0, r = 0;
+};
 
+// The 8-bit pixels: channels copied by name, alpha 255 where there is none.
+template <class Layout, int32_t kPf>
+struct BytePixel : Layout {
+  static constexpr int32_t kPixelFormat = kPf;
+  static constexpr bool kHasAlpha = requires(Layout l) { l.a; };
+
+  uint8_t R8() const { return this->r; }
+  uint8_t G8() const { return this->g; }
+  uint8_t B8() const { return this->b; }
+  uint8_t A8() const {
+    if constexpr (kHasAlpha) return this->a;
+    return 255;
+  }
+  template <class S>
+  void Set(const S& s) {
+    this->b = s.B8();
+    this->g = s.G8();
+    this->r = s.R8();
+    if constexpr (kHasAlpha) this->a = s.A8();
+  }
+};
+
+// The 5-5-5 words: red bits 10-14, green 5-9, blue 0-4.
+struct Word555 : Word16 {
+  uint8_t R8() const { return Widen5((GetWord() >> 10) & 31); }
+  uint8_t G8() const { return Widen5((GetWord() >> 5) & 31); }
+  uint8_t B8() const { return Widen5(GetWord() & 31); }
+};
+}  // namespace pixel_detail
+
+struct LPFB8G8R8A8 : pixel_detail::BytePixel<pixel_detail::LayoutBGRA, LPF_B8G8R8A8> {
   void SetBGR(uint8_t blue, uint8_t green, uint8_t red) {
     b = blue;
     g = green;
     r = red;
     a = 255;
   }
-  uint8_t R8() const { return r; }
-  uint8_t G8() const { return g; }
-  uint8_t B8() const { return b; }
-  uint8_t A8() const { return a; }
-  template <class S>
-  void Set(const S& s) {
-    b = s.B8();
-    g = s.G8();
-    r = s.R8();
-    a = s.A8();
-  }
 };
 
-struct LPFR8G8B8A8 {
-  static constexpr int32_t kPixelFormat = LPF_R8G8B8A8;
-  uint8_t r = 0, g = 0, b = 0, a = 255;
+struct LPFR8G8B8A8 : pixel_detail::BytePixel<pixel_detail::LayoutRGBA, LPF_R8G8B8A8> {};
 
-  uint8_t R8() const { return r; }
-  uint8_t G8() const { return g; }
-  uint8_t B8() const { return b; }
-  uint8_t A8() const { return a; }
-  template <class S>
-  void Set(const S& s) {
-    r = s.R8();
-    g = s.G8();
-    b = s.B8();
-    a = s.A8();
-  }
-};
-
-struct LPFB8G8R8 {
-  static constexpr int32_t kPixelFormat = LPF_B8G8R8;
-  uint8_t b = 0, g = 0, r = 0;
-
-  uint8_t R8() const { return r; }
-  uint8_t G8() const { return g; }
-  uint8_t B8() const { return b; }
-  uint8_t A8() const { return 255; }
-  template <class S>
-  void Set(const S& s) {
-    b = s.B8();
-    g = s.G8();
-    r = s.R8();
-  }
-};
+struct LPFB8G8R8 : pixel_detail::BytePixel<pixel_detail::LayoutBGR, LPF_B8G8R8> {};
 
 struct LPFB5G6R5 : pixel_detail::Word16 {
   static constexpr int32_t kPixelFormat = LPF_B5G6R5;
@@ -98,12 +96,9 @@ struct LPFB5G6R5 : pixel_detail::Word16 {
 
 struct LPFB5G5R5X1;
 
-struct LPFB5G5R5A1 : pixel_detail::Word16 {
+struct LPFB5G5R5A1 : pixel_detail::Word555 {
   static constexpr int32_t kPixelFormat = LPF_B5G5R5A1;
 
-  uint8_t R8() const { return pixel_detail::Widen5((GetWord() >> 10) & 31); }
-  uint8_t G8() const { return pixel_detail::Widen5((GetWord() >> 5) & 31); }
-  uint8_t B8() const { return pixel_detail::Widen5(GetWord() & 31); }
   uint8_t A8() const { return (GetWord() & 0x8000) ? 255 : 0; }
   template <class S>
   void Set(const S& s) {
@@ -115,12 +110,9 @@ struct LPFB5G5R5A1 : pixel_detail::Word16 {
   }
 };
 
-struct LPFB5G5R5X1 : pixel_detail::Word16 {
+struct LPFB5G5R5X1 : pixel_detail::Word555 {
   static constexpr int32_t kPixelFormat = LPF_B5G5R5X1;
 
-  uint8_t R8() const { return pixel_detail::Widen5((GetWord() >> 10) & 31); }
-  uint8_t G8() const { return pixel_detail::Widen5((GetWord() >> 5) & 31); }
-  uint8_t B8() const { return pixel_detail::Widen5(GetWord() & 31); }
   uint8_t A8() const { return 255; }
   // Bit 15 carries no colour and keeps what the destination had, except from
   // B5G5R5A1, whose word is copied whole.

@@ -26,21 +26,15 @@ constexpr int kLPixelFormatCount = 11;
 constexpr uint32_t LPixelFormatBitsPerPixel(int32_t pf) {
   switch (pf) {
     case LPF_B8G8R8A8:
-    case LPF_R8G8B8A8:
-      return 32;
-    case LPF_B8G8R8:
-      return 24;
+    case LPF_R8G8B8A8: return 32;
+    case LPF_B8G8R8: return 24;
     case LPF_B5G6R5:
     case LPF_B5G5R5A1:
     case LPF_B5G5R5X1:
-    case LPF_YUYV422:
-      return 16;
-    case LPF_I4:
-      return 4;
-    case LPF_I8:
-      return 8;
-    default:
-      return 0;
+    case LPF_YUYV422: return 16;
+    case LPF_I4: return 4;
+    case LPF_I8: return 8;
+    default: return 0;
   }
 }
 
@@ -48,16 +42,12 @@ constexpr uint32_t LPixelFormatBitsPerPixel(int32_t pf) {
 constexpr int LPixelFormatBytesPerPixel(int32_t pf) {
   switch (pf) {
     case LPF_B8G8R8A8:
-    case LPF_R8G8B8A8:
-      return 4;
-    case LPF_B8G8R8:
-      return 3;
+    case LPF_R8G8B8A8: return 4;
+    case LPF_B8G8R8: return 3;
     case LPF_B5G6R5:
     case LPF_B5G5R5A1:
-    case LPF_B5G5R5X1:
-      return 2;
-    default:
-      return 1;
+    case LPF_B5G5R5X1: return 2;
+    default: return 1;
   }
 }
 

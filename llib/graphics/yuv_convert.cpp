@@ -56,8 +56,7 @@ void ForEachRowPair(DestinationRows d, const LImageBuffer& planar, Row row) {
 // Full range in 1/32: each channel (32 Y + term) >> 5, saturated.
 struct JpegTerms {
   int r, g, b;
-  JpegTerms(int u, int v)
-      : r(45 * (v - 128) + 16), g(-11 * (u - 128) - 23 * (v - 128) + 16), b(57 * (u - 128) + 16) {}
+  JpegTerms(int u, int v) : r(45 * (v - 128) + 16), g(-11 * (u - 128) - 23 * (v - 128) + 16), b(57 * (u - 128) + 16) {}
 };
 
 inline uint8_t Saturate(int x) { return uint8_t(std::clamp(x, 0, 255)); }
@@ -144,27 +143,27 @@ template <class D, class Rule>
 void LConvertYUV420PTo(LImageBuffer& destination, const LImageBuffer& source) {
   if (!MatchingFromPlanar(destination, D::kPixelFormat, source)) return;
   const int width = source.GetWidth();
-  ForEachRowPair(LImageScanlineIterator(destination), source,
-                 [&](uint8_t* r0, uint8_t* r1, const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
-                     const uint8_t* v) {
-                   D* d0 = reinterpret_cast<D*>(r0);
-                   D* d1 = reinterpret_cast<D*>(r1);
-                   const uint8_t* crop = Crop();
-                   LPFB8G8R8 bgr;
-                   int unusedY;
-                   for (int x = 0; x < width; x += 2) {
-                     int tr, tg, tb;
-                     Rule::Terms(u[x / 2], v[x / 2], tr, tg, tb);
-                     for (int k = 0; k < 2 && x + k < width; ++k) {
-                       Rule::YUVToRGB2(tr, tg, tb, y0[x + k], crop, bgr, unusedY);
-                       StoreBGR(d0[x + k], bgr);
-                       if (d1) {
-                         Rule::YUVToRGB2(tr, tg, tb, y1[x + k], crop, bgr, unusedY);
-                         StoreBGR(d1[x + k], bgr);
-                       }
-                     }
-                   }
-                 });
+  ForEachRowPair(
+      LImageScanlineIterator(destination), source,
+      [&](uint8_t* r0, uint8_t* r1, const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v) {
+        D* d0 = reinterpret_cast<D*>(r0);
+        D* d1 = reinterpret_cast<D*>(r1);
+        const uint8_t* crop = Crop();
+        LPFB8G8R8 bgr;
+        int unusedY;
+        for (int x = 0; x < width; x += 2) {
+          int tr, tg, tb;
+          Rule::Terms(u[x / 2], v[x / 2], tr, tg, tb);
+          for (int k = 0; k < 2 && x + k < width; ++k) {
+            Rule::YUVToRGB2(tr, tg, tb, y0[x + k], crop, bgr, unusedY);
+            StoreBGR(d0[x + k], bgr);
+            if (d1) {
+              Rule::YUVToRGB2(tr, tg, tb, y1[x + k], crop, bgr, unusedY);
+              StoreBGR(d1[x + k], bgr);
+            }
+          }
+        }
+      });
 }
 
 template void LConvertYUV420PTo<LPFB8G8R8A8, LConvertYUVBaseCCIR>(LImageBuffer&, const LImageBuffer&);
@@ -264,17 +263,17 @@ void LConvertB8G8R8A8ToYUV420P<LConvertRGBToYUVJ420PBase>(LImageBuffer& destinat
 void LConvertB8G8R8A8ToYUV420P_LIBYUV(LImageBuffer& destination, const LImageBuffer& source) {
   if (!Matching(destination, LPF_YUV420P, source, LPF_B8G8R8A8)) return;
   LConvertARGBToYUV420P(MutableRow(source), source.GetPictureStride(), destination.GetPictureRow(0),
-                        destination.GetPictureStride(), destination.GetFirstScanLineU(),
-                        int(destination.GetStrideU()), destination.GetFirstScanLineV(),
-                        int(destination.GetStrideV()), destination.GetWidth(), destination.GetHeight());
+                        destination.GetPictureStride(), destination.GetFirstScanLineU(), int(destination.GetStrideU()),
+                        destination.GetFirstScanLineV(), int(destination.GetStrideV()), destination.GetWidth(),
+                        destination.GetHeight());
 }
 
 void LConvertB8G8R8A8ToYUVJ420P_LIBYUV(LImageBuffer& destination, const LImageBuffer& source) {
   if (!Matching(destination, LPF_YUVJ420P, source, LPF_B8G8R8A8)) return;
   LConvertARGBToYUVJ420P(MutableRow(source), source.GetPictureStride(), destination.GetPictureRow(0),
-                         destination.GetPictureStride(), destination.GetFirstScanLineU(),
-                         int(destination.GetStrideU()), destination.GetFirstScanLineV(),
-                         int(destination.GetStrideV()), destination.GetWidth(), destination.GetHeight());
+                         destination.GetPictureStride(), destination.GetFirstScanLineU(), int(destination.GetStrideU()),
+                         destination.GetFirstScanLineV(), int(destination.GetStrideV()), destination.GetWidth(),
+                         destination.GetHeight());
 }
 
 void LConvertYUV420PToYUYV422(LImageBuffer& destination, const LImageBuffer& source) {
@@ -291,12 +290,12 @@ void LConvertYUV420PToYUYV422(LImageBuffer& destination, const LImageBuffer& sou
       out[3] = v[g];
     }
   };
-  ForEachRowPair(LImageScanlineIterator(destination), source,
-                 [&](uint8_t* d0, uint8_t* d1, const uint8_t* y0, const uint8_t* y1, const uint8_t* u,
-                     const uint8_t* v) {
-                   row(d0, y0, u, v);
-                   if (d1) row(d1, y1, u, v);
-                 });
+  ForEachRowPair(
+      LImageScanlineIterator(destination), source,
+      [&](uint8_t* d0, uint8_t* d1, const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v) {
+        row(d0, y0, u, v);
+        if (d1) row(d1, y1, u, v);
+      });
 }
 
 void LConvertYUYV422ToYUV420P(LImageBuffer& destination, const LImageBuffer& source) {

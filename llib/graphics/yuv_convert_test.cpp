@@ -72,7 +72,11 @@ TEST(YUVConvert, RangeConversionOfSamples) {
     std::vector<uint8_t> luma, lumaOut, chroma, chromaOut;
   } cases[] = {
       {LPF_YUVJ420P, LPF_YUV420P, {0, 128, 255}, {16, 126, 235}, {0, 1, 128, 255}, {16, 16, 128, 240}},
-      {LPF_YUV420P, LPF_YUVJ420P, {0, 16, 128, 235, 255}, {0, 0, 130, 255, 255}, {0, 16, 128, 240, 255},
+      {LPF_YUV420P,
+       LPF_YUVJ420P,
+       {0, 16, 128, 235, 255},
+       {0, 0, 130, 255, 255},
+       {0, 16, 128, 240, 255},
        {0, 1, 128, 255, 255}},
   };
   for (const Case& c : cases) {
@@ -142,8 +146,7 @@ TEST(YUVConvert, YUYVOfWidthOneAndChromaRowsKept) {
   // And back: both rows of a pair share their chroma row.
   LImageBuffer again(LImageFormat(LPF_YUYV422, 2, 3));
   LConvertPixelFormat(again, planar);
-  EXPECT_EQ(PictureBytes(again),
-            (std::vector<uint8_t>{10, 100, 20, 200, 11, 100, 21, 200, 12, 102, 22, 202}));
+  EXPECT_EQ(PictureBytes(again), (std::vector<uint8_t>{10, 100, 20, 200, 11, 100, 21, 200, 12, 102, 22, 202}));
 }
 
 // The library paths take bottom-up images through negative strides, so the
@@ -224,8 +227,8 @@ TEST(YUVConvert, AgreesWithFfmpegBothWaysInBothRanges) {
     for (bool bottomUp : {false, true}) {
       LImageBuffer bgra(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight, bottomUp));
       LConvertPixelFormat(bgra, planar);
-      EXPECT_LE(MaxDifference(PictureBytes(bgra), FfmpegConvert(planarFrame, c.name, "bgra",
-                                                                "neighbor+accurate_rnd+full_chroma_int")),
+      EXPECT_LE(MaxDifference(PictureBytes(bgra),
+                              FfmpegConvert(planarFrame, c.name, "bgra", "neighbor+accurate_rnd+full_chroma_int")),
                 2)
           << c.name << " to bgra";
     }

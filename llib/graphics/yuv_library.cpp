@@ -8,18 +8,17 @@
 bool LScaleYUV420P(const uint8_t* srcY, int srcStrideY, const uint8_t* srcU, int srcStrideU, const uint8_t* srcV,
                    int srcStrideV, int srcWidth, int srcHeight, uint8_t* dstY, int dstStrideY, uint8_t* dstU,
                    int dstStrideU, uint8_t* dstV, int dstStrideV, int dstWidth, int dstHeight) {
-  return libyuv::I420Scale(srcY, srcStrideY, srcU, srcStrideU, srcV, srcStrideV, srcWidth, srcHeight, dstY,
-                           dstStrideY, dstU, dstStrideU, dstV, dstStrideV, dstWidth, dstHeight,
-                           libyuv::kFilterBilinear) == 0;
+  return libyuv::I420Scale(srcY, srcStrideY, srcU, srcStrideU, srcV, srcStrideV, srcWidth, srcHeight, dstY, dstStrideY,
+                           dstU, dstStrideU, dstV, dstStrideV, dstWidth, dstHeight, libyuv::kFilterBilinear) == 0;
 }
 
-bool LConvertARGBToYUV420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU,
-                           int strideU, uint8_t* dstV, int strideV, int width, int height) {
+bool LConvertARGBToYUV420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
+                           uint8_t* dstV, int strideV, int width, int height) {
   return libyuv::ARGBToI420(src, srcStride, dstY, strideY, dstU, strideU, dstV, strideV, width, height) == 0;
 }
 
-bool LConvertARGBToYUVJ420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU,
-                            int strideU, uint8_t* dstV, int strideV, int width, int height) {
+bool LConvertARGBToYUVJ420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
+                            uint8_t* dstV, int strideV, int width, int height) {
   return libyuv::ARGBToJ420(src, srcStride, dstY, strideY, dstU, strideU, dstV, strideV, width, height) == 0;
 }
 

@@ -10,11 +10,11 @@ bool LScaleYUV420P(const uint8_t* srcY, int srcStrideY, const uint8_t* srcU, int
                    int srcStrideV, int srcWidth, int srcHeight, uint8_t* dstY, int dstStrideY, uint8_t* dstU,
                    int dstStrideU, uint8_t* dstV, int dstStrideV, int dstWidth, int dstHeight);
 // Video range.
-bool LConvertARGBToYUV420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU,
-                           int strideU, uint8_t* dstV, int strideV, int width, int height);
+bool LConvertARGBToYUV420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
+                           uint8_t* dstV, int strideV, int width, int height);
 // Full range.
-bool LConvertARGBToYUVJ420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU,
-                            int strideU, uint8_t* dstV, int strideV, int width, int height);
+bool LConvertARGBToYUVJ420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
+                            uint8_t* dstV, int strideV, int width, int height);
 bool LConvertYUV420PToARGB(const uint8_t* srcY, int strideY, const uint8_t* srcU, int strideU, const uint8_t* srcV,
                            int strideV, uint8_t* dst, int dstStride, int width, int height);
 // filter: bilinear, else nearest.
