@@ -7,6 +7,9 @@
 
 #include "testsupport/test_support.h"
 
+// Fontconfig keeps caches that it never frees; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace qmtest {
 
 static std::string g_root;
