@@ -12,6 +12,7 @@
 #include "llib/gui/gui_geometry.h"
 #include "llib/gui/window_codes.h"
 #include "platform/ui/event_target.h"
+#include "platform/ui/power_events.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
@@ -242,6 +243,21 @@ public:
   void WindowSizeSettingsStore(const char* section);
   void WindowSizeSettingsRestore(const char* section, int defaultWidth, int defaultHeight, int minimumWidth,
                                  int minimumHeight, bool defaultMaximized);
+
+  // ---- Power notifications ----
+  // The first window that starts the notifications receives the commands they run.
+  void HandlePowerEventsStart();
+  static void HandlePowerEventsStop();
+  // Each deny holds off sleep and power-off until its matching allow.
+  void SetPowerDownDeny();
+  static void SetPowerDownAllow();
+  // The command run after the computer wakes up.
+  void HandlePowerResume(int command);
+  // A power message and the answer to it: false refuses a sleep or power-off that the
+  // system asks about. context runs the resume command.
+  static bool PowerEventHandler(LWindow* context, platform::ui::PowerMessage message);
+  static int nPowerOffDeny;
+  static int nSuspendStandByDeny;
 
   // ---- Screen notifications and event-queue clearing ----
   void UninstallScreenEventHandler();
