@@ -7,6 +7,7 @@
 #include "llib/gui/application.h"
 #include "llib/gui/modal.h"
 #include "llib/gui/text_cut.h"
+#include "llib/gui/timer_handler.h"
 #include "llib/gui/window_services.h"
 
 using platform::ui::Event;
@@ -247,6 +248,8 @@ bool LWindow::_Run() {
   InstallWindowEventHandler();
   HandleAppEvent(platform::ui::kEventAppActivated, 0, 0);
   window_->Activate(true);
+  if (auto* timers = dynamic_cast<LTimerHandler*>(this))
+    timers->TimerInit(*this);
   InitCommon();
   InitDialog();
   if (IsWindowValid()) {
