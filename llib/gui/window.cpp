@@ -87,17 +87,7 @@ bool LWindow::CreateUtilityWindow(int width, int height) {
 }
 
 bool LWindow::CreateModalWindow(int width, int height, uint32_t attributes) {
-  if (IsWindowValid()) {
-    ShowWindow(true);
-    return false;
-  }
-  if (!CreateCarbonWindow(width, height, platform::ui::kMovableModalWindowClass, attributes, 49))
-    return false;
-  SetCaption("No Caption");
-  window_->SetGroup(platform::ui::kDocumentWindowClass);
-  View* container = View::Create(root_, platform::ui::kViewKindRadioGroup, {0, 0, width, height});
-  _SetControlID(container, -1);
-  return true;
+  return CreateDialogWindow(width, height, attributes, 49, false);
 }
 
 bool LWindow::CreateNonResizableModalWindow(int width, int height) {
@@ -109,14 +99,22 @@ bool LWindow::CreateResizableModalWindow(int width, int height) {
 }
 
 bool LWindow::CreateSheetWindow(int width, int height, uint32_t attributes) {
+  return CreateDialogWindow(width, height, attributes, 53, true);
+}
+
+// A sheet differs only in its background and in being made modal to its parent.
+bool LWindow::CreateDialogWindow(int width, int height, uint32_t attributes, int brush, bool sheet) {
   if (IsWindowValid()) {
     ShowWindow(true);
     return false;
   }
-  if (!CreateCarbonWindow(width, height, platform::ui::kMovableModalWindowClass, attributes, 53))
+  if (!CreateCarbonWindow(width, height, platform::ui::kMovableModalWindowClass, attributes, brush))
     return false;
   SetCaption("No Caption");
-  SetModal();
+  if (sheet)
+    SetModal();
+  else
+    window_->SetGroup(platform::ui::kDocumentWindowClass);
   View* container = View::Create(root_, platform::ui::kViewKindRadioGroup, {0, 0, width, height});
   _SetControlID(container, -1);
   return true;

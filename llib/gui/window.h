@@ -303,6 +303,7 @@ private:
   friend class LWindowPostedEvents;
   static bool IsLiveObject(const LWindow* object, uint64_t serial);
   platform::ui::EventStatus AppEventHandler(platform::ui::Event& event);
+  bool CreateDialogWindow(int width, int height, uint32_t attributes, int brush, bool sheet);
   void SetPropertyOnRoot(uint32_t tag, intptr_t value);
   void ChangeAttributes(uint32_t add, uint32_t remove);
 

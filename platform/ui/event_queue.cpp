@@ -43,11 +43,15 @@ public:
   int count = 0;
 };
 
+// Tags the events posted to the application; the application's target itself is made on
+// the main thread, never by a poster.
+const char kApplicationReceiver = 0;
+
 }  // namespace
 
 bool PostEvent(const Event& event, EventTarget* target) {
   // The receiver tag is the target, so a target's destruction takes its events back.
-  const void* receiver = target != nullptr ? static_cast<const void*>(target) : &ApplicationEventTarget();
+  const void* receiver = target != nullptr ? static_cast<const void*>(target) : &kApplicationReceiver;
   return PostToMainThread(receiver, std::make_unique<PostedEvent>(event, target));
 }
 

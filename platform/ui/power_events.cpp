@@ -6,7 +6,12 @@
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace platform::ui {
 namespace {
@@ -14,6 +19,29 @@ namespace {
 const char kService[] = "org.freedesktop.login1";
 const char kPath[] = "/org/freedesktop/login1";
 const char kManager[] = "org.freedesktop.login1.Manager";
+
+// Whether a system bus may be there at all: without its socket Qt is not even asked, which
+// would start a thread and wait for nothing.
+bool SystemBusSocketExists() {
+  const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+  std::string path = "/var/run/dbus/system_bus_socket";
+  if (address != nullptr) {
+    const char* prefix = "unix:path=";
+    if (std::strncmp(address, prefix, std::strlen(prefix)) != 0)
+      return true;  // another kind of address: let the bus library try
+    path = address + std::strlen(prefix);
+    path = path.substr(0, path.find(','));
+  }
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+QDBusConnection* SystemBus() {
+  if (!SystemBusSocketExists())
+    return nullptr;
+  static QDBusConnection& bus = *new QDBusConnection(QDBusConnection::systemBus());
+  return bus.isConnected() ? &bus : nullptr;
+}
 
 class LoginManagerListener : public QObject {
   Q_OBJECT
@@ -51,12 +79,12 @@ bool SetHold(std::unique_ptr<Hold>& hold, const char* what, bool on) {
   }
   if (hold)
     return true;
-  QDBusConnection bus = QDBusConnection::systemBus();
-  if (!bus.isConnected())
+  QDBusConnection* bus = SystemBus();
+  if (bus == nullptr)
     return false;
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, "Inhibit");
   call << QString(what) << QString("Qumara Video Editor") << QString("Work in progress") << QString("block");
-  QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call);
+  QDBusReply<QDBusUnixFileDescriptor> reply = bus->call(call);
   if (!reply.isValid() || !reply.value().isValid())
     return false;
   hold = std::make_unique<Hold>(Hold{reply.value()});
@@ -78,23 +106,23 @@ std::unique_ptr<Hold>& PowerOffHold() {
 bool RegisterPowerEvents(std::function<void(PowerMessage)> callback) {
   if (Listener())
     return true;
-  QDBusConnection bus = QDBusConnection::systemBus();
-  if (!bus.isConnected())
+  QDBusConnection* bus = SystemBus();
+  if (bus == nullptr)
     return false;
   auto listener = std::make_unique<LoginManagerListener>(std::move(callback));
-  if (!bus.connect(kService, kPath, kManager, "PrepareForSleep", listener.get(), SLOT(PrepareForSleep(bool))))
+  if (!bus->connect(kService, kPath, kManager, "PrepareForSleep", listener.get(), SLOT(PrepareForSleep(bool))))
     return false;
-  bus.connect(kService, kPath, kManager, "PrepareForShutdown", listener.get(), SLOT(PrepareForShutdown(bool)));
+  bus->connect(kService, kPath, kManager, "PrepareForShutdown", listener.get(), SLOT(PrepareForShutdown(bool)));
   Listener() = std::move(listener);
   return true;
 }
 
 void UnregisterPowerEvents() {
-  if (!Listener())
+  QDBusConnection* bus = SystemBus();
+  if (!Listener() || bus == nullptr)
     return;
-  QDBusConnection bus = QDBusConnection::systemBus();
-  bus.disconnect(kService, kPath, kManager, "PrepareForSleep", Listener().get(), SLOT(PrepareForSleep(bool)));
-  bus.disconnect(kService, kPath, kManager, "PrepareForShutdown", Listener().get(), SLOT(PrepareForShutdown(bool)));
+  bus->disconnect(kService, kPath, kManager, "PrepareForSleep", Listener().get(), SLOT(PrepareForSleep(bool)));
+  bus->disconnect(kService, kPath, kManager, "PrepareForShutdown", Listener().get(), SLOT(PrepareForShutdown(bool)));
   Listener().reset();
 }
 
