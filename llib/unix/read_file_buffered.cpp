@@ -13,8 +13,9 @@ size_t LReadFileBuffered::ReadSlow(unsigned char* destination, size_t n) {
       done += take;
       continue;
     }
-    if (n - done > 256) return done + _Read(destination + done, n - done);
+    // The buffer must stay a copy of the bytes just before the file position.
     Empty();
+    if (n - done > 256) return done + _Read(destination + done, n - done);
     size_t got = _Read(buffer_, kBufferSize);
     if (got == 0) break;
     count_ = static_cast<uint32_t>(got);
