@@ -1,7 +1,5 @@
 #include "llib/unix/read_file_buffered.h"
 
-#include <unistd.h>
-
 size_t LReadFileBuffered::ReadSlow(unsigned char* destination, size_t n) {
   size_t done = 0;
   while (done < n) {
@@ -13,36 +11,44 @@ size_t LReadFileBuffered::ReadSlow(unsigned char* destination, size_t n) {
       done += take;
       continue;
     }
-    // The buffer must stay a copy of the bytes just before the file position.
+    // The buffer must stay a copy of the bytes just before the descriptor's offset.
     Empty();
-    if (n - done > 256) return done + _Read(destination + done, n - done);
+    if (n - done > 256) {
+      size_t got = _Read(destination + done, n - done);
+      if (filePosition_ >= 0) filePosition_ += static_cast<int64_t>(got);
+      return done + got;
+    }
     size_t got = _Read(buffer_, kBufferSize);
+    if (filePosition_ >= 0) filePosition_ += static_cast<int64_t>(got);
     if (got == 0) break;
     count_ = static_cast<uint32_t>(got);
   }
   return done;
 }
 
-int64_t LReadFileBuffered::Tell64() const {
-  int64_t at = LReadFile::Tell64();
-  return at < 0 ? at : at - (count_ - position_);
+int64_t LReadFileBuffered::Tell64() {
+  if (filePosition_ < 0) filePosition_ = LReadFile::Tell64();
+  return filePosition_ < 0 ? -1 : filePosition_ - (count_ - position_);
 }
 
 bool LReadFileBuffered::Seek64(int64_t position) {
-  int64_t at = LReadFile::Tell64();
-  if (at >= 0 && position >= 0) return SeekOffset64(position - (at - (count_ - position_)));
+  int64_t at = Tell64();
+  if (at >= 0 && position >= 0) {
+    // A move within the buffer keeps it: skipping a small chunk costs no system call.
+    int64_t delta = position - at;
+    if (delta >= -static_cast<int64_t>(position_) && delta <= static_cast<int64_t>(count_ - position_)) {
+      position_ = static_cast<uint32_t>(position_ + delta);
+      return true;
+    }
+  }
   Empty();
-  return LReadFile::Seek64(position);
+  bool moved = LReadFile::Seek64(position);
+  filePosition_ = moved ? position : -1;
+  return moved;
 }
 
 bool LReadFileBuffered::SeekOffset64(int64_t delta) {
-  // A move within the buffer keeps it: skipping a small chunk costs no system call.
-  int64_t ahead = static_cast<int64_t>(count_) - position_;
-  if (delta >= -static_cast<int64_t>(position_) && delta <= ahead) {
-    position_ = static_cast<uint32_t>(position_ + delta);
-    return IsOpen();
-  }
-  int64_t unread = ahead;
-  Empty();
-  return LReadFile::SeekOffset64(delta - unread);
+  int64_t at = Tell64(), to;
+  if (at < 0 || __builtin_add_overflow(at, delta, &to)) return false;
+  return Seek64(to);
 }
