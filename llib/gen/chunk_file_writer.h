@@ -12,7 +12,7 @@
 #include "llib/gen/text_functions.h"
 
 // Stream: an output stream with IsOpen, WriteBase, Tell64 and Seek64 (LOutputStreamFile,
-// LOutputStreamByteArray).
+// LOutputStreamByteArray), and WriteAt (position, bytes, count) where it can write in place.
 template <class Stream>
 class LSDFWriter {
 public:
@@ -76,7 +76,13 @@ public:
     if (end < 0 || static_cast<uint64_t>(end) < bodyStart) return Fail();
     unsigned char size[8];
     PutLE(size, static_cast<uint64_t>(end) - bodyStart, 8);
-    if (!stream_->Seek64(static_cast<int64_t>(bodyStart - 8)) || !Put(size, 8) || !stream_->Seek64(end)) return Fail();
+    auto sizeField = static_cast<int64_t>(bodyStart - 8);
+    if constexpr (requires { stream_->WriteAt(sizeField, size, size_t{8}); }) {
+      // One positioned write where the stream has it, instead of two seeks around one.
+      if (stream_->WriteAt(sizeField, size, 8) != 8) return Fail();
+    } else if (!stream_->Seek64(sizeField) || !Put(size, 8) || !stream_->Seek64(end)) {
+      return Fail();
+    }
     return true;
   }
 

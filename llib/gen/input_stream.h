@@ -55,12 +55,9 @@ public:
 
   // Copies up to count bytes and moves on; the count delivered.
   size_t ReadBase(void* destination, size_t count) {
-    if (count > remaining_) count = static_cast<size_t>(remaining_);
-    if (count == 0) return 0;
-    std::memcpy(destination, current_, count);
-    current_ += count;
-    remaining_ -= count;
-    return count;
+    // The whole count first: a typed read then copies its fixed width in one move.
+    if (count <= remaining_) return Take(destination, count);
+    return Take(destination, static_cast<size_t>(remaining_));
   }
   size_t Read(void* destination, size_t count) { return ReadBase(destination, count); }
   // The same without moving.
@@ -96,6 +93,13 @@ public:
   uint64_t GetRemaining() const { return remaining_; }
 
 private:
+  size_t Take(void* destination, size_t count) {
+    if (count) std::memcpy(destination, current_, count);
+    current_ += count;
+    remaining_ -= count;
+    return count;
+  }
+
   const unsigned char* start_ = nullptr;
   const unsigned char* current_ = nullptr;
   uint64_t size_ = 0;

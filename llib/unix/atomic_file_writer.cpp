@@ -104,6 +104,12 @@ size_t LAtomicFileWriter::_Write(const void* data, size_t n) {
   return done;
 }
 
+size_t LAtomicFileWriter::_WriteAt(int64_t position, const void* data, size_t n) {
+  size_t done = LWriteFileRef::_WriteAt(position, data, n);
+  if (done != n) failed_ = true;
+  return done;
+}
+
 bool LAtomicFileWriter::Commit() {
   if (!IsOpen() || failed_ || fsync(fd_) != 0 || rename(temporary_, target_) != 0) {
     Abandon();

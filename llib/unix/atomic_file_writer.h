@@ -33,6 +33,7 @@ public:
   // Writes that also note a short count, so that Commit refuses what came out incomplete.
   size_t _Write(const void* data, size_t n);
   size_t Write(const void* data, size_t n) { return _Write(data, n); }
+  size_t _WriteAt(int64_t position, const void* data, size_t n);
   // For writes made some other way (through a base-class view) that came up short.
   void NoteWriteFailed() { failed_ = true; }
   bool HasFailed() const { return failed_; }

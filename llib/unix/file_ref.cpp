@@ -215,3 +215,20 @@ size_t LWriteFileRef::WriteLineLF(const char* text) {
   WriteString(text);
   return _Write("\n", 1);
 }
+
+size_t LFileRef::_WriteAt(int64_t position, const void* bytes, size_t count) {
+  if (fd_ == -1 || position < 0) return 0;
+  auto* at = static_cast<const unsigned char*>(bytes);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t put = pwrite(fd_, at + done, count - done, static_cast<off_t>(position) + static_cast<off_t>(done));
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  return done;
+}

@@ -24,6 +24,8 @@ public:
   size_t _Write(const void* data, size_t n);
   size_t Read(void* buffer, size_t n) { return _Read(buffer, n); }
   size_t Write(const void* data, size_t n) { return _Write(data, n); }
+  // At position, leaving the descriptor's own position where it is.
+  size_t _WriteAt(int64_t position, const void* data, size_t n);
 
   // Positions of the descriptor itself; -1 (or false) when no file is open or on error.
   int64_t Tell64() const;

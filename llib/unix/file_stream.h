@@ -41,6 +41,10 @@ public:
   using File::File;
 
   size_t WriteBase(const void* bytes, size_t count) { return this->_Write(bytes, count); }
+  // At position, leaving the file's own position where it is; the count written.
+  size_t WriteAt(int64_t position, const void* bytes, size_t count) {
+    return this->_WriteAt(position, bytes, count);
+  }
 };
 
 class LOutputStreamFile : public LOutputStream<LOutputStreamFileBase<LWriteFile>> {

@@ -28,7 +28,7 @@ public:
 
   // The bytes delivered; fewer only at the end of the file or on an error.
   size_t Read(void* destination, size_t n) {
-    if (n <= count_ - position_) {
+    if (n <= kBufferSize && n <= count_ - position_) {
       std::memcpy(destination, buffer_ + position_, n);
       position_ += static_cast<uint32_t>(n);
       return n;
