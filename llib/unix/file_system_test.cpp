@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -320,6 +321,26 @@ TEST(FileSystem, TheTrashKeepsItemsOfTheSameNameAndWhereTheyCameFrom) {
   EXPECT_EQ(TrashInfoPath(trash + "/info/take 1 é%.mov.trashinfo"), std::string(real) + "/take 1 é%.mov");
   EXPECT_EQ(TrashInfoPath(trash + "/info/take 1 é%.2.mov.trashinfo"), std::string(real) + "/other/take 1 é%.mov");
   EXPECT_FALSE(LFile::DeleteToRecycleBin(dir.file("missing").c_str()));
+}
+
+TEST(FileSystem, AnItemOnAnotherVolumeGoesToThatVolumesTrash) {
+  LFilePathBuffer top;
+  const std::string own = "/dev/shm/.Trash-" + std::to_string(getuid());
+  char folder[] = "/dev/shm/qmtest.XXXXXX";
+  if (LFile::TestFileExists(own.c_str()) || !mkdtemp(folder) || !LFile::GetVolumeMountPoint(top, folder) ||
+      std::string(top) != "/dev/shm" || LFile::IsOnSameDrive(folder, getenv("XDG_DATA_HOME"))) {
+    rmdir(folder);
+    GTEST_SKIP() << "no separate volume to trash on";
+  }
+  std::string item = std::string(folder) + "/big.mov";
+  ASSERT_TRUE(qmtest::WriteFile(item, "large media"));
+  EXPECT_TRUE(LFile::DeleteToRecycleBin(item.c_str()));
+  EXPECT_EQ(qmtest::ReadFile(own + "/files/big.mov"), "large media");
+  EXPECT_EQ(TrashInfoPath(own + "/info/big.mov.trashinfo"), item.substr(strlen("/dev/shm/")))
+      << "relative to the volume's top";
+  EXPECT_EQ(ModeOf(own) & 0777, 0700u);
+  LFile::DeleteFolderTree(own.c_str());
+  rmdir(folder);
 }
 
 TEST(FileSystem, LoadAndSaveWholeFiles) {

@@ -62,38 +62,67 @@ std::string CandidateName(const std::string& name, int number) {
   return name.substr(0, dot) + "." + std::to_string(number) + name.substr(dot);
 }
 
-}  // namespace
+// A trash folder: its "files" and "info" folders and the folder that a relative Path
+// key starts from (empty: the key is absolute).
+struct TrashPlace {
+  std::string files, info, top;
+};
 
-bool LFile::DeleteToRecycleBin(const char* path) {
-  if (path == nullptr || path[0] == 0) return false;
+bool MakeTrash(const std::string& trash, const std::string& top, TrashPlace& place) {
+  place = {trash + "/files", trash + "/info", top};
+  mkdir(trash.c_str(), 0700);
+  mkdir(place.files.c_str(), 0700);
+  mkdir(place.info.c_str(), 0700);
+  // Ours alone: a link or another user's folder planted there would receive our files.
   struct stat st;
-  if (lstat(path, &st) != 0) return false;
-  std::string absolute;
-  if (!AbsolutePath(path, absolute)) return false;
+  return lstat(trash.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && LFile::IsFolder(place.files.c_str()) &&
+         LFile::IsFolder(place.info.c_str());
+}
 
-  LFilePathBuffer data, trash, files, info;
-  if (!LGetUserSpecialFolder(kLFolderApplicationSupport, data) || !_MakeFilePath(trash, data, "Trash") ||
-      !_MakeFilePath(files, trash, "files") || !_MakeFilePath(info, trash, "info"))
-    return false;
-  mkdir(trash, 0700);
-  mkdir(files, 0700);
-  mkdir(info, 0700);
-  if (!IsFolder(files) || !IsFolder(info)) return false;
+bool HomeTrash(TrashPlace& place) {
+  LFilePathBuffer data;
+  if (!LGetUserSpecialFolder(kLFolderApplicationSupport, data)) return false;
+  mkdir(data, 0700);
+  return MakeTrash(std::string(data) + "/Trash", "", place);
+}
 
+// The trash of the volume that holds the item, so a large file is not copied to the home
+// volume: $top/.Trash/$uid when the administrator made a shared .Trash (sticky, no link),
+// else $top/.Trash-$uid.
+bool VolumeTrash(const std::string& absolute, TrashPlace& place) {
+  LFilePathBuffer top;
+  std::string folder = absolute.substr(0, absolute.rfind('/'));
+  if (!LFile::GetVolumeMountPoint(top, folder.empty() ? "/" : folder.c_str())) return false;
+  std::string base = strcmp(top, "/") == 0 ? "" : top;
+  std::string uid = std::to_string(getuid());
+  struct stat st;
+  std::string shared = base + "/.Trash";
+  if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) &&
+      MakeTrash(shared + "/" + uid, top, place))
+    return true;
+  return MakeTrash(base + "/.Trash-" + uid, top, place);
+}
+
+bool TrashInto(const TrashPlace& place, const char* path, const std::string& absolute) {
   std::string name = absolute.substr(absolute.rfind('/') + 1);
+  std::string key = absolute;
+  if (!place.top.empty()) {
+    size_t skip = place.top == "/" ? 1 : place.top.size() + 1;
+    key = absolute.substr(skip);
+  }
   time_t now = time(nullptr);
   struct tm local;
   localtime_r(&now, &local);
   char date[32];
   strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-  std::string record = "[Trash Info]\nPath=" + EncodeTrashPath(absolute.c_str()) + "\nDeletionDate=" + date + "\n";
+  std::string record = "[Trash Info]\nPath=" + EncodeTrashPath(key.c_str()) + "\nDeletionDate=" + date + "\n";
 
   // The info file reserves the name: made exclusively, it cannot clash with another.
   for (int number = 1; number < 10000; ++number) {
     std::string candidate = CandidateName(name, number);
     LFilePathBuffer infoPath, target;
-    if (!_MakeFilePath(infoPath, info, candidate.c_str(), ".trashinfo") ||
-        !_MakeFilePath(target, files, candidate.c_str()))
+    if (!LFile::_MakeFilePath(infoPath, place.info.c_str(), candidate.c_str(), ".trashinfo") ||
+        !LFile::_MakeFilePath(target, place.files.c_str(), candidate.c_str()))
       return false;
     int fd = open(infoPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -109,9 +138,27 @@ bool LFile::DeleteToRecycleBin(const char* path) {
     }
     bool written = write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
     close(fd);
-    if (written && MoveFile(path, target)) return true;
+    if (written && LFile::MoveFile(path, target)) return true;
     unlink(infoPath);
     return false;
   }
   return false;
+}
+
+}  // namespace
+
+bool LFile::DeleteToRecycleBin(const char* path) {
+  if (path == nullptr || path[0] == 0) return false;
+  struct stat item;
+  if (lstat(path, &item) != 0) return false;
+  std::string absolute;
+  if (!AbsolutePath(path, absolute)) return false;
+  TrashPlace home, volume;
+  struct stat trash;
+  bool haveHome = HomeTrash(home);
+  if (haveHome && stat(home.files.c_str(), &trash) == 0 && trash.st_dev == item.st_dev)
+    return TrashInto(home, path, absolute);
+  if (VolumeTrash(absolute, volume) && TrashInto(volume, path, absolute)) return true;
+  // No trash of its own on that volume: the home trash takes a copy.
+  return haveHome && TrashInto(home, path, absolute);
 }
