@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <new>
 
+#include "llib/gen/arrays.h"
+#include "llib/gen/byte_order_mark.h"
+
 #include "llib/unix/open_file.h"
 
 namespace {
@@ -25,5 +28,22 @@ bool LLoadText(const char* path, LStringLongTemplate<char>& text) {
   char* buffer = text.GetBuffer();
   buffer[file._Read(buffer, static_cast<size_t>(size))] = 0;
   text.UpdateLength();
+  return true;
+}
+
+bool LLoadTextAutoChar(const char* path, LStringLongTemplate<char>& text) {
+  LReadFile file(path, kLockWaitMs);
+  if (!file.IsOpen()) return false;
+  uint64_t size = file.GetFileSizeBytes64();
+  if (size >= UINT32_MAX) size = 0;
+  LSizedArray<unsigned char> bytes;
+  bytes.SetArrayCapacityLarge(static_cast<size_t>(size) + 1);
+  if (bytes.GetData() == nullptr) return false;
+  size_t got = file._Read(bytes.GetData(), static_cast<size_t>(size));
+  try {
+    LDecodeTextWithByteOrderMark(bytes.GetData(), got, text);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }

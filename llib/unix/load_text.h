@@ -7,3 +7,4 @@
 
 // False only when the file cannot be opened; a file of 4 GiB or more loads as empty.
 bool LLoadText(const char* path, LStringLongTemplate<char>& text);
+bool LLoadTextAutoChar(const char* path, LStringLongTemplate<char>& text);
