@@ -77,6 +77,21 @@ const OpenRule kWriteShared{O_RDWR | O_CREAT, LOCK_SH, After::kTruncate};
 const OpenRule kReadWriteShared{O_RDWR | O_CREAT, LOCK_SH, After::kNothing};
 const OpenRule kAppend{O_RDWR | O_CREAT, LOCK_EX, After::kSeekEnd};
 
+// Repeats a transfer until n bytes moved, resuming after interruptions and partial moves;
+// the count moved, short only at the end of the file or on an error.
+template <typename Move>
+size_t Transfer(size_t n, Move move) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t moved = move(done);
+    if (moved > 0)
+      done += static_cast<size_t>(moved);
+    else if (moved == 0 || errno != EINTR)
+      break;
+  }
+  return done;
+}
+
 }  // namespace
 
 int LFileRef::_OpenRead(const char* path) { return OpenWithRule(path, kRead, false, 0); }
@@ -98,37 +113,19 @@ void LFileRef::_Close(int fd) {
 }
 
 size_t LFileRef::_Read(void* buffer, size_t n) {
-  if (fd_ == -1) return 0;
   auto* at = static_cast<unsigned char*>(buffer);
-  size_t done = 0;
-  while (done < n) {
-    ssize_t got = read(fd_, at + done, n - done);
-    if (got > 0) {
-      done += static_cast<size_t>(got);
-    } else if (got < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  return done;
+  return fd_ == -1 ? 0 : Transfer(n, [&](size_t done) { return read(fd_, at + done, n - done); });
 }
 
 size_t LFileRef::_Write(const void* data, size_t n) {
-  if (fd_ == -1) return 0;
   auto* at = static_cast<const unsigned char*>(data);
-  size_t done = 0;
-  while (done < n) {
-    ssize_t put = write(fd_, at + done, n - done);
-    if (put > 0) {
-      done += static_cast<size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  return done;
+  return fd_ == -1 ? 0 : Transfer(n, [&](size_t done) { return write(fd_, at + done, n - done); });
+}
+
+size_t LFileRef::_WriteAt(int64_t position, const void* data, size_t n) {
+  auto* at = static_cast<const unsigned char*>(data);
+  if (fd_ == -1 || position < 0) return 0;
+  return Transfer(n, [&](size_t done) { return pwrite(fd_, at + done, n - done, position + static_cast<off_t>(done)); });
 }
 
 int64_t LFileRef::Tell64() const {
@@ -216,19 +213,3 @@ size_t LWriteFileRef::WriteLineLF(const char* text) {
   return _Write("\n", 1);
 }
 
-size_t LFileRef::_WriteAt(int64_t position, const void* bytes, size_t count) {
-  if (fd_ == -1 || position < 0) return 0;
-  auto* at = static_cast<const unsigned char*>(bytes);
-  size_t done = 0;
-  while (done < count) {
-    ssize_t put = pwrite(fd_, at + done, count - done, static_cast<off_t>(position) + static_cast<off_t>(done));
-    if (put > 0) {
-      done += static_cast<size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  return done;
-}
