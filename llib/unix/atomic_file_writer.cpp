@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "llib/gen/text_functions.h"
 #include "llib/unix/flock_timed.h"
 
 namespace {

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <ctime>
 
-#include "llib/gen/text_functions.h"
-
 // PATH_MAX: the longest path the system takes, terminator included.
 constexpr size_t kLFilePathSize = 4096;
 using LFilePathBuffer = char[kLFilePathSize];
@@ -211,9 +209,3 @@ public:
     bool _Matches(const char*) override { return true; }
   };
 };
-
-// The text's byte length including its terminator, 0 when it would not fit a path buffer.
-inline size_t LFilePathFits(const char* text) {
-  size_t n = tstrlen(text) + 1;
-  return n <= kLFilePathSize ? n : 0;
-}

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "llib/gen/text_functions.h"
 #include "llib/unix/file.h"
 #include "llib/unix/user_special_folder.h"
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "llib/gen/text_functions.h"
+
 bool LLockFile::Lock(const char* documentPath) {
   Unlock();
   LFilePathBuffer path;
