@@ -204,7 +204,9 @@ TEST(FileSystem, PropertiesOfFilesAndVolumes) {
   EXPECT_EQ(Names(dir.path()).size(), 2u) << "the probe is gone";
   EXPECT_FALSE(LFile::TestFolderWritable(dir.file("missing").c_str()));
   EXPECT_GT(LFile::GetDriveFreeSpace(dir.path().c_str()), 0u);
-  EXPECT_EQ(LFile::GetDriveFreeSpace(dir.file("missing").c_str()), LFile::GetDriveFreeSpace("/"));
+  // Of "/" for a path that does not exist; other programs write meanwhile.
+  EXPECT_NEAR(double(LFile::GetDriveFreeSpace(dir.file("missing").c_str())), double(LFile::GetDriveFreeSpace("/")),
+              1e9);
 
   LFilePathBuffer mount, drive;
   ASSERT_TRUE(LFile::GetVolumeMountPoint(mount, dir.path().c_str()));
