@@ -1,7 +1,7 @@
 #include "llib/effects/animation.h"
 
 #include "llib/effects/effect_field_table.h"
-#include "llib/gen/formatter.h"
+#include "llib/effects/effect_text_writer.h"
 #include "llib/gen/number_text.h"
 
 namespace {
@@ -147,11 +147,11 @@ const typename LAnimation<T>::Key* LAnimation<T>::GetKeyAtPosition(double positi
 
 template <class T>
 void LAnimation<T>::SaveToString(LStringLongTemplate<char>& text) const {
-  sprintf(text, "value=%U&keys=%d", ValueText(constant).text, int(keys.GetCount()));
+  LEffectTextWriter out(text);
+  out.Field("value", true).Encoded(ValueText(constant).text).Field("keys").Int(int64_t(keys.GetCount()));
   int i = 0;
   for (const Key& key : keys) {
-    tsprintfappend(text, "&position%d=%s&value%d=%U", i, ValueText(key.position).text, i,
-                   ValueText(key.value).text);
+    out.Field("position", i).Text(ValueText(key.position).text).Field("value", i).Encoded(ValueText(key.value).text);
     ++i;
   }
 }

@@ -1,7 +1,7 @@
 #include "llib/effects/effect_item_composite.h"
 
 #include "llib/effects/effect_field_table.h"
-#include "llib/gen/formatter.h"
+#include "llib/effects/effect_text_writer.h"
 
 namespace {
 
@@ -26,26 +26,22 @@ private:
 
 class TextWriter final : public LEffectParameterVisitor {
 public:
-  explicit TextWriter(LStringLongTemplate<char>& text) : text_(text) { text_ = ""; }
+  explicit TextWriter(LStringLongTemplate<char>& text) : out_(text) {}
   void Keyframed(const char* name, uint32_t, LEffectItem& parameter) override {
     parameter.SaveToString(value_);
-    tsprintfappend(text_, "%s%s=%U", Separator(), name, value_.GetString());
+    Name(name).Encoded(value_.GetString());
   }
-  void Integer(const char* name, int& value, int) override {
-    tsprintfappend(text_, "%s%s=%i", Separator(), name, value);
-  }
-  void Flag(const char* name, bool& value) override {
-    tsprintfappend(text_, "%s%s=%i", Separator(), name, value ? 1 : 0);
-  }
+  void Integer(const char* name, int& value, int) override { Name(name).Int(value); }
+  void Flag(const char* name, bool& value) override { Name(name).Int(value ? 1 : 0); }
 
 private:
-  const char* Separator() {
-    const char* separator = first_ ? "" : "&";
+  LEffectTextWriter& Name(const char* name) {
+    out_.Field(name, first_);
     first_ = false;
-    return separator;
+    return out_;
   }
 
-  LStringLongTemplate<char>& text_;
+  LEffectTextWriter out_;
   LStringLongTemplate<char> value_;
   bool first_ = true;
 };
