@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "llib/media/g711.h"
 
@@ -27,6 +28,41 @@ inline int TruncateSaturated(F v) {
 inline uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 inline float Float(uint32_t u) { return std::bit_cast<float>(u); }
 
+// N bytes, least significant first (LE) or last (BE). Written as one expression of
+// fixed shifts so that the compiler merges them into single loads and stores.
+template <size_t... I>
+inline uint32_t LoadLE(const uint8_t* b, std::index_sequence<I...>) {
+  return ((uint32_t(b[I]) << (8 * I)) | ...);
+}
+template <size_t... I>
+inline uint32_t LoadBE(const uint8_t* b, std::index_sequence<I...>) {
+  return ((uint32_t(b[I]) << (8 * (sizeof...(I) - 1 - I))) | ...);
+}
+template <size_t... I>
+inline void StoreLE(uint8_t* b, uint32_t v, std::index_sequence<I...>) {
+  ((b[I] = uint8_t(v >> (8 * I))), ...);
+}
+template <size_t... I>
+inline void StoreBE(uint8_t* b, uint32_t v, std::index_sequence<I...>) {
+  ((b[I] = uint8_t(v >> (8 * (sizeof...(I) - 1 - I)))), ...);
+}
+template <size_t N>
+inline uint32_t LoadLE(const uint8_t* b) { return LoadLE(b, std::make_index_sequence<N>()); }
+template <size_t N>
+inline uint32_t LoadBE(const uint8_t* b) { return LoadBE(b, std::make_index_sequence<N>()); }
+template <size_t N>
+inline void StoreLE(uint8_t* b, uint32_t v) { StoreLE(b, v, std::make_index_sequence<N>()); }
+template <size_t N>
+inline void StoreBE(uint8_t* b, uint32_t v) { StoreBE(b, v, std::make_index_sequence<N>()); }
+
+// The conversions shared by both byte orders of a width.
+inline int From16(uint32_t v) { return int(int16_t(uint16_t(v))) * 16; }
+inline uint32_t To16(int x) { return uint16_t(ClampInt((int64_t(x) + 8) >> 4, -32768, 32767)); }
+// The three bytes fill the top of a 32-bit word that is shifted down arithmetically.
+inline int From24(uint32_t v) { return int32_t(v << 8) >> 12; }
+inline uint32_t To24(int x) { return uint32_t(ClampInt(x, -524288, 524287)) * 16u; }
+inline int From32(uint32_t v) { return static_cast<int>((int64_t(int32_t(v)) + 2048) >> 12); }
+
 }  // namespace lsample
 
 // Unsigned 8-bit, 128 is silence.
@@ -45,107 +81,63 @@ struct LSFS8 {
 // Signed 16-bit little-endian.
 struct LSF16 {
   uint8_t b[2];
-  int Get() const { return int(int16_t(uint16_t(b[0] | b[1] << 8))) * 16; }
-  void Set(int x) {
-    uint16_t v = static_cast<uint16_t>(lsample::ClampInt((int64_t(x) + 8) >> 4, -32768, 32767));
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-  }
+  int Get() const { return lsample::From16(lsample::LoadLE<2>(b)); }
+  void Set(int x) { lsample::StoreLE<2>(b, lsample::To16(x)); }
 };
 
 // Signed 16-bit big-endian.
 struct LSFBE16 {
   uint8_t b[2];
-  int Get() const { return int(int16_t(uint16_t(b[1] | b[0] << 8))) * 16; }
-  void Set(int x) {
-    uint16_t v = static_cast<uint16_t>(lsample::ClampInt((int64_t(x) + 8) >> 4, -32768, 32767));
-    b[1] = uint8_t(v);
-    b[0] = uint8_t(v >> 8);
-  }
+  int Get() const { return lsample::From16(lsample::LoadBE<2>(b)); }
+  void Set(int x) { lsample::StoreBE<2>(b, lsample::To16(x)); }
 };
 
 // Signed 24-bit little-endian in 3 bytes.
 struct LSFLE24 {
   uint8_t b[3];
-  // The bytes fill the top of a 32-bit word that is shifted down arithmetically.
-  int Get() const { return int32_t(uint32_t(b[0]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 24) >> 12; }
-  void Set(int x) {
-    uint32_t v = static_cast<uint32_t>(lsample::ClampInt(x, -524288, 524287)) * 16;
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-    b[2] = uint8_t(v >> 16);
-  }
+  int Get() const { return lsample::From24(lsample::LoadLE<3>(b)); }
+  void Set(int x) { lsample::StoreLE<3>(b, lsample::To24(x)); }
 };
 
 // Signed 24-bit big-endian in 3 bytes.
 struct LSFBE24 {
   uint8_t b[3];
-  int Get() const { return int32_t(uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24) >> 12; }
-  void Set(int x) {
-    uint32_t v = static_cast<uint32_t>(lsample::ClampInt(x, -524288, 524287)) * 16;
-    b[2] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-    b[0] = uint8_t(v >> 16);
-  }
+  int Get() const { return lsample::From24(lsample::LoadBE<3>(b)); }
+  void Set(int x) { lsample::StoreBE<3>(b, lsample::To24(x)); }
 };
 
 // Signed 32-bit little-endian.
 struct LSF32 {
   uint8_t b[4];
-  int Get() const {
-    int32_t s = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    return static_cast<int>((int64_t(s) + 2048) >> 12);
-  }
-  void Set(int x) {
-    uint32_t v = static_cast<uint32_t>(lsample::ClampInt(x, -524288, 524287)) * 4096;
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-    b[2] = uint8_t(v >> 16);
-    b[3] = uint8_t(v >> 24);
-  }
+  int Get() const { return lsample::From32(lsample::LoadLE<4>(b)); }
+  void Set(int x) { lsample::StoreLE<4>(b, uint32_t(lsample::ClampInt(x, -524288, 524287)) * 4096u); }
 };
 
 // Signed 32-bit big-endian; read only.
 struct LSFBE32 {
   uint8_t b[4];
-  int Get() const {
-    int32_t s = int32_t(uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24);
-    return static_cast<int>((int64_t(s) + 2048) >> 12);
-  }
+  int Get() const { return lsample::From32(lsample::LoadBE<4>(b)); }
 };
 
 // IEEE single little-endian; 1.0 is 2^19.
 struct LSFF32 {
   uint8_t b[4];
-  int Get() const {
-    float f = lsample::Float(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    return lsample::TruncateSaturated(f * 524288.0f);
-  }
-  void Set(int x) {
-    uint32_t v = lsample::Bits(float(x) * 1.9073486328125e-6f);
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-    b[2] = uint8_t(v >> 16);
-    b[3] = uint8_t(v >> 24);
-  }
+  int Get() const { return lsample::TruncateSaturated(lsample::Float(lsample::LoadLE<4>(b)) * 524288.0f); }
+  void Set(int x) { lsample::StoreLE<4>(b, lsample::Bits(float(x) * 1.9073486328125e-6f)); }
 };
 
 // IEEE single big-endian; read only, 1.0 is 524272 as the original scaled it.
 struct LSFFRE32 {
   uint8_t b[4];
-  int Get() const {
-    float f = lsample::Float(uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24);
-    return lsample::TruncateSaturated(f * 524272.0f);
-  }
+  int Get() const { return lsample::TruncateSaturated(lsample::Float(lsample::LoadBE<4>(b)) * 524272.0f); }
 };
 
 // IEEE double little-endian; read only, 1.0 is 524272.
 struct LSFF64 {
   uint8_t b[8];
   int Get() const {
-    uint64_t u = 0;
-    for (int i = 7; i >= 0; --i) u = u << 8 | b[i];
-    return lsample::TruncateSaturated(std::bit_cast<double>(u) * 524272.0);
+    uint64_t bits = uint64_t(lsample::LoadLE<4>(b + 4)) << 32 | lsample::LoadLE<4>(b);
+    return lsample::TruncateSaturated(std::bit_cast<double>(bits) * 524272.0);
   }
 };
 

@@ -41,6 +41,22 @@ void LSPGain::GetParameterByIndex(int index, LSoundProcessParameter* parameter) 
   parameter->SetValue<int>(GetPercentage());
 }
 
+void LSPGain::SaveToSDF(LSDFWriter<LOutputStreamFile>& writer) const {
+  LSoundProcess::SaveToSDF(writer);
+  writer.WriteInt(kLSoundProcessChunkFirstValue, gain);
+}
+
+void LSPGain::LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk) {
+  if (chunk.GetID() != kLSoundProcessChunkFirstValue) return;
+  int32_t value;
+  gain = chunk.ReadInt(value) ? value : 0;
+}
+
+void LSPGain::LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it) {
+  int32_t value;
+  if (it.IsValid() && it.GetChunk().ReadInt(value)) gain = value;
+}
+
 void LSPGain::GetPresetsName(int index, char* buffer) {
   if (index < 0 || index > 3) return;
   tplsnprintf(buffer, 260, "%s", kPresets[index].name);

@@ -19,6 +19,11 @@ public:
   // Index 0 is the percentage, an int.
   void SetParameterByIndex(int index, const void* value) override;
   void GetParameterByIndex(int index, LSoundProcessParameter* parameter) override;
+  using LSoundProcess::LoadFromSDF;
+  // The base's container, then the Q24 gain as an int of id 0x2000.
+  void SaveToSDF(LSDFWriter<LOutputStreamFile>& writer) const override;
+  // The gain from the chunk at hand; unchanged when it holds no int.
+  void LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it) override;
   int GetNumPresets() override { return 4; }
   void GetPresetsName(int index, char* buffer) override;
   void SetPreset(int index) override;
@@ -28,6 +33,10 @@ public:
   void SetGain(int32_t q24Gain) { gain = q24Gain; }
   // ceil(gain / 2^24 x 100), as the parameter shows it.
   int GetPercentage() const;
+
+protected:
+  // Id 0x2000: the gain, 0 when the chunk holds no int.
+  void LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk) override;
 
 private:
   int32_t gain;

@@ -26,6 +26,31 @@ bool LSoundProcess::IsValid() const { return true; }
 int LSoundProcess::GetNumParameters() { return 0; }
 void LSoundProcess::SetParameterByIndex(int, const void*) {}
 void LSoundProcess::GetParameterByIndex(int, LSoundProcessParameter*) {}
+void LSoundProcess::SaveToSDF(LSDFWriter<LOutputStreamFile>& writer) const {
+  writer.StartContainer(kLSoundProcessChunkBase);
+  writer.WriteBool(kLSoundProcessChunkFirstValue, bypass);
+  writer.EndContainer(kLSoundProcessChunkBase);
+}
+
+void LSoundProcess::LoadFromSDF(LSDFReader<LInputStreamFile>& reader, LSDFReaderChunkIterator<LInputStreamFile>& it) {
+  for (; it.IsValid(); it.Next()) {
+    if (it.GetID() != kLSoundProcessChunkBase || it.GetType() != kLSDFContainer) {
+      LoadValueChunk(it.GetChunk());
+      continue;
+    }
+    LSDFReaderChunkIterator<LInputStreamFile> inner(reader, it.GetChunk());
+    for (; inner.IsValid(); inner.Next()) {
+      bool value;
+      // A short or long body leaves the flag as it was.
+      if (inner.GetID() == kLSoundProcessChunkFirstValue && inner.GetChunk().ReadBool(value)) bypass = value;
+    }
+  }
+}
+
+void LSoundProcess::LoadValueChunk(LSDFReaderChunk<LInputStreamFile>&) {}
+
+void LSoundProcess::LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>&) {}
+
 int LSoundProcess::GetEditorType() { return 1; }
 bool LSoundProcess::IsExternalGUI() { return false; }
 void LSoundProcess::OpenEditor(LWindow*) {}

@@ -9,13 +9,21 @@
 #include <type_traits>
 
 #include "llib/gen/arrays.h"
+#include "llib/gen/chunk_file_reader.h"
+#include "llib/gen/chunk_file_writer.h"
 #include "llib/gen/owning_list.h"
 #include "llib/gen/owning_ptr.h"
 #include "llib/media/decibel.h"
 #include "llib/media/sound_source.h"
 #include "llib/media/sound_time.h"
+#include "llib/unix/file_stream.h"
 
 class LWindow;
+
+// Identifiers of a stage's saved settings: the base's container and, inside it, the
+// bypass flag; a stage's own values are 0x2000 and up at the outer level.
+constexpr uint16_t kLSoundProcessChunkBase = 0x1000;
+constexpr uint16_t kLSoundProcessChunkFirstValue = 0x2000;
 
 enum LSoundProcessParameterType : int32_t {
   kLSoundParameterInt = 0,       // int32_t
@@ -99,6 +107,13 @@ public:
   // value points at a value of the parameter's type.
   virtual void SetParameterByIndex(int index, const void* value);
   virtual void GetParameterByIndex(int index, LSoundProcessParameter* parameter);
+  // The base writes its container; a stage adds its values after calling it.
+  virtual void SaveToSDF(LSDFWriter<LOutputStreamFile>& writer) const;
+  // Reads the chunks of the level that SaveToSDF wrote: the base's container gives the
+  // bypass flag, every other chunk goes to LoadValueChunk.
+  virtual void LoadFromSDF(LSDFReader<LInputStreamFile>& reader, LSDFReaderChunkIterator<LInputStreamFile>& it);
+  // A stage's value straight from the chunk at hand; the base reads nothing.
+  virtual void LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it);
   virtual int GetEditorType();
   virtual bool IsExternalGUI();
   virtual void OpenEditor(LWindow* window);
@@ -116,6 +131,9 @@ public:
 protected:
   LSoundProcess(const LSoundProcess&) = default;
   LSoundProcess& operator=(const LSoundProcess&) = default;
+
+  // One chunk of the stage's own values; the base passes over it.
+  virtual void LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk);
 
   // Honoured only by stages that say so.
   bool bypass = false;
