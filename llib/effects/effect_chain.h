@@ -39,8 +39,9 @@ public:
     return *this;
   }
 
-  // A deep copy: every effect through the catalogue, every fade point, then
-  // speed, pitch flag, mute and volumes.
+  // A deep copy: every effect through the catalogue (an item of a type
+  // without a record cannot be copied and is left out), every fade point,
+  // then speed, pitch flag, mute and volumes.
   void CopyFrom(const LEffectChain& other);
 
   // The chain owns the item from then on.
