@@ -5,17 +5,10 @@
 #include <cmath>
 
 #include "llib/gen/hash_table.h"
+#include "llib/gen/rounding.h"
 #include "llib/gen/utf8_text.h"
 
 namespace {
-
-// Cut toward zero; beyond int it stops at the limit, and what is no number is 0.
-int TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= double(INT_MAX)) return INT_MAX;
-  if (value <= double(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 int ClampToInt(int64_t value) { return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
@@ -55,15 +48,15 @@ double QMClip::GetAbsSpeed() const {
 
 int QMClip::Timeline(int stored, bool timeline) const {
   if (!timeline) return stored;
-  return TruncateToInt(double(stored) / GetAbsSpeed() + 0.5);
+  return LTruncateToInt(double(stored) / GetAbsSpeed() + 0.5);
 }
 
-int QMClip::Stored(int value) const { return TruncateToInt(GetAbsSpeed() * double(value) + 0.5); }
+int QMClip::Stored(int value) const { return LTruncateToInt(GetAbsSpeed() * double(value) + 0.5); }
 
 int QMClip::GetDuration(bool timeline) const {
   int64_t duration = int64_t(out_) - int64_t(in_);
   if (!timeline) return ClampToInt(duration);
-  return TruncateToInt(double(duration) / GetAbsSpeed() + 0.5);
+  return LTruncateToInt(double(duration) / GetAbsSpeed() + 0.5);
 }
 
 int QMClip::GetInReversed(bool timeline) const {

@@ -49,3 +49,15 @@ void QMClipFile::UnmarshalFileHead(const LHashTable& fields) {
   ReadHandleNameNote(fields);
   SetCreationTimeT(fields.GetInt("creationtime", 0));
 }
+
+void QMClipFile::MarshalFolderLinkAndRegion(LStringLongTemplate<char>& record) const {
+  tsprintfappend(record, "&hfolder=%i&hlinked=%i&in=%i&out=%i", int(GetFolder()), int(GetLinkedClip()), GetIn(false),
+                 GetOut(false));
+}
+
+void QMClipFile::UnmarshalFolderLinkAndRegion(const LHashTable& fields) {
+  ReadFolder(fields);
+  SetLinkedClip(uint32_t(fields.GetInt("hlinked", int(GetLinkedClip()))));
+  SetIn(fields.GetInt("in", GetIn(false)));
+  SetOut(fields.GetInt("out", GetOut(false)));
+}

@@ -29,6 +29,9 @@ protected:
   void MarshalFileHead(LStringLongTemplate<char>& record) const;
   // "h", "name", "note" and "creationtime".
   void UnmarshalFileHead(const LHashTable& fields);
+  // "hfolder", "hlinked", "in" and "out": where video and sound records hold them.
+  void MarshalFolderLinkAndRegion(LStringLongTemplate<char>& record) const;
+  void UnmarshalFolderLinkAndRegion(const LHashTable& fields);
 
 private:
   int32_t creationTime_ = 0;

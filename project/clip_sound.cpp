@@ -6,18 +6,15 @@
 
 void QMClipSound::Marshal(LStringLongTemplate<char>& record) const {
   MarshalFileHead(record);
-  tsprintfappend(record, "&hfolder=%i&hlinked=%i&in=%i&out=%i&thumbpos=%i\n", int(GetFolder()),
-                 int(GetLinkedClip()), GetIn(false), GetOut(false), GetThumbPosition());
+  MarshalFolderLinkAndRegion(record);
+  tsprintfappend(record, "&thumbpos=%i\n", GetThumbPosition());
 }
 
 int QMClipSound::Unmarshal(const char* record) {
   LHashTable fields;
   fields.LoadHTTPString(record);
   UnmarshalFileHead(fields);
-  ReadFolder(fields);
-  SetLinkedClip(uint32_t(fields.GetInt("hlinked", int(GetLinkedClip()))));
-  SetIn(fields.GetInt("in", GetIn(false)));
-  SetOut(fields.GetInt("out", GetOut(false)));
+  UnmarshalFolderLinkAndRegion(fields);
   ReadThumbPosition(fields);
   return 0;
 }

@@ -10,9 +10,9 @@
 void QMClipVideo::Marshal(LStringLongTemplate<char>& record) const {
   MarshalFileHead(record);
   MarshalPictureFields(record);
-  tsprintfappend(record, "&hfolder=%i&hlinked=%i&in=%i&out=%i&thumb=%i&hadlinkedaudio=%i&thumbpos=%i\n",
-                 int(GetFolder()), int(GetLinkedClip()), GetIn(false), GetOut(false), GetThumbPosition(),
-                 int(GetHadLinkedAudio()), GetThumbPosition());
+  MarshalFolderLinkAndRegion(record);
+  tsprintfappend(record, "&thumb=%i&hadlinkedaudio=%i&thumbpos=%i\n", GetThumbPosition(), int(GetHadLinkedAudio()),
+                 GetThumbPosition());
 }
 
 int QMClipVideo::Unmarshal(const char* record) {
@@ -20,10 +20,7 @@ int QMClipVideo::Unmarshal(const char* record) {
   fields.LoadHTTPString(record);
   UnmarshalFileHead(fields);
   UnmarshalPictureFields(fields);
-  ReadFolder(fields);
-  SetLinkedClip(uint32_t(fields.GetInt("hlinked", int(GetLinkedClip()))));
-  SetIn(fields.GetInt("in", GetIn(false)));
-  SetOut(fields.GetInt("out", GetOut(false)));
+  UnmarshalFolderLinkAndRegion(fields);
   ReadThumbPosition(fields);
   return 0;
 }

@@ -1,26 +1,14 @@
 #include "project/frame_size.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "llib/gen/rounding.h"
 
-namespace {
-
-int ToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= double(INT_MAX)) return INT_MAX;
-  if (value <= double(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-}  // namespace
-
 int QMGetStretchedFrameWidth(int width, int height, LAspectRatio ratio) {
   if (ratio.num == 0 || ratio.den == 0) return width;
   double target = double(ratio.num) / double(ratio.den);
-  return ToInt(Round(double(width) * (target / (double(width) / double(height)))));
+  return LTruncateToInt(Round(double(width) * (target / (double(width) / double(height)))));
 }
 
 void QMGetCroppedFrameSize(int& width, int& height, LAspectRatio ratio) {
@@ -30,9 +18,9 @@ void QMGetCroppedFrameSize(int& width, int& height, LAspectRatio ratio) {
   double target = double(ratio.num) / double(ratio.den);
   if (std::fabs(current - target) <= 2.220446049250313e-16) return;
   if (current < target) {
-    height = ToInt(double(float(width) / float(target)) + 0.5);
+    height = LTruncateToInt(double(float(width) / float(target)) + 0.5);
   } else {
-    width = ToInt(double(float(height) * float(target)) + 0.5);
+    width = LTruncateToInt(double(float(height) * float(target)) + 0.5);
   }
 }
 

@@ -5,15 +5,13 @@
 // of a whole number counts as that number.
 #pragma once
 
-#include <climits>
 #include <cmath>
+
+#include "llib/gen/rounding.h"
 
 inline int QMToHundredths(double value) {
   double hundredths = value * 100;
-  if (std::isnan(hundredths)) return 0;
   double whole = std::round(hundredths);
   if (std::fabs(hundredths - whole) < 1e-3) hundredths = whole;
-  if (hundredths >= double(INT_MAX)) return INT_MAX;
-  if (hundredths <= double(INT_MIN)) return INT_MIN;
-  return static_cast<int>(hundredths);
+  return LTruncateToInt(hundredths);
 }

@@ -14,15 +14,11 @@ LFormattedText& LFormattedText::operator=(const LFormattedText& other) {
   if (&other == this) return *this;
   text_ = other.text_;
   commands_.Clear();
-  LListable* last = nullptr;
+  last_ = nullptr;
   for (const LTextFormatCommand& command : other.commands_) {
     auto* copy = new LTextFormatCommand(command.position, command.type, command.value);
-    if (last) {
-      last->next = copy;
-    } else {
-      commands_.AddTop(copy);
-    }
-    last = copy;
+    commands_.AddAfter(copy, LListIterator<LTextFormatCommand>(last_));
+    last_ = copy;
   }
   fonts_ = other.fonts_;
   colors_ = other.colors_;
@@ -32,21 +28,27 @@ LFormattedText& LFormattedText::operator=(const LFormattedText& other) {
 void LFormattedText::Clear() {
   text_ = "";
   commands_.Clear();
+  last_ = nullptr;
   fonts_.clear();
   colors_.clear();
 }
 
 void LFormattedText::InsertFormat(uint32_t position, int type, int value) {
   auto* command = new LTextFormatCommand(position, type, value);
+  if (!last_ || last_->position <= position) {
+    commands_.AddAfter(command, LListIterator<LTextFormatCommand>(last_));
+    last_ = command;
+    return;
+  }
   LListIterator<LTextFormatCommand> after;
   for (LListIterator<LTextFormatCommand> at(commands_); at.IsValid() && at->position <= position; at.Next()) after = at;
   commands_.AddAfter(command, after);
 }
 
 void LFormattedText::AppendFormat(int type, int value) {
-  LListIterator<LTextFormatCommand> last;
-  for (LListIterator<LTextFormatCommand> at(commands_); at.IsValid(); at.Next()) last = at;
-  commands_.AddAfter(new LTextFormatCommand(text_.GetLength(), type, value), last);
+  auto* command = new LTextFormatCommand(text_.GetLength(), type, value);
+  commands_.AddAfter(command, LListIterator<LTextFormatCommand>(last_));
+  last_ = command;
 }
 
 void LFormattedText::SetFont(uint32_t index, const char* name) {

@@ -61,6 +61,8 @@ public:
 private:
   LStringLongTemplate<char> text_;
   LList<LTextFormatCommand> commands_;
+  // The last command, so that commands added in position order go in without a walk.
+  LTextFormatCommand* last_ = nullptr;
   std::vector<LStringLongTemplate<char>> fonts_;
   std::vector<LGuiColorRef> colors_;
 };
