@@ -18,15 +18,21 @@ struct Point {
   float x, y;
 };
 
-// The blend of two points by where t lies between their knots; coinciding
-// knots (coinciding points) give the first.
-Point Blend(const Point& p, const Point& q, float tp, float tq, float t) {
-  float span = tq - tp;
-  if (span == 0) return p;
-  float wp = (tq - t) / span;
-  float wq = (t - tp) / span;
-  return {wp * p.x + wq * q.x, wp * p.y + wq * q.y};
-}
+// The blend of two points by where t lies between their knots tp and tq;
+// coinciding knots (coinciding points) give the first.
+class Blend {
+public:
+  Blend(float tp, float tq) : tp_(tp), tq_(tq), inverse_(tq == tp ? 0 : 1 / (tq - tp)) {}
+  Point operator()(const Point& p, const Point& q, float t) const {
+    if (inverse_ == 0) return p;
+    float wp = (tq_ - t) * inverse_;
+    float wq = (t - tp_) * inverse_;
+    return {wp * p.x + wq * q.x, wp * p.y + wq * q.y};
+  }
+
+private:
+  float tp_, tq_, inverse_;
+};
 
 // The centripetal knot step: the square root of the distance.
 float KnotStep(const Point& a, const Point& b) {
@@ -106,18 +112,17 @@ void LCurveSettings::Interpolate(const LCurvePoint& a, const LCurvePoint& b, con
   const float t1 = t0 + KnotStep(p0, p1);
   const float t2 = t1 + KnotStep(p1, p2);
   const float t3 = t2 + KnotStep(p2, p3);
+  const Blend blend01(t0, t1), blend12(t1, t2), blend23(t2, t3), blend02(t0, t2), blend13(t1, t3);
   const int steps = c.x - b.x;
   int previous = b.x;
   for (int i = 0; i <= steps; ++i) {
     // Two points at one x make a single sample, at the first.
     float t = steps == 0 ? t1 : t1 + float(i) * (t2 - t1) / float(steps);
     // Barry and Goldman's pyramid of linear blends.
-    Point a1 = Blend(p0, p1, t0, t1, t);
-    Point a2 = Blend(p1, p2, t1, t2, t);
-    Point a3 = Blend(p2, p3, t2, t3, t);
-    Point b1 = Blend(a1, a2, t0, t2, t);
-    Point b2 = Blend(a2, a3, t1, t3, t);
-    Point spline = Blend(b1, b2, t1, t2, t);
+    Point a1 = blend01(p0, p1, t);
+    Point a2 = blend12(p1, p2, t);
+    Point a3 = blend23(p2, p3, t);
+    Point spline = blend12(blend02(a1, a2, t), blend13(a2, a3, t), t);
     int x = LevelOf(spline.x);
     int y = LevelOf(spline.y);
     // Samples on one entry are averaged; entries no sample hit between two

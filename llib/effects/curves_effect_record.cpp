@@ -56,7 +56,8 @@ void ReadCurve(LEffectFieldTable& fields, const std::string& name, LCurveSetting
       if (!end) curve.AddPoint(point.x, point.y);
     }
   }
-  curve.UpdateCurveValues();
+  // An identity curve already holds the identity table.
+  if (!(curve == LCurveSettings())) curve.UpdateCurveValues();
 }
 
 }  // namespace

@@ -14,6 +14,12 @@ void VisitRectangle(LEffectParameterVisitor& visitor, LEffectCrop& crop) {
   visitor.Keyframed("restraint", kEffectParameterClear, crop.restraint);
 }
 
+// Scale and position: a horizontal and a vertical value.
+void VisitPair(LEffectParameterVisitor& visitor, LEffectItemT<double>& x, LEffectItemT<double>& y) {
+  visitor.Keyframed("x", kGeometryRoles, x);
+  visitor.Keyframed("y", kGeometryRoles, y);
+}
+
 }  // namespace
 
 void LEffectCrop::VisitParameters(LEffectParameterVisitor& visitor) { VisitRectangle(visitor, *this); }
@@ -36,15 +42,9 @@ void LEffectRotate::VisitParameters(LEffectParameterVisitor& visitor) {
   visitor.Keyframed("z", kGeometryRoles, z);
 }
 
-void LEffectScale::VisitParameters(LEffectParameterVisitor& visitor) {
-  visitor.Keyframed("x", kGeometryRoles, x);
-  visitor.Keyframed("y", kGeometryRoles, y);
-}
+void LEffectScale::VisitParameters(LEffectParameterVisitor& visitor) { VisitPair(visitor, x, y); }
 
-void LEffectPosition::VisitParameters(LEffectParameterVisitor& visitor) {
-  visitor.Keyframed("x", kGeometryRoles, x);
-  visitor.Keyframed("y", kGeometryRoles, y);
-}
+void LEffectPosition::VisitParameters(LEffectParameterVisitor& visitor) { VisitPair(visitor, x, y); }
 
 void LEffectMirror::VisitParameters(LEffectParameterVisitor& visitor) {
   visitor.Keyframed("enabled", kGeometryRoles, enabled);
