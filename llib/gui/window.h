@@ -217,6 +217,8 @@ public:
   // ---- Control creation, ids and notifications (window_control_creation.cpp) ----
   // The id a control answers to: -1 for none, also for the number 1.
   static int _GetControlID(ControlRef control);
+  // The control with the id when it is of the kind; null otherwise (family operations).
+  ControlRef _FindControlOfKind(int id, uint32_t kind);
   // A new control of the kind at (x, y) in window pixels, put in the window by the rule that
   // keeps everything but radio buttons out of radio groups; then given the id.
   ControlRef _CreateControl(uint32_t kind, int id, int x, int y, int width, int height);

@@ -9,6 +9,7 @@
 #include "llib/gui/control_text.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/window.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/key_events.h"
 
 using platform::ui::Event;
@@ -18,13 +19,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kKeyReturn = 0x24;
-constexpr uint32_t kKeyTab = 0x30;
 
-ControlRef Combo(LWindow& window, int id) {
-  ControlRef control = window.FindControlHandle(id);
-  return control != nullptr && control->GetKind() == ui::kViewKindComboBox ? control : nullptr;
-}
+ControlRef Combo(LWindow& window, int id) { return window._FindControlOfKind(id, ui::kViewKindComboBox); }
 
 // Digits only within the first 260 bytes, and not empty.
 bool IsNumericText(const std::string& text) {
@@ -85,7 +81,7 @@ EventStatus ComboHandler(ControlRef control, Event& event) {
       window->BubbleTipHide();
       intptr_t code = 0;
       event.GetParameter(ui::kEventParamKeyCode, ui::kTypeUInt32, &code);
-      if (code != kKeyReturn)
+      if (code != ui::kKeyCodeReturn)
         return EventStatus::kNotHandled;
       // Taking the focus away commits the typed text; the key presses no default button.
       ui::Window* platformWindow = control->GetWindow();
@@ -97,7 +93,7 @@ EventStatus ComboHandler(ControlRef control, Event& event) {
     case ui::kEventClassTextInput: {
       intptr_t code = 0;
       event.GetParameter(ui::kEventParamKeyCode, ui::kTypeUInt32, &code);
-      if (code == kKeyTab)
+      if (code == ui::kKeyCodeTab)
         return ui::CallDefaultKeyHandling(event);
       if (control->GetPropertyOr(kLPropertyCreator, kLTagComboNumeric, 0) == 0)
         return EventStatus::kNotHandled;

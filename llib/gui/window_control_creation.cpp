@@ -63,6 +63,11 @@ int LWindow::_GetControlID(ControlRef control) {
   return id.id == 1 ? -1 : id.id;
 }
 
+ControlRef LWindow::_FindControlOfKind(int id, uint32_t kind) {
+  ControlRef control = FindControlHandle(id);
+  return control != nullptr && control->GetKind() == kind ? control : nullptr;
+}
+
 ControlRef LWindow::_CreateControl(uint32_t kind, int id, int x, int y, int width, int height) {
   if (!View::IsValid(root_))
     return nullptr;

@@ -13,6 +13,7 @@
 #include "llib/gen/locale_decimal_symbol.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/window.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/clipboard_text.h"
 #include "platform/ui/key_events.h"
 #include "platform/ui/popup_menu.h"
@@ -27,11 +28,6 @@ bool LWindow::bIsApplicationSettingFocus = false;
 
 namespace {
 
-constexpr uint32_t kKeyReturn = 0x24;
-constexpr uint32_t kKeyTab = 0x30;
-constexpr uint32_t kKeyDelete = 0x33;
-constexpr uint32_t kKeyEnter = 0x4C;
-constexpr uint32_t kKeyForwardDelete = 0x75;
 // On a field: the edit handler is installed.
 constexpr uint32_t kTagEditHandler = FourCharCode("Edih");
 
@@ -95,7 +91,7 @@ EventStatus EditTextInput(ControlRef control, Event& event) {
   Key key = KeyOf(event);
   Window* platformWindow = control->GetWindow();
 
-  if (key.code == kKeyTab) {
+  if (key.code == ui::kKeyCodeTab) {
     if (IsTextView(control)) {
       platformWindow->AdvanceFocus();
       return EventStatus::kHandled;
@@ -109,8 +105,8 @@ EventStatus EditTextInput(ControlRef control, Event& event) {
     return result;
   }
 
-  bool lineBreak = key.code == kKeyReturn || key.code == kKeyEnter;
-  if (!lineBreak && key.code != kKeyDelete && key.code != kKeyForwardDelete) {
+  bool lineBreak = key.code == ui::kKeyCodeReturn || key.code == ui::kKeyCodeEnter;
+  if (!lineBreak && key.code != ui::kKeyCodeDelete && key.code != ui::kKeyCodeForwardDelete) {
     if (IsTextView(control) && control->HasProperty(kLPropertyCreator, kLTagRichText)) {
       bool arrow = key.character >= 0x1C && key.character <= 0x1F;
       bool lineEnds = (key.modifiers & ui::kControlKey) != 0 && (key.character == U'a' || key.character == U'e' ||
@@ -177,12 +173,14 @@ EventStatus EditShouldChange(ControlRef control, Event& event) {
   if (filter == nullptr && maximum <= 0)
     return EventStatus::kNotHandled;
   auto* candidate = event.GetPointer<const std::string>(ui::kEventParamCandidateText, ui::kTypeTextPointer);
+  auto* previous = event.GetPointer<const std::string>(ui::kEventParamPreviousText, ui::kTypeTextPointer);
   LWindow* window = LWindow::GetControlParent(control);
   if (candidate == nullptr || candidate->empty() || window == nullptr)
     return EventStatus::kNotHandled;
   bool accepted = filter == nullptr || filter(window, candidate->c_str());
   size_t length = candidate->size();
-  if (maximum > 0 && length > control->GetTitle().size() && length > static_cast<size_t>(maximum)) {
+  size_t current = previous != nullptr ? previous->size() : 0;
+  if (maximum > 0 && length > current && length > static_cast<size_t>(maximum)) {
     window->CheckAndHandleWindowEvent(kLNotifyMaxLength);
     accepted = false;
   }

@@ -2,6 +2,7 @@
 // it is open, Return, OK, a click elsewhere or the window going to the back accept it, and
 // Escape or Cancel cancel it. Both only run the registered command: the owner closes it.
 #include "llib/gui/window.h"
+#include "platform/ui/key_codes.h"
 #include "llib/gui/window_services.h"
 
 using platform::ui::Event;
@@ -13,8 +14,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kKeyReturn = 0x24;
-constexpr uint32_t kKeyEscape = 0x35;
 
 void EnableMenuBar(bool enable) {
   if (auto enableMenuBar = LWindowServices::Current().enableMenuBar)
@@ -79,9 +78,9 @@ void LWindow::InlineEditOpen(int id) {
           case ui::kEventClassKeyboard: {
             intptr_t code = 0;
             event.GetParameter(ui::kEventParamKeyCode, ui::kTypeUInt32, &code);
-            if (code == kKeyReturn)
+            if (code == ui::kKeyCodeReturn)
               CheckAndHandleControlEvent(kLNotifyInlineAccept, edit);
-            else if (code == kKeyEscape)
+            else if (code == ui::kKeyCodeEscape)
               CheckAndHandleControlEvent(kLNotifyInlineCancel, edit);
             else
               return EventStatus::kNotHandled;

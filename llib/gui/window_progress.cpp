@@ -9,10 +9,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-ControlRef ProgressBar(LWindow& window, int id) {
-  ControlRef control = window.FindControlHandle(id);
-  return control != nullptr && control->GetKind() == ui::kViewKindProgressBar ? control : nullptr;
-}
+ControlRef ProgressBar(LWindow& window, int id) { return window._FindControlOfKind(id, ui::kViewKindProgressBar); }
 
 }  // namespace
 

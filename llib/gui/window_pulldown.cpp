@@ -17,10 +17,7 @@ namespace {
 
 constexpr int kTextSize = LStringShortTemplate<char>::kSize;
 
-ControlRef PullDown(LWindow& window, int id) {
-  ControlRef control = window.FindControlHandle(id);
-  return control != nullptr && control->GetKind() == ui::kViewKindPopupButton ? control : nullptr;
-}
+ControlRef PullDown(LWindow& window, int id) { return window._FindControlOfKind(id, ui::kViewKindPopupButton); }
 
 bool IsDigitsOnly(const char* text) {
   if (text == nullptr || *text == 0)

@@ -10,10 +10,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-ControlRef ScrollBar(LWindow& window, int id) {
-  ControlRef control = window.FindControlHandle(id);
-  return control != nullptr && control->GetKind() == ui::kViewKindScrollBar ? control : nullptr;
-}
+ControlRef ScrollBar(LWindow& window, int id) { return window._FindControlOfKind(id, ui::kViewKindScrollBar); }
 
 void ScrollAction(View* control, int part) {
   auto* window = reinterpret_cast<LWindow*>(control->GetPropertyOr(kLPropertyCreator, kLTagOwner, 0));

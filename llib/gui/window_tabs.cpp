@@ -16,10 +16,7 @@ bool LWindow::bIsChangingTabControl = false;
 
 namespace {
 
-ControlRef Tabs(LWindow& window, int id) {
-  ControlRef control = window.FindControlHandle(id);
-  return control != nullptr && control->GetKind() == ui::kViewKindTabs ? control : nullptr;
-}
+ControlRef Tabs(LWindow& window, int id) { return window._FindControlOfKind(id, ui::kViewKindTabs); }
 
 EventStatus TabHandler(ControlRef control, Event&) {
   if (LWindow::bIsChangingTabControl)

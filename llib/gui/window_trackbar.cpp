@@ -14,10 +14,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-ControlRef TrackBar(LWindow& window, int id) {
-  ControlRef control = window.FindControlHandle(id);
-  return control != nullptr && control->GetKind() == ui::kViewKindSlider ? control : nullptr;
-}
+ControlRef TrackBar(LWindow& window, int id) { return window._FindControlOfKind(id, ui::kViewKindSlider); }
 
 int TickMarks(int minimum, int maximum) { return maximum - minimum >= 9 ? 10 : maximum - minimum + 1; }
 

@@ -16,10 +16,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-ControlRef Arrows(LWindow& window, int id) {
-  ControlRef control = window.FindControlHandle(id);
-  return control != nullptr && control->GetKind() == ui::kViewKindLittleArrows ? control : nullptr;
-}
+ControlRef Arrows(LWindow& window, int id) { return window._FindControlOfKind(id, ui::kViewKindLittleArrows); }
 
 std::string NumberText(int number) {
   char text[16];

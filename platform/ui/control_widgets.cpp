@@ -44,13 +44,15 @@ void SendTextChanged(View* view) {
   view->Send(changed);
 }
 
-// The program decides what a click does to a radio button.
+// The program decides what a click does to a radio button. Check boxes and radio buttons
+// take clicks anywhere in their bounds, not only on their mark and title.
 class RadioButtonWidget : public QRadioButton {
 public:
   explicit RadioButtonWidget(QWidget* parent) : QRadioButton(parent) { setAutoExclusive(false); }
 
 protected:
   void nextCheckState() override {}
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 };
 
 // A click turns a check box on, or off when it was on; a mixed box goes on.
@@ -59,6 +61,7 @@ public:
   explicit CheckBoxWidget(QWidget* parent) : QCheckBox(parent) {}
 
 protected:
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
   void nextCheckState() override {
     bool wasOn = checkState() == Qt::Checked;
     setTristate(false);
@@ -66,19 +69,22 @@ protected:
   }
 };
 
-// The field asks its view before each change the user makes.
+// The field asks its view before each change the user makes. Qt validates the text once it
+// has changed: the text before is the one last accepted or set.
 class ShouldChangeValidator : public QValidator {
 public:
-  ShouldChangeValidator(View* view, QLineEdit* field) : QValidator(field), view_(view), field_(field) {}
+  ShouldChangeValidator(View* view, QLineEdit* field) : QValidator(field), view_(view) {
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+  }
   State validate(QString& input, int&) const override {
-    if (input == field_->text())
+    if (input == accepted_)
       return Acceptable;
-    return AskShouldChange(view_, input) ? Acceptable : Invalid;
+    return AskShouldChange(view_, accepted_, input) ? Acceptable : Invalid;
   }
 
 private:
   View* view_;
-  QLineEdit* field_;
+  QString accepted_;
 };
 
 // The field of a combo box: its context menu and keys are the combo box's.
@@ -128,11 +134,13 @@ private:
 
 }  // namespace
 
-bool AskShouldChange(View* view, const QString& candidate) {
+bool AskShouldChange(View* view, const QString& previous, const QString& candidate) {
   std::string text = candidate.toStdString();
+  std::string before = previous.toStdString();
   Event event(kEventClassTextField, kEventTextShouldChangeInRange);
   event.SetPointer(kEventParamDirectObject, kTypeControl, view);
   event.SetPointer(kEventParamCandidateText, kTypeTextPointer, &text);
+  event.SetPointer(kEventParamPreviousText, kTypeTextPointer, &before);
   view->Send(event);
   intptr_t refused = 0;
   event.GetParameter(kEventParamTextRefused, kTypeBoolean, &refused);
@@ -232,7 +240,7 @@ void TextViewWidget::keyPressEvent(QKeyEvent* event) {
   QString typed = lineBreak ? QStringLiteral("\n") : event->text();
   bool inserts = !typed.isEmpty() && (lineBreak || typed.at(0).isPrint()) &&
                  (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) == 0;
-  if (inserts && !isReadOnly() && !AskShouldChange(view_, Candidate(typed))) {
+  if (inserts && !isReadOnly() && !AskShouldChange(view_, toPlainText(), Candidate(typed))) {
     event->accept();
     return;
   }
@@ -240,7 +248,7 @@ void TextViewWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextViewWidget::insertFromMimeData(const QMimeData* source) {
-  if (source != nullptr && source->hasText() && !AskShouldChange(view_, Candidate(source->text())))
+  if (source != nullptr && source->hasText() && !AskShouldChange(view_, toPlainText(), Candidate(source->text())))
     return;
   QTextEdit::insertFromMimeData(source);
 }
@@ -340,8 +348,9 @@ ComboBoxWidget::ComboBoxWidget(View* view, QWidget* parent) : QComboBox(parent),
   setLineEdit(new ComboFieldWidget(view, this));
   setInsertPolicy(QComboBox::NoInsert);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Opening the list takes the focus from the field: that accepts nothing.
   connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    if (!closing_)
+    if (!closing_ && !shown_)
       SendAccepted();
   });
   // A text taken from the list is accepted as a typed one.
@@ -605,7 +614,6 @@ QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
     case kViewKindProgressBar: {
       auto* bar = new QProgressBar(parent);
       bar->setTextVisible(false);
-      bar->setRange(0, 0);
       return bar;
     }
     case kViewKindTabs:

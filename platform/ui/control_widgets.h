@@ -23,8 +23,8 @@
 
 namespace platform::ui {
 
-// Asks the view whether the field may hold the candidate text; true when it may.
-bool AskShouldChange(View* view, const QString& candidate);
+// Asks the view whether the field that holds previous may hold candidate; true when it may.
+bool AskShouldChange(View* view, const QString& previous, const QString& candidate);
 // The picture of an icon or image view.
 void SetIconPicture(QWidget* widget, const QPixmap& picture);
 

@@ -84,10 +84,11 @@ inline constexpr uint32_t kEventParamMenuItemIndex = FourCharCode("item");  // 1
 inline constexpr uint32_t kEventParamKeyCode = FourCharCode("kcod");       // virtual key code
 inline constexpr uint32_t kEventParamKeyModifiers = FourCharCode("kmod");
 inline constexpr uint32_t kEventParamKeyUnicode = FourCharCode("kuni");    // the key's character
-// Should-change-in-range: the text the field would hold after the change (a const
-// std::string*, valid while the event is sent); a handler refuses the change by setting
-// kEventParamTextRefused to 1.
+// Should-change-in-range: the text the field would hold after the change and the text it
+// holds now (each a const std::string*, valid while the event is sent); a handler refuses
+// the change by setting kEventParamTextRefused to 1.
 inline constexpr uint32_t kEventParamCandidateText = FourCharCode("tcan");
+inline constexpr uint32_t kEventParamPreviousText = FourCharCode("tprv");  // the text before
 inline constexpr uint32_t kEventParamTextRefused = FourCharCode("tref");
 
 // Parameter types.

@@ -134,7 +134,7 @@ private:
 
   static bool IsPropagation(LastInput& last, QWidget* widget, QEvent* event, quint64 timestamp) {
     bool same = event == last.event || (event->type() == last.type && timestamp != 0 && timestamp == last.timestamp);
-    bool again = same && last.receiver != nullptr && widget->isAncestorOf(last.receiver);
+    bool again = same && last.receiver != nullptr && last.receiver != widget && widget->isAncestorOf(last.receiver);
     last.event = event;
     last.type = event->type();
     last.timestamp = timestamp;

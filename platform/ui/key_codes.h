@@ -11,6 +11,12 @@ namespace platform::ui {
 
 // 0xFFFF for a key the keyboard has no code for.
 inline constexpr uint32_t kUnknownKeyCode = 0xFFFF;
+inline constexpr uint32_t kKeyCodeReturn = 0x24;
+inline constexpr uint32_t kKeyCodeTab = 0x30;
+inline constexpr uint32_t kKeyCodeDelete = 0x33;
+inline constexpr uint32_t kKeyCodeEscape = 0x35;
+inline constexpr uint32_t kKeyCodeEnter = 0x4C;
+inline constexpr uint32_t kKeyCodeForwardDelete = 0x75;
 
 // qtKey is a Qt::Key; keypad says the key is on the numeric keypad.
 uint32_t MacKeyCodeForQtKey(int qtKey, bool keypad);

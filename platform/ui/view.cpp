@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -291,10 +292,11 @@ void ApplyRange(View::Native& native) {
       ticks->setTickInterval(native.tickMarks > 1 ? std::max(1, span / (native.tickMarks - 1)) : std::max(1, span));
     }
   } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+    // Qt shows an empty range as the barber pole: that is for indeterminate mode only.
     if (native.indeterminate)
       bar->setRange(0, 0);
     else
-      bar->setRange(native.minimum, maximum);
+      bar->setRange(native.minimum, std::max(native.minimum + 1, maximum));
   }
   if (KeepsValueInRange(native.kind))
     native.value = std::clamp(native.value, native.minimum, maximum);
@@ -778,13 +780,42 @@ void View::SetImage(const ViewImage& image) {
   }
 }
 
+namespace {
+
+// Our own drawing when the desktop's theme has no help icon: a question mark in a disc.
+QIcon DrawnHelpIcon(const QPalette& palette) {
+  QIcon icon;
+  for (int size : {16, 32}) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.color(QPalette::Highlight));
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(size * 3 / 4);
+    painter.setFont(font);
+    painter.setPen(palette.color(QPalette::HighlightedText));
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("?"));
+    painter.end();
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
+
+}  // namespace
+
 void View::SetHelpIcon() {
   auto* button = qobject_cast<QAbstractButton*>(native_->widget);
   if (button == nullptr)
     return;
-  QIcon icon = QIcon::fromTheme(QStringLiteral("help-contents"),
-                                QIcon::fromTheme(QStringLiteral("help-browser"),
-                                                 button->style()->standardIcon(QStyle::SP_DialogHelpButton)));
+  QIcon icon = QIcon::fromTheme(QStringLiteral("help-contents"));
+  if (icon.isNull())
+    icon = QIcon::fromTheme(QStringLiteral("help-browser"));
+  if (icon.isNull())
+    icon = DrawnHelpIcon(button->palette());
   button->setIcon(icon);
   button->setIconSize(QSize(16, 16));
 }
