@@ -1,6 +1,7 @@
 #include "llib/gui/paint_surface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -13,15 +14,6 @@ using platform::paint::RectF;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// The end of an integer line moved back so that its last pixel stays undrawn.
-PointF PulledBackEnd(int x1, int y1, int x2, int y2) {
-  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  PointF end{double(x2), double(y2)};
-  if (2 * dx >= dy) end.x += x2 < x1 ? 0.75 : -0.75;
-  if (2 * dy >= dx) end.y += y2 < y1 ? 0.75 : -0.75;
-  return end;
-}
 
 }  // namespace
 
@@ -53,7 +45,7 @@ void LPaintSurface::SetPenColor(LPaintContext& ctx, const LGuiColorRef& c) {
 
 void LPaintSurface::DrawLine(LPaintContext& ctx, int x1, int y1, int x2, int y2) {
   if (!ctx.target) return;
-  PointF end = PulledBackEnd(x1, y1, x2, y2);
+  PointF end = LPaintLineEnd(x1, y1, x2, y2);
   ctx.target->BeginPath();
   ctx.target->MoveToPoint(x1, y1);
   ctx.target->AddLineToPoint(end.x, end.y);
@@ -70,7 +62,7 @@ bool LPaintSurface::MoveToPoint(LPaintContext& ctx, int x, int y) {
 void LPaintSurface::LineToPoint(LPaintContext& ctx, int x, int y) {
   if (!ctx.target) return;
   PointF from = ctx.target->GetPathCurrentPoint();
-  PointF end = PulledBackEnd(int(from.x), int(from.y), x, y);
+  PointF end = LPaintLineEnd(int(from.x), int(from.y), x, y);
   ctx.target->AddLineToPoint(end.x, end.y);
   ctx.target->MoveToPoint(x, y);
 }
@@ -305,6 +297,14 @@ void LPaintSurface::DrawAlphaBlendingImage(LPaintContext& ctx, const LGuiImage& 
                                            bool blend, unsigned char alpha) {
   if (!ctx.target) return;
   image.DrawTransparent(ctx.target, x, y, w, h, blend ? alpha / 255.0f : 1.0f);
+}
+
+PointF LPaintLineEnd(int x1, int y1, int x2, int y2) {
+  int64_t dx = std::abs(int64_t(x2) - x1), dy = std::abs(int64_t(y2) - y1);
+  PointF end{double(x2), double(y2)};
+  if (2 * dx >= dy) end.x += x2 < x1 ? 0.75 : -0.75;
+  if (2 * dy >= dx) end.y += y2 < y1 ? 0.75 : -0.75;
+  return end;
 }
 
 RECT LRectFromBoundingBox(const LBoundingBox2T<int>& box) {

@@ -155,5 +155,9 @@ private:
   float saved_[6];
 };
 
+// Where a line with integer ends stops: 0.75 back towards the start on each axis whose
+// extent is at least half of the other's, so that its last pixel stays undrawn.
+platform::paint::PointF LPaintLineEnd(int x1, int y1, int x2, int y2);
+
 // The box's edges when it is valid, otherwise all 0.
 RECT LRectFromBoundingBox(const LBoundingBox2T<int>& box);

@@ -18,8 +18,8 @@ namespace {
 
 // Qt puts a pixel centre that lies on an edge inside when the edge is the shape's greatest
 // coordinate in Qt's own y-down space; a device whose y points up needs the opposite in y,
-// which this shift of a fraction of a pixel gives without aliasing coarser than that.
-constexpr double kEdgeShift = 1.0 / 512;
+// which this shift by a fraction of a pixel gives (Qt rasterises to 1/64 of a pixel).
+constexpr double kEdgeShift = 1.0 / 32;
 
 struct State {
   AffineTransform ctm;
