@@ -121,10 +121,12 @@ std::vector<PictureFileEntry> ReadPictureFileEntries(const char* path) {
   for (int i = 0; i < count; ++i) {
     if (i > 0 && !reader.jumpToImage(i)) break;
     PictureFileEntry entry;
+    entry.subType = reader.subType().toStdString();
     QSize size = reader.size();
+    // Some readers (icon files) know the size only once the image is decoded.
+    if (!size.isValid()) size = reader.read().size();
     entry.width = size.width();
     entry.height = size.height();
-    entry.subType = reader.subType().toStdString();
     entries.push_back(entry);
   }
   return entries;
