@@ -369,36 +369,6 @@ void Context::DrawAxialGradient(PointF start, PointF end, const GradientStop* st
   if (!n.Drawable() || !stops || count < 1 || start == end) return;
   AffineTransform userToBase = n.UserToBase();
   QPainter& p = *n.painter;
-  p.save();
-  if (!extendStart || !extendEnd) {
-    // The band between the lines through the two ends that are level in user space, a
-    // quarter pixel wider each side so that pixel centres on an end line are inside.
-    PointF s = userToBase.Apply(start), e = userToBase.Apply(end);
-    PointF nUser{-(end.y - start.y), end.x - start.x};
-    PointF v{userToBase.a * nUser.x + userToBase.c * nUser.y, userToBase.b * nUser.x + userToBase.d * nUser.y};
-    double lv = std::hypot(v.x, v.y);
-    if (!(lv > 0)) {
-      p.restore();
-      return;
-    }
-    v = {v.x / lv, v.y / lv};
-    PointF normal{-v.y, v.x};
-    // Pointing from the start line towards the end line.
-    if ((e.x - s.x) * normal.x + (e.y - s.y) * normal.y < 0) normal = {-normal.x, -normal.y};
-    double big = 2.0 * (n.width + n.height) + 64;
-    double before = extendStart ? big : 0.25, after = extendEnd ? big : 0.25;
-    PointF s0{s.x - normal.x * before, s.y - normal.y * before};
-    PointF e0{e.x + normal.x * after, e.y + normal.y * after};
-    QPolygonF band;
-    band << QPointF(s0.x - v.x * big, s0.y - v.y * big) << QPointF(s0.x + v.x * big, s0.y + v.y * big)
-         << QPointF(e0.x + v.x * big, e0.y + v.y * big) << QPointF(e0.x - v.x * big, e0.y - v.y * big);
-    QPainterPath bandPath;
-    bandPath.addPolygon(band);
-    bandPath.closeSubpath();
-    p.setWorldTransform(ToQt(n.base));
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setClipPath(bandPath, Qt::IntersectClip);
-  }
   QLinearGradient gradient(start.x, start.y, end.x, end.y);
   QGradientStops qtStops;
   for (int i = 0; i < count; ++i) qtStops.push_back({std::clamp(stops[i].position, 0.0, 1.0), ToQColor(stops[i].color)});
@@ -407,9 +377,41 @@ void Context::DrawAxialGradient(PointF start, PointF end, const GradientStop* st
   gradient.setSpread(QGradient::PadSpread);
   QBrush brush(gradient);
   brush.setTransform(ToQt(userToBase));
+  p.save();
   p.setWorldTransform(ToQt(n.base));
   n.PrepareCommon();
-  p.fillRect(QRectF(0, 0, n.width, n.height), brush);
+  if (extendStart && extendEnd) {
+    p.fillRect(QRectF(0, 0, n.width, n.height), brush);
+    p.restore();
+    return;
+  }
+  // The band between the lines through the two ends that are level in user space, a
+  // quarter pixel wider each side so that pixel centres on an end line are inside. It is
+  // filled without antialiasing (Qt would soften a clip path), as the shading's ends are.
+  PointF s = userToBase.Apply(start), e = userToBase.Apply(end);
+  PointF nUser{-(end.y - start.y), end.x - start.x};
+  PointF v{userToBase.a * nUser.x + userToBase.c * nUser.y, userToBase.b * nUser.x + userToBase.d * nUser.y};
+  double lv = std::hypot(v.x, v.y);
+  if (!(lv > 0)) {
+    p.restore();
+    return;
+  }
+  v = {v.x / lv, v.y / lv};
+  PointF normal{-v.y, v.x};
+  // Pointing from the start line towards the end line.
+  if ((e.x - s.x) * normal.x + (e.y - s.y) * normal.y < 0) normal = {-normal.x, -normal.y};
+  double big = 2.0 * (n.width + n.height) + 64;
+  double before = extendStart ? big : 0.25, after = extendEnd ? big : 0.25;
+  PointF s0{s.x - normal.x * before, s.y - normal.y * before};
+  PointF e0{e.x + normal.x * after, e.y + normal.y * after};
+  QPolygonF band;
+  band << QPointF(s0.x - v.x * big, s0.y - v.y * big) << QPointF(s0.x + v.x * big, s0.y + v.y * big)
+       << QPointF(e0.x + v.x * big, e0.y + v.y * big) << QPointF(e0.x - v.x * big, e0.y - v.y * big);
+  QPainterPath bandPath;
+  bandPath.addPolygon(band);
+  bandPath.closeSubpath();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillPath(bandPath, brush);
   p.restore();
 }
 

@@ -215,6 +215,7 @@ QPainterPath ToQPainterPath(const Path& path, FillRule rule) {
 
 Path FromQPainterPath(const QPainterPath& path) {
   Path out;
+  if (path.isEmpty()) return out;
   for (int i = 0; i < path.elementCount(); ++i) {
     QPainterPath::Element e = path.elementAt(i);
     switch (e.type) {

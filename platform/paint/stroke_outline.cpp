@@ -122,6 +122,8 @@ QPainterPath StrokeOutline(const QPainterPath& path, const StrokeStyle& style) {
     if (!pieces.isEmpty()) outline = stroker.createStroke(pieces);
     outline.addPath(dots);
   }
+  // Setting a fill rule would give an empty path a first point.
+  if (outline.isEmpty()) return QPainterPath();
   outline.setFillRule(Qt::WindingFill);
   return outline;
 }
