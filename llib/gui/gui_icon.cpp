@@ -1,7 +1,6 @@
 #include "llib/gui/gui_icon.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "llib/gui/gui_resources.h"
@@ -24,11 +23,7 @@ constexpr int kDesktopIconSide = 256;
 
 }  // namespace
 
-LGuiIcon::LGuiIcon(int id) {
-  char name[16];
-  snprintf(name, sizeof name, "%d", id);
-  LoadIcon(name);
-}
+LGuiIcon::LGuiIcon(int id) { LoadIcon(LGuiResourceName(id).text); }
 
 bool LGuiIcon::LoadIcon(const char* name) {
   LFilePathBuffer path;
@@ -42,11 +37,7 @@ bool LGuiIcon::LoadFromResource(const char* name) {
   return HasIcon();
 }
 
-bool LGuiIcon::LoadFromResource(int id) {
-  char name[16];
-  snprintf(name, sizeof name, "%d", id);
-  return LoadFromResource(name);
-}
+bool LGuiIcon::LoadFromResource(int id) { return LoadFromResource(LGuiResourceName(id).text); }
 
 bool LGuiIcon::LoadFromFilePath(const char* path) {
   Release();

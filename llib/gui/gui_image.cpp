@@ -1,7 +1,5 @@
 #include "llib/gui/gui_image.h"
 
-#include <cstdio>
-
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/gui_resources.h"
 
@@ -109,11 +107,7 @@ bool LGuiJPG::LoadFromResource(const char* name) {
   return false;
 }
 
-bool LGuiJPG::LoadFromResource(int id) {
-  char name[16];
-  snprintf(name, sizeof name, "%d", id);
-  return LoadFromResource(name);
-}
+bool LGuiJPG::LoadFromResource(int id) { return LoadFromResource(LGuiResourceName(id).text); }
 
 bool LGuiJPG::LoadFromFileFullPath(const char* path) {
   Release();

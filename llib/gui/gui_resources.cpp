@@ -31,6 +31,8 @@ void LGuiSetResourcesFolder(const char* folder) {
   gFolder = folder ? folder : "";
 }
 
+LGuiResourceName::LGuiResourceName(int id) { snprintf(text, sizeof text, "%d", id); }
+
 bool LGuiFindResourceFile(LFilePathBuffer& out, const char* subFolder, const char* name, const char* extension) {
   out[0] = 0;
   LFilePathBuffer folder;

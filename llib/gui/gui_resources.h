@@ -10,6 +10,12 @@
 bool LGuiGetResourcesFolder(LFilePathBuffer& out);
 // Null or empty goes back to the installed folder. Meant for start-up, before painting.
 void LGuiSetResourcesFolder(const char* folder);
+// The name of a numbered resource: the number printed as "%d".
+struct LGuiResourceName {
+  explicit LGuiResourceName(int id);
+  char text[16];
+};
+
 // "<folder>/<subFolder>/<name>.<extension>" in the resources folder; false when it does
 // not exist or there is no resources folder.
 bool LGuiFindResourceFile(LFilePathBuffer& out, const char* subFolder, const char* name, const char* extension);

@@ -94,6 +94,23 @@ struct Context::Native {
     return out;
   }
 
+  // A user-space path onto the current one; continuing, its first move (to the current
+  // point) is left out so that the current subpath goes on.
+  void Append(const Path& userPath, bool continuing) {
+    Path device = userPath.Transformed(state.ctm);
+    for (size_t i = 0; i < device.GetElementCount(); ++i) {
+      const Path::Element& e = device.GetElement(i);
+      switch (e.type) {
+        case Path::ElementType::kMoveTo:
+          if (!(i == 0 && continuing)) path.MoveTo(e.points[0]);
+          break;
+        case Path::ElementType::kLineTo: path.LineTo(e.points[0]); break;
+        case Path::ElementType::kCurveTo: path.CurveTo(e.points[0], e.points[1], e.points[2]); break;
+        case Path::ElementType::kClose: path.Close(); break;
+      }
+    }
+  }
+
   void StrokeQt(const QPainterPath& userPath) {
     if (!Drawable() || userPath.isEmpty()) return;
     PrepareVector();
@@ -221,9 +238,10 @@ void Context::AddCurveToPoint(double c1x, double c1y, double c2x, double c2y, do
 
 void Context::AddArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise) {
   Path arc;
-  if (native_->path.HasCurrentPoint()) arc.MoveTo(GetPathCurrentPoint());
+  bool continues = native_->path.HasCurrentPoint();
+  if (continues) arc.MoveTo(GetPathCurrentPoint());
   arc.AddArc({x, y}, radius, startAngle, endAngle, clockwise);
-  AddPath(arc);
+  native_->Append(arc, continues);
 }
 
 void Context::AddArcToPoint(double x1, double y1, double x2, double y2, double radius) {
@@ -231,7 +249,7 @@ void Context::AddArcToPoint(double x1, double y1, double x2, double y2, double r
   Path arc;
   arc.MoveTo(GetPathCurrentPoint());
   arc.AddArcToPoint({x1, y1}, {x2, y2}, radius);
-  AddPath(arc);
+  native_->Append(arc, true);
 }
 
 void Context::AddRect(const RectF& rect) {
@@ -246,25 +264,7 @@ void Context::AddEllipseInRect(const RectF& rect) {
   AddPath(e);
 }
 
-void Context::AddPath(const Path& userPath) {
-  // A path that begins where the current point is continues the current subpath.
-  Path device = userPath.Transformed(native_->state.ctm);
-  Path& path = native_->path;
-  for (size_t i = 0; i < device.GetElementCount(); ++i) {
-    const Path::Element& e = device.GetElement(i);
-    switch (e.type) {
-      case Path::ElementType::kMoveTo:
-        if (i == 0 && path.HasCurrentPoint() && !path.IsEmpty() && path.GetCurrentPoint() == e.points[0] &&
-            path.GetElement(path.GetElementCount() - 1).type != Path::ElementType::kClose)
-          break;
-        path.MoveTo(e.points[0]);
-        break;
-      case Path::ElementType::kLineTo: path.LineTo(e.points[0]); break;
-      case Path::ElementType::kCurveTo: path.CurveTo(e.points[0], e.points[1], e.points[2]); break;
-      case Path::ElementType::kClose: path.Close(); break;
-    }
-  }
-}
+void Context::AddPath(const Path& userPath) { native_->Append(userPath, false); }
 
 void Context::ClosePath() { native_->path.Close(); }
 bool Context::IsPathEmpty() const { return native_->path.IsEmpty(); }
