@@ -1,6 +1,7 @@
 #include "llib/gui/paint_surface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -14,6 +15,12 @@ using platform::paint::RectF;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// int(v + 0.5), kept within what an int holds (a coordinate that is not a number is 0).
+int RoundToPixel(float v) {
+  if (!std::isfinite(v)) return 0;
+  return int(std::clamp(double(v) + 0.5, -2147483648.0, 2147483647.0));
+}
 
 }  // namespace
 
@@ -264,7 +271,7 @@ void LPaintSurface::FillPolygonAA(LPaintContext& ctx, const LGuiColorRef& c, con
   if (!ctx.target || !points || count == 0) return;
   LPaintAntialiasScope smooth(ctx, true);
   std::vector<LPoint> whole(count);
-  for (size_t i = 0; i < count; ++i) whole[i] = LPoint(int(points[i].x + 0.5f), int(points[i].y + 0.5f));
+  for (size_t i = 0; i < count; ++i) whole[i] = LPoint(RoundToPixel(points[i].x), RoundToPixel(points[i].y));
   FillPolygon(ctx, LGuiSolidBrush(c), whole.data(), count);
 }
 

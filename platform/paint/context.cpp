@@ -371,7 +371,10 @@ void Context::DrawAxialGradient(PointF start, PointF end, const GradientStop* st
   QPainter& p = *n.painter;
   QLinearGradient gradient(start.x, start.y, end.x, end.y);
   QGradientStops qtStops;
-  for (int i = 0; i < count; ++i) qtStops.push_back({std::clamp(stops[i].position, 0.0, 1.0), ToQColor(stops[i].color)});
+  for (int i = 0; i < count; ++i) {
+    double position = std::isfinite(stops[i].position) ? std::clamp(stops[i].position, 0.0, 1.0) : 0.0;
+    qtStops.push_back({position, ToQColor(stops[i].color)});
+  }
   std::stable_sort(qtStops.begin(), qtStops.end(), [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
   gradient.setStops(qtStops);
   gradient.setSpread(QGradient::PadSpread);

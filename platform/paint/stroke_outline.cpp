@@ -1,3 +1,4 @@
+#include <QLineF>
 #include <QPainterPathStroker>
 #include <QPolygonF>
 
@@ -43,6 +44,8 @@ void AddCapDot(QPainterPath& out, QPointF at, QPointF direction, const StrokeSty
   }
 }
 
+constexpr double kMaxDashes = 200000;
+
 // Cuts the flattened path into its dashes: open pieces to be stroked, and dots for the
 // dashes of no length.
 void Dash(const QPainterPath& path, const StrokeStyle& style, QPainterPath& pieces, QPainterPath& dots) {
@@ -51,7 +54,17 @@ void Dash(const QPainterPath& path, const StrokeStyle& style, QPainterPath& piec
   for (double v : pattern) total += std::max(0.0, v);
   if (!(total > 0)) return;
   auto length = [&](size_t i) { return std::max(0.0, pattern[i]); };
-  for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+  QList<QPolygonF> polygons = path.toSubpathPolygons();
+  // A pattern far finer than the path is long (a damaged style) would make dashes without
+  // end; past this many it is drawn solid, as it would look anyway.
+  double pathLength = 0;
+  for (const QPolygonF& polygon : polygons)
+    for (int i = 1; i < polygon.size(); ++i) pathLength += QLineF(polygon[i - 1], polygon[i]).length();
+  if (!std::isfinite(total) || pathLength / total * pattern.size() > kMaxDashes) {
+    pieces = path;
+    return;
+  }
+  for (const QPolygonF& polygon : polygons) {
     if (polygon.isEmpty()) continue;
     // Every subpath starts the pattern over at the phase.
     double phase = std::fmod(style.dashPhase, total);
