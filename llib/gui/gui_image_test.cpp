@@ -51,9 +51,9 @@ LGuiImage Quadrants(int size) {
   return image;
 }
 
-bool MakePicture(const std::string& spec, const std::string& path) {
+bool MakePicture(const std::string& colour, const std::string& path) {
   fs::create_directories(fs::path(path).parent_path());
-  return qmtest::RunTool({"convert", "-size", "4x3", spec, path}).exitCode == 0;
+  return qmtest::RunTool({"convert", "-size", "4x3", colour, path}).exitCode == 0;
 }
 
 TEST(GuiImageTest, ResourcesAreFoundInTheOrderOfTheFormats) {

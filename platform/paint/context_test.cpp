@@ -190,3 +190,18 @@ TEST(PaintContextTest, PicturesAreCopiesAndSaveAsPNG) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaintContextDashGuardTest, APatternFarFinerThanItsPathIsDrawnSolid) {
+  Path line;
+  line.MoveTo({0, 0});
+  line.LineTo({1e6, 0});
+  StrokeStyle style;
+  style.dashes = {1e-6, 1e-6};
+  Path outline = line.CreateStrokedCopy(style);
+  EXPECT_TRUE(outline.ContainsPoint({5e5, 0.25}, FillRule::kWinding));
+  EXPECT_LT(outline.GetElementCount(), 100u);
+}
+
+}  // namespace
