@@ -1,5 +1,7 @@
 #include "testsupport/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <clocale>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +135,46 @@ std::string ReadFile(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+std::vector<std::string> PythonLines(const std::string& script, const std::string& input) {
+  ToolResult r = RunTool({"python3", "-c", script}, input);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  return lines;
+}
+
+CommaDecimalLocale::CommaDecimalLocale() {
+  std::string source = dir_.file("comma.def");
+  if (!WriteFile(source,
+                 "LC_NUMERIC\n"
+                 "decimal_point \"<U002C>\"\n"
+                 "thousands_sep \"<U002E>\"\n"
+                 "grouping 3;3\n"
+                 "END LC_NUMERIC\n")) {
+    return;
+  }
+  // localedef warns about the categories left out; the locale is made anyway.
+  RunTool({"localedef", "-c", "-i", source, dir_.file("qm_COMMA")});
+  setenv("LOCPATH", dir_.path().c_str(), 1);
+  active_ = setlocale(LC_NUMERIC, "qm_COMMA") != nullptr;
+}
+
+CommaDecimalLocale::~CommaDecimalLocale() {
+  setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
 }
 
 }  // namespace qmtest

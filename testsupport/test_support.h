@@ -39,4 +39,27 @@ std::string ReadFile(const std::string& path);
 // The root folder of this test process (HOME points here).
 const std::string& TestRoot();
 
+// Lower-case hexadecimal digits of the bytes, to pass byte strings on a line.
+std::string Hex(const std::string& bytes);
+
+// Runs python3 with the script and the input on its standard input; the
+// lines it printed. A script that fails fails the calling test.
+std::vector<std::string> PythonLines(const std::string& script, const std::string& input);
+
+// Sets LC_NUMERIC to a locale whose decimal separator is ',' (as a German
+// desktop sets it), made with localedef in a folder of its own, while it
+// lives; the C locale comes back afterwards.
+class CommaDecimalLocale {
+public:
+  CommaDecimalLocale();
+  ~CommaDecimalLocale();
+  CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+  CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+  bool IsActive() const { return active_; }
+
+private:
+  TempDir dir_;
+  bool active_ = false;
+};
+
 }  // namespace qmtest

@@ -101,28 +101,11 @@ TEST(NumberText, AtohReadsLeadingHexDigits) {
   for (const auto& c : cases) EXPECT_EQ(atoh(c.text), c.value) << (c.text ? c.text : "(null)");
 }
 
-// A locale whose decimal separator is ',' (as the user's locale of a German
-// desktop sets it), made with localedef in the test's own folder.
+// Runs under a locale whose decimal separator is ','.
 class CommaLocale : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string source = dir_.file("comma.def");
-    ASSERT_TRUE(qmtest::WriteFile(source,
-                                  "LC_NUMERIC\n"
-                                  "decimal_point \"<U002C>\"\n"
-                                  "thousands_sep \"<U002E>\"\n"
-                                  "grouping 3;3\n"
-                                  "END LC_NUMERIC\n"));
-    // localedef warns about the categories left out; the locale is made anyway.
-    qmtest::RunTool({"localedef", "-c", "-i", source, dir_.file("qm_COMMA")});
-    setenv("LOCPATH", dir_.path().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "qm_COMMA"), nullptr);
-  }
-  void TearDown() override {
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
-  }
-  qmtest::TempDir dir_;
+  void SetUp() override { ASSERT_TRUE(locale_.IsActive()); }
+  qmtest::CommaDecimalLocale locale_;
 };
 
 TEST_F(CommaLocale, NumberTextKeepsThePointWhateverTheLocale) {

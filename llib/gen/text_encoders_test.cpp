@@ -135,29 +135,16 @@ std::vector<std::string> GeneratedTexts() {
   return texts;
 }
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex += digits[c >> 4];
-    hex += digits[c & 15];
-  }
-  return hex;
-}
+using qmtest::Hex;
 
 // Runs a Python loop over lines of hex byte strings and returns its output lines.
 std::vector<std::string> Python(const std::string& body, const std::string& input) {
-  std::string script =
+  return qmtest::PythonLines(
     "import sys, json, html, re, urllib.parse\n"
     "for line in sys.stdin:\n"
     "    fields = [bytes.fromhex(f) for f in line.split()]\n" +
-    body;
-  qmtest::ToolResult r = qmtest::RunTool({"python3", "-c", script}, input);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  std::vector<std::string> lines;
-  std::istringstream out(r.out);
-  for (std::string line; std::getline(out, line);) lines.push_back(line);
-  return lines;
+      body,
+    input);
 }
 
 TEST(TextEncoders, UrlEncodingMatchesPythonQuote) {

@@ -1,0 +1,150 @@
+#include "llib/sys/cf_url.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "llib/gen/text_encoders.h"
+#include "llib/gen/text_writers.h"
+#include "llib/gen/utf8_text.h"
+#include "llib/unix/command_line_process.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+bool IsSchemeCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+         c == '.';
+}
+
+bool IsValidAddress(const char* address) {
+  if (!address) return false;
+  const char* p = address;
+  if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) return false;
+  while (IsSchemeCharacter(*p)) ++p;
+  if (*p != ':') return false;
+  for (p = address; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c <= 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX escapes of a URL path; '+' stays (it is form encoding's space, not a path's).
+void DecodePath(LStringLongTemplate<char>& path, const char* from, const char* end) {
+  LStringLongTemplateWriter<char> writer(path);
+  for (const char* p = from; p < end; ++p) {
+    int high, low;
+    if (*p == '%' && end - p >= 3 && (high = HexValue(p[1])) >= 0 && (low = HexValue(p[2])) >= 0) {
+      char byte = static_cast<char>(high * 16 + low);
+      if (byte) writer.AddCharacter(byte);
+      p += 2;
+    } else {
+      writer.AddCharacter(*p);
+    }
+  }
+  writer.Terminate();
+}
+
+// The program's path in the first folder of PATH that holds it as an executable.
+bool FindProgram(const char* name, LStringLongTemplate<char>& path) {
+  const char* folders = getenv("PATH");
+  if (!folders) folders = "/usr/local/bin:/usr/bin:/bin";
+  for (const char* p = folders; *p;) {
+    size_t n = std::strcspn(p, ":");
+    // An empty entry would mean the current folder: never searched.
+    if (n > 0) {
+      LStringLongTemplate<char> folder;
+      folder.AssignSubString(p, 0, n);
+      path.sprintf("%s/%s", folder.GetString(), name);
+      if (access(path.GetString(), X_OK) == 0) return true;
+    }
+    p += n;
+    if (*p == ':') ++p;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LCFURL::CreateFromFullPath(const char* path) {
+  Release();
+  if (!path || !*path) return false;
+  LStringLongTemplate<char> url(260u);
+  {
+    LStringLongTemplateWriter<char> writer(url);
+    writer.AddCharacters("file://", 7);
+    if (path[0] != '/') {
+      char* folder = getcwd(nullptr, 0);
+      if (!folder) return false;
+      for (const char* p = folder; *p; ++p) {
+        if (*p == '/') writer.AddCharacter('/');
+        else LURIEncodeToWriterDirect(writer, static_cast<unsigned char>(*p));
+      }
+      free(folder);
+      writer.AddCharacter('/');
+    }
+    for (const char* p = path; *p; ++p) {
+      if (*p == '/') writer.AddCharacter('/');
+      else LURIEncodeToWriterDirect(writer, static_cast<unsigned char>(*p));
+    }
+    struct stat info;
+    size_t length = std::strlen(path);
+    if (path[length - 1] != '/' && stat(path, &info) == 0 && S_ISDIR(info.st_mode)) writer.AddCharacter('/');
+    writer.Terminate();
+  }
+  url_.Assign(url);
+  valid_ = true;
+  return true;
+}
+
+bool LCFURL::CreateFromWebURL(const char* address) {
+  Release();
+  if (!IsValidAddress(address)) return false;
+  url_ = address;
+  valid_ = true;
+  return true;
+}
+
+void LCFURL::Release() {
+  url_ = LStringLongTemplate<char>();
+  valid_ = false;
+}
+
+void LCFURL::GetString(char* buffer, size_t size) const {
+  if (size == 0) return;
+  buffer[0] = 0;
+  if (!valid_) return;
+  // The path runs from the end of "scheme://authority" (or the ':') to '?' or '#'.
+  const char* p = std::strchr(url_.GetString(), ':') + 1;
+  if (p[0] == '/' && p[1] == '/') {
+    p += 2;
+    while (*p && *p != '/' && *p != '?' && *p != '#') ++p;
+  }
+  const char* end = p + std::strcspn(p, "?#");
+  LStringLongTemplate<char> path;
+  DecodePath(path, p, end);
+  size_t length = path.GetLength();
+  if (length > 1 && path.GetString()[length - 1] == '/') path.GetBuffer()[length - 1] = 0;
+  utf8strlcpy(buffer, path.GetString(), size);
+}
+
+bool LCFURL::GotoURL(const char* address) {
+  if (!IsValidAddress(address)) return false;
+  LStringLongTemplate<char> opener;
+  if (!FindProgram("xdg-open", opener)) return false;
+  const char* argv[] = {opener.GetString(), address, nullptr};
+  // No wait: the opener may run as long as the browser it starts.
+  LProcessInterfaceVoid runner;
+  int exitCode;
+  return ProcessRunCommandLineProcessWithExitCode(runner, argv, 0, exitCode) == kLProcessCompleted;
+}

@@ -1,0 +1,39 @@
+// LCFURL: an owned URL, a file URL made from a path or a web address, or no
+// URL at all. GotoURL opens a web address with the user's default
+// application, started with an argument vector, never through a shell.
+#pragma once
+
+#include <cstddef>
+
+#include "llib/gen/string_long.h"
+
+class LCFURL {
+public:
+  LCFURL() = default;
+  LCFURL(const LCFURL&) = delete;
+  LCFURL& operator=(const LCFURL&) = delete;
+
+  // A "file://" URL naming the path (relative paths are taken from the
+  // current folder), with a closing '/' when it names an existing folder.
+  bool CreateFromFullPath(const char* path);
+  // An absolute address: a scheme (a letter, then letters, digits, '+', '-'
+  // or '.'), a ':', and no control character or space. Otherwise no URL.
+  bool CreateFromWebURL(const char* address);
+  void Release();
+  bool IsValid() const { return valid_; }
+
+  // The URL's file-system path (percent escapes decoded, no closing '/'),
+  // cut at whole characters to size - 1 bytes; "" without URL.
+  void GetString(char* buffer, size_t size) const;
+  // The URL itself, "" without URL.
+  const char* GetURLString() const { return url_.GetString(); }
+
+  // Starts "xdg-open" (the first on PATH) with the address as its one
+  // argument and does not wait for it; false when the address is not a valid
+  // URL or there is no opener to start.
+  static bool GotoURL(const char* address);
+
+private:
+  LStringLongTemplate<char> url_;
+  bool valid_ = false;
+};

@@ -1,0 +1,166 @@
+#include "llib/sys/cf_url.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testsupport/test_support.h"
+
+namespace {
+
+std::string PathOf(const LCFURL& url, size_t size = 4096) {
+  std::vector<char> buffer(size);
+  url.GetString(buffer.data(), size);
+  return buffer.data();
+}
+
+TEST(CFURL, FileUrlsGiveThePathBack) {
+  qmtest::TempDir dir;
+  const std::string names[] = {"plain", "a b+c", "100%", "q?x#y", "\xC3\xA9t\xC3\xA9", "semi;colon&amp"};
+  std::string input;
+  for (const std::string& name : names) {
+    std::string path = dir.file(name);
+    LCFURL url;
+    ASSERT_TRUE(url.CreateFromFullPath(path.c_str()));
+    EXPECT_EQ(PathOf(url), path);
+    input += qmtest::Hex(url.GetURLString()) + " " + qmtest::Hex(path) + "\n";
+  }
+  // Python's URL parser reads the same path out of each URL.
+  std::vector<std::string> verdicts = qmtest::PythonLines(
+    "import sys, urllib.parse\n"
+    "for line in sys.stdin:\n"
+    "    url, path = [bytes.fromhex(f).decode('utf-8') for f in line.split()]\n"
+    "    parts = urllib.parse.urlsplit(url)\n"
+    "    ok = parts.scheme == 'file' and urllib.parse.unquote(parts.path) == path\n"
+    "    print('ok' if ok else 'differs: ' + url)\n",
+    input);
+  for (const std::string& v : verdicts) EXPECT_EQ(v, "ok");
+  EXPECT_EQ(verdicts.size(), std::size(names));
+}
+
+TEST(CFURL, FoldersEndInASlashAndRelativePathsStartAtTheCurrentFolder) {
+  qmtest::TempDir dir;
+  LCFURL url;
+  ASSERT_TRUE(url.CreateFromFullPath(dir.path().c_str()));
+  EXPECT_EQ(std::string(url.GetURLString()).back(), '/');
+  EXPECT_EQ(PathOf(url), dir.path());
+
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  ASSERT_TRUE(url.CreateFromFullPath("sub file"));
+  EXPECT_EQ(PathOf(url), dir.file("sub file"));
+  ASSERT_EQ(chdir(cwd), 0);
+  free(cwd);
+
+  // Cut at whole characters; without URL the text is empty.
+  ASSERT_TRUE(url.CreateFromFullPath("/\xC3\xA9\xC3\xA9"));
+  EXPECT_EQ(PathOf(url, 5), "/\xC3\xA9");
+  url.Release();
+  EXPECT_FALSE(url.IsValid());
+  EXPECT_EQ(PathOf(url), "");
+  EXPECT_FALSE(url.CreateFromFullPath(""));
+}
+
+TEST(CFURL, WebAddressesNeedASchemeAndNoBlanks) {
+  struct Case {
+    const char* address;
+    bool valid;
+  } cases[] = {
+    {"https://example.org/a%20b?x=1", true},
+    {"mailto:someone@example.org", true},
+    {"x-my+app.1:go", true},
+    {"example.org/page", false},
+    {"-help:x", false},
+    {"1http://x", false},
+    {"https://exa mple.org", false},
+    {"https://example.org/\n", false},
+    {"", false},
+    {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    LCFURL url;
+    EXPECT_EQ(url.CreateFromWebURL(c.address), c.valid) << (c.address ? c.address : "(null)");
+    EXPECT_EQ(url.IsValid(), c.valid);
+  }
+  LCFURL url;
+  ASSERT_TRUE(url.CreateFromWebURL("https://example.org/a%20b/c+d/?x=1#f"));
+  EXPECT_EQ(PathOf(url), "/a b/c+d");
+}
+
+// A stand-in "xdg-open" on PATH that writes its arguments into a FIFO.
+class FakeOpener : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fifo_ = dir_.file("arguments");
+    ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+    std::string script = dir_.file("xdg-open");
+    ASSERT_TRUE(qmtest::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$QM_OPENER_FIFO\"\n"));
+    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+    const char* path = getenv("PATH");
+    oldPath_ = path ? path : "";
+    setenv("PATH", (dir_.path() + ":" + oldPath_).c_str(), 1);
+    setenv("QM_OPENER_FIFO", fifo_.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    unsetenv("QM_OPENER_FIFO");
+  }
+
+  // What the opener wrote; waits for it to open the FIFO (60 s at most).
+  std::string Arguments() {
+    int fd = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return "open failed";
+    std::string text;
+    for (;;) {
+      // Linux reports nothing on a FIFO until a writer has opened it.
+      pollfd p = {fd, POLLIN, 0};
+      if (poll(&p, 1, 60000) <= 0) break;
+      char buffer[256];
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) text.append(buffer, size_t(n));
+      if (n == 0) break;  // the writer is done
+    }
+    close(fd);
+    return text;
+  }
+
+  qmtest::TempDir dir_;
+  std::string fifo_;
+  std::string oldPath_;
+};
+
+TEST_F(FakeOpener, GotoURLPassesTheAddressAsOneArgumentWithoutAShell) {
+  std::string marker = dir_.file("ran");
+  std::string address = "https://example.org/?q=$(touch${IFS}" + marker + ")&x=`id`;echo|cat";
+  ASSERT_TRUE(LCFURL::GotoURL(address.c_str()));
+  EXPECT_EQ(Arguments(), "1\n" + address + "\n");
+  EXPECT_NE(access(marker.c_str(), F_OK), 0);
+}
+
+TEST_F(FakeOpener, GotoURLRefusesWhatIsNoAddress) {
+  EXPECT_FALSE(LCFURL::GotoURL("--help"));
+  EXPECT_FALSE(LCFURL::GotoURL("/etc/passwd"));
+  EXPECT_FALSE(LCFURL::GotoURL("https://a b"));
+  EXPECT_FALSE(LCFURL::GotoURL(nullptr));
+  // The next call that is valid is the first the opener sees.
+  ASSERT_TRUE(LCFURL::GotoURL("https://example.org/"));
+  EXPECT_EQ(Arguments(), "1\nhttps://example.org/\n");
+}
+
+TEST(CFURL, GotoURLFailsWhenNoOpenerCanBeStarted) {
+  const char* path = getenv("PATH");
+  std::string old = path ? path : "";
+  qmtest::TempDir empty;
+  setenv("PATH", empty.path().c_str(), 1);
+  EXPECT_FALSE(LCFURL::GotoURL("https://example.org/"));
+  setenv("PATH", old.c_str(), 1);
+}
+
+}  // namespace
