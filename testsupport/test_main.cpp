@@ -7,6 +7,9 @@
 
 #include "testsupport/test_support.h"
 
+// Fontconfig keeps caches that it never frees; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace qmtest {
 
 static std::string g_root;
@@ -25,6 +28,8 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
+  // Tests talk to no system service: the system bus is one that is not there.
+  setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + base + "/no-system-bus").c_str(), 1);
 
   testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();

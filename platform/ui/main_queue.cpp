@@ -182,6 +182,31 @@ int FlushMainQueue(const void* receiver) {
   return static_cast<int>(unrun.size());
 }
 
+int FlushMainQueueIf(const std::function<bool(const MainThreadJob&)>& match) {
+  Registry& registry = TheRegistry();
+  std::vector<std::unique_ptr<MainThreadJob>> unrun;
+  {
+    std::lock_guard<std::mutex> hold(registry.mutex);
+    for (auto it = registry.queued.begin(); it != registry.queued.end();) {
+      if (match(*(*it)->job_)) {
+        unrun.push_back(std::move((*it)->job_));
+        it = registry.queued.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // Destroyed outside the lock: a job's destructor may post or flush.
+  return static_cast<int>(unrun.size());
+}
+
+int CountMainQueueIf(const std::function<bool(const MainThreadJob&)>& match) {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> hold(registry.mutex);
+  return static_cast<int>(std::count_if(registry.queued.begin(), registry.queued.end(),
+                                        [&](const JobEvent* event) { return match(*event->job_); }));
+}
+
 int RunQueuedNow(const void* receiver) {
   if (!IsMainThread())
     return 0;

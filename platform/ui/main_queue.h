@@ -30,6 +30,12 @@ bool PostToMainThread(const void* receiver, std::function<void()> job);
 // many jobs were removed.
 int FlushMainQueue(const void* receiver);
 
+// Destroys, unrun, every queued job (of any receiver) that match accepts; match runs under
+// the queue's lock, so it only looks at the job. Returns how many were removed.
+int FlushMainQueueIf(const std::function<bool(const MainThreadJob&)>& match);
+// How many queued jobs match accepts.
+int CountMainQueueIf(const std::function<bool(const MainThreadJob&)>& match);
+
 // On the main thread: runs every queued job of receiver now, in posting order, so that
 // none is left behind when the receiver's owner is about to flush. Returns how many ran.
 int RunQueuedNow(const void* receiver);

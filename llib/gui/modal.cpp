@@ -1,0 +1,32 @@
+#include "llib/gui/modal.h"
+
+#include "llib/gui/application.h"
+#include "llib/gui/window.h"
+
+void LModal::Init(platform::ui::Window* window, LWindow* parent, bool noStack) {
+  window_ = window;
+  parent_ = parent;
+  noStack_ = noStack;
+  if (!noStack) {
+    if (parent != nullptr && parent->IsWindowAlwaysOnTop()) {
+      parentWasOnTop_ = true;
+      parent->SetWindowAlwaysOnTop(false);
+      if (platform::ui::Window::IsValid(window))
+        window->BringToFront();
+    }
+    LApplication::PushModalWindow(window);
+  }
+  active_ = true;
+}
+
+void LModal::Destroy() {
+  if (!active_)
+    return;
+  if (!noStack_) {
+    LApplication::PopModalWindow();
+    if (parentWasOnTop_ && parent_ != nullptr)
+      parent_->SetWindowAlwaysOnTop(true);
+  }
+  parentWasOnTop_ = false;
+  active_ = false;
+}

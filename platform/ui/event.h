@@ -1,0 +1,134 @@
+// An event of the window stand-in: a class and a kind, the time it was made, attributes, and
+// named, typed parameters that senders fill and handlers read or answer into. Events are
+// plain values; posting one copies it to the main thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/four_char_code.h"
+#include "platform/ui/geometry.h"
+
+namespace platform::ui {
+
+// Event classes.
+inline constexpr uint32_t kEventClassApplication = FourCharCode("appl");
+inline constexpr uint32_t kEventClassCommand = FourCharCode("cmds");
+inline constexpr uint32_t kEventClassWindow = FourCharCode("wind");
+inline constexpr uint32_t kEventClassControl = FourCharCode("cntl");
+inline constexpr uint32_t kEventClassMouse = FourCharCode("mous");
+inline constexpr uint32_t kEventClassMenu = FourCharCode("menu");
+
+// Kinds the stand-in itself sends.
+inline constexpr uint32_t kEventAppActivated = 1;
+inline constexpr uint32_t kEventAppDeactivated = 2;
+inline constexpr uint32_t kEventCommandProcess = 1;
+inline constexpr uint32_t kEventWindowActivated = 5;
+inline constexpr uint32_t kEventWindowDeactivated = 6;
+inline constexpr uint32_t kEventWindowGetClickActivation = 7;
+inline constexpr uint32_t kEventWindowGetClickModality = 8;
+inline constexpr uint32_t kEventWindowShowing = 22;
+inline constexpr uint32_t kEventWindowHiding = 23;
+inline constexpr uint32_t kEventWindowShown = 24;
+inline constexpr uint32_t kEventWindowBoundsChanged = 27;
+inline constexpr uint32_t kEventWindowCursorChange = 40;
+inline constexpr uint32_t kEventWindowClose = 72;
+inline constexpr uint32_t kEventWindowClosed = 73;
+inline constexpr uint32_t kEventWindowZoom = 75;
+inline constexpr uint32_t kEventWindowCollapsing = 86;
+inline constexpr uint32_t kEventWindowExpanding = 87;
+inline constexpr uint32_t kEventControlHit = 1;
+inline constexpr uint32_t kEventControlFocusPartChanged = 164;
+inline constexpr uint32_t kEventMouseMoved = 5;
+
+// Parameter names.
+inline constexpr uint32_t kEventParamDirectObject = FourCharCode("----");
+inline constexpr uint32_t kEventParamWindow = FourCharCode("wind");
+inline constexpr uint32_t kEventParamControl = FourCharCode("ctrl");
+inline constexpr uint32_t kEventParamClickCount = FourCharCode("ccnt");
+inline constexpr uint32_t kEventParamControlPart = FourCharCode("cprt");
+inline constexpr uint32_t kEventParamControlPreviousPart = FourCharCode("copc");
+inline constexpr uint32_t kEventParamControlCurrentPart = FourCharCode("cpcp");
+inline constexpr uint32_t kEventParamClickActivation = FourCharCode("clac");
+inline constexpr uint32_t kEventParamModalClickResult = FourCharCode("wmcr");
+inline constexpr uint32_t kEventParamModalWindow = FourCharCode("mwin");
+inline constexpr uint32_t kEventParamWindowModality = FourCharCode("wmod");
+inline constexpr uint32_t kEventParamMouseLocation = FourCharCode("mloc");
+
+// Parameter types.
+inline constexpr uint32_t kTypeLong = FourCharCode("long");
+inline constexpr uint32_t kTypePointer = FourCharCode("void");
+inline constexpr uint32_t kTypeUInt32 = FourCharCode("magn");
+inline constexpr uint32_t kTypeCommand = FourCharCode("hcmd");
+inline constexpr uint32_t kTypeWindow = FourCharCode("wind");
+inline constexpr uint32_t kTypeControl = FourCharCode("ctrl");
+inline constexpr uint32_t kTypeControlPart = FourCharCode("cprt");
+inline constexpr uint32_t kTypePoint = FourCharCode("QDpt");
+
+// Answers of the click questions a window is asked before a mouse press reaches it.
+inline constexpr uint32_t kClickActivate = 1;      // bit of the click-activation answer
+inline constexpr uint32_t kClickHandle = 2;        // bit of the click-activation answer
+inline constexpr uint32_t kModalClickIsModal = 1;  // bit of the modal-click answer
+
+// Event attributes.
+inline constexpr uint32_t kEventAttributeUserEvent = 1;
+
+// A command: where it came from and its id.
+inline constexpr uint32_t kCommandFromMenu = 1u << 0;
+inline constexpr uint32_t kCommandFromControl = 1u << 1;
+inline constexpr uint32_t kCommandFromWindow = 1u << 2;
+struct CommandRecord {
+  uint32_t attributes = 0;
+  uint32_t commandID = 0;
+};
+
+class Event {
+public:
+  Event(uint32_t eventClass, uint32_t kind, uint32_t attributes = 0);
+
+  uint32_t GetClass() const { return class_; }
+  uint32_t GetKind() const { return kind_; }
+  uint32_t GetAttributes() const { return attributes_; }
+  // Seconds of the monotonic clock when the event was made.
+  double GetTime() const { return time_; }
+
+  // A parameter holds one pointer-sized value under a name and a type; setting a name again
+  // replaces it. Reading answers false when the name is missing or has another type.
+  void SetParameter(uint32_t name, uint32_t type, intptr_t value);
+  bool GetParameter(uint32_t name, uint32_t type, intptr_t* value) const;
+  bool HasParameter(uint32_t name) const;
+  void RemoveParameter(uint32_t name);
+
+  template <typename T> void SetPointer(uint32_t name, uint32_t type, T* pointer) {
+    SetParameter(name, type, reinterpret_cast<intptr_t>(pointer));
+  }
+  // Null when missing or of another type.
+  template <typename T> T* GetPointer(uint32_t name, uint32_t type) const {
+    intptr_t value = 0;
+    return GetParameter(name, type, &value) ? reinterpret_cast<T*>(value) : nullptr;
+  }
+
+  // The command of a command event, as the direct object.
+  void SetCommand(const CommandRecord& command);
+  bool GetCommand(CommandRecord* command) const;
+  void SetPoint(uint32_t name, Point point);
+  bool GetPoint(uint32_t name, Point* point) const;
+
+private:
+  struct Parameter {
+    uint32_t name;
+    uint32_t type;
+    intptr_t first;
+    intptr_t second;
+  };
+  void SetPair(uint32_t name, uint32_t type, intptr_t first, intptr_t second);
+  const Parameter* Find(uint32_t name, uint32_t type) const;
+
+  uint32_t class_;
+  uint32_t kind_;
+  uint32_t attributes_;
+  double time_;
+  std::vector<Parameter> parameters_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,39 @@
+#include "platform/ui/gui_application.h"
+
+#include <QApplication>
+
+#include "platform/ui/main_queue.h"
+#include "platform/ui/native_widgets.h"
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+struct GuiApplication::Impl {
+  Impl(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+  // Closing windows is the program's decision, never a reason to end the loop by itself.
+  QApplication::setQuitOnLastWindowClosed(false);
+  OpenMainQueue();
+  InstallInputFilter();
+}
+
+GuiApplication::~GuiApplication() {
+  CloseMainQueue();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int GuiApplication::Exec() { return QApplication::exec(); }
+
+void GuiApplication::Quit(int code) { QCoreApplication::exit(code); }
+
+bool GuiApplication::IsForeground() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+
+void GuiApplication::BringToForeground() {
+  if (Window* front = Window::GetFrontWindow())
+    front->Select();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,18 @@
+// The screens windows are shown on: the main screen's whole area, the part of it available
+// to windows (without the desktop's panels), the height of the bar across its top that
+// windows keep clear of, and its scale factor. Main thread; without an application the
+// answers are empty and 1.
+#pragma once
+
+#include "platform/ui/geometry.h"
+
+namespace platform::ui {
+
+Rect GetMainScreenBounds();
+Rect GetAvailableScreenBounds();
+// The desktop's top bar on the main screen, the space between the screen's top and its
+// available area (0 when windows may use the top edge).
+int GetMenuBarHeight();
+double GetMainScreenScaleFactor();
+
+}  // namespace platform::ui
