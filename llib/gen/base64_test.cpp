@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "testsupport/test_support.h"
@@ -53,7 +52,6 @@ TEST(Base64, DecodingSkipsForeignCharacters) {
 }
 
 TEST(Base64, MatchesPythonWithAndWithoutLineBreaks) {
-  std::mt19937 random(3);
   // python's encodebytes ends every line with LF, a last short one too; ours ends lines
   // with CR LF and breaks only after full lines.
   const char* script =
@@ -61,8 +59,7 @@ TEST(Base64, MatchesPythonWithAndWithoutLineBreaks) {
       "if len(d)%57: m=m[:-2]\n"
       "sys.stdout.write(base64.b64encode(d).decode()+'|'+m)";
   for (size_t n : {1000u, 171u, 2u}) {
-    std::string data(n, '\0');
-    for (char& c : data) c = static_cast<char>(random());
+    std::string data = qmtest::RandomBytes(n, unsigned(n));
     auto tool = qmtest::RunTool({"python3", "-c", script}, data);
     ASSERT_EQ(tool.exitCode, 0) << tool.err;
     size_t bar = tool.out.find('|');

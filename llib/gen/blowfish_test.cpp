@@ -2,24 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "testsupport/test_support.h"
 
 namespace {
-
-std::string Hex(const std::string& bytes) {
-  std::string s;
-  char two[3];
-  for (unsigned char c : bytes) {
-    std::snprintf(two, sizeof two, "%02x", c);
-    s += two;
-  }
-  return s;
-}
 
 std::string FromHex(const char* hex) {
   std::string s;
@@ -39,7 +27,7 @@ std::string EncodeHex(const std::string& key, const char* plainHex) {
   fish.SetKey(key.c_str());
   std::string block = ReverseHalves(FromHex(plainHex));
   fish.Encode(block.data(), block.size());
-  return Hex(ReverseHalves(block));
+  return qmtest::Hex(ReverseHalves(block));
 }
 
 TEST(BlowFish, PublishedVectorsWithVariableKeyLengths) {
@@ -81,13 +69,11 @@ TEST(BlowFish, RoundTripPadsToWholeBlocksAndAnEmptyKeyChangesNothing) {
 
 TEST(BlowFish, MatchesOpensslEcbWithEachHalfReversed) {
   ASSERT_TRUE(qmtest::HaveTool("openssl"));
-  std::mt19937 random(5);
-  for (int round = 0; round < 3; ++round) {
-    // openssl's command line keys Blowfish with 16 bytes.
-    std::string key(16, '\0'), data(64, '\0');
-    for (char& c : key) c = static_cast<char>(1 + random() % 255);
-    for (char& c : data) c = static_cast<char>(random());
-    auto tool = qmtest::RunTool({"openssl", "enc", "-bf-ecb", "-nopad", "-K", Hex(key), "-provider", "legacy",
+  for (unsigned round = 0; round < 3; ++round) {
+    // openssl's command line keys Blowfish with 16 bytes (none of them zero here).
+    std::string key = qmtest::RandomBytes(16, round), data = qmtest::RandomBytes(64, round + 10);
+    for (char& c : key) c = c ? c : 1;
+    auto tool = qmtest::RunTool({"openssl", "enc", "-bf-ecb", "-nopad", "-K", qmtest::Hex(key), "-provider", "legacy",
                                  "-provider", "default"},
                                 ReverseHalves(data));
     ASSERT_EQ(tool.exitCode, 0) << tool.err;
@@ -95,7 +81,7 @@ TEST(BlowFish, MatchesOpensslEcbWithEachHalfReversed) {
     fish.SetKey(key.c_str());
     std::string ours = data;
     fish.Encode(ours.data(), ours.size());
-    EXPECT_EQ(Hex(ReverseHalves(ours)), Hex(tool.out));
+    EXPECT_EQ(qmtest::Hex(ReverseHalves(ours)), qmtest::Hex(tool.out));
   }
 }
 
@@ -116,7 +102,7 @@ TEST(BlowFish, MatchesTheSystemLibraryWithTheSettingsStoreKeyLength) {
   fish.SetKey("quietlanternbox47");
   std::string data = ReverseHalves(FromHex(plain.c_str()));
   fish.Encode(data.data(), data.size());
-  EXPECT_EQ(Hex(ReverseHalves(data)) + "\n", tool.out);
+  EXPECT_EQ(qmtest::Hex(ReverseHalves(data)) + "\n", tool.out);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "testsupport/test_support.h"
@@ -14,13 +13,6 @@ std::string Md5(const std::string& bytes) {
   char out[33];
   LMD5::GetMD5(bytes.data(), bytes.size(), out);
   return out;
-}
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(random());
-  return s;
 }
 
 TEST(MD5, RfcTestSuite) {
@@ -41,7 +33,7 @@ TEST(MD5, RfcTestSuite) {
 }
 
 TEST(MD5, IncrementalUpdatesInAnySplitGiveTheOneShotDigest) {
-  std::string data = RandomBytes(1000, 7);
+  std::string data = qmtest::RandomBytes(1000, 7);
   std::string whole = Md5(data);
   for (size_t step : {1u, 3u, 63u, 64u, 65u, 200u}) {
     LMD5 md5;
@@ -60,7 +52,7 @@ TEST(MD5, MatchesMd5sumOnRandomData) {
   ASSERT_TRUE(qmtest::HaveTool("md5sum"));
   // Lengths around the padding boundaries and a few larger blocks.
   for (size_t n : {55u, 56u, 57u, 63u, 64u, 119u, 120u, 4096u, 100003u}) {
-    std::string data = RandomBytes(n, unsigned(n));
+    std::string data = qmtest::RandomBytes(n, unsigned(n));
     auto tool = qmtest::RunTool({"md5sum"}, data);
     ASSERT_EQ(tool.exitCode, 0);
     EXPECT_EQ(Md5(data), tool.out.substr(0, 32)) << n;

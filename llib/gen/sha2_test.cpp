@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "testsupport/test_support.h"
@@ -15,13 +14,6 @@ std::string Sha256(const std::string& bytes) {
   char out[65];
   LSHACreateDigest(hash, bytes.data(), bytes.size(), out);
   return out;
-}
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(random());
-  return s;
 }
 
 TEST(SHA256, FipsVectors) {
@@ -63,7 +55,7 @@ TEST(SHA256, ALengthBeyondTheCounterCorruptsTheState) {
 }
 
 TEST(SHA256, IncrementalSplitsAndBothBlockFunctionsAgree) {
-  std::string data = RandomBytes(64 * 40 + 17, 11);
+  std::string data = qmtest::RandomBytes(64 * 40 + 17, 11);
   std::string whole = Sha256(data);
   for (size_t step : {1u, 7u, 64u, 100u}) {
     LSha256 hash;
@@ -87,7 +79,7 @@ TEST(SHA256, IncrementalSplitsAndBothBlockFunctionsAgree) {
 TEST(SHA256, MatchesSha256sumOnRandomData) {
   ASSERT_TRUE(qmtest::HaveTool("sha256sum"));
   for (size_t n : {55u, 56u, 57u, 64u, 119u, 4096u, 100003u}) {
-    std::string data = RandomBytes(n, unsigned(n) + 1);
+    std::string data = qmtest::RandomBytes(n, unsigned(n) + 1);
     auto tool = qmtest::RunTool({"sha256sum"}, data);
     ASSERT_EQ(tool.exitCode, 0);
     EXPECT_EQ(Sha256(data), tool.out.substr(0, 64)) << n;

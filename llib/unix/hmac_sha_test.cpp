@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "llib/unix/ssl_library.h"
@@ -12,21 +10,11 @@
 
 namespace {
 
-std::string Hex(const unsigned char* bytes, size_t n) {
-  std::string s;
-  char two[3];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(two, sizeof two, "%02x", bytes[i]);
-    s += two;
-  }
-  return s;
-}
-
 std::string Hmac(const std::string& data, const std::string& key) {
   unsigned char out[21];
   if (!LHMACSHA(data.data(), data.size(), key.data(), key.size(), out)) return "failed";
   EXPECT_EQ(out[20], 0);
-  return Hex(out, 20);
+  return qmtest::Hex(std::string(reinterpret_cast<const char*>(out), 20));
 }
 
 TEST(HMACSHA, Rfc2202Vectors) {
@@ -40,9 +28,7 @@ TEST(HMACSHA, Rfc2202Vectors) {
 
 TEST(HMACSHA, MatchesOpensslDgstOnRandomData) {
   ASSERT_TRUE(qmtest::HaveTool("openssl"));
-  std::mt19937 random(9);
-  std::string data(3000, '\0');
-  for (char& c : data) c = static_cast<char>(random());
+  const std::string data = qmtest::RandomBytes(3000, 9);
   const std::string key = "consumer&token secret";
   auto tool = qmtest::RunTool({"openssl", "dgst", "-sha1", "-hmac", key, "-r"}, data);
   ASSERT_EQ(tool.exitCode, 0) << tool.err;
@@ -72,7 +58,7 @@ TEST(HMACSHA, WrappersBindTheLibrarysFunctions) {
   ASSERT_NE(lssl::HMAC(lssl::EVP_sha1(), "Jefe", 4, reinterpret_cast<const unsigned char*>("what do ya want for nothing?"),
                        28, out, &n),
             nullptr);
-  EXPECT_EQ(Hex(out, n), "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
+  EXPECT_EQ(qmtest::Hex(std::string(reinterpret_cast<const char*>(out), n)), "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
 }
 
 }  // namespace

@@ -12,6 +12,16 @@ void Load(LXMLDocument& document, const char* file) {
   if (LFile::TestFileExists(file)) document.LoadFromFile(file, error);
 }
 
+// The named file in a folder that the getter makes when missing.
+bool FileInFolder(bool (*getFolder)(LFilePathBuffer&), const char* name, LFilePathBuffer& out) {
+  LFilePathBuffer folder;
+  if (!getFolder(folder) || !LFile::MakeFilePath(out, folder, name)) {
+    out[0] = 0;
+    return false;
+  }
+  return true;
+}
+
 bool Save(const LXMLDocument& document, const char* file) {
   LAtomicFileWriter writer;
   if (!writer.Open(file, LAtomicFileWriter::kModePrivate)) return false;
@@ -28,12 +38,7 @@ bool GetSharedFolder(LFilePathBuffer& out) {
 }
 
 bool GetSharedFileWithinSharedFolder(LFilePathBuffer& out) {
-  LFilePathBuffer folder;
-  if (!GetSharedFolder(folder) || !LFile::MakeFilePath(out, folder, "SharedSettings.xml")) {
-    out[0] = 0;
-    return false;
-  }
-  return true;
+  return FileInFolder(GetSharedFolder, "SharedSettings.xml", out);
 }
 
 bool GetUserHiddenFolder(LFilePathBuffer& out) {
@@ -47,12 +52,7 @@ bool GetUserHiddenFolder(LFilePathBuffer& out) {
 }
 
 bool GetUserHiddenFileWithinHiddenFolder(LFilePathBuffer& out) {
-  LFilePathBuffer folder;
-  if (!GetUserHiddenFolder(folder) || !LFile::MakeFilePath(out, folder, "qumara.xml")) {
-    out[0] = 0;
-    return false;
-  }
-  return LFile::TestFileExists(out);
+  return FileInFolder(GetUserHiddenFolder, "qumara.xml", out) && LFile::TestFileExists(out);
 }
 
 void LXMLSettingGetString(const char* file, const char* section, const char* key, const char* fallback, char* out) {
