@@ -30,6 +30,7 @@ void LMD5::Reset() {
 }
 
 void LMD5::Update(const void* data, size_t length) {
+  if (length == 0) return;
   const unsigned char* p = static_cast<const unsigned char*>(data);
   size_t used = (bits_[0] >> 3) & 63;
   uint64_t bits = (uint64_t(bits_[1]) << 32 | bits_[0]) + (uint64_t(length) << 3);
@@ -47,7 +48,7 @@ void LMD5::Update(const void* data, size_t length) {
     length -= take;
   }
   for (; length >= 64; p += 64, length -= 64) Transform(p);
-  std::memcpy(buffer_, p, length);
+  if (length) std::memcpy(buffer_, p, length);
 }
 
 void LMD5::FinalBytes(unsigned char* digest) {

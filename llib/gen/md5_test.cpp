@@ -30,6 +30,9 @@ TEST(MD5, RfcTestSuite) {
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
   for (const auto& c : cases) EXPECT_EQ(Md5(c.text), c.digest) << c.text;
+  char out[33];
+  LMD5::GetMD5(nullptr, 0, out);
+  EXPECT_STREQ(out, "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 TEST(MD5, IncrementalUpdatesInAnySplitGiveTheOneShotDigest) {

@@ -106,6 +106,7 @@ template <typename Word, unsigned DigestBits, unsigned BlockBytes, int S0a, int 
 bool LSHA2<Word, DigestBits, BlockBytes, S0a, S0b, S0c, S1a, S1b, S1c, s0a, s0b, s0c, s1a, s1b, s1c>::Update(
     const void* data, size_t length) {
   if (computed_ || corrupted_) return false;
+  if (length == 0) return true;
   // The padding stores the length in bits in 64 bits.
   constexpr uint64_t kMaxBytes = (uint64_t(1) << 61) - 1;
   if (length > kMaxBytes - length_) {
