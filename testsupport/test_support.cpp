@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 extern char** environ;
@@ -156,6 +157,13 @@ std::string Hex(const std::string& bytes) {
     hex += digits[c & 15];
   }
   return hex;
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
 }
 
 std::vector<std::string> PythonLines(const std::string& script, const std::string& input) {

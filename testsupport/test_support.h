@@ -46,6 +46,9 @@ std::string ArtifactsFolder();
 // Lower-case hexadecimal digits of the bytes, to pass byte strings on a line.
 std::string Hex(const std::string& bytes);
 
+// n pseudo-random bytes, the same for the same seed.
+std::string RandomBytes(size_t n, unsigned seed);
+
 // Runs python3 with the script and the input on its standard input; the
 // lines it printed. A script that fails fails the calling test.
 std::vector<std::string> PythonLines(const std::string& script, const std::string& input);
