@@ -1,10 +1,6 @@
 // For tests only: a window object that notes the commands it runs and how often it
 // enables its controls, shown as after a run so that clicks and keys reach it, and helpers
 // that inject real Qt input into a control's widget.
-//
-// Qt 6.4 paints tall lines and large images on a pool of threads whose locks
-// ThreadSanitizer cannot see (Qt is not built for it), so that it reports races inside Qt.
-// Under ThreadSanitizer these windows do not paint; the other runs paint them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,9 +23,6 @@ public:
     if (!(dialog ? CreateNonResizableModalWindow(width, height) : CreateResizableModelessWindow(width, height)))
       return false;
     SetModeless();
-#if defined(__SANITIZE_THREAD__)
-    platform::ui::NativeWidget(GetWindowRef())->setUpdatesEnabled(false);
-#endif
     InstallWindowEventHandler();
     initialised_ = true;
     ShowWindow(true);

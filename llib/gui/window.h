@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "llib/gen/gui_color.h"
 #include "llib/gen/small_map.h"
 #include "llib/gen/string_long.h"
 #include "llib/gen/string_short.h"
@@ -18,6 +19,9 @@
 #include "platform/ui/power_events.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
+
+class LGuiIcon;
+class LGuiJPG;
 
 using WindowRef = platform::ui::Window*;
 using ControlRef = platform::ui::View*;
@@ -366,19 +370,19 @@ public:
   // Nothing happens for a text that is not valid UTF-8.
   void SetStaticText(int id, const char* text);
   void GetStaticText(int id, char* buffer, int size);
-  void SetStaticTextColor(int id, uint32_t rgb);
-  void ChangeStaticTextColor(int id, uint32_t rgb) { SetStaticTextColor(id, rgb); }
+  void SetStaticTextColor(int id, const LGuiColorRef& colour);
+  void ChangeStaticTextColor(int id, const LGuiColorRef& colour) { SetStaticTextColor(id, colour); }
   void SetStaticTextSize(int id, int size);
 
   ControlRef AddIcon(int id, int x, int y, int width, int height);
   ControlRef AddIcon(int id, int icon, int x, int y, int width, int height);
   ControlRef AddIcon(int id, int icon);
   ControlRef AddBitmap(int id, int x, int y, int width, int height);
-  // Pictures as pixels until the painting layer's images come; nothing for an empty one.
-  void _SetControlIcon(int id, const platform::ui::ViewImage& icon);
-  // Sets the picture and sizes the control to it.
-  void _SetPictureImage(int id, const platform::ui::ViewImage& picture);
-  // The picture resources by number, loaded through LWindowServices.
+  // Nothing for a missing control or an empty icon.
+  void _SetControlIcon(int id, const LGuiIcon& icon);
+  // Sets the picture and, when that worked, sizes the control to it.
+  void _SetPictureImage(int id, const LGuiJPG& picture);
+  // The icon and picture resources by number.
   void SetImageIcon(int id, int number);
   void SetPictureImage(int id, int number);
   void SetButtonImageIcon(int id, int number) { SetImageIcon(id, number); }

@@ -9,7 +9,8 @@
 #include "llib/gui/current_command.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/window.h"
-#include "llib/gui/window_services.h"
+#include "llib/gui/gui_icon.h"
+#include "llib/gui/gui_image.h"
 #include "llib/sys/cf_url.h"
 
 using platform::ui::Event;
@@ -71,6 +72,20 @@ void InstallSharedHitHandler(ControlRef control) {
   ui::EventHandlerRef handler =
       control->InstallHandler({{ui::kEventClassControl, ui::kEventControlHit}}, SharedHitHandler);
   control->SetProperty(kLPropertyCreator, kLTagHandler, static_cast<intptr_t>(handler));
+}
+
+// A picture of the painting layer as the pixels a control shows.
+ui::ViewImage ViewImageOf(const platform::paint::Picture& picture) {
+  ui::ViewImage image;
+  if (picture.IsNull())
+    return image;
+  image.width = picture.GetWidth();
+  image.height = picture.GetHeight();
+  image.pixels.resize(size_t(image.width) * size_t(image.height));
+  // Straight BGRA bytes are 0xAARRGGBB words on this little-endian machine.
+  if (!picture.CopyToBGRA(reinterpret_cast<uint8_t*>(image.pixels.data()), image.width * 4))
+    return {};
+  return image;
 }
 
 bool ValueIsOne(ControlRef control) { return control != nullptr && control->GetValue() == 1; }
@@ -456,13 +471,13 @@ void LWindow::GetStaticText(int id, char* buffer, int size) {
   _GetControlText(FindControlHandle(id), buffer, size);
 }
 
-void LWindow::SetStaticTextColor(int id, uint32_t rgb) {
+void LWindow::SetStaticTextColor(int id, const LGuiColorRef& colour) {
   ControlRef label = FindControlHandle(id);
   if (label == nullptr)
     return;
   ui::TextStyle style = label->GetTextStyle();
   style.hasColour = true;
-  style.rgb = rgb & 0xFFFFFF;
+  style.rgb = (uint32_t(colour.GetRed()) << 16) | (uint32_t(colour.GetGreen()) << 8) | colour.GetBlue();
   label->SetTextStyle(style);
 }
 
@@ -500,12 +515,12 @@ ControlRef LWindow::AddBitmap(int id, int x, int y, int width, int height) {
   return view;
 }
 
-void LWindow::_SetControlIcon(int id, const ui::ViewImage& icon) {
+void LWindow::_SetControlIcon(int id, const LGuiIcon& icon) {
   ControlRef control = FindControlHandle(id);
-  if (control == nullptr || icon.IsEmpty())
+  if (control == nullptr || !icon.HasIcon())
     return;
   if (control->HasProperty(kLPropertyCreator, kLTagDropDownIconSize))
-    control->SetProperty(kLPropertyCreator, kLTagDropDownIconSize, std::max(icon.width, icon.height));
+    control->SetProperty(kLPropertyCreator, kLTagDropDownIconSize, icon.GetLargestSize());
   switch (control->GetKind()) {
     case ui::kViewKindPushButton:
     case kLKindPictureButton:
@@ -513,32 +528,27 @@ void LWindow::_SetControlIcon(int id, const ui::ViewImage& icon) {
     case ui::kViewKindBevelButton:
     case ui::kViewKindIcon:
     case ui::kViewKindImageView:
-      control->SetImage(icon);
+      control->SetImage(ViewImageOf(icon.CreateCGImageRef()));
       break;
     default:
       break;
   }
 }
 
-void LWindow::_SetPictureImage(int id, const ui::ViewImage& picture) {
+void LWindow::_SetPictureImage(int id, const LGuiJPG& picture) {
   ControlRef control = FindControlHandle(id);
-  if (control == nullptr || picture.IsEmpty())
+  ui::ViewImage image = ViewImageOf(picture.GetPicture());
+  if (control == nullptr || image.IsEmpty())
     return;
-  control->SetImage(picture);
-  SetControlSize(id, picture.width, picture.height);
+  control->SetImage(image);
+  int width = 0, height = 0;
+  picture.GetSize(width, height);
+  SetControlSize(id, width, height);
 }
 
-void LWindow::SetImageIcon(int id, int number) {
-  ui::ViewImage image;
-  if (auto load = LWindowServices::Current().iconImage; load != nullptr && load(number, &image))
-    _SetControlIcon(id, image);
-}
+void LWindow::SetImageIcon(int id, int number) { _SetControlIcon(id, LGuiIcon(number)); }
 
-void LWindow::SetPictureImage(int id, int number) {
-  ui::ViewImage image;
-  if (auto load = LWindowServices::Current().pictureImage; load != nullptr && load(number, &image))
-    _SetPictureImage(id, image);
-}
+void LWindow::SetPictureImage(int id, int number) { _SetPictureImage(id, LGuiJPG(number)); }
 
 // ---- Links ----
 

@@ -10,8 +10,11 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "llib/gui/gui_image.h"
+#include "llib/gui/gui_resources.h"
 #include "llib/gui/test_control_window.h"
 #include "testsupport/test_support.h"
 
@@ -140,7 +143,7 @@ TEST_F(ButtonsTest, StaticTextsKeepTheirTextWithoutCarriageReturns) {
 
   window_.AddStaticBold(2402, "Bold", 10, 90, 100);
   EXPECT_TRUE(window_.Widget(2402)->font().bold());
-  window_.SetStaticTextColor(2402, 0x123456);
+  window_.SetStaticTextColor(2402, LGuiColorRef(0x12, 0x34, 0x56));
   EXPECT_EQ(window_.Widget(2402)->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, 0x123456u);
   window_.SetStaticTextSize(2402, 20);
   EXPECT_EQ(window_.Widget(2402)->font().pointSize(), 20);
@@ -208,23 +211,36 @@ TEST_F(ButtonsTest, TheHelpButtonIsRoundWithTheHelpIconWhateverAddButtonIsGiven)
   EXPECT_TRUE(button->text().isEmpty());
 }
 
-TEST_F(ButtonsTest, PicturesComeAsPixelsAndSizeTheImageView) {
+TEST_F(ButtonsTest, PicturesSizeTheImageViewAndIconsComeFromTheResources) {
   window_.AddBitmap(2700, 10, 10, 5, 5);
-  ui::ViewImage picture;
-  picture.width = 40;
-  picture.height = 30;
-  picture.pixels.assign(40 * 30, 0xFF336699u);
+  std::vector<uint8_t> bgra(40 * 30 * 4);
+  for (size_t i = 0; i < bgra.size(); i += 4) {
+    bgra[i] = 0x99;      // blue
+    bgra[i + 1] = 0x66;  // green
+    bgra[i + 2] = 0x33;  // red
+    bgra[i + 3] = 0xFF;
+  }
+  LGuiJPG picture;
+  picture.AssignAndRetain(platform::paint::Picture::FromPixels(bgra.data(), 40, 30, 40 * 4, platform::paint::PixelLayout::kBGRA));
   window_._SetPictureImage(2700, picture);
   EXPECT_EQ(window_.GetControlWidthPixels(2700), 40);
   EXPECT_EQ(window_.GetControlHeightPixels(2700), 30);
   QImage shown = static_cast<QLabel*>(window_.Widget(2700))->pixmap().toImage();
   EXPECT_EQ(shown.pixel(5, 5), 0xFF336699u);
-  // An empty picture changes nothing; a resource number without a loader neither.
-  window_._SetPictureImage(2700, ui::ViewImage());
-  window_.SetPictureImage(2700, 12);
+  // An empty picture, or a resource that is not there, changes nothing.
+  window_._SetPictureImage(2700, LGuiJPG());
+  window_.SetPictureImage(2700, 99999);
   EXPECT_EQ(window_.GetControlWidthPixels(2700), 40);
-  window_.AddIcon(2701, 7, 10, 60, 32, 32);
+
+  // The shipped icon 302 on an icon control and on a button.
+  LGuiSetResourcesFolder((std::filesystem::path(__FILE__).parent_path() / "../../resources").lexically_normal().c_str());
+  window_.AddIcon(2701, 302, 10, 60, 32, 32);
+  window_.AddButton(2702, "With icon", false, 60, 60, 120, 32);
+  window_.SetButtonImageIcon(2702, 302);
+  LGuiSetResourcesFolder(nullptr);
   EXPECT_EQ(window_.GetControlKind(2701), ui::kViewKindIcon);
+  EXPECT_FALSE(static_cast<QLabel*>(window_.Widget(2701))->pixmap().isNull());
+  EXPECT_FALSE(static_cast<QAbstractButton*>(window_.Widget(2702))->icon().isNull());
 }
 
 }  // namespace

@@ -162,9 +162,6 @@ public:
 };
 
 TEST(WindowScreenshot, ADialogWithEveryKindOfControlLooksLikeADesktopDialog) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "Qt paints group boxes and bars on threads ThreadSanitizer cannot follow";
-#endif
   ui::test::EnsureGuiApplication();
   QApplication::setFont(QFont("DejaVu Sans", 10));
   QApplication::setCursorFlashTime(0);

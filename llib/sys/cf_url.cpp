@@ -134,7 +134,8 @@ void LCFURL::GetString(char* buffer, size_t size) const {
   LStringLongTemplate<char> path;
   DecodePath(path, p, end);
   size_t length = path.GetLength();
-  if (length > 1 && path.GetString()[length - 1] == '/') path.GetBuffer()[length - 1] = 0;
+  char* text = path.GetBuffer();
+  if (text && length > 1 && text[length - 1] == '/') text[length - 1] = 0;
   utf8strlcpy(buffer, path.GetString(), size);
 }
 

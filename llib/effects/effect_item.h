@@ -1,0 +1,65 @@
+// LEffectItem: the base of every effect a clip's chain holds, video and sound:
+// its type number (the catalogue's), the preset it was last set from, and the
+// operations the chain, the dialogs and the clip edits apply to it as a whole.
+// Whether an item is enabled is computed from its parameters, never stored.
+#pragma once
+
+#include "llib/effects/animation.h"
+#include "llib/gen/owning_list.h"
+#include "llib/gen/string_long.h"
+
+inline constexpr char kEffectDefaultPresetName[] = "Default Preset";
+
+class LEffectItem : public LListable {
+public:
+  // Type 0: a parameter inside another item, never an effect of a chain.
+  explicit LEffectItem(int type);
+  LEffectItem(const LEffectItem& other);
+  LEffectItem& operator=(const LEffectItem&) = delete;
+  virtual ~LEffectItem() = default;
+
+  int GetType() const { return type_; }
+
+  // Does the item change the picture or sound at all.
+  virtual bool IsEnabled() const { return true; }
+  // Does it vary over the clip (so its render differs from frame to frame).
+  virtual bool IsAnimated() const { return true; }
+  // The value at the clip's start becomes the constant of every parameter.
+  virtual void ClearAnimation() {}
+  // True when the key belonged to the item and was deleted or moved.
+  virtual bool DeleteAnimationKey(const LAnimationKeyBase& key) {
+    (void)key;
+    return false;
+  }
+  virtual bool MoveAnimationKey(const LAnimationKeyBase& key, double position) {
+    (void)key;
+    (void)position;
+    return false;
+  }
+  // The item's settings text (URL-encoded name=value pairs) replaces text.
+  virtual void SaveToString(LStringLongTemplate<char>& text) const { text = ""; }
+  // Reads such a text; what it lacks keeps or takes the defaults. False when
+  // part of it was damaged and could not be used (the rest is read).
+  virtual bool LoadFromString(const char* text) {
+    (void)text;
+    return true;
+  }
+  // Re-timing when the clip is split at x (fraction of the clip) or its
+  // length changes; see llib/effects/effect_item_retiming.h.
+  virtual void SplitAnimationAtPosition(double position, bool keepBefore) {
+    (void)position;
+    (void)keepBefore;
+  }
+  virtual void OffsetAnimationPositions(double offset) { (void)offset; }
+  virtual void MultiplyAnimationPositions(double factor) { (void)factor; }
+
+  // The stored presets of a type (named records of the settings store) read
+  // and write the item through its settings text and this name.
+  const char* GetPresetName() const { return presetName_; }
+  // Cut at 259 bytes, at a character boundary.
+  void SetPresetName(const char* name);
+
+private:
+  int type_;
+  char presetName_[260];
+};

@@ -1,0 +1,16 @@
+#include "llib/effects/sound_clip_fade_point.h"
+
+#include <cmath>
+
+#include "llib/gen/rounding.h"
+
+LdB<signed char> LSoundClipFadePoint::GetDB() const {
+  if (std::fabs(level + 1) <= 0x1p-52) return LdB<signed char>(-127);
+  double db = level > 0 ? level * 12 : level * 48;
+  // A level that is no number leaves the sound as it is.
+  if (std::isnan(db)) return LdB<signed char>(0);
+  db = Round(db);
+  if (db < -127) db = -127;
+  if (db > 127) db = 127;
+  return LdB<signed char>(static_cast<int>(db));
+}

@@ -1,0 +1,45 @@
+// LRectangle: the integer rectangle of the window layer, painting and image
+// code: left, top, right, bottom in pixels, right and bottom exclusive, so the
+// width is right - left. A plain value, copied freely.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+struct LRectangle {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+
+  constexpr LRectangle() = default;
+  constexpr LRectangle(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
+
+  constexpr int32_t GetWidth() const { return right - left; }
+  constexpr int32_t GetHeight() const { return bottom - top; }
+
+  // Overlap with a non-empty area; touching edges do not intersect.
+  constexpr bool Intersect(const LRectangle& other) const {
+    return std::max(left, other.left) < std::min(right, other.right) &&
+           std::max(top, other.top) < std::min(bottom, other.bottom);
+  }
+
+  // Moved (and shrunk only where it is larger) so that it lies inside bounds.
+  constexpr LRectangle ForceInside(const LRectangle& bounds) const {
+    int32_t w = std::min(GetWidth(), bounds.GetWidth());
+    int32_t h = std::min(GetHeight(), bounds.GetHeight());
+    int32_t l = left;
+    if (l < bounds.left)
+      l = bounds.left;
+    else if (right > bounds.right)
+      l = bounds.right - w;
+    int32_t t = top;
+    if (t < bounds.top)
+      t = bounds.top;
+    else if (bottom > bounds.bottom)
+      t = bounds.bottom - h;
+    return LRectangle(l, t, l + w, t + h);
+  }
+
+  constexpr bool operator==(const LRectangle&) const = default;
+};

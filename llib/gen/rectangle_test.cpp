@@ -1,0 +1,28 @@
+#include "llib/gen/rectangle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Rectangle, IntersectNeedsAnArea) {
+  const LRectangle a(0, 0, 10, 10);
+  EXPECT_TRUE(a.Intersect(LRectangle(9, 9, 20, 20)));
+  EXPECT_FALSE(a.Intersect(LRectangle(10, 0, 20, 10)));  // touching edges
+  EXPECT_FALSE(a.Intersect(LRectangle(0, 10, 10, 20)));
+  EXPECT_FALSE(a.Intersect(LRectangle(3, 3, 3, 8)));  // empty
+  EXPECT_TRUE(a.Intersect(LRectangle(-5, -5, 1, 1)));
+}
+
+TEST(Rectangle, ForceInsideMovesAndShrinksOnlyWhereLarger) {
+  const LRectangle bounds(0, 0, 100, 50);
+  struct Case {
+    LRectangle in, out;
+  } cases[] = {
+      {{10, 10, 30, 20}, {10, 10, 30, 20}},   {{-5, 10, 15, 20}, {0, 10, 20, 20}},
+      {{90, 45, 110, 60}, {80, 35, 100, 50}}, {{-10, -10, 200, 70}, {0, 0, 100, 50}},
+      {{20, 0, 220, 10}, {0, 0, 100, 10}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.in.ForceInside(bounds), c.out) << c.in.left << "," << c.in.top;
+}
+
+}  // namespace

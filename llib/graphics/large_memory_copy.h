@@ -1,0 +1,10 @@
+// Copies of whole frames: large blocks go through 128-byte SSE2 blocks with
+// stores that bypass the cache, so that copying a frame does not evict the
+// working set; everything else is an ordinary memory copy.
+#pragma once
+
+#include <cstddef>
+
+void* LOptLargeMemCpy(void* destination, const void* source, unsigned long n);
+// n / 128 whole blocks between 16-byte aligned addresses; n is at least 128.
+void LOptLargeMemCpySSE2(void* destination, const void* source, unsigned long n);

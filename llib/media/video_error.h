@@ -1,0 +1,24 @@
+// LVideoError: the error part of every video source and sink: one code, 0 when
+// the object works. A failed object keeps its code and fails every later call.
+#pragma once
+
+#include <cstdint>
+
+class LVideoError {
+public:
+  virtual bool Error() const { return errorCode != 0; }
+  virtual unsigned char GetErrorCode() const { return errorCode; }
+
+protected:
+  LVideoError() = default;
+  LVideoError(const LVideoError&) = delete;
+  LVideoError& operator=(const LVideoError&) = delete;
+  virtual ~LVideoError() = default;
+
+  unsigned char errorCode = 0;
+};
+
+// An empty or closed source handle.
+constexpr unsigned char kLVideoErrorNoSource = 1;
+// A sink error object; also a compositor that cannot make a frame.
+constexpr unsigned char kLVideoErrorSink = 2;

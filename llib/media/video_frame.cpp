@@ -1,0 +1,42 @@
+#include "llib/media/video_frame.h"
+
+#include <utility>
+
+#include "llib/graphics/image_buffer_store.h"
+
+void LVideoFrame::SetFrame(const LImageFormat& format, int framePosition) {
+  image.AllocateNewBuffer(format);
+  position = framePosition;
+}
+
+void LVideoFrame::CopyFrom(const LVideoFrame& other) {
+  if (&other == this) return;
+  LImageFormat format = other.image.GetFormat();
+  format.planesByReference = 0;
+  format.SetDefaultAlignment();
+  image.AllocateNewBuffer(format);
+  LImageBufferCopy(image, other.image);
+  position = other.position;
+  flags = other.flags;
+}
+
+void LVideoFrame::Assign(LVideoFrame& other) {
+  if (&other == this) return;
+  const LImageBufferStore* store = other.image.GetStore();
+  if (store && store->GetStoreID() == kLImageStoreHeap) {
+    image.Assign(other.image);
+    position = other.position;
+    flags = other.flags;
+  } else {
+    CopyFrom(other);
+  }
+  other.image.Destroy();
+  other.position = 0;
+  other.flags = 0;
+}
+
+void LVideoFrame::Swap(LVideoFrame& other) {
+  image.Swap(other.image);
+  std::swap(position, other.position);
+  std::swap(flags, other.flags);
+}

@@ -1,0 +1,39 @@
+// LVideoFrame: one picture on its way between video stages: an image with the
+// position (ms) it shows and flags. Frames move without copying pixels where
+// they can: Assign takes over a heap-stored image, Swap exchanges two.
+#pragma once
+
+#include <cstdint>
+
+#include "llib/graphics/image_buffer.h"
+#include "llib/graphics/image_format.h"
+
+// Served from the preview cache.
+constexpr uint32_t kLVideoFrameFromCache = 0x04;
+// Read through a media source that opens its file later.
+constexpr uint32_t kLVideoFrameDelayedOpen = 0x08;
+// A placeholder without content; the compositor leaves the layer out.
+constexpr uint32_t kLVideoFrameNoContent = 0x10;
+
+class LVideoFrame {
+public:
+  LVideoFrame() = default;
+  LVideoFrame(const LVideoFrame&) = delete;
+  LVideoFrame& operator=(const LVideoFrame&) = delete;
+
+  // Gives the image a store for the format (reusing the present one when it fits)
+  // and sets the position; the flags stay. Test IsValid afterwards.
+  void SetFrame(const LImageFormat& format, int framePosition);
+  // A copy of the other frame's pixels (rows laid out anew), position and flags.
+  void CopyFrom(const LVideoFrame& other);
+  // Takes the other frame's picture, without copying when it lies in a heap store,
+  // and leaves the other frame empty.
+  void Assign(LVideoFrame& other);
+  void Swap(LVideoFrame& other);
+
+  bool IsValid() const { return image.IsValid(); }
+
+  LImageBuffer image;
+  int32_t position = 0;
+  uint32_t flags = 0;
+};
