@@ -59,7 +59,7 @@ void FillProject(QMProject& project) {
     char name[32];
     tplsnprintf(name, sizeof name, "Bin %d", b);
     auto* bin = new BenchBin(name);
-    bins[b] = bin->GetHandle();
+    bins[b] = bin->handle;
     project.GetCurrentData()->bins.AddBottom(bin);
   }
   char path[128];

@@ -18,13 +18,13 @@ uint32_t QMProject::CreateDefaultBin(int clipType) {
   }
   auto* bin = new qmtest::TestFolder(name, binType);
   GetCurrentData()->bins.AddTop(bin);
-  return bin->GetHandle();
+  return bin->handle;
 }
 
 uint32_t QMProject::GetDefaultBin(int clipType) const {
   if (clipType == kQMClipBlank || clipType == kQMClipText) clipType = kQMClipImage;
   for (const QMFolder& bin : GetCurrentData()->bins) {
-    if (static_cast<const qmtest::TestFolder&>(bin).type == clipType) return bin.GetHandle();
+    if (static_cast<const qmtest::TestFolder&>(bin).type == clipType) return bin.handle;
   }
   return 0;
 }
@@ -37,7 +37,7 @@ QMSequence* QMProject::AddSequence() {
   tplsnprintf(name, sizeof name, "Sequence %i", int(GetSequenceCount()) + 1);
   sequence->SetName(name);
   GetCurrentData()->clips.AddBottom(sequence);
-  SetSelectedSequence(sequence->GetHandle());
+  SetSelectedSequence(sequence->handle);
   return sequence;
 }
 

@@ -197,7 +197,7 @@ int QMClip::GetTypeFromLegacyType(int legacyType) {
 }
 
 void QMClip::ReadHandleNameNote(const LHashTable& fields) {
-  SetHandle(uint32_t(fields.GetInt("h", int(GetHandle()))));
+  handle = uint32_t(fields.GetInt("h", int(handle)));
   char name[260];
   fields.GetString("name", "", name);
   SetName(name);

@@ -11,8 +11,8 @@
 #include "llib/effects/effect_chain.h"
 #include "llib/media/sound_source.h"
 #include "llib/media/video_source.h"
-#include "project/handle.h"
-#include "project/serializable.h"
+#include "llib/effects/object_handle.h"
+#include "llib/effects/serializable.h"
 
 class LHashTable;
 class QMClipSourceServices;
@@ -97,7 +97,7 @@ public:
   uint32_t GetLinkedClip() const { return linkedClip_; }
   void SetLinkedClip(uint32_t handle) { linkedClip_ = handle; }
   // Stores the other clip's handle (0 for null); changed stays.
-  void LinkClip(const QMClip* other) { linkedClip_ = other ? other->GetHandle() : 0; }
+  void LinkClip(const QMClip* other) { linkedClip_ = other ? other->handle : 0; }
   bool GetHadLinkedAudio() const { return hadLinkedAudio_; }
   void SetHadLinkedAudio(bool had) { hadLinkedAudio_ = had; }
 

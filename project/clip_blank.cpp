@@ -40,7 +40,7 @@ void QMClipBlank::SetGradientColors(const LList<QMClipBlankGradientStopColor>& s
 void QMClipBlank::Marshal(LStringLongTemplate<char>& record) const {
   record = "";
   tsprintfappend(record, "h=%i&type=%i&name=%U&color=%i&note=%U&hfolder=%i&duration=%i&thumbpos=%i&gradient=%d",
-                 int(GetHandle()), GetType(), GetName(), QMColor2Int(colour), GetNote(), int(GetFolder()),
+                 int(handle), GetType(), GetName(), QMColor2Int(colour), GetNote(), int(GetFolder()),
                  GetDuration(false), GetThumbPosition(), int(gradient));
   if (!stops_.IsEmpty()) {
     tsprintfappend(record, "&numstops=%d", int(stops_.GetCount()));
@@ -59,7 +59,7 @@ void QMClipBlank::Marshal(LStringLongTemplate<char>& record) const {
 int QMClipBlank::Unmarshal(const char* record) {
   LHashTable fields;
   fields.LoadHTTPString(record);
-  SetHandle(uint32_t(fields.GetInt("h", int(GetHandle()))));
+  handle = uint32_t(fields.GetInt("h", int(handle)));
   char name[260];
   fields.GetString("name", "", name);
   SetName(name);

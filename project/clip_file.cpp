@@ -41,7 +41,7 @@ void QMClipFile::CopyFrom(const QMClipFile& other) {
 // letters that take several bytes would otherwise lose its end on every save.
 void QMClipFile::MarshalFileHead(LStringLongTemplate<char>& record) const {
   record = "";
-  tsprintfappend(record, "h=%i&type=%i&name=%U&path=%U&note=%U&creationtime=%i", int(GetHandle()), GetType(),
+  tsprintfappend(record, "h=%i&type=%i&name=%U&path=%U&note=%U&creationtime=%i", int(handle), GetType(),
                  GetName(), GetFilePath(), GetNote(), creationTime_);
 }
 

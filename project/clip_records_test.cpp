@@ -59,7 +59,7 @@ void ExpectRoundTrip(const Kind& clip) {
   }
   std::string first = Marshalled(clip);
   EXPECT_EQ(copy.Unmarshal(first.c_str()), 0);
-  EXPECT_EQ(copy.GetHandle(), clip.GetHandle());
+  EXPECT_EQ(copy.handle, clip.handle);
   EXPECT_EQ(Marshalled(copy), first);
 }
 
@@ -133,7 +133,7 @@ TEST(ClipRecords, VideoAndSoundRecordsCarryLinksAndRegions) {
   sound.SetDuration(60000);
   sound.SetIn(100);
   sound.SetOut(59000);
-  sound.SetLinkedClip(video.GetHandle());
+  sound.SetLinkedClip(video.handle);
   sound.sampleRate = 44100;
   sound.channels = 2;
   fields = ParsedFields(LStringLongTemplate<char>(Marshalled(sound).c_str()));
@@ -151,7 +151,7 @@ TEST(ClipRecords, MissingFieldsKeepWhatTheImportSet) {
   video.SetLinkedClip(5);
   video.SetFolder(3);
   video.Unmarshal("h=41&name=x&unknown=1");
-  EXPECT_EQ(video.GetHandle(), 41u);
+  EXPECT_EQ(video.handle, 41u);
   EXPECT_EQ(video.GetIn(false), 1000);
   EXPECT_EQ(video.GetOut(false), 8000);
   EXPECT_EQ(video.GetLinkedClip(), 5u);
@@ -220,7 +220,7 @@ TEST(ClipRecords, CopyingPictureSettingsTakesFrameSizeAndPathWithFreshTimes) {
   EXPECT_EQ(to.rotation, 90);
   EXPECT_STREQ(to.GetFilePath(), path.c_str());
   EXPECT_NE(to.GetModifiedTimeT(), 6);
-  EXPECT_NE(to.GetHandle(), from.GetHandle());
+  EXPECT_NE(to.handle, from.handle);
 }
 
 TEST(ClipRecords, BlankRecordWithGradientStops) {
@@ -240,7 +240,7 @@ TEST(ClipRecords, BlankRecordWithGradientStops) {
   blank.SetOut(4000);
   std::vector<std::string> fields = ParsedFields(LStringLongTemplate<char>(Marshalled(blank).c_str()));
   EXPECT_EQ(fields, (std::vector<std::string>{
-                        "h=" + std::to_string(blank.GetHandle()), "type=1", "name=Sunset", "color=16711680", "note=",
+                        "h=" + std::to_string(blank.handle), "type=1", "name=Sunset", "color=16711680", "note=",
                         "hfolder=0", "duration=4000", "thumbpos=0", "gradient=1", "numstops=2",
                         "stopcolor0=1056816", "stoppos0=0", "stopcolor1=16777215", "stoppos1=99",
                         "gradientfromx=25", "gradientfromy=70", "gradienttox=100", "gradienttoy=0"}));

@@ -25,7 +25,7 @@ LVideoSource QMClipSound::OpenSource(const QMProject&, const LVideoFormat&, QMCl
 }
 
 LSoundSource QMClipSound::OpenSoundSource(const QMProject&, QMClipSourceServices& engine) const {
-  LSoundSource sound = engine.OpenClipSound(GetHandle(), GetFilePath(), GetIn(false), GetOut(false), GetEffectChain());
+  LSoundSource sound = engine.OpenClipSound(handle, GetFilePath(), GetIn(false), GetOut(false), GetEffectChain());
   if (GetEffectChain().speed != 1) return engine.ApplySoundSpeedChange(sound, GetEffectChain());
   return sound;
 }

@@ -112,7 +112,7 @@ TEST_F(ClipSources, SoundComesFromTheCacheAndFollowsTheChainsSpeed) {
   sound.SetOut(4000);
   EXPECT_EQ(qmtest::TagOf(sound.OpenSoundSource(project, engine)), "sound");
   char expected[100];
-  tplsnprintf(expected, sizeof expected, "sound %u /p/s.wav 1000 4000", sound.GetHandle());
+  tplsnprintf(expected, sizeof expected, "sound %u /p/s.wav 1000 4000", sound.handle);
   EXPECT_EQ(engine.log, (Log{expected}));
   sound.GetEffectChain().speed = -1.5;
   engine.log.clear();

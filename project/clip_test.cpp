@@ -180,9 +180,9 @@ TEST(ClipCopy, CopyFromKeepsTheTargetsIdentityKindAndNote) {
   QMClipText text;
   text.SetNote("text note");
   text.SetChanged(false);
-  uint32_t textHandle = text.GetHandle();
+  uint32_t textHandle = text.handle;
   text.QMClip::CopyFrom(video);
-  EXPECT_EQ(text.GetHandle(), textHandle);
+  EXPECT_EQ(text.handle, textHandle);
   EXPECT_EQ(text.GetType(), kQMClipText);
   EXPECT_STREQ(text.GetNote(), "text note");
   EXPECT_FALSE(text.GetHadLinkedAudio());
@@ -198,7 +198,7 @@ TEST(ClipCopy, CopyFromKeepsTheTargetsIdentityKindAndNote) {
 
   // A copy is the same project object, with its own chain.
   QMClipVideo copy(video);
-  EXPECT_EQ(copy.GetHandle(), video.GetHandle());
+  EXPECT_EQ(copy.handle, video.handle);
   EXPECT_TRUE(copy.GetHadLinkedAudio());
   EXPECT_STREQ(copy.GetNote(), "video note");
   copy.GetEffectChain().effects.Clear();

@@ -60,7 +60,7 @@ void QMClipText::Marshal(LStringLongTemplate<char>& record) const {
                  "h=%i&type=%i&name=%U&note=%U&hfolder=%i&duration=%i&backgroundcolor=%i&usebackground=%i"
                  "&usefullbackground=%i&bordercolor=%i&useborder=%i&outlinescale=%d&valign=%i&halign=%i"
                  "&hmargin=%i&vmargin=%i&offsetx=%d&offsety=%d&scrollingmode=%i",
-                 int(GetHandle()), GetType(), GetName(), GetNote(), int(GetFolder()), GetMaxDuration(false),
+                 int(handle), GetType(), GetName(), GetNote(), int(GetFolder()), GetMaxDuration(false),
                  QMColor2Int(s.backgroundColor), int(s.backgroundMode != 0),
                  int(s.backgroundMode == QMRichTextSourceSettings::kBackgroundFullFrame), QMColor2Int(s.borderColor),
                  int(s.useBorder), QMToHundredths(s.outlineScale), s.alignV, s.alignH, s.marginH, s.marginV,

@@ -37,7 +37,7 @@ TEST(ProjectData, ANewProjectHasItsDefaultBinsAndOneSequence) {
   ASSERT_EQ(project.GetSequenceCount(), 1u);
   const QMClip* sequence = project.GetCurrentData()->clips.GetFirst();
   EXPECT_STREQ(sequence->GetName(), "Sequence 1");
-  EXPECT_EQ(project.GetSelectedSequence(), sequence->GetHandle());
+  EXPECT_EQ(project.GetSelectedSequence(), sequence->handle);
   EXPECT_EQ(sequence->GetFolder(), project.GetDefaultBin(kQMClipSequence));
 }
 

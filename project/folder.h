@@ -3,8 +3,8 @@
 // (name, kind of clips, parent bin, record) is declared with the bin operations.
 #pragma once
 
-#include "project/handle.h"
-#include "project/serializable.h"
+#include "llib/effects/object_handle.h"
+#include "llib/effects/serializable.h"
 
 class QMFolder : public QMSerializable, public QMHandle {
 public:

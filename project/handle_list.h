@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "project/handle.h"
+#include "llib/effects/object_handle.h"
 
 class QMHandleList : public LList<QMHandle> {
 public:
@@ -15,7 +15,7 @@ public:
   bool DoesExist(uint32_t handle) const {
     if (handle == 0) return false;
     for (const QMHandle& node : *this) {
-      if (node.GetHandle() == handle) return true;
+      if (node.handle == handle) return true;
     }
     return false;
   }

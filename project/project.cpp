@@ -143,7 +143,7 @@ void QMProject::SelectFirstSequence() {
   current_->selectedSequence = 0;
   for (const QMClip& clip : current_->clips) {
     if (clip.GetType() == kQMClipSequence) {
-      current_->selectedSequence = clip.GetHandle();
+      current_->selectedSequence = clip.handle;
       return;
     }
   }

@@ -27,7 +27,7 @@ auto ForEachSequence(Clips& clips, Visit visit) -> decltype(visit(nullptr)) {
 const QMClip* QMProject::GetProjectClip(uint32_t handle) const {
   if (!current_ || handle == 0) return nullptr;
   for (const QMClip& clip : current_->clips) {
-    if (clip.GetHandle() == handle) return &clip;
+    if (clip.handle == handle) return &clip;
   }
   return nullptr;
 }
@@ -39,7 +39,7 @@ QMClip* QMProject::GetProjectClip(uint32_t handle) {
 const QMClip* QMProject::GetClip(uint32_t handle) const {
   if (!current_ || handle == 0) return nullptr;
   for (const QMClip& clip : current_->clips) {
-    if (clip.GetHandle() == handle) return &clip;
+    if (clip.handle == handle) return &clip;
     if (clip.GetType() != kQMClipSequence) continue;
     if (const QMTrackClip* onTrack = static_cast<const QMSequence&>(clip).GetTrackClip(handle)) return onTrack;
   }
@@ -83,7 +83,7 @@ void QMProject::GetSequenceHandles(QMHandleList& list) const {
   for (LListIterator<QMHandle> at(list); at.IsValid(); at.Next()) last = at;
   for (const QMClip& clip : current_->clips) {
     if (clip.GetType() != kQMClipSequence) continue;
-    auto* node = new QMHandle(clip.GetHandle());
+    auto* node = new QMHandle(clip.handle);
     list.AddAfter(node, last);
     last.Set(node);
   }
@@ -99,7 +99,7 @@ bool QMProject::IsEmpty() const {
 
 const QMSequence* QMProject::GetSequenceForTrackClip(const QMClip& clip) const {
   if (clip.GetType() != kQMClipTrackClip) return nullptr;
-  return const_cast<QMProject*>(this)->GetSequenceForTrackClip(clip.GetHandle());
+  return const_cast<QMProject*>(this)->GetSequenceForTrackClip(clip.handle);
 }
 
 QMSequence* QMProject::GetSequenceForTrackClip(const QMClip& clip) {
@@ -113,7 +113,7 @@ QMSequence* QMProject::GetSequenceForTrackClip(uint32_t handle) {
 
 const QMTrack* QMProject::GetTrackForTrackClip(const QMClip& clip) const {
   const QMSequence* sequence = GetSequenceForTrackClip(clip);
-  return sequence ? sequence->GetTrack(sequence->GetTrackForClip(clip.GetHandle())) : nullptr;
+  return sequence ? sequence->GetTrack(sequence->GetTrackForClip(clip.handle)) : nullptr;
 }
 
 QMTrack* QMProject::GetTrackForTrackClip(const QMClip& clip) {
@@ -135,7 +135,7 @@ bool QMProject::IsClipOnAnySequence(const QMClip& clip, bool alsoLinked) const {
   uint32_t linked = alsoLinked ? clip.GetLinkedClip() : 0;
   return ForEachSequence(current_->clips, [&](const QMSequence* s) {
     QMHandleList shown;
-    s->GetDerivedClips(clip.GetHandle(), shown);
+    s->GetDerivedClips(clip.handle, shown);
     return !shown.IsEmpty() || (linked != 0 && s->GetTrackClip(linked));
   });
 }
@@ -145,11 +145,11 @@ namespace {
 // Depth first through the sequences that outer shows; a sequence already entered is not
 // entered again, so sequences nested in each other (a damaged file) end the walk.
 bool IsNestedIn(const QMProject& project, uint32_t inner, const QMSequence& outer, QMHandleList& entered) {
-  entered.AddHandle(outer.GetHandle());
+  entered.AddHandle(outer.handle);
   QMHandleList shown;
   outer.GetClipsShownOnPictureTracks(shown);
   for (const QMHandle& node : shown) {
-    uint32_t handle = node.GetHandle();
+    uint32_t handle = node.handle;
     if (handle == inner) return true;
     const QMClip* clip = project.GetProjectClip(handle);
     if (clip && clip->GetType() == kQMClipSequence && !entered.DoesExist(handle) &&
@@ -176,7 +176,7 @@ bool QMProject::IsAnySoundTrackClipProcessing(const QMSequence& sequence) const 
 uint32_t QMProject::GetClipWithName(const char* name, uint32_t bin) const {
   if (!current_ || !name) return 0;
   for (const QMClip& clip : current_->clips) {
-    if ((bin == 0 || clip.GetFolder() == bin) && std::strcmp(clip.GetName(), name) == 0) return clip.GetHandle();
+    if ((bin == 0 || clip.GetFolder() == bin) && std::strcmp(clip.GetName(), name) == 0) return clip.handle;
   }
   return 0;
 }
@@ -185,7 +185,7 @@ void QMProject::GetProjectClipsWithFilePath(QMHandleList& list, const char* path
   if (!current_ || !path) return;
   for (const QMClip& clip : current_->clips) {
     if (clip.IsClipFile() && std::strcmp(static_cast<const QMClipFile&>(clip).GetFilePath(), path) == 0) {
-      list.AddHandle(clip.GetHandle());
+      list.AddHandle(clip.handle);
     }
   }
 }

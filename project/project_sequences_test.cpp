@@ -44,11 +44,11 @@ protected:
 };
 
 TEST_F(ProjectSequences, TrackClipsTracksAndTransitionsByHandle) {
-  EXPECT_EQ(project.GetClip(onPicture->GetHandle()), onPicture);
-  EXPECT_EQ(project.GetTrackClip(onAudio->GetHandle()), onAudio);
-  EXPECT_EQ(project.GetTrackClip(video->GetHandle()), nullptr);
+  EXPECT_EQ(project.GetClip(onPicture->handle), onPicture);
+  EXPECT_EQ(project.GetTrackClip(onAudio->handle), onAudio);
+  EXPECT_EQ(project.GetTrackClip(video->handle), nullptr);
   EXPECT_EQ(project.GetTrackClip(0), nullptr);
-  EXPECT_EQ(project.GetProjectClip(onPicture->GetHandle()), nullptr);
+  EXPECT_EQ(project.GetProjectClip(onPicture->handle), nullptr);
   uint32_t pictureTrack = outer->tracks[1].handle;
   EXPECT_NE(project.GetTrack(pictureTrack), nullptr);
   EXPECT_EQ(project.GetTrack(QMHandle::New()), nullptr);
@@ -61,13 +61,13 @@ TEST_F(ProjectSequences, TrackClipsTracksAndTransitionsByHandle) {
 
 TEST_F(ProjectSequences, TheSequenceAndTrackOfATrackClip) {
   EXPECT_EQ(project.GetSequenceForTrackClip(*onPicture), outer);
-  EXPECT_EQ(project.GetSequenceForTrackClip(onPicture->GetHandle()), outer);
+  EXPECT_EQ(project.GetSequenceForTrackClip(onPicture->handle), outer);
   EXPECT_EQ(project.GetSequenceForTrackClip(*video), nullptr);  // not a track clip
   EXPECT_EQ(project.GetTrackForTrackClip(*onPicture), project.GetTrack(outer->tracks[1].handle));
   EXPECT_EQ(project.GetTrackForTrackClip(*sound), nullptr);
-  EXPECT_TRUE(project.IsClipLocked(onAudio->GetHandle()));
-  EXPECT_FALSE(project.IsClipLocked(onPicture->GetHandle()));
-  EXPECT_FALSE(project.IsClipLocked(video->GetHandle()));
+  EXPECT_TRUE(project.IsClipLocked(onAudio->handle));
+  EXPECT_FALSE(project.IsClipLocked(onPicture->handle));
+  EXPECT_FALSE(project.IsClipLocked(video->handle));
 }
 
 TEST_F(ProjectSequences, ClipsShownOnSequences) {
@@ -75,26 +75,26 @@ TEST_F(ProjectSequences, ClipsShownOnSequences) {
   QMClipBlank unused;
   EXPECT_FALSE(project.IsClipOnAnySequence(unused, false));
   // With the flag, a clip whose partner is a track clip counts.
-  unused.SetLinkedClip(onAudio->GetHandle());
+  unused.SetLinkedClip(onAudio->handle);
   EXPECT_FALSE(project.IsClipOnAnySequence(unused, false));
   EXPECT_TRUE(project.IsClipOnAnySequence(unused, true));
   QMHandleList derived;
-  project.GetDerivedClips(video->GetHandle(), derived);
+  project.GetDerivedClips(video->handle, derived);
   EXPECT_EQ(derived.GetCount(), 1u);
-  EXPECT_TRUE(derived.DoesExist(onPicture->GetHandle()));
+  EXPECT_TRUE(derived.DoesExist(onPicture->handle));
 }
 
 TEST_F(ProjectSequences, NestingIsFoundThroughPictureTracksOnly) {
-  EXPECT_TRUE(project.IsSequenceNestedInSequence(inner->GetHandle(), outer->GetHandle()));
-  EXPECT_TRUE(project.IsSequenceNestedInSequence(innermost->GetHandle(), outer->GetHandle()));
-  EXPECT_FALSE(project.IsSequenceNestedInSequence(outer->GetHandle(), inner->GetHandle()));
-  EXPECT_FALSE(project.IsSequenceNestedInSequence(inner->GetHandle(), video->GetHandle()));
+  EXPECT_TRUE(project.IsSequenceNestedInSequence(inner->handle, outer->handle));
+  EXPECT_TRUE(project.IsSequenceNestedInSequence(innermost->handle, outer->handle));
+  EXPECT_FALSE(project.IsSequenceNestedInSequence(outer->handle, inner->handle));
+  EXPECT_FALSE(project.IsSequenceNestedInSequence(inner->handle, video->handle));
   // The sound clip lies on an audio track: it does not count.
-  EXPECT_FALSE(project.IsSequenceNestedInSequence(sound->GetHandle(), outer->GetHandle()));
+  EXPECT_FALSE(project.IsSequenceNestedInSequence(sound->handle, outer->handle));
   // Sequences nested in each other (a damaged file) end the walk.
   innermost->Place(innermost->AddTrack(1), *inner);
-  EXPECT_FALSE(project.IsSequenceNestedInSequence(video->GetHandle(), inner->GetHandle()));
-  EXPECT_TRUE(project.IsSequenceNestedInSequence(inner->GetHandle(), inner->GetHandle()));
+  EXPECT_FALSE(project.IsSequenceNestedInSequence(video->handle, inner->handle));
+  EXPECT_TRUE(project.IsSequenceNestedInSequence(inner->handle, inner->handle));
 }
 
 TEST_F(ProjectSequences, ProcessingOfSoundOnAudioTracks) {
@@ -106,12 +106,12 @@ TEST_F(ProjectSequences, ProcessingOfSoundOnAudioTracks) {
 }
 
 TEST_F(ProjectSequences, UndoSnapshotsCloneSequencesWithTheirTracks) {
-  uint32_t placed = onPicture->GetHandle();
+  uint32_t placed = onPicture->handle;
   project.PrepareUndo("Move");
   QMClip* clone = project.GetTrackClip(placed);
   ASSERT_NE(clone, nullptr);
   EXPECT_NE(clone, onPicture);
-  EXPECT_TRUE(project.IsSequenceNestedInSequence(innermost->GetHandle(), outer->GetHandle()));
+  EXPECT_TRUE(project.IsSequenceNestedInSequence(innermost->handle, outer->handle));
   EXPECT_TRUE(project.IsEmpty() == false);
   project.Undo(1);
   EXPECT_EQ(project.GetTrackClip(placed), onPicture);

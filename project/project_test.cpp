@@ -68,19 +68,19 @@ TEST(ProjectUndo, SnapshotsAreDeepCopiesWithTheSameHandles) {
   auto* bin = new qmtest::TestFolder("Mine", 0);
   project.GetCurrentData()->bins.AddBottom(bin);
   project.GetCurrentData()->selectedSequence = 31;
-  project.GetCurrentData()->currentBin = bin->GetHandle();
+  project.GetCurrentData()->currentBin = bin->handle;
   project.SetProjectName("Trip");
-  uint32_t handle = video->GetHandle();
+  uint32_t handle = video->handle;
   project.PrepareUndo("Trim");
   QMProjectData* now = project.GetCurrentData();
   QMClip* clone = project.GetProjectClip(handle);
   ASSERT_NE(clone, nullptr);
   EXPECT_NE(clone, video);
   EXPECT_EQ(clone->GetType(), kQMClipVideo);
-  EXPECT_EQ(now->bins.GetFirst()->GetHandle(), bin->GetHandle());
+  EXPECT_EQ(now->bins.GetFirst()->handle, bin->handle);
   EXPECT_NE(now->bins.GetFirst(), bin);
   EXPECT_EQ(now->selectedSequence, 31u);
-  EXPECT_EQ(now->currentBin, bin->GetHandle());
+  EXPECT_EQ(now->currentBin, bin->handle);
   EXPECT_STREQ(project.GetProjectName(), "Trip");
   clone->SetIn(500);
   EXPECT_EQ(video->GetIn(false), 0);
@@ -130,7 +130,7 @@ TEST(ProjectUndo, UndoRecomputesSequenceDurations) {
   QMProject project;
   auto* sequence = new qmtest::TestSequence;
   project.GetCurrentData()->clips.AddBottom(sequence);
-  uint32_t handle = sequence->GetHandle();
+  uint32_t handle = sequence->handle;
   project.PrepareUndo("Add");
   project.PrepareUndo("Move");
   ASSERT_TRUE(project.Undo(2));
@@ -218,17 +218,17 @@ TEST(ProjectLookups, ProjectClipsByHandleNameAndPath) {
   a->SetFilePath("/m/beach.mov");
   b->SetFilePath("/m/beach.mov");
   EXPECT_EQ(project.GetProjectClip(0), nullptr);
-  EXPECT_EQ(project.GetProjectClip(c->GetHandle()), c);
+  EXPECT_EQ(project.GetProjectClip(c->handle), c);
   EXPECT_EQ(project.GetProjectClip(QMHandle::New()), nullptr);
-  EXPECT_EQ(project.GetClip(b->GetHandle()), b);
-  EXPECT_EQ(project.GetClipWithName("beach.mov", 6), b->GetHandle());
-  EXPECT_EQ(project.GetClipWithName("beach.mov", 0), a->GetHandle());
+  EXPECT_EQ(project.GetClip(b->handle), b);
+  EXPECT_EQ(project.GetClipWithName("beach.mov", 6), b->handle);
+  EXPECT_EQ(project.GetClipWithName("beach.mov", 0), a->handle);
   EXPECT_EQ(project.GetClipWithName("Beach.mov", 0), 0u);
   EXPECT_EQ(project.GetClipWithName("Blank", 9), 0u);
   QMHandleList same;
   project.GetProjectClipsWithFilePath(same, "/m/beach.mov");
-  EXPECT_TRUE(same.DoesExist(a->GetHandle()));
-  EXPECT_TRUE(same.DoesExist(b->GetHandle()));
+  EXPECT_TRUE(same.DoesExist(a->handle));
+  EXPECT_TRUE(same.DoesExist(b->handle));
   EXPECT_EQ(same.GetCount(), 2u);
   EXPECT_FALSE(project.IsEmpty());
   EXPECT_EQ(project.GetSequenceCount(), 0u);
@@ -247,10 +247,10 @@ TEST(ProjectLookups, SequencesAmongTheClips) {
   handles.AddHandle(99);
   project.GetSequenceHandles(handles);
   std::vector<uint32_t> order;
-  for (const QMHandle& h : handles) order.push_back(h.GetHandle());
-  EXPECT_EQ(order, (std::vector<uint32_t>{99, s1->GetHandle(), s2->GetHandle()}));
+  for (const QMHandle& h : handles) order.push_back(h.handle);
+  EXPECT_EQ(order, (std::vector<uint32_t>{99, s1->handle, s2->handle}));
   project.SelectFirstSequence();
-  EXPECT_EQ(project.GetSelectedSequence(), s1->GetHandle());
+  EXPECT_EQ(project.GetSelectedSequence(), s1->handle);
 }
 
 TEST(ProjectLookups, CopyFromTakesACopyOfTheCurrentSnapshotOnly) {
@@ -271,7 +271,7 @@ TEST(ProjectLookups, CopyFromTakesACopyOfTheCurrentSnapshotOnly) {
   EXPECT_STREQ(copy.GetProjectName(), "Copy");
   EXPECT_STREQ(copy.GetProjectFolder(), "/p");
   ASSERT_EQ(copy.GetCurrentData()->clips.GetCount(), 1u);
-  EXPECT_EQ(copy.GetCurrentData()->clips.GetFirst()->GetHandle(), video->GetHandle());
+  EXPECT_EQ(copy.GetCurrentData()->clips.GetFirst()->handle, video->handle);
   EXPECT_NE(copy.GetCurrentData()->clips.GetFirst(), video);
   EXPECT_EQ(copy.GetCurrentData()->bins.GetCount(), 1u);
   EXPECT_EQ(copy.GetSelectedSequence(), 8u);

@@ -149,7 +149,7 @@ public:
   QMFolder* Clone() const override { return new TestFolder(*this); }
   void Marshal(LStringLongTemplate<char>& record) const override {
     record = "";
-    tsprintfappend(record, "h=%i&name=%U&type=%i", int(GetHandle()), name.c_str(), type);
+    tsprintfappend(record, "h=%i&name=%U&type=%i", int(handle), name.c_str(), type);
   }
   int Unmarshal(const char*) override { return 0; }
   std::string name;
@@ -207,7 +207,7 @@ public:
     return tracks.back();
   }
   TestTrackClip& Place(TestTrack& track, const QMClip& shownClip) {
-    track.clips.push_back(std::make_shared<TestTrackClip>(shownClip.GetHandle()));
+    track.clips.push_back(std::make_shared<TestTrackClip>(shownClip.handle));
     return *track.clips.back();
   }
 
@@ -217,7 +217,7 @@ public:
   const QMTrackClip* GetTrackClip(uint32_t handle) const override {
     for (const TestTrack& track : tracks) {
       for (const auto& clip : track.clips) {
-        if (handle != 0 && clip->GetHandle() == handle) return clip.get();
+        if (handle != 0 && clip->handle == handle) return clip.get();
       }
     }
     return nullptr;
@@ -227,7 +227,7 @@ public:
   uint32_t GetTrackForClip(uint32_t handle) const override {
     for (const TestTrack& track : tracks) {
       for (const auto& clip : track.clips) {
-        if (clip->GetHandle() == handle) return track.handle;
+        if (clip->handle == handle) return track.handle;
       }
     }
     return 0;
@@ -253,7 +253,7 @@ public:
   void GetDerivedClips(uint32_t clip, QMHandleList& list) const override {
     for (const TestTrack& track : tracks) {
       for (const auto& placed : track.clips) {
-        if (placed->shown == clip) list.AddHandle(placed->GetHandle());
+        if (placed->shown == clip) list.AddHandle(placed->handle);
       }
     }
   }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 extern char** environ;
@@ -113,6 +114,17 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::string& inpu
   return result;
 }
 
+std::string ArtifactsFolder() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+  while (!folder.empty() && folder != folder.root_path() && !fs::exists(folder / "CMakeCache.txt"))
+    folder = folder.parent_path();
+  if (folder.empty() || folder == folder.root_path()) folder = TestRoot();
+  fs::create_directories(folder / "artifacts", error);
+  return (folder / "artifacts").string();
+}
+
 bool HaveTool(const std::string& name) {
   const char* path = getenv("PATH");
   if (!path) return false;
@@ -145,6 +157,13 @@ std::string Hex(const std::string& bytes) {
     hex += digits[c & 15];
   }
   return hex;
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
 }
 
 std::vector<std::string> PythonLines(const std::string& script, const std::string& input) {

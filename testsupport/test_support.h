@@ -39,8 +39,15 @@ std::string ReadFile(const std::string& path);
 // The root folder of this test process (HOME points here).
 const std::string& TestRoot();
 
+// build/<config>/artifacts, created: where tests leave files for a person to look at
+// (the test root when the program does not run from a build folder).
+std::string ArtifactsFolder();
+
 // Lower-case hexadecimal digits of the bytes, to pass byte strings on a line.
 std::string Hex(const std::string& bytes);
+
+// n pseudo-random bytes, the same for the same seed.
+std::string RandomBytes(size_t n, unsigned seed);
 
 // Runs python3 with the script and the input on its standard input; the
 // lines it printed. A script that fails fails the calling test.

@@ -1,0 +1,30 @@
+// The process-wide command-usage table: how often each command was used, kept in the
+// usage-count file and summed up as one random sample for the usage statistics that
+// go with web requests. The table belongs to the main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "llib/gen/arrays.h"
+#include "llib/unix/file.h"
+
+struct LOptionsCountPair {
+  uint32_t commandId;  // 0: a free pair
+  uint32_t count;
+};
+
+// Used pairs come first; the first free pair ends them.
+extern LVector<LOptionsCountPair> CmdCounts;
+
+// One more use of a command (0 is ignored). The table starts with 64 pairs and doubles
+// when full.
+void LOptionsCount(unsigned short commandId);
+
+// "QumaraCounts.txt" in the temporary folder.
+bool LOptionsBuildFilePath(LFilePathBuffer& path);
+// "&usage=" and one used pair picked at random among the first 256, as four hex digits
+// of the command and two of its count (at most 255); empty when none is used. buffer:
+// 260 bytes.
+void LOptionsCountBuildString(char* buffer);
+// Deletes the usage-count file.
+void LOptionsCountRemove();
