@@ -302,10 +302,14 @@ void LFFMPEGSourceManager::Read(int* samples, int frames) {
     silenceToGive -= done;
     if (done == wanted) return;
   }
-  MoveWaitingSamplesIntoRing();
-  int64_t take = std::min<int64_t>(RingBytesFilled() / 4, wanted - done);
-  if (take > 0) ring->Read(reinterpret_cast<unsigned char*>(samples + done), size_t(take) * 4);
-  done += take;
+  // Samples waiting for room follow the ring's without a gap.
+  for (;;) {
+    MoveWaitingSamplesIntoRing();
+    int64_t take = std::min<int64_t>(RingBytesFilled() / 4, wanted - done);
+    if (take <= 0) break;
+    ring->Read(reinterpret_cast<unsigned char*>(samples + done), size_t(take) * 4);
+    done += take;
+  }
   MoveWaitingSamplesIntoRing();
   int64_t shortfall = wanted - done;
   ClearAudioBuffer(samples + done, int(shortfall));

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "llib/media/ffmpeg_image_store.h"
+#include "llib/media/ffmpeg_shims.h"
 #include "llib/media/media_test_support.h"
 
 using mediatest::Join;
@@ -200,6 +201,93 @@ TEST(FFmpegSourceManager, VideoAndSoundPullTogether) {
   video.join();
   EXPECT_EQ(positions, expectedTimes);
   EXPECT_TRUE(sound == reference) << sound.size();
+}
+
+}  // namespace
+
+namespace {
+
+// The sound layer's steps, reached from a test.
+class SoundSteps : public LFFMPEGSourceManager {
+public:
+  using LFFMPEGSourceManager::PutSoundDataIntoBucket;
+  using LFFMPEGSourceManager::RingBytesFree;
+  using LFFMPEGSourceManager::SetAudioTimePosition;
+
+  // count samples of counting values, as a decoded 16-bit block.
+  void FillScratch(int count, int first) {
+    scratchBytes.resize(size_t(count) * 2);
+    scratchFormat = AV_SAMPLE_FMT_S16;
+    for (int i = 0; i < count; ++i) {
+      int16_t v = int16_t((first + i) % 30000);
+      std::memcpy(&scratchBytes[size_t(i) * 2], &v, 2);
+    }
+  }
+  int64_t Silence() const { return silenceToGive; }
+  int64_t ToDrop() const { return samplesToDrop; }
+  // As after a seek, with no sound time seen yet.
+  void Unalign() {
+    soundAligned = false;
+    expectedSoundTime = AV_NOPTS_VALUE;
+    soundTimeOffset = 0;
+  }
+};
+
+struct SoundStepsFile {
+  explicit SoundStepsFile(const std::string& path) : handle(new SoundSteps()) {
+    steps().Open(path.c_str());
+    sound = steps().GetSoundSource(handle, -1, false);
+  }
+  SoundSteps& steps() { return *static_cast<SoundSteps*>(handle.Get()); }
+  LFFMPEGManagerHandle handle;
+  LSoundSource sound;
+};
+
+// A block that does not fit the ring waits for room: nothing is lost.
+TEST(FFmpegSoundRing, ABlockLargerThanTheRoomWaits) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("tone.wav");
+  ASSERT_TRUE(MakeMedia(path, Join({Tone(8000, 0.2), {"-c:a", "pcm_s16le"}})));
+  SoundStepsFile file(path);
+  ASSERT_FALSE(file.sound.Error());
+  SoundSteps& steps = file.steps();
+  int ring = int(LFFMPEGSourceManager::kRingBytes / 4);
+  int sent = 0;
+  for (int block : {ring - 1000, 5000, 3000}) {
+    steps.FillScratch(block, sent);
+    ASSERT_TRUE(steps.PutSoundDataIntoBucket(block));
+    sent += block;
+  }
+  EXPECT_EQ(steps.RingBytesFree(), 0u);
+  std::vector<int> got(size_t(sent) + 100);
+  steps.Read(got.data(), int(got.size()));
+  for (int i = 0; i < sent; ++i) ASSERT_EQ(got[size_t(i)], (i % 30000) * 16) << i;
+  EXPECT_EQ(got.back(), 0);
+}
+
+// A gap before the first sound after a seek is filled by at most a minute of
+// silence, never by more than the gap.
+TEST(FFmpegSoundRing, GapsAreFilledWithAtMostAMinute) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("tone.wav");
+  ASSERT_TRUE(MakeMedia(path, Join({Tone(8000, 0.2), {"-c:a", "pcm_s16le"}})));
+  SoundStepsFile file(path);
+  SoundSteps& steps = file.steps();
+  AVStream* st = steps.GetFormatContext()->streams[0];
+  ASSERT_EQ(st->time_base.den, 8000);
+  struct Case {
+    int64_t seconds;
+    int64_t silence;
+  } cases[] = {{2, 2 * 8000}, {59, 59 * 8000}, {90, 60 * 8000}, {3600, 60 * 8000}};
+  for (const Case& c : cases) {
+    steps.Unalign();
+    AVPacket* packet = lff::av_packet_alloc();
+    packet->pts = packet->dts = c.seconds * 8000;
+    steps.SetAudioTimePosition(*packet);
+    lff::av_packet_free(&packet);
+    EXPECT_EQ(steps.Silence(), c.silence) << c.seconds;
+    EXPECT_EQ(steps.ToDrop(), 0) << c.seconds;
+  }
 }
 
 }  // namespace
