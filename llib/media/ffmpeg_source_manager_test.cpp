@@ -16,6 +16,17 @@ using mediatest::OpenedFile;
 using mediatest::Pattern;
 using mediatest::Tone;
 
+// FFmpeg is not built for ThreadSanitizer: the decoder threads' hand-over of buffers
+// through atomics is invisible to it, so what those libraries allocate and free is
+// left out. Races in our own code are still reported.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libavutil.so.57\n"
+         "called_from_lib:libavcodec.so.59\n"
+         "called_from_lib:libavformat.so.59\n"
+         "called_from_lib:libswscale.so.6\n"
+         "called_from_lib:libswresample.so.4\n";
+}
+
 namespace {
 
 // H.264 with B-frames and a short key-frame interval, 25 fps, and a PCM tone, in a
