@@ -132,26 +132,23 @@ bool LFFMPEGManager::LoadFromFolder(const std::string& folder) {
   for (int i = 0; i < kLFFLibraryCount; ++i) {
     LFilePathBuffer path;
     if (!LFile::_MakeFilePath(path, folder.c_str(), kSonames[i])) return false;
-    paths[i] = path;
-    bool present = LFile::IsFile(path) && IsSafeToLoad(paths[i]);
+    bool present = LFile::IsFile(path) && IsSafeToLoad(path);
     if (!present && i != kLFFResample) return false;
-    if (!present) paths[i].clear();
+    if (present) paths[i] = path;
   }
-  for (int i = 0; i < kLFFLibraryCount; ++i) {
-    if (paths[i].empty()) continue;
-    libraries_[i] = dlopen(paths[i].c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!libraries_[i] && i != kLFFResample) {
-      message_ = LastLoadError();
-      Unload();
-      return false;
-    }
-  }
-  return true;
+  return Load(paths);
 }
 
 bool LFFMPEGManager::LoadFromSystem() {
+  std::string names[kLFFLibraryCount];
+  for (int i = 0; i < kLFFLibraryCount; ++i) names[i] = kSonames[i];
+  return Load(names);
+}
+
+bool LFFMPEGManager::Load(const std::string (&paths)[kLFFLibraryCount]) {
   for (int i = 0; i < kLFFLibraryCount; ++i) {
-    libraries_[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
+    if (paths[i].empty()) continue;
+    libraries_[i] = dlopen(paths[i].c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!libraries_[i] && i != kLFFResample) {
       message_ = LastLoadError();
       Unload();

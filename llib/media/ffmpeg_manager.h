@@ -164,6 +164,8 @@ private:
 
   bool LoadFromFolder(const std::string& folder);
   bool LoadFromSystem();
+  // Paths or sonames; an empty one is left out (only libswresample may be).
+  bool Load(const std::string (&paths)[kLFFLibraryCount]);
   void Unload();
 
   static std::atomic<LFFMPEGManager*> pFFMPEG;

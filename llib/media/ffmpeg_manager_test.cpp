@@ -37,6 +37,22 @@ struct ChildChecks {
   }
 };
 
+const std::string kSystemLibraries = "/usr/lib/x86_64-linux-gnu/";
+
+// A folder of links to the system's libraries, all or all but libswresample.
+std::string LinkSystemLibraries(const qmtest::TempDir& dir, const char* name, bool withResampler) {
+  std::string folder = dir.file(name);
+  EXPECT_EQ(mkdir(folder.c_str(), 0700), 0);
+  for (int library = 0; library < kLFFLibraryCount; ++library) {
+    if (library == kLFFResample && !withResampler) continue;
+    std::string soname = LFFMPEGManager::GetLibraryName(LFFLibrary(library));
+    EXPECT_EQ(symlink((kSystemLibraries + soname).c_str(), (folder + "/" + soname).c_str()), 0);
+  }
+  return folder;
+}
+
+bool HaveSystemLibraries() { return access((kSystemLibraries + "libavcodec.so.59").c_str(), R_OK) == 0; }
+
 std::string MakeClip(const qmtest::TempDir& dir) {
   std::string path = dir.file("clip.mkv");
   EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("64x48", "25", 1),
@@ -131,17 +147,10 @@ TEST_F(FFmpegBinderProcess, MissingLibrariesGiveTheFixedResults) {
 // A components folder with all but libswresample: video still decodes, and only the
 // resampler's shims are empty.
 TEST_F(FFmpegBinderProcess, AFolderWithoutTheResamplerStillDecodesVideo) {
-  const std::string system = "/usr/lib/x86_64-linux-gnu/";
-  if (access((system + "libavcodec.so.59").c_str(), R_OK) != 0) GTEST_SKIP() << "no system libraries at " << system;
+  if (!HaveSystemLibraries()) GTEST_SKIP() << "no system libraries at " << kSystemLibraries;
   qmtest::TempDir dir;
   std::string clip = MakeClip(dir);
-  std::string folder = dir.file("avstack19");
-  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  for (int library = 0; library < kLFFLibraryCount; ++library) {
-    if (library == kLFFResample) continue;
-    std::string name = LFFMPEGManager::GetLibraryName(LFFLibrary(library));
-    ASSERT_EQ(symlink((system + name).c_str(), (folder + "/" + name).c_str()), 0);
-  }
+  std::string folder = LinkSystemLibraries(dir, "avstack19", false);
   EXPECT_EXIT(
       {
         ChildChecks checks;
@@ -161,15 +170,9 @@ TEST_F(FFmpegBinderProcess, AFolderWithoutTheResamplerStillDecodesVideo) {
 
 // A folder that others may write to is never a source of code.
 TEST_F(FFmpegBinderProcess, AFolderOthersMayWriteIsPassedOver) {
-  const std::string system = "/usr/lib/x86_64-linux-gnu/";
-  if (access((system + "libavcodec.so.59").c_str(), R_OK) != 0) GTEST_SKIP() << "no system libraries at " << system;
+  if (!HaveSystemLibraries()) GTEST_SKIP() << "no system libraries at " << kSystemLibraries;
   qmtest::TempDir dir;
-  std::string folder = dir.file("open");
-  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  for (int library = 0; library < kLFFLibraryCount; ++library) {
-    std::string name = LFFMPEGManager::GetLibraryName(LFFLibrary(library));
-    ASSERT_EQ(symlink((system + name).c_str(), (folder + "/" + name).c_str()), 0);
-  }
+  std::string folder = LinkSystemLibraries(dir, "open", true);
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
   EXPECT_EXIT(
       {

@@ -16,6 +16,24 @@ bool IsUsable(const AVStream* st) {
   return p->bit_rate != 0 && p->ch_layout.nb_channels != 0 && p->sample_rate != 0;
 }
 
+// Signed 64-bit, native order: its top 20 bits.
+struct S64 {
+  uint8_t b[8];
+  int Get() const {
+    int64_t v;
+    std::memcpy(&v, b, 8);
+    return int(v >> 44);
+  }
+};
+
+// count stored samples of type T from the scratch bytes; false when they hold fewer.
+template <class T>
+bool Convert(int* out, const std::vector<uint8_t>& in, int count) {
+  if (in.size() < size_t(count) * sizeof(T)) return false;
+  ConvertSamplesIn(out, reinterpret_cast<const T*>(in.data()), count);
+  return true;
+}
+
 void CopyName(char* out, const char* name) {
   std::strncpy(out, name, 259);
   out[259] = 0;
@@ -152,45 +170,18 @@ bool LFFMPEGSourceManagerBase::PutSoundDataIntoBucket(int count) {
   if (!ring || count <= 0) return ring != nullptr;
   if (scratchSamples.size() < size_t(count)) scratchSamples.resize(size_t(count));
   int* out = scratchSamples.data();
-  const uint8_t* in = scratchBytes.data();
-  size_t needed = 0;
+  const std::vector<uint8_t>& in = scratchBytes;
+  bool converted = false;
   switch (scratchFormat) {
-    case AV_SAMPLE_FMT_U8:
-      needed = size_t(count);
-      if (scratchBytes.size() < needed) return false;
-      ConvertSamplesIn(out, reinterpret_cast<const LSFU8*>(in), count);
-      break;
-    case AV_SAMPLE_FMT_S32:
-      needed = size_t(count) * 4;
-      if (scratchBytes.size() < needed) return false;
-      ConvertSamplesIn(out, reinterpret_cast<const LSF32*>(in), count);
-      break;
-    case AV_SAMPLE_FMT_FLT:
-      needed = size_t(count) * 4;
-      if (scratchBytes.size() < needed) return false;
-      ConvertSamplesIn(out, reinterpret_cast<const LSFF32*>(in), count);
-      break;
-    case AV_SAMPLE_FMT_DBL:
-      // Taken as 16-bit samples these would be noise.
-      needed = size_t(count) * 8;
-      if (scratchBytes.size() < needed) return false;
-      ConvertSamplesIn(out, reinterpret_cast<const LSFF64*>(in), count);
-      break;
-    case AV_SAMPLE_FMT_S64:
-      needed = size_t(count) * 8;
-      if (scratchBytes.size() < needed) return false;
-      for (int i = 0; i < count; ++i) {
-        int64_t v;
-        std::memcpy(&v, in + 8 * size_t(i), 8);
-        out[i] = int(v >> 44);
-      }
-      break;
-    default:
-      needed = size_t(count) * 2;
-      if (scratchBytes.size() < needed) return false;
-      ConvertSamplesIn(out, reinterpret_cast<const LSF16*>(in), count);
-      break;
+    case AV_SAMPLE_FMT_U8: converted = Convert<LSFU8>(out, in, count); break;
+    case AV_SAMPLE_FMT_S32: converted = Convert<LSF32>(out, in, count); break;
+    case AV_SAMPLE_FMT_FLT: converted = Convert<LSFF32>(out, in, count); break;
+    // Taken as 16-bit samples these would be noise.
+    case AV_SAMPLE_FMT_DBL: converted = Convert<LSFF64>(out, in, count); break;
+    case AV_SAMPLE_FMT_S64: converted = Convert<S64>(out, in, count); break;
+    default: converted = Convert<LSF16>(out, in, count); break;
   }
+  if (!converted) return false;
   int64_t dropped = std::clamp<int64_t>(samplesToDrop, 0, count);
   samplesToDrop -= dropped;
   int remaining = count - int(dropped);
