@@ -15,8 +15,12 @@
 #include "llib/sys/sandbox_document_bookmarks.h"
 #include "llib/unix/file.h"
 #include "project/handle_list.h"
+#include "project/project_autosave.h"
 #include "project/project_data.h"
 
+class LProcessInterface;
+class QMClipFile;
+struct QMProjectLoadProcessData;
 class QMSequence;
 class QMTrack;
 class QMTrackClip;
@@ -91,6 +95,34 @@ public:
   LSandboxDocumentBookmarkManager& GetBookmarks() { return bookmarks_; }
   const LSandboxDocumentBookmarkManager& GetBookmarks() const { return bookmarks_; }
 
+  // The project file. Appends the whole file: "version=10", "hindex=%i" with the last
+  // handle issued, the state text and the checksum line. Relative paths write media files
+  // by name alone (the backup copy beside its media); autosave takes the autosave slot's
+  // file records.
+  void SaveToString(LStringLongTemplate<char>& text, bool relativePaths, bool autosave) const;
+  // Appends every section, from "securitybookmarks=" to the timeline bookmarks.
+  void GetStateString(LStringLongTemplate<char>& text, bool relativePaths, bool autosave) const;
+  // The fingerprint of the content: the SHA-256 of the plain state text, 64 hex digits and
+  // a terminator into 65 bytes.
+  void GetState(char* buffer) const;
+  // Versions below 8 always pass; later ones need their checksum line to match.
+  static bool IsChecksumValid(const char* text, int version);
+  // Hands the text's file records to slot 0 of this project's record of files.
+  void LoadSecurityBookmarksFromString(const char* text);
+  // A new media clip, path set, at the head of the list for each media file the text names;
+  // relative tells whether the text names them by file name alone. True when any was found.
+  bool GetFilePathsFromString(const char* text, int version, LList<QMClipFile>& list, bool& relative) const;
+  // Fills this (cleared) project from the text of a job; 0, 1 when stopped, 2 for a
+  // version this program reads no more.
+  LProcessResult LoadFromString(LProcessInterface& process, QMProjectLoadProcessData& data);
+
+  // Writes the project as the autosave file, whole or not at all; true when written.
+  bool AutoSaveIfReady();
+  // Refreshes the file-record block of the project file itself where a system keeps file
+  // access there; this one does not, so nothing is done and the result is false.
+  bool AutoSaveSecurityBookmarks(const char* path, LStringLongTemplate<char>& text);
+  const QMProjectAutoSave& GetAutoSave() const { return autosave_; }
+
   void SetSelectedSequence(uint32_t sequence);
   uint32_t GetSelectedSequence() const;
   // The first project clip that is a sequence, or none.
@@ -150,7 +182,9 @@ private:
   // The steps of Undo and Redo after the index moved.
   void AfterStepChange();
   void StartWithEmptySnapshot();
+  LProcessResult LoadProjectFromString(LProcessInterface& process, QMProjectLoadProcessData& data);
 
+  QMProjectAutoSave autosave_{".qmj"};
   LList<QMProjectData> snapshots_;
   QMProjectData* current_ = nullptr;
   uint32_t index_ = 0;
