@@ -206,6 +206,39 @@ public:
   }
 };
 
+// A project clip of the kind whose full length and out point are the length, in the project.
+template <class Kind>
+Kind& AddMedia(QMProject& project, int length, const char* name = "clip") {
+  auto* clip = new Kind;
+  clip->SetName(name);
+  clip->SetDuration(length);
+  clip->SetOut(length);
+  project.AddClip(clip);
+  return *clip;
+}
+
+// A track clip of the clip at the offset, its region in..out (source ms; -1 keeps the
+// shown clip's); the sequence's length follows.
+inline QMTrackClip& Place(QMSequence& sequence, const QMClip& clip, uint32_t track, int offset, int in = -1,
+                          int out = -1) {
+  QMTrackClip& placed = *sequence.GetTrackClip(sequence.AddClipToTrack(clip, track, offset));
+  if (in >= 0) placed.SetIn(in);
+  if (out >= 0) placed.SetOut(out);
+  sequence.UpdateDuration(true);
+  return placed;
+}
+
+// A track's clips in list order as "start-end@in", separated by blanks.
+inline std::string Layout(const QMTrack& track) {
+  std::string text;
+  for (const QMTrackClip& clip : track.clips) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(clip.offset) + "-" + std::to_string(clip.GetOffsetEnd(true)) + "@" +
+            std::to_string(clip.GetIn(true));
+  }
+  return text;
+}
+
 // Keeps formatted text as "{\rtf1 " + a query text of its fields + "}": enough to show that
 // the record carries whatever the codec writes and reads it back.
 class TestRTFCodec : public LFormattedTextRTFCodec {
