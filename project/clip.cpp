@@ -87,6 +87,16 @@ int QMClip::SetDuration(int value) {
   return fullLength_;
 }
 
+void QMClip::SetSourceIn(int value) {
+  in_ = value;
+  changed_ = true;
+}
+
+void QMClip::SetSourceOut(int value) {
+  out_ = value;
+  changed_ = true;
+}
+
 void QMClip::CopyFrom(const QMClip& other) {
   if (&other == this) return;
   name_ = other.name_;

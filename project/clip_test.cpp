@@ -223,8 +223,8 @@ TEST(ClipKinds, FileAndStillKinds) {
   QMClipVideo video;
   QMClipText text;
   QMClipSound sound;
-  qmtest::TestSequence sequence;
-  qmtest::TestTrackClip onTrack(1);
+  QMSequence sequence;
+  QMTrackClip onTrack(blank, 0);
   struct Case {
     const QMClip& clip;
     int type;

@@ -20,3 +20,7 @@ public:
     return false;
   }
 };
+
+// Empties the list, then appends every non-zero decimal number of a comma-separated text,
+// in order; it stops at the first piece that is no number or when no comma follows.
+void QMUnmarshalHandlesList(const char* text, QMHandleList& list);

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
+#include "llib/effects/clip_state.h"
 #include "llib/gen/owning_list.h"
+#include "llib/gen/owning_ptr.h"
 #include "llib/gen/string_long.h"
 #include "llib/sys/sandbox_document_bookmarks.h"
 #include "llib/unix/file.h"
@@ -168,12 +170,83 @@ public:
   // The track clips of every sequence made from the clip.
   void GetDerivedClips(uint32_t clip, QMHandleList& list) const;
 
-  // Bins and edits that the document's own steps call; they are given with the bin and
-  // edit operations of the project.
-  uint32_t CreateDefaultBin(int clipType);
-  uint32_t GetDefaultBin(int clipType) const;
+  // The project clip with the handle, or the spare sequence (never saved, never shown)
+  // when none has it: callers always get a sequence to work on. Without a handle, the
+  // selected sequence.
+  QMSequence* GetSequence(uint32_t handle);
+  QMSequence* GetSequence() { return GetSequence(GetSelectedSequence()); }
+  // Render-state look-ups of the preview cache. Project clips whose state over their own
+  // in..out, with enabled effects only, has the text (range and speed not compared).
+  void GetProjectClipsWithStateString(QMHandleList& list, const char* text) const;
+  // The same for the track clips on video tracks of every sequence.
+  void GetVideoTrackClipsWithStateString(QMHandleList& list, const char* text) const;
+  // Transitions of every sequence whose whole state equals the state.
+  void GetTransitionsWithState(QMHandleList& list, const QMClipState& state) const;
+
+  // Edits of the current snapshot.
+  // Takes the clip, at the end of the project clips.
+  void AddClip(QMClip* clip);
+  // In the Sequences bin (made when missing), named "Sequence %i" after the highest number
+  // in the names of the sequences there are; selected.
   QMSequence* AddSequence();
+  // A name for a clip that no clip of the bin (of any bin for 0) has, into 260 bytes: the
+  // name itself, else with " (n)" before its extension counted up; a name without an
+  // extension that ends in a number in brackets counts on from that number. True when the
+  // first candidate was taken.
+  bool GetUniqueClipName(const char* name, char* unique, uint32_t bin) const;
+  // A project clip (its media file released) or, in the sequences before it, the track
+  // clips with the handle; false when nothing had it. The first sequence is selected when
+  // the selected one went.
+  bool DeleteClip(uint32_t handle);
+  // Only a project clip; the track clips that show it are the caller's.
+  void DeleteProjectClip(uint32_t handle);
+  void DeleteAllClips();
+  // The processing state of the media clips of the file and of the track clips showing them.
+  void SetClipsState(const char* path, int state);
+  // In source time: out held to the full length, in below out.
+  void ClampClipPositions(QMClip& clip) const;
+  // The sequence's length again, given to the track clips that show it; the overwrite rule
+  // then runs for those on the selected sequence. 0 for a handle that names no clip.
+  int UpdateSequenceDuration(uint32_t sequence);
   void UpdateAllSequenceDurations();
+  // The overwrite rule: each listed track clip, in list order, wins over the clips of its
+  // track that it overlaps (deleted when covered, cut at a head or tail, split in two
+  // around it, with a linked partner split to match). Null is the selected sequence.
+  void ResolveTrackClipConflicts(const QMHandleList& clips, QMSequence* sequence);
+  // Every clip of the sequence, the later on the track winning.
+  void ResolveAllTrackClipConflicts(QMSequence* sequence);
+  // Every track's transitions in the order of their start.
+  void SortTransitions();
+
+  // Bins of the current snapshot.
+  // A new bin at the head; a top-level one becomes the current bin. 0 at 750 bins.
+  uint32_t AddFolder(const char* name, uint32_t parent);
+  // Clips and sub-bins in it stay.
+  void DeleteFolder(uint32_t handle);
+  QMFolder* GetFolder(uint32_t handle);
+  const QMFolder* GetFolder(uint32_t handle) const;
+  // The first bin of that name, letter case aside; 0 for none.
+  uint32_t GetFolderWithName(const char* name) const;
+  int GetClipTypeForBin(uint32_t handle) const;
+  // The first top-level bin of the clip type (blank and text clips go with images), or 0.
+  uint32_t GetDefaultBin(int clipType) const;
+  // "Images", "Video Files", "Audio Files" or "Sequences" for the clip type, at the head;
+  // 0 for another type or at 750 bins.
+  uint32_t CreateDefaultBin(int clipType);
+  // The bin stays when the clip fits it and it lies in a bin the clip fits; else the
+  // clip type's default bin.
+  void CorrectFolderToAddTo(uint32_t& bin, int clipType) const;
+  // "Audio Recordings" and "Video Recordings", made when missing.
+  uint32_t GetDefaultAudioRecordingBin();
+  uint32_t GetDefaultVideoRecordingBin();
+  // No clip in it and every sub-bin empty.
+  bool IsFolderEmpty(uint32_t handle) const;
+  bool IsFoldersLimitReached() const;
+  // Its clips (a sound shown through its linked video counts once) and sub-bins.
+  uint32_t GetNumFolderItemsDisplayable(uint32_t handle) const;
+  // At the head of the list, the clips in the bin; with the items, then its sub-bins.
+  void GetFolderClips(uint32_t handle, QMHandleList& list) const;
+  void GetFolderItems(uint32_t handle, QMHandleList& list) const;
 
 private:
   // Drops the snapshots after the current one, and the oldest beyond the limit.
@@ -195,4 +268,5 @@ private:
   LSandboxDocumentBookmarkManager bookmarks_{2};
   LStringLongTemplate<char> backupFile_;
   LStringLongTemplate<char> backupFolder_;
+  LPtr<QMSequence> spare_;
 };
