@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "llib/gen/formatter.h"
@@ -37,21 +38,23 @@ public:
   std::vector<double> progress;
 };
 
-// Reads the first line of the file: "video <ms> [sound]", "sound <ms>" or "image <w> <h>".
+// Reads the first line of the file: "video <ms> [sound]", "sound <ms>" or "image <w> <h>";
+// a claim given for the path beforehand is taken without looking at the file.
 class FakeMediaImporter : public QMMediaImportServices {
 public:
   LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) override {
     ++imports;
-    imported.push_back(data.path.GetString());
     const char* path = data.path.GetString();
-    if (!LFile::IsFile(path)) {
-      process.SetError("File does not exist.");
-      return kLProcessFailed;
-    }
     char line[128] = {};
-    if (FILE* f = std::fopen(path, "rb")) {
+    auto claim = claims.find(path);
+    if (claim != claims.end()) {
+      std::snprintf(line, sizeof line, "%s", claim->second.c_str());
+    } else if (FILE* f = LFile::IsFile(path) ? std::fopen(path, "rb") : nullptr) {
       if (!std::fgets(line, sizeof line, f)) line[0] = 0;
       std::fclose(f);
+    } else {
+      process.SetError("File does not exist.");
+      return kLProcessFailed;
     }
     char kind[16] = {};
     int a = 0, b = 0;
@@ -103,7 +106,7 @@ public:
   }
 
   int imports = 0;
-  std::vector<std::string> imported;
+  std::unordered_map<std::string, std::string> claims;
 
 private:
   static void Fill(QMClipFile& clip, const QMProcessAddMediaFile& data, const char* path, const char* name,
@@ -115,7 +118,7 @@ private:
     clip.SetOut(length);
   }
   static void Add(QMProcessAddMediaFile& data, QMClip* clip) {
-    data.project.GetCurrentData()->clips.AddBottom(clip);
+    data.project.AddClip(clip);
     data.added.AddHandle(clip->handle);
     data.lastAdded = clip->handle;
     data.lastType = clip->GetType();

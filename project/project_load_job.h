@@ -45,6 +45,8 @@ struct QMProjectLoadProcessData {
   // Media files the text names that do not exist (their clips are left out); the project
   // itself loaded.
   LStringListTemplate<char> missingFiles;
+  // Subtitle records read while no subtitle kind was installed (subtitle_clip_maker.h).
+  int skippedSubtitleClips = 0;
 };
 
 // LoadFromString on the job's project.

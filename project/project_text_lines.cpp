@@ -3,8 +3,17 @@
 #include <climits>
 #include <cstring>
 
+#include "llib/gen/text_writers.h"
+
 void QMProjectTextLines::Take(LStringLongTemplate<char>& line, size_t length) {
-  line.AssignSubString(at_, 0, length);
+  // The line's buffer is kept from line to line; nothing measures the rest of the text.
+  if (char* buffer = line.GetBuffer()) {
+    buffer[0] = 0;
+    line.UpdateLength();
+  }
+  LStringLongTemplateAppender<char> writer(line);
+  writer.AddCharacters(at_, uint32_t(length));
+  writer.Terminate();
   at_ += length;
 }
 

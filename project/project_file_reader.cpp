@@ -1,0 +1,609 @@
+// Reading a project text of the current format (versions 7 to 10) into a cleared project,
+// and the two listers the opener runs before it: the media files and the file records.
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "llib/effects/effect_field_table.h"
+#include "llib/effects/transition_record.h"
+#include "llib/gen/process_interface_nested.h"
+#include "llib/gen/utf8_text.h"
+#include "llib/unix/file.h"
+#include "project/clip_blank.h"
+#include "project/clip_image.h"
+#include "project/clip_sound.h"
+#include "project/clip_text.h"
+#include "project/clip_video.h"
+#include "project/colour_int.h"
+#include "project/media_file_release.h"
+#include "project/media_import.h"
+#include "project/project.h"
+#include "project/project_clip_index.h"
+#include "project/project_load_job.h"
+#include "project/project_text_lines.h"
+#include "project/sequence.h"
+#include "project/subtitle_clip_maker.h"
+
+namespace {
+
+// The record's number, as the header of its section reads it; 0 when absent.
+uint32_t HandleField(LEffectFieldTable& fields, const char* name) { return uint32_t(fields.GetInt(name, 0)); }
+
+bool ParseClipsHeader(const LStringLongTemplate<char>& line, int& count, bool& relative) {
+  if (!QMParseHeaderCount(line, "clips=", count)) return false;
+  const char* at = std::strstr(line.GetString(), "&relativepaths=");
+  int value = 0;
+  relative = at && QMParseHeaderCount(at, "&relativepaths=", value) && value != 0;
+  return true;
+}
+
+// Reads a section header; the records that follow are at most as many as lines are left.
+int SectionCount(QMProjectTextLines& lines, const char* prefix) {
+  LStringLongTemplate<char> header;
+  lines.NextLine(header);
+  int count = 0;
+  if (!QMParseHeaderCount(header, prefix, count) || count < 1) return 0;
+  return count;
+}
+
+// The last path component of a stored path, into 4096 bytes.
+void LastComponent(const char* path, LFilePathBuffer& out) {
+  if (!LFile::_GetFileFromPath(out, path)) out[0] = 0;
+}
+
+}  // namespace
+
+// The steps of one load with what they share.
+class QMProjectTextLoader {
+public:
+  QMProjectTextLoader(QMProject& project, LProcessInterface& process, QMProjectLoadProcessData& data)
+      : project_(project), process_(process), data_(data), lines_(data.text) {}
+
+  LProcessResult Run();
+
+private:
+  bool Stop() { return process_.IsToStop(); }
+  LProcessResult Clips();
+  // 1 when the import was stopped; otherwise 0, the line read or skipped.
+  LProcessResult MediaLine(const char* line, LEffectFieldTable& fields, int type);
+  LProcessResult Tracks();
+  LProcessResult TrackClips();
+  LProcessResult SubtitleTracks();
+  LProcessResult SubtitleClips();
+  LProcessResult Transitions();
+  LProcessResult EffectChains();
+  LProcessResult Groups();
+  LProcessResult Bookmarks();
+  QMTrack* FindTrack(uint32_t handle, QMSequence** owner);
+  void NoteMissing(const char* file);
+  LProcessResult ApplyMediaRecord(const char* record, int type, uint32_t linkedInRecord, const char* file,
+                                  QMClip* main, QMClip* linked);
+  // The clip that took a media record, whose name may follow a replaced file.
+  void RenameReplaced(const char* storedName, const char* newName);
+  QMClip* FirstClip() { return project_.GetCurrentData()->clips.GetFirst(); }
+  static QMClip* Next(QMClip* clip) { return llist_detail::ItemOf<QMClip>(static_cast<LListable*>(clip)->next); }
+  // The first clip of the handle after the given one (from the first clip for null).
+  QMClip* AddedClip(QMClip* after, uint32_t handle) {
+    for (QMClip* at = after ? Next(after) : FirstClip(); at; at = Next(at)) {
+      if (at->handle == handle) return at;
+    }
+    return nullptr;
+  }
+  // Takes a clip that the import has just added out of the project again.
+  void DeleteImported(QMClip* clip);
+  // The sequence a record names, or the spare one, which is never saved. The project's own
+  // look-up trusts its callers to pass sequences; a file may name any clip.
+  QMSequence* SequenceNamed(LEffectFieldTable& fields);
+  void RaiseHandleCounter();
+
+  QMProject& project_;
+  LProcessInterface& process_;
+  QMProjectLoadProcessData& data_;
+  QMProjectTextLines lines_;
+  LStringLongTemplate<char> line_;
+  bool relative_ = false;
+  // The sound clip of the line before and the video clip its import made with it, waiting
+  // for the video's own line.
+  QMClip* pendingSound_ = nullptr;
+  QMClip* pendingVideo_ = nullptr;
+  // The last project clip before the current import: what the import adds follows it.
+  QMClip* knownLast_ = nullptr;
+  QMClip* renamedTarget_ = nullptr;
+};
+
+LProcessResult QMProjectTextLoader::Run() {
+  project_.ClearProject();
+  lines_.NextLine(line_);  // the version, read by the read job
+  lines_.NextLine(line_);
+  int last = 0;
+  if (QMParseHeaderCount(line_, "hindex=", last) && last > 0) QMHandle::SetLast(uint32_t(last));
+  if (Stop()) return kLProcessStopped;
+
+  lines_.NextLine(line_);
+  if (const char* at = std::strstr(line_.GetString(), "securitybookmarks=")) {
+    int n = 0;
+    QMParseHeaderCount(at, "securitybookmarks=", n);
+    if (n != 0) project_.GetBookmarks().DeleteAllFiles(false);
+    // Access records of another system's sandbox: nothing here resolves them.
+    for (int i = 0; i < n && !lines_.AtEnd(); ++i) {
+      if (Stop()) return kLProcessStopped;
+      lines_.NextLine(line_);
+    }
+    lines_.NextLine(line_);
+  }
+
+  QMProjectData* data = project_.GetCurrentData();
+  int bins = 0;
+  if (QMParseHeaderCount(line_, "folders=", bins)) {
+    for (int i = 0; i < bins && !lines_.AtEnd(); ++i) {
+      lines_.NextLine(line_);
+      QMFolder* bin = data->AddFolder(false);
+      if (!bin) continue;  // the most bins a snapshot holds
+      bin->Unmarshal(line_.GetString());
+      LEffectFieldTable fields(line_.GetString());
+      if (bin->parent == 0 && fields.GetFlag("selected", true)) data->currentBin = bin->handle;
+    }
+  }
+  if (Stop()) return kLProcessStopped;
+
+  for (LProcessResult (QMProjectTextLoader::*section)() :
+       {&QMProjectTextLoader::Clips, &QMProjectTextLoader::Tracks, &QMProjectTextLoader::TrackClips,
+        &QMProjectTextLoader::SubtitleTracks, &QMProjectTextLoader::SubtitleClips, &QMProjectTextLoader::Transitions,
+        &QMProjectTextLoader::EffectChains, &QMProjectTextLoader::Groups, &QMProjectTextLoader::Bookmarks}) {
+    if ((this->*section)() != kLProcessCompleted) return kLProcessStopped;
+  }
+  RaiseHandleCounter();
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::Clips() {
+  process_.SetStatus("Loading clips...", 0);
+  lines_.NextLine(line_);
+  int count = 0;
+  if (!ParseClipsHeader(line_, count, relative_)) count = 0;
+  QMProjectData* data = project_.GetCurrentData();
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    process_.SetProgress(double(i) / double(count));
+    lines_.NextLineToLF(line_);
+    QMClip* sound = std::exchange(pendingSound_, nullptr);
+    QMClip* video = std::exchange(pendingVideo_, nullptr);
+    LEffectFieldTable fields(line_.GetString());
+    int handle = fields.GetInt("h", 0), type = fields.GetInt("type", 0);
+    if (handle == 0 || type == 0) continue;
+    const char* record = line_.GetString();
+    if (type == kQMClipVideo && sound) {
+      // The video of the sound clip just read: the clip that the import made with it.
+      if (video) {
+        video->Unmarshal(record);
+        project_.ClampClipPositions(*video);
+        video->handle = sound->GetLinkedClip();
+        video->SetLinkedClip(sound->handle);
+        static_cast<QMClipFile*>(video)->SetFilePath(static_cast<QMClipFile*>(sound)->GetFilePath());
+        video->SetName(sound->GetName());
+      }
+      continue;
+    }
+    if (type == kQMClipImage || type == kQMClipVideo || type == kQMClipSound) {
+      if (MediaLine(record, fields, type) == kLProcessStopped) return kLProcessStopped;
+      continue;
+    }
+    QMClip* clip = nullptr;
+    switch (type) {
+      case kQMClipBlank: clip = new QMClipBlank; break;
+      case kQMClipText: clip = new QMClipText; break;
+      case kQMClipSequence: clip = new QMSequence; break;
+      default: continue;
+    }
+    clip->Unmarshal(record);
+    project_.AddClip(clip);
+    knownLast_ = clip;
+    if (type == kQMClipSequence && fields.GetFlag("selected", true)) data->selectedSequence = clip->handle;
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::MediaLine(const char* record, LEffectFieldTable& fields, int type) {
+  LStringLongTemplate<char> stored(fields.GetText("path"));
+  LFilePathBuffer file;
+  if (relative_) {
+    if (!LFile::_MakeFilePath(file, project_.GetProjectFolder(), stored.GetString())) return kLProcessCompleted;
+  } else if (!LFile::_MakeFilePath(file, "", stored.GetString())) {
+    return kLProcessCompleted;
+  }
+  LFilePathBuffer storedName, newName;
+  LastComponent(stored.GetString(), storedName);
+  std::memcpy(newName, storedName, sizeof newName);
+  bool replaced = false;
+  if (data_.relocated) {
+    static const LMapStringKeyTemplate<char> kNone;
+    const LMapStringKeyTemplate<char>* to = &data_.relocated->GetValue(static_cast<const char*>(file), kNone);
+    if (to == &kNone) to = &data_.relocated->GetValue(static_cast<const char*>(stored.GetString()), kNone);
+    if (to != &kNone && LFile::_MakeFilePath(file, "", to->GetString())) {
+      replaced = true;
+      LastComponent(file, newName);
+    }
+  }
+  if (!file[0]) return kLProcessCompleted;
+
+  uint32_t linkedInRecord = HandleField(fields, "hlinked");
+  QMProcessAddMediaFile import(project_, data_.engine, file, HandleField(fields, "h"), linkedInRecord,
+                               HandleField(fields, "hfolder"));
+  LProcessInterfaceSubProcess sub(process_, 0, 1);
+  LProcessResult result = Process(sub, import);
+  if (result == kLProcessStopped) return kLProcessStopped;
+  if (result != kLProcessCompleted) {
+    // A file that is not there is the user's to find; the rest of the project loads.
+    if (!LFile::TestFileExists(file)) NoteMissing(file);
+    return kLProcessCompleted;
+  }
+  // The clips of this import follow the last one known before it. A file may give two
+  // records one handle: only clips of this import count, and clips are deleted by what
+  // they are, not by a handle they may share.
+  QMClip* before = knownLast_;
+  QMClip* main = AddedClip(before, import.lastAdded);
+  QMClip* linked = main && main->GetLinkedClip() ? AddedClip(before, main->GetLinkedClip()) : nullptr;
+  if (linked && (linked == main || !linked->IsClipFile())) linked = nullptr;
+  LProcessResult applied = ApplyMediaRecord(record, type, linkedInRecord, file, main, linked);
+  knownLast_ = before;
+  for (QMClip* at = before ? Next(before) : FirstClip(); at; at = Next(at)) knownLast_ = at;
+  if (applied == kLProcessCompleted && replaced && std::strcmp(storedName, newName) != 0 && storedName[0]) {
+    RenameReplaced(storedName, newName);
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::ApplyMediaRecord(const char* record, int type, uint32_t linkedInRecord,
+                                                     const char* file, QMClip* main, QMClip* linked) {
+  renamedTarget_ = nullptr;
+  if (!main || !main->IsClipFile()) return kLProcessFailed;
+  int importedLength = main->GetMaxDuration(false);
+
+  QMClip* target = nullptr;
+  if (type == kQMClipImage) {
+    target = main;
+    target->Unmarshal(record);
+  } else if (type == kQMClipVideo) {
+    if (linkedInRecord != 0) return kLProcessFailed;  // not where the writer puts it
+    if (linked) DeleteImported(linked);
+    target = main;
+    target->Unmarshal(record);
+    target->SetDuration(importedLength);
+    project_.ClampClipPositions(*target);
+  } else if (linkedInRecord != 0 && linked) {
+    target = linked;
+    target->Unmarshal(record);
+    target->SetDuration(importedLength);
+    project_.ClampClipPositions(*target);
+    static_cast<QMClipFile*>(target)->SetFilePath(file);
+    main->SetName(target->GetName());
+    // Nothing has given either clip a speed yet (the chains come later): stored values.
+    main->SetDuration(target->GetMaxDuration(false));
+    main->SetIn(target->GetIn(false));
+    main->SetOut(target->GetOut(false));
+    pendingSound_ = target;
+    pendingVideo_ = main;
+  } else {
+    if (linked) {
+      // A video file whose picture the project did not keep: only its sound stays.
+      DeleteImported(main);
+      main = linked;
+      main->SetLinkedClip(0);
+    }
+    target = main;
+    target->Unmarshal(record);
+    if (linkedInRecord != 0) target->SetLinkedClip(0);
+    target->SetDuration(importedLength);
+    project_.ClampClipPositions(*target);
+  }
+  static_cast<QMClipFile*>(target)->SetFilePath(file);
+  renamedTarget_ = target;
+  return kLProcessCompleted;
+}
+
+void QMProjectTextLoader::RenameReplaced(const char* storedName, const char* newName) {
+  QMClip* target = renamedTarget_;
+  if (!target || !std::strstr(target->GetName(), storedName)) return;
+  target->SetName(newName);
+  if (target->GetLinkedClip() == 0) return;
+  for (QMClip* at = FirstClip(); at; at = Next(at)) {
+    if (at->handle == target->GetLinkedClip() && at != target) {
+      at->SetName(newName);
+      return;
+    }
+  }
+}
+
+QMTrack* QMProjectTextLoader::FindTrack(uint32_t handle, QMSequence** owner) {
+  if (handle == 0) return nullptr;
+  for (QMClip& clip : project_.GetCurrentData()->clips) {
+    if (clip.GetType() != kQMClipSequence) continue;
+    auto& sequence = static_cast<QMSequence&>(clip);
+    if (QMTrack* track = sequence.GetTrack(handle)) {
+      if (owner) *owner = &sequence;
+      return track;
+    }
+  }
+  return nullptr;
+}
+
+void QMProjectTextLoader::NoteMissing(const char* file) {
+  for (uint32_t i = 0; i < data_.missingFiles.GetCount(); ++i) {
+    if (std::strcmp(data_.missingFiles[i], file) == 0) return;
+  }
+  data_.missingFiles.Add(LStringLongTemplate<char>(file));
+}
+
+void QMProjectTextLoader::DeleteImported(QMClip* clip) {
+  LList<QMClip>& clips = project_.GetCurrentData()->clips;
+  for (LListIterator<QMClip> at(clips); at.IsValid(); at.Next()) {
+    if (at.Get() != clip) continue;
+    QMReleaseMediaFile(static_cast<const QMClipFile&>(*clip).GetFilePath());
+    clips.Delete(at);
+    return;
+  }
+}
+
+QMSequence* QMProjectTextLoader::SequenceNamed(LEffectFieldTable& fields) {
+  QMClip* clip = project_.GetProjectClip(HandleField(fields, "hsequence"));
+  if (clip && clip->GetType() == kQMClipSequence) return static_cast<QMSequence*>(clip);
+  return project_.GetSequence(0);
+}
+
+LProcessResult QMProjectTextLoader::Tracks() {
+  process_.SetStatus("Loading tracks...", 0);
+  int count = SectionCount(lines_, "tracks=");
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    LEffectFieldTable fields(line_.GetString());
+    QMSequence* sequence = SequenceNamed(fields);
+    if (QMTrack* track = sequence->GetTrack(sequence->AddTrack(fields.GetInt("type", kQMTrackVideo)))) {
+      track->Unmarshal(line_.GetString());
+    }
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::TrackClips() {
+  process_.SetStatus("Loading track clips...", 0);
+  int count = SectionCount(lines_, "trackclips=");
+  QMProjectClipIndex shown(*project_.GetCurrentData());
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    LEffectFieldTable fields(line_.GetString());
+    QMSequence* sequence = nullptr;
+    QMTrack* track = FindTrack(HandleField(fields, "htrack"), &sequence);
+    const QMClip* original = track ? shown.Get(HandleField(fields, "horiginalclip")) : nullptr;
+    if (!original) continue;
+    auto* clip = new QMTrackClip(*original, fields.GetInt("offset", 0));
+    clip->Unmarshal(line_.GetString());
+    if (original->IsClipStill()) clip->SetDuration(clip->GetOut(true));
+    project_.ClampClipPositions(*clip);
+    track->AddClipOrdered(clip);
+    sequence->UpdateDuration(false);
+  }
+  // A link to a track clip the sequence does not hold is dropped.
+  for (QMClip& item : project_.GetCurrentData()->clips) {
+    if (item.GetType() != kQMClipSequence) continue;
+    auto& sequence = static_cast<QMSequence&>(item);
+    std::unordered_set<uint32_t> placed;
+    for (const QMTrack& track : sequence.tracks) {
+      for (const QMTrackClip& clip : track.clips) placed.insert(clip.handle);
+    }
+    for (QMTrack& track : sequence.tracks) {
+      for (QMTrackClip& clip : track.clips) {
+        if (clip.GetLinkedClip() && !placed.count(clip.GetLinkedClip())) clip.SetLinkedClip(0);
+      }
+    }
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::SubtitleTracks() {
+  int count = SectionCount(lines_, "subtitletracks=");
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    LEffectFieldTable fields(line_.GetString());
+    SequenceNamed(fields)->subtitleTrack.Unmarshal(line_.GetString());
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::SubtitleClips() {
+  int count = SectionCount(lines_, "subtitleclips=");
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    LEffectFieldTable fields(line_.GetString());
+    uint32_t handle = HandleField(fields, "hsubtitletrack");
+    QMSequence* owner = nullptr;
+    for (QMClip& clip : project_.GetCurrentData()->clips) {
+      if (clip.GetType() == kQMClipSequence && handle && static_cast<QMSequence&>(clip).subtitleTrack.handle == handle) {
+        owner = &static_cast<QMSequence&>(clip);
+      }
+    }
+    if (!owner) continue;
+    LPtr<QMSubtitleClip> subtitle(QMNewSubtitleClip());
+    if (!subtitle) {
+      ++data_.skippedSubtitleClips;
+      continue;
+    }
+    subtitle->Unmarshal(line_.GetString());
+    subtitle->startOffset = fields.GetInt("offset", 0);
+    owner->subtitleTrack.clips.AddTop(subtitle.Detach());
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::Transitions() {
+  process_.SetStatus("Loading transitions...", 0);
+  int count = SectionCount(lines_, "transitions=");
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    QMTransitionRecord read = QMTransitionReadRecord(line_.GetString(), data_.version);
+    QMTrack* track = FindTrack(read.htrack, nullptr);
+    if (!track || read.type == 0) continue;
+    if (read.newer) {
+      data_.unsupportedTransitions = true;
+      continue;
+    }
+    if (!read.transition) continue;
+    uint32_t first = read.transition->hclipa;
+    // A transition the track does not take is deleted with the pointer.
+    track->SetTransition(first, read.transition);
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::EffectChains() {
+  process_.SetStatus("Loading effects...", 0);
+  int count = SectionCount(lines_, "effectchains=");
+  // Every clip by handle, the first of a handle winning as in the project's own look-up:
+  // each project clip, then a sequence's track clips.
+  std::unordered_map<uint32_t, QMClip*> clips;
+  for (QMClip& clip : project_.GetCurrentData()->clips) {
+    clips.emplace(clip.handle, &clip);
+    if (clip.GetType() != kQMClipSequence) continue;
+    for (QMTrack& track : static_cast<QMSequence&>(clip).tracks) {
+      for (QMTrackClip& placed : track.clips) clips.emplace(placed.handle, &placed);
+    }
+  }
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    LEffectFieldTable fields(line_.GetString());
+    uint32_t handle = HandleField(fields, "hclip");
+    auto found = handle ? clips.find(handle) : clips.end();
+    if (found == clips.end()) continue;
+    QMClip* clip = found->second;
+    bool unsupported = false;
+    clip->GetEffectChain().LoadFromString(line_.GetString(), &unsupported);
+    clip->SetChanged(true);
+    if (unsupported) data_.unsupportedEffects = true;
+    if (!data_.presets) continue;
+    for (LEffectItem& effect : clip->GetEffectChain().effects) {
+      if (effect.GetType() != 48 && !data_.presets->IsStoredPreset(effect)) effect.SetPresetName("Custom");
+    }
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::Groups() {
+  int count = SectionCount(lines_, "groups=");
+  LStringLongTemplate<char> second;
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    lines_.NextLine(second);
+    line_.Append(second);
+    LEffectFieldTable fields(line_.GetString());
+    auto* group = new QMGroup;
+    group->Unmarshal(line_.GetString());
+    SequenceNamed(fields)->groups.AddBottom(group);
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult QMProjectTextLoader::Bookmarks() {
+  int count = SectionCount(lines_, "bookmarks=");
+  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+    if (Stop()) return kLProcessStopped;
+    lines_.NextLine(line_);
+    LEffectFieldTable fields(line_.GetString());
+    if (HandleField(fields, "hsequence") == 0) continue;
+    // The bookmark keeps at most 259 bytes of the name, cut at a character boundary.
+    SequenceNamed(fields)->AddBookmark(fields.GetText("name"), fields.GetInt("position", 0),
+                                       QMInt2Color(fields.GetInt("color", 0)));
+  }
+  return kLProcessCompleted;
+}
+
+void QMProjectTextLoader::RaiseHandleCounter() {
+  // Every object keeps the handle of its record, so the counter must stand above them
+  // all, whatever "hindex" said.
+  uint32_t largest = 0;
+  auto keep = [&](uint32_t handle) {
+    if (handle > largest) largest = handle;
+  };
+  const QMProjectData* data = project_.GetCurrentData();
+  for (const QMFolder& bin : data->bins) keep(bin.handle);
+  for (const QMClip& clip : data->clips) {
+    keep(clip.handle);
+    if (clip.GetType() != kQMClipSequence) continue;
+    const auto& sequence = static_cast<const QMSequence&>(clip);
+    keep(sequence.subtitleTrack.handle);
+    for (const QMSubtitleClip& subtitle : sequence.subtitleTrack.clips) keep(subtitle.handle);
+    for (const QMTrack& track : sequence.tracks) {
+      keep(track.handle);
+      for (const QMTrackClip& placed : track.clips) keep(placed.handle);
+      for (const QMTransitionBase& transition : track.transitions) keep(transition.handle);
+    }
+  }
+  QMHandle::KeepAbove(largest);
+}
+
+LProcessResult QMProject::LoadFromString(LProcessInterface& process, QMProjectLoadProcessData& data) {
+  if (data.version < 7) {
+    // The converter of the earliest formats is not part of this program yet.
+    process.SetError("This version of the project file is not supported.");
+    return kLProcessFailed;
+  }
+  return LoadProjectFromString(process, data);
+}
+
+LProcessResult QMProject::LoadProjectFromString(LProcessInterface& process, QMProjectLoadProcessData& data) {
+  QMProjectTextLoader loader(*this, process, data);
+  return loader.Run();
+}
+
+LProcessResult Process(LProcessInterface& process, QMProjectLoadProcessData& data) {
+  return data.project.LoadFromString(process, data);
+}
+
+void QMProject::LoadSecurityBookmarksFromString(const char* text) {
+  // The lines are access records of a sandbox; this system grants access by path alone, so
+  // there is nothing to hand to the record of files.
+  (void)text;
+}
+
+bool QMProject::GetFilePathsFromString(const char* text, int version, LList<QMClipFile>& list, bool& relative) const {
+  list.Clear();
+  relative = false;
+  if (version < 7) return false;  // the earliest formats are not read here
+  QMProjectTextLines lines(text);
+  LStringLongTemplate<char> line;
+  lines.SkipLines(2);
+  lines.NextLine(line);
+  int n = 0;
+  if (const char* at = std::strstr(line.GetString(), "securitybookmarks=")) {
+    QMParseHeaderCount(at, "securitybookmarks=", n);
+    if (n > 0) lines.SkipLines(n);
+    lines.NextLine(line);
+  }
+  int bins = 0;
+  if (QMParseHeaderCount(line, "folders=", bins) && bins > 0) lines.SkipLines(bins);
+  lines.NextLine(line);
+  int count = 0;
+  if (!ParseClipsHeader(line, count, relative)) return false;
+  for (int i = 0; i < count && lines.NextLine(line); ++i) {
+    LEffectFieldTable fields(line.GetString());
+    QMClipFile* clip = nullptr;
+    switch (fields.GetInt("type", 0)) {
+      case kQMClipVideo: clip = new QMClipVideo; break;
+      case kQMClipSound: clip = new QMClipSound; break;
+      case kQMClipImage: clip = new QMClipImage; break;
+      default: continue;
+    }
+    clip->Unmarshal(line.GetString());
+    const char* stored = fields.GetText("path");
+    LFilePathBuffer path;
+    if (!LFile::_MakeFilePath(path, relative ? GetProjectFolder() : "", stored)) path[0] = 0;
+    clip->SetFilePath(path);
+    list.AddTop(clip);
+  }
+  return !list.IsEmpty();
+}
