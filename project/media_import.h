@@ -26,7 +26,8 @@ public:
 struct QMProcessAddMediaFile {
   QMProcessAddMediaFile(QMProject& project, QMMediaImportServices& engine, const char* path, uint32_t handle,
                         uint32_t linkedHandle, uint32_t bin)
-      : project(project), engine(engine), path(path ? path : ""), handle(handle), linkedHandle(linkedHandle), bin(bin) {}
+      : project(project), engine(engine), path(path ? path : ""), handle(handle), linkedHandle(linkedHandle),
+        bin(bin) {}
 
   QMProject& project;
   QMMediaImportServices& engine;

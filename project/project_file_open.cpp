@@ -41,7 +41,9 @@ LProcessResult Process(LProcessInterface& process, QMProjectFileOpen& data) {
   data.target.SetDirty(false);
   data.unsupportedTransitions = load.unsupportedTransitions;
   data.unsupportedEffects = load.unsupportedEffects;
-  for (uint32_t i = 0; i < load.missingFiles.GetCount(); ++i) data.missingFiles.Add(LStringLongTemplate<char>(load.missingFiles[i]));
+  for (uint32_t i = 0; i < load.missingFiles.GetCount(); ++i) {
+    data.missingFiles.Add(LStringLongTemplate<char>(load.missingFiles[i]));
+  }
   data.outcome = QMProjectOpenOutcome::kOpened;
   return kLProcessCompleted;
 }

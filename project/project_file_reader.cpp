@@ -421,9 +421,8 @@ LProcessResult QMProjectTextLoader::SubtitleClips() {
     uint32_t handle = HandleField(fields, "hsubtitletrack");
     QMSequence* owner = nullptr;
     for (QMClip& clip : project_.GetCurrentData()->clips) {
-      if (clip.GetType() == kQMClipSequence && handle && static_cast<QMSequence&>(clip).subtitleTrack.handle == handle) {
-        owner = &static_cast<QMSequence&>(clip);
-      }
+      if (clip.GetType() != kQMClipSequence || handle == 0) continue;
+      if (static_cast<QMSequence&>(clip).subtitleTrack.handle == handle) owner = &static_cast<QMSequence&>(clip);
     }
     if (!owner) continue;
     LPtr<QMSubtitleClip> subtitle(QMNewSubtitleClip());

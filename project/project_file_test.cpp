@@ -9,6 +9,7 @@
 #include "llib/effects/effect_catalogue.h"
 #include "llib/effects/transition_catalogue.h"
 #include "llib/gen/formatter.h"
+#include "llib/gen/hash_table.h"
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/utf8_text.h"
 #include "project/clip_blank.h"
@@ -17,10 +18,12 @@
 #include "project/project.h"
 #include "project/project_checksum.h"
 #include "project/project_file_open.h"
+#include "project/project_load_job.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
 #include "project/project_file_write.h"
 #include "project/sequence.h"
+#include "project/subtitle_clip_maker.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -228,11 +231,11 @@ TEST_F(ProjectFile, ANewProjectWritesTheListing) {
 // The lines of a file without the two that a later save writes differently: the last
 // handle issued and the checksum over it.
 Lines Stable(const std::string& text) {
-  Lines lines = SplitLines(text);
-  lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.rfind("hindex=", 0) == 0 || l.rfind("checksum=", 0) == 0; }),
-              lines.end());
-  return lines;
+  Lines kept;
+  for (const std::string& line : SplitLines(text)) {
+    if (line.rfind("hindex=", 0) != 0 && line.rfind("checksum=", 0) != 0) kept.push_back(line);
+  }
+  return kept;
 }
 
 // The records of one section, by the count of its header (two lines per group).
@@ -259,7 +262,8 @@ TEST_F(ProjectFile, SaveLoadAndSaveAgainGiveTheSameFile) {
   ASSERT_FALSE(verified.empty());
   ASSERT_EQ(verified[0], "checksum ok");
   auto count = [&](const std::string& prefix) {
-    return std::count_if(verified.begin(), verified.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    return std::count_if(verified.begin(), verified.end(),
+                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
   };
   EXPECT_EQ(count("bin|"), 6);
   // Two sequences, the image, the blank, the title, the sound, and the video after its sound.
@@ -288,7 +292,8 @@ TEST_F(ProjectFile, SaveLoadAndSaveAgainGiveTheSameFile) {
   // Each load puts groups' members and each sequence's bookmarks in reverse order; two
   // loads give the first file back.
   EXPECT_EQ(Stable(third), Stable(original));
-  for (const char* unchanged : {"folders", "clips", "tracks", "trackclips", "subtitletracks", "transitions", "effectchains"}) {
+  for (const char* unchanged :
+       {"folders", "clips", "tracks", "trackclips", "subtitletracks", "transitions", "effectchains"}) {
     EXPECT_EQ(Section(second, unchanged), Section(original, unchanged)) << unchanged;
   }
   Lines bookmarks = Section(original, "bookmarks"), reread = Section(second, "bookmarks");
@@ -700,6 +705,130 @@ TEST_F(ProjectFile, TransitionsOfALaterProgramAreDroppedAndReported) {
   EXPECT_TRUE(report.unsupportedTransitions);
   EXPECT_FALSE(report.unsupportedEffects);
   EXPECT_TRUE(Section(SaveText(target), "transitions").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A subtitle kind of the tests: its text and length in its record.
+class TestSubtitle : public QMSubtitleClip {
+public:
+  QMClip* Clone() const override { return new TestSubtitle(*this); }
+  void Marshal(LStringLongTemplate<char>& record) const override {
+    record = "";
+    tsprintfappend(record, "text=%U&duration=%i\n", GetName(), GetDuration(false));
+  }
+  int Unmarshal(const char* record) override {
+    LHashTable fields;
+    fields.LoadHTTPString(record);
+    char text[260];
+    fields.GetString("text", "", text);
+    SetName(text);
+    SetDuration(fields.GetInt("duration", 0));
+    return 0;
+  }
+  LVideoSource OpenSource(const QMProject&, const LVideoFormat&, QMClipSourceServices&,
+                          const QMClipOpenSourceFlags*) const override {
+    return LVideoSource();
+  }
+  LSoundSource OpenSoundSource(const QMProject&, QMClipSourceServices&) const override { return LSoundSource(); }
+};
+
+class InstalledSubtitles {
+public:
+  InstalledSubtitles() {
+    QMSetSubtitleClipMaker([]() -> QMSubtitleClip* { return new TestSubtitle; });
+  }
+  ~InstalledSubtitles() { QMSetSubtitleClipMaker(nullptr); }
+};
+
+TEST_F(ProjectFile, SubtitlesGoThroughTheirKindAndComeBackReversed) {
+  QMProject project(true);
+  QMSubtitleTrack& track = project.GetSequence()->subtitleTrack;
+  for (int i = 0; i < 3; ++i) {
+    auto* subtitle = new TestSubtitle;
+    subtitle->SetName(("Line " + std::to_string(i) + " & more").c_str());
+    subtitle->SetDuration(1000 + i);
+    subtitle->startOffset = 5000 * i;
+    track.clips.AddBottom(subtitle);
+  }
+  std::string path = Save(project, "Subtitles.qmj");
+  Lines records = Section(qmtest::ReadFile(path), "subtitleclips");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1], "hsubtitletrack=" + H(track.handle) + "&offset=5000&text=Line%201%20%26%20more&duration=1001");
+  EXPECT_EQ(qmtest::VerifyProjectFile(path).front(), "checksum ok");
+
+  // Without a subtitle kind installed the records are counted as left out.
+  QMProject bare;
+  {
+    std::string text = qmtest::ReadFile(path);
+    QMProjectLoadProcessData plain(bare, importer, text.c_str(), 10);
+    qmtest::RecordingProcess process;
+    ASSERT_EQ(Process(process, plain), kLProcessCompleted);
+    EXPECT_EQ(plain.skippedSubtitleClips, 3);
+    EXPECT_TRUE(bare.GetSequence()->subtitleTrack.clips.IsEmpty());
+  }
+  InstalledSubtitles installed;
+  QMProject loaded;
+  ASSERT_EQ(Open(loaded, path), QMProjectOpenOutcome::kOpened);
+  const QMSubtitleTrack& read = loaded.GetSequence()->subtitleTrack;
+  EXPECT_EQ(read.handle, track.handle);
+  std::vector<std::string> names;
+  std::vector<int> offsets;
+  for (const QMSubtitleClip& clip : read.clips) {
+    names.push_back(clip.GetName());
+    offsets.push_back(clip.startOffset);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Line 2 & more", "Line 1 & more", "Line 0 & more"}));
+  EXPECT_EQ(offsets, (std::vector<int>{10000, 5000, 0}));
+}
+
+TEST_F(ProjectFile, TheMediaListNamesEveryMediaFileOfTheText) {
+  QMProject source(true);
+  Fill(source);
+  LStringLongTemplate<char> text;
+  source.SaveToString(text, true, false);
+  QMProject opener;
+  opener.SetProjectFilePath(dir.file("Trip.qmj").c_str());
+  LList<QMClipFile> files;
+  bool relative = false;
+  ASSERT_TRUE(opener.GetFilePathsFromString(text.GetString(), 10, files, relative));
+  EXPECT_TRUE(relative);
+  std::vector<std::string> paths;
+  for (const QMClipFile& clip : files) paths.push_back(clip.GetFilePath());
+  // Newest first: the image, the sound, then the video file's two clips.
+  EXPECT_EQ(paths, (std::vector<std::string>{dir.file("sunset.png"), dir.file("waves.wav"), dir.file("beach.mov"),
+                                             dir.file("beach.mov")}));
+  EXPECT_FALSE(opener.GetFilePathsFromString("version=10\nhindex=1\nfolders=0\nclips=0\n", 10, files, relative));
+  EXPECT_TRUE(files.IsEmpty());
+  EXPECT_FALSE(opener.GetFilePathsFromString(text.GetString(), 6, files, relative));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFile, AVideoWhoseSoundClipWentIsKeptWithoutItsLink) {
+  QMProject source(true);
+  QMClip* beach = Import(source, Media("beach.mov", "video 60000 sound"));
+  beach->SetIn(2000);
+  uint32_t video = beach->handle, sound = beach->GetLinkedClip();
+  source.DeleteProjectClip(sound);
+  std::string path = Save(source, "Trip.qmj");
+  Lines clips = Section(qmtest::ReadFile(path), "clips");
+  ASSERT_EQ(clips.size(), 2u);  // the sequence and the video, at its own place
+  EXPECT_NE(clips[1].find("&hlinked=0&"), std::string::npos) << clips[1];
+
+  QMProject loaded;
+  ASSERT_EQ(Open(loaded, path), QMProjectOpenOutcome::kOpened);
+  const QMClip* kept = loaded.GetProjectClip(video);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetType(), kQMClipVideo);
+  EXPECT_EQ(kept->GetLinkedClip(), 0u);
+  EXPECT_EQ(kept->GetIn(false), 2000);
+  // The import's sound clip of the file is not kept: the project had none.
+  EXPECT_EQ(loaded.GetCurrentData()->clips.GetCount(), 2u);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // records that follow it, then the checksum line.
 #include <cstring>
 
+#include "llib/effects/transition_record.h"
 #include "llib/gen/formatter.h"
 #include "llib/gen/sha2.h"
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/text_writers.h"
-#include "llib/effects/transition_record.h"
 #include "llib/unix/file.h"
 #include "project/clip_file.h"
 #include "project/project.h"
@@ -20,7 +20,7 @@ constexpr int kProjectFileVersion = 10;
 
 class Sections {
 public:
-  Sections(LStringLongTemplate<char>& text) : out_(text) {}
+  explicit Sections(LStringLongTemplate<char>& text) : out_(text) {}
 
   void Header(const char* format, int count) { tsprintfappend(out_, format, count); }
   // The record, what the file adds to it and the line end.
@@ -75,7 +75,8 @@ void ReplaceField(LStringLongTemplate<char>& record, const char* field, const ch
   record.Assign(patched);
 }
 
-void MarshalClip(const QMProjectClipIndex& project, const QMClip& clip, bool relativePaths, LStringLongTemplate<char>& record) {
+void MarshalClip(const QMProjectClipIndex& project, const QMClip& clip, bool relativePaths,
+                 LStringLongTemplate<char>& record) {
   clip.Marshal(record);
   if (relativePaths && clip.IsClipFile()) {
     LFilePathBuffer name;
