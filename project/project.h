@@ -180,6 +180,8 @@ public:
   void GetProjectClipsWithStateString(QMHandleList& list, const char* text) const;
   // The same for the track clips on video tracks of every sequence.
   void GetVideoTrackClipsWithStateString(QMHandleList& list, const char* text) const;
+  // A transition's state from the states of its two clips.
+  void GetTransitionState(const QMTransitionBase& transition, QMClipState& state) const;
   // Transitions of every sequence whose whole state equals the state.
   void GetTransitionsWithState(QMHandleList& list, const QMClipState& state) const;
 

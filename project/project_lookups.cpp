@@ -252,6 +252,10 @@ private:
 
 }  // namespace
 
+void QMProject::GetTransitionState(const QMTransitionBase& transition, QMClipState& state) const {
+  transition.GetState(state, ProjectClipStates(*this));
+}
+
 void QMProject::GetTransitionsWithState(QMHandleList& list, const QMClipState& wanted) const {
   if (!current_) return;
   ProjectClipStates clips(*this);
