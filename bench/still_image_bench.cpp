@@ -77,6 +77,14 @@ void ConvertToRGBA(benchmark::State& state, const std::string& path) {
   }
 }
 
+// What convert costs before it decodes anything: to subtract from the two above.
+void BM_ConvertStartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!Run({Convert(), "-size", "1x1", "xc:black", "-depth", "8", "rgba:/dev/null"}))
+      state.SkipWithError("convert failed");
+  }
+}
+
 void BM_LoadJPEG24MP(benchmark::State& state) { Load(state, Get().jpeg); }
 void BM_ConvertJPEG24MP(benchmark::State& state) { ConvertToRGBA(state, Get().jpeg); }
 void BM_LoadPNG4K(benchmark::State& state) { Load(state, Get().png); }
@@ -87,6 +95,7 @@ BENCHMARK(BM_LoadJPEG24MP)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRea
 BENCHMARK(BM_ConvertJPEG24MP)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_LoadPNG4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_ConvertPNG4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_ConvertStartUp)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_LoadBMP4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
 }  // namespace

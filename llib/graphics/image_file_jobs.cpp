@@ -1,5 +1,7 @@
 #include "llib/graphics/image_file_jobs.h"
 
+#include <unistd.h>
+
 #include "llib/gen/output_stream.h"
 #include "llib/gen/process_interface_nested.h"
 #include "llib/graphics/bmp_codec.h"
@@ -166,8 +168,11 @@ LProcessResult Process(LProcessInterface& process, LProcessImageSaveFile& job) {
     process.SetError(kLImageErrorNotSupported);
     return kLProcessFailed;
   }
+  // A file its owner made read-only stays as it is, though the folder would let a new
+  // file take its place.
   LOutputStreamAtomicFile stream;
-  if (!stream.Open(job.path, LAtomicFileWriter::kModeDocument, job.fileOpenWaitMs)) {
+  if ((access(job.path, F_OK) == 0 && access(job.path, W_OK) != 0) ||
+      !stream.Open(job.path, LAtomicFileWriter::kModeDocument, job.fileOpenWaitMs)) {
     process.SetError(kLImageErrorNotOpened);
     return kLProcessFailed;
   }

@@ -215,46 +215,65 @@ TEST(ImageFileJobs, EveryLoadAndSaveCodecRoundTripsThroughAFile) {
   }
 }
 
-// The old file must come through a save that fails halfway byte for byte.
+// Saves in a child process with no more rights than an ordinary user (the superuser
+// writes anywhere), its files limited to fileSizeLimit bytes when that is not 0: 1 when
+// the save reported success, 0 when it reported failure.
+int SaveAsUser(const LImageBuffer& image, const std::string& path, rlim_t fileSizeLimit) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (fileSizeLimit) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    _exit(LImage::Save(image, path.c_str()) ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The old file must come through a save that fails, halfway or at the start, byte for byte.
 TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
   qmtest::TempDir dir;
   const std::string path = dir.file("keep.bmp");
   const std::string old = "the old content, which no failed save may touch";
-  qmtest::WriteFile(path, old);
   LImageBuffer image(LImageFormat(LPF_B8G8R8, 400, 300));
   qmtest::FillPattern(image, 5);
-
-  // The file-size limit makes a write fail midway through the pixels.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{65536, 65536};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(LImage::Save(image, path.c_str()) ? 1 : 0);
+  // The child must reach the folder when it runs as another user.
+  const std::string root = qmtest::TestRoot();
+  chmod(root.c_str(), 0711);
+  struct Case {
+    const char* name;
+    mode_t folderMode, fileMode;
+    rlim_t fileSizeLimit;  // a write fails midway through the pixels
+    int expected;
+  } cases[] = {
+      {"a full disk", 0777, 0666, 65536, 0},
+      {"a read-only folder", 0555, 0666, 0, 0},
+      {"a read-only file in a folder open to all", 0777, 0444, 0, 0},
+      {"nothing in the way", 0777, 0666, 0, 1},
+  };
+  for (const Case& c : cases) {
+    qmtest::WriteFile(path, old);
+    chmod(path.c_str(), c.fileMode);
+    chmod(dir.path().c_str(), c.folderMode);
+    EXPECT_EQ(SaveAsUser(image, path, c.fileSizeLimit), c.expected) << c.name;
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(qmtest::ReadFile(path) == old, !c.expected) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << c.name << ": no temporary file left";
+    fs::remove(path);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported failure";
-  EXPECT_EQ(qmtest::ReadFile(path), old);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary file left";
+  chmod(root.c_str(), 0700);
 
   // A stop request halfway leaves it as well.
+  qmtest::WriteFile(path, old);
   qmtest::StopAtOnce stop;
   LProcessImageSaveFile job(image, path.c_str(), LImageEncodeSettings(), 0, nullptr);
   EXPECT_EQ(Process(stop, job), kLProcessStopped);
-  EXPECT_EQ(qmtest::ReadFile(path), old);
-
-  // A folder that cannot be written to, where permissions hold (not for the superuser).
-  if (geteuid() != 0) {
-    chmod(dir.path().c_str(), 0555);
-    EXPECT_FALSE(LImage::Save(image, path.c_str()));
-    chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(qmtest::ReadFile(path), old);
-  }
-  EXPECT_TRUE(LImage::Save(image, path.c_str()));
-  EXPECT_NE(qmtest::ReadFile(path), old);
+  EXPECT_TRUE(qmtest::ReadFile(path) == old);
 }
 
 }  // namespace

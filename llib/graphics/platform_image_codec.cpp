@@ -20,6 +20,8 @@ constexpr const char* kTypeJPEG = "public.jpeg";
 constexpr const char* kTypeJPEG2000 = "public.jpeg-2000";
 constexpr const char* kTypePNG = "public.png";
 constexpr const char* kTypeTIFF = "public.tiff";
+// What every camera raw identifier ends in.
+constexpr const char* kRawSuffix = "raw-image";
 
 ImageFileType PlatformTypeOfHint(const char* identifier) {
   if (strcmp(identifier, kTypeBMP) == 0) return ImageFileType::kBMP;
@@ -28,6 +30,8 @@ ImageFileType PlatformTypeOfHint(const char* identifier) {
   if (strcmp(identifier, kTypeJPEG2000) == 0) return ImageFileType::kJPEG2000;
   if (strcmp(identifier, kTypePNG) == 0) return ImageFileType::kPNG;
   if (strcmp(identifier, kTypeTIFF) == 0) return ImageFileType::kTIFF;
+  const size_t length = strlen(identifier), suffix = strlen(kRawSuffix);
+  if (length > suffix && strcmp(identifier + length - suffix, kRawSuffix) == 0) return ImageFileType::kCameraRaw;
   return ImageFileType::kAny;
 }
 

@@ -98,6 +98,74 @@ TEST(PlatformImageLoad, PNGTIFFGIFAndJPEG2000MatchTheirIndependentDecoders) {
   EXPECT_EQ(ImageRGBA(fromMemory), MagickRGBA(alpha));
 }
 
+// A small linear DNG of 48 x 32 (the size the independent developer needs at least): red
+// on the left, blue on the right, a green band below, with an orientation tag.
+const char* kLinearDNG = R"PY(
+import struct, sys
+path, orientation = sys.stdin.read().split()
+W, H = 48, 32
+pix = b''.join(struct.pack('<3H', *((8000, 40000, 8000) if y >= 24 else (50000, 6000, 6000) if x < 24 else
+                                      (6000, 6000, 50000))) for y in range(H) for x in range(W))
+BYTE, ASCII, SHORT, LONG, RATIONAL, SRATIONAL = 1, 2, 3, 4, 5, 10
+def enc(typ, v):
+    if typ == ASCII: return v.encode() + b'\0', len(v) + 1
+    fmt = {BYTE: 'B', SHORT: 'H', LONG: 'I'}.get(typ)
+    if fmt: return struct.pack('<%d%s' % (len(v), fmt), *v), len(v)
+    return b''.join(struct.pack('<ii' if typ == SRATIONAL else '<II', *r) for r in v), len(v)
+one = [(1, 1), (0, 1), (0, 1), (0, 1), (1, 1), (0, 1), (0, 1), (0, 1), (1, 1)]
+tags = [(254, LONG, [0]), (256, LONG, [W]), (257, LONG, [H]), (258, SHORT, [16] * 3), (259, SHORT, [1]),
+        (262, SHORT, [34892]), (271, ASCII, 'Qumara'), (272, ASCII, 'Test'), (273, LONG, [0]),
+        (274, SHORT, [int(orientation)]), (277, SHORT, [3]), (278, LONG, [H]), (279, LONG, [len(pix)]),
+        (284, SHORT, [1]), (50706, BYTE, [1, 4, 0, 0]), (50707, BYTE, [1, 1, 0, 0]), (50708, ASCII, 'Qumara Test'),
+        (50717, LONG, [65535] * 3), (50721, SRATIONAL, one), (50728, RATIONAL, [(1, 1)] * 3), (50778, SHORT, [21])]
+data_at = 8 + 2 + 12 * len(tags) + 4
+ifd, blobs, strip = struct.pack('<H', len(tags)), b'', 0
+for tag, typ, v in tags:
+    b, count = enc(typ, v)
+    if len(b) <= 4:
+        ifd += struct.pack('<HHI', tag, typ, count) + b.ljust(4, b'\0')
+    else:
+        ifd += struct.pack('<HHII', tag, typ, count, data_at + len(blobs))
+        blobs += b + b'\0' * (len(b) % 2)
+    if tag == 273: strip = len(ifd) - 4
+ifd += struct.pack('<I', 0)
+ifd = ifd[:strip] + struct.pack('<I', data_at + len(blobs)) + ifd[strip + 4:]
+open(path, 'wb').write(b'II*\0' + struct.pack('<I', 8) + ifd + blobs + pix)
+)PY";
+
+TEST(PlatformImageLoad, CameraRawFilesAreDevelopedUpright) {
+  qmtest::TempDir dir;
+  struct Case {
+    const char* name;
+    int orientation;
+    int width, height;
+  } cases[] = {{"a.dng", 1, 48, 32}, {"b.dng", 6, 32, 48}, {"c.dng", 3, 48, 32}, {"d.cr2", 8, 32, 48}};
+  for (const Case& c : cases) {
+    const std::string path = dir.file(c.name);
+    qmtest::PythonLines(kLinearDNG, path + " " + std::to_string(c.orientation));
+    LImageBuffer image;
+    EXPECT_EQ(LImage::Load(image, path.c_str(), 0), 48) << c.name;
+    ASSERT_TRUE(image.IsValid()) << c.name;
+    EXPECT_EQ(image.GetPixelFormat(), LPF_B8G8R8A8);
+    EXPECT_EQ(image.GetWidth(), c.width) << c.name;
+    EXPECT_EQ(image.GetHeight(), c.height) << c.name;
+    // dcraw develops the same file with the camera's white balance, turned the same way;
+    // the two brighten a little differently, a turn or a preview would differ wholly.
+    const std::string developed = dir.file("developed.ppm");
+    qmtest::ToolResult dcraw = qmtest::RunTool({"dcraw", "-w", "-c", path});
+    ASSERT_EQ(dcraw.exitCode, 0) << dcraw.err;
+    qmtest::WriteFile(developed, dcraw.out);
+    EXPECT_LE(MaxDifference(ImageRGBA(image), MagickRGBA(developed)), 20) << c.name;
+  }
+  // A plain TIFF under a raw name is still a picture.
+  std::string grid = MakeGrid(dir, "grid.png"), tiff = dir.file("grid.tif"), named = dir.file("grid.nef");
+  ASSERT_TRUE(qmtest::Magick({grid, tiff}));
+  qmtest::WriteFile(named, qmtest::ReadFile(tiff));
+  LImageBuffer image;
+  EXPECT_NE(LImage::Load(image, named.c_str(), 0), 0);
+  EXPECT_EQ(ImageRGBA(image), MagickRGBA(grid));
+}
+
 TEST(PlatformImageLoad, TypeHints) {
   EXPECT_STREQ(LCGImageTypeHintForCodec(11), "com.canon.cr2-raw-image") << "the first Canon row";
   EXPECT_STREQ(LCGImageTypeHintForCodec(22), "com.sony.raw-image");

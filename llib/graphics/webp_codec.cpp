@@ -46,6 +46,18 @@ bool ToolPath(LFilePathBuffer& out, const char* tool) {
   return LWEBPGetToolFolder(folder) && LFile::_MakeFilePath(out, folder, tool);
 }
 
+// One run of a tool: its path, and in the job's own folder the file we write for it and
+// the file it writes for us.
+struct ToolRun {
+  JobFolder folder;
+  LFilePathBuffer tool, ours, its;
+
+  bool Prepare(LProcessInterface& process, const char* toolName, const char* ourFile, const char* itsFile) {
+    return LWEBPInstallRequiredComponent(process) == kLProcessCompleted && ToolPath(tool, toolName) &&
+           folder.IsValid() && folder.File(ours, ourFile) && folder.File(its, itsFile);
+  }
+};
+
 // 0 when the tool ran to its end; its output is not wanted.
 LProcessResult RunTool(LProcessInterface& process, const std::vector<std::string>& arguments) {
   std::vector<const char*> argv;
@@ -112,17 +124,15 @@ std::vector<std::string> LWEBPEncodeArguments(int32_t quality, uint64_t pngBytes
 template <class S>
 LProcessResult Process(LProcessInterface& process, LProcessWEBPLoad<S>& job) {
   process.SetStatus("Decoding WebP image", 0);
-  if (LWEBPInstallRequiredComponent(process) != kLProcessCompleted) return kLProcessFailed;
-  LFilePathBuffer decoder, webpPath, pngPath;
-  JobFolder folder;
-  if (!ToolPath(decoder, kLWEBPDecoder) || !folder.IsValid() || !folder.File(webpPath, "out.webp") ||
-      !folder.File(pngPath, "in.png"))
-    return kLProcessFailed;
+  ToolRun run;
+  if (!run.Prepare(process, kLWEBPDecoder, "out.webp", "in.png")) return kLProcessFailed;
+  const char* webpPath = run.ours;
+  const char* pngPath = run.its;
   LProcessResult copied = CopyStreamToFile(process, job.stream, webpPath);
   if (copied != kLProcessCompleted) return copied;
   process.SetProgress(0.2);
 
-  if (RunTool(process, {decoder, "-quiet", "-mt", webpPath, "-o", pngPath}) != kLProcessCompleted)
+  if (RunTool(process, {run.tool, "-quiet", "-mt", webpPath, "-o", pngPath}) != kLProcessCompleted)
     return kLProcessFailed;
 
   LReadFile png(pngPath, kLockWaitMs);
@@ -149,12 +159,10 @@ LProcessResult Process(LProcessInterface& process, LProcessWEBPLoad<S>& job) {
 template <class S>
 LProcessResult Process(LProcessInterface& process, LProcessWEBPSave<S>& job) {
   process.SetStatus("Encoding WebP image", 0);
-  if (LWEBPInstallRequiredComponent(process) != kLProcessCompleted) return kLProcessFailed;
-  LFilePathBuffer encoder, pngPath, webpPath;
-  JobFolder folder;
-  if (!ToolPath(encoder, kLWEBPEncoder) || !folder.IsValid() || !folder.File(pngPath, "out.png") ||
-      !folder.File(webpPath, "in.webp"))
-    return kLProcessFailed;
+  ToolRun run;
+  if (!run.Prepare(process, kLWEBPEncoder, "out.png", "in.webp")) return kLProcessFailed;
+  const char* pngPath = run.ours;
+  const char* webpPath = run.its;
 
   LSizedArray<unsigned char> bytes;
   {
@@ -172,7 +180,7 @@ LProcessResult Process(LProcessInterface& process, LProcessWEBPSave<S>& job) {
     }
   }
 
-  std::vector<std::string> arguments = {encoder};
+  std::vector<std::string> arguments = {run.tool};
   for (std::string& a : LWEBPEncodeArguments(job.settings.GetQuality(), bytes.GetSize(), pngPath, webpPath))
     arguments.push_back(std::move(a));
   if (RunTool(process, arguments) != kLProcessCompleted) return kLProcessFailed;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/paint/image_file_jpeg2000.h"
+#include "platform/paint/image_file_raw.h"
 
 namespace platform::paint {
 
@@ -134,6 +135,9 @@ bool DecodeImageFile(ImageByteSource& source, ImageFileType hint, ImageDecodeTar
   properties = ImageFileProperties();
   if (source.GetSize() == 0) return false;
   if (IsJpeg2000File(source)) return DecodeJpeg2000(source, target, properties);
+  // A raw name on a file the developer does not know: perhaps a plain picture.
+  if (hint == ImageFileType::kCameraRaw && DecodeCameraRaw(source, target, properties)) return true;
+  properties = ImageFileProperties();
   return DecodeWithQt(source, hint, target, properties);
 }
 

@@ -1,5 +1,5 @@
 // Image files through the platform image library: the first image of a PNG, JPEG, GIF,
-// TIFF, WebP, BMP or JPEG 2000 file is decoded from bytes read at any offset into
+// TIFF, WebP, BMP or JPEG 2000 file, or a camera raw file, is decoded from bytes read at any offset into
 // straight-alpha BGRA rows, with the file's orientation tag reported (not applied), and
 // pixel rows are encoded as PNG, JPEG, TIFF or JPEG 2000 into a byte sink.
 #pragma once
@@ -11,8 +11,9 @@
 
 namespace platform::paint {
 
-// A hint only: the bytes themselves decide the decoder when they say otherwise.
-enum class ImageFileType { kAny, kBMP, kGIF, kJPEG, kJPEG2000, kPNG, kTIFF, kWebP };
+// A hint only: the bytes themselves decide the decoder when they say otherwise. Camera
+// raw files are mostly TIFF files too: only this hint has them developed.
+enum class ImageFileType { kAny, kBMP, kGIF, kJPEG, kJPEG2000, kPNG, kTIFF, kWebP, kCameraRaw };
 
 // Where a decoder reads a file's bytes from, in any order.
 class ImageByteSource {
