@@ -122,6 +122,8 @@ TEST(BMPLoad, EveryVariantMatchesImageMagick) {
       {"8bpp", {source, "-colors", "200", "-type", "palette", "BMP3:"}, 8, false},
       {"rle8", {source, "-colors", "200", "-type", "palette", "-compress", "RLE", "BMP3:"}, 8, false},
       {"bitfields565v5", {source, "-define", "bmp:subtype=RGB565", "BMP:"}, 16, false},
+      {"bitfields555v5", {source, "-define", "bmp:subtype=RGB555", "BMP:"}, 16, false},
+      {"rle8v5", {source, "-colors", "16", "-type", "palette", "-compress", "RLE", "BMP:"}, 8, false},
       {"24bpp", {source, "-type", "truecolor", "BMP3:"}, 24, false},
       {"24bppv5", {source, "-type", "truecolor", "BMP:"}, 24, false},
       {"32bppv5", {withAlpha, "-type", "truecolormatte", "BMP:"}, 32, true},
@@ -149,7 +151,8 @@ TEST(BMPLoad, EveryVariantMatchesImageMagick) {
 
 TEST(BMPLoad, HandMadeVariantsMatchImageMagick) {
   qmtest::TempDir dir;
-  // Each decodes as ImageMagick decodes it; 32-bit files without a mask are read as
+  // What ImageMagick does not write (RLE4, 5-5-5 without bit fields, masks in a 40-byte
+  // header, 32 bits with no alpha). Each decodes as ImageMagick decodes it; 32-bit files without a mask are read as
   // colour only there, so their alpha is checked on its own below.
   for (const char* kind : {"rgb555", "bf565", "bf565v3", "argb32v3", "rgb32zero", "rgb32alpha", "full24", "topdown24",
                            "rle4", "rle8"}) {

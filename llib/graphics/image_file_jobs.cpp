@@ -142,8 +142,9 @@ LProcessResult Process(LProcessInterface& process, LProcessImageLoadFile& job) {
     process.SetError(kLImageErrorNotSupported);
     return kLProcessFailed;
   }
-  LInputStreamFile stream(job.path, job.fileOpenWaitMs);
-  if (!stream.IsOpen()) {
+  // Only a plain file: a named pipe would hold the open until someone wrote to it.
+  LInputStreamFile stream;
+  if (!LFile::IsFile(job.path) || !stream.Open(job.path, job.fileOpenWaitMs)) {
     process.SetError(kLImageErrorNotOpened);
     return kLProcessFailed;
   }

@@ -132,6 +132,8 @@ TEST(ImageFileJobs, ErrorTexts) {
   qmtest::WriteFile(dir.file("broken.png"), "not a picture");
   qmtest::WriteFile(dir.file("photo.jpe"), qmtest::ReadFile(good));
   const std::string socketPath = MakeSocket(dir.file("s.png"));
+  const std::string pipePath = dir.file("p.png");
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0644), 0);
   RefuseAll refuse;
   struct LoadCase {
     std::string path;
@@ -142,6 +144,7 @@ TEST(ImageFileJobs, ErrorTexts) {
       {dir.file("photo.jpe"), nullptr, "The file type is not recognized."},
       {good, &refuse, "The file format is not supported."},
       {socketPath, nullptr, "The file could not be opened."},
+      {pipePath, nullptr, "The file could not be opened."},  // no open that waits for a writer
       {dir.file("broken.png"), nullptr, "The image could not be loaded."},
   };
   for (const LoadCase& c : loads) {
