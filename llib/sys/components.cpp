@@ -120,8 +120,19 @@ bool LComponentGetFolder(LFilePathBuffer& out) {
   return LFile::IsFolder(out);
 }
 
+namespace {
+
+LFilePathBuffer gBundledForTesting = {};
+
+}  // namespace
+
+void LComponentSetBundlesComponentsFolderForTesting(const char* folder) {
+  if (!folder || !LFile::_MakeFilePath(gBundledForTesting, "", folder)) gBundledForTesting[0] = 0;
+}
+
 bool LComponentGetBundlesComponentsFolder(LFilePathBuffer& out) {
   out[0] = 0;
+  if (gBundledForTesting[0]) return LFile::_MakeFilePath(out, "", gBundledForTesting);
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return false;

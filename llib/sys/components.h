@@ -15,6 +15,8 @@ bool LComponentGetFolder(LFilePathBuffer& out);
 // The components that the program ships: <prefix>/lib/qumara/components beside
 // <prefix>/bin/qumara (out holds that path even when it does not exist).
 bool LComponentGetBundlesComponentsFolder(LFilePathBuffer& out);
+// Tests point the shipped folder elsewhere (null puts the program's back).
+void LComponentSetBundlesComponentsFolderForTesting(const char* folder);
 
 // True, with the component's path, when it is installed; out is emptied first. Unknown
 // names are never installed and give the user's components folder joined with the name.

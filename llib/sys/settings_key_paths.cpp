@@ -93,10 +93,9 @@ bool _LSettingFindRecord(LSettingsUserRef user, LStringLongTemplate<char>& out, 
     prefix = section ? section : "";
   }
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
-  std::vector<std::string> keys = LSettingsGetDomain(user).CopyKeyList();
+  std::vector<std::string> keys = LSettingsGetDomain(user).CopyKeysWithPrefix(prefix);
   for (; index < keys.size(); ++index) {
     const std::string& candidate = keys[index];
-    if (!platform::sys::HasPrefixIgnoringCase(candidate, prefix)) continue;
     std::string_view rest = std::string_view(candidate).substr(prefix.size());
     size_t slash = rest.find('/');
     if (slash != std::string_view::npos && slash + 1 != rest.size()) continue;

@@ -26,10 +26,12 @@ bool _LSettingPlistGetNextKey(LSettingsUserRef user, const char* prefix, const c
 bool _LSettingPlistGetNextKey(LSettingsUserRef user, const char* prefix, const char* current,
                               LStringLongTemplate<char>& out);
 
-// From position index of the domain's key list on, the first key that begins, ignoring
-// case, with the section path (joined with key when key is not empty) and a '/', followed
-// by at most one more component (which may end in '/'). On success out holds that
-// component without its '/' (empty for the record's own key) and index stays at the key.
+// From position index on, the first key that begins, ignoring case, with the section path
+// (joined with key when key is not empty) and a '/', followed by at most one more
+// component (which may end in '/'). On success out holds that component without its '/'
+// (empty for the record's own key) and index stays at the key. Positions count the keys
+// that begin with that path, in the domain's key order, so a search from index + 1 goes
+// on after the key found without the whole key list being copied.
 bool _LSettingFindRecord(LSettingsUserRef user, LStringLongTemplate<char>& out, size_t& index, const char* section,
                          const char* key);
 

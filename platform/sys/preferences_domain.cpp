@@ -26,6 +26,8 @@ constexpr int64_t kRecheckNs = 100'000'000;
 // A holder of the lock file that does not let go (a stopped process) fails the
 // synchronisation after this long instead of hanging the program.
 constexpr int kLockWaitMs = 10'000;
+// Up to this many changes are edited into the kept text of the file.
+constexpr size_t kMaxEditedChanges = 32;
 
 void (*gHalfWrittenHook)(int fd) = nullptr;
 
@@ -202,23 +204,23 @@ bool PreferencesDomain::RefreshLocked(bool force) {
   // the same identity means the same file.
   if (!force && StatFile() == loaded_) return !writeRefused_;
   int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  PreferenceMap values;
   std::string text;
-  PreferencesFileState state = PreferencesFileState::kWhole;
-  if (fd < 0) {
-    if (errno != ENOENT) {
-      writeRefused_ = true;
-      return false;
-    }
-  } else {
-    if (!ReadAll(fd, text) || (state = DecodePreferences(text, values)) == PreferencesFileState::kUnknown) {
-      close(fd);
-      writeRefused_ = true;
-      return false;
-    }
+  if (fd < 0 ? errno != ENOENT : !ReadAll(fd, text)) {
+    if (fd >= 0) close(fd);
+    writeRefused_ = true;
+    return false;
+  }
+  PreferenceMap values;
+  PreferencesText loaded;
+  PreferencesFileState state = loaded.Load(text, values);
+  if (state == PreferencesFileState::kUnknown) {
+    if (fd >= 0) close(fd);
+    writeRefused_ = true;
+    return false;
   }
   writeRefused_ = false;
   if (state == PreferencesFileState::kDamaged && damagedText_.empty()) damagedText_ = std::move(text);
+  text_ = std::move(loaded);
   ApplyPendingLocked(values);
   values_.swap(values);
   HoldLocked(fd);
@@ -362,8 +364,25 @@ bool PreferencesDomain::Synchronize() {
     RemoveStaleTemporaryFilesLocked();
     // What could not be read of a damaged file is kept beside it before the rewrite.
     if (!damagedText_.empty() && ReplaceFile(path_ + ".damaged", damagedText_, false, nullptr)) damagedText_.clear();
-    ok = WriteFileLocked(EncodePreferences(values_));
-    if (ok) pending_.clear();
+    // A few changes are edited into the text; many at once, or a text not kept, mean
+    // encoding every setting again.
+    if (text_.IsValid() && pending_.size() <= kMaxEditedChanges) {
+      for (const auto& [key, change] : pending_) {
+        if (change.remove) {
+          text_.Remove(key);
+        } else {
+          text_.Set(key, change.value);
+        }
+      }
+    } else {
+      text_.Encode(values_);
+    }
+    ok = WriteFileLocked(text_.GetText());
+    if (ok) {
+      pending_.clear();
+    } else {
+      text_.Invalidate();
+    }
   }
   UnlockFileLocked();
   nextCheckNs_ = NowCoarseNs() + kRecheckNs;

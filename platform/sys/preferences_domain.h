@@ -99,6 +99,8 @@ private:
   const std::string path_;
   std::mutex mutex_;
   PreferenceMap values_;
+  // The file's text as last read or written, without the pending changes.
+  PreferencesText text_;
   std::map<std::string, Change, std::less<>> pending_;
   FileIdentity loaded_;
   bool everLoaded_ = false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::sys {
 
@@ -27,15 +28,39 @@ using PreferenceMap = std::map<std::string, std::string, PreferenceKeyOrder>;
 
 inline constexpr std::string_view kPreferencesFileHeader = "# qumara-preferences 1";
 
-std::string EncodePreferences(const PreferenceMap& values);
-
 enum class PreferencesFileState {
   kWhole,     // every line was read
   kDamaged,   // lines that could not be read were skipped
   kUnknown,   // not this format, or a later version of it: nothing was read
 };
 
-// Reads a file's text into values (emptied first). An empty text is a whole, empty domain.
-PreferencesFileState DecodePreferences(std::string_view text, PreferenceMap& values);
+// The text of a domain's file kept in memory with the offset of each line, so that a few
+// changed settings are written by editing the text in place instead of encoding every
+// setting again. Only a text in the exact form Encode writes is kept.
+class PreferencesText {
+public:
+  // Reads text into values (emptied first; an empty text is a whole, empty domain) and
+  // keeps the text when it is in the form Encode writes.
+  PreferencesFileState Load(std::string text, PreferenceMap& values);
+  // The text of values, built afresh.
+  void Encode(const PreferenceMap& values);
+  void Invalidate();
+  bool IsValid() const { return valid_; }
+
+  // One change into a valid text: the key's line replaced, inserted in order or removed.
+  void Set(std::string_view key, std::string_view value) { Put(key, &value); }
+  void Remove(std::string_view key) { Put(key, nullptr); }
+
+  const std::string& GetText() const { return text_; }
+
+private:
+  std::string_view LineKey(size_t index, std::string& scratch) const;
+  size_t LineEnd(size_t index) const;
+  void Put(std::string_view key, const std::string_view* value);
+
+  std::string text_;
+  std::vector<size_t> starts_;
+  bool valid_ = false;
+};
 
 }  // namespace platform::sys
