@@ -114,6 +114,17 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::string& inpu
   return result;
 }
 
+std::string ArtifactsFolder() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+  while (!folder.empty() && folder != folder.root_path() && !fs::exists(folder / "CMakeCache.txt"))
+    folder = folder.parent_path();
+  if (folder.empty() || folder == folder.root_path()) folder = TestRoot();
+  fs::create_directories(folder / "artifacts", error);
+  return (folder / "artifacts").string();
+}
+
 bool HaveTool(const std::string& name) {
   const char* path = getenv("PATH");
   if (!path) return false;

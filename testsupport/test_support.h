@@ -39,6 +39,10 @@ std::string ReadFile(const std::string& path);
 // The root folder of this test process (HOME points here).
 const std::string& TestRoot();
 
+// build/<config>/artifacts, created: where tests leave files for a person to look at
+// (the test root when the program does not run from a build folder).
+std::string ArtifactsFolder();
+
 // Lower-case hexadecimal digits of the bytes, to pass byte strings on a line.
 std::string Hex(const std::string& bytes);
 

@@ -47,6 +47,7 @@ LWindow::~LWindow() {
   Live().serials.erase(this);
   EventTarget::RemoveHandler(appHandler_);
   EventTarget::RemoveHandler(windowHandler_);
+  EventTarget::RemoveHandler(inlineHandler_);  // an embedded window's sits on its host
   if (topLevel_) {
     if (Window::IsValid(window_) && GetThisProperty(window_) == this)
       window_->Dispose();

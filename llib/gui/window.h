@@ -8,13 +8,20 @@
 
 #include <cstdint>
 
+#include "llib/gen/gui_color.h"
+#include "llib/gen/small_map.h"
+#include "llib/gen/string_long.h"
 #include "llib/gen/string_short.h"
+#include "llib/gui/control_flags.h"
 #include "llib/gui/gui_geometry.h"
 #include "llib/gui/window_codes.h"
 #include "platform/ui/event_target.h"
 #include "platform/ui/power_events.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
+
+class LGuiIcon;
+class LGuiJPG;
 
 using WindowRef = platform::ui::Window*;
 using ControlRef = platform::ui::View*;
@@ -208,11 +215,370 @@ public:
   static void _RedrawControl(ControlRef control);
   static void _RedrawControlAndSubViewsSlow(ControlRef control);
 
-  // A user pane with the id at a position, and one parked out of sight for a later layout.
-  ControlRef AddUserPane(int id, int x, int y, int width, int height);
-  ControlRef AddPaintControl(int id);
   // The next parking position across: the placement counter raised by 510.
   int NextPlacementX();
+
+  // ---- Control creation, ids and notifications (window_control_creation.cpp) ----
+  // The id a control answers to: -1 for none, also for the number 1.
+  static int _GetControlID(ControlRef control);
+  // The control with the id when it is of the kind; null otherwise (family operations).
+  ControlRef _FindControlOfKind(int id, uint32_t kind);
+  // A new control of the kind at (x, y) in window pixels, put in the window by the rule that
+  // keeps everything but radio buttons out of radio groups; then given the id.
+  ControlRef _CreateControl(uint32_t kind, int id, int x, int y, int width, int height);
+  // The same for radio buttons: into the radio group that holds the rectangle, or with a
+  // group id into that group box's radio group.
+  ControlRef _CreateRadioControl(uint32_t kind, int id, int x, int y, int width, int height, int groupId);
+  // A user pane that other controls may be put into, and the panes that painted controls,
+  // level editors, level displays and the status bar bind to; the forms without a position
+  // are parked out of sight for a later layout.
+  ControlRef AddUserPane(int id, int x, int y, int width, int height);
+  ControlRef AddPaintControl(int id);
+  ControlRef AddPaintControl(int id, int x, int y, int width, int height);
+  ControlRef AddDBEdit(int id, int x, int y, int width, bool flag);
+  ControlRef AddDBEdit(int id);
+  ControlRef AddDBDisplay(int id, int x, int y, int width, int height);
+  ControlRef AddDBDisplay(int id);
+  void HandleDBEditChange(int id, int command);
+  ControlRef AddStatusBar();
+  // A group box (titled " " when the text is empty) with an invisible radio group over it.
+  ControlRef AddGroup(int id, const char* text, const LGroupBoxFlags& flags, int x, int y, int width, int height);
+  ControlRef AddGroup(int id, const char* text, int x, int y, int width, int height);
+  ControlRef AddGroup(int id, const char* text);
+  ControlRef AddRadioButtonGroup(int id, const char* text, int x, int y, int width, int height);
+  // A zero-size group without an id that bounds the radio buttons after it, then a radio
+  // button parked out of sight.
+  ControlRef AddRadioButtonGroup(int id, const char* text);
+  ControlRef AddInvisibleRadioGroup(int id, int x, int y, int width, int height);
+  void MoveInputUpDownPixels(int id, int x, int y, int width, int height = 28);
+  void MoveDateTimePickerPixels(int id, int x, int y, int width, int height);
+  static bool IsControlScrollView(ControlRef control);
+  // Menu-item operations that the main window implements; nothing here.
+  virtual void CheckMenuItem(int id, bool on) {
+    (void)id;
+    (void)on;
+  }
+  virtual void CheckMenuItem(int a, int b, int c) {
+    (void)a;
+    (void)b;
+    (void)c;
+  }
+  virtual void CheckMenuRadioItem(int a, int b, int c) {
+    (void)a;
+    (void)b;
+    (void)c;
+  }
+  // After a live change of a track bar, scroll bar or up-down control: the queued window
+  // events are dispatched unless the control says not to ('SBcl' 0).
+  static void _ClearEventsAfterLiveChange(ControlRef control);
+
+  // Text sizes in pixels: 0 for an empty text; 8 (width) and 17 (height) when it cannot be
+  // measured.
+  static int MeasureStaticTextWidthPixelsForThemeFont(int font, const char* text);
+  static int MeasureStaticTextHeightPixelsForThemeFont(int font, const char* text, int width);
+  static int MeasureStaticTextWidthPixels(const char* text);
+  static int MeasureStaticTextHeightPixels(const char* text, int width);
+  // The push-button font's width plus 21.
+  static int MeasureButtonWidthPixels(const char* text);
+  int MeasureButtonWidthPixels(int id);
+  // At least 100.
+  int MeasureOkButtonWidthPixels();
+  int MeasureCancelButtonWidthPixels();
+  int MeasureTextWidth(int id, const char* text);
+  int MeasureTextHeight(int id, const char* text, int width);
+  int MeasureTextWidth(int id);
+  int MeasureTextHeight(int id, int width);
+  int MeasureStaticTextWidthPixels(int id);
+  int MeasureStaticTextHeightPixels(int id, int width);
+
+  // ---- Buttons, check boxes, radio buttons, static texts, pictures, links (window_buttons.cpp) ----
+  ControlRef AddButton(int id, const char* text, const LButtonFlags& flags, int x, int y, int width, int height);
+  ControlRef AddButton(int id, const char* text, bool asBevel, int x, int y, int width, int height);
+  ControlRef AddButton(int id, const char* text);
+  ControlRef AddButton(int id, const LButtonFlags& flags);
+  ControlRef AddButton(int id, const char* text, const LButtonFlags& flags);
+  // A bevel button without the shared click handler.
+  ControlRef AddCoolButton(int id, const char* text, const LButtonFlags& flags, int x, int y, int width, int height);
+  ControlRef AddButtonIconText(int id, const char* text, bool vertical, int x, int y, int width, int height);
+  ControlRef AddCoolButtonIconText(int id, const char* text, bool vertical, int x, int y, int width, int height);
+  ControlRef AddCoolButtonIconText(int id, const char* text);
+  ControlRef AddCoolButtonIconTextVertical(int id, const char* text);
+  ControlRef AddCoolButtonIconOnly(int id, int x, int y);
+  ControlRef AddCoolButtonIconOnly(int id);
+  ControlRef AddCoolButtonIconOnlyDropDown(int id, int x, int y);
+  ControlRef AddCoolButtonIconOnlyDropDown(int id);
+  ControlRef AddCoolButtonIconTextDropDownVertical(int id, const char* text);
+  ControlRef AddOkButton(int x, int y, int width);
+  ControlRef AddOkButton(const char* text, int x, int y, int width);
+  ControlRef AddOkButton(const char* text);
+  ControlRef AddOkButton();
+  ControlRef AddCustomOkButton(int id, const char* text, int x, int y, int width);
+  ControlRef AddCancelButton(const char* text, int x, int y, int width);
+  ControlRef AddCancelButton(int x, int y, int width);
+  ControlRef AddCancelButton(const char* text);
+  ControlRef AddCancelButton();
+  // A null text gives "Restore Defaults".
+  ControlRef AddSpecialButton(int id, const char* text, int x, int y, int width);
+  ControlRef AddSpecialButton(int id, const char* text);
+  ControlRef AddHelpButton(int x, int y);
+  ControlRef AddHelpButton();
+  // Help at (20, y), Cancel and OK ending at r - 96 and r + 18.
+  void AddOkCancelHelp(int ignored, int y, int right);
+  void AddOkCancelHelp();
+  void AddOkCancelHelp(const char* okText);
+  void AddOk();
+  void AddOk(const char* text);
+  void AddCancel();
+  void AddCancel(const char* text);
+  void AddOkCancel(const char* okText);
+  void _SetButtonStyleOk(int id);
+  void _SetButtonStyleOk(ControlRef control);
+  void _SetButtonStyleCancel(int id);
+  void _SetButtonStyleCancel(ControlRef control);
+  // The shared click handler of buttons, check boxes, radio buttons and icons.
+  void ButtonInit(int id);
+  void CheckBoxInit(int id);
+  void RadioButtonInit(int id);
+  void SetButtonText(int id, const char* text);
+  void GetButtonText(int id, char* buffer, int size);
+  void SetButtonCheck(int id, bool on);
+  void SetCheck(int id, bool on);
+  void SetRadioCheck(int id, bool on);
+  // True only for a control whose value is exactly 1.
+  bool GetButtonCheck(int id);
+  bool GetCheck(int id);
+  bool GetRadioCheck(int id);
+  void SetRadioItem(int first, int last, int selected);
+  ControlRef AddCheckBox(int id, const char* text, int x, int y, int width, int height);
+  ControlRef AddCheckBox(int id, const char* text);
+  ControlRef AddRadioButton(int id, const char* text, int x, int y, int width, int height, int groupId = 0);
+  ControlRef AddRadioButton(int id, const char* text);
+
+  ControlRef AddStatic(int id, const char* text, int x, int y, int width, int height = 18);
+  ControlRef AddStatic(int id, const char* text, const LStaticFlags& flags, int x, int y, int width, int height = 18);
+  ControlRef AddStatic(int id, const char* text);
+  ControlRef AddStatic(int id, const char* text, const LStaticFlags& flags);
+  ControlRef AddStatic(int id);
+  ControlRef AddStatic(int id, const LStaticFlags& flags);
+  ControlRef AddStaticBold(int id, const char* text, int x, int y, int width);
+  ControlRef AddStaticSmall(int id, const char* text, int x, int y, int width);
+  ControlRef AddStaticFrame(int id);
+  ControlRef AddHLine(int id, int x, int y, int width);
+  ControlRef AddHLine(int id);
+  ControlRef AddVLine(int id, int x, int y, int height);
+  ControlRef AddVLine(int id);
+  // Nothing happens for a text that is not valid UTF-8.
+  void SetStaticText(int id, const char* text);
+  void GetStaticText(int id, char* buffer, int size);
+  void SetStaticTextColor(int id, const LGuiColorRef& colour);
+  void ChangeStaticTextColor(int id, const LGuiColorRef& colour) { SetStaticTextColor(id, colour); }
+  void SetStaticTextSize(int id, int size);
+
+  ControlRef AddIcon(int id, int x, int y, int width, int height);
+  ControlRef AddIcon(int id, int icon, int x, int y, int width, int height);
+  ControlRef AddIcon(int id, int icon);
+  ControlRef AddBitmap(int id, int x, int y, int width, int height);
+  // Nothing for a missing control or an empty icon.
+  void _SetControlIcon(int id, const LGuiIcon& icon);
+  // Sets the picture and, when that worked, sizes the control to it.
+  void _SetPictureImage(int id, const LGuiJPG& picture);
+  // The icon and picture resources by number.
+  void SetImageIcon(int id, int number);
+  void SetPictureImage(int id, int number);
+  void SetButtonImageIcon(int id, int number) { SetImageIcon(id, number); }
+
+  ControlRef AddHyperLinkWithStyle(int id, const char* text, const char* link, int align, int x, int y, int width,
+                                   int height);
+  ControlRef AddHyperLinkWithStyle(int id, const char* text, const char* link, int align, int x, int y, int width);
+  ControlRef AddHyperLink(int id, const char* text, int x, int y, int width, int height = 16);
+  ControlRef AddHyperLink(int id, const char* text, const char* link, int x, int y, int width);
+  ControlRef AddHyperLink(int id, const char* text);
+  void HLInit(int id, const char* link);
+  void HLSetText(int id, const char* text);
+
+  // ---- Text input and edit controls (window_edit.cpp, window_inline_edit.cpp) ----
+  ControlRef AddInput(int id, const LInputFlags& flags, int x, int y, int width);
+  ControlRef AddInput(int id, int x, int y, int width);
+  ControlRef AddInput(int id, const LInputFlags& flags);
+  // An input (id + 1) for numbers and little arrows (id) beside it.
+  void AddInputUpDown(int id, const LInputFlags& flags, int x, int y, int width);
+  void AddInputUpDown(int id, int x, int y, int width);
+  void AddInputUpDown(int id, const LInputFlags& flags);
+  ControlRef AddEdit(int id, const LEditFlags& flags, int x, int y, int width, int height);
+  ControlRef AddEdit(int id, int x, int y, int width, int height);
+  ControlRef AddEdit(int id);
+  ControlRef AddEdit(int id, const LEditFlags& flags);
+  ControlRef AddRichEdit(int id, const LEditFlags& flags);
+  ControlRef AddEditReadOnly(int id, int x, int y, int width, int height);
+  ControlRef AddEditReadOnly(int id);
+  void _InputOrEditInit(int id, const LInputFlags& flags);
+  void _InputOrEditInit(int id, const LEditFlags& flags);
+  static bool IsControlEdit(ControlRef control);
+  void GetText(int id, char* buffer, int size);
+  void GetText(int id, LStringLongTemplate<char>& text);
+  // Six times the text's UTF-16 units, at least its UTF-8 length.
+  int GetTextLength(int id);
+  // A single-line field whose text changes other than in case fires 'Edit'.
+  void SetText(int id, const char* text);
+  void SetText(int id, const LStringLongTemplate<char>& text);
+  void EditTextClear(int id);
+  // In UTF-16 units; (0, 0) without a field.
+  void GetTextSelection(int id, int& start, int& end);
+  void SetTextSelection(int id, int position);
+  void SetTextSelection(int id, int start, int end);
+  void SetTextSelectionAll(int id);
+  void _InputOrEditGetTextSelected(ControlRef control, LStringLongTemplate<char>& text,
+                                   LStringLongTemplate<char>& selected, int& start, int& end);
+  bool IsTextReadOnly(int id);
+  void SetTextReadOnly(int id, bool on);
+  void EditSetLeftRightMarginsPixels(int id, int left, int right);
+  // 0 left, 1 centred, 2 right; -1 without a field.
+  int EditGetAlignmentX(int id);
+  void EditSetAlignmentX(int id, int alignment);
+  void TextCut(int id);
+  void TextCopy(int id);
+  void TextPaste(int id);
+  void TextPromptSet(int id, const char* prompt);
+  // A character filter: given the window and the text a field would hold, true accepts.
+  using LEditFilter = bool (*)(LWindow* window, const char* text);
+  void EnableEditControlFilter(int id, LEditFilter filter, bool on);
+  // The longest text in bytes that typing may make ('Edml' fires when it would be more); 0
+  // for no limit.
+  void SetEditMaxLength(int id, int bytes);
+  static bool _HandleEditNumbersOnly(LWindow* window, const char* text);
+  static bool _HandleEditUpperCaseOnly(LWindow* window, const char* text);
+  static bool _HandleEditLowerCaseOnly(LWindow* window, const char* text);
+  void HandleEditTextSelectionChange(int id, int command);
+  void HandleRichEditSelectionChange(int id, int command) { HandleEditTextSelectionChange(id, command); }
+  bool IsEditControlFocus();
+  bool IsRichEditControlFocus();
+  void PopupControlDataInvalid(int id, const char* text, const char* title = nullptr);
+  // The Cut, Copy and Paste menu of a field; true when it cut or pasted.
+  bool _DisplayInputOrSimpleTextContextMenu(int id);
+  void InlineEditInit(int id);
+  void InlineEditDestroy(int id);
+  void InlineEditOpen(int id);
+  void InlineEditClose(int id);
+  void HandleInlineEditAccept(int id, int command);
+  void HandleInlineEditCancel(int id, int command);
+  static bool bIsApplicationSettingFocus;
+
+  // ---- Pull-down lists (window_pulldown.cpp) ----
+  ControlRef AddPullDownList(int id, int x, int y, int width, int height);
+  ControlRef AddPullDownList(int id);
+  // A position counted without separators to a menu position (toMenu) or back.
+  static int ShiftMenuIndex(ControlRef control, int index, bool toMenu);
+  void PDLInit(int id);
+  bool PDLIsInitCalled(int id);
+  void PDLClear(int id);
+  int PDLAddString(int id, const char* text);
+  int PDLAddString(int id, const char* text, intptr_t data);
+  void PDLFill(int id, const char* const* texts);
+  void PDLAddSeparator(int id);
+  void PDLDeleteItem(int id, int index);
+  int PDLGetCount(int id);
+  int PDLGetCurSel(int id);
+  void PDLSetCurSel(int id, int index);
+  void PDLSetCurSel(int id, const char* text);
+  int PDLFindString(int id, const char* text);
+  void PDLGetText(int id, int index, char* buffer);  // 260 bytes
+  void PDLGetItemText(int id, int index, char* buffer) { PDLGetText(id, index, buffer); }
+  void PDLGetText(int id, char* buffer);
+  int PDLGetInt(int id);
+  void PDLSetItemData(int id, int index, intptr_t data);
+  intptr_t PDLGetItemData(int id, int index);
+  int PDLFindItemData(int id, intptr_t data);
+  bool PDLIsNumeric(int id);
+  void PDLSetNumeric(int id);
+  bool PDLIsDropped(int id);
+
+  // ---- Combo boxes (window_combobox.cpp) ----
+  ControlRef AddComboBox(int id, int x, int y, int width);
+  void _CBInit(ControlRef control);
+  void _CBDestroy(ControlRef control);
+  int CBAddString(int id, const char* text);
+  void CBFill(int id, const char* const* texts);
+  void CBClear(int id);
+  void CBSetText(int id, const char* text);
+  void CBGetText(int id, char* buffer);  // 260 bytes
+  void CBSetCurSel(int id, int index);
+  int CBGetCurSel(int id);
+  int CBFindString(int id, const char* text);
+  void CBSetInt(int id, int number);
+  int CBGetInt(int id);
+  intptr_t CBGetItemData(int id, int index);
+  bool CBIsNumeric(int id);
+  void CBSetNumeric(int id);
+  // The item-data map of a combo box ('CBmu'), made when create is set; null otherwise.
+  static LMap<int, intptr_t>* _CBGetDataMap(ControlRef control, bool create);
+
+  // ---- Track bars (window_trackbar.cpp) ----
+  ControlRef AddHTrackBar(int id, const LTrackBarFlags& flags, int x, int y, int width, int minimum, int maximum);
+  ControlRef AddHTrackBar(int id, const LTrackBarFlags& flags);
+  ControlRef AddHTrackBar(int id);
+  void TBInit(int id, int minimum, int maximum);
+  void TBSetRange(int id, int minimum, int maximum);
+  int TBGetPosition(int id);
+  void TBSetPosition(int id, int position);
+  static void _TBSetClearEventQueue(ControlRef control, bool on);
+  void _HandleTBChange(int id, int command, bool reversed);
+  void HandleHTBChange(int id, int command) { _HandleTBChange(id, command, false); }
+  void HandleHTBEnd(int id, int command);
+  static void _TBShowLiveToolTip(ControlRef control, bool setText);
+
+  // ---- Scroll bars (window_scrollbar.cpp) ----
+  ControlRef AddHScrollBar(int id, int x, int y, int width);
+  ControlRef AddHScrollBar(int id);
+  void SBInit(int id, int minimum, int maximum);
+  void SBSetRange(int id, int minimum, int maximum);
+  void SBSetThumb(int id, int thumb);
+  int SBGetThumb(int id);
+  void SBSetPosition(int id, int position);
+  int SBGetPosition(int id);
+
+  // ---- Up-down controls and the up-down button (window_updown.cpp) ----
+  void UDInit(int id, int minimum, int maximum, int step);
+  void UDSetInt(int id, int number);
+  int UDGetInt(int id);
+  void UDSetRange(int id, int minimum, int maximum);
+  void UDGetRange(int id, int& minimum, int& maximum);
+  void HandleUDChange(int id, int command);
+  static void ApplyUDIncrement_(ControlRef control, int part);
+  static bool _EditUpDownGetHandles(ControlRef input, ControlRef& arrows, int& inputId, int& arrowsId);
+  void SetUpDownButton(int id, int upCommand, int downCommand);
+
+  // ---- Tabs (window_tabs.cpp) ----
+  void TABInit(int id);
+  void TABInit(int id, const char* const* names);
+  void _TABInsertTab(ControlRef control, const char* name, int position);
+  void _TABRemoveTab(ControlRef control, int position);
+  void TABInsertTab(int id, const char* name, int index);
+  void TABRemoveTab(int id, int index);
+  int TABGetCount(int id);
+  int TABGetCurSel(int id);
+  void TABSetCurSel(int id, int index);
+  void HandleTABSelChange(int id, int command);
+  static bool bIsChangingTabControl;
+
+  // ---- Progress bars (window_progress.cpp) ----
+  ControlRef AddProgressBar(int id, int x, int y, int width);
+  ControlRef AddProgressBar(int id);
+  void PBSetProgress(int id, double fraction);
+  void PBSetProgressIndeterminateOn(int id);
+  void PBSetProgressIndeterminateOff(int id);
+
+  // ---- By-id forms and window utilities (window_utilities.cpp) ----
+  void GetControlPositionPixels(int id, int& x, int& y);
+  void RedrawControl(int id);
+  bool IsControlEnabled(int id);
+  bool IsControlVisible(int id);
+  bool IsControlListView(int id);
+  static void _SetControlText(ControlRef control, const char* text);
+  static void _SetControlFontDefault(ControlRef control);
+  // The frame (left, top, right, bottom) of the window.
+  static void SetWindowRect(WindowRef window, const RECT& rect);
+  // Dialog units are half pixels: the content becomes twice the size.
+  void SizeDialog(int width, int height);
 
   // ---- Geometry, appearance and the stored window size ----
   static void GetClientRect(WindowRef window, RECT& rect);
@@ -270,6 +636,11 @@ public:
 
   // Hides the window's bubble tip when it shows one.
   void BubbleTipHide() {}
+  // Hides the bubble tip, then takes the keyboard focus from the user's window (so that an
+  // edit field commits its text).
+  void _BubbleTipHideAndClearFocus();
+  // Shows a tip with the text (and title) at the control.
+  void BubbleTipRun(int id, const char* text, int kind, const char* title);
 
   WindowRef GetWindowRef() const { return window_; }
   ControlRef GetRootControl() const { return root_; }
@@ -298,6 +669,10 @@ protected:
   platform::ui::EventHandlerRef appHandler_ = 0;
   // Each embedded window and parked control takes the next x across from here.
   int placement_ = 100;
+  // The open inline edit and the window handler it installed.
+  ControlRef inlineEdit_ = nullptr;
+  platform::ui::EventHandlerRef inlineHandler_ = 0;
+  bool inlinePressOutside_ = false;
 
 private:
   friend class LWindowPostedEvents;

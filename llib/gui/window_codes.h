@@ -61,3 +61,62 @@ inline constexpr uint32_t kLParamValue2 = FourCharCode("Dat2");
 inline constexpr uint32_t kLParamWindowObject = FourCharCode("LWin");
 // The life number of the 'LWin' object, so that a message outliving its window is dropped.
 inline constexpr uint32_t kLParamWindowSerial = FourCharCode("LWsn");
+
+// Notifications of controls: the command each control runs when it reports the event.
+inline constexpr uint32_t kLNotifyEdit = FourCharCode("Edit");               // the text changed
+inline constexpr uint32_t kLNotifySelection = FourCharCode("tsch");          // the selection changed
+inline constexpr uint32_t kLNotifyPaste = FourCharCode("Edmp");              // Paste chosen from the menu
+inline constexpr uint32_t kLNotifyMaxLength = FourCharCode("Edml");          // on the root: text too long
+inline constexpr uint32_t kLNotifyInlineAccept = FourCharCode("Ilea");
+inline constexpr uint32_t kLNotifyInlineCancel = FourCharCode("Ilec");
+inline constexpr uint32_t kLNotifyUpDown = FourCharCode("UDch");
+inline constexpr uint32_t kLNotifyScroll = FourCharCode("Scrl");
+inline constexpr uint32_t kLNotifyScrollHorizontal = FourCharCode("Scrh");
+inline constexpr uint32_t kLNotifyScrollVertical = FourCharCode("Scrv");
+inline constexpr uint32_t kLNotifyTabChanging = FourCharCode("TABc");
+inline constexpr uint32_t kLNotifyTabChanged = FourCharCode("TABs");
+inline constexpr uint32_t kLNotifyPullDownChosen = FourCharCode("PDch");
+inline constexpr uint32_t kLNotifyPullDownPress = FourCharCode("PDbc");
+inline constexpr uint32_t kLNotifyComboAccepted = FourCharCode("CBch");
+inline constexpr uint32_t kLNotifyComboList = FourCharCode("CBdd");
+inline constexpr uint32_t kLNotifyComboTextSet = FourCharCode("CBtc");
+inline constexpr uint32_t kLNotifyTrackBar = FourCharCode("Tbar");
+inline constexpr uint32_t kLNotifyTrackBarEnd = FourCharCode("Tben");
+inline constexpr uint32_t kLNotifyLevelEdit = FourCharCode("DBdg");
+
+// Properties of control families.
+inline constexpr uint32_t kLTagHandler = FourCharCode("Evhn");         // a button's installed handler
+inline constexpr uint32_t kLTagLinkTarget = FourCharCode("Hlck");      // a link's address
+inline constexpr uint32_t kLTagLinkInstalled = FourCharCode("HLin");
+inline constexpr uint32_t kLTagDropDownIconSize = FourCharCode("Bdiw");
+inline constexpr uint32_t kLTagDropDownTitleWidth = FourCharCode("Bdtw");
+inline constexpr uint32_t kLTagEditFilter = FourCharCode("Edif");
+inline constexpr uint32_t kLTagEditMaxLength = FourCharCode("Edim");
+inline constexpr uint32_t kLTagEditPrompt = FourCharCode("Eptx");
+inline constexpr uint32_t kLTagRichText = FourCharCode("Ertx");
+inline constexpr uint32_t kLTagInlineEdit = FourCharCode("Iled");
+inline constexpr uint32_t kLTagSingleLine = FourCharCode("Esln");      // a text view kept on one line
+inline constexpr uint32_t kLTagPullDownInit = FourCharCode("PDin");
+inline constexpr uint32_t kLTagPullDownNumeric = FourCharCode("PDmn");
+inline constexpr uint32_t kLTagPullDownTarget = FourCharCode("PDmi");
+inline constexpr uint32_t kLTagComboNumeric = FourCharCode("CBmn");
+inline constexpr uint32_t kLTagComboData = FourCharCode("CBmu");
+inline constexpr uint32_t kLTagOwner = FourCharCode("Pare");           // on a control: its window object
+inline constexpr uint32_t kLTagLiveTip = FourCharCode("Tbtt");
+inline constexpr uint32_t kLTagReversed = FourCharCode("Tbve");
+inline constexpr uint32_t kLTagClearEvents = FourCharCode("SBcl");
+inline constexpr uint32_t kLTagScrollMaximum = FourCharCode("cRmx");
+inline constexpr uint32_t kLTagPageStep = FourCharCode("Scrp");
+inline constexpr uint32_t kLTagLineStep = FourCharCode("Scra");
+inline constexpr uint32_t kLTagButtonUp = FourCharCode("Beup");
+inline constexpr uint32_t kLTagButtonDown = FourCharCode("Bedn");
+inline constexpr uint32_t kLTagDatePicker = FourCharCode("Cptd");
+inline constexpr uint32_t kLTagImageSelectionList = FourCharCode("islt");
+
+// Kinds of controls that no stand-in view makes but that the window layer still knows.
+inline constexpr uint32_t kLKindClassicEditText = FourCharCode("etxt");
+inline constexpr uint32_t kLKindDataBrowser = FourCharCode("datb");
+inline constexpr uint32_t kLKindPictureButton = FourCharCode("picb");
+
+// The separator item data of combo boxes.
+inline constexpr intptr_t kLComboSeparatorData = static_cast<intptr_t>(FourCharCode("----"));

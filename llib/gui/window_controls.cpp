@@ -1,12 +1,11 @@
 // Controls of a window by id: lookup in the view tree, enabling and showing, geometry in
-// the window's pixel coordinates, text, redraw and the parked user panes.
+// the window's pixel coordinates, text and redraw.
 #include <cstdlib>
 #include <string>
 
 #include "llib/gui/text_cut.h"
 #include "llib/gui/window.h"
 
-using platform::ui::ControlID;
 using platform::ui::Rect;
 using platform::ui::View;
 using platform::ui::Window;
@@ -14,25 +13,11 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr uint32_t kKindScrollView = FourCharCode("scrl");
-constexpr uint32_t kKindTextView = FourCharCode("hitx");
-constexpr uint32_t kKindLittleArrows = FourCharCode("larr");
-constexpr uint32_t kKindEditText = FourCharCode("etxt");
-
-// The id a control answers to: its number under the window layer's signature, where 1
-// means no id as -1 does.
-int ControlNumber(const View* view) {
-  ControlID id = view->GetControlID();
-  if (id.signature != kLControlSignature)
-    return -1;
-  return id.id == 1 ? -1 : id.id;
-}
-
 bool IsWindowObjectRoot(const View* view) { return view->HasProperty(kLPropertyCreator, kLTagThis); }
 
 ControlRef FindInSubviews(ControlRef root, int id) {
   for (View* child : root->GetSubviews()) {
-    if (ControlNumber(child) == id)
+    if (LWindow::_GetControlID(child) == id)
       return child;
   }
   // The controls of an embedded window are its own, not its host's.
@@ -57,8 +42,8 @@ bool LWindow::IsControlValid(int id) { return View::IsValid(FindControlHandle(id
 
 ControlRef LWindow::_GetContainingControlHandle(int id) {
   ControlRef control = FindControlHandle(id);
-  if (control != nullptr && control->GetKind() == kKindTextView && control->GetSuperview() != nullptr &&
-      control->GetSuperview()->GetKind() == kKindScrollView)
+  if (control != nullptr && control->GetKind() == ui::kViewKindTextView && control->GetSuperview() != nullptr &&
+      control->GetSuperview()->GetKind() == ui::kViewKindScrollView)
     return control->GetSuperview();
   return control;
 }
@@ -110,10 +95,18 @@ void LWindow::MoveControlPixels(int id, int x, int y, int width, int height) {
   if (control == nullptr)
     return;
   uint32_t kind = control->GetKind();
-  if (kind == kKindEditText || kind == ui::kViewKindEditText) {
+  if (control->GetPropertyOr(kLPropertyCreator, kLTagDatePicker, 0) == 1) {
+    MoveDateTimePickerPixels(id, x, y, width, height);
+    return;
+  }
+  if (kind == ui::kViewKindLittleArrows) {
+    MoveInputUpDownPixels(id, x, y, width, height);
+    return;
+  }
+  if (kind == kLKindClassicEditText || kind == ui::kViewKindEditText) {
     // An edit with its arrows beside it (id - 1) moves with the arrows.
     ControlRef arrows = FindControlHandle(id - 1);
-    if (arrows != nullptr && arrows->GetKind() == kKindLittleArrows)
+    if (arrows != nullptr && arrows->GetKind() == ui::kViewKindLittleArrows)
       return;
     x += 3;
     width -= 6;
@@ -190,7 +183,7 @@ void LWindow::_GetControlSizePixels(ControlRef control, int& width, int& height)
   if (!View::IsValid(control))
     return;
   const View* measured = control;
-  if (control->GetSuperview() != nullptr && control->GetSuperview()->GetKind() == kKindScrollView)
+  if (control->GetSuperview() != nullptr && control->GetSuperview()->GetKind() == ui::kViewKindScrollView)
     measured = control->GetSuperview();
   width = measured->GetFrame().width;
   height = measured->GetFrame().height;
@@ -302,16 +295,3 @@ void LWindow::_RedrawControl(ControlRef control) {
 }
 
 void LWindow::_RedrawControlAndSubViewsSlow(ControlRef control) { _RedrawControl(control); }
-
-ControlRef LWindow::AddUserPane(int id, int x, int y, int width, int height) {
-  ControlRef pane = View::Create(root_, ui::kViewKindUserPane, {x, _LLibToMacY(y), width, height});
-  _SetControlID(pane, id);
-  return pane;
-}
-
-ControlRef LWindow::AddPaintControl(int id) { return AddUserPane(id, NextPlacementX(), -300, 500, 30); }
-
-int LWindow::NextPlacementX() {
-  placement_ += 510;
-  return placement_;
-}

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 
 #include <filesystem>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -96,6 +98,91 @@ TEST(WindowScreenshot, AWindowWithControlsRendersTheSameEveryTime) {
     EXPECT_EQ(info.exitCode, 0) << info.err;
     EXPECT_EQ(info.out, "PNG " + std::to_string(reference.width()) + " " + std::to_string(reference.height()));
   }
+}
+
+// A dialog with one control of each kind, made by the window object's creators.
+class EveryControlDialog : public LWindow {
+public:
+  bool Build() {
+    if (!CreateNonResizableModalWindow(360, 360))
+      return false;
+    SetCaption("Export Settings");
+    AddGroup(100, "Output", 12, 8, 160, 144);
+    AddStatic(101, "File name:", 22, 28, 136);
+    AddInput(102, 22, 50, 136);
+    SetText(102, "Holiday.mp4");
+    AddCheckBox(103, "Open when done", 22, 76, 140, 20);
+    SetCheck(103, true);
+    AddRadioButton(104, "Best quality", 22, 100, 140, 20);
+    AddRadioButton(105, "Small file", 22, 122, 140, 20);
+    SetRadioCheck(104, true);
+
+    AddStatic(110, "Format:", 184, 8, 164);
+    AddPullDownList(111, 184, 26, 164, 24);
+    const char* formats[] = {"MP4 (H.264)", "Matroska", nullptr};
+    PDLFill(111, formats);
+    PDLAddSeparator(111);
+    PDLAddString(111, "Animated GIF");
+    AddStatic(112, "Rate:", 184, 58, 60);
+    AddComboBox(113, 244, 56, 104);
+    const char* rates[] = {"24", "25", "30", nullptr};
+    CBFill(113, rates);
+    CBSetText(113, "25");
+    AddStatic(114, "Quality:", 184, 88, 60);
+    AddInputUpDown(115, 244, 86, 80);
+    UDInit(115, 1, 100, 1);
+    UDSetInt(115, 85);
+    AddStatic(116, "Volume:", 184, 116, 60);
+    AddHTrackBar(117, LTrackBarFlags(), 244, 114, 104, 0, 100);
+    TBSetPosition(117, 70);
+    AddStatic(118, "Position:", 184, 144, 60);
+    AddHScrollBar(119, 244, 146, 104);
+    SBInit(119, 0, 100);
+    SBSetPosition(119, 30);
+
+    View* tabs = View::Create(GetRootControl(), ui::kViewKindTabs, {12, 160, 160, 130});
+    _SetControlID(tabs, 120);
+    const char* pages[] = {"Video", "Audio", nullptr};
+    TABInit(120, pages);
+    LEditFlags notes;
+    notes.verticalScrollBar = 1;
+    AddEdit(121, notes, 20, 192, 144, 90);
+    SetText(121, "Keep the original\nframe rate.");
+
+    AddStatic(130, "Progress:", 184, 172, 164);
+    AddProgressBar(131, 184, 192, 164);
+    PBSetProgress(131, 0.456);
+    AddButton(132, "Preview", true, 184, 218, 100, 28);
+    AddHyperLink(133, "Export help on the web", 184, 260, 164);
+    HLInit(133, "");
+    AddHLine(134, 12, 300, 336);
+    AddOkCancelHelp(0, 320, 330);
+    return true;
+  }
+};
+
+TEST(WindowScreenshot, ADialogWithEveryKindOfControlLooksLikeADesktopDialog) {
+  ui::test::EnsureGuiApplication();
+  QApplication::setFont(QFont("DejaVu Sans", 10));
+  QApplication::setCursorFlashTime(0);
+  fs::path artifact = ArtifactsFolder() / "controls_dialog.png";
+  EveryControlDialog dialog;
+  ASSERT_TRUE(dialog.Build());
+  dialog.ShowWindow(true);
+  ui::test::RunPendingEvents();
+  ASSERT_TRUE(dialog.GetWindowRef()->SaveImage(artifact.string()));
+  dialog.DestroyCommon();
+  ui::test::RunPendingEvents();
+  QImage image(QString::fromStdString(artifact.string()));
+  ASSERT_EQ(image.size(), QSize(360, 360));
+  // The progress bar is filled to 45 %: its chunk is the highlight colour, its rest is not.
+  QColor highlight = QApplication::palette().color(QPalette::Highlight);
+  auto isHighlight = [&](int x, int y) {
+    QColor c = image.pixelColor(x, y);
+    return std::abs(c.hue() - highlight.hue()) < 20 && c.saturation() > 60;
+  };
+  EXPECT_TRUE(isHighlight(184 + 164 * 30 / 100, 200));
+  EXPECT_FALSE(isHighlight(184 + 164 * 80 / 100, 200));
 }
 
 }  // namespace

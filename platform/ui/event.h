@@ -18,6 +18,9 @@ inline constexpr uint32_t kEventClassWindow = FourCharCode("wind");
 inline constexpr uint32_t kEventClassControl = FourCharCode("cntl");
 inline constexpr uint32_t kEventClassMouse = FourCharCode("mous");
 inline constexpr uint32_t kEventClassMenu = FourCharCode("menu");
+inline constexpr uint32_t kEventClassKeyboard = FourCharCode("keyb");
+inline constexpr uint32_t kEventClassTextInput = FourCharCode("text");
+inline constexpr uint32_t kEventClassTextField = FourCharCode("txfd");
 
 // Kinds the stand-in itself sends.
 inline constexpr uint32_t kEventAppActivated = 1;
@@ -38,8 +41,29 @@ inline constexpr uint32_t kEventWindowZoom = 75;
 inline constexpr uint32_t kEventWindowCollapsing = 86;
 inline constexpr uint32_t kEventWindowExpanding = 87;
 inline constexpr uint32_t kEventControlHit = 1;
+inline constexpr uint32_t kEventControlContextualMenuClick = 12;  // the view shows no menu of its own
+inline constexpr uint32_t kEventControlClick = 13;                // a press on the view, before it acts
+inline constexpr uint32_t kEventControlTrack = 51;                // handled: the press is the handler's
+inline constexpr uint32_t kEventControlValueFieldChanged = 151;   // the user changed the value (tabs)
+inline constexpr uint32_t kEventControlHiliteChanged = 152;       // a combo box's list opened or closed
 inline constexpr uint32_t kEventControlFocusPartChanged = 164;
+inline constexpr uint32_t kEventControlDispose = 1000;            // sent before the view goes
+// The mouse button went up after a press that a track handler took.
+inline constexpr uint32_t kEventControlTrackingEnded = FourCharCode("tren");
+inline constexpr uint32_t kEventMouseDown = 1;
+inline constexpr uint32_t kEventMouseUp = 2;
 inline constexpr uint32_t kEventMouseMoved = 5;
+inline constexpr uint32_t kEventMouseDragged = 6;
+inline constexpr uint32_t kEventMouseWheelMoved = 10;
+inline constexpr uint32_t kEventMenuOpening = 4;
+inline constexpr uint32_t kEventMenuClosed = 5;
+inline constexpr uint32_t kEventMenuTargetItem = 6;
+inline constexpr uint32_t kEventRawKeyDown = 1;
+inline constexpr uint32_t kEventRawKeyRepeat = 2;
+inline constexpr uint32_t kEventTextInputUnicodeForKeyEvent = 2;
+inline constexpr uint32_t kEventTextAccepted = 2;
+inline constexpr uint32_t kEventTextShouldChangeInRange = 3;
+inline constexpr uint32_t kEventTextDidChange = 4;  // the user changed a field's text
 
 // Parameter names.
 inline constexpr uint32_t kEventParamDirectObject = FourCharCode("----");
@@ -53,7 +77,19 @@ inline constexpr uint32_t kEventParamClickActivation = FourCharCode("clac");
 inline constexpr uint32_t kEventParamModalClickResult = FourCharCode("wmcr");
 inline constexpr uint32_t kEventParamModalWindow = FourCharCode("mwin");
 inline constexpr uint32_t kEventParamWindowModality = FourCharCode("wmod");
-inline constexpr uint32_t kEventParamMouseLocation = FourCharCode("mloc");
+inline constexpr uint32_t kEventParamMouseLocation = FourCharCode("mloc");        // screen
+inline constexpr uint32_t kEventParamWindowMouseLocation = FourCharCode("wmou");  // window content
+inline constexpr uint32_t kEventParamMouseButton = FourCharCode("mbtn");
+inline constexpr uint32_t kEventParamMenuItemIndex = FourCharCode("item");  // 1-based; 0 none
+inline constexpr uint32_t kEventParamKeyCode = FourCharCode("kcod");       // virtual key code
+inline constexpr uint32_t kEventParamKeyModifiers = FourCharCode("kmod");
+inline constexpr uint32_t kEventParamKeyUnicode = FourCharCode("kuni");    // the key's character
+// Should-change-in-range: the text the field would hold after the change and the text it
+// holds now (each a const std::string*, valid while the event is sent); a handler refuses
+// the change by setting kEventParamTextRefused to 1.
+inline constexpr uint32_t kEventParamCandidateText = FourCharCode("tcan");
+inline constexpr uint32_t kEventParamPreviousText = FourCharCode("tprv");  // the text before
+inline constexpr uint32_t kEventParamTextRefused = FourCharCode("tref");
 
 // Parameter types.
 inline constexpr uint32_t kTypeLong = FourCharCode("long");
@@ -64,6 +100,25 @@ inline constexpr uint32_t kTypeWindow = FourCharCode("wind");
 inline constexpr uint32_t kTypeControl = FourCharCode("ctrl");
 inline constexpr uint32_t kTypeControlPart = FourCharCode("cprt");
 inline constexpr uint32_t kTypePoint = FourCharCode("QDpt");
+inline constexpr uint32_t kTypeMenuItemIndex = FourCharCode("midx");
+inline constexpr uint32_t kTypeBoolean = FourCharCode("bool");
+inline constexpr uint32_t kTypeTextPointer = FourCharCode("utf8");
+
+// Key modifiers: Ctrl is the command key, the Meta (Super) key the control key.
+inline constexpr uint32_t kCmdKey = 0x0100;
+inline constexpr uint32_t kShiftKey = 0x0200;
+inline constexpr uint32_t kAlphaLock = 0x0400;
+inline constexpr uint32_t kOptionKey = 0x0800;
+inline constexpr uint32_t kControlKey = 0x1000;
+
+// Part codes of controls.
+inline constexpr int kControlNoPart = 0;
+inline constexpr int kControlButtonPart = 10;
+inline constexpr int kControlUpButtonPart = 20;
+inline constexpr int kControlDownButtonPart = 21;
+inline constexpr int kControlPageUpPart = 22;
+inline constexpr int kControlPageDownPart = 23;
+inline constexpr int kControlIndicatorPart = 129;
 
 // Answers of the click questions a window is asked before a mouse press reaches it.
 inline constexpr uint32_t kClickActivate = 1;      // bit of the click-activation answer

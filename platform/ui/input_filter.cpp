@@ -1,18 +1,54 @@
 // Turns the application's input into the window stand-in's events: before a mouse press
 // reaches a window, the window is asked whether a modal window blocks the press and whether
-// the press activates it; focus changes of views and activation of the application are
-// reported.
+// the press activates it; mouse buttons, moves and the wheel are told to the window, which
+// may take them; keys go to the focused view as raw key and text-input events; focus
+// changes of views and activation of the application are reported.
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
+
+#include <memory>
 
 #include "platform/ui/event.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/key_events.h"
 #include "platform/ui/native_widgets.h"
 
 namespace platform::ui {
 namespace {
+
+constexpr uint32_t kEventParamDefaultDelivery = FourCharCode("kdfl");
+
+// Set while a key goes to its widget on a handler's request: the filter lets it pass.
+bool gDeliveringKey = false;
+
+// The key as it would have reached the widget, kept for a handler's default handling.
+struct KeyDelivery {
+  QPointer<QWidget> target;
+  std::unique_ptr<QKeyEvent> key;
+  bool done = false;
+  EventStatus result = EventStatus::kNotHandled;
+};
+
+Window* WindowOfWidget(QWidget* widget) {
+  auto* top = dynamic_cast<NativeWindow*>(widget->window());
+  return top != nullptr && !top->muted ? top->owner() : nullptr;
+}
+
+void SetKeyParameters(Event& event, const QKeyEvent* key) {
+  uint32_t modifiers = MacModifiersForQt(int(key->modifiers()));
+  QString text = key->text();
+  char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
+  event.SetParameter(kEventParamKeyCode, kTypeUInt32,
+                     MacKeyCodeForQtKey(key->key(), (key->modifiers() & Qt::KeypadModifier) != 0));
+  event.SetParameter(kEventParamKeyModifiers, kTypeUInt32, modifiers);
+  event.SetParameter(kEventParamKeyUnicode, kTypeUInt32, MacCharacterForKey(key->key(), modifiers, typed));
+}
 
 class InputFilter : public QObject {
 public:
@@ -25,7 +61,16 @@ public:
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-        return FilterPress(widget, static_cast<QInputEvent*>(event));
+        if (FilterPress(widget, static_cast<QInputEvent*>(event)))
+          return true;
+        return FilterMouse(widget, static_cast<QMouseEvent*>(event));
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        return FilterMouse(widget, static_cast<QMouseEvent*>(event));
+      case QEvent::Wheel:
+        return FilterWheel(widget, static_cast<QWheelEvent*>(event));
+      case QEvent::KeyPress:
+        return FilterKey(widget, static_cast<QKeyEvent*>(event));
       case QEvent::FocusIn:
       case QEvent::FocusOut:
         ReportFocus(widget, static_cast<QFocusEvent*>(event));
@@ -77,6 +122,87 @@ private:
     return (answer & kClickHandle) == 0;
   }
 
+  // The last input event seen of a family (mouse, keys), to tell a new event from one that
+  // goes on to the parents of a widget that did not take it (Qt copies mouse events for
+  // the parents, keys it passes on as they are).
+  struct LastInput {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    quint64 timestamp = 0;
+    QPointer<QWidget> receiver;
+  };
+
+  static bool IsPropagation(LastInput& last, QWidget* widget, QEvent* event, quint64 timestamp) {
+    bool same = event == last.event || (event->type() == last.type && timestamp != 0 && timestamp == last.timestamp);
+    bool again = same && last.receiver != nullptr && last.receiver != widget && widget->isAncestorOf(last.receiver);
+    last.event = event;
+    last.type = event->type();
+    last.timestamp = timestamp;
+    last.receiver = widget;
+    return again;
+  }
+
+  // The window hears of the mouse first; what it takes goes no further.
+  bool FilterMouse(QWidget* widget, QMouseEvent* mouse) {
+    Window* window = WindowOfWidget(widget);
+    if (window == nullptr || IsPropagation(lastMouse_, widget, mouse, mouse->timestamp()))
+      return false;
+    uint32_t kind = kEventMouseMoved;
+    if (mouse->type() == QEvent::MouseButtonPress || mouse->type() == QEvent::MouseButtonDblClick)
+      kind = kEventMouseDown;
+    else if (mouse->type() == QEvent::MouseButtonRelease)
+      kind = kEventMouseUp;
+    else if (mouse->buttons() != Qt::NoButton)
+      kind = kEventMouseDragged;
+    Event event(kEventClassMouse, kind);
+    QPointF global = mouse->globalPosition();
+    QPoint local = NativeWidget(window)->mapFromGlobal(global.toPoint());
+    event.SetPoint(kEventParamMouseLocation, {int(global.x()), int(global.y())});
+    event.SetPoint(kEventParamWindowMouseLocation, {local.x(), local.y()});
+    event.SetParameter(kEventParamMouseButton, kTypeUInt32, mouse->button() == Qt::RightButton ? 2 : 1);
+    event.SetParameter(kEventParamKeyModifiers, kTypeUInt32, MacModifiersForQt(int(mouse->modifiers())));
+    event.SetParameter(kEventParamClickCount, kTypeUInt32, mouse->type() == QEvent::MouseButtonDblClick ? 2 : 1);
+    return window->Send(event) == EventStatus::kHandled;
+  }
+
+  bool FilterWheel(QWidget* widget, QWheelEvent* wheel) {
+    Window* window = WindowOfWidget(widget);
+    if (window == nullptr || IsPropagation(lastMouse_, widget, wheel, wheel->timestamp()))
+      return false;
+    Event event(kEventClassMouse, kEventMouseWheelMoved);
+    QPointF global = wheel->globalPosition();
+    QPoint local = NativeWidget(window)->mapFromGlobal(global.toPoint());
+    event.SetPoint(kEventParamMouseLocation, {int(global.x()), int(global.y())});
+    event.SetPoint(kEventParamWindowMouseLocation, {local.x(), local.y()});
+    return window->Send(event) == EventStatus::kHandled;
+  }
+
+  // Raw key to the focused view, then its text input; see key_events.h.
+  bool FilterKey(QWidget* widget, QKeyEvent* key) {
+    if (gDeliveringKey || IsPropagation(lastKey_, widget, key, key->timestamp()))
+      return false;
+    View* view = ViewAtOrAbove(widget);
+    if (view == nullptr || WindowOfWidget(widget) == nullptr)
+      return false;
+    Event raw(kEventClassKeyboard, key->isAutoRepeat() ? kEventRawKeyRepeat : kEventRawKeyDown);
+    raw.SetPointer(kEventParamDirectObject, kTypeControl, view);
+    SetKeyParameters(raw, key);
+    if (view->Send(raw) == EventStatus::kHandled || !View::IsValid(view))
+      return true;
+
+    KeyDelivery delivery;
+    delivery.target = widget;
+    delivery.key = std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                               key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                               key->isAutoRepeat(), key->count());
+    Event text(kEventClassTextInput, kEventTextInputUnicodeForKeyEvent);
+    text.SetPointer(kEventParamDirectObject, kTypeControl, view);
+    SetKeyParameters(text, key);
+    text.SetPointer(kEventParamDefaultDelivery, kTypePointer, &delivery);
+    EventStatus status = view->Send(text);
+    return delivery.done || status == EventStatus::kHandled;
+  }
+
   void ReportFocus(QWidget* widget, QFocusEvent* focus) {
     // A window's activation moves Qt's focus, not the window's own focus.
     if (focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason)
@@ -95,6 +221,8 @@ private:
   Window* lastWindow_ = nullptr;
   quint64 lastTimestamp_ = 0;
   QEvent::Type lastType_ = QEvent::None;
+  LastInput lastMouse_;
+  LastInput lastKey_;
 };
 
 QPointer<InputFilter>& TheFilter() {
@@ -113,6 +241,24 @@ void ReportApplicationState(Qt::ApplicationState state) {
 }
 
 }  // namespace
+
+EventStatus CallDefaultKeyHandling(Event& textInput) {
+  auto* delivery = textInput.GetPointer<KeyDelivery>(kEventParamDefaultDelivery, kTypePointer);
+  if (delivery == nullptr)
+    return EventStatus::kNotHandled;
+  if (delivery->done)
+    return delivery->result;
+  delivery->done = true;
+  if (!delivery->target)
+    return EventStatus::kNotHandled;
+  bool wasDelivering = gDeliveringKey;
+  gDeliveringKey = true;
+  delivery->key->setAccepted(false);
+  QCoreApplication::sendEvent(delivery->target, delivery->key.get());
+  gDeliveringKey = wasDelivering;
+  delivery->result = delivery->key->isAccepted() ? EventStatus::kHandled : EventStatus::kNotHandled;
+  return delivery->result;
+}
 
 void InstallInputFilter() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
 protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Return and Enter that no view took press the default button, Escape the cancel button.
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -43,6 +46,8 @@ struct Window::Native {
   Window* modalParent = nullptr;
   ActivationScope scope = ActivationScope::kAll;
   QPointer<QEventLoop> modalLoop;
+  View* defaultButton = nullptr;
+  View* cancelButton = nullptr;
 };
 
 struct View::Native {
@@ -55,6 +60,34 @@ struct View::Native {
   uint32_t command = 0;
   std::string title;
   int32_t value = 0;
+  int32_t minimum = 0;
+  int32_t maximum = 0;
+  int32_t viewSize = 0;
+  int32_t increment = 1;
+  int tickMarks = 0;
+  bool indeterminate = false;
+  bool embedding = false;
+  // The widget is this much larger than the view on every side: a text field draws its
+  // frame around the text area, outside the view's bounds.
+  int outset = 0;
+  TextStyle style;
+  std::string helpTag;
+  LiveAction liveAction;
+  // Above 0 while the program itself changes the widget: what the widget reports then is
+  // no action of the user.
+  int programmatic = 0;
+};
+
+// While alive, the widget's signals of a change come from the program.
+class ProgrammaticChange {
+public:
+  explicit ProgrammaticChange(View::Native& native) : native_(native) { ++native_.programmatic; }
+  ~ProgrammaticChange() { --native_.programmatic; }
+  ProgrammaticChange(const ProgrammaticChange&) = delete;
+  ProgrammaticChange& operator=(const ProgrammaticChange&) = delete;
+
+private:
+  View::Native& native_;
 };
 
 inline QWidget* NativeWidget(const Window* window) { return window->GetNative().widget; }
@@ -63,5 +96,12 @@ inline QWidget* NativeWidget(const View* view) { return view->GetNative().widget
 View* ViewOfWidget(const QWidget* widget);
 // Makes sure mouse presses, focus changes and application activation are turned into events.
 void InstallInputFilter();
+// The widget for a view of the kind; kinds without a widget of their own get a plain one.
+QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent);
+// The nearest view at or above the widget.
+View* ViewAtOrAbove(const QWidget* widget);
+// A theme font (theme_font.h) as a Qt font, and text measured in a font.
+QFont ThemeFontOf(int themeFont);
+bool MeasureTextInFont(const QFont& font, const std::string& text, int wrapWidth, int* width, int* height);
 
 }  // namespace platform::ui

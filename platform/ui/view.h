@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,47 @@ inline constexpr uint32_t kViewKindPushButton = FourCharCode("push");
 inline constexpr uint32_t kViewKindCheckBox = FourCharCode("cbox");
 inline constexpr uint32_t kViewKindRadioButton = FourCharCode("rdio");
 inline constexpr uint32_t kViewKindStaticText = FourCharCode("stxt");
-inline constexpr uint32_t kViewKindEditText = FourCharCode("eutx");
+inline constexpr uint32_t kViewKindEditText = FourCharCode("eutx");      // single-line field
+inline constexpr uint32_t kViewKindBevelButton = FourCharCode("bevl");
+inline constexpr uint32_t kViewKindRoundButton = FourCharCode("rndb");   // round help button
+inline constexpr uint32_t kViewKindGroupBox = FourCharCode("grpb");
+inline constexpr uint32_t kViewKindSeparator = FourCharCode("sepa");
+inline constexpr uint32_t kViewKindIcon = FourCharCode("icon");
+inline constexpr uint32_t kViewKindImageView = FourCharCode("imag");
+inline constexpr uint32_t kViewKindTextView = FourCharCode("hitx");      // multi-line text
+inline constexpr uint32_t kViewKindScrollView = FourCharCode("scrl");
+inline constexpr uint32_t kViewKindLittleArrows = FourCharCode("larr");
+inline constexpr uint32_t kViewKindPopupButton = FourCharCode("popb");
+inline constexpr uint32_t kViewKindComboBox = FourCharCode("cbbx");
+inline constexpr uint32_t kViewKindSlider = FourCharCode("sldr");
+inline constexpr uint32_t kViewKindScrollBar = FourCharCode("sbar");
+inline constexpr uint32_t kViewKindProgressBar = FourCharCode("prgb");
+inline constexpr uint32_t kViewKindTabs = FourCharCode("tabs");
+
+enum class TextAlignment { kLeft, kCentre, kRight };
+// How a single-line static text that does not fit is cut; kNone wraps it onto more lines.
+enum class TextTruncation { kNone, kMiddle, kEnd };
+// Where a bevel button puts its text against its picture.
+enum class ButtonContent { kBeside, kBelow, kCentred };
+enum class CursorShape { kArrow, kIBeam, kPointingHand };
+
+// The look of a view's text; zero and false keep the view's own.
+struct TextStyle {
+  bool bold = false;
+  bool small = false;  // the smaller system font
+  bool underline = false;
+  int pointSize = 0;
+  bool hasColour = false;
+  uint32_t rgb = 0;  // 0xRRGGBB
+};
+
+// A picture for an icon, an image view or a button: rows of 0xAARRGGBB pixels.
+struct ViewImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  bool IsEmpty() const { return width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height); }
+};
 
 struct ControlID {
   uint32_t signature = 0;
@@ -76,7 +117,120 @@ public:
   // Marks the view and its subviews for repainting.
   void SetNeedsDisplay();
 
+  // ---- Embedding: whether other views may be put inside this one (content views, radio
+  // groups, group boxes and tabs do from the start). ----
+  void SetSupportsEmbedding(bool supports);
+  bool SupportsEmbedding() const;
+
+  // ---- Values with a range (sliders, scroll bars, little arrows, progress bars, tabs,
+  // pop-up buttons). Setting a bound keeps the value of sliders, scroll bars, little arrows
+  // and progress bars inside the range. A tab control's maximum is its number of tabs, its
+  // value the selected tab from 1; a pop-up button's value is its selected item from 1 (0 for
+  // none). ----
+  void SetMinimum(int32_t minimum);
+  int32_t GetMinimum() const;
+  void SetMaximum(int32_t maximum);
+  int32_t GetMaximum() const;
+  // A scroll bar's visible part, its thumb's size.
+  void SetViewSize(int32_t size);
+  int32_t GetViewSize() const;
+  // The step of little arrows.
+  void SetIncrement(int32_t increment);
+  int32_t GetIncrement() const;
+  // A slider's tick marks, 0 for none.
+  void SetTickMarkCount(int count);
+  int GetTickMarkCount() const;
+  // A progress bar's barber-pole mode.
+  void SetIndeterminate(bool indeterminate);
+  bool IsIndeterminate() const;
+  // Called while the user tracks a slider, scroll bar or little arrows, with the part: for
+  // sliders on every change of the value; for scroll bars the arrows and the page areas
+  // (which leave the value to the action) and the thumb (which has moved the value); for
+  // little arrows repeatedly while an arrow is held (the action changes the value).
+  using LiveAction = std::function<void(View* view, int part)>;
+  void SetLiveAction(LiveAction action);
+
+  // ---- Pop-up buttons: the items of their menu, from 1, separators among them. ----
+  int GetMenuItemCount() const;
+  void AppendMenuItem(const std::string& text);
+  void AppendMenuSeparator();
+  void DeleteMenuItem(int item);
+  void DeleteAllMenuItems();
+  bool IsMenuItemSeparator(int item) const;
+  std::string GetMenuItemText(int item) const;
+  void SetMenuItemData(int item, intptr_t data);
+  intptr_t GetMenuItemData(int item) const;  // 0 when unset
+  // The menu of a pop-up button or the list of a combo box is open.
+  bool IsPopupShown() const;
+
+  // ---- Combo boxes: the texts of their list, from 0; the field's text is the title. ----
+  int GetListItemCount() const;
+  // The new item's index.
+  int AppendListItem(const std::string& text);
+  std::string GetListItemText(int index) const;
+  void DeleteAllListItems();
+
+  // ---- Tabs ----
+  void SetTabTitle(int tab, const std::string& title);  // tab from 1
+  std::string GetTabTitle(int tab) const;
+
+  // ---- Text fields (single-line fields, text views, combo boxes) ----
+  void SetPassword(bool password);
+  void SetReadOnly(bool readOnly);
+  bool IsReadOnly() const;
+  // The selection in UTF-16 units of the text.
+  void GetSelection(int* start, int* end) const;
+  void SetSelection(int start, int end);
+  void SelectAll();
+  void SetTextMargins(int left, int top, int right, int bottom);
+  // A grey text shown while the field is empty.
+  void SetPrompt(const std::string& prompt);
+  std::string GetPrompt() const;
+  // The clipboard commands; false when the field has no such command or nothing to do.
+  bool Cut();
+  bool Copy();
+  bool Paste();
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // Text views: their scroll bars, and text kept on one line.
+  void SetTextViewOptions(bool horizontalBar, bool verticalBar, bool singleLine);
+
+  // ---- Static texts and text fields ----
+  void SetTextAlignment(TextAlignment alignment);
+  TextAlignment GetTextAlignment() const;
+  void SetTruncation(TextTruncation truncation);
+  void SetTextStyle(const TextStyle& style);
+  TextStyle GetTextStyle() const;
+  // The size of text in the view's font, wrapped at wrapWidth when that is above 0. False
+  // when it cannot be measured.
+  bool MeasureText(const std::string& text, int wrapWidth, int* width, int* height) const;
+
+  // ---- Buttons ----
+  // A push button drawn as the default button.
+  void SetDefaultLook(bool isDefault);
+  // Bevel buttons: stays pressed until clicked again.
+  void SetToggles(bool toggles);
+  void SetButtonContent(ButtonContent content);
+  // The picture of a button, icon or image view; an empty image removes it.
+  void SetImage(const ViewImage& image);
+  // The desktop's help icon on a button.
+  void SetHelpIcon();
+
+  // ---- Help tags and the cursor ----
+  void SetHelpTag(const std::string& text);
+  std::string GetHelpTag() const;
+  // Shows a tag with the text at once next to the rectangle (view coordinates).
+  void ShowHelpTag(const std::string& text, const Rect& around);
+  void SetCursor(CursorShape shape);
+
   Native& GetNative() const { return *native_; }
+
+  // For the widgets behind views: a click on the control as the user made it, and a step
+  // of the user's tracking.
+  void SendHit();
+  void RunLiveAction(int part);
 
 protected:
   EventTarget* PropagationParent() const override;
@@ -85,7 +239,6 @@ private:
   friend class Window;
   View(View* superview, Window* window, uint32_t kind, const Rect& frame);
   ~View() override;
-  void SendHit();
 
   std::unique_ptr<Native> native_;
 };

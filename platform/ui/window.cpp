@@ -1,7 +1,9 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
@@ -126,6 +128,24 @@ void NativeWindow::closeEvent(QCloseEvent* event) {
   close.SetPointer(kEventParamDirectObject, kTypeWindow, window);
   if (window->Send(close) == EventStatus::kNotHandled && Window::IsValid(window))
     window->Hide();
+}
+
+void NativeWindow::keyPressEvent(QKeyEvent* event) {
+  Window* window = owner_;
+  View* button = nullptr;
+  if (window != nullptr && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      button = window->GetDefaultButton();
+    else if (event->key() == Qt::Key_Escape)
+      button = window->GetCancelButton();
+  }
+  auto* pressable = button != nullptr ? qobject_cast<QAbstractButton*>(NativeWidget(button)) : nullptr;
+  if (pressable == nullptr || !pressable->isVisibleTo(this) || !pressable->isEnabled()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  pressable->click();
 }
 
 void NativeWindow::resizeEvent(QResizeEvent* event) {
@@ -395,6 +415,25 @@ void Window::AdvanceFocus() {
     }
   }
 }
+
+void Window::SetDefaultButton(View* button) {
+  View* old = GetDefaultButton();
+  if (old != nullptr && old != button)
+    old->SetDefaultLook(false);
+  native_->defaultButton = View::IsValid(button) && button->GetWindow() == this ? button : nullptr;
+  if (native_->defaultButton != nullptr)
+    native_->defaultButton->SetDefaultLook(true);
+}
+
+View* Window::GetDefaultButton() const {
+  return View::IsValid(native_->defaultButton) ? native_->defaultButton : nullptr;
+}
+
+void Window::SetCancelButton(View* button) {
+  native_->cancelButton = View::IsValid(button) && button->GetWindow() == this ? button : nullptr;
+}
+
+View* Window::GetCancelButton() const { return View::IsValid(native_->cancelButton) ? native_->cancelButton : nullptr; }
 
 void Window::RunAppModalLoop() {
   if (native_->modalLoop)

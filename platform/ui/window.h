@@ -121,6 +121,13 @@ public:
   // Gives the focus to the next view after the focused one (the first when none) that takes it.
   void AdvanceFocus();
 
+  // Return and Enter that no view takes press the default button, Escape the cancel
+  // button (when they are visible and enabled); null for none.
+  void SetDefaultButton(View* button);
+  View* GetDefaultButton() const;
+  void SetCancelButton(View* button);
+  View* GetCancelButton() const;
+
   // Runs a nested main loop until QuitAppModalLoop; returns at once when one already runs
   // for this window.
   void RunAppModalLoop();

@@ -1,0 +1,48 @@
+#include "llib/gui/gui_resources.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "llib/unix/installed_application_folder.h"
+
+namespace {
+
+std::mutex gFolderLock;
+std::string gFolder;
+
+}  // namespace
+
+bool LGuiGetResourcesFolder(LFilePathBuffer& out) {
+  {
+    std::lock_guard<std::mutex> hold(gFolderLock);
+    if (!gFolder.empty()) {
+      if (gFolder.size() >= sizeof out) return false;
+      memcpy(out, gFolder.c_str(), gFolder.size() + 1);
+      return true;
+    }
+  }
+  return LGetInstalledApplicationLXAResourcesFolder(out);
+}
+
+void LGuiSetResourcesFolder(const char* folder) {
+  std::lock_guard<std::mutex> hold(gFolderLock);
+  gFolder = folder ? folder : "";
+}
+
+LGuiResourceName::LGuiResourceName(int id) { snprintf(text, sizeof text, "%d", id); }
+
+bool LGuiFindResourceFile(LFilePathBuffer& out, const char* subFolder, const char* name, const char* extension) {
+  out[0] = 0;
+  LFilePathBuffer folder;
+  if (!name || !*name || !LGuiGetResourcesFolder(folder)) return false;
+  // A name never leaves its folder.
+  if (strchr(name, '/') || strcmp(name, "..") == 0) return false;
+  int n = snprintf(out, sizeof out, "%s/%s/%s.%s", folder, subFolder, name, extension);
+  if (n < 0 || size_t(n) >= sizeof out) {
+    out[0] = 0;
+    return false;
+  }
+  return LFile::IsFile(out);
+}

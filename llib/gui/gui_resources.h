@@ -1,0 +1,21 @@
+// Where the painting layer finds the pictures and icons the program ships: the folder
+// "resources" of the installed application, one sub-folder per format ("png/321.png",
+// "icns/302.icns"). A program run from elsewhere (a test, the build tree) names its own.
+#pragma once
+
+#include "llib/unix/file.h"
+
+// The folder named last by LGuiSetResourcesFolder, else the installed one; false when
+// there is none.
+bool LGuiGetResourcesFolder(LFilePathBuffer& out);
+// Null or empty goes back to the installed folder. Meant for start-up, before painting.
+void LGuiSetResourcesFolder(const char* folder);
+// The name of a numbered resource: the number printed as "%d".
+struct LGuiResourceName {
+  explicit LGuiResourceName(int id);
+  char text[16];
+};
+
+// "<folder>/<subFolder>/<name>.<extension>" in the resources folder; false when it does
+// not exist or there is no resources folder.
+bool LGuiFindResourceFile(LFilePathBuffer& out, const char* subFolder, const char* name, const char* extension);

@@ -1,0 +1,63 @@
+// By-id forms of control operations, a control's title and default font, the window's
+// frame as a rectangle and in dialog units, and the bubble-tip shortcuts.
+#include "llib/gui/control_text.h"
+#include "llib/gui/window.h"
+
+using platform::ui::Rect;
+using platform::ui::View;
+using platform::ui::Window;
+namespace ui = platform::ui;
+
+void LWindow::GetControlPositionPixels(int id, int& x, int& y) {
+  x = y = 0;
+  if (ControlRef control = FindControlHandle(id))
+    _GetControlPositionPixels(control, x, y);
+}
+
+void LWindow::RedrawControl(int id) { _RedrawControl(FindControlHandle(id)); }
+
+bool LWindow::IsControlEnabled(int id) {
+  ControlRef control = _GetContainingControlHandle(id);
+  return control != nullptr && control->IsEnabled();
+}
+
+bool LWindow::IsControlVisible(int id) {
+  ControlRef control = _GetContainingControlHandle(id);
+  return control != nullptr && control->IsVisible();
+}
+
+bool LWindow::IsControlListView(int id) { return GetControlKind(id) == kLKindDataBrowser; }
+
+void LWindow::_SetControlText(ControlRef control, const char* text) {
+  if (View::IsValid(control))
+    control->SetTitle(LValidUTF8Prefix(text));
+}
+
+// The controls already take the desktop's font: nothing to set but the redraw.
+void LWindow::_SetControlFontDefault(ControlRef control) { _RedrawControl(control); }
+
+void LWindow::SetWindowRect(WindowRef window, const RECT& rect) {
+  if (Window::IsValid(window))
+    window->SetStructureBounds({rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+}
+
+void LWindow::SizeDialog(int width, int height) { SizeWindowPixels(width * 2, height * 2); }
+
+void LWindow::_BubbleTipHideAndClearFocus() {
+  BubbleTipHide();
+  if (Window* focus = Window::GetUserFocusWindow())
+    focus->ClearFocus();
+}
+
+// Until the bubble tips come, a help tag at the control shows the text.
+void LWindow::BubbleTipRun(int id, const char* text, int kind, const char* title) {
+  (void)kind;
+  ControlRef control = FindControlHandle(id);
+  if (control == nullptr)
+    return;
+  std::string tip = LValidUTF8Prefix(text);
+  if (title != nullptr && *title != 0)
+    tip = LValidUTF8Prefix(title) + "\n" + tip;
+  Rect frame = control->GetFrame();
+  control->ShowHelpTag(tip, {0, 0, frame.width, frame.height});
+}

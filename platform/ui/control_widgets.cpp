@@ -1,0 +1,631 @@
+#include "platform/ui/control_widgets.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStylePainter>
+#include <QTextBlock>
+#include <QValidator>
+
+#include "platform/ui/native_widgets.h"
+
+namespace platform::ui {
+namespace {
+
+void SendControlEvent(View* view, uint32_t kind, EventStatus* status = nullptr) {
+  Event event(kEventClassControl, kind);
+  event.SetPointer(kEventParamDirectObject, kTypeControl, view);
+  EventStatus result = view->Send(event);
+  if (status != nullptr)
+    *status = result;
+}
+
+bool FromProgram(View* view) { return view->GetNative().programmatic > 0; }
+
+// A click in a text field: the hit event, but no command (a field is no button).
+void SendFieldHit(View* view) {
+  Event hit(kEventClassControl, kEventControlHit);
+  hit.SetPointer(kEventParamDirectObject, kTypeControl, view);
+  hit.SetParameter(kEventParamClickCount, kTypeUInt32, 1);
+  view->Send(hit);
+}
+
+void SendTextChanged(View* view) {
+  Event changed(kEventClassTextField, kEventTextDidChange);
+  changed.SetPointer(kEventParamDirectObject, kTypeControl, view);
+  view->Send(changed);
+}
+
+// The program decides what a click does to a radio button. Check boxes and radio buttons
+// take clicks anywhere in their bounds, not only on their mark and title.
+class RadioButtonWidget : public QRadioButton {
+public:
+  explicit RadioButtonWidget(QWidget* parent) : QRadioButton(parent) { setAutoExclusive(false); }
+
+protected:
+  void nextCheckState() override {}
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+};
+
+// A click turns a check box on, or off when it was on; a mixed box goes on.
+class CheckBoxWidget : public QCheckBox {
+public:
+  explicit CheckBoxWidget(QWidget* parent) : QCheckBox(parent) {}
+
+protected:
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+  void nextCheckState() override {
+    bool wasOn = checkState() == Qt::Checked;
+    setTristate(false);
+    setCheckState(wasOn ? Qt::Unchecked : Qt::Checked);
+  }
+};
+
+// The field asks its view before each change the user makes. Qt validates the text once it
+// has changed: the text before is the one last accepted or set.
+class ShouldChangeValidator : public QValidator {
+public:
+  ShouldChangeValidator(View* view, QLineEdit* field) : QValidator(field), view_(view) {
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+  }
+  State validate(QString& input, int&) const override {
+    if (input == accepted_)
+      return Acceptable;
+    return AskShouldChange(view_, accepted_, input) ? Acceptable : Invalid;
+  }
+
+private:
+  View* view_;
+  QString accepted_;
+};
+
+// The field of a combo box: its context menu and keys are the combo box's.
+class ComboFieldWidget : public QLineEdit {
+public:
+  ComboFieldWidget(View* view, QWidget* parent) : QLineEdit(parent), view_(view) {}
+
+protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    SendControlEvent(view_, kEventControlContextualMenuClick);
+    event->accept();
+  }
+
+private:
+  View* view_;
+};
+
+class IconWidget : public QLabel {
+public:
+  IconWidget(bool scaled, QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setScaledContents(false);
+    scaled_ = scaled;
+  }
+  void SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    Refresh();
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Refresh();
+  }
+
+private:
+  // Icons fill their bounds keeping their shape; pictures keep their size.
+  void Refresh() {
+    if (picture_.isNull() || !scaled_ || picture_.size() == size())
+      setPixmap(picture_);
+    else
+      setPixmap(picture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+  QPixmap picture_;
+  bool scaled_;
+};
+
+}  // namespace
+
+bool AskShouldChange(View* view, const QString& previous, const QString& candidate) {
+  std::string text = candidate.toStdString();
+  std::string before = previous.toStdString();
+  Event event(kEventClassTextField, kEventTextShouldChangeInRange);
+  event.SetPointer(kEventParamDirectObject, kTypeControl, view);
+  event.SetPointer(kEventParamCandidateText, kTypeTextPointer, &text);
+  event.SetPointer(kEventParamPreviousText, kTypeTextPointer, &before);
+  view->Send(event);
+  intptr_t refused = 0;
+  event.GetParameter(kEventParamTextRefused, kTypeBoolean, &refused);
+  return refused == 0;
+}
+
+// ---- Static texts ----
+
+StaticTextWidget::StaticTextWidget(View* view, QWidget* parent) : QLabel(parent), view_(view) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void StaticTextWidget::SetFullText(const QString& text) {
+  full_ = text;
+  Refresh();
+}
+
+void StaticTextWidget::SetTruncation(TextTruncation truncation) {
+  truncation_ = truncation;
+  setWordWrap(truncation == TextTruncation::kNone);
+  Refresh();
+}
+
+void StaticTextWidget::Refresh() {
+  if (truncation_ == TextTruncation::kNone) {
+    setText(full_);
+    return;
+  }
+  QString line = full_;
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  Qt::TextElideMode mode = truncation_ == TextTruncation::kMiddle ? Qt::ElideMiddle : Qt::ElideRight;
+  setText(fontMetrics().elidedText(line, mode, width()));
+}
+
+void StaticTextWidget::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  if (truncation_ != TextTruncation::kNone)
+    Refresh();
+}
+
+void StaticTextWidget::mousePressEvent(QMouseEvent* event) {
+  EventStatus status = EventStatus::kNotHandled;
+  SendControlEvent(view_, kEventControlClick, &status);
+  if (status == EventStatus::kHandled)
+    event->accept();
+  else
+    QLabel::mousePressEvent(event);
+}
+
+// ---- Text fields ----
+
+EditFieldWidget::EditFieldWidget(View* view, QWidget* parent) : QLineEdit(parent), view_(view) {
+  setValidator(new ShouldChangeValidator(view, this));
+  connect(this, &QLineEdit::textEdited, this, [this] { SendTextChanged(view_); });
+}
+
+void EditFieldWidget::contextMenuEvent(QContextMenuEvent* event) {
+  SendControlEvent(view_, kEventControlContextualMenuClick);
+  event->accept();
+}
+
+void EditFieldWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton)
+    SendFieldHit(view_);
+}
+
+TextViewWidget::TextViewWidget(View* view, QWidget* parent) : QTextEdit(parent), view_(view) {
+  setAcceptRichText(false);
+  setTabChangesFocus(false);
+  connect(this, &QTextEdit::textChanged, this, [this] {
+    if (!FromProgram(view_))
+      SendTextChanged(view_);
+  });
+}
+
+void TextViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QTextEdit::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton)
+    SendFieldHit(view_);
+}
+
+QString TextViewWidget::Candidate(const QString& inserted) const {
+  QTextCursor cursor = textCursor();
+  QString text = toPlainText();
+  return text.left(cursor.selectionStart()) + inserted + text.mid(cursor.selectionEnd());
+}
+
+void TextViewWidget::keyPressEvent(QKeyEvent* event) {
+  bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (lineBreak && singleLine_) {
+    event->ignore();
+    return;
+  }
+  QString typed = lineBreak ? QStringLiteral("\n") : event->text();
+  bool inserts = !typed.isEmpty() && (lineBreak || typed.at(0).isPrint()) &&
+                 (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) == 0;
+  if (inserts && !isReadOnly() && !AskShouldChange(view_, toPlainText(), Candidate(typed))) {
+    event->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+void TextViewWidget::insertFromMimeData(const QMimeData* source) {
+  if (source != nullptr && source->hasText() && !AskShouldChange(view_, toPlainText(), Candidate(source->text())))
+    return;
+  QTextEdit::insertFromMimeData(source);
+}
+
+void TextViewWidget::contextMenuEvent(QContextMenuEvent* event) {
+  SendControlEvent(view_, kEventControlContextualMenuClick);
+  event->accept();
+}
+
+// ---- Pop-up buttons ----
+
+PopupButtonWidget::PopupButtonWidget(View* view, QWidget* parent) : QComboBox(parent), view_(view) {
+  setEditable(false);
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(this, qOverload<int>(&QComboBox::highlighted), this, [this](int index) {
+    if (shown_)
+      SendMenuEvent(kEventMenuTargetItem, index + 1);
+  });
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (closing_) {
+      chosen_ = index + 1;
+      return;
+    }
+    // The arrow keys and the wheel choose without the menu: as a choice from it.
+    SendMenuEvent(kEventMenuTargetItem, index + 1);
+    SendMenuEvent(kEventMenuClosed);
+  });
+}
+
+void PopupButtonWidget::SendMenuEvent(uint32_t kind, int item) {
+  Event event(kEventClassMenu, kind);
+  event.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+  if (kind == kEventMenuTargetItem)
+    event.SetParameter(kEventParamMenuItemIndex, kTypeMenuItemIndex, item);
+  view_->Send(event);
+}
+
+void PopupButtonWidget::mousePressEvent(QMouseEvent* event) {
+  SendControlEvent(view_, kEventControlClick);
+  QComboBox::mousePressEvent(event);
+}
+
+void PopupButtonWidget::showPopup() {
+  if (count() == 0)
+    return;
+  chosen_ = 0;
+  closing_ = false;
+  SendMenuEvent(kEventMenuOpening);
+  if (!filterInstalled_) {
+    view()->viewport()->installEventFilter(this);
+    filterInstalled_ = true;
+  }
+  shown_ = true;
+  QComboBox::showPopup();
+}
+
+// The choice, when there is one, comes after the menu has gone: the closing is told once
+// both are known.
+void PopupButtonWidget::hidePopup() {
+  bool wasShown = shown_;
+  QComboBox::hidePopup();
+  if (!wasShown || closing_)
+    return;
+  shown_ = false;
+  closing_ = true;
+  QPointer<PopupButtonWidget> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self)
+      self->FinishClosing();
+  });
+}
+
+void PopupButtonWidget::FinishClosing() {
+  closing_ = false;
+  // A menu left without a choice has no item targeted at its end.
+  SendMenuEvent(kEventMenuTargetItem, chosen_);
+  SendMenuEvent(kEventMenuClosed);
+}
+
+bool PopupButtonWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view()->viewport() && event->type() == QEvent::MouseButtonPress) {
+    QModelIndex index = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (index.isValid()) {
+      Event down(kEventClassMouse, kEventMouseDown);
+      down.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+      down.SetParameter(kEventParamMenuItemIndex, kTypeMenuItemIndex, index.row() + 1);
+      view_->Send(down);
+    }
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+// ---- Combo boxes ----
+
+ComboBoxWidget::ComboBoxWidget(View* view, QWidget* parent) : QComboBox(parent), view_(view) {
+  setEditable(true);
+  setLineEdit(new ComboFieldWidget(view, this));
+  setInsertPolicy(QComboBox::NoInsert);
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Opening the list takes the focus from the field: that accepts nothing.
+  connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (!closing_ && !shown_)
+      SendAccepted();
+  });
+  // A text taken from the list is accepted as a typed one.
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    if (closing_)
+      SendAccepted();
+  });
+}
+
+void ComboBoxWidget::SendAccepted() {
+  Event event(kEventClassTextField, kEventTextAccepted);
+  event.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+  view_->Send(event);
+}
+
+void ComboBoxWidget::showPopup() {
+  shown_ = true;
+  QComboBox::showPopup();
+  SendControlEvent(view_, kEventControlHiliteChanged);
+}
+
+void ComboBoxWidget::hidePopup() {
+  bool wasShown = shown_;
+  shown_ = false;
+  closing_ = true;
+  QComboBox::hidePopup();
+  if (wasShown)
+    SendControlEvent(view_, kEventControlHiliteChanged);
+  QPointer<ComboBoxWidget> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self)
+      self->closing_ = false;
+  });
+}
+
+// ---- Buttons that a handler may track ----
+
+template <class Button>
+void TrackedButton<Button>::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    Event track(kEventClassControl, kEventControlTrack);
+    track.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+    track.SetPoint(kEventParamMouseLocation, {int(event->globalPosition().x()), int(event->globalPosition().y())});
+    QPointer<QWidget> self(this);
+    if (view_->Send(track) == EventStatus::kHandled) {
+      if (self)
+        tracking_ = true;
+      event->accept();
+      return;
+    }
+    if (!self)
+      return;
+  }
+  Button::mousePressEvent(event);
+}
+
+template <class Button>
+void TrackedButton<Button>::mouseReleaseEvent(QMouseEvent* event) {
+  if (tracking_ && event->button() == Qt::LeftButton) {
+    tracking_ = false;
+    event->accept();
+    SendControlEvent(view_, kEventControlTrackingEnded);
+    return;
+  }
+  Button::mouseReleaseEvent(event);
+}
+
+// ---- Little arrows ----
+
+LittleArrowsWidget::LittleArrowsWidget(View* view, QWidget* parent) : QWidget(parent), view_(view) {
+  setFocusPolicy(Qt::NoFocus);
+  repeat_.setInterval(60);
+  connect(&repeat_, &QTimer::timeout, this, [this] {
+    repeat_.setInterval(60);
+    Step();
+  });
+}
+
+void LittleArrowsWidget::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  int half = height() / 2;
+  const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+  for (int i = 0; i < 2; ++i) {
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.rect = halves[i];
+    bool pressed = part_ == (i == 0 ? kControlUpButtonPart : kControlDownButtonPart);
+    button.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    painter.drawPrimitive(QStyle::PE_PanelButtonBevel, button);
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    int inset = std::max(1, std::min(halves[i].width(), halves[i].height()) / 4);
+    arrow.rect = halves[i].adjusted(inset, inset, -inset, -inset);
+    painter.drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, arrow);
+  }
+}
+
+void LittleArrowsWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !isEnabled()) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  part_ = event->position().y() < height() / 2 ? kControlUpButtonPart : kControlDownButtonPart;
+  update();
+  repeat_.start(300);
+  Step();
+}
+
+void LittleArrowsWidget::mouseReleaseEvent(QMouseEvent* event) {
+  repeat_.stop();
+  part_ = kControlNoPart;
+  update();
+  event->accept();
+}
+
+void LittleArrowsWidget::Step() {
+  if (part_ != kControlNoPart)
+    view_->RunLiveAction(part_);
+}
+
+// ---- Sliders and scroll bars ----
+
+SliderWidget::SliderWidget(View* view, QWidget* parent) : QSlider(Qt::Horizontal, parent), view_(view) {
+  setTracking(true);
+  connect(this, &QSlider::valueChanged, this, [this](int) {
+    if (!FromProgram(view_))
+      view_->RunLiveAction(kControlIndicatorPart);
+  });
+}
+
+void SliderWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QSlider::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton)
+    view_->SendHit();
+}
+
+ScrollBarWidget::ScrollBarWidget(View* view, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), view_(view) {
+  setTracking(true);
+  // The arrows and page areas leave the value to the action; the thumb moves it itself.
+  connect(this, &QScrollBar::actionTriggered, this, [this](int action) {
+    if (FromProgram(view_))
+      return;
+    int part = kControlNoPart;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepSub:
+        part = kControlUpButtonPart;
+        break;
+      case QAbstractSlider::SliderSingleStepAdd:
+        part = kControlDownButtonPart;
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        part = kControlPageUpPart;
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        part = kControlPageDownPart;
+        break;
+      default:
+        return;
+    }
+    setSliderPosition(value());
+    view_->RunLiveAction(part);
+  });
+  connect(this, &QScrollBar::valueChanged, this, [this](int) {
+    if (!FromProgram(view_))
+      view_->RunLiveAction(kControlIndicatorPart);
+  });
+}
+
+void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QScrollBar::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton)
+    view_->SendHit();
+}
+
+// ---- Tabs ----
+
+TabsWidget::TabsWidget(View* view, QWidget* parent) : QWidget(parent), view_(view), bar_(new QTabBar(this)) {
+  bar_->setDrawBase(false);
+  bar_->setExpanding(false);
+  connect(bar_, &QTabBar::currentChanged, this, [this](int) {
+    if (!FromProgram(view_))
+      SendControlEvent(view_, kEventControlValueFieldChanged);
+  });
+}
+
+void TabsWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
+}
+
+void TabsWidget::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionTabWidgetFrame frame;
+  frame.initFrom(this);
+  int top = bar_->sizeHint().height();
+  frame.rect = QRect(0, top - 1, width(), height() - top + 1);
+  frame.tabBarSize = bar_->sizeHint();
+  frame.shape = QTabBar::RoundedNorth;
+  painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+}
+
+void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (QObject* child : children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && ViewOfWidget(widget) != nullptr)
+      widget->setGeometry(rect());
+  }
+}
+
+// ---- Making them ----
+
+QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
+  switch (kind) {
+    case kViewKindPushButton:
+      return new TrackedButton<QPushButton>(view, parent);
+    case kViewKindBevelButton: {
+      auto* button = new TrackedButton<QToolButton>(view, parent);
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      button->setFocusPolicy(Qt::StrongFocus);
+      return button;
+    }
+    case kViewKindRoundButton: {
+      auto* button = new QToolButton(parent);
+      button->setFocusPolicy(Qt::StrongFocus);
+      return button;
+    }
+    case kViewKindCheckBox:
+      return new CheckBoxWidget(parent);
+    case kViewKindRadioButton:
+      return new RadioButtonWidget(parent);
+    case kViewKindStaticText:
+      return new StaticTextWidget(view, parent);
+    case kViewKindEditText:
+      return new EditFieldWidget(view, parent);
+    case kViewKindTextView:
+      return new TextViewWidget(view, parent);
+    case kViewKindGroupBox:
+      return new QGroupBox(parent);
+    case kViewKindSeparator: {
+      auto* line = new QFrame(parent);
+      line->setFrameShadow(QFrame::Sunken);
+      line->setFrameShape(QFrame::HLine);
+      return line;
+    }
+    case kViewKindIcon:
+      return new IconWidget(true, parent);
+    case kViewKindImageView:
+      return new IconWidget(false, parent);
+    case kViewKindScrollView:
+      return new ScrollViewWidget(parent);
+    case kViewKindLittleArrows:
+      return new LittleArrowsWidget(view, parent);
+    case kViewKindPopupButton:
+      return new PopupButtonWidget(view, parent);
+    case kViewKindComboBox:
+      return new ComboBoxWidget(view, parent);
+    case kViewKindSlider:
+      return new SliderWidget(view, parent);
+    case kViewKindScrollBar:
+      return new ScrollBarWidget(view, parent);
+    case kViewKindProgressBar: {
+      auto* bar = new QProgressBar(parent);
+      bar->setTextVisible(false);
+      return bar;
+    }
+    case kViewKindTabs:
+      return new TabsWidget(view, parent);
+    default:
+      return new QWidget(parent);
+  }
+}
+
+void SetIconPicture(QWidget* widget, const QPixmap& picture) {
+  if (auto* icon = dynamic_cast<IconWidget*>(widget))
+    icon->SetPicture(picture);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,190 @@
+// Private to platform/ui: the Qt widgets behind the control kinds of views, and what views
+// ask of them beyond what QWidget offers. Each widget turns what the user does into the
+// view's events (clicks, presses on its parts, menu and list events, value changes,
+// should-change questions before an edit) and shows no menu of its own.
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <string>
+
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+
+// Asks the view whether the field that holds previous may hold candidate; true when it may.
+bool AskShouldChange(View* view, const QString& previous, const QString& candidate);
+// The picture of an icon or image view.
+void SetIconPicture(QWidget* widget, const QPixmap& picture);
+
+class StaticTextWidget : public QLabel {
+public:
+  StaticTextWidget(View* view, QWidget* parent);
+  void SetFullText(const QString& text);
+  const QString& FullText() const { return full_; }
+  void SetTruncation(TextTruncation truncation);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+private:
+  void Refresh();
+  View* view_;
+  QString full_;
+  TextTruncation truncation_ = TextTruncation::kNone;
+};
+
+class EditFieldWidget : public QLineEdit {
+public:
+  EditFieldWidget(View* view, QWidget* parent);
+
+protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  View* view_;
+};
+
+class TextViewWidget : public QTextEdit {
+public:
+  TextViewWidget(View* view, QWidget* parent);
+  void SetSingleLine(bool singleLine) { singleLine_ = singleLine; }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  QString Candidate(const QString& inserted) const;
+  View* view_;
+  bool singleLine_ = false;
+};
+
+class PopupButtonWidget : public QComboBox {
+public:
+  PopupButtonWidget(View* view, QWidget* parent);
+  void showPopup() override;
+  void hidePopup() override;
+  bool IsShown() const { return shown_; }
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void SendMenuEvent(uint32_t kind, int item = 0);
+  void FinishClosing();
+  View* view_;
+  bool shown_ = false;
+  bool closing_ = false;
+  int chosen_ = 0;
+  bool filterInstalled_ = false;
+};
+
+class ComboBoxWidget : public QComboBox {
+public:
+  ComboBoxWidget(View* view, QWidget* parent);
+  void showPopup() override;
+  void hidePopup() override;
+  bool IsShown() const { return shown_; }
+  void SendAccepted();
+
+private:
+  View* view_;
+  bool shown_ = false;
+  bool closing_ = false;
+};
+
+// A press that a track handler of the view takes is the handler's until the release.
+template <class Button>
+class TrackedButton : public Button {
+public:
+  TrackedButton(View* view, QWidget* parent) : Button(parent), view_(view) {}
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  View* view_;
+  bool tracking_ = false;
+};
+
+class LittleArrowsWidget : public QWidget {
+public:
+  LittleArrowsWidget(View* view, QWidget* parent);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  void Step();
+  View* view_;
+  int part_ = kControlNoPart;
+  QTimer repeat_;
+};
+
+class SliderWidget : public QSlider {
+public:
+  SliderWidget(View* view, QWidget* parent);
+
+protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  View* view_;
+};
+
+class ScrollBarWidget : public QScrollBar {
+public:
+  ScrollBarWidget(View* view, QWidget* parent);
+
+protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  View* view_;
+};
+
+// Tabs along the top of a framed pane that holds the views put inside the control.
+class TabsWidget : public QWidget {
+public:
+  TabsWidget(View* view, QWidget* parent);
+  QTabBar* Bar() const { return bar_; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  View* view_;
+  QTabBar* bar_;
+};
+
+// Keeps the view inside it as large as itself.
+class ScrollViewWidget : public QWidget {
+public:
+  explicit ScrollViewWidget(QWidget* parent) : QWidget(parent) {}
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,121 @@
+#include "platform/ui/key_codes.h"
+
+#include <QtCore/qnamespace.h>
+
+#include "platform/ui/event.h"
+
+namespace platform::ui {
+namespace {
+
+struct KeyCode {
+  int qtKey;
+  uint8_t mac;
+};
+
+// The ANSI keyboard's codes; letters and digits by their place, not their character.
+constexpr KeyCode kKeyCodes[] = {
+    {Qt::Key_A, 0x00}, {Qt::Key_S, 0x01}, {Qt::Key_D, 0x02}, {Qt::Key_F, 0x03}, {Qt::Key_H, 0x04},
+    {Qt::Key_G, 0x05}, {Qt::Key_Z, 0x06}, {Qt::Key_X, 0x07}, {Qt::Key_C, 0x08}, {Qt::Key_V, 0x09},
+    {Qt::Key_B, 0x0B}, {Qt::Key_Q, 0x0C}, {Qt::Key_W, 0x0D}, {Qt::Key_E, 0x0E}, {Qt::Key_R, 0x0F},
+    {Qt::Key_Y, 0x10}, {Qt::Key_T, 0x11}, {Qt::Key_1, 0x12}, {Qt::Key_2, 0x13}, {Qt::Key_3, 0x14},
+    {Qt::Key_4, 0x15}, {Qt::Key_6, 0x16}, {Qt::Key_5, 0x17}, {Qt::Key_Equal, 0x18}, {Qt::Key_9, 0x19},
+    {Qt::Key_7, 0x1A}, {Qt::Key_Minus, 0x1B}, {Qt::Key_8, 0x1C}, {Qt::Key_0, 0x1D},
+    {Qt::Key_BracketRight, 0x1E}, {Qt::Key_O, 0x1F}, {Qt::Key_U, 0x20}, {Qt::Key_BracketLeft, 0x21},
+    {Qt::Key_I, 0x22}, {Qt::Key_P, 0x23}, {Qt::Key_Return, 0x24}, {Qt::Key_L, 0x25}, {Qt::Key_J, 0x26},
+    {Qt::Key_Apostrophe, 0x27}, {Qt::Key_K, 0x28}, {Qt::Key_Semicolon, 0x29}, {Qt::Key_Backslash, 0x2A},
+    {Qt::Key_Comma, 0x2B}, {Qt::Key_Slash, 0x2C}, {Qt::Key_N, 0x2D}, {Qt::Key_M, 0x2E},
+    {Qt::Key_Period, 0x2F}, {Qt::Key_Tab, 0x30}, {Qt::Key_Backtab, 0x30}, {Qt::Key_Space, 0x31},
+    {Qt::Key_QuoteLeft, 0x32}, {Qt::Key_Backspace, 0x33}, {Qt::Key_Escape, 0x35},
+    {Qt::Key_Enter, 0x4C}, {Qt::Key_F5, 0x60}, {Qt::Key_F6, 0x61}, {Qt::Key_F7, 0x62},
+    {Qt::Key_F3, 0x63}, {Qt::Key_F8, 0x64}, {Qt::Key_F9, 0x65}, {Qt::Key_F11, 0x67},
+    {Qt::Key_F13, 0x69}, {Qt::Key_F14, 0x6B}, {Qt::Key_F10, 0x6D}, {Qt::Key_F12, 0x6F},
+    {Qt::Key_F15, 0x71}, {Qt::Key_Help, 0x72}, {Qt::Key_Insert, 0x72}, {Qt::Key_Home, 0x73},
+    {Qt::Key_PageUp, 0x74}, {Qt::Key_Delete, 0x75}, {Qt::Key_F4, 0x76}, {Qt::Key_End, 0x77},
+    {Qt::Key_F2, 0x78}, {Qt::Key_PageDown, 0x79}, {Qt::Key_F1, 0x7A}, {Qt::Key_Left, 0x7B},
+    {Qt::Key_Right, 0x7C}, {Qt::Key_Down, 0x7D}, {Qt::Key_Up, 0x7E},
+};
+
+constexpr KeyCode kKeypadCodes[] = {
+    {Qt::Key_Period, 0x41}, {Qt::Key_Asterisk, 0x43}, {Qt::Key_Plus, 0x45}, {Qt::Key_Clear, 0x47},
+    {Qt::Key_Slash, 0x4B}, {Qt::Key_Enter, 0x4C}, {Qt::Key_Minus, 0x4E}, {Qt::Key_Equal, 0x51},
+    {Qt::Key_0, 0x52}, {Qt::Key_1, 0x53}, {Qt::Key_2, 0x54}, {Qt::Key_3, 0x55}, {Qt::Key_4, 0x56},
+    {Qt::Key_5, 0x57}, {Qt::Key_6, 0x58}, {Qt::Key_7, 0x59}, {Qt::Key_8, 0x5B}, {Qt::Key_9, 0x5C},
+};
+
+}  // namespace
+
+uint32_t MacKeyCodeForQtKey(int qtKey, bool keypad) {
+  if (keypad) {
+    for (const KeyCode& code : kKeypadCodes) {
+      if (code.qtKey == qtKey)
+        return code.mac;
+    }
+  }
+  for (const KeyCode& code : kKeyCodes) {
+    if (code.qtKey == qtKey)
+      return code.mac;
+  }
+  return kUnknownKeyCode;
+}
+
+uint32_t MacModifiersForQt(int qtModifiers) {
+  uint32_t modifiers = 0;
+  if ((qtModifiers & Qt::ControlModifier) != 0)
+    modifiers |= kCmdKey;
+  if ((qtModifiers & Qt::ShiftModifier) != 0)
+    modifiers |= kShiftKey;
+  if ((qtModifiers & Qt::AltModifier) != 0)
+    modifiers |= kOptionKey;
+  if ((qtModifiers & Qt::MetaModifier) != 0)
+    modifiers |= kControlKey;
+  return modifiers;
+}
+
+char32_t MacCharacterForKey(int qtKey, uint32_t macModifiers, char32_t typed) {
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return typed == 0x03 ? 0x03 : 0x0D;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 0x09;
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Delete:
+      return 0x7F;
+    case Qt::Key_Escape:
+      return 0x1B;
+    case Qt::Key_Left:
+      return 0x1C;
+    case Qt::Key_Right:
+      return 0x1D;
+    case Qt::Key_Up:
+      return 0x1E;
+    case Qt::Key_Down:
+      return 0x1F;
+    case Qt::Key_Home:
+      return 0x01;
+    case Qt::Key_End:
+      return 0x04;
+    case Qt::Key_PageUp:
+      return 0x0B;
+    case Qt::Key_PageDown:
+      return 0x0C;
+    case Qt::Key_Help:
+      return 0x05;
+    default:
+      break;
+  }
+  bool letter = qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z;
+  if (letter && (typed < 0x20 || (macModifiers & (kCmdKey | kControlKey)) != 0)) {
+    char32_t c = static_cast<char32_t>(qtKey - Qt::Key_A) + U'a';
+    return (macModifiers & kShiftKey) != 0 ? c - U'a' + U'A' : c;
+  }
+  if (typed != 0)
+    return typed;
+  if (qtKey >= 0x20 && qtKey < 0x7F)
+    return static_cast<char32_t>(qtKey);
+  return 0;
+}
+
+}  // namespace platform::ui

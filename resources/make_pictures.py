@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Draws the pictures and icons of the painting layer that the program ships.
+
+Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
+empty previews), png/332.png and png/368.png (toolbar pictures), and icns/302.icns (a
+small icon at 16, 32 and 256 pixels). Everything is drawn here from simple shapes.
+"""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLES = 4
+
+
+def png_bytes(width, height, pixels):
+    """pixels: rows of (r, g, b, a) tuples."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+def inside_polygon(x, y, points):
+    inside = False
+    j = len(points) - 1
+    for i in range(len(points)):
+        xi, yi = points[i]
+        xj, yj = points[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    def test(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return test
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def polygon(points):
+    return lambda x, y: inside_polygon(x, y, points)
+
+
+def render(width, height, layers):
+    """layers: (shape test in units of a 1 x 1 square, (r, g, b, a)), painted in order."""
+    rows = []
+    for py in range(height):
+        row = []
+        for px in range(width):
+            r = g = b = a = 0.0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (px + (sx + 0.5) / SAMPLES) / width
+                    y = (py + (sy + 0.5) / SAMPLES) / height
+                    cr, cg, cb, ca = 0.0, 0.0, 0.0, 0.0
+                    for test, (lr, lg, lb, la) in layers:
+                        if test(x, y):
+                            alpha = la / 255.0
+                            cr = lr * alpha + cr * (1 - alpha)
+                            cg = lg * alpha + cg * (1 - alpha)
+                            cb = lb * alpha + cb * (1 - alpha)
+                            ca = alpha + ca * (1 - alpha)
+                    r, g, b, a = r + cr, g + cg, b + cb, a + ca
+            n = SAMPLES * SAMPLES
+            a /= n
+            if a > 0:
+                pixel = (round(r / n / a), round(g / n / a), round(b / n / a), round(a * 255))
+            else:
+                pixel = (0, 0, 0, 0)
+            row.append(pixel)
+        rows.append(row)
+    return rows
+
+
+def logo():
+    # A film frame in slate with a play mark and an orange sweep under it.
+    layers = [
+        (rounded_rect(0.02, 0.04, 0.98, 0.96, 0.1), (0x2B, 0x33, 0x40, 255)),
+        (rounded_rect(0.08, 0.14, 0.92, 0.86, 0.06), (0x3C, 0x4A, 0x5E, 255)),
+        (polygon([(0.40, 0.28), (0.40, 0.72), (0.66, 0.50)]), (0xF2, 0xF4, 0xF7, 255)),
+        (rounded_rect(0.16, 0.76, 0.84, 0.80, 0.02), (0xF0, 0x8C, 0x1C, 255)),
+    ]
+    for i in range(8):
+        x = 0.06 + i * 0.12
+        layers.append((rounded_rect(x, 0.06, x + 0.05, 0.11, 0.01), (0xD0, 0xD6, 0xDE, 255)))
+        layers.append((rounded_rect(x, 0.89, x + 0.05, 0.94, 0.01), (0xD0, 0xD6, 0xDE, 255)))
+    return render(160, 90, layers)
+
+
+def folder_picture():
+    return render(64, 64, [
+        (rounded_rect(0.08, 0.18, 0.46, 0.34, 0.05), (0xE0, 0xA8, 0x32, 255)),
+        (rounded_rect(0.08, 0.26, 0.92, 0.84, 0.06), (0xF2, 0xC1, 0x4E, 255)),
+        (rounded_rect(0.08, 0.40, 0.92, 0.84, 0.06), (0xF7, 0xD2, 0x72, 255)),
+    ])
+
+
+def clip_picture():
+    return render(64, 64, [
+        (rounded_rect(0.10, 0.16, 0.90, 0.84, 0.08), (0x35, 0x6E, 0xC8, 255)),
+        (rounded_rect(0.22, 0.28, 0.78, 0.72, 0.04), (0xDD, 0xE8, 0xF8, 255)),
+        (polygon([(0.42, 0.38), (0.42, 0.62), (0.62, 0.50)]), (0x35, 0x6E, 0xC8, 255)),
+    ])
+
+
+def note_icon(size):
+    return render(size, size, [
+        (circle(0.5, 0.5, 0.46), (0x2E, 0x9E, 0x5B, 255)),
+        (rounded_rect(0.44, 0.42, 0.56, 0.80, 0.03), (255, 255, 255, 255)),
+        (circle(0.5, 0.27, 0.07), (255, 255, 255, 255)),
+    ])
+
+
+def packbits_literal(data):
+    """The icon format's run-length code, written as literal runs only."""
+    out = bytearray()
+    for start in range(0, len(data), 128):
+        run = data[start:start + 128]
+        out.append(len(run) - 1)
+        out += run
+    return bytes(out)
+
+
+def icns(path, entries):
+    """entries: (size, pixels); 16 and 32 go in as RGB plus mask, larger sizes as PNG."""
+    body = bytearray()
+    for size, pixels in entries:
+        if size in (16, 32):
+            kind, mask = (b"is32", b"s8mk") if size == 16 else (b"il32", b"l8mk")
+            planes = b"".join(packbits_literal(bytes(p[c] for row in pixels for p in row)) for c in range(3))
+            alpha = bytes(p[3] for row in pixels for p in row)
+            body += kind + struct.pack(">I", 8 + len(planes)) + planes
+            body += mask + struct.pack(">I", 8 + len(alpha)) + alpha
+        else:
+            kind = {256: b"ic08", 512: b"ic09", 1024: b"ic10"}[size]
+            data = png_bytes(size, size, pixels)
+            body += kind + struct.pack(">I", 8 + len(data)) + data
+    with open(path, "wb") as f:
+        f.write(b"icns" + struct.pack(">I", 8 + len(body)) + body)
+
+
+def main():
+    os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
+    os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
+    for name, pixels in (("321", logo()), ("332", folder_picture()), ("368", clip_picture())):
+        height, width = len(pixels), len(pixels[0])
+        with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
+            f.write(png_bytes(width, height, pixels))
+    icns(os.path.join(HERE, "icns", "302.icns"), [(16, note_icon(16)), (32, note_icon(32)), (256, note_icon(256))])
+
+
+if __name__ == "__main__":
+    main()
