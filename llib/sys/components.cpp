@@ -11,6 +11,7 @@
 
 #include "llib/gen/text_functions.h"
 #include "llib/sys/system_library_search.h"
+#include "llib/unix/installed_application_folder.h"
 #include "llib/unix/zip_file.h"
 
 namespace {
@@ -46,17 +47,11 @@ const char* const* FFmpegList(int version) {
   return kFFmpegOldest;
 }
 
-bool IsWritableByOthers(const char* path) {
+// Owned by the user or the system, and changeable by nobody else.
+bool IsOwnAndUnchangeable(const char* path) {
   struct stat st{};
-  return stat(path, &st) != 0 || (st.st_mode & S_IWOTH) != 0;
-}
-
-// path holds loadable code we may use: it exists and neither it nor its folder can be
-// changed by any local user.
-bool IsTrustedCode(const char* path) {
-  LFilePathBuffer folder;
-  return LFile::TestFileExists(path) && !IsWritableByOthers(path) && LFile::_GetFolderFromPath(folder, path) &&
-         !IsWritableByOthers(folder);
+  if (stat(path, &st) != 0 || (st.st_uid != 0 && st.st_uid != geteuid())) return false;
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // The user's components folder first, then the shipped one: the first where name exists.
@@ -65,7 +60,7 @@ bool FindOwn(const char* name, LFilePathBuffer& out) {
   bool have[2] = {LComponentGetFolder(folders[0]), LComponentGetBundlesComponentsFolder(folders[1])};
   for (int i = 0; i < 2; ++i) {
     LFilePathBuffer path;
-    if (have[i] && LFile::_MakeFilePath(path, folders[i], name) && IsTrustedCode(path))
+    if (have[i] && LFile::_MakeFilePath(path, folders[i], name) && LComponentIsSafeToLoad(path))
       return LFile::_MakeFilePath(out, "", path);
   }
   return false;
@@ -74,7 +69,7 @@ bool FindOwn(const char* name, LFilePathBuffer& out) {
 bool AllIn(const char* folder, const char* const* list, LFilePathBuffer& first) {
   for (const char* const* soname = list; *soname; ++soname) {
     LFilePathBuffer path;
-    if (!LFile::_MakeFilePath(path, folder, *soname) || !IsTrustedCode(path)) return false;
+    if (!LFile::_MakeFilePath(path, folder, *soname) || !LComponentIsSafeToLoad(path)) return false;
     if (soname == list) LFile::_MakeFilePath(first, "", path);
   }
   return true;
@@ -110,14 +105,14 @@ void RepairPermissions(const char* path) {
 
 }  // namespace
 
+bool LComponentIsSafeToLoad(const char* path) {
+  LFilePathBuffer folder;
+  return path && IsOwnAndUnchangeable(path) && LFile::_GetFolderFromPath(folder, path) && folder[0] &&
+         IsOwnAndUnchangeable(folder);
+}
+
 bool LComponentGetFolder(LFilePathBuffer& out) {
-  LFilePathBuffer app;
-  if (!LFile::GetUserDataFolderApp(app) || !LFile::_MakeFilePath(out, app, "Components")) {
-    out[0] = 0;
-    return false;
-  }
-  if (!LFile::IsFolder(out)) LFile::CreateFolderTree(out);
-  return LFile::IsFolder(out);
+  return LFile::GetUserDataFolderAppSubFolder("Components", out) && LFile::IsFolder(out);
 }
 
 namespace {
@@ -133,12 +128,8 @@ void LComponentSetBundlesComponentsFolderForTesting(const char* folder) {
 bool LComponentGetBundlesComponentsFolder(LFilePathBuffer& out) {
   out[0] = 0;
   if (gBundledForTesting[0]) return LFile::_MakeFilePath(out, "", gBundledForTesting);
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return false;
-  exe[n] = 0;
   LFilePathBuffer bin;
-  return LFile::_GetFolderFromPath(bin, exe) && LFile::_MakeFilePath(out, bin, "../lib/qumara/components");
+  return LGetInstalledApplicationFolder(bin) && LFile::_MakeFilePath(out, bin, "../lib/qumara/components");
 }
 
 bool LComponentIsFFmpegComponentInstalled(LFilePathBuffer& out, int version, const char* const* list) {

@@ -4,11 +4,15 @@
 // bridge ("lamebridge_dylib", the file "lamebridge.so") and capture shim ("qtcapshim6",
 // "qtcapshim6.so"), looked for in the user's components folder and then in the one beside
 // the program. Nothing is ever downloaded: the "Download" forms only look. Loadable code
-// in a folder or file that others may write is not counted as installed.
+// that anyone but its owner may change is neither counted as installed nor loaded.
 #pragma once
 
 #include "llib/gen/process_interface.h"
 #include "llib/unix/file.h"
+
+// True when path and its folder are owned by the user or the system and neither group
+// nor others may change them: the only code the program loads from a folder.
+bool LComponentIsSafeToLoad(const char* path);
 
 // $XDG_DATA_HOME/Qumara/Components, created when missing; true when it exists.
 bool LComponentGetFolder(LFilePathBuffer& out);

@@ -98,10 +98,21 @@ TEST_F(ComponentsFolders, OwnComponentsAreFoundWhereTheyAreAndUnknownNamesNever)
   ASSERT_TRUE(qmtest::WriteFile(User("lamebridge.so"), "ELF"));
   ASSERT_TRUE(LComponentIsComponentInstalled("lamebridge_dylib", path));
   EXPECT_EQ(std::string(path), User("lamebridge.so")) << "the user's folder first";
-  // Code that anybody may change is not used.
-  chmod(User("lamebridge.so").c_str(), 0666);
-  ASSERT_TRUE(LComponentIsComponentInstalled("lamebridge_dylib", path));
-  EXPECT_EQ(std::string(path), Bundled("lamebridge.so"));
+  // Code that anyone but its owner may change, or that lies in a folder they may change,
+  // is not used: the shipped copy serves.
+  struct Modes {
+    mode_t file, folder;
+  };
+  for (Modes modes : {Modes{0666, 0700}, Modes{0664, 0700}, Modes{0646, 0700}, Modes{0644, 0770}, Modes{0644, 0707}}) {
+    chmod(User("lamebridge.so").c_str(), modes.file);
+    chmod(user_, modes.folder);
+    ASSERT_TRUE(LComponentIsComponentInstalled("lamebridge_dylib", path));
+    EXPECT_EQ(std::string(path), Bundled("lamebridge.so")) << std::oct << modes.file << " " << modes.folder;
+    EXPECT_FALSE(LComponentIsSafeToLoad(User("lamebridge.so").c_str()));
+  }
+  chmod(user_, 0700);
+  chmod(User("lamebridge.so").c_str(), 0644);
+  EXPECT_TRUE(LComponentIsSafeToLoad(User("lamebridge.so").c_str()));
 
   ASSERT_TRUE(qmtest::WriteFile(User("webptool"), "tool"));
   EXPECT_FALSE(LComponentIsComponentInstalled("webptool", path));

@@ -9,21 +9,26 @@
 
 namespace {
 
-// The stored form decoded without our code: python's base64, libcrypto's Blowfish (whose
-// blocks are big-endian, so each 4-byte half is reversed around it) and the key's bytes.
-// Prints the decrypted bytes in hex; skips the test when libcrypto cannot be reached.
+// The stored form decoded without our code: python's base64, then Blowfish by the openssl
+// command (`openssl enc -bf-ecb`), or, for a key whose length is not the 16 bytes that
+// command takes (it cuts -K to the cipher's default length), by libcrypto itself. Both
+// see blocks as big-endian halves, so each 4-byte half is reversed around them. Prints
+// the decrypted bytes in hex.
 std::string DecodeIndependently(const std::string& stored, const std::string& key) {
   const char* script =
-      "import base64,ctypes,sys\n"
-      "c=ctypes.CDLL('libcrypto.so.3');k=ctypes.create_string_buffer(4168);key=sys.argv[1].encode()\n"
-      "c.BF_set_key(k,len(key),key)\n"
+      "import base64,ctypes,subprocess,sys\n"
+      "key=sys.argv[1].encode()\n"
       "d=base64.b64decode(sys.stdin.buffer.read().replace(b'\\r\\n',b''),validate=True)\n"
       "assert len(d)%8==0\n"
       "r=lambda b:b''.join(b[i:i+4][::-1] for i in range(0,len(b),4))\n"
-      "o=b''\n"
-      "for i in range(0,len(d),8):\n"
-      " b=ctypes.create_string_buffer(8);c.BF_ecb_encrypt(r(d[i:i+8]),b,k,0);o+=r(b.raw)\n"
-      "print(o.hex())";
+      "if len(key)==16:\n"
+      " o=subprocess.run(['openssl','enc','-d','-bf-ecb','-nopad','-K',key.hex(),'-provider','legacy',\n"
+      "  '-provider','default'],input=r(d),capture_output=True,check=True).stdout\n"
+      "else:\n"
+      " c=ctypes.CDLL('libcrypto.so.3');k=ctypes.create_string_buffer(4168);c.BF_set_key(k,len(key),key);o=b''\n"
+      " for i in range(0,len(d),8):\n"
+      "  b=ctypes.create_string_buffer(8);c.BF_ecb_encrypt(r(d[i:i+8]),b,k,0);o+=b.raw\n"
+      "print(r(o).hex())";
   qmtest::ToolResult tool = qmtest::RunTool({"python3", "-c", script, key}, stored);
   if (tool.exitCode != 0) return "error: " + tool.err;
   return tool.out.substr(0, tool.out.size() - 1);
@@ -42,24 +47,29 @@ std::string StoredTwin(const char* section, const char* key) {
 }
 
 TEST(SettingsPassword, StoredFormsDecodeIndependentlyAndLongTokensComeBackWhole) {
-  for (size_t length : {1, 7, 8, 57, 183, 184, 400}) {
-    std::string password;
-    for (size_t i = 0; i < length; ++i) password += char('!' + (i * 7) % 90);
-    ASSERT_TRUE(LUserSettingSetPassword("Passwords", "Account", password.c_str()));
-    std::string stored = StoredTwin("Passwords", "Account");
-    EXPECT_EQ(DecodeIndependently(stored, "quietlanternbox47"), Padded(password)) << length;
+  // The built-in key, and a key of the user's own of the length the openssl command takes.
+  for (const char* cipherKey : {kLSettingPasswordKeyDefault, "sixteen byte key"}) {
+    ASSERT_TRUE(LUserSettingSetString(kLSettingPasswordKeySection, kLSettingPasswordKeyKey, cipherKey));
+    for (size_t length : {1, 7, 8, 57, 183, 184, 400}) {
+      std::string password;
+      for (size_t i = 0; i < length; ++i) password += char('!' + (i * 7) % 90);
+      ASSERT_TRUE(LUserSettingSetPassword("Passwords", "Account", password.c_str()));
+      std::string stored = StoredTwin("Passwords", "Account");
+      EXPECT_EQ(DecodeIndependently(stored, cipherKey), Padded(password)) << cipherKey << " " << length;
 
-    LStringLongTemplate<char> back;
-    LUserSettingGetPassword("Passwords", "Account", "unused", back);
-    EXPECT_EQ(std::string(back.GetString()), password) << length;
-    char cut[260];
-    LUserSettingGetPassword("Passwords", "Account", "unused", cut);
-    EXPECT_EQ(std::string(cut), password.substr(0, 259)) << length;
+      LStringLongTemplate<char> back;
+      LUserSettingGetPassword("Passwords", "Account", "unused", back);
+      EXPECT_EQ(std::string(back.GetString()), password) << length;
+      char cut[260];
+      LUserSettingGetPassword("Passwords", "Account", "unused", cut);
+      EXPECT_EQ(std::string(cut), password.substr(0, 259)) << length;
 
-    LStringLongTemplate<char> again;
-    LSettingEncrypt(again, password.c_str());
-    EXPECT_EQ(std::string(again.GetString()), stored) << "the same password, the same stored text";
+      LStringLongTemplate<char> again;
+      LSettingEncrypt(again, password.c_str());
+      EXPECT_EQ(std::string(again.GetString()), stored) << "the same password, the same stored text";
+    }
   }
+  ASSERT_TRUE(LUserSettingDeleteItem(kLSettingPasswordKeySection, kLSettingPasswordKeyKey));
 }
 
 TEST(SettingsPassword, StoredLayoutOfTheBoundaryLengths) {
