@@ -1,8 +1,13 @@
 #include "llib/effects/effect_catalogue.h"
 
+#include "llib/effects/colour_effect_records.h"
+#include "llib/effects/curves_effect_record.h"
 #include "llib/effects/effect_factory.h"
+#include "llib/effects/geometry_effect_records.h"
+#include "llib/effects/mask_effect_record.h"
 #include "llib/effects/one_parameter_effect_records.h"
 #include "llib/effects/sound_effect_records.h"
+#include "llib/effects/stylise_effect_records.h"
 #include "llib/gen/string_long.h"
 #include "llib/gen/utf8_text.h"
 
@@ -15,15 +20,14 @@ struct CatalogueEntry {
   LEffectFactory factory;
 };
 
-// Every named type, ascending. A row without a factory has no record here yet;
-// the records of several parameters take their place in it.
+// Every named type, ascending. A row without a factory is a name only.
 constexpr CatalogueEntry kCatalogue[] = {
   {1, "Black and White", nullptr, LEffectRecordFactory<LEffectBlackAndWhite>()},
   {2, "Sepia", "Sepia concentration", LEffectRecordFactory<LEffectSepia>()},
   {3, "Negative", nullptr, LEffectRecordFactory<LEffectNegative>()},
   {4, "Old Film", nullptr, LEffectRecordFactory<LEffectOldFilm>()},
   {5, "Noise", "Intensity (%)", LEffectRecordFactory<LEffectNoise>()},
-  {6, "Brightness / Contrast / Gamma", nullptr, {}},
+  {6, "Brightness / Contrast / Gamma", nullptr, LEffectRecordFactory<LEffectBCG>()},
   {7, "Edge Detection", nullptr, LEffectRecordFactory<LEffectEdgeDetection>()},
   {8, "Posterize", nullptr, LEffectRecordFactory<LEffectPosterize>()},
   {9, "Oil Painting", "Brush size", LEffectRecordFactory<LEffectOilPainting>()},
@@ -32,32 +36,32 @@ constexpr CatalogueEntry kCatalogue[] = {
   {14, "Hue Cycle", nullptr, LEffectRecordFactory<LEffectHueCycle>()},
   {15, "Pixelate", "Coarseness (%)", LEffectRecordFactory<LEffectPixelate>()},
   {16, "Blur / Sharpen", "Blurriness", LEffectRecordFactory<LEffectSmoothness>()},
-  {17, "Crop", nullptr, {}},
+  {17, "Crop", nullptr, LEffectRecordFactory<LEffectCrop>()},
   {20, "Time remapping", nullptr, {}},  // named, but never a record
   {24, "Saturation", nullptr, LEffectRecordFactory<LEffectSaturation>()},
   {25, "Hue", "Hue (\xC2\xB0)", LEffectRecordFactory<LEffectHue>()},
   {26, "Temperature", "Offset", LEffectRecordFactory<LEffectTemperature>()},
   {28, "Opacity", "Opacity (%)", LEffectRecordFactory<LEffectOpacity>()},
   {29, "Auto Levels", nullptr, LEffectRecordFactory<LEffectAutoLevels>()},
-  {30, "Motion", nullptr, {}},
-  {31, "Green Screen", nullptr, {}},
-  {32, "Tint", nullptr, {}},
-  {33, "Rotate", nullptr, {}},
-  {34, "Scale", nullptr, {}},
-  {35, "Position", nullptr, {}},
-  {36, "Mirror", nullptr, {}},
-  {37, "Two-Tone", nullptr, {}},
-  {38, "Border", nullptr, {}},
-  {39, "Vignette", nullptr, {}},
-  {40, "Tiles", nullptr, {}},
-  {41, "Cartoon", nullptr, {}},
-  {42, "Color Curves", nullptr, {}},
+  {30, "Motion", nullptr, LEffectRecordFactory<LEffectMotion>()},
+  {31, "Green Screen", nullptr, LEffectRecordFactory<LEffectChromaKey>()},
+  {32, "Tint", nullptr, LEffectRecordFactory<LEffectTint>()},
+  {33, "Rotate", nullptr, LEffectRecordFactory<LEffectRotate>()},
+  {34, "Scale", nullptr, LEffectRecordFactory<LEffectScale>()},
+  {35, "Position", nullptr, LEffectRecordFactory<LEffectPosition>()},
+  {36, "Mirror", nullptr, LEffectRecordFactory<LEffectMirror>()},
+  {37, "Two-Tone", nullptr, LEffectRecordFactory<LEffectTwoTone>()},
+  {38, "Border", nullptr, LEffectRecordFactory<LEffectBorder>()},
+  {39, "Vignette", nullptr, LEffectRecordFactory<LEffectVignette>()},
+  {40, "Tiles", nullptr, LEffectRecordFactory<LEffectTiles>()},
+  {41, "Cartoon", nullptr, LEffectRecordFactory<LEffectCartoon>()},
+  {42, "Color Curves", nullptr, LEffectRecordFactory<LEffectCurves>()},
   {43, "Exposure", nullptr, LEffectRecordFactory<LEffectExposure>()},
   {44, "Motion Blur", "Time (ms)", LEffectRecordFactory<LEffectMotionBlur>()},
-  {45, "Shadow", "Direction (\xC2\xB0)", {}},
-  {46, "Zoom", nullptr, {}},
-  {47, "Fisheye", nullptr, {}},
-  {48, "Mask", nullptr, {}},
+  {45, "Shadow", "Direction (\xC2\xB0)", LEffectRecordFactory<LEffectShadow>()},
+  {46, "Zoom", nullptr, LEffectRecordFactory<LEffectZoom>()},
+  {47, "Fisheye", nullptr, LEffectRecordFactory<LEffectFisheye>()},
+  {48, "Mask", nullptr, LEffectRecordFactory<LEffectMask>()},
   {49, "Diffuse", "Radius (px)", LEffectRecordFactory<LEffectDiffuse>()},
   {50, "Glow", "Glowiness (%)", LEffectRecordFactory<LEffectGlow>()},
   {1001, "Amplify", nullptr, LEffectRecordFactory<LSoundEffectAmplify>()},

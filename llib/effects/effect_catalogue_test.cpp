@@ -4,6 +4,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "llib/effects/effect_item_t.h"
 #include "llib/effects/one_parameter_effect_records.h"
@@ -86,6 +87,44 @@ TEST(EffectCatalogue, CopiesKeepTextAndPreset) {
 
   EXPECT_FALSE(LEffectCopy(LEffectItem(12)));
   EXPECT_FALSE(LEffectCopy(LEffectItem(0)));
+}
+
+}  // namespace
+
+namespace {
+
+// Every record's text reads back into the very same text, with and without
+// keys on each of its parameters.
+TEST(EffectCatalogue, EveryRecordTextSurvivesLoadAndSave) {
+  int records = 0;
+  for (int type = 1; type <= 1009; ++type) {
+    LPtr<LEffectItem> item = LEffectCreate(type);
+    if (!item) continue;
+    ++records;
+    std::string plain = Text(*item);
+    // Two keys on every parameter: nested in a record's fields, or the item's own.
+    std::string keyed = plain;
+    for (auto [none, two] : {std::pair<std::string, std::string>{"%26keys%3D0", "%26keys%3D2%26position0%3D0.25"
+                                                                  "%26value0%3D1%26position1%3D0.75%26value1%3D0"},
+                             {"&keys=0", "&keys=2&position0=0.25&value0=1&position1=0.75&value1=0"}}) {
+      for (size_t at = 0; (at = keyed.find(none, at)) != std::string::npos; at += two.size()) {
+        keyed.replace(at, none.size(), two);
+      }
+    }
+    for (const std::string& text : {plain, keyed}) {
+      LPtr<LEffectItem> first = LEffectCreate(type);
+      EXPECT_TRUE(first->LoadFromString(text.c_str())) << type << " " << text;
+      std::string saved = Text(*first);
+      LPtr<LEffectItem> second = LEffectCreate(type);
+      EXPECT_TRUE(second->LoadFromString(saved.c_str())) << type;
+      EXPECT_EQ(Text(*second), saved) << type;
+      if (text != plain) {
+        EXPECT_NE(saved, plain) << type;
+      }
+    }
+    EXPECT_EQ(Text(*LEffectCreate(type)), plain) << type;
+  }
+  EXPECT_EQ(records, 50);  // every named type but time remapping
 }
 
 }  // namespace

@@ -102,7 +102,6 @@ TEST(EffectChain, TextsLoadAndSaveBack) {
 }
 
 TEST(EffectChain, OlderZoomTextsBecomeZoomEffects) {
-  if (!LEffectCreate(46)) GTEST_SKIP() << "no zoom record yet";
   EXPECT_EQ(Types(Loaded("size=1&type0=17&data0=zoom%3D1")), std::vector<int>{46});
   EXPECT_EQ(Types(Loaded("size=1&type0=17&data0=zoom%3D0")), std::vector<int>{17});
 }

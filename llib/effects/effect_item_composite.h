@@ -20,6 +20,10 @@ enum LEffectParameterRole : uint32_t {
   kEffectParameterRetime = 1u << 4,    // split, offset, multiply
   kEffectParameterAll = 0x1Fu,
   kEffectParameterNone = 0,
+  // Keys edited on the parameter itself, never through the record.
+  kEffectParameterAllButKeys = kEffectParameterAll & ~kEffectParameterKeys,
+  // The record is enabled whatever this parameter holds.
+  kEffectParameterAllButEnabled = kEffectParameterAll & ~kEffectParameterEnabled,
 };
 
 // What a record tells about each of its parameters, in the order of its text.

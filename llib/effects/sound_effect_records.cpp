@@ -4,7 +4,7 @@ namespace {
 
 // Amplify is always enabled (its processor runs at any level); the fixed
 // effects keep one value for the whole clip but still move with it.
-constexpr uint32_t kAmplifyRoles = kEffectParameterAll & ~kEffectParameterEnabled;
+constexpr uint32_t kAmplifyRoles = kEffectParameterAllButEnabled;
 constexpr uint32_t kFixedRoles = kEffectParameterRetime;
 
 // Chorus and flanger: the same four parameters over different ranges.

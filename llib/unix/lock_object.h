@@ -16,3 +16,15 @@ public:
 private:
   std::recursive_mutex mutex_;
 };
+
+// Holds a lock object for as long as it lives.
+class LLockObjectScope {
+public:
+  explicit LLockObjectScope(LLockObject& lock) : lock_(lock) { lock_.Lock(); }
+  ~LLockObjectScope() { lock_.Unlock(); }
+  LLockObjectScope(const LLockObjectScope&) = delete;
+  LLockObjectScope& operator=(const LLockObjectScope&) = delete;
+
+private:
+  LLockObject& lock_;
+};

@@ -1,0 +1,29 @@
+#include "llib/effects/object_handle.h"
+
+namespace {
+
+// Guarded by QMHandle::GetLock().
+uint32_t lastNewHandle = 0;
+
+}  // namespace
+
+LLockObject& QMHandle::GetLock() {
+  static LLockObject lock;
+  return lock;
+}
+
+uint32_t QMHandle::New() {
+  LLockObject& lock = GetLock();
+  lock.Lock();
+  uint32_t value = ++lastNewHandle;
+  lock.Unlock();
+  return value;
+}
+
+void QMHandle::SetLast(uint32_t last) {
+  if (last == 0) return;
+  LLockObject& lock = GetLock();
+  lock.Lock();
+  lastNewHandle = last;
+  lock.Unlock();
+}

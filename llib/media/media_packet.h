@@ -1,0 +1,35 @@
+// LMediaPacket: one encoded unit (a video frame, a run of sound samples, a
+// subpicture) on its way from an encoder to a multiplexer, with its time stamps in
+// its own time base. Encoders reuse one packet for a run of GetNextPacket calls and
+// overwrite what they fill; the payload is owned.
+#pragma once
+
+#include <cstdint>
+
+#include "llib/gen/arrays.h"
+#include "llib/gen/owning_list.h"
+
+// A time stamp that is not set.
+constexpr int64_t kLMediaNoTime = INT64_MIN;
+
+enum : int32_t {
+  kLMediaPacketKeyFrame = 1,       // decoding can start here; every sound packet
+  kLMediaPacketIntra = 2,
+  kLMediaPacketPredicted = 4,
+  kLMediaPacketBidirectional = 8,
+};
+
+class LMediaPacket : public LListable {
+public:
+  LMediaPacket() = default;
+  LMediaPacket(const LMediaPacket&) = delete;
+  LMediaPacket& operator=(const LMediaPacket&) = delete;
+
+  int64_t pts = kLMediaNoTime;
+  int64_t dts = kLMediaNoTime;
+  int32_t timeBaseNum = 1;
+  int32_t timeBaseDen = 1;
+  LArray<unsigned char> payload;
+  int32_t payloadSize = 0;
+  int32_t flags = 0;
+};
