@@ -147,7 +147,10 @@ void LModelessDialog::Close(int code) {
   (void)code;
   if (!IsWindowValid())
     return;
-  SetAutoCloseOnFocusLost(false);
+  // Auto-close goes off with the window: giving back a title bar to a window about to go
+  // would only change its frame, and the desktop may hand it the focus for that.
+  autoClose_ = false;
+  classChanged_ = false;
   if (modelessWindow_ != nullptr) {
     LWindow* window = modelessWindow_;
     modelessWindow_ = nullptr;

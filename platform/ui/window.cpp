@@ -247,11 +247,19 @@ void Window::ApplyFlags() {
   // Qt hides a window whose flags change; that is no hide or show the program should see.
   QRect bounds = widget->geometry();
   bool visible = widget->isVisible();
+  bool active = widget->isActiveWindow();
   widget->muted = true;
   widget->setWindowFlags(flags);
   widget->setGeometry(bounds);
-  if (visible)
+  if (visible) {
+    // Shown again as it was: a window in the background does not take the focus.
+    bool quiet = widget->testAttribute(Qt::WA_ShowWithoutActivating);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, !active);
     widget->show();
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (active)
+      widget->activateWindow();
+  }
   widget->muted = false;
 }
 
