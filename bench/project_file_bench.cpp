@@ -4,7 +4,8 @@
 // file replaced atomically with its fsync) and the load (the read job, the checksum test
 // and the load job, every media file imported again through a stand-in of the engine's
 // import that knows what each file holds without reading it; the clips still read their
-// files' times). Goal: each under 100 ms.
+// files' times). Goal: each under 100 ms. Beside them, the load of a crafted text of
+// 200,000 records, which should take time in proportion to its size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "project/project.h"
 #include "project/project_file_open.h"
 #include "project/project_file_test_support.h"
+#include "project/project_load_job.h"
 #include "project/project_file_write.h"
 #include "project/sequence.h"
 
@@ -185,5 +187,34 @@ void LoadProject(benchmark::State& state) {
   state.counters["clips"] = double(loaded);
 }
 BENCHMARK(LoadProject)->Unit(benchmark::kMillisecond);
+
+// A crafted text of 50,000 records in each of the clip, track, track-clip and group
+// sections: what the reader does with a file far larger than any project.
+void LoadCraftedText(benchmark::State& state) {
+  constexpr int kRecords = 50000;
+  std::string text = "version=10\nhindex=1\nsecuritybookmarks=0\nfolders=0\n";
+  text += "clips=" + std::to_string(kRecords + 2) + "&relativepaths=0\nh=1&type=6\nh=2&type=1&duration=100\n";
+  for (int i = 0; i < kRecords; ++i) text += "h=" + std::to_string(10 + i) + "&type=1\n";
+  text += "tracks=" + std::to_string(kRecords) + "\n";
+  for (int i = 0; i < kRecords; ++i) text += "h=" + std::to_string(100000 + i) + "&type=1&hsequence=1\n";
+  text += "trackclips=" + std::to_string(kRecords) + "\n";
+  for (int i = 0; i < kRecords; ++i) {
+    text += "h=" + std::to_string(200000 + i) + "&horiginalclip=2&offset=" + std::to_string(i * 100) +
+            "&out=100&htrack=100000\n";
+  }
+  text += "subtitletracks=0\nsubtitleclips=0\ntransitions=0\neffectchains=0\n";
+  text += "groups=" + std::to_string(kRecords) + "\n";
+  for (int i = 0; i < kRecords; ++i) text += "members=1&hmember0=200000\n&hsequence=1\n";
+  text += "bookmarks=0\n";
+  qmtest::FakeMediaImporter importer;
+  for (auto _ : state) {
+    QMProject project;
+    QMProjectLoadProcessData load(project, importer, text.c_str(), 10);
+    LProcessInterfaceVoid quiet;
+    project.LoadFromString(quiet, load);
+  }
+  state.counters["MiB"] = double(text.size()) / (1 << 20);
+}
+BENCHMARK(LoadCraftedText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,21 +4,6 @@
 
 #include "llib/gen/owning_ptr.h"
 
-namespace {
-
-class LockScope {
-public:
-  explicit LockScope(LLockObject& lock) : lock_(lock) { lock_.Lock(); }
-  ~LockScope() { lock_.Unlock(); }
-  LockScope(const LockScope&) = delete;
-  LockScope& operator=(const LockScope&) = delete;
-
-private:
-  LLockObject& lock_;
-};
-
-}  // namespace
-
 LLockedFileListable::LLockedFileListable(const char* path, bool shared) : path_(path ? path : "") {
   if (shared) {
     sharedFile_.Open(path_.GetString());
@@ -32,7 +17,7 @@ bool LFileLocker::LockFile(const char* path, bool shared) {
   LPtr<LLockedFileListable> entry(new LLockedFileListable(path, shared));
   if (!entry->IsOpen()) return false;
   {
-    LockScope scope(lock_);
+    LLockObjectScope scope(lock_);
     for (const LLockedFileListable& held : files_) {
       // The older hold stays; the new open closes once the lock is released.
       if (std::strcmp(held.GetPath(), path) == 0) return true;
@@ -46,7 +31,7 @@ void LFileLocker::UnlockFile(const char* path) {
   if (!path) return;
   LPtr<LLockedFileListable> taken;
   {
-    LockScope scope(lock_);
+    LLockObjectScope scope(lock_);
     for (LListIterator<LLockedFileListable> at(files_); at.IsValid(); at.Next()) {
       if (std::strcmp(at->GetPath(), path) == 0) {
         taken.Assign(files_.Detach(at));
@@ -59,14 +44,14 @@ void LFileLocker::UnlockFile(const char* path) {
 void LFileLocker::UnlockAll() {
   LList<LLockedFileListable> taken;
   {
-    LockScope scope(lock_);
+    LLockObjectScope scope(lock_);
     taken.Assign(files_);
   }
 }
 
 bool LFileLocker::IsLocked(const char* path) {
   if (!path) return false;
-  LockScope scope(lock_);
+  LLockObjectScope scope(lock_);
   for (const LLockedFileListable& held : files_) {
     if (std::strcmp(held.GetPath(), path) == 0) return true;
   }
@@ -74,6 +59,6 @@ bool LFileLocker::IsLocked(const char* path) {
 }
 
 size_t LFileLocker::GetCount() {
-  LockScope scope(lock_);
+  LLockObjectScope scope(lock_);
   return files_.GetCount();
 }

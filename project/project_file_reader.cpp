@@ -1,6 +1,7 @@
 // Reading a project text of the current format (versions 7 to 10) into a cleared project,
 // and the two listers the opener runs before it: the media files and the file records.
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -63,6 +64,24 @@ public:
 
 private:
   bool Stop() { return process_.IsToStop(); }
+  // The records of the section whose header has the prefix, each line (to any line break)
+  // in line_ for the body, with its fields when the body takes them; a stop request ends
+  // the section with 1.
+  template <class Body>
+  LProcessResult EachRecord(const char* prefix, Body body) {
+    int count = SectionCount(lines_, prefix);
+    for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
+      if (Stop()) return kLProcessStopped;
+      lines_.NextLine(line_);
+      if constexpr (std::is_invocable_v<Body, LEffectFieldTable&>) {
+        LEffectFieldTable fields(line_.GetString());
+        body(fields);
+      } else {
+        body();
+      }
+    }
+    return kLProcessCompleted;
+  }
   LProcessResult Clips();
   // 1 when the import was stopped; otherwise 0, the line read or skipped.
   LProcessResult MediaLine(const char* line, LEffectFieldTable& fields, int type);
@@ -74,6 +93,9 @@ private:
   LProcessResult EffectChains();
   LProcessResult Groups();
   LProcessResult Bookmarks();
+  // The tracks of every sequence by handle (the first of a handle winning), with their
+  // sequences: tracks come only from the track section, so the index is made after it.
+  void IndexTracks();
   QMTrack* FindTrack(uint32_t handle, QMSequence** owner);
   void NoteMissing(const char* file);
   LProcessResult ApplyMediaRecord(const char* record, int type, uint32_t linkedInRecord, const char* file,
@@ -109,7 +131,40 @@ private:
   // The last project clip before the current import: what the import adds follows it.
   QMClip* knownLast_ = nullptr;
   QMClip* renamedTarget_ = nullptr;
+  // Made once the clip section is read; no project clip comes after it.
+  QMClipsByHandle<QMClip> projectClips_;
+  std::unordered_map<uint32_t, std::pair<QMTrack*, QMSequence*>> tracks_;
 };
+
+namespace {
+
+// Appends to lists that grow by thousands of items without walking them each time: the
+// last item of each list is remembered (found once, the first time the list is met).
+template <class T>
+class ListTails {
+public:
+  void Append(LList<T>& list, T* item) {
+    auto found = tails_.find(&list);
+    if (found == tails_.end()) {
+      T* last = nullptr;
+      for (T& each : list) last = &each;
+      found = tails_.emplace(&list, last).first;
+    }
+    LListIterator<T> at;
+    at.Set(found->second);
+    list.AddAfter(item, at);  // at the head of an empty list
+    found->second = item;
+  }
+  T* Last(LList<T>& list) {
+    auto found = tails_.find(&list);
+    return found == tails_.end() ? nullptr : found->second;
+  }
+
+private:
+  std::unordered_map<const LList<T>*, T*> tails_;
+};
+
+}  // namespace
 
 LProcessResult QMProjectTextLoader::Run() {
   project_.ClearProject();
@@ -146,8 +201,10 @@ LProcessResult QMProjectTextLoader::Run() {
   }
   if (Stop()) return kLProcessStopped;
 
+  if (Clips() != kLProcessCompleted) return kLProcessStopped;
+  projectClips_ = QMClipsByHandle<QMClip>(data->clips);
   for (LProcessResult (QMProjectTextLoader::*section)() :
-       {&QMProjectTextLoader::Clips, &QMProjectTextLoader::Tracks, &QMProjectTextLoader::TrackClips,
+       {&QMProjectTextLoader::Tracks, &QMProjectTextLoader::TrackClips,
         &QMProjectTextLoader::SubtitleTracks, &QMProjectTextLoader::SubtitleClips, &QMProjectTextLoader::Transitions,
         &QMProjectTextLoader::EffectChains, &QMProjectTextLoader::Groups, &QMProjectTextLoader::Bookmarks}) {
     if ((this->*section)() != kLProcessCompleted) return kLProcessStopped;
@@ -196,7 +253,9 @@ LProcessResult QMProjectTextLoader::Clips() {
       default: continue;
     }
     clip->Unmarshal(record);
-    project_.AddClip(clip);
+    LListIterator<QMClip> at;
+    at.Set(knownLast_);
+    data->clips.AddAfter(clip, at);  // the end of the list, without walking it
     knownLast_ = clip;
     if (type == kQMClipSequence && fields.GetFlag("selected", true)) data->selectedSequence = clip->handle;
   }
@@ -314,17 +373,20 @@ void QMProjectTextLoader::RenameReplaced(const char* storedName, const char* new
   }
 }
 
-QMTrack* QMProjectTextLoader::FindTrack(uint32_t handle, QMSequence** owner) {
-  if (handle == 0) return nullptr;
+void QMProjectTextLoader::IndexTracks() {
+  tracks_.clear();
   for (QMClip& clip : project_.GetCurrentData()->clips) {
     if (clip.GetType() != kQMClipSequence) continue;
     auto& sequence = static_cast<QMSequence&>(clip);
-    if (QMTrack* track = sequence.GetTrack(handle)) {
-      if (owner) *owner = &sequence;
-      return track;
-    }
+    for (QMTrack& track : sequence.tracks) tracks_.emplace(track.handle, std::make_pair(&track, &sequence));
   }
-  return nullptr;
+}
+
+QMTrack* QMProjectTextLoader::FindTrack(uint32_t handle, QMSequence** owner) {
+  auto found = handle ? tracks_.find(handle) : tracks_.end();
+  if (found == tracks_.end()) return nullptr;
+  if (owner) *owner = found->second.second;
+  return found->second.first;
 }
 
 void QMProjectTextLoader::NoteMissing(const char* file) {
@@ -345,45 +407,52 @@ void QMProjectTextLoader::DeleteImported(QMClip* clip) {
 }
 
 QMSequence* QMProjectTextLoader::SequenceNamed(LEffectFieldTable& fields) {
-  QMClip* clip = project_.GetProjectClip(HandleField(fields, "hsequence"));
+  QMClip* clip = projectClips_.Get(HandleField(fields, "hsequence"));
   if (clip && clip->GetType() == kQMClipSequence) return static_cast<QMSequence*>(clip);
   return project_.GetSequence(0);
 }
 
 LProcessResult QMProjectTextLoader::Tracks() {
   process_.SetStatus("Loading tracks...", 0);
-  int count = SectionCount(lines_, "tracks=");
-  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
-    if (Stop()) return kLProcessStopped;
-    lines_.NextLine(line_);
-    LEffectFieldTable fields(line_.GetString());
-    QMSequence* sequence = SequenceNamed(fields);
-    if (QMTrack* track = sequence->GetTrack(sequence->AddTrack(fields.GetInt("type", kQMTrackVideo)))) {
-      track->Unmarshal(line_.GetString());
-    }
-  }
-  return kLProcessCompleted;
+  ListTails<QMTrack> tails;
+  LProcessResult result = EachRecord("tracks=", [&](LEffectFieldTable& fields) {
+    // What the sequence's AddTrack makes, whose name the record then replaces.
+    int type = fields.GetInt("type", kQMTrackVideo);
+    if (type == 0) return;
+    auto* track = new QMTrack(type);
+    tails.Append(SequenceNamed(fields)->tracks, track);
+    track->Unmarshal(line_.GetString());
+  });
+  IndexTracks();
+  return result;
 }
 
 LProcessResult QMProjectTextLoader::TrackClips() {
   process_.SetStatus("Loading track clips...", 0);
-  int count = SectionCount(lines_, "trackclips=");
-  QMProjectClipIndex shown(*project_.GetCurrentData());
-  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
-    if (Stop()) return kLProcessStopped;
-    lines_.NextLine(line_);
-    LEffectFieldTable fields(line_.GetString());
+  ListTails<QMTrackClip> tails;
+  std::unordered_set<QMSequence*> grown;
+  LProcessResult result = EachRecord("trackclips=", [&](LEffectFieldTable& fields) {
     QMSequence* sequence = nullptr;
     QMTrack* track = FindTrack(HandleField(fields, "htrack"), &sequence);
-    const QMClip* original = track ? shown.Get(HandleField(fields, "horiginalclip")) : nullptr;
-    if (!original) continue;
+    const QMClip* original = track ? projectClips_.Get(HandleField(fields, "horiginalclip")) : nullptr;
+    if (!original) return;
     auto* clip = new QMTrackClip(*original, fields.GetInt("offset", 0));
     clip->Unmarshal(line_.GetString());
     if (original->IsClipStill()) clip->SetDuration(clip->GetOut(true));
     project_.ClampClipPositions(*clip);
-    track->AddClipOrdered(clip);
-    sequence->UpdateDuration(false);
-  }
+    // In offset order: a file lists each track's clips so, and a clip at or after the
+    // last one goes after it straight away.
+    QMTrackClip* last = tails.Last(track->clips);
+    if (track->clips.IsEmpty() || (last && last->offset <= clip->offset)) {
+      tails.Append(track->clips, clip);
+    } else {
+      track->AddClipOrdered(clip);
+    }
+    grown.insert(sequence);
+  });
+  // The full length follows the clips; the play region keeps the record's values.
+  for (QMSequence* sequence : grown) sequence->UpdateDuration(false);
+  if (result != kLProcessCompleted) return result;
   // A link to a track clip the sequence does not hold is dropped.
   for (QMClip& item : project_.GetCurrentData()->clips) {
     if (item.GetType() != kQMClipSequence) continue;
@@ -402,98 +471,80 @@ LProcessResult QMProjectTextLoader::TrackClips() {
 }
 
 LProcessResult QMProjectTextLoader::SubtitleTracks() {
-  int count = SectionCount(lines_, "subtitletracks=");
-  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
-    if (Stop()) return kLProcessStopped;
-    lines_.NextLine(line_);
-    LEffectFieldTable fields(line_.GetString());
+  return EachRecord("subtitletracks=", [&](LEffectFieldTable& fields) {
     SequenceNamed(fields)->subtitleTrack.Unmarshal(line_.GetString());
-  }
-  return kLProcessCompleted;
+  });
 }
 
 LProcessResult QMProjectTextLoader::SubtitleClips() {
-  int count = SectionCount(lines_, "subtitleclips=");
-  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
-    if (Stop()) return kLProcessStopped;
-    lines_.NextLine(line_);
-    LEffectFieldTable fields(line_.GetString());
-    uint32_t handle = HandleField(fields, "hsubtitletrack");
-    QMSequence* owner = nullptr;
-    for (QMClip& clip : project_.GetCurrentData()->clips) {
-      if (clip.GetType() != kQMClipSequence || handle == 0) continue;
-      if (static_cast<QMSequence&>(clip).subtitleTrack.handle == handle) owner = &static_cast<QMSequence&>(clip);
-    }
-    if (!owner) continue;
+  // The sequence of each subtitle track's handle, the last of a handle winning.
+  std::unordered_map<uint32_t, QMSequence*> owners;
+  for (QMClip& clip : project_.GetCurrentData()->clips) {
+    if (clip.GetType() != kQMClipSequence) continue;
+    auto& sequence = static_cast<QMSequence&>(clip);
+    if (sequence.subtitleTrack.handle != 0) owners[sequence.subtitleTrack.handle] = &sequence;
+  }
+  return EachRecord("subtitleclips=", [&](LEffectFieldTable& fields) {
+    auto owner = owners.find(HandleField(fields, "hsubtitletrack"));
+    if (owner == owners.end()) return;
     LPtr<QMSubtitleClip> subtitle(QMNewSubtitleClip());
     if (!subtitle) {
       ++data_.skippedSubtitleClips;
-      continue;
+      return;
     }
     subtitle->Unmarshal(line_.GetString());
     subtitle->startOffset = fields.GetInt("offset", 0);
-    owner->subtitleTrack.clips.AddTop(subtitle.Detach());
-  }
-  return kLProcessCompleted;
+    owner->second->subtitleTrack.clips.AddTop(subtitle.Detach());
+  });
 }
 
 LProcessResult QMProjectTextLoader::Transitions() {
   process_.SetStatus("Loading transitions...", 0);
-  int count = SectionCount(lines_, "transitions=");
-  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
-    if (Stop()) return kLProcessStopped;
-    lines_.NextLine(line_);
+  return EachRecord("transitions=", [&]() {
     QMTransitionRecord read = QMTransitionReadRecord(line_.GetString(), data_.version);
     QMTrack* track = FindTrack(read.htrack, nullptr);
-    if (!track || read.type == 0) continue;
+    if (!track || read.type == 0) return;
     if (read.newer) {
       data_.unsupportedTransitions = true;
-      continue;
+      return;
     }
-    if (!read.transition) continue;
+    if (!read.transition) return;
     uint32_t first = read.transition->hclipa;
     // A transition the track does not take is deleted with the pointer.
     track->SetTransition(first, read.transition);
-  }
-  return kLProcessCompleted;
+  });
 }
 
 LProcessResult QMProjectTextLoader::EffectChains() {
   process_.SetStatus("Loading effects...", 0);
-  int count = SectionCount(lines_, "effectchains=");
   // Every clip by handle, the first of a handle winning as in the project's own look-up:
   // each project clip, then a sequence's track clips.
-  std::unordered_map<uint32_t, QMClip*> clips;
+  QMClipsByHandle<QMClip> clips;
   for (QMClip& clip : project_.GetCurrentData()->clips) {
-    clips.emplace(clip.handle, &clip);
+    clips.Add(clip);
     if (clip.GetType() != kQMClipSequence) continue;
     for (QMTrack& track : static_cast<QMSequence&>(clip).tracks) {
-      for (QMTrackClip& placed : track.clips) clips.emplace(placed.handle, &placed);
+      for (QMTrackClip& placed : track.clips) clips.Add(placed);
     }
   }
-  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
-    if (Stop()) return kLProcessStopped;
-    lines_.NextLine(line_);
-    LEffectFieldTable fields(line_.GetString());
-    uint32_t handle = HandleField(fields, "hclip");
-    auto found = handle ? clips.find(handle) : clips.end();
-    if (found == clips.end()) continue;
-    QMClip* clip = found->second;
+  return EachRecord("effectchains=", [&](LEffectFieldTable& fields) {
+    QMClip* clip = clips.Get(HandleField(fields, "hclip"));
+    if (!clip) return;
     bool unsupported = false;
     clip->GetEffectChain().LoadFromString(line_.GetString(), &unsupported);
     clip->SetChanged(true);
     if (unsupported) data_.unsupportedEffects = true;
-    if (!data_.presets) continue;
+    if (!data_.presets) return;
     for (LEffectItem& effect : clip->GetEffectChain().effects) {
       if (effect.GetType() != 48 && !data_.presets->IsStoredPreset(effect)) effect.SetPresetName("Custom");
     }
-  }
-  return kLProcessCompleted;
+  });
 }
 
 LProcessResult QMProjectTextLoader::Groups() {
   int count = SectionCount(lines_, "groups=");
   LStringLongTemplate<char> second;
+  ListTails<QMGroup> tails;
   for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
     if (Stop()) return kLProcessStopped;
     lines_.NextLine(line_);
@@ -502,23 +553,18 @@ LProcessResult QMProjectTextLoader::Groups() {
     LEffectFieldTable fields(line_.GetString());
     auto* group = new QMGroup;
     group->Unmarshal(line_.GetString());
-    SequenceNamed(fields)->groups.AddBottom(group);
+    tails.Append(SequenceNamed(fields)->groups, group);
   }
   return kLProcessCompleted;
 }
 
 LProcessResult QMProjectTextLoader::Bookmarks() {
-  int count = SectionCount(lines_, "bookmarks=");
-  for (int i = 0; i < count && !lines_.AtEnd(); ++i) {
-    if (Stop()) return kLProcessStopped;
-    lines_.NextLine(line_);
-    LEffectFieldTable fields(line_.GetString());
-    if (HandleField(fields, "hsequence") == 0) continue;
+  return EachRecord("bookmarks=", [&](LEffectFieldTable& fields) {
+    if (HandleField(fields, "hsequence") == 0) return;
     // The bookmark keeps at most 259 bytes of the name, cut at a character boundary.
     SequenceNamed(fields)->AddBookmark(fields.GetText("name"), fields.GetInt("position", 0),
                                        QMInt2Color(fields.GetInt("color", 0)));
-  }
-  return kLProcessCompleted;
+  });
 }
 
 void QMProjectTextLoader::RaiseHandleCounter() {

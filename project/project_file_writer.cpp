@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kProjectFileVersion = 10;
 
+using ProjectClips = QMClipsByHandle<const QMClip>;
+
 class Sections {
 public:
   explicit Sections(LStringLongTemplate<char>& text) : out_(text) {}
@@ -48,14 +50,14 @@ private:
 };
 
 // A sound clip and the video clip of its file, each naming the other: written as a pair.
-const QMClip* LinkedVideoOf(const QMProjectClipIndex& clips, const QMClip& sound) {
+const QMClip* LinkedVideoOf(const ProjectClips& clips, const QMClip& sound) {
   if (sound.GetType() != kQMClipSound || sound.GetLinkedClip() == 0) return nullptr;
   const QMClip* video = clips.Get(sound.GetLinkedClip());
   if (!video || video->GetType() != kQMClipVideo || video->GetLinkedClip() != sound.handle) return nullptr;
   return video;
 }
 
-bool IsWrittenAfterItsSound(const QMProjectClipIndex& clips, const QMClip& video) {
+bool IsWrittenAfterItsSound(const ProjectClips& clips, const QMClip& video) {
   if (video.GetType() != kQMClipVideo || video.GetLinkedClip() == 0) return false;
   const QMClip* sound = clips.Get(video.GetLinkedClip());
   return sound && LinkedVideoOf(clips, *sound) == &video;
@@ -75,7 +77,7 @@ void ReplaceField(LStringLongTemplate<char>& record, const char* field, const ch
   record.Assign(patched);
 }
 
-void MarshalClip(const QMProjectClipIndex& project, const QMClip& clip, bool relativePaths,
+void MarshalClip(const ProjectClips& project, const QMClip& clip, bool relativePaths,
                  LStringLongTemplate<char>& record) {
   clip.Marshal(record);
   if (relativePaths && clip.IsClipFile()) {
@@ -131,7 +133,7 @@ void QMProject::GetStateString(LStringLongTemplate<char>& text, bool relativePat
   out.Header("securitybookmarks=%i\n", 0);
   if (!data) return;
   LStringLongTemplate<char> record(1024u);
-  QMProjectClipIndex clips(*data);
+  ProjectClips clips(data->clips);
 
   out.Header("folders=%i\n", int(data->bins.GetCount()));
   for (const QMFolder& bin : data->bins) {
