@@ -97,6 +97,11 @@ void QMClip::SetSourceOut(int value) {
   changed_ = true;
 }
 
+void QMClip::SetSourceDuration(int value) {
+  fullLength_ = value;
+  changed_ = true;
+}
+
 void QMClip::CopyFrom(const QMClip& other) {
   if (&other == this) return;
   name_ = other.name_;
