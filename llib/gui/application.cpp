@@ -4,6 +4,7 @@
 #include <atomic>
 #include <vector>
 
+#include "llib/gui/main_menu.h"
 #include "platform/ui/gui_application.h"
 
 int LApplication::iDontQuitCounter = 0;
@@ -51,3 +52,7 @@ void LApplication::ShowApplication() {
 bool LApplication::IsApplicationEventLoopFinished() { return gEventLoopFinished.load(); }
 
 void LApplication::SetApplicationEventLoopFinished(bool finished) { gEventLoopFinished.store(finished); }
+
+void LApplication::DisableMenus() { LMainMenu::DisableMenus(); }
+
+void LApplication::EnableMenus() { LMainMenu::EnableMenus(); }

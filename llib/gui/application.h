@@ -1,6 +1,7 @@
 // LApplication: what the window layer needs of the application shell: the stack of modal
 // windows (its top is the window the user must deal with first), the quit-inhibit counter,
-// whether the application is the one in front, and whether its event loop has ended.
+// the menu bar turned off and on, whether the application is the one in front, and whether
+// its event loop has ended.
 // Main thread only, but for IsApplicationEventLoopFinished.
 #pragma once
 
@@ -28,6 +29,10 @@ public:
   // Set by the shell when its event loop has returned; any thread may ask.
   static bool IsApplicationEventLoopFinished();
   static void SetApplicationEventLoopFinished(bool finished);
+
+  // The whole menu bar off and on again, counted (LMainMenu).
+  static void DisableMenus();
+  static void EnableMenus();
 
   // While above 0, closing or quitting the main window does nothing.
   static int iDontQuitCounter;

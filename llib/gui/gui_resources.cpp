@@ -23,7 +23,17 @@ bool LGuiGetResourcesFolder(LFilePathBuffer& out) {
       return true;
     }
   }
-  return LGetInstalledApplicationLXAResourcesFolder(out);
+  if (LGetInstalledApplicationLXAResourcesFolder(out)) return true;
+#ifdef QM_SOURCE_RESOURCES_FOLDER
+  // A program run from the build tree (tools/run, the tests) has no installed folder: it
+  // takes the source tree's.
+  if (LFile::IsFolder(QM_SOURCE_RESOURCES_FOLDER) && sizeof QM_SOURCE_RESOURCES_FOLDER <= sizeof out) {
+    memcpy(out, QM_SOURCE_RESOURCES_FOLDER, sizeof QM_SOURCE_RESOURCES_FOLDER);
+    return true;
+  }
+#endif
+  out[0] = 0;
+  return false;
 }
 
 void LGuiSetResourcesFolder(const char* folder) {

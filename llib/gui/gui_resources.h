@@ -1,12 +1,13 @@
-// Where the painting layer finds the pictures and icons the program ships: the folder
-// "resources" of the installed application, one sub-folder per format ("png/321.png",
-// "icns/302.icns"). A program run from elsewhere (a test, the build tree) names its own.
+// Where the window and painting layers find what the program ships (pictures, icons,
+// interface files): the folder "resources" of the installed application, one sub-folder
+// per format ("png/321.png", "icns/302.icns", "ui/about.xml"). A program run from the build
+// tree without an installed folder takes the source tree's; a test may name its own.
 #pragma once
 
 #include "llib/unix/file.h"
 
-// The folder named last by LGuiSetResourcesFolder, else the installed one; false when
-// there is none.
+// The folder named last by LGuiSetResourcesFolder, else the installed one, else the
+// source tree's; false when there is none.
 bool LGuiGetResourcesFolder(LFilePathBuffer& out);
 // Null or empty goes back to the installed folder. Meant for start-up, before painting.
 void LGuiSetResourcesFolder(const char* folder);

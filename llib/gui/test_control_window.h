@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "llib/gui/window.h"
@@ -15,6 +17,44 @@
 #include "platform/ui/test_gui_application.h"
 
 namespace qmtest {
+
+// Runs later on the main loop, that is inside the modal loop of a window being run.
+inline void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+inline QWidget* ControlWidget(LWindow& window, int id) {
+  ControlRef control = window.FindControlHandle(id);
+  return control != nullptr ? platform::ui::NativeWidget(control) : nullptr;
+}
+
+// A click into the middle of the control, as the user makes it.
+inline void ClickControl(LWindow& window, int id) {
+  QWidget* widget = ControlWidget(window, id);
+  ASSERT_NE(widget, nullptr) << "no control " << id;
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// A key pressed while the window is in front, sent where the desktop sends it.
+inline void PressKey(LWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* top = platform::ui::NativeWidget(window.GetWindowRef());
+  QTest::keyClick(top->focusWidget() != nullptr ? top->focusWidget() : top, key, modifiers);
+}
+
+// Ends a modal run that a failed test would leave waiting forever: after the time, the
+// window is closed with Cancel and the test fails.
+class ModalWatchdog {
+public:
+  explicit ModalWatchdog(LWindow& window, int ms = 30000) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [&window] {
+      ADD_FAILURE() << "the modal run did not end";
+      window.Close(kLCommandCancel);
+    });
+    timer_.start(ms);
+  }
+
+private:
+  QTimer timer_;
+};
 
 class RecordingWindow : public LWindow {
 public:
@@ -40,10 +80,7 @@ public:
     return false;  // stays open for the test
   }
 
-  QWidget* Widget(int id) {
-    ControlRef control = FindControlHandle(id);
-    return control != nullptr ? platform::ui::NativeWidget(control) : nullptr;
-  }
+  QWidget* Widget(int id) { return ControlWidget(*this, id); }
 
   std::vector<int> commands;
   int enables = 0;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "llib/gui/application.h"
+#include "llib/gui/menu_event_queue_clearer.h"
 #include "llib/gui/modal.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/timer_handler.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "llib/gen/gui_color.h"
 #include "llib/gen/small_map.h"
@@ -22,6 +23,9 @@
 
 class LGuiIcon;
 class LGuiJPG;
+class LMenuEventQueueClearer;
+class LModeless;
+class LPopupMenu;
 
 using WindowRef = platform::ui::Window*;
 using ControlRef = platform::ui::View*;
@@ -75,6 +79,70 @@ public:
   virtual void EvAppActivate() {}
   virtual void EvAppDeactivate() {}
 
+  // ---- Menu items: the main window acts on the menu bar; other windows do nothing. ----
+  // Lists of ids end at 0.
+  virtual void EnableMenuItem(int id, bool enable) {
+    (void)id;
+    (void)enable;
+  }
+  virtual void EnableMenuItemList(const int* ids, bool enable) {
+    (void)ids;
+    (void)enable;
+  }
+  virtual void EnableMenuItemRange(int first, int last, bool enable) {
+    (void)first;
+    (void)last;
+    (void)enable;
+  }
+  virtual void EnableMenuItems(const int* ids, bool enable) {
+    (void)ids;
+    (void)enable;
+  }
+  virtual void CheckMenuItem(int id, bool on) {
+    (void)id;
+    (void)on;
+  }
+  // Clears the marks of first to last, then marks id.
+  virtual void CheckMenuItem(int first, int last, int id) {
+    (void)first;
+    (void)last;
+    (void)id;
+  }
+  virtual void CheckMenuRadioItem(int first, int last, int id) {
+    (void)first;
+    (void)last;
+    (void)id;
+  }
+  virtual void SetMenuItemText(int id, const char* text) {
+    (void)id;
+    (void)text;
+  }
+  virtual void SetMenuItemText(int id, const char* text, unsigned flags) {
+    (void)id;
+    (void)text;
+    (void)flags;
+  }
+  // The key map (LKeyToCommandMap entries, count of them) is not used.
+  virtual void SetMenuItemText(int id, const char* text, const void* keyMap, int count) {
+    (void)id;
+    (void)text;
+    (void)keyMap;
+    (void)count;
+  }
+  virtual void RemoveMenuItem(int id) { (void)id; }
+  // After the item with command afterId.
+  virtual void InsertMenuItem(int afterId, int id, const char* text, unsigned flags) {
+    (void)afterId;
+    (void)id;
+    (void)text;
+    (void)flags;
+  }
+  virtual void InsertMenuItemSeparator(int afterId) { (void)afterId; }
+  virtual void InsertMenuItemSeparator(int afterId, unsigned id) {
+    (void)afterId;
+    (void)id;
+  }
+
   // ---- Creation (true on success) ----
   bool CreateCarbonWindow(int width, int height, platform::ui::WindowClass windowClass, uint32_t attributes, int brush);
   bool CreateResizableModelessWindow(int width, int height);
@@ -86,6 +154,9 @@ public:
   // Sheets are not used: these make application-modal windows of the same size.
   bool CreateSheetWindow(int width, int height, uint32_t attributes);
   bool CreateNonResizableSheetWindow(int width, int height);
+  // The window named windowName in the interface file "resources/ui/<file>.xml", with its
+  // controls, placed as the file says; false when either is missing or the file is damaged.
+  bool CreateFromNIB(const char* file, const char* windowName);
   // A pane with the id inside host, parked out of sight until laid out.
   bool CreateEmbeddedWindow(LWindow& host, int id);
   void DestroyEmbeddedWindow();
@@ -172,6 +243,25 @@ public:
   // While a pop-up menu is shown, commands are recorded here instead of run.
   static bool bIsUsingPopupMenu;
   static int idPopupMenuItemSelected;
+  // How many menus are open; key maps take no keys while any is.
+  static unsigned uMenuRefCount;
+
+  // ---- Pop-up menus (window_popup_menu.cpp) ----
+  // At the mouse; the chosen item's command reaches this window's command handling.
+  void DisplayPopupMenu(const LPopupMenu& menu);
+  // The menu's left (right) edge at the point of the window's content.
+  void DisplayPopupMenuAtPointLeftAlign(const LPopupMenu& menu, const LPoint& point);
+  void DisplayPopupMenuAtPointRightAlign(const LPopupMenu& menu, const LPoint& point);
+  // At the screen point (a little lower).
+  void _DisplayPopupMenu(const LPopupMenu& menu, int x, int y);
+  // Made on the first menu that opens over this window.
+  LMenuEventQueueClearer& GetMenuEventQueueClearer();
+
+  // ---- The standard buttons of dialogs (window_button_row.cpp) ----
+  // Help bottom left, OK bottom right and Cancel to its left, in the area.
+  void LayoutOkCancelHelp(int x, int y, int width, int height);
+  // The same, and the extra button left of Cancel, at least 100 wide.
+  void LayoutOkCancelHelpSpecial(int extraId, int x, int y, int width, int height);
 
   // ---- Controls: lookup, geometry, text and redraw ----
   static ControlRef FindControlHandle(ControlRef root, int id);
@@ -253,21 +343,10 @@ public:
   void MoveInputUpDownPixels(int id, int x, int y, int width, int height = 28);
   void MoveDateTimePickerPixels(int id, int x, int y, int width, int height);
   static bool IsControlScrollView(ControlRef control);
-  // Menu-item operations that the main window implements; nothing here.
-  virtual void CheckMenuItem(int id, bool on) {
-    (void)id;
-    (void)on;
-  }
-  virtual void CheckMenuItem(int a, int b, int c) {
-    (void)a;
-    (void)b;
-    (void)c;
-  }
-  virtual void CheckMenuRadioItem(int a, int b, int c) {
-    (void)a;
-    (void)b;
-    (void)c;
-  }
+  // A large button with the note below its title; a click posts its id as a command.
+  ControlRef AddCommandLink(int id, const char* text, const char* note);
+  // 0 by 0 for a control that is no command link.
+  void MeasureCommandLinkButtonSizePixels(int id, int& width, int& height);
   // After a live change of a track bar, scroll bar or up-down control: the queued window
   // events are dispatched unless the control says not to ('SBcl' 0).
   static void _ClearEventsAfterLiveChange(ControlRef control);
@@ -649,9 +728,16 @@ public:
   bool IsClosing() const { return closing_; }
 
 protected:
+  friend class LModeless;
   // Installs the window event handler on the window (for the kinds _Run listens to).
   void InstallWindowEventHandler();
   platform::ui::EventStatus WindowEventHandler(platform::ui::Event& event);
+  // What activation and deactivation do: the controls brought up to date, the window
+  // redrawn, EvActivate and the hook; or the hook and EvDeactivate.
+  void OnActivate();
+  void OnDeactivate();
+  // The menu events of menus shown over this window.
+  platform::ui::EventStatus MenuEventHandler(platform::ui::Event& event);
   // The command handling after the reserved commands: the four-digit rule, Help, the
   // commands left to the system, then Command and EnableControls.
   platform::ui::EventStatus HandleCommandEvent(uint32_t command);
@@ -683,6 +769,7 @@ private:
   void ChangeAttributes(uint32_t add, uint32_t remove);
 
   platform::ui::EventHandlerRef windowHandler_ = 0;
+  std::unique_ptr<LMenuEventQueueClearer> menuClearer_;
   // Tells this object apart from a later one at the same address.
   uint64_t serial_;
 };

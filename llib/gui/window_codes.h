@@ -112,6 +112,8 @@ inline constexpr uint32_t kLTagButtonUp = FourCharCode("Beup");
 inline constexpr uint32_t kLTagButtonDown = FourCharCode("Bedn");
 inline constexpr uint32_t kLTagDatePicker = FourCharCode("Cptd");
 inline constexpr uint32_t kLTagImageSelectionList = FourCharCode("islt");
+inline constexpr uint32_t kLTagScrollView = FourCharCode("Thic");    // on a scroll view and its content
+inline constexpr uint32_t kLTagEmbeddedWindow = FourCharCode("Thew");  // on an embedded window's root
 
 // Kinds of controls that no stand-in view makes but that the window layer still knows.
 inline constexpr uint32_t kLKindClassicEditText = FourCharCode("etxt");

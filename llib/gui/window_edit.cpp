@@ -16,7 +16,7 @@
 #include "platform/ui/key_codes.h"
 #include "platform/ui/clipboard_text.h"
 #include "platform/ui/key_events.h"
-#include "platform/ui/popup_menu.h"
+#include "platform/ui/menu.h"
 
 using platform::ui::Event;
 using platform::ui::EventStatus;
@@ -589,15 +589,16 @@ bool LWindow::_DisplayInputOrSimpleTextContextMenu(int id) {
   bool readOnly = control->IsReadOnly();
   bool empty = start == end;
   enum { kCut = 1, kCopy = 2, kPaste = 3 };
-  std::vector<ui::PopupMenuItem> items = {
-      {"Cut", kCut, !readOnly && !empty, false},
-      {"Copy", kCopy, !empty, false},
-      {"Paste", kPaste, !readOnly && ui::ClipboardHasText(), false},
-  };
+  ui::Menu* menu = ui::Menu::Create();
+  menu->SetItemEnabled(menu->AppendItem("Cut", kCut), !readOnly && !empty);
+  menu->SetItemEnabled(menu->AppendItem("Copy", kCopy), !empty);
+  menu->SetItemEnabled(menu->AppendItem("Paste", kPaste), !readOnly && ui::ClipboardHasText());
   bIsUsingPopupMenu = true;
-  idPopupMenuItemSelected = static_cast<int>(ui::PopUpMenuAtPoint(items, ui::GetMouseScreenPosition()));
+  idPopupMenuItemSelected = static_cast<int>(menu->PopUp(ui::GetMouseScreenPosition()));
   bIsUsingPopupMenu = false;
+  menu->Dispose();
   int chosen = idPopupMenuItemSelected;
+  idPopupMenuItemSelected = 0;
   if (chosen == 0 || !View::IsValid(control))
     return false;
   if (readOnly) {

@@ -116,7 +116,27 @@ void LWindowInstallPostedEventHandler() { LWindowPostedEvents::Install(); }
 
 // ---- The window event handler ----
 
+void LWindow::OnActivate() {
+  BubbleTipHide();
+  if (initialised_) {
+    EnableControls();
+    RedrawWindow();
+  }
+  EvActivate();
+  CheckAndHandleWindowEvent(kLHookActivated);
+}
+
+void LWindow::OnDeactivate() {
+  BubbleTipHide();
+  if (!IsWindowMinimized())
+    RedrawWindow();
+  CheckAndHandleWindowEvent(kLHookDeactivated);
+  EvDeactivate();
+}
+
 EventStatus LWindow::WindowEventHandler(Event& event) {
+  if (event.GetClass() == ui::kEventClassMenu)
+    return MenuEventHandler(event);
   if (event.GetClass() == ui::kEventClassCommand) {
     CommandRecord record;
     if (event.GetKind() != ui::kEventCommandProcess || !event.GetCommand(&record))
@@ -154,20 +174,10 @@ EventStatus LWindow::WindowEventHandler(Event& event) {
     case ui::kEventWindowActivated:
       if (modal_ && !LApplication::IsModalWindowAvailable(window_))
         return EventStatus::kHandled;
-      BubbleTipHide();
-      if (initialised_) {
-        EnableControls();
-        RedrawWindow();
-      }
-      EvActivate();
-      CheckAndHandleWindowEvent(kLHookActivated);
+      OnActivate();
       return EventStatus::kNotHandled;
     case ui::kEventWindowDeactivated:
-      BubbleTipHide();
-      if (!IsWindowMinimized())
-        RedrawWindow();
-      CheckAndHandleWindowEvent(kLHookDeactivated);
-      EvDeactivate();
+      OnDeactivate();
       return EventStatus::kNotHandled;
     case ui::kEventWindowGetClickActivation:
       // A modal window under another one neither activates nor takes the click.

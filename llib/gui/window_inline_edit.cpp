@@ -1,9 +1,9 @@
 // The inline edit that lists and trees rename with: a hidden field shown over an item; while
 // it is open, Return, OK, a click elsewhere or the window going to the back accept it, and
 // Escape or Cancel cancel it. Both only run the registered command: the owner closes it.
+#include "llib/gui/application.h"
 #include "llib/gui/window.h"
 #include "platform/ui/key_codes.h"
-#include "llib/gui/window_services.h"
 
 using platform::ui::Event;
 using platform::ui::EventStatus;
@@ -13,12 +13,6 @@ using platform::ui::View;
 namespace ui = platform::ui;
 
 namespace {
-
-
-void EnableMenuBar(bool enable) {
-  if (auto enableMenuBar = LWindowServices::Current().enableMenuBar)
-    enableMenuBar(enable);
-}
 
 bool IsOver(ControlRef control, const Event& event) {
   Point point;
@@ -118,7 +112,7 @@ void LWindow::InlineEditOpen(int id) {
   _SetFocus(control);
   control->SetCursor(ui::CursorShape::kArrow);
   inlineEdit_ = control;
-  EnableMenuBar(false);
+  LApplication::DisableMenus();
 }
 
 void LWindow::InlineEditClose(int id) {
@@ -132,7 +126,7 @@ void LWindow::InlineEditClose(int id) {
   bool wasOpen = inlineEdit_ != nullptr;
   inlineEdit_ = nullptr;
   if (wasOpen)
-    EnableMenuBar(true);
+    LApplication::EnableMenus();
   BubbleTipHide();
 }
 

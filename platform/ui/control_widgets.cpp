@@ -13,9 +13,12 @@
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QTextBlock>
+#include <QPainterPath>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include "platform/ui/native_widgets.h"
+#include "platform/ui/theme_font.h"
 
 namespace platform::ui {
 namespace {
@@ -541,6 +544,8 @@ void TabsWidget::resizeEvent(QResizeEvent* event) {
   bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
 }
 
+int TabsWidget::ContentTop() const { return bar_->sizeHint().height(); }
+
 void TabsWidget::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionTabWidgetFrame frame;
@@ -552,12 +557,183 @@ void TabsWidget::paintEvent(QPaintEvent*) {
   painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
 }
 
+// ---- Scroll views ----
+
+ScrollViewWidget::ScrollViewWidget(View* view, QWidget* parent)
+    : QWidget(parent), view_(view), horizontal_(new QScrollBar(Qt::Horizontal, this)),
+      vertical_(new QScrollBar(Qt::Vertical, this)) {
+  horizontal_->hide();
+  vertical_->hide();
+  for (QScrollBar* bar : {horizontal_, vertical_}) {
+    connect(bar, &QScrollBar::valueChanged, this, [this](int) {
+      if (!refreshing_)
+        ScrollContentTo({horizontal_->value(), vertical_->value()});
+    });
+  }
+  // Told that the content's answers changed.
+  view->InstallHandler({{kEventClassScrollable, kEventScrollableInfoChanged}}, [this](Event&) {
+    Refresh();
+    return EventStatus::kHandled;
+  });
+}
+
+View* ScrollViewWidget::Content() const {
+  const auto& subviews = view_->GetSubviews();
+  return subviews.empty() ? nullptr : subviews.front();
+}
+
+void ScrollViewWidget::SetBars(bool horizontal, bool vertical) {
+  wantHorizontal_ = horizontal;
+  wantVertical_ = vertical;
+  Refresh();
+}
+
+void ScrollViewWidget::SetAutoHide(bool autoHide) {
+  autoHide_ = autoHide;
+  Refresh();
+}
+
+bool ScrollViewWidget::IsBarShown(bool horizontal) const {
+  return !(horizontal ? horizontal_ : vertical_)->isHidden();
+}
+
+void ScrollViewWidget::Refresh() {
+  View* content = Content();
+  Event info(kEventClassScrollable, kEventScrollableGetInfo);
+  Point image, page, origin;
+  bool answered = content != nullptr && content->Send(info, SendOption::kDontPropagate) == EventStatus::kHandled &&
+                  info.GetPoint(kEventParamImageSize, &image) && info.GetPoint(kEventParamViewSize, &page) &&
+                  info.GetPoint(kEventParamOrigin, &origin);
+  if (content != nullptr)
+    info.GetPoint(kEventParamLineSize, &line_);
+  refreshing_ = true;
+  struct Axis {
+    QScrollBar* bar;
+    bool wanted;
+    int image, page, origin, line;
+  };
+  for (const Axis& axis : {Axis{horizontal_, wantHorizontal_, image.x, page.x, origin.x, line_.x},
+                           Axis{vertical_, wantVertical_, image.y, page.y, origin.y, line_.y}}) {
+    int maximum = std::max(0, axis.image - axis.page);
+    axis.bar->setRange(0, maximum);
+    axis.bar->setPageStep(std::max(1, axis.page));
+    axis.bar->setSingleStep(std::max(1, axis.line));
+    axis.bar->setValue(axis.origin);
+    axis.bar->setVisible(answered && axis.wanted && (!autoHide_ || maximum > 0));
+  }
+  refreshing_ = false;
+  PlaceBars();
+}
+
+void ScrollViewWidget::PlaceBars() {
+  int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  bool both = !horizontal_->isHidden() && !vertical_->isHidden();
+  horizontal_->setGeometry(0, height() - thickness, width() - (both ? thickness : 0), thickness);
+  vertical_->setGeometry(width() - thickness, 0, thickness, height() - (both ? thickness : 0));
+  horizontal_->raise();
+  vertical_->raise();
+}
+
+void ScrollViewWidget::ScrollContentTo(Point origin) {
+  View* content = Content();
+  if (content == nullptr)
+    return;
+  Event scroll(kEventClassScrollable, kEventScrollableScrollTo);
+  scroll.SetPoint(kEventParamOrigin, origin);
+  content->Send(scroll, SendOption::kDontPropagate);
+}
+
 void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (QObject* child : children()) {
-    if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && ViewOfWidget(widget) != nullptr)
-      widget->setGeometry(rect());
+  for (View* child : view_->GetSubviews())
+    child->SetFrame({0, 0, width(), height()});
+  Refresh();
+}
+
+void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
+  View* content = Content();
+  QPoint steps = event->angleDelta() / 120;
+  if (content == nullptr || steps.isNull()) {
+    QWidget::wheelEvent(event);
+    return;
   }
+  bool horizontal = steps.y() == 0;
+  Event wheel(kEventClassMouse, kEventMouseWheelMoved);
+  wheel.SetParameter(kEventParamMouseWheelAxis, kTypeUInt32, horizontal ? 1 : 0);
+  wheel.SetParameter(kEventParamMouseWheelDelta, kTypeLong, horizontal ? steps.x() : steps.y());
+  event->accept();
+  if (content->Send(wheel, SendOption::kDontPropagate) == EventStatus::kHandled || !View::IsValid(content))
+    return;
+  if (!(horizontal ? wantHorizontal_ : wantVertical_))
+    return;
+  Point origin{horizontal_->value(), vertical_->value()};
+  if (horizontal)
+    origin.x -= steps.x() * 3 * line_.x;
+  else
+    origin.y -= steps.y() * 3 * line_.y;
+  ScrollContentTo(origin);
+}
+
+// ---- Command links ----
+
+CommandLinkWidget::CommandLinkWidget(View* view, QWidget* parent) : QAbstractButton(parent), view_(view) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_Hover);
+}
+
+void CommandLinkWidget::enterEvent(QEnterEvent* event) {
+  hover_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void CommandLinkWidget::leaveEvent(QEvent* event) {
+  hover_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+// The places of the parts follow the measure that callers size the button with
+// (CommandLinkTitleFont, theme_font.h).
+void CommandLinkWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  bool lit = hover_ || isDown();
+  int w = width(), h = height();
+  if (hover_) {
+    QLinearGradient shade(0, 2, 0, h - 3);
+    shade.setColorAt(0, QColor(0xDC, 0xDC, 0xDC));
+    shade.setColorAt(1, QColor(0xFA, 0xFA, 0xFA));
+    painter.fillRect(2, 2, w - 4, h - 4, shade);
+  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(lit ? QColor(Qt::black) : palette().color(QPalette::Mid));
+  painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 3, 3);
+  QFont titleFont = CommandLinkTitleFont();
+  QFontMetrics metrics(titleFont);
+  int th = metrics.height();
+  int tw = metrics.horizontalAdvance(text());
+  // The arrow, 16 by 16, beside the title.
+  QPointF arrowAt(13, 13 + (th - 16) / 2.0);
+  QPainterPath arrow;
+  arrow.moveTo(arrowAt + QPointF(2, 6));
+  arrow.lineTo(arrowAt + QPointF(9, 6));
+  arrow.lineTo(arrowAt + QPointF(9, 2));
+  arrow.lineTo(arrowAt + QPointF(15, 8));
+  arrow.lineTo(arrowAt + QPointF(9, 14));
+  arrow.lineTo(arrowAt + QPointF(9, 10));
+  arrow.lineTo(arrowAt + QPointF(2, 10));
+  arrow.closeSubpath();
+  painter.fillPath(arrow, isEnabled() ? QColor(0x2A, 0x7A, 0x2A) : palette().color(QPalette::Mid));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QColor ink = isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::WindowText);
+  painter.setPen(ink);
+  painter.setFont(titleFont);
+  painter.drawText(QRect(39, 13, w - 39, th), Qt::AlignLeft | Qt::AlignTop, text());
+  if (lit)
+    painter.drawLine(39, th + 13, 39 + tw, th + 13);
+  painter.setFont(font());
+  QString note = QString::fromStdString(view_->GetDescription());
+  painter.drawText(QRect(51, th + 23, std::max(0, w - 58), std::max(0, h - th - 23)), Qt::TextWordWrap, note);
 }
 
 // ---- Making them ----
@@ -600,7 +776,9 @@ QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
     case kViewKindImageView:
       return new IconWidget(false, parent);
     case kViewKindScrollView:
-      return new ScrollViewWidget(parent);
+      return new ScrollViewWidget(view, parent);
+    case kViewKindCommandLink:
+      return new CommandLinkWidget(view, parent);
     case kViewKindLittleArrows:
       return new LittleArrowsWidget(view, parent);
     case kViewKindPopupButton:

@@ -168,6 +168,8 @@ class TabsWidget : public QWidget {
 public:
   TabsWidget(View* view, QWidget* parent);
   QTabBar* Bar() const { return bar_; }
+  // Where the pane under the tabs begins.
+  int ContentTop() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -178,13 +180,49 @@ private:
   QTabBar* bar_;
 };
 
-// Keeps the view inside it as large as itself.
+// Keeps the view inside it (its content) as large as itself, with the bars it was given
+// over the content's right and bottom edges; see view.h.
 class ScrollViewWidget : public QWidget {
 public:
-  explicit ScrollViewWidget(QWidget* parent) : QWidget(parent) {}
+  ScrollViewWidget(View* view, QWidget* parent);
+  void SetBars(bool horizontal, bool vertical);
+  void SetAutoHide(bool autoHide);
+  bool IsBarShown(bool horizontal) const;
+  // Asks the content for its sizes and origin and sets the bars from them.
+  void Refresh();
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+private:
+  View* Content() const;
+  void ScrollContentTo(Point origin);
+  void PlaceBars();
+  View* view_;
+  QScrollBar* horizontal_;
+  QScrollBar* vertical_;
+  bool wantHorizontal_ = false;
+  bool wantVertical_ = false;
+  bool autoHide_ = true;
+  bool refreshing_ = false;
+  Point line_{20, 20};
+};
+
+// A large button: an arrow, the title in a large font and the note wrapped below it,
+// highlighted while the mouse is over it.
+class CommandLinkWidget : public QAbstractButton {
+public:
+  CommandLinkWidget(View* view, QWidget* parent);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  View* view_;
+  bool hover_ = false;
 };
 
 }  // namespace platform::ui

@@ -21,6 +21,7 @@ inline constexpr uint32_t kEventClassMenu = FourCharCode("menu");
 inline constexpr uint32_t kEventClassKeyboard = FourCharCode("keyb");
 inline constexpr uint32_t kEventClassTextInput = FourCharCode("text");
 inline constexpr uint32_t kEventClassTextField = FourCharCode("txfd");
+inline constexpr uint32_t kEventClassScrollable = FourCharCode("scrl");
 
 // Kinds the stand-in itself sends.
 inline constexpr uint32_t kEventAppActivated = 1;
@@ -40,12 +41,18 @@ inline constexpr uint32_t kEventWindowClosed = 73;
 inline constexpr uint32_t kEventWindowZoom = 75;
 inline constexpr uint32_t kEventWindowCollapsing = 86;
 inline constexpr uint32_t kEventWindowExpanding = 87;
+inline constexpr uint32_t kEventWindowFocusAcquired = 200;    // after activated
+inline constexpr uint32_t kEventWindowFocusRelinquished = 201;  // after deactivated
 inline constexpr uint32_t kEventControlHit = 1;
+inline constexpr uint32_t kEventControlActivate = 9;
+inline constexpr uint32_t kEventControlDeactivate = 10;
 inline constexpr uint32_t kEventControlContextualMenuClick = 12;  // the view shows no menu of its own
 inline constexpr uint32_t kEventControlClick = 13;                // a press on the view, before it acts
 inline constexpr uint32_t kEventControlTrack = 51;                // handled: the press is the handler's
 inline constexpr uint32_t kEventControlValueFieldChanged = 151;   // the user changed the value (tabs)
 inline constexpr uint32_t kEventControlHiliteChanged = 152;       // a combo box's list opened or closed
+inline constexpr uint32_t kEventControlVisibilityChanged = 157;   // the view's own visibility changed
+inline constexpr uint32_t kEventControlEnabledStateChanged = 161; // the view's own enabled state changed
 inline constexpr uint32_t kEventControlFocusPartChanged = 164;
 inline constexpr uint32_t kEventControlDispose = 1000;            // sent before the view goes
 // The mouse button went up after a press that a track handler took.
@@ -58,6 +65,12 @@ inline constexpr uint32_t kEventMouseWheelMoved = 10;
 inline constexpr uint32_t kEventMenuOpening = 4;
 inline constexpr uint32_t kEventMenuClosed = 5;
 inline constexpr uint32_t kEventMenuTargetItem = 6;
+// Scroll views ask their content (get info: the content answers its image size, the view
+// size, the line size and the origin; scroll to: the origin the user asks for) and are told
+// that what the content answers has changed (info changed, sent to the scroll view).
+inline constexpr uint32_t kEventScrollableGetInfo = 1;
+inline constexpr uint32_t kEventScrollableInfoChanged = 2;
+inline constexpr uint32_t kEventScrollableScrollTo = 10;
 inline constexpr uint32_t kEventRawKeyDown = 1;
 inline constexpr uint32_t kEventRawKeyRepeat = 2;
 inline constexpr uint32_t kEventTextInputUnicodeForKeyEvent = 2;
@@ -81,6 +94,13 @@ inline constexpr uint32_t kEventParamMouseLocation = FourCharCode("mloc");      
 inline constexpr uint32_t kEventParamWindowMouseLocation = FourCharCode("wmou");  // window content
 inline constexpr uint32_t kEventParamMouseButton = FourCharCode("mbtn");
 inline constexpr uint32_t kEventParamMenuItemIndex = FourCharCode("item");  // 1-based; 0 none
+inline constexpr uint32_t kEventParamMouseWheelAxis = FourCharCode("mwax");   // 0 vertical, 1 horizontal
+inline constexpr uint32_t kEventParamMouseWheelDelta = FourCharCode("mwdl");  // notches, up or left positive
+// Scrollable events: sizes and points, each as a point (x the width, y the height).
+inline constexpr uint32_t kEventParamImageSize = FourCharCode("imsz");
+inline constexpr uint32_t kEventParamViewSize = FourCharCode("vwsz");
+inline constexpr uint32_t kEventParamLineSize = FourCharCode("lnsz");
+inline constexpr uint32_t kEventParamOrigin = FourCharCode("orgn");
 inline constexpr uint32_t kEventParamKeyCode = FourCharCode("kcod");       // virtual key code
 inline constexpr uint32_t kEventParamKeyModifiers = FourCharCode("kmod");
 inline constexpr uint32_t kEventParamKeyUnicode = FourCharCode("kuni");    // the key's character

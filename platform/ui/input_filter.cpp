@@ -181,8 +181,12 @@ private:
   bool FilterKey(QWidget* widget, QKeyEvent* key) {
     if (gDeliveringKey || IsPropagation(lastKey_, widget, key, key->timestamp()))
       return false;
+    Window* window = WindowOfWidget(widget);
     View* view = ViewAtOrAbove(widget);
-    if (view == nullptr || WindowOfWidget(widget) == nullptr)
+    // A window without a focused control takes its keys itself, through its content view.
+    if (view == nullptr && window != nullptr && widget == widget->window())
+      view = window->GetContentView();
+    if (view == nullptr || window == nullptr)
       return false;
     Event raw(kEventClassKeyboard, key->isAutoRepeat() ? kEventRawKeyRepeat : kEventRawKeyDown);
     raw.SetPointer(kEventParamDirectObject, kTypeControl, view);

@@ -48,6 +48,8 @@ struct Window::Native {
   QPointer<QEventLoop> modalLoop;
   View* defaultButton = nullptr;
   View* cancelButton = nullptr;
+  int minimumWidth = 0;
+  int minimumHeight = 0;
 };
 
 struct View::Native {
@@ -71,7 +73,10 @@ struct View::Native {
   // frame around the text area, outside the view's bounds.
   int outset = 0;
   TextStyle style;
+  // Subviews are shown moved by minus this point.
+  Point boundsOrigin;
   std::string helpTag;
+  std::string description;
   LiveAction liveAction;
   // Above 0 while the program itself changes the widget: what the widget reports then is
   // no action of the user.
@@ -102,6 +107,8 @@ QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent);
 View* ViewAtOrAbove(const QWidget* widget);
 // A theme font (theme_font.h) as a Qt font, and text measured in a font.
 QFont ThemeFontOf(int themeFont);
+// The 20-point system font of command links' titles.
+QFont CommandLinkTitleFont();
 bool MeasureTextInFont(const QFont& font, const std::string& text, int wrapWidth, int* width, int* height);
 
 }  // namespace platform::ui

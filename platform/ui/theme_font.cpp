@@ -37,6 +37,21 @@ bool MeasureTextInFont(const QFont& font, const std::string& text, int wrapWidth
   return true;
 }
 
+QFont CommandLinkTitleFont() {
+  QFont font = ThemeFontOf(kThemeSystemFont);
+  font.setPointSize(20);
+  return font;
+}
+
+bool MeasureThemeTextAtSize(int themeFont, int pointSize, const std::string& text, int wrapWidth, int* width,
+                            int* height) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    return false;
+  QFont font = ThemeFontOf(themeFont);
+  font.setPointSize(std::max(1, pointSize));
+  return MeasureTextInFont(font, text, wrapWidth, width, height);
+}
+
 bool MeasureThemeText(int themeFont, const std::string& text, int wrapWidth, int* width, int* height) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     return false;

@@ -18,5 +18,8 @@ inline constexpr int kThemePushButtonFont = 105;
 // wrapWidth when that is above 0. False when there is nothing to measure with (no
 // application object).
 bool MeasureThemeText(int themeFont, const std::string& text, int wrapWidth, int* width, int* height);
+// The same in the theme font made pointSize points large (command links' titles are 20).
+bool MeasureThemeTextAtSize(int themeFont, int pointSize, const std::string& text, int wrapWidth, int* width,
+                            int* height);
 
 }  // namespace platform::ui

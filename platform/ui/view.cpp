@@ -167,16 +167,33 @@ ControlID View::GetControlID() const { return native_->controlID; }
 void View::SetCommandID(uint32_t command) { native_->command = command; }
 uint32_t View::GetCommandID() const { return native_->command; }
 
+namespace {
+
+Point SuperviewOrigin(const View::Native& native) {
+  return native.superview != nullptr ? native.superview->GetNative().boundsOrigin : Point{};
+}
+
+void SendStateChange(View* view, uint32_t kind) {
+  Event changed(kEventClassControl, kind);
+  changed.SetPointer(kEventParamDirectObject, kTypeControl, view);
+  view->Send(changed, SendOption::kDontPropagate);
+}
+
+}  // namespace
+
 Rect View::GetFrame() const {
   QRect r = native_->widget->geometry();
   int outset = native_->outset;
-  return {r.x() + outset, r.y() + outset, std::max(0, r.width() - 2 * outset), std::max(0, r.height() - 2 * outset)};
+  Point shift = SuperviewOrigin(*native_);
+  return {r.x() + outset + shift.x, r.y() + outset + shift.y, std::max(0, r.width() - 2 * outset),
+          std::max(0, r.height() - 2 * outset)};
 }
 
 void View::SetFrame(const Rect& frame) {
   int outset = native_->outset;
-  native_->widget->setGeometry(frame.x - outset, frame.y - outset, std::max(0, frame.width) + 2 * outset,
-                               std::max(0, frame.height) + 2 * outset);
+  Point shift = SuperviewOrigin(*native_);
+  native_->widget->setGeometry(frame.x - outset - shift.x, frame.y - outset - shift.y,
+                               std::max(0, frame.width) + 2 * outset, std::max(0, frame.height) + 2 * outset);
   if (auto* line = qobject_cast<QFrame*>(native_->widget); line != nullptr && native_->kind == kViewKindSeparator)
     line->setFrameShape(frame.width >= frame.height ? QFrame::HLine : QFrame::VLine);
 }
@@ -185,15 +202,60 @@ Point View::GetOriginInContent() const {
   Point origin;
   for (const View* view = this; view != nullptr && view->native_->superview != nullptr; view = view->native_->superview) {
     Rect frame = view->GetFrame();
-    origin.x += frame.x;
-    origin.y += frame.y;
+    Point shift = SuperviewOrigin(*view->native_);
+    origin.x += frame.x - shift.x;
+    origin.y += frame.y - shift.y;
   }
   return origin;
 }
 
-void View::SetVisible(bool visible) { native_->widget->setVisible(visible); }
+void View::SetBoundsOrigin(Point origin) {
+  if (origin == native_->boundsOrigin)
+    return;
+  std::vector<Rect> frames;
+  for (View* child : native_->subviews)
+    frames.push_back(child->GetFrame());
+  native_->boundsOrigin = origin;
+  for (size_t i = 0; i < frames.size(); ++i)
+    native_->subviews[i]->SetFrame(frames[i]);
+}
+
+Point View::GetBoundsOrigin() const { return native_->boundsOrigin; }
+
+bool View::AddSubview(View* child) {
+  if (!IsValid(child) || child->native_->superview == nullptr || child->native_->window != native_->window)
+    return false;
+  for (const View* around = this; around != nullptr; around = around->native_->superview) {
+    if (around == child)
+      return false;
+  }
+  Rect frame = child->GetFrame();
+  std::erase(child->native_->superview->native_->subviews, child);
+  child->native_->superview = this;
+  native_->subviews.push_back(child);
+  QWidget* widget = child->native_->widget;
+  bool hidden = widget->isHidden();
+  widget->setParent(native_->widget);
+  widget->setVisible(!hidden);
+  child->SetFrame(frame);
+  return true;
+}
+
+void View::SetVisible(bool visible) {
+  if (visible == IsVisible())
+    return;
+  native_->widget->setVisible(visible);
+  SendStateChange(this, kEventControlVisibilityChanged);
+}
+
 bool View::IsVisible() const { return !native_->widget->isHidden(); }
-void View::SetEnabled(bool enabled) { native_->widget->setEnabled(enabled); }
+
+void View::SetEnabled(bool enabled) {
+  if (enabled == IsEnabled())
+    return;
+  native_->widget->setEnabled(enabled);
+  SendStateChange(this, kEventControlEnabledStateChanged);
+}
 bool View::IsEnabled() const { return !native_->widget->testAttribute(Qt::WA_ForceDisabled); }
 
 void View::SetTitle(const std::string& title) {
@@ -485,6 +547,41 @@ std::string View::GetTabTitle(int tab) const {
     return {};
   return tabs->Bar()->tabText(tab - 1).toStdString();
 }
+
+Rect View::GetTabContentRect() const {
+  Rect frame = GetFrame();
+  auto* tabs = dynamic_cast<TabsWidget*>(native_->widget);
+  if (tabs == nullptr)
+    return {0, 0, frame.width, frame.height};
+  int top = tabs->ContentTop();
+  return {0, top, frame.width, std::max(0, frame.height - top)};
+}
+
+// ---- Scroll views ----
+
+void View::SetScrollBars(bool horizontal, bool vertical) {
+  if (auto* scroller = dynamic_cast<ScrollViewWidget*>(native_->widget))
+    scroller->SetBars(horizontal, vertical);
+}
+
+void View::SetScrollBarsAutoHide(bool autoHide) {
+  if (auto* scroller = dynamic_cast<ScrollViewWidget*>(native_->widget))
+    scroller->SetAutoHide(autoHide);
+}
+
+bool View::IsScrollBarShown(bool horizontal) const {
+  auto* scroller = dynamic_cast<ScrollViewWidget*>(native_->widget);
+  return scroller != nullptr && scroller->IsBarShown(horizontal);
+}
+
+// ---- Command links ----
+
+void View::SetDescription(const std::string& text) {
+  native_->description = text;
+  native_->widget->update();
+}
+
+std::string View::GetDescription() const { return native_->description; }
 
 // ---- Text fields ----
 

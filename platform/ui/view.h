@@ -45,6 +45,7 @@ inline constexpr uint32_t kViewKindSlider = FourCharCode("sldr");
 inline constexpr uint32_t kViewKindScrollBar = FourCharCode("sbar");
 inline constexpr uint32_t kViewKindProgressBar = FourCharCode("prgb");
 inline constexpr uint32_t kViewKindTabs = FourCharCode("tabs");
+inline constexpr uint32_t kViewKindCommandLink = FourCharCode("clnk");  // a large button with a note
 
 enum class TextAlignment { kLeft, kCentre, kRight };
 // How a single-line static text that does not fit is cut; kNone wraps it onto more lines.
@@ -101,8 +102,18 @@ public:
   void SetFrame(const Rect& frame);
   // The view's top-left corner in its window's content coordinates.
   Point GetOriginInContent() const;
+  // The point of the view's own coordinates shown at its top-left corner, (0, 0) at first:
+  // its subviews keep their frames and are shown moved the other way (a scroll view's
+  // content scrolls so).
+  void SetBoundsOrigin(Point origin);
+  Point GetBoundsOrigin() const;
+  // Moves child, a view of the same window, from its superview to the end of this view's
+  // subviews; its frame keeps its numbers, now in this view's coordinates. False when the
+  // child is a content view, this view itself or a view around it.
+  bool AddSubview(View* child);
 
-  // The view's own state; a visible view inside a hidden one is still visible here.
+  // The view's own state; a visible view inside a hidden one is still visible here. A real
+  // change is told to the view (visibility changed, enabled state changed).
   void SetVisible(bool visible);
   bool IsVisible() const;
   void SetEnabled(bool enabled);
@@ -173,6 +184,23 @@ public:
   // ---- Tabs ----
   void SetTabTitle(int tab, const std::string& title);  // tab from 1
   std::string GetTabTitle(int tab) const;
+  // The part under the tabs where the pages go, in the view's coordinates.
+  Rect GetTabContentRect() const;
+
+  // ---- Scroll views: one content view (the first subview) shown inside, with bars over
+  // its right and bottom edges. The scroll view asks the content for its sizes and origin
+  // (scrollable get info) when it changes size and when it is told that they changed
+  // (scrollable info changed, sent to the scroll view); the user's scrolling with the bars
+  // or the wheel asks the content to scroll (scrollable scroll to). A wheel event goes to
+  // the content first, which may take it. ----
+  void SetScrollBars(bool horizontal, bool vertical);
+  // While on (at first), a bar shows only when the content does not fit.
+  void SetScrollBarsAutoHide(bool autoHide);
+  bool IsScrollBarShown(bool horizontal) const;
+
+  // ---- Command links: the note under the title. ----
+  void SetDescription(const std::string& text);
+  std::string GetDescription() const;
 
   // ---- Text fields (single-line fields, text views, combo boxes) ----
   void SetPassword(bool password);

@@ -92,9 +92,13 @@ bool NativeWindow::event(QEvent* event) {
       case QEvent::WindowActivate:
         MoveToFront(window);
         SendWindowEvent(window, kEventWindowActivated);
+        if (Window::IsValid(window))
+          SendWindowEvent(window, kEventWindowFocusAcquired);
         break;
       case QEvent::WindowDeactivate:
         SendWindowEvent(window, kEventWindowDeactivated);
+        if (Window::IsValid(window))
+          SendWindowEvent(window, kEventWindowFocusRelinquished);
         break;
       case QEvent::Show:
         SendWindowEvent(window, kEventWindowShown);
@@ -222,6 +226,11 @@ EventTarget* Window::PropagationParent() const { return &ApplicationEventTarget(
 
 View* Window::GetContentView() const { return native_->content; }
 WindowClass Window::GetClass() const { return native_->windowClass; }
+
+void Window::SetClass(WindowClass windowClass) {
+  native_->windowClass = windowClass;
+  ApplyFlags();
+}
 uint32_t Window::GetAttributes() const { return native_->attributes; }
 
 void Window::ChangeAttributes(uint32_t add, uint32_t remove) {
@@ -238,11 +247,19 @@ void Window::ApplyFlags() {
   // Qt hides a window whose flags change; that is no hide or show the program should see.
   QRect bounds = widget->geometry();
   bool visible = widget->isVisible();
+  bool active = widget->isActiveWindow();
   widget->muted = true;
   widget->setWindowFlags(flags);
   widget->setGeometry(bounds);
-  if (visible)
+  if (visible) {
+    // Shown again as it was: a window in the background does not take the focus.
+    bool quiet = widget->testAttribute(Qt::WA_ShowWithoutActivating);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, !active);
     widget->show();
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (active)
+      widget->activateWindow();
+  }
   widget->muted = false;
 }
 
@@ -328,7 +345,9 @@ void Window::SetContentBounds(const Rect& bounds) {
   int width = std::max(0, bounds.width);
   int height = std::max(0, bounds.height);
   if ((native_->attributes & kWindowResizableAttribute) != 0) {
-    widget->setMinimumSize(0, 0);
+    width = std::max(width, native_->minimumWidth);
+    height = std::max(height, native_->minimumHeight);
+    widget->setMinimumSize(native_->minimumWidth, native_->minimumHeight);
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
     widget->setFixedSize(width, height);
@@ -350,6 +369,12 @@ void Window::SetStructureBounds(const Rect& bounds) {
 }
 
 int Window::GetTitleBarHeight() const { return GetContentBounds().y - GetStructureBounds().y; }
+
+void Window::SetMinimumContentSize(int width, int height) {
+  native_->minimumWidth = std::max(0, width);
+  native_->minimumHeight = std::max(0, height);
+  SetContentBounds(GetContentBounds());
+}
 
 void Window::ConstrainToScreen(bool allowResize) {
   QScreen* screen = native_->widget->screen();

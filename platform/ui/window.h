@@ -2,7 +2,8 @@
 // ...) with attributes (close box, zoom, collapse box, resizable ...), in a group that
 // decides its layer, with a modality, a title, a content view that holds its views, and an
 // application-modal loop that runs while it is up. The window is an event target: it is
-// told when it is activated, shown, hidden, collapsed, zoomed or asked to close, and is
+// told when it is activated (and gets the focus), shown, hidden, collapsed, zoomed, moved
+// or resized, or asked to close, and is
 // asked before a mouse press reaches it whether the press is blocked by a modal window or
 // should activate it. Main thread only.
 #pragma once
@@ -70,6 +71,8 @@ public:
 
   View* GetContentView() const;
   WindowClass GetClass() const;
+  // A window of another class takes that class's look; its group stays.
+  void SetClass(WindowClass windowClass);
   uint32_t GetAttributes() const;
   void ChangeAttributes(uint32_t add, uint32_t remove);
 
@@ -108,6 +111,8 @@ public:
   void SetStructureBounds(const Rect& bounds);
   void SetContentBounds(const Rect& bounds);
   int GetTitleBarHeight() const;
+  // A resizable window's content cannot be made smaller than this (0 by 0 at first).
+  void SetMinimumContentSize(int width, int height);
   // Moves the window (and, when allowed, shrinks it) so that its frame lies on the
   // available area of its screen.
   void ConstrainToScreen(bool allowResize);

@@ -1,0 +1,37 @@
+#include "llib/gui/popup_menu.h"
+
+#include "llib/gui/control_text.h"
+
+LPopupMenu::LPopupMenu() : menu_(platform::ui::Menu::Create()) {}
+
+LPopupMenu::~LPopupMenu() { menu_->Dispose(); }
+
+int LPopupMenu::AppendMenuItem(int id, const char* text, bool enabled) {
+  int index = menu_->AppendItem(LValidUTF8Prefix(text), static_cast<uint32_t>(id));
+  menu_->SetItemEnabled(index, enabled);
+  return index;
+}
+
+int LPopupMenu::AppendMenuItemWithShortcutText(int id, const char* text, const char* shortcut) {
+  int index = AppendMenuItem(id, text);
+  menu_->SetItemShortcutText(index, LValidUTF8Prefix(shortcut));
+  return index;
+}
+
+int LPopupMenu::AppendSeparator() { return menu_->AppendSeparator(); }
+
+void LPopupMenu::EnableMenuItem(int id, bool enable) {
+  for (int index = 1; index <= menu_->GetItemCount(); ++index) {
+    if (menu_->GetItemCommand(index) == static_cast<uint32_t>(id))
+      menu_->SetItemEnabled(index, enable);
+  }
+}
+
+void LPopupMenu::CheckMenuItem(int id, bool on) {
+  for (int index = 1; index <= menu_->GetItemCount(); ++index) {
+    if (menu_->GetItemCommand(index) == static_cast<uint32_t>(id))
+      menu_->SetItemMark(index, on ? platform::ui::MenuMark::kCheck : platform::ui::MenuMark::kNone);
+  }
+}
+
+int LPopupMenu::GetNumberOfItems() const { return menu_->GetItemCount(); }

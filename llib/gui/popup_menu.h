@@ -1,0 +1,29 @@
+// LPopupMenu: a context menu built in code, each item carrying its command id; a window
+// shows it at a point (LWindow::DisplayPopupMenu...) and receives the chosen item's command.
+// The menu is made empty with the object and goes with it.
+#pragma once
+
+#include "platform/ui/menu.h"
+
+class LPopupMenu {
+public:
+  LPopupMenu();
+  ~LPopupMenu();
+  LPopupMenu(const LPopupMenu&) = delete;
+  LPopupMenu& operator=(const LPopupMenu&) = delete;
+
+  platform::ui::Menu* GetMenuRef() const { return menu_; }
+
+  // Texts are shown as they are (not valid UTF-8: up to the first bad byte). The item's
+  // index from 1.
+  int AppendMenuItem(int id, const char* text, bool enabled = true);
+  // The shortcut only shown beside the item ("Ctrl+N").
+  int AppendMenuItemWithShortcutText(int id, const char* text, const char* shortcut);
+  int AppendSeparator();
+  void EnableMenuItem(int id, bool enable);
+  void CheckMenuItem(int id, bool on);
+  int GetNumberOfItems() const;
+
+private:
+  platform::ui::Menu* menu_;
+};
