@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "llib/gen/rounding.h"
+#include "project/handle_list.h"
 #include "project/track.h"
 
 void QMTrack::SetTransition(uint32_t clip, LPtr<QMTransitionBase>& transition) {
@@ -44,17 +45,9 @@ void QMTrack::DeleteTransition(QMTrackClip& clip) {
   clip.transition = 0;
 }
 
-const QMTransitionBase* QMTrack::GetTransition(uint32_t handle) const {
-  if (handle == 0) return nullptr;
-  for (const QMTransitionBase& transition : transitions) {
-    if (transition.handle == handle) return &transition;
-  }
-  return nullptr;
-}
+const QMTransitionBase* QMTrack::GetTransition(uint32_t handle) const { return QMFindByHandle(transitions, handle); }
 
-QMTransitionBase* QMTrack::GetTransition(uint32_t handle) {
-  return const_cast<QMTransitionBase*>(static_cast<const QMTrack*>(this)->GetTransition(handle));
-}
+QMTransitionBase* QMTrack::GetTransition(uint32_t handle) { return QMFindByHandle(transitions, handle); }
 
 QMTransitionBase* QMTrack::GetTransitionForClipB(uint32_t clip) {
   for (QMTransitionBase& transition : transitions) {
