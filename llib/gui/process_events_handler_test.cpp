@@ -73,8 +73,10 @@ TEST_F(ProcessEventsHandlerTest, ATimedWaitEndsByTimeBeforeStopAndStopBeforeEven
     Post(1);
     Clock::time_point start = Clock::now();
     EXPECT_EQ(handler.ProcessWaitAndProcessEvents(c.ms), c.result);
-    if (c.result == kLWaitTimeout)
-      EXPECT_GE(Clock::now() - start, milliseconds(c.ms));
+    // The tick count is in whole milliseconds of the wall clock.
+    if (c.result == kLWaitTimeout) {
+      EXPECT_GE(Clock::now() - start + milliseconds(1), milliseconds(c.ms));
+    }
     EXPECT_EQ(dispatched_, c.dispatched);
     ui::RemovePendingEvents(kTestClass, 1);
   }
