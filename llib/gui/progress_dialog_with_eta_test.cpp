@@ -7,6 +7,7 @@
 
 #include "llib/gui/application.h"
 #include "llib/gui/test_control_window.h"
+#include "llib/unix/process_thread.h"
 
 namespace {
 
@@ -158,6 +159,29 @@ TEST_F(ProgressDialogWithETATest, ReportsOutOfRangeDoNoHarm) {
     EXPECT_GE(d.Bar(), 0);
     EXPECT_LE(d.Bar(), 100);
   });
+}
+
+struct RenderJob {
+  int frames = 0;
+};
+
+LProcessResult Process(LProcessInterface& runner, RenderJob& job) {
+  for (int i = 1; i <= 20; ++i) {
+    runner.SetProgress(i / 20.0);
+    if (runner.ProcessWait(2) == kLWaitStopRequested)
+      return kLProcessStopped;
+    ++job.frames;
+  }
+  return kLProcessCompleted;
+}
+
+TEST_F(ProgressDialogWithETATest, AThreadedJobRunsUnderItToTheEnd) {
+  RenderJob job;
+  LProcessThreadData<RenderJob> data(job);
+  EXPECT_EQ(ProcessRunAsDialogWithETA(nullptr, "Creating your movie...",
+                                      "Are you sure you want to cancel the operation?", data),
+            kLProcessCompleted);
+  EXPECT_EQ(job.frames, 20);
 }
 
 }  // namespace
