@@ -83,12 +83,10 @@ void Do(Act act) {
   });
 }
 
-class AlertTest : public testing::Test {
+class AlertTest : public qmtest::ModalWindowTest {
 protected:
-  void SetUp() override { ui::test::EnsureGuiApplication(); }
   void TearDown() override {
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
+    ModalWindowTest::TearDown();
     EXPECT_EQ(LApplication::iDontQuitCounter, 0);
     EXPECT_FALSE(LMainMenu::AreMenusDisabled());
   }
@@ -195,15 +193,8 @@ TEST_F(AlertTest, AScreenshotOfAnErrorAlertIsKept) {
                          "The file \"Holiday.mp4\" could not be read: it is damaged or not a movie. Choose another "
                          "file and try again.",
                          "The movie cannot be opened");
-  std::vector<std::string> png = qmtest::PythonLines(R"(
-import struct, sys
-data = open(sys.stdin.readline().strip(), 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n'
-print(*struct.unpack('>II', data[16:24]))
-)",
-                                                     path + "\n");
-  ASSERT_EQ(png.size(), 1u);
-  EXPECT_EQ(png[0], std::to_string(size.width) + " " + std::to_string(size.height));
+  EXPECT_EQ(qmtest::PngSize(path),
+            std::vector<std::string>{std::to_string(size.width) + " " + std::to_string(size.height)});
 }
 
 // ---- The alert with a check box ----

@@ -18,10 +18,7 @@ bool LAlertWithButtonTextAndCheckBox::Run(WindowRef parent) {
                           ui::kWindowCompositingAttribute | ui::kWindowStandardHandlerAttribute, 49))
     return false;
   SetParentHandle(parent);
-  if (ui::Window::IsValid(parent))
-    CenterToParent();
-  else
-    CenterDialog();
+  CenterToParentOrScreen();
   LAlert::BeginAlert();
   _Run();
   LAlert::EndAlert();

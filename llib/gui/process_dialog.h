@@ -7,20 +7,28 @@
 
 #include "llib/gui/progress_dialog.h"
 
-template <typename T>
-class LProcessDialog : public LProgressDialog {
+// The part of both kinds of progress dialog that run one data object: Base is the dialog.
+template <typename Base, typename T>
+class LProcessDialogRunningData : public Base {
 public:
-  LProcessDialog(const char* caption, T& data) : LProgressDialog(caption), data_(&data) {}
+  template <typename... Texts>
+  explicit LProcessDialogRunningData(T& data, Texts... texts) : Base(texts...), data_(&data) {}
 
   bool MainFunction() override {
-    processResult_ = Process(static_cast<LProcessInterface&>(*this), *data_);
+    result_ = Process(static_cast<LProcessInterface&>(*this), *data_);
     return true;
   }
-  LProcessResult GetResult() const { return processResult_; }
+  LProcessResult GetResult() const { return result_; }
 
 private:
-  LProcessResult processResult_ = kLProcessFailed;
+  LProcessResult result_ = kLProcessFailed;
   T* data_;
+};
+
+template <typename T>
+class LProcessDialog : public LProcessDialogRunningData<LProgressDialog, T> {
+public:
+  LProcessDialog(const char* caption, T& data) : LProcessDialogRunningData<LProgressDialog, T>(data, caption) {}
 };
 
 template <typename T>

@@ -7,8 +7,7 @@
 
 namespace ui = platform::ui;
 
-LProgressDialog::LProgressDialog(const char* caption)
-    : LProcessEventsHandler(static_cast<LProcessInterface*>(this)), caption_(caption) {}
+LProgressDialog::LProgressDialog(const char* caption) : caption_(caption) {}
 
 LProgressDialog::~LProgressDialog() { modalState_.Destroy(); }
 
@@ -54,10 +53,7 @@ bool LProgressDialog::CreateProgressDialog() {
     return false;
   initialised_ = true;
   SendRelayoutMessage(GetWindowRef());
-  if (ui::Window::IsValid(parentWindow_))
-    CenterToParent();
-  else
-    CenterDialog();
+  CenterToParentOrScreen();
   GetWindowRef()->Show();
   GetWindowRef()->BringToFront();
   EnableControls();
@@ -119,57 +115,28 @@ void LProgressDialog::DirectClose() {
 
 // ---- The interface of the operation ----
 
-bool LProgressDialog::IsToStop() {
-  LProcessEventsHandler::ClearEventQueue();
-  return stop_;
-}
-
-int LProgressDialog::ProcessWait(unsigned ms) { return ProcessWaitAndProcessEvents(ms); }
-
-int LProgressDialog::ProcessWaitSignal(const LSignalObjectRef& object, unsigned ms) {
-  return ProcessWaitSignalAndProcessEvents(object, ms);
-}
-
-int LProgressDialog::ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) {
-  return ProcessWaitSignalObjectGroupAndProcessEvents(group, ms);
-}
-
 void LProgressDialog::SetError(const char* text) {
   LAlertWithButtonText::DisplayOkError(GetWindowRef(), text, caption_, "Continue");
-  LProcessEventsHandler::ClearEventQueue();
+  LProcessInterfaceEvents::ClearEventQueue();
 }
 
 void LProgressDialog::SetStatus(const char* text, int line) {
-  if (line < 0 || line > 1)
-    return;
-  char cut[260];
-  LCopyTextCut(cut, sizeof cut, LValidUTF8Prefix(text));
-  SetStaticText(kStatusId + line, cut);
-  EnableControl(kStatusId + line, true);
-  LProcessEventsHandler::ClearEventQueue();
+  if (line >= 0 && line <= 1)
+    ShowStatus(*this, kStatusId + line, text);
 }
 
-void LProgressDialog::SetProgress(double fraction) {
-  PBSetProgress(kProgressId, fraction);
-  LProcessEventsHandler::ClearEventQueue();
-}
+void LProgressDialog::SetProgress(double fraction) { ShowProgress(*this, kProgressId, fraction); }
 
-void LProgressDialog::SetProgressIndeterminateOn() {
-  PBSetProgressIndeterminateOn(kProgressId);
-  LProcessEventsHandler::ClearEventQueue();
-}
+void LProgressDialog::SetProgressIndeterminateOn() { ShowIndeterminate(*this, kProgressId, true); }
 
-void LProgressDialog::SetProgressIndeterminateOff() {
-  PBSetProgressIndeterminateOff(kProgressId);
-  LProcessEventsHandler::ClearEventQueue();
-}
+void LProgressDialog::SetProgressIndeterminateOff() { ShowIndeterminate(*this, kProgressId, false); }
 
 // ---- Cancel ----
 
 void LProgressDialog::Cancel() {
   closing_ = false;  // the window stays up until the operation has returned
   EnableControl(kLCommandCancel, false);
-  LProcessEventsHandler::ClearEventQueue();
+  LProcessInterfaceEvents::ClearEventQueue();
   stop_ = true;
 }
 

@@ -7,12 +7,11 @@
 // window for code that drives the interface itself and closes it when destroyed.
 #pragma once
 
-#include "llib/gen/process_interface.h"
 #include "llib/gui/dialog.h"
 #include "llib/gui/modal.h"
-#include "llib/gui/process_events_handler.h"
+#include "llib/gui/process_interface_events.h"
 
-class LProgressDialog : public LProcessInterface, public LDialog, public LProcessEventsHandler {
+class LProgressDialog : public LProcessInterfaceEvents, public LDialog {
 public:
   static constexpr int kIconId = 110;
   static constexpr int kStatusId = 101;  // line 0; line 1 is 102
@@ -33,12 +32,6 @@ public:
   bool DirectOpen(WindowRef parent);
   void DirectClose();
 
-  bool IsToStop() override;
-  // 1 on a stop request (or an event of kind 3), 2 when the time is up; never 0.
-  int ProcessWait(unsigned ms) override;
-  // The time first, then the object, then the stop request.
-  int ProcessWaitSignal(const LSignalObjectRef& object, unsigned ms) override;
-  int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
   // An alert with the text and a "Continue" button; the operation goes on afterwards.
   void SetError(const char* text) override;
   // Lines 0 and 1; others are ignored.
@@ -53,7 +46,6 @@ public:
   void Close(int code) override;
 
   virtual bool MainFunction() = 0;
-  bool IsProcessEventHandlerToStop() const override { return stop_; }
 
 protected:
   bool _Open(WindowRef parent, bool timeLine);
@@ -70,7 +62,6 @@ protected:
   LModal modalState_;
   bool timeLine_ = false;
   bool sheet_ = false;
-  bool stop_ = false;
   const char* caption_;
   int icon_ = 300;
 };

@@ -81,16 +81,15 @@ void AnswerAlert(int button) {
   });
 }
 
-class ProgressDialogTest : public testing::Test {
+class ProgressDialogTest : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
-    ui::test::EnsureGuiApplication();
+    ModalWindowTest::SetUp();
     ASSERT_TRUE(main_.Open(700, 500));
   }
   void TearDown() override {
     main_.DestroyCommon();
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
+    ModalWindowTest::TearDown();
   }
   qmtest::RecordingWindow main_;
 };
@@ -166,14 +165,7 @@ TEST_F(ProgressDialogTest, AThreadedJobShowsItsReportsAndStopsOnCancelBeforeTheW
   EXPECT_TRUE(job.returned);
   EXPECT_FALSE(Window::IsValid(window));
   // The screenshot is the 440 by 120 window.
-  std::vector<std::string> png = qmtest::PythonLines(R"(
-import struct, sys
-data = open(sys.stdin.readline().strip(), 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n'
-print(*struct.unpack('>II', data[16:24]))
-)",
-                                                     screenshot + "\n");
-  EXPECT_EQ(png, std::vector<std::string>{"440 120"});
+  EXPECT_EQ(qmtest::PngSize(screenshot), std::vector<std::string>{"440 120"});
 }
 
 struct CountingJob {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "llib/gui/progress_dialog.h"
+#include "llib/gui/process_dialog.h"
 
 class LProgressDialogWithETA : public LProgressDialogConfirmCancel {
 public:
@@ -44,20 +44,10 @@ private:
 };
 
 template <typename T>
-class LProcessDialogWithETA : public LProgressDialogWithETA {
+class LProcessDialogWithETA : public LProcessDialogRunningData<LProgressDialogWithETA, T> {
 public:
   LProcessDialogWithETA(const char* caption, const char* question, T& data)
-      : LProgressDialogWithETA(caption, question), data_(&data) {}
-
-  bool MainFunction() override {
-    processResult_ = Process(static_cast<LProcessInterface&>(*this), *data_);
-    return true;
-  }
-  LProcessResult GetResult() const { return processResult_; }
-
-private:
-  LProcessResult processResult_ = kLProcessFailed;
-  T* data_;
+      : LProcessDialogRunningData<LProgressDialogWithETA, T>(data, caption, question) {}
 };
 
 template <typename T>

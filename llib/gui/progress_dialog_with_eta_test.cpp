@@ -48,13 +48,8 @@ protected:
   int64_t NowSeconds() override { return now; }
 };
 
-class ProgressDialogWithETATest : public testing::Test {
+class ProgressDialogWithETATest : public qmtest::ModalWindowTest {
 protected:
-  void SetUp() override { ui::test::EnsureGuiApplication(); }
-  void TearDown() override {
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
-  }
   void Run(std::function<void(ScriptedDialog&)> script) {
     dialog_.script = std::move(script);
     EXPECT_TRUE(dialog_.Open(nullptr));

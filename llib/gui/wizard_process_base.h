@@ -5,15 +5,11 @@
 // the operation to stop.
 #pragma once
 
-#include "llib/gen/process_interface.h"
-#include "llib/gui/process_events_handler.h"
+#include "llib/gui/process_interface_events.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/gui/wizard.h"
 
-class LWizardProcessBase : public LWizardPage,
-                           public LProcessInterface,
-                           public LProcessEventsHandler,
-                           public LTimerHandler {
+class LWizardProcessBase : public LWizardPage, public LProcessInterfaceEvents, public LTimerHandler {
 public:
   static constexpr int kStartTimer = 100;
 
@@ -31,17 +27,12 @@ public:
   void DestroyDialog() override;
   void EvTimer(int id) override;
 
-  bool IsToStop() override;
-  int ProcessWait(unsigned ms) override;
-  int ProcessWaitSignal(const LSignalObjectRef& object, unsigned ms) override;
-  int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
   void SetError(const char* text) override;
   // Lines 0 to 2; others are ignored.
   void SetStatus(const char* text, int line) override;
   void SetProgress(double fraction) override;
   void SetProgressIndeterminateOn() override;
   void SetProgressIndeterminateOff() override;
-  bool IsProcessEventHandlerToStop() const override { return stop_; }
 
   int GetStatusId(int line) const { return line >= 0 && line < 3 ? statusIds_[line] : -1; }
   int GetProgressId() const { return progressId_; }
@@ -49,5 +40,4 @@ public:
 private:
   int statusIds_[3];
   int progressId_;
-  bool stop_ = false;
 };

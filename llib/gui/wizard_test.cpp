@@ -69,13 +69,8 @@ public:
   }
 };
 
-class WizardTest : public testing::Test {
+class WizardTest : public qmtest::ModalWindowTest {
 protected:
-  void SetUp() override { ui::test::EnsureGuiApplication(); }
-  void TearDown() override {
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
-  }
   // A wizard of pages 0 .. n-1, titled "Page <i>", each 200 x 100 dialog units.
   void Build(int n) { Build(wizard_, n); }
   void Build(Wizard& wizard, int n) {
@@ -347,11 +342,19 @@ public:
   }
 };
 
-TEST_F(WizardTest, AProcessPageStartsOnceShownReportsAndStopsOnCancel) {
-  Build(1);
+// A first page, then the page that runs an operation.
+class ProcessPageTest : public WizardTest {
+protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Build(1);
+    wizard_.AddPage(scan, data_, "Burners", "Looking for drives");
+  }
+  LDialog::OpenGenData data_{300, 120, "Scan", false, ProcessPageLayout};
   ScanPage scan;
-  LDialog::OpenGenData data{300, 120, "Scan", false, ProcessPageLayout};
-  wizard_.AddPage(scan, data, "Burners", "Looking for drives");
+};
+
+TEST_F(ProcessPageTest, AProcessPageStartsOnceShownReportsAndStopsOnCancel) {
   wizard_.onOpen = [&](Wizard& w) {
     // Cancel while the operation runs, from inside its waits.
     QTimer::singleShot(50, [&] { ClickControl(w, kLCommandCancel); });
@@ -365,11 +368,7 @@ TEST_F(WizardTest, AProcessPageStartsOnceShownReportsAndStopsOnCancel) {
   EXPECT_EQ(scan.barWhileRunning, 50);
 }
 
-TEST_F(WizardTest, LeavingAProcessPageBeforeItStartedStartsNothing) {
-  Build(1);
-  ScanPage scan;
-  LDialog::OpenGenData data{300, 120, "Scan", false, ProcessPageLayout};
-  wizard_.AddPage(scan, data, "Burners", "Looking for drives");
+TEST_F(ProcessPageTest, LeavingAProcessPageBeforeItStartedStartsNothing) {
   wizard_.onOpen = [&](Wizard& w) {
     // Next and Back in the same turn of the loop: the start timer has not fired yet.
     ClickControl(w, LWizard::kNextId);
