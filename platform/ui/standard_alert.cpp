@@ -23,7 +23,6 @@ constexpr int kTextX = kMargin + kIconSize + 16;
 constexpr int kTextWidth = kWidth - kTextX - kMargin;
 constexpr int kButtonHeight = 20;
 constexpr int kButtonGap = 12;
-constexpr const char* kResultProperty = "qmAlertResult";
 
 QStyle::StandardPixmap PixmapOf(AlertKind kind) {
   switch (kind) {
