@@ -3,18 +3,25 @@
 #include <cstring>
 
 #include "app/version.h"
+#include "llib/gui/window_settings_store_user.h"
+#include "llib/sys/app_start_up.h"
+#include "llib/sys/components.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--version") == 0) {
+  LUnixAppInitCommon(argc, argv);
+  for (int i = 1; i < gargc; ++i) {
+    if (strcmp(gargv[i], "--version") == 0) {
       printf("%s\n", QMProductVersionText());
       return 0;
     }
-    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+    if (strcmp(gargv[i], "--help") == 0 || strcmp(gargv[i], "-h") == 0) {
       printf("usage: qumara [--version] [files...]\n");
       return 0;
     }
   }
+  LComponentInstallBundledComponentsFromResourcesFolder();
+  LComponentSetPermissionsForAllComponents();
+  LWindowSettingsStoreUser::Install();
   fprintf(stderr,
           "%s: the editor's windows are not built yet; this version answers only "
           "--version and --help.\n",

@@ -14,15 +14,6 @@
 
 namespace {
 
-// A number cut toward zero; beyond int it stops at the limit, and what is no
-// number is 0 (converting either to int is undefined).
-int TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= double(INT_MAX)) return INT_MAX;
-  if (value <= double(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
-
 // The speed in hundredths, cut toward zero. A product within rounding noise
 // of a whole number is that number: a stored "speedchange=201" reads as
 // 2.0099999999999998, and plain truncation would write it back as 200.
@@ -30,7 +21,7 @@ int SpeedInHundredths(double speed) {
   double hundredths = speed * 100;
   double whole = std::round(hundredths);
   if (std::fabs(hundredths - whole) <= 1e-9 * std::max(1.0, std::fabs(whole))) hundredths = whole;
-  return TruncateToInt(hundredths);
+  return LTruncateToInt(hundredths);
 }
 
 // A fade level as scanf's "%f" reads it in the C locale, into single
@@ -136,15 +127,15 @@ LdB<float> LEffectChain::GetVolume() const {
 
 int LEffectChain::MapPosition(int position, int length, bool ignoreDirection) const {
   double s = EffectiveSpeed(speed);
-  if (ignoreDirection || s >= 0) return TruncateToInt(position / std::fabs(s));
-  return TruncateToInt(std::fabs(length / s - position / s));
+  if (ignoreDirection || s >= 0) return LTruncateToInt(position / std::fabs(s));
+  return LTruncateToInt(std::fabs(length / s - position / s));
 }
 
 int LEffectChain::UnmapPosition(int position, int length, bool ignoreDirection) const {
   double s = EffectiveSpeed(speed);
-  if (ignoreDirection || s > 0) return TruncateToInt(position * std::fabs(s));
+  if (ignoreDirection || s > 0) return LTruncateToInt(position * std::fabs(s));
   // Reversed: play time counts back from the clip's end.
-  return TruncateToInt(length - position * std::fabs(s));
+  return LTruncateToInt(length - position * std::fabs(s));
 }
 
 void LEffectChain::SaveToString(LStringLongTemplate<char>& text, bool onlyEnabled, bool withSpeed) const {
@@ -171,8 +162,8 @@ void LEffectChain::SaveToString(LStringLongTemplate<char>& text, bool onlyEnable
   if (withSpeed) {
     out.Field("speedchange").Int(SpeedInHundredths(speed)).Field("audiopitchchange").Int(audioPitchChange ? 1 : 0);
   }
-  out.Field("voll").Int(TruncateToInt(volumeLeft_.GetDB() * 1000.0f));
-  out.Field("volr").Int(TruncateToInt(volumeRight_.GetDB() * 1000.0f));
+  out.Field("voll").Int(LTruncateToInt(volumeLeft_.GetDB() * 1000.0f));
+  out.Field("volr").Int(LTruncateToInt(volumeRight_.GetDB() * 1000.0f));
   out.Field("mute").Int(mute_ ? 1 : 0);
 }
 

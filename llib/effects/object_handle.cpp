@@ -15,7 +15,8 @@ LLockObject& QMHandle::GetLock() {
 uint32_t QMHandle::New() {
   LLockObject& lock = GetLock();
   lock.Lock();
-  uint32_t value = ++lastNewHandle;
+  if (++lastNewHandle == 0) ++lastNewHandle;
+  uint32_t value = lastNewHandle;
   lock.Unlock();
   return value;
 }
@@ -25,5 +26,12 @@ void QMHandle::SetLast(uint32_t last) {
   LLockObject& lock = GetLock();
   lock.Lock();
   lastNewHandle = last;
+  lock.Unlock();
+}
+
+void QMHandle::KeepAbove(uint32_t largestInUse) {
+  LLockObject& lock = GetLock();
+  lock.Lock();
+  if (lastNewHandle < largestInUse) lastNewHandle = largestInUse;
   lock.Unlock();
 }

@@ -16,11 +16,16 @@ public:
   QMHandle(const QMHandle& other) = default;
   QMHandle& operator=(const QMHandle& other) = default;
 
-  // The next value of the counter; the first is 1.
+  // The next value of the counter; the first is 1, and 0 never comes (past
+  // the last value the counter wraps round to 1).
   static uint32_t New();
   // Moves the counter to last (back or forth), so that New gives last + 1;
   // 0 leaves it as it is.
   static void SetLast(uint32_t last);
+  // Raises the counter to largestInUse when it is below it, so that no handle
+  // issued later repeats one that objects already carry (a loaded file whose
+  // recorded last handle is below the handles it holds).
+  static void KeepAbove(uint32_t largestInUse);
   // The counter's recursive lock, for a caller that takes a handle and gives
   // it back (New, then SetLast) with no other thread drawing in between.
   static LLockObject& GetLock();

@@ -3,10 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// A fresh process: nothing has drawn a handle before.
+TEST(ObjectHandleDeathTest, TheFirstHandlesOfARunAreOneAndTwo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        uint32_t first = QMHandle::New();
+        uint32_t second = QMHandle::New();
+        std::_Exit(first == 1 && second == 2 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 TEST(ObjectHandle, OneCounterIssuesThem) {
   uint32_t first = QMHandle::New();
@@ -25,6 +38,20 @@ TEST(ObjectHandle, OneCounterIssuesThem) {
   QMHandle::SetLast(next - 1);
   QMHandle::GetLock().Unlock();
   EXPECT_EQ(QMHandle::New(), next);
+}
+
+TEST(ObjectHandle, AfterALoadTheCounterStaysAboveEveryHandleInUse) {
+  QMHandle::SetLast(5);
+  QMHandle::KeepAbove(40);
+  EXPECT_EQ(QMHandle::New(), 41u);
+  QMHandle::KeepAbove(3);  // never lowers it
+  EXPECT_EQ(QMHandle::New(), 42u);
+}
+
+TEST(ObjectHandle, ZeroIsNeverIssued) {
+  QMHandle::SetLast(0xFFFFFFFEu);
+  EXPECT_EQ(QMHandle::New(), 0xFFFFFFFFu);
+  EXPECT_EQ(QMHandle::New(), 1u);
 }
 
 TEST(ObjectHandle, ThreadsNeverDrawTheSameHandle) {

@@ -1,6 +1,7 @@
 // LRectangle: the integer rectangle of the window layer, painting and image
 // code: left, top, right, bottom in pixels, right and bottom exclusive, so the
-// width is right - left. A plain value, copied freely.
+// width is right - left. A plain value, copied freely. LRectangleF: the same
+// edges as doubles, for shapes placed over a preview at fractional positions.
 #pragma once
 
 #include <algorithm>
@@ -42,4 +43,15 @@ struct LRectangle {
   }
 
   constexpr bool operator==(const LRectangle&) const = default;
+};
+
+struct LRectangleF {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+
+  constexpr LRectangleF() = default;
+  constexpr LRectangleF(double l, double t, double r, double b) : left(l), top(t), right(r), bottom(b) {}
+  constexpr bool operator==(const LRectangleF&) const = default;
 };

@@ -1,10 +1,10 @@
 #include "llib/gui/gui_image.h"
 
 #include "llib/graphics/image_buffer.h"
+#include "llib/graphics/picture_conversion.h"
 #include "llib/gui/gui_resources.h"
 
 using platform::paint::Picture;
-using platform::paint::PixelLayout;
 
 bool LGuiImage::GetSize(int& width, int& height) const {
   if (picture_.IsNull()) {
@@ -35,26 +35,12 @@ void LGuiImage::StretchFrom(const LGuiImage& other, int width, int height) {
 }
 
 bool LGuiImage::SetFromImageBuffer(const LImageBuffer& buffer, bool opaque) {
-  Release();
-  if (!buffer.IsValid()) return false;
-  PixelLayout layout;
-  switch (buffer.GetPixelFormat()) {
-    case LPF_B8G8R8A8: layout = opaque ? PixelLayout::kBGRAOpaque : PixelLayout::kBGRA; break;
-    case LPF_B8G8R8: layout = PixelLayout::kBGR; break;
-    case LPF_B5G5R5X1: layout = PixelLayout::kB5G5R5X1; break;
-    default: return false;
-  }
-  picture_ = Picture::FromPixels(buffer.GetData(), buffer.GetWidth(), buffer.GetHeight(), int(buffer.GetRowStride()),
-                                 layout, buffer.IsBottomUp());
+  picture_ = LCGImageRefReader::CreateImageRefFromImageBuffer(buffer, opaque);
   return !picture_.IsNull();
 }
 
 bool LGuiImage::GetImageBuffer(LImageBuffer& out) const {
-  if (picture_.IsNull()) return false;
-  LImageFormat format(LPF_B8G8R8A8, picture_.GetWidth(), picture_.GetHeight());
-  if (!(out.IsValid() && out.GetFormat() == format)) out.AllocateNewBuffer(format);
-  if (!out.IsValid()) return false;
-  return picture_.CopyToBGRA(out.GetData(), int(out.GetRowStride()));
+  return LCGImageRefReader::GetImageBufferFromImageRef(out, picture_);
 }
 
 void LGuiImage::DrawAt(LPaintTarget* target, double x, double y, double w, double h, float opacity) const {
@@ -111,6 +97,6 @@ bool LGuiJPG::LoadFromResource(int id) { return LoadFromResource(LGuiResourceNam
 
 bool LGuiJPG::LoadFromFileFullPath(const char* path) {
   Release();
-  SetPicture(Picture::FromFile(path));
+  SetPicture(LCGImageRefReader::LoadImageRefFromFile(path));
   return !IsEmpty();
 }

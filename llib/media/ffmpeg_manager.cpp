@@ -1,14 +1,11 @@
 #include "llib/media/ffmpeg_manager.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstring>
 
+#include "llib/sys/components.h"
 #include "llib/unix/file.h"
-#include "llib/unix/user_special_folder.h"
 
 std::atomic<LFFMPEGManager*> LFFMPEGManager::pFFMPEG{nullptr};
 LLockObject LFFMPEGManager::loInstance;
@@ -39,15 +36,6 @@ Places& PlacesToSearch() {
   return places;
 }
 
-// Loadable code is taken only from what the user or the system owns and nobody else
-// may change.
-bool IsSafeToLoad(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
-  if (st.st_uid != 0 && st.st_uid != geteuid()) return false;
-  return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 std::string LastLoadError() {
   const char* error = dlerror();
   return error ? error : "unknown error";
@@ -72,20 +60,11 @@ bool LFFMPEGManager::SetLibraryFolders(const std::vector<std::string>& folders, 
 
 std::vector<std::string> LFFMPEGManager::DefaultLibraryFolders() {
   std::vector<std::string> folders;
-  LFilePathBuffer data, folder;
-  if (LGetUserSpecialFolder(kLFolderApplicationSupport, data) && LFile::_MakeFilePath(folder, data, "Qumara") &&
-      LFile::_MakeFilePath(folder, folder, kComponentName))
+  LFilePathBuffer components, folder;
+  if (LComponentGetFolder(components) && LFile::_MakeFilePath(folder, components, kComponentName))
     folders.push_back(folder);
-  // <prefix>/bin/qumara keeps its components in <prefix>/lib/qumara/components.
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    exe[n] = 0;
-    LFilePathBuffer bin;
-    if (LFile::_GetFolderFromPath(bin, exe) && LFile::_MakeFilePath(folder, bin, "../lib/qumara/components") &&
-        LFile::_MakeFilePath(folder, folder, kComponentName))
-      folders.push_back(folder);
-  }
+  if (LComponentGetBundlesComponentsFolder(components) && LFile::_MakeFilePath(folder, components, kComponentName))
+    folders.push_back(folder);
   return folders;
 }
 
@@ -127,12 +106,12 @@ LFFMPEGManager::LFFMPEGManager() {
 }
 
 bool LFFMPEGManager::LoadFromFolder(const std::string& folder) {
-  if (!IsSafeToLoad(folder)) return false;
+  if (!LComponentIsSafeToLoad(folder.c_str())) return false;
   std::string paths[kLFFLibraryCount];
   for (int i = 0; i < kLFFLibraryCount; ++i) {
     LFilePathBuffer path;
     if (!LFile::_MakeFilePath(path, folder.c_str(), kSonames[i])) return false;
-    bool present = LFile::IsFile(path) && IsSafeToLoad(path);
+    bool present = LFile::IsFile(path) && LComponentIsSafeToLoad(path);
     if (!present && i != kLFFResample) return false;
     if (present) paths[i] = path;
   }

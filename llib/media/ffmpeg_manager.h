@@ -130,7 +130,7 @@ public:
   // before the binder is made; false afterwards. searchSystem false hides the
   // system's libraries, for the path where they are missing.
   static bool SetLibraryFolders(const std::vector<std::string>& folders, bool searchSystem);
-  // "avstack19" in $XDG_DATA_HOME/Qumara and in <install>/lib/qumara/components.
+  // "avstack19" in the user's components folder and in the one the program ships.
   static std::vector<std::string> DefaultLibraryFolders();
 
   // The soname of a library, "libavcodec.so.59" and so on.

@@ -82,7 +82,7 @@ TEST(FFmpegBinder, BindsTheSystemLibraries) {
 TEST(FFmpegBinder, DefaultFoldersAreTheComponentsFolders) {
   std::vector<std::string> folders = LFFMPEGManager::DefaultLibraryFolders();
   ASSERT_FALSE(folders.empty());
-  EXPECT_EQ(folders[0], std::string(getenv("XDG_DATA_HOME")) + "/Qumara/avstack19");
+  EXPECT_EQ(folders[0], std::string(getenv("XDG_DATA_HOME")) + "/Qumara/Components/avstack19");
   if (folders.size() > 1) {
     EXPECT_NE(folders[1].find("/lib/qumara/components/avstack19"), std::string::npos);
   }

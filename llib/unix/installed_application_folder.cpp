@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-bool LGetInstalledApplicationResourcesFolder(char* out, size_t size) {
-  if (size == 0) return false;
+bool LGetInstalledApplicationFolder(LFilePathBuffer& out) {
   out[0] = 0;
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -16,9 +15,16 @@ bool LGetInstalledApplicationResourcesFolder(char* out, size_t size) {
   char* slash = strrchr(exe, '/');
   if (!slash) return false;
   *slash = 0;
-  LFilePathBuffer candidate;
+  return LFile::_MakeFilePath(out, "", exe[0] ? exe : "/");
+}
+
+bool LGetInstalledApplicationResourcesFolder(char* out, size_t size) {
+  if (size == 0) return false;
+  out[0] = 0;
+  LFilePathBuffer bin, candidate;
   char real[PATH_MAX];
-  if (!LFile::_MakeFilePath(candidate, exe, "../share/qumara") || !realpath(candidate, real) || !LFile::IsFolder(real))
+  if (!LGetInstalledApplicationFolder(bin) || !LFile::_MakeFilePath(candidate, bin, "../share/qumara") ||
+      !realpath(candidate, real) || !LFile::IsFolder(real))
     return false;
   size_t length = strlen(real);
   if (length >= size) return false;

@@ -1,0 +1,123 @@
+// The undo step of every edit: PrepareUndo clones every clip and bin of the project into a
+// new snapshot, and 96 snapshots are kept. Measured on a project of 2,000 project clips in
+// bins (videos with their sound clips, sounds, images, blanks, titles; some with effects
+// and fades): the time of one step (goal: under 20 ms) and the memory of 96 snapshots,
+// with the ratio of that memory to 96 times one snapshot's (1.0: snapshots share nothing).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include "llib/effects/effect_catalogue.h"
+#include "llib/gen/formatter.h"
+#include "project/clip_blank.h"
+#include "project/clip_image.h"
+#include "project/clip_sound.h"
+#include "project/clip_text.h"
+#include "project/clip_video.h"
+#include "project/project.h"
+
+namespace {
+
+constexpr int kClips = 2000;
+constexpr int kBins = 12;
+
+class BenchBin : public QMFolder {
+public:
+  explicit BenchBin(const char* binName) : name(binName) {}
+  QMFolder* Clone() const override { return new BenchBin(*this); }
+  void Marshal(LStringLongTemplate<char>& record) const override { record = name; }
+  int Unmarshal(const char*) override { return 0; }
+  LStringLongTemplate<char> name;
+};
+
+void Decorate(QMClip& clip, int i, uint32_t bin) {
+  char name[64];
+  tplsnprintf(name, sizeof name, "Holiday clip %04d", i);
+  clip.SetName(name);
+  clip.SetFolder(bin);
+  clip.SetDuration(60000 + i);
+  clip.SetIn(1000);
+  clip.SetOut(50000);
+  if (i % 10 == 0) {
+    clip.GetEffectChain().AddEffectItem(LEffectCreate(28));
+    clip.GetEffectChain().AddEffectItem(LEffectCreate(1001));
+    clip.GetFadeList().AddOrdered(new LSoundClipFadePoint(LSoundTime(0), -1.0, 1));
+    clip.GetFadeList().AddOrdered(new LSoundClipFadePoint(LSoundTime(2000), 0.0, 1));
+  }
+}
+
+template <class Kind>
+Kind* Add(QMProject& project, int i, uint32_t bin) {
+  auto* clip = new Kind;
+  Decorate(*clip, i, bin);
+  project.GetCurrentData()->clips.AddBottom(clip);
+  return clip;
+}
+
+void FillProject(QMProject& project) {
+  uint32_t bins[kBins];
+  for (int b = 0; b < kBins; ++b) {
+    char name[32];
+    tplsnprintf(name, sizeof name, "Bin %d", b);
+    auto* bin = new BenchBin(name);
+    bins[b] = bin->handle;
+    project.GetCurrentData()->bins.AddBottom(bin);
+  }
+  char path[128];
+  for (int i = 0; i < kClips; ++i) {
+    uint32_t bin = bins[i % kBins];
+    tplsnprintf(path, sizeof path, "/home/user/Videos/Holiday 2024/Day %d/clip_%04d.mov", i % 7, i);
+    switch (i % 10) {
+      case 0: case 1: case 2: {
+        QMClipSound* sound = Add<QMClipSound>(project, i, bin);
+        sound->SetFilePath(path);
+        QMClipVideo* video = Add<QMClipVideo>(project, ++i, bin);
+        video->SetFilePath(path);
+        video->LinkClip(sound);
+        sound->LinkClip(video);
+        break;
+      }
+      case 3: case 4: Add<QMClipSound>(project, i, bin)->SetFilePath(path); break;
+      case 5: case 6: Add<QMClipImage>(project, i, bin)->SetFilePath(path); break;
+      case 7: case 8: Add<QMClipBlank>(project, i, bin)->gradient = true; break;
+      default: Add<QMClipText>(project, i, bin)->SetText("Day one: the beach"); break;
+    }
+  }
+}
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void PrepareUndoStep(benchmark::State& state) {
+  QMProject project;
+  FillProject(project);
+  for (int i = 0; i < 96; ++i) project.PrepareUndo("Warm");
+  int edit = 0;
+  for (auto _ : state) {
+    project.PrepareUndo("Move Clip");
+    // The edit that follows changes one clip of the new snapshot.
+    project.GetCurrentData()->clips.GetFirst()->SetIn(++edit % 1000);
+  }
+  state.counters["clips"] = double(project.GetCurrentData()->clips.GetCount());
+  state.counters["snapshots"] = double(project.GetUndoRedoCount());
+}
+BENCHMARK(PrepareUndoStep)->Unit(benchmark::kMillisecond);
+
+void SnapshotMemory(benchmark::State& state) {
+  double total = 0;
+  double single = 0;
+  for (auto _ : state) {
+    QMProject project;
+    FillProject(project);
+    size_t before = HeapInUse();
+    project.PrepareUndo("One");
+    single = double(HeapInUse() - before);
+    for (uint32_t i = 1; i < QMProject::kMaxUndoSnapshots - 1; ++i) project.PrepareUndo("More");
+    total = double(HeapInUse() - before) * QMProject::kMaxUndoSnapshots / (QMProject::kMaxUndoSnapshots - 1);
+  }
+  state.counters["MiB_96_snapshots"] = total / (1 << 20);
+  state.counters["KiB_per_snapshot"] = single / 1024;
+  state.counters["bytes_per_clip"] = single / kClips;
+  state.counters["sharing_ratio"] = total / (single * QMProject::kMaxUndoSnapshots);
+}
+BENCHMARK(SnapshotMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,15 @@
+// What the processor offers, found once when the program loads (before any static object
+// that could copy an image or decode sound): the vector instruction sets that the fast
+// copy and sample loops test. On processors other than x86 only the run flag is set.
+#pragma once
+
+extern bool gbOptCPUSupportRun;
+extern bool gbOptCPUSupportMMX;
+extern bool gbOptCPUSupportSSE;
+extern bool gbOptCPUSupportSSE2;
+extern bool gbOptCPUSupportSSE3;
+
+// The object whose construction sets the flags; one exists for the whole process.
+struct LOptCPU {
+  LOptCPU();
+};

@@ -1,0 +1,282 @@
+#include "llib/graphics/image_file_jobs.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "llib/graphics/image.h"
+#include "llib/graphics/image_test_support.h"
+#include "llib/graphics/still_image_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ImageCodecRegistry, ExtensionTable) {
+  struct Row {
+    const char* path;
+    int32_t codec;
+  } rows[] = {
+      {"a.bmp", 0},  {"a.dng", 1},   {"a.gif", 2},  {"a.jpg", 3},  {"a.jpeg", 3}, {"a.jp2", 4},  {"a.pcx", 5},
+      {"a.png", 6},  {"a.pnm", 7},   {"a.pbm", 7},  {"a.pgm", 7},  {"a.ppm", 7},  {"a.psd", 8},  {"a.ras", 9},
+      {"a.raw", 10}, {"a.cr2", 11},  {"a.crw", 11}, {"a.erf", 12}, {"a.raf", 13}, {"a.dcr", 14}, {"a.kdc", 14},
+      {"a.mos", 15}, {"a.mrw", 16},  {"a.nef", 17}, {"a.nrw", 17}, {"a.orf", 18}, {"a.rw2", 19}, {"a.pef", 20},
+      {"a.ptx", 20}, {"a.srw", 21},  {"a.arw", 22}, {"a.srf", 22}, {"a.sr2", 22}, {"a.tga", 23}, {"a.tif", 24},
+      {"a.tiff", 24}, {"a.wbmp", 25}, {"a.webp", 26},
+      // Without regard to case; not in the table; no extension.
+      {"/x/Photo.JPG", 3}, {"b.TiFf", 24}, {"a.jpe", -1}, {"a.bmp.txt", -1}, {"folder.png/file", -1}, {"", -1},
+  };
+  for (const Row& r : rows) {
+    LImageCodec codec(5);
+    EXPECT_EQ(codec.InitFromFilePath(r.path), r.codec >= 0) << r.path;
+    EXPECT_EQ(codec.GetId(), r.codec) << r.path;
+  }
+  EXPECT_EQ(sizeof arImageCodecFileExtInfo / sizeof arImageCodecFileExtInfo[0], 38u);
+}
+
+TEST(ImageCodecRegistry, CodecTable) {
+  struct Row {
+    const char *key, *display, *description;
+    bool load, save;
+  } rows[kLImageCodecCount] = {
+      {"BMP", "BMP", "Microsoft Bitmap", true, true},
+      {"DNG", "DNG", "Digital Negative", true, false},
+      {"GIF", "GIF", "Graphics Interchange Format", true, true},
+      {"JPEG", "JPEG", "Joint Photographic Experts Group", true, true},
+      {"JPEG2000", "JPEG 2000", "JPEG 2000", true, true},
+      {"PCX", "PCX", "Personal Computer Exchange", true, true},
+      {"PNG", "PNG", "Portable Network Graphics", true, true},
+      {"PNM", "PNM", "Portable Anymap", true, true},
+      {"PSD", "PSD", "Adobe Photoshop Document", true, true},
+      {"RAS", "RAS", "Sun Raster", true, true},
+      {"RAW", "RAW", "Raw Digital Photograph", true, false},
+      {"RawCanon", "Raw Canon", "Canon Digital Photograph", true, false},
+      {"RawEpson", "Raw Epson", "Epson Digital Photograph", true, false},
+      {"RawFuji", "Raw Fuji", "Fuji Digital Photograph", true, false},
+      {"RawKodak", "Raw Kodak", "Kodak Digital Photograph", true, false},
+      {"RawLeaf", "Raw Leaf", "Leaf Digital Photograph", true, false},
+      {"RawMinolta", "Raw Minolta", "Minolta Digital Photograph", true, false},
+      {"RawNikon", "Raw Nikon", "Nikon Digital Photograph", true, false},
+      {"RawOlympus", "Raw Olympus", "Olympus Digital Photograph", true, false},
+      {"RawPanasonic", "Raw Panasonic", "Panasonic Digital Photograph", true, false},
+      {"RawPentax", "Raw Pentax", "Pentax Digital Photograph", true, false},
+      {"RawSamsung", "Raw Samsung", "Samsung Digital Photograph", true, false},
+      {"RawSony", "Raw Sony", "Sony Digital Photograph", true, false},
+      {"TGA", "TGA", "Avid TARGA", true, true},
+      {"TIFF", "TIFF", "Tagged Image File Format", true, true},
+      {"WBMP", "WBMP", "Wireless Bitmap", true, true},
+      {"WEBP", "WEBP", "WebP", true, true},
+  };
+  LImageCodecVetoer vetoer;
+  for (int32_t id = 0; id < kLImageCodecCount; ++id) {
+    const LImageCodecInfo* info = LImageCodec(id).GetInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->key, rows[id].key);
+    EXPECT_STREQ(info->displayName, rows[id].display);
+    EXPECT_STREQ(info->description, rows[id].description);
+    EXPECT_EQ(LImageCodec(id).IsImplemented(kLImageIOLoad), rows[id].load) << id;
+    EXPECT_EQ(LImageCodec(id).IsImplemented(kLImageIOSave), rows[id].save) << id;
+    EXPECT_FALSE(LImageCodec(id).IsImplemented(1)) << id;
+    EXPECT_EQ(vetoer.IsEnabled(LImageCodec(id), kLImageIOSave), rows[id].save) << id;
+  }
+  for (int32_t id : {-1, 27, 1000}) {
+    EXPECT_EQ(LImageCodec(id).GetInfo(), nullptr);
+    EXPECT_FALSE(LImageCodec(id).IsImplemented(kLImageIOLoad));
+    EXPECT_FALSE(vetoer.IsEnabled(LImageCodec(id), kLImageIOLoad));
+  }
+  const int32_t encodings[] = {3, 0, 2, 5, 6, 7, 8, 9, 23, 24, 25};
+  for (int32_t e = 0; e < 11; ++e) EXPECT_EQ(LImageGetCodecFromEncoding(e), encodings[e]) << e;
+  EXPECT_EQ(LImageGetCodecFromEncoding(11), -1);
+  EXPECT_EQ(LImageGetCodecFromEncoding(-1), -1);
+  EXPECT_TRUE(LImage::IsLoadableImageName("x.CR2"));
+  EXPECT_FALSE(LImage::IsLoadableImageName("x.jpe"));
+}
+
+// Refuses every codec.
+class RefuseAll : public LImageCodecVetoer {
+public:
+  bool IsEnabled(const LImageCodec&, int32_t) const override { return false; }
+};
+
+LImageBuffer Picture(int32_t pf = LPF_B8G8R8) {
+  LImageBuffer image(LImageFormat(pf, 40, 30));
+  qmtest::FillPattern(image, 11);
+  return image;
+}
+
+// A path that exists but cannot be opened, even by the superuser: a socket.
+std::string MakeSocket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+  return path;
+}
+
+TEST(ImageFileJobs, ErrorTexts) {
+  qmtest::TempDir dir;
+  LImageBuffer image = Picture();
+  const std::string good = dir.file("good.png");
+  ASSERT_TRUE(LImage::Save(image, good.c_str()));
+  qmtest::WriteFile(dir.file("broken.png"), "not a picture");
+  qmtest::WriteFile(dir.file("photo.jpe"), qmtest::ReadFile(good));
+  const std::string socketPath = MakeSocket(dir.file("s.png"));
+  const std::string pipePath = dir.file("p.png");
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0644), 0);
+  RefuseAll refuse;
+  struct LoadCase {
+    std::string path;
+    const LImageCodecVetoer* vetoer;
+    const char* error;
+  } loads[] = {
+      {dir.file("missing.png"), nullptr, "The file could not be found."},
+      {dir.file("photo.jpe"), nullptr, "The file type is not recognized."},
+      {good, &refuse, "The file format is not supported."},
+      {socketPath, nullptr, "The file could not be opened."},
+      {pipePath, nullptr, "The file could not be opened."},  // no open that waits for a writer
+      {dir.file("broken.png"), nullptr, "The image could not be loaded."},
+  };
+  for (const LoadCase& c : loads) {
+    qmtest::RecordingProcess process;
+    LImageBuffer target;
+    LProcessImageLoadFile job(c.path.c_str(), 0, c.vetoer, target);
+    EXPECT_EQ(Process(process, job), kLProcessFailed) << c.path;
+    EXPECT_EQ(process.error, c.error) << c.path;
+    EXPECT_EQ(job.result, 0);
+  }
+  {
+    qmtest::RecordingProcess process;
+    LImageBuffer target;
+    LImageCodecVetoer base;
+    LProcessImageLoadFile job(good.c_str(), 0, &base, target);
+    EXPECT_EQ(Process(process, job), kLProcessCompleted);
+    EXPECT_EQ(job.result, 24) << "an opaque PNG";
+    EXPECT_EQ(process.status[0], "Loading good.png");
+    EXPECT_EQ(process.status[1], "Decoding PNG image");
+  }
+
+  LImageBuffer wide = Picture(LPF_B5G6R5);
+  LImageEncodeSettings settings;
+  LImageCodecVetoer base;
+  struct SaveCase {
+    std::string path;
+    const LImageBuffer* image;
+    const LImageCodecVetoer* vetoer;
+    const char* error;
+  } saves[] = {
+      {dir.file("out.jpe"), &image, nullptr, "The file type is not recognized."},
+      {dir.file("out.png"), &image, &refuse, "The file format is not supported."},
+      // A load-only codec without a vetoer fails without a message; with one it is refused.
+      {dir.file("out.dng"), &image, nullptr, ""},
+      {dir.file("out.cr2"), &image, &base, "The file format is not supported."},
+      {dir.file("no/such/folder/out.png"), &image, nullptr, "The file could not be opened."},
+      {dir.file("out.png"), &wide, nullptr, "The image could not be saved"},
+  };
+  for (const SaveCase& c : saves) {
+    qmtest::RecordingProcess process;
+    LProcessImageSaveFile job(*c.image, c.path.c_str(), settings, 0, c.vetoer);
+    EXPECT_EQ(Process(process, job), kLProcessFailed) << c.path;
+    EXPECT_EQ(process.error, c.error) << c.path;
+    EXPECT_FALSE(fs::exists(c.path)) << c.path;
+  }
+  {
+    qmtest::RecordingProcess process;
+    LProcessImageSaveFile job(image, dir.file("ok.tif").c_str(), settings, 0, &base);
+    EXPECT_EQ(Process(process, job), kLProcessCompleted);
+    EXPECT_EQ(process.status[0], "Saving ok.tif");
+    EXPECT_EQ(process.status[1], "Encoding TIFF image");
+  }
+}
+
+TEST(ImageFileJobs, EveryLoadAndSaveCodecRoundTripsThroughAFile) {
+  qmtest::TempDir dir;
+  LImageBuffer image = Picture(LPF_B8G8R8A8);
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) image.GetPictureRowAs<LPixelColour>(y)[x].alpha = 255;
+  }
+  LImageEncodeSettings settings;
+  settings.jpeg2000 = LCODEC_JPEG2000_EncodeSettings(0, 90);
+  for (const char* name : {"a.bmp", "a.png", "a.tif", "a.jp2", "a.jpg"}) {
+    std::string path = dir.file(name);
+    ASSERT_TRUE(LImage::Save(image, path.c_str(), settings, 0)) << name;
+    LImageBuffer back;
+    EXPECT_NE(LImage::Load(back, path.c_str(), 0), 0) << name;
+    const bool lossy = std::string(name) == "a.jpg";
+    EXPECT_LE(qmtest::MaxDifference(qmtest::ImageRGBA(back), qmtest::ImageRGBA(image)), lossy ? 255 : 0) << name;
+    EXPECT_EQ(qmtest::MagickRGBA(path).size(), size_t(40 * 30 * 4)) << name;
+  }
+}
+
+// Saves in a child process with no more rights than an ordinary user (the superuser
+// writes anywhere), its files limited to fileSizeLimit bytes when that is not 0: 1 when
+// the save reported success, 0 when it reported failure.
+int SaveAsUser(const LImageBuffer& image, const std::string& path, rlim_t fileSizeLimit) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (fileSizeLimit) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    _exit(LImage::Save(image, path.c_str()) ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The old file must come through a save that fails, halfway or at the start, byte for byte.
+TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
+  qmtest::TempDir dir;
+  const std::string path = dir.file("keep.bmp");
+  const std::string old = "the old content, which no failed save may touch";
+  LImageBuffer image(LImageFormat(LPF_B8G8R8, 400, 300));
+  qmtest::FillPattern(image, 5);
+  // The child must reach the folder when it runs as another user.
+  const std::string root = qmtest::TestRoot();
+  chmod(root.c_str(), 0711);
+  struct Case {
+    const char* name;
+    mode_t folderMode, fileMode;
+    rlim_t fileSizeLimit;  // a write fails midway through the pixels
+    int expected;
+  } cases[] = {
+      {"a full disk", 0777, 0666, 65536, 0},
+      {"a read-only folder", 0555, 0666, 0, 0},
+      {"a read-only file in a folder open to all", 0777, 0444, 0, 0},
+      {"nothing in the way", 0777, 0666, 0, 1},
+  };
+  for (const Case& c : cases) {
+    qmtest::WriteFile(path, old);
+    chmod(path.c_str(), c.fileMode);
+    chmod(dir.path().c_str(), c.folderMode);
+    EXPECT_EQ(SaveAsUser(image, path, c.fileSizeLimit), c.expected) << c.name;
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(qmtest::ReadFile(path) == old, !c.expected) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << c.name << ": no temporary file left";
+    fs::remove(path);
+  }
+  chmod(root.c_str(), 0700);
+
+  // A stop request halfway leaves it as well.
+  qmtest::WriteFile(path, old);
+  qmtest::StopAtOnce stop;
+  LProcessImageSaveFile job(image, path.c_str(), LImageEncodeSettings(), 0, nullptr);
+  EXPECT_EQ(Process(stop, job), kLProcessStopped);
+  EXPECT_TRUE(qmtest::ReadFile(path) == old);
+}
+
+}  // namespace

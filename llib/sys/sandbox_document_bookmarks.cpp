@@ -1,0 +1,46 @@
+#include "llib/sys/sandbox_document_bookmarks.h"
+
+LSandboxDocumentBookmarkManager::LSandboxDocumentBookmarkManager(int slots)
+    : documents_(size_t(slots > 0 ? slots : 0)) {}
+
+bool LSandboxDocumentBookmarkManager::SetDocument(const char* path, int slot) {
+  if (!path || slot < 0 || slot >= GetSlotCount()) return false;
+  documents_[size_t(slot)] = path;
+  return true;
+}
+
+bool LSandboxDocumentBookmarkManager::HasDocument(int slot) const {
+  return slot >= 0 && slot < GetSlotCount() && !documents_[size_t(slot)].empty();
+}
+
+const char* LSandboxDocumentBookmarkManager::GetDocument(int slot) const {
+  return slot >= 0 && slot < GetSlotCount() ? documents_[size_t(slot)].c_str() : "";
+}
+
+void LSandboxDocumentBookmarkManager::AddFile(const char* path) {
+  if (path && *path) files_[path] = true;
+}
+
+void LSandboxDocumentBookmarkManager::DeleteAllFiles(bool) { files_.clear(); }
+
+void LSandboxDocumentBookmarkManager::EnableAllFiles(bool enable) {
+  for (auto& file : files_) file.second = enable;
+}
+
+bool LSandboxDocumentBookmarkManager::EnableFile(const char* path, bool enable) {
+  if (!path) return false;
+  auto found = files_.find(path);
+  if (found == files_.end()) return false;
+  found->second = enable;
+  return true;
+}
+
+bool LSandboxDocumentBookmarkManager::IsFileRecorded(const char* path) const {
+  return path && files_.count(path) != 0;
+}
+
+bool LSandboxDocumentBookmarkManager::IsFileEnabled(const char* path) const {
+  if (!path) return false;
+  auto found = files_.find(path);
+  return found != files_.end() && found->second;
+}

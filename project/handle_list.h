@@ -1,0 +1,22 @@
+// QMHandleList: handles collected by the project's operations (selections, group members,
+// clips found by a look-up): an owning list of QMHandle nodes, newest first. Adding never
+// tests for duplicates.
+#pragma once
+
+#include <cstdint>
+
+#include "llib/effects/object_handle.h"
+
+class QMHandleList : public LList<QMHandle> {
+public:
+  // Puts a new node at the head.
+  void AddHandle(uint32_t handle) { AddTop(new QMHandle(handle)); }
+  // A handle other than 0 that the list holds.
+  bool DoesExist(uint32_t handle) const {
+    if (handle == 0) return false;
+    for (const QMHandle& node : *this) {
+      if (node.handle == handle) return true;
+    }
+    return false;
+  }
+};

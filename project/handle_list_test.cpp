@@ -1,0 +1,25 @@
+#include "project/handle_list.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(HandleList, AddsAtTheHeadWithoutDuplicateTestAndNeverFindsZero) {
+  QMHandleList list;
+  list.AddHandle(5);
+  list.AddHandle(9);
+  list.AddHandle(5);
+  list.AddHandle(0);
+  std::vector<uint32_t> order;
+  for (const QMHandle& node : list) order.push_back(node.handle);
+  EXPECT_EQ(order, (std::vector<uint32_t>{0, 5, 9, 5}));
+  EXPECT_TRUE(list.DoesExist(9));
+  EXPECT_FALSE(list.DoesExist(0));
+  EXPECT_FALSE(list.DoesExist(4));
+  list.Clear();
+  EXPECT_FALSE(list.DoesExist(5));
+}
+
+}  // namespace
