@@ -45,9 +45,10 @@ public:
   virtual int SetIn(int value);
   virtual int SetOut(int value);
   virtual int SetDuration(int value);
-  // In and out in source time, stored as given; changed is set.
+  // In, out and full length in source time, stored as given; changed is set.
   void SetSourceIn(int value);
   void SetSourceOut(int value);
+  void SetSourceDuration(int value);
   // A new object of the same kind with the same handle.
   virtual QMClip* Clone() const = 0;
   // Takes over name, bin, in, out, full length, effect chain, link, processing state,

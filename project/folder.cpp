@@ -2,7 +2,7 @@
 
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
-#include "llib/gen/utf8_text.h"
+#include "project/text_values.h"
 
 QMFolder::QMFolder() : QMHandle(QMHandle::New()) {}
 
@@ -19,11 +19,7 @@ QMFolder::QMFolder(const QMFolder& other)
       parent(other.parent),
       name_(other.name_) {}
 
-void QMFolder::SetName(const char* name) {
-  char cut[260];
-  LUTF8CopyCut(cut, name ? name : "", 259);
-  name_ = cut;
-}
+void QMFolder::SetName(const char* name) { QMSetName(name_, name); }
 
 // The name is written whole: cut into 260 bytes of encoded text it would lose its end.
 void QMFolder::Marshal(LStringLongTemplate<char>& record) const {
@@ -36,9 +32,7 @@ int QMFolder::Unmarshal(const char* record) {
   LHashTable fields;
   fields.LoadHTTPString(record);
   handle = uint32_t(fields.GetInt("h", int(handle)));
-  char name[260];
-  fields.GetString("name", "", name);
-  SetName(name);
+  QMReadName(fields, name_);
   open = fields.GetBool("open", true);
   type = fields.GetInt("type", 0);
   parent = uint32_t(fields.GetInt("hfolder", 0));

@@ -21,6 +21,16 @@ void CutStillTo(QMTrackClip& clip, int length) {
   clip.SetOut(clip.GetMaxDuration(true));
 }
 
+// Timeline values are stored at the clip's speed and rounded, so a cut can land a
+// millisecond past the point it was made for and leave two clips overlapping. One stored
+// step at a time brings the end back (a still's length with it).
+void EndBy(QMTrackClip& clip, int64_t end, bool still) {
+  for (int step = 0; step < 4 && clip.GetOffsetEnd(true) > end && clip.GetDuration(false) > 1; ++step) {
+    clip.SetSourceOut(clip.GetOut(false) - 1);
+    if (still) clip.SetSourceDuration(clip.GetOut(false));
+  }
+}
+
 struct Winner {
   int start, end, duration;
 };
@@ -33,6 +43,7 @@ void SplitAround(QMProject& project, QMSequence& sequence, QMTrack& track, QMTra
   if (!shown) return;
   bool still = shown->IsClipStill();
   int kStart = k.offset;
+  int kEnd = k.GetOffsetEnd(true);
 
   auto* n = new QMTrackClip(*shown, t.end);
   n->CopyFrom(k);
@@ -41,22 +52,34 @@ void SplitAround(QMProject& project, QMSequence& sequence, QMTrack& track, QMTra
   } else {
     k.SetOut(t.start + k.GetIn(true) - kStart);
   }
+  EndBy(k, t.start, still);
   n->offset = t.end;
   if (still) {
     CutStillTo(*n, n->GetMaxDuration(true) - t.duration - k.GetDuration(true));
   } else {
     n->SetIn(k.GetOut(true) + t.duration);
   }
+  EndBy(*n, kEnd, still);
   track.AddClipOrdered(n);
 
   QMTrackClip* l = k.GetLinkedClip() ? sequence.GetTrackClip(k.GetLinkedClip()) : nullptr;
   const QMClip* shownByL = l ? project.GetProjectClip(l->shownClip) : nullptr;
   QMTrack* partnerTrack = l ? sequence.GetTrack(sequence.GetTrackForClip(l->handle)) : nullptr;
-  if (!l || l == &k || !shownByL || !partnerTrack || l->offset >= t.start || l->GetOffsetEnd(true) <= t.end) {
+  // The partner is split to match only while it plays in step with K (the same source
+  // moment at the same place, at the same speed): the pieces are placed where K's are,
+  // which would drag a partner out of step onto its neighbours.
+  bool inStep = l && l->GetEffectChain().speed == k.GetEffectChain().speed &&
+                int64_t(l->offset) - l->GetIn(true) == int64_t(kStart) - k.GetIn(true);
+  if (!l || l == &k || !shownByL || !partnerTrack || !inStep || l->offset >= t.start ||
+      l->GetOffsetEnd(true) <= t.end) {
+    // A partner belongs to one clip: the first piece keeps it, the second has none (a copy
+    // of the link would outlive the partner when that is deleted through the first piece).
+    n->SetLinkedClip(0);
     sequence.UpdateDuration(true);
     return;
   }
   int shift = k.GetIn(true) - l->GetIn(true);
+  int lOut = l->GetOut(true);
   auto* n2 = new QMTrackClip(*shownByL, n->offset);
   n2->CopyFrom(*l);
   n2->offset = n->offset;
@@ -71,6 +94,8 @@ void SplitAround(QMProject& project, QMSequence& sequence, QMTrack& track, QMTra
   x->SetLinkedClip(0);
   l->offset -= shift;
   x->offset -= shift;
+  EndBy(*n2, int64_t(n2->offset) + lOut - n2->GetIn(true), false);
+  EndBy(*x, int64_t(x->offset) + t.duration, false);
   // The piece on the sound side draws its handle first.
   bool soundFirst = shown->GetType() == kQMClipSound;
   uint32_t first = QMHandle::New();
@@ -101,17 +126,21 @@ void Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackCl
   } else if (kStart >= t.start && kStart < t.start + t.duration) {
     int cut = t.start + t.duration - kStart;
     k.offset = t.start + t.duration;
-    if (IsStill(project, k)) {
+    bool still = IsStill(project, k);
+    if (still) {
       CutStillTo(k, k.GetMaxDuration(true) - cut);
     } else {
       k.SetIn(k.GetIn(true) + cut);
     }
+    EndBy(k, kEnd, still);
   } else if (kStart < t.start && t.start < kEnd && kEnd <= t.end) {
-    if (IsStill(project, k)) {
+    bool still = IsStill(project, k);
+    if (still) {
       CutStillTo(k, k.GetMaxDuration(true) + (t.start - kEnd));
     } else {
       k.SetOut(k.GetOut(true) - (kEnd - t.start));
     }
+    EndBy(k, t.start, still);
   } else if (kStart < t.start && kEnd > t.end) {
     SplitAround(project, sequence, track, k, t, touched);
   }

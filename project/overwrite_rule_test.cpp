@@ -1,6 +1,7 @@
 // The overwrite rule: a placed track clip wins over the clips of its track it overlaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "llib/effects/transition_catalogue.h"
@@ -132,6 +133,59 @@ TEST_F(OverwriteRule, APartnerThatDoesNotSpanTheWinnerStaysWhole) {
   Resolve(Winner(3000, 2000));
   EXPECT_EQ(Layout(Video()), "0-3000@0 3000-5000@0 5000-10000@5000");
   EXPECT_EQ(Layout(Audio()), "0-4000@0");
+  EXPECT_EQ(k.GetLinkedClip(), l.handle);
+  EXPECT_EQ(Video().GetClipFromPosition(6000)->GetLinkedClip(), 0u);
+}
+
+TEST_F(OverwriteRule, APartnerOutOfStepIsNotDraggedOntoItsNeighbours) {
+  QMClipVideo& picture = AddMedia<QMClipVideo>(project, 20000);
+  QMClipSound& sound = AddMedia<QMClipSound>(project, 20000);
+  QMTrackClip& k = Place(sequence, picture, videoTrack, 1000, 0, 10000);
+  Place(sequence, sound, audioTrack, 0, 0, 500);
+  QMTrackClip& l = Place(sequence, sound, audioTrack, 500, 0, 12000);  // half a second early
+  k.LinkClip(&l);
+  l.LinkClip(&k);
+  Resolve(Winner(4000, 2000));
+  EXPECT_EQ(Layout(Video()), "1000-4000@0 4000-6000@0 6000-11000@5000");
+  EXPECT_EQ(Layout(Audio()), "0-500@0 500-12500@0");
+  EXPECT_EQ(Video().GetClipFromPosition(7000)->GetLinkedClip(), 0u);
+}
+
+// Timeline values are rounded at a clip's speed: cut at odd points, no clip may still
+// reach into the winner or past its own former end.
+TEST_F(OverwriteRule, ClipsAtOtherSpeedsAreCutWithoutOverlapping) {
+  QMClipVideo& shown = AddMedia<QMClipVideo>(project, 40000);
+  for (double speed : {0.5, 2.0, 0.3, 3.0}) {
+    for (int odd : {1, 2, 3}) {
+      QMSequence& s = *project.AddSequence();
+      uint32_t track = s.GetTrackAtIndex(0, kQMTrackVideo, false);
+      int ends[3];
+      int i = 0;
+      for (int at : {0, 10000, 20000}) {
+        QMTrackClip& clip = Place(s, shown, track, at);
+        clip.GetEffectChain().speed = speed;
+        clip.SetOut(at == 20000 ? 5001 : 3001);
+        ends[i++] = clip.GetOffsetEnd(true);
+      }
+      s.UpdateDuration(true);
+      for (int at : {2000 + odd, 9500 + odd, 21000 + odd}) {
+        QMTrackClip& winner = Place(s, AddMedia<QMClipBlank>(project, 1001), track, at);
+        QMHandleList one;
+        one.AddHandle(winner.handle);
+        project.ResolveTrackClipConflicts(one, &s);
+      }
+      ASSERT_EQ(s.GetTrack(track)->clips.GetCount(), 7u);
+      const QMTrackClip* previous = nullptr;
+      for (const QMTrackClip& clip : s.GetTrack(track)->clips) {
+        if (previous) {
+          EXPECT_LE(previous->GetOffsetEnd(true), clip.offset) << speed << " " << odd;
+        }
+        previous = &clip;
+      }
+      EXPECT_LE(s.GetTrack(track)->GetClipFromPosition(11000)->GetOffsetEnd(true), ends[1]) << speed << " " << odd;
+      EXPECT_LE(previous->GetOffsetEnd(true), ends[2]) << speed << " " << odd;
+    }
+  }
 }
 
 TEST_F(OverwriteRule, ACoveredClipTakesItsTransitionAndItsPartnersLinkWithIt) {

@@ -49,11 +49,7 @@ void QMProject::DeleteFolder(uint32_t handle) {
 }
 
 const QMFolder* QMProject::GetFolder(uint32_t handle) const {
-  if (!current_ || handle == 0) return nullptr;
-  for (const QMFolder& bin : current_->bins) {
-    if (bin.handle == handle) return &bin;
-  }
-  return nullptr;
+  return current_ ? QMFindByHandle(static_cast<const LList<QMFolder>&>(current_->bins), handle) : nullptr;
 }
 
 QMFolder* QMProject::GetFolder(uint32_t handle) {

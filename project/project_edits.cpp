@@ -147,10 +147,12 @@ void QMProject::SetClipsState(const char* path, int state) {
   QMHandleList files;
   GetProjectClipsWithFilePath(files, path);
   for (const QMHandle& file : files) {
-    GetProjectClip(file.handle)->SetProcessingState(state);
+    if (QMClip* clip = GetProjectClip(file.handle)) clip->SetProcessingState(state);
     QMHandleList placed;
     GetDerivedClips(file.handle, placed);
-    for (const QMHandle& onTrack : placed) GetTrackClip(onTrack.handle)->SetProcessingState(state);
+    for (const QMHandle& onTrack : placed) {
+      if (QMTrackClip* clip = GetTrackClip(onTrack.handle)) clip->SetProcessingState(state);
+    }
   }
 }
 
@@ -168,6 +170,7 @@ int QMProject::UpdateSequenceDuration(uint32_t handle) {
   GetDerivedClips(handle, placed);
   for (const QMHandle& node : placed) {
     QMTrackClip* onTrack = GetTrackClip(node.handle);
+    if (!onTrack) continue;  // a track clip of handle 0 (a damaged file) is found by none
     onTrack->SetDuration(full);
     int max = onTrack->GetMaxDuration(false);
     if (onTrack->GetIn(false) > max) onTrack->SetSourceIn(max - 1);

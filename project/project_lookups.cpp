@@ -26,11 +26,7 @@ auto ForEachSequence(Clips& clips, Visit visit) -> decltype(visit(nullptr)) {
 }  // namespace
 
 const QMClip* QMProject::GetProjectClip(uint32_t handle) const {
-  if (!current_ || handle == 0) return nullptr;
-  for (const QMClip& clip : current_->clips) {
-    if (clip.handle == handle) return &clip;
-  }
-  return nullptr;
+  return current_ ? QMFindByHandle(static_cast<const LList<QMClip>&>(current_->clips), handle) : nullptr;
 }
 
 QMClip* QMProject::GetProjectClip(uint32_t handle) {

@@ -8,8 +8,8 @@
 
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
-#include "llib/gen/utf8_text.h"
 #include "project/project.h"
+#include "project/text_values.h"
 
 namespace {
 
@@ -68,9 +68,7 @@ void QMSequence::SetUniqueSequenceName(const char* name) {
     CreateUniqueSequenceName();
     return;
   }
-  char cut[260];
-  LUTF8CopyCut(cut, name, 259);
-  cacheName_ = cut;
+  QMSetName(cacheName_, name);
 }
 
 // Names are written whole: cut into 260 bytes of encoded text they would lose their end.
@@ -133,17 +131,9 @@ void QMSequence::DeleteTrack(uint32_t handle) {
   }
 }
 
-const QMTrack* QMSequence::GetTrack(uint32_t handle) const {
-  if (handle == 0) return nullptr;
-  for (const QMTrack& track : tracks) {
-    if (track.handle == handle) return &track;
-  }
-  return nullptr;
-}
+const QMTrack* QMSequence::GetTrack(uint32_t handle) const { return QMFindByHandle(tracks, handle); }
 
-QMTrack* QMSequence::GetTrack(uint32_t handle) {
-  return const_cast<QMTrack*>(static_cast<const QMSequence*>(this)->GetTrack(handle));
-}
+QMTrack* QMSequence::GetTrack(uint32_t handle) { return QMFindByHandle(tracks, handle); }
 
 int QMSequence::GetTrackCount(int type) const {
   int count = 0;
@@ -201,22 +191,11 @@ bool QMSequence::MoveTrack(uint32_t handle, int places) {
   return true;
 }
 
-void QMSequence::GetAudioTrackHandles(QMHandleList& list) const {
+void QMSequence::AppendTrackHandles(QMHandleList& list, int type) const {
   LListIterator<QMHandle> last;
   for (LListIterator<QMHandle> at(list); at.IsValid(); at.Next()) last = at;
   for (const QMTrack& track : tracks) {
-    if (track.type != kQMTrackAudio) continue;
-    auto* node = new QMHandle(track.handle);
-    list.AddAfter(node, last);
-    last.Set(node);
-  }
-}
-
-void QMSequence::GetVideoTrackHandles(QMHandleList& list) const {
-  LListIterator<QMHandle> last;
-  for (LListIterator<QMHandle> at(list); at.IsValid(); at.Next()) last = at;
-  for (const QMTrack& track : tracks) {
-    if (track.type != kQMTrackVideo) continue;
+    if (track.type != type) continue;
     auto* node = new QMHandle(track.handle);
     list.AddAfter(node, last);
     last.Set(node);

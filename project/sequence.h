@@ -87,8 +87,8 @@ public:
   // By places among the tracks of its type, held to them; false when nothing moved.
   bool MoveTrack(uint32_t handle, int places);
   // Appended in track order.
-  void GetAudioTrackHandles(QMHandleList& list) const;
-  void GetVideoTrackHandles(QMHandleList& list) const;
+  void GetAudioTrackHandles(QMHandleList& list) const { AppendTrackHandles(list, kQMTrackAudio); }
+  void GetVideoTrackHandles(QMHandleList& list) const { AppendTrackHandles(list, kQMTrackVideo); }
   // Also true when there is no track of the type.
   bool AreAllTracksLocked(int type) const;
   bool AreAllVideoTracksLocked() const { return AreAllTracksLocked(kQMTrackVideo); }
@@ -184,6 +184,7 @@ public:
   uint32_t currentTrack = 0;
 
 private:
+  void AppendTrackHandles(QMHandleList& list, int type) const;
   // The other track clip of a linked pair, when it lies in this sequence.
   const QMTrackClip* GetLinkedTrackClip(const QMTrackClip& clip) const;
 

@@ -6,8 +6,9 @@
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
 #include "llib/gen/rounding.h"
-#include "llib/gen/utf8_text.h"
 #include "project/clip_source_services.h"
+#include "project/handle_list.h"
+#include "project/text_values.h"
 #include "project/volume_percent.h"
 
 QMTrack::QMTrack(int trackType) : QMHandle(QMHandle::New()), type(trackType) {
@@ -43,11 +44,7 @@ QMTrack::~QMTrack() {
   clips.Clear();
 }
 
-void QMTrack::SetName(const char* name) {
-  char cut[260];
-  LUTF8CopyCut(cut, name ? name : "", 259);
-  name_ = cut;
-}
+void QMTrack::SetName(const char* name) { QMSetName(name_, name); }
 
 // The name is written whole: cut into 260 bytes of encoded text it would lose its end.
 void QMTrack::Marshal(LStringLongTemplate<char>& record) const {
@@ -66,9 +63,7 @@ int QMTrack::Unmarshal(const char* record) {
   fields.LoadHTTPString(record);
   handle = uint32_t(fields.GetInt("h", int(handle)));
   type = fields.GetInt("type", type);
-  char name[260];
-  fields.GetString("name", "", name);
-  SetName(name);
+  QMReadName(fields, name_);
   output = fields.GetBool("output", output);
   solo = fields.GetBool("solo", false);
   if (type == kQMTrackAudio) {
@@ -84,17 +79,9 @@ int QMTrack::Unmarshal(const char* record) {
   return 0;
 }
 
-const QMTrackClip* QMTrack::GetClip(uint32_t handle) const {
-  if (handle == 0) return nullptr;
-  for (const QMTrackClip& clip : clips) {
-    if (clip.handle == handle) return &clip;
-  }
-  return nullptr;
-}
+const QMTrackClip* QMTrack::GetClip(uint32_t handle) const { return QMFindByHandle(clips, handle); }
 
-QMTrackClip* QMTrack::GetClip(uint32_t handle) {
-  return const_cast<QMTrackClip*>(static_cast<const QMTrack*>(this)->GetClip(handle));
-}
+QMTrackClip* QMTrack::GetClip(uint32_t handle) { return QMFindByHandle(clips, handle); }
 
 const QMTrackClip* QMTrack::GetNextClip(uint32_t handle) const {
   const QMTrackClip* clip = GetClip(handle);

@@ -121,9 +121,6 @@ public:
 
 private:
   void DeleteTransitionAt(LListIterator<QMTransitionBase>& at);
-  // The repair of two transitions that share a middle clip; false when the walk must
-  // start again, true when it ended.
-  bool FitTransitionsAroundMiddleClips(bool* changed);
 
   LStringLongTemplate<char> name_;
 };

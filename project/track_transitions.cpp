@@ -2,8 +2,10 @@
 // that fits them (and the clips' fade-ins) to the clips after an edit.
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "llib/gen/rounding.h"
+#include "project/handle_list.h"
 #include "project/track.h"
 
 void QMTrack::SetTransition(uint32_t clip, LPtr<QMTransitionBase>& transition) {
@@ -43,17 +45,9 @@ void QMTrack::DeleteTransition(QMTrackClip& clip) {
   clip.transition = 0;
 }
 
-const QMTransitionBase* QMTrack::GetTransition(uint32_t handle) const {
-  if (handle == 0) return nullptr;
-  for (const QMTransitionBase& transition : transitions) {
-    if (transition.handle == handle) return &transition;
-  }
-  return nullptr;
-}
+const QMTransitionBase* QMTrack::GetTransition(uint32_t handle) const { return QMFindByHandle(transitions, handle); }
 
-QMTransitionBase* QMTrack::GetTransition(uint32_t handle) {
-  return const_cast<QMTransitionBase*>(static_cast<const QMTrack*>(this)->GetTransition(handle));
-}
+QMTransitionBase* QMTrack::GetTransition(uint32_t handle) { return QMFindByHandle(transitions, handle); }
 
 QMTransitionBase* QMTrack::GetTransitionForClipB(uint32_t clip) {
   for (QMTransitionBase& transition : transitions) {
@@ -62,7 +56,57 @@ QMTransitionBase* QMTrack::GetTransitionForClipB(uint32_t clip) {
   return nullptr;
 }
 
+namespace {
+
+// The repair looks clips and transitions up by handle for every transition: indexes keep
+// it linear in the track's length. The first of equal handles is the one found, as a walk
+// of the list finds it.
+using ClipIndex = std::unordered_map<uint32_t, QMTrackClip*>;
+
+QMTrackClip* Find(const ClipIndex& clips, uint32_t handle) {
+  auto at = clips.find(handle);
+  return at == clips.end() || handle == 0 ? nullptr : at->second;
+}
+
+// Two transitions that share a middle clip are shortened to fit it, or dropped; false when
+// one was dropped and the walk must start again, true when it ended.
+bool FitAroundMiddleClips(QMTrack& track, const ClipIndex& clips, bool* changed) {
+  std::unordered_map<uint32_t, QMTransitionBase*> byFirstClip;
+  for (QMTransitionBase& transition : track.transitions) byFirstClip.emplace(transition.hclipa, &transition);
+  for (QMTransitionBase& t : track.transitions) {
+    if (t.hclipb == 0) continue;
+    auto found = byFirstClip.find(t.hclipb);
+    if (found == byFirstClip.end()) continue;
+    QMTransitionBase& u = *found->second;
+    if (&u == &t) continue;
+    const QMTrackClip* middle = Find(clips, t.hclipb);
+    if (!middle) return true;
+    int64_t length = middle->GetDuration(true);
+    int64_t need = int64_t(t.durationb) + u.durationa;
+    if (length >= need) continue;
+    if (changed) *changed = true;
+    double x = double(need - length) * 0.5;
+    int shortT = LTruncateToInt(t.durationb - x);
+    int shortU = LTruncateToInt(u.durationa - x);
+    if (shortT <= 0 || shortU <= 0) {
+      QMTransitionBase* dropU = shortU <= 0 ? &u : nullptr;
+      if (shortT <= 0) track.DeleteTransition(t);
+      if (dropU) track.DeleteTransition(*dropU);
+      return false;
+    }
+    t.durationa = t.durationb = shortT;
+    u.durationa = shortU;
+    if (u.durationb > 0) u.durationb = shortU;
+  }
+  return true;
+}
+
+}  // namespace
+
 void QMTrack::FixBrokenTransitions(bool* changed) {
+  ClipIndex byHandle;
+  for (QMTrackClip& clip : clips) byHandle.emplace(clip.handle, &clip);
+
   const QMTrackClip* previous = nullptr;
   for (QMTrackClip& clip : clips) {
     clip.fadeInDuration = std::min(clip.fadeInDuration, clip.GetDuration(true));
@@ -72,14 +116,14 @@ void QMTrack::FixBrokenTransitions(bool* changed) {
 
   for (LListIterator<QMTransitionBase> at(transitions); at.IsValid();) {
     QMTransitionBase& transition = *at;
-    QMTrackClip* a = GetClip(transition.hclipa);
+    QMTrackClip* a = Find(byHandle, transition.hclipa);
     if (!a || a->transition != transition.handle) {
       transitions.Delete(at);
       continue;
     }
     int64_t room = int64_t(a->GetDuration(true)) - a->fadeInDuration;
     int64_t endA = int64_t(a->offset) + a->GetDuration(true);
-    QMTrackClip* b = GetClip(transition.hclipb);
+    QMTrackClip* b = Find(byHandle, transition.hclipb);
     if (!b || b->offset != endA) {
       b = static_cast<QMTrackClip*>(a->next);
       if (b && b->offset != endA) b = nullptr;
@@ -99,42 +143,6 @@ void QMTrack::FixBrokenTransitions(bool* changed) {
     at.Next();
   }
 
-  while (!FitTransitionsAroundMiddleClips(changed)) {
+  while (!FitAroundMiddleClips(*this, byHandle, changed)) {
   }
-}
-
-bool QMTrack::FitTransitionsAroundMiddleClips(bool* changed) {
-  for (LListIterator<QMTransitionBase> t(transitions); t.IsValid(); t.Next()) {
-    if (t->hclipb == 0) continue;
-    LListIterator<QMTransitionBase> u(transitions);
-    while (u.IsValid() && u->hclipa != t->hclipb) u.Next();
-    if (!u.IsValid()) continue;
-    const QMTrackClip* middle = GetClip(t->hclipb);
-    if (!middle) return true;
-    int64_t length = middle->GetDuration(true);
-    int64_t need = int64_t(t->durationb) + u->durationa;
-    if (length >= need) continue;
-    if (changed) *changed = true;
-    double x = double(need - length) * 0.5;
-    int shortT = LTruncateToInt(t->durationb - x);
-    int shortU = LTruncateToInt(u->durationa - x);
-    if (shortT <= 0 || shortU <= 0) {
-      // Deleting may move either iterator's item; remove by handle and walk again.
-      uint32_t dropT = shortT <= 0 ? t->handle : 0;
-      uint32_t dropU = shortU <= 0 ? u->handle : 0;
-      for (uint32_t drop : {dropT, dropU}) {
-        for (LListIterator<QMTransitionBase> at(transitions); drop && at.IsValid(); at.Next()) {
-          if (at->handle == drop) {
-            DeleteTransitionAt(at);
-            break;
-          }
-        }
-      }
-      return false;
-    }
-    t->durationa = t->durationb = shortT;
-    u->durationa = shortU;
-    if (u->durationb > 0) u->durationb = shortU;
-  }
-  return true;
 }

@@ -3,7 +3,8 @@
 
 Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
 empty previews), png/332.png and png/368.png (toolbar pictures), and icns/302.icns (a
-small icon at 16, 32 and 256 pixels). Everything is drawn here from simple shapes.
+small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
+windows and alerts show). Everything is drawn here from simple shapes.
 """
 import os
 import struct
@@ -130,6 +131,21 @@ def note_icon(size):
     ])
 
 
+def program_icon(size):
+    # The logo's film frame, square: slate frame, sprocket holes, play mark, orange sweep.
+    layers = [
+        (rounded_rect(0.04, 0.04, 0.96, 0.96, 0.14), (0x2B, 0x33, 0x40, 255)),
+        (rounded_rect(0.16, 0.16, 0.84, 0.84, 0.06), (0x3C, 0x4A, 0x5E, 255)),
+        (polygon([(0.38, 0.30), (0.38, 0.70), (0.70, 0.50)]), (0xF2, 0xF4, 0xF7, 255)),
+        (rounded_rect(0.22, 0.74, 0.78, 0.79, 0.02), (0xF0, 0x8C, 0x1C, 255)),
+    ]
+    for i in range(5):
+        y = 0.14 + i * 0.16
+        layers.append((rounded_rect(0.07, y, 0.12, y + 0.08, 0.01), (0xD0, 0xD6, 0xDE, 255)))
+        layers.append((rounded_rect(0.88, y, 0.93, y + 0.08, 0.01), (0xD0, 0xD6, 0xDE, 255)))
+    return render(size, size, layers)
+
+
 def packbits_literal(data):
     """The icon format's run-length code, written as literal runs only."""
     out = bytearray()
@@ -166,6 +182,8 @@ def main():
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))
     icns(os.path.join(HERE, "icns", "302.icns"), [(16, note_icon(16)), (32, note_icon(32)), (256, note_icon(256))])
+    icns(os.path.join(HERE, "icns", "300.icns"),
+         [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
 
 
 if __name__ == "__main__":

@@ -31,10 +31,7 @@ bool LDialog::CreateFromLXA(const OpenGenData& data) {
 bool LDialog::RunCentred(WindowRef parent) {
   SetThisProperty(this);
   SetParentHandle(parent);
-  if (ui::Window::IsValid(parent))
-    CenterToParent();
-  else
-    CenterDialog();
+  CenterToParentOrScreen();
   return _Run();
 }
 

@@ -31,14 +31,7 @@ Geometry GeometryOf(LWindow& window, int id) {
   return g;
 }
 
-class DialogTest : public testing::Test {
-protected:
-  void SetUp() override { platform::ui::test::EnsureGuiApplication(); }
-  void TearDown() override {
-    platform::ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
-  }
-};
+class DialogTest : public qmtest::ModalWindowTest {};
 
 // What a layout function saw, and whether the standard buttons are among its controls.
 struct LayoutCall {

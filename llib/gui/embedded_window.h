@@ -46,6 +46,9 @@ public:
   void GetScrollPosition(int& x, int& y) const;
   LWindow* GetHost() const { return host_; }
   bool IsScrolling() const { return horizontalScroll_ || verticalScroll_; }
+  // The third constructor flag, kept for the panels that give it; the window core does not
+  // read it.
+  bool GetFlag() const { return flag_; }
   LScrollView& GetScrollView() { return scrollView_; }
 
   void GetWindowPosition(int& x, int& y) override;

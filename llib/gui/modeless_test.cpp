@@ -115,10 +115,11 @@ TEST_F(ModelessTest, OkCancelAndTheCloseBoxCloseTheWindowWhenAllowed) {
     EXPECT_FALSE(palette.IsWindowValid());
     EXPECT_EQ(palette.destroys, 1);
     EXPECT_EQ(palette.GetModelessWindow(), nullptr);
-    if (how == How::kOk)
+    if (how == How::kOk) {
       EXPECT_TRUE(palette.Result());
-    if (how == How::kCancel)
+    } else if (how == How::kCancel) {
       EXPECT_FALSE(palette.Result());
+    }
     // The object may be run again.
     EXPECT_TRUE(palette.Start(&main_));
     EXPECT_EQ(palette.inits, 2);

@@ -216,13 +216,8 @@ TEST(MainMenu, TheMenuBarIsDisabledByTheFirstAndEnabledByTheLastOfNestedCallers)
 
 // ---- The choice dialog ----
 
-class DialogMenuTest : public testing::Test {
+class DialogMenuTest : public qmtest::ModalWindowTest {
 protected:
-  void SetUp() override { ui::test::EnsureGuiApplication(); }
-  void TearDown() override {
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
-  }
   const LDialogMenuItem items_[3] = {{11, "Export", "Save the movie as a file"}, {12, "Share", "Send it online"}, {}};
 };
 

@@ -82,16 +82,12 @@ bool IsInside(View* view, View* container) {
   return false;
 }
 
-class PropertySheetTest : public testing::Test {
+class PropertySheetTest : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
-    ui::test::EnsureGuiApplication();
+    ModalWindowTest::SetUp();
     sheet_.AddPage(general_, general, "General");
     sheet_.AddPage(sound_, sound);  // titled by its description
-  }
-  void TearDown() override {
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
   }
 
   LDialog::OpenGenData general{300, 200, "General settings", false, PageLayout<300>};

@@ -59,16 +59,15 @@ public:
   }
 };
 
-class ResizableDialogTest : public testing::Test {
+class ResizableDialogTest : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
-    ui::test::EnsureGuiApplication();
+    ModalWindowTest::SetUp();
     LWindowSettingsStore::SetCurrent(&store_);
   }
   void TearDown() override {
     LWindowSettingsStore::SetCurrent(nullptr);
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
+    ModalWindowTest::TearDown();
   }
   // Opens with 40 x 20 units, at least 30 x 10; true when closed with OK.
   bool Run(ListDialog& dialog) {

@@ -12,9 +12,11 @@
 #include <functional>
 #include <vector>
 
+#include "llib/gui/application.h"
 #include "llib/gui/window.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
+#include "testsupport/test_support.h"
 
 namespace qmtest {
 
@@ -37,6 +39,27 @@ inline void ClickControl(LWindow& window, int id) {
 inline void PressKey(LWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWidget* top = platform::ui::NativeWidget(window.GetWindowRef());
   QTest::keyClick(top->focusWidget() != nullptr ? top->focusWidget() : top, key, modifiers);
+}
+
+// Tests of windows that run modally: no window may be left on the modal stack.
+class ModalWindowTest : public testing::Test {
+protected:
+  void SetUp() override { platform::ui::test::EnsureGuiApplication(); }
+  void TearDown() override {
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
+  }
+};
+
+// "width height" of a PNG file, as python reads its header (empty lines when it is none).
+inline std::vector<std::string> PngSize(const std::string& path) {
+  return PythonLines(R"(
+import struct, sys
+data = open(sys.stdin.readline().strip(), 'rb').read()
+if data[:8] == b'\x89PNG\r\n\x1a\n':
+    print(*struct.unpack('>II', data[16:24]))
+)",
+                     path + "\n");
 }
 
 // Ends a modal run that a failed test would leave waiting forever: after the time, the

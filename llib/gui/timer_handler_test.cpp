@@ -147,6 +147,20 @@ TEST_F(TimerTest, ACallBackTimerFiresAfterAtLeastTwoMilliseconds) {
   EXPECT_EQ(blinker.ticks, 1);
 }
 
+TEST_F(TimerTest, ACallBackTimerArmedTwiceFiresOnceAfterTheLaterDelay) {
+  Blinker blinker;
+  Clock::time_point armed = Clock::now();
+  blinker.timer.TimerSet(3600000, &blinker);
+  blinker.timer.TimerSet(20, &blinker);
+  ASSERT_TRUE(test::RunMainLoopUntil([&] { return blinker.ticks == 1; }));
+  EXPECT_GE(blinker.at - armed, milliseconds(20));
+  RunFor(milliseconds(40));
+  EXPECT_EQ(blinker.ticks, 1);
+  // It stays installed and fires again when armed again.
+  blinker.timer.TimerSet(0, &blinker);
+  ASSERT_TRUE(test::RunMainLoopUntil([&] { return blinker.ticks == 2; }));
+}
+
 // A dialog that closes itself from a timer it armed in InitDialog.
 class TimedDialog : public LWindow, public LTimerHandler {
 public:

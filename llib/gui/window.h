@@ -674,6 +674,8 @@ public:
   void SetWindowHeight(int height);
   void CenterDialog();
   void CenterToParent();
+  // On the parent window ('Pare') when there is one, else on the screen.
+  void CenterToParentOrScreen();
   static float GetBackingScaleFactor(WindowRef window);
   void SetAppIcon(int number);
   void SetWindowCloseButton(bool on);

@@ -152,6 +152,13 @@ void LWindow::CenterToParent() {
     window_->CenterOn(parent);
 }
 
+void LWindow::CenterToParentOrScreen() {
+  if (GetParentHandle() != nullptr)
+    CenterToParent();
+  else
+    CenterDialog();
+}
+
 float LWindow::GetBackingScaleFactor(WindowRef window) {
   if (Window::IsValid(window))
     return static_cast<float>(window->GetBackingScaleFactor());

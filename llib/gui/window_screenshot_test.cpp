@@ -22,18 +22,6 @@ using platform::ui::View;
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
 
-// build/<config>/artifacts: the folder above the test program that holds the CMake cache.
-fs::path ArtifactsFolder() {
-  std::error_code error;
-  fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-  while (!folder.empty() && folder != folder.root_path() && !fs::exists(folder / "CMakeCache.txt"))
-    folder = folder.parent_path();
-  if (folder.empty() || folder == folder.root_path())
-    folder = qmtest::TestRoot();
-  fs::create_directories(folder / "artifacts", error);
-  return folder / "artifacts";
-}
-
 // A small settings dialog: a label, an edit, two check boxes, a radio button and buttons.
 class ControlsWindow : public LWindow {
 public:
@@ -76,7 +64,7 @@ TEST(WindowScreenshot, AWindowWithControlsRendersTheSameEveryTime) {
   ui::test::EnsureGuiApplication();
   QApplication::setFont(QFont("DejaVu Sans", 10));
   QApplication::setCursorFlashTime(0);  // a blinking caret would make two renderings differ
-  fs::path artifact = ArtifactsFolder() / "window_controls.png";
+  fs::path artifact = fs::path(qmtest::ArtifactsFolder()) / "window_controls.png";
   QImage reference = Render(artifact.string());
   ASSERT_FALSE(reference.isNull());
   qmtest::TempDir temp;
@@ -165,7 +153,7 @@ TEST(WindowScreenshot, ADialogWithEveryKindOfControlLooksLikeADesktopDialog) {
   ui::test::EnsureGuiApplication();
   QApplication::setFont(QFont("DejaVu Sans", 10));
   QApplication::setCursorFlashTime(0);
-  fs::path artifact = ArtifactsFolder() / "controls_dialog.png";
+  fs::path artifact = fs::path(qmtest::ArtifactsFolder()) / "controls_dialog.png";
   EveryControlDialog dialog;
   ASSERT_TRUE(dialog.Build());
   dialog.ShowWindow(true);

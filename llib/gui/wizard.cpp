@@ -106,10 +106,7 @@ bool LWizard::Open(WindowRef parent, const char* caption) {
   if (!CreateNonResizableModalWindow(width, windowHeight_))
     return false;
   SetParentHandle(parent);
-  if (ui::Window::IsValid(parent))
-    CenterToParent();
-  else
-    CenterDialog();
+  CenterToParentOrScreen();
   AddStaticBold(kTitleId, "", 20, 14, width - 20);
   AddStaticSmall(kSubtitleId, "", 40, 34, width - 20);
   AddHLine(kHeaderLineId, 0, 58, width);

@@ -6,6 +6,7 @@
 
 #include "llib/gui/application.h"
 #include "llib/gui/test_control_window.h"
+#include "llib/gui/wizard_process_base.h"
 
 namespace {
 
@@ -68,13 +69,8 @@ public:
   }
 };
 
-class WizardTest : public testing::Test {
+class WizardTest : public qmtest::ModalWindowTest {
 protected:
-  void SetUp() override { ui::test::EnsureGuiApplication(); }
-  void TearDown() override {
-    ui::test::RunPendingEvents();
-    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
-  }
   // A wizard of pages 0 .. n-1, titled "Page <i>", each 200 x 100 dialog units.
   void Build(int n) { Build(wizard_, n); }
   void Build(Wizard& wizard, int n) {
@@ -298,6 +294,90 @@ TEST_F(WizardTest, APageDescribedByALayoutGetsItsControlsInItsOwnArea) {
   };
   EXPECT_TRUE(Run());
   EXPECT_TRUE(checked);
+}
+
+}  // namespace
+
+// ---- A page that runs an operation ----
+
+namespace {
+
+void ProcessPageLayout(LDialog& page, int x, int y, bool) {
+  page.AddStatic(23602, "", x + 20, y + 10, 300);
+  page.AddStatic(23603, "", x + 20, y + 30, 300);
+  page.AddStatic(23604, "", x + 20, y + 50, 300);
+  page.AddProgressBar(23605, x + 20, y + 80, 300);
+}
+
+class ScanPage : public LWizardProcessBase {
+public:
+  int starts = 0;
+  bool stopped = false;
+  std::vector<std::string> linesWhileRunning;
+  std::vector<bool> enabledBeforeStart;
+  int barWhileRunning = -1;
+
+  void InitDialog() override {
+    AddStatic(23602, "was here", 0, 0, 10);  // replaced: the layout made them
+    LWizardProcessBase::InitDialog();
+    for (int i = 0; i < 3; ++i)
+      enabledBeforeStart.push_back(IsControlEnabled(GetStatusId(i)));
+  }
+  void Start() override {
+    ++starts;
+    SetStatus("Looking for burners", 0);
+    SetStatus("Drive 1", 1);
+    SetStatus("SCSI bus 0", 2);
+    SetStatus("ignored", 3);
+    SetProgress(0.5);
+    for (int i = 0; i < 3; ++i) {
+      char text[260];
+      GetStaticText(GetStatusId(i), text, sizeof text);
+      linesWhileRunning.push_back(text);
+    }
+    barWhileRunning = FindControlHandle(GetProgressId())->GetValue();
+    while (ProcessWait(10) != kLWaitStopRequested) {
+    }
+    stopped = IsToStop();
+  }
+};
+
+// A first page, then the page that runs an operation.
+class ProcessPageTest : public WizardTest {
+protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Build(1);
+    wizard_.AddPage(scan, data_, "Burners", "Looking for drives");
+  }
+  LDialog::OpenGenData data_{300, 120, "Scan", false, ProcessPageLayout};
+  ScanPage scan;
+};
+
+TEST_F(ProcessPageTest, AProcessPageStartsOnceShownReportsAndStopsOnCancel) {
+  wizard_.onOpen = [&](Wizard& w) {
+    // Cancel while the operation runs, from inside its waits.
+    QTimer::singleShot(50, [&] { ClickControl(w, kLCommandCancel); });
+    w.Next();
+  };
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(scan.starts, 1);
+  EXPECT_TRUE(scan.stopped);
+  EXPECT_EQ(scan.enabledBeforeStart, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(scan.linesWhileRunning, (std::vector<std::string>{"Looking for burners", "Drive 1", "SCSI bus 0"}));
+  EXPECT_EQ(scan.barWhileRunning, 50);
+}
+
+TEST_F(ProcessPageTest, LeavingAProcessPageBeforeItStartedStartsNothing) {
+  wizard_.onOpen = [&](Wizard& w) {
+    // Next and Back in the same turn of the loop: the start timer has not fired yet.
+    ClickControl(w, LWizard::kNextId);
+    ClickControl(w, LWizard::kBackId);
+    ui::test::RunPendingEvents();
+    ClickControl(w, kLCommandCancel);
+  };
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(scan.starts, 0);
 }
 
 }  // namespace

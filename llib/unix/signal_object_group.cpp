@@ -21,3 +21,9 @@ int LSignalObjectGroup::WaitEvent(unsigned ms) const {
     fds[i] = LSignalObjectRef::MakePollFd(members_[i]);
   return LSignalObjectRef::WaitEvent(fds, count_, ms);
 }
+
+void LSignalObjectGroup::GetFileDescriptors(LVector<int>& descriptors) const {
+  descriptors.SetSizeNoCopy(count_);
+  for (unsigned i = 0; i < count_; ++i)
+    descriptors[i] = members_[i];
+}

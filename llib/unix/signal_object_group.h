@@ -2,6 +2,7 @@
 // its members: they stay owned by their LSignalObjects and must outlive the group.
 #pragma once
 
+#include "llib/gen/arrays.h"
 #include "llib/unix/signal_object.h"
 
 class LSignalObjectGroup {
@@ -24,6 +25,8 @@ public:
   unsigned GetCount() const { return count_; }
   // The members' descriptors in the order they were added.
   const int* GetMembers() const { return members_; }
+  // The vector gets one read descriptor per member, in group order.
+  void GetFileDescriptors(LVector<int>& descriptors) const;
   int GetHighestDescriptor() const { return highest_; }
 
 private:

@@ -68,17 +68,19 @@ public:
 
 private:
   void FireDue() {
-    std::vector<std::shared_ptr<MainLoopTimer::Entry>> due;
-    {
-      std::lock_guard<std::mutex> hold(mutex);
-      Clock::time_point now = Clock::now();
-      while (!pending.empty() && pending.begin()->first <= now) {
-        due.push_back(pending.begin()->second);
-        due.back()->armed = false;
+    for (;;) {
+      std::shared_ptr<MainLoopTimer::Entry> entry;
+      {
+        std::lock_guard<std::mutex> hold(mutex);
+        if (pending.empty() || pending.begin()->first > Clock::now())
+          break;
+        entry = pending.begin()->second;
+        entry->armed = false;
         pending.erase(pending.begin());
       }
-    }
-    for (auto& entry : due) {
+      // Armed again before the call: a callback that runs a long operation handling events
+      // (a nested loop) must not hold the other timers back.
+      Reschedule();
       bool alive;
       {
         std::lock_guard<std::mutex> hold(mutex);

@@ -72,5 +72,22 @@ TEST_F(MainLoopTimerTest, WorkersMayArmAndADestroyedTimerNeverFires) {
   EXPECT_FALSE(ghost);
 }
 
+TEST_F(MainLoopTimerTest, ACallBackThatHandlesEventsForLongLetsOtherTimersFire) {
+  int inner = 0, due = 0;
+  bool innerFiredInside = false;
+  MainLoopTimer second([&] { ++inner; });
+  MainLoopTimer alsoDue([&] { ++due; });
+  // A long operation run from a timer, handling events as it goes.
+  MainLoopTimer first([&] {
+    ASSERT_TRUE(second.Arm(10));
+    innerFiredInside = test::RunMainLoopUntil([&] { return inner == 1 && due == 1; }, 10000);
+  });
+  ASSERT_TRUE(first.Arm(0));
+  ASSERT_TRUE(alsoDue.Arm(0));
+  ASSERT_TRUE(test::RunMainLoopUntil([&] { return inner == 1; }));
+  EXPECT_TRUE(innerFiredInside);
+  EXPECT_EQ(due, 1);
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -224,6 +224,30 @@ int RunQueuedNow(const void* receiver) {
   return count;
 }
 
+bool RunFirstQueuedIf(const std::function<bool(const MainThreadJob&)>& match) {
+  if (!IsMainThread())
+    return false;
+  Registry& registry = TheRegistry();
+  std::unique_ptr<MainThreadJob> job;
+  const void* receiver = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(registry.mutex);
+    JobEvent* first = nullptr;
+    for (JobEvent* event : registry.queued) {
+      if ((first == nullptr || event->sequence_ < first->sequence_) && match(*event->job_))
+        first = event;
+    }
+    if (first == nullptr)
+      return false;
+    registry.queued.erase(first);
+    job = std::move(first->job_);
+    receiver = first->receiver_;
+    ++registry.running[receiver];
+  }
+  RunJob(registry, receiver, std::move(job));
+  return true;
+}
+
 bool IsMainThread() {
   QCoreApplication* app = QCoreApplication::instance();
   if (app != nullptr)

@@ -36,6 +36,10 @@ int FlushMainQueueIf(const std::function<bool(const MainThreadJob&)>& match);
 // How many queued jobs match accepts.
 int CountMainQueueIf(const std::function<bool(const MainThreadJob&)>& match);
 
+// On the main thread: takes the earliest queued job that match accepts (match runs under
+// the queue's lock) and runs it now; false when none is queued.
+bool RunFirstQueuedIf(const std::function<bool(const MainThreadJob&)>& match);
+
 // On the main thread: runs every queued job of receiver now, in posting order, so that
 // none is left behind when the receiver's owner is about to flush. Returns how many ran.
 int RunQueuedNow(const void* receiver);

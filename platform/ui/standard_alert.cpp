@@ -1,0 +1,160 @@
+#include "platform/ui/standard_alert.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
+#include <algorithm>
+
+#include "platform/ui/control_widgets.h"
+#include "platform/ui/event.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/native_widgets.h"
+#include "platform/ui/theme_font.h"
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr int kWidth = 420;
+constexpr int kMargin = 20;
+constexpr int kIconSize = 64;
+constexpr int kTextX = kMargin + kIconSize + 16;
+constexpr int kTextWidth = kWidth - kTextX - kMargin;
+constexpr int kButtonHeight = 20;
+constexpr int kButtonGap = 12;
+
+QStyle::StandardPixmap PixmapOf(AlertKind kind) {
+  switch (kind) {
+    case AlertKind::kStop:
+      return QStyle::SP_MessageBoxCritical;
+    case AlertKind::kCaution:
+      return QStyle::SP_MessageBoxWarning;
+    case AlertKind::kNote:
+      break;
+  }
+  return QStyle::SP_MessageBoxInformation;
+}
+
+int TextHeight(int themeFont, const std::string& text) {
+  if (text.empty())
+    return 0;
+  int width = 0, height = 0;
+  if (!MeasureThemeText(themeFont, text, kTextWidth, &width, &height))
+    return 17;
+  return height;
+}
+
+int ButtonWidth(const std::string& text) {
+  int width = 0, height = 0;
+  MeasureThemeText(kThemePushButtonFont, text, 0, &width, &height);
+  return std::max(80, width + 24);
+}
+
+View* AddText(View* content, int y, int height, const std::string& text, bool bold) {
+  View* view = View::Create(content, kViewKindStaticText, {kTextX, y, kTextWidth, height});
+  TextStyle style;
+  style.bold = bold;
+  style.small = !bold;
+  view->SetTextStyle(style);
+  view->SetTitle(text);
+  return view;
+}
+
+}  // namespace
+
+Window* CreateStandardAlert(AlertKind kind, const std::string& headline, const std::string& message,
+                            const AlertParameters& parameters) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (app == nullptr)
+    return nullptr;
+  int headlineHeight = TextHeight(kThemeEmphasizedSystemFont, headline);
+  int messageHeight = TextHeight(kThemeSmallSystemFont, message);
+  int textBottom = kMargin + headlineHeight + (messageHeight > 0 ? 8 + messageHeight : 0);
+  int rowTop = std::max(kMargin + kIconSize, textBottom) + kMargin;
+  int height = rowTop + kButtonHeight + kMargin;
+
+  Window* window = Window::Create(kMovableModalWindowClass, kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+                                  {0, 0, kWidth, height});
+  if (window == nullptr)
+    return nullptr;
+  window->SetTitle(headline);
+  window->SetModality(WindowModality::kAppModal, nullptr);
+  window->SetActivationScope(ActivationScope::kAll);
+  View* content = window->GetContentView();
+
+  View* icon = View::Create(content, kViewKindIcon, {kMargin, kMargin, kIconSize, kIconSize});
+  SetIconPicture(NativeWidget(icon), app->style()->standardIcon(PixmapOf(kind)).pixmap(kIconSize, kIconSize));
+  if (!headline.empty())
+    AddText(content, kMargin, headlineHeight, headline, true);
+  if (!message.empty())
+    AddText(content, kMargin + headlineHeight + 8, messageHeight, message, false);
+
+  struct Button {
+    int number;
+    const std::string& text;
+  };
+  int right = kWidth - kMargin;
+  for (const Button& b : {Button{kAlertDefaultButton, parameters.defaultText},
+                          Button{kAlertCancelButton, parameters.cancelText},
+                          Button{kAlertOtherButton, parameters.otherText}}) {
+    if (b.text.empty())
+      continue;
+    int width = ButtonWidth(b.text);
+    int x = b.number == kAlertOtherButton ? kTextX : right - width;
+    View* button = View::Create(content, kViewKindPushButton, {x, rowTop, width, kButtonHeight});
+    button->SetTitle(b.text);
+    button->SetControlID({kAlertControlSignature, b.number});
+    button->SetCommandID(static_cast<uint32_t>(b.number));
+    if (b.number != kAlertOtherButton)
+      right = x - kButtonGap;
+    if (b.number == parameters.defaultButton) {
+      button->SetDefaultLook(true);
+      window->SetDefaultButton(button);
+    }
+    if (b.number == kAlertCancelButton)
+      window->SetCancelButton(button);
+  }
+  return window;
+}
+
+int RunStandardAlert(Window* alert) {
+  if (!Window::IsValid(alert))
+    return kAlertCancelButton;
+  int result = kAlertCancelButton;
+  auto end = [alert, &result](int number) {
+    result = number;
+    alert->QuitAppModalLoop();
+    return EventStatus::kHandled;
+  };
+  EventHandlerRef handler = alert->InstallHandler(
+      {{kEventClassCommand, kEventCommandProcess}, {kEventClassKeyboard, kEventRawKeyDown},
+       {kEventClassWindow, kEventWindowClose}},
+      [&](Event& event) {
+        if (event.GetClass() == kEventClassCommand) {
+          CommandRecord command;
+          if (!event.GetCommand(&command) || command.commandID < 1 || command.commandID > 3)
+            return EventStatus::kNotHandled;
+          return end(static_cast<int>(command.commandID));
+        }
+        if (event.GetClass() == kEventClassKeyboard) {
+          intptr_t code = 0, modifiers = 0;
+          event.GetParameter(kEventParamKeyCode, kTypeUInt32, &code);
+          event.GetParameter(kEventParamKeyModifiers, kTypeUInt32, &modifiers);
+          if (code != kKeyCodeEscape || (modifiers & (kCmdKey | kShiftKey | kOptionKey | kControlKey)) != 0)
+            return EventStatus::kNotHandled;
+          return end(kAlertCancelButton);
+        }
+        return end(kAlertCancelButton);  // the close box
+      });
+  alert->Show();
+  alert->Select();
+  alert->RunAppModalLoop();
+  if (Window::IsValid(alert)) {
+    EventTarget::RemoveHandler(handler);
+    alert->Dispose();
+  }
+  return result;
+}
+
+}  // namespace platform::ui
