@@ -20,15 +20,6 @@ namespace {
 constexpr int kClips = 2000;
 constexpr int kBins = 12;
 
-class BenchBin : public QMFolder {
-public:
-  explicit BenchBin(const char* binName) : name(binName) {}
-  QMFolder* Clone() const override { return new BenchBin(*this); }
-  void Marshal(LStringLongTemplate<char>& record) const override { record = name; }
-  int Unmarshal(const char*) override { return 0; }
-  LStringLongTemplate<char> name;
-};
-
 void Decorate(QMClip& clip, int i, uint32_t bin) {
   char name[64];
   tplsnprintf(name, sizeof name, "Holiday clip %04d", i);
@@ -58,7 +49,7 @@ void FillProject(QMProject& project) {
   for (int b = 0; b < kBins; ++b) {
     char name[32];
     tplsnprintf(name, sizeof name, "Bin %d", b);
-    auto* bin = new BenchBin(name);
+    auto* bin = new QMFolder(name, 0);
     bins[b] = bin->handle;
     project.GetCurrentData()->bins.AddBottom(bin);
   }

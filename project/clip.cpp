@@ -6,7 +6,7 @@
 
 #include "llib/gen/hash_table.h"
 #include "llib/gen/rounding.h"
-#include "llib/gen/utf8_text.h"
+#include "project/text_values.h"
 
 namespace {
 
@@ -46,17 +46,25 @@ double QMClip::GetAbsSpeed() const {
   return speed > 0 && std::isfinite(speed) ? speed : 1.0;
 }
 
+namespace {
+
+// truncate(x + 0.5), mirrored below 0: a negative value (a damaged record) read and
+// written again at normal speed would otherwise creep up by one on every round.
+int RoundHalfUp(double value) { return value >= 0 ? LTruncateToInt(value + 0.5) : -LTruncateToInt(0.5 - value); }
+
+}  // namespace
+
 int QMClip::Timeline(int stored, bool timeline) const {
   if (!timeline) return stored;
-  return LTruncateToInt(double(stored) / GetAbsSpeed() + 0.5);
+  return RoundHalfUp(double(stored) / GetAbsSpeed());
 }
 
-int QMClip::Stored(int value) const { return LTruncateToInt(GetAbsSpeed() * double(value) + 0.5); }
+int QMClip::Stored(int value) const { return RoundHalfUp(GetAbsSpeed() * double(value)); }
 
 int QMClip::GetDuration(bool timeline) const {
   int64_t duration = int64_t(out_) - int64_t(in_);
   if (!timeline) return ClampToInt(duration);
-  return LTruncateToInt(double(duration) / GetAbsSpeed() + 0.5);
+  return RoundHalfUp(double(duration) / GetAbsSpeed());
 }
 
 int QMClip::GetInReversed(bool timeline) const {
@@ -85,6 +93,21 @@ int QMClip::SetDuration(int value) {
   fullLength_ = Stored(value);
   changed_ = true;
   return fullLength_;
+}
+
+void QMClip::SetSourceIn(int value) {
+  in_ = value;
+  changed_ = true;
+}
+
+void QMClip::SetSourceOut(int value) {
+  out_ = value;
+  changed_ = true;
+}
+
+void QMClip::SetSourceDuration(int value) {
+  fullLength_ = value;
+  changed_ = true;
 }
 
 void QMClip::CopyFrom(const QMClip& other) {
@@ -128,9 +151,7 @@ bool QMClip::IsClipStill() const {
 }
 
 void QMClip::SetName(const char* name) {
-  char cut[260];
-  LUTF8CopyCut(cut, name ? name : "", 259);
-  name_ = cut;
+  QMSetName(name_, name);
   changed_ = true;
 }
 
@@ -198,9 +219,8 @@ int QMClip::GetTypeFromLegacyType(int legacyType) {
 
 void QMClip::ReadHandleNameNote(const LHashTable& fields) {
   handle = uint32_t(fields.GetInt("h", int(handle)));
-  char name[260];
-  fields.GetString("name", "", name);
-  SetName(name);
+  QMReadName(fields, name_);
+  changed_ = true;
   LStringLongTemplate<char> note;
   fields.GetString("note", "", note);
   note_.Assign(note);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "llib/effects/clip_state.h"
 #include "llib/effects/effect_chain.h"
 #include "llib/media/sound_source.h"
 #include "llib/media/video_source.h"
@@ -17,6 +18,7 @@
 class LHashTable;
 class QMClipSourceServices;
 class QMProject;
+class QMTrackClip;
 struct QMClipOpenSourceFlags;
 
 enum QMClipType : int32_t {
@@ -43,6 +45,10 @@ public:
   virtual int SetIn(int value);
   virtual int SetOut(int value);
   virtual int SetDuration(int value);
+  // In, out and full length in source time, stored as given; changed is set.
+  void SetSourceIn(int value);
+  void SetSourceOut(int value);
+  void SetSourceDuration(int value);
   // A new object of the same kind with the same handle.
   virtual QMClip* Clone() const = 0;
   // Takes over name, bin, in, out, full length, effect chain, link, processing state,
@@ -52,6 +58,12 @@ public:
   virtual LVideoSource OpenSource(const QMProject& project, const LVideoFormat& format,
                                   QMClipSourceServices& engine, const QMClipOpenSourceFlags* flags) const = 0;
   virtual LSoundSource OpenSoundSource(const QMProject& project, QMClipSourceServices& engine) const = 0;
+  // The render identity over start..end (-1 for either: the whole clip): the kind, the full
+  // length and the effects (only enabled ones with the flag) of the placement's chain when
+  // a track clip shows this clip, else of the own chain; the range enters the text only
+  // when the chain is keyframed. Each kind adds what changes its picture or sound.
+  virtual void GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly,
+                        const QMTrackClip* placement) const;
   // The stored thumbnail position, or with -1 stored one chosen from the clip's middle.
   virtual int GetThumbPosition() const;
   // Rows of the clip-properties list: a name and the value written into 260 bytes.
@@ -119,6 +131,8 @@ public:
   static int GetTypeFromLegacyType(int legacyType);
 
 protected:
+  // -1 while the thumbnail is chosen automatically.
+  int GetStoredThumbPosition() const { return thumbPosition_; }
   // Fields every record carries, read with their current values as defaults.
   void ReadHandleNameNote(const LHashTable& fields);
   void ReadFolder(const LHashTable& fields);

@@ -59,14 +59,8 @@ void QMClipBlank::Marshal(LStringLongTemplate<char>& record) const {
 int QMClipBlank::Unmarshal(const char* record) {
   LHashTable fields;
   fields.LoadHTTPString(record);
-  handle = uint32_t(fields.GetInt("h", int(handle)));
-  char name[260];
-  fields.GetString("name", "", name);
-  SetName(name);
+  ReadHandleNameNote(fields);
   colour = QMInt2Color(fields.GetInt("color", 0));
-  LStringLongTemplate<char> note;
-  fields.GetString("note", "", note);
-  SetNote(note.GetString());
   ReadFolder(fields);
   ReadStillDuration(fields);
   ReadThumbPosition(fields);

@@ -31,6 +31,8 @@ public:
   LVideoSource OpenSource(const QMProject& project, const LVideoFormat& format, QMClipSourceServices& engine,
                           const QMClipOpenSourceFlags* flags) const override;
   LSoundSource OpenSoundSource(const QMProject& project, QMClipSourceServices& engine) const override;
+  void GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly,
+                const QMTrackClip* placement) const override;
 
   const LList<QMClipBlankGradientStopColor>& GetGradientColors() const { return stops_; }
   // Copies of the stops, in order.

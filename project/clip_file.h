@@ -17,6 +17,11 @@ public:
   void SetCreationTimeT(long seconds);
   void SetModifiedTimeT(long seconds);
 
+  // The base state, then the file's name, size and modification time, so that a changed
+  // or replaced file changes the state.
+  void GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly,
+                const QMTrackClip* placement) const override;
+
   using QMClip::CopyFrom;
   // The other's path (with the times read again, not copied), then the base fields.
   virtual void CopyFrom(const QMClipFile& other);

@@ -23,6 +23,8 @@ public:
                           const QMClipOpenSourceFlags* flags) const override;
   // An image has no sound: a source in error.
   LSoundSource OpenSoundSource(const QMProject& project, QMClipSourceServices& engine) const override;
+  void GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly,
+                const QMTrackClip* placement) const override;
 
   // "Dimensions" and "Aspect ratio".
   unsigned GetPropertyCount() const override { return 2; }

@@ -20,27 +20,16 @@
 
 namespace {
 
-// The pairs of a record as Python's strict parser reads them, "key=value" each.
+// A clip record's pairs: one line that ends in its line break.
 std::vector<std::string> ParsedFields(const LStringLongTemplate<char>& record) {
   std::string text = record.GetString();
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.find('\n'), text.size() - 1);
-  return qmtest::PythonLines(
-      "import sys, urllib.parse as u\n"
-      "line = sys.stdin.buffer.read().decode('utf-8')\n"
-      "assert line.endswith('\\n') and '\\n' not in line[:-1]\n"
-      "for k, v in u.parse_qsl(line[:-1], keep_blank_values=True, strict_parsing=True):\n"
-      "    v = v.replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')\n"
-      "    sys.stdout.buffer.write((k + '=' + v + '\\n').encode('utf-8'))\n",
-      text);
+  return qmtest::PythonQueryFields(text.substr(0, text.size() - 1));
 }
 
-std::vector<std::string> Keys(const std::vector<std::string>& fields) {
-  std::vector<std::string> keys;
-  for (const std::string& f : fields) keys.push_back(f.substr(0, f.find('=')));
-  return keys;
-}
+using qmtest::Keys;
 
 std::string Marshalled(const QMClip& clip) {
   LStringLongTemplate<char> record;

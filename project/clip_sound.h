@@ -18,6 +18,8 @@ public:
                           const QMClipOpenSourceFlags* flags) const override;
   // The cached sound cut to in..out with the chain, at the chain's speed.
   LSoundSource OpenSoundSource(const QMProject& project, QMClipSourceServices& engine) const override;
+  void GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly,
+                const QMTrackClip* placement) const override;
 
   // "Audio channels" and "Audio sample rate (Hz)".
   unsigned GetPropertyCount() const override { return 2; }

@@ -19,6 +19,9 @@
 class LFormattedText;
 class QMClip;
 class QMProject;
+class QMSequence;
+class QMTrack;
+struct QMSequenceOpenSourceFlags;
 
 class QMClipSourceServices {
 public:
@@ -55,4 +58,25 @@ public:
                                     const QMRichTextSourceSettings& settings) = 0;
   // The sound at the chain's speed, its pitch kept or changed as the chain says.
   virtual LSoundSource ApplySoundSpeedChange(const LSoundSource& source, const LEffectChain& chain) = 0;
+  // The same, cheaper, for scrubbing.
+  virtual LSoundSource ApplySoundSpeedChangeForScrubbing(const LSoundSource& source, const LEffectChain& chain) = 0;
+
+  // Whole sequences and tracks: the engine's sources over a copy of the sequence.
+  virtual LVideoSource OpenSequenceVideoSource(const QMSequence& sequence, const QMProject& project,
+                                               const LVideoFormat& format, const QMSequenceOpenSourceFlags& flags) = 0;
+  // The mixed sound, at the sequence's own speed.
+  virtual LSoundSource OpenSequenceSoundSource(const QMSequence& sequence, const QMProject& project,
+                                               bool scrubbing) = 0;
+  // The mixed sound of one track's clips with volumes, pans and fades.
+  virtual LSoundSource OpenTrackSoundSource(const QMTrack& track, const QMProject& project, bool scrubbing) = 0;
+  // Frames at a fixed rate, for the stages after it that work frame by frame.
+  virtual LVideoSource OpenFixedFramerate(const LVideoSource& source, double frameRate) = 0;
+  // The clip's effect chain on the source, converted to the format; the flag asks for
+  // rendering in the background.
+  virtual LVideoSource OpenEffects(const LVideoSource& source, const QMClip& clip, const LVideoFormat& format,
+                                   bool background) = 0;
+  // Played at a speed factor (backwards when negative), in the format.
+  virtual LVideoSource OpenSpeedChange(const LVideoSource& source, double speed, const LVideoFormat& format) = 0;
+  // Only start..end (ms) of the sound.
+  virtual LSoundSource OpenSoundRegion(const LSoundSource& source, int start, int end) = 0;
 };

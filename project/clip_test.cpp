@@ -53,6 +53,13 @@ TEST(ClipTime, SettersMultiplyByTheSpeedAndSetTheFullLengthNotTheRegion) {
   clip.GetEffectChain().speed = -2;
   EXPECT_EQ(clip.SetOut(1500), 3000);
   EXPECT_EQ(clip.SetIn(250), 500);
+  // A negative value of a damaged record stays what it was at normal speed, both ways.
+  clip.GetEffectChain().speed = 1;
+  EXPECT_EQ(clip.SetOut(-22), -22);
+  EXPECT_EQ(clip.GetOut(true), -22);
+  clip.GetEffectChain().speed = 2;
+  EXPECT_EQ(clip.GetOut(true), -11);
+  EXPECT_EQ(clip.SetIn(-3), -6);
 }
 
 TEST(ClipTime, ASpeedOfZeroPlaysAtNormalSpeedAndHugeValuesStopAtTheLimit) {
@@ -223,8 +230,8 @@ TEST(ClipKinds, FileAndStillKinds) {
   QMClipVideo video;
   QMClipText text;
   QMClipSound sound;
-  qmtest::TestSequence sequence;
-  qmtest::TestTrackClip onTrack(1);
+  QMSequence sequence;
+  QMTrackClip onTrack(blank, 0);
   struct Case {
     const QMClip& clip;
     int type;

@@ -69,13 +69,12 @@ void QMClipText::Marshal(LStringLongTemplate<char>& record) const {
   if (GetRichText(rtf)) {
     tsprintfappend(record, "&richtext=%U", rtf.GetString());
   } else {
-    MarshalFormat(record);
+    SaveFormat(record);
   }
   tsprintfappend(record, "&thumbpos=%i\n", GetThumbPosition());
 }
 
-// The fields that LoadFormat and the plain text read back.
-void QMClipText::MarshalFormat(LStringLongTemplate<char>& record) const {
+void QMClipText::SaveFormat(LStringLongTemplate<char>& record) const {
   const LFormattedText& text = formattedText;
   tsprintfappend(record, "&fonts=%u", text.GetFontCount());
   for (uint32_t i = 0; i < text.GetFontCount(); ++i) tsprintfappend(record, "&font%u=%U", i, text.GetFontInTable(i));

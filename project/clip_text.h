@@ -22,6 +22,8 @@ public:
   LVideoSource OpenSource(const QMProject& project, const LVideoFormat& format, QMClipSourceServices& engine,
                           const QMClipOpenSourceFlags* flags) const override;
   LSoundSource OpenSoundSource(const QMProject& project, QMClipSourceServices& engine) const override;
+  void GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly,
+                const QMTrackClip* placement) const override;
 
   // Font 0 Arial, colour 0 white, and at position 0 font 0, size 10, colour 0.
   void SetDefaultFormat();
@@ -39,9 +41,10 @@ public:
   void LoadPlainTextFormat(const LHashTable& fields);
   void LoadSettings(const LHashTable& fields);
 
+  // Appends the fonts, colours and format commands of the text, then the plain text: the
+  // record's fields of a title kept without RTF, and the text of its render state.
+  void SaveFormat(LStringLongTemplate<char>& text) const;
+
   LFormattedText formattedText;
   QMRichTextSourceSettings settings;
-
-private:
-  void MarshalFormat(LStringLongTemplate<char>& record) const;
 };

@@ -30,7 +30,7 @@ TEST(ProjectData, ANewProjectHasItsDefaultBinsAndOneSequence) {
   EXPECT_EQ(project.GetRedoName(), nullptr);
   std::vector<std::string> bins;
   for (const QMFolder& bin : project.GetCurrentData()->bins) {
-    bins.push_back(static_cast<const qmtest::TestFolder&>(bin).name);
+    bins.push_back(bin.GetName());
   }
   EXPECT_EQ(bins, (std::vector<std::string>{"Images", "Audio Files", "Video Files", "Sequences"}));
   EXPECT_EQ(project.GetCurrentData()->currentBin, project.GetDefaultBin(kQMClipVideo));

@@ -20,3 +20,18 @@ public:
     return false;
   }
 };
+
+// The first item of an intrusive list (clips, tracks, transitions, bins...) with the
+// handle; null for 0 or none. Over a const list, a const item.
+template <class List>
+auto QMFindByHandle(List& list, uint32_t handle) -> decltype(list.GetFirst()) {
+  if (handle == 0) return nullptr;
+  for (auto& item : list) {
+    if (item.handle == handle) return &item;
+  }
+  return nullptr;
+}
+
+// Empties the list, then appends every non-zero decimal number of a comma-separated text,
+// in order; it stops at the first piece that is no number or when no comma follows.
+void QMUnmarshalHandlesList(const char* text, QMHandleList& list);

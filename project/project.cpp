@@ -3,8 +3,9 @@
 #include "llib/gen/formatter.h"
 #include "llib/gen/text_functions.h"
 #include "llib/gen/utf8_text.h"
+#include "project/sequence.h"
 
-QMProject::QMProject() { StartWithEmptySnapshot(); }
+QMProject::QMProject() : spare_(new QMSequence) { StartWithEmptySnapshot(); }
 
 QMProject::~QMProject() = default;
 

@@ -10,13 +10,19 @@
 
 #include <cstdint>
 
+#include "llib/effects/clip_state.h"
 #include "llib/gen/owning_list.h"
+#include "llib/gen/owning_ptr.h"
 #include "llib/gen/string_long.h"
 #include "llib/sys/sandbox_document_bookmarks.h"
 #include "llib/unix/file.h"
 #include "project/handle_list.h"
+#include "project/project_autosave.h"
 #include "project/project_data.h"
 
+class LProcessInterface;
+class QMClipFile;
+struct QMProjectLoadProcessData;
 class QMSequence;
 class QMTrack;
 class QMTrackClip;
@@ -91,6 +97,34 @@ public:
   LSandboxDocumentBookmarkManager& GetBookmarks() { return bookmarks_; }
   const LSandboxDocumentBookmarkManager& GetBookmarks() const { return bookmarks_; }
 
+  // The project file. Appends the whole file: "version=10", "hindex=%i" with the last
+  // handle issued, the state text and the checksum line. Relative paths write media files
+  // by name alone (the backup copy beside its media); autosave takes the autosave slot's
+  // file records.
+  void SaveToString(LStringLongTemplate<char>& text, bool relativePaths, bool autosave) const;
+  // Appends every section, from "securitybookmarks=" to the timeline bookmarks.
+  void GetStateString(LStringLongTemplate<char>& text, bool relativePaths, bool autosave) const;
+  // The fingerprint of the content: the SHA-256 of the plain state text, 64 hex digits and
+  // a terminator into 65 bytes.
+  void GetState(char* buffer) const;
+  // Versions below 8 always pass; later ones need their checksum line to match.
+  static bool IsChecksumValid(const char* text, int version);
+  // Hands the text's file records to slot 0 of this project's record of files.
+  void LoadSecurityBookmarksFromString(const char* text);
+  // A new media clip, path set, at the head of the list for each media file the text names;
+  // relative tells whether the text names them by file name alone. True when any was found.
+  bool GetFilePathsFromString(const char* text, int version, LList<QMClipFile>& list, bool& relative) const;
+  // Fills this (cleared) project from the text of a job; 0, 1 when stopped, 2 for a
+  // version this program reads no more.
+  LProcessResult LoadFromString(LProcessInterface& process, QMProjectLoadProcessData& data);
+
+  // Writes the project as the autosave file, whole or not at all; true when written.
+  bool AutoSaveIfReady();
+  // Refreshes the file-record block of the project file itself where a system keeps file
+  // access there; this one does not, so nothing is done and the result is false.
+  bool AutoSaveSecurityBookmarks(const char* path, LStringLongTemplate<char>& text);
+  const QMProjectAutoSave& GetAutoSave() const { return autosave_; }
+
   void SetSelectedSequence(uint32_t sequence);
   uint32_t GetSelectedSequence() const;
   // The first project clip that is a sequence, or none.
@@ -136,12 +170,85 @@ public:
   // The track clips of every sequence made from the clip.
   void GetDerivedClips(uint32_t clip, QMHandleList& list) const;
 
-  // Bins and edits that the document's own steps call; they are given with the bin and
-  // edit operations of the project.
-  uint32_t CreateDefaultBin(int clipType);
-  uint32_t GetDefaultBin(int clipType) const;
+  // The project clip with the handle, or the spare sequence (never saved, never shown)
+  // when none has it: callers always get a sequence to work on. Without a handle, the
+  // selected sequence.
+  QMSequence* GetSequence(uint32_t handle);
+  QMSequence* GetSequence() { return GetSequence(GetSelectedSequence()); }
+  // Render-state look-ups of the preview cache. Project clips whose state over their own
+  // in..out, with enabled effects only, has the text (range and speed not compared).
+  void GetProjectClipsWithStateString(QMHandleList& list, const char* text) const;
+  // The same for the track clips on video tracks of every sequence.
+  void GetVideoTrackClipsWithStateString(QMHandleList& list, const char* text) const;
+  // A transition's state from the states of its two clips.
+  void GetTransitionState(const QMTransitionBase& transition, QMClipState& state) const;
+  // Transitions of every sequence whose whole state equals the state.
+  void GetTransitionsWithState(QMHandleList& list, const QMClipState& state) const;
+
+  // Edits of the current snapshot.
+  // Takes the clip, at the end of the project clips.
+  void AddClip(QMClip* clip);
+  // In the Sequences bin (made when missing), named "Sequence %i" after the highest number
+  // in the names of the sequences there are; selected.
   QMSequence* AddSequence();
+  // A name for a clip that no clip of the bin (of any bin for 0) has, into 260 bytes: the
+  // name itself, else with " (n)" before its extension counted up; a name without an
+  // extension that ends in a number in brackets counts on from that number. True when the
+  // first candidate was taken.
+  bool GetUniqueClipName(const char* name, char* unique, uint32_t bin) const;
+  // A project clip (its media file released) or, in the sequences before it, the track
+  // clips with the handle; false when nothing had it. The first sequence is selected when
+  // the selected one went.
+  bool DeleteClip(uint32_t handle);
+  // Only a project clip; the track clips that show it are the caller's.
+  void DeleteProjectClip(uint32_t handle);
+  void DeleteAllClips();
+  // The processing state of the media clips of the file and of the track clips showing them.
+  void SetClipsState(const char* path, int state);
+  // In source time: out held to the full length, in below out.
+  void ClampClipPositions(QMClip& clip) const;
+  // The sequence's length again, given to the track clips that show it; the overwrite rule
+  // then runs for those on the selected sequence. 0 for a handle that names no clip.
+  int UpdateSequenceDuration(uint32_t sequence);
   void UpdateAllSequenceDurations();
+  // The overwrite rule: each listed track clip, in list order, wins over the clips of its
+  // track that it overlaps (deleted when covered, cut at a head or tail, split in two
+  // around it, with a linked partner split to match). Null is the selected sequence.
+  void ResolveTrackClipConflicts(const QMHandleList& clips, QMSequence* sequence);
+  // Every clip of the sequence, the later on the track winning.
+  void ResolveAllTrackClipConflicts(QMSequence* sequence);
+  // Every track's transitions in the order of their start.
+  void SortTransitions();
+
+  // Bins of the current snapshot.
+  // A new bin at the head; a top-level one becomes the current bin. 0 at 750 bins.
+  uint32_t AddFolder(const char* name, uint32_t parent);
+  // Clips and sub-bins in it stay.
+  void DeleteFolder(uint32_t handle);
+  QMFolder* GetFolder(uint32_t handle);
+  const QMFolder* GetFolder(uint32_t handle) const;
+  // The first bin of that name, letter case aside; 0 for none.
+  uint32_t GetFolderWithName(const char* name) const;
+  int GetClipTypeForBin(uint32_t handle) const;
+  // The first top-level bin of the clip type (blank and text clips go with images), or 0.
+  uint32_t GetDefaultBin(int clipType) const;
+  // "Images", "Video Files", "Audio Files" or "Sequences" for the clip type, at the head;
+  // 0 for another type or at 750 bins.
+  uint32_t CreateDefaultBin(int clipType);
+  // The bin stays when the clip fits it and it lies in a bin the clip fits; else the
+  // clip type's default bin.
+  void CorrectFolderToAddTo(uint32_t& bin, int clipType) const;
+  // "Audio Recordings" and "Video Recordings", made when missing.
+  uint32_t GetDefaultAudioRecordingBin();
+  uint32_t GetDefaultVideoRecordingBin();
+  // No clip in it and every sub-bin empty.
+  bool IsFolderEmpty(uint32_t handle) const;
+  bool IsFoldersLimitReached() const;
+  // Its clips (a sound shown through its linked video counts once) and sub-bins.
+  uint32_t GetNumFolderItemsDisplayable(uint32_t handle) const;
+  // At the head of the list, the clips in the bin; with the items, then its sub-bins.
+  void GetFolderClips(uint32_t handle, QMHandleList& list) const;
+  void GetFolderItems(uint32_t handle, QMHandleList& list) const;
 
 private:
   // Drops the snapshots after the current one, and the oldest beyond the limit.
@@ -150,7 +257,9 @@ private:
   // The steps of Undo and Redo after the index moved.
   void AfterStepChange();
   void StartWithEmptySnapshot();
+  LProcessResult LoadProjectFromString(LProcessInterface& process, QMProjectLoadProcessData& data);
 
+  QMProjectAutoSave autosave_{".qmj"};
   LList<QMProjectData> snapshots_;
   QMProjectData* current_ = nullptr;
   uint32_t index_ = 0;
@@ -161,4 +270,5 @@ private:
   LSandboxDocumentBookmarkManager bookmarks_{2};
   LStringLongTemplate<char> backupFile_;
   LStringLongTemplate<char> backupFolder_;
+  LPtr<QMSequence> spare_;
 };

@@ -1,6 +1,6 @@
 #include "project/project_data.h"
 
-#include "llib/gen/utf8_text.h"
+#include "project/text_values.h"
 
 namespace {
 
@@ -34,7 +34,5 @@ void QMProjectData::DeleteAllClips() {
 }
 
 void QMProjectData::SetActionName(const char* caption) {
-  char cut[260];
-  LUTF8CopyCut(cut, caption ? caption : "", 259);
-  actionName_ = cut;
+  QMSetName(actionName_, caption);
 }

@@ -26,6 +26,13 @@ public:
   // Deletes every project clip; no sequence is selected then.
   void DeleteAllClips();
 
+  // A new bin at the head of the list; a top-level one becomes the current bin. 0 when
+  // the snapshot already holds its most bins.
+  uint32_t AddFolder(const char* name, uint32_t parent);
+  // A new empty bin at the head, or at the end (the loaders keep the file's order); null
+  // at the limit.
+  QMFolder* AddFolder(bool atHead);
+
   // The caption of the edit that made the snapshot; "" for the first one.
   const char* GetActionName() const { return actionName_.GetString(); }
   // Cut at 259 bytes at a character boundary.

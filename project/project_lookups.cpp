@@ -7,6 +7,7 @@
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track_clip.h"
+#include "project/track.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ auto ForEachSequence(Clips& clips, Visit visit) -> decltype(visit(nullptr)) {
 }  // namespace
 
 const QMClip* QMProject::GetProjectClip(uint32_t handle) const {
-  if (!current_ || handle == 0) return nullptr;
-  for (const QMClip& clip : current_->clips) {
-    if (clip.handle == handle) return &clip;
-  }
-  return nullptr;
+  return current_ ? QMFindByHandle(static_cast<const LList<QMClip>&>(current_->clips), handle) : nullptr;
 }
 
 QMClip* QMProject::GetProjectClip(uint32_t handle) {
@@ -195,4 +192,77 @@ void QMProject::GetDerivedClips(uint32_t clip, QMHandleList& list) const {
   for (const QMClip& each : current_->clips) {
     if (each.GetType() == kQMClipSequence) static_cast<const QMSequence&>(each).GetDerivedClips(clip, list);
   }
+}
+
+QMSequence* QMProject::GetSequence(uint32_t handle) {
+  QMClip* clip = GetProjectClip(handle);
+  return clip ? static_cast<QMSequence*>(clip) : spare_.Get();
+}
+
+void QMProject::GetProjectClipsWithStateString(QMHandleList& list, const char* text) const {
+  if (!current_ || !text) return;
+  QMClipState state;
+  for (const QMClip& clip : current_->clips) {
+    clip.GetState(state, *this, clip.GetIn(false), clip.GetOut(false), true, nullptr);
+    if (std::strcmp(state.text.GetString(), text) == 0) list.AddHandle(clip.handle);
+  }
+}
+
+void QMProject::GetVideoTrackClipsWithStateString(QMHandleList& list, const char* text) const {
+  if (!current_ || !text) return;
+  QMClipState state;
+  ForEachSequence(current_->clips, [&](const QMSequence* sequence) {
+    for (const QMTrack& track : sequence->tracks) {
+      if (track.type != kQMTrackVideo) continue;
+      for (const QMTrackClip& clip : track.clips) {
+        clip.GetState(state, *this, clip.GetIn(false), clip.GetOut(false), true, nullptr);
+        if (std::strcmp(state.text.GetString(), text) == 0) list.AddHandle(clip.handle);
+      }
+    }
+    return false;
+  });
+}
+
+namespace {
+
+// What a transition's state needs of its two clips, from the project.
+class ProjectClipStates : public QMTransitionClipStates {
+public:
+  explicit ProjectClipStates(const QMProject& project) : project_(project) {}
+  bool GetClipRange(uint32_t handle, int& in, int& out, int& maxDuration) const override {
+    const QMClip* clip = project_.GetClip(handle);
+    if (!clip) return false;
+    in = clip->GetIn(false);
+    out = clip->GetOut(false);
+    maxDuration = clip->GetMaxDuration(false);
+    return true;
+  }
+  void GetClipState(uint32_t handle, QMClipState& state, int start, int end) const override {
+    state.Clear();
+    if (const QMClip* clip = project_.GetClip(handle)) clip->GetState(state, project_, start, end, true, nullptr);
+  }
+
+private:
+  const QMProject& project_;
+};
+
+}  // namespace
+
+void QMProject::GetTransitionState(const QMTransitionBase& transition, QMClipState& state) const {
+  transition.GetState(state, ProjectClipStates(*this));
+}
+
+void QMProject::GetTransitionsWithState(QMHandleList& list, const QMClipState& wanted) const {
+  if (!current_) return;
+  ProjectClipStates clips(*this);
+  QMClipState state;
+  ForEachSequence(current_->clips, [&](const QMSequence* sequence) {
+    for (const QMTrack& track : sequence->tracks) {
+      for (const QMTransitionBase& transition : track.transitions) {
+        transition.GetState(state, clips);
+        if (state == wanted) list.AddHandle(transition.handle);
+      }
+    }
+    return false;
+  });
 }

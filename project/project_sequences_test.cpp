@@ -1,46 +1,45 @@
 // The document's look-ups that reach into its sequences' tracks.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
+#include "llib/effects/transition_catalogue.h"
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project.h"
-#include "project/project_test_support.h"
+#include "project/sequence.h"
 
 namespace {
-
-using qmtest::TestSequence;
-using qmtest::TestTrack;
 
 class ProjectSequences : public testing::Test {
 protected:
   ProjectSequences() {
-    clips().AddBottom(video);
-    clips().AddBottom(sound);
-    clips().AddBottom(outer);
-    clips().AddBottom(inner);
-    clips().AddBottom(innermost);
+    for (QMClip* clip : std::initializer_list<QMClip*>{video, sound, outer, inner, innermost}) project.AddClip(clip);
     video->LinkClip(sound);
-    TestTrack& audio = outer->AddTrack(2);
-    TestTrack& picture = outer->AddTrack(1);
-    onPicture = &outer->Place(picture, *video);
-    onAudio = &outer->Place(audio, *sound);
-    picture.transitions.push_back(transition);
-    audio.locked = true;
-    outer->Place(outer->AddTrack(1), *inner);
-    inner->Place(inner->AddTrack(1), *innermost);
+    audioTrack = outer->GetTrackAtIndex(0, kQMTrackAudio, false);
+    pictureTrack = outer->GetTrackAtIndex(0, kQMTrackVideo, false);
+    onPicture = outer->GetTrackClip(outer->AddClipToTrack(*video, pictureTrack, 0));
+    onAudio = outer->GetTrackClip(outer->AddClipToTrack(*sound, audioTrack, 0));
+    LPtr<QMTransitionBase> fade = QMTransitionCreate(1);
+    transition = fade->handle;
+    outer->GetTrack(pictureTrack)->SetTransition(onPicture->handle, fade);
+    outer->GetTrack(audioTrack)->locked = true;
+    outer->AddClipToTrack(*inner, outer->AddTrack(kQMTrackVideo), 0);
+    innerTrack = inner->GetTrackAtIndex(0, kQMTrackVideo, false);
+    inner->AddClipToTrack(*innermost, innerTrack, 0);
   }
-  LList<QMClip>& clips() { return project.GetCurrentData()->clips; }
 
   QMProject project;
   QMClipVideo* video = new QMClipVideo;
   QMClipSound* sound = new QMClipSound;
-  TestSequence* outer = new TestSequence;
-  TestSequence* inner = new TestSequence;
-  TestSequence* innermost = new TestSequence;
-  qmtest::TestTrackClip* onPicture = nullptr;
-  qmtest::TestTrackClip* onAudio = nullptr;
-  uint32_t transition = QMHandle::New();
+  QMSequence* outer = new QMSequence;
+  QMSequence* inner = new QMSequence;
+  QMSequence* innermost = new QMSequence;
+  uint32_t audioTrack = 0, pictureTrack = 0, innerTrack = 0;
+  QMTrackClip* onPicture = nullptr;
+  QMTrackClip* onAudio = nullptr;
+  uint32_t transition = 0;
 };
 
 TEST_F(ProjectSequences, TrackClipsTracksAndTransitionsByHandle) {
@@ -49,11 +48,10 @@ TEST_F(ProjectSequences, TrackClipsTracksAndTransitionsByHandle) {
   EXPECT_EQ(project.GetTrackClip(video->handle), nullptr);
   EXPECT_EQ(project.GetTrackClip(0), nullptr);
   EXPECT_EQ(project.GetProjectClip(onPicture->handle), nullptr);
-  uint32_t pictureTrack = outer->tracks[1].handle;
   EXPECT_NE(project.GetTrack(pictureTrack), nullptr);
   EXPECT_EQ(project.GetTrack(QMHandle::New()), nullptr);
   EXPECT_EQ(project.GetSequenceForTrack(pictureTrack), outer);
-  EXPECT_EQ(project.GetSequenceForTrack(inner->tracks[0].handle), inner);
+  EXPECT_EQ(project.GetSequenceForTrack(innerTrack), inner);
   EXPECT_NE(project.GetTransition(transition), nullptr);
   EXPECT_EQ(project.GetTransition(transition + 1000), nullptr);
   EXPECT_EQ(project.GetTransition(0), nullptr);
@@ -63,7 +61,7 @@ TEST_F(ProjectSequences, TheSequenceAndTrackOfATrackClip) {
   EXPECT_EQ(project.GetSequenceForTrackClip(*onPicture), outer);
   EXPECT_EQ(project.GetSequenceForTrackClip(onPicture->handle), outer);
   EXPECT_EQ(project.GetSequenceForTrackClip(*video), nullptr);  // not a track clip
-  EXPECT_EQ(project.GetTrackForTrackClip(*onPicture), project.GetTrack(outer->tracks[1].handle));
+  EXPECT_EQ(project.GetTrackForTrackClip(*onPicture), project.GetTrack(pictureTrack));
   EXPECT_EQ(project.GetTrackForTrackClip(*sound), nullptr);
   EXPECT_TRUE(project.IsClipLocked(onAudio->handle));
   EXPECT_FALSE(project.IsClipLocked(onPicture->handle));
@@ -92,7 +90,7 @@ TEST_F(ProjectSequences, NestingIsFoundThroughPictureTracksOnly) {
   // The sound clip lies on an audio track: it does not count.
   EXPECT_FALSE(project.IsSequenceNestedInSequence(sound->handle, outer->handle));
   // Sequences nested in each other (a damaged file) end the walk.
-  innermost->Place(innermost->AddTrack(1), *inner);
+  innermost->AddClipToTrack(*inner, innermost->GetTrackAtIndex(0, kQMTrackVideo, false), 0);
   EXPECT_FALSE(project.IsSequenceNestedInSequence(video->handle, inner->handle));
   EXPECT_TRUE(project.IsSequenceNestedInSequence(inner->handle, inner->handle));
 }

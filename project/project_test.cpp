@@ -10,6 +10,7 @@
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
+#include "project/sequence.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(ProjectUndo, AtMostNinetySixSnapshotsAreKept) {
 TEST(ProjectUndo, SnapshotsAreDeepCopiesWithTheSameHandles) {
   QMProject project;
   QMClipVideo* video = AddClip<QMClipVideo>(project, "beach");
-  auto* bin = new qmtest::TestFolder("Mine", 0);
+  auto* bin = new QMFolder("Mine", 0);
   project.GetCurrentData()->bins.AddBottom(bin);
   project.GetCurrentData()->selectedSequence = 31;
   project.GetCurrentData()->currentBin = bin->handle;
@@ -128,15 +129,22 @@ TEST(ProjectUndo, LongCaptionsAreCut) {
 
 TEST(ProjectUndo, UndoRecomputesSequenceDurations) {
   QMProject project;
-  auto* sequence = new qmtest::TestSequence;
+  auto* sequence = new QMSequence;
   project.GetCurrentData()->clips.AddBottom(sequence);
+  QMClipBlank* blank = AddClip<QMClipBlank>(project, "b");
+  blank->SetDuration(4000);
+  blank->SetOut(4000);
+  sequence->AddClipToTrack(*blank, sequence->GetTrackAtIndex(0, kQMTrackVideo, false), 1000);
   uint32_t handle = sequence->handle;
   project.PrepareUndo("Add");
+  project.GetSequence(handle)->SetDuration(1);
   project.PrepareUndo("Move");
-  ASSERT_TRUE(project.Undo(2));
-  EXPECT_EQ(static_cast<qmtest::TestSequence*>(project.GetProjectClip(handle))->durationUpdates, 1);
+  project.GetSequence(handle)->SetDuration(2);
+  ASSERT_TRUE(project.Undo(1));
+  EXPECT_EQ(project.GetSequence(handle)->GetMaxDuration(false), 5000);
+  project.GetSequence(handle)->SetDuration(3);
   ASSERT_TRUE(project.Redo(1));
-  EXPECT_EQ(static_cast<qmtest::TestSequence*>(project.GetProjectClip(handle))->durationUpdates, 1);
+  EXPECT_EQ(project.GetSequence(handle)->GetMaxDuration(false), 5000);
   EXPECT_FALSE(project.Redo(5));
 }
 
@@ -237,8 +245,8 @@ TEST(ProjectLookups, ProjectClipsByHandleNameAndPath) {
 TEST(ProjectLookups, SequencesAmongTheClips) {
   QMProject project;
   EXPECT_TRUE(project.IsEmpty());
-  auto* s1 = new qmtest::TestSequence;
-  auto* s2 = new qmtest::TestSequence;
+  auto* s1 = new QMSequence;
+  auto* s2 = new QMSequence;
   project.GetCurrentData()->clips.AddBottom(s1);
   AddClip<QMClipBlank>(project, "b");
   project.GetCurrentData()->clips.AddBottom(s2);
@@ -256,7 +264,7 @@ TEST(ProjectLookups, SequencesAmongTheClips) {
 TEST(ProjectLookups, CopyFromTakesACopyOfTheCurrentSnapshotOnly) {
   QMProject source;
   QMClipVideo* video = AddClip<QMClipVideo>(source, "v");
-  source.GetCurrentData()->bins.AddBottom(new qmtest::TestFolder("Bin", 0));
+  source.GetCurrentData()->bins.AddBottom(new QMFolder("Bin", 0));
   source.GetCurrentData()->selectedSequence = 8;
   source.GetCurrentData()->currentBin = 9;
   source.SetProjectFilePath("/p/x.qmj");

@@ -1,10 +1,10 @@
 // Test doubles of the project model's tests: tagged video and sound sources, an engine
-// that records what the clips ask of it, a sequence whose tracks are plain lists, a bin,
-// and an RTF codec that keeps formatted text in a text of its own.
+// that records what the clips ask of it, an RTF codec that keeps formatted text in a text
+// of its own, and records read by Python's query parser.
 #pragma once
 
-#include <deque>
-#include <memory>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -12,10 +12,9 @@
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
 #include "project/clip_source_services.h"
-#include "project/folder.h"
 #include "project/project.h"
 #include "project/sequence.h"
-#include "project/track_clip.h"
+#include "testsupport/test_support.h"
 
 namespace qmtest {
 
@@ -51,6 +50,25 @@ inline std::string TagOf(const LSoundSource& source) {
   if (source->Error()) return "error";
   auto* tagged = dynamic_cast<TaggedSoundSource*>(source.Get());
   return tagged ? tagged->tag : "?";
+}
+
+// The pairs of a one-line record (no line break) as Python's strict query parser reads
+// them, "key=value" each, line breaks in values written as \n.
+inline std::vector<std::string> PythonQueryFields(const std::string& record) {
+  EXPECT_EQ(record.find('\n'), std::string::npos);
+  return PythonLines(
+      "import sys, urllib.parse as u\n"
+      "line = sys.stdin.buffer.read().decode('utf-8')\n"
+      "for k, v in u.parse_qsl(line, keep_blank_values=True, strict_parsing=True):\n"
+      "    v = v.replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')\n"
+      "    sys.stdout.buffer.write((k + '=' + v + '\\n').encode('utf-8'))\n",
+      record);
+}
+
+inline std::vector<std::string> Keys(const std::vector<std::string>& fields) {
+  std::vector<std::string> keys;
+  for (const std::string& f : fields) keys.push_back(f.substr(0, f.find('=')));
+  return keys;
 }
 
 // Every call becomes one line of the log; opens give sources tagged by their call.
@@ -140,150 +158,86 @@ public:
     log.push_back(line);
     return TaggedSound("speed");
   }
-};
-
-// A bin with a name, the kind of clips it collects and its parent.
-class TestFolder : public QMFolder {
-public:
-  TestFolder(const char* binName, int binType) : name(binName), type(binType) {}
-  QMFolder* Clone() const override { return new TestFolder(*this); }
-  void Marshal(LStringLongTemplate<char>& record) const override {
-    record = "";
-    tsprintfappend(record, "h=%i&name=%U&type=%i", int(handle), name.c_str(), type);
+  LSoundSource ApplySoundSpeedChangeForScrubbing(const LSoundSource& source, const LEffectChain& chain) override {
+    char line[100];
+    tplsnprintf(line, sizeof line, "scrubspeed %s %g", TagOf(source).c_str(), chain.speed);
+    log.push_back(line);
+    return TaggedSound("scrubspeed");
   }
-  int Unmarshal(const char*) override { return 0; }
-  std::string name;
-  int type;
-};
-
-// A track clip that shows a project clip.
-class TestTrackClip : public QMTrackClip {
-public:
-  explicit TestTrackClip(uint32_t shownClip) : shown(shownClip) {}
-  QMClip* Clone() const override { return new TestTrackClip(*this); }
-  void Marshal(LStringLongTemplate<char>& record) const override { record = ""; }
-  int Unmarshal(const char*) override { return 0; }
-  LVideoSource OpenSource(const QMProject&, const LVideoFormat&, QMClipSourceServices&,
-                          const QMClipOpenSourceFlags*) const override {
-    return LVideoSource();
+  LVideoSource OpenSequenceVideoSource(const QMSequence& sequence, const QMProject&, const LVideoFormat&,
+                                       const QMSequenceOpenSourceFlags& f) override {
+    char line[200];
+    tplsnprintf(line, sizeof line, "sequence %s subtitles %d cache %d speed %d region %d stereo %d keep %d ahead %d",
+                sequence.GetName(), int(f.subtitles), int(f.useCache), int(f.clipSpeed), int(f.region), f.stereoMode,
+                int(f.keepStereoFormat), int(f.readAhead));
+    log.push_back(line);
+    return Tagged("sequence");
   }
-  LSoundSource OpenSoundSource(const QMProject&, QMClipSourceServices&) const override { return LSoundSource(); }
-  uint32_t shown;
-};
-
-struct TestTrack {
-  uint32_t handle = QMHandle::New();
-  int type = 1;  // 1 video, 2 audio
-  bool locked = false;
-  std::vector<std::shared_ptr<TestTrackClip>> clips;
-  std::vector<uint32_t> transitions;
-};
-
-// A sequence of plain track lists. Its tracks and transitions are handed out only as
-// addresses to compare: their own types are declared elsewhere.
-class TestSequence : public QMSequence {
-public:
-  TestSequence() = default;
-  TestSequence(const TestSequence& other) : QMSequence(other), durationUpdates(other.durationUpdates) {
-    for (const TestTrack& track : other.tracks) {
-      TestTrack copy = track;
-      copy.clips.clear();
-      for (const auto& clip : track.clips) copy.clips.push_back(std::make_shared<TestTrackClip>(*clip));
-      tracks.push_back(copy);
-    }
+  LSoundSource OpenSequenceSoundSource(const QMSequence& sequence, const QMProject&, bool scrubbing) override {
+    char line[300];
+    tplsnprintf(line, sizeof line, "sequence sound %s %g%s", sequence.GetName(), sequence.GetEffectChain().speed,
+                scrubbing ? " scrubbing" : "");
+    log.push_back(line);
+    return TaggedSound("sequence");
   }
-  QMClip* Clone() const override { return new TestSequence(*this); }
-  void Marshal(LStringLongTemplate<char>& record) const override { record = ""; }
-  int Unmarshal(const char*) override { return 0; }
-  LVideoSource OpenSource(const QMProject&, const LVideoFormat&, QMClipSourceServices&,
-                          const QMClipOpenSourceFlags*) const override {
-    return LVideoSource();
+  LSoundSource OpenTrackSoundSource(const QMTrack& track, const QMProject&, bool) override {
+    log.push_back(std::string("track sound ") + track.GetName());
+    return TaggedSound("track");
   }
-  LSoundSource OpenSoundSource(const QMProject&, QMClipSourceServices&) const override { return LSoundSource(); }
-
-  TestTrack& AddTrack(int type) {
-    tracks.push_back(TestTrack());
-    tracks.back().type = type;
-    return tracks.back();
+  LVideoSource OpenFixedFramerate(const LVideoSource& source, double frameRate) override {
+    char line[100];
+    tplsnprintf(line, sizeof line, "fixed %s %g", TagOf(source).c_str(), frameRate);
+    log.push_back(line);
+    return Tagged("fixed");
   }
-  TestTrackClip& Place(TestTrack& track, const QMClip& shownClip) {
-    track.clips.push_back(std::make_shared<TestTrackClip>(shownClip.handle));
-    return *track.clips.back();
+  LVideoSource OpenEffects(const LVideoSource& source, const QMClip&, const LVideoFormat&, bool background) override {
+    log.push_back("effects " + TagOf(source) + (background ? " background" : ""));
+    return Tagged("effects");
   }
-
-  QMTrackClip* GetTrackClip(uint32_t handle) override {
-    return const_cast<QMTrackClip*>(static_cast<const TestSequence*>(this)->GetTrackClip(handle));
+  LVideoSource OpenSpeedChange(const LVideoSource& source, double speed, const LVideoFormat&) override {
+    char line[100];
+    tplsnprintf(line, sizeof line, "videospeed %s %g", TagOf(source).c_str(), speed);
+    log.push_back(line);
+    return Tagged("videospeed");
   }
-  const QMTrackClip* GetTrackClip(uint32_t handle) const override {
-    for (const TestTrack& track : tracks) {
-      for (const auto& clip : track.clips) {
-        if (handle != 0 && clip->handle == handle) return clip.get();
-      }
-    }
-    return nullptr;
-  }
-  QMTrack* GetTrack(uint32_t handle) override { return const_cast<QMTrack*>(FindTrack(handle)); }
-  const QMTrack* GetTrack(uint32_t handle) const override { return FindTrack(handle); }
-  uint32_t GetTrackForClip(uint32_t handle) const override {
-    for (const TestTrack& track : tracks) {
-      for (const auto& clip : track.clips) {
-        if (clip->handle == handle) return track.handle;
-      }
-    }
-    return 0;
-  }
-  bool IsTrackLocked(uint32_t handle) const override {
-    for (const TestTrack& track : tracks) {
-      if (track.handle == handle) return track.locked;
-    }
-    return false;
-  }
-  QMTransitionBase* GetTransition(uint32_t handle) override {
-    return const_cast<QMTransitionBase*>(static_cast<const TestSequence*>(this)->GetTransition(handle));
-  }
-  const QMTransitionBase* GetTransition(uint32_t handle) const override {
-    for (const TestTrack& track : tracks) {
-      if (track.type == 2) continue;
-      for (const uint32_t& transition : track.transitions) {
-        if (transition == handle) return reinterpret_cast<const QMTransitionBase*>(&transition);
-      }
-    }
-    return nullptr;
-  }
-  void GetDerivedClips(uint32_t clip, QMHandleList& list) const override {
-    for (const TestTrack& track : tracks) {
-      for (const auto& placed : track.clips) {
-        if (placed->shown == clip) list.AddHandle(placed->handle);
-      }
-    }
-  }
-  void GetClipsShownOnPictureTracks(QMHandleList& list) const override {
-    for (const TestTrack& track : tracks) {
-      if (track.type == 2) continue;
-      for (const auto& placed : track.clips) list.AddHandle(placed->shown);
-    }
-  }
-  bool IsAnySoundTrackClipProcessing() const override {
-    for (const TestTrack& track : tracks) {
-      if (track.type != 2) continue;
-      for (const auto& placed : track.clips) {
-        if (placed->GetProcessingState() != 0) return true;
-      }
-    }
-    return false;
-  }
-
-  std::deque<TestTrack> tracks;  // references stay valid as tracks are added
-  int durationUpdates = 0;
-
-private:
-  const QMTrack* FindTrack(uint32_t handle) const {
-    for (const TestTrack& track : tracks) {
-      if (handle != 0 && track.handle == handle) return reinterpret_cast<const QMTrack*>(&track);
-    }
-    return nullptr;
+  LSoundSource OpenSoundRegion(const LSoundSource& source, int start, int end) override {
+    log.push_back("soundregion " + TagOf(source) + " " + std::to_string(start) + " " + std::to_string(end));
+    return TaggedSound("soundregion");
   }
 };
+
+// A project clip of the kind whose full length and out point are the length, in the project.
+template <class Kind>
+Kind& AddMedia(QMProject& project, int length, const char* name = "clip") {
+  auto* clip = new Kind;
+  clip->SetName(name);
+  clip->SetDuration(length);
+  clip->SetOut(length);
+  project.AddClip(clip);
+  return *clip;
+}
+
+// A track clip of the clip at the offset, its region in..out (source ms; -1 keeps the
+// shown clip's); the sequence's length follows.
+inline QMTrackClip& Place(QMSequence& sequence, const QMClip& clip, uint32_t track, int offset, int in = -1,
+                          int out = -1) {
+  QMTrackClip& placed = *sequence.GetTrackClip(sequence.AddClipToTrack(clip, track, offset));
+  if (in >= 0) placed.SetIn(in);
+  if (out >= 0) placed.SetOut(out);
+  sequence.UpdateDuration(true);
+  return placed;
+}
+
+// A track's clips in list order as "start-end@in", separated by blanks.
+inline std::string Layout(const QMTrack& track) {
+  std::string text;
+  for (const QMTrackClip& clip : track.clips) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(clip.offset) + "-" + std::to_string(clip.GetOffsetEnd(true)) + "@" +
+            std::to_string(clip.GetIn(true));
+  }
+  return text;
+}
 
 // Keeps formatted text as "{\rtf1 " + a query text of its fields + "}": enough to show that
 // the record carries whatever the codec writes and reads it back.

@@ -34,3 +34,10 @@ public:
   int32_t out = 0;
   double speedChange = 1;
 };
+
+// The two states a view keeps for one clip: those its thumbnails and its sound picture
+// were last drawn for, so that it knows when they are stale.
+struct QMClipStateCache {
+  QMClipState thumbnails;
+  QMClipState waveform;
+};

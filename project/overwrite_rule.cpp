@@ -1,0 +1,179 @@
+// The overwrite rule: a track clip placed over others on its track wins. A clip it covers
+// is deleted, one it overlaps at the head or tail is cut back, and one it lies inside is
+// split in two around it; the linked partner of a split clip (the sound of the same file)
+// is split to match, keeping its material under the winner as a piece of its own.
+#include <vector>
+
+#include "project/project.h"
+#include "project/sequence.h"
+
+namespace {
+
+// Blank, image and text clips have no time axis: their length is cut, not their region.
+bool IsStill(const QMProject& project, const QMTrackClip& clip) {
+  const QMClip* shown = project.GetProjectClip(clip.shownClip);
+  return shown && shown->IsClipStill();
+}
+
+// A still's length and out point together; the others' region.
+void CutStillTo(QMTrackClip& clip, int length) {
+  clip.SetDuration(length);
+  clip.SetOut(clip.GetMaxDuration(true));
+}
+
+// Timeline values are stored at the clip's speed and rounded, so a cut can land a
+// millisecond past the point it was made for and leave two clips overlapping. One stored
+// step at a time brings the end back (a still's length with it).
+void EndBy(QMTrackClip& clip, int64_t end, bool still) {
+  for (int step = 0; step < 4 && clip.GetOffsetEnd(true) > end && clip.GetDuration(false) > 1; ++step) {
+    clip.SetSourceOut(clip.GetOut(false) - 1);
+    if (still) clip.SetSourceDuration(clip.GetOut(false));
+  }
+}
+
+struct Winner {
+  int start, end, duration;
+};
+
+// Splits K around the winner; the new pieces are left on their tracks at any place, the
+// caller puts the tracks back into order.
+void SplitAround(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackClip& k, const Winner& t,
+                 std::vector<QMTrack*>& touched) {
+  const QMClip* shown = project.GetProjectClip(k.shownClip);
+  if (!shown) return;
+  bool still = shown->IsClipStill();
+  int kStart = k.offset;
+  int kEnd = k.GetOffsetEnd(true);
+
+  auto* n = new QMTrackClip(*shown, t.end);
+  n->CopyFrom(k);
+  if (still) {
+    CutStillTo(k, t.start + k.GetIn(true) - kStart);
+  } else {
+    k.SetOut(t.start + k.GetIn(true) - kStart);
+  }
+  EndBy(k, t.start, still);
+  n->offset = t.end;
+  if (still) {
+    CutStillTo(*n, n->GetMaxDuration(true) - t.duration - k.GetDuration(true));
+  } else {
+    n->SetIn(k.GetOut(true) + t.duration);
+  }
+  EndBy(*n, kEnd, still);
+  track.AddClipOrdered(n);
+
+  QMTrackClip* l = k.GetLinkedClip() ? sequence.GetTrackClip(k.GetLinkedClip()) : nullptr;
+  const QMClip* shownByL = l ? project.GetProjectClip(l->shownClip) : nullptr;
+  QMTrack* partnerTrack = l ? sequence.GetTrack(sequence.GetTrackForClip(l->handle)) : nullptr;
+  // The partner is split to match only while it plays in step with K (the same source
+  // moment at the same place, at the same speed): the pieces are placed where K's are,
+  // which would drag a partner out of step onto its neighbours.
+  bool inStep = l && l->GetEffectChain().speed == k.GetEffectChain().speed &&
+                int64_t(l->offset) - l->GetIn(true) == int64_t(kStart) - k.GetIn(true);
+  if (!l || l == &k || !shownByL || !partnerTrack || !inStep || l->offset >= t.start ||
+      l->GetOffsetEnd(true) <= t.end) {
+    // A partner belongs to one clip: the first piece keeps it, the second has none (a copy
+    // of the link would outlive the partner when that is deleted through the first piece).
+    n->SetLinkedClip(0);
+    sequence.UpdateDuration(true);
+    return;
+  }
+  int shift = k.GetIn(true) - l->GetIn(true);
+  int lOut = l->GetOut(true);
+  auto* n2 = new QMTrackClip(*shownByL, n->offset);
+  n2->CopyFrom(*l);
+  n2->offset = n->offset;
+  n2->SetIn(n->GetIn(true));
+  l->offset = k.offset;
+  l->SetOut(k.GetOut(true));
+  auto* x = new QMTrackClip(*n2);
+  x->handle = QMHandle::New();
+  x->offset = l->GetOffsetEnd(true);
+  x->SetIn(l->GetOut(true));
+  x->SetOut(x->GetIn(true) + t.duration);
+  x->SetLinkedClip(0);
+  l->offset -= shift;
+  x->offset -= shift;
+  EndBy(*n2, int64_t(n2->offset) + lOut - n2->GetIn(true), false);
+  EndBy(*x, int64_t(x->offset) + t.duration, false);
+  // The piece on the sound side draws its handle first.
+  bool soundFirst = shown->GetType() == kQMClipSound;
+  uint32_t first = QMHandle::New();
+  uint32_t second = QMHandle::New();
+  n->handle = soundFirst ? first : second;
+  n2->handle = soundFirst ? second : first;
+  n->SetLinkedClip(n2->handle);
+  n2->SetLinkedClip(n->handle);
+  partnerTrack->AddClipOrdered(n2);
+  partnerTrack->AddClipOrdered(x);
+  touched.push_back(partnerTrack);
+  sequence.UpdateDuration(true);
+}
+
+// One clip K of the winner's track against the winner.
+void Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackClip& k, const Winner& t,
+             std::vector<QMTrack*>& touched) {
+  int kStart = k.offset;
+  int kEnd = k.GetOffsetEnd(true);
+  if (kStart >= t.start && kEnd <= t.end) {
+    if (QMTrackClip* partner = k.GetLinkedClip() ? sequence.GetTrackClip(k.GetLinkedClip()) : nullptr) {
+      partner->SetLinkedClip(0);
+    }
+    sequence.DeselectClip(k.handle);
+    // Its transition goes with it: no transition may name a clip that is gone.
+    track.DeleteTransition(k);
+    track.DeleteClip(k.handle);
+  } else if (kStart >= t.start && kStart < t.start + t.duration) {
+    int cut = t.start + t.duration - kStart;
+    k.offset = t.start + t.duration;
+    bool still = IsStill(project, k);
+    if (still) {
+      CutStillTo(k, k.GetMaxDuration(true) - cut);
+    } else {
+      k.SetIn(k.GetIn(true) + cut);
+    }
+    EndBy(k, kEnd, still);
+  } else if (kStart < t.start && t.start < kEnd && kEnd <= t.end) {
+    bool still = IsStill(project, k);
+    if (still) {
+      CutStillTo(k, k.GetMaxDuration(true) + (t.start - kEnd));
+    } else {
+      k.SetOut(k.GetOut(true) - (kEnd - t.start));
+    }
+    EndBy(k, t.start, still);
+  } else if (kStart < t.start && kEnd > t.end) {
+    SplitAround(project, sequence, track, k, t, touched);
+  }
+}
+
+}  // namespace
+
+// The tracks are put back into offset order after the rule: the winner's, and the tracks
+// where a partner was split, whose pieces would otherwise lie out of order.
+void QMProject::ResolveTrackClipConflicts(const QMHandleList& list, QMSequence* sequence) {
+  QMSequence& in = sequence ? *sequence : *GetSequence();
+  for (const QMHandle& node : list) {
+    QMTrackClip* winner = in.GetTrackClip(node.handle);
+    if (!winner) continue;
+    QMTrack& track = *in.GetTrack(in.GetTrackForClip(node.handle));
+    Winner t{winner->offset, winner->GetOffsetEnd(true), winner->GetDuration(true)};
+    std::vector<uint32_t> others;
+    for (const QMTrackClip& clip : track.clips) {
+      if (&clip != winner) others.push_back(clip.handle);
+    }
+    std::vector<QMTrack*> touched{&track};
+    for (uint32_t handle : others) {
+      if (QMTrackClip* k = track.GetClip(handle)) Resolve(*this, in, track, *k, t, touched);
+    }
+    for (QMTrack* each : touched) each->SortClips();
+  }
+}
+
+void QMProject::ResolveAllTrackClipConflicts(QMSequence* sequence) {
+  QMSequence& in = sequence ? *sequence : *GetSequence();
+  QMHandleList all;
+  for (const QMTrack& track : in.tracks) {
+    for (const QMTrackClip& clip : track.clips) all.AddHandle(clip.handle);
+  }
+  ResolveTrackClipConflicts(all, &in);
+}
