@@ -4,8 +4,9 @@
 // the caller records a step with PrepareUndo, which clones every clip and bin into a new
 // current snapshot; at most 96 snapshots (95 steps) are kept. The project also keeps the
 // project file's folder, the dirty and loading flags, the record of media files it may
-// open, and the backup paths, and finds objects by handle in the current snapshot. Used on
-// the main thread only; workers take private copies (CopyFrom).
+// open, the backup paths and a spare sequence, finds objects by handle in the current
+// snapshot, and makes the edits of its clips, sequences and bins there. Used on the main
+// thread only; workers take private copies (CopyFrom).
 #pragma once
 
 #include <cstdint>
