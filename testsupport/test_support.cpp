@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <map>
 #include <sstream>
 
 extern char** environ;
@@ -125,14 +126,32 @@ std::string ArtifactsFolder() {
   return (folder / "artifacts").string();
 }
 
-bool HaveTool(const std::string& name) {
+namespace {
+
+// The Debian package of each outside tool the tests run (tools/packages.txt lists them).
+std::string PackageOfTool(const std::string& name) {
+  static const std::map<std::string, std::string> packages = {
+      {"identify", "imagemagick"}, {"convert", "imagemagick"}, {"png2icns", "icnsutils"},
+      {"xmllint", "libxml2-utils"}, {"md5sum", "coreutils"},   {"sha256sum", "coreutils"},
+      {"ffprobe", "ffmpeg"},        {"localedef", "locales"},   {"flock", "util-linux"},
+      {"opj_decompress", "libopenjp2-tools"}, {"opj_compress", "libopenjp2-tools"},
+      {"cwebp", "webp"},            {"dwebp", "webp"},
+  };
+  auto found = packages.find(name);
+  return found != packages.end() ? found->second : name;
+}
+
+}  // namespace
+
+bool RequireTool(const std::string& name) {
   const char* path = getenv("PATH");
-  if (!path) return false;
-  std::stringstream dirs(path);
+  std::stringstream dirs(path ? path : "");
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
   }
+  ADD_FAILURE() << "the test needs '" << name << "': install the Debian package '"
+                << PackageOfTool(name) << "' (tools/install-deps installs every package the tests use)";
   return false;
 }
 
@@ -189,6 +208,8 @@ CommaDecimalLocale::CommaDecimalLocale() {
   RunTool({"localedef", "-c", "-i", source, dir_.file("qm_COMMA")});
   setenv("LOCPATH", dir_.path().c_str(), 1);
   active_ = setlocale(LC_NUMERIC, "qm_COMMA") != nullptr;
+  if (!active_)
+    ADD_FAILURE() << "no comma-decimal locale could be made with localedef: install the Debian package 'locales'";
 }
 
 CommaDecimalLocale::~CommaDecimalLocale() {

@@ -30,8 +30,9 @@ struct ToolResult {
 // Runs argv[0] (searched on PATH) without a shell, feeding `input` on stdin.
 ToolResult RunTool(const std::vector<std::string>& argv, const std::string& input = "");
 
-// True when the named program is on PATH.
-bool HaveTool(const std::string& name);
+// True when the named program is on PATH; otherwise the calling test fails with the
+// Debian package that brings it (a missing tool is never a reason to skip).
+bool RequireTool(const std::string& name);
 
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

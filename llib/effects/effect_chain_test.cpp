@@ -183,7 +183,7 @@ TEST(EffectChain, FadePoints) {
 
 TEST(EffectChain, FadeLevelsIgnoreTheLocaleAndAcceptCommas) {
   qmtest::CommaDecimalLocale comma;
-  if (!comma.IsActive()) GTEST_SKIP() << "no comma locale";
+  ASSERT_TRUE(comma.IsActive());
   LEffectChain chain;
   chain.fadePoints.AddTop(new LSoundClipFadePoint(LSoundTime(40), -0.75, 1));
   EXPECT_EQ(Text(chain, false, false), "size=0&fadepoints=1&pos0=40&volume0=-0.750000&fadetype0=1&voll=0&volr=0&mute=0");

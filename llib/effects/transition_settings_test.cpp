@@ -134,7 +134,7 @@ TEST(TransitionSettings, OlderZoomSettingsAreConverted) {
 
 TEST(TransitionSettings, TextsIgnoreTheLocale) {
   qmtest::CommaDecimalLocale comma;
-  if (!comma.IsActive()) GTEST_SKIP() << "no comma locale";
+  ASSERT_TRUE(comma.IsActive());
   EXPECT_EQ(Reread<LVideoTransitionZoomProperties>("0.25 -0.5 0.75 1"), "0.25 -0.50 0.75 1.00");
   EXPECT_EQ(Reread<LVideoTransitionCubeSpinSettings>("3.2 1 1"), "3.200000 1 1");
 }

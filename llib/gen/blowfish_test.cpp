@@ -68,7 +68,7 @@ TEST(BlowFish, RoundTripPadsToWholeBlocksAndAnEmptyKeyChangesNothing) {
 }
 
 TEST(BlowFish, MatchesOpensslEcbWithEachHalfReversed) {
-  ASSERT_TRUE(qmtest::HaveTool("openssl"));
+  ASSERT_TRUE(qmtest::RequireTool("openssl"));
   for (unsigned round = 0; round < 3; ++round) {
     // openssl's command line keys Blowfish with 16 bytes (none of them zero here).
     std::string key = qmtest::RandomBytes(16, round), data = qmtest::RandomBytes(64, round + 10);
@@ -97,7 +97,7 @@ TEST(BlowFish, MatchesTheSystemLibraryWithTheSettingsStoreKeyLength) {
       "print(o.hex())";
   std::string plain = "0123456789abcdef00112233445566778899aabbccddeeff";
   auto tool = qmtest::RunTool({"python3", "-c", script, "quietlanternbox47", plain});
-  if (tool.exitCode != 0) GTEST_SKIP() << "libcrypto's Blowfish not reachable: " << tool.err;
+  ASSERT_EQ(tool.exitCode, 0) << "libcrypto's Blowfish not reachable (Debian packages python3 and libssl3): " << tool.err;
   LBlowFish fish;
   fish.SetKey("quietlanternbox47");
   std::string data = ReverseHalves(FromHex(plain.c_str()));

@@ -52,7 +52,7 @@ TEST(MD5, IncrementalUpdatesInAnySplitGiveTheOneShotDigest) {
 }
 
 TEST(MD5, MatchesMd5sumOnRandomData) {
-  ASSERT_TRUE(qmtest::HaveTool("md5sum"));
+  ASSERT_TRUE(qmtest::RequireTool("md5sum"));
   // Lengths around the padding boundaries and a few larger blocks.
   for (size_t n : {55u, 56u, 57u, 63u, 64u, 119u, 120u, 4096u, 100003u}) {
     std::string data = qmtest::RandomBytes(n, unsigned(n));

@@ -77,7 +77,7 @@ TEST(SHA256, IncrementalSplitsAndBothBlockFunctionsAgree) {
 }
 
 TEST(SHA256, MatchesSha256sumOnRandomData) {
-  ASSERT_TRUE(qmtest::HaveTool("sha256sum"));
+  ASSERT_TRUE(qmtest::RequireTool("sha256sum"));
   for (size_t n : {55u, 56u, 57u, 64u, 119u, 4096u, 100003u}) {
     std::string data = qmtest::RandomBytes(n, unsigned(n) + 1);
     auto tool = qmtest::RunTool({"sha256sum"}, data);

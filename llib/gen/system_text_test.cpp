@@ -30,8 +30,7 @@ TEST(LocaleDecimalSymbol, TheLocalesSeparatorOrAPoint) {
   LGetLocaleDecimalSymbol(symbol);
   EXPECT_STREQ(symbol, ".");
   qmtest::CommaDecimalLocale comma;
-  if (!comma.IsActive())
-    GTEST_SKIP() << "no comma locale";
+  ASSERT_TRUE(comma.IsActive());
   LGetLocaleDecimalSymbol(symbol);
   EXPECT_STREQ(symbol, ",");
 }

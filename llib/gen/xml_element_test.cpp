@@ -206,7 +206,7 @@ TEST(XMLElement, DeepNestingEndsWithAnErrorInsteadOfExhaustingTheStack) {
 }
 
 TEST(XMLElement, WrittenDocumentsPassXmllint) {
-  ASSERT_TRUE(qmtest::HaveTool("xmllint"));
+  ASSERT_TRUE(qmtest::RequireTool("xmllint"));
   Parsed parsed;
   Parse(parsed,
         "<?xml version='1.0' encoding='UTF-8'?>\n<!-- settings -->\n<Root a='&lt;&amp;&gt;' b=\"it's\">"

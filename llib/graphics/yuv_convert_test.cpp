@@ -214,7 +214,7 @@ int MaxDifference(const std::vector<uint8_t>& a, const std::string& b) {
 }
 
 TEST(YUVConvert, AgreesWithFfmpegBothWaysInBothRanges) {
-  if (!qmtest::HaveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   struct Case {
     int32_t planar;
     const char* name;

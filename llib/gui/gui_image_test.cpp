@@ -26,8 +26,8 @@ const LPixelColour kRedPixel(0, 0, 255, 255);
 const LPixelColour kGreenPixel(0, 255, 0, 255);
 const LPixelColour kBluePixel(255, 0, 0, 255);
 
-// The pictures the program ships, beside the sources.
-std::string ShippedResources() { return (fs::path(__FILE__).parent_path() / "../../resources").lexically_normal(); }
+// The pictures the program ships, beside the sources (tests run in their source folder).
+std::string ShippedResources() { return fs::absolute("../../resources").lexically_normal(); }
 
 // Selects a resources folder for the test and the installed one again afterwards.
 class ResourcesFolder {
@@ -265,7 +265,7 @@ TEST(GuiImageTest, ShippedPicturesAndIcons) {
 }
 
 TEST(GuiImageTest, IconFilesFromAnIndependentTool) {
-  ASSERT_TRUE(qmtest::HaveTool("png2icns"));
+  ASSERT_TRUE(qmtest::RequireTool("png2icns"));
   qmtest::TempDir dir;
   for (auto [size, colour] : {std::pair{16, "blue"}, {32, "red"}, {128, "lime"}}) {
     std::string file = dir.file(std::to_string(size) + ".png");

@@ -119,7 +119,7 @@ TEST(PaintTestSheetTest, SheetMatchesTheStoredReference) {
   ASSERT_TRUE(platform::paint::SavePicturePNG(drawn.GetPicture(), artifact.c_str()));
   EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h", artifact}).out, "320 240");
 
-  std::string reference = (fs::path(__FILE__).parent_path() / "testdata/paint_test_sheet.png").string();
+  std::string reference = fs::absolute("testdata/paint_test_sheet.png").string();
   // QM_UPDATE_REFERENCES=1 stores the sheet as the new reference, to be looked at first.
   if (getenv("QM_UPDATE_REFERENCES")) fs::copy_file(artifact, reference, fs::copy_options::overwrite_existing);
   LImageBuffer expected = Load(reference);

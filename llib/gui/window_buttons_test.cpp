@@ -233,7 +233,8 @@ TEST_F(ButtonsTest, PicturesSizeTheImageViewAndIconsComeFromTheResources) {
   EXPECT_EQ(window_.GetControlWidthPixels(2700), 40);
 
   // The shipped icon 302 on an icon control and on a button.
-  LGuiSetResourcesFolder((std::filesystem::path(__FILE__).parent_path() / "../../resources").lexically_normal().c_str());
+  // Tests run in their source folder.
+  LGuiSetResourcesFolder(std::filesystem::absolute("../../resources").lexically_normal().c_str());
   window_.AddIcon(2701, 302, 10, 60, 32, 32);
   window_.AddButton(2702, "With icon", false, 60, 60, 120, 32);
   window_.SetButtonImageIcon(2702, 302);

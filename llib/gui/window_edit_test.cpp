@@ -58,8 +58,7 @@ TEST(EditFilters, NumbersCaseAndTheEmptyText) {
 
 TEST(EditFilters, TheDecimalSymbolIsTheLocales) {
   qmtest::CommaDecimalLocale comma;
-  if (!comma.IsActive())
-    GTEST_SKIP() << "no comma locale";
+  ASSERT_TRUE(comma.IsActive());
   EXPECT_TRUE(LWindow::_HandleEditNumbersOnly(nullptr, "-12,5"));
   EXPECT_FALSE(LWindow::_HandleEditNumbersOnly(nullptr, "12.5"));
 }

@@ -81,7 +81,7 @@ TEST(WindowScreenshot, AWindowWithControlsRendersTheSameEveryTime) {
   EXPECT_GT(colours.size(), 8u);
 
   // The file is a PNG of the window's size to an independent reader too.
-  if (qmtest::HaveTool("identify")) {
+  if (qmtest::RequireTool("identify")) {
     qmtest::ToolResult info = qmtest::RunTool({"identify", "-format", "%m %w %h", artifact.string()});
     EXPECT_EQ(info.exitCode, 0) << info.err;
     EXPECT_EQ(info.out, "PNG " + std::to_string(reference.width()) + " " + std::to_string(reference.height()));

@@ -147,7 +147,7 @@ TEST_F(FFmpegBinderProcess, MissingLibrariesGiveTheFixedResults) {
 // A components folder with all but libswresample: video still decodes, and only the
 // resampler's shims are empty.
 TEST_F(FFmpegBinderProcess, AFolderWithoutTheResamplerStillDecodesVideo) {
-  if (!HaveSystemLibraries()) GTEST_SKIP() << "no system libraries at " << kSystemLibraries;
+  ASSERT_TRUE(HaveSystemLibraries()) << "no FFmpeg libraries at " << kSystemLibraries << ": install the Debian package libavcodec59";
   qmtest::TempDir dir;
   std::string clip = MakeClip(dir);
   std::string folder = LinkSystemLibraries(dir, "avstack19", false);
@@ -170,7 +170,7 @@ TEST_F(FFmpegBinderProcess, AFolderWithoutTheResamplerStillDecodesVideo) {
 
 // A folder that others may write to is never a source of code.
 TEST_F(FFmpegBinderProcess, AFolderOthersMayWriteIsPassedOver) {
-  if (!HaveSystemLibraries()) GTEST_SKIP() << "no system libraries at " << kSystemLibraries;
+  ASSERT_TRUE(HaveSystemLibraries()) << "no FFmpeg libraries at " << kSystemLibraries << ": install the Debian package libavcodec59";
   qmtest::TempDir dir;
   std::string folder = LinkSystemLibraries(dir, "open", true);
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);

@@ -39,7 +39,7 @@ std::string Sox(const qmtest::TempDir& dir, const std::string& inputBytes, const
 class G711AgainstSox : public testing::TestWithParam<Law> {};
 
 TEST_P(G711AgainstSox, EveryCodeDecodesToTheReferenceValueTimes16) {
-  ASSERT_TRUE(qmtest::HaveTool("sox"));
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
   const Law& law = GetParam();
   qmtest::TempDir dir;
   std::string codes;
@@ -58,7 +58,7 @@ TEST_P(G711AgainstSox, EveryCodeDecodesToTheReferenceValueTimes16) {
 // So the two agree exactly on positive values of those widths, and elsewhere the codes
 // differ only for values within one such step of a decision level.
 TEST_P(G711AgainstSox, EveryValueEncodesAsTheReferenceUpToItsRounding) {
-  ASSERT_TRUE(qmtest::HaveTool("sox"));
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
   const Law& law = GetParam();
   const int step = law.soxEncoding[0] == 'a' ? 8 : 4;  // 16-bit values per 13- or 14-bit step
   qmtest::TempDir dir;

@@ -57,7 +57,7 @@ TEST(SoundProcessSettings, AmplifyWritesTheBaseContainerThenItsGain) {
   gain.SetBypass(true);
   WriteSettings(path, [&](LSDFWriter<LOutputStreamFile>& writer) { gain.SaveToSDF(writer); });
 
-  ASSERT_TRUE(qmtest::HaveTool("python3"));
+  ASSERT_TRUE(qmtest::RequireTool("python3"));
   qmtest::ToolResult walked = qmtest::RunTool({"python3", "-c", kPythonWalker, path});
   ASSERT_EQ(walked.exitCode, 0) << walked.err;
   EXPECT_EQ(walked.out, "0x1000 0 \n  0x2000 1 1\n0x2000 2 25165824\n");

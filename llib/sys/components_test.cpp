@@ -41,7 +41,7 @@ std::string Canonical(const std::string& path) {
 
 TEST(Components, SystemLibrariesAreFoundByTheirSonamesWhereTheLoaderFindsThem) {
   std::map<std::string, std::string> cache = LoaderCache();
-  if (cache.empty()) GTEST_SKIP() << "no loader cache to compare with";
+  ASSERT_FALSE(cache.empty()) << "ldconfig -p listed no libraries (Debian package libc-bin)";
   for (const char* soname : {"libssl.so.3", "libcrypto.so.3", "libz.so.1", "libavcodec.so.59", "libswresample.so.4"}) {
     LFilePathBuffer path;
     ASSERT_EQ(LFindSystemLibrary(soname, path), cache.count(soname) == 1) << soname;

@@ -82,7 +82,7 @@ std::string WriteSample(const std::string& path) {
 }
 
 TEST(FileStream, AChunkFileOnDiskIsWhatAnOutsideReaderExpects) {
-  if (!qmtest::HaveTool("python3")) GTEST_SKIP() << "python3 missing";
+  ASSERT_TRUE(qmtest::RequireTool("python3"));
   qmtest::TempDir dir;
   std::string path = dir.file("cache.cmdt");
   ASSERT_EQ(WriteSample(path), "");

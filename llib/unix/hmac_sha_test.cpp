@@ -27,7 +27,7 @@ TEST(HMACSHA, Rfc2202Vectors) {
 }
 
 TEST(HMACSHA, MatchesOpensslDgstOnRandomData) {
-  ASSERT_TRUE(qmtest::HaveTool("openssl"));
+  ASSERT_TRUE(qmtest::RequireTool("openssl"));
   const std::string data = qmtest::RandomBytes(3000, 9);
   const std::string key = "consumer&token secret";
   auto tool = qmtest::RunTool({"openssl", "dgst", "-sha1", "-hmac", key, "-r"}, data);

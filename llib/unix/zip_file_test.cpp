@@ -50,7 +50,7 @@ struct Recorder : LProcessInterfaceVoid {
 };
 
 TEST(ZipFile, ExtractsAnArchiveMadeByPythonIntoAFolderWithSpaces) {
-  ASSERT_TRUE(qmtest::HaveTool("unzip"));
+  ASSERT_TRUE(qmtest::RequireTool("unzip"));
   qmtest::TempDir dir;
   const std::string archive = dir.file("a b.zip"), out = dir.file("out dir");
   MakeZip(archive, {{"one.txt", "first"},
@@ -77,7 +77,7 @@ TEST(ZipFile, ExtractsAnArchiveMadeByPythonIntoAFolderWithSpaces) {
 }
 
 TEST(ZipFile, RefusesEntriesThatWouldLandOutsideTheFolder) {
-  ASSERT_TRUE(qmtest::HaveTool("unzip"));
+  ASSERT_TRUE(qmtest::RequireTool("unzip"));
   qmtest::TempDir dir;
   const std::vector<std::vector<Entry>> archives = {
       {{"fine.txt", "x"}, {"../evil.txt", "x"}},
@@ -101,7 +101,7 @@ TEST(ZipFile, RefusesEntriesThatWouldLandOutsideTheFolder) {
 }
 
 TEST(ZipFile, NoShellSeesTheArchivesName) {
-  ASSERT_TRUE(qmtest::HaveTool("unzip"));
+  ASSERT_TRUE(qmtest::RequireTool("unzip"));
   qmtest::TempDir dir;
   const std::string archive = dir.file("a$(touch injected)`touch injected2`\".zip");
   MakeZip(archive, {{"f.txt", "x"}});
