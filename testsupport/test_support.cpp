@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <clocale>
 #include <cerrno>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <map>
+#include <random>
 #include <sstream>
 
 extern char** environ;
@@ -109,8 +109,7 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::string& inpu
   close(outPipe[0]);
   close(errPipe[0]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
@@ -131,11 +130,19 @@ namespace {
 // The Debian package of each outside tool the tests run (tools/packages.txt lists them).
 std::string PackageOfTool(const std::string& name) {
   static const std::map<std::string, std::string> packages = {
-      {"identify", "imagemagick"}, {"convert", "imagemagick"}, {"png2icns", "icnsutils"},
-      {"xmllint", "libxml2-utils"}, {"md5sum", "coreutils"},   {"sha256sum", "coreutils"},
-      {"ffprobe", "ffmpeg"},        {"localedef", "locales"},   {"flock", "util-linux"},
-      {"opj_decompress", "libopenjp2-tools"}, {"opj_compress", "libopenjp2-tools"},
-      {"cwebp", "webp"},            {"dwebp", "webp"},
+      {"identify", "imagemagick"},
+      {"convert", "imagemagick"},
+      {"png2icns", "icnsutils"},
+      {"xmllint", "libxml2-utils"},
+      {"md5sum", "coreutils"},
+      {"sha256sum", "coreutils"},
+      {"ffprobe", "ffmpeg"},
+      {"localedef", "locales"},
+      {"flock", "util-linux"},
+      {"opj_decompress", "libopenjp2-tools"},
+      {"opj_compress", "libopenjp2-tools"},
+      {"cwebp", "webp"},
+      {"dwebp", "webp"},
   };
   auto found = packages.find(name);
   return found != packages.end() ? found->second : name;
@@ -151,7 +158,8 @@ bool RequireTool(const std::string& name) {
     if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
   }
   ADD_FAILURE() << "the test needs '" << name << "': install the Debian package '"
-                << PackageOfTool(name) << "' (tools/install-deps installs every package the tests use)";
+                << PackageOfTool(name)
+                << "' (tools/install-deps installs every package the tests use)";
   return false;
 }
 
@@ -209,7 +217,8 @@ CommaDecimalLocale::CommaDecimalLocale() {
   setenv("LOCPATH", dir_.path().c_str(), 1);
   active_ = setlocale(LC_NUMERIC, "qm_COMMA") != nullptr;
   if (!active_)
-    ADD_FAILURE() << "no comma-decimal locale could be made with localedef: install the Debian package 'locales'";
+    ADD_FAILURE() << "no comma-decimal locale could be made with localedef: install the Debian "
+                     "package 'locales'";
 }
 
 CommaDecimalLocale::~CommaDecimalLocale() {
