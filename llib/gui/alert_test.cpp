@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
+
 #include <functional>
 #include <string>
 
@@ -157,6 +161,65 @@ TEST_F(AlertTest, AnAlertShowsItsTextsOnTheModalStackOverItsParent) {
   LAlertWithButtonText::DisplayOkError(parent.GetWindowRef(), "Line one\r\nLine two\r", longHeadline.c_str(),
                                        "Continue");
   EXPECT_TRUE(checked);
+  parent.DestroyCommon();
+}
+
+// The icon the alert shows, and the one the style draws for a kind of alert.
+QImage IconOf(Window* alert) {
+  for (View* view : ViewsOf(alert)) {
+    if (auto* label = qobject_cast<QLabel*>(ui::NativeWidget(view));
+        label != nullptr && view->GetKind() == ui::kViewKindIcon)
+      return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  }
+  return {};
+}
+
+// Icons smaller than the alert's are drawn enlarged.
+QImage StyleIcon(QStyle::StandardPixmap which, QSize size) {
+  QPixmap icon = QApplication::style()->standardIcon(which).pixmap(size);
+  if (icon.size() != size) icon = icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return icon.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(AlertTest, AWindowsPopupBoxesAreOkAlertsOfTheirKindOverIt) {
+  qmtest::RecordingWindow parent;
+  ASSERT_TRUE(parent.Open(600, 400));
+  struct Case {
+    std::function<void()> show;
+    std::vector<std::string> texts;  // headline, message
+    QStyle::StandardPixmap icon;
+  };
+  const Case cases[] = {
+      {[&] { parent.PopupBoxInfo("The export is finished.", "Export"); },
+       {"Export", "The export is finished."},
+       QStyle::SP_MessageBoxInformation},
+      {[&] { parent.PopupBoxWarning("The disc is almost full.", "Burn"); },
+       {"Burn", "The disc is almost full."},
+       QStyle::SP_MessageBoxWarning},
+      {[&] { parent.PopupBoxError("The file could not be opened."); },
+       {"Qumara", "The file could not be opened."},
+       QStyle::SP_MessageBoxCritical},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts[0]);
+    bool shown = false;
+    WhenAlertShows([&](Window* alert) {
+      shown = true;
+      EXPECT_EQ(TextsOf(alert, ui::kViewKindStaticText), c.texts);
+      ASSERT_NE(AlertButton(alert, 1), nullptr);
+      EXPECT_EQ(AlertButton(alert, 1)->GetTitle(), "OK");
+      EXPECT_EQ(AlertButton(alert, 2), nullptr);
+      QImage icon = IconOf(alert);
+      EXPECT_FALSE(icon.isNull());
+      EXPECT_TRUE(icon == StyleIcon(c.icon, icon.size()));
+      ui::Rect a = alert->GetStructureBounds(), p = parent.GetWindowRef()->GetStructureBounds();
+      EXPECT_LE(std::abs((a.x + a.width / 2) - (p.x + p.width / 2)), 1);
+      EXPECT_FALSE(LApplication::IsModalWindowAvailable(parent.GetWindowRef()));
+      QTest::keyClick(ui::NativeWidget(alert), Qt::Key_Return);
+    });
+    c.show();
+    EXPECT_TRUE(shown);
+  }
   parent.DestroyCommon();
 }
 

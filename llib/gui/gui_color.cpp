@@ -14,6 +14,15 @@ LGuiColor FromTheme(platform::paint::ThemeColor which) {
 
 }  // namespace
 
-LGuiColor LGuiColor::GetSysHighlightColor() { return FromTheme(platform::paint::ThemeColor::kHighlight); }
-LGuiColor LGuiColor::GetSysControlBackgroundColor() { return FromTheme(platform::paint::ThemeColor::kControlBackground); }
-LGuiColor LGuiColor::GetSysInactiveBorderColor() { return FromTheme(platform::paint::ThemeColor::kInactiveBorder); }
+using platform::paint::ThemeColor;
+
+LGuiColor LGuiColor::GetSysHighlightColor() { return FromTheme(ThemeColor::kHighlight); }
+LGuiColor LGuiColor::GetSysControlBackgroundColor() {
+  return FromTheme(ThemeColor::kControlBackground);
+}
+LGuiColor LGuiColor::GetSysInactiveBorderColor() { return FromTheme(ThemeColor::kInactiveBorder); }
+LGuiColor LGuiColor::GetSysActiveBorderColor() { return FromTheme(ThemeColor::kActiveBorder); }
+LGuiColor LGuiColor::GetSysWindowBackgroundColor() {
+  return FromTheme(ThemeColor::kWindowBackground);
+}
+LGuiColor LGuiColor::GetSysButtonTextColor() { return FromTheme(ThemeColor::kButtonText); }

@@ -22,10 +22,14 @@ struct LGuiColor : LGuiColorRef {
     return c;
   }
 
-  // The theme's selection, control background and inactive border colours.
+  // The theme's selection, control background, border, window background and button text
+  // colours.
   static LGuiColor GetSysHighlightColor();
   static LGuiColor GetSysControlBackgroundColor();
   static LGuiColor GetSysInactiveBorderColor();
+  static LGuiColor GetSysActiveBorderColor();
+  static LGuiColor GetSysWindowBackgroundColor();
+  static LGuiColor GetSysButtonTextColor();
 };
 
 // The colour as the drawing stand-in takes it; only the high byte of each channel counts.

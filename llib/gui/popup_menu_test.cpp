@@ -59,6 +59,7 @@ protected:
   void TearDown() override {
     EXPECT_EQ(LWindow::uMenuRefCount, 0u);
     EXPECT_FALSE(LWindow::bIsUsingPopupMenu);
+    EXPECT_EQ(LWindow::currentPopupMenu, nullptr);
     EXPECT_EQ(LWindow::idPopupMenuItemSelected, 0);
     ControlTest::TearDown();
   }
@@ -68,11 +69,13 @@ protected:
 TEST_F(PopupMenuTest, TheChosenItemArrivesAsACommandOnceTheMenuHasClosed) {
   int enablesBefore = window_.enables;
   bool usingWhileOpen = false;
+  ui::Menu* currentWhileOpen = nullptr;
   unsigned openMenus = 0;
   std::vector<int> commandsWhileOpen;
   ui::Point shownAt{}, expectedAt{};
   WhenMenuShows([&](QMenu* menu) {
     usingWhileOpen = LWindow::bIsUsingPopupMenu;
+    currentWhileOpen = LWindow::currentPopupMenu;
     openMenus = LWindow::uMenuRefCount;
     shownAt = {menu->pos().x(), menu->pos().y()};
     ChooseItem(menu, "Trim");
@@ -82,6 +85,7 @@ TEST_F(PopupMenuTest, TheChosenItemArrivesAsACommandOnceTheMenuHasClosed) {
   expectedAt = {content.x + 40, content.y + 30 + 5};
   window_.DisplayPopupMenuAtPointLeftAlign(menu_, LPoint{40, 30});
   EXPECT_TRUE(usingWhileOpen);
+  EXPECT_EQ(currentWhileOpen, menu_.GetMenuRef());
   EXPECT_EQ(openMenus, 1u);
   EXPECT_TRUE(commandsWhileOpen.empty());  // recorded, not run, while the menu is up
   EXPECT_EQ(window_.commands, std::vector<int>{kTrim});
@@ -119,6 +123,7 @@ TEST_F(PopupMenuTest, ASecondMenuClosesTheFirstWithoutACommand) {
     WhenMenuShows([&, first](QMenu* menu) {
       EXPECT_NE(menu, first);
       EXPECT_FALSE(first->isVisible());
+      EXPECT_EQ(LWindow::currentPopupMenu, second.GetMenuRef());
       ChooseItem(menu, "Remove");
     });
     window_.DisplayPopupMenu(second);

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "llib/gui/alert.h"
 #include "llib/gui/application.h"
 #include "llib/gui/menu_event_queue_clearer.h"
 #include "llib/gui/modal.h"
@@ -320,6 +321,16 @@ void LWindow::DisplayHelpPage(const char* page) {
   if (auto open = LWindowServices::Current().openHelpPage)
     open(page, window_);
 }
+
+void LWindow::PopupBoxInfo(const char* text, const char* headline) {
+  LAlert::DisplayOkInfo(window_, text, headline);
+}
+
+void LWindow::PopupBoxWarning(const char* text, const char* headline) {
+  LAlert::DisplayOkWarning(window_, text, headline);
+}
+
+void LWindow::PopupBoxError(const char* text) { LAlert::DisplayOkError(window_, text, "Qumara"); }
 
 // ---- Modality ----
 

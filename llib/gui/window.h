@@ -15,6 +15,7 @@
 #include "llib/gen/string_short.h"
 #include "llib/gui/control_flags.h"
 #include "llib/gui/gui_geometry.h"
+#include "llib/gui/menu_host.h"
 #include "llib/gui/window_codes.h"
 #include "platform/ui/event_target.h"
 #include "platform/ui/power_events.h"
@@ -26,11 +27,14 @@ class LGuiJPG;
 class LMenuEventQueueClearer;
 class LModeless;
 class LPopupMenu;
+namespace platform::ui {
+class Menu;
+}
 
 using WindowRef = platform::ui::Window*;
 using ControlRef = platform::ui::View*;
 
-class LWindow {
+class LWindow : public LMenuHost {
 public:
   LWindow();
   LWindow(const LWindow&) = delete;
@@ -49,10 +53,7 @@ public:
   virtual void CmHelp();
   // The one place where a window enables and disables its controls.
   virtual void EnableControls() {}
-  virtual void Command(int command, int notification) {
-    (void)command;
-    (void)notification;
-  }
+  virtual void Command(int /*command*/, int /*notification*/) {}
   virtual void EvShow() {}
   virtual void EvHide() {}
   virtual void EvActivate() {}
@@ -68,7 +69,7 @@ public:
   virtual void RedrawWindow();
   // The window's title, cut to size - 1 bytes.
   virtual void GetCaption(char* buffer, int size);
-  virtual void SetAppIcon(const char* name) { (void)name; }
+  virtual void SetAppIcon(const char* /*name*/) {}
   // The area free for content: x 0 and y below the toolbar.
   virtual void _LayoutBase(int& x, int& y, int& width, int& height);
   virtual void GetWindowPosition(int& x, int& y);
@@ -78,70 +79,6 @@ public:
   virtual void MoveWindowPixels(int x, int y, int width, int height);
   virtual void EvAppActivate() {}
   virtual void EvAppDeactivate() {}
-
-  // ---- Menu items: the main window acts on the menu bar; other windows do nothing. ----
-  // Lists of ids end at 0.
-  virtual void EnableMenuItem(int id, bool enable) {
-    (void)id;
-    (void)enable;
-  }
-  virtual void EnableMenuItemList(const int* ids, bool enable) {
-    (void)ids;
-    (void)enable;
-  }
-  virtual void EnableMenuItemRange(int first, int last, bool enable) {
-    (void)first;
-    (void)last;
-    (void)enable;
-  }
-  virtual void EnableMenuItems(const int* ids, bool enable) {
-    (void)ids;
-    (void)enable;
-  }
-  virtual void CheckMenuItem(int id, bool on) {
-    (void)id;
-    (void)on;
-  }
-  // Clears the marks of first to last, then marks id.
-  virtual void CheckMenuItem(int first, int last, int id) {
-    (void)first;
-    (void)last;
-    (void)id;
-  }
-  virtual void CheckMenuRadioItem(int first, int last, int id) {
-    (void)first;
-    (void)last;
-    (void)id;
-  }
-  virtual void SetMenuItemText(int id, const char* text) {
-    (void)id;
-    (void)text;
-  }
-  virtual void SetMenuItemText(int id, const char* text, unsigned flags) {
-    (void)id;
-    (void)text;
-    (void)flags;
-  }
-  // The key map (LKeyToCommandMap entries, count of them) is not used.
-  virtual void SetMenuItemText(int id, const char* text, const void* keyMap, int count) {
-    (void)id;
-    (void)text;
-    (void)keyMap;
-    (void)count;
-  }
-  virtual void RemoveMenuItem(int id) { (void)id; }
-  // After the item with command afterId.
-  virtual void InsertMenuItem(int afterId, int id, const char* text, unsigned flags) {
-    (void)afterId;
-    (void)id;
-    (void)text;
-    (void)flags;
-  }
-  virtual void InsertMenuItemSeparator(int afterId) { (void)afterId; }
-  virtual void InsertMenuItemSeparator(int afterId, unsigned id) {
-    (void)afterId;
-    (void)id;
-  }
 
   // ---- Creation (true on success) ----
   bool CreateCarbonWindow(int width, int height, platform::ui::WindowClass windowClass, uint32_t attributes, int brush);
@@ -210,6 +147,10 @@ public:
   void InitCaption();
 
   void DisplayHelpPage(const char* page);
+  // OK alerts over this window (note, caution, stop); the error's headline is "Qumara".
+  void PopupBoxInfo(const char* text, const char* headline);
+  void PopupBoxWarning(const char* text, const char* headline);
+  void PopupBoxError(const char* text);
 
   // ---- Commands and messages ----
   // Top-level: as a command event through the full command handling; embedded: Command.
@@ -243,6 +184,8 @@ public:
   // While a pop-up menu is shown, commands are recorded here instead of run.
   static bool bIsUsingPopupMenu;
   static int idPopupMenuItemSelected;
+  // The menu a window's pop-up display shows now; null when none.
+  static platform::ui::Menu* currentPopupMenu;
   // How many menus are open; key maps take no keys while any is.
   static unsigned uMenuRefCount;
 
@@ -331,6 +274,9 @@ public:
   ControlRef AddDBDisplay(int id);
   void HandleDBEditChange(int id, int command);
   ControlRef AddStatusBar();
+  // A scroll view without an id whose bars show only while its content does not fit.
+  ControlRef AddScrollView(bool horizontalBar, bool verticalBar, int x, int y, int width,
+                           int height);
   // A group box (titled " " when the text is empty) with an invisible radio group over it.
   ControlRef AddGroup(int id, const char* text, const LGroupBoxFlags& flags, int x, int y, int width, int height);
   ControlRef AddGroup(int id, const char* text, int x, int y, int width, int height);

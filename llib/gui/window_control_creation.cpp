@@ -117,6 +117,15 @@ ControlRef LWindow::AddUserPane(int id, int x, int y, int width, int height) {
   return pane;
 }
 
+ControlRef LWindow::AddScrollView(bool horizontalBar, bool verticalBar, int x, int y, int width,
+                                  int height) {
+  ControlRef view = _CreateControl(ui::kViewKindScrollView, -1, x, y, width, height);
+  if (view == nullptr) return nullptr;
+  view->SetScrollBars(horizontalBar, verticalBar);
+  view->SetScrollBarsAutoHide(true);
+  return view;
+}
+
 ControlRef LWindow::AddPaintControl(int id, int x, int y, int width, int height) {
   return _CreateControl(ui::kViewKindUserPane, id, x, y, width, height);
 }

@@ -161,6 +161,36 @@ TEST_F(ControlCreationTest, EmbeddedWindowsAddControlsToTheirRootWithoutEmbeddin
   EXPECT_EQ(window_.FindControlHandle(1502), nullptr);
 }
 
+TEST_F(ControlCreationTest, AScrollViewHasNoIdAndShowsTheBarsAskedForOnlyWhileNeeded) {
+  ControlRef scroller = window_.AddScrollView(true, false, 10, 20, 200, 100);
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_TRUE(LWindow::IsControlScrollView(scroller));
+  EXPECT_EQ(LWindow::_GetControlID(scroller), -1);
+  int x = 0, y = 0, width = 0, height = 0;
+  window_._GetControlGeometryPixels(scroller, x, y, width, height);
+  EXPECT_EQ((Rect{x, y, width, height}), (Rect{10, 20, 200, 100}));
+
+  View* content = View::Create(scroller, ui::kViewKindUserPane, {0, 0, 10, 10});
+  ui::Point image{500, 500};
+  content->InstallHandler({{ui::kEventClassScrollable, ui::kEventScrollableGetInfo}},
+                          [&](ui::Event& event) {
+                            event.SetPoint(ui::kEventParamImageSize, image);
+                            event.SetPoint(ui::kEventParamViewSize, {200, 100});
+                            event.SetPoint(ui::kEventParamOrigin, {0, 0});
+                            return ui::EventStatus::kHandled;
+                          });
+  auto contentChanged = [&] {
+    ui::Event changed(ui::kEventClassScrollable, ui::kEventScrollableInfoChanged);
+    scroller->Send(changed);
+  };
+  contentChanged();
+  EXPECT_TRUE(scroller->IsScrollBarShown(true));
+  EXPECT_FALSE(scroller->IsScrollBarShown(false));  // not asked for, though the content is taller
+  image = {150, 80};
+  contentChanged();
+  EXPECT_FALSE(scroller->IsScrollBarShown(true));
+}
+
 TEST_F(ControlCreationTest, TextsAreMeasuredInTheThemeFonts) {
   EXPECT_EQ(LWindow::MeasureStaticTextWidthPixelsForThemeFont(0, ""), 0);
   EXPECT_EQ(LWindow::MeasureStaticTextHeightPixels("", 100), 0);

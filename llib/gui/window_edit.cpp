@@ -308,7 +308,8 @@ ControlRef LWindow::AddEdit(int id, const LEditFlags& flags, int x, int y, int w
   bool scrolls = flags.horizontalScrollBar != 0 || flags.verticalScrollBar != 0;
   ControlRef view = nullptr;
   if (scrolls) {
-    ControlRef scroller = _CreateControl(ui::kViewKindScrollView, -1, x, y, width, height);
+    ControlRef scroller = AddScrollView(flags.horizontalScrollBar != 0,
+                                        flags.verticalScrollBar != 0, x, y, width, height);
     view = View::Create(scroller, ui::kViewKindTextView, {0, 0, width, height});
     _SetControlID(view, id);
   } else {

@@ -14,6 +14,7 @@ using platform::ui::Window;
 namespace ui = platform::ui;
 
 unsigned LWindow::uMenuRefCount = 0;
+Menu* LWindow::currentPopupMenu = nullptr;
 
 LMenuEventQueueClearer& LWindow::GetMenuEventQueueClearer() {
   if (menuClearer_ == nullptr)
@@ -48,6 +49,7 @@ void LWindow::_DisplayPopupMenu(const LPopupMenu& popup, int x, int y) {
     return;
   Menu::CancelTracking();
   bIsUsingPopupMenu = true;
+  currentPopupMenu = menu;
   idPopupMenuItemSelected = 0;
   popup_ = false;
   // The chosen item's command comes to the menu first: it is recorded, not run.
@@ -59,6 +61,7 @@ void LWindow::_DisplayPopupMenu(const LPopupMenu& popup, int x, int y) {
   menu->PopUp({x, y + 5});
   EventTarget::RemoveHandler(handler);
   bIsUsingPopupMenu = false;
+  currentPopupMenu = nullptr;
   int chosen = idPopupMenuItemSelected;
   idPopupMenuItemSelected = 0;
   if (chosen != 0)

@@ -4,15 +4,36 @@
 #include <QPalette>
 
 namespace platform::paint {
+namespace {
+
+QPalette::ColorRole RoleOf(ThemeColor which) {
+  switch (which) {
+    case ThemeColor::kHighlight:
+      return QPalette::Highlight;
+    case ThemeColor::kControlBackground:
+      return QPalette::Button;
+    case ThemeColor::kInactiveBorder:
+      return QPalette::Mid;
+    case ThemeColor::kActiveBorder:
+      return QPalette::Dark;
+    case ThemeColor::kWindowBackground:
+      return QPalette::Window;
+    case ThemeColor::kButtonText:
+      return QPalette::ButtonText;
+  }
+  return QPalette::Window;
+}
+
+}  // namespace
 
 Color GetThemeColor(ThemeColor which) {
-  QPalette palette = QGuiApplication::instance() ? QGuiApplication::palette() : QPalette(QColor(0xEF, 0xEF, 0xEF));
   QColor c;
-  switch (which) {
-    case ThemeColor::kHighlight: c = QGuiApplication::instance() ? palette.color(QPalette::Highlight) : QColor(0x30, 0x8C, 0xC6); break;
-    case ThemeColor::kControlBackground: c = palette.color(QPalette::Button); break;
-    case ThemeColor::kInactiveBorder: c = palette.color(QPalette::Mid); break;
-  }
+  if (QGuiApplication::instance() != nullptr)
+    c = QGuiApplication::palette().color(RoleOf(which));
+  else if (which == ThemeColor::kHighlight)
+    c = QColor(0x30, 0x8C, 0xC6);
+  else
+    c = QPalette(QColor(0xEF, 0xEF, 0xEF)).color(RoleOf(which));
   return {c.redF(), c.greenF(), c.blueF(), 1};
 }
 

@@ -7,45 +7,24 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QTextBlock>
-#include <QPainterPath>
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "platform/ui/control_reports.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/theme_font.h"
 
 namespace platform::ui {
 namespace {
 
-void SendControlEvent(View* view, uint32_t kind, EventStatus* status = nullptr) {
-  Event event(kEventClassControl, kind);
-  event.SetPointer(kEventParamDirectObject, kTypeControl, view);
-  EventStatus result = view->Send(event);
-  if (status != nullptr)
-    *status = result;
-}
-
 bool FromProgram(View* view) { return view->GetNative().programmatic > 0; }
-
-// A click in a text field: the hit event, but no command (a field is no button).
-void SendFieldHit(View* view) {
-  Event hit(kEventClassControl, kEventControlHit);
-  hit.SetPointer(kEventParamDirectObject, kTypeControl, view);
-  hit.SetParameter(kEventParamClickCount, kTypeUInt32, 1);
-  view->Send(hit);
-}
-
-void SendTextChanged(View* view) {
-  Event changed(kEventClassTextField, kEventTextDidChange);
-  changed.SetPointer(kEventParamDirectObject, kTypeControl, view);
-  view->Send(changed);
-}
 
 // The program decides what a click does to a radio button. Check boxes and radio buttons
 // take clicks anywhere in their bounds, not only on their mark and title.
@@ -77,11 +56,11 @@ protected:
 class ShouldChangeValidator : public QValidator {
 public:
   ShouldChangeValidator(View* view, QLineEdit* field) : QValidator(field), view_(view) {
-    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+    connect(field, &QLineEdit::textChanged, this,
+            [this](const QString& text) { accepted_ = text; });
   }
   State validate(QString& input, int&) const override {
-    if (input == accepted_)
-      return Acceptable;
+    if (input == accepted_) return Acceptable;
     return AskShouldChange(view_, accepted_, input) ? Acceptable : Invalid;
   }
 
@@ -97,7 +76,7 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override {
-    SendControlEvent(view_, kEventControlContextualMenuClick);
+    ReportContextMenu(view_);
     event->accept();
   }
 
@@ -137,19 +116,6 @@ private:
 
 }  // namespace
 
-bool AskShouldChange(View* view, const QString& previous, const QString& candidate) {
-  std::string text = candidate.toStdString();
-  std::string before = previous.toStdString();
-  Event event(kEventClassTextField, kEventTextShouldChangeInRange);
-  event.SetPointer(kEventParamDirectObject, kTypeControl, view);
-  event.SetPointer(kEventParamCandidateText, kTypeTextPointer, &text);
-  event.SetPointer(kEventParamPreviousText, kTypeTextPointer, &before);
-  view->Send(event);
-  intptr_t refused = 0;
-  event.GetParameter(kEventParamTextRefused, kTypeBoolean, &refused);
-  return refused == 0;
-}
-
 // ---- Static texts ----
 
 StaticTextWidget::StaticTextWidget(View* view, QWidget* parent) : QLabel(parent), view_(view) {
@@ -176,20 +142,18 @@ void StaticTextWidget::Refresh() {
   }
   QString line = full_;
   line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  Qt::TextElideMode mode = truncation_ == TextTruncation::kMiddle ? Qt::ElideMiddle : Qt::ElideRight;
+  Qt::TextElideMode mode =
+      truncation_ == TextTruncation::kMiddle ? Qt::ElideMiddle : Qt::ElideRight;
   setText(fontMetrics().elidedText(line, mode, width()));
 }
 
 void StaticTextWidget::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
-  if (truncation_ != TextTruncation::kNone)
-    Refresh();
+  if (truncation_ != TextTruncation::kNone) Refresh();
 }
 
 void StaticTextWidget::mousePressEvent(QMouseEvent* event) {
-  EventStatus status = EventStatus::kNotHandled;
-  SendControlEvent(view_, kEventControlClick, &status);
-  if (status == EventStatus::kHandled)
+  if (ReportClick(view_))
     event->accept();
   else
     QLabel::mousePressEvent(event);
@@ -199,33 +163,30 @@ void StaticTextWidget::mousePressEvent(QMouseEvent* event) {
 
 EditFieldWidget::EditFieldWidget(View* view, QWidget* parent) : QLineEdit(parent), view_(view) {
   setValidator(new ShouldChangeValidator(view, this));
-  connect(this, &QLineEdit::textEdited, this, [this] { SendTextChanged(view_); });
+  connect(this, &QLineEdit::textEdited, this, [this] { ReportTextChanged(view_); });
 }
 
 void EditFieldWidget::contextMenuEvent(QContextMenuEvent* event) {
-  SendControlEvent(view_, kEventControlContextualMenuClick);
+  ReportContextMenu(view_);
   event->accept();
 }
 
 void EditFieldWidget::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton)
-    SendFieldHit(view_);
+  if (event->button() == Qt::LeftButton) ReportFieldHit(view_);
 }
 
 TextViewWidget::TextViewWidget(View* view, QWidget* parent) : QTextEdit(parent), view_(view) {
   setAcceptRichText(false);
   setTabChangesFocus(false);
   connect(this, &QTextEdit::textChanged, this, [this] {
-    if (!FromProgram(view_))
-      SendTextChanged(view_);
+    if (!FromProgram(view_)) ReportTextChanged(view_);
   });
 }
 
 void TextViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   QTextEdit::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton)
-    SendFieldHit(view_);
+  if (event->button() == Qt::LeftButton) ReportFieldHit(view_);
 }
 
 QString TextViewWidget::Candidate(const QString& inserted) const {
@@ -251,13 +212,14 @@ void TextViewWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextViewWidget::insertFromMimeData(const QMimeData* source) {
-  if (source != nullptr && source->hasText() && !AskShouldChange(view_, toPlainText(), Candidate(source->text())))
+  if (source != nullptr && source->hasText() &&
+      !AskShouldChange(view_, toPlainText(), Candidate(source->text())))
     return;
   QTextEdit::insertFromMimeData(source);
 }
 
 void TextViewWidget::contextMenuEvent(QContextMenuEvent* event) {
-  SendControlEvent(view_, kEventControlContextualMenuClick);
+  ReportContextMenu(view_);
   event->accept();
 }
 
@@ -267,8 +229,7 @@ PopupButtonWidget::PopupButtonWidget(View* view, QWidget* parent) : QComboBox(pa
   setEditable(false);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(this, qOverload<int>(&QComboBox::highlighted), this, [this](int index) {
-    if (shown_)
-      SendMenuEvent(kEventMenuTargetItem, index + 1);
+    if (shown_) ReportMenuTarget(view_, index + 1);
   });
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (closing_) {
@@ -276,30 +237,21 @@ PopupButtonWidget::PopupButtonWidget(View* view, QWidget* parent) : QComboBox(pa
       return;
     }
     // The arrow keys and the wheel choose without the menu: as a choice from it.
-    SendMenuEvent(kEventMenuTargetItem, index + 1);
-    SendMenuEvent(kEventMenuClosed);
+    ReportMenuTarget(view_, index + 1);
+    ReportMenuClosed(view_);
   });
 }
 
-void PopupButtonWidget::SendMenuEvent(uint32_t kind, int item) {
-  Event event(kEventClassMenu, kind);
-  event.SetPointer(kEventParamDirectObject, kTypeControl, view_);
-  if (kind == kEventMenuTargetItem)
-    event.SetParameter(kEventParamMenuItemIndex, kTypeMenuItemIndex, item);
-  view_->Send(event);
-}
-
 void PopupButtonWidget::mousePressEvent(QMouseEvent* event) {
-  SendControlEvent(view_, kEventControlClick);
+  ReportClick(view_);
   QComboBox::mousePressEvent(event);
 }
 
 void PopupButtonWidget::showPopup() {
-  if (count() == 0)
-    return;
+  if (count() == 0) return;
   chosen_ = 0;
   closing_ = false;
-  SendMenuEvent(kEventMenuOpening);
+  ReportMenuOpening(view_);
   if (!filterInstalled_) {
     view()->viewport()->installEventFilter(this);
     filterInstalled_ = true;
@@ -313,33 +265,26 @@ void PopupButtonWidget::showPopup() {
 void PopupButtonWidget::hidePopup() {
   bool wasShown = shown_;
   QComboBox::hidePopup();
-  if (!wasShown || closing_)
-    return;
+  if (!wasShown || closing_) return;
   shown_ = false;
   closing_ = true;
   QPointer<PopupButtonWidget> self(this);
   QTimer::singleShot(0, this, [self] {
-    if (self)
-      self->FinishClosing();
+    if (self) self->FinishClosing();
   });
 }
 
 void PopupButtonWidget::FinishClosing() {
   closing_ = false;
   // A menu left without a choice has no item targeted at its end.
-  SendMenuEvent(kEventMenuTargetItem, chosen_);
-  SendMenuEvent(kEventMenuClosed);
+  ReportMenuTarget(view_, chosen_);
+  ReportMenuClosed(view_);
 }
 
 bool PopupButtonWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view()->viewport() && event->type() == QEvent::MouseButtonPress) {
     QModelIndex index = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (index.isValid()) {
-      Event down(kEventClassMouse, kEventMouseDown);
-      down.SetPointer(kEventParamDirectObject, kTypeControl, view_);
-      down.SetParameter(kEventParamMenuItemIndex, kTypeMenuItemIndex, index.row() + 1);
-      view_->Send(down);
-    }
+    if (index.isValid()) ReportMenuItemPress(view_, index.row() + 1);
   }
   return QComboBox::eventFilter(watched, event);
 }
@@ -353,26 +298,18 @@ ComboBoxWidget::ComboBoxWidget(View* view, QWidget* parent) : QComboBox(parent),
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   // Opening the list takes the focus from the field: that accepts nothing.
   connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    if (!closing_ && !shown_)
-      SendAccepted();
+    if (!closing_ && !shown_) ReportTextAccepted(view_);
   });
   // A text taken from the list is accepted as a typed one.
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
-    if (closing_)
-      SendAccepted();
+    if (closing_) ReportTextAccepted(view_);
   });
-}
-
-void ComboBoxWidget::SendAccepted() {
-  Event event(kEventClassTextField, kEventTextAccepted);
-  event.SetPointer(kEventParamDirectObject, kTypeControl, view_);
-  view_->Send(event);
 }
 
 void ComboBoxWidget::showPopup() {
   shown_ = true;
   QComboBox::showPopup();
-  SendControlEvent(view_, kEventControlHiliteChanged);
+  ReportListShownOrHidden(view_);
 }
 
 void ComboBoxWidget::hidePopup() {
@@ -380,12 +317,10 @@ void ComboBoxWidget::hidePopup() {
   shown_ = false;
   closing_ = true;
   QComboBox::hidePopup();
-  if (wasShown)
-    SendControlEvent(view_, kEventControlHiliteChanged);
+  if (wasShown) ReportListShownOrHidden(view_);
   QPointer<ComboBoxWidget> self(this);
   QTimer::singleShot(0, this, [self] {
-    if (self)
-      self->closing_ = false;
+    if (self) self->closing_ = false;
   });
 }
 
@@ -394,18 +329,14 @@ void ComboBoxWidget::hidePopup() {
 template <class Button>
 void TrackedButton<Button>::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    Event track(kEventClassControl, kEventControlTrack);
-    track.SetPointer(kEventParamDirectObject, kTypeControl, view_);
-    track.SetPoint(kEventParamMouseLocation, {int(event->globalPosition().x()), int(event->globalPosition().y())});
     QPointer<QWidget> self(this);
-    if (view_->Send(track) == EventStatus::kHandled) {
-      if (self)
-        tracking_ = true;
+    QPointF mouse = event->globalPosition();
+    if (AskToTrack(view_, {int(mouse.x()), int(mouse.y())})) {
+      if (self) tracking_ = true;
       event->accept();
       return;
     }
-    if (!self)
-      return;
+    if (!self) return;
   }
   Button::mousePressEvent(event);
 }
@@ -415,7 +346,7 @@ void TrackedButton<Button>::mouseReleaseEvent(QMouseEvent* event) {
   if (tracking_ && event->button() == Qt::LeftButton) {
     tracking_ = false;
     event->accept();
-    SendControlEvent(view_, kEventControlTrackingEnded);
+    ReportTrackingEnded(view_);
     return;
   }
   Button::mouseReleaseEvent(event);
@@ -440,14 +371,15 @@ void LittleArrowsWidget::paintEvent(QPaintEvent*) {
     QStyleOptionButton button;
     button.initFrom(this);
     button.rect = halves[i];
-    bool pressed = part_ == (i == 0 ? kControlUpButtonPart : kControlDownButtonPart);
+    bool pressed = held_ == (i == 0 ? Arrow::kUp : Arrow::kDown);
     button.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
     painter.drawPrimitive(QStyle::PE_PanelButtonBevel, button);
     QStyleOption arrow;
     arrow.initFrom(this);
     int inset = std::max(1, std::min(halves[i].width(), halves[i].height()) / 4);
     arrow.rect = halves[i].adjusted(inset, inset, -inset, -inset);
-    painter.drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, arrow);
+    painter.drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+                          arrow);
   }
 }
 
@@ -456,7 +388,7 @@ void LittleArrowsWidget::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  part_ = event->position().y() < height() / 2 ? kControlUpButtonPart : kControlDownButtonPart;
+  held_ = event->position().y() < height() / 2 ? Arrow::kUp : Arrow::kDown;
   update();
   repeat_.start(300);
   Step();
@@ -464,78 +396,63 @@ void LittleArrowsWidget::mousePressEvent(QMouseEvent* event) {
 
 void LittleArrowsWidget::mouseReleaseEvent(QMouseEvent* event) {
   repeat_.stop();
-  part_ = kControlNoPart;
+  held_ = Arrow::kNone;
   update();
   event->accept();
 }
 
 void LittleArrowsWidget::Step() {
-  if (part_ != kControlNoPart)
-    view_->RunLiveAction(part_);
+  if (held_ != Arrow::kNone) ReportArrowStep(view_, held_ == Arrow::kUp);
 }
 
 // ---- Sliders and scroll bars ----
 
-SliderWidget::SliderWidget(View* view, QWidget* parent) : QSlider(Qt::Horizontal, parent), view_(view) {
+SliderWidget::SliderWidget(View* view, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), view_(view) {
   setTracking(true);
   connect(this, &QSlider::valueChanged, this, [this](int) {
-    if (!FromProgram(view_))
-      view_->RunLiveAction(kControlIndicatorPart);
+    if (!FromProgram(view_)) ReportValueTracked(view_);
   });
 }
 
 void SliderWidget::mouseReleaseEvent(QMouseEvent* event) {
   QSlider::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton)
-    view_->SendHit();
+  if (event->button() == Qt::LeftButton) ReportHit(view_);
 }
 
-ScrollBarWidget::ScrollBarWidget(View* view, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), view_(view) {
+ScrollBarWidget::ScrollBarWidget(View* view, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), view_(view) {
   setTracking(true);
   // The arrows and page areas leave the value to the action; the thumb moves it itself.
   connect(this, &QScrollBar::actionTriggered, this, [this](int action) {
-    if (FromProgram(view_))
-      return;
-    int part = kControlNoPart;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepSub:
-        part = kControlUpButtonPart;
-        break;
-      case QAbstractSlider::SliderSingleStepAdd:
-        part = kControlDownButtonPart;
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        part = kControlPageUpPart;
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        part = kControlPageDownPart;
-        break;
-      default:
-        return;
-    }
+    bool arrow = action == SliderSingleStepSub || action == SliderSingleStepAdd;
+    bool page = action == SliderPageStepSub || action == SliderPageStepAdd;
+    if (FromProgram(view_) || !(arrow || page)) return;
     setSliderPosition(value());
-    view_->RunLiveAction(part);
+    bool up = action == SliderSingleStepSub || action == SliderPageStepSub;
+    if (arrow)
+      ReportArrowStep(view_, up);
+    else
+      ReportPageStep(view_, up);
   });
   connect(this, &QScrollBar::valueChanged, this, [this](int) {
-    if (!FromProgram(view_))
-      view_->RunLiveAction(kControlIndicatorPart);
+    if (!FromProgram(view_)) ReportValueTracked(view_);
   });
 }
 
 void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
   QScrollBar::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton)
-    view_->SendHit();
+  if (event->button() == Qt::LeftButton) ReportHit(view_);
 }
 
 // ---- Tabs ----
 
-TabsWidget::TabsWidget(View* view, QWidget* parent) : QWidget(parent), view_(view), bar_(new QTabBar(this)) {
+TabsWidget::TabsWidget(View* view, QWidget* parent)
+    : QWidget(parent), view_(view), bar_(new QTabBar(this)) {
   bar_->setDrawBase(false);
   bar_->setExpanding(false);
   connect(bar_, &QTabBar::currentChanged, this, [this](int) {
-    if (!FromProgram(view_))
-      SendControlEvent(view_, kEventControlValueFieldChanged);
+    if (!FromProgram(view_)) ReportValueChanged(view_);
   });
 }
 
@@ -560,21 +477,19 @@ void TabsWidget::paintEvent(QPaintEvent*) {
 // ---- Scroll views ----
 
 ScrollViewWidget::ScrollViewWidget(View* view, QWidget* parent)
-    : QWidget(parent), view_(view), horizontal_(new QScrollBar(Qt::Horizontal, this)),
+    : QWidget(parent),
+      view_(view),
+      horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)) {
   horizontal_->hide();
   vertical_->hide();
   for (QScrollBar* bar : {horizontal_, vertical_}) {
     connect(bar, &QScrollBar::valueChanged, this, [this](int) {
-      if (!refreshing_)
-        ScrollContentTo({horizontal_->value(), vertical_->value()});
+      if (!refreshing_) ScrollContentTo({horizontal_->value(), vertical_->value()});
     });
   }
   // Told that the content's answers changed.
-  view->InstallHandler({{kEventClassScrollable, kEventScrollableInfoChanged}}, [this](Event&) {
-    Refresh();
-    return EventStatus::kHandled;
-  });
+  OnScrollInfoChanged(view, [this] { Refresh(); });
 }
 
 View* ScrollViewWidget::Content() const {
@@ -599,21 +514,19 @@ bool ScrollViewWidget::IsBarShown(bool horizontal) const {
 
 void ScrollViewWidget::Refresh() {
   View* content = Content();
-  Event info(kEventClassScrollable, kEventScrollableGetInfo);
-  Point image, page, origin;
-  bool answered = content != nullptr && content->Send(info, SendOption::kDontPropagate) == EventStatus::kHandled &&
-                  info.GetPoint(kEventParamImageSize, &image) && info.GetPoint(kEventParamViewSize, &page) &&
-                  info.GetPoint(kEventParamOrigin, &origin);
-  if (content != nullptr)
-    info.GetPoint(kEventParamLineSize, &line_);
+  ScrollInfo info;
+  info.line = line_;
+  bool answered = content != nullptr && AskScrollInfo(content, &info);
+  line_ = info.line;
   refreshing_ = true;
   struct Axis {
     QScrollBar* bar;
     bool wanted;
     int image, page, origin, line;
   };
-  for (const Axis& axis : {Axis{horizontal_, wantHorizontal_, image.x, page.x, origin.x, line_.x},
-                           Axis{vertical_, wantVertical_, image.y, page.y, origin.y, line_.y}}) {
+  for (const Axis& axis :
+       {Axis{horizontal_, wantHorizontal_, info.image.x, info.page.x, info.origin.x, line_.x},
+        Axis{vertical_, wantVertical_, info.image.y, info.page.y, info.origin.y, line_.y}}) {
     int maximum = std::max(0, axis.image - axis.page);
     axis.bar->setRange(0, maximum);
     axis.bar->setPageStep(std::max(1, axis.page));
@@ -635,18 +548,12 @@ void ScrollViewWidget::PlaceBars() {
 }
 
 void ScrollViewWidget::ScrollContentTo(Point origin) {
-  View* content = Content();
-  if (content == nullptr)
-    return;
-  Event scroll(kEventClassScrollable, kEventScrollableScrollTo);
-  scroll.SetPoint(kEventParamOrigin, origin);
-  content->Send(scroll, SendOption::kDontPropagate);
+  if (View* content = Content()) AskToScrollTo(content, origin);
 }
 
 void ScrollViewWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (View* child : view_->GetSubviews())
-    child->SetFrame({0, 0, width(), height()});
+  for (View* child : view_->GetSubviews()) child->SetFrame({0, 0, width(), height()});
   Refresh();
 }
 
@@ -658,14 +565,11 @@ void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
     return;
   }
   bool horizontal = steps.y() == 0;
-  Event wheel(kEventClassMouse, kEventMouseWheelMoved);
-  wheel.SetParameter(kEventParamMouseWheelAxis, kTypeUInt32, horizontal ? 1 : 0);
-  wheel.SetParameter(kEventParamMouseWheelDelta, kTypeLong, horizontal ? steps.x() : steps.y());
   event->accept();
-  if (content->Send(wheel, SendOption::kDontPropagate) == EventStatus::kHandled || !View::IsValid(content))
+  if (ReportWheel(content, horizontal, horizontal ? steps.x() : steps.y()) ||
+      !View::IsValid(content))
     return;
-  if (!(horizontal ? wantHorizontal_ : wantVertical_))
-    return;
+  if (!(horizontal ? wantHorizontal_ : wantVertical_)) return;
   Point origin{horizontal_->value(), vertical_->value()};
   if (horizontal)
     origin.x -= steps.x() * 3 * line_.x;
@@ -676,7 +580,8 @@ void ScrollViewWidget::wheelEvent(QWheelEvent* event) {
 
 // ---- Command links ----
 
-CommandLinkWidget::CommandLinkWidget(View* view, QWidget* parent) : QAbstractButton(parent), view_(view) {
+CommandLinkWidget::CommandLinkWidget(View* view, QWidget* parent)
+    : QAbstractButton(parent), view_(view) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_Hover);
 }
@@ -725,15 +630,16 @@ void CommandLinkWidget::paintEvent(QPaintEvent*) {
   arrow.closeSubpath();
   painter.fillPath(arrow, isEnabled() ? QColor(0x2A, 0x7A, 0x2A) : palette().color(QPalette::Mid));
   painter.setRenderHint(QPainter::Antialiasing, false);
-  QColor ink = isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::WindowText);
+  QColor ink =
+      isEnabled() ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::WindowText);
   painter.setPen(ink);
   painter.setFont(titleFont);
   painter.drawText(QRect(39, 13, w - 39, th), Qt::AlignLeft | Qt::AlignTop, text());
-  if (lit)
-    painter.drawLine(39, th + 13, 39 + tw, th + 13);
+  if (lit) painter.drawLine(39, th + 13, 39 + tw, th + 13);
   painter.setFont(font());
   QString note = QString::fromStdString(view_->GetDescription());
-  painter.drawText(QRect(51, th + 23, std::max(0, w - 58), std::max(0, h - th - 23)), Qt::TextWordWrap, note);
+  painter.drawText(QRect(51, th + 23, std::max(0, w - 58), std::max(0, h - th - 23)),
+                   Qt::TextWordWrap, note);
 }
 
 // ---- Making them ----
@@ -802,8 +708,7 @@ QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
 }
 
 void SetIconPicture(QWidget* widget, const QPixmap& picture) {
-  if (auto* icon = dynamic_cast<IconWidget*>(widget))
-    icon->SetPicture(picture);
+  if (auto* icon = dynamic_cast<IconWidget*>(widget)) icon->SetPicture(picture);
 }
 
 }  // namespace platform::ui

@@ -23,8 +23,6 @@
 
 namespace platform::ui {
 
-// Asks the view whether the field that holds previous may hold candidate; true when it may.
-bool AskShouldChange(View* view, const QString& previous, const QString& candidate);
 // The picture of an icon or image view.
 void SetIconPicture(QWidget* widget, const QPixmap& picture);
 
@@ -87,7 +85,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void SendMenuEvent(uint32_t kind, int item = 0);
   void FinishClosing();
   View* view_;
   bool shown_ = false;
@@ -102,7 +99,6 @@ public:
   void showPopup() override;
   void hidePopup() override;
   bool IsShown() const { return shown_; }
-  void SendAccepted();
 
 private:
   View* view_;
@@ -135,9 +131,10 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  enum class Arrow { kNone, kUp, kDown };
   void Step();
   View* view_;
-  int part_ = kControlNoPart;
+  Arrow held_ = Arrow::kNone;
   QTimer repeat_;
 };
 

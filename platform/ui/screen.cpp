@@ -35,4 +35,9 @@ double GetMainScreenScaleFactor() {
   return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
+int GetMainScreenDepth() {
+  QScreen* screen = MainScreen();
+  return screen != nullptr ? screen->depth() : 0;
+}
+
 }  // namespace platform::ui

@@ -1,7 +1,7 @@
 // The screens windows are shown on: the main screen's whole area, the part of it available
 // to windows (without the desktop's panels), the height of the bar across its top that
-// windows keep clear of, and its scale factor. Main thread; without an application the
-// answers are empty and 1.
+// windows keep clear of, its scale factor and its colour depth. Main thread; without an
+// application the answers are empty, 1 and 0.
 #pragma once
 
 #include "platform/ui/geometry.h"
@@ -14,5 +14,7 @@ Rect GetAvailableScreenBounds();
 // available area (0 when windows may use the top edge).
 int GetMenuBarHeight();
 double GetMainScreenScaleFactor();
+// Bits per pixel.
+int GetMainScreenDepth();
 
 }  // namespace platform::ui

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/ui/control_reports.h"
 #include "platform/ui/control_widgets.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/theme_font.h"
@@ -99,7 +100,7 @@ View::View(View* superview, Window* window, uint32_t kind, const Rect& frame) : 
   QWidget* parentWidget = superview != nullptr ? superview->native_->widget : NativeWidget(window);
   native_->widget = MakeControlWidget(this, kind, parentWidget);
   if (auto* button = qobject_cast<QAbstractButton*>(native_->widget))
-    QObject::connect(button, &QAbstractButton::clicked, [this] { SendHit(); });
+    QObject::connect(button, &QAbstractButton::clicked, [this] { ReportHit(this); });
   Views().live.insert(this);
   Views().byWidget[native_->widget] = this;
   SetFrame(frame);
@@ -945,29 +946,6 @@ void View::SetCursor(CursorShape shape) {
       native_->widget->unsetCursor();
       break;
   }
-}
-
-// A click on a control: the control hit event first; when no handler takes it, the
-// control's command goes up from the control as a command event. A radio button inside a
-// radio group is turned on, and the group's others off, before anyone hears of the click.
-void View::SendHit() {
-  if (native_->kind == kViewKindRadioButton && native_->superview != nullptr &&
-      native_->superview->GetKind() == kViewKindRadioGroup) {
-    for (View* sibling : native_->superview->GetSubviews()) {
-      if (sibling->GetKind() == kViewKindRadioButton)
-        sibling->SetValue(sibling == this ? 1 : 0);
-    }
-  }
-  native_->value = GetValue();
-  Event hit(kEventClassControl, kEventControlHit);
-  hit.SetPointer(kEventParamDirectObject, kTypeControl, this);
-  hit.SetParameter(kEventParamClickCount, kTypeUInt32, 1);
-  if (Send(hit) == EventStatus::kHandled || !IsValid(this) || native_->command == 0)
-    return;
-  Event command(kEventClassCommand, kEventCommandProcess);
-  command.SetCommand({kCommandFromControl, native_->command});
-  command.SetPointer(kEventParamControl, kTypeControl, this);
-  Send(command);
 }
 
 }  // namespace platform::ui

@@ -255,9 +255,7 @@ public:
 
   Native& GetNative() const { return *native_; }
 
-  // For the widgets behind views: a click on the control as the user made it, and a step
-  // of the user's tracking.
-  void SendHit();
+  // For the widgets behind views: a step of the user's tracking.
   void RunLiveAction(int part);
 
 protected:
