@@ -1,9 +1,6 @@
 // The user's standard folders and the program's own folders inside them.
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "llib/unix/file.h"
 #include "llib/unix/installed_application_folder.h"
 #include "llib/unix/user_special_folder.h"
