@@ -1,4 +1,4 @@
-// Seeding of the platform's random generator (rand) at start-up.
+// Seeding of the platform's random generator (rand), once at start-up.
 #pragma once
 
 // Seeds with the millisecond tick count, then again with the time in seconds

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "llib/gen/random_seed.h"
 #include "llib/sys/settings_domain.h"
 #include "llib/unix/debug_thread_data.h"
 
@@ -18,6 +19,9 @@ bool LUnixAppInitCommon(int argc, char** argv) {
   LUnixAppCopyCommandLineArguments(argc, argv);
   LGetLocale(LC_ALL);
   LSetMaximumNumberOfOpenFiles();
+  // Once for the run: seeding again before each draw would repeat a draw within the
+  // same millisecond.
+  randomize();
   return true;
 }
 

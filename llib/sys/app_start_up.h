@@ -1,6 +1,7 @@
 // The library's common start-up of the program, the first thing its entry does: it
 // registers the main thread for diagnostics as "MAIN", keeps the command-line arguments,
-// sets the process locale from the user's and raises the limit of open files. The
+// sets the process locale from the user's, raises the limit of open files and seeds the
+// random generator (randomize) for the samplings of the usage statistics. The
 // user's file-creation mask is kept, so that files and folders get the modes their
 // creators ask for under it (0644 and 0755, 0600 and 0700 for private ones).
 #pragma once

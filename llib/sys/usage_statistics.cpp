@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "llib/gen/date_time.h"
-#include "llib/gen/random_seed.h"
+#include "llib/gen/random_number.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/sys/settings_domain.h"
 #include "llib/sys/settings_store.h"
@@ -41,8 +41,7 @@ bool LAppUsageStatsGetRandomEntry(char* name, int& value, const char* section, c
         return true;
       });
   if (entries.empty()) return false;
-  randomize();
-  const auto& [entryName, text] = entries[size_t(rand()) % entries.size()];
+  const auto& [entryName, text] = entries[size_t(LRandomNumber()) % entries.size()];
   LUTF8CopyCut(name, entryName.c_str(), 259);
   value = int(strtol(text.c_str(), nullptr, 10));
   return true;

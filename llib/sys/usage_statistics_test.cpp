@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "llib/gen/random_number.h"
 #include "llib/sys/product_usage_counters.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
@@ -59,13 +60,19 @@ TEST(UsageStatistics, RandomEntriesComeFromTheSectionAndSkipTheExcludedNames) {
   ASSERT_TRUE(LUserSettingSetString("UsageStats", "LastFailed", "mft.avi"));
   ASSERT_TRUE(LUserSettingSetString("UsageStats", "LastFailedReason", "damaged"));
   ASSERT_TRUE(LUserSettingSet<int>("UsageStatsX", "other", 1));
-  // The generator is seeded again from the clock for every pick, so picks close in time
-  // agree: each must be one of the section's counters, never the failure notes.
-  const std::set<std::string> allowed = {"&usagestats=fx1(4)", "&usagestats=trn%202(7)"};
-  for (int i = 0; i < 20; ++i) {
+  // Draws that count up pick each of the section's counters in turn, never the failure
+  // notes.
+  LRandomNumberSource before = LSetRandomNumberSource([] {
+    static int draw = 0;
+    return draw++;
+  });
+  std::set<std::string> picked;
+  for (int i = 0; i < 4; ++i) {
     LAppUsageStatsGetTrackingParamsSuccess(text);
-    EXPECT_EQ(allowed.count(text.GetString()), 1u) << text.GetString();
+    picked.insert(text.GetString());
   }
+  LSetRandomNumberSource(before);
+  EXPECT_EQ(picked, (std::set<std::string>{"&usagestats=fx1(4)", "&usagestats=trn%202(7)"}));
 
   ASSERT_TRUE(LUserSettingSet<int>("UsageStatsChoice", "xrz", 12));
   LAppUsageStatsGetTrackingParamsChoice(text);

@@ -1,7 +1,9 @@
 // Saving a user's file without ever leaving it half written: the new content goes to a
 // temporary file in the target's folder, and only a Commit after every write succeeded
 // renames it over the target. Until then, and after any failure, the old file stays as
-// it was. Settings, project files, XML settings and exports all save through this.
+// it was. Project files, XML settings, record files and exports all save through this;
+// what a killed save left beside the target goes at the next save (platform/sys's
+// AtomicSave, which the settings store uses too).
 #pragma once
 
 #include <sys/types.h>
@@ -9,9 +11,10 @@
 #include <cstddef>
 
 #include "llib/unix/file.h"
-#include "llib/unix/open_file.h"
+#include "llib/unix/file_ref.h"
+#include "platform/sys/atomic_save.h"
 
-class LAtomicFileWriter : public LFileOwner<LWriteFileRef> {
+class LAtomicFileWriter : public LWriteFileRef {
 public:
   // mode: the permissions of a new file (under the user's umask); an existing target
   // keeps its own, except that a private mode (no group or other bits) makes it private.
@@ -47,10 +50,9 @@ public:
   const char* GetTargetPath() const { return target_; }
 
 private:
+  platform::sys::AtomicSave save_;
   LFilePathBuffer target_ = {};
-  LFilePathBuffer temporary_ = {};
   int targetLock_ = -1;
-  mode_t mode_ = kModeDocument;
   bool failed_ = false;
 };
 

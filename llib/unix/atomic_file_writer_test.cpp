@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "llib/unix/file.h"
+#include "llib/unix/open_file.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -98,6 +101,61 @@ TEST(AtomicFileWriter, ALinkedTargetIsSavedWhereTheLinkPoints) {
   struct stat st;
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A save in a child process: opens, writes, says so on `ready`, then commits once a byte
+// comes on `go` (exit status 0 when the commit succeeded).
+pid_t SaveInChild(const std::string& path, int ready[2], int go[2]) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  close(ready[0]);
+  close(go[1]);
+  LAtomicFileWriter writer(path.c_str());
+  if (!writer.IsOpen()) _exit(2);
+  writer.Write("from the child", 14);
+  if (write(ready[1], "r", 1) != 1) _exit(3);
+  char c;
+  if (read(go[0], &c, 1) != 1) _exit(4);
+  _exit(writer.Commit() ? 0 : 1);
+}
+
+TEST(AtomicFileWriter, ASaveKilledHalfWayLeavesNothingOnceTheNextSaveRan) {
+  qmtest::TempDir dir;
+  std::string project = dir.file("project.qmj"), movie = dir.file("movie.mov");
+  ASSERT_TRUE(qmtest::WriteFile(project, "old version"));
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  char c = 0;
+
+  pid_t killed = SaveInChild(project, ready, go);
+  ASSERT_GE(killed, 0);
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  kill(killed, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(qmtest::ReadFile(project), "old version");
+  EXPECT_EQ(CountEntries(dir.path()), 2) << "the killed save's temporary file";
+
+  // A save of a new file still running in another process keeps its temporary.
+  pid_t running = SaveInChild(movie, ready, go);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(CountEntries(dir.path()), 3);
+
+  EXPECT_TRUE(LSaveFileAtomically(project.c_str(), "new version", 11));
+  EXPECT_EQ(qmtest::ReadFile(project), "new version");
+  EXPECT_EQ(CountEntries(dir.path()), 2) << "the project and the running save's temporary";
+  EXPECT_TRUE(LSaveFileAtomically(movie.c_str(), "mine", 4));
+  EXPECT_EQ(CountEntries(dir.path()), 3);
+
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  ASSERT_EQ(waitpid(running, &status, 0), running);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(qmtest::ReadFile(movie), "from the child");
+  EXPECT_EQ(CountEntries(dir.path()), 2);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }
 
 }  // namespace

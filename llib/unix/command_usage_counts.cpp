@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "llib/gen/formatter.h"
-#include "llib/gen/random_seed.h"
+#include "llib/gen/random_number.h"
 
 LVector<LOptionsCountPair> CmdCounts;
 
@@ -42,8 +40,7 @@ void LOptionsCountBuildString(char* buffer) {
   size_t used = 0;
   while (used < CmdCounts.GetSize() && used < 256 && CmdCounts[used].commandId != 0) ++used;
   if (used == 0) return;
-  randomize();
-  const LOptionsCountPair& pair = CmdCounts[size_t(rand()) % used];
+  const LOptionsCountPair& pair = CmdCounts[size_t(LRandomNumber()) % used];
   tplsnprintf(buffer, 260, "&usage=%04X%02X", pair.commandId, pair.count > 255 ? 255u : pair.count);
 }
 

@@ -22,9 +22,9 @@ void LOptionsCount(unsigned short commandId);
 
 // "QumaraCounts.txt" in the temporary folder.
 bool LOptionsBuildFilePath(LFilePathBuffer& path);
-// "&usage=" and one used pair picked at random among the first 256, as four hex digits
-// of the command and two of its count (at most 255); empty when none is used. buffer:
-// 260 bytes.
+// "&usage=" and one used pair picked at random (LRandomNumber) among the first 256, as
+// four hex digits of the command and two of its count (at most 255); empty when none is
+// used. buffer: 260 bytes.
 void LOptionsCountBuildString(char* buffer);
 // Deletes the usage-count file.
 void LOptionsCountRemove();

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "llib/gen/random_number.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -30,21 +31,37 @@ TEST_F(UsageCounts, OnePairGivesItsCommandAndTheCountCappedAt255) {
   EXPECT_EQ(Sample(), "&usage=0123FF");
 }
 
+// The draws count up from 0, so 256 samples pick every index once.
+int gDraw = 0;
+int CountingSource() { return gDraw++; }
+
 TEST_F(UsageCounts, TheTableDoublesAndSamplesOnlyUsedPairsAmongTheFirst256) {
   for (unsigned id = 1; id <= 300; ++id) LOptionsCount(static_cast<unsigned short>(id));
   EXPECT_EQ(CmdCounts.GetSize(), 512u);
   LOptionsCount(7);
   EXPECT_EQ(CmdCounts[6].count, 2u);
-  std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) {
+  gDraw = 0;
+  LRandomNumberSource before = LSetRandomNumberSource(CountingSource);
+  std::set<unsigned> seen;
+  for (int i = 0; i < 256; ++i) {
     std::string s = Sample();
     ASSERT_EQ(s.size(), 13u);
     unsigned id = std::stoul(s.substr(7, 4), nullptr, 16);
-    EXPECT_GE(id, 1u);
-    EXPECT_LE(id, 256u);
-    seen.insert(s);
+    EXPECT_EQ(s.substr(11), id == 7 ? "02" : "01") << s;
+    seen.insert(id);
   }
-  EXPECT_GT(seen.size(), 1u);
+  EXPECT_EQ(Sample(), "&usage=000101") << "draw 256 is index 0 again";
+  LSetRandomNumberSource(before);
+  EXPECT_EQ(seen.size(), 256u);
+  EXPECT_EQ(*seen.begin(), 1u);
+  EXPECT_EQ(*seen.rbegin(), 256u) << "never a pair past the first 256";
+
+  CmdCounts[3].commandId = 0;  // the first free pair ends the used ones
+  gDraw = 0;
+  before = LSetRandomNumberSource(CountingSource);
+  for (const char* expected : {"&usage=000101", "&usage=000201", "&usage=000301", "&usage=000101"})
+    EXPECT_EQ(Sample(), expected);
+  LSetRandomNumberSource(before);
 }
 
 TEST_F(UsageCounts, RemoveDeletesTheCountsFile) {

@@ -17,6 +17,7 @@
 #include "llib/unix/atomic_file_writer.h"
 #include "llib/unix/file.h"
 #include "llib/unix/open_file.h"
+#include "platform/sys/atomic_save.h"
 
 namespace {
 
@@ -196,17 +197,11 @@ unsigned LFile::GetFileCreationMask() {
 
 bool LFile::CreateFolderTree(const char* path) {
   if (path == nullptr || path[0] == 0) return false;
-  LFilePathBuffer prefix;
-  if (!_MakeFilePath(prefix, "", path)) return false;
-  size_t n = strlen(prefix);
-  while (n > 1 && prefix[n - 1] == '/') prefix[--n] = 0;
-  for (size_t i = 1; i < n; ++i) {
-    if (prefix[i] != '/') continue;
-    prefix[i] = 0;
-    mkdir(prefix, kFolderMode);
-    prefix[i] = '/';
-  }
-  return mkdir(prefix, kFolderMode) == 0;
+  LFilePathBuffer folder;
+  if (!_MakeFilePath(folder, "", path)) return false;
+  // False for a folder that was there already.
+  struct stat st;
+  return lstat(folder, &st) != 0 && platform::sys::MakeFolders(folder, kFolderMode);
 }
 
 bool LFile::CopyFile(const char* from, const char* to) {

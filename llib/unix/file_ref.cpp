@@ -10,7 +10,9 @@
 
 #include "llib/gen/text_functions.h"
 #include "llib/gen/text_writers.h"
-#include "llib/unix/flock_timed.h"
+#include "platform/sys/flock_timed.h"
+
+using platform::sys::flocktimed;
 
 namespace {
 

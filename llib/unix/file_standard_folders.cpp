@@ -1,12 +1,10 @@
 // The user's standard folders and the program's own folders inside them.
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "llib/unix/file.h"
 #include "llib/unix/installed_application_folder.h"
 #include "llib/unix/user_special_folder.h"
+#include "platform/sys/atomic_save.h"
 
 namespace {
 
@@ -16,17 +14,8 @@ constexpr mode_t kFolderMode = 0755;
 // Makes every missing folder of the path with mode; failures are left to the callers,
 // who find out when they use the folder.
 void MakeFolders(const char* path, mode_t mode) {
-  if (LFile::IsFolder(path)) return;
-  LFilePathBuffer prefix;
-  if (!LFile::_MakeFilePath(prefix, "", path)) return;
-  size_t n = strlen(prefix);
-  for (size_t i = 1; i <= n; ++i) {
-    if (prefix[i] != '/' && prefix[i] != 0) continue;
-    char saved = prefix[i];
-    prefix[i] = 0;
-    mkdir(prefix, mode);
-    prefix[i] = saved;
-  }
+  LFilePathBuffer folder;
+  if (LFile::_MakeFilePath(folder, "", path)) platform::sys::MakeFolders(folder, mode);
 }
 
 bool UserFolder(unsigned kind, LFilePathBuffer& out, mode_t mode, bool create) {

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/ui/main_queue.h"
+#include "platform/main_queue/main_queue.h"
 
 namespace {
 
 // Runs or, when taken back, only deletes the item; either way the count drops once. It
 // drops before the item runs, because the item may destroy its own receiver.
-class ItemJob : public platform::ui::MainThreadJob {
+class ItemJob : public platform::main_queue::MainThreadJob {
 public:
   ItemJob(LThreadRunOnMainThread* dispatcher, LThreadRunOnMainThreadData* item)
       : dispatcher_(dispatcher), item_(item) {}
@@ -31,9 +31,9 @@ private:
 
 LThreadRunOnMainThread::~LThreadRunOnMainThread() { Close(); }
 
-void LThreadRunOnMainThread::Init() { platform::ui::OpenMainQueue(); }
+void LThreadRunOnMainThread::Init() { platform::main_queue::OpenMainQueue(); }
 
-void LThreadRunOnMainThread::Destroy() { platform::ui::CloseMainQueue(); }
+void LThreadRunOnMainThread::Destroy() { platform::main_queue::CloseMainQueue(); }
 
 void LThreadRunOnMainThread::RunOnMainThread(LThreadRunOnMainThreadData* item) {
   lock_.Lock();
@@ -46,10 +46,10 @@ void LThreadRunOnMainThread::RunOnMainThread(LThreadRunOnMainThreadData* item) {
     return;
   }
   // A refused post destroys the job, which deletes the item and takes the count back.
-  platform::ui::PostToMainThread(this, std::make_unique<ItemJob>(this, item));
+  platform::main_queue::PostToMainThread(this, std::make_unique<ItemJob>(this, item));
 }
 
-void LThreadRunOnMainThread::RunQueuedNow() { platform::ui::RunQueuedNow(this); }
+void LThreadRunOnMainThread::RunQueuedNow() { platform::main_queue::RunQueuedNow(this); }
 
 void LThreadRunOnMainThread::Close() {
   lock_.Lock();
@@ -58,7 +58,7 @@ void LThreadRunOnMainThread::Close() {
   lock_.Unlock();
   if (!wasOpen)
     return;
-  platform::ui::FlushMainQueue(this);
+  platform::main_queue::FlushMainQueue(this);
   lock_.Lock();
   open_ = false;
   lock_.Unlock();
@@ -83,4 +83,4 @@ void LThreadRunOnMainThread::DecRefCount() {
   lock_.Unlock();
 }
 
-bool LIsMainThread() { return platform::ui::IsMainThread(); }
+bool LIsMainThread() { return platform::main_queue::IsMainThread(); }

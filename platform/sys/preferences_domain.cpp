@@ -1,6 +1,5 @@
 #include "platform/sys/preferences_domain.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -8,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
+
+#include "platform/sys/atomic_save.h"
+#include "platform/sys/flock_timed.h"
 
 namespace platform::sys {
 
@@ -25,9 +26,12 @@ constexpr mode_t kFolderMode = 0700;
 constexpr int64_t kRecheckNs = 100'000'000;
 // A holder of the lock file that does not let go (a stopped process) fails the
 // synchronisation after this long instead of hanging the program.
-constexpr int kLockWaitMs = 10'000;
+constexpr unsigned kLockWaitMs = 10'000;
 // Up to this many changes are edited into the kept text of the file.
 constexpr size_t kMaxEditedChanges = 32;
+// Far more than any settings file holds: a larger file is not read but set aside as
+// damaged, so that a stray or hostile file cannot fill the memory of every process.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
 
 void (*gHalfWrittenHook)(int fd) = nullptr;
 
@@ -37,94 +41,35 @@ int64_t NowCoarseNs() {
   return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool MakeFolders(const std::string& folder) {
-  struct stat st{};
-  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  for (size_t at = 1; at <= folder.size(); ++at) {
-    if (at < folder.size() && folder[at] != '/') continue;
-    std::string prefix = folder.substr(0, at);
-    if (mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
-  }
-  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool WriteAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t written = write(fd, data, n);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    n -= size_t(written);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, std::string& text) {
+// Reads the whole file, or stops once it holds more than limit bytes.
+bool ReadAll(int fd, std::string& text, size_t limit) {
   text.clear();
   char buffer[65536];
-  for (;;) {
+  while (text.size() <= limit) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) return true;
+    if (n == 0) break;
     text.append(buffer, size_t(n));
   }
+  return true;
 }
 
-// The file a save replaces: a link is followed, so that a settings file linked from
-// elsewhere stays linked.
-std::string SaveTarget(const std::string& path) {
-  struct stat st{};
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char real[PATH_MAX];
-    if (realpath(path.c_str(), real)) return real;
-  }
-  return path;
-}
-
-// Writes text as the whole content of target: temporary file beside it, fsync, rename,
-// fsync of the folder. The target is untouched unless every step succeeded. On success
-// the new file's descriptor is handed to *keep when asked for, else closed.
+// Writes text as the whole content of target, which is untouched unless every step
+// succeeded. On success the new file's descriptor is handed to *keep when asked for.
 bool ReplaceFile(const std::string& target, const std::string& text, bool useHook, int* keep) {
-  std::string folder = FolderOf(target);
-  size_t slash = target.rfind('/');
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = folder + "/." + name + ".XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  AtomicSave save;
+  if (target.empty() || !save.Begin(target, kFileMode)) return false;
+  int fd = save.GetDescriptor();
   size_t half = useHook && gHalfWrittenHook ? text.size() / 2 : text.size();
-  bool ok = fchmod(fd, kFileMode) == 0 && WriteAll(fd, text.data(), half);
+  bool ok = WriteAll(fd, text.data(), half);
   if (ok && half < text.size()) {
     gHalfWrittenHook(fd);
     ok = WriteAll(fd, text.data() + half, text.size() - half);
   }
-  ok = ok && fsync(fd) == 0;
-  if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    fsync(folderFd);
-    close(folderFd);
-  }
-  if (keep) {
-    *keep = fd;
-  } else {
-    close(fd);
-  }
-  return true;
+  return ok && save.Commit(keep);
 }
 
 }  // namespace
@@ -205,21 +150,30 @@ bool PreferencesDomain::RefreshLocked(bool force) {
   if (!force && StatFile() == loaded_) return !writeRefused_;
   int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   std::string text;
-  if (fd < 0 ? errno != ENOENT : !ReadAll(fd, text)) {
+  struct stat st{};
+  bool oversized = fd >= 0 && fstat(fd, &st) == 0 && size_t(st.st_size) > kMaxFileBytes;
+  if (fd < 0 ? errno != ENOENT : !oversized && !ReadAll(fd, text, kMaxFileBytes)) {
     if (fd >= 0) close(fd);
     writeRefused_ = true;
     return false;
   }
+  oversized = oversized || text.size() > kMaxFileBytes;
   PreferenceMap values;
   PreferencesText loaded;
-  PreferencesFileState state = loaded.Load(text, values);
+  PreferencesFileState state = oversized ? PreferencesFileState::kDamaged : loaded.Load(text, values);
   if (state == PreferencesFileState::kUnknown) {
     if (fd >= 0) close(fd);
     writeRefused_ = true;
     return false;
   }
   writeRefused_ = false;
-  if (state == PreferencesFileState::kDamaged && damagedText_.empty()) damagedText_ = std::move(text);
+  oversized_ = oversized;
+  if (oversized) {
+    values.clear();
+    loaded.Invalidate();
+  } else if (state == PreferencesFileState::kDamaged && damagedText_.empty()) {
+    damagedText_ = std::move(text);
+  }
   text_ = std::move(loaded);
   ApplyPendingLocked(values);
   values_.swap(values);
@@ -308,50 +262,38 @@ bool PreferencesDomain::LockFileLocked() {
     lockFd_ = -1;
   }
   if (lockFd_ < 0) {
-    if (!MakeFolders(folder_)) return false;
+    if (!MakeFolders(folder_, kFolderMode)) return false;
     std::string lockPath = path_ + ".lock";
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
     if (lockFd_ < 0) return false;
     lockPid_ = getpid();
   }
-  int waitedMs = 0;
-  for (int pause = 1;; pause = pause < 8 ? pause * 2 : 8) {
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || waitedMs >= kLockWaitMs) return false;
-    timespec step{0, long(pause) * 1'000'000};
-    nanosleep(&step, nullptr);
-    waitedMs += pause;
-  }
+  return flocktimed(lockFd_, LOCK_EX, kLockWaitMs) == 0;
 }
 
 void PreferencesDomain::UnlockFileLocked() {
   if (lockFd_ >= 0) flock(lockFd_, LOCK_UN);
 }
 
-void PreferencesDomain::RemoveStaleTemporaryFilesLocked() {
-  if (cleanedTemporaryFiles_) return;
-  cleanedTemporaryFiles_ = true;
-  std::string target = SaveTarget(path_);
-  std::string folder = FolderOf(target);
-  std::string name = target.substr(target.rfind('/') + 1);
-  // Under the lock no other writer is busy: a temporary file left now was left by a
-  // writer that died.
-  std::string prefix = "." + name + ".";
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view entryName = entry->d_name;
-    if (entryName.size() == prefix.size() + 6 && entryName.substr(0, prefix.size()) == prefix)
-      unlinkat(dirfd(dir), entry->d_name, 0);
-  }
-  closedir(dir);
-}
-
 bool PreferencesDomain::WriteFileLocked(const std::string& text) {
   int fd = -1;
-  if (!ReplaceFile(SaveTarget(path_), text, true, &fd)) return false;
+  if (!ReplaceFile(SaveTargetOf(path_), text, true, &fd)) return false;
   HoldLocked(fd);
+  return true;
+}
+
+// What could not be read of a damaged file is kept beside it before the first rewrite;
+// a file too large to read is moved there whole.
+bool PreferencesDomain::SetDamagedFileAsideLocked() {
+  std::string target = SaveTargetOf(path_);
+  if (target.empty()) return false;
+  std::string aside = target + ".damaged";
+  if (oversized_) {
+    if (rename(target.c_str(), aside.c_str()) != 0) return false;
+    oversized_ = false;
+  } else if (!damagedText_.empty() && ReplaceFile(aside, damagedText_, false, nullptr)) {
+    damagedText_.clear();
+  }
   return true;
 }
 
@@ -360,10 +302,8 @@ bool PreferencesDomain::Synchronize() {
   if (!everLoaded_) LoadIfNeededLocked();
   if (!LockFileLocked()) return false;
   bool ok = RefreshLocked(false);
-  if (ok && (!pending_.empty())) {
-    RemoveStaleTemporaryFilesLocked();
-    // What could not be read of a damaged file is kept beside it before the rewrite.
-    if (!damagedText_.empty() && ReplaceFile(path_ + ".damaged", damagedText_, false, nullptr)) damagedText_.clear();
+  if (ok && !pending_.empty() && !SetDamagedFileAsideLocked()) ok = false;
+  if (ok && !pending_.empty()) {
     // A few changes are edited into the text; many at once, or a text not kept, mean
     // encoding every setting again.
     if (text_.IsValid() && pending_.size() <= kMaxEditedChanges) {

@@ -56,7 +56,8 @@ public:
   // what others wrote. True when the file now holds every change (also when there was
   // none). On failure the changes stay pending and the next synchronisation tries again;
   // the file keeps its previous content whole. A file of a later format is never
-  // overwritten.
+  // overwritten; a damaged one (lines that cannot be read, or far larger than any
+  // settings file, which is not read at all) is set aside as "<file>.damaged" first.
   bool Synchronize();
 
   const std::string& GetFilePath() const { return path_; }
@@ -91,7 +92,7 @@ private:
   bool WriteFileLocked(const std::string& text);
   bool LockFileLocked();
   void UnlockFileLocked();
-  void RemoveStaleTemporaryFilesLocked();
+  bool SetDamagedFileAsideLocked();
   FileIdentity StatFile() const;
 
   const std::string folder_;
@@ -106,9 +107,10 @@ private:
   bool everLoaded_ = false;
   // A file that could not be taken in is never written over.
   bool writeRefused_ = false;
-  bool cleanedTemporaryFiles_ = false;
   // The damaged file's text, kept aside before the first rewrite.
   std::string damagedText_;
+  // The file is too large to be read; it is set aside whole before the first rewrite.
+  bool oversized_ = false;
   int64_t nextCheckNs_ = 0;
   int lockFd_ = -1;
   pid_t lockPid_ = 0;

@@ -229,6 +229,26 @@ TEST(PreferencesDomain, DamagedLinesAreSkippedAndKeptAsideAndALaterFormatIsNever
   EXPECT_TRUE(domain.Get("Mine", &value)) << "the change stays in memory";
 }
 
+// Far larger than any settings file: not read (every process would hold it in memory),
+// and set aside whole at the first write.
+TEST(PreferencesDomain, AFileOfMoreThan64MiBIsNotReadButSetAsideAsDamaged) {
+  qmtest::TempDir dir;
+  std::string path = dir.file(kDomain);
+  std::string huge = "# qumara-preferences 1\nKey\t" + std::string((size_t(64) << 20), 'x') + "\n";
+  ASSERT_TRUE(qmtest::WriteFile(path, huge));
+  {
+    PreferencesDomain domain(dir.path(), kDomain);
+    EXPECT_FALSE(domain.Contains("Key"));
+    EXPECT_TRUE(domain.CopyKeyList().empty());
+    domain.Set("Fresh", "1");
+    ASSERT_TRUE(domain.Synchronize());
+  }
+  EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), huge.size());
+  EXPECT_EQ(qmtest::ReadFile(path), "# qumara-preferences 1\nFresh\t1\n");
+  PreferencesDomain reread(dir.path(), kDomain);
+  EXPECT_EQ(reread.CopyKeyList(), std::vector<std::string>{"Fresh"});
+}
+
 TEST(PreferencesDomain, WritesThroughALinkedFileKeepTheLink) {
   qmtest::TempDir dir;
   std::filesystem::create_directories(dir.path() + "/elsewhere");

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/main_queue/main_queue.h"
 #include "platform/ui/event_target.h"
-#include "platform/ui/main_queue.h"
 
 namespace platform::ui {
 namespace {
+
+using main_queue::MainThreadJob;
 
 // The receive step now running on the main thread, innermost first, and whether an event
 // of the kind it watches ran in it.
@@ -71,20 +73,22 @@ const char kApplicationReceiver = 0;
 bool PostEvent(const Event& event, EventTarget* target) {
   // The receiver tag is the target, so a target's destruction takes its events back.
   const void* receiver = target != nullptr ? static_cast<const void*>(target) : &kApplicationReceiver;
-  return PostToMainThread(receiver, std::make_unique<PostedEvent>(event, target));
+  return main_queue::PostToMainThread(receiver, std::make_unique<PostedEvent>(event, target));
 }
 
 int CountPendingEvents(uint32_t eventClass, uint32_t kind) {
-  return CountMainQueueIf([&](const MainThreadJob& job) { return IsPendingEvent(job, eventClass, kind); });
+  return main_queue::CountMainQueueIf(
+      [&](const MainThreadJob& job) { return IsPendingEvent(job, eventClass, kind); });
 }
 
 int RemovePendingEvents(uint32_t eventClass, uint32_t kind) {
-  return FlushMainQueueIf([&](const MainThreadJob& job) { return IsPendingEvent(job, eventClass, kind); });
+  return main_queue::FlushMainQueueIf(
+      [&](const MainThreadJob& job) { return IsPendingEvent(job, eventClass, kind); });
 }
 
 bool DispatchPendingEvents() {
   QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || !IsMainThread())
+  if (app == nullptr || !main_queue::IsMainThread())
     return false;
   DeliveryCounter counter;
   app->installEventFilter(&counter);
@@ -94,7 +98,7 @@ bool DispatchPendingEvents() {
 }
 
 bool DispatchFirstPendingEvent(const std::function<bool(uint32_t eventClass, uint32_t kind)>& match) {
-  return RunFirstQueuedIf([&](const MainThreadJob& job) {
+  return main_queue::RunFirstQueuedIf([&](const MainThreadJob& job) {
     auto* posted = dynamic_cast<const PostedEvent*>(&job);
     return posted != nullptr && match(posted->GetEvent().GetClass(), posted->GetEvent().GetKind());
   });
@@ -106,7 +110,7 @@ struct ReadableWakeUp::Native {
 };
 
 ReadableWakeUp::ReadableWakeUp(const int* descriptors, int count) : native_(std::make_unique<Native>()) {
-  bool loop = QCoreApplication::instance() != nullptr && IsMainThread();
+  bool loop = QCoreApplication::instance() != nullptr && main_queue::IsMainThread();
   for (int i = 0; i < count; ++i) {
     if (descriptors[i] < 0)
       continue;
@@ -125,7 +129,7 @@ ReadableWakeUp::~ReadableWakeUp() = default;
 
 bool ReceiveAndDispatchEvents(int timeoutMs, ReadableWakeUp* wake, uint32_t watchedKind) {
   timeoutMs = std::max(0, timeoutMs);
-  if (QCoreApplication::instance() == nullptr || !IsMainThread()) {
+  if (QCoreApplication::instance() == nullptr || !main_queue::IsMainThread()) {
     std::vector<pollfd> fds;
     if (wake != nullptr) {
       for (int fd : wake->GetNative().descriptors)

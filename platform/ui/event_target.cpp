@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/ui/main_queue.h"
+#include "platform/main_queue/main_queue.h"
 
 namespace platform::ui {
 
@@ -49,7 +49,7 @@ EventTarget::~EventTarget() {
     handler->removed = true;
     registry.handlerOwners.erase(handler->ref);
   }
-  FlushMainQueue(this);
+  main_queue::FlushMainQueue(this);
 }
 
 bool EventTarget::IsLive(const EventTarget* target) { return TheRegistry().live.count(target) != 0; }

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/ui/main_queue.h"
+#include "platform/main_queue/main_queue.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/window.h"
 
@@ -16,12 +16,12 @@ struct GuiApplication::Impl {
 GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
   // Closing windows is the program's decision, never a reason to end the loop by itself.
   QApplication::setQuitOnLastWindowClosed(false);
-  OpenMainQueue();
+  main_queue::OpenMainQueue();
   InstallInputFilter();
 }
 
 GuiApplication::~GuiApplication() {
-  CloseMainQueue();
+  main_queue::CloseMainQueue();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

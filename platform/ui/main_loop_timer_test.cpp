@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/ui/main_queue.h"
+#include "platform/main_queue/main_queue.h"
 #include "platform/ui/test_gui_application.h"
 
 namespace platform::ui {
@@ -24,7 +24,7 @@ TEST_F(MainLoopTimerTest, FiresOnceOnTheMainThreadAfterItsDelay) {
   bool onMain = false;
   MainLoopTimer timer([&] {
     ++fired;
-    onMain = IsMainThread();
+    onMain = main_queue::IsMainThread();
   });
   Clock::time_point armed = Clock::now();
   ASSERT_TRUE(timer.Arm(30));

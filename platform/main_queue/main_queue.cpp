@@ -1,4 +1,4 @@
-#include "platform/ui/main_queue.h"
+#include "platform/main_queue/main_queue.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace platform::ui {
+namespace platform::main_queue {
 namespace {
 
 class JobEvent;
@@ -255,4 +255,4 @@ bool IsMainThread() {
   return gettid() == getpid();
 }
 
-}  // namespace platform::ui
+}  // namespace platform::main_queue

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace platform::ui {
+namespace platform::main_queue {
 
 class MainThreadJob {
 public:
@@ -48,4 +48,4 @@ int RunQueuedNow(const void* receiver);
 // object: the process's first thread).
 bool IsMainThread();
 
-}  // namespace platform::ui
+}  // namespace platform::main_queue
