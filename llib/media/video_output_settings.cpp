@@ -271,9 +271,11 @@ struct StoreLoader : Loader {
     field = value / 10.0;
   }
   void Text(const char* name, char* field, size_t size, const char* fallback) {
-    LStringLongTemplate<char> stored;
-    if (!reset) _LUserSettingGetString(section, FieldKey(prefix, name), fallback, stored);
-    TakeText(field, size, reset ? fallback : stored.GetString(), fallback);
+    if (reset) {
+      TakeText(field, size, fallback, fallback);
+    } else {
+      LUserSettingGetText(section, FieldKey(prefix, name), fallback, field, size);
+    }
   }
   // Scanned as "%lf" was: a text that does not scan leaves 0.0.
   void Framerate(const char* name, double& field) {
