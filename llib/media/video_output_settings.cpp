@@ -241,6 +241,12 @@ void TakeText(char* field, size_t size, const char* stored, const char* fallback
   std::memmove(field, text, std::strlen(text) + 1);
 }
 
+// Truncated, as stored; a factor that no int holds is stored as 0.
+int CRFTimesTen(double crf) {
+  double scaled = crf * 10;
+  return scaled > -2147483648.0 && scaled < 2147483648.0 ? int(scaled) : 0;
+}
+
 struct Loader {
   const char* prefix = "";
   template <class T, class U>
@@ -300,7 +306,7 @@ struct StoreSaver {
     LUserSettingSet<int>(section, FieldKey(prefix, name), field);
   }
   void Byte(const char* name, uint8_t field, int) { Int(name, field, 0); }
-  void CRF(const char* name, double field, int) { Int(name, int(field * 10), 0); }
+  void CRF(const char* name, double field, int) { Int(name, CRFTimesTen(field), 0); }
   void Text(const char* name, const char* field, size_t, const char*) {
     LUserSettingSetString(section, FieldKey(prefix, name), field);
   }
@@ -352,7 +358,7 @@ struct RecordSaver {
   }
   void Int(const char* name, int field, int) { record.SetInt(FieldKey(prefix, name), field); }
   void Byte(const char* name, uint8_t field, int) { Int(name, field, 0); }
-  void CRF(const char* name, double field, int) { Int(name, int(field * 10), 0); }
+  void CRF(const char* name, double field, int) { Int(name, CRFTimesTen(field), 0); }
   void Text(const char* name, const char* field, size_t, const char*) {
     record.SetString(FieldKey(prefix, name), field);
   }
@@ -383,7 +389,7 @@ LVideoOutputSettings::LVideoOutputSettings(int type, const char* section) : LVid
 }
 
 void LVideoOutputSettings::SetSectionName(const char* section) {
-  LUTF8CopyCut(section_, section ? section : "", 259);
+  if (section != section_) LUTF8CopyCut(section_, section ? section : "", 259);
 }
 
 void LVideoOutputSettings::Load(bool reset) {
