@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/ffmpeg_shims.h"
@@ -53,19 +54,25 @@ struct CodecLine {
   std::set<std::string> encoders;
 };
 
-// "ffmpeg -codecs": " DEV.LS h264   H.264 ... (decoders: h264 ...) (encoders: libx264 ...)";
-// without a list the coder is named as the codec.
-std::map<std::string, CodecLine> ReadCodecLines(const std::string& text) {
-  std::map<std::string, CodecLine> lines;
+// The rows of a listing of the ffmpeg tool: the lines after its " ------" rule.
+std::vector<std::string> ListingRows(const std::string& text) {
+  std::vector<std::string> rows;
   std::istringstream in(text);
   std::string line;
   bool body = false;
   while (std::getline(in, line)) {
-    if (line.find(" -------") == 0) {
-      body = true;
-      continue;
-    }
-    if (!body || line.size() < 9) continue;
+    if (body) rows.push_back(line);
+    if (line.rfind(" ------", 0) == 0) body = true;
+  }
+  return rows;
+}
+
+// "ffmpeg -codecs": " DEV.LS h264   H.264 ... (decoders: h264 ...) (encoders: libx264 ...)";
+// without a list the coder is named as the codec.
+std::map<std::string, CodecLine> ReadCodecLines(const std::string& text) {
+  std::map<std::string, CodecLine> lines;
+  for (const std::string& line : ListingRows(text)) {
+    if (line.size() < 9) continue;
     std::string flags = line.substr(1, 6);
     std::istringstream words(line.substr(8));
     std::string name;
@@ -89,19 +96,13 @@ std::map<std::string, CodecLine> ReadCodecLines(const std::string& text) {
   return lines;
 }
 
+// "ffmpeg -encoders": " V....D libx264   libx264 H.264 ...".
 std::set<std::string> ReadEncoderNames(const std::string& text) {
   std::set<std::string> names;
-  std::istringstream in(text);
-  std::string line;
-  bool body = false;
-  while (std::getline(in, line)) {
-    if (line.find(" ------") == 0) {
-      body = true;
-      continue;
-    }
+  for (const std::string& line : ListingRows(text)) {
     std::istringstream words(line);
     std::string flags, name;
-    if (body && words >> flags >> name) names.insert(name);
+    if (words >> flags >> name) names.insert(name);
   }
   return names;
 }

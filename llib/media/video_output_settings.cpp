@@ -47,6 +47,18 @@ void VisitQTV(Block& q, V& v, bool byteStream) {
   v.Int("QT_H264_MaxKeyFrameInterval", q.MaxKeyFrameInterval, 300);
 }
 
+// The shared part of the MP4, MOV, FLV and MKV blocks.
+template <class Block, class V>
+void VisitCodecBitrates(Block& b, V& v, int average, int maximum, bool byteStream) {
+  v.Int("VideoCodec", b.VideoCodec, 28);
+  v.Bool("CustomBitrate", b.CustomBitrate, false);
+  v.Int("AverageBitrate", b.AverageBitrate, average);
+  v.Int("MaximumBitrate", b.MaximumBitrate, maximum);
+  v.Int("AudioBitrate", b.AudioBitrate, 128);
+  v.CRF("CRF", b.CRF, 230);
+  VisitQTV(b.QTV, v, byteStream);
+}
+
 template <class S, class V>
 void VisitEditOutput(S& s, V& v) {
   auto& e = s.EditOutput;
@@ -107,32 +119,17 @@ bool VisitBlock(S& s, int type, V& v) {
       v.Int("AudioBitrate", b.AudioBitrate, 10200);
       return true;
     }
-    case kLOutputTypeMP4: {
-      auto& b = s.MP4;
-      v.Bool("PSPMuxer", b.PSPMuxer, false);
-      v.Bool("iPodMuxer", b.iPodMuxer, false);
-      v.Int("VideoCodec", b.VideoCodec, 28);
-      v.Bool("CustomBitrate", b.CustomBitrate, false);
-      v.Int("AverageBitrate", b.AverageBitrate, 768);
-      v.Int("MaximumBitrate", b.MaximumBitrate, 1024);
-      v.Int("AudioBitrate", b.AudioBitrate, 128);
-      v.CRF("CRF", b.CRF, 230);
-      VisitQTV(b.QTV, v, false);
+    case kLOutputTypeMP4:
+      v.Bool("PSPMuxer", s.MP4.PSPMuxer, false);
+      v.Bool("iPodMuxer", s.MP4.iPodMuxer, false);
+      VisitCodecBitrates(s.MP4, v, 768, 1024, false);
       return true;
-    }
     case kLOutputTypeMOV:
-    case kLOutputTypeFLV: {
-      bool flv = type == kLOutputTypeFLV;
-      auto& b = flv ? s.FLV : s.MOV;
-      v.Int("VideoCodec", b.VideoCodec, 28);
-      v.Bool("CustomBitrate", b.CustomBitrate, false);
-      v.Int("AverageBitrate", b.AverageBitrate, flv ? 512 : 1024);
-      v.Int("MaximumBitrate", b.MaximumBitrate, flv ? 1024 : 2048);
-      v.Int("AudioBitrate", b.AudioBitrate, 128);
-      v.CRF("CRF", b.CRF, 230);
-      VisitQTV(b.QTV, v, flv);
+      VisitCodecBitrates(s.MOV, v, 1024, 2048, false);
       return true;
-    }
+    case kLOutputTypeFLV:
+      VisitCodecBitrates(s.FLV, v, 512, 1024, true);
+      return true;
     case kLOutputTypeVOB: {
       auto& b = s.VOB;
       v.Int("VideoCodec", b.VideoCodec, 2);
@@ -191,18 +188,10 @@ bool VisitBlock(S& s, int type, V& v) {
       v.Int("AudioCodec", s.HLS.AudioCodec, 86018);
       v.Int("Samplerate", s.HLS.Samplerate, 22050);
       return true;
-    case kLOutputTypeMKV: {
-      auto& b = s.MKV;
-      v.Int("VideoCodec", b.VideoCodec, 28);
-      v.Int("AudioCodec", b.AudioCodec, 86018);
-      v.Bool("CustomBitrate", b.CustomBitrate, false);
-      v.Int("AverageBitrate", b.AverageBitrate, 768);
-      v.Int("MaximumBitrate", b.MaximumBitrate, 1024);
-      v.Int("AudioBitrate", b.AudioBitrate, 128);
-      v.CRF("CRF", b.CRF, 230);
-      VisitQTV(b.QTV, v, true);
+    case kLOutputTypeMKV:
+      v.Int("AudioCodec", s.MKV.AudioCodec, 86018);
+      VisitCodecBitrates(s.MKV, v, 768, 1024, true);
       return true;
-    }
     case kLOutputTypeOGG: {
       auto& b = s.OGG;
       v.Int("VideoCodec", b.VideoCodec, 31);

@@ -118,27 +118,21 @@ public:
     int SoundCodec;
     int AudioBitrate;
   };
-  struct tagMP4 {
+  // What MP4, MOV, FLV and MKV have in common.
+  struct tagCodecBitrates {
+    int VideoCodec;
+    bool CustomBitrate;
+    int AverageBitrate;
+    int MaximumBitrate;
+    int AudioBitrate;
+    double CRF;  // stored x 10; taken with H.264
+    tagQTV QTV;
+  };
+  struct tagMP4 : tagCodecBitrates {
     bool PSPMuxer;
     bool iPodMuxer;
-    int VideoCodec;
-    bool CustomBitrate;
-    int AverageBitrate;
-    int MaximumBitrate;
-    int AudioBitrate;
-    double CRF;
-    tagQTV QTV;
   };
-  // MOV and FLV.
-  struct tagMOV {
-    int VideoCodec;
-    bool CustomBitrate;
-    int AverageBitrate;
-    int MaximumBitrate;
-    int AudioBitrate;
-    double CRF;
-    tagQTV QTV;
-  };
+  struct tagMOV : tagCodecBitrates {};
   using tagFLV = tagMOV;
   struct tagSWF {
     bool CustomBitrate;
@@ -193,15 +187,8 @@ public:
     int AudioCodec;
     int Samplerate;
   };
-  struct tagMKV {
-    int VideoCodec;
+  struct tagMKV : tagCodecBitrates {
     int AudioCodec;
-    bool CustomBitrate;
-    int AverageBitrate;
-    int MaximumBitrate;
-    int AudioBitrate;
-    double CRF;
-    tagQTV QTV;
   };
   struct tagOGG {
     int VideoCodec;
