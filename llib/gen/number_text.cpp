@@ -5,11 +5,15 @@
 
 #include "llib/gen/formatter.h"
 
-uint32_t ftotl(char* buffer, double value) {
+uint32_t ftotl(char* buffer, double value) { return ftotl(buffer, value, 6); }
+
+uint32_t ftotl(char* buffer, double value, int decimals) {
   // to_chars formats as printf does in the "C" locale, whatever LC_NUMERIC
   // the user's locale set; %f of the largest double needs 317 characters.
   char work[400];
-  auto result = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, 6);
+  if (decimals < 0) decimals = 0;
+  if (decimals > 17) decimals = 17;
+  auto result = std::to_chars(work, work + sizeof work, value, std::chars_format::fixed, decimals);
   size_t n = result.ec == std::errc() ? size_t(result.ptr - work) : 0;
   if (n > 259) n = 259;
   std::memcpy(buffer, work, n);
@@ -57,6 +61,37 @@ double ttofl(const char* text) {
   for (uint32_t i = 0; i < fractionDigits; ++i) scale *= 10;
   double value = double(integer) + double(fraction) / scale;
   return negative ? -value : value;
+}
+
+bool LScanDecimal(const char* text, double& value) {
+  if (!text) return false;
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  // from_chars takes neither a '+' nor a ','; the number's own characters are copied.
+  char work[400];
+  size_t n = 0;
+  if (*p == '+' || *p == '-') {
+    if (*p == '-') work[n++] = '-';
+    ++p;
+  }
+  bool separator = false;
+  for (; *p && n < sizeof work - 1; ++p) {
+    char c = *p;
+    if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+      work[n++] = '.';
+    } else if ((c >= '0' && c <= '9') || c == 'e' || c == 'E' ||
+               ((c == '+' || c == '-') && n > 0 && (work[n - 1] == 'e' || work[n - 1] == 'E'))) {
+      work[n++] = c;
+    } else {
+      break;
+    }
+  }
+  double scanned = 0;
+  auto result = std::from_chars(work, work + n, scanned, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr == work) return false;
+  value = scanned;
+  return true;
 }
 
 uint32_t atoh(const char* text) {

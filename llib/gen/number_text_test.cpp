@@ -54,6 +54,33 @@ TEST(NumberText, FtotlAgreesWithThePlatformFormatterInTheCLocale) {
   }
 }
 
+TEST(NumberText, FtotlTakesItsDecimals) {
+  char buffer[260];
+  ftotl(buffer, 30.0, 16);
+  EXPECT_STREQ(buffer, "30.0000000000000000");
+  ftotl(buffer, 29.97, 0);
+  EXPECT_STREQ(buffer, "30");
+}
+
+TEST(NumberText, ScanDecimalReadsAPointOrACommaAndSaysWhenNothingScans) {
+  struct Case {
+    const char* text;
+    bool scans;
+    double value;
+  } cases[] = {
+      {"30.000000", true, 30}, {"29,97", true, 29.97}, {"  -2.5x", true, -2.5}, {"+7", true, 7},
+      {"1e3", true, 1000},     {"1.5,5", true, 1.5},   {"2,5E-1", true, 0.25},  {".5", true, 0.5},
+      {"abc", false, 0},       {"", false, 0},         {"-", false, 0},         {",", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(LScanDecimal(c.text, value), c.scans) << c.text;
+    EXPECT_DOUBLE_EQ(value, c.scans ? c.value : -99) << c.text;
+  }
+  double value = 1;
+  EXPECT_FALSE(LScanDecimal(nullptr, value));
+}
+
 TEST(NumberText, SaveToStringReplacesTheText) {
   LStringLongTemplate<char> s("old");
   SaveToString(s, 2.75);
@@ -120,6 +147,12 @@ TEST_F(CommaLocale, NumberTextKeepsThePointWhateverTheLocale) {
   EXPECT_STREQ(s.GetString(), "0.125000");
   EXPECT_DOUBLE_EQ(ttofl("12.5"), 12.5);
   EXPECT_DOUBLE_EQ(ttofl(s.GetString()), 0.125);
+  double value = 0;
+  EXPECT_TRUE(LScanDecimal("29.97", value));
+  EXPECT_DOUBLE_EQ(value, 29.97);
+  char sixteen[260];
+  ftotl(sixteen, 0.5, 16);
+  EXPECT_STREQ(sixteen, "0.5000000000000000");
 
   // Other floating conversions are the platform formatter's.
   char buffer[32];

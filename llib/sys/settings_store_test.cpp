@@ -60,6 +60,25 @@ TEST(UserSettingValues, ClampedIntegersAndLocaleFreeFloats) {
   EXPECT_EQ(LUserSettingGet<double>("Float", "Missing", 0.25), 0.25);
 }
 
+TEST(UserSettingValues, TextsComeWholeOrNotAtAll) {
+  char field[8];
+  LUserSettingDeleteItem("Texts", "Value");
+  EXPECT_FALSE(LUserSettingGetText("Texts", "Value", "dflt", field, sizeof field));
+  EXPECT_STREQ(field, "dflt");
+  ASSERT_TRUE(LUserSettingSetString("Texts", "Value", "seven77"));
+  EXPECT_TRUE(LUserSettingGetText("Texts", "Value", "dflt", field, sizeof field));
+  EXPECT_STREQ(field, "seven77");
+  ASSERT_TRUE(LUserSettingSetString("Texts", "Value", "eight888"));
+  EXPECT_FALSE(LUserSettingGetText("Texts", "Value", "dflt", field, sizeof field)) << "never cut";
+  EXPECT_STREQ(field, "dflt");
+  EXPECT_FALSE(LUserSettingGetText("Texts", "Value", "default too long", field, sizeof field));
+  EXPECT_STREQ(field, "");
+  ASSERT_TRUE(LUserSettingSetString("Texts", "Value", ""));
+  EXPECT_TRUE(LUserSettingGetText("Texts", "Value", "dflt", field, sizeof field))
+      << "an empty text is a text";
+  EXPECT_STREQ(field, "");
+}
+
 TEST(SettingsStore, KeyPathsWithAndWithoutTheirClosingSlashNameTheSameKey) {
   LSettingsKeyBuffer a, b, c;
   _LSettingGetFullKeyName(a, "Section", "Key");

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "llib/gen/number_text.h"
 #include "llib/gen/string_long.h"
@@ -57,6 +58,19 @@ double LUserSettingGet<double>(const char* section, const char* key, double fall
 template <>
 float LUserSettingGet<float>(const char* section, const char* key, float fallback) {
   return float(LUserSettingGet<double>(section, key, fallback));
+}
+
+bool LUserSettingGetText(const char* section, const char* key, const char* fallback, char* out,
+                         size_t size) {
+  if (size == 0) return false;
+  LStringLongTemplate<char> text;
+  bool stored = _LUserSettingGetString(section, key, "", text) && text.GetLength() < size;
+  const char* value = stored ? text.GetString() : fallback ? fallback : "";
+  size_t n = strlen(value);
+  if (n >= size) n = 0;  // a default that does not fit either: empty
+  memmove(out, value, n);
+  out[n] = 0;
+  return stored;
 }
 
 template <>

@@ -3,6 +3,8 @@
 // whatever the locale, colours as three integer settings of 8-bit channels.
 #pragma once
 
+#include <cstddef>
+
 #include "llib/gen/gui_color.h"
 
 // A missing or empty value gives the default. int: the text read as a decimal number
@@ -22,6 +24,11 @@ template <> bool LUserSettingSet<int>(const char* section, const char* key, int 
 template <> bool LUserSettingSet<bool>(const char* section, const char* key, bool value);
 template <> bool LUserSettingSet<float>(const char* section, const char* key, float value);
 template <> bool LUserSettingSet<double>(const char* section, const char* key, double value);
+
+// The whole text into out (size bytes); a value that does not fit gives the default, as a
+// missing one does, so that a text is never cut. True when the stored value was taken.
+bool LUserSettingGetText(const char* section, const char* key, const char* fallback, char* out,
+                         size_t size);
 
 // LUserSettingGet<int> kept within [minimum, maximum].
 int LUserSettingGetInt(const char* section, const char* key, int fallback, int minimum, int maximum);
