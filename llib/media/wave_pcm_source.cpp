@@ -6,8 +6,7 @@
 
 namespace {
 
-// Beyond this a first chunk's size is no length: the file is being written, or was written
-// by a program that could not go back to fill its header in.
+// Beyond this the size of a lone chunk is no length.
 constexpr uint32_t kUnfinishedSize = 0xFFFFFF00u;
 // Hostile files could chain tiny "data" chunks without end.
 constexpr size_t kMaxRegions = 1 << 16;
@@ -30,24 +29,14 @@ void LSRCPCMFileBase::Refresh() {
 void LSRCPCMFileBase::Scan(uint32_t firstChunkSize) {
   std::vector<LSampleDataRegion> regions;
   int64_t start = GetStartOffset();
-  bool open = false;
-  int64_t next;
-  if (firstChunkSize == kLWavePlaceholderDataSize) {
-    // Our writer's: its first chunk holds at most kLWaveFirstChunkMaxBytes, then it goes on
-    // in chunks whose size fields read 0 until it closes.
-    regions.push_back({start, 0, kLWaveFirstChunkMaxBytes});
-    next = start + kLWaveFirstChunkMaxBytes;
-    open = true;
-  } else if (firstChunkSize > kUnfinishedSize) {
-    regions.push_back({start, 0, kLSampleRegionUnlimited});
-    SetRegions(std::move(regions), true);
-    return;
-  } else {
-    regions.push_back({start, 0, firstChunkSize});
-    next = start + firstChunkSize;
-  }
+  // Our writer's placeholder: its first chunk holds at most kLWaveFirstChunkMaxBytes, then
+  // it goes on in chunks whose size fields read 0 until it closes.
+  bool placeholder = firstChunkSize == kLWavePlaceholderDataSize;
+  int64_t first = placeholder ? kLWaveFirstChunkMaxBytes : int64_t(firstChunkSize);
+  regions.push_back({start, 0, first});
+  bool open = placeholder;
   // Further chunks follow without pad bytes.
-  while (regions.size() < kMaxRegions) {
+  for (int64_t next = start + first; regions.size() < kMaxRegions;) {
     uint8_t header[8];
     if (File()._ReadAt(next, header, sizeof header) != sizeof header ||
         std::memcmp(header, "data", 4) != 0)
@@ -64,6 +53,12 @@ void LSRCPCMFileBase::Scan(uint32_t firstChunkSize) {
     regions.push_back({next + 8, dataOffset, size});
     open = false;
     next += 8 + int64_t(size);
+  }
+  // A single chunk of an unfinished size: written by a program that could not go back to
+  // fill its header in, so its data run to the end of the file.
+  if (regions.size() == 1 && !placeholder && firstChunkSize > kUnfinishedSize) {
+    regions[0].size = kLSampleRegionUnlimited;
+    open = true;
   }
   SetRegions(std::move(regions), open);
 }
