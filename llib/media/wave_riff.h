@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "llib/media/wave_headers.h"
 #include "llib/unix/file_ref.h"
 
 constexpr uint16_t kLWaveTagPCM = 0x0001;
@@ -22,13 +23,7 @@ constexpr uint16_t kLWaveTagMP3 = 0x0055;
 constexpr uint16_t kLWaveTagExtensible = 0xFFFE;
 
 // The WAVEFORMATEX fields of a "fmt " chunk.
-struct LWaveFormatBlock {
-  uint16_t formatTag = 0;
-  uint16_t channels = 0;
-  uint32_t sampleRate = 0;
-  uint32_t avgBytesPerSec = 0;
-  uint16_t blockAlign = 0;
-  uint16_t bitsPerSample = 0;
+struct LWaveFormatBlock : LWaveFileFormat {
   uint16_t extraSize = 0;  // 0 when the chunk is 16 or 17 bytes long
   // The sub-format GUID of an extensible block whose chunk holds one.
   bool hasSubFormat = false;
