@@ -27,7 +27,8 @@ LSampleFileSourceBase::LSampleFileSourceBase(LSharedReadFile& file, int sampleRa
       static_cast<int>(std::clamp<int64_t>(kPieceBytesLimit / bytesPerFrame_, 1, kPieceFrames));
 }
 
-void LSampleFileSourceBase::SetRegions(std::vector<LSampleDataRegion> regions, bool lastIsOpen) {
+void LSampleFileSourceBase::SetRegions(std::vector<LWavDataHeaderPosition> regions,
+                                       bool lastIsOpen) {
   regions_ = std::move(regions);
   endKnown_ = !(lastIsOpen && !regions_.empty());
   if (endKnown_) {
@@ -38,8 +39,8 @@ void LSampleFileSourceBase::SetRegions(std::vector<LSampleDataRegion> regions, b
 
 int64_t LSampleFileSourceBase::DataBytesPresent() {
   if (regions_.empty()) return 0;
-  const LSampleDataRegion& last = regions_.back();
-  int64_t inFile = static_cast<int64_t>(file_.GetFileSizeBytes64()) - last.fileOffset;
+  const LWavDataHeaderPosition& last = regions_.back();
+  int64_t inFile = static_cast<int64_t>(file_.GetFileSizeBytes64()) - last.startOffset;
   return last.dataOffset + std::clamp<int64_t>(inFile, 0, last.size);
 }
 
@@ -50,9 +51,9 @@ int64_t LSampleFileSourceBase::GetEndSample() {
 
 size_t LSampleFileSourceBase::ReadData(int64_t dataOffset, void* to, size_t n) {
   auto* bytes = static_cast<unsigned char*>(to);
-  auto region =
-      std::upper_bound(regions_.begin(), regions_.end(), dataOffset,
-                       [](int64_t at, const LSampleDataRegion& r) { return at < r.dataOffset; });
+  auto region = std::upper_bound(
+      regions_.begin(), regions_.end(), dataOffset,
+      [](int64_t at, const LWavDataHeaderPosition& r) { return at < r.dataOffset; });
   if (region == regions_.begin()) return 0;
   --region;
   size_t done = 0;
@@ -60,7 +61,7 @@ size_t LSampleFileSourceBase::ReadData(int64_t dataOffset, void* to, size_t n) {
     int64_t inside = dataOffset + int64_t(done) - region->dataOffset;
     if (inside >= region->size) continue;
     size_t take = static_cast<size_t>(std::min<int64_t>(int64_t(n - done), region->size - inside));
-    size_t got = file_._ReadAt(region->fileOffset + inside, bytes + done, take);
+    size_t got = file_._ReadAt(region->startOffset + inside, bytes + done, take);
     done += got;
     if (got < take) break;
   }

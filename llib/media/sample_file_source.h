@@ -14,11 +14,12 @@
 #include "llib/media/sound_source.h"
 #include "llib/unix/open_file.h"
 
-// One stretch of sample data in the file.
-struct LSampleDataRegion {
-  int64_t fileOffset;  // its first byte in the file
-  int64_t dataOffset;  // its first byte counted in the data
-  int64_t size;        // bytes; for an open last region, how many it may come to hold
+// One stretch of sample data in the file: the body of one WAVE "data" chunk, or the whole
+// data of a raw file.
+struct LWavDataHeaderPosition {
+  int64_t startOffset;  // its first byte in the file
+  int64_t dataOffset;   // its first byte counted in the data
+  int64_t size;         // bytes; for an open last region, how many it may come to hold
 };
 
 constexpr int64_t kLSampleRegionUnlimited = INT64_MAX / 2;
@@ -38,7 +39,7 @@ protected:
 
   // The data's layout. With lastIsOpen the end is unknown: the last region holds what the
   // file holds of it, up to its size.
-  void SetRegions(std::vector<LSampleDataRegion> regions, bool lastIsOpen);
+  void SetRegions(std::vector<LWavDataHeaderPosition> regions, bool lastIsOpen);
   bool IsEndKnown() const { return endKnown_; }
   int GetBytesPerFrame() const { return bytesPerFrame_; }
   int64_t GetStartOffset() const { return startOffset_; }
@@ -61,7 +62,7 @@ private:
   int bytesPerFrame_;
   int pieceFrames_;
   int64_t position_ = 0;
-  std::vector<LSampleDataRegion> regions_;
+  std::vector<LWavDataHeaderPosition> regions_;
   bool endKnown_ = true;
   int64_t end_ = 0;
 };

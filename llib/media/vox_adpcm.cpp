@@ -24,7 +24,7 @@ int LVox::Decode(int nibble) {
 namespace {
 
 // Samples decoded per file read.
-constexpr int kPieceSamples = 16384;
+constexpr int kPieceSamples = 8192;
 
 }  // namespace
 

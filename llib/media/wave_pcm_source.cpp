@@ -27,7 +27,7 @@ void LSRCPCMFileBase::Refresh() {
 }
 
 void LSRCPCMFileBase::Scan(uint32_t firstChunkSize) {
-  std::vector<LSampleDataRegion> regions;
+  std::vector<LWavDataHeaderPosition> regions;
   int64_t start = GetStartOffset();
   // Our writer's placeholder: its first chunk holds at most kLWaveFirstChunkMaxBytes, then
   // it goes on in chunks whose size fields read 0 until it closes.
@@ -43,7 +43,7 @@ void LSRCPCMFileBase::Scan(uint32_t firstChunkSize) {
       break;
     uint32_t size = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
                     uint32_t(header[7]) << 24;
-    const LSampleDataRegion& last = regions.back();
+    const LWavDataHeaderPosition& last = regions.back();
     int64_t dataOffset = last.dataOffset + last.size;
     if (size == 0) {
       regions.push_back({next + 8, dataOffset, kLWaveFurtherChunkMaxBytes});
