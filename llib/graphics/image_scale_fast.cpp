@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "llib/graphics/image_scale.h"
-#include "llib/graphics/scale_walk.h"
 
 namespace {
 
@@ -116,8 +114,6 @@ void ScaleNarrow(LImageBuffer& destination, const LImageBuffer& source) {
 
 }  // namespace
 
-LImgProScaleBiFast::LImgProScaleBiFast() : table(LScaleBiHelperGetDivTable()) {}
-
 void LImgProScaleBiFast::DrawLine(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source,
                                   int destinationWidth, int sourceWidth) {
   if (destinationWidth < 1 || sourceWidth < 1) return;
@@ -170,16 +166,38 @@ bool LImgProScaleBiFast::ScaleBiB8G8R8A8(LImageBuffer& destination,
   }
   std::vector<ColumnStep> steps;
   if (sw > 1) ColumnSteps(steps, dw, sw);
-  auto row = [&](int y) { return destination.GetPictureRowAs<LPFB8G8R8A8>(y); };
-  LScaleBiWalkRows(
-      table, destination.GetHeight() - 1, source.GetHeight() - 1,
-      [&](int dy, int sy) {
-        const LPFB8G8R8A8* in = source.GetPictureRowAs<LPFB8G8R8A8>(sy);
-        if (sw == 1)
-          FillRow(row(dy), in[0], dw);
-        else
-          ResampleRow(row(dy), in, steps.data(), dw);
-      },
-      [&](int out, int a, int b, int weight) { DrawLerpLine(row(out), row(a), row(b), weight, dw); });
+  auto resample = [&](LPFB8G8R8A8* out, int sy) {
+    const LPFB8G8R8A8* in = source.GetPictureRowAs<LPFB8G8R8A8>(sy);
+    if (sw == 1)
+      FillRow(out, in[0], dw);
+    else
+      ResampleRow(out, in, steps.data(), dw);
+  };
+  // Rows by position as well: row y shows source row y x (sh - 1) / (dh - 1), in
+  // 8-bit fractions, mixed from the two resampled rows around it; the last two
+  // resampled rows are kept for the rows that fall between the same pair.
+  const int64_t DH = destination.GetHeight() - 1, SH = source.GetHeight() - 1;
+  std::vector<LPFB8G8R8A8> scratch[2] = {std::vector<LPFB8G8R8A8>(size_t(dw)),
+                                         std::vector<LPFB8G8R8A8>(size_t(dw))};
+  int cached[2] = {-1, -1};
+  auto resampled = [&](int sy) {
+    for (int i = 0; i < 2; ++i)
+      if (cached[i] == sy) return scratch[i].data();
+    const int slot = cached[0] == sy - 1 ? 1 : 0;
+    cached[slot] = sy;
+    resample(scratch[slot].data(), sy);
+    return scratch[slot].data();
+  };
+  for (int64_t y = 0; y <= DH; ++y) {
+    const int64_t position = y * SH * 256 / DH;
+    const int sy = int(position >> 8), weight = int(position & 255);
+    LPFB8G8R8A8* out = destination.GetPictureRowAs<LPFB8G8R8A8>(int(y));
+    if (weight == 0) {
+      resample(out, sy);
+    } else {
+      const LPFB8G8R8A8* upper = resampled(sy);
+      DrawLerpLine(out, upper, resampled(sy + 1), weight, dw);
+    }
+  }
   return true;
 }
