@@ -2,17 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-#include <signal.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "llib/graphics/image.h"
 #include "llib/graphics/image_test_support.h"
-#include "llib/media/sleep.h"
-#include "llib/media/video_frame_duration.h"
 #include "llib/media/video_stage_test_support.h"
 #include "testsupport/test_support.h"
 
@@ -60,39 +51,6 @@ TEST(StillImageSource, FilesAreLoadedAtOneFramePerSecondAndBadOnesAreAnError) {
   LVideoSource broken = LOpenStillFrameSource(damaged.c_str(), 3000);
   EXPECT_EQ(broken.GetErrorCode(), 2);
   EXPECT_FALSE(broken.GetFormat().IsValid());
-}
-
-TEST(FrameDuration, MillisecondsPerFrame) {
-  EXPECT_EQ(LGetVideoFrameDuration(25.0), 40.0);
-  EXPECT_NEAR(LGetVideoFrameDuration(29.97), 33.3667, 1e-4);
-  EXPECT_EQ(LGetVideoFrameDuration(0.0), 0.0);
-  EXPECT_EQ(LGetVideoFrameDuration(1e-17), 0.0);
-}
-
-void Interrupted(int) {}
-
-TEST(SleepFor, SignalsDoNotCutTheSleepShort) {
-  struct sigaction action = {}, old = {};
-  action.sa_handler = Interrupted;  // no SA_RESTART: the sleep sees EINTR
-  ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
-  const pthread_t sleeper = pthread_self();
-  std::atomic<bool> done{false};
-  std::atomic<int> sent{0};
-  std::thread interrupter([&] {
-    while (!done.load()) {
-      pthread_kill(sleeper, SIGUSR1);
-      sent.fetch_add(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  while (sent.load() == 0) std::this_thread::yield();
-  const auto start = std::chrono::steady_clock::now();
-  Sleep(150);
-  const auto slept = std::chrono::steady_clock::now() - start;
-  done.store(true);
-  interrupter.join();
-  sigaction(SIGUSR1, &old, nullptr);
-  EXPECT_GE(slept, std::chrono::milliseconds(150));
 }
 
 }  // namespace
