@@ -64,7 +64,9 @@ void Pull(benchmark::State& state, const LVideoSource& source) {
   }
 }
 
-LVideoSource Lent(int32_t pf, int w, int h) { return LVideoSource(new LentPictureSource(pf, w, h)); }
+LVideoSource Lent(int32_t pf, int w, int h) {
+  return LVideoSource(new LentPictureSource(pf, w, h));
+}
 
 void FitI420ToBGRA720p(benchmark::State& state) {
   const LVideoFormat target(LImageFormat(LPF_B8G8R8A8, 1280, 720), 25.0);
@@ -77,7 +79,8 @@ void SwscaleI420ToBGRA720p(benchmark::State& state) {
   SwsContext* context = sws_getContext(1920, 1080, AV_PIX_FMT_YUV420P, 1280, 720, AV_PIX_FMT_BGRA,
                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
   const uint8_t* in[4] = {source.GetData(), source.GetFirstScanLineU(), source.GetFirstScanLineV()};
-  const int inStride[4] = {int(source.GetRowStride()), int(source.GetStrideU()), int(source.GetStrideV())};
+  const int inStride[4] = {int(source.GetRowStride()), int(source.GetStrideU()),
+                           int(source.GetStrideV())};
   uint8_t* out[4] = {destination.GetData()};
   const int outStride[4] = {int(destination.GetRowStride())};
   for (auto _ : state) {
@@ -128,9 +131,11 @@ int Register() {
   struct {
     const char* name;
     int sw, sh, dw, dh;
-  } scalings[] = {{"1080p_to_720p", 1920, 1080, 1280, 720}, {"720p_to_1080p", 1280, 720, 1920, 1080}};
+  } scalings[] = {{"1080p_to_720p", 1920, 1080, 1280, 720},
+                  {"720p_to_1080p", 1280, 720, 1920, 1080}};
   for (auto s : scalings) {
-    Add(std::string("BGRA_scale/ScaleBiFast/") + s.name, [s](auto& st) { ScaleFast(st, s.sw, s.sh, s.dw, s.dh); });
+    Add(std::string("BGRA_scale/ScaleBiFast/") + s.name,
+        [s](auto& st) { ScaleFast(st, s.sw, s.sh, s.dw, s.dh); });
     Add(std::string("BGRA_scale/libyuv_ARGBScale/") + s.name,
         [s](auto& st) { ScaleLibyuv(st, s.sw, s.sh, s.dw, s.dh); });
   }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-
 namespace {
 
 // Where one destination pixel of a row comes from: the source pixel pair that

@@ -54,7 +54,7 @@ std::vector<LPFB8G8R8A8> RandomRow(int width, unsigned seed) {
 
 TEST(ScaleBiFast, RowsFollowTheFifteenBitWalkAtEveryWidth) {
   // Widths on both sides of the four-pixel vector steps, enlarging and reducing.
-  const int cases[][2] = {{2, 3},  {2, 9},   {3, 7},   {5, 17},   {7, 5},
+  const int cases[][2] = {{2, 3},  {2, 9},   {3, 7},   {5, 17},      {7, 5},
                           {16, 3}, {33, 64}, {64, 33}, {1920, 1280}, {720, 1920}};
   for (auto [sw, dw] : cases) {
     std::vector<LPFB8G8R8A8> in = RandomRow(sw, unsigned(sw * 31 + dw));
@@ -154,8 +154,7 @@ TEST(ScaleBiFast, OnePixelWideSourceFillsItsRows) {
 TEST(ScaleBiFast, NarrowDestinationsTakeEdgePixelsOfRowsTheWalkReaches) {
   LImageBuffer source(LImageFormat(LPF_B8G8R8A8, 5, 4));
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 5; ++x)
-      source.GetPictureRowAs<LPFB8G8R8A8>(y)[x] = Pixel(x, y, 0, 255);
+    for (int x = 0; x < 5; ++x) source.GetPictureRowAs<LPFB8G8R8A8>(y)[x] = Pixel(x, y, 0, 255);
   // Enlarging: every row written, the first included, each from one source row.
   LImageBuffer tall(LImageFormat(LPF_B8G8R8A8, 2, 10));
   qmtest::FillPattern(tall, 5);

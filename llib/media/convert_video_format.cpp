@@ -10,8 +10,7 @@
 namespace {
 
 bool SameSize(const LVideoFormat& a, const LVideoFormat& b) {
-  return a.imageFormat.width == b.imageFormat.width &&
-         a.imageFormat.height == b.imageFormat.height;
+  return a.imageFormat.width == b.imageFormat.width && a.imageFormat.height == b.imageFormat.height;
 }
 
 }  // namespace

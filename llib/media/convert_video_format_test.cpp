@@ -65,15 +65,13 @@ TEST(ConvertVideoFormat, SourcesArriveInTheTargetFormat) {
       {Format(LPF_B8G8R8, 100, 100, 25, {}, true), Format(LPF_B8G8R8A8, 64, 48)},
   };
   for (const Case& c : cases) {
-    LVideoSource fitted =
-        LConvertVideoFormat(LVideoSource(new stagetest::ScriptedSource(c.from, {0, 40})), c.to, false);
+    LVideoSource fitted = LConvertVideoFormat(
+        LVideoSource(new stagetest::ScriptedSource(c.from, {0, 40})), c.to, false);
     const LImageFormat& got = fitted.GetFormat().imageFormat;
     EXPECT_EQ(got.pf, c.to.imageFormat.pf);
     EXPECT_EQ(got.width, c.to.imageFormat.width);
     EXPECT_EQ(got.height, c.to.imageFormat.height);
-    if (LPixelFormatIsPlanar420(got.pf)) {
-      EXPECT_FALSE(got.bottomUp);
-    }
+    if (LPixelFormatIsPlanar420(got.pf)) { EXPECT_FALSE(got.bottomUp); }
     LProcessInterfaceVoid process;
     LVideoFrame frame;
     for (int t : {0, 40}) {

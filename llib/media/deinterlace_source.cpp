@@ -28,12 +28,21 @@ void DeinterlaceFrame(LVideoFrame& frame) {
   const int w = image.GetWidth(), h = image.GetHeight();
   int bytesPerPixel = 0;
   switch (pf) {
-    case LPF_B8G8R8A8: bytesPerPixel = 4; break;
-    case LPF_B8G8R8: bytesPerPixel = 3; break;
-    case LPF_YUYV422: bytesPerPixel = 2; break;
+    case LPF_B8G8R8A8:
+      bytesPerPixel = 4;
+      break;
+    case LPF_B8G8R8:
+      bytesPerPixel = 3;
+      break;
+    case LPF_YUYV422:
+      bytesPerPixel = 2;
+      break;
     case LPF_YUV420P:
-    case LPF_YUVJ420P: bytesPerPixel = 1; break;
-    default: return;
+    case LPF_YUVJ420P:
+      bytesPerPixel = 1;
+      break;
+    default:
+      return;
   }
   frame.MakeWritable();
   deinterlace_bottom_field_inplace(image.GetPictureRow(0), image.GetPictureStride(),

@@ -46,8 +46,10 @@ TEST(Deinterlace, PlanarFramesPlaneByPlaneOthersUnchanged) {
   planar.SetFrame(LImageFormat(LPF_YUV420P, 16, 8), 0);
   Stripes(planar.image, 16);
   for (int y = 0; y < 4; ++y) {
-    std::memset(planar.image.GetFirstScanLineU() + y * planar.image.GetStrideU(), y % 2 ? 255 : 0, 8);
-    std::memset(planar.image.GetFirstScanLineV() + y * planar.image.GetStrideV(), y % 2 ? 255 : 0, 8);
+    std::memset(planar.image.GetFirstScanLineU() + y * planar.image.GetStrideU(), y % 2 ? 255 : 0,
+                8);
+    std::memset(planar.image.GetFirstScanLineV() + y * planar.image.GetStrideV(), y % 2 ? 255 : 0,
+                8);
   }
   DeinterlaceFrame(planar);
   EXPECT_EQ(FirstColumn(planar.image), (std::vector<int>{0, 32, 0, 0, 0, 0, 0, 128}));
@@ -83,8 +85,8 @@ TEST(Deinterlace, ALentPictureIsCopiedNotChanged) {
 TEST(Deinterlace, SourceFiltersEveryFrame) {
   LImageBuffer picture(LImageFormat(LPF_B8G8R8, 8, 8));
   Stripes(picture, 24);
-  LVideoSource source(new LDeinterlaceSource(
-      LVideoSource(new stagetest::ScriptedSource(picture, 25, {0, 40}))));
+  LVideoSource source(
+      new LDeinterlaceSource(LVideoSource(new stagetest::ScriptedSource(picture, 25, {0, 40}))));
   LProcessInterfaceVoid process;
   LVideoFrame frame;
   for (int t : {0, 40}) {

@@ -30,7 +30,8 @@ bool ShiftsOf(AVPixelFormat format, PlaneShifts& out) {
 void DeinterlacePlane(uint8_t* destination, int destinationStride, const uint8_t* source, int sourceStride, int width,
                       int height) {
   for (int y = 0; y < height; ++y)
-    std::memcpy(destination + ptrdiff_t(y) * destinationStride, source + ptrdiff_t(y) * sourceStride, size_t(width));
+    std::memcpy(destination + ptrdiff_t(y) * destinationStride,
+                source + ptrdiff_t(y) * sourceStride, size_t(width));
   deinterlace_bottom_field_inplace(destination, destinationStride, width, height);
 }
 

@@ -22,7 +22,7 @@ private:
 
   double period_;
   double sourceRate_;
-  int64_t next_ = 0;  // the number of the next output frame
+  int64_t next_ = 0;       // the number of the next output frame
   LVideoFrame lookAhead_;  // the first source frame not yet shown
   LVideoFrame held_;       // the latest source frame at or before the output time
   bool ended_ = false;

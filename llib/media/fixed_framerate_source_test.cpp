@@ -29,7 +29,8 @@ TEST(FixedFramerate, RepeatsFramesForAHigherRate) {
 }
 
 TEST(FixedFramerate, SkipsEverySixthFrameForAFiveSixthsRate) {
-  LVideoSource fixed = Fixed(new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 30), AtRate(30, 60)), 25);
+  LVideoSource fixed =
+      Fixed(new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 30), AtRate(30, 60)), 25);
   std::vector<Shown> shown = ReadAll(fixed);
   ASSERT_GE(shown.size(), 48u);
   for (size_t n = 0; n < 48; ++n) {

@@ -23,7 +23,8 @@ bool ReadOne(const LVideoSource& source, LVideoFrame& frame) {
 
 TEST(ConvertPixelFormat, SourcesConvertDirectlyOrThroughBGRA) {
   // YUYV has no direct converter to RGBA: the result equals YUYV -> BGRA -> RGBA.
-  for (auto [from, to] : {std::pair{LPF_YUV420P, LPF_B8G8R8A8}, std::pair{LPF_YUYV422, LPF_R8G8B8A8}}) {
+  for (auto [from, to] :
+       {std::pair{LPF_YUV420P, LPF_B8G8R8A8}, std::pair{LPF_YUYV422, LPF_R8G8B8A8}}) {
     LImageBuffer picture = Pattern(from, 16, 8);
     LVideoSource converted = LQMConvertPixelFormat::OpenSource(
         LVideoSource(new stagetest::ScriptedSource(picture, 25, {80})), pixelformat_t(to));
@@ -34,14 +35,17 @@ TEST(ConvertPixelFormat, SourcesConvertDirectlyOrThroughBGRA) {
     LImageBuffer bgra(LImageFormat(LPF_B8G8R8A8, 16, 8)), expected(LImageFormat(to, 16, 8));
     LConvertPixelFormat(bgra, picture);
     LConvertPixelFormat(expected, bgra);
-    EXPECT_EQ(qmtest::PictureBytes(frame.image), qmtest::PictureBytes(to == LPF_B8G8R8A8 ? bgra : expected));
+    EXPECT_EQ(qmtest::PictureBytes(frame.image),
+              qmtest::PictureBytes(to == LPF_B8G8R8A8 ? bgra : expected));
   }
 }
 
 TEST(ConvertPixelFormat, RowOrderOfTheTargetAndFramesAlreadyConverted) {
   LVideoSource bottomUp(new stagetest::ScriptedSource(Pattern(LPF_B8G8R8, 8, 4, true), 25, {0}));
-  EXPECT_FALSE(LQMConvertPixelFormat::OpenSource(bottomUp, LPF_YUV420P).GetFormat().imageFormat.bottomUp);
-  EXPECT_TRUE(LQMConvertPixelFormat::OpenSource(bottomUp, LPF_B8G8R8A8).GetFormat().imageFormat.bottomUp);
+  EXPECT_FALSE(
+      LQMConvertPixelFormat::OpenSource(bottomUp, LPF_YUV420P).GetFormat().imageFormat.bottomUp);
+  EXPECT_TRUE(
+      LQMConvertPixelFormat::OpenSource(bottomUp, LPF_B8G8R8A8).GetFormat().imageFormat.bottomUp);
   EXPECT_TRUE(LQMConvertPixelFormat::OpenSource(bottomUp, LPF_B8G8R8) == bottomUp);
 
   // A frame already in the target format is handed on as it is.

@@ -9,8 +9,8 @@ LRotoClipSource::LRotoClipSource(const LVideoSource& source, int angle, const LR
   }
   if (rect == LRectangle()) {
     const bool turned = step_.roto.GetAngle() % 180 != 0;
-    step_.roto.SetRect(LRectangle(0, 0, turned ? in.height : in.width,
-                                  turned ? in.width : in.height));
+    step_.roto.SetRect(
+        LRectangle(0, 0, turned ? in.height : in.width, turned ? in.width : in.height));
   }
   int width, height;
   step_.roto.GetOutputDimensions(width, height);

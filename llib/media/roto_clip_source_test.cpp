@@ -50,14 +50,16 @@ TEST(RotoClip, QuarterTurnsTurnTheSizeAndClearTheAspect) {
 
 TEST(RotoClip, PixelsTurnClockwise) {
   LVideoFrame frame;
-  ASSERT_TRUE(ReadOne(new LRotoClipSource(LVideoSource(new stagetest::ScriptedSource(Numbered(), 25, {0})),
-                                          90, LRectangle()),
-                      frame));
+  ASSERT_TRUE(
+      ReadOne(new LRotoClipSource(LVideoSource(new stagetest::ScriptedSource(Numbered(), 25, {0})),
+                                  90, LRectangle()),
+              frame));
   // 1 2 3 / 4 5 6 turned clockwise: 4 1 / 5 2 / 6 3.
   EXPECT_EQ(Numbers(frame.image), (std::vector<int>{4, 1, 5, 2, 6, 3}));
-  ASSERT_TRUE(ReadOne(new LRotoClipSource(LVideoSource(new stagetest::ScriptedSource(Numbered(), 25, {0})),
-                                          270, LRectangle()),
-                      frame));
+  ASSERT_TRUE(
+      ReadOne(new LRotoClipSource(LVideoSource(new stagetest::ScriptedSource(Numbered(), 25, {0})),
+                                  270, LRectangle()),
+              frame));
   EXPECT_EQ(Numbers(frame.image), (std::vector<int>{3, 6, 2, 5, 1, 4}));
 }
 

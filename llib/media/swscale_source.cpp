@@ -32,8 +32,7 @@ struct Planes {
 
 }  // namespace
 
-LSwscaleSource::LSwscaleSource(const LVideoSource& source, const LVideoFormat& target,
-                               bool stretch)
+LSwscaleSource::LSwscaleSource(const LVideoSource& source, const LVideoFormat& target, bool stretch)
     : LVideoProcessSourceBase(source) {
   const LVideoFormat in = source.GetFormat();
   format = target;
@@ -64,8 +63,7 @@ LSwscaleSource::~LSwscaleSource() {
   if (scaler_) lff::sws_freeContext(scaler_);
 }
 
-bool LSwscaleSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame,
-                               unsigned timeout) {
+bool LSwscaleSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
   if (Error()) return false;
   if (!scaler_) return LVideoProcessSourceBase::ReadFrame(process, frame, timeout);
   if (!LVideoProcessSourceBase::ReadFrame(process, input_, timeout)) return false;

@@ -13,7 +13,9 @@ using stagetest::Format;
 std::pair<int, int> PictureRows(const LImageBuffer& image, int bar) {
   int first = -1, last = -1;
   for (int y = 0; y < image.GetHeight(); ++y)
-    if (image.GetPictureRow(y)[image.GetWidth() / 2 * (LPixelFormatIsPlanar420(image.GetPixelFormat()) ? 1 : 4)] != bar) {
+    if (image.GetPictureRow(
+            y)[image.GetWidth() / 2 * (LPixelFormatIsPlanar420(image.GetPixelFormat()) ? 1 : 4)] !=
+        bar) {
       if (first < 0) first = y;
       last = y;
     }
@@ -56,9 +58,9 @@ TEST(Swscale, PixelFormatsWithoutALibraryCounterpartAreAnError) {
 
 TEST(Swscale, SameFormatPassesFramesThrough) {
   auto* scripted = new stagetest::ScriptedSource(Format(LPF_B8G8R8A8, 64, 48), {0, 40, 80});
-  LVideoSource scaled(new LSwscaleSource(LVideoSource(scripted), Format(LPF_B8G8R8A8, 64, 48), false));
-  EXPECT_EQ(stagetest::ReadAll(scaled),
-            (std::vector<stagetest::Shown>{{0, 0}, {40, 1}, {80, 2}}));
+  LVideoSource scaled(
+      new LSwscaleSource(LVideoSource(scripted), Format(LPF_B8G8R8A8, 64, 48), false));
+  EXPECT_EQ(stagetest::ReadAll(scaled), (std::vector<stagetest::Shown>{{0, 0}, {40, 1}, {80, 2}}));
 }
 
 }  // namespace

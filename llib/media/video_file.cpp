@@ -67,15 +67,14 @@ void LVideoFile::OpenSource(LProcessInterface& process, const char* path, LVideo
   }
 }
 
-void LVideoFile::OpenFFMPEGSource(LProcessInterface& process, const char* path,
-                                  LVideoSource& video, LSoundSource& sound) {
+void LVideoFile::OpenFFMPEGSource(LProcessInterface& process, const char* path, LVideoSource& video,
+                                  LSoundSource& sound) {
   uint64_t channelLayout = 0;
   OpenFFMPEGSource(process, path, video, sound, channelLayout);
 }
 
-void LVideoFile::OpenFFMPEGSource(LProcessInterface& process, const char* path,
-                                  LVideoSource& video, LSoundSource& sound,
-                                  uint64_t& channelLayout) {
+void LVideoFile::OpenFFMPEGSource(LProcessInterface& process, const char* path, LVideoSource& video,
+                                  LSoundSource& sound, uint64_t& channelLayout) {
   video.Close();
   sound.Close();
   if (!path || !HasDecodingLibraries(process)) return;

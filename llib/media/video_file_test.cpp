@@ -22,7 +22,8 @@ protected:
   void SetUp() override { ASSERT_TRUE(qmtest::RequireTool("ffmpeg")); }
   std::string Movie(const std::string& name) {
     const std::string path = dir.file(name);
-    EXPECT_TRUE(MakeMedia(path, Join({Pattern("160x120", "25", 1), Tone(44100, 1),
+    EXPECT_TRUE(MakeMedia(path, Join({Pattern("160x120", "25", 1),
+                                      Tone(44100, 1),
                                       {"-ac", "2", "-c:v", "mpeg4", "-c:a", "aac"}})));
     return path;
   }
@@ -85,12 +86,14 @@ TEST_F(VideoFileTest, SoundOnlyFilesGiveSoundOnlyThroughTheSoundOpener) {
 
   const std::string title = dir.file("DVD:title.m4a");
   std::filesystem::copy_file(path, title);
-  EXPECT_EQ(LVideoFile::OpenSoundSource(process, title.c_str()).GetErrorCode(), kLSoundErrorNoSource);
+  EXPECT_EQ(LVideoFile::OpenSoundSource(process, title.c_str()).GetErrorCode(),
+            kLSoundErrorNoSource);
 }
 
 TEST_F(VideoFileTest, RotatedVideoComesOutUprightAsFFmpegShowsIt) {
   const std::string plain = dir.file("plain.mp4"), rotated = dir.file("rotated.mp4");
-  ASSERT_TRUE(MakeMedia(plain, Join({Pattern("160x120", "25", 0.4), {"-c:v", "mpeg4", "-q:v", "2"}})));
+  ASSERT_TRUE(
+      MakeMedia(plain, Join({Pattern("160x120", "25", 0.4), {"-c:v", "mpeg4", "-q:v", "2"}})));
   ASSERT_TRUE(MakeMedia(rotated, {"-i", plain, "-c", "copy", "-metadata:s:v:0", "rotate=90"}));
   LVideoSource video = LVideoFile::OpenSource(process, rotated.c_str());
   ASSERT_FALSE(video.Error());
@@ -127,7 +130,8 @@ TEST_F(VideoFileTest, SoundComponentsAreAskedOfTheManager) {
 TEST(VideoFileExtensions, SupportedAndIgnoredInAnyCase) {
   for (const char* e : {".MKV", ".mp4", ".dvr-ms", ".Xvid", ".264", ".webm"})
     EXPECT_TRUE(LVidSourceIsSupported(e)) << e;
-  for (const char* e : {".mp3", ".wav", "mkv", "", ".pdf"}) EXPECT_FALSE(LVidSourceIsSupported(e)) << e;
+  for (const char* e : {".mp3", ".wav", "mkv", "", ".pdf"})
+    EXPECT_FALSE(LVidSourceIsSupported(e)) << e;
   EXPECT_FALSE(LVidSourceIsSupported(nullptr));
   for (const char* e : {".com", ".DLL", ".exe", ".Pdf", ".wnj", ".txt", ".QMJ"})
     EXPECT_TRUE(LVidSourceIsIgnored(e)) << e;

@@ -11,7 +11,8 @@ bool HasRatio(const LAspectRatio& aspect) { return aspect.num > 0 && aspect.den 
 
 int LApplyAspectRatio(int width, int height, const LAspectRatio& aspect) {
   if (!HasRatio(aspect)) return width;
-  const int64_t rounded = (2 * int64_t(height) * aspect.num + aspect.den) / (2 * int64_t(aspect.den));
+  const int64_t rounded =
+      (2 * int64_t(height) * aspect.num + aspect.den) / (2 * int64_t(aspect.den));
   return int((rounded + 3) / 4 * 4);
 }
 

@@ -16,8 +16,9 @@ TEST(FixAspect, SquarePixelWidths) {
     int square;
   } cases[] = {
       {720, 480, {16, 9}, 856},  // 853.3 rounds to 853, up to a multiple of 4
-      {720, 480, {4, 3}, 640},   {720, 480, {0, 0}, 720},   {720, 480, {16, 0}, 720},
-      {720, 576, {16, 9}, 1024}, {720, 576, {5, 4}, 720},   {100, 3, {3, 2}, 8},  // 4.5 up to 5, then 8
+      {720, 480, {4, 3}, 640},  {720, 480, {0, 0}, 720},
+      {720, 480, {16, 0}, 720}, {720, 576, {16, 9}, 1024},
+      {720, 576, {5, 4}, 720},  {100, 3, {3, 2}, 8},  // 4.5 up to 5, then 8
   };
   for (const Case& c : cases)
     EXPECT_EQ(LApplyAspectRatio(c.width, c.height, c.aspect), c.square)
@@ -25,7 +26,8 @@ TEST(FixAspect, SquarePixelWidths) {
 }
 
 TEST(FixAspect, SourcesGetSquarePixelsOrOnlyLoseTheirRatio) {
-  LVideoSource wide(new stagetest::ScriptedSource(Format(LPF_B8G8R8A8, 720, 576, 25, {16, 9}), {0}));
+  LVideoSource wide(
+      new stagetest::ScriptedSource(Format(LPF_B8G8R8A8, 720, 576, 25, {16, 9}), {0}));
   LVideoSource fixed = LQMFixAspect::OpenSource(wide, LAspectRatio(), false);
   EXPECT_EQ(fixed.GetFormat().imageFormat.width, 1024);
   EXPECT_EQ(fixed.GetFormat().imageFormat.height, 576);

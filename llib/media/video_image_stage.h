@@ -52,3 +52,24 @@ LImageFormat LImageFormatAtSize(LImageFormat format, int width, int height);
 bool LIsImageOperationFormat(int32_t pixelFormat);
 LVideoSource LOpenImageOperationSource(const LVideoSource& source);
 LVideoSink LOpenImageOperationSink(const LVideoSink& sink);
+
+// What the scale and canvas openers share: an empty handle for an input in error, the
+// input itself when it already has the size, else a new Stage (input, width, height)
+// or Stage (width, height, sink) over the input in a pixel format the stage takes.
+template <class Stage>
+LVideoSource LOpenSizeStage(const LVideoSource& source, int width, int height) {
+  if (source.Error()) return LVideoSource();
+  if (LVideoFormatHasSize(source.GetFormat(), width, height)) return source;
+  LVideoSource input = LOpenImageOperationSource(source);
+  if (input.Error()) return input;
+  return LVideoSource(new Stage(input, width, height));
+}
+
+template <class Stage>
+LVideoSink LOpenSizeStage(int width, int height, const LVideoSink& sink) {
+  if (sink.Error()) return LVideoSink();
+  if (LVideoFormatHasSize(sink.GetFormat(), width, height)) return sink;
+  LVideoSink output = LOpenImageOperationSink(sink);
+  if (output.Error()) return output;
+  return LVideoSink(new Stage(width, height, output));
+}

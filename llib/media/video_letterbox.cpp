@@ -13,8 +13,7 @@ LVideoSource LQMLetterBox::OpenSource(const LVideoSource& source, int width, int
   int pictureWidth, pictureHeight;
   LInscribeRect(in.width, in.height, width, height, pictureWidth, pictureHeight);
   return LQMResizeCanvas::OpenSource(
-      LQMScaleBi::OpenSource(source, pictureWidth, pictureHeight, useLibraryScaler), width,
-      height);
+      LQMScaleBi::OpenSource(source, pictureWidth, pictureHeight, useLibraryScaler), width, height);
 }
 
 LVideoSink LQMLetterBox::OpenSink(int width, int height, const LVideoSink& sink) {

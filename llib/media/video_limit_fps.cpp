@@ -44,8 +44,7 @@ bool LVideoLimitFpsSource::ReadFrame(LProcessInterface& process, LVideoFrame& fr
     pending_.Swap(frame);
     hasPending_ = true;
     frame.Swap(skipped_);
-    frame.position =
-        int32_t(double(nextSlot_) * LGetVideoFrameDuration(format.frameRate));
+    frame.position = int32_t(double(nextSlot_) * LGetVideoFrameDuration(format.frameRate));
     slot = nextSlot_;
   }
   hasSkipped_ = false;

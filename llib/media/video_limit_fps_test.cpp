@@ -20,10 +20,12 @@ TEST(LimitFps, SourcePassesOneFramePerPeriodAndFillsAGapWithTheLastSkipped) {
   std::vector<Shown> shown = ReadAll(limited);
   ASSERT_EQ(shown.size(), 11u);
   EXPECT_EQ(shown[0], (Shown{0, 0}));
-  for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], (Shown{int(100 * i - 34), int(3 * i - 1)}));
+  for (size_t i = 1; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i], (Shown{int(100 * i - 34), int(3 * i - 1)}));
 
   std::vector<Shown> gap = ReadAll(LVideoLimitFps::OpenSource(
-      LVideoSource(new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 30), {0, 30, 140, 160, 400})), 10));
+      LVideoSource(new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 30), {0, 30, 140, 160, 400})),
+      10));
   // Slots 0, 0, 1, 2, 4: the frame at 30 is skipped and forgotten once 140 fills slot 1.
   EXPECT_EQ(gap, (std::vector<Shown>{{0, 0}, {140, 2}, {160, 3}, {400, 4}}));
   std::vector<Shown> filled = ReadAll(LVideoLimitFps::OpenSource(

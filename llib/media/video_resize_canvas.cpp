@@ -50,17 +50,9 @@ bool LVideoResizeSink::ProcessImage(LImageBuffer& destination, const LImageBuffe
 }
 
 LVideoSource LQMResizeCanvas::OpenSource(const LVideoSource& source, int width, int height) {
-  if (source.Error()) return LVideoSource();
-  if (LVideoFormatHasSize(source.GetFormat(), width, height)) return source;
-  LVideoSource input = LOpenImageOperationSource(source);
-  if (input.Error()) return input;
-  return LVideoSource(new LVideoResizeSource(input, width, height));
+  return LOpenSizeStage<LVideoResizeSource>(source, width, height);
 }
 
 LVideoSink LQMResizeCanvas::OpenSink(int width, int height, const LVideoSink& sink) {
-  if (sink.Error()) return LVideoSink();
-  if (LVideoFormatHasSize(sink.GetFormat(), width, height)) return sink;
-  LVideoSink output = LOpenImageOperationSink(sink);
-  if (output.Error()) return output;
-  return LVideoSink(new LVideoResizeSink(width, height, output));
+  return LOpenSizeStage<LVideoResizeSink>(width, height, sink);
 }

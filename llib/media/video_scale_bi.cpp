@@ -34,23 +34,16 @@ LVideoScaleBiSink::LVideoScaleBiSink(int width, int height, const LVideoSink& si
 
 LVideoSource LQMScaleBi::OpenSource(const LVideoSource& source, int width, int height,
                                     bool useLibraryScaler) {
-  if (source.Error()) return LVideoSource();
-  if (LVideoFormatHasSize(source.GetFormat(), width, height)) return source;
-  if (useLibraryScaler) {
+  if (useLibraryScaler && !source.Error() &&
+      !LVideoFormatHasSize(source.GetFormat(), width, height)) {
     LVideoFormat target = source.GetFormat();
     target.imageFormat = LImageFormatAtSize(target.imageFormat, width, height);
     LVideoSource scaled(new LSwscaleSource(source, target, true));
     if (!scaled.Error()) return scaled;
   }
-  LVideoSource input = LOpenImageOperationSource(source);
-  if (input.Error()) return input;
-  return LVideoSource(new LVideoScaleBiSource(input, width, height));
+  return LOpenSizeStage<LVideoScaleBiSource>(source, width, height);
 }
 
 LVideoSink LQMScaleBi::OpenSink(int width, int height, const LVideoSink& sink) {
-  if (sink.Error()) return LVideoSink();
-  if (LVideoFormatHasSize(sink.GetFormat(), width, height)) return sink;
-  LVideoSink output = LOpenImageOperationSink(sink);
-  if (output.Error()) return output;
-  return LVideoSink(new LVideoScaleBiSink(width, height, output));
+  return LOpenSizeStage<LVideoScaleBiSink>(width, height, sink);
 }

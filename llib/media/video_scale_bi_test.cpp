@@ -16,7 +16,8 @@ using stagetest::Format;
 
 // A testsrc2 picture as decoded video brings it (4:2:0 chroma), in the pixel format,
 // optionally scaled by ffmpeg's bilinear scaler.
-std::string Pattern(const std::string& pixelFormat, int width, int height, const std::string& scale) {
+std::string Pattern(const std::string& pixelFormat, int width, int height,
+                    const std::string& scale) {
   std::string graph = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) +
                       ":rate=25,format=yuv420p,format=" + pixelFormat;
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", graph};
@@ -52,14 +53,16 @@ TEST(ScaleBi, OurScalersAgreeWithFFmpegsBilinearOnATestPattern) {
   for (const Case& c : cases) {
     const std::string size = std::to_string(c.dw) + ":" + std::to_string(c.dh);
     for (auto [pf, name] : {std::pair{LPF_B8G8R8A8, "bgra"}, std::pair{LPF_YUV420P, "yuv420p"}}) {
-      const std::string in = Pattern(name, c.sw, c.sh, ""), theirs = Pattern(name, c.sw, c.sh, size);
+      const std::string in = Pattern(name, c.sw, c.sh, ""),
+                        theirs = Pattern(name, c.sw, c.sh, size);
       auto* scripted = new stagetest::ScriptedSource(FromBytes(pf, c.sw, c.sh, in), 25, {0});
       LVideoSource scaled = LQMScaleBi::OpenSource(LVideoSource(scripted), c.dw, c.dh, false);
       LProcessInterfaceVoid process;
       LVideoFrame frame;
       ASSERT_TRUE(scaled.ReadFrame(process, frame, kLWaitForever));
       const std::vector<uint8_t> ours = qmtest::PictureBytes(frame.image);
-      const double psnr = Psnr(std::string(ours.begin(), ours.end()), theirs, pf == LPF_B8G8R8A8 ? 4 : 1);
+      const double psnr =
+          Psnr(std::string(ours.begin(), ours.end()), theirs, pf == LPF_B8G8R8A8 ? 4 : 1);
       EXPECT_GE(psnr, 35.0) << name << " " << c.sw << "x" << c.sh << " -> " << size;
     }
   }

@@ -4,10 +4,10 @@
 
 LVideoSourceFlip::LVideoSourceFlip(const LVideoSource& source, bool horizontal, bool vertical)
     : LVideoProcessSourceBase(source),
-      mode_((horizontal ? LImgProFlip::kHorizontal : 0) | (vertical ? LImgProFlip::kVertical : 0)) {}
+      mode_((horizontal ? LImgProFlip::kHorizontal : 0) | (vertical ? LImgProFlip::kVertical : 0)) {
+}
 
-bool LVideoSourceFlip::ReadFrame(LProcessInterface& process, LVideoFrame& frame,
-                                 unsigned timeout) {
+bool LVideoSourceFlip::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
   if (!LVideoProcessSourceBase::ReadFrame(process, frame, timeout)) return false;
   if (mode_ == LImgProFlip::kNone) return true;
   // The decoder may still use the picture it lent.

@@ -49,7 +49,8 @@ public:
     if (picture.IsValid())
       LImageBufferCopy(frame.image, picture);
     else
-      std::memset(frame.image.GetData(), int(next_ & 255), frame.image.GetFormat().CalculateBufferSize());
+      std::memset(frame.image.GetData(), int(next_ & 255),
+                  frame.image.GetFormat().CalculateBufferSize());
     position = times_[next_++];
     ++reads;
     return true;
