@@ -11,6 +11,7 @@
 #include "llib/graphics/image_iterator.h"
 #include "llib/graphics/image_rotate.h"
 #include "llib/graphics/image_scale.h"
+#include "llib/graphics/image_scale_fast.h"
 #include "llib/graphics/image_scale_yuv.h"
 #include "llib/graphics/pixel_format_convert.h"
 #include "llib/unix/process_interface_void.h"
@@ -75,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LImgProRotoClipYUV420P(angle, rect).ProcessImage(destination, source);
 
   LApplyImageProcess(destination, source, LImgProScaleBi(), process);
+  LImgProScaleBiFast().ScaleBiB8G8R8A8(destination, source);
   LApplyImageProcess(destination, source, LImgProScaleNe(in.Take<int8_t>(), in.Take<int8_t>(), in.Take<uint8_t>(),
                                                          in.Take<uint8_t>()),
                      process);

@@ -2,6 +2,7 @@
 
 #include "llib/disc/dvd_scrambling.h"
 #include "llib/gen/text_functions.h"
+#include "llib/media/video_file_extensions.h"
 #include "llib/unix/file.h"
 
 namespace {
@@ -16,6 +17,10 @@ bool HasExtensionIn(const char* path, const char* const* extensions) {
 }
 
 }  // namespace
+
+bool QMLoadableVideoServices::IsSupportedVideoExtension(const char* extension) {
+  return LVidSourceIsSupported(extension);
+}
 
 bool QMIsLoadableSubtitleFile(const char* path) {
   static const char* const kSubtitles[] = {".srt", ".ssa", ".ass", nullptr};

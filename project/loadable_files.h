@@ -8,8 +8,9 @@
 class QMLoadableVideoServices {
 public:
   virtual ~QMLoadableVideoServices() = default;
-  // The lower-case extension, dot included, is one the decoder accepts.
-  virtual bool IsSupportedVideoExtension(const char* extension) = 0;
+  // The lower-case extension, dot included, is one the decoder accepts: by default the
+  // media input's table of video extensions.
+  virtual bool IsSupportedVideoExtension(const char* extension);
   virtual void DisplayOkError(const char* text, const char* title, const char* button) = 0;
 };
 

@@ -58,4 +58,14 @@ TEST(LoadableFiles, VideoFilesAreAskedOfTheDecoderAndScrambledDVDsRefused) {
   EXPECT_EQ(services.alerts.size(), 1u);
 }
 
+TEST(LoadableFiles, VideoExtensionsComeFromTheMediaInputsTable) {
+  struct AlertsOnly : QMLoadableVideoServices {
+    void DisplayOkError(const char*, const char*, const char*) override {}
+  } services;
+  EXPECT_TRUE(QMIsLoadableVideoFile("/v/Film.MKV", services));
+  EXPECT_TRUE(QMIsLoadableVideoFile("clip.m2ts", services));
+  EXPECT_FALSE(QMIsLoadableVideoFile("song.mp3", services));
+  EXPECT_FALSE(QMIsLoadableVideoFile("notes.txt", services));
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 // The libraries dropped their picture deinterlacer; this is the blend the decoded
 // video source applies to interlaced material, as a shim of the same name.
-#include <algorithm>
 #include <cstring>
 
+#include "llib/media/deinterlace_source.h"
 #include "llib/media/ffmpeg_shims.h"
 
 namespace {
@@ -29,19 +29,10 @@ bool ShiftsOf(AVPixelFormat format, PlaneShifts& out) {
 
 void DeinterlacePlane(uint8_t* destination, int destinationStride, const uint8_t* source, int sourceStride, int width,
                       int height) {
-  auto row = [&](int y) { return source + ptrdiff_t(std::clamp(y, 0, height - 1)) * sourceStride; };
-  for (int y = 0; y < height; ++y) {
-    uint8_t* out = destination + ptrdiff_t(y) * destinationStride;
-    if (y % 2 == 0) {
-      std::memcpy(out, row(y), size_t(width));
-      continue;
-    }
-    const uint8_t *a = row(y - 2), *b = row(y - 1), *c = row(y), *d = row(y + 1), *e = row(y + 2);
-    for (int x = 0; x < width; ++x) {
-      int sum = -a[x] + 4 * b[x] + 2 * c[x] + 4 * d[x] - e[x];
-      out[x] = uint8_t(std::clamp((sum + 4) >> 3, 0, 255));
-    }
-  }
+  for (int y = 0; y < height; ++y)
+    std::memcpy(destination + ptrdiff_t(y) * destinationStride,
+                source + ptrdiff_t(y) * sourceStride, size_t(width));
+  deinterlace_bottom_field_inplace(destination, destinationStride, width, height);
 }
 
 }  // namespace

@@ -40,3 +40,16 @@ void LVideoFrame::Swap(LVideoFrame& other) {
   std::swap(position, other.position);
   std::swap(flags, other.flags);
 }
+
+void LVideoFrame::MakeWritable() {
+  const LImageBufferStore* store = image.GetStore();
+  if (!store || store->GetStoreID() == kLImageStoreHeap) return;
+  LVideoFrame copy;
+  copy.CopyFrom(*this);
+  image.Assign(copy.image);
+}
+
+void LVideoFrame::ReleaseBorrowedPicture() {
+  const LImageBufferStore* store = image.GetStore();
+  if (store && store->GetStoreID() != kLImageStoreHeap) image.Destroy();
+}

@@ -30,6 +30,12 @@ public:
   // and leaves the other frame empty.
   void Assign(LVideoFrame& other);
   void Swap(LVideoFrame& other);
+  // Gives a picture that lies in another store (a decoder's, whose pictures may still
+  // serve it) a heap store of the frame's own, so that it can be changed in place.
+  void MakeWritable();
+  // Lets go of a picture in another store than a heap store, so that its owner can
+  // reuse it; a heap store stays for the next SetFrame.
+  void ReleaseBorrowedPicture();
 
   bool IsValid() const { return image.IsValid(); }
 

@@ -114,4 +114,28 @@ TEST(VideoFrame, SwapExchangesEverything) {
   EXPECT_EQ(a.flags, 0u);
 }
 
+TEST(VideoFrame, MakeWritableCopiesOutOfAnotherStoreOnlyAndReleaseKeepsTheHeap) {
+  std::vector<unsigned char> outside(32 * 4, 0);
+  LVideoFrame frame;
+  frame.image.AllocateNewStore(LImageFormat(LPF_B8G8R8A8, 8, 4), new OutsideStore(outside));
+  Fill(frame.image);
+  frame.position = 120;
+  const std::vector<unsigned char> before = outside;
+  frame.MakeWritable();
+  ASSERT_EQ(frame.image.GetStore()->GetStoreID(), kLImageStoreHeap);
+  EXPECT_EQ(frame.position, 120);
+  const unsigned char* heap = frame.image.GetData();
+  std::memset(frame.image.GetData(), 1, 32);
+  EXPECT_EQ(outside, before);
+  frame.MakeWritable();  // already its own
+  EXPECT_EQ(frame.image.GetData(), heap);
+  frame.ReleaseBorrowedPicture();
+  EXPECT_EQ(frame.image.GetData(), heap);
+
+  LVideoFrame borrowed;
+  borrowed.image.AllocateNewStore(LImageFormat(LPF_B8G8R8A8, 8, 4), new OutsideStore(outside));
+  borrowed.ReleaseBorrowedPicture();
+  EXPECT_FALSE(borrowed.IsValid());
+}
+
 }  // namespace

@@ -1,0 +1,202 @@
+#include "llib/graphics/image_scale_fast.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Where one destination pixel of a row comes from: the source pixel pair that
+// starts at `left`, mixed as (left x t + right x (128 - t)) >> 7, which equals
+// right + (((left - right) x t) >> 7). The two 16-bit weights sit side by side
+// as the multiply-add wants them.
+struct ColumnStep {
+  uint32_t left;
+  uint32_t weights;
+};
+
+constexpr uint32_t Weights(uint32_t t) { return t | (128 - t) << 16; }
+
+// The 15-bit position walk along a row; a source of at least two pixels. Once
+// the walk reaches the last source pixel it stays there, so no pixel beyond the
+// row is ever read, however wide the rows are.
+void ColumnSteps(std::vector<ColumnStep>& steps, int destinationWidth, int sourceWidth) {
+  steps.resize(size_t(destinationWidth));
+  steps[0] = {0, Weights(128)};
+  if (destinationWidth < 2) return;
+  const uint32_t last = uint32_t(sourceWidth - 1);
+  steps[size_t(destinationWidth - 1)] = {last - 1, Weights(0)};
+  const int64_t step = int64_t(uint64_t(last) * 32768 / uint64_t(destinationWidth - 1));
+  int64_t position = -32767;
+  uint32_t right = 1;
+  for (int x = 1; x < destinationWidth - 1; ++x) {
+    position += step;
+    while (position >= 0) {
+      if (right == last) {
+        position = 0;
+        break;
+      }
+      ++right;
+      position -= 32767;
+    }
+    steps[size_t(x)] = {right - 1, Weights(uint32_t(-position) >> 8)};
+  }
+}
+
+inline __m128i MixPair(const LPFB8G8R8A8* source, const ColumnStep& step, __m128i zero) {
+  const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + step.left));
+  const __m128i interleaved = _mm_unpacklo_epi8(pair, _mm_srli_si128(pair, 4));
+  const __m128i lanes = _mm_unpacklo_epi8(interleaved, zero);
+  return _mm_srli_epi32(_mm_madd_epi16(lanes, _mm_set1_epi32(int(step.weights))), 7);
+}
+
+void ResampleRow(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source, const ColumnStep* steps,
+                 int width) {
+  const __m128i zero = _mm_setzero_si128();
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p01 =
+        _mm_packs_epi32(MixPair(source, steps[x], zero), MixPair(source, steps[x + 1], zero));
+    const __m128i p23 =
+        _mm_packs_epi32(MixPair(source, steps[x + 2], zero), MixPair(source, steps[x + 3], zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + x), _mm_packus_epi16(p01, p23));
+  }
+  for (; x < width; ++x) {
+    const uint8_t* l = &source[steps[x].left].b;
+    const uint32_t t = steps[x].weights & 0xFFFF, u = 128 - t;
+    uint8_t* out = &destination[x].b;
+    for (int c = 0; c < 4; ++c) out[c] = uint8_t((l[c] * t + l[c + 4] * u) >> 7);
+  }
+}
+
+void FillRow(LPFB8G8R8A8* destination, const LPFB8G8R8A8& pixel, int width) {
+  std::fill(destination, destination + width, pixel);
+}
+
+// Destinations one or two pixels wide take the first (and last) pixel of the source
+// row the error term reaches, without mixing.
+void ScaleNarrow(LImageBuffer& destination, const LImageBuffer& source) {
+  const int dw = destination.GetWidth(), sw = source.GetWidth();
+  const int DH = destination.GetHeight() - 1, SH = source.GetHeight() - 1;
+  auto put = [&](int y, int s) {
+    LPFB8G8R8A8* out = destination.GetPictureRowAs<LPFB8G8R8A8>(std::min(y, DH));
+    const LPFB8G8R8A8* in = source.GetPictureRowAs<LPFB8G8R8A8>(std::min(s, SH));
+    out[0] = in[0];
+    if (dw == 2) out[1] = in[sw - 1];
+  };
+  put(0, 0);
+  if (DH < SH) {
+    int e = 2 * DH - SH, y = 0;
+    for (int s = 1; s <= SH; ++s) {
+      if (e < 0) {
+        e += 2 * DH;
+      } else {
+        e += 2 * (DH - SH);
+        ++y;
+      }
+      put(y, s);
+    }
+  } else {
+    int e = 2 * SH - DH, s = 0;
+    for (int y = 1; y <= DH; ++y) {
+      if (e < 0) {
+        e += 2 * SH;
+      } else {
+        e += 2 * (SH - DH);
+        ++s;
+      }
+      put(y, s);
+    }
+  }
+}
+
+}  // namespace
+
+void LImgProScaleBiFast::DrawLine(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source,
+                                  int destinationWidth, int sourceWidth) {
+  if (destinationWidth < 1 || sourceWidth < 1) return;
+  if (sourceWidth == 1) {
+    FillRow(destination, source[0], destinationWidth);
+    return;
+  }
+  std::vector<ColumnStep> steps;
+  ColumnSteps(steps, destinationWidth, sourceWidth);
+  ResampleRow(destination, source, steps.data(), destinationWidth);
+}
+
+void LImgProScaleBiFast::DrawLerpLine(LPFB8G8R8A8* destination, const LPFB8G8R8A8* a,
+                                      const LPFB8G8R8A8* b, int weight, int width) {
+  auto* out = reinterpret_cast<uint8_t*>(destination);
+  const auto* x = reinterpret_cast<const uint8_t*>(a);
+  const auto* y = reinterpret_cast<const uint8_t*>(b);
+  const int n = 4 * width;
+  const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(int16_t(weight));
+  auto mix = [&](__m128i p, __m128i q) {
+    p = _mm_srli_epi16(p, 1);
+    q = _mm_srli_epi16(q, 1);
+    const __m128i step = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(q, p), w), 8);
+    return _mm_slli_epi16(_mm_add_epi16(p, step), 1);
+  };
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+    const __m128i low = mix(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+  }
+  for (; i < n; ++i) {
+    const int p = x[i] >> 1, q = y[i] >> 1;
+    out[i] = uint8_t(std::clamp((p + (((q - p) * weight) >> 8)) << 1, 0, 255));
+  }
+}
+
+bool LImgProScaleBiFast::ScaleBiB8G8R8A8(LImageBuffer& destination,
+                                         const LImageBuffer& source) const {
+  if (!destination.IsValid() || !source.IsValid()) return false;
+  if (destination.GetPixelFormat() != LPF_B8G8R8A8 || source.GetPixelFormat() != LPF_B8G8R8A8)
+    return false;
+  const int dw = destination.GetWidth(), sw = source.GetWidth();
+  if (destination.GetHeight() < 2 || source.GetHeight() < 2) return false;
+  if (dw <= 2) {
+    ScaleNarrow(destination, source);
+    return true;
+  }
+  std::vector<ColumnStep> steps;
+  if (sw > 1) ColumnSteps(steps, dw, sw);
+  auto resample = [&](LPFB8G8R8A8* out, int sy) {
+    const LPFB8G8R8A8* in = source.GetPictureRowAs<LPFB8G8R8A8>(sy);
+    if (sw == 1)
+      FillRow(out, in[0], dw);
+    else
+      ResampleRow(out, in, steps.data(), dw);
+  };
+  // Rows by position as well: row y shows source row y x (sh - 1) / (dh - 1), in
+  // 8-bit fractions, mixed from the two resampled rows around it; the last two
+  // resampled rows are kept for the rows that fall between the same pair.
+  const int64_t DH = destination.GetHeight() - 1, SH = source.GetHeight() - 1;
+  std::vector<LPFB8G8R8A8> scratch[2] = {std::vector<LPFB8G8R8A8>(size_t(dw)),
+                                         std::vector<LPFB8G8R8A8>(size_t(dw))};
+  int cached[2] = {-1, -1};
+  auto resampled = [&](int sy) {
+    for (int i = 0; i < 2; ++i)
+      if (cached[i] == sy) return scratch[i].data();
+    const int slot = cached[0] == sy - 1 ? 1 : 0;
+    cached[slot] = sy;
+    resample(scratch[slot].data(), sy);
+    return scratch[slot].data();
+  };
+  for (int64_t y = 0; y <= DH; ++y) {
+    const int64_t position = y * SH * 256 / DH;
+    const int sy = int(position >> 8), weight = int(position & 255);
+    LPFB8G8R8A8* out = destination.GetPictureRowAs<LPFB8G8R8A8>(int(y));
+    if (weight == 0) {
+      resample(out, sy);
+    } else {
+      const LPFB8G8R8A8* upper = resampled(sy);
+      DrawLerpLine(out, upper, resampled(sy + 1), weight, dw);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,78 @@
+#include "llib/media/fixed_framerate_source.h"
+
+#include <algorithm>
+
+LFixedFramerateSource::LFixedFramerateSource(const LVideoSource& source, double frameRate)
+    : LVideoProcessSourceBase(source) {
+  if (!(frameRate > 0)) frameRate = 30.0;
+  period_ = 1000.0 / frameRate;
+  sourceRate_ = std::max(source.GetFormat().frameRate, 0.1);
+  format.frameRate = frameRate;
+}
+
+bool LFixedFramerateSource::ReadAhead(LProcessInterface& process, unsigned timeout) {
+  return input.ReadFrame(process, lookAhead_, timeout);
+}
+
+bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame,
+                                      unsigned timeout) {
+  if (length != 0 && length < position) {
+    ended_ = true;
+    return false;
+  }
+  const int t = int(double(next_) * period_);
+  ++next_;
+  position = t;
+
+  if (still_) {
+    if (!held_.IsValid() && !(input.Seek(0) && input.ReadFrame(process, held_, timeout)))
+      return false;
+  } else {
+    if (!primed_) {
+      if (!ReadAhead(process, timeout)) {
+        ended_ = input.IsEnd();
+        return false;
+      }
+      held_.CopyFrom(lookAhead_);
+      primed_ = true;
+    }
+    while (t >= lookAhead_.position) {
+      held_.Swap(lookAhead_);
+      if (ReadAhead(process, timeout)) {
+        // A source whose times stand still must not keep this loop reading.
+        if (lookAhead_.position <= held_.position) break;
+        continue;
+      }
+      if (!firstOutputDone_) {
+        still_ = true;
+      } else {
+        primed_ = false;
+        if (!input.IsEnd()) return false;
+      }
+      break;
+    }
+    firstOutputDone_ = true;
+  }
+  frame.CopyFrom(held_);
+  frame.position = t;
+  return true;
+}
+
+bool LFixedFramerateSource::Seek(int target) {
+  const int64_t n = std::max<int64_t>(0, int64_t(target / period_));
+  const int64_t back = int64_t(format.frameRate / sourceRate_ * 1.5) + 1;
+  const int64_t m = std::max<int64_t>(0, n - back);
+  if (!input.Seek(int(double(m) * period_))) return false;
+  next_ = n;
+  position = target;
+  lookAhead_.image.Destroy();
+  held_.image.Destroy();
+  primed_ = ended_ = false;
+  return true;
+}
+
+bool LFixedFramerateSource::ControlMessage(int id, void* data) {
+  if (id != 0) return input.ControlMessage(id, data);
+  firstOutputDone_ = true;
+  return true;
+}
