@@ -2,6 +2,7 @@
 
 #include <libraw/libraw.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -32,9 +33,14 @@ bool DecodeCameraRaw(ImageByteSource& source, ImageDecodeTarget& target, ImageFi
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK);
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 16;
-  if (raw->open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS || raw->unpack() != LIBRAW_SUCCESS ||
-      raw->dcraw_process() != LIBRAW_SUCCESS)
+  // The sizes the file claims are judged before the developer takes memory for them.
+  const uint64_t limit = target.GetByteLimit(size);
+  raw->imgdata.params.max_raw_memory_mb = unsigned(std::clamp<uint64_t>(2 * limit >> 20, 1, LIBRAW_MAX_ALLOC_MB_DEFAULT));
+  if (raw->open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS) return false;
+  const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
+  if (!ImageFitsByteLimit(sizes.width, sizes.height, limit) || !ImageFitsByteLimit(sizes.raw_width, sizes.raw_height, limit))
     return false;
+  if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return false;
   int error = 0;
   std::unique_ptr<libraw_processed_image_t, ImageDeleter> image(raw->dcraw_make_mem_image(&error));
   if (!image || error != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP) return false;
