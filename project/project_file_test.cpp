@@ -700,7 +700,8 @@ TEST_F(ProjectFile, ALastHandleNoHandleCanFollowIsRepairedAndSavedInRange) {
     QMHandle::SetLast(100);
     QMProject project;
     std::string error;
-    ASSERT_EQ(Open(project, path, &error), QMProjectOpenOutcome::kOpened) << hindex << ": " << error;
+    ASSERT_EQ(Open(project, path, &error), QMProjectOpenOutcome::kOpened)
+        << hindex << ": " << error;
     ASSERT_NE(project.GetSequence(50), nullptr) << hindex;
     const std::string saved = SplitLines(SaveText(project))[1];
     ASSERT_EQ(saved.rfind("hindex=", 0), 0u) << saved;

@@ -459,7 +459,8 @@ TEST(ChunkFile, TheWriterRefusesTheDepthTheReaderWouldCallDamaged) {
     LOutputStreamByteArray out(array);
     Writer writer;
     ASSERT_TRUE(writer.Open(out, 15, 1));
-    for (uint32_t depth = 1; depth <= kLSDFMaxDepth; ++depth) ASSERT_TRUE(writer.StartContainer(1)) << depth;
+    for (uint32_t depth = 1; depth <= kLSDFMaxDepth; ++depth)
+      ASSERT_TRUE(writer.StartContainer(1)) << depth;
     // One level more, as a container or a value: refused, and the writer fails.
     EXPECT_FALSE(withValue ? writer.WriteInt(2, 7) : writer.StartContainer(1));
     EXPECT_FALSE(writer.IsOk());

@@ -352,7 +352,8 @@ LProcessResult Process(LProcessInterface& process, LProcessDIBLoad<S>& job) {
   LImageFormat format(bpp == 32 ? LPF_B8G8R8A8 : LPF_B8G8R8, state.width, state.height);
   if (header.compression == kDIBCompressionRLE8 || header.compression == kDIBCompressionRLE4) {
     if (pixels / 128 > available) return kLProcessFailed;
-    if (format.CalculateBufferSize64() > platform::paint::ImageDecodeByteLimit(available)) return kLProcessFailed;
+    if (format.CalculateBufferSize64() > platform::paint::ImageDecodeByteLimit(available))
+      return kLProcessFailed;
   } else {
     uint64_t needed = PaddedRowBytes(header.width, bpp) * uint64_t(state.height - 1) + RowBytes(header.width, bpp);
     if (needed > available) return kLProcessFailed;

@@ -8,8 +8,8 @@
 #include "llib/graphics/image.h"
 #include "llib/graphics/image_test_support.h"
 #include "llib/graphics/still_image_test_support.h"
-#include "testsupport/camera_raw_fixture.h"
 #include "llib/unix/file_stream.h"
+#include "testsupport/camera_raw_fixture.h"
 
 namespace {
 

@@ -92,7 +92,8 @@ bool LFFMPEGSourceManagerBase::OpenSoundDecoder(int stream) {
   return true;
 }
 
-bool LFFMPEGSourceManagerBase::GetSoundStreamComponent(int ordinal, LStringShortTemplate<char>& name,
+bool LFFMPEGSourceManagerBase::GetSoundStreamComponent(int ordinal,
+                                                       LStringShortTemplate<char>& name,
                                                        bool usableOnly) {
   name.sprintf("");
   if (soundCodec) return false;
@@ -100,9 +101,15 @@ bool LFFMPEGSourceManagerBase::GetSoundStreamComponent(int ordinal, LStringShort
   if (stream < 0) return false;
   if (OpenSoundDecoder(stream)) return true;
   switch (formatContext->streams[stream]->codecpar->codec_id) {
-    case AV_CODEC_ID_AMR_NB: name.sprintf("amrread2"); return true;
-    case AV_CODEC_ID_AAC: name.sprintf("aacread3"); return true;
-    case AV_CODEC_ID_AC3: name.sprintf("ac3read3"); return true;
+    case AV_CODEC_ID_AMR_NB:
+      name.sprintf("amrread2");
+      return true;
+    case AV_CODEC_ID_AAC:
+      name.sprintf("aacread3");
+      return true;
+    case AV_CODEC_ID_AC3:
+      name.sprintf("ac3read3");
+      return true;
     default: return false;
   }
 }

@@ -11,8 +11,8 @@
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/text_writers.h"
 #include "llib/gen/utf8_text.h"
-#include "llib/unix/file.h"
 #include "llib/unix/command_line_process.h"
+#include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -89,7 +89,8 @@ bool IsHelpPageAddress(const char* address) {
   LCFURL url;
   LFilePathBuffer help, path;
   char realHelp[PATH_MAX], realPath[PATH_MAX];
-  if (!url.CreateFromWebURL(address) || !LFile::GetHelpFolder(help) || !realpath(help, realHelp)) return false;
+  if (!url.CreateFromWebURL(address) || !LFile::GetHelpFolder(help) || !realpath(help, realHelp))
+    return false;
   url.GetString(path, sizeof path);
   if (!realpath(path, realPath)) return false;
   size_t n = std::strlen(realHelp);
@@ -99,8 +100,8 @@ bool IsHelpPageAddress(const char* address) {
 // What the desktop's opener may be handed: web pages and mail, and the help's own pages;
 // any other scheme could start whatever program the desktop has registered for it.
 bool MayBeOpened(const char* address) {
-  return HasScheme(address, "http") || HasScheme(address, "https") || HasScheme(address, "mailto") ||
-         IsHelpPageAddress(address);
+  return HasScheme(address, "http") || HasScheme(address, "https") ||
+         HasScheme(address, "mailto") || IsHelpPageAddress(address);
 }
 
 }  // namespace

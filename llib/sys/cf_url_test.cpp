@@ -173,10 +173,13 @@ public:
   ~HelpPage() {
     std::error_code ignored;
     std::filesystem::remove(page_, ignored);
-    for (auto folder : {share_ / "qumara" / "help", share_ / "qumara", share_}) std::filesystem::remove(folder, ignored);
+    for (auto folder : {share_ / "qumara" / "help", share_ / "qumara", share_})
+      std::filesystem::remove(folder, ignored);
   }
   const std::string& Folder() const { return help_; }
-  std::string Address() const { return "file://" + help_ + "/opener%20" + std::to_string(getpid()) + ".html"; }
+  std::string Address() const {
+    return "file://" + help_ + "/opener%20" + std::to_string(getpid()) + ".html";
+  }
 
 private:
   std::filesystem::path share_;
@@ -187,7 +190,8 @@ TEST_F(FakeOpener, GotoURLHandsOverWebPagesMailAndTheHelpsOwnPagesOnly) {
   HelpPage help;
   qmtest::TempDir elsewhere;
   ASSERT_TRUE(qmtest::WriteFile(elsewhere.file("page.html"), "<html></html>"));
-  const std::string outside = "file://" + std::filesystem::canonical(elsewhere.path()).string() + "/page.html";
+  const std::string outside =
+      "file://" + std::filesystem::canonical(elsewhere.path()).string() + "/page.html";
   const std::string climbing = "file://" + help.Folder() + "/../../../../../../../../etc/passwd";
   const struct {
     std::string address;
@@ -210,9 +214,7 @@ TEST_F(FakeOpener, GotoURLHandsOverWebPagesMailAndTheHelpsOwnPagesOnly) {
   for (const auto& c : cases) {
     EXPECT_EQ(LCFURL::GotoURL(c.address.c_str()), c.opens) << c.address;
     // The opener sees exactly the addresses handed over.
-    if (c.opens) {
-      EXPECT_EQ(Arguments(), "1\n" + c.address + "\n");
-    }
+    if (c.opens) { EXPECT_EQ(Arguments(), "1\n" + c.address + "\n"); }
   }
 }
 

@@ -271,8 +271,9 @@ void LComponentInstallBundledComponentsFromResourcesFolder() {
   if (refused == 1)
     text.sprintf("The shipped component %s was not installed: others may change it.", firstRefused);
   else
-    text.sprintf("%d shipped components, among them %s, were not installed: others may change them.", refused,
-                 firstRefused);
+    text.sprintf(
+        "%d shipped components, among them %s, were not installed: others may change them.",
+        refused, firstRefused);
   LUserWarningShow("Components", text.GetString(), "OK");
 }
 

@@ -215,15 +215,19 @@ TEST_F(ComponentsFolders, AShippedComponentOthersMayChangeIsNotInstalled) {
     EXPECT_FALSE(LComponentIsComponentInstalled(name, path)) << name;
   }
   ASSERT_EQ(gWarnings.size(), 1u) << "said once for all of them";
-  EXPECT_EQ(gWarnings[0].rfind("Components: 3 shipped components, among them " + Bundled(""), 0), 0u) << gWarnings[0];
-  EXPECT_NE(gWarnings[0].find("were not installed: others may change them."), std::string::npos) << gWarnings[0];
+  EXPECT_EQ(gWarnings[0].rfind("Components: 3 shipped components, among them " + Bundled(""), 0),
+            0u)
+      << gWarnings[0];
+  EXPECT_NE(gWarnings[0].find("were not installed: others may change them."), std::string::npos)
+      << gWarnings[0];
 
   // With nothing refused, nothing is said.
   gWarnings.clear();
   std::filesystem::remove_all(Bundled("kit"));
   std::filesystem::remove_all(Bundled("open"));
   std::filesystem::remove(Bundled("shared.bin"));
-  LUserWarningSetPresenter([](const char*, const char* text, const char*) { gWarnings.push_back(text); });
+  LUserWarningSetPresenter(
+      [](const char*, const char* text, const char*) { gWarnings.push_back(text); });
   LComponentInstallBundledComponentsFromResourcesFolder();
   LUserWarningSetPresenter(nullptr);
   EXPECT_TRUE(gWarnings.empty());

@@ -15,7 +15,8 @@ TEST(FreeHeapSizeDeathTest, TheDataSizeLimitComesWholeInSixtyFourBits) {
       {
         rlimit limit;
         if (getrlimit(RLIMIT_DATA, &limit) != 0) std::_Exit(2);
-        if (limit.rlim_cur == RLIM_INFINITY && LMemoryGetFreeHeapSize() != UINT64_MAX) std::_Exit(3);
+        if (limit.rlim_cur == RLIM_INFINITY && LMemoryGetFreeHeapSize() != UINT64_MAX)
+          std::_Exit(3);
         // More than 32 bits can say, unless the hard limit is lower.
         limit.rlim_cur = std::min<rlim_t>(rlim_t(6) << 30, limit.rlim_max);
         if (setrlimit(RLIMIT_DATA, &limit) != 0) std::_Exit(4);

@@ -39,7 +39,8 @@ TEST(LoadText, APipeOrAFolderCannotBeOpenedAndNothingWaitsForThem) {
       LStringLongTemplate<char> text("old");
       bool loaded = true;
       EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(fifo, [&] {
-        loaded = decoding ? LLoadTextAutoChar(c.path.c_str(), text) : LLoadText(c.path.c_str(), text);
+        loaded =
+            decoding ? LLoadTextAutoChar(c.path.c_str(), text) : LLoadText(c.path.c_str(), text);
       })) << c.path;
       EXPECT_EQ(loaded, c.opens) << c.path;
       if (c.opens) EXPECT_STREQ(text.GetString(), "") << c.path;

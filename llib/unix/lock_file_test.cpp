@@ -59,8 +59,9 @@ TEST(LockFile, WhatIsPlantedUnderItsNameIsNeitherFollowedNorCut) {
     ASSERT_EQ(c.plant(victim.c_str(), lock.c_str()), 0) << c.what;
     {
       LLockFile held;
-      EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(lock, [&] { EXPECT_TRUE(held.Lock(document.c_str())) << c.what; }))
-          << c.what;
+      EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(lock, [&] {
+        EXPECT_TRUE(held.Lock(document.c_str())) << c.what;
+      })) << c.what;
       EXPECT_FALSE(held.IsHeld()) << c.what;
     }
     EXPECT_EQ(qmtest::ReadFile(victim), content) << c.what;

@@ -81,8 +81,9 @@ TEST(XMLDocument, FileFailuresGiveTheirMessages) {
     LXMLDocument loaded;
     loaded.LoadFromBuffer("<old/>", error);
     LProcessResult result = kLProcessCompleted;
-    EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(fifo, [&] { result = loaded.LoadFromFile(path.c_str(), error); }))
-        << path;
+    EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(fifo, [&] {
+      result = loaded.LoadFromFile(path.c_str(), error);
+    })) << path;
     if (path == empty) {
       EXPECT_EQ(result, kLProcessCompleted);
       EXPECT_STREQ(error, "");

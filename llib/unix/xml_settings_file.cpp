@@ -55,8 +55,8 @@ bool GetUserHiddenFileWithinHiddenFolder(LFilePathBuffer& out) {
   return FileInFolder(GetUserHiddenFolder, "qumara.xml", out) && LFile::TestFileExists(out);
 }
 
-void LXMLSettingGetString(const char* file, const char* section, const char* key, const char* fallback,
-                          LStringShortTemplate<char>& out) {
+void LXMLSettingGetString(const char* file, const char* section, const char* key,
+                          const char* fallback, LStringShortTemplate<char>& out) {
   LXMLDocument document;
   Load(document, file);
   const LXMLElement* element = document.GetRoot().GetElement(section);

@@ -19,8 +19,8 @@ bool GetUserHiddenFileWithinHiddenFolder(LFilePathBuffer& out);
 
 // The key's "value" in the file, else the default; cut at 259 bytes on a character
 // boundary. A missing or unreadable file gives the default.
-void LXMLSettingGetString(const char* file, const char* section, const char* key, const char* fallback,
-                          LStringShortTemplate<char>& out);
+void LXMLSettingGetString(const char* file, const char* section, const char* key,
+                          const char* fallback, LStringShortTemplate<char>& out);
 // Sets the key's "value", appending the section and key elements when missing, and
 // writes the whole file anew (a temporary file renamed over it, private to the user).
 // False when it cannot be written (for one when another open holds it locked); the old

@@ -123,14 +123,13 @@ TEST(ZipFile, Zip64DirectoriesMustLieInTheFile) {
   ASSERT_TRUE(qmtest::RequireTool("unzip"));
   qmtest::TempDir dir;
   for (const char* kind : {"good", "huge", "larger", "beyond", "after"}) {
-    const std::string archive = dir.file(std::string(kind) + ".zip"), out = dir.file(std::string(kind) + " out");
+    const std::string archive = dir.file(std::string(kind) + ".zip"),
+                      out = dir.file(std::string(kind) + " out");
     qmtest::PythonLines(kZip64, std::string(kind) + " " + archive);
     const bool good = std::string(kind) == "good";
     EXPECT_EQ(LZipFile::IsSafeToExtract(archive.c_str()), good) << kind;
     EXPECT_EQ(LZipFileExtractAllFiles(archive.c_str(), out.c_str()), good) << kind;
-    if (good) {
-      EXPECT_EQ(qmtest::ReadFile(out + "/inside.txt"), "zip64");
-    }
+    if (good) { EXPECT_EQ(qmtest::ReadFile(out + "/inside.txt"), "zip64"); }
   }
 }
 

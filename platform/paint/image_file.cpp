@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/paint/image_file_claims.h"
 #include "platform/paint/image_file_jpeg2000.h"
 #include "platform/paint/image_file_raw.h"
 
@@ -138,8 +139,9 @@ public:
 uint64_t ImageDecodeByteLimit(uint64_t fileBytes) {
   constexpr uint64_t kAnyFile = uint64_t(256) << 20;
   constexpr uint64_t kBytesPerFileByte = 32 * 4;
-  return fileBytes > kAnyFile / kBytesPerFileByte ? std::min(fileBytes, UINT64_MAX / kBytesPerFileByte) * kBytesPerFileByte
-                                                   : kAnyFile;
+  return fileBytes > kAnyFile / kBytesPerFileByte
+             ? std::min(fileBytes, UINT64_MAX / kBytesPerFileByte) * kBytesPerFileByte
+             : kAnyFile;
 }
 
 bool ImageFitsByteLimit(int64_t width, int64_t height, uint64_t limit) {
@@ -154,6 +156,9 @@ bool DecodeImageFile(ImageByteSource& source, ImageFileType hint, ImageDecodeTar
   // A raw name on a file the developer does not know: perhaps a plain picture.
   if (hint == ImageFileType::kCameraRaw && DecodeCameraRaw(source, target, properties)) return true;
   properties = ImageFileProperties();
+  if (!PngChunksFitTheFile(source) ||
+      !TiffPartsFitTheLimit(source, target.GetByteLimit(source.GetSize())))
+    return false;
   return DecodeWithQt(source, hint, target, properties);
 }
 

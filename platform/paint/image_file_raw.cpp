@@ -35,10 +35,12 @@ bool DecodeCameraRaw(ImageByteSource& source, ImageDecodeTarget& target, ImageFi
   raw->imgdata.params.output_bps = 16;
   // The sizes the file claims are judged before the developer takes memory for them.
   const uint64_t limit = target.GetByteLimit(size);
-  raw->imgdata.params.max_raw_memory_mb = unsigned(std::clamp<uint64_t>(2 * limit >> 20, 1, LIBRAW_MAX_ALLOC_MB_DEFAULT));
+  raw->imgdata.params.max_raw_memory_mb =
+      unsigned(std::clamp<uint64_t>(2 * limit >> 20, 1, LIBRAW_MAX_ALLOC_MB_DEFAULT));
   if (raw->open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS) return false;
   const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
-  if (!ImageFitsByteLimit(sizes.width, sizes.height, limit) || !ImageFitsByteLimit(sizes.raw_width, sizes.raw_height, limit))
+  if (!ImageFitsByteLimit(sizes.width, sizes.height, limit) ||
+      !ImageFitsByteLimit(sizes.raw_width, sizes.raw_height, limit))
     return false;
   if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return false;
   int error = 0;

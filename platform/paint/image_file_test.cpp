@@ -1,4 +1,5 @@
 #include "platform/paint/image_file.h"
+#include "platform/paint/image_file_claims.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,8 @@ private:
   uint64_t limit_;
 };
 
-// Small files that claim huge pictures: made whole by python, or small pictures of
-// ImageMagick and OpenJPEG with the sizes in their headers changed.
+// Small files that claim huge pictures (or huge parts): made whole by python, or small
+// pictures of ImageMagick and OpenJPEG with the sizes in their headers changed.
 const char* kBombs = R"PY(
 import struct, sys, zlib
 kind, path = sys.stdin.read().split()
@@ -71,6 +72,10 @@ if kind == 'png':
     out = png(30000, 30000, 0)
 elif kind == 'pngrows':
     out = png(16000, 16000, 16)
+elif kind == 'pngchunk':
+    # A small picture, then a chunk that claims 2 GiB the file does not have.
+    whole = png(16, 16, 16)
+    out = whole[:33] + struct.pack('>I', 0x7FFFFFF0) + b'tEXt' + whole[33:]
 else:
     d = bytearray(open(path, 'rb').read())
     if kind == 'jpeg':
@@ -80,17 +85,24 @@ else:
         d[6:10] = struct.pack('<HH', 65535, 65535)
         at = d.index(b'\x2c', 13)
         d[at + 5:at + 9] = struct.pack('<HH', 65535, 65535)
-    elif kind == 'tiff':
+    elif kind in ('tiff', 'tiffsamples'):
+        # 30000 x 30000, or 8000 x 8 pixels of 65535 samples each.
+        size = {256: 30000, 257: 30000} if kind == 'tiff' else {256: 8000, 257: 8, 278: 8, 277: 65535}
         ifd = struct.unpack('<I', d[4:8])[0]
         for i in range(struct.unpack('<H', d[ifd:ifd + 2])[0]):
             e = ifd + 2 + 12 * i
             tag, typ = struct.unpack('<HH', d[e:e + 4])
-            if tag in (256, 257):
-                d[e + 8:e + 12] = struct.pack('<HH', 30000, 0) if typ == 3 else struct.pack('<I', 30000)
+            if tag in size:
+                d[e + 8:e + 12] = struct.pack('<HH', size[tag], 0) if typ == 3 else struct.pack('<I', size[tag])
     elif kind == 'j2k':
         at = d.index(b'\xff\x51')
         d[at + 6:at + 14] = struct.pack('>II', 30000, 30000)
         d[at + 22:at + 30] = struct.pack('>II', 30000, 30000)
+    elif kind == 'j2ktiles':
+        # A picture within the bound, in 62500 tiles that the decoder keeps a record of each.
+        at = d.index(b'\xff\x51')
+        d[at + 6:at + 14] = struct.pack('>II', 8000, 8000)
+        d[at + 22:at + 30] = struct.pack('>II', 32, 32)
     out = bytes(d)
 open(path, 'wb').write(out)
 )PY";
@@ -109,19 +121,26 @@ std::vector<Bomb> MakeBombs(const qmtest::TempDir& dir) {
   };
   made("png", ImageFileType::kPNG, dir.file("bomb.png"));
   made("pngrows", ImageFileType::kPNG, dir.file("rows.png"));
-  for (const auto& [name, hint, file] :
-       {std::tuple{"jpeg", ImageFileType::kJPEG, "small.jpg"}, std::tuple{"gif", ImageFileType::kGIF, "small.gif"},
-        std::tuple{"tiff", ImageFileType::kTIFF, "small.tif"}}) {
+  made("pngchunk", ImageFileType::kPNG, dir.file("chunk.png"));
+  for (const auto& [name, hint, file] : {std::tuple{"jpeg", ImageFileType::kJPEG, "small.jpg"},
+                                         std::tuple{"gif", ImageFileType::kGIF, "small.gif"},
+                                         std::tuple{"tiff", ImageFileType::kTIFF, "small.tif"}}) {
     const std::string path = dir.file(file);
-    qmtest::ToolResult r = qmtest::RunTool({"convert", "-size", "16x16", "gradient:red-blue", "-compress", "none", path});
+    qmtest::ToolResult r = qmtest::RunTool(
+        {"convert", "-size", "16x16", "gradient:red-blue", "-compress", "none", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     made(name, hint, path);
   }
+  qmtest::RunTool({"convert", "-size", "16x16", "gradient:red-blue", "-compress", "none",
+                   dir.file("samples.tif")});
+  made("tiffsamples", ImageFileType::kTIFF, dir.file("samples.tif"));
   const std::string grid = dir.file("grid.png"), j2k = dir.file("small.j2k");
   EXPECT_EQ(qmtest::RunTool({"convert", "-size", "16x16", "gradient:red-blue", grid}).exitCode, 0);
   qmtest::ToolResult r = qmtest::RunTool({"opj_compress", "-n", "2", "-i", grid, "-o", j2k});
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  qmtest::WriteFile(dir.file("tiles.j2k"), qmtest::ReadFile(j2k));
   made("j2k", ImageFileType::kJPEG2000, j2k);
+  made("j2ktiles", ImageFileType::kJPEG2000, dir.file("tiles.j2k"));
   const std::string raw = dir.file("claim.dng");
   qmtest::PythonLines(qmtest::kLinearDNG, raw + " 1 15000 15000");
   bombs.push_back({"dng", ImageFileType::kCameraRaw, qmtest::ReadFile(raw)});
@@ -140,11 +159,46 @@ TEST(ImageFile, SmallFilesClaimingHugePicturesAreRefusedBeforeTheirMemoryIsTaken
   }
 }
 
+// The claims that the PNG and TIFF libraries would take memory for are judged first;
+// ordinary files of both kinds pass.
+TEST(ImageFile, ChunksAndStripsAreJudgedBeforeTheLibrariesBelieveThem) {
+  qmtest::TempDir dir;
+  const uint64_t limit = ImageDecodeByteLimit(0);
+  for (const Bomb& bomb : MakeBombs(dir)) {
+    MemorySource source(bomb.bytes);
+    EXPECT_EQ(platform::paint::PngChunksFitTheFile(source), std::string(bomb.name) != "pngchunk")
+        << bomb.name;
+    // The raw file claims one strip of 1.35 GB.
+    const bool hugeParts =
+        std::string(bomb.name) == "tiffsamples" || std::string(bomb.name) == "dng";
+    EXPECT_EQ(platform::paint::TiffPartsFitTheLimit(source, limit), !hugeParts) << bomb.name;
+  }
+  for (const char* name : {"plain.png", "plain.tif", "tiles.tif"}) {
+    const std::string path = dir.file(name);
+    std::vector<std::string> argv = {"convert", "-size", "300x200", "gradient:red-blue"};
+    if (std::string(name) == "tiles.tif")
+      argv.insert(argv.end(), {"-define", "tiff:tile-geometry=64x64"});
+    argv.push_back(path);
+    ASSERT_EQ(qmtest::RunTool(argv).exitCode, 0) << name;
+    MemorySource source(qmtest::ReadFile(path));
+    EXPECT_TRUE(platform::paint::PngChunksFitTheFile(source)) << name;
+    EXPECT_TRUE(platform::paint::TiffPartsFitTheLimit(source, limit)) << name;
+    const bool tiff = std::string(name) != "plain.png";
+    EXPECT_EQ(platform::paint::TiffPartsFitTheLimit(source, 64 * 64 * 2), !tiff)
+        << name << ": a part needs more";
+    RecordingTarget target;
+    ImageFileProperties properties;
+    EXPECT_TRUE(DecodeImageFile(source, ImageFileType::kAny, target, properties)) << name;
+    EXPECT_EQ(properties.width, 300) << name;
+  }
+}
+
 TEST(ImageFile, TheBoundIsQtsDefaultUnlessTheFileOrTheCallerAsksForMore) {
   constexpr uint64_t kDefault = uint64_t(256) << 20;
   EXPECT_EQ(ImageDecodeByteLimit(0), kDefault);
   EXPECT_EQ(ImageDecodeByteLimit(1 << 20), kDefault);
-  EXPECT_EQ(ImageDecodeByteLimit(uint64_t(30) << 20), (uint64_t(30) << 20) * 128) << "a 120-megapixel photograph";
+  EXPECT_EQ(ImageDecodeByteLimit(uint64_t(30) << 20), (uint64_t(30) << 20) * 128)
+      << "a 120-megapixel photograph";
   EXPECT_GE(ImageDecodeByteLimit(UINT64_MAX), kDefault);
 
   // A caller that expects a huge picture from a small file is asked.
