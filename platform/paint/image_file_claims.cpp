@@ -103,7 +103,7 @@ bool TiffPartsFitTheLimit(ImageByteSource& source, uint64_t limit) {
     uint8_t values[64];
     const uint64_t taken = std::min<uint64_t>(n, sizeof values / uint64_t(size));
     const uint8_t* from = inline_;
-    if (n * uint64_t(size) > uint64_t(valueBytes)) {
+    if (n > uint64_t(valueBytes / size)) {
       if (!tiff.Read(tiff.Number(inline_, valueBytes), values, size_t(taken) * size_t(size)))
         continue;
       from = values;

@@ -194,11 +194,8 @@ bool DecodeJpeg2000(ImageByteSource& source, ImageDecodeTarget& target, ImageFil
   opj_image_t* raw = nullptr;
   if (!opj_read_header(stream.get(), codec.get(), &raw)) return false;
   ImagePtr image(raw);
-  // The decoder takes 4 bytes for every sample of every component: refused by the
-  // header's sizes before it does.
-  if (!ImageFitsByteLimit(int64_t(image->x1) - int64_t(image->x0),
-                          int64_t(image->y1) - int64_t(image->y0), limit))
-    return false;
+  // The decoder takes 4 bytes for every sample of every component (up to 16384 of them):
+  // refused by the header's sizes before it does.
   uint64_t samples = 0;
   for (OPJ_UINT32 c = 0; c < image->numcomps && image->comps; ++c) {
     samples += uint64_t(image->comps[c].w) * image->comps[c].h;
