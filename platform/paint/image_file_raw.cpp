@@ -48,6 +48,8 @@ bool DecodeCameraRaw(ImageByteSource& source, ImageDecodeTarget& target, ImageFi
   if (!image || error != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP) return false;
   const int width = image->width, height = image->height, colours = image->colors, bits = image->bits;
   if (width < 1 || height < 1 || (colours != 1 && colours != 3) || (bits != 8 && bits != 16)) return false;
+  // Developing may turn the picture (a Fuji sensor's by 45 degrees, which makes it larger).
+  if (!ImageFitsByteLimit(width, height, limit)) return false;
   const size_t bytesPerSample = size_t(bits) / 8;
   const size_t rowBytes = size_t(width) * size_t(colours) * bytesPerSample;
   if (image->data_size < rowBytes * size_t(height)) return false;
