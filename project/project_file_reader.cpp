@@ -171,7 +171,10 @@ LProcessResult QMProjectTextLoader::Run() {
   lines_.NextLine(line_);  // the version, read by the read job
   lines_.NextLine(line_);
   int last = 0;
-  if (QMParseHeaderCount(line_, "hindex=", last) && last > 0) QMHandle::SetLast(uint32_t(last));
+  // A value at the top of the range (a larger one is read as the top) leaves no handle to
+  // issue after it: the counter stays, and ends above the handles the file holds.
+  if (QMParseHeaderCount(line_, "hindex=", last) && last > 0 && uint32_t(last) < QMHandle::kLast)
+    QMHandle::SetLast(uint32_t(last));
   if (Stop()) return kLProcessStopped;
 
   lines_.NextLine(line_);

@@ -688,6 +688,30 @@ TEST_F(ProjectFile, TheReaderTakesRecordsAsTheFormatDescribes) {
   EXPECT_GT(QMHandle::New(), 61u);
 }
 
+TEST_F(ProjectFile, ALastHandleNoHandleCanFollowIsRepairedAndSavedInRange) {
+  // The same two objects under counters that cannot be issued: past the signed range,
+  // at its top, and below zero.
+  for (const char* hindex : {"4294967295", "2147483647", "-2147483610"}) {
+    std::string body = std::string("version=10\nhindex=") + hindex +
+                       "\nsecuritybookmarks=0\nfolders=1\nh=40&name=Bin&type=0&selected=1\n"
+                       "clips=1&relativepaths=0\nh=50&type=6&name=S\n";
+    std::string path = dir.file("Counter.qmj");
+    qmtest::WriteFile(path, Signed(body));
+    QMHandle::SetLast(100);
+    QMProject project;
+    std::string error;
+    ASSERT_EQ(Open(project, path, &error), QMProjectOpenOutcome::kOpened)
+        << hindex << ": " << error;
+    ASSERT_NE(project.GetSequence(50), nullptr) << hindex;
+    const std::string saved = SplitLines(SaveText(project))[1];
+    ASSERT_EQ(saved.rfind("hindex=", 0), 0u) << saved;
+    const long long last = std::stoll(saved.substr(7));
+    EXPECT_GE(last, 100) << hindex << ": the counter kept going from where it was";
+    EXPECT_LT(last, 200) << hindex;
+    EXPECT_GT(QMHandle::New(), 50u) << hindex;
+  }
+}
+
 TEST_F(ProjectFile, TransitionsOfALaterProgramAreDroppedAndReported) {
   QMProject source(true);
   Fill(source);

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <random>
 #include <sstream>
@@ -174,6 +175,16 @@ std::string ReadFile(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>& use) {
+  std::future<void> done = std::async(std::launch::async, use);
+  if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+  // A reader held in its open goes on once a writer came, even one that left at once.
+  int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) close(fd);
+  done.wait();
+  return false;
 }
 
 std::string Hex(const std::string& bytes) {

@@ -2,6 +2,7 @@
 // (python3, ffprobe, sox...) run with an argv and their output captured.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ bool RequireTool(const std::string& name);
 
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+
+// Runs use on another thread; true when it returned with nobody writing into the named
+// pipe fifo. A use still held after 30 s (in opening the pipe) is let go by opening it
+// for writing, and the answer is false.
+bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>& use);
 
 // The root folder of this test process (HOME points here).
 const std::string& TestRoot();

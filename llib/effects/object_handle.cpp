@@ -15,14 +15,14 @@ LLockObject& QMHandle::GetLock() {
 uint32_t QMHandle::New() {
   LLockObject& lock = GetLock();
   lock.Lock();
-  if (++lastNewHandle == 0) ++lastNewHandle;
+  lastNewHandle = lastNewHandle >= kLast ? 1 : lastNewHandle + 1;
   uint32_t value = lastNewHandle;
   lock.Unlock();
   return value;
 }
 
 void QMHandle::SetLast(uint32_t last) {
-  if (last == 0) return;
+  if (last == 0 || last > kLast) return;
   LLockObject& lock = GetLock();
   lock.Lock();
   lastNewHandle = last;
@@ -32,6 +32,6 @@ void QMHandle::SetLast(uint32_t last) {
 void QMHandle::KeepAbove(uint32_t largestInUse) {
   LLockObject& lock = GetLock();
   lock.Lock();
-  if (lastNewHandle < largestInUse) lastNewHandle = largestInUse;
+  if (largestInUse <= kLast && lastNewHandle < largestInUse) lastNewHandle = largestInUse;
   lock.Unlock();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -48,10 +49,18 @@ TEST(ObjectHandle, AfterALoadTheCounterStaysAboveEveryHandleInUse) {
   EXPECT_EQ(QMHandle::New(), 42u);
 }
 
-TEST(ObjectHandle, ZeroIsNeverIssued) {
-  QMHandle::SetLast(0xFFFFFFFEu);
-  EXPECT_EQ(QMHandle::New(), 0xFFFFFFFFu);
+// Every handle issued is one a file can write and read back: 1 to 2^31 - 1, never 0.
+TEST(ObjectHandle, TheCounterStaysInTheRangeFilesCanHold) {
+  EXPECT_EQ(QMHandle::kLast, uint32_t(INT32_MAX));
+  QMHandle::SetLast(QMHandle::kLast - 1);
+  EXPECT_EQ(QMHandle::New(), QMHandle::kLast);
   EXPECT_EQ(QMHandle::New(), 1u);
+  QMHandle::SetLast(10);
+  for (uint32_t outside : {QMHandle::kLast + 1, 0xFFFFFFFFu}) {
+    QMHandle::SetLast(outside);
+    QMHandle::KeepAbove(outside);
+  }
+  EXPECT_EQ(QMHandle::New(), 11u) << "values no handle can have leave the counter";
 }
 
 TEST(ObjectHandle, ThreadsNeverDrawTheSameHandle) {

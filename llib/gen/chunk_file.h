@@ -14,8 +14,9 @@ constexpr unsigned char kLSDFMagic[4] = {'l', 's', 'd', 'f'};
 constexpr uint16_t kLSDFFormatVersion = 1;
 constexpr uint32_t kLSDFFileHeaderSize = 12;
 constexpr uint32_t kLSDFChunkHeaderSize = 12;
-// Containers nested deeper than this make a file damaged: no format of ours comes near,
-// and a reader that walks a tree recursively must not be driven off its stack.
+// Chunks nested deeper than this (the root's children are at depth 1) make a file
+// damaged, and the writer refuses to make them: no format of ours comes near, and a
+// reader that walks a tree recursively must not be driven off its stack.
 constexpr uint32_t kLSDFMaxDepth = 64;
 
 enum LSDFChunkType : uint16_t {

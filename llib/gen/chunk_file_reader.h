@@ -124,18 +124,23 @@ public:
     return true;
   }
 
-  // Into a buffer of kStringBufferSize bytes: a longer text is cut at 1559 bytes and the
-  // rest of the body passed over.
-  bool ReadString(char* buffer) {
+  // Into a buffer of size bytes (the format's users give kStringBufferSize): a longer
+  // text is cut at size - 1 bytes and the rest of the body passed over.
+  bool ReadString(char* buffer, size_t size) {
+    if (size == 0) return false;
     buffer[0] = 0;
     if (!ToBody()) return false;
-    uint64_t n = info.bodySize < kStringBufferSize ? info.bodySize : kStringBufferSize;
+    uint64_t n = info.bodySize < size ? info.bodySize : size;
     if (GetStream().ReadBase(buffer, n) != n) {
       buffer[0] = 0;
       return false;
     }
     if (n > 0) buffer[n - 1] = 0;
     return n == info.bodySize || GetStream().Seek64(static_cast<int64_t>(info.GetBodyEnd()));
+  }
+  template <size_t N>
+  bool ReadString(char (&buffer)[N]) {
+    return ReadString(buffer, N);
   }
 
   // The body as bytes; an empty body gives an empty array. False (and the array empty)
@@ -230,7 +235,9 @@ private:
   void Begin(const LSDFChunkInfo& parent) {
     depth_ = parent.depth + 1;
     if (depth_ > kLSDFMaxDepth) {
-      reader_.SetDamaged();
+      // An empty container at the deepest level is what the writer may make; a chunk
+      // inside it is damage.
+      if (parent.bodySize != 0) reader_.SetDamaged();
       return;
     }
     next_ = parent.bodyStart;

@@ -205,6 +205,9 @@ TEST(ChunkFile, LongTextsIntoAFixedBufferAreCut) {
   LStringLongTemplate<char> whole;
   EXPECT_TRUE(it.GetChunk().ReadString(whole));
   EXPECT_EQ(std::string(whole.GetString()), text);
+  char small[4] = {1, 1, 1, 1};
+  EXPECT_TRUE(it.GetChunk().ReadString(small + 1, 2)) << "a buffer of the size it was given";
+  EXPECT_EQ(std::string(small, 4), std::string("\1x\0\1", 4));
   ASSERT_TRUE(it.Next());
   EXPECT_TRUE(it.GetChunk().ReadString(buffer));
   EXPECT_STREQ(buffer, "short");
@@ -447,6 +450,36 @@ TEST(ChunkFile, ContainersNestedTooDeepMakeTheFileDamaged) {
     int deepest = Walk::Depth(reader, it);
     EXPECT_EQ(reader.IsOk(), depth <= kLSDFMaxDepth) << depth;
     EXPECT_LE(deepest, int(kLSDFMaxDepth));
+  }
+}
+
+TEST(ChunkFile, TheWriterRefusesTheDepthTheReaderWouldCallDamaged) {
+  for (bool withValue : {false, true}) {
+    LSizedArray<unsigned char> array;
+    LOutputStreamByteArray out(array);
+    Writer writer;
+    ASSERT_TRUE(writer.Open(out, 15, 1));
+    for (uint32_t depth = 1; depth <= kLSDFMaxDepth; ++depth)
+      ASSERT_TRUE(writer.StartContainer(1)) << depth;
+    // One level more, as a container or a value: refused, and the writer fails.
+    EXPECT_FALSE(withValue ? writer.WriteInt(2, 7) : writer.StartContainer(1));
+    EXPECT_FALSE(writer.IsOk());
+    EXPECT_FALSE(writer.Close());
+  }
+  // The deepest containers the writer makes, empty or holding a value one level up,
+  // read without damage.
+  for (bool withValue : {false, true}) {
+    LSizedArray<unsigned char> array;
+    LOutputStreamByteArray out(array);
+    Writer writer;
+    ASSERT_TRUE(writer.Open(out, 15, 1));
+    for (uint32_t depth = 1; depth < kLSDFMaxDepth; ++depth) ASSERT_TRUE(writer.StartContainer(1));
+    ASSERT_TRUE(withValue ? writer.WriteInt(2, 7) : writer.StartContainer(1));
+    ASSERT_TRUE(writer.Close());
+    LInputStreamBuffer in(array.GetData(), array.GetSize());
+    std::string seen = qmtest::DescribeChunkFile(in, 15);
+    EXPECT_EQ(seen.find("damaged"), std::string::npos) << withValue;
+    EXPECT_NE(seen.find(withValue ? "2:2#0=7" : "1:0#0{}"), std::string::npos) << seen;
   }
 }
 

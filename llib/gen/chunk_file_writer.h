@@ -48,6 +48,10 @@ public:
         if (!WriteUnknownChunk(*kept)) return false;
       }
     }
+    // The reader calls a file with chunks nested deeper damaged: it is never written.
+    const LSDFChunkInfo* parent = open_.GetFirst();
+    const uint32_t depth = parent ? parent->depth + 1 : 0;
+    if (depth > kLSDFMaxDepth) return Fail();
     unsigned char header[kLSDFChunkHeaderSize];
     PutLE(header, id, 2);
     PutLE(header + 2, type, 2);
@@ -59,6 +63,7 @@ public:
     info->id = id;
     info->type = type;
     info->bodyStart = static_cast<uint64_t>(start);
+    info->depth = depth;
     open_.AddTop(info);
     return true;
   }

@@ -9,6 +9,7 @@
 #include "llib/graphics/image_iterator.h"
 #include "llib/graphics/pixel_format_convert.h"
 #include "llib/unix/file_stream.h"
+#include "platform/paint/image_file.h"
 
 namespace {
 
@@ -343,17 +344,21 @@ LProcessResult Process(LProcessInterface& process, LProcessDIBLoad<S>& job) {
   if (job.pixelPosition != 0 && stream.Tell64() != job.pixelPosition) return kLProcessFailed;
 
   // Data that cannot hold the picture fails before any memory is taken for it: rows need
-  // their bytes, and a run-length pair gives at most 255 pixels.
+  // their bytes, and a run-length pair gives at most 255 pixels. Run-length data may
+  // still claim far more memory than the file is big: it gets the bound of every other
+  // compressed picture.
   const uint64_t available = Remaining(stream);
   const uint64_t pixels = uint64_t(state.width) * uint64_t(state.height);
+  LImageFormat format(bpp == 32 ? LPF_B8G8R8A8 : LPF_B8G8R8, state.width, state.height);
   if (header.compression == kDIBCompressionRLE8 || header.compression == kDIBCompressionRLE4) {
     if (pixels / 128 > available) return kLProcessFailed;
+    if (format.CalculateBufferSize64() > platform::paint::ImageDecodeByteLimit(available))
+      return kLProcessFailed;
   } else {
     uint64_t needed = PaddedRowBytes(header.width, bpp) * uint64_t(state.height - 1) + RowBytes(header.width, bpp);
     if (needed > available) return kLProcessFailed;
   }
 
-  LImageFormat format(bpp == 32 ? LPF_B8G8R8A8 : LPF_B8G8R8, state.width, state.height);
   job.image.AllocateNewBuffer(format);
   if (!job.image.IsValid()) return kLProcessFailed;
 

@@ -206,6 +206,30 @@ TEST(BMPLoad, DamagedFilesFail) {
   }
 }
 
+// Run-length data of 741 KB, every row runs of 255 pixels, that decodes to 9500 x 9500:
+// 270 MB of picture from a file 365 times smaller.
+const char* kRunLengthBomb = R"PY(
+import struct, sys
+path = sys.stdin.read().strip()
+W = H = 9500
+row = bytes((255, 1)) * (W // 255) + bytes((W % 255, 1)) + bytes((0, 0))
+data = row * H + bytes((0, 1))
+table = b''.join(struct.pack('<4B', i, i, i, 0) for i in range(2))
+info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 1, len(data), 3780, 3780, 2, 0)
+off = 14 + len(info) + len(table)
+open(path, 'wb').write(b'BM' + struct.pack('<IHHI', off + len(data), 0, 0, off) + info + table + data)
+)PY";
+
+TEST(BMPLoad, RunLengthDataClaimsNoMoreMemoryThanOtherCompressedPictures) {
+  qmtest::TempDir dir;
+  const std::string bomb = dir.file("bomb.bmp");
+  qmtest::PythonLines(kRunLengthBomb, bomb);
+  ASSERT_LT(qmtest::ReadFile(bomb).size(), 750000u);
+  LImageBuffer image;
+  EXPECT_EQ(LoadBMP(bomb, image), kLProcessFailed);
+  EXPECT_FALSE(image.IsValid());
+}
+
 TEST(BMPLoad, MaskCodes) {
   LCODEC_DIB_MaskCode empty;
   EXPECT_EQ(empty.lowBit, 0);

@@ -59,20 +59,26 @@ private:
   S& stream_;
 };
 
-// A BGRA buffer of the decoded size, the present one kept when it already is.
+// A BGRA buffer of the decoded size, the present one kept when it already is. A decode
+// that fails after asking for it leaves no half-decoded picture (nor its memory) behind.
 class BufferTarget : public platform::paint::ImageDecodeTarget {
 public:
   explicit BufferTarget(LImageBuffer& image) : image_(image) {}
   uint8_t* PrepareBGRA(int width, int height, size_t& stride) override {
+    prepared_ = true;
     LImageFormat format(LPF_B8G8R8A8, width, height);
     if (!(image_.IsValid() && image_.GetFormat() == format)) image_.AllocateNewBuffer(format);
     if (!image_.IsValid()) return nullptr;
     stride = image_.GetRowStride();
     return image_.GetData();
   }
+  void Failed() {
+    if (prepared_) image_.Destroy();
+  }
 
 private:
   LImageBuffer& image_;
+  bool prepared_ = false;
 };
 
 }  // namespace
@@ -142,7 +148,10 @@ LProcessResult Process(LProcessInterface& process, LProcessCGImageLoad<S>& job) 
   BufferTarget target(job.image);
   platform::paint::ImageFileProperties properties;
   const ImageFileType hint = PlatformTypeOfHint(LCGImageTypeHintForCodec(job.typeHint));
-  if (!platform::paint::DecodeImageFile(source, hint, target, properties)) return kLProcessFailed;
+  if (!platform::paint::DecodeImageFile(source, hint, target, properties)) {
+    target.Failed();
+    return kLProcessFailed;
+  }
   if (process.IsToStop()) return kLProcessStopped;
   job.bitsPerPixel = properties.bitsPerPixel;
   return LCGImageOrientationTransform(process, properties.orientation, job.image);

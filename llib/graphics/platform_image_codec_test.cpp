@@ -9,6 +9,7 @@
 #include "llib/graphics/image_test_support.h"
 #include "llib/graphics/still_image_test_support.h"
 #include "llib/unix/file_stream.h"
+#include "testsupport/camera_raw_fixture.h"
 
 namespace {
 
@@ -98,41 +99,6 @@ TEST(PlatformImageLoad, PNGTIFFGIFAndJPEG2000MatchTheirIndependentDecoders) {
   EXPECT_EQ(ImageRGBA(fromMemory), MagickRGBA(alpha));
 }
 
-// A small linear DNG of 48 x 32 (the size the independent developer needs at least): red
-// on the left, blue on the right, a green band below, with an orientation tag.
-const char* kLinearDNG = R"PY(
-import struct, sys
-path, orientation = sys.stdin.read().split()
-W, H = 48, 32
-pix = b''.join(struct.pack('<3H', *((8000, 40000, 8000) if y >= 24 else (50000, 6000, 6000) if x < 24 else
-                                      (6000, 6000, 50000))) for y in range(H) for x in range(W))
-BYTE, ASCII, SHORT, LONG, RATIONAL, SRATIONAL = 1, 2, 3, 4, 5, 10
-def enc(typ, v):
-    if typ == ASCII: return v.encode() + b'\0', len(v) + 1
-    fmt = {BYTE: 'B', SHORT: 'H', LONG: 'I'}.get(typ)
-    if fmt: return struct.pack('<%d%s' % (len(v), fmt), *v), len(v)
-    return b''.join(struct.pack('<ii' if typ == SRATIONAL else '<II', *r) for r in v), len(v)
-one = [(1, 1), (0, 1), (0, 1), (0, 1), (1, 1), (0, 1), (0, 1), (0, 1), (1, 1)]
-tags = [(254, LONG, [0]), (256, LONG, [W]), (257, LONG, [H]), (258, SHORT, [16] * 3), (259, SHORT, [1]),
-        (262, SHORT, [34892]), (271, ASCII, 'Qumara'), (272, ASCII, 'Test'), (273, LONG, [0]),
-        (274, SHORT, [int(orientation)]), (277, SHORT, [3]), (278, LONG, [H]), (279, LONG, [len(pix)]),
-        (284, SHORT, [1]), (50706, BYTE, [1, 4, 0, 0]), (50707, BYTE, [1, 1, 0, 0]), (50708, ASCII, 'Qumara Test'),
-        (50717, LONG, [65535] * 3), (50721, SRATIONAL, one), (50728, RATIONAL, [(1, 1)] * 3), (50778, SHORT, [21])]
-data_at = 8 + 2 + 12 * len(tags) + 4
-ifd, blobs, strip = struct.pack('<H', len(tags)), b'', 0
-for tag, typ, v in tags:
-    b, count = enc(typ, v)
-    if len(b) <= 4:
-        ifd += struct.pack('<HHI', tag, typ, count) + b.ljust(4, b'\0')
-    else:
-        ifd += struct.pack('<HHII', tag, typ, count, data_at + len(blobs))
-        blobs += b + b'\0' * (len(b) % 2)
-    if tag == 273: strip = len(ifd) - 4
-ifd += struct.pack('<I', 0)
-ifd = ifd[:strip] + struct.pack('<I', data_at + len(blobs)) + ifd[strip + 4:]
-open(path, 'wb').write(b'II*\0' + struct.pack('<I', 8) + ifd + blobs + pix)
-)PY";
-
 TEST(PlatformImageLoad, CameraRawFilesAreDevelopedUpright) {
   qmtest::TempDir dir;
   struct Case {
@@ -142,7 +108,7 @@ TEST(PlatformImageLoad, CameraRawFilesAreDevelopedUpright) {
   } cases[] = {{"a.dng", 1, 48, 32}, {"b.dng", 6, 32, 48}, {"c.dng", 3, 48, 32}, {"d.cr2", 8, 32, 48}};
   for (const Case& c : cases) {
     const std::string path = dir.file(c.name);
-    qmtest::PythonLines(kLinearDNG, path + " " + std::to_string(c.orientation));
+    qmtest::PythonLines(qmtest::kLinearDNG, path + " " + std::to_string(c.orientation));
     LImageBuffer image;
     EXPECT_EQ(LImage::Load(image, path.c_str(), 0), 48) << c.name;
     ASSERT_TRUE(image.IsValid()) << c.name;
@@ -164,6 +130,25 @@ TEST(PlatformImageLoad, CameraRawFilesAreDevelopedUpright) {
   LImageBuffer image;
   EXPECT_NE(LImage::Load(image, named.c_str(), 0), 0);
   EXPECT_EQ(ImageRGBA(image), MagickRGBA(grid));
+}
+
+TEST(PlatformImageLoad, AFileThatFailsHalfwayLeavesNoPictureBehind) {
+  qmtest::TempDir dir;
+  // A PNG of 600 x 600 whose data ends after 16 rows.
+  const std::string path = dir.file("cut.png");
+  qmtest::PythonLines(R"PY(
+import struct, sys, zlib
+path = sys.stdin.read().strip()
+def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))
+idat = zlib.compress((b'\0' + b'\x80' * 2400) * 16, 9)
+open(path, 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 600, 600, 8, 6, 0, 0, 0)) +
+                       chunk(b'IDAT', idat) + chunk(b'IEND', b''))
+)PY",
+                      path);
+  LImageBuffer image(LImageFormat(LPF_B8G8R8A8, 600, 600));
+  ASSERT_TRUE(image.IsValid());
+  EXPECT_EQ(LImage::Load(image, path.c_str(), 0), 0);
+  EXPECT_FALSE(image.IsValid()) << "its rows and their memory went with the failure";
 }
 
 TEST(PlatformImageLoad, TypeHints) {

@@ -44,9 +44,10 @@ TEST(FFmpegStreams, SoundStreamsAreChosenByOrdinalUsabilityAndDisposition) {
   EXPECT_EQ(manager.GetSoundStreamIndex(0, true), firstHasBitRate ? 1 : 2);
   EXPECT_EQ(manager.GetSoundStreamIndex(-1, false), 2);
   EXPECT_NEAR(manager.GetSoundDuration(1), 2000, 25);
-  char component[260];
+  LStringShortTemplate<char> component;
+  component.sprintf("old");
   EXPECT_TRUE(manager.GetSoundStreamComponent(1, component, false));
-  EXPECT_STREQ(component, "");
+  EXPECT_STREQ(component.GetString(), "");
 
   OpenedFile file(path, true, true, 1);
   ASSERT_TRUE(file.initialised);

@@ -34,11 +34,6 @@ bool Convert(int* out, const std::vector<uint8_t>& in, int count) {
   return true;
 }
 
-void CopyName(char* out, const char* name) {
-  std::strncpy(out, name, 259);
-  out[259] = 0;
-}
-
 }  // namespace
 
 LFFMPEGSourceManagerBase::LFFMPEGSourceManagerBase() = default;
@@ -97,16 +92,24 @@ bool LFFMPEGSourceManagerBase::OpenSoundDecoder(int stream) {
   return true;
 }
 
-bool LFFMPEGSourceManagerBase::GetSoundStreamComponent(int ordinal, char* name, bool usableOnly) {
-  CopyName(name, "");
+bool LFFMPEGSourceManagerBase::GetSoundStreamComponent(int ordinal,
+                                                       LStringShortTemplate<char>& name,
+                                                       bool usableOnly) {
+  name.sprintf("");
   if (soundCodec) return false;
   int stream = GetSoundStreamIndex(ordinal, usableOnly);
   if (stream < 0) return false;
   if (OpenSoundDecoder(stream)) return true;
   switch (formatContext->streams[stream]->codecpar->codec_id) {
-    case AV_CODEC_ID_AMR_NB: CopyName(name, "amrread2"); return true;
-    case AV_CODEC_ID_AAC: CopyName(name, "aacread3"); return true;
-    case AV_CODEC_ID_AC3: CopyName(name, "ac3read3"); return true;
+    case AV_CODEC_ID_AMR_NB:
+      name.sprintf("amrread2");
+      return true;
+    case AV_CODEC_ID_AAC:
+      name.sprintf("aacread3");
+      return true;
+    case AV_CODEC_ID_AC3:
+      name.sprintf("ac3read3");
+      return true;
     default: return false;
   }
 }

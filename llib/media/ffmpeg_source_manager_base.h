@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "llib/gen/ring_buffer_thread_unsafe.h"
+#include "llib/gen/string_short.h"
 #include "llib/media/ffmpeg_source_manager_video_base.h"
 #include "llib/media/sound_source.h"
 
@@ -32,9 +33,8 @@ public:
   // Of the stream chosen with the usable-only rule; ms, 0 when unknown.
   int GetSoundDuration(int ordinal) const;
   // Opens the chosen stream's decoder; when it cannot, names the component that the
-  // stream needs ("amrread2", "aacread3", "ac3read3") with true, else false. name
-  // holds 260 bytes.
-  bool GetSoundStreamComponent(int ordinal, char* name, bool usableOnly);
+  // stream needs ("amrread2", "aacread3", "ac3read3") with true, else false.
+  bool GetSoundStreamComponent(int ordinal, LStringShortTemplate<char>& name, bool usableOnly);
   // Opens the decoder when needed and makes the sound source; an error source (code
   // 1) without a usable stream, rate or channel count, code 5 when the stream cannot
   // be decoded.

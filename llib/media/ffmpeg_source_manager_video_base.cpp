@@ -1,5 +1,6 @@
 #include "llib/media/ffmpeg_source_manager_video_base.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,12 @@ constexpr LRational kMicro = {1, 1000000};
 constexpr LRational kMilli = {1, 1000};
 
 bool IsNoTime(int64_t t) { return t == AV_NOPTS_VALUE; }
+
+// Milliseconds as an int; a damaged file's claim beyond that (24 days) is cut there.
+int Milliseconds(double ms) {
+  if (!(ms > INT_MIN)) return ms < 0 ? INT_MIN : 0;
+  return ms < INT_MAX ? int(ms) : INT_MAX;
+}
 
 struct PixelFormatId {
   AVPixelFormat library;
@@ -154,10 +161,11 @@ int LFFMPEGSourceManagerVideoBase::GetEnd(AVFormatContext* context, int stream) 
   if (!context || stream < 0 || stream >= int(context->nb_streams)) return 0;
   const AVStream* st = context->streams[stream];
   if (st->duration != 0 && !IsNoTime(st->duration)) {
-    if (st->time_base.num == 0 || st->time_base.den == 0) return int(double(st->duration) * 1000.0 * 1e-6);
-    return int(double(st->duration) * 1000.0 * st->time_base.num / st->time_base.den);
+    if (st->time_base.num == 0 || st->time_base.den == 0)
+      return Milliseconds(double(st->duration) * 1000.0 * 1e-6);
+    return Milliseconds(double(st->duration) * 1000.0 * st->time_base.num / st->time_base.den);
   }
-  if (!IsNoTime(context->duration)) return int(double(context->duration) / 1000.0);
+  if (!IsNoTime(context->duration)) return Milliseconds(double(context->duration) / 1000.0);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "llib/sys/cf_url.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +12,7 @@
 #include "llib/gen/text_writers.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/unix/command_line_process.h"
+#include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -61,8 +64,9 @@ bool FindProgram(const char* name, LStringLongTemplate<char>& path) {
   if (!folders) folders = "/usr/local/bin:/usr/bin:/bin";
   for (const char* p = folders; *p;) {
     size_t n = std::strcspn(p, ":");
-    // An empty entry would mean the current folder: never searched.
-    if (n > 0) {
+    // An empty or relative entry names a folder below wherever the program happens to
+    // run (a project folder, a download): never searched.
+    if (n > 0 && p[0] == '/') {
       LStringLongTemplate<char> folder;
       folder.AssignSubString(p, 0, n);
       path.sprintf("%s/%s", folder.GetString(), name);
@@ -72,6 +76,32 @@ bool FindProgram(const char* name, LStringLongTemplate<char>& path) {
     if (*p == ':') ++p;
   }
   return false;
+}
+
+bool HasScheme(const char* address, const char* scheme) {
+  size_t n = std::strlen(scheme);
+  return strncasecmp(address, scheme, n) == 0 && address[n] == ':';
+}
+
+// A local file address of a page of the program's own help, links and ".." resolved.
+bool IsHelpPageAddress(const char* address) {
+  if (strncasecmp(address, "file:///", 8) != 0) return false;
+  LCFURL url;
+  LFilePathBuffer help, path;
+  char realHelp[PATH_MAX], realPath[PATH_MAX];
+  if (!url.CreateFromWebURL(address) || !LFile::GetHelpFolder(help) || !realpath(help, realHelp))
+    return false;
+  url.GetString(path, sizeof path);
+  if (!realpath(path, realPath)) return false;
+  size_t n = std::strlen(realHelp);
+  return std::strncmp(realPath, realHelp, n) == 0 && realPath[n] == '/';
+}
+
+// What the desktop's opener may be handed: web pages and mail, and the help's own pages;
+// any other scheme could start whatever program the desktop has registered for it.
+bool MayBeOpened(const char* address) {
+  return HasScheme(address, "http") || HasScheme(address, "https") ||
+         HasScheme(address, "mailto") || IsHelpPageAddress(address);
 }
 
 }  // namespace
@@ -140,7 +170,7 @@ void LCFURL::GetString(char* buffer, size_t size) const {
 }
 
 bool LCFURL::GotoURL(const char* address) {
-  if (!IsValidAddress(address)) return false;
+  if (!IsValidAddress(address) || !MayBeOpened(address)) return false;
   LStringLongTemplate<char> opener;
   if (!FindProgram("xdg-open", opener)) return false;
   const char* argv[] = {opener.GetString(), address, nullptr};

@@ -28,9 +28,11 @@ public:
   // The URL itself, "" without URL.
   const char* GetURLString() const { return url_.GetString(); }
 
-  // Starts "xdg-open" (the first on PATH) with the address as its one
-  // argument and does not wait for it; false when the address is not a valid
-  // URL or there is no opener to start.
+  // Starts "xdg-open" (the first in an absolute folder of PATH) with the
+  // address as its one argument and does not wait for it. Only http, https
+  // and mailto addresses are handed over, and file addresses of pages inside
+  // the program's help folder; false for any other, for what is no valid URL,
+  // or when there is no opener to start.
   static bool GotoURL(const char* address);
 
 private:

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,87 @@ TEST_F(FakeOpener, GotoURLRefusesWhatIsNoAddress) {
   // The next call that is valid is the first the opener sees.
   ASSERT_TRUE(LCFURL::GotoURL("https://example.org/"));
   EXPECT_EQ(Arguments(), "1\nhttps://example.org/\n");
+}
+
+// The running program's help folder (<its folder>/../share/qumara/help) with one page,
+// while it lives; folders it made go again when nobody else put anything into them.
+class HelpPage {
+public:
+  HelpPage() {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    share_ = std::filesystem::path(exe).parent_path().parent_path() / "share";
+    std::filesystem::create_directories(share_ / "qumara" / "help");
+    help_ = std::filesystem::canonical(share_ / "qumara" / "help").string();
+    page_ = help_ + "/opener " + std::to_string(getpid()) + ".html";
+    qmtest::WriteFile(page_, "<html></html>");
+  }
+  ~HelpPage() {
+    std::error_code ignored;
+    std::filesystem::remove(page_, ignored);
+    for (auto folder : {share_ / "qumara" / "help", share_ / "qumara", share_})
+      std::filesystem::remove(folder, ignored);
+  }
+  const std::string& Folder() const { return help_; }
+  std::string Address() const {
+    return "file://" + help_ + "/opener%20" + std::to_string(getpid()) + ".html";
+  }
+
+private:
+  std::filesystem::path share_;
+  std::string help_, page_;
+};
+
+TEST_F(FakeOpener, GotoURLHandsOverWebPagesMailAndTheHelpsOwnPagesOnly) {
+  HelpPage help;
+  qmtest::TempDir elsewhere;
+  ASSERT_TRUE(qmtest::WriteFile(elsewhere.file("page.html"), "<html></html>"));
+  const std::string outside =
+      "file://" + std::filesystem::canonical(elsewhere.path()).string() + "/page.html";
+  const std::string climbing = "file://" + help.Folder() + "/../../../../../../../../etc/passwd";
+  const struct {
+    std::string address;
+    bool opens;
+  } cases[] = {
+      {"https://example.org/a?b=c", true},
+      {"HTTP://example.org/", true},
+      {"mailto:someone@example.org?subject=Hi", true},
+      {help.Address(), true},
+      {"file:///etc/passwd", false},
+      {outside, false},
+      {climbing, false},
+      {"file://example.org" + help.Address().substr(7), false},
+      {"ftp://example.org/file", false},
+      {"smb://server/share", false},
+      {"javascript:alert(1)", false},
+      {"x-scheme-handler:run", false},
+      {"httpx://example.org/", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LCFURL::GotoURL(c.address.c_str()), c.opens) << c.address;
+    // The opener sees exactly the addresses handed over.
+    if (c.opens) { EXPECT_EQ(Arguments(), "1\n" + c.address + "\n"); }
+  }
+}
+
+TEST_F(FakeOpener, RelativeFoldersOfPathAreNeverSearched) {
+  // Openers that would run from wherever the program is started.
+  qmtest::TempDir start;
+  const std::string marker = start.file("ran");
+  std::filesystem::create_directories(start.file("bin"));
+  for (const std::string& script : {start.file("xdg-open"), start.file("bin/xdg-open")}) {
+    ASSERT_TRUE(qmtest::WriteFile(script, "#!/bin/sh\ntouch '" + marker + "'\n"));
+    ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+  }
+  char* old = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(start.path().c_str()), 0);
+  setenv("PATH", ("bin:.::" + dir_.path()).c_str(), 1);
+  EXPECT_TRUE(LCFURL::GotoURL("https://example.org/"));
+  EXPECT_EQ(Arguments(), "1\nhttps://example.org/\n");
+  EXPECT_EQ(chdir(old), 0);
+  free(old);
+  EXPECT_NE(access(marker.c_str(), F_OK), 0);
 }
 
 TEST(CFURL, GotoURLFailsWhenNoOpenerCanBeStarted) {

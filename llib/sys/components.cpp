@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "llib/gen/string_long.h"
 #include "llib/gen/text_functions.h"
 #include "llib/sys/system_library_search.h"
+#include "llib/sys/user_warning.h"
 #include "llib/unix/installed_application_folder.h"
 #include "llib/unix/zip_file.h"
 
@@ -101,6 +103,20 @@ void RepairPermissions(const char* path) {
     LFilePathBuffer child;
     if (it.GetPath(child)) RepairPermissions(child);
   } while (it.Next());
+}
+
+// A shipped entry, and for a folder everything below it, that only its owner may change:
+// the copy would be made loadable, so its source must already be safe to load.
+bool IsShippedSafely(const char* path) {
+  if (!LComponentIsSafeToLoad(path)) return false;
+  if (!LFile::IsFolder(path)) return true;
+  LFile::FolderIterator it;
+  if (!it.Open(path, "*")) return true;
+  do {
+    LFilePathBuffer child;
+    if (!it.GetPath(child) || !IsShippedSafely(child)) return false;
+  } while (it.Next());
+  return true;
 }
 
 }  // namespace
@@ -227,6 +243,8 @@ void LComponentInstallBundledComponentsFromResourcesFolder() {
   if (!LComponentGetBundlesComponentsFolder(bundled) || !LFile::IsFolder(bundled)) return;
   LFile::FolderIterator it;
   if (!it.Open(bundled, "*")) return;
+  int refused = 0;
+  LFilePathBuffer firstRefused = {};
   do {
     LFilePathBuffer path, name, extension, installed;
     if (!it.GetPath(path) || !LFile::_GetFileNameFromPath(name, path)) continue;
@@ -236,6 +254,10 @@ void LComponentInstallBundledComponentsFromResourcesFolder() {
     for (const OwnComponent& own : kOwnComponents)
       if (strcmp(it.GetName(), own.file) == 0) snprintf(name, sizeof name, "%s", own.name);
     if (LComponentIsComponentInstalled(name, installed)) continue;
+    if (!IsShippedSafely(path)) {
+      if (refused++ == 0) LFile::_MakeFilePath(firstRefused, "", path);
+      continue;
+    }
     if (it.IsFolder()) {
       if (!LFolderIsEmpty(path)) LComponentInstallUnzippedComponent(name, path);
     } else if (tstricmp(extension, ".zip") == 0) {
@@ -244,6 +266,15 @@ void LComponentInstallBundledComponentsFromResourcesFolder() {
       LComponentInstallNormalComponent(name, path);
     }
   } while (it.Next());
+  if (refused == 0) return;
+  LStringLongTemplate<char> text;
+  if (refused == 1)
+    text.sprintf("The shipped component %s was not installed: others may change it.", firstRefused);
+  else
+    text.sprintf(
+        "%d shipped components, among them %s, were not installed: others may change them.",
+        refused, firstRefused);
+  LUserWarningShow("Components", text.GetString(), "OK");
 }
 
 void LComponentSetPermissionsForAllComponents() {

@@ -42,7 +42,9 @@ int LComponentCheckForUpdateNamed(LProcessInterface& progress, const char* name,
 // installed yet (the program's own components are found where they are shipped, so they
 // stay there): a folder by copying, a ".zip" archive by extracting it, any other file by
 // copying it under the component's name. A shipped entry's component name is its file
-// name without extension and without a final 'i'.
+// name without extension and without a final 'i'. An entry that is not safe to load
+// (LComponentIsSafeToLoad, for a folder everything below it too) is not installed, and
+// one warning says so.
 void LComponentInstallBundledComponentsFromResourcesFolder();
 // 0 when the copy under the component's name exists afterwards, else 2.
 int LComponentInstallNormalComponent(const char* name, const char* file);

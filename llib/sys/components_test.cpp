@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "llib/gen/process_interface.h"
 #include "llib/sys/system_library_search.h"
+#include "llib/sys/user_warning.h"
 #include "llib/unix/process_interface_void.h"
 #include "testsupport/test_support.h"
 
@@ -183,6 +185,52 @@ TEST_F(ComponentsFolders, ShippedComponentsInstallOnceWithTheirExecuteBitsAndNot
   EXPECT_FALSE(LFolderIsEmpty(bundled_));
   EXPECT_TRUE(LFolderIsEmpty(Bundled("no such folder").c_str()));
   EXPECT_EQ(LComponentInstallZipComponentOptionallyDeleteZipFile("nothing", Bundled(hostile).c_str(), false), 2);
+}
+
+std::vector<std::string> gWarnings;
+
+TEST_F(ComponentsFolders, AShippedComponentOthersMayChangeIsNotInstalled) {
+  ASSERT_TRUE(qmtest::WriteFile(Bundled("good.bin"), "ELF"));
+  ASSERT_TRUE(qmtest::WriteFile(Bundled("shared.bin"), "ELF"));
+  ASSERT_EQ(chmod(Bundled("shared.bin").c_str(), 0666), 0);
+  std::filesystem::create_directories(Bundled("kit/lib"));
+  ASSERT_TRUE(qmtest::WriteFile(Bundled("kit/lib/kit.so"), "ELF"));
+  ASSERT_EQ(chmod(Bundled("kit/lib/kit.so").c_str(), 0646), 0);
+  std::filesystem::create_directories(Bundled("open"));
+  ASSERT_TRUE(qmtest::WriteFile(Bundled("open/open.so"), "ELF"));
+  ASSERT_EQ(chmod(Bundled("open").c_str(), 0777), 0);
+
+  gWarnings.clear();
+  LUserWarningSetPresenter([](const char* title, const char* text, const char*) {
+    gWarnings.push_back(std::string(title) + ": " + text);
+  });
+  LComponentInstallBundledComponentsFromResourcesFolder();
+  LComponentSetPermissionsForAllComponents();
+  LUserWarningSetPresenter(nullptr);
+
+  EXPECT_TRUE(LFile::IsFile(User("good").c_str()));
+  for (const char* name : {"shared", "kit", "open"}) {
+    EXPECT_FALSE(LFile::TestFileExists(User(name).c_str())) << name;
+    LFilePathBuffer path;
+    EXPECT_FALSE(LComponentIsComponentInstalled(name, path)) << name;
+  }
+  ASSERT_EQ(gWarnings.size(), 1u) << "said once for all of them";
+  EXPECT_EQ(gWarnings[0].rfind("Components: 3 shipped components, among them " + Bundled(""), 0),
+            0u)
+      << gWarnings[0];
+  EXPECT_NE(gWarnings[0].find("were not installed: others may change them."), std::string::npos)
+      << gWarnings[0];
+
+  // With nothing refused, nothing is said.
+  gWarnings.clear();
+  std::filesystem::remove_all(Bundled("kit"));
+  std::filesystem::remove_all(Bundled("open"));
+  std::filesystem::remove(Bundled("shared.bin"));
+  LUserWarningSetPresenter(
+      [](const char*, const char* text, const char*) { gWarnings.push_back(text); });
+  LComponentInstallBundledComponentsFromResourcesFolder();
+  LUserWarningSetPresenter(nullptr);
+  EXPECT_TRUE(gWarnings.empty());
 }
 
 }  // namespace

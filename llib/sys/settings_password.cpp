@@ -51,11 +51,11 @@ void LSettingDecrypt(const char* stored, LStringLongTemplate<char>& out) {
   out = reinterpret_cast<const char*>(work.data());
 }
 
-void LSettingDecrypt(char* text) {
-  if (text == nullptr || text[0] == 0) return;
+void LSettingDecrypt(LStringShortTemplate<char>& text) {
+  if (text.GetString()[0] == 0) return;
   LStringLongTemplate<char> plain;
-  LSettingDecrypt(text, plain);
-  LUTF8CopyCut(text, plain.GetString(), 259);
+  LSettingDecrypt(text.GetString(), plain);
+  LUTF8CopyCut(text.GetBuffer(), plain.GetString(), LStringShortTemplate<char>::kSize - 1);
 }
 
 bool LUserSettingSetPassword(const char* section, const char* key, const char* password) {
@@ -72,8 +72,9 @@ void LUserSettingGetPassword(const char* section, const char* key, const char*, 
   LSettingDecrypt(stored.GetString(), out);
 }
 
-void LUserSettingGetPassword(const char* section, const char* key, const char* fallback, char* out) {
+void LUserSettingGetPassword(const char* section, const char* key, const char* fallback,
+                             LStringShortTemplate<char>& out) {
   LStringLongTemplate<char> password;
   LUserSettingGetPassword(section, key, fallback, password);
-  LUTF8CopyCut(out, password.GetString(), 259);
+  LUTF8CopyCut(out.GetBuffer(), password.GetString(), LStringShortTemplate<char>::kSize - 1);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "llib/gen/string_long.h"
+#include "llib/gen/string_short.h"
 
 inline constexpr const char* kLSettingPasswordKeySection = "Settings";
 inline constexpr const char* kLSettingPasswordKeyKey = "PasswordKey";
@@ -16,14 +17,15 @@ void LSettingEncrypt(LStringLongTemplate<char>& out, const char* text);
 // The text of a stored form, whatever its length (up to the first zero byte of the
 // decrypted bytes); empty for a null or empty form.
 void LSettingDecrypt(const char* stored, LStringLongTemplate<char>& out);
-// In place in a 260-byte buffer: the text cut at 259 bytes on a character boundary.
-void LSettingDecrypt(char* text);
+// In place in a fixed 260-byte string: the text cut at 259 bytes on a character boundary.
+void LSettingDecrypt(LStringShortTemplate<char>& text);
 
 // An empty password stores an empty text.
 bool LUserSettingSetPassword(const char* section, const char* key, const char* password);
 // The password, empty when none is stored (fallback is not used, as callers expect).
 // The whole stored text is read, so tokens of any length come back whole in the
-// growable form; the 260-byte form cuts at 259 bytes.
+// growable form; the fixed 260-byte form cuts at 259 bytes.
 void LUserSettingGetPassword(const char* section, const char* key, const char* fallback,
                              LStringLongTemplate<char>& out);
-void LUserSettingGetPassword(const char* section, const char* key, const char* fallback, char* out);
+void LUserSettingGetPassword(const char* section, const char* key, const char* fallback,
+                             LStringShortTemplate<char>& out);

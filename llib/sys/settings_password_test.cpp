@@ -60,9 +60,9 @@ TEST(SettingsPassword, StoredFormsDecodeIndependentlyAndLongTokensComeBackWhole)
       LStringLongTemplate<char> back;
       LUserSettingGetPassword("Passwords", "Account", "unused", back);
       EXPECT_EQ(std::string(back.GetString()), password) << length;
-      char cut[260];
+      LStringShortTemplate<char> cut;
       LUserSettingGetPassword("Passwords", "Account", "unused", cut);
-      EXPECT_EQ(std::string(cut), password.substr(0, 259)) << length;
+      EXPECT_EQ(std::string(cut.GetString()), password.substr(0, 259)) << length;
 
       LStringLongTemplate<char> again;
       LSettingEncrypt(again, password.c_str());
@@ -87,16 +87,17 @@ TEST(SettingsPassword, StoredLayoutOfTheBoundaryLengths) {
   ASSERT_TRUE(LUserSettingSetPassword("Passwords", "Empty", ""));
   EXPECT_TRUE(LUserSettingTestExists("Passwords", "__Empty"));
   EXPECT_EQ(StoredTwin("Passwords", "Empty"), "");
-  char out[260] = "junk";
+  LStringShortTemplate<char> out;
+  out.sprintf("junk");
   LUserSettingGetPassword("Passwords", "Missing", "fallback", out);
-  EXPECT_STREQ(out, "");
+  EXPECT_STREQ(out.GetString(), "");
 
   // The 260-byte in-place form stops short of the buffer's end even for a long token.
   LSettingEncrypt(stored, std::string(150, 'p').c_str());
-  char inPlace[260];
-  strcpy(inPlace, stored.GetString());
+  LStringShortTemplate<char> inPlace;
+  inPlace.sprintf("%s", stored.GetString());
   LSettingDecrypt(inPlace);
-  EXPECT_EQ(std::string(inPlace), std::string(150, 'p'));
+  EXPECT_EQ(std::string(inPlace.GetString()), std::string(150, 'p'));
 }
 
 TEST(SettingsPassword, TheCipherKeyIsASettingWithTheOldKeyAsDefault) {

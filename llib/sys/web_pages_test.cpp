@@ -108,7 +108,11 @@ TEST(WebPages, ALocalHelpPageWinsOverTheOnlineOne) {
   EXPECT_EQ(std::string(url.GetString()).rfind("https://help.orvanelabs.com/", 0), 0u);
 
   std::filesystem::remove(help / (page + ".html"));
-  if (madeShare) std::filesystem::remove_all(share);
+  // Only folders nobody else put anything into: another test may use them meanwhile.
+  std::error_code ignored;
+  if (madeShare) {
+    for (auto folder : {help, share / "qumara", share}) std::filesystem::remove(folder, ignored);
+  }
 }
 
 }  // namespace

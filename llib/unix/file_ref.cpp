@@ -37,16 +37,28 @@ int LockNow(int fd, int operation) {
 
 // Open, lock, then change the file: a file that another holder keeps locked is never
 // truncated. Only a refusal by another holder fails the open; a file system without
-// locks leaves the file open without one.
+// locks leaves the file open without one. Reading opens take plain files only: a named
+// pipe would hold the reader until someone writes, and a device or a folder is no file
+// to load.
 int OpenWithRule(const char* path, const OpenRule& rule, bool timed, unsigned ms) {
   if (path == nullptr || path[0] == 0) return -1;
-  int flags = rule.flags | O_CLOEXEC;
-  if (!timed) flags |= O_NONBLOCK;
+  const bool readOnly = (rule.flags & O_ACCMODE) == O_RDONLY;
+  int flags = rule.flags | O_CLOEXEC | O_NOCTTY;
+  if (!timed || readOnly) flags |= O_NONBLOCK;
   int fd;
   do {
     fd = open(path, flags, rule.mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
+  if (readOnly) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      const bool folder = S_ISDIR(st.st_mode);
+      close(fd);
+      errno = folder ? EISDIR : EINVAL;
+      return -1;
+    }
+  }
   if (rule.lock != 0) {
     int rc = timed ? flocktimed(fd, rule.lock, ms) : LockNow(fd, rule.lock);
     if (rc != 0 && errno == EWOULDBLOCK) {

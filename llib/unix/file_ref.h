@@ -49,7 +49,8 @@ public:
   // descriptor is close-on-exec. Untimed forms fail at once when another open holds a
   // conflicting lock; timed forms retry for up to ms (flocktimed). Writing forms create
   // missing files with mode 0644 under the user's umask and truncate only once the lock
-  // is held, so a refused open never touches the file.
+  // is held, so a refused open never touches the file. Reading forms open plain files
+  // only, at once: a named pipe, a device or a folder fails.
   static int _OpenRead(const char* path);
   static int _OpenRead(const char* path, unsigned ms);
   static int _OpenWrite(const char* path);

@@ -323,6 +323,10 @@ TEST(FileSystem, TheTrashKeepsItemsOfTheSameNameAndWhereTheyCameFrom) {
   EXPECT_EQ(TrashInfoPath(trash + "/info/take 1 é%.mov.trashinfo"), std::string(real) + "/take 1 é%.mov");
   EXPECT_EQ(TrashInfoPath(trash + "/info/take 1 é%.2.mov.trashinfo"), std::string(real) + "/other/take 1 é%.mov");
   EXPECT_FALSE(LFile::DeleteToRecycleBin(dir.file("missing").c_str()));
+  // A path longer than a path buffer is refused, never cut to another item's path.
+  std::string longer = dir.path();
+  while (longer.size() < 5000) longer += "/.";
+  EXPECT_FALSE(LFile::DeleteToRecycleBin((longer + "/take 1 é%.mov").c_str()));
 }
 
 TEST(FileSystem, AnItemOnAnotherVolumeGoesToThatVolumesTrash) {

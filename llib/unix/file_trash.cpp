@@ -36,6 +36,8 @@ std::string EncodeTrashPath(const char* path) {
 
 // The item's absolute path; a link in the last place is the item itself, not its target.
 bool AbsolutePath(const char* path, std::string& out) {
+  // Both parts are copied into path buffers: a longer path is refused, never cut.
+  if (strlen(path) >= kLFilePathSize) return false;
   LFilePathBuffer folder, file;
   const char* slash = strrchr(path, '/');
   if (slash) {

@@ -1,6 +1,7 @@
 #include "llib/unix/load_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -21,6 +22,30 @@ TEST(LoadText, ReadsTheWholeFileOrSaysItCouldNotOpenIt) {
   EXPECT_TRUE(LLoadText(path.c_str(), text));
   EXPECT_STREQ(text.GetString(), "");
   EXPECT_FALSE(LLoadText(dir.file("missing").c_str(), text));
+}
+
+TEST(LoadText, APipeOrAFolderCannotBeOpenedAndNothingWaitsForThem) {
+  qmtest::TempDir dir;
+  const std::string fifo = dir.file("pipe.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string empty = dir.file("empty.txt");
+  ASSERT_TRUE(qmtest::WriteFile(empty, ""));
+  const struct {
+    std::string path;
+    bool opens;
+  } cases[] = {{fifo, false}, {dir.path(), false}, {"/dev/null", false}, {empty, true}};
+  for (const auto& c : cases) {
+    for (bool decoding : {false, true}) {
+      LStringLongTemplate<char> text("old");
+      bool loaded = true;
+      EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(fifo, [&] {
+        loaded =
+            decoding ? LLoadTextAutoChar(c.path.c_str(), text) : LLoadText(c.path.c_str(), text);
+      })) << c.path;
+      EXPECT_EQ(loaded, c.opens) << c.path;
+      if (c.opens) EXPECT_STREQ(text.GetString(), "") << c.path;
+    }
+  }
 }
 
 TEST(LoadText, AFileHeldByAWriterCannotBeLoaded) {

@@ -14,7 +14,8 @@ public:
 
   // Drops a lock file held before, then takes the one of documentPath. False only when
   // another holder has it; when the lock file cannot be made at all (a folder that cannot
-  // be written) the answer is true and no lock file is held.
+  // be written, or a link, another user's file or anything but a plain file under its
+  // name, which stays untouched) the answer is true and no lock file is held.
   bool Lock(const char* documentPath);
   // Closes and deletes the lock file held, if any.
   void Unlock();

@@ -1,12 +1,14 @@
 #include "llib/unix/xml_document.h"
 
+#include <algorithm>
+
 #include "llib/gen/formatter.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gen/xml_loader.h"
 #include "llib/unix/file.h"
 #include "llib/unix/file_ref.h"
+#include "llib/unix/free_heap_size.h"
 #include "llib/unix/load_text.h"
-#include "llib/unix/memory_limit.h"
 
 namespace {
 
@@ -21,8 +23,11 @@ void SetError(char* error, const char* format, const char* path) {
 
 bool LXMLDocument::IsEnoughMemToLoadFile(const char* path) {
   const uint64_t size = LFile::GetFileSizeBytes64(path);
-  // The product in 64 bits: in 32 it wraps for files from 214 MB on and lets them pass.
-  return size <= UINT64_MAX / 20 && size * 20 < uint64_t(LMemoryGetFreeHeapSize());
+  // The tree takes about twenty times the text, and a process without a limit still
+  // takes no more than 4 GiB for it (files up to 214 MB). The product in 64 bits: in 32
+  // it wraps for files from 214 MB on and lets them pass.
+  const uint64_t limit = std::min<uint64_t>(LMemoryGetFreeHeapSize(), UINT32_MAX);
+  return size <= UINT64_MAX / 20 && size * 20 < limit;
 }
 
 LProcessResult LXMLDocument::Load(LProcessInterface* progress, const char* path, char* error) {

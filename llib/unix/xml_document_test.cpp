@@ -1,6 +1,7 @@
 #include "llib/unix/xml_document.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,28 @@ TEST(XMLDocument, FileFailuresGiveTheirMessages) {
   if (access(unreadable.c_str(), R_OK) != 0) {
     EXPECT_EQ(document.LoadFromFile(unreadable.c_str(), error), kLProcessFailed);
     EXPECT_EQ(error, "Cannot open xml file: " + unreadable);
+  }
+
+  // What is no plain file cannot be read, and nothing waits for a pipe's writer; an
+  // empty file is an empty document.
+  const std::string fifo = dir.file("pipe.xml"), empty = dir.file("empty.xml");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(qmtest::WriteFile(empty, ""));
+  for (const std::string& path : {fifo, dir.path(), empty}) {
+    LXMLDocument loaded;
+    loaded.LoadFromBuffer("<old/>", error);
+    LProcessResult result = kLProcessCompleted;
+    EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(fifo, [&] {
+      result = loaded.LoadFromFile(path.c_str(), error);
+    })) << path;
+    if (path == empty) {
+      EXPECT_EQ(result, kLProcessCompleted);
+      EXPECT_STREQ(error, "");
+      EXPECT_TRUE(loaded.GetRoot().GetChildren().IsEmpty());
+    } else {
+      EXPECT_EQ(result, kLProcessFailed) << path;
+      EXPECT_EQ(error, "Cannot open xml file: " + path);
+    }
   }
 
   // Parse errors leave the result alone; the first one is reported.

@@ -55,16 +55,15 @@ bool GetUserHiddenFileWithinHiddenFolder(LFilePathBuffer& out) {
   return FileInFolder(GetUserHiddenFolder, "qumara.xml", out) && LFile::TestFileExists(out);
 }
 
-void LXMLSettingGetString(const char* file, const char* section, const char* key, const char* fallback, char* out) {
+void LXMLSettingGetString(const char* file, const char* section, const char* key,
+                          const char* fallback, LStringShortTemplate<char>& out) {
   LXMLDocument document;
   Load(document, file);
   const LXMLElement* element = document.GetRoot().GetElement(section);
   if (element) element = element->GetElement(key);
-  if (element) {
-    element->GetAttributes().GetString("value", fallback, out);
-  } else {
-    LUTF8CopyCut(out, fallback, 259);
-  }
+  LStringLongTemplate<char> value(fallback ? fallback : "");
+  if (element) element->GetAttributes().GetString("value", fallback, value);
+  LUTF8CopyCut(out.GetBuffer(), value.GetString(), LStringShortTemplate<char>::kSize - 1);
 }
 
 bool LXMLSettingSetString(const char* file, const char* section, const char* key, const char* value) {
@@ -90,7 +89,8 @@ bool LSharedSettingsSave(const LXMLDocument& document) {
   return GetSharedFileWithinSharedFolder(file) && Save(document, file);
 }
 
-void _LSharedSettingGetString(const char* section, const char* key, const char* fallback, char* out) {
+void _LSharedSettingGetString(const char* section, const char* key, const char* fallback,
+                              LStringShortTemplate<char>& out) {
   LFilePathBuffer file;
   if (!GetSharedFileWithinSharedFolder(file)) file[0] = 0;
   LXMLSettingGetString(file, section, key, fallback, out);
@@ -101,7 +101,8 @@ bool LSharedSettingSetString(const char* section, const char* key, const char* v
   return GetSharedFileWithinSharedFolder(file) && LXMLSettingSetString(file, section, key, value);
 }
 
-void _LUserHiddenSettingGetString(const char* section, const char* key, const char* fallback, char* out) {
+void _LUserHiddenSettingGetString(const char* section, const char* key, const char* fallback,
+                                  LStringShortTemplate<char>& out) {
   LFilePathBuffer file;
   GetUserHiddenFileWithinHiddenFolder(file);
   LXMLSettingGetString(file, section, key, fallback, out);

@@ -5,6 +5,7 @@
 // the whole file; every change rewrites it at once, atomically.
 #pragma once
 
+#include "llib/gen/string_short.h"
 #include "llib/unix/file.h"
 
 class LXMLDocument;
@@ -16,9 +17,10 @@ bool GetSharedFileWithinSharedFolder(LFilePathBuffer& out);
 bool GetUserHiddenFolder(LFilePathBuffer& out);
 bool GetUserHiddenFileWithinHiddenFolder(LFilePathBuffer& out);
 
-// The key's "value" in the file, else the default; cut at 259 bytes into out (260). A
-// missing or unreadable file gives the default.
-void LXMLSettingGetString(const char* file, const char* section, const char* key, const char* fallback, char* out);
+// The key's "value" in the file, else the default; cut at 259 bytes on a character
+// boundary. A missing or unreadable file gives the default.
+void LXMLSettingGetString(const char* file, const char* section, const char* key,
+                          const char* fallback, LStringShortTemplate<char>& out);
 // Sets the key's "value", appending the section and key elements when missing, and
 // writes the whole file anew (a temporary file renamed over it, private to the user).
 // False when it cannot be written (for one when another open holds it locked); the old
@@ -29,14 +31,18 @@ bool LXMLSettingSetString(const char* file, const char* section, const char* key
 bool LSharedSettingsLoad(LXMLDocument& document);
 bool LSharedSettingsSave(const LXMLDocument& document);
 
-void _LSharedSettingGetString(const char* section, const char* key, const char* fallback, char* out);
-inline void LSharedSettingGetString(const char* section, const char* key, const char* fallback, char* out) {
+void _LSharedSettingGetString(const char* section, const char* key, const char* fallback,
+                              LStringShortTemplate<char>& out);
+inline void LSharedSettingGetString(const char* section, const char* key, const char* fallback,
+                                    LStringShortTemplate<char>& out) {
   _LSharedSettingGetString(section, key, fallback, out);
 }
 bool LSharedSettingSetString(const char* section, const char* key, const char* value);
 
-void _LUserHiddenSettingGetString(const char* section, const char* key, const char* fallback, char* out);
-inline void LUserHiddenSettingGetString(const char* section, const char* key, const char* fallback, char* out) {
+void _LUserHiddenSettingGetString(const char* section, const char* key, const char* fallback,
+                                  LStringShortTemplate<char>& out);
+inline void LUserHiddenSettingGetString(const char* section, const char* key, const char* fallback,
+                                        LStringShortTemplate<char>& out) {
   _LUserHiddenSettingGetString(section, key, fallback, out);
 }
 bool LUserHiddenSettingSetString(const char* section, const char* key, const char* value);

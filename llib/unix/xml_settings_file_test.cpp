@@ -13,9 +13,9 @@
 namespace {
 
 std::string Get(const std::string& file, const char* section, const char* key) {
-  char out[260];
+  LStringShortTemplate<char> out;
   LXMLSettingGetString(file.c_str(), section, key, "default", out);
-  return out;
+  return out.GetString();
 }
 
 TEST(XMLSettingsFile, SectionsAndKeysKeepTheirPlaceAndPassXmllint) {
@@ -35,6 +35,12 @@ TEST(XMLSettingsFile, SectionsAndKeysKeepTheirPlaceAndPassXmllint) {
   EXPECT_EQ(Get(file, "Distributor", "Name"), "Orvane <Labs>");
   EXPECT_EQ(Get(file, "Distributor", "Missing"), "default");
   EXPECT_EQ(Get(file, "Missing", "URL"), "default");
+  // A long value comes back cut at 259 bytes, on a character boundary.
+  std::string accents;
+  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+  const std::string longer = dir.file("long.xml");
+  ASSERT_TRUE(LXMLSettingSetString(longer.c_str(), "Long", "K", accents.c_str()));
+  EXPECT_EQ(Get(longer, "Long", "K"), accents.substr(0, 258));
 
   // Several top-level elements are no XML document on their own: wrap them to check.
   auto python = qmtest::RunTool(
@@ -79,22 +85,22 @@ TEST(XMLSettingsFile, SharedAndHiddenFilesLiveInTheProgramsFolders) {
   LFilePathBuffer shared, hidden, sharedFolder, hiddenFolder;
   ASSERT_TRUE(GetSharedFolder(sharedFolder));
   LFile::DeleteFolderTree(sharedFolder);
-  char out[260];
+  LStringShortTemplate<char> out;
   _LSharedSettingGetString("S", "K", "none", out);
-  EXPECT_STREQ(out, "none");
+  EXPECT_STREQ(out.GetString(), "none");
   ASSERT_TRUE(LSharedSettingSetString("S", "K", "shared value"));
   ASSERT_TRUE(GetSharedFileWithinSharedFolder(shared));
   EXPECT_NE(std::string(shared).find("/Qumara/Shared/SharedSettings.xml"), std::string::npos) << shared;
   EXPECT_TRUE(LFile::TestFileExists(shared));
   LSharedSettingGetString("S", "K", "none", out);
-  EXPECT_STREQ(out, "shared value");
+  EXPECT_STREQ(out.GetString(), "shared value");
 
   LXMLDocument document;
   EXPECT_TRUE(LSharedSettingsLoad(document));
   document.GetRoot().GetElement("S")->AddElement("Second")->GetAttributes().SetString("value", "2");
   ASSERT_TRUE(LSharedSettingsSave(document));
   LSharedSettingGetString("S", "Second", "none", out);
-  EXPECT_STREQ(out, "2");
+  EXPECT_STREQ(out.GetString(), "2");
 
   ASSERT_TRUE(GetUserHiddenFolder(hiddenFolder));
   EXPECT_NE(std::string(hiddenFolder).find("/Qumara/.orvanelabs"), std::string::npos) << hiddenFolder;
@@ -102,9 +108,9 @@ TEST(XMLSettingsFile, SharedAndHiddenFilesLiveInTheProgramsFolders) {
   ASSERT_TRUE(LUserHiddenSettingSetString("Install", "Id", "1234"));
   EXPECT_TRUE(GetUserHiddenFileWithinHiddenFolder(hidden));
   LUserHiddenSettingGetString("Install", "Id", "none", out);
-  EXPECT_STREQ(out, "1234");
+  EXPECT_STREQ(out.GetString(), "1234");
   _LUserHiddenSettingGetString("S", "K", "none", out);
-  EXPECT_STREQ(out, "none");
+  EXPECT_STREQ(out.GetString(), "none");
 }
 
 }  // namespace

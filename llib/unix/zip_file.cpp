@@ -55,6 +55,10 @@ bool ReadDirectory(LFileRef& file, std::vector<ZipEntry>& entries, int64_t& shif
     directorySize = U64(record + 40);
     offset = U64(record + 48);
   }
+  // The directory lies in the file, in front of the end records (a zip64 end record in
+  // front of its locator): a size or place that says otherwise is damage, refused before
+  // any memory is taken for the directory.
+  if (directoryEnd > eocd || (directoryEnd != eocd && directoryEnd > eocd - 20 - 56)) return false;
   if (directorySize > directoryEnd || directorySize > (256u << 20)) return false;
   // Where the directory really starts tells how far a prefix moved the archive.
   const uint64_t start = directoryEnd - directorySize;

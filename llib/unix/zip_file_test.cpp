@@ -100,6 +100,39 @@ TEST(ZipFile, RefusesEntriesThatWouldLandOutsideTheFolder) {
   EXPECT_FALSE(LFile::TestFileExists("/tmp/qumara-evil.txt"));
 }
 
+// The archive of one entry rewritten with zip64 end records, whose directory size and
+// place come from the input ("good" keeps the true ones).
+const char* kZip64 = R"PY(
+import struct, sys, zipfile
+kind, path = sys.stdin.read().split()
+z = zipfile.ZipFile(path, 'w'); z.writestr('inside.txt', 'zip64'); z.close()
+d = open(path, 'rb').read()
+e = d.rindex(b'PK\5\6')
+count, size, offset = struct.unpack('<HII', d[e + 10:e + 20])
+at = offset + size
+if kind == 'huge': size = 1 << 40
+if kind == 'larger': size = len(d) + 1
+record = b'PK\6\6' + struct.pack('<QHHIIQQQQ', 44, 45, 45, 0, 0, count, count, size, offset)
+where = {'beyond': 1 << 33, 'after': at + 56}.get(kind, at)
+locator = b'PK\6\7' + struct.pack('<IQI', 0, where, 1)
+end = b'PK\5\6' + struct.pack('<HHHHIIH', 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+open(path, 'wb').write(d[:at] + record + locator + end)
+)PY";
+
+TEST(ZipFile, Zip64DirectoriesMustLieInTheFile) {
+  ASSERT_TRUE(qmtest::RequireTool("unzip"));
+  qmtest::TempDir dir;
+  for (const char* kind : {"good", "huge", "larger", "beyond", "after"}) {
+    const std::string archive = dir.file(std::string(kind) + ".zip"),
+                      out = dir.file(std::string(kind) + " out");
+    qmtest::PythonLines(kZip64, std::string(kind) + " " + archive);
+    const bool good = std::string(kind) == "good";
+    EXPECT_EQ(LZipFile::IsSafeToExtract(archive.c_str()), good) << kind;
+    EXPECT_EQ(LZipFileExtractAllFiles(archive.c_str(), out.c_str()), good) << kind;
+    if (good) { EXPECT_EQ(qmtest::ReadFile(out + "/inside.txt"), "zip64"); }
+  }
+}
+
 TEST(ZipFile, NoShellSeesTheArchivesName) {
   ASSERT_TRUE(qmtest::RequireTool("unzip"));
   qmtest::TempDir dir;

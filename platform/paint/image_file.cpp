@@ -7,9 +7,12 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
+#include "platform/paint/image_file_claims.h"
 #include "platform/paint/image_file_jpeg2000.h"
 #include "platform/paint/image_file_raw.h"
 
@@ -72,7 +75,8 @@ int OrientationFromTransformation(QImageIOHandler::Transformations t) {
   }
 }
 
-bool CopyRows(const QImage& image, ImageDecodeTarget& target) {
+bool CopyRows(const QImage& image, ImageDecodeTarget& target, uint64_t limit) {
+  if (!ImageFitsByteLimit(image.width(), image.height(), limit)) return false;
   QImage straight = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
                         ? image
                         : image.convertToFormat(QImage::Format_ARGB32);
@@ -93,9 +97,11 @@ bool DecodeWithQt(ImageByteSource& source, ImageFileType hint, ImageDecodeTarget
   QImageReader reader(&device, QtFormatName(hint));
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(false);
-  // Large photographs and panoramas are welcome; the image buffer's own limits still hold.
-  reader.setAllocationLimit(4096);
+  // The library's own pictures (before they become BGRA) stay within the same bound.
+  const uint64_t limit = target.GetByteLimit(source.GetSize());
+  reader.setAllocationLimit(int(std::min<uint64_t>((limit + (1u << 20) - 1) >> 20, INT_MAX)));
   const QSize size = reader.size();
+  if (size.isValid() && !ImageFitsByteLimit(size.width(), size.height(), limit)) return false;
   const QImage::Format format = reader.imageFormat();
   properties.orientation = OrientationFromTransformation(reader.transformation());
   QImage image;
@@ -113,7 +119,7 @@ bool DecodeWithQt(ImageByteSource& source, ImageFileType hint, ImageDecodeTarget
   properties.height = image.height();
   properties.bitsPerPixel = image.bitPlaneCount();
   if (direct && image.constBits() == direct) return true;
-  return CopyRows(image, target);
+  return CopyRows(image, target, limit);
 }
 
 class SinkBuffer {
@@ -130,6 +136,18 @@ public:
 
 }  // namespace
 
+uint64_t ImageDecodeByteLimit(uint64_t fileBytes) {
+  constexpr uint64_t kAnyFile = uint64_t(256) << 20;
+  constexpr uint64_t kBytesPerFileByte = 32 * 4;
+  return fileBytes > kAnyFile / kBytesPerFileByte
+             ? std::min(fileBytes, UINT64_MAX / kBytesPerFileByte) * kBytesPerFileByte
+             : kAnyFile;
+}
+
+bool ImageFitsByteLimit(int64_t width, int64_t height, uint64_t limit) {
+  return width > 0 && height > 0 && uint64_t(width) <= limit / 4 / uint64_t(height);
+}
+
 bool DecodeImageFile(ImageByteSource& source, ImageFileType hint, ImageDecodeTarget& target,
                      ImageFileProperties& properties) {
   properties = ImageFileProperties();
@@ -138,6 +156,9 @@ bool DecodeImageFile(ImageByteSource& source, ImageFileType hint, ImageDecodeTar
   // A raw name on a file the developer does not know: perhaps a plain picture.
   if (hint == ImageFileType::kCameraRaw && DecodeCameraRaw(source, target, properties)) return true;
   properties = ImageFileProperties();
+  if (!PngChunksFitTheFile(source) ||
+      !TiffPartsFitTheLimit(source, target.GetByteLimit(source.GetSize())))
+    return false;
   return DecodeWithQt(source, hint, target, properties);
 }
 

@@ -31,6 +31,14 @@ public:
   virtual bool PutBytes(const void* bytes, size_t count) = 0;
 };
 
+// The most bytes of BGRA rows a file of fileBytes may have decoded: Qt's own default
+// (256 MiB) for any file, and more only for a file large enough to carry that many
+// pixels (32 pixels a byte; no photograph comes near), so that a small file claiming a
+// huge picture is refused before its memory is taken.
+uint64_t ImageDecodeByteLimit(uint64_t fileBytes);
+// True when width x height BGRA pixels take at most limit bytes.
+bool ImageFitsByteLimit(int64_t width, int64_t height, uint64_t limit);
+
 // Memory for the decoded rows, asked for once the size is known.
 class ImageDecodeTarget {
 public:
@@ -38,6 +46,10 @@ public:
   // height rows of width BGRA pixels, stride bytes apart (at least width x 4), top row
   // first; null to refuse.
   virtual uint8_t* PrepareBGRA(int width, int height, size_t& stride) = 0;
+  // The most bytes of rows (width x height x 4) the target takes for a file of
+  // fileBytes; a decoder refuses a larger picture before it decodes. A caller that
+  // expects more asks for it here.
+  virtual uint64_t GetByteLimit(uint64_t fileBytes) { return ImageDecodeByteLimit(fileBytes); }
 };
 
 struct ImageFileProperties {
@@ -49,8 +61,9 @@ struct ImageFileProperties {
   int orientation = 1;
 };
 
-// False when the bytes hold no image that can be decoded or the target refused; the
-// target's rows then hold whatever was decoded.
+// False when the bytes hold no image that can be decoded, the picture is larger than
+// the target's byte limit, or the target refused; the target's rows then hold whatever
+// was decoded.
 bool DecodeImageFile(ImageByteSource& source, ImageFileType hint, ImageDecodeTarget& target,
                      ImageFileProperties& properties);
 

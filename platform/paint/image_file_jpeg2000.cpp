@@ -102,6 +102,62 @@ inline int To8Bit(int value, const opj_image_comp_t& comp) {
 
 inline uint8_t Clamp8(double v) { return uint8_t(std::clamp(int(std::lround(v)), 0, 255)); }
 
+uint32_t BE32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint64_t BE64(const uint8_t* p) { return uint64_t(BE32(p)) << 32 | BE32(p + 4); }
+
+// Where the codestream starts: at once in a bare codestream, else in the "jp2c" box.
+bool FindCodestream(ImageByteSource& source, bool jp2, uint64_t& at) {
+  at = 0;
+  if (!jp2) return true;
+  const uint64_t size = source.GetSize();
+  for (uint64_t box = 0; box < size;) {
+    uint8_t header[16];
+    const size_t got = source.GetBytesAt(box, header, sizeof header);
+    if (got < 8) return false;
+    uint64_t length = BE32(header), headerBytes = 8;
+    if (length == 1) {
+      if (got < 16) return false;
+      length = BE64(header + 8);
+      headerBytes = 16;
+    } else if (length == 0) {
+      length = size - box;  // the last box runs to the end of the file
+    }
+    if (memcmp(header + 4, "jp2c", 4) == 0) {
+      at = box + headerBytes;
+      return true;
+    }
+    if (length < headerBytes || length > size - box) return false;
+    box += length;
+  }
+  return false;
+}
+
+// The picture's size and its count of tiles from the codestream's SIZ marker, read
+// before the decoder, which keeps a record of some kilobytes for every tile as soon as
+// it reads the header: a file of a few bytes can claim millions of them.
+bool ReadCodestreamSize(ImageByteSource& source, bool jp2, uint64_t& width, uint64_t& height,
+                        uint64_t& tiles) {
+  uint64_t at;
+  uint8_t siz[42];
+  if (!FindCodestream(source, jp2, at) || source.GetBytesAt(at, siz, sizeof siz) != sizeof siz ||
+      memcmp(siz, kCodestreamStart, sizeof kCodestreamStart) != 0)
+    return false;
+  const uint64_t x = BE32(siz + 8), y = BE32(siz + 12), x0 = BE32(siz + 16), y0 = BE32(siz + 20);
+  const uint64_t tileWidth = BE32(siz + 24), tileHeight = BE32(siz + 28);
+  const uint64_t tileX0 = BE32(siz + 32), tileY0 = BE32(siz + 36);
+  if (tileWidth == 0 || tileHeight == 0 || x <= x0 || y <= y0 || x <= tileX0 || y <= tileY0)
+    return false;
+  width = x - x0;
+  height = y - y0;
+  tiles = ((x - tileX0 + tileWidth - 1) / tileWidth) * ((y - tileY0 + tileHeight - 1) / tileHeight);
+  return true;
+}
+
+// What the decoder keeps for each tile of the header, generously.
+constexpr uint64_t kBytesPerTile = 16 << 10;
+
 }  // namespace
 
 bool IsJpeg2000File(ImageByteSource& source) {
@@ -115,6 +171,12 @@ bool DecodeJpeg2000(ImageByteSource& source, ImageDecodeTarget& target, ImageFil
   uint8_t head[12] = {};
   source.GetBytesAt(0, head, sizeof head);
   bool jp2 = memcmp(head, kJp2Signature, sizeof kJp2Signature) == 0;
+  const uint64_t limit = target.GetByteLimit(source.GetSize());
+  uint64_t claimedWidth, claimedHeight, tiles;
+  if (!ReadCodestreamSize(source, jp2, claimedWidth, claimedHeight, tiles) ||
+      !ImageFitsByteLimit(int64_t(claimedWidth), int64_t(claimedHeight), limit) ||
+      tiles > limit / kBytesPerTile)
+    return false;
   SourceCursor cursor{&source, source.GetSize(), 0};
   StreamPtr stream(opj_stream_create(1 << 16, OPJ_TRUE));
   if (!stream) return false;
@@ -132,6 +194,13 @@ bool DecodeJpeg2000(ImageByteSource& source, ImageDecodeTarget& target, ImageFil
   opj_image_t* raw = nullptr;
   if (!opj_read_header(stream.get(), codec.get(), &raw)) return false;
   ImagePtr image(raw);
+  // The decoder takes 4 bytes for every sample of every component (up to 16384 of them):
+  // refused by the header's sizes before it does.
+  uint64_t samples = 0;
+  for (OPJ_UINT32 c = 0; c < image->numcomps && image->comps; ++c) {
+    samples += uint64_t(image->comps[c].w) * image->comps[c].h;
+    if (samples > limit) return false;
+  }
   if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
     return false;
 

@@ -2,6 +2,7 @@
 
 #include <libraw/libraw.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -32,14 +33,23 @@ bool DecodeCameraRaw(ImageByteSource& source, ImageDecodeTarget& target, ImageFi
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK);
   raw->imgdata.params.use_camera_wb = 1;
   raw->imgdata.params.output_bps = 16;
-  if (raw->open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS || raw->unpack() != LIBRAW_SUCCESS ||
-      raw->dcraw_process() != LIBRAW_SUCCESS)
+  // The sizes the file claims are judged before the developer takes memory for them.
+  const uint64_t limit = target.GetByteLimit(size);
+  raw->imgdata.params.max_raw_memory_mb =
+      unsigned(std::clamp<uint64_t>(2 * limit >> 20, 1, LIBRAW_MAX_ALLOC_MB_DEFAULT));
+  if (raw->open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS) return false;
+  const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
+  if (!ImageFitsByteLimit(sizes.width, sizes.height, limit) ||
+      !ImageFitsByteLimit(sizes.raw_width, sizes.raw_height, limit))
     return false;
+  if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return false;
   int error = 0;
   std::unique_ptr<libraw_processed_image_t, ImageDeleter> image(raw->dcraw_make_mem_image(&error));
   if (!image || error != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP) return false;
   const int width = image->width, height = image->height, colours = image->colors, bits = image->bits;
   if (width < 1 || height < 1 || (colours != 1 && colours != 3) || (bits != 8 && bits != 16)) return false;
+  // Developing may turn the picture (a Fuji sensor's by 45 degrees, which makes it larger).
+  if (!ImageFitsByteLimit(width, height, limit)) return false;
   const size_t bytesPerSample = size_t(bits) / 8;
   const size_t rowBytes = size_t(width) * size_t(colours) * bytesPerSample;
   if (image->data_size < rowBytes * size_t(height)) return false;
