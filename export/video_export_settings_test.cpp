@@ -170,9 +170,9 @@ TEST_F(VideoExportSettingsTest, TokensAreStoredOnlyInThePasswordFormAndOldPlainO
   EXPECT_FALSE(LUserSettingTestExists(kLExportDialogSection, "Flickr_AuthToken"));
   EXPECT_EQ(qmtest::ReadFile(LSettingsGetStoreFilePath()).find("plain-old-token"),
             std::string::npos);
-  char again[260];
+  LStringLongTemplate<char> again;
   LUserSettingGetPassword(kLExportDialogSection, "Flickr_AuthToken", "", again);
-  EXPECT_STREQ(again, "plain-old-token");
+  EXPECT_STREQ(again.GetString(), "plain-old-token");
   EXPECT_EQ(std::string(loaded.Upload.Facebook.AccessToken), facebook)
       << "the other token untouched";
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "llib/gen/rectangle.h"
+#include "llib/gen/string_short.h"
 #include "llib/media/ffmpeg_source_manager.h"
 #include "llib/media/roto_clip_source.h"
 #include "llib/media/video_file_extensions.h"
@@ -114,11 +115,11 @@ LSoundSource LVideoFile::OpenFFMPEGSoundSource(LProcessInterface& process, const
 bool LVideoFile::InstallFFMPEGSoundComponent(LProcessInterface& process,
                                              LFFMPEGSourceManagerBase& manager, int ordinal,
                                              bool usableOnly) {
-  char component[260];
+  LStringShortTemplate<char> component;
   if (!manager.GetSoundStreamComponent(ordinal, component, usableOnly)) return false;
-  if (!component[0]) return true;
+  if (!component.GetString()[0]) return true;
   LFilePathBuffer path;
-  return LComponentGetPathDownload(process, component, path);
+  return LComponentGetPathDownload(process, component.GetString(), path);
 }
 
 bool LVideoFile::IsFFMPEGVideoStreamAvailable(const char* path) {
