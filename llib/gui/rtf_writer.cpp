@@ -49,8 +49,9 @@ void RtfWriteChar(std::string& output, const char* bytes, bool isASCII, uint32_t
 LRtfControlStreamWriter::LRtfControlStreamWriter(const LFormattedText& source, LStringLongTemplate<char>& output)
     : source_(source), output_(output) {}
 
+// A control word ends at the next backslash by itself; before text it needs its space.
 void LRtfControlStreamWriter::Emit(const char* text) {
-  if (pendingSpace_) rtf_ += ' ';
+  if (pendingSpace_ && text[0] != '\\') rtf_ += ' ';
   pendingSpace_ = false;
   rtf_ += text;
 }
@@ -113,6 +114,11 @@ bool LRtfControlStreamWriter::Write() {
       Emit("\\uc0");
       unicodeSkipWritten = true;
     }
+    // A byte that begins no well-formed character stands alone, so the bytes after it stay.
+    uint32_t codePoint = 0;
+    if (!it.isASCII && LUTF8DecodeCharacter(reinterpret_cast<const unsigned char*>(it.character), codePoint) !=
+                           int(it.length))
+      it.length = 1;
     character.clear();
     RtfWriteChar(character, it.character, it.isASCII, it.length);
     Emit(character.c_str());

@@ -14,6 +14,8 @@ namespace {
 // Small sizes are laid out ten times larger and shown at a tenth, so that their glyphs keep
 // the shapes and spacing of a readable size.
 constexpr double kSmallSize = 5.0;
+// Boxes measured from lines in floating point fit them, however the sum was rounded.
+constexpr float kHeightTolerance = 0.01f;
 
 }  // namespace
 
@@ -112,9 +114,11 @@ void LPaintSurfaceTextLayoutManager::DrawText(float x, float y, bool noBackgroun
     if (IsMultiLine()) {
       for (uint32_t lineBreak : softBreaks_) {
         runningHeight += lineHeight_;
-        // The line that reaches the bottom of the box is the last one that shows: trimmed,
-        // the rest of the text goes on it, cut with an ellipsis.
-        if (runningHeight >= boxHeight_ && LIsTrimmingWithEllipsis(trimming_)) break;
+        // Trimmed, the last line that fits the box whole takes the rest of the text, cut
+        // with an ellipsis. (Trimming only at the line that reached the box's bottom would
+        // put the ellipsis on a line mostly below the box whenever the box is not a whole
+        // number of lines high.)
+        if (LIsTrimmingWithEllipsis(trimming_) && runningHeight + lineHeight_ > boxHeight_ + kHeightTolerance) break;
         layout_->DrawLine(*target, lineStart, lineBreak, x, -offsetY);
         lineStart = lineBreak;
         offsetY += lineHeight_;

@@ -156,7 +156,7 @@ QString ForBreaking(const std::u16string& text) {
   return s;
 }
 
-// A one-line layout of the text; its natural width and its line in *line.
+// A one-line layout of the text.
 void LayOutOneLine(QTextLayout& layout, const QFont& font, const QString& text) {
   layout.setText(text);
   layout.setFont(font);
@@ -172,6 +172,13 @@ void LayOutOneLine(QTextLayout& layout, const QFont& font, const QString& text) 
   layout.endLayout();
 }
 
+// Trailing spaces stay out of the line's width (and so out of its flush).
+double WidthWithoutTrailingSpaces(const QTextLine& line, const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && (text[end - 1].isSpace() || text[end - 1] == QChar(kZeroWidthSpace))) --end;
+  return end == 0 ? 0 : line.cursorToX(int(end));
+}
+
 std::shared_ptr<const LineEntry> BuildLine(const FontEntry& font, const QString& text, double lineWidth, double flush,
                                            bool truncate) {
   auto entry = std::make_shared<LineEntry>();
@@ -180,13 +187,13 @@ std::shared_ptr<const LineEntry> BuildLine(const FontEntry& font, const QString&
   LayOutOneLine(layout, font.font, text);
   QTextLine line = layout.lineAt(0);
   if (!line.isValid()) return entry;
-  double natural = line.naturalTextWidth();
+  double natural = WidthWithoutTrailingSpaces(line, text);
   if (truncate && lineWidth > 0 && natural > lineWidth) {
     QString cut = QFontMetricsF(font.font).elidedText(text, Qt::ElideRight, lineWidth);
     LayOutOneLine(layout, font.font, cut);
     line = layout.lineAt(0);
     if (!line.isValid()) return entry;
-    natural = line.naturalTextWidth();
+    natural = WidthWithoutTrailingSpaces(line, cut);
   }
   entry->baseline = line.ascent();
   entry->offset = lineWidth > 0 ? flush * (lineWidth - natural) : 0;
