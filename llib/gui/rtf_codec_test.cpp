@@ -60,10 +60,11 @@ TEST(RTFWriter, WritesBreaksEscapesAndUnicodeWords) {
     std::string body;  // what follows the header
   };
   const Case cases[] = {
-      {"a\n\nb", "a\\par \\par b}"},
-      {"a\r\nb", "a\\par b}"},
-      {"a\n\r\r\nb", "a\\par \\par b}"},  // LF CR is one break, CR LF another
-      {"end\n", "end\\par }"},
+      {"2024 in review", " 2024 in review}"},
+      {"a\n\nb", " a\\par \\par b}"},
+      {"a\r\nb", " a\\par b}"},
+      {"a\n\r\r\nb", " a\\par \\par b}"},  // LF CR is one break, CR LF another
+      {"end\n", " end\\par }"},
       {"{\\}", "\\{\\\\\\}}"},
       {"é1", "\\uc0\\u233 1}"},
       {"é?é ", "\\uc0\\u233 ?\\u233  }"},

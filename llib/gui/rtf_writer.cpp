@@ -85,9 +85,18 @@ bool LRtfControlStreamWriter::Write() {
     }
     rtf_ += "}";
   }
+  // Without tables the header's last word would take a digit that begins the text.
+  pendingSpace_ = rtf_.back() != '}';
   bool unicodeSkipWritten = false;
   std::string character;
   for (LFormattedTextCharIterator it(source_); !it.IsEnd(); it.position += it.length, it.Update()) {
+    char c = it.character[0];
+    // The second character of a CR LF (or LF CR) pair joins the held break; commands due
+    // there wait for the next character.
+    if ((c == '\r' || c == '\n') && heldBreak_ && c != heldBreak_ && !heldPaired_) {
+      heldPaired_ = true;
+      continue;
+    }
     // A break still held goes out before the commands of the next position, so that they
     // come back at the same place.
     bool flushed = false;
@@ -99,14 +108,9 @@ bool LRtfControlStreamWriter::Write() {
       Emit(word);
       pendingSpace_ = true;
     }
-    char c = it.character[0];
     if (c == '\r' || c == '\n') {
-      if (heldBreak_ && c != heldBreak_ && !heldPaired_) {
-        heldPaired_ = true;
-      } else {
-        FlushLineBreak();
-        heldBreak_ = c;
-      }
+      FlushLineBreak();
+      heldBreak_ = c;
       continue;
     }
     FlushLineBreak();
