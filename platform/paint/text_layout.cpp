@@ -33,6 +33,7 @@ bool HaveApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication:
 
 struct FontEntry {
   QFont font;
+  QFontMetricsF metrics{QFont()};
   std::string key;
   double ascent = 0;
   double descent = 0;
@@ -41,19 +42,19 @@ struct FontEntry {
 // One range of a text laid out as one line, in the layout's own units (before the style's
 // matrix scale), its origin the start of the line width and its baseline at 0.
 struct LineEntry {
-  QList<QGlyphRun> runs;
+  // Kept whole: Qt draws a laid-out line faster than glyph runs taken out of it.
+  std::unique_ptr<QTextLayout> layout;
   double baseline = 0;  // where Qt put the baseline below the line's top
   double offset = 0;    // from the start of the line width to the start of the text
   double left = 0;
   double right = 0;
-  QFont font;
 };
 
 // Laid-out lines and fonts of one thread. Qt's font engines belong to the thread that uses
 // them, so nothing here is shared between threads.
 class ThreadCache {
 public:
-  static constexpr size_t kLines = 4096;
+  static constexpr size_t kLines = 2048;
   static constexpr size_t kFonts = 256;
 
   std::shared_ptr<const LineEntry> FindLine(const std::string& key) {
@@ -114,10 +115,10 @@ void AppendBytes(std::string& key, const T& value) {
 std::shared_ptr<const FontEntry> MakeFontEntry(const QFont& font, std::string key) {
   auto entry = std::make_shared<FontEntry>();
   entry->font = font;
+  entry->metrics = QFontMetricsF(font);
   entry->key = std::move(key);
-  QFontMetricsF metrics(font);
-  entry->ascent = metrics.ascent();
-  entry->descent = metrics.descent();
+  entry->ascent = entry->metrics.ascent();
+  entry->descent = entry->metrics.descent();
   return entry;
 }
 
@@ -163,6 +164,8 @@ void LayOutOneLine(QTextLayout& layout, const QFont& font, const QString& text) 
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
+  // Keeps the shaped glyphs for drawing; Qt would shape the text again otherwise.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (line.isValid()) {
@@ -179,36 +182,37 @@ double WidthWithoutTrailingSpaces(const QTextLine& line, const QString& text) {
   return end == 0 ? 0 : line.cursorToX(int(end));
 }
 
+// A glyph that reaches beyond its advance at an end of the line widens the line's bounds.
+double Bearing(const QFontMetricsF& metrics, QChar c, bool left) {
+  if (c.isSurrogate() || c.isSpace()) return 0;
+  return left ? metrics.leftBearing(c) : metrics.rightBearing(c);
+}
+
 std::shared_ptr<const LineEntry> BuildLine(const FontEntry& font, const QString& text, double lineWidth, double flush,
                                            bool truncate) {
   auto entry = std::make_shared<LineEntry>();
-  entry->font = font.font;
-  QTextLayout layout;
-  LayOutOneLine(layout, font.font, text);
+  entry->layout = std::make_unique<QTextLayout>();
+  QTextLayout& layout = *entry->layout;
+  QString shown = text;
+  LayOutOneLine(layout, font.font, shown);
   QTextLine line = layout.lineAt(0);
   if (!line.isValid()) return entry;
-  double natural = WidthWithoutTrailingSpaces(line, text);
+  double natural = WidthWithoutTrailingSpaces(line, shown);
   if (truncate && lineWidth > 0 && natural > lineWidth) {
-    QString cut = QFontMetricsF(font.font).elidedText(text, Qt::ElideRight, lineWidth);
-    LayOutOneLine(layout, font.font, cut);
+    shown = font.metrics.elidedText(text, Qt::ElideRight, lineWidth);
+    LayOutOneLine(layout, font.font, shown);
     line = layout.lineAt(0);
     if (!line.isValid()) return entry;
-    natural = WidthWithoutTrailingSpaces(line, cut);
+    natural = WidthWithoutTrailingSpaces(line, shown);
   }
   entry->baseline = line.ascent();
   entry->offset = lineWidth > 0 ? flush * (lineWidth - natural) : 0;
-  entry->runs = line.glyphRuns();
   double left = 0, right = natural;
-  for (const QGlyphRun& run : entry->runs) {
-    QRawFont raw = run.rawFont();
-    QList<quint32> glyphs = run.glyphIndexes();
-    QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-      QRectF ink = raw.boundingRect(glyphs[i]);
-      if (ink.isEmpty()) continue;
-      left = std::min(left, positions[i].x() + ink.left());
-      right = std::max(right, positions[i].x() + ink.right());
-    }
+  qsizetype last = shown.size();
+  while (last > 0 && (shown[last - 1].isSpace() || shown[last - 1] == QChar(kZeroWidthSpace))) --last;
+  if (last > 0) {
+    left = std::min(0.0, Bearing(font.metrics, shown[0], true));
+    right = natural + std::max(0.0, -Bearing(font.metrics, shown[last - 1], false));
   }
   entry->left = entry->offset + left;
   entry->right = entry->offset + right;
@@ -240,18 +244,19 @@ QColor ToQColor(const Color& c) {
 // The glyphs' outlines (and the underline and strikethrough) for filling and stroking.
 QPainterPath Outline(const LineEntry& line) {
   QPainterPath path;
-  for (const QGlyphRun& run : line.runs) {
+  const QFont& font = line.layout->font();
+  QFontMetricsF metrics(font);
+  double thickness = std::max(1.0, metrics.lineWidth());
+  for (const QGlyphRun& run : line.layout->lineAt(0).glyphRuns()) {
     QRawFont raw = run.rawFont();
     QList<quint32> glyphs = run.glyphIndexes();
     QList<QPointF> positions = run.positions();
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
       path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
     QRectF box = run.boundingRect();
-    QFontMetricsF metrics(line.font);
-    double thickness = std::max(1.0, metrics.lineWidth());
-    if (line.font.underline())
+    if (font.underline())
       path.addRect(QRectF(box.left(), line.baseline + metrics.underlinePos(), box.width(), thickness));
-    if (line.font.strikeOut())
+    if (font.strikeOut())
       path.addRect(QRectF(box.left(), line.baseline - metrics.strikeOutPos(), box.width(), thickness));
   }
   return path;
@@ -300,6 +305,8 @@ const LineEntry* LineOf(TextLayout::Engine& engine, const std::u16string& text, 
                         double lineWidth, double flush, bool truncate) {
   end = std::min<uint32_t>(end, uint32_t(text.size()));
   start = std::min(start, end);
+  // Flushed left and not cut, a line is the same whatever its width.
+  if (flush == 0 && !truncate) lineWidth = 0;
   for (const auto& range : engine.ranges)
     if (range.start == start && range.end == end) return range.line.get();
   std::string key = engine.font->key;
@@ -339,9 +346,10 @@ void TextLayout::DrawLine(Context& context, uint32_t start, uint32_t end, double
   if (!engine_) return;
   double scale = style_.matrixScale;
   const LineEntry* line = LineOf(*engine_, text_, start, end, lineWidth_ / scale, flush_, truncate_);
-  if (line->runs.isEmpty()) return;
+  if (!line->layout || line->layout->lineCount() == 0) return;
+  // Every drawing operation of the context sets up the painter afresh, so nothing set here
+  // needs putting back.
   QPainter& painter = NativePainter(context);
-  painter.save();
   PrepareNativePainter(context);
   painter.setRenderHint(QPainter::TextAntialiasing, context.GetShouldAntialias() && style_.antialias);
   // Glyphs lie y-down in the line; the user space points up.
@@ -357,9 +365,8 @@ void TextLayout::DrawLine(Context& context, uint32_t start, uint32_t end, double
     painter.strokePath(path, pen);
   } else {
     painter.setPen(colour);
-    for (const QGlyphRun& run : line->runs) painter.drawGlyphRun(origin, run);
+    line->layout->draw(&painter, origin);
   }
-  painter.restore();
 }
 
 bool GetFontAscentDescent(const FontStyle& style, double& ascent, double& descent) {
