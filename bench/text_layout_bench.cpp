@@ -51,9 +51,12 @@ int X(int i) { return (i % kColumns) * (kWidth / kColumns); }
 int Y(int i) { return (i / kColumns) * (kHeight / (kLabels / kColumns)); }
 
 struct Frame {
-  Frame() : buffer(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight)) { buffer.Clear(LPixelColour(255, 255, 255, 255)); }
+  Frame() : buffer(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight)) {
+    buffer.Clear(LPixelColour(255, 255, 255, 255));
+  }
   QImage Wrap() {
-    return QImage(buffer.GetData(), kWidth, kHeight, int(buffer.GetRowStride()), QImage::Format_ARGB32_Premultiplied);
+    return QImage(buffer.GetData(), kWidth, kHeight, int(buffer.GetRowStride()),
+                  QImage::Format_ARGB32_Premultiplied);
   }
   LImageBuffer buffer;
 };
@@ -91,8 +94,8 @@ void SurfaceLabels(benchmark::State& state, bool newLabels) {
     for (int i = 0; i < kLabels; ++i) {
       int w = 0, h = 0;
       LPaintSurface::_MeasureText(ctx, labels[size_t(i)].c_str(), 0, w, h);
-      LPaintSurface::DrawText(ctx, labels[size_t(i)].c_str(), X(i), Y(i), w, h, kLAlignLeft, kLAlignTop,
-                              kLTextNoWrap, kLTextNoTrimming);
+      LPaintSurface::DrawText(ctx, labels[size_t(i)].c_str(), X(i), Y(i), w, h, kLAlignLeft,
+                              kLAlignTop, kLTextNoWrap, kLTextNoTrimming);
     }
     benchmark::ClobberMemory();
   }
@@ -113,7 +116,8 @@ void QPainterLabels(benchmark::State& state, bool newLabels) {
   std::vector<QString> labels;
   auto make = [&] {
     labels.clear();
-    for (const std::string& label : Labels(generation)) labels.push_back(QString::fromStdString(label));
+    for (const std::string& label : Labels(generation))
+      labels.push_back(QString::fromStdString(label));
   };
   make();
   for (auto _ : state) {

@@ -20,7 +20,8 @@ std::string LineBreaksAsLF(const std::string& text) {
       out += c;
       continue;
     }
-    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c) ++i;
+    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c)
+      ++i;
     out += '\n';
   }
   return out;
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!LRtfControlStreamParser(written.GetString(), again).Parse()) __builtin_trap();
   // Bytes that are not UTF-8 are written as U+FFFD.
   std::string first = text.GetText();
-  if (LUTF8ValidPrefixLength(first.c_str()) == first.size() && LineBreaksAsLF(first) != again.GetText())
+  if (LUTF8ValidPrefixLength(first.c_str()) == first.size() &&
+      LineBreaksAsLF(first) != again.GetText())
     __builtin_trap();
   return 0;
 }

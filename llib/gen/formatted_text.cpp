@@ -59,9 +59,7 @@ void LFormattedText::SetFont(uint32_t index, const char* name) {
   LUTF8CopyCut(cut, name ? name : "", 259);
   char canonical[260];
   LFormattedTextFontNameHook hook = installedFontNameHook.load();
-  if (hook && cut[0] && hook(cut, canonical)) {
-    LUTF8CopyCut(cut, canonical, 259);
-  }
+  if (hook && cut[0] && hook(cut, canonical)) LUTF8CopyCut(cut, canonical, 259);
   fonts_[index] = cut;
 }
 
@@ -87,10 +85,14 @@ LGuiColorRef LFormattedText::GetColorInTable(uint32_t index) const {
 LFormattedTextCharIterator::LFormattedTextCharIterator(const LFormattedText& text)
     : LFormattedTextCharIterator(text, 0, text.GetTextLength()) {}
 
-LFormattedTextCharIterator::LFormattedTextCharIterator(const LFormattedText& text, uint32_t start, uint32_t last)
-    : position(start), end(std::min(last, text.GetTextLength())), text_(text.GetText()),
+LFormattedTextCharIterator::LFormattedTextCharIterator(const LFormattedText& text, uint32_t start,
+                                                       uint32_t last)
+    : position(start),
+      end(std::min(last, text.GetTextLength())),
+      text_(text.GetText()),
       next_(text.GetFormats().GetFirst()) {
-  while (next_ && next_->position < start) next_ = static_cast<const LTextFormatCommand*>(next_->next);
+  while (next_ && next_->position < start)
+    next_ = static_cast<const LTextFormatCommand*>(next_->next);
   Update();
 }
 
@@ -99,7 +101,8 @@ void LFormattedTextCharIterator::Update() {
   character[0] = 0;
   isASCII = true;
   if (position >= end) return;
-  uint32_t wanted = uint32_t(LGetUTF8CharacterByteCount(static_cast<unsigned char>(text_[position])));
+  uint32_t wanted =
+      uint32_t(LGetUTF8CharacterByteCount(static_cast<unsigned char>(text_[position])));
   while (length < wanted && position + length < end) {
     character[length] = text_[position + length];
     ++length;
@@ -115,7 +118,9 @@ const LTextFormatCommand* LFormattedTextCharIterator::FetchNextFormat() {
   return due;
 }
 
-void LSetFormattedTextFontNameHook(LFormattedTextFontNameHook hook) { installedFontNameHook.store(hook); }
+void LSetFormattedTextFontNameHook(LFormattedTextFontNameHook hook) {
+  installedFontNameHook.store(hook);
+}
 
 void LSetFormattedTextRTFCodec(const LFormattedTextRTFCodec* codec) { installedCodec.store(codec); }
 

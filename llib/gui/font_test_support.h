@@ -17,7 +17,8 @@
 namespace fonttest {
 
 inline constexpr const char* kDejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kLiberationSansFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+inline constexpr const char* kLiberationSansFile =
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
 // The application object with DejaVu Sans at 9 points (12 pixels) as its font; false, with
 // the test failed naming the Debian package, when a pinned face is not installed.
@@ -28,9 +29,11 @@ inline bool PinFonts() {
     const char* package;
   };
   bool ok = true;
-  for (Face face : {Face{kDejaVuSansFile, "fonts-dejavu-core"}, Face{kLiberationSansFile, "fonts-liberation2"}}) {
+  for (Face face : {Face{kDejaVuSansFile, "fonts-dejavu-core"},
+                    Face{kLiberationSansFile, "fonts-liberation2"}}) {
     if (access(face.file, R_OK) != 0) {
-      ADD_FAILURE() << "the test needs " << face.file << ": install the Debian package '" << face.package
+      ADD_FAILURE() << "the test needs " << face.file << ": install the Debian package '"
+                    << face.package
                     << "' (tools/install-deps installs every package the tests use)";
       ok = false;
     }

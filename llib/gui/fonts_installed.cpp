@@ -58,8 +58,9 @@ void Build(bool force) {
     byFamily[family] = record.get();
     records.push_back(std::move(record));
   }
-  std::stable_sort(records.begin(), records.end(),
-                   [](const auto& a, const auto& b) { return tstricmp(a->fullName, b->fullName) < 0; });
+  std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+    return tstricmp(a->fullName, b->fullName) < 0;
+  });
   LListIterator<LMacFontListable> last;
   for (auto& record : records) {
     LMacFontListable* item = record.release();

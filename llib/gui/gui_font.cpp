@@ -39,21 +39,24 @@ SystemFont& TheSystemFont() {
 
 LGuiFont::LGuiFont() = default;
 
-LGuiFont::LGuiFont(float size, bool bold, bool underline, bool italic, const char* faceName, bool strikethrough) {
+LGuiFont::LGuiFont(float size, bool bold, bool underline, bool italic, const char* faceName,
+                   bool strikethrough) {
   Init(size, bold, underline, italic, faceName, strikethrough);
 }
 
-LGuiFont::LGuiFont(int size, bool bold, bool underline, bool italic, const char* faceName, bool strikethrough) {
+LGuiFont::LGuiFont(int size, bool bold, bool underline, bool italic, const char* faceName,
+                   bool strikethrough) {
   Init(float(size), bold, underline, italic, faceName, strikethrough);
 }
 
-LGuiFont::LGuiFont(int size, int weight, int reserved, bool underline, bool italic, const char* faceName,
-                   bool strikethrough) {
+LGuiFont::LGuiFont(int size, int weight, int reserved, bool underline, bool italic,
+                   const char* faceName, bool strikethrough) {
   (void)reserved;
   Init(float(size), weight > 599, underline, italic, faceName, strikethrough);
 }
 
-void LGuiFont::Init(float size, bool bold, bool underline, bool italic, const char* faceName, bool strikethrough) {
+void LGuiFont::Init(float size, bool bold, bool underline, bool italic, const char* faceName,
+                    bool strikethrough) {
   if (faceName) LUTF8CopyCut(faceName_, faceName, 259);
   CreateFont(size, bold, underline, italic, strikethrough, platform::paint::Color{0, 0, 0, 1});
   if (faceName_[0]) {
@@ -113,7 +116,8 @@ int LGuiFont::SetName(const char* name) {
   bool found = name && *name && LGetMacFontID(id, name, true);
   // A face name without its id is only ever the one a constructor is about to look up, and
   // the size it was given is the full one.
-  float logical = style_ ? float(faceName_[0] ? style_->size : style_->size / kSystemSizeFactor) : 0;
+  float logical =
+      style_ ? float(faceName_[0] ? style_->size : style_->size / kSystemSizeFactor) : 0;
   if (found) {
     if (style_) style_->face = id;
     fontId_ = id;
@@ -227,4 +231,6 @@ int LGuiFont::GetSystemFontSize() {
   return system.size;
 }
 
-bool LGuiFontEx::SetFromFile(const char* path) { return path && *path && platform::paint::AddFontFile(path); }
+bool LGuiFontEx::SetFromFile(const char* path) {
+  return path && *path && platform::paint::AddFontFile(path);
+}

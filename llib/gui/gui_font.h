@@ -19,10 +19,10 @@ class LGuiFont {
 public:
   // No style.
   LGuiFont();
-  LGuiFont(float size, bool bold = false, bool underline = false, bool italic = false, const char* faceName = nullptr,
-           bool strikethrough = false);
-  LGuiFont(int size, bool bold = false, bool underline = false, bool italic = false, const char* faceName = nullptr,
-           bool strikethrough = false);
+  LGuiFont(float size, bool bold = false, bool underline = false, bool italic = false,
+           const char* faceName = nullptr, bool strikethrough = false);
+  LGuiFont(int size, bool bold = false, bool underline = false, bool italic = false,
+           const char* faceName = nullptr, bool strikethrough = false);
   // Bold when weight is above 599; the third argument is not used.
   LGuiFont(int size, int weight, int reserved, bool underline, bool italic, const char* faceName,
            bool strikethrough = false);
@@ -87,7 +87,8 @@ public:
   float outlineWidth = 1.5f;
 
 private:
-  void Init(float size, bool bold, bool underline, bool italic, const char* faceName, bool strikethrough);
+  void Init(float size, bool bold, bool underline, bool italic, const char* faceName,
+            bool strikethrough);
   // The system font's rule: drawn at 0.75 of the logical size.
   bool UsesSystemSize() const { return faceName_[0] == 0 || fontId_ == 0; }
 

@@ -36,10 +36,8 @@ TEST_F(GuiFontTest, SizesFollowTheSystemFontRule) {
     bool hasId;
   };
   const Case cases[] = {
-      {nullptr, 14, 10.5f, 14, false},
-      {"No Such Face", 14, 10.5f, 14, false},
-      {"DejaVu Sans", 14, 14, 14, true},
-      {"dejavu sans", 10.5f, 10.5f, 10.5f, true},
+      {nullptr, 14, 10.5f, 14, false},       {"No Such Face", 14, 10.5f, 14, false},
+      {"DejaVu Sans", 14, 14, 14, true},     {"dejavu sans", 10.5f, 10.5f, 10.5f, true},
       {"Liberation Sans", 20, 20, 20, true},
   };
   for (const Case& c : cases) {
@@ -94,7 +92,8 @@ TEST_F(GuiFontTest, CopiesTakeTheStyleFlagsAndNameButNotTheOutline) {
 
 TEST_F(GuiFontTest, TheSystemFontIsTheDesktopsFontWhenHelveticaNeueIsMissing) {
   uint32_t id = 0;
-  ASSERT_FALSE(LGetMacFontID(id, "Helvetica Neue", true)) << "a Helvetica Neue is installed: the desktop's font is not used";
+  ASSERT_FALSE(LGetMacFontID(id, "Helvetica Neue", true))
+      << "a Helvetica Neue is installed: the desktop's font is not used";
   char name[260];
   LGuiFont::GetSystemFontName(name);
   EXPECT_STREQ(name, "DejaVu Sans");
@@ -122,7 +121,8 @@ TEST_F(GuiFontTest, TheInstalledListHoldsOneRegularRecordPerFamily) {
   const LMacFontListable* liberation = nullptr;
   for (LFontsInstalledIterator it; it.IsValid(); it.Next()) {
     const LMacFontListable& record = *it.Get();
-    EXPECT_TRUE(families.insert(record.familyName).second) << "two records of " << record.familyName;
+    EXPECT_TRUE(families.insert(record.familyName).second)
+        << "two records of " << record.familyName;
     EXPECT_NE(record.familyName[0], '.');
     EXPECT_LE(tstricmp(previous.c_str(), record.fullName), 0) << "not in full-name order";
     previous = record.fullName;
@@ -168,7 +168,8 @@ TEST_F(GuiFontTest, LookUpsFindFamiliesNamesAndTheDesktopsSubstitutes) {
 
   EXPECT_GT(GetATSUIAscentDescent(true, "DejaVu Sans", 20), 15);
   EXPECT_GT(GetATSUIAscentDescent(false, "DejaVu Sans", 20), 3);
-  EXPECT_FLOAT_EQ(GetATSUIAscentDescent(true, "No Such Face", 20), GetATSUIAscentDescent(true, "DejaVu Sans", 20));
+  EXPECT_FLOAT_EQ(GetATSUIAscentDescent(true, "No Such Face", 20),
+                  GetATSUIAscentDescent(true, "DejaVu Sans", 20));
   EXPECT_FLOAT_EQ(GetATSUIAscentDescent(true, "DejaVu Sans", 0), 0);
   LFontAttributes attributes;
   std::strcpy(attributes.faceName, "Liberation Sans");
@@ -180,7 +181,8 @@ TEST_F(GuiFontTest, LookUpsFindFamiliesNamesAndTheDesktopsSubstitutes) {
 std::string RenamedFontFile(const qmtest::TempDir& dir) {
   std::string bytes = qmtest::ReadFile(fonttest::kDejaVuSansFile);
   auto replaceAll = [&](const std::string& from, const std::string& to) {
-    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+    for (size_t at = bytes.find(from); at != std::string::npos;
+         at = bytes.find(from, at + to.size()))
       bytes.replace(at, from.size(), to);
   };
   auto utf16 = [](const std::string& s) {

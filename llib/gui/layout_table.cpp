@@ -16,7 +16,8 @@ void Grow(std::vector<int>& boundaries, int from, int to, int need) {
 }
 
 // The boundaries with the room beyond the minimum shared out by the cumulative weights.
-void Stretch(const std::vector<int>& minimum, const std::vector<int>& weights, int size, std::vector<int>& out) {
+void Stretch(const std::vector<int>& minimum, const std::vector<int>& weights, int size,
+             std::vector<int>& out) {
   out = minimum;
   int minimumSize = minimum.back(), totalWeight = weights.back();
   if (size <= minimumSize || totalWeight <= 0) return;
@@ -30,8 +31,10 @@ void Place(int slotStart, int slotSize, int minimum, int weight, int align, int&
   size = slotSize;
   if (weight != 0 || slotSize == minimum) return;
   size = minimum;
-  if (align == 1) start += (slotSize - minimum) >> 1;
-  else if (align == 2) start += slotSize - minimum;
+  if (align == 1)
+    start += (slotSize - minimum) >> 1;
+  else if (align == 2)
+    start += slotSize - minimum;
 }
 
 }  // namespace
@@ -40,7 +43,9 @@ void LGUILayoutControl::Layout(LWindow& window, int x, int y, int width, int hei
   window.MoveControlPixels(id, x, y, width, height);
 }
 
-void LGUILayoutControl::SetVisible(LWindow& window, bool visible) { window.ShowControl(id, visible); }
+void LGUILayoutControl::SetVisible(LWindow& window, bool visible) {
+  window.ShowControl(id, visible);
+}
 bool LGUILayoutControl::IsVisible(LWindow& window) { return window.IsControlVisible(id); }
 
 void LGUILayoutTableRow::SetVisible(LWindow& window, bool visible) {
@@ -86,8 +91,9 @@ T* LGUILayoutTable::Add(T* cell) {
   return cell;
 }
 
-LGUILayoutControl* LGUILayoutTable::AddControl(int id, int minWidth, int minHeight, int weightX, int weightY,
-                                               LGUILayoutHAlign alignX, LGUILayoutVAlign alignY) {
+LGUILayoutControl* LGUILayoutTable::AddControl(int id, int minWidth, int minHeight, int weightX,
+                                               int weightY, LGUILayoutHAlign alignX,
+                                               LGUILayoutVAlign alignY) {
   auto* cell = new LGUILayoutControl(id);
   cell->minWidth = minWidth;
   cell->minHeight = minHeight;
@@ -116,7 +122,9 @@ void LGUILayoutTable::AddVSpaceRowElastic(int height, int weight) {
   AppendRow(row);
 }
 
-LGUILayoutTable* LGUILayoutTable::AddTable(LGUILayoutTable* table) { return table ? Add(table) : nullptr; }
+LGUILayoutTable* LGUILayoutTable::AddTable(LGUILayoutTable* table) {
+  return table ? Add(table) : nullptr;
+}
 
 void LGUILayoutTable::Measure() {
   int rows = 0, columns = 0, i = 0;
@@ -165,10 +173,10 @@ void LGUILayoutTable::Layout(LWindow& window, int x, int y, int width, int heigh
     for (LGUILayoutCell& cell : row.cells) {
       int e = c + Span(cell.spanX), r = i + Span(cell.spanY);
       int cx, cw, cy, ch;
-      Place(x + layoutX_[size_t(c)], layoutX_[size_t(e)] - layoutX_[size_t(c)], cell.minWidth, cell.weightX, cell.alignX,
-            cx, cw);
-      Place(y + layoutY_[size_t(i)], layoutY_[size_t(r)] - layoutY_[size_t(i)], cell.minHeight, cell.weightY, cell.alignY,
-            cy, ch);
+      Place(x + layoutX_[size_t(c)], layoutX_[size_t(e)] - layoutX_[size_t(c)], cell.minWidth,
+            cell.weightX, cell.alignX, cx, cw);
+      Place(y + layoutY_[size_t(i)], layoutY_[size_t(r)] - layoutY_[size_t(i)], cell.minHeight,
+            cell.weightY, cell.alignY, cy, ch);
       cell.Layout(window, cx, cy, cw, ch);
       c = e;
     }

@@ -14,8 +14,16 @@
 
 class LWindow;
 
-enum LGUILayoutHAlign : int32_t { kLGUILayoutLeft = 0, kLGUILayoutHCenter = 1, kLGUILayoutRight = 2 };
-enum LGUILayoutVAlign : int32_t { kLGUILayoutTop = 0, kLGUILayoutVCenter = 1, kLGUILayoutBottom = 2 };
+enum LGUILayoutHAlign : int32_t {
+  kLGUILayoutLeft = 0,
+  kLGUILayoutHCenter = 1,
+  kLGUILayoutRight = 2
+};
+enum LGUILayoutVAlign : int32_t {
+  kLGUILayoutTop = 0,
+  kLGUILayoutVCenter = 1,
+  kLGUILayoutBottom = 2
+};
 
 class LGUILayoutCell : public LListable {
 public:

@@ -12,7 +12,8 @@ class LayoutTableTest : public qmtest::ControlTest {
 public:
   // A static text for each control id the table places.
   LGUILayoutControl* Control(LGUILayoutTable& table, int id, int w, int h, int wx = 0, int wy = 0,
-                             LGUILayoutHAlign ax = kLGUILayoutHCenter, LGUILayoutVAlign ay = kLGUILayoutVCenter) {
+                             LGUILayoutHAlign ax = kLGUILayoutHCenter,
+                             LGUILayoutVAlign ay = kLGUILayoutVCenter) {
     if (!window_.FindControlHandle(id)) window_.AddStatic(id, "", 0, 0, 1);
     return table.AddControl(id, w, h, wx, wy, ax, ay);
   }
@@ -44,7 +45,10 @@ TEST_F(LayoutTableTest, TablesMeasureAndShareWhatIsLeftByWeight) {
          table.AddHSpace(3);
          table.EndRow();
        },
-       34, 20, {0, 0, 100, 20}, {{3101, {3, 0, 28, 20}}}},
+       34,
+       20,
+       {0, 0, 100, 20},
+       {{3101, {3, 0, 28, 20}}}},
       {"elastic rows around a fixed one; the odd pixel goes to the lower",
        [](LayoutTableTest& t, LGUILayoutTable& table) {
          table.AddVSpaceRowElastic(0, 100);
@@ -56,14 +60,20 @@ TEST_F(LayoutTableTest, TablesMeasureAndShareWhatIsLeftByWeight) {
          t.Control(table, 3103, 50, 10, 1, 0);
          table.EndRow();
        },
-       50, 30, {0, 0, 50, 81}, {{3102, {0, 25, 50, 20}}, {3103, {0, 71, 50, 10}}}},
+       50,
+       30,
+       {0, 0, 50, 81},
+       {{3102, {0, 25, 50, 20}}, {3103, {0, 71, 50, 10}}}},
       {"a weighted control takes its whole slot",
        [](LayoutTableTest& t, LGUILayoutTable& table) {
          table.StartRow();
          t.Control(table, 3104, 60, 20, 5000, 0);
          table.EndRow();
        },
-       60, 20, {10, 5, 200, 20}, {{3104, {10, 5, 200, 20}}}},
+       60,
+       20,
+       {10, 5, 200, 20},
+       {{3104, {10, 5, 200, 20}}}},
       {"a fixed control is centred in its slot",
        [](LayoutTableTest& t, LGUILayoutTable& table) {
          table.StartRow();
@@ -75,7 +85,10 @@ TEST_F(LayoutTableTest, TablesMeasureAndShareWhatIsLeftByWeight) {
          table.AddHSpace(200);  // makes the column 200 wide
          table.EndRow();
        },
-       200, 48, {0, 0, 200, 48}, {{3105, {52, 16, 96, 16}}}},
+       200,
+       48,
+       {0, 0, 200, 48},
+       {{3105, {52, 16, 96, 16}}}},
       {"right and bottom alignment",
        [](LayoutTableTest& t, LGUILayoutTable& table) {
          table.StartRow();
@@ -86,7 +99,10 @@ TEST_F(LayoutTableTest, TablesMeasureAndShareWhatIsLeftByWeight) {
          t.Control(table, 3111, 50, 5);
          table.EndRow();
        },
-       60, 45, {0, 0, 60, 45}, {{3106, {20, 30, 30, 10}}}},
+       60,
+       45,
+       {0, 0, 60, 45},
+       {{3106, {20, 30, 30, 10}}}},
       {"a span wider than both its columns raises only the later boundary",
        [](LayoutTableTest& t, LGUILayoutTable& table) {
          table.StartRow();
@@ -97,7 +113,10 @@ TEST_F(LayoutTableTest, TablesMeasureAndShareWhatIsLeftByWeight) {
          t.Control(table, 3109, 80, 10, 1, 1)->spanX = 2;
          table.EndRow();
        },
-       80, 20, {0, 0, 80, 20}, {{3107, {0, 0, 20, 10}}, {3108, {20, 0, 60, 10}}, {3109, {0, 10, 80, 10}}}},
+       80,
+       20,
+       {0, 0, 80, 20},
+       {{3107, {0, 0, 20, 10}}, {3108, {20, 0, 60, 10}}, {3109, {0, 10, 80, 10}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

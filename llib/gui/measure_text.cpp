@@ -4,9 +4,12 @@
 
 QMMeasureText::QMMeasureText(LWindow* window, const LGuiFont& font) {
   (void)window;
-  target_ = platform::paint::Context::CreateOverPixels(reinterpret_cast<uint8_t*>(&pixel_), 1, 1, 4,
-                                                        platform::paint::PixelLayout::kBGRAPremultiplied);
-  if (target_) context_ = std::make_unique<LPaintContext>(target_.get(), platform::paint::RectF{0, 0, 255, 255}, font);
+  target_ =
+      platform::paint::Context::CreateOverPixels(reinterpret_cast<uint8_t*>(&pixel_), 1, 1, 4,
+                                                 platform::paint::PixelLayout::kBGRAPremultiplied);
+  if (target_)
+    context_ = std::make_unique<LPaintContext>(target_.get(),
+                                               platform::paint::RectF{0, 0, 255, 255}, font);
 }
 
 QMMeasureText::~QMMeasureText() = default;

@@ -49,8 +49,10 @@ void LPaintContext::SetFont(const LGuiFont& f) {
 }
 
 void LPaintContext::SetFont(const LFontAttributes& a) {
-  LGuiFont f(a.size, (a.flags & LFontAttributes::kBold) != 0, (a.flags & LFontAttributes::kUnderline) != 0,
-             (a.flags & LFontAttributes::kItalic) != 0, a.faceName, (a.flags & LFontAttributes::kStrikethrough) != 0);
+  LGuiFont f(a.size, (a.flags & LFontAttributes::kBold) != 0,
+             (a.flags & LFontAttributes::kUnderline) != 0,
+             (a.flags & LFontAttributes::kItalic) != 0, a.faceName,
+             (a.flags & LFontAttributes::kStrikethrough) != 0);
   SetFont(f);
 }
 

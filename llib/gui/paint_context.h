@@ -44,8 +44,9 @@ public:
   void SetTextOutlineColor(const LGuiColorRef& c);
   void Clear(const LGuiColorRef& c);
   // MeasureText of the first length bytes of the text.
-  void MeasureTextGenericTypographic(float& width, float& height, const char* text, unsigned long length,
-                                     const LBoundingBox2T<float>& box, const LDrawTextFormat& format);
+  void MeasureTextGenericTypographic(float& width, float& height, const char* text,
+                                     unsigned long length, const LBoundingBox2T<float>& box,
+                                     const LDrawTextFormat& format);
 
   LPaintTarget* target = nullptr;
   platform::ui::View* view = nullptr;

@@ -140,7 +140,8 @@ TEST_F(TextLayoutTest, AWrappedTextInABoxOneLineHighShowsOneLineEndingInAnEllips
     LPaintContext& ctx = WithFont(canvas, Face(20));
     int w = 0;
     LPaintSurface::_MeasureText(ctx, "W", 0, w, lineH);
-    LPaintSurface::DrawText(ctx, text, 10, 10, boxW, lineH, kLAlignLeft, kLAlignTop, wrapping, trimming);
+    LPaintSurface::DrawText(ctx, text, 10, 10, boxW, lineH, kLAlignLeft, kLAlignTop, wrapping,
+                            trimming);
     return std::move(canvas.Finish());
   };
   LImageBuffer trimmedWrapped = draw(kLTextWrap, kLTextTrimEllipsis);
@@ -163,8 +164,8 @@ TEST_F(TextLayoutTest, ALeftOverhangIsShiftedIntoTheBox) {
   ASSERT_LT(layout.GetLeftX(), -1) << "the face's j no longer reaches left of its origin";
   auto draw = [&](int boxW) {
     ViewCanvas canvas(120, 120);
-    LPaintSurface::DrawText(WithFont(canvas, Face(60)), "j", 20, 10, boxW, boxW, kLAlignLeft, kLAlignTop, kLTextNoWrap,
-                            kLTextNoTrimming);
+    LPaintSurface::DrawText(WithFont(canvas, Face(60)), "j", 20, 10, boxW, boxW, kLAlignLeft,
+                            kLAlignTop, kLTextNoWrap, kLTextNoTrimming);
     return std::move(canvas.Finish());
   };
   LImageBuffer boxed = draw(100);
@@ -182,9 +183,11 @@ TEST_F(TextLayoutTest, AnOpaqueBackgroundIsOnePixelLargerThanTheTextAllRound) {
   LPaintContext& ctx = WithFont(canvas, font);
   int w = 0, h = 0;
   LPaintSurface::_MeasureText(ctx, "Hello", 0, w, h);
-  LPaintSurface::DrawText(ctx, "Hello", 20, 30, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap, kLTextNoTrimming);
+  LPaintSurface::DrawText(ctx, "Hello", 20, 30, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap,
+                          kLTextNoTrimming);
   // Without the flag the same call draws no background.
-  LPaintSurface::_DrawText(ctx, "Hello", 20, 60, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap, kLTextNoTrimming, true);
+  LPaintSurface::_DrawText(ctx, "Hello", 20, 60, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap,
+                           kLTextNoTrimming, true);
   LImageBuffer& pixels = canvas.Finish();
   Box red = Bounds(pixels, [](LPixelColour c) { return c == LPixelColour(0, 0, 255, 255); });
   EXPECT_EQ(red, (Box{19, 29, 20 + w, 30 + h}));
@@ -198,10 +201,11 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInItsBox) {
   ViewCanvas measuring(10, 10);
   int w = 0, h = 0;
   LPaintSurface::_MeasureText(WithFont(measuring, Face(20)), "Mid", 0, w, h);
-  for (Case c : {Case{kLAlignLeft, kLAlignTop}, Case{kLAlignCenterX, kLAlignCenterY}, Case{kLAlignRight, kLAlignBottom}}) {
+  for (Case c : {Case{kLAlignLeft, kLAlignTop}, Case{kLAlignCenterX, kLAlignCenterY},
+                 Case{kLAlignRight, kLAlignBottom}}) {
     ViewCanvas canvas(200, 100);
-    LPaintSurface::DrawText(WithFont(canvas, Face(20)), "Mid", 0, 0, 200, 100, c.alignX, c.alignY, kLTextNoWrap,
-                            kLTextNoTrimming);
+    LPaintSurface::DrawText(WithFont(canvas, Face(20)), "Mid", 0, 0, 200, 100, c.alignX, c.alignY,
+                            kLTextNoWrap, kLTextNoTrimming);
     Box ink = Ink(canvas.Finish());
     int centreX = (ink.left + ink.right) / 2, centreY = (ink.top + ink.bottom) / 2;
     int wantX = c.alignX == kLAlignLeft ? w / 2 : c.alignX == kLAlignCenterX ? 100 : 200 - w / 2;
@@ -216,11 +220,12 @@ TEST_F(TextLayoutTest, TextTakesTheContextsColoursAndOutline) {
   LPaintContext& ctx = canvas.ctx();
   ctx.SetTextColor(LGuiColorRef(0, 0, 255));
   ctx.SetFont(Face(40));
-  LPaintSurface::DrawText(ctx, "l", 10, 5, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap, kLTextNoTrimming);
+  LPaintSurface::DrawText(ctx, "l", 10, 5, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap,
+                          kLTextNoTrimming);
   LGuiSolidBrush fill(LGuiColorRef(0, 255, 0)), outline(LGuiColorRef(255, 0, 0));
   LDrawTextFormat format;
-  LPaintSurface::DrawTextGenericTypographicOutline(ctx, "O", LBoundingBox2T<float>(100, 5, 190, 55), format, outline,
-                                                   fill, 2);
+  LPaintSurface::DrawTextGenericTypographicOutline(ctx, "O", LBoundingBox2T<float>(100, 5, 190, 55),
+                                                   format, outline, fill, 2);
   LImageBuffer& pixels = canvas.Finish();
   auto count = [&](LPixelColour want, int x0, int x1) {
     int n = 0;
@@ -262,7 +267,8 @@ TEST_F(TextLayoutTest, TextBatchesDrawWhenFullAndMeasurersNeedNoWindow) {
   ViewCanvas canvas(400, 200);
   LPaintContext& ctx = WithFont(canvas, Face(10));
   LDrawMultiText batch(ctx);
-  for (int i = 0; i < 39; ++i) batch.Add("00:00:00 and then some more characters", 10 * (i % 8), 20 * (i / 8));
+  for (int i = 0; i < 39; ++i)
+    batch.Add("00:00:00 and then some more characters", 10 * (i % 8), 20 * (i / 8));
   EXPECT_EQ(batch.GetCount(), 39u);
   batch.Add("last", 300, 150);
   EXPECT_EQ(batch.GetCount(), 0u);

@@ -27,7 +27,8 @@ public:
   void DrawAndClear() {
     for (size_t i = 0; i < count_; ++i) {
       const Entry& e = entries_[i];
-      LPaintSurface::DrawText(ctx_, e.text, e.x, e.y, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap, kLTextNoTrimming);
+      LPaintSurface::DrawText(ctx_, e.text, e.x, e.y, 0, 0, kLAlignLeft, kLAlignTop, kLTextNoWrap,
+                              kLTextNoTrimming);
     }
     count_ = 0;
   }

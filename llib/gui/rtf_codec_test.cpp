@@ -26,7 +26,8 @@ std::ostream& operator<<(std::ostream& out, const Command& c) {
 
 std::vector<Command> Commands(const LFormattedText& text) {
   std::vector<Command> out;
-  for (const LTextFormatCommand& c : text.GetFormats()) out.push_back({c.position, c.type, c.value});
+  for (const LTextFormatCommand& c : text.GetFormats())
+    out.push_back({c.position, c.type, c.value});
   return out;
 }
 
@@ -36,9 +37,12 @@ std::string Write(const LFormattedText& text) {
   return rtf.GetString();
 }
 
-bool Read(const std::string& rtf, LFormattedText& text) { return LRtfControlStreamParser(rtf.c_str(), text).Parse(); }
+bool Read(const std::string& rtf, LFormattedText& text) {
+  return LRtfControlStreamParser(rtf.c_str(), text).Parse();
+}
 
-const char kHeader[] = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1348\\cocoasubrtf170\\cocoascreenfonts1";
+const char kHeader[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\cocoartf1348\\cocoasubrtf170\\cocoascreenfonts1";
 
 TEST(RTFWriter, WritesTheHelloExampleByteForByte) {
   LFormattedText text;
@@ -92,16 +96,31 @@ TEST(RTFReader, ReadsTheSubsetAndFailsOnDamage) {
   const Case cases[] = {
       {"{\\rtf1 a\\par\\par b\\line c}", true, "a\n\nb\nc", {}},
       {"{\\rtf1 a\\\nb\\\rc}", true, "a\nbc", {}},
-      {"{\\rtf1\\uc0 caf\\u233 x}", true, "café" "x", {}},
+      {"{\\rtf1\\uc0 caf\\u233 x}",
+       true,
+       "café"
+       "x",
+       {}},
       {"{\\rtf1 caf\\'e9 \\'93q\\'94}", true, "café “q”", {}},
       {"{\\rtf1 \\u233?x{\\uc2\\u233??y}\\u8220\\'93z}", true, "éxéy“z", {}},
       {"{\\rtf1 \\u-255 \\u55357?\\u56832?\\uc0\\u55357 x}", true, "！😀\uFFFDx", {}},
       // As the old writer wrote it: no space after the number, so a digit joins it.
       {"{\\rtf1\\uc0\\u233abc \\u2331}", true, "éabc \xE0\xA4\x9B", {}},
       {"{\\rtf1 {\\b bold}plain}", true, "boldplain", {{0, 3, 1}, {4, 3, 0}}},
-      {"{\\rtf1 \\ul u\\ulnone n\\fs s\\b0 b\\i\\cf3\\f2 }", true, "unsb",
+      {"{\\rtf1 \\ul u\\ulnone n\\fs s\\b0 b\\i\\cf3\\f2 }",
+       true,
+       "unsb",
        // The group's end restores what changed in it.
-       {{0, 5, 1}, {1, 5, 0}, {2, 1, 10}, {3, 3, 0}, {4, 4, 1}, {4, 2, 3}, {4, 0, 2}, {4, 0, 0}, {4, 2, 0}, {4, 4, 0}}},
+       {{0, 5, 1},
+        {1, 5, 0},
+        {2, 1, 10},
+        {3, 3, 0},
+        {4, 4, 1},
+        {4, 2, 3},
+        {4, 0, 2},
+        {4, 0, 0},
+        {4, 2, 0},
+        {4, 4, 0}}},
       {"{\\rtf1\\pard\\qc\\sa180 x\\tab y\tz\\ldblquote\\rdblquote}", true, "xyz“”", {}},
       {"{\\rtf1 {\\*\\generator Writer;}{\\fs-5 n}}", true, "n", {{0, 1, -5}, {1, 1, 10}}},
       {"{\\rtf1 a}}b", false, "a", {}},
@@ -155,10 +174,11 @@ protected:
 
 TEST_F(RTFFontsTest, FontTablesKeepCanonicalNames) {
   LFormattedText text;
-  ASSERT_TRUE(LRTFToFormattedText(
-      "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 dejavu sans;}{\\f1 ;}{\\f2 Helvetica;}{\\f3 No Such Face;}}"
-      "\\f1 x}",
-      text));
+  ASSERT_TRUE(
+      LRTFToFormattedText("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 dejavu sans;}{\\f1 ;}{\\f2 "
+                          "Helvetica;}{\\f3 No Such Face;}}"
+                          "\\f1 x}",
+                          text));
   ASSERT_EQ(text.GetFontCount(), 4u);
   EXPECT_STREQ(text.GetFontInTable(0), "DejaVuSans");
   EXPECT_STREQ(text.GetFontInTable(1), "LiberationSans");  // an empty name is Arial
@@ -177,8 +197,9 @@ TEST_F(RTFFontsTest, FontTablesKeepCanonicalNames) {
 
 // Texts in any script, with commands between their characters, written and read back.
 TEST(RTFRoundTrip, RandomTextsSurviveWriteAndRead) {
-  const std::vector<std::string> pieces = {"a", "Z", "0", "1", " ", "  ", "?", "\\", "{", "}", "\n", "é", "é1", "é?",
-                                           "é ", "ü", "€", "中文", "العربية", "😀", "👍🏽", "\u2028", "-", ";", "\\u"};
+  const std::vector<std::string> pieces = {
+      "a",  "Z",  "0", "1", " ",    "  ",      "?", "\\",       "{",      "}", "\n", "é",  "é1",
+      "é?", "é ", "ü", "€", "中文", "العربية", "😀", "👍🏽", "\u2028", "-", ";",  "\\u"};
   std::mt19937 random(29);
   for (int round = 0; round < 300; ++round) {
     LFormattedText text;
@@ -229,7 +250,8 @@ std::string UnrtfText(const std::string& path) {
 }
 
 std::string PandocPlain(const std::string& path) {
-  qmtest::ToolResult result = qmtest::RunTool({"pandoc", "-f", "rtf", "-t", "plain", "--wrap=none", path});
+  qmtest::ToolResult result =
+      qmtest::RunTool({"pandoc", "-f", "rtf", "-t", "plain", "--wrap=none", path});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   return result.out;
 }
@@ -244,7 +266,8 @@ TEST(RTFWriter, IndependentReadersReadWhatItWrites) {
   const Case cases[] = {
       {"Hello {world} back\\slash", "Hello {world} back\\slash\n"},
       {"First line\nSecond line", "First line\n\nSecond line\n"},
-      {"Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xC3\xA9 1 \xC3\xA9? \xE4\xB8\xAD", "Café “quoted” é 1 é? 中\n"},
+      {"Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xC3\xA9 1 \xC3\xA9? \xE4\xB8\xAD",
+       "Café “quoted” é 1 é? 中\n"},
   };
   for (const Case& c : cases) {
     LFormattedText text;
@@ -262,14 +285,16 @@ TEST(RTFWriter, IndependentReadersReadWhatItWrites) {
 
 TEST(RTFReader, ReadsWhatPandocWrites) {
   if (!qmtest::RequireTool("pandoc")) return;
-  qmtest::ToolResult rtf = qmtest::RunTool(
-      {"pandoc", "-s", "-f", "commonmark", "-t", "rtf"},
-      "Hello world\n\nSecond paragraph with \xC3\xA9, \xE2\x80\x9Cquotes\xE2\x80\x9D and \xF0\x9F\x98\x80 emoji.\n");
+  qmtest::ToolResult rtf =
+      qmtest::RunTool({"pandoc", "-s", "-f", "commonmark", "-t", "rtf"},
+                      "Hello world\n\nSecond paragraph with \xC3\xA9, "
+                      "\xE2\x80\x9Cquotes\xE2\x80\x9D and \xF0\x9F\x98\x80 emoji.\n");
   ASSERT_EQ(rtf.exitCode, 0) << rtf.err;
   LFormattedText text;
   ASSERT_TRUE(Read(rtf.out, text)) << rtf.out;
   EXPECT_EQ(std::string(text.GetText()),
-            "Hello world\nSecond paragraph with \xC3\xA9, \xE2\x80\x9Cquotes\xE2\x80\x9D and \xF0\x9F\x98\x80 "
+            "Hello world\nSecond paragraph with \xC3\xA9, \xE2\x80\x9Cquotes\xE2\x80\x9D and "
+            "\xF0\x9F\x98\x80 "
             "emoji.\n");
   EXPECT_EQ(text.GetColorInTable(1).red, 0xFF00);
 }

@@ -28,7 +28,9 @@ constexpr int kDestinationText = 1;
 constexpr int kDestinationFontTable = 2;
 constexpr int kDestinationColourTable = 3;
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -95,10 +97,11 @@ const LRtfControlStreamParser::Symbol* FindSymbol(const char* word) {
 
 int LMapCharsetToCodePage(int charset) {
   static constexpr int kTable[][2] = {
-      {0, 1252},    {2, 42},      {77, 10000},  {78, 10001},  {79, 10003}, {80, 10008}, {81, 10002}, {83, 10005},
-      {84, 10004},  {85, 10006},  {86, 10081},  {87, 10021},  {88, 10029}, {89, 10007}, {128, 932},  {129, 949},
-      {130, 1361},  {134, 936},   {136, 950},   {161, 1253},  {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-      {186, 1257},  {204, 1251},  {222, 874},   {238, 1250},  {254, 437},  {255, 850}};
+      {0, 1252},   {2, 42},     {77, 10000}, {78, 10001}, {79, 10003}, {80, 10008},
+      {81, 10002}, {83, 10005}, {84, 10004}, {85, 10006}, {86, 10081}, {87, 10021},
+      {88, 10029}, {89, 10007}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+      {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+      {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {254, 437},  {255, 850}};
   for (const auto& row : kTable)
     if (row[0] == charset) return row[1];
   return 0;
@@ -202,7 +205,8 @@ bool LRtfControlStreamParser::ParseKeyword() {
   const Symbol* symbol = FindSymbol(word);
   if (!symbol) return true;
   if (symbol->kind == Kind::kFormat && symbol->index == kLTextFormatFont && hasNumber &&
-      state_.destination == kDestinationFontTable && (number < 0 || number > int64_t(kMaxFontIndex)))
+      state_.destination == kDestinationFontTable &&
+      (number < 0 || number > int64_t(kMaxFontIndex)))
     return false;
   ApplyWord(*symbol, hasNumber, number);
   return true;
@@ -229,18 +233,22 @@ void LRtfControlStreamParser::ApplyWord(const Symbol& symbol, bool hasNumber, in
   switch (symbol.kind) {
     case Kind::kFormat:
     case Kind::kFormatValue: {
-      int value = symbol.kind == Kind::kFormat && hasNumber ? ClampToInt(number) : symbol.defaultValue;
+      int value =
+          symbol.kind == Kind::kFormat && hasNumber ? ClampToInt(number) : symbol.defaultValue;
       if (state_.destination == kDestinationText) {
         state_.values[symbol.index] = value;
         AppendFormat(symbol.index, value);
-      } else if (state_.destination == kDestinationFontTable && symbol.index == kLTextFormatFont && hasNumber) {
+      } else if (state_.destination == kDestinationFontTable && symbol.index == kLTextFormatFont &&
+                 hasNumber) {
         fontIndex_ = uint32_t(number);
         if (codePages_.size() <= fontIndex_) codePages_.resize(fontIndex_ + 1);
         codePages_[fontIndex_] = 0;
       }
       break;
     }
-    case Kind::kHex: hexMode_ = 1; break;
+    case Kind::kHex:
+      hexMode_ = 1;
+      break;
     case Kind::kUnicode: {
       if (!hasNumber) break;
       // Above 32767 RTF writes the code unit as a negative number.
@@ -249,8 +257,12 @@ void LRtfControlStreamParser::ApplyWord(const Symbol& symbol, bool hasNumber, in
       pendingSkip_ = state_.unicodeSkip;
       break;
     }
-    case Kind::kUnicodeSkip: state_.unicodeSkip = hasNumber ? int(std::clamp<int64_t>(number, 0, 255)) : 1; break;
-    case Kind::kDestination: state_.destination = symbol.index; break;
+    case Kind::kUnicodeSkip:
+      state_.unicodeSkip = hasNumber ? int(std::clamp<int64_t>(number, 0, 255)) : 1;
+      break;
+    case Kind::kDestination:
+      state_.destination = symbol.index;
+      break;
     case Kind::kCharset:
       if (codePages_.size() <= fontIndex_) codePages_.resize(size_t(fontIndex_) + 1);
       codePages_[fontIndex_] = LMapCharsetToCodePage(ClampToInt(number));
@@ -260,7 +272,9 @@ void LRtfControlStreamParser::ApplyWord(const Symbol& symbol, bool hasNumber, in
       (symbol.index == 0 ? red_ : symbol.index == 1 ? green_ : blue_) = byte;
       break;
     }
-    case Kind::kCharacter: ApplyCode(uint32_t(symbol.index)); break;
+    case Kind::kCharacter:
+      ApplyCode(uint32_t(symbol.index));
+      break;
   }
 }
 
@@ -293,8 +307,10 @@ void LRtfControlStreamParser::FlushSurrogate() {
 void LRtfControlStreamParser::ApplyText(uint32_t code, bool raw) {
   char bytes[4];
   int count = 1;
-  if (raw || code < 0x80) bytes[0] = char(code);
-  else count = LUTF8EncodeCharacter(code, bytes);
+  if (raw || code < 0x80)
+    bytes[0] = char(code);
+  else
+    count = LUTF8EncodeCharacter(code, bytes);
   switch (state_.destination) {
     case kDestinationFontTable:
       if (code == ';') {
@@ -315,7 +331,8 @@ void LRtfControlStreamParser::ApplyText(uint32_t code, bool raw) {
       if (code == '\t' || code == 0) break;
       text_.append(bytes, size_t(count));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -46,7 +46,8 @@ void RtfWriteChar(std::string& output, const char* bytes, bool isASCII, uint32_t
   AppendUnicodeWords(output, codePoint);
 }
 
-LRtfControlStreamWriter::LRtfControlStreamWriter(const LFormattedText& source, LStringLongTemplate<char>& output)
+LRtfControlStreamWriter::LRtfControlStreamWriter(const LFormattedText& source,
+                                                 LStringLongTemplate<char>& output)
     : source_(source), output_(output) {}
 
 // A control word ends at the next backslash by itself; before text it needs its space.
@@ -80,7 +81,8 @@ bool LRtfControlStreamWriter::Write() {
     rtf_ += "{\\colortbl ";
     for (uint32_t n = 0; n < source_.GetColorCount(); ++n) {
       LGuiColorRef c = source_.GetColorInTable(n);
-      std::snprintf(word, sizeof word, "\\red%d\\green%d\\blue%d;", c.GetRed(), c.GetGreen(), c.GetBlue());
+      std::snprintf(word, sizeof word, "\\red%d\\green%d\\blue%d;", c.GetRed(), c.GetGreen(),
+                    c.GetBlue());
       rtf_ += word;
     }
     rtf_ += "}";
@@ -120,8 +122,8 @@ bool LRtfControlStreamWriter::Write() {
     }
     // A byte that begins no well-formed character stands alone, so the bytes after it stay.
     uint32_t codePoint = 0;
-    if (!it.isASCII && LUTF8DecodeCharacter(reinterpret_cast<const unsigned char*>(it.character), codePoint) !=
-                           int(it.length))
+    if (!it.isASCII && LUTF8DecodeCharacter(reinterpret_cast<const unsigned char*>(it.character),
+                                            codePoint) != int(it.length))
       it.length = 1;
     character.clear();
     RtfWriteChar(character, it.character, it.isASCII, it.length);

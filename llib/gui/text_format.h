@@ -8,8 +8,12 @@
 enum LAlignmentX : int32_t { kLAlignLeft = 0, kLAlignCenterX = 1, kLAlignRight = 2 };
 enum LAlignmentY : int32_t { kLAlignTop = 0, kLAlignCenterY = 1, kLAlignBottom = 2 };
 enum LTextWrapping : int32_t { kLTextNoWrap = 0, kLTextWrap = 1 };
-enum LTextTrimming : int32_t { kLTextNoTrimming = 0, kLTextTrimCharacter = 1, kLTextTrimEllipsis = 2,
-                               kLTextTrimEllipsisWord = 3 };
+enum LTextTrimming : int32_t {
+  kLTextNoTrimming = 0,
+  kLTextTrimCharacter = 1,
+  kLTextTrimEllipsis = 2,
+  kLTextTrimEllipsisWord = 3
+};
 
 inline bool LIsTrimmingWithEllipsis(int32_t trimming) { return trimming == 2 || trimming == 3; }
 

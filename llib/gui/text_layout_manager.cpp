@@ -19,11 +19,14 @@ constexpr float kHeightTolerance = 0.01f;
 
 }  // namespace
 
-LPaintSurfaceTextLayoutManager::LPaintSurfaceTextLayoutManager(LPaintContext& ctx, const char* text, size_t length)
-    : ctx_(ctx), text_(text ? text : ""), length_(length == SIZE_MAX ? std::strlen(text_) : strnlen(text_, length)) {}
+LPaintSurfaceTextLayoutManager::LPaintSurfaceTextLayoutManager(LPaintContext& ctx, const char* text,
+                                                               size_t length)
+    : ctx_(ctx),
+      text_(text ? text : ""),
+      length_(length == SIZE_MAX ? std::strlen(text_) : strnlen(text_, length)) {}
 
-bool LPaintSurfaceTextLayoutManager::Create(float boxWidth, float boxHeight, int32_t alignX, int32_t alignY,
-                                            int32_t wrapping, int32_t trimming) {
+bool LPaintSurfaceTextLayoutManager::Create(float boxWidth, float boxHeight, int32_t alignX,
+                                            int32_t alignY, int32_t wrapping, int32_t trimming) {
   const paint::FontStyle* fontStyle = ctx_.font.GetStyle();
   if (!fontStyle) return false;
   boxWidth_ = std::isfinite(boxWidth) ? boxWidth : 0;
@@ -81,8 +84,10 @@ void LPaintSurfaceTextLayoutManager::DrawText(float x, float y, bool noBackgroun
   paint::Context* target = ctx_.target;
   if (!layout_ || !layout_->IsValid() || !target) return;
   float top = y;
-  if (alignY_ == kLAlignCenterY) top = y + (boxHeight_ / 2 - totalHeight_ / 2);
-  else if (alignY_ == kLAlignBottom) top = y + (boxHeight_ - totalHeight_);
+  if (alignY_ == kLAlignCenterY)
+    top = y + (boxHeight_ / 2 - totalHeight_ / 2);
+  else if (alignY_ == kLAlignBottom)
+    top = y + (boxHeight_ - totalHeight_);
 
   target->SaveGState();
   {
@@ -118,7 +123,9 @@ void LPaintSurfaceTextLayoutManager::DrawText(float x, float y, bool noBackgroun
         // with an ellipsis. (Trimming only at the line that reached the box's bottom would
         // put the ellipsis on a line mostly below the box whenever the box is not a whole
         // number of lines high.)
-        if (LIsTrimmingWithEllipsis(trimming_) && runningHeight + lineHeight_ > boxHeight_ + kHeightTolerance) break;
+        if (LIsTrimmingWithEllipsis(trimming_) &&
+            runningHeight + lineHeight_ > boxHeight_ + kHeightTolerance)
+          break;
         layout_->DrawLine(*target, lineStart, lineBreak, x, -offsetY);
         lineStart = lineBreak;
         offsetY += lineHeight_;

@@ -24,7 +24,8 @@ public:
 
   // Lays the text out in a box (a width of 0: none); false when the font has no style or
   // there is nothing to lay out with.
-  bool Create(float boxWidth, float boxHeight, int32_t alignX, int32_t alignY, int32_t wrapping, int32_t trimming);
+  bool Create(float boxWidth, float boxHeight, int32_t alignX, int32_t alignY, int32_t wrapping,
+              int32_t trimming);
   // At (x, y) of the box; noBackground false fills the text's background first.
   void DrawText(float x, float y, bool noBackground);
 

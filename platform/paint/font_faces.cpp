@@ -17,7 +17,9 @@ namespace platform::paint {
 
 namespace {
 
-bool HaveApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HaveApplication() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 struct Face {
   QString qtFamily;
@@ -29,7 +31,7 @@ struct Face {
 struct Faces {
   std::mutex mutex;
   bool loaded = false;
-  std::vector<Face> list;  // face n is list[n - 1]
+  std::vector<Face> list;         // face n is list[n - 1]
   std::vector<QString> families;  // family n is families[n - 1]
   std::set<QString> postScriptNames;
 };
@@ -80,7 +82,8 @@ std::string Utf16Be(const QString& s) {
 }
 
 QString Decode(const FontNameRecord& r) {
-  if (r.platform == kFontPlatformMacintosh) return QString::fromLatin1(r.bytes.data(), qsizetype(r.bytes.size()));
+  if (r.platform == kFontPlatformMacintosh)
+    return QString::fromLatin1(r.bytes.data(), qsizetype(r.bytes.size()));
   QString s;
   for (size_t i = 0; i + 1 < r.bytes.size(); i += 2)
     s += QChar(char16_t((uint8_t(r.bytes[i]) << 8) | uint8_t(r.bytes[i + 1])));
@@ -93,7 +96,7 @@ QString PreferredName(const std::vector<FontNameRecord>& names, int code) {
   int bestRank = 9;
   for (const FontNameRecord& r : names) {
     if (r.code != code) continue;
-    int rank = r.platform == kFontPlatformMicrosoft ? (r.language == 0x409 ? 0 : 1)
+    int rank = r.platform == kFontPlatformMicrosoft   ? (r.language == 0x409 ? 0 : 1)
                : r.platform == kFontPlatformMacintosh ? 2
                                                       : 3;
     if (rank < bestRank) best = &r, bestRank = rank;
@@ -102,7 +105,8 @@ QString PreferredName(const std::vector<FontNameRecord>& names, int code) {
 }
 
 // A face without a name table (or without some of its names) gets them from Qt's view of it.
-void AddMissingNames(std::vector<FontNameRecord>& names, const QString& family, const QString& style) {
+void AddMissingNames(std::vector<FontNameRecord>& names, const QString& family,
+                     const QString& style) {
   auto add = [&](int code, const QString& text) {
     if (!PreferredName(names, code).isEmpty()) return;
     names.push_back({kFontPlatformMicrosoft, 1, 0x409, code, Utf16Be(text)});
@@ -119,10 +123,12 @@ void AddMissingNames(std::vector<FontNameRecord>& names, const QString& family, 
 QStringList StylesInOrder(const QString& family) {
   QStringList styles = QFontDatabase::styles(family);
   auto rank = [&](const QString& style) {
-    return std::make_tuple(QFontDatabase::italic(family, style), std::abs(QFontDatabase::weight(family, style) - 400),
-                           style.size(), style);
+    return std::make_tuple(QFontDatabase::italic(family, style),
+                           std::abs(QFontDatabase::weight(family, style) - 400), style.size(),
+                           style);
   };
-  std::stable_sort(styles.begin(), styles.end(), [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+  std::stable_sort(styles.begin(), styles.end(),
+                   [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
   return styles;
 }
 
@@ -224,7 +230,8 @@ uint32_t FindFontFaceByName(int code, int platform, const std::string& bytes) {
   Load(faces);
   for (size_t i = 0; i < faces.list.size(); ++i) {
     for (const FontNameRecord& r : faces.list[i].names) {
-      if (r.code == code && (platform == kFontPlatformAny || r.platform == platform) && r.bytes == bytes)
+      if (r.code == code && (platform == kFontPlatformAny || r.platform == platform) &&
+          r.bytes == bytes)
         return uint32_t(i + 1);
     }
   }

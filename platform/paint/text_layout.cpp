@@ -29,7 +29,9 @@ constexpr char16_t kZeroWidthSpace = 0x200B;
 // Wider than any line: lines that must not wrap get it as their width.
 constexpr double kNoWidth = 1e6;
 
-bool HaveApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HaveApplication() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 struct FontEntry {
   QFont font;
@@ -99,7 +101,8 @@ ThreadCache& Cache() {
   thread_local bool registered = false;
   if (!registered) {
     registered = true;
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
       mainThreadCache = &cache;
       qAddPostRoutine(ClearMainThreadCache);
     }
@@ -126,7 +129,8 @@ std::shared_ptr<const FontEntry> FontOf(const FontStyle& style) {
   std::string key = "S";
   AppendBytes(key, style.face);
   AppendBytes(key, style.size);
-  key += char(style.bold | style.italic << 1 | style.underline << 2 | style.strikethrough << 3 | style.antialias << 4);
+  key += char(style.bold | style.italic << 1 | style.underline << 2 | style.strikethrough << 3 |
+              style.antialias << 4);
   std::shared_ptr<const FontEntry>& entry = Cache().Font(key);
   if (!entry) entry = MakeFontEntry(QtFontOf(style), key);
   return entry;
@@ -151,8 +155,10 @@ QString ForOneLine(const char16_t* text, size_t length) {
 QString ForBreaking(const std::u16string& text) {
   QString s(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
   for (qsizetype i = 0; i < s.size(); ++i) {
-    if (s[i] == u'\n') s[i] = QChar(kLineSeparator);
-    else if (s[i] == u'\r') s[i] = QChar(i + 1 < s.size() && s[i + 1] == u'\n' ? kZeroWidthSpace : kLineSeparator);
+    if (s[i] == u'\n')
+      s[i] = QChar(kLineSeparator);
+    else if (s[i] == u'\r')
+      s[i] = QChar(i + 1 < s.size() && s[i + 1] == u'\n' ? kZeroWidthSpace : kLineSeparator);
   }
   return s;
 }
@@ -188,8 +194,8 @@ double Bearing(const QFontMetricsF& metrics, QChar c, bool left) {
   return left ? metrics.leftBearing(c) : metrics.rightBearing(c);
 }
 
-std::shared_ptr<const LineEntry> BuildLine(const FontEntry& font, const QString& text, double lineWidth, double flush,
-                                           bool truncate) {
+std::shared_ptr<const LineEntry> BuildLine(const FontEntry& font, const QString& text,
+                                           double lineWidth, double flush, bool truncate) {
   auto entry = std::make_shared<LineEntry>();
   entry->layout = std::make_unique<QTextLayout>();
   QTextLayout& layout = *entry->layout;
@@ -209,7 +215,8 @@ std::shared_ptr<const LineEntry> BuildLine(const FontEntry& font, const QString&
   entry->offset = lineWidth > 0 ? flush * (lineWidth - natural) : 0;
   double left = 0, right = natural;
   qsizetype last = shown.size();
-  while (last > 0 && (shown[last - 1].isSpace() || shown[last - 1] == QChar(kZeroWidthSpace))) --last;
+  while (last > 0 && (shown[last - 1].isSpace() || shown[last - 1] == QChar(kZeroWidthSpace)))
+    --last;
   if (last > 0) {
     left = std::min(0.0, Bearing(font.metrics, shown[0], true));
     right = natural + std::max(0.0, -Bearing(font.metrics, shown[last - 1], false));
@@ -238,7 +245,8 @@ std::vector<uint32_t> Breaks(const FontEntry& font, const std::u16string& text, 
 
 QColor ToQColor(const Color& c) {
   auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-  return QColor::fromRgbF(float(unit(c.red)), float(unit(c.green)), float(unit(c.blue)), float(unit(c.alpha)));
+  return QColor::fromRgbF(float(unit(c.red)), float(unit(c.green)), float(unit(c.blue)),
+                          float(unit(c.alpha)));
 }
 
 // The glyphs' outlines (and the underline and strikethrough) for filling and stroking.
@@ -255,9 +263,11 @@ QPainterPath Outline(const LineEntry& line) {
       path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
     QRectF box = run.boundingRect();
     if (font.underline())
-      path.addRect(QRectF(box.left(), line.baseline + metrics.underlinePos(), box.width(), thickness));
+      path.addRect(
+          QRectF(box.left(), line.baseline + metrics.underlinePos(), box.width(), thickness));
     if (font.strikeOut())
-      path.addRect(QRectF(box.left(), line.baseline - metrics.strikeOutPos(), box.width(), thickness));
+      path.addRect(
+          QRectF(box.left(), line.baseline - metrics.strikeOutPos(), box.width(), thickness));
   }
   return path;
 }
@@ -273,7 +283,8 @@ struct TextLayout::Engine {
   std::vector<Range> ranges;
 };
 
-TextLayout::TextLayout(std::u16string text, const FontStyle& style) : text_(std::move(text)), style_(style) {
+TextLayout::TextLayout(std::u16string text, const FontStyle& style)
+    : text_(std::move(text)), style_(style) {
   if (!HaveApplication()) return;
   if (!(style_.matrixScale > 0) || !std::isfinite(style_.matrixScale)) style_.matrixScale = 1;
   engine_ = std::make_unique<Engine>();
@@ -301,8 +312,8 @@ void TextLayout::SetTruncateEnd(bool truncate) {
 
 namespace {
 
-const LineEntry* LineOf(TextLayout::Engine& engine, const std::u16string& text, uint32_t start, uint32_t end,
-                        double lineWidth, double flush, bool truncate) {
+const LineEntry* LineOf(TextLayout::Engine& engine, const std::u16string& text, uint32_t start,
+                        uint32_t end, double lineWidth, double flush, bool truncate) {
   end = std::min<uint32_t>(end, uint32_t(text.size()));
   start = std::min(start, end);
   // Flushed left and not cut, a line is the same whatever its width.
@@ -316,7 +327,8 @@ const LineEntry* LineOf(TextLayout::Engine& engine, const std::u16string& text, 
   key.append(reinterpret_cast<const char*>(text.data() + start), (end - start) * sizeof(char16_t));
   std::shared_ptr<const LineEntry> line = Cache().FindLine(key);
   if (!line) {
-    line = BuildLine(*engine.font, ForOneLine(text.data() + start, end - start), lineWidth, flush, truncate);
+    line = BuildLine(*engine.font, ForOneLine(text.data() + start, end - start), lineWidth, flush,
+                     truncate);
     Cache().PutLine(key, line);
   }
   engine.ranges.push_back({start, end, line});
@@ -330,28 +342,36 @@ std::vector<uint32_t> TextLayout::BreakLines(double width) const {
   return Breaks(*engine_->font, text_, width / style_.matrixScale);
 }
 
-double TextLayout::GetAscent() const { return engine_ ? engine_->font->ascent * style_.matrixScale : 0; }
-double TextLayout::GetDescent() const { return engine_ ? engine_->font->descent * style_.matrixScale : 0; }
+double TextLayout::GetAscent() const {
+  return engine_ ? engine_->font->ascent * style_.matrixScale : 0;
+}
+double TextLayout::GetDescent() const {
+  return engine_ ? engine_->font->descent * style_.matrixScale : 0;
+}
 
 void TextLayout::GetLineBounds(uint32_t start, uint32_t end, double& left, double& right) const {
   left = right = 0;
   if (!engine_) return;
   double scale = style_.matrixScale;
-  const LineEntry* line = LineOf(*engine_, text_, start, end, lineWidth_ / scale, flush_, truncate_);
+  const LineEntry* line =
+      LineOf(*engine_, text_, start, end, lineWidth_ / scale, flush_, truncate_);
   left = line->left * scale;
   right = line->right * scale;
 }
 
-void TextLayout::DrawLine(Context& context, uint32_t start, uint32_t end, double x, double y) const {
+void TextLayout::DrawLine(Context& context, uint32_t start, uint32_t end, double x,
+                          double y) const {
   if (!engine_) return;
   double scale = style_.matrixScale;
-  const LineEntry* line = LineOf(*engine_, text_, start, end, lineWidth_ / scale, flush_, truncate_);
+  const LineEntry* line =
+      LineOf(*engine_, text_, start, end, lineWidth_ / scale, flush_, truncate_);
   if (!line->layout || line->layout->lineCount() == 0) return;
   // Every drawing operation of the context sets up the painter afresh, so nothing set here
   // needs putting back.
   QPainter& painter = NativePainter(context);
   PrepareNativePainter(context);
-  painter.setRenderHint(QPainter::TextAntialiasing, context.GetShouldAntialias() && style_.antialias);
+  painter.setRenderHint(QPainter::TextAntialiasing,
+                        context.GetShouldAntialias() && style_.antialias);
   // Glyphs lie y-down in the line; the user space points up.
   painter.setWorldTransform(QTransform(scale, 0, 0, -scale, x, y) * painter.worldTransform());
   QColor colour = ToQColor(style_.colour);
@@ -379,7 +399,8 @@ bool GetFontAscentDescent(const FontStyle& style, double& ascent, double& descen
   return true;
 }
 
-bool MeasureQtText(const QFont& qtFont, const QString& text, double wrapWidth, int* width, int* height) {
+bool MeasureQtText(const QFont& qtFont, const QString& text, double wrapWidth, int* width,
+                   int* height) {
   if (!HaveApplication()) return false;
   std::shared_ptr<const FontEntry> font = FontOf(qtFont);
   std::u16string text16(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
@@ -394,7 +415,9 @@ bool MeasureQtText(const QFont& qtFont, const QString& text, double wrapWidth, i
     start = end;
   }
   if (width) *width = int(std::ceil(widest));
-  if (height) *height = text.isEmpty() ? 0 : int(std::ceil(double(breaks.size()) * (font->ascent + font->descent)));
+  if (height)
+    *height =
+        text.isEmpty() ? 0 : int(std::ceil(double(breaks.size()) * (font->ascent + font->descent)));
   return true;
 }
 
