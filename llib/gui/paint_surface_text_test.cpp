@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "llib/gui/font_test_support.h"
 #include "llib/gui/measure_text.h"
@@ -12,6 +14,7 @@
 #include "llib/gui/paint_test_support.h"
 #include "llib/gui/paint_text_batch.h"
 #include "llib/gui/text_layout_manager.h"
+#include "llib/gui/window.h"
 
 namespace {
 
@@ -282,6 +285,38 @@ TEST_F(TextLayoutTest, TextBatchesDrawWhenFullAndMeasurersNeedNoWindow) {
   LPaintSurface::_MeasureText(WithFont(other, Face(20)), "Hello", 0, w, h);
   EXPECT_EQ(size.cx, w);
   EXPECT_EQ(size.cy, h);
+}
+
+TEST_F(TextLayoutTest, ControlsMeasureAsPaintedTextDoes) {
+  const char* text = "Export the whole sequence";
+  int control = LWindow::MeasureStaticTextWidthPixels(text);
+  char system[260];
+  LGuiFont::GetSystemFontName(system);
+  ViewCanvas canvas(10, 10);
+  LPaintContext& ctx = WithFont(canvas, Face(float(LGuiFont::GetSystemFontSize()), system));
+  int w = 0, h = 0;
+  LPaintSurface::_MeasureText(ctx, text, 0, w, h);
+  EXPECT_EQ(control, w);
+  EXPECT_EQ(LWindow::MeasureStaticTextHeightPixels(text, 0), h);
+}
+
+// Worker threads draw text with contexts of their own, as image painters on frames do.
+TEST_F(TextLayoutTest, ThreadsDrawTextWithTheirOwnContexts) {
+  auto draw = [] {
+    ViewCanvas canvas(160, 40);
+    LPaintSurface::DrawText(WithFont(canvas, Face(16)), "Title 00:01", 4, 4, 150, 30, kLAlignLeft, kLAlignTop,
+                            kLTextNoWrap, kLTextTrimEllipsis);
+    return painttest::Mask(canvas.Finish());
+  };
+  std::string expected = draw();
+  std::vector<std::string> masks(3);
+  std::vector<std::thread> threads;
+  for (std::string& mask : masks)
+    threads.emplace_back([&mask, &draw] {
+      for (int i = 0; i < 5; ++i) mask = draw();
+    });
+  for (std::thread& t : threads) t.join();
+  for (const std::string& mask : masks) EXPECT_EQ(mask, expected);
 }
 
 }  // namespace
