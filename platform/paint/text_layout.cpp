@@ -404,7 +404,9 @@ bool MeasureQtText(const QFont& qtFont, const QString& text, double wrapWidth, i
   if (!HaveApplication()) return false;
   std::shared_ptr<const FontEntry> font = FontOf(qtFont);
   std::u16string text16(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-  std::vector<uint32_t> breaks = Breaks(*font, text16, wrapWidth > 0 ? wrapWidth : 10000);
+  bool hardBreaks = text.contains(u'\n') || text.contains(u'\r');
+  std::vector<uint32_t> breaks;
+  if (wrapWidth > 0 || hardBreaks) breaks = Breaks(*font, text16, wrapWidth > 0 ? wrapWidth : 10000);
   TextLayout::Engine engine{font, {}};
   double widest = 0;
   uint32_t start = 0;
