@@ -1,5 +1,6 @@
 #include "llib/gen/formatted_text.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "llib/gen/utf8_text.h"
@@ -7,6 +8,7 @@
 namespace {
 
 std::atomic<const LFormattedTextRTFCodec*> installedCodec{nullptr};
+std::atomic<LFormattedTextFontNameHook> installedFontNameHook{nullptr};
 
 }  // namespace
 
@@ -55,7 +57,16 @@ void LFormattedText::SetFont(uint32_t index, const char* name) {
   if (fonts_.size() <= index) fonts_.resize(size_t(index) + 1);
   char cut[260];
   LUTF8CopyCut(cut, name ? name : "", 259);
+  char canonical[260];
+  LFormattedTextFontNameHook hook = installedFontNameHook.load();
+  if (hook && cut[0] && hook(cut, canonical)) LUTF8CopyCut(cut, canonical, 259);
   fonts_[index] = cut;
+}
+
+void LFormattedText::CopyTables(const LFormattedText& other) {
+  if (&other == this) return;
+  fonts_ = other.fonts_;
+  colors_ = other.colors_;
 }
 
 void LFormattedText::SetColor(uint32_t index, const LGuiColorRef& colour) {
@@ -69,6 +80,46 @@ const char* LFormattedText::GetFontInTable(uint32_t index) const {
 
 LGuiColorRef LFormattedText::GetColorInTable(uint32_t index) const {
   return index < colors_.size() ? colors_[index] : LGuiColorRef();
+}
+
+LFormattedTextCharIterator::LFormattedTextCharIterator(const LFormattedText& text)
+    : LFormattedTextCharIterator(text, 0, text.GetTextLength()) {}
+
+LFormattedTextCharIterator::LFormattedTextCharIterator(const LFormattedText& text, uint32_t start,
+                                                       uint32_t last)
+    : position(start),
+      end(std::min(last, text.GetTextLength())),
+      text_(text.GetText()),
+      next_(text.GetFormats().GetFirst()) {
+  while (next_ && next_->position < start)
+    next_ = static_cast<const LTextFormatCommand*>(next_->next);
+  Update();
+}
+
+void LFormattedTextCharIterator::Update() {
+  length = 0;
+  character[0] = 0;
+  isASCII = true;
+  if (position >= end) return;
+  uint32_t wanted =
+      uint32_t(LGetUTF8CharacterByteCount(static_cast<unsigned char>(text_[position])));
+  while (length < wanted && position + length < end) {
+    character[length] = text_[position + length];
+    ++length;
+  }
+  character[length] = 0;
+  isASCII = static_cast<unsigned char>(character[0]) < 0x80;
+}
+
+const LTextFormatCommand* LFormattedTextCharIterator::FetchNextFormat() {
+  if (!next_ || next_->position > position) return nullptr;
+  const LTextFormatCommand* due = next_;
+  next_ = static_cast<const LTextFormatCommand*>(next_->next);
+  return due;
+}
+
+void LSetFormattedTextFontNameHook(LFormattedTextFontNameHook hook) {
+  installedFontNameHook.store(hook);
 }
 
 void LSetFormattedTextRTFCodec(const LFormattedTextRTFCodec* codec) { installedCodec.store(codec); }

@@ -19,6 +19,7 @@
 #include "llib/gui/gui_geometry.h"
 #include "llib/gui/gui_pen.h"
 #include "llib/gui/paint_context.h"
+#include "llib/gui/text_format.h"
 
 class LGraphicsPath;
 class LGuiImage;
@@ -100,6 +101,35 @@ public:
                              bool topLeft, bool topRight, bool bottomRight, bool bottomLeft);
   static void DrawAlphaBlendingImage(LPaintContext& ctx, const LGuiImage& image, int x, int y, int w, int h, bool blend,
                                      unsigned char alpha);
+
+  // Text in the context's current font and text colour (text_layout_manager.h). Nothing
+  // for a null or empty text.
+  // The widest line and all lines' height, rounded up; wrapped at wrapWidth unless it is 0.
+  static void _MeasureText(LPaintContext& ctx, const char* text, int wrapWidth, int& w, int& h);
+  // Laid out in the box's width with the format; unrounded.
+  static void MeasureText(LPaintContext& ctx, float& w, float& h, const char* text,
+                          const LBoundingBox2T<float>& box, const LDrawTextFormat& format);
+  static void _DrawText(LPaintContext& ctx, const char* text, float x, float y, float w, float h,
+                        int32_t alignX, int32_t alignY, int32_t wrapping, int32_t trimming,
+                        bool noBackground);
+  // Integer boxes align with pixel edges.
+  static void _DrawText(LPaintContext& ctx, const char* text, int x, int y, int w, int h,
+                        int32_t alignX, int32_t alignY, int32_t wrapping, int32_t trimming,
+                        bool noBackground);
+  // On the font's opaque background when it has one.
+  static void DrawText(LPaintContext& ctx, const char* text, int x, int y, int w, int h,
+                       int32_t alignX, int32_t alignY, int32_t wrapping, int32_t trimming);
+  // In the brush's colour (which becomes the context's text colour), without a background.
+  static void DrawText(LPaintContext& ctx, const char* text, const LBoundingBox2T<float>& box,
+                       const LDrawTextFormat& format, const LGuiBrush& brush);
+  // Filled with one brush and stroked width wide with the other's colour.
+  static void DrawTextGenericTypographicOutline(LPaintContext& ctx, const char* text,
+                                                const LBoundingBox2T<float>& box,
+                                                const LDrawTextFormat& format,
+                                                const LGuiBrush& outline, const LGuiBrush& fill,
+                                                float width);
+  // Centred both ways in the update rectangle on one line, cut with an ellipsis.
+  static void DrawTextVertHorzCenter(LPaintContext& ctx, const char* text);
 
   // Transforms: the 2D part of a 4x4 matrix (row vectors, translation in the fourth row).
   static void NativeTransform(LPaintContext& ctx, const LMatrix<float>& m);

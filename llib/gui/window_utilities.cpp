@@ -1,6 +1,7 @@
 // By-id forms of control operations, a control's title and default font, the window's
 // frame as a rectangle and in dialog units, and the bubble-tip shortcuts.
 #include "llib/gui/control_text.h"
+#include "llib/gui/gui_font.h"
 #include "llib/gui/window.h"
 
 using platform::ui::Rect;
@@ -33,8 +34,17 @@ void LWindow::_SetControlText(ControlRef control, const char* text) {
     control->SetTitle(LValidUTF8Prefix(text));
 }
 
-// The controls already take the desktop's font: nothing to set but the redraw.
-void LWindow::_SetControlFontDefault(ControlRef control) { _RedrawControl(control); }
+// The control keeps its size and faces and takes the system font's family.
+void LWindow::_SetControlFontDefault(ControlRef control) {
+  if (View::IsValid(control) && LGuiFont::GetSystemFontID() > 0) {
+    char name[260];
+    LGuiFont::GetSystemFontName(name);
+    ui::TextStyle style = control->GetTextStyle();
+    style.family = name;
+    control->SetTextStyle(style);
+  }
+  _RedrawControl(control);
+}
 
 void LWindow::SetWindowRect(WindowRef window, const RECT& rect) {
   if (Window::IsValid(window))

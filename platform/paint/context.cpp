@@ -29,6 +29,7 @@ struct State {
   bool antialias = true;
   double alpha = 1;
   BlendMode blend = BlendMode::kNormal;
+  TextDrawingMode textMode = TextDrawingMode::kFill;
 };
 
 QTransform ToQt(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
@@ -220,6 +221,8 @@ void Context::SetShouldAntialias(bool on) { native_->state.antialias = on; }
 bool Context::GetShouldAntialias() const { return native_->state.antialias; }
 void Context::SetAlpha(double alpha) { native_->state.alpha = alpha; }
 void Context::SetBlendMode(BlendMode mode) { native_->state.blend = mode; }
+void Context::SetTextDrawingMode(TextDrawingMode mode) { native_->state.textMode = mode; }
+TextDrawingMode Context::GetTextDrawingMode() const { return native_->state.textMode; }
 
 void Context::BeginPath() { native_->path.Clear(); }
 

@@ -60,6 +60,8 @@ public:
   bool GetShouldAntialias() const;
   void SetAlpha(double alpha);
   void SetBlendMode(BlendMode mode);
+  void SetTextDrawingMode(TextDrawingMode mode);
+  TextDrawingMode GetTextDrawingMode() const;
 
   // The current path, kept in device space as it is built; drawing it uses it up.
   void BeginPath();

@@ -60,6 +60,8 @@ enum class LineCap { kButt, kRound, kSquare };
 enum class LineJoin { kMiter, kRound, kBevel };
 enum class FillRule { kWinding, kEvenOdd };
 enum class BlendMode { kNormal, kMultiply, kCopy };
+// How glyphs are drawn: filled in the text's colour, or also stroked with the stroke settings.
+enum class TextDrawingMode { kFill, kFillStroke };
 
 struct StrokeStyle {
   double width = 1;

@@ -1,10 +1,10 @@
 #include "platform/ui/theme_font.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 
 #include <cmath>
 
+#include "platform/paint/text_qt.h"
 #include "platform/ui/native_widgets.h"
 
 namespace platform::ui {
@@ -23,18 +23,10 @@ QFont ThemeFontOf(int themeFont) {
   return font;
 }
 
+// Controls measure their texts with the text engine that painted text uses.
 bool MeasureTextInFont(const QFont& font, const std::string& text, int wrapWidth, int* width, int* height) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-    return false;
-  QFontMetricsF metrics(font);
   QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
-  int flags = wrapWidth > 0 ? Qt::TextWordWrap : 0;
-  QRectF bounds = metrics.boundingRect(QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e6, 1e6), flags, string);
-  if (width != nullptr)
-    *width = static_cast<int>(std::ceil(bounds.width()));
-  if (height != nullptr)
-    *height = static_cast<int>(std::ceil(bounds.height()));
-  return true;
+  return platform::paint::MeasureQtText(font, string, wrapWidth, width, height);
 }
 
 QFont CommandLinkTitleFont() {

@@ -1,7 +1,6 @@
 // The theme's fonts that controls are drawn in, by number (0 the system font, 1 the small
 // system font, 2 small and bold, 4 the system font bold, 105 the push buttons' font), and
-// the size text takes in one of them. The measuring is Qt's font metrics for now; the
-// painting layer's text layout takes it over.
+// the size text takes in one of them, measured by the painting layer's text engine.
 #pragma once
 
 #include <string>

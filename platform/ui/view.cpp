@@ -822,6 +822,8 @@ void View::SetTextStyle(const TextStyle& style) {
   QFont font = QApplication::font(widget);
   if (style.small)
     font = ThemeFontOf(kThemeSmallSystemFont);
+  if (!style.family.empty())
+    font.setFamily(QString::fromStdString(style.family));
   if (style.pointSize > 0)
     font.setPointSize(style.pointSize);
   font.setBold(style.bold);

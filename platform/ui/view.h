@@ -54,8 +54,9 @@ enum class TextTruncation { kNone, kMiddle, kEnd };
 enum class ButtonContent { kBeside, kBelow, kCentred };
 enum class CursorShape { kArrow, kIBeam, kPointingHand };
 
-// The look of a view's text; zero and false keep the view's own.
+// The look of a view's text; zero, false and empty keep the view's own.
 struct TextStyle {
+  std::string family;
   bool bold = false;
   bool small = false;  // the smaller system font
   bool underline = false;
