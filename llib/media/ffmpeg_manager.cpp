@@ -6,6 +6,7 @@
 
 #include "llib/sys/components.h"
 #include "llib/unix/file.h"
+#include "llib/unix/free_heap_size.h"
 
 std::atomic<LFFMPEGManager*> LFFMPEGManager::pFFMPEG{nullptr};
 LLockObject LFFMPEGManager::loInstance;
@@ -66,6 +67,11 @@ std::vector<std::string> LFFMPEGManager::DefaultLibraryFolders() {
   if (LComponentGetBundlesComponentsFolder(components) && LFile::_MakeFilePath(folder, components, kComponentName))
     folders.push_back(folder);
   return folders;
+}
+
+int LFFMPEGManager::GetCodecThreadCount() {
+  constexpr uint64_t kHeapForThreads = 734003200;
+  return LMemoryGetFreeHeapSize() >= kHeapForThreads ? iThreadsCount.load() : 1;
 }
 
 const char* LFFMPEGManager::GetLibraryName(LFFLibrary library) {
