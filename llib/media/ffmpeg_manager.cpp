@@ -1,6 +1,7 @@
 #include "llib/media/ffmpeg_manager.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 
@@ -46,7 +47,15 @@ std::string LastLoadError() {
 
 void* LDLLLoadSymbol(void* library, const char* name) {
   if (!library || !name) return nullptr;
-  return dlsym(library, name);
+  void* address = dlsym(library, name);
+  // dlsym also searches the libraries this one depends on; a name that only they
+  // define is not this library's.
+  link_map* map = nullptr;
+  Dl_info found = {}, own = {};
+  if (!address || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(address, &found) ||
+      !dladdr(map->l_ld, &own) || found.dli_fbase != own.dli_fbase)
+    return nullptr;
+  return address;
 }
 
 bool LFFMPEGManager::SetLibraryFolders(const std::vector<std::string>& folders, bool searchSystem) {

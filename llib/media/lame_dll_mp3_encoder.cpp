@@ -72,7 +72,15 @@ void LLameDLLMP3Encoder::SetSampleRateOutput(int rate) {
   if (handle_) lame_.lame_set_out_samplerate(handle_, rate);
 }
 int LLameDLLMP3Encoder::GetSampleRateOutput() { return handle_ ? lame_.lame_get_out_samplerate(handle_) : 0; }
-int LLameDLLMP3Encoder::InitParamsBeforeEncode() { return handle_ ? lame_.lame_init_params(handle_) : -1; }
+int LLameDLLMP3Encoder::InitParamsBeforeEncode() {
+  if (!handle_) return -1;
+  // LAME would take a constant rate from the compression ratio, which assumes 16-bit
+  // stereo at 44100 Hz (mono or 32000 Hz would come out at a lower rate than asked):
+  // the bit rate itself decides.
+  if (lame_.lame_get_VBR(handle_) == vbr_off && lame_.lame_get_brate(handle_) > 0)
+    lame_.lame_set_compression_ratio(handle_, 0);
+  return lame_.lame_init_params(handle_);
+}
 
 int LLameDLLMP3Encoder::EncodeFloatIEEEInterleaved(const float* samples, int frames, unsigned char* out,
                                                    int capacity) {

@@ -113,6 +113,12 @@ void LSoundEncoderQuickTime::QueuePackets() {
   }
 }
 
+const uint8_t* LSoundEncoderQuickTime::GetLibraryExtraData(int& size) const {
+  const AVCodecContext* context = encoder_.IsOpen() ? encoder_.GetContext() : nullptr;
+  size = context ? context->extradata_size : 0;
+  return context ? context->extradata : nullptr;
+}
+
 bool LSoundEncoderQuickTime::HasQueuedPackets() {
   LLockObjectScope guard(queueLock_);
   return !queue_.IsEmpty();

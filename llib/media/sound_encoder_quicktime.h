@@ -53,6 +53,9 @@ public:
   bool HasQueuedPackets();
 
 protected:
+  // The library encoder's own decoder configuration; null before it is open.
+  const uint8_t* GetLibraryExtraData(int& size) const;
+
   int sampleRate_;
   int channels_;
   int64_t bytesPerSecond_;

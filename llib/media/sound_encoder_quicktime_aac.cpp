@@ -9,6 +9,11 @@ LSoundEncoderQuickTimeAAC::LSoundEncoderQuickTimeAAC(LQTAACProfile profile, int 
                     unsigned(channels & 15) << 3;
   config_[0] = uint8_t(config >> 8);
   config_[1] = uint8_t(config);
+  // Containers describe the stream by this configuration: it must be the encoder's
+  // (whose own goes on to signal the absence of SBR, which decoders of AAC-LC skip).
+  int size = 0;
+  const uint8_t* library = GetLibraryExtraData(size);
+  if (!error_ && (!library || size < 2 || library[0] != config_[0] || library[1] != config_[1])) error_ = true;
 }
 
 int LSoundEncoderQuickTimeAAC::GetSamplingFrequencyIndex(int sampleRate) {

@@ -86,6 +86,11 @@ LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsig
   }
   if (lff::avcodec_open(context_, codec, &options) < 0) error_ = true;
   lff::av_dict_free(&options);
+  // The encoder's parameter sets are known once it is open; the record is handed out
+  // from the first frame on.
+  if (!error_ && (!LAVCMakeDecoderConfigurationRecord(context_->extradata, size_t(context_->extradata_size), record_) ||
+                  !LAVCParseDecoderConfigurationRecord(record_.data(), record_.size(), parameterSets_)))
+    error_ = true;
   if (error_) lff::avcodec_free_context(&context_);
 }
 
@@ -147,20 +152,12 @@ bool LVideoEncoderQuickTime::Encode(const LVideoFrame& frame, bool forceKeyFrame
   if (forceKeyFrame) picture_->pict_type = AV_PICTURE_TYPE_I;
   if (!SendPicture(time)) return false;
   lastTime_ = time;
+  if (extraData_.empty()) extraData_ = record_;
   return true;
 }
 
 void LVideoEncoderQuickTime::QueuePackets() {
   while (lff::avcodec_receive_packet(context_, coded_) >= 0) {
-    if (extraData_.empty()) {
-      if (!LAVCMakeDecoderConfigurationRecord(context_->extradata, size_t(context_->extradata_size), extraData_) ||
-          !LAVCParseDecoderConfigurationRecord(extraData_.data(), extraData_.size(), parameterSets_)) {
-        extraData_.clear();
-        error_ = true;
-        lff::av_free_packet(coded_);
-        return;
-      }
-    }
     bool key = (coded_->flags & AV_PKT_FLAG_KEY) != 0;
     LAVCAnnexBToLengthPrefixed(coded_->data, size_t(coded_->size), sample_);
     const std::vector<uint8_t>* payload = &sample_;

@@ -64,6 +64,7 @@ private:
   AVPacket* coded_ = nullptr;
   SwsContext* scaler_ = nullptr;
   bool endSent_ = false;
+  std::vector<uint8_t> record_;
   std::vector<uint8_t> extraData_;
   LAVCParameterSets parameterSets_;
   std::vector<uint8_t> sample_;
