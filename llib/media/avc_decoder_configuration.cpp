@@ -103,7 +103,7 @@ bool LAVCParseDecoderConfigurationRecord(const uint8_t* record, size_t size, LAV
   out = LAVCParameterSets();
   if (size < 7 || record[0] != 1) return false;
   out.nalLengthSize = (record[4] & 3) + 1;
-  size_t at = 5;
+  size_t at = 6;
   auto readSets = [&](int count, std::vector<uint8_t>& into) {
     for (int i = 0; i < count; ++i) {
       if (at + 2 > size) return false;

@@ -75,7 +75,7 @@ bool LVideoEncoderMPEG2::Init(const LVideoFormat& format, int averageBitrate, in
   if (dvdRules) {
     c.rc_buffer_size = 1835008;
     c.rc_initial_buffer_occupancy = c.rc_buffer_size * 3 / 4;
-    c.flags |= AV_CODEC_FLAG_INTERLACED_DCT;
+    c.flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_INTERLACED_DCT;
     c.strict_std_compliance = 1;
     c.gop_size = pal ? 15 : 18;
   } else {
