@@ -43,14 +43,17 @@ void PutLength(std::vector<uint8_t>& out, size_t length, int bytes) {
 
 }  // namespace
 
-bool LAVCMakeDecoderConfigurationRecord(const uint8_t* annexB, size_t size, std::vector<uint8_t>& record) {
+bool LAVCMakeDecoderConfigurationRecord(const uint8_t* annexB, size_t size,
+                                        std::vector<uint8_t>& record) {
   std::vector<std::vector<uint8_t>> sequenceSets, pictureSets;
   LAVCForEachAnnexBUnit(annexB, size, [&](const uint8_t* unit, size_t length) {
     int type = unit[0] & 0x1F;
-    if (type == kNalSequenceSet && length >= 4 && length <= 0xFFFF) sequenceSets.emplace_back(unit, unit + length);
+    if (type == kNalSequenceSet && length >= 4 && length <= 0xFFFF)
+      sequenceSets.emplace_back(unit, unit + length);
     if (type == kNalPictureSet && length <= 0xFFFF) pictureSets.emplace_back(unit, unit + length);
   });
-  if (sequenceSets.empty() || pictureSets.empty() || sequenceSets.size() > 31 || pictureSets.size() > 255)
+  if (sequenceSets.empty() || pictureSets.empty() || sequenceSets.size() > 31 ||
+      pictureSets.size() > 255)
     return false;
   const std::vector<uint8_t>& first = sequenceSets.front();
   record.clear();
@@ -75,9 +78,9 @@ bool LAVCMakeDecoderConfigurationRecord(const uint8_t* annexB, size_t size, std:
     BitReader bits(first.data() + 4, first.size() - 4);
     bits.Golomb();  // sequence set id
     unsigned chroma = 1, lumaDepth = 0, chromaDepth = 0;
-    if (profile == 100 || profile == 110 || profile == 122 || profile == 244 || profile == 44 || profile == 83 ||
-        profile == 86 || profile == 118 || profile == 128 || profile == 138 || profile == 139 || profile == 134 ||
-        profile == 135) {
+    if (profile == 100 || profile == 110 || profile == 122 || profile == 244 || profile == 44 ||
+        profile == 83 || profile == 86 || profile == 118 || profile == 128 || profile == 138 ||
+        profile == 139 || profile == 134 || profile == 135) {
       chroma = bits.Golomb();
       if (chroma == 3) bits.Bit();
       lumaDepth = bits.Golomb();
@@ -99,7 +102,8 @@ void LAVCAnnexBToLengthPrefixed(const uint8_t* data, size_t size, std::vector<ui
   });
 }
 
-bool LAVCParseDecoderConfigurationRecord(const uint8_t* record, size_t size, LAVCParameterSets& out) {
+bool LAVCParseDecoderConfigurationRecord(const uint8_t* record, size_t size,
+                                         LAVCParameterSets& out) {
   out = LAVCParameterSets();
   if (size < 7 || record[0] != 1) return false;
   out.nalLengthSize = (record[4] & 3) + 1;
@@ -125,8 +129,8 @@ bool LAVCParseDecoderConfigurationRecord(const uint8_t* record, size_t size, LAV
   return readSets(pictureCount, out.pictureSets);
 }
 
-void LAVCConvertFrameToBSF(std::vector<uint8_t>& out, const LAVCParameterSets& sets, const uint8_t* data,
-                           size_t size, bool key) {
+void LAVCConvertFrameToBSF(std::vector<uint8_t>& out, const LAVCParameterSets& sets,
+                           const uint8_t* data, size_t size, bool key) {
   out.clear();
   if (key) {
     out.insert(out.end(), sets.sequenceSets.begin(), sets.sequenceSets.end());

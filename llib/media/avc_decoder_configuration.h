@@ -22,16 +22,18 @@ void LAVCForEachAnnexBUnit(const uint8_t* data, size_t size, Visit visit);
 
 // The record (4-byte NAL lengths) from the sequence and picture parameter sets found in
 // a start-code stream; false when it holds no sequence set or no picture set.
-bool LAVCMakeDecoderConfigurationRecord(const uint8_t* annexB, size_t size, std::vector<uint8_t>& record);
+bool LAVCMakeDecoderConfigurationRecord(const uint8_t* annexB, size_t size,
+                                        std::vector<uint8_t>& record);
 // A start-code access unit as a sample with 4-byte big-endian NAL lengths.
 void LAVCAnnexBToLengthPrefixed(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
 // False for a damaged record.
-bool LAVCParseDecoderConfigurationRecord(const uint8_t* record, size_t size, LAVCParameterSets& out);
+bool LAVCParseDecoderConfigurationRecord(const uint8_t* record, size_t size,
+                                         LAVCParameterSets& out);
 // A length-prefixed sample in start-code form: for a key frame the sequence and the
 // picture sets first, then 00 00 01 and each unit; a unit whose length runs past the
 // data ends the conversion.
-void LAVCConvertFrameToBSF(std::vector<uint8_t>& out, const LAVCParameterSets& sets, const uint8_t* data,
-                           size_t size, bool key);
+void LAVCConvertFrameToBSF(std::vector<uint8_t>& out, const LAVCParameterSets& sets,
+                           const uint8_t* data, size_t size, bool key);
 
 template <class Visit>
 void LAVCForEachAnnexBUnit(const uint8_t* data, size_t size, Visit visit) {

@@ -15,7 +15,8 @@ TEST(ConvertToPlanar, PutsTheLeftSamplesFirstAndTheRightSecond) {
   std::vector<int32_t> odd = {1, -1, 2, -2, 9};
   std::vector<int32_t> oddScratch(odd.size());
   LConvertToPlanar(odd.data(), oddScratch.data(), odd.size() * 4, odd.size());
-  EXPECT_EQ(std::vector<int32_t>(odd.begin(), odd.begin() + 4), (std::vector<int32_t>{1, 2, -1, -2}))
+  EXPECT_EQ(std::vector<int32_t>(odd.begin(), odd.begin() + 4),
+            (std::vector<int32_t>{1, 2, -1, -2}))
       << "an odd count drops the last sample";
 }
 

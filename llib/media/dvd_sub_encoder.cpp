@@ -40,8 +40,8 @@ void Put16(uint8_t* at, unsigned value) {
 
 }  // namespace
 
-bool LDVDSubEncoder::EncodeRLE(uint8_t*& out, uint8_t* end, const uint8_t* pixels, int pitch, int width, int rows,
-                               const uint8_t (&colours)[256]) {
+bool LDVDSubEncoder::EncodeRLE(uint8_t*& out, uint8_t* end, const uint8_t* pixels, int pitch,
+                               int width, int rows, const uint8_t (&colours)[256]) {
   NibbleWriter writer(out, end);
   for (int y = 0; y < rows; ++y) {
     const uint8_t* row = pixels + int64_t(y) * pitch;
@@ -71,7 +71,8 @@ bool LDVDSubEncoder::EncodeRLE(uint8_t*& out, uint8_t* end, const uint8_t* pixel
 }
 
 int LDVDSubEncoder::Encode(uint8_t* out, int capacity, const AVSubtitle* subtitle) {
-  if (!out || capacity < 0 || !subtitle || subtitle->num_rects != 1 || !subtitle->rects || !subtitle->rects[0])
+  if (!out || capacity < 0 || !subtitle || subtitle->num_rects != 1 || !subtitle->rects ||
+      !subtitle->rects[0])
     return -1;
   const AVSubtitleRect& rect = *subtitle->rects[0];
   const int w = rect.w, h = rect.h;
@@ -97,10 +98,10 @@ int LDVDSubEncoder::Encode(uint8_t* out, int capacity, const AVSubtitle* subtitl
   const unsigned x1 = unsigned(rect.x), x2 = unsigned(rect.x + w - 1);
   const unsigned y1 = unsigned(rect.y), y2 = unsigned(rect.y + h - 1);
   uint8_t* control = out + c;
-  Put16(control, 0);  // delay
+  Put16(control, 0);                // delay
   Put16(control + 2, unsigned(c));  // the last sequence points to itself
-  control[4] = 0x00;  // forced start of display
-  control[5] = 0x03;  // colours: all palette entry 0
+  control[4] = 0x00;                // forced start of display
+  control[5] = 0x03;                // colours: all palette entry 0
   control[6] = 0x00;
   control[7] = 0x00;
   control[8] = 0x04;  // contrast: all 0

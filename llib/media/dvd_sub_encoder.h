@@ -16,6 +16,6 @@ public:
   // Appends the run-length data of rows rows of width pixels, rows pitch bytes apart,
   // with the 2-bit colour of each pixel value from colours. False (out moved no
   // further than end) when the data does not fit.
-  static bool EncodeRLE(uint8_t*& out, uint8_t* end, const uint8_t* pixels, int pitch, int width, int rows,
-                        const uint8_t (&colours)[256]);
+  static bool EncodeRLE(uint8_t*& out, uint8_t* end, const uint8_t* pixels, int pitch, int width,
+                        int rows, const uint8_t (&colours)[256]);
 };

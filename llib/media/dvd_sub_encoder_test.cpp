@@ -40,9 +40,30 @@ TEST(DVDSubEncoder, AnAllZeroPictureCodesEachRowAsAFillOfColourThree) {
   EXPECT_EQ(Be16(&out[0]), unsigned(size));
   EXPECT_EQ(Be16(&out[2]), unsigned(control)) << "4 + both fields";
   for (int i = 4; i < control; i += 2) ASSERT_EQ(Be16(&out[size_t(i)]), 3u) << "at " << i;
-  const uint8_t expected[] = {0x00, 0x00, uint8_t(control >> 8), uint8_t(control), 0x00, 0x03, 0x00, 0x00,
-                              0x04, 0x00, 0x00, 0x05, 0x00, 0x82, 0xD7, 0x01, 0x41, 0xF3,
-                              0x06, 0x00, 0x04, uint8_t((4 + 480) >> 8), uint8_t(4 + 480), 0xFF};
+  const uint8_t expected[] = {0x00,
+                              0x00,
+                              uint8_t(control >> 8),
+                              uint8_t(control),
+                              0x00,
+                              0x03,
+                              0x00,
+                              0x00,
+                              0x04,
+                              0x00,
+                              0x00,
+                              0x05,
+                              0x00,
+                              0x82,
+                              0xD7,
+                              0x01,
+                              0x41,
+                              0xF3,
+                              0x06,
+                              0x00,
+                              0x04,
+                              uint8_t((4 + 480) >> 8),
+                              uint8_t(4 + 480),
+                              0xFF};
   EXPECT_EQ(std::vector<uint8_t>(out.begin() + control, out.begin() + size),
             std::vector<uint8_t>(expected, expected + sizeof expected));
 }
@@ -63,7 +84,8 @@ TEST(DVDSubEncoder, RefusesAnythingButOneRectangleAndNeverPassesTheCapacity) {
   for (int capacity = 0; capacity < size; ++capacity) {
     std::vector<uint8_t> small(size_t(size) + 16, 0xAB);
     ASSERT_EQ(LDVDSubEncoder::Encode(small.data(), capacity, &s.subtitle), -1) << capacity;
-    for (size_t i = size_t(capacity); i < small.size(); ++i) ASSERT_EQ(small[i], 0xAB) << "written at " << i;
+    for (size_t i = size_t(capacity); i < small.size(); ++i)
+      ASSERT_EQ(small[i], 0xAB) << "written at " << i;
   }
   EXPECT_EQ(LDVDSubEncoder::Encode(out.data(), size, &s.subtitle), size);
 }
@@ -78,7 +100,8 @@ TEST(DVDSubEncoder, TheLibrarysDecoderGivesTheBitmapBack) {
     int x = 0, k = y;
     while (x < width) {
       int n = runs[k % 14];
-      for (int i = 0; i < n && x < width; ++i) pixels[size_t(y) * width + size_t(x++)] = uint8_t(k % 4);
+      for (int i = 0; i < n && x < width; ++i)
+        pixels[size_t(y) * width + size_t(x++)] = uint8_t(k % 4);
       ++k;
     }
   }

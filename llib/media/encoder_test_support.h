@@ -27,8 +27,10 @@ inline void FillPattern(LVideoFrame& frame, int width, int height, int index, in
     for (int x = 0; x < width; ++x) row[x] = uint8_t(16 + ((x + 2 * y + 4 * index) % 200));
   }
   for (int y = 0; y < (height + 1) / 2; ++y) {
-    memset(image.GetFirstScanLineU() + size_t(y) * image.GetStrideU(), 128 + (y % 32), size_t(width + 1) / 2);
-    memset(image.GetFirstScanLineV() + size_t(y) * image.GetStrideV(), 128 - (y % 32), size_t(width + 1) / 2);
+    memset(image.GetFirstScanLineU() + size_t(y) * image.GetStrideU(), 128 + (y % 32),
+           size_t(width + 1) / 2);
+    memset(image.GetFirstScanLineV() + size_t(y) * image.GetStrideV(), 128 - (y % 32),
+           size_t(width + 1) / 2);
   }
 }
 
@@ -44,13 +46,15 @@ inline void Drain(LVideoEncoder& encoder, std::vector<PacketRecord>& out) {
   LMediaPacket packet;
   while (encoder.GetNextPacket(packet))
     out.push_back({packet.pts, packet.dts, packet.flags,
-                   std::string(reinterpret_cast<const char*>(packet.payload.GetData()), size_t(packet.payloadSize))});
+                   std::string(reinterpret_cast<const char*>(packet.payload.GetData()),
+                               size_t(packet.payloadSize))});
 }
 inline void Drain(LSoundEncoder& encoder, std::vector<PacketRecord>& out) {
   LMediaPacket packet;
   while (encoder.GetNextPacket(packet))
     out.push_back({packet.pts, packet.dts, packet.flags,
-                   std::string(reinterpret_cast<const char*>(packet.payload.GetData()), size_t(packet.payloadSize))});
+                   std::string(reinterpret_cast<const char*>(packet.payload.GetData()),
+                               size_t(packet.payloadSize))});
 }
 
 inline std::string Concatenate(const std::vector<PacketRecord>& packets) {
@@ -69,14 +73,14 @@ inline std::vector<int> Tones(int rate, const std::vector<ChannelTone>& channels
   std::vector<int> samples(size_t(frames) * channels.size());
   for (int i = 0; i < frames; ++i)
     for (size_t c = 0; c < channels.size(); ++c)
-      samples[size_t(i) * channels.size() + c] =
-          int(std::lround(channels[c].level * 524287.0 * std::sin(2 * M_PI * channels[c].frequency * i / rate)));
+      samples[size_t(i) * channels.size() + c] = int(std::lround(
+          channels[c].level * 524287.0 * std::sin(2 * M_PI * channels[c].frequency * i / rate)));
   return samples;
 }
 
 // Feeds the samples in blocks of block frames, draining after each, then flushes.
-inline std::vector<PacketRecord> EncodeAll(LSoundEncoder& encoder, const std::vector<int>& samples, int channels,
-                                           int block) {
+inline std::vector<PacketRecord> EncodeAll(LSoundEncoder& encoder, const std::vector<int>& samples,
+                                           int channels, int block) {
   std::vector<PacketRecord> packets;
   int frames = int(samples.size()) / channels;
   for (int at = 0; at < frames; at += block) {
@@ -107,7 +111,8 @@ struct MeasuredTone {
   double frequency = 0;
   double rms = 0;
 };
-inline std::vector<MeasuredTone> MeasureTones(const std::string& path, const std::vector<std::string>& inputFormat,
+inline std::vector<MeasuredTone> MeasureTones(const std::string& path,
+                                              const std::vector<std::string>& inputFormat,
                                               int channels, int rate) {
   std::vector<MeasuredTone> tones;
   if (!qmtest::RequireTool("ffmpeg")) return tones;
@@ -116,7 +121,8 @@ inline std::vector<MeasuredTone> MeasureTones(const std::string& path, const std
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error"};
   argv.insert(argv.end(), inputFormat.begin(), inputFormat.end());
   std::string rateText = std::to_string(rate);
-  for (const char* a : {"-i", path.c_str(), "-ar", rateText.c_str(), "-f", "f32le", "-acodec", "pcm_f32le", "-"})
+  for (const char* a :
+       {"-i", path.c_str(), "-ar", rateText.c_str(), "-f", "f32le", "-acodec", "pcm_f32le", "-"})
     argv.push_back(a);
   qmtest::ToolResult decoded = qmtest::RunTool(argv);
   EXPECT_EQ(decoded.exitCode, 0) << decoded.err;
@@ -134,15 +140,16 @@ inline std::vector<MeasuredTone> MeasureTones(const std::string& path, const std
       "    a, b, d = spectrum[k - 1], spectrum[k], spectrum[k + 1]\n"
       "    shift = 0.5 * (a - d) / (a - 2 * b + d) if a - 2 * b + d != 0 else 0\n"
       "    print((k + shift) * rate / len(s), np.sqrt(np.mean(s * s)))\n";
-  qmtest::ToolResult r =
-      qmtest::RunTool({python, "-c", script, std::to_string(channels), std::to_string(rate)}, decoded.out);
+  qmtest::ToolResult r = qmtest::RunTool(
+      {python, "-c", script, std::to_string(channels), std::to_string(rate)}, decoded.out);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   size_t at = 0;
   while (at < r.out.size()) {
     size_t end = r.out.find('\n', at);
     if (end == std::string::npos) end = r.out.size();
     MeasuredTone tone;
-    if (sscanf(r.out.substr(at, end - at).c_str(), "%lf %lf", &tone.frequency, &tone.rms) == 2) tones.push_back(tone);
+    if (sscanf(r.out.substr(at, end - at).c_str(), "%lf %lf", &tone.frequency, &tone.rms) == 2)
+      tones.push_back(tone);
     at = end + 1;
   }
   EXPECT_EQ(int(tones.size()), channels);
@@ -154,7 +161,8 @@ inline std::vector<MeasuredTone> MeasureTones(const std::string& path, const std
 inline void ExpectTone(const MeasuredTone& tone, const ChannelTone& sent) {
   EXPECT_NEAR(tone.frequency, sent.frequency, 2.0);
   double expected = sent.level / std::sqrt(2.0);
-  EXPECT_NEAR(20 * std::log10(tone.rms / expected), 0.0, 1.0) << "rms " << tone.rms << " expected " << expected;
+  EXPECT_NEAR(20 * std::log10(tone.rms / expected), 0.0, 1.0)
+      << "rms " << tone.rms << " expected " << expected;
 }
 
 }  // namespace encodertest

@@ -12,7 +12,8 @@ LFFMPEGAudioEncoder::~LFFMPEGAudioEncoder() {
 }
 
 AVCodecContext* LFFMPEGAudioEncoder::Allocate(AVCodecID codec, int sampleRate, int channels) {
-  if (context_ || sampleRate <= 0 || channels <= 0 || channels > AV_NUM_DATA_POINTERS) return nullptr;
+  if (context_ || sampleRate <= 0 || channels <= 0 || channels > AV_NUM_DATA_POINTERS)
+    return nullptr;
   codec_ = lff::avcodec_find_encoder(codec);
   if (!codec_) return nullptr;
   bool planarFloat = false;
@@ -59,7 +60,8 @@ bool LFFMPEGAudioEncoder::EncodeInterleaved(float* samples) {
   } else if (channels > 2) {
     planar = planar_.GetData();
     for (int c = 0; c < channels; ++c)
-      for (int i = 0; i < frameSize; ++i) planar[size_t(c) * frameSize + i] = samples[size_t(i) * channels + c];
+      for (int i = 0; i < frameSize; ++i)
+        planar[size_t(c) * frameSize + i] = samples[size_t(i) * channels + c];
   }
   // A frame over our own planes: the library copies it.
   frame_->format = AV_SAMPLE_FMT_FLTP;

@@ -268,7 +268,8 @@ int av_channel_layout_from_mask(AVChannelLayout* layout, uint64_t mask) {
   return Call(&Functions::av_channel_layout_from_mask, -1, layout, mask);
 }
 void av_dict_free(AVDictionary** dictionary) { CallVoid(&Functions::av_dict_free, dictionary); }
-int avcodec_decode_subtitle2(AVCodecContext* context, AVSubtitle* subtitle, int* gotSubtitle, AVPacket* packet) {
+int avcodec_decode_subtitle2(AVCodecContext* context, AVSubtitle* subtitle, int* gotSubtitle,
+                             AVPacket* packet) {
   return Call(&Functions::avcodec_decode_subtitle2, -1, context, subtitle, gotSubtitle, packet);
 }
 void avsubtitle_free(AVSubtitle* subtitle) { CallVoid(&Functions::avsubtitle_free, subtitle); }

@@ -9,8 +9,8 @@ const char* const LLameDLLMP3Encoder::kCreditsText =
 
 LLameDLLMP3Encoder::LLameDLLMP3Encoder() {
   LFilePathBuffer path;
-  available_ = LComponentGetPath("lamebridge_dylib", path) && LFile::IsFile(path) && lame_.LoadLibrary(path) &&
-               lame_.LoadFunctions();
+  available_ = LComponentGetPath("lamebridge_dylib", path) && LFile::IsFile(path) &&
+               lame_.LoadLibrary(path) && lame_.LoadFunctions();
 }
 
 LLameDLLMP3Encoder::~LLameDLLMP3Encoder() { Close(); }
@@ -29,11 +29,15 @@ void LLameDLLMP3Encoder::Close() {
 void LLameDLLMP3Encoder::SetChannelCount(int channels) {
   if (handle_) lame_.lame_set_num_channels(handle_, channels);
 }
-int LLameDLLMP3Encoder::GetChannelCount() { return handle_ ? lame_.lame_get_num_channels(handle_) : 0; }
+int LLameDLLMP3Encoder::GetChannelCount() {
+  return handle_ ? lame_.lame_get_num_channels(handle_) : 0;
+}
 void LLameDLLMP3Encoder::SetChannelMode(int mode) {
   if (handle_) lame_.lame_set_mode(handle_, MPEG_mode(mode));
 }
-int LLameDLLMP3Encoder::GetChannelMode() { return handle_ ? int(lame_.lame_get_mode(handle_)) : -1; }
+int LLameDLLMP3Encoder::GetChannelMode() {
+  return handle_ ? int(lame_.lame_get_mode(handle_)) : -1;
+}
 void LLameDLLMP3Encoder::SetChannelModeForcedMSStereo(bool forced) {
   if (handle_) lame_.lame_set_force_ms(handle_, forced ? 1 : 0);
 }
@@ -46,7 +50,9 @@ void LLameDLLMP3Encoder::SetConstantBitrate(int kbps) {
   lame_.lame_set_brate(handle_, kbps);
 }
 int LLameDLLMP3Encoder::GetConstantBitrate() { return handle_ ? lame_.lame_get_brate(handle_) : 0; }
-float LLameDLLMP3Encoder::GetCompressionRatio() { return handle_ ? lame_.lame_get_compression_ratio(handle_) : 0; }
+float LLameDLLMP3Encoder::GetCompressionRatio() {
+  return handle_ ? lame_.lame_get_compression_ratio(handle_) : 0;
+}
 void LLameDLLMP3Encoder::SetConstantBitrateQuality(int quality) {
   if (handle_) lame_.lame_set_quality(handle_, quality);
 }
@@ -55,7 +61,9 @@ void LLameDLLMP3Encoder::SetUseVariableBitrate(bool variable) {
   if (!variable) SetConstantBitrate(lame_.lame_get_brate(handle_));
   lame_.lame_set_VBR(handle_, variable ? vbr_default : vbr_off);
 }
-bool LLameDLLMP3Encoder::GetUseVariableBitrate() { return handle_ && lame_.lame_get_VBR(handle_) != vbr_off; }
+bool LLameDLLMP3Encoder::GetUseVariableBitrate() {
+  return handle_ && lame_.lame_get_VBR(handle_) != vbr_off;
+}
 void LLameDLLMP3Encoder::SetVariableBitrateMin(int kbps) {
   if (handle_) lame_.lame_set_VBR_min_bitrate_kbps(handle_, kbps);
 }
@@ -71,7 +79,9 @@ void LLameDLLMP3Encoder::SetSampleRateInput(int rate) {
 void LLameDLLMP3Encoder::SetSampleRateOutput(int rate) {
   if (handle_) lame_.lame_set_out_samplerate(handle_, rate);
 }
-int LLameDLLMP3Encoder::GetSampleRateOutput() { return handle_ ? lame_.lame_get_out_samplerate(handle_) : 0; }
+int LLameDLLMP3Encoder::GetSampleRateOutput() {
+  return handle_ ? lame_.lame_get_out_samplerate(handle_) : 0;
+}
 int LLameDLLMP3Encoder::InitParamsBeforeEncode() {
   if (!handle_) return -1;
   // LAME would take a constant rate from the compression ratio, which assumes 16-bit
@@ -82,8 +92,8 @@ int LLameDLLMP3Encoder::InitParamsBeforeEncode() {
   return lame_.lame_init_params(handle_);
 }
 
-int LLameDLLMP3Encoder::EncodeFloatIEEEInterleaved(const float* samples, int frames, unsigned char* out,
-                                                   int capacity) {
+int LLameDLLMP3Encoder::EncodeFloatIEEEInterleaved(const float* samples, int frames,
+                                                   unsigned char* out, int capacity) {
   if (!handle_) return -1;
   return lame_.lame_encode_buffer_interleaved_ieee_float(handle_, samples, frames, out, capacity);
 }

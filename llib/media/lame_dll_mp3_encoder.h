@@ -48,7 +48,8 @@ public:
   int InitParamsBeforeEncode();
 
   // frames of two interleaved channels in -1..1; the bytes written (below 0 on error).
-  int EncodeFloatIEEEInterleaved(const float* samples, int frames, unsigned char* out, int capacity);
+  int EncodeFloatIEEEInterleaved(const float* samples, int frames, unsigned char* out,
+                                 int capacity);
   int Flush(unsigned char* out, int capacity);
 
 private:

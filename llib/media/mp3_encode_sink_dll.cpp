@@ -6,24 +6,34 @@
 
 int LMp3CorrectSampleRate(const LMp3EncodeSettings& settings, int sampleRate) {
   int r = sampleRate < 48000 ? sampleRate : 48000;
-  int highest = settings.constantBitrate ? settings.constantBitrateKbps : settings.variableBitrateMaxKbps;
-  int lowest = settings.constantBitrate ? settings.constantBitrateKbps : settings.variableBitrateMinKbps;
+  int highest =
+      settings.constantBitrate ? settings.constantBitrateKbps : settings.variableBitrateMaxKbps;
+  int lowest =
+      settings.constantBitrate ? settings.constantBitrateKbps : settings.variableBitrateMinKbps;
   if (sampleRate < 32000 && highest > 160) return 44100;
   if (lowest < 32 && r > 22050) r = 22050;
-  if (r > 44100 && r < 48000) r = 44100;
-  else if (r > 32000 && r < 44100) r = 44100;
-  else if (r > 24000 && r < 32000) r = 32000;
-  else if (r > 22050 && r < 24000) r = 22050;
-  else if (r > 16000 && r < 22050) r = 22050;
-  else if (r > 11025 && r < 16000) r = 11025;
-  else if (r > 8000 && r < 11025) r = 11025;
-  else if (r < 8000) r = 8000;
+  if (r > 44100 && r < 48000)
+    r = 44100;
+  else if (r > 32000 && r < 44100)
+    r = 44100;
+  else if (r > 24000 && r < 32000)
+    r = 32000;
+  else if (r > 22050 && r < 24000)
+    r = 22050;
+  else if (r > 16000 && r < 22050)
+    r = 22050;
+  else if (r > 11025 && r < 16000)
+    r = 11025;
+  else if (r > 8000 && r < 11025)
+    r = 11025;
+  else if (r < 8000)
+    r = 8000;
   if (settings.constantBitrate && r < 22050 && settings.constantBitrateKbps >= 128) r = 22050;
   return r;
 }
 
-LMp3EncodeSinkDLL::LMp3EncodeSinkDLL(const char* path, const LMp3EncodeSettings& settings, int sampleRate,
-                                     unsigned char channels)
+LMp3EncodeSinkDLL::LMp3EncodeSinkDLL(const char* path, const LMp3EncodeSettings& settings,
+                                     int sampleRate, unsigned char channels)
     : LSoundSinkBase(sampleRate, channels) {
   if (IsFailed() || !encoder_.Init()) {
     Fail();
@@ -47,7 +57,8 @@ LMp3EncodeSinkDLL::LMp3EncodeSinkDLL(const char* path, const LMp3EncodeSettings&
 
   if (settings.constantBitrate) {
     encoder_.SetUseVariableBitrate(false);
-    encoder_.SetConstantBitrate(mode == 3 ? settings.constantBitrateKbps * 2 : settings.constantBitrateKbps);
+    encoder_.SetConstantBitrate(mode == 3 ? settings.constantBitrateKbps * 2
+                                          : settings.constantBitrateKbps);
     encoder_.SetConstantBitrateQuality(settings.highQuality ? 2 : 5);
   } else {
     encoder_.SetUseVariableBitrate(true);
@@ -108,8 +119,10 @@ void LMp3EncodeSinkDLL::Write(const int* samples, int frames) {
         out[2 * i + 1].Set(in[size_t(i) * channels + 1]);
       }
     }
-    if (output_.size() < size_t(outputCount_) + kOutputCapacity) output_.resize(size_t(outputCount_) + kOutputCapacity);
-    int made = encoder_.EncodeFloatIEEEInterleaved(floats_.data(), n, output_.data() + outputCount_, kOutputCapacity);
+    if (output_.size() < size_t(outputCount_) + kOutputCapacity)
+      output_.resize(size_t(outputCount_) + kOutputCapacity);
+    int made = encoder_.EncodeFloatIEEEInterleaved(floats_.data(), n, output_.data() + outputCount_,
+                                                   kOutputCapacity);
     if (made < 0) {
       Fail();
       return;

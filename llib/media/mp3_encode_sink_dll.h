@@ -23,7 +23,8 @@ public:
   static constexpr int kFramesPerPiece = 8192;
 
   // path null or empty: into memory. channels 1 or 2 (more are taken as 2).
-  LMp3EncodeSinkDLL(const char* path, const LMp3EncodeSettings& settings, int sampleRate, unsigned char channels);
+  LMp3EncodeSinkDLL(const char* path, const LMp3EncodeSettings& settings, int sampleRate,
+                    unsigned char channels);
   ~LMp3EncodeSinkDLL() override;
 
   void Write(const int* samples, int frames) override;

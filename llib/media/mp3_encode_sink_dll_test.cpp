@@ -28,12 +28,14 @@ TEST(Mp3CorrectSampleRate, GivesARateMP3Allows) {
   struct Case {
     LMp3EncodeSettings settings;
     int rate, expected;
-  } cases[] = {{Constant(128), 44100, 44100}, {Constant(128), 12000, 22050}, {Constant(64), 12000, 11025},
-               {Constant(128), 96000, 48000}, {Constant(192), 22050, 44100}, {variable, 32000, 22050},
-               {Constant(128), 46000, 44100}, {Constant(64), 7000, 8000},   {Constant(24), 44100, 22050},
-               {Constant(128), 32000, 32000}, {Constant(96), 16000, 16000}};
+  } cases[] = {
+      {Constant(128), 44100, 44100}, {Constant(128), 12000, 22050}, {Constant(64), 12000, 11025},
+      {Constant(128), 96000, 48000}, {Constant(192), 22050, 44100}, {variable, 32000, 22050},
+      {Constant(128), 46000, 44100}, {Constant(64), 7000, 8000},    {Constant(24), 44100, 22050},
+      {Constant(128), 32000, 32000}, {Constant(96), 16000, 16000}};
   for (const Case& c : cases)
-    EXPECT_EQ(LMp3CorrectSampleRate(c.settings, c.rate), c.expected) << c.rate << " at " << c.settings.constantBitrateKbps;
+    EXPECT_EQ(LMp3CorrectSampleRate(c.settings, c.rate), c.expected)
+        << c.rate << " at " << c.settings.constantBitrateKbps;
 }
 
 TEST(Mp3EncodeSettings, ReadsTheMP3EncoderSection) {
@@ -116,7 +118,8 @@ TEST_F(LameBridge, StereoPacketsOfTheEncoderDecodeWithTheirTones) {
 TEST_F(LameBridge, TheMp3ThreadDeliversOnTheWritersThread) {
   struct Collect : LSoundEncoderThreadOutput {
     bool WriteSoundPacket(LMediaPacket& packet) override {
-      bytes.append(reinterpret_cast<const char*>(packet.payload.GetData()), size_t(packet.payloadSize));
+      bytes.append(reinterpret_cast<const char*>(packet.payload.GetData()),
+                   size_t(packet.payloadSize));
       return true;
     }
     std::string bytes;
@@ -126,7 +129,8 @@ TEST_F(LameBridge, TheMp3ThreadDeliversOnTheWritersThread) {
   ASSERT_FALSE(failed);
   EXPECT_EQ(thread.GetInputSamplesNumber(), 1152);
   std::vector<int16_t> frame(1152 * 2);
-  for (size_t i = 0; i < frame.size(); ++i) frame[i] = int16_t(10000 * std::sin(2 * M_PI * 1000 * double(i / 2) / 44100));
+  for (size_t i = 0; i < frame.size(); ++i)
+    frame[i] = int16_t(10000 * std::sin(2 * M_PI * 1000 * double(i / 2) / 44100));
   for (int i = 0; i < 40; ++i) thread.WriteSound(frame.data(), frame.size() * 2);
   thread.EndOfStream();
   EXPECT_TRUE(thread.IsFinished());

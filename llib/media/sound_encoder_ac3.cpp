@@ -7,7 +7,8 @@
 
 bool LSoundEncoderAC3::Init(int sampleRate, int channels, int bitrate) {
   if (sampleRate <= 0 || channels <= 0 || bitrate <= 0 || encoder_.IsOpen()) return false;
-  AVCodecContext* context = encoder_.Allocate(LFFMPEGCodecIDFromNumber(kLCodecAC3), sampleRate, channels);
+  AVCodecContext* context =
+      encoder_.Allocate(LFFMPEGCodecIDFromNumber(kLCodecAC3), sampleRate, channels);
   if (!context) return false;
   context->bit_rate = int64_t(bitrate) * 1000;
   context->bit_rate_tolerance = 0;
@@ -39,7 +40,8 @@ bool LSoundEncoderAC3::GetNextPacket(LMediaPacket& packet) {
   unsigned long n = waiting < frameSamples ? waiting : frameSamples;
   ring_.Read(frame_.GetData(), n);
   memset(frame_.GetData() + n, 0, (frameSamples - n) * sizeof(int));
-  ConvertSamplesOut(reinterpret_cast<LSFF32*>(floats_.GetData()), frame_.GetData(), int(frameSamples));
+  ConvertSamplesOut(reinterpret_cast<LSFF32*>(floats_.GetData()), frame_.GetData(),
+                    int(frameSamples));
   if (!encoder_.EncodeInterleaved(floats_.GetData())) return false;
   if (!encoder_.ReceivePacket(packet) || packet.payloadSize <= 0) return false;
   packet.pts = LSoundEncoderEstimateTime(bytesEmitted_, sampleRate_, bytesPerSecond_);

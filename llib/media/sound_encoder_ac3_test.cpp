@@ -39,7 +39,8 @@ TEST(SoundEncoderAC3, MonoAndStereoDecodeWithTheirTones) {
     ASSERT_TRUE(qmtest::WriteFile(path, encodertest::Concatenate(packets)));
     auto measured = encodertest::MeasureTones(path, {"-f", "ac3"}, channels, 48000);
     ASSERT_EQ(int(measured.size()), channels);
-    for (int c = 0; c < channels; ++c) encodertest::ExpectTone(measured[size_t(c)], tones[size_t(c)]);
+    for (int c = 0; c < channels; ++c)
+      encodertest::ExpectTone(measured[size_t(c)], tones[size_t(c)]);
   }
 }
 

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-LSoundEncoderMP3::LSoundEncoderMP3(int sampleRate, int channels, int bitrate, const LMp3EncodeSettings& settings,
-                                   bool& failed)
+LSoundEncoderMP3::LSoundEncoderMP3(int sampleRate, int channels, int bitrate,
+                                   const LMp3EncodeSettings& settings, bool& failed)
     : sampleRate_(sampleRate),
-      sink_(nullptr, settings, sampleRate, static_cast<unsigned char>(channels > 0 && channels < 256 ? channels : 0)),
+      sink_(nullptr, settings, sampleRate,
+            static_cast<unsigned char>(channels > 0 && channels < 256 ? channels : 0)),
       bytesPerSecond_(int64_t(bitrate) * 125) {
   failed = sink_.IsFailed();
 }

@@ -10,7 +10,8 @@
 class LSoundEncoderMP3 : public LSoundEncoder {
 public:
   // failed is set when LAME cannot be had; the encoder then refuses everything.
-  LSoundEncoderMP3(int sampleRate, int channels, int bitrate, const LMp3EncodeSettings& settings, bool& failed);
+  LSoundEncoderMP3(int sampleRate, int channels, int bitrate, const LMp3EncodeSettings& settings,
+                   bool& failed);
 
   bool Encode(const int* samples, int frames) override;
   bool Flush() override;

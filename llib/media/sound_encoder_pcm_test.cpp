@@ -12,8 +12,9 @@ TEST(SoundEncoderPCM, InitTakesOnlyTheDiscRatesChannelsAndDepths) {
   struct Case {
     int rate, channels, bits;
     bool ok;
-  } cases[] = {{48000, 2, 24, true},  {96000, 1, 16, true}, {192000, 2, 16, true}, {44100, 2, 16, false},
-               {48000, 3, 16, false}, {48000, 2, 20, false}, {48000, 0, 16, false}};
+  } cases[] = {{48000, 2, 24, true},  {96000, 1, 16, true},  {192000, 2, 16, true},
+               {44100, 2, 16, false}, {48000, 3, 16, false}, {48000, 2, 20, false},
+               {48000, 0, 16, false}};
   for (const Case& c : cases) {
     LSoundEncoderPCM encoder;
     EXPECT_EQ(encoder.Init(c.rate, static_cast<unsigned char>(c.channels), c.bits, true), c.ok)
@@ -35,7 +36,8 @@ TEST(SoundEncoderPCM, StereoTwentyFourBitPacketsCarryTheBlurayHeaderAndTimes) {
   const unsigned char later[] = {0x0B, 0x40, 0x31, 0xC0};
   for (size_t i = 0; i < packets.size(); ++i) {
     ASSERT_EQ(packets[i].bytes.size(), 2884u);
-    EXPECT_EQ(packets[i].bytes.substr(0, 4), std::string(reinterpret_cast<const char*>(i == 0 ? first : later), 4));
+    EXPECT_EQ(packets[i].bytes.substr(0, 4),
+              std::string(reinterpret_cast<const char*>(i == 0 ? first : later), 4));
     EXPECT_EQ(packets[i].pts, int64_t(480 * i));
     EXPECT_EQ(packets[i].flags, kLMediaPacketKeyFrame);
   }
@@ -45,7 +47,8 @@ TEST(SoundEncoderPCM, StereoTwentyFourBitPacketsCarryTheBlurayHeaderAndTimes) {
   encodertest::Drain(encoder, packets);
   ASSERT_EQ(packets.size(), 4u);
   EXPECT_EQ(packets[3].pts, 1440);
-  EXPECT_EQ(packets[3].bytes.substr(4 + 60), std::string(2880 - 60, '\0')) << "10 frames, then zeros";
+  EXPECT_EQ(packets[3].bytes.substr(4 + 60), std::string(2880 - 60, '\0'))
+      << "10 frames, then zeros";
 }
 
 TEST(SoundEncoderPCM, SixteenBitFlushPadsTheLastPacketWithoutHeader) {

@@ -5,8 +5,9 @@
 
 #include "llib/media/sample_codecs.h"
 
-LSoundEncoderQuickTime::LSoundEncoderQuickTime(uint32_t formatId, uint32_t formatFlags, int sampleRate, int channels,
-                                               int bitrate, int bitRateMode, int quality, bool lockedQueue)
+LSoundEncoderQuickTime::LSoundEncoderQuickTime(uint32_t formatId, uint32_t formatFlags,
+                                               int sampleRate, int channels, int bitrate,
+                                               int bitRateMode, int quality, bool lockedQueue)
     : sampleRate_(sampleRate),
       channels_(channels),
       bytesPerSecond_(int64_t(bitrate) * 125),
@@ -22,14 +23,16 @@ LSoundEncoderQuickTime::LSoundEncoderQuickTime(uint32_t formatId, uint32_t forma
 LSoundEncoderQuickTime::~LSoundEncoderQuickTime() = default;
 
 bool LSoundEncoderQuickTime::Init() {
-  if (formatId_ != kLSoundFormatAAC || sampleRate_ <= 0 || channels_ < 1 || channels_ > 8) return false;
+  if (formatId_ != kLSoundFormatAAC || sampleRate_ <= 0 || channels_ < 1 || channels_ > 8)
+    return false;
   AVCodecContext* context = encoder_.Allocate(AV_CODEC_ID_AAC, sampleRate_, channels_);
   if (!context) return false;
   // The format flags are the MPEG-4 audio object type; the library counts from 0.
   context->profile = int(formatFlags_) - 1;
   if (bitRateMode_ == kLQTBitRateVariable && quality_ >= 0) {
     context->flags |= AV_CODEC_FLAG_QSCALE;
-    context->global_quality = int(FF_QP2LAMBDA * (0.1 + 1.9 * (quality_ > 127 ? 127 : quality_) / 127.0));
+    context->global_quality =
+        int(FF_QP2LAMBDA * (0.1 + 1.9 * (quality_ > 127 ? 127 : quality_) / 127.0));
   } else if (bitRateMode_ != kLQTBitRateNotSet && bytesPerSecond_ > 0) {
     context->bit_rate = bytesPerSecond_ * 8;
   }
@@ -49,7 +52,8 @@ bool LSoundEncoderQuickTime::Encode(const int* samples, int frames) {
   const int perFrame = encoder_.GetFrameSize();
   for (int done = 0; done < frames; done += perFrame) {
     int n = frames - done < perFrame ? frames - done : perFrame;
-    ConvertSamplesOut(reinterpret_cast<LSF16*>(staging_.GetData()), samples + size_t(done) * channels_, n * channels_);
+    ConvertSamplesOut(reinterpret_cast<LSF16*>(staging_.GetData()),
+                      samples + size_t(done) * channels_, n * channels_);
     if (!EncodeLSF16(staging_.GetData(), (unsigned long)n * channels_ * 2)) return false;
   }
   return true;

@@ -32,8 +32,8 @@ class LSoundEncoderQuickTime : public LSoundEncoder {
 public:
   static constexpr int kMaxPacketSize = 32768;
 
-  LSoundEncoderQuickTime(uint32_t formatId, uint32_t formatFlags, int sampleRate, int channels, int bitrate,
-                         int bitRateMode, int quality, bool lockedQueue);
+  LSoundEncoderQuickTime(uint32_t formatId, uint32_t formatFlags, int sampleRate, int channels,
+                         int bitrate, int bitRateMode, int quality, bool lockedQueue);
   ~LSoundEncoderQuickTime() override;
 
   bool Encode(const int* samples, int frames) override;

@@ -13,8 +13,8 @@ enum LQTAACProfile : int {
 
 class LSoundEncoderQuickTimeAAC : public LSoundEncoderQuickTime {
 public:
-  LSoundEncoderQuickTimeAAC(LQTAACProfile profile, int sampleRate, int channels, int bitrate, int bitRateMode,
-                            int quality, bool lockedQueue);
+  LSoundEncoderQuickTimeAAC(LQTAACProfile profile, int sampleRate, int channels, int bitrate,
+                            int bitRateMode, int quality, bool lockedQueue);
 
   // Null and 0 when in error.
   const unsigned char* GetExtraData() const { return error_ ? nullptr : config_; }

@@ -3,8 +3,9 @@
 #include <cstring>
 
 LSoundEncoderThreadFFMPEGAAC::LSoundEncoderThreadFFMPEGAAC(LSoundEncoderThreadOutput& manager,
-                                                           LQTAACProfile profile, int sampleRate, int channels,
-                                                           int bitrate, int bitRateMode, int quality)
+                                                           LQTAACProfile profile, int sampleRate,
+                                                           int channels, int bitrate,
+                                                           int bitRateMode, int quality)
     : LSoundEncoderThreadFFMPEGBase(manager),
       encoder_(profile, sampleRate, channels, bitrate, bitRateMode, quality, true) {}
 

@@ -10,8 +10,9 @@
 
 class LSoundEncoderThreadFFMPEGAAC : public LSoundEncoderThreadFFMPEGBase {
 public:
-  LSoundEncoderThreadFFMPEGAAC(LSoundEncoderThreadOutput& manager, LQTAACProfile profile, int sampleRate,
-                               int channels, int bitrate, int bitRateMode, int quality);
+  LSoundEncoderThreadFFMPEGAAC(LSoundEncoderThreadOutput& manager, LQTAACProfile profile,
+                               int sampleRate, int channels, int bitrate, int bitRateMode,
+                               int quality);
   // Stops the thread before the encoder goes.
   ~LSoundEncoderThreadFFMPEGAAC() override;
 

@@ -62,7 +62,8 @@ std::vector<unsigned char> Silence16(int frames, int channels) {
 
 TEST(SoundEncoderThreadFFMPEGAAC, DeliversEveryPacketFromItsThreadAndFinishes) {
   Receiver receiver;
-  LSoundEncoderThreadFFMPEGAAC thread(receiver, kLQTAACLowComplexity, 48000, 2, 128, kLQTBitRateConstant, -1);
+  LSoundEncoderThreadFFMPEGAAC thread(receiver, kLQTAACLowComplexity, 48000, 2, 128,
+                                      kLQTBitRateConstant, -1);
   ASSERT_FALSE(thread.IsError());
   EXPECT_EQ(thread.GetInputSamplesNumber(), 1024);
   LArray<unsigned char> config;
@@ -82,7 +83,8 @@ TEST(SoundEncoderThreadFFMPEGAAC, DeliversEveryPacketFromItsThreadAndFinishes) {
 
 TEST(SoundEncoderThreadFFMPEGAAC, AnIdleEncoderThreadTakesNoProcessorTime) {
   Receiver receiver;
-  LSoundEncoderThreadFFMPEGAAC thread(receiver, kLQTAACLowComplexity, 48000, 2, 128, kLQTBitRateConstant, -1);
+  LSoundEncoderThreadFFMPEGAAC thread(receiver, kLQTAACLowComplexity, 48000, 2, 128,
+                                      kLQTBitRateConstant, -1);
   ASSERT_TRUE(thread.Start(LThread::kPriorityNormal));
   std::vector<unsigned char> frame = Silence16(1024, 2);
   for (int i = 0; i < 10; ++i) thread.WriteSound(frame.data(), frame.size());

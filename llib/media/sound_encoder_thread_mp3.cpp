@@ -2,9 +2,11 @@
 
 #include "llib/media/sample_codecs.h"
 
-LSoundEncoderThreadFFMPEGMP3::LSoundEncoderThreadFFMPEGMP3(LSoundEncoderThreadOutput& manager, int sampleRate,
-                                                           int channels, int bitrate,
-                                                           const LMp3EncodeSettings& settings, bool& failed)
+LSoundEncoderThreadFFMPEGMP3::LSoundEncoderThreadFFMPEGMP3(LSoundEncoderThreadOutput& manager,
+                                                           int sampleRate, int channels,
+                                                           int bitrate,
+                                                           const LMp3EncodeSettings& settings,
+                                                           bool& failed)
     : LSoundEncoderThreadFFMPEGBase(manager),
       failed_(false),
       encoder_(sampleRate, channels, bitrate, settings, failed_),

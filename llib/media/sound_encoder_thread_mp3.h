@@ -11,8 +11,8 @@ class LSoundEncoderThreadFFMPEGMP3 : public LSoundEncoderThreadFFMPEGBase {
 public:
   static constexpr int kStagingFrames = 8192;
 
-  LSoundEncoderThreadFFMPEGMP3(LSoundEncoderThreadOutput& manager, int sampleRate, int channels, int bitrate,
-                               const LMp3EncodeSettings& settings, bool& failed);
+  LSoundEncoderThreadFFMPEGMP3(LSoundEncoderThreadOutput& manager, int sampleRate, int channels,
+                               int bitrate, const LMp3EncodeSettings& settings, bool& failed);
   ~LSoundEncoderThreadFFMPEGMP3() override;
 
   int GetInputSamplesNumber() override { return 1152; }

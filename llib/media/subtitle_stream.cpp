@@ -30,7 +30,8 @@ void LSubtitleClip::SetBitmap(LImageBuffer* image, bool owned) {
   hasBitmap = image != nullptr;
 }
 
-LSubtitleStream::LSubtitleStream(LSubtitleFormat streamFormat, const char* languageCode) : format(streamFormat) {
+LSubtitleStream::LSubtitleStream(LSubtitleFormat streamFormat, const char* languageCode)
+    : format(streamFormat) {
   if (languageCode) strncpy(language, languageCode, sizeof language - 1);
 }
 
@@ -39,9 +40,9 @@ LSubtitleStream::LSubtitleStream(const LSubtitleStream& other) : format(other.fo
   for (const LSubtitleClip& clip : other.clips) clips.AddBottom(new LSubtitleClip(clip));
 }
 
-LSubtitleClip* LSubtitleStream::AddSubtitle(int32_t start, int32_t duration, int32_t left, int32_t right,
-                                            int32_t bottom, int32_t top, double value1, double value2,
-                                            int32_t value3) {
+LSubtitleClip* LSubtitleStream::AddSubtitle(int32_t start, int32_t duration, int32_t left,
+                                            int32_t right, int32_t bottom, int32_t top,
+                                            double value1, double value2, int32_t value3) {
   LSubtitleClip* clip = new LSubtitleClip;
   clip->start = start;
   clip->duration = duration;

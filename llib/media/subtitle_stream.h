@@ -58,8 +58,9 @@ public:
   LSubtitleStream& operator=(const LSubtitleStream&) = delete;
 
   // Note the order of the margins: bottom before top. Returns the new clip.
-  LSubtitleClip* AddSubtitle(int32_t start, int32_t duration, int32_t left, int32_t right, int32_t bottom,
-                             int32_t top, double value1, double value2, int32_t value3);
+  LSubtitleClip* AddSubtitle(int32_t start, int32_t duration, int32_t left, int32_t right,
+                             int32_t bottom, int32_t top, double value1, double value2,
+                             int32_t value3);
 
   LSubtitleFormat GetFormat() const { return format; }
   const char* GetLanguage() const { return language; }

@@ -13,13 +13,18 @@
 
 namespace {
 
-bool IsTimeBase(const LRational& base, int num, int den) { return base.num == num && base.den == den; }
+bool IsTimeBase(const LRational& base, int num, int den) {
+  return base.num == num && base.den == den;
+}
 
 int EncoderForSubtitleFormat(LSubtitleFormat format) {
   switch (format) {
-    case kLSubtitlePlainText: return kLCodecText;
-    case kLSubtitleSSA: return kLCodecSSA;
-    default: return kLCodecDVDSubtitle;
+    case kLSubtitlePlainText:
+      return kLCodecText;
+    case kLSubtitleSSA:
+      return kLCodecSSA;
+    default:
+      return kLCodecDVDSubtitle;
   }
 }
 
@@ -31,8 +36,8 @@ LVideoEncoderMPEG2::~LVideoEncoderMPEG2() {
   lff::avcodec_free_context(&context_);
 }
 
-bool LVideoEncoderMPEG2::Init(const LVideoFormat& format, int averageBitrate, int maximumBitrate, bool dvdRules,
-                              int maxBFrames) {
+bool LVideoEncoderMPEG2::Init(const LVideoFormat& format, int averageBitrate, int maximumBitrate,
+                              bool dvdRules, int maxBFrames) {
   if (context_) return false;
   format_ = format;
   const LRational base = LConvertFPStoTimebase(format.frameRate);
@@ -40,7 +45,8 @@ bool LVideoEncoderMPEG2::Init(const LVideoFormat& format, int averageBitrate, in
   const bool pal = height == 576;
   if (dvdRules) {
     if (format.aspectRatio.num == 0 || format.aspectRatio.den == 0 || width != 720) return false;
-    if (!(pal && IsTimeBase(base, 1, 25)) && !(height == 480 && IsTimeBase(base, 1001, 30000))) return false;
+    if (!(pal && IsTimeBase(base, 1, 25)) && !(height == 480 && IsTimeBase(base, 1001, 30000)))
+      return false;
   }
   if (width <= 0 || height <= 0 || averageBitrate <= 0) return false;
 
@@ -69,8 +75,9 @@ bool LVideoEncoderMPEG2::Init(const LVideoFormat& format, int averageBitrate, in
   c.time_base = {base.num, base.den};
   c.framerate = {base.den, base.num};
   // Bits of one frame at the average rate.
-  int64_t perFrame = base.num != 0 && base.den != 0 ? c.bit_rate * base.num / base.den
-                                                    : (c.bit_rate > c.rc_max_rate ? c.bit_rate : c.rc_max_rate);
+  int64_t perFrame = base.num != 0 && base.den != 0
+                         ? c.bit_rate * base.num / base.den
+                         : (c.bit_rate > c.rc_max_rate ? c.bit_rate : c.rc_max_rate);
   if (perFrame > c.bit_rate_tolerance) c.bit_rate_tolerance = int(perFrame);
   if (dvdRules) {
     c.rc_buffer_size = 1835008;
@@ -163,15 +170,18 @@ bool LVideoEncoderMPEG2::EncodeSubtitle(int index, int position, LMediaPacket& p
     // Clips already written or over are passed over, so later ones are reached.
     if (clip.written || clip.GetEnd() < position) continue;
     const LImageBuffer* bitmap = clip.bitmap;
-    if (!clip.hasBitmap || !bitmap || !bitmap->IsValid() || bitmap->GetPixelFormat() != LPF_I8) continue;
+    if (!clip.hasBitmap || !bitmap || !bitmap->IsValid() || bitmap->GetPixelFormat() != LPF_I8)
+      continue;
     // The rectangle stays inside the bitmap.
-    int width = format_.imageFormat.width < bitmap->GetWidth() ? format_.imageFormat.width : bitmap->GetWidth();
+    int width = format_.imageFormat.width < bitmap->GetWidth() ? format_.imageFormat.width
+                                                               : bitmap->GetWidth();
     int bottom = endY < bitmap->GetHeight() ? endY : bitmap->GetHeight();
     int y = startY < 0 ? 0 : startY;
     if (width <= 0 || bottom - y <= 0) continue;
 
     uint32_t palette[256];
-    for (int i = 0; i < 256; ++i) palette[i] = i < 16 ? 0xFF000000u + 15u * unsigned(i) : 0xFFFFFFFFu;
+    for (int i = 0; i < 256; ++i)
+      palette[i] = i < 16 ? 0xFF000000u + 15u * unsigned(i) : 0xFFFFFFFFu;
     AVSubtitleRect rect = {};
     rect.x = 0;
     rect.y = y;

@@ -21,7 +21,8 @@ public:
   ~LVideoEncoderMPEG2() override;
 
   // Bit rates in kbit/s.
-  bool Init(const LVideoFormat& format, int averageBitrate, int maximumBitrate, bool dvdRules, int maxBFrames);
+  bool Init(const LVideoFormat& format, int averageBitrate, int maximumBitrate, bool dvdRules,
+            int maxBFrames);
 
   bool Encode(const LVideoFrame& frame) override;
   bool Flush() override {

@@ -20,15 +20,19 @@ TEST(VideoEncoderMPEG2, DvdRulesTakeOnlyTheDiscFormats) {
     LVideoFormat format;
     bool dvd, ok;
   } cases[] = {
-      {Format(720, 576, 25), true, true},         {Format(720, 480, 30000.0 / 1001), true, true},
-      {Format(720, 576, 30000.0 / 1001), true, false}, {Format(704, 576, 25), true, false},
-      {Format(720, 480, 25), true, false},         {Format(720, 576, 25, {0, 0}), true, false},
+      {Format(720, 576, 25), true, true},
+      {Format(720, 480, 30000.0 / 1001), true, true},
+      {Format(720, 576, 30000.0 / 1001), true, false},
+      {Format(704, 576, 25), true, false},
+      {Format(720, 480, 25), true, false},
+      {Format(720, 576, 25, {0, 0}), true, false},
       {Format(352, 288, 25, {0, 0}), false, true},
   };
   for (const Case& c : cases) {
     LVideoEncoderMPEG2 encoder;
     EXPECT_EQ(encoder.Init(c.format, 4000, 9000, c.dvd, 2), c.ok)
-        << c.format.imageFormat.width << "x" << c.format.imageFormat.height << " at " << c.format.frameRate;
+        << c.format.imageFormat.width << "x" << c.format.imageFormat.height << " at "
+        << c.format.frameRate;
   }
 }
 
@@ -66,7 +70,8 @@ TEST(VideoEncoderMPEG2, DvdStreamTimesAndDecode) {
   for (size_t i = 0; i < presentation.size(); ++i) EXPECT_EQ(presentation[i], int64_t(i) + 1);
   EXPECT_EQ(packets[0].flags, kLMediaPacketKeyFrame | kLMediaPacketIntra);
   int bidirectional = 0;
-  for (const PacketRecord& p : packets) bidirectional += (p.flags & kLMediaPacketBidirectional) != 0;
+  for (const PacketRecord& p : packets)
+    bidirectional += (p.flags & kLMediaPacketBidirectional) != 0;
   EXPECT_GT(bidirectional, 0);
 
   qmtest::TempDir dir;
@@ -74,7 +79,8 @@ TEST(VideoEncoderMPEG2, DvdStreamTimesAndDecode) {
   std::string stream = encodertest::Concatenate(packets);
   ASSERT_TRUE(qmtest::WriteFile(path, stream));
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
-  qmtest::ToolResult decode = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
+  qmtest::ToolResult decode =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
   EXPECT_EQ(decode.exitCode, 0);
   EXPECT_EQ(decode.err, "");
   EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "codec_name"), "mpeg2video");
@@ -105,7 +111,8 @@ TEST(VideoEncoderMPEG2, SubpicturesComeOnePerCallInStartOrder) {
   struct Clip {
     int start, duration;
     bool bitmap;
-  } clips[] = {{0, 500, true}, {100, 200, true}, {1000, 500, true}, {1200, 500, false}, {1300, 1000, true}};
+  } clips[] = {
+      {0, 500, true}, {100, 200, true}, {1000, 500, true}, {1200, 500, false}, {1300, 1000, true}};
   for (const Clip& c : clips) {
     LSubtitleClip* clip = stream->AddSubtitle(c.start, c.duration, 0, 0, 0, 0, 0, 0, c.start);
     // Smaller than the picture: the subpicture stays inside the bitmap.

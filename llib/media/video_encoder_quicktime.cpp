@@ -16,16 +16,25 @@ namespace {
 // How the scaler reads a picture of each pixel format; NONE for the indexed ones.
 AVPixelFormat SourceFormat(int32_t pf) {
   switch (pf) {
-    case LPF_B8G8R8A8: return AV_PIX_FMT_BGRA;
-    case LPF_B8G8R8: return AV_PIX_FMT_RGB24;  // turned to R8G8B8 in place first
-    case LPF_B5G6R5: return AV_PIX_FMT_RGB565LE;
+    case LPF_B8G8R8A8:
+      return AV_PIX_FMT_BGRA;
+    case LPF_B8G8R8:
+      return AV_PIX_FMT_RGB24;  // turned to R8G8B8 in place first
+    case LPF_B5G6R5:
+      return AV_PIX_FMT_RGB565LE;
     case LPF_B5G5R5A1:
-    case LPF_B5G5R5X1: return AV_PIX_FMT_RGB555LE;
-    case LPF_R8G8B8A8: return AV_PIX_FMT_RGBA;
-    case LPF_YUYV422: return AV_PIX_FMT_YUYV422;
-    case LPF_YUV420P: return AV_PIX_FMT_YUV420P;
-    case LPF_YUVJ420P: return AV_PIX_FMT_YUVJ420P;
-    default: return AV_PIX_FMT_NONE;
+    case LPF_B5G5R5X1:
+      return AV_PIX_FMT_RGB555LE;
+    case LPF_R8G8B8A8:
+      return AV_PIX_FMT_RGBA;
+    case LPF_YUYV422:
+      return AV_PIX_FMT_YUYV422;
+    case LPF_YUV420P:
+      return AV_PIX_FMT_YUV420P;
+    case LPF_YUVJ420P:
+      return AV_PIX_FMT_YUVJ420P;
+    default:
+      return AV_PIX_FMT_NONE;
   }
 }
 
@@ -49,16 +58,18 @@ double LVideoEncoderQuickTime::QualityToCRF(unsigned long quality) {
 }
 
 LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsigned long codecType,
-                                               bool lengthPrefixed, unsigned long quality, int averageBitrate,
-                                               int maxKeyFrameInterval)
+                                               bool lengthPrefixed, unsigned long quality,
+                                               int averageBitrate, int maxKeyFrameInterval)
     : codecType_(codecType), lengthPrefixed_(lengthPrefixed) {
   timeBase_ = LConvertFPStoTimebase(format.frameRate);
   repeatStep_ = LRescaleRational(100, {1, 1000}, timeBase_, kLRoundNearest);
   const int width = format.imageFormat.width, height = format.imageFormat.height;
-  const AVCodec* codec = codecType == kLCodecTypeAVC1 ? lff::avcodec_find_encoder_by_name("libx264") : nullptr;
+  const AVCodec* codec =
+      codecType == kLCodecTypeAVC1 ? lff::avcodec_find_encoder_by_name("libx264") : nullptr;
   picture_ = lff::avcodec_alloc_frame();
   coded_ = lff::av_packet_alloc();
-  if (!codec || !picture_ || !coded_ || width <= 0 || height <= 0 || !(context_ = lff::avcodec_alloc_context(codec))) {
+  if (!codec || !picture_ || !coded_ || width <= 0 || height <= 0 ||
+      !(context_ = lff::avcodec_alloc_context(codec))) {
     error_ = true;
     return;
   }
@@ -88,8 +99,10 @@ LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsig
   lff::av_dict_free(&options);
   // The encoder's parameter sets are known once it is open; the record is handed out
   // from the first frame on.
-  if (!error_ && (!LAVCMakeDecoderConfigurationRecord(context_->extradata, size_t(context_->extradata_size), record_) ||
-                  !LAVCParseDecoderConfigurationRecord(record_.data(), record_.size(), parameterSets_)))
+  if (!error_ &&
+      (!LAVCMakeDecoderConfigurationRecord(context_->extradata, size_t(context_->extradata_size),
+                                           record_) ||
+       !LAVCParseDecoderConfigurationRecord(record_.data(), record_.size(), parameterSets_)))
     error_ = true;
   if (error_) lff::avcodec_free_context(&context_);
 }
@@ -112,8 +125,9 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
     picture_->height = context_->height;
     if (lff::av_frame_get_buffer(picture_, 0) < 0) return false;
   }
-  scaler_ = lff::sws_getCachedContext(scaler_, image.GetWidth(), image.GetHeight(), source, context_->width,
-                                      context_->height, context_->pix_fmt, SWS_BICUBIC);
+  scaler_ =
+      lff::sws_getCachedContext(scaler_, image.GetWidth(), image.GetHeight(), source,
+                                context_->width, context_->height, context_->pix_fmt, SWS_BICUBIC);
   if (!scaler_) return false;
   const uint8_t* planes[4] = {image.GetPictureRow(0), nullptr, nullptr, nullptr};
   int strides[4] = {image.GetPictureStride(), 0, 0, 0};
@@ -123,7 +137,8 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
     strides[1] = int(image.GetStrideU());
     strides[2] = int(image.GetStrideV());
   }
-  return lff::sws_scale(scaler_, planes, strides, 0, image.GetHeight(), picture_->data, picture_->linesize) > 0;
+  return lff::sws_scale(scaler_, planes, strides, 0, image.GetHeight(), picture_->data,
+                        picture_->linesize) > 0;
 }
 
 bool LVideoEncoderQuickTime::SendPicture(int64_t time) {

@@ -15,14 +15,17 @@ LVideoFormat Format(int pf, int width, int height, double rate) {
   return LVideoFormat(LImageFormat(pf, width, height), rate, LAspectRatio(4, 3));
 }
 
-void FillPacked(LVideoFrame& frame, int pf, int width, int height, int position, const uint8_t (&pixel)[4]) {
+void FillPacked(LVideoFrame& frame, int pf, int width, int height, int position,
+                const uint8_t (&pixel)[4]) {
   frame.SetFrame(LImageFormat(pf, width, height), position);
   int bytes = LPixelFormatBytesPerPixel(pf);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) memcpy(frame.image.GetPictureRow(y) + size_t(x) * bytes, pixel, size_t(bytes));
+    for (int x = 0; x < width; ++x)
+      memcpy(frame.image.GetPictureRow(y) + size_t(x) * bytes, pixel, size_t(bytes));
 }
 
-std::vector<PacketRecord> EncodePattern(LVideoEncoderQuickTime& encoder, int frames, int width, int height) {
+std::vector<PacketRecord> EncodePattern(LVideoEncoderQuickTime& encoder, int frames, int width,
+                                        int height) {
   std::vector<PacketRecord> packets;
   LVideoFrame frame;
   for (int i = 0; i < frames; ++i) {
@@ -40,7 +43,8 @@ TEST(VideoEncoderQuickTime, QualityMapsOntoTheConstantRateFactor) {
   EXPECT_DOUBLE_EQ(LVideoEncoderQuickTime::QualityToCRF(768), 18.0);
   EXPECT_DOUBLE_EQ(LVideoEncoderQuickTime::QualityToCRF(0), 33.0);
   EXPECT_DOUBLE_EQ(LVideoEncoderQuickTime::QualityToCRF(1024), -1.0) << "lossless";
-  LVideoEncoderQuickTime other(Format(LPF_B8G8R8A8, 64, 64, 25), 0x6D703476 /* 'mp4v' */, false, 512, 0, 0);
+  LVideoEncoderQuickTime other(Format(LPF_B8G8R8A8, 64, 64, 25), 0x6D703476 /* 'mp4v' */, false,
+                               512, 0, 0);
   EXPECT_TRUE(other.IsError()) << "only H.264 stands in for the platform's codecs";
 }
 
@@ -48,7 +52,8 @@ TEST(VideoEncoderQuickTime, QualityMapsOntoTheConstantRateFactor) {
 // sequence parameter set; the 'avcC' record, empty before the first frame, holds the
 // stream's own parameter sets.
 TEST(VideoEncoderQuickTime, StartCodeStreamAndItsConfigurationRecord) {
-  LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 320, 240, 25), kLCodecTypeAVC1, false, 512, 0, 25);
+  LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 320, 240, 25), kLCodecTypeAVC1, false, 512, 0,
+                                 25);
   ASSERT_FALSE(encoder.IsError());
   EXPECT_EQ(encoder.GetExtraDataSize(), 0);
   EXPECT_EQ(encoder.GetExtraData(), nullptr);
@@ -70,13 +75,15 @@ TEST(VideoEncoderQuickTime, StartCodeStreamAndItsConfigurationRecord) {
   std::string path = dir.file("stream.264");
   ASSERT_TRUE(qmtest::WriteFile(path, encodertest::Concatenate(packets)));
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
-  qmtest::ToolResult decode = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
+  qmtest::ToolResult decode =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
   EXPECT_EQ(decode.exitCode, 0);
   EXPECT_EQ(decode.err, "");
   EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "width"), "320");
   EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "sample_aspect_ratio"), "1:1");
 
-  std::string record(reinterpret_cast<const char*>(encoder.GetExtraData()), size_t(encoder.GetExtraDataSize()));
+  std::string record(reinterpret_cast<const char*>(encoder.GetExtraData()),
+                     size_t(encoder.GetExtraDataSize()));
   const char* script =
       "import sys\n"
       "r = bytes.fromhex(sys.stdin.readline().strip())\n"
@@ -87,17 +94,23 @@ TEST(VideoEncoderQuickTime, StartCodeStreamAndItsConfigurationRecord) {
       "for kind, count in ((7, r[5] & 31), (8, None)):\n"
       "    if count is None: count = r[at]; at += 1\n"
       "    for _ in range(count):\n"
-      "        n = int.from_bytes(r[at:at + 2], 'big'); sets[kind].append(r[at + 2:at + 2 + n]); at += 2 + n\n"
+      "        n = int.from_bytes(r[at:at + 2], 'big'); sets[kind].append(r[at + 2:at + 2 + n]); "
+      "at += 2 + n\n"
       "print('profile', r[1] == sets[7][0][1], 'level', r[3] == sets[7][0][3])\n"
-      "units = [u.rstrip(b'\\0') for u in stream.replace(b'\\0\\0\\0\\1', b'\\0\\0\\1').split(b'\\0\\0\\1') if u]\n"
+      "units = [u.rstrip(b'\\0') for u in stream.replace(b'\\0\\0\\0\\1', "
+      "b'\\0\\0\\1').split(b'\\0\\0\\1') if u]\n"
       "own = {7: [u for u in units if u[0] & 31 == 7], 8: [u for u in units if u[0] & 31 == 8]}\n"
-      "print('sps', len(sets[7]), sets[7][0] == own[7][0], 'pps', len(sets[8]), sets[8][0] == own[8][0])\n";
-  std::vector<std::string> lines = qmtest::PythonLines(script, qmtest::Hex(record) + "\n" + path + "\n");
-  EXPECT_EQ(lines, (std::vector<std::string>{"length 4", "profile True level True", "sps 1 True pps 1 True"}));
+      "print('sps', len(sets[7]), sets[7][0] == own[7][0], 'pps', len(sets[8]), sets[8][0] == "
+      "own[8][0])\n";
+  std::vector<std::string> lines =
+      qmtest::PythonLines(script, qmtest::Hex(record) + "\n" + path + "\n");
+  EXPECT_EQ(lines, (std::vector<std::string>{"length 4", "profile True level True",
+                                             "sps 1 True pps 1 True"}));
 }
 
 TEST(VideoEncoderQuickTime, LengthPrefixedSamplesWalkToTheirEnd) {
-  LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 160, 120, 25), kLCodecTypeAVC1, true, 768, 0, 0);
+  LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 160, 120, 25), kLCodecTypeAVC1, true, 768, 0,
+                                 0);
   ASSERT_FALSE(encoder.IsError());
   auto packets = EncodePattern(encoder, 10, 160, 120);
   ASSERT_EQ(packets.size(), 10u);
@@ -118,7 +131,8 @@ TEST(VideoEncoderQuickTime, LengthPrefixedSamplesWalkToTheirEnd) {
 // 25 fps: the repeat step of 100 ms is 2.5 units, rounded to 3; frames at 0 and 350 ms
 // (9 units) get the first repeated at 3 and 6. A frame at an equal time is skipped.
 TEST(VideoEncoderQuickTime, GapsAreFilledAndEqualTimesSkipped) {
-  LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 160, 120, 25), kLCodecTypeAVC1, false, 512, 0, 0);
+  LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 160, 120, 25), kLCodecTypeAVC1, false, 512, 0,
+                                 0);
   ASSERT_FALSE(encoder.IsError());
   std::vector<PacketRecord> packets;
   LVideoFrame frame;
@@ -151,7 +165,9 @@ TEST(VideoEncoderQuickTime, PackedPicturesKeepTheirColours) {
       FillPacked(frame, pf, 64, 64, 40 * i, blueGreenRed);
       ASSERT_TRUE(encoder.Encode(frame));
       if (pf == LPF_B8G8R8) {
-        EXPECT_EQ(qmtest::Hex(std::string(reinterpret_cast<char*>(frame.image.GetPictureRow(5)), 3)), "3264c8");
+        EXPECT_EQ(
+            qmtest::Hex(std::string(reinterpret_cast<char*>(frame.image.GetPictureRow(5)), 3)),
+            "3264c8");
       }
       encodertest::Drain(encoder, packets);
     }

@@ -62,8 +62,8 @@ static void Bind(void) {
 }
 
 #define EXPORT __attribute__((visibility("default")))
-#define CALL(name, fail, ...)  \
-  pthread_once(&bound, Bind);  \
+#define CALL(name, fail, ...) \
+  pthread_once(&bound, Bind); \
   return real.name ? real.name(__VA_ARGS__) : (fail)
 #define SETTER(name, type) \
   EXPORT int name(lame_global_flags* flags, type value) { CALL(name, -1, flags, value); }
@@ -113,7 +113,8 @@ EXPORT int lame_encode_flush(lame_global_flags* flags, unsigned char* out, int s
 }
 #endif
 
-EXPORT int lame_encode_buffer_interleaved_ieee_float(lame_t flags, const float pcm[], const int frames,
-                                                     unsigned char* out, const int size) {
+EXPORT int lame_encode_buffer_interleaved_ieee_float(lame_t flags, const float pcm[],
+                                                     const int frames, unsigned char* out,
+                                                     const int size) {
   CALL(lame_encode_buffer_interleaved_ieee_float, -1, flags, pcm, frames, out, size);
 }
