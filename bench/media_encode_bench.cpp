@@ -6,21 +6,16 @@
 // encoded per second) of a tone over broadband noise, with `ffmpeg -c:a aac` on the
 // same samples beside the AAC encoder.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/ffmpeg_command_line.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/mp3_encode_settings.h"
 #include "llib/media/sound_encoder_aac.h"
@@ -30,30 +25,9 @@
 #include "llib/media/video_encoder_quicktime.h"
 #include "llib/unix/file.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080, kFrames = 50;
-
-int SpawnWithErrorFile(const std::vector<std::string>& args, const std::string& errorFile) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  pid_t pid;
-  int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The moving pictures, in memory and as ffmpeg's raw input file.
 class Pictures {
@@ -155,36 +129,13 @@ void BM_EncodeH264FFmpegCli(benchmark::State& state) {
   if (!pictures.ok()) return state.SkipWithError("no pictures");
   std::string log = pictures.folder() + "/bench.log";
   for (auto _ : state) {
-    if (SpawnWithErrorFile({"ffmpeg",
-                            "-nostdin",
-                            "-benchmark",
-                            "-f",
-                            "rawvideo",
-                            "-pix_fmt",
-                            "yuv420p",
-                            "-s",
-                            "1920x1080",
-                            "-r",
-                            "25",
-                            "-i",
-                            pictures.raw(),
-                            "-c:v",
-                            "libx264",
-                            "-crf",
-                            "23",
-                            "-threads",
-                            std::to_string(Threads(state)),
-                            "-f",
-                            "null",
-                            "-"},
-                           log) != 0)
-      return state.SkipWithError("ffmpeg failed");
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    size_t at = text.str().find("rtime=");
-    if (at == std::string::npos) return state.SkipWithError("no benchmark report");
-    state.SetIterationTime(std::atof(text.str().c_str() + at + 6));
+    double seconds = benchtools::FFmpegBenchmarkSeconds(
+        {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "1920x1080", "-r", "25", "-i",
+         pictures.raw(), "-c:v", "libx264", "-crf", "23", "-threads",
+         std::to_string(Threads(state)), "-f", "null", "-"},
+        log);
+    if (seconds < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(seconds);
   }
   state.counters["fps"] =
       benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -281,17 +232,12 @@ void BM_EncodeSoundAACFFmpegCli(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    if (SpawnWithErrorFile(
-            {"ffmpeg", "-nostdin", "-benchmark", "-f", "s16le", "-ar", "48000", "-ac", "2", "-i",
-             raw, "-c:a", "aac", "-b:a", "192k", "-f", "null", "-"},
-            log) != 0)
-      return state.SkipWithError("ffmpeg failed");
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    size_t at = text.str().find("rtime=");
-    if (at == std::string::npos) return state.SkipWithError("no benchmark report");
-    state.SetIterationTime(std::atof(text.str().c_str() + at + 6));
+    double seconds =
+        benchtools::FFmpegBenchmarkSeconds({"-f", "s16le", "-ar", "48000", "-ac", "2", "-i", raw,
+                                            "-c:a", "aac", "-b:a", "192k", "-f", "null", "-"},
+                                           log);
+    if (seconds < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(seconds);
   }
   state.counters["x_realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
                                                     benchmark::Counter::kIsRate);

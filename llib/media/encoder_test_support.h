@@ -41,15 +41,9 @@ struct PacketRecord {
   std::string bytes;
 };
 
-// Every packet the encoder gives now.
-inline void Drain(LVideoEncoder& encoder, std::vector<PacketRecord>& out) {
-  LMediaPacket packet;
-  while (encoder.GetNextPacket(packet))
-    out.push_back({packet.pts, packet.dts, packet.flags,
-                   std::string(reinterpret_cast<const char*>(packet.payload.GetData()),
-                               size_t(packet.payloadSize))});
-}
-inline void Drain(LSoundEncoder& encoder, std::vector<PacketRecord>& out) {
+// Every packet the encoder (video or sound) gives now.
+template <class Encoder>
+void Drain(Encoder& encoder, std::vector<PacketRecord>& out) {
   LMediaPacket packet;
   while (encoder.GetNextPacket(packet))
     out.push_back({packet.pts, packet.dts, packet.flags,

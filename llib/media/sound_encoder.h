@@ -22,6 +22,15 @@ public:
   virtual bool GetNextPacket(LMediaPacket& packet) = 0;
 };
 
+// A sound packet's stamp: time in 1 / rate, no decoding time, a key frame.
+inline void LSoundEncoderStampPacket(LMediaPacket& packet, int64_t time, int rate) {
+  packet.pts = time;
+  packet.dts = kLMediaNoTime;
+  packet.timeBaseNum = 1;
+  packet.timeBaseDen = rate;
+  packet.flags = kLMediaPacketKeyFrame;
+}
+
 // bytes x rate / bytesPerSecond, the time of the byte that follows them.
 inline int64_t LSoundEncoderEstimateTime(int64_t bytes, int rate, int64_t bytesPerSecond) {
   return bytesPerSecond > 0 ? int64_t((__int128)bytes * rate / bytesPerSecond) : kLMediaNoTime;

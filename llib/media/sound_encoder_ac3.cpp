@@ -44,11 +44,8 @@ bool LSoundEncoderAC3::GetNextPacket(LMediaPacket& packet) {
                     int(frameSamples));
   if (!encoder_.EncodeInterleaved(floats_.GetData())) return false;
   if (!encoder_.ReceivePacket(packet) || packet.payloadSize <= 0) return false;
-  packet.pts = LSoundEncoderEstimateTime(bytesEmitted_, sampleRate_, bytesPerSecond_);
-  packet.dts = kLMediaNoTime;
-  packet.timeBaseNum = 1;
-  packet.timeBaseDen = sampleRate_;
-  packet.flags = kLMediaPacketKeyFrame;
+  LSoundEncoderStampPacket(
+      packet, LSoundEncoderEstimateTime(bytesEmitted_, sampleRate_, bytesPerSecond_), sampleRate_);
   bytesEmitted_ += packet.payloadSize;
   return true;
 }

@@ -40,11 +40,8 @@ bool LSoundEncoderMP3::Flush() {
 bool LSoundEncoderMP3::GetNextPacket(LMediaPacket& packet) {
   if (IsError() || pending_.empty()) return false;
   packet.SetPayload(pending_.data(), pending_.size());
-  packet.pts = LSoundEncoderEstimateTime(bytesEmitted_, sampleRate_, bytesPerSecond_);
-  packet.dts = kLMediaNoTime;
-  packet.timeBaseNum = 1;
-  packet.timeBaseDen = sampleRate_;
-  packet.flags = kLMediaPacketKeyFrame;
+  LSoundEncoderStampPacket(
+      packet, LSoundEncoderEstimateTime(bytesEmitted_, sampleRate_, bytesPerSecond_), sampleRate_);
   bytesEmitted_ += packet.payloadSize;
   pending_.clear();
   return true;

@@ -52,12 +52,9 @@ bool LSoundEncoderPCM::GetNextPacket(LMediaPacket& packet) {
   else
     ConvertSamplesOut(reinterpret_cast<LSFBE24*>(out + header), samples, int(n));
 
-  packet.pts = LSoundEncoderEstimateTime(bytesEmitted_, sampleRate_, bytesPerSecond_);
-  packet.dts = kLMediaNoTime;
-  packet.timeBaseNum = 1;
-  packet.timeBaseDen = sampleRate_;
   packet.payloadSize = header + kPayloadBytes;
-  packet.flags = kLMediaPacketKeyFrame;
+  LSoundEncoderStampPacket(
+      packet, LSoundEncoderEstimateTime(bytesEmitted_, sampleRate_, bytesPerSecond_), sampleRate_);
   bytesEmitted_ += kPayloadBytes;
   return true;
 }

@@ -105,11 +105,7 @@ void LSoundEncoderQuickTime::QueuePackets() {
     if (!encoder_.ReceivePacket(*packet)) return;
     // Every packet holds one encoder frame: its time is the frames before it, which
     // stays exact where the encoder's output rate wanders around the nominal one.
-    packet->pts = framesEmitted_;
-    packet->dts = kLMediaNoTime;
-    packet->timeBaseNum = 1;
-    packet->timeBaseDen = sampleRate_;
-    packet->flags = kLMediaPacketKeyFrame;
+    LSoundEncoderStampPacket(*packet, framesEmitted_, sampleRate_);
     framesEmitted_ += encoder_.GetFrameSize();
     if (lockedQueue_) queueLock_.Lock();
     queue_.Add(std::move(packet));
