@@ -15,6 +15,8 @@ TEST(SoundEncoderAC3, InitRefusesWhatCannotBeEncoded) {
   EXPECT_FALSE(encoder.Init(48000, 2, 0));
   int frame[2] = {};
   EXPECT_FALSE(encoder.Encode(frame, 1)) << "not initialised";
+  LSoundEncoderAC3 surround;
+  EXPECT_TRUE(surround.Init(48000, 6, 448)) << "more than two channels get the library's layout";
 }
 
 // A 1 kHz tone, full level on the left and half on the right, survives a raw AC-3
