@@ -4,50 +4,24 @@
 // frame) in a file with five-second key-frame intervals. The files are made with
 // ffmpeg once, in a private temporary folder.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/ffmpeg_command_line.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/ffmpeg_source_manager.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kFrames = 250;  // 10 s at 25 fps
-
-// Runs a program with its standard error kept in a file; its exit status.
-int Run(const std::vector<std::string>& args, const std::string& errorFile) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid;
-  int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+constexpr auto& Run = benchtools::RunWithErrorFile;
 
 class Files {
 public:
@@ -124,16 +98,10 @@ void BM_DecodeFFmpegCli(benchmark::State& state) {
   if (!files.ok()) return state.SkipWithError("no media");
   std::string log = files.folder() + "/bench.log";
   for (auto _ : state) {
-    if (Run({"ffmpeg", "-nostdin", "-benchmark", "-threads", std::to_string(Threads(state)), "-i", files.movie(), "-f",
-             "null", "-"},
-            log) != 0)
-      return state.SkipWithError("ffmpeg failed");
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    size_t at = text.str().find("rtime=");
-    if (at == std::string::npos) return state.SkipWithError("no benchmark report");
-    state.SetIterationTime(std::atof(text.str().c_str() + at + 6));
+    double seconds = benchtools::FFmpegBenchmarkSeconds(
+        {"-threads", std::to_string(Threads(state)), "-i", files.movie(), "-f", "null", "-"}, log);
+    if (seconds < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(seconds);
   }
   state.counters["fps"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = Threads(state);

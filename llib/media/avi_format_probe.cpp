@@ -82,3 +82,18 @@ bool LGetAviFormat(LAviFormat& out, const char* path) {
   out.videoHandler = kLAviNoVideo;
   return false;
 }
+
+LRational LAspectRatioToFFMPEGSampleAspectRatio(LAspectRatio aspect, int width, int height) {
+  constexpr LRational kSquare = {1, 1};
+  if (aspect.num == 0 || aspect.den == 0 || width <= 0 || height <= 0) return kSquare;
+  if (aspect == LAspectRatio(width, height)) return kSquare;
+  int64_t num = int64_t(aspect.num) * height, den = int64_t(aspect.den) * width;
+  int64_t divisor = GCD(num, den);
+  if (divisor < 0) divisor = -divisor;
+  if (divisor != 0) {
+    num /= divisor;
+    den /= divisor;
+  }
+  if (num <= 0 || den <= 0 || num > 255 || den > 255) return kSquare;
+  return {int32_t(num), int32_t(den)};
+}

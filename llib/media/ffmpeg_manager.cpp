@@ -1,11 +1,13 @@
 #include "llib/media/ffmpeg_manager.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 
 #include "llib/sys/components.h"
 #include "llib/unix/file.h"
+#include "llib/unix/free_heap_size.h"
 
 std::atomic<LFFMPEGManager*> LFFMPEGManager::pFFMPEG{nullptr};
 LLockObject LFFMPEGManager::loInstance;
@@ -45,7 +47,15 @@ std::string LastLoadError() {
 
 void* LDLLLoadSymbol(void* library, const char* name) {
   if (!library || !name) return nullptr;
-  return dlsym(library, name);
+  void* address = dlsym(library, name);
+  // dlsym also searches the libraries this one depends on; a name that only they
+  // define is not this library's.
+  link_map* map = nullptr;
+  Dl_info found = {}, own = {};
+  if (!address || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(address, &found) ||
+      !dladdr(map->l_ld, &own) || found.dli_fbase != own.dli_fbase)
+    return nullptr;
+  return address;
 }
 
 bool LFFMPEGManager::SetLibraryFolders(const std::vector<std::string>& folders, bool searchSystem) {
@@ -66,6 +76,11 @@ std::vector<std::string> LFFMPEGManager::DefaultLibraryFolders() {
   if (LComponentGetBundlesComponentsFolder(components) && LFile::_MakeFilePath(folder, components, kComponentName))
     folders.push_back(folder);
   return folders;
+}
+
+int LFFMPEGManager::GetCodecThreadCount() {
+  constexpr uint64_t kHeapForThreads = 734003200;
+  return LMemoryGetFreeHeapSize() >= kHeapForThreads ? iThreadsCount.load() : 1;
 }
 
 const char* LFFMPEGManager::GetLibraryName(LFFLibrary library) {

@@ -31,6 +31,7 @@
   X(kLFFUtil, av_rescale_q)                       \
   X(kLFFUtil, av_dict_set)                        \
   X(kLFFUtil, av_dict_get)                        \
+  X(kLFFUtil, av_dict_free)                       \
   X(kLFFUtil, av_div_q)                           \
   X(kLFFUtil, av_d2q)                             \
   X(kLFFUtil, av_get_bytes_per_sample)            \
@@ -69,6 +70,9 @@
   X(kLFFCodec, avcodec_send_frame)                \
   X(kLFFCodec, avcodec_receive_packet)            \
   X(kLFFCodec, avcodec_encode_subtitle)           \
+  X(kLFFCodec, avcodec_find_encoder_by_name)      \
+  X(kLFFCodec, avcodec_decode_subtitle2)          \
+  X(kLFFCodec, avsubtitle_free)                   \
   X(kLFFCodec, av_packet_alloc)                   \
   X(kLFFCodec, av_packet_free)                    \
   X(kLFFCodec, av_packet_ref)                     \
@@ -139,6 +143,9 @@ public:
   // Decoder and encoder threads of the heavy codecs: 0 (the library's choice) at
   // start; long jobs set it to the processor count and back to 1.
   static std::atomic<int> iThreadsCount;
+  // What a heavy encoder or decoder runs with: iThreadsCount when the process may take
+  // at least 734,003,200 bytes, else 1.
+  static int GetCodecThreadCount();
 
   // The four required libraries are loaded.
   bool IsAvailable() const { return available_; }

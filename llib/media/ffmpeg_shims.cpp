@@ -261,6 +261,18 @@ void av_channel_layout_uninit(AVChannelLayout* layout) { CallVoid(&Functions::av
 double av_display_rotation_get(const int32_t matrix[9]) {
   return Call(&Functions::av_display_rotation_get, 0.0, matrix);
 }
+const AVCodec* avcodec_find_encoder_by_name(const char* name) {
+  return Call(&Functions::avcodec_find_encoder_by_name, static_cast<const AVCodec*>(nullptr), name);
+}
+int av_channel_layout_from_mask(AVChannelLayout* layout, uint64_t mask) {
+  return Call(&Functions::av_channel_layout_from_mask, -1, layout, mask);
+}
+void av_dict_free(AVDictionary** dictionary) { CallVoid(&Functions::av_dict_free, dictionary); }
+int avcodec_decode_subtitle2(AVCodecContext* context, AVSubtitle* subtitle, int* gotSubtitle,
+                             AVPacket* packet) {
+  return Call(&Functions::avcodec_decode_subtitle2, -1, context, subtitle, gotSubtitle, packet);
+}
+void avsubtitle_free(AVSubtitle* subtitle) { CallVoid(&Functions::avsubtitle_free, subtitle); }
 void av_log_set_level(int level) { CallVoid(&Functions::av_log_set_level, level); }
 int av_strerror(int error, char* buffer, size_t size) { return Call(&Functions::av_strerror, -1, error, buffer, size); }
 

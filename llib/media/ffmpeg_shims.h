@@ -120,6 +120,13 @@ int av_sample_fmt_is_planar(AVSampleFormat format);
 void av_channel_layout_default(AVChannelLayout* layout, int channels);
 void av_channel_layout_uninit(AVChannelLayout* layout);
 double av_display_rotation_get(const int32_t matrix[9]);  // 0 when missing
+// Encoders found by name (x264 is "libx264") and subtitle decoding.
+const AVCodec* avcodec_find_encoder_by_name(const char* name);
+int av_channel_layout_from_mask(AVChannelLayout* layout, uint64_t mask);
+void av_dict_free(AVDictionary** dictionary);
+int avcodec_decode_subtitle2(AVCodecContext* context, AVSubtitle* subtitle, int* gotSubtitle,
+                             AVPacket* packet);
+void avsubtitle_free(AVSubtitle* subtitle);
 void av_log_set_level(int level);
 int av_strerror(int error, char* buffer, size_t size);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "llib/gen/arrays.h"
 #include "llib/gen/owning_list.h"
@@ -24,6 +25,23 @@ public:
   LMediaPacket() = default;
   LMediaPacket(const LMediaPacket&) = delete;
   LMediaPacket& operator=(const LMediaPacket&) = delete;
+
+  // A copy of size bytes becomes the payload.
+  void SetPayload(const unsigned char* data, size_t size) {
+    payload.SetArraySize(size);
+    if (size > 0) memcpy(payload.GetData(), data, size);
+    payloadSize = int32_t(size);
+  }
+  // Everything of the other packet, whose payload moves here.
+  void TakeFrom(LMediaPacket& other) {
+    pts = other.pts;
+    dts = other.dts;
+    timeBaseNum = other.timeBaseNum;
+    timeBaseDen = other.timeBaseDen;
+    payload.Assign(other.payload);
+    payloadSize = other.payloadSize;
+    flags = other.flags;
+  }
 
   int64_t pts = kLMediaNoTime;
   int64_t dts = kLMediaNoTime;

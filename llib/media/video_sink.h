@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "llib/media/media_handle.h"
+#include "llib/media/subtitle_container.h"
 #include "llib/media/video_error.h"
 #include "llib/media/video_format.h"
 #include "llib/media/video_frame.h"
@@ -16,6 +17,8 @@ public:
   ~LVideoSinkBase() override;
 
   virtual bool WriteFrame(const LVideoFrame& frame) = 0;
+  // The subtitles to be written with the video; empty unless a disc title fills them.
+  virtual LSubtitleContainer& GetSubtitles() { return subtitles; }
 
   // What the sink accepts.
   const LVideoFormat& GetFormat() const { return format; }
@@ -25,6 +28,7 @@ public:
 protected:
   LVideoFormat format;
   int32_t position = 0;
+  LSubtitleContainer subtitles;
 };
 
 class LVideoSinkError : public LVideoSinkBase {
@@ -52,6 +56,7 @@ public:
   unsigned char GetErrorCode() const { return Get()->GetErrorCode(); }
   const LVideoFormat& GetFormat() const { return Get()->GetFormat(); }
   int GetPosition() const { return Get()->GetPosition(); }
+  LSubtitleContainer& GetSubtitles() const { return Get()->GetSubtitles(); }
 };
 
 // A stage in front of one sink: it accepts the inner sink's format and writes on

@@ -1,0 +1,255 @@
+// Encoding for export: frames per second of 1080p H.264 through our encoder beside
+// `ffmpeg -benchmark -c:v libx264` with the same settings (constant rate factor 23,
+// x264's default preset and key-frame interval), input (the same raw YUV 4:2:0
+// pictures, which ffmpeg reads from a file) and thread count, in the same run; and
+// the real-time factor of each sound encoder on 48 kHz stereo (seconds of sound
+// encoded per second) of a tone over broadband noise, with `ffmpeg -c:a aac` on the
+// same samples beside the AAC encoder.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ffmpeg_command_line.h"
+#include "llib/media/ffmpeg_manager.h"
+#include "llib/media/mp3_encode_settings.h"
+#include "llib/media/sound_encoder_aac.h"
+#include "llib/media/sound_encoder_ac3.h"
+#include "llib/media/sound_encoder_mp3.h"
+#include "llib/media/sound_encoder_pcm.h"
+#include "llib/media/video_encoder_quicktime.h"
+#include "llib/unix/file.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080, kFrames = 50;
+
+// The moving pictures, in memory and as ffmpeg's raw input file.
+class Pictures {
+public:
+  Pictures() {
+    LFilePathBuffer folder;
+    if (!LFile::GetTempSubFolder(folder)) return;
+    folder_ = folder;
+    raw_ = folder_ + "/pictures.yuv";
+    std::ofstream out(raw_, std::ios::binary);
+    for (int i = 0; i < kFrames; ++i) {
+      auto frame = std::make_unique<LVideoFrame>();
+      frame->SetFrame(LImageFormat(LPF_YUV420P, kWidth, kHeight), 40 * i);
+      LImageBuffer& image = frame->image;
+      for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = image.GetPictureRow(y);
+        for (int x = 0; x < kWidth; ++x)
+          row[x] = uint8_t(128 + 80 * std::sin((x + 6 * i) / 40.0) * std::cos((y - 3 * i) / 55.0) +
+                           ((x * y + i) & 7));
+        out.write(reinterpret_cast<const char*>(row), kWidth);
+      }
+      for (const uint8_t* plane : {image.GetFirstScanLineU(), image.GetFirstScanLineV()}) {
+        uint32_t stride =
+            plane == image.GetFirstScanLineU() ? image.GetStrideU() : image.GetStrideV();
+        for (int y = 0; y < kHeight / 2; ++y) {
+          uint8_t* row = const_cast<uint8_t*>(plane) + size_t(y) * stride;
+          for (int x = 0; x < kWidth / 2; ++x)
+            row[x] = uint8_t(128 + 40 * std::sin((x + y + 2 * i) / 30.0));
+          out.write(reinterpret_cast<const char*>(row), kWidth / 2);
+        }
+      }
+      frames_.push_back(std::move(frame));
+    }
+    ok_ = bool(out);
+  }
+  ~Pictures() {
+    if (!folder_.empty()) LFile::DeleteFolderTree(folder_.c_str());
+  }
+  bool ok() const { return ok_; }
+  const std::string& raw() const { return raw_; }
+  const std::string& folder() const { return folder_; }
+  const std::vector<std::unique_ptr<LVideoFrame>>& frames() const { return frames_; }
+
+private:
+  std::string folder_, raw_;
+  std::vector<std::unique_ptr<LVideoFrame>> frames_;
+  bool ok_ = false;
+};
+
+const Pictures& ThePictures() {
+  static Pictures pictures;
+  return pictures;
+}
+
+int Threads(const benchmark::State& state) {
+  return state.range(0) == 0 ? int(std::thread::hardware_concurrency()) : int(state.range(0));
+}
+
+void BM_EncodeH264Ours(benchmark::State& state) {
+  const Pictures& pictures = ThePictures();
+  if (!pictures.ok() || !LFFMPEGManager::Get()->IsAvailable())
+    return state.SkipWithError("no pictures");
+  LFFMPEGManager::iThreadsCount = Threads(state);
+  LVideoFormat format(LImageFormat(LPF_YUV420P, kWidth, kHeight), 25, LAspectRatio(16, 9));
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    LVideoEncoderQuickTime encoder(format, kLCodecTypeAVC1, false,
+                                   LVideoEncoderQuickTime::kQualityNormal, 0, 0);
+    if (encoder.IsError()) return state.SkipWithError("no H.264 encoder");
+    LMediaPacket packet;
+    int packets = 0;
+    bytes = 0;
+    for (const auto& frame : pictures.frames()) {
+      if (!encoder.Encode(*frame)) return state.SkipWithError("encode failed");
+      while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize, ++packets;
+    }
+    encoder.Flush();
+    while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize, ++packets;
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (packets != kFrames) return state.SkipWithError("not every frame came out");
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["threads"] = Threads(state);
+  state.counters["kbytes"] = double(bytes) / 1000;
+}
+BENCHMARK(BM_EncodeH264Ours)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// ffmpeg's own wall time for the same encode, from its -benchmark report.
+void BM_EncodeH264FFmpegCli(benchmark::State& state) {
+  const Pictures& pictures = ThePictures();
+  if (!pictures.ok()) return state.SkipWithError("no pictures");
+  std::string log = pictures.folder() + "/bench.log";
+  for (auto _ : state) {
+    double seconds = benchtools::FFmpegBenchmarkSeconds(
+        {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "1920x1080", "-r", "25", "-i",
+         pictures.raw(), "-c:v", "libx264", "-crf", "23", "-threads",
+         std::to_string(Threads(state)), "-f", "null", "-"},
+        log);
+    if (seconds < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(seconds);
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["threads"] = Threads(state);
+}
+BENCHMARK(BM_EncodeH264FFmpegCli)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+constexpr int kRate = 48000, kSeconds = 10;
+
+// A 1 kHz tone over noise in each channel, as program sound is broadband.
+const std::vector<int>& Sound() {
+  static std::vector<int> samples = [] {
+    std::vector<int> s(size_t(2) * kRate * kSeconds);
+    uint32_t noise = 1;
+    for (size_t i = 0; i < s.size(); ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      double hiss = (double(noise >> 8) / double(1 << 24) - 0.5) * 0.2;
+      s[i] = int(524287 * (0.3 * std::sin(2 * M_PI * 1000 * double(i / 2) / kRate) + hiss));
+    }
+    return s;
+  }();
+  return samples;
+}
+
+// Seconds of sound encoded per second, in blocks of 4800 frames as the export feeds them.
+void EncodeSound(benchmark::State& state, LSoundEncoder& encoder) {
+  const std::vector<int>& samples = Sound();
+  LMediaPacket packet;
+  int64_t bytes = 0;
+  for (int at = 0; at < kRate * kSeconds; at += 4800) {
+    if (!encoder.Encode(samples.data() + size_t(at) * 2, 4800))
+      return state.SkipWithError("encode failed");
+    while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize;
+  }
+  encoder.Flush();
+  while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize;
+  benchmark::DoNotOptimize(bytes);
+}
+
+template <class MakeEncoder>
+void RunSound(benchmark::State& state, MakeEncoder make) {
+  for (auto _ : state) {
+    std::unique_ptr<LSoundEncoder> encoder = make();
+    if (!encoder) return state.SkipWithError("no encoder");
+    EncodeSound(state, *encoder);
+  }
+  state.counters["x_realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void BM_EncodeSoundPCM(benchmark::State& state) {
+  RunSound(state, []() -> std::unique_ptr<LSoundEncoder> {
+    auto e = std::make_unique<LSoundEncoderPCM>();
+    return e->Init(kRate, 2, 24, true) ? std::move(e) : nullptr;
+  });
+}
+void BM_EncodeSoundAC3(benchmark::State& state) {
+  RunSound(state, []() -> std::unique_ptr<LSoundEncoder> {
+    auto e = std::make_unique<LSoundEncoderAC3>();
+    return e->Init(kRate, 2, 192) ? std::move(e) : nullptr;
+  });
+}
+void BM_EncodeSoundAAC(benchmark::State& state) {
+  RunSound(state, []() -> std::unique_ptr<LSoundEncoder> {
+    auto e = std::make_unique<LSoundEncoderAAC>(kRate, 2, 192);
+    return e->IsError() ? nullptr : std::move(e);
+  });
+}
+void BM_EncodeSoundMP3(benchmark::State& state) {
+  RunSound(state, []() -> std::unique_ptr<LSoundEncoder> {
+    LMp3EncodeSettings settings;
+    settings.constantBitrate = true;
+    settings.constantBitrateKbps = 192;
+    bool failed = true;
+    auto e = std::make_unique<LSoundEncoderMP3>(kRate, 2, 192, settings, failed);
+    return failed ? nullptr : std::move(e);
+  });
+}
+// The library's own command line on the same samples, as 16-bit input from a file.
+void BM_EncodeSoundAACFFmpegCli(benchmark::State& state) {
+  const Pictures& pictures = ThePictures();
+  if (pictures.folder().empty()) return state.SkipWithError("no folder");
+  std::string raw = pictures.folder() + "/sound.s16", log = pictures.folder() + "/sound.log";
+  {
+    std::ofstream out(raw, std::ios::binary);
+    for (int v : Sound()) {
+      int16_t s = int16_t((v + 8) >> 4);
+      out.write(reinterpret_cast<const char*>(&s), 2);
+    }
+  }
+  for (auto _ : state) {
+    double seconds =
+        benchtools::FFmpegBenchmarkSeconds({"-f", "s16le", "-ar", "48000", "-ac", "2", "-i", raw,
+                                            "-c:a", "aac", "-b:a", "192k", "-f", "null", "-"},
+                                           log);
+    if (seconds < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(seconds);
+  }
+  state.counters["x_realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_EncodeSoundPCM)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeSoundAC3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeSoundAAC)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeSoundMP3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeSoundAACFFmpegCli)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,35 @@
+// LSoundEncoderThreadFFMPEGMP3: MP3 for the library writer. A thread in name only:
+// the encoding runs on the writer's thread inside WriteSound and EndOfStream.
+#pragma once
+
+#include <vector>
+
+#include "llib/media/sound_encoder_mp3.h"
+#include "llib/media/sound_encoder_thread.h"
+
+class LSoundEncoderThreadFFMPEGMP3 : public LSoundEncoderThreadFFMPEGBase {
+public:
+  static constexpr int kStagingFrames = 8192;
+
+  LSoundEncoderThreadFFMPEGMP3(LSoundEncoderThreadOutput& manager, int sampleRate, int channels,
+                               int bitrate, const LMp3EncodeSettings& settings, bool& failed);
+  ~LSoundEncoderThreadFFMPEGMP3() override;
+
+  int GetInputSamplesNumber() override { return 1152; }
+  int GetExtraInfo(LArray<unsigned char>&) override { return 0; }
+  void WriteSound(const void* samples, unsigned long bytes) override;
+  void EndOfStream() override;
+  bool IsFinished() override { return finished_; }
+
+protected:
+  void ThreadFunction() override {}
+
+private:
+  void Deliver();
+
+  bool failed_;
+  LSoundEncoderMP3 encoder_;
+  int channels_;
+  bool finished_ = false;
+  std::vector<int> staging_;
+};

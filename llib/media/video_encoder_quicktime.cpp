@@ -1,0 +1,207 @@
+#include "llib/media/video_encoder_quicktime.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "llib/media/avi_format_probe.h"
+#include "llib/media/ffmpeg_manager.h"
+#include "llib/media/ffmpeg_packet_flags.h"
+#include "llib/media/ffmpeg_shims.h"
+#include "llib/media/frame_rate_timebase.h"
+
+namespace {
+
+// How the scaler reads a picture of each pixel format; NONE for the indexed ones.
+AVPixelFormat SourceFormat(int32_t pf) {
+  switch (pf) {
+    case LPF_B8G8R8A8:
+      return AV_PIX_FMT_BGRA;
+    case LPF_B8G8R8:
+      return AV_PIX_FMT_RGB24;  // turned to R8G8B8 in place first
+    case LPF_B5G6R5:
+      return AV_PIX_FMT_RGB565LE;
+    case LPF_B5G5R5A1:
+    case LPF_B5G5R5X1:
+      return AV_PIX_FMT_RGB555LE;
+    case LPF_R8G8B8A8:
+      return AV_PIX_FMT_RGBA;
+    case LPF_YUYV422:
+      return AV_PIX_FMT_YUYV422;
+    case LPF_YUV420P:
+      return AV_PIX_FMT_YUV420P;
+    case LPF_YUVJ420P:
+      return AV_PIX_FMT_YUVJ420P;
+    default:
+      return AV_PIX_FMT_NONE;
+  }
+}
+
+void SwapRedAndBlue(LImageBuffer& image) {
+  for (int32_t y = 0; y < image.GetHeight(); ++y) {
+    uint8_t* row = image.GetPictureRow(y);
+    for (int32_t x = 0; x < image.GetWidth(); ++x, row += 3) {
+      uint8_t b = row[0];
+      row[0] = row[2];
+      row[2] = b;
+    }
+  }
+}
+
+}  // namespace
+
+double LVideoEncoderQuickTime::QualityToCRF(unsigned long quality) {
+  if (quality >= kQualityLossless) return -1;
+  double crf = 23.0 - (double(quality) - double(kQualityNormal)) * 5.0 / 256.0;
+  return crf < 0 ? 0 : crf > 51 ? 51 : crf;
+}
+
+LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsigned long codecType,
+                                               bool lengthPrefixed, unsigned long quality,
+                                               int averageBitrate, int maxKeyFrameInterval)
+    : codecType_(codecType), lengthPrefixed_(lengthPrefixed) {
+  timeBase_ = LConvertFPStoTimebase(format.frameRate);
+  repeatStep_ = LRescaleRational(100, {1, 1000}, timeBase_, kLRoundNearest);
+  const int width = format.imageFormat.width, height = format.imageFormat.height;
+  const AVCodec* codec =
+      codecType == kLCodecTypeAVC1 ? lff::avcodec_find_encoder_by_name("libx264") : nullptr;
+  picture_ = lff::avcodec_alloc_frame();
+  coded_ = lff::av_packet_alloc();
+  if (!codec || !picture_ || !coded_ || width <= 0 || height <= 0 ||
+      !(context_ = lff::avcodec_alloc_context(codec))) {
+    error_ = true;
+    return;
+  }
+  AVCodecContext& c = *context_;
+  c.codec_type = AVMEDIA_TYPE_VIDEO;
+  c.width = width;
+  c.height = height;
+  c.pix_fmt = format.imageFormat.pf == LPF_YUVJ420P ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
+  c.time_base = {timeBase_.num, timeBase_.den};
+  c.framerate = {timeBase_.den, timeBase_.num};
+  LRational sar = LAspectRatioToFFMPEGSampleAspectRatio(format.aspectRatio, width, height);
+  c.sample_aspect_ratio = {sar.num, sar.den};
+  if (maxKeyFrameInterval > 0) c.gop_size = maxKeyFrameInterval;
+  // The parameter sets come once, in the extra data: the record is made from them.
+  c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  c.thread_count = LFFMPEGManager::GetCodecThreadCount();
+  AVDictionary* options = nullptr;
+  if (averageBitrate > 0) {
+    c.bit_rate = int64_t(averageBitrate) * 1000;
+  } else {
+    double crf = QualityToCRF(quality);
+    char text[32];
+    snprintf(text, sizeof text, "%.2f", crf < 0 ? 0.0 : crf);
+    lff::av_dict_set(&options, crf < 0 ? "qp" : "crf", text, 0);
+  }
+  if (lff::avcodec_open(context_, codec, &options) < 0) error_ = true;
+  lff::av_dict_free(&options);
+  // The encoder's parameter sets are known once it is open; the record is handed out
+  // from the first frame on.
+  if (!error_ &&
+      (!LAVCMakeDecoderConfigurationRecord(context_->extradata, size_t(context_->extradata_size),
+                                           record_) ||
+       !LAVCParseDecoderConfigurationRecord(record_.data(), record_.size(), parameterSets_)))
+    error_ = true;
+  if (error_) lff::avcodec_free_context(&context_);
+}
+
+LVideoEncoderQuickTime::~LVideoEncoderQuickTime() {
+  lff::sws_freeContext(scaler_);
+  lff::av_packet_free(&coded_);
+  lff::avcodec_free_frame(&picture_);
+  lff::avcodec_free_context(&context_);
+}
+
+bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
+  AVPixelFormat source = SourceFormat(image.GetPixelFormat());
+  if (source == AV_PIX_FMT_NONE) return false;
+  // The encoder may still hold the last picture for its look-ahead.
+  if (!picture_->buf[0] || !lff::av_frame_is_writable(picture_)) {
+    lff::av_frame_unref(picture_);
+    picture_->format = context_->pix_fmt;
+    picture_->width = context_->width;
+    picture_->height = context_->height;
+    if (lff::av_frame_get_buffer(picture_, 0) < 0) return false;
+  }
+  scaler_ =
+      lff::sws_getCachedContext(scaler_, image.GetWidth(), image.GetHeight(), source,
+                                context_->width, context_->height, context_->pix_fmt, SWS_BICUBIC);
+  if (!scaler_) return false;
+  const uint8_t* planes[4] = {image.GetPictureRow(0), nullptr, nullptr, nullptr};
+  int strides[4] = {image.GetPictureStride(), 0, 0, 0};
+  if (LPixelFormatIsPlanar420(image.GetPixelFormat())) {
+    planes[1] = image.GetFirstScanLineU();
+    planes[2] = image.GetFirstScanLineV();
+    strides[1] = int(image.GetStrideU());
+    strides[2] = int(image.GetStrideV());
+  }
+  return lff::sws_scale(scaler_, planes, strides, 0, image.GetHeight(), picture_->data,
+                        picture_->linesize) > 0;
+}
+
+bool LVideoEncoderQuickTime::SendPicture(int64_t time) {
+  picture_->pts = time;
+  int result = lff::avcodec_send_frame(context_, picture_);
+  picture_->pict_type = AV_PICTURE_TYPE_NONE;
+  if (result < 0) return false;
+  QueuePackets();
+  return !error_;
+}
+
+bool LVideoEncoderQuickTime::Encode(const LVideoFrame& frame, bool forceKeyFrame) {
+  if (error_ || endSent_ || !frame.IsValid()) return false;
+  int64_t time = LRescaleRational(frame.position, {1, 1000}, timeBase_, kLRoundNearest);
+  if (time <= lastTime_) return true;
+  // The caller's frame is changed in place, as the platform's encoder did.
+  LImageBuffer& image = const_cast<LImageBuffer&>(frame.image);
+  if (image.GetPixelFormat() == LPF_B8G8R8) SwapRedAndBlue(image);
+  if (SourceFormat(image.GetPixelFormat()) == AV_PIX_FMT_NONE) return false;
+
+  if (lastTime_ >= 0 && repeatStep_ > 0)
+    for (int64_t repeat = lastTime_ + repeatStep_; repeat < time; repeat += repeatStep_)
+      if (!SendPicture(repeat)) return false;
+
+  if (!ConvertPicture(image)) return false;
+  if (forceKeyFrame) picture_->pict_type = AV_PICTURE_TYPE_I;
+  if (!SendPicture(time)) return false;
+  lastTime_ = time;
+  if (extraData_.empty()) extraData_ = record_;
+  return true;
+}
+
+void LVideoEncoderQuickTime::QueuePackets() {
+  while (lff::avcodec_receive_packet(context_, coded_) >= 0) {
+    bool key = (coded_->flags & AV_PKT_FLAG_KEY) != 0;
+    LAVCAnnexBToLengthPrefixed(coded_->data, size_t(coded_->size), sample_);
+    const std::vector<uint8_t>* payload = &sample_;
+    if (!lengthPrefixed_) {
+      LAVCConvertFrameToBSF(converted_, parameterSets_, sample_.data(), sample_.size(), key);
+      if (!converted_.empty()) payload = &converted_;
+    }
+    auto packet = std::make_unique<LMediaPacket>();
+    packet->pts = coded_->pts;
+    packet->dts = coded_->dts == AV_NOPTS_VALUE ? kLMediaNoTime : coded_->dts;
+    packet->timeBaseNum = timeBase_.num;
+    packet->timeBaseDen = timeBase_.den;
+    packet->SetPayload(payload->data(), payload->size());
+    packet->flags = LFFMPEGGetVideoPacketFlags(coded_);
+    finished_.Add(std::move(packet));
+    lff::av_free_packet(coded_);
+  }
+}
+
+bool LVideoEncoderQuickTime::Flush() {
+  if (error_) return false;
+  if (!endSent_) {
+    endSent_ = true;
+    if (lff::avcodec_send_frame(context_, nullptr) < 0) return false;
+    QueuePackets();
+  }
+  return !error_;
+}
+
+bool LVideoEncoderQuickTime::GetNextPacket(LMediaPacket& packet) {
+  return finished_.TakeOldest(packet) && packet.payloadSize > 0;
+}
