@@ -87,7 +87,8 @@ int64_t LSSRCCat::ItemLength(const LSoundSourceCat::Item& item) const {
 }
 
 int64_t LSSRCCat::GetEndSample() {
-  int64_t end = position;
+  // Before the start Read plays silence up to frame 0, where the first part begins.
+  int64_t end = ::max<int64_t>(position, 0);
   end += current.Error() ? silence : current.GetEndSample() - current.GetPositionSample();
   for (const LSoundSourceCat::Item* item = nextItem; item; item = NextOf(item))
     end += ItemLength(*item);
