@@ -124,6 +124,14 @@ size_t LFileRef::_Write(const void* data, size_t n) {
   return fd_ == -1 ? 0 : Transfer(n, [&](size_t done) { return write(fd_, at + done, n - done); });
 }
 
+size_t LFileRef::_ReadAt(int64_t position, void* buffer, size_t n) {
+  auto* at = static_cast<unsigned char*>(buffer);
+  if (fd_ == -1 || position < 0) return 0;
+  return Transfer(n, [&](size_t done) {
+    return pread(fd_, at + done, n - done, position + static_cast<off_t>(done));
+  });
+}
+
 size_t LFileRef::_WriteAt(int64_t position, const void* data, size_t n) {
   auto* at = static_cast<const unsigned char*>(data);
   if (fd_ == -1 || position < 0) return 0;
@@ -152,6 +160,11 @@ uint64_t LFileRef::GetFileSizeBytes64() const {
   struct stat st;
   if (fd_ == -1 || fstat(fd_, &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
+}
+
+bool LFileRef::IsRegularFile() const {
+  struct stat st;
+  return fd_ != -1 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 time_t LFileRef::GetFileModifiedTime() const {

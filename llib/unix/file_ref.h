@@ -24,7 +24,8 @@ public:
   size_t _Write(const void* data, size_t n);
   size_t Read(void* buffer, size_t n) { return _Read(buffer, n); }
   size_t Write(const void* data, size_t n) { return _Write(data, n); }
-  // At position, leaving the descriptor's own position where it is.
+  // At position, leaving the descriptor's own position where it is; 0 for a negative one.
+  size_t _ReadAt(int64_t position, void* buffer, size_t n);
   size_t _WriteAt(int64_t position, const void* data, size_t n);
 
   // Positions of the descriptor itself; -1 (or false) when no file is open or on error.
@@ -38,6 +39,8 @@ public:
   // Makes what was written durable (fsync); false on error.
   bool Flush();
   uint64_t GetFileSizeBytes64() const;
+  // A plain file, not a folder, pipe or device.
+  bool IsRegularFile() const;
   time_t GetFileModifiedTime() const;
   // Sets the modification time (microseconds 0), keeping the access time's seconds.
   bool SetFileModifiedTime(time_t seconds);
