@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "llib/media/sound_pump_test_support.h"
 #include "llib/media/sound_test_support.h"
+#include "llib/media/wave_file.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -70,6 +76,71 @@ TEST(SourceToSinkStreaming, FollowsASourceUntilItStopsStreaming) {
   EXPECT_EQ(progress.status1, std::vector<std::string>({"Please wait..."}));
   EXPECT_FALSE(progress.indeterminate);
   EXPECT_TRUE(progress.progress.empty());
+}
+
+// A sink that tells another thread how far it has got.
+class WatchedSink : public VectorSink {
+public:
+  WatchedSink() : VectorSink(48000, 2) {}
+  void Write(const int* buffer, int frames) override {
+    VectorSink::Write(buffer, frames);
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      reached = GetFramesWritten();
+    }
+    changed.notify_all();
+  }
+  // False when the pump has not got there in a time far beyond any run.
+  bool WaitFor(int64_t frames) {
+    std::unique_lock<std::mutex> hold(lock);
+    return changed.wait_for(hold, std::chrono::minutes(2), [&] { return reached >= frames; });
+  }
+
+private:
+  std::mutex lock;
+  std::condition_variable changed;
+  int64_t reached = 0;
+};
+
+// Another thread writes a WAVE file piece by piece and writes the next piece only once
+// the pump has copied everything before it, so the pump reaches the file's current end
+// (and waits there) at every piece, until the writer closes the file.
+TEST(SourceToSinkStreaming, FollowsAWaveFileThatAnotherThreadIsWriting) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("growing.wav");
+  constexpr int kPieces = 4, kPieceFrames = 3000;
+  auto pattern = [](int64_t frame, int channel) { return int((frame % 20000) + 1) * (channel ? -16 : 16); };
+
+  LSoundSink file = LWaveFile::OpenSinkPCM(path.c_str(), 48000, 2, 16);
+  ASSERT_FALSE(file.IsFailed());
+  LSoundSource source = LWaveFile::OpenSource(path.c_str());
+  ASSERT_TRUE(source.IsStreaming());
+  auto* sink = new WatchedSink;
+  LPRSourceToSinkStreaming job("growing.wav", source, LSoundSink(sink));
+
+  bool caughtUp = true;
+  std::thread writer([&] {
+    std::vector<int> piece(size_t(kPieceFrames) * 2);
+    for (int p = 0; p < kPieces; ++p) {
+      for (int f = 0; f < kPieceFrames; ++f)
+        for (int c = 0; c < 2; ++c) piece[size_t(f) * 2 + c] = pattern(int64_t(p) * kPieceFrames + f, c);
+      file.Write(piece.data(), kPieceFrames);
+      if (!sink->WaitFor(int64_t(p + 1) * kPieceFrames)) caughtUp = false;
+    }
+    file.Close();
+  });
+  RecordingProgress progress;
+  LProcessResult result = Process(progress, job);
+  writer.join();
+  EXPECT_EQ(result, kLProcessCompleted);
+  EXPECT_TRUE(caughtUp);
+  ASSERT_EQ(sink->GetFramesWritten(), kPieces * kPieceFrames);
+  bool same = true;
+  for (int64_t f = 0; f < kPieces * kPieceFrames; ++f)
+    for (int c = 0; c < 2; ++c) same = same && sink->samples[size_t(f * 2 + c)] == pattern(f, c);
+  EXPECT_TRUE(same);
+  EXPECT_FALSE(source.IsStreaming());
+  EXPECT_EQ(progress.status0.back(), "Read 0:00:00 of growing.wav");
 }
 
 TEST(SourceToSinkStreaming, ReportsProgressAgainstTheExpectedLength) {

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "llib/media/buffer_levels.h"
+#include "llib/media/sine_analysis_test_support.h"
 #include "llib/media/sound_pump_test_support.h"
 #include "llib/media/sound_test_support.h"
+#include "llib/media/wave_file.h"
+#include "llib/media/wave_test_support.h"
 
 namespace {
 
@@ -111,6 +114,66 @@ TEST(SourceToSink, EdgeFadesLastATenthOfASecondOrOfTheLength) {
       EXPECT_EQ(out[size_t(c.frames - c.fade - 1)], 10000);
     }
   }
+}
+
+// A 44.1 kHz stereo file made by ffmpeg, copied into a 22,050 Hz mono WAVE file: ffprobe
+// sees the format and length, numpy the tone.
+TEST(SourceToSink, WritesAMonoWaveAt22050FromAStereoFileAt44100) {
+  qmtest::TempDir dir;
+  std::string in = dir.file("in.wav"), out = dir.file("out.wav");
+  ASSERT_TRUE(wavetest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                 "sine=frequency=1000:sample_rate=44100:duration=2", "-ac", "2",
+                                 "-c:a", "pcm_s16le", in}));
+  LSoundSource source = LWaveFile::OpenSource(in.c_str());
+  ASSERT_FALSE(source.Error());
+  ASSERT_EQ(source.GetChannels(), 2);
+  {
+    LPRSourceToSink job("Saving", source, LWaveFile::OpenSinkPCM(out.c_str(), 22050, 1, 16), false);
+    RecordingProgress progress;
+    EXPECT_EQ(Process(progress, job), kLProcessCompleted);
+  }
+  auto probe = wavetest::Probe(out);
+  EXPECT_EQ(probe["codec_name"], "pcm_s16le");
+  EXPECT_EQ(probe["sample_rate"], "22050");
+  EXPECT_EQ(probe["channels"], "1");
+  EXPECT_EQ(probe["duration_ts"], "44100");
+  std::vector<int> decoded = wavetest::Values<int>(wavetest::FFmpegDecode(out, "s32le"));
+  ASSERT_EQ(decoded.size(), 44100u);
+  decoded.erase(decoded.begin(), decoded.begin() + 11025);
+  decoded.resize(22050);
+  soundtest::SineAnalysis analysis = soundtest::AnalyseSine(decoded, 22050);
+  ASSERT_TRUE(analysis.valid);
+  EXPECT_NEAR(analysis.frequency, 1000.0, 0.05);
+  EXPECT_LT(analysis.thdnDb, -55);
+}
+
+// Python's wave module reads the written file: the peaks of a source declared at 0x200000
+// that reaches 0x100000 are brought to 16-bit full scale, 0x7FFF0 (32767 in the file).
+TEST(SourceToSink, LoudSourcesAreWrittenWithinFullScale) {
+  if (!qmtest::RequireTool("python3")) return;
+  qmtest::TempDir dir;
+  std::string out = dir.file("loud.wav");
+  std::vector<int> loud = soundtest::Sine(48000, 2, 0x100000, 440.0 / 48000);
+  {
+    LPRSourceToSink job("Loud", LSoundSource(new VectorSource(48000, 2, kLSoundMaxSampleMix, loud)),
+                        LWaveFile::OpenSinkPCM(out.c_str(), 48000, 2, 16), false);
+    RecordingProgress progress;
+    EXPECT_EQ(Process(progress, job), kLProcessCompleted);
+  }
+  std::vector<std::string> lines = qmtest::PythonLines(R"(
+import sys, wave, array
+w = wave.open(sys.stdin.readline().strip(), 'rb')
+samples = array.array('h', w.readframes(w.getnframes()))
+print(w.getnframes(), max(samples), -min(samples))
+)", out + "\n");
+  ASSERT_EQ(lines.size(), 1u);
+  int frames = 0, high = 0, low = 0;
+  ASSERT_EQ(sscanf(lines[0].c_str(), "%d %d %d", &frames, &high, &low), 3);
+  EXPECT_EQ(frames, 48000);
+  EXPECT_LE(high, 32767);
+  EXPECT_GE(high, 32700);
+  EXPECT_LE(low, 32767);
+  EXPECT_GE(low, 32700);
 }
 
 int* RefuseTenBlocks(size_t samples) {
