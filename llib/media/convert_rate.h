@@ -48,7 +48,10 @@ private:
   void ReadBuffer();
   void SetShift(int s);
 
-  LArray<int> buffer;    // (63 + 32768) frames
+  LArray<int> buffer;     // (63 + 32768) frames
+  LArray<double> scaled;  // the buffer's frames as the filter reads them
+  LArray<double> rows;    // the coefficient table for one or two channels
+  bool ready = false;     // the table and the buffers are there
   int windowStart = kHistory;
   int phase = 0;         // in 1/L input frames; may reach L and above between frames
   int loaded = 0;        // F: frames F..F+62 hold the 63 in front of the next load

@@ -42,7 +42,7 @@ public:
     return r != 0 && (r < 0) != (d < 0) ? r + d : r;
   }
 
-  static constexpr int64_t kMaxTableEntries = int64_t(1) << 25;
+  static constexpr int64_t kMaxTableEntries = int64_t(1) << 23;
 
 protected:
   int phases = 1;

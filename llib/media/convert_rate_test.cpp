@@ -233,7 +233,31 @@ TEST(ConvertRate, PartialSumsDoNotWrapAtFullScale) {
   EXPECT_EQ(out[80], ((lo >> 1) + (hi >> 1) + 16384) >> 15);
 }
 
-// The quality goals: a 1 kHz sine keeps its frequency and stays clean.
+// Mono, stereo and other channel counts take different paths that compute the same sums.
+TEST(ConvertRate, EveryChannelCountComputesTheSame) {
+  std::vector<int> x = soundtest::Sine(20000, 1, 300000, 0.0173);
+  std::vector<int> other = soundtest::Sine(20000, 1, 200000, 0.071, 0.5);
+  for (size_t i = 0; i < x.size(); ++i) x[i] += other[i];
+  std::vector<int> minus(x.size());
+  for (size_t i = 0; i < x.size(); ++i) minus[i] = -x[i];
+  auto convert = [](unsigned char channels, const std::vector<int>& samples) {
+    LSoundSource converted(new LSRCConvertRate(Source(44100, channels, samples), 48000, false, false));
+    return soundtest::ReadAll(converted, 20000, 3000);
+  };
+  std::vector<int> monoX = convert(1, x), monoMinus = convert(1, minus);
+  for (unsigned char channels : {2, 3}) {
+    // x, -x, x, ...: every channel has the same peak, so the same scaling.
+    std::vector<int> mixed(x.size() * channels);
+    for (size_t f = 0; f < x.size(); ++f)
+      for (int c = 0; c < channels; ++c) mixed[f * channels + c] = c % 2 ? minus[f] : x[f];
+    std::vector<int> out = convert(channels, mixed);
+    for (size_t f = 0; f < 20000; ++f)
+      for (int c = 0; c < channels; ++c)
+        ASSERT_EQ(out[f * channels + c], c % 2 ? monoMinus[f] : monoX[f]) << f << " " << c;
+  }
+}
+
+// A 1 kHz sine keeps its frequency and stays clean (numpy measures).
 TEST(ConvertRate, SineKeepsItsFrequencyAndStaysClean) {
   struct Case {
     int from, to;
