@@ -49,8 +49,10 @@ private:
 };
 
 void Report(benchmark::State& state, int64_t outputFrames) {
-  state.counters["frames/s"] = benchmark::Counter(double(outputFrames), benchmark::Counter::kIsRate);
-  state.counters["xRealTime"] = benchmark::Counter(double(outputFrames) / 48000.0, benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(double(outputFrames), benchmark::Counter::kIsRate);
+  state.counters["xRealTime"] =
+      benchmark::Counter(double(outputFrames) / 48000.0, benchmark::Counter::kIsRate);
 }
 
 void BM_ConvertRateFromMemory(benchmark::State& state) {
@@ -74,8 +76,9 @@ public:
     folder_ = folder;
     path_ = folder_ + "/tone44100.wav";
     std::string tone = "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(kSeconds);
-    const char* argv[] = {"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i", tone.c_str(),
-                          "-ac", "2", "-c:a", "pcm_s16le", path_.c_str(), nullptr};
+    const char* argv[] = {"ffmpeg", "-nostdin", "-y",        "-v",          "error",
+                          "-f",     "lavfi",    "-i",        tone.c_str(),  "-ac",
+                          "2",      "-c:a",     "pcm_s16le", path_.c_str(), nullptr};
     ok_ = RunCommandLineProcess(argv);
   }
   ~ToneFile() {
@@ -110,7 +113,8 @@ void BM_ConvertRateWaveFile(benchmark::State& state) {
       converted.Read(out.data(), int(std::min<int64_t>(kFrames, end - done)));
       benchmark::DoNotOptimize(out.data());
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     total += seconds;
     frames += end;
@@ -123,20 +127,25 @@ BENCHMARK(BM_ConvertRateWaveFile)->Unit(benchmark::kMillisecond)->UseManualTime(
 // The whole command, start-up included, as a user would time it.
 void BM_FFmpegAresampleWaveFile(benchmark::State& state) {
   if (!TheFile().ok()) return state.SkipWithError("ffmpeg could not make the file");
-  const char* argv[] = {"ffmpeg", "-nostdin", "-v", "error", "-i", TheFile().path().c_str(),
-                        "-af", "aresample=48000", "-f", "null", "-", nullptr};
+  const char* argv[] = {"ffmpeg", "-nostdin",        "-v", "error", "-i", TheFile().path().c_str(),
+                        "-af",    "aresample=48000", "-f", "null",  "-",  nullptr};
   double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     if (!RunCommandLineProcess(argv)) return state.SkipWithError("ffmpeg failed");
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     total += seconds;
   }
   Report(state, int64_t(state.iterations()) * 48000 * kSeconds);
-  if (gOurSeconds > 0) state.counters["oursOverFFmpeg"] = gOurSeconds / (total / double(state.iterations()));
+  if (gOurSeconds > 0)
+    state.counters["oursOverFFmpeg"] = gOurSeconds / (total / double(state.iterations()));
 }
-BENCHMARK(BM_FFmpegAresampleWaveFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FFmpegAresampleWaveFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_DesignTable44100To47999(benchmark::State& state) {
   bool approximate = state.range(0) != 0;

@@ -4,8 +4,8 @@
 
 #include "llib/gen/min_max.h"
 #include "llib/media/buffer_levels.h"
-#include "llib/media/sample_codecs.h"
 #include "llib/media/gain_arithmetic.h"
+#include "llib/media/sample_codecs.h"
 
 LSoundSource LSPConvertRate::OpenSource(LSoundSource& input) {
   if (input.Error() || input.GetSampleRate() == target) return input;
@@ -142,7 +142,8 @@ void LSRCConvertRate::ReadBuffer() {
   int* front = data + size_t(loaded) * channels;
   if (shift > 0) {
     // Their low bits stay lost.
-    for (int i = 0; i < kTaps * channels; ++i) front[i] = lgain::Saturate(int64_t(front[i]) * (int64_t(1) << shift));
+    for (int i = 0; i < kTaps * channels; ++i)
+      front[i] = lgain::Saturate(int64_t(front[i]) * (int64_t(1) << shift));
   }
   int n = ::min(kCapacity - loaded, kLoad);
   if (input.IsStreaming()) {

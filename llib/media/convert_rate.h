@@ -41,9 +41,9 @@ public:
 
 private:
   static constexpr int kTaps = 63;
-  static constexpr int kHistory = 32;       // window start after a rebase or seek
-  static constexpr int kCapacity = 32768;   // frames loaded between rebases
-  static constexpr int kLoad = 8192;        // at most per input read
+  static constexpr int kHistory = 32;      // window start after a rebase or seek
+  static constexpr int kCapacity = 32768;  // frames loaded between rebases
+  static constexpr int kLoad = 8192;       // at most per input read
 
   void ReadBuffer();
   void SetShift(int s);
@@ -53,8 +53,8 @@ private:
   LArray<double> rows;    // the coefficient table for one or two channels
   bool ready = false;     // the table and the buffers are there
   int windowStart = kHistory;
-  int phase = 0;         // in 1/L input frames; may reach L and above between frames
-  int loaded = 0;        // F: frames F..F+62 hold the 63 in front of the next load
-  int shift = 0;         // s: buffered samples are scaled down by 2^s
-  int rounding = 0;      // (1 << (15 - s)) >> 1
+  int phase = 0;     // in 1/L input frames; may reach L and above between frames
+  int loaded = 0;    // F: frames F..F+62 hold the 63 in front of the next load
+  int shift = 0;     // s: buffered samples are scaled down by 2^s
+  int rounding = 0;  // (1 << (15 - s)) >> 1
 };

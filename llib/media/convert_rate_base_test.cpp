@@ -40,8 +40,8 @@ TEST(ConvertRateBase, RatioCutOffAndBeta) {
                  (c.approximate ? " approximate" : ""));
     EXPECT_EQ(design.GetPhases(), c.phases);
     EXPECT_EQ(design.GetStep(), c.step);
-    long double cutOff = c.from < c.to ? c.cutOff
-                                       : (long double)c.to / c.from - (c.wide ? 0.09375L : 0.046875L);
+    long double cutOff =
+        c.from < c.to ? c.cutOff : (long double)c.to / c.from - (c.wide ? 0.09375L : 0.046875L);
     EXPECT_EQ(design.GetCutOff(), cutOff);
     EXPECT_NEAR(double(design.GetCutOff()), double(c.cutOff), 1e-12);
     EXPECT_EQ(design.GetBeta(), c.beta);
@@ -112,8 +112,8 @@ for line in sys.stdin:
   for (double x : xs) input << "i0 " << x << "\n";
   struct Row {
     int from, to, taps, phase;
-  } rows[] = {{44100, 48000, 63, 0}, {44100, 48000, 63, 77}, {48000, 44100, 63, 0},
-              {48000, 44100, 63, 101}, {44100, 22050, 15, 0}, {22050, 44100, 15, 1}};
+  } rows[] = {{44100, 48000, 63, 0},   {44100, 48000, 63, 77}, {48000, 44100, 63, 0},
+              {48000, 44100, 63, 101}, {44100, 22050, 15, 0},  {22050, 44100, 15, 1}};
   for (const Row& r : rows) {
     LConvertRateBase design(r.from, r.to, r.taps, false, false);
     input.precision(20);

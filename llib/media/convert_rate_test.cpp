@@ -27,8 +27,8 @@ TEST(ConvertRate, OpensOneOrTwoStagesOrNone) {
     int from, to;
     int stages;
     int middle;  // rate of the first stage's output
-  } cases[] = {{44100, 48000, 1, 0}, {48000, 8000, 2, 16000}, {44100, 11025, 1, 0},
-               {44100, 11024, 2, 22048}, {48000, 44100, 1, 0}, {44100, 44100, 0, 0}};
+  } cases[] = {{44100, 48000, 1, 0},     {48000, 8000, 2, 16000}, {44100, 11025, 1, 0},
+               {44100, 11024, 2, 22048}, {48000, 44100, 1, 0},    {44100, 44100, 0, 0}};
   for (const Case& c : cases) {
     LSoundSource input = Source(c.from, 2, {});
     LSoundSource out = LSPConvertRate(c.to, false).OpenSource(input);
@@ -73,10 +73,13 @@ TEST(ConvertRate, OpensOneOrTwoStagesOrNone) {
 TEST(ConvertRate, DeclaresTwiceTheInputsMagnitudeUpTo2Pow20) {
   struct Case {
     int in, out;
-  } cases[] = {{kLSoundMaxSample16, 0xFFFE0}, {0x100000, 0x200000}, {0x100001, 0x100001},
+  } cases[] = {{kLSoundMaxSample16, 0xFFFE0},
+               {0x100000, 0x200000},
+               {0x100001, 0x100001},
                {kLSoundMaxSampleMix, kLSoundMaxSampleMix}};
   for (const Case& c : cases)
-    EXPECT_EQ(LSRCConvertRate(Source(44100, 1, {}, c.in), 48000, false, false).GetMaxSample(), c.out);
+    EXPECT_EQ(LSRCConvertRate(Source(44100, 1, {}, c.in), 48000, false, false).GetMaxSample(),
+              c.out);
 }
 
 // Output frame n is centred on input position n x M / L, and at the start on the frame at
@@ -105,7 +108,7 @@ TEST(ConvertRate, SeekSetsInputPositionAndPhase) {
     int64_t seek;
     int64_t inputAfter;  // sought to I - 31 (or I - 32 before the start), then 31 frames read
     int64_t position;
-  } cases[] = {{0, -32 + 31, 0},  {1, -32 + 31, 1},  {33, -2 + 31, 33},
+  } cases[] = {{0, -32 + 31, 0}, {1, -32 + 31, 1},     {33, -2 + 31, 33},
                {34, 0 + 31, 34}, {160, 116 + 31, 160}, {48000, 44069 + 31, 48000}};
   for (const Case& c : cases) {
     LSoundSource converted(new LSRCConvertRate(Source(44100, 2, {}), 48000, false, false));
@@ -135,10 +138,10 @@ TEST(ConvertRate, PositionAndEndFollowTheRatio) {
     int from, to;
     int64_t inputStart, read;
     int64_t position;
-  } positions[] = {{44100, 48000, 0, 0, 0},           {44100, 48000, 0, 1, 1},
-                   {44100, 48000, 0, 9999, 9999},      {44100, 48000, 147, 0, 160},
-                   {44100, 48000, 100, 3, 108 + 3},    {48000, 44100, 160, 5, 147 + 5},
-                   {48000, 8000, 0, 12345, 12345},     {22050, 44100, 7, 1, 14 + 1}};
+  } positions[] = {{44100, 48000, 0, 0, 0},         {44100, 48000, 0, 1, 1},
+                   {44100, 48000, 0, 9999, 9999},   {44100, 48000, 147, 0, 160},
+                   {44100, 48000, 100, 3, 108 + 3}, {48000, 44100, 160, 5, 147 + 5},
+                   {48000, 8000, 0, 12345, 12345},  {22050, 44100, 7, 1, 14 + 1}};
   for (const Case& c : positions) {
     LSoundSource input = Source(c.from, 1, std::vector<int>(100000, 0));
     input.SeekSample(c.inputStart);
@@ -154,9 +157,12 @@ TEST(ConvertRate, PositionAndEndFollowTheRatio) {
     int64_t inputEnd;
     bool streaming;
     int64_t end;
-  } ends[] = {{44100, 48000, 44100, false, 48000}, {44100, 48000, 1, false, 1},
-              {44100, 48000, 0, false, 0},         {48000, 44100, 48001, false, 44100},
-              {44100, 48000, 44100, true, 47964 - 1}, {44100, 48000, 0, true, -36 - 1}};
+  } ends[] = {{44100, 48000, 44100, false, 48000},
+              {44100, 48000, 1, false, 1},
+              {44100, 48000, 0, false, 0},
+              {48000, 44100, 48001, false, 44100},
+              {44100, 48000, 44100, true, 47964 - 1},
+              {44100, 48000, 0, true, -36 - 1}};
   for (const End& e : ends) {
     LSoundSource input =
         Source(e.from, 1, std::vector<int>(size_t(e.inputEnd), 0), kLSoundMaxSample16, e.streaming);
@@ -241,7 +247,8 @@ TEST(ConvertRate, EveryChannelCountComputesTheSame) {
   std::vector<int> minus(x.size());
   for (size_t i = 0; i < x.size(); ++i) minus[i] = -x[i];
   auto convert = [](unsigned char channels, const std::vector<int>& samples) {
-    LSoundSource converted(new LSRCConvertRate(Source(44100, channels, samples), 48000, false, false));
+    LSoundSource converted(
+        new LSRCConvertRate(Source(44100, channels, samples), 48000, false, false));
     return soundtest::ReadAll(converted, 20000, 3000);
   };
   std::vector<int> monoX = convert(1, x), monoMinus = convert(1, minus);

@@ -64,6 +64,6 @@ void LSRCCrossFade::Seek(int64_t frame) {
   int64_t move = (frame - before) * GetChannels();
   int64_t magnitude = (move < 0 ? -move : move) & kRingMask;
   int64_t index = writeIndex + (move < 0 ? -magnitude : magnitude);
-  writeIndex = int(((index % LCrossFadeSource::kRingSamples) + LCrossFadeSource::kRingSamples) &
-                   kRingMask);
+  writeIndex =
+      int(((index % LCrossFadeSource::kRingSamples) + LCrossFadeSource::kRingSamples) & kRingMask);
 }

@@ -12,7 +12,8 @@ namespace {
 // A source of one level that the test changes, as a live volume change would.
 class LevelSource : public LSoundSourceBase {
 public:
-  explicit LevelSource(unsigned char channels) : LSoundSourceBase(48000, channels, kLSoundMaxSample16) {}
+  explicit LevelSource(unsigned char channels)
+      : LSoundSourceBase(48000, channels, kLSoundMaxSample16) {}
   void Read(int* buffer, int frames) override {
     for (int64_t i = 0; i < int64_t(frames) * GetChannels(); ++i) buffer[i] = level;
     position += frames;

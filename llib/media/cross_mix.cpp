@@ -53,7 +53,8 @@ int LSRCCrossMix::ReadPiece(int* buffer, int frames) {
     for (int k = 0; k < n; ++k)
       for (int c = 0; c < channels; ++c) {
         size_t i = size_t(k) * channels + c;
-        buffer[i] = Truncate(float(mainWork[i]) * fadeIn[f + k] + float(secondWork[i]) * fadeOut[f + k]);
+        buffer[i] =
+            Truncate(float(mainWork[i]) * fadeIn[f + k] + float(secondWork[i]) * fadeOut[f + k]);
       }
   } else if (f < tailStart) {
     second.SeekSample(second.GetEndSample() - length);
@@ -67,7 +68,8 @@ int LSRCCrossMix::ReadPiece(int* buffer, int frames) {
     for (int k = 0; k < n; ++k)
       for (int c = 0; c < channels; ++c) {
         size_t i = size_t(k) * channels + c;
-        buffer[i] = Truncate(float(mainWork[i]) * fadeOut[t0 + k] + float(secondWork[i]) * fadeIn[t0 + k]);
+        buffer[i] =
+            Truncate(float(mainWork[i]) * fadeOut[t0 + k] + float(secondWork[i]) * fadeIn[t0 + k]);
       }
   }
   delivered += n;

@@ -14,7 +14,8 @@ using soundtest::VectorSource;
 
 TEST(FadeOut, FadesTheLastHalfSecondBy20dB) {
   const int rate = 48000;
-  LSoundSource input(new VectorSource(rate, 1, kLSoundMaxSample16, std::vector<int>(600000, 100000)));
+  LSoundSource input(
+      new VectorSource(rate, 1, kLSoundMaxSample16, std::vector<int>(600000, 100000)));
   LSoundSource faded(new QMFadeOutSource(input, 480000));
   EXPECT_EQ(faded.GetEndSample(), 480000);  // the input is longer
   std::vector<int> out = soundtest::ReadAll(faded, 520000, 4096);

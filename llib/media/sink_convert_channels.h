@@ -36,7 +36,8 @@ private:
 
 class LSinkConvertMonoToStereo : public LSinkConvertChannelsBase {
 public:
-  explicit LSinkConvertMonoToStereo(const LSoundSink& target) : LSinkConvertChannelsBase(target, 2) {}
+  explicit LSinkConvertMonoToStereo(const LSoundSink& target)
+      : LSinkConvertChannelsBase(target, 2) {}
 
 protected:
   void Convert(const int* from, int* to, int frames) override;
@@ -44,7 +45,8 @@ protected:
 
 class LSinkConvertStereoToMono : public LSinkConvertChannelsBase {
 public:
-  explicit LSinkConvertStereoToMono(const LSoundSink& target) : LSinkConvertChannelsBase(target, 1) {}
+  explicit LSinkConvertStereoToMono(const LSoundSink& target)
+      : LSinkConvertChannelsBase(target, 1) {}
 
 protected:
   void Convert(const int* from, int* to, int frames) override;

@@ -27,7 +27,8 @@ LSoundSinkMultiBase::LSoundSinkMultiBase(const LSoundSink* list, unsigned long n
   failedBefore.SetArraySize(n);
   for (int i = 0; i < count; ++i) {
     LSoundSink sink = list[i];
-    if (sink.GetSampleRate() != sampleRate) sink = LSinkConvertRate(sampleRate).OpenSink(sink, false);
+    if (sink.GetSampleRate() != sampleRate)
+      sink = LSinkConvertRate(sampleRate).OpenSink(sink, false);
     if (sink.GetChannels() != channels) sink = LSinkConvertChannels::OpenSink(sink, channels);
     sinks[i] = sink;
     failedBefore[i] = sink.IsFailed();

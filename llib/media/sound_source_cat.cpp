@@ -56,7 +56,8 @@ void LSSRCCat::Read(int* buffer, int frames) {
   }
   for (;;) {
     int64_t left = frames - done;
-    int64_t available = current.Error() ? silence : current.GetEndSample() - current.GetPositionSample();
+    int64_t available =
+        current.Error() ? silence : current.GetEndSample() - current.GetPositionSample();
     int d = int(::max<int64_t>(::min(available, left), 0));
     int* to = buffer + size_t(done) * channels;
     if (current.Error()) {

@@ -46,11 +46,10 @@ TEST(SoundSourceCat, PlaysItsPartsOneAfterAnother) {
 TEST(SoundSourceCat, SeeksIntoAnyPartAndPastTheEnd) {
   struct Case {
     int64_t seek;
-    int first;       // the first sample read
-    int64_t end;     // the length reported after the seek
-  } cases[] = {{0, 0, 300},       {99, 99, 300},     {100, 1000, 300}, {150, 1050, 300},
-               {299, 1199, 300},  {300, 0, 300},     {350, 0, 350 + 100},
-               {-5, 0, 300}};
+    int first;    // the first sample read
+    int64_t end;  // the length reported after the seek
+  } cases[] = {{0, 0, 300},      {99, 99, 300}, {100, 1000, 300},    {150, 1050, 300},
+               {299, 1199, 300}, {300, 0, 300}, {350, 0, 350 + 100}, {-5, 0, 300}};
   for (const Case& c : cases) {
     LSoundSource joined = OneAndTwoSeconds();
     joined.SeekSample(c.seek);

@@ -81,7 +81,8 @@ public:
   // The frames up to the current position.
   std::vector<int> Written() const {
     size_t n = size_t(GetFramesWritten()) * GetChannels();
-    return std::vector<int>(samples.begin(), samples.begin() + (n < samples.size() ? n : samples.size()));
+    if (n > samples.size()) n = samples.size();
+    return std::vector<int>(samples.begin(), samples.begin() + n);
   }
 
   std::vector<int> samples;

@@ -55,8 +55,8 @@ private:
 };
 
 TEST(SourceToSinkStreaming, FollowsASourceUntilItStopsStreaming) {
-  std::vector<std::vector<int>> chunks = {std::vector<int>(10000, 1), {}, std::vector<int>(5, 2),
-                                          std::vector<int>(20000, 3)};
+  std::vector<std::vector<int>> chunks = {
+      std::vector<int>(10000, 1), {}, std::vector<int>(5, 2), std::vector<int>(20000, 3)};
   auto* source = new GrowingSource(chunks);
   auto* sink = new VectorSink(8000, 1);
   LSoundSource input(source);
@@ -109,7 +109,9 @@ TEST(SourceToSinkStreaming, FollowsAWaveFileThatAnotherThreadIsWriting) {
   qmtest::TempDir dir;
   std::string path = dir.file("growing.wav");
   constexpr int kPieces = 4, kPieceFrames = 3000;
-  auto pattern = [](int64_t frame, int channel) { return int((frame % 20000) + 1) * (channel ? -16 : 16); };
+  auto pattern = [](int64_t frame, int channel) {
+    return int((frame % 20000) + 1) * (channel ? -16 : 16);
+  };
 
   LSoundSink file = LWaveFile::OpenSinkPCM(path.c_str(), 48000, 2, 16);
   ASSERT_FALSE(file.IsFailed());
@@ -123,7 +125,8 @@ TEST(SourceToSinkStreaming, FollowsAWaveFileThatAnotherThreadIsWriting) {
     std::vector<int> piece(size_t(kPieceFrames) * 2);
     for (int p = 0; p < kPieces; ++p) {
       for (int f = 0; f < kPieceFrames; ++f)
-        for (int c = 0; c < 2; ++c) piece[size_t(f) * 2 + c] = pattern(int64_t(p) * kPieceFrames + f, c);
+        for (int c = 0; c < 2; ++c)
+          piece[size_t(f) * 2 + c] = pattern(int64_t(p) * kPieceFrames + f, c);
       file.Write(piece.data(), kPieceFrames);
       if (!sink->WaitFor(int64_t(p + 1) * kPieceFrames)) caughtUp = false;
     }
@@ -146,7 +149,8 @@ TEST(SourceToSinkStreaming, FollowsAWaveFileThatAnotherThreadIsWriting) {
 TEST(SourceToSinkStreaming, ReportsProgressAgainstTheExpectedLength) {
   auto* sink = new VectorSink(8000, 1);
   LPRSourceToSinkStreaming job(
-      "Known", LSoundSource(new VectorSource(8000, 1, kLSoundMaxSample16, std::vector<int>(16000, 9))),
+      "Known",
+      LSoundSource(new VectorSource(8000, 1, kLSoundMaxSample16, std::vector<int>(16000, 9))),
       LSoundSink(sink), LSoundTime(4000));
   RecordingProgress progress;
   EXPECT_EQ(Process(progress, job), kLProcessCompleted);
@@ -169,7 +173,8 @@ TEST(SourceToSinkStreaming, FailedEndsAndStops) {
     LSoundSource good(new VectorSource(8000, 1, kLSoundMaxSample16, std::vector<int>(20000, 9)));
     auto* raw = new VectorSink(8000, 1);
     LSoundSink goodSink(raw);
-    LPRSourceToSinkStreaming job("Stop", c.failedSource ? LSoundSource(kLSoundErrorBadFormat) : good,
+    LPRSourceToSinkStreaming job("Stop",
+                                 c.failedSource ? LSoundSource(kLSoundErrorBadFormat) : good,
                                  c.failedSink ? LSoundSink() : goodSink);
     RecordingProgress progress;
     progress.stopAfterAsks = c.stopAfterAsks;

@@ -67,7 +67,8 @@ TEST(SourceToSink, ConvertsToTheSinksRateAndChannels) {
     stereo[size_t(2 * f + 1)] = -100000;
   }
   auto* sink = new VectorSink(22050, 1);
-  LPRSourceToSink job("Convert", LSoundSource(new VectorSource(44100, 2, kLSoundMaxSample16, stereo)),
+  LPRSourceToSink job("Convert",
+                      LSoundSource(new VectorSource(44100, 2, kLSoundMaxSample16, stereo)),
                       LSoundSink(sink), false);
   RecordingProgress progress;
   EXPECT_EQ(Process(progress, job), kLProcessCompleted);
@@ -96,8 +97,9 @@ TEST(SourceToSink, EdgeFadesLastATenthOfASecondOrOfTheLength) {
   } cases[] = {{480000, 4800}, {5000, 500}, {9, 0}};
   for (const Case& c : cases) {
     auto* sink = new VectorSink(48000, 1);
-    LPRSourceToSink job("Fades", LSoundSource(new VectorSource(48000, 1, kLSoundMaxSample16,
-                                                               std::vector<int>(size_t(c.frames), 10000))),
+    LPRSourceToSink job("Fades",
+                        LSoundSource(new VectorSource(48000, 1, kLSoundMaxSample16,
+                                                      std::vector<int>(size_t(c.frames), 10000))),
                         LSoundSink(sink), true);
     RecordingProgress progress;
     EXPECT_EQ(Process(progress, job), kLProcessCompleted);
@@ -106,7 +108,8 @@ TEST(SourceToSink, EdgeFadesLastATenthOfASecondOrOfTheLength) {
     SCOPED_TRACE(c.frames);
     for (int k = 0; k < c.fade; ++k) {
       ASSERT_EQ(out[size_t(k)], int(10000.0f * (float(k) / float(c.fade)))) << k;
-      ASSERT_EQ(out[size_t(c.frames - c.fade + k)], int(10000.0f * (1.0f - float(k) / float(c.fade))))
+      ASSERT_EQ(out[size_t(c.frames - c.fade + k)],
+                int(10000.0f * (1.0f - float(k) / float(c.fade))))
           << k;
     }
     if (c.frames > 2 * c.fade) {
@@ -165,7 +168,8 @@ import sys, wave, array
 w = wave.open(sys.stdin.readline().strip(), 'rb')
 samples = array.array('h', w.readframes(w.getnframes()))
 print(w.getnframes(), max(samples), -min(samples))
-)", out + "\n");
+)",
+                                                       out + "\n");
   ASSERT_EQ(lines.size(), 1u);
   int frames = 0, high = 0, low = 0;
   ASSERT_EQ(sscanf(lines[0].c_str(), "%d %d %d", &frames, &high, &low), 3);
@@ -199,7 +203,8 @@ TEST(SourceToSink, RunsOneBlockAPassWhenTheLargeBufferIsRefused) {
     std::vector<double> expected = {0, 0};
     if (refuse) expected.insert(expected.end(), {step, 2 * step, 3 * step});
     ASSERT_EQ(progress.progress.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(progress.progress[i], expected[i]);
+    for (size_t i = 0; i < expected.size(); ++i)
+      EXPECT_DOUBLE_EQ(progress.progress[i], expected[i]);
   }
 }
 
