@@ -274,16 +274,12 @@ TEST(ConvertRate, SineKeepsItsFrequencyAndStaysClean) {
     int frames = c.from * 2;
     std::vector<int> sine = soundtest::Sine(frames, 1, 0x7FFF0 * 0.5, 1000.0 / c.from);
     LSoundSource converted(new LSRCConvertRate(Source(c.from, 1, sine), c.to, false, false));
-    // One second from the middle, past the filter's start.
     std::vector<int> out = soundtest::ReadAll(converted, int64_t(c.to) * 3 / 2, 4096);
-    out.erase(out.begin(), out.begin() + c.to / 2);
     soundtest::SineAnalysis analysis = soundtest::AnalyseSine(out, c.to);
     ASSERT_TRUE(analysis.valid);
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
     EXPECT_NEAR(analysis.frequency, 1000.0, 0.05);
     EXPECT_LT(analysis.thdnDb, c.thdnBelow);
-    RecordProperty("thdn_" + std::to_string(c.from) + "_" + std::to_string(c.to),
-                   std::to_string(analysis.thdnDb));
     printf("THD+N %d to %d Hz: %.1f dB\n", c.from, c.to, analysis.thdnDb);
   }
 }

@@ -20,9 +20,14 @@ struct SineAnalysis {
   bool valid = false;
 };
 
-// samples: one channel of engine samples at the rate.
+// One second of one channel of engine samples at the rate, from half a second in (past
+// where a filter starts from silence); the samples hold at least a second and a half.
 inline SineAnalysis AnalyseSine(const std::vector<int>& samples, int rate) {
   SineAnalysis result;
+  if (samples.size() < size_t(rate) * 3 / 2) {
+    ADD_FAILURE() << "a second and a half of sound is needed";
+    return result;
+  }
   if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return result;
   const char* script = R"(
 import sys, numpy as np
@@ -42,7 +47,8 @@ fundamental = power[lobe].sum()
 residual = power.sum() - fundamental
 print(repr((k + offset) * rate / n), repr(10 * np.log10(residual / fundamental)))
 )";
-  std::string bytes(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(int));
+  std::string bytes(reinterpret_cast<const char*>(samples.data() + rate / 2),
+                    size_t(rate) * sizeof(int));
   qmtest::ToolResult r =
       qmtest::RunTool({qmtest::PythonProgram(), "-c", script, std::to_string(rate)}, bytes);
   EXPECT_EQ(r.exitCode, 0) << r.err;

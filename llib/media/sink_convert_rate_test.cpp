@@ -66,8 +66,6 @@ TEST(SinkConvertRate, SineKeepsItsFrequency) {
   std::vector<int> sine = soundtest::Sine(88200, 1, 0x7FFF0 * 0.5, 1000.0 / 44100);
   std::vector<int> out = Convert(44100, 48000, 1, sine, {4096});
   ASSERT_EQ(out.size(), 96000u);
-  out.erase(out.begin(), out.begin() + 24000);
-  out.resize(48000);
   soundtest::SineAnalysis analysis = soundtest::AnalyseSine(out, 48000);
   ASSERT_TRUE(analysis.valid);
   EXPECT_NEAR(analysis.frequency, 1000.0, 0.05);

@@ -142,8 +142,6 @@ TEST(SourceToSink, WritesAMonoWaveAt22050FromAStereoFileAt44100) {
   EXPECT_EQ(probe["duration_ts"], "44100");
   std::vector<int> decoded = wavetest::Values<int>(wavetest::FFmpegDecode(out, "s32le"));
   ASSERT_EQ(decoded.size(), 44100u);
-  decoded.erase(decoded.begin(), decoded.begin() + 11025);
-  decoded.resize(22050);
   soundtest::SineAnalysis analysis = soundtest::AnalyseSine(decoded, 22050);
   ASSERT_TRUE(analysis.valid);
   EXPECT_NEAR(analysis.frequency, 1000.0, 0.05);
