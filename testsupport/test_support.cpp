@@ -204,8 +204,22 @@ std::string RandomBytes(size_t n, unsigned seed) {
   return bytes;
 }
 
+const std::string& PythonProgram() {
+  static const std::string program =
+      access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+  return program;
+}
+
+bool RequirePythonModule(const std::string& module, const std::string& package) {
+  if (RunTool({PythonProgram(), "-c", "import " + module}).exitCode == 0) return true;
+  ADD_FAILURE() << "the test needs the Python module '" << module
+                << "': install the Debian package '" << package
+                << "' (tools/install-deps installs every package the tests use)";
+  return false;
+}
+
 std::vector<std::string> PythonLines(const std::string& script, const std::string& input) {
-  ToolResult r = RunTool({"python3", "-c", script}, input);
+  ToolResult r = RunTool({PythonProgram(), "-c", script}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> lines;
   std::istringstream out(r.out);

@@ -56,7 +56,15 @@ std::string Hex(const std::string& bytes);
 // n pseudo-random bytes, the same for the same seed.
 std::string RandomBytes(size_t n, unsigned seed);
 
-// Runs python3 with the script and the input on its standard input; the
+// The Python of the system's packages (/usr/bin/python3, where Debian's python3-*
+// modules live), or python3 on PATH when there is none.
+const std::string& PythonProgram();
+
+// True when PythonProgram() can import the module; otherwise the calling test fails
+// with the Debian package that brings it.
+bool RequirePythonModule(const std::string& module, const std::string& package);
+
+// Runs PythonProgram() with the script and the input on its standard input; the
 // lines it printed. A script that fails fails the calling test.
 std::vector<std::string> PythonLines(const std::string& script, const std::string& input);
 

@@ -87,17 +87,6 @@ inline std::vector<PacketRecord> EncodeAll(LSoundEncoder& encoder, const std::ve
   return packets;
 }
 
-// A python3 that has numpy: the one on PATH, else the system's own, where Debian's
-// python3-numpy installs it. Empty (and the test failed) when neither has it.
-inline std::string NumpyPython() {
-  for (const char* candidate : {"python3", "/usr/bin/python3"}) {
-    qmtest::ToolResult r = qmtest::RunTool({candidate, "-c", "import numpy"});
-    if (r.exitCode == 0) return candidate;
-  }
-  ADD_FAILURE() << "the test needs numpy for python3: install the Debian package 'python3-numpy'";
-  return "";
-}
-
 // What numpy finds in each channel of a sound file decoded by ffmpeg at rate: the frequency
 // of the strongest component and the RMS level (full scale 1), over the middle of the
 // file so that encoder delay and padding stay out.
@@ -110,8 +99,8 @@ inline std::vector<MeasuredTone> MeasureTones(const std::string& path,
                                               int channels, int rate) {
   std::vector<MeasuredTone> tones;
   if (!qmtest::RequireTool("ffmpeg")) return tones;
-  std::string python = NumpyPython();
-  if (python.empty()) return tones;
+  if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return tones;
+  const std::string& python = qmtest::PythonProgram();
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error"};
   argv.insert(argv.end(), inputFormat.begin(), inputFormat.end());
   std::string rateText = std::to_string(rate);

@@ -154,6 +154,8 @@ public:
   bool IsStreaming() override { return input.IsStreaming(); }
   void WaitForStreamingData(int milliseconds) override { input.WaitForStreamingData(milliseconds); }
 
+  const LSoundSource& GetInput() const { return input; }
+
 protected:
   LSoundSource input;
 };

@@ -1,5 +1,6 @@
-// Sound sources for tests: a source that plays a vector of interleaved samples
-// (then silence) and counts how many of its kind are alive, and a sine maker.
+// Sound sources and sinks for tests: a source that plays a vector of interleaved samples
+// (then silence) and counts how many of its kind are alive, a sink that keeps what it is
+// given, and a sine maker.
 #pragma once
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "llib/media/sound_sink.h"
 #include "llib/media/sound_source.h"
 
 namespace soundtest {
@@ -53,6 +55,40 @@ private:
   std::vector<int> samples;
   int64_t position = 0;
   bool streams;
+};
+
+// Keeps every frame written after the position it was sought to, the size of every write
+// and every seek; fails when a write would pass failAfter frames.
+class VectorSink : public LSoundSinkBase {
+public:
+  VectorSink(int rate, unsigned char channels) : LSoundSinkBase(rate, channels) {}
+
+  void Write(const int* buffer, int frames) override {
+    writes.push_back(frames);
+    if (IsFailed()) return;
+    if (failAfter >= 0 && GetFramesWritten() + frames > failAfter) {
+      SetFailed();
+      return;
+    }
+    samples.resize(size_t(GetFramesWritten()) * GetChannels());
+    samples.insert(samples.end(), buffer, buffer + size_t(frames) * GetChannels());
+    AddFramesWritten(frames);
+  }
+  void Seek(int64_t frame) override {
+    seeks.push_back(frame);
+    SetFramesWritten(frame);
+  }
+  // The frames up to the current position.
+  std::vector<int> Written() const {
+    size_t n = size_t(GetFramesWritten()) * GetChannels();
+    if (n > samples.size()) n = samples.size();
+    return std::vector<int>(samples.begin(), samples.begin() + n);
+  }
+
+  std::vector<int> samples;
+  std::vector<int> writes;
+  std::vector<int64_t> seeks;
+  int64_t failAfter = -1;
 };
 
 // frames x channels samples of a sine at the amplitude, the same on every channel.

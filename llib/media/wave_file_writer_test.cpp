@@ -47,22 +47,6 @@ std::map<std::string, std::string> Walk(const std::string& path) {
   return fields;
 }
 
-// The fields of the first stream that ffprobe -show_streams reports.
-std::map<std::string, std::string> Probe(const std::string& path) {
-  std::map<std::string, std::string> fields;
-  if (!qmtest::RequireTool("ffprobe")) return fields;
-  qmtest::ToolResult r =
-      qmtest::RunTool({"ffprobe", "-v", "error", "-show_streams", "-of", "default=nw=1", path});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    size_t equals = line.find('=');
-    if (equals != std::string::npos)
-      fields.emplace(line.substr(0, equals), line.substr(equals + 1));
-  }
-  return fields;
-}
-
 std::string SoxInfo(const std::string& path, const char* option) {
   if (!qmtest::RequireTool("sox")) return {};
   qmtest::ToolResult r = qmtest::RunTool({"sox", "--i", option, path});
@@ -95,7 +79,7 @@ TEST(WaveFileWriter, AnEmptyFileIsTheHeaderAlone) {
   EXPECT_EQ(f["chunk1"], "data 0");
   EXPECT_EQ(f["avg"], "176400");
   EXPECT_EQ(f["align"], "4");
-  auto probe = Probe(path);
+  auto probe = wavetest::Probe(path);
   EXPECT_EQ(probe["codec_name"], "pcm_s16le");
   EXPECT_EQ(probe["channels"], "2");
   EXPECT_EQ(SoxInfo(path, "-s"), "0");
@@ -137,7 +121,7 @@ TEST(WaveFileWriter, WritesFilesTheToolsRead) {
       Write(sink, samples);
       EXPECT_EQ(sink.GetFramesWritten(), 1000);
     }
-    auto probe = Probe(path);
+    auto probe = wavetest::Probe(path);
     EXPECT_EQ(probe["codec_name"], c.codec);
     EXPECT_EQ(probe["sample_rate"], "22050");
     EXPECT_EQ(probe["channels"], std::to_string(c.channels));

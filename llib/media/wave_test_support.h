@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,22 @@ inline std::string FFmpegDecode(const std::string& path, const std::string& form
   qmtest::ToolResult r = qmtest::RunTool(argv);
   if (r.exitCode != 0) ADD_FAILURE() << "ffmpeg could not decode " << path << ": " << r.err;
   return r.out;
+}
+
+// The fields of the first stream that ffprobe -show_streams reports.
+inline std::map<std::string, std::string> Probe(const std::string& path) {
+  std::map<std::string, std::string> fields;
+  if (!qmtest::RequireTool("ffprobe")) return fields;
+  qmtest::ToolResult r =
+      qmtest::RunTool({"ffprobe", "-v", "error", "-show_streams", "-of", "default=nw=1", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    size_t equals = line.find('=');
+    if (equals != std::string::npos)
+      fields.emplace(line.substr(0, equals), line.substr(equals + 1));
+  }
+  return fields;
 }
 
 template <class T>
