@@ -84,7 +84,6 @@ struct Menu::Native {
 
 namespace {
 
-// The Qt menu of a menu and its submenus, each telling its menu of what happens to it.
 // The menu is the candidate or opens from it: a menu that holds itself gets no parent, so
 // no event goes round in a circle.
 bool OpensFrom(const Menu* menu, const Menu* candidate) {
@@ -95,6 +94,7 @@ bool OpensFrom(const Menu* menu, const Menu* candidate) {
   return false;
 }
 
+// The Qt menu of a menu and its submenus, each telling its menu of what happens to it.
 void Fill(QMenu* widget, Menu* menu, int depth) {
   widget->setProperty(kOwnerProperty, QVariant::fromValue<void*>(menu));
   widget->setEnabled(menu->IsEnabled());
