@@ -17,12 +17,6 @@ constexpr int kReset = 106;
 constexpr int kReverse = 108;
 constexpr int kKeepPitch = 109;
 
-std::string TextOf(LWindow& window, int id) {
-  LStringLongTemplate<char> text;
-  window.GetText(id, text);
-  return text.GetString();
-}
-
 class SpeedDialog : public qmtest::DialogTest {};
 
 TEST_F(SpeedDialog, OpensOnTheCallersSpeedAndSetWritesItBackUnchanged) {
@@ -43,7 +37,7 @@ TEST_F(SpeedDialog, OpensOnTheCallersSpeedAndSetWritesItBackUnchanged) {
     QMClipSpeedChangeDlg dialog(speed, pitch);
     ModalWatchdog watchdog(dialog);
     Later([&] {
-      EXPECT_EQ(TextOf(dialog, kSpeedText), c.shown);
+      EXPECT_EQ(qmtest::ControlText(dialog, kSpeedText), c.shown);
       EXPECT_EQ(dialog.GetCheck(kReverse), c.reverse);
       EXPECT_EQ(dialog.GetCheck(kKeepPitch), c.keepPitch);
       if (c.speed == -0.5) {
@@ -91,7 +85,7 @@ TEST_F(SpeedDialog, ResetLeavesThePitchBoxAndCancelWritesNothing) {
     qmtest::HelpPages help;
     Later([&] {
       ClickControl(dialog, kReset);
-      EXPECT_EQ(TextOf(dialog, kSpeedText), "100");
+      EXPECT_EQ(qmtest::ControlText(dialog, kSpeedText), "100");
       EXPECT_FALSE(dialog.GetCheck(kReverse));
       EXPECT_TRUE(dialog.GetCheck(kKeepPitch));
       ClickControl(dialog, kLCommandHelp);

@@ -77,6 +77,13 @@ inline std::string KeepScreenshot(LWindow& dialog, const std::string& name) {
   return size.empty() ? "" : size.front();
 }
 
+// The control's text.
+inline std::string ControlText(LWindow& window, int id) {
+  LStringLongTemplate<char> text;
+  window.GetText(id, text);
+  return text.GetString();
+}
+
 // Types into the control as the user does, replacing what is selected.
 inline void TypeInto(LWindow& window, int id, const QString& text, bool replaceAll = true) {
   QWidget* widget = ControlWidget(window, id);

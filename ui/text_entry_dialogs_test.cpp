@@ -24,11 +24,7 @@ std::string StaticText(LWindow& window, int id) {
   return text;
 }
 
-std::string FieldText(LWindow& window) {
-  LStringLongTemplate<char> text;
-  window.GetText(kField, text);
-  return text.GetString();
-}
+std::string FieldText(LWindow& window) { return qmtest::ControlText(window, kField); }
 
 std::string Caption(LWindow& window) {
   char caption[260] = {};

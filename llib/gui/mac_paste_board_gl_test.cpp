@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "llib/gui/paste_board_test_support.h"
 #include "platform/ui/test_gui_application.h"
 #include "testsupport/test_support.h"
 
@@ -20,15 +21,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-std::string TextOf(const LSizedArray<unsigned char>& data) {
-  return std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize());
-}
-
-LSizedArray<unsigned char> ArrayOf(const std::string& text) {
-  LSizedArray<unsigned char> data(text.size());
-  std::copy(text.begin(), text.end(), data.GetData());
-  return data;
-}
+using qmtest::ArrayOf;
+using qmtest::TextOf;
 
 QStringList ClipboardArgs(std::initializer_list<const char*> more) {
   QStringList args = {"-selection", "clipboard"};

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "llib/gui/paste_board_test_support.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/test_gui_application.h"
 
@@ -16,15 +17,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-std::string TextOf(const LSizedArray<unsigned char>& data) {
-  return std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize());
-}
-
-LSizedArray<unsigned char> ArrayOf(const std::string& text) {
-  LSizedArray<unsigned char> data(text.size());
-  std::copy(text.begin(), text.end(), data.GetData());
-  return data;
-}
+using qmtest::ArrayOf;
+using qmtest::TextOf;
 
 // Lists a format but gives no data for it, as a program that dies mid-copy does.
 class DataThatCannotBeTaken : public QMimeData {
