@@ -1,6 +1,7 @@
 #include "project/handle_list.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 void QMUnmarshalHandlesList(const char* text, QMHandleList& list) {
   list.Clear();
@@ -22,4 +23,21 @@ void QMUnmarshalHandlesList(const char* text, QMHandleList& list) {
     if (*at != ',') return;
     ++at;
   }
+}
+
+void QMHandleList::RemoveDuplicateHandles() {
+  std::unordered_set<uint32_t> seen;
+  LList<QMHandle> kept;
+  LListIterator<QMHandle> last;
+  for (LListIterator<QMHandle> at(*this); at.IsValid();) {
+    // Always the head, so detaching takes constant time.
+    QMHandle* node = Detach(at);
+    if (seen.insert(node->handle).second) {
+      kept.AddAfter(node, last);
+      last.Set(node);
+    } else {
+      delete node;
+    }
+  }
+  Assign(kept);
 }

@@ -19,6 +19,9 @@ public:
     }
     return false;
   }
+  // Keeps the first node of each handle and deletes the later ones; the kept nodes stay
+  // in their order.
+  void RemoveDuplicateHandles();
 };
 
 // The first item of an intrusive list (clips, tracks, transitions, bins...) with the

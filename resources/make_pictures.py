@@ -2,10 +2,12 @@
 """Draws the pictures and icons of the painting layer that the program ships.
 
 Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
-empty previews), png/332.png and png/368.png (toolbar pictures), and icns/302.icns (a
+empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
+(a quiet and a loud speaker beside volume sliders), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 """
+import math
 import os
 import struct
 import zlib
@@ -123,6 +125,27 @@ def clip_picture():
     ])
 
 
+def wave(cx, cy, r0, r1, spread):
+    """A ring segment right of the centre, within the spread (radians) of the horizontal."""
+    def test(x, y):
+        dx, dy = x - cx, y - cy
+        d = math.hypot(dx, dy)
+        return r0 <= d <= r1 and dx > 0 and abs(math.atan2(dy, dx)) <= spread
+    return test
+
+
+def speaker(waves):
+    grey = (0x4A, 0x50, 0x5A, 255)
+    layers = [
+        (rounded_rect(0.08, 0.36, 0.30, 0.64, 0.03), grey),
+        (polygon([(0.26, 0.36), (0.52, 0.14), (0.52, 0.86), (0.26, 0.64)]), grey),
+    ]
+    for i in range(waves):
+        r = 0.12 + 0.12 * i
+        layers.append((wave(0.52, 0.5, r, r + 0.06, 0.85), grey))
+    return render(20, 20, layers)
+
+
 def note_icon(size):
     return render(size, size, [
         (circle(0.5, 0.5, 0.46), (0x2E, 0x9E, 0x5B, 255)),
@@ -177,7 +200,8 @@ def icns(path, entries):
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
-    for name, pixels in (("321", logo()), ("332", folder_picture()), ("368", clip_picture())):
+    for name, pixels in (("321", logo()), ("332", folder_picture()), ("368", clip_picture()),
+                         ("520", speaker(0)), ("521", speaker(3))):
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))

@@ -196,14 +196,14 @@ public:
   // Unstable ascending sort by operator<; false (and nothing changed) for
   // fewer than two items, true otherwise.
   bool Sort() {
-    return SortWith([](const T& a, const T& b) { return a < b; }, false);
+    return SortWith<false>([](const T& a, const T& b) { return a < b; });
   }
 
   // Neighbour-exchange order by less: equal items keep their order; true
   // when anything moved.
   template <class Less>
   bool Sort(Less less) {
-    return SortWith(less, true);
+    return SortWith<true>(less);
   }
 
   size_t GetCount() const {
@@ -226,12 +226,12 @@ private:
 
   // The exchange sort's result is exactly a stable sort, reached here in
   // n log n through a pointer array instead of by restarting the walk after
-  // every exchange.
-  template <class Less>
-  bool SortWith(Less less, bool stable) {
+  // every exchange. Only the unstable form needs T's operator<.
+  template <bool stable, class Less>
+  bool SortWith(Less less) {
     size_t n = GetCount();
     if (n < 2) return false;
-    if (stable) {
+    if constexpr (stable) {
       bool ordered = true;
       for (LListable* a = head; a->next; a = a->next) {
         if (less(*llist_detail::ItemOf<T>(a->next), *llist_detail::ItemOf<T>(a))) {
@@ -244,7 +244,7 @@ private:
     LArray<T*> items(n);
     size_t i = 0;
     for (LListable* p = head; p; p = p->next) items[i++] = llist_detail::ItemOf<T>(p);
-    if (stable) {
+    if constexpr (stable) {
       LArraySortBy(items.GetData(), n, [&less](T* a, T* b) { return less(*a, *b); });
     } else {
       LArraySort<T*>(items, n, LListArrayComparePtr<T>);

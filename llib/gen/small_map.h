@@ -42,6 +42,13 @@ public:
     nodes.AddTop(new Node(std::move(stored), std::forward<VV>(value)));
   }
 
+  // For a key the map does not hold yet (the caller knows): a node at the top, without the
+  // search that SetValue makes.
+  template <class KK, class VV>
+  void AddNew(const KK& key, VV&& value) {
+    nodes.AddTop(new Node(K(key), std::forward<VV>(value)));
+  }
+
   // The stored value, or the caller's default itself when the key is absent.
   template <class KK>
   const V& GetValue(const KK& key, const V& fallback) const {

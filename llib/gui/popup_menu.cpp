@@ -20,6 +20,15 @@ int LPopupMenu::AppendMenuItemWithShortcutText(int id, const char* text, const c
 
 int LPopupMenu::AppendSeparator() { return menu_->AppendSeparator(); }
 
+int LPopupMenu::AppendSubMenu(std::unique_ptr<LPopupMenu> submenu, const char* title) {
+  int index = menu_->AppendItem(LValidUTF8Prefix(title), 0);
+  if (submenu != nullptr) {
+    menu_->SetItemSubmenu(index, submenu->menu_);
+    submenus_.push_back(std::move(submenu));
+  }
+  return index;
+}
+
 void LPopupMenu::EnableMenuItem(int id, bool enable) {
   for (int index = 1; index <= menu_->GetItemCount(); ++index) {
     if (menu_->GetItemCommand(index) == static_cast<uint32_t>(id))

@@ -1,7 +1,10 @@
 // LPopupMenu: a context menu built in code, each item carrying its command id; a window
 // shows it at a point (LWindow::DisplayPopupMenu...) and receives the chosen item's command.
-// The menu is made empty with the object and goes with it.
+// The menu is made empty with the object and goes with it, with the sub-menus it was given.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "platform/ui/menu.h"
 
@@ -20,10 +23,14 @@ public:
   // The shortcut only shown beside the item ("Ctrl+N").
   int AppendMenuItemWithShortcutText(int id, const char* text, const char* shortcut);
   int AppendSeparator();
+  // An item with the title that opens the sub-menu, which this menu keeps from now on; a
+  // choice in it arrives as this menu's would.
+  int AppendSubMenu(std::unique_ptr<LPopupMenu> submenu, const char* title);
   void EnableMenuItem(int id, bool enable);
   void CheckMenuItem(int id, bool on);
   int GetNumberOfItems() const;
 
 private:
   platform::ui::Menu* menu_;
+  std::vector<std::unique_ptr<LPopupMenu>> submenus_;
 };

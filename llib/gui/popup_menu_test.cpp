@@ -132,6 +132,43 @@ TEST_F(PopupMenuTest, ASecondMenuClosesTheFirstWithoutACommand) {
   EXPECT_EQ(window_.commands, std::vector<int>{kDelete});
 }
 
+TEST_F(PopupMenuTest, AChoiceInASubMenuArrivesAsTheWindowsCommand) {
+  constexpr int kMoveToBin = 12001;
+  auto bins = std::make_unique<LPopupMenu>();
+  bins->AppendMenuItem(12000, "Move to this Bin", false);
+  bins->AppendSeparator();
+  bins->AppendMenuItem(kMoveToBin, "Holiday");
+  ui::Menu* binsMenu = bins->GetMenuRef();
+  int item = menu_.AppendSubMenu(std::move(bins), "Images");
+  EXPECT_EQ(menu_.GetMenuRef()->GetItemSubmenu(item), binsMenu);
+  EXPECT_EQ(menu_.GetNumberOfItems(), 5);
+  WhenMenuShows([](QMenu* menu) {
+    QAction* images = ActionNamed(menu, "Images");
+    ASSERT_NE(images, nullptr);
+    ASSERT_NE(images->menu(), nullptr);
+    menu->setActiveAction(images);
+    images->menu()->popup(menu->mapToGlobal(menu->actionGeometry(images).topRight()));
+    ASSERT_TRUE(
+        ui::test::RunMainLoopUntil([images] { return ShownMenu() == images->menu(); }, 10000));
+    EXPECT_FALSE(ActionNamed(images->menu(), "Move to this Bin")->isEnabled());
+    ChooseItem(images->menu(), "Holiday");
+  });
+  window_.DisplayPopupMenu(menu_);
+  EXPECT_EQ(window_.commands, std::vector<int>{kMoveToBin});
+}
+
+TEST(PopupMenuSubMenu, GoesWithTheMenuThatKeepsIt) {
+  ui::Menu* kept = nullptr;
+  {
+    LPopupMenu menu;
+    auto submenu = std::make_unique<LPopupMenu>();
+    kept = submenu->GetMenuRef();
+    menu.AppendSubMenu(std::move(submenu), "Bins");
+    EXPECT_TRUE(ui::Menu::IsValid(kept));
+  }
+  EXPECT_FALSE(ui::Menu::IsValid(kept));
+}
+
 TEST_F(PopupMenuTest, ShortcutsAreOnlyShownAndQtNeverFiresThem) {
   bool checked = false;
   WhenMenuShows([&](QMenu* menu) {

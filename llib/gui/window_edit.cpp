@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "llib/gen/cf_string.h"
+#include "llib/gen/locale_decimal_symbol.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/control_text.h"
-#include "llib/gen/locale_decimal_symbol.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/window.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/key_codes.h"
-#include "platform/ui/clipboard_text.h"
 #include "platform/ui/key_events.h"
 #include "platform/ui/menu.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "llib/gui/test_control_window.h"
-#include "platform/ui/clipboard_text.h"
+#include "platform/ui/clipboard.h"
 #include "testsupport/test_support.h"
 
 namespace {

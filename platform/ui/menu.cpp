@@ -73,6 +73,8 @@ struct Menu::Native {
   std::string title;
   bool enabled = true;
   std::vector<MenuItem> items;
+  // While the menu is up as a submenu: the menu it opens from.
+  Menu* shownUnder = nullptr;
 
   MenuItem* Item(int index) { return index >= 1 && index <= int(items.size()) ? &items[index - 1] : nullptr; }
   const MenuItem* Item(int index) const {
@@ -81,6 +83,16 @@ struct Menu::Native {
 };
 
 namespace {
+
+// The menu is the candidate or opens from it: a menu that holds itself gets no parent, so
+// no event goes round in a circle.
+bool OpensFrom(const Menu* menu, const Menu* candidate) {
+  for (int depth = 0; Menu::IsValid(menu) && depth <= kMaxDepth; ++depth) {
+    if (menu == candidate) return true;
+    menu = menu->GetNative().shownUnder;
+  }
+  return false;
+}
 
 // The Qt menu of a menu and its submenus, each telling its menu of what happens to it.
 void Fill(QMenu* widget, Menu* menu, int depth) {
@@ -99,6 +111,7 @@ void Fill(QMenu* widget, Menu* menu, int depth) {
       action = widget->addSeparator();
     } else if (Menu::IsValid(item.submenu) && depth < kMaxDepth) {
       auto* sub = new QMenu(MenuText(item.text), widget);
+      if (!OpensFrom(menu, item.submenu)) item.submenu->GetNative().shownUnder = menu;
       Fill(sub, item.submenu, depth + 1);
       action = widget->addMenu(sub);
     } else {
@@ -114,6 +127,15 @@ void Fill(QMenu* widget, Menu* menu, int depth) {
     action->setEnabled(item.enabled && menu->IsEnabled());
     action->setProperty(kIndexProperty, int(i + 1));
     action->setProperty(kOwnerProperty, QVariant::fromValue<void*>(menu));
+  }
+}
+
+void ForgetShownUnder(Menu* menu, int depth) {
+  for (const MenuItem& item : menu->GetNative().items) {
+    if (Menu::IsValid(item.submenu) && depth < kMaxDepth) {
+      item.submenu->GetNative().shownUnder = nullptr;
+      ForgetShownUnder(item.submenu, depth + 1);
+    }
   }
 }
 
@@ -135,7 +157,9 @@ void Menu::Dispose() {
   delete this;
 }
 
+// A submenu's events go on to the menu it opened from, as a hierarchical menu's do.
 EventTarget* Menu::PropagationParent() const {
+  if (IsValid(native_->shownUnder)) return native_->shownUnder;
   if (Window* focus = Window::GetUserFocusWindow())
     return focus;
   return &ApplicationEventTarget();
@@ -249,15 +273,14 @@ uint32_t Menu::PopUp(Point screenPoint) {
   ShownNow() = {&widget, this};
   QAction* chosen = widget.exec(QPoint(screenPoint.x, screenPoint.y));
   ShownNow() = previous;
-  if (chosen == nullptr)
-    return 0;
-  Menu* owner = OwnerOf(chosen);
+  Menu* owner = chosen != nullptr ? OwnerOf(chosen) : nullptr;
   uint32_t command = owner != nullptr ? owner->GetItemCommand(chosen->property(kIndexProperty).toInt()) : 0;
-  if (owner == nullptr || command == 0)
-    return 0;
-  Event event(kEventClassCommand, kEventCommandProcess);
-  event.SetCommand({kCommandFromMenu, command});
-  owner->Send(event);
+  if (command != 0) {
+    Event event(kEventClassCommand, kEventCommandProcess);
+    event.SetCommand({kCommandFromMenu, command});
+    owner->Send(event);
+  }
+  if (IsValid(this)) ForgetShownUnder(this, 0);
   return command;
 }
 
