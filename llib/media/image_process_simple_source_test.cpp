@@ -1,0 +1,63 @@
+#include "llib/media/image_process_simple_source.h"
+
+#include <gtest/gtest.h>
+
+#include "llib/graphics/image_apply_alpha.h"
+#include "llib/media/video_stage_test_support.h"
+
+namespace {
+
+// Lends one picture to every frame, as a decoder lends its own.
+class LentStore : public LImageBufferStore {
+public:
+  explicit LentStore(unsigned char* bytes) { data = bytes; }
+};
+
+class LendingSource : public LVideoSourceBase {
+public:
+  explicit LendingSource(LImageBuffer& picture) : picture_(picture) {
+    format = LVideoFormat(picture.GetFormat(), 25);
+  }
+  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
+    frame.image.AllocateNewStore(picture_.GetFormat(), new LentStore(picture_.GetData()));
+    frame.position = position;
+    position += 40;
+    return true;
+  }
+  bool Seek(int target) override {
+    position = target;
+    return true;
+  }
+  bool IsEnd() override { return false; }
+
+private:
+  LImageBuffer& picture_;
+};
+
+TEST(ImageProcessSimpleSource, FlattensEachFrameAndLeavesTheLentPicture) {
+  LImageBuffer picture(LImageFormat(LPF_B8G8R8A8, 2, 1));
+  LPFB8G8R8A8* p = picture.GetPictureRowAs<LPFB8G8R8A8>(0);
+  p[0].b = 200, p[0].g = 100, p[0].r = 7, p[0].a = 128;
+  p[1].b = 9, p[1].g = 9, p[1].r = 9, p[1].a = 0;
+  auto* stage = new LImgProSimpleSource<LImgProApplyAlpha>(LVideoSource(new LendingSource(picture)),
+                                                           LImgProApplyAlpha(LGuiColorRef()));
+  LVideoSource source(stage);
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+  const LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(0);
+  EXPECT_EQ(out[0].b, (200 * 128) >> 8);
+  EXPECT_EQ(out[0].g, (100 * 128) >> 8);
+  EXPECT_EQ(out[0].r, (7 * 128) >> 8);
+  EXPECT_EQ(out[0].a, 128);
+  EXPECT_EQ(out[1].b, 0);
+  EXPECT_EQ(out[1].a, 0);
+  EXPECT_EQ(p[0].b, 200) << "the lent picture is not changed";
+
+  stage->SetEnabled(false);
+  ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+  EXPECT_EQ(frame.image.GetPictureRowAs<LPFB8G8R8A8>(0)[0].b, 200);
+  EXPECT_EQ(source.GetPosition(), 40);
+}
+
+}  // namespace
