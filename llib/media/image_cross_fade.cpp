@@ -3,33 +3,82 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "llib/gen/cpu_features.h"
 #include "llib/graphics/image_scanline_iterator.h"
 #include "llib/graphics/pixel_classes.h"
 
 namespace {
 
-// Sixteen samples at a time through the compiler's vector types, so that the loop is
-// vectorised whatever the optimisation level; the same single-precision arithmetic as
-// the one-by-one tail, so both give the same values.
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef float Floats16 __attribute__((vector_size(64)));
-typedef int32_t Ints16 __attribute__((vector_size(64)));
-
 inline uint8_t BlendByte(uint8_t a, uint8_t b, float wa, float wb) {
   return uint8_t(int32_t(float(a) * wa + float(b) * wb));
 }
 
-void BlendBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n, float wa, float wb) {
+#if defined(__x86_64__)
+// Eight or sixteen samples at a time with the same single-precision products and sum as
+// the one-by-one form, so every path gives the same values; the blended values lie
+// within 0..255, so packing them with saturation cuts nothing.
+__attribute__((target("avx2"))) inline __m256i Blend8AVX2(const uint8_t* x, const uint8_t* y,
+                                                          __m256 wa, __m256 wb) {
+  const __m256 fx = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)x)));
+  const __m256 fy = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)y)));
+  return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(fx, wa), _mm256_mul_ps(fy, wb)));
+}
+
+__attribute__((target("avx2"))) size_t BlendBytesAVX2(uint8_t* out, const uint8_t* a,
+                                                      const uint8_t* b, size_t n, float wa,
+                                                      float wb) {
+  const __m256 va = _mm256_set1_ps(wa), vb = _mm256_set1_ps(wb);
   size_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    Bytes16 va, vb;
-    std::memcpy(&va, a + i, 16);
-    std::memcpy(&vb, b + i, 16);
-    const Floats16 mixed =
-        __builtin_convertvector(va, Floats16) * wa + __builtin_convertvector(vb, Floats16) * wb;
-    const Bytes16 result = __builtin_convertvector(__builtin_convertvector(mixed, Ints16), Bytes16);
-    std::memcpy(out + i, &result, 16);
+    const __m256i lo = Blend8AVX2(a + i, b + i, va, vb);
+    const __m256i hi = Blend8AVX2(a + i + 8, b + i + 8, va, vb);
+    // Packing works within 128-bit lanes; the permute puts the eight words in order.
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
+    const __m128i bytes =
+        _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    _mm_storeu_si128((__m128i*)(out + i), bytes);
   }
+  return i;
+}
+
+size_t BlendBytesSSE2(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n, float wa,
+                      float wb) {
+  const __m128 va = _mm_set1_ps(wa), vb = _mm_set1_ps(wb);
+  const __m128i zero = _mm_setzero_si128();
+  auto four = [&](__m128i x, __m128i y) {
+    const __m128 mixed =
+        _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(x), va), _mm_mul_ps(_mm_cvtepi32_ps(y), vb));
+    return _mm_cvttps_epi32(mixed);
+  };
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128((const __m128i*)(a + i));
+    const __m128i y = _mm_loadu_si128((const __m128i*)(b + i));
+    const __m128i xl = _mm_unpacklo_epi8(x, zero), xh = _mm_unpackhi_epi8(x, zero);
+    const __m128i yl = _mm_unpacklo_epi8(y, zero), yh = _mm_unpackhi_epi8(y, zero);
+    const __m128i w0 =
+        _mm_packs_epi32(four(_mm_unpacklo_epi16(xl, zero), _mm_unpacklo_epi16(yl, zero)),
+                        four(_mm_unpackhi_epi16(xl, zero), _mm_unpackhi_epi16(yl, zero)));
+    const __m128i w1 =
+        _mm_packs_epi32(four(_mm_unpacklo_epi16(xh, zero), _mm_unpacklo_epi16(yh, zero)),
+                        four(_mm_unpackhi_epi16(xh, zero), _mm_unpackhi_epi16(yh, zero)));
+    _mm_storeu_si128((__m128i*)(out + i), _mm_packus_epi16(w0, w1));
+  }
+  return i;
+}
+
+#endif
+
+void BlendBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n, float wa, float wb) {
+  size_t i = 0;
+#if defined(__x86_64__)
+  i = gbOptCPUSupportAVX2 ? BlendBytesAVX2(out, a, b, n, wa, wb)
+                          : BlendBytesSSE2(out, a, b, n, wa, wb);
+#endif
   for (; i < n; ++i) out[i] = BlendByte(a[i], b[i], wa, wb);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "llib/gen/cpu_features.h"
 #include "llib/graphics/image_test_support.h"
 #include "llib/graphics/pixel_classes.h"
 
@@ -35,19 +36,26 @@ TEST(CrossFade, WeightsZeroAndOneGiveEitherPicture) {
 
 TEST(CrossFade, EveryByteIsTheSinglePrecisionBlend) {
   LProcessInterfaceVoid process;
-  for (int32_t pf : {LPF_B8G8R8A8, LPF_B8G8R8, LPF_YUV420P}) {
-    for (float w : {0.5f, 0.3f, 0.99f}) {
-      // An odd size, so the chroma rows and the ends of rows are partial vectors.
-      LImageBuffer a = Filled(pf, 21, 3, 3), b = Filled(pf, 21, 3, 4);
-      LImageBuffer out(LImageFormat(pf, 21, 3));
-      ASSERT_EQ(LImageProcessCrossFade::ProcessImage(process, out, a, b, w), kLProcessCompleted);
-      const std::vector<uint8_t> x = PictureBytes(a), y = PictureBytes(b), got = PictureBytes(out);
-      ASSERT_EQ(got.size(), x.size());
-      for (size_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ(got[i], uint8_t(int(float(x[i]) * (1 - w) + float(y[i]) * w)))
-            << pf << " " << w << " " << i;
+  const bool avx2 = gbOptCPUSupportAVX2;
+  // Both vector paths, where the processor has the wider one.
+  for (bool wide : {false, avx2}) {
+    gbOptCPUSupportAVX2 = wide;
+    for (int32_t pf : {LPF_B8G8R8A8, LPF_B8G8R8, LPF_YUV420P}) {
+      for (float w : {0.5f, 0.3f, 0.99f}) {
+        // An odd size, so the chroma rows and the ends of rows are partial vectors.
+        LImageBuffer a = Filled(pf, 21, 3, 3), b = Filled(pf, 21, 3, 4);
+        LImageBuffer out(LImageFormat(pf, 21, 3));
+        ASSERT_EQ(LImageProcessCrossFade::ProcessImage(process, out, a, b, w), kLProcessCompleted);
+        const std::vector<uint8_t> x = PictureBytes(a), y = PictureBytes(b),
+                                   got = PictureBytes(out);
+        ASSERT_EQ(got.size(), x.size());
+        for (size_t i = 0; i < got.size(); ++i)
+          ASSERT_EQ(got[i], uint8_t(int(float(x[i]) * (1 - w) + float(y[i]) * w)))
+              << wide << " " << pf << " " << w << " " << i;
+      }
     }
   }
+  gbOptCPUSupportAVX2 = avx2;
   LImageBuffer a(LImageFormat(LPF_B8G8R8A8, 1, 1)), b(LImageFormat(LPF_B8G8R8A8, 1, 1));
   std::memcpy(a.GetData(), "\xC8\x00\xFF\x10", 4);
   std::memcpy(b.GetData(), "\x64\xFF\x00\x11", 4);

@@ -7,32 +7,7 @@
 
 namespace {
 
-// Lends one picture to every frame, as a decoder lends its own.
-class LentStore : public LImageBufferStore {
-public:
-  explicit LentStore(unsigned char* bytes) { data = bytes; }
-};
-
-class LendingSource : public LVideoSourceBase {
-public:
-  explicit LendingSource(LImageBuffer& picture) : picture_(picture) {
-    format = LVideoFormat(picture.GetFormat(), 25);
-  }
-  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
-    frame.image.AllocateNewStore(picture_.GetFormat(), new LentStore(picture_.GetData()));
-    frame.position = position;
-    position += 40;
-    return true;
-  }
-  bool Seek(int target) override {
-    position = target;
-    return true;
-  }
-  bool IsEnd() override { return false; }
-
-private:
-  LImageBuffer& picture_;
-};
+using stagetest::LendingSource;
 
 TEST(ImageProcessSimpleSource, FlattensEachFrameAndLeavesTheLentPicture) {
   LImageBuffer picture(LImageFormat(LPF_B8G8R8A8, 2, 1));

@@ -1,6 +1,7 @@
 // Video sources and sinks for the tests of the video stages: a source that plays a
 // list of frame times, every byte of frame i holding i (mod 256), or one fixed
-// picture; a sink that records what reaches it; and readers that pull a stage dry.
+// picture; one that lends its picture to every frame, as a decoder does; a sink that
+// records what reaches it; and readers that pull a stage dry.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -71,6 +72,34 @@ public:
 private:
   std::vector<int> times_;
   size_t next_ = 0;
+};
+
+// Pixels lent to a frame: the frame's image does not own them.
+class LentStore : public LImageBufferStore {
+public:
+  explicit LentStore(unsigned char* bytes) { data = bytes; }
+};
+
+// Every frame, 40 ms apart, shows the picture in place, as a decoder lends its own.
+class LendingSource : public LVideoSourceBase {
+public:
+  explicit LendingSource(LImageBuffer& picture) : picture_(picture) {
+    format = LVideoFormat(picture.GetFormat(), 25);
+  }
+  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
+    frame.image.AllocateNewStore(picture_.GetFormat(), new LentStore(picture_.GetData()));
+    frame.position = position;
+    position += 40;
+    return true;
+  }
+  bool Seek(int target) override {
+    position = target;
+    return true;
+  }
+  bool IsEnd() override { return false; }
+
+private:
+  LImageBuffer& picture_;
 };
 
 // Which frame of a ScriptedSource a frame shows.
