@@ -14,7 +14,8 @@ TEST(ImageProcessSimpleSource, FlattensEachFrameAndLeavesTheLentPicture) {
   LPFB8G8R8A8* p = picture.GetPictureRowAs<LPFB8G8R8A8>(0);
   p[0].b = 200, p[0].g = 100, p[0].r = 7, p[0].a = 128;
   p[1].b = 9, p[1].g = 9, p[1].r = 9, p[1].a = 0;
-  auto* stage = new LImgProSimpleSource<LImgProApplyAlpha>(LVideoSource(new LendingSource(picture)),
+  auto* lending = new LendingSource(std::move(picture));
+  auto* stage = new LImgProSimpleSource<LImgProApplyAlpha>(LVideoSource(lending),
                                                            LImgProApplyAlpha(LGuiColorRef()));
   LVideoSource source(stage);
   LProcessInterfaceVoid process;
@@ -27,7 +28,8 @@ TEST(ImageProcessSimpleSource, FlattensEachFrameAndLeavesTheLentPicture) {
   EXPECT_EQ(out[0].a, 128);
   EXPECT_EQ(out[1].b, 0);
   EXPECT_EQ(out[1].a, 0);
-  EXPECT_EQ(p[0].b, 200) << "the lent picture is not changed";
+  EXPECT_EQ(lending->GetPicture().GetPictureRowAs<LPFB8G8R8A8>(0)[0].b, 200)
+      << "the lent picture is not changed";
 
   stage->SetEnabled(false);
   ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));

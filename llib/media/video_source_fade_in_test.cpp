@@ -36,13 +36,13 @@ TEST(VideoSourceFadeIn, AlphaRisesOverTheFadeAndColoursStay) {
     EXPECT_EQ(p.r, 200);
   }
   // A decoder's picture is faded in a copy of its own.
-  LImageBuffer lent = Picture(LPF_B8G8R8A8, 200);
-  QMVideoSourceFadeIn fromDecoder(LVideoSource(new stagetest::LendingSource(lent)), 0, 1000);
+  auto* lending = new stagetest::LendingSource(Picture(LPF_B8G8R8A8, 200));
+  QMVideoSourceFadeIn fromDecoder(LVideoSource(lending), 0, 1000);
   LProcessInterfaceVoid process;
   LVideoFrame frame;
   ASSERT_TRUE(fromDecoder.ReadFrame(process, frame, kLWaitForever));
   EXPECT_EQ(frame.image.GetPictureRow(0)[3], 0);
-  EXPECT_EQ(lent.GetPictureRow(0)[3], 200);
+  EXPECT_EQ(lending->GetPicture().GetPictureRow(0)[3], 200);
 
   // Frames without alpha pass as they are.
   LImageBuffer bgr = Picture(LPF_B8G8R8, 200);

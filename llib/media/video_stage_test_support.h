@@ -4,10 +4,9 @@
 // records what reaches it; and readers that pull a stage dry.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -80,11 +79,12 @@ public:
   explicit LentStore(unsigned char* bytes) { data = bytes; }
 };
 
-// Every frame, 40 ms apart, shows the picture in place, as a decoder lends its own.
+// An endless stream, 25 fps, whose every frame shows the source's own picture in place,
+// as a decoder lends its pictures.
 class LendingSource : public LVideoSourceBase {
 public:
-  explicit LendingSource(LImageBuffer& picture) : picture_(picture) {
-    format = LVideoFormat(picture.GetFormat(), 25);
+  explicit LendingSource(LImageBuffer&& picture) : picture_(std::move(picture)) {
+    format = LVideoFormat(picture_.GetFormat(), 25);
   }
   bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
     frame.image.AllocateNewStore(picture_.GetFormat(), new LentStore(picture_.GetData()));
@@ -97,9 +97,10 @@ public:
     return true;
   }
   bool IsEnd() override { return false; }
+  const LImageBuffer& GetPicture() const { return picture_; }
 
 private:
-  LImageBuffer& picture_;
+  LImageBuffer picture_;
 };
 
 // Which frame of a ScriptedSource a frame shows.
