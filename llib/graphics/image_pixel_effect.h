@@ -142,21 +142,38 @@ void LPixApplyThroughBGRA(const P& operation, const PF& source, PF& destination)
   destination.Set(wide);
 }
 
+namespace pixel_effect_detail {
+template <class PF, class P>
+LProcessResult RunInPlace(const P& processor, LImageBuffer& image, LProcessInterface& process) {
+  if constexpr (ProcessesInPlace<PF, P>)
+    return processor.template ProcessImage<PF>(process, image);
+  else if constexpr (AppliesTo<PF, P>)
+    return ProcessImagePixelEffect<PF>(processor, image, process);
+  else
+    return kLProcessFailed;
+}
+
+template <class PF, class P>
+LProcessResult RunInto(const P& processor, LImageBuffer& destination, const LImageBuffer& source,
+                       LProcessInterface& process) {
+  if constexpr (ProcessesInto<PF, P>)
+    return processor.template ProcessImage<PF>(process, destination, source);
+  else if constexpr (AppliesTo<PF, P>)
+    return ProcessImagePixelEffect<PF>(processor, destination, source, process);
+  else
+    return kLProcessFailed;
+}
+}  // namespace pixel_effect_detail
+
 // The dispatcher: pixel formats 0 to 4 by their pixel class, through the processor's
 // ProcessImage<PF> where it has one, else through ProcessImagePixelEffect; a pixel class
 // the processor has no operation for counts as an unsupported format.
 template <class P>
 LProcessResult LApplyImageProcess(LImageBuffer& image, const P& processor,
                                   LProcessInterface& process) {
-  return pixel_effect_detail::ForPixelClass(
-      image.GetPixelFormat(), [&]<class PF>(PF) -> LProcessResult {
-        if constexpr (pixel_effect_detail::ProcessesInPlace<PF, P>)
-          return processor.template ProcessImage<PF>(process, image);
-        else if constexpr (pixel_effect_detail::AppliesTo<PF, P>)
-          return ProcessImagePixelEffect<PF>(processor, image, process);
-        else
-          return kLProcessFailed;
-      });
+  return pixel_effect_detail::ForPixelClass(image.GetPixelFormat(), [&](auto pixel) {
+    return pixel_effect_detail::RunInPlace<decltype(pixel)>(processor, image, process);
+  });
 }
 
 // From the source (whose format decides) into the destination; 2 when either is not
@@ -165,15 +182,9 @@ template <class P>
 LProcessResult LApplyImageProcess(LImageBuffer& destination, const LImageBuffer& source,
                                   const P& processor, LProcessInterface& process) {
   if (!source.IsValid() || !destination.IsValid()) return kLProcessFailed;
-  return pixel_effect_detail::ForPixelClass(
-      source.GetPixelFormat(), [&]<class PF>(PF) -> LProcessResult {
-        if constexpr (pixel_effect_detail::ProcessesInto<PF, P>)
-          return processor.template ProcessImage<PF>(process, destination, source);
-        else if constexpr (pixel_effect_detail::AppliesTo<PF, P>)
-          return ProcessImagePixelEffect<PF>(processor, destination, source, process);
-        else
-          return kLProcessFailed;
-      });
+  return pixel_effect_detail::ForPixelClass(source.GetPixelFormat(), [&](auto pixel) {
+    return pixel_effect_detail::RunInto<decltype(pixel)>(processor, destination, source, process);
+  });
 }
 
 // The silent forms: nothing reports, nothing stops, and an unsupported format or an
