@@ -17,6 +17,7 @@ extern "C" {
 #include "llib/media/convert_video_format.h"
 #include "llib/media/fixed_framerate_source.h"
 #include "llib/media/video_letterbox.h"
+#include "llib/media/video_stage_test_support.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -27,34 +28,6 @@ LImageBuffer Picture(int32_t pf, int w, int h) {
   return image;
 }
 
-// Pixels lent to each frame, as the decoder lends its pictures.
-class LentStore : public LImageBufferStore {
-public:
-  explicit LentStore(unsigned char* bytes) { data = bytes; }
-};
-
-// An endless 25 fps stream of one picture, handed out without copying.
-class LentPictureSource : public LVideoSourceBase {
-public:
-  explicit LentPictureSource(int32_t pf, int w, int h) : picture_(Picture(pf, w, h)) {
-    format = LVideoFormat(picture_.GetFormat(), 25.0);
-  }
-  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
-    frame.image.AllocateNewStore(picture_.GetFormat(), new LentStore(picture_.GetData()));
-    frame.position = position;
-    position += 40;
-    return true;
-  }
-  bool Seek(int target) override {
-    position = target;
-    return true;
-  }
-  bool IsEnd() override { return false; }
-
-private:
-  LImageBuffer picture_;
-};
-
 void Pull(benchmark::State& state, const LVideoSource& source) {
   LProcessInterfaceVoid process;
   LVideoFrame frame;
@@ -64,8 +37,9 @@ void Pull(benchmark::State& state, const LVideoSource& source) {
   }
 }
 
+// An endless 25 fps stream of one picture, handed out without copying.
 LVideoSource Lent(int32_t pf, int w, int h) {
-  return LVideoSource(new LentPictureSource(pf, w, h));
+  return LVideoSource(new stagetest::LendingSource(Picture(pf, w, h)));
 }
 
 void FitI420ToBGRA720p(benchmark::State& state) {

@@ -8,6 +8,7 @@ extern bool gbOptCPUSupportMMX;
 extern bool gbOptCPUSupportSSE;
 extern bool gbOptCPUSupportSSE2;
 extern bool gbOptCPUSupportSSE3;
+extern bool gbOptCPUSupportAVX2;
 
 // The object whose construction sets the flags; one exists for the whole process.
 struct LOptCPU {

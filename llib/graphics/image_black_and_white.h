@@ -1,10 +1,9 @@
 // Turning images grey: each pixel's red, green and blue become (76 red + 155 green +
-// 25 blue) / 256, alpha kept; 16-bit pixels are widened, greyed and narrowed back.
+// 25 blue) / 256, alpha kept; 16-bit pixels are widened, greyed and narrowed back. Applied
+// through LApplyImageProcess to pixel formats 0 to 4.
 #pragma once
 
-#include "llib/gen/process_interface.h"
-#include "llib/graphics/image_buffer.h"
-#include "llib/graphics/pixel_classes.h"
+#include "llib/graphics/image_pixel_effect.h"
 
 class LImageProcessBlackAndWhite {
 public:
@@ -17,10 +16,3 @@ public:
   void LPixApplyEffect(const LPFB5G5R5A1& source, LPFB5G5R5A1& destination) const;
   void LPixApplyEffect(const LPFB5G5R5X1& source, LPFB5G5R5X1& destination) const;
 };
-
-// In place, silently, for pixel formats 0 to 4; other images stay as they are.
-void LApplyImageProcess(LImageBuffer& image, const LImageProcessBlackAndWhite& operation);
-// From the source's format 0 to 4 into a destination of its size and format; 2 for
-// other formats.
-LProcessResult LApplyImageProcess(LImageBuffer& destination, const LImageBuffer& source,
-                                  const LImageProcessBlackAndWhite& operation, LProcessInterface& process);

@@ -103,6 +103,38 @@ TEST(PixelClasses, RGBToRGBAReadsNothingPastTheLastPixel) {
   }
 }
 
+TEST(PixelClasses, TwentyFourBitPixelsFromEveryClass) {
+  struct Case {
+    const char* from;
+    LPFB8G8R8 got;
+    uint8_t b, g, r;
+  };
+  auto from = [](const auto& pixel) {
+    LPFB8G8R8 p;
+    p.Set(pixel);
+    return p;
+  };
+  LPFB8G8R8 bgr;
+  bgr.b = 1, bgr.g = 2, bgr.r = 3;
+  LPFR8G8B8A8 rgba;
+  rgba.r = 10, rgba.g = 20, rgba.b = 30, rgba.a = 0;
+  const Case cases[] = {
+      {"bgr", from(bgr), 1, 2, 3},
+      {"bgra", from(BGRA(4, 5, 6, 0)), 4, 5, 6},
+      {"rgba", from(rgba), 30, 20, 10},
+      {"565 white", from(Word<LPFB5G6R5>(0xFFFF)), 255, 255, 255},
+      {"565 red", from(Word<LPFB5G6R5>(0xF800)), 0, 0, 255},
+      {"565 mixed", from(Word<LPFB5G6R5>(0x0821)), 8, 4, 8},
+      {"555 a1 top bit ignored", from(Word<LPFB5G5R5A1>(0x7C00)), 0, 0, 255},
+      {"555 x1", from(Word<LPFB5G5R5X1>(0x83E0)), 0, 255, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got.b, c.b) << c.from;
+    EXPECT_EQ(c.got.g, c.g) << c.from;
+    EXPECT_EQ(c.got.r, c.r) << c.from;
+  }
+}
+
 TEST(ConvertPixelFormat, TableCellsAndTwoStepRoutes) {
   EXPECT_EQ(LPFConvertFunc[LPF_B8G8R8A8][LPF_B8G8R8A8], &LImageBufferCopy);
   EXPECT_EQ(LPFConvertFunc[LPF_YUVJ420P][LPF_YUVJ420P], &LImageBufferCopy);

@@ -1,12 +1,12 @@
 // Video sources and sinks for the tests of the video stages: a source that plays a
 // list of frame times, every byte of frame i holding i (mod 256), or one fixed
-// picture; a sink that records what reaches it; and readers that pull a stage dry.
+// picture; one that lends its picture to every frame, as a decoder does; a sink that
+// records what reaches it; and readers that pull a stage dry.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -71,6 +71,36 @@ public:
 private:
   std::vector<int> times_;
   size_t next_ = 0;
+};
+
+// Pixels lent to a frame: the frame's image does not own them.
+class LentStore : public LImageBufferStore {
+public:
+  explicit LentStore(unsigned char* bytes) { data = bytes; }
+};
+
+// An endless stream, 25 fps, whose every frame shows the source's own picture in place,
+// as a decoder lends its pictures.
+class LendingSource : public LVideoSourceBase {
+public:
+  explicit LendingSource(LImageBuffer&& picture) : picture_(std::move(picture)) {
+    format = LVideoFormat(picture_.GetFormat(), 25);
+  }
+  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
+    frame.image.AllocateNewStore(picture_.GetFormat(), new LentStore(picture_.GetData()));
+    frame.position = position;
+    position += 40;
+    return true;
+  }
+  bool Seek(int target) override {
+    position = target;
+    return true;
+  }
+  bool IsEnd() override { return false; }
+  const LImageBuffer& GetPicture() const { return picture_; }
+
+private:
+  LImageBuffer picture_;
 };
 
 // Which frame of a ScriptedSource a frame shows.

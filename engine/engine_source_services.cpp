@@ -1,0 +1,54 @@
+// The groups of operations whose part of the engine is not there yet: each answers a
+// source in error (an empty sound source), until its group gets a file of its own.
+#include "engine/engine_source_services.h"
+
+// The shared media opener.
+LVideoSource QMEngineSourceServices::OpenImageSource(const QMVideoFileManagerOpenSourceParams&) {
+  return LVideoSource();
+}
+LVideoSource QMEngineSourceServices::OpenVideoSource(const QMVideoFileManagerOpenSourceParams&) {
+  return LVideoSource();
+}
+LVideoSource QMEngineSourceServices::Open3DImageSource(const QMVideoFileManagerOpenSourceParams&) {
+  return LVideoSource();
+}
+LVideoSource QMEngineSourceServices::Open3DVideoSource(const QMVideoFileManagerOpenSourceParams&) {
+  return LVideoSource();
+}
+bool QMEngineSourceServices::IsConvert2DToPseudo3D() { return false; }
+
+// The render and sound caches.
+LVideoSource QMEngineSourceServices::OpenFullyCachedVideo(const QMClip&, const QMProject&) {
+  return LVideoSource();
+}
+LSoundSource QMEngineSourceServices::OpenClipSound(uint32_t, const char*, int, int,
+                                                   const LEffectChain&) {
+  return LSoundSource();
+}
+
+// Sequences and tracks.
+LVideoSource QMEngineSourceServices::OpenSequenceVideoSource(const QMSequence&, const QMProject&,
+                                                             const LVideoFormat&,
+                                                             const QMSequenceOpenSourceFlags&) {
+  return LVideoSource();
+}
+LSoundSource QMEngineSourceServices::OpenSequenceSoundSource(const QMSequence&, const QMProject&,
+                                                             bool) {
+  return LSoundSource();
+}
+LSoundSource QMEngineSourceServices::OpenTrackSoundSource(const QMTrack&, const QMProject&, bool) {
+  return LSoundSource();
+}
+
+// Sound stages.
+LSoundSource QMEngineSourceServices::ApplySoundSpeedChange(const LSoundSource&,
+                                                           const LEffectChain&) {
+  return LSoundSource();
+}
+LSoundSource QMEngineSourceServices::ApplySoundSpeedChangeForScrubbing(const LSoundSource&,
+                                                                       const LEffectChain&) {
+  return LSoundSource();
+}
+LSoundSource QMEngineSourceServices::OpenSoundRegion(const LSoundSource&, int, int) {
+  return LSoundSource();
+}

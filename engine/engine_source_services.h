@@ -1,0 +1,59 @@
+// QMEngineSourceServices: the engine's one answer to what a clip asks when it becomes a
+// source (QMClipSourceServices): the source stages, the shared media opener, the render
+// and sound caches, and the sequence and sound graphs. Each group of operations lives in
+// a file of its own (engine_source_services_<group>.cpp); an operation whose part of the
+// engine is not there yet answers a source in error (or an empty sound source), so the
+// clips that ask for it fail quietly.
+#pragma once
+
+#include "project/clip_source_services.h"
+
+class QMEngineSourceServices : public QMClipSourceServices {
+public:
+  // The shared media opener.
+  LVideoSource OpenImageSource(const QMVideoFileManagerOpenSourceParams& params) override;
+  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override;
+  LVideoSource Open3DImageSource(const QMVideoFileManagerOpenSourceParams& params) override;
+  LVideoSource Open3DVideoSource(const QMVideoFileManagerOpenSourceParams& params) override;
+  bool IsConvert2DToPseudo3D() override;
+
+  // The render and sound caches.
+  LVideoSource OpenFullyCachedVideo(const QMClip& clip, const QMProject& project) override;
+  LSoundSource OpenClipSound(uint32_t clip, const char* path, int in, int out,
+                             const LEffectChain& chain) override;
+
+  // Source stages (engine_source_services_stages.cpp).
+  LVideoSource ConvertVideoFormat(const LVideoSource& source, const LVideoFormat& format,
+                                  bool keepAspect) override;
+  LVideoSource OpenRegion(const LVideoSource& source, int start, int end) override;
+  LVideoSource OpenTransparent(const LVideoFormat& format, int length, bool still) override;
+  LVideoSource OpenBlankFrameAlpha(const LVideoFormat& format, const LGuiColorAlpha& colour,
+                                   int length, bool still) override;
+  LVideoSource OpenFixedFramerate(const LVideoSource& source, double frameRate) override;
+  LVideoSource OpenEffects(const LVideoSource& source, const QMClip& clip,
+                           const LVideoFormat& format, bool background) override;
+  LVideoSource OpenSpeedChange(const LVideoSource& source, double speed,
+                               const LVideoFormat& format) override;
+  LVideoSource OpenGradient(const LVideoFormat& format, const LGuiColorRef* colours,
+                            const float* positions, unsigned long count,
+                            const LPointTemplate<float>& from, const LPointTemplate<float>& to,
+                            int length, bool still) override;
+  LVideoSource OpenRichText(const LVideoSource& background, const LFormattedText& text,
+                            const QMRichTextSourceSettings& settings) override;
+
+  // Sequences and tracks.
+  LVideoSource OpenSequenceVideoSource(const QMSequence& sequence, const QMProject& project,
+                                       const LVideoFormat& format,
+                                       const QMSequenceOpenSourceFlags& flags) override;
+  LSoundSource OpenSequenceSoundSource(const QMSequence& sequence, const QMProject& project,
+                                       bool scrubbing) override;
+  LSoundSource OpenTrackSoundSource(const QMTrack& track, const QMProject& project,
+                                    bool scrubbing) override;
+
+  // Sound stages.
+  LSoundSource ApplySoundSpeedChange(const LSoundSource& source,
+                                     const LEffectChain& chain) override;
+  LSoundSource ApplySoundSpeedChangeForScrubbing(const LSoundSource& source,
+                                                 const LEffectChain& chain) override;
+  LSoundSource OpenSoundRegion(const LSoundSource& source, int start, int end) override;
+};

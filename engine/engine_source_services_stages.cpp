@@ -1,0 +1,57 @@
+#include "engine/effect_video_source.h"
+#include "engine/engine_source_services.h"
+#include "llib/media/blank_frame_alpha_source.h"
+#include "llib/media/convert_video_format.h"
+#include "llib/media/fixed_framerate_source.h"
+#include "llib/media/region_video_source.h"
+#include "llib/media/video_speed_change.h"
+
+LVideoSource QMEngineSourceServices::ConvertVideoFormat(const LVideoSource& source,
+                                                        const LVideoFormat& format,
+                                                        bool keepAspect) {
+  return LConvertVideoFormat(source, format, keepAspect);
+}
+
+LVideoSource QMEngineSourceServices::OpenRegion(const LVideoSource& source, int start, int end) {
+  return QMRegionVideoSource::OpenSource(source, start, end);
+}
+
+LVideoSource QMEngineSourceServices::OpenTransparent(const LVideoFormat& format, int length,
+                                                     bool still) {
+  return LOpenTransparentSource(format, length, still);
+}
+
+LVideoSource QMEngineSourceServices::OpenBlankFrameAlpha(const LVideoFormat& format,
+                                                         const LGuiColorAlpha& colour, int length,
+                                                         bool still) {
+  return LVideoSource(new LBlankFrameAlphaSource(format, colour, length, still));
+}
+
+LVideoSource QMEngineSourceServices::OpenFixedFramerate(const LVideoSource& source,
+                                                        double frameRate) {
+  if (source.Error()) return LVideoSource();
+  return LVideoSource(new LFixedFramerateSource(source, frameRate));
+}
+
+LVideoSource QMEngineSourceServices::OpenEffects(const LVideoSource& source, const QMClip& clip,
+                                                 const LVideoFormat& format, bool background) {
+  return QMEffectVideoSource::OpenSource(source, clip, format, background);
+}
+
+LVideoSource QMEngineSourceServices::OpenSpeedChange(const LVideoSource& source, double speed,
+                                                     const LVideoFormat& format) {
+  return LVideoSpeedChange::OpenSource(source, speed, format);
+}
+
+// The gradient and title sources are not there yet.
+LVideoSource QMEngineSourceServices::OpenGradient(const LVideoFormat&, const LGuiColorRef*,
+                                                  const float*, unsigned long,
+                                                  const LPointTemplate<float>&,
+                                                  const LPointTemplate<float>&, int, bool) {
+  return LVideoSource();
+}
+
+LVideoSource QMEngineSourceServices::OpenRichText(const LVideoSource&, const LFormattedText&,
+                                                  const QMRichTextSourceSettings&) {
+  return LVideoSource();
+}

@@ -1,0 +1,134 @@
+// The project model's clip chains through the engine's services: a track clip over a
+// media file against ffmpeg's own cut, and what each stage operation gives.
+#include "engine/engine_source_services.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "llib/gen/md5.h"
+#include "llib/media/media_test_support.h"
+#include "llib/media/video_file.h"
+#include "project/clip_open_source_flags.h"
+#include "project/clip_video.h"
+#include "project/project_test_support.h"
+#include "project/sequence_open_source_flags.h"
+
+namespace {
+
+// Opens files through the media file facade, in place of the shared media opener.
+class FileOpeningServices : public QMEngineSourceServices {
+public:
+  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
+    LProcessInterfaceVoid process;
+    return LVideoFile::OpenSource(process, params.filePath.GetString());
+  }
+};
+
+// The picture hashes of ffmpeg's framemd5 output, in order.
+std::vector<std::string> FrameHashes(const std::string& framemd5) {
+  std::vector<std::string> hashes;
+  std::istringstream lines(framemd5);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    hashes.push_back(line.substr(line.rfind(',') + 2));
+  }
+  return hashes;
+}
+
+std::string Hash(const std::string& bytes) {
+  char text[33];
+  LMD5::GetMD5(bytes.data(), bytes.size(), text);
+  return text;
+}
+
+TEST(EngineSourceServices, ATrackClipOverAFileRegionGivesFfmpegsCut) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string path = dir.file("pattern.mp4");
+  ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("160x120", "25", 6),
+                                                          {"-c:v", "mpeg4", "-q:v", "3"}})));
+
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  QMClipVideo& video = qmtest::AddMedia<QMClipVideo>(project, 6000);
+  video.SetFilePath(path.c_str());
+  QMTrackClip& placed = qmtest::Place(
+      sequence, video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 2000, 6000);
+  FileOpeningServices services;
+  QMClipOpenSourceFlags flags;
+  const LVideoFormat format(LImageFormat(LPF_YUV420P, 160, 120), 25.0);
+  LVideoSource clip = placed.OpenSource(project, format, services, &flags);
+  ASSERT_FALSE(clip.Error());
+  EXPECT_EQ(clip.GetLength(), 4000);
+
+  std::vector<std::string> ours;
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  while (clip.ReadFrame(process, frame, kLWaitForever)) {
+    ASSERT_EQ(frame.position, int(ours.size()) * 40);
+    ASSERT_EQ(frame.image.GetPixelFormat(), LPF_YUV420P);
+    ours.push_back(Hash(mediatest::I420Bytes(frame.image)));
+  }
+  const qmtest::ToolResult cut =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-ss", "2", "-t", "4", "-i", path,
+                       "-pix_fmt", "yuv420p", "-f", "framemd5", "-"});
+  ASSERT_EQ(cut.exitCode, 0) << cut.err;
+  const std::vector<std::string> theirs = FrameHashes(cut.out);
+  ASSERT_EQ(theirs.size(), 100u);
+  EXPECT_EQ(ours, theirs);
+}
+
+TEST(EngineSourceServices, TheStagesWork) {
+  QMEngineSourceServices services;
+  const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 8, 4), 25.0);
+  LVideoSource blank =
+      services.OpenBlankFrameAlpha(format, LGuiColorAlpha(1, 2, 3, 255), 1000, false);
+  ASSERT_FALSE(blank.Error());
+  LVideoSource region = services.OpenRegion(blank, 800, 200);
+  EXPECT_EQ(region.GetLength(), 600);
+  EXPECT_EQ(services.OpenTransparent(format, 500, true).GetLength(), 500);
+  EXPECT_EQ(services.OpenFixedFramerate(blank, 50).GetFormat().frameRate, 50);
+  LVideoSource slow =
+      services.OpenSpeedChange(blank, 0.5, LVideoFormat(LImageFormat(LPF_YUV420P, 16, 8), 25.0));
+  EXPECT_EQ(slow.GetLength(), 2000);
+  EXPECT_EQ(slow.GetFormat().imageFormat.pf, LPF_YUV420P);
+  EXPECT_EQ(
+      services.ConvertVideoFormat(blank, LVideoFormat(LImageFormat(LPF_B8G8R8, 4, 2), 25.0), false)
+          .GetFormat()
+          .imageFormat.width,
+      4);
+  for (const LVideoSource& failed :
+       {services.OpenRegion(LVideoSource(), 0, 10), services.OpenFixedFramerate(LVideoSource(), 25),
+        services.OpenSpeedChange(LVideoSource(), 2, format)})
+    EXPECT_TRUE(failed.Error());
+}
+
+TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
+  QMEngineSourceServices services;
+  QMProject project(true);
+  QMVideoFileManagerOpenSourceParams params;
+  const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 8, 4), 25.0);
+  const QMClipVideo clip;
+  for (const LVideoSource& source :
+       {services.OpenImageSource(params), services.OpenVideoSource(params),
+        services.Open3DImageSource(params), services.Open3DVideoSource(params),
+        services.OpenFullyCachedVideo(clip, project),
+        services.OpenGradient(format, nullptr, nullptr, 0, {}, {}, 1000, false),
+        services.OpenSequenceVideoSource(*project.GetSequence(), project, format,
+                                         QMSequenceOpenSourceFlags())})
+    EXPECT_TRUE(source.Error());
+  LEffectChain chain;
+  for (const LSoundSource& sound :
+       {services.OpenClipSound(1, "/x.wav", 0, 10, chain),
+        services.ApplySoundSpeedChange(LSoundSource(), chain),
+        services.ApplySoundSpeedChangeForScrubbing(LSoundSource(), chain),
+        services.OpenSoundRegion(LSoundSource(), 0, 1),
+        services.OpenSequenceSoundSource(*project.GetSequence(), project, false)})
+    EXPECT_TRUE(sound->Error());
+  EXPECT_FALSE(services.IsConvert2DToPseudo3D());
+}
+
+}  // namespace
