@@ -5,6 +5,7 @@ bool gbOptCPUSupportMMX = false;
 bool gbOptCPUSupportSSE = false;
 bool gbOptCPUSupportSSE2 = false;
 bool gbOptCPUSupportSSE3 = false;
+bool gbOptCPUSupportAVX2 = false;
 
 LOptCPU::LOptCPU() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -13,6 +14,8 @@ LOptCPU::LOptCPU() {
   gbOptCPUSupportSSE = __builtin_cpu_supports("sse");
   gbOptCPUSupportSSE2 = __builtin_cpu_supports("sse2");
   gbOptCPUSupportSSE3 = __builtin_cpu_supports("sse3");
+  // The library's test includes the system's saving of the wide registers.
+  gbOptCPUSupportAVX2 = __builtin_cpu_supports("avx2");
 #endif
   gbOptCPUSupportRun = true;
 }
