@@ -156,7 +156,18 @@ struct Item : LListable {
   int64_t value;
 };
 
-// Appending at the bottom in constant time is LListCached's job.
+// The list the project adds its clips, sequences, bins, tracks and snapshots to.
+struct PlainOwningList {
+  LList<Item> list;
+  void Append(int64_t v) { list.AddBottom(new Item(v)); }
+  int64_t Sum() const {
+    int64_t sum = 0;
+    for (const Item& item : list) sum += item.value;
+    return sum;
+  }
+};
+
+// The list that also counts its items.
 struct OwningList {
   LListCached<Item> list;
   void Append(int64_t v) { list.AddBottom(new Item(v)); }
@@ -227,6 +238,7 @@ BENCHMARK(BM_Erase<OwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<PlainMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<TextTreeMap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<TextOwningMultimap>)->Apply(Sizes);
+BENCHMARK(BM_Append<PlainOwningList>)->Apply(Sizes);
 BENCHMARK(BM_Append<OwningList>)->Apply(Sizes);
 BENCHMARK(BM_Append<VectorOfOwned>)->Apply(Sizes);
 BENCHMARK(BM_Append<PlainVector>)->Apply(Sizes);
