@@ -1,6 +1,7 @@
-// Clips by handle, for the work that looks up thousands of them at once (writing and
-// reading a project file) while the clips it holds do not change. The first clip added
-// under a handle wins, as in the project's own look-ups that walk the clips in order.
+// Clips by handle, for the work that looks up thousands of them at once while the clips
+// it holds do not change (reading a project file finds project and track clips in one).
+// The first clip added under a handle wins, as in the project's own look-ups that walk
+// the clips in order.
 #pragma once
 
 #include <cstdint>
