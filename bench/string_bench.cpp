@@ -1,12 +1,14 @@
 // The library's strings beside the standard ones in one run: a text built by appending
 // 20-byte pieces (10,000 and 50,000 of them; goal: linear, at most twice std::string's
-// time) and the comparison of two equal long texts (the byte-wise order of keys and
-// render states) beside memcmp and std::string.
+// time), the comparison of two equal long texts (the byte-wise order of keys and render
+// states) beside memcmp and std::string, and the URL encoding (%U) of a megabyte of text
+// that is itself encoded, as render states nest them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
+#include "llib/gen/formatter.h"
 #include "llib/gen/string_long.h"
 #include "llib/gen/text_functions.h"
 
@@ -62,5 +64,22 @@ void BM_CompareStd(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CompareStd)->Arg(4096)->Arg(1 << 20);
+
+// Escapes, kept bytes and escapes of escapes, mixed as in a sequence's state.
+void BM_URIEncode(benchmark::State& state) {
+  std::string text;
+  uint32_t random = 1;
+  for (int i = 0; i < 1 << 20; ++i) {
+    random = random * 1103515245 + 12345;
+    text.push_back("clip_003.mov%2526filesize%253D&offset=1200"[(random >> 16) % 42]);
+  }
+  for (auto _ : state) {
+    LStringLongTemplate<char> out;
+    tsprintfappend(out, "&track0=%U", text.c_str());
+    benchmark::DoNotOptimize(out.GetString());
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_URIEncode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
