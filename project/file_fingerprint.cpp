@@ -1,7 +1,9 @@
 #include "project/file_fingerprint.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -9,7 +11,12 @@
 #include "llib/unix/file.h"
 
 struct QMFileFingerprintScope::Seen {
-  std::unordered_map<std::string, std::pair<uint64_t, long>> files;
+  // Looked up by the path as it is given, without a copy of it.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+  };
+  std::unordered_map<std::string, std::pair<uint64_t, long>, PathHash, std::equal_to<>> files;
 };
 
 namespace {
@@ -33,9 +40,13 @@ void QMAppendFileFingerprint(LStringLongTemplate<char>& text, const char* path) 
   uint64_t size = 0;
   long modified = 0;
   if (tSeen) {
-    auto [at, added] = tSeen->files.try_emplace(file, 0, 0);
-    if (added) LFile::GetFileSizeAndModifiedTime(at->second.first, at->second.second, file);
-    std::tie(size, modified) = at->second;
+    auto at = tSeen->files.find(std::string_view(file));
+    if (at == tSeen->files.end()) {
+      LFile::GetFileSizeAndModifiedTime(size, modified, file);
+      tSeen->files.emplace(file, std::make_pair(size, modified));
+    } else {
+      std::tie(size, modified) = at->second;
+    }
   } else {
     LFile::GetFileSizeAndModifiedTime(size, modified, file);
   }
