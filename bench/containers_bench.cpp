@@ -156,9 +156,11 @@ struct Item : LListable {
   int64_t value;
 };
 
-// The list the project adds its clips, sequences, bins, tracks and snapshots to.
-struct PlainOwningList {
-  LList<Item> list;
+// LList, which the project adds its clips, sequences, bins, tracks and snapshots to,
+// and LListCached, which also counts its items.
+template <class List>
+struct OwningListOf {
+  List list;
   void Append(int64_t v) { list.AddBottom(new Item(v)); }
   int64_t Sum() const {
     int64_t sum = 0;
@@ -166,17 +168,8 @@ struct PlainOwningList {
     return sum;
   }
 };
-
-// The list that also counts its items.
-struct OwningList {
-  LListCached<Item> list;
-  void Append(int64_t v) { list.AddBottom(new Item(v)); }
-  int64_t Sum() const {
-    int64_t sum = 0;
-    for (const Item& item : list) sum += item.value;
-    return sum;
-  }
-};
+using PlainOwningList = OwningListOf<LList<Item>>;
+using OwningList = OwningListOf<LListCached<Item>>;
 
 struct VectorOfOwned {
   std::vector<std::unique_ptr<Item>> v;
