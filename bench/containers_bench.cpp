@@ -156,9 +156,11 @@ struct Item : LListable {
   int64_t value;
 };
 
-// Appending at the bottom in constant time is LListCached's job.
-struct OwningList {
-  LListCached<Item> list;
+// LList, which the project adds its clips, sequences, bins, tracks and snapshots to,
+// and LListCached, which also counts its items.
+template <class List>
+struct OwningListOf {
+  List list;
   void Append(int64_t v) { list.AddBottom(new Item(v)); }
   int64_t Sum() const {
     int64_t sum = 0;
@@ -166,6 +168,8 @@ struct OwningList {
     return sum;
   }
 };
+using PlainOwningList = OwningListOf<LList<Item>>;
+using OwningList = OwningListOf<LListCached<Item>>;
 
 struct VectorOfOwned {
   std::vector<std::unique_ptr<Item>> v;
@@ -227,6 +231,7 @@ BENCHMARK(BM_Erase<OwningMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<PlainMultimap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<TextTreeMap>)->Apply(Sizes);
 BENCHMARK(BM_Erase<TextOwningMultimap>)->Apply(Sizes);
+BENCHMARK(BM_Append<PlainOwningList>)->Apply(Sizes);
 BENCHMARK(BM_Append<OwningList>)->Apply(Sizes);
 BENCHMARK(BM_Append<VectorOfOwned>)->Apply(Sizes);
 BENCHMARK(BM_Append<PlainVector>)->Apply(Sizes);

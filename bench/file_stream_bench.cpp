@@ -1,6 +1,7 @@
 // Throughput of file reading from the page cache: the buffered reading file with large
 // and small reads, the typed streams over it and over memory, and chunk files of 100,000
-// small chunks (the size of a large render-cache index) written and read.
+// small chunks (the size of a large render-cache index) written and read, with the system
+// calls the writing makes (goal: under 1,000). The scratch folder goes with the program.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -19,15 +20,24 @@ namespace {
 
 constexpr size_t kFileSize = 256 << 20;
 
-// One scratch folder per run, removed at exit.
+// One scratch folder per run. The object that removes it is made before the path it
+// holds is handed out, so it is destroyed after every user at exit.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    path_ = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/qmbench.XXXXXX";
+    if (!mkdtemp(path_.data())) abort();
+  }
+  ~ScratchFolder() { LFile::DeleteFolderTree(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
 const std::string& Folder() {
-  static std::string folder = [] {
-    std::string base = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/qmbench.XXXXXX";
-    if (!mkdtemp(base.data())) abort();
-    atexit([] { LFile::DeleteFolderTree(Folder().c_str()); });
-    return base;
-  }();
-  return folder;
+  static ScratchFolder folder;
+  return folder.path();
 }
 
 // A large file, written once and read once so that it sits in the page cache.
@@ -49,8 +59,9 @@ const std::string& BigFile() {
 void BM_BufferedFileLargeReads(benchmark::State& state) {
   const size_t piece = static_cast<size_t>(state.range(0));
   std::vector<unsigned char> buffer(piece);
+  const std::string& path = BigFile();  // made and cached before the timing starts
   for (auto _ : state) {
-    LReadFileBuffered file(BigFile().c_str());
+    LReadFileBuffered file(path.c_str());
     size_t total = 0, got;
     while ((got = file.Read(buffer.data(), piece)) > 0) total += got;
     benchmark::DoNotOptimize(total);
@@ -62,8 +73,9 @@ BENCHMARK(BM_BufferedFileLargeReads)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmar
 void BM_BufferedFileSmallReads(benchmark::State& state) {
   const size_t piece = static_cast<size_t>(state.range(0));
   unsigned char buffer[256];
+  const std::string& path = BigFile();
   for (auto _ : state) {
-    LReadFileBuffered file(BigFile().c_str());
+    LReadFileBuffered file(path.c_str());
     size_t total = 0, got;
     while ((got = file.Read(buffer, piece)) > 0) total += got;
     benchmark::DoNotOptimize(total);
@@ -73,8 +85,9 @@ void BM_BufferedFileSmallReads(benchmark::State& state) {
 BENCHMARK(BM_BufferedFileSmallReads)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_TypedFileStreamUInt32(benchmark::State& state) {
+  const std::string& path = BigFile();
   for (auto _ : state) {
-    LInputStreamFile in(BigFile().c_str());
+    LInputStreamFile in(path.c_str());
     uint32_t value, sum = 0;
     while (in.ReadUInt32LE(value)) sum += value;
     benchmark::DoNotOptimize(sum);
@@ -97,9 +110,32 @@ BENCHMARK(BM_TypedMemoryStreamUInt32)->Unit(benchmark::kMillisecond);
 
 constexpr int kChunks = 100000;
 
-void WriteIndex(const std::string& path) {
-  LOutputStreamFile out(path.c_str());
-  LSDFWriter<LOutputStreamFile> writer;
+// The file stream, counting the calls that are system calls.
+class CountingFileStream : public LOutputStreamFile {
+public:
+  using LOutputStreamFile::LOutputStreamFile;
+  size_t WriteBase(const void* bytes, size_t count) {
+    ++calls;
+    return LOutputStreamFile::WriteBase(bytes, count);
+  }
+  size_t WriteAt(int64_t position, const void* bytes, size_t count) {
+    ++calls;
+    return LOutputStreamFile::WriteAt(position, bytes, count);
+  }
+  int64_t Tell64() const {
+    ++calls;
+    return LOutputStreamFile::Tell64();
+  }
+  bool Seek64(int64_t position) {
+    ++calls;
+    return LOutputStreamFile::Seek64(position);
+  }
+  mutable int64_t calls = 2;  // the open and the close
+};
+
+int64_t WriteIndex(const std::string& path) {
+  CountingFileStream out(path.c_str());
+  LSDFWriter<CountingFileStream> writer;
   writer.Open(out, LSDFFileType("cmdt"), 4);
   for (int i = 0; i < kChunks / 4; ++i) {
     writer.StartContainer(1);
@@ -109,12 +145,15 @@ void WriteIndex(const std::string& path) {
     writer.EndContainer(1);
   }
   writer.Close();
+  return out.calls;
 }
 
 void BM_ChunkFileWrite(benchmark::State& state) {
   std::string path = Folder() + "/write.cmdt";
-  for (auto _ : state) WriteIndex(path);
+  int64_t calls = 0;
+  for (auto _ : state) calls = WriteIndex(path);
   state.SetItemsProcessed(int64_t(state.iterations()) * kChunks);
+  state.counters["system_calls"] = double(calls);
 }
 BENCHMARK(BM_ChunkFileWrite)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,10 @@
 // Frame-sized image work at 1080p and 4K: I420 <-> BGRA conversion, BGRA
-// scaling, quarter turns, flips and frame copies. Conversions and scaling
-// are measured beside FFmpeg's sws_scale doing the same job in this process,
-// copies beside memcpy.
+// scaling, alpha blending, quarter turns, flips and frame copies. Conversions and
+// scaling are measured beside FFmpeg's sws_scale and libyuv doing the same job in
+// this process, blending beside libyuv's ARGBBlend (goals: at most 1.5 times its
+// time; scaling at most 2 times libyuv's ARGBScale), copies beside memcpy (at most
+// 1.2 times). Run with --benchmark_enable_random_interleaving and repetitions on a
+// shared machine.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +16,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <libyuv/planar_functions.h>
+
+#include "llib/graphics/image.h"
 #include "llib/graphics/image_flip.h"
 #include "llib/graphics/image_rotate.h"
 #include "llib/graphics/image_scale.h"
@@ -92,6 +98,41 @@ void LibraryScale(benchmark::State& state, int sw, int sh, int dw, int dh) {
   state.counters["Mpixel/s"] = benchmark::Counter(double(dw) * dh, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A layer with every alpha from clear to opaque, laid over a frame.
+LImageBuffer Layer(int w, int h) {
+  LImageBuffer layer = Frame(LPF_B8G8R8A8, w, h);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = layer.GetPictureRow(y);
+    for (int x = 0; x < w; ++x) row[4 * x + 3] = uint8_t((x + 3 * y) % 256);
+  }
+  return layer;
+}
+
+void Blend(benchmark::State& state, int w, int h) {
+  const LImageBuffer layer = Layer(w, h);
+  LImageBuffer frame = Frame(LPF_B8G8R8A8, w, h);
+  for (auto _ : state) {
+    LImage::CopyAlphaBlend(layer, frame, 0, 0, 0, 0, w, h);
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(double(w) * h, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// libyuv's blend of a premultiplied layer, into the frame in place.
+void LibraryBlend(benchmark::State& state, int w, int h) {
+  const LImageBuffer layer = Layer(w, h);
+  LImageBuffer frame = Frame(LPF_B8G8R8A8, w, h);
+  const int stride = int(frame.GetRowStride());
+  for (auto _ : state) {
+    libyuv::ARGBBlend(layer.GetData(), int(layer.GetRowStride()), frame.GetData(), stride,
+                      frame.GetData(), stride, w, h);
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(double(w) * h, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void Rotate90(benchmark::State& state, int32_t pf, int w, int h) {
   LImageBuffer source = Frame(pf, w, h);
   LImageBuffer destination(LImageFormat(pf, h, w));
@@ -152,6 +193,11 @@ int Register() {
     Add("BGRA_to_I420/ours" + at, [s](auto& st) { Convert(st, LPF_B8G8R8A8, LPF_YUV420P, s.w, s.h); });
     Add("BGRA_to_I420/swscale" + at, [s](auto& st) { Swscale(st, LPF_B8G8R8A8, s.w, s.h, LPF_YUV420P, s.w, s.h); });
     Add("J420_to_BGRA/ours" + at, [s](auto& st) { Convert(st, LPF_YUVJ420P, LPF_B8G8R8A8, s.w, s.h); });
+  }
+  for (Size s : {k1080p, k4K}) {
+    const std::string at = std::string("/") + s.name;
+    Add("Blend/ours" + at, [s](auto& st) { Blend(st, s.w, s.h); });
+    Add("Blend/libyuv" + at, [s](auto& st) { LibraryBlend(st, s.w, s.h); });
   }
   const std::pair<Size, Size> scalings[] = {{k1080p, k720p}, {k720p, k1080p}, {k4K, k1080p}, {k1080p, k4K}};
   for (auto [from, to] : scalings) {

@@ -14,6 +14,7 @@
 #include "project/colour_int.h"
 #include "project/file_fingerprint.h"
 #include "project/project.h"
+#include "project/project_clip_index.h"
 #include "project/sequence.h"
 #include "project/track.h"
 #include "project/track_clip.h"
@@ -107,17 +108,20 @@ void QMTrackClip::GetState(QMClipState& state, const QMProject& project, int sta
 }
 
 void QMTrack::GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly) const {
+  QMFileFingerprintScope files;
   state.text = "";
   tsprintfappend(state.text, "type=%d&locked=%d&clips=%d&solo=%d&mute=%d", type, int(locked), int(clips.GetCount()),
                  int(solo), int(!output));
   QMClipState clipState;
   LStringLongTemplate<char> record;
+  // Every clip names its transition: looked up by handle, not by a walk each time.
+  const QMClipsByHandle<const QMTransitionBase> transitionsByHandle(transitions);
   int i = 0;
   for (const QMTrackClip& clip : clips) {
     if (clip.offset < end && start < int64_t(clip.offset) + clip.GetDuration(false)) {
       clip.GetState(clipState, project, start, end, enabledOnly, nullptr);
       tsprintfappend(clipState.text, "&offset=%i", clip.offset);
-      if (const QMTransitionBase* transition = GetTransition(clip.transition)) {
+      if (const QMTransitionBase* transition = transitionsByHandle.Get(clip.transition)) {
         transition->Marshal(record);
         tsprintfappend(clipState.text, "&transition=%s", record.GetString());
       }
@@ -139,6 +143,7 @@ thread_local std::vector<uint32_t> gSequencesInState;
 // appearance is its base state alone, where it would otherwise recurse without end.
 void QMSequence::GetState(QMClipState& state, const QMProject& project, int start, int end, bool enabledOnly,
                           const QMTrackClip* placement) const {
+  QMFileFingerprintScope files;
   QMClip::GetState(state, project, start, end, enabledOnly, placement);
   if (std::find(gSequencesInState.begin(), gSequencesInState.end(), handle) != gSequencesInState.end()) return;
   gSequencesInState.push_back(handle);

@@ -4,16 +4,10 @@
 
 namespace {
 
-// Appends a clone of every item in constant time per item.
-template <class T>
-void AppendClones(LList<T>& destination, const LList<T>& source) {
-  LListIterator<T> last;
-  for (LListIterator<T> at(destination); at.IsValid(); at.Next()) last = at;
-  for (const T& item : source) {
-    T* clone = item.Clone();
-    destination.AddAfter(clone, last);
-    last.Set(clone);
-  }
+// Appends a clone of every item, in constant time per item.
+template <class List>
+void AppendClones(List& destination, const List& source) {
+  for (const auto& item : source) destination.AddBottom(item.Clone());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "llib/gen/string_long.h"
 #include "project/clip.h"
 #include "project/folder.h"
+#include "project/project_clip_list.h"
 
 class QMProjectData : public LListable {
 public:
@@ -40,7 +41,7 @@ public:
 
   LStringLongTemplate<char> name;
   LList<QMFolder> bins;
-  LList<QMClip> clips;
+  QMProjectClipList clips;
   uint32_t selectedSequence = 0;
   uint32_t currentBin = 0;
 

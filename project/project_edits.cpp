@@ -109,7 +109,7 @@ bool QMProject::GetUniqueClipName(const char* name, char* unique, uint32_t bin) 
 bool QMProject::DeleteClip(uint32_t handle) {
   if (!current_ || handle == 0) return false;
   bool found = false;
-  for (LListIterator<QMClip> at(current_->clips); at.IsValid(); at.Next()) {
+  for (LListIterator<QMClip> at = current_->clips.begin(); at.IsValid(); at.Next()) {
     if (at->handle == handle) {
       if (at->IsClipFile()) QMReleaseMediaFile(static_cast<const QMClipFile&>(*at).GetFilePath());
       current_->clips.Delete(at);
@@ -129,7 +129,7 @@ bool QMProject::DeleteClip(uint32_t handle) {
 
 void QMProject::DeleteProjectClip(uint32_t handle) {
   if (!current_ || handle == 0) return;
-  for (LListIterator<QMClip> at(current_->clips); at.IsValid(); at.Next()) {
+  for (LListIterator<QMClip> at = current_->clips.begin(); at.IsValid(); at.Next()) {
     if (at->handle != handle) continue;
     if (at->IsClipFile()) QMReleaseMediaFile(static_cast<const QMClipFile&>(*at).GetFilePath());
     current_->clips.Delete(at);

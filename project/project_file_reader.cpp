@@ -132,7 +132,6 @@ private:
   QMClip* knownLast_ = nullptr;
   QMClip* renamedTarget_ = nullptr;
   // Made once the clip section is read; no project clip comes after it.
-  QMClipsByHandle<QMClip> projectClips_;
   std::unordered_map<uint32_t, std::pair<QMTrack*, QMSequence*>> tracks_;
 };
 
@@ -204,8 +203,10 @@ LProcessResult QMProjectTextLoader::Run() {
   }
   if (Stop()) return kLProcessStopped;
 
-  if (Clips() != kLProcessCompleted) return kLProcessStopped;
-  projectClips_ = QMClipsByHandle<QMClip>(data->clips);
+  const LProcessResult clips = Clips();
+  // The records rewrote the handles of clips already in the list.
+  data->clips.ForgetHandles();
+  if (clips != kLProcessCompleted) return kLProcessStopped;
   for (LProcessResult (QMProjectTextLoader::*section)() :
        {&QMProjectTextLoader::Tracks, &QMProjectTextLoader::TrackClips,
         &QMProjectTextLoader::SubtitleTracks, &QMProjectTextLoader::SubtitleClips, &QMProjectTextLoader::Transitions,
@@ -400,8 +401,8 @@ void QMProjectTextLoader::NoteMissing(const char* file) {
 }
 
 void QMProjectTextLoader::DeleteImported(QMClip* clip) {
-  LList<QMClip>& clips = project_.GetCurrentData()->clips;
-  for (LListIterator<QMClip> at(clips); at.IsValid(); at.Next()) {
+  QMProjectClipList& clips = project_.GetCurrentData()->clips;
+  for (LListIterator<QMClip> at = clips.begin(); at.IsValid(); at.Next()) {
     if (at.Get() != clip) continue;
     QMReleaseMediaFile(static_cast<const QMClipFile&>(*clip).GetFilePath());
     clips.Delete(at);
@@ -410,7 +411,7 @@ void QMProjectTextLoader::DeleteImported(QMClip* clip) {
 }
 
 QMSequence* QMProjectTextLoader::SequenceNamed(LEffectFieldTable& fields) {
-  QMClip* clip = projectClips_.Get(HandleField(fields, "hsequence"));
+  QMClip* clip = project_.GetCurrentData()->clips.Find(HandleField(fields, "hsequence"));
   if (clip && clip->GetType() == kQMClipSequence) return static_cast<QMSequence*>(clip);
   return project_.GetSequence(0);
 }
@@ -437,7 +438,9 @@ LProcessResult QMProjectTextLoader::TrackClips() {
   LProcessResult result = EachRecord("trackclips=", [&](LEffectFieldTable& fields) {
     QMSequence* sequence = nullptr;
     QMTrack* track = FindTrack(HandleField(fields, "htrack"), &sequence);
-    const QMClip* original = track ? projectClips_.Get(HandleField(fields, "horiginalclip")) : nullptr;
+    const QMClip* original =
+        track ? project_.GetCurrentData()->clips.Find(HandleField(fields, "horiginalclip"))
+              : nullptr;
     if (!original) return;
     auto* clip = new QMTrackClip(*original, fields.GetInt("offset", 0));
     clip->Unmarshal(line_.GetString());

@@ -10,15 +10,13 @@
 #include "llib/unix/file.h"
 #include "project/clip_file.h"
 #include "project/project.h"
-#include "project/project_clip_index.h"
 #include "project/project_checksum.h"
+#include "project/project_clip_list.h"
 #include "project/sequence.h"
 
 namespace {
 
 constexpr int kProjectFileVersion = 10;
-
-using ProjectClips = QMClipsByHandle<const QMClip>;
 
 class Sections {
 public:
@@ -50,16 +48,16 @@ private:
 };
 
 // A sound clip and the video clip of its file, each naming the other: written as a pair.
-const QMClip* LinkedVideoOf(const ProjectClips& clips, const QMClip& sound) {
+const QMClip* LinkedVideoOf(const QMProjectClipList& clips, const QMClip& sound) {
   if (sound.GetType() != kQMClipSound || sound.GetLinkedClip() == 0) return nullptr;
-  const QMClip* video = clips.Get(sound.GetLinkedClip());
+  const QMClip* video = clips.Find(sound.GetLinkedClip());
   if (!video || video->GetType() != kQMClipVideo || video->GetLinkedClip() != sound.handle) return nullptr;
   return video;
 }
 
-bool IsWrittenAfterItsSound(const ProjectClips& clips, const QMClip& video) {
+bool IsWrittenAfterItsSound(const QMProjectClipList& clips, const QMClip& video) {
   if (video.GetType() != kQMClipVideo || video.GetLinkedClip() == 0) return false;
-  const QMClip* sound = clips.Get(video.GetLinkedClip());
+  const QMClip* sound = clips.Find(video.GetLinkedClip());
   return sound && LinkedVideoOf(clips, *sound) == &video;
 }
 
@@ -77,7 +75,7 @@ void ReplaceField(LStringLongTemplate<char>& record, const char* field, const ch
   record.Assign(patched);
 }
 
-void MarshalClip(const ProjectClips& project, const QMClip& clip, bool relativePaths,
+void MarshalClip(const QMProjectClipList& project, const QMClip& clip, bool relativePaths,
                  LStringLongTemplate<char>& record) {
   clip.Marshal(record);
   if (relativePaths && clip.IsClipFile()) {
@@ -133,7 +131,7 @@ void QMProject::GetStateString(LStringLongTemplate<char>& text, bool relativePat
   out.Header("securitybookmarks=%i\n", 0);
   if (!data) return;
   LStringLongTemplate<char> record(1024u);
-  ProjectClips clips(data->clips);
+  const QMProjectClipList& clips = data->clips;
 
   out.Header("folders=%i\n", int(data->bins.GetCount()));
   for (const QMFolder& bin : data->bins) {
@@ -175,7 +173,7 @@ void QMProject::GetStateString(LStringLongTemplate<char>& text, bool relativePat
       transitions += int(track.transitions.GetCount());
       for (const QMTrackClip& clip : track.clips) {
         ++allTrackClips;
-        if (clips.Get(clip.shownClip)) ++trackClips;
+        if (clips.Find(clip.shownClip)) ++trackClips;
       }
     }
     subtitleClips += int(sequence.subtitleTrack.clips.GetCount());
@@ -194,7 +192,7 @@ void QMProject::GetStateString(LStringLongTemplate<char>& text, bool relativePat
   ForEachSequence(*data, [&](const QMSequence& sequence) {
     for (const QMTrack& track : sequence.tracks) {
       for (const QMTrackClip& clip : track.clips) {
-        if (!clips.Get(clip.shownClip)) continue;
+        if (!clips.Find(clip.shownClip)) continue;
         clip.Marshal(record);
         out.Line(record, "&htrack=%i", int(track.handle));
       }

@@ -1,5 +1,6 @@
-// Finding objects of the current snapshot by handle: project clips by a linear walk, and
-// what lies inside the sequences through the sequences' own look-ups.
+// Finding objects of the current snapshot by handle: project clips through the index of
+// the snapshot's clip list, and what lies inside the sequences through the sequences' own
+// look-ups.
 #include <cstring>
 #include <type_traits>
 
@@ -26,7 +27,7 @@ auto ForEachSequence(Clips& clips, Visit visit) -> decltype(visit(nullptr)) {
 }  // namespace
 
 const QMClip* QMProject::GetProjectClip(uint32_t handle) const {
-  return current_ ? QMFindByHandle(static_cast<const LList<QMClip>&>(current_->clips), handle) : nullptr;
+  return current_ ? current_->clips.Find(handle) : nullptr;
 }
 
 QMClip* QMProject::GetProjectClip(uint32_t handle) {

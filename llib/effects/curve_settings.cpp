@@ -7,11 +7,14 @@ namespace {
 
 int ClampLevel(int value) { return std::clamp(value, 0, 255); }
 
-// Rounded half away from zero into 0..255; what is no number is 0.
+// Rounded half away from zero into 0..255; what is no number is 0. What std::round
+// gives, without its call: below 0.5 rounds to 0 or less, and for the rest the fraction
+// left by the truncation is exact.
 int LevelOf(float value) {
-  float rounded = std::round(value);
-  if (!(rounded >= 0)) return 0;
-  return rounded > 255 ? 255 : static_cast<int>(rounded);
+  if (!(value >= 0.5f)) return 0;
+  if (value >= 255.5f) return 255;
+  const int whole = static_cast<int>(value);
+  return value - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
 
 struct Point {

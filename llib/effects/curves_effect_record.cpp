@@ -37,8 +37,14 @@ int ReadLevel(LEffectFieldTable& fields, const char* prefix, int index) {
   return value;
 }
 
+// The curve a new curves effect has, made once.
+const LCurveSettings& Straight() {
+  static const LCurveSettings straight;
+  return straight;
+}
+
 void ReadCurve(LEffectFieldTable& fields, const std::string& name, LCurveSettings& curve) {
-  curve = LCurveSettings();
+  curve = Straight();
   int count = fields.GetCount((name + "count").c_str());
   std::string x = name + "x";
   std::string y = name + "y";
@@ -57,7 +63,7 @@ void ReadCurve(LEffectFieldTable& fields, const std::string& name, LCurveSetting
     }
   }
   // An identity curve already holds the identity table.
-  if (!(curve == LCurveSettings())) curve.UpdateCurveValues();
+  if (!(curve == Straight())) curve.UpdateCurveValues();
 }
 
 }  // namespace

@@ -26,11 +26,20 @@ private:
   char name_[64];
 };
 
-// The decoder's writer: appends to the decoded text.
+// The decoder's writer, into room made beforehand. The runs it copies are short and lie
+// in the text, whose end it knows: sixteen bytes are moved at once where they can be read.
 struct Appender {
-  std::string& text;
-  void AddCharacter(char c) { text.push_back(c); }
-  void AddCharacters(const char* characters, uint32_t n) { text.append(characters, n); }
+  char* at;
+  const char* textEnd;  // one past the text's terminator
+  void AddCharacter(char c) { *at++ = c; }
+  void AddCharacters(const char* characters, uint32_t n) {
+    if (n <= 16 && textEnd - characters >= 16) {
+      std::memcpy(at, characters, 16);
+    } else {
+      std::memcpy(at, characters, n);
+    }
+    at += n;
+  }
 };
 
 uint32_t HashName(const char* name) {
@@ -86,37 +95,43 @@ LEffectFieldTable::LEffectFieldTable(const char* text) {
     damaged_ = true;
     return;
   }
-  // Escapes shrink as they are decoded; the ends of the pairs need a little room.
-  decoded_.reserve(length + 16);
-  Appender appender{decoded_};
+  // Escapes shrink as they are decoded, but each pair adds two zeros: "a&" becomes three
+  // bytes, so twice the text is room enough, with sixteen to spare for the moves of
+  // sixteen bytes (which a text shorter than them never makes). Every pair but the last
+  // takes two bytes.
+  char* const base = decoded_.Make(2 * length + 32);
+  Field* const fields = fields_.Make(length / 2 + 1);
+  Appender appender{base, text + length + 1};
   const char* p = text;
   while (*p) {
-    size_t name = decoded_.size();
+    size_t name = size_t(appender.at - base);
     p += llib_text_decoders::Decode(appender, p, [](unsigned char c) { return c == '=' || c == '&'; });
-    bool unnamed = decoded_.size() == name;
-    decoded_.push_back(0);
+    bool unnamed = size_t(appender.at - base) == name;
+    *appender.at++ = 0;
     if (*p == '=') ++p;
-    size_t value = decoded_.size();
+    size_t value = size_t(appender.at - base);
     p += LURIDecodeToWriterDirect(appender, p, '&');
-    decoded_.push_back(0);
+    *appender.at++ = 0;
     if (*p == '&') ++p;
     if (unnamed) {
-      decoded_.resize(name);
+      appender.at = base + name;
       continue;
     }
-    fields_.push_back({static_cast<uint32_t>(name), static_cast<uint32_t>(value), HashName(decoded_.data() + name)});
+    fields[fieldCount_++] = {static_cast<uint32_t>(name), static_cast<uint32_t>(value),
+                             HashName(base + name)};
   }
   size_t size = 8;
-  while (size < fields_.size() * 2) size *= 2;
-  slots_.assign(size, 0);
-  const char* base = decoded_.data();
-  for (uint32_t i = 0; i < fields_.size(); ++i) {
-    const Field& field = fields_[i];
+  while (size < fieldCount_ * 2) size *= 2;
+  uint32_t* const slots = slots_.Make(size);
+  std::fill(slots, slots + size, 0u);
+  slotCount_ = size;
+  for (uint32_t i = 0; i < fieldCount_; ++i) {
+    const Field& field = fields[i];
     for (size_t at = field.hash & (size - 1);; at = (at + 1) & (size - 1)) {
-      uint32_t& slot = slots_[at];
+      uint32_t& slot = slots[at];
       // A later field of a name takes the earlier one's place.
-      if (slot == 0 || (fields_[slot - 1].hash == field.hash &&
-                        std::strcmp(base + fields_[slot - 1].name, base + field.name) == 0)) {
+      if (slot == 0 || (fields[slot - 1].hash == field.hash &&
+                        std::strcmp(base + fields[slot - 1].name, base + field.name) == 0)) {
         slot = i + 1;
         break;
       }
@@ -125,12 +140,13 @@ LEffectFieldTable::LEffectFieldTable(const char* text) {
 }
 
 const char* LEffectFieldTable::Find(const char* name) const {
-  if (slots_.empty()) return nullptr;
+  if (slotCount_ == 0) return nullptr;
   uint32_t hash = HashName(name);
-  const char* base = decoded_.data();
-  size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
-    const Field& field = fields_[slots_[at] - 1];
+  const char* base = decoded_.Get();
+  const uint32_t* slots = slots_.Get();
+  size_t mask = slotCount_ - 1;
+  for (size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
+    const Field& field = fields_.Get()[slots[at] - 1];
     if (field.hash == hash && std::strcmp(base + field.name, name) == 0) return base + field.value;
   }
   return nullptr;
@@ -175,7 +191,7 @@ double LEffectFieldTable::GetNumber(const char* prefix, int index) { return GetN
 
 int LEffectFieldTable::GetCount(const char* name) {
   int count = GetInt(name, 0);
-  int most = static_cast<int>(std::min<size_t>(fields_.size(), INT_MAX));
+  int most = static_cast<int>(std::min<size_t>(fieldCount_, INT_MAX));
   if (count < 0 || count > most) {
     damaged_ = true;
     return count < 0 ? 0 : most;

@@ -7,9 +7,9 @@
 // on hot paths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <memory>
 
 class LEffectFieldTable {
 public:
@@ -52,9 +52,31 @@ private:
     uint32_t hash;  // of the name
   };
 
-  std::string decoded_;           // every name and value, each ended by a zero
-  std::vector<Field> fields_;     // in text order
-  std::vector<uint32_t> slots_;   // open addressing by name hash: field index + 1, 0 free
+  // Room for n elements inside the table up to N, on the heap beyond: most texts are a
+  // few fields, and loading one chain builds dozens of tables.
+  template <class T, size_t N>
+  class Room {
+  public:
+    T* Make(size_t n) {
+      if (n > N) {
+        heap_.reset(new T[n]);
+        data_ = heap_.get();
+      }
+      return data_;
+    }
+    T* Get() const { return data_; }
+
+  private:
+    T inline_[N];
+    std::unique_ptr<T[]> heap_;
+    T* data_ = inline_;
+  };
+
+  Room<char, 256> decoded_;   // every name and value, each ended by a zero
+  Room<Field, 32> fields_;    // in text order
+  Room<uint32_t, 64> slots_;  // open addressing by name hash: field index + 1, 0 free
+  size_t fieldCount_ = 0;
+  size_t slotCount_ = 0;
   bool damaged_ = false;
 };
 

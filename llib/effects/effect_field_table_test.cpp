@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -30,6 +31,28 @@ TEST(EffectFieldTable, ReadsAsTheLibrarysFieldTable) {
     }
     for (const char* name : {"a", "b", "1", "ab", " ", "-"}) {
       EXPECT_EQ(ours.Find(name) == nullptr, !library.TestFieldExists(name)) << text;
+    }
+  }
+}
+
+// Long texts, past the room a table holds in itself, and texts of one-letter fields that
+// decode to more bytes than they have ("a&" is "a", a zero, an empty value and a zero):
+// the same answers as the library's table, and no byte read or written out of bounds.
+TEST(EffectFieldTable, LongTextsAndTheirRoom) {
+  std::mt19937 random(77);
+  const char* alphabets[] = {"ab1-+ %=&0Ff9.", "a&", "ab&", "%25%26x=&abcdefghijklmnopqrstuvwxyz"};
+  for (const char* alphabet : alphabets) {
+    const size_t size = std::strlen(alphabet);
+    for (size_t length : {15, 16, 17, 61, 62, 63, 64, 119, 120, 121, 500, 3001}) {
+      std::string text;
+      for (size_t n = 0; n < length; ++n) text += alphabet[random() % size];
+      LHashTable library;
+      library.LoadHTTPString(text.c_str());
+      LEffectFieldTable ours(text.c_str());
+      for (LHashTable::ConstIterator at(library); at.IsValid(); at.Next()) {
+        ASSERT_NE(ours.Find(at.GetParm()), nullptr) << text;
+        ASSERT_STREQ(ours.Find(at.GetParm()), library.GetParm(at.GetParm(), nullptr)) << text;
+      }
     }
   }
 }

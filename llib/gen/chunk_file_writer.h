@@ -1,8 +1,12 @@
-// The chunk-file writer: bodies go straight to a seekable output stream and each chunk's
-// size field is patched by seeking back when the chunk ends, so only the stack of open
-// chunks is kept in memory. Chunks kept by a reader can be put back at their old places
-// among their siblings. The first failure disables the writer: every later operation
-// returns false, so any result shows an earlier failure.
+// The chunk-file writer: bodies go to a seekable output stream and each chunk's size field
+// is patched when the chunk ends, so only the stack of open chunks is kept in memory.
+// Over a stream whose every write is a system call (a file) the writer gathers its output
+// in pieces of 64 KiB and patches sizes still in the piece in place: a cache index of
+// 100,000 chunks is then a few dozen writes, not hundreds of thousands. There, bodies go
+// through the writer (WriteBytes), not to the stream itself. Chunks kept by a reader can
+// be put back at their old places among their siblings. The first failure disables the
+// writer: every later operation returns false, so any result shows an earlier failure;
+// gathered bytes show a failure when they are written, at the latest on Close.
 #pragma once
 
 #include <cstdint>
@@ -12,22 +16,32 @@
 #include "llib/gen/text_functions.h"
 
 // Stream: an output stream with IsOpen, WriteBase, Tell64 and Seek64 (LOutputStreamFile,
-// LOutputStreamByteArray), and WriteAt (position, bytes, count) where it can write in place.
+// LOutputStreamByteArray), WriteAt (position, bytes, count) where it can write in place,
+// and kWritesAreSystemCalls where the writer should gather.
 template <class Stream>
 class LSDFWriter {
 public:
   LSDFWriter() = default;
   LSDFWriter(const LSDFWriter&) = delete;
   LSDFWriter& operator=(const LSDFWriter&) = delete;
+  // A writer left without Close still writes what it gathered, as one that wrote at once.
+  ~LSDFWriter() { Flush(); }
 
   // Writes the file header and opens the root container, which gets rootUnknown back.
   bool Open(Stream& stream, uint32_t fileType, uint16_t fileVersion,
             const LList<LSDFUnknownChunk>* rootUnknown = nullptr) {
+    Flush();
     open_.Clear();
     stream_ = &stream;
     fileVersion_ = fileVersion;
     ok_ = stream.IsOpen();
     if (!ok_) return false;
+    if constexpr (kGathers) {
+      gathered_ = 0;
+      gatheredAt_ = stream.Tell64();
+      if (gatheredAt_ < 0) return Fail();
+      if (!piece_.GetData()) piece_.SetArrayCapacityLarge(kPieceBytes);
+    }
     unsigned char header[kLSDFFileHeaderSize];
     std::memcpy(header, kLSDFMagic, 4);
     PutLE(header + 4, kLSDFFormatVersion, 2);
@@ -57,7 +71,7 @@ public:
     PutLE(header + 2, type, 2);
     PutLE(header + 4, 0, 8);
     if (!Put(header, sizeof header)) return false;
-    int64_t start = stream_->Tell64();
+    int64_t start = Tell();
     if (start < 0) return Fail();
     auto* info = new LSDFChunkInfo;
     info->id = id;
@@ -77,11 +91,18 @@ public:
     LSDFChunkInfo* info = open_.Detach(innermost);
     uint64_t bodyStart = info->bodyStart;
     delete info;
-    int64_t end = stream_->Tell64();
+    int64_t end = Tell();
     if (end < 0 || static_cast<uint64_t>(end) < bodyStart) return Fail();
     unsigned char size[8];
     PutLE(size, static_cast<uint64_t>(end) - bodyStart, 8);
     auto sizeField = static_cast<int64_t>(bodyStart - 8);
+    if constexpr (kGathers) {
+      if (gathered_ > 0 && sizeField >= gatheredAt_) {
+        // Still in the piece: the header went in whole, so the field did too.
+        std::memcpy(piece_.GetData() + (sizeField - gatheredAt_), size, 8);
+        return true;
+      }
+    }
     if constexpr (requires { stream_->WriteAt(sizeField, size, size_t{8}); }) {
       // One positioned write where the stream has it, instead of two seeks around one.
       if (stream_->WriteAt(sizeField, size, 8) != 8) return Fail();
@@ -144,6 +165,8 @@ public:
   bool WriteBlob(uint16_t id, const void* bytes, uint64_t count, int32_t order = -1) {
     return WriteValue(id, kLSDFBlob, bytes, count, order);
   }
+  // Bytes of the body of the chunk opened last.
+  bool WriteBytes(const void* bytes, uint64_t count) { return Put(bytes, count); }
 
   // A kept chunk with its identifier, type, body and order; one with an empty body is
   // dropped.
@@ -160,7 +183,7 @@ public:
     if (!ok_) return false;
     bool done = true;
     while (done && open_.GetFirst() && open_.GetFirst()->next) done = EndContainer();
-    done = done && EndContainer() && Put(kLSDFMagic, 4);
+    done = done && EndContainer() && Put(kLSDFMagic, 4) && Flush();
     open_.Clear();
     ok_ = false;
     return done;
@@ -170,6 +193,12 @@ public:
   uint16_t GetFileVersion() const { return fileVersion_; }
 
 private:
+  static constexpr bool kGathers = requires { Stream::kWritesAreSystemCalls; };
+  static constexpr size_t kPieceBytes = 65536;
+  // Sizes already written are patched where they lie, without moving the stream.
+  static_assert(!kGathers ||
+                requires(Stream & s, unsigned char* b) { s.WriteAt(int64_t{0}, b, size_t{8}); });
+
   static void PutLE(unsigned char* at, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
   }
@@ -179,8 +208,37 @@ private:
     return false;
   }
 
+  // Where the next byte goes in the file.
+  int64_t Tell() {
+    if constexpr (kGathers) return gatheredAt_ + int64_t(gathered_);
+    return stream_->Tell64();
+  }
+
+  // Writes the gathered bytes to the stream.
+  bool Flush() {
+    if constexpr (kGathers) {
+      if (!ok_ || gathered_ == 0) return ok_;
+      const size_t count = gathered_;
+      gathered_ = 0;
+      if (stream_->WriteBase(piece_.GetData(), count) != count) return Fail();
+      gatheredAt_ += int64_t(count);
+    }
+    return ok_;
+  }
+
   bool Put(const void* bytes, uint64_t count) {
     if (!ok_) return false;
+    if constexpr (kGathers) {
+      if (piece_.GetData() && count < kPieceBytes) {
+        if (gathered_ + count > kPieceBytes && !Flush()) return false;
+        std::memcpy(piece_.GetData() + gathered_, bytes, size_t(count));
+        gathered_ += size_t(count);
+        return true;
+      }
+      // A large body (or no room for a piece) goes to the stream as it is.
+      if (!Flush()) return false;
+      gatheredAt_ += int64_t(count);
+    }
     auto* at = static_cast<const unsigned char*>(bytes);
     // Pieces a stream's count can take whatever its width.
     while (count > 0) {
@@ -200,4 +258,8 @@ private:
   bool ok_ = false;
   uint16_t fileVersion_ = 0;
   LList<LSDFChunkInfo> open_;  // innermost first
+  // Gathered bytes and the file position of the first of them.
+  LArray<unsigned char> piece_;
+  size_t gathered_ = 0;
+  int64_t gatheredAt_ = 0;
 };

@@ -14,6 +14,7 @@ LOptCPU::LOptCPU() {
   gbOptCPUSupportSSE = __builtin_cpu_supports("sse");
   gbOptCPUSupportSSE2 = __builtin_cpu_supports("sse2");
   gbOptCPUSupportSSE3 = __builtin_cpu_supports("sse3");
+  // The library's test includes the system's saving of the wide registers.
   gbOptCPUSupportAVX2 = __builtin_cpu_supports("avx2");
 #endif
   gbOptCPUSupportRun = true;

@@ -1,6 +1,7 @@
 // What the processor offers, found once when the program loads (before any static object
 // that could copy an image or decode sound): the vector instruction sets that the fast
-// copy and sample loops test. On processors other than x86 only the run flag is set.
+// copy, pixel and sample loops test. AVX2 counts only where the system also saves the
+// wide registers. On processors other than x86 only the run flag is set.
 #pragma once
 
 extern bool gbOptCPUSupportRun;

@@ -121,6 +121,29 @@ void AddFloating(W& writer, const NumberModifiers& m, char conversion, va_list* 
   }
 }
 
+// A plain %d, %i or %u, the most common conversion by far, without the platform
+// formatter; the same digits.
+template <typename W>
+void AddPlainDecimal(W& writer, int64_t value) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  do {
+    *--p = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) *--p = '-';
+  const uint32_t n = uint32_t(end - p);
+  if constexpr (requires { writer.WriteArea(1u); }) {
+    char* at = writer.WriteArea(n);
+    for (uint32_t i = 0; i < n; ++i) at[i] = p[i];
+    writer.Wrote(n);
+  } else {
+    writer.AddCharacters(p, n);
+  }
+}
+
 template <typename W>
 void AddInteger(W& writer, const NumberModifiers& m, char conversion, va_list* arguments) {
   char spec[32];
@@ -233,6 +256,15 @@ void Format(W& writer, const char* format, va_list* arguments) {
       case 'd':
       case 'i':
       case 'u':
+        if (count == 0) {
+          if (conversion == 'u') {
+            AddPlainDecimal(writer, int64_t(va_arg(*arguments, unsigned int)));
+          } else {
+            AddPlainDecimal(writer, int64_t(va_arg(*arguments, int)));
+          }
+          break;
+        }
+        [[fallthrough]];
       case 'x':
       case 'X':
       case 'o':

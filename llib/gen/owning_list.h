@@ -1,6 +1,7 @@
 // The system's list: an intrusive singly linked list that owns its items.
 // Every item derives from LListable and carries its own link; the list keeps
-// only its first item and deletes what it holds on Clear and on destruction.
+// its first and its last item, so that adding at the bottom takes constant
+// time, and deletes what it holds on Clear and on destruction.
 #pragma once
 
 #include <cstddef>
@@ -97,7 +98,8 @@ public:
   ~LList() { Clear(); }
   LList(const LList&) = delete;
   LList& operator=(const LList&) = delete;
-  LList(LList&& other) noexcept : head(std::exchange(other.head, nullptr)) {}
+  LList(LList&& other) noexcept
+      : head(std::exchange(other.head, nullptr)), tail(std::exchange(other.tail, nullptr)) {}
   LList& operator=(LList&& other) noexcept {
     Assign(other);
     return *this;
@@ -110,6 +112,7 @@ public:
   // The head moves on before each item is deleted, so no destructor sees
   // itself in the list.
   void Clear() {
+    tail = nullptr;
     while (head) {
       LListable* item = head;
       head = item->next;
@@ -121,12 +124,14 @@ public:
     LListable* link = item;
     link->next = head;
     head = link;
+    if (!tail) tail = link;
   }
 
   void AddBottom(T* item) {
     LListable* link = item;
     link->next = nullptr;
     *LastLink() = link;
+    tail = link;
   }
 
   // Past the end: the item goes first.
@@ -139,6 +144,7 @@ public:
     }
     link->next = after->next;
     after->next = link;
+    if (after == tail) tail = link;
   }
 
   // Past the end or on the first item: the item goes first. An iterator on
@@ -154,6 +160,7 @@ public:
     while (*place && *place != before) place = &(*place)->next;
     link->next = *place;
     *place = link;
+    if (!link->next) tail = link;
   }
 
   // Ascending by T's operator<; an item goes after every item it is not
@@ -164,6 +171,7 @@ public:
     LListable* link = item;
     link->next = *place;
     *place = link;
+    if (!link->next) tail = link;
   }
 
   // Moves the iterator on, then unlinks its former item and hands it to the
@@ -174,9 +182,11 @@ public:
     if (!item) return nullptr;
     at.Next();
     LListable* link = item;
-    for (LListable** place = &head; *place; place = &(*place)->next) {
+    LListable* before = nullptr;
+    for (LListable** place = &head; *place; before = *place, place = &(*place)->next) {
       if (*place == link) {
         *place = link->next;
+        if (tail == link) tail = before;
         return item;
       }
     }
@@ -191,6 +201,7 @@ public:
     if (&other == this) return;
     Clear();
     head = std::exchange(other.head, nullptr);
+    tail = std::exchange(other.tail, nullptr);
   }
 
   // Unstable ascending sort by operator<; false (and nothing changed) for
@@ -218,10 +229,19 @@ public:
   const_iterator end() const { return const_iterator(); }
 
 private:
+  // The link after the last item. Items linked in behind the list's back (after the
+  // last one, through an iterator of another list) are walked over.
   LListable** LastLink() {
-    LListable** place = &head;
-    while (*place) place = &(*place)->next;
-    return place;
+    if (!head) return &head;
+    while (tail->next) tail = tail->next;
+    return &tail->next;
+  }
+
+  // Moves the other's chain behind this list's items.
+  void AppendChain(LList& other) {
+    if (!other.head) return;
+    *LastLink() = std::exchange(other.head, nullptr);
+    tail = std::exchange(other.tail, nullptr);
   }
 
   // The exchange sort's result is exactly a stable sort, reached here in
@@ -252,15 +272,15 @@ private:
     for (i = 0; i + 1 < n; ++i) static_cast<LListable*>(items[i])->next = items[i + 1];
     static_cast<LListable*>(items[n - 1])->next = nullptr;
     head = items[0];
+    tail = items[n - 1];
     return true;
   }
 
   template <class U>
-  friend class LListCached;
-  template <class U>
   friend void LListAppendCopy(LList<U>& destination, const LList<U>& source);
 
   LListable* head = nullptr;
+  LListable* tail = nullptr;
 };
 
 // A list filled by appending, in constant time, that knows its last item and
@@ -276,12 +296,7 @@ public:
   LListCached& operator=(const LListCached&) = delete;
 
   void AddBottom(T* item) {
-    if (list.IsEmpty()) {
-      static_cast<LListable*>(item)->next = nullptr;
-      list.head = item;
-    } else {
-      list.AddAfter(item, last);
-    }
+    list.AddBottom(item);
     last.Set(item);
     ++count;
   }
@@ -319,16 +334,10 @@ void LListAppendCopy(LList<T>& destination, const LList<T>& source) {
     // Walking a list while appending to it would never end.
     LList<T> copies;
     LListAppendCopy(copies, source);
-    *destination.LastLink() = std::exchange(copies.head, nullptr);
+    destination.AppendChain(copies);
     return;
   }
-  LListable** place = destination.LastLink();
-  for (const T& item : source) {
-    LListable* copy = new T(item);
-    copy->next = nullptr;
-    *place = copy;
-    place = &copy->next;
-  }
+  for (const T& item : source) destination.AddBottom(new T(item));
 }
 
 // Makes the destination a copy of the source; its former items are deleted.

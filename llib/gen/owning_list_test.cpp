@@ -292,6 +292,79 @@ TEST_F(OwningListTest, CopyAndAppendCopyMakeNewItems) {
   EXPECT_EQ(source.GetCount(), 6u);
 }
 
+// Random edits of every kind, each followed by an append: the list must know its last
+// item whatever came before, and keep the order a plain array model keeps.
+TEST_F(OwningListTest, AddBottomAppendsAtTheEndAfterEveryKindOfEdit) {
+  std::mt19937 random(9);
+  LList<Item> list;
+  std::vector<int> model;
+  int next = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const int kind = int(random() % 9);
+    const int at = model.empty() ? 0 : int(random() % model.size());
+    switch (kind) {
+      case 0:
+        list.AddTop(new Item(next));
+        model.insert(model.begin(), next++);
+        break;
+      case 1: {
+        LListIterator<Item> it = At(list, at);
+        list.AddAfter(new Item(next), it);
+        model.insert(model.empty() ? model.begin() : model.begin() + at + 1, next++);
+        break;
+      }
+      case 2: {
+        LListIterator<Item> it = At(list, at);
+        list.AddBefore(new Item(next), it);
+        model.insert(model.begin() + at, next++);
+        break;
+      }
+      case 3: {
+        if (model.empty()) break;
+        // The last item most of the time, where the list must step its end back.
+        const int index = random() % 2 ? int(model.size()) - 1 : at;
+        LListIterator<Item> it = At(list, index);
+        list.Delete(it);
+        model.erase(model.begin() + index);
+        break;
+      }
+      case 4: {
+        list.Sort();
+        std::sort(model.begin(), model.end());
+        break;
+      }
+      case 5: {
+        LList<Item> other;
+        other.Assign(list);
+        list.Assign(other);
+        break;
+      }
+      case 6: {
+        if (random() % 8 == 0 && model.size() < 200) {
+          LListAppendCopy(list, list);
+          model.insert(model.end(), model.begin(), model.end());
+        }
+        break;
+      }
+      case 7: {
+        if (random() % 16 == 0) {
+          list.Clear();
+          model.clear();
+        }
+        break;
+      }
+      case 8:
+        // Larger than every item, so it goes last, where the list's end must follow.
+        list.AddOrdered(new Item(next));
+        model.push_back(next++);
+        break;
+    }
+    list.AddBottom(new Item(next));
+    model.push_back(next++);
+    ASSERT_EQ(Values(list), model) << "after an edit of kind " << kind;
+  }
+}
+
 TEST_F(OwningListTest, ConstIterationAndAlgorithms) {
   LList<Item> list;
   Fill(list, {3, 1, 2});

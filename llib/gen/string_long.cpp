@@ -15,6 +15,15 @@ uint32_t CheckedCount(size_t n) {
   return static_cast<uint32_t>(n);
 }
 
+// Room for an append that needs n characters. Short texts get exactly that; a text built
+// by appending at least doubles, so n appends copy O(n) characters, not O(n squared).
+constexpr uint32_t kExactGrowthLimit = 256;
+uint32_t GrownCapacity(uint32_t capacity, uint32_t n) {
+  if (n <= kExactGrowthLimit) return n;
+  const uint64_t doubled = uint64_t(capacity) * 2;
+  return doubled > n ? uint32_t(doubled < UINT32_MAX ? doubled : UINT32_MAX) : n;
+}
+
 }  // namespace
 
 template <typename T>
@@ -101,12 +110,13 @@ void LStringLongTemplate<T>::Append(const T* text) {
   uint32_t length = CheckedCount(size_t(length_) + added);
   if (!buffer_ || length >= capacity_) {
     // Fill the new buffer before freeing the old one: text may lie inside it.
-    T* grown = new T[length + 1];
+    const uint32_t capacity = GrownCapacity(capacity_, length + 1);
+    T* grown = new T[capacity];
     if (length_) std::memcpy(grown, buffer_, length_ * sizeof(T));
     if (added) std::memcpy(grown + length_, text, added * sizeof(T));
     delete[] buffer_;
     buffer_ = grown;
-    capacity_ = length + 1;
+    capacity_ = capacity;
   } else if (added) {
     std::memmove(buffer_ + length_, text, added * sizeof(T));
   }

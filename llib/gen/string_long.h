@@ -1,6 +1,7 @@
 // LStringLongTemplate: the library's growable heap string (UTF-8 in char, or
 // 32-bit characters in wchar_t). It may have no buffer at all; every reading
-// operation then sees "". Copies and appends allocate exactly what they need.
+// operation then sees "". Copies allocate exactly what they need, and so do
+// appends to a short text; a longer text that an append outgrows doubles.
 #pragma once
 
 #include <concepts>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -137,6 +138,28 @@ TEST(StringLong, AppendGrowsExactlyAndAcceptsItsOwnText) {
   roomy.Append(roomy.GetString());
   EXPECT_STREQ(roomy.GetString(), "xyxy");
   EXPECT_EQ(roomy.GetCapacity(), 64u);
+}
+
+// Built piece by piece, a long text reallocates a handful of times, not once per piece,
+// and every piece lands in order.
+TEST(StringLong, AppendToALongTextGrowsGeometrically) {
+  LString s;
+  std::string expected;
+  std::set<uint32_t> capacities;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string piece = "piece " + std::to_string(i) + ";";
+    s.Append(piece.c_str());
+    expected += piece;
+    ASSERT_GT(s.GetCapacity(), s.GetLength());
+    capacities.insert(s.GetCapacity());
+  }
+  EXPECT_EQ(s.GetString(), expected);
+  EXPECT_EQ(s.GetLength(), expected.size());
+  EXPECT_LT(capacities.size(), 100u) << "appends reallocate each time";
+  // Its own text, appended when it has to grow, still comes out whole.
+  LString twice(s);
+  twice.Append(twice);
+  EXPECT_EQ(twice.GetString(), expected + expected);
 }
 
 TEST(StringLong, GrowToSizeKeepsTextAndNeverShrinks) {

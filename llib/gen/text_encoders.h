@@ -9,6 +9,7 @@
 
 #include "llib/gen/string_long.h"
 #include "llib/gen/text_writers.h"
+#include "llib/gen/uri_encode_block.h"
 
 namespace llib_text_encoders {
 
@@ -45,18 +46,26 @@ void LURIEncodeToWriterDirect(W& writer, unsigned char byte) {
   }
 }
 
-// Every byte of text as LURIEncodeToWriterDirect writes it; runs of kept
-// bytes go to the writer at once.
+// Every byte of text as LURIEncodeToWriterDirect writes it, a block at a time: straight
+// into a string writer's buffer, else through a piece of a few hundred characters.
 template <typename W>
 void LURIEncodeToWriter(W& writer, const char* text) {
   if (!text) return;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    const unsigned char* run = p;
-    while (llib_text_encoders::kUriKept.kept[*p]) ++p;
-    if (p != run) writer.AddCharacters(reinterpret_cast<const char*>(run), uint32_t(p - run));
-    if (!*p) break;
-    LURIEncodeToWriterDirect(writer, *p++);
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  size_t left = std::strlen(text);
+  while (left > 0) {
+    if constexpr (requires { writer.WriteArea(1u); }) {
+      const size_t take = left < 65536 ? left : 65536;
+      writer.Wrote(uint32_t(LURIEncodeBlock(writer.WriteArea(uint32_t(3 * take + 16)), p, take)));
+      p += take;
+      left -= take;
+    } else {
+      char piece[3 * 160 + 16];
+      const size_t take = left < 160 ? left : 160;
+      writer.AddCharacters(piece, uint32_t(LURIEncodeBlock(piece, p, take)));
+      p += take;
+      left -= take;
+    }
   }
 }
 

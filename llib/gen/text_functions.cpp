@@ -73,17 +73,22 @@ template <typename T, typename Test> T* RemoveTrailing(T* text, Test test) {
 
 }  // namespace
 
-size_t tstrlen(const char* text) { return Length(text); }
+// The C library's own forms of the byte loops work a vector at a time.
+size_t tstrlen(const char* text) { return text ? std::strlen(text) : 0; }
 size_t tstrlen(const wchar_t* text) { return Length(text); }
-size_t tstrbytes(const char* text) { return Length(text); }
-size_t lstrlen(const char* text) { return Length(text); }
+size_t tstrbytes(const char* text) { return tstrlen(text); }
+size_t lstrlen(const char* text) { return tstrlen(text); }
 size_t lstrlen(const unsigned short* text) { return Length(text); }
 size_t lstrlen(const wchar_t* text) { return Length(text); }
 
 char* tstrcpy(char* destination, const char* text) { return Copy(destination, text); }
 wchar_t* tstrcpy(wchar_t* destination, const wchar_t* text) { return Copy(destination, text); }
 
-int tstrcmp(const char* a, const char* b) { return Compare<unsigned char>(a, b); }
+// strcmp compares the bytes as unsigned too; only its result is brought to -1, 0 or 1.
+int tstrcmp(const char* a, const char* b) {
+  const int order = std::strcmp(a ? a : "", b ? b : "");
+  return (order > 0) - (order < 0);
+}
 int tstrcmp(const wchar_t* a, const wchar_t* b) { return Compare<unsigned long>(a, b); }
 
 int tstricmp(const char* a, const char* b) {

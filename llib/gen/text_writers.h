@@ -49,15 +49,22 @@ public:
 
   void AddCharacters(const T* text, uint32_t n) {
     if (n == 0) return;
+    std::memmove(WriteArea(n), text, n * sizeof(T));
+    target_.length_ += n;
+  }
+
+  // Room for up to n characters at the end of the text, for the caller to fill and then
+  // count with Wrote; nothing is added until then.
+  T* WriteArea(uint32_t n) {
     uint64_t needed = uint64_t(target_.length_) + n;
     if (needed >= target_.capacity_) {
       uint64_t capacity = uint64_t(target_.capacity_) * 4;
       while (capacity <= needed) capacity *= 2;
       Grow(capacity, needed + 1);
     }
-    std::memmove(target_.buffer_ + target_.length_, text, n * sizeof(T));
-    target_.length_ += n;
+    return target_.buffer_ + target_.length_;
   }
+  void Wrote(uint32_t n) { target_.length_ += n; }
 
   uint32_t GetLength() const { return target_.length_; }
   void Terminate() { target_.buffer_[target_.length_] = 0; }

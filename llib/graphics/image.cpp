@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "llib/gen/input_stream.h"
+#include "llib/graphics/bgra_rows.h"
 #include "llib/graphics/image_codec.h"
 #include "llib/graphics/image_file_jobs.h"
 #include "llib/graphics/image_iterator.h"
@@ -41,6 +42,13 @@ bool ClipCopy(const LImageBuffer& source, const LImageBuffer& destination, int d
   area.w = int(right - left);
   area.h = int(bottom - top);
   return true;
+}
+
+bool SharesMemory(const LImageBuffer& a, const LImageBuffer& b) {
+  const auto x = reinterpret_cast<uintptr_t>(a.GetData()),
+             y = reinterpret_cast<uintptr_t>(b.GetData());
+  return x < y + b.GetFormat().CalculateBufferSize64() &&
+         y < x + a.GetFormat().CalculateBufferSize64();
 }
 
 // Bilinear sample of a straight-alpha BGRA image at (x, y) in pixel-centre coordinates,
@@ -185,6 +193,16 @@ void LImage::CopyAlphaBlend(const LImageBuffer& source, LImageBuffer& destinatio
                             int w, int h) {
   CopyArea a;
   if (!source.IsValid() || !destination.IsValid() || !ClipCopy(source, destination, dx, dy, sx, sy, w, h, a)) return;
+  const int32_t pf = source.GetPixelFormat();
+  if (pf == destination.GetPixelFormat() && (pf == LPF_B8G8R8A8 || pf == LPF_R8G8B8A8) &&
+      !SharesMemory(source, destination)) {
+    // Whole rows at once; an image blended onto itself keeps the pixel order below.
+    const LBgraRowKernels& rows = LBgraRowKernelsBest();
+    for (int y = 0; y < a.h; ++y)
+      rows.blend(destination.GetPictureRow(a.dy + y) + 4 * size_t(a.dx),
+                 source.GetPictureRow(a.sy + y) + 4 * size_t(a.sx), size_t(a.w));
+    return;
+  }
   LImageConstIterator in(source, a.sx, a.sy, a.w, a.h, kTraverse_tltr);
   LImageIterator out(destination, a.dx, a.dy, a.w, a.h, kTraverse_tltr);
   for (; in.IsValid() && out.IsValid(); ++in, ++out) {

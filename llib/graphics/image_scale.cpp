@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "llib/gen/arrays.h"
+#include "llib/graphics/image_scale_bgra.h"
 #include "llib/graphics/pixel_classes.h"
 #include "llib/graphics/scale_walk.h"
 #include "llib/unix/process_interface_void.h"
@@ -84,6 +85,9 @@ template <class P>
 LProcessResult LImgProScaleBi::ProcessImage(LProcessInterface&, LImageBuffer& destination,
                                             const LImageBuffer& source) const {
   if (OneWide(destination) || OneWide(source) || !destination.IsValid() || !source.IsValid()) return kLProcessFailed;
+  if constexpr (std::is_same_v<P, LPFB8G8R8A8>) {
+    if (LScaleBiBGRA(destination, source, table, LBgraRowKernelsBest())) return kLProcessCompleted;
+  }
   const int D = destination.GetWidth() - 1, S = source.GetWidth() - 1;
   LScaleBiWalkRows(
       table, destination.GetHeight() - 1, source.GetHeight() - 1,

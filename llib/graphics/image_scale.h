@@ -1,8 +1,9 @@
 // Resampling an image into another of a different size, in picture order:
 // LImgProScaleBi interpolates the packed RGB formats 0 to 4 with an integer
-// error-term walk and 8-bit weights (no floating point, no buffer of its
-// own); LImgProScaleNe samples the nearest pixel of a source rectangle. The
-// caller allocates the destination at the target size in the source's format.
+// error-term walk and 8-bit weights (no floating point; BGRA keeps one table
+// of the walk's column taps, see image_scale_bgra.h); LImgProScaleNe samples
+// the nearest pixel of a source rectangle. The caller allocates the
+// destination at the target size in the source's format.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "llib/graphics/image_test_support.h"
 #include "llib/graphics/still_image_test_support.h"
 
@@ -117,6 +122,72 @@ TEST(ImageCopy, AlphaBlend) {
   EXPECT_EQ(At(destination, 1, 0), LPixelColour(200, 100, 50, 255));
   EXPECT_EQ(At(destination, 2, 0),
             LPixelColour((10 * 127 + 200 * 128) / 255, (20 * 127 + 100 * 128) / 255, (30 * 127 + 50 * 128) / 255, 228));
+}
+
+// Whole rows of BGRA and RGBA go through the vector loops; the same blend from an RGBA
+// source onto a BGRA destination still walks pixel by pixel, and must agree.
+TEST(ImageCopy, AlphaBlendOfWholeRowsEqualsThePixelWalk) {
+  std::mt19937 random(5);
+  auto randomImage = [&](int32_t pf, int w, int h, bool bottomUp) {
+    LImageBuffer image(LImageFormat(pf, w, h, bottomUp));
+    std::vector<uint8_t> bytes(size_t(w) * h * 4);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const unsigned r = random();
+      bytes[i] = i % 4 == 3 && r % 3 != 0 ? uint8_t(r % 3 == 1 ? 0 : 255) : uint8_t(r >> 8);
+    }
+    qmtest::SetPictureBytes(image, bytes);
+    return image;
+  };
+  auto swapRedBlue = [](const LImageBuffer& image, int32_t pf) {
+    LImageBuffer other(LImageFormat(pf, image.GetWidth(), image.GetHeight()));
+    std::vector<uint8_t> bytes = PictureBytes(image);
+    for (size_t i = 0; i < bytes.size(); i += 4) std::swap(bytes[i], bytes[i + 2]);
+    qmtest::SetPictureBytes(other, bytes);
+    return other;
+  };
+  struct Case {
+    int dx, dy, sx, sy, w, h;
+  } cases[] = {{0, 0, 0, 0, 37, 23}, {3, 5, 1, 2, 30, 11}, {-4, 7, 0, 3, 41, 29},
+               {20, -3, 5, 0, 9, 9}, {1, 1, 36, 22, 5, 5}, {39, 27, 0, 0, 17, 3}};
+  for (const Case& c : cases) {
+    for (int32_t pf : {LPF_B8G8R8A8, LPF_R8G8B8A8}) {
+      const LImageBuffer source = randomImage(pf, 37, 23, c.w % 2 == 1);
+      LImageBuffer fast = randomImage(pf, 41, 29, c.h % 2 == 0);
+      const int32_t other = pf == LPF_B8G8R8A8 ? LPF_R8G8B8A8 : LPF_B8G8R8A8;
+      LImageBuffer walked(LImageFormat(pf, 41, 29));
+      qmtest::SetPictureBytes(walked, PictureBytes(fast));
+      LImage::CopyAlphaBlend(source, fast, c.dx, c.dy, c.sx, c.sy, c.w, c.h);
+      LImage::CopyAlphaBlend(swapRedBlue(source, other), walked, c.dx, c.dy, c.sx, c.sy, c.w, c.h);
+      ASSERT_EQ(PictureBytes(fast), PictureBytes(walked))
+          << c.dx << "," << c.dy << " format " << pf;
+    }
+  }
+}
+
+// An image blended onto itself is read and written pixel by pixel in picture order.
+TEST(ImageCopy, AlphaBlendOntoItselfKeepsThePixelOrder) {
+  for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, -1}}) {
+    LImageBuffer image = Pattern(LPF_B8G8R8A8, 9, 7, 3);
+    std::vector<LPixelColour> pixels;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x) pixels.push_back(At(image, x, y));
+    for (int y = 0; y < 7; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        const int tx = x + dx, ty = y + dy;
+        if (tx < 0 || ty < 0 || tx >= 9 || ty >= 7) continue;
+        const LPixelColour s = pixels[size_t(y * 9 + x)];
+        LPixelColour& d = pixels[size_t(ty * 9 + tx)];
+        d.blue = uint8_t((d.blue * (255 - s.alpha) + s.blue * s.alpha) / 255);
+        d.green = uint8_t((d.green * (255 - s.alpha) + s.green * s.alpha) / 255);
+        d.red = uint8_t((d.red * (255 - s.alpha) + s.red * s.alpha) / 255);
+        d.alpha = uint8_t(std::min(255, d.alpha + s.alpha));
+      }
+    }
+    LImage::CopyAlphaBlend(image, image, dx, dy, 0, 0, 9, 7);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x)
+        ASSERT_EQ(At(image, x, y), pixels[size_t(y * 9 + x)]) << dx << "," << dy;
+  }
 }
 
 TEST(ImageResource, OnlyTheFourResourceFormats) {

@@ -39,7 +39,8 @@ void LOptLargeMemCpySSE2(void* destination, const void* source, unsigned long n)
 void* LOptLargeMemCpy(void* destination, const void* source, unsigned long n) {
   uintptr_t d = reinterpret_cast<uintptr_t>(destination);
   uintptr_t s = reinterpret_cast<uintptr_t>(source);
-  if (n < 1024 || d % 16 != s % 16) return std::memcpy(destination, source, n);
+  if (n < kLOptLargeMemCpyBypassBytes || d % 16 != s % 16)
+    return std::memcpy(destination, source, n);
   if (s % 16 == 0 && n % 128 == 0) {
     LOptLargeMemCpySSE2(destination, source, n);
     return destination;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,6 +27,29 @@ TEST(LargeMemoryCopy, CopiesExactlyTheBytesAskedFor) {
     if (d != destination.data()) {
       EXPECT_EQ(d[-1], 0xEE) << c.n;
     }
+  }
+}
+
+// Blocks large enough to bypass the cache, through the same head / blocks / tail split.
+TEST(LargeMemoryCopy, CopiesBlocksThatBypassTheCache) {
+  struct Case {
+    size_t offset, n;
+  } cases[] = {{0, kLOptLargeMemCpyBypassBytes},
+               {4, kLOptLargeMemCpyBypassBytes + 4096},
+               {15, kLOptLargeMemCpyBypassBytes + 1153}};
+  for (const Case& c : cases) {
+    // 16 guard bytes before the aligned start, at least 16 after the end.
+    std::vector<uint8_t> source(c.n + 64), destination(c.n + 64, 0xEE);
+    auto aligned = [&](std::vector<uint8_t>& v) {
+      return v.data() + 16 + (16 - reinterpret_cast<uintptr_t>(v.data()) % 16) % 16 + c.offset;
+    };
+    uint8_t* s = aligned(source);
+    uint8_t* d = aligned(destination);
+    for (size_t i = 0; i < c.n; ++i) s[i] = uint8_t(i * 131 + 7);
+    EXPECT_EQ(LOptLargeMemCpy(d, s, c.n), d);
+    ASSERT_EQ(std::memcmp(d, s, c.n), 0) << c.n;
+    EXPECT_EQ(d[c.n], 0xEE);
+    EXPECT_EQ(d[-1], 0xEE);
   }
 }
 

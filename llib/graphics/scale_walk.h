@@ -73,9 +73,11 @@ void LScaleBiWalkDown(T* dst, const T* src, int D, int S, const unsigned char* t
 
 // The same walk over rows. scale(dy, sy) scales source row sy into
 // destination row dy; mix(out, a, b, weight) mixes two destination rows.
-// Reducing borrows the first and last destination rows as scratch rows.
-template <class Scale, class Mix>
-void LScaleBiWalkRows(const unsigned char* table, int DH, int SH, Scale scale, Mix mix) {
+// Reducing between two source rows, scaleMix(dy, sa, sb, weight) sets
+// destination row dy to the mix of source rows sa and sb, each scaled.
+template <class Scale, class Mix, class ScaleMix>
+void LScaleBiWalkRows(const unsigned char* table, int DH, int SH, Scale scale, Mix mix,
+                      ScaleMix scaleMix) {
   if (DH >= SH) {
     scale(0, 0);
     int e = 2 * SH - DH, s = 0, r = 0;
@@ -105,9 +107,7 @@ void LScaleBiWalkRows(const unsigned char* table, int DH, int SH, Scale scale, M
     e += 2 * (DH - SH);
     ++y;
     if (r > 0) {
-      scale(0, s - 1);
-      scale(DH, s);
-      mix(y, 0, DH, table[uint8_t(r + 1)]);
+      scaleMix(y, s - 1, s, table[uint8_t(r + 1)]);
     } else {
       scale(y, s);
     }
@@ -115,4 +115,15 @@ void LScaleBiWalkRows(const unsigned char* table, int DH, int SH, Scale scale, M
   }
   scale(0, 0);
   scale(DH, SH);
+}
+
+// Reducing borrows the first and last destination rows as scratch rows, which
+// the walk writes last.
+template <class Scale, class Mix>
+void LScaleBiWalkRows(const unsigned char* table, int DH, int SH, Scale scale, Mix mix) {
+  LScaleBiWalkRows(table, DH, SH, scale, mix, [&](int dy, int sa, int sb, int weight) {
+    scale(0, sa);
+    scale(DH, sb);
+    mix(dy, 0, DH, weight);
+  });
 }

@@ -25,6 +25,7 @@ LFFMPEGSourceManager::LFFMPEGSourceManager() = default;
 LFFMPEGSourceManager::~LFFMPEGSourceManager() {
   FlushPackets();
   if (pending_) lff::av_packet_free(&pending_);
+  if (decoding_) lff::av_packet_free(&decoding_);
   if (soundFrame_) lff::avcodec_free_frame(&soundFrame_);
 }
 
@@ -34,6 +35,7 @@ void LFFMPEGSourceManager::ClearPendingPacket() {
 }
 
 void LFFMPEGSourceManager::FlushPackets() {
+  LLockObjectScope guard(lock_);
   for (AVPacket* packet : queue_) lff::av_packet_free(&packet);
   queue_.clear();
   queuedBytes_ = 0;
@@ -67,31 +69,53 @@ bool LFFMPEGSourceManager::DispatchVideoPacket(AVPacket& packet, bool keyFramesO
 
 bool LFFMPEGSourceManager::PrepareFrame(unsigned timeout, bool keyFramesOnly, LTranscodePacket* copy) {
   if (!formatContext || !videoCodec || videoStream < 0) return false;
-  LLockObjectScope guard(lock_);
+  LLockObjectScope video(videoLock_);
   if (frameReady && !copy) return true;
   uint32_t start = timeout == kLWaitForever ? 0 : LGetTickCountMS();
   for (;;) {
     if (frameReady && !copy) return true;
-    if (endOfFile || (timeout != kLWaitForever && LGetTickCountMS() - start >= timeout) ||
-        (timeout == kLWaitForever && emptyPackets_ > kEmptyPacketsLimit))
+    if (endOfFile || (timeout != kLWaitForever && LGetTickCountMS() - start >= timeout))
       return false;
+    if (timeout == kLWaitForever) {
+      LLockObjectScope reading(lock_);
+      if (emptyPackets_ > kEmptyPacketsLimit) return false;
+    }
     // Pictures the decoder still holds come before any new packet.
     if (decoderHasOutput && !copy) {
       if (!ReceiveVideoFrames(PacketTimes(), decodedSinceSeek, nullptr)) decoderHasOutput = false;
       continue;
     }
-    if (!queue_.empty()) {
-      AVPacket* packet = queue_.front();
-      queue_.pop_front();
-      queuedBytes_ -= uint32_t(packet->size);
-      bool copied = DispatchVideoPacket(*packet, keyFramesOnly, copy);
-      lff::av_packet_free(&packet);
-      if (copied) break;
-      continue;
+    // The next video packet in file order is taken under the reading lock and decoded
+    // without it, so that the sound consumer reads and decodes sound meanwhile.
+    bool atEnd = false;
+    {
+      LLockObjectScope reading(lock_);
+      if (!queue_.empty()) {
+        AVPacket* queued = queue_.front();
+        queue_.pop_front();
+        queuedBytes_ -= uint32_t(queued->size);
+        lff::av_packet_free(&decoding_);
+        decoding_ = queued;
+      } else {
+        // The sound consumer must drain the ring first.
+        if (soundStream >= 0 && ring &&
+            (RingBytesFree() < kVideoPullRingRoom || HasWaitingSamples()))
+          return false;
+        if (!hasPending_ && !ReadPendingPacket()) {
+          atEnd = true;
+        } else if (pending_->stream_index == videoStream) {
+          if (!decoding_ && !(decoding_ = lff::av_packet_alloc())) return false;
+          if (lff::av_copy_packet(decoding_, pending_) < 0) return false;
+          ClearPendingPacket();
+        } else {
+          if (pending_->stream_index == soundStream && soundStream >= 0)
+            ProcessSoundPacket(*pending_);
+          ClearPendingPacket();
+          continue;
+        }
+      }
     }
-    // The sound consumer must drain the ring first.
-    if (soundStream >= 0 && ring && (RingBytesFree() < kVideoPullRingRoom || HasWaitingSamples())) return false;
-    if (!hasPending_ && !ReadPendingPacket()) {
+    if (atEnd) {
       if (keyFramesOnly) {
         endOfFile = true;
         return false;
@@ -108,14 +132,8 @@ bool LFFMPEGSourceManager::PrepareFrame(unsigned timeout, bool keyFramesOnly, LT
       }
       continue;
     }
-    AVPacket& packet = *pending_;
-    bool copied = false;
-    if (packet.stream_index == videoStream) {
-      copied = DispatchVideoPacket(packet, keyFramesOnly, copy);
-    } else if (packet.stream_index == soundStream && soundStream >= 0) {
-      ProcessSoundPacket(packet);
-    }
-    ClearPendingPacket();
+    bool copied = DispatchVideoPacket(*decoding_, keyFramesOnly, copy);
+    lff::av_free_packet(decoding_);
     if (copied) break;
   }
   frameReady = false;
@@ -124,9 +142,9 @@ bool LFFMPEGSourceManager::PrepareFrame(unsigned timeout, bool keyFramesOnly, LT
 
 bool LFFMPEGSourceManager::ReadFrame(LProcessInterface&, const LFFMPEGManagerHandle&, LVideoFrame& frame,
                                      unsigned timeout) {
-  // The hand-over is short; holding the lock for it keeps every field of the video
-  // side under one lock.
-  LLockObjectScope guard(lock_);
+  // The hand-over is short; holding the video lock for it keeps every field of the
+  // video side under one lock.
+  LLockObjectScope guard(videoLock_);
   if (!frameReady && !PrepareFrame(timeout, false, nullptr)) return false;
   if (seeking && !hasHeld) {
     bool output = !hasNext || OutputVideoFrame();
@@ -160,7 +178,8 @@ bool LFFMPEGSourceManager::ReadFrame(LProcessInterface&, const LFFMPEGManagerHan
 }
 
 bool LFFMPEGSourceManager::IsEnd() {
-  LLockObjectScope guard(lock_);
+  LLockObjectScope video(videoLock_);
+  LLockObjectScope reading(lock_);
   return endOfFile && queue_.empty() && !frameReady;
 }
 
@@ -171,7 +190,8 @@ bool LFFMPEGSourceManager::IsStreaming() {
 
 bool LFFMPEGSourceManager::Seek(int t) {
   if (!formatContext || !videoCodec || videoStream < 0) return false;
-  LLockObjectScope guard(lock_);
+  LLockObjectScope video(videoLock_);
+  LLockObjectScope reading(lock_);
   AVStream* st = formatContext->streams[videoStream];
   int64_t offset = VideoOffsetInStream();
   int64_t target = MicrosecondsToStream(int64_t(t) * 1000, kLRoundTowardZero) - offset;

@@ -2,8 +2,12 @@
 // packets for two consumers that pull at their own pace on their own threads: the
 // video consumer's pull decodes video and passes sound packets into the sample ring;
 // the sound consumer's pull decodes sound and keeps video packets in a bounded queue
-// for the video consumer. One recursive lock serialises reading, decoding, seeking
-// and the ring; seeks go through the key-frame index and stay inside the current
+// for the video consumer. Two recursive locks share the work: the reading lock (the
+// file, the packet queue, the sound decoder and the ring) is held by either consumer
+// for one packet at a time, the video lock (the video decoder and the frames) by the
+// video consumer for a whole pull. A video packet is decoded outside the reading lock,
+// so a sound read never waits for a picture to decode. Seeks take both locks, the
+// video lock first, and go through the key-frame index, staying inside the current
 // key-frame interval without calling the library when they can.
 #pragma once
 
@@ -70,5 +74,7 @@ private:
   bool hasPending_ = false;
   int emptyPackets_ = 0;
   AVFrame* soundFrame_ = nullptr;
-  LLockObject lock_;
+  AVPacket* decoding_ = nullptr;  // the video packet being decoded, out of the reading lock
+  LLockObject lock_;              // reading: file, queue, pending packet, sound, ring
+  LLockObject videoLock_;         // the video side; taken before the reading lock, never after
 };

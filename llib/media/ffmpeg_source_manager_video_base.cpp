@@ -257,10 +257,15 @@ LVideoSource LFFMPEGSourceManagerVideoBase::GetVideoSource(const LFFMPEGManagerH
   };
   if (lff::avcodec_parameters_to_context(codec, st->codecpar) < 0) return fail();
   codec->pkt_timebase = st->time_base;
-  AVCodecID id = codec->codec_id;
-  bool heavy = id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO || id == AV_CODEC_ID_MPEG4 ||
-               id == AV_CODEC_ID_H263P || id == AV_CODEC_ID_H264;
-  codec->thread_count = heavy && LMemoryGetFreeHeapSize() >= kHeapForThreads ? LFFMPEGManager::iThreadsCount.load() : 1;
+  // Frame and slice threads for every decoder that has them (4K HEVC, VP9, AV1 and ProRes
+  // as much as H.264), where the process may use the memory they take.
+  const bool threaded =
+      decoder->capabilities &
+      (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_OTHER_THREADS);
+  codec->thread_count = threaded && LMemoryGetFreeHeapSize() >= kHeapForThreads
+                            ? LFFMPEGManager::iThreadsCount.load()
+                            : 1;
+  codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   int width = codec->width, height = codec->height;
   if (lff::avcodec_open(codec, decoder, nullptr) < 0 || codec->pix_fmt == AV_PIX_FMT_NONE) return fail();
   if (width < 1 && codec->width > 0) width = codec->width;

@@ -6,6 +6,7 @@
 // (ffmpeg_source_manager.h) adds the packet loops, seeking and the lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "llib/gen/process_interface.h"
@@ -151,7 +152,9 @@ protected:
   LVideoFormat outputFormat;
   int recordedStrides[4] = {};
   bool stridesRecorded = false;
-  int64_t videoTimeOffset = 0;  // µs; stream time plus this is time from the file's start
+  // µs; stream time plus this is time from the file's start. The sound side reads it
+  // while a picture decodes.
+  std::atomic<int64_t> videoTimeOffset{0};
   bool firstFrameSeen = false;
   LFFMPEGVideoSourceBase* pendingVideoSource = nullptr;
   int librarySeeks = 0;

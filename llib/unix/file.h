@@ -78,6 +78,8 @@ public:
   static bool GetFileModifiedTime(long& out, const char* path);
   static long GetFileModifiedTime(const char* path);
   static bool GetFileCreateTime(long& out, const char* path);
+  // Both from one look at the file; false, leaving them alone, when it is not there.
+  static bool GetFileSizeAndModifiedTime(uint64_t& size, long& modified, const char* path);
   static long GetFileCreateTime(const char* path);
   // Free bytes for the user on the path's volume (of "/" when the path does not exist).
   static uint64_t GetDriveFreeSpace(const char* path);

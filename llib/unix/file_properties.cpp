@@ -135,6 +135,14 @@ bool LFile::GetFileModifiedTime(long& out, const char* path) {
   return true;
 }
 
+bool LFile::GetFileSizeAndModifiedTime(uint64_t& size, long& modified, const char* path) {
+  struct stat st;
+  if (!Stat(path, st)) return false;
+  size = static_cast<uint64_t>(st.st_size);
+  modified = static_cast<long>(st.st_mtime);
+  return true;
+}
+
 long LFile::GetFileModifiedTime(const char* path) {
   long t = 0;
   return GetFileModifiedTime(t, path) ? t : 0;

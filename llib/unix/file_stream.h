@@ -40,6 +40,9 @@ class LOutputStreamFileBase : public File {
 public:
   using File::File;
 
+  // Every write is a system call: writers of many small pieces gather them first.
+  static constexpr bool kWritesAreSystemCalls = true;
+
   size_t WriteBase(const void* bytes, size_t count) { return this->_Write(bytes, count); }
   // At position, leaving the file's own position where it is; the count written.
   size_t WriteAt(int64_t position, const void* bytes, size_t count) {

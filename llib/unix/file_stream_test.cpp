@@ -3,6 +3,8 @@
 #include "llib/unix/file_stream.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -136,6 +138,60 @@ TEST(FileStream, ChunkFilesReadBackThroughTheBufferedFileAndSurviveDamage) {
       qmtest::DescribeChunkFile(in, LSDFFileType("cmdt"));
     }
   }
+}
+
+// A writer over a file gathers its output: containers and bodies across its pieces, a
+// body larger than a piece, and a writer dropped before Close all give the bytes of the
+// writer that writes at once (over memory). A write refused by the system (the file size
+// limit) shows, at the latest, when the writer closes.
+TEST(FileStream, AChunkFileWrittenInPiecesHasTheBytesOfOneWrittenAtOnce) {
+  qmtest::TempDir dir;
+  const std::string big(200000, 'x');
+  auto write = [&](auto& writer, auto& stream, bool close) {
+    if (!writer.Open(stream, LSDFFileType("cmdt"), 4)) return false;
+    for (int i = 0; i < 9000; ++i) {
+      writer.StartContainer(1);
+      writer.WriteString(2, "0123456789abcdef0123456789abcdef");
+      writer.WriteInt64(3, i);
+      if (i == 4000) writer.WriteBlob(4, big.data(), big.size());
+      writer.EndContainer(1);
+    }
+    writer.StartChunk(5, kLSDFBlob);
+    writer.WriteBytes("tail", 4);
+    return !close || writer.Close();
+  };
+  for (bool close : {true, false}) {
+    LSizedArray<unsigned char> array;
+    LOutputStreamByteArray memory(array);
+    {
+      LSDFWriter<LOutputStreamByteArray> atOnce;
+      ASSERT_TRUE(write(atOnce, memory, close));
+    }
+    const std::string path = dir.file(close ? "closed.cmdt" : "dropped.cmdt");
+    {
+      LOutputStreamFile file(path.c_str());
+      LSDFWriter<LOutputStreamFile> gathering;
+      ASSERT_TRUE(write(gathering, file, close));
+    }
+    const std::string expected(reinterpret_cast<const char*>(array.GetData()), array.GetSize());
+    EXPECT_EQ(qmtest::ReadFile(path), expected) << (close ? "closed" : "dropped before Close");
+  }
+
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 100000;
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool closed;
+  {
+    LOutputStreamFile file(dir.file("limited.cmdt").c_str());
+    LSDFWriter<LOutputStreamFile> gathering;
+    closed = write(gathering, file, true);
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_FALSE(closed);
 }
 
 TEST(FileStream, TypedFileStreamsWriteSeekAndRead) {

@@ -1,0 +1,42 @@
+#include "project/file_fingerprint.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "testsupport/test_support.h"
+
+namespace {
+
+std::string Fingerprint(const std::string& path) {
+  LStringLongTemplate<char> text;
+  QMAppendFileFingerprint(text, path.c_str());
+  return text.GetString();
+}
+
+// One state is one moment's view of its files: inside a scope (and scopes nested in it)
+// a file changed on disk keeps the fingerprint it was first seen with; the next state sees
+// the change.
+TEST(FileFingerprint, AScopeLooksAtEachFileOnce) {
+  qmtest::TempDir dir;
+  const std::string path = dir.file("clip.mov");
+  std::ofstream(path) << "1234";
+  const std::string small = Fingerprint(path);
+  EXPECT_NE(small.find("&filesize=4&"), std::string::npos) << small;
+  {
+    QMFileFingerprintScope state;
+    EXPECT_EQ(Fingerprint(path), small);
+    std::ofstream(path) << "123456789";
+    {
+      QMFileFingerprintScope track;
+      EXPECT_EQ(Fingerprint(path), small);
+    }
+    EXPECT_EQ(Fingerprint(path), small);
+  }
+  EXPECT_NE(Fingerprint(path).find("&filesize=9&"), std::string::npos);
+  EXPECT_EQ(Fingerprint(dir.file("missing.mov")),
+            "&filename=" + dir.file("missing.mov") + "&filesize=0&filemodifiedtime=0");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// QMProjectClipList: the project clips of one snapshot in the order of adding, and beside
+// them an index from handle to clip, so that the thousands of look-ups of a render state
+// or an edit need not walk the list. The index answers exactly what a walk in list order
+// answers (the first clip with the handle): it is kept up as the list changes, checked on
+// every answer, and a handle it does not know is looked for by a walk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include "llib/gen/owning_list.h"
+#include "project/clip.h"
+
+class QMProjectClipList {
+public:
+  using iterator = LListIterator<QMClip>;
+  using const_iterator = LListConstIterator<QMClip>;
+
+  QMProjectClipList() = default;
+  QMProjectClipList(const QMProjectClipList&) = delete;
+  QMProjectClipList& operator=(const QMProjectClipList&) = delete;
+
+  QMClip* GetFirst() { return list_.GetFirst(); }
+  const QMClip* GetFirst() const { return list_.GetFirst(); }
+  bool IsEmpty() const { return list_.IsEmpty(); }
+  size_t GetCount() const { return list_.GetCount(); }
+  iterator begin() { return list_.begin(); }
+  iterator end() { return list_.end(); }
+  const_iterator begin() const { return list_.begin(); }
+  const_iterator end() const { return list_.end(); }
+
+  // The list's own operations (see LList), each keeping the index.
+  void AddTop(QMClip* clip);
+  void AddBottom(QMClip* clip);
+  void AddAfter(QMClip* clip, const iterator& at);
+  QMClip* Detach(iterator& at);
+  void Delete(iterator& at) { delete Detach(at); }
+  void Clear();
+
+  // The first clip with the handle; null for 0 and for a handle no clip has. Threads that
+  // only read the list may look up at the same time; changes are the owner's alone.
+  QMClip* Find(uint32_t handle);
+  const QMClip* Find(uint32_t handle) const;
+  // After handles of clips in the list were rewritten in place (as the project file's
+  // loader does), the index starts again.
+  void ForgetHandles();
+
+private:
+  QMClip* FirstWithHandle(uint32_t handle) const;
+  void Build() const;
+  void Forget() const;
+
+  LList<QMClip> list_;
+  mutable std::mutex lock_;  // of the index, which look-ups fill
+  // Built at the first look-up: every handle of the list, each naming the first clip with
+  // it. Handles rewritten in place leave entries behind that a look-up detects.
+  mutable std::unordered_map<uint32_t, QMClip*> index_;
+  mutable bool built_ = false;
+};
