@@ -20,12 +20,6 @@ const char* const kStandardIndexIds[2] = {"ix00", "ix01"};
 
 uint32_t Cap32(int64_t value) { return value > k32Bits ? 0xFFFFFFFFu : uint32_t(value); }
 
-int64_t Rescale(int64_t time, int32_t num, int32_t den, LRational to) {
-  if (time == kLMediaNoTime) return kLMediaNoTime;
-  if (num == to.num && den == to.den) return time;
-  return LRescaleRational(time, {num, den}, to, kLRoundNearest);
-}
-
 }  // namespace
 
 LMultiplexerAVI::LMultiplexerAVI(LOutputStreamFileNotify& stream, const Limits& limits)
@@ -119,8 +113,8 @@ bool LMultiplexerAVI::WritePacket(const LMediaPacket& packet, int stream) {
 }
 
 bool LMultiplexerAVI::WriteVideo(const LMediaPacket& packet) {
-  int64_t pts = Rescale(packet.pts, packet.timeBaseNum, packet.timeBaseDen, videoTimeBase_);
-  int64_t dts = Rescale(packet.dts, packet.timeBaseNum, packet.timeBaseDen, videoTimeBase_);
+  int64_t pts = LMediaPacketTime(packet, packet.pts, videoTimeBase_);
+  int64_t dts = LMediaPacketTime(packet, packet.dts, videoTimeBase_);
   int64_t slot = pts;
   if (dts != kLMediaNoTime) {
     if (!delayKnown_ && pts != kLMediaNoTime) {
@@ -138,8 +132,7 @@ bool LMultiplexerAVI::WriteVideo(const LMediaPacket& packet) {
 bool LMultiplexerAVI::WriteSound(const LMediaPacket& packet) {
   uint32_t samplesPerSecond = SoundField32(4);
   if (packet.pts != kLMediaNoTime && samplesPerSecond > 0) {
-    soundPosition_ =
-        Rescale(packet.pts, packet.timeBaseNum, packet.timeBaseDen, {1, int32_t(samplesPerSecond)});
+    soundPosition_ = LMediaPacketTime(packet, packet.pts, {1, int32_t(samplesPerSecond)});
     soundSinceIndex_ = true;
   }
   const uint8_t* data = packet.payload.GetData();

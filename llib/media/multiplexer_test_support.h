@@ -86,6 +86,7 @@ inline std::vector<Packet> EncodeMPEG2DVD(int frames) {
   LVideoFormat format;
   format.imageFormat = LImageFormat(LPF_YUV420P, 720, 576);
   format.frameRate = 25;
+  format.aspectRatio = {4, 3};
   LVideoEncoderMPEG2 encoder;
   EXPECT_TRUE(encoder.Init(format, 4000, 9000, true, 2));
   LVideoFrame frame;
