@@ -77,8 +77,10 @@ LMultiplexerTS::LMultiplexerTS(LOutputStreamFileNotify& stream,
       lastDecode_(kTimeOffset),
       highest_(kTimeOffset),
       nextPCR_(kTimeOffset) {
-  if (bdav_ && settings_.M2TS.Path[0])
-    LFile::_ApplyNewFileExtension(clipInfoPath_, settings_.M2TS.Path, ".clpi");
+  // A path that cannot take the extension leaves the clip without its information, which
+  // Finish reports.
+  clipInfoWanted_ = bdav_ && settings_.M2TS.Path[0];
+  if (clipInfoWanted_) LFile::_ApplyNewFileExtension(clipInfoPath_, settings_.M2TS.Path, ".clpi");
 }
 
 LMultiplexerTS::~LMultiplexerTS() { Finish(); }
@@ -317,9 +319,10 @@ bool LMultiplexerTS::Finish() {
         WriteNullPacket();
   }
   finishResult_ = out_.Close();
-  if (finishResult_ && clipInfoPath_[0]) {
+  if (finishResult_ && clipInfoWanted_) {
     std::vector<uint8_t> clip = BuildClipInfo();
-    finishResult_ = !clip.empty() && LFile::SaveFile(clipInfoPath_, clip.data(), clip.size());
+    finishResult_ = !clip.empty() && clipInfoPath_[0] &&
+                    LFile::SaveFile(clipInfoPath_, clip.data(), clip.size());
   }
   return finishResult_;
 }

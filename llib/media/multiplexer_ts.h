@@ -39,8 +39,8 @@ public:
   // information file.
   bool Finish() override;
 
-  // Where the clip information goes: "M2TS_Path" with the extension ".clpi"; empty when
-  // there is none to write.
+  // Where the clip information goes: "M2TS_Path" with the extension ".clpi"; empty
+  // without BDAV or a path, and for a path too long to take the extension.
   const char* GetClipInfoPath() const { return clipInfoPath_; }
 
 private:
@@ -67,6 +67,7 @@ private:
   LMultiplexerOutput out_;
   LVideoOutputSettings settings_;
   bool bdav_;
+  bool clipInfoWanted_;
   LFilePathBuffer clipInfoPath_ = {};
   bool initialised_ = false;
   bool finished_ = false;

@@ -354,6 +354,20 @@ TEST(TSMultiplexer, WithoutBDAVAPlainTransportStreamOfMPEG2AndAC3) {
   EXPECT_FALSE(LFile::TestFileExists(dir.file("plain.clpi").c_str()));
 }
 
+TEST(TSMultiplexer, AClipInformationPathThatCannotBeMadeFailsTheFinish) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("long.m2ts");
+  LOutputStreamFileNotify stream(path.c_str());
+  LMultiplexerTS ts(stream, M2TSSettings(true, "/" + std::string(kLFilePathSize - 3, 'a')));
+  EXPECT_STREQ(ts.GetClipInfoPath(), "") << "never cut";
+  ASSERT_TRUE(ts.Init());
+  LMediaPacket packet;
+  muxtest::Make(100, 0, 1, 25, kLMediaPacketKeyFrame).To(packet);
+  EXPECT_TRUE(ts.WritePacket(packet, 1));
+  EXPECT_FALSE(ts.Finish());
+  EXPECT_EQ(qmtest::ReadFile(path).size(), 32u * 192) << "the stream itself is whole";
+}
+
 TEST(TSMultiplexer, AFullDiskFailsAPacketOrTheFinish) {
   qmtest::TempDir dir;
   std::string path = dir.file("full.m2ts");
