@@ -238,11 +238,7 @@ struct HandMade {
     }
     EXPECT_TRUE(avi.Init());
   }
-  bool Write(const Packet& p, int stream) {
-    LMediaPacket packet;
-    p.To(packet);
-    return avi.WritePacket(packet, stream);
-  }
+  bool Write(const Packet& p, int stream) { return muxtest::Write(avi, p, stream); }
   LOutputStreamFileNotify stream;
   LMultiplexerAVI avi;
 };

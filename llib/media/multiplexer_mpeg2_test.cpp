@@ -115,11 +115,7 @@ struct HandMade {
   explicit HandMade(const std::string& path, const char* mask = "",
                     int64_t limit = LMultiplexerMPEG2::kFileLimit)
       : stream(path.c_str()), vob(VOBSettings(mask), stream, limit) {}
-  bool Write(const Packet& p, int stream) {
-    LMediaPacket packet;
-    p.To(packet);
-    return vob.WritePacket(packet, stream);
-  }
+  bool Write(const Packet& p, int stream) { return muxtest::Write(vob, p, stream); }
   LOutputStreamFileNotify stream;
   LMultiplexerMPEG2 vob;
 };

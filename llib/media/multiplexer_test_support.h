@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <string>
@@ -163,25 +160,22 @@ bool WriteAll(Multiplexer& multiplexer, const std::vector<Timed>& packets) {
 // What happened to a file written under a size limit.
 enum Outcome : int { kWritten = 0, kPacketFailed = 1, kFinishFailed = 2 };
 
-// Runs write in a child whose files may not grow beyond limit bytes, over a stream open on
-// path; write's outcome, or -1 when the child did not end normally.
+// write over a stream open on path, in a child whose files may not grow beyond limit
+// bytes: its outcome, or -1 when the child did not end normally.
 inline int RunUnderFileSizeLimit(const std::string& path, rlim_t limit,
                                  const std::function<Outcome(LOutputStreamFileNotify&)>& write) {
-  pid_t child = fork();
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit l{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &l);
-    Outcome outcome;
-    {
-      LOutputStreamFileNotify stream(path.c_str());
-      outcome = write(stream);
-    }
-    _exit(outcome);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return qmtest::RunUnderFileSizeLimit(limit, [&] {
+    LOutputStreamFileNotify stream(path.c_str());
+    return int(write(stream));
+  });
+}
+
+// One packet of the test's own into the multiplexer.
+template <class Multiplexer>
+bool Write(Multiplexer& multiplexer, const Packet& p, int stream) {
+  LMediaPacket packet;
+  p.To(packet);
+  return multiplexer.WritePacket(packet, stream);
 }
 
 // The packets into an initialised multiplexer, then Finish.

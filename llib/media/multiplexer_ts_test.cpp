@@ -156,11 +156,7 @@ struct HandMade {
       : stream(path.c_str()), ts(stream, M2TSSettings(bdav, path)) {
     EXPECT_TRUE(ts.Init());
   }
-  bool Write(const Packet& p, int stream) {
-    LMediaPacket packet;
-    p.To(packet);
-    return ts.WritePacket(packet, stream);
-  }
+  bool Write(const Packet& p, int stream) { return muxtest::Write(ts, p, stream); }
   LOutputStreamFileNotify stream;
   LMultiplexerTS ts;
 };
