@@ -30,6 +30,14 @@ public:
   void Fill(uint8_t value, size_t count) {
     if (uint8_t* at = Take(count); at && count) memset(at, value, count);
   }
+  // An MPEG PES time stamp: the 4-bit prefix and 33 bits of value with their marker bits
+  // in 5 bytes.
+  void PESTimeStamp(uint32_t prefix, int64_t value) {
+    const uint64_t v = uint64_t(value) & ((uint64_t(1) << 33) - 1);
+    U8(prefix << 4 | uint32_t((v >> 30) & 7) << 1 | 1);
+    BE16(uint32_t((v >> 15) & 0x7FFF) << 1 | 1);
+    BE16(uint32_t(v & 0x7FFF) << 1 | 1);
+  }
 
   size_t GetSize() const { return used_; }
   uint8_t* GetData() const { return data_; }

@@ -30,16 +30,6 @@ const uint8_t kSystemHeader[24] = {0x00, 0x00, 0x01, 0xBB, 0x00, 0x12, 0x80, 0xC
                                    0xE1, 0x04, 0xE1, 0x7F, 0xB9, 0xE0, 0xE8, 0xB8,
                                    0xC0, 0x20, 0xBD, 0xE0, 0x3A, 0xBF, 0xE0, 0x02};
 
-// A 33-bit time stamp in the 5-byte PES form with its 4-bit prefix.
-void TimeStamp(LByteFieldWriter& w, int prefix, int64_t value) {
-  uint64_t v = uint64_t(value) & ((uint64_t(1) << 33) - 1);
-  w.U8(uint32_t(prefix << 4) | uint32_t((v >> 30) & 7) << 1 | 1);
-  w.U8(uint32_t(v >> 22));
-  w.U8(uint32_t((v >> 15) & 0x7F) << 1 | 1);
-  w.U8(uint32_t(v >> 7));
-  w.U8(uint32_t(v & 0x7F) << 1 | 1);
-}
-
 uint8_t BCD(int64_t value) {
   value = value < 0 ? 0 : value > 99 ? 99 : value;
   return uint8_t((value / 10) << 4 | value % 10);
@@ -164,8 +154,8 @@ bool LMultiplexerMPEG2::WriteVideoPack(VideoHeader kind, std::initializer_list<B
   LByteFieldWriter w(data, sizeof data);
   uint8_t flags1 = 0x81, flags2 = 0x00;
   if (kind != kContinuation) {
-    TimeStamp(w, 3, pts);
-    TimeStamp(w, 1, dts);
+    w.PESTimeStamp(3, pts);
+    w.PESTimeStamp(1, dts);
     flags2 = 0xC0;
     if (kind == kFirstIntra) {
       flags2 = 0xC1;  // with the PES extension: the P-STD buffer of 232 KB
@@ -312,14 +302,14 @@ bool LMultiplexerMPEG2::WriteSoundPack(size_t payload, bool final) {
   } else if (firstSoundPack_ && !final) {
     flags1 = 0x80;
     flags2 = 0x81;
-    TimeStamp(h, 2, soundPending_);
+    h.PESTimeStamp(2, soundPending_);
     h.U8(0x1E);
     h.BE16(0x603A);  // P-STD buffer of 58 x 128 bytes
     h.U8(0xFF);
     prefix[2] = 0;
     prefix[3] = 1;
   } else {
-    TimeStamp(h, 2, soundPending_);
+    h.PESTimeStamp(2, soundPending_);
     h.U8(0xFF);
   }
   firstSoundPack_ = false;
@@ -353,7 +343,7 @@ bool LMultiplexerMPEG2::ProcessSubpicture(const LMediaPacket& packet) {
     uint8_t header[8];
     LByteFieldWriter h(header, sizeof header);
     if (first) {
-      TimeStamp(h, 2, pts);
+      h.PESTimeStamp(2, pts);
       h.U8(0x1E);
       h.BE16(0x603A);
     }

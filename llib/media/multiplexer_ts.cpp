@@ -48,13 +48,6 @@ void TransportHeader(LByteFieldWriter& w, uint16_t pid, bool start, bool adaptat
   w.U8((adaptation ? 0x20u : 0u) | (payload ? 0x10u : 0u) | (counter & 0x0F));
 }
 
-void TimeStamp(LByteFieldWriter& w, int prefix, int64_t value) {
-  uint64_t v = uint64_t(value) & ((uint64_t(1) << 33) - 1);
-  w.U8(uint32_t(prefix << 4) | uint32_t((v >> 30) & 7) << 1 | 1);
-  w.BE16(uint32_t((v >> 15) & 0x7FFF) << 1 | 1);
-  w.BE16(uint32_t(v & 0x7FFF) << 1 | 1);
-}
-
 bool Near(double a, double b) { return std::fabs(a - b) < 0.001; }
 
 }  // namespace
@@ -173,8 +166,8 @@ void LMultiplexerTS::BuildPES(PES& pes, uint8_t streamId, const LMediaPacket& pa
   w.U8(0x84);  // data alignment
   w.U8(withDts ? 0xC0 : 0x80);
   w.U8(withDts ? 10 : 5);
-  TimeStamp(w, withDts ? 3 : 2, pts);
-  if (withDts) TimeStamp(w, 1, dts);
+  w.PESTimeStamp(withDts ? 3 : 2, pts);
+  if (withDts) w.PESTimeStamp(1, dts);
   w.Bytes(packet.payload.GetData(), size_t(packet.payloadSize));
 }
 
