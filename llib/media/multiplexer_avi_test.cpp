@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/multiplexer_test_support.h"
@@ -309,6 +310,26 @@ TEST(AVIMultiplexerChunks, MP3FramesAreRecutIntoBlocksOfTheirNominalSize) {
   // 2088 bytes: five blocks of 417, and the last 3 bytes at the end.
   EXPECT_EQ(WalkRiff(path).Chunks("01wb"),
             (std::vector<std::string>{"0 417", "0 417", "0 417", "0 417", "0 417", "0 3"}));
+}
+
+// The conversion loop may hand in pictures and sound from two threads.
+TEST(AVIMultiplexerChunks, VideoAndSoundMayComeFromTwoThreads) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("threads.avi");
+  {
+    HandMade file(path, true);
+    std::thread sound([&] {
+      for (int i = 0; i < 300; ++i)
+        EXPECT_TRUE(file.Write(muxtest::Make(417, i * 1152, 1, 44100, 1), 1));
+    });
+    for (int i = 0; i < 200; ++i)
+      EXPECT_TRUE(file.Write(muxtest::Make(999, i, 1, 25, i % 10 == 0), 0));
+    sound.join();
+  }
+  Walk walk = WalkRiff(path);
+  EXPECT_EQ(walk.Chunks("00dc").size(), 200u);
+  EXPECT_EQ(walk.Chunks("01wb").size(), 300u);
+  EXPECT_EQ(walk.Matching("idx1"), std::vector<std::string>{"idx1 500"});
 }
 
 TEST(AVIMultiplexerChunks, StreamsAndInitAreCheckedBeforeWriting) {

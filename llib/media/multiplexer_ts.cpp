@@ -267,7 +267,6 @@ bool LMultiplexerTS::WriteHeldSound(int64_t before) {
 }
 
 bool LMultiplexerTS::WritePacket(const LMediaPacket& packet, int stream) {
-  ++calls_;
   if (stream != kLMultiplexStreamVideo && stream != kLMultiplexStreamSound) return true;
   if (packet.payloadSize <= 0 || !initialised_ || finished_ || out_.IsFailed()) return false;
   const bool video = stream == kLMultiplexStreamVideo;

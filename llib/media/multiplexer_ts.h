@@ -73,7 +73,6 @@ private:
   bool finished_ = false;
   bool finishResult_ = true;
 
-  int64_t calls_ = 0;
   uint32_t spn_ = 0;
   int64_t lastDecode_;
   bool tablesWritten_ = false;
