@@ -268,7 +268,8 @@ bool LMultiplexerMPEG2::WriteVideoData(const LMediaPacket& packet, bool intra) {
         vobuStart_ = pts;
         if (!WriteNavPlaceholder()) return false;
         ++packCounter_;
-        int64_t before = LMediaPacketTime(packet, packet.pts - 1, {1, 90000});
+        int64_t before =
+            packet.pts == kLMediaNoTime ? 0 : LMediaPacketTime(packet, packet.pts - 1, {1, 90000});
         scr_ = uint64_t(before < 0 ? 0 : before) * 300 + uint64_t(kTimeOffset) * 300;
       }
       kind = firstPictureHeader_ ? kFirstIntra : kIntra;
