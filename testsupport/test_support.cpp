@@ -6,12 +6,14 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -175,6 +177,19 @@ std::string ReadFile(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+int RunUnderFileSizeLimit(unsigned long long limit, const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit l{rlim_t(limit), rlim_t(limit)};
+    setrlimit(RLIMIT_FSIZE, &l);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>& use) {

@@ -43,6 +43,11 @@ std::string ReadFile(const std::string& path);
 // for writing, and the answer is false.
 bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>& use);
 
+// Runs body in a child process whose files may not grow beyond limit bytes (a write past
+// it fails, as on a full disk, instead of raising SIGXFSZ): body's result, the child's
+// exit status, or -1 when the child did not end normally.
+int RunUnderFileSizeLimit(unsigned long long limit, const std::function<int()>& body);
+
 // The root folder of this test process (HOME points here).
 const std::string& TestRoot();
 

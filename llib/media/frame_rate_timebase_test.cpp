@@ -70,6 +70,7 @@ public:
     ++output.packets;
     return stream == kLMultiplexStreamVideo || stream == kLMultiplexStreamSound;
   }
+  bool Finish() override { return true; }
 };
 
 TEST(MediaPacket, MultiplexersTakePacketsByStream) {

@@ -9,12 +9,13 @@
 
 #include "llib/gen/arrays.h"
 #include "llib/gen/owning_list.h"
+#include "llib/gen/rational.h"
 
 // A time stamp that is not set.
 constexpr int64_t kLMediaNoTime = INT64_MIN;
 
 enum : int32_t {
-  kLMediaPacketKeyFrame = 1,       // decoding can start here; every sound packet
+  kLMediaPacketKeyFrame = 1,  // decoding can start here; every sound packet
   kLMediaPacketIntra = 2,
   kLMediaPacketPredicted = 4,
   kLMediaPacketBidirectional = 8,
@@ -51,3 +52,11 @@ public:
   int32_t payloadSize = 0;
   int32_t flags = 0;
 };
+
+// One of the packet's times (its pts or dts) in another time base, rounded to nearest with
+// halves away from zero; an unset time stays unset.
+inline int64_t LMediaPacketTime(const LMediaPacket& packet, int64_t time, LRational to) {
+  if (time == kLMediaNoTime) return kLMediaNoTime;
+  if (packet.timeBaseNum == to.num && packet.timeBaseDen == to.den) return time;
+  return LRescaleRational(time, {packet.timeBaseNum, packet.timeBaseDen}, to, kLRoundNearest);
+}

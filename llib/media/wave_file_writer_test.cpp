@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -288,24 +286,13 @@ TEST(WaveFileWriter, ARequestOfAnySizeWritesTheSameBytes) {
 // Writes in a child whose files may not grow beyond limit bytes: 1 when the sink reported
 // the failure, 0 when it did not.
 int FailsUnderFileSizeLimit(const std::string& path, rlim_t limit, bool g711) {
-  pid_t child = fork();
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit l{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &l);
-    bool failed;
-    {
-      LSoundSink sink = g711 ? LWaveFile::OpenSinkG711(path.c_str(), 8000, 2, 7)
-                             : LWaveFile::OpenSinkPCM(path.c_str(), 8000, 2, 16);
-      std::vector<int> samples = Ramp(50000, 2, 16);
-      sink.Write(samples.data(), 50000);
-      failed = sink.IsFailed();
-    }
-    _exit(failed ? 1 : 0);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return qmtest::RunUnderFileSizeLimit(limit, [&] {
+    LSoundSink sink = g711 ? LWaveFile::OpenSinkG711(path.c_str(), 8000, 2, 7)
+                           : LWaveFile::OpenSinkPCM(path.c_str(), 8000, 2, 16);
+    std::vector<int> samples = Ramp(50000, 2, 16);
+    sink.Write(samples.data(), 50000);
+    return sink.IsFailed() ? 1 : 0;
+  });
 }
 
 TEST(WaveFileWriter, AFullDiskFailsTheSink) {
