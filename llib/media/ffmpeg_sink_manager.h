@@ -42,6 +42,12 @@
 // luma row for ids 7 and 8, one byte per pixel rounded up to 4 for ids 9 and 10; 0 else.
 int LGetScanLineSize(int width, int32_t pixelFormat);
 
+// In a DVD subpicture unit, the first colour command followed by a contrast command
+// that shows colour 3 and hides the others (03 03 7F 04 F0 00) becomes one that shows
+// colours 1 and 2 half transparent (contrast 8 of 15; the last two bytes F8 80). True
+// when the unit had that pair.
+bool LPatchSubpictureContrast(uint8_t* unit, int size);
+
 class LFFMPEGSinkManager : public LCountable, public LSoundEncoderThreadOutput {
 public:
   using Handle = LCountedPtr<LFFMPEGSinkManager>;

@@ -22,32 +22,8 @@ namespace {
 
 using sinktest::Settings;
 
-// A picture of the accepted format whose content moves with index.
-void Picture(LVideoFrame& frame, const LVideoFormat& format, int index, int position) {
-  const LImageFormat& image = format.imageFormat;
-  if (LPixelFormatIsPlanar420(image.pf)) {
-    encodertest::FillPattern(frame, image.width, image.height, index, position);
-    return;
-  }
-  frame.SetFrame(LImageFormat(image.pf, image.width, image.height), position);
-  for (int y = 0; y < image.height; ++y)
-    std::memset(frame.image.GetPictureRow(y), (y + 3 * index) & 255, size_t(LGetScanLineSize(image.width, image.pf)));
-}
-
-// count frames at positions start, start + step, ...; true when every write succeeded.
-bool WritePictures(const LVideoSink& sink, int count, int start, double step) {
-  LVideoFrame frame;
-  bool ok = true;
-  for (int i = 0; i < count; ++i) {
-    Picture(frame, sink.GetFormat(), i, start + int(i * step));
-    ok = sink.WriteFrame(frame) && ok;
-  }
-  return ok;
-}
-
-LVideoFormat Format(int width, int height, double rate, LAspectRatio aspect = LAspectRatio()) {
-  return LVideoFormat(LImageFormat(LPF_YUV420P, width, height), rate, aspect);
-}
+using sinktest::Format;
+using sinktest::WritePictures;
 
 TEST(LibraryWriter, KindsWithoutAWriterFailAtOnce) {
   qmtest::TempDir dir;

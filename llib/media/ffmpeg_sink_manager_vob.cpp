@@ -16,8 +16,6 @@ namespace {
 constexpr size_t kSubtitleBufferBytes = 900000;
 constexpr size_t kNavRecordsAdded = 6000;
 constexpr int kTextCut = 259;
-// A colour command then a contrast command making colour 3 opaque and the others
-// clear; colours 1 and 2 become half transparent (contrast 8 of 15).
 constexpr uint8_t kContrastPattern[] = {0x03, 0x03, 0x7F, 0x04, 0xF0, 0x00};
 constexpr uint8_t kContrastPatched[] = {0xF8, 0x80};
 
@@ -55,6 +53,15 @@ std::string DialogueLine(const char* text) {
 }
 
 }  // namespace
+
+bool LPatchSubpictureContrast(uint8_t* unit, int size) {
+  if (!unit || size <= 0) return false;
+  uint8_t* end = unit + size;
+  uint8_t* at = std::search(unit, end, std::begin(kContrastPattern), std::end(kContrastPattern));
+  if (at == end) return false;
+  std::copy(std::begin(kContrastPatched), std::end(kContrastPatched), at + 4);
+  return true;
+}
 
 bool LFFMPEGSinkManager::InitSubtitles() {
   // Every encoder first: a stream added without one would fail the whole header.
@@ -155,11 +162,7 @@ bool LFFMPEGSinkManager::WriteSubtitle(int index, int position) {
     int size = lff::avcodec_encode_subtitle(found->context, subtitleBuffer_.data(), int(subtitleBuffer_.size()),
                                             &subtitle);
     if (size <= 0) return false;
-    if (bitmap) {
-      auto at = std::search(subtitleBuffer_.begin(), subtitleBuffer_.begin() + size, std::begin(kContrastPattern),
-                            std::end(kContrastPattern));
-      if (at != subtitleBuffer_.begin() + size) std::copy(std::begin(kContrastPatched), std::end(kContrastPatched), at + 4);
-    }
+    if (bitmap) LPatchSubpictureContrast(subtitleBuffer_.data(), size);
     AVPacket* packet = lff::av_packet_alloc();
     if (!packet) return false;
     packet->data = subtitleBuffer_.data();

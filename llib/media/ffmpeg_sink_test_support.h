@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "llib/media/convert_video_format.h"
+#include "llib/media/encoder_test_support.h"
 #include "llib/media/ffmpeg_sink_manager.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/sink_convert_channels.h"
@@ -155,6 +156,33 @@ print('format', 'name', d['format']['format_name'])
   qmtest::ToolResult decode = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
   probe.errors = decode.err + (decode.exitCode != 0 ? " (exit " + std::to_string(decode.exitCode) + ")" : "");
   return probe;
+}
+
+// A picture of the accepted format whose content moves with index.
+inline void Picture(LVideoFrame& frame, const LVideoFormat& format, int index, int position) {
+  const LImageFormat& image = format.imageFormat;
+  if (LPixelFormatIsPlanar420(image.pf)) {
+    encodertest::FillPattern(frame, image.width, image.height, index, position);
+    return;
+  }
+  frame.SetFrame(LImageFormat(image.pf, image.width, image.height), position);
+  for (int y = 0; y < image.height; ++y)
+    std::memset(frame.image.GetPictureRow(y), (y + 3 * index) & 255, size_t(LGetScanLineSize(image.width, image.pf)));
+}
+
+// count frames at positions start, start + step, ...; true when every write succeeded.
+inline bool WritePictures(const LVideoSink& sink, int count, int start, double step) {
+  LVideoFrame frame;
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    Picture(frame, sink.GetFormat(), i, start + int(i * step));
+    ok = sink.WriteFrame(frame) && ok;
+  }
+  return ok;
+}
+
+inline LVideoFormat Format(int width, int height, double rate, LAspectRatio aspect = LAspectRatio()) {
+  return LVideoFormat(LImageFormat(LPF_YUV420P, width, height), rate, aspect);
 }
 
 inline LVideoOutputSettings Settings(int type) {
