@@ -11,7 +11,8 @@ namespace {
 template <class T>
 std::vector<T> Convert(const std::vector<int>& samples, AVSampleFormat format) {
   std::vector<T> out(samples.size());
-  EXPECT_TRUE(WriteAudioToNativeCodecBuffersFormat(out.data(), samples.data(), int(samples.size()), format));
+  EXPECT_TRUE(WriteAudioToNativeCodecBuffersFormat(out.data(), samples.data(), int(samples.size()),
+                                                   format));
   return out;
 }
 
@@ -37,7 +38,8 @@ TEST(NativeCodecSamples, EachFormatAndItsPlanarFormGetTheSameInterleavedSamples)
 TEST(NativeCodecSamples, DoubleAndOtherFormatsWriteNothing) {
   std::vector<int> samples = {1, 2};
   std::vector<uint8_t> out(16, 0xAB);
-  for (AVSampleFormat f : {AV_SAMPLE_FMT_DBL, AV_SAMPLE_FMT_DBLP, AV_SAMPLE_FMT_S64, AV_SAMPLE_FMT_NONE})
+  for (AVSampleFormat f :
+       {AV_SAMPLE_FMT_DBL, AV_SAMPLE_FMT_DBLP, AV_SAMPLE_FMT_S64, AV_SAMPLE_FMT_NONE})
     EXPECT_FALSE(WriteAudioToNativeCodecBuffersFormat(out.data(), samples.data(), 2, f));
   EXPECT_EQ(out, std::vector<uint8_t>(16, 0xAB));
 }

@@ -10,10 +10,12 @@ namespace {
 constexpr int kBufferSize = 1 << 16;
 
 AVIOContext* MakeContext(void* opaque, bool write, int (*read)(void*, uint8_t*, int),
-                         int (*writer)(void*, uint8_t*, int), int64_t (*seek)(void*, int64_t, int)) {
+                         int (*writer)(void*, uint8_t*, int),
+                         int64_t (*seek)(void*, int64_t, int)) {
   unsigned char* buffer = static_cast<unsigned char*>(lff::av_malloc(kBufferSize));
   if (!buffer) return nullptr;
-  AVIOContext* io = lff::avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, writer, seek);
+  AVIOContext* io =
+      lff::avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, writer, seek);
   if (!io) lff::av_free(buffer);
   return io;
 }
@@ -65,10 +67,14 @@ bool LFFMPEGOutputFile::Close(bool commit) {
 
 int64_t LFFMPEGOutputFile::NewPosition(int64_t position, int64_t size, int64_t offset, int whence) {
   switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: return offset;
-    case SEEK_CUR: return position + offset;
-    case SEEK_END: return size + offset;
-    default: return -1;
+    case SEEK_SET:
+      return offset;
+    case SEEK_CUR:
+      return position + offset;
+    case SEEK_END:
+      return size + offset;
+    default:
+      return -1;
   }
 }
 

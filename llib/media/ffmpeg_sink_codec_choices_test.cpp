@@ -23,25 +23,30 @@ TEST(LibraryWriterChoices, EachKindGetsItsCodecsRatesAndBitRates) {
   };
   const Row rows[] = {
       // MPEG-4 in AVI takes its rates from the table for 768 x 576.
-      {Choices(kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 0; }), kLCodecMPEG4, kLCodecMP3, 8192, 12288,
-       128, 44100, 2, nullptr},
+      {Choices(kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 0; }), kLCodecMPEG4, kLCodecMP3,
+       8192, 12288, 128, 44100, 2, nullptr},
       {Choices(kLOutputTypeAVI), kLCodecH264, kLCodecMP3, 8192, 16384, 128, 44100, 2, nullptr},
-      {Choices(kLOutputTypeWindowsMedia), kLCodecWMV2, kLCodecWMAV2, 4096, 8192, 128, 48000, 2, nullptr},
+      {Choices(kLOutputTypeWindowsMedia), kLCodecWMV2, kLCodecWMAV2, 4096, 8192, 128, 48000, 2,
+       nullptr},
       {Choices(kLOutputTypeMPG), kLCodecMPEG2Video, kLCodecMP2, 4000, 9000, 128, 48000, 2, "dvd"},
-      {Choices(kLOutputTypeMPG, [](auto& s) { s.MPG.VideoCodec = 1; }), kLCodecMPEG1Video, kLCodecMP2, 4000, 9000,
-       128, 48000, 2, "mpeg"},
+      {Choices(kLOutputTypeMPG, [](auto& s) { s.MPG.VideoCodec = 1; }), kLCodecMPEG1Video,
+       kLCodecMP2, 4000, 9000, 128, 48000, 2, "mpeg"},
       // 3GP with H.263 is forced to 176 x 144: the table's first row.
       {Choices(kLOutputType3GP), kLCodecH263, kLCodecAAC, 1536, 3072, 10200, 0, 0, nullptr},
-      {Choices(kLOutputTypeMP4, [](auto& s) { s.MP4.VideoCodec = kLCodecMPEG4; s.MP4.PSPMuxer = true; }),
+      {Choices(kLOutputTypeMP4,
+               [](auto& s) {
+                 s.MP4.VideoCodec = kLCodecMPEG4;
+                 s.MP4.PSPMuxer = true;
+               }),
        kLCodecMPEG4, kLCodecAAC, 1536, 3072, 128, 24000, 0, "psp"},
-      {Choices(kLOutputTypeMP4, [](auto& s) { s.MP4.iPodMuxer = true; }), kLCodecH264, kLCodecAAC, 1536, 3072, 128,
-       0, 0, "ipod"},
+      {Choices(kLOutputTypeMP4, [](auto& s) { s.MP4.iPodMuxer = true; }), kLCodecH264, kLCodecAAC,
+       1536, 3072, 128, 0, 0, "ipod"},
       {Choices(kLOutputTypeFLV), kLCodecH264, kLCodecAAC, 8192, 12288, 128, 48000, 2, nullptr},
-      {Choices(kLOutputTypeFLV, [](auto& s) { s.FLV.VideoCodec = kLCodecFLV1; }), kLCodecFLV1, kLCodecMP3, 8192,
-       12288, 128, 22050, 1, nullptr},
+      {Choices(kLOutputTypeFLV, [](auto& s) { s.FLV.VideoCodec = kLCodecFLV1; }), kLCodecFLV1,
+       kLCodecMP3, 8192, 12288, 128, 22050, 1, nullptr},
       // The DVD's sound is never below 96 kbit/s.
-      {Choices(kLOutputTypeVOB, [](auto& s) { s.VOB.AudioBitrate = 64; }), kLCodecMPEG2Video, kLCodecAC3, 4000,
-       9000, 96, 48000, 2, "dvd"},
+      {Choices(kLOutputTypeVOB, [](auto& s) { s.VOB.AudioBitrate = 64; }), kLCodecMPEG2Video,
+       kLCodecAC3, 4000, 9000, 96, 48000, 2, "dvd"},
       {Choices(kLOutputTypeRM), kLCodecRV20, kLCodecRA_144, 8192, 12288, 8, 8000, 1, nullptr},
       {Choices(kLOutputTypeDV), kLCodecDVVideo, kLCodecPCM_S16LE, 0, 0, 0, 48000, 2, nullptr},
       {Choices(kLOutputTypeWEBM), kLCodecVP8, kLCodecVorbis, 512, 0, 0, 0, 0, nullptr},

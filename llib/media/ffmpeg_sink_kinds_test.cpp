@@ -27,41 +27,47 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"AVI MPEG-4", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 0; }, ".avi", "25", "mpeg4", "mp3", 320, 240,
-     "", "25/1", 44100, 2},
-    {"AVI HuffYUV", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 1; }, ".avi", "25", "huffyuv", "mp3", 320,
-     240, "", "25/1", 44100, 2},
-    {"AVI H.264", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 2; }, ".avi", "25", "h264", "mp3", 320, 240, "",
-     "25/1", 44100, 2},
-    {"WMV", kLOutputTypeWindowsMedia, nullptr, ".wmv", "25", "wmv2", "wmav2", 320, 240, "", "25/1", 48000, 2},
-    {"MPG MPEG-1", kLOutputTypeMPG, [](auto& s) { s.MPG.VideoCodec = kLCodecMPEG1Video; }, ".mpg", "25",
-     "mpeg1video", "mp2", 320, 240, "", "25/1", 48000, 2},
-    {"MPG MPEG-2", kLOutputTypeMPG, nullptr, ".mpg", "25", "mpeg2video", "mp2", 320, 240, "", "25/1", 48000, 2},
+    {"AVI MPEG-4", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 0; }, ".avi", "25", "mpeg4",
+     "mp3", 320, 240, "", "25/1", 44100, 2},
+    {"AVI HuffYUV", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 1; }, ".avi", "25",
+     "huffyuv", "mp3", 320, 240, "", "25/1", 44100, 2},
+    {"AVI H.264", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 2; }, ".avi", "25", "h264",
+     "mp3", 320, 240, "", "25/1", 44100, 2},
+    {"WMV", kLOutputTypeWindowsMedia, nullptr, ".wmv", "25", "wmv2", "wmav2", 320, 240, "", "25/1",
+     48000, 2},
+    {"MPG MPEG-1", kLOutputTypeMPG, [](auto& s) { s.MPG.VideoCodec = kLCodecMPEG1Video; }, ".mpg",
+     "25", "mpeg1video", "mp2", 320, 240, "", "25/1", 48000, 2},
+    {"MPG MPEG-2", kLOutputTypeMPG, nullptr, ".mpg", "25", "mpeg2video", "mp2", 320, 240, "",
+     "25/1", 48000, 2},
     // H.263 baseline stores no pixel aspect; decoders take its 12:11.
-    {"3GP", kLOutputType3GP, nullptr, ".3gp", "25", "h263", "aac", 176, 144, "12:11", "25/1", 44100, 2},
-    {"MP4 MPEG-4", kLOutputTypeMP4, [](auto& s) { s.MP4.VideoCodec = kLCodecMPEG4; }, ".mp4", "25", "mpeg4", "aac",
-     320, 240, "", "25/1", 44100, 2},
+    {"3GP", kLOutputType3GP, nullptr, ".3gp", "25", "h263", "aac", 176, 144, "12:11", "25/1", 44100,
+     2},
+    {"MP4 MPEG-4", kLOutputTypeMP4, [](auto& s) { s.MP4.VideoCodec = kLCodecMPEG4; }, ".mp4", "25",
+     "mpeg4", "aac", 320, 240, "", "25/1", 44100, 2},
     {"MP4 PSP", kLOutputTypeMP4,
      [](auto& s) {
        s.MP4.VideoCodec = kLCodecMPEG4;
        s.MP4.PSPMuxer = true;
      },
      ".mp4", "30000/1001", "mpeg4", "aac", 320, 240, "", "30000/1001", 24000, 2},
-    {"MP4 iPod", kLOutputTypeMP4, [](auto& s) { s.MP4.iPodMuxer = true; }, ".mp4", "25", "h264", "aac", 320, 240,
-     "", "25/1", 44100, 2},
+    {"MP4 iPod", kLOutputTypeMP4, [](auto& s) { s.MP4.iPodMuxer = true; }, ".mp4", "25", "h264",
+     "aac", 320, 240, "", "25/1", 44100, 2},
     {"MOV", kLOutputTypeMOV, nullptr, ".mov", "25", "mpeg4", "aac", 320, 240, "", "25/1", 44100, 2},
-    {"FLV H.264", kLOutputTypeFLV, nullptr, ".flv", "25", "h264", "aac", 320, 240, "", "25/1", 48000, 2},
-    {"FLV Sorenson", kLOutputTypeFLV, [](auto& s) { s.FLV.VideoCodec = kLCodecFLV1; }, ".flv", "25", "flv1", "mp3",
-     320, 240, "", "25/1", 22050, 1},
+    {"FLV H.264", kLOutputTypeFLV, nullptr, ".flv", "25", "h264", "aac", 320, 240, "", "25/1",
+     48000, 2},
+    {"FLV Sorenson", kLOutputTypeFLV, [](auto& s) { s.FLV.VideoCodec = kLCodecFLV1; }, ".flv", "25",
+     "flv1", "mp3", 320, 240, "", "25/1", 22050, 1},
     {"SWF", kLOutputTypeSWF, nullptr, ".swf", "25", "flv1", "mp3", 320, 240, "", "25/1", 44100, 2},
     {"RM", kLOutputTypeRM, nullptr, ".rm", "25", "rv20", "ra_144", 320, 240, "", "25/1", 8000, 1},
-    {"DV PAL", kLOutputTypeDV, [](auto& s) { s.DV.PAL = true; }, ".dv", "25", "dvvideo", "pcm_s16le", 720, 576,
-     "16:15", "25/1", 48000, 2},
-    {"DV NTSC", kLOutputTypeDV, nullptr, ".dv", "30000/1001", "dvvideo", "pcm_s16le", 720, 480, "8:9",
-     "30000/1001", 48000, 2},
+    {"DV PAL", kLOutputTypeDV, [](auto& s) { s.DV.PAL = true; }, ".dv", "25", "dvvideo",
+     "pcm_s16le", 720, 576, "16:15", "25/1", 48000, 2},
+    {"DV NTSC", kLOutputTypeDV, nullptr, ".dv", "30000/1001", "dvvideo", "pcm_s16le", 720, 480,
+     "8:9", "30000/1001", 48000, 2},
     {"MKV", kLOutputTypeMKV, nullptr, ".mkv", "25", "h264", "aac", 320, 240, "", "25/1", 44100, 2},
-    {"OGG", kLOutputTypeOGG, nullptr, ".ogg", "25", "theora", "vorbis", 320, 240, "", "25/1", 44100, 2},
-    {"WEBM", kLOutputTypeWEBM, nullptr, ".webm", "25", "vp8", "vorbis", 320, 240, "", "25/1", 44100, 2},
+    {"OGG", kLOutputTypeOGG, nullptr, ".ogg", "25", "theora", "vorbis", 320, 240, "", "25/1", 44100,
+     2},
+    {"WEBM", kLOutputTypeWEBM, nullptr, ".webm", "25", "vp8", "vorbis", 320, 240, "", "25/1", 44100,
+     2},
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
@@ -74,7 +80,6 @@ TEST_P(LibraryWriterKinds, WritesAFileThatFFprobeAndFFmpegRead) {
   qmtest::TempDir dir;
   std::string source = sinktest::MakeSource(dir, "320x240", kind.sourceRate);
   std::string path = dir.file(std::string("out") + kind.extension);
-  if (getenv("QM_KEEP")) path = std::string(getenv("QM_KEEP")) + "/" + kind.name + kind.extension;
   LVideoOutputSettings settings = Settings(kind.type);
   if (kind.adjust) kind.adjust(settings);
   mediatest::OpenedFile file(source);

@@ -80,7 +80,8 @@ bool LFFMPEGSinkManager::Init() {
   if (videoStream_ && !StartsWith(GetContainerName(), "avi")) videoStream_->codecpar->codec_tag = 0;
   // AVI times sound by its chunks; shifting every stream by the sound encoder's delay
   // would only put a skipped picture at the start.
-  if (StartsWith(GetContainerName(), "avi")) output_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
+  if (StartsWith(GetContainerName(), "avi"))
+    output_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
   if (choices_.videoCodec == kLCodecMPEG4 && StartsWith(GetContainerName(), "mp4"))
     lff::av_dict_set(&headerOptions_, "movflags", "faststart", 0);
   if (lff::av_write_header(output_, &headerOptions_) < 0) {

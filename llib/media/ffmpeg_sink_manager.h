@@ -177,7 +177,7 @@ private:
   std::vector<uint8_t> native_;
   std::vector<uint8_t> planarScratch_;
   bool planar_ = false;
-  int frameLength_ = 0;  // samples of all channels
+  int frameLength_ = 0;         // samples of all channels
   int64_t samplesEncoded_ = 0;  // sample frames, 1/rate
   int bitsPerSample_ = 16;
   std::vector<int> pending_;

@@ -44,12 +44,15 @@ void LFFMPEGSinkManager::SetLibraryMP3EncoderHiddenForTesting(bool hidden) {
   gLibraryMP3Hidden.store(hidden);
 }
 
-LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate, unsigned char channels) {
+LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate,
+                                            unsigned char channels) {
   if (!choices_.usable || !output_ || !container_ || audio_ || thread_ || self.Get() != this)
     return LSoundSink();
   LFFMPEGAudioParameters p;
   p.bitrate = int64_t(choices_.audioBitrate) * 1000;
-  p.sampleRate = choices_.vobMode ? 48000 : choices_.sampleRate >= 1 ? choices_.sampleRate : sampleRate;
+  p.sampleRate = choices_.vobMode           ? 48000
+                 : choices_.sampleRate >= 1 ? choices_.sampleRate
+                                            : sampleRate;
   p.channels = choices_.channels != 0 ? choices_.channels : channels;
   const int codecNumber = choices_.audioCodec;
   LFFMPEGAdjustAudioParameters(codecNumber, GetContainerName(), p);
@@ -68,7 +71,8 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate, 
     settings.channelMode = 1;
     settings.constantBitrateKbps = kbps;
     bool failed = true;
-    thread_.reset(new LSoundEncoderThreadFFMPEGMP3(*this, p.sampleRate, p.channels, kbps, settings, failed));
+    thread_.reset(
+        new LSoundEncoderThreadFFMPEGMP3(*this, p.sampleRate, p.channels, kbps, settings, failed));
     if (failed) {
       thread_.reset();
       return LSoundSink();
@@ -76,8 +80,8 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate, 
     // LAME's own rate for what it is given is what the stream plays at.
     p.sampleRate = LMp3CorrectSampleRate(settings, p.sampleRate);
   } else if (!encoder && codecNumber == kLCodecAAC) {
-    auto* aac = new LSoundEncoderThreadFFMPEGAAC(*this, kLQTAACLowComplexity, p.sampleRate, p.channels, kbps,
-                                                kLQTBitRateConstant, -1);
+    auto* aac = new LSoundEncoderThreadFFMPEGAAC(*this, kLQTAACLowComplexity, p.sampleRate,
+                                                 p.channels, kbps, kLQTBitRateConstant, -1);
     thread_.reset(aac);
     if (aac->IsError()) {
       thread_.reset();
@@ -112,7 +116,8 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate, 
       c.strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     }
     if (globalHeader) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    c.sample_fmt = TakesFormat(encoder, AV_SAMPLE_FMT_S16) ? AV_SAMPLE_FMT_S16 : encoder->sample_fmts[0];
+    c.sample_fmt =
+        TakesFormat(encoder, AV_SAMPLE_FMT_S16) ? AV_SAMPLE_FMT_S16 : encoder->sample_fmts[0];
     if (lff::avcodec_open(&c, encoder, nullptr) < 0) return LSoundSink();
     audioFormat_ = c.sample_fmt;
     int perChannel = c.frame_size;
@@ -144,22 +149,25 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate, 
     parameters->sample_rate = p.sampleRate;
     parameters->format = AV_SAMPLE_FMT_S16;
     SetLayout(parameters->ch_layout, p.channels);
-    parameters->frame_size = codecNumber == kLCodecMP3 && p.sampleRate < 32000 ? 576 : thread_->GetInputSamplesNumber();
+    parameters->frame_size =
+        codecNumber == kLCodecMP3 && p.sampleRate < 32000 ? 576 : thread_->GetInputSamplesNumber();
     const int size = extraSize;
     if (size > 0) {
-      parameters->extradata = static_cast<uint8_t*>(lff::av_malloc(size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE));
+      parameters->extradata =
+          static_cast<uint8_t*>(lff::av_malloc(size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE));
       if (!parameters->extradata) return LSoundSink();
       std::memcpy(parameters->extradata, extraData_.GetData(), size_t(size));
       std::memset(parameters->extradata + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
       parameters->extradata_size = size;
     }
   }
-  return LSoundSink(new LFFMPEGSoundSinkBase(p.sampleRate, static_cast<unsigned char>(p.channels), self));
+  return LSoundSink(
+      new LFFMPEGSoundSinkBase(p.sampleRate, static_cast<unsigned char>(p.channels), self));
 }
 
 void LFFMPEGSinkManager::Write(const int* samples, int frames) {
-  if (!choices_.usable || (!audio_ && !thread_) || native_.empty() || !headerWritten_ || finished_ ||
-      !samples || frames <= 0)
+  if (!choices_.usable || (!audio_ && !thread_) || native_.empty() || !headerWritten_ ||
+      finished_ || !samples || frames <= 0)
     return;
   int64_t total = int64_t(frames) * audioChannels_;
   if (pendingCount_ > 0) {
@@ -193,8 +201,8 @@ bool LFFMPEGSinkManager::EncodeSoundFrame(const int* samples) {
     uint8_t* out = planarScratch_.data();
     for (int c = 0; c < audioChannels_; ++c)
       for (int i = 0; i < perChannel; ++i)
-        std::memcpy(out + (size_t(c) * perChannel + i) * bytes, in + (size_t(i) * audioChannels_ + c) * bytes,
-                    size_t(bytes));
+        std::memcpy(out + (size_t(c) * perChannel + i) * bytes,
+                    in + (size_t(i) * audioChannels_ + c) * bytes, size_t(bytes));
     data = out;
   }
   AVFrame* frame = audioFrame_;
@@ -228,7 +236,8 @@ bool LFFMPEGSinkManager::FinishSound() {
   if (!audio_ && !thread_) return true;
   bool ok = true;
   if (pendingCount_ > 0) {
-    std::memset(pending_.data() + pendingCount_, 0, size_t(frameLength_ - pendingCount_) * sizeof(int));
+    std::memset(pending_.data() + pendingCount_, 0,
+                size_t(frameLength_ - pendingCount_) * sizeof(int));
     pendingCount_ = 0;
     ok = EncodeSoundFrame(pending_.data());
   }

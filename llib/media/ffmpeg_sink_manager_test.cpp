@@ -28,7 +28,8 @@ using sinktest::WritePictures;
 TEST(LibraryWriter, KindsWithoutAWriterFailAtOnce) {
   qmtest::TempDir dir;
   for (auto [type, name] : {std::pair{kLOutputTypeDPG, "out.dpg"}, {kLOutputTypeHLS, "out.m3u8"}}) {
-    sinktest::Sinks s = sinktest::OpenSinks(Settings(type), dir.file(name), Format(320, 240, 25), 44100, 2);
+    sinktest::Sinks s =
+        sinktest::OpenSinks(Settings(type), dir.file(name), Format(320, 240, 25), 44100, 2);
     EXPECT_TRUE(s.video.Error()) << name;
     EXPECT_TRUE(s.sound.IsFailed()) << name;
     EXPECT_FALSE(s.video.Finish()) << name;
@@ -46,7 +47,8 @@ TEST(LibraryWriter, KindsWithoutAWriterFailAtOnce) {
 TEST(LibraryWriter, TheFirstFrameAtALaterPositionIsAlsoWrittenAtZero) {
   qmtest::TempDir dir;
   std::string path = dir.file("late.mkv");
-  sinktest::Sinks s = sinktest::OpenSinks(Settings(kLOutputTypeMKV), path, Format(160, 120, 25), 0, 0, false);
+  sinktest::Sinks s =
+      sinktest::OpenSinks(Settings(kLOutputTypeMKV), path, Format(160, 120, 25), 0, 0, false);
   ASSERT_FALSE(s.video.Error());
   ASSERT_TRUE(WritePictures(s.video, 5, 1000, 40));
   ASSERT_TRUE(s.video.Finish());
@@ -91,9 +93,7 @@ TEST(LibraryWriter, RatesAspectAndTagsReachTheStream) {
     EXPECT_EQ(probe("v0", "r_frame_rate"), c.frameRate);
     std::string sar = probe("v0", "sample_aspect_ratio");
     EXPECT_EQ(sar == "1:1" || sar == "0:1" ? "" : sar, c.sar);
-    if (c.tag[0]) {
-      EXPECT_EQ(probe("v0", "codec_tag_string"), c.tag);
-    }
+    if (c.tag[0]) { EXPECT_EQ(probe("v0", "codec_tag_string"), c.tag); }
     EXPECT_EQ(probe.errors, "");
   }
 }
@@ -101,7 +101,8 @@ TEST(LibraryWriter, RatesAspectAndTagsReachTheStream) {
 TEST(LibraryWriter, SoundInShortRunsWaitsForWholeFramesAndTheLastIsPadded) {
   qmtest::TempDir dir;
   std::string path = dir.file("runs.mpg");
-  sinktest::Sinks s = sinktest::OpenSinks(Settings(kLOutputTypeMPG), path, Format(352, 288, 25), 48000, 2);
+  sinktest::Sinks s =
+      sinktest::OpenSinks(Settings(kLOutputTypeMPG), path, Format(352, 288, 25), 48000, 2);
   ASSERT_FALSE(s.video.Error());
   ASSERT_FALSE(s.sound.IsFailed());
   ASSERT_TRUE(WritePictures(s.video, 5, 0, 40));
@@ -111,9 +112,9 @@ TEST(LibraryWriter, SoundInShortRunsWaitsForWholeFramesAndTheLastIsPadded) {
   ASSERT_TRUE(s.sound.Finish());
   s = sinktest::Sinks();
   // MPEG-1 layer II frames hold 1152 samples: 8 whole ones and the ninth padded.
-  qmtest::ToolResult packets = qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "a:0",
-                                                "-count_packets", "-show_entries", "stream=nb_read_packets", "-of",
-                                                "default=nw=1:nk=1", path});
+  qmtest::ToolResult packets = qmtest::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "a:0", "-count_packets", "-show_entries",
+       "stream=nb_read_packets", "-of", "default=nw=1:nk=1", path});
   EXPECT_EQ(packets.out, "9\n");
   EXPECT_EQ(mediatest::DecodeSound(path).size(), size_t(2 * 9 * 1152));
 }
@@ -136,12 +137,13 @@ TEST_P(LibraryWriterMP3, WritesMP3ThroughEitherEncoder) {
   LVideoOutputSettings settings = Settings(kLOutputTypeAVI);
   settings.AVI.FFMPEG.Type = 0;
   {
-    sinktest::Sinks s = sinktest::OpenSinks(settings, dir.file("none.avi"), Format(320, 240, 25), 44100, 2);
+    sinktest::Sinks s =
+        sinktest::OpenSinks(settings, dir.file("none.avi"), Format(320, 240, 25), 44100, 2);
     EXPECT_EQ(s.sound.IsFailed(), bridge);
   }
   LComponentSetBundlesComponentsFolderForTesting(QM_LAMEBRIDGE_FOLDER);
   std::string source = sinktest::MakeSource(dir, "320x240", "25");
-  std::string path = getenv("QM_KEEP") ? std::string(getenv("QM_KEEP")) + (bridge ? "/bridge.avi" : "/lib.avi") : dir.file("mp3.avi");
+  std::string path = dir.file("mp3.avi");
   sinktest::Sinks s = sinktest::OpenSinks(settings, path, Format(320, 240, 25), 44100, 2);
   ASSERT_FALSE(s.sound.IsFailed());
   ASSERT_TRUE(sinktest::Pump(source, s));
@@ -159,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(LibraryAndBridge, LibraryWriterMP3, ::testing::Values(f
                          });
 
 std::vector<std::string> PacketHashes(const std::string& path) {
-  qmtest::ToolResult r = qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_packets",
-                                          "-show_data_hash", "MD5", "-show_entries", "packet=data_hash", "-of",
-                                          "csv=p=0", path});
+  qmtest::ToolResult r = qmtest::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_packets", "-show_data_hash",
+       "MD5", "-show_entries", "packet=data_hash", "-of", "csv=p=0", path});
   std::vector<std::string> hashes;
   for (size_t at = 0, end; at < r.out.size(); at = end + 1) {
     end = r.out.find('\n', at);
@@ -174,8 +176,9 @@ std::vector<std::string> PacketHashes(const std::string& path) {
 TEST(LibraryWriter, StreamCopyKeepsEveryPacketAsItWas) {
   qmtest::TempDir dir;
   std::string source = dir.file("camera.mp4"), path = dir.file("copy.mkv");
-  ASSERT_TRUE(mediatest::MakeMedia(
-      source, mediatest::Join({mediatest::Pattern("320x240", "25", 2), {"-c:v", "libx264", "-bf", "2", "-g", "12"}})));
+  ASSERT_TRUE(
+      mediatest::MakeMedia(source, mediatest::Join({mediatest::Pattern("320x240", "25", 2),
+                                                    {"-c:v", "libx264", "-bf", "2", "-g", "12"}})));
   LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
   auto& reader = *static_cast<LFFMPEGSourceManager*>(handle.Get());
   ASSERT_TRUE(reader.Open(source.c_str()));
@@ -209,8 +212,8 @@ TEST(LibraryWriter, StreamCopyKeepsEveryPacketAsItWas) {
 
 TEST(LibraryWriter, FinishRunsOnceAndNothingIsWrittenAfterIt) {
   qmtest::TempDir dir;
-  sinktest::Sinks s = sinktest::OpenSinks(Settings(kLOutputTypeMOV), dir.file("once.mov"), Format(160, 120, 25),
-                                          48000, 2);
+  sinktest::Sinks s = sinktest::OpenSinks(Settings(kLOutputTypeMOV), dir.file("once.mov"),
+                                          Format(160, 120, 25), 48000, 2);
   ASSERT_TRUE(WritePictures(s.video, 3, 0, 40));
   EXPECT_TRUE(s.video.Finish());
   EXPECT_TRUE(s.sound.Finish());
@@ -219,7 +222,7 @@ TEST(LibraryWriter, FinishRunsOnceAndNothingIsWrittenAfterIt) {
 }
 
 // Exit codes of the child: 0 every write and Finish succeeded, 1 a frame write failed,
-// 2 only Finish failed.
+// 2 only Finish failed, and then on both sinks.
 int ExportUnderFileSizeLimit(const std::string& path, rlim_t limit) {
   pid_t child = fork();
   if (child == 0) {
@@ -230,11 +233,13 @@ int ExportUnderFileSizeLimit(const std::string& path, rlim_t limit) {
     settings.MP4.VideoCodec = kLCodecMPEG4;
     int code;
     {
-      sinktest::Sinks s = sinktest::OpenSinks(settings, path, Format(320, 240, 25), 0, 0, false);
-      if (s.video.Error()) _exit(3);
+      // A sound stream that stays empty keeps the file's layout the same in every run.
+      sinktest::Sinks s = sinktest::OpenSinks(settings, path, Format(320, 240, 25), 48000, 2);
+      if (s.video.Error() || s.sound.IsFailed()) _exit(3);
       bool written = WritePictures(s.video, 50, 0, 40);
       bool finished = s.video.Finish();
       code = !written ? 1 : !finished ? 2 : 0;
+      if (code != 0 && (s.sound.Finish() || !s.sound.IsFailed())) code = 4;
     }
     _exit(code);
   }

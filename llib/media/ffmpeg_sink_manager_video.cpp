@@ -28,10 +28,14 @@ bool UsesCodecThreads(int codec) {
 // The tags AVI players know these codecs by.
 uint32_t AviTag(AVCodecID codec) {
   switch (codec) {
-    case AV_CODEC_ID_HUFFYUV: return LAviFourCC("HFYU");
-    case AV_CODEC_ID_H264: return LAviFourCC("H264");
-    case AV_CODEC_ID_H263: return LAviFourCC("H263");
-    default: return LAviFourCC("XVID");
+    case AV_CODEC_ID_HUFFYUV:
+      return LAviFourCC("HFYU");
+    case AV_CODEC_ID_H264:
+      return LAviFourCC("H264");
+    case AV_CODEC_ID_H263:
+      return LAviFourCC("H263");
+    default:
+      return LAviFourCC("XVID");
   }
 }
 
@@ -106,17 +110,23 @@ bool MakeWritable(AVFrame* picture) {
 int LGetScanLineSize(int width, int32_t pixelFormat) {
   switch (pixelFormat) {
     case LPF_B8G8R8A8:
-    case LPF_R8G8B8A8: return width * 4;
-    case LPF_B8G8R8: return (width * 3 + 3) & ~3;
+    case LPF_R8G8B8A8:
+      return width * 4;
+    case LPF_B8G8R8:
+      return (width * 3 + 3) & ~3;
     case LPF_B5G6R5:
     case LPF_B5G5R5A1:
     case LPF_B5G5R5X1:
-    case LPF_YUYV422: return (width * 2 + 3) & ~3;
+    case LPF_YUYV422:
+      return (width * 2 + 3) & ~3;
     case LPF_YUV420P:
-    case LPF_YUVJ420P: return width;
+    case LPF_YUVJ420P:
+      return width;
     case LPF_I4:
-    case LPF_I8: return (width + 3) & ~3;
-    default: return 0;
+    case LPF_I8:
+      return (width + 3) & ~3;
+    default:
+      return 0;
   }
 }
 
@@ -231,9 +241,15 @@ LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self, const LVideoForm
     c.gop_size = 12;
 
   switch (codecNumber) {
-    case kLCodecMPEG1Video: c.mb_decision = FF_MB_DECISION_RD; break;
-    case kLCodecMPEG2Video: c.max_b_frames = 2; break;
-    case kLCodecH264: SetH264(c, &videoOptions_); break;
+    case kLCodecMPEG1Video:
+      c.mb_decision = FF_MB_DECISION_RD;
+      break;
+    case kLCodecMPEG2Video:
+      c.max_b_frames = 2;
+      break;
+    case kLCodecH264:
+      SetH264(c, &videoOptions_);
+      break;
     case kLCodecTheora:
       c.flags |= AV_CODEC_FLAG_QSCALE;
       c.global_quality = choices_.videoQuality * FF_QP2LAMBDA;
@@ -242,7 +258,8 @@ LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self, const LVideoForm
       c.qmin = 4;
       c.qmax = 63;
       break;
-    default: break;
+    default:
+      break;
   }
   if (c.bit_rate > 0) {
     const double den = Seconds(c.time_base);
@@ -285,19 +302,22 @@ bool LFFMPEGSinkManager::SetUpPictureConversion() {
   converted_->width = image.width;
   converted_->height = image.height;
   if (lff::av_frame_get_buffer(converted_, 0) < 0) return false;
-  scaler_ = lff::sws_getContext(image.width, image.height, AV_PIX_FMT_BGRA, image.width, image.height,
-                                encoderFormat, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+  scaler_ =
+      lff::sws_getContext(image.width, image.height, AV_PIX_FMT_BGRA, image.width, image.height,
+                          encoderFormat, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return false;
   const int stride = LGetScanLineSize(image.width, LPF_B8G8R8A8);
   std::vector<uint8_t> scratch(size_t(stride) * size_t(image.height));
   const uint8_t* planes[1] = {scratch.data()};
-  return lff::sws_scale(scaler_, planes, &stride, 0, image.height, converted_->data, converted_->linesize) > 0;
+  return lff::sws_scale(scaler_, planes, &stride, 0, image.height, converted_->data,
+                        converted_->linesize) > 0;
 }
 
 LVideoSink LFFMPEGSinkManager::GetVideoSinkBase(const Handle& self, bool streamCopy) {
   if (streamCopy) {
     const char* name = GetContainerName();
-    if (std::strcmp(name, "avi") == 0) videoStream_->codecpar->codec_tag = AviTag(videoStream_->codecpar->codec_id);
+    if (std::strcmp(name, "avi") == 0)
+      videoStream_->codecpar->codec_tag = AviTag(videoStream_->codecpar->codec_id);
     LVideoFormat accepted = videoFormat_;
     accepted.frameRate = 1.0 / Seconds(videoTimeBase_);
     return LVideoSink(new LFFMPEGVideoSinkBase(accepted, self));
@@ -307,26 +327,39 @@ LVideoSink LFFMPEGSinkManager::GetVideoSinkBase(const Handle& self, bool streamC
   if (std::strcmp(GetContainerName(), "avi") == 0) c.codec_tag = AviTag(c.codec_id);
   if (!OpenVideoEncoder() || !SetUpPictureConversion()) return LVideoSink();
   videoStream_ = lff::av_new_stream(output_, 0);
-  if (!videoStream_ || lff::avcodec_parameters_from_context(videoStream_->codecpar, &c) < 0) return LVideoSink();
+  if (!videoStream_ || lff::avcodec_parameters_from_context(videoStream_->codecpar, &c) < 0)
+    return LVideoSink();
   videoStream_->time_base = c.time_base;
   videoStream_->avg_frame_rate = c.framerate;
   videoStream_->sample_aspect_ratio = c.sample_aspect_ratio;
+  // The encoder's buffer and peak rate, which MPEG multiplexers schedule their packs by.
+  for (int i = 0; i < c.nb_coded_side_data; ++i) {
+    const AVPacketSideData& data = c.coded_side_data[i];
+    uint8_t* copy = lff::av_stream_new_side_data(videoStream_, data.type, data.size);
+    if (copy) std::memcpy(copy, data.data, data.size);
+  }
   videoFormat_.frameRate = 1.0 / Seconds(c.time_base);
   videoFormat_.imageFormat.SetDefaultAlignment();
   return LVideoSink(new LFFMPEGVideoSinkBase(videoFormat_, self));
 }
 
-LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self, const LFFMPEGStreamCopyHeader& header,
+LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self,
+                                            const LFFMPEGStreamCopyHeader& header,
                                             const LVideoFormat& format, const LRational* timeBase) {
-  if (!choices_.usable || !output_ || video_ || videoStream_ || !header.IsValid() || self.Get() != this)
+  if (!choices_.usable || !output_ || video_ || videoStream_ || !header.IsValid() ||
+      self.Get() != this)
     return LVideoSink();
   videoFormat_ = format;
   if (videoFormat_.frameRate == 0) videoFormat_.frameRate = 30.0;
   const AVRational streamBase = header.timeBase;
-  AVRational rate = header.averageFrameRate.num > 0 ? header.averageFrameRate : header.realFrameRate;
-  const AVRational frameBase = rate.num > 0 && rate.den > 0 ? AVRational{rate.den, rate.num} : streamBase;
+  AVRational rate =
+      header.averageFrameRate.num > 0 ? header.averageFrameRate : header.realFrameRate;
+  const AVRational frameBase =
+      rate.num > 0 && rate.den > 0 ? AVRational{rate.den, rate.num} : streamBase;
   // A frame's time base where the stream counts finer than a millisecond, else the stream's.
-  videoTimeBase_ = Seconds(frameBase) > Seconds(streamBase) && Seconds(streamBase) < 0.001 ? frameBase : streamBase;
+  videoTimeBase_ = Seconds(frameBase) > Seconds(streamBase) && Seconds(streamBase) < 0.001
+                       ? frameBase
+                       : streamBase;
   copyTimeBase_ = timeBase ? AVRational{timeBase->num, timeBase->den} : streamBase;
   if (copyTimeBase_.num <= 0 || copyTimeBase_.den <= 0) return LVideoSink();
 
@@ -353,8 +386,8 @@ bool LFFMPEGSinkManager::WriteFrame(const LVideoFrame& frame, int position) {
   const LImageBuffer& image = frame.image;
   const LImageFormat& accepted = videoFormat_.imageFormat;
   // Only frames of the accepted format: another size would be read past its end.
-  if (!frame.IsValid() || image.GetPixelFormat() != accepted.pf || image.GetWidth() != accepted.width ||
-      image.GetHeight() != accepted.height)
+  if (!frame.IsValid() || image.GetPixelFormat() != accepted.pf ||
+      image.GetWidth() != accepted.width || image.GetHeight() != accepted.height)
     return false;
 
   const int64_t pts = lff::av_rescale_q(position, {1, 1000}, video_->time_base);
@@ -375,8 +408,8 @@ bool LFFMPEGSinkManager::WriteFrame(const LVideoFrame& frame, int position) {
   }
   if (converted_) {
     if (!MakeWritable(converted_) ||
-        lff::sws_scale(scaler_, picture->data, picture->linesize, 0, accepted.height, converted_->data,
-                       converted_->linesize) <= 0) {
+        lff::sws_scale(scaler_, picture->data, picture->linesize, 0, accepted.height,
+                       converted_->data, converted_->linesize) <= 0) {
       for (uint8_t*& plane : picture->data) plane = nullptr;
       return false;
     }
@@ -402,7 +435,8 @@ bool LFFMPEGSinkManager::SendVideo(AVFrame* picture) {
 }
 
 bool LFFMPEGSinkManager::WriteVideoPacket(LTranscodePacket& packet, AVCodecParserContext*) {
-  if (!streamCopy_ || !videoStream_ || !headerWritten_ || finished_ || !packet.GetPacket()) return false;
+  if (!streamCopy_ || !videoStream_ || !headerWritten_ || finished_ || !packet.GetPacket())
+    return false;
   if (!videoPacket_ && !(videoPacket_ = lff::av_packet_alloc())) return false;
   if (lff::av_copy_packet(videoPacket_, packet.GetPacket()) < 0) return false;
   if (!WriteEncoded(videoPacket_, copyTimeBase_, videoStream_)) return false;

@@ -22,19 +22,14 @@ constexpr uint8_t kContrastPatched[] = {0xF8, 0x80};
 // What the text encoders need to take dialogue lines at all.
 constexpr const char kASSHeader[] =
     "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n"
-    "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+    "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+    "OutlineColour, "
     "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, "
     "Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
-    "Style: Default,Arial,16,&Hffffff,&Hffffff,&H0,&H0,0,0,0,0,100,100,0,0,1,1,0,2,10,10,10,0\r\n\r\n"
-    "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
-
-int EncoderForFormat(LSubtitleFormat format) {
-  switch (format) {
-    case kLSubtitlePlainText: return kLCodecText;
-    case kLSubtitleSSA: return kLCodecSSA;
-    default: return kLCodecDVDSubtitle;
-  }
-}
+    "Style: "
+    "Default,Arial,16,&Hffffff,&Hffffff,&H0,&H0,0,0,0,0,100,100,0,0,1,1,0,2,10,10,10,0\r\n\r\n"
+    "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+    "Text\r\n";
 
 // A dialogue line as the encoders take text: line breaks as \N, cut at 259 bytes on a
 // character boundary.
@@ -68,9 +63,9 @@ bool LFFMPEGSinkManager::InitSubtitles() {
   std::vector<const AVCodec*> encoders;
   for (int j = 0; j < subtitles->GetStreamCount(); ++j) {
     const LSubtitleStream* stream = subtitles->GetStream(j);
-    const AVCodec* encoder =
-        stream ? lff::avcodec_find_encoder(LFFMPEGCodecIDFromNumber(EncoderForFormat(stream->GetFormat())))
-               : nullptr;
+    const AVCodec* encoder = stream ? lff::avcodec_find_encoder(LFFMPEGCodecIDFromNumber(
+                                          LSubtitleEncoderCodecNumber(stream->GetFormat())))
+                                    : nullptr;
     if (!encoder) return false;
     encoders.push_back(encoder);
   }
@@ -119,8 +114,10 @@ bool LFFMPEGSinkManager::WriteSubtitle(int index, int position) {
                             [index](const SubtitleStream& s) { return s.index == index; });
   LSubtitleStream* stream = subtitles ? subtitles->GetStream(index) : nullptr;
   if (found == subtitleStreams_.end() || !stream || !headerWritten_ || finished_) return false;
-  const int frameWidth = videoFormat_.imageFormat.width, frameHeight = videoFormat_.imageFormat.height;
-  const bool bitmap = stream->GetFormat() != kLSubtitlePlainText && stream->GetFormat() != kLSubtitleSSA;
+  const int frameWidth = videoFormat_.imageFormat.width,
+            frameHeight = videoFormat_.imageFormat.height;
+  const bool bitmap =
+      stream->GetFormat() != kLSubtitlePlainText && stream->GetFormat() != kLSubtitleSSA;
   for (LSubtitleClip& clip : stream->GetClips()) {
     if (clip.start > position) break;
     // Clips written or already over are passed over, so later ones are reached.
@@ -136,7 +133,8 @@ bool LFFMPEGSinkManager::WriteSubtitle(int index, int position) {
     std::string line;
     if (bitmap) {
       const LImageBuffer* image = clip.bitmap;
-      if (!clip.hasBitmap || !image || !image->IsValid() || image->GetPixelFormat() != LPF_I8) continue;
+      if (!clip.hasBitmap || !image || !image->IsValid() || image->GetPixelFormat() != LPF_I8)
+        continue;
       // Never more than the bitmap holds.
       rect.w = std::min(rect.w, image->GetWidth());
       rect.h = std::min(rect.h, image->GetHeight());
@@ -159,8 +157,8 @@ bool LFFMPEGSinkManager::WriteSubtitle(int index, int position) {
     subtitle.num_rects = 1;
     subtitle.rects = rects;
     subtitle.pts = lff::av_rescale_q(clip.start, {1, 1000}, kLFFMicroseconds);
-    int size = lff::avcodec_encode_subtitle(found->context, subtitleBuffer_.data(), int(subtitleBuffer_.size()),
-                                            &subtitle);
+    int size = lff::avcodec_encode_subtitle(found->context, subtitleBuffer_.data(),
+                                            int(subtitleBuffer_.size()), &subtitle);
     if (size <= 0) return false;
     if (bitmap) LPatchSubpictureContrast(subtitleBuffer_.data(), size);
     AVPacket* packet = lff::av_packet_alloc();
@@ -180,11 +178,13 @@ bool LFFMPEGSinkManager::WriteSubtitle(int index, int position) {
 
 bool LFFMPEGSinkManager::OpenVOBOutput() {
   LFilePathBuffer folder, name;
-  if (!LFile::_GetFolderFromPath(folder, path_.c_str()) || !LFile::_GetFileFromPath(name, path_.c_str()))
+  if (!LFile::_GetFolderFromPath(folder, path_.c_str()) ||
+      !LFile::_GetFileFromPath(name, path_.c_str()))
     return false;
   // Without a mask the title keeps the name it was given.
   const char* mask = choices_.vobMask.empty() ? name : choices_.vobMask.c_str();
-  vobFiles_ = std::make_unique<LVOBFileSeries>(folder, mask, choices_.vobTitleSet, choices_.menu, vobFileBytes_);
+  vobFiles_ = std::make_unique<LVOBFileSeries>(folder, mask, choices_.vobTitleSet, choices_.menu,
+                                               vobFileBytes_);
   packBuffer_.assign(kVOBPackBufferBytes, 0);
   packFill_ = 0;
   runningPosition_ = 0;
@@ -193,7 +193,8 @@ bool LFFMPEGSinkManager::OpenVOBOutput() {
   packCount_ = 0;
   unsigned char* buffer = static_cast<unsigned char*>(lff::av_malloc(kLVOBPackSize));
   if (!buffer) return false;
-  vobOutput_ = lff::avio_alloc_context(buffer, kLVOBPackSize, 1, this, nullptr, &write_packet, nullptr);
+  vobOutput_ =
+      lff::avio_alloc_context(buffer, kLVOBPackSize, 1, this, nullptr, &write_packet, nullptr);
   if (!vobOutput_) {
     lff::av_free(buffer);
     return false;
@@ -211,7 +212,8 @@ int LFFMPEGSinkManager::write_packet(void* opaque, uint8_t* data, int length) {
 }
 
 NAVPackData* LFFMPEGSinkManager::CurrentNav() {
-  return navPacks && firstNavSeen_ && navIndex_ < navPacks->GetSize() ? &(*navPacks)[navIndex_] : nullptr;
+  return navPacks && firstNavSeen_ && navIndex_ < navPacks->GetSize() ? &(*navPacks)[navIndex_]
+                                                                      : nullptr;
 }
 
 bool LFFMPEGSinkManager::VOBAppendPacketData(const uint8_t* data, int length) {

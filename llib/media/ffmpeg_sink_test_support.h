@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -21,13 +22,15 @@ namespace sinktest {
 
 // A 2 s (or seconds) pattern at a size and rate with a 440 Hz tone, as a file our
 // decoder opens quickly.
-inline std::string MakeSource(const qmtest::TempDir& dir, const std::string& size, const std::string& rate,
-                              double seconds = 2, int soundRate = 44100) {
-  std::string path = dir.file("source_" + size + "_" + std::to_string(soundRate) + ".nut");
+inline std::string MakeSource(const qmtest::TempDir& dir, const std::string& size,
+                              const std::string& rate, double seconds = 2, int soundRate = 44100) {
+  std::string name = "source_" + size + "_" + rate + "_" + std::to_string(soundRate) + ".nut";
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::string path = dir.file(name);
   mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern(size, rate, seconds),
                                               mediatest::Tone(soundRate, seconds),
-                                              {"-ac", "2", "-c:v", "rawvideo", "-pix_fmt", "yuv420p",
-                                               "-c:a", "pcm_s16le", "-shortest"}}));
+                                              {"-ac", "2", "-c:v", "rawvideo", "-pix_fmt",
+                                               "yuv420p", "-c:a", "pcm_s16le", "-shortest"}}));
   return path;
 }
 
@@ -39,9 +42,10 @@ struct Sinks {
 
 // The writer for the settings with its two sinks, the video sink asked for format;
 // Init already run when both sinks work.
-inline Sinks OpenSinks(const LVideoOutputSettings& settings, const std::string& path, const LVideoFormat& format,
-                       int soundRate, unsigned char channels, bool withSound = true,
-                       int64_t vobFileBytes = LVOBFileSeries::kFileBytes, LVector<NAVPackData>* nav = nullptr,
+inline Sinks OpenSinks(const LVideoOutputSettings& settings, const std::string& path,
+                       const LVideoFormat& format, int soundRate, unsigned char channels,
+                       bool withSound = true, int64_t vobFileBytes = LVOBFileSeries::kFileBytes,
+                       LVector<NAVPackData>* nav = nullptr,
                        LSubtitleContainer* subtitles = nullptr) {
   Sinks s;
   s.manager = LFFMPEGSinkManager::Handle(new LFFMPEGSinkManager(settings, vobFileBytes));
@@ -50,7 +54,8 @@ inline Sinks OpenSinks(const LVideoOutputSettings& settings, const std::string& 
   s.manager->subtitles = subtitles;
   s.video = s.manager->GetVideoSink(s.manager, format);
   if (withSound) s.sound = s.manager->GetSoundSink(s.manager, soundRate, channels);
-  if (!s.video.Error() && (!withSound || !s.sound.IsFailed()) && !s.manager->Init()) s.video.Close();
+  if (!s.video.Error() && (!withSound || !s.sound.IsFailed()) && !s.manager->Init())
+    s.video.Close();
   return s;
 }
 
@@ -108,14 +113,16 @@ struct Probe {
   // samples end when the container gives its packets no times of their own (RealMedia
   // stamps every sound packet 0).
   double SoundEnd() {
-    return streams["a0"]["times"] != "1" ? End("a0") : Start("a0") + std::atof(streams["a0"]["decoded"].c_str());
+    return streams["a0"]["times"] != "1"
+               ? End("a0")
+               : Start("a0") + std::atof(streams["a0"]["decoded"].c_str());
   }
 };
 
 inline Probe ProbeFile(const std::string& path) {
   Probe probe;
-  qmtest::ToolResult r = qmtest::RunTool(
-      {"ffprobe", "-v", "error", "-show_streams", "-show_format", "-show_packets", "-of", "json", path});
+  qmtest::ToolResult r = qmtest::RunTool({"ffprobe", "-v", "error", "-show_streams", "-show_format",
+                                          "-show_packets", "-of", "json", path});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string script = R"(
 import json, sys
@@ -143,18 +150,22 @@ print('format', 'name', d['format']['format_name'])
   for (const std::string& line : qmtest::PythonLines(script, r.out)) {
     size_t a = line.find(' '), b = line.find(' ', a + 1);
     if (a == std::string::npos || b == std::string::npos) continue;
-    std::string key = line.substr(0, a), field = line.substr(a + 1, b - a - 1), value = line.substr(b + 1);
+    std::string key = line.substr(0, a), field = line.substr(a + 1, b - a - 1),
+                value = line.substr(b + 1);
     if (key == "format")
       probe.format = value;
     else
       probe.streams[key][field] = value;
   }
-  qmtest::ToolResult sound = qmtest::RunTool(
-      {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0?", "-ac", "1", "-f", "s16le", "-"});
+  qmtest::ToolResult sound = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path,
+                                              "-map", "0:a:0?", "-ac", "1", "-f", "s16le", "-"});
   const double rate = std::atof(probe.streams["a0"]["sample_rate"].c_str());
-  if (rate > 0) probe.streams["a0"]["decoded"] = std::to_string(double(sound.out.size()) / 2 / rate);
-  qmtest::ToolResult decode = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
-  probe.errors = decode.err + (decode.exitCode != 0 ? " (exit " + std::to_string(decode.exitCode) + ")" : "");
+  if (rate > 0)
+    probe.streams["a0"]["decoded"] = std::to_string(double(sound.out.size()) / 2 / rate);
+  qmtest::ToolResult decode =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
+  probe.errors =
+      decode.err + (decode.exitCode != 0 ? " (exit " + std::to_string(decode.exitCode) + ")" : "");
   return probe;
 }
 
@@ -167,7 +178,8 @@ inline void Picture(LVideoFrame& frame, const LVideoFormat& format, int index, i
   }
   frame.SetFrame(LImageFormat(image.pf, image.width, image.height), position);
   for (int y = 0; y < image.height; ++y)
-    std::memset(frame.image.GetPictureRow(y), (y + 3 * index) & 255, size_t(LGetScanLineSize(image.width, image.pf)));
+    std::memset(frame.image.GetPictureRow(y), (y + 3 * index) & 255,
+                size_t(LGetScanLineSize(image.width, image.pf)));
 }
 
 // count frames at positions start, start + step, ...; true when every write succeeded.
@@ -181,7 +193,8 @@ inline bool WritePictures(const LVideoSink& sink, int count, int start, double s
   return ok;
 }
 
-inline LVideoFormat Format(int width, int height, double rate, LAspectRatio aspect = LAspectRatio()) {
+inline LVideoFormat Format(int width, int height, double rate,
+                           LAspectRatio aspect = LAspectRatio()) {
   return LVideoFormat(LImageFormat(LPF_YUV420P, width, height), rate, aspect);
 }
 

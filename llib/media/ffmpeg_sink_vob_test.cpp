@@ -71,13 +71,15 @@ TEST(LibraryWriterVOB, WholePacksGoIntoNumberedFilesAndEveryNavPackIsRecorded) {
   ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
   qmtest::TempDir dir;
   LVector<NAVPackData> nav(2);
-  sinktest::Sinks s = sinktest::OpenSinks(DVD("VTS_%02d_%d.VOB", 1, false), dir.file("title.vob"),
-                                          Format(720, 576, 25, {4, 3}), 48000, 2, true, kTestFileBytes, &nav);
+  sinktest::Sinks s =
+      sinktest::OpenSinks(DVD("VTS_%02d_%d.VOB", 1, false), dir.file("title.vob"),
+                          Format(720, 576, 25, {4, 3}), 48000, 2, true, kTestFileBytes, &nav);
   ASSERT_TRUE(WriteTitle(s, 50));
   s = sinktest::Sinks();
 
   std::vector<std::string> paths;
-  for (int part = 1; LFile::IsFile(dir.file("VTS_01_" + std::to_string(part) + ".VOB").c_str()); ++part)
+  for (int part = 1; LFile::IsFile(dir.file("VTS_01_" + std::to_string(part) + ".VOB").c_str());
+       ++part)
     paths.push_back(dir.file("VTS_01_" + std::to_string(part) + ".VOB"));
   ASSERT_GE(paths.size(), 2u);
   for (size_t i = 0; i + 1 < paths.size(); ++i)
@@ -134,8 +136,8 @@ TEST(LibraryWriterVOB, MenusTakeTheTitleSetNumberAlone) {
 // A VOB file that cannot be made stops the title with an error instead of losing packs.
 TEST(LibraryWriterVOB, AFileThatCannotBeMadeIsAnError) {
   qmtest::TempDir dir;
-  sinktest::Sinks s = sinktest::OpenSinks(DVD("VTS_%s.VOB", 1, false), dir.file("bad.vob"), Format(720, 576, 25),
-                                          48000, 2);
+  sinktest::Sinks s = sinktest::OpenSinks(DVD("VTS_%s.VOB", 1, false), dir.file("bad.vob"),
+                                          Format(720, 576, 25), 48000, 2);
   EXPECT_FALSE(WriteTitle(s, 20));
   s = sinktest::Sinks();
   EXPECT_EQ(qmtest::RunTool({"ls", "-A", dir.path()}).out, "");
@@ -147,7 +149,8 @@ LImageBuffer* SubtitleBitmap() {
   image->AllocateNewBuffer(LImageFormat(LPF_I8, 720, 100));
   for (int y = 0; y < 100; ++y) {
     uint8_t* row = image->GetPictureRow(y);
-    for (int x = 0; x < 720; ++x) row[x] = (y < 4 || y >= 96) ? 1 : ((x / 8) % 3 == 0 && y > 30 && y < 70) ? 3 : 0;
+    for (int x = 0; x < 720; ++x)
+      row[x] = (y < 4 || y >= 96) ? 1 : ((x / 8) % 3 == 0 && y > 30 && y < 70) ? 3 : 0;
   }
   return image;
 }
@@ -172,9 +175,9 @@ TEST(LibraryWriterVOB, SubtitleStreamsAreWrittenWithThePictures) {
     }
     // The Matroska file without sound, so that no sound encoder's priming moves the times.
     std::string path = dir.file(vob ? "subtitles.vob" : "subtitles.mkv");
-    sinktest::Sinks s = sinktest::OpenSinks(vob ? DVD("", 1, false) : Settings(kLOutputTypeMKV), path,
-                                            Format(720, 576, 25), 48000, 2, vob, LVOBFileSeries::kFileBytes,
-                                            nullptr, &subtitles);
+    sinktest::Sinks s = sinktest::OpenSinks(vob ? DVD("", 1, false) : Settings(kLOutputTypeMKV),
+                                            path, Format(720, 576, 25), 48000, 2, vob,
+                                            LVOBFileSeries::kFileBytes, nullptr, &subtitles);
     ASSERT_TRUE(WriteTitle(s, 40, vob));
     EXPECT_EQ(&s.video.GetSubtitles(), &subtitles);
     s = sinktest::Sinks();
@@ -186,22 +189,27 @@ TEST(LibraryWriterVOB, SubtitleStreamsAreWrittenWithThePictures) {
     if (vob) continue;
     EXPECT_EQ(probe("s1", "codec_name"), "subrip");
     EXPECT_EQ(probe("s2", "codec_name"), "ass");
-    std::string srt =
-        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:s:1", "-f", "srt", "-"}).out;
+    std::string srt = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map",
+                                       "0:s:1", "-f", "srt", "-"})
+                          .out;
     std::erase(srt, '\r');
-    EXPECT_NE(srt.find("00:00:00,200 --> 00:00:00,700\nErste Zeile\nzweite Zeile"), std::string::npos) << srt;
+    EXPECT_NE(srt.find("00:00:00,200 --> 00:00:00,700\nErste Zeile\nzweite Zeile"),
+              std::string::npos)
+        << srt;
     EXPECT_NE(srt.find("00:00:01,000 --> 00:00:01,300\nEnde"), std::string::npos) << srt;
-    std::string ass =
-        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:s:2", "-f", "ass", "-"}).out;
+    std::string ass = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map",
+                                       "0:s:2", "-f", "ass", "-"})
+                          .out;
     EXPECT_NE(ass.find("{\\i1}Bonjour{\\i0}"), std::string::npos) << ass;
   }
 }
 
 TEST(LibraryWriterVOB, TheContrastOfASubpictureIsPatchedOnce) {
-  std::vector<uint8_t> unit = {0x00, 0x10, 0x03, 0x03, 0x7F, 0x04, 0xF0, 0x00, 0x03, 0x03, 0x7F, 0x04, 0xF0, 0x00};
+  std::vector<uint8_t> unit = {0x00, 0x10, 0x03, 0x03, 0x7F, 0x04, 0xF0,
+                               0x00, 0x03, 0x03, 0x7F, 0x04, 0xF0, 0x00};
   EXPECT_TRUE(LPatchSubpictureContrast(unit.data(), int(unit.size())));
-  EXPECT_EQ(unit, (std::vector<uint8_t>{0x00, 0x10, 0x03, 0x03, 0x7F, 0x04, 0xF8, 0x80, 0x03, 0x03, 0x7F, 0x04,
-                                        0xF0, 0x00}));
+  EXPECT_EQ(unit, (std::vector<uint8_t>{0x00, 0x10, 0x03, 0x03, 0x7F, 0x04, 0xF8, 0x80, 0x03, 0x03,
+                                        0x7F, 0x04, 0xF0, 0x00}));
   std::vector<uint8_t> other = {0x03, 0x03, 0x7F, 0x04, 0xFF, 0xFF};
   EXPECT_FALSE(LPatchSubpictureContrast(other.data(), int(other.size())));
   EXPECT_FALSE(LPatchSubpictureContrast(unit.data(), 7));

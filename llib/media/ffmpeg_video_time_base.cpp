@@ -10,7 +10,7 @@ namespace {
 constexpr int kLargestTerm = 1001000;
 constexpr int kMPEG4LargestDenominator = 65535;
 
-constexpr AVRational kMPEGRates[] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1},
+constexpr AVRational kMPEGRates[] = {{24000, 1001}, {24, 1},       {25, 1}, {30000, 1001}, {30, 1},
                                      {50, 1},       {60000, 1001}, {60, 1}, {0, 0}};
 
 double Value(AVRational r) { return double(r.num) / double(r.den); }

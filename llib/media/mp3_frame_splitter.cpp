@@ -4,8 +4,10 @@
 
 namespace {
 
-constexpr int kBitratesMPEG1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-constexpr int kBitratesMPEG2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+constexpr int kBitratesMPEG1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                    112, 128, 160, 192, 224, 256, 320, 0};
+constexpr int kBitratesMPEG2[16] = {0,  8,  16, 24,  32,  40,  48,  56,
+                                    64, 80, 96, 112, 128, 144, 160, 0};
 constexpr int kRatesMPEG1[3] = {44100, 48000, 32000};
 
 }  // namespace
@@ -40,7 +42,8 @@ bool LMP3FrameSplitter::IsTagFrame(const uint8_t* frame, const LMP3FrameHeader& 
   const bool crc = (frame[1] & 1) == 0;
   const int sideInfo = mpeg1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
   const int at = 4 + (crc ? 2 : 0) + sideInfo;
-  if (at + 4 <= h.bytes && (std::memcmp(frame + at, "Xing", 4) == 0 || std::memcmp(frame + at, "Info", 4) == 0))
+  if (at + 4 <= h.bytes &&
+      (std::memcmp(frame + at, "Xing", 4) == 0 || std::memcmp(frame + at, "Info", 4) == 0))
     return true;
   // LAME writing to memory leaves the tag's place empty: a header and zeros.
   for (int i = 4; i < h.bytes; ++i)

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct LMP3FrameHeader {
-  int bytes = 0;     // the whole frame, header included
-  int samples = 0;   // per channel: 1152 (MPEG-1) or 576 (MPEG-2 and 2.5)
+  int bytes = 0;    // the whole frame, header included
+  int samples = 0;  // per channel: 1152 (MPEG-1) or 576 (MPEG-2 and 2.5)
   int sampleRate = 0;
   int channels = 0;
 };

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "llib/media/media_test_support.h"
 #include "llib/gen/md5.h"
+#include "llib/media/media_test_support.h"
 
 namespace {
 
@@ -30,12 +30,13 @@ TEST(MP3FrameSplitter, GivesTheFramesOfAnEncodersByteRuns) {
   for (const char* rate : {"44100", "22050"}) {
     SCOPED_TRACE(rate);
     std::string path = dir.file(std::string("tone") + rate + ".mp3");
-    ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Tone(std::atoi(rate), 1),
-                                                            {"-c:a", "libmp3lame", "-id3v2_version", "0"}})));
-    std::vector<std::string> expected = Hashes(
-        qmtest::RunTool({"ffprobe", "-v", "error", "-show_packets", "-show_data_hash", "MD5", "-show_entries",
-                         "packet=data_hash", "-of", "csv=p=0", path})
-            .out);
+    ASSERT_TRUE(mediatest::MakeMedia(
+        path, mediatest::Join({mediatest::Tone(std::atoi(rate), 1),
+                               {"-c:a", "libmp3lame", "-id3v2_version", "0"}})));
+    std::vector<std::string> expected =
+        Hashes(qmtest::RunTool({"ffprobe", "-v", "error", "-show_packets", "-show_data_hash", "MD5",
+                                "-show_entries", "packet=data_hash", "-of", "csv=p=0", path})
+                   .out);
     ASSERT_GT(expected.size(), 10u);
     std::string bytes = qmtest::ReadFile(path);
     LMP3FrameSplitter splitter;
@@ -43,7 +44,8 @@ TEST(MP3FrameSplitter, GivesTheFramesOfAnEncodersByteRuns) {
     std::vector<uint8_t> frame;
     LMP3FrameHeader header;
     for (size_t at = 0, run = 1; at < bytes.size(); at += run, run = run % 1500 + 97) {
-      splitter.Append(reinterpret_cast<const uint8_t*>(bytes.data()) + at, std::min(run, bytes.size() - at));
+      splitter.Append(reinterpret_cast<const uint8_t*>(bytes.data()) + at,
+                      std::min(run, bytes.size() - at));
       while (splitter.Next(frame, header)) {
         EXPECT_EQ(header.sampleRate, std::atoi(rate));
         EXPECT_EQ(header.samples, header.sampleRate < 32000 ? 576 : 1152);

@@ -33,7 +33,8 @@ bool FormatMask(const std::string& mask, const int* values, int count, std::stri
     }
     if (i >= mask.size() || std::strchr("diu", mask[i]) == nullptr || used == count) return false;
     std::string digits = std::to_string(values[used++]);
-    if (int(digits.size()) < width) digits.insert(0, size_t(width) - digits.size(), zeros ? '0' : ' ');
+    if (int(digits.size()) < width)
+      digits.insert(0, size_t(width) - digits.size(), zeros ? '0' : ' ');
     out += digits;
   }
   return !out.empty() && out != "." && out != ".." && out.find('/') == std::string::npos &&

@@ -24,8 +24,8 @@ TEST(VOBFileSeries, NamesItsPartsFromTheMask) {
   EXPECT_EQ(Name("title.vob", 1, false, 1), "title.vob");
   EXPECT_EQ(Name("100%%_%d_%3u", 4, false, 5), "100%_4_  5");
   // A stored mask may neither read what is not passed nor name a file elsewhere.
-  for (const char* bad : {"VTS_%s.VOB", "%d_%d_%d", "%n", "VTS_%02d_%", "../VTS_%02d_%d.VOB", "a/b", "",
-                          "%123d"})
+  for (const char* bad :
+       {"VTS_%s.VOB", "%d_%d_%d", "%n", "VTS_%02d_%", "../VTS_%02d_%d.VOB", "a/b", "", "%123d"})
     EXPECT_EQ(Name(bad, 1, false, 1), "(refused)") << bad;
   EXPECT_EQ(Name("VTS_%02d_%d.VOB", 1, true, 1), "(refused)");
 }

@@ -12,7 +12,8 @@ namespace {
 // (id byte, payload length).
 std::vector<uint8_t> Pack(int stuffing, const std::vector<std::pair<int, int>>& packets) {
   std::vector<uint8_t> pack(kLVOBPackSize, 0xFF);
-  uint8_t header[14] = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0x01, 0x89, 0xC3, uint8_t(0xF8 | stuffing)};
+  uint8_t header[14] = {0, 0, 1, 0xBA, 0x44, 0,    4,
+                        0, 4, 1, 0x01, 0x89, 0xC3, uint8_t(0xF8 | stuffing)};
   std::memcpy(pack.data(), header, 14);
   size_t at = 14 + size_t(stuffing);
   for (auto [id, length] : packets) {
