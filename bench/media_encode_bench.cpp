@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/ffmpeg_command_line.h"
+#include "bench/moving_pictures.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/mp3_encode_settings.h"
 #include "llib/media/sound_encoder_aac.h"
@@ -40,25 +41,7 @@ public:
     std::ofstream out(raw_, std::ios::binary);
     for (int i = 0; i < kFrames; ++i) {
       auto frame = std::make_unique<LVideoFrame>();
-      frame->SetFrame(LImageFormat(LPF_YUV420P, kWidth, kHeight), 40 * i);
-      LImageBuffer& image = frame->image;
-      for (int y = 0; y < kHeight; ++y) {
-        uint8_t* row = image.GetPictureRow(y);
-        for (int x = 0; x < kWidth; ++x)
-          row[x] = uint8_t(128 + 80 * std::sin((x + 6 * i) / 40.0) * std::cos((y - 3 * i) / 55.0) +
-                           ((x * y + i) & 7));
-        out.write(reinterpret_cast<const char*>(row), kWidth);
-      }
-      for (const uint8_t* plane : {image.GetFirstScanLineU(), image.GetFirstScanLineV()}) {
-        uint32_t stride =
-            plane == image.GetFirstScanLineU() ? image.GetStrideU() : image.GetStrideV();
-        for (int y = 0; y < kHeight / 2; ++y) {
-          uint8_t* row = const_cast<uint8_t*>(plane) + size_t(y) * stride;
-          for (int x = 0; x < kWidth / 2; ++x)
-            row[x] = uint8_t(128 + 40 * std::sin((x + y + 2 * i) / 30.0));
-          out.write(reinterpret_cast<const char*>(row), kWidth / 2);
-        }
-      }
+      benchtools::MakeMovingPicture(*frame, kWidth, kHeight, i, out);
       frames_.push_back(std::move(frame));
     }
     ok_ = bool(out);

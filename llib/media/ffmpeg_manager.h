@@ -101,6 +101,9 @@
   X(kLFFFormat, av_write_frame)                   \
   X(kLFFFormat, av_interleaved_write_frame)       \
   X(kLFFFormat, av_write_trailer)                 \
+  X(kLFFFormat, avio_flush)                       \
+  X(kLFFFormat, avio_context_free)                \
+  X(kLFFFormat, av_stream_new_side_data)          \
   X(kLFFResample, swr_alloc)                      \
   X(kLFFResample, swr_alloc_set_opts2)            \
   X(kLFFResample, swr_init)                       \

@@ -276,4 +276,11 @@ void avsubtitle_free(AVSubtitle* subtitle) { CallVoid(&Functions::avsubtitle_fre
 void av_log_set_level(int level) { CallVoid(&Functions::av_log_set_level, level); }
 int av_strerror(int error, char* buffer, size_t size) { return Call(&Functions::av_strerror, -1, error, buffer, size); }
 
+void avio_flush(AVIOContext* context) { CallVoid(&Functions::avio_flush, context); }
+void avio_context_free(AVIOContext** context) { CallVoid(&Functions::avio_context_free, context); }
+uint8_t* av_stream_new_side_data(AVStream* stream, AVPacketSideDataType type, size_t size) {
+  return Call(&Functions::av_stream_new_side_data, static_cast<uint8_t*>(nullptr), stream, type,
+              size);
+}
+
 }  // namespace lff

@@ -130,4 +130,9 @@ void avsubtitle_free(AVSubtitle* subtitle);
 void av_log_set_level(int level);
 int av_strerror(int error, char* buffer, size_t size);
 
+// The library writer's own byte outputs.
+void avio_flush(AVIOContext* context);
+void avio_context_free(AVIOContext** context);  // the buffer is the caller's to free
+uint8_t* av_stream_new_side_data(AVStream* stream, AVPacketSideDataType type, size_t size);
+
 }  // namespace lff

@@ -24,6 +24,7 @@ public:
   // Seeks the target and takes its count of frames written as its own.
   void Seek(int64_t frame) override;
   using LSoundSinkBase::Seek;
+  bool Finish() override { return target.Finish() && !IsFailed(); }
 
 protected:
   virtual void Convert(const int* from, int* to, int frames) = 0;

@@ -27,7 +27,13 @@ LSinkConvertRateBase::LSinkConvertRateBase(const LSoundSink& sink, int acceptedR
 }
 
 LSinkConvertRateBase::~LSinkConvertRateBase() {
-  if (!IsFailed()) _Flush();
+  if (!IsFailed() && !finished) _Flush();
+}
+
+bool LSinkConvertRateBase::Finish() {
+  if (!IsFailed() && !finished) _Flush();
+  finished = true;
+  return target.Finish() && !IsFailed();
 }
 
 void LSinkConvertRateBase::_Init() {
@@ -52,7 +58,7 @@ void LSinkConvertRateBase::Append(const int* samples, int frames) {
 }
 
 void LSinkConvertRateBase::Write(const int* buffer, int frames) {
-  if (IsFailed() || frames <= 0) return;
+  if (IsFailed() || finished || frames <= 0) return;
   AddFramesWritten(frames);
   // At most 15 frames stay buffered between pieces, so every piece fits.
   for (int done = 0; done < frames;) {
@@ -108,7 +114,7 @@ void LSinkConvertRateBase::_Flush() {
 }
 
 void LSinkConvertRateBase::Seek(int64_t frame) {
-  if (IsFailed()) return;
+  if (IsFailed() || finished) return;
   _Flush();
   SetFramesWritten(frame);
   target.SeekSample(InputToOutputFrames(frame));

@@ -21,6 +21,9 @@ public:
   // Flushes, then seeks the wrapped sink to the same moment at its rate.
   void Seek(int64_t frame) override;
   using LSoundSinkBase::Seek;
+  // Writes the last frames through, then finishes the wrapped sink; later writes are
+  // dropped.
+  bool Finish() override;
 
 private:
   static constexpr int kTaps = 15;
@@ -38,6 +41,7 @@ private:
   int64_t skip = 0;    // input frames a steep step has already passed
   LArray<int> output;  // 8192 frames
   int phase = 0;
+  bool finished = false;
 };
 
 class LSinkConvertRate {

@@ -48,6 +48,10 @@ public:
   bool IsError() const { return error_; }
   // Sample frames per encoded packet.
   int GetFramesPerPacket() const { return encoder_.GetFrameSize(); }
+  // Sample frames of priming before the first input sample; 0 before the encoder is open.
+  int GetEncoderDelay() const {
+    return encoder_.IsOpen() ? encoder_.GetContext()->initial_padding : 0;
+  }
   // The end of input has been encoded and the encoder emptied; safe from any thread.
   bool IsDrained() const { return drained_.load(std::memory_order_acquire); }
   bool HasQueuedPackets();

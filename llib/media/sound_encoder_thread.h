@@ -24,6 +24,9 @@ public:
   virtual int GetInputSamplesNumber() = 0;
   // Writes the decoder configuration; its size, 0 for none.
   virtual int GetExtraInfo(LArray<unsigned char>& out) = 0;
+  // Sample frames the encoder puts before the sound (its priming), which the packets'
+  // times include; 0 when it tells none.
+  virtual int GetDelaySamples() { return 0; }
   virtual void WriteSound(const void* samples, unsigned long bytes) = 0;
   virtual void EndOfStream() = 0;
   virtual bool IsFinished() = 0;

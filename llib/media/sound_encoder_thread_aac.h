@@ -19,6 +19,7 @@ public:
   bool IsError() const { return encoder_.IsError(); }
   int GetInputSamplesNumber() override { return encoder_.GetFramesPerPacket(); }
   int GetExtraInfo(LArray<unsigned char>& out) override;
+  int GetDelaySamples() override { return encoder_.GetEncoderDelay(); }
   void WriteSound(const void* samples, unsigned long bytes) override;
   void EndOfStream() override;
   // The end of input is encoded and every packet has been handed on.

@@ -19,7 +19,16 @@ LSoundEncoderThreadFFMPEGMP3::~LSoundEncoderThreadFFMPEGMP3() { StopThreadNow();
 
 void LSoundEncoderThreadFFMPEGMP3::Deliver() {
   LMediaPacket packet;
-  while (encoder_.GetNextPacket(packet)) manager_.WriteSoundPacket(packet);
+  while (encoder_.GetNextPacket(packet))
+    frames_.Append(packet.payload.GetData(), size_t(packet.payloadSize));
+  std::vector<uint8_t> frame;
+  LMP3FrameHeader header;
+  while (frames_.Next(frame, header)) {
+    packet.SetPayload(frame.data(), frame.size());
+    LSoundEncoderStampPacket(packet, samplesDelivered_, header.sampleRate);
+    samplesDelivered_ += header.samples;
+    manager_.WriteSoundPacket(packet);
+  }
 }
 
 void LSoundEncoderThreadFFMPEGMP3::WriteSound(const void* samples, unsigned long bytes) {

@@ -21,6 +21,10 @@ public:
   // frames written by what they took (AddFramesWritten).
   virtual void Write(const int* buffer, int frames) = 0;
   virtual void Seek(int64_t frame);
+  // Completes what the sink writes (encoders drained, trailers, files closed) before the
+  // last handle goes, so that a failure there can still be reported: false when the
+  // sink has failed or fails now. Sinks with nothing to complete answer by their flag.
+  virtual bool Finish() { return !IsFailed(); }
   // Derived sinks override the frame form only; this one is reached through the base.
   void Seek(const LSoundTime& time) { Seek(time.GetSamples(sampleRate_)); }
 
@@ -61,6 +65,7 @@ public:
   void Write(const int* buffer, int frames) const { Get()->Write(buffer, frames); }
   void Seek(const LSoundTime& time) const { Get()->Seek(time); }
   void SeekSample(int64_t frame) const { Get()->Seek(frame); }
+  bool Finish() const { return Get()->Finish(); }
 
   int64_t GetFramesWritten() const { return Get()->GetFramesWritten(); }
   int GetSampleRate() const { return Get()->GetSampleRate(); }

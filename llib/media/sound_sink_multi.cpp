@@ -43,3 +43,9 @@ void LSoundSinkMultiBase::Write(const int* buffer, int frames) {
     if (!failedBefore[i] && sinks[i].IsFailed()) SetFailed();
   }
 }
+
+bool LSoundSinkMultiBase::Finish() {
+  for (int i = 0; i < count; ++i)
+    if (!sinks[i].Finish() && !failedBefore[i]) SetFailed();
+  return !IsFailed();
+}

@@ -26,6 +26,8 @@ public:
                       unsigned char channels);
 
   void Write(const int* buffer, int frames) override;
+  // Every sink is finished, also after one has failed.
+  bool Finish() override;
 
 private:
   LArray<LSoundSink> sinks;

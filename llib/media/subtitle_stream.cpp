@@ -2,6 +2,19 @@
 
 #include <cstring>
 
+#include "llib/media/ffmpeg_codec_numbers.h"
+
+int LSubtitleEncoderCodecNumber(LSubtitleFormat format) {
+  switch (format) {
+    case kLSubtitlePlainText:
+      return kLCodecText;
+    case kLSubtitleSSA:
+      return kLCodecSSA;
+    default:
+      return kLCodecDVDSubtitle;
+  }
+}
+
 LSubtitleClip::LSubtitleClip(const LSubtitleClip& other)
     : LListable(other),
       start(other.start),

@@ -16,6 +16,10 @@ enum LSubtitleFormat : int {
   kLSubtitleSSA = 3,
 };
 
+// The codec a stream of the format is encoded with (the stored codec numbers of
+// ffmpeg_codec_numbers.h): plain text, SSA, else DVD subpictures.
+int LSubtitleEncoderCodecNumber(LSubtitleFormat format);
+
 class LSubtitleClip : public LListable {
 public:
   LSubtitleClip() = default;

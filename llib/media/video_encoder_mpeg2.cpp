@@ -17,17 +17,6 @@ bool IsTimeBase(const LRational& base, int num, int den) {
   return base.num == num && base.den == den;
 }
 
-int EncoderForSubtitleFormat(LSubtitleFormat format) {
-  switch (format) {
-    case kLSubtitlePlainText:
-      return kLCodecText;
-    case kLSubtitleSSA:
-      return kLCodecSSA;
-    default:
-      return kLCodecDVDSubtitle;
-  }
-}
-
 }  // namespace
 
 LVideoEncoderMPEG2::~LVideoEncoderMPEG2() {
@@ -151,7 +140,7 @@ bool LVideoEncoderMPEG2::GetNextPacket(LMediaPacket& packet) {
 bool LVideoEncoderMPEG2::InitSubtitles() {
   if (!subtitles) return false;
   for (int j = 0; j < subtitles->GetStreamCount(); ++j) {
-    int number = EncoderForSubtitleFormat(subtitles->GetStream(j)->GetFormat());
+    int number = LSubtitleEncoderCodecNumber(subtitles->GetStream(j)->GetFormat());
     if (!lff::avcodec_find_encoder(LFFMPEGCodecIDFromNumber(number))) return false;
   }
   subpicture_.assign(kSubpictureBufferSize, 0);

@@ -17,6 +17,10 @@ public:
   ~LVideoSinkBase() override;
 
   virtual bool WriteFrame(const LVideoFrame& frame) = 0;
+  // Completes what the sink writes (encoders drained, trailers, files closed) before the
+  // last handle goes, so that a failure there can still be reported: false when the
+  // sink has failed or fails now. Sinks with nothing to complete answer by their error.
+  virtual bool Finish() { return !Error(); }
   // The subtitles to be written with the video; empty unless a disc title fills them.
   virtual LSubtitleContainer& GetSubtitles() { return subtitles; }
 
@@ -51,6 +55,7 @@ public:
 
   // False, writing nothing, once the sink has failed.
   bool WriteFrame(const LVideoFrame& frame) const { return !Get()->Error() && Get()->WriteFrame(frame); }
+  bool Finish() const { return Get()->Finish(); }
 
   bool Error() const { return Get()->Error(); }
   unsigned char GetErrorCode() const { return Get()->GetErrorCode(); }
@@ -66,6 +71,7 @@ public:
   explicit LVideoProcessSinkBase(const LVideoSink& sink);
 
   bool WriteFrame(const LVideoFrame& frame) override;
+  bool Finish() override { return inner.Finish() && !Error(); }
   bool Error() const override { return errorCode != 0 || inner.Error(); }
   // The stage's own code when it has one, else the inner sink's.
   unsigned char GetErrorCode() const override { return errorCode != 0 ? errorCode : inner.GetErrorCode(); }

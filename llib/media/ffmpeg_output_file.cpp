@@ -1,0 +1,141 @@
+#include "llib/media/ffmpeg_output_file.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "llib/media/ffmpeg_shims.h"
+
+namespace {
+
+constexpr int kBufferSize = 1 << 16;
+
+AVIOContext* MakeContext(void* opaque, bool write, int (*read)(void*, uint8_t*, int),
+                         int (*writer)(void*, uint8_t*, int),
+                         int64_t (*seek)(void*, int64_t, int)) {
+  unsigned char* buffer = static_cast<unsigned char*>(lff::av_malloc(kBufferSize));
+  if (!buffer) return nullptr;
+  AVIOContext* io =
+      lff::avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, writer, seek);
+  if (!io) lff::av_free(buffer);
+  return io;
+}
+
+}  // namespace
+
+void LFFMPEGOutputFile::FreeContext(AVIOContext*& io) {
+  if (!io) return;
+  lff::av_freep(&io->buffer);
+  lff::avio_context_free(&io);
+  io = nullptr;
+}
+
+bool LFFMPEGOutputFile::Open(AVFormatContext* context, const char* path) {
+  if (!context || io_ || !file_.Open(path)) return false;
+  io_ = MakeContext(this, true, nullptr, &Write, &Seek);
+  if (!io_) {
+    file_.Abandon();
+    return false;
+  }
+  context_ = context;
+  context->pb = io_;
+  context->flags |= AVFMT_FLAG_CUSTOM_IO;
+  context->opaque = this;
+  context->io_open = &OpenFromMuxer;
+  context->io_close2 = &CloseFromMuxer;
+  position_ = size_ = 0;
+  failed_ = false;
+  return true;
+}
+
+bool LFFMPEGOutputFile::Close(bool commit) {
+  if (!io_) return false;
+  if (commit) {
+    lff::avio_flush(io_);
+    if (io_->error < 0) failed_ = true;
+  }
+  FreeContext(readBack_);
+  FreeContext(io_);
+  if (context_) {
+    context_->pb = nullptr;
+    context_->opaque = nullptr;
+    context_ = nullptr;
+  }
+  if (commit && !failed_) return file_.Commit();
+  file_.Abandon();
+  return false;
+}
+
+int64_t LFFMPEGOutputFile::NewPosition(int64_t position, int64_t size, int64_t offset, int whence) {
+  switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+      return offset;
+    case SEEK_CUR:
+      return position + offset;
+    case SEEK_END:
+      return size + offset;
+    default:
+      return -1;
+  }
+}
+
+int LFFMPEGOutputFile::Write(void* opaque, uint8_t* data, int size) {
+  auto* self = static_cast<LFFMPEGOutputFile*>(opaque);
+  if (self->failed_) return AVERROR(EIO);
+  errno = 0;
+  size_t done = self->file_._WriteAt(self->position_, data, size_t(size));
+  if (done != size_t(size)) {
+    self->failed_ = true;
+    return AVERROR(errno != 0 ? errno : EIO);
+  }
+  self->position_ += size;
+  if (self->position_ > self->size_) self->size_ = self->position_;
+  return size;
+}
+
+int64_t LFFMPEGOutputFile::Seek(void* opaque, int64_t offset, int whence) {
+  auto* self = static_cast<LFFMPEGOutputFile*>(opaque);
+  if (whence == AVSEEK_SIZE) return self->size_;
+  int64_t position = NewPosition(self->position_, self->size_, offset, whence);
+  if (position < 0) return AVERROR(EINVAL);
+  self->position_ = position;
+  return position;
+}
+
+int LFFMPEGOutputFile::ReadBack(void* opaque, uint8_t* data, int size) {
+  auto* self = static_cast<LFFMPEGOutputFile*>(opaque);
+  size_t done = self->file_._ReadAt(self->readPosition_, data, size_t(size));
+  if (done == 0) return AVERROR_EOF;
+  self->readPosition_ += int64_t(done);
+  return int(done);
+}
+
+int64_t LFFMPEGOutputFile::SeekBack(void* opaque, int64_t offset, int whence) {
+  auto* self = static_cast<LFFMPEGOutputFile*>(opaque);
+  if (whence == AVSEEK_SIZE) return self->size_;
+  int64_t position = NewPosition(self->readPosition_, self->size_, offset, whence);
+  if (position < 0) return AVERROR(EINVAL);
+  self->readPosition_ = position;
+  return position;
+}
+
+// The multiplexer may read back what it wrote; any other file it would open (segments,
+// play lists) is refused: no output kind of ours writes more than its one file.
+int LFFMPEGOutputFile::OpenFromMuxer(AVFormatContext* context, AVIOContext** pb, const char*,
+                                     int flags, AVDictionary**) {
+  auto* self = static_cast<LFFMPEGOutputFile*>(context->opaque);
+  if (!self || !pb || (flags & AVIO_FLAG_WRITE) || self->readBack_) return AVERROR(EPERM);
+  // What is still buffered must be in the file before it is read.
+  lff::avio_flush(self->io_);
+  self->readBack_ = MakeContext(self, false, &ReadBack, nullptr, &SeekBack);
+  if (!self->readBack_) return AVERROR(ENOMEM);
+  self->readPosition_ = 0;
+  *pb = self->readBack_;
+  return 0;
+}
+
+int LFFMPEGOutputFile::CloseFromMuxer(AVFormatContext* context, AVIOContext* pb) {
+  auto* self = static_cast<LFFMPEGOutputFile*>(context->opaque);
+  if (!self || pb != self->readBack_) return AVERROR(EINVAL);
+  FreeContext(self->readBack_);
+  return 0;
+}

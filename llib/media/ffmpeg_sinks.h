@@ -1,0 +1,33 @@
+// The video sink and the sound sink of the library writer (ffmpeg_sink_manager.h): each
+// holds the writer, hands it what the conversion loop writes and finishes it; the last
+// of them to go finishes the file if nobody did.
+#pragma once
+
+#include "llib/media/ffmpeg_sink_manager.h"
+
+class LFFMPEGVideoSinkBase : public LVideoSinkBase {
+public:
+  LFFMPEGVideoSinkBase(const LVideoFormat& accepted, const LFFMPEGSinkManager::Handle& manager);
+
+  // The writer's WriteFrame at the frame's position; after it the subtitles due then.
+  bool WriteFrame(const LVideoFrame& frame) override;
+  bool Finish() override;
+  // The writer's subtitles when disc authoring gave it some, else the sink's own.
+  LSubtitleContainer& GetSubtitles() override;
+
+private:
+  LFFMPEGSinkManager::Handle manager_;
+};
+
+class LFFMPEGSoundSinkBase : public LSoundSinkBase {
+public:
+  LFFMPEGSoundSinkBase(int sampleRate, unsigned char channels,
+                       const LFFMPEGSinkManager::Handle& manager);
+
+  // Fails the sink once the writer has failed.
+  void Write(const int* samples, int frames) override;
+  bool Finish() override;
+
+private:
+  LFFMPEGSinkManager::Handle manager_;
+};
