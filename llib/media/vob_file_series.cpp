@@ -3,45 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "llib/media/vob_file_name.h"
 #include "llib/unix/file.h"
-
-namespace {
-
-// The mask with its integer conversions (%d, %i, %u with an optional 0 flag and width)
-// taking the values in order, %% a percent sign. False for any other conversion, for
-// more conversions than values and for a result that is no plain file name, so that a
-// stored mask can neither read what is not there nor reach outside the folder.
-bool FormatMask(const std::string& mask, const int* values, int count, std::string& out) {
-  out.clear();
-  int used = 0;
-  for (size_t i = 0; i < mask.size(); ++i) {
-    char c = mask[i];
-    if (c != '%') {
-      out += c;
-      continue;
-    }
-    if (++i < mask.size() && mask[i] == '%') {
-      out += '%';
-      continue;
-    }
-    bool zeros = i < mask.size() && mask[i] == '0';
-    if (zeros) ++i;
-    int width = 0;
-    for (int digits = 0; i < mask.size() && mask[i] >= '0' && mask[i] <= '9'; ++i, ++digits) {
-      if (digits == 2) return false;
-      width = width * 10 + (mask[i] - '0');
-    }
-    if (i >= mask.size() || std::strchr("diu", mask[i]) == nullptr || used == count) return false;
-    std::string digits = std::to_string(values[used++]);
-    if (int(digits.size()) < width)
-      digits.insert(0, size_t(width) - digits.size(), zeros ? '0' : ' ');
-    out += digits;
-  }
-  return !out.empty() && out != "." && out != ".." && out.find('/') == std::string::npos &&
-         out.find('\0') == std::string::npos;
-}
-
-}  // namespace
 
 LVOBFileSeries::LVOBFileSeries(const char* folder, const char* mask, int titleSet, bool menu,
                                int64_t fileBytes)
@@ -53,9 +16,13 @@ LVOBFileSeries::LVOBFileSeries(const char* folder, const char* mask, int titleSe
       fileBytes_(fileBytes > 0 ? fileBytes : kFileBytes) {}
 
 bool LVOBFileSeries::GetPartName(int part, std::string& name) const {
-  const int values[2] = {titleSet_, part};
-  if (menu_) return FormatMask(mask_, values, 1, name);
-  if (counted_) return FormatMask(mask_, values, 2, name);
+  if (menu_ || counted_) {
+    LFilePathBuffer formatted;
+    bool made = menu_ ? LFormatVOBFileName(formatted, mask_.c_str(), {titleSet_})
+                      : LFormatVOBFileName(formatted, mask_.c_str(), {titleSet_, part});
+    name = made ? formatted : "";
+    return made;
+  }
   name = mask_;
   return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
