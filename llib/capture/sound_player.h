@@ -68,6 +68,7 @@ public:
   // Frames of the source played, as last reported; 0 while no feeding thread runs.
   int64_t GetWaveOutPosition() const { return IsRunning() ? playPosition.load() : 0; }
   bool IsPlaying() const { return playing.load(); }
+  bool IsDoneHandlerRunning() const { return doneHandler.IsRunning(); }
   Player& GetPlayer() { return player; }
   const char* GetErrorText() const { return player.GetErrorText(); }
 

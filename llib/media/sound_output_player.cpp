@@ -117,8 +117,10 @@ int LSoundPlayerLLCA::GetLagToWriteCursor() const {
 
 int64_t LSoundPlayerLLCA::_GetPositionSample() {
   int64_t position = source.GetPositionSample();
+  // What waits in the ring is not heard yet, also before the output starts: the first
+  // writes of a playback come while it is still idle.
+  int32_t offset = -ring.GetFramesReadAvailable();
   // Stages that change time turn the offset into their input's frames.
-  int32_t offset = -GetLagToPlayCursor();
   source.ControlMessage(kLSoundMsgConvertOffset, &offset);
   return std::max<int64_t>(position + offset, 0);
 }

@@ -50,10 +50,8 @@ TEST_F(OutputPlayerTest, AResynchronisationKeepsFourRendersOfTheBufferedSound) {
     int toWriteCursor;
   } const steps[] = {{1600, 0}, {3200, 1152}, {4800, 2752}, {6400, 4352}};
   for (const auto& step : steps) {
-    if (step.buffered > 1600) {
-      player.WriteBuffer(8192);
-      EXPECT_EQ(player.GetLastPosition(), 0) << "nothing has been heard yet";
-    }
+    if (step.buffered > 1600) player.WriteBuffer(8192);
+    EXPECT_EQ(player.GetLastPosition(), 0) << "nothing has been heard yet";
     EXPECT_EQ(player.GetLagToPlayCursor(), step.buffered);
     EXPECT_EQ(player.GetLagToWriteCursor(), step.toWriteCursor);
   }
