@@ -135,8 +135,11 @@ bool LSoundPlayerTemplate<Player>::WaitToFeed() {
 
 template <class Player>
 void LSoundPlayerTemplate<Player>::ThreadFunction() {
-  startEvent.Set();
   LSoundSource& source = player.GetSoundSource();
+  // The output starts once a quarter of a second waits in the ring (or all there is), so
+  // that a feeding thread held up at the start does not leave it gaps to play.
+  const int startFrames = std::max(source.GetSampleRate() / 4, 1);
+  bool started = false;
   for (;;) {
     if (IsToStop()) return;
     if (player.IsOutputLost()) {
@@ -159,10 +162,17 @@ void LSoundPlayerTemplate<Player>::ThreadFunction() {
         break;
       }
       player.WriteBuffer(LCARingBuffer::kPieceFrames);
+      if (!started && player.GetBufferedFrames() >= startFrames) break;
     }
     if (finished) {
+      startEvent.Set();
       PostEvent(kEventEnd, source.GetEndSample());
       return;
+    }
+    if (!started) {
+      startEvent.Set();
+      started = true;
+      continue;  // and on filling the ring
     }
     if (!WaitToFeed()) return;
   }
@@ -174,7 +184,12 @@ void LSoundPlayerTemplate<Player>::ThreadFunctionDoneHandler(LThread& thread) {
   bool raised = false;
   while (!thread.IsToStop() && !IsToStop() && player.WaitForEmptyBuffer()) {
     feedEvent.Set();
-    int64_t position = player.GetLastPosition();
+    int64_t position = 0;
+    {
+      // The source is the feeding thread's: its position is read under the same lock.
+      LLockObjectScope hold(resyncLock);
+      position = player._GetPositionSample();
+    }
     playPosition.store(position);
     PostEvent(kEventReport, position);
     // The ring has not been full for half its length: the feeding falls behind, so the

@@ -76,6 +76,8 @@ public:
   uint16_t GetPlayState() const { return playState.load(); }
   LDBMultiChannel<LdB<signed char>> GetMeterLevels() const;
   int GetCapacityFrames() const { return ring.GetCapacityFrames(); }
+  // What waits in the ring, also before the output starts.
+  int GetBufferedFrames() const { return ring.GetFramesReadAvailable(); }
   int GetKeptFrames() const { return ring.GetKeptFrames(); }
   int GetVolumeGain() const { return volumeGain.load(); }
   const LdB<signed char>& GetVolume() const { return volume; }
