@@ -115,8 +115,9 @@ void LSoundPlayerTemplate<Player>::ResyncUnlock() {
 
 template <class Player>
 int LSoundPlayerTemplate<Player>::Resync(bool refill) {
+  // Also while paused: what waits in the ring would otherwise play on after the pause.
   if (resyncOwner.load() != std::this_thread::get_id() || !playing.load() ||
-      player.GetPlayState() != Player::kStatePlaying)
+      player.GetPlayState() == Player::kStateIdle)
     return 0;
   player.ResyncStart();
   int lag = player.GetLagToWriteCursor();
@@ -184,11 +185,13 @@ void LSoundPlayerTemplate<Player>::ThreadFunctionDoneHandler(LThread& thread) {
   bool raised = false;
   while (!thread.IsToStop() && !IsToStop() && player.WaitForEmptyBuffer()) {
     feedEvent.Set();
-    int64_t position = 0;
-    {
-      // The source is the feeding thread's: its position is read under the same lock.
-      LLockObjectScope hold(resyncLock);
+    // The source is the feeding thread's, so its position is read under the same lock; when
+    // a write or a resynchronisation holds it, this thread (perhaps at real-time priority)
+    // does not wait behind it but takes the position that holder leaves.
+    int64_t position = player.GetLastPosition();
+    if (resyncLock.TryLock()) {
       position = player._GetPositionSample();
+      resyncLock.Unlock();
     }
     playPosition.store(position);
     PostEvent(kEventReport, position);

@@ -60,7 +60,7 @@ public:
   bool ResyncLock();
   void ResyncUnlock();
   bool IsResyncLockHeld() const { return resyncOwner.load() != std::thread::id(); }
-  // With the resync lock held and the output running: moves the source back over the
+  // With the resync lock held during a playback: moves the source back over the
   // sound buffered but not heard yet, so that it is read again as the source now is, faded
   // in over one read; refill reads it at once. The frames moved back.
   int Resync(bool refill);
