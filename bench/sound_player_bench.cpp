@@ -124,7 +124,8 @@ void RenderWhilePlaying(benchmark::State& state, int resyncsPerSecond) {
       next += std::chrono::microseconds(1000000 * kFramesPerRender / kRate);
       std::this_thread::sleep_until(next);
       auto start = Clock::now();
-      int delivered = LSoundPlayerLLCA::RenderData_(&player.GetPlayer(), buffer.data(), kFramesPerRender);
+      int delivered =
+          LSoundPlayerLLCA::RenderData_(&player.GetPlayer(), buffer.data(), kFramesPerRender);
       times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
       if (delivered < kFramesPerRender) ++shortRenders;
     }
@@ -158,7 +159,8 @@ void BM_StopWhilePlaying(benchmark::State& state) {
     state.ResumeTiming();
     auto start = Clock::now();
     player.Stop();
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    longest =
+        std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   state.counters["max_ms"] = longest;
 }

@@ -107,7 +107,8 @@ TEST_F(SoundPlayerTest, AWaveSineComesOutWholeAndSilenceFollowsTheStop) {
     EXPECT_FALSE(player.IsPlaying());
     ASSERT_GE(recorder.times.size(), 10u) << "about 30 reports a second";
     EXPECT_EQ(recorder.times.back(), 1000) << "the end is reported last";
-    for (size_t i = 1; i < recorder.times.size(); ++i) EXPECT_LE(recorder.times[i - 1], recorder.times[i]);
+    for (size_t i = 1; i < recorder.times.size(); ++i)
+      EXPECT_LE(recorder.times[i - 1], recorder.times[i]);
     EXPECT_NE(std::find(recorder.levels.begin(), recorder.levels.end(), -6), recorder.levels.end());
     AwaitCaptureGrowth(capture, 4800 * 8 + 8192);
   }  // closing the output completes the capture
@@ -127,7 +128,8 @@ after = x[start + len(ref):]
 print(len(ref), sounding[-1] - start + 1, int(np.array_equal(played, ref)), len(after),
       np.count_nonzero(after))
 )";
-  std::vector<std::string> lines = qmtest::PythonLines(script, capture + " " + wave + " " + segment);
+  std::vector<std::string> lines =
+      qmtest::PythonLines(script, capture + " " + wave + " " + segment);
   ASSERT_EQ(lines.size(), 1u);
   std::istringstream numbers(lines[0]);
   long frames = 0, span = 0, exact = 0, after = 0, loudAfter = -1;
@@ -139,8 +141,9 @@ print(len(ref), sounding[-1] - start + 1, int(np.array_equal(played, ref)), len(
   EXPECT_GE(after, 4800);
   EXPECT_EQ(loudAfter, 0) << "silence follows the stop";
 
-  qmtest::ToolResult stat = qmtest::RunTool(
-      {"sox", "-t", "raw", "-r", "48000", "-e", "signed", "-b", "32", "-c", "2", segment, "-n", "remix", "1", "stat"});
+  qmtest::ToolResult stat =
+      qmtest::RunTool({"sox", "-t", "raw", "-r", "48000", "-e", "signed", "-b", "32", "-c", "2",
+                       segment, "-n", "remix", "1", "stat"});
   ASSERT_EQ(stat.exitCode, 0) << stat.err;
   auto field = [&](const std::string& name) {
     size_t at = stat.err.find(name);
@@ -162,8 +165,8 @@ TEST_F(SoundPlayerTest, AVolumeChangeWithAResyncIsHeardAtOnceAndFadedOverOneRead
   {
     LSoundPlayer player;
     player.SetNotify(&recorder, 42);
-    LSoundSource sine(new VectorSource(48000, 2, kLSoundMaxSample16,
-                                       Sine(96000, 2, amplitude, 440.0 / 48000)));
+    LSoundSource sine(
+        new VectorSource(48000, 2, kLSoundMaxSample16, Sine(96000, 2, amplitude, 440.0 / 48000)));
     LSoundSource source(new VolumeStage(sine));
     ASSERT_TRUE(player.Start(source)) << player.GetErrorText();
     ASSERT_TRUE(loop.RunUntil([&] { return player.GetWaveOutPosition() >= 24000; }));

@@ -81,14 +81,17 @@ void LSoundPlayerLLCA::Stop() {
 
 int64_t LSoundPlayerLLCA::WriteBuffer(int frames) {
   int64_t left = std::max<int64_t>(source.GetEndSample() - source.GetPositionSample(), 0);
-  int count = int(std::min<int64_t>({int64_t(frames), int64_t(rate.load() / kReportsPerSecond), left}));
+  int count =
+      int(std::min<int64_t>({int64_t(frames), int64_t(rate.load() / kReportsPerSecond), left}));
   if (count > 0) ring.Write(source, count);
   int64_t position = _GetPositionSample();
   lastPosition.store(position);
   return position;
 }
 
-bool LSoundPlayerLLCA::IsNextBufferReady() { return ring.GetFramesWriteAvailable() >= kBufferFrames; }
+bool LSoundPlayerLLCA::IsNextBufferReady() {
+  return ring.GetFramesWriteAvailable() >= kBufferFrames;
+}
 
 bool LSoundPlayerLLCA::PlayRemainingBuffer() {
   lastPosition.store(_GetPositionSample());
@@ -157,8 +160,7 @@ void LSoundPlayerLLCA::SetDevice(const LSoundPlayDevice& next) {
     return;
   }
   CloseAudioUnit();
-  if (!source.Error() && OpenAudioUnit(source) && playState.load() == kStatePlaying)
-    output.Start();
+  if (!source.Error() && OpenAudioUnit(source) && playState.load() == kStatePlaying) output.Start();
 }
 
 bool LSoundPlayerLLCA::IsOutputLost() const {
@@ -168,7 +170,8 @@ bool LSoundPlayerLLCA::IsOutputLost() const {
 LDBMultiChannel<LdB<signed char>> LSoundPlayerLLCA::GetMeterLevels() const {
   LDBMultiChannel<LdB<signed char>> levels;
   levels.SetChannelCount(meterCount.load(std::memory_order_relaxed));
-  for (int i = 0; i < 256; ++i) levels[i] = LdB<signed char>(meterLevels[i].load(std::memory_order_relaxed));
+  for (int i = 0; i < 256; ++i)
+    levels[i] = LdB<signed char>(meterLevels[i].load(std::memory_order_relaxed));
   return levels;
 }
 
@@ -267,8 +270,10 @@ int LSoundPlayerLLCA::RenderData(int32_t* buffer, int frames) {
     LdB<signed char> leftMean, rightMean;
     leftMean.SetLinFloat(leftTotal / renders);
     rightMean.SetLinFloat(rightTotal / renders);
-    meterLevels[meterLeft.load(std::memory_order_relaxed)].store(leftMean.GetDB(), std::memory_order_relaxed);
-    meterLevels[meterRight.load(std::memory_order_relaxed)].store(rightMean.GetDB(), std::memory_order_relaxed);
+    meterLevels[meterLeft.load(std::memory_order_relaxed)].store(leftMean.GetDB(),
+                                                                 std::memory_order_relaxed);
+    meterLevels[meterRight.load(std::memory_order_relaxed)].store(rightMean.GetDB(),
+                                                                  std::memory_order_relaxed);
     levelEvent.Set();
     ResetLevelReports();
   } else {

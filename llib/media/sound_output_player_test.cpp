@@ -16,8 +16,8 @@ using soundtest::Sine;
 using soundtest::VectorSource;
 
 LSoundSource SineSource(int rate, unsigned char channels, int frames, double amplitude) {
-  return LSoundSource(
-      new VectorSource(rate, channels, kLSoundMaxSample16, Sine(frames, channels, amplitude, 0.01)));
+  return LSoundSource(new VectorSource(rate, channels, kLSoundMaxSample16,
+                                       Sine(frames, channels, amplitude, 0.01)));
 }
 
 class OutputPlayerTest : public testing::Test {
@@ -119,7 +119,6 @@ TEST_F(OutputPlayerTest, AChannelPairIsMappedApart) {
     EXPECT_EQ(player.GetChannelMapEntry(0), p.mappedLeft) << p.left << "," << p.right;
     EXPECT_EQ(player.GetChannelMapEntry(1), p.mappedRight) << p.left << "," << p.right;
   }
-
 }
 
 TEST_F(OutputPlayerTest, TheMetersFollowTheDeviceChannels) {
@@ -170,12 +169,17 @@ TEST(CARingBuffer, SaturatesTheDeviceSamplesAndMeasuresTheLevels) {
     int gain;
     int32_t device;
   } const cases[] = {
-      {0x200000, 512, 524287 * 4096},   {-0x200000, 512, INT32_MIN}, {0x7FFF0, 512, 0x7FFF0000},
-      {-0x7FFF0, 512, -0x7FFF0000},     {0x7FFF0, 1024, 524287 * 4096}, {0x100, 256, 0x80000},
+      {0x200000, 512, 524287 * 4096},
+      {-0x200000, 512, INT32_MIN},
+      {0x7FFF0, 512, 0x7FFF0000},
+      {-0x7FFF0, 512, -0x7FFF0000},
+      {0x7FFF0, 1024, 524287 * 4096},
+      {0x100, 256, 0x80000},
       {0, 512, 0},
   };
   for (const auto& c : cases) {
-    LSoundSource source(new VectorSource(48000, 2, kLSoundMaxSampleMix, std::vector<int>(20, c.sample)));
+    LSoundSource source(
+        new VectorSource(48000, 2, kLSoundMaxSampleMix, std::vector<int>(20, c.sample)));
     LCARingBuffer ring(48000, 2);
     ring.Write(source, 100);
     ASSERT_EQ(ring.GetFramesReadAvailable(), 10) << "no more than the source holds";

@@ -47,7 +47,9 @@ bool LSettingSetSoundPlayDevice(const char* section, const char* key,
   return LUserSettingSetString(section, key, name);
 }
 
-LSoundPlayDevice QMGetSoundPlayDevice() { return LSettingGetSoundPlayDevice("Settings", "PlayDevice"); }
+LSoundPlayDevice QMGetSoundPlayDevice() {
+  return LSettingGetSoundPlayDevice("Settings", "PlayDevice");
+}
 
 bool QMSetSoundPlayDevice(const LSoundPlayDevice& device) {
   return LSettingSetSoundPlayDevice("Settings", "PlayDevice", device);

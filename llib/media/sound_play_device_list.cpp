@@ -29,9 +29,7 @@ const LSoundPlayDeviceListItem* LSoundPlayDeviceList::GetNamedDevice(int index) 
   return nullptr;
 }
 
-int LSoundPlayDeviceList::GetListDeviceCount() const {
-  return int(GetCount()) + 1;
-}
+int LSoundPlayDeviceList::GetListDeviceCount() const { return int(GetCount()) + 1; }
 
 int LSoundPlayDeviceList::GetDeviceIndexById(uint32_t id) const {
   int position = 0;

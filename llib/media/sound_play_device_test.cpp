@@ -21,8 +21,8 @@ std::string NameAt(const LSoundPlayDeviceList& list, int index) {
 TEST(SoundPlayDeviceList, PositionsCountNamedDevicesAfterTheDefaultEntry) {
   // As a system might answer: an unnamed device between two named ones, the default third.
   PlaybackDevices system;
-  system.devices = {{11, "Built-in Speakers", 2}, {12, "", 2}, {13, "USB Headset", 2},
-                    {14, "HDMI Output", 8}};
+  system.devices = {
+      {11, "Built-in Speakers", 2}, {12, "", 2}, {13, "USB Headset", 2}, {14, "HDMI Output", 8}};
   system.defaultId = 14;
   LSoundPlayDeviceList list(system);
   EXPECT_EQ(list.GetListDeviceCount(), 5) << "every listed device counts, named or not";
@@ -32,8 +32,12 @@ TEST(SoundPlayDeviceList, PositionsCountNamedDevicesAfterTheDefaultEntry) {
     const char* name;
     uint32_t id;
   } const positions[] = {
-      {0, "Default Playback Device", 14}, {1, "Built-in Speakers", 11}, {2, "USB Headset", 13},
-      {3, "HDMI Output", 14},             {4, "", kLSoundPlayNoDeviceId}, {-1, "", kLSoundPlayNoDeviceId},
+      {0, "Default Playback Device", 14},
+      {1, "Built-in Speakers", 11},
+      {2, "USB Headset", 13},
+      {3, "HDMI Output", 14},
+      {4, "", kLSoundPlayNoDeviceId},
+      {-1, "", kLSoundPlayNoDeviceId},
   };
   for (const auto& p : positions) {
     EXPECT_EQ(NameAt(list, p.index), p.name) << p.index;
@@ -46,8 +50,12 @@ TEST(SoundPlayDeviceList, PositionsCountNamedDevicesAfterTheDefaultEntry) {
   struct {
     const char* name;
     int index;
-  } const names[] = {{"Default Playback Device", 0}, {"usb HEADSET", 2}, {"HDMI Output", 3},
-                     {"", 0}, {"Unplugged Speakers", 0}, {"default playback device", 0}};
+  } const names[] = {{"Default Playback Device", 0},
+                     {"usb HEADSET", 2},
+                     {"HDMI Output", 3},
+                     {"", 0},
+                     {"Unplugged Speakers", 0},
+                     {"default playback device", 0}};
   for (const auto& n : names) EXPECT_EQ(list.GetListDeviceIndex(n.name), n.index) << n.name;
 
   EXPECT_EQ(LSoundPlayDevice(list).listIndex, 3) << "the default by its position, not 0";
@@ -80,8 +88,11 @@ TEST(SoundPlayDevice, TheDummyDriversDeviceAndTheStoredChoice) {
   struct {
     const char* stored;
     int index;
-  } const stored[] = {{"[Default Sound Out]", 0}, {"", 0}, {"Default Playback Device", 0},
-                      {"system audio output DEVICE", 1}, {"A Headset Long Gone", 0}};
+  } const stored[] = {{"[Default Sound Out]", 0},
+                      {"", 0},
+                      {"Default Playback Device", 0},
+                      {"system audio output DEVICE", 1},
+                      {"A Headset Long Gone", 0}};
   for (const auto& s : stored) {
     ASSERT_TRUE(LUserSettingSetString("Player", "SoundOutDevice", s.stored));
     LSoundPlayDevice device = LSettingGetSoundPlayDevice("Player", "SoundOutDevice");

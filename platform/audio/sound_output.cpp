@@ -105,9 +105,7 @@ void SoundOutput::ResetChannelMap() {
   for (int k = 0; k < kMaxChannels; ++k) map_[k] = k < deviceChannels_ ? k : -1;
 }
 
-int SoundOutput::GetChannelMapEntry(int k) const {
-  return k >= 0 && k < mapSize_ ? map_[k] : -1;
-}
+int SoundOutput::GetChannelMapEntry(int k) const { return k >= 0 && k < mapSize_ ? map_[k] : -1; }
 
 void SoundOutput::SetChannelMap(const int* map, int count) {
   SDL_AudioDeviceID device = device_.load();
@@ -147,7 +145,8 @@ void SoundOutput::Callback(void* self, uint8_t* stream, int bytes) {
   const int32_t* in = output->scratch_.data();
   for (int done = 0; done < frames;) {
     int asked = std::min(output->maxFrames_, frames - done);
-    int got = std::clamp(output->render_(output->context_, output->scratch_.data(), asked), 0, asked);
+    int got =
+        std::clamp(output->render_(output->context_, output->scratch_.data(), asked), 0, asked);
     for (int k = 0; k < output->mapSize_; ++k) {
       int to = output->map_[k];
       if (to < 0 || to >= deviceChannels) continue;

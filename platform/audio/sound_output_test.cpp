@@ -21,7 +21,8 @@ TEST(SoundDevices, TheDummyDriverListsOneDeviceAndAMissingDriverNone) {
   platform::audio::PlaybackDevices list = platform::audio::ListPlaybackDevices();
   ASSERT_EQ(list.devices.size(), 1u);
   EXPECT_EQ(list.devices[0].name, "System audio output device");
-  EXPECT_EQ(list.devices[0].id, platform::audio::PlaybackDeviceIdForName("System audio output device"));
+  EXPECT_EQ(list.devices[0].id,
+            platform::audio::PlaybackDeviceIdForName("System audio output device"));
   EXPECT_NE(list.devices[0].id, 0u);
   EXPECT_EQ(list.defaultId, 0u) << "the dummy driver names no default";
   EXPECT_TRUE(list.error.empty());
