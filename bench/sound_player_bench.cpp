@@ -18,7 +18,7 @@
 
 #include "llib/capture/sound_player.h"
 #include "llib/media/gain_arithmetic.h"
-#include "llib/media/sound_process.h"
+#include "llib/media/sound_test_support.h"
 #include "llib/media/wave_file.h"
 #include "llib/unix/file.h"
 
@@ -26,6 +26,7 @@ namespace {
 
 using LSoundPlayer = LSoundPlayerTemplate<LSoundPlayerLLCA>;
 using Clock = std::chrono::steady_clock;
+using soundtest::VolumeStage;
 
 constexpr int kRate = 48000;
 constexpr int kFramesPerRender = 512;
@@ -68,24 +69,6 @@ const ChordFile& TheFile() {
   static ChordFile file;
   return file;
 }
-
-// The clip volume of a track, changed by control message 4099.
-class VolumeStage : public LSoundProcessBase {
-public:
-  explicit VolumeStage(const LSoundSource& source) : LSoundProcessBase(source) {}
-  void Read(int* buffer, int frames) override {
-    input.Read(buffer, frames);
-    for (int i = 0; i < frames * GetChannels(); ++i) buffer[i] = LQ24Product(buffer[i], gain);
-  }
-  bool ControlMessage(int id, void* data) override {
-    if (id != kLSoundMsgClipVolume) return LSoundProcessBase::ControlMessage(id, data);
-    gain = *static_cast<int32_t*>(data);
-    return true;
-  }
-
-private:
-  int32_t gain = kLGainUnity;
-};
 
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "llib/media/gain_arithmetic.h"
-#include "llib/media/sound_process.h"
 #include "llib/media/sound_test_support.h"
 #include "llib/media/wave_file.h"
 #include "platform/main_queue/test_main_loop.h"
@@ -23,6 +22,7 @@ namespace {
 using LSoundPlayer = LSoundPlayerTemplate<LSoundPlayerLLCA>;
 using soundtest::Sine;
 using soundtest::VectorSource;
+using soundtest::VolumeStage;
 
 class Recorder : public LSoundPlayerNotify {
 public:
@@ -39,24 +39,6 @@ public:
   int pauses = 0;
   std::vector<int64_t> times;
   std::vector<int> levels;
-};
-
-// A stage whose gain (Q24) changes by control message 4099, as a clip's volume does.
-class VolumeStage : public LSoundProcessBase {
-public:
-  explicit VolumeStage(const LSoundSource& source) : LSoundProcessBase(source) {}
-  void Read(int* buffer, int frames) override {
-    input.Read(buffer, frames);
-    for (int i = 0; i < frames * GetChannels(); ++i) buffer[i] = LQ24Product(buffer[i], gain);
-  }
-  bool ControlMessage(int id, void* data) override {
-    if (id != kLSoundMsgClipVolume) return LSoundProcessBase::ControlMessage(id, data);
-    gain = *static_cast<int32_t*>(data);
-    return true;
-  }
-
-private:
-  int32_t gain = kLGainUnity;
 };
 
 class SoundPlayerTest : public testing::Test {
