@@ -69,6 +69,13 @@ bool LSoundPlayerTemplate<Player>::Start(LSoundSource& source, unsigned short st
     return false;
   }
   player.Start();
+  if (startPaused != 1 && player.GetPlayState() == Player::kStateIdle) {
+    // The source did not deliver its first quarter second within the start's wait.
+    playing.store(false);
+    Stop();
+    source.Close();
+    return false;
+  }
   if (notify != nullptr) notify->spntfPlay(notifyId);
   return true;
 }

@@ -47,7 +47,7 @@ public:
   // Start and Stop notify on their caller's thread, the rest on the main thread.
   void SetNotify(LSoundPlayerNotify* target, intptr_t id);
   // Stops what plays; false for an error source, and false with the source closed when no
-  // output could be opened (GetErrorText says why).
+  // output could be opened or the source was too slow to start (GetErrorText says why).
   bool Start(LSoundSource& source, unsigned short startPaused = 0);
   // Releases the resync lock when this thread holds it, ends both threads and the output and
   // closes the source.

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -205,6 +206,31 @@ TEST_F(SoundPlayerTest, StartRefusesAnErrorSourceAndADeviceThatIsNotThere) {
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_FALSE(player.IsRunning());
   EXPECT_FALSE(player.IsDoneHandlerRunning());
+}
+
+// Its first read takes longer than a start waits for the sound. (At the rate a new player
+// starts with, so that the first read is the feeding thread's.)
+class SlowSource : public VectorSource {
+public:
+  SlowSource() : VectorSource(44100, 2, kLSoundMaxSample16, Sine(44100, 2, 1000, 0.01)) {}
+  void Read(int* buffer, int frames) override {
+    if (first.exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    VectorSource::Read(buffer, frames);
+  }
+  std::atomic<bool> first{true};
+};
+
+TEST_F(SoundPlayerTest, ASourceTooSlowToStartIsRefused) {
+  LSoundPlayer player;
+  player.SetNotify(&recorder, 42);
+  LSoundSource source(new SlowSource);
+  EXPECT_FALSE(player.Start(source));
+  EXPECT_STREQ(player.GetErrorText(), "The sound was not ready in time to play.");
+  EXPECT_TRUE(source.Error()) << "closed";
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_FALSE(player.IsRunning());
+  EXPECT_EQ(recorder.plays, 0);
+  EXPECT_EQ(recorder.stops, 0);
 }
 
 TEST_F(SoundPlayerTest, StopEndsBothThreadsWithoutWaitingOutATimeOut) {

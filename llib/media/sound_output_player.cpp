@@ -49,6 +49,8 @@ void LSoundPlayerLLCA::Start() {
 
 void LSoundPlayerLLCA::Play() {
   if (!output.IsOpen() || startEvent.WaitEvent(kStartWaitMs) <= 0) {
+    if (output.IsOpen())
+      utf8strlcpy(errorText, "The sound was not ready in time to play.", sizeof errorText);
     playState.store(kStateIdle);
     return;
   }

@@ -26,13 +26,14 @@ SoundOutput::~SoundOutput() { Close(); }
 
 bool SoundOutput::Open(uint32_t deviceId, int rate, int channels) {
   std::lock_guard<std::recursive_mutex> hold(SoundSystemLock());
+  // Taken before the old device goes, so a reopen does not shut the sound system down.
+  auto system = std::make_unique<SoundSystemUse>();
   Close();
   error_.clear();
   if (rate <= 0 || channels <= 0 || channels > kMaxChannels) {
     error_ = "The sound output cannot play this format.";
     return false;
   }
-  auto system = std::make_unique<SoundSystemUse>();
   if (!system->IsStarted()) {
     error_ = "The sound system could not start: " + system->GetError();
     return false;
