@@ -70,7 +70,7 @@ void LSoundPlayerLLCA::_Stop() {
   {
     LLockObjectScope hold(*this);
     ring.Clear(false, 0, 0);
-    resync = false;
+    resync.store(false);
   }
   ResetLevelReports();
   playState.store(kStateIdle);
@@ -117,6 +117,7 @@ int LSoundPlayerLLCA::GetLagToPlayCursor() const {
 }
 
 int LSoundPlayerLLCA::GetLagToWriteCursor() const {
+  if (resync.load()) return resyncLag;
   return std::max(GetLagToPlayCursor() - ring.GetKeptFrames(), 0);
 }
 
@@ -131,22 +132,27 @@ int64_t LSoundPlayerLLCA::_GetPositionSample() {
 }
 
 void LSoundPlayerLLCA::ResyncStart() {
-  Lock();
-  resync = true;
-  framesToKeep = std::min(ring.GetFramesReadAvailable(), ring.GetKeptFrames());
+  // The lock is held only while the ring is measured here and cut in ResyncBuffer, not while
+  // the caller seeks and refills, so the render side never waits for file reads. What it
+  // takes meanwhile comes off the frames to keep, which still end where they ended.
+  LLockObjectScope hold(*this);
+  int buffered = GetLagToPlayCursor();
+  framesToKeep = std::min(buffered, ring.GetKeptFrames());
+  resyncLag = std::max(buffered - ring.GetKeptFrames(), 0);
+  resync.store(true);
 }
 
 void LSoundPlayerLLCA::ResyncBuffer(bool refill) {
-  lastPosition.store(std::max<int64_t>(source.GetPositionSample(), 0));
-  ring.Clear(true, 0, framesToKeep);
-  resync = false;
+  {
+    LLockObjectScope hold(*this);
+    lastPosition.store(std::max<int64_t>(source.GetPositionSample(), 0));
+    ring.Clear(true, 0, framesToKeep);
+    resync.store(false);
+  }
   if (refill) WriteBuffer(kBufferFrames);
 }
 
-void LSoundPlayerLLCA::ResyncFinish() {
-  lastPosition.store(_GetPositionSample());
-  Unlock();
-}
+void LSoundPlayerLLCA::ResyncFinish() { lastPosition.store(_GetPositionSample()); }
 
 void LSoundPlayerLLCA::SetPlayVolumeStandard(const LdB<signed char>& level) {
   volume = level;

@@ -56,12 +56,13 @@ public:
   bool WaitForEmptyBuffer();
 
   int GetLagToPlayCursor() const;
+  // The lag less the frames a resynchronisation keeps.
   int GetLagToWriteCursor() const;
   int64_t _GetPositionSample();
 
-  // A resynchronisation, under the sound-player layer's lock: ResyncStart holds the
-  // player's lock until ResyncFinish; between them the caller moves the source back by
-  // GetLagToWriteCursor frames and changes it.
+  // A resynchronisation, under the sound-player layer's lock: after ResyncStart the caller
+  // moves the source back by GetLagToWriteCursor frames (as it was at ResyncStart) and
+  // changes it; ResyncBuffer cuts the ring to the kept frames and refills it.
   void ResyncStart();
   void ResyncBuffer(bool refill);
   void ResyncFinish();
@@ -127,9 +128,9 @@ private:
   std::atomic<int> rendersSinceReport{0};
   std::atomic<double> leftSum{0};
   std::atomic<double> rightSum{0};
-  // Under the player's lock.
-  bool resync = false;
-  int framesToKeep = 0;
+  std::atomic<bool> resync{false};
+  int resyncLag = 0;     // the resynchronising thread's
+  int framesToKeep = 0;  // under the player's lock
   std::atomic<bool> firstRender{false};
   std::atomic<uint32_t> firstRenderTime{0};
   char errorText[260] = {};

@@ -71,6 +71,27 @@ TEST_F(OutputPlayerTest, AResynchronisationKeepsFourRendersOfTheBufferedSound) {
   EXPECT_EQ(player._GetPositionSample(), 2048 + 1600);
 }
 
+TEST_F(OutputPlayerTest, WhatIsRenderedDuringAResynchronisationComesOffTheKeptFrames) {
+  std::vector<int> ramp(2 * 20000);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = int(i / 2);  // each frame holds its number
+  LSoundSource source(new VectorSource(48000, 2, kLSoundMaxSample16, ramp));
+  LSoundPlayerLLCA player(start);
+  InitPaused(player, source);
+  for (int i = 0; i < 3; ++i) player.WriteBuffer(8192);
+  ASSERT_EQ(player.GetLagToPlayCursor(), 6400);
+
+  player.ResyncStart();
+  std::vector<int32_t> out(2 * 4096);
+  ASSERT_EQ(player.RenderData(out.data(), 512), 512) << "the render side does not wait";
+  EXPECT_EQ(player.GetLagToWriteCursor(), 6400 - 2048) << "as it was when the resync began";
+  source.SeekSample(source.GetPositionSample() - player.GetLagToWriteCursor());
+  player.ResyncBuffer(true);
+  player.ResyncFinish();
+  ASSERT_EQ(player.GetLagToPlayCursor(), 2048 - 512 + 1600);
+  ASSERT_EQ(player.RenderData(out.data(), 3136), 3136);
+  for (int f = 0; f < 3136; ++f) ASSERT_EQ(out[2 * f], (512 + f) * 4096) << "frame " << f;
+}
+
 TEST_F(OutputPlayerTest, PlayVolumeAsAQuickGain) {
   LSignalObject unused;
   LSoundPlayerLLCA player(unused);
