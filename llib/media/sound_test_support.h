@@ -1,6 +1,6 @@
 // Sound sources and sinks for tests: a source that plays a vector of interleaved samples
-// (then silence) and counts how many of its kind are alive, a sink that keeps what it is
-// given, and a sine maker.
+// (then silence) and counts how many of its kind are alive, a stage whose volume changes
+// while it plays, a sink that keeps what it is given, and a sine maker.
 #pragma once
 
 #include <atomic>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "llib/media/gain_arithmetic.h"
+#include "llib/media/sound_process.h"
 #include "llib/media/sound_sink.h"
 #include "llib/media/sound_source.h"
 
@@ -55,6 +57,24 @@ private:
   std::vector<int> samples;
   int64_t position = 0;
   bool streams;
+};
+
+// A stage whose gain (Q24) changes by control message 4099, as a clip's volume does.
+class VolumeStage : public LSoundProcessBase {
+public:
+  explicit VolumeStage(const LSoundSource& source) : LSoundProcessBase(source) {}
+  void Read(int* buffer, int frames) override {
+    input.Read(buffer, frames);
+    for (int i = 0; i < frames * GetChannels(); ++i) buffer[i] = LQ24Product(buffer[i], gain);
+  }
+  bool ControlMessage(int id, void* data) override {
+    if (id != kLSoundMsgClipVolume) return LSoundProcessBase::ControlMessage(id, data);
+    gain = *static_cast<int32_t*>(data);
+    return true;
+  }
+
+private:
+  int32_t gain = kLGainUnity;
 };
 
 // Keeps every frame written after the position it was sought to, the size of every write

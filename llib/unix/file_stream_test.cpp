@@ -11,7 +11,7 @@
 
 #include "llib/gen/chunk_file_reader.h"
 #include "llib/gen/chunk_file_writer.h"
-#include "llib/unix/test_main_loop.h"
+#include "platform/main_queue/test_main_loop.h"
 #include "testsupport/chunk_file_walker.h"
 #include "testsupport/test_support.h"
 

@@ -11,6 +11,8 @@ public:
   LLockObject& operator=(const LLockObject&) = delete;
 
   void Lock() { mutex_.lock(); }
+  // Takes the lock only when that needs no wait; true when it is now held.
+  bool TryLock() { return mutex_.try_lock(); }
   void Unlock() { mutex_.unlock(); }
 
 private:

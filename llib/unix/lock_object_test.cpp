@@ -27,6 +27,22 @@ TEST(LockObject, IsRecursive) {
   EXPECT_TRUE(otherGotIt);
 }
 
+TEST(LockObject, TryLockRefusesOnlyWhileAnotherThreadHoldsIt) {
+  LLockObject lock;
+  ASSERT_TRUE(lock.TryLock());
+  EXPECT_TRUE(lock.TryLock()) << "the holder may take it again";
+  bool otherGotIt = true;
+  std::thread([&] { otherGotIt = lock.TryLock(); }).join();
+  EXPECT_FALSE(otherGotIt);
+  lock.Unlock();
+  lock.Unlock();
+  std::thread([&] {
+    otherGotIt = lock.TryLock();
+    if (otherGotIt) lock.Unlock();
+  }).join();
+  EXPECT_TRUE(otherGotIt);
+}
+
 TEST(LockObjectShared, ExclusiveWaitsForTheLastSharedHolder) {
   LLockObjectShared lock;
   lock.LockExclusive();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "llib/unix/test_main_loop.h"
+#include "platform/main_queue/test_main_loop.h"
 
 namespace {
 

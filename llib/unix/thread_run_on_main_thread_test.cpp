@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -13,31 +9,7 @@
 #include <vector>
 
 #include "llib/unix/queued_notify.h"
-#include "llib/unix/test_main_loop.h"
-
-struct TestMainLoop::Application {
-  int argc = 1;
-  char name[8] = "qmtest";
-  char* argv[2] = {name, nullptr};
-  QCoreApplication app{argc, argv};
-};
-
-TestMainLoop::TestMainLoop() : app_(std::make_unique<Application>()) { LThreadRunOnMainThread::Init(); }
-
-TestMainLoop::~TestMainLoop() { LThreadRunOnMainThread::Destroy(); }
-
-bool TestMainLoop::RunUntil(const std::function<bool()>& done) {
-  bool timedOut = false;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, [&] { timedOut = true; });
-  limit.start(30000);
-  while (!done() && !timedOut)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return done();
-}
-
-void TestMainLoop::RunPending() { QCoreApplication::processEvents(); }
+#include "platform/main_queue/test_main_loop.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// For tests: an application object and its running main queue for the test's duration,
-// and a main loop run until a condition holds.
+// For tests of every folder (so it lives in the library): an application object and its
+// running main queue for the test's duration, and a main loop run until a condition holds.
 #pragma once
 
 #include <functional>
