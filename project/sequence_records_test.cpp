@@ -145,6 +145,16 @@ TEST(SequenceRecords, TrackKeysVolumesAndPans) {
   EXPECT_EQ(sparse.handle, 5u);
 }
 
+// Every whole percent a file can hold, negative ones too, reads and writes back unchanged.
+TEST(SequenceRecords, TrackVolumeAndPanPercentsKeepTheirValue) {
+  for (int percent = -300; percent <= 300; ++percent) {
+    std::string text = "volume=" + std::to_string(percent) + "&pan=" + std::to_string(percent);
+    QMTrack read(kQMTrackAudio);
+    read.Unmarshal(("h=1&type=2&" + text).c_str());
+    EXPECT_NE(Marshalled(read).find("&" + text + "&"), std::string::npos) << percent;
+  }
+}
+
 TEST(SequenceRecords, TrackClipKeysAndRoundTrip) {
   QMClipVideo video;
   video.SetName(kAwkwardName);

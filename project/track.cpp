@@ -47,12 +47,15 @@ QMTrack::~QMTrack() {
 void QMTrack::SetName(const char* name) { QMSetName(name_, name); }
 
 // The name is written whole: cut into 260 bytes of encoded text it would lose its end.
+// Volume and pan go as the nearest whole percent: cut toward zero, 0.29 would read back
+// as 28 and drift by one at every save.
 void QMTrack::Marshal(LStringLongTemplate<char>& record) const {
   record = "";
   tsprintfappend(record, "h=%i&type=%i&name=%U&output=%i&solo=%d", int(handle), type, GetName(), int(output),
                  int(solo));
   if (type == kQMTrackAudio) {
-    tsprintfappend(record, "&volume=%i&pan=%i", LTruncateToInt(volume * 100 + 0.5), LTruncateToInt(pan * 100));
+    tsprintfappend(record, "&volume=%i&pan=%i", LTruncateToInt(Round(volume * 100)),
+                   LTruncateToInt(Round(pan * 100)));
   }
   for (int tab = 0; tab < kTabCount; ++tab) tsprintfappend(record, "&collapsed%i=%i", tab, int(collapsed[tab]));
   tsprintfappend(record, "&locked=%i", int(locked));

@@ -238,10 +238,10 @@ TEST_F(SoundPlayerTest, StopEndsBothThreadsWithoutWaitingOutATimeOut) {
   player.SetNotify(&recorder, 42);
   LSoundSource source(new VectorSource(48000, 2, kLSoundMaxSample16, Sine(480000, 2, 1000, 0.01)));
   ASSERT_TRUE(player.Start(source));
-  ASSERT_TRUE(loop.RunUntil([&] { return recorder.times.size() >= 2; }));
+  // A loaded machine may report twice before the device has taken any sound.
+  ASSERT_TRUE(loop.RunUntil([&] { return recorder.times.size() >= 2 && player.GetWaveOutPosition() > 0; }));
   EXPECT_TRUE(player.IsRunning());
   EXPECT_TRUE(player.IsDoneHandlerRunning());
-  EXPECT_GT(player.GetWaveOutPosition(), 0);
 
   player.Pause();
   player.Pause();
