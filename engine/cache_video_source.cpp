@@ -99,6 +99,8 @@ bool QMCacheVideoSourceBase::ReadFrameFromUnderlying(LProcessInterface& process,
     end_ = true;
     return false;
   }
+  // The frame may come back from an earlier read out of the cache.
+  frame.flags &= ~kLVideoFrameFromCache;
   if (!input_.ReadFrame(process, frame, timeout)) {
     end_ = true;
     return false;
