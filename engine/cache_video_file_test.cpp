@@ -12,10 +12,13 @@
 #include "engine/cache_video_sink.h"
 #include "engine/cache_video_source.h"
 #include "engine/cache_video_test_support.h"
+#include "engine/engine_source_services.h"
 #include "llib/media/blank_frame_alpha_source.h"
 #include "llib/media/preview_format.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/unix/process_interface_void.h"
+#include "project/clip_video.h"
+#include "project/project_test_support.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -24,6 +27,9 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 96;
 constexpr int kFrames = 100;
 
+// util-linux flock: exit 1 while the file is held.
+int ExclusiveProbe(const char* path) { return qmtest::RunTool({"flock", "-n", "-x", path, "true"}).exitCode; }
+
 class CacheVideoFiles : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -31,17 +37,17 @@ protected:
     QMGetPreviewFormat(format, LPF_B8G8R8A8);
   }
 
-  QMClipState State(int start, int end) {
+  QMClipState State(int start, int end, const char* text = "type=3&duration=5000") {
     QMClipState state;
-    state.text = "type=3&duration=5000";
+    state.text = text;
     state.in = start;
     state.out = end;
     return state;
   }
   // A new entry of the state's range, registered as a render job does it.
-  QMCacheFile NewEntry(int start, int end) {
+  QMCacheFile NewEntry(int start, int end, const char* text = "type=3&duration=5000") {
     QMCacheID id;
-    QMCacheManager::GetCacheID(State(start, end), kQMCacheTypeVideo, id);
+    QMCacheManager::GetCacheID(State(start, end, text), kQMCacheTypeVideo, id);
     QMCacheFile entry;
     manager.CreateCacheFile(id, entry);
     entry.id.clipState.out = start;
@@ -61,8 +67,8 @@ protected:
                                     entry.targetLength);
   }
   // A whole entry of frames from 0 on, finished.
-  QMCacheFile Filled(int start, int end) {
-    QMCacheFile entry = NewEntry(start, end);
+  QMCacheFile Filled(int start, int end, const char* text = "type=3&duration=5000") {
+    QMCacheFile entry = NewEntry(start, end, text);
     QMCacheVideoSink sink(entry, format, 0, 0);
     Write(sink, entry, 0, (end - start) / 40);
     EXPECT_TRUE(sink.Finish());
@@ -81,6 +87,8 @@ TEST_F(CacheVideoFiles, FramesComeBackWhileWrittenAndAfterwards) {
   QMCacheVideoSink sink(entry, format, 0, 0);
   ASSERT_FALSE(sink.Error());
   Write(sink, entry, 0, 40);
+  ASSERT_TRUE(qmtest::RequireTool("flock"));
+  EXPECT_EQ(ExclusiveProbe(entry.dataFilePath.GetString()), 1);  // the writer's shared lock
 
   QMCacheVideoReader early;
   int width = 0, height = 0, horizontal = -1, vertical = -1;
@@ -132,6 +140,9 @@ TEST_F(CacheVideoFiles, FramesComeBackWhileWrittenAndAfterwards) {
   }
   ASSERT_TRUE(source.ReadFrame(process, frame, 1000));
   EXPECT_EQ(frame.position, kFrames * 40);
+  // Held while the source lives, so that the clearing passes the files by.
+  EXPECT_EQ(ExclusiveProbe(entry.indexFilePath.GetString()), 1);
+  EXPECT_EQ(ExclusiveProbe(entry.dataFilePath.GetString()), 1);
   ASSERT_TRUE(source.Seek(2020));
   ASSERT_TRUE(source.ReadFrame(process, frame, 1000));
   EXPECT_EQ(frame.position, 2000);
@@ -213,6 +224,27 @@ TEST_F(CacheVideoFiles, TheSourceOpensOnlyOverAClipCoveredWhole) {
   EXPECT_FALSE(frame.flags & kLVideoFrameFromCache);
   ASSERT_TRUE(mixed.Seek(3500));
   ASSERT_TRUE(mixed.ReadFrame(process, frame, 1000));
+  EXPECT_TRUE(frame.flags & kLVideoFrameFromCache);
+}
+
+// The engine's services play a video clip from the cache once its whole length is cached.
+TEST_F(CacheVideoFiles, TheServicesOpenAClipFromTheCacheWhenItIsCachedWhole) {
+  QMProject project(true);
+  QMClipVideo& video = qmtest::AddMedia<QMClipVideo>(project, 400);
+  const std::string media = dir.file("clip.mp4");
+  ASSERT_TRUE(qmtest::WriteFile(media, "not decoded here"));
+  video.SetFilePath(media.c_str());
+  QMEngineSourceServices services;
+  EXPECT_TRUE(services.OpenFullyCachedVideo(video, project).Error());
+  services.SetCacheManager(&manager);
+  EXPECT_TRUE(services.OpenFullyCachedVideo(video, project).Error());
+  QMClipState state;
+  video.GetState(state, project, 0, video.GetMaxDuration(false), true, nullptr);
+  Filled(0, 400, state.text.GetString());
+  LVideoSource cached = services.OpenFullyCachedVideo(video, project);
+  ASSERT_FALSE(cached.Error());
+  LVideoFrame frame;
+  ASSERT_TRUE(cached.ReadFrame(process, frame, 1000));
   EXPECT_TRUE(frame.flags & kLVideoFrameFromCache);
 }
 
