@@ -31,8 +31,6 @@ struct Frames {
     LFilePathBuffer made;
     if (!LFile::GetTempSubFolder(made)) return;
     folder = made;
-    frames.resize(kFrames);
-    yuv.resize(kFrames);
     std::ofstream raw(folder + "/frames.yuv", std::ios::binary);
     for (int i = 0; i < kFrames; ++i) {
       cachetest::MakeFrame(frames[i], kWidth, kHeight, i);
@@ -45,8 +43,8 @@ struct Frames {
     if (!folder.empty()) LFile::DeleteFolderTree(folder.c_str());
   }
   std::string folder;
-  std::vector<LVideoFrame> frames;
-  std::vector<LImageBuffer> yuv;
+  LVideoFrame frames[kFrames];
+  LImageBuffer yuv[kFrames];
 };
 
 Frames& TheFrames() {
@@ -79,7 +77,7 @@ void BM_CacheWrite(benchmark::State& state) {
   state.counters["bytes_per_frame"] =
       double(LFile::GetFileSizeBytes64(entry.dataFilePath.GetString())) / kFrames;
 }
-BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CacheRead(benchmark::State& state) {
   Frames& frames = TheFrames();
@@ -109,7 +107,7 @@ void BM_CacheRead(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Colour alone, ours and ffmpeg's, on the same full-range YUV frames; ratio above 1 means
 // ours is slower.
