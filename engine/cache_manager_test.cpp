@@ -194,7 +194,15 @@ TEST_F(CacheIndex, TheIndexFileReadsBackInPython) {
   // Newest first within the one state text; sizes 0 for sound; version -1 written as current.
   EXPECT_EQ(read.out, "clip 5 0 60000 - soundPeaks 60000 0 0 1\nclip 6 0 1000 index video 1000 320 180 5\n");
 
+  // A stopped load answers true and leaves the index as it was.
+  struct Stopping : LProcessInterfaceVoid {
+    bool IsToStop() override { return true; }
+  } stopping;
   QMCacheManager again(dir.path().c_str(), manager.GetIndexFilePath());
+  ASSERT_TRUE(again.LoadFromFile(stopping));
+  QMCacheFileTree none;
+  again.GetCacheFiles(6, none);
+  EXPECT_TRUE(none.IsEmpty());
   ASSERT_TRUE(again.LoadFromFile(process));
   QMCacheFile got;
   QMCacheID id = Wanted(6, 0, 1000);
