@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "llib/sys/product_preferences.h"
@@ -136,6 +137,27 @@ TEST_F(CacheIndex, LookUpsMatchTypeSizeVersionAndFilesOnDisk) {
   EXPECT_EQ(Count(), 1u);
   EXPECT_FALSE(LFile::TestFileExists(video.indexFilePath.GetString()));
   EXPECT_TRUE(LFile::TestFileExists(sound.dataFilePath.GetString()));
+}
+
+// Workers add, look up and save at once; under ThreadSanitizer a look-up outside the
+// lock shows.
+TEST_F(CacheIndex, WorkersShareTheIndex) {
+  std::vector<QMCacheFile> entries;
+  for (int i = 0; i < 40; ++i) entries.push_back(Entry(i % 2 ? 4 : 6, i * 100, i * 100 + 100));
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = w; i < 40; i += 4) {
+        manager.AddCacheFile(entries[size_t(i)]);
+        manager.IsFullyCached(Wanted(6, 0, 4000));
+        manager.UpdateCacheFileDuration(entries[size_t(i)].id, i * 100, i * 100 + 100, 100);
+        if (i % 10 == 0) manager.SaveToFile();
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(Count(), 40u);
+  EXPECT_EQ(Gaps(Wanted(6, 0, 4000), false).size(), 20u);
 }
 
 TEST_F(CacheIndex, FilesAreNamedByType) {
