@@ -18,9 +18,6 @@ LVideoSource QMEngineSourceServices::Open3DVideoSource(const QMVideoFileManagerO
 bool QMEngineSourceServices::IsConvert2DToPseudo3D() { return false; }
 
 // The render and sound caches.
-LVideoSource QMEngineSourceServices::OpenFullyCachedVideo(const QMClip&, const QMProject&) {
-  return LVideoSource();
-}
 LSoundSource QMEngineSourceServices::OpenClipSound(uint32_t, const char*, int, int,
                                                    const LEffectChain&) {
   return LSoundSource();

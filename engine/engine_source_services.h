@@ -8,8 +8,14 @@
 
 #include "project/clip_source_services.h"
 
+class QMCacheManager;
+
 class QMEngineSourceServices : public QMClipSourceServices {
 public:
+  // The render cache that cached clips play from (engine_source_services_preview_cache.cpp);
+  // without one, none is.
+  void SetCacheManager(QMCacheManager* manager) { cacheManager_ = manager; }
+
   // The shared media opener.
   LVideoSource OpenImageSource(const QMVideoFileManagerOpenSourceParams& params) override;
   LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override;
@@ -56,4 +62,7 @@ public:
   LSoundSource ApplySoundSpeedChangeForScrubbing(const LSoundSource& source,
                                                  const LEffectChain& chain) override;
   LSoundSource OpenSoundRegion(const LSoundSource& source, int start, int end) override;
+
+private:
+  QMCacheManager* cacheManager_ = nullptr;
 };

@@ -108,7 +108,7 @@ TEST_F(RenderStates, AVideoStateListsItsFileAndPictureSettingsInOrder) {
                                                     "arStretchDen", "arCropNum", "arCropDen"}));
   EXPECT_EQ(fields[0], "type=3");
   EXPECT_EQ(fields[1], "duration=60000");
-  EXPECT_EQ(fields[3], "filename=" + file);
+  EXPECT_EQ(fields[3], "filename=beach.mov");
   EXPECT_EQ(fields[4], "filesize=1000");
   EXPECT_EQ(fields[5], "filemodifiedtime=1700000000");
   EXPECT_EQ(fields[10], "rotation=90");

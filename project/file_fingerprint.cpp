@@ -1,6 +1,7 @@
 #include "project/file_fingerprint.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,27 @@
 #include <utility>
 
 #include "llib/gen/formatter.h"
-#include "llib/unix/file.h"
+#include "llib/unix/open_file.h"
+
+namespace {
+
+struct Fingerprint {
+  bool opened = false;
+  uint64_t size = 0;
+  long modified = 0;
+};
+
+Fingerprint LookAt(const char* path) {
+  Fingerprint seen;
+  LSharedReadFile file(path);
+  if (!file.IsOpen()) return seen;
+  seen.opened = true;
+  seen.size = file.GetFileSizeBytes64();
+  seen.modified = long(file.GetFileModifiedTime());
+  return seen;
+}
+
+}  // namespace
 
 struct QMFileFingerprintScope::Seen {
   // Looked up by the path as it is given, without a copy of it.
@@ -16,7 +37,7 @@ struct QMFileFingerprintScope::Seen {
     using is_transparent = void;
     size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
   };
-  std::unordered_map<std::string, std::pair<uint64_t, long>, PathHash, std::equal_to<>> files;
+  std::unordered_map<std::string, Fingerprint, PathHash, std::equal_to<>> files;
 };
 
 namespace {
@@ -37,19 +58,17 @@ QMFileFingerprintScope::~QMFileFingerprintScope() {
 
 void QMAppendFileFingerprint(LStringLongTemplate<char>& text, const char* path) {
   const char* file = path ? path : "";
-  uint64_t size = 0;
-  long modified = 0;
+  Fingerprint seen;
   if (tSeen) {
     auto at = tSeen->files.find(std::string_view(file));
-    if (at == tSeen->files.end()) {
-      LFile::GetFileSizeAndModifiedTime(size, modified, file);
-      tSeen->files.emplace(file, std::make_pair(size, modified));
-    } else {
-      std::tie(size, modified) = at->second;
-    }
+    if (at == tSeen->files.end()) at = tSeen->files.emplace(file, LookAt(file)).first;
+    seen = at->second;
   } else {
-    LFile::GetFileSizeAndModifiedTime(size, modified, file);
+    seen = LookAt(file);
   }
-  tsprintfappend(text, "&filename=%s&filesize=%u&filemodifiedtime=%u", file, uint32_t(size),
-                 uint32_t(modified));
+  if (!seen.opened) return;
+  // The name alone: a project moved to another folder keeps its caches.
+  const char* slash = std::strrchr(file, '/');
+  tsprintfappend(text, "&filename=%s&filesize=%llu&filemodifiedtime=%u", slash ? slash + 1 : file,
+                 static_cast<unsigned long long>(seen.size), uint32_t(seen.modified));
 }

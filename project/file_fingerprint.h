@@ -1,4 +1,4 @@
-// The fingerprint of a media file in render states and cache keys: its path, size and
+// The fingerprint of a media file in render states and cache keys: its name, size and
 // modification time, so that a file replaced or changed on disk changes the identity of
 // everything rendered from it.
 #pragma once
@@ -7,8 +7,9 @@
 
 #include "llib/gen/string_long.h"
 
-// Appends "&filename=%s&filesize=%u&filemodifiedtime=%u"; 0 and 0 for a file that is not
-// there.
+// Appends "&filename=%s&filesize=%llu&filemodifiedtime=%u" with the last path component,
+// the size in 64 bits and the modification time (s); nothing for a file that cannot be
+// opened. No time-zone offset: every key would change when daylight saving does.
 void QMAppendFileFingerprint(LStringLongTemplate<char>& text, const char* path);
 
 // While one lives on a thread, each file is looked at once there: the state of a sequence

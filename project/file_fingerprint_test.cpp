@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -35,8 +37,18 @@ TEST(FileFingerprint, AScopeLooksAtEachFileOnce) {
     EXPECT_EQ(Fingerprint(path), small);
   }
   EXPECT_NE(Fingerprint(path).find("&filesize=9&"), std::string::npos);
-  EXPECT_EQ(Fingerprint(dir.file("missing.mov")),
-            "&filename=" + dir.file("missing.mov") + "&filesize=0&filemodifiedtime=0");
+  EXPECT_EQ(Fingerprint(dir.file("missing.mov")), "");
+}
+
+// The name without its folder, and a size past 4 GiB in full: two large files of one
+// name and second no longer share an entry. A sparse file costs no disk.
+TEST(FileFingerprint, TheNameAndTheWholeSize) {
+  qmtest::TempDir dir;
+  const std::string path = dir.file("large.mts");
+  std::ofstream(path) << "";
+  ASSERT_EQ(truncate(path.c_str(), 5000000000LL), 0);
+  const std::string text = Fingerprint(path);
+  EXPECT_EQ(text.rfind("&filename=large.mts&filesize=5000000000&filemodifiedtime=", 0), 0u) << text;
 }
 
 }  // namespace
