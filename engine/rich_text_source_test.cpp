@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -268,6 +270,16 @@ TEST_F(RichTextPixels, RunsOfTwoSizesShareOneBaseline) {
   EXPECT_NEAR(small.y2, large.y2, 1);
 }
 
+TEST_F(RichTextPixels, ARunEndingInASpaceKeepsItsWidth) {
+  // The same words as one run and as runs cut after each space draw the same.
+  const std::vector<uint8_t> whole = Render(Title("A bold cut"), 640, 360);
+  Title cut("A bold cut");
+  cut.text.InsertFormat(2, kLTextFormatBold, 0);
+  cut.text.InsertFormat(7, kLTextFormatItalic, 0);
+  EXPECT_LE(MaxDifference(Render(cut, 640, 360), whole), 8);
+  EXPECT_EQ(InkBox(Render(cut, 640, 360), 640).x2, InkBox(whole, 640).x2);
+}
+
 TEST_F(RichTextPixels, BreaksMakeLinesAndAreNotDrawn) {
   // One "H" per line; the pixels of each line are those of a lone "H" moved down.
   const std::vector<uint8_t> one = Render(Title("H"), 320, 240);
@@ -327,6 +339,69 @@ TEST_F(RichTextPixels, OutlineBoxAndFullFrame) {
     ASSERT_EQ(green[i] , green[i + 2]) << "red and blue stay equal: green under white";
   }
   EXPECT_EQ(green[1], 128);
+}
+
+// The pixels as a PAM picture (RGB_ALPHA), which ImageMagick reads.
+std::string Pam(const std::vector<uint8_t>& bgra, int width, int height) {
+  std::string out = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) +
+                    "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  for (size_t i = 0; i < bgra.size(); i += 4) {
+    out += char(bgra[i + 2]);
+    out += char(bgra[i + 1]);
+    out += char(bgra[i]);
+    out += char(bgra[i + 3]);
+  }
+  return out;
+}
+
+TEST_F(RichTextPixels, AStyledTitleMatchesItsReference) {
+  ASSERT_TRUE(qmtest::RequireTool("convert"));
+  ASSERT_TRUE(qmtest::RequireTool("compare"));
+  Title title("Qumara Video Editor\nA bold new cut\nThe summer trip");
+  title.text.SetFont(1, "Liberation Serif");
+  title.text.SetColor(1, LGuiColorRef(255, 200, 0));
+  title.text.InsertFormat(20, kLTextFormatBold, 1);
+  title.text.InsertFormat(22, kLTextFormatColor, 1);
+  title.text.InsertFormat(26, kLTextFormatBold, 0);
+  title.text.InsertFormat(35, kLTextFormatFont, 1);
+  title.text.InsertFormat(35, kLTextFormatItalic, 1);
+  title.text.InsertFormat(39, kLTextFormatUnderline, 1);
+  title.text.InsertFormat(39, kLTextFormatSize, 28);
+  title.settings.alignH = 1;
+  title.settings.alignV = 1;
+  title.settings.useBorder = true;
+  title.settings.outlineScale = 0.05f;
+  title.settings.backgroundMode = QMRichTextSourceSettings::kBackgroundBehindText;
+  title.settings.backgroundColor = LGuiColorRef(20, 20, 60);
+  const std::vector<uint8_t> ours = Render(title);
+  const std::string kept = qmtest::ArtifactsFolder() + "/title_render.png";
+  const std::string pam = qmtest::ArtifactsFolder() + "/title_render.pam";
+  ASSERT_TRUE(qmtest::WriteFile(pam, Pam(ours, 1920, 1080)));
+  const qmtest::ToolResult png = qmtest::RunTool({"convert", pam, kept});
+  ASSERT_EQ(png.exitCode, 0) << png.err;
+
+  const std::string reference = "testdata/title_reference.png";
+  const qmtest::ToolResult psnr = qmtest::RunTool({"compare", "-metric", "PSNR", kept, reference, "null:"});
+  ASSERT_NE(psnr.exitCode, 2) << psnr.err;
+  EXPECT_GE(std::strtod(psnr.err.c_str(), nullptr), 35) << psnr.err;
+  // The ink boxes as ImageMagick trims them ("WxH+X+Y"): of the alpha, and of the
+  // text's own colours (the box behind the text is dark).
+  for (const char* ink : {"-alpha extract", "-alpha off -threshold 60%"}) {
+    SCOPED_TRACE(ink);
+    std::vector<std::vector<int>> boxes;
+    for (const std::string& picture : {kept, reference}) {
+      std::vector<std::string> args = {"convert", picture};
+      std::istringstream words(ink);
+      for (std::string w; words >> w;) args.push_back(w);
+      for (const char* w : {"-format", "%@", "info:"}) args.push_back(w);
+      const qmtest::ToolResult box = qmtest::RunTool(args);
+      ASSERT_EQ(box.exitCode, 0) << box.err;
+      std::vector<int> b(4);
+      ASSERT_EQ(std::sscanf(box.out.c_str(), "%dx%d+%d+%d", &b[0], &b[1], &b[2], &b[3]), 4) << box.out;
+      boxes.push_back(b);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(boxes[0][i], boxes[1][i], 1) << i;
+  }
 }
 
 TEST_F(RichTextPixels, TwoThreadsRenderDifferentTitles) {
