@@ -13,9 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/engine_source_services.h"
 #include "llib/gui/font_test_support.h"
+#include "llib/gui/rtf_codec.h"
 #include "llib/media/blank_frame_alpha_source.h"
 #include "llib/unix/process_interface_void.h"
+#include "project/clip_open_source_flags.h"
+#include "project/clip_text.h"
+#include "project/project_file_test_support.h"
+#include "project/project_load_job.h"
+#include "project/project_test_support.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -402,6 +409,82 @@ TEST_F(RichTextPixels, AStyledTitleMatchesItsReference) {
     }
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(boxes[0][i], boxes[1][i], 1) << i;
   }
+}
+
+// A text clip as a track shows it, through the engine's services.
+TEST_F(RichTextPixels, ATextClipOnATrackShowsItsTitle) {
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  QMClipText& title = qmtest::AddMedia<QMClipText>(project, 4000, "Title");
+  title.SetText("Qumara");
+  const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  QMTrackClip& placed = qmtest::Place(sequence, title, track, 1000, 0, 2000);
+  QMEngineSourceServices services;
+  QMClipOpenSourceFlags flags;
+  const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 1280, 720), 25.0);
+  LVideoSource still = placed.OpenSource(project, format, services, &flags);
+  ASSERT_FALSE(still.Error());
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  ASSERT_TRUE(still.ReadFrame(process, frame, kLWaitForever));
+  EXPECT_EQ(frame.position, 0);
+  std::vector<uint8_t> pixels(frame.image.GetData(), frame.image.GetData() + 1280 * 720 * 4);
+  // White 10-point Arial (18 pixels on 720 lines), centred, with a black outline.
+  const Ink ink = InkBox(pixels, 1280, 128);
+  ASSERT_FALSE(ink.Empty());
+  EXPECT_NEAR((ink.x1 + ink.x2 + 1) / 2.0, 640, 1);
+  EXPECT_NEAR(ink.Height(), 17, 2);
+  int white = 0, black = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    if (pixels[i + 3] == 0) continue;
+    white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255 && pixels[i + 3] == 255;
+    black += pixels[i] < 100 && pixels[i + 1] < 100 && pixels[i + 2] < 100;
+  }
+  EXPECT_GT(white, 10);
+  EXPECT_GT(black, 10);
+
+  // Scrolling, it delivers the frames of the clip's region, counted from its start.
+  title.settings.scrollingMode = 2;
+  LVideoSource scrolling = placed.OpenSource(project, format, services, &flags);
+  std::vector<int> positions;
+  while (!scrolling.IsEnd() && scrolling.ReadFrame(process, frame, kLWaitForever)) positions.push_back(frame.position);
+  ASSERT_GE(positions.size(), 50u);
+  EXPECT_EQ(positions.front(), 0);
+  EXPECT_LE(positions.back(), 2000);
+  EXPECT_GE(positions.back(), 1960);
+}
+
+TEST_F(RichTextPixels, AProjectKeepsATitlesRichTextThroughSaveAndLoad) {
+  LInstallRTFCodec();
+  QMProject project(true);
+  QMClipText& title = qmtest::AddMedia<QMClipText>(project, 3000, "Title");
+  ASSERT_TRUE(title.SetRichText(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Liberation Serif;}}{\\colortbl;\\red255\\green255\\blue255;"
+      "\\red255\\green200\\blue0;}\\f0\\fs40\\cf1 Qumara \\b bold\\b0\\par\\f1\\i\\cf2 caf\\'e9\\i0}"));
+  auto richText = [](const std::string& text) {
+    std::vector<std::string> fields;
+    for (size_t at = text.find("&richtext="); at != std::string::npos; at = text.find("&richtext=", at + 1)) {
+      fields.push_back(text.substr(at, text.find('&', at + 1) - at));
+    }
+    return fields;
+  };
+  LStringLongTemplate<char> first;
+  project.SaveToString(first, false, false);
+  ASSERT_EQ(richText(first.GetString()).size(), 1u);
+
+  qmtest::FakeMediaImporter importer;
+  QMProject loaded;
+  QMProjectLoadProcessData load(loaded, importer, first.GetString(), 10);
+  qmtest::RecordingProcess process;
+  ASSERT_EQ(Process(process, load), kLProcessCompleted);
+  EXPECT_EQ(load.partlyReadTitles, 0);
+  LStringLongTemplate<char> second;
+  loaded.SaveToString(second, false, false);
+  EXPECT_EQ(richText(second.GetString()), richText(first.GetString()));
+  const auto* read = static_cast<const QMClipText*>(loaded.GetProjectClip(title.handle));
+  ASSERT_NE(read, nullptr);
+  EXPECT_STREQ(read->formattedText.GetText(), "Qumara bold\ncaf\xC3\xA9");
+  LSetFormattedTextRTFCodec(nullptr);
 }
 
 TEST_F(RichTextPixels, TwoThreadsRenderDifferentTitles) {
