@@ -136,7 +136,7 @@ void BM_FFmpegDrawtext(benchmark::State& state) {
   double perFrame = 0;
   for (auto _ : state) {
     const double seconds = benchtools::FFmpegBenchmarkSeconds(
-        {"-v", "error", "-f", "lavfi", "-i", "color=c=black@0:s=1920x1080:r=25,format=bgra", "-frames:v",
+        {"-f", "lavfi", "-i", "color=c=black@0:s=1920x1080:r=25,format=bgra", "-frames:v",
          std::to_string(kFrames), "-vf", filters, "-f", "null", "-"},
         log);
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/formatted_text_renderer.h"
-#include "engine/straight_alpha_region.h"
+#include "engine/premultiplied_layer.h"
 #include "llib/gui/gui_brush.h"
 #include "llib/gui/image_buffer_painter.h"
 
@@ -179,10 +179,24 @@ void QMRichTextSource::RenderFrame(LVideoFrame& frame) {
 }
 
 void QMRichTextSource::Draw(LImageBuffer& image, float x, float y) {
-  const float W = float(image.GetWidth()), H = float(image.GetHeight());
+  const int W = image.GetWidth(), H = image.GetHeight();
   if (settings_.backgroundMode == QMRichTextSourceSettings::kBackgroundFullFrame) {
     FillOpaque(image, settings_.backgroundColor);
   }
+  if (!drawn_ || x != drawnX_ || y != drawnY_ || W != drawnWidth_ || H != drawnHeight_) {
+    DrawLayer(W, H, x, y);
+    drawn_ = true;
+    drawnX_ = x;
+    drawnY_ = y;
+    drawnWidth_ = W;
+    drawnHeight_ = H;
+  }
+  QMDrawPremultipliedLayerOver(image, layer_, layerX_, layerY_);
+}
+
+void QMRichTextSource::DrawLayer(int width, int height, float x, float y) {
+  layer_.Destroy();
+  const float W = float(width), H = float(height);
   const LBoundingBox2T<float> clip(0, 0, W, H);
   const LBoundingBox2T<float> placed = Translated(box_, x, y);
   if (blocks_.empty() || !Meets(placed, clip)) return;
@@ -194,40 +208,40 @@ void QMRichTextSource::Draw(LImageBuffer& image, float x, float y) {
   }
   // Whatever the drawing can reach: the box, the outline beyond it, antialiased edges.
   const float reach = stroke + 2;
-  const LBoundingBox2T<int> touched(int(std::floor(std::max(placed.x1 - reach, 0.0f))),
-                                    int(std::floor(std::max(placed.y1 - reach, 0.0f))),
-                                    int(std::ceil(std::min(placed.x2 + reach, W))),
-                                    int(std::ceil(std::min(placed.y2 + reach, H))));
-  QMPremultiplyRegion(image, touched);
-  {
-    LImageBufferPainterDirect painter(image);
-    LPaintContext& ctx = painter.GetContext();
-    if (ctx.target) {
-      // The painter puts integer coordinates at pixel centres; text space has them at edges.
-      LPaintSurface::TransformTranslate(ctx, x - 0.5f, y - 0.5f);
-      if (settings_.backgroundMode == QMRichTextSourceSettings::kBackgroundBehindText) {
-        LPaintSurface::FillRectangle(ctx, box_, LGuiSolidBrush(settings_.backgroundColor));
-      }
-      LDrawTextFormat format;
-      format.wrapping = kLTextWrap;
-      for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
-        for (size_t i = 0; i < blocks_.size(); ++i) {
-          const QMRichTextBlock& block = blocks_[i];
-          const LBoundingBox2T<float> blockBox(block.left, block.top, block.right, block.bottom);
-          if (!Meets(Translated(blockBox, x, y), clip)) continue;
-          ctx.SetFont(fonts_[i]);
-          const LBoundingBox2T<float> at(block.x, block.y, block.x + kTextBoxSize,
-                                         block.y + kTextBoxSize);
-          if (pass == 0) {
-            const LGuiSolidBrush border(settings_.borderColor);
-            LPaintSurface::DrawTextGenericTypographicOutline(ctx, block.text.GetString(), at, format, border,
-                                                            border, block.size * settings_.outlineScale);
-          } else {
-            LPaintSurface::DrawText(ctx, block.text.GetString(), at, format, LGuiSolidBrush(block.colour));
-          }
-        }
+  layerX_ = int(std::floor(std::max(placed.x1 - reach, 0.0f)));
+  layerY_ = int(std::floor(std::max(placed.y1 - reach, 0.0f)));
+  const int right = int(std::ceil(std::min(placed.x2 + reach, W)));
+  const int bottom = int(std::ceil(std::min(placed.y2 + reach, H)));
+  if (right <= layerX_ || bottom <= layerY_) return;
+  layer_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, right - layerX_, bottom - layerY_));
+  if (!layer_.IsValid() || layer_.Clear(LPixelColour(0, 0, 0, 0)) != kLProcessCompleted) {
+    layer_.Destroy();
+    return;
+  }
+  LImageBufferPainterDirect painter(layer_);
+  LPaintContext& ctx = painter.GetContext();
+  if (!ctx.target) return;
+  // The painter puts integer coordinates at pixel centres; text space has them at edges.
+  LPaintSurface::TransformTranslate(ctx, x - float(layerX_) - 0.5f, y - float(layerY_) - 0.5f);
+  if (settings_.backgroundMode == QMRichTextSourceSettings::kBackgroundBehindText) {
+    LPaintSurface::FillRectangle(ctx, box_, LGuiSolidBrush(settings_.backgroundColor));
+  }
+  LDrawTextFormat format;
+  format.wrapping = kLTextWrap;
+  for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+      const QMRichTextBlock& block = blocks_[i];
+      const LBoundingBox2T<float> blockBox(block.left, block.top, block.right, block.bottom);
+      if (!Meets(Translated(blockBox, x, y), clip)) continue;
+      ctx.SetFont(fonts_[i]);
+      const LBoundingBox2T<float> at(block.x, block.y, block.x + kTextBoxSize, block.y + kTextBoxSize);
+      if (pass == 0) {
+        const LGuiSolidBrush border(settings_.borderColor);
+        LPaintSurface::DrawTextGenericTypographicOutline(ctx, block.text.GetString(), at, format, border, border,
+                                                        block.size * settings_.outlineScale);
+      } else {
+        LPaintSurface::DrawText(ctx, block.text.GetString(), at, format, LGuiSolidBrush(block.colour));
       }
     }
   }
-  QMUnpremultiplyRegion(image, touched);
 }

@@ -12,6 +12,7 @@
 #include "llib/gen/bounding_box.h"
 #include "llib/gen/formatted_text.h"
 #include "llib/gen/point.h"
+#include "llib/graphics/image_buffer.h"
 #include "llib/gui/gui_font.h"
 #include "llib/media/video_source.h"
 
@@ -52,6 +53,8 @@ public:
 private:
   void RenderFrame(LVideoFrame& frame);
   void Draw(LImageBuffer& image, float x, float y);
+  // The title at (x, y) on a W x H frame into layer_, premultiplied.
+  void DrawLayer(int width, int height, float x, float y);
 
   LVideoSource input_;
   LFormattedText text_;
@@ -60,6 +63,15 @@ private:
   // The blocks' fonts, resolved once.
   std::vector<LGuiFont> fonts_;
   LBoundingBox2T<float> box_;
+  // The drawn title, kept while it stays in place: a still title draws its text once.
+  LImageBuffer layer_;
+  int layerX_ = 0;
+  int layerY_ = 0;
+  float drawnX_ = 0;
+  float drawnY_ = 0;
+  int drawnWidth_ = 0;
+  int drawnHeight_ = 0;
+  bool drawn_ = false;
   bool laidOut_ = false;
   bool ended_ = false;
   bool delivered_ = false;
