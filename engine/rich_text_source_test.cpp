@@ -247,6 +247,43 @@ TEST_F(RichTextPixels, EdgesKeepTheTextColourAtPartialAlpha) {
   EXPECT_EQ(InkBox(dark, 640).Width(), InkBox(pixels, 640).Width());
 }
 
+TEST_F(RichTextPixels, OverAPictureTheTitleBlendsAsOverTransparency) {
+  // The title over transparent black, laid over a colour with straight alpha, gives what
+  // the title draws straight over frames of that colour, within rounding.
+  Title title("Qumara");
+  title.text.SetColor(1, LGuiColorRef(255, 200, 0));
+  title.text.InsertFormat(3, kLTextFormatColor, 1);
+  const std::vector<uint8_t> alone = Render(title, 640, 360);
+  struct Under {
+    LGuiColorAlpha colour;
+  };
+  for (Under under : {Under{{10, 100, 200, 255}}, Under{{200, 50, 0, 128}}}) {
+    SCOPED_TRACE(int(under.colour.alpha));
+    const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 640, 360), 25);
+    LVideoSource source = QMRichTextSource::OpenSource(
+        LVideoSource(new LBlankFrameAlphaSource(format, under.colour, 1000, true)), title.text, title.settings);
+    LProcessInterfaceVoid process;
+    LVideoFrame frame;
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    const double ua = under.colour.alpha / 255.0;
+    const double u[3] = {double(under.colour.GetBlue()), double(under.colour.GetGreen()), double(under.colour.GetRed())};
+    int worst = 0;
+    for (int y = 0; y < 360; ++y) {
+      const uint8_t* p = frame.image.GetPictureRow(y);
+      for (int x = 0; x < 640; ++x, p += 4) {
+        const uint8_t* t = &alone[(size_t(y) * 640 + x) * 4];
+        const double ta = t[3] / 255.0, a = ta + ua * (1 - ta);
+        worst = std::max(worst, std::abs(int(p[3]) - int(std::lround(a * 255))));
+        for (int i = 0; i < 3; ++i) {
+          const double c = (t[i] * ta + u[i] * ua * (1 - ta)) / a;
+          worst = std::max(worst, std::abs(int(p[i]) - int(std::lround(c))));
+        }
+      }
+    }
+    EXPECT_LE(worst, 1);
+  }
+}
+
 TEST_F(RichTextPixels, ACentredTitleSitsInTheMiddle) {
   Title title("Qumara");
   title.settings.alignH = 1;
