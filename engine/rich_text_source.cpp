@@ -39,15 +39,6 @@ void ShiftLines(QMRichTextBlocks& blocks, size_t from, int alignH,
   }
 }
 
-// Straight fill: an opaque colour reads the same premultiplied or not.
-void FillOpaque(LImageBuffer& image, const LGuiColorRef& colour) {
-  const uint8_t pixel[4] = {colour.GetBlue(), colour.GetGreen(), colour.GetRed(), 255};
-  for (int y = 0; y < image.GetHeight(); ++y) {
-    uint8_t* p = image.GetPictureRow(y);
-    for (int x = 0; x < image.GetWidth(); ++x, p += 4) std::copy(pixel, pixel + 4, p);
-  }
-}
-
 }  // namespace
 
 LVideoSource QMRichTextSource::OpenSource(const LVideoSource& input, const LFormattedText& text,
@@ -181,7 +172,8 @@ void QMRichTextSource::RenderFrame(LVideoFrame& frame) {
 void QMRichTextSource::Draw(LImageBuffer& image, float x, float y) {
   const int W = image.GetWidth(), H = image.GetHeight();
   if (settings_.backgroundMode == QMRichTextSourceSettings::kBackgroundFullFrame) {
-    FillOpaque(image, settings_.backgroundColor);
+    const LGuiColorRef& c = settings_.backgroundColor;
+    image.Clear(LPixelColour(c.GetBlue(), c.GetGreen(), c.GetRed(), 255));
   }
   if (!drawn_ || x != drawnX_ || y != drawnY_ || W != drawnWidth_ || H != drawnHeight_) {
     DrawLayer(W, H, x, y);
