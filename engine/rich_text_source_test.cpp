@@ -123,6 +123,19 @@ Ink InkBox(const std::vector<uint8_t>& pixels, int width, int threshold = 1, int
   return ink;
 }
 
+// The pixels as a PAM picture (RGB_ALPHA), which ImageMagick and Python read.
+std::string Pam(const std::vector<uint8_t>& bgra, int width, int height) {
+  std::string out = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) +
+                    "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  for (size_t i = 0; i < bgra.size(); i += 4) {
+    out += char(bgra[i + 2]);
+    out += char(bgra[i + 1]);
+    out += char(bgra[i]);
+    out += char(bgra[i + 3]);
+  }
+  return out;
+}
+
 // The largest difference of two pictures' bytes; 256 for pictures of different sizes.
 int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size()) return 256;
@@ -235,6 +248,20 @@ TEST_F(RichTextPixels, EdgesKeepTheTextColourAtPartialAlpha) {
     partial += pixels[i + 3] < 255;
   }
   EXPECT_GT(partial, 20);
+  ASSERT_TRUE(qmtest::RequirePythonModule("numpy", "python3-numpy"));
+  qmtest::TempDir dir;
+  ASSERT_TRUE(qmtest::WriteFile(dir.file("title.pam"), Pam(pixels, 640, 360)));
+  const qmtest::ToolResult python = qmtest::RunTool(
+      {qmtest::PythonProgram(), "-c",
+       "import sys, numpy\n"
+       "data = open(sys.argv[1], 'rb').read()\n"
+       "body = data[data.index(b'ENDHDR\\n') + 7:]\n"
+       "px = numpy.frombuffer(body, numpy.uint8).reshape(360, 640, 4)\n"
+       "edge = px[(px[:, :, 3] > 0) & (px[:, :, 3] < 255)]\n"
+       "print(len(edge), int((edge[:, :3] != 255).any(axis=1).sum()))\n",
+       dir.file("title.pam")});
+  ASSERT_EQ(python.exitCode, 0) << python.err;
+  EXPECT_EQ(python.out, std::to_string(partial) + " 0\n");
 
   // A colour beyond the table is black.
   Title black("Qumara");
@@ -383,19 +410,6 @@ TEST_F(RichTextPixels, OutlineBoxAndFullFrame) {
     ASSERT_EQ(green[i] , green[i + 2]) << "red and blue stay equal: green under white";
   }
   EXPECT_EQ(green[1], 128);
-}
-
-// The pixels as a PAM picture (RGB_ALPHA), which ImageMagick reads.
-std::string Pam(const std::vector<uint8_t>& bgra, int width, int height) {
-  std::string out = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) +
-                    "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-  for (size_t i = 0; i < bgra.size(); i += 4) {
-    out += char(bgra[i + 2]);
-    out += char(bgra[i + 1]);
-    out += char(bgra[i]);
-    out += char(bgra[i + 3]);
-  }
-  return out;
 }
 
 TEST_F(RichTextPixels, AStyledTitleMatchesItsReference) {
