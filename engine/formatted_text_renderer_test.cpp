@@ -117,6 +117,15 @@ TEST(FormattedTextRenderer, TableMissesTakeArialAndBlack) {
   EXPECT_EQ(blocks[2].colour.GetRed(), 0);
   EXPECT_EQ(blocks[2].font.flags, LFontAttributes::kBold | LFontAttributes::kItalic | LFontAttributes::kUnderline);
   EXPECT_EQ(blocks[0].font.flags, 0u);
+
+  // An entry never set is a miss too, not the desktop's general font.
+  text.SetFont(7, "Liberation Mono");
+  text.SetFont(3, "");
+  text.InsertFormat(2, kLTextFormatFont, 3);
+  const QMRichTextBlocks again = Layout(text, 400);
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_STREQ(again[1].font.faceName, "Liberation Mono");
+  EXPECT_STREQ(again[2].font.faceName, "Arial");
 }
 
 TEST(FormattedTextRenderer, BoxesAndAlignment) {
