@@ -844,6 +844,13 @@ TEST_F(ProjectFile, ATitleWhoseRichTextIsPartlyReadKeepsItUntilEdited) {
     return std::string();
   };
   EXPECT_EQ(recordOf(loaded), damaged);
+  // The opener passes the count on.
+  qmtest::WriteFile(dir.file("damaged.qmj"), text);
+  QMProject opened;
+  QMProjectFileOpen open(opened, importer, dir.file("damaged.qmj").c_str());
+  Process(process, open);
+  EXPECT_EQ(open.outcome, QMProjectOpenOutcome::kOpened);
+  EXPECT_EQ(open.partlyReadTitles, 1);
 
   // An edit writes the text as it now is.
   read->SetText("Found");
