@@ -3,9 +3,10 @@
 // over transparent frames: the first frame of the first source in the process (font
 // look-up, layout and glyphs cold), the first frame of a fresh source (layout, glyphs
 // warm), and a seek and read of the same source (layout kept). Goals: the very first
-// frame within 30 ms, the kept layout within 5 ms. Against ffmpeg -benchmark drawing the
-// same three lines with three drawtext filters (same files, sizes and borderw) on 1080p
-// BGRA frames, in the same run; "vs_ffmpeg" is our kept-layout time over its frame time.
+// frame within 30 ms, the kept layout within 5 ms, and the layout of long texts in time
+// proportional to their length. Against ffmpeg -benchmark drawing the same three lines
+// with three drawtext filters (same files, sizes and borderw) on 1080p BGRA frames, in
+// the same run; "vs_ffmpeg" is our kept-layout time over its time per frame.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -116,6 +117,36 @@ void BM_TitleKeptLayout(benchmark::State& state) {
   keptLayoutMs = total / double(state.iterations());
 }
 BENCHMARK(BM_TitleKeptLayout)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The layout alone against fixed metrics, of a text of n lines with a command on every
+// character: its time per character stays flat as n grows.
+class FixedMetrics : public QMTextMeasurer {
+public:
+  void SetFont(const LFontAttributes& font) override { size_ = font.size; }
+  float GetAscent() override { return 0.8f * size_; }
+  void Measure(const char*, unsigned long length, float& width, float& height) override {
+    width = 0.5f * size_ * float(length);
+    height = size_;
+  }
+
+private:
+  float size_ = 0;
+};
+
+void BM_TitleLayoutOfLongTexts(benchmark::State& state) {
+  LFormattedText text;
+  std::string words;
+  for (int64_t line = 0; line < state.range(0); ++line) words += "Seven words on every line of it\n";
+  text.SetText(words.c_str());
+  for (uint32_t i = 0; i < words.size(); ++i) text.InsertFormat(i, kLTextFormatBold, int(i % 2));
+  FixedMetrics metrics;
+  for (auto _ : state) {
+    QMRichTextBlocks blocks;
+    benchmark::DoNotOptimize(QMRichTextSource::RenderBlocks(text, 1, 1080, metrics, blocks));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(words.size()));
+}
+BENCHMARK(BM_TitleLayoutOfLongTexts)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_FFmpegDrawtext(benchmark::State& state) {
   // ffmpeg's report goes to a file of a unique name in the user's caches folder.
