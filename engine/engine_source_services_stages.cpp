@@ -1,5 +1,6 @@
 #include "engine/effect_video_source.h"
 #include "engine/engine_source_services.h"
+#include "engine/rich_text_source.h"
 #include "llib/media/blank_frame_alpha_source.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/media/fixed_framerate_source.h"
@@ -43,7 +44,7 @@ LVideoSource QMEngineSourceServices::OpenSpeedChange(const LVideoSource& source,
   return LVideoSpeedChange::OpenSource(source, speed, format);
 }
 
-// The gradient and title sources are not there yet.
+// The gradient source is not there yet.
 LVideoSource QMEngineSourceServices::OpenGradient(const LVideoFormat&, const LGuiColorRef*,
                                                   const float*, unsigned long,
                                                   const LPointTemplate<float>&,
@@ -51,7 +52,8 @@ LVideoSource QMEngineSourceServices::OpenGradient(const LVideoFormat&, const LGu
   return LVideoSource();
 }
 
-LVideoSource QMEngineSourceServices::OpenRichText(const LVideoSource&, const LFormattedText&,
-                                                  const QMRichTextSourceSettings&) {
-  return LVideoSource();
+LVideoSource QMEngineSourceServices::OpenRichText(const LVideoSource& background,
+                                                  const LFormattedText& text,
+                                                  const QMRichTextSourceSettings& settings) {
+  return QMRichTextSource::OpenSource(background, text, settings);
 }

@@ -1,5 +1,7 @@
 #include "project/clip_text.h"
 
+#include <cstring>
+
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
 #include "project/clip_source_services.h"
@@ -31,11 +33,13 @@ void QMClipText::SetDefaultFormat() {
 
 void QMClipText::SetText(const char* text) {
   formattedText.SetText(text);
+  unreadRichText_ = "";
   SetChanged(true);
 }
 
 bool QMClipText::SetRichText(const char* rtf) {
   formattedText.Clear();
+  unreadRichText_ = "";
   SetChanged(true);
   return LRTFToFormattedText(rtf, formattedText);
 }
@@ -67,7 +71,9 @@ void QMClipText::Marshal(LStringLongTemplate<char>& record) const {
                  QMToHundredths(s.offsetX), QMToHundredths(s.offsetY), s.scrollingMode);
   LStringLongTemplate<char> rtf;
   if (GetRichText(rtf)) {
-    tsprintfappend(record, "&richtext=%U", rtf.GetString());
+    // Until the text changes, a partly read RTF goes back as it came: nothing of it is lost.
+    const bool unchanged = IsRichTextPartlyRead() && std::strcmp(rtf.GetString(), readRichText_.GetString()) == 0;
+    tsprintfappend(record, "&richtext=%U", unchanged ? unreadRichText_.GetString() : rtf.GetString());
   } else {
     SaveFormat(record);
   }
@@ -100,6 +106,7 @@ int QMClipText::Unmarshal(const char* record) {
   ReadStillDuration(fields);
 
   formattedText.Clear();
+  unreadRichText_ = "";
   bool rich = fields.TestFieldExists("richtext");
   if (!rich) {
     if (fields.TestFieldExists("formats")) {
@@ -110,7 +117,8 @@ int QMClipText::Unmarshal(const char* record) {
   }
   LoadSettings(fields);
   if (rich) {
-    LRTFToFormattedText(fields.GetParm("richtext", ""), formattedText);
+    const char* rtf = fields.GetParm("richtext", "");
+    if (!LRTFToFormattedText(rtf, formattedText) && GetRichText(readRichText_)) unreadRichText_ = rtf;
   } else {
     LStringLongTemplate<char> text;
     fields.GetString("text", "", text);

@@ -45,6 +45,15 @@ public:
   // record's fields of a title kept without RTF, and the text of its render state.
   void SaveFormat(LStringLongTemplate<char>& text) const;
 
+  // True when the record's RTF could not be read whole: the text holds what was read, and
+  // the record keeps the RTF as it came until the text changes.
+  bool IsRichTextPartlyRead() const { return unreadRichText_.GetLength() != 0; }
+
   LFormattedText formattedText;
   QMRichTextSourceSettings settings;
+
+private:
+  // The RTF as the record held it, and the RTF of what was read from it.
+  LStringLongTemplate<char> unreadRichText_;
+  LStringLongTemplate<char> readRichText_;
 };

@@ -41,6 +41,7 @@ LProcessResult Process(LProcessInterface& process, QMProjectFileOpen& data) {
   data.target.SetDirty(false);
   data.unsupportedTransitions = load.unsupportedTransitions;
   data.unsupportedEffects = load.unsupportedEffects;
+  data.partlyReadTitles = load.partlyReadTitles;
   for (uint32_t i = 0; i < load.missingFiles.GetCount(); ++i) {
     data.missingFiles.Add(LStringLongTemplate<char>(load.missingFiles[i]));
   }

@@ -38,6 +38,8 @@ struct QMProjectFileOpen {
   bool unsupportedEffects = false;
   // Media files the project names that are not there; their clips were left out.
   LStringListTemplate<char> missingFiles;
+  // Titles whose RTF could not be read whole; each shows what was read.
+  int partlyReadTitles = 0;
 };
 
 // The question the opener asks about a file whose checksum failed.

@@ -257,6 +257,7 @@ LProcessResult QMProjectTextLoader::Clips() {
       default: continue;
     }
     clip->Unmarshal(record);
+    if (type == kQMClipText && static_cast<QMClipText*>(clip)->IsRichTextPartlyRead()) ++data_.partlyReadTitles;
     LListIterator<QMClip> at;
     at.Set(knownLast_);
     data->clips.AddAfter(clip, at);  // the end of the list, without walking it

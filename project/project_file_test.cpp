@@ -20,6 +20,7 @@
 #include "project/project_file_open.h"
 #include "project/project_load_job.h"
 #include "project/project_file_test_support.h"
+#include "project/project_test_support.h"
 #include "project/project_file_verifier.h"
 #include "project/project_file_write.h"
 #include "project/sequence.h"
@@ -806,6 +807,63 @@ TEST_F(ProjectFile, SubtitlesGoThroughTheirKindAndComeBackReversed) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Line 2 & more", "Line 1 & more", "Line 0 & more"}));
   EXPECT_EQ(offsets, (std::vector<int>{10000, 5000, 0}));
+}
+
+TEST_F(ProjectFile, ATitleWhoseRichTextIsPartlyReadKeepsItUntilEdited) {
+  qmtest::InstalledRTFCodec codec;
+  QMProject project(true);
+  auto* title = new QMClipText;
+  title->SetName("Title");
+  title->SetText("Hello");
+  project.AddClip(title);
+  const std::string saved = SaveText(project);
+  std::string record;
+  for (const std::string& line : Section(saved, "clips")) {
+    if (line.find("&richtext=") != std::string::npos) record = line;
+  }
+  ASSERT_FALSE(record.empty());
+  // The test codec cannot read an RTF that lacks its closing brace.
+  const size_t at = record.find("&richtext=") + 10, end = record.find('&', at);
+  LStringLongTemplate<char> cut;
+  tsprintfappend(cut, "%U", "{\\rtf1 fonts=0&text=Lost");
+  const std::string damaged = record.substr(0, at) + cut.GetString() + record.substr(end);
+  const std::string text = Edited(saved, record, damaged, true);
+
+  QMProject loaded;
+  QMProjectLoadProcessData load(loaded, importer, text.c_str(), 10);
+  qmtest::RecordingProcess process;
+  ASSERT_EQ(Process(process, load), kLProcessCompleted);
+  EXPECT_EQ(load.partlyReadTitles, 1);
+  auto* read = static_cast<QMClipText*>(loaded.GetProjectClip(title->handle));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->IsRichTextPartlyRead());
+  auto recordOf = [&](const QMProject& p) {
+    for (const std::string& line : Section(SaveText(p), "clips")) {
+      if (line.find("&richtext=") != std::string::npos) return line;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(recordOf(loaded), damaged);
+  // The opener passes the count on.
+  qmtest::WriteFile(dir.file("damaged.qmj"), text);
+  QMProject opened;
+  QMProjectFileOpen open(opened, importer, dir.file("damaged.qmj").c_str());
+  Process(process, open);
+  EXPECT_EQ(open.outcome, QMProjectOpenOutcome::kOpened);
+  EXPECT_EQ(open.partlyReadTitles, 1);
+
+  // An edit writes the text as it now is.
+  read->SetText("Found");
+  EXPECT_FALSE(read->IsRichTextPartlyRead());
+  const std::string edited = recordOf(loaded);
+  EXPECT_NE(edited.find("Found"), std::string::npos);
+  EXPECT_EQ(edited.find("Lost"), std::string::npos);
+  // So does a change to the formatted text itself.
+  QMProject again;
+  QMProjectLoadProcessData reload(again, importer, text.c_str(), 10);
+  ASSERT_EQ(Process(process, reload), kLProcessCompleted);
+  static_cast<QMClipText*>(again.GetProjectClip(title->handle))->formattedText.InsertFormat(0, kLTextFormatBold, 1);
+  EXPECT_NE(recordOf(again), damaged);
 }
 
 TEST_F(ProjectFile, TheMediaListNamesEveryMediaFileOfTheText) {

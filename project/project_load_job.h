@@ -47,6 +47,8 @@ struct QMProjectLoadProcessData {
   LStringListTemplate<char> missingFiles;
   // Subtitle records read while no subtitle kind was installed (subtitle_clip_maker.h).
   int skippedSubtitleClips = 0;
+  // Titles whose RTF could not be read whole; each shows what was read.
+  int partlyReadTitles = 0;
 };
 
 // LoadFromString on the job's project.

@@ -1,5 +1,5 @@
 // QMRichTextSourceSettings: how a title is laid out over its frame: offsets of the text
-// block as fractions of the frame, margins in pixels, alignments, the outline (border) and
+// block as fractions of the frame, margins in percent of its width and height, alignments, the outline (border) and
 // its colour and width, the background behind the text or over the whole frame, and the
 // scrolling mode (0 a still title). Text clips keep it; the title renderer reads it.
 #pragma once

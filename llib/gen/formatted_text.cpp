@@ -103,7 +103,10 @@ void LFormattedTextCharIterator::Update() {
   if (position >= end) return;
   uint32_t wanted =
       uint32_t(LGetUTF8CharacterByteCount(static_cast<unsigned char>(text_[position])));
-  while (length < wanted && position + length < end) {
+  // A broken sequence ends before the first byte that cannot continue it, so the
+  // characters after it stay whole.
+  while (length < wanted && position + length < end &&
+         (length == 0 || (static_cast<unsigned char>(text_[position + length]) & 0xC0) == 0x80)) {
     character[length] = text_[position + length];
     ++length;
   }

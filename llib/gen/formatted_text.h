@@ -73,8 +73,9 @@ private:
   std::vector<LGuiColorRef> colors_;
 };
 
-// Walks a text character by character (by the UTF-8 lead byte, never past the end) and
-// hands out the commands due at each position.
+// Walks a text character by character (by the UTF-8 lead byte, never past the end nor
+// past a byte that cannot continue the character) and hands out the commands due at each
+// position.
 class LFormattedTextCharIterator {
 public:
   explicit LFormattedTextCharIterator(const LFormattedText& text);

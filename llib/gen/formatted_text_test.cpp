@@ -95,3 +95,47 @@ TEST(FormattedText, RTFGoesThroughTheInstalledCodecOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The characters an iterator walks, each with the commands handed out there ("a:0.1|").
+std::string Walk(const LFormattedText& text, uint32_t start, uint32_t end) {
+  std::string out;
+  for (LFormattedTextCharIterator it(text, start, end); !it.IsEnd(); it.position += it.length, it.Update()) {
+    out += it.character;
+    out += ':';
+    while (const LTextFormatCommand* c = it.FetchNextFormat()) out += std::to_string(c->type) + "." + std::to_string(c->value) + ",";
+    out += '|';
+  }
+  return out;
+}
+
+TEST(FormattedText, IteratorHandsOutCommandsAtTheirCharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<uint32_t, int>> commands;  // position, kind * 10 + value
+    uint32_t start, end;
+    std::string walk;
+  };
+  const std::vector<Case> cases = {
+      {"at the byte", "ab", {{0, 11}, {1, 31}}, 0, 2, "a:1.1,|b:3.1,|"},
+      {"several at one byte, in order", "a", {{0, 11}, {0, 12}}, 0, 1, "a:1.1,1.2,|"},
+      {"inside a character: at the next", "\xC3\xA9z", {{1, 31}}, 0, 3, "\xC3\xA9:|z:3.1,|"},
+      {"beyond the text: none", "ab", {{5, 31}}, 0, 2, "a:|b:|"},
+      {"before the start: passed over", "abc", {{0, 11}, {1, 31}, {2, 40}}, 1, 3, "b:3.1,|c:4.0,|"},
+      {"none at all", "ab", {}, 0, 2, "a:|b:|"},
+      {"a cut sequence stops at the end", "a\xE2\x82", {}, 0, 3, "a:|\xE2\x82:|"},
+      {"a broken sequence keeps what follows", "\xE2(b", {}, 0, 3, "\xE2:|(:|b:|"},
+      {"the end is held to the text", "ab", {}, 0, 99, "a:|b:|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LFormattedText text;
+    text.SetText(c.text.c_str());
+    for (auto [position, code] : c.commands) text.InsertFormat(position, code / 10, code % 10);
+    EXPECT_EQ(Walk(text, c.start, c.end), c.walk);
+  }
+}
+
+}  // namespace
