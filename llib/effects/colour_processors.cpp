@@ -1,0 +1,106 @@
+#include "llib/effects/colour_processors.h"
+
+#include <algorithm>
+#include <cmath>
+
+void LImageProcessSepia::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+  const double B = source.b, G = source.g, R = source.r;
+  const double b = std::min(255.0, 0.237 * R + 0.394 * G + 0.079 * B);
+  const double g = std::min(255.0, 0.24 * R + 0.56 * G + 0.16 * B);
+  const double r = std::min(255.0, 0.311 * R + 0.623 * G + 0.156 * B);
+  destination.b = uint8_t(int(B + (b - B) * amount_));
+  destination.g = uint8_t(int(G + (g - G) * amount_));
+  destination.r = uint8_t(int(R + (r - R) * amount_));
+  destination.a = source.a;
+}
+
+LImgProOpacity::LImgProOpacity(double percent) : percent_(percent) {
+  for (int a = 0; a < 256; ++a) alpha_[a] = uint8_t(int(std::clamp(a * percent / 100, 0.0, 255.0)));
+}
+
+void LImgProSaturation::SetSaturation(int saturation) {
+  saturation_ = saturation;
+  if (saturation > 0) {
+    factor_ = std::pow(3.0, saturation / 100.0);
+  } else if (saturation == 0) {
+    factor_ = 1;
+  } else {
+    const double x = saturation <= -90 ? std::pow(double(saturation + 90), 3) - 90 : saturation;
+    factor_ = std::pow(10.0, x / 100);
+  }
+}
+
+void LImgProSaturation::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+  destination = source;
+  const uint8_t* channels[3] = {&source.r, &source.g, &source.b};
+  uint8_t* out[3] = {&destination.r, &destination.g, &destination.b};
+  int hi, mid, lo;
+  if (source.r >= source.g && source.r >= source.b) hi = 0;
+  else if (source.g >= source.b) hi = 1;
+  else hi = 2;
+  const int p = (hi + 1) % 3, q = (hi + 2) % 3;
+  if (*channels[p] >= *channels[q]) mid = p, lo = q;
+  else mid = q, lo = p;
+  const int vmax = *channels[hi], vmid = *channels[mid], vmin = *channels[lo];
+  if (vmax == vmin) return;
+  const int l = (vmax + vmid + vmin) / 3;
+  *out[hi] = uint8_t(std::min(255, int((vmax - l) * factor_ + l + 0.5)));
+  *out[mid] = uint8_t(std::clamp(int((vmid - l) * factor_ + l + 0.5), 0, 255));
+  *out[lo] = uint8_t(std::max(0, int((vmin - l) * factor_ + l + 0.5)));
+}
+
+void LImgProColourMatrix::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+  const unsigned R = source.r, G = source.g, B = source.b;
+  const auto out = [&](int j) {
+    return uint8_t(std::min(255u, (matrix_[0][j] * R + matrix_[1][j] * G + matrix_[2][j] * B) >> 8));
+  };
+  const uint8_t r = out(0), g = out(1), b = out(2);
+  destination.r = r, destination.g = g, destination.b = b, destination.a = source.a;
+}
+
+void LImgProHue::OrtsFromAngle(uint8_t& a, uint8_t& b, uint8_t& c, int angle) {
+  if (angle <= 119) {
+    const int v = (120 - angle) * 255 / 120;
+    a = uint8_t(v), b = uint8_t(255 - v), c = 0;
+  } else if (angle <= 239) {
+    const int v = (240 - angle) * 255 / 120;
+    a = 0, b = uint8_t(v), c = uint8_t(255 - v);
+  } else {
+    const int v = (360 - angle) * 255 / 120;
+    a = uint8_t(255 - v), b = 0, c = uint8_t(v);
+  }
+}
+
+void LImgProHue::SetHue(int hue) {
+  hue %= 360;
+  if (hue < 0) hue += 360;
+  hue_ = hue;
+  for (int k = 0; k < 3; ++k)
+    OrtsFromAngle(matrix_[k][0], matrix_[k][1], matrix_[k][2], (hue + 120 * k) % 360);
+}
+
+void LImgProTemperature::SetTemperature(int t) {
+  temperature_ = t;
+  if (t == 0) return;
+  const auto f = [t](int k) { return int(std::floor(k * t / 128.0)); };
+  const auto byte = [](int v) { return uint8_t(v & 255); };
+  if (t > 0) {
+    const uint8_t rows[3][3] = {{255, 0, 0},
+                                {byte(f(50)), byte(255 - f(50)), 0},
+                                {byte(f(77)), byte(f(77)), byte(255 - f(155))}};
+    std::copy(&rows[0][0], &rows[0][0] + 9, &matrix_[0][0]);
+  } else {
+    const uint8_t rows[3][3] = {{byte(255 + f(155)), byte(f(-77)), byte(f(-77))},
+                                {0, byte(255 + f(50)), byte(f(-50))},
+                                {0, 0, 255}};
+    std::copy(&rows[0][0], &rows[0][0] + 9, &matrix_[0][0]);
+  }
+}
+
+void LImgProExposure::SetExposure(double exposure) {
+  exposure_ = exposure;
+  for (int i = 0; i < 256; ++i) {
+    const double v = (1 - std::exp(std::log(1 - i / 256.0) * exposure)) * 256 + 0.5;
+    table_[i] = uint8_t(std::clamp(std::isfinite(v) ? int(std::clamp(v, -1.0, 256.0)) : 0, 0, 255));
+  }
+}

@@ -1,0 +1,175 @@
+// The per-pixel processors of the colour effects, all on 32-bit BGRA with alpha kept
+// (Opacity's excepted), run through LApplyImageProcess. Values are as the effect
+// sources give them after holding them to their ranges; trunc is toward zero.
+#pragma once
+
+#include <cstdint>
+
+#include "llib/graphics/image_pixel_effect.h"
+
+// Towards the sepia tones by amount (0 to 1).
+class LImageProcessSepia {
+public:
+  explicit LImageProcessSepia(double amount) : amount_(amount) {}
+  void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+
+private:
+  double amount_;
+};
+
+class LImgProNegative {
+public:
+  void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+    destination.b = uint8_t(255 - source.b);
+    destination.g = uint8_t(255 - source.g);
+    destination.r = uint8_t(255 - source.r);
+    destination.a = source.a;
+  }
+};
+
+// Four levels per channel: 0, 96, 160, 255.
+class LImgProPosterize {
+public:
+  static uint8_t Level(uint8_t v) {
+    if (v < kStep) return 0;
+    if (v >= 3 * kStep) return 255;
+    return uint8_t((v < 2 * kStep ? 2 * kStep : 3 * kStep) - kHalfStep);
+  }
+  void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+    destination.b = Level(source.b);
+    destination.g = Level(source.g);
+    destination.r = Level(source.r);
+    destination.a = source.a;
+  }
+
+private:
+  static constexpr int kStep = 64, kHalfStep = 32;
+};
+
+// Alpha scaled by the percentage; only BGRA images change, and 100 changes nothing.
+class LImgProOpacity {
+public:
+  explicit LImgProOpacity(double percent);
+  template <class PF>
+  LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
+
+private:
+  double percent_;
+  uint8_t alpha_[256];
+};
+
+class LImgProSaturation {
+public:
+  // -100 (grey) to 100.
+  void SetSaturation(int saturation);
+  double GetFactor() const { return factor_; }
+  void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+  template <class PF>
+  LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
+
+private:
+  int saturation_ = 0;
+  double factor_ = 1;
+};
+
+// The colour matrix of Hue and Temperature: row for the input red, green and blue,
+// column for the output red, green and blue; each output (sum >> 8) up to 255.
+class LImgProColourMatrix {
+public:
+  void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+
+protected:
+  uint8_t matrix_[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+};
+
+class LImgProHue : public LImgProColourMatrix {
+public:
+  // Degrees, any sign.
+  void SetHue(int hue);
+  static void OrtsFromAngle(uint8_t& a, uint8_t& b, uint8_t& c, int angle);
+  template <class PF>
+  LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
+
+private:
+  int hue_ = 0;
+};
+
+class LImgProTemperature : public LImgProColourMatrix {
+public:
+  // -128 (cooler) to 128 (warmer); 0 leaves images as they are.
+  void SetTemperature(int temperature);
+  template <class PF>
+  LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
+
+private:
+  int temperature_ = 0;
+};
+
+class LImgProExposure {
+public:
+  // The exponent applied to the darkness 1 - v/256; 1 leaves images as they are.
+  void SetExposure(double exposure);
+  uint8_t Map(uint8_t v) const { return table_[v]; }
+  void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+    destination.b = table_[source.b];
+    destination.g = table_[source.g];
+    destination.r = table_[source.r];
+    destination.a = source.a;
+  }
+  template <class PF>
+  LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
+
+private:
+  double exposure_ = 1;
+  uint8_t table_[256];
+};
+
+// Only the BGRA forms exist; other pixel classes count as unsupported.
+template <class PF>
+LProcessResult LImgProOpacity::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
+  if constexpr (!std::is_same_v<PF, LPFB8G8R8A8>) {
+    return kLProcessCompleted;
+  } else {
+    if (percent_ == 100) return kLProcessCompleted;
+    struct Alpha {
+      const uint8_t* table;
+      void LPixApplyEffect(const LPFB8G8R8A8& s, LPFB8G8R8A8& d) const {
+        d = s;
+        d.a = table[s.a];
+      }
+    };
+    return ProcessImagePixelEffect<LPFB8G8R8A8>(Alpha{alpha_}, image, process);
+  }
+}
+
+template <class PF>
+LProcessResult LImgProSaturation::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
+  if constexpr (!std::is_same_v<PF, LPFB8G8R8A8>) return kLProcessFailed;
+  else return ProcessImagePixelRows<PF>(*this, image, process);
+}
+
+template <class PF>
+LProcessResult LImgProHue::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
+  if constexpr (!std::is_same_v<PF, LPFB8G8R8A8>) return kLProcessFailed;
+  else return ProcessImagePixelRows<PF>(*this, image, process, true);
+}
+
+template <class PF>
+LProcessResult LImgProTemperature::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
+  if constexpr (!std::is_same_v<PF, LPFB8G8R8A8>) {
+    return kLProcessFailed;
+  } else {
+    if (temperature_ == 0) {
+      process.SetProgress(0);
+      process.SetProgress(1);
+      return kLProcessCompleted;
+    }
+    return ProcessImagePixelRows<PF>(*this, image, process);
+  }
+}
+
+template <class PF>
+LProcessResult LImgProExposure::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
+  if constexpr (!std::is_same_v<PF, LPFB8G8R8A8>) return kLProcessFailed;
+  else return ProcessImagePixelRows<PF>(*this, image, process);
+}

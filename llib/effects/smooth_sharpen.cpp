@@ -1,0 +1,211 @@
+#include "llib/effects/smooth_sharpen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "llib/graphics/pixel_format.h"
+
+void LImgProSS::SetRadius(double radius, bool manyBoxes) {
+  radius_value_ = radius;
+  boxes_ = 0;
+  if (radius == 0 || !std::isfinite(radius)) {
+    radius_value_ = 0;
+    return;
+  }
+  const double R = std::fabs(radius);
+  const double sigma = R / 3;
+  int n = manyBoxes ? kMaxBoxes : std::clamp(int(std::ceil(std::pow(R, 0.4))), 4, kMaxBoxes);
+  for (;;) {
+    const double q = std::pow(R, 1.0 / n);
+    radius_[n - 1] = int(std::ceil(R));
+    double running = R;
+    bool repeated = false;
+    for (int k = n - 2; k >= 0; --k) {
+      running /= q;
+      radius_[k] = int(std::ceil(std::fabs(running)));
+      if (radius_[k] == radius_[k + 1]) repeated = true;
+    }
+    if (!repeated || n == 1) break;
+    --n;
+  }
+  boxes_ = n;
+
+  double height[kMaxBoxes];
+  double ring = Gaussian(0, sigma) / 2;
+  for (int j = 1; j <= radius_[0]; ++j) ring += Gaussian(j, sigma);
+  height[0] = ring / (radius_[0] + 0.5);
+  for (int k = 1; k < n; ++k) {
+    ring = 0;
+    for (int j = radius_[k - 1] + 1; j <= radius_[k]; ++j) ring += Gaussian(j, sigma);
+    height[k] = ring / (radius_[k] - radius_[k - 1]);
+  }
+  int layer[kMaxBoxes];
+  long total = 0;
+  for (int k = 0; k < n; ++k) {
+    const double v = k < n - 1 ? height[k] - height[k + 1] : height[k];
+    layer[k] = int(v / height[0] * 65535 + 0.5);
+    total += layer[k];
+  }
+  if (total > 65535) {
+    int largest = 0;
+    for (int k = 0; k < n; ++k)
+      if (layer[k] >= layer[largest]) largest = k;
+    layer[largest] -= int(total - 65535);
+  }
+  for (int k = 0; k < n; ++k) weight_[k] = layer[k] / (2 * radius_[k] + 1);
+}
+
+double LImgProSS::Gaussian(double x, double sigma) const {
+  return std::exp(-x * x / (2 * sigma * sigma)) / (sigma * 2.5066282746310002);
+}
+
+// Prefix sums stand in for the running sums: the same window sums, each in two reads.
+template <int C, bool Sharpen>
+void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count) const {
+  sums_.resize(size_t(count + 1) * C);
+  uint32_t* P = sums_.data();
+  for (int c = 0; c < C; ++c) P[c] = 0;
+  for (int i = 0; i < count; ++i)
+    for (int c = 0; c < C; ++c) P[(i + 1) * C + c] = P[i * C + c] + source[i * C + c];
+
+  const int n = boxes_;
+  const int widest = radius_[n - 1];
+  auto put = [&](int x, const uint32_t* acc) {
+    for (int c = 0; c < C; ++c) {
+      const int blurred = int(acc[c] >> 16);
+      destination[x * C + c] =
+          Sharpen ? uint8_t(std::clamp(2 * int(source[x * C + c]) - blurred, 0, 255)) : uint8_t(blurred);
+    }
+  };
+  auto clipped = [&](int x) {
+    uint32_t acc[C] = {};
+    for (int k = 0; k < n; ++k) {
+      const int r = radius_[k];
+      const int lo = std::max(0, x - r), hi = std::min(count - 1, x + r);
+      const int m = hi - lo + 1;
+      const uint32_t W = m == 2 * r + 1 ? uint32_t(weight_[k]) : uint32_t((2 * r + 1) * weight_[k] / m);
+      for (int c = 0; c < C; ++c) acc[c] += W * (P[(hi + 1) * C + c] - P[lo * C + c]);
+    }
+    put(x, acc);
+  };
+  const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
+  for (int x = 0; x < std::min(count, innerFrom); ++x) clipped(x);
+  for (int x = std::max(0, innerFrom); x <= innerTo; ++x) {
+    uint32_t acc[C] = {};
+    for (int k = 0; k < n; ++k) {
+      const int r = radius_[k];
+      const uint32_t W = uint32_t(weight_[k]);
+      const uint32_t* hi = P + (x + r + 1) * C;
+      const uint32_t* lo = P + (x - r) * C;
+      for (int c = 0; c < C; ++c) acc[c] += W * (hi[c] - lo[c]);
+    }
+    put(x, acc);
+  }
+  for (int x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) clipped(x);
+}
+
+void LImgProSS::BlurRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
+  if (boxes_ == 0) {
+    std::memcpy(destination, source, size_t(count) * channels);
+  } else if (channels == 4) {
+    FilterLine<4, false>(source, destination, count);
+  } else {
+    FilterLine<3, false>(source, destination, count);
+  }
+}
+
+void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
+  if (boxes_ == 0) {
+    std::memcpy(destination, source, size_t(count) * channels);
+  } else if (channels == 4) {
+    FilterLine<4, true>(source, destination, count);
+  } else {
+    FilterLine<3, true>(source, destination, count);
+  }
+}
+
+namespace {
+
+// s + (((f - s) m) >> 8) per byte; m = 257 takes the filtered line as it is.
+void Mix(const uint8_t* source, const uint8_t* filtered, uint8_t* destination, int bytes, int m) {
+  if (m > 256) {
+    std::memcpy(destination, filtered, size_t(bytes));
+    return;
+  }
+  for (int i = 0; i < bytes; ++i)
+    destination[i] = uint8_t(source[i] + (((int(filtered[i]) - int(source[i])) * m) >> 8));
+}
+
+}  // namespace
+
+template <int C>
+LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& destination,
+                                  const LImageBuffer& source) const {
+  const int w = source.GetWidth(), h = source.GetHeight();
+  const double R = std::fabs(radius_value_);
+  const int m = R >= 6 ? 257 : int(R * 256 / 6 + 0.5);
+  const bool sharpen = radius_value_ > 0;
+  auto filter = [&](const uint8_t* in, uint8_t* out, int count) {
+    if (sharpen)
+      FilterLine<C, true>(in, out, count);
+    else
+      FilterLine<C, false>(in, out, count);
+  };
+
+  std::vector<uint8_t> line(size_t(std::max(w, h)) * C);
+  for (int y = 0; y < h; ++y) {
+    if (y % 64 == 0 && process.IsToStop()) return kLProcessStopped;
+    const uint8_t* in = source.GetPictureRow(y);
+    uint8_t* out = destination.GetPictureRow(y);
+    if (boxes_ == 0) {
+      std::memcpy(out, in, size_t(w) * C);
+      continue;
+    }
+    filter(in, line.data(), w);
+    Mix(in, line.data(), out, w * C, m);
+  }
+  if (boxes_ == 0) return kLProcessCompleted;
+
+  // Columns in groups of 16, so that each gathering read uses a whole cache line.
+  constexpr int kGroup = 16;
+  std::vector<uint8_t> columns(size_t(kGroup) * h * C), filtered(size_t(h) * C), mixed(size_t(h) * C);
+  for (int x0 = 0; x0 < w; x0 += kGroup) {
+    const int group = std::min(kGroup, w - x0);
+    for (int x = x0; x < x0 + group; ++x)
+      if (x % 64 == 0 && process.IsToStop()) return kLProcessStopped;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = destination.GetPictureRow(y) + size_t(x0) * C;
+      for (int g = 0; g < group; ++g)
+        std::memcpy(&columns[(size_t(g) * h + y) * C], row + g * C, C);
+    }
+    for (int g = 0; g < group; ++g) {
+      uint8_t* column = &columns[size_t(g) * h * C];
+      filter(column, filtered.data(), h);
+      Mix(column, filtered.data(), mixed.data(), h * C, m);
+      std::memcpy(column, mixed.data(), size_t(h) * C);
+    }
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = destination.GetPictureRow(y) + size_t(x0) * C;
+      for (int g = 0; g < group; ++g)
+        std::memcpy(row + g * C, &columns[(size_t(g) * h + y) * C], C);
+    }
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult LImgProSS::ProcessImage(LProcessInterface& process, LImageBuffer& destination,
+                                       const LImageBuffer& source) const {
+  if (!source.IsValid() || !destination.IsValid() || source.GetWidth() != destination.GetWidth() ||
+      source.GetHeight() != destination.GetHeight() ||
+      source.GetPixelFormat() != destination.GetPixelFormat())
+    return kLProcessFailed;
+  switch (source.GetPixelFormat()) {
+    case LPF_B8G8R8A8:
+      return Process<4>(process, destination, source);
+    case LPF_B8G8R8:
+      return Process<3>(process, destination, source);
+    default:
+      return kLProcessFailed;
+  }
+}
