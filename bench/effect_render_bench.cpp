@@ -39,8 +39,6 @@ void Run(benchmark::State& state, const std::function<void(LImageBuffer&)>& proc
     process(image);
     benchmark::DoNotOptimize(image.GetData());
   }
-  state.counters["ms_per_frame"] = benchmark::Counter(double(state.iterations()) / 1000,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <class P>

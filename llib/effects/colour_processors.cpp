@@ -28,25 +28,22 @@ void LImgProSaturation::SetSaturation(int saturation) {
     const double x = saturation <= -90 ? std::pow(double(saturation + 90), 3) - 90 : saturation;
     factor_ = std::pow(10.0, x / 100);
   }
+  table_.resize(256 * 256);
+  for (int l = 0; l < 256; ++l)
+    for (int v = 0; v < 256; ++v)
+      table_[size_t(l) * 256 + v] = uint8_t(std::clamp(int((v - l) * factor_ + l + 0.5), 0, 255));
 }
 
+// The largest channel never falls below the mean and the smallest never rises above it, so
+// the one clamp covers what each of max', mid' and min' is held to.
 void LImgProSaturation::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
   destination = source;
-  const uint8_t* channels[3] = {&source.r, &source.g, &source.b};
-  uint8_t* out[3] = {&destination.r, &destination.g, &destination.b};
-  int hi, mid, lo;
-  if (source.r >= source.g && source.r >= source.b) hi = 0;
-  else if (source.g >= source.b) hi = 1;
-  else hi = 2;
-  const int p = (hi + 1) % 3, q = (hi + 2) % 3;
-  if (*channels[p] >= *channels[q]) mid = p, lo = q;
-  else mid = q, lo = p;
-  const int vmax = *channels[hi], vmid = *channels[mid], vmin = *channels[lo];
-  if (vmax == vmin) return;
-  const int l = (vmax + vmid + vmin) / 3;
-  *out[hi] = uint8_t(std::min(255, int((vmax - l) * factor_ + l + 0.5)));
-  *out[mid] = uint8_t(std::clamp(int((vmid - l) * factor_ + l + 0.5), 0, 255));
-  *out[lo] = uint8_t(std::max(0, int((vmin - l) * factor_ + l + 0.5)));
+  const int hi = std::max({source.r, source.g, source.b}), lo = std::min({source.r, source.g, source.b});
+  if (hi == lo) return;
+  const uint8_t* row = &table_[size_t((source.r + source.g + source.b) / 3) * 256];
+  destination.r = row[source.r];
+  destination.g = row[source.g];
+  destination.b = row[source.b];
 }
 
 void LImgProColourMatrix::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "llib/graphics/image_pixel_effect.h"
 
@@ -27,23 +28,29 @@ public:
   }
 };
 
+namespace colour_detail {
+struct Levels {
+  uint8_t v[256];
+};
+// Steps of 64: below 64 gives 0, from 192 on 255, between them 96 and 160.
+constexpr Levels PosterizeLevels() {
+  Levels levels{};
+  for (int i = 0; i < 256; ++i) levels.v[i] = i < 64 ? 0 : i >= 192 ? 255 : i < 128 ? 96 : 160;
+  return levels;
+}
+inline constexpr Levels kPosterizeLevels = PosterizeLevels();
+}  // namespace colour_detail
+
 // Four levels per channel: 0, 96, 160, 255.
 class LImgProPosterize {
 public:
-  static uint8_t Level(uint8_t v) {
-    if (v < kStep) return 0;
-    if (v >= 3 * kStep) return 255;
-    return uint8_t((v < 2 * kStep ? 2 * kStep : 3 * kStep) - kHalfStep);
-  }
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
-    destination.b = Level(source.b);
-    destination.g = Level(source.g);
-    destination.r = Level(source.r);
+    const uint8_t* level = colour_detail::kPosterizeLevels.v;
+    destination.b = level[source.b];
+    destination.g = level[source.g];
+    destination.r = level[source.r];
     destination.a = source.a;
   }
-
-private:
-  static constexpr int kStep = 64, kHalfStep = 32;
 };
 
 // Alpha scaled by the percentage; only BGRA images change, and 100 changes nothing.
@@ -60,6 +67,7 @@ private:
 
 class LImgProSaturation {
 public:
+  LImgProSaturation() { SetSaturation(0); }
   // -100 (grey) to 100.
   void SetSaturation(int saturation);
   double GetFactor() const { return factor_; }
@@ -70,6 +78,9 @@ public:
 private:
   int saturation_ = 0;
   double factor_ = 1;
+  // Every channel of a pixel takes the same rule about the pixel's mean l: row l,
+  // column v gives clamp(trunc((v - l) f + l + 0.5), 0, 255).
+  std::vector<uint8_t> table_;
 };
 
 // The colour matrix of Hue and Temperature: row for the input red, green and blue,
@@ -107,6 +118,7 @@ private:
 
 class LImgProExposure {
 public:
+  LImgProExposure() { SetExposure(1); }
   // The exponent applied to the darkness 1 - v/256; 1 leaves images as they are.
   void SetExposure(double exposure);
   uint8_t Map(uint8_t v) const { return table_[v]; }

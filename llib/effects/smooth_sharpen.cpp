@@ -60,45 +60,61 @@ double LImgProSS::Gaussian(double x, double sigma) const {
   return std::exp(-x * x / (2 * sigma * sigma)) / (sigma * 2.5066282746310002);
 }
 
+namespace {
+
+// Four channels side by side (three for BGR, the fourth lane then 0).
+typedef uint32_t Lanes __attribute__((vector_size(16)));
+typedef int32_t SignedLanes __attribute__((vector_size(16)));
+
+template <int C>
+inline Lanes Load(const uint8_t* p) {
+  if constexpr (C == 4) return Lanes{p[0], p[1], p[2], p[3]};
+  else return Lanes{p[0], p[1], p[2], 0};
+}
+
+template <int C>
+inline void Store(uint8_t* p, SignedLanes v) {
+  for (int c = 0; c < C; ++c) p[c] = uint8_t(v[c]);
+}
+
+}  // namespace
+
 // Prefix sums stand in for the running sums: the same window sums, each in two reads.
 template <int C, bool Sharpen>
 void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count) const {
-  sums_.resize(size_t(count + 1) * C);
-  uint32_t* P = sums_.data();
-  for (int c = 0; c < C; ++c) P[c] = 0;
-  for (int i = 0; i < count; ++i)
-    for (int c = 0; c < C; ++c) P[(i + 1) * C + c] = P[i * C + c] + source[i * C + c];
+  sums_.resize(size_t(count + 1) * 4);
+  Lanes* P = reinterpret_cast<Lanes*>(sums_.data());
+  P[0] = Lanes{0, 0, 0, 0};
+  for (int i = 0; i < count; ++i) P[i + 1] = P[i] + Load<C>(source + i * C);
 
   const int n = boxes_;
   const int widest = radius_[n - 1];
-  auto put = [&](int x, const uint32_t* acc) {
-    for (int c = 0; c < C; ++c) {
-      const int blurred = int(acc[c] >> 16);
-      destination[x * C + c] =
-          Sharpen ? uint8_t(std::clamp(2 * int(source[x * C + c]) - blurred, 0, 255)) : uint8_t(blurred);
+  auto put = [&](int x, Lanes acc) {
+    SignedLanes blurred = SignedLanes(acc >> 16);
+    if constexpr (Sharpen) {
+      const SignedLanes twice = SignedLanes(Load<C>(source + x * C)) * 2 - blurred;
+      for (int c = 0; c < C; ++c) blurred[c] = std::clamp(int(twice[c]), 0, 255);
     }
+    Store<C>(destination + x * C, blurred);
   };
   auto clipped = [&](int x) {
-    uint32_t acc[C] = {};
+    Lanes acc = {0, 0, 0, 0};
     for (int k = 0; k < n; ++k) {
       const int r = radius_[k];
       const int lo = std::max(0, x - r), hi = std::min(count - 1, x + r);
       const int m = hi - lo + 1;
       const uint32_t W = m == 2 * r + 1 ? uint32_t(weight_[k]) : uint32_t((2 * r + 1) * weight_[k] / m);
-      for (int c = 0; c < C; ++c) acc[c] += W * (P[(hi + 1) * C + c] - P[lo * C + c]);
+      acc += W * (P[hi + 1] - P[lo]);
     }
     put(x, acc);
   };
   const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
   for (int x = 0; x < std::min(count, innerFrom); ++x) clipped(x);
   for (int x = std::max(0, innerFrom); x <= innerTo; ++x) {
-    uint32_t acc[C] = {};
+    Lanes acc = {0, 0, 0, 0};
     for (int k = 0; k < n; ++k) {
       const int r = radius_[k];
-      const uint32_t W = uint32_t(weight_[k]);
-      const uint32_t* hi = P + (x + r + 1) * C;
-      const uint32_t* lo = P + (x - r) * C;
-      for (int c = 0; c < C; ++c) acc[c] += W * (hi[c] - lo[c]);
+      acc += uint32_t(weight_[k]) * (P[x + r + 1] - P[x - r]);
     }
     put(x, acc);
   }
@@ -133,7 +149,18 @@ void Mix(const uint8_t* source, const uint8_t* filtered, uint8_t* destination, i
     std::memcpy(destination, filtered, size_t(bytes));
     return;
   }
-  for (int i = 0; i < bytes; ++i)
+  typedef int32_t Wide __attribute__((vector_size(32)));
+  typedef uint8_t Narrow __attribute__((vector_size(8)));
+  int i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    Narrow s8, f8;
+    std::memcpy(&s8, source + i, 8);
+    std::memcpy(&f8, filtered + i, 8);
+    const Wide s = __builtin_convertvector(s8, Wide), f = __builtin_convertvector(f8, Wide);
+    const Narrow out = __builtin_convertvector(s + (((f - s) * m) >> 8), Narrow);
+    std::memcpy(destination + i, &out, 8);
+  }
+  for (; i < bytes; ++i)
     destination[i] = uint8_t(source[i] + (((int(filtered[i]) - int(source[i])) * m) >> 8));
 }
 
