@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "llib/graphics/pixel_format.h"
 
 void LImgProSS::SetRadius(double radius, bool manyBoxes) {
@@ -79,15 +81,26 @@ inline void Store(uint8_t* p, SignedLanes v) {
 
 }  // namespace
 
+namespace {
+
+struct Boxes {
+  int n;
+  const int* radius;
+  const int* weight;
+  Lanes* sums;  // count + 1
+};
+
 // Prefix sums stand in for the running sums: the same window sums, each in two reads.
 template <int C, bool Sharpen>
-void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count) const {
-  sums_.resize(size_t(count + 1) * 4);
-  Lanes* P = reinterpret_cast<Lanes*>(sums_.data());
+[[gnu::always_inline]] inline void FilterBody(const Boxes& boxes, const uint8_t* source, uint8_t* destination,
+                                              int count) {
+  Lanes* P = boxes.sums;
+  const int* radius_ = boxes.radius;
+  const int* weight_ = boxes.weight;
   P[0] = Lanes{0, 0, 0, 0};
   for (int i = 0; i < count; ++i) P[i + 1] = P[i] + Load<C>(source + i * C);
 
-  const int n = boxes_;
+  const int n = boxes.n;
   const int widest = radius_[n - 1];
   auto put = [&](int x, Lanes acc) {
     SignedLanes blurred = SignedLanes(acc >> 16);
@@ -121,6 +134,25 @@ void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int coun
   for (int x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) clipped(x);
 }
 
+// Built for the processor at hand: AVX2 has the 32-bit multiplies in one instruction.
+#define QM_CLONES __attribute__((target_clones("avx2", "default")))
+QM_CLONES void Blur4(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, false>(b, s, d, n); }
+QM_CLONES void Blur3(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, false>(b, s, d, n); }
+QM_CLONES void Sharp4(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, true>(b, s, d, n); }
+QM_CLONES void Sharp3(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, true>(b, s, d, n); }
+
+}  // namespace
+
+template <int C, bool Sharpen>
+void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count) const {
+  sums_.resize(size_t(count + 1) * 4);
+  const Boxes boxes{boxes_, radius_, weight_, reinterpret_cast<Lanes*>(sums_.data())};
+  if constexpr (C == 4)
+    (Sharpen ? Sharp4 : Blur4)(boxes, source, destination, count);
+  else
+    (Sharpen ? Sharp3 : Blur3)(boxes, source, destination, count);
+}
+
 void LImgProSS::BlurRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
   if (boxes_ == 0) {
     std::memcpy(destination, source, size_t(count) * channels);
@@ -143,22 +175,24 @@ void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count,
 
 namespace {
 
-// s + (((f - s) m) >> 8) per byte; m = 257 takes the filtered line as it is.
+// s + (((f - s) m) >> 8) per byte; m = 257 takes the filtered line as it is. In 16-bit
+// lanes ((f - s) << 7) x 2m >> 16 is the same product without overflow.
 void Mix(const uint8_t* source, const uint8_t* filtered, uint8_t* destination, int bytes, int m) {
   if (m > 256) {
     std::memcpy(destination, filtered, size_t(bytes));
     return;
   }
-  typedef int32_t Wide __attribute__((vector_size(32)));
-  typedef uint8_t Narrow __attribute__((vector_size(8)));
   int i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    Narrow s8, f8;
-    std::memcpy(&s8, source + i, 8);
-    std::memcpy(&f8, filtered + i, 8);
-    const Wide s = __builtin_convertvector(s8, Wide), f = __builtin_convertvector(f8, Wide);
-    const Narrow out = __builtin_convertvector(s + (((f - s) * m) >> 8), Narrow);
-    std::memcpy(destination + i, &out, 8);
+  const __m128i zero = _mm_setzero_si128(), twice = _mm_set1_epi16(int16_t(2 * m));
+  const auto half = [&](__m128i s, __m128i f) {
+    return _mm_add_epi16(s, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(f, s), 7), twice));
+  };
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(filtered + i));
+    const __m128i low = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(f, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(f, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_packus_epi16(low, high));
   }
   for (; i < bytes; ++i)
     destination[i] = uint8_t(source[i] + (((int(filtered[i]) - int(source[i])) * m) >> 8));
