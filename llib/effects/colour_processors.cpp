@@ -3,16 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void LImageProcessSepia::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
-  const double B = source.b, G = source.g, R = source.r;
-  const double b = std::min(255.0, 0.237 * R + 0.394 * G + 0.079 * B);
-  const double g = std::min(255.0, 0.24 * R + 0.56 * G + 0.16 * B);
-  const double r = std::min(255.0, 0.311 * R + 0.623 * G + 0.156 * B);
-  destination.b = uint8_t(int(B + (b - B) * amount_));
-  destination.g = uint8_t(int(G + (g - G) * amount_));
-  destination.r = uint8_t(int(R + (r - R) * amount_));
-  destination.a = source.a;
-}
 
 LImgProOpacity::LImgProOpacity(double percent) : percent_(percent) {
   for (int a = 0; a < 256; ++a) alpha_[a] = uint8_t(int(std::clamp(a * percent / 100, 0.0, 255.0)));
@@ -34,26 +24,7 @@ void LImgProSaturation::SetSaturation(int saturation) {
       table_[size_t(l) * 256 + v] = uint8_t(std::clamp(int((v - l) * factor_ + l + 0.5), 0, 255));
 }
 
-// The largest channel never falls below the mean and the smallest never rises above it, so
-// the one clamp covers what each of max', mid' and min' is held to.
-void LImgProSaturation::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
-  destination = source;
-  const int hi = std::max({source.r, source.g, source.b}), lo = std::min({source.r, source.g, source.b});
-  if (hi == lo) return;
-  const uint8_t* row = &table_[size_t((source.r + source.g + source.b) / 3) * 256];
-  destination.r = row[source.r];
-  destination.g = row[source.g];
-  destination.b = row[source.b];
-}
 
-void LImgProColourMatrix::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
-  const unsigned R = source.r, G = source.g, B = source.b;
-  const auto out = [&](int j) {
-    return uint8_t(std::min(255u, (matrix_[0][j] * R + matrix_[1][j] * G + matrix_[2][j] * B) >> 8));
-  };
-  const uint8_t r = out(0), g = out(1), b = out(2);
-  destination.r = r, destination.g = g, destination.b = b, destination.a = source.a;
-}
 
 void LImgProHue::OrtsFromAngle(uint8_t& a, uint8_t& b, uint8_t& c, int angle) {
   if (angle <= 119) {

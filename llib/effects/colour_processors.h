@@ -3,6 +3,7 @@
 // sources give them after holding them to their ranges; trunc is toward zero.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -184,4 +185,36 @@ template <class PF>
 LProcessResult LImgProExposure::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
   if constexpr (!std::is_same_v<PF, LPFB8G8R8A8>) return kLProcessFailed;
   else return ProcessImagePixelRows<PF>(*this, image, process);
+}
+
+// Per pixel, inline so that the row loops do not call out.
+inline void LImageProcessSepia::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+  const double B = source.b, G = source.g, R = source.r;
+  const double b = std::min(255.0, 0.237 * R + 0.394 * G + 0.079 * B);
+  const double g = std::min(255.0, 0.24 * R + 0.56 * G + 0.16 * B);
+  const double r = std::min(255.0, 0.311 * R + 0.623 * G + 0.156 * B);
+  destination.b = uint8_t(int(B + (b - B) * amount_));
+  destination.g = uint8_t(int(G + (g - G) * amount_));
+  destination.r = uint8_t(int(R + (r - R) * amount_));
+  destination.a = source.a;
+}
+
+// The largest channel never falls below the mean and the smallest never rises above it, so
+// the one clamp covers what each of max', mid' and min' is held to; a grey pixel (all three
+// the mean) maps to itself.
+inline void LImgProSaturation::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+  destination.a = source.a;
+  const uint8_t* row = &table_[size_t((source.r + source.g + source.b) / 3) * 256];
+  destination.r = row[source.r];
+  destination.g = row[source.g];
+  destination.b = row[source.b];
+}
+
+inline void LImgProColourMatrix::LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+  const unsigned R = source.r, G = source.g, B = source.b;
+  const auto out = [&](int j) {
+    return uint8_t(std::min(255u, (matrix_[0][j] * R + matrix_[1][j] * G + matrix_[2][j] * B) >> 8));
+  };
+  const uint8_t r = out(0), g = out(1), b = out(2);
+  destination.r = r, destination.g = g, destination.b = b, destination.a = source.a;
 }
