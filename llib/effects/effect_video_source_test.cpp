@@ -93,7 +93,7 @@ LVideoSource Noise(int frames = 6, int w = 32, int h = 18) {
 
 const LVideoFormat kOut = stagetest::Format(LPF_B8G8R8A8, 32, 18, 25);
 
-TEST(EffectVideoSource, ThePipelineHasOneStagePerEnabledEffectAndMasksUpToTheNextMask) {
+TEST(EffectVideoSourceBase, ThePipelineHasOneStagePerEnabledEffectAndMasksUpToTheNextMask) {
   struct Case {
     std::initializer_list<int> chain;
     const char* stages;
@@ -132,7 +132,7 @@ TEST(EffectVideoSource, ThePipelineHasOneStagePerEnabledEffectAndMasksUpToTheNex
   EXPECT_STREQ(b.GetString(), record.GetString());
 }
 
-TEST(EffectVideoSource, ThreadedEffectsReadAheadExceptBetweenMaskAndEffect) {
+TEST(EffectVideoSourceBase, ThreadedEffectsReadAheadExceptBetweenMaskAndEffect) {
   LEffectVideoSourceBase pipeline(Noise(), Chain({2, 48, 25, 28}), kOut, true, kTags);
   auto* outer = dynamic_cast<LMaskSource*>(pipeline.GetPipelineEnd().Get());
   ASSERT_NE(outer, nullptr);
@@ -152,7 +152,7 @@ std::vector<std::string> Frames(const LEffectChain& chain, bool threaded, int co
   return frames;
 }
 
-TEST(EffectVideoSource, FramesAreTheSameThreadedOrNotAndWithoutTheItemsThatMakeNoSource) {
+TEST(EffectVideoSourceBase, FramesAreTheSameThreadedOrNotAndWithoutTheItemsThatMakeNoSource) {
   const LEffectChain chain = Chain({2, 48, 25, 28, 3});
   const std::vector<std::string> plain = Frames(chain, false);
   ASSERT_EQ(plain.size(), 6u);
@@ -162,7 +162,7 @@ TEST(EffectVideoSource, FramesAreTheSameThreadedOrNotAndWithoutTheItemsThatMakeN
   EXPECT_TRUE(Frames(Chain({2, 1003, 12, 31, 25}), false) == Frames(Chain({2, 25}), false));
 }
 
-TEST(EffectVideoSource, ConvertsTheInputAndFailsOnAFailedInput) {
+TEST(EffectVideoSourceBase, ConvertsTheInputAndFailsOnAFailedInput) {
   // All items disabled: the frames pass through as BGRA.
   LEffectVideoSourceBase none(Noise(), Chain({-48}), stagetest::Format(LPF_YUV420P, 32, 18, 25), false);
   EXPECT_EQ(none.GetFormat().imageFormat.pf, LPF_B8G8R8A8);
@@ -178,7 +178,7 @@ TEST(EffectVideoSource, ConvertsTheInputAndFailsOnAFailedInput) {
   EXPECT_FALSE(failed.Seek(0));
 }
 
-TEST(EffectVideoSource, RelativePositionsAndParameterValues) {
+TEST(EffectVideoSourceBase, RelativePositionsAndParameterValues) {
   struct Case {
     int position, length;
     double rate, r;
@@ -204,7 +204,7 @@ TEST(EffectVideoSource, RelativePositionsAndParameterValues) {
   EXPECT_EQ(LEffectParameterAt(opacity, 0), 100);
 }
 
-TEST(EffectVideoSource, OpacityOnAnInputWithoutLengthRendersAtTheStart) {
+TEST(EffectVideoSourceBase, OpacityOnAnInputWithoutLengthRendersAtTheStart) {
   LImageBuffer picture = effecttest::FromBytes(std::string(4 * 4, char(200)), 2, 2);
   LVideoSource still(new ScriptedSource(picture, 25, {0, 40}));
   LEffectOpacity opacity;
