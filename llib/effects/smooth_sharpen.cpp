@@ -134,12 +134,30 @@ template <int C, bool Sharpen>
   for (int x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) clipped(x);
 }
 
-// Built for the processor at hand: AVX2 has the 32-bit multiplies in one instruction.
-#define QM_CLONES __attribute__((target_clones("avx2", "default")))
-QM_CLONES void Blur4(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, false>(b, s, d, n); }
-QM_CLONES void Blur3(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, false>(b, s, d, n); }
-QM_CLONES void Sharp4(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, true>(b, s, d, n); }
-QM_CLONES void Sharp3(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, true>(b, s, d, n); }
+// Each line filter twice: for AVX2, which has the 32-bit multiplies in one instruction, and
+// for any x86-64. Chosen once at run time (an ifunc resolver would run before a sanitizer's
+// runtime is ready).
+using LineFilter = void (*)(const Boxes&, const uint8_t*, uint8_t*, int);
+struct LineFilters {
+  LineFilter blur4, blur3, sharp4, sharp3;
+};
+
+#define QM_AVX2 __attribute__((target("avx2")))
+QM_AVX2 void Blur4AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, false>(b, s, d, n); }
+QM_AVX2 void Blur3AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, false>(b, s, d, n); }
+QM_AVX2 void Sharp4AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, true>(b, s, d, n); }
+QM_AVX2 void Sharp3AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, true>(b, s, d, n); }
+void Blur4Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, false>(b, s, d, n); }
+void Blur3Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, false>(b, s, d, n); }
+void Sharp4Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, true>(b, s, d, n); }
+void Sharp3Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, true>(b, s, d, n); }
+
+const LineFilters& Filters() {
+  static const LineFilters filters = __builtin_cpu_supports("avx2")
+                                         ? LineFilters{Blur4AVX2, Blur3AVX2, Sharp4AVX2, Sharp3AVX2}
+                                         : LineFilters{Blur4Plain, Blur3Plain, Sharp4Plain, Sharp3Plain};
+  return filters;
+}
 
 }  // namespace
 
@@ -147,10 +165,11 @@ template <int C, bool Sharpen>
 void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count) const {
   sums_.resize(size_t(count + 1) * 4);
   const Boxes boxes{boxes_, radius_, weight_, reinterpret_cast<Lanes*>(sums_.data())};
+  const LineFilters& f = Filters();
   if constexpr (C == 4)
-    (Sharpen ? Sharp4 : Blur4)(boxes, source, destination, count);
+    (Sharpen ? f.sharp4 : f.blur4)(boxes, source, destination, count);
   else
-    (Sharpen ? Sharp3 : Blur3)(boxes, source, destination, count);
+    (Sharpen ? f.sharp3 : f.blur3)(boxes, source, destination, count);
 }
 
 void LImgProSS::BlurRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {

@@ -59,6 +59,22 @@ TEST(SmoothSharpen, EdgeCases) {
     EXPECT_EQ(black, std::string(black.size(), char(0))) << radius;
   }
 
+  // Three channels filter as the first three of four.
+  LImageBuffer bgr(LImageFormat(LPF_B8G8R8, 37, 23)), bgrOut(LImageFormat(LPF_B8G8R8, 37, 23));
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x) std::memcpy(bgr.GetPictureRow(y) + 3 * x, noise.GetPictureRow(y) + 4 * x, 3);
+  for (double radius : {-2.5, -12.5, 7.0}) {
+    LImgProSS ss;
+    ss.SetRadius(radius, true);
+    LProcessInterfaceVoid quiet;
+    ASSERT_EQ(ss.ProcessImage(quiet, bgrOut, bgr), kLProcessCompleted);
+    const std::string four = Filtered(noise, radius);
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 37; ++x)
+        ASSERT_EQ(std::memcmp(bgrOut.GetPictureRow(y) + 3 * x, four.data() + (y * 37 + x) * 4, 3), 0)
+            << radius << " at " << x << ", " << y;
+  }
+
   // A stop request before the first row.
   struct Stop : LProcessInterfaceVoid {
     bool IsToStop() override { return true; }
