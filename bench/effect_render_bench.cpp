@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -142,12 +143,21 @@ void BM_Mask(benchmark::State& state) {
 }
 BENCHMARK(BM_Mask)->Args({0, 0})->Args({0, 1})->Args({50, 1})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
-// The raw frames ffmpeg filters: ten 1080p BGRA frames, looped to 50.
+// The raw frames ffmpeg filters: ten 1080p BGRA frames, looped to 50; gone at exit.
+char gFolder[] = "/tmp/qm_effect_bench_XXXXXX";
+
+void RemoveRawFrames() {
+  const std::string folder = gFolder;
+  std::remove((folder + "/frames.bgra").c_str());
+  std::remove((folder + "/frames.bgra.log").c_str());
+  rmdir(folder.c_str());
+}
+
 const std::string& RawFrames() {
   static std::string path = [] {
-    char folder[] = "/tmp/qm_effect_bench_XXXXXX";
-    if (!mkdtemp(folder)) return std::string();
-    std::string file = std::string(folder) + "/frames.bgra";
+    if (!mkdtemp(gFolder)) return std::string();
+    std::atexit(RemoveRawFrames);
+    std::string file = std::string(gFolder) + "/frames.bgra";
     FILE* out = fopen(file.c_str(), "wb");
     if (!out) return std::string();
     for (int i = 0; i < 10; ++i) {
