@@ -1,19 +1,10 @@
 #include "engine/effect_video_source.h"
 
-#include <atomic>
-
+#include "llib/effects/effect_video_source.h"
 #include "llib/graphics/image_apply_alpha.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/media/image_process_simple_source.h"
 #include "project/clip.h"
-
-namespace {
-
-std::atomic<QMEffectPipelineOpener> gPipelineOpener{nullptr};
-
-}  // namespace
-
-void QMSetEffectPipelineOpener(QMEffectPipelineOpener opener) { gPipelineOpener.store(opener); }
 
 LVideoSource QMEffectVideoSource::OpenSource(const LVideoSource& input, const QMClip& clip,
                                              const LVideoFormat& format, bool readAhead) {
@@ -22,7 +13,7 @@ LVideoSource QMEffectVideoSource::OpenSource(const LVideoSource& input, const QM
   if (s.Error()) return LVideoSource();
   const LEffectChain& chain = clip.GetEffectChain();
   if (chain.IsEnabled()) {
-    if (QMEffectPipelineOpener open = gPipelineOpener.load()) s = open(s, chain, format, readAhead);
+    s = LVideoSource(new LEffectVideoSourceBase(s, chain, format, readAhead));
     if (s.Error()) return LVideoSource();
   }
   if (clip.GetType() == kQMClipImage) {

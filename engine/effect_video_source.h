@@ -16,12 +16,3 @@ public:
   static LVideoSource OpenSource(const LVideoSource& input, const QMClip& clip,
                                  const LVideoFormat& format, bool readAhead);
 };
-
-// The effect pipeline: the chain's enabled effects, each a source over the one before,
-// on the fitted input.
-using QMEffectPipelineOpener = LVideoSource (*)(const LVideoSource& input,
-                                                const LEffectChain& chain,
-                                                const LVideoFormat& format, bool readAhead);
-// The pipeline registers its opener here (null takes it away); until it does, an enabled
-// chain plays as the fitted input, without its effects.
-void QMSetEffectPipelineOpener(QMEffectPipelineOpener opener);

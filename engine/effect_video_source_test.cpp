@@ -28,27 +28,8 @@ LPFB8G8R8A8 FirstPixel(const LVideoSource& source) {
   return frame.IsValid() ? *frame.image.GetPictureRowAs<LPFB8G8R8A8>(0) : LPFB8G8R8A8();
 }
 
-struct PipelineCall {
-  int calls = 0;
-  LVideoFormat inputFormat;
-  int effects = 0;
-  bool readAhead = false;
-  bool fail = false;
-};
-PipelineCall gCall;
-
-LVideoSource FakePipeline(const LVideoSource& input, const LEffectChain& chain, const LVideoFormat&,
-                          bool readAhead) {
-  ++gCall.calls;
-  gCall.inputFormat = input.GetFormat();
-  gCall.effects = chain.GetSize(true);
-  gCall.readAhead = readAhead;
-  return gCall.fail ? LVideoSource() : input;
-}
-
 class EffectVideoSource : public testing::Test {
 protected:
-  void TearDown() override { QMSetEffectPipelineOpener(nullptr); }
   const LVideoFormat bgra = Format(LPF_B8G8R8A8, 1, 1, 25);
 };
 
@@ -67,33 +48,25 @@ TEST_F(EffectVideoSource, StillImagesAreFlattenedAgainstBlackOtherClipsKeepTheir
   EXPECT_EQ(kept.a, 128);
 }
 
-TEST_F(EffectVideoSource, AnEnabledChainRunsThroughThePipelineOnTheFittedInput) {
+TEST_F(EffectVideoSource, AnEnabledChainRendersItsEffectsOverTheFittedInput) {
   QMClipVideo video;
-  video.GetEffectChain().AddEffectItem(LEffectCreate(1));
-  ASSERT_TRUE(video.GetEffectChain().IsEnabled());
   const LVideoFormat yuv = Format(LPF_YUV420P, 4, 2, 25);
-
-  // No pipeline yet: the clip plays without its effects.
+  // Without an enabled effect the clip keeps the fitted format.
   LVideoSource plain = QMEffectVideoSource::OpenSource(HalfTransparent(), video, yuv, false);
-  ASSERT_FALSE(plain.Error());
   EXPECT_EQ(plain.GetFormat().imageFormat.pf, LPF_YUV420P);
 
-  QMSetEffectPipelineOpener(FakePipeline);
-  gCall = PipelineCall();
-  EXPECT_FALSE(QMEffectVideoSource::OpenSource(HalfTransparent(), video, yuv, true).Error());
-  EXPECT_EQ(gCall.calls, 1);
-  EXPECT_EQ(gCall.inputFormat.imageFormat.pf, LPF_YUV420P);
-  EXPECT_EQ(gCall.inputFormat.imageFormat.width, 4);
-  EXPECT_EQ(gCall.effects, 1);
-  EXPECT_TRUE(gCall.readAhead);
-  gCall.fail = true;
-  EXPECT_TRUE(QMEffectVideoSource::OpenSource(HalfTransparent(), video, yuv, false).Error());
-
-  // A chain without enabled effects never reaches the pipeline.
-  gCall = PipelineCall();
-  const QMClipVideo bare;
-  EXPECT_FALSE(QMEffectVideoSource::OpenSource(HalfTransparent(), bare, yuv, false).Error());
-  EXPECT_EQ(gCall.calls, 0);
+  video.GetEffectChain().AddEffectItem(LEffectCreate(3));  // Negative
+  ASSERT_TRUE(video.GetEffectChain().IsEnabled());
+  for (bool readAhead : {false, true}) {
+    LVideoSource negative = QMEffectVideoSource::OpenSource(HalfTransparent(), video, bgra, readAhead);
+    ASSERT_FALSE(negative.Error());
+    EXPECT_EQ(negative.GetFormat().imageFormat.pf, LPF_B8G8R8A8);
+    const LPFB8G8R8A8 p = FirstPixel(negative);
+    EXPECT_EQ(p.b, 255 - 200);
+    EXPECT_EQ(p.g, 255 - 100);
+    EXPECT_EQ(p.r, 255 - 50);
+    EXPECT_EQ(p.a, 128);
+  }
 }
 
 TEST_F(EffectVideoSource, AFailedInputOrFittingGivesAnErrorSource) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "llib/effects/effect_catalogue.h"
+#include "llib/effects/effect_render_test_support.h"
+#include "llib/effects/one_parameter_effect_records.h"
 #include "llib/gen/md5.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_file.h"
@@ -79,6 +83,75 @@ TEST(EngineSourceServices, ATrackClipOverAFileRegionGivesFfmpegsCut) {
   const std::vector<std::string> theirs = FrameHashes(cut.out);
   ASSERT_EQ(theirs.size(), 100u);
   EXPECT_EQ(ours, theirs);
+}
+
+// Every frame a track clip over the file gives, as BGRA bytes.
+std::vector<LImageBuffer> ClipFrames(const QMTrackClip& placed, const QMProject& project) {
+  FileOpeningServices services;
+  QMClipOpenSourceFlags flags;
+  LVideoSource clip =
+      placed.OpenSource(project, LVideoFormat(LImageFormat(LPF_B8G8R8A8, 160, 120), 25.0), services, &flags);
+  EXPECT_FALSE(clip.Error());
+  std::vector<LImageBuffer> frames;
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  while (clip.ReadFrame(process, frame, kLWaitForever)) {
+    EXPECT_EQ(frame.position, int(frames.size()) * 40);
+    frames.push_back(effecttest::FromBytes(effecttest::Bytes(frame.image), 160, 120));
+  }
+  return frames;
+}
+
+TEST(EngineSourceServices, ATrackClipRendersItsEffectChain) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string path = dir.file("pattern.mp4");
+  ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("160x120", "25", 2),
+                                                          {"-c:v", "mpeg4", "-q:v", "3"}})));
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  QMClipVideo& video = qmtest::AddMedia<QMClipVideo>(project, 2000);
+  video.SetFilePath(path.c_str());
+  QMTrackClip& placed =
+      qmtest::Place(sequence, video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 0, 2000);
+  const std::vector<LImageBuffer> plain = ClipFrames(placed, project);
+  ASSERT_EQ(plain.size(), 50u);
+
+  placed.GetEffectChain().AddEffectItem(LEffectCreate(2));  // Sepia, 100
+  const std::vector<LImageBuffer> sepia = ClipFrames(placed, project);
+  ASSERT_EQ(sepia.size(), 50u);
+  for (size_t i : {0, 23, 49}) {
+    const std::string theirs = effecttest::PythonReference(R"(
+k = 100 * 0.01
+f = img[..., :3].astype(np.float64)
+B, G, R = f[..., 0], f[..., 1], f[..., 2]
+target = [np.minimum(255.0, 0.237 * R + 0.394 * G + 0.079 * B),
+          np.minimum(255.0, 0.24 * R + 0.56 * G + 0.16 * B),
+          np.minimum(255.0, 0.311 * R + 0.623 * G + 0.156 * B)]
+out = img.copy()
+for c in range(3): out[..., c] = np.trunc(f[..., c] + (target[c] - f[..., c]) * k).astype(np.uint8))",
+                                                           plain[i]);
+    const std::string ours = effecttest::Bytes(sepia[i]);
+    EXPECT_TRUE(ours == theirs) << i << ": " << effecttest::FirstDifference(ours, theirs, 160);
+  }
+
+  // Opacity keyed from 0 at the first frame to 100 at the last: alpha follows r = p / 1960.
+  placed.GetEffectChain().RemoveEffectItemAtIndex(0);
+  auto opacity = LPtr<LEffectItem>(new LEffectOpacity());
+  static_cast<LEffectOpacity&>(*opacity).AddKey(0, 0);
+  static_cast<LEffectOpacity&>(*opacity).AddKey(1, 100);
+  placed.GetEffectChain().AddEffectItem(std::move(opacity));
+  const std::vector<LImageBuffer> fading = ClipFrames(placed, project);
+  ASSERT_EQ(fading.size(), 50u);
+  for (size_t i = 0; i < fading.size(); ++i) {
+    const int alpha = int(255 * (i * 40 / 1960.0));
+    for (int y = 0; y < 120; y += 17)
+      for (int x = 0; x < 160; x += 13) {
+        const LPFB8G8R8A8& p = fading[i].GetPictureRowAs<LPFB8G8R8A8>(y)[x];
+        ASSERT_EQ(p.a, alpha) << i;
+        ASSERT_EQ(std::memcmp(&p, &plain[i].GetPictureRowAs<LPFB8G8R8A8>(y)[x], 3), 0) << i;
+      }
+  }
 }
 
 TEST(EngineSourceServices, TheStagesWork) {

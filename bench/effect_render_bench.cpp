@@ -1,0 +1,208 @@
+// The rendering effects at 1080p on one core: every colour processor, the mask source
+// (polygon painting plus blending, plain and feathered) and the box-cascade blur at radii
+// 1, 3, 12.5 and 50. Goal: at most 4 ms a frame, or at most 1.5 times the matching ffmpeg
+// filter run with -filter_threads 1 over the same raw frames in the same run (negate,
+// colorchannelmixer, lutrgb, gblur); the ffmpeg figures are per frame with ffmpeg's time
+// for the same frames through the null filter taken off.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "bench/ffmpeg_command_line.h"
+#include "llib/effects/colour_effect_sources.h"
+#include "llib/effects/colour_processors.h"
+#include "llib/effects/mask_source.h"
+#include "llib/effects/smooth_sharpen.h"
+#include "llib/graphics/image_bcg.h"
+#include "llib/graphics/image_black_and_white.h"
+#include "llib/graphics/image_test_support.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+
+LImageBuffer Frame() {
+  LImageBuffer image(LImageFormat(LPF_B8G8R8A8, kW, kH));
+  qmtest::FillPattern(image, 7);
+  return image;
+}
+
+void Run(benchmark::State& state, const std::function<void(LImageBuffer&)>& process) {
+  LImageBuffer image = Frame();
+  for (auto _ : state) {
+    process(image);
+    benchmark::DoNotOptimize(image.GetData());
+  }
+}
+
+template <class P>
+std::function<void(LImageBuffer&)> With(P processor) {
+  return [processor](LImageBuffer& image) { LApplyImageProcess(image, processor); };
+}
+
+void BM_Colour(benchmark::State& state, std::string name) {
+  LImgProSaturation saturation;
+  saturation.SetSaturation(25);
+  LImgProHue hue;
+  hue.SetHue(90);
+  LImgProTemperature temperature;
+  temperature.SetTemperature(64);
+  LImgProExposure exposure;
+  exposure.SetExposure(std::pow(10.0, 0.4));
+  const LTintTables tint(50, 100, 255, 50);
+  std::function<void(LImageBuffer&)> process;
+  if (name == "negative") process = With(LImgProNegative());
+  if (name == "black_and_white") process = With(LImageProcessBlackAndWhite());
+  if (name == "sepia") process = With(LImageProcessSepia(1));
+  if (name == "saturation") process = With(saturation);
+  if (name == "hue") process = With(hue);
+  if (name == "temperature") process = With(temperature);
+  if (name == "exposure") process = With(exposure);
+  if (name == "opacity") process = With(LImgProOpacity(50));
+  if (name == "posterize") process = With(LImgProPosterize());
+  if (name == "tint") process = [&](LImageBuffer& image) { tint.Apply(image); };
+  if (name == "bcg")
+    process = [](LImageBuffer& image) {
+      LImgProBCG bcg(20, 30, 1.4);
+      LProcessInterfaceVoid quiet;
+      bcg.ProcessImage(quiet, image);
+    };
+  Run(state, process);
+}
+BENCHMARK_CAPTURE(BM_Colour, negative, "negative")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, black_and_white, "black_and_white")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, sepia, "sepia")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, bcg, "bcg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, saturation, "saturation")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, hue, "hue")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, temperature, "temperature")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, exposure, "exposure")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, tint, "tint")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, opacity, "opacity")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, posterize, "posterize")->Unit(benchmark::kMillisecond);
+
+void BM_SmoothSharpen(benchmark::State& state) {
+  const double radius = state.range(0) / 10.0;
+  LImgProSS ss;
+  ss.SetRadius(-radius, true);
+  LImageBuffer source = Frame(), out(source.GetFormat());
+  LProcessInterfaceVoid process;
+  for (auto _ : state) ss.ProcessImage(process, out, source);
+  state.counters["boxes"] = ss.GetBoxCount();
+}
+BENCHMARK(BM_SmoothSharpen)->Arg(10)->Arg(30)->Arg(125)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// One frame over and over, as a decoder's frames come.
+class Repeat : public LVideoSourceBase {
+public:
+  Repeat() : picture_(Frame()) {
+    format = LVideoFormat(picture_.GetFormat(), 25);
+    length = 1000000;
+  }
+  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
+    frame.SetFrame(picture_.GetFormat(), position += 40);
+    LImageBufferCopy(frame.image, picture_);
+    return true;
+  }
+  bool Seek(int) override { return true; }
+  bool IsEnd() override { return false; }
+
+private:
+  LImageBuffer picture_;
+};
+
+// The mask around an effect that leaves the frame as it is: reading and copying the
+// frame, painting the polygon and blending; the input's own copy is measured alone.
+void BM_Mask(benchmark::State& state) {
+  LEffectMask mask;
+  mask.pointsX.Clear();
+  mask.pointsY.Clear();
+  mask.AddPoint(0.1, 0.1);
+  mask.AddPoint(0.9, 0.2);
+  mask.AddPoint(0.6, 0.9);
+  mask.feathering.SetConstant(state.range(0) / 100.0);
+  LVideoSource input(new Repeat());
+  LVideoSource masked;
+  if (state.range(1)) {
+    auto* source = new LMaskSource(input, mask, kLMaskBlendOver);
+    masked = LVideoSource(source);
+    source->SetEffectSource(source->GetEffectProxySource());
+  } else {
+    masked = input;
+  }
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  for (auto _ : state) masked.ReadFrame(process, frame, kLWaitForever);
+}
+BENCHMARK(BM_Mask)->Args({0, 0})->Args({0, 1})->Args({50, 1})->Args({100, 1})->Unit(benchmark::kMillisecond);
+
+// The raw frames ffmpeg filters: ten 1080p BGRA frames, looped to 50; gone at exit.
+char gFolder[] = "/tmp/qm_effect_bench_XXXXXX";
+
+void RemoveRawFrames() {
+  const std::string folder = gFolder;
+  std::remove((folder + "/frames.bgra").c_str());
+  std::remove((folder + "/frames.bgra.log").c_str());
+  rmdir(folder.c_str());
+}
+
+const std::string& RawFrames() {
+  static std::string path = [] {
+    if (!mkdtemp(gFolder)) return std::string();
+    std::atexit(RemoveRawFrames);
+    std::string file = std::string(gFolder) + "/frames.bgra";
+    FILE* out = fopen(file.c_str(), "wb");
+    if (!out) return std::string();
+    for (int i = 0; i < 10; ++i) {
+      LImageBuffer image(LImageFormat(LPF_B8G8R8A8, kW, kH));
+      qmtest::FillPattern(image, uint32_t(i + 1));
+      for (int y = 0; y < kH; ++y) fwrite(image.GetPictureRow(y), 4, kW, out);
+    }
+    fclose(out);
+    return file;
+  }();
+  return path;
+}
+
+double FfmpegSeconds(const std::string& filter) {
+  const std::string& frames = RawFrames();
+  return benchtools::FFmpegBenchmarkSeconds(
+      {"-threads", "1", "-filter_threads", "1", "-stream_loop", "4", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+       "1920x1080", "-i", frames, "-vf", filter, "-f", "null", "-"},
+      frames + ".log");
+}
+
+void BM_Ffmpeg(benchmark::State& state, std::string filter) {
+  if (RawFrames().empty()) return state.SkipWithError("no frames");
+  for (auto _ : state) {
+    const double with = FfmpegSeconds(filter), without = FfmpegSeconds("null");
+    if (with < 0 || without < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(std::max(1e-6, with - without) / 50);
+  }
+}
+BENCHMARK_CAPTURE(BM_Ffmpeg, negate, "negate")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, colorchannelmixer_sepia,
+                  "colorchannelmixer=.311:.623:.156:0:.24:.56:.16:0:.237:.394:.079")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, lutrgb_posterize, "lutrgb=r='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'"
+                                               ":g='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'"
+                                               ":b='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+// sigma = radius / 3, as the cascade approximates it.
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_1, "gblur=sigma=0.3333:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_3, "gblur=sigma=1:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_12_5, "gblur=sigma=4.1667:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_50, "gblur=sigma=16.667:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The one table from effect type to the source that renders it. Types without a row
+// (sound effects, the retired types, effects whose sources are not here) make none.
+#include "llib/effects/colour_effect_sources.h"
+
+namespace {
+
+template <class Source, class Record>
+std::optional<LVideoSource> Open(const LVideoSource& input, const LEffectItem& item, const LVideoFormat&) {
+  const Record* record = dynamic_cast<const Record*>(&item);
+  if (!record) return std::nullopt;
+  return LVideoSource(new Source(input, *record));
+}
+
+constexpr LEffectSourceRow kRows[] = {
+  {1, Open<LBlackAndWhiteSource, LEffectBlackAndWhite>},
+  {2, Open<LSepiaSource, LEffectSepia>},
+  {3, Open<LNegativeSource, LEffectNegative>},
+  {6, Open<LBCGSource, LEffectBCG>},
+  {8, Open<LPosterizeSource, LEffectPosterize>},
+  {14, Open<LHueCycleSource, LEffectHueCycle>},
+  {24, Open<LSaturationSource, LEffectSaturation>},
+  {25, Open<LHueSource, LEffectHue>},
+  {26, Open<LTemperatureSource, LEffectTemperature>},
+  {28, Open<LOpacitySource, LEffectOpacity>},
+  {32, Open<LTintSource, LEffectTint>},
+  {43, Open<LExposureSource, LEffectExposure>},
+};
+
+}  // namespace
+
+LEffectSourceTable LEffectSourceTableDefault() { return kRows; }

@@ -1,0 +1,189 @@
+#include "llib/effects/mask_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "llib/effects/colour_effect_sources.h"
+#include "llib/effects/colour_processors.h"
+#include "llib/effects/effect_render_test_support.h"
+
+namespace {
+
+using stagetest::ScriptedSource;
+
+LEffectMask Polygon(std::initializer_list<std::pair<double, double>> points) {
+  LEffectMask mask;
+  mask.pointsX.Clear();
+  mask.pointsY.Clear();
+  for (auto [x, y] : points) mask.AddPoint(x, y);
+  return mask;
+}
+
+using EffectOver = std::function<LVideoSource(const LVideoSource&)>;
+
+// One frame of the picture through a mask source wrapping the effect.
+LImageBuffer Masked(const LImageBuffer& picture, const LEffectMask& mask, const EffectOver& effect,
+                    LMaskSourceBlendMode mode, bool* ok = nullptr) {
+  auto* scripted = new ScriptedSource(picture, 25, {0});
+  scripted->SetLength(1000);
+  auto* masking = new LMaskSource(LVideoSource(scripted), mask, mode);
+  LVideoSource source(masking);
+  masking->SetEffectSource(effect(masking->GetEffectProxySource()));
+  LVideoFrame frame;
+  LProcessInterfaceVoid process;
+  const bool read = source.ReadFrame(process, frame, kLWaitForever);
+  if (ok) *ok = read;
+  EXPECT_TRUE(read || ok);
+  LImageBuffer out(frame.image.GetFormat());
+  if (read) LImageBufferCopy(out, frame.image);
+  return out;
+}
+
+EffectOver Sepia() {
+  return [](const LVideoSource& in) { return LVideoSource(new LSepiaSource(in, LEffectSepia())); };
+}
+
+LImageBuffer Opaque(LImageBuffer image) {
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x) image.GetPictureRowAs<LPFB8G8R8A8>(y)[x].a = 255;
+  return image;
+}
+
+LImageBuffer Sepiaed(const LImageBuffer& picture) {
+  LImageBuffer out(picture.GetFormat());
+  LImageBufferCopy(out, picture);
+  LApplyImageProcess(out, LImageProcessSepia(1));
+  return out;
+}
+
+bool Same(const LPFB8G8R8A8& a, const LPFB8G8R8A8& b) { return std::memcmp(&a, &b, 4) == 0; }
+
+// Signed distance of the pixel centre from the inside of the triangle (negative inside).
+double Outside(double x, double y, const double (&t)[3][2]) {
+  double worst = -1e9;
+  for (int i = 0; i < 3; ++i) {
+    const double* a = t[i];
+    const double* b = t[(i + 1) % 3];
+    const double nx = b[1] - a[1], ny = a[0] - b[0], n = std::hypot(nx, ny);
+    worst = std::max(worst, ((x - a[0]) * nx + (y - a[1]) * ny) / n);
+  }
+  return worst;
+}
+
+TEST(MaskSource, TheEffectAppliesInsideThePolygonOnly) {
+  const LImageBuffer picture = Opaque(effecttest::TestPattern(96, 54));
+  ASSERT_TRUE(picture.IsValid());
+  const LImageBuffer sepia = Sepiaed(picture);
+
+  // The whole frame: all but the antialiased outermost pixels (here none) are processed.
+  const LImageBuffer whole = Masked(picture, LEffectMask(), Sepia(), kLMaskBlendOver);
+  for (int y = 1; y < 53; ++y)
+    for (int x = 1; x < 95; ++x)
+      ASSERT_TRUE(Same(whole.GetPictureRowAs<LPFB8G8R8A8>(y)[x], sepia.GetPictureRowAs<LPFB8G8R8A8>(y)[x]))
+          << x << ", " << y;
+
+  // A triangle, clockwise on screen; a longer list of x values pairs only as far as y go.
+  const double t[3][2] = {{48, 0}, {96, 54}, {0, 54}};
+  LEffectMask triangle = Polygon({{0.5, 0}, {1, 1}, {0, 1}});
+  LEffectMask unequal = Polygon({{0.5, 0}, {1, 1}, {0, 1}});
+  unequal.pointsX.AddBottom(new LEffectMask::Coordinate(0.9));
+  for (const LEffectMask* mask : {&triangle, &unequal}) {
+    const LImageBuffer out = Masked(picture, *mask, Sepia(), kLMaskBlendOver);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 54; ++y)
+      for (int x = 0; x < 96; ++x) {
+        const double d = Outside(x + 0.5, y + 0.5, t);
+        const LPFB8G8R8A8& p = out.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
+        if (d <= -2) {
+          ++inside;
+          ASSERT_TRUE(Same(p, sepia.GetPictureRowAs<LPFB8G8R8A8>(y)[x])) << x << ", " << y;
+        } else if (d >= 2) {
+          ++outside;
+          ASSERT_TRUE(Same(p, picture.GetPictureRowAs<LPFB8G8R8A8>(y)[x])) << x << ", " << y;
+        }
+      }
+    EXPECT_GT(inside, 1500);
+    EXPECT_GT(outside, 1500);
+  }
+
+  // Opacity 0 replaces the pixels inside with transparent ones.
+  LEffectOpacity zero;
+  zero.SetConstant(0);
+  const LImageBuffer clear = Masked(
+      picture, triangle, [&](const LVideoSource& in) { return LVideoSource(new LOpacitySource(in, zero)); },
+      kLMaskBlendReplace);
+  for (int y = 0; y < 54; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const double d = Outside(x + 0.5, y + 0.5, t);
+      const LPFB8G8R8A8& p = clear.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
+      if (d <= -2) ASSERT_EQ(p.a, 0) << x << ", " << y;
+      if (d >= 2) ASSERT_TRUE(Same(p, picture.GetPictureRowAs<LPFB8G8R8A8>(y)[x])) << x << ", " << y;
+    }
+}
+
+// White over black through the mask shows the mask's alpha itself in every channel.
+class White : public LVideoProcessSourceBase {
+public:
+  using LVideoProcessSourceBase::LVideoProcessSourceBase;
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override {
+    if (!input.ReadFrame(process, frame, timeout)) return false;
+    std::memset(frame.image.GetData(), 255, frame.image.GetFormat().CalculateBufferSize());
+    return true;
+  }
+};
+
+TEST(MaskSource, FeatheringBlursTheEdgeByAFiftiethOfTheShortSide) {
+  const int w = 640, h = 360;
+  LImageBuffer black(LImageFormat(LPF_B8G8R8A8, w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) black.GetPictureRowAs<LPFB8G8R8A8>(y)[x] = LPFB8G8R8A8();
+  LEffectMask right = Polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}});
+  right.feathering.SetConstant(1);
+  const LImageBuffer out = Masked(
+      black, right, [](const LVideoSource& in) { return LVideoSource(new White(in)); }, kLMaskBlendOver);
+  ASSERT_TRUE(out.IsValid());
+
+  // The same mask drawn by hand, blurred with radius 0.05 x 360 = 18.
+  LImageBuffer mask(LImageFormat(LPF_B8G8R8A8, w, h)), soft(LImageFormat(LPF_B8G8R8A8, w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t v = x >= 320 ? 255 : 0;
+      LPFB8G8R8A8& p = mask.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
+      p.b = p.g = p.r = v;
+      p.a = 255;
+    }
+  LImgProSS ss;
+  ss.SetRadius(-18, true);
+  LProcessInterfaceVoid process;
+  ASSERT_EQ(ss.ProcessImage(process, soft, mask), kLProcessCompleted);
+  int blurred = 0;
+  for (int y = 0; y < h; y += 7)
+    for (int x = 0; x < w; ++x) {
+      const int alpha = int(float(soft.GetPictureRowAs<LPFB8G8R8A8>(y)[x].r) / 255.0f * 255.0f);
+      ASSERT_EQ(out.GetPictureRowAs<LPFB8G8R8A8>(y)[x].r, (255 * alpha) / 255) << x << ", " << y;
+      blurred += alpha > 0 && alpha < 250;
+    }
+  EXPECT_GT(blurred, 52 * 20);
+}
+
+TEST(MaskSource, AFailedEffectReadFailsTheFrame) {
+  const LImageBuffer picture = Opaque(effecttest::FromBytes(std::string(8 * 8 * 4, char(90)), 8, 8));
+  bool ok = true;
+  Masked(picture, LEffectMask(), [](const LVideoSource&) { return LVideoSource(); }, kLMaskBlendOver, &ok);
+  EXPECT_FALSE(ok);
+  // An effect whose own read fails.
+  ok = true;
+  Masked(
+      picture, LEffectMask(),
+      [](const LVideoSource& in) {
+        auto* s = new ScriptedSource(in.GetFormat(), {});
+        return LVideoSource(s);
+      },
+      kLMaskBlendOver, &ok);
+  EXPECT_FALSE(ok);
+}
+
+}  // namespace
