@@ -136,6 +136,7 @@ std::string PackageOfTool(const std::string& name) {
       {"identify", "imagemagick"},
       {"convert", "imagemagick"},
       {"png2icns", "icnsutils"},
+      {"icotool", "icoutils"},
       {"xmllint", "libxml2-utils"},
       {"md5sum", "coreutils"},
       {"sha256sum", "coreutils"},

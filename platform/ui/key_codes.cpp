@@ -33,6 +33,35 @@ constexpr KeyCode kKeyCodes[] = {
     {Qt::Key_PageUp, 0x74}, {Qt::Key_Delete, 0x75}, {Qt::Key_F4, 0x76}, {Qt::Key_End, 0x77},
     {Qt::Key_F2, 0x78}, {Qt::Key_PageDown, 0x79}, {Qt::Key_F1, 0x7A}, {Qt::Key_Left, 0x7B},
     {Qt::Key_Right, 0x7C}, {Qt::Key_Down, 0x7D}, {Qt::Key_Up, 0x7E},
+    // What Shift makes of the keys: Qt names the shifted character, the code stays the key's.
+    {Qt::Key_Exclam, 0x12}, {Qt::Key_At, 0x13}, {Qt::Key_NumberSign, 0x14}, {Qt::Key_Dollar, 0x15},
+    {Qt::Key_AsciiCircum, 0x16}, {Qt::Key_Percent, 0x17}, {Qt::Key_Plus, 0x18}, {Qt::Key_ParenLeft, 0x19},
+    {Qt::Key_Ampersand, 0x1A}, {Qt::Key_Underscore, 0x1B}, {Qt::Key_Asterisk, 0x1C}, {Qt::Key_ParenRight, 0x1D},
+    {Qt::Key_BraceRight, 0x1E}, {Qt::Key_BraceLeft, 0x21}, {Qt::Key_QuoteDbl, 0x27}, {Qt::Key_Colon, 0x29},
+    {Qt::Key_Bar, 0x2A}, {Qt::Key_Less, 0x2B}, {Qt::Key_Question, 0x2C}, {Qt::Key_Greater, 0x2F},
+    {Qt::Key_AsciiTilde, 0x32}, {Qt::Key_CapsLock, 0x39}, {Qt::Key_F17, 0x40}, {Qt::Key_VolumeUp, 0x48},
+    {Qt::Key_VolumeDown, 0x49}, {Qt::Key_VolumeMute, 0x4A}, {Qt::Key_F18, 0x4F}, {Qt::Key_F19, 0x50},
+    {Qt::Key_F20, 0x5A}, {Qt::Key_F16, 0x6A}, {Qt::Key_Menu, 0x6E},
+};
+
+// The ANSI layout's characters by key code: unshifted, shifted.
+struct LayoutKey {
+  uint8_t code;
+  char plain;
+  char shifted;
+};
+constexpr LayoutKey kLayout[] = {
+    {0x00, 'a', 'A'}, {0x01, 's', 'S'}, {0x02, 'd', 'D'}, {0x03, 'f', 'F'}, {0x04, 'h', 'H'}, {0x05, 'g', 'G'},
+    {0x06, 'z', 'Z'}, {0x07, 'x', 'X'}, {0x08, 'c', 'C'}, {0x09, 'v', 'V'}, {0x0B, 'b', 'B'}, {0x0C, 'q', 'Q'},
+    {0x0D, 'w', 'W'}, {0x0E, 'e', 'E'}, {0x0F, 'r', 'R'}, {0x10, 'y', 'Y'}, {0x11, 't', 'T'}, {0x12, '1', '!'},
+    {0x13, '2', '@'}, {0x14, '3', '#'}, {0x15, '4', '$'}, {0x16, '6', '^'}, {0x17, '5', '%'}, {0x18, '=', '+'},
+    {0x19, '9', '('}, {0x1A, '7', '&'}, {0x1B, '-', '_'}, {0x1C, '8', '*'}, {0x1D, '0', ')'}, {0x1E, ']', '}'},
+    {0x1F, 'o', 'O'}, {0x20, 'u', 'U'}, {0x21, '[', '{'}, {0x22, 'i', 'I'}, {0x23, 'p', 'P'}, {0x25, 'l', 'L'},
+    {0x26, 'j', 'J'}, {0x27, '\'', '"'}, {0x28, 'k', 'K'}, {0x29, ';', ':'}, {0x2A, '\\', '|'}, {0x2B, ',', '<'},
+    {0x2C, '/', '?'}, {0x2D, 'n', 'N'}, {0x2E, 'm', 'M'}, {0x2F, '.', '>'}, {0x31, ' ', ' '}, {0x32, '`', '~'},
+    {0x41, '.', '.'}, {0x43, '*', '*'}, {0x45, '+', '+'}, {0x4B, '/', '/'}, {0x4C, 0x03, 0x03}, {0x4E, '-', '-'},
+    {0x51, '=', '='}, {0x52, '0', '0'}, {0x53, '1', '1'}, {0x54, '2', '2'}, {0x55, '3', '3'}, {0x56, '4', '4'},
+    {0x57, '5', '5'}, {0x58, '6', '6'}, {0x59, '7', '7'}, {0x5B, '8', '8'}, {0x5C, '9', '9'},
 };
 
 constexpr KeyCode kKeypadCodes[] = {
@@ -54,6 +83,40 @@ uint32_t MacKeyCodeForQtKey(int qtKey, bool keypad) {
   for (const KeyCode& code : kKeyCodes) {
     if (code.qtKey == qtKey)
       return code.mac;
+  }
+  return kUnknownKeyCode;
+}
+
+uint32_t MacModifierOfQtKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Control:
+      return kCmdKey;
+    case Qt::Key_Shift:
+      return kShiftKey;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+      return kOptionKey;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+      return kControlKey;
+    default:
+      return 0;
+  }
+}
+
+char32_t LayoutCharacterOfKeyCode(uint32_t keyCode, bool shift) {
+  for (const LayoutKey& key : kLayout) {
+    if (key.code == keyCode)
+      return static_cast<unsigned char>(shift ? key.shifted : key.plain);
+  }
+  return 0;
+}
+
+uint32_t LayoutKeyCodeOfCharacter(char32_t c) {
+  for (const LayoutKey& key : kLayout) {
+    if (c != 0 && (static_cast<unsigned char>(key.plain) == c || static_cast<unsigned char>(key.shifted) == c))
+      return key.code;
   }
   return kUnknownKeyCode;
 }

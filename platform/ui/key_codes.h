@@ -20,11 +20,20 @@ inline constexpr uint32_t kKeyCodeForwardDelete = 0x75;
 
 // qtKey is a Qt::Key; keypad says the key is on the numeric keypad.
 uint32_t MacKeyCodeForQtKey(int qtKey, bool keypad);
+// The modifier bit of a modifier key (Qt's Shift, Control, Alt, Meta), 0 for other keys.
+uint32_t MacModifierOfQtKey(int qtKey);
 // qtModifiers is a Qt::KeyboardModifiers value.
 uint32_t MacModifiersForQt(int qtModifiers);
 // The character of the key: what it types (its text's first character), the letter
 // itself (upper case with Shift) when a modifier held down made the text a control
 // character, or the control character of the keys that type nothing.
 char32_t MacCharacterForKey(int qtKey, uint32_t macModifiers, char32_t typed);
+
+// The keyboard layout's character of a key code, unshifted or shifted (letters in lower
+// and upper case); 0 for a key that types no character. The layout is the ANSI keyboard's.
+char32_t LayoutCharacterOfKeyCode(uint32_t keyCode, bool shift);
+// The first key code whose unshifted or shifted character this is (letters in either case);
+// kUnknownKeyCode for none.
+uint32_t LayoutKeyCodeOfCharacter(char32_t c);
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
 
@@ -179,6 +180,9 @@ Window* Window::Create(WindowClass windowClass, uint32_t attributes, const Rect&
   auto* window = new Window(windowClass, attributes);
   window->native_->content = new View(nullptr, window, kViewKindContent, {0, 0, contentBounds.width, contentBounds.height});
   window->SetContentBounds(contentBounds);
+  // Help windows show over the active window without taking its place.
+  if (windowClass == kHelpWindowClass)
+    window->native_->widget->setAttribute(Qt::WA_ShowWithoutActivating);
   return window;
 }
 
@@ -475,6 +479,26 @@ void Window::QuitAppModalLoop() {
 }
 
 bool Window::IsAppModalLoopRunning() const { return !native_->modalLoop.isNull(); }
+
+void Window::SetMouseTracking(bool on) { native_->widget->setMouseTracking(on); }
+
+void Window::SetOpacity(double opacity) { native_->widget->setWindowOpacity(std::clamp(opacity, 0.0, 1.0)); }
+
+double Window::GetOpacity() const { return native_->widget->windowOpacity(); }
+
+void Window::FadeOutAndDispose(int milliseconds) {
+  NativeWindow* widget = native_->widget;
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* fade = new QPropertyAnimation(widget, "windowOpacity", widget);
+  fade->setDuration(std::max(milliseconds, 1));
+  fade->setStartValue(widget->windowOpacity());
+  fade->setEndValue(0.0);
+  QObject::connect(fade, &QPropertyAnimation::finished, widget, [this] {
+    if (IsValid(this))
+      Dispose();
+  });
+  fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 bool Window::SaveImage(const std::string& path) const {
   return native_->widget->grab().save(QString::fromStdString(path), "PNG");
