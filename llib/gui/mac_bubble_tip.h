@@ -42,6 +42,8 @@ public:
   platform::ui::Window* GetHelpWindow() const { return helpWindow_; }
   platform::ui::Rect GetBounds() const;
   platform::ui::View* GetControl() const { return control_; }
+  const char* GetTitle() const { return title_; }
+  const char* GetBody() const { return body_; }
 
   // Sizes measured by the last showing.
   int titleWidth = 0;

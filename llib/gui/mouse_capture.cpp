@@ -139,7 +139,7 @@ EventStatus LMouseCapture::ControlEventHandler(Event& event) {
       cursorIconId_ = {};
       cursorImageWanted_ = cursorImageApplied_ = nullptr;
       if (inside_ && enabled) {
-        hoverTimer_.TimerReset();
+        hoverTimer_.TimerStop();
         EvMouseOut();
         inside_ = false;
         if (!outsideDrag_ && (leftDown_ || (ui::GetCurrentMouseButtons() & ui::kMouseButtonLeftBit) != 0))

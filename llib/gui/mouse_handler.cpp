@@ -288,7 +288,7 @@ EventStatus LMouseHandler::ClickHandler(Event& event) {
 EventStatus LMouseHandler::MoveHandler(Event& event) {
   if (ShouldIgnoreEvents() || !InterestedInEvent(event)) {
     if (inside_) {
-      hoverTimer_.TimerReset();
+      hoverTimer_.TimerStop();
       if (!trackingArea_)
         EvMouseOut();
       inside_ = false;
@@ -297,7 +297,7 @@ EventStatus LMouseHandler::MoveHandler(Event& event) {
     }
     return EventStatus::kNotHandled;
   }
-  hoverTimer_.TimerReset();
+  hoverTimer_.TimerStop();
   GetPointFromEvent(lastX_, lastY_, event);
   if (event.GetKind() == ui::kEventMouseMoved) {
     if (!trackingArea_ && !inside_)

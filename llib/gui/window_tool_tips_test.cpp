@@ -60,6 +60,7 @@ TEST_F(ToolTipTest, TipsOverARectangle) {
 
 TEST_F(ToolTipTest, RemovingAPaintedControlsTipHidesItsBubble) {
   window_.BubbleTipRun(kPainted, "Drag to trim", 0, nullptr);
+  ui::test::RunPendingEvents();  // showing the tip leaves the window active
   ASSERT_TRUE(window_.BubbleTipHasActiveBubble());
   window_.RemoveTool(tip_, kPainted);
   EXPECT_FALSE(window_.BubbleTipHasActiveBubble());

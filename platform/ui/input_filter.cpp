@@ -48,8 +48,11 @@ void SetKeyParameters(Event& event, const QKeyEvent* key) {
   uint32_t modifiers = MacModifiersForQt(int(key->modifiers()));
   QString text = key->text();
   char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
-  event.SetParameter(kEventParamKeyCode, kTypeUInt32,
-                     MacKeyCodeForQtKey(key->key(), (key->modifiers() & Qt::KeypadModifier) != 0));
+  // The key's place on the keyboard names it, whatever the layout makes it type.
+  uint32_t code = MacKeyCodeForScanCode(key->nativeScanCode());
+  if (code == kUnknownKeyCode)
+    code = MacKeyCodeForQtKey(key->key(), (key->modifiers() & Qt::KeypadModifier) != 0);
+  event.SetParameter(kEventParamKeyCode, kTypeUInt32, code);
   event.SetParameter(kEventParamKeyModifiers, kTypeUInt32, modifiers);
   event.SetParameter(kEventParamKeyUnicode, kTypeUInt32, MacCharacterForKey(key->key(), modifiers, typed));
 }

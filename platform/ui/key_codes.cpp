@@ -3,6 +3,7 @@
 #include <QtCore/qnamespace.h>
 
 #include "platform/ui/event.h"
+#include "platform/ui/keyboard_layout.h"
 
 namespace platform::ui {
 namespace {
@@ -44,24 +45,28 @@ constexpr KeyCode kKeyCodes[] = {
     {Qt::Key_F20, 0x5A}, {Qt::Key_F16, 0x6A}, {Qt::Key_Menu, 0x6E},
 };
 
-// The ANSI layout's characters by key code: unshifted, shifted.
+// The ANSI layout's keys by key code: their X key code (the evdev code + 8; 0 for keys the
+// desktop's layout does not name here), unshifted and shifted character.
 struct LayoutKey {
   uint8_t code;
+  uint8_t xKeyCode;
   char plain;
   char shifted;
 };
 constexpr LayoutKey kLayout[] = {
-    {0x00, 'a', 'A'}, {0x01, 's', 'S'}, {0x02, 'd', 'D'}, {0x03, 'f', 'F'}, {0x04, 'h', 'H'}, {0x05, 'g', 'G'},
-    {0x06, 'z', 'Z'}, {0x07, 'x', 'X'}, {0x08, 'c', 'C'}, {0x09, 'v', 'V'}, {0x0B, 'b', 'B'}, {0x0C, 'q', 'Q'},
-    {0x0D, 'w', 'W'}, {0x0E, 'e', 'E'}, {0x0F, 'r', 'R'}, {0x10, 'y', 'Y'}, {0x11, 't', 'T'}, {0x12, '1', '!'},
-    {0x13, '2', '@'}, {0x14, '3', '#'}, {0x15, '4', '$'}, {0x16, '6', '^'}, {0x17, '5', '%'}, {0x18, '=', '+'},
-    {0x19, '9', '('}, {0x1A, '7', '&'}, {0x1B, '-', '_'}, {0x1C, '8', '*'}, {0x1D, '0', ')'}, {0x1E, ']', '}'},
-    {0x1F, 'o', 'O'}, {0x20, 'u', 'U'}, {0x21, '[', '{'}, {0x22, 'i', 'I'}, {0x23, 'p', 'P'}, {0x25, 'l', 'L'},
-    {0x26, 'j', 'J'}, {0x27, '\'', '"'}, {0x28, 'k', 'K'}, {0x29, ';', ':'}, {0x2A, '\\', '|'}, {0x2B, ',', '<'},
-    {0x2C, '/', '?'}, {0x2D, 'n', 'N'}, {0x2E, 'm', 'M'}, {0x2F, '.', '>'}, {0x31, ' ', ' '}, {0x32, '`', '~'},
-    {0x41, '.', '.'}, {0x43, '*', '*'}, {0x45, '+', '+'}, {0x4B, '/', '/'}, {0x4C, 0x03, 0x03}, {0x4E, '-', '-'},
-    {0x51, '=', '='}, {0x52, '0', '0'}, {0x53, '1', '1'}, {0x54, '2', '2'}, {0x55, '3', '3'}, {0x56, '4', '4'},
-    {0x57, '5', '5'}, {0x58, '6', '6'}, {0x59, '7', '7'}, {0x5B, '8', '8'}, {0x5C, '9', '9'},
+    {0x00, 38, 'a', 'A'}, {0x01, 39, 's', 'S'}, {0x02, 40, 'd', 'D'}, {0x03, 41, 'f', 'F'}, {0x04, 43, 'h', 'H'},
+    {0x05, 42, 'g', 'G'}, {0x06, 52, 'z', 'Z'}, {0x07, 53, 'x', 'X'}, {0x08, 54, 'c', 'C'}, {0x09, 55, 'v', 'V'},
+    {0x0B, 56, 'b', 'B'}, {0x0C, 24, 'q', 'Q'}, {0x0D, 25, 'w', 'W'}, {0x0E, 26, 'e', 'E'}, {0x0F, 27, 'r', 'R'},
+    {0x10, 29, 'y', 'Y'}, {0x11, 28, 't', 'T'}, {0x12, 10, '1', '!'}, {0x13, 11, '2', '@'}, {0x14, 12, '3', '#'},
+    {0x15, 13, '4', '$'}, {0x16, 15, '6', '^'}, {0x17, 14, '5', '%'}, {0x18, 21, '=', '+'}, {0x19, 18, '9', '('},
+    {0x1A, 16, '7', '&'}, {0x1B, 20, '-', '_'}, {0x1C, 17, '8', '*'}, {0x1D, 19, '0', ')'}, {0x1E, 35, ']', '}'},
+    {0x1F, 32, 'o', 'O'}, {0x20, 30, 'u', 'U'}, {0x21, 34, '[', '{'}, {0x22, 31, 'i', 'I'}, {0x23, 33, 'p', 'P'},
+    {0x25, 46, 'l', 'L'}, {0x26, 44, 'j', 'J'}, {0x27, 48, '\'', '"'}, {0x28, 45, 'k', 'K'}, {0x29, 47, ';', ':'},
+    {0x2A, 51, '\\', '|'}, {0x2B, 59, ',', '<'}, {0x2C, 61, '/', '?'}, {0x2D, 57, 'n', 'N'}, {0x2E, 58, 'm', 'M'},
+    {0x2F, 60, '.', '>'}, {0x31, 65, ' ', ' '}, {0x32, 49, '`', '~'}, {0x41, 0, '.', '.'}, {0x43, 0, '*', '*'},
+    {0x45, 0, '+', '+'}, {0x4B, 0, '/', '/'}, {0x4E, 0, '-', '-'}, {0x51, 0, '=', '='}, {0x52, 0, '0', '0'},
+    {0x53, 0, '1', '1'}, {0x54, 0, '2', '2'}, {0x55, 0, '3', '3'}, {0x56, 0, '4', '4'}, {0x57, 0, '5', '5'},
+    {0x58, 0, '6', '6'}, {0x59, 0, '7', '7'}, {0x5B, 0, '8', '8'}, {0x5C, 0, '9', '9'}, {0x4C, 0, 0x03, 0x03},
 };
 
 constexpr KeyCode kKeypadCodes[] = {
@@ -107,15 +112,31 @@ uint32_t MacModifierOfQtKey(int qtKey) {
 
 char32_t LayoutCharacterOfKeyCode(uint32_t keyCode, bool shift) {
   for (const LayoutKey& key : kLayout) {
-    if (key.code == keyCode)
-      return static_cast<unsigned char>(shift ? key.shifted : key.plain);
+    if (key.code != keyCode)
+      continue;
+    char32_t c = 0;
+    if (key.xKeyCode != 0 && KeyboardLayoutCharacter(key.xKeyCode, shift, &c))
+      return c;
+    return static_cast<unsigned char>(shift ? key.shifted : key.plain);
   }
   return 0;
 }
 
 uint32_t LayoutKeyCodeOfCharacter(char32_t c) {
+  if (c == 0)
+    return kUnknownKeyCode;
+  for (bool shift : {false, true}) {
+    for (const LayoutKey& key : kLayout) {
+      if (LayoutCharacterOfKeyCode(key.code, shift) == c)
+        return key.code;
+    }
+  }
+  return kUnknownKeyCode;
+}
+
+uint32_t MacKeyCodeForScanCode(uint32_t xKeyCode) {
   for (const LayoutKey& key : kLayout) {
-    if (c != 0 && (static_cast<unsigned char>(key.plain) == c || static_cast<unsigned char>(key.shifted) == c))
+    if (xKeyCode != 0 && key.xKeyCode == xKeyCode)
       return key.code;
   }
   return kUnknownKeyCode;

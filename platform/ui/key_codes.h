@@ -30,10 +30,14 @@ uint32_t MacModifiersForQt(int qtModifiers);
 char32_t MacCharacterForKey(int qtKey, uint32_t macModifiers, char32_t typed);
 
 // The keyboard layout's character of a key code, unshifted or shifted (letters in lower
-// and upper case); 0 for a key that types no character. The layout is the ANSI keyboard's.
+// and upper case); 0 for a key that types no character. The layout is the desktop's
+// (keyboard_layout.h) where it names the key, else the ANSI keyboard's.
 char32_t LayoutCharacterOfKeyCode(uint32_t keyCode, bool shift);
-// The first key code whose unshifted or shifted character this is (letters in either case);
-// kUnknownKeyCode for none.
+// The first key code whose unshifted (then shifted) character this is; kUnknownKeyCode for
+// none.
 uint32_t LayoutKeyCodeOfCharacter(char32_t c);
+// The key code of the key at that place of the keyboard (X key code, Qt's scan code);
+// kUnknownKeyCode for keys the table does not place.
+uint32_t MacKeyCodeForScanCode(uint32_t xKeyCode);
 
 }  // namespace platform::ui

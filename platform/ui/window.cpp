@@ -44,6 +44,9 @@ Qt::WindowFlags FlagsFor(WindowClass windowClass, WindowClass group, uint32_t at
       flags = Qt::Tool;
       break;
     case kHelpWindowClass:
+      // Shown over the active window, never activated itself.
+      flags = Qt::ToolTip | Qt::FramelessWindowHint;
+      break;
     case kPlainWindowClass:
       flags = Qt::Tool | Qt::FramelessWindowHint;
       break;
@@ -180,9 +183,6 @@ Window* Window::Create(WindowClass windowClass, uint32_t attributes, const Rect&
   auto* window = new Window(windowClass, attributes);
   window->native_->content = new View(nullptr, window, kViewKindContent, {0, 0, contentBounds.width, contentBounds.height});
   window->SetContentBounds(contentBounds);
-  // Help windows show over the active window without taking its place.
-  if (windowClass == kHelpWindowClass)
-    window->native_->widget->setAttribute(Qt::WA_ShowWithoutActivating);
   return window;
 }
 
