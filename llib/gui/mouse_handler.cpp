@@ -1,6 +1,8 @@
 #include "llib/gui/mouse_handler.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 #include "llib/gui/key_handler.h"
@@ -30,6 +32,24 @@ constexpr uint32_t kOwnClickKinds[] = {
     ui::kViewKindPushButton, ui::kViewKindRoundButton, ui::kViewKindScrollBar, ui::kViewKindTabs,
     ui::kViewKindRadioButton, ui::kViewKindRadioGroup, ui::kViewKindCheckBox, ui::kViewKindIcon,
     ui::kViewKindPopupButton, ui::kViewKindBevelButton,
+};
+
+// The window being dispatched to and whether it is enabled, for ShouldIgnoreEvents.
+struct DispatchAnswer {
+  Window* window = nullptr;
+  bool enabled = false;
+};
+DispatchAnswer gDispatchAnswer;
+
+class EnabledScope {
+public:
+  EnabledScope(Window* window, bool enabled) : previous_(gDispatchAnswer) { gDispatchAnswer = {window, enabled}; }
+  ~EnabledScope() { gDispatchAnswer = previous_; }
+  EnabledScope(const EnabledScope&) = delete;
+  EnabledScope& operator=(const EnabledScope&) = delete;
+
+private:
+  DispatchAnswer previous_;
 };
 
 }  // namespace
@@ -90,16 +110,19 @@ private:
   using Member = EventStatus (LMouseHandler::*)(Event&);
 
   // Every handler hears the event; the answer is the last one that took it. A handler that
-  // a call removed from the list hears no more.
+  // a call removed from the list hears no more. The window's enabled state is looked up
+  // once for all of them.
   static EventStatus Dispatch(Window* window, Event& event, Member member) {
     LMouseHandlerList* list = Of(window);
     if (list == nullptr)
       return EventStatus::kNotHandled;
+    std::shared_ptr<bool> alive = list->alive_;
     std::vector<LMouseHandler*> copy = list->handlers_;
+    LWindow* object = LWindow::GetThisProperty(window);
+    EnabledScope scope(window, object != nullptr && object->IsWindowEnabled());
     EventStatus result = EventStatus::kNotHandled;
     for (LMouseHandler* handler : copy) {
-      list = Of(window);
-      if (list == nullptr)
+      if (!*alive)
         break;
       if (std::find(list->handlers_.begin(), list->handlers_.end(), handler) == list->handlers_.end())
         continue;
@@ -111,7 +134,11 @@ private:
     return result;
   }
 
+private:
+  ~LMouseHandlerList() { *alive_ = false; }
+
   std::vector<LMouseHandler*> handlers_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 bool LMouseHandler::MouseHandlerInit(LWindow& window) {
@@ -170,7 +197,11 @@ bool LMouseHandler::IsMouseOverWindow(const Event& event) const {
 }
 
 bool LMouseHandler::ShouldIgnoreEvents() const {
-  if (initialised_ != kInitialisedMarker || window_ == nullptr || !Window::IsValid(windowRef_))
+  if (initialised_ != kInitialisedMarker || window_ == nullptr)
+    return true;
+  if (gDispatchAnswer.window == windowRef_ && windowRef_ != nullptr)
+    return !gDispatchAnswer.enabled;
+  if (!Window::IsValid(windowRef_))
     return true;
   LWindow* object = LWindow::GetThisProperty(windowRef_);
   return object == nullptr || !object->IsWindowEnabled();
@@ -297,15 +328,21 @@ EventStatus LMouseHandler::MoveHandler(Event& event) {
     }
     return EventStatus::kNotHandled;
   }
-  hoverTimer_.TimerStop();
   GetPointFromEvent(lastX_, lastY_, event);
   if (event.GetKind() == ui::kEventMouseMoved) {
     if (!trackingArea_ && !inside_)
       EvMouseIn();
     inside_ = true;
     outsideDrag_ = false;
-    hoverTimer_.TimerSet(kHoverMilliseconds, this);
-  } else if (!outsideDrag_) {
+    // The hover comes 400 ms after the last move: an armed timer is left to run and, when
+    // it fires early, armed again for the rest (restarting a timer on every move costs).
+    lastMoveTime_ = std::chrono::steady_clock::now();
+    if (!hoverTimer_.IsArmed())
+      hoverTimer_.TimerSet(kHoverMilliseconds, this);
+  } else if (hoverTimer_.IsArmed()) {
+    hoverTimer_.TimerStop();
+  }
+  if (event.GetKind() != ui::kEventMouseMoved && !outsideDrag_) {
     if (!inside_)
       return EventStatus::kNotHandled;
     outsideDrag_ = true;
@@ -334,4 +371,11 @@ EventStatus LMouseHandler::MoveHandler(Event& event) {
   return EventStatus::kNotHandled;
 }
 
-void LMouseHandler::tmntfTimer() { EvMouseHover(lastX_, lastY_); }
+void LMouseHandler::tmntfTimer() {
+  auto rested = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastMoveTime_);
+  if (rested.count() < kHoverMilliseconds) {
+    hoverTimer_.TimerSet(kHoverMilliseconds - int(rested.count()), this);
+    return;
+  }
+  EvMouseHover(lastX_, lastY_);
+}

@@ -7,6 +7,7 @@
 // control underneath. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "llib/gui/timer_call_back.h"
@@ -104,4 +105,5 @@ protected:
   int lastX_ = 0;
   int lastY_ = 0;
   LTimerCallBack<LMouseHandler> hoverTimer_;
+  std::chrono::steady_clock::time_point lastMoveTime_;
 };
