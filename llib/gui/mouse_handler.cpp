@@ -26,6 +26,7 @@ namespace {
 constexpr uint32_t kTagHandlerList = FourCharCode("mhLs");
 constexpr uint32_t kTagClickHandler = FourCharCode("mChr");
 constexpr uint32_t kTagMoveHandler = FourCharCode("mMhr");
+constexpr uint32_t kTagClosedHandler = FourCharCode("mClh");
 
 // Controls that take their clicks themselves.
 constexpr uint32_t kOwnClickKinds[] = {
@@ -78,8 +79,20 @@ public:
       ui::EventHandlerRef move = window->InstallHandler(
           {{ui::kEventClassMouse, ui::kEventMouseMoved}, {ui::kEventClassMouse, ui::kEventMouseDragged}},
           [window](Event& event) { return Dispatch(window, event, &LMouseHandler::MoveHandler); });
+      // A window that goes before its handlers takes its list along.
+      ui::EventHandlerRef closed =
+          window->InstallHandler({{ui::kEventClassWindow, ui::kEventWindowClosed}}, [window](Event&) {
+            if (LMouseHandlerList* gone = Of(window)) {
+              for (LMouseHandler* handler : gone->handlers_)
+                handler->windowRef_ = nullptr;
+              gone->handlers_.clear();
+              Release(window, gone);
+            }
+            return EventStatus::kNotHandled;
+          });
       window->SetProperty(kLPropertyCreator, kTagClickHandler, static_cast<intptr_t>(click));
       window->SetProperty(kLPropertyCreator, kTagMoveHandler, static_cast<intptr_t>(move));
+      window->SetProperty(kLPropertyCreator, kTagClosedHandler, static_cast<intptr_t>(closed));
       window->SetMouseTracking(true);
     }
     list->handlers_.push_back(handler);
@@ -90,9 +103,13 @@ public:
     if (list == nullptr)
       return;
     std::erase(list->handlers_, handler);
-    if (!list->handlers_.empty())
-      return;
-    for (uint32_t tag : {kTagClickHandler, kTagMoveHandler}) {
+    if (list->handlers_.empty())
+      Release(window, list);
+  }
+
+  // The window's handlers and properties go with the list.
+  static void Release(Window* window, LMouseHandlerList* list) {
+    for (uint32_t tag : {kTagClickHandler, kTagMoveHandler, kTagClosedHandler}) {
       EventTarget::RemoveHandler(static_cast<ui::EventHandlerRef>(window->GetPropertyOr(kLPropertyCreator, tag, 0)));
       window->RemoveProperty(kLPropertyCreator, tag);
     }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QEnterEvent>
+#include <QGuiApplication>
+
+#include "llib/gui/gui_cursor.h"
 #include "llib/gui/mouse_capture.h"
+#include "platform/ui/cursor.h"
 #include "llib/gui/mouse_test_support.h"
 #include "llib/gui/test_control_window.h"
 
@@ -130,6 +136,14 @@ TEST_F(MouseTest, HandlersLeaveTheListWhenTheyGo) {
   EXPECT_EQ(second.calls.size(), 2u);
 }
 
+TEST_F(MouseTest, AWindowThatGoesFirstTakesItsListAlong) {
+  qmtest::RecordingMouse<LMouseHandler> late;
+  late.MouseHandlerInit(window_);
+  window_.DestroyCommon();
+  EXPECT_TRUE(late.ShouldIgnoreEvents());
+  late.MouseHandlerDestroy();  // nothing left to leave; the list went with the window
+}
+
 // Captures: points in the control's coordinates.
 class CaptureTest : public MouseTest {
 protected:
@@ -182,6 +196,24 @@ TEST_F(CaptureTest, AHeldCaptureTakesEveryMoveUntilTheRelease) {
   EXPECT_FALSE(one_.IsCaptured());
   EXPECT_EQ(LMouseCapture::iMouseCaptureReferenceCounter, 0);
   EXPECT_EQ(one_.calls.back(), "up 230,30");
+}
+
+TEST_F(CaptureTest, TheTrackingAreaTellsEnteringLeavingAndTheCursor) {
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), Pane()->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(Pane(), &enter);
+  EXPECT_EQ(one_.calls, Strings{"in"});
+  // A view asks for the resize cursor; the next move over the control applies it.
+  LGuiCursor::SetCursor(platform::ui::kThemeResizeLeftRightCursor);
+  MoveMouse(Pane(), {6, 6});
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SplitHCursor);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Pane(), &leave);
+  EXPECT_EQ(one_.calls.back(), "out");
+  EXPECT_EQ(LMouseHandler::iMouseHandlerCursorType, 0);
+  EXPECT_TRUE(QGuiApplication::overrideCursor() == nullptr ||
+              QGuiApplication::overrideCursor()->shape() == Qt::ArrowCursor);
+  LGuiCursor::Restore();
 }
 
 TEST_F(CaptureTest, ADisposedControlEndsItsCapture) {
