@@ -1,14 +1,13 @@
 #include "llib/gui/mac_bubble_tip.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "llib/gui/image_painter.h"
 #include "llib/gui/paint_context.h"
 #include "llib/gui/paint_surface.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/view_image.h"
 #include "llib/gui/window.h"
-#include "platform/paint/context.h"
 #include "platform/ui/screen.h"
 
 using platform::ui::Event;
@@ -124,7 +123,6 @@ void LMacBubbleTip::_Show(LWindow& window, View* control, int x, int y, const ch
   view_->SetFrame({0, 0, width_, height_});
   view_->SetImage(Paint(width_, height_));
   helpWindow_->Show();
-  mouseInside_ = false;
   hideTimer_.TimerSet(kHideMilliseconds, this);
 }
 
@@ -191,17 +189,16 @@ void LMacBubbleTip::DrawText(LPaintContext& ctx) {
 }
 
 ui::ViewImage LMacBubbleTip::Paint(int width, int height) {
-  std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
-  auto target = platform::paint::Context::CreateOverPixels(pixels.data(), width, height, width * 4,
-                                                           platform::paint::PixelLayout::kBGRAPremultiplied);
-  if (!target)
-    return {};
+  LGuiImage image;
   {
-    LPaintContext ctx(target.get(), {0, 0, double(width), double(height)}, font_);
+    LImagePainter painter(image, width, height);
+    LPaintContext& ctx = painter.GetContext();
+    if (ctx.target == nullptr)
+      return {};
+    ctx.antialias = true;
+    ctx.target->SetShouldAntialias(true);
     DrawRectRoundedCorners(ctx, kBoxColour, 1, 1, width - 2, height - 2, 1);
     DrawText(ctx);
   }
-  target.reset();
-  return LViewImageOf(platform::paint::Picture::FromPixels(pixels.data(), width, height, width * 4,
-                                                          platform::paint::PixelLayout::kBGRAPremultiplied));
+  return LViewImageOf(image.GetPicture());
 }

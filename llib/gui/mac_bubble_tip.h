@@ -64,7 +64,6 @@ private:
 
   platform::ui::Window* helpWindow_ = nullptr;
   platform::ui::View* view_ = nullptr;
-  bool mouseInside_ = false;
   char title_[260] = {};
   char body_[260] = {};
   LGuiFont font_;
