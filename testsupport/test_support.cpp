@@ -137,6 +137,7 @@ std::string PackageOfTool(const std::string& name) {
       {"convert", "imagemagick"},
       {"png2icns", "icnsutils"},
       {"icotool", "icoutils"},
+      {"setxkbmap", "x11-xkb-utils"},
       {"xmllint", "libxml2-utils"},
       {"md5sum", "coreutils"},
       {"sha256sum", "coreutils"},
