@@ -95,6 +95,19 @@ TEST_F(BubbleTipTest, KeptOnTheMonitorAtAPoint) {
   EXPECT_EQ(tip.y + tip.height, screen_.y + screen_.height);
 }
 
+TEST_F(BubbleTipTest, MovedWithItsTextsAndANewBodyForTheNextShowing) {
+  bubble_.Show(window_, screen_.x + 100, screen_.y + 100, "Title", "Body");
+  bubble_.SetText("Changed");
+  bubble_.Move(window_, screen_.x + 150, screen_.y + 120);
+  EXPECT_EQ(bubble_.GetBounds().x, screen_.x + 150);
+  EXPECT_EQ(bubble_.GetBounds().y, screen_.y + 120);
+  EXPECT_STREQ(bubble_.GetTitle(), "Title");
+  EXPECT_STREQ(bubble_.GetBody(), "Changed");
+  std::string longer(400, 'x');
+  bubble_.SetText(longer.c_str());
+  EXPECT_EQ(std::string(bubble_.GetBody()).size(), 259u);
+}
+
 TEST_F(BubbleTipTest, GoesAfterItsTimeWithAFadeAndAtOnceOnAClick) {
   PlaceControl(200, 100, 200, 100, 40, 20);
   ShowAtTarget(nullptr, "Fades");
