@@ -136,6 +136,8 @@ std::string PackageOfTool(const std::string& name) {
       {"identify", "imagemagick"},
       {"convert", "imagemagick"},
       {"png2icns", "icnsutils"},
+      {"icotool", "icoutils"},
+      {"setxkbmap", "x11-xkb-utils"},
       {"xmllint", "libxml2-utils"},
       {"md5sum", "coreutils"},
       {"sha256sum", "coreutils"},

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QToolTip>
+#include "llib/gui/mac_bubble_tip.h"
 
 #include "ui/test_dialog_support.h"
 
@@ -63,7 +63,8 @@ TEST_F(SpeedDialog, ZeroIsRefusedWithInvalidSpeedAndTheDialogStays) {
     ClickControl(dialog, kLCommandOk);
     platform::ui::test::RunPendingEvents();
     stayed = dialog.IsWindowValid() && dialog.IsWindowVisible();
-    tip = QToolTip::text().toStdString();
+    if (dialog.BubbleTipHasActiveBubble())
+      tip = dialog.GetBubbleTip().GetBody();
     EXPECT_EQ(speed, 1.0) << "nothing written yet";
     qmtest::TypeInto(dialog, kSpeedText, "150");
     dialog.SetCheck(kKeepPitch, true);

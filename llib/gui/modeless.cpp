@@ -40,6 +40,7 @@ bool LModeless::_Run() {
   if (window == nullptr || !window->IsWindowValid())
     return false;
   window->result_ = false;
+  window->InitCommon();
   window->InitDialog();
   if (!window->IsWindowValid())
     return true;

@@ -1,14 +1,15 @@
 // LResizableDialog: a dialog whose controls follow its size, sized in character units (8 by
 // 17 pixels), opened at the size stored under its settings section and storing its size
-// there when it is destroyed; run modally (Open) or modeless.
+// there when it is destroyed; run modally (Open) or modeless. It has the standard dialog keys.
 #pragma once
 
 #include "llib/gen/string_short.h"
 #include "llib/gui/dialog.h"
+#include "llib/gui/mac_key_dialog.h"
 #include "llib/gui/modeless.h"
 #include "llib/gui/resizable.h"
 
-class LResizableDialog : public LDialog, public LResizable, public LModeless {
+class LResizableDialog : public LMacKeyDialog<LDialog>, public LResizable, public LModeless {
 public:
   using LDialog::_Run;
 

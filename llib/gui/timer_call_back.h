@@ -29,6 +29,14 @@ public:
     mutex_.Unlock();
   }
 
+  // Stops an armed timer and keeps it for the next TimerSet.
+  void TimerStop() {
+    mutex_.Lock();
+    if (eltr_)
+      eltr_->Disarm();
+    mutex_.Unlock();
+  }
+
   void TimerReset() {
     mutex_.Lock();
     eltr_.reset();

@@ -6,6 +6,7 @@
 
 #include "llib/gui/alert.h"
 #include "llib/gui/application.h"
+#include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/menu_event_queue_clearer.h"
 #include "llib/gui/modal.h"
 #include "llib/gui/text_cut.h"

@@ -24,6 +24,8 @@
 
 class LGuiIcon;
 class LGuiJPG;
+class LMacBubbleTip;
+struct LKeyToCommandMap;
 class LMenuEventQueueClearer;
 class LModeless;
 class LPopupMenu;
@@ -33,6 +35,14 @@ class Menu;
 
 using WindowRef = platform::ui::Window*;
 using ControlRef = platform::ui::View*;
+
+// The window's tool tip record; the tool operations take it but keep nothing in it.
+class LToolTip {};
+// A control id and its tip, for AddTools.
+struct ToolListItem {
+  int id;
+  const char* text;
+};
 
 class LWindow : public LMenuHost {
 public:
@@ -661,13 +671,47 @@ public:
   static bool ClearEventQueue();
   static bool bClearingEventQueue;
 
-  // Hides the window's bubble tip when it shows one.
-  void BubbleTipHide() {}
+  // ---- Tool tips (window_tool_tips.cpp): the desktop's tips of controls ----
+  // The text, with the shortcut of the first key-map entry whose command is the control's
+  // id as "%s (%s)"; over the rectangle (relative to the control) or the whole control.
+  // Painted controls, list views and image selection lists under the mouse show the text
+  // as the bubble tip instead, and keep no tip.
+  void AddTool(ControlRef control, const char* text, const RECT* rect, const LKeyToCommandMap* keys, int count);
+  void AddTool(LToolTip& tip, int id, const char* text, const RECT* rect, const LKeyToCommandMap* keys, int count);
+  void AddTool(LToolTip& tip, int id, const char* text, const LKeyToCommandMap* keys = nullptr, int count = 0);
+  // Without a text: removes the control's tip.
+  void AddTool(LToolTip& tip, int id);
+  // Controls that do not exist are left out.
+  void AddTools(LToolTip& tip, const ToolListItem* items, int count, const LKeyToCommandMap* keys, int keyCount);
+  void UpdateTool(LToolTip& tip, int id, const char* text, const RECT* rect, const LKeyToCommandMap* keys, int count);
+  void UpdateTool(ControlRef control, const char* text, const RECT* rect, const LKeyToCommandMap* keys, int count);
+  void UpdateToolMultiLine(LToolTip& tip, int id, const char* text, const RECT* rect, const LKeyToCommandMap* keys,
+                           int count);
+  // Also hides the bubble tip of painted controls, list views and image selection lists.
+  void RemoveTool(ControlRef control);
+  void RemoveTool(LToolTip& tip, int id);
+  void ShowTool(ControlRef control);
+  // The tip's text, cut at 259 bytes; empty without a tip.
+  static void GetToolText(ControlRef control, char* buffer);
+  // The rectangle is relative to the control.
+  static void UpdateToolRect(ControlRef control, const RECT& rect);
+
+  // ---- Bubble tips (window_bubble_tip.cpp): the top-level window's LMacBubbleTip ----
+  // The top-level window's bubble (an embedded window's is its host's), made on first use.
+  LMacBubbleTip& GetBubbleTip();
+  // Near the control when x or y is negative, else at the screen point (x, y).
+  void _BubbleTipRun(ControlRef control, const char* text, int x, int y, int unused, const char* title);
+  void BubbleTipShow(LToolTip& tip, int id, const char* text, int x, int y, int option, const char* title);
+  void TrackableTipShow(LToolTip& tip, int id, const char* text, int x, int y, const char* title);
+  // Shows a tip with the text (and title) at the control.
+  void BubbleTipRun(int id, const char* text, int kind, const char* title);
+  void BubbleTipMove(int x, int y);
+  void BubbleTipSetText(const char* text);
+  void BubbleTipHide();
   // Hides the bubble tip, then takes the keyboard focus from the user's window (so that an
   // edit field commits its text).
   void _BubbleTipHideAndClearFocus();
-  // Shows a tip with the text (and title) at the control.
-  void BubbleTipRun(int id, const char* text, int kind, const char* title);
+  bool BubbleTipHasActiveBubble();
 
   WindowRef GetWindowRef() const { return window_; }
   ControlRef GetRootControl() const { return root_; }
@@ -718,6 +762,7 @@ private:
 
   platform::ui::EventHandlerRef windowHandler_ = 0;
   std::unique_ptr<LMenuEventQueueClearer> menuClearer_;
+  std::unique_ptr<LMacBubbleTip> bubble_;
   // Tells this object apart from a later one at the same address.
   uint64_t serial_;
 };

@@ -11,6 +11,7 @@
 #include "llib/gui/window.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/gui_image.h"
+#include "llib/gui/view_image.h"
 #include "llib/sys/cf_url.h"
 
 using platform::ui::Event;
@@ -72,20 +73,6 @@ void InstallSharedHitHandler(ControlRef control) {
   ui::EventHandlerRef handler =
       control->InstallHandler({{ui::kEventClassControl, ui::kEventControlHit}}, SharedHitHandler);
   control->SetProperty(kLPropertyCreator, kLTagHandler, static_cast<intptr_t>(handler));
-}
-
-// A picture of the painting layer as the pixels a control shows.
-ui::ViewImage ViewImageOf(const platform::paint::Picture& picture) {
-  ui::ViewImage image;
-  if (picture.IsNull())
-    return image;
-  image.width = picture.GetWidth();
-  image.height = picture.GetHeight();
-  image.pixels.resize(size_t(image.width) * size_t(image.height));
-  // Straight BGRA bytes are 0xAARRGGBB words on this little-endian machine.
-  if (!picture.CopyToBGRA(reinterpret_cast<uint8_t*>(image.pixels.data()), image.width * 4))
-    return {};
-  return image;
 }
 
 bool ValueIsOne(ControlRef control) { return control != nullptr && control->GetValue() == 1; }
@@ -528,7 +515,7 @@ void LWindow::_SetControlIcon(int id, const LGuiIcon& icon) {
     case ui::kViewKindBevelButton:
     case ui::kViewKindIcon:
     case ui::kViewKindImageView:
-      control->SetImage(ViewImageOf(icon.CreateCGImageRef()));
+      control->SetImage(LViewImageOf(icon.CreateCGImageRef()));
       break;
     default:
       break;
@@ -537,7 +524,7 @@ void LWindow::_SetControlIcon(int id, const LGuiIcon& icon) {
 
 void LWindow::_SetPictureImage(int id, const LGuiJPG& picture) {
   ControlRef control = FindControlHandle(id);
-  ui::ViewImage image = ViewImageOf(picture.GetPicture());
+  ui::ViewImage image = LViewImageOf(picture.GetPicture());
   if (control == nullptr || image.IsEmpty())
     return;
   control->SetImage(image);

@@ -1,5 +1,5 @@
 // By-id forms of control operations, a control's title and default font, the window's
-// frame as a rectangle and in dialog units, and the bubble-tip shortcuts.
+// frame as a rectangle and in dialog units.
 #include "llib/gui/control_text.h"
 #include "llib/gui/gui_font.h"
 #include "llib/gui/window.h"
@@ -52,22 +52,3 @@ void LWindow::SetWindowRect(WindowRef window, const RECT& rect) {
 }
 
 void LWindow::SizeDialog(int width, int height) { SizeWindowPixels(width * 2, height * 2); }
-
-void LWindow::_BubbleTipHideAndClearFocus() {
-  BubbleTipHide();
-  if (Window* focus = Window::GetUserFocusWindow())
-    focus->ClearFocus();
-}
-
-// Until the bubble tips come, a help tag at the control shows the text.
-void LWindow::BubbleTipRun(int id, const char* text, int kind, const char* title) {
-  (void)kind;
-  ControlRef control = FindControlHandle(id);
-  if (control == nullptr)
-    return;
-  std::string tip = LValidUTF8Prefix(text);
-  if (title != nullptr && *title != 0)
-    tip = LValidUTF8Prefix(title) + "\n" + tip;
-  Rect frame = control->GetFrame();
-  control->ShowHelpTag(tip, {0, 0, frame.width, frame.height});
-}

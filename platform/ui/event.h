@@ -45,10 +45,13 @@ inline constexpr uint32_t kEventWindowFocusAcquired = 200;    // after activated
 inline constexpr uint32_t kEventWindowFocusRelinquished = 201;  // after deactivated
 inline constexpr uint32_t kEventControlHit = 1;
 inline constexpr uint32_t kEventControlActivate = 9;
+inline constexpr uint32_t kEventControlSetCursor = 11;             // the mouse moved over a tracked view
 inline constexpr uint32_t kEventControlDeactivate = 10;
 inline constexpr uint32_t kEventControlContextualMenuClick = 12;  // the view shows no menu of its own
 inline constexpr uint32_t kEventControlClick = 13;                // a press on the view, before it acts
 inline constexpr uint32_t kEventControlTrack = 51;                // handled: the press is the handler's
+inline constexpr uint32_t kEventControlTrackingAreaEntered = 23;   // see View::SetTrackingArea
+inline constexpr uint32_t kEventControlTrackingAreaExited = 24;
 inline constexpr uint32_t kEventControlValueFieldChanged = 151;   // the user changed the value (tabs)
 inline constexpr uint32_t kEventControlHiliteChanged = 152;       // a combo box's list opened or closed
 inline constexpr uint32_t kEventControlVisibilityChanged = 157;   // the view's own visibility changed
@@ -73,6 +76,9 @@ inline constexpr uint32_t kEventScrollableInfoChanged = 2;
 inline constexpr uint32_t kEventScrollableScrollTo = 10;
 inline constexpr uint32_t kEventRawKeyDown = 1;
 inline constexpr uint32_t kEventRawKeyRepeat = 2;
+inline constexpr uint32_t kEventRawKeyUp = 3;
+// A modifier key went down or up; the event carries the modifiers now held.
+inline constexpr uint32_t kEventRawKeyModifiersChanged = 4;
 inline constexpr uint32_t kEventTextInputUnicodeForKeyEvent = 2;
 inline constexpr uint32_t kEventTextAccepted = 2;
 inline constexpr uint32_t kEventTextShouldChangeInRange = 3;
@@ -92,10 +98,11 @@ inline constexpr uint32_t kEventParamModalWindow = FourCharCode("mwin");
 inline constexpr uint32_t kEventParamWindowModality = FourCharCode("wmod");
 inline constexpr uint32_t kEventParamMouseLocation = FourCharCode("mloc");        // screen
 inline constexpr uint32_t kEventParamWindowMouseLocation = FourCharCode("wmou");  // window content
-inline constexpr uint32_t kEventParamMouseButton = FourCharCode("mbtn");
+inline constexpr uint32_t kEventParamMouseButton = FourCharCode("mbtn");  // 1 left, 2 right, 3 middle
 inline constexpr uint32_t kEventParamMenuItemIndex = FourCharCode("item");  // 1-based; 0 none
 inline constexpr uint32_t kEventParamMouseWheelAxis = FourCharCode("mwax");   // 0 vertical, 1 horizontal
 inline constexpr uint32_t kEventParamMouseWheelDelta = FourCharCode("mwdl");  // notches, up or left positive
+// On mouse and wheel events, kEventParamKeyModifiers holds the modifiers held.
 // Scrollable events: sizes and points, each as a point (x the width, y the height).
 inline constexpr uint32_t kEventParamImageSize = FourCharCode("imsz");
 inline constexpr uint32_t kEventParamViewSize = FourCharCode("vwsz");

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/ui/event.h"
+#include "platform/ui/input_state.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/key_events.h"
 #include "platform/ui/native_widgets.h"
@@ -23,6 +24,9 @@ namespace platform::ui {
 namespace {
 
 constexpr uint32_t kEventParamDefaultDelivery = FourCharCode("kdfl");
+
+// The view under the mouse at the last mouse event.
+View* gViewUnderMouse = nullptr;
 
 // Set while a key goes to its widget on a handler's request: the filter lets it pass.
 bool gDeliveringKey = false;
@@ -44,10 +48,51 @@ void SetKeyParameters(Event& event, const QKeyEvent* key) {
   uint32_t modifiers = MacModifiersForQt(int(key->modifiers()));
   QString text = key->text();
   char32_t typed = text.isEmpty() ? 0 : text.toUcs4().value(0);
-  event.SetParameter(kEventParamKeyCode, kTypeUInt32,
-                     MacKeyCodeForQtKey(key->key(), (key->modifiers() & Qt::KeypadModifier) != 0));
+  // The key's place on the keyboard names it, whatever the layout makes it type.
+  uint32_t code = MacKeyCodeForScanCode(key->nativeScanCode());
+  if (code == kUnknownKeyCode)
+    code = MacKeyCodeForQtKey(key->key(), (key->modifiers() & Qt::KeypadModifier) != 0);
+  event.SetParameter(kEventParamKeyCode, kTypeUInt32, code);
   event.SetParameter(kEventParamKeyModifiers, kTypeUInt32, modifiers);
   event.SetParameter(kEventParamKeyUnicode, kTypeUInt32, MacCharacterForKey(key->key(), modifiers, typed));
+}
+
+uint32_t MacButtonsForQt(Qt::MouseButtons buttons) {
+  uint32_t bits = 0;
+  if ((buttons & Qt::LeftButton) != 0)
+    bits |= kMouseButtonLeftBit;
+  if ((buttons & Qt::RightButton) != 0)
+    bits |= kMouseButtonRightBit;
+  if ((buttons & Qt::MiddleButton) != 0)
+    bits |= kMouseButtonMiddleBit;
+  return bits;
+}
+
+int MacButtonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 3;
+    default:
+      return 1;
+  }
+}
+
+// A wheel turn in whole notches (Qt's 120 each); a part of one counts as one.
+int Notches(int angle) {
+  if (angle == 0)
+    return 0;
+  int notches = angle / 120;
+  return notches != 0 ? notches : (angle > 0 ? 1 : -1);
+}
+
+// The view under the window point: the deepest one shown there, the content view over none.
+View* ViewUnder(Window* window, QPoint local) {
+  QWidget* top = NativeWidget(window);
+  QWidget* child = top->childAt(local);
+  View* view = child != nullptr ? ViewAtOrAbove(child) : nullptr;
+  return view != nullptr ? view : window->GetContentView();
 }
 
 class InputFilter : public QObject {
@@ -71,6 +116,8 @@ public:
         return FilterWheel(widget, static_cast<QWheelEvent*>(event));
       case QEvent::KeyPress:
         return FilterKey(widget, static_cast<QKeyEvent*>(event));
+      case QEvent::KeyRelease:
+        return FilterKeyRelease(widget, static_cast<QKeyEvent*>(event));
       case QEvent::FocusIn:
       case QEvent::FocusOut:
         ReportFocus(widget, static_cast<QFocusEvent*>(event));
@@ -144,7 +191,12 @@ private:
 
   // The window hears of the mouse first; what it takes goes no further.
   bool FilterMouse(QWidget* widget, QMouseEvent* mouse) {
+    SetCurrentMouseButtons(MacButtonsForQt(mouse->buttons()));
+    SetCurrentKeyModifiers(MacModifiersForQt(int(mouse->modifiers())));
+    SetCurrentMouseLocation({int(mouse->globalPosition().x()), int(mouse->globalPosition().y())});
     Window* window = WindowOfWidget(widget);
+    if (window == nullptr)
+      gViewUnderMouse = nullptr;
     if (window == nullptr || IsPropagation(lastMouse_, widget, mouse, mouse->timestamp()))
       return false;
     uint32_t kind = kEventMouseMoved;
@@ -159,13 +211,16 @@ private:
     QPoint local = NativeWidget(window)->mapFromGlobal(global.toPoint());
     event.SetPoint(kEventParamMouseLocation, {int(global.x()), int(global.y())});
     event.SetPoint(kEventParamWindowMouseLocation, {local.x(), local.y()});
-    event.SetParameter(kEventParamMouseButton, kTypeUInt32, mouse->button() == Qt::RightButton ? 2 : 1);
+    event.SetParameter(kEventParamMouseButton, kTypeUInt32, MacButtonNumber(mouse->button()));
+    gViewUnderMouse = ViewUnder(window, local);
+    event.SetPointer(kEventParamControl, kTypeControl, gViewUnderMouse);
     event.SetParameter(kEventParamKeyModifiers, kTypeUInt32, MacModifiersForQt(int(mouse->modifiers())));
     event.SetParameter(kEventParamClickCount, kTypeUInt32, mouse->type() == QEvent::MouseButtonDblClick ? 2 : 1);
     return window->Send(event) == EventStatus::kHandled;
   }
 
   bool FilterWheel(QWidget* widget, QWheelEvent* wheel) {
+    SetCurrentKeyModifiers(MacModifiersForQt(int(wheel->modifiers())));
     Window* window = WindowOfWidget(widget);
     if (window == nullptr || IsPropagation(lastMouse_, widget, wheel, wheel->timestamp()))
       return false;
@@ -174,19 +229,70 @@ private:
     QPoint local = NativeWidget(window)->mapFromGlobal(global.toPoint());
     event.SetPoint(kEventParamMouseLocation, {int(global.x()), int(global.y())});
     event.SetPoint(kEventParamWindowMouseLocation, {local.x(), local.y()});
+    event.SetPointer(kEventParamControl, kTypeControl, ViewUnder(window, local));
+    QPoint angle = wheel->angleDelta();
+    bool horizontal = angle.y() == 0 && angle.x() != 0;
+    event.SetParameter(kEventParamMouseWheelAxis, kTypeUInt32, horizontal ? 1 : 0);
+    event.SetParameter(kEventParamMouseWheelDelta, kTypeLong, Notches(horizontal ? angle.x() : angle.y()));
+    event.SetParameter(kEventParamKeyModifiers, kTypeUInt32, MacModifiersForQt(int(wheel->modifiers())));
     return window->Send(event) == EventStatus::kHandled;
+  }
+
+  // The view that keys of the widget go to, and its window; false when there is none.
+  static bool KeyTarget(QWidget* widget, Window** window, View** view) {
+    *window = WindowOfWidget(widget);
+    *view = ViewAtOrAbove(widget);
+    // A window without a focused control takes its keys itself, through its content view.
+    if (*view == nullptr && *window != nullptr && widget == widget->window())
+      *view = (*window)->GetContentView();
+    return *view != nullptr && *window != nullptr;
+  }
+
+  // A modifier key pressed or released alone changes the modifiers; nothing is typed.
+  bool SendModifiersChanged(QWidget* widget, QKeyEvent* key, bool pressed) {
+    uint32_t bit = MacModifierOfQtKey(key->key());
+    uint32_t modifiers = MacModifiersForQt(int(key->modifiers()));
+    modifiers = pressed ? modifiers | bit : modifiers & ~bit;
+    SetCurrentKeyModifiers(modifiers);
+    Window* window = nullptr;
+    View* view = nullptr;
+    if (!KeyTarget(widget, &window, &view))
+      return false;
+    Event changed(kEventClassKeyboard, kEventRawKeyModifiersChanged);
+    changed.SetPointer(kEventParamDirectObject, kTypeControl, view);
+    changed.SetParameter(kEventParamKeyModifiers, kTypeUInt32, modifiers);
+    return view->Send(changed) == EventStatus::kHandled;
+  }
+
+  bool FilterKeyRelease(QWidget* widget, QKeyEvent* key) {
+    if (gDeliveringKey || key->isAutoRepeat() || IsPropagation(lastKey_, widget, key, key->timestamp()))
+      return false;
+    if (MacModifierOfQtKey(key->key()) != 0)
+      return SendModifiersChanged(widget, key, false);
+    SetCurrentKeyModifiers(MacModifiersForQt(int(key->modifiers())));
+    Window* window = nullptr;
+    View* view = nullptr;
+    if (!KeyTarget(widget, &window, &view))
+      return false;
+    Event up(kEventClassKeyboard, kEventRawKeyUp);
+    up.SetPointer(kEventParamDirectObject, kTypeControl, view);
+    SetKeyParameters(up, key);
+    return view->Send(up) == EventStatus::kHandled;
   }
 
   // Raw key to the focused view, then its text input; see key_events.h.
   bool FilterKey(QWidget* widget, QKeyEvent* key) {
     if (gDeliveringKey || IsPropagation(lastKey_, widget, key, key->timestamp()))
       return false;
-    Window* window = WindowOfWidget(widget);
-    View* view = ViewAtOrAbove(widget);
-    // A window without a focused control takes its keys itself, through its content view.
-    if (view == nullptr && window != nullptr && widget == widget->window())
-      view = window->GetContentView();
-    if (view == nullptr || window == nullptr)
+    if (MacModifierOfQtKey(key->key()) != 0) {
+      if (key->isAutoRepeat())
+        return true;
+      return SendModifiersChanged(widget, key, true);
+    }
+    SetCurrentKeyModifiers(MacModifiersForQt(int(key->modifiers())));
+    Window* window = nullptr;
+    View* view = nullptr;
+    if (!KeyTarget(widget, &window, &view))
       return false;
     Event raw(kEventClassKeyboard, key->isAutoRepeat() ? kEventRawKeyRepeat : kEventRawKeyDown);
     raw.SetPointer(kEventParamDirectObject, kTypeControl, view);
@@ -245,6 +351,10 @@ void ReportApplicationState(Qt::ApplicationState state) {
 }
 
 }  // namespace
+
+View* View::GetViewUnderMouse() { return View::IsValid(gViewUnderMouse) ? gViewUnderMouse : nullptr; }
+
+Point View::GetMouseLocation() { return GetCurrentMouseLocation(); }
 
 EventStatus CallDefaultKeyHandling(Event& textInput) {
   auto* delivery = textInput.GetPointer<KeyDelivery>(kEventParamDefaultDelivery, kTypePointer);

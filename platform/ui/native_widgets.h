@@ -76,7 +76,11 @@ struct View::Native {
   // Subviews are shown moved by minus this point.
   Point boundsOrigin;
   std::string helpTag;
+  Rect helpTagArea;
+  QObject* helpTagAreaFilter = nullptr;
   std::string description;
+  // The filter that tells the view of the mouse entering, leaving and moving over it.
+  QObject* tracking = nullptr;
   LiveAction liveAction;
   // Above 0 while the program itself changes the widget: what the widget reports then is
   // no action of the user.

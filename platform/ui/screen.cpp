@@ -15,6 +15,23 @@ QScreen* MainScreen() {
 
 }  // namespace
 
+Rect GetScreenBoundsForFrame(const Rect& frame) {
+  if (MainScreen() == nullptr)
+    return {};
+  QRect wanted(frame.x, frame.y, frame.width, frame.height);
+  QScreen* best = nullptr;
+  long long bestArea = 0;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    QRect common = screen->geometry().intersected(wanted);
+    long long area = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+    if (area > bestArea) {
+      best = screen;
+      bestArea = area;
+    }
+  }
+  return ToRect((best != nullptr ? best : MainScreen())->geometry());
+}
+
 Rect GetMainScreenBounds() {
   QScreen* screen = MainScreen();
   return screen != nullptr ? ToRect(screen->geometry()) : Rect{};

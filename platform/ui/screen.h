@@ -16,5 +16,8 @@ int GetMenuBarHeight();
 double GetMainScreenScaleFactor();
 // Bits per pixel.
 int GetMainScreenDepth();
+// The whole area of the screen that shows most of the frame (screen coordinates); the main
+// screen's when the frame is on none.
+Rect GetScreenBoundsForFrame(const Rect& frame);
 
 }  // namespace platform::ui

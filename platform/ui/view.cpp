@@ -925,6 +925,7 @@ void View::SetHelpIcon() {
 void View::SetHelpTag(const std::string& text) {
   native_->helpTag = text;
   native_->widget->setToolTip(FromUtf8(text));
+  native_->widget->setAccessibleDescription(FromUtf8(text));
 }
 
 std::string View::GetHelpTag() const { return native_->helpTag; }

@@ -250,9 +250,20 @@ public:
   // ---- Help tags and the cursor ----
   void SetHelpTag(const std::string& text);
   std::string GetHelpTag() const;
+  // The part of the view (its coordinates) over which the tag shows; empty for all of it.
+  void SetHelpTagArea(const Rect& area);
+  Rect GetHelpTagArea() const;
   // Shows a tag with the text at once next to the rectangle (view coordinates).
   void ShowHelpTag(const std::string& text, const Rect& around);
   void SetCursor(CursorShape shape);
+  // While on, the view is told when the mouse enters its bounds (tracking area entered),
+  // leaves them (exited) and moves over them (set cursor), each sent to the view alone.
+  void SetTrackingArea(bool on);
+  bool HasTrackingArea() const;
+  // The view under the mouse now (the deepest one of any window), null over none; and the
+  // mouse's place on the screen.
+  static View* GetViewUnderMouse();
+  static Point GetMouseLocation();
 
   Native& GetNative() const { return *native_; }
 

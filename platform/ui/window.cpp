@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
 
@@ -43,6 +44,9 @@ Qt::WindowFlags FlagsFor(WindowClass windowClass, WindowClass group, uint32_t at
       flags = Qt::Tool;
       break;
     case kHelpWindowClass:
+      // Shown over the active window, never activated itself.
+      flags = Qt::ToolTip | Qt::FramelessWindowHint;
+      break;
     case kPlainWindowClass:
       flags = Qt::Tool | Qt::FramelessWindowHint;
       break;
@@ -475,6 +479,26 @@ void Window::QuitAppModalLoop() {
 }
 
 bool Window::IsAppModalLoopRunning() const { return !native_->modalLoop.isNull(); }
+
+void Window::SetMouseTracking(bool on) { native_->widget->setMouseTracking(on); }
+
+void Window::SetOpacity(double opacity) { native_->widget->setWindowOpacity(std::clamp(opacity, 0.0, 1.0)); }
+
+double Window::GetOpacity() const { return native_->widget->windowOpacity(); }
+
+void Window::FadeOutAndDispose(int milliseconds) {
+  NativeWindow* widget = native_->widget;
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* fade = new QPropertyAnimation(widget, "windowOpacity", widget);
+  fade->setDuration(std::max(milliseconds, 1));
+  fade->setStartValue(widget->windowOpacity());
+  fade->setEndValue(0.0);
+  QObject::connect(fade, &QPropertyAnimation::finished, widget, [this] {
+    if (IsValid(this))
+      Dispose();
+  });
+  fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 bool Window::SaveImage(const std::string& path) const {
   return native_->widget->grab().save(QString::fromStdString(path), "PNG");

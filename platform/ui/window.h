@@ -139,6 +139,14 @@ public:
   void QuitAppModalLoop();
   bool IsAppModalLoopRunning() const;
 
+  // While on, mouse moves with no button held reach the window too (mouse events).
+  void SetMouseTracking(bool on);
+  // 1 opaque, 0 invisible.
+  void SetOpacity(double opacity);
+  double GetOpacity() const;
+  // Fades the window out over the time, then disposes of it; it takes no input meanwhile.
+  void FadeOutAndDispose(int milliseconds);
+
   // The window's content as a PNG file.
   bool SaveImage(const std::string& path) const;
 
