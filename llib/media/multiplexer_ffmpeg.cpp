@@ -186,7 +186,11 @@ bool LMultiplexerFFMPEG<Stream>::WriteHeader() {
   const int result = lff::av_write_header(context_, &options);
   lff::av_dict_free(&options);
   headerWritten_ = true;
-  if (result < 0) failed_ = true;
+  // Without a header the library has nothing to close: no trailer then.
+  if (result < 0) {
+    failed_ = true;
+    initialised_ = false;
+  }
   return !failed_;
 }
 
@@ -196,7 +200,29 @@ bool LMultiplexerFFMPEG<Stream>::WritePacket(const LMediaPacket& packet, int str
   if (stream < 0 || !target || !initialised_ || finished_ || failed_ || !this->output.IsOpen())
     return false;
   if (packet.payloadSize <= 0) return true;
+  if (!headerWritten_ && target == sound_ && video_ && !HasExtraDataVideo()) {
+    // The sound runs ahead of the first picture; its packets wait for the header.
+    auto& held = held_.emplace_back();
+    held.pts = packet.pts;
+    held.dts = packet.dts;
+    held.timeBaseNum = packet.timeBaseNum;
+    held.timeBaseDen = packet.timeBaseDen;
+    held.flags = packet.flags;
+    held.SetPayload(packet.payload.GetData(), size_t(packet.payloadSize));
+    return true;
+  }
   if (!WriteHeader()) return false;
+  while (!held_.empty()) {
+    LMediaPacket waiting;
+    waiting.TakeFrom(held_.front());
+    held_.pop_front();
+    if (!WriteOne(waiting, sound_, soundStream_)) return false;
+  }
+  return WriteOne(packet, target, stream);
+}
+
+template <class Stream>
+bool LMultiplexerFFMPEG<Stream>::WriteOne(const LMediaPacket& packet, AVStream* target, int stream) {
   const AVRational from = {packet.timeBaseNum, packet.timeBaseDen};
   auto rescale = [&](int64_t t) {
     return t == kLMediaNoTime ? AV_NOPTS_VALUE : lff::av_rescale_q(t, from, target->time_base);
@@ -205,9 +231,10 @@ bool LMultiplexerFFMPEG<Stream>::WritePacket(const LMediaPacket& packet, int str
   if (target == sound_) {
     // Sound stamped by its samples: muxers refuse or garble repeated stamps. A codec of
     // fixed frames is counted exactly, any other taken from the encoder's estimate.
+    // AAC's first frame is the encoder's priming: the sound proper starts one frame in.
     if (soundFrameSize_ > 0)
-      pts = lff::av_rescale_q(soundPackets_ * soundFrameSize_, {1, sound_->codecpar->sample_rate},
-                              target->time_base);
+      pts = lff::av_rescale_q((soundPackets_ - (sound_->codecpar->codec_id == AV_CODEC_ID_AAC)) * soundFrameSize_,
+                              {1, sound_->codecpar->sample_rate}, target->time_base);
     if (pts == AV_NOPTS_VALUE) pts = lastSoundTime_ == INT64_MIN ? 0 : lastSoundTime_ + 1;
     if (lastSoundTime_ != INT64_MIN && pts <= lastSoundTime_) pts = lastSoundTime_ + 1;
     lastSoundTime_ = pts;
@@ -237,7 +264,7 @@ bool LMultiplexerFFMPEG<Stream>::Finish() {
   if (finished_) return finishResult_;
   bool ok = initialised_ && WriteHeader();
   finished_ = true;
-  if (ok && lff::av_write_trailer(context_) < 0) ok = false;
+  if (initialised_ && headerWritten_ && lff::av_write_trailer(context_) < 0) ok = false;
   if (io_) {
     lff::avio_flush(io_);
     if (io_->error < 0) ok = false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "llib/media/ffmpeg_types.h"
@@ -47,6 +48,7 @@ public:
 
 private:
   bool WriteHeader();
+  bool WriteOne(const LMediaPacket& packet, AVStream* target, int stream);
   static int read_packet(void* opaque, uint8_t* bytes, int size);
   static int64_t seek_read(void* opaque, int64_t offset, int whence);
   static int OpenFromMuxer(AVFormatContext* context, AVIOContext** pb, const char* url, int flags,
@@ -77,6 +79,7 @@ private:
   bool finished_ = false;
   bool finishResult_ = false;
   AVPacket* packet_ = nullptr;
+  std::deque<LMediaPacket> held_;
 };
 
 extern template class LMultiplexerFFMPEG<LOutputStreamFileNotify>;

@@ -103,7 +103,9 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     if (kind_ == kKindTransport) f.frameRate = settings_.EditOutput.Framerate;
     if ((kind_ == kKindLibrary || kind_ == kKindTransport) && !(codec.CRF > 0)) return LVideoSink();
     f = H264Format(f);
-    const bool lengthPrefixed = kind_ == kKindLibrary && !codec.QTByteStream;
+    // MP4, MOV, FLV and Matroska all store AVC samples length-prefixed with their
+    // decoder configuration, whatever byte-stream flag the kind's settings carry.
+    const bool lengthPrefixed = kind_ == kKindLibrary;
     auto encoder = std::make_unique<LVideoEncoderQuickTime>(
         f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality,
         codec.QTUseAverageBitrate ? codec.QTAverageBitrate : 0,
@@ -161,8 +163,9 @@ LSoundSink LSinkManager<Stream>::GetSoundSink(const Handle& self, int sampleRate
       auto aac = std::make_unique<LSoundEncoderAAC>(rate, count, int(bitrate), codec.AudioConfigInHeader);
       if (aac->IsError()) return LSoundSink();
       stream = library_->AddSoundStream(rate, count);
-      if (stream >= 0 && codec.AudioConfigInHeader)
-        library_->SetExtraDataSound(aac->GetExtraData(), aac->GetExtraDataSize());
+      // Every container of this kind carries the AAC configuration in its header
+      // (Matroska refuses a header without it), whatever the settings' flag says.
+      if (stream >= 0) library_->SetExtraDataSound(aac->GetExtraData(), aac->GetExtraDataSize());
       encoder = std::move(aac);
       break;
     }

@@ -100,7 +100,12 @@ bool LVideoConvert::ConvertBase(LProcessInterface& process, LVideoFormat& format
   } else {
     video = LVideoFile::OpenFFMPEGSink(process, path, format, settings, 0, nullptr, navPacks, subtitles);
   }
-  return !video.Error();
+  if (video.Error()) {
+    video.Close();
+    sound.Close();
+    return false;
+  }
+  return true;
 }
 
 bool LVideoConvert::MatchSinks(LProcessInterface& process, const LVideoFormat& source, int sampleRate,
@@ -133,7 +138,11 @@ bool LVideoConvert::MatchSinks(LProcessInterface& process, const LVideoFormat& s
     video = LApplyEditOutputSettings(e, video);
   }
   video = LConvertVideoFormat(source, video);
-  if (video.Error()) return false;
+  if (video.Error()) {
+    video.Close();
+    sound.Close();
+    return false;
+  }
   if (!e.ChangeFramerate && settings.IsLimitFramerateRequired())
     video = LVideoLimitFps::OpenSink(video.GetFormat().frameRate, video);
   if (minimumFramerate && settings.IsMinimumFramerateRequired()) video = LVideoMinimumFps::OpenSink(10, video);
@@ -159,7 +168,11 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
     return false;
   const LVideoFormat& wanted = video.GetFormat();
   source = LConvertVideoFormat(source, wanted, false);
-  if (source.Error()) return false;
+  if (source.Error()) {
+    video.Close();
+    sound.Close();
+    return false;
+  }
   if (settings.IsFixedFramerateRequired()) {
     source = LVideoSource(new LFixedFramerateSource(source, wanted.frameRate));
   } else {
