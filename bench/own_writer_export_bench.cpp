@@ -1,0 +1,172 @@
+// Export through the own writer: a 10 s 1080p clip at 25 fps with 48 kHz stereo sound
+// written as MP4 (our x264 encoder and AAC through the library's MP4 muxer) and as a PAL
+// DVD title (scaled to 720 x 576, MPEG-2 and AC-3 in our program-stream multiplexer),
+// in frames per second and peak memory, beside the `ffmpeg` command that writes the same
+// codecs with the same settings and thread count from the same raw pictures and samples,
+// in the same run. Goal: within 15 % of ffmpeg.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ffmpeg_command_line.h"
+#include "bench/moving_pictures.h"
+#include "llib/media/convert_video_format.h"
+#include "llib/media/ffmpeg_manager.h"
+#include "llib/media/sink_manager.h"
+#include "llib/unix/file.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080, kDistinct = 25, kLoops = 10,
+              kFrames = kDistinct * kLoops;
+constexpr int kRate = 48000, kPerFrame = kRate / 25;
+
+// The moving pictures and a tone, in memory and as ffmpeg's raw input files.
+class Clip {
+public:
+  Clip() {
+    LFilePathBuffer folder;
+    if (!LFile::GetTempSubFolder(folder)) return;
+    folder_ = folder;
+    std::ofstream video(folder_ + "/pictures.yuv", std::ios::binary);
+    for (int i = 0; i < kDistinct; ++i) {
+      auto frame = std::make_unique<LVideoFrame>();
+      benchtools::MakeMovingPicture(*frame, kWidth, kHeight, i, video);
+      frames_.push_back(std::move(frame));
+    }
+    sound_.resize(size_t(2) * kRate * kFrames / 25);
+    std::ofstream sound(folder_ + "/sound.s16", std::ios::binary);
+    for (size_t i = 0; i < sound_.size(); ++i) {
+      sound_[i] = int(524287 * 0.3 * std::sin(2 * M_PI * 1000 * double(i / 2) / kRate));
+      int16_t s = int16_t((sound_[i] + 8) >> 4);
+      sound.write(reinterpret_cast<const char*>(&s), 2);
+    }
+    ok_ = bool(video) && bool(sound);
+  }
+  ~Clip() {
+    if (!folder_.empty()) LFile::DeleteFolderTree(folder_.c_str());
+  }
+  bool ok() const { return ok_; }
+  const std::string& folder() const { return folder_; }
+  const std::vector<std::unique_ptr<LVideoFrame>>& frames() const { return frames_; }
+  const std::vector<int>& sound() const { return sound_; }
+
+private:
+  std::string folder_;
+  std::vector<std::unique_ptr<LVideoFrame>> frames_;
+  std::vector<int> sound_;
+  bool ok_ = false;
+};
+
+const Clip& TheClip() {
+  static Clip clip;
+  return clip;
+}
+
+int Threads() { return int(std::thread::hardware_concurrency()); }
+
+// Peak resident memory in MB of this process, or of the largest child that ended.
+double PeakMB(int who) {
+  struct rusage usage {};
+  getrusage(who, &usage);
+  return double(usage.ru_maxrss) / 1024;
+}
+
+struct Kind {
+  int type;
+  const char* extension;
+  std::vector<std::string> ffmpeg;  // the same codecs and settings on the command line
+};
+
+// x264 at the normal quality (constant rate factor 23) with AAC at 128 kbit/s; the DVD
+// title at the PAL DVD rules with AC-3 at the VOB default of 96 kbit/s.
+// clang-format off
+const Kind kKinds[] = {
+    {kLOutputTypeMP4, ".mp4",
+     {"-c:v", "libx264", "-crf", "23", "-c:a", "aac", "-b:a", "128k", "-movflags", "faststart", "-f", "mp4"}},
+    {kLOutputTypeVOB, ".vob",
+     {"-vf", "scale=720:576", "-c:v", "mpeg2video", "-b:v", "4000k", "-maxrate", "9000k", "-bufsize", "1835008",
+      "-g", "15", "-bf", "2", "-c:a", "ac3", "-b:a", "96k", "-f", "dvd"}},
+};
+// clang-format on
+
+void BM_OwnWriterOurs(benchmark::State& state) {
+  const Clip& clip = TheClip();
+  if (!clip.ok() || !LFFMPEGManager::Get()->IsAvailable()) return state.SkipWithError("no clip");
+  const Kind& kind = kKinds[state.range(0)];
+  LFFMPEGManager::iThreadsCount = Threads();
+  LVideoOutputSettings settings;
+  settings.SetType(kind.type);
+  settings.VOB.PAL = true;
+  const std::string path = clip.folder() + "/ours" + kind.extension;
+  const LVideoFormat format(LImageFormat(LPF_YUV420P, kWidth, kHeight), 25, LAspectRatio(16, 9));
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      LSinkManagerFile::Handle manager(new LSinkManagerFile(settings, path.c_str(), true));
+      LVideoSink video = manager->GetVideoSink(manager, format);
+      LSoundSink sound = manager->GetSoundSink(manager, kRate, 2);
+      if (video.Error() || sound.IsFailed() || !manager->Init()) return state.SkipWithError("no writer");
+      video = LConvertVideoFormat(format, video);
+      for (int i = 0; i < kFrames; ++i) {
+        LVideoFrame& frame = *clip.frames()[size_t(i % kDistinct)];
+        frame.position = i * 40;
+        if (!video.WriteFrame(frame)) return state.SkipWithError("write failed");
+        sound.Write(clip.sound().data() + size_t(i) * kPerFrame * 2, kPerFrame);
+      }
+      if (!sound.Finish() || !video.Finish()) return state.SkipWithError("finish failed");
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["threads"] = Threads();
+  state.counters["peakMB"] = PeakMB(RUSAGE_SELF);
+  state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;
+}
+
+void BM_OwnWriterFFmpegCli(benchmark::State& state) {
+  const Clip& clip = TheClip();
+  if (!clip.ok()) return state.SkipWithError("no clip");
+  const Kind& kind = kKinds[state.range(0)];
+  const std::string path = clip.folder() + "/ffmpeg" + kind.extension, log = clip.folder() + "/bench.log";
+  std::vector<std::string> arguments = {"-y", "-stream_loop", std::to_string(kLoops - 1), "-f", "rawvideo",
+                                        "-pix_fmt", "yuv420p", "-s", "1920x1080", "-r", "25", "-i",
+                                        clip.folder() + "/pictures.yuv", "-f", "s16le", "-ar", "48000", "-ac",
+                                        "2", "-i", clip.folder() + "/sound.s16", "-threads",
+                                        std::to_string(Threads())};
+  arguments.insert(arguments.end(), kind.ffmpeg.begin(), kind.ffmpeg.end());
+  arguments.push_back(path);
+  for (auto _ : state) {
+    double seconds = benchtools::FFmpegBenchmarkSeconds(arguments, log);
+    if (seconds < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(seconds);
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["threads"] = Threads();
+  state.counters["peakMB"] = PeakMB(RUSAGE_CHILDREN);
+  state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;
+}
+
+// 0 MP4 (H.264), 1 VOB (MPEG-2); ours and ffmpeg's in turn, so that both meet the same
+// load of a shared machine.
+void Register() {
+  for (int kind = 0; kind < 2; ++kind)
+    for (auto* run : {&BM_OwnWriterOurs, &BM_OwnWriterFFmpegCli})
+      benchmark::RegisterBenchmark(run == &BM_OwnWriterOurs ? "BM_OwnWriterOurs" : "BM_OwnWriterFFmpegCli", run)
+          ->Arg(kind)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(3);
+}
+const bool kRegistered = (Register(), true);
+
+}  // namespace
