@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "llib/media/avi_format_probe.h"
+#include "llib/media/ffmpeg_byte_io.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_shims.h"
 
@@ -14,18 +15,6 @@ namespace {
 
 // The payload with the zero bytes the library's readers may run into after it.
 constexpr size_t kPadding = 16;
-
-AVIOContext* MakeIO(void* opaque, bool write, int (*read)(void*, uint8_t*, int),
-                    int (*writer)(void*, uint8_t*, int), int64_t (*seek)(void*, int64_t, int)) {
-  const int size = LMultiplexerFFMPEG<LOutputStreamFileNotify>::kIOBufferSize;
-  auto* buffer = static_cast<unsigned char*>(lff::av_malloc(size));
-  if (!buffer) return nullptr;
-  AVIOContext* io = lff::avio_alloc_context(buffer, size, write ? 1 : 0, opaque, read, writer, seek);
-  if (!io) lff::av_free(buffer);
-  return io;
-}
-
-thread_local std::vector<uint8_t> padded;
 
 }  // namespace
 
@@ -67,21 +56,13 @@ LMultiplexerFFMPEG<Stream>::LMultiplexerFFMPEG(const LVideoOutputSettings& setti
 template <class Stream>
 LMultiplexerFFMPEG<Stream>::~LMultiplexerFFMPEG() {
   if (!finished_) Finish();
-  FreeIO(readBack_);
-  FreeIO(io_);
+  LFFMPEGFreeByteIO(readBack_);
+  LFFMPEGFreeByteIO(io_);
   if (context_) {
     context_->pb = nullptr;
     lff::avformat_free_context(context_);
   }
   lff::av_packet_free(&packet_);
-}
-
-template <class Stream>
-void LMultiplexerFFMPEG<Stream>::FreeIO(AVIOContext*& io) {
-  if (!io) return;
-  lff::av_freep(&io->buffer);
-  lff::avio_context_free(&io);
-  io = nullptr;
 }
 
 template <class Stream>
@@ -165,7 +146,7 @@ bool LMultiplexerFFMPEG<Stream>::HasExtraDataVideo() const {
 template <class Stream>
 bool LMultiplexerFFMPEG<Stream>::Init() {
   if (!format_ || !context_ || initialised_ || !this->output.IsOpen()) return false;
-  io_ = MakeIO(this, true, nullptr, &write_packet, &seek);
+  io_ = LFFMPEGMakeByteIO(this, kIOBufferSize, true, nullptr, &write_packet, &seek);
   packet_ = lff::av_packet_alloc();
   if (!io_ || !packet_) return false;
   io_->seekable = AVIO_SEEKABLE_NORMAL;
@@ -216,13 +197,13 @@ bool LMultiplexerFFMPEG<Stream>::WritePacket(const LMediaPacket& packet, int str
     LMediaPacket waiting;
     waiting.TakeFrom(held_.front());
     held_.pop_front();
-    if (!WriteOne(waiting, sound_, soundStream_)) return false;
+    if (!WriteOne(waiting, sound_)) return false;
   }
-  return WriteOne(packet, target, stream);
+  return WriteOne(packet, target);
 }
 
 template <class Stream>
-bool LMultiplexerFFMPEG<Stream>::WriteOne(const LMediaPacket& packet, AVStream* target, int stream) {
+bool LMultiplexerFFMPEG<Stream>::WriteOne(const LMediaPacket& packet, AVStream* target) {
   const AVRational from = {packet.timeBaseNum, packet.timeBaseDen};
   auto rescale = [&](int64_t t) {
     return t == kLMediaNoTime ? AV_NOPTS_VALUE : lff::av_rescale_q(t, from, target->time_base);
@@ -242,9 +223,9 @@ bool LMultiplexerFFMPEG<Stream>::WriteOne(const LMediaPacket& packet, AVStream* 
     ++soundPackets_;
   }
   const size_t size = size_t(packet.payloadSize);
-  padded.assign(size + kPadding, 0);
-  memcpy(padded.data(), packet.payload.GetData(), size);
-  packet_->data = padded.data();
+  padded_.assign(size + kPadding, 0);
+  memcpy(padded_.data(), packet.payload.GetData(), size);
+  packet_->data = padded_.data();
   packet_->size = int(size);
   packet_->stream_index = target->index;
   packet_->pts = pts;
@@ -326,7 +307,7 @@ int LMultiplexerFFMPEG<Stream>::OpenFromMuxer(AVFormatContext* context, AVIOCont
   auto* self = static_cast<LMultiplexerFFMPEG*>(context->opaque);
   if (!self || !pb || (flags & AVIO_FLAG_WRITE) || self->readBack_) return AVERROR(EPERM);
   lff::avio_flush(self->io_);
-  self->readBack_ = MakeIO(self, false, &read_packet, nullptr, &seek_read);
+  self->readBack_ = LFFMPEGMakeByteIO(self, kIOBufferSize, false, &read_packet, nullptr, &seek_read);
   if (!self->readBack_) return AVERROR(ENOMEM);
   self->readPosition_ = 0;
   *pb = self->readBack_;
@@ -337,7 +318,7 @@ template <class Stream>
 int LMultiplexerFFMPEG<Stream>::CloseFromMuxer(AVFormatContext* context, AVIOContext* pb) {
   auto* self = static_cast<LMultiplexerFFMPEG*>(context->opaque);
   if (!self || pb != self->readBack_) return AVERROR(EINVAL);
-  FreeIO(self->readBack_);
+  LFFMPEGFreeByteIO(self->readBack_);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "llib/media/ffmpeg_types.h"
 #include "llib/media/multiplexer.h"
@@ -48,13 +49,12 @@ public:
 
 private:
   bool WriteHeader();
-  bool WriteOne(const LMediaPacket& packet, AVStream* target, int stream);
+  bool WriteOne(const LMediaPacket& packet, AVStream* target);
   static int read_packet(void* opaque, uint8_t* bytes, int size);
   static int64_t seek_read(void* opaque, int64_t offset, int whence);
   static int OpenFromMuxer(AVFormatContext* context, AVIOContext** pb, const char* url, int flags,
                            AVDictionary** options);
   static int CloseFromMuxer(AVFormatContext* context, AVIOContext* pb);
-  static void FreeIO(AVIOContext*& io);
   void SetExtraData(AVStream* stream, const uint8_t* bytes, int size);
 
   const LVideoOutputSettings& settings_;
@@ -80,6 +80,7 @@ private:
   bool finishResult_ = false;
   AVPacket* packet_ = nullptr;
   std::deque<LMediaPacket> held_;
+  std::vector<uint8_t> padded_;  // one payload with the library's zero padding
 };
 
 extern template class LMultiplexerFFMPEG<LOutputStreamFileNotify>;

@@ -54,7 +54,8 @@ bool LSinkManager<Stream>::IsSupported(const LVideoOutputSettings& settings) {
 template <class Stream>
 LSinkManager<Stream>::LSinkManager(const LVideoOutputSettings& settings, const char* path, bool)
     : settings_(settings), kind_(ChooseKind(settings)), path_(path ? path : ""), stream_(path_.c_str()) {
-  if (!stream_.IsOpen()) kind_ = kKindNone;
+  opened_ = stream_.IsOpen();
+  if (!opened_) kind_ = kKindNone;
   switch (kind_) {
     case kKindAVI:
       multiplexer_ = std::make_unique<LMultiplexerAVI>(stream_);
@@ -314,7 +315,7 @@ bool LSinkManager<Stream>::Finish() {
   multiplexer_.reset();
   stream_.Close();
   // A file cut short is not left behind as if it were an export.
-  if (!ok && !path_.empty() && kind_ != kKindProgram && kind_ != kKindNone) unlink(path_.c_str());
+  if (!ok && opened_ && kind_ != kKindProgram) unlink(path_.c_str());
   finishResult_ = ok;
   return ok;
 }

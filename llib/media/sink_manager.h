@@ -69,6 +69,7 @@ private:
   Kind kind_ = kKindNone;
   std::string path_;
   Stream stream_;
+  bool opened_ = false;
   std::unique_ptr<LVideoEncoder> videoEncoder_;
   std::unique_ptr<LSoundEncoder> soundEncoder_;
   std::unique_ptr<LMultiplexer<Stream>> multiplexer_;

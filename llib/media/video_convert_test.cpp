@@ -70,7 +70,9 @@ TEST_P(DiscGeometry, FramesComeAtTheDiscsSizeAndAspect) {
   EXPECT_EQ(format.imageFormat, video.GetFormat().imageFormat);
   LVideoFrame frame;
   ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
-  if (g.barColumn >= 0) EXPECT_LT(Luma(frame, g.barColumn, g.height / 2), 20);
+  if (g.barColumn >= 0) {
+    EXPECT_LT(Luma(frame, g.barColumn, g.height / 2), 20);
+  }
   EXPECT_GT(Luma(frame, g.pictureColumn, g.height / 2), 200);
   EXPECT_GT(Luma(frame, g.width / 2, 1), 200);  // never bars above or below
 }
@@ -151,6 +153,21 @@ TEST(VideoConvert, SixChannelsAreMixedDownToTheStereoSinkAndLimited) {
   for (int s : mixed) peak = std::max(peak, std::abs(s));
   EXPECT_LE(peak, 0x7FFF0);
   EXPECT_GT(peak, 0x40000);
+  // sox reads the same samples at 32 bits: just below full scale, never clipped.
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
+  std::string raw(mixed.size() * 4, '\0');
+  for (size_t i = 0; i < mixed.size(); ++i) {
+    const uint32_t v = uint32_t(mixed[i]) << 12;
+    memcpy(&raw[i * 4], &v, 4);
+  }
+  qmtest::ToolResult stat =
+      qmtest::RunTool({"sox", "-t", "raw", "-r", "48000", "-e", "signed", "-b", "32", "-c", "2", "-", "-n", "stat"}, raw);
+  ASSERT_EQ(stat.exitCode, 0) << stat.err;
+  const size_t at = stat.err.find("Maximum amplitude:");
+  ASSERT_NE(at, std::string::npos) << stat.err;
+  const double maximum = std::atof(stat.err.c_str() + at + 18);
+  EXPECT_LE(maximum, 0x7FFF0 / 524288.0 + 1e-6);
+  EXPECT_GT(maximum, 0.5);
 }
 
 }  // namespace
