@@ -5,12 +5,12 @@
 // codecs with the same settings and thread count from the same raw pictures and samples,
 // in the same run. Goal: within 15 % of ffmpeg.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,11 +36,29 @@ using benchtools::TheClip;
 
 int Threads() { return int(std::thread::hardware_concurrency()); }
 
-// Peak resident memory in MB of this process, or of the largest child that ended.
-double PeakMB(int who) {
-  struct rusage usage {};
-  getrusage(who, &usage);
-  return double(usage.ru_maxrss) / 1024;
+// This process's peak resident memory is measured from a reset (clear_refs 5) to the
+// end of the runs: VmHWM in MB.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  return -1;
+}
+
+// ffmpeg under GNU time, which reports the child's own peak (a child's ru_maxrss would
+// start from ours): its -benchmark wall time in seconds (-1 on failure) and peak in MB.
+double FFmpegSecondsAndPeak(const std::vector<std::string>& arguments, const std::string& log, double& peakMB) {
+  std::vector<std::string> args = {"/usr/bin/time", "-f", "qmpeak=%M", "ffmpeg", "-nostdin", "-benchmark"};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  if (benchtools::RunWithErrorFile(args, log) != 0) return -1;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  const size_t peak = all.find("qmpeak="), rtime = all.find("rtime=");
+  if (peak != std::string::npos) peakMB = std::atof(all.c_str() + peak + 7) / 1024;
+  return rtime == std::string::npos ? -1 : std::atof(all.c_str() + rtime + 6);
 }
 
 struct Kind {
@@ -71,11 +89,15 @@ void BM_OwnWriterOurs(benchmark::State& state) {
   settings.VOB.PAL = true;
   const std::string path = clip.folder() + "/ours" + kind.extension;
   const LVideoFormat format(LImageFormat(LPF_YUV420P, kWidth, kHeight), 25, LAspectRatio(16, 9));
+  // A DVD title takes PAL pictures: the clip is scaled on the way, as MatchSources does.
+  LVideoFormat wanted = format;
+  if (kind.type == kLOutputTypeVOB) wanted.imageFormat = LImageFormat(LPF_YUV420P, 720, 576);
+  ResetPeakMemory();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     {
       LSinkManagerFile::Handle manager(new LSinkManagerFile(settings, path.c_str(), true));
-      LVideoSink video = manager->GetVideoSink(manager, format);
+      LVideoSink video = manager->GetVideoSink(manager, wanted);
       LSoundSink sound = manager->GetSoundSink(manager, kRate, 2);
       if (video.Error() || sound.IsFailed() || !manager->Init()) return state.SkipWithError("no writer");
       video = LConvertVideoFormat(format, video);
@@ -92,7 +114,7 @@ void BM_OwnWriterOurs(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = Threads();
-  state.counters["peakMB"] = PeakMB(RUSAGE_SELF);
+  state.counters["peakMB"] = PeakMB();
   state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;
 }
 
@@ -108,15 +130,16 @@ void BM_OwnWriterFFmpegCli(benchmark::State& state) {
                                         std::to_string(Threads())};
   arguments.insert(arguments.end(), kind.ffmpeg.begin(), kind.ffmpeg.end());
   arguments.push_back(path);
+  double peakMB = 0;
   for (auto _ : state) {
-    double seconds = benchtools::FFmpegBenchmarkSeconds(arguments, log);
+    double seconds = FFmpegSecondsAndPeak(arguments, log, peakMB);
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(seconds);
   }
   state.counters["fps"] =
       benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = Threads();
-  state.counters["peakMB"] = PeakMB(RUSAGE_CHILDREN);
+  state.counters["peakMB"] = peakMB;
   state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;
 }
 
