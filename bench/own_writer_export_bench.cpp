@@ -67,12 +67,12 @@ struct Kind {
   std::vector<std::string> ffmpeg;  // the same codecs and settings on the command line
 };
 
-// x264 at the normal quality (constant rate factor 23) with AAC at 128 kbit/s; the DVD
-// title at the PAL DVD rules with AC-3 at the VOB default of 96 kbit/s.
+// x264 at the MP4 defaults' average of 5000 kbit/s with AAC at 128 kbit/s; the DVD title
+// at the PAL DVD rules with AC-3 at the VOB default of 96 kbit/s.
 // clang-format off
 const Kind kKinds[] = {
     {kLOutputTypeMP4, ".mp4",
-     {"-c:v", "libx264", "-crf", "23", "-c:a", "aac", "-b:a", "128k", "-movflags", "faststart", "-f", "mp4"}},
+     {"-c:v", "libx264", "-b:v", "5000k", "-c:a", "aac", "-b:a", "128k", "-movflags", "faststart", "-f", "mp4"}},
     {kLOutputTypeVOB, ".vob",
      {"-vf", "scale=720:576", "-c:v", "mpeg2video", "-b:v", "4000k", "-maxrate", "9000k", "-bufsize", "1835008",
       "-g", "15", "-bf", "2", "-c:a", "ac3", "-b:a", "96k", "-f", "dvd"}},

@@ -22,10 +22,13 @@ namespace {
 
 int Even(int value) { return value + (value & 1); }
 
-// The picture our H.264 encoder takes: even size, top-down 32-bit pixels.
+// The picture our H.264 encoder takes: even size, top-down 32-bit pixels, or planar
+// YUV 4:2:0 where the stream already comes so, which the encoder codes without the two
+// conversions through 32 bits.
 LVideoFormat H264Format(const LVideoFormat& format) {
   LVideoFormat f = format;
-  f.imageFormat = LImageFormat(LPF_B8G8R8A8, Even(format.imageFormat.width), Even(format.imageFormat.height));
+  const int32_t pf = LPixelFormatIsPlanar420(format.imageFormat.pf) ? format.imageFormat.pf : LPF_B8G8R8A8;
+  f.imageFormat = LImageFormat(pf, Even(format.imageFormat.width), Even(format.imageFormat.height));
   return f;
 }
 

@@ -197,14 +197,16 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& video
     process.SetError(kNoAudioCodec);
     return false;
   }
+  const bool existed = path && access(path, F_OK) == 0;
   if (!MatchSources(process, video, sound.GetSampleRate(), sound.GetChannels(), path, videoSink, soundSink,
                     settings, navPacks, subtitles, minimumFramerate))
     return false;
   if (soundSink.IsFailed()) {
     // The writer has no working sound encoder: a file without its sound is no export.
+    // What the writer made of it goes; a file that was there before is not ours to remove.
     videoSink.Close();
     soundSink.Close();
-    if (path) unlink(path);
+    if (path && !existed) unlink(path);
     process.SetError(kNoAudioCodec);
     return false;
   }
