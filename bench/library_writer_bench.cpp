@@ -22,15 +22,7 @@
 
 namespace {
 
-using benchtools::Clip;
-using benchtools::kDistinct;
-using benchtools::kFrames;
-using benchtools::kHeight;
-using benchtools::kLoops;
-using benchtools::kPerFrame;
-using benchtools::kRate;
-using benchtools::kWidth;
-using benchtools::TheClip;
+using namespace benchtools;
 
 int Threads() { return int(std::thread::hardware_concurrency()); }
 
@@ -105,29 +97,7 @@ void BM_LibraryWriterFFmpegCli(benchmark::State& state) {
   const Kind& kind = kKinds[state.range(0)];
   const std::string path = clip.folder() + "/ffmpeg" + kind.extension,
                     log = clip.folder() + "/bench.log";
-  std::vector<std::string> arguments = {"-y",
-                                        "-stream_loop",
-                                        std::to_string(kLoops - 1),
-                                        "-f",
-                                        "rawvideo",
-                                        "-pix_fmt",
-                                        "yuv420p",
-                                        "-s",
-                                        "1920x1080",
-                                        "-r",
-                                        "25",
-                                        "-i",
-                                        clip.folder() + "/pictures.yuv",
-                                        "-f",
-                                        "s16le",
-                                        "-ar",
-                                        "48000",
-                                        "-ac",
-                                        "2",
-                                        "-i",
-                                        clip.folder() + "/sound.s16",
-                                        "-threads",
-                                        std::to_string(Threads())};
+  std::vector<std::string> arguments = ClipInputArguments(clip, Threads());
   arguments.insert(arguments.end(), kind.ffmpeg.begin(), kind.ffmpeg.end());
   arguments.push_back(path);
   for (auto _ : state) {
