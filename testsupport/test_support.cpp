@@ -148,6 +148,7 @@ std::string PackageOfTool(const std::string& name) {
       {"opj_compress", "libopenjp2-tools"},
       {"cwebp", "webp"},
       {"dwebp", "webp"},
+      {"mkvinfo", "mkvtoolnix"},
   };
   auto found = packages.find(name);
   return found != packages.end() ? found->second : name;

@@ -3,35 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "llib/media/ffmpeg_byte_io.h"
 #include "llib/media/ffmpeg_shims.h"
-
-namespace {
 
 constexpr int kBufferSize = 1 << 16;
 
-AVIOContext* MakeContext(void* opaque, bool write, int (*read)(void*, uint8_t*, int),
-                         int (*writer)(void*, uint8_t*, int),
-                         int64_t (*seek)(void*, int64_t, int)) {
-  unsigned char* buffer = static_cast<unsigned char*>(lff::av_malloc(kBufferSize));
-  if (!buffer) return nullptr;
-  AVIOContext* io =
-      lff::avio_alloc_context(buffer, kBufferSize, write ? 1 : 0, opaque, read, writer, seek);
-  if (!io) lff::av_free(buffer);
-  return io;
-}
-
-}  // namespace
-
-void LFFMPEGOutputFile::FreeContext(AVIOContext*& io) {
-  if (!io) return;
-  lff::av_freep(&io->buffer);
-  lff::avio_context_free(&io);
-  io = nullptr;
-}
-
 bool LFFMPEGOutputFile::Open(AVFormatContext* context, const char* path) {
   if (!context || io_ || !file_.Open(path)) return false;
-  io_ = MakeContext(this, true, nullptr, &Write, &Seek);
+  io_ = LFFMPEGMakeByteIO(this, kBufferSize, true, nullptr, &Write, &Seek);
   if (!io_) {
     file_.Abandon();
     return false;
@@ -53,8 +32,8 @@ bool LFFMPEGOutputFile::Close(bool commit) {
     lff::avio_flush(io_);
     if (io_->error < 0) failed_ = true;
   }
-  FreeContext(readBack_);
-  FreeContext(io_);
+  LFFMPEGFreeByteIO(readBack_);
+  LFFMPEGFreeByteIO(io_);
   if (context_) {
     context_->pb = nullptr;
     context_->opaque = nullptr;
@@ -126,7 +105,7 @@ int LFFMPEGOutputFile::OpenFromMuxer(AVFormatContext* context, AVIOContext** pb,
   if (!self || !pb || (flags & AVIO_FLAG_WRITE) || self->readBack_) return AVERROR(EPERM);
   // What is still buffered must be in the file before it is read.
   lff::avio_flush(self->io_);
-  self->readBack_ = MakeContext(self, false, &ReadBack, nullptr, &SeekBack);
+  self->readBack_ = LFFMPEGMakeByteIO(self, kBufferSize, false, &ReadBack, nullptr, &SeekBack);
   if (!self->readBack_) return AVERROR(ENOMEM);
   self->readPosition_ = 0;
   *pb = self->readBack_;
@@ -136,6 +115,6 @@ int LFFMPEGOutputFile::OpenFromMuxer(AVFormatContext* context, AVIOContext** pb,
 int LFFMPEGOutputFile::CloseFromMuxer(AVFormatContext* context, AVIOContext* pb) {
   auto* self = static_cast<LFFMPEGOutputFile*>(context->opaque);
   if (!self || pb != self->readBack_) return AVERROR(EINVAL);
-  FreeContext(self->readBack_);
+  LFFMPEGFreeByteIO(self->readBack_);
   return 0;
 }

@@ -36,7 +36,6 @@ private:
                            AVDictionary** options);
   static int CloseFromMuxer(AVFormatContext* context, AVIOContext* pb);
   static int64_t NewPosition(int64_t position, int64_t size, int64_t offset, int whence);
-  static void FreeContext(AVIOContext*& io);
 
   LAtomicFileWriter file_;
   AVFormatContext* context_ = nullptr;

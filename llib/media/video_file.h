@@ -8,8 +8,14 @@
 #include <cstdint>
 
 #include "llib/gen/process_interface.h"
+#include "llib/gen/arrays.h"
+#include "llib/media/sound_sink.h"
 #include "llib/media/sound_source.h"
+#include "llib/media/subtitle_container.h"
+#include "llib/media/video_output_settings.h"
+#include "llib/media/video_sink.h"
 #include "llib/media/video_source.h"
+#include "llib/media/vob_nav_pack.h"
 
 class LFFMPEGSourceManagerBase;
 
@@ -41,4 +47,23 @@ public:
                                           bool usableOnly);
   // Whether the file opens and has a main video stream.
   static bool IsFFMPEGVideoStreamAvailable(const char* path);
+
+  // The two sinks of an output file: our own writer where it takes the settings, else
+  // (or when it cannot start) the library writer. Both sinks closed when neither works.
+  // The pass number and statistics are the library writer's; the navigation packs and
+  // subtitles go to whichever writer is used.
+  static void OpenFFMPEGSink(LProcessInterface& process, const char* path, const LVideoFormat& format,
+                             int sampleRate, unsigned char channels, const LVideoOutputSettings& settings,
+                             LVideoSink& video, LSoundSink& sound, int pass, void* statistics,
+                             LVector<NAVPackData>* navPacks, LSubtitleContainer* subtitles);
+  // The video sink alone; an error sink when nothing works.
+  static LVideoSink OpenFFMPEGSink(LProcessInterface& process, const char* path, const LVideoFormat& format,
+                                   const LVideoOutputSettings& settings, int pass, void* statistics,
+                                   LVector<NAVPackData>* navPacks, LSubtitleContainer* subtitles);
+  // Only AVI of "AVI_Type" 0, at the settings' own sound rate and channels; both closed
+  // otherwise.
+  static void OpenAVISink(LProcessInterface& process, const char* path, const LVideoFormat& format,
+                          const LVideoOutputSettings& settings, LVideoSink& video, LSoundSink& sound);
+  static LVideoSink OpenAVISink(LProcessInterface& process, const char* path, const LVideoFormat& format,
+                                const LVideoOutputSettings& settings);
 };

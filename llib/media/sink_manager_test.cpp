@@ -1,0 +1,100 @@
+// Which writer the own sink manager takes for which settings, and what its sinks do when
+// it has none or starts late.
+#include "llib/media/sink_manager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/ffmpeg_sink_test_support.h"
+
+namespace {
+
+using Manager = LSinkManager<LOutputStreamFileNotify>;
+
+TEST(SinkManager, ChoosesItsMultiplexerByTheSettings) {
+  const struct {
+    const char* name;
+    int type;
+    std::function<void(LVideoOutputSettings&)> adjust;
+    Manager::Kind kind;
+  } kCases[] = {
+      {"AVI H.264", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 2; }, Manager::kKindAVI},
+      {"AVI MPEG-4", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 0; }, Manager::kKindNone},
+      {"MP4 H.264", kLOutputTypeMP4, nullptr, Manager::kKindLibrary},
+      {"MP4 MPEG-4", kLOutputTypeMP4, [](auto& s) { s.MP4.VideoCodec = kLCodecMPEG4; }, Manager::kKindNone},
+      {"MOV H.264", kLOutputTypeMOV, [](auto& s) { s.MOV.VideoCodec = kLCodecH264; }, Manager::kKindLibrary},
+      {"FLV H.264", kLOutputTypeFLV, nullptr, Manager::kKindLibrary},
+      {"MKV H.264", kLOutputTypeMKV, nullptr, Manager::kKindLibrary},
+      // Sound our AAC encoder cannot make goes to the library writer whole.
+      {"MKV Vorbis", kLOutputTypeMKV, [](auto& s) { s.MKV.AudioCodec = kLCodecVorbis; }, Manager::kKindNone},
+      {"VOB", kLOutputTypeVOB, nullptr, Manager::kKindProgram},
+      {"M2TS BDAV", kLOutputTypeM2TS, nullptr, Manager::kKindTransport},
+      {"M2TS MPEG-2", kLOutputTypeM2TS,
+       [](auto& s) {
+         s.M2TS.BDAV = false;
+         s.M2TS.VideoCodec = kLCodecMPEG2Video;
+         s.M2TS.AudioCodec = kLCodecAC3;
+       },
+       Manager::kKindTransport},
+      // H.264 kinds the library multiplexer has no format for.
+      {"M2TS BDAV with AC-3", kLOutputTypeM2TS, [](auto& s) { s.M2TS.AudioCodec = kLCodecAC3; },
+       Manager::kKindNone},
+      {"HLS", kLOutputTypeHLS, nullptr, Manager::kKindNone},
+      {"3GP", kLOutputType3GP, nullptr, Manager::kKindNone},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LVideoOutputSettings settings = sinktest::Settings(c.type);
+    if (c.adjust) c.adjust(settings);
+    EXPECT_EQ(Manager::ChooseKind(settings), c.kind);
+    EXPECT_EQ(Manager::IsSupported(settings), c.kind != Manager::kKindNone);
+  }
+}
+
+TEST(SinkManager, WithoutAMultiplexerEverySinkIsAnErrorAndNoFileStays) {
+  qmtest::TempDir dir;
+  const std::string path = dir.file("out.wmv");
+  {
+    LSinkManagerFile::Handle manager(
+        new LSinkManagerFile(sinktest::Settings(kLOutputTypeWindowsMedia), path.c_str(), false));
+    EXPECT_TRUE(manager->GetVideoSink(manager, sinktest::Format(320, 240, 25)).Error());
+    EXPECT_TRUE(manager->GetSoundSink(manager, 48000, 2).IsFailed());
+    EXPECT_FALSE(manager->Init());
+  }
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
+TEST(SinkManager, AFileStartsAtZeroWhereTheKindAsksIt) {
+  qmtest::TempDir dir;
+  // {type, first picture at 0 ms}: MP4 repeats a late first picture at 0, a DVD title
+  // keeps its start.
+  const std::pair<int, int> kCases[] = {{kLOutputTypeMP4, 0}, {kLOutputTypeVOB, 2000}};
+  for (const auto& [type, first] : kCases) {
+    SCOPED_TRACE(type);
+    const std::string path = dir.file("late" + std::to_string(type));
+    LVideoOutputSettings settings = sinktest::Settings(type);
+    settings.VOB.PAL = true;
+    LSinkManagerFile::Handle manager(new LSinkManagerFile(settings, path.c_str(), false));
+    LVideoSink video = manager->GetVideoSink(manager, sinktest::Format(720, 576, 25, LAspectRatio(4, 3)));
+    ASSERT_FALSE(video.Error());
+    ASSERT_TRUE(manager->Init());
+    manager = LSinkManagerFile::Handle();
+    ASSERT_TRUE(sinktest::WritePictures(video, 10, 2000, 40));
+    ASSERT_TRUE(video.Finish());
+    video.Close();
+    const std::vector<int> times = mediatest::ProbeFrameTimes(path);
+    ASSERT_FALSE(times.empty());
+    // Program streams count from their first picture; the tail follows the last one.
+    if (first == 0) {
+      EXPECT_EQ(times.front(), 0);
+      EXPECT_EQ(times.back(), 2360);
+    } else {
+      EXPECT_EQ(times.size(), 10u + 25u);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The conversion loop over scripted sources and recording sinks: interleaving, silence,
+// the end rules, and failures that must not pass as a finished export.
+#include "llib/media/video_conversion_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "llib/media/sound_test_support.h"
+#include "llib/media/video_stage_test_support.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+using stagetest::AtRate;
+using stagetest::RecordingSink;
+using stagetest::ScriptedSource;
+
+const LVideoFormat kFormat = stagetest::Format(LPF_YUV420P, 16, 16);
+constexpr int kRate = 8000;
+
+struct Job {
+  LVSPSourceToSink2 job;
+  ScriptedSource* video = nullptr;
+  RecordingSink* videoSink = nullptr;
+  soundtest::VectorSink* soundSink = nullptr;
+  LVideoSink videoSinkHandle;  // kept to look at what was written
+  LSoundSink soundSinkHandle;
+};
+
+// frames at 25 fps with length ms, and sound of soundFrames frames of value 1000 (none
+// when negative).
+Job MakeJob(int frames, int length, int soundFrames) {
+  Job j;
+  j.video = new ScriptedSource(kFormat, AtRate(25, frames));
+  j.video->SetLength(length);
+  j.job.videoSource = LVideoSource(j.video);
+  j.videoSink = new RecordingSink(kFormat);
+  j.videoSinkHandle = LVideoSink(j.videoSink);
+  j.job.videoSink = j.videoSinkHandle;
+  if (soundFrames >= 0) {
+    j.job.soundSource = LSoundSource(new soundtest::VectorSource(kRate, 1, 1000, std::vector<int>(soundFrames, 1000)));
+    j.soundSink = new soundtest::VectorSink(kRate, 1);
+    j.soundSinkHandle = LSoundSink(j.soundSink);
+    j.job.soundSink = j.soundSinkHandle;
+  }
+  return j;
+}
+
+TEST(ConversionLoop, VideoOnlyWritesEveryFrameAndClosesTheHandles) {
+  Job j = MakeJob(10, 400, -1);
+  LProcessInterfaceVoid process;
+  EXPECT_EQ(Process(process, j.job), kLProcessCompleted);
+  ASSERT_EQ(j.videoSink->shown.size(), 10u);
+  EXPECT_EQ(j.job.lastWrittenPosition, 360);
+  EXPECT_FALSE(j.job.framesSkipped);
+  EXPECT_TRUE(j.job.videoSource.Error());
+  EXPECT_TRUE(j.job.videoSink.Error());
+}
+
+TEST(ConversionLoop, SoundKeepsUpWithThePicturesAndEndsWithThem) {
+  // {sound frames, expected sound}: as long as the video, longer (cut at the end), shorter
+  // (padded with silence).
+  const int kCases[][2] = {{16000, 16000}, {40000, 16000}, {4000, 16000}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c[0]);
+    Job j = MakeJob(50, 2000, c[0]);
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(Process(process, j.job), kLProcessCompleted);
+    const std::vector<int> written = j.soundSink->Written();
+    // Within one frame (40 ms) of the pictures' 2 s.
+    EXPECT_NEAR(double(written.size()), c[1], kRate / 25);
+    const size_t real = std::min<size_t>(size_t(c[0]), written.size());
+    EXPECT_EQ(std::count(written.begin(), written.begin() + long(real), 1000), long(real));
+    EXPECT_EQ(std::count(written.begin() + long(real), written.end(), 0), long(written.size() - real));
+    // Never more than half a second of sound in one write run ahead of the pictures.
+    for (int w : j.soundSink->writes) EXPECT_LE(w, 8192);
+  }
+}
+
+class StalledSource : public LVideoSourceBase {
+public:
+  StalledSource() { format = kFormat; }
+  bool ReadFrame(LProcessInterface&, LVideoFrame&, unsigned) override {
+    ++reads;
+    return false;
+  }
+  bool Seek(int) override { return true; }
+  bool IsEnd() override { return false; }
+  int reads = 0;
+};
+
+TEST(ConversionLoop, ASourceThatStallsEndsAfter300TimeOuts) {
+  LVSPSourceToSink2 job;
+  auto* stalled = new StalledSource;
+  job.videoSource = LVideoSource(stalled);
+  LVideoSource keep = job.videoSource;
+  job.videoSink = LVideoSink(new RecordingSink(kFormat));
+  LProcessInterfaceVoid process;
+  EXPECT_EQ(Process(process, job), kLProcessCompleted);
+  EXPECT_EQ(stalled->reads, 300);
+
+  // Waiting for frames, a failed read that is not the end is a failure.
+  LVSPSourceToSink2 waiting;
+  waiting.videoSource = LVideoSource(new StalledSource);
+  waiting.videoSink = LVideoSink(new RecordingSink(kFormat));
+  waiting.waitForFrames = true;
+  EXPECT_EQ(Process(process, waiting), kLProcessFailed);
+}
+
+TEST(ConversionLoop, ARepeatedPositionIsWrittenOnceAndFlagged) {
+  LVSPSourceToSink2 job;
+  job.videoSource = LVideoSource(new ScriptedSource(kFormat, {0, 40, 40, 80, 20, 120}));
+  auto* sink = new RecordingSink(kFormat);
+  LVideoSink keep(sink);
+  job.videoSink = keep;
+  LProcessInterfaceVoid process;
+  EXPECT_EQ(Process(process, job), kLProcessCompleted);
+  std::vector<int> positions;
+  for (const auto& s : sink->shown) positions.push_back(s.position);
+  EXPECT_EQ(positions, (std::vector<int>{0, 40, 80, 120}));
+  EXPECT_TRUE(job.framesSkipped);
+}
+
+// Records the progress the loop reports.
+class ProgressRecorder : public LProcessInterfaceVoid {
+public:
+  void SetProgress(double fraction) override { last = fraction; }
+  double last = -1;
+};
+
+TEST(ConversionLoop, AnEndPositionStopsThereAndTheProgressRunsAgainstIt) {
+  Job j = MakeJob(1500, 60000, 60 * kRate);
+  j.job.endPosition = 10000;
+  ProgressRecorder process;
+  EXPECT_EQ(Process(process, j.job), kLProcessCompleted);
+  EXPECT_EQ(j.job.lastWrittenPosition, 10000);
+  EXPECT_EQ(j.videoSink->shown.size(), 251u);
+  EXPECT_NEAR(double(j.soundSink->GetFramesWritten()), 10 * kRate, kRate / 25);
+  EXPECT_EQ(process.last, 1.0);
+}
+
+// A process that is asked to stop once the video has ended, while the sound still comes.
+class StopAtVideoEnd : public LProcessInterfaceVoid {
+public:
+  bool IsToStop() override { return stop; }
+  int ProcessWait(unsigned) override { return stop ? kLWaitStopRequested : kLWaitTimeout; }
+  bool stop = false;
+};
+
+class EndingSource : public ScriptedSource {
+public:
+  EndingSource(StopAtVideoEnd& p) : ScriptedSource(kFormat, AtRate(25, 5)), process(p) {}
+  bool IsEnd() override { return process.stop = ScriptedSource::IsEnd(); }
+  StopAtVideoEnd& process;
+};
+
+TEST(ConversionLoop, AStopDuringTheFinalSoundCopyStillCompletes) {
+  StopAtVideoEnd process;
+  LVSPSourceToSink2 job;
+  job.videoSource = LVideoSource(new EndingSource(process));
+  job.videoSink = LVideoSink(new RecordingSink(kFormat));
+  // A streaming sound that has nothing yet: the end phase waits for it.
+  job.soundSource = LSoundSource(new soundtest::VectorSource(kRate, 1, 1000, {}, true));
+  job.soundSink = LSoundSink(new soundtest::VectorSink(kRate, 1));
+  EXPECT_EQ(Process(process, job), kLProcessCompleted);
+}
+
+class FinishFails : public RecordingSink {
+public:
+  FinishFails() : RecordingSink(kFormat) {}
+  bool Finish() override { return false; }
+};
+
+TEST(ConversionLoop, AWriterThatFailsOnTheWayOrAtTheEndFailsTheJob) {
+  LProcessInterfaceVoid process;
+  {
+    Job j = MakeJob(50, 2000, 16000);
+    j.soundSink->failAfter = 5000;  // the sound encoder refuses its samples
+    EXPECT_EQ(Process(process, j.job), kLProcessFailed);
+  }
+  {
+    Job j = MakeJob(10, 400, -1);
+    j.job.videoSink = LVideoSink(new FinishFails);  // the trailer cannot be written
+    EXPECT_EQ(Process(process, j.job), kLProcessFailed);
+  }
+  {
+    Job j = MakeJob(10, 400, -1);
+    j.job.videoSink = LVideoSink(new LVideoSinkError);  // refuses every frame
+    EXPECT_EQ(Process(process, j.job), kLProcessFailed);
+    EXPECT_TRUE(j.job.sinkFailed);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "llib/media/video_convert.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "llib/media/change_aspect.h"
+#include "llib/media/convert_channels.h"
+#include "llib/media/convert_rate.h"
+#include "llib/media/convert_video_format.h"
+#include "llib/media/edit_output_settings.h"
+#include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/fixed_framerate_source.h"
+#include "llib/media/peak_limit.h"
+#include "llib/media/video_file.h"
+#include "llib/media/video_fix_aspect.h"
+#include "llib/media/video_letterbox.h"
+#include "llib/media/video_limit_fps.h"
+#include "llib/media/video_minimum_fps.h"
+#include "llib/media/video_scale_bi.h"
+
+namespace {
+
+constexpr int kPeakLimit = 0x7FFF0;  // just below the 20-bit maximum
+constexpr int kPSPSilenceFrames = 8192;
+constexpr char kNoGIF[] = "Animated GIF output is not available in this build.";
+constexpr char kNoAudioCodec[] = "The audio codec of this preset is not available.";
+
+bool SameSize(const LImageFormat& a, int width, int height) { return a.width == width && a.height == height; }
+
+// The sound codec the kind would encode has no encoder here.
+bool SoundCodecMissing(const LVideoOutputSettings& settings) {
+  LVideoOutputSettings::tagCodecData codec;
+  return settings.GetFFMPEGCodecData(codec) && codec.AudioCodecId != kLCodecNone &&
+         !LFFMPEGCodecHasEncoder(codec.AudioCodecId);
+}
+
+}  // namespace
+
+LVideoConvert::GIFSinkOpener LVideoConvert::gifSinkOpener = nullptr;
+
+bool LGetDiscFrameGeometry(const LVideoOutputSettings& settings, LDiscFrameGeometry& g) {
+  const int type = settings.GetType();
+  if (type == kLOutputTypeM2TS) {
+    const int width = settings.M2TS.WideScreen ? 1920 : 1440;
+    g = {width, 1080, width, 1080, LAspectRatio()};
+    return true;
+  }
+  if (type != kLOutputTypeVOB && type != kLOutputTypeDV) return false;
+  const bool pal = type == kLOutputTypeVOB ? settings.VOB.PAL : settings.DV.PAL;
+  const bool wide = type == kLOutputTypeVOB ? settings.VOB.WideScreen : settings.DV.WideScreen;
+  const int height = pal ? 576 : 480;
+  const int letterboxWidth = wide ? (pal ? 1024 : 853) : (pal ? 768 : 640);
+  g = {letterboxWidth, height, 720, height, wide ? LAspectRatio(16, 9) : LAspectRatio(4, 3)};
+  return true;
+}
+
+bool LVideoConvert::ConvertBase(LProcessInterface& process, LVideoFormat& format, int sampleRate,
+                                unsigned char channels, const char* path, LVideoSink& video, LSoundSink& sound,
+                                const LVideoOutputSettings& settings, LVector<NAVPackData>* navPacks,
+                                LSubtitleContainer* subtitles) {
+  video.Close();
+  sound.Close();
+  if (format.frameRate == 0) format.frameRate = 30.0;
+  const bool withSound = sampleRate != 0 && channels != 0;
+  const int type = settings.GetType();
+  if (type < 0 || type >= kLOutputTypeCount || type == kLOutputTypeDPG || type == kLOutputTypeHLS) return false;
+  if (type == kLOutputTypeAVI) {
+    if (withSound)
+      LVideoFile::OpenAVISink(process, path, format, settings, video, sound);
+    else
+      video = LVideoFile::OpenAVISink(process, path, format, settings);
+  } else if (type == kLOutputTypeGIF) {
+    if (!gifSinkOpener) {
+      process.SetError(kNoGIF);
+      return false;
+    }
+    video = gifSinkOpener(format, path, settings.GIF.LoopTimes == 0);
+    if (video.Error()) {
+      video.Close();
+      return false;
+    }
+  } else if (withSound) {
+    LVideoFile::OpenFFMPEGSink(process, path, format, sampleRate, channels, settings, video, sound, 0, nullptr,
+                               navPacks, subtitles);
+  } else if (type == kLOutputTypeMP4 && settings.MP4.PSPMuxer) {
+    // PSP players refuse a file without sound.
+    LVideoFile::OpenFFMPEGSink(process, path, format, 24000, 2, settings, video, sound, 0, nullptr, navPacks,
+                               subtitles);
+    if (sound.IsFailed()) {
+      video.Close();
+      sound.Close();
+      return false;
+    }
+    const std::vector<int> silence(size_t(kPSPSilenceFrames) * sound.GetChannels(), 0);
+    sound.Write(silence.data(), kPSPSilenceFrames);
+    sound.Close();
+  } else if (type == kLOutputTypeMP4) {
+    video = LVideoFile::OpenFFMPEGSink(process, path, format, settings, 0, nullptr, navPacks, nullptr);
+  } else {
+    video = LVideoFile::OpenFFMPEGSink(process, path, format, settings, 0, nullptr, navPacks, subtitles);
+  }
+  if (video.Error()) {
+    video.Close();
+    sound.Close();
+    return false;
+  }
+  return true;
+}
+
+bool LVideoConvert::MatchSinks(LProcessInterface& process, const LVideoFormat& source, int sampleRate,
+                               unsigned char channels, const char* path, LVideoSink& video, LSoundSink& sound,
+                               const LVideoOutputSettings& settings, bool minimumFramerate) {
+  LVideoFormat w = source;
+  LVideoOutputSettings::tagEditOutput e = settings.EditOutput;
+  if (e.ChangeFramerate) w.frameRate = e.Framerate;
+  if (e.Resize && !SameSize(w.imageFormat, e.Width, e.Height)) {
+    w.imageFormat.width = e.Width;
+    w.imageFormat.height = e.Height;
+    w.aspectRatio = LAspectRatio();
+    // What the sink chain receives: the source's size.
+    e.Width = source.imageFormat.width;
+    e.Height = source.imageFormat.height;
+  }
+  if (!ConvertBase(process, w, sampleRate, channels, path, video, sound, settings, nullptr, nullptr)) return false;
+  const int type = settings.GetType();
+  if (type == kLOutputTypeVOB) {
+    video.Close();
+    sound.Close();
+    return false;
+  }
+  if (type == kLOutputTypeDV) {
+    LDiscFrameGeometry g;
+    LGetDiscFrameGeometry(settings, g);
+    LVideoSink scaled = LQMScaleBi::OpenSink(g.letterboxWidth, g.letterboxHeight, video);
+    video = LVideoSink(new LChangeAspectSink(source.aspectRatio, scaled));
+  } else {
+    video = LApplyEditOutputSettings(e, video);
+  }
+  video = LConvertVideoFormat(source, video);
+  if (video.Error()) {
+    video.Close();
+    sound.Close();
+    return false;
+  }
+  if (!e.ChangeFramerate && settings.IsLimitFramerateRequired())
+    video = LVideoLimitFps::OpenSink(video.GetFormat().frameRate, video);
+  if (minimumFramerate && settings.IsMinimumFramerateRequired()) video = LVideoMinimumFps::OpenSink(10, video);
+  return true;
+}
+
+bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input, int sampleRate,
+                                 unsigned char channels, const char* path, LVideoSink& video, LSoundSink& sound,
+                                 const LVideoOutputSettings& settings, LVector<NAVPackData>* navPacks,
+                                 LSubtitleContainer* subtitles, bool minimumFramerate) {
+  if (input.Error()) return false;
+  LVideoSource source = LApplyEditOutputSettings(input, settings.EditOutput);
+  if (source.Error()) return false;
+  LDiscFrameGeometry g;
+  if (LGetDiscFrameGeometry(settings, g)) {
+    source = LQMFixAspect::OpenSource(source, LAspectRatio(), false);
+    source = LQMLetterBox::OpenSource(source, g.letterboxWidth, g.letterboxHeight, false);
+    source = LQMScaleBi::OpenSource(source, g.width, g.height, false);
+    source = LChangeAspectSource::OpenSource(source, g.aspect);
+  }
+  LVideoFormat format = source.GetFormat();
+  if (!ConvertBase(process, format, sampleRate, channels, path, video, sound, settings, navPacks, subtitles))
+    return false;
+  const LVideoFormat& wanted = video.GetFormat();
+  source = LConvertVideoFormat(source, wanted, false);
+  if (source.Error()) {
+    video.Close();
+    sound.Close();
+    return false;
+  }
+  if (settings.IsFixedFramerateRequired()) {
+    source = LVideoSource(new LFixedFramerateSource(source, wanted.frameRate));
+  } else {
+    if (minimumFramerate && settings.IsMinimumFramerateRequired())
+      source = LVideoMinimumFps::OpenSource(source, 10);
+    if (!settings.EditOutput.ChangeFramerate && settings.IsLimitFramerateRequired())
+      source = LVideoLimitFps::OpenSource(source, wanted.frameRate);
+  }
+  input = source;
+  return true;
+}
+
+bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& video, LSoundSource& sound,
+                                 const char* path, LVideoSink& videoSink, LSoundSink& soundSink,
+                                 const LVideoOutputSettings& settings, LVector<NAVPackData>* navPacks,
+                                 LSubtitleContainer* subtitles, bool minimumFramerate, LSpeakerLayout layout) {
+  if (sound.Error())
+    return MatchSources(process, video, 0, 0, path, videoSink, soundSink, settings, navPacks, subtitles,
+                        minimumFramerate);
+  // Checked before anything is opened, so that no file is left behind.
+  if (SoundCodecMissing(settings)) {
+    process.SetError(kNoAudioCodec);
+    return false;
+  }
+  const bool existed = path && access(path, F_OK) == 0;
+  if (!MatchSources(process, video, sound.GetSampleRate(), sound.GetChannels(), path, videoSink, soundSink,
+                    settings, navPacks, subtitles, minimumFramerate))
+    return false;
+  if (soundSink.IsFailed()) {
+    // The writer has no working sound encoder: a file without its sound is no export.
+    // What the writer made of it goes; a file that was there before is not ours to remove.
+    videoSink.Close();
+    soundSink.Close();
+    if (path && !existed) unlink(path);
+    process.SetError(kNoAudioCodec);
+    return false;
+  }
+  LSoundSource fitted = LSPConvertRate(soundSink.GetSampleRate(), false).OpenSource(sound);
+  const int from = fitted.GetChannels(), to = soundSink.GetChannels();
+  if (from != to) {
+    if (layout == kLSpeakerLayoutUnknown || LSpeakerLayoutChannels(layout) != from)
+      layout = LSpeakerLayoutDefault(from);
+    LSoundSource mixed = LPRSurroundSoundMix(layout, LSpeakerLayoutDefault(to)).OpenSource(fitted);
+    // Beyond the layouts the mix knows, channels are mapped one by one.
+    fitted = mixed.Error() ? LSPConvChannels((unsigned char)to).OpenSource(fitted) : mixed;
+  }
+  sound = LSPPeakLimit(kPeakLimit).OpenSource(fitted);
+  return true;
+}

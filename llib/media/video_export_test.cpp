@@ -1,0 +1,228 @@
+// Exports end to end, as the export job runs them: a generated pattern and tone opened
+// by our decoder, fitted to the output by MatchSources and pumped by the conversion loop
+// into the writer the facade chooses; the files are checked with ffprobe, ffmpeg's own
+// decode, a walk over the MP4 atoms and mkvinfo.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/ffmpeg_sink_test_support.h"
+#include "llib/media/video_conversion_loop.h"
+#include "llib/media/video_convert.h"
+#include "llib/sys/components.h"
+
+namespace {
+
+class Recorder : public LProcessInterfaceVoid {
+public:
+  void SetError(const char* text) override { error = text; }
+  std::string error;
+};
+
+struct Exported {
+  bool matched = false;
+  LProcessResult result = kLProcessFailed;
+  std::string error;
+};
+
+Exported Export(const std::string& source, const std::string& path, const LVideoOutputSettings& settings,
+                bool withSound = true) {
+  // Our AVI writer's MP3 comes through the LAME bridge built with the tests.
+  LComponentSetBundlesComponentsFolderForTesting(QM_LAMEBRIDGE_FOLDER);
+  Exported e;
+  mediatest::OpenedFile file(source);
+  EXPECT_TRUE(file.initialised);
+  Recorder process;
+  LVSPSourceToSink2 job;
+  job.videoSource = file.video;
+  if (withSound) job.soundSource = file.sound;
+  file.video.Close();
+  file.sound.Close();
+  e.matched = LVideoConvert::MatchSources(process, job.videoSource, job.soundSource, path.c_str(), job.videoSink,
+                                          job.soundSink, settings, nullptr, nullptr, true);
+  e.error = process.error;
+  if (e.matched) e.result = Process(process, job);
+  return e;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+struct Kind {
+  const char* name;
+  int type;
+  std::function<void(LVideoOutputSettings&)> adjust;
+  const char* extension;
+  const char* video;
+  const char* audio;
+  int width, height;
+  int sampleRate;
+  // How much longer the sound may run: MP3 in AVI carries LAME's delay and padding,
+  // which AVI has no way to cut.
+  double soundSlack = 0;
+};
+
+const Kind kKinds[] = {
+    {"AVI H.264", kLOutputTypeAVI, [](auto& s) { s.AVI.FFMPEG.Type = 2; }, ".avi", "h264", "mp3", 320, 240, 44100,
+     2257.0 / 44100},
+    {"MP4 H.264", kLOutputTypeMP4, nullptr, ".mp4", "h264", "aac", 320, 240, 44100},
+    {"MOV H.264", kLOutputTypeMOV, [](auto& s) { s.MOV.VideoCodec = kLCodecH264; }, ".mov", "h264", "aac", 320, 240,
+     44100},
+    {"FLV H.264", kLOutputTypeFLV, nullptr, ".flv", "h264", "aac", 320, 240, 44100},
+    {"MKV H.264", kLOutputTypeMKV, nullptr, ".mkv", "h264", "aac", 320, 240, 44100},
+    {"M2TS BDAV", kLOutputTypeM2TS, [](auto& s) { s.EditOutput.Framerate = 25; }, ".m2ts", "h264", "pcm_bluray",
+     1920, 1080, 96000},
+    // The library writer's kinds, reached through the facade's fallback.
+    {"MP4 MPEG-4", kLOutputTypeMP4, [](auto& s) { s.MP4.VideoCodec = kLCodecMPEG4; }, ".mp4", "mpeg4", "aac", 320,
+     240, 44100},
+    {"OGG", kLOutputTypeOGG, nullptr, ".ogg", "theora", "vorbis", 320, 240, 44100},
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
+class ExportKinds : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(ExportKinds, WritesAFileWithBothStreamsTogether) {
+  const Kind& kind = GetParam();
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "320x240", "25");
+  const std::string path = dir.file(std::string("out") + kind.extension);
+  LVideoOutputSettings settings = sinktest::Settings(kind.type);
+  if (kind.adjust) kind.adjust(settings);
+  Exported e = Export(source, path, settings);
+  ASSERT_TRUE(e.matched) << e.error;
+  ASSERT_EQ(e.result, kLProcessCompleted);
+
+  sinktest::Probe probe = sinktest::ProbeFile(path);
+  EXPECT_EQ(probe("v0", "codec_name"), kind.video);
+  EXPECT_EQ(probe("a0", "codec_name"), kind.audio);
+  EXPECT_EQ(probe("v0", "width"), std::to_string(kind.width));
+  EXPECT_EQ(probe("v0", "height"), std::to_string(kind.height));
+  EXPECT_EQ(probe("v0", "r_frame_rate"), "25/1");
+  EXPECT_EQ(probe("a0", "sample_rate"), std::to_string(kind.sampleRate));
+  EXPECT_NEAR(probe.End("v0") - probe.Start("v0"), 2.0, 0.04);
+  EXPECT_NEAR(probe.SoundEnd(), probe.End("v0") + kind.soundSlack / 2, 0.04 + kind.soundSlack / 2);
+  EXPECT_EQ(probe.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ExportKinds, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST(Export, MP4PutsItsIndexBeforeTheMediaAndMatroskaReadsBack) {
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "320x240", "25");
+  const std::string mp4 = dir.file("out.mp4"), mkv = dir.file("out.mkv");
+  ASSERT_EQ(Export(source, mp4, sinktest::Settings(kLOutputTypeMP4)).result, kLProcessCompleted);
+  ASSERT_EQ(Export(source, mkv, sinktest::Settings(kLOutputTypeMKV)).result, kLProcessCompleted);
+  const std::string walk = R"(
+import struct, sys
+data = open(sys.stdin.read().strip(), 'rb').read()
+at = 0
+while at + 8 <= len(data):
+    size, kind = struct.unpack('>I4s', data[at:at + 8])
+    if size == 1: size = struct.unpack('>Q', data[at + 8:at + 16])[0]
+    print(kind.decode('latin-1'))
+    if size < 8: break
+    at += size
+)";
+  std::vector<std::string> atoms = qmtest::PythonLines(walk, mp4);
+  auto moov = std::find(atoms.begin(), atoms.end(), "moov"), mdat = std::find(atoms.begin(), atoms.end(), "mdat");
+  ASSERT_NE(moov, atoms.end());
+  ASSERT_NE(mdat, atoms.end());
+  EXPECT_LT(moov, mdat);
+
+  ASSERT_TRUE(qmtest::RequireTool("mkvinfo"));
+  qmtest::ToolResult info = qmtest::RunTool({"mkvinfo", mkv});
+  EXPECT_EQ(info.exitCode, 0) << info.out << info.err;
+  EXPECT_NE(info.out.find("V_MPEG4/ISO/AVC"), std::string::npos);
+  EXPECT_NE(info.out.find("A_AAC"), std::string::npos);
+}
+
+TEST(Export, ADVDTitleEndsWithASecondOfBlack) {
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "320x240", "25");
+  const std::string path = dir.file("out.vob");
+  LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeVOB);
+  settings.VOB.PAL = true;
+  Exported e = Export(source, path, settings);
+  ASSERT_TRUE(e.matched) << e.error;
+  ASSERT_EQ(e.result, kLProcessCompleted);
+  sinktest::Probe probe = sinktest::ProbeFile(path);
+  EXPECT_EQ(probe("v0", "codec_name"), "mpeg2video");
+  EXPECT_EQ(probe("a0", "codec_name"), "ac3");
+  EXPECT_EQ(probe("v0", "width"), "720");
+  EXPECT_EQ(probe("v0", "height"), "576");
+  EXPECT_EQ(probe.errors, "");
+  // 50 pictures of the pattern, then 25 black ones.
+  const std::vector<int> times = mediatest::ProbeFrameTimes(path);
+  EXPECT_EQ(times.size(), 75u);
+  const std::string last = mediatest::DecodeFrame(path, 74, "gray");
+  const std::string before = mediatest::DecodeFrame(path, 49, "gray");
+  ASSERT_EQ(last.size(), 720u * 576u);
+  // Black: luma 16, which ffmpeg's grey shows as 0.
+  EXPECT_EQ(std::count_if(last.begin(), last.end(), [](char c) { return uint8_t(c) > 3; }), 0);
+  EXPECT_GT(std::count_if(before.begin(), before.end(), [](char c) { return uint8_t(c) > 100; }), 10000);
+  // Within a picture and the AC-3 frame the encoder leaves unfilled at the end.
+  EXPECT_NEAR(probe.SoundEnd() - probe.Start("v0"), 2.0, 0.04 + 1536.0 / 48000);
+}
+
+TEST(Export, APSPFileWithoutSoundCarriesSilence) {
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "320x240", "25");
+  const std::string path = dir.file("out.mp4");
+  LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeMP4);
+  settings.MP4.PSPMuxer = true;
+  Exported e = Export(source, path, settings, false);
+  ASSERT_TRUE(e.matched) << e.error;
+  ASSERT_EQ(e.result, kLProcessCompleted);
+  sinktest::Probe probe = sinktest::ProbeFile(path);
+  EXPECT_EQ(probe("a0", "sample_rate"), "24000");
+  EXPECT_EQ(probe("a0", "channels"), "2");
+  EXPECT_NEAR(std::atof(probe("a0", "decoded").c_str()), 8192.0 / 24000, 1024.0 / 24000);
+  EXPECT_EQ(probe.errors, "");
+}
+
+TEST(Export, ASoundCodecWithoutEncoderFailsAndLeavesNoFile) {
+  ASSERT_FALSE(LFFMPEGCodecHasEncoder(kLCodecAMR_NB));
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "176x144", "25");
+  const std::string path = dir.file("out.3gp");
+  LVideoOutputSettings settings = sinktest::Settings(kLOutputType3GP);
+  settings.ThreeGP.SoundCodec = kLCodecAMR_NB;
+  Exported e = Export(source, path, settings);
+  EXPECT_FALSE(e.matched);
+  EXPECT_EQ(e.error, "The audio codec of this preset is not available.");
+  EXPECT_FALSE(Exists(path));
+}
+
+TEST(Export, AFullDiskFailsTheExport) {
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "320x240", "25");
+  // {kind, limit}: the own AVI writer, the library multiplexer, the library writer.
+  const std::pair<int, const char*> kCases[] = {
+      {kLOutputTypeAVI, ".avi"}, {kLOutputTypeMP4, ".mp4"}, {kLOutputTypeOGG, ".ogg"}};
+  for (const auto& [type, extension] : kCases) {
+    SCOPED_TRACE(extension);
+    const std::string path = dir.file(std::string("full") + extension);
+    LVideoOutputSettings settings = sinktest::Settings(type);
+    settings.AVI.FFMPEG.Type = 2;
+    const int result = qmtest::RunUnderFileSizeLimit(30000, [&] {
+      Exported e = Export(source, path, settings);
+      return e.matched ? e.result : 3;
+    });
+    EXPECT_EQ(result, kLProcessFailed);
+  }
+}
+
+}  // namespace
