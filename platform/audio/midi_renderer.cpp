@@ -64,10 +64,16 @@ void MidiRenderer::Render(float* interleaved, int frames) {
     return;
   }
   fluid_synth_write_float(parts_->synth, frames, interleaved, 0, 2, interleaved, 1, 2);
+  rendered_ = true;
 }
 
 void MidiRenderer::SeekTick(int tick) {
   if (status_ != Status::kReady) return;
+  // The player loads its file in its first step: a seek before that would be lost.
+  if (!rendered_) {
+    float block[2 * 64];
+    Render(block, 64);
+  }
   fluid_synth_all_sounds_off(parts_->synth, -1);
   fluid_player_seek(parts_->player, std::max(tick, 0));
 }

@@ -32,6 +32,7 @@ private:
   struct Parts;
   std::unique_ptr<Parts> parts_;
   Status status_ = Status::kNoSynthesiser;
+  bool rendered_ = false;
 };
 
 }  // namespace platform::audio
