@@ -155,21 +155,34 @@ void LQTDecodeSoundSourceBase::Seek(int64_t frame) {
   int rate = codec_->sample_rate;
   int packetFrames = codec_->frame_size > 0 ? codec_->frame_size : kDefaultPacketFrames;
   int64_t target = std::max<int64_t>(frame, 0);
-  int64_t start = std::max<int64_t>(target - int64_t(kPreRollPackets) * packetFrames, 0);
-  AVStream* st = format_->streams[stream_];
-  int64_t ts = lff::av_rescale_q(start, AVRational{1, rate}, st->time_base);
-  if (st->start_time != AV_NOPTS_VALUE) ts += st->start_time;
-  lff::av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD);
-  lff::avcodec_flush_buffers(codec_);
-  endOfStream_ = draining_ = false;
-  fill_ = index_ = 0;
-  // Decode from where the library landed and drop what lies before the target.
+  int64_t start = target - int64_t(kPreRollPackets) * packetFrames;
+  if (start <= 0) {
+    // Near the start only a fresh opening decodes as the first reading did: the libraries
+    // drop a coder's priming samples only there.
+    int64_t end = end_;
+    if (!OpenSource(nullptr)) {
+      CloseSource();
+      position_ = frame;
+      return;
+    }
+    end_ = end;
+  } else {
+    AVStream* st = format_->streams[stream_];
+    int64_t ts = lff::av_rescale_q(start, AVRational{1, rate}, st->time_base);
+    if (st->start_time != AV_NOPTS_VALUE) ts += st->start_time;
+    lff::av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD);
+    lff::avcodec_flush_buffers(codec_);
+    endOfStream_ = draining_ = false;
+    fill_ = index_ = 0;
+  }
+  // Decode from where the decoding stands and drop what lies before the target.
+  int64_t at = 0;
   while (ReadFrame()) {
-    int64_t first = decodedFrame_ >= 0 ? decodedFrame_ : target;
+    int64_t first = start > 0 && decodedFrame_ >= 0 ? decodedFrame_ : at;
     int64_t frames = int64_t(fill_) / GetChannels();
-    if (first + frames <= target) continue;
-    int64_t skip = std::max<int64_t>(target - first, 0);
-    index_ = size_t(skip) * GetChannels();
+    at = first + frames;
+    if (at <= target) continue;
+    index_ = size_t(std::max<int64_t>(target - first, 0)) * GetChannels();
     break;
   }
   position_ = frame;
