@@ -136,6 +136,11 @@ TEST_F(Opener, RoutesEachKindOfFileItsWay) {
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << "sample " << i;
   }
+  // What the own readers hand on, and why.
+  EXPECT_EQ(LWaveFile::OpenSource(dir.file("g726.wav").c_str()).GetErrorCode(), kLSoundErrorNeedsDecoder);
+  EXPECT_EQ(LAifFile::OpenSource(dir.file("ima4.aifc").c_str()).GetErrorCode(), kLSoundErrorNeedsDecoder);
+  EXPECT_EQ(LAuFile::OpenSource(dir.file("float.au").c_str()).GetErrorCode(), kLSoundErrorUnsupported);
+  EXPECT_EQ(wavetest::Probe(dir.file("g726.wav"))["codec_tag"], "0x0045");
 }
 
 TEST_F(Opener, AFileForTheLibrariesAloneIsDecodedIntoTheTemporaryWaveWhichGoesWithItsSource) {
