@@ -23,9 +23,10 @@ constexpr const char* kComponentsPage = "components/linux";
 
 const std::vector<LCommandLineDecodeRow>& LCommandLineDecodeList() {
   static const std::vector<LCommandLineDecodeRow> rows = {
-      {".oga", {"%s", "-o", "%s", "%s"}, false},
-      {".ogg", {"%s", "-o", "%s", "%s"}, false},
-      {".flac", {"%s", "-d", "-o", "%s", "-F", "%s"}, false},
+      // Quiet: their progress reports would fill the program's standard error.
+      {".oga", {"%s", "-Q", "-o", "%s", "%s"}, false},
+      {".ogg", {"%s", "-Q", "-o", "%s", "%s"}, false},
+      {".flac", {"%s", "-s", "-d", "-o", "%s", "-F", "%s"}, false},
       {".aac", kFFmpegToWave, true},
       {".m4a", kFFmpegToWave, true},
       {".m4r", kFFmpegToWave, true},

@@ -79,9 +79,9 @@ TEST(CommandLineDecode, ArgumentVectorsKeepEachPathWhole) {
   LProcessInterfaceVoid progress;
   const char* input = "/music/a \"b\" `c`.flac";
   ASSERT_TRUE(LGetCommandLineDecoderLine(progress, argv, input, "/tmp/o $x.wav", component));
-  EXPECT_EQ(argv, (std::vector<std::string>{"/usr/bin/flac", "-d", "-o", "/tmp/o $x.wav", "-F", input}));
+  EXPECT_EQ(argv, (std::vector<std::string>{"/usr/bin/flac", "-s", "-d", "-o", "/tmp/o $x.wav", "-F", input}));
   ASSERT_TRUE(LGetCommandLineDecoderLine(progress, argv, "/m/x.OGG", "/o.wav", component));
-  EXPECT_EQ(argv, (std::vector<std::string>{"/usr/bin/oggdec", "-o", "/o.wav", "/m/x.OGG"}));
+  EXPECT_EQ(argv, (std::vector<std::string>{"/usr/bin/oggdec", "-Q", "-o", "/o.wav", "/m/x.OGG"}));
   ASSERT_TRUE(LGetCommandLineDecoderLine(progress, argv, "/m/x.wma", "/o.wav", component));
   EXPECT_EQ(argv.front(), "/usr/bin/ffmpeg");
   EXPECT_EQ(argv[size_t(std::find(argv.begin(), argv.end(), "-i") - argv.begin()) + 1], "/m/x.wma");
@@ -120,10 +120,10 @@ TEST(CommandLineDecode, AFailedDecoderLeavesNoOutput) {
     const char* what;
     const char* script;
   };
-  // oggdec's argument order: -o output input.
+  // oggdec's argument order: -Q -o output input.
   const std::vector<Row> rows = {
-      {"killed by a signal", "echo partial > \"$2\"; kill -9 $$\n"},
-      {"a non-zero exit", "echo partial > \"$2\"; exit 3\n"},
+      {"killed by a signal", "echo partial > \"$3\"; kill -9 $$\n"},
+      {"a non-zero exit", "echo partial > \"$3\"; exit 3\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -138,7 +138,7 @@ TEST(CommandLineDecode, AStopEndsASleepingDecoder) {
   qmtest::TempDir dir;
   std::string input = dir.file("in.ogg"), out = dir.file("out.wav"), started = dir.file("started");
   ASSERT_TRUE(qmtest::WriteFile(input, "x"));
-  FakeDecoder decoder(dir, "oggread2", "echo partial > \"$2\"; touch '" + started + "'; exec sleep 30\n");
+  FakeDecoder decoder(dir, "oggread2", "echo partial > \"$3\"; touch '" + started + "'; exec sleep 30\n");
   class Job : public LThread {
   public:
     Job(const std::string& in, const std::string& out) : in_(in), out_(out) {}

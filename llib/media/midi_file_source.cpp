@@ -39,7 +39,8 @@ LMIDIFileSourceBase::LMIDIFileSourceBase(const char* path)
 LMIDIFileSourceBase::~LMIDIFileSourceBase() = default;
 
 void LMIDIFileSourceBase::Read(int* buffer, int frames) {
-  float rendered[kRenderFrames * 2];
+  rendered_.resize(size_t(kRenderFrames) * 2);
+  float* rendered = rendered_.data();
   for (int done = 0; done < frames;) {
     int n = std::min(frames - done, kRenderFrames);
     renderer_->Render(rendered, n);

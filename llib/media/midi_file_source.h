@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "llib/gen/process_interface.h"
 #include "llib/media/midi_tempo_map.h"
@@ -32,6 +33,7 @@ public:
 
 private:
   std::unique_ptr<platform::audio::MidiRenderer> renderer_;
+  std::vector<float> rendered_;  // one render call's stereo floats
   LMIDITempoMap tempo_;
   int64_t position_ = 0;
   int64_t end_ = 0;
