@@ -141,7 +141,9 @@ LProcessResult OnOpeningThread(LSoundSource& source, const char* path, LProcessI
   progress.SetStatus("Opening source file...", 1);
   progress.SetProgressIndeterminateOn();
   bool finished = false;
-  while (!(finished = thread->openedEvent.IsSignaled()) && !progress.IsToStop()) progress.ProcessWait(kOpenPollMs);
+  // Waiting on the event, not sleeping, so a quick opening is not held for the whole poll.
+  while (!(finished = thread->openedEvent.IsSignaled()) && !progress.IsToStop())
+    progress.ProcessWaitSignal(thread->openedEvent, kOpenPollMs);
   progress.SetProgressIndeterminateOff();
   if (!finished) {
     thread->StopThreadNow();
