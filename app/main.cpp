@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/version.h"
+#include "llib/gui/raw_settings_dialog.h"
 #include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/app_start_up.h"
 #include "llib/sys/components.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   LComponentInstallBundledComponentsFromResourcesFolder();
   LComponentSetPermissionsForAllComponents();
   LWindowSettingsStoreUser::Install();
+  LRawSettingsDialog::Install();
   fprintf(stderr,
           "%s: the editor's windows are not built yet; this version answers only "
           "--version and --help.\n",

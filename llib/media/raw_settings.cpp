@@ -1,10 +1,13 @@
 #include "llib/media/raw_settings.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "llib/sys/user_setting_values.h"
 
 namespace {
+
+std::atomic<LRawSettingsDialogHook> gDialogHook{nullptr};
 
 unsigned char ChannelsFrom(int stored) {
   return static_cast<unsigned char>(std::clamp(stored, 1, 255));
@@ -23,3 +26,10 @@ void LRawSettings::SaveAsDefaultSettings(const char* section) const {
   LUserSettingSet<int>(section, "Channels", ChannelsFrom(channels));
   LUserSettingSet<int>(section, "Codec", codec);
 }
+
+bool LRawSettings::OpenSettingsDialog(const void* window, const char* section) {
+  LRawSettingsDialogHook hook = gDialogHook.load();
+  return hook == nullptr || hook(*this, section, window);
+}
+
+void LRawSettingsSetDialogHook(LRawSettingsDialogHook hook) { gDialogHook.store(hook); }

@@ -16,4 +16,12 @@ struct LRawSettings {
   LRawSettings(const char* section, int defaultSampleRate, int defaultChannels, int defaultCodec);
 
   void SaveAsDefaultSettings(const char* section) const;
+  // Lets the user edit the record in the settings dialog, which on OK also stores it as
+  // the section's defaults; true when confirmed. Without a dialog installed the record
+  // stays as stored and the answer is true.
+  bool OpenSettingsDialog(const void* window, const char* section);
 };
+
+// The window layer installs the dialog (null takes it away).
+using LRawSettingsDialogHook = bool (*)(LRawSettings& settings, const char* section, const void* window);
+void LRawSettingsSetDialogHook(LRawSettingsDialogHook hook);

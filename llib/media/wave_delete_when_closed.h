@@ -1,6 +1,7 @@
 // A WAVE source whose file is deleted when its last handle is let go: the opener of sound
 // files reads every temporary file it decodes into through one. The file goes also when it
-// failed to open as WAVE.
+// failed to open as WAVE. While the source lives it holds a shared lock on its file, which
+// tells other openers that the name is in use.
 #pragma once
 
 #include <string>
@@ -26,4 +27,5 @@ public:
 private:
   LSoundSource inner_;
   std::string path_;
+  int fd_ = -1;
 };

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "llib/gen/string_long.h"
 #include "llib/gen/text_functions.h"
@@ -27,6 +30,43 @@ constexpr OwnComponent kOwnComponents[] = {
     {"lamebridge_dylib", "lamebridge.so"},
     {"qtcapshim6", "qtcapshim6.so"},
 };
+
+// Decoder programs are Debian's own; every other decoder name stays not installed.
+struct DecoderProgram {
+  const char* name;
+  const char* program;
+};
+constexpr DecoderProgram kDecoderPrograms[] = {
+    {"oggread2", "/usr/bin/oggdec"}, {"oggread", "/usr/bin/oggdec"}, {"flacpack", "/usr/bin/flac"},
+    {"aacread2", "/usr/bin/ffmpeg"}, {"wmaread", "/usr/bin/ffmpeg"},
+};
+
+struct DecoderOverride {
+  std::string name;
+  std::string program;
+};
+
+std::mutex& OverridesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<DecoderOverride>& Overrides() {
+  static std::vector<DecoderOverride> overrides;
+  return overrides;
+}
+
+// The program standing for a decoder name; true when there is one (installed or not).
+bool FindDecoderProgram(const char* name, LFilePathBuffer& program) {
+  {
+    std::lock_guard<std::mutex> hold(OverridesLock());
+    for (const DecoderOverride& o : Overrides())
+      if (o.name == name) return LFile::_MakeFilePath(program, "", o.program.c_str());
+  }
+  for (const DecoderProgram& d : kDecoderPrograms)
+    if (strcmp(d.name, name) == 0) return LFile::_MakeFilePath(program, "", d.program);
+  return false;
+}
 
 const char* const kFFmpegNewest[] = {"libavcodec.so.59", "libavformat.so.59", "libavutil.so.57", "libswscale.so.6",
                                      "libswresample.so.4", nullptr};
@@ -185,6 +225,11 @@ bool LComponentIsComponentInstalled(const char* name, LFilePathBuffer& out) {
   if (!LComponentGetFolder(folder)) return false;
   if (strcmp(name, "zpack1") == 0) return LFindSystemLibrary("libz.so.1", out);
   if (BeginsWithIgnoringCase(name, "avstack")) return LComponentIsFFmpegComponentInstalled(out, VersionOf(name));
+  LFilePathBuffer program;
+  if (FindDecoderProgram(name, program)) {
+    LFile::_MakeFilePath(out, "", program);
+    return LComponentIsSafeToLoad(program) && access(program, X_OK) == 0;
+  }
   for (const OwnComponent& own : kOwnComponents) {
     if (strcmp(name, own.name) != 0) continue;
     if (FindOwn(own.file, out)) return true;
@@ -193,6 +238,12 @@ bool LComponentIsComponentInstalled(const char* name, LFilePathBuffer& out) {
   }
   LFile::_MakeFilePath(out, folder, name);
   return false;
+}
+
+void LComponentSetDecoderProgramForTesting(const char* name, const char* program) {
+  std::lock_guard<std::mutex> hold(OverridesLock());
+  std::erase_if(Overrides(), [&](const DecoderOverride& o) { return o.name == name; });
+  if (program) Overrides().push_back({name, program});
 }
 
 bool LComponentGetPath(const char* name, LFilePathBuffer& out) { return LComponentIsComponentInstalled(name, out); }

@@ -3,7 +3,9 @@
 // and FFmpeg libraries ("avstack19") found by their sonames, and the program's own LAME
 // bridge ("lamebridge_dylib", the file "lamebridge.so") and capture shim ("qtcapshim6",
 // "qtcapshim6.so"), looked for in the user's components folder and then in the one beside
-// the program. Nothing is ever downloaded: the "Download" forms only look. Loadable code
+// the program, and the decoder programs that stand for sound decoder components:
+// "oggread2" and "oggread" are oggdec, "flacpack" flac, "aacread2" and "wmaread" the
+// ffmpeg program; every other decoder ("qcpread", "amrread2", ...) is not installed. Nothing is ever downloaded: the "Download" forms only look. Loadable code
 // that anyone but its owner may change is neither counted as installed nor loaded.
 #pragma once
 
@@ -28,6 +30,8 @@ void LComponentSetBundlesComponentsFolderForTesting(const char* folder);
 // without it the answer is false with an empty path.
 bool LComponentIsComponentInstalled(const char* name, LFilePathBuffer& out);
 bool LComponentGetPath(const char* name, LFilePathBuffer& out);
+// Tests let a decoder name stand for another program (null puts the usual one back).
+void LComponentSetDecoderProgramForTesting(const char* name, const char* program);
 bool LComponentGetPathDownload(const char* name, LFilePathBuffer& out, const void* window);
 bool LComponentGetPathDownload(LProcessInterface& progress, const char* name, LFilePathBuffer& out);
 // The FFmpeg libraries of a component version, all in the folder "avstack<version>" of

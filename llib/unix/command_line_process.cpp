@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <pthread.h>
 #include <spawn.h>
 #include <string>
@@ -37,6 +38,8 @@ private:
 };
 
 constexpr size_t kMaxOutput = 64u << 20;
+// How long a caller that stopped waiting gives its killed child to be gone.
+constexpr unsigned kChildEndWait = 5000;
 
 // Starts the program with an empty standard input and default signal handling; the
 // descriptors of this process are close-on-exec and stay behind. Its standard output
@@ -102,7 +105,36 @@ struct ProcessRunData {
   LSignalObject release;
   std::atomic<LProcessResult> result{kLProcessCompleted};
   std::atomic<int> exitCode{-1};
+  // The child may be killed only while it is not reaped, so its number is still its own.
+  std::mutex childLock;
+  pid_t child = -1;
+  bool reaped = false;
+  bool abandoned = false;  // the caller stopped waiting: the child has to go
 };
+
+// Waits for the child to end without reaping it.
+void AwaitChildEnd(pid_t pid) {
+  siginfo_t info;
+  while (waitid(P_PID, pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+}
+
+void NoteChildStarted(ProcessRunData& run, pid_t pid) {
+  std::lock_guard<std::mutex> hold(run.childLock);
+  run.child = pid;
+  if (run.abandoned) kill(pid, SIGKILL);
+}
+
+void NoteChildEnded(ProcessRunData& run) {
+  std::lock_guard<std::mutex> hold(run.childLock);
+  run.reaped = true;
+}
+
+void AbandonChild(ProcessRunData& run) {
+  std::lock_guard<std::mutex> hold(run.childLock);
+  run.abandoned = true;
+  if (run.child > 0 && !run.reaped) kill(run.child, SIGKILL);
+}
 
 void* CommandThread(void* data) {
   auto* run = static_cast<ProcessRunData*>(data);
@@ -111,6 +143,8 @@ void* CommandThread(void* data) {
     pipeEnds[0] = pipeEnds[1] = -1;
   pid_t pid;
   bool started = (!run->collectOutput || pipeEnds[1] >= 0) && SpawnChild(run->arguments, pid, pipeEnds[1]);
+  if (started)
+    NoteChildStarted(*run, pid);
   if (pipeEnds[1] >= 0)
     close(pipeEnds[1]);
   if (started && pipeEnds[0] >= 0)
@@ -121,6 +155,8 @@ void* CommandThread(void* data) {
     run->result.store(kLProcessFailed);
   } else {
     int exitCode;
+    AwaitChildEnd(pid);
+    NoteChildEnded(*run);
     run->result.store(AwaitChild(pid, exitCode));
     run->exitCode.store(exitCode);
   }
@@ -159,6 +195,9 @@ LProcessResult RunOnCommandThread(LProcessInterface& runner, const char* const* 
         run->output.push_back('\0');
         *output = run->output.data();
       }
+    } else {
+      AbandonChild(*run);
+      run->done.WaitEvent(kChildEndWait);
     }
   }
   run->release.Set();

@@ -10,8 +10,8 @@
 // a null pointer. Runs on a command thread while waiting through the runner up to ms
 // (0: not at all; 0xFFFFFFFF: no limit). 0 when the program ran to its end, with exitCode
 // its exit status when it exited normally, else -1 (killed by a signal); 2 when it could
-// not be started; the wait's own 1 or 2 when it ended first (the child then finishes on
-// its own and the command thread cleans up).
+// not be started; the wait's own 1 or 2 when it ended first: the child is then killed,
+// and gone when the call returns.
 LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
                                                          unsigned ms, int& exitCode);
 

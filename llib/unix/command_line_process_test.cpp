@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,19 +122,33 @@ TEST_F(BlockedChild, TimeOutZeroReturnsAtOnceAndTheCommandStillRuns) {
   EXPECT_EQ(Release(), "ran\n");
 }
 
-TEST_F(BlockedChild, ATimeOutOrAStopEndsTheWaitFirst) {
+// A wait that ends first takes the child with it: nothing is left running or writing.
+TEST(CommandLineProcess, ATimeOutOrAStopEndsTheWaitAndTheChild) {
+  qmtest::TempDir dir;
+  std::string pidFile = dir.file("pid");
+  const char* argv[] = {"sh", "-c", "echo $$ > \"$1\"; exec sleep 30", "sh", pidFile.c_str(), nullptr};
+  auto childIsGone = [&] {
+    pid_t pid = pid_t(std::stol(qmtest::ReadFile(pidFile)));
+    return kill(pid, 0) != 0 && errno == ESRCH;
+  };
   LProcessInterfaceVoid runner;
   int exitCode = 99;
-  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, Args(), 30, exitCode), kLWaitTimeout);
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, argv, 500, exitCode), kLWaitTimeout);
   EXPECT_EQ(exitCode, -1);
-  EXPECT_EQ(Release(), "ran\n");
+  EXPECT_TRUE(childIsGone());
 
   IdleThread stopped;
-  stopped.StopThreadSoon();
+  std::thread stopper([&] {
+    usleep(300000);
+    stopped.StopThreadSoon();
+  });
+  auto start = std::chrono::steady_clock::now();
   exitCode = 99;
-  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(stopped, Args(), kLWaitForever, exitCode), kLWaitStopRequested);
+  EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(stopped, argv, kLWaitForever, exitCode), kLWaitStopRequested);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(exitCode, -1);
-  EXPECT_EQ(Release(), "ran\n");
+  EXPECT_TRUE(childIsGone());
 }
 
 }  // namespace
