@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QToolTip>
 
+#include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/media/gen_source_open.h"
 #include "llib/unix/process_interface_void.h"
@@ -64,7 +64,7 @@ TEST_F(RawSettingsDialogTest, RatesOutsideTheRangeKeepItOpenAndOkStoresTheChoice
     TypeRate(dialog, "5000");
     ClickControl(dialog, kLCommandOk);
     platform::ui::test::RunPendingEvents();
-    bubble = QToolTip::text().toStdString();
+    if (dialog.BubbleTipHasActiveBubble()) bubble = dialog.GetBubbleTip().GetBody();
     stayedOpen = LApplication::GetModalWindowCount() == 1;
     TypeRate(dialog, "196000");
     ClickControl(dialog, kLCommandOk);
