@@ -5,7 +5,9 @@
 // Goals: a cached open under 10 ms; the preparation within 1.3x of convert.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/image_video_source_base.h"
 #include "llib/sys/product_preferences.h"
