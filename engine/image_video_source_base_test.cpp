@@ -23,7 +23,7 @@ using namespace qmtest;
 
 constexpr int kW = 160, kH = 120;
 
-class StillImageSource : public ::testing::Test {
+class CachedStillImage : public ::testing::Test {
 protected:
   void SetUp() override {
     QMSetPreviewResolution(kW, kH);
@@ -44,10 +44,11 @@ protected:
   }
 
   std::unique_ptr<QMImageVideoSourceBase> Open(const std::string& path, int rotation = 0,
-                                               stereoformat_t stereoIn = kStereoNone, stereoformat_t stereoOut = 0) {
+                                               stereoformat_t stereoIn = kStereoNone, stereoformat_t stereoOut = 0,
+                                               LAspectRatio crop = LAspectRatio(), bool flip = false) {
     LVideoFormat format(LImageFormat(LPF_B8G8R8A8, kW, kH), 25);
     return std::make_unique<QMImageVideoSourceBase>(manager.get(), path.c_str(), format, 4000, stereoIn, stereoOut,
-                                                    false, rotation, LAspectRatio(), LAspectRatio(), false, false);
+                                                    false, rotation, LAspectRatio(), crop, flip, flip);
   }
 
   bool Entry(QMImageVideoSourceBase& source, const std::string& path, QMCacheFile& entry) {
@@ -80,12 +81,14 @@ protected:
   LProcessInterfaceVoid process;
 };
 
-TEST_F(StillImageSource, CachedPixelsMatchTheFittedPicture) {
+TEST_F(CachedStillImage, CachedPixelsMatchTheFittedPicture) {
   struct Case {
     const char* name;
     std::vector<std::string> make;
     int rotation;
     std::vector<std::string> expected;
+    LAspectRatio crop = LAspectRatio();
+    bool flip = false;
   };
   const std::vector<Case> cases = {
       {"alpha.png",
@@ -104,11 +107,20 @@ TEST_F(StillImageSource, CachedPixelsMatchTheFittedPicture) {
       {"rotated.png", {"-size", "200x100", "gradient:red-green", "-fill", "white", "-draw", "rectangle 5,5 60,40"},
        90,
        {"-rotate", "90"}},
+      {"cropped.png", {"-size", "200x100", "gradient:navy-pink", "-fill", "white", "-draw", "rectangle 55,5 90,40"},
+       0,
+       {"-gravity", "center", "-crop", "100x100+0+0", "+repage"},
+       LAspectRatio(1, 1)},
+      {"flipped.png", {"-size", "200x100", "gradient:lime-black", "-fill", "white", "-draw", "rectangle 5,5 60,40"},
+       0,
+       {"-flop", "-flip"},
+       LAspectRatio(),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Make(c.name, c.make);
-    auto source = Open(path, c.rotation);
+    auto source = Open(path, c.rotation, kStereoNone, 0, c.crop, c.flip);
     QMCacheFile entry;
     ASSERT_TRUE(Entry(*source, path, entry));
     EXPECT_EQ(LFile::GetFileSizeBytes64(entry.dataFilePath.GetString()), uint64_t(kW) * kH * 4);
@@ -125,7 +137,7 @@ TEST_F(StillImageSource, CachedPixelsMatchTheFittedPicture) {
   EXPECT_EQ(ReadFile(a.dataFilePath.GetString()), ReadFile(b.dataFilePath.GetString()));
 }
 
-TEST_F(StillImageSource, ASecondSourceReadsTheEntryAndAChangedFileGetsANewKey) {
+TEST_F(CachedStillImage, ASecondSourceReadsTheEntryAndAChangedFileGetsANewKey) {
   const std::string path = Make("one.png", {"-size", "40x30", "xc:red"});
   auto first = Open(path);
   QMCacheFile entry;
@@ -159,7 +171,7 @@ TEST_F(StillImageSource, ASecondSourceReadsTheEntryAndAChangedFileGetsANewKey) {
   EXPECT_GT(frame.image.GetPictureRowAs<LPixelColour>(kH / 2)[kW / 2].green, 200);
 }
 
-TEST_F(StillImageSource, DeliversOneFramePerSeek) {
+TEST_F(CachedStillImage, DeliversOneFramePerSeek) {
   auto source = Open(Make("frame.png", {"-size", "160x120", "xc:blue"}));
   LVideoFrame frame;
   ASSERT_TRUE(source->ReadFrame(process, frame, 0));
@@ -174,7 +186,7 @@ TEST_F(StillImageSource, DeliversOneFramePerSeek) {
   EXPECT_TRUE(source->ReadFrame(process, frame, 0));
 }
 
-TEST_F(StillImageSource, RebuildsAShortEntryAndShowsAnUnreadableFileTransparent) {
+TEST_F(CachedStillImage, RebuildsAShortEntryAndShowsAnUnreadableFileTransparent) {
   const std::string path = Make("short.png", {"-size", "160x120", "xc:red"});
   auto first = Open(path);
   QMCacheFile old;
@@ -203,7 +215,7 @@ TEST_F(StillImageSource, RebuildsAShortEntryAndShowsAnUnreadableFileTransparent)
     for (int x = 0; x < kW; x += 5) ASSERT_EQ(frame.image.GetPictureRowAs<uint32_t>(y)[x], 0u);
 }
 
-TEST_F(StillImageSource, PathsThatDifferOnlyPastTheOldLimitKeepTheirOwnEntries) {
+TEST_F(CachedStillImage, PathsThatDifferOnlyPastTheOldLimitKeepTheirOwnEntries) {
   const std::string folder = root + "/" + std::string(200, 'd');
   RunTool({"mkdir", "-p", folder});
   const std::string stem = folder + "/" + std::string(100, 'f');
@@ -220,7 +232,7 @@ TEST_F(StillImageSource, PathsThatDifferOnlyPastTheOldLimitKeepTheirOwnEntries) 
   EXPECT_EQ(frame.image.GetPictureRowAs<LPixelColour>(kH / 2)[kW / 2].red, 0);
 }
 
-TEST_F(StillImageSource, ConvertsStereoLayoutsBeforeTheFit) {
+TEST_F(CachedStillImage, ConvertsStereoLayoutsBeforeTheFit) {
   // Left half red, right half blue; side by side, left first, shown as the right view.
   const std::string path =
       Make("sbs.png", {"-size", "320x120", "xc:red", "-fill", "blue", "-draw", "rectangle 160,0 319,119"});
