@@ -117,10 +117,10 @@ bool LIPStereoMuxer::MultiplexBuffers(LImageBuffer& frame, const LImageBuffer& l
   switch (outputFormat) {
     case kStereoFlatRight: LImageBufferCopy(frame, right); return true;
     case kStereoFlatLeft: LImageBufferCopy(frame, left); return true;
-    case kStereoSideBySideRightFirst: LImageBufferStackHorizontal(frame, right, left); return true;
-    case kStereoSideBySideLeftFirst: LImageBufferStackHorizontal(frame, left, right); return true;
-    case kStereoOverUnderRightTop: LImageBufferStackVertical(frame, right, left); return true;
-    case kStereoOverUnderLeftTop: LImageBufferStackVertical(frame, left, right); return true;
+    case kStereoSideBySideRightFirst: return LImageBufferStackHorizontal(frame, right, left);
+    case kStereoSideBySideLeftFirst: return LImageBufferStackHorizontal(frame, left, right);
+    case kStereoOverUnderRightTop: return LImageBufferStackVertical(frame, right, left);
+    case kStereoOverUnderLeftTop: return LImageBufferStackVertical(frame, left, right);
     default: break;
   }
   LImageBuffer leftScratch, rightScratch, outScratch;

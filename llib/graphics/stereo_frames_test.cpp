@@ -211,6 +211,17 @@ TEST(ImageStack, StacksOnlyIntoADestinationOfTheSummedSize) {
   LImageBuffer wide = Pattern(200, 40, false, 4);
   LImageBufferStackHorizontal(wide, top, bottom);  // heights differ: rows up to the shorter
   EXPECT_TRUE(SameArea(wide, 100, 0, bottom, 0, 0, 100, 40));
+  // Three-byte rows padded to four bytes: the views' strides add up to more than the
+  // destination's.
+  LImageBuffer narrowLeft(LImageFormat(LPF_B8G8R8, 3, 2)), narrowRight(LImageFormat(LPF_B8G8R8, 3, 2)),
+      narrow(LImageFormat(LPF_B8G8R8, 6, 2));
+  narrowLeft.Clear(LPixelColour(1, 2, 3, 255));
+  narrowRight.Clear(LPixelColour(7, 8, 9, 255));
+  ASSERT_LT(narrow.GetRowStride(), 2 * narrowLeft.GetRowStride());
+  EXPECT_TRUE(LImageBufferStackHorizontal(narrow, narrowLeft, narrowRight));
+  EXPECT_EQ(qmtest::PictureBytes(narrow),
+            std::vector<uint8_t>({1, 2, 3, 1, 2, 3, 1, 2, 3, 7, 8, 9, 7, 8, 9, 7, 8, 9,
+                                  1, 2, 3, 1, 2, 3, 1, 2, 3, 7, 8, 9, 7, 8, 9, 7, 8, 9}));
   LImageBuffer otherFormat(LImageFormat(LPF_B8G8R8, 200, 40));
   otherFormat.Clear(LPixelColour(1, 2, 3, 4));
   const std::vector<uint8_t> otherBefore = qmtest::PictureBytes(otherFormat);
