@@ -2,6 +2,8 @@
 // source in error (an empty sound source), until its group gets a file of its own.
 #include "engine/engine_source_services.h"
 
+#include "llib/graphics/stereo_format.h"
+
 // The shared media opener.
 LVideoSource QMEngineSourceServices::OpenImageSource(const QMVideoFileManagerOpenSourceParams&) {
   return LVideoSource();
@@ -15,7 +17,7 @@ LVideoSource QMEngineSourceServices::Open3DImageSource(const QMVideoFileManagerO
 LVideoSource QMEngineSourceServices::Open3DVideoSource(const QMVideoFileManagerOpenSourceParams&) {
   return LVideoSource();
 }
-bool QMEngineSourceServices::IsConvert2DToPseudo3D() { return false; }
+bool QMEngineSourceServices::IsConvert2DToPseudo3D() { return QMStereoFormat::IsConvert2DToPseudo3D(); }
 
 // The render and sound caches.
 LSoundSource QMEngineSourceServices::OpenClipSound(uint32_t, const char*, int, int,

@@ -13,6 +13,7 @@
 #include "llib/effects/effect_render_test_support.h"
 #include "llib/effects/one_parameter_effect_records.h"
 #include "llib/gen/md5.h"
+#include "llib/graphics/stereo_format.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_file.h"
 #include "project/clip_open_source_flags.h"
@@ -202,6 +203,9 @@ TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
         services.OpenSequenceSoundSource(*project.GetSequence(), project, false)})
     EXPECT_TRUE(sound->Error());
   EXPECT_FALSE(services.IsConvert2DToPseudo3D());
+  QMStereoFormat::Convert2DToPseudo3D(true);
+  EXPECT_TRUE(services.IsConvert2DToPseudo3D());
+  QMStereoFormat::Convert2DToPseudo3D(false);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/image_scanline_iterator.h"
+#include "llib/graphics/pixel_classes.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace qmtest {
@@ -51,6 +52,35 @@ inline void FillPattern(LImageBuffer& image, uint32_t seed) {
     b = uint8_t(x);
   }
   SetPictureBytes(image, bytes);
+}
+
+// A BGRA picture whose every pixel tells where it came from (alpha 200).
+inline LImageBuffer OriginPattern(int w, int h, bool bottomUp = false, int seed = 0) {
+  LImageBuffer image(LImageFormat(LPF_B8G8R8A8, w, h, bottomUp));
+  for (int y = 0; y < h; ++y) {
+    auto* row = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+    for (int x = 0; x < w; ++x) {
+      row[x].b = uint8_t(x * 7 + seed);
+      row[x].g = uint8_t(y * 3 + x / 256);
+      row[x].r = uint8_t(x + y + seed * 5);
+      row[x].a = 200;
+    }
+  }
+  return image;
+}
+
+inline LPFB8G8R8A8 BGRAAt(const LImageBuffer& image, int x, int y) {
+  return image.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
+}
+
+// The w x h areas of two BGRA pictures at the given corners hold the same pixels.
+inline bool SameBGRAArea(const LImageBuffer& a, int ax, int ay, const LImageBuffer& b, int bx, int by, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      LPFB8G8R8A8 p = BGRAAt(a, ax + x, ay + y), q = BGRAAt(b, bx + x, by + y);
+      if (p.b != q.b || p.g != q.g || p.r != q.r || p.a != q.a) return false;
+    }
+  return true;
 }
 
 // A process interface that asks to stop at once.
