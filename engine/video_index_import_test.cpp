@@ -119,8 +119,9 @@ TEST(VideoIndexImport, SavedIndexIsLoadedAndLocked) {
 
   struct stat before;
   ASSERT_EQ(stat(source.c_str(), &before), 0);
-  ASSERT_TRUE(qmtest::WriteFile(source, qmtest::RandomBytes(size_t(before.st_size), 3)));
+  const std::string media = qmtest::ReadFile(source);
   struct utimbuf times = {before.st_atime, before.st_mtime};
+  ASSERT_TRUE(qmtest::WriteFile(source, qmtest::RandomBytes(media.size(), 3)));
   ASSERT_EQ(utime(source.c_str(), &times), 0);
 
   QMCacheManager cache(dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
@@ -142,11 +143,14 @@ TEST(VideoIndexImport, SavedIndexIsLoadedAndLocked) {
   QMProcessFileLockers::CacheFileLocker().UnlockAll();
   EXPECT_EQ(qmtest::RunTool({"flock", "-n", "-x", indexPath, "true"}).exitCode, 0);
 
-  // A damaged index file is built again.
-  ASSERT_TRUE(qmtest::WriteFile(indexPath, "lsdf"));
+  // A damaged index file is not taken: the index is built again from the file.
+  ASSERT_TRUE(qmtest::WriteFile(source, media));
+  ASSERT_EQ(utime(source.c_str(), &times), 0);
+  ASSERT_TRUE(qmtest::WriteFile(indexPath, qmtest::ReadFile(indexPath).substr(0, 80)));
   LVideoFileIndex third;
-  std::strcpy(path, dir.file("clip.mp4").c_str());
-  EXPECT_EQ(ProcessBuildVideoIndex(process, third, cache, path), kLProcessFailed);  // the file is noise now
+  ASSERT_EQ(ProcessBuildVideoIndex(process, third, cache, path), kLProcessCompleted);
+  ASSERT_EQ(third.count, first.count);
+  EXPECT_EQ(std::memcmp(third.entries.GetData(), first.entries.GetData(), size_t(first.count) * 17), 0);
   QMProcessFileLockers::CacheFileLocker().UnlockAll();
 }
 

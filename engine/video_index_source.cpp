@@ -25,6 +25,7 @@ LVideoIndexSourceBase::LVideoIndexSourceBase() = default;
 
 LVideoIndexSourceBase::~LVideoIndexSourceBase() {
   if (packet_) lff::av_packet_free(&packet_);
+  if (savedPicture_) lff::avcodec_free_frame(&savedPicture_);
 }
 
 bool LVideoIndexSourceBase::Open(const char* path, const LVideoFileIndex& index) {
@@ -111,6 +112,7 @@ bool LVideoIndexSourceBase::DecodeNextFrame() {
       ProcessVideoPacket(*flush, false, true, &got);
       lff::av_packet_free(&flush);
       if (frameReady) {
+        lastTimeStamp_ = MicrosecondsToStream(currentTimeUs, kLRoundNearest);
         frameDecoded_ = true;
         return true;
       }
@@ -177,6 +179,7 @@ bool LVideoIndexSourceBase::Seek(int ms) {
     if (ms > 1000 || !SeekToEntry(0)) return false;
   }
   wantedTime_ = wanted;
+  hasSaved_ = false;
   for (int retries = 0;;) {
     if (frameReady && currentTimeMs >= wanted) {
       // Already there from the decoding on.
@@ -184,6 +187,13 @@ bool LVideoIndexSourceBase::Seek(int ms) {
       return false;
     }
     if (currentTimeMs < wanted) {
+      if (retries == kRetries) {
+        if (!savedPicture_ && !(savedPicture_ = lff::avcodec_alloc_frame())) return false;
+        lff::av_frame_unref(savedPicture_);
+        if (lff::av_frame_ref(savedPicture_, currentFrame) < 0) return false;
+        savedTime_ = currentTimeMs;
+        hasSaved_ = true;
+      }
       frameReady = false;
       continue;
     }
@@ -194,6 +204,14 @@ bool LVideoIndexSourceBase::Seek(int ms) {
       decodeForward = false;
       if (!SeekToEntry(keyEntry)) return false;
       continue;
+    }
+    if (currentTimeMs > wanted && hasSaved_) {
+      // The frame before the target is the nearest there is.
+      lff::av_frame_unref(currentFrame);
+      lff::av_frame_ref(currentFrame, savedPicture_);
+      if (!OutputVideoFrame()) return false;
+      currentTimeMs = savedTime_;
+      currentTimeUs = int64_t(savedTime_) * 1000;
     }
     break;
   }

@@ -42,6 +42,10 @@ private:
   int64_t lastTimeStamp_ = AV_NOPTS_VALUE;
   int32_t wantedTime_ = -1;
   AVPacket* packet_ = nullptr;
+  // The last picture before the target on the final attempt, taken when it overshoots.
+  AVFrame* savedPicture_ = nullptr;
+  int32_t savedTime_ = 0;
+  bool hasSaved_ = false;
   bool firstPacketRead_ = false;
 };
 
