@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/process_file_lockers.h"
 #include "engine/video_index_test_support.h"
+#include "llib/media/sound_pump_test_support.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -180,4 +182,29 @@ TEST(VideoIndexImport, UniqueFilePaths) {
   std::strcpy(path, longPath.c_str());
   EXPECT_FALSE(CreateUniqueFilePath(path));
   EXPECT_EQ(std::string(path), longPath);
+}
+
+// A stop during the build ends the step at once: no index, no cache entry, no file left.
+TEST(VideoIndexImport, StopDuringTheBuildLeavesNothing) {
+  qmtest::TempDir dir;
+  const std::string source = dir.file("clip.mp4");
+  ASSERT_TRUE(indextest::MakeVideo(source, 3, indextest::H264(25)));
+  ASSERT_TRUE(LFile::CreateFolderTree(dir.file("cache").c_str()));
+  QMCacheManager cache(dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
+  soundtest::RecordingProgress process;
+  process.stopAfterAsks = 5;
+  LFilePathBuffer path;
+  std::strcpy(path, source.c_str());
+  LVideoFileIndex index;
+  EXPECT_EQ(ProcessBuildVideoIndex(process, index, cache, path), kLProcessStopped);
+  EXPECT_EQ(index.count, 0);
+  EXPECT_EQ(std::string(path), source);
+  QMCacheFileTree tree;
+  cache.GetCacheFiles(kQMCacheTypeVideoFileIndex, tree);
+  EXPECT_TRUE(tree.IsEmpty());
+  EXPECT_EQ(qmtest::RunTool({"find", dir.file("cache"), "-type", "f"}).out, "");
+  // The progress of the pass rose and the status line named the file.
+  ASSERT_FALSE(process.progress.empty());
+  EXPECT_EQ(process.status0.front(), "Indexing video...");
+  EXPECT_NE(std::find(process.status0.begin(), process.status0.end(), source), process.status0.end());
 }
