@@ -167,7 +167,8 @@ LProcessResult LVideoFileIndex::LoadFromFile(LProcessInterface& process, const c
         default: break;
       }
     }
-    if (!ok || !reader.IsOk()) result = kLProcessFailed;
+    // A count without its entries would leave entries of zeros to seek by.
+    if (!ok || !reader.IsOk() || (count > 0 && !haveEntries)) result = kLProcessFailed;
     if (result == kLProcessCompleted && !HasTrailer(stream, reader.GetRoot())) result = kLProcessFailed;
   }
   if (result != kLProcessCompleted) Clear();

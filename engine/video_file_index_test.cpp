@@ -138,6 +138,10 @@ TEST(VideoFileIndexFile, MismatchedAndHostileCountsAreRefused) {
     std::memcpy(&bytes[at], &value, 4);
     return bytes;
   };
+  // The root holding only the count and the duration.
+  std::string withoutEntries = good.substr(0, 56) + "lsdf";
+  const uint64_t rootSize = 32;
+  std::memcpy(&withoutEntries[16], &rootSize, 8);
   struct Case {
     const char* name;
     std::string bytes;
@@ -147,6 +151,7 @@ TEST(VideoFileIndexFile, MismatchedAndHostileCountsAreRefused) {
       {"count of gigabytes", withInt(36, 0x7FFFFFFF)},
       {"negative count", withInt(36, -1)},
       {"negative duration", withInt(52, -5)},
+      {"count without entries", withoutEntries},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
