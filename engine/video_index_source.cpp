@@ -96,7 +96,7 @@ bool LVideoIndexSourceBase::SeekToEntry(int entry) {
   return true;
 }
 
-bool LVideoIndexSourceBase::DecodeNextFrame() {
+bool LVideoIndexSourceBase::DecodeNextFrame(int64_t skipBefore) {
   frameReady = false;
   for (;;) {
     if (decoderHasOutput) {
@@ -133,6 +133,9 @@ bool LVideoIndexSourceBase::DecodeNextFrame() {
       }
     }
     const int64_t dts = packet_->dts;
+    // On the way to a seek's target the pictures nothing refers to are left out.
+    const bool skippable = skipBefore != kNone && packet_->pts != kNone && IndexTime(packet_->pts) < skipBefore;
+    videoCodec->skip_frame = skippable ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
     ProcessVideoPacket(*packet_, false, true, nullptr);
     lff::av_free_packet(packet_);
     if (frameReady) {
@@ -166,7 +169,10 @@ bool LVideoIndexSourceBase::Seek(int ms) {
     return true;
   }
   const int currentEntry = lastTimeStamp_ == kNone ? -1 : GetPacketIndex(lastTimeStamp_, 0);
-  bool decodeForward = frameDecoded_ && currentTimeMs < wanted && currentEntry >= 0 && currentEntry < targetEntry;
+  // Pictures come out in showing order, so a later one is still to come from where the
+  // decoder stands, unless a key frame lies before its packet. Its packet may be in the
+  // decoder already: pictures that are left out on the way to a target are never later.
+  bool decodeForward = frameDecoded_ && currentTimeMs < wanted && currentEntry >= 0;
   for (int i = currentEntry + 1; decodeForward && i <= targetEntry; ++i)
     if (e[i].keyFrame) decodeForward = false;
 
@@ -183,7 +189,7 @@ bool LVideoIndexSourceBase::Seek(int ms) {
   for (int retries = 0;;) {
     if (frameReady && currentTimeMs >= wanted) {
       // Already there from the decoding on.
-    } else if (!DecodeNextFrame()) {
+    } else if (!DecodeNextFrame(e[targetEntry].timeStamp)) {
       return false;
     }
     if (currentTimeMs < wanted) {

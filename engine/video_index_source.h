@@ -29,8 +29,9 @@ public:
   int GetPacketIndex(int64_t t, int mode) const;
 
 private:
-  // The next picture of the video stream; false at the end.
-  bool DecodeNextFrame();
+  // The next picture of the video stream; false at the end. Pictures that show before
+  // skipBefore (index time) and that no other picture needs are not decoded.
+  bool DecodeNextFrame(int64_t skipBefore = AV_NOPTS_VALUE);
   bool SeekToEntry(int entry);
   int64_t EntryMs(int entry) const;
   // The decode time of a packet in the index's time stamps.
