@@ -1,6 +1,7 @@
 #include "engine/video_file_index_build.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -33,7 +34,7 @@ struct InputFile {
 class IndexBuilder {
 public:
   IndexBuilder(LVideoFileIndex& index, AVFormatContext* context, int stream)
-      : index_(index), context_(context), stream_(context->streams[stream]), tb_(Rational(stream_->time_base)) {
+      : index_(index), stream_(context->streams[stream]), tb_(Rational(stream_->time_base)) {
     const AVRational rate = stream_->avg_frame_rate.num > 0 && stream_->avg_frame_rate.den > 0
                                 ? stream_->avg_frame_rate
                                 : stream_->r_frame_rate;
@@ -134,7 +135,6 @@ private:
   }
 
   LVideoFileIndex& index_;
-  AVFormatContext* context_;
   AVStream* stream_;
   LRational tb_;
   int64_t frameUs_ = 0;
