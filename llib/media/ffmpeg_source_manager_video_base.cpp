@@ -337,6 +337,10 @@ bool LFFMPEGSourceManagerVideoBase::Init() {
   return true;
 }
 
+void LFFMPEGSourceManagerVideoBase::SetPendingVideoSourceLength(int lengthMs) {
+  if (pendingVideoSource) pendingVideoSource->SetLength(lengthMs);
+}
+
 bool LFFMPEGSourceManagerVideoBase::InitVideoTranscode(LFFMPEGStreamCopyHeader& header, AVCodecParserContext** parser) {
   if (videoStream < 0 || !videoCodec || !pendingVideoSource) return false;
   if (!header.CopyFrom(*formatContext->streams[videoStream])) return false;

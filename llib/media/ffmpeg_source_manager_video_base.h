@@ -107,6 +107,8 @@ protected:
   bool OutputVideoFrame();
   // Ends a seek at the end of the file with the held frame.
   bool DeliverHeldFrameAtEnd();
+  // The length of the video source that GetVideoSource made and Init has not completed.
+  void SetPendingVideoSourceLength(int lengthMs);
   void SetFrame(LVideoFrame& frame, AVFrame* picture);
   void UpdateFormatForLinesize(LVideoFormat& format, const int linesize[AV_NUM_DATA_POINTERS]) const;
   void ForgetSeekFrames();

@@ -20,6 +20,7 @@ public:
 private:
   friend class LFFMPEGSourceManagerVideoBase;
   void SetAnnouncedFormat(const LVideoFormat& announced) { format = announced; }
+  void SetLength(int lengthMs) { length = lengthMs; }
 
   LFFMPEGManagerHandle manager_;
 };
