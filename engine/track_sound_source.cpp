@@ -102,6 +102,7 @@ void QMTrackSoundSourceBase::Read(int* buffer, int frames) {
           if (!IsReady(item)) {
             // Heard as silence until the next seek; an export learns of it.
             std::memset(out, 0, sizeof(int) * size_t(buffer + size_t(frames) * channels - out));
+            position_ += silence;
             soundMissing_ = true;
             return;
           }
