@@ -15,6 +15,7 @@
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
 #include "project/sequence_open_source_flags.h"
+#include "project/track.h"
 
 namespace {
 
@@ -123,12 +124,25 @@ TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
   LEffectChain chain;
   for (const LSoundSource& sound :
        {services.OpenClipSound(1, "/x.wav", 0, 10, chain),
-        services.ApplySoundSpeedChange(LSoundSource(), chain),
-        services.ApplySoundSpeedChangeForScrubbing(LSoundSource(), chain),
         services.OpenSoundRegion(LSoundSource(), 0, 1),
         services.OpenSequenceSoundSource(*project.GetSequence(), project, false)})
     EXPECT_TRUE(sound->Error());
   EXPECT_FALSE(services.IsConvert2DToPseudo3D());
+}
+
+TEST(EngineSourceServices, SoundStagesOfClipsAndTracks) {
+  QMEngineSourceServices services;
+  LEffectChain chain;
+  chain.speed = 2;
+  // The speed change passes the sound on until its stage exists.
+  LSoundSource sound(new LSoundSourceError(kLSoundErrorNone));
+  EXPECT_EQ(services.ApplySoundSpeedChange(sound, chain), sound);
+  EXPECT_EQ(services.ApplySoundSpeedChangeForScrubbing(sound, chain), sound);
+  // A track is the engine's track source: one without sound clips fails with code 2.
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  const QMTrack& audio = *sequence.GetTrack(sequence.GetTrackAtIndex(0, kQMTrackAudio, false));
+  EXPECT_EQ(audio.OpenSoundSource(project, services, false).GetErrorCode(), kLSoundErrorInputFailed);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ void LClipSoundSourceBase::Seek(int64_t frame) {
 
 void LClipSoundSourceBase::Read(int* buffer, int frames) {
   const int channels = GetChannels();
+  if (frames <= 0) return;
   if (position_ >= length_) {
     std::memset(buffer, 0, sizeof(int) * size_t(frames) * channels);
     position_ += frames;
@@ -75,7 +76,7 @@ void LClipSoundSourceBase::ProcessVolume(int* buffer, int frames) {
   while (done < frames) {
     int chunk = frames - done;
     int32_t step = 0;
-    if (framesLeft_ <= 0 && next_) {
+    while (framesLeft_ <= 0 && next_) {
       const LSoundClipFadePoint* passed = next_;
       next_ = llist_detail::ItemOf<LSoundClipFadePoint>(passed->next);
       if (!next_) {

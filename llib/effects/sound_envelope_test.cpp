@@ -90,3 +90,25 @@ TEST(SoundEffects, AmplifyAndPanFollowTheirKeysAndOtherTypesPassOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// A registered stage opens for its type, in chain order after the envelopes before it.
+TEST(SoundEffects, RegisteredStagesOpenByType) {
+  LRegisterSoundEffectStage(1005, [](const LSoundSource& input, const LEffectItem& item) {
+    EXPECT_EQ(item.GetType(), 1005);
+    return LSoundSource(new soundtest::VolumeStage(input));
+  });
+  LRegisterSoundEffectStage(1001, [](const LSoundSource&, const LEffectItem&) { return LSoundSource(); });
+  LEffectChain chain;
+  chain.AddEffectItem(LPtr<LEffectItem>(new LSoundEffectAmplify));
+  chain.AddEffectItem(LPtr<LEffectItem>(new LSoundEffectEcho));
+  LSoundSource input = Steady(2, 100);
+  LSoundSource out = LApplySoundEffects(input, chain, 0, 100);
+  LRegisterSoundEffectStage(1005, nullptr);
+  int32_t half = kLGainUnity / 2;
+  EXPECT_TRUE(out.ControlMessage(kLSoundMsgClipVolume, &half));  // the echo's stand-in is on top
+  EXPECT_EQ(ReadAt(out, 0, 1), (std::vector<int>{kA / 2, kA / 2}));
+}
+
+}  // namespace
