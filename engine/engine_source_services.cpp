@@ -19,12 +19,6 @@ LVideoSource QMEngineSourceServices::Open3DVideoSource(const QMVideoFileManagerO
 }
 bool QMEngineSourceServices::IsConvert2DToPseudo3D() { return QMStereoFormat::IsConvert2DToPseudo3D(); }
 
-// The render and sound caches.
-LSoundSource QMEngineSourceServices::OpenClipSound(uint32_t, const char*, int, int,
-                                                   const LEffectChain&) {
-  return LSoundSource();
-}
-
 // Sequences and tracks.
 LVideoSource QMEngineSourceServices::OpenSequenceVideoSource(const QMSequence&, const QMProject&,
                                                              const LVideoFormat&,
@@ -35,19 +29,8 @@ LSoundSource QMEngineSourceServices::OpenSequenceSoundSource(const QMSequence&, 
                                                              bool) {
   return LSoundSource();
 }
-LSoundSource QMEngineSourceServices::OpenTrackSoundSource(const QMTrack&, const QMProject&, bool) {
-  return LSoundSource();
-}
 
 // Sound stages.
-LSoundSource QMEngineSourceServices::ApplySoundSpeedChange(const LSoundSource&,
-                                                           const LEffectChain&) {
-  return LSoundSource();
-}
-LSoundSource QMEngineSourceServices::ApplySoundSpeedChangeForScrubbing(const LSoundSource&,
-                                                                       const LEffectChain&) {
-  return LSoundSource();
-}
 LSoundSource QMEngineSourceServices::OpenSoundRegion(const LSoundSource&, int, int) {
   return LSoundSource();
 }

@@ -12,7 +12,7 @@ class QMCacheManager;
 
 class QMEngineSourceServices : public QMClipSourceServices {
 public:
-  // The render cache that cached clips play from (engine_source_services_preview_cache.cpp);
+  // The render cache that cached clips and clip sounds play from;
   // without one, none is.
   void SetCacheManager(QMCacheManager* manager) { cacheManager_ = manager; }
 

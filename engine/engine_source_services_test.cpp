@@ -20,6 +20,7 @@
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
 #include "project/sequence_open_source_flags.h"
+#include "project/track.h"
 
 namespace {
 
@@ -197,8 +198,6 @@ TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
   LEffectChain chain;
   for (const LSoundSource& sound :
        {services.OpenClipSound(1, "/x.wav", 0, 10, chain),
-        services.ApplySoundSpeedChange(LSoundSource(), chain),
-        services.ApplySoundSpeedChangeForScrubbing(LSoundSource(), chain),
         services.OpenSoundRegion(LSoundSource(), 0, 1),
         services.OpenSequenceSoundSource(*project.GetSequence(), project, false)})
     EXPECT_TRUE(sound->Error());
@@ -206,6 +205,21 @@ TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
   QMStereoFormat::Convert2DToPseudo3D(true);
   EXPECT_TRUE(services.IsConvert2DToPseudo3D());
   QMStereoFormat::Convert2DToPseudo3D(false);
+}
+
+TEST(EngineSourceServices, SoundStagesOfClipsAndTracks) {
+  QMEngineSourceServices services;
+  LEffectChain chain;
+  chain.speed = 2;
+  // The speed change passes the sound on until its stage exists.
+  LSoundSource sound(new LSoundSourceError(kLSoundErrorNone));
+  EXPECT_EQ(services.ApplySoundSpeedChange(sound, chain), sound);
+  EXPECT_EQ(services.ApplySoundSpeedChangeForScrubbing(sound, chain), sound);
+  // A track is the engine's track source: one without sound clips fails with code 2.
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  const QMTrack& audio = *sequence.GetTrack(sequence.GetTrackAtIndex(0, kQMTrackAudio, false));
+  EXPECT_EQ(audio.OpenSoundSource(project, services, false).GetErrorCode(), kLSoundErrorInputFailed);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "llib/gen/rounding.h"
 
-LdB<signed char> LSoundClipFadePoint::GetDB() const {
-  if (std::fabs(level + 1) <= 0x1p-52) return LdB<signed char>(-127);
+LdB<signed char> LSoundLevelToDB(double level, bool nearSilence) {
+  if (nearSilence ? std::fabs(level + 1) <= 0x1p-52 : level == -1) return LdB<signed char>(-127);
   double db = level > 0 ? level * 12 : level * 48;
   // A level that is no number leaves the sound as it is.
   if (std::isnan(db)) return LdB<signed char>(0);

@@ -10,6 +10,11 @@
 #include "llib/media/decibel.h"
 #include "llib/media/sound_time.h"
 
+// The level scale of fade and envelope points: 12 dB per unit above 0, 48 dB per
+// unit below, -127 for silence (-1, or within 2^-52 of it when nearSilence);
+// rounded half away from zero, clamped to -127..127.
+LdB<signed char> LSoundLevelToDB(double level, bool nearSilence);
+
 class LSoundClipFadePoint : public LListable {
 public:
   enum FadeType : int32_t { kFadeTypeDefault = 1 };
@@ -18,9 +23,7 @@ public:
   LSoundClipFadePoint(const LSoundTime& at, double value, int32_t type)
     : fadeType(type), position(at), level(value) {}
 
-  // 12 dB per unit above 0, 48 dB per unit below, -127 for silence (-1 within
-  // 2^-52); rounded half away from zero, clamped to -127..127.
-  LdB<signed char> GetDB() const;
+  LdB<signed char> GetDB() const { return LSoundLevelToDB(level, true); }
 
   // Ordered lists keep points of equal position in the order they came.
   bool operator<(const LSoundClipFadePoint& other) const { return position < other.position; }

@@ -38,6 +38,7 @@ enum : int {
   kLSoundMsgGetFramesHeldAhead = 4,         // int32 out, a limiter's look-ahead
   kLSoundMsgConvertOffset = 6,       // int32 offset, converted to each stage's input frames
   kLSoundMsgGetLimited = 7,          // one byte out: a limiter reduced the gain since the last ask
+  kLSoundMsgGetSoundMissing = 8,     // one byte out: a read silenced sound that was not ready yet
   kLSoundMsgTrackLevel = 4097,
   kLSoundMsgTrackVolume = 4098,
   kLSoundMsgClipVolume = 4099,
