@@ -132,6 +132,9 @@ LProcessResult Process(LProcessInterface& process, QMClearCacheProcessData& data
     unlink(path.c_str());
   }
 
+  // The reload reads the index file: entries made since its last save would be lost with
+  // their files still on disk, so the file is brought up to date first.
+  manager->SaveToFile();
   LProcessInterfaceVoid quiet;
   manager->LoadFromFile(quiet);
   return kLProcessCompleted;
@@ -151,6 +154,13 @@ QMClearCacheThread::~QMClearCacheThread() { StopThreadNow(); }
 void QMClearCacheThread::StopThreadNow() {
   wake_.Set();
   LThread::StopThreadNow();
+}
+
+void QMClearCacheThread::StartTicking(int priority) {
+  if (IsRunning())
+    return;
+  wake_.Reset();
+  Start(priority);
 }
 
 QMClearCacheThread::Tick QMClearCacheThread::RunTick() {
@@ -193,7 +203,7 @@ uint64_t QMCacheManager::ClearUnusedCache(const QMProject& project) {
 void QMCacheManager::StartClearThread(QMProcessQueueDataRepository& repository) {
   if (!clearThread_)
     clearThread_.reset(new QMClearCacheThread(*this, repository));
-  clearThread_->Start(4);
+  clearThread_->StartTicking(4);
 }
 
 // Here, where the thread's type is complete; the thread goes before the tree it reads.

@@ -43,6 +43,8 @@ public:
   ~QMClearCacheThread() override;
   // Wakes the thread out of its wait, so shutdown never sleeps out the 60 seconds.
   void StopThreadNow();
+  // Starts the ticks anew unless they run (after a stop, or after a tick found the limit off).
+  void StartTicking(int priority);
 
   // One 60-second check: ended when "LimitCache" is off, else a clear when the usage
   // reaches the limit.
