@@ -289,6 +289,8 @@ TEST(ProcessQueueNotifications, RemovedRunningJobStillHandsOverItsItem) {
   EXPECT_EQ(receiver.posts[1].kind, QMProcessQueueNotificationData::kFinished);
   EXPECT_EQ(receiver.posts[1].key, 5);
   EXPECT_EQ(receiver.posts[1].result, kLProcessStopped);
+  // The worker drops its private copy right after the post.
+  EXPECT_TRUE(WaitFor([&] { return !queue.IsStillProcessing(); }));
   EXPECT_EQ(log.alive.load(), 0);
 }
 
