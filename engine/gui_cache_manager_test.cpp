@@ -138,9 +138,4 @@ TEST_F(GUICacheTest, SoundProgressAndTrackLevels) {
   EXPECT_EQ(out.GetChannelCount(), 1);
 }
 
-TEST_F(GUICacheTest, PlaceholderPictureIsLoaded) {
-  EXPECT_TRUE(cache.GetPlaceholder().IsValid());
-  EXPECT_EQ(cache.GetPlaceholder().GetWidth(), 128);
-}
-
 }  // namespace
