@@ -53,6 +53,7 @@ public:
     (void)parent;
     idle_.store(false);
     current_ = item;
+    currentHandle_.store(item->handle);
     T* copy = new T(*item);
     T* old;
     {
@@ -76,10 +77,8 @@ public:
     LLockObjectScope hold(lock_);
     return currentCopy_ != nullptr && *currentCopy_ == item;
   }
-  uint32_t GetCurrentHandle() const {
-    LLockObjectScope hold(lock_);
-    return currentCopy_ != nullptr ? currentCopy_->handle : 0;
-  }
+  // The handle of the item handed over (its copy has an id of its own); 0 when idle.
+  uint32_t GetCurrentHandle() const { return currentHandle_.load(); }
   bool IsIdle() const { return idle_.load(); }
   LProcessResult GetLastResult() const { return lastResult_; }
   QMProcessQueueInterface& GetJobInterface() { return job_; }
@@ -112,6 +111,7 @@ protected:
         currentCopy_ = nullptr;
       }
       delete copy;
+      currentHandle_.store(0);
       idle_.store(true);
       done_.Set();
     }
@@ -126,6 +126,7 @@ protected:
       }
       delete copy;
       delete unstarted;
+      currentHandle_.store(0);
       idle_.store(true);
       done_.Set();
     }
@@ -140,6 +141,7 @@ private:
   LSignalObject work_;
   // Written by the worker and the hand-off, read by the dispatcher and IsStillProcessing.
   std::atomic<bool> idle_{true};
+  std::atomic<uint32_t> currentHandle_{0};
   QMProcessQueueNotificationData record_;
   QMProcessQueueDataRepository& repository_;
   QMProcessQueueInterface job_;

@@ -184,6 +184,34 @@ TEST(ProcessQueue, StopDeletesWaitingItemsAndStartsAgain) {
     EXPECT_EQ(result, kLProcessStopped) << key;
 }
 
+// Ignores every stop for a while, as a job stuck in a long call would.
+struct StuckItem : QMQueueItemBase {
+  StuckItem() = default;
+  StuckItem(const StuckItem&) : QMQueueItemBase() {}
+  bool operator==(const StuckItem&) const { return false; }
+};
+std::atomic<bool> stuckStarted{false};
+LProcessResult Process(QMProcessQueueInterface&, StuckItem&, QMProcessQueueDataRepository&) {
+  stuckStarted = true;
+  usleep(1300 * 1000);
+  return kLProcessCompleted;
+}
+
+TEST(ProcessQueue, StopWaitingOnAStuckJobSaysWhichJob) {
+  QMProcessQueueDataRepository repository;
+  QMProcessQueue<StuckItem> queue(6, repository, 1, 4);
+  ASSERT_TRUE(queue.Start(0));
+  auto* item = new StuckItem();
+  uint32_t handle = item->handle;
+  queue.AddItem(item, true);
+  ASSERT_TRUE(WaitFor([] { return stuckStarted.load(); }));
+  testing::internal::CaptureStderr();
+  queue.StopThreadSoon();
+  queue.StopThreadNow();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "queue 6: worker 0 still runs job " + std::to_string(handle) + "\n");
+}
+
 // Refuses odd keys and runs the head first.
 class MergingQueue : public FakeQueue {
 public:
