@@ -15,7 +15,9 @@
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/file.h"
+#include "project/clip_blank.h"
 #include "project/file_locker.h"
+#include "project/project_data.h"
 #include "testsupport/test_support.h"
 
 extern char** environ;
@@ -130,6 +132,26 @@ TEST_F(ClearCache, DeletesOnlyFilesNobodyHolds) {
   auto probe = qmtest::RunTool({"flock", "-n", "-x", byOther.dataFilePath.GetString(), "true"});
   EXPECT_EQ(probe.exitCode, 1);
   EXPECT_EQ(IndexCount(), 3u);
+}
+
+TEST_F(ClearCache, KeepsTheFilesOfTheProjectsClips) {
+  project.InitFirstData();
+  auto* blank = new QMClipBlank();
+  blank->SetDuration(5000);
+  blank->SetOut(5000);
+  project.GetCurrentData()->clips.AddBottom(blank);
+  QMClipState state;
+  blank->GetState(state, project, blank->GetIn(false), blank->GetOut(false), true, nullptr);
+  QMCacheFile used = Entry(state.text.GetString());
+  LStringLongTemplate<char> checkerboard(state.text.GetString());
+  checkerboard.Append("&checkerboard=1");
+  QMCacheFile usedOnChecks = Entry(checkerboard.GetString());
+  QMCacheFile unused = Entry("nobody's");
+  EXPECT_GT(manager.ClearUnusedCache(project), 0u);
+  EXPECT_TRUE(Exists(used));
+  EXPECT_TRUE(Exists(usedOnChecks));
+  EXPECT_FALSE(Exists(unused));
+  EXPECT_EQ(IndexCount(), 2u);
 }
 
 TEST_F(ClearCache, ReportsEachDeletionAndStopsWhenAsked) {

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "engine/cache_manager.h"
 #include "llib/graphics/image_format.h"
+#include "llib/sys/product_preferences.h"
+#include "llib/unix/process_interface_void.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -136,6 +140,41 @@ TEST_F(GUICacheTest, SoundProgressAndTrackLevels) {
   cache.ResetDB();
   cache.GetTrackDB(1, out);
   EXPECT_EQ(out.GetChannelCount(), 1);
+}
+
+TEST(GUICacheLoader, ShowsThePreviewCacheRegionsOfEveryStateText) {
+  QMSetPreviewResolution(320, 180);
+  qmtest::TempDir dir;
+  QMCacheManager manager(dir.path().c_str(), dir.file("cache.cmdt").c_str());
+  struct Range {
+    const char* text;
+    int type, start, end;
+  } ranges[] = {{"a", kQMCacheTypeVideo, 2000, 3000}, {"a", kQMCacheTypeVideo, 0, 1000},
+                {"b", kQMCacheTypeVideo, 0, 500}, {"c", kQMCacheTypeSoundData, 0, 800}};
+  for (const Range& r : ranges) {
+    QMCacheID id;
+    QMClipState state;
+    state.text = r.text;
+    state.in = r.start;
+    state.out = r.end;
+    QMCacheManager::GetCacheID(state, r.type, id);
+    QMCacheFile entry;
+    ASSERT_TRUE(manager.CreateCacheFile(id, entry));
+    entry.targetLength = r.end - r.start;
+    manager.AddCacheFile(entry);
+  }
+  QMGUICacheManager cache([] { return 0u; }, [](int& w, int& h) { w = 256, h = 144; });
+  QMGUICacheManagerLoadData data{&cache, &manager};
+  LProcessInterfaceVoid process;
+  EXPECT_EQ(Process(process, data), kLProcessCompleted);
+  const QMGUIVideoCacheRegionSet* a = cache.GetVideoCacheRegions("a");
+  ASSERT_NE(a, nullptr);
+  std::string spans;
+  for (const QMGUIVideoCacheRegion& region : a->regions)
+    spans += std::to_string(region.start) + "-" + std::to_string(region.end) + " ";
+  EXPECT_EQ(spans, "0-1000 2000-3000 ");
+  EXPECT_NE(cache.GetVideoCacheRegions("b"), nullptr);
+  EXPECT_EQ(cache.GetVideoCacheRegions("c"), nullptr) << "sound entries are no picture regions";
 }
 
 }  // namespace
