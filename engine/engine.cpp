@@ -1,8 +1,10 @@
 #include "engine/engine.h"
 
-QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, QMEngineQueues queueSet, const char* cacheFolder,
+QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues, const char* cacheFolder,
                    const char* cacheIndexPath)
-    : repository_(new QMProcessQueueDataRepository()), queues(std::move(queueSet)), handler_(handler) {
+    : repository_(new QMProcessQueueDataRepository()), handler_(handler) {
+  if (makeQueues)
+    queues = makeQueues(*repository_);
   if (cacheFolder != nullptr && cacheIndexPath != nullptr)
     cacheManager.reset(new QMCacheManager(cacheFolder, cacheIndexPath));
   else

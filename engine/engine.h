@@ -3,6 +3,7 @@
 // starts, stops and empties the queue threads; it renders nothing itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/cache_manager.h"
@@ -23,6 +24,9 @@ struct QMEngineQueues {
   std::unique_ptr<QMEngineQueue> thumbFrames;        // 1
 };
 
+// Builds the queues over the engine's repository, which every job reads the project from.
+using QMEngineQueueFactory = std::function<QMEngineQueues(QMProcessQueueDataRepository&)>;
+
 class QMEngine {
 public:
   static constexpr int kSoundPriority = 4;
@@ -31,7 +35,7 @@ public:
   static constexpr int kThumbnailPriority = 0;
 
   // No thread starts here. Without folder paths the cache is the user's cache folder.
-  explicit QMEngine(LQueuedNotifyDataHandler& handler, QMEngineQueues queues = {},
+  explicit QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues = {},
                     const char* cacheFolder = nullptr, const char* cacheIndexPath = nullptr);
   ~QMEngine();
   QMEngine(const QMEngine&) = delete;

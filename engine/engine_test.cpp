@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include "engine/process_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +51,7 @@ struct Recorder : LProcessInterface {
 
 class EngineTest : public ::testing::Test {
 protected:
-  EngineTest() : engine(handler, MakeQueues(), (dir.path() + "/cache").c_str(), (dir.path() + "/cache.cmdt").c_str()) {}
+  EngineTest() : engine(handler, [this](QMProcessQueueDataRepository&) { return MakeQueues(); }, (dir.path() + "/cache").c_str(), (dir.path() + "/cache.cmdt").c_str()) {}
   QMEngineQueues MakeQueues() {
     QMEngineQueues queues;
     queues.sound.reset(new FakeQueue(log, "sound"));
@@ -117,6 +119,33 @@ TEST(EngineWithoutQueues, PassesOverMissingQueues) {
   engine.StartAllQueuedThreads();
   engine.CancelAllQueueItems();
   engine.StopAllQueuedThreads();
+}
+
+struct NopItem : QMQueueItemBase {
+  NopItem() = default;
+  NopItem(const NopItem&) : QMQueueItemBase() {}
+};
+LProcessResult Process(QMProcessQueueInterface&, NopItem&, QMProcessQueueDataRepository&) { return kLProcessCompleted; }
+
+TEST(EngineWithAProcessQueue, BindsTheHandlerAndStartsAndStopsTheDispatcher) {
+  qmtest::TempDir dir;
+  NoReceiver handler;
+  QMEngineQueueOf<QMProcessQueue<NopItem>>* image = nullptr;
+  auto makeQueues = [&image](QMProcessQueueDataRepository& repository) {
+    QMEngineQueues queues;
+    image = new QMEngineQueueOf<QMProcessQueue<NopItem>>(5, repository, 2);
+    queues.image.reset(image);
+    return queues;
+  };
+  QMEngine engine(handler, makeQueues, (dir.path() + "/cache").c_str(), (dir.path() + "/cache.cmdt").c_str());
+  EXPECT_EQ(image->queue.GetQueuedNotifyDataHandler(), nullptr);
+  engine.StartAllQueuedThreads();
+  EXPECT_EQ(image->queue.GetQueuedNotifyDataHandler(), &handler);
+  EXPECT_TRUE(image->queue.IsRunning());
+  engine.StopAllQueuedThreads();
+  EXPECT_FALSE(image->queue.IsRunning());
+  engine.StartAllQueuedThreads();
+  EXPECT_TRUE(image->queue.IsRunning());
 }
 
 TEST(ProcessQueueDataRepository, KeepsOnlyTheNewestUnreadPublication) {

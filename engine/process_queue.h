@@ -67,7 +67,7 @@ public:
         projectCopy_.Assign(new QMProject());
       projectCopy_->CopyFrom(*project);
     }
-    lastResult_ = kLProcessFailed;
+    lastResult_.store(kLProcessFailed);
     work_.Set();
     if (!IsRunning())
       StartSame();
@@ -80,7 +80,7 @@ public:
   // The handle of the item handed over (its copy has an id of its own); 0 when idle.
   uint32_t GetCurrentHandle() const { return currentHandle_.load(); }
   bool IsIdle() const { return idle_.load(); }
-  LProcessResult GetLastResult() const { return lastResult_; }
+  LProcessResult GetLastResult() const { return lastResult_.load(); }
   QMProcessQueueInterface& GetJobInterface() { return job_; }
   LSignalObjectRef GetDoneSignal() const { return done_; }
 
@@ -98,9 +98,10 @@ protected:
       record_.kind = QMProcessQueueNotificationData::kStarted;
       record_.item = current_;
       job_.Post();
-      lastResult_ = Process(job_, *current_, repository_);
+      LProcessResult result = Process(job_, *current_, repository_);
+      lastResult_.store(result);
       record_.kind = QMProcessQueueNotificationData::kFinished;
-      record_.result = lastResult_;
+      record_.result = result;
       if (!job_.Post())
         delete current_;
       current_ = nullptr;
@@ -135,7 +136,7 @@ protected:
 private:
   T* current_ = nullptr;
   T* currentCopy_ = nullptr;  // under lock_
-  LProcessResult lastResult_ = kLProcessFailed;
+  std::atomic<LProcessResult> lastResult_{kLProcessFailed};
   mutable LLockObject lock_;
   LSignalObject done_;
   LSignalObject work_;
