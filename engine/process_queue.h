@@ -18,6 +18,7 @@
 #include "engine/process_queue_interface.h"
 #include "engine/queue_item_base.h"
 #include "llib/gen/owning_list.h"
+#include "llib/gen/ref_list.h"
 #include "llib/unix/lock_object.h"
 #include "llib/unix/signal_object.h"
 #include "llib/unix/signal_object_group.h"
@@ -76,6 +77,17 @@ public:
   bool IsProcessingItem(const T& item) const {
     LLockObjectScope hold(lock_);
     return currentCopy_ != nullptr && *currentCopy_ == item;
+  }
+  // By the copy's handle: only items whose copies keep their id (exports) match.
+  bool IsProcessingItem(uint32_t handle) const {
+    LLockObjectScope hold(lock_);
+    return currentCopy_ != nullptr && currentCopy_->handle == handle;
+  }
+  // A copy of the running job's item into out; out stays as it was while idle.
+  void CopyCurrentItem(LPtr<T>& out) const {
+    LLockObjectScope hold(lock_);
+    if (currentCopy_ != nullptr)
+      out.Assign(new T(*currentCopy_));
   }
   // The handle of the item handed over (its copy has an id of its own); 0 when idle.
   uint32_t GetCurrentHandle() const { return currentHandle_.load(); }
@@ -172,10 +184,11 @@ public:
   // overrides the choices below calls it in its own destructor, so the dispatcher never
   // runs on a half-destroyed queue.
   void StopQueue() {
-    // The dispatcher ends first: it stops its workers as it ends, so none is deleted under it.
+    // The dispatcher ends first and stops its workers as it ends, so none is deleted under
+    // it. The workers are not asked from here: a stop request that meets the dispatcher's
+    // start of a worker cuts LThread::Start's wait short, and the worker's thread would
+    // then run after WaitToStop had passed it by.
     StopThreadSoon();
-    for (auto& worker : workers_)
-      worker->StopThreadSoon();
     StopThreadNow();
     for (unsigned i = 0; i < workers_.size(); ++i)
       QMProcessQueueStopWorker(*workers_[i], queueId_, i, &CurrentHandle);
@@ -243,6 +256,34 @@ public:
   bool RemoveItem(const T& item) {
     LLockObjectScope hold(lock_);
     return RemoveItemInt(item);
+  }
+  // The export queue's removal by handle: aborts the job that runs it, else deletes the
+  // first waiting item with it.
+  void RemoveItem(uint32_t handle) {
+    LLockObjectScope hold(lock_);
+    for (auto& worker : workers_) {
+      if (worker->IsProcessingItem(handle)) {
+        worker->GetJobInterface().GetAbortSignal().Set();
+        return;
+      }
+    }
+    for (auto it = items_.begin(); it.IsValid(); ++it) {
+      if (it->handle == handle) {
+        items_.Delete(it);
+        return;
+      }
+    }
+  }
+  // Copies of the running jobs' items, each put at the head; true when out is not empty.
+  bool CopyCurrentItems(LList<LListablePtr<T>>& out) const {
+    LLockObjectScope hold(lock_);
+    for (auto& worker : workers_) {
+      LPtr<T> copy;
+      worker->CopyCurrentItem(copy);
+      if (copy)
+        out.AddTop(new LListablePtr<T>(copy.Detach()));
+    }
+    return !out.IsEmpty();
   }
   // Aborts every running job and deletes every waiting item; the dispatcher, finding its
   // abort flag still set at its loop test, ends as on a stop request.

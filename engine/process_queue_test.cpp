@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -33,7 +34,8 @@ struct JobLog {
 
 struct FakeItem : QMQueueItemBase {
   FakeItem(JobLog& jobLog, int itemKey) : log(&jobLog), key(itemKey) { ++log->alive; }
-  FakeItem(const FakeItem& other) : QMQueueItemBase(), log(other.log), key(other.key) { ++log->alive; }
+  // Copies keep the id, as export items do, so the handle operations can be tried.
+  FakeItem(const FakeItem& other) : QMQueueItemBase(other), log(other.log), key(other.key) { ++log->alive; }
   ~FakeItem() override { --log->alive; }
   bool operator==(const FakeItem& other) const { return key == other.key; }
   JobLog* log;
@@ -138,6 +140,34 @@ TEST(ProcessQueue, AddItemUniqueAgainstBusyAndWaitingItems) {
   EXPECT_EQ(log.started, (std::vector<int>{7, 8, 7}));
 }
 
+TEST(ProcessQueue, RunningCopiesAndRemovalByHandle) {
+  JobLog log;
+  QMProcessQueueDataRepository repository;
+  FakeQueue queue(7, repository, 2, 4);
+  ASSERT_TRUE(queue.Start(0));
+  LList<LListablePtr<FakeItem>> running;
+  EXPECT_FALSE(queue.CopyCurrentItems(running));
+  queue.AddItem(new FakeItem(log, 1), false);
+  queue.AddItem(new FakeItem(log, 2), false);
+  ASSERT_TRUE(WaitFor([&] { return log.StartedCount() == 2; }));
+  auto* waiting = new FakeItem(log, 3);
+  uint32_t waitingHandle = waiting->handle;
+  queue.AddItem(waiting, false);
+  EXPECT_TRUE(queue.CopyCurrentItems(running));
+  std::vector<int> keys;
+  for (const auto& copy : running)
+    keys.push_back(copy->key);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<int>{1, 2}));
+  queue.RemoveItem(waitingHandle);
+  EXPECT_EQ(queue.GetWaitingCount(), 0u);
+  // A running job is found by its copy's handle.
+  queue.RemoveItem(running.GetFirst()->Get()->handle);
+  ASSERT_TRUE(WaitFor([&] { return log.EndedCount() == 1; }));
+  EXPECT_EQ(log.ended[0].second, kLProcessStopped);
+  log.gate.Set();
+}
+
 TEST(ProcessQueue, ClearAbortsBusyJobsAndDeletesWaitingOnes) {
   JobLog log;
   QMProcessQueueDataRepository repository;
@@ -199,6 +229,7 @@ LProcessResult Process(QMProcessQueueInterface&, StuckItem&, QMProcessQueueDataR
 
 TEST(ProcessQueue, StopWaitingOnAStuckJobSaysWhichJob) {
   QMProcessQueueDataRepository repository;
+  stuckStarted = false;
   QMProcessQueue<StuckItem> queue(6, repository, 1, 4);
   ASSERT_TRUE(queue.Start(0));
   auto* item = new StuckItem();
