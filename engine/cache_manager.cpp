@@ -1,5 +1,7 @@
 #include "engine/cache_manager.h"
 
+#include "engine/clear_unused_cache.h"
+
 #include <unistd.h>
 
 #include "llib/sys/product_preferences.h"
@@ -318,4 +320,10 @@ uint64_t QMCacheManager::GetCacheFileDiskUsage() {
     total += LFile::GetFileSizeBytes64(indexFilePath_.GetString());
   if (!cacheFolder_.IsEmpty()) total += GetFolderSizeBytes64(cacheFolder_.GetString());
   return total;
+}
+
+void QMCacheManager::CopyAllCacheFiles(QMCacheFileList& out) {
+  out.Clear();
+  LLockObjectScope scope(lock_);
+  for (const auto& node : tree_) LListAppendCopy(out, *node.value);
 }

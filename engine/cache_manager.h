@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/cache_file.h"
 #include "llib/gen/process_interface.h"
@@ -16,6 +17,10 @@
 
 // The index tree: one list per state text, newest entry first, all types and sizes mixed.
 using QMCacheFileTree = LRBTree<LStringLongKey, QMCacheFileList>;
+
+class QMClearCacheThread;
+class QMProcessQueueDataRepository;
+class QMProject;
 
 // Appends a copy of every key and list of from to to.
 void CacheFileRBTreeCopy(QMCacheFileTree& to, const QMCacheFileTree& from);
@@ -27,6 +32,7 @@ public:
   QMCacheManager();
   // A folder and index file of the caller's.
   QMCacheManager(const char* cacheFolder, const char* indexFilePath);
+  ~QMCacheManager();
   QMCacheManager(const QMCacheManager&) = delete;
   QMCacheManager& operator=(const QMCacheManager&) = delete;
 
@@ -73,6 +79,19 @@ public:
   static uint64_t GetFolderSizeBytes64(const char* path);
   uint64_t GetCacheFileDiskUsage();
 
+  // Copies of every entry of the index.
+  void CopyAllCacheFiles(QMCacheFileList& out);
+
+  // Clearing (clear_unused_cache.cpp). Deletes every cache file that no clip of the project
+  // uses and nobody holds; the bytes freed (so far, for a stopped run).
+  uint64_t ClearUnusedCache(const QMProject& project, LProcessInterface& process);
+  uint64_t ClearUnusedCache(const QMProject& project);
+  // Starts the size-limit thread, which reads the project from the repository. It ends by
+  // itself at a tick that finds "LimitCache" off; when the setting is switched on again,
+  // the options call this once more to start it again.
+  void StartClearThread(QMProcessQueueDataRepository& repository);
+  QMClearCacheThread* GetClearThread() const { return clearThread_.get(); }
+
   // The index file.
   bool SaveToFile();
   // True for a missing file and for a stop; false, the tree kept, for a damaged one.
@@ -89,4 +108,5 @@ private:
   LStringLongTemplate<char> indexFilePath_;
   LLockObject lock_;
   QMCacheFileTree tree_;
+  std::unique_ptr<QMClearCacheThread> clearThread_;
 };

@@ -3,7 +3,8 @@
 
 Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
 empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
-(a quiet and a loud speaker beside volume sliders), and icns/302.icns (a
+(a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
+and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 """
@@ -154,6 +155,15 @@ def note_icon(size):
     ])
 
 
+def thumbnail_placeholder():
+    # Stands for a clip's thumbnail until its frame is made: a dim frame with a play mark.
+    return render(128, 72, [
+        ((lambda x, y: True), (0x24, 0x28, 0x30, 255)),
+        (rounded_rect(0.06, 0.08, 0.94, 0.92, 0.04), (0x34, 0x3B, 0x47, 255)),
+        (polygon([(0.43, 0.32), (0.43, 0.68), (0.59, 0.50)]), (0x8A, 0x93, 0xA0, 255)),
+    ])
+
+
 def program_icon(size):
     # The logo's film frame, square: slate frame, sprocket holes, play mark, orange sweep.
     layers = [
@@ -201,7 +211,7 @@ def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
     for name, pixels in (("321", logo()), ("332", folder_picture()), ("368", clip_picture()),
-                         ("520", speaker(0)), ("521", speaker(3))):
+                         ("520", speaker(0)), ("521", speaker(3)), ("604", thumbnail_placeholder())):
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))

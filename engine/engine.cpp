@@ -1,0 +1,84 @@
+#include "engine/engine.h"
+
+QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues, const char* cacheFolder,
+                   const char* cacheIndexPath)
+    : repository_(new QMProcessQueueDataRepository()), handler_(handler) {
+  if (makeQueues)
+    queues = makeQueues(*repository_);
+  if (cacheFolder != nullptr && cacheIndexPath != nullptr)
+    cacheManager.reset(new QMCacheManager(cacheFolder, cacheIndexPath));
+  else
+    cacheManager.reset(new QMCacheManager());
+  sourceServices.SetCacheManager(cacheManager.get());
+}
+
+QMEngine::~QMEngine() {
+  sourceServices.SetCacheManager(nullptr);
+  cacheManager.reset();
+  queues.thumbFrames.reset();
+  queues.clipListThumbs.reset();
+  queues.storyboardThumbs.reset();
+  queues.image.reset();
+  queues.preview.reset();
+  queues.sound.reset();
+}
+
+namespace {
+
+void StartQueue(QMEngineQueue* queue, LQueuedNotifyDataHandler& handler, int priority) {
+  if (queue != nullptr && !queue->IsRunning())
+    queue->Start(handler, priority);
+}
+
+}  // namespace
+
+void QMEngine::StartAllQueuedThreads() {
+  StartQueue(queues.sound.get(), handler_, kSoundPriority);
+  StartQueue(queues.image.get(), handler_, kImagePriority);
+  StartQueue(queues.preview.get(), handler_, kPreviewPriority);
+  StartQueue(queues.storyboardThumbs.get(), handler_, kThumbnailPriority);
+  StartQueue(queues.clipListThumbs.get(), handler_, kThumbnailPriority);
+  StartQueue(queues.thumbFrames.get(), handler_, kThumbnailPriority);
+}
+
+void QMEngine::StopAllQueuedThreads() {
+  QMEngineQueue* soon[] = {queues.thumbFrames.get(), queues.sound.get(), queues.preview.get(),
+                           queues.image.get(), queues.storyboardThumbs.get(), queues.clipListThumbs.get()};
+  for (QMEngineQueue* queue : soon) {
+    if (queue != nullptr)
+      queue->StopThreadSoon();
+  }
+  QMEngineQueue* now[] = {queues.sound.get(), queues.preview.get(), queues.image.get(),
+                          queues.storyboardThumbs.get(), queues.clipListThumbs.get(), queues.thumbFrames.get()};
+  for (QMEngineQueue* queue : now) {
+    if (queue != nullptr)
+      queue->StopThreadNow();
+  }
+}
+
+void QMEngine::CancelAllQueueItems() {
+  QMEngineQueue* order[] = {queues.sound.get(), queues.preview.get(), queues.image.get(),
+                            queues.storyboardThumbs.get(), queues.clipListThumbs.get(), queues.thumbFrames.get()};
+  for (QMEngineQueue* queue : order) {
+    if (queue != nullptr)
+      queue->Clear();
+  }
+}
+
+LProcessResult Process(LProcessInterface& process, QMEngineThreadStopProcessData& data) {
+  if (process.IsToStop())
+    return kLProcessStopped;
+  process.SetStatus("Cancelling queued processes", 0);
+  data.engine->CancelAllQueueItems();
+  if (!data.stop)
+    return kLProcessCompleted;
+  process.SetStatus("Stopping queue process threads", 0);
+  process.SetProgress(data.restart ? 1.0 / 3 : 1.0 / 2);
+  data.engine->StopAllQueuedThreads();
+  if (data.restart) {
+    process.SetStatus("Restarting queue process threads", 0);
+    process.SetProgress(2.0 / 3);
+    data.engine->StartAllQueuedThreads();
+  }
+  return kLProcessCompleted;
+}

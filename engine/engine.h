@@ -1,0 +1,74 @@
+// QMEngine: the main window's background engine. It publishes the project to the snapshot
+// repository that every job reads, owns the background queues and the render cache, and
+// starts, stops and empties the queue threads; it renders nothing itself.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/cache_manager.h"
+#include "engine/engine_queue.h"
+#include "engine/engine_source_services.h"
+#include "engine/process_queue_data_repository.h"
+#include "llib/gen/process_interface.h"
+#include "llib/unix/queued_notify.h"
+
+// The six queues by their ids; an empty slot is a queue not built yet, which the engine
+// passes over.
+struct QMEngineQueues {
+  std::unique_ptr<QMEngineQueue> sound;              // 2
+  std::unique_ptr<QMEngineQueue> preview;            // 3
+  std::unique_ptr<QMEngineQueue> image;              // 5
+  std::unique_ptr<QMEngineQueue> storyboardThumbs;   // 6
+  std::unique_ptr<QMEngineQueue> clipListThumbs;     // 4
+  std::unique_ptr<QMEngineQueue> thumbFrames;        // 1
+};
+
+// Builds the queues over the engine's repository, which every job reads the project from.
+using QMEngineQueueFactory = std::function<QMEngineQueues(QMProcessQueueDataRepository&)>;
+
+class QMEngine {
+public:
+  static constexpr int kSoundPriority = 4;
+  static constexpr int kPreviewPriority = 4;
+  static constexpr int kImagePriority = 4;
+  static constexpr int kThumbnailPriority = 0;
+
+  // No thread starts here. Without folder paths the cache is the user's cache folder.
+  explicit QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues = {},
+                    const char* cacheFolder = nullptr, const char* cacheIndexPath = nullptr);
+  ~QMEngine();
+  QMEngine(const QMEngine&) = delete;
+  QMEngine& operator=(const QMEngine&) = delete;
+
+  // A queue already running is left alone.
+  void StartAllQueuedThreads();
+  // All are asked first, then each is awaited; the dispatchers delete their waiting items.
+  void StopAllQueuedThreads();
+  void CancelAllQueueItems();
+
+  QMProcessQueueDataRepository& GetRepository() { return *repository_; }
+  QMCacheManager& GetCacheManager() { return *cacheManager; }
+  LQueuedNotifyDataHandler& GetNotifyHandler() { return handler_; }
+
+private:
+  std::unique_ptr<QMProcessQueueDataRepository> repository_;
+
+public:
+  QMEngineQueues queues;
+  std::unique_ptr<QMCacheManager> cacheManager;
+  QMEngineSourceServices sourceServices;
+
+private:
+  LQueuedNotifyDataHandler& handler_;
+};
+
+// The restart of the background threads under a progress dialog.
+struct QMEngineThreadStopProcessData {
+  QMEngine* engine;
+  LQueuedNotifyDataHandler* handler;
+  bool stop;
+  bool restart;
+};
+
+LProcessResult Process(LProcessInterface& process, QMEngineThreadStopProcessData& data);

@@ -1,0 +1,41 @@
+// QMQueueItemNotifyCustomData: what a queue job hands to the main window while it runs
+// (a finished thumbnail, a sound job's percent, a clip's cached regions). A kind-3 record
+// carries one; the receiver deletes it after use.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/gui_video_cache_region.h"
+#include "llib/gen/owning_list.h"
+#include "llib/media/video_frame.h"
+#include "project/handle_list.h"
+
+class QMQueueItemNotifyCustomData : public LListable {
+public:
+  QMQueueItemNotifyCustomData() = default;
+  QMQueueItemNotifyCustomData(const QMQueueItemNotifyCustomData&) = delete;
+  QMQueueItemNotifyCustomData& operator=(const QMQueueItemNotifyCustomData&) = delete;
+  virtual ~QMQueueItemNotifyCustomData() = default;
+};
+
+// A finished timeline thumbnail and the clips that show it.
+class QMQueueItemNotifyCustomDataThumbframes : public QMQueueItemNotifyCustomData {
+public:
+  LVideoFrame frame;
+  QMHandleList trackClips;
+  QMHandleList projectClips;
+};
+
+class QMQueueItemNotifyCustomDataSoundProgress : public QMQueueItemNotifyCustomData {
+public:
+  int8_t percent = 0;
+  QMHandleList clips;
+};
+
+class QMQueueItemNotifyCustomDataVideoCache : public QMQueueItemNotifyCustomData {
+public:
+  // Ascending by start.
+  LList<QMGUIVideoCacheRegion> regions;
+  QMHandleList clips;
+  QMHandleList projectClips;
+};
