@@ -9,6 +9,8 @@
 #include "engine/process_file_lockers.h"
 #include "engine/video_file_index_build.h"
 #include "llib/media/ffmpeg_manager.h"
+#include "llib/media/video_conversion_loop.h"
+#include "llib/media/video_convert.h"
 #include "llib/media/video_file.h"
 #include "llib/sys/product_preferences.h"
 
@@ -17,12 +19,19 @@ namespace {
 constexpr int kShortestMs = 500;
 constexpr int kLongestWithOneKeyMs = 15000;
 
-LProcessResult ConvertWithoutChain(LProcessInterface&, ConvertVideoFileForIndexData&, const LVideoSource&,
-                                   const LSoundSource&) {
-  return kLProcessFailed;
+// The export's own chain: the sources fitted to the settings' sinks, then the loop.
+LProcessResult ConvertThroughChain(LProcessInterface& process, ConvertVideoFileForIndexData& data,
+                                   const LVideoSource& video, const LSoundSource& sound) {
+  LVSPSourceToSink2 job;
+  job.videoSource = video;
+  job.soundSource = sound;
+  if (!LVideoConvert::MatchSources(process, job.videoSource, job.soundSource, data.outputPath, job.videoSink,
+                                   job.soundSink, *data.settings, nullptr, nullptr, false))
+    return kLProcessFailed;
+  return Process(process, job, "Converting video...");
 }
 
-LVideoIndexConverter gConverter = ConvertWithoutChain;
+LVideoIndexConverter gConverter = ConvertThroughChain;
 
 // The decoders take every processor while the copy is made.
 struct DecoderThreadsForConversion {
@@ -42,7 +51,7 @@ void SetFingerprintID(QMCacheID& id, const char* path) {
 }  // namespace
 
 void SetVideoIndexConverter(LVideoIndexConverter converter) {
-  gConverter = converter ? converter : ConvertWithoutChain;
+  gConverter = converter ? converter : ConvertThroughChain;
 }
 
 bool CreateUniqueFilePath(LFilePathBuffer& path) {

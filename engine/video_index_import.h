@@ -19,8 +19,8 @@ struct ConvertVideoFileForIndexData {
   LFilePathBuffer outputPath = {};
 };
 
-// Writes the opened sources into data.outputPath with data.settings. The conversion
-// chain plugs in here; until then the one in place fails with 2.
+// Writes the opened sources into data.outputPath with data.settings: the export's
+// conversion chain unless a test sets another (nullptr puts the chain back).
 using LVideoIndexConverter = LProcessResult (*)(LProcessInterface& process, ConvertVideoFileForIndexData& data,
                                                 const LVideoSource& video, const LSoundSource& sound);
 void SetVideoIndexConverter(LVideoIndexConverter converter);

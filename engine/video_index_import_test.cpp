@@ -88,7 +88,7 @@ TEST(VideoIndexImport, FilesThatCannotBeSeekedAreReEncoded) {
     EXPECT_GT(index.count, 0);
   }
 
-  // Without a conversion chain a file that needs one gets no index.
+  // Through the export's own conversion chain: a copy that seeks by its key frames.
   SetVideoIndexConverter(nullptr);
   LFilePathBuffer path;
   std::strcpy(path, dir.file("sixteen.mp4").c_str());
@@ -97,8 +97,13 @@ TEST(VideoIndexImport, FilesThatCannotBeSeekedAreReEncoded) {
   ASSERT_TRUE(LFile::CreateFolderTree(dir.file("cache2").c_str()));
   LVideoFileIndex index;
   LProcessInterfaceVoid process;
-  EXPECT_EQ(ProcessBuildVideoIndex(process, index, fresh, path), kLProcessFailed);
-  EXPECT_EQ(std::string(path), dir.file("sixteen.mp4"));
+  ASSERT_EQ(ProcessBuildVideoIndex(process, index, fresh, path), kLProcessCompleted);
+  EXPECT_NE(std::string(path), dir.file("sixteen.mp4"));
+  std::vector<indextest::ProbedPacket> packets = indextest::ProbePackets(path);
+  EXPECT_GT(std::count_if(packets.begin(), packets.end(), [](const auto& p) { return p.key; }), 1);
+  EXPECT_NEAR(index.duration, 16000, 100);
+  EXPECT_EQ(index.count, int(packets.size()));
+  std::remove(path);
 }
 
 // The second time the saved index is loaded, not the file: the file's bytes can be
