@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "llib/gui/application.h"
 #include "llib/gui/main_menu.h"
+#include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
 #include "testsupport/test_support.h"
 
@@ -142,6 +144,41 @@ TEST_F(FileBrowseTest, CancelLeavesEveryBufferAsItWas) {
     EXPECT_STREQ(folder, "kept folder");
     EXPECT_FALSE(LFileBrowse::BrowseMultiplePaths::Iterator(paths).IsValid());
   }
+}
+
+TEST_F(FileBrowseTest, APathTooLongForABufferIsRefusedWithAMessage) {
+  LFilePathBuffer result = "kept result";
+  LFilePathBuffer folder;
+  std::strcpy(folder, home_.file("Clips").c_str());
+  std::string before = folder;
+  // Folders deep enough that the name with the extension the panel adds makes 4097 bytes.
+  std::string deep = home_.file("Clips");
+  while (deep.size() < 3900) deep += "/" + std::string(100, 'd');
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
+  std::strcpy(folder, deep.c_str());
+  before = folder;
+  std::string name = deep + "/";
+  name += std::string(4097 - name.size() - 4, 'a');
+  WhileUp seen;
+  std::vector<std::string> message;
+  WhenPanelShows(seen, [&](QFileDialog& panel) {
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(ui::test::RunMainLoopUntil([] { return LApplication::GetFrontMostModalWindow() != nullptr; }, 10000));
+      ui::Window* alert = LApplication::GetFrontMostModalWindow();
+      message.push_back(alert->GetTitle());
+      for (ui::View* view : alert->GetContentView()->GetSubviews()) message.push_back(view->GetTitle());
+      QTest::keyClick(ui::NativeWidget(alert)->focusWidget() ? ui::NativeWidget(alert)->focusWidget()
+                                                             : ui::NativeWidget(alert),
+                      Qt::Key_Return);
+    });
+    Choose(panel, name);
+  });
+  EXPECT_FALSE(LFileBrowse::BrowseSaveFilePathOverwrite(nullptr, result, "Save", folder, nullptr, "qmj"));
+  EXPECT_STREQ(result, "kept result");
+  EXPECT_EQ(std::string(folder), before);
+  bool said = false;
+  for (const std::string& text : message) said = said || text.find("too long") != std::string::npos;
+  EXPECT_TRUE(said) << "the user is told";
 }
 
 TEST_F(FileBrowseTest, SeveralFilesComeBackInTheHolder) {
