@@ -83,8 +83,11 @@ private:
   }
 
   bool Track(DragTrackingMessage message, const QDropEvent* event) {
-    last_ = event != nullptr ? Content(event) : last_;
-    return tracker && Window::IsValid(window_) && tracker(message, window_, last_);
+    if (!tracker || !Window::IsValid(window_)) return false;
+    if (event == nullptr) return tracker(message, window_, DragContent(nullptr, lastLocation_, false));
+    DragContent content = Content(event);
+    lastLocation_ = content.GetLocation();
+    return tracker(message, window_, content);
   }
 
   void Answer(QDragMoveEvent* event, bool accepted) {
@@ -103,8 +106,9 @@ private:
 
   Window* window_;
   QWidget* widget_;
-  // A leave carries no data: it sees where the drag was last.
-  DragContent last_{nullptr, Point{}, false};
+  // A leave carries no data, and the drag's may be gone by then: it is told only where the
+  // drag was last.
+  Point lastLocation_;
 };
 
 DragFilter* FilterOf(Window* window) {
