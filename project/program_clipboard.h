@@ -1,9 +1,9 @@
 // The program's own clipboard: what the last cut or copy saved, on one of two sides (the
 // timeline's track clips, or bin items), and the marker on the system clipboard, the
 // custom format "OrvaneQumaraClipboardFormat" holding one zero byte, that says the
-// program's own content is the current one. The marker goes through a narrow seam; until
-// the window layer's clipboard carries custom formats, a marker kept in the process
-// stands in for it.
+// program's own content is the current one. The marker goes through a narrow seam: the
+// program puts it on the desktop's clipboard (system_clipboard_marker.h), model tests keep
+// it in the process.
 #pragma once
 
 #include "llib/gen/owning_list.h"

@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#include <QProcess>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "llib/gui/paste_board_test_support.h"
+#include "llib/gui/x_clipboard_test_support.h"
 #include "platform/ui/test_gui_application.h"
 #include "testsupport/test_support.h"
 
@@ -23,64 +19,9 @@ namespace ui = platform::ui;
 
 using qmtest::ArrayOf;
 using qmtest::TextOf;
-
-QStringList ClipboardArgs(std::initializer_list<const char*> more) {
-  QStringList args = {"-selection", "clipboard"};
-  for (const char* arg : more) args << arg;
-  return args;
-}
-
-// xclip serving the clipboard with a text in the foreground until another client takes it.
-class XclipOwner {
-public:
-  XclipOwner(const char* mime, const std::string& text) {
-    process_.start("xclip", ClipboardArgs({"-i", "-quiet", "-t", mime}));
-    started_ = process_.waitForStarted(10000);
-    process_.write(text.data(), qint64(text.size()));
-    process_.closeWriteChannel();
-  }
-  ~XclipOwner() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(10000);
-    }
-  }
-  bool Started() const { return started_; }
-  bool HasEnded() { return process_.state() == QProcess::NotRunning; }
-
-private:
-  QProcess process_;
-  bool started_ = false;
-};
-
-// xclip -o, run while this program keeps answering the display (it may be the owner).
-std::string XclipOut(std::initializer_list<const char*> more) {
-  QProcess process;
-  process.start("xclip", ClipboardArgs(more));
-  EXPECT_TRUE(process.waitForStarted(10000));
-  EXPECT_TRUE(ui::test::RunMainLoopUntil([&] { return process.state() == QProcess::NotRunning; }));
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput().toStdString();
-}
-
-// The tests on one display share its one clipboard, so they take turns: each holds a lock on
-// the display's authority file (xvfb-run makes one per server) while it runs.
-class DisplayTurn {
-public:
-  DisplayTurn() {
-    const char* authority = std::getenv("XAUTHORITY");
-    fd_ = authority != nullptr ? open(authority, O_RDONLY | O_CLOEXEC) : -1;
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~DisplayTurn() {
-    if (fd_ >= 0) close(fd_);
-  }
-  DisplayTurn(const DisplayTurn&) = delete;
-  DisplayTurn& operator=(const DisplayTurn&) = delete;
-
-private:
-  int fd_;
-};
+using qmtest::DisplayTurn;
+using qmtest::XclipOut;
+using qmtest::XclipOwner;
 
 class XClipboardTest : public testing::Test {
 protected:

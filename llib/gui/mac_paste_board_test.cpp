@@ -71,7 +71,7 @@ TEST_F(MacPasteBoardTest, TheProgramsFlavourAndATextRoundTrip) {
   EXPECT_EQ(pasteboard.CopyAppleFormat(own_, ArrayOf(std::string(1, '\0'))), 1u);
   EXPECT_EQ(pasteboard.CopyAppleFormat(text_, ArrayOf("Sunset \xC3\xA0 Nice")), 14u);
   EXPECT_EQ(pasteboard.CopyAppleFormat(LCFString(""), ArrayOf("x")), 0u);
-  EXPECT_EQ(pasteboard.CopyAppleFormat(LCFString("public.jpeg"), ArrayOf("x")), 0u)
+  EXPECT_EQ(pasteboard.CopyAppleFormat(LCFString("public.gif"), ArrayOf("x")), 0u)
       << "no MIME type yet";
 
   LSizedArray<unsigned char> out;
@@ -125,7 +125,7 @@ TEST_F(MacPasteBoardTest, NothingReadableOrDataThatCannotBeTakenAnswersFalseAndK
   LMacPasteBoard pasteboard;
   ASSERT_TRUE(pasteboard.CreateClipboardPasteBoard());
   auto* picture = new QMimeData;
-  picture->setData("image/png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+  picture->setData("image/gif", QByteArray("GIF89a", 6));
   QGuiApplication::clipboard()->setMimeData(picture);
   LSizedArray<unsigned char> out = ArrayOf("kept");
   EXPECT_FALSE(pasteboard.PasteAppleFormat(text_, &out));

@@ -1,20 +1,32 @@
 #include "llib/sys/sandbox_document_bookmarks.h"
 
+#include <strings.h>
+
+#include "llib/unix/file.h"
+
 LSandboxDocumentBookmarkManager::LSandboxDocumentBookmarkManager(int slots)
     : documents_(size_t(slots > 0 ? slots : 0)) {}
 
 bool LSandboxDocumentBookmarkManager::SetDocument(const char* path, int slot) {
   if (!path || slot < 0 || slot >= GetSlotCount()) return false;
-  documents_[size_t(slot)] = path;
+  Document& document = documents_[size_t(slot)];
+  long created = 0;
+  if (!LFile::GetFileCreateTime(created, path)) created = 0;
+  // A file made anew at the same path (saved again after going to the wastebasket) is
+  // another document; the same file is no change.
+  if (!document.path.empty() && strcasecmp(document.path.c_str(), path) == 0 && document.created == created)
+    return false;
+  document.path = path;
+  document.created = created;
   return true;
 }
 
 bool LSandboxDocumentBookmarkManager::HasDocument(int slot) const {
-  return slot >= 0 && slot < GetSlotCount() && !documents_[size_t(slot)].empty();
+  return slot >= 0 && slot < GetSlotCount() && !documents_[size_t(slot)].path.empty();
 }
 
 const char* LSandboxDocumentBookmarkManager::GetDocument(int slot) const {
-  return slot >= 0 && slot < GetSlotCount() ? documents_[size_t(slot)].c_str() : "";
+  return slot >= 0 && slot < GetSlotCount() ? documents_[size_t(slot)].path.c_str() : "";
 }
 
 void LSandboxDocumentBookmarkManager::AddFile(const char* path) {

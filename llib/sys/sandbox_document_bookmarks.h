@@ -17,7 +17,8 @@ public:
   LSandboxDocumentBookmarkManager& operator=(const LSandboxDocumentBookmarkManager&) = delete;
 
   int GetSlotCount() const { return int(documents_.size()); }
-  // Replaces the slot's document; false for a slot out of range or a null path.
+  // Replaces the slot's document; false for a slot out of range, a null path, or the same
+  // file again (the same path, letter case aside, and the same creation time).
   bool SetDocument(const char* path, int slot);
   bool HasDocument(int slot) const;
   // "" when the slot has none.
@@ -35,6 +36,10 @@ public:
   size_t GetFileCount() const { return files_.size(); }
 
 private:
-  std::vector<std::string> documents_;
+  struct Document {
+    std::string path;
+    long created = 0;
+  };
+  std::vector<Document> documents_;
   std::unordered_map<std::string, bool> files_;
 };

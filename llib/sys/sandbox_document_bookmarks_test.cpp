@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+
+#include "testsupport/test_support.h"
+
 namespace {
 
 TEST(SandboxDocumentBookmarks, DocumentsPerSlot) {
@@ -34,6 +41,30 @@ TEST(SandboxDocumentBookmarks, AccessIsSwitchedForRecordedFilesOnly) {
   files.DeleteAllFiles(true);
   EXPECT_EQ(files.GetFileCount(), 0u);
   EXPECT_FALSE(files.IsFileEnabled("/m/b.wav"));
+}
+
+TEST(SandboxDocumentBookmarks, TheSameFileAgainIsNoChangeButAFileMadeAnewIs) {
+  qmtest::TempDir dir;
+  const std::string project = dir.file("Holiday.qmj");
+  ASSERT_TRUE(qmtest::WriteFile(project, "v1"));
+  LSandboxDocumentBookmarkManager files(2);
+  struct Step {
+    std::string path;
+    int slot;
+    bool changes;
+  };
+  for (const Step& step : {Step{project, 0, true}, Step{project, 0, false},
+                           Step{project, 1, true}, Step{dir.file("Other.qmj"), 0, true}, Step{project, 0, true}}) {
+    SCOPED_TRACE(step.path + " in slot " + std::to_string(step.slot));
+    EXPECT_EQ(files.SetDocument(step.path.c_str(), step.slot), step.changes);
+  }
+  // Removed and saved again at the same path: creation times count in whole seconds.
+  for (std::time_t start = std::time(nullptr); std::time(nullptr) == start;) usleep(20000);
+  ASSERT_EQ(unlink(project.c_str()), 0);
+  ASSERT_TRUE(qmtest::WriteFile(project, "v2"));
+  EXPECT_TRUE(files.SetDocument(project.c_str(), 0));
+  EXPECT_STREQ(files.GetDocument(0), project.c_str());
+  EXPECT_FALSE(files.SetDocument(project.c_str(), 0));
 }
 
 }  // namespace

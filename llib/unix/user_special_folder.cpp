@@ -1,12 +1,15 @@
 #include "llib/unix/user_special_folder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/sys/atomic_save.h"
 
 namespace {
 
@@ -97,4 +100,16 @@ bool LGetUserSpecialFolder(unsigned kind, LFilePathBuffer& out) {
     return LFile::_MakeFilePath(out, home, k.fallback);
   }
   return false;
+}
+
+bool LGetUserSpecialFolder(LFilePathBuffer& out, unsigned kind, const char* fallbackName) {
+  LFilePathBuffer home;
+  bool made = LGetUserSpecialFolder(kind, out) ||
+              (fallbackName != nullptr && LGetUserHomeFolder(home) && LFile::_MakeFilePath(out, home, fallbackName));
+  if (!made) return false;
+  struct stat st;
+  if (stat(out, &st) == 0) return S_ISDIR(st.st_mode);
+  // Other users have no business in caches or the program's data.
+  bool isPrivate = kind == kLFolderCaches || kind == kLFolderApplicationSupport;
+  return platform::sys::MakeFolders(out, isPrivate ? 0700 : 0755);
 }

@@ -24,3 +24,7 @@ bool LGetUserHomeFolder(LFilePathBuffer& out);
 // joined with the usual name (".cache", ".local/share", "Documents", "Videos", ...).
 // Not created here.
 bool LGetUserSpecialFolder(unsigned kind, LFilePathBuffer& out);
+// The same, home joined with fallbackName for a kind the desktop has no name for, and the
+// folder made when missing: 0755, or 0700 for caches and
+// application data, under the user's umask. False when it is no folder or cannot be made.
+bool LGetUserSpecialFolder(LFilePathBuffer& out, unsigned kind, const char* fallbackName);

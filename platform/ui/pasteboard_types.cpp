@@ -17,6 +17,16 @@ constexpr Row kTypes[] = {
     {kPasteboardTypeFileUrl, kMimeTypeUriList},
     {kPasteboardTypeUtf8Text, kMimeTypeUtf8Text},
     {kPasteboardTypePlainText, kMimeTypeUtf8Text},
+    // One MIME type carries all text: the other two text flavours read as UTF-8 text.
+    {kPasteboardTypeUtf16Text, kMimeTypeUtf8Text},
+    {kPasteboardTypeTraditionalText, kMimeTypeUtf8Text},
+    {kPasteboardTypeRtf, "text/rtf"},
+    {kPasteboardTypePng, "image/png"},
+    {kPasteboardTypeJpeg, "image/jpeg"},
+    {kPasteboardTypeJpeg2000, "image/jp2"},
+    {kPasteboardTypeTiff, "image/tiff"},
+    {kPasteboardTypeBmp, "image/bmp"},
+    {kPasteboardTypeAiffAudio, "audio/aiff"},
 };
 
 // MIME types other programs put for a flavour of the table; only read.
@@ -31,6 +41,7 @@ struct Conformance {
 
 constexpr Conformance kConforms[] = {
     {kPasteboardTypeUtf8Text, kPasteboardTypePlainText},
+    {kPasteboardTypeUtf16Text, kPasteboardTypePlainText},
     {kPasteboardTypePlainText, "public.text"},
     {kPasteboardTypeFileUrl, kPasteboardTypeUrl},
 };

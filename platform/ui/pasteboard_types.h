@@ -27,6 +27,15 @@ inline constexpr char kPasteboardTypeFileUrl[] = "public.file-url";
 inline constexpr char kPasteboardTypeUrl[] = "public.url";
 inline constexpr char kPasteboardTypeUtf8Text[] = "public.utf8-plain-text";
 inline constexpr char kPasteboardTypePlainText[] = "public.plain-text";
+inline constexpr char kPasteboardTypeUtf16Text[] = "public.utf16-plain-text";
+inline constexpr char kPasteboardTypeTraditionalText[] = "com.apple.traditional-mac-plain-text";
+inline constexpr char kPasteboardTypeRtf[] = "public.rtf";
+inline constexpr char kPasteboardTypePng[] = "public.png";
+inline constexpr char kPasteboardTypeJpeg[] = "public.jpeg";
+inline constexpr char kPasteboardTypeJpeg2000[] = "public.jpeg-2000";
+inline constexpr char kPasteboardTypeTiff[] = "public.tiff";
+inline constexpr char kPasteboardTypeBmp[] = "com.microsoft.bmp";
+inline constexpr char kPasteboardTypeAiffAudio[] = "public.aiff-audio";
 
 inline constexpr char kMimeTypeUriList[] = "text/uri-list";
 inline constexpr char kMimeTypeUtf8Text[] = "text/plain;charset=utf-8";

@@ -20,7 +20,9 @@ TEST(PasteboardTypes, TypesAndMimeTypesBothWays) {
            Case{"public.plain-text", "text/plain;charset=utf-8", "public.utf8-plain-text"},
            Case{"OrvaneQumaraClipboardFormat", "application/x-orvane-OrvaneQumaraClipboardFormat",
                 "OrvaneQumaraClipboardFormat"},
-           Case{"public.jpeg", "", ""},  // a public type the table does not know yet
+           Case{"public.jpeg", "image/jpeg", "public.jpeg"},
+           Case{"public.rtf", "text/rtf", "public.rtf"},
+           Case{"public.gif", "", ""},  // a public type the table does not know
            Case{"com.apple.pict", "", ""},
            Case{"", "", ""},
            Case{"two words", "", ""},  // no MIME type can carry the name
@@ -33,7 +35,12 @@ TEST(PasteboardTypes, TypesAndMimeTypesBothWays) {
   // What other programs put: the desktop's plain text, any spelling of the charset.
   EXPECT_EQ(PasteboardTypeOfMimeType("text/plain"), "public.utf8-plain-text");
   EXPECT_EQ(PasteboardTypeOfMimeType("Text/Plain; charset=UTF-8"), "public.utf8-plain-text");
-  EXPECT_EQ(PasteboardTypeOfMimeType("image/png"), "");
+  EXPECT_EQ(PasteboardTypeOfMimeType("image/png"), "public.png");
+  EXPECT_EQ(PasteboardTypeOfMimeType("image/jp2"), "public.jpeg-2000");
+  EXPECT_EQ(PasteboardTypeOfMimeType("audio/aiff"), "public.aiff-audio");
+  // The other text flavours go out as UTF-8 text and come back as it.
+  EXPECT_EQ(MimeTypeOfPasteboardType("com.apple.traditional-mac-plain-text"), "text/plain;charset=utf-8");
+  EXPECT_EQ(MimeTypeOfPasteboardType("public.utf16-plain-text"), "text/plain;charset=utf-8");
   EXPECT_EQ(PasteboardTypeOfMimeType("application/x-orvane-"), "");
   EXPECT_EQ(PasteboardTypeOfMimeType("application/x-orvane-public.text"), "");
   EXPECT_EQ(PasteboardTypeOfUrl("file:///home/ann/a.mp4"), "public.file-url");
