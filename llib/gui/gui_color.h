@@ -22,8 +22,8 @@ struct LGuiColor : LGuiColorRef {
     return c;
   }
 
-  // The theme's selection, control background, border, window background, window text and button text
-  // colours.
+  // The theme's selection, control background, border, window background, window text
+  // and button text colours.
   static LGuiColor GetSysHighlightColor();
   static LGuiColor GetSysControlBackgroundColor();
   static LGuiColor GetSysInactiveBorderColor();
