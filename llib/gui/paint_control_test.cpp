@@ -55,7 +55,11 @@ protected:
     Run();
     control_.paints = 0;
   }
-  QImage Pixels() { return window_.Widget(kPane)->grab().toImage(); }
+  // An opaque pane leaves what was under it undefined: the checks need the window behind.
+  QImage Pixels() {
+    window_.FindControlHandle(kPane)->SetOpaque(false);
+    return window_.Widget(kPane)->grab().toImage();
+  }
 
   qmtest::RecordingWindow window_;
   RedControl control_;
@@ -124,8 +128,9 @@ TEST_F(PaintControlTest, DimsWhileDisabledUnlessToldNotTo) {
   window_.FindControlHandle(kPane)->SetEnabled(false);
   QColor dimmed = centre();
   EXPECT_FLOAT_EQ(control_.opacity, 0.5f);
-  EXPECT_NEAR(dimmed.red(), 128 + dimmed.green() / 2, 2);  // half red over the backdrop
-  EXPECT_LT(dimmed.red(), 250);
+  // Half red over the grey window: red = 255 / 2 + grey / 2, green = grey / 2.
+  EXPECT_GT(dimmed.green(), 60);
+  EXPECT_NEAR(dimmed.red(), 128 + dimmed.green(), 3);
 
   control_.dimWhenDisabled = false;
   EXPECT_EQ(centre(), QColor(255, 0, 0));
