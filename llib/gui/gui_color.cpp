@@ -26,3 +26,4 @@ LGuiColor LGuiColor::GetSysWindowBackgroundColor() {
   return FromTheme(ThemeColor::kWindowBackground);
 }
 LGuiColor LGuiColor::GetSysButtonTextColor() { return FromTheme(ThemeColor::kButtonText); }
+LGuiColor LGuiColor::GetSysWindowTextColor() { return FromTheme(ThemeColor::kWindowText); }

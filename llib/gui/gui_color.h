@@ -22,14 +22,15 @@ struct LGuiColor : LGuiColorRef {
     return c;
   }
 
-  // The theme's selection, control background, border, window background and button text
-  // colours.
+  // The theme's selection, control background, border, window background, window text
+  // and button text colours.
   static LGuiColor GetSysHighlightColor();
   static LGuiColor GetSysControlBackgroundColor();
   static LGuiColor GetSysInactiveBorderColor();
   static LGuiColor GetSysActiveBorderColor();
   static LGuiColor GetSysWindowBackgroundColor();
   static LGuiColor GetSysButtonTextColor();
+  static LGuiColor GetSysWindowTextColor();
 };
 
 // The colour as the drawing stand-in takes it; only the high byte of each channel counts.

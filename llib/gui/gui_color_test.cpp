@@ -25,6 +25,7 @@ TEST(GuiColor, SystemColoursFollowTheDesktopTheme) {
       {"active border", QPalette::Dark, &LGuiColor::GetSysActiveBorderColor},
       {"window background", QPalette::Window, &LGuiColor::GetSysWindowBackgroundColor},
       {"button text", QPalette::ButtonText, &LGuiColor::GetSysButtonTextColor},
+      {"window text", QPalette::WindowText, &LGuiColor::GetSysWindowTextColor},
   };
   int shade = 0;
   for (const Case& c : cases) {

@@ -20,6 +20,8 @@ QPalette::ColorRole RoleOf(ThemeColor which) {
       return QPalette::Window;
     case ThemeColor::kButtonText:
       return QPalette::ButtonText;
+    case ThemeColor::kWindowText:
+      return QPalette::WindowText;
   }
   return QPalette::Window;
 }

@@ -1,6 +1,6 @@
 // The desktop theme's colours that controls and windows paint with: selection, control
-// background, the borders of inactive and active items, the window background and the text
-// of buttons, as components from 0 to 1. Without a running application (or a theme) they
+// background, the borders of inactive and active items, the window background, the text
+// of windows and of buttons, as components from 0 to 1. Without a running application (or a theme) they
 // are the light default theme's.
 #pragma once
 
@@ -15,6 +15,7 @@ enum class ThemeColor {
   kActiveBorder,
   kWindowBackground,
   kButtonText,
+  kWindowText,
 };
 
 Color GetThemeColor(ThemeColor which);

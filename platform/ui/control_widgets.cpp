@@ -17,6 +17,7 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "platform/paint/context_qt.h"
 #include "platform/ui/control_reports.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/theme_font.h"
@@ -644,6 +645,31 @@ void CommandLinkWidget::paintEvent(QPaintEvent*) {
 
 // ---- Making them ----
 
+UserPaneWidget::UserPaneWidget(View* view, QWidget* parent) : QWidget(parent), view_(view) {}
+
+void UserPaneWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  std::unique_ptr<paint::Context> context = paint::CreateContextOverPainter(painter, width(), height());
+  if (!context) return;
+  QRect area = event->region().boundingRect();
+  Rect region{area.x(), area.y(), area.width(), area.height()};
+  Event draw(kEventClassControl, kEventControlDraw);
+  draw.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+  draw.SetPointer(kEventParamCGContextRef, kTypePointer, context.get());
+  draw.SetPointer(kEventParamRgnHandle, kTypePointer, &region);
+  view_->Send(draw, SendOption::kDontPropagate);
+}
+
+void UserPaneWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  QRect g = geometry();
+  Rect bounds{g.x(), g.y(), g.width(), g.height()};
+  Event changed(kEventClassControl, kEventControlBoundsChanged);
+  changed.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+  changed.SetPointer(kEventParamCurrentBounds, kTypePointer, &bounds);
+  view_->Send(changed, SendOption::kDontPropagate);
+}
+
 QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
   switch (kind) {
     case kViewKindPushButton:
@@ -703,7 +729,7 @@ QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
     case kViewKindTabs:
       return new TabsWidget(view, parent);
     default:
-      return new QWidget(parent);
+      return new UserPaneWidget(view, parent);
   }
 }
 

@@ -26,6 +26,20 @@ namespace platform::ui {
 // The picture of an icon or image view.
 void SetIconPicture(QWidget* widget, const QPixmap& picture);
 
+// User panes and kinds without a control of their own: their painting is the view's draw
+// event, and a change of size is told as bounds changed.
+class UserPaneWidget : public QWidget {
+public:
+  UserPaneWidget(View* view, QWidget* parent);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  View* view_;
+};
+
 class StaticTextWidget : public QLabel {
 public:
   StaticTextWidget(View* view, QWidget* parent);

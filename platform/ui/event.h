@@ -44,6 +44,12 @@ inline constexpr uint32_t kEventWindowExpanding = 87;
 inline constexpr uint32_t kEventWindowFocusAcquired = 200;    // after activated
 inline constexpr uint32_t kEventWindowFocusRelinquished = 201;  // after deactivated
 inline constexpr uint32_t kEventControlHit = 1;
+// Draw: kEventParamCGContextRef the context over the view (user space its own, valid while
+// the event is sent), kEventParamRgnHandle the Rect to redraw; both pointers.
+inline constexpr uint32_t kEventControlDraw = 4;
+// The view is asked to take focus: kEventParamControlPart the part wanted (-1 the next,
+// -2 the previous, 0 none), answered with the part it took.
+inline constexpr uint32_t kEventControlSetFocusPart = 7;
 inline constexpr uint32_t kEventControlActivate = 9;
 inline constexpr uint32_t kEventControlSetCursor = 11;             // the mouse moved over a tracked view
 inline constexpr uint32_t kEventControlDeactivate = 10;
@@ -54,6 +60,8 @@ inline constexpr uint32_t kEventControlTrackingAreaEntered = 23;   // see View::
 inline constexpr uint32_t kEventControlTrackingAreaExited = 24;
 inline constexpr uint32_t kEventControlValueFieldChanged = 151;   // the user changed the value (tabs)
 inline constexpr uint32_t kEventControlHiliteChanged = 152;       // a combo box's list opened or closed
+// The view's size changed: kEventParamCurrentBounds points at its frame, a Rect.
+inline constexpr uint32_t kEventControlBoundsChanged = 154;
 inline constexpr uint32_t kEventControlVisibilityChanged = 157;   // the view's own visibility changed
 inline constexpr uint32_t kEventControlEnabledStateChanged = 161; // the view's own enabled state changed
 inline constexpr uint32_t kEventControlFocusPartChanged = 164;
@@ -92,6 +100,9 @@ inline constexpr uint32_t kEventParamClickCount = FourCharCode("ccnt");
 inline constexpr uint32_t kEventParamControlPart = FourCharCode("cprt");
 inline constexpr uint32_t kEventParamControlPreviousPart = FourCharCode("copc");
 inline constexpr uint32_t kEventParamControlCurrentPart = FourCharCode("cpcp");
+inline constexpr uint32_t kEventParamCGContextRef = FourCharCode("cntx");
+inline constexpr uint32_t kEventParamRgnHandle = FourCharCode("rgnh");
+inline constexpr uint32_t kEventParamCurrentBounds = FourCharCode("crct");
 inline constexpr uint32_t kEventParamClickActivation = FourCharCode("clac");
 inline constexpr uint32_t kEventParamModalClickResult = FourCharCode("wmcr");
 inline constexpr uint32_t kEventParamModalWindow = FourCharCode("mwin");

@@ -52,6 +52,19 @@ double GetMainScreenScaleFactor() {
   return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
+std::vector<DisplayInfo> GetDisplays() {
+  std::vector<DisplayInfo> displays;
+  QScreen* main = MainScreen();
+  if (main == nullptr)
+    return displays;
+  displays.push_back({ToRect(main->geometry()), main->depth()});
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen != main)
+      displays.push_back({ToRect(screen->geometry()), screen->depth()});
+  }
+  return displays;
+}
+
 int GetMainScreenDepth() {
   QScreen* screen = MainScreen();
   return screen != nullptr ? screen->depth() : 0;

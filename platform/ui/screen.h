@@ -4,6 +4,8 @@
 // application the answers are empty, 1 and 0.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/geometry.h"
 
 namespace platform::ui {
@@ -19,5 +21,13 @@ int GetMainScreenDepth();
 // The whole area of the screen that shows most of the frame (screen coordinates); the main
 // screen's when the frame is on none.
 Rect GetScreenBoundsForFrame(const Rect& frame);
+
+// One display attached to the computer: its bounds on the desktop and bits per pixel.
+struct DisplayInfo {
+  Rect bounds;
+  int depth = 0;
+};
+// The online displays, the main one first; empty without an application.
+std::vector<DisplayInfo> GetDisplays();
 
 }  // namespace platform::ui

@@ -331,6 +331,17 @@ int32_t View::GetValue() const {
 }
 
 void View::SetNeedsDisplay() { native_->widget->update(); }
+void View::SetNeedsDisplayInRect(const Rect& rect) {
+  native_->widget->update(rect.x, rect.y, rect.width, rect.height);
+}
+void View::RenderNow() { native_->widget->repaint(); }
+void View::ScrollRect(int dx, int dy, const Rect& rect) {
+  if (rect.width <= 0 || rect.height <= 0)
+    native_->widget->scroll(dx, dy);
+  else
+    native_->widget->scroll(dx, dy, QRect(rect.x, rect.y, rect.width, rect.height));
+}
+void View::SetOpaque(bool opaque) { native_->widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
 
 // ---- Embedding ----
 

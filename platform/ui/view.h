@@ -128,6 +128,15 @@ public:
 
   // Marks the view and its subviews for repainting.
   void SetNeedsDisplay();
+  // Only the rectangle (the view's coordinates).
+  void SetNeedsDisplayInRect(const Rect& rect);
+  // Draws what is marked now, without waiting for the main loop.
+  void RenderNow();
+  // Moves the pixels of the rectangle (all of the view when it is empty) by dx, dy; what
+  // they uncover is marked for repainting.
+  void ScrollRect(int dx, int dy, const Rect& rect);
+  // The view paints every pixel of itself: nothing under it is drawn first.
+  void SetOpaque(bool opaque);
 
   // ---- Embedding: whether other views may be put inside this one (content views, radio
   // groups, group boxes and tabs do from the start). ----

@@ -1,0 +1,170 @@
+#include "llib/gui/paint_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <thread>
+
+#include "llib/gui/paint_request_queue.h"
+#include "llib/gui/test_control_window.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int kPane = 70;
+constexpr int kOther = 71;
+
+class RedControl : public LPaintControl {
+public:
+  void Paint(LPaintContext& ctx) override {
+    ++paints;
+    update = {int(ctx.updateX), int(ctx.updateY), int(ctx.updateWidth), int(ctx.updateHeight)};
+    opacity = ctx.opacity;
+    FillRect(ctx, LGuiColor(255, 0, 0), 0, 0, surfaceWidth, surfaceHeight);
+  }
+  void EvSize() override { ++sizes; }
+  int paints = 0;
+  int sizes = 0;
+  ui::Rect update;
+  float opacity = 0;
+};
+
+class PaintControlTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ui::test::EnsureGuiApplication();
+    ASSERT_TRUE(window_.Open(400, 320));
+    window_.AddPaintControl(kPane, 20, 20, 160, 100);
+    window_.AddPaintControl(kOther, 200, 20, 100, 100);
+  }
+  void TearDown() override {
+    control_.DestroyPaintControl();
+    window_.DestroyCommon();
+    ui::test::RunPendingEvents();
+  }
+  void Bind() {
+    ASSERT_TRUE(control_.Init(window_, kPane));
+    Settle();
+  }
+  // A posted job marks the pane, and the paint that follows is posted again.
+  static void Run() {
+    for (int i = 0; i < 3; ++i) ui::test::RunPendingEvents();
+  }
+  void Settle() {
+    Run();
+    control_.paints = 0;
+  }
+  // An opaque pane leaves what was under it undefined: the checks need the window behind.
+  QImage Pixels() {
+    window_.FindControlHandle(kPane)->SetOpaque(false);
+    return window_.Widget(kPane)->grab().toImage();
+  }
+
+  qmtest::RecordingWindow window_;
+  RedControl control_;
+};
+
+TEST_F(PaintControlTest, BindsToItsPaneAndKnowsItsSize) {
+  Bind();
+  ControlRef pane = window_.FindControlHandle(kPane);
+  EXPECT_EQ(LPaintControl::GetThisProperty(pane), &control_);
+  EXPECT_EQ(LPaintControl::GetThisProperty(window_.FindControlHandle(kOther)), nullptr);
+  EXPECT_EQ(control_.surfaceWidth, 160);
+  EXPECT_EQ(control_.surfaceHeight, 100);
+  EXPECT_FALSE(control_.Init(window_, 999));  // no such pane: unbound, nothing kept
+  EXPECT_EQ(LPaintControl::GetThisProperty(pane), nullptr);
+  EXPECT_EQ(control_.surfaceWidth, 0);
+
+  ASSERT_TRUE(control_.Init(window_, kPane));
+  pane->SetFrame({20, 20, 120, 60});
+  ui::test::RunPendingEvents();
+  EXPECT_EQ(control_.surfaceWidth, 120);
+  EXPECT_EQ(control_.surfaceHeight, 60);
+  EXPECT_GE(control_.sizes, 1);
+}
+
+TEST_F(PaintControlTest, RequestsOfAnUnboundControlDoNothing) {
+  control_.Update();
+  control_.UpdateNow(0, 0, 5, 5);
+  control_.Scroll(0, 5, 0, 0, 0, 0);
+  Bind();
+  window_.FindControlHandle(kPane)->Dispose();
+  EXPECT_EQ(control_.GetView(), nullptr);
+  control_.Update();
+  std::thread([this] { control_.Update(1, 1, 2, 2); }).join();
+  Run();
+  EXPECT_EQ(control_.paints, 0);
+  EXPECT_EQ(LPaintRequestQueue::Shared().PendingJobs(), 0);
+}
+
+TEST_F(PaintControlTest, RepaintsAskedFromAWorkerWhileTheLoopIsBusyBecomeOnePaint) {
+  Bind();
+  std::thread([this] {
+    control_.Update(0, 0, 10, 10);
+    control_.Update(20, 5, 10, 10);
+  }).join();
+  EXPECT_EQ(LPaintRequestQueue::Shared().PendingJobs(), 1);
+  Run();
+  EXPECT_EQ(control_.paints, 1);
+  EXPECT_EQ(control_.update, (ui::Rect{0, 0, 30, 15}));
+
+  Settle();
+  std::thread([this] {
+    control_.Update(0, 0, 10, 10);
+    control_.UpdateNow();
+  }).join();
+  Run();
+  EXPECT_EQ(control_.paints, 1);
+  EXPECT_EQ(control_.update, (ui::Rect{0, 0, 160, 100}));
+}
+
+TEST_F(PaintControlTest, DimsWhileDisabledUnlessToldNotTo) {
+  Bind();
+  auto centre = [this] { return Pixels().pixelColor(80, 50); };
+  EXPECT_EQ(centre(), QColor(255, 0, 0));
+  EXPECT_FLOAT_EQ(control_.opacity, 1.0f);
+
+  window_.FindControlHandle(kPane)->SetEnabled(false);
+  QColor dimmed = centre();
+  EXPECT_FLOAT_EQ(control_.opacity, 0.5f);
+  // Half red over the grey window: red = 255 / 2 + grey / 2, green = grey / 2.
+  EXPECT_GT(dimmed.green(), 60);
+  EXPECT_NEAR(dimmed.red(), 128 + dimmed.green(), 3);
+
+  control_.dimWhenDisabled = false;
+  EXPECT_EQ(centre(), QColor(255, 0, 0));
+}
+
+TEST_F(PaintControlTest, ARoundedClipLeavesTheCornersUntouched) {
+  control_.cornerRadius = 10;
+  Bind();
+  QImage image = Pixels();
+  QColor red(255, 0, 0);
+  EXPECT_EQ(image.pixelColor(80, 50), red);
+  EXPECT_EQ(image.pixelColor(80, 2), red);   // the top edge between the arcs
+  EXPECT_EQ(image.pixelColor(2, 50), red);   // the left edge
+  for (QPoint corner : {QPoint(1, 1), QPoint(158, 1), QPoint(1, 98), QPoint(158, 98)})
+    EXPECT_NE(image.pixelColor(corner), red) << corner.x() << "," << corner.y();
+}
+
+TEST_F(PaintControlTest, FocusRequestsToggleAndOthersAreTaken) {
+  Bind();
+  ControlRef pane = window_.FindControlHandle(kPane);
+  struct Step {
+    int requested;
+    int taken;
+  };
+  const Step steps[] = {{-1, -1}, {-1, 0}, {-2, -2}, {0, 0}, {5, 5}, {-2, 0}};
+  for (const Step& s : steps) {
+    ui::Event ask(ui::kEventClassControl, ui::kEventControlSetFocusPart);
+    ask.SetParameter(ui::kEventParamControlPart, ui::kTypeControlPart, s.requested);
+    EXPECT_EQ(pane->Send(ask), ui::EventStatus::kHandled);
+    intptr_t answer = 99;
+    ask.GetParameter(ui::kEventParamControlPart, ui::kTypeControlPart, &answer);
+    EXPECT_EQ(answer, s.taken) << "asked " << s.requested;
+    EXPECT_EQ(control_.GetFocusPart(), s.taken);
+  }
+}
+
+}  // namespace
