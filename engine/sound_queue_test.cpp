@@ -163,6 +163,28 @@ TEST_F(SoundJob, PaddingAddsSilenceAndCachedFilesAreNotWrittenAgain) {
   EXPECT_NE(qmtest::RunTool({"flock", "-n", "-x", data, "true"}).exitCode, 0);
 }
 
+TEST_F(SoundJob, NormalisedSoundPeaksAtFullScaleWithoutClipping) {
+  if (!Tools())
+    GTEST_SKIP();
+  std::string quiet = dir.file("quiet.wav");
+  ASSERT_EQ(qmtest::RunTool({"sox", "-n", "-r", "48000", "-c", "2", "-b", "16", quiet, "synth", "2", "sine", "440",
+                             "vol", "0.1"}).exitCode, 0);
+  ASSERT_TRUE(LUserSettingSet<bool>("Settings", "AudioNormalize", true));
+  QMQueueItemSound item = Item(quiet, true);
+  EXPECT_EQ(Process(job, item, repository), kLProcessCompleted);
+  ASSERT_TRUE(LUserSettingSet<bool>("Settings", "AudioNormalize", false));
+  auto r = qmtest::RunTool(
+      {"/usr/bin/python3", "-c",
+       "import sys,wave,numpy as n\n"
+       "w=wave.open(sys.argv[1]);a=n.abs(n.frombuffer(w.readframes(w.getnframes()),'<i2').astype(int))\n"
+       "m=a>=32767;print(a.max(),int((m[1:]&m[:-1]).sum()))",
+       DataPath(item)});
+  int peak = 0, clippedRuns = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "%d %d", &peak, &clippedRuns), 2) << r.err;
+  EXPECT_GT(peak, 32000);
+  EXPECT_LE(clippedRuns, 2);
+}
+
 TEST_F(SoundJob, FailuresAndStopsLeaveNothingInTheCache) {
   std::string junk = dir.file("junk.wav");
   ASSERT_TRUE(qmtest::WriteFile(junk, "no sound in here"));
