@@ -227,6 +227,48 @@ TEST_F(SoundJob, ProgressIsPostedInWholePerCentStepsWithTheClipsOfTheFile) {
   EXPECT_EQ(percents.clips, (std::vector<unsigned>{1, 1, 1}));
 }
 
+// The main window's side of the queue: the results of finished jobs by file.
+class Finished : public LQueuedNotifyDataHandler {
+public:
+  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
+    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+    if (record.kind == QMProcessQueueNotificationData::kCustomData)
+      delete record.customData;
+    if (record.kind != QMProcessQueueNotificationData::kFinished)
+      return;
+    auto* item = static_cast<QMQueueItemSound*>(record.item);
+    results.emplace_back(item->filePath, record.result);
+    delete item;
+  }
+  std::vector<std::pair<std::string, LProcessResult>> results;
+};
+
+TEST_F(SoundJob, ParallelJobsEachLeaveAUsableCache) {
+  if (!Tools())
+    GTEST_SKIP();
+  TestMainLoop loop;
+  Finished finished;
+  std::vector<std::string> files = {Tone("a.flac", 44100, 6, 3), Tone("b.wav", 22050, 1, 3), Tone("c.flac", 48000, 2, 3)};
+  {
+    QMSoundQueue queue(repository, 8);
+    queue.SetQueuedNotifyDataHandler(&finished);
+    ASSERT_TRUE(queue.Start(0));
+    // The last file twice: both jobs must end with a cache that plays.
+    for (const std::string* f : {&files[0], &files[1], &files[2], &files[2]})
+      queue.AddItem(new QMQueueItemSound(Item(*f, true)), false);
+    ASSERT_TRUE(loop.RunUntil([&] { return finished.results.size() == 4; }));
+  }
+  for (auto& [path, result] : finished.results)
+    EXPECT_EQ(result, kLProcessCompleted) << path;
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    EXPECT_TRUE(cache.IsSoundCached(f.c_str()));
+    QMQueueItemSound item = Item(f, true);
+    QMCacheManager::AppendFingerprint(item.clipState.text, f.c_str());
+    EXPECT_NEAR(std::stod(Soxi("-D", DataPath(item))), 3.0, 0.01);
+  }
+}
+
 TEST(SoundItem, EqualByClipStateAndPath) {
   QMQueueItemSound a(nullptr, "/a.wav", nullptr, -1), b(a), c(nullptr, "/b.wav", nullptr, -1);
   EXPECT_TRUE(a == b);
