@@ -40,6 +40,8 @@ public:
   static constexpr uint32_t kQueueId = 2;
   explicit QMSoundQueue(QMProcessQueueDataRepository& repository, long processors = QMConfiguredProcessorCount())
       : QMProcessQueue<QMQueueItemSound>(kQueueId, repository, 4, processors) {}
+  // The dispatcher ends before the vtable goes back to the base's.
+  ~QMSoundQueue() override { StopQueue(); }
 };
 
 // What the decoding pump reports through: stops and waits go to the job's interface,
