@@ -9,6 +9,7 @@
 
 #include "engine/queue_item_notify_custom_data.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/unix/process_interface_void.h"
 #include "llib/unix/thread.h"
 #include "platform/main_queue/test_main_loop.h"
 #include "project/clip_sound.h"
@@ -75,6 +76,11 @@ protected:
         names.push_back(e.path().filename());
     return names;
   }
+  std::string PeaksPath(const QMQueueItemSound& item) {
+    char data[260] = {}, peaks[260] = {};
+    EXPECT_TRUE(item.GetExistingCacheFilesPaths(data, peaks));
+    return peaks;
+  }
   std::string DataPath(const QMQueueItemSound& item) {
     char data[260] = {}, peaks[260] = {};
     EXPECT_TRUE(item.GetExistingCacheFilesPaths(data, peaks));
@@ -100,6 +106,25 @@ std::string CompareWithSox(const std::string& cached, const std::string& referen
        "a,b=r(sys.argv[1]),r(sys.argv[2]);k=min(len(a),len(b))-4800;a,b=a[2400:k],b[2400:k]\n"
        "print('%.4f %.4f'%(n.corrcoef(a,b)[0,1],n.sqrt((a*a).mean()/(b*b).mean())))",
        cached, reference});
+  return r.out;
+}
+
+// The largest difference between the peaks file and peaks computed from the cached WAVE:
+// per 256 frames and channel the largest sample and the deepest one, as bytes of 20-bit
+// magnitudes (the 16-bit samples carry four bits less, so one step of rounding).
+std::string ComparePeaks(const std::string& wave, const std::string& peaks) {
+  auto r = qmtest::RunTool(
+      {"/usr/bin/python3", "-c",
+       "import sys,wave,numpy as n\n"
+       "w=wave.open(sys.argv[1]);c=w.getnchannels()\n"
+       "a=n.frombuffer(w.readframes(w.getnframes()),'<i2').astype(n.int64).reshape(-1,c)*16\n"
+       "out=[]\n"
+       "for b in range(0,len(a),256):\n"
+       " x=a[b:b+256]\n"
+       " for ch in range(c): out+= [min(255,max(0,x[:,ch].max())>>11), min(255,max(0,-x[:,ch].min())>>11)]\n"
+       "p=n.frombuffer(open(sys.argv[2],'rb').read(),n.uint8).astype(int)\n"
+       "print(len(p)-len(out), int(n.abs(p-n.array(out)).max()))",
+       wave, peaks});
   return r.out;
 }
 
@@ -129,6 +154,15 @@ TEST_F(SoundJob, DecodedFilesAreCachedAtTheProjectsRateAndChannels) {
     EXPECT_EQ(Soxi("-b", data), "16");
     EXPECT_NEAR(std::stod(Soxi("-D", data)), 2.0, 0.01);
     EXPECT_TRUE(cache.IsSoundCached(path.c_str()));
+    // The index on disk holds both entries.
+    QMCacheManager reread(dir.file("cache").c_str(), dir.file("cache/index").c_str());
+    LProcessInterfaceVoid quiet;
+    ASSERT_TRUE(reread.LoadFromFile(quiet));
+    EXPECT_TRUE(reread.IsSoundCached(path.c_str()));
+    int lengthDifference = -1, largest = -1;
+    ASSERT_EQ(std::sscanf(ComparePeaks(data, PeaksPath(item)).c_str(), "%d %d", &lengthDifference, &largest), 2);
+    EXPECT_EQ(lengthDifference, 0);
+    EXPECT_LE(largest, 1);
     std::string reference = dir.file(std::string(c.name) + ".ref.wav");
     ASSERT_EQ(qmtest::RunTool({"sox", path, "-r", "48000", "-c", "2", "-b", "16", reference}).exitCode, 0);
     double correlation = 0, level = 0;
