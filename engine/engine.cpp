@@ -1,10 +1,14 @@
 #include "engine/engine.h"
 
+#include "engine/sound_queue.h"
+
 QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues, const char* cacheFolder,
                    const char* cacheIndexPath)
     : repository_(new QMProcessQueueDataRepository()), handler_(handler) {
   if (makeQueues)
     queues = makeQueues(*repository_);
+  else
+    queues.sound.reset(new QMEngineQueueOf<QMSoundQueue>(*repository_));
   if (cacheFolder != nullptr && cacheIndexPath != nullptr)
     cacheManager.reset(new QMCacheManager(cacheFolder, cacheIndexPath));
   else
