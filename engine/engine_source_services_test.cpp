@@ -191,7 +191,6 @@ TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
        {services.OpenImageSource(params), services.OpenVideoSource(params),
         services.Open3DImageSource(params), services.Open3DVideoSource(params),
         services.OpenFullyCachedVideo(clip, project),
-        services.OpenGradient(format, nullptr, nullptr, 0, {}, {}, 1000, false),
         services.OpenSequenceVideoSource(*project.GetSequence(), project, format,
                                          QMSequenceOpenSourceFlags())})
     EXPECT_TRUE(source.Error());

@@ -1,6 +1,8 @@
 // The one table from effect type to the source that renders it. Types without a row
 // (sound effects, the retired types, effects whose sources are not here) make none.
 #include "llib/effects/colour_effect_sources.h"
+#include "llib/effects/geometry_effect_sources.h"
+#include "llib/effects/levels_curves.h"
 
 namespace {
 
@@ -9,6 +11,13 @@ std::optional<LVideoSource> Open(const LVideoSource& input, const LEffectItem& i
   const Record* record = dynamic_cast<const Record*>(&item);
   if (!record) return std::nullopt;
   return LVideoSource(new Source(input, *record));
+}
+
+template <class Source, class Record>
+std::optional<LVideoSource> OpenSized(const LVideoSource& input, const LEffectItem& item, const LVideoFormat& format) {
+  const Record* record = dynamic_cast<const Record*>(&item);
+  if (!record) return std::nullopt;
+  return LVideoSource(new Source(input, *record, format));
 }
 
 constexpr LEffectSourceRow kRows[] = {
@@ -22,7 +31,11 @@ constexpr LEffectSourceRow kRows[] = {
   {25, Open<LHueSource, LEffectHue>},
   {26, Open<LTemperatureSource, LEffectTemperature>},
   {28, Open<LOpacitySource, LEffectOpacity>},
+  {29, Open<LAutoLevelsSource, LEffectAutoLevels>},
   {32, Open<LTintSource, LEffectTint>},
+  {35, OpenSized<LPositionSource, LEffectPosition>},
+  {36, Open<LMirrorSource, LEffectMirror>},
+  {42, Open<LCurvesSource, LEffectCurves>},
   {43, Open<LExposureSource, LEffectExposure>},
 };
 
