@@ -27,16 +27,21 @@ constexpr LEffectSourceRow kRows[] = {
   {6, Open<LBCGSource, LEffectBCG>},
   {8, Open<LPosterizeSource, LEffectPosterize>},
   {14, Open<LHueCycleSource, LEffectHueCycle>},
+  {17, Open<LCropZoomSource, LEffectCrop>},
   {24, Open<LSaturationSource, LEffectSaturation>},
   {25, Open<LHueSource, LEffectHue>},
   {26, Open<LTemperatureSource, LEffectTemperature>},
   {28, Open<LOpacitySource, LEffectOpacity>},
   {29, Open<LAutoLevelsSource, LEffectAutoLevels>},
+  {30, OpenSized<LMotionSource, LEffectMotion>},
   {32, Open<LTintSource, LEffectTint>},
+  {33, OpenSized<LRotateSource, LEffectRotate>},
+  {34, OpenSized<LScaleSource, LEffectScale>},
   {35, OpenSized<LPositionSource, LEffectPosition>},
   {36, Open<LMirrorSource, LEffectMirror>},
   {42, Open<LCurvesSource, LEffectCurves>},
   {43, Open<LExposureSource, LEffectExposure>},
+  {46, Open<LCropZoomSource, LEffectZoom>},
 };
 
 }  // namespace

@@ -140,3 +140,110 @@ TEST(Mirror, ThroughThePipelineAlsoOnAnInputOfLengthZero) {
 }
 
 }  // namespace
+
+namespace {
+
+LImageBuffer Flipped(const LImageBuffer& picture) {
+  LImageFormat format = picture.GetFormat();
+  format.bottomUp = !format.bottomUp;
+  LImageBuffer image(format);
+  LImageBufferCopy(image, picture);
+  return image;
+}
+
+template <class Record>
+LPtr<LEffectItem> Rect(double x1, double y1, double x2, double y2) {
+  auto item = LPtr<LEffectItem>(new Record());
+  auto& r = static_cast<Record&>(*item);
+  r.x1.SetConstant(x1), r.y1.SetConstant(y1), r.x2.SetConstant(x2), r.y2.SetConstant(y2);
+  return item;
+}
+
+// The pixels of the region of picture (top-left x, y, w x h), or transparent where none.
+bool RegionIs(const std::string& bytes, int width, int x0, int y0, int w, int h, const LImageBuffer* picture,
+              int px = 0, int py = 0) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      uint32_t got;
+      std::memcpy(&got, bytes.data() + (size_t(y) * width + x) * 4, 4);
+      const uint32_t want = picture ? picture->GetPictureRowAs<uint32_t>(y - y0 + py)[x - x0 + px] : 0;
+      if (got != want) return false;
+    }
+  return true;
+}
+
+TEST(CropZoom, KeepsOrStretchesTheRegion) {
+  const LImageBuffer picture = effecttest::FromBytes(qmtest::RandomBytes(100 * 80 * 4, 21), 100, 80);
+  for (bool bottomUp : {false, true}) {
+    const LImageBuffer input = bottomUp ? Flipped(picture) : effecttest::FromBytes(Bytes(picture), 100, 80);
+    std::string out = Rendered(input, Rect<LEffectCrop>(30, 10, 30, 90));
+    EXPECT_TRUE(RegionIs(out, 100, 0, 0, 100, 80, nullptr)) << "empty crop, bottom-up " << bottomUp;
+    out = Rendered(input, Rect<LEffectCrop>(0, 0, 100, 100));
+    EXPECT_TRUE(out == Bytes(picture)) << "whole crop, bottom-up " << bottomUp;
+    // (10, 20)..(60, 70): columns 10..59, rows 16..55 kept in place.
+    out = Rendered(input, Rect<LEffectCrop>(60, 70, 10, 20));
+    EXPECT_TRUE(RegionIs(out, 100, 10, 16, 50, 40, &picture, 10, 16)) << bottomUp;
+    EXPECT_TRUE(RegionIs(out, 100, 0, 0, 10, 80, nullptr) && RegionIs(out, 100, 0, 0, 100, 16, nullptr) &&
+                RegionIs(out, 100, 60, 0, 40, 80, nullptr) && RegionIs(out, 100, 0, 56, 100, 24, nullptr));
+  }
+  // Zoom of the centre quarter doubles it: every second pixel lands between two texels,
+  // so a picture constant in 2 x 2 blocks comes back as the block's colour.
+  LImageBuffer blocks(LImageFormat(LPF_B8G8R8A8, 8, 8));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) blocks.GetPictureRowAs<uint32_t>(y)[x] = uint32_t(0x01010101u * (y * 8 + x));
+  const std::string zoomed = Rendered(blocks, Rect<LEffectZoom>(25, 25, 75, 75));
+  LImageBuffer quarter(LImageFormat(LPF_B8G8R8A8, 8, 8));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      // Destination centre (x + 0.5) / 8 maps to texel 2 + (x + 0.5) / 2 - 0.5.
+      const double tx = 2 + (x + 0.5) / 2 - 0.5, ty = 2 + (y + 0.5) / 2 - 0.5;
+      const int x0 = int(tx), y0 = int(ty);
+      const double fx = tx - x0, fy = ty - y0;
+      const auto at = [&](int xx, int yy) { return double(yy * 8 + xx); };
+      const double v = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                       (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+      quarter.GetPictureRowAs<uint32_t>(y)[x] = uint32_t(0x01010101u * uint32_t(std::lround(v)));
+    }
+  EXPECT_TRUE(zoomed == Bytes(quarter)) << effecttest::FirstDifference(zoomed, Bytes(quarter), 8);
+  // Twice as wide as high keeps its proportions: bars above and below.
+  auto wide = Rect<LEffectZoom>(0, 25, 100, 75);
+  static_cast<LEffectZoom&>(*wide).maintainAspect = true;
+  const std::string barred = Rendered(picture, std::move(wide));
+  EXPECT_TRUE(RegionIs(barred, 100, 0, 0, 100, 20, nullptr) && RegionIs(barred, 100, 0, 60, 100, 20, nullptr));
+  EXPECT_TRUE(RegionIs(barred, 100, 0, 20, 100, 40, &picture, 0, 20));
+}
+
+// Neutral settings leave the effect out of a chain, so these read the sources directly.
+LImageBuffer DrawnBy(const LImageBuffer& input, int type, const LVideoFormat& output) {
+  auto* frames = new stagetest::ScriptedSource(input, 25, {0});
+  frames->SetLength(40);
+  const LVideoSource in(frames);
+  LVideoSource source = type == 33   ? LVideoSource(new LRotateSource(in, LEffectRotate(), output))
+                        : type == 34 ? LVideoSource(new LScaleSource(in, LEffectScale(), output))
+                                     : LVideoSource(new LMotionSource(in, LEffectMotion(), output));
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  EXPECT_TRUE(source.ReadFrame(process, frame, kLWaitForever)) << type;
+  return std::move(frame.image);
+}
+
+TEST(RotateScaleMotion, NeutralSettingsDrawThePictureAndScaleFitsItIntoTheOutput) {
+  const LImageBuffer picture = effecttest::FromBytes(qmtest::RandomBytes(120 * 90 * 4, 23), 120, 90);
+  const LVideoFormat same(picture.GetFormat(), 25);
+  const LVideoFormat wide(LImageFormat(LPF_B8G8R8A8, 160, 90), 25);
+  for (bool bottomUp : {false, true}) {
+    const LImageBuffer input = bottomUp ? Flipped(picture) : effecttest::FromBytes(Bytes(picture), 120, 90);
+    for (int type : {33, 34, 30})
+      EXPECT_GT(effecttest::Psnr(Bytes(DrawnBy(input, type, same)), Bytes(picture), true), 60) << type;
+    for (int type : {34, 30}) {
+      // 4:3 into 16:9 is pillarboxed: 20 transparent columns each side.
+      const LImageBuffer image = DrawnBy(input, type, wide);
+      ASSERT_EQ(image.GetWidth(), 160);
+      const std::string out = Bytes(image);
+      EXPECT_TRUE(RegionIs(out, 160, 0, 0, 20, 90, nullptr) && RegionIs(out, 160, 140, 0, 20, 90, nullptr));
+      EXPECT_TRUE(RegionIs(out, 160, 20, 0, 120, 90, &picture)) << type;
+    }
+  }
+}
+
+}  // namespace
