@@ -247,3 +247,48 @@ TEST(RotateScaleMotion, NeutralSettingsDrawThePictureAndScaleFitsItIntoTheOutput
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadOne(LVideoSourceBase* source) {
+  LVideoSource handle(source);
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  EXPECT_TRUE(handle.ReadFrame(process, frame, kLWaitForever));
+  return Bytes(frame.image);
+}
+
+LVideoSource OneFrame(const LImageBuffer& picture) {
+  auto* frames = new stagetest::ScriptedSource(picture, 25, {0});
+  frames->SetLength(40);
+  return LVideoSource(frames);
+}
+
+TEST(GeometryAgainstFfmpeg, CropZoomScaleAndRotateMatchItsFilters) {
+  const LImageBuffer picture = effecttest::TestPattern(1280, 720);
+  const LImageBuffer narrow = effecttest::TestPattern(960, 720);
+  if (!picture.IsValid() || !narrow.IsValid()) GTEST_SKIP();
+  LEffectCrop crop;
+  crop.x1.SetConstant(10), crop.y1.SetConstant(20), crop.x2.SetConstant(60), crop.y2.SetConstant(70);
+  EXPECT_GE(effecttest::Psnr(ReadOne(new LCropZoomSource(OneFrame(picture), crop)),
+                             effecttest::FfmpegFiltered(picture, "crop=640:360:128:144,pad=1280:720:128:144:color=black@0"),
+                             true),
+            50);
+  LEffectZoom zoom;
+  zoom.x1.SetConstant(25), zoom.y1.SetConstant(25), zoom.x2.SetConstant(75), zoom.y2.SetConstant(75);
+  EXPECT_GE(effecttest::Psnr(ReadOne(new LCropZoomSource(OneFrame(picture), zoom)),
+                             effecttest::FfmpegFiltered(picture, "crop=640:360:320:180,scale=1280:720:flags=bilinear")),
+            35);
+  const LVideoFormat wide(LImageFormat(LPF_B8G8R8A8, 1280, 720), 25);
+  EXPECT_GE(effecttest::Psnr(ReadOne(new LScaleSource(OneFrame(narrow), LEffectScale(), wide)),
+                             effecttest::FfmpegFiltered(narrow, "scale=-1:720,pad=1280:720:(ow-iw)/2:0:color=black@0")),
+            35);
+  // A positive z turns the picture clockwise on screen, as ffmpeg's positive angle does.
+  LEffectRotate rotate;
+  rotate.z.SetConstant(30);
+  EXPECT_GE(effecttest::Psnr(ReadOne(new LRotateSource(OneFrame(picture), rotate, LVideoFormat(picture.GetFormat(), 25))),
+                             effecttest::FfmpegFiltered(picture, "rotate=30*PI/180:c=black@0:bilinear=1")),
+            30);
+}
+
+}  // namespace
