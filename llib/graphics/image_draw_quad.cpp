@@ -37,7 +37,8 @@ uint32_t Sample(const LImageBuffer& texture, double x, double y) {
   for (int c = 0; c < 4; ++c) {
     const double top = r0[x0 * 4 + c] + (r0[x1 * 4 + c] - r0[x0 * 4 + c]) * fx;
     const double bottom = r1[x0 * 4 + c] + (r1[x1 * 4 + c] - r1[x0 * 4 + c]) * fx;
-    out |= uint32_t(std::lround(top + (bottom - top) * fy)) << (8 * c);
+    // Never negative, so adding a half rounds to nearest as lround does.
+    out |= uint32_t(top + (bottom - top) * fy + 0.5) << (8 * c);
   }
   return out;
 }
@@ -69,21 +70,22 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
   Homography toQuad;
   if (!toPixels.Invert(toQuad)) return true;
   const auto& q = toQuad.h;
-  const double tw = texture.GetWidth(), th = texture.GetHeight();
+  const double texelsX = texture.GetWidth(), texelsY = texture.GetHeight();
   const double du = source.right - source.left, dv = source.top - source.bottom;
   for (int y = 0; y < height; ++y) {
     uint32_t* row = target.GetPictureRowAs<uint32_t>(y);
     const double py = y + 0.5;
-    for (int x = 0; x < width; ++x) {
-      const double px = x + 0.5;
-      const double W = px * q[0][2] + py * q[1][2] + q[2][2];
-      const double s = (px * q[0][0] + py * q[1][0] + q[2][0]) / W;
-      const double t = (px * q[0][1] + py * q[1][1] + q[2][1]) / W;
+    // Stepping along the row adds the first row of the inverse map.
+    double sw = 0.5 * q[0][0] + py * q[1][0] + q[2][0];
+    double tw = 0.5 * q[0][1] + py * q[1][1] + q[2][1];
+    double ww = 0.5 * q[0][2] + py * q[1][2] + q[2][2];
+    for (int x = 0; x < width; ++x, sw += q[0][0], tw += q[0][1], ww += q[0][2]) {
+      const double s = sw / ww, t = tw / ww;
       if (!(s >= 0 && s <= 1 && t >= 0 && t <= 1)) continue;
       // Only what lies in front of the eye is drawn.
       if (s * clip[0][2] + t * clip[1][2] + clip[2][2] <= 0) continue;
       const double u = source.left + s * du, v = source.bottom + t * dv;
-      row[x] = Sample(texture, u * tw - 0.5, (1 - v) * th - 0.5);
+      row[x] = Sample(texture, u * texelsX - 0.5, (1 - v) * texelsY - 0.5);
     }
   }
   return true;
