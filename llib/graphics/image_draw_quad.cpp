@@ -24,15 +24,22 @@ struct Homography {
   }
 };
 
-uint32_t Sample(const LImageBuffer& texture, double x, double y) {
-  const int w = texture.GetWidth(), h = texture.GetHeight();
+// The texture's rows by picture row, looked up once per quad.
+struct Texels {
+  const uint8_t* top;
+  long stride;
+  int w, h;
+};
+
+uint32_t Sample(const Texels& texture, double x, double y) {
+  const int w = texture.w, h = texture.h;
   x = std::clamp(x, 0.0, double(w - 1));
   y = std::clamp(y, 0.0, double(h - 1));
   const int x0 = int(x), y0 = int(y);
   const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
   const double fx = x - x0, fy = y - y0;
-  const uint8_t* r0 = texture.GetPictureRow(y0);
-  const uint8_t* r1 = texture.GetPictureRow(y1);
+  const uint8_t* r0 = texture.top + y0 * texture.stride;
+  const uint8_t* r1 = texture.top + y1 * texture.stride;
   uint32_t out = 0;
   for (int c = 0; c < 4; ++c) {
     const double top = r0[x0 * 4 + c] + (r0[x1 * 4 + c] - r0[x0 * 4 + c]) * fx;
@@ -71,7 +78,10 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
   if (!toPixels.Invert(toQuad)) return true;
   const auto& q = toQuad.h;
   const double texelsX = texture.GetWidth(), texelsY = texture.GetHeight();
+  const Texels texels{texture.GetPictureRow(0), texture.GetPictureStride(), texture.GetWidth(), texture.GetHeight()};
   const double du = source.right - source.left, dv = source.top - source.bottom;
+  const bool affine = q[0][2] == 0 && q[1][2] == 0;
+  const double constantK = 1 / q[2][2];
   for (int y = 0; y < height; ++y) {
     uint32_t* row = target.GetPictureRowAs<uint32_t>(y);
     const double py = y + 0.5;
@@ -80,12 +90,14 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
     double tw = 0.5 * q[0][1] + py * q[1][1] + q[2][1];
     double ww = 0.5 * q[0][2] + py * q[1][2] + q[2][2];
     for (int x = 0; x < width; ++x, sw += q[0][0], tw += q[0][1], ww += q[0][2]) {
-      const double s = sw / ww, t = tw / ww;
+      // Without perspective the divisor is the same everywhere.
+      const double k = affine ? constantK : 1 / ww;
+      const double s = sw * k, t = tw * k;
       if (!(s >= 0 && s <= 1 && t >= 0 && t <= 1)) continue;
       // Only what lies in front of the eye is drawn.
       if (s * clip[0][2] + t * clip[1][2] + clip[2][2] <= 0) continue;
       const double u = source.left + s * du, v = source.bottom + t * dv;
-      row[x] = Sample(texture, u * texelsX - 0.5, (1 - v) * texelsY - 0.5);
+      row[x] = Sample(texels, u * texelsX - 0.5, (1 - v) * texelsY - 0.5);
     }
   }
   return true;
