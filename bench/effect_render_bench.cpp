@@ -17,6 +17,9 @@
 #include "bench/ffmpeg_command_line.h"
 #include "llib/effects/colour_effect_sources.h"
 #include "llib/effects/colour_processors.h"
+#include "llib/effects/geometry_effect_sources.h"
+#include "llib/effects/gradient_source.h"
+#include "llib/effects/levels_curves.h"
 #include "llib/effects/mask_source.h"
 #include "llib/effects/smooth_sharpen.h"
 #include "llib/graphics/image_bcg.h"
@@ -143,6 +146,62 @@ void BM_Mask(benchmark::State& state) {
 }
 BENCHMARK(BM_Mask)->Args({0, 0})->Args({0, 1})->Args({50, 1})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
+
+// The geometric, levels and curves sources over a repeated frame, and the gradient.
+void BM_Source(benchmark::State& state, std::string name) {
+  LVideoSource input(new Repeat());
+  const LVideoFormat format = input.GetFormat();
+  LEffectCrop crop;
+  crop.x1.SetConstant(10), crop.y1.SetConstant(20), crop.x2.SetConstant(60), crop.y2.SetConstant(70);
+  LEffectZoom zoom;
+  zoom.x1.SetConstant(25), zoom.y1.SetConstant(25), zoom.x2.SetConstant(75), zoom.y2.SetConstant(75);
+  LEffectRotate rotate;
+  rotate.z.SetConstant(30);
+  LEffectScale scale;
+  scale.x.SetConstant(0.8), scale.y.SetConstant(0.8);
+  LEffectMotion motion;
+  motion.rotation.SetConstant(10), motion.scale.SetConstant(0.7), motion.positionX.SetConstant(10);
+  LEffectPosition position;
+  position.x.SetConstant(10), position.y.SetConstant(5);
+  LEffectMirror mirror;
+  LEffectCurves curves;
+  curves.master.SetPoints({{0, 20}, {128, 200}, {255, 240}});
+  curves.master.UpdateCurveValues();
+  curves.red.SetPoints({{0, 255}, {255, 0}});
+  curves.red.UpdateCurveValues();
+  const LGuiColorRef colours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  const float stops[3] = {0, 0.3f, 1};
+  LVideoSource source;
+  if (name == "crop") source = LVideoSource(new LCropZoomSource(input, crop));
+  if (name == "zoom") source = LVideoSource(new LCropZoomSource(input, zoom));
+  if (name == "rotate_30") source = LVideoSource(new LRotateSource(input, rotate, format));
+  if (name == "scale") source = LVideoSource(new LScaleSource(input, scale, format));
+  if (name == "motion") source = LVideoSource(new LMotionSource(input, motion, format));
+  if (name == "position") source = LVideoSource(new LPositionSource(input, position, format));
+  if (name == "mirror") source = LVideoSource(new LMirrorSource(input, mirror));
+  if (name == "auto_levels") source = LVideoSource(new LAutoLevelsSource(input, LEffectAutoLevels()));
+  if (name == "curves_1") source = LVideoSource(new LCurvesSource(input, curves, 1));
+  if (name == "curves_all") source = LVideoSource(new LCurvesSource(input, curves));
+  if (name == "gradient")
+    source = LOpenGradientSource(format, colours, stops, 3, {0, 0}, {1, 1}, 1000000, false);
+  if (name == "input") source = input;
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  for (auto _ : state) source.ReadFrame(process, frame, kLWaitForever);
+}
+BENCHMARK_CAPTURE(BM_Source, input, "input")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, crop, "crop")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, zoom, "zoom")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, rotate_30, "rotate_30")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, scale, "scale")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, motion, "motion")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, position, "position")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, mirror, "mirror")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, auto_levels, "auto_levels")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, curves_1, "curves_1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, curves_all, "curves_all")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Source, gradient, "gradient")->Unit(benchmark::kMillisecond);
+
 // The raw frames ffmpeg filters: ten 1080p BGRA frames, looped to 50; gone at exit.
 char gFolder[] = "/tmp/qm_effect_bench_XXXXXX";
 
@@ -204,5 +263,11 @@ BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_1, "gblur=sigma=0.3333:planes=15")->UseManual
 BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_3, "gblur=sigma=1:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_12_5, "gblur=sigma=4.1667:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_50, "gblur=sigma=16.667:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_Ffmpeg, crop_pad, "crop=960:540:192:216,pad=1920:1080:192:216:color=black@0")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_bilinear, "crop=960:540:480:270,scale=1920:1080:flags=bilinear")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, rotate_30, "rotate=30*PI/180:c=black@0:bilinear=1")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, hflip, "hflip")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, lutrgb_curves, "lutrgb=r='255-val':g='val':b='val'")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/effect_video_source.h"
 #include "engine/engine_source_services.h"
 #include "engine/rich_text_source.h"
+#include "llib/effects/gradient_source.h"
 #include "llib/media/blank_frame_alpha_source.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/media/fixed_framerate_source.h"
@@ -44,12 +45,11 @@ LVideoSource QMEngineSourceServices::OpenSpeedChange(const LVideoSource& source,
   return LVideoSpeedChange::OpenSource(source, speed, format);
 }
 
-// The gradient source is not there yet.
-LVideoSource QMEngineSourceServices::OpenGradient(const LVideoFormat&, const LGuiColorRef*,
-                                                  const float*, unsigned long,
-                                                  const LPointTemplate<float>&,
-                                                  const LPointTemplate<float>&, int, bool) {
-  return LVideoSource();
+LVideoSource QMEngineSourceServices::OpenGradient(const LVideoFormat& format, const LGuiColorRef* colours,
+                                                  const float* positions, unsigned long count,
+                                                  const LPointTemplate<float>& from,
+                                                  const LPointTemplate<float>& to, int length, bool still) {
+  return LOpenGradientSource(format, colours, positions, count, from, to, length, still);
 }
 
 LVideoSource QMEngineSourceServices::OpenRichText(const LVideoSource& background,

@@ -16,6 +16,8 @@
 #include "llib/graphics/stereo_format.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_file.h"
+#include "llib/unix/process_interface_void.h"
+#include "project/clip_blank.h"
 #include "project/clip_open_source_flags.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
@@ -191,7 +193,6 @@ TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
        {services.OpenImageSource(params), services.OpenVideoSource(params),
         services.Open3DImageSource(params), services.Open3DVideoSource(params),
         services.OpenFullyCachedVideo(clip, project),
-        services.OpenGradient(format, nullptr, nullptr, 0, {}, {}, 1000, false),
         services.OpenSequenceVideoSource(*project.GetSequence(), project, format,
                                          QMSequenceOpenSourceFlags())})
     EXPECT_TRUE(source.Error());
@@ -223,3 +224,28 @@ TEST(EngineSourceServices, SoundStagesOfClipsAndTracks) {
 }
 
 }  // namespace
+
+TEST(EngineSourceServices, AGradientBlankClipRendersItsStops) {
+  QMEngineSourceServices services;
+  QMProject project(true);
+  QMClipBlank blank;
+  blank.gradient = true;
+  blank.gradientFrom = {0, 0};
+  blank.gradientTo = {1, 0};
+  LList<QMClipBlankGradientStopColor> stops;
+  stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(255, 0, 0), 0));
+  stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(0, 0, 255), 1));
+  blank.SetGradientColors(stops);
+  LVideoSource source = blank.OpenSource(project, LVideoFormat(LImageFormat(LPF_B8G8R8A8, 100, 2), 25.0), services, nullptr);
+  ASSERT_FALSE(source.Error());
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+  const LPFB8G8R8A8* row = frame.image.GetPictureRowAs<LPFB8G8R8A8>(1);
+  EXPECT_GE(row[0].r, 250);
+  EXPECT_LE(row[0].b, 5);
+  EXPECT_LE(row[99].r, 5);
+  EXPECT_GE(row[99].b, 250);
+  EXPECT_NEAR(row[50].r, 127, 3);
+  EXPECT_EQ(row[50].a, 255);
+}

@@ -118,3 +118,15 @@ void LMatrixFrustum(LMatrix<T>& matrix, T left, T right, T bottom, T top, T near
   matrix(2, 3) = -1;
   matrix(3, 2) = -2 * farPlane * nearPlane / (farPlane - nearPlane);
 }
+
+// OpenGL's orthographic projection (glOrtho).
+template <typename T>
+void LMatrixOrtho(LMatrix<T>& matrix, T left, T right, T bottom, T top, T nearPlane, T farPlane) {
+  matrix.SetIdentity();
+  matrix(0, 0) = 2 / (right - left);
+  matrix(1, 1) = 2 / (top - bottom);
+  matrix(2, 2) = -2 / (farPlane - nearPlane);
+  matrix(3, 0) = -(right + left) / (right - left);
+  matrix(3, 1) = -(top + bottom) / (top - bottom);
+  matrix(3, 2) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+}
