@@ -4,11 +4,9 @@
 #include "engine/video_file_stages.h"
 #include "engine/video_index_source.h"
 #include "engine/video_source_cache.h"
-#include "llib/gen/rectangle.h"
 #include "llib/graphics/pixel_format.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/media/pixel_format_converter_video.h"
-#include "llib/media/roto_clip_source.h"
 #include "llib/media/stereo_source.h"
 #include "llib/media/video_file.h"
 #include "llib/media/video_fix_aspect.h"
@@ -82,12 +80,7 @@ LVideoSource QMVideoSourceLoaderThread::BuildChain(bool blocking, int position) 
     source = Usable(LQMConvertPixelFormat::OpenSource(source, LPF_B8G8R8A8));
   if (params_.flipHorizontal || params_.flipVertical)
     source = QMFlipSource(source, params_.flipHorizontal, params_.flipVertical);
-  if (params_.rotation % 360 != 0) {
-    int width = source.GetFormat().imageFormat.width;
-    int height = source.GetFormat().imageFormat.height;
-    if (params_.rotation % 180 != 0) std::swap(width, height);
-    source = Usable(LVideoSource(new LRotoClipSource(source, params_.rotation, LRectangle(0, 0, width, height))));
-  }
+  source = QMRotateSource(source, params_.rotation);
   // Clips ask for either the stereo stage or the aspects, never both: the order is free.
   source = Usable(QMFixAspect(source, params_.stretch, params_.crop));
   if (params_.stereoFormat != -1 && !source.Error())

@@ -9,9 +9,7 @@
 #include "engine/video_file_stages.h"
 #include "engine/video_source_cache.h"
 #include "llib/effects/clip_state.h"
-#include "llib/gen/rectangle.h"
 #include "llib/media/image_video_source.h"
-#include "llib/media/roto_clip_source.h"
 #include "llib/media/video_file.h"
 #include "llib/media/video_fix_aspect.h"
 #include "llib/unix/file.h"
@@ -108,13 +106,8 @@ bool QMVideoFileManager::GetNativeSourceFormat(LProcessInterface&, LVideoFormat&
   if (source.Error()) return false;
   LVideoSource stage = LQMFixAspect::OpenSource(source, source.GetFormat().aspectRatio, true);
   if (stage.Error()) return false;
-  if (params.rotation % 360 != 0) {
-    int width = stage.GetFormat().imageFormat.width;
-    int height = stage.GetFormat().imageFormat.height;
-    if (params.rotation % 180 != 0) std::swap(width, height);
-    stage = LVideoSource(new LRotoClipSource(stage, params.rotation, LRectangle(0, 0, width, height)));
-    if (stage.Error()) return false;
-  }
+  stage = QMRotateSource(stage, params.rotation);
+  if (stage.Error()) return false;
   stage = QMFixAspect(stage, params.stretch, params.crop);
   if (stage.Error()) return false;
   out = stage.GetFormat();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "llib/gen/rectangle.h"
+#include "llib/media/roto_clip_source.h"
 #include "llib/media/video_fix_aspect.h"
 #include "llib/media/video_frame_duration.h"
 #include "llib/media/video_resize_canvas.h"
@@ -47,6 +49,15 @@ LVideoSource QMFixAspect(const LVideoSource& source, const LAspectRatio& stretch
   int height = stretched.GetFormat().imageFormat.height;
   QMGetCroppedFrameSize(width, height, crop);
   return LQMResizeCanvas::OpenSource(stretched, width, height);
+}
+
+LVideoSource QMRotateSource(const LVideoSource& source, int rotation) {
+  if (rotation % 360 == 0) return source;
+  int width = source.GetFormat().imageFormat.width;
+  int height = source.GetFormat().imageFormat.height;
+  if (rotation % 180 != 0) std::swap(width, height);
+  LVideoSource turned(new LRotoClipSource(source, rotation, LRectangle(0, 0, width, height)));
+  return turned.Error() ? LVideoSource() : turned;
 }
 
 int LGetVideoTimeStamp(int ms, double frameRate) {

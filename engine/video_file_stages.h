@@ -29,5 +29,9 @@ LVideoSource QMFlipSource(const LVideoSource& source, bool horizontal, bool vert
 // Stretches to the stretch ratio, then crops to the crop ratio (0:0: none).
 LVideoSource QMFixAspect(const LVideoSource& source, const LAspectRatio& stretch, const LAspectRatio& crop);
 
+// Turned by rotation degrees into a frame of the turned size; the input itself for whole
+// turns, an empty handle when the stage fails.
+LVideoSource QMRotateSource(const LVideoSource& source, int rotation);
+
 // The frame number at ms; a rate of 0 counts as 30 frames per second. Half a frame rounds up.
 int LGetVideoTimeStamp(int ms, double frameRate);
