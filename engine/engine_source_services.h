@@ -12,6 +12,8 @@ class QMCacheManager;
 
 class QMEngineSourceServices : public QMClipSourceServices {
 public:
+  QMEngineSourceServices();
+
   // The render cache that cached clips and clip sounds play from;
   // without one, none is.
   void SetCacheManager(QMCacheManager* manager) { cacheManager_ = manager; }

@@ -1,0 +1,134 @@
+// Clips' files opened through the engine's media opener, checked against ffmpeg's frames.
+#include "engine/video_file_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/cache_manager.h"
+#include "engine/engine_source_services.h"
+#include "engine/video_index_import.h"
+#include "engine/video_index_test_support.h"
+#include "engine/video_source_cache.h"
+#include "llib/unix/file.h"
+#include "llib/unix/process_interface_void.h"
+#include "project/media_file_release.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// ffmpeg's frame at 1 s of path, scaled to width x height BGRA after the filter.
+std::string FfmpegFrame(const std::string& path, const std::string& filter, int width, int height) {
+  std::string chain = (filter.empty() ? "" : filter + ",") + "scale=" + std::to_string(width) + ":" +
+                      std::to_string(height);
+  qmtest::ToolResult run = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-ss", "1", "-i", path, "-frames:v",
+                                            "1", "-vf", chain, "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return run.out;
+}
+
+// Of the colour channels.
+double Psnr(const LVideoFrame& frame, const std::string& expected, int width = kWidth, int height = kHeight) {
+  if (!frame.IsValid() || frame.image.GetWidth() != width || frame.image.GetHeight() != height ||
+      expected.size() != size_t(width) * height * 4)
+    return 0;
+  double error = 0;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = frame.image.GetPictureRow(y);
+    const unsigned char* want = reinterpret_cast<const unsigned char*>(expected.data()) + size_t(y) * width * 4;
+    for (int x = 0; x < width * 4; ++x) {
+      if (x % 4 == 3) continue;
+      const double d = double(row[x]) - double(want[x]);
+      error += d * d;
+    }
+  }
+  const double mse = error / (double(width) * height * 3);
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST(VideoFileManager, VideoClipsGiveFfmpegsFramesAndLetGoOnRelease) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  ASSERT_TRUE(LFile::CreateFolderTree(dir.file("cache").c_str()));
+  QMCacheManager cache(dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
+  const std::string path = dir.file("clip.mp4");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                             "testsrc2=size=640x360:rate=25:duration=3", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                             "-g", "25", path})
+                .exitCode,
+            0);
+  LVideoFileIndex index;
+  LFilePathBuffer buffer;
+  std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
+  LProcessInterfaceVoid process;
+  ASSERT_EQ(ProcessBuildVideoIndex(process, index, cache, buffer), kLProcessCompleted);
+
+  QMEngineSourceServices engine;
+  engine.SetCacheManager(&cache);
+  struct Case {
+    const char* name;
+    bool flipHorizontal, flipVertical;
+    int rotation;
+    const char* filter;
+    int width, height;
+  } cases[] = {
+      {"plain", false, false, 0, "", kWidth, kHeight},
+      {"hflip", true, false, 0, "hflip", kWidth, kHeight},
+      {"vflip", false, true, 0, "vflip", kWidth, kHeight},
+      // Turned frames at their own size, so that no scaler blurs the comparison.
+      {"quarter turn", false, false, 90, "transpose=clock", 360, 640},
+      {"quarter turn back", false, false, 270, "transpose=cclock", 360, 640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMVideoFileManagerOpenSourceParams params;
+    params.filePath = path.c_str();
+    params.format = LVideoFormat(LImageFormat(0, c.width, c.height), 25, LAspectRatio(c.width, c.height));
+    params.flipHorizontal = c.flipHorizontal;
+    params.flipVertical = c.flipVertical;
+    params.rotation = c.rotation;
+    LVideoSource source = engine.OpenVideoSource(params);
+    ASSERT_FALSE(source.Error());
+    const std::string expected = FfmpegFrame(path, c.filter, c.width, c.height);
+    LVideoFrame frame;
+    ASSERT_TRUE(source.Seek(2000));
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    ASSERT_TRUE(source.Seek(1000));
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    EXPECT_GT(Psnr(frame, expected, c.width, c.height), 35.0);
+    // Back to the cache as a playback would leave it; deleting the clip lets it go.
+    source.ControlMessage(kLVideoMsgReturnDecoder, nullptr);
+    EXPECT_EQ(QMVideoFileManagerLowLevel::Get().GetCount(), 1);
+    QMReleaseMediaFile(path.c_str());
+    EXPECT_EQ(QMVideoFileManagerLowLevel::Get().GetCount(), 0);
+  }
+  QMSetMediaFileReleaser(nullptr);
+}
+
+TEST(VideoFileManager, StillImageClipsGiveTheirPicture) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  QMCacheManager cache(dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
+  const std::string path = dir.file("still.png");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                             "testsrc2=size=1280x720:rate=1", "-frames:v", "1", path})
+                .exitCode,
+            0);
+  QMVideoFileManagerOpenSourceParams params;
+  params.filePath = path.c_str();
+  params.format = LVideoFormat(LImageFormat(0, kWidth, kHeight), 25, LAspectRatio(16, 9));
+  params.duration = 3000;
+  LVideoSource source = QMVideoFileManager::OpenImageSource(cache, params);
+  ASSERT_FALSE(source.Error());
+  LVideoFrame frame;
+  LProcessInterfaceVoid process;
+  ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+  qmtest::ToolResult run = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_GT(Psnr(frame, run.out), 35.0);
+}
+
+}  // namespace
