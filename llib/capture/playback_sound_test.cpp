@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "llib/media/gain_arithmetic.h"
+#include "llib/media/sound_test_support.h"
 #include "llib/media/wave_file.h"
 #include "platform/main_queue/test_main_loop.h"
 #include "testsupport/test_support.h"
@@ -92,6 +94,42 @@ print(first, int(np.array_equal(played, ref[first:])))
   size_t at = stat.err.find("RMS     amplitude");
   ASSERT_NE(at, std::string::npos) << stat.err;
   EXPECT_NEAR(std::atof(stat.err.c_str() + stat.err.find(':', at) + 1), 0.5 / std::sqrt(2.0), 0.003);
+}
+
+TEST_F(PlaybackSoundTest, AClipVolumeSentWhilePlayingIsHeardAtOnce) {
+  ASSERT_TRUE(qmtest::RequirePythonModule("numpy", "python3-numpy"));
+  std::string capture = dir.file("capture.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+  {
+    QMPlaybackSound player;
+    LSoundSource sine(new soundtest::VectorSource(48000, 2, kLSoundMaxSample16,
+                                                  soundtest::Sine(48000 * 3, 2, 0x40000, 0.01)));
+    LSoundSource clip(new soundtest::VolumeStage(sine));
+    ASSERT_TRUE(player.Start(clip, 0, -1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    long half = kLGainUnity / 2;
+    EXPECT_TRUE(player.ControlMessageWithResync(kLSoundMsgClipVolume, &half));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    player.Stop();
+  }
+  // Loud for at least the first second, then half as loud well before the ring's length.
+  const char* script = R"(
+import sys, numpy as np
+x = np.abs(np.fromfile(sys.stdin.read().strip(), dtype='<i4').reshape(-1, 2)[:, 0].astype(np.int64))
+s = np.nonzero(x)[0][0]
+peaks = [x[s + i * 2400:s + (i + 1) * 2400].max() >> 12 for i in range(30)]
+print(' '.join(str(p) for p in peaks))
+)";
+  std::vector<std::string> lines = qmtest::PythonLines(script, capture);
+  ASSERT_EQ(lines.size(), 1u);
+  std::istringstream numbers(lines[0]);
+  std::vector<long> peaks;
+  for (long p; numbers >> p;) peaks.push_back(p);
+  ASSERT_EQ(peaks.size(), 30u);
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(peaks[i], peaks[0]) << i;
+  EXPECT_GT(peaks[0], 0);
+  EXPECT_NEAR(peaks[29], peaks[0] / 2, 2) << "half the level before the buffered sound ran out";
 }
 
 TEST_F(PlaybackSoundTest, AtTheStopTimeReportsThatTimeAndStops) {
