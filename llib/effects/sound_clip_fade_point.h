@@ -15,6 +15,15 @@
 // rounded half away from zero, clamped to -127..127.
 LdB<signed char> LSoundLevelToDB(double level, bool nearSilence);
 
+// A left and a right level, as the preview's waveform sets a fade point.
+struct LPannedVolume {
+  LPannedVolume() = default;
+  explicit LPannedVolume(LdB<float> both) : left(both), right(both) {}
+
+  LdB<float> left{0.0f};
+  LdB<float> right{0.0f};
+};
+
 class LSoundClipFadePoint : public LListable {
 public:
   enum FadeType : int32_t { kFadeTypeDefault = 1 };
@@ -31,4 +40,6 @@ public:
   int32_t fadeType = kFadeTypeDefault;
   LSoundTime position;
   double level = 0;
+  // Held for the waveform view; the gain computation reads `level`.
+  LPannedVolume volume;
 };
