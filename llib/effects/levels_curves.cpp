@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "llib/unix/process_interface_void.h"
 
@@ -153,7 +155,12 @@ LProcessResult LImgProCurves::ProcessImage(LProcessInterface& process, LImageBuf
     if (process.ProcessWaitSignal(worker->GetDoneEvent(), kLWaitForever) == kLWaitStopRequested ||
         process.IsToStop()) {
       for (auto& w : workers_) w->StopThreadSoon();
-      for (auto& w : workers_) w->WaitToStop();
+      // A worker told to stop just as it started may still take its band: the image is the
+      // caller's again only once every worker has left its loop.
+      for (auto& w : workers_) {
+        while (w->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        w->WaitToStop();
+      }
       return kLProcessStopped;
     }
   }
