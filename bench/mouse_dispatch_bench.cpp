@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "llib/gui/mouse_handler.h"
+#include "bench/bench_window.h"
 #include "llib/gui/window.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
@@ -24,19 +25,6 @@ class Counting : public LMouseHandler {
 public:
   void EvMouseMove(int x, int y) override { sum += x + y; }
   long sum = 0;
-};
-
-class BenchWindow : public LWindow {
-public:
-  bool Open() {
-    if (!CreateResizableModelessWindow(400, 300))
-      return false;
-    SetModeless();
-    InstallWindowEventHandler();
-    initialised_ = true;
-    ShowWindow(true);
-    return true;
-  }
 };
 
 void EnsureApplication() {

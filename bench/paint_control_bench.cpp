@@ -16,6 +16,7 @@
 
 #include "llib/gui/paint_control.h"
 #include "llib/gui/paint_request_queue.h"
+#include "bench/bench_window.h"
 #include "llib/gui/window.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
@@ -27,19 +28,6 @@ constexpr int kPane = 10;
 constexpr int kWorkers = 4;
 constexpr int kPerSecond = 1000;
 constexpr auto kRun = std::chrono::seconds(5);
-
-class BenchWindow : public LWindow {
-public:
-  bool Open() {
-    if (!CreateResizableModelessWindow(400, 300))
-      return false;
-    SetModeless();
-    InstallWindowEventHandler();
-    initialised_ = true;
-    ShowWindow(true);
-    return true;
-  }
-};
 
 class Counting : public LPaintControl {
 public:

@@ -1,0 +1,18 @@
+// For the window benchmarks: a modeless window shown offscreen, with its event handler
+// installed so that controls and mouse handlers inside it hear their events.
+#pragma once
+
+#include "llib/gui/window.h"
+
+class BenchWindow : public LWindow {
+public:
+  bool Open() {
+    if (!CreateResizableModelessWindow(400, 300))
+      return false;
+    SetModeless();
+    InstallWindowEventHandler();
+    initialised_ = true;
+    ShowWindow(true);
+    return true;
+  }
+};
