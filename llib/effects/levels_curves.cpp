@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "llib/unix/process_interface_void.h"
 
@@ -151,20 +149,17 @@ LProcessResult LImgProCurves::ProcessImage(LProcessInterface& process, LImageBuf
   const uint32_t band = height / k;
   for (uint32_t i = 0; i < k; ++i)
     workers_[i]->ProcessAsync(i * band, i + 1 == k ? band + height % k : band, image, master_, red_, green_, blue_);
+  // Every band is waited for, even after a stop: the frame is the caller's again only once
+  // no worker draws into it, and the workers stay ready for the next frame.
+  bool stopped = false;
+  LProcessInterfaceVoid quiet;
   for (auto& worker : workers_) {
-    if (process.ProcessWaitSignal(worker->GetDoneEvent(), kLWaitForever) == kLWaitStopRequested ||
-        process.IsToStop()) {
-      for (auto& w : workers_) w->StopThreadSoon();
-      // A worker told to stop just as it started may still take its band: the image is the
-      // caller's again only once every worker has left its loop.
-      for (auto& w : workers_) {
-        while (w->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        w->WaitToStop();
-      }
-      return kLProcessStopped;
-    }
+    if (!stopped)
+      stopped = process.ProcessWaitSignal(worker->GetDoneEvent(), kLWaitForever) == kLWaitStopRequested ||
+                process.IsToStop();
+    if (stopped) quiet.ProcessWaitSignal(worker->GetDoneEvent(), kLWaitForever);
   }
-  return kLProcessCompleted;
+  return stopped ? kLProcessStopped : kLProcessCompleted;
 }
 
 bool LAutoLevelsSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
