@@ -1,9 +1,9 @@
 #include "engine/delayed_opening_video_source.h"
 
-#include "engine/playback_thread_flag.h"
 #include "engine/video_file_stages.h"
 #include "engine/video_index_source.h"
 #include "engine/video_source_cache.h"
+#include "llib/capture/playback_single.h"
 #include "llib/graphics/pixel_format.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/media/pixel_format_converter_video.h"
@@ -94,9 +94,9 @@ LVideoSource QMVideoSourceLoaderThread::BuildChain(bool blocking, int position) 
 
 QMDelayedOpeningVideoSource::QMDelayedOpeningVideoSource(const LVideoFileIndex& index,
                                                          const QMVideoFileManagerOpenSourceParams& params)
-    : loader_(index, params, QMIsCurrentThreadPlayback()),
+    : loader_(index, params, QMPlaybackSingle::IsCurrentThreadPlayback()),
       params_(params),
-      createdOnPlaybackThread_(QMIsCurrentThreadPlayback()) {
+      createdOnPlaybackThread_(QMPlaybackSingle::IsCurrentThreadPlayback()) {
   format = params.format;
   length = index.duration;
 }

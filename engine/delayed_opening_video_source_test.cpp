@@ -8,15 +8,28 @@
 #include <thread>
 
 #include "engine/cache_manager.h"
-#include "engine/playback_thread_flag.h"
 #include "engine/video_file_manager.h"
 #include "engine/video_index_import.h"
 #include "engine/video_index_test_support.h"
 #include "engine/video_source_cache.h"
+#include "llib/capture/playback_single.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
+
+// A player registered on the constructing thread, which the engine then treats as playback.
+class ThisThreadPlays : public QMPlaybackSingle {
+public:
+  ThisThreadPlays() {
+    PlaybackSingleInit();
+    PlaybackSingleSetThread();
+  }
+  ~ThisThreadPlays() override { PlaybackSingleDestroy(); }
+
+protected:
+  void EvSinglePlaybackStop() override {}
+};
 
 // Descriptors this process holds on path: how often the file was opened and kept.
 int OpenDescriptors(const std::string& path) {
@@ -124,7 +137,7 @@ TEST_F(DelayedOpening, AClipWithoutItsIndexFailsQuietly) {
 TEST_F(DelayedOpening, PlaybackThreadsShareDecodersThroughTheCache) {
   QMVideoFileManagerLowLevel& sources = QMVideoFileManagerLowLevel::Get();
   std::thread playback([&] {
-    QMSetCurrentThreadPlayback(true);
+    ThisThreadPlays player;
     LVideoFrame frame;
     {
       LVideoSource first = Open();
@@ -137,7 +150,6 @@ TEST_F(DelayedOpening, PlaybackThreadsShareDecodersThroughTheCache) {
     EXPECT_NEAR(frame.position, 1500, 40);
     EXPECT_EQ(sources.GetCount(), 0);
     EXPECT_EQ(OpenDescriptors(path), 1);
-    QMSetCurrentThreadPlayback(false);
   });
   playback.join();
 
