@@ -47,11 +47,14 @@ bool LThread::Start(int priority) {
   priority_ = priority;
   if (pthread_create(&handle_, nullptr, Callback, this) != 0) {
     running_.store(false);
+    finished_.Set();
     lock_.Unlock();
     return false;
   }
   joinable_ = true;
-  ProcessWaitSignal(started_, kLWaitForever);
+  // Not the thread's own stop-aware wait: a stop request must not end it before the start.
+  while (!started_.IsSignaled())
+    started_.WaitEvent(kLWaitForever);
   lock_.Unlock();
   return true;
 }
@@ -78,9 +81,12 @@ void LThread::StopThreadNow() {
 void LThread::WaitToStop() { WaitToStop(kLWaitForever); }
 
 bool LThread::WaitToStop(unsigned ms) {
-  if (!started_.IsSignaled())
-    return true;
-  return finished_.WaitEvent(ms) > 0;
+  if (ms != kLWaitForever)
+    return finished_.WaitEvent(ms) > 0;
+  // A signal can end a wait early; without a limit, wait until it has really finished.
+  while (!finished_.IsSignaled())
+    finished_.WaitEvent(kLWaitForever);
+  return true;
 }
 
 void LThread::SetPriority(int priority) {

@@ -17,8 +17,9 @@ public:
   static constexpr int kPriorityRealTime = 91;
   static constexpr int kPriorityNormal = 31;
 
-  LThread() = default;
-  explicit LThread(const char* name) { (void)name; }
+  // A thread never started counts as finished.
+  LThread() { finished_.Set(); }
+  explicit LThread(const char* name) : LThread() { (void)name; }
   LThread(const LThread&) = delete;
   LThread& operator=(const LThread&) = delete;
   // Stops and awaits a running thread. A subclass whose ThreadFunction uses its own members

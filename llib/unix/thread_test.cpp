@@ -138,6 +138,37 @@ TEST(Thread, StopOnANeverStartedThreadReturnsAtOnce) {
   EXPECT_EQ(thread.runs.load(), 0);
 }
 
+// Ends a short while after it begins, whatever is asked of it.
+class BriefThread : public LThread {
+public:
+  ~BriefThread() override { StopThreadNow(); }
+  std::atomic<bool> done{false};
+
+private:
+  void ThreadFunction() override {
+    usleep(200);
+    done = true;
+  }
+};
+
+// A stop request that comes while Start waits for the new thread must neither cut that
+// wait short nor let WaitToStop pass a thread that has still to run.
+TEST(Thread, WaitToStopAwaitsAThreadStoppedWhileItStarts) {
+  for (int round = 0; round < 200; ++round) {
+    BriefThread thread;
+    std::atomic<bool> starting{true};
+    std::thread stopper([&] {
+      while (starting) thread.StopThreadSoon();
+    });
+    bool started = thread.StartSame();
+    starting = false;
+    stopper.join();
+    ASSERT_TRUE(started);
+    thread.WaitToStop();
+    ASSERT_TRUE(thread.done) << "round " << round;
+  }
+}
+
 // Records the scheduling it runs under.
 class PolicyThread : public LThread {
 public:
