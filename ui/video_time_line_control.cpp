@@ -17,6 +17,11 @@ constexpr int64_t kMaxPosition = INT_MAX;
 
 int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
+bool FitsInt32(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
+
+// n / d truncated toward zero; 32-bit division when both fit, which is far cheaper.
+int64_t Divide(int64_t n, int64_t d) { return FitsInt32(n) && FitsInt32(d) ? int32_t(n) / int32_t(d) : n / d; }
+
 }  // namespace
 
 LVideoTimeLineControl::LVideoTimeLineControl(bool compact)
@@ -37,14 +42,18 @@ bool LVideoTimeLineControl::Init(LWindow& window, int id) {
   pWindow = &window;
   controlId_ = id;
   bool bound = LPaintControl::Init(window, id);
-  iLastPixel = surfaceWidth - 1;
+  EvSize();
   return bound;
 }
 
-void LVideoTimeLineControl::EvSize() { iLastPixel = surfaceWidth - 1; }
+void LVideoTimeLineControl::EvSize() {
+  iLastPixel = surfaceWidth - 1;
+  RefreshPixelSpan();
+}
 
 void LVideoTimeLineControl::RecomputeSpan() {
   tpViewRegion = std::max(tpViewRegionEnd - tpViewRegionStart, std::min(tpZoomMinViewRegion, tpEnd));
+  RefreshPixelSpan();
 }
 
 // ---- mapping ----
@@ -53,20 +62,30 @@ int LVideoTimeLineControl::GetPixelFromPosition(int position) const {
   int64_t s = tpViewRegion, k = iLastPixel;
   if (s < 1 || k < 1) return 0;
   int64_t d = int64_t(position) - tpViewRegionStart;
-  int64_t q = d / s, r = d % s;
+  int64_t q = 0, r = 0;
+  if (FitsInt32(d)) {
+    q = int32_t(d) / int32_t(s);
+    r = int32_t(d) % int32_t(s);
+  } else {
+    q = d / s;
+    r = d % s;
+  }
   int64_t product = r * k;
   int64_t half = s >> 1;
-  return ClampToInt(q * k + (product + (product < 0 ? -half : half)) / s);
+  return ClampToInt(q * k + Divide(product + (product < 0 ? -half : half), s));
 }
 
 int LVideoTimeLineControl::GetPositionFromPixel(int x) const {
   int64_t k = iLastPixel;
   if (k < 1) return tpViewRegionStart;
-  int64_t s = tpViewRegion;
-  int64_t q = s / k, r = s % k;
-  int64_t product = int64_t(x) * r;
+  int64_t product = int64_t(x) * pixelSpanRemainder_;
   int64_t half = k / 2;
-  return ClampToInt(int64_t(x) * q + tpViewRegionStart + (product + (x < 0 ? -half : half)) / k);
+  return ClampToInt(int64_t(x) * pixelSpanQuotient_ + tpViewRegionStart + Divide(product + (x < 0 ? -half : half), k));
+}
+
+void LVideoTimeLineControl::RefreshPixelSpan() {
+  pixelSpanQuotient_ = iLastPixel >= 1 ? tpViewRegion / iLastPixel : 0;
+  pixelSpanRemainder_ = iLastPixel >= 1 ? tpViewRegion % iLastPixel : 0;
 }
 
 double LVideoTimeLineControl::GetPixelFromPositionDouble(int position) const {

@@ -166,6 +166,8 @@ public:
 
 protected:
   void RecomputeSpan();
+  // span / pixel scale and its remainder, kept for the position-from-pixel mapping.
+  void RefreshPixelSpan();
   void DrawBookmarks(LPaintContext& ctx);
   void DrawCursor(LPaintContext& ctx);
   void DrawTicks(LPaintContext& ctx, int partHeight);
@@ -198,4 +200,6 @@ protected:
   char szTipText[260] = {};
   int tpContextMenu = 0;
   LListIterator<LTimeLineBookmark> liActive;
+  int64_t pixelSpanQuotient_ = 0;
+  int64_t pixelSpanRemainder_ = 0;
 };
