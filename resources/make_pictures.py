@@ -4,7 +4,8 @@
 Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
 empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
 (a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
-and icns/302.icns (a
+png/356.png (the time ruler's
+cursor head), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 """
@@ -164,6 +165,16 @@ def thumbnail_placeholder():
     ])
 
 
+def cursor_head():
+    # The grip at the top of the play cursor: a red pentagon pointing down at the line,
+    # with a light ridge so it reads as something to take hold of.
+    return render(18, 18, [
+        (polygon([(0.06, 0.02), (0.94, 0.02), (0.94, 0.52), (0.5, 0.98), (0.06, 0.52)]), (0x8E, 0x24, 0x12, 255)),
+        (polygon([(0.14, 0.08), (0.86, 0.08), (0.86, 0.49), (0.5, 0.87), (0.14, 0.49)]), (0xED, 0x3B, 0x1F, 255)),
+        (rounded_rect(0.44, 0.16, 0.56, 0.62, 0.03), (0xF7, 0xB0, 0xA2, 255)),
+    ])
+
+
 def program_icon(size):
     # The logo's film frame, square: slate frame, sprocket holes, play mark, orange sweep.
     layers = [
@@ -211,7 +222,8 @@ def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
     for name, pixels in (("321", logo()), ("332", folder_picture()), ("368", clip_picture()),
-                         ("520", speaker(0)), ("521", speaker(3)), ("604", thumbnail_placeholder())):
+                         ("520", speaker(0)), ("521", speaker(3)), ("604", thumbnail_placeholder()),
+                         ("356", cursor_head())):
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))
