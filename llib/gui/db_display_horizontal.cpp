@@ -15,7 +15,13 @@ void LDBDisplayHorizontal::Paint(LPaintContext& ctx) {
   LPaintSurface::Clear(ctx);
   if (GetMeterWidth() <= 0)
     return;
-  if (showNumbers)
+  // Level updates mark the meter's rows alone: laying out the scale's texts again for them
+  // would cost more than the rest of the paint.
+  int scaleTop = numbersBelow ? GetMeterTop() + GetMeterThickness() : 0;
+  int scaleBottom = numbersBelow ? surfaceHeight : GetMeterTop();
+  bool scaleTouched = ctx.updateWidth <= 0 || ctx.updateHeight <= 0 ||
+                      (ctx.updateY < scaleBottom && ctx.updateY + ctx.updateHeight > scaleTop);
+  if (showNumbers && scaleTouched)
     DrawNumbersAndMarkings(ctx);
   DrawLevelBar(ctx);
   DrawPeakWarning(ctx);
