@@ -44,10 +44,16 @@ ControlRef LDecimalInputControl::GetEdit(const LWindow& window) const {
   return const_cast<LWindow&>(window).FindControlHandle(id_ + 1);
 }
 
+LDecimalInputControl::~LDecimalInputControl() {
+  if (DecimalInputOf(arrows_) == this)
+    arrows_->RemoveProperty(kLPropertyCreator, kTagDecimalInput);
+}
+
 void LDecimalInputControl::Init(LWindow& window, int id) {
   window_ = &window;
   id_ = id;
   ControlRef arrows = window.FindControlHandle(id);
+  arrows_ = arrows;
   if (arrows != nullptr) {
     arrows->SetMinimum(-65535);
     arrows->SetMaximum(65535);

@@ -17,6 +17,12 @@ public:
 
 class LDecimalInputControl {
 public:
+  LDecimalInputControl() = default;
+  // The controls may outlive it: they forget it, so their events reach nothing gone.
+  ~LDecimalInputControl();
+  LDecimalInputControl(const LDecimalInputControl&) = delete;
+  LDecimalInputControl& operator=(const LDecimalInputControl&) = delete;
+
   // The window's up-down control id and edit control id + 1 (made by AddInputUpDown).
   void Init(LWindow& window, int id);
   // The edit text clamped to the range; a text that is no number, or no bound control,
@@ -47,5 +53,6 @@ private:
   ControlRef GetEdit(const LWindow& window) const;
 
   LWindow* window_ = nullptr;
+  ControlRef arrows_ = nullptr;
   int id_ = 0;
 };

@@ -112,6 +112,15 @@ TEST_F(DecimalInputTest, TextsReadLocaleFreeAndClampedToTheRange) {
   input_.SetValue(window_, 2.26);
   EXPECT_EQ(Text(), "2.3");
 
+  // Controls that outlive their input do nothing.
+  {
+    LDecimalInputControl gone;
+    gone.Init(window_, kArrows);
+  }
+  window_.SetText(kEdit, "1");
+  ClickArrow(true);
+  EXPECT_EQ(Text(), "1");
+
   LDecimalInputControl unbound;
   EXPECT_DOUBLE_EQ(unbound.GetValue(window_), 0.002);
   unbound.AdjustAmount(window_, -1);
