@@ -24,6 +24,9 @@ LDBEdit* LDBEdit::DBEditInit(LWindow& window, int id) {
   ControlRef pane = window.FindControlHandle(id);
   if (!ui::View::IsValid(pane))
     return nullptr;
+  // A second editor would paint over the first and never be deleted.
+  if (LDBEdit* bound = GetThisProperty(pane))
+    return bound;
   auto* edit = new LDBEdit;
   if (!edit->Init(window, id)) {
     delete edit;

@@ -45,6 +45,7 @@ protected:
 TEST_F(DBEditTest, AFreshEditorSpansMinus36To12AndEveryDragStepSendsItsCommand) {
   LDBEdit* edit = LDBEdit::GetThisProperty(window_.FindControlHandle(kEdit));
   ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(LDBEdit::DBEditInit(window_, kEdit), edit);  // one editor a pane
   int value = 1, minimum = 0, maximum = 0;
   edit->GetValues(value, minimum, maximum);
   EXPECT_EQ(minimum, -36);
