@@ -6,8 +6,8 @@
 
 class BenchWindow : public LWindow {
 public:
-  bool Open() {
-    if (!CreateResizableModelessWindow(400, 300))
+  bool Open(int width = 400, int height = 300) {
+    if (!CreateResizableModelessWindow(width, height))
       return false;
     SetModeless();
     InstallWindowEventHandler();

@@ -29,6 +29,8 @@ struct LKeyToCommandMap;
 class LMenuEventQueueClearer;
 class LModeless;
 class LPopupMenu;
+template <class T>
+class LdB;
 namespace platform::ui {
 class Menu;
 }
@@ -283,6 +285,12 @@ public:
   ControlRef AddDBDisplay(int id, int x, int y, int width, int height);
   ControlRef AddDBDisplay(int id);
   void HandleDBEditChange(int id, int command);
+  // The level editor of a pane made by AddDBEdit; without one, setting does nothing and the
+  // level reads 0.
+  void DBEditInit(int id);
+  void SetDBEditRange(int id, const LdB<signed char>& minimum, const LdB<signed char>& maximum);
+  void SetDBEdit(int id, const LdB<signed char>& level);
+  LdB<signed char> GetDBEdit(int id);
   ControlRef AddStatusBar();
   // A scroll view without an id whose bars show only while its content does not fit.
   ControlRef AddScrollView(bool horizontalBar, bool verticalBar, int x, int y, int width,
