@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/image_queue.h"
@@ -20,6 +22,9 @@
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project.h"
+#include "project/project_file_open.h"
+#include "project/project_file_verifier.h"
+#include "project/project_file_write.h"
 #include "project/project_file_test_support.h"
 #include "testsupport/test_support.h"
 
@@ -376,6 +381,66 @@ TEST_F(MediaImport, DroppedFilesAreAddedInPathOrderAndATrackDropWaitsForThem) {
   } process;
   EXPECT_EQ(Process(process, track), kLProcessStopped);
   EXPECT_EQ(process.waits, 3);
+}
+
+TEST_F(MediaImport, AProjectNamingMediaOpensWithItsClipsAndHandles) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg") && qmtest::RequireTool("convert") && qmtest::RequireTool("python3"));
+  std::vector<std::string> files = {Movie("movie.mp4", true), Make("tone.wav", {mediatest::Tone(44100, 1)}),
+                                    Still("photo.png", "16x16")};
+  struct Kept {
+    uint32_t handle;
+    int type;
+    uint32_t linked;
+  };
+  std::vector<Kept> kept;
+  for (const std::string& path : files) {
+    QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
+    ASSERT_EQ(Import(path, data), kLProcessCompleted) << path;
+    const QMClip* clip = project.GetClip(data.lastAdded);
+    kept.push_back({clip->handle, clip->GetType(), clip->GetLinkedClip()});
+  }
+  LStringLongTemplate<char> text;
+  project.SaveToString(text, false, false);
+  std::string saved = dir.file("three.qmj");
+  QMProjectFileWrite write(saved.c_str(), text);
+  LProcessInterfaceVoid quiet;
+  ASSERT_EQ(Process(quiet, write), kLProcessCompleted);
+  std::vector<std::string> verified = qmtest::VerifyProjectFile(saved);
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified.front(), "checksum ok");
+
+  QMProject reopened;
+  QMProjectFileOpen open(reopened, engine, saved.c_str());
+  qmtest::RecordingProcess process;
+  Process(process, open);
+  ASSERT_EQ(open.outcome, QMProjectOpenOutcome::kOpened) << process.error;
+  for (const Kept& k : kept) {
+    const QMClip* clip = reopened.GetClip(k.handle);
+    ASSERT_NE(clip, nullptr) << k.handle;
+    EXPECT_EQ(clip->GetType(), k.type);
+    EXPECT_EQ(clip->GetLinkedClip(), k.linked);
+  }
+}
+
+// As under a progress dialog: the import on a worker, the log read on the main thread.
+TEST_F(MediaImport, AWorkerImportsWhileTheMainThreadReadsTheLog) {
+  ASSERT_TRUE(qmtest::RequireTool("convert"));
+  std::string still = Still("photo.png", "8x8");
+  std::string missing = dir.file("gone.png");
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 20; ++i) {
+      const std::string& path = i % 2 ? still : missing;
+      QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
+      Import(path, data);
+    }
+    done = true;
+  });
+  size_t seen = 0;
+  while (!done) seen = std::max(seen, QMAddFilesLog::GetEntries().size());
+  worker.join();
+  EXPECT_EQ(QMAddFilesLog::GetEntries().size(), 10u);
+  EXPECT_LE(seen, 10u);
 }
 
 }  // namespace
