@@ -13,6 +13,7 @@
 #include "engine/image_queue.h"
 #include "engine/image_video_source_base.h"
 #include "engine/sound_queue.h"
+#include "engine/video_index_import.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/preview_format.h"
 #include "llib/sys/product_preferences.h"
@@ -441,6 +442,28 @@ TEST_F(MediaImport, AWorkerImportsWhileTheMainThreadReadsTheLog) {
   worker.join();
   EXPECT_EQ(QMAddFilesLog::GetEntries().size(), 10u);
   EXPECT_LE(seen, 10u);
+}
+
+LProcessResult FailingConverter(LProcessInterface&, ConvertVideoFileForIndexData&, const LVideoSource&,
+                                const LSoundSource&) {
+  return kLProcessFailed;
+}
+
+// A video too short to seek through its index needs a re-encode; when that fails the
+// sound stays, and is listed among the added clips so that a drop can place it.
+TEST_F(MediaImport, AVideoWithoutAnIndexKeepsItsSoundAsAnAddedClip) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  std::string path = Make("short.mp4", {mediatest::Pattern("64x48", "25", 0.2), mediatest::Tone(44100, 0.2)},
+                          {"-c:v", "libx264", "-pix_fmt", "yuv420p"});
+  SetVideoIndexConverter(&FailingConverter);
+  QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
+  LProcessResult result = Import(path, data);
+  SetVideoIndexConverter(nullptr);
+  ASSERT_EQ(result, kLProcessCompleted);
+  EXPECT_EQ(data.lastType, kQMClipSound);
+  EXPECT_TRUE(data.added.DoesExist(data.lastAdded));
+  EXPECT_EQ(project.GetClip(data.lastAdded)->GetLinkedClip(), 0u);
+  EXPECT_EQ(WaitingSoundPaths(), std::vector<std::string>{path});
 }
 
 }  // namespace
