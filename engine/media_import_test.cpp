@@ -382,6 +382,23 @@ TEST_F(MediaImport, DroppedFilesAreAddedInPathOrderAndATrackDropWaitsForThem) {
   } process;
   EXPECT_EQ(Process(process, track), kLProcessStopped);
   EXPECT_EQ(process.waits, 3);
+
+  // Done as soon as the jobs' results have made every clip ready.
+  QMProcessDropMediaFilesToTrack ready(project, engine, drop, 0);
+  struct ReadyLater : LProcessInterfaceVoid {
+    QMProject* project = nullptr;
+    QMProcessDropMediaFilesToTrack* track = nullptr;
+    int waits = 0;
+    int ProcessWait(unsigned) override {
+      if (++waits == 2)
+        for (const QMHandle& added : track->files.added) project->GetClip(added.handle)->SetProcessingState(0);
+      return kLWaitTimeout;
+    }
+  } later;
+  later.project = &project;
+  later.track = &ready;
+  EXPECT_EQ(Process(later, ready), kLProcessCompleted);
+  EXPECT_EQ(later.waits, 2);
 }
 
 TEST_F(MediaImport, AProjectNamingMediaOpensWithItsClipsAndHandles) {
