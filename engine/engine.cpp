@@ -41,7 +41,7 @@ void StartQueue(QMEngineQueue* queue, LQueuedNotifyDataHandler& handler, int pri
 }  // namespace
 
 LProcessResult QMEngine::AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) {
-  return QMProcessAddMediaFileWithEngine(process, *this, data);
+  return QMImportMediaFile(process, data);
 }
 
 void QMEngine::StartAllQueuedThreads() {

@@ -206,9 +206,7 @@ bool QMIsBlacklistedFileType(const char* path) {
   return !QMIsLoadableVideoFile(path, quiet) && !LImage::IsLoadableImageName(path) && !QMIsLoadableSoundFile(path);
 }
 
-LProcessResult QMProcessAddMediaFileWithEngine(LProcessInterface& process, QMEngine& engine,
-                                               QMProcessAddMediaFile& data) {
-  (void)engine;
+LProcessResult QMImportMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) {
   if (!HasDecodingLibraries(process)) return kLProcessFailed;
   if (LFile::IsFolder(data.path.GetString())) return ProcessFolder(process, data);
   if (!LFile::TestFileExists(data.path.GetString())) {

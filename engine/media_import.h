@@ -49,9 +49,9 @@ struct QMProcessDropMediaFilesToTrack {
   QMProcessDropMediaFiles files;
 };
 
-// The one-path job with the engine that runs it (the engine's AddMediaFile).
-LProcessResult QMProcessAddMediaFileWithEngine(LProcessInterface& process, QMEngine& engine,
-                                               QMProcessAddMediaFile& data);
+// The one-path job as the engine's AddMediaFile runs it; data.engine is a QMEngine (any
+// other importer gives 2).
+LProcessResult QMImportMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data);
 // Every entry of a folder; 0 also when none could be added, 2 for no folder.
 LProcessResult ProcessFolder(LProcessInterface& process, QMProcessAddMediaFile& data);
 LProcessResult Process(LProcessInterface& process, QMProcessAddMediaFiles& data);
