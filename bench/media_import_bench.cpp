@@ -109,9 +109,15 @@ void BM_ImportSmallFiles(benchmark::State& state) {
   LFile::CreateFolderTree(cache.c_str());
   NoReceiver handler;
   QMEngine engine(handler, {}, cache.c_str(), (cache + "/index").c_str());
+  // 0: every file; 1: the PNG files; 2: the WAVE files. "ms/file" shows milliseconds (the
+  // library labels every inverted rate "s").
+  const char* only = state.range(0) == 1 ? ".png" : state.range(0) == 2 ? ".wav" : "";
+  int64_t count = 0;
   for (auto _ : state) {
     QMProject project;
     for (const std::string& file : files) {
+      if (file.find(only) == std::string::npos) continue;
+      ++count;
       QMProcessAddMediaFile data(project, engine, file.c_str(), 0, 0, 0);
       if (Process(process, data) != kLProcessCompleted) return state.SkipWithError("import failed");
     }
@@ -119,8 +125,10 @@ void BM_ImportSmallFiles(benchmark::State& state) {
     engine.CancelAllQueueItems();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(files.size()));
+  state.SetItemsProcessed(count);
+  state.counters["ms/file"] = benchmark::Counter(double(count) / 1000.0, benchmark::Counter::kIsRate |
+                                                                             benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ImportSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
