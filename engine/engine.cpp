@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include "engine/image_queue.h"
+#include "engine/media_import.h"
 #include "engine/sound_queue.h"
 
 QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues, const char* cacheFolder,
@@ -7,8 +9,10 @@ QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory
     : repository_(new QMProcessQueueDataRepository()), handler_(handler) {
   if (makeQueues)
     queues = makeQueues(*repository_);
-  else
+  else {
     queues.sound.reset(new QMEngineQueueOf<QMSoundQueue>(*repository_));
+    queues.image.reset(new QMEngineQueueOf<QMImageQueue>(*repository_));
+  }
   if (cacheFolder != nullptr && cacheIndexPath != nullptr)
     cacheManager.reset(new QMCacheManager(cacheFolder, cacheIndexPath));
   else
@@ -35,6 +39,10 @@ void StartQueue(QMEngineQueue* queue, LQueuedNotifyDataHandler& handler, int pri
 }
 
 }  // namespace
+
+LProcessResult QMEngine::AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) {
+  return QMImportMediaFile(process, data);
+}
 
 void QMEngine::StartAllQueuedThreads() {
   StartQueue(queues.sound.get(), handler_, kSoundPriority);

@@ -12,6 +12,7 @@
 #include "engine/process_queue_data_repository.h"
 #include "llib/gen/process_interface.h"
 #include "llib/unix/queued_notify.h"
+#include "project/media_import.h"
 
 // The six queues by their ids; an empty slot is a queue not built yet, which the engine
 // passes over.
@@ -27,7 +28,7 @@ struct QMEngineQueues {
 // Builds the queues over the engine's repository, which every job reads the project from.
 using QMEngineQueueFactory = std::function<QMEngineQueues(QMProcessQueueDataRepository&)>;
 
-class QMEngine {
+class QMEngine : public QMMediaImportServices {
 public:
   static constexpr int kSoundPriority = 4;
   static constexpr int kPreviewPriority = 4;
@@ -37,7 +38,7 @@ public:
   // No thread starts here. Without folder paths the cache is the user's cache folder.
   explicit QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues = {},
                     const char* cacheFolder = nullptr, const char* cacheIndexPath = nullptr);
-  ~QMEngine();
+  ~QMEngine() override;
   QMEngine(const QMEngine&) = delete;
   QMEngine& operator=(const QMEngine&) = delete;
 
@@ -46,6 +47,9 @@ public:
   // All are asked first, then each is awaited; the dispatchers delete their waiting items.
   void StopAllQueuedThreads();
   void CancelAllQueueItems();
+
+  // The media import of one path (a folder: its contents), on the calling thread.
+  LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) override;
 
   QMProcessQueueDataRepository& GetRepository() { return *repository_; }
   QMCacheManager& GetCacheManager() { return *cacheManager; }

@@ -274,6 +274,12 @@ public:
       }
     }
   }
+  // Copies of the waiting items, in list order.
+  void CopyWaitingItems(LList<T>& out) const {
+    LLockObjectScope hold(lock_);
+    for (const T& item : items_)
+      out.AddBottom(new T(item));
+  }
   // Copies of the running jobs' items, each put at the head; true when out is not empty.
   bool CopyCurrentItems(LList<LListablePtr<T>>& out) const {
     LLockObjectScope hold(lock_);

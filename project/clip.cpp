@@ -166,7 +166,7 @@ void QMClip::SetFolder(uint32_t bin) {
 }
 
 void QMClip::SetProcessingState(int state) {
-  processingState_ = state;
+  std::atomic_ref<int32_t>(processingState_).store(state);
   changed_ = true;
 }
 

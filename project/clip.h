@@ -6,6 +6,8 @@
 // flags that views and the engine read. Each kind gives its record, copy and sources.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 
 #include "llib/effects/clip_state.h"
@@ -82,7 +84,8 @@ public:
   void SetNote(const char* note);
   uint32_t GetFolder() const { return folder_; }
   void SetFolder(uint32_t bin);
-  int GetProcessingState() const { return processingState_; }
+  // Read atomically: a drop onto a track polls it while a job's result sets it.
+  int GetProcessingState() const { return std::atomic_ref<int32_t>(const_cast<int32_t&>(processingState_)).load(); }
   void SetProcessingState(int state);
   void SetThumbPosition(int position);
 
@@ -146,7 +149,7 @@ private:
   int Timeline(int stored, bool timeline) const;
   int Stored(int value) const;
 
-  int32_t processingState_ = 0;
+  alignas(std::atomic_ref<int32_t>::required_alignment) int32_t processingState_ = 0;
   int32_t thumbPosition_ = -1;
   int32_t type_;
   LStringLongTemplate<char> name_;

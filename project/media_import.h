@@ -3,12 +3,16 @@
 // with the handles and bin it is given: a video file with sound becomes a sound clip with
 // the handle and a video clip with the linked handle (fresh ones for 0), linked to each
 // other. The project reader re-imports every media file of a project through it.
+// QMProcessMediaFilesBase holds what every import job reports, and merges one job's
+// results into another's.
 #pragma once
 
 #include <cstdint>
 
+#include "llib/gen/owning_list.h"
 #include "llib/gen/process_interface.h"
 #include "llib/gen/string_long.h"
+#include "llib/graphics/image_buffer.h"
 #include "project/handle_list.h"
 
 class QMProject;
@@ -23,24 +27,53 @@ public:
   virtual LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) = 0;
 };
 
-struct QMProcessAddMediaFile {
-  QMProcessAddMediaFile(QMProject& project, QMMediaImportServices& engine, const char* path, uint32_t handle,
-                        uint32_t linkedHandle, uint32_t bin)
-      : project(project), engine(engine), path(path ? path : ""), handle(handle), linkedHandle(linkedHandle),
-        bin(bin) {}
+// A video or still-image file added: its clip, the sound clip made from it (0: none) and
+// its thumbnail (empty: none).
+struct QMAddedMediaFileInfo : LListable {
+  QMAddedMediaFileInfo() = default;
+  QMAddedMediaFileInfo(const QMAddedMediaFileInfo& other);
+  QMAddedMediaFileInfo& operator=(const QMAddedMediaFileInfo&) = delete;
+
+  char path[260] = {};
+  uint32_t clipHandle = 0;
+  uint32_t linkedClipHandle = 0;
+  LImageBuffer thumbnail;
+};
+
+struct QMProcessMediaFilesBase {
+  explicit QMProcessMediaFilesBase(QMProject& project) : project(project) {}
+  QMProcessMediaFilesBase(const QMProcessMediaFilesBase&) = delete;
+  QMProcessMediaFilesBase& operator=(const QMProcessMediaFilesBase&) = delete;
+
+  // Copies of the other's added files and clips join these; its last clip is taken when
+  // it added one.
+  QMProcessMediaFilesBase& operator<<(const QMProcessMediaFilesBase& other);
 
   QMProject& project;
-  QMMediaImportServices& engine;
-  LStringLongTemplate<char> path;
-  uint32_t handle;
-  uint32_t linkedHandle;
-  uint32_t bin;
-
-  // The clip added last (the video clip when there is one) and its kind; every clip added.
+  LList<QMAddedMediaFileInfo> addedFiles;  // in the order of adding
+  // The clip added last (the video clip when there is one) and its kind (2 still image,
+  // 3 video, 5 sound; 0 when none); the clips added, newest first; the files that gave
+  // at least one clip.
   uint32_t lastAdded = 0;
   int lastType = 0;
   QMHandleList added;
   int count = 0;
+};
+
+struct QMProcessAddMediaFile : QMProcessMediaFilesBase {
+  QMProcessAddMediaFile(QMProject& project, QMMediaImportServices& engine, const char* path, uint32_t handle,
+                        uint32_t linkedHandle, uint32_t bin)
+      : QMProcessMediaFilesBase(project), engine(engine), path(path ? path : ""), handle(handle),
+        linkedHandle(linkedHandle), bin(bin) {}
+
+  QMMediaImportServices& engine;
+  // The import may replace it: a re-encoded video, a converted sound file.
+  LStringLongTemplate<char> path;
+  uint32_t handle;
+  uint32_t linkedHandle;
+  uint32_t bin;
+  // Set by the project reader: nothing is asked of the user and no thumbnail is made.
+  bool loadingProject = false;
 };
 
 inline LProcessResult Process(LProcessInterface& process, QMProcessAddMediaFile& data) {

@@ -293,6 +293,7 @@ LProcessResult QMProjectTextLoader::MediaLine(const char* record, LEffectFieldTa
   uint32_t linkedInRecord = HandleField(fields, "hlinked");
   QMProcessAddMediaFile import(project_, data_.engine, file, HandleField(fields, "h"), linkedInRecord,
                                HandleField(fields, "hfolder"));
+  import.loadingProject = true;
   LProcessInterfaceSubProcess sub(process_, 0, 1);
   LProcessResult result = Process(sub, import);
   if (result == kLProcessStopped) return kLProcessStopped;

@@ -1,0 +1,471 @@
+#include "engine/media_import.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/image_queue.h"
+#include "engine/sound_queue.h"
+#include "engine/video_file_index.h"
+#include "engine/video_file_manager.h"
+#include "engine/video_index_import.h"
+#include "llib/gen/process_interface_nested.h"
+#include "llib/graphics/gif_image_count.h"
+#include "llib/graphics/image.h"
+#include "llib/graphics/image_file_jobs.h"
+#include "llib/gui/alert.h"
+#include "llib/media/ffmpeg_manager.h"
+#include "llib/media/ffmpeg_source_manager.h"
+#include "llib/media/gen_source_open.h"
+#include "llib/media/source_to_sink.h"
+#include "llib/media/video_file.h"
+#include "llib/media/wave_file.h"
+#include "llib/sys/components.h"
+#include "llib/sys/product_preferences.h"
+#include "llib/sys/product_usage_counters.h"
+#include "llib/unix/file.h"
+#include "llib/unix/thread_run_on_main_thread.h"
+#include "project/add_files_log.h"
+#include "project/clip_image.h"
+#include "project/clip_sound.h"
+#include "project/clip_video.h"
+#include "project/desktop_no_ops.h"
+#include "project/loadable_files.h"
+#include "project/project.h"
+
+namespace {
+
+constexpr const char* kFileDoesNotExist = "File does not exist.";
+constexpr const char* kFailedToLoadFile = "Failed to load file.";
+
+QMEngine* EngineOf(QMProcessAddMediaFile& data) { return dynamic_cast<QMEngine*>(&data.engine); }
+
+bool HasExtension(const char* path, const char* extension) {
+  LFilePathBuffer found;
+  return LFile::_GetFileExtensionFromPath(found, path) && strcasecmp(found, extension) == 0;
+}
+
+// Import runs on a worker: the scrambled-disc alert goes to the main thread.
+class AlertOnMainThread : public LThreadRunOnMainThreadData {
+public:
+  AlertOnMainThread(const char* text, const char* title, const char* button)
+      : text_(text ? text : ""), title_(title ? title : ""), button_(button ? button : "") {}
+  void MainThreadFunction() override {
+    LAlertWithButtonText::DisplayOkError(nullptr, text_.c_str(), title_.c_str(), button_.c_str());
+  }
+
+private:
+  std::string text_, title_, button_;
+};
+
+class ImportVideoServices : public QMLoadableVideoServices {
+public:
+  explicit ImportVideoServices(bool alerts) : alerts_(alerts) {}
+  void DisplayOkError(const char* text, const char* title, const char* button) override {
+    if (!alerts_) return;
+    static LThreadRunOnMainThread dispatcher;
+    dispatcher.RunOnMainThread(new AlertOnMainThread(text, title, button));
+  }
+
+private:
+  bool alerts_;
+};
+
+// Without FFmpeg nothing imports; the reason is told once a run, not once a file.
+bool HasDecodingLibraries(LProcessInterface& process) {
+  LFilePathBuffer path;
+  if (LComponentGetPathDownload(process, "avstack19", path)) return true;
+  static std::atomic<bool> told{false};
+  if (!told.exchange(true)) {
+    const std::string& why = LFFMPEGManager::Get()->GetUnavailableMessage();
+    QMAddFilesLog::AddLogEntry("", why.empty() ? "Media files cannot be opened: the FFmpeg libraries are missing."
+                                                : why.c_str());
+  }
+  return false;
+}
+
+uint32_t HandleOr(uint32_t wanted) { return wanted != 0 ? wanted : QMHandle::New(); }
+
+void FillFileClip(QMProcessAddMediaFile& data, QMClipFile& clip, const char* name, int length, int type) {
+  clip.SetFilePath(data.path.GetString());
+  clip.SetName(name);
+  clip.SetDuration(length);
+  clip.SetOut(length);
+  uint32_t bin = data.bin;
+  data.project.CorrectFolderToAddTo(bin, type);
+  clip.SetFolder(bin);
+}
+
+void UniqueName(QMProcessAddMediaFile& data, char* unique) {
+  LFilePathBuffer name;
+  LFile::_GetFileFromPath(name, data.path.GetString());
+  data.project.GetUniqueClipName(name, unique, data.bin);
+}
+
+void Added(QMProcessAddMediaFile& data, const QMClip& clip) {
+  data.lastAdded = clip.handle;
+  data.lastType = clip.GetType();
+}
+
+QMSoundQueue* SoundQueue(QMEngine& engine) {
+  auto* queue = dynamic_cast<QMEngineQueueOf<QMSoundQueue>*>(engine.queues.sound.get());
+  return queue ? &queue->queue : nullptr;
+}
+
+QMImageQueue* ImageQueue(QMEngine& engine) {
+  auto* queue = dynamic_cast<QMEngineQueueOf<QMImageQueue>*>(engine.queues.image.get());
+  return queue ? &queue->queue : nullptr;
+}
+
+// The clip loads until its job is done; a file whose caches exist has them held instead.
+void QueueSoundJob(QMEngine& engine, QMClip& clip, const char* path, int32_t paddedLength, bool decoderFirst,
+                   bool skipWhenCached) {
+  auto* item = new QMQueueItemSound(&engine, path, &engine.GetCacheManager(), paddedLength);
+  item->decoderFirst = decoderFirst;
+  if (skipWhenCached) {
+    QMQueueItemSound probe(*item);
+    QMCacheManager::AppendFingerprint(probe.clipState.text, path);
+    char dataPath[260], peaksPath[260];
+    if (probe.GetExistingCacheFilesPaths(dataPath, peaksPath)) {
+      LFileLocker& locker = QMVideoFileManager::CacheFileLocker();
+      locker.LockFile(dataPath, false);
+      locker.LockFile(peaksPath, false);
+      delete item;
+      return;
+    }
+  }
+  QMSoundQueue* queue = SoundQueue(engine);
+  if (queue == nullptr) {
+    delete item;
+    return;
+  }
+  clip.SetProcessingState(1);
+  queue->AddItem(item, true);
+}
+
+// The decoded sound as 16-bit PCM WAVE in the Music folder under a name no file has,
+// written beside it first, so a failed or stopped conversion leaves nothing behind.
+LProcessResult ConvertToMusicWave(LProcessInterface& process, const LSoundSource& source, const char* path,
+                                  LFilePathBuffer& out) {
+  LFilePathBuffer music, name;
+  if (!LFile::GetUserMusicFolder(music)) return kLProcessFailed;
+  if (!LFile::IsFolder(music) && !LFile::CreateFolderTree(music)) return kLProcessFailed;
+  LFile::_GetFileNameFromPath(name, path);
+  LFilePathBuffer temp;
+  std::string pattern = std::string(".") + name + ".XXXXXX";
+  if (!LFile::_MakeFilePath(temp, music, pattern.c_str())) return kLProcessFailed;
+  int fd = ::mkstemp(temp);
+  if (fd < 0) return kLProcessFailed;
+  ::close(fd);
+  LProcessResult result;
+  {
+    LSoundSink sink = LWaveFile::OpenSinkPCM(temp, source.GetSampleRate(), source.GetChannels(), 16);
+    if (sink.IsFailed()) {
+      result = kLProcessFailed;
+    } else {
+      LPRSourceToSink job("Converting", source, sink, false);
+      LProcessInterfaceSubProcess sub(process, 0, 1);
+      result = Process(sub, job);
+      if (result == kLProcessCompleted && !sink.Finish()) result = kLProcessFailed;
+    }
+    sink.Close();
+  }
+  if (result == kLProcessCompleted) {
+    result = kLProcessFailed;
+    // Another program may take the name between the look and the rename: look again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      if (!LFile::_MakeFilePath(out, music, name, ".wav") || !CreateUniqueFilePath(out)) break;
+      if (::renameat2(AT_FDCWD, temp, AT_FDCWD, out, RENAME_NOREPLACE) == 0) {
+        result = kLProcessCompleted;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+  }
+  if (result != kLProcessCompleted) ::unlink(temp);
+  return result;
+}
+
+}  // namespace
+
+bool QMIsBlacklistedFileType(const char* path) {
+  LFilePathBuffer extension;
+  LFile::_GetFileExtensionFromPath(extension, path);
+  static const char* const kNever[] = {".vox", ".exe", ".com", ".bat", ".raw"};
+  for (const char* never : kNever) {
+    if (strncasecmp(extension, never, 4) == 0) return true;
+  }
+  ImportVideoServices quiet(false);
+  return !QMIsLoadableVideoFile(path, quiet) && !LImage::IsLoadableImageName(path) && !QMIsLoadableSoundFile(path);
+}
+
+LProcessResult QMImportMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) {
+  if (!HasDecodingLibraries(process)) return kLProcessFailed;
+  if (LFile::IsFolder(data.path.GetString())) return ProcessFolder(process, data);
+  if (!LFile::TestFileExists(data.path.GetString())) {
+    QMAddFilesLog::AddLogEntry(data.path.GetString(), kFileDoesNotExist);
+    return kLProcessFailed;
+  }
+  LFilePathBuffer name, extension;
+  LFile::_GetFileFromPath(name, data.path.GetString());
+  LFile::_GetFileExtensionFromPath(extension, data.path.GetString());
+  process.SetStatus(name, 0);
+  LProcessResult result = kLProcessFailed;
+  if (!QMIsBlacklistedFileType(data.path.GetString())) {
+    QMProcessAddVideoFile video(data);
+    result = Process(process, video);
+    if (result == kLProcessFailed) {
+      QMProcessAddSoundFile sound(data);
+      result = Process(process, sound);
+    }
+    if (result == kLProcessFailed) {
+      QMProcessAddImageFile image(data);
+      result = Process(process, image);
+    }
+  }
+  if (result == kLProcessFailed) {
+    QMAddFilesLog::AddLogEntry(data.path.GetString(), kFailedToLoadFile);
+    QMAppUsageImportFileTypeFail(extension);
+  } else if (result == kLProcessCompleted) {
+    QMAppUsageImportFileType(extension);
+    QMAppUsageImportClipType(data.lastType);
+  }
+  process.SetStatus("", 0);
+  return result;
+}
+
+LProcessResult ProcessFolder(LProcessInterface& process, QMProcessAddMediaFile& data) {
+  QMEngine* engine = EngineOf(data);
+  const char* folder = data.path.GetString();
+  if (engine == nullptr || !LFile::IsFolder(folder)) return kLProcessFailed;
+  LList<LStringListable> paths;
+  LFile::FolderIteratorAllFiles entries;
+  for (bool more = entries.Open(folder); more; more = entries.Next()) {
+    if (process.IsToStop()) return kLProcessStopped;
+    const char* name = entries.GetName();
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    LFilePathBuffer path;
+    if (entries.GetPath(path)) paths.AddTop(new LStringListable(path));
+  }
+  QMProcessAddMediaFiles list(data.project, *engine, paths, data.bin);
+  LProcessResult result = Process(process, list);
+  data << list;
+  return result == kLProcessStopped ? kLProcessStopped : kLProcessCompleted;
+}
+
+LProcessResult Process(LProcessInterface& process, QMProcessAddMediaFiles& data) {
+  size_t count = data.paths.GetCount();
+  const double step = count != 0 ? 1.0 / double(count) : 1.0;
+  process.SetStatus("Adding Files...", 0);
+  double done = 0;
+  for (const LStringListable& path : data.paths) {
+    if (process.IsToStop()) return kLProcessStopped;
+    process.SetProgress(done);
+    if (path.GetString()[0] != 0) {
+      QMProcessAddMediaFile one(data.project, data.engine, path.GetString(), 0, 0, data.bin);
+      LProcessInterfaceSubProcess sub(process, done, step);
+      LProcessResult result = Process(sub, one);
+      data << one;
+      if (result == kLProcessStopped) return kLProcessStopped;
+    }
+    done += step;
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult Process(LProcessInterface& process, QMProcessDropMediaFiles& data) {
+  std::vector<std::string> dropped;
+  for (LDroppedFilesIterator it(data.drop); it.GetFilePath()[0] != 0; it.Next()) {
+    LFilePathBuffer path;
+    std::memcpy(path, it.GetFilePath(), std::strlen(it.GetFilePath()) + 1);
+    QMResolveShortcutFilePath(path);
+    dropped.emplace_back(path);
+  }
+  std::sort(dropped.begin(), dropped.end());
+  LList<LStringListable> paths;
+  for (const std::string& path : dropped) paths.AddBottom(new LStringListable(path.c_str()));
+  if (process.IsToStop()) return kLProcessStopped;
+  QMProcessAddMediaFiles list(data.project, data.engine, paths, data.bin);
+  if (Process(process, list) == kLProcessStopped) return kLProcessStopped;
+  data << list;
+  return kLProcessCompleted;
+}
+
+LProcessResult Process(LProcessInterface& process, QMProcessDropMediaFilesToTrack& data) {
+  LProcessResult result = Process(process, data.files);
+  if (result != kLProcessCompleted) return result;
+  for (const QMHandle& added : data.files.added) {
+    for (;;) {
+      const QMClip* clip = data.files.project.GetClip(added.handle);
+      if (clip == nullptr || clip->GetProcessingState() != 1) break;
+      if (process.IsToStop()) return kLProcessStopped;
+      process.ProcessWait(50);
+    }
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
+  QMProcessAddMediaFile& data = job.media;
+  QMEngine* engine = EngineOf(data);
+  ImportVideoServices alerts(true);
+  if (engine == nullptr || !QMIsLoadableVideoFile(data.path.GetString(), alerts)) return kLProcessFailed;
+  // Only animated GIFs are video; a damaged walk leaves the file to the still-image step.
+  if (HasExtension(data.path.GetString(), ".gif") && LCountGifImages(data.path.GetString(), 2) < 2)
+    return kLProcessFailed;
+  if (!LVideoFile::IsFFMPEGVideoStreamAvailable(data.path.GetString())) return kLProcessFailed;
+
+  LVideoFileIndex index;
+  LFilePathBuffer indexed;
+  if (!LFile::_MakeFilePath(indexed, "", data.path.GetString())) return kLProcessFailed;
+  LProcessResult built;
+  {
+    LProcessInterfaceSubProcess sub(process, 0, 1);
+    built = ProcessBuildVideoIndex(sub, index, engine->GetCacheManager(), indexed);
+  }
+  if (built == kLProcessStopped) return kLProcessStopped;
+  const bool hasIndex = built == kLProcessCompleted;
+  if (hasIndex) data.path = static_cast<const char*>(indexed);
+  const char* path = data.path.GetString();
+
+  LVideoSource video;
+  LSoundSource sound;
+  LVideoFile::OpenFFMPEGSource(process, path, video, sound);
+  LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
+  auto& manager = *static_cast<LFFMPEGSourceManager*>(handle.Get());
+  const bool hasSound = manager.Open(path) && manager.GetNumberOfSoundStreams() > 0 && sound.Get() != nullptr &&
+                        !sound.Error();
+  if (process.IsToStop()) return kLProcessStopped;
+  int soundLength = hasSound ? manager.GetSoundDuration(-1) : 0;
+  if (soundLength < 1) soundLength = index.duration;
+  if (!hasIndex && !hasSound) return kLProcessFailed;
+  char name[260];
+  UniqueName(data, name);
+
+  auto* info = new QMAddedMediaFileInfo;
+  std::snprintf(info->path, sizeof info->path, "%s", path);
+  QMClipSound* soundClip = nullptr;
+  if (hasSound) {
+    soundClip = new QMClipSound;
+    soundClip->handle = HandleOr(data.handle);
+    FillFileClip(data, *soundClip, name, soundLength, kQMClipSound);
+    soundClip->sampleRate = sound.GetSampleRate();
+    soundClip->channels = sound.GetChannels();
+    data.project.AddClip(soundClip);
+    Added(data, *soundClip);
+    info->clipHandle = soundClip->handle;
+    if (process.IsToStop()) {
+      delete info;
+      return kLProcessStopped;
+    }
+  }
+  QMClipVideo* videoClip = nullptr;
+  if (hasIndex && index.duration > 0) {
+    videoClip = new QMClipVideo;
+    videoClip->handle = HandleOr(soundClip ? data.linkedHandle : data.handle);
+    FillFileClip(data, *videoClip, name, index.duration, kQMClipVideo);
+    videoClip->SetHadLinkedAudio(hasSound);
+    if (video.Get() != nullptr && !video.Error()) {
+      videoClip->frameWidth = video.GetFormat().imageFormat.width;
+      videoClip->frameHeight = video.GetFormat().imageFormat.height;
+    }
+    if (soundClip != nullptr) {
+      soundClip->SetDuration(index.duration);
+      soundClip->SetOut(index.duration);
+    }
+    data.project.AddClip(videoClip);
+    Added(data, *videoClip);
+    info->linkedClipHandle = soundClip ? soundClip->handle : 0;
+    info->clipHandle = videoClip->handle;
+    data.added.AddHandle(videoClip->handle);
+  }
+  if (process.IsToStop() || (soundClip == nullptr && videoClip == nullptr)) {
+    delete info;
+    return process.IsToStop() ? kLProcessStopped : kLProcessFailed;
+  }
+  if (soundClip != nullptr && videoClip != nullptr) {
+    soundClip->LinkClip(videoClip);
+    videoClip->LinkClip(soundClip);
+  }
+  // A sound clip alone (the index failed) is what a drop places, so it is listed too.
+  if (videoClip == nullptr) data.added.AddHandle(soundClip->handle);
+  ++data.count;
+  if (soundClip != nullptr) QueueSoundJob(*engine, *soundClip, path, hasIndex ? soundLength : -1, true, true);
+  data.addedFiles.AddBottom(info);
+  return kLProcessCompleted;
+}
+
+LProcessResult Process(LProcessInterface& process, QMProcessAddSoundFile& job) {
+  QMProcessAddMediaFile& data = job.media;
+  QMEngine* engine = EngineOf(data);
+  if (engine == nullptr || !QMIsLoadableSoundFile(data.path.GetString())) return kLProcessFailed;
+  LSoundSource source;
+  {
+    LProcessInterfaceSubProcess sub(process, 0, 1);
+    LProcessResult opened = LGenSourceOpenProcess(sub, source, data.path.GetString(), "");
+    if (opened != kLProcessCompleted) return opened == kLProcessStopped ? kLProcessStopped : kLProcessFailed;
+  }
+  const int64_t length = source.GetEnd().GetTime();
+  if (length < 1 || length > INT32_MAX) return kLProcessFailed;
+  const int rate = source.GetSampleRate();
+  const int channels = source.GetChannels();
+  const char* path = data.path.GetString();
+  if (HasExtension(path, ".cda") || HasExtension(path, ".mid")) {
+    LFilePathBuffer wave;
+    LProcessResult converted = ConvertToMusicWave(process, source, path, wave);
+    if (converted != kLProcessCompleted) return converted;
+    data.path = static_cast<const char*>(wave);
+  }
+  source.Close();
+  char name[260];
+  UniqueName(data, name);
+  auto* clip = new QMClipSound;
+  clip->handle = HandleOr(data.handle);
+  FillFileClip(data, *clip, name, int(length), kQMClipSound);
+  clip->sampleRate = rate;
+  clip->channels = channels;
+  data.project.AddClip(clip);
+  QueueSoundJob(*engine, *clip, data.path.GetString(), -1, false, false);
+  Added(data, *clip);
+  data.added.AddHandle(clip->handle);
+  ++data.count;
+  return kLProcessCompleted;
+}
+
+LProcessResult Process(LProcessInterface& process, QMProcessAddImageFile& job) {
+  QMProcessAddMediaFile& data = job.media;
+  QMEngine* engine = EngineOf(data);
+  if (engine == nullptr || !LImage::IsLoadableImageName(data.path.GetString())) return kLProcessFailed;
+  LImageBuffer image;
+  LImageCodecVetoer vetoer;
+  LProcessImageLoadFile load(data.path.GetString(), 10000, &vetoer, image);
+  LProcessResult loaded = Process(process, load);
+  if (loaded != kLProcessCompleted) return loaded;
+  char name[260];
+  UniqueName(data, name);
+  auto* clip = new QMClipImage;
+  clip->handle = HandleOr(data.handle);
+  FillFileClip(data, *clip, name, QMGetStillFrameDuration(), kQMClipImage);
+  clip->frameWidth = image.GetWidth();
+  clip->frameHeight = image.GetHeight();
+  data.project.AddClip(clip);
+  if (QMImageQueue* queue = ImageQueue(*engine)) {
+    clip->SetProcessingState(1);
+    queue->AddItem(new QMQueueItemImage(data.path.GetString(), engine->GetCacheManager()), false);
+  }
+  Added(data, *clip);
+  data.added.AddHandle(clip->handle);
+  ++data.count;
+  auto* info = new QMAddedMediaFileInfo;
+  std::snprintf(info->path, sizeof info->path, "%s", data.path.GetString());
+  info->clipHandle = clip->handle;
+  data.addedFiles.AddBottom(info);
+  return kLProcessCompleted;
+}
