@@ -69,6 +69,7 @@ void QMVolumeSlider::EvMouseMove(int x, int y) {
 
 void QMVolumeSlider::EvLButtonUp(int x, int y) {
   (void)x, (void)y;
+  ResetTipPosition();
   if (!shownTip_.empty()) TipHide();
   shownTip_.clear();
   ReleaseCapture();
