@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -38,18 +39,27 @@ public:
   long paints = 0;
 };
 
-// Runs the main loop for the run's time; the longest step in ms.
-double RunLoop(const std::function<void(int step)>& each) {
+struct Steps {
   double longest = 0;
+  // On a shared machine one step in thousands may wait for a processor: the 99th
+  // percentile tells the loop's own cost apart from that.
+  double p99 = 0;
+};
+
+// Runs the main loop for the run's time; its steps in ms.
+Steps RunLoop(const std::function<void(int step)>& each) {
+  std::vector<double> steps;
   auto end = Clock::now() + kRun;
   for (int step = 0; Clock::now() < end; ++step) {
     each(step);
     auto start = Clock::now();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  return longest;
+  std::sort(steps.begin(), steps.end());
+  if (steps.empty()) return {};
+  return {steps.back(), steps[steps.size() * 99 / 100]};
 }
 
 void BM_WorkerRepaintsAgainstMainThreadUpdates(benchmark::State& state) {
@@ -83,7 +93,7 @@ void BM_WorkerRepaintsAgainstMainThreadUpdates(benchmark::State& state) {
         }
       });
     }
-    double workerStep = RunLoop([](int) {});
+    Steps workerStep = RunLoop([](int) {});
     stop = true;
     for (auto& w : workers) w.join();
     platform::ui::test::RunPendingEvents();
@@ -93,7 +103,7 @@ void BM_WorkerRepaintsAgainstMainThreadUpdates(benchmark::State& state) {
     control.paints = 0;
     auto start = Clock::now();
     long asked = 0;
-    double mainStep = RunLoop([&](int) {
+    Steps mainStep = RunLoop([&](int) {
       long due = long(std::chrono::duration<double>(Clock::now() - start).count() * kWorkers * kPerSecond);
       for (; asked < due; ++asked) widget->update(int(asked % 40), int(asked % 7), 12, 12);
     });
@@ -101,8 +111,10 @@ void BM_WorkerRepaintsAgainstMainThreadUpdates(benchmark::State& state) {
     double mainPaints = double(control.paints) / kRun.count();
 
     state.counters["max_pending_jobs"] = maxPending.load();
-    state.counters["worker_longest_step_ms"] = workerStep;
-    state.counters["main_longest_step_ms"] = mainStep;
+    state.counters["worker_longest_step_ms"] = workerStep.longest;
+    state.counters["main_longest_step_ms"] = mainStep.longest;
+    state.counters["worker_p99_step_ms"] = workerStep.p99;
+    state.counters["main_p99_step_ms"] = mainStep.p99;
     state.counters["worker_paints_per_s"] = workerPaints;
     state.counters["main_paints_per_s"] = mainPaints;
     state.counters["paints_ratio"] = mainPaints > 0 ? workerPaints / mainPaints : 0;

@@ -7,7 +7,6 @@
 #include "llib/gui/gui_color.h"
 #include "platform/ui/event.h"
 #include "platform/ui/input_state.h"
-#include "platform/ui/view.h"
 
 namespace {
 
@@ -16,7 +15,10 @@ int WholePercent(double value) { return static_cast<int>(std::trunc(value * 100 
 
 }  // namespace
 
-bool QMVolumeSlider::Init(LWindow& window, int id) { return LPaintControl::Init(window, id); }
+bool QMVolumeSlider::Init(LWindow& window, int id) {
+  TrackableToolTipInit(window, id);
+  return LPaintControl::Init(window, id);
+}
 
 std::string QMVolumeSlider::TooltipText(double value, bool pan) {
   char text[64];
@@ -59,8 +61,7 @@ void QMVolumeSlider::EvMouseMove(int x, int y) {
       notifyee->EvSliderChanged(*this);
     }
     shownTip_ = TooltipText(value, pan_);
-    if (platform::ui::View* view = GetView())
-      view->ShowHelpTag(shownTip_, {KnobLeft(value, surfaceWidth), -surfaceHeight, kKnobWidth, surfaceHeight});
+    TipShow(shownTip_.c_str(), KnobLeft(value, surfaceWidth), -surfaceHeight, nullptr);
   }
   hover_ = dragging_ || (x >= knobLeft_ && x < knobLeft_ + kKnobWidth && y >= 0 && y < surfaceHeight);
   Update();
@@ -68,6 +69,8 @@ void QMVolumeSlider::EvMouseMove(int x, int y) {
 
 void QMVolumeSlider::EvLButtonUp(int x, int y) {
   (void)x, (void)y;
+  ResetTipPosition();
+  if (!shownTip_.empty()) TipHide();
   shownTip_.clear();
   ReleaseCapture();
   bool wasDragging = dragging_;

@@ -1,13 +1,15 @@
 // QMVolumeSlider: a painted horizontal slider for a volume (0 to 100 per cent) or a stereo
 // pan (0 full left, 0.5 centre, 1 full right). A drag reports changes of a per cent or
 // more and, when it ends a per cent or more from where it began, the finished change; the
-// pan snaps to the centre near it unless Shift is held. While dragging, a tooltip above
-// the knob names the value.
+// pan snaps to the centre near it unless Shift is held. While dragging, the window's
+// bubble above the knob names the value.
 #pragma once
 
 #include <string>
 
 #include "llib/gui/paint_control.h"
+#include "llib/gui/tip_with_check.h"
+#include "llib/gui/trackable_tool_tip.h"
 
 class QMVolumeSlider;
 
@@ -18,7 +20,7 @@ public:
   virtual void EvSliderFinishedChanging(QMVolumeSlider& slider, double before) { (void)slider, (void)before; }
 };
 
-class QMVolumeSlider : public LPaintControlPrePaint {
+class QMVolumeSlider : public LPaintControlPrePaint, public LTipWithCheck<LTrackableToolTip> {
 public:
   static constexpr int kKnobWidth = 12;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/test_control_window.h"
 #include "platform/ui/input_state.h"
 
@@ -57,8 +58,11 @@ TEST_F(VolumeSliderTest, PanSnapsToTheCentreUnlessShiftIsHeld) {
   EXPECT_NEAR(pan.value, 0.53, 1e-9);
   pan.EvMouseMove(6 + 30, 5);
   EXPECT_EQ(pan.GetShownTip(), "Pan: 40% Left");
+  EXPECT_TRUE(window_.BubbleTipHasActiveBubble());
+  EXPECT_STREQ(window_.GetBubbleTip().GetBody(), "Pan: 40% Left");
   pan.EvLButtonUp(0, 0);
   EXPECT_TRUE(pan.GetShownTip().empty());
+  EXPECT_FALSE(window_.BubbleTipHasActiveBubble());
   pan.DestroyPaintControl();
 }
 

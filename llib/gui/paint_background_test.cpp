@@ -82,4 +82,43 @@ TEST_F(WindowBackgroundTest, TheCachedPictureIsRenderedOncePerClientSize) {
   EXPECT_LE(Distance(image.pixelColor(299, 149), QColor(0, 200, 0)), 12);
 }
 
+// Draws a black square over its fill.
+class MarkedBackground : public LPaintBackgroundCustom {
+public:
+  void PaintBackground(LPaintContext& ctx) override {
+    ++paints;
+    FillRect(ctx, LGuiColor(0, 0, 0), 50, 40, 10, 10);
+  }
+  int paints = 0;
+};
+
+TEST_F(WindowBackgroundTest, ACustomBackgroundFillsStraightAndTheWindowDrawsOverIt) {
+  MarkedBackground custom;
+  custom.mode = LPaintBackground::kGradientHorizontal;
+  custom.gradientFirst = LGuiColor(255, 0, 0);
+  custom.gradientSecond = LGuiColor(0, 0, 255);
+  custom.PaintBackgroundInit(window_);
+  QImage image = Pixels();
+  EXPECT_GE(custom.paints, 1);
+  EXPECT_LE(Distance(image.pixelColor(0, 50), QColor(255, 0, 0)), 12);
+  EXPECT_LE(Distance(image.pixelColor(199, 50), QColor(0, 0, 255)), 12);
+  EXPECT_EQ(image.pixelColor(55, 45), QColor(0, 0, 0));
+  EXPECT_EQ(custom.cachedRenders, 0);  // nothing cached
+
+  // The fill follows the client size.
+  ui::Rect bounds = window_.GetWindowRef()->GetContentBounds();
+  window_.GetWindowRef()->SetContentBounds({bounds.x, bounds.y, 300, 150});
+  ui::test::RunPendingEvents();
+  image = Pixels();
+  EXPECT_LE(Distance(image.pixelColor(299, 149), QColor(0, 0, 255)), 12);
+  EXPECT_EQ(custom.cachedRenders, 0);
+
+  custom.SetBackgroundSolidColor(LGuiColor(0, 255, 0));
+  custom.Update();
+  image = Pixels();
+  EXPECT_EQ(image.pixelColor(250, 120), QColor(0, 255, 0));
+  EXPECT_EQ(image.pixelColor(55, 45), QColor(0, 0, 0));
+  custom.PaintBackgroundDestroy(window_);
+}
+
 }  // namespace

@@ -176,6 +176,13 @@ EventStatus LPaintControl::PaintControlEventHandler(Event& event) {
       auto* region = event.GetPointer<ui::Rect>(ui::kEventParamRgnHandle, ui::kTypePointer);
       if (target == nullptr) return EventStatus::kNotHandled;
       ui::Rect area = region ? *region : ui::Rect{0, 0, surfaceWidth, surfaceHeight};
+      // The view draws its bounds, whose origin scrolled content moves, as an HIView does.
+      ui::Point bounds = view->GetBoundsOrigin();
+      if (bounds.x != 0 || bounds.y != 0) {
+        target->TranslateCTM(-bounds.x, -bounds.y);
+        area.x += bounds.x;
+        area.y += bounds.y;
+      }
       LPaintContext ctx(target, {double(area.x - paintOriginX), double(area.y - paintOriginY), double(area.width),
                                  double(area.height)});
       ctx.view = view;
@@ -224,4 +231,15 @@ EventStatus LPaintControl::PaintControlEventHandler(Event& event) {
 
 void LPaintControl::SendParentInterWinMessage(int id, long a, long b) {
   if (owner_ != nullptr) owner_->SendInterWinMessage(id, a, b);
+}
+
+void LPaintControl::GetPositionRealWindowPixels(int& x, int& y) const {
+  x = y = 0;
+  View* view = view_.load();
+  if (view == nullptr || owner_ == nullptr) return;
+  LWindow* top = owner_;
+  if (!top->IsTopLevel()) {
+    if (LWindow* found = LWindow::GetThisProperty(view->GetWindow())) top = found;
+  }
+  top->_GetControlPositionPixels(view, x, y);
 }

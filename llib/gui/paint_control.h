@@ -42,6 +42,8 @@ public:
   static LPaintControl* GetThisProperty(platform::ui::View* view);
   static LPaintControl* GetThisPropertySilent(platform::ui::View* view) { return GetThisProperty(view); }
   void SendParentInterWinMessage(int id, long a, long b);
+  // The view's place in the top-level window, also when the owner is an embedded window.
+  void GetPositionRealWindowPixels(int& x, int& y) const;
 
   platform::ui::View* GetView() const { return view_.load(); }
   LWindow* GetOwnerWindow() const { return owner_; }

@@ -19,6 +19,8 @@ template <typename PaintBase> class LPaintControlScrollableTemplate : public LSc
 public:
   using PaintBase::Update;
 
+  // The pane draws from the scroll position; its mouse points stay in view pixels, since a
+  // bounds origin moves what a view shows, not where the view is.
   void UpdateScroll() override {
     LScrollView::UpdateScroll();
     this->paintOriginX = scrollX;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <thread>
 
+#include "llib/gui/embedded_window.h"
 #include "llib/gui/paint_request_queue.h"
 #include "llib/gui/test_control_window.h"
 
@@ -165,6 +166,38 @@ TEST_F(PaintControlTest, FocusRequestsToggleAndOthersAreTaken) {
     EXPECT_EQ(answer, s.taken) << "asked " << s.requested;
     EXPECT_EQ(control_.GetFocusPart(), s.taken);
   }
+}
+
+void PanelWithPane(LDialog& panel, int x, int y, bool standardButtons) {
+  (void)standardButtons;
+  panel.AddPaintControl(kPane, x + 10, y + 5, 50, 40);
+}
+
+TEST_F(PaintControlTest, ThePlaceInTheRealWindowCountsTheEmbeddedWindowsOwnPlace) {
+  Bind();
+  int x = -1, y = -1;
+  control_.GetPositionRealWindowPixels(x, y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 20);
+
+  struct Panel : LEmbeddedWindow {
+    void LayoutControls(int, int, int, int) override {}
+  } panel;
+  LDialog::OpenGenData data{200, 100, "Panel", false, PanelWithPane};
+  ASSERT_TRUE(panel.Init(window_, data));
+  panel.MovePixels(100, 150, 200, 100);
+  RedControl inside;
+  ASSERT_TRUE(inside.Init(panel, kPane));
+  inside.GetPositionRealWindowPixels(x, y);
+  EXPECT_EQ(x, 110);
+  EXPECT_EQ(y, 155);
+  inside.DestroyPaintControl();
+  panel.Destroy();
+
+  RedControl unbound;
+  unbound.GetPositionRealWindowPixels(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
 }
 
 }  // namespace

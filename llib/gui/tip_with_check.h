@@ -3,6 +3,7 @@
 // flicker. T provides TipShow (text, x, y, second text) and IsTipActive (). Main thread.
 #pragma once
 
+#include <climits>
 #include <cstring>
 
 #include "llib/gui/charsets_lower_case.h"
@@ -26,6 +27,11 @@ public:
   }
 
   const char* GetLastText() const { return lastText_; }
+  // Forgets the tip shown: the next one shows whatever is up.
+  void ResetTipPosition() {
+    lastText_[0] = lastLower_[0] = '\0';
+    lastX_ = lastY_ = INT_MIN;
+  }
 
 private:
   static void LowerCopy(const char* text, char* out) {

@@ -34,6 +34,15 @@ TEST(TipWithCheckTest, ShowsOncePerTextAndPlaceWhileUp) {
                                                  "Volume: 80%@11,20:a", "Volume: 80%@11,20:a"}));
 }
 
+TEST(TipWithCheckTest, AfterAResetTheSameTipShowsAgain) {
+  LTipWithCheck<CountingTip> tip;
+  tip.TipShow("Pan: Center", 3, 4, "");
+  tip.ResetTipPosition();
+  EXPECT_STREQ(tip.GetLastText(), "");
+  tip.TipShow("Pan: Center", 3, 4, "");  // still up, shown again
+  EXPECT_EQ(tip.shown.size(), 2u);
+}
+
 TEST(TipWithCheckTest, LongTextsAreCut) {
   LTipWithCheck<CountingTip> tip;
   std::string longText(400, 'x');

@@ -647,17 +647,28 @@ void CommandLinkWidget::paintEvent(QPaintEvent*) {
 
 UserPaneWidget::UserPaneWidget(View* view, QWidget* parent) : QWidget(parent), view_(view) {}
 
-void UserPaneWidget::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  std::unique_ptr<paint::Context> context = paint::CreateContextOverPainter(painter, width(), height());
+namespace {
+
+void SendDraw(View* view, QWidget& widget, const QPaintEvent& event) {
+  QPainter painter(&widget);
+  std::unique_ptr<paint::Context> context = paint::CreateContextOverPainter(painter, widget.width(), widget.height());
   if (!context) return;
-  QRect area = event->region().boundingRect();
+  QRect area = event.region().boundingRect();
   Rect region{area.x(), area.y(), area.width(), area.height()};
   Event draw(kEventClassControl, kEventControlDraw);
-  draw.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+  draw.SetPointer(kEventParamDirectObject, kTypeControl, view);
   draw.SetPointer(kEventParamCGContextRef, kTypePointer, context.get());
   draw.SetPointer(kEventParamRgnHandle, kTypePointer, &region);
-  view_->Send(draw, SendOption::kDontPropagate);
+  view->Send(draw, SendOption::kDontPropagate);
+}
+
+}  // namespace
+
+void UserPaneWidget::paintEvent(QPaintEvent* event) { SendDraw(view_, *this, *event); }
+
+void BevelButtonWidget::paintEvent(QPaintEvent* event) {
+  TrackedButton<QToolButton>::paintEvent(event);
+  SendDraw(view_, *this, *event);
 }
 
 void UserPaneWidget::resizeEvent(QResizeEvent* event) {
@@ -675,7 +686,7 @@ QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
     case kViewKindPushButton:
       return new TrackedButton<QPushButton>(view, parent);
     case kViewKindBevelButton: {
-      auto* button = new TrackedButton<QToolButton>(view, parent);
+      auto* button = new BevelButtonWidget(view, parent);
       button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       button->setFocusPolicy(Qt::StrongFocus);
       return button;

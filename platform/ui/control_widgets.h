@@ -135,6 +135,19 @@ private:
   bool tracking_ = false;
 };
 
+// A picture button over which its view may draw: after the theme drew the button, the
+// view gets the draw event a user pane gets.
+class BevelButtonWidget : public TrackedButton<QToolButton> {
+public:
+  BevelButtonWidget(View* view, QWidget* parent) : TrackedButton<QToolButton>(view, parent), view_(view) {}
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  View* view_;
+};
+
 class LittleArrowsWidget : public QWidget {
 public:
   LittleArrowsWidget(View* view, QWidget* parent);

@@ -1,0 +1,41 @@
+// LCoolButtonContainer: the mix-in of windows that hold picture buttons (cool buttons).
+// It keeps a record of each of its window's buttons it was given, sets a button down or
+// up, and lets the window draw over a button after the theme drew it. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "llib/gui/paint_context.h"
+#include "llib/gui/window.h"
+
+class LCoolButtonContainer {
+public:
+  LCoolButtonContainer() = default;
+  LCoolButtonContainer(const LCoolButtonContainer&) = delete;
+  LCoolButtonContainer& operator=(const LCoolButtonContainer&) = delete;
+  virtual ~LCoolButtonContainer();
+
+  void CoolButtonContainerInit(LWindow& window) { window_ = &window; }
+  LWindow* GetCoolButtonWindow() const { return window_; }
+
+  // The window's picture button joins; false without a window or such a button.
+  bool CoolButtonContainerAdd(int id);
+  // Value 1 (down) or 0 (up), and redrawn.
+  void SetCoolButtonDown(int id, bool down);
+  bool IsCoolButtonDown(int id) const;
+
+  // Draws over the button; the update rectangle is the part being drawn.
+  virtual void CoolButtonCustomDraw(LPaintContext& ctx, int id) { (void)ctx, (void)id; }
+
+private:
+  struct Record {
+    int id = 0;
+    ControlRef button = nullptr;
+    platform::ui::EventHandlerRef handler = 0;
+    std::unique_ptr<Record> next;
+  };
+  Record* Find(int id) const;
+
+  LWindow* window_ = nullptr;
+  std::unique_ptr<Record> first_;
+};

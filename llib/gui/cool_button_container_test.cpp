@@ -1,0 +1,87 @@
+#include "llib/gui/cool_button_container.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QImage>
+
+#include <vector>
+
+#include "llib/gui/test_control_window.h"
+#include "platform/ui/native_widgets.h"
+
+namespace {
+
+namespace ui = platform::ui;
+constexpr int kPlay = 50;
+constexpr int kStop = 51;
+constexpr int kPlain = 52;
+
+// Marks its buttons with a green square at the top left.
+class MarkingContainer : public LCoolButtonContainer {
+public:
+  void CoolButtonCustomDraw(LPaintContext& ctx, int id) override {
+    drawn.push_back(id);
+    ctx.target->SetFillColor({0, 1, 0, 1});
+    ctx.target->FillRect({0, 0, 6, 6});
+  }
+  std::vector<int> drawn;
+};
+
+class CoolButtonContainerTest : public qmtest::ControlTest {
+protected:
+  void SetUp() override {
+    qmtest::ControlTest::SetUp();
+    LButtonFlags flags;
+    flags.style = 1;
+    window_.AddButton(kPlay, "Play", flags, 10, 10, 80, 30);
+    window_.AddButton(kStop, "Stop", flags, 100, 10, 80, 30);
+    window_.AddButton(kPlain, "Plain", false, 190, 10, 80, 30);
+  }
+  QImage Pixels(int id) { return ui::NativeWidget(window_.FindControlHandle(id))->grab().toImage(); }
+  bool WidgetDown(int id) {
+    return static_cast<QAbstractButton*>(ui::NativeWidget(window_.FindControlHandle(id)))->isDown();
+  }
+};
+
+TEST_F(CoolButtonContainerTest, OnlyItsOwnPictureButtonsJoinAndAreDrawnOver) {
+  auto container = std::make_unique<MarkingContainer>();
+  EXPECT_FALSE(container->CoolButtonContainerAdd(kPlay));  // no window yet
+  container->CoolButtonContainerInit(window_);
+  EXPECT_EQ(container->GetCoolButtonWindow(), &window_);
+  EXPECT_TRUE(container->CoolButtonContainerAdd(kPlay));
+  EXPECT_TRUE(container->CoolButtonContainerAdd(kPlay));  // once only
+  EXPECT_FALSE(container->CoolButtonContainerAdd(kPlain));
+  EXPECT_FALSE(container->CoolButtonContainerAdd(999));
+
+  EXPECT_EQ(Pixels(kPlay).pixelColor(2, 2), QColor(0, 255, 0));
+  EXPECT_NE(Pixels(kStop).pixelColor(2, 2), QColor(0, 255, 0));
+  EXPECT_EQ(container->drawn, std::vector<int>{kPlay});
+
+  // Gone, it no longer draws: the buttons outlive it.
+  container.reset();
+  EXPECT_NE(Pixels(kPlay).pixelColor(2, 2), QColor(0, 255, 0));
+}
+
+TEST_F(CoolButtonContainerTest, ButtonsAreSetDownAndUp) {
+  MarkingContainer container;
+  container.CoolButtonContainerInit(window_);
+  ASSERT_TRUE(container.CoolButtonContainerAdd(kPlay));
+  ASSERT_TRUE(container.CoolButtonContainerAdd(kStop));
+  container.SetCoolButtonDown(kPlay, true);
+  EXPECT_TRUE(container.IsCoolButtonDown(kPlay));
+  EXPECT_TRUE(WidgetDown(kPlay));
+  EXPECT_FALSE(container.IsCoolButtonDown(kStop));
+  container.SetCoolButtonDown(kPlay, false);
+  EXPECT_FALSE(container.IsCoolButtonDown(kPlay));
+  EXPECT_FALSE(WidgetDown(kPlay));
+
+  container.SetCoolButtonDown(kPlain, true);  // not one of its buttons
+  EXPECT_FALSE(WidgetDown(kPlain));
+
+  window_.FindControlHandle(kStop)->Dispose();
+  container.SetCoolButtonDown(kStop, true);  // gone: nothing
+  EXPECT_FALSE(container.IsCoolButtonDown(kStop));
+}
+
+}  // namespace
