@@ -71,7 +71,8 @@ public:
   void Layout(int& x, int& y, int& width, int& height) {
     if (!shown_ || GetView() == nullptr)
       return;
-    GetView()->SetFrame({x, y + height - kHeight, width, kHeight});
+    (void)y;
+    host_._MoveControlPixels(GetView(), x, height - kHeight, width, kHeight);
     height -= kHeight;
   }
 

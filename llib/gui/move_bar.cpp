@@ -45,14 +45,19 @@ void LBaseMoveBar::SetLineBounds(int start, int length) {
     SetControlPosition(position_);
 }
 
+// The window's client size: positions are the window's, from the top of its toolbar.
 int LBaseMoveBar::WindowWidth() const {
-  LWindow* window = GetOwnerWindow();
-  return window != nullptr ? window->GetWindowRef()->GetContentView()->GetFrame().width : 0;
+  int width = 0, height = 0;
+  if (LWindow* window = GetOwnerWindow())
+    window->GetClientSize(width, height);
+  return width;
 }
 
 int LBaseMoveBar::WindowHeight() const {
-  LWindow* window = GetOwnerWindow();
-  return window != nullptr ? window->GetWindowRef()->GetContentView()->GetFrame().height : 0;
+  int width = 0, height = 0;
+  if (LWindow* window = GetOwnerWindow())
+    window->GetClientSize(width, height);
+  return height;
 }
 
 void LBaseMoveBar::SetControlPosition(int position) {
@@ -62,11 +67,15 @@ void LBaseMoveBar::SetControlPosition(int position) {
   int max = GetMaxControlPosition();
   int low = int(max * minimum_), high = int(max * maximum_);
   position_ = std::clamp(position, low, std::max(low, high));
-  if (!vertical_) {
-    control->SetFrame({lineStart_, position_, lineLength_ < 1 ? WindowWidth() : lineLength_, kThickness});
-  } else if (GetOwnerWindow() != nullptr) {
-    control->SetFrame({position_, lineStart_, kThickness, lineLength_ < 1 ? WindowHeight() : lineLength_});
-  }
+  LWindow* window = GetOwnerWindow();
+  if (window == nullptr)
+    return;
+  if (!vertical_)
+    window->_MoveControlPixels(control, lineStart_, position_, lineLength_ < 1 ? WindowWidth() : lineLength_,
+                               kThickness);
+  else
+    window->_MoveControlPixels(control, position_, lineStart_, kThickness,
+                               lineLength_ < 1 ? WindowHeight() : lineLength_);
 }
 
 void LBaseMoveBar::EvSize(int extent) {
@@ -92,6 +101,8 @@ void LBaseMoveBar::Paint(LPaintContext& ctx) {
     FillRect(ctx, LGuiColor::FromChannels(0x8000, 0x8000, 0x8000), 0, 0, surfaceWidth, surfaceHeight);
     return;
   }
+  // The pane is opaque: what lies under the grip is the window's background.
+  FillRect(ctx, LGuiColor::GetSysWindowBackgroundColor(), 0, 0, surfaceWidth, surfaceHeight);
   int length = lineLength_ != 0 ? lineLength_ : (vertical_ ? WindowHeight() : WindowWidth());
   int c = (length - kThickness) / 2;
   if (vertical_)
@@ -110,9 +121,10 @@ void LBaseMoveBar::EvMouseMove(int x, int y) {
   ControlRef control = GetView();
   if (IsCaptured() && control != nullptr) {
     ui::Rect frame = control->GetFrame();
-    SetControlPosition(x + frame.x, y + frame.y);
+    LWindow* window = GetOwnerWindow();
+    SetControlPosition(x + frame.x, y + (window != nullptr ? window->_MacToLLibY(frame.y) : frame.y));
     TakeProportion();
-    if (LWindow* window = GetOwnerWindow())
+    if (window != nullptr)
       LWindow::SendRelayoutMessage(window->GetWindowRef());
   }
   LGuiCursor::SetCursor(vertical_ ? ui::kThemeResizeLeftRightCursor : ui::kThemeResizeUpDownCursor);

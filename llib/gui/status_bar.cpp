@@ -180,7 +180,7 @@ void LStatusBar::StatusBarLayout(WindowRef window, int& width, int& height) {
   ControlRef control = GetStatusBarHandle(window);
   if (control == nullptr)
     return;
-  control->SetFrame({0, height - kHeight, width, kHeight});
+  LWindow::GetThisProperty(window)->_MoveControlPixels(control, 0, height - kHeight, width, kHeight);
   height -= StatusBarGetHeight(window);
 }
 
