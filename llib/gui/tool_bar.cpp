@@ -1,6 +1,5 @@
 #include "llib/gui/tool_bar.h"
 
-#include <QIcon>
 #include <QPainter>
 
 #include <algorithm>
@@ -245,12 +244,10 @@ void LToolBar::ResetToolBarItems() {
 void LToolBar::UpdateToolBar() {
   if (toolbar_ == nullptr)
     return;
-  LStringLongTemplate<char> known, stored;
+  LStringLongTemplate<char> known;
   GetKnownItemList(known);
-  LUserSettingGetString("ToolBar", name_, "", stored);
-  // The arrangement is the table's own at every creation here (the toolbar keeps no
-  // rearrangement of its own); a changed table is the case where the user's would be lost.
-  (void)stored;
+  // Qt's toolbar keeps no arrangement of the user's: the items are the table's defaults at
+  // every creation, and the known list is kept for the next start all the same.
   ResetToolBarItems();
   toolbar_->SetHeight(dropdowns_.empty() ? 56 : 64);
   LUserSettingSetString("ToolBar", name_, known.GetString());
@@ -263,16 +260,16 @@ void LToolBar::CreateItem(ToolBarItem& item) {
     CreateDropdownItem(item);
     return;
   }
-  std::string theme;
   platform::paint::Picture picture;
   if (MayHaveSystemIcon(item.type) && uint32_t(item.image) > 0x2020201Fu)
-    theme = ThemeIconFor(uint32_t(item.image));
-  if (theme.empty() || !QIcon::hasThemeIcon(QString::fromStdString(theme)))
+    if (const char* theme = ThemeIconFor(uint32_t(item.image)); *theme != 0)
+      picture = platform::paint::LoadThemeIcon(theme, 32);
+  if (platform::paint::PictureImage(picture) == nullptr)
     picture = RowPicture(item);
   uint32_t command = item.command;
   LWindow* window = window_;
   toolbar_->AddButton(NativeIdentifier(item), item.label != nullptr ? item.label : "",
-                      item.helpText != nullptr ? item.helpText : "", picture, theme, IsCheck(item.type),
+                      item.helpText != nullptr ? item.helpText : "", picture, "", IsCheck(item.type),
                       [window, command] {
                         if (window != nullptr)
                           window->Command(int(command), 0);

@@ -103,6 +103,9 @@ TEST_F(ToolBarTest, TipsNameTheKeyOnlyWhereThereIsHelpText) {
   EXPECT_EQ(Tip("Copy").find(" ("), std::string::npos) << "no help text, no key";
   EXPECT_EQ(Tip("Split"), "Split the clip");
   EXPECT_FALSE(bar_->GetNativeToolBar()->Has("com.orvanelabs.qumara.TestTools.Spare"));
+  // Picture 9999 does not exist: the drop-down item still is, with the fallback icon.
+  ASSERT_NE(bar_->GetDropdown(kSplit), nullptr);
+  EXPECT_FALSE(bar_->GetDropdown(kSplit)->normal.IsEmpty());
 }
 
 TEST_F(ToolBarTest, TheKnownItemListIsStoredAndTheShownStateRead) {
