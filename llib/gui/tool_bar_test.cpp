@@ -110,15 +110,24 @@ TEST_F(ToolBarTest, TipsNameTheKeyOnlyWhereThereIsHelpText) {
 
 TEST_F(ToolBarTest, TheKnownItemListIsStoredAndTheShownStateRead) {
   Make(kTable, std::size(kTable));
-  std::vector<std::string> stored = qmtest::PythonLines(R"(
+  auto stored = [] {
+    return qmtest::PythonLines(R"(
 import sys
 raw = open(sys.stdin.read(), 'rb').read().split(b'\n')
 for line in raw[1:-1]:
     k, v = line.split(b'\t')
     if k == b'ToolBar/TestTools': print(v.decode())
 )",
-                                                         LSettingsGetStoreFilePath());
-  EXPECT_EQ(stored, (std::vector<std::string>{"Cut Copy Split Whole"}));
+                               LSettingsGetStoreFilePath());
+  };
+  EXPECT_EQ(stored(), (std::vector<std::string>{"Cut Copy Split Whole"}));
+  // A changed table: its items are the defaults and its list is the one kept.
+  bar_.reset();
+  Make(kTable, 2);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"Cut Copy"}));
+  EXPECT_EQ(bar_->GetDefaultIdentifiers().size(), 2u);
+  bar_.reset();
+  Make(kTable, std::size(kTable));
   EXPECT_TRUE(bar_->GetNativeToolBar()->IsShown());
 
   bar_->StoreToolbarState(false);
