@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/version.h"
+#include "llib/sys/product_version.h"
 #include "llib/gui/raw_settings_dialog.h"
 #include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/app_start_up.h"

@@ -218,12 +218,27 @@ def icns(path, entries):
         f.write(b"icns" + struct.pack(">I", 8 + len(body)) + body)
 
 
+def grip():
+    # The grip of a divider bar: four dots in a square.
+    dot = (0x70, 0x70, 0x70, 255)
+    return render(8, 8, [(circle(cx, cy, 0.14), dot) for cx in (0.3, 0.7) for cy in (0.3, 0.7)])
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
-    for name, pixels in (("321", logo()), ("332", folder_picture()), ("368", clip_picture()),
-                         ("520", speaker(0)), ("521", speaker(3)), ("604", thumbnail_placeholder()),
-                         ("356", cursor_head())):
+    # One picture per line, so pictures added apart merge without a conflict.
+    pictures = (
+        ("321", logo()),
+        ("332", folder_picture()),
+        ("356", cursor_head()),
+        ("368", clip_picture()),
+        ("369", grip()),
+        ("520", speaker(0)),
+        ("521", speaker(3)),
+        ("604", thumbnail_placeholder()),
+    )
+    for name, pixels in pictures:
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))

@@ -1,6 +1,7 @@
 #include "llib/gui/modal.h"
 
 #include "llib/gui/application.h"
+#include "llib/gui/tool_bar.h"
 #include "llib/gui/window.h"
 
 void LModal::Init(platform::ui::Window* window, LWindow* parent, bool noStack) {
@@ -16,6 +17,9 @@ void LModal::Init(platform::ui::Window* window, LWindow* parent, bool noStack) {
     }
     LApplication::PushModalWindow(window);
   }
+  // The parent's drop-down items are out of reach while this window is up.
+  if (parent != nullptr)
+    LToolBar::UpdateDropdownItems(parent->GetWindowRef(), false);
   active_ = true;
 }
 
@@ -27,6 +31,8 @@ void LModal::Destroy() {
     if (parentWasOnTop_ && parent_ != nullptr)
       parent_->SetWindowAlwaysOnTop(true);
   }
+  if (parent_ != nullptr)
+    LToolBar::UpdateDropdownItems(parent_->GetWindowRef(), true);
   parentWasOnTop_ = false;
   active_ = false;
 }

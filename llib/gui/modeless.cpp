@@ -1,5 +1,7 @@
 #include "llib/gui/modeless.h"
 
+#include "llib/gui/tool_bar.h"
+
 #include "llib/gui/current_command.h"
 
 using platform::ui::CommandRecord;
@@ -104,7 +106,9 @@ EventStatus LModeless::ModelessEventHandler(Event& event) {
       window->OnClosing();
       if (window->CmCancel()) {
         window->result_ = true;
+        WindowRef parent = window->GetParentHandle();
         window->Close();
+        LToolBar::UpdateDropdownItems(parent, true);
       }
       return EventStatus::kHandled;
     case ui::kEventWindowClosed:

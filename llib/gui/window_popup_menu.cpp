@@ -3,6 +3,7 @@
 // through the window's command handling once the menu has closed.
 #include "llib/gui/menu_event_queue_clearer.h"
 #include "llib/gui/popup_menu.h"
+#include "llib/gui/tool_bar.h"
 #include "llib/gui/window.h"
 #include "platform/ui/menu.h"
 
@@ -60,6 +61,8 @@ void LWindow::_DisplayPopupMenu(const LPopupMenu& popup, int x, int y) {
                                                      [this](Event& event) { return WindowEventHandler(event); });
   menu->PopUp({x, y + 5});
   EventTarget::RemoveHandler(handler);
+  // The drop-down item that opened the menu is released.
+  LToolBar::UpdateDropdownItems(window_, true);
   bIsUsingPopupMenu = false;
   currentPopupMenu = nullptr;
   int chosen = idPopupMenuItemSelected;

@@ -50,6 +50,9 @@ struct Window::Native {
   View* cancelButton = nullptr;
   int minimumWidth = 0;
   int minimumHeight = 0;
+  // A toolbar strip above the content view; the window's widget is that much taller.
+  QPointer<QWidget> toolbar;
+  int ToolbarHeight() const { return toolbar != nullptr && !toolbar->isHidden() ? toolbar->height() : 0; }
 };
 
 struct View::Native {

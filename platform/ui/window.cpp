@@ -158,8 +158,13 @@ void NativeWindow::keyPressEvent(QKeyEvent* event) {
 
 void NativeWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (owner_ != nullptr && owner_->GetContentView() != nullptr)
-    NativeWidget(owner_->GetContentView())->setGeometry(rect());
+  if (owner_ == nullptr)
+    return;
+  int bar = owner_->GetNative().ToolbarHeight();
+  if (owner_->GetNative().toolbar != nullptr)
+    owner_->GetNative().toolbar->setGeometry(0, 0, width(), bar);
+  if (owner_->GetContentView() != nullptr)
+    NativeWidget(owner_->GetContentView())->setGeometry(0, bar, width(), height() - bar);
 }
 
 Window::Window(WindowClass windowClass, uint32_t attributes) : native_(std::make_unique<Native>()) {
@@ -342,24 +347,31 @@ void Window::Zoom(bool toStandardState) {
 bool Window::IsZoomed() const { return native_->widget->isMaximized(); }
 
 Rect Window::GetStructureBounds() const { return ToRect(native_->widget->frameGeometry()); }
-Rect Window::GetContentBounds() const { return ToRect(native_->widget->geometry()); }
+Rect Window::GetContentBounds() const {
+  Rect bounds = ToRect(native_->widget->geometry());
+  int bar = native_->ToolbarHeight();
+  return {bounds.x, bounds.y + bar, bounds.width, bounds.height - bar};
+}
 
 void Window::SetContentBounds(const Rect& bounds) {
   NativeWindow* widget = native_->widget;
+  int bar = native_->ToolbarHeight();
   int width = std::max(0, bounds.width);
   int height = std::max(0, bounds.height);
   if ((native_->attributes & kWindowResizableAttribute) != 0) {
     width = std::max(width, native_->minimumWidth);
     height = std::max(height, native_->minimumHeight);
-    widget->setMinimumSize(native_->minimumWidth, native_->minimumHeight);
+    widget->setMinimumSize(native_->minimumWidth, native_->minimumHeight + bar);
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
-    widget->setFixedSize(width, height);
+    widget->setFixedSize(width, height + bar);
   }
-  widget->setGeometry(bounds.x, bounds.y, width, height);
+  widget->setGeometry(bounds.x, bounds.y - bar, width, height + bar);
   // A hidden widget hears of its new size only when shown; the content view must now.
+  if (native_->toolbar != nullptr)
+    native_->toolbar->setGeometry(0, 0, width, bar);
   if (native_->content != nullptr)
-    NativeWidget(native_->content)->setGeometry(0, 0, width, height);
+    NativeWidget(native_->content)->setGeometry(0, bar, width, height);
 }
 
 void Window::SetStructureBounds(const Rect& bounds) {

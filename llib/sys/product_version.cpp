@@ -1,3 +1,3 @@
-#include "app/version.h"
+#include "llib/sys/product_version.h"
 
 const char* QMProductVersionText() { return QM_PRODUCT_NAME " " QM_VERSION; }

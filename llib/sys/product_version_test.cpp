@@ -1,4 +1,4 @@
-#include "app/version.h"
+#include "llib/sys/product_version.h"
 
 #include <gtest/gtest.h>
 
