@@ -17,6 +17,7 @@ public:
   // The render cache that cached clips and clip sounds play from;
   // without one, none is.
   void SetCacheManager(QMCacheManager* manager) { cacheManager_ = manager; }
+  QMCacheManager* GetCacheManager() const { return cacheManager_; }
 
   // The shared media opener.
   LVideoSource OpenImageSource(const QMVideoFileManagerOpenSourceParams& params) override;
