@@ -7,6 +7,8 @@
 
 #include "engine/cache_video_source.h"
 #include "engine/engine_source_services.h"
+#include "engine/hard_cut_video_source.h"
+#include "engine/media_time_video_source.h"
 #include "llib/media/fixed_framerate_source.h"
 #include "llib/media/video_source_fade_in.h"
 #include "llib/media/video_speed_change.h"
@@ -143,12 +145,25 @@ void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* regi
   if (region->type == QMTrackVideoSourceRegion::kClip) {
     region->source = OpenSourceForTrackClip(*region, flags_.useClipCache, GetInitialSeekPosition(*region), current);
   } else if (region->clipA) {
-    // Until transitions render, the picture cuts hard at the join: clip A's own picture
-    // before it, clip B's after it.
+    // Until transitions render, the picture cuts hard at the join; the clips' sources
+    // are opened anew, so that the clip regions' own positions stay untouched.
     QMTrackVideoSourceRegion* a = region->previous;
-    if (a && a->type == QMTrackVideoSourceRegion::kClip && !a->open)
-      a->source = OpenSourceForTrackClip(*a, flags_.useClipCache, GetInitialSeekPosition(*a), false), a->open = true;
-    region->source = a ? a->source : LVideoSource();
+    QMTrackVideoSourceRegion* b = region->next;
+    const bool joinsB = b && (b->start == region->end || b->end == region->start);
+    const int cut = region->start + region->transition->durationa;
+    LVideoSource inputA, inputB;
+    int startA = 0, startB = 0;
+    if (a && a->type == QMTrackVideoSourceRegion::kClip) {
+      inputA = OpenSourceForTrackClip(*a, flags_.useClipCache, -1, false);
+      startA = a->clip->GetIn(true) + (region->start - a->clip->offset);
+    }
+    if (joinsB && b->type == QMTrackVideoSourceRegion::kClip) {
+      inputB = OpenSourceForTrackClip(*b, flags_.useClipCache, -1, false);
+      startB = b->clip->GetIn(true) + (cut - b->clip->offset);
+    }
+    region->source = LVideoSource(new QMHardCutVideoSource(inputA, startA, inputB, startB,
+                                                           region->transition->durationa,
+                                                           region->transition->durationb));
   }
   region->open = true;
 }
@@ -175,6 +190,10 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   const double speed = placed.GetEffectChain().speed;
   // The cache holds frames without the clip's speed: it is applied exactly once.
   if ((nested || useCache) && speed != 1) main = LVideoSpeedChange::OpenSource(main, speed, format);
+  // Beside a transition the clip needs its media beyond in..out: until that form exists
+  // the cut clip alone stands for it, in the media's time.
+  region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
+  if (region.mediaTime && !main.Error()) main = LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)));
   if (shown && shown->GetType() == kQMClipVideo) {
     LVideoOpenRequest hint{initialSeek, false};
     main.ControlMessage(current ? kLVideoMsgOpenNow : kLVideoMsgOpenInBackground, &hint);

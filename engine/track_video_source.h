@@ -36,6 +36,7 @@ struct QMTrackVideoSourceRegion {
   int32_t end = 1;
   LVideoSource source;  // in error while closed
   bool open = false;
+  bool mediaTime = false;  // the clip borders a transition: its source runs in its media's time
   QMTrackVideoSourceRegion* next = nullptr;
   QMTrackVideoSourceRegion* previous = nullptr;
   const QMTrackClip* clip = nullptr;              // a clip region's clip
