@@ -9,9 +9,7 @@
 #include "engine/engine_source_services.h"
 #include "engine/hard_cut_video_source.h"
 #include "engine/media_time_video_source.h"
-#include "llib/media/fixed_framerate_source.h"
 #include "llib/media/video_source_fade_in.h"
-#include "llib/media/video_speed_change.h"
 #include "project/clip_open_source_flags.h"
 #include "project/sequence.h"
 
@@ -189,7 +187,7 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   }
   const double speed = placed.GetEffectChain().speed;
   // The cache holds frames without the clip's speed: it is applied exactly once.
-  if ((nested || useCache) && speed != 1) main = LVideoSpeedChange::OpenSource(main, speed, format);
+  if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);
   // Beside a transition the clip needs its media beyond in..out: until that form exists
   // the cut clip alone stands for it, in the media's time.
   region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
@@ -201,7 +199,7 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   const QMTrackVideoSourceRegion* before = region.previous;
   const bool joined = IsTransition(before) && (before->start == region.end || before->end == region.start);
   if (!joined && placed.fadeInDuration > 0 && !main.Error()) {
-    main = LVideoSource(new LFixedFramerateSource(main, format.frameRate));
+    main = services_.OpenFixedFramerate(main, format.frameRate);
     main = LVideoSource(new QMVideoSourceFadeIn(main, initialSeek, placed.fadeInDuration));
   }
   return main;
