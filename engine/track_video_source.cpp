@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/cache_manager.h"
 #include "engine/cache_video_source.h"
 #include "engine/engine_source_services.h"
 #include "engine/hard_cut_video_source.h"
@@ -110,6 +111,31 @@ void QMTrackVideoSource::Close(QMTrackVideoSourceRegion& region) {
   region.open = false;
 }
 
+void QMTrackVideoSource::StartCaching() {
+  cachingStarted_ = true;
+  QMCacheManager* manager = services_.GetCacheManager();
+  if (!manager || !track_) return;
+  std::vector<QMPreviewCacheRequest> requests;
+  for (const QMTrackClip& placed : track_->clips) {
+    QMClipState state;
+    placed.GetState(state, project_, placed.GetIn(false), placed.GetOut(false), true, nullptr);
+    QMCacheID id;
+    QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
+    QMCacheFileList missing;
+    manager->GetUncachedRegions(id, missing, true);
+    QMCacheManager::RemoveCacheFilesOutsideOfRegion(missing, placed.GetIn(false), placed.GetOut(false));
+    for (const QMCacheFile& span : missing) requests.push_back({placed.handle, span.GetStart(), span.GetEnd()});
+  }
+  for (const QMTransitionBase& transition : track_->transitions) {
+    QMClipState state;
+    project_.GetTransitionState(transition, state);
+    QMCacheID id;
+    QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
+    if (!manager->IsFullyCached(id)) requests.push_back({transition.handle, 0, transition.GetDuration()});
+  }
+  if (!requests.empty()) services_.StartGeneratingCache(requests, project_);
+}
+
 void QMTrackVideoSource::UpdateCurrentRegion() {
   QMTrackVideoSourceRegion* found = nullptr;
   for (const auto& region : regions_)
@@ -125,7 +151,7 @@ void QMTrackVideoSource::UpdateCurrentRegion() {
 }
 
 void QMTrackVideoSource::PreemptSources() {
-  if (!cachingStarted_ && flags_.startCaching) cachingStarted_ = true;
+  if (!cachingStarted_ && flags_.startCaching) StartCaching();
   UpdateCurrentRegion();
   if (current_ && !current_->open) OpenSourceForTrackRegion(current_, true);
   for (const auto& region : regions_)
@@ -143,6 +169,18 @@ void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* regi
   if (region->type == QMTrackVideoSourceRegion::kClip) {
     region->source = OpenSourceForTrackClip(*region, flags_.useClipCache, GetInitialSeekPosition(*region), current);
   } else if (region->clipA) {
+    QMCacheManager* manager = services_.GetCacheManager();
+    QMClipState state;
+    if (manager) {
+      project_.GetTransitionState(*region->transition, state);
+      QMCacheID id;
+      QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
+      if (flags_.useTransitionCache && manager->IsFullyCached(id)) {
+        region->source = QMCacheVideoSource::OpenSource(state, *manager);
+        region->open = true;
+        return;
+      }
+    }
     // Until transitions render, the picture cuts hard at the join; the clips' sources
     // are opened anew, so that the clip regions' own positions stay untouched.
     QMTrackVideoSourceRegion* a = region->previous;
@@ -162,6 +200,7 @@ void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* regi
     region->source = LVideoSource(new QMHardCutVideoSource(inputA, startA, inputB, startB,
                                                            region->transition->durationa,
                                                            region->transition->durationb));
+    if (manager && flags_.useTransitionCache) region->source = QMCacheVideoSource::OpenSource(state, *manager, region->source);
   }
   region->open = true;
 }

@@ -64,6 +64,7 @@ public:
   int GetInitialSeekPosition(const QMTrackVideoSourceRegion& region) const;
 
 private:
+  void StartCaching();
   void PreemptSources();
   void UpdateCurrentRegion();
   void OpenSourceForTrackRegion(QMTrackVideoSourceRegion* region, bool current);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/cache_manager.h"
 #include "engine/engine_source_services.h"
 #include "llib/effects/transition_catalogue.h"
 #include "llib/graphics/pixel_classes.h"
@@ -27,7 +28,11 @@ public:
     ++speedStages;
     return QMEngineSourceServices::OpenSpeedChange(source, speed, format);
   }
+  void StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& spans, const QMProject&) override {
+    requests.insert(requests.end(), spans.begin(), spans.end());
+  }
   int speedStages = 0;
+  std::vector<QMPreviewCacheRequest> requests;
 };
 
 struct Shown {
@@ -41,9 +46,9 @@ protected:
     clip.colour = LGuiColorRef(r, g, b);
     return clip;
   }
-  std::unique_ptr<QMTrackVideoSource> Open() {
+  std::unique_ptr<QMTrackVideoSource> Open(bool startCaching = false) {
     QMTrackVideoSourceOpenFlags flags;
-    flags.startCaching = false;
+    flags.startCaching = startCaching;
     return std::make_unique<QMTrackVideoSource>(*sequence.GetTrack(track), project, kFormat, services, flags);
   }
   static std::vector<Shown> ReadAll(QMTrackVideoSource& source, size_t limit = 500) {
@@ -204,6 +209,43 @@ TEST_F(TrackPicture, AClipsSpeedIsAppliedOnce) {
   EXPECT_EQ(source->GetLength(), 1000);
   ReadAll(*source);
   EXPECT_EQ(services.speedStages, 1);
+  // Served through the cache stage: the speed still comes once, after it.
+  qmtest::TempDir dir;
+  QMCacheManager cache{dir.path().c_str(), dir.file("cache.cmdt").c_str()};
+  services.SetCacheManager(&cache);
+  services.speedStages = 0;
+  auto cached = Open();
+  const std::vector<Shown> shown = ReadAll(*cached);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].r, 200);
+  EXPECT_EQ(services.speedStages, 1);
+  services.SetCacheManager(nullptr);
+}
+
+TEST_F(TrackPicture, WhatTheCacheLacksIsHandedToTheCacheJobsOnce) {
+  QMTrackClip& a = qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 1000, 3000);
+  qmtest::Place(sequence, Colour(0, 200, 0), track, 2000, 0, 1500);
+  LPtr<QMTransitionBase> join = QMTransitionCreate(1);
+  sequence.GetTrack(track)->SetTransition(a.handle, join);
+  qmtest::TempDir dir;
+  QMCacheManager cache{dir.path().c_str(), dir.file("cache.cmdt").c_str()};
+  services.SetCacheManager(&cache);
+  auto source = Open(true);
+  ReadAt(*source, 0);
+  ReadAt(*source, 500);
+  services.SetCacheManager(nullptr);
+  ASSERT_EQ(services.requests.size(), 3u);
+  EXPECT_EQ(services.requests[0].handle, a.handle);
+  EXPECT_EQ(services.requests[0].start, 1000);
+  EXPECT_EQ(services.requests[0].end, 3000);
+  EXPECT_EQ(services.requests[1].end, 1500);
+  EXPECT_EQ(services.requests[2].handle, sequence.GetTrack(track)->transitions.GetFirst()->handle);
+  EXPECT_EQ(services.requests[2].end, 1000);
+  // Opened without the flag, nothing is asked.
+  services.requests.clear();
+  auto quiet = Open(false);
+  ReadAt(*quiet, 0);
+  EXPECT_TRUE(services.requests.empty());
 }
 
 }  // namespace
