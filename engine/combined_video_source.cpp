@@ -43,7 +43,10 @@ void QMCombinedVideoSourceBase::SetConfiguredProcessors(int count) { configuredP
 bool QMCombinedVideoSourceBaseHolder::ReadFrame(LProcessInterface& process, unsigned timeout) {
   if (!ended && !source.IsEnd()) {
     if (currentValid) {
-      currentFrame.CopyFrom(nextFrame);
+      // The next frame becomes the current one and the read refills the other store; a
+      // picture still in a decoder's store is copied first, as the decoder may reuse it.
+      currentFrame.Swap(nextFrame);
+      currentFrame.MakeWritable();
       if (source.ReadFrame(process, nextFrame, timeout)) {
         nextValid = true;
         sourcePosition = source.GetPosition();
