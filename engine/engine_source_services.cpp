@@ -1,5 +1,4 @@
-// The groups of operations whose part of the engine is not there yet: each answers a
-// source in error (an empty sound source), until its group gets a file of its own.
+// The shared media opener.
 #include "engine/engine_source_services.h"
 
 #include "engine/video_file_manager.h"
@@ -24,18 +23,3 @@ LVideoSource QMEngineSourceServices::Open3DVideoSource(const QMVideoFileManagerO
 }
 bool QMEngineSourceServices::IsConvert2DToPseudo3D() { return QMStereoFormat::IsConvert2DToPseudo3D(); }
 
-// Sequences and tracks.
-LVideoSource QMEngineSourceServices::OpenSequenceVideoSource(const QMSequence&, const QMProject&,
-                                                             const LVideoFormat&,
-                                                             const QMSequenceOpenSourceFlags&) {
-  return LVideoSource();
-}
-LSoundSource QMEngineSourceServices::OpenSequenceSoundSource(const QMSequence&, const QMProject&,
-                                                             bool) {
-  return LSoundSource();
-}
-
-// Sound stages.
-LSoundSource QMEngineSourceServices::OpenSoundRegion(const LSoundSource&, int, int) {
-  return LSoundSource();
-}

@@ -8,7 +8,17 @@
 
 #include "project/clip_source_services.h"
 
+#include <cstdint>
+#include <vector>
+
 class QMCacheManager;
+
+// A span of a clip or transition that the preview cache lacks (ms of its own time).
+struct QMPreviewCacheRequest {
+  uint32_t handle = 0;
+  int start = 0;
+  int end = 0;
+};
 
 class QMEngineSourceServices : public QMClipSourceServices {
 public:
@@ -17,6 +27,10 @@ public:
   // The render cache that cached clips and clip sounds play from;
   // without one, none is.
   void SetCacheManager(QMCacheManager* manager) { cacheManager_ = manager; }
+  QMCacheManager* GetCacheManager() const { return cacheManager_; }
+  // What a track source found missing from the preview cache, for the cache jobs to
+  // render; nobody renders it until those jobs exist.
+  virtual void StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& requests, const QMProject& project);
 
   // The shared media opener.
   LVideoSource OpenImageSource(const QMVideoFileManagerOpenSourceParams& params) override;

@@ -13,3 +13,5 @@ LVideoSource QMEngineSourceServices::OpenFullyCachedVideo(const QMClip& clip, co
   if (!cacheManager_->IsFullyCached(id)) return LVideoSource();
   return QMCacheVideoSource::OpenSource(state, *cacheManager_);
 }
+
+void QMEngineSourceServices::StartGeneratingCache(const std::vector<QMPreviewCacheRequest>&, const QMProject&) {}

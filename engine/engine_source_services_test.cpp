@@ -193,14 +193,14 @@ TEST(EngineSourceServices, OperationsNotBuiltYetAnswerErrorSources) {
        {services.OpenImageSource(params), services.OpenVideoSource(params),
         services.Open3DImageSource(params), services.Open3DVideoSource(params),
         services.OpenFullyCachedVideo(clip, project),
+        // An empty sequence has no picture to give.
         services.OpenSequenceVideoSource(*project.GetSequence(), project, format,
                                          QMSequenceOpenSourceFlags())})
     EXPECT_TRUE(source.Error());
   LEffectChain chain;
   for (const LSoundSource& sound :
        {services.OpenClipSound(1, "/x.wav", 0, 10, chain),
-        services.OpenSoundRegion(LSoundSource(), 0, 1),
-        services.OpenSequenceSoundSource(*project.GetSequence(), project, false)})
+        services.OpenSoundRegion(LSoundSource(), 0, 1)})
     EXPECT_TRUE(sound->Error());
   EXPECT_FALSE(services.IsConvert2DToPseudo3D());
   QMStereoFormat::Convert2DToPseudo3D(true);

@@ -168,7 +168,7 @@ public:
                                        const QMSequenceOpenSourceFlags& f) override {
     char line[200];
     tplsnprintf(line, sizeof line, "sequence %s subtitles %d cache %d speed %d region %d stereo %d keep %d ahead %d",
-                sequence.GetName(), int(f.subtitles), int(f.useCache), int(f.clipSpeed), int(f.region), f.stereoMode,
+                sequence.GetName(), int(f.subtitles), int(f.useCache), int(f.startCaching), int(f.region), f.stereoMode,
                 int(f.keepStereoFormat), int(f.readAhead));
     log.push_back(line);
     return Tagged("sequence");

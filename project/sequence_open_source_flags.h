@@ -7,7 +7,7 @@
 struct QMSequenceOpenSourceFlags {
   bool subtitles = true;          // drawn only when the sequence shows its subtitles too
   bool useCache = true;           // clips may play from the preview cache; nested sequences inherit it
-  bool clipSpeed = true;          // track clips apply their own speed changes
+  bool startCaching = true;       // tracks queue preview-cache jobs for what the cache lacks
   bool region = true;             // cut to the sequence's in..out; else its full length
   int32_t subtitleAreaWidth = 0;  // pixels of the centred subtitle area; 0: the frame's
   int32_t subtitleAreaHeight = 0;

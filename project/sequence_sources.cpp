@@ -16,7 +16,7 @@ LVideoSource QMSequence::OpenSource(const QMProject& project, const LVideoFormat
   QMSequenceOpenSourceFlags options;
   options.subtitles = true;
   options.useCache = true;
-  options.clipSpeed = false;
+  options.startCaching = false;
   options.region = false;
   options.stereoMode = 0;
   options.keepStereoFormat = true;

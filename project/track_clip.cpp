@@ -69,7 +69,7 @@ LVideoSource QMTrackClip::OpenSource(const QMProject& project, const LVideoForma
     QMSequenceOpenSourceFlags nested;
     nested.subtitles = true;
     nested.useCache = flags ? flags->nestedUseCache : true;
-    nested.clipSpeed = true;
+    nested.startCaching = true;
     nested.region = false;
     nested.stereoMode = flags ? flags->stereoMode : 0;
     nested.keepStereoFormat = true;

@@ -32,6 +32,7 @@ TEST(SoundNormalize, FirstPassMeasuresTheGain) {
   EXPECT_EQ(FirstPassResult({5, -0x7FFF0, 7}, {2, 30, 200}), 0);
   EXPECT_EQ(FirstPassResult({100, 50}, {0, 30, 200}), 1000);
   EXPECT_EQ(FirstPassResult({0x3FFF8}, {0, 100, 0}), 200);
+  EXPECT_EQ(FirstPassResult({262144}, {0, 100, 0}), 199);  // just under half of 0x7FFF0
   // A target beyond 4096 percent overflowed 32 bits in the original product.
   EXPECT_EQ(FirstPassResult({0x7FFF0 * 2}, {0, 5000, 0}), 1000);
   EXPECT_EQ(FirstPassResult({0x7FFF0 * 4}, {0, 3000, 0}), 750);

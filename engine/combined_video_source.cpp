@@ -1,0 +1,239 @@
+#include "engine/combined_video_source.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "engine/image_constant_alpha.h"
+#include "llib/graphics/blank_image.h"
+#include "llib/media/convert_video_format.h"
+
+namespace {
+
+std::atomic<int> configuredProcessors{0};
+
+int ConfiguredProcessors() {
+  const int fixed = configuredProcessors.load();
+  return fixed > 0 ? fixed : int(sysconf(_SC_NPROCESSORS_CONF));
+}
+
+LVideoFormat Bgra(LVideoFormat format) {
+  format.imageFormat = LImageFormat(LPF_B8G8R8A8, format.imageFormat.width, format.imageFormat.height);
+  return format;
+}
+
+// Whole-buffer blending walks both images byte for byte, so their rows must lie alike.
+bool SameLayout(const LImageFormat& a, const LImageFormat& b) {
+  return a.pf == b.pf && a.width == b.width && a.height == b.height && a.stride == b.stride &&
+         a.bottomUp == b.bottomUp;
+}
+
+void ClearTo(LVideoFrame& frame, const LImageFormat& format, unsigned char alpha) {
+  frame.SetFrame(format, frame.position);
+  if (frame.IsValid()) frame.image.Clear(LPixelColour(0, 0, 0, alpha));
+}
+
+}  // namespace
+
+void QMCombinedVideoSourceBase::SetConfiguredProcessors(int count) { configuredProcessors.store(count); }
+
+bool QMCombinedVideoSourceBaseHolder::ReadFrame(LProcessInterface& process, unsigned timeout) {
+  if (!ended && !source.IsEnd()) {
+    if (currentValid) {
+      // The next frame becomes the current one and the read refills the other store; a
+      // picture still in a decoder's store is copied first, as the decoder may reuse it.
+      currentFrame.Swap(nextFrame);
+      currentFrame.MakeWritable();
+      if (source.ReadFrame(process, nextFrame, timeout)) {
+        nextValid = true;
+        sourcePosition = source.GetPosition();
+      } else {
+        // The last picture stays for one more step.
+        nextFrame.CopyFrom(currentFrame);
+        nextFrame.position = source.GetLength();
+        sourcePosition = source.GetLength();
+        ended = true;
+      }
+      ++readCount;
+      return true;
+    }
+    if (!source.ReadFrame(process, currentFrame, timeout)) {
+      ended = true;
+      return false;
+    }
+    currentValid = true;
+    nextFrame.CopyFrom(currentFrame);
+    nextValid = true;
+    sourcePosition = source.GetPosition();
+    ++readCount;
+    return true;
+  }
+  const LImageFormat& format = source.GetFormat().imageFormat;
+  if (!nextValid) {
+    nextFrame.position = 0;
+    ClearTo(nextFrame, format, 255);
+    nextValid = true;
+  }
+  currentFrame.CopyFrom(nextFrame);
+  currentValid = true;
+  currentFrame.flags = 0;
+  ClearTo(nextFrame, format, 0);
+  nextFrame.position = source.GetLength();
+  if (readCount <= 1 && sourcePosition >= source.GetLength()) active = false;
+  return false;
+}
+
+bool QMCombinedVideoSourceBaseHolder::Seek(int target) {
+  readCount = 0;
+  nextValid = currentValid = false;
+  composite = nullptr;
+  ended = false;
+  if (!source.Seek(target)) return false;
+  sourcePosition = source.GetPosition();
+  return true;
+}
+
+QMCombinedVideoSourceBase::QMCombinedVideoSourceBase(const LVideoFormat& output) { format = output; }
+
+void QMCombinedVideoSourceBase::AddSource(const LVideoSource& source) {
+  LVideoSource layer = source;
+  if (layer.GetFormat().imageFormat.pf != LPF_B8G8R8A8) layer = LConvertVideoFormat(layer, Bgra(layer.GetFormat()), true);
+  length = std::max(length, layer.GetLength());
+  layers_.AddTop(new QMCombinedVideoSourceBaseHolder(LConvertVideoFormat(layer, Bgra(format), false)));
+}
+
+bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
+  if (endOnNextRead_ || position > length) end_ = true;
+  if (IsEnd()) return false;
+  if (initialReadPending_) {
+    for (QMCombinedVideoSourceBaseHolder& layer : layers_) {
+      layer.active = true;
+      layer.ReadFrame(process, timeout);
+    }
+    initialReadPending_ = false;
+  }
+  // The earliest nextFrame frame of the layers that still drive the timeline.
+  const int halfFrame = int(int(1000 / format.frameRate) / 2);
+  bool offered = false;
+  int earliest = 0;
+  for (QMCombinedVideoSourceBaseHolder& layer : layers_) {
+    if (!layer.active) continue;
+    if ((layer.ended || layer.source.IsEnd()) && layer.readCount > 1 &&
+        layer.source.GetLength() - halfFrame <= position) {
+      layer.active = false;
+      continue;
+    }
+    if (!offered || layer.nextFrame.position < earliest) earliest = layer.nextFrame.position;
+    offered = true;
+  }
+  if (!offered) {
+    end_ = true;
+    return false;
+  }
+
+  bool allEnded = true;
+  uint32_t flags = 0;
+  int composed = 0;
+  int withContent = 0;
+  QMCombinedVideoSourceBaseHolder* top = nullptr;
+  for (QMCombinedVideoSourceBaseHolder& layer : layers_) {
+    if (layer.nextFrame.position <= earliest) layer.ReadFrame(process, timeout);
+    layer.composite = position <= layer.source.GetLength() && layer.currentValid ? &layer.currentFrame.image : nullptr;
+    if (!layer.ended && !layer.source.IsEnd()) allEnded = false;
+    if (!layer.composite) continue;
+    flags |= layer.currentFrame.flags;
+    composed = std::max(composed, int(layer.currentFrame.position));
+    if (!(layer.currentFrame.flags & kLVideoFrameNoContent)) {
+      ++withContent;
+      if (!top) top = &layer;
+    }
+  }
+  position = composed;
+  frame.SetFrame(format.imageFormat, composed);
+  frame.flags = flags;
+
+  if (withContent == 0) {
+    if (allEnded) {
+      end_ = true;
+      position = length;
+      return false;
+    }
+    if (!frame.IsValid()) {
+      SetError(2);
+      return false;
+    }
+    LCreateBlankImage(frame.image, LGuiColorAlpha(0, 0, 0, 255));
+    return true;
+  }
+  if (endInTwoReads_) {
+    endInTwoReads_ = false;
+    endOnNextRead_ = true;
+  }
+  if (allEnded) {
+    if (deliveredOnce_) endOnNextRead_ = true;
+    else endInTwoReads_ = true;
+  }
+  deliveredOnce_ = true;
+
+  if (!frame.IsValid()) {
+    SetError(2);
+    return false;
+  }
+  if (withContent <= 2 && QMIsImageConstantAlphaValue(*top->composite, 255) &&
+      top->composite->GetWidth() == frame.image.GetWidth() &&
+      top->composite->GetHeight() == frame.image.GetHeight()) {
+    LImageBufferCopy(frame.image, *top->composite);
+    frame.flags &= ~kLVideoFrameNoContent;
+    return true;
+  }
+  if (!RenderFrames(frame)) LCreateBlankImage(frame.image, LGuiColorAlpha(0, 0, 0, 255));
+  frame.flags &= ~kLVideoFrameNoContent;
+  return frame.IsValid();
+}
+
+bool QMCombinedVideoSourceBase::RenderFrames(LVideoFrame& frame) {
+  std::vector<const LImageBuffer*> collected;
+  for (QMCombinedVideoSourceBaseHolder& layer : layers_)
+    if (layer.composite) collected.push_back(layer.composite);
+  std::reverse(collected.begin(), collected.end());
+
+  LImageBuffer& image = frame.image;
+  const unsigned long bytes = image.GetFormat().CalculateBufferSize();
+  std::memset(image.GetData(), 0, bytes);
+  const LImageFormat& out = format.imageFormat;
+  const bool workers = ConfiguredProcessors() > 2 &&
+                       (int64_t(out.width) * out.height > 921599 || collected.size() >= 4);
+  blendedOnWorkers_ = false;
+  for (const LImageBuffer* layer : collected) {
+    if (!layer->IsValid() || !SameLayout(layer->GetFormat(), image.GetFormat())) continue;
+    if (workers && layer->GetHeight() % 2 == 0) {
+      const unsigned long half = bytes / 2;
+      workers_[0].Blend(image.GetData(), layer->GetData(), half);
+      workers_[1].Blend(image.GetData() + half, layer->GetData() + half, bytes - half);
+      workers_[0].WaitForBlend();
+      workers_[1].WaitForBlend();
+      blendedOnWorkers_ = true;
+    } else {
+      QMAlphaBlendB8G8R8A8(image.GetData(), layer->GetData(), bytes);
+    }
+  }
+  return true;
+}
+
+bool QMCombinedVideoSourceBase::Seek(int target) {
+  initialReadPending_ = true;
+  endInTwoReads_ = endOnNextRead_ = deliveredOnce_ = end_ = false;
+  for (QMCombinedVideoSourceBaseHolder& layer : layers_)
+    if (!layer.Seek(target)) return false;
+  position = target;
+  return true;
+}
+
+bool QMCombinedVideoSourceBase::ControlMessage(int id, void* data) {
+  bool any = false;
+  for (QMCombinedVideoSourceBaseHolder& layer : layers_) any = layer.source.ControlMessage(id, data) || any;
+  return any;
+}

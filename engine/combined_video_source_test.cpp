@@ -1,0 +1,144 @@
+// The compositor's blend pinned to its integer formulas and alpha table, where it blends
+// on its workers, the copy of an opaque top layer, layers of different lengths, and the
+// checkerboard under a source.
+#include "engine/combined_video_source.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/checkerboard_source.h"
+#include "llib/graphics/pixel_classes.h"
+#include "llib/media/blank_frame_alpha_source.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+LVideoFormat Bgra(int width, int height) { return LVideoFormat(LImageFormat(LPF_B8G8R8A8, width, height), 25.0); }
+
+LVideoSource Blank(const LVideoFormat& format, LGuiColorAlpha colour, int length, bool still = false) {
+  return LVideoSource(new LBlankFrameAlphaSource(format, colour, length, still));
+}
+
+LPFB8G8R8A8 Pixel(const LVideoFrame& frame, int x, int y) { return frame.image.GetPictureRowAs<LPFB8G8R8A8>(y)[x]; }
+
+// Restores the processor count the workers are decided on.
+struct ProcessorCount {
+  explicit ProcessorCount(int count) { QMCombinedVideoSourceBase::SetConfiguredProcessors(count); }
+  ~ProcessorCount() { QMCombinedVideoSourceBase::SetConfiguredProcessors(0); }
+};
+
+TEST(AlphaBlend, TheTableAndTheFormulas) {
+  EXPECT_EQ(arAlphaMultiplyAddLookup[128 * 256 + 255], 254);
+  EXPECT_EQ(arAlphaMultiplyAddLookup[128 * 256 + 128], 191);
+  EXPECT_EQ(arAlphaMultiplyAddLookup[255 * 256 + 0], 255);
+  EXPECT_EQ(arAlphaMultiplyAddLookup[0 * 256 + 77], 77);
+  // Opaque copied, transparent skipped, the rest mixed: one pixel of each.
+  unsigned char destination[] = {10, 20, 30, 255, 10, 20, 30, 255, 200, 100, 50, 255};
+  const unsigned char source[] = {1, 2, 3, 255, 99, 99, 99, 0, 0, 250, 101, 128};
+  QMAlphaBlendB8G8R8A8(destination, source, sizeof destination);
+  const unsigned char want[] = {1,  2,  3,  255, 10, 20, 30, 255, (200 * 127 + 0 * 128) / 255,
+                                (100 * 127 + 250 * 128) / 255, (50 * 127 + 101 * 128) / 255, 254};
+  EXPECT_EQ(std::vector<unsigned char>(destination, destination + 12), std::vector<unsigned char>(want, want + 12));
+}
+
+TEST(CombinedVideoSource, LayersBlendBottomToTop) {
+  const LVideoFormat format = Bgra(16, 8);
+  struct Case {
+    std::vector<LGuiColorAlpha> layers;  // bottom first
+    LPFB8G8R8A8 want;
+  } cases[] = {
+      {{LGuiColorAlpha(200, 100, 50, 255), LGuiColorAlpha(0, 250, 101, 128)},
+       {uint8_t((50 * 127 + 101 * 128) / 255), uint8_t((100 * 127 + 250 * 128) / 255), uint8_t(200 * 127 / 255), 254}},
+      // Over the transparent black the frame starts from: 40 -> 20 -> 30.
+      {{LGuiColorAlpha(40, 40, 40, 128), LGuiColorAlpha(40, 40, 40, 128)}, {30, 30, 30, 191}},
+      // The opaque top layer is copied; with two layers under it it is blended, alike.
+      {{LGuiColorAlpha(9, 9, 9, 128), LGuiColorAlpha(1, 2, 3, 255)}, {3, 2, 1, 255}},
+      {{LGuiColorAlpha(9, 9, 9, 128), LGuiColorAlpha(9, 9, 9, 100), LGuiColorAlpha(1, 2, 3, 255)}, {3, 2, 1, 255}},
+  };
+  LProcessInterfaceVoid process;
+  for (const Case& c : cases) {
+    QMCombinedVideoSourceBase* combined = new QMCombinedVideoSourceBase(format);
+    LVideoSource source(combined);
+    for (const LGuiColorAlpha& colour : c.layers) combined->AddSource(Blank(format, colour, 200));
+    LVideoFrame frame;
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    const LPFB8G8R8A8 p = Pixel(frame, 5, 7);
+    EXPECT_EQ((std::vector<int>{p.b, p.g, p.r, p.a}), (std::vector<int>{c.want.b, c.want.g, c.want.r, c.want.a}))
+        << c.layers.size();
+  }
+}
+
+TEST(CombinedVideoSource, LargePicturesBlendOnTheTwoWorkers) {
+  struct Case {
+    int width, height, processors, layers;
+    bool workers;
+  } cases[] = {
+      {1920, 1080, 4, 2, true},  {1920, 1081, 4, 2, false}, {1920, 1080, 2, 2, false},
+      {320, 240, 4, 2, false},   {320, 240, 4, 4, true},    {1280, 720, 3, 2, true},
+  };
+  LProcessInterfaceVoid process;
+  for (const Case& c : cases) {
+    ProcessorCount count(c.processors);
+    const LVideoFormat format = Bgra(c.width, c.height);
+    QMCombinedVideoSourceBase* combined = new QMCombinedVideoSourceBase(format);
+    LVideoSource source(combined);
+    combined->AddSource(Blank(format, LGuiColorAlpha(200, 100, 50, 255), 100));
+    for (int i = 1; i < c.layers; ++i) combined->AddSource(Blank(format, LGuiColorAlpha(0, 250, 101, 128), 100));
+    LVideoFrame frame;
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    EXPECT_EQ(combined->BlendedOnWorkers(), c.workers) << c.width << "x" << c.height << " " << c.processors;
+    // Both halves blended alike, the last row too.
+    EXPECT_EQ(Pixel(frame, 0, 0).g, Pixel(frame, c.width - 1, c.height - 1).g);
+    EXPECT_EQ(Pixel(frame, c.width - 1, c.height - 1).a, 254);
+  }
+}
+
+TEST(CombinedVideoSource, AStillLayerLastsWhileTheVideoLayerDrivesTheTimeline) {
+  const LVideoFormat format = Bgra(8, 8);
+  QMCombinedVideoSourceBase* combined = new QMCombinedVideoSourceBase(format);
+  LVideoSource source(combined);
+  combined->AddSource(Blank(format, LGuiColorAlpha(200, 0, 0, 255), 400));
+  combined->AddSource(Blank(format, LGuiColorAlpha(10, 20, 30, 128), 400, true));
+  EXPECT_EQ(source.GetLength(), 400);
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  std::vector<int> positions;
+  while (source.ReadFrame(process, frame, kLWaitForever)) {
+    positions.push_back(frame.position);
+    ASSERT_EQ(Pixel(frame, 3, 3).r, (200 * 127 + 10 * 128) / 255) << frame.position;
+    ASSERT_LT(positions.size(), 30u);
+  }
+  ASSERT_GE(positions.size(), 10u);
+  EXPECT_EQ(positions[0], 0);
+  EXPECT_EQ(positions[1], 40);
+  EXPECT_TRUE(source.IsEnd());
+  // A seek makes it readable again.
+  ASSERT_TRUE(source.Seek(0));
+  ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+  EXPECT_EQ(frame.position, 0);
+}
+
+TEST(CheckerboardSource, CellsAndTheSourceOverThem) {
+  EXPECT_EQ(QMCheckerboardSourceBase::CellSize(320, 240), 10);
+  EXPECT_EQ(QMCheckerboardSourceBase::CellSize(40, 30), 2);
+  EXPECT_EQ(QMCheckerboardSourceBase::CellSize(10, 10), 2);
+  EXPECT_EQ(QMCheckerboardSourceBase::CellSize(1920, 1080), 64);
+
+  const LVideoFormat format = Bgra(320, 240);
+  LVideoSource transparent = Blank(format, LGuiColorAlpha(0, 0, 0, 0), 200);
+  LVideoSource shown = QMCheckerboardSource::OpenSource(transparent);
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  ASSERT_TRUE(shown.ReadFrame(process, frame, kLWaitForever));
+  const int first = Pixel(frame, 0, 0).g, second = Pixel(frame, 10, 0).g;
+  EXPECT_EQ(first + second, 220 + 175);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(Pixel(frame, 9, 9).g, first);
+  EXPECT_EQ(Pixel(frame, 10, 10).g, first);
+  EXPECT_EQ(Pixel(frame, 0, 10).g, second);
+  EXPECT_EQ(Pixel(frame, 319, 239).a, 255);
+  EXPECT_TRUE(QMCheckerboardSource::OpenSource(LVideoSource()).Error());
+}
+
+}  // namespace

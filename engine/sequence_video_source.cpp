@@ -1,0 +1,90 @@
+#include "engine/sequence_video_source.h"
+
+#include "engine/combined_video_source.h"
+#include "engine/engine_source_services.h"
+#include "engine/track_video_source.h"
+#include "llib/media/blank_frame_alpha_source.h"
+#include "llib/media/region_video_source.h"
+#include "llib/media/thread_video_source.h"
+#include "llib/media/video_speed_change.h"
+
+namespace {
+
+void Transparent(LVideoFrame& frame, const LImageFormat& format, int position) {
+  frame.SetFrame(format, position);
+  frame.flags = 0;
+  if (frame.IsValid()) frame.image.Clear(LPixelColour(0, 0, 0, 0));
+}
+
+}  // namespace
+
+QMSequenceVideoSource::QMSequenceVideoSource(const QMSequence& sequence, const QMProject& project,
+                                             const LVideoFormat& output, QMEngineSourceServices& services,
+                                             const QMSequenceOpenSourceFlags& flags)
+    : sequence_(sequence), output_(output) {
+  const int full = sequence_.GetMaxDuration(false);
+  if (full == 0) {
+    SetError(1);
+    return;
+  }
+  const bool solo = sequence_.HasSoloVideoTrack();
+  std::vector<const QMTrack*> selected;
+  for (const QMTrack& track : sequence_.tracks)
+    if (track.type == kQMTrackVideo && track.output && track.GetDuration(false) > 0 && (!solo || track.solo))
+      selected.push_back(&track);
+  LVideoSource inner;
+  if (!selected.empty()) {
+    auto* combined = new QMCombinedVideoSourceBase(output);
+    LVideoSource compositor(combined);
+    QMTrackVideoSourceOpenFlags trackFlags;
+    trackFlags.useClipCache = trackFlags.useTransitionCache = flags.useCache;
+    trackFlags.startCaching = flags.startCaching;
+    trackFlags.stereoFormat = flags.stereoMode;
+    trackFlags.keepAnaglyph = flags.keepStereoFormat;
+    trackFlags.readAhead = flags.readAhead;
+    for (const QMTrack* track : selected) {
+      LVideoSource layer(new QMTrackVideoSource(*track, project, output, services, trackFlags));
+      if (flags.readAhead) layer = LThreadVideoSource::OpenSource(layer, 5);
+      if (layer.Error()) continue;
+      combined->AddSource(layer);
+      ++tracks_;
+    }
+    inner = compositor;
+  } else {
+    inner = LOpenTransparentSource(output, full, false);
+  }
+  const double speed = sequence_.GetEffectChain().speed;
+  if (speed != 1) inner = LVideoSpeedChange::OpenSource(inner, speed, output);
+  if (flags.region) {
+    inner = QMRegionVideoSource::OpenSource(inner, sequence_.GetIn(true), sequence_.GetOut(true));
+    length = sequence_.GetDuration(true);
+  } else {
+    length = sequence_.GetMaxDuration(true);
+  }
+  inner_ = inner;
+  format = output;
+}
+
+bool QMSequenceVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
+  if (position >= length) end_ = true;
+  if (IsEnd()) return false;
+  if (inner_.IsEnd()) {
+    position = sequence_.GetMaxDuration(false);
+    Transparent(frame, output_.imageFormat, position);
+    return frame.IsValid();
+  }
+  if (inner_.ReadFrame(process, frame, timeout)) {
+    position = frame.position;
+    return true;
+  }
+  position = inner_.GetLength() + 1;
+  Transparent(frame, output_.imageFormat, position);
+  return frame.IsValid();
+}
+
+bool QMSequenceVideoSource::Seek(int target) {
+  end_ = false;
+  const bool done = inner_.Seek(target);
+  position = inner_.GetPosition();
+  return done;
+}

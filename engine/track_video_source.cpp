@@ -1,0 +1,327 @@
+#include "engine/track_video_source.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "engine/cache_manager.h"
+#include "engine/cache_video_source.h"
+#include "engine/engine_source_services.h"
+#include "engine/hard_cut_video_source.h"
+#include "engine/media_time_video_source.h"
+#include "llib/media/video_source_fade_in.h"
+#include "project/clip_open_source_flags.h"
+#include "project/sequence.h"
+
+namespace {
+
+constexpr int kOpenAhead = 10000;
+constexpr int kCloseAhead = 20000;
+
+std::recursive_mutex mtxDisabledPreemptThreads;
+std::set<std::thread::id> mapDisabledPreemptThreads;
+
+int SortKey(const QMTrackVideoSourceRegion& region) {
+  return region.type == QMTrackVideoSourceRegion::kClip ? region.clip->offset : region.start;
+}
+
+bool IsTransition(const QMTrackVideoSourceRegion* region) {
+  return region && region->type == QMTrackVideoSourceRegion::kTransition;
+}
+
+}  // namespace
+
+void QMTrackVideoSource::DisablePreempting() {
+  std::lock_guard<std::recursive_mutex> lock(mtxDisabledPreemptThreads);
+  mapDisabledPreemptThreads.insert(std::this_thread::get_id());
+}
+
+void QMTrackVideoSource::EnablePreempting() {
+  std::lock_guard<std::recursive_mutex> lock(mtxDisabledPreemptThreads);
+  mapDisabledPreemptThreads.erase(std::this_thread::get_id());
+}
+
+bool QMTrackVideoSource::IsPreemptingDisabled() {
+  std::lock_guard<std::recursive_mutex> lock(mtxDisabledPreemptThreads);
+  return mapDisabledPreemptThreads.count(std::this_thread::get_id()) != 0;
+}
+
+QMTrackVideoSource::QMTrackVideoSource(const QMTrack& track, const QMProject& project, const LVideoFormat& output,
+                                       QMEngineSourceServices& services, const QMTrackVideoSourceOpenFlags& flags)
+    : services_(services), flags_(flags) {
+  project_.CopyFrom(project);
+  QMTrack* copy = project_.GetTrack(track.handle);
+  if (!copy) return;
+  track_ = copy;
+  sequence_ = project_.GetSequenceForTrack(track.handle);
+  for (const QMTrackClip& placed : copy->clips) {
+    auto region = std::make_unique<QMTrackVideoSourceRegion>();
+    region->clip = &placed;
+    region->start = placed.offset;
+    if (const QMTransitionBase* before = copy->GetTransitionForClipB(placed.handle)) region->start += before->durationb;
+    region->end = placed.GetOffsetEnd(true);
+    if (const QMTransitionBase* after = placed.transition ? copy->GetTransition(placed.transition) : nullptr)
+      region->end -= after->durationa;
+    regions_.push_back(std::move(region));
+  }
+  for (const QMTransitionBase& transition : copy->transitions) {
+    auto region = std::make_unique<QMTrackVideoSourceRegion>();
+    region->type = QMTrackVideoSourceRegion::kTransition;
+    region->transition = &transition;
+    region->clipA = copy->GetClip(transition.hclipa);
+    region->clipB = transition.hclipb ? copy->GetClip(transition.hclipb) : nullptr;
+    const bool missing = !region->clipA || (transition.hclipb && !region->clipB);
+    if (!missing) {
+      const int cut = region->clipA->GetOffsetEnd(true);
+      region->start = region->clipB ? cut - transition.durationa : cut - transition.durationb - transition.durationa;
+      region->end = region->clipB ? cut + transition.durationb : cut;
+    }
+    regions_.push_back(std::move(region));
+  }
+  std::stable_sort(regions_.begin(), regions_.end(), [](const auto& a, const auto& b) {
+    const int ka = SortKey(*a), kb = SortKey(*b);
+    return ka != kb ? ka < kb : a->end < b->end;
+  });
+  for (size_t i = 0; i < regions_.size(); ++i) {
+    regions_[i]->previous = i ? regions_[i - 1].get() : nullptr;
+    regions_[i]->next = i + 1 < regions_.size() ? regions_[i + 1].get() : nullptr;
+  }
+  length = copy->GetDuration(true);
+  format = output;
+}
+
+QMTrackVideoSource::~QMTrackVideoSource() = default;
+
+int QMTrackVideoSource::GetInitialSeekPosition(const QMTrackVideoSourceRegion& region) const {
+  if (region.type == QMTrackVideoSourceRegion::kTransition) return 0;
+  if (!IsTransition(region.previous) && !IsTransition(region.next)) return 0;
+  int seek = region.clip->GetIn(true);
+  if (const QMTransitionBase* before = track_->GetTransitionForClipB(region.clip->handle))
+    seek += before->durationb;
+  return seek;
+}
+
+int QMTrackVideoSource::GetModifiedPosition(const LVideoSource& source) {
+  return source.IsEnd() ? source.GetLength() - 1 : source.GetPosition();
+}
+
+void QMTrackVideoSource::Close(QMTrackVideoSourceRegion& region) {
+  region.source.Close();
+  region.open = false;
+}
+
+void QMTrackVideoSource::StartCaching() {
+  cachingStarted_ = true;
+  QMCacheManager* manager = services_.GetCacheManager();
+  if (!manager || !track_) return;
+  std::vector<QMPreviewCacheRequest> requests;
+  for (const QMTrackClip& placed : track_->clips) {
+    QMClipState state;
+    placed.GetState(state, project_, placed.GetIn(false), placed.GetOut(false), true, nullptr);
+    QMCacheID id;
+    QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
+    QMCacheFileList missing;
+    manager->GetUncachedRegions(id, missing, true);
+    QMCacheManager::RemoveCacheFilesOutsideOfRegion(missing, placed.GetIn(false), placed.GetOut(false));
+    for (const QMCacheFile& span : missing) requests.push_back({placed.handle, span.GetStart(), span.GetEnd()});
+  }
+  for (const QMTransitionBase& transition : track_->transitions) {
+    QMClipState state;
+    project_.GetTransitionState(transition, state);
+    QMCacheID id;
+    QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
+    if (!manager->IsFullyCached(id)) requests.push_back({transition.handle, 0, transition.GetDuration()});
+  }
+  if (!requests.empty()) services_.StartGeneratingCache(requests, project_);
+}
+
+void QMTrackVideoSource::UpdateCurrentRegion() {
+  QMTrackVideoSourceRegion* found = nullptr;
+  for (const auto& region : regions_)
+    if (region->start <= position && position < region->end) {
+      found = region.get();
+      break;
+    }
+  if (found == current_) return;
+  current_ = found;
+  if (!current_) return;
+  if (!current_->open) OpenSourceForTrackRegion(current_, true);
+  if (current_->open) current_->source.Seek(GetInitialSeekPosition(*current_));
+}
+
+void QMTrackVideoSource::PreemptSources() {
+  if (!cachingStarted_ && flags_.startCaching) StartCaching();
+  UpdateCurrentRegion();
+  if (current_ && !current_->open) OpenSourceForTrackRegion(current_, true);
+  for (const auto& region : regions_)
+    if (region->open && (region->end < position || region->start - position > kCloseAhead)) Close(*region);
+  const bool disabled = IsPreemptingDisabled();
+  for (const auto& region : regions_) {
+    if (region->open || region->end <= position || region->start >= position + kOpenAhead) continue;
+    if (disabled) break;
+    OpenSourceForTrackRegion(region.get(), false);
+  }
+}
+
+void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* region, bool current) {
+  if (!region) return;
+  if (region->type == QMTrackVideoSourceRegion::kClip) {
+    region->source = OpenSourceForTrackClip(*region, flags_.useClipCache, GetInitialSeekPosition(*region), current);
+  } else if (region->clipA) {
+    QMCacheManager* manager = services_.GetCacheManager();
+    QMClipState state;
+    if (manager) {
+      project_.GetTransitionState(*region->transition, state);
+      QMCacheID id;
+      QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
+      if (flags_.useTransitionCache && manager->IsFullyCached(id)) {
+        region->source = QMCacheVideoSource::OpenSource(state, *manager);
+        region->open = true;
+        return;
+      }
+    }
+    // Until transitions render, the picture cuts hard at the join; the clips' sources
+    // are opened anew, so that the clip regions' own positions stay untouched.
+    QMTrackVideoSourceRegion* a = region->previous;
+    QMTrackVideoSourceRegion* b = region->next;
+    const bool joinsB = b && (b->start == region->end || b->end == region->start);
+    const int cut = region->start + region->transition->durationa;
+    LVideoSource inputA, inputB;
+    int startA = 0, startB = 0;
+    if (a && a->type == QMTrackVideoSourceRegion::kClip) {
+      inputA = OpenSourceForTrackClip(*a, flags_.useClipCache, -1, false);
+      startA = a->clip->GetIn(true) + (region->start - a->clip->offset);
+    }
+    if (joinsB && b->type == QMTrackVideoSourceRegion::kClip) {
+      inputB = OpenSourceForTrackClip(*b, flags_.useClipCache, -1, false);
+      startB = b->clip->GetIn(true) + (cut - b->clip->offset);
+    }
+    region->source = LVideoSource(new QMHardCutVideoSource(inputA, startA, inputB, startB,
+                                                           region->transition->durationa,
+                                                           region->transition->durationb));
+    if (manager && flags_.useTransitionCache) region->source = QMCacheVideoSource::OpenSource(state, *manager, region->source);
+  }
+  region->open = true;
+}
+
+LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache,
+                                                        int initialSeek, bool current) {
+  const QMTrackClip& placed = *region.clip;
+  if (initialSeek == -1) initialSeek = GetInitialSeekPosition(region);
+  const QMClip* shown = project_.GetProjectClip(placed.shownClip);
+  const bool nested = shown && shown->GetType() == kQMClipSequence;
+  QMClipOpenSourceFlags clipFlags;
+  clipFlags.useCache = clipFlags.nestedUseCache = useCache;
+  clipFlags.clipSpeed = !nested && !useCache;
+  clipFlags.reverse = true;
+  clipFlags.stereoMode = flags_.stereoFormat;
+  clipFlags.keepStereoFormat = flags_.keepAnaglyph;
+  clipFlags.backgroundRendering = flags_.readAhead;
+  LVideoSource main = placed.OpenSource(project_, format, services_, &clipFlags);
+  if (!nested && useCache && services_.GetCacheManager()) {
+    QMClipState state;
+    placed.GetState(state, project_, placed.GetInReversed(false), placed.GetOutReversed(false), true, nullptr);
+    main = QMCacheVideoSource::OpenSource(state, *services_.GetCacheManager(), main);
+  }
+  const double speed = placed.GetEffectChain().speed;
+  // The cache holds frames without the clip's speed: it is applied exactly once.
+  if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);
+  // Beside a transition the clip needs its media beyond in..out: until that form exists
+  // the cut clip alone stands for it, in the media's time.
+  region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
+  if (region.mediaTime && !main.Error()) main = LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)));
+  if (shown && shown->GetType() == kQMClipVideo) {
+    LVideoOpenRequest hint{initialSeek, false};
+    main.ControlMessage(current ? kLVideoMsgOpenNow : kLVideoMsgOpenInBackground, &hint);
+  }
+  const QMTrackVideoSourceRegion* before = region.previous;
+  const bool joined = IsTransition(before) && (before->start == region.end || before->end == region.start);
+  if (!joined && placed.fadeInDuration > 0 && !main.Error()) {
+    main = services_.OpenFixedFramerate(main, format.frameRate);
+    main = LVideoSource(new QMVideoSourceFadeIn(main, initialSeek, placed.fadeInDuration));
+  }
+  return main;
+}
+
+bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
+  for (;;) {
+    const bool skipGap = readStarted_ && !current_;
+    readStarted_ = true;
+    UpdateCurrentRegion();
+    if (trackEnd_) end_ = true;
+    if (end_) return false;
+    PreemptSources();
+    if (current_) {
+      QMTrackVideoSourceRegion& region = *current_;
+      if (region.source.ReadFrame(process, frame, timeout)) {
+        const int s = GetInitialSeekPosition(region);
+        if (region.start + frame.position - s >= region.end) {
+          position = region.end;
+          continue;
+        }
+        const int t = std::clamp(region.start + (GetModifiedPosition(region.source) - s), region.start, region.end);
+        position = std::max(int(position), t);
+        frame.position = position;
+        lastFrame_.CopyFrom(frame);
+        return true;
+      }
+      if (sequence_ && region.end == sequence_->GetDuration(false)) {
+        trackEnd_ = true;
+        position = region.end - 1;
+      } else {
+        position = region.end;
+      }
+      if (lastFrame_.IsValid()) {
+        frame.CopyFrom(lastFrame_);
+      } else {
+        frame.SetFrame(format.imageFormat, position);
+        if (frame.IsValid()) frame.image.Clear(LPixelColour(0, 0, 0, 255));
+      }
+      frame.position = position;
+      return true;
+    }
+    frame.SetFrame(format.imageFormat, position);
+    if (frame.IsValid()) frame.image.Clear(LPixelColour(0, 0, 0, 0));
+    frame.flags = 0;
+    if (position > length) {
+      frame.position = length;
+      trackEnd_ = true;
+      return true;
+    }
+    if (skipGap) {
+      const QMTrackVideoSourceRegion* next = nullptr;
+      for (const auto& region : regions_)
+        if (region->start >= position && region->start != region->end) {
+          next = region.get();
+          break;
+        }
+      if (next) {
+        position = next->start;
+      } else {
+        trackEnd_ = true;
+        position = length;
+      }
+    }
+    lastFrame_.image.Destroy();
+    frame.position = position;
+    return true;
+  }
+}
+
+bool QMTrackVideoSource::Seek(int target) {
+  readStarted_ = end_ = trackEnd_ = false;
+  position = target;
+  UpdateCurrentRegion();
+  if (!current_) return true;
+  PreemptSources();
+  const int within = target - current_->start;
+  current_->source.Seek((within < 1 ? 0 : within) + GetInitialSeekPosition(*current_));
+  return true;
+}
+
+bool QMTrackVideoSource::ControlMessage(int id, void* data) {
+  if (!current_) UpdateCurrentRegion();
+  if (!current_ || current_->source.IsEnd()) return false;
+  return current_->source.ControlMessage(id, data);
+}

@@ -1,0 +1,96 @@
+// QMTrackVideoSource: the picture of one video track. The timeline is cut into regions,
+// one per track clip and one per transition; the sources of regions near the read
+// position are kept open (up to 10 s ahead, closed again beyond 20 s or once passed),
+// the region under the position is read, and gaps give transparent frames. It plays a
+// private copy of the project taken when it is made, so later edits are not seen.
+//
+// Threads that render one range only (the preview-cache and thumbnail jobs) disable
+// preempting for themselves: their track sources then open only the region they read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "llib/media/video_source.h"
+#include "project/project.h"
+
+class QMEngineSourceServices;
+class QMTrack;
+class QMTrackClip;
+class QMTransitionBase;
+
+struct QMTrackVideoSourceOpenFlags {
+  bool useClipCache = true;
+  bool useTransitionCache = true;
+  bool startCaching = true;
+  int32_t stereoFormat = 0;
+  bool keepAnaglyph = true;
+  bool readAhead = false;
+};
+
+struct QMTrackVideoSourceRegion {
+  enum Type { kClip = 1, kTransition = 2 };
+  int type = kClip;
+  int32_t start = 0;
+  int32_t end = 1;
+  LVideoSource source;  // in error while closed
+  bool open = false;
+  bool mediaTime = false;  // the clip borders a transition: its source runs in its media's time
+  QMTrackVideoSourceRegion* next = nullptr;
+  QMTrackVideoSourceRegion* previous = nullptr;
+  const QMTrackClip* clip = nullptr;              // a clip region's clip
+  const QMTransitionBase* transition = nullptr;  // a transition region's
+  const QMTrackClip* clipA = nullptr;
+  const QMTrackClip* clipB = nullptr;
+};
+
+class QMTrackVideoSource : public LVideoSourceBase {
+public:
+  QMTrackVideoSource(const QMTrack& track, const QMProject& project, const LVideoFormat& output,
+                     QMEngineSourceServices& services, const QMTrackVideoSourceOpenFlags& flags);
+  ~QMTrackVideoSource() override;
+
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
+  bool Seek(int target) override;
+  bool IsEnd() override { return end_; }
+  bool ControlMessage(int id, void* data) override;
+
+  static void DisablePreempting();
+  static void EnablePreempting();
+  static bool IsPreemptingDisabled();
+
+  const std::vector<std::unique_ptr<QMTrackVideoSourceRegion>>& GetRegions() const { return regions_; }
+  int GetInitialSeekPosition(const QMTrackVideoSourceRegion& region) const;
+
+private:
+  void StartCaching();
+  void PreemptSources();
+  void UpdateCurrentRegion();
+  void OpenSourceForTrackRegion(QMTrackVideoSourceRegion* region, bool current);
+  LVideoSource OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache, int initialSeek, bool current);
+  void Close(QMTrackVideoSourceRegion& region);
+  static int GetModifiedPosition(const LVideoSource& source);
+
+  QMProject project_{true};
+  QMTrack* track_ = nullptr;
+  const QMSequence* sequence_ = nullptr;
+  QMEngineSourceServices& services_;
+  QMTrackVideoSourceOpenFlags flags_;
+  std::vector<std::unique_ptr<QMTrackVideoSourceRegion>> regions_;
+  QMTrackVideoSourceRegion* current_ = nullptr;
+  LVideoFrame lastFrame_;
+  bool trackEnd_ = false;
+  bool end_ = false;
+  bool readStarted_ = false;
+  bool cachingStarted_ = false;
+};
+
+// Held by the jobs that render a single range while they read.
+class QMTrackVideoSourceDisablePreemptingScoped {
+public:
+  QMTrackVideoSourceDisablePreemptingScoped() { QMTrackVideoSource::DisablePreempting(); }
+  ~QMTrackVideoSourceDisablePreemptingScoped() { QMTrackVideoSource::EnablePreempting(); }
+  QMTrackVideoSourceDisablePreemptingScoped(const QMTrackVideoSourceDisablePreemptingScoped&) = delete;
+  QMTrackVideoSourceDisablePreemptingScoped& operator=(const QMTrackVideoSourceDisablePreemptingScoped&) = delete;
+};

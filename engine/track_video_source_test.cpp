@@ -1,0 +1,251 @@
+// Where a track source opens and closes its clips as the position moves, the regions of
+// clips joined by a transition, the fade-in, a clip that cannot be read, nested
+// sequences and the clip's speed.
+#include "engine/track_video_source.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/cache_manager.h"
+#include "engine/engine_source_services.h"
+#include "llib/effects/transition_catalogue.h"
+#include "llib/graphics/pixel_classes.h"
+#include "llib/unix/process_interface_void.h"
+#include "project/clip_blank.h"
+#include "project/clip_video.h"
+#include "project/project_test_support.h"
+
+namespace {
+
+const LVideoFormat kFormat(LImageFormat(LPF_B8G8R8A8, 16, 8), 25.0);
+
+// Counts the speed stages the clips get.
+class CountingServices : public QMEngineSourceServices {
+public:
+  LVideoSource OpenSpeedChange(const LVideoSource& source, double speed, const LVideoFormat& format) override {
+    ++speedStages;
+    return QMEngineSourceServices::OpenSpeedChange(source, speed, format);
+  }
+  void StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& spans, const QMProject&) override {
+    requests.insert(requests.end(), spans.begin(), spans.end());
+  }
+  int speedStages = 0;
+  std::vector<QMPreviewCacheRequest> requests;
+};
+
+struct Shown {
+  int position, r, g, b, a;
+};
+
+class TrackPicture : public ::testing::Test {
+protected:
+  QMClipBlank& Colour(uint8_t r, uint8_t g, uint8_t b, int length = 60000) {
+    QMClipBlank& clip = qmtest::AddMedia<QMClipBlank>(project, length);
+    clip.colour = LGuiColorRef(r, g, b);
+    return clip;
+  }
+  std::unique_ptr<QMTrackVideoSource> Open(bool startCaching = false) {
+    QMTrackVideoSourceOpenFlags flags;
+    flags.startCaching = startCaching;
+    return std::make_unique<QMTrackVideoSource>(*sequence.GetTrack(track), project, kFormat, services, flags);
+  }
+  static std::vector<Shown> ReadAll(QMTrackVideoSource& source, size_t limit = 500) {
+    std::vector<Shown> shown;
+    LProcessInterfaceVoid process;
+    LVideoFrame frame;
+    while (shown.size() < limit && source.ReadFrame(process, frame, kLWaitForever)) {
+      const LPFB8G8R8A8& p = frame.image.GetPictureRowAs<LPFB8G8R8A8>(3)[5];
+      shown.push_back({frame.position, p.r, p.g, p.b, p.a});
+    }
+    return shown;
+  }
+  static Shown ReadAt(QMTrackVideoSource& source, int position) {
+    source.Seek(position);
+    LProcessInterfaceVoid process;
+    LVideoFrame frame;
+    EXPECT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    const LPFB8G8R8A8& p = frame.image.GetPictureRowAs<LPFB8G8R8A8>(3)[5];
+    return {frame.position, p.r, p.g, p.b, p.a};
+  }
+
+  QMProject project{true};
+  QMSequence& sequence = *project.GetSequence();
+  uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  CountingServices services;
+};
+
+TEST_F(TrackPicture, ClipsOpenTenSecondsAheadAndCloseBeyondTwenty) {
+  qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 0, 30000);
+  qmtest::Place(sequence, Colour(0, 200, 0), track, 36000, 0, 1000);
+  auto source = Open();
+  const QMTrackVideoSourceRegion& later = *source->GetRegions()[1];
+  const struct {
+    int position;
+    bool open;
+  } steps[] = {{21000, false}, {30900, true}, {37500, false}, {30900, true}, {11000, false}};
+  for (const auto& step : steps) {
+    ReadAt(*source, step.position);
+    EXPECT_EQ(later.open, step.open) << step.position;
+  }
+}
+
+TEST_F(TrackPicture, WithPreemptingDisabledOnlyTheCurrentClipOpens) {
+  qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 0, 32000);
+  qmtest::Place(sequence, Colour(0, 200, 0), track, 36000, 0, 1000);
+  auto source = Open();
+  {
+    QMTrackVideoSourceDisablePreemptingScoped scoped;
+    EXPECT_TRUE(QMTrackVideoSource::IsPreemptingDisabled());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = QMTrackVideoSource::IsPreemptingDisabled(); }).join();
+    EXPECT_FALSE(elsewhere);  // only the thread that asked
+    ReadAt(*source, 30900);
+    EXPECT_TRUE(source->GetRegions()[0]->open);
+    EXPECT_FALSE(source->GetRegions()[1]->open);
+  }
+  EXPECT_FALSE(QMTrackVideoSource::IsPreemptingDisabled());
+  ReadAt(*source, 30900);
+  EXPECT_TRUE(source->GetRegions()[1]->open);
+}
+
+TEST_F(TrackPicture, GapsGiveTransparentFramesAndTheEndTwoFrames) {
+  qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 0, 1000);
+  qmtest::Place(sequence, Colour(0, 200, 0), track, 1500, 0, 500);
+  auto source = Open();
+  EXPECT_EQ(source->GetLength(), 2000);
+  ReadAt(*source, 1100);
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  // The gap's first frame, then the next clip's start, still transparent.
+  ASSERT_TRUE(source->ReadFrame(process, frame, kLWaitForever));
+  EXPECT_EQ(frame.position, 1500);
+  EXPECT_EQ(frame.image.GetPictureRowAs<LPFB8G8R8A8>(0)[0].a, 0);
+  ASSERT_TRUE(source->ReadFrame(process, frame, kLWaitForever));
+  EXPECT_EQ(frame.image.GetPictureRowAs<LPFB8G8R8A8>(0)[0].g, 200);
+}
+
+TEST_F(TrackPicture, ClipsJoinedByATransition) {
+  QMTrackClip& a = qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 1000, 3000);
+  QMTrackClip& b = qmtest::Place(sequence, Colour(0, 200, 0), track, 2000, 500, 2500);
+  LPtr<QMTransitionBase> cut = QMTransitionCreate(1);
+  cut->durationa = 400;
+  cut->durationb = 600;
+  sequence.GetTrack(track)->SetTransition(a.handle, cut);
+  (void)b;
+  auto source = Open();
+  const auto& regions = source->GetRegions();
+  ASSERT_EQ(regions.size(), 3u);
+  const struct {
+    int type, start, end, seek;
+  } want[] = {{1, 0, 1600, 1000}, {2, 1600, 2600, 0}, {1, 2600, 4000, 1100}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(regions[i]->type, want[i].type) << i;
+    EXPECT_EQ(regions[i]->start, want[i].start) << i;
+    EXPECT_EQ(regions[i]->end, want[i].end) << i;
+    EXPECT_EQ(source->GetInitialSeekPosition(*regions[i]), want[i].seek) << i;
+  }
+  // Until transitions render, a hard cut at the join and never an unfilled frame.
+  for (const auto& [position, red] : std::vector<std::pair<int, int>>{{100, 200}, {1700, 200}, {2100, 0}, {3000, 0}}) {
+    const Shown shown = ReadAt(*source, position);
+    EXPECT_EQ(shown.r, red) << position;
+    EXPECT_EQ(shown.a, 255) << position;
+  }
+  EXPECT_TRUE(regions[0]->mediaTime);
+  EXPECT_TRUE(regions[2]->mediaTime);
+}
+
+TEST_F(TrackPicture, AFadeInAppliesUnlessATransitionLeadsIn) {
+  QMTrackClip& a = qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 0, 2000);
+  a.fadeInDuration = 1000;
+  auto source = Open();
+  const std::vector<Shown> shown = ReadAll(*source);
+  ASSERT_GT(shown.size(), 30u);
+  EXPECT_EQ(shown[0].a, 0);
+  EXPECT_NEAR(shown[12].a, 255 * shown[12].position / 1000, 1);
+  EXPECT_EQ(shown[26].a, 255);
+
+  QMTrackClip& b = qmtest::Place(sequence, Colour(0, 200, 0), track, 2000, 0, 2000);
+  b.fadeInDuration = 1000;
+  LPtr<QMTransitionBase> join = QMTransitionCreate(1);
+  sequence.GetTrack(track)->SetTransition(a.handle, join);
+  EXPECT_EQ(ReadAt(*Open(), 2600).a, 255);
+}
+
+TEST_F(TrackPicture, AClipThatCannotBeReadShowsTheLastGoodFrame) {
+  QMClipVideo& gone = qmtest::AddMedia<QMClipVideo>(project, 1000);
+  gone.SetFilePath("/nonexistent/gone.mp4");
+  qmtest::Place(sequence, gone, track, 0, 0, 1000);
+  qmtest::Place(sequence, Colour(0, 200, 0), track, 1000, 0, 500);
+  qmtest::Place(sequence, gone, track, 1500, 0, 500);
+  auto source = Open();
+  const std::vector<Shown> shown = ReadAll(*source);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0].a, 255);  // opaque black before any good frame
+  EXPECT_EQ(shown[0].g, 0);
+  bool green = false;
+  for (const Shown& s : shown) green = green || s.g == 200;
+  EXPECT_TRUE(green);
+  EXPECT_EQ(shown.back().g, 200);  // the gone clip at the end repeats the last good one
+  EXPECT_FALSE(source->Error());
+}
+
+TEST_F(TrackPicture, ANestedSequencePlaysInsideTheTrack) {
+  QMSequence& inner = *project.AddSequence();
+  qmtest::Place(inner, Colour(0, 0, 200), inner.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 0, 1000);
+  qmtest::Place(sequence, inner, track, 500, 0, 1000);
+  auto source = Open();
+  const Shown shown = ReadAt(*source, 700);
+  EXPECT_EQ(shown.b, 200);
+  EXPECT_EQ(shown.a, 255);
+}
+
+TEST_F(TrackPicture, AClipsSpeedIsAppliedOnce) {
+  QMTrackClip& fast = qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 0, 2000);
+  fast.GetEffectChain().speed = 2;
+  sequence.UpdateDuration(true);
+  auto source = Open();
+  EXPECT_EQ(source->GetLength(), 1000);
+  ReadAll(*source);
+  EXPECT_EQ(services.speedStages, 1);
+  // Served through the cache stage: the speed still comes once, after it.
+  qmtest::TempDir dir;
+  QMCacheManager cache{dir.path().c_str(), dir.file("cache.cmdt").c_str()};
+  services.SetCacheManager(&cache);
+  services.speedStages = 0;
+  auto cached = Open();
+  const std::vector<Shown> shown = ReadAll(*cached);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].r, 200);
+  EXPECT_EQ(services.speedStages, 1);
+  services.SetCacheManager(nullptr);
+}
+
+TEST_F(TrackPicture, WhatTheCacheLacksIsHandedToTheCacheJobsOnce) {
+  QMTrackClip& a = qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 1000, 3000);
+  qmtest::Place(sequence, Colour(0, 200, 0), track, 2000, 0, 1500);
+  LPtr<QMTransitionBase> join = QMTransitionCreate(1);
+  sequence.GetTrack(track)->SetTransition(a.handle, join);
+  qmtest::TempDir dir;
+  QMCacheManager cache{dir.path().c_str(), dir.file("cache.cmdt").c_str()};
+  services.SetCacheManager(&cache);
+  auto source = Open(true);
+  ReadAt(*source, 0);
+  ReadAt(*source, 500);
+  services.SetCacheManager(nullptr);
+  ASSERT_EQ(services.requests.size(), 3u);
+  EXPECT_EQ(services.requests[0].handle, a.handle);
+  EXPECT_EQ(services.requests[0].start, 1000);
+  EXPECT_EQ(services.requests[0].end, 3000);
+  EXPECT_EQ(services.requests[1].end, 1500);
+  EXPECT_EQ(services.requests[2].handle, sequence.GetTrack(track)->transitions.GetFirst()->handle);
+  EXPECT_EQ(services.requests[2].end, 1000);
+  // Opened without the flag, nothing is asked.
+  services.requests.clear();
+  auto quiet = Open(false);
+  ReadAt(*quiet, 0);
+  EXPECT_TRUE(services.requests.empty());
+}
+
+}  // namespace
