@@ -53,6 +53,8 @@ void LDataBrowser::AddItems(uint32_t container, const std::vector<uint32_t>& ite
       continue;
     items_.push_back(item);
     containers_.push_back(container);
+    present_.insert(item);
+    topLevel_ += container == 0 ? 1 : 0;
     if (notify)
       notify(item, kLBrowserItemAdded);
   }
@@ -62,8 +64,11 @@ void LDataBrowser::RemoveItem(uint32_t item) {
   auto it = std::find(items_.begin(), items_.end(), item);
   if (it == items_.end())
     return;
-  containers_.erase(containers_.begin() + (it - items_.begin()));
+  auto container = containers_.begin() + (it - items_.begin());
+  topLevel_ -= *container == 0 ? 1 : 0;
+  containers_.erase(container);
   items_.erase(it);
+  present_.erase(item);
   std::erase(open_, item);
   auto selected = std::find(selection_.begin(), selection_.end(), item);
   if (selected != selection_.end()) {
@@ -77,13 +82,15 @@ void LDataBrowser::RemoveAllItems() {
   bool hadSelection = !selection_.empty();
   items_.clear();
   containers_.clear();
+  present_.clear();
+  topLevel_ = 0;
   open_.clear();
   selection_.clear();
   if (hadSelection && notify)
     notify(0, kLBrowserSelectionChanged);
 }
 
-bool LDataBrowser::HasItem(uint32_t item) const { return std::find(items_.begin(), items_.end(), item) != items_.end(); }
+bool LDataBrowser::HasItem(uint32_t item) const { return present_.count(item) != 0; }
 
 uint32_t LDataBrowser::GetContainerOf(uint32_t item) const {
   auto it = std::find(items_.begin(), items_.end(), item);
@@ -139,6 +146,20 @@ std::vector<uint32_t> LDataBrowser::GetShownItems() const {
   return shown;
 }
 
+size_t LDataBrowser::GetShownItemCount() const {
+  if (open_.empty())
+    return topLevel_;
+  std::function<bool(uint32_t)> shown = [&](uint32_t container) {
+    if (container == 0)
+      return true;
+    return IsContainerOpen(container) && shown(GetContainerOf(container));
+  };
+  size_t count = 0;
+  for (uint32_t container : containers_)
+    count += shown(container) ? 1 : 0;
+  return count;
+}
+
 bool LDataBrowser::IsSelected(uint32_t item) const {
   return std::find(selection_.begin(), selection_.end(), item) != selection_.end();
 }
@@ -176,7 +197,7 @@ void LDataBrowser::GetOptimalSize(int& width, int& height) const {
   width = 0;
   for (auto& column : columns_)
     width += column.width;
-  height = kHeaderHeight + int(GetShownItems().size()) * kRowHeight;
+  height = kHeaderHeight + int(GetShownItemCount()) * kRowHeight;
 }
 
 int LDataBrowser::DisplayIndex(uint32_t item) const {
@@ -185,23 +206,27 @@ int LDataBrowser::DisplayIndex(uint32_t item) const {
   return it == shown.end() ? -1 : int(it - shown.begin());
 }
 
-bool LDataBrowser::GetCellBounds(uint32_t item, uint32_t property, int& left, int& top, int& right,
-                                 int& bottom) const {
-  int row = DisplayIndex(item);
-  if (row < 0)
-    return false;
+bool LDataBrowser::GetColumnSpan(uint32_t property, int& left, int& right) const {
   int x = -scrollLeft;
   for (auto& column : columns_) {
     if (column.property == property) {
       left = x;
       right = x + column.width;
-      top = kHeaderHeight + row * kRowHeight - scrollTop;
-      bottom = top + kRowHeight;
       return true;
     }
     x += column.width;
   }
   return false;
+}
+
+bool LDataBrowser::GetCellBounds(uint32_t item, uint32_t property, int& left, int& top, int& right,
+                                 int& bottom) const {
+  int row = DisplayIndex(item);
+  if (row < 0 || !GetColumnSpan(property, left, right))
+    return false;
+  top = kHeaderHeight + row * kRowHeight - scrollTop;
+  bottom = top + kRowHeight;
+  return true;
 }
 
 void LDataBrowser::RevealItem(uint32_t item) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Column types of a data browser.
@@ -105,6 +106,8 @@ public:
   bool IsContainerOpen(uint32_t item) const;
   // Items shown now (top level and inside open containers) in display order.
   std::vector<uint32_t> GetShownItems() const;
+  // Their number, without ordering them.
+  size_t GetShownItemCount() const;
 
   // ---- Selection ----
   bool IsSelected(uint32_t item) const;
@@ -127,6 +130,8 @@ public:
   void GetOptimalSize(int& width, int& height) const;
   // The cell rectangle of a shown item, false when it is not shown.
   bool GetCellBounds(uint32_t item, uint32_t property, int& left, int& top, int& right, int& bottom) const;
+  // The column's left and right edge in the view, false when there is no such column.
+  bool GetColumnSpan(uint32_t property, int& left, int& right) const;
   void RevealItem(uint32_t item);
   void RevealColumn(uint32_t property);
 
@@ -150,6 +155,8 @@ private:
   std::vector<uint32_t> containers_;  // of each item, same order
   std::vector<uint32_t> open_;
   std::vector<uint32_t> selection_;
+  std::unordered_set<uint32_t> present_;
+  size_t topLevel_ = 0;
   uint32_t sortProperty_ = 0;
   LBrowserSortOrder sortOrder_ = LBrowserSortOrder::kNone;
   uint32_t editItem_ = 0;

@@ -333,14 +333,21 @@ int LListView::GetIndexFromID(uint32_t item) const {
   return row != nullptr ? row->position : -1;
 }
 
-uint32_t LListView::AddNewItem(uint32_t parent) {
-  uint32_t item = 1;
+uint32_t LListView::TakeFreeItem() {
+  // Every slot below the hint is taken.
+  uint32_t item = std::max<uint32_t>(firstFree_, 1);
   while (item < rows_.size() && rows_[item] != nullptr)
     ++item;
   if (item >= rows_.size())
     rows_.resize(rows_.size() + 32);
   rows_[item] = std::make_unique<Row>();
   rows_[item]->position = count_++;
+  firstFree_ = item + 1;
+  return item;
+}
+
+uint32_t LListView::AddNewItem(uint32_t parent) {
+  uint32_t item = TakeFreeItem();
   browser_.AddItems(parent, {item});
   return item;
 }
@@ -374,6 +381,7 @@ void LListView::_RemoveItem(uint32_t item) {
     return;
   int position = row->position;
   rows_[item].reset();
+  firstFree_ = std::min(firstFree_, item);
   --count_;
   for (auto& other : rows_)
     if (other != nullptr && other->position > position)
@@ -387,6 +395,7 @@ void LListView::_RemoveItem(uint32_t item) {
 void LListView::RemoveAll() {
   for (auto& row : rows_)
     row.reset();
+  firstFree_ = 1;
   count_ = 0;
   browser_.RemoveAllItems();
   browser_.scrollLeft = browser_.scrollTop = 0;
@@ -620,38 +629,39 @@ void LListView::Sort(int column, bool ascending) {
     return;
   sortColumn_ = column;
   sortOrder_ = ascending ? 1 : 2;
-  std::vector<uint32_t> items;
-  items.reserve(size_t(count_));
+  struct Entry {
+    const char* text;
+    uint32_t userData;
+    uint32_t item;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(size_t(count_));
   for (uint32_t item = 1; item < rows_.size(); ++item)
     if (rows_[item] != nullptr)
-      items.push_back(item);
+      entries.push_back({_GetString(item, column), rows_[item]->userData, item});
   // The same order as picking, again and again, the unplaced row that no later row beats
   // (ties keep item-id order): a stable sort in which y goes before x exactly when y
   // would replace x as that candidate.
-  auto text = [&](uint32_t item) { return _GetString(item, column); };
-  std::stable_sort(items.begin(), items.end(), [&](uint32_t x, uint32_t y) {
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
     int result;
     if (sorter_ != nullptr) {
-      sorter_->userDataA = rows_[y]->userData;
-      sorter_->userDataB = rows_[x]->userData;
-      result = sorter_->LVCompareFunc(sorter_, text(y), text(x));
+      sorter_->userDataA = y.userData;
+      sorter_->userDataB = x.userData;
+      result = sorter_->LVCompareFunc(sorter_, y.text, x.text);
     } else {
-      result = LListViewSorter::LVDefaultCompareFunc(ascending, text(y), text(x));
+      result = LListViewSorter::LVDefaultCompareFunc(ascending, y.text, x.text);
     }
     return ascending ? result >= 1 : result < 0;
   });
-  for (size_t k = 0; k < items.size(); ++k)
-    rows_[items[k]]->position = int(k);
+  for (size_t k = 0; k < entries.size(); ++k)
+    rows_[entries[k].item]->position = int(k);
   UpdateSortableHeaderTriangle();
   browser_.UpdateItems();
-  if (count_ > 0) {
-    uint32_t first = items.front();
-    int left, top, right, bottom;
-    bool inside = browser_.GetCellBounds(first, LVColumnProperty(column), left, top, right, bottom) && left >= 0 &&
-                  right <= browser_.viewWidth;
-    if (!inside)
-      browser_.RevealColumn(LVColumnProperty(column));
-  }
+  // Only the horizontal place of the first row's cell matters, which is the column's.
+  int left, right;
+  if (!entries.empty() &&
+      !(browser_.GetColumnSpan(LVColumnProperty(column), left, right) && left >= 0 && right <= browser_.viewWidth))
+    browser_.RevealColumn(LVColumnProperty(column));
 }
 
 // ---- Browser callbacks ----
@@ -824,13 +834,7 @@ int LListViewHierarchical::AddString(const char* text, int parentPosition, bool 
   if (GetRow(parent) == nullptr)
     parent = 0;
   int position = count_;
-  uint32_t item = 1;
-  while (item < rows_.size() && rows_[item] != nullptr)
-    ++item;
-  if (item >= rows_.size())
-    rows_.resize(rows_.size() + 32);
-  rows_[item] = std::make_unique<Row>();
-  rows_[item]->position = count_++;
+  uint32_t item = TakeFreeItem();
   _SetString(item, 0, text);
   for (ParentRow& p : parents_)
     if (p.item == parent)

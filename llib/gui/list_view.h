@@ -189,7 +189,8 @@ protected:
   virtual void OnContainerOpened(uint32_t) {}
   virtual void OnContainerToggled(uint32_t, bool /*wasOpen*/) {}
   virtual bool IsParentRow(uint32_t) const { return false; }
-  void ResortRowsByPosition();
+  // The lowest free item id, the table grown when full; the row goes last.
+  uint32_t TakeFreeItem();
   void RunCommandProperty(uint32_t tag);
   bool ItemData(uint32_t item, uint32_t property, LDataBrowser::Cell& cell, bool set);
   void Notify(uint32_t item, int message);
@@ -199,6 +200,7 @@ protected:
   ControlRef control_ = nullptr;
   std::vector<std::unique_ptr<Row>> rows_;  // by item id; slot 0 unused
   int count_ = 0;
+  uint32_t firstFree_ = 1;
   std::vector<std::unique_ptr<LGuiIcon>> icons_;
   int columnCount_ = 0;
   bool visible_[kLVMaxColumns] = {};
