@@ -8,6 +8,8 @@
 
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/gui_icon.h"
+#include "llib/gui/gui_image.h"
+#include "llib/gui/paint_context.h"
 #include "llib/gui/list_view_drop_down_handler.h"
 #include "llib/gui/list_view_label_edit_handler.h"
 #include "llib/gui/list_view_sorter.h"
@@ -88,21 +90,84 @@ void LListView::Init(LWindow& window, ControlRef control) {
   selection.minimumWidth = selection.maximumWidth = 0;
   list->browser_.AddColumn(selection);
   list->UpdateSortableHeaderTriangle();
-  // The list goes with its control.
   list->disposeHandler_ = control->InstallHandler(
-      {{ui::kEventClassControl, ui::kEventControlDispose}, {ui::kEventClassControl, ui::kEventControlBoundsChanged}},
-      [list](ui::Event& event) {
-        if (event.GetKind() == ui::kEventControlDispose) {
-          list->disposeHandler_ = 0;
-          delete list;
-        } else {
-          ui::Rect frame = list->control_->GetFrame();
-          list->browser_.viewWidth = frame.width;
-          list->browser_.viewHeight = frame.height;
-          list->UpdateScrollBars();
-        }
+      {{ui::kEventClassControl, ui::kEventControlDispose},
+       {ui::kEventClassControl, ui::kEventControlBoundsChanged},
+       {ui::kEventClassControl, ui::kEventControlDraw},
+       {ui::kEventClassControl, kLEventListHitTest},
+       {ui::kEventClassControl, ui::kEventControlClick},
+       {ui::kEventClassControl, ui::kEventControlContextualMenuClick},
+       {ui::kEventClassControl, kLEventListGetClickActivation}},
+      [list](ui::Event& event) { return list->ControlEvent(event); });
+}
+
+ui::EventStatus LListView::ControlEvent(ui::Event& event) {
+  switch (event.GetKind()) {
+    case ui::kEventControlDispose:
+      // The list goes with its control.
+      disposeHandler_ = 0;
+      delete this;
+      return ui::EventStatus::kNotHandled;
+    case ui::kEventControlBoundsChanged: {
+      ui::Rect frame = control_->GetFrame();
+      browser_.viewWidth = frame.width;
+      browser_.viewHeight = frame.height;
+      int width, height;
+      browser_.GetOptimalSize(width, height);
+      if (width <= browser_.viewWidth && browser_.GetColumns().size() > 1)
+        browser_.RevealColumn(browser_.GetColumns()[1].property);
+      UpdateScrollBars();
+      return ui::EventStatus::kNotHandled;
+    }
+    case ui::kEventControlDraw: {
+      auto* target = event.GetPointer<LPaintTarget>(ui::kEventParamCGContextRef, ui::kTypePointer);
+      if (target != nullptr) {
+        ui::Rect frame = control_->GetFrame();
+        LPaintContext context(target, {0, 0, float(frame.width), float(frame.height)});
+        DrawOverlay(context, frame.width, frame.height);
+      }
+      return ui::EventStatus::kNotHandled;
+    }
+    case kLEventListHitTest: {
+      ui::Point inWindow{};
+      if (event.GetPoint(ui::kEventParamWindowMouseLocation, &inWindow)) {
+        ui::Point origin = control_->GetOriginInContent();
+        hitPoint_ = LPoint(inWindow.x - origin.x, inWindow.y - origin.y);
+      }
+      return ui::EventStatus::kNotHandled;
+    }
+    case kLEventListGetClickActivation:
+      // A click into an inactive window acts on the list too.
+      event.SetParameter(ui::kEventParamClickActivation, ui::kTypeUInt32, ui::kClickActivate | ui::kClickHandle);
+      return ui::EventStatus::kHandled;
+    case ui::kEventControlClick:
+      RunCommandProperty(kLTagListClick);
+      return ui::EventStatus::kNotHandled;
+    case ui::kEventControlContextualMenuClick: {
+      LWindow* window = GetNotifyWindow();
+      if (window == nullptr)
         return ui::EventStatus::kNotHandled;
-      });
+      ui::Point inWindow{};
+      event.GetPoint(ui::kEventParamWindowMouseLocation, &inWindow);
+      int y = inWindow.y - control_->GetOriginInContent().y;
+      bool header = y >= 0 && y < LDataBrowser::kHeaderHeight;
+      uint32_t tag = header ? kLTagListHeaderRightClick : kLTagListRightClick;
+      if (control_->GetPropertyOr(kLPropertyCreator, tag, 0) == 0) {
+        window->EnableControls();
+        return ui::EventStatus::kNotHandled;
+      }
+      if (!header) {
+        // The row under the mouse becomes the selection first.
+        int position = GetItemAtPoint(LPoint(inWindow.x - control_->GetOriginInContent().x, y));
+        if (position >= 0 && !IsItemSelected(position))
+          SelectOnly(position);
+      }
+      RunCommandProperty(tag);
+      return header ? ui::EventStatus::kNotHandled : ui::EventStatus::kHandled;
+    }
+    default:
+      return ui::EventStatus::kNotHandled;
+  }
 }
 
 LListView* LListView::GetListView(ControlRef control) {
@@ -534,7 +599,14 @@ void LListView::EditItem(int position, int column) {
     browser_.StartEdit(item, LVColumnProperty(column));
 }
 
-void LListView::SetBackgroundWatermark(int resource) { watermark_ = resource < 1 ? 0 : resource; }
+void LListView::SetBackgroundWatermark(int resource) {
+  watermark_.reset();
+  if (resource >= 1) {
+    watermark_ = std::make_unique<LGuiJPG>();
+    if (!watermark_->LoadFromResource(resource))
+      watermark_.reset();
+  }
+}
 
 // ---- Selection ----
 
@@ -807,9 +879,18 @@ void LListView::UpdateScrollBars() {
   else if (browser_.scrollTop == 0) browser_.scrollTop = 1;
 }
 
-void LListView::DrawOverlay(LPaintContext& context, int width, int) {
+void LListView::DrawOverlay(LPaintContext& context, int width, int height) {
   if (count_ == 0)
     defaultText_.Draw(context, width);
+  int pictureWidth, pictureHeight;
+  if (watermark_ == nullptr || context.target == nullptr || !watermark_->GetSize(pictureWidth, pictureHeight))
+    return;
+  int x = width - (browser_.verticalBar ? 16 : 0) - pictureWidth;
+  int y = height - (browser_.horizontalBar ? 16 : 0) - pictureHeight;
+  context.target->SaveGState();
+  context.target->SetBlendMode(platform::paint::BlendMode::kMultiply);
+  watermark_->Draw(context.target, x, y);
+  context.target->RestoreGState();
 }
 
 // ---- Parent rows ----

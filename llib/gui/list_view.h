@@ -20,7 +20,14 @@
 #include "llib/gui/window.h"
 
 #include "llib/gui/gui_icon.h"
+class LGuiJPG;
 class LListViewSorter;
+namespace platform::ui { class Event; enum class EventStatus; }
+
+// Control events of a list: the mouse over it (kEventParamWindowMouseLocation) and the
+// question whether a click into an inactive window acts on it.
+inline constexpr uint32_t kLEventListHitTest = 3;
+inline constexpr uint32_t kLEventListGetClickActivation = 17;
 
 enum LVCOLUMN_TYPE : int {
   LVCOLUMN_TEXT = 0,
@@ -142,7 +149,7 @@ public:
   int GetItemAtPoint(LPoint point) const;
   void EditItem(int position, int column);
   void SetBackgroundWatermark(int resource);
-  bool HasWatermark() const { return watermark_ > 0; }
+  bool HasWatermark() const { return watermark_ != nullptr; }
 
   uint32_t GetIDFromIndex(int position) const;
   int GetIndexFromID(uint32_t item) const;
@@ -192,6 +199,7 @@ protected:
   // The lowest free item id, the table grown when full; the row goes last.
   uint32_t TakeFreeItem();
   void RunCommandProperty(uint32_t tag);
+  platform::ui::EventStatus ControlEvent(platform::ui::Event& event);
   bool ItemData(uint32_t item, uint32_t property, LDataBrowser::Cell& cell, bool set);
   void Notify(uint32_t item, int message);
   int ColumnOfProperty(uint32_t property) const;
@@ -211,7 +219,7 @@ protected:
   bool sortableHeader_ = false;
   bool editable_ = false;
   bool itemHelp_ = true;
-  int watermark_ = 0;
+  std::unique_ptr<LGuiJPG> watermark_;
   std::string helpText_;
   LPoint hitPoint_;
   LListViewSorter* sorter_ = nullptr;

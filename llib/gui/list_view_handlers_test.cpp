@@ -69,7 +69,7 @@ protected:
   void MoveOver(int id, int x, int y) {
     ControlRef control = window_.FindControlHandle(id);
     ui::Point origin = control->GetOriginInContent();
-    ui::Event event(ui::kEventClassControl, kLEventControlHitTest);
+    ui::Event event(ui::kEventClassControl, kLEventListHitTest);
     event.SetPoint(ui::kEventParamWindowMouseLocation, {origin.x + x, origin.y + y});
     control->Send(event, ui::SendOption::kDontPropagate);
   }
@@ -141,7 +141,7 @@ TEST(ListViewHoverLifetime, AHandlerObjectGoneBeforeItsListIsNotCalled) {
   }
   // Under ASan a handler left installed would read the freed object here.
   ControlRef control = window.FindControlHandle(kList);
-  ui::Event event(ui::kEventClassControl, kLEventControlHitTest);
+  ui::Event event(ui::kEventClassControl, kLEventListHitTest);
   event.SetPoint(ui::kEventParamWindowMouseLocation, control->GetOriginInContent());
   control->Send(event, ui::SendOption::kDontPropagate);
   window.DestroyCommon();

@@ -20,7 +20,7 @@ void LListviewMouseHoverHandler::LVHoverInit(LWindow& window, int id) {
   control_ = control;
   control->SetProperty(kLPropertyCreator, kLTagListHoverHandler, reinterpret_cast<intptr_t>(this));
   control->SetTrackingArea(true);
-  handler_ = control->InstallHandler({{ui::kEventClassControl, kLEventControlHitTest},
+  handler_ = control->InstallHandler({{ui::kEventClassControl, kLEventListHitTest},
                                       {ui::kEventClassControl, ui::kEventControlSetCursor},
                                       {ui::kEventClassControl, ui::kEventControlTrackingAreaExited}},
                                      [this](ui::Event& event) { return TrackEventHandler(event); });

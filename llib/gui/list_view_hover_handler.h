@@ -4,11 +4,9 @@
 #pragma once
 
 #include "llib/gen/point.h"
+#include "llib/gui/list_view.h"
 #include "llib/gui/window.h"
 #include "platform/ui/event_target.h"
-
-// The mouse moved over a control (the window-content point as kEventParamWindowMouseLocation).
-inline constexpr uint32_t kLEventControlHitTest = 3;
 
 class LListviewMouseHoverHandler {
 public:

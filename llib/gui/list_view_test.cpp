@@ -10,7 +10,9 @@
 #include "llib/gui/main_menu.h"
 #include "llib/gui/paint_test_support.h"
 #include "llib/sys/settings_store.h"
+#include "platform/ui/event.h"
 #include "platform/ui/test_gui_application.h"
+#include "platform/ui/view.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -377,6 +379,31 @@ TEST(ListViewDropDown, CellsOfAMenuColumnOfferTheMenuAndTakeTheChoice) {
   window.LVDropDownDestroy();
   window.DestroyCommon();
   ui::test::RunPendingEvents();
+}
+
+TEST_F(ListViewTest, ClicksAndRightClicksRunTheirCommands) {
+  LListView& list = MakeList();
+  list.AddColumn("a", 100, 0, LVCOLUMN_TEXT);
+  for (const char* t : {"a", "b", "c"}) list.AddString(t);
+  ControlRef control = list.GetControl();
+  control->SetProperty(kLPropertyCreator, kLTagListClick, 601);
+  control->SetProperty(kLPropertyCreator, kLTagListRightClick, 602);
+  auto send = [&](uint32_t kind, int y) {
+    ui::Event event(ui::kEventClassControl, kind);
+    ui::Point origin = control->GetOriginInContent();
+    event.SetPoint(ui::kEventParamWindowMouseLocation, {origin.x + 20, origin.y + y});
+    return control->Send(event, ui::SendOption::kDontPropagate);
+  };
+  send(ui::kEventControlClick, 30);
+  EXPECT_EQ(send(ui::kEventControlContextualMenuClick, LDataBrowser::kHeaderHeight + LDataBrowser::kRowHeight * 2 + 3),
+            ui::EventStatus::kHandled);
+  EXPECT_EQ(list.GetCurSel(), 2);
+  int enables = window_.enables;
+  EXPECT_EQ(send(ui::kEventControlContextualMenuClick, 5), ui::EventStatus::kNotHandled);  // the header: no command
+  EXPECT_EQ(window_.enables, enables + 1);
+  EXPECT_EQ(window_.commands, (std::vector<int>{601, 602}));
+  ui::Event activation(ui::kEventClassControl, kLEventListGetClickActivation);
+  EXPECT_EQ(control->Send(activation, ui::SendOption::kDontPropagate), ui::EventStatus::kHandled);
 }
 
 TEST_F(ListViewTest, TheListGoesWithItsControl) {
