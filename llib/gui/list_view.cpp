@@ -800,6 +800,10 @@ void LListView::Notify(uint32_t item, int message) {
     return;
   auto* editHandler = ControlObject<LListViewLabelEditHandler>(control_, kLTagListLabelEditHandler);
   switch (message) {
+    case kLBrowserItemAdded:
+      if (!helpText_.empty() && ui::View::IsValid(control_))
+        control_->SetHelpTag(helpText_);
+      break;
     case kLBrowserEditStarted: {
       uint32_t property = browser_.GetEditProperty();
       int column = property == kLVColumnSelection ? 0 : ColumnOfProperty(property);

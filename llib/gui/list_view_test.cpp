@@ -406,6 +406,27 @@ TEST_F(ListViewTest, ClicksAndRightClicksRunTheirCommands) {
   EXPECT_EQ(control->Send(activation, ui::SendOption::kDontPropagate), ui::EventStatus::kHandled);
 }
 
+TEST_F(ListViewTest, ParentRowsShowTheirChildrenOnceOpenAndTakeTheirIcons) {
+  LListView& list = MakeList();
+  list.AddColumn("a", 100, 0, LVCOLUMN_TEXT);
+  list.GetControl()->SetProperty(kLPropertyCreator, kLTagListContainerOpening, 701);
+  int folder = window_.LVAddStringHierarchical(kList, "Folder", -1, true, 1, 2, false, 0);
+  int child = window_.LVAddStringHierarchical(kList, "clip", "folder", false, 3, 3, false, 9);
+  EXPECT_EQ(child, 1);
+  LDataBrowser& browser = list.GetBrowser();
+  EXPECT_EQ(browser.GetShownItems().size(), 1u);
+  uint32_t folderItem = list.GetIDFromIndex(folder);
+  browser.notify(folderItem, kLBrowserItemDoubleClicked);
+  EXPECT_EQ(browser.GetShownItems().size(), 2u);
+  EXPECT_EQ(list.GetIcon(folder), 2);
+  EXPECT_EQ(window_.commands, (std::vector<int>{701}));
+  EXPECT_EQ(window_.LVHierarchicalGetFolderOpenedOrClosed(kList), -1);
+  EXPECT_EQ(list.GetItemAtPoint(LPoint(5, LDataBrowser::kHeaderHeight + LDataBrowser::kRowHeight + 1)), child);
+  browser.notify(folderItem, kLBrowserItemDoubleClicked);
+  EXPECT_EQ(browser.GetShownItems().size(), 1u);
+  EXPECT_EQ(list.GetIcon(folder), 1);
+}
+
 TEST_F(ListViewTest, TheListGoesWithItsControl) {
   MakeList();
   window_.RemoveControl(kList);

@@ -14,6 +14,8 @@
 namespace ui = platform::ui;
 
 LTreeView::~LTreeView() {
+  // The window may be going too: nothing is told from here on.
+  window_ = nullptr;
   if (ui::View::IsValid(control_)) {
     if (handler_ != 0)
       ui::EventTarget::RemoveHandler(handler_);
