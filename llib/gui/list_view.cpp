@@ -10,6 +10,7 @@
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/gui_image.h"
 #include "llib/gui/paint_context.h"
+#include "llib/gui/text_layout_manager.h"
 #include "llib/gui/list_view_drop_down_handler.h"
 #include "llib/gui/list_view_label_edit_handler.h"
 #include "llib/gui/list_view_sorter.h"
@@ -124,6 +125,7 @@ ui::EventStatus LListView::ControlEvent(ui::Event& event) {
       if (target != nullptr) {
         ui::Rect frame = control_->GetFrame();
         LPaintContext context(target, {0, 0, float(frame.width), float(frame.height)});
+        DrawRows(context, frame.width, frame.height);
         DrawOverlay(context, frame.width, frame.height);
       }
       return ui::EventStatus::kNotHandled;
@@ -881,6 +883,58 @@ void LListView::UpdateScrollBars() {
   else if (browser_.scrollLeft == 0) browser_.scrollLeft = 1;
   if (!browser_.verticalBar) browser_.scrollTop = 0;
   else if (browser_.scrollTop == 0) browser_.scrollTop = 1;
+}
+
+void LListView::DrawRows(LPaintContext& context, int width, int height) {
+  namespace paint = platform::paint;
+  LPaintTarget* target = context.target;
+  if (target == nullptr)
+    return;
+  const int header = LDataBrowser::kHeaderHeight, rowHeight = LDataBrowser::kRowHeight;
+  target->SaveGState();
+  std::vector<uint32_t> shown = browser_.GetShownItems();
+  int first = std::max(0, browser_.scrollTop / rowHeight);
+  for (int r = first; r < int(shown.size()); ++r) {
+    int y = header + r * rowHeight - browser_.scrollTop;
+    if (y >= height)
+      break;
+    uint32_t item = shown[size_t(r)];
+    bool selected = browser_.IsSelected(item);
+    if (selected || (browser_.alternateRows && r % 2 == 1)) {
+      target->SetFillColor(selected ? paint::Color{0.70, 0.82, 1.0, 1} : paint::Color{0.95, 0.95, 0.95, 1});
+      target->FillRect({0, float(y), float(width), float(rowHeight)});
+    }
+    int x = -browser_.scrollLeft;
+    for (const LBrowserColumn& column : browser_.GetColumns()) {
+      int n = ColumnOfProperty(column.property);
+      if (n >= 0 && column.width > 4) {
+        LDataBrowser::Cell cell;
+        ItemData(item, column.property, cell, false);
+        LPaintSurfaceTextLayoutManager text(context, cell.text.c_str());
+        if (!cell.text.empty() &&
+            text.Create(float(column.width - 4), float(rowHeight), kLAlignLeft, kLAlignCenterY, kLTextNoWrap,
+                        kLTextTrimEllipsis))
+          text.DrawText(float(x + 2), float(y), true);
+      }
+      x += column.width;
+    }
+  }
+  // The header over the rows it scrolls past.
+  target->SetFillColor({0.92, 0.92, 0.92, 1});
+  target->FillRect({0, 0, float(width), float(header)});
+  int x = -browser_.scrollLeft;
+  for (const LBrowserColumn& column : browser_.GetColumns()) {
+    if (!column.title.empty() && column.width > 4) {
+      LPaintSurfaceTextLayoutManager title(context, column.title.c_str());
+      int align = column.justification == LBrowserJustification::kCentre  ? kLAlignCenterX
+                  : column.justification == LBrowserJustification::kRight ? kLAlignRight
+                                                                           : kLAlignLeft;
+      if (title.Create(float(column.width - 4), float(header), align, kLAlignCenterY, kLTextNoWrap, kLTextTrimEllipsis))
+        title.DrawText(float(x + 2), 0, true);
+    }
+    x += column.width;
+  }
+  target->RestoreGState();
 }
 
 void LListView::DrawOverlay(LPaintContext& context, int width, int height) {

@@ -182,6 +182,8 @@ public:
   bool HasItemHelp() const { return itemHelp_; }
   LListViewDefaultText& GetDefaultText() { return defaultText_; }
   void UpdateScrollBars();
+  // The header and the shown rows with their selection, as the control's draw event paints them.
+  void DrawRows(LPaintContext& context, int width, int height);
   // What the control's draw event adds over the rows: the default text and the watermark.
   void DrawOverlay(LPaintContext& context, int width, int height);
   // The hit-test point of the mouse, for GetColumnAtMouseLocation.

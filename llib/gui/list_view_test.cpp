@@ -297,6 +297,27 @@ TEST_F(ListViewTest, TheDefaultTextIsCentred30PixelsFromTheTop) {
   EXPECT_EQ(painttest::Mask(withRows.Finish()).find('#'), std::string::npos);
 }
 
+TEST_F(ListViewTest, RowsAreDrawnUnderTheHeaderWithTheSelectionFilled) {
+  LListView& list = MakeList();
+  list.AddColumn("Name", 200, 0, LVCOLUMN_TEXT);
+  for (const char* t : {"first", "second", "third"}) list.AddString(t);
+  list.SetSel(1, true);
+  painttest::BufferCanvas canvas(300, 100);
+  list.DrawRows(canvas.ctx(), 300, 100);
+  LImageBuffer& image = canvas.Finish();
+  int header = LDataBrowser::kHeaderHeight, row = LDataBrowser::kRowHeight;
+  auto inRow = [&](int r, int x) { return painttest::At(image, x, header + r * row + 1); };
+  EXPECT_FALSE(painttest::At(image, 280, 5) == painttest::White());  // header
+  EXPECT_TRUE(inRow(0, 280) == painttest::White());
+  EXPECT_FALSE(inRow(1, 280) == painttest::White());                  // the selected row
+  EXPECT_GT(inRow(1, 280).blue, inRow(1, 280).red);
+  EXPECT_TRUE(inRow(2, 280) == painttest::White());
+  int inked = 0;  // the text of the first row
+  for (int x = 0; x < 60; ++x)
+    for (int y = header; y < header + row; ++y) inked += painttest::At(image, x, y) == painttest::White() ? 0 : 1;
+  EXPECT_GT(inked, 10);
+}
+
 class EditWindow : public CommandWindow, public LListViewLabelEditHandler {
 public:
   void EvLVStartLabelEdit(int, int column, int position) override { starts.push_back({position, column}); }
