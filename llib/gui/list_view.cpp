@@ -42,6 +42,14 @@ T* ControlObject(ControlRef control, uint32_t tag) {
 
 bool ControlFlag(ControlRef control, uint32_t tag) { return control->GetPropertyOr(kLPropertyCreator, tag, 0) != 0; }
 
+int AlignmentOf(const LBrowserColumn& column) {
+  switch (column.justification) {
+    case LBrowserJustification::kCentre: return kLAlignCenterX;
+    case LBrowserJustification::kRight: return kLAlignRight;
+    default: return kLAlignLeft;
+  }
+}
+
 int DefaultWidth(const LVColDynamicGlobal& column) { return int(std::lround(column.widthChars * 8 * 1.4)); }
 
 }  // namespace
@@ -892,6 +900,8 @@ void LListView::DrawRows(LPaintContext& context, int width, int height) {
     return;
   const int header = LDataBrowser::kHeaderHeight, rowHeight = LDataBrowser::kRowHeight;
   target->SaveGState();
+  target->SetFillColor({1, 1, 1, 1});
+  target->FillRect({0, 0, float(width), float(height)});
   std::vector<uint32_t> shown = browser_.GetShownItems();
   int first = std::max(0, browser_.scrollTop / rowHeight);
   for (int r = first; r < int(shown.size()); ++r) {
@@ -912,7 +922,7 @@ void LListView::DrawRows(LPaintContext& context, int width, int height) {
         ItemData(item, column.property, cell, false);
         LPaintSurfaceTextLayoutManager text(context, cell.text.c_str());
         if (!cell.text.empty() &&
-            text.Create(float(column.width - 4), float(rowHeight), kLAlignLeft, kLAlignCenterY, kLTextNoWrap,
+            text.Create(float(column.width - 4), float(rowHeight), AlignmentOf(column), kLAlignCenterY, kLTextNoWrap,
                         kLTextTrimEllipsis))
           text.DrawText(float(x + 2), float(y), true);
       }
@@ -926,10 +936,8 @@ void LListView::DrawRows(LPaintContext& context, int width, int height) {
   for (const LBrowserColumn& column : browser_.GetColumns()) {
     if (!column.title.empty() && column.width > 4) {
       LPaintSurfaceTextLayoutManager title(context, column.title.c_str());
-      int align = column.justification == LBrowserJustification::kCentre  ? kLAlignCenterX
-                  : column.justification == LBrowserJustification::kRight ? kLAlignRight
-                                                                           : kLAlignLeft;
-      if (title.Create(float(column.width - 4), float(header), align, kLAlignCenterY, kLTextNoWrap, kLTextTrimEllipsis))
+      if (title.Create(float(column.width - 4), float(header), AlignmentOf(column), kLAlignCenterY, kLTextNoWrap,
+                       kLTextTrimEllipsis))
         title.DrawText(float(x + 2), 0, true);
     }
     x += column.width;

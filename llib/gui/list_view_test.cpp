@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -316,6 +319,32 @@ TEST_F(ListViewTest, RowsAreDrawnUnderTheHeaderWithTheSelectionFilled) {
   for (int x = 0; x < 60; ++x)
     for (int y = header; y < header + row; ++y) inked += painttest::At(image, x, y) == painttest::White() ? 0 : 1;
   EXPECT_GT(inked, 10);
+}
+
+TEST(ListViewScreenshot, TheControlPaintsItsRowsOnScreen) {
+  ui::test::EnsureGuiApplication();
+  CommandWindow window;
+  ASSERT_TRUE(window.CreateResizableModelessWindow(420, 200));
+  window.AddList(kList, 10, 10, 400, 180, {});
+  static const LVColDynamicGlobal columns[] = {{"Name", 20, 0, false}, {"Size", 10, 4, false}, {nullptr, 0, 0, false}};
+  window.LVInit(kList, columns, nullptr);
+  window.LVAddRow(kList, "Holiday 2024.mp4", "1.2 GB", nullptr);
+  window.LVAddRow(kList, "Interview take 2.mov", "640 MB", nullptr);
+  window.LVSetSel(kList, 1, true);
+  window.ShowWindow(true);
+  ui::test::RunPendingEvents();
+  std::string path = (std::filesystem::path(qmtest::ArtifactsFolder()) / "list_view.png").string();
+  ASSERT_TRUE(window.GetWindowRef()->SaveImage(path));
+  QImage shot(QString::fromStdString(path));
+  ASSERT_FALSE(shot.isNull());
+  int y = 10 + LDataBrowser::kHeaderHeight + LDataBrowser::kRowHeight + LDataBrowser::kRowHeight / 2;
+  double scale = double(shot.width()) / 420;  // the picture may be at the screen's pixel ratio
+  QColor selected = shot.pixelColor(int(395 * scale), int(y * scale));
+  QColor plain = shot.pixelColor(int(395 * scale), int((y - LDataBrowser::kRowHeight) * scale));
+  EXPECT_GT(selected.blue(), selected.red()) << path;
+  EXPECT_NE(selected, plain) << path;
+  window.DestroyCommon();
+  ui::test::RunPendingEvents();
 }
 
 class EditWindow : public CommandWindow, public LListViewLabelEditHandler {
