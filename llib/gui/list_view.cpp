@@ -19,6 +19,7 @@
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/event.h"
 #include "platform/ui/view.h"
+#include "platform/ui/window.h"
 
 namespace ui = platform::ui;
 
@@ -74,6 +75,10 @@ LListView::~LListView() {
   if (ui::View::IsValid(control_)) {
     if (disposeHandler_ != 0)
       ui::EventTarget::RemoveHandler(disposeHandler_);
+  }
+  if (mouseHandler_ != 0)
+    ui::EventTarget::RemoveHandler(mouseHandler_);
+  if (ui::View::IsValid(control_)) {
     for (uint32_t tag : {kLTagListObject, kLTagListNotifyWindow, kLTagListSelectionChanged, kLTagListCheckChanged,
                          kLTagListDoubleClick, kLTagListLabelEditHandler, kLTagListContainerOpening})
       control_->RemoveProperty(kLPropertyCreator, tag);
@@ -108,6 +113,38 @@ void LListView::Init(LWindow& window, ControlRef control) {
        {ui::kEventClassControl, ui::kEventControlContextualMenuClick},
        {ui::kEventClassControl, kLEventListGetClickActivation}},
       [list](ui::Event& event) { return list->ControlEvent(event); });
+  // Presses reach the window; those over the list select its rows.
+  if (ui::Window* native = control->GetWindow())
+    list->mouseHandler_ = native->InstallHandler({{ui::kEventClassMouse, ui::kEventMouseDown}},
+                                                 [list](ui::Event& event) { return list->MouseDown(event); });
+}
+
+ui::EventStatus LListView::MouseDown(ui::Event& event) {
+  if (event.GetPointer<ui::View>(ui::kEventParamControl, ui::kTypeControl) != control_ || !control_->IsEnabled())
+    return ui::EventStatus::kNotHandled;
+  intptr_t button = 0, modifiers = 0, clicks = 1;
+  event.GetParameter(ui::kEventParamMouseButton, ui::kTypeUInt32, &button);
+  event.GetParameter(ui::kEventParamKeyModifiers, ui::kTypeUInt32, &modifiers);
+  event.GetParameter(ui::kEventParamClickCount, ui::kTypeUInt32, &clicks);
+  ui::Point inWindow{};
+  event.GetPoint(ui::kEventParamWindowMouseLocation, &inWindow);
+  ui::Point origin = control_->GetOriginInContent();
+  LPoint local(inWindow.x - origin.x, inWindow.y - origin.y);
+  hitPoint_ = local;
+  if (button != 1)
+    return ui::EventStatus::kNotHandled;
+  int position = GetItemAtPoint(local);
+  if (position >= 0 && local.y >= LDataBrowser::kHeaderHeight) {
+    uint32_t item = GetIDFromIndex(position);
+    if (modifiers & ui::kCmdKey)
+      SetSel(position, !IsItemSelected(position));
+    else if (clicks < 2)
+      SelectOnly(position);
+    if (clicks >= 2)
+      Notify(item, kLBrowserItemDoubleClicked);
+  }
+  RunCommandProperty(kLTagListClick);
+  return ui::EventStatus::kNotHandled;
 }
 
 ui::EventStatus LListView::ControlEvent(ui::Event& event) {

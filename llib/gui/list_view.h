@@ -202,6 +202,7 @@ protected:
   uint32_t TakeFreeItem();
   void RunCommandProperty(uint32_t tag);
   platform::ui::EventStatus ControlEvent(platform::ui::Event& event);
+  platform::ui::EventStatus MouseDown(platform::ui::Event& event);
   bool ItemData(uint32_t item, uint32_t property, LDataBrowser::Cell& cell, bool set);
   void Notify(uint32_t item, int message);
   int ColumnOfProperty(uint32_t property) const;
@@ -227,6 +228,7 @@ protected:
   LListViewSorter* sorter_ = nullptr;
   LListViewDefaultText defaultText_;
   uint64_t disposeHandler_ = 0;
+  uint64_t mouseHandler_ = 0;
 };
 
 class LListViewHierarchical : public LListView {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "llib/gui/paint_test_support.h"
 #include "llib/sys/settings_store.h"
 #include "platform/ui/event.h"
+#include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
 #include "platform/ui/view.h"
 #include "testsupport/test_support.h"
@@ -343,6 +345,16 @@ TEST(ListViewScreenshot, TheControlPaintsItsRowsOnScreen) {
   QColor plain = shot.pixelColor(int(395 * scale), int((y - LDataBrowser::kRowHeight) * scale));
   EXPECT_GT(selected.blue(), selected.red()) << path;
   EXPECT_NE(selected, plain) << path;
+
+  // A click on the first row makes it the selection; Ctrl adds the second again.
+  QWidget* widget = platform::ui::NativeWidget(window.FindControlHandle(kList));
+  ASSERT_NE(widget, nullptr);
+  QPoint firstRow(40, LDataBrowser::kHeaderHeight + 5);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, firstRow);
+  EXPECT_EQ(window.LVGetSelCount(kList), 1);
+  EXPECT_EQ(window.LVGetCurSel(kList), 0);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::ControlModifier, firstRow + QPoint(0, LDataBrowser::kRowHeight));
+  EXPECT_EQ(window.LVGetSelCount(kList), 2);
   window.DestroyCommon();
   ui::test::RunPendingEvents();
 }
