@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "llib/gen/gui_color.h"
 #include "llib/gen/small_map.h"
@@ -40,6 +41,22 @@ using ControlRef = platform::ui::View*;
 
 // The window's tool tip record; the tool operations take it but keep nothing in it.
 class LToolTip {};
+struct LVColDynamicGlobal;
+struct LRectangle;
+template <typename T> struct LPointTemplate;
+using LPoint = LPointTemplate<int>;
+
+// Options of a new list: sortable header, unused, first column plain, editable text,
+// single selection.
+struct LListFlags {
+  bool sortableHeader = false;
+  bool unused = false;
+  bool plainFirstColumn = false;
+  bool editable = false;
+  bool singleSelection = false;
+};
+// Options of a new tree: 0x8 labels edited in place, 0x10 sorted.
+using LTreeFlags = unsigned;
 // A control id and its tip, for AddTools.
 struct ToolListItem {
   int id;
@@ -616,6 +633,99 @@ public:
   bool IsControlEnabled(int id);
   bool IsControlVisible(int id);
   bool IsControlListView(int id);
+
+  // ---- Lists (window_list_view.cpp): each operation does nothing without a list of that
+  // id and answers its fallback ----
+  class LVIterator {
+  public:
+    LVIterator(LWindow& window, int id);
+    virtual ~LVIterator() = default;
+    void Next() { ++index_; }
+    void Previous() { --index_; }
+    // A list, and a row at the index.
+    bool IsValid() const;
+    int GetIndex() const { return index_; }
+
+  protected:
+    class LListView* list_;
+    int index_ = -1;
+  };
+  // Over the selected rows only; a loop that deletes them moves on with
+  // LVDeleteItem (id, iterator).
+  class LVSelectedIterator : public LVIterator {
+  public:
+    LVSelectedIterator(LWindow& window, int id);
+    bool Next();
+    bool NextAfterDelete();
+  };
+  ControlRef AddList(int id, int x, int y, int width, int height, const LListFlags& flags);
+  void LVInit(int id, const LVColDynamicGlobal* columns, const char* settingsKey);
+  void LVDestroy(int id);
+  void LVDestroy(int id, const char* settingsKey);
+  void LVMovePixels(int id, const LVColDynamicGlobal* columns, int x, int y, int width, int height,
+                    const char* settingsKey);
+  void LVMovePixels(int id, const LVColDynamicGlobal* columns, int x, int y, int width, int height);
+  void LVAdjustColumns(int id, const LVColDynamicGlobal* columns);
+  bool LVIsColumnHidden(int id, int column);
+  void LVShowColumn(int id, int column, bool show);
+  void LVClear(int id);
+  int LVAddString(int id, const char* text);
+  int LVAddString(int id, const char* text, int image, uint32_t data);
+  // The further texts end with a null.
+  int LVAddRow(int id, const char* text, ...);
+  int LVAddStringHierarchical(int id, const char* text, const char* parentText, bool isFolder, int image,
+                              int openImage, bool opened, uint32_t data);
+  int LVAddStringHierarchical(int id, const char* text, int parentIndex, bool isFolder, int image, int openImage,
+                              bool opened, uint32_t data);
+  int LVInsertString(int id, int position, const char* text);
+  int LVInsertString(int id, int position, const char* text, int image);
+  int LVInsertString(int id, int position, const char* text, int image, uint32_t data);
+  void LVSetString(int id, int row, const char* text);
+  void LVSetColumnString(int id, int row, int column, const char* text);
+  void LVGetColumnString(int id, int row, int column, std::string& text);
+  // Cut at 259 bytes; the buffer holds 260.
+  const char* LVGetColumnString(int id, int row, int column, char* buffer);
+  int LVFindColumnString(int id, int column, const char* text);
+  void LVSetImage(int id, int row, int image);
+  void LVSetImages(int id, const int* icons);
+  void LVSetItemData(int id, int row, uint32_t data);
+  uint32_t LVGetItemData(int id, int row);
+  int LVFindItemData(int id, uint32_t data);
+  int LVGetCount(int id);
+  int LVGetSelCount(int id);
+  int LVGetCurSel(int id);
+  int LVGetFirstSel(int id) { return LVGetCurSel(id); }
+  void LVSetCurSel(int id, int row);
+  void LVSetSel(int id, int row, bool on);
+  void LVSelectAll(int id);
+  void LVSelectNone(int id);
+  void LVEnsureVisible(int id, int row);
+  void LVDeleteItem(int id, int row);
+  void LVDeleteItem(int id, LVSelectedIterator& iterator);
+  void LVSetStyleCheck(int id);
+  void LVSetCheck(int id, int row, bool on);
+  bool LVGetCheck(int id, int row);
+  int LVHitTest(int id, const LPoint& point);
+  void LVGetItemBounds(int id, int row, LRectangle& bounds);
+  void LVSuspendRedraw(int id);
+  void LVResumeRedraw(int id);
+  void LVSetBkWatermark(int id, int resource);
+  void LVDisableBuiltInToolTip(int id);
+  void LVSetStyleDefaultText(int id, const char* text);
+  int LVHierarchicalGetFolderOpenedOrClosed(int id);
+
+  // ---- Trees (window_tree_view.cpp) ----
+  ControlRef AddTreeView(int id, int x, int y, int width, int height, LTreeFlags flags);
+  void TVInit(int id);
+  void TVSetImages(int id, const int* icons);
+  int TVAddItem(int id, const char* text, int icon, uint32_t data, int reserved, int parent);
+  int TVGetRoot(int id);
+  int TVGetSel(int id);
+  void TVSelectItem(int id, int item);
+  int TVGetParent(int id, int item);
+  int TVGetFirstChild(int id, int item);
+  // Cut at 259 bytes; the buffer holds 260.
+  void TVGetText(int id, int item, char* buffer);
   static void _SetControlText(ControlRef control, const char* text);
   static void _SetControlFontDefault(ControlRef control);
   // The frame (left, top, right, bottom) of the window.
