@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/main_window.h"
 #include "app/version.h"
 #include "llib/gui/raw_settings_dialog.h"
 #include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/app_start_up.h"
 #include "llib/sys/components.h"
+#include "platform/ui/gui_application.h"
+#include "platform/ui/termination_signals.h"
 
 int main(int argc, char** argv) {
   LUnixAppInitCommon(argc, argv);
@@ -24,9 +27,15 @@ int main(int argc, char** argv) {
   LComponentSetPermissionsForAllComponents();
   LWindowSettingsStoreUser::Install();
   LRawSettingsDialog::Install();
-  fprintf(stderr,
-          "%s: the editor's windows are not built yet; this version answers only "
-          "--version and --help.\n",
-          QMProductVersionText());
-  return 1;
+
+  platform::ui::GuiApplication application(argc, argv);
+  LMainWindow window;
+  // The desktop's quit request: refused while a modal window is in front.
+  platform::ui::TerminationSignals signals([&window](int) { window.QuitApplicationRequest(); });
+  std::vector<std::string> documents;
+  for (int i = 1; i < gargc; ++i)
+    documents.emplace_back(gargv[i]);
+  if (!documents.empty())
+    window.EvOpenDocuments(documents);
+  return window.Run();
 }
