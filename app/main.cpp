@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   platform::ui::GuiApplication application(argc, argv);
   LMainWindow window;
   // The desktop's quit request: refused while a modal window is in front.
-  platform::ui::TerminationSignals signals([&window](int) { window.QuitApplicationRequest(); });
+  platform::ui::TerminationSignals termination([&window](int) { window.QuitApplicationRequest(); });
   std::vector<std::string> documents;
   for (int i = 1; i < gargc; ++i)
     documents.emplace_back(gargv[i]);

@@ -69,6 +69,7 @@ bool LMainWindow::RunMainWindow() {
   gwDebugCurrentCommand = 0;
   if (!closing_ && IsWindowValid())
     LWindow::window_->RunAppModalLoop();
+  MainWindowDestroyCommon();
   gwDebugCurrentCommand = 4;
   return true;
 }
@@ -172,28 +173,35 @@ bool LMainWindow::CloseTopModalWindow() {
   LWindow* object = GetThisProperty(top);
   if (object == nullptr || !object->IsModal())
     return false;
-  object->PostCommand(kLCommandCancel);
+  // One cancel is enough: a window already closing is only waited for.
+  if (!object->IsClosing())
+    object->PostCommand(kLCommandCancel);
   return true;
 }
 
 void LMainWindow::Close() {
-  if (iDontQuitCounter > 0)
+  if (iDontQuitCounter > 0 || closing_ || !IsWindowValid())
     return;
   if (CloseTopModalWindow()) {
     PostCommand(static_cast<int>(kCloseRetryCommand));
     return;
   }
   LWindow::ClearEventQueue();
-  PopModalWindow();
-  MainWindowDestroyCommon();
-  SetApplicationEventLoopFinished(true);
+  // The loop ends; RunMainWindow destroys the window once it has returned, never inside
+  // one of the window's own handlers.
   LDialog::Close();
 }
 
 void LMainWindow::MainWindowDestroyCommon() {
-  if (IsWindowValid())
+  if (GetFrontMostModalWindow() == LWindow::window_)
+    PopModalWindow();
+  if (IsWindowValid()) {
+    ShowWindow(false);
     WindowSizeSettingsStore(kSettingsSection);
+  }
+  DestroyCommon();
   gwDebugCurrentCommand = 3;
+  SetApplicationEventLoopFinished(true);
 }
 
 bool LMainWindow::CmExit() {
