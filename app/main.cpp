@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/installer.h"
 #include "app/main_window.h"
 #include "app/version.h"
 #include "llib/gui/raw_settings_dialog.h"
@@ -23,8 +24,11 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  if (gargc > 1 && strcmp(gargv[1], "-installer") == 0)
+    return LInstallerMain(gargc, gargv) ? 0 : 1;
   LComponentInstallBundledComponentsFromResourcesFolder();
   LComponentSetPermissionsForAllComponents();
+  LInstallerInstallIfRequired(gargc, gargv);
   LWindowSettingsStoreUser::Install();
   LRawSettingsDialog::Install();
 
