@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/open_documents_block.h"
 #include "app/version_gate.h"
 #include "llib/gen/command_line_splitter.h"
 #include "llib/gui/alert.h"
@@ -124,6 +125,18 @@ void LMainWindow::EvOpenDocuments(const std::vector<std::string>& paths) {
   documentsPending_ = true;
   if (launched_)
     CmFileLoadAEList();
+}
+
+void LMainWindow::EvOpenDocumentsBlock(const uint8_t* data, size_t size) {
+  std::vector<std::string> paths;
+  if (!LReadOpenDocumentsBlock(data, size, paths))
+    return;
+  if (paths.size() == 1)
+    CmOpen();
+  std::vector<const char*> arguments;
+  for (const std::string& path : paths)
+    arguments.push_back(path.c_str());
+  EvRunArguments(arguments.data(), static_cast<int>(arguments.size()));
 }
 
 void LMainWindow::EvGetURL(const char* url) {

@@ -57,6 +57,9 @@ public:
   // Files handed over by this start or a later one. A list that arrives while an earlier
   // one still waits for the loop is ignored.
   void EvOpenDocuments(const std::vector<std::string>& paths);
+  // The block a later start of the program sent (LReadOpenDocumentsBlock): its paths go to
+  // EvRunArguments; a block that is not well-formed is ignored whole.
+  void EvOpenDocumentsBlock(const uint8_t* data, size_t size);
   // An address the desktop hands over goes on as one argument, never split.
   void EvGetURL(const char* url);
   // Splits text into arguments (a command line) and runs them.
