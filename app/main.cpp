@@ -10,10 +10,12 @@
 #include "app/main_window.h"
 #include "app/open_documents_block.h"
 #include "app/version.h"
+#include "llib/gui/crash_report_offer.h"
 #include "llib/gui/raw_settings_dialog.h"
 #include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/app_start_up.h"
 #include "llib/sys/components.h"
+#include "llib/unix/crash_signals.h"
 #include "platform/ui/gui_application.h"
 #include "platform/ui/single_instance.h"
 #include "platform/ui/termination_signals.h"
@@ -39,6 +41,7 @@ std::vector<std::string> AbsolutePaths(int count, char** arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LDebugInstallCrashHandlers();
   LUnixAppInitCommon(argc, argv);
   for (int i = 1; i < gargc; ++i) {
     if (strcmp(gargv[i], "--version") == 0) {
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
 
   platform::ui::GuiApplication application(argc, argv);
   LMainWindow window;
+  window.SetCrashOffered(LOfferCrashReportFromLastRun(LCrashReportDefaultQuestions(), QM_VERSION));
   // The desktop's quit request: refused while a modal window is in front.
   platform::ui::TerminationSignals termination([&window](int) { window.QuitApplicationRequest(); });
   platform::ui::SingleInstanceListener listener(

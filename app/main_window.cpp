@@ -4,9 +4,11 @@
 #include "app/version_gate.h"
 #include "llib/gen/command_line_splitter.h"
 #include "llib/gui/alert.h"
+#include "llib/gui/crash_report_offer.h"
 #include "llib/gui/current_command.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/sys/system_version.h"
+#include "llib/unix/hang_detector.h"
 #include "llib/unix/thread_run_on_main_thread.h"
 #include "platform/ui/event.h"
 #include "platform/ui/event_queue.h"
@@ -84,6 +86,7 @@ void LMainWindow::MainWindowInitCommon() {
   WindowSizeSettingsRestore(kSettingsSection, 127 * kCharWidth, 40 * kCharHeight, 127 * kCharWidth,
                             40 * kCharHeight, false);
   ResizableInitCommon(*this, 127 * kCharWidth, 40 * kCharHeight);
+  LStartHangDetector(LCrashReportDefaultQuestions(), QM_VERSION, crashOffered_);
   gwDebugCurrentCommand = 2;
   EnableControls();
   initialised_ = true;
@@ -213,6 +216,7 @@ void LMainWindow::MainWindowDestroyCommon() {
     WindowSizeSettingsStore(kSettingsSection);
   }
   DestroyCommon();
+  LDebugHangDetectorDestroy();
   gwDebugCurrentCommand = 3;
   SetApplicationEventLoopFinished(true);
 }

@@ -79,6 +79,8 @@ public:
   void _LayoutBase(int& x, int& y, int& width, int& height) override;
 
   bool IsLaunched() const { return launched_; }
+  // The start found a crash record and offered it: the hang marker then goes silently.
+  void SetCrashOffered(bool offered) { crashOffered_ = offered; }
 
 protected:
   void MainWindowInitCommon();
@@ -89,6 +91,7 @@ private:
   void CmFileLoadAEList();
 
   bool launched_ = false;
+  bool crashOffered_ = false;
   bool documentsPending_ = false;
   std::vector<std::string> pendingDocuments_;
   bool argumentsPending_ = false;
