@@ -109,6 +109,7 @@ void LMainWindow::RunPendingLaunchWork() {
   }
   argumentsPending_ = false;
   LTimerHandler::Enable(true);
+  EvLaunched();
 }
 
 void LMainWindow::CmFileLoadAEList() {

@@ -72,6 +72,8 @@ public:
   virtual void EvRunArguments(const char* const* /*arguments*/, int /*count*/) {}
   virtual void EvLoadFile(const char* /*path*/) {}
   virtual void EnableMainMenu() {}
+  // After the launch work of 'Lmfe' has run and timers are on.
+  virtual void EvLaunched() {}
 
   void Command(int command, int notification) override;
   bool EvKeyDown(LKey key) override;
