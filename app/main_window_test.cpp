@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "llib/gui/current_command.h"
+#include "llib/gui/gui_resources.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/timer_handler.h"
 #include "platform/ui/native_widgets.h"
@@ -173,6 +174,23 @@ TEST_F(MainWindowTest, DocumentsSentBeforeTheLoopLoadOnceItRunsAndASecondListMea
   EXPECT_EQ(window.timerFired, 1);
   EXPECT_TRUE(window.timerFiredAfterLaunch);
   EXPECT_TRUE(LTimerHandler::IsEnabled());
+}
+
+TEST_F(MainWindowTest, AMissingInterfaceFileEndsTheStartWithAnErrorBoxAndStatus1) {
+  qmtest::TempDir empty;
+  LGuiSetResourcesFolder(empty.path().c_str());
+  Later([] {
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [] { return LApplication::GetFrontMostModalWindow() != nullptr; }, 10000));
+    platform::ui::Window* alert = LApplication::GetFrontMostModalWindow();
+    QWidget* top = platform::ui::NativeWidget(alert);
+    QTest::keyClick(top->focusWidget() != nullptr ? top->focusWidget() : top, Qt::Key_Return);
+  });
+  TestMainWindow window;
+  EXPECT_EQ(window.Run(), 1);
+  LGuiSetResourcesFolder(nullptr);
+  EXPECT_FALSE(window.IsWindowValid());
+  EXPECT_FALSE(LApplication::IsApplicationEventLoopFinished());
 }
 
 TEST_F(MainWindowTest, AnAddressArrivesAsOneArgumentAndCommandLinesAreSplit) {
