@@ -53,7 +53,7 @@ TEST(HangDetector, AStaleMarkerAsksOnlyWhenItAgreesWithTheClock) {
     int asks;
   } cases[] = {
       {"killed 100 s ago", 100, 0, 1},
-      {"within the tolerance", 100, 1500, 1},
+      {"within the tolerance", 100, 800, 1},  // the seconds hide up to 999 ms more
       {"clock set since", 100, 100000, 0},
       {"clock set back", 100, -50000, 0},
   };
