@@ -1,14 +1,47 @@
 // Program entry of the editor.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "llib/sys/product_version.h"
+#include <unistd.h>
+
+#include "app/installer.h"
+#include "app/main_window.h"
+#include "app/open_documents_block.h"
+#include "llib/gui/crash_report_offer.h"
 #include "llib/gui/raw_settings_dialog.h"
 #include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/app_start_up.h"
+#include "llib/sys/product_version.h"
 #include "llib/sys/components.h"
+#include "llib/unix/crash_signals.h"
+#include "platform/ui/gui_application.h"
+#include "platform/ui/single_instance.h"
+#include "platform/ui/termination_signals.h"
+
+namespace {
+
+// The running editor may work in another folder: files go to it as absolute paths.
+std::vector<std::string> AbsolutePaths(int count, char** arguments) {
+  std::vector<std::string> paths;
+  char folder[4096];
+  bool haveFolder = getcwd(folder, sizeof folder) != nullptr;
+  for (int i = 1; i < count; ++i) {
+    std::string path = arguments[i];
+    if (path.empty())
+      continue;
+    if (path[0] != '/' && haveFolder)
+      path = std::string(folder) + "/" + path;
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  LDebugInstallCrashHandlers();
   LUnixAppInitCommon(argc, argv);
   for (int i = 1; i < gargc; ++i) {
     if (strcmp(gargv[i], "--version") == 0) {
@@ -20,13 +53,29 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  if (gargc > 1 && strcmp(gargv[1], "-installer") == 0)
+    return LInstallerMain(gargc, gargv) ? 0 : 1;
   LComponentInstallBundledComponentsFromResourcesFolder();
   LComponentSetPermissionsForAllComponents();
+  LInstallerInstallIfRequired(gargc, gargv);
   LWindowSettingsStoreUser::Install();
   LRawSettingsDialog::Install();
-  fprintf(stderr,
-          "%s: the editor's windows are not built yet; this version answers only "
-          "--version and --help.\n",
-          QMProductVersionText());
-  return 1;
+
+  std::vector<std::string> documents = AbsolutePaths(gargc, gargv);
+  const std::string socketPath = platform::ui::SingleInstanceSocketPath("qumara");
+  // A running editor takes this start's files; this one has nothing more to do.
+  if (!documents.empty() && platform::ui::SendToRunningInstance(socketPath, LMakeOpenDocumentsBlock(documents)))
+    return 0;
+
+  platform::ui::GuiApplication application(argc, argv);
+  LMainWindow window;
+  window.SetCrashOffered(LOfferCrashReportFromLastRun(LCrashReportDefaultQuestions(), QMProductVersionNumber()));
+  // The desktop's quit request: refused while a modal window is in front.
+  platform::ui::TerminationSignals termination([&window](int) { window.QuitApplicationRequest(); });
+  platform::ui::SingleInstanceListener listener(
+      socketPath, sizeof(uint32_t) + kLOpenDocumentsMaxPaths * kLOpenDocumentsPathBytes,
+      [&window](const std::vector<uint8_t>& block) { window.EvOpenDocumentsBlock(block.data(), block.size()); });
+  if (!documents.empty())
+    window.EvOpenDocuments(documents);
+  return window.Run();
 }

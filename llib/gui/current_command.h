@@ -3,8 +3,7 @@
 // path that runs a window's Command keeps them through LCurrentCommandScope.
 #pragma once
 
-extern int gwDebugCurrentCommand;
-extern int gwDebugLastCommand;
+#include "llib/unix/debug_thread_data.h"
 
 // For the time of one command: the command becomes the current one; an outermost command
 // (none was current) also becomes the last one. The previous current command comes back.

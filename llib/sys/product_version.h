@@ -3,3 +3,5 @@
 
 // "Qumara Video Editor 0.1.0"
 const char* QMProductVersionText();
+// "0.1.0"
+const char* QMProductVersionNumber();

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <mutex>
 
+int gwDebugCurrentCommand = 0;
+int gwDebugLastCommand = 0;
+
 namespace {
 
 std::mutex gDebugThreadsLock;
@@ -51,4 +54,37 @@ bool LDebugThreadDataGetTag(char* tag) {
 int LDebugThreadDataGetCount() {
   std::lock_guard<std::mutex> guard(gDebugThreadsLock);
   return gnDebugThreads;
+}
+
+bool LDebugThreadDataFindOwn(int& index, char* tag) {
+  int id = int(gettid());
+  for (int i = 0; i < gnDebugThreads && i < kLDebugMaxThreads; ++i) {
+    if (gDebugThreadData[i].threadId == id) {
+      index = i;
+      memcpy(tag, gDebugThreadData[i].tag, sizeof gDebugThreadData[i].tag);
+      return true;
+    }
+  }
+  return false;
+}
+
+void LDebugThreadDataSetOwnTag(int index, const char* tag) {
+  if (index >= 0 && index < kLDebugMaxThreads)
+    snprintf(gDebugThreadData[index].tag, sizeof gDebugThreadData[index].tag, "%s", tag);
+}
+
+LBugReportBlockScope::LBugReportBlockScope(const char* name) {
+  if (!LDebugThreadDataFindOwn(index_, saved_)) {
+    index_ = -1;
+    return;
+  }
+  int id = int(gettid());
+  char tag[8];
+  snprintf(tag, sizeof tag, "%.4s%d%d%d", name != nullptr ? name : "", id % 10, id / 10 % 10, id / 100 % 10);
+  LDebugThreadDataSetOwnTag(index_, tag);
+}
+
+LBugReportBlockScope::~LBugReportBlockScope() {
+  if (index_ >= 0)
+    LDebugThreadDataSetOwnTag(index_, saved_);
 }

@@ -226,6 +226,14 @@ Window* Window::GetFrontNonFloatingWindow() {
   return nullptr;
 }
 
+void Window::CollapseAllWindows() {
+  std::vector<Window*> order = Windows().order;
+  for (Window* window : order) {
+    if (IsValid(window) && window->IsVisible())
+      window->Collapse(true);
+  }
+}
+
 Window* Window::GetUserFocusWindow() {
   auto* widget = dynamic_cast<NativeWindow*>(QApplication::activeWindow());
   return widget != nullptr ? widget->owner() : nullptr;
@@ -291,6 +299,14 @@ ActivationScope Window::GetActivationScope() const { return native_->scope; }
 
 void Window::SetTitle(const std::string& title) { native_->widget->setWindowTitle(QString::fromStdString(title)); }
 std::string Window::GetTitle() const { return native_->widget->windowTitle().toStdString(); }
+// Qt shows the mark only where the title holds its placeholder; a title without one has no mark.
+void Window::SetModified(bool modified) {
+  QString title = native_->widget->windowTitle();
+  if (!title.contains(QStringLiteral("[*]")))
+    native_->widget->setWindowTitle(title + QStringLiteral("[*]"));
+  native_->widget->setWindowModified(modified);
+}
+bool Window::IsModified() const { return native_->widget->isWindowModified(); }
 
 void Window::Show() {
   if (IsVisible())

@@ -68,6 +68,8 @@ public:
   static Window* GetFrontNonFloatingWindow();
   // The active window, which has the keyboard focus; null when none.
   static Window* GetUserFocusWindow();
+  // Every visible window minimised.
+  static void CollapseAllWindows();
 
   View* GetContentView() const;
   WindowClass GetClass() const;
@@ -88,6 +90,9 @@ public:
 
   void SetTitle(const std::string& title);
   std::string GetTitle() const;
+  // The desktop's unsaved-changes mark beside the title.
+  void SetModified(bool modified);
+  bool IsModified() const;
 
   void Show();
   void Hide();

@@ -1,0 +1,303 @@
+#include "app/main_window.h"
+
+#include "app/open_documents_block.h"
+#include "app/version_gate.h"
+#include "llib/gen/command_line_splitter.h"
+#include "llib/gui/alert.h"
+#include "llib/gui/crash_report_offer.h"
+#include "llib/gui/current_command.h"
+#include "llib/gui/timer_handler.h"
+#include "llib/sys/product_version.h"
+#include "llib/sys/system_version.h"
+#include "llib/unix/hang_detector.h"
+#include "llib/unix/thread_run_on_main_thread.h"
+#include "platform/ui/event.h"
+#include "platform/ui/event_queue.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+constexpr const char* kProduct = "Qumara";
+constexpr const char* kCaptionProduct = "Qumara Video Editor Free";
+constexpr int kCharWidth = LResizable::kCharWidth;
+constexpr int kCharHeight = LResizable::kCharHeight;
+
+const char* FileNameOf(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p != '\0'; ++p) {
+    if (*p == '/')
+      name = p + 1;
+  }
+  return name;
+}
+
+}  // namespace
+
+LMainWindow::~LMainWindow() = default;
+
+int LMainWindow::Run() {
+  LThreadRunOnMainThread::Init();
+  bool ran = InitApplication() && RunMainWindow();
+  RemoveNotificationMark();
+  LThreadRunOnMainThread::Destroy();
+  return ran ? 0 : 1;
+}
+
+bool LMainWindow::InitApplication() {
+  unsigned char major = 0, minor = 0, bugFix = 0;
+  LGetOSVersion(major, minor, bugFix);
+  std::string refusal = LSystemVersionGateMessage(major, minor, bugFix, kProduct);
+  if (!refusal.empty()) {
+    LAlert::DisplayOkError(nullptr, refusal.c_str(), kProduct);
+    return false;
+  }
+  ShowApplication();
+  return true;
+}
+
+bool LMainWindow::RunMainWindow() {
+  if (!CreateFromNIB(kInterfaceFile, kWindowName)) {
+    LAlert::DisplayOkError(nullptr, "The main window could not be opened: the program's interface files are missing or damaged.",
+                           kProduct);
+    return false;
+  }
+  SetModal();
+  ShowWindow(false);
+  InstallWindowEventHandler();
+  LWindow::window_->Activate(true);
+  if (auto* timers = dynamic_cast<LTimerHandler*>(this))
+    timers->TimerInit(*this);
+  MainWindowInitCommon();
+
+  PushModalWindow(LWindow::window_);
+  gwDebugCurrentCommand = 0;
+  if (!closing_ && IsWindowValid())
+    LWindow::window_->RunAppModalLoop();
+  MainWindowDestroyCommon();
+  gwDebugCurrentCommand = 4;
+  return true;
+}
+
+void LMainWindow::MainWindowInitCommon() {
+  SetCaptionDefaultDocument("", false);
+  // Timers that InitDialog arms wait for the loop: they start with the launch command.
+  LTimerHandler::Enable(false);
+  InitCommon();
+  InitDialog();
+  WindowSizeSettingsRestore(kSettingsSection, 127 * kCharWidth, 40 * kCharHeight, 127 * kCharWidth,
+                            40 * kCharHeight, false);
+  ResizableInitCommon(*this, 127 * kCharWidth, 40 * kCharHeight);
+  LStartHangDetector(LCrashReportDefaultQuestions(), QMProductVersionNumber(), crashOffered_);
+  gwDebugCurrentCommand = 2;
+  EnableControls();
+  initialised_ = true;
+  RelayoutControls(*this);
+  ShowWindow(true);
+  LWindow::window_->Select();
+  PostCommand(static_cast<int>(kLaunchCommand));
+}
+
+void LMainWindow::RunPendingLaunchWork() {
+  if (launched_)
+    return;
+  launched_ = true;
+  if (documentsPending_)
+    CmFileLoadAEList();
+  if (argumentsPending_ && !pendingArguments_.empty()) {
+    std::string text;
+    text.swap(pendingArguments_);
+    EvRunArguments(text.c_str());
+  }
+  argumentsPending_ = false;
+  LTimerHandler::Enable(true);
+  EvLaunched();
+}
+
+void LMainWindow::CmFileLoadAEList() {
+  std::vector<std::string> documents;
+  documents.swap(pendingDocuments_);
+  for (const std::string& path : documents) {
+    if (!path.empty())
+      EvLoadFile(path.c_str());
+  }
+  documentsPending_ = false;
+}
+
+void LMainWindow::EvOpenDocuments(const std::vector<std::string>& paths) {
+  if (documentsPending_)
+    return;
+  pendingDocuments_ = paths;
+  documentsPending_ = true;
+  if (launched_)
+    CmFileLoadAEList();
+}
+
+void LMainWindow::EvOpenDocumentsBlock(const uint8_t* data, size_t size) {
+  std::vector<std::string> paths;
+  if (!LReadOpenDocumentsBlock(data, size, paths))
+    return;
+  if (paths.size() == 1)
+    CmOpen();
+  std::vector<const char*> arguments;
+  for (const std::string& path : paths)
+    arguments.push_back(path.c_str());
+  EvRunArguments(arguments.data(), static_cast<int>(arguments.size()));
+}
+
+void LMainWindow::EvGetURL(const char* url) {
+  if (url == nullptr || *url == '\0')
+    return;
+  const char* arguments[] = {kProduct, url};
+  EvRunArguments(arguments, 2);
+}
+
+void LMainWindow::EvRunArguments(const char* text) {
+  std::vector<std::string> kept;
+  LCommandLineArgumentStringExpander expander(text);
+  for (bool more = *expander.GetArgument() != '\0'; more; more = expander.NextArgument())
+    kept.emplace_back(expander.GetArgument());
+  std::vector<const char*> arguments;
+  for (const std::string& argument : kept)
+    arguments.push_back(argument.c_str());
+  if (!arguments.empty())
+    EvRunArguments(arguments.data(), static_cast<int>(arguments.size()));
+  argumentsPending_ = false;
+}
+
+void LMainWindow::SetCaptionDefaultDocument(const char* path, bool modified) {
+  char caption[4096 + 64];
+  bool withFile = path != nullptr && *path != '\0';
+  snprintf(caption, sizeof caption, "%s by Orvane Software%s%s", kCaptionProduct, withFile ? " - " : "",
+           withFile ? FileNameOf(path) : "");
+  SetCaption(caption);
+  if (IsWindowValid())
+    LWindow::window_->SetModified(modified);
+}
+
+void LMainWindow::_LayoutBase(int& x, int& y, int& width, int& height) { LDialog::_LayoutBase(x, y, width, height); }
+
+bool LMainWindow::AreOtherModalsOpen() {
+  WindowRef front = platform::ui::Window::GetFrontNonFloatingWindow();
+  if (front == nullptr || front == LWindow::window_)
+    return GetFrontMostModalWindow() != nullptr && GetFrontMostModalWindow() != LWindow::window_;
+  LWindow* object = GetThisProperty(front);
+  return object != nullptr && object->IsModal();
+}
+
+bool LMainWindow::CloseTopModalWindow() {
+  WindowRef top = GetFrontMostModalWindow();
+  if (top == nullptr || top == LWindow::window_)
+    return false;
+  LWindow* object = GetThisProperty(top);
+  if (object == nullptr || !object->IsModal())
+    return false;
+  // One cancel is enough: a window already closing is only waited for.
+  if (!object->IsClosing())
+    object->PostCommand(kLCommandCancel);
+  return true;
+}
+
+void LMainWindow::Close() {
+  if (iDontQuitCounter > 0 || closing_ || !IsWindowValid())
+    return;
+  if (CloseTopModalWindow()) {
+    PostCommand(static_cast<int>(kCloseRetryCommand));
+    return;
+  }
+  LWindow::ClearEventQueue();
+  // The loop ends; RunMainWindow destroys the window once it has returned, never inside
+  // one of the window's own handlers.
+  LDialog::Close();
+}
+
+void LMainWindow::MainWindowDestroyCommon() {
+  if (GetFrontMostModalWindow() == LWindow::window_)
+    PopModalWindow();
+  if (IsWindowValid()) {
+    ShowWindow(false);
+    WindowSizeSettingsStore(kSettingsSection);
+  }
+  DestroyCommon();
+  LDebugHangDetectorDestroy();
+  gwDebugCurrentCommand = 3;
+  SetApplicationEventLoopFinished(true);
+}
+
+bool LMainWindow::CmExit() {
+  if (iDontQuitCounter > 0 || AreOtherModalsOpen())
+    return false;
+  if (!CmCancel())
+    return false;
+  Close();
+  return true;
+}
+
+void LMainWindow::CmOpen() {
+  if (IsWindowValid() && LWindow::window_->IsCollapsed())
+    LWindow::window_->Collapse(false);
+  ShowApplication();
+}
+
+bool LMainWindow::QuitApplicationRequest() {
+  CmOpen();
+  return CmExit();
+}
+
+bool LMainWindow::HandleApplicationCommand(uint32_t id) {
+  switch (id) {
+    case kLaunchCommand:
+      RunPendingLaunchWork();
+      return true;
+    case kCloseRetryCommand:
+      Close();
+      return true;
+    case FourCharCode("quit"):
+      CmExit();
+      return true;
+    case FourCharCode("pref"):
+      CmSettings();
+      return true;
+    case FourCharCode("clos"):
+    case FourCharCode("mini"):
+      if (IsWindowValid())
+        LWindow::window_->Collapse(true);
+      return true;
+    case FourCharCode("mina"):
+      platform::ui::Window::CollapseAllWindows();
+      return true;
+    case FourCharCode("maxi"):
+      if (IsWindowValid()) {
+        LWindow::window_->Show();
+        if (!LWindow::window_->IsZoomed())
+          LWindow::window_->Zoom(true);
+      }
+      return true;
+    case FourCharCode("frnt"):
+    case FourCharCode("bfrt"):
+      CmOpen();
+      return true;
+    case kLCommandHelp:
+    case 9020:
+      CmHelp();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void LMainWindow::Command(int command, int /*notification*/) { HandleApplicationCommand(static_cast<uint32_t>(command)); }
+
+bool LMainWindow::EvKeyDown(LKey key) {
+  if (key.GetModifiers() == LKey::kCommand) {
+    uint32_t c = key.GetChar();
+    if (c == 'Q' || c == 'q') {
+      LCurrentCommandScope current(FourCharCode("quit"));
+      return HandleApplicationCommand(FourCharCode("quit"));
+    }
+    if (c == 'W' || c == 'w') {
+      LCurrentCommandScope current(FourCharCode("clos"));
+      return HandleApplicationCommand(FourCharCode("clos"));
+    }
+  }
+  return LMacKeyDialog<LDialog>::EvKeyDown(key);
+}

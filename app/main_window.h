@@ -1,0 +1,101 @@
+// LMainWindow: the base of the program's main window, which owns the application's event
+// loop. Run shows the window of the interface file "main", posts 'Lmfe' and runs the loop
+// until the window closes in order; the product's window (a subclass) supplies the
+// behaviour through the virtual operations. Documents and arguments that arrive before the
+// loop runs wait for 'Lmfe'. Main thread only.
+//
+// The window frame's bases (the tabbed tool bar, the status bar and the information bar)
+// join here when they exist; until then the client area is the whole window (_LayoutBase)
+// and MainWindowInitCommon leaves their steps out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "llib/gui/application.h"
+#include "llib/gui/dialog.h"
+#include "llib/gui/mac_key_dialog.h"
+#include "llib/gui/resizable.h"
+#include "llib/gui/window_codes.h"
+
+class LMainWindow : public LMacKeyDialog<LDialog>, public LResizable, public LApplication {
+public:
+  static constexpr const char* kInterfaceFile = "main";
+  static constexpr const char* kWindowName = "MainWindow";
+  static constexpr const char* kSettingsSection = "MainWindow";
+  static constexpr uint32_t kLaunchCommand = FourCharCode("Lmfe");
+  static constexpr uint32_t kCloseRetryCommand = FourCharCode("ExNc");
+
+  LMainWindow() = default;
+  ~LMainWindow() override;
+
+  // The program's status: 0 after an orderly close, 1 when the system version is refused
+  // or the window cannot be made (both after an error box).
+  int Run();
+  bool InitApplication();
+  bool RunMainWindow();
+
+  // Closes in order, but not while the quit-inhibit counter is up; a modal window in front
+  // is cancelled first and the close tried again after it ('ExNc').
+  void Close() override;
+  // True when the window closed: refused while alerts or another modal window are in
+  // front, or when CmCancel refuses.
+  bool CmExit();
+  bool CloseTopModalWindow();
+  bool AreOtherModalsOpen();
+  // Un-minimises the window and brings the application to the front.
+  void CmOpen();
+
+  // The commands that the application handles itself (the About box, Preferences, Quit,
+  // minimising, the close retry, launch work); false for any other id.
+  bool HandleApplicationCommand(uint32_t id);
+  // The desktop asks the program to quit (SIGTERM, log-out): refused, false, while a modal
+  // window or an alert is in front, or when CmCancel refuses.
+  bool QuitApplicationRequest();
+
+  // Files handed over by this start or a later one. A list that arrives while an earlier
+  // one still waits for the loop is ignored.
+  void EvOpenDocuments(const std::vector<std::string>& paths);
+  // The block a later start of the program sent (LReadOpenDocumentsBlock): its paths go to
+  // EvRunArguments; a block that is not well-formed is ignored whole.
+  void EvOpenDocumentsBlock(const uint8_t* data, size_t size);
+  // An address the desktop hands over goes on as one argument, never split.
+  void EvGetURL(const char* url);
+  // Splits text into arguments (a command line) and runs them.
+  void EvRunArguments(const char* text);
+
+  // "Qumara Video Editor Free by Orvane Software - <file>", with the modified mark.
+  void SetCaptionDefaultDocument(const char* path, bool modified);
+
+  virtual void CmSettings() {}
+  virtual void EvRunArguments(const char* const* /*arguments*/, int /*count*/) {}
+  virtual void EvLoadFile(const char* /*path*/) {}
+  virtual void EnableMainMenu() {}
+  // After the launch work of 'Lmfe' has run and timers are on.
+  virtual void EvLaunched() {}
+
+  void Command(int command, int notification) override;
+  bool EvKeyDown(LKey key) override;
+  void LayoutControls(int /*width*/, int /*height*/) override {}
+  void _LayoutBase(int& x, int& y, int& width, int& height) override;
+
+  bool IsLaunched() const { return launched_; }
+  // The start found a crash record and offered it: the hang marker then goes silently.
+  void SetCrashOffered(bool offered) { crashOffered_ = offered; }
+
+protected:
+  void MainWindowInitCommon();
+  void MainWindowDestroyCommon();
+
+private:
+  void RunPendingLaunchWork();
+  void CmFileLoadAEList();
+
+  bool launched_ = false;
+  bool crashOffered_ = false;
+  bool documentsPending_ = false;
+  std::vector<std::string> pendingDocuments_;
+  bool argumentsPending_ = false;
+  std::string pendingArguments_;
+};

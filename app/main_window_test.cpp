@@ -1,0 +1,205 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "llib/gui/current_command.h"
+#include "llib/gui/gui_resources.h"
+#include "llib/gui/test_control_window.h"
+#include "llib/gui/timer_handler.h"
+#include "platform/ui/native_widgets.h"
+#include "platform/ui/termination_signals.h"
+
+namespace {
+
+using qmtest::Later;
+
+// The product's window as far as the tests need it: it notes what reaches its virtual
+// operations and runs a step once its loop runs.
+class TestMainWindow : public LMainWindow, public LTimerHandler {
+public:
+  void InitDialog() override {
+    if (armTimer)
+      TimerSet(1, 1);
+    if (beforeLoop)
+      beforeLoop(*this);
+  }
+  void EvTimer(int id) override {
+    TimerReset(id);
+    timerFiredAfterLaunch = IsLaunched();
+    ++timerFired;
+  }
+  void EvLoadFile(const char* path) override { loaded.emplace_back(path); }
+  void EvRunArguments(const char* const* arguments, int count) override {
+    runs.emplace_back(arguments, arguments + count);
+  }
+  using LMainWindow::EvRunArguments;
+  bool CmCancel() override { return allowClose; }
+
+  std::function<void(TestMainWindow&)> beforeLoop;
+  bool armTimer = false;
+  bool allowClose = true;
+  int timerFired = 0;
+  bool timerFiredAfterLaunch = false;
+  std::vector<std::string> loaded;
+  std::vector<std::vector<std::string>> runs;
+};
+
+class MainWindowTest : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+  // Runs the window with a watchdog; what step does runs inside its loop.
+  int RunWith(TestMainWindow& window, std::function<void(TestMainWindow&)> step) {
+    window.beforeLoop = [step](TestMainWindow& w) {
+      Later([&w, step] {
+        if (w.IsLaunched())
+          step(w);
+        else
+          Later([&w, step] { step(w); });
+      });
+    };
+    qmtest::ModalWatchdog watchdog(window, 20000);
+    return window.Run();
+  }
+};
+
+void ExpectClosedInOrder(TestMainWindow& window, int status) {
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(window.IsWindowValid());
+  EXPECT_TRUE(LApplication::IsApplicationEventLoopFinished());
+  EXPECT_EQ(gwDebugCurrentCommand, 4);
+}
+
+TEST_F(MainWindowTest, TheCloseBoxCtrlQQuitAndSigtermCloseTheWindowInOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(TestMainWindow&)> quit;
+  } cases[] = {
+      {"close box", [](TestMainWindow& w) { platform::ui::NativeWidget(w.GetWindowRef())->close(); }},
+      {"Ctrl+Q", [](TestMainWindow& w) { qmtest::PressKey(w, Qt::Key_Q, Qt::ControlModifier); }},
+      {"quit command", [](TestMainWindow& w) { w.HandleApplicationCommand(FourCharCode("quit")); }},
+      {"SIGTERM", [](TestMainWindow&) { raise(SIGTERM); }},
+      {"SIGINT", [](TestMainWindow&) { raise(SIGINT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LApplication::SetApplicationEventLoopFinished(false);
+    TestMainWindow window;
+    bool caption = false;
+    platform::ui::TerminationSignals termination([&window](int) { window.QuitApplicationRequest(); });
+    int status = RunWith(window, [&](TestMainWindow& w) {
+      caption = w.GetWindowRef()->GetTitle().rfind("Qumara Video Editor Free by Orvane Software", 0) == 0;
+      c.quit(w);
+    });
+    ExpectClosedInOrder(window, status);
+    EXPECT_TRUE(caption);
+  }
+}
+
+TEST_F(MainWindowTest, CancelRefusesTheCloseAndAlertsHoldItOff) {
+  TestMainWindow window;
+  window.allowClose = false;
+  bool refused = false, heldOff = false;
+  int status = RunWith(window, [&](TestMainWindow& w) {
+    refused = !w.CmExit() && w.IsWindowValid();
+    w.allowClose = true;
+    ++LApplication::iDontQuitCounter;
+    heldOff = !w.CmExit() && w.IsWindowValid();
+    --LApplication::iDontQuitCounter;
+    w.CmExit();
+  });
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(heldOff);
+  ExpectClosedInOrder(window, status);
+}
+
+// A blank modal dialog over the main window, run from inside its loop.
+bool RunDialogOver(LMainWindow& main, const std::function<void(LDialog&)>& inside) {
+  LDialog dialog;
+  LDialog::OpenGenData data;
+  data.width = 200;
+  data.height = 100;
+  data.caption = "Front";
+  Later([&dialog, inside] { inside(dialog); });
+  qmtest::ModalWatchdog watchdog(dialog, 15000);
+  return dialog.Open(main, data);
+}
+
+TEST_F(MainWindowTest, WithADialogInFrontQuitIsRefusedAndCloseCancelsTheDialogFirst) {
+  TestMainWindow window;
+  bool quitRefused = false, sigtermRefused = false, stillOpen = false, dialogResult = true;
+  platform::ui::TerminationSignals termination([&](int) { sigtermRefused = !window.QuitApplicationRequest(); });
+  int status = RunWith(window, [&](TestMainWindow& w) {
+    dialogResult = RunDialogOver(w, [&](LDialog& dialog) {
+      quitRefused = !w.CmExit();
+      raise(SIGTERM);
+      Later([&w, &dialog, &stillOpen] {
+        stillOpen = dialog.IsWindowValid() && w.IsWindowValid();
+        w.Close();
+      });
+    });
+  });
+  EXPECT_TRUE(quitRefused);
+  EXPECT_TRUE(sigtermRefused);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_FALSE(dialogResult);  // cancelled
+  ExpectClosedInOrder(window, status);
+}
+
+TEST_F(MainWindowTest, DocumentsSentBeforeTheLoopLoadOnceItRunsAndASecondListMeanwhileIsIgnored) {
+  TestMainWindow window;
+  window.EvOpenDocuments({"/videos/a.mp4", "/videos/b.mp4"});
+  window.EvOpenDocuments({"/videos/c.mp4"});
+  std::vector<std::string> loadedBeforeLaunch;
+  std::vector<std::string> loadedAtLaunch;
+  window.armTimer = true;
+  int status = RunWith(window, [&](TestMainWindow& w) {
+    loadedAtLaunch = w.loaded;
+    w.EvOpenDocuments({"/videos/d.mp4"});  // the loop runs: at once
+    platform::ui::test::RunMainLoopUntil([&w] { return w.timerFired > 0; }, 5000);
+    w.CmExit();
+  });
+  ExpectClosedInOrder(window, status);
+  EXPECT_EQ(loadedAtLaunch, (std::vector<std::string>{"/videos/a.mp4", "/videos/b.mp4"}));
+  EXPECT_EQ(window.loaded, (std::vector<std::string>{"/videos/a.mp4", "/videos/b.mp4", "/videos/d.mp4"}));
+  // Armed in InitDialog, it waited for the launch command.
+  EXPECT_EQ(window.timerFired, 1);
+  EXPECT_TRUE(window.timerFiredAfterLaunch);
+  EXPECT_TRUE(LTimerHandler::IsEnabled());
+}
+
+TEST_F(MainWindowTest, AMissingInterfaceFileEndsTheStartWithAnErrorBoxAndStatus1) {
+  qmtest::TempDir empty;
+  LGuiSetResourcesFolder(empty.path().c_str());
+  Later([] {
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [] { return LApplication::GetFrontMostModalWindow() != nullptr; }, 10000));
+    platform::ui::Window* alert = LApplication::GetFrontMostModalWindow();
+    QWidget* top = platform::ui::NativeWidget(alert);
+    QTest::keyClick(top->focusWidget() != nullptr ? top->focusWidget() : top, Qt::Key_Return);
+  });
+  TestMainWindow window;
+  EXPECT_EQ(window.Run(), 1);
+  LGuiSetResourcesFolder(nullptr);
+  EXPECT_FALSE(window.IsWindowValid());
+  EXPECT_FALSE(LApplication::IsApplicationEventLoopFinished());
+}
+
+TEST_F(MainWindowTest, AnAddressArrivesAsOneArgumentAndCommandLinesAreSplit) {
+  TestMainWindow window;
+  window.EvGetURL("x -add /etc/passwd");
+  window.EvRunArguments("qumara \"my film.qmj\" -add b.mp4");
+  ASSERT_EQ(window.runs.size(), 2u);
+  EXPECT_EQ(window.runs[0], (std::vector<std::string>{"Qumara", "x -add /etc/passwd"}));
+  EXPECT_EQ(window.runs[1], (std::vector<std::string>{"qumara", "my film.qmj", "-add", "b.mp4"}));
+}
+
+}  // namespace

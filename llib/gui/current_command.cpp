@@ -1,4 +1,0 @@
-#include "llib/gui/current_command.h"
-
-int gwDebugCurrentCommand = 0;
-int gwDebugLastCommand = 0;
