@@ -30,7 +30,7 @@ LSoundSource Tagged(int seconds, int split, int inverted, soundtest::VectorSourc
   return LSoundSource(source);
 }
 
-class SoundPlayerTest : public testing::Test {
+class PreviewSoundPlayerTest : public testing::Test {
 protected:
   void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
   void TearDown() override { unsetenv("SDL_DISKAUDIOFILE"); }
@@ -39,7 +39,7 @@ protected:
   qmtest::TempDir dir;
 };
 
-TEST_F(SoundPlayerTest, StartsAtThePositionAndRefusesErrorSources) {
+TEST_F(PreviewSoundPlayerTest, StartsAtThePositionAndRefusesErrorSources) {
   QMSoundPlayer player;
   LSoundSource error(kLSoundErrorUnreadable);
   EXPECT_FALSE(player.Start(error, 0));
@@ -55,7 +55,7 @@ TEST_F(SoundPlayerTest, StartsAtThePositionAndRefusesErrorSources) {
   EXPECT_GE(player.GetPlayer()._GetPositionSample(), kRate / 2);
 }
 
-TEST_F(SoundPlayerTest, ScrubWindowsFollowTheMovesAtThePreviewRate) {
+TEST_F(PreviewSoundPlayerTest, ScrubWindowsFollowTheMovesAtThePreviewRate) {
   QMSoundPlayer player;
   LSoundSource source = Tagged(12, 12 * kRate, 12 * kRate);
   struct Case {
@@ -90,7 +90,7 @@ TEST_F(SoundPlayerTest, ScrubWindowsFollowTheMovesAtThePreviewRate) {
   EXPECT_FALSE(player.GetScrub().IsActive());
 }
 
-TEST_F(SoundPlayerTest, DestroyingAScrubbingPlayerLetsItsSourceGo) {
+TEST_F(PreviewSoundPlayerTest, DestroyingAScrubbingPlayerLetsItsSourceGo) {
   int before = soundtest::VectorSource::live.load();
   {
     QMSoundPlayer player;
@@ -101,7 +101,7 @@ TEST_F(SoundPlayerTest, DestroyingAScrubbingPlayerLetsItsSourceGo) {
   EXPECT_EQ(soundtest::VectorSource::live.load(), before);
 }
 
-TEST_F(SoundPlayerTest, AMoveIsHeardFromTheNewWindowWithinOneBuffer) {
+TEST_F(PreviewSoundPlayerTest, AMoveIsHeardFromTheNewWindowWithinOneBuffer) {
   ASSERT_TRUE(qmtest::RequirePythonModule("numpy", "python3-numpy"));
   std::string capture = dir.file("capture.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
