@@ -7,13 +7,17 @@
 #include <cstring>
 
 #include "engine/cache_manager.h"
+#include "engine/engine.h"
+#include "engine/media_import.h"
 #include "engine/engine_source_services.h"
 #include "engine/video_index_import.h"
 #include "engine/video_index_test_support.h"
 #include "engine/video_source_cache.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
+#include "project/clip_video.h"
 #include "project/media_file_release.h"
+#include "project/project.h"
 
 namespace {
 
@@ -129,6 +133,91 @@ TEST(VideoFileManager, StillImageClipsGiveTheirPicture) {
       {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_GT(Psnr(frame, run.out), 35.0);
+}
+
+class NoReceiver : public LQueuedNotifyDataHandler {
+  void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
+};
+
+// A clip made by the media import and opened by the project model, as the previews and the
+// export open it.
+TEST(VideoFileManager, ImportedClipsOpenTheirFilesThroughTheProject) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  ASSERT_TRUE(LFile::CreateFolderTree(dir.file("cache").c_str()));
+  NoReceiver handler;
+  QMEngine engine(handler, {}, dir.file("cache").c_str(), dir.file("cache/index").c_str());
+  QMProject project;
+  const std::string movie = dir.file("movie.mp4"), still = dir.file("still.png");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                             "testsrc2=size=640x360:rate=25:duration=3", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                             "-g", "25", movie})
+                .exitCode,
+            0);
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                             "testsrc2=size=960x720:rate=1", "-frames:v", "1", still})
+                .exitCode,
+            0);
+  LProcessInterfaceVoid process;
+  auto import = [&](const std::string& path) -> QMClipImage* {
+    QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
+    if (Process(process, data) != kLProcessCompleted) return nullptr;
+    return static_cast<QMClipImage*>(project.GetClip(data.lastAdded));
+  };
+  QMClipImage* video = import(movie);
+  ASSERT_NE(video, nullptr);
+  ASSERT_EQ(video->GetType(), kQMClipVideo);
+
+  struct Case {
+    const char* name;
+    bool flipHorizontal, flipVertical;
+    int rotation;
+    const char* filter;
+    int width, height;
+  } cases[] = {
+      {"plain", false, false, 0, "", kWidth, kHeight},
+      {"hflip", true, false, 0, "hflip", kWidth, kHeight},
+      {"vflip", false, true, 0, "vflip", kWidth, kHeight},
+      {"quarter turn", false, false, 90, "transpose=clock", 360, 640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    video->flippedHorizontally = c.flipHorizontal;
+    video->flippedVertically = c.flipVertical;
+    video->rotation = c.rotation;
+    LVideoFormat format(LImageFormat(0, c.width, c.height), 25, LAspectRatio(c.width, c.height));
+    LVideoSource source = video->OpenSource(project, format, engine.sourceServices, nullptr);
+    ASSERT_FALSE(source.Error());
+    const std::string expected = FfmpegFrame(movie, c.filter, c.width, c.height);
+    LVideoFrame frame;
+    ASSERT_TRUE(source.Seek(1000));
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    EXPECT_GT(Psnr(frame, expected, c.width, c.height), 35.0) << "first read";
+    ASSERT_TRUE(source.Seek(2500));
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    ASSERT_TRUE(source.Seek(1000));
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    EXPECT_GT(Psnr(frame, expected, c.width, c.height), 35.0) << "after a seek";
+    source.ControlMessage(kLVideoMsgReturnDecoder, nullptr);
+  }
+  EXPECT_GT(QMVideoFileManagerLowLevel::Get().GetCount(), 0);
+  ASSERT_TRUE(project.DeleteClip(video->handle));
+  EXPECT_EQ(QMVideoFileManagerLowLevel::Get().GetCount(), 0) << "deleting the clip let its decoders go";
+
+  // A 4:3 still fitted into 16:9, black at the sides; no scaler blurs the comparison.
+  QMClipImage* image = import(still);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->GetType(), kQMClipImage);
+  LVideoSource picture = image->OpenSource(
+      project, LVideoFormat(LImageFormat(0, kWidth, kHeight), 25, LAspectRatio(16, 9)), engine.sourceServices, nullptr);
+  ASSERT_FALSE(picture.Error());
+  LVideoFrame frame;
+  ASSERT_TRUE(picture.ReadFrame(process, frame, kLWaitForever));
+  qmtest::ToolResult fitted =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", still, "-vf", "pad=1280:720:160:0",
+                       "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+  ASSERT_EQ(fitted.exitCode, 0) << fitted.err;
+  EXPECT_GT(Psnr(frame, fitted.out), 35.0);
 }
 
 }  // namespace
