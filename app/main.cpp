@@ -10,10 +10,14 @@
 #include "app/main_window.h"
 #include "app/open_documents_block.h"
 #include "llib/gui/crash_report_offer.h"
+#include "llib/gui/gui_resources.h"
 #include "llib/gui/raw_settings_dialog.h"
+#include "llib/gui/rtf_codec.h"
+#include "llib/gui/window_services.h"
 #include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/app_start_up.h"
 #include "llib/sys/product_version.h"
+#include "llib/sys/web_pages.h"
 #include "llib/sys/components.h"
 #include "llib/unix/crash_signals.h"
 #include "platform/ui/gui_application.h"
@@ -60,6 +64,10 @@ int main(int argc, char** argv) {
   LInstallerInstallIfRequired(gargc, gargv);
   LWindowSettingsStoreUser::Install();
   LRawSettingsDialog::Install();
+  LInstallRTFCodec();
+  LWindowServices::Current().openHelpPage = [](const char* page, platform::ui::Window* window) {
+    LOpenHelpPage(window, page);
+  };
 
   std::vector<std::string> documents = AbsolutePaths(gargc, gargv);
   const std::string socketPath = platform::ui::SingleInstanceSocketPath("qumara");
@@ -68,6 +76,9 @@ int main(int argc, char** argv) {
     return 0;
 
   platform::ui::GuiApplication application(argc, argv);
+  LFilePathBuffer icon;
+  if (LGuiFindResourceFile(icon, "png", "321", "png"))
+    platform::ui::GuiApplication::SetIcon(icon);
   LMainWindow window;
   window.SetCrashOffered(LOfferCrashReportFromLastRun(LCrashReportDefaultQuestions(), QMProductVersionNumber()));
   // The desktop's quit request: refused while a modal window is in front.

@@ -1,6 +1,7 @@
 #include "platform/ui/gui_application.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QProxyStyle>
 
 #include "platform/main_queue/main_queue.h"
@@ -45,6 +46,10 @@ GuiApplication::~GuiApplication() {
 int GuiApplication::Exec() { return QApplication::exec(); }
 
 void GuiApplication::Quit(int code) { QCoreApplication::exit(code); }
+
+void GuiApplication::SetIcon(const char* pictureFile) {
+  QApplication::setWindowIcon(QIcon(QString::fromUtf8(pictureFile)));
+}
 
 bool GuiApplication::IsForeground() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 

@@ -23,6 +23,8 @@ public:
   static bool IsForeground();
   // Makes the application active by activating its front window.
   static void BringToForeground();
+  // The picture every window shows as its icon (the desktop's task bar and switcher).
+  static void SetIcon(const char* pictureFile);
 
 private:
   struct Impl;
