@@ -5,7 +5,8 @@ Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the l
 empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
 (a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
 png/356.png (the time ruler's
-cursor head), and icns/302.icns (a
+cursor head), png/514.png to png/518.png, png/611.png, png/612.png and png/717.png (the
+track view's clip buttons, placeholders and linked mark), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 """
@@ -218,6 +219,72 @@ def icns(path, entries):
         f.write(b"icns" + struct.pack(">I", 8 + len(body)) + body)
 
 
+# Track view pictures: clip buttons (14 px inside 18 px buttons), the linked mark and the
+# placeholders beside the text of an empty view.
+def track_speaker(muted):
+    grey = (0x30, 0x34, 0x3C, 255)
+    layers = [
+        (rounded_rect(0.08, 0.36, 0.30, 0.64, 0.03), grey),
+        (polygon([(0.26, 0.36), (0.52, 0.14), (0.52, 0.86), (0.26, 0.64)]), grey),
+    ]
+    if muted:
+        red = (0xC8, 0x20, 0x20, 255)
+        layers.append((polygon([(0.58, 0.30), (0.66, 0.26), (0.96, 0.70), (0.88, 0.74)]), red))
+        layers.append((polygon([(0.88, 0.26), (0.96, 0.30), (0.66, 0.74), (0.58, 0.70)]), red))
+    else:
+        for i in range(2):
+            r = 0.14 + 0.16 * i
+            layers.append((wave(0.52, 0.5, r, r + 0.08, 0.85), grey))
+    return render(14, 14, layers)
+
+
+def effects_button():
+    star = []
+    for i in range(10):
+        angle = -math.pi / 2 + i * math.pi / 5
+        r = 0.46 if i % 2 == 0 else 0.2
+        star.append((0.5 + r * math.cos(angle), 0.52 + r * math.sin(angle)))
+    return render(14, 14, [(polygon(star), (0x6A, 0x3C, 0xB4, 255))])
+
+
+def fade_in_button():
+    return render(14, 14, [
+        (polygon([(0.06, 0.86), (0.94, 0.14), (0.94, 0.86)]), (0xD7, 0x7F, 0x0C, 255)),
+    ])
+
+
+def transition_button():
+    return render(14, 14, [
+        (rounded_rect(0.04, 0.18, 0.60, 0.82, 0.06), (0x35, 0x6E, 0xC8, 255)),
+        (rounded_rect(0.40, 0.18, 0.96, 0.82, 0.06), (0xD7, 0x7F, 0x0C, 200)),
+    ])
+
+
+def linked_mark():
+    def ring(cx):
+        return lambda x, y: 0.16 <= math.hypot((x - cx) * 1.6, y - 0.5) <= 0.34
+    return render(16, 10, [(ring(0.34), (0x30, 0x34, 0x3C, 255)), (ring(0.66), (0x30, 0x34, 0x3C, 255))])
+
+
+def video_placeholder():
+    layers = [(rounded_rect(0.04, 0.12, 0.96, 0.88, 0.08), (0x40, 0x40, 0x40, 255)),
+              (rounded_rect(0.16, 0.26, 0.84, 0.74, 0.04), (0x90, 0x9C, 0xA8, 255))]
+    for i in range(5):
+        x = 0.08 + i * 0.19
+        layers.append((rounded_rect(x, 0.15, x + 0.08, 0.22, 0.01), (0xC8, 0xC8, 0xC8, 255)))
+        layers.append((rounded_rect(x, 0.78, x + 0.08, 0.85, 0.01), (0xC8, 0xC8, 0xC8, 255)))
+    return render(32, 24, layers)
+
+
+def audio_placeholder():
+    grey = (0x40, 0x40, 0x40, 255)
+    return render(24, 24, [
+        (circle(0.30, 0.76, 0.16), grey),
+        (rounded_rect(0.38, 0.14, 0.46, 0.76, 0.02), grey),
+        (polygon([(0.38, 0.10), (0.86, 0.22), (0.86, 0.36), (0.38, 0.26)]), grey),
+    ])
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
@@ -227,6 +294,11 @@ def main():
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))
+    for name, pixels in (("514", track_speaker(False)), ("515", track_speaker(True)), ("516", effects_button()),
+                         ("517", fade_in_button()), ("518", transition_button()), ("611", video_placeholder()),
+                         ("612", audio_placeholder()), ("717", linked_mark())):
+        with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
+            f.write(png_bytes(len(pixels[0]), len(pixels), pixels))
     icns(os.path.join(HERE, "icns", "302.icns"), [(16, note_icon(16)), (32, note_icon(32)), (256, note_icon(256))])
     icns(os.path.join(HERE, "icns", "300.icns"),
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
