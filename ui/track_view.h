@@ -176,5 +176,9 @@ private:
   std::unique_ptr<WaveformMap> ptrWaveformCache;
   std::vector<QMThumbFrameRequest> lThumbRequests;
   QMThumbFrameRequests* thumbRequests_ = nullptr;
+  const char* placeholderText_ = nullptr;
+  int placeholderWidth_ = -1;
+  int placeholderHeight_ = 0;
+  int placeholderLineWidth_ = 0;
   bool counted_ = false;
 };

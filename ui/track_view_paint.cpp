@@ -92,9 +92,10 @@ void QMTrackView::Prepaint(LPaintContext& ctx) {
   if (W < 1 || H < 1) return;
   const ViewColours& colours = Type == kQMTrackVideo ? kVideoColours : kAudioColours;
   const bool video = Type == kQMTrackVideo;
-  LPaintSurface::Clear(ctx, colours.background);
   const QMSequence* sequence = Sequence();
   const PaintRect paint = UpdateRect(ctx);
+  LPaintSurface::FillRect(ctx, colours.background, paint.left, paint.top, paint.right - paint.left,
+                          paint.bottom - paint.top);
   const bool anyLocked = sequence && sequence->IsAnyTrackLocked();
 
   int running = 0, band = -1;
@@ -151,9 +152,15 @@ void QMTrackView::PaintNewTrackStrip(LPaintContext& ctx, int running) {
   int bx = 0, by = alone ? 0 : y0, bw = W, bh = alone ? H : stripHeight;
   ctx.SetFont(fntSmall);
   ctx.SetTextColor(kDarkGrey);
-  int tw = 0, th = 0, lineWidth = 0, lineHeight = 0;
-  LPaintSurface::_MeasureText(ctx, text, W, tw, th);
-  LPaintSurface::_MeasureText(ctx, text, 0, lineWidth, lineHeight);
+  // Laying the text out is the dearest part of a narrow repaint, so its sizes are kept.
+  if (placeholderText_ != text || placeholderWidth_ != W) {
+    int tw = 0, lineHeight = 0;
+    LPaintSurface::_MeasureText(ctx, text, W, tw, placeholderHeight_);
+    LPaintSurface::_MeasureText(ctx, text, 0, placeholderLineWidth_, lineHeight);
+    placeholderText_ = text;
+    placeholderWidth_ = W;
+  }
+  const int th = placeholderHeight_, lineWidth = placeholderLineWidth_;
   if (th < bh) LPaintSurface::DrawText(ctx, text, bx, by, bw, bh, kLAlignCenterX, kLAlignCenterY, kLTextNoWrap, 2);
   const QMTrackViewResources& pictures = QMTrackViewResources::Get();
   const LImageBuffer& picture = video ? pictures.videoPlaceholder : pictures.audioPlaceholder;
@@ -287,6 +294,13 @@ void QMTrackView::PaintClip(LPaintContext& ctx, QMTrackViewData& data, QMTrackCl
   int end = Timeline.GetPixelFromPosition(clip.offset + clip.GetDuration(true));
   int c = std::max(0, start), e = std::min(end, W);
   int bodyTop = video ? top + 1 : top;
+  const bool sound = shown->GetType() == kQMClipSound;
+  // Everything of a clip but its bars lies within its columns.
+  if (end < paint.left || start > paint.right) {
+    FindCaches(clipData);
+    if (!sound) AddFadeBars(data, clipData, track, top, collapsed);
+    return;
+  }
   if (top < paint.bottom) {
     bool main = sequence && sequence->GetMainSelection() == clip.handle;
     bool selected = sequence && sequence->IsClipSelected(clip.handle);
@@ -296,7 +310,6 @@ void QMTrackView::PaintClip(LPaintContext& ctx, QMTrackViewData& data, QMTrackCl
   }
   FindCaches(clipData);
 
-  const bool sound = shown->GetType() == kQMClipSound;
   const int strip = collapsed ? 2 : 3;
   if (top + strip < paint.bottom && end >= 0 && start <= rulerWidth) {
     int x0 = std::max(0, start), x1 = std::min(end, rulerWidth);
