@@ -17,8 +17,6 @@
 #include "engine/cache_manager.h"
 #include "engine/gui_cache_manager.h"
 #include "llib/graphics/image.h"
-#include "llib/media/sound_peaks_sink.h"
-#include "llib/media/wave_file.h"
 #include "platform/paint/context.h"
 #include "platform/ui/test_gui_application.h"
 #include "project/clip_sound.h"
@@ -26,6 +24,7 @@
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track.h"
+#include "ui/peak_file_test_support.h"
 #include "ui/track_view.h"
 #include "ui/track_view_resources.h"
 #include "ui/video_time_line_control.h"
@@ -118,16 +117,7 @@ struct Scene {
       samples.push_back(-v / 2);
     }
     WriteWave(decoded, 2, 48000, samples);
-    LSoundSource source = LWaveFile::OpenSource(decoded.c_str());
-    {
-      QMSoundPeaksSink sink(48000, 2, peaks.c_str());
-      std::vector<int> buffer(2 * 8192);
-      for (int64_t left = source.GetEndSample(); left > 0; left -= 8192) {
-        int n = int(std::min<int64_t>(left, 8192));
-        source.Get()->Read(buffer.data(), n);
-        sink.Write(buffer.data(), n);
-      }
-    }
+    trackviewtest::WritePeakFile(decoded.c_str(), peaks.c_str());
     for (int type : {int(kQMCacheTypeSoundData), int(kQMCacheTypeSoundPeaks)}) {
       QMCacheFile entry;
       QMCacheManager::GetCacheID(QMClipState(), type, entry.id);
@@ -173,8 +163,9 @@ struct Scene {
   std::unique_ptr<QMTrackView> view;
 };
 
-void BM_FullRepaintThumbnails(benchmark::State& state) {
-  Scene scene(kQMTrackVideo);
+// Thumbnails cached (video, argument 1) or waveforms from peak files (audio, argument 2).
+void BM_FullRepaint(benchmark::State& state) {
+  Scene scene(int(state.range(0)));
   Picture picture;
   scene.Repaint(picture, 0, kWidth);
   for (auto _ : state) {
@@ -182,18 +173,7 @@ void BM_FullRepaintThumbnails(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FullRepaintThumbnails)->Unit(benchmark::kMillisecond);
-
-void BM_FullRepaintWaveforms(benchmark::State& state) {
-  Scene scene(kQMTrackAudio);
-  Picture picture;
-  scene.Repaint(picture, 0, kWidth);
-  for (auto _ : state) {
-    scene.Repaint(picture, 0, kWidth);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_FullRepaintWaveforms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->Arg(kQMTrackVideo)->Arg(kQMTrackAudio)->Unit(benchmark::kMillisecond);
 
 // What the paint layer does for a cursor move: the two columns the view asks for.
 void BM_CursorMove(benchmark::State& state) {

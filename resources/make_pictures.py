@@ -137,8 +137,7 @@ def wave(cx, cy, r0, r1, spread):
     return test
 
 
-def speaker(waves):
-    grey = (0x4A, 0x50, 0x5A, 255)
+def speaker(waves, size=20, grey=(0x4A, 0x50, 0x5A, 255), crossed=False):
     layers = [
         (rounded_rect(0.08, 0.36, 0.30, 0.64, 0.03), grey),
         (polygon([(0.26, 0.36), (0.52, 0.14), (0.52, 0.86), (0.26, 0.64)]), grey),
@@ -146,7 +145,11 @@ def speaker(waves):
     for i in range(waves):
         r = 0.12 + 0.12 * i
         layers.append((wave(0.52, 0.5, r, r + 0.06, 0.85), grey))
-    return render(20, 20, layers)
+    if crossed:
+        red = (0xC8, 0x20, 0x20, 255)
+        layers.append((polygon([(0.58, 0.30), (0.66, 0.26), (0.96, 0.70), (0.88, 0.74)]), red))
+        layers.append((polygon([(0.88, 0.26), (0.96, 0.30), (0.66, 0.74), (0.58, 0.70)]), red))
+    return render(size, size, layers)
 
 
 def note_icon(size):
@@ -221,23 +224,6 @@ def icns(path, entries):
 
 # Track view pictures: clip buttons (14 px inside 18 px buttons), the linked mark and the
 # placeholders beside the text of an empty view.
-def track_speaker(muted):
-    grey = (0x30, 0x34, 0x3C, 255)
-    layers = [
-        (rounded_rect(0.08, 0.36, 0.30, 0.64, 0.03), grey),
-        (polygon([(0.26, 0.36), (0.52, 0.14), (0.52, 0.86), (0.26, 0.64)]), grey),
-    ]
-    if muted:
-        red = (0xC8, 0x20, 0x20, 255)
-        layers.append((polygon([(0.58, 0.30), (0.66, 0.26), (0.96, 0.70), (0.88, 0.74)]), red))
-        layers.append((polygon([(0.88, 0.26), (0.96, 0.30), (0.66, 0.74), (0.58, 0.70)]), red))
-    else:
-        for i in range(2):
-            r = 0.14 + 0.16 * i
-            layers.append((wave(0.52, 0.5, r, r + 0.08, 0.85), grey))
-    return render(14, 14, layers)
-
-
 def effects_button():
     star = []
     for i in range(10):
@@ -294,7 +280,8 @@ def main():
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))
-    for name, pixels in (("514", track_speaker(False)), ("515", track_speaker(True)), ("516", effects_button()),
+    for name, pixels in (("514", speaker(2, 14, (0x30, 0x34, 0x3C, 255))),
+                         ("515", speaker(0, 14, (0x30, 0x34, 0x3C, 255), True)), ("516", effects_button()),
                          ("517", fade_in_button()), ("518", transition_button()), ("611", video_placeholder()),
                          ("612", audio_placeholder()), ("717", linked_mark())):
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:

@@ -8,6 +8,7 @@
 
 #include "engine/cache_file.h"
 #include "engine/cache_manager.h"
+#include "llib/gui/embedded_window.h"
 #include "llib/gui/window.h"
 #include "llib/media/wave_file.h"
 #include "project/clip_file.h"
@@ -311,6 +312,15 @@ int QMTrackView::GetTrackAtPosition(int y, int* top) const {
 }
 
 void QMTrackView::Redraw(const LRectangle& r) { MarkForRepaint(r.left, r.top, r.GetWidth(), r.GetHeight()); }
+
+bool QMTrackView::IsViewPositionVisible(int x, int y) const {
+  auto* holder = dynamic_cast<LEmbeddedWindow*>(GetOwnerWindow());
+  if (!holder) return false;
+  int sx = 0, sy = 0;
+  holder->GetScrollPosition(sx, sy);
+  int w = holder->GetClientAreaWidth(), h = holder->GetClientAreaHeight();
+  return x - sx >= 0 && x - sx < w && y - sy >= 0 && y - sy < h;
+}
 
 void QMTrackView::UpdateTimelineCursor() {
   int x = Timeline.GetPixelFromPosition(Timeline.GetPosition());

@@ -59,6 +59,9 @@ public:
 
   // left, top, right, bottom.
   void Redraw(const LRectangle& r);
+  // Inside the client area of the embedded window that holds the view, at its scroll
+  // position; false without one.
+  bool IsViewPositionVisible(int x, int y) const;
 
   bool CanClipShowButtons(const QMTrackClip& clip, const QMTrack& track) const;
   bool CanClipShowFadeInButton(const QMTrackClip& clip, const QMTrack& track) const;

@@ -5,9 +5,8 @@
 
 #include "llib/effects/transition_catalogue.h"
 #include "llib/graphics/image.h"
-#include "llib/media/sound_peaks_sink.h"
-#include "llib/media/wave_file.h"
 #include "llib/media/wave_test_support.h"
+#include "ui/peak_file_test_support.h"
 #include "ui/track_view_test_support.h"
 
 namespace {
@@ -118,18 +117,7 @@ protected:
     peaks = dir.file("song.grf");
     ASSERT_TRUE(qmtest::WriteFile(media, "a film with sound"));
     ASSERT_TRUE(qmtest::WriteFile(decoded, wavetest::Wave16(2, 48000, RisingSound(480000))));
-    // The peak file as the sound cache writes it.
-    LSoundSource source = LWaveFile::OpenSource(decoded.c_str());
-    ASSERT_FALSE(source.Error());
-    {
-      QMSoundPeaksSink sink(48000, 2, peaks.c_str());
-      std::vector<int> buffer(2 * 8192);
-      for (int64_t left = source.GetEndSample(); left > 0; left -= 8192) {
-        int n = int(std::min<int64_t>(left, 8192));
-        source.Get()->Read(buffer.data(), n);
-        sink.Write(buffer.data(), n);
-      }
-    }
+    ASSERT_TRUE(WritePeakFile(decoded.c_str(), peaks.c_str()));
     CacheSound(media, decoded, peaks);
     clip = &PlaceSound(tracks[0], 0, 10000, media);
   }

@@ -46,19 +46,20 @@ const char* const kAudioMixText = "Drag and drop your audio clips here to mix";
 const char* const kVideoText = "Drag and drop your video, text and image clips here";
 const char* const kAudioText = "Drag and drop your audio clips here";
 
-void VerticalLine(LPaintContext& ctx, const LGuiColorRef& c, int x, int y1, int y2, bool dashed = false) {
+void SetLinePen(LPaintContext& ctx, const LGuiColorRef& c, bool dashed) {
   if (dashed)
     LPaintSurface::SetPen(ctx, LGuiDashPen(c));
   else
     LPaintSurface::SetPen(ctx, LGuiSolidPen(c));
+}
+
+void VerticalLine(LPaintContext& ctx, const LGuiColorRef& c, int x, int y1, int y2, bool dashed = false) {
+  SetLinePen(ctx, c, dashed);
   LPaintSurface::DrawLine(ctx, x, y1, x, y2);
 }
 
 void HorizontalLine(LPaintContext& ctx, const LGuiColorRef& c, int x1, int x2, int y, bool dashed = false) {
-  if (dashed)
-    LPaintSurface::SetPen(ctx, LGuiDashPen(c));
-  else
-    LPaintSurface::SetPen(ctx, LGuiSolidPen(c));
+  SetLinePen(ctx, c, dashed);
   LPaintSurface::DrawLine(ctx, x1, y, x2, y);
 }
 

@@ -171,10 +171,34 @@ TEST_F(TrackViewPaint, OneBarForATransitionBetweenTouchingClips) {
     EXPECT_FALSE(Near(Pixel(image, 850, top + 8), kFadeBar));
     EXPECT_FALSE(Near(Pixel(image, 920, top + 3), kFadeBar));
   }
+  // A cursor's column far from every clip paints only there and keeps every bar.
+  painttest::ViewCanvas narrow(1001, 200);
+  narrow.ctx().updateX = 990;
+  narrow.ctx().updateWidth = 1;
+  view.Prepaint(narrow.ctx());
+  EXPECT_EQ(bars(), (std::vector<std::string>{"fade 800-900", "transition 300-460 a t two-sided"}));
+  EXPECT_EQ(view.GetTransitionButtons().GetCount(), 3u);
+  LImageBuffer& image = narrow.Finish();
+  EXPECT_TRUE(Near(Pixel(image, 200, kRowTop[0] + 25), kVideoRow));  // the clip there is not drawn
+  EXPECT_TRUE(Near(Pixel(image, 990, kRowTop[0] + 25), kVideoRow));
+  EXPECT_TRUE(Near(Pixel(image, 200, 20), (Rgb{255, 255, 255})));  // nor the strip
   // The first clip scrolled out of view: the second one adds the bar.
   Shape(view, 1001, 200, 450);
   PaintView(view);
   EXPECT_EQ(bars(), (std::vector<std::string>{"fade 800-900", "transition 300-460 a t two-sided"}));
+}
+
+TEST_F(TrackViewPaint, AClipWhoseProjectClipIsGoneIsLeftOut) {
+  std::vector<uint32_t> tracks = Tracks(kQMTrackVideo, 2);
+  QMTrackClip& orphan = PlaceVideo(tracks[0], 100, 300);
+  orphan.fadeInDuration = 100;
+  ASSERT_TRUE(project.DeleteClip(orphan.shownClip));
+  QMTrackView view(project, cache, gui, ruler, kQMTrackVideo);
+  Shape(view, 1001, 200);
+  Rebuild(view);
+  LImageBuffer& image = PaintView(view);
+  EXPECT_TRUE(view.GetTrackData(0).bars.IsEmpty());
+  EXPECT_TRUE(Near(Pixel(image, 200, kRowTop[0] + 25), kVideoRow));
 }
 
 TEST_F(TrackViewPaint, InsertionBandAndRippleTriangle) {
