@@ -201,6 +201,43 @@ TEST_F(TrackViewPaint, AClipWhoseProjectClipIsGoneIsLeftOut) {
   EXPECT_TRUE(Near(Pixel(image, 200, kRowTop[0] + 25), kVideoRow));
 }
 
+TEST_F(TrackViewPaint, GhostsOfADrag) {
+  std::vector<uint32_t> tracks = Tracks(kQMTrackVideo, 2);
+  QMTrackClip& dragged = PlaceVideo(tracks[1], 800, 100);
+  Track(tracks[1]).locked = true;
+  QMTrackView view(project, cache, gui, ruler, kQMTrackVideo);
+  Shape(view, 1001, 200);
+  Rebuild(view);
+  auto ghost = [&](int track, uint32_t clip, int start) {
+    auto* g = new QMGhostClip(kQMGhostMoving);
+    g->clip = clip;
+    g->start = start;
+    g->duration = 200;
+    view.AddGhostClip(track, g);
+  };
+  ghost(0, 0, 100);               // material not on the time line yet
+  ghost(0, dragged.handle, 500);  // a clip without its contents
+  ghost(1, 0, 100);               // onto a locked track
+  ghost(-1, 0, 300);              // the new-track strip
+  LImageBuffer& image = PaintView(view);
+  Rgb highlight{LGuiColor::GetSysHighlightColor().GetRed(), LGuiColor::GetSysHighlightColor().GetGreen(),
+                LGuiColor::GetSysHighlightColor().GetBlue()};
+  int top = kRowTop[0];
+  EXPECT_TRUE(Near(Pixel(image, 150, top), highlight));
+  EXPECT_TRUE(Near(Pixel(image, 150, top + 1), highlight));
+  EXPECT_TRUE(Near(Pixel(image, 150, top + 25), kVideoRow));
+  EXPECT_TRUE(Near(Pixel(image, 600, top + 25), Under(kVideoRow, 150, {86, 86, 165}))) << Pixel(image, 600, top + 25);
+  EXPECT_TRUE(Near(Pixel(image, 699, top + 25), kDarkGrey, 10));
+  EXPECT_TRUE(Near(Pixel(image, 150, kRowTop[1]), (Rgb{255, 0, 0})));
+  // The dragged clip itself is veiled in white.
+  EXPECT_GT(Pixel(image, 850, kRowTop[1] + 25).r, 175);  // the body's gradient is near 140 there
+  EXPECT_TRUE(Near(Pixel(image, 300, 50), highlight));       // the strip's ghost, framed
+  int dashes = 0;                                            // and the strip's dashed frame
+  for (int y = 30; y < 60; ++y) dashes += Near(Pixel(image, 1, y), (Rgb{128, 128, 128}), 6) ? 1 : 0;
+  EXPECT_GT(dashes, 8);
+  EXPECT_LT(dashes, 30);
+}
+
 TEST_F(TrackViewPaint, InsertionBandAndRippleTriangle) {
   std::vector<uint32_t> tracks = Tracks(kQMTrackVideo, 2);
   PlaceVideo(tracks[0], 0, 300);
