@@ -238,6 +238,50 @@ TEST_F(TrackViewPaint, GhostsOfADrag) {
   EXPECT_LT(dashes, 30);
 }
 
+TEST_F(TrackViewPaint, ClipButtonsAndPreviewCacheMarks) {
+  std::vector<uint32_t> tracks = Tracks(kQMTrackVideo, 2);
+  QMTrackClip& clip = PlaceVideo(tracks[0], 100, 300);
+  QMTrackView view(project, cache, gui, ruler, kQMTrackVideo);
+  Shape(view, 1001, 200);
+  Rebuild(view);
+  QMTrackClipViewData& data = view.GetTrackData(0).clips[0];
+  view.FindCaches(data);
+  LList<QMGUIVideoCacheRegion> regions;
+  regions.AddBottom(new QMGUIVideoCacheRegion(100, 200));
+  gui.SetVideoCacheRegions(data.plainState->text.GetString(), regions);
+  const int top = kRowTop[0];
+  const Rgb face{200, 200, 200}, border{48, 48, 48};
+  Rgb highlight{LGuiColor::GetSysHighlightColor().GetRed(), LGuiColor::GetSysHighlightColor().GetGreen(),
+                LGuiColor::GetSysHighlightColor().GetBlue()};
+  struct Case {
+    QMTrackViewHandle hit;
+    bool pressed;
+    Rgb effects, fadeIn;
+  };
+  for (Case c : {Case{kQMTrackViewHandleNone, false, face, face},
+                 {kQMTrackViewHandleEffects, false, Under(face, 100, highlight), face},
+                 {kQMTrackViewHandleFadeIn, true, face, Under(face, 100, {64, 64, 64})}}) {
+    SCOPED_TRACE(int(c.hit));
+    view.pHitClip = c.hit == kQMTrackViewHandleNone ? nullptr : &clip;
+    view.HitHandle = c.hit;
+    view.bHandlePressed = c.pressed;
+    LImageBuffer& image = PaintView(view);
+    // Effects at (108, top + 28), fade-in at (108, top + 6), 18 pixels square.
+    EXPECT_TRUE(Near(Pixel(image, 108, top + 28), border));
+    EXPECT_TRUE(Near(Pixel(image, 109, top + 29), c.effects)) << Pixel(image, 109, top + 29);
+    EXPECT_TRUE(Near(Pixel(image, 125, top + 45), border));
+    EXPECT_TRUE(Near(Pixel(image, 109, top + 7), c.fadeIn)) << Pixel(image, 109, top + 7);
+    // The transition button near the clip's end, with a gap after it.
+    LRectangle r = view.GetTransitionButtonRect(clip, Track(tracks[0]), top, 49);
+    EXPECT_TRUE(Near(Pixel(image, r.left, r.top), border));
+    ASSERT_EQ(view.GetTransitionButtons().GetCount(), 1u);
+    EXPECT_EQ(view.GetTransitionButtons().GetFirst()->left, r.left);
+    // The cached stretch 100..200 of the clip, in its strip.
+    EXPECT_TRUE(Near(Pixel(image, 250, top + 1), (Rgb{134, 192, 95})));
+    EXPECT_TRUE(Near(Pixel(image, 350, top + 1), (Rgb{212, 212, 212})));
+  }
+}
+
 TEST_F(TrackViewPaint, InsertionBandAndRippleTriangle) {
   std::vector<uint32_t> tracks = Tracks(kQMTrackVideo, 2);
   PlaceVideo(tracks[0], 0, 300);
