@@ -252,13 +252,20 @@ def linked_mark():
     return render(16, 10, [(ring(0.34), (0x30, 0x34, 0x3C, 255)), (ring(0.66), (0x30, 0x34, 0x3C, 255))])
 
 
+def sprockets(count, x0, step, width, rows, colour):
+    """A film strip's holes: count of them across, one for each (top, bottom) row."""
+    layers = []
+    for i in range(count):
+        x = x0 + i * step
+        for top, bottom in rows:
+            layers.append((rounded_rect(x, top, x + width, bottom, 0.01), colour))
+    return layers
+
+
 def video_placeholder():
     layers = [(rounded_rect(0.04, 0.12, 0.96, 0.88, 0.08), (0x40, 0x40, 0x40, 255)),
               (rounded_rect(0.16, 0.26, 0.84, 0.74, 0.04), (0x90, 0x9C, 0xA8, 255))]
-    for i in range(5):
-        x = 0.08 + i * 0.19
-        layers.append((rounded_rect(x, 0.15, x + 0.08, 0.22, 0.01), (0xC8, 0xC8, 0xC8, 255)))
-        layers.append((rounded_rect(x, 0.78, x + 0.08, 0.85, 0.01), (0xC8, 0xC8, 0xC8, 255)))
+    layers += sprockets(5, 0.08, 0.19, 0.08, [(0.15, 0.22), (0.78, 0.85)], (0xC8, 0xC8, 0xC8, 255))
     return render(32, 24, layers)
 
 
