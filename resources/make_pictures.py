@@ -5,7 +5,8 @@ Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the l
 empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
 (a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
 png/356.png (the time ruler's
-cursor head), and icns/302.icns (a
+cursor head), png/514.png to png/518.png, png/611.png, png/612.png and png/717.png (the
+track view's clip buttons, placeholders and linked mark), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 """
@@ -136,8 +137,7 @@ def wave(cx, cy, r0, r1, spread):
     return test
 
 
-def speaker(waves):
-    grey = (0x4A, 0x50, 0x5A, 255)
+def speaker(waves, size=20, grey=(0x4A, 0x50, 0x5A, 255), crossed=False):
     layers = [
         (rounded_rect(0.08, 0.36, 0.30, 0.64, 0.03), grey),
         (polygon([(0.26, 0.36), (0.52, 0.14), (0.52, 0.86), (0.26, 0.64)]), grey),
@@ -145,7 +145,11 @@ def speaker(waves):
     for i in range(waves):
         r = 0.12 + 0.12 * i
         layers.append((wave(0.52, 0.5, r, r + 0.06, 0.85), grey))
-    return render(20, 20, layers)
+    if crossed:
+        red = (0xC8, 0x20, 0x20, 255)
+        layers.append((polygon([(0.58, 0.30), (0.66, 0.26), (0.96, 0.70), (0.88, 0.74)]), red))
+        layers.append((polygon([(0.88, 0.26), (0.96, 0.30), (0.66, 0.74), (0.58, 0.70)]), red))
+    return render(size, size, layers)
 
 
 def note_icon(size):
@@ -224,6 +228,62 @@ def grip():
     return render(8, 8, [(circle(cx, cy, 0.14), dot) for cx in (0.3, 0.7) for cy in (0.3, 0.7)])
 
 
+# Track view pictures: clip buttons (14 px inside 18 px buttons), the linked mark and the
+# placeholders beside the text of an empty view.
+def effects_button():
+    star = []
+    for i in range(10):
+        angle = -math.pi / 2 + i * math.pi / 5
+        r = 0.46 if i % 2 == 0 else 0.2
+        star.append((0.5 + r * math.cos(angle), 0.52 + r * math.sin(angle)))
+    return render(14, 14, [(polygon(star), (0x6A, 0x3C, 0xB4, 255))])
+
+
+def fade_in_button():
+    return render(14, 14, [
+        (polygon([(0.06, 0.86), (0.94, 0.14), (0.94, 0.86)]), (0xD7, 0x7F, 0x0C, 255)),
+    ])
+
+
+def transition_button():
+    return render(14, 14, [
+        (rounded_rect(0.04, 0.18, 0.60, 0.82, 0.06), (0x35, 0x6E, 0xC8, 255)),
+        (rounded_rect(0.40, 0.18, 0.96, 0.82, 0.06), (0xD7, 0x7F, 0x0C, 200)),
+    ])
+
+
+def linked_mark():
+    def ring(cx):
+        return lambda x, y: 0.16 <= math.hypot((x - cx) * 1.6, y - 0.5) <= 0.34
+    return render(16, 10, [(ring(0.34), (0x30, 0x34, 0x3C, 255)), (ring(0.66), (0x30, 0x34, 0x3C, 255))])
+
+
+def sprockets(count, x0, step, width, rows, colour):
+    """A film strip's holes: count of them across, one for each (top, bottom) row."""
+    layers = []
+    for i in range(count):
+        x = x0 + i * step
+        for top, bottom in rows:
+            layers.append((rounded_rect(x, top, x + width, bottom, 0.01), colour))
+    return layers
+
+
+def video_placeholder():
+    layers = [(rounded_rect(0.04, 0.12, 0.96, 0.88, 0.08), (0x40, 0x40, 0x40, 255)),
+              (rounded_rect(0.16, 0.26, 0.84, 0.74, 0.04), (0x90, 0x9C, 0xA8, 255))]
+    layers += sprockets(5, 0.08, 0.19, 0.08, [(0.15, 0.22), (0.78, 0.85)], (0xC8, 0xC8, 0xC8, 255))
+    return render(32, 24, layers)
+
+
+def audio_placeholder():
+    grey = (0x40, 0x40, 0x40, 255)
+    return render(24, 24, [
+        (circle(0.30, 0.76, 0.16), grey),
+        (rounded_rect(0.38, 0.14, 0.46, 0.76, 0.02), grey),
+        (polygon([(0.38, 0.10), (0.86, 0.22), (0.86, 0.36), (0.38, 0.26)]), grey),
+    ])
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
@@ -234,9 +294,17 @@ def main():
         ("356", cursor_head()),
         ("368", clip_picture()),
         ("369", grip()),
+        ("514", speaker(2, 14, (0x30, 0x34, 0x3C, 255))),
+        ("515", speaker(0, 14, (0x30, 0x34, 0x3C, 255), True)),
+        ("516", effects_button()),
+        ("517", fade_in_button()),
+        ("518", transition_button()),
         ("520", speaker(0)),
         ("521", speaker(3)),
         ("604", thumbnail_placeholder()),
+        ("611", video_placeholder()),
+        ("612", audio_placeholder()),
+        ("717", linked_mark()),
     )
     for name, pixels in pictures:
         height, width = len(pixels), len(pixels[0])

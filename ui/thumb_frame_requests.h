@@ -1,0 +1,20 @@
+// Where a track view sends the timeline thumbnails that a paint found missing: one request
+// per frame position, handed over together at the end of the paint. Until the engine makes
+// timeline thumbnails the program's receiver drops them and clips show without pictures.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct QMThumbFrameRequest {
+  uint32_t trackClip = 0;
+  int mode = 0;
+  int position = 0;  // ms of the clip's source time
+};
+
+class QMThumbFrameRequests {
+public:
+  virtual ~QMThumbFrameRequests() = default;
+  // Takes what it queues out of the list; what is left is dropped by the caller.
+  virtual void RequestThumbFrames(std::vector<QMThumbFrameRequest>& requests) = 0;
+};

@@ -1,0 +1,44 @@
+#include "ui/track_view_resources.h"
+
+#include <memory>
+
+#include "llib/graphics/image.h"
+#include "llib/gui/gui_resources.h"
+
+namespace {
+
+std::unique_ptr<QMTrackViewResources> shared;
+int liveViews = 0;
+
+}  // namespace
+
+QMTrackViewResources::QMTrackViewResources(bool load) {
+  if (!load) return;
+  struct Entry {
+    LImageBuffer* picture;
+    int id;
+  };
+  for (Entry e : {Entry{&volume, kVolume}, {&volumeMuted, kVolumeMuted}, {&effects, kEffects}, {&fadeIn, kFadeIn},
+                  {&transition, kTransition}, {&linked, kLinked}, {&videoPlaceholder, kVideoPlaceholder},
+                  {&audioPlaceholder, kAudioPlaceholder}}) {
+    // From the program's resources folder, which a build tree finds in the sources.
+    LFilePathBuffer path;
+    if (!LGuiFindResourceFile(path, "png", LGuiResourceName(e.id).text, "png") || !LImage::Load(*e.picture, path, 0))
+      *e.picture = LImageBuffer();
+  }
+}
+
+void QMTrackViewResources::Acquire() {
+  if (liveViews++ == 0) shared = std::make_unique<QMTrackViewResources>();
+}
+
+void QMTrackViewResources::Release() {
+  if (liveViews > 0 && --liveViews == 0) shared.reset();
+}
+
+const QMTrackViewResources& QMTrackViewResources::Get() {
+  static const QMTrackViewResources empty(false);
+  return shared ? *shared : empty;
+}
+
+bool QMTrackViewResources::IsLoaded() { return shared != nullptr; }
