@@ -33,6 +33,12 @@ protected:
   QMGUICacheManager cache;
 };
 
+// A program run from the build tree has no installed folder: the picture comes from the
+// source tree's resources, as every other picture does.
+TEST_F(GUICacheTest, ThePlaceholderPictureIsFoundOutsideAnInstall) {
+  EXPECT_GT(cache.GetPlaceholder().GetWidth(), 0);
+}
+
 TEST_F(GUICacheTest, TimelineThumbnailsEvictByCountAndAge) {
   for (int i = 0; i < 200; ++i)
     AddThumb("clip" + std::to_string(i), i);
