@@ -41,20 +41,6 @@ bool IsDropdownPart(const LToolBarItemInternal& item, int x) {
   return LToolBar::IsSplitDropdown(item.type) && x >= item.left + item.width / 2 + 19;
 }
 
-LToolBarItemInternal MakeChevron() {
-  LToolBarItemInternal chevron;
-  chevron.SetTexts("", kChevronTip);
-  chevron.hidden = true;
-  chevron.chevron = true;
-  return chevron;
-}
-
-LToolBarItemInternal MakeRightAlign() {
-  LToolBarItemInternal item;
-  item.type = 5;
-  return item;
-}
-
 uint64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -106,6 +92,17 @@ void LToolBarItemInternal::SetCaption(const char* caption) {
 
 // ---- Set-up ----
 
+void LTabbedToolBarPrivate::AppendTabEnd(std::vector<LToolBarItemInternal>& items) {
+  LToolBarItemInternal rightAlign;
+  rightAlign.type = 5;
+  items.push_back(rightAlign);
+  LToolBarItemInternal chevron;
+  chevron.SetTexts("", kChevronTip);
+  chevron.hidden = true;
+  chevron.chevron = true;
+  items.push_back(chevron);
+}
+
 LTabbedToolBarPrivate::~LTabbedToolBarPrivate() {
   timer.TimerReset();
   if (window != nullptr && platform::ui::Window::IsValid(window->GetWindowRef()))
@@ -149,8 +146,7 @@ void LTabbedToolBarPrivate::AddTabs(const LTabbedToolBarTab* table) {
       item.identifier = nullptr;
       tab.items.emplace_back(item);
     }
-    tab.items.push_back(MakeRightAlign());
-    tab.items.push_back(MakeChevron());
+    AppendTabEnd(tab.items);
   }
   tabs_.back().endMarker = true;
 }
@@ -397,14 +393,13 @@ void LTabbedToolBarPrivate::LayoutTabs(int width) {
       tab.width = 0;
       continue;
     }
-    int captionWidth = 0;
-    if (tabMeasure_) {
+    if (tab.captionWidth < 0 && tabMeasure_) {
       SIZE size;
       tabMeasure_->Measure(tab.caption, size);
-      captionWidth = size.cx;
+      tab.captionWidth = size.cx;
     }
     tab.x = x;
-    tab.width = std::max(captionWidth + 8, kMinTabWidth);
+    tab.width = std::max(std::max(tab.captionWidth, 0) + 8, kMinTabWidth);
     x += tab.width + kTabGap;
   }
 }

@@ -64,13 +64,7 @@ void LTabbedToolBarPrivate::CustomTabUpdate() {
   std::vector<LToolBarItemInternal>& items = tabs_[customTab].items;
   items.clear();
   items.push_back(MakeCustomiseButton());
-  LToolBarItemInternal rightAlign;
-  rightAlign.type = 5;
-  items.push_back(rightAlign);
-  LToolBarItemInternal chevron;
-  chevron.SetTexts("", "Show the hidden options");
-  chevron.hidden = chevron.chevron = true;
-  items.push_back(chevron);
+  AppendTabEnd(items);
 
   LStringLongTemplate<char> value;
   LUserSettingGetString(kSection, kKey, "", value);

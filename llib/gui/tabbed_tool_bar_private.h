@@ -76,6 +76,8 @@ struct LTabbedToolBarTabInternal {
   std::vector<LToolBarItemInternal> items;
   int x = 0;
   int width = 0;
+  // Measured on the first layout; -1 until then.
+  int captionWidth = -1;
   bool hidden = false;
   // The end marker has no caption.
   bool endMarker = false;
@@ -130,6 +132,8 @@ public:
   void AddItemToTab(int tab, const LToolBarItemInternal& item);
   void AddSeparatorToTab(int tab);
   static bool IsItemOKForCustomTab(const LToolBarItemInternal& item);
+  // Every tab ends with the right-aligned separator and the (hidden) chevron.
+  static void AppendTabEnd(std::vector<LToolBarItemInternal>& items);
   // What the customise dialog offers: the other tabs' buttons, each command once.
   std::vector<const LToolBarItemInternal*> GetCustomTabCandidates() const;
 

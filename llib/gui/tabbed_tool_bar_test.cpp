@@ -120,9 +120,11 @@ TEST_F(TabbedToolBarTest, ButtonsThatDoNotFitGoIntoTheChevronMenu) {
     if (!item.drawn && !item.hidden && !item.IsSeparator() && !item.chevron)
       listed.push_back(static_cast<int>(item.command));
   ASSERT_FALSE(listed.empty());
-  for (const LToolBarItemInternal& item : items)
-    if (item.drawn && !item.chevron && item.type != 5)
+  for (const LToolBarItemInternal& item : items) {
+    if (item.drawn && !item.chevron && item.type != 5) {
       EXPECT_LT(item.left + item.width, chevron.left);
+    }
+  }
   // In tab order, separators only between listed items.
   std::vector<int> menu = P().GetChevronMenuCommands();
   EXPECT_NE(menu.front(), 0);
