@@ -3,7 +3,8 @@
 
 Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
 empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
-(a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
+(a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder), png/716.png (what a preview shows while
+its frames are late),
 png/356.png (the time ruler's
 cursor head), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
@@ -175,6 +176,17 @@ def cursor_head():
     ])
 
 
+def caching_placeholder():
+    # Shown in a preview while its frames cannot be read in time: a dim frame with an
+    # hourglass in the middle.
+    return render(160, 90, [
+        ((lambda x, y: True), (0x20, 0x22, 0x28, 255)),
+        (rounded_rect(0.04, 0.07, 0.96, 0.93, 0.03), (0x2E, 0x33, 0x3D, 255)),
+        (polygon([(0.44, 0.28), (0.56, 0.28), (0.5, 0.5)]), (0xD8, 0xB0, 0x4A, 255)),
+        (polygon([(0.5, 0.5), (0.56, 0.72), (0.44, 0.72)]), (0xD8, 0xB0, 0x4A, 255)),
+    ])
+
+
 def program_icon(size):
     # The logo's film frame, square: slate frame, sprocket holes, play mark, orange sweep.
     layers = [
@@ -237,6 +249,7 @@ def main():
         ("520", speaker(0)),
         ("521", speaker(3)),
         ("604", thumbnail_placeholder()),
+        ("716", caching_placeholder()),
     )
     for name, pixels in pictures:
         height, width = len(pixels), len(pixels[0])
