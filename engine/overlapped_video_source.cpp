@@ -14,6 +14,7 @@ QMOverlappedVideoSourceBase::QMOverlappedVideoSourceBase(const LVideoSource& out
 bool QMOverlappedVideoSourceBase::Seek(int target) {
   inside_ = false;
   end_ = false;
+  haveLast_ = false;  // a frame of another time must not stand in at the region's end
   if (target < start_ || target > regionEnd_) {
     position = target;
     return outer_.Seek(target);

@@ -3,9 +3,8 @@
 
 Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
 empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
-(a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder), png/716.png (what a preview shows while
-its frames are late),
-png/356.png (the time ruler's
+(a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
+png/716.png (what a preview shows while its frames are late), png/356.png (the time ruler's
 cursor head), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
