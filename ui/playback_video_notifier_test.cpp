@@ -97,7 +97,8 @@ TEST_F(PlaybackNotifier, AnInvalidatedListenerHearsNothing) {
 }
 
 // A playback thread posting times while the main thread delivers: every time delivered is
-// one that was posted, they never go back, and the last one arrives.
+// one that was posted, they never go back (a value may be read once early and again with
+// its own flag), and the last one arrives.
 TEST_F(PlaybackNotifier, APostingThreadAndTheMainThreadShareTheNotifier) {
   constexpr int kPosts = 20000;
   std::vector<int> times;
@@ -116,7 +117,8 @@ TEST_F(PlaybackNotifier, APostingThreadAndTheMainThreadShareTheNotifier) {
   ASSERT_TRUE(loop.RunUntil([&] { return done && !times.empty() && times.back() == kPosts; }));
   poster.join();
   loop.RunPending();
-  for (size_t i = 1; i < times.size(); ++i) ASSERT_LT(times[i - 1], times[i]);
+  for (size_t i = 1; i < times.size(); ++i) ASSERT_LE(times[i - 1], times[i]);
+  for (int t : times) ASSERT_TRUE(t >= 1 && t <= kPosts) << t;
   EXPECT_EQ(times.back(), kPosts);
   EXPECT_LE(times.size(), size_t(kPosts));
 }
