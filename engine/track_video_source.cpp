@@ -10,6 +10,7 @@
 #include "engine/engine_source_services.h"
 #include "engine/hard_cut_video_source.h"
 #include "engine/media_time_video_source.h"
+#include "engine/overlapped_video_source.h"
 #include "llib/media/video_source_fade_in.h"
 #include "project/clip_open_source_flags.h"
 #include "project/sequence.h"
@@ -227,10 +228,16 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   const double speed = placed.GetEffectChain().speed;
   // The cache holds frames without the clip's speed: it is applied exactly once.
   if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);
-  // Beside a transition the clip needs its media beyond in..out: until that form exists
-  // the cut clip alone stands for it, in the media's time.
+  // Beside a transition the clip needs its media beyond in..out: the whole media with the
+  // processed clip over its region. At another speed the media's time is not the clip's,
+  // and the cut clip alone stands for it, in the media's time.
   region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
-  if (region.mediaTime && !main.Error()) main = LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)));
+  if (region.mediaTime && !main.Error()) {
+    LVideoSource whole;
+    if (shown && !nested && speed == 1) whole = shown->OpenSource(project_, format, services_, nullptr);
+    main = whole.Error() ? LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)))
+                         : QMOverlappedVideoSource::OpenSource(whole, main, placed.GetIn(true), placed.GetOut(true));
+  }
   if (shown && shown->GetType() == kQMClipVideo) {
     LVideoOpenRequest hint{initialSeek, false};
     main.ControlMessage(current ? kLVideoMsgOpenNow : kLVideoMsgOpenInBackground, &hint);

@@ -4,7 +4,7 @@
 Run from anywhere: python3 resources/make_pictures.py. Writes png/321.png (the logo on
 empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and png/521.png
 (a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
-png/356.png (the time ruler's
+png/716.png (what a preview shows while its frames are late), png/356.png (the time ruler's
 cursor head), png/514.png to png/518.png, png/611.png, png/612.png and png/717.png (the
 track view's clip buttons, placeholders and linked mark), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
@@ -179,6 +179,17 @@ def cursor_head():
     ])
 
 
+def caching_placeholder():
+    # Shown in a preview while its frames cannot be read in time: a dim frame with an
+    # hourglass in the middle.
+    return render(160, 90, [
+        ((lambda x, y: True), (0x20, 0x22, 0x28, 255)),
+        (rounded_rect(0.04, 0.07, 0.96, 0.93, 0.03), (0x2E, 0x33, 0x3D, 255)),
+        (polygon([(0.44, 0.28), (0.56, 0.28), (0.5, 0.5)]), (0xD8, 0xB0, 0x4A, 255)),
+        (polygon([(0.5, 0.5), (0.56, 0.72), (0.44, 0.72)]), (0xD8, 0xB0, 0x4A, 255)),
+    ])
+
+
 def program_icon(size):
     # The logo's film frame, square: slate frame, sprocket holes, play mark, orange sweep.
     layers = [
@@ -304,6 +315,7 @@ def main():
         ("604", thumbnail_placeholder()),
         ("611", video_placeholder()),
         ("612", audio_placeholder()),
+        ("716", caching_placeholder()),
         ("717", linked_mark()),
     )
     for name, pixels in pictures:

@@ -14,6 +14,12 @@ bool LFFMPEGVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFrame& 
   return true;
 }
 
-bool LFFMPEGVideoSourceBase::Seek(int target) { return manager_->Seek(target); }
+// Stages above (a clip's region) read the position right after a seek: it is the target,
+// not the frame delivered before.
+bool LFFMPEGVideoSourceBase::Seek(int target) {
+  if (!manager_->Seek(target)) return false;
+  position = target;
+  return true;
+}
 
 bool LFFMPEGVideoSourceBase::IsEnd() { return manager_->IsEnd(); }
