@@ -12,6 +12,7 @@
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/sys/settings_store.h"
 #include "llib/sys/web_pages.h"
 #include "ui/format_dialogs.h"
 
@@ -182,6 +183,7 @@ void LPresetPanelBase::SetCustomResolution(int width, int height) {
   LFormatResolutionText(text, width, height);
   resolutionIndex_ = PDLAddString(kResolutionList, text, kLCustomItemData);
   PDLSetCurSel(kResolutionList, resolutionIndex_);
+  LSettingsWriteBatch batch;
   LWriteCustomResolution(0, wanted);
   const int kept = std::min(n, kLCustomResolutionCount - 1);
   for (int k = 0; k < kept; ++k) {
