@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_user_folders.h"
 #include "export/codec_presets.h"
 #include "export/default_presets.h"
 #include "llib/media/video_output_settings.h"
@@ -19,23 +20,9 @@
 
 namespace {
 
-std::string gFolder;
-
-void RemoveFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(gFolder, error);
-}
-
 bool Prepare() {
   static bool done = [] {
-    std::string folder = "/tmp/qm-output-settings-bench.XXXXXX";
-    if (!mkdtemp(folder.data())) return false;
-    gFolder = folder;
-    atexit(RemoveFolder);
-    for (const char* sub : {"config", "data"})
-      std::filesystem::create_directories(folder + "/" + sub);
-    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    if (!BenchUseTemporaryUserFolders("/tmp/qm-output-settings-bench.XXXXXX")) return false;
     char key[64];
     for (int i = 0; i < 3000; ++i) {
       snprintf(key, sizeof key, "Key%d", i);

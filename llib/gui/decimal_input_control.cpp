@@ -28,6 +28,26 @@ LWindow* WindowOf(ControlRef arrows) {
   return reinterpret_cast<LWindow*>(arrows->GetPropertyOr(kLPropertyCreator, kTagWindow, 0));
 }
 
+// The field shows '.' whatever the locale and reads ',' too, so the user may type either;
+// the numbers-only filter of the input knows the locale's separator alone.
+bool DecimalTextOnly(LWindow* window, const char* text) {
+  (void)window;
+  if (text == nullptr)
+    return true;
+  bool separator = false;
+  for (const char* p = text; *p != 0; ++p) {
+    const char c = *p;
+    if ((c >= '0' && c <= '9') || (p == text && (c == '+' || c == '-')))
+      continue;
+    if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LDecimalInputControl::ParseNumber(const char* text, double& value) {
@@ -63,6 +83,8 @@ void LDecimalInputControl::Init(LWindow& window, int id) {
     arrows->SetLiveAction(UpDownHandler);
   }
   // The text input follows the raw key down; its default handling is what inserts the key.
+  if (window.FindControlHandle(id + 1) != nullptr)
+    window.EnableEditControlFilter(id + 1, DecimalTextOnly, true);
   if (ControlRef edit = window.FindControlHandle(id + 1))
     edit->InstallHandler({{ui::kEventClassTextInput, ui::kEventTextInputUnicodeForKeyEvent}},
                          [edit](ui::Event& event) { return InputEventHandler(edit, event); });

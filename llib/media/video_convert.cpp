@@ -23,17 +23,8 @@ namespace {
 
 constexpr int kPeakLimit = 0x7FFF0;  // just below the 20-bit maximum
 constexpr int kPSPSilenceFrames = 8192;
-constexpr char kNoGIF[] = "Animated GIF output is not available in this build.";
-constexpr char kNoAudioCodec[] = "The audio codec of this preset is not available.";
 
 bool SameSize(const LImageFormat& a, int width, int height) { return a.width == width && a.height == height; }
-
-// The sound codec the kind would encode has no encoder here.
-bool SoundCodecMissing(const LVideoOutputSettings& settings) {
-  LVideoOutputSettings::tagCodecData codec;
-  return settings.GetFFMPEGCodecData(codec) && codec.AudioCodecId != kLCodecNone &&
-         !LFFMPEGCodecHasEncoder(codec.AudioCodecId);
-}
 
 }  // namespace
 
@@ -71,8 +62,9 @@ bool LVideoConvert::ConvertBase(LProcessInterface& process, LVideoFormat& format
     else
       video = LVideoFile::OpenAVISink(process, path, format, settings);
   } else if (type == kLOutputTypeGIF) {
-    if (!gifSinkOpener) {
-      process.SetError(kNoGIF);
+    const char* reason = "";
+    if (!LVideoOutputSettingsCanWrite(settings, &reason)) {
+      process.SetError(reason);
       return false;
     }
     video = gifSinkOpener(format, path, settings.GIF.LoopTimes == 0);
@@ -193,8 +185,9 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& video
     return MatchSources(process, video, 0, 0, path, videoSink, soundSink, settings, navPacks, subtitles,
                         minimumFramerate);
   // Checked before anything is opened, so that no file is left behind.
-  if (SoundCodecMissing(settings)) {
-    process.SetError(kNoAudioCodec);
+  const char* reason = "";
+  if (!LVideoOutputSettingsCanWrite(settings, &reason)) {
+    process.SetError(reason);
     return false;
   }
   const bool existed = path && access(path, F_OK) == 0;
@@ -207,7 +200,7 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& video
     videoSink.Close();
     soundSink.Close();
     if (path && !existed) unlink(path);
-    process.SetError(kNoAudioCodec);
+    process.SetError(kLAudioCodecNotAvailable);
     return false;
   }
   LSoundSource fitted = LSPConvertRate(soundSink.GetSampleRate(), false).OpenSource(sound);

@@ -397,6 +397,8 @@ void LVideoOutputSettings::Load(int type, const char* section) {
 
 void LVideoOutputSettings::Save() const {
   if (!section_[0]) return;
+  // One block, one write of the settings file.
+  LSettingsWriteBatch batch;
   StoreSaver saver;
   saver.section = section_;
   VisitFields(*this, type_, saver);

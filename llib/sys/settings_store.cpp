@@ -35,6 +35,9 @@ void _LSettingGetFullKeyName(LSettingsKeyBuffer& out, const char* section, const
 
 namespace {
 
+// How many write batches this thread is inside.
+thread_local int tBatchDepth = 0;
+
 void CopyCut(char* out, const char* text) { LUTF8CopyCut(out, text ? text : "", 259); }
 
 bool GetValue(LSettingsUserRef user, const char* section, const char* key, std::string& value) {
@@ -47,7 +50,7 @@ bool SetValue(LSettingsUserRef user, const char* fullKey, std::string_view value
   if (!LSettingsIsValidKey(fullKey)) return false;
   platform::sys::PreferencesDomain& domain = LSettingsGetDomain(user);
   domain.Set(fullKey, value);
-  return domain.Synchronize();
+  return tBatchDepth > 0 || domain.Synchronize();
 }
 
 bool RemoveValue(LSettingsUserRef user, const char* section, const char* key) {
@@ -179,5 +182,11 @@ bool LUserSettingDeleteItem(const char* section, const char* key) {
 bool LUserSettingDeleteSection(const char* section) { return _LSettingDeleteSection(kLSettingsCurrentUser, section); }
 
 bool LSettingsSynchronize(LSettingsUserRef user) { return LSettingsGetDomain(user).Synchronize(); }
+
+LSettingsWriteBatch::LSettingsWriteBatch() { ++tBatchDepth; }
+
+LSettingsWriteBatch::~LSettingsWriteBatch() {
+  if (--tBatchDepth == 0) LSettingsSynchronize();
+}
 
 const char* LSettingsGetStoreFilePath(LSettingsUserRef user) { return LSettingsGetDomain(user).GetFilePath().c_str(); }

@@ -71,5 +71,17 @@ bool LUserSettingDeleteSection(const char* section);
 // Synchronises the user's domain: writes what is pending and takes in what other
 // processes wrote.
 bool LSettingsSynchronize(LSettingsUserRef user = kLSettingsCurrentUser);
+// While one lives on a thread, that thread's writes of values wait in memory and reach the
+// file together when the outermost batch ends: one synchronisation for a block of settings
+// instead of one per key. A write inside answers true; a failure of the final one leaves
+// the changes pending for the next synchronisation, as any failed write does.
+class LSettingsWriteBatch {
+public:
+  LSettingsWriteBatch();
+  ~LSettingsWriteBatch();
+  LSettingsWriteBatch(const LSettingsWriteBatch&) = delete;
+  LSettingsWriteBatch& operator=(const LSettingsWriteBatch&) = delete;
+};
+
 // The file that holds the user's settings.
 const char* LSettingsGetStoreFilePath(LSettingsUserRef user = kLSettingsCurrentUser);

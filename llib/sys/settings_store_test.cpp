@@ -79,6 +79,29 @@ TEST(UserSettingValues, TextsComeWholeOrNotAtAll) {
   EXPECT_STREQ(field, "");
 }
 
+// The file as another process reads it: values reach it only when the outermost batch ends.
+TEST(SettingsStore, ABatchWritesItsValuesTogetherWhenTheOutermostEnds) {
+  const std::string path = LSettingsGetStoreFilePath();
+  auto inFile = [&](const std::string& line) { return qmtest::ReadFile(path).find("\n" + line + "\n") != std::string::npos; };
+  {
+    LSettingsWriteBatch outer;
+    EXPECT_TRUE(LUserSettingSetString("Batch", "One", "1"));
+    {
+      LSettingsWriteBatch inner;
+      EXPECT_TRUE(LUserSettingSet<int>("Batch", "Two", 2));
+    }
+    EXPECT_FALSE(inFile("Batch/One\t1"));
+    EXPECT_FALSE(inFile("Batch/Two\t2"));
+    char text[260];
+    ASSERT_TRUE(LUserSettingGetString("Batch", "Two", "", text));
+    EXPECT_STREQ(text, "2") << "read back at once";
+  }
+  EXPECT_TRUE(inFile("Batch/One\t1"));
+  EXPECT_TRUE(inFile("Batch/Two\t2"));
+  EXPECT_TRUE(LUserSettingSetString("Batch", "Three", "3"));
+  EXPECT_TRUE(inFile("Batch/Three\t3")) << "outside a batch every write goes to the file";
+}
+
 TEST(SettingsStore, KeyPathsWithAndWithoutTheirClosingSlashNameTheSameKey) {
   LSettingsKeyBuffer a, b, c;
   _LSettingGetFullKeyName(a, "Section", "Key");
