@@ -1,8 +1,8 @@
 // The window's operations on its image selection lists, found by control id through the
 // 'islt' property; an id without a list answers the fallback and changes nothing.
-#include <cstring>
 
 #include "llib/gui/image_selection_list.h"
+#include "llib/gui/text_cut.h"
 #include "llib/gui/window.h"
 
 namespace {
@@ -85,10 +85,7 @@ void LWindow::ISLGetCurSel(int id, char* buffer) {
   const char* caption = list != nullptr ? list->GetCurrentSelectionCaption() : nullptr;
   if (caption == nullptr)
     return;
-  // Captions are kept cut at 259 bytes on a character boundary already.
-  size_t n = std::min<size_t>(std::strlen(caption), 259);
-  std::memcpy(buffer, caption, n);
-  buffer[n] = '\0';
+  LCopyTextCut(buffer, 260, caption);
 }
 
 void LWindow::ISLSetCurSel(int id, int index) {
