@@ -6,6 +6,8 @@
 #include "llib/gui/paint_context.h"
 #include "llib/gui/list_view.h"
 
+namespace ui = platform::ui;
+
 namespace {
 
 constexpr int kMessages[] = {kLPanelMessageCollapse, kLPanelMessageDelete, kLPanelMessageMove};
@@ -18,6 +20,16 @@ LEmbeddedWindowList::LEmbeddedWindowList(bool singleOpen, bool verticalScroll)
     : LEmbeddedWindow(false, verticalScroll, false), singleOpen_(singleOpen) {}
 
 LEmbeddedWindowList::~LEmbeddedWindowList() = default;
+
+bool LEmbeddedWindowList::Init(LWindow& host) {
+  if (!LEmbeddedWindow::Init(host))
+    return false;
+  // A scroll view goes into the window's content; the list belongs in its host's pane.
+  ControlRef scroll = GetScrollView().scrollView;
+  if (!host.IsTopLevel() && ui::View::IsValid(scroll) && host.GetRootControl() != nullptr)
+    host.GetRootControl()->AddSubview(scroll);
+  return true;
+}
 
 void LEmbeddedWindowList::Relayout() {
   ResetContentSize();

@@ -16,6 +16,8 @@ class LEmbeddedWindowList : public LEmbeddedWindow, public LInterWinMessageHandl
 public:
   LEmbeddedWindowList(bool singleOpen, bool verticalScroll);
   ~LEmbeddedWindowList() override;
+  // Inside the host's own area, also when the host is itself embedded.
+  bool Init(LWindow& host);
 
   bool AddPanel(std::unique_ptr<LEmbeddedWindowTitled> panel, bool atEnd);
   void DeletePanelByTitleId(int id);
