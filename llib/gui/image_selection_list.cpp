@@ -522,12 +522,10 @@ void LImageSelectionList::PaintScrolled(LPaintContext& ctx, int& height, int& wi
 void LImageSelectionList::MeasureCaption(LPaintContext& ctx, LImageSelectionListItem& item) {
   if (item.measuredPitch == pitch_)
     return;
-  ctx.SetFont(captionFont_);
   int cw = 0, ch = 0, unused = 0;
   _MeasureText(ctx, item.caption.c_str(), std::max(pitch_ - 12, 1), cw, unused);
   if (cw > 0)
     _MeasureText(ctx, item.caption.c_str(), cw, unused, ch);
-  ctx.RestoreDefaultFont(captionFont_);
   item.captionWidth = cw;
   item.captionHeight = ch;
   item.measuredPitch = pitch_;
@@ -537,6 +535,17 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
   const bool measuring = (flags & kLISLMeasure) != 0;
   const bool dragImage = (flags & kLISLDragImage) != 0;
   const bool draw = !measuring && ctx.target != nullptr;
+  // The context's fonts and colour as they were, whatever was drawn.
+  struct TextState {
+    LPaintContext& ctx;
+    LGuiFont font, previous;
+    LGuiColorAlpha colour;
+    ~TextState() {
+      ctx.font = font;
+      ctx.previousFont = previous;
+      ctx.textColor = colour;
+    }
+  } keepText{ctx, ctx.font, ctx.previousFont, ctx.textColor};
   int W = measuring ? contentWidth : GetWidthPixels();
   if (dragImage)
     W = std::max(surfaceWidth - (contentHeight > GetPageHeightPixels() ? kLScrollBarRoom : 0), 1);
@@ -573,6 +582,8 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
   const bool active = window_.IsWindowEnabled() && GetView() != nullptr && GetView()->IsEnabled();
   int y = 0;
   int k = 0;
+  // The caption font is set once for all the captions measured and drawn.
+  bool captionFontSet = false;
   for (LImageSelectionListGroup& group : groups_) {
     if (group.items.empty())
       continue;
@@ -581,10 +592,10 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
     if (!group.heading.empty()) {
       if (draw && !dragImage) {
         ctx.SetFont(headingFont_);
+        captionFontSet = false;
         ctx.SetTextColor(LGuiColorRef(128, 128, 128));
         _DrawText(ctx, group.heading.c_str(), 7, y + 7 + offset, W, 18, kLAlignLeft, kLAlignTop, kLTextNoWrap,
                   kLTextTrimEllipsis, true);
-        ctx.RestoreDefaultFont(headingFont_);
       }
       y += 25;
     } else {
@@ -608,6 +619,10 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
       if (measuring) {
         captionHeight = C2;
       } else {
+        if (!captionFontSet && item.measuredPitch != pitch_) {
+          ctx.SetFont(captionFont_);
+          captionFontSet = true;
+        }
         MeasureCaption(ctx, item);
         captionHeight = std::min(item.captionHeight, C2);
         item.captionCut = item.captionHeight >= C2;
@@ -639,11 +654,13 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
         FillRoundedRect(ctx, LGuiSolidBrush(box), float(left + 4), float(captionTop), float(left + 8 + cw),
                         float(captionTop + captionHeight), 2);
       }
-      ctx.SetFont(captionFont_);
+      if (!captionFontSet) {
+        ctx.SetFont(captionFont_);
+        captionFontSet = true;
+      }
       ctx.SetTextColor(lit ? LGuiColorRef(255, 255, 255) : LGuiColorRef(0, 0, 0));
       _DrawText(ctx, item.caption.c_str(), left + 6, captionTop, cw, captionHeight, kLAlignCenterX, kLAlignTop,
                 kLTextWrap, kLTextTrimEllipsis, true);
-      ctx.RestoreDefaultFont(captionFont_);
     }
     if (lastRow >= 0)
       y = rowTop + rowHeight;
