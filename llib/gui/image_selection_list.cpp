@@ -915,7 +915,10 @@ void LImageSelectionList::EvMouseHover(int x, int y) {
         if (hover_ != nullptr && hovered_ != index) {
           hovered_ = index;
           hoveredRect_ = item.itemRect;
-          LPoint point(x, y - scrollY);
+          // On the screen, as list views report their rows.
+          QWidget* widget = ui::NativeWidget(GetView());
+          QPoint screen = widget != nullptr ? widget->mapToGlobal(QPoint(x, y - scrollY)) : QPoint(x, y);
+          LPoint point(screen.x(), screen.y());
           hover_->EvLVMouseHoverRow(index, 0, point);
         }
         if (toolTips_ && Contains(item.captionRect, x, y)) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "llib/gui/image_painter.h"
+#include "llib/gui/list_view_hover_handler.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/mouse_test_support.h"
 #include "llib/gui/test_control_window.h"
@@ -344,6 +345,28 @@ TEST_F(ImageListTest, ACutCaptionShowsItsWholeTextInABubble) {
   list.GetItemBounds(1, item);
   list.EvMouseHover((item.left + item.right) / 2, item.bottom - 3);
   EXPECT_FALSE(window_.BubbleTipHasActiveBubble());
+}
+
+TEST_F(ImageListTest, TheHoverHandlerHearsOfItemsEmptySpaceAndTheExit) {
+  struct Hover : LListviewMouseHoverHandler {
+    void EvLVMouseHoverRow(int position, int column, LPoint&) override {
+      log.push_back("row " + std::to_string(position) + " " + std::to_string(column));
+    }
+    void EvLVMouseHoverListView() override { log.push_back("list"); }
+    void EvLVMouseHoverExit() override { log.push_back("exit"); }
+    std::vector<std::string> log;
+  } hover;
+  LImageSelectionList& list = Make(400, 300, 3);
+  list.InstallHoverHandler(&hover);
+  QPoint one = Centre(1);
+  list.EvMouseHover(one.x(), one.y());
+  list.EvMouseHover(one.x() + 1, one.y());  // the same item: told once
+  list.EvMouseHover(3, 3);
+  list.EvMouseOut();
+  EXPECT_EQ(hover.log, (std::vector<std::string>{"row 1 0", "list", "exit"}));
+  list.InvalidateHoverHandler();
+  list.EvMouseHover(one.x(), one.y());
+  EXPECT_EQ(hover.log.size(), 3u);
 }
 
 TEST_F(ImageListTest, ABandHeldBelowTheListScrollsOnItsTimerAndEndsOnAReleaseOutside) {
