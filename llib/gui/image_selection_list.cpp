@@ -677,10 +677,7 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
   }
   height = y;
   width = W;
-  if (!measuring)
-    contentHeight_ = y;
-  else
-    contentHeight_ = std::max(contentHeight_, y);
+  contentHeight_ = y;
 }
 
 bool LImageSelectionList::MakeDragImage(LGuiImage& image, int pointerX, int pointerY, int& offsetX, int& offsetY) {
