@@ -6,7 +6,9 @@ empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and
 (a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
 png/716.png (what a preview shows while its frames are late), png/356.png (the time ruler's
 cursor head), png/514.png to png/518.png, png/611.png, png/612.png and png/717.png (the
-track view's clip buttons, placeholders and linked mark), and icns/302.icns (a
+track view's clip buttons, placeholders and linked mark), png/307.png and png/320.png (a
+panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the title bar's
+arrows and buttons), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 """
@@ -295,6 +297,40 @@ def audio_placeholder():
     ])
 
 
+def title_bar(top, bottom, width=300, height=28):
+    # The picture under a panel's title: a vertical gradient with a darker last line.
+    rows = []
+    for y in range(height):
+        t = y / (height - 1)
+        colour = tuple(int(round(a + (b - a) * t)) for a, b in zip(top, bottom)) + (255,)
+        if y == height - 1:
+            colour = tuple(int(c * 0.7) for c in colour[:3]) + (255,)
+        rows.append([colour] * width)
+    return rows
+
+
+def panel_icon(kind, colour, size):
+    """A 14-point title-bar glyph: 'right', 'down', 'up' arrows or a 'cross'."""
+    shapes = {
+        "right": polygon([(0.3, 0.2), (0.8, 0.5), (0.3, 0.8)]),
+        "down": polygon([(0.2, 0.3), (0.8, 0.3), (0.5, 0.8)]),
+        "up": polygon([(0.2, 0.7), (0.8, 0.7), (0.5, 0.2)]),
+        "down_button": polygon([(0.2, 0.3), (0.8, 0.3), (0.5, 0.8)]),
+        "cross": lambda x, y: (abs(x - y) < 0.12 or abs(x + y - 1) < 0.12) and 0.15 < x < 0.85 and 0.15 < y < 0.85,
+    }
+    return render(size, size, [(shapes[kind], colour)])
+
+
+def panel_icons():
+    plain, over, off, alert = (235, 235, 235, 255), (255, 255, 255, 255), (150, 150, 150, 255), (255, 120, 110, 255)
+    return (
+        ("308", "down", plain), ("309", "right", plain), ("310", "cross", plain),
+        ("311", "down", over), ("312", "right", over), ("313", "cross", alert),
+        ("314", "up", plain), ("315", "down_button", plain), ("316", "up", over),
+        ("317", "down_button", over), ("318", "up", off), ("319", "down_button", off),
+    )
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
@@ -317,12 +353,17 @@ def main():
         ("612", audio_placeholder()),
         ("716", caching_placeholder()),
         ("717", linked_mark()),
+        ("307", title_bar((118, 126, 138), (78, 84, 94))),
+        ("320", title_bar((84, 140, 220), (40, 92, 170))),
     )
     for name, pixels in pictures:
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))
     icns(os.path.join(HERE, "icns", "302.icns"), [(16, note_icon(16)), (32, note_icon(32)), (256, note_icon(256))])
+    for name, kind, colour in panel_icons():
+        icns(os.path.join(HERE, "icns", name + ".icns"),
+             [(16, panel_icon(kind, colour, 16)), (32, panel_icon(kind, colour, 32))])
     icns(os.path.join(HERE, "icns", "300.icns"),
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
 

@@ -43,6 +43,15 @@ using ControlRef = platform::ui::View*;
 class LToolTip {};
 struct LVColDynamicGlobal;
 struct LRectangle;
+class LGuiImage;
+class LImageSelectionList;
+struct LImageSelectionListFlags;
+// One entry of an image table: a caption and an icon resource; a table ends with a null
+// caption and icon 0.
+struct ISLImages {
+  const char* caption;
+  int icon;
+};
 template <typename T> struct LPointTemplate;
 using LPoint = LPointTemplate<int>;
 
@@ -713,6 +722,59 @@ public:
   void LVDisableBuiltInToolTip(int id);
   void LVSetStyleDefaultText(int id, const char* text);
   int LVHierarchicalGetFolderOpenedOrClosed(int id);
+
+  // ---- Image selection lists (window_image_selection_list.cpp): each operation does
+  // nothing without a list of that id and answers its fallback ----
+  class ISLSelectedIterator {
+  public:
+    ISLSelectedIterator(LWindow& window, int id);
+    void Next();
+    bool IsValid() const;
+    int GetIndex() const { return index_; }
+
+  private:
+    LImageSelectionList* list_;
+    int index_ = -1;
+  };
+  ControlRef AddImageSelectionList(int id, int x, int y, int width, int height);
+  ControlRef AddImageSelectionList(int id, int x, int y, int width, int height,
+                                   const LImageSelectionListFlags& flags);
+  static LImageSelectionList* ISLGetThisProperty(ControlRef control);
+  LImageSelectionList* ISLGetThisProperty(int id);
+  void ISLInit(int id, const ISLImages* images, int width, int height);
+  void ISLDestroy(int id);
+  int ISLGetCount(int id);
+  int ISLGetSelCount(int id);
+  int ISLGetCurSel(int id);
+  // The buffer holds 260 bytes.
+  void ISLGetCurSel(int id, char* buffer);
+  void ISLSetCurSel(int id, int index);
+  void ISLSetCurSel(int id, const char* caption);
+  void ISLSelectAll(int id);
+  void ISLEnsureVisible(int id, int index);
+  int ISLFindItemData(int id, uint32_t data);
+  uint32_t ISLGetItemData(int id, int index);
+  int ISLAdd(int id, const char* caption, int image, uint32_t data, int group);
+  int ISLAddWithBitmap(int id, const char* caption, const LGuiImage& picture, uint32_t data, int width,
+                       int height, int group);
+  void ISLSetImages(int id, const ISLImages* images, int width, int height);
+  void ISLReplaceImage(int id, int index, const LGuiImage& picture);
+  void ISLSetString(int id, int index, const char* caption);
+  void ISLDeleteItem(int id, int index);
+  void ISLClear(int id);
+  void ISLAddGroup(int id, int group, const char* title);
+  void ISLEnableGroups(int id);
+  void ISLSetIconSpacing(int id, int horizontal, int vertical);
+  void ISLGetItemBounds(int id, int index, LRectangle& bounds);
+  void ISLSetBkWatermark(int id, int resource);
+  void ISLSetStyleDefaultText(int id, const char* text);
+  void ISLDisableBuiltInToolTip(int id);
+  void ISLSuspendRedraw(int id);
+  void ISLResumeRedraw(int id);
+  void HandleISLSelChange(int id, int command);
+  void HandleISLClick(int id, int command);
+  void HandleISLDoubleClick(int id, int command);
+  void HandleISLRightClick(int id, int command);
 
   // ---- Trees (window_tree_view.cpp) ----
   ControlRef AddTreeView(int id, int x, int y, int width, int height, LTreeFlags flags);

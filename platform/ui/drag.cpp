@@ -1,5 +1,6 @@
 #include "platform/ui/drag.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "platform/paint/picture_qt.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/pasteboard_types.h"
 
@@ -149,6 +151,35 @@ View* FindViewAt(Window* window, Point local) {
   QWidget* child = content->childAt(point);
   View* view = child != nullptr ? ViewAtOrAbove(child) : nullptr;
   return view != nullptr ? view : window->GetContentView();
+}
+
+namespace {
+DragRunner& Runner() {
+  static DragRunner runner;
+  return runner;
+}
+}  // namespace
+
+void SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
+
+void RunDrag(View* source, const DragStart& drag) {
+  if (!View::IsValid(source)) return;
+  if (Runner()) {
+    Runner()(source, drag);
+    return;
+  }
+  auto* data = new QMimeData;
+  for (const auto& [type, value] : drag.flavors) {
+    std::string mime = MimeTypeOfPasteboardType(type);
+    if (!mime.empty()) data->setData(QString::fromStdString(mime), QByteArray(value.data(), qsizetype(value.size())));
+  }
+  QDrag qdrag(NativeWidget(source));
+  qdrag.setMimeData(data);
+  if (const QImage* image = paint::PictureImage(drag.image)) {
+    qdrag.setPixmap(QPixmap::fromImage(*image));
+    qdrag.setHotSpot(QPoint(-drag.offset.x, -drag.offset.y));
+  }
+  qdrag.exec(Qt::CopyAction);
 }
 
 }  // namespace platform::ui

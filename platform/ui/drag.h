@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/paint/picture.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/window.h"
 
@@ -53,5 +54,18 @@ void RemoveDragHandlers(Window* window);
 
 // The deepest view shown at the content point; null outside the window.
 View* FindViewAt(Window* window, Point local);
+
+// A drag that the program starts: its flavours (pasteboard type, data), and the picture
+// shown under the pointer with its top-left corner at offset from it.
+struct DragStart {
+  std::vector<std::pair<std::string, std::string>> flavors;
+  paint::Picture image;
+  Point offset;
+};
+// Tracks the drag from the view until it ends (the desktop's own loop).
+void RunDrag(View* source, const DragStart& drag);
+// Tests track drags themselves: a runner replaces the desktop's loop (empty: back to it).
+using DragRunner = std::function<void(View* source, const DragStart& drag)>;
+void SetDragRunner(DragRunner runner);
 
 }  // namespace platform::ui
