@@ -10,6 +10,7 @@
 #include "engine/engine_source_services.h"
 #include "engine/media_time_video_source.h"
 #include "llib/effects/video_transition_source.h"
+#include "llib/media/convert_video_format.h"
 #include "llib/media/video_source_fade_in.h"
 #include "project/clip_open_source_flags.h"
 #include "project/sequence.h"
@@ -213,6 +214,9 @@ LVideoSource QMTrackVideoSource::OpenTransitionInput(QMTrackVideoSourceRegion& r
   if (shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
       placed.GetEffectChain().speed == 1) {
     LVideoSource full = shown->OpenSource(project_, format, services_, nullptr);
+    // The media's own pictures, in the track's format as every region delivers.
+    if (!full.Error() && !(full.GetFormat().imageFormat == format.imageFormat))
+      full = LConvertVideoFormat(full, format, false);
     if (!full.Error()) return full;
   }
   return OpenSourceForTrackClip(region, flags_.useClipCache, -1, false);
