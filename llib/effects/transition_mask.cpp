@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "llib/effects/transition_mask_picture.h"
 #include "llib/graphics/image.h"
@@ -51,16 +52,25 @@ void LVideoTransitionMaskProcess<Pixel>::Process(LImageBuffer& destination, cons
   for (; out && ra && rb && rm; ++out, ++ra, ++rb, ++rm) {
     uint8_t* o = out.Get();
     const uint8_t *pa = ra.Get(), *pb = rb.Get(), *pm = rm.Get();
-    for (int x = 0; x < width; ++x, o += kBytes, pa += kBytes, pb += kBytes, pm += kBytes) {
-      const uint8_t m = pm[2];
-      if (m >= high) {
-        for (size_t i = 0; i < kBytes; ++i) o[i] = pa[i];
-      } else if (m <= low) {
-        for (size_t i = 0; i < kBytes; ++i) o[i] = pb[i];
-      } else {
-        const double f = (double(m) - double(low)) / band, g = 1 - f;
-        for (size_t i = 0; i < kBytes; ++i) o[i] = uint8_t(int(pa[i] * f + pb[i] * g + 0.5));
+    // Runs of pixels that show one side are copied whole; only the soft band is computed.
+    for (int x = 0; x < width;) {
+      const uint8_t m = pm[size_t(x) * kBytes + 2];
+      if (m >= high || m <= low) {
+        const bool fromA = m >= high;
+        int end = x + 1;
+        while (end < width) {
+          const uint8_t n = pm[size_t(end) * kBytes + 2];
+          if (fromA ? n < high : (n > low || n >= high)) break;
+          ++end;
+        }
+        memcpy(o + size_t(x) * kBytes, (fromA ? pa : pb) + size_t(x) * kBytes, size_t(end - x) * kBytes);
+        x = end;
+        continue;
       }
+      const double f = (double(m) - double(low)) / band, g = 1 - f;
+      const size_t at = size_t(x) * kBytes;
+      for (size_t i = 0; i < kBytes; ++i) o[at + i] = uint8_t(int(pa[at + i] * f + pb[at + i] * g + 0.5));
+      ++x;
     }
   }
 }

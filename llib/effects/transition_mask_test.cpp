@@ -261,7 +261,11 @@ TEST(TransitionMask, ShippedPicturesFillTheFramesMiddle) {
   struct Case {
     int type, picture;
   } cases[] = {{24, 363}, {26, 362}, {28, 361}};
+  ASSERT_TRUE(RequireTool("identify"));
   for (const Case& c : cases) {
+    const std::string file = "../../resources/jpg/" + std::to_string(c.picture) + ".jpg";
+    const ToolResult identified = RunTool({"identify", "-format", "%m %w %h", file});
+    EXPECT_EQ(identified.out, "JPEG 384 384") << file << identified.err;
     LImageBuffer shipped, bgra, square;
     ASSERT_TRUE(LImage::LoadResource(shipped, c.picture, LImage::kEncodingJPEG)) << c.picture;
     bgra.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, shipped.GetWidth(), shipped.GetHeight()));
