@@ -1,6 +1,8 @@
 #include "llib/effects/video_transition_source.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "llib/graphics/image_scanline_iterator.h"
@@ -22,13 +24,21 @@ LImageFormat Plain(const LImageFormat& f) { return LImageFormat(f.pf, f.width, f
 
 }  // namespace
 
+int LVideoTransitionSourceBase::FrameTime(int index) const {
+  const double t = std::trunc(index * frameDuration_ + 0.5);
+  return t >= double(INT32_MAX) ? INT32_MAX : int(t);
+}
+
 LVideoTransitionSourceBase::LVideoTransitionSourceBase(const LVideoSource& a, const LVideoSource& b, int type,
                                                        const char* settings, int durationa, int durationb,
                                                        double frameRate, int aIn, int aOut, int aLength, int bIn,
                                                        int bOut, int bLength)
     : aIn_(aIn), aOut_(aOut), aLength_(aLength), bIn_(bIn), bOut_(bOut), bLength_(bLength), durationa_(durationa),
       durationb_(durationb), renderer_(type, settings) {
-  if (!std::isfinite(frameRate) || frameRate <= 0) {
+  // Rates beyond any picture source's (or so near 0 that a frame lasts no time) would
+  // never end or overflow the frame times.
+  frameDuration_ = std::isfinite(frameRate) && frameRate > 0 && frameRate <= 1000 ? LGetVideoFrameDuration(frameRate) : 0;
+  if (!(frameDuration_ > 0)) {
     SetError(2);
     return;
   }
@@ -36,7 +46,6 @@ LVideoTransitionSourceBase::LVideoTransitionSourceBase(const LVideoSource& a, co
   b_ = b.Error() ? b : LVideoSource(new LFixedFramerateSource(b, frameRate));
   total_ = durationa + durationb;
   switchPoint_ = HasClipB() ? total_ / 2 : total_;
-  frameDuration_ = LGetVideoFrameDuration(frameRate);
   length = total_;
   if (a_.Error()) {
     SetError(a_.GetErrorCode());
@@ -58,9 +67,8 @@ bool LVideoTransitionSourceBase::Seek(int target) {
   if (Error()) return false;
   started_ = ended_ = false;
   DropPictures();
-  frameIndex_ = frameDuration_ > 0 ? int(std::trunc(target / frameDuration_)) : 0;
-  if (frameIndex_ < 0) frameIndex_ = 0;
-  position = int(std::trunc(frameIndex_ * frameDuration_ + 0.5));
+  frameIndex_ = target > 0 ? int(std::trunc(target / frameDuration_)) : 0;
+  position = FrameTime(frameIndex_);
   if (!HasClipB()) {
     aTarget_ = aOut_ - total_ + position;
     return a_.Seek(aTarget_);
@@ -151,7 +159,7 @@ bool LVideoTransitionSourceBase::ReadFrame(LProcessInterface& process, LVideoFra
     started_ = true;
   }
   for (;;) {
-    position = int(std::trunc(frameIndex_ * frameDuration_ + 0.5));
+    position = FrameTime(frameIndex_);
     if (position > total_) {
       ended_ = true;
       return false;

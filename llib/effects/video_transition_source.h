@@ -11,7 +11,7 @@
 class LVideoTransitionSourceBase : public LVideoSourceBase {
 public:
   // Without clip B, b is an error source and its values are 0. A frame rate that is not
-  // finite or not above 0 makes the source fail with error 2.
+  // finite, not above 0 or above 1000 makes the source fail with error 2.
   LVideoTransitionSourceBase(const LVideoSource& a, const LVideoSource& b, int type, const char* settings,
                              int durationa, int durationb, double frameRate, int aIn, int aOut, int aLength,
                              int bIn, int bOut, int bLength);
@@ -26,6 +26,8 @@ public:
 
 private:
   bool HasClipB() const { return !b_.Error(); }
+  // ms of the frame, held below the range of int.
+  int FrameTime(int index) const;
   void DropPictures();
   // Step by step as the transition's time map lays the two clips.
   bool ReadBeforeSwitch(LProcessInterface& process, unsigned timeout, bool& skip);

@@ -214,8 +214,9 @@ TEST(VideoTransitionSource, TypesWithoutRendererCutHardAtDurationA) {
   }
 }
 
-TEST(VideoTransitionSource, FrameRateThatIsNoNumberMakesAnErrorSource) {
-  for (double rate : {0.0, -25.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+TEST(VideoTransitionSource, FrameRateOutsideAnyPictureSourcesMakesAnErrorSource) {
+  for (double rate : {0.0, -25.0, 1e-20, 5000.0, std::numeric_limits<double>::quiet_NaN(),
+                      std::numeric_limits<double>::infinity()}) {
     Clips c = MakeClips(10000, 10000, true);
     LVideoSource source(
         new LVideoTransitionSourceBase(c.sa, c.sb, 2, "", 500, 500, rate, 1000, 3000, 10000, 2000, 5000, 10000));
