@@ -4,12 +4,11 @@
 // ffmpeg's processor time per frame, with and without the filter (the difference is what the blend
 // itself costs it). The goal is under 4 ms per frame.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/raw_frame_files.h"
 #include "llib/gen/cpu_features.h"
 #include "llib/graphics/image_test_support.h"
 #include "llib/media/image_cross_fade.h"
@@ -45,46 +44,9 @@ BENCHMARK_CAPTURE(BM_CrossFade, I420, LPF_YUV420P, true)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_CrossFade, BGRA_SSE2, LPF_B8G8R8A8, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CrossFade, I420_SSE2, LPF_YUV420P, false)->Unit(benchmark::kMillisecond);
 
-// One raw frame of each picture in a private folder.
-class RawFrames {
-public:
-  explicit RawFrames(int32_t pf) {
-    LFilePathBuffer folder;
-    if (!LFile::GetTempSubFolder(folder)) return;
-    folder_ = folder;
-    a_ = folder_ + "/a.raw";
-    b_ = folder_ + "/b.raw";
-    // Rows in picture order, then the chroma planes: ffmpeg's raw layout.
-    const auto write = [pf](const std::string& path, uint32_t seed) {
-      const std::vector<uint8_t> bytes = qmtest::PictureBytes(Picture(pf, seed));
-      std::ofstream file(path, std::ios::binary);
-      file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-      return bool(file);
-    };
-    ok_ = write(a_, 1) && write(b_, 2);
-  }
-  ~RawFrames() {
-    if (!folder_.empty()) LFile::DeleteFolderTree(folder_.c_str());
-  }
-  bool ok() const { return ok_; }
-  const std::string& a() const { return a_; }
-  const std::string& b() const { return b_; }
-
-private:
-  std::string folder_, a_, b_;
-  bool ok_ = false;
-};
-
-double ChildrenSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // ffmpeg's processor time per frame, as its -benchmark utime and stime count it.
 void BM_Ffmpeg(benchmark::State& state, int32_t pf, bool blend) {
-  const RawFrames frames(pf);
+  const benchtools::RawFrames frames(Picture(pf, 1), Picture(pf, 2));
   if (!frames.ok()) return state.SkipWithError("no raw frames");
   const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
   const std::string loops = std::to_string(kFfmpegFrames - 1);
@@ -110,9 +72,9 @@ void BM_Ffmpeg(benchmark::State& state, int32_t pf, bool blend) {
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   for (auto _ : state) {
-    const double before = ChildrenSeconds();
+    const double before = benchtools::ChildrenSeconds();
     if (!RunCommandLineProcess(argv.data())) return state.SkipWithError("ffmpeg failed");
-    state.SetIterationTime((ChildrenSeconds() - before) / kFfmpegFrames);
+    state.SetIterationTime((benchtools::ChildrenSeconds() - before) / kFfmpegFrames);
   }
 }
 BENCHMARK_CAPTURE(BM_Ffmpeg, BlendBGRA, LPF_B8G8R8A8, true)

@@ -8,9 +8,10 @@
 #include "engine/cache_manager.h"
 #include "engine/cache_video_source.h"
 #include "engine/engine_source_services.h"
-#include "engine/hard_cut_video_source.h"
 #include "engine/media_time_video_source.h"
 #include "engine/overlapped_video_source.h"
+#include "llib/effects/video_transition_source.h"
+#include "llib/media/convert_video_format.h"
 #include "llib/media/video_source_fade_in.h"
 #include "project/clip_open_source_flags.h"
 #include "project/sequence.h"
@@ -182,28 +183,44 @@ void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* regi
         return;
       }
     }
-    // Until transitions render, the picture cuts hard at the join; the clips' sources
-    // are opened anew, so that the clip regions' own positions stay untouched.
+    // The clips' sources are opened anew, so that the clip regions' own positions stay
+    // untouched.
     QMTrackVideoSourceRegion* a = region->previous;
     QMTrackVideoSourceRegion* b = region->next;
     const bool joinsB = b && (b->start == region->end || b->end == region->start);
-    const int cut = region->start + region->transition->durationa;
-    LVideoSource inputA, inputB;
-    int startA = 0, startB = 0;
+    LVideoSource inputA(nullptr), inputB(nullptr);
+    int aIn = 0, aOut = 0, aLength = 0, bIn = 0, bOut = 0, bLength = 0;
     if (a && a->type == QMTrackVideoSourceRegion::kClip) {
-      inputA = OpenSourceForTrackClip(*a, flags_.useClipCache, -1, false);
-      startA = a->clip->GetIn(true) + (region->start - a->clip->offset);
+      inputA = OpenTransitionInput(*a);
+      aIn = a->clip->GetIn(true), aOut = a->clip->GetOut(true), aLength = a->clip->GetMaxDuration(true);
     }
     if (joinsB && b->type == QMTrackVideoSourceRegion::kClip) {
-      inputB = OpenSourceForTrackClip(*b, flags_.useClipCache, -1, false);
-      startB = b->clip->GetIn(true) + (cut - b->clip->offset);
+      inputB = OpenTransitionInput(*b);
+      bIn = b->clip->GetIn(true), bOut = b->clip->GetOut(true), bLength = b->clip->GetMaxDuration(true);
     }
-    region->source = LVideoSource(new QMHardCutVideoSource(inputA, startA, inputB, startB,
-                                                           region->transition->durationa,
-                                                           region->transition->durationb));
+    const QMTransitionBase& transition = *region->transition;
+    region->source = LVideoSource(new LVideoTransitionSourceBase(
+        inputA, inputB, transition.GetType(), transition.GetCustomData(), transition.durationa, transition.durationb,
+        format.frameRate, aIn, aOut, aLength, bIn, bOut, bLength));
     if (manager && flags_.useTransitionCache) region->source = QMCacheVideoSource::OpenSource(state, *manager, region->source);
   }
   region->open = true;
+}
+
+LVideoSource QMTrackVideoSource::OpenTransitionInput(QMTrackVideoSourceRegion& region) {
+  const QMTrackClip& placed = *region.clip;
+  const QMClip* shown = project_.GetProjectClip(placed.shownClip);
+  // A plain media clip gives its whole media, which the transition reads past the
+  // clip's ends; other clips give their cut picture in media time, held at the ends.
+  if (shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
+      placed.GetEffectChain().speed == 1) {
+    LVideoSource full = shown->OpenSource(project_, format, services_, nullptr);
+    // The media's own pictures, in the track's format as every region delivers.
+    if (!full.Error() && !(full.GetFormat().imageFormat == format.imageFormat))
+      full = LConvertVideoFormat(full, format, false);
+    if (!full.Error()) return full;
+  }
+  return OpenSourceForTrackClip(region, flags_.useClipCache, -1, false);
 }
 
 LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache,

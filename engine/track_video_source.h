@@ -69,6 +69,8 @@ private:
   void UpdateCurrentRegion();
   void OpenSourceForTrackRegion(QMTrackVideoSourceRegion* region, bool current);
   LVideoSource OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache, int initialSeek, bool current);
+  // Clip A's or clip B's picture as a transition reads it, in the media's time.
+  LVideoSource OpenTransitionInput(QMTrackVideoSourceRegion& region);
   void Close(QMTrackVideoSourceRegion& region);
   static int GetModifiedPosition(const LVideoSource& source);
 

@@ -129,7 +129,7 @@ TEST_F(TrackPicture, GapsGiveTransparentFramesAndTheEndTwoFrames) {
 TEST_F(TrackPicture, ClipsJoinedByATransition) {
   QMTrackClip& a = qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 1000, 3000);
   QMTrackClip& b = qmtest::Place(sequence, Colour(0, 200, 0), track, 2000, 500, 2500);
-  LPtr<QMTransitionBase> cut = QMTransitionCreate(1);
+  LPtr<QMTransitionBase> cut = QMTransitionCreate(2);
   cut->durationa = 400;
   cut->durationb = 600;
   sequence.GetTrack(track)->SetTransition(a.handle, cut);
@@ -146,11 +146,15 @@ TEST_F(TrackPicture, ClipsJoinedByATransition) {
     EXPECT_EQ(regions[i]->end, want[i].end) << i;
     EXPECT_EQ(source->GetInitialSeekPosition(*regions[i]), want[i].seek) << i;
   }
-  // Until transitions render, a hard cut at the join and never an unfilled frame.
-  for (const auto& [position, red] : std::vector<std::pair<int, int>>{{100, 200}, {1700, 200}, {2100, 0}, {3000, 0}}) {
+  // The cross fade over the transition's 1000 ms at the frame before each target; clip A
+  // (a colour without media behind its out point) holds its last frame.
+  auto fade = [](float progress) { return int(200.0f * (1 - progress)); };
+  for (const auto& [position, red] :
+       std::vector<std::pair<int, int>>{{100, 200}, {1600, 200}, {1700, fade(0.08f)}, {2100, fade(0.48f)}, {2560, fade(0.96f)}, {3000, 0}}) {
     const Shown shown = ReadAt(*source, position);
     EXPECT_EQ(shown.r, red) << position;
-    EXPECT_EQ(shown.a, 255) << position;
+    // The cross fade truncates: two opaque pictures may blend to 254.
+    EXPECT_GE(shown.a, 254) << position;
   }
   EXPECT_TRUE(regions[0]->mediaTime);
   EXPECT_TRUE(regions[2]->mediaTime);

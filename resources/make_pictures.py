@@ -11,10 +11,16 @@ panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the t
 arrows and buttons), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
+
+Also jpg/361.jpg, 362.jpg and 363.jpg: the grey masks of the rough dissolve (smoothed
+noise), the star and the heart (each shape's scale as a distance field, darkest at the
+centre), encoded by ffmpeg.
 """
 import math
 import os
+import random
 import struct
+import subprocess
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -331,8 +337,78 @@ def panel_icons():
     )
 
 
+MASK_SIZE = 384
+
+
+def smoothed_noise(size):
+    rng = random.Random(361)
+    grid = [[rng.random() for _ in range(size)] for _ in range(size)]
+    for _ in range(3):
+        radius = 6
+        rows = []
+        for row in grid:
+            prefix = [0.0]
+            for v in row + row[:2 * radius]:
+                prefix.append(prefix[-1] + v)
+            rows.append([(prefix[x + 2 * radius + 1] - prefix[x]) / (2 * radius + 1) for x in range(size)])
+        grid = [list(col) for col in zip(*rows)]
+    lo = min(min(r) for r in grid)
+    hi = max(max(r) for r in grid)
+    return [[int(255 * (v - lo) / (hi - lo)) for v in row] for row in grid]
+
+
+def scale_field(size, inside):
+    """Per pixel the smallest scale of the shape (centred, 1 = fills the picture) that holds it."""
+    out = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            px, py = (x + 0.5) / size * 2 - 1, 1 - (y + 0.5) / size * 2
+            lo, hi = 0.0, 4.0
+            for _ in range(14):
+                mid = (lo + hi) / 2
+                if inside(px / mid, py / mid):
+                    hi = mid
+                else:
+                    lo = mid
+            row.append(hi)
+        out.append(row)
+    top = max(max(r) for r in out)
+    return [[min(255, int(255 * v / top)) for v in row] for row in out]
+
+
+def star_inside(x, y):
+    r = math.hypot(x, y)
+    if r == 0:
+        return True
+    a = (math.atan2(x, y) % (2 * math.pi / 5)) / (2 * math.pi / 5)
+    t = abs(a - 0.5) * 2
+    outer, inner = 0.95, 0.4
+    return r <= inner + (outer - inner) * t
+
+
+def heart_inside(x, y):
+    x, y = x * 1.25, y * 1.25 + 0.15
+    return (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0
+
+
+def write_grey_jpeg(path, rows):
+    size = len(rows)
+    pgm = b"P5 %d %d 255\n" % (size, size) + bytes(v for row in rows for v in row)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "image2pipe", "-c:v", "pgm", "-i", "-",
+                    "-pix_fmt", "yuvj444p", "-q:v", "2", path], input=pgm, check=True)
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
+    os.makedirs(os.path.join(HERE, "jpg"), exist_ok=True)
+    masks = (
+        ("361", smoothed_noise(MASK_SIZE)),
+        ("362", scale_field(MASK_SIZE, star_inside)),
+        ("363", scale_field(MASK_SIZE, heart_inside)),
+    )
+    for name, rows in masks:
+        write_grey_jpeg(os.path.join(HERE, "jpg", name + ".jpg"), rows)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
     # One picture per line, so pictures added apart merge without a conflict.
     pictures = (

@@ -14,6 +14,9 @@ constexpr uint32_t kLVideoFrameFromCache = 0x04;
 constexpr uint32_t kLVideoFrameDelayedOpen = 0x08;
 // A placeholder without content; the compositor leaves the layer out.
 constexpr uint32_t kLVideoFrameNoContent = 0x10;
+// A stand-in for a picture a stage could not make (a transition cut hard): shown, but
+// never kept in the preview cache, whose entry would outlive the stage's fault.
+constexpr uint32_t kLVideoFrameStandIn = 0x20;
 
 class LVideoFrame {
 public:

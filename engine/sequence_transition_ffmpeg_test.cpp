@@ -1,0 +1,114 @@
+// Two video files joined by a transition on one track, rendered through the sequence
+// source beside the ffmpeg graph that does the same: a cross fade against xfade, and a
+// type without a renderer against a plain cut.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine_source_services.h"
+#include "llib/effects/effect_render_test_support.h"
+#include "llib/effects/transition_catalogue.h"
+#include "llib/media/media_test_support.h"
+#include "llib/media/video_file.h"
+#include "llib/unix/process_interface_void.h"
+#include "project/clip_video.h"
+#include "project/project_test_support.h"
+#include "project/sequence_open_source_flags.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+// Clip A shows media 520..2520 at 0..2000, clip B media 1000..3000 from 2000; the
+// transition spans 520 ms before the cut and 480 after, from 1480 (frame 37) on.
+constexpr int kRegionStart = 1480, kFirstFrame = 37, kFrames = 26;
+
+class FileOpeningServices : public QMEngineSourceServices {
+public:
+  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
+    LProcessInterfaceVoid process;
+    return LVideoFile::OpenSource(process, params.filePath.GetString());
+  }
+};
+
+class SequenceTransitionAgainstFfmpeg : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+    // Lossless RGB, so that both sides decode the same pictures without a colour conversion.
+    const std::vector<std::string> codec = {"-c:v", "png", "-pix_fmt", "rgb24"};
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    ASSERT_TRUE(mediatest::MakeMedia(a_, mediatest::Join({mediatest::Pattern(size, "25", 3), codec})));
+    ASSERT_TRUE(mediatest::MakeMedia(
+        b_, mediatest::Join({{"-f", "lavfi", "-i", "smptebars=size=" + size + ":rate=25:duration=3"}, codec})));
+  }
+
+  // Our frames over the transition, as BGRA bytes.
+  std::vector<std::string> Ours(int type) {
+    QMProject project(true);
+    QMSequence& sequence = *project.GetSequence();
+    const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+    QMClipVideo& clipA = qmtest::AddMedia<QMClipVideo>(project, 3000, "a");
+    clipA.SetFilePath(a_.c_str());
+    QMClipVideo& clipB = qmtest::AddMedia<QMClipVideo>(project, 3000, "b");
+    clipB.SetFilePath(b_.c_str());
+    QMTrackClip& placedA = qmtest::Place(sequence, clipA, track, 0, 520, 2520);
+    qmtest::Place(sequence, clipB, track, 2000, 1000, 3000);
+    LPtr<QMTransitionBase> transition = QMTransitionCreate(type);
+    transition->durationa = 520;
+    transition->durationb = 480;
+    sequence.GetTrack(track)->SetTransition(placedA.handle, transition);
+    FileOpeningServices services;
+    QMSequenceOpenSourceFlags flags;
+    flags.region = false;
+    flags.startCaching = false;
+    const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight), 25.0);
+    LVideoSource source = services.OpenSequenceVideoSource(sequence, project, format, flags);
+    EXPECT_TRUE(source.Seek(kRegionStart));
+    LProcessInterfaceVoid process;
+    std::vector<std::string> frames;
+    LVideoFrame frame;
+    while (frames.size() < size_t(kFrames) && source.ReadFrame(process, frame, kLWaitForever)) {
+      EXPECT_EQ(frame.position, kRegionStart + 40 * int(frames.size()));
+      frames.push_back(effecttest::Bytes(frame.image));
+    }
+    return frames;
+  }
+
+  // ffmpeg's frames 37..62 of the graph, as BGRA bytes.
+  std::vector<std::string> Theirs(const std::string& join) {
+    const qmtest::ToolResult r = qmtest::RunTool(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", a_, "-i", b_, "-filter_complex",
+         "[0]trim=start=0.52:end=3,setpts=PTS-STARTPTS,format=gbrp[a];"
+         "[1]trim=start=" + std::string(join == "cut" ? "1" : "0.48") + ":end=3,setpts=PTS-STARTPTS,format=gbrp[b];" +
+             (join == "cut" ? "[a]trim=end=2[c];[c][b]concat=n=2" : "[a][b]xfade=transition=fade:duration=1:offset=1.48") +
+             ",select=between(n\\," + std::to_string(kFirstFrame) + "\\," + std::to_string(kFirstFrame + kFrames - 1) + ")",
+         "-vsync", "0", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> frames;
+    const size_t bytes = size_t(kWidth) * kHeight * 4;
+    for (size_t at = 0; at + bytes <= r.out.size(); at += bytes) frames.push_back(r.out.substr(at, bytes));
+    return frames;
+  }
+
+  qmtest::TempDir dir_;
+  std::string a_ = dir_.file("a.mov"), b_ = dir_.file("b.mov");
+};
+
+TEST_F(SequenceTransitionAgainstFfmpeg, CrossFadeMatchesXfade) {
+  const std::vector<std::string> ours = Ours(2), theirs = Theirs("fade");
+  ASSERT_EQ(ours.size(), size_t(kFrames));
+  ASSERT_EQ(theirs.size(), size_t(kFrames));
+  for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+  // Halfway both pictures show: far from either side alone.
+  const std::vector<std::string> cut = Theirs("cut");
+  EXPECT_LT(effecttest::Psnr(ours[13], cut[13]), 30.0);
+}
+
+TEST_F(SequenceTransitionAgainstFfmpeg, SlideWithoutItsRendererCutsHardAtTheCut) {
+  const std::vector<std::string> ours = Ours(35), theirs = Theirs("cut");
+  ASSERT_EQ(ours.size(), size_t(kFrames));
+  ASSERT_EQ(theirs.size(), size_t(kFrames));
+  for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+}
+
+}  // namespace
