@@ -2,7 +2,9 @@
 
 #include <sys/file.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 namespace platform::sys {
@@ -14,20 +16,34 @@ void SleepMilliseconds(unsigned ms) {
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
+uint64_t NowMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000;
+}
+
+constexpr uint64_t kLongestWaitMs = 20;
+
 }  // namespace
 
 int flocktimed(int fd, int operation, unsigned ms) {
-  unsigned long wait = ms / 32 + 1;
+  const uint64_t deadline = NowMilliseconds() + ms;
+  uint64_t wait = std::min<uint64_t>(ms / 32 + 1, kLongestWaitMs);
+  // Waits vary a little, so that tries never keep step with a holder's own rhythm.
+  uint64_t jitter = deadline * 2654435761u;
   for (;;) {
     int rc;
     do { rc = flock(fd, operation | LOCK_NB); } while (rc != 0 && errno == EINTR);
     if (rc == 0 || errno != EWOULDBLOCK) return rc;
-    SleepMilliseconds(static_cast<unsigned>(wait));
-    wait *= 2;
-    if (wait >= ms) {
+    const uint64_t now = NowMilliseconds();
+    if (now >= deadline) {
       errno = EWOULDBLOCK;
       return -1;
     }
+    jitter = jitter * 6364136223846793005u + 1442695040888963407u;
+    const uint64_t step = wait / 2 + 1 + (jitter >> 33) % (wait / 2 + 1);
+    SleepMilliseconds(static_cast<unsigned>(std::min(step, deadline - now)));
+    wait = std::min(wait * 2, kLongestWaitMs);
   }
 }
 
