@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "llib/gui/application.h"
+#include "llib/gui/main_menu.h"
 #include "llib/gui/dialog.h"
 #include "llib/gui/mac_key_dialog.h"
 #include "llib/gui/resizable.h"
 #include "llib/gui/window_codes.h"
+
+class LPopupMenu;
 
 class LMainWindow : public LMacKeyDialog<LDialog>, public LResizable, public LApplication {
 public:
@@ -74,6 +77,30 @@ public:
   virtual void EnableMainMenu() {}
   // After the launch work of 'Lmfe' has run and timers are on.
   virtual void EvLaunched() {}
+
+  // The menu bar: the table's menus with the key map's shortcuts, then the Window and Help
+  // menus and the endings of File and Edit; shown at the top of the window.
+  void SetMenu(const LMenuItem* items, int count, const LKeyToCommandMap* keyMap, int keyCount);
+  void AddStandardMenuItems();
+  // The pop-up menu's items become the submenu of the item with the id.
+  void MenuItemSubMenuSetContents(int id, LPopupMenu* popup);
+  void RemoveMenu(platform::ui::Menu* menu);
+
+  // Items found by command id across the whole bar; an id no item has changes nothing.
+  void EnableMenuItem(int id, bool enable) override;
+  void EnableMenuItemList(const int* ids, bool enable) override;
+  void EnableMenuItemRange(int first, int last, bool enable) override;
+  void EnableMenuItems(const int* ids, bool enable) override;
+  void CheckMenuItem(int id, bool on) override;
+  void CheckMenuItem(int first, int last, int id) override;
+  void CheckMenuRadioItem(int first, int last, int id) override;
+  void SetMenuItemText(int id, const char* text) override;
+  void SetMenuItemText(int id, const char* text, unsigned flags) override;
+  void SetMenuItemText(int id, const char* text, const void* keyMap, int count) override;
+  void RemoveMenuItem(int id) override;
+  void InsertMenuItem(int afterId, int id, const char* text, unsigned flags) override;
+  void InsertMenuItemSeparator(int afterId) override;
+  void InsertMenuItemSeparator(int afterId, unsigned id) override;
 
   void Command(int command, int notification) override;
   bool EvKeyDown(LKey key) override;
