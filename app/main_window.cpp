@@ -284,6 +284,18 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
     case FourCharCode("bfrt"):
       CmOpen();
       return true;
+    case LRecentFileList::kFirstCommand + 0:
+    case LRecentFileList::kFirstCommand + 1:
+    case LRecentFileList::kFirstCommand + 2:
+    case LRecentFileList::kFirstCommand + 3:
+    case LRecentFileList::kFirstCommand + 4:
+    case LRecentFileList::kFirstCommand + 5:
+    case LRecentFileList::kFirstCommand + 6:
+    case LRecentFileList::kFirstCommand + 7:
+    case LRecentFileList::kFirstCommand + 8:
+    case LRecentFileList::kFirstCommand + 9:
+      recentFiles_.EvRecentFileOpen(static_cast<int>(id) - LRecentFileList::kFirstCommand);
+      return true;
     case kLCommandHelp:
     case 9020:
       CmHelp();
@@ -308,6 +320,8 @@ void LMainWindow::SetMenu(const LMenuItem* items, int count, const LKeyToCommand
   if (count <= 0)
     return;
   AddStandardMenuItems();
+  recentFiles_.RecentFileListInit(*this);
+  recentFiles_.RecentFileListLoad();
   if (IsWindowValid())
     platform::ui::ShowMenuBarIn(LWindow::window_);
 }

@@ -19,6 +19,7 @@
 #include "llib/gui/mac_key_dialog.h"
 #include "llib/gui/resizable.h"
 #include "llib/gui/window_codes.h"
+#include "app/recent_file_list.h"
 
 class LPopupMenu;
 
@@ -74,6 +75,9 @@ public:
   virtual void CmSettings() {}
   virtual void EvRunArguments(const char* const* /*arguments*/, int /*count*/) {}
   virtual void EvLoadFile(const char* /*path*/) {}
+  // A recent project chosen from "Recent Projects".
+  virtual void EvRecentFileOpen(const char* /*path*/) {}
+  LRecentFileList& GetRecentFileList() { return recentFiles_; }
   virtual void EnableMainMenu() {}
   // After the launch work of 'Lmfe' has run and timers are on.
   virtual void EvLaunched() {}
@@ -119,6 +123,7 @@ private:
   void RunPendingLaunchWork();
   void CmFileLoadAEList();
 
+  LRecentFileList recentFiles_;
   bool launched_ = false;
   bool crashOffered_ = false;
   bool documentsPending_ = false;

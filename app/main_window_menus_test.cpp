@@ -81,7 +81,8 @@ void ReadBack(ui::Menu* menu, int depth, std::ostringstream& out) {
     out << std::string(2 * depth, ' ');
     if (menu->IsSeparator(index))
       out << "-\n";
-    else if (ui::Menu* submenu = menu->GetItemSubmenu(index)) {
+    // Submenus attached to items with a command (recent projects) are filled at run time.
+    else if (ui::Menu* submenu = menu->GetItemCommand(index) == 0 ? menu->GetItemSubmenu(index) : nullptr) {
       out << "> " << menu->GetItemText(index) << "\n";
       ReadBack(submenu, depth + 1, out);
     } else
