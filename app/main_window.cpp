@@ -8,6 +8,8 @@
 #include "llib/gui/crash_report_offer.h"
 #include "llib/gui/current_command.h"
 #include "llib/gui/timer_handler.h"
+#include "llib/media/ffmpeg_manager.h"
+#include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
 #include "llib/sys/system_version.h"
 #include "llib/unix/hang_detector.h"
@@ -23,6 +25,8 @@ constexpr const char* kProduct = "Qumara";
 constexpr const char* kCaptionProduct = "Qumara Video Editor Free";
 constexpr int kCharWidth = LResizable::kCharWidth;
 constexpr int kCharHeight = LResizable::kCharHeight;
+constexpr uint32_t kFeedbackCommand = 3337;
+constexpr uint32_t kNewsletterCommand = 3340;
 
 const char* FileNameOf(const char* path) {
   const char* name = path;
@@ -54,6 +58,11 @@ bool LMainWindow::InitApplication() {
     return false;
   }
   ShowApplication();
+  static bool creditsInstalled = false;
+  if (!creditsInstalled) {
+    creditsInstalled = true;
+    LInstallLicenseTermsAndCredits(nullptr, LFFMPEGManager::kCreditsText);
+  }
   return true;
 }
 
@@ -261,6 +270,15 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
       return true;
     case FourCharCode("quit"):
       CmExit();
+      return true;
+    case FourCharCode("abou"):
+      aboutBox_.Open(*this);
+      return true;
+    case kFeedbackCommand:
+      CmHelpSendFeedback("");
+      return true;
+    case kNewsletterCommand:
+      CmHelpNewsletterSignup();
       return true;
     case FourCharCode("pref"):
       CmSettings();

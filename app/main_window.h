@@ -19,11 +19,13 @@
 #include "llib/gui/mac_key_dialog.h"
 #include "llib/gui/resizable.h"
 #include "llib/gui/window_codes.h"
+#include "app/about_box.h"
+#include "app/main_window_util_base.h"
 #include "app/recent_file_list.h"
 
 class LPopupMenu;
 
-class LMainWindow : public LMacKeyDialog<LDialog>, public LResizable, public LApplication {
+class LMainWindow : public LMacKeyDialog<LDialog>, public LResizable, public LApplication, public LMainWindowUtilBase {
 public:
   static constexpr const char* kInterfaceFile = "main";
   static constexpr const char* kWindowName = "MainWindow";
@@ -124,6 +126,7 @@ private:
   void CmFileLoadAEList();
 
   LRecentFileList recentFiles_;
+  LAboutBox aboutBox_;
   bool launched_ = false;
   bool crashOffered_ = false;
   bool documentsPending_ = false;
