@@ -261,6 +261,8 @@ bool LMainWindow::QuitApplicationRequest() {
 }
 
 bool LMainWindow::HandleApplicationCommand(uint32_t id) {
+  if (helpLinks_._HandleCommand(static_cast<int>(id)))
+    return true;
   switch (id) {
     case kLaunchCommand:
       RunPendingLaunchWork();
@@ -338,6 +340,8 @@ void LMainWindow::SetMenu(const LMenuItem* items, int count, const LKeyToCommand
   if (count <= 0)
     return;
   AddStandardMenuItems();
+  helpLinks_.Init(kMainWindowHelpLinks);
+  AddApplicationEndings();
   recentFiles_.RecentFileListInit(*this);
   recentFiles_.RecentFileListLoad();
   if (IsWindowValid())
@@ -427,8 +431,14 @@ void LMainWindow::AddStandardMenuItems() {
   LMenu::AddMenu(help, "Get Qumara On Phone/Tablet", phone);
   help->AppendSeparator();
   AddItem(help, 3339, "Orvane Software Home Page");
-  help->AppendSeparator();
-  AddItem(help, static_cast<int>(FourCharCode("abou")), "About Qumara Video Editor Free");
+  platform::ui::RefreshMenuBar();
+}
+
+void LMainWindow::AddApplicationEndings() {
+  if (platform::ui::Menu* help = LMainMenu::GetMenuByCaption("Help")) {
+    help->AppendSeparator();
+    AddItem(help, static_cast<int>(FourCharCode("abou")), "About Qumara Video Editor Free");
+  }
   platform::ui::RefreshMenuBar();
 }
 

@@ -20,6 +20,7 @@
 #include "llib/gui/resizable.h"
 #include "llib/gui/window_codes.h"
 #include "app/about_box.h"
+#include "app/help_links.h"
 #include "app/main_window_util_base.h"
 #include "app/recent_file_list.h"
 
@@ -88,6 +89,8 @@ public:
   // menus and the endings of File and Edit; shown at the top of the window.
   void SetMenu(const LMenuItem* items, int count, const LKeyToCommandMap* keyMap, int keyCount);
   void AddStandardMenuItems();
+  // About ends Help, after the help links.
+  void AddApplicationEndings();
   // The pop-up menu's items become the submenu of the item with the id.
   void MenuItemSubMenuSetContents(int id, LPopupMenu* popup);
   void RemoveMenu(platform::ui::Menu* menu);
@@ -127,6 +130,7 @@ private:
 
   LRecentFileList recentFiles_;
   LAboutBox aboutBox_;
+  LHelpLinks helpLinks_;
   bool launched_ = false;
   bool crashOffered_ = false;
   bool documentsPending_ = false;
