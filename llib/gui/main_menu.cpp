@@ -264,6 +264,8 @@ void LMainMenu::SetSubMenuFromMainWindow(LWindow* /*window*/, int id, LPopupMenu
     menu->SetItemSubmenu(index, popup != nullptr ? popup->GetMenuRef() : nullptr);
 }
 
+Menu* LMenuFindByCaption(Menu* menu, const char* caption) { return FindByCaption(menu, Prepared(caption), 0); }
+
 Menu* LMainMenu::GetMenuByCaption(const char* caption) {
   std::string prepared = Prepared(caption);
   Menu& bar = platform::ui::MenuBar();

@@ -34,6 +34,9 @@ int LMenuAddItems(platform::ui::Menu* menu, const LMenuItem* items, int index, i
                   const LKeyToCommandMap* keyMap, int keyCount);
 // The item shows the key of the first key-map entry with its id.
 void LMenuAddItem(platform::ui::Menu* menu, int id, const char* text, const LKeyToCommandMap* keyMap, int keyCount);
+// The menu itself or the first of its submenus, depth first in item order, whose title is
+// the prepared caption; null when none.
+platform::ui::Menu* LMenuFindByCaption(platform::ui::Menu* menu, const char* caption);
 // The first key-map entry with the command; null when none.
 const LKeyToCommandMap* LMenuFindKey(int command, const LKeyToCommandMap* keyMap, int keyCount);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "llib/gui/menu_ref.h"
 #include "llib/gui/popup_menu.h"
 #include "platform/ui/test_gui_application.h"
 
@@ -126,6 +127,33 @@ TEST(PopupMenuKeys, ItemsShowTheKeyOfTheFirstEntryWithTheirCommand) {
   menu.AppendMenuItem(99, "Other");
   EXPECT_EQ(menu.GetMenuRef()->GetItemShortcutText(1), "Ctrl+Backspace");
   EXPECT_EQ(menu.GetMenuRef()->GetItemShortcutText(2), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTable, AViewAppendsWithTheKeysOfItsMapAndFindsSubmenusByCaption) {
+  ui::Menu* file = LMainMenu::GetMenuByIndex(1);
+  LMenuRef view(file, kKeys, int(std::size(kKeys)));
+  EXPECT_FALSE(view.IsMainMenu());
+  int before = view.GetNumberOfItems();
+  view.AppendItem(13, "Delete &Clip");
+  view.AppendMenuItem(20, "Off", false);
+  view.AppendMenuItemWithShortcut(21, "Zoom", LKey(0x1002D));
+  LPopupMenu popup;
+  popup.AppendMenuItem(30, "Inner");
+  view.AppendSubMenu(popup, "More");
+  EXPECT_EQ(view.GetNumberOfItems(), before + 4);
+  EXPECT_EQ(file->GetItemText(before + 1), "Delete Clip");
+  EXPECT_EQ(file->GetItemShortcutText(before + 1), "Ctrl+Backspace");
+  EXPECT_FALSE(file->IsItemEnabled(before + 2));
+  EXPECT_EQ(file->GetItemShortcutText(before + 3), "Ctrl+-");
+  EXPECT_EQ(file->GetItemSubmenu(before + 4), popup.GetMenuRef());
+  EXPECT_EQ(view.GetMenuByCaption("Motion && Transforms"), file->GetItemSubmenu(4));
+  EXPECT_EQ(view.GetMenuByCaption("Edit"), nullptr);  // not below File
+  EXPECT_EQ(LMenuRef(&ui::MenuBar()).GetMenuByCaption("Edit"), LMainMenu::GetMenuByIndex(2));
+  file->DeleteItem(before + 4);  // the pop-up menu goes first
 }
 
 }  // namespace
