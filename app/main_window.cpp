@@ -12,6 +12,7 @@
 #include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
 #include "llib/sys/system_version.h"
+#include "llib/unix/command_usage_counts.h"
 #include "llib/unix/hang_detector.h"
 #include "llib/unix/thread_run_on_main_thread.h"
 #include "platform/ui/event.h"
@@ -235,6 +236,7 @@ void LMainWindow::MainWindowDestroyCommon() {
   if (LMainMenu::GetMainWindow() == this)
     LMainMenu::SetMenuFromMainWindow(nullptr, nullptr, 0, nullptr, 0);
   DestroyCommon();
+  LOptionsCountSave();
   LDebugHangDetectorDestroy();
   gwDebugCurrentCommand = 3;
   SetApplicationEventLoopFinished(true);
@@ -325,7 +327,10 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
   }
 }
 
-void LMainWindow::Command(int command, int /*notification*/) { HandleApplicationCommand(static_cast<uint32_t>(command)); }
+void LMainWindow::Command(int command, int /*notification*/) {
+  if (HandleApplicationCommand(static_cast<uint32_t>(command)) && command > 0 && command <= 0xFFFF)
+    LOptionsCount(static_cast<unsigned short>(command));
+}
 
 bool LMainWindow::EvKeyDown(LKey key) {
   int count = 0;
