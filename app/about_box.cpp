@@ -10,8 +10,7 @@ enum Page { kAboutPage, kTermsPage, kCreditsPage };
 }  // namespace
 
 bool LAboutBox::Open(LWindow& parent) {
-  if (IsWindowValid())
-    return true;
+  if (IsWindowValid()) return true;
   return LDialog::Open(parent.GetWindowRef(), "about", "LAbout");
 }
 
@@ -45,16 +44,14 @@ void LAboutBox::InitDialog() {
 }
 
 void LAboutBox::Command(int command, int /*notification*/) {
-  if (command == kTabs)
-    TabViewUpdate();
+  if (command == kTabs) TabViewUpdate();
 }
 
 void LAboutBox::TabViewUpdate() {
   int selected = pages_.empty() ? 0 : TABGetCurSel(kTabs);
   int page = selected >= 0 && selected < int(pages_.size()) ? pages_[selected] : kAboutPage;
   bool text = page != kAboutPage;
-  if (text)
-    SetText(kText, (page == kTermsPage ? terms_ : credits_).c_str());
+  if (text) SetText(kText, (page == kTermsPage ? terms_ : credits_).c_str());
   ShowControlRange(101, 104, !text);
   ShowControl(kText, text);
 }

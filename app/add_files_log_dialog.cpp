@@ -7,13 +7,14 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 390;
 
-const LVColDynamicGlobal kColumns[] = {{"File path", 40, 0, true}, {"Description", 40, 0, true}, {nullptr, 0, 0, false}};
+const LVColDynamicGlobal kColumns[] = {
+    {"File path", 40, 0, true}, {"Description", 40, 0, true}, {nullptr, 0, 0, false}};
 
 void Layout(LDialog& dialog, int x, int y, bool standardButtons) {
-  dialog.AddStatic(QMAddFilesLogDialog::kMessage, "The following file(s) could not be added:", x + 16, y + 16, 768);
+  dialog.AddStatic(QMAddFilesLogDialog::kMessage,
+                   "The following file(s) could not be added:", x + 16, y + 16, 768);
   dialog.AddList(QMAddFilesLogDialog::kList, x + 16, y + 44, 768, 300, LListFlags{});
-  if (standardButtons)
-    dialog.AddOkButton("Close");
+  if (standardButtons) dialog.AddOkButton("Close");
 }
 
 }  // namespace
@@ -37,8 +38,7 @@ void QMAddFilesLogDialog::DestroyDialog() { LVDestroy(kList); }
 void QMAddFilesLogDialog::CmHelp() { DisplayHelpPage("errorloadingclipfiles"); }
 
 void QMAddFilesLogOpenDialog(LWindow& parent) {
-  if (QMAddFilesLog::IsEmpty())
-    return;
+  if (QMAddFilesLog::IsEmpty()) return;
   QMAddFilesLogDialog dialog(QMAddFilesLog::GetEntries());
   dialog.Open(parent);
   QMAddFilesLog::Clear();

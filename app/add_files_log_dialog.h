@@ -12,7 +12,8 @@ public:
   static constexpr int kList = 6451;
   static constexpr int kMessage = 6450;
 
-  explicit QMAddFilesLogDialog(std::vector<QMAddFilesLogEntry> entries) : entries_(std::move(entries)) {}
+  explicit QMAddFilesLogDialog(std::vector<QMAddFilesLogEntry> entries)
+      : entries_(std::move(entries)) {}
   bool Open(LWindow& parent);
   void InitDialog() override;
   void DestroyDialog() override;

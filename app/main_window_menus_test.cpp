@@ -34,8 +34,7 @@ public:
   }
   void Command(int command, int notification) override {
     commands.push_back(command);
-    if (command == static_cast<int>(kLaunchCommand))
-      LMainWindow::Command(command, notification);
+    if (command == static_cast<int>(kLaunchCommand)) LMainWindow::Command(command, notification);
   }
   std::function<void(RecordingMainWindow&)> step;
   std::vector<int> commands;
@@ -59,8 +58,7 @@ protected:
   std::vector<int> Commands() const {
     std::vector<int> out;
     for (int c : window_.commands)
-      if (c != static_cast<int>(LMainWindow::kLaunchCommand))
-        out.push_back(c);
+      if (c != static_cast<int>(LMainWindow::kLaunchCommand)) out.push_back(c);
     return out;
   }
   RecordingMainWindow window_;
@@ -79,10 +77,10 @@ std::string CommandText(uint32_t command) {
 void ReadBack(ui::Menu* menu, int depth, std::ostringstream& out) {
   for (int index = 1; index <= menu->GetItemCount(); ++index) {
     out << std::string(2 * depth, ' ');
-    if (menu->IsSeparator(index))
-      out << "-\n";
+    if (menu->IsSeparator(index)) out << "-\n";
     // Submenus attached to items with a command (recent projects) are filled at run time.
-    else if (ui::Menu* submenu = menu->GetItemCommand(index) == 0 ? menu->GetItemSubmenu(index) : nullptr) {
+    else if (ui::Menu* submenu =
+                 menu->GetItemCommand(index) == 0 ? menu->GetItemSubmenu(index) : nullptr) {
       out << "> " << menu->GetItemText(index) << "\n";
       ReadBack(submenu, depth + 1, out);
     } else
@@ -97,7 +95,9 @@ std::string FileText(const char* path) {
   return text.str();
 }
 
-QMenuBar* BarOf(LWindow& window) { return ui::NativeWidget(window.GetWindowRef())->findChild<QMenuBar*>(); }
+QMenuBar* BarOf(LWindow& window) {
+  return ui::NativeWidget(window.GetWindowRef())->findChild<QMenuBar*>();
+}
 
 TEST_F(MainWindowMenusTest, TheBarReadsItemByItemAsTheListingAndShowsAtTheTopOfTheWindow) {
   std::string bar;
@@ -108,8 +108,7 @@ TEST_F(MainWindowMenusTest, TheBarReadsItemByItemAsTheListingAndShowsAtTheTopOfT
     ReadBack(&ui::MenuBar(), 0, out);
     bar = out.str();
     if (QMenuBar* strip = BarOf(w)) {
-      for (QAction* action : strip->actions())
-        titles << action->text();
+      for (QAction* action : strip->actions()) titles << action->text();
       barBottom = strip->geometry().bottom();
       contentTop = ui::NativeWidget(w.GetWindowRef()->GetContentView())->geometry().top();
     }
@@ -122,8 +121,9 @@ TEST_F(MainWindowMenusTest, TheBarReadsItemByItemAsTheListingAndShowsAtTheTopOfT
     ASSERT_EQ(got, want) << "line " << line;
   }
   EXPECT_FALSE(std::getline(actual, got)) << "more than the listing: " << got;
-  EXPECT_EQ(titles, QStringList({"File", "Edit", "Clip", "Track", "Sequence", "Video Effects", "Audio Effects",
-                                 "Transitions", "Export", "Tools", "View", "Window", "Help"}));
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "Clip", "Track", "Sequence", "Video Effects",
+                                 "Audio Effects", "Transitions", "Export", "Tools", "View",
+                                 "Window", "Help"}));
   EXPECT_LT(barBottom, contentTop);
 }
 
@@ -181,8 +181,13 @@ TEST(MainMenuKeys, ItemsShowTheKeyOfTheFirstEntryWithTheirCommand) {
     int command;
     const char* shown;
   } cases[] = {
-      {1109, "Ctrl+Backspace"}, {2102, "Ctrl+Backspace"}, {1433, "Ctrl+U"}, {1006, "Ctrl+U"},
-      {static_cast<int>(FourCharCode("quit")), "Ctrl+Q"}, {1101, "Ctrl+Shift+Z"}, {1007, "Ctrl+E"},
+      {1109, "Ctrl+Backspace"},
+      {2102, "Ctrl+Backspace"},
+      {1433, "Ctrl+U"},
+      {1006, "Ctrl+U"},
+      {static_cast<int>(FourCharCode("quit")), "Ctrl+Q"},
+      {1101, "Ctrl+Shift+Z"},
+      {1007, "Ctrl+E"},
   };
   for (const Case& c : cases) {
     const LKeyToCommandMap* entry = LMenuFindKey(c.command, arMainDialogKeyMap, kMainKeyMapCount);

@@ -48,30 +48,26 @@ LMainWindowUtilBase::LMainWindowUtilBase() {
 
 bool LMainWindowUtilBase::CmHelpSendFeedback(const char* text) {
   std::string url = MakerPage("suggestions/index") + "?" + kSoftwareQuery;
-  if (text != nullptr && *text != '\0')
-    url += "&suggestion=" + Encoded(text);
+  if (text != nullptr && *text != '\0') url += "&suggestion=" + Encoded(text);
   return Open(url);
 }
 
 bool LMainWindowUtilBase::CmHelpNewsletterSignup() {
   std::string url = MakerPage("software/newsletter") + "?" + kSoftwareQuery;
   std::string sender = GetDefaultSenderAddress();
-  if (!sender.empty())
-    url += "&email=" + Encoded(sender);
+  if (!sender.empty()) url += "&email=" + Encoded(sender);
   return Open(url);
 }
 
 void LMainWindowUtilBase::FirstExitAfterInstallCheck() {
-  if (LUserSettingGet<bool>("Settings", "Thanks", false))
-    return;
+  if (LUserSettingGet<bool>("Settings", "Thanks", false)) return;
   LUserSettingSet<bool>("Settings", "Thanks", true);
   char buffer[2048] = {};
   LFixedLengthStringWriterTemplate<char> writer(buffer, sizeof buffer - 1);
   LTrackingParametersAppendCommon(writer);
   LTrackingParametersAppendUsage(writer);
   std::string query = buffer;
-  if (!query.empty() && query[0] == '&')
-    query[0] = '?';
+  if (!query.empty() && query[0] == '&') query[0] = '?';
   Open(MakerPage("software/thanks") + query);
 }
 
@@ -85,18 +81,17 @@ int LMainWindowUtilBase::AskRateIt(WindowRef window) {
       {},
   };
   LDialogMenu dialog(window, "Qumara Video Editor - Rate This Program",
-                     "Please let us know what you think of this program.", "", kChoices, 5000, true);
+                     "Please let us know what you think of this program.", "", kChoices, 5000,
+                     true);
   return dialog.Run();
 }
 
 bool LMainWindowUtilBase::CheckRateIt(WindowRef window) {
   int runs = LUserSettingGet<int>("Settings", "Runs", 0);
   LUserSettingSet<int>("Settings", "Runs", runs + 1);
-  if (runs != kRateAfterRuns)
-    return false;
+  if (runs != kRateAfterRuns) return false;
   int choice = AskRateIt(window);
-  if (choice >= kRateLoveIt && choice < kRateNoAnswer)
-    LUserSettingSet<int>("Settings", "Runs", 0);
+  if (choice >= kRateLoveIt && choice < kRateNoAnswer) LUserSettingSet<int>("Settings", "Runs", 0);
   return true;
 }
 
@@ -107,8 +102,7 @@ void LMainWindowUtilBase::MainWindowCloseProgramSequence(WindowRef window) {
 }
 
 void LMainWindowUtilBase::EvMainWindowUtilBaseDestroy(WindowRef /*window*/) {
-  if (!closeSequenceRun_)
-    MainWindowCloseProgramSequence(nullptr);
+  if (!closeSequenceRun_) MainWindowCloseProgramSequence(nullptr);
   LOptionsCountSave();
 }
 
@@ -122,7 +116,8 @@ bool LMainWindowUtilBase::CmShareLinkedIn() {
 }
 
 bool LMainWindowUtilBase::CmShareStumbleUpon() {
-  return Open(std::string(kLShareStumbleUpon) + "submit?url=" + productPageEncoded_ + "&title=Orvane+Software");
+  return Open(std::string(kLShareStumbleUpon) + "submit?url=" + productPageEncoded_ +
+              "&title=Orvane+Software");
 }
 
 bool LMainWindowUtilBase::CmShareGooglePlus() {
@@ -130,7 +125,8 @@ bool LMainWindowUtilBase::CmShareGooglePlus() {
 }
 
 bool LMainWindowUtilBase::CmShareTwitter() {
-  std::string url = std::string(kLShareTwitter) + "?status=" +
-                    Encoded("I just downloaded Qumara Video Editor. Try it here: ") + productPageEncoded_;
+  std::string url = std::string(kLShareTwitter) +
+                    "?status=" + Encoded("I just downloaded Qumara Video Editor. Try it here: ") +
+                    productPageEncoded_;
   return Open(url.substr(0, 2047));
 }

@@ -17,8 +17,9 @@ class RecordingOpener {
 public:
   RecordingOpener() : oldPath_(getenv("PATH") != nullptr ? getenv("PATH") : "") {
     std::string script = dir_.file("xdg-open");
-    qmtest::WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + dir_.file("opened.tmp") + "\"\nmv \"" +
-                                  dir_.file("opened.tmp") + "\" \"" + dir_.file("opened") + "\"\n");
+    qmtest::WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + dir_.file("opened.tmp") +
+                                  "\"\nmv \"" + dir_.file("opened.tmp") + "\" \"" +
+                                  dir_.file("opened") + "\"\n");
     chmod(script.c_str(), 0755);
     setenv("PATH", (dir_.path() + ":" + oldPath_).c_str(), 1);
   }
@@ -56,7 +57,8 @@ TEST(MainWindowUtilBase, FeedbackOpensTheSuggestionsPageWithTheTextEncoded) {
     const char* text;
     std::vector<std::string> expected;
   } cases[] = {
-      {"", {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", "version=4.21MAC"}},
+      {"",
+       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", "version=4.21MAC"}},
       {"a&b=c d?é",
        {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", "version=4.21MAC",
         "suggestion=a&b=c d?é"}},
@@ -83,20 +85,20 @@ public:
 TEST(MainWindowUtilBase, TheRatePromptComesOnTheTwelfthCloseAndNotAgainWithoutAnAnswer) {
   struct Case {
     int answer;
-    int runsAfter;   // after the close that asked
-    int askedIn30;   // prompts over 30 closes
-  } cases[] = {{LMainWindowUtilBase::kRateNoAnswer, 12, 1}, {-1, 12, 1}, {LMainWindowUtilBase::kRateLoveIt, 0, 2}};
+    int runsAfter;  // after the close that asked
+    int askedIn30;  // prompts over 30 closes
+  } cases[] = {{LMainWindowUtilBase::kRateNoAnswer, 12, 1},
+               {-1, 12, 1},
+               {LMainWindowUtilBase::kRateLoveIt, 0, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     LUserSettingSet<int>("Settings", "Runs", 0);
     CountingRatePrompt util;
     util.answer = c.answer;
-    for (int close = 1; close <= 11; ++close)
-      EXPECT_FALSE(util.CheckRateIt(nullptr));
+    for (int close = 1; close <= 11; ++close) EXPECT_FALSE(util.CheckRateIt(nullptr));
     EXPECT_TRUE(util.CheckRateIt(nullptr));
     EXPECT_EQ(LUserSettingGet<int>("Settings", "Runs", -5), c.runsAfter);
-    for (int close = 13; close <= 30; ++close)
-      util.CheckRateIt(nullptr);
+    for (int close = 13; close <= 30; ++close) util.CheckRateIt(nullptr);
     EXPECT_EQ(util.asked, c.askedIn30);
   }
 }

@@ -42,18 +42,15 @@ void LRecentFileList::RecentFileListPopulate(LPopupMenu& menu) const {
   bool any = false;
   std::vector<std::string> entries = Entries();
   for (int i = 0; i < kEntries; ++i) {
-    if (entries[i].empty())
-      continue;
+    if (entries[i].empty()) continue;
     menu.AppendMenuItem(kFirstCommand + i, entries[i].c_str());
     any = true;
   }
-  if (!any)
-    menu.AppendMenuItem(kNoneCommand, "No recent files", false);
+  if (!any) menu.AppendMenuItem(kNoneCommand, "No recent files", false);
 }
 
 void LRecentFileList::RecentFileListLoad() {
-  if (window_ == nullptr)
-    return;
+  if (window_ == nullptr) return;
   auto menu = std::make_unique<LPopupMenu>();
   RecentFileListPopulate(*menu);
   window_->MenuItemSubMenuSetContents(kMenuCommand, menu.get());
@@ -62,31 +59,25 @@ void LRecentFileList::RecentFileListLoad() {
 }
 
 void LRecentFileList::RecentFileListAdd(const char* path) {
-  if (path == nullptr || *path == '\0')
-    return;
+  if (path == nullptr || *path == '\0') return;
   std::vector<std::string> entries = Entries();
   int k = kEntries - 1;
   for (int i = 0; i < kEntries; ++i) {
     if (entries[i] == path) {
-      if (i == 0)
-        return;
+      if (i == 0) return;
       k = i;
       break;
     }
   }
-  for (int j = k; j >= 1; --j)
-    StoreEntry(j, entries[j - 1]);
+  for (int j = k; j >= 1; --j) StoreEntry(j, entries[j - 1]);
   StoreEntry(0, path);
   RecentFileListLoad();
 }
 
 void LRecentFileList::EvRecentFileOpen(int index) {
-  if (index < 0 || index >= kEntries)
-    return;
+  if (index < 0 || index >= kEntries) return;
   std::string path = Entries()[index];
-  if (path.empty())
-    return;
-  if (window_ != nullptr)
-    window_->EvRecentFileOpen(path.c_str());
+  if (path.empty()) return;
+  if (window_ != nullptr) window_->EvRecentFileOpen(path.c_str());
   RecentFileListAdd(path.c_str());
 }

@@ -23,8 +23,7 @@ void StoreFiles(int n) {
 
 Entries Files(std::initializer_list<int> numbers) {
   Entries out;
-  for (int n : numbers)
-    out.push_back(n < 0 ? "" : "File" + std::to_string(n));
+  for (int n : numbers) out.push_back(n < 0 ? "" : "File" + std::to_string(n));
   return out;
 }
 
@@ -38,9 +37,15 @@ TEST(RecentFileList, AddingMovesThePathToTheTopAndShiftsTheEntriesAboveIt) {
   } cases[] = {
       {"the top entry again", 10, "File0", Files({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
       {"entry 4", 10, "File4", Files({4, 0, 1, 2, 3, 5, 6, 7, 8, 9})},
-      {"an eleventh path", 10, "/new.qmj", {"/new.qmj", "File0", "File1", "File2", "File3", "File4", "File5", "File6",
-                                            "File7", "File8"}},
-      {"into a short list", 2, "/new.qmj", {"/new.qmj", "File0", "File1", "", "", "", "", "", "", ""}},
+      {"an eleventh path",
+       10,
+       "/new.qmj",
+       {"/new.qmj", "File0", "File1", "File2", "File3", "File4", "File5", "File6", "File7",
+        "File8"}},
+      {"into a short list",
+       2,
+       "/new.qmj",
+       {"/new.qmj", "File0", "File1", "", "", "", "", "", "", ""}},
       {"a long path, whole", 0, longPath, {longPath, "", "", "", "", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {

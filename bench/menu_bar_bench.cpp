@@ -24,20 +24,18 @@ namespace {
 void ClearBar() {
   platform::ui::Menu& bar = platform::ui::MenuBar();
   for (int index = bar.GetItemCount(); index >= 1; --index) {
-    if (platform::ui::Menu* menu = bar.GetItemSubmenu(index))
-      menu->Dispose();
+    if (platform::ui::Menu* menu = bar.GetItemSubmenu(index)) menu->Dispose();
     bar.DeleteItem(index);
   }
 }
 
 // What the bar shows: every menu with its items, through the strip's own filling.
 void BuildOurs(BenchWindow& window) {
-  LMainMenu::SetMenuFromMainWindow(&window, arMainDialogMenu, kMainMenuTableCount, arMainDialogKeyMap,
-                                   kMainKeyMapCount);
+  LMainMenu::SetMenuFromMainWindow(&window, arMainDialogMenu, kMainMenuTableCount,
+                                   arMainDialogKeyMap, kMainKeyMapCount);
   platform::ui::ShowMenuBarIn(window.GetWindowRef());
   QMenuBar* bar = platform::ui::NativeWidget(window.GetWindowRef())->findChild<QMenuBar*>();
-  for (QAction* top : bar->actions())
-    emit top->menu()->aboutToShow();
+  for (QAction* top : bar->actions()) emit top->menu()->aboutToShow();
 }
 
 // The same entries straight into a QMenuBar.
@@ -49,8 +47,7 @@ void BuildPlain(QWidget* parent) {
       QMenu* menu = open.empty() ? bar.addMenu(entry.text) : open.back()->addMenu(entry.text);
       open.push_back(menu);
     } else if (entry.id == -1) {
-      if (!open.empty())
-        open.pop_back();
+      if (!open.empty()) open.pop_back();
     } else if (entry.id == 0) {
       open.back()->addSeparator();
     } else if (entry.text != nullptr) {
@@ -93,7 +90,8 @@ BENCHMARK(BM_MenuBarFromTheTable)->Unit(benchmark::kMillisecond);
 void BM_KeyMapLookUp(benchmark::State& state) {
   LKey last = arMainDialogKeyMap[kMainKeyMapCount - 1].key;
   for (auto _ : state) {
-    const LKeyToCommandMap* entry = LKeyHandler::FindKey(last, arMainDialogKeyMap, kMainKeyMapCount);
+    const LKeyToCommandMap* entry =
+        LKeyHandler::FindKey(last, arMainDialogKeyMap, kMainKeyMapCount);
     benchmark::DoNotOptimize(entry);
   }
 }

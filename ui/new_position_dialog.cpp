@@ -28,7 +28,8 @@ void Layout(LDialog& dialog, int x, int y, bool standardButtons) {
 
 }  // namespace
 
-void LNewPositionDlg::SetPositionDlgVars(const char* caption, char* timeText, int value1, int value2) {
+void LNewPositionDlg::SetPositionDlgVars(const char* caption, char* timeText, int value1,
+                                         int value2) {
   caption_ = caption != nullptr ? caption : "";
   timeText_ = timeText;
   value1_ = value1;
@@ -38,8 +39,7 @@ void LNewPositionDlg::SetPositionDlgVars(const char* caption, char* timeText, in
 void LNewPositionDlg::SetTimeMinMax(int minMs, int maxMs, const char* rangeMessage) {
   minMs_ = std::max(0, minMs);
   maxMs_ = std::max<int64_t>(std::min<int64_t>(maxMs, kDayMs), minMs_ + 1);
-  if (rangeMessage != nullptr)
-    rangeMessage_ = std::string(rangeMessage).substr(0, 259);
+  if (rangeMessage != nullptr) rangeMessage_ = std::string(rangeMessage).substr(0, 259);
 }
 
 bool LNewPositionDlg::Open(LWindow& parent) {
@@ -53,31 +53,22 @@ int64_t LNewPositionDlg::GetTimeInt() const {
 }
 
 std::string LNewPositionDlg::TimeTextProblem(const char* text) const {
-  if (text == nullptr)
-    return "";
+  if (text == nullptr) return "";
   std::string whole = text;
-  if (whole.empty())
-    return kPositive;
+  if (whole.empty()) return kPositive;
   bool point = false;
   int colons = 0;
   for (char c : whole) {
-    if (isdigit(static_cast<unsigned char>(c)))
-      continue;
-    if (c == '-')
-      return kPositive;
+    if (isdigit(static_cast<unsigned char>(c))) continue;
+    if (c == '-') return kPositive;
     if (c == '.') {
-      if (whole == ".")
-        return kPositive;
-      if (point)
-        return "More than 1 decimal point found.";
+      if (whole == ".") return kPositive;
+      if (point) return "More than 1 decimal point found.";
       point = true;
     } else if (c == ':') {
-      if (whole == ":")
-        return kPositive;
-      if (point)
-        return "Colon appears after a decimal point.";
-      if (++colons > 3)
-        return "More than 3 colons found.";
+      if (whole == ":") return kPositive;
+      if (point) return "Colon appears after a decimal point.";
+      if (++colons > 3) return "More than 3 colons found.";
     } else {
       return "Invalid character(s) found.\n\nValid characters are '0123456789.:'";
     }
@@ -92,11 +83,9 @@ std::string LNewPositionDlg::TimeTextProblem(const char* text) const {
 }
 
 bool LNewPositionDlg::IsValidTime(const char* text) {
-  if (text == nullptr)
-    return false;
+  if (text == nullptr) return false;
   std::string problem = TimeTextProblem(text);
-  if (problem.empty())
-    return true;
+  if (problem.empty()) return true;
   PopupControlDataInvalid(kTime, problem.c_str());
   return false;
 }
@@ -104,8 +93,7 @@ bool LNewPositionDlg::IsValidTime(const char* text) {
 void LNewPositionDlg::InitDialog() {
   SetCaption(caption_.c_str());
   std::string lower = caption_;
-  for (char& c : lower)
-    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   SetText(kPrompt, ("Enter new " + lower + ":").c_str());
   SetText(kTime, timeText_ != nullptr ? timeText_ : "");
   SetFocus(kTime);
@@ -119,8 +107,7 @@ bool LNewPositionDlg::CmOk() {
     SetText(kTime, timeText_ != nullptr ? timeText_ : "");
     return false;
   }
-  if (timeText_ != nullptr)
-    LCopyTextCut(timeText_, 260, typed.GetString());
+  if (timeText_ != nullptr) LCopyTextCut(timeText_, 260, typed.GetString());
   return true;
 }
 

@@ -35,8 +35,7 @@ TEST(NewPositionTime, TextsAreRefusedWithTheirMessages) {
       {"1a", "Invalid character(s) found.\n\nValid characters are '0123456789.:'"},
   };
   LNewPositionDlg dialog;
-  for (const Case& c : cases)
-    EXPECT_EQ(dialog.TimeTextProblem(c.text), c.problem) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(dialog.TimeTextProblem(c.text), c.problem) << c.text;
   EXPECT_FALSE(dialog.IsValidTime(nullptr));
 }
 
@@ -64,8 +63,7 @@ TEST_F(NewPositionDialog, ATimeAboveTheRangeKeepsTheDialogOpenUntilAValidOneIsSe
     ClickControl(dialog, kLCommandOk);
     platform::ui::test::RunPendingEvents();
     stayed = dialog.IsWindowValid() && dialog.IsWindowVisible();
-    if (dialog.BubbleTipHasActiveBubble())
-      tip = dialog.GetBubbleTip().GetBody();
+    if (dialog.BubbleTipHasActiveBubble()) tip = dialog.GetBubbleTip().GetBody();
     restored = qmtest::ControlText(dialog, kTime);
     qmtest::TypeInto(dialog, kTime, "0:30.5");
     ClickControl(dialog, kLCommandOk);

@@ -26,8 +26,8 @@ const LMenuItem kTable[] = {
     {-1, "Motion && Transforms"},
     {12, "Crop"},
     {-1, nullptr},
-    {13, nullptr},       // no text: nothing
-    {0, "text"},         // nothing
+    {13, nullptr},  // no text: nothing
+    {0, "text"},    // nothing
     {static_cast<int32_t>(ui::FourCharCode("wind")), nullptr},
     {-1, nullptr},
     {-1, "Edit"},
@@ -58,7 +58,8 @@ protected:
   void SetUp() override {
     ui::test::EnsureGuiApplication();
     ui::MenuBar().DeleteAllItems();
-    LMainMenu::SetMenuFromMainWindow(nullptr, kTable, int(std::size(kTable)), kKeys, int(std::size(kKeys)));
+    LMainMenu::SetMenuFromMainWindow(nullptr, kTable, int(std::size(kTable)), kKeys,
+                                     int(std::size(kKeys)));
   }
   void TearDown() override {
     LMainMenu::SetMenuFromMainWindow(nullptr, nullptr, 0, nullptr, 0);
@@ -68,12 +69,15 @@ protected:
 
 TEST_F(MainMenuTable, EntriesBuildMenusItemsAndSeparatorsAndUnknownOnesAreSkipped) {
   EXPECT_EQ(ReadBack(&ui::MenuBar()),
-            "[File:10 Open (Ctrl+U);-;11 Toggle (Ctrl+U);[Motion & Transforms:12 Crop (Ctrl+Backspace);];=;=;];"
+            "[File:10 Open (Ctrl+U);-;11 Toggle (Ctrl+U);[Motion & Transforms:12 Crop "
+            "(Ctrl+Backspace);];=;=;];"
             "[Edit:14 Zoom (+);10 Open again (Ctrl+U);];");
   // Building again replaces the menus of the same titles.
-  LMainMenu::SetMenuFromMainWindow(nullptr, kTable, int(std::size(kTable)), kKeys, int(std::size(kKeys)));
+  LMainMenu::SetMenuFromMainWindow(nullptr, kTable, int(std::size(kTable)), kKeys,
+                                   int(std::size(kKeys)));
   EXPECT_EQ(ui::MenuBar().GetItemCount(), 2);
-  EXPECT_EQ(LMainMenu::GetMenuByCaption("Motion && Transforms"), LMainMenu::GetMenuByIndex(1)->GetItemSubmenu(4));
+  EXPECT_EQ(LMainMenu::GetMenuByCaption("Motion && Transforms"),
+            LMainMenu::GetMenuByIndex(1)->GetItemSubmenu(4));
   EXPECT_EQ(LMainMenu::GetMenuByCaption("Edit"), LMainMenu::GetMenuByIndex(2));
   EXPECT_EQ(LMainMenu::GetMenuByCaption("Help"), nullptr);
 }
@@ -109,13 +113,13 @@ TEST(MenuKeyModifier, TheModifierMaskOfAKey) {
     uint32_t key;
     int mask;
   } cases[] = {
-      {0x1004E, 0},       // Ctrl+N
-      {0x4C, 8},          // L alone
-      {0x3005A, 1},       // Ctrl+Shift+Z: Z does not change under Shift here
-      {0x3002C, 0},       // Ctrl+Shift+, : Shift makes '<'
-      {0x90056, 2},       // Ctrl+Alt+V
-      {0x80056, 8 | 2},   // Alt+V
-      {0x110041, 4},      // Ctrl+Meta+A
+      {0x1004E, 0},      // Ctrl+N
+      {0x4C, 8},         // L alone
+      {0x3005A, 1},      // Ctrl+Shift+Z: Z does not change under Shift here
+      {0x3002C, 0},      // Ctrl+Shift+, : Shift makes '<'
+      {0x90056, 2},      // Ctrl+Alt+V
+      {0x80056, 8 | 2},  // Alt+V
+      {0x110041, 4},     // Ctrl+Meta+A
   };
   for (const Case& c : cases)
     EXPECT_EQ(LMenuGetKeyModifier(LKey(c.key)), c.mask) << std::hex << c.key;

@@ -15,12 +15,10 @@ namespace {
 constexpr int kMaxDepth = 16;
 
 int CommandShowing(ui::Menu* menu, const std::string& name, int depth) {
-  if (!ui::Menu::IsValid(menu) || !menu->IsEnabled() || depth > kMaxDepth)
-    return 0;
+  if (!ui::Menu::IsValid(menu) || !menu->IsEnabled() || depth > kMaxDepth) return 0;
   for (int index = 1; index <= menu->GetItemCount(); ++index) {
     if (ui::Menu* submenu = menu->GetItemSubmenu(index)) {
-      if (int command = CommandShowing(submenu, name, depth + 1))
-        return command;
+      if (int command = CommandShowing(submenu, name, depth + 1)) return command;
     } else if (menu->IsItemEnabled(index) && menu->GetItemShortcutText(index) == name) {
       return static_cast<int>(menu->GetItemCommand(index));
     }
@@ -29,8 +27,8 @@ int CommandShowing(ui::Menu* menu, const std::string& name, int depth) {
 }
 
 bool IsTextControl(uint32_t kind) {
-  return kind == ui::kViewKindEditText || kind == FourCharCode("etxt") || kind == ui::kViewKindTextView ||
-         kind == ui::kViewKindComboBox;
+  return kind == ui::kViewKindEditText || kind == FourCharCode("etxt") ||
+         kind == ui::kViewKindTextView || kind == ui::kViewKindComboBox;
 }
 
 ui::EventStatus KeyEquivalent(ui::Event& event) {
@@ -40,8 +38,7 @@ ui::EventStatus KeyEquivalent(ui::Event& event) {
   if (window == nullptr || !LMenuKeyEquivalentsApply(window, view))
     return ui::EventStatus::kNotHandled;
   int command = LMenuBarCommandOfKey(LKeyFromRawKeyEvent(event));
-  if (command == 0)
-    return ui::EventStatus::kNotHandled;
+  if (command == 0) return ui::EventStatus::kNotHandled;
   LMainMenu::GetMainWindow()->PostCommand(command);
   return ui::EventStatus::kHandled;
 }
@@ -49,8 +46,7 @@ ui::EventStatus KeyEquivalent(ui::Event& event) {
 }  // namespace
 
 int LMenuBarCommandOfKey(LKey key) {
-  if (key.key == 0)
-    return 0;
+  if (key.key == 0) return 0;
   char name[260];
   key.GetDescription(name);
   return CommandShowing(&ui::MenuBar(), name, 0);
@@ -58,15 +54,16 @@ int LMenuBarCommandOfKey(LKey key) {
 
 bool LMenuKeyEquivalentsApply(ui::Window* window, const ui::View* focus) {
   LWindow* main = LMainMenu::GetMainWindow();
-  if (main == nullptr || !main->IsWindowValid() || window == nullptr || window == main->GetWindowRef())
+  if (main == nullptr || !main->IsWindowValid() || window == nullptr ||
+      window == main->GetWindowRef())
     return false;
   return focus == nullptr || !IsTextControl(focus->GetKind());
 }
 
 void LInstallMenuEventHandler() {
   static bool installed = false;
-  if (installed)
-    return;
+  if (installed) return;
   installed = true;
-  ui::ApplicationEventTarget().InstallHandler({{ui::kEventClassKeyboard, ui::kEventRawKeyDown}}, &KeyEquivalent);
+  ui::ApplicationEventTarget().InstallHandler({{ui::kEventClassKeyboard, ui::kEventRawKeyDown}},
+                                              &KeyEquivalent);
 }

@@ -6,16 +6,14 @@
 using platform::ui::Menu;
 
 int LMenuRef::AppendItem(int id, const char* text) {
-  if (!Menu::IsValid(menu_))
-    return 0;
+  if (!Menu::IsValid(menu_)) return 0;
   const LKeyToCommandMap* entry = LMenuFindKey(id, keyMap_, keyCount_);
   return LMenu::AddItem(menu_, id, text, entry != nullptr ? entry->key : LKey());
 }
 
 int LMenuRef::AppendMenuItem(int id, const char* text, bool enabled) {
   int index = AppendItem(id, text);
-  if (index != 0)
-    menu_->SetItemEnabled(index, enabled);
+  if (index != 0) menu_->SetItemEnabled(index, enabled);
   return index;
 }
 
@@ -24,8 +22,7 @@ int LMenuRef::AppendMenuItemWithShortcut(int id, const char* text, LKey key) {
 }
 
 int LMenuRef::AppendSubMenu(LPopupMenu& popup, const char* text) {
-  if (!Menu::IsValid(menu_))
-    return 0;
+  if (!Menu::IsValid(menu_)) return 0;
   int index = LMenu::AddItem(menu_, 0, text);
   menu_->SetItemSubmenu(index, popup.GetMenuRef());
   return index;
@@ -40,9 +37,7 @@ void LMenuRef::EnableMenuItem(int id, bool enable) {
 
 int LMenuRef::GetNumberOfItems() const { return Menu::IsValid(menu_) ? menu_->GetItemCount() : 0; }
 
-
 Menu* LMenuRef::GetMenuByCaption(const char* caption) const {
-  if (IsMainMenu())
-    return LMainMenu::GetMenuByCaption(caption);
+  if (IsMainMenu()) return LMainMenu::GetMenuByCaption(caption);
   return LMenuFindByCaption(menu_, caption);
 }

@@ -9,7 +9,8 @@ class LPopupMenu;
 
 class LMenuRef {
 public:
-  explicit LMenuRef(platform::ui::Menu* menu, const LKeyToCommandMap* keyMap = nullptr, int keyCount = 0)
+  explicit LMenuRef(platform::ui::Menu* menu, const LKeyToCommandMap* keyMap = nullptr,
+                    int keyCount = 0)
       : menu_(menu), keyMap_(keyMap), keyCount_(keyCount) {}
 
   platform::ui::Menu* GetMenu() const { return menu_; }

@@ -11,10 +11,8 @@ std::vector<std::pair<std::string, std::string>>& Registered() {
 }
 
 void Join(std::string& out, const std::string& text) {
-  if (text.empty())
-    return;
-  if (!out.empty())
-    out += kLLicenseTermsSeparator;
+  if (text.empty()) return;
+  if (!out.empty()) out += kLLicenseTermsSeparator;
   out += text;
 }
 

@@ -31,12 +31,10 @@ void DeliverChoice(QAction* action) {
   int index = 0;
   Menu* owner = MenuOfAction(action, &index);
   uint32_t command = owner != nullptr ? owner->GetItemCommand(index) : 0;
-  if (command == 0)
-    return;
+  if (command == 0) return;
   QTimer::singleShot(0, [command] {
     Window* window = TheStrip().window;
-    if (!Window::IsValid(window))
-      return;
+    if (!Window::IsValid(window)) return;
     Event event(kEventClassCommand, kEventCommandProcess);
     event.SetCommand({kCommandFromMenu, command});
     window->Send(event);
@@ -45,14 +43,12 @@ void DeliverChoice(QAction* action) {
 
 void Rebuild(Strip& strip) {
   strip.bar->clear();
-  for (QMenu* old : strip.bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-    old->deleteLater();
+  for (QMenu* old : strip.bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
   strip.menus.clear();
   Menu& model = MenuBar();
   for (int index = 1; index <= model.GetItemCount(); ++index) {
     Menu* menu = model.GetItemSubmenu(index);
-    if (menu == nullptr)
-      continue;
+    if (menu == nullptr) continue;
     auto* widget = new QMenu(TitleText(model.GetItemText(index)), strip.bar);
     ConnectMenuWidget(widget, menu);
     // After the opening event above: what the program changed then is shown.
@@ -62,8 +58,7 @@ void Rebuild(Strip& strip) {
       for (QMenu* old : widget->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
       widget->clear();
-      if (Menu::IsValid(shown))
-        FillMenuItems(widget, shown);
+      if (Menu::IsValid(shown)) FillMenuItems(widget, shown);
     });
     widget->setEnabled(menu->IsEnabled() && model.IsEnabled());
     strip.bar->addMenu(widget);
@@ -86,8 +81,7 @@ void ShowMenuBarIn(Window* window) {
     delete strip.bar.data();
   }
   strip.window = nullptr;
-  if (!Window::IsValid(window))
-    return;
+  if (!Window::IsValid(window)) return;
   Rect content = window->GetContentBounds();
   strip.bar = new QMenuBar(NativeWidget(window));
   strip.bar->setNativeMenuBar(false);
@@ -107,8 +101,7 @@ Window* GetMenuBarWindow() {
 
 void RefreshMenuBar() {
   Strip& strip = TheStrip();
-  if (strip.bar == nullptr || !Window::IsValid(strip.window))
-    return;
+  if (strip.bar == nullptr || !Window::IsValid(strip.window)) return;
   Menu& model = MenuBar();
   std::vector<Menu*> now;
   std::vector<std::string> titles;
