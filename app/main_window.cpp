@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/main_menu_table.h"
 #include "app/open_documents_block.h"
 #include "app/version_gate.h"
 #include "llib/gen/command_line_splitter.h"
@@ -7,12 +8,16 @@
 #include "llib/gui/crash_report_offer.h"
 #include "llib/gui/current_command.h"
 #include "llib/gui/timer_handler.h"
+#include "llib/media/ffmpeg_manager.h"
+#include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
 #include "llib/sys/system_version.h"
+#include "llib/unix/command_usage_counts.h"
 #include "llib/unix/hang_detector.h"
 #include "llib/unix/thread_run_on_main_thread.h"
 #include "platform/ui/event.h"
 #include "platform/ui/event_queue.h"
+#include "platform/ui/menu_bar_strip.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -21,6 +26,8 @@ constexpr const char* kProduct = "Qumara";
 constexpr const char* kCaptionProduct = "Qumara Video Editor Free";
 constexpr int kCharWidth = LResizable::kCharWidth;
 constexpr int kCharHeight = LResizable::kCharHeight;
+constexpr uint32_t kFeedbackCommand = 3337;
+constexpr uint32_t kNewsletterCommand = 3340;
 
 const char* FileNameOf(const char* path) {
   const char* name = path;
@@ -52,6 +59,11 @@ bool LMainWindow::InitApplication() {
     return false;
   }
   ShowApplication();
+  static bool creditsInstalled = false;
+  if (!creditsInstalled) {
+    creditsInstalled = true;
+    LInstallLicenseTermsAndCredits(nullptr, LFFMPEGManager::kCreditsText);
+  }
   return true;
 }
 
@@ -84,6 +96,8 @@ void LMainWindow::MainWindowInitCommon() {
   LTimerHandler::Enable(false);
   InitCommon();
   InitDialog();
+  QMFillTransitionMenuTexts();
+  SetMenu(arMainDialogMenu, kMainMenuTableCount, arMainDialogKeyMap, kMainKeyMapCount);
   WindowSizeSettingsRestore(kSettingsSection, 127 * kCharWidth, 40 * kCharHeight, 127 * kCharWidth,
                             40 * kCharHeight, false);
   ResizableInitCommon(*this, 127 * kCharWidth, 40 * kCharHeight);
@@ -217,7 +231,12 @@ void LMainWindow::MainWindowDestroyCommon() {
     ShowWindow(false);
     WindowSizeSettingsStore(kSettingsSection);
   }
+  if (platform::ui::GetMenuBarWindow() == LWindow::window_)
+    platform::ui::ShowMenuBarIn(nullptr);
+  if (LMainMenu::GetMainWindow() == this)
+    LMainMenu::SetMenuFromMainWindow(nullptr, nullptr, 0, nullptr, 0);
   DestroyCommon();
+  LOptionsCountSave();
   LDebugHangDetectorDestroy();
   gwDebugCurrentCommand = 3;
   SetApplicationEventLoopFinished(true);
@@ -244,6 +263,8 @@ bool LMainWindow::QuitApplicationRequest() {
 }
 
 bool LMainWindow::HandleApplicationCommand(uint32_t id) {
+  if (helpLinks_._HandleCommand(static_cast<int>(id)))
+    return true;
   switch (id) {
     case kLaunchCommand:
       RunPendingLaunchWork();
@@ -253,6 +274,15 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
       return true;
     case FourCharCode("quit"):
       CmExit();
+      return true;
+    case FourCharCode("abou"):
+      aboutBox_.Open(*this);
+      return true;
+    case kFeedbackCommand:
+      CmHelpSendFeedback("");
+      return true;
+    case kNewsletterCommand:
+      CmHelpNewsletterSignup();
       return true;
     case FourCharCode("pref"):
       CmSettings();
@@ -276,6 +306,18 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
     case FourCharCode("bfrt"):
       CmOpen();
       return true;
+    case LRecentFileList::kFirstCommand + 0:
+    case LRecentFileList::kFirstCommand + 1:
+    case LRecentFileList::kFirstCommand + 2:
+    case LRecentFileList::kFirstCommand + 3:
+    case LRecentFileList::kFirstCommand + 4:
+    case LRecentFileList::kFirstCommand + 5:
+    case LRecentFileList::kFirstCommand + 6:
+    case LRecentFileList::kFirstCommand + 7:
+    case LRecentFileList::kFirstCommand + 8:
+    case LRecentFileList::kFirstCommand + 9:
+      recentFiles_.EvRecentFileOpen(static_cast<int>(id) - LRecentFileList::kFirstCommand);
+      return true;
     case kLCommandHelp:
     case 9020:
       CmHelp();
@@ -285,19 +327,149 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
   }
 }
 
-void LMainWindow::Command(int command, int /*notification*/) { HandleApplicationCommand(static_cast<uint32_t>(command)); }
+void LMainWindow::Command(int command, int /*notification*/) {
+  if (HandleApplicationCommand(static_cast<uint32_t>(command)) && command > 0 && command <= 0xFFFF)
+    LOptionsCount(static_cast<unsigned short>(command));
+}
 
 bool LMainWindow::EvKeyDown(LKey key) {
-  if (key.GetModifiers() == LKey::kCommand) {
-    uint32_t c = key.GetChar();
-    if (c == 'Q' || c == 'q') {
-      LCurrentCommandScope current(FourCharCode("quit"));
-      return HandleApplicationCommand(FourCharCode("quit"));
-    }
-    if (c == 'W' || c == 'w') {
-      LCurrentCommandScope current(FourCharCode("clos"));
-      return HandleApplicationCommand(FourCharCode("clos"));
+  int count = 0;
+  const LKeyToCommandMap* keyMap = LMainMenu::GetKeyMap(&count);
+  if (LMainMenu::GetMainWindow() != this || keyMap == nullptr)
+    keyMap = arMainDialogKeyMap, count = kMainKeyMapCount;
+  return MapKeyToCommand(*this, key, keyMap, count);
+}
+
+void LMainWindow::SetMenu(const LMenuItem* items, int count, const LKeyToCommandMap* keyMap, int keyCount) {
+  LMainMenu::SetMenuFromMainWindow(this, items, count, keyMap, keyCount);
+  if (count <= 0)
+    return;
+  AddStandardMenuItems();
+  helpLinks_.Init(kMainWindowHelpLinks);
+  AddApplicationEndings();
+  recentFiles_.RecentFileListInit(*this);
+  recentFiles_.RecentFileListLoad();
+  if (IsWindowValid())
+    platform::ui::ShowMenuBarIn(LWindow::window_);
+}
+
+void LMainWindow::RemoveMenu(platform::ui::Menu* menu) {
+  platform::ui::Menu& bar = platform::ui::MenuBar();
+  for (int index = bar.GetItemCount(); menu != nullptr && index >= 1; --index) {
+    if (bar.GetItemSubmenu(index) == menu) {
+      bar.DeleteItem(index);
+      menu->Dispose();
     }
   }
-  return LMacKeyDialog<LDialog>::EvKeyDown(key);
+  platform::ui::RefreshMenuBar();
+}
+
+namespace {
+
+const LKeyToCommandMap kStandardKeys[] = {
+    {0x1004DU, static_cast<int>(FourCharCode("mini"))},
+    {0x9004DU, static_cast<int>(FourCharCode("mina"))},
+    {0x3002FU, 9020},
+};
+
+void AddItem(platform::ui::Menu* menu, int id, const char* text, const LKeyToCommandMap* keyMap = kStandardKeys,
+             int keyCount = 3) {
+  LMenuAddItem(menu, id, text, keyMap, keyCount);
+}
+
+platform::ui::Menu* NewBarMenu(const char* title) {
+  if (platform::ui::Menu* old = LMainMenu::GetMenuByCaption(title)) {
+    platform::ui::Menu& bar = platform::ui::MenuBar();
+    for (int index = bar.GetItemCount(); index >= 1; --index) {
+      if (bar.GetItemSubmenu(index) == old)
+        bar.DeleteItem(index);
+    }
+    old->Dispose();
+  }
+  platform::ui::Menu* menu = platform::ui::Menu::Create();
+  LMainMenu::GenerateMenuID();
+  LMenu::AddMenu(&platform::ui::MenuBar(), title, menu);
+  return menu;
+}
+
+}  // namespace
+
+void LMainWindow::AddStandardMenuItems() {
+  int keyCount = 0;
+  const LKeyToCommandMap* keyMap = LMainMenu::GetKeyMap(&keyCount);
+  // Linux has no application menu: Quit ends File and Preferences ends Edit.
+  if (platform::ui::Menu* file = LMainMenu::GetMenuByCaption("File")) {
+    file->AppendSeparator();
+    AddItem(file, static_cast<int>(FourCharCode("quit")), "Quit Qumara Video Editor Free", keyMap, keyCount);
+  }
+  if (platform::ui::Menu* edit = LMainMenu::GetMenuByCaption("Edit")) {
+    edit->AppendSeparator();
+    AddItem(edit, static_cast<int>(FourCharCode("pref")), "Preferences...", keyMap, keyCount);
+  }
+
+  platform::ui::Menu* window = NewBarMenu("Window");
+  AddItem(window, static_cast<int>(FourCharCode("maxi")), "Maximize");
+  AddItem(window, static_cast<int>(FourCharCode("mini")), "Minimize");
+  AddItem(window, static_cast<int>(FourCharCode("mina")), "Minimize All");
+  window->AppendSeparator();
+  AddItem(window, static_cast<int>(FourCharCode("bfrt")), "Bring All to Front");
+  AddItem(window, static_cast<int>(FourCharCode("frnt")), "Arrange in Front");
+
+  // Our own Help menu stands where the system's would, so it starts empty.
+  platform::ui::Menu* help = NewBarMenu("Help");
+  AddItem(help, 9020, "Qumara Video Editor Help");
+  help->AppendSeparator();
+  AddItem(help, 3333, "Qumara Home Page");
+  AddItem(help, 3336, "Technical Support Page");
+  AddItem(help, 3337, "Send Improvement Suggestion or Feedback");
+  AddItem(help, 3338, "Send Bug Report");
+  AddItem(help, 3340, "Sign up to Newsletter");
+  help->AppendSeparator();
+  AddItem(help, 9030, "Like Orvane Software on Facebook");
+  AddItem(help, 9031, "Follow Orvane Software on Twitter");
+  AddItem(help, 9032, "Follow Orvane Software on Google+");
+  platform::ui::Menu* phone = platform::ui::Menu::Create();
+  LMainMenu::GenerateMenuID();
+  AddItem(phone, 9033, "Get on Android device");
+  AddItem(phone, 9034, "Get on Kindle device");
+  AddItem(phone, 9035, "Get on iOS device");
+  LMenu::AddMenu(help, "Get Qumara On Phone/Tablet", phone);
+  help->AppendSeparator();
+  AddItem(help, 3339, "Orvane Software Home Page");
+  platform::ui::RefreshMenuBar();
+}
+
+void LMainWindow::AddApplicationEndings() {
+  if (platform::ui::Menu* help = LMainMenu::GetMenuByCaption("Help")) {
+    help->AppendSeparator();
+    AddItem(help, static_cast<int>(FourCharCode("abou")), "About Qumara Video Editor Free");
+  }
+  platform::ui::RefreshMenuBar();
+}
+
+void LMainWindow::MenuItemSubMenuSetContents(int id, LPopupMenu* popup) {
+  LMainMenu::SetSubMenuFromMainWindow(this, id, popup);
+}
+
+void LMainWindow::EnableMenuItem(int id, bool enable) { LMainMenu::EnableMenuItem(id, enable); }
+void LMainWindow::EnableMenuItemList(const int* ids, bool enable) { LMainMenu::EnableMenuItemList(ids, enable); }
+void LMainWindow::EnableMenuItemRange(int first, int last, bool enable) {
+  LMainMenu::EnableMenuItemRange(first, last, enable);
+}
+void LMainWindow::EnableMenuItems(const int* ids, bool enable) { LMainMenu::EnableMenuItemList(ids, enable); }
+void LMainWindow::CheckMenuItem(int id, bool on) { LMainMenu::CheckMenuItem(id, on); }
+void LMainWindow::CheckMenuItem(int first, int last, int id) { LMainMenu::CheckMenuItem(first, last, id); }
+void LMainWindow::CheckMenuRadioItem(int first, int last, int id) { LMainMenu::CheckMenuRadioItem(first, last, id); }
+void LMainWindow::SetMenuItemText(int id, const char* text) { LMainMenu::SetMenuTitle(id, text); }
+void LMainWindow::SetMenuItemText(int id, const char* text, unsigned /*flags*/) { LMainMenu::SetMenuTitle(id, text); }
+void LMainWindow::SetMenuItemText(int id, const char* text, const void* /*keyMap*/, int /*count*/) {
+  LMainMenu::SetMenuTitle(id, text);
+}
+void LMainWindow::RemoveMenuItem(int id) { LMainMenu::RemoveMenuItem(id); }
+void LMainWindow::InsertMenuItem(int afterId, int id, const char* text, unsigned /*flags*/) {
+  LMainMenu::InsertMenuItem(id, afterId, text);
+}
+void LMainWindow::InsertMenuItemSeparator(int afterId) { LMainMenu::InsertMenuSeparator(afterId, 0); }
+void LMainWindow::InsertMenuItemSeparator(int afterId, unsigned id) {
+  LMainMenu::InsertMenuSeparator(afterId, static_cast<int>(id));
 }

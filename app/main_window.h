@@ -14,12 +14,19 @@
 #include <vector>
 
 #include "llib/gui/application.h"
+#include "llib/gui/main_menu.h"
 #include "llib/gui/dialog.h"
 #include "llib/gui/mac_key_dialog.h"
 #include "llib/gui/resizable.h"
 #include "llib/gui/window_codes.h"
+#include "app/about_box.h"
+#include "app/help_links.h"
+#include "app/main_window_util_base.h"
+#include "app/recent_file_list.h"
 
-class LMainWindow : public LMacKeyDialog<LDialog>, public LResizable, public LApplication {
+class LPopupMenu;
+
+class LMainWindow : public LMacKeyDialog<LDialog>, public LResizable, public LApplication, public LMainWindowUtilBase {
 public:
   static constexpr const char* kInterfaceFile = "main";
   static constexpr const char* kWindowName = "MainWindow";
@@ -71,9 +78,38 @@ public:
   virtual void CmSettings() {}
   virtual void EvRunArguments(const char* const* /*arguments*/, int /*count*/) {}
   virtual void EvLoadFile(const char* /*path*/) {}
+  // A recent project chosen from "Recent Projects".
+  virtual void EvRecentFileOpen(const char* /*path*/) {}
+  LRecentFileList& GetRecentFileList() { return recentFiles_; }
   virtual void EnableMainMenu() {}
   // After the launch work of 'Lmfe' has run and timers are on.
   virtual void EvLaunched() {}
+
+  // The menu bar: the table's menus with the key map's shortcuts, then the Window and Help
+  // menus and the endings of File and Edit; shown at the top of the window.
+  void SetMenu(const LMenuItem* items, int count, const LKeyToCommandMap* keyMap, int keyCount);
+  void AddStandardMenuItems();
+  // About ends Help, after the help links.
+  void AddApplicationEndings();
+  // The pop-up menu's items become the submenu of the item with the id.
+  void MenuItemSubMenuSetContents(int id, LPopupMenu* popup);
+  void RemoveMenu(platform::ui::Menu* menu);
+
+  // Items found by command id across the whole bar; an id no item has changes nothing.
+  void EnableMenuItem(int id, bool enable) override;
+  void EnableMenuItemList(const int* ids, bool enable) override;
+  void EnableMenuItemRange(int first, int last, bool enable) override;
+  void EnableMenuItems(const int* ids, bool enable) override;
+  void CheckMenuItem(int id, bool on) override;
+  void CheckMenuItem(int first, int last, int id) override;
+  void CheckMenuRadioItem(int first, int last, int id) override;
+  void SetMenuItemText(int id, const char* text) override;
+  void SetMenuItemText(int id, const char* text, unsigned flags) override;
+  void SetMenuItemText(int id, const char* text, const void* keyMap, int count) override;
+  void RemoveMenuItem(int id) override;
+  void InsertMenuItem(int afterId, int id, const char* text, unsigned flags) override;
+  void InsertMenuItemSeparator(int afterId) override;
+  void InsertMenuItemSeparator(int afterId, unsigned id) override;
 
   void Command(int command, int notification) override;
   bool EvKeyDown(LKey key) override;
@@ -92,6 +128,9 @@ private:
   void RunPendingLaunchWork();
   void CmFileLoadAEList();
 
+  LRecentFileList recentFiles_;
+  LAboutBox aboutBox_;
+  LHelpLinks helpLinks_;
   bool launched_ = false;
   bool crashOffered_ = false;
   bool documentsPending_ = false;

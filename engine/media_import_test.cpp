@@ -444,11 +444,11 @@ TEST_F(MediaImport, AProjectNamingMediaOpensWithItsClipsAndHandles) {
 TEST_F(MediaImport, AWorkerImportsWhileTheMainThreadReadsTheLog) {
   ASSERT_TRUE(qmtest::RequireTool("convert"));
   std::string still = Still("photo.png", "8x8");
-  std::string missing = dir.file("gone.png");
   std::atomic<bool> done{false};
   std::thread worker([&] {
     for (int i = 0; i < 20; ++i) {
-      const std::string& path = i % 2 ? still : missing;
+      // Each missing path its own: the log keeps a path once.
+      std::string path = i % 2 ? still : dir.file("gone" + std::to_string(i) + ".png");
       QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
       Import(path, data);
     }

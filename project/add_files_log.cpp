@@ -14,12 +14,28 @@ Log& TheLog() {
   return log;
 }
 
+bool Logged(const Log& log, const std::string& path) {
+  for (const QMAddFilesLogEntry& entry : log.entries) {
+    if (entry.path == path)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void QMAddFilesLog::AddLogEntry(const char* path, const char* text) {
+void QMAddFilesLog::AddLogEntry(const char* path, const char* text, int code) {
   Log& log = TheLog();
   LLockObjectScope hold(log.lock);
-  log.entries.push_back({path ? path : "", text ? text : ""});
+  std::string kept = path != nullptr ? path : "";
+  if (!Logged(log, kept))
+    log.entries.push_back({kept, text != nullptr ? text : "", code});
+}
+
+bool QMAddFilesLog::IsFilePathLogged(const char* path) {
+  Log& log = TheLog();
+  LLockObjectScope hold(log.lock);
+  return Logged(log, path != nullptr ? path : "");
 }
 
 std::vector<QMAddFilesLogEntry> QMAddFilesLog::GetEntries() {

@@ -9,13 +9,17 @@
 struct QMAddFilesLogEntry {
   std::string path;
   std::string text;
+  int code = 0;  // the caller's
 };
 
 class QMAddFilesLog {
 public:
   QMAddFilesLog() = delete;
 
-  static void AddLogEntry(const char* path, const char* text);
+  // A path that is logged already is not logged again, whatever its text; paths are
+  // compared whole.
+  static void AddLogEntry(const char* path, const char* text, int code = 0);
+  static bool IsFilePathLogged(const char* path);
   static std::vector<QMAddFilesLogEntry> GetEntries();
   static bool IsEmpty();
   static void Clear();

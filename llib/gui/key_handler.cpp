@@ -87,14 +87,20 @@ EventStatus LKeyHandler::KeyEventHandler(Event& event) {
   }
 }
 
+const LKeyToCommandMap* LKeyHandler::FindKey(LKey key, const LKeyToCommandMap* table, int count) {
+  for (int i = 0; table != nullptr && i < count; ++i) {
+    if (table[i].key == key)
+      return &table[i];
+  }
+  return nullptr;
+}
+
 bool LKeyHandler::MapKeyToCommand(LWindow& window, LKey key, const LKeyToCommandMap* table, int count) {
   if (LWindow::uMenuRefCount > 0)
     return false;
-  for (int i = 0; table != nullptr && i < count; ++i) {
-    if (table[i].key == key) {
-      window.PostCommand(table[i].command);
-      return true;
-    }
+  if (const LKeyToCommandMap* entry = FindKey(key, table, count)) {
+    window.PostCommand(entry->command);
+    return true;
   }
   if (key == kCommandShiftSlash) {
     window.CmHelp();

@@ -36,6 +36,8 @@ public:
   // Ctrl-Shift-/ the window's help, Ctrl-W and (in a modal window) Escape Cancel. Never
   // while a menu is open.
   static bool MapKeyToCommand(LWindow& window, LKey key, const LKeyToCommandMap* table, int count);
+  // The first entry of the table with the key; null when none.
+  static const LKeyToCommandMap* FindKey(LKey key, const LKeyToCommandMap* table, int count);
   static bool IsKeyPressed(LKey key);
 
   // The last key pressed, with the modifiers held now.

@@ -1,14 +1,23 @@
 #include "llib/gui/popup_menu.h"
 
 #include "llib/gui/control_text.h"
+#include "llib/gui/main_menu.h"
 
 LPopupMenu::LPopupMenu() : menu_(platform::ui::Menu::Create()) {}
+
+LPopupMenu::LPopupMenu(const LKeyToCommandMap* keyMap, int keyCount)
+    : menu_(platform::ui::Menu::Create()), keyMap_(keyMap), keyCount_(keyCount) {}
 
 LPopupMenu::~LPopupMenu() { menu_->Dispose(); }
 
 int LPopupMenu::AppendMenuItem(int id, const char* text, bool enabled) {
   int index = menu_->AppendItem(LValidUTF8Prefix(text), static_cast<uint32_t>(id));
   menu_->SetItemEnabled(index, enabled);
+  if (const LKeyToCommandMap* entry = LMenuFindKey(id, keyMap_, keyCount_)) {
+    char name[260];
+    entry->key.GetDescription(name);
+    menu_->SetItemShortcutText(index, name);
+  }
   return index;
 }
 

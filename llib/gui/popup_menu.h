@@ -6,11 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "llib/gui/key_handler.h"
 #include "platform/ui/menu.h"
 
 class LPopupMenu {
 public:
   LPopupMenu();
+  // Items then show the key of the first entry of the map with their command; the map
+  // must outlive the menu.
+  LPopupMenu(const LKeyToCommandMap* keyMap, int keyCount);
   ~LPopupMenu();
   LPopupMenu(const LPopupMenu&) = delete;
   LPopupMenu& operator=(const LPopupMenu&) = delete;
@@ -32,5 +36,7 @@ public:
 
 private:
   platform::ui::Menu* menu_;
+  const LKeyToCommandMap* keyMap_ = nullptr;
+  int keyCount_ = 0;
   std::vector<std::unique_ptr<LPopupMenu>> submenus_;
 };

@@ -34,3 +34,12 @@ void LHelpGetHelpPageFilePath(LStringLongTemplate<char>& url, const char* page);
 bool LOpenHelpPage(const void* window, const char* page);
 bool LOpenOrvaneWebPage(const char* page);
 bool LOpenKBWebPage(int article);
+
+// Where the share commands send the product page, and the product page that the shared
+// setting "Distributor"/"URL" holds when unset.
+inline constexpr const char* kLShareFacebook = "https://www.facebook.com/";
+inline constexpr const char* kLShareLinkedIn = "https://www.linkedin.com/";
+inline constexpr const char* kLShareStumbleUpon = "https://www.stumbleupon.com/";
+inline constexpr const char* kLShareGooglePlus = "https://plus.google.com/";
+inline constexpr const char* kLShareTwitter = "https://twitter.com/";
+inline constexpr const char* kLDistributorPage = "+qumara/index";

@@ -26,5 +26,12 @@ bool LOptionsBuildFilePath(LFilePathBuffer& path);
 // four hex digits of the command and two of its count (at most 255); empty when none is
 // used. buffer: 260 bytes.
 void LOptionsCountBuildString(char* buffer);
+// The file: a 32-bit little-endian count N of pairs, then N pairs (command, count), each
+// 32-bit little-endian. Saving writes the whole table, replacing the file only when
+// complete. Loading reads at most 256 pairs over the first pairs of the table (made that
+// large, anew, when smaller); a missing file, N = 0 or a file shorter than its N pairs
+// changes nothing.
+bool LOptionsCountSave();
+bool LOptionsCountLoad();
 // Deletes the usage-count file.
 void LOptionsCountRemove();

@@ -74,3 +74,73 @@ TEST_F(UsageCounts, RemoveDeletesTheCountsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string CountsPath() {
+  LFilePathBuffer path;
+  EXPECT_TRUE(LOptionsBuildFilePath(path));
+  return static_cast<const char*>(path);
+}
+
+// The file as Python's struct writes it: N, then the pairs given (maybe fewer than N).
+void WriteCounts(uint32_t n, const std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+  std::string input = std::to_string(n) + "\n";
+  for (auto [id, count] : pairs) input += std::to_string(id) + " " + std::to_string(count) + "\n";
+  qmtest::PythonLines(R"PY(
+import struct, sys
+lines = sys.stdin.read().split("\n")
+data = struct.pack("<I", int(lines[0]))
+for line in lines[1:]:
+    if line:
+        data += struct.pack("<II", *map(int, line.split()))
+open(")PY" + CountsPath() + R"PY(", "wb").write(data)
+)PY",
+                      input);
+}
+
+TEST_F(UsageCounts, ASixtyFifthCommandGrowsTheTableTo128PairsAndTheFileSaysSo) {
+  for (unsigned id = 1; id <= 65; ++id) LOptionsCount(static_cast<unsigned short>(id));
+  LOptionsCount(65);
+  ASSERT_TRUE(LOptionsCountSave());
+  std::vector<std::string> read = qmtest::PythonLines(R"PY(
+import struct, sys
+data = open(sys.stdin.read().strip(), "rb").read()
+n, = struct.unpack_from("<I", data)
+pairs = [struct.unpack_from("<II", data, 4 + 8 * i) for i in range(n)]
+print(n, len(data), pairs[0], pairs[64], pairs[65])
+)PY",
+                                                      CountsPath());
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0], "128 1028 (1, 1) (65, 2) (0, 0)");
+}
+
+TEST_F(UsageCounts, LoadingTakesAtMost256PairsAndADamagedFileChangesNothing) {
+  std::vector<std::pair<uint32_t, uint32_t>> many;
+  for (uint32_t i = 1; i <= 300; ++i) many.push_back({i, i * 2});
+  WriteCounts(300, many);
+  ASSERT_TRUE(LOptionsCountLoad());
+  ASSERT_EQ(CmdCounts.GetSize(), 256u);
+  EXPECT_EQ(CmdCounts[255].commandId, 256u);
+  EXPECT_EQ(CmdCounts[255].count, 512u);
+
+  struct Case {
+    const char* name;
+    uint32_t n;
+    size_t pairs;
+  } damaged[] = {{"shorter than its pairs", 10, 9}, {"no pairs", 0, 0}, {"a count alone", 3, 0}};
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.name);
+    CmdCounts.SetSize(0);
+    LOptionsCount(7);
+    WriteCounts(c.n, std::vector<std::pair<uint32_t, uint32_t>>(c.pairs, {9, 9}));
+    EXPECT_FALSE(LOptionsCountLoad());
+    ASSERT_EQ(CmdCounts.GetSize(), 64u);
+    EXPECT_EQ(CmdCounts[0].commandId, 7u);
+    EXPECT_EQ(CmdCounts[0].count, 1u);
+  }
+  LOptionsCountRemove();
+  EXPECT_FALSE(LOptionsCountLoad());
+}
+
+}  // namespace

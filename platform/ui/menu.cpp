@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/event.h"
+#include "platform/ui/native_widgets.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -94,15 +95,28 @@ bool OpensFrom(const Menu* menu, const Menu* candidate) {
   return false;
 }
 
-// The Qt menu of a menu and its submenus, each telling its menu of what happens to it.
-void Fill(QMenu* widget, Menu* menu, int depth) {
+}  // namespace
+
+void ConnectMenuWidget(QMenu* widget, Menu* menu) {
   widget->setProperty(kOwnerProperty, QVariant::fromValue<void*>(menu));
-  widget->setEnabled(menu->IsEnabled());
   QObject::connect(widget, &QMenu::aboutToShow, widget, [widget] { SendMenuEvent(OwnerOf(widget), kEventMenuOpening); });
   QObject::connect(widget, &QMenu::aboutToHide, widget, [widget] { SendMenuEvent(OwnerOf(widget), kEventMenuClosed); });
   QObject::connect(widget, &QMenu::hovered, widget, [widget](QAction* action) {
     SendMenuEvent(OwnerOf(widget), kEventMenuTargetItem, action->property(kIndexProperty).toInt());
   });
+}
+
+namespace {
+
+void FillItems(QMenu* widget, Menu* menu, int depth);
+
+void Fill(QMenu* widget, Menu* menu, int depth) {
+  ConnectMenuWidget(widget, menu);
+  FillItems(widget, menu, depth);
+}
+
+void FillItems(QMenu* widget, Menu* menu, int depth) {
+  widget->setEnabled(menu->IsEnabled());
   const auto& items = menu->GetNative().items;
   for (size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
@@ -140,6 +154,16 @@ void ForgetShownUnder(Menu* menu, int depth) {
 }
 
 }  // namespace
+
+void FillMenuWidget(QMenu* widget, Menu* menu) { Fill(widget, menu, 0); }
+void FillMenuItems(QMenu* widget, Menu* menu) { FillItems(widget, menu, 0); }
+
+Menu* MenuOfAction(const QObject* action, int* index) {
+  Menu* owner = OwnerOf(action);
+  if (owner != nullptr && index != nullptr)
+    *index = action->property(kIndexProperty).toInt();
+  return owner;
+}
 
 Menu::Menu() : native_(std::make_unique<Native>()) { LiveMenus().insert(this); }
 

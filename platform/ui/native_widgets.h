@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/menu.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
+
+class QMenu;
 
 namespace platform::ui {
 
@@ -50,9 +53,18 @@ struct Window::Native {
   View* cancelButton = nullptr;
   int minimumWidth = 0;
   int minimumHeight = 0;
-  // A toolbar strip above the content view; the window's widget is that much taller.
+  // The menu bar strip, then a toolbar strip, above the content view; the window's widget
+  // is that much taller.
+  QPointer<QWidget> menuBar;
   QPointer<QWidget> toolbar;
-  int ToolbarHeight() const { return toolbar != nullptr && !toolbar->isHidden() ? toolbar->height() : 0; }
+  static int StripHeight(const QWidget* strip) { return strip != nullptr && !strip->isHidden() ? strip->height() : 0; }
+  int ToolbarHeight() const { return StripHeight(menuBar) + StripHeight(toolbar); }
+  void PlaceStrips(int width) const {
+    if (menuBar != nullptr)
+      menuBar->setGeometry(0, 0, width, StripHeight(menuBar));
+    if (toolbar != nullptr)
+      toolbar->setGeometry(0, StripHeight(menuBar), width, StripHeight(toolbar));
+  }
 };
 
 struct View::Native {
@@ -106,6 +118,13 @@ inline QWidget* NativeWidget(const Window* window) { return window->GetNative().
 inline QWidget* NativeWidget(const View* view) { return view->GetNative().widget; }
 // The view whose widget this is; null for widgets that are no view's.
 View* ViewOfWidget(const QWidget* widget);
+// The Qt menu of a menu and its submenus, each telling its menu when it opens, closes and
+// is pointed at; FillMenuItems adds the items alone.
+void FillMenuWidget(QMenu* widget, Menu* menu);
+void ConnectMenuWidget(QMenu* widget, Menu* menu);
+void FillMenuItems(QMenu* widget, Menu* menu);
+// The menu and item index of an action that FillMenuItems made; null when none.
+Menu* MenuOfAction(const QObject* action, int* index);
 // Makes sure mouse presses, focus changes and application activation are turned into events.
 void InstallInputFilter();
 // The widget for a view of the kind; kinds without a widget of their own get a plain one.

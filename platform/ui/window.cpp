@@ -161,8 +161,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event) {
   if (owner_ == nullptr)
     return;
   int bar = owner_->GetNative().ToolbarHeight();
-  if (owner_->GetNative().toolbar != nullptr)
-    owner_->GetNative().toolbar->setGeometry(0, 0, width(), bar);
+  owner_->GetNative().PlaceStrips(width());
   if (owner_->GetContentView() != nullptr)
     NativeWidget(owner_->GetContentView())->setGeometry(0, bar, width(), height() - bar);
 }
@@ -384,8 +383,7 @@ void Window::SetContentBounds(const Rect& bounds) {
   }
   widget->setGeometry(bounds.x, bounds.y - bar, width, height + bar);
   // A hidden widget hears of its new size only when shown; the content view must now.
-  if (native_->toolbar != nullptr)
-    native_->toolbar->setGeometry(0, 0, width, bar);
+  native_->PlaceStrips(width);
   if (native_->content != nullptr)
     NativeWidget(native_->content)->setGeometry(0, bar, width, height);
 }

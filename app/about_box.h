@@ -1,0 +1,25 @@
+// LAboutBox: the product's name, version and rights notice, and the licence terms and
+// credits that the components registered, each on a tab of its own. A tab without text goes;
+// the About tab goes too when it would be alone, so no tab row shows then.
+#pragma once
+
+#include <string>
+
+#include "llib/gui/modeless.h"
+
+class LAboutBox : public LModelessDialog {
+public:
+  static constexpr int kTabs = 108;
+  static constexpr int kText = 110;
+
+  bool Open(LWindow& parent);
+  void InitDialog() override;
+  void Command(int command, int notification) override;
+  // The page of the selected tab.
+  void TabViewUpdate();
+
+private:
+  std::string terms_;
+  std::string credits_;
+  std::vector<int> pages_;  // per tab: 0 about, 1 terms, 2 credits
+};

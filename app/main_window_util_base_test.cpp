@@ -1,0 +1,110 @@
+#include "app/main_window_util_base.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "llib/sys/user_setting_values.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+// A stand-in for the desktop's opener, first on PATH: it notes the address it was given.
+class RecordingOpener {
+public:
+  RecordingOpener() : oldPath_(getenv("PATH") != nullptr ? getenv("PATH") : "") {
+    std::string script = dir_.file("xdg-open");
+    qmtest::WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + dir_.file("opened.tmp") +
+                                  "\"\nmv \"" + dir_.file("opened.tmp") + "\" \"" +
+                                  dir_.file("opened") + "\"\n");
+    chmod(script.c_str(), 0755);
+    setenv("PATH", (dir_.path() + ":" + oldPath_).c_str(), 1);
+  }
+  ~RecordingOpener() { setenv("PATH", oldPath_.c_str(), 1); }
+  // The address, once the opener has run.
+  std::string Opened() {
+    for (int i = 0; i < 500 && qmtest::ReadFile(dir_.file("opened")).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string address = qmtest::ReadFile(dir_.file("opened"));
+    remove(dir_.file("opened").c_str());
+    return address;
+  }
+
+private:
+  qmtest::TempDir dir_;
+  std::string oldPath_;
+};
+
+// "scheme host path" and the query's fields, as Python's urllib.parse reads the address.
+std::vector<std::string> Parsed(const std::string& address) {
+  return qmtest::PythonLines(R"PY(
+import sys, urllib.parse
+u = urllib.parse.urlsplit(sys.stdin.read())
+print(u.scheme, u.netloc, u.path)
+for key, value in urllib.parse.parse_qsl(u.query, keep_blank_values=True):
+    print(key + "=" + value)
+)PY",
+                             address);
+}
+
+TEST(MainWindowUtilBase, FeedbackOpensTheSuggestionsPageWithTheTextEncoded) {
+  RecordingOpener opener;
+  LMainWindowUtilBase util;
+  struct Case {
+    const char* text;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"",
+       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", "version=4.21MAC"}},
+      {"a&b=c d?é",
+       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", "version=4.21MAC",
+        "suggestion=a&b=c d?é"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(util.CmHelpSendFeedback(c.text));
+    std::string opened = opener.Opened();
+    EXPECT_EQ(Parsed(opened), c.expected);
+    EXPECT_EQ(opened.find("&suggestion=") != std::string::npos, *c.text != '\0');
+  }
+}
+
+class CountingRatePrompt : public LMainWindowUtilBase {
+public:
+  int AskRateIt(WindowRef /*window*/) override {
+    ++asked;
+    return answer;
+  }
+  int asked = 0;
+  int answer = kRateNoAnswer;
+};
+
+TEST(MainWindowUtilBase, TheRatePromptComesOnTheTwelfthCloseAndNotAgainWithoutAnAnswer) {
+  struct Case {
+    int answer;
+    int runsAfter;  // after the close that asked
+    int askedIn30;  // prompts over 30 closes
+  } cases[] = {{LMainWindowUtilBase::kRateNoAnswer, 12, 1},
+               {-1, 12, 1},
+               {LMainWindowUtilBase::kRateLoveIt, 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    LUserSettingSet<int>("Settings", "Runs", 0);
+    CountingRatePrompt util;
+    util.answer = c.answer;
+    for (int close = 1; close <= 11; ++close) EXPECT_FALSE(util.CheckRateIt(nullptr));
+    EXPECT_TRUE(util.CheckRateIt(nullptr));
+    EXPECT_EQ(LUserSettingGet<int>("Settings", "Runs", -5), c.runsAfter);
+    for (int close = 13; close <= 30; ++close) util.CheckRateIt(nullptr);
+    EXPECT_EQ(util.asked, c.askedIn30);
+  }
+}
+
+TEST(MainWindowUtilBase, TheDistributorPageTakesHttpsWhenItNamesNoScheme) {
+  EXPECT_EQ(LCustomGetURLWithProtocol(), "https://qumara.orvanelabs.com/qumara/index.html");
+}
+
+}  // namespace
