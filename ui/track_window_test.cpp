@@ -17,6 +17,7 @@
 #include "project/sequence.h"
 #include "project/track.h"
 #include "testsupport/test_support.h"
+#include "ui/track_view_test_support.h"
 
 namespace {
 
@@ -256,6 +257,63 @@ TEST_F(TrackWindowTest, TheMeterShowsTheTracksLevelsAndResetsToOneSilentChannel)
   EXPECT_EQ(header.GetMeter().GetLevels().GetChannelCount(), 1);
   EXPECT_EQ(header.GetMeter().GetLevels()[0].GetDB(), kLdBSilence);
   EXPECT_FALSE(header.GetMeter().IsClipWarning());
+}
+
+// Headers beside the rows of a track view, as the sequence window sets them down.
+class TrackHeadersBesideView : public trackviewtest::TrackViewTest {
+protected:
+  NoReceiver handler_;
+};
+
+TEST_F(TrackHeadersBesideView, ScreenshotOfHeadersAndRows) {
+  constexpr int kView = 40, kLeft = 210, kWidth = 580, kHeight = 160;
+  Host window;
+  ASSERT_TRUE(window.Open(kLeft + kWidth, kHeight));
+  std::vector<uint32_t> audio = Tracks(kQMTrackAudio, 2);
+  for (uint32_t handle : audio) Track(handle).collapsed[Track(handle).GetCurrentTab()] = false;
+  Track(audio[0]).SetName("Music");
+  Track(audio[0]).pan = -0.25;
+  Track(audio[1]).SetName("Voice over");
+  Track(audio[1]).locked = true;
+  Track(audio[1]).volume = 0.5;
+  PlaceSound(audio[0], 50, 400);
+  PlaceSound(audio[1], 200, 300);
+  window.AddPaintControl(kView, kLeft, 0, kWidth, kHeight);
+  QMTrackView view(project, cache, gui, ruler, kQMTrackAudio);
+  ASSERT_TRUE(view.Init(window, kView));
+  Shape(view, kWidth, kHeight);
+  Rebuild(view);
+  QMEngine engine{handler_, {}, dir.file("engine").c_str(), dir.file("engine.cmdt").c_str()};
+  std::vector<std::unique_ptr<QMTrackWindow>> headers;
+  for (int i = 0; i < 2; ++i) {
+    headers.push_back(std::make_unique<QMTrackWindow>(project, engine, gui, kQMTrackAudio));
+    ASSERT_TRUE(headers.back()->Init(window));
+    headers.back()->SetTrack(audio[size_t(i)]);
+    int top = 0;
+    ASSERT_EQ(view.GetTrackAtPosition(i * QMTrackView::kExpandedHeight, &top), i);
+    headers.back()->MovePixels(0, top, kLeft, view.GetRowHeight(i));
+    headers.back()->UpdateTrack();
+  }
+  ui::test::RunPendingEvents();
+  QImage shot = ui::NativeWidget(window.GetWindowRef())->grab().toImage();
+  std::string artifact = qmtest::ArtifactsFolder() + "/track_headers.png";
+  ASSERT_TRUE(shot.save(QString::fromStdString(artifact)));
+  // The headers' background and a button face of the audio kind, the lock drawn on its face.
+  auto rgb = [&](int x, int y) {
+    QColor c = shot.pixelColor(x, y);
+    return trackviewtest::Rgb{c.red(), c.green(), c.blue()};
+  };
+  EXPECT_TRUE(trackviewtest::Near(rgb(206, 30), (trackviewtest::Rgb{179, 173, 198}))) << rgb(206, 30);
+  EXPECT_TRUE(trackviewtest::Near(rgb(6, 5), (trackviewtest::Rgb{204, 199, 219}))) << rgb(6, 5);
+  EXPECT_FALSE(trackviewtest::Near(rgb(86, 49 + 13), (trackviewtest::Rgb{204, 199, 219}), 40)) << rgb(86, 62);
+  ASSERT_TRUE(qmtest::RequireTool("identify"));
+  EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h %m", artifact}).out,
+            std::to_string(shot.width()) + " " + std::to_string(shot.height()) + " PNG");
+  EXPECT_GE(shot.width(), kLeft + kWidth);
+  for (auto& header : headers) header->Destroy();
+  view.DestroyPaintControl();
+  window.DestroyCommon();
+  ui::test::RunPendingEvents();
 }
 
 }  // namespace
