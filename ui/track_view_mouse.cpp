@@ -10,6 +10,7 @@
 #include "llib/gui/gui_cursor.h"
 #include "llib/gui/key.h"
 #include "llib/gui/key_handler.h"
+#include "llib/gui/mouse_handler.h"
 #include "llib/media/video_position_text.h"
 #include "project/clip_type_string.h"
 #include "project/project.h"
@@ -33,12 +34,20 @@ constexpr int kBarLeftCursor = 615;
 constexpr int kBarRightCursor = 616;
 constexpr int kResizeCursor = 17;
 
-void Arrow() { LGuiCursor::Restore(); }
+// Setting a cursor costs the desktop a round trip at every move: only a change is set.
+bool Wanted(int theme, int icon) {
+  return LMouseHandler::iMouseHandlerCursorType == theme && LMouseHandler::iMouseHandlerIconId == icon;
+}
+void Arrow() {
+  if (!Wanted(0, 0)) LGuiCursor::Restore();
+}
 void Picture(int id) {
+  if (Wanted(0, id)) return;
   LGuiCursor::Restore();
   LGuiCursor::SetResource(id);
 }
 void ResizeCursor() {
+  if (Wanted(kResizeCursor, 0)) return;
   LGuiCursor::Restore();
   LGuiCursor::SetCursor(kResizeCursor);
 }
