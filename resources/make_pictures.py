@@ -8,7 +8,9 @@ png/716.png (what a preview shows while its frames are late), png/356.png (the t
 cursor head), png/514.png to png/518.png, png/611.png, png/612.png and png/717.png (the
 track view's clip buttons, placeholders and linked mark), png/307.png and png/320.png (a
 panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the title bar's
-arrows and buttons), and icns/302.icns (a
+arrows and buttons), png/504.png to png/513.png (the track headers' buttons), png/613.png to
+png/616.png with cur/613.cur to cur/616.cur (the track view's edge cursors and their hot
+spots), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 
@@ -399,6 +401,89 @@ def write_grey_jpeg(path, rows):
                     "-pix_fmt", "yuvj444p", "-q:v", "2", path], input=pgm, check=True)
 
 
+# Track header buttons: 20 x 16 pictures over the button's face, the glyph in the middle.
+DARK = (0x30, 0x34, 0x3C, 255)
+
+
+def header_button(layers):
+    return render(20, 16, layers)
+
+
+def eye(crossed):
+    layers = [
+        (lambda x, y: ((x - 0.5) / 0.36) ** 2 + ((y - 0.5) / 0.30) ** 2 <= 1, DARK),
+        (lambda x, y: ((x - 0.5) / 0.30) ** 2 + ((y - 0.5) / 0.22) ** 2 <= 1, (255, 255, 255, 255)),
+        (circle(0.5, 0.5, 0.13), DARK),
+    ]
+    if crossed:
+        layers.append((polygon([(0.18, 0.86), (0.24, 0.94), (0.82, 0.14), (0.76, 0.06)]), (0xC8, 0x20, 0x20, 255)))
+    return header_button(layers)
+
+
+def header_speaker(crossed):
+    pixels = speaker(0 if crossed else 2, 16, DARK, crossed)
+    # Widened to the button: two clear columns either side.
+    return [[(0, 0, 0, 0)] * 2 + row + [(0, 0, 0, 0)] * 2 for row in pixels]
+
+
+def lock(closed):
+    shackle = (lambda x, y: 0.10 <= math.hypot((x - 0.5) * 1.25, (y - 0.42) * 0.8) <= 0.17 and y <= 0.42) if closed \
+        else (lambda x, y: 0.10 <= math.hypot((x - 0.62) * 1.25, (y - 0.36) * 0.8) <= 0.17 and y <= 0.36)
+    layers = [
+        (shackle, DARK),
+        (lambda x, y: (closed and 0.32 <= x <= 0.36 or not closed and 0.44 <= x <= 0.48) and 0.40 <= y <= 0.50
+         or 0.64 <= x <= 0.68 and 0.40 <= y <= 0.50 and closed, DARK),
+        (rounded_rect(0.32, 0.48, 0.68, 0.86, 0.03), DARK),
+        (circle(0.5, 0.65, 0.05), (255, 255, 255, 255)),
+    ]
+    return header_button(layers)
+
+
+def disclosure(collapsed):
+    if collapsed:
+        points = [(0.40, 0.24), (0.62, 0.5), (0.40, 0.76)]
+    else:
+        points = [(0.34, 0.34), (0.66, 0.34), (0.5, 0.70)]
+    return header_button([(polygon(points), DARK)])
+
+
+def solo(on):
+    colour = (0xE0, 0xA0, 0x10, 255) if on else (0x70, 0x76, 0x80, 255)
+    return header_button([
+        (circle(0.5, 0.5, 0.34), colour),
+        (wave(0.5, 0.5, 0.08, 0.16, 3.2), (255, 255, 255, 255)),
+    ])
+
+
+# Edge cursors of the track view, 16 x 16: a bracket at the hot spot's column and an
+# arrow pointing the way the edge moves.
+def edge_cursor(left, bar):
+    line = 0.44 if left else 0.50
+    black, white = (0, 0, 0, 255), (255, 255, 255, 255)
+    arrow = [(0.56, 0.5), (0.94, 0.5)] if left else [(0.06, 0.5), (0.44, 0.5)]
+    a0, a1 = arrow
+    tip = a1[0] if left else a0[0]
+    back = a0[0] if left else a1[0]
+    head = [(tip, 0.5), (tip - 0.2 if left else tip + 0.2, 0.3), (tip - 0.2 if left else tip + 0.2, 0.7)]
+    layers = [
+        (lambda x, y: line - 0.06 <= x <= line + 0.12 and 0.04 <= y <= 0.96, white),
+        (lambda x, y: line - 0.02 <= x <= line + 0.08 and 0.08 <= y <= 0.92, black),
+        (lambda x, y: min(back, tip) <= x <= max(back, tip) and 0.44 <= y <= 0.56, black),
+        (polygon(head), black),
+    ]
+    if bar:
+        layers.append((lambda x, y: min(back, tip) <= x <= max(back, tip) and 0.12 <= y <= 0.24,
+                       (0xD7, 0x7F, 0x0C, 255)))
+    return render(16, 16, layers)
+
+
+def cursor_file(path, png, hot_x, hot_y):
+    """A Windows cursor file holding one PNG picture: only its hot spot is read here."""
+    entry = struct.pack("<BBBBHHII", 16, 16, 0, 0, hot_x, hot_y, len(png), 22)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 2, 1) + entry + png)
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "jpg"), exist_ok=True)
@@ -410,6 +495,7 @@ def main():
     for name, rows in masks:
         write_grey_jpeg(os.path.join(HERE, "jpg", name + ".jpg"), rows)
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
+    os.makedirs(os.path.join(HERE, "cur"), exist_ok=True)
     # One picture per line, so pictures added apart merge without a conflict.
     pictures = (
         ("321", logo()),
@@ -417,6 +503,16 @@ def main():
         ("356", cursor_head()),
         ("368", clip_picture()),
         ("369", grip()),
+        ("504", eye(False)),
+        ("505", eye(True)),
+        ("506", lock(True)),
+        ("507", disclosure(True)),
+        ("508", disclosure(False)),
+        ("509", lock(False)),
+        ("510", solo(True)),
+        ("511", solo(False)),
+        ("512", header_speaker(True)),
+        ("513", header_speaker(False)),
         ("514", speaker(2, 14, (0x30, 0x34, 0x3C, 255))),
         ("515", speaker(0, 14, (0x30, 0x34, 0x3C, 255), True)),
         ("516", effects_button()),
@@ -428,6 +524,10 @@ def main():
         ("611", video_placeholder()),
         ("612", audio_placeholder()),
         ("716", caching_placeholder()),
+        ("613", edge_cursor(True, False)),
+        ("614", edge_cursor(False, False)),
+        ("615", edge_cursor(True, True)),
+        ("616", edge_cursor(False, True)),
         ("717", linked_mark()),
         ("307", title_bar((118, 126, 138), (78, 84, 94))),
         ("320", title_bar((84, 140, 220), (40, 92, 170))),
@@ -436,6 +536,9 @@ def main():
         height, width = len(pixels), len(pixels[0])
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(width, height, pixels))
+        if name in ("613", "614", "615", "616"):
+            cursor_file(os.path.join(HERE, "cur", name + ".cur"), png_bytes(width, height, pixels),
+                        7 if name in ("613", "615") else 8, 8)
     icns(os.path.join(HERE, "icns", "302.icns"), [(16, note_icon(16)), (32, note_icon(32)), (256, note_icon(256))])
     for name, kind, colour in panel_icons():
         icns(os.path.join(HERE, "icns", name + ".icns"),

@@ -60,6 +60,7 @@ QMTrackView::~QMTrackView() {
 
 bool QMTrackView::Init(LWindow& window, int id) {
   bool bound = LPaintControl::Init(window, id);
+  TrackableToolTipInit(window, id);
   if (!counted_) {
     QMTrackViewResources::Acquire();
     counted_ = true;

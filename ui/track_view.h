@@ -4,9 +4,12 @@
 // the view paint in between. Render states and decoded sound are worked out once per clip
 // and carried over rebuilds in three maps, so a rebuild after an edit redoes only what
 // changed. Layout, caches and geometry live in track_view.cpp, painting in
-// track_view_paint.cpp, clip contents in track_view_contents.cpp.
+// track_view_paint.cpp, clip contents in track_view_contents.cpp, the hit test, the mouse
+// and the tips in track_view_mouse.cpp. The view edits nothing but the ruler's cursor and
+// selection and a dragged fade bar: every other action is a message to its window.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +18,8 @@
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/gui_font.h"
 #include "llib/gui/paint_control.h"
+#include "llib/gui/tip_with_check.h"
+#include "llib/gui/trackable_tool_tip.h"
 #include "ui/thumb_frame_requests.h"
 #include "ui/track_view_data.h"
 
@@ -27,7 +32,7 @@ class QMSequence;
 class QMTrack;
 class QMTrackClip;
 
-class QMTrackView : public LPaintControlPrePaint {
+class QMTrackView : public LPaintControlPrePaint, public LTipWithCheck<LTrackableToolTip> {
 public:
   static constexpr int kCollapsedHeight = 22;
   static constexpr int kExpandedHeight = 49;
@@ -77,6 +82,20 @@ public:
 
   void Prepaint(LPaintContext& ctx) override;
 
+  // Fills the hit clip, zone, hot rectangle, track and bar of the point.
+  void HitTest(int x, int y);
+  void EvLButtonDown(int x, int y) override;
+  void EvLButtonUp(int x, int y) override;
+  void EvMouseMove(int x, int y) override;
+  void EvMouseHover(int x, int y) override;
+  void EvMouseOut() override;
+  void EvRButtonDown(int x, int y) override;
+  void EvRButtonUp(int x, int y) override;
+  void EvDoubleClick(int x, int y) override;
+  // Beside the mouse; a replaceable tip up is hidden first.
+  void TipShow(const char* text);
+  void TipHide();
+
   // The program's receiver of thumbnail requests; none drops them.
   void SetThumbFrameRequests(QMThumbFrameRequests* requests) { thumbRequests_ = requests; }
 
@@ -110,6 +129,14 @@ public:
   bool bResizingTransitionLeft = false;
   bool bResizingTransitionFadeRight = false;
   bool bDragging = false;
+  bool bSelecting = false;
+  bool bSelectingStart = false;
+  bool bSelectingEnd = false;
+  bool bEnableInitialSelection = false;
+  int qmSelectionStart = -1;
+  int iSelectMouseDownX = 0;
+  bool bTipShowing = false;
+  bool bClipTipShowing = false;
 
 protected:
   // Repaint seams, so that tests see which columns a cursor move asks for.
@@ -117,6 +144,7 @@ protected:
   virtual void RepaintNow(int x, int y, int w, int h) { UpdateNow(x, y, w, h); }
   virtual void MarkAllForRepaint() { Update(); }
   virtual bool IsTopLevelEnabled() const;
+  virtual void SendMessage(int id, intptr_t value1, intptr_t value2) { SendParentInterWinMessage(id, value1, value2); }
 
 private:
   using StateMap = std::map<QMHandleKey, std::unique_ptr<QMClipStateCache> >;
@@ -132,6 +160,13 @@ private:
   bool IsSoundClip(const QMTrackClip& clip) const;
   QMTrackClipViewData* FindViewData(uint32_t trackClip);
   bool HasGhostFor(uint32_t trackClip) const;
+  uint32_t HitTrackHandle() const;
+  const QMTrack* HitTrack() const;
+  bool HitClipButton(const QMTrackClip& clip, const QMTrack& track, int row, int x, int y);
+  void DragBar(int x);
+  void DragSelection(int x);
+  void SetRulerSelection(int start, int end);
+  void ShowClipTip(const QMTrackClip& clip);
 
   void PaintTrack(LPaintContext& ctx, QMTrackViewData& data, int top, int height);
   void PaintClip(LPaintContext& ctx, QMTrackViewData& data, QMTrackClipViewData& clipData, const QMTrack& track,
@@ -184,4 +219,6 @@ private:
   int placeholderHeight_ = 0;
   int placeholderLineWidth_ = 0;
   bool counted_ = false;
+  int lastMouseX_ = INT_MIN;
+  int lastMouseY_ = INT_MIN;
 };

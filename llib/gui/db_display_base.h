@@ -60,6 +60,8 @@ public:
 
   bool showNumbers = true;
   bool numbersBelow = false;
+  // The tip over the warning box while it warns; a meter of one source names it.
+  const char* clipWarningText = kClipWarning;
 
 protected:
   // The meter's place in the control.

@@ -39,6 +39,6 @@ void LDBDisplayHorizontal::EvMouseHover(int x, int y) {
     std::snprintf(text, sizeof text, "Peak level: %s", highestLevel_.GetText(level));
     SetToolTip(text);
   } else {
-    SetToolTip(clipWarning_ ? kClipWarning : kLevelGood);
+    SetToolTip(clipWarning_ ? clipWarningText : kLevelGood);
   }
 }
