@@ -110,23 +110,8 @@ void LTextOverlaySource::ProcessBGRAImage(LImageBuffer& image, int p, int L) {
   }
   if (tw <= 0 || th <= 0) return;
   const int bw = tw + 3;
-  const int mh = int(W * marginH_ / 100.0) + 5;
-  const int mv = int(H * marginV_ / 100.0);
-  int y = 0, x = 0;
-  if (scrolling_ != kDownwards && scrolling_ != kUpwards) {
-    y = alignV_ == kTop ? mv : alignV_ == kMiddle ? (H - th) / 2 : alignV_ == kBottom ? H - th - mv : 0;
-    if (y < 0) y = 0;
-  }
-  if (scrolling_ != kLeftToRight && scrolling_ != kRightToLeft) {
-    x = alignH_ == kLeft ? mh : alignH_ == kCentre ? W / 2 - bw / 2 : alignH_ == kRight ? W - bw - mh : 0;
-    if (x < 0) x = 0;
-  }
-  // Over a source without length the scroll stays at its start.
-  const double v = L > 0 ? double(p) / L : 0.0;
-  if (scrolling_ == kDownwards) y = int(v * (th + H)) - th;
-  if (scrolling_ == kUpwards) y = int((th + H) * (1 - v)) - th;
-  if (scrolling_ == kLeftToRight) x = int(v * (bw + W)) - bw;
-  if (scrolling_ == kRightToLeft) x = int((bw + W) * (1 - v)) - bw;
+  const LPointTemplate<int> at = PlaceText(W, H, tw, th, p, L);
+  const int x = at.x, y = at.y;
   if (alignH_ < kLeft || alignH_ > kRight) return;
   if (x >= W || y >= H || x + bw <= 0 || y + th <= 0) return;
 
@@ -145,6 +130,28 @@ void LTextOverlaySource::ProcessBGRAImage(LImageBuffer& image, int p, int L) {
                              kLTextNoTrimming, !font_->opaqueBackground);
   }
   QMDrawPremultipliedLayerOver(image, layer, x, y);
+}
+
+LPointTemplate<int> LTextOverlaySource::PlaceText(int W, int H, int tw, int th, int p, int L) const {
+  const int bw = tw + 3;
+  const int mh = int(W * marginH_ / 100.0) + 5;
+  const int mv = int(H * marginV_ / 100.0);
+  int y = 0, x = 0;
+  if (scrolling_ != kDownwards && scrolling_ != kUpwards) {
+    y = alignV_ == kTop ? mv : alignV_ == kMiddle ? (H - th) / 2 : alignV_ == kBottom ? H - th - mv : 0;
+    if (y < 0) y = 0;
+  }
+  if (scrolling_ != kLeftToRight && scrolling_ != kRightToLeft) {
+    x = alignH_ == kLeft ? mh : alignH_ == kCentre ? W / 2 - bw / 2 : alignH_ == kRight ? W - bw - mh : 0;
+    if (x < 0) x = 0;
+  }
+  // Over a source without length the scroll stays at its start.
+  const double v = L > 0 ? double(p) / L : 0.0;
+  if (scrolling_ == kDownwards) y = int(v * (th + H)) - th;
+  if (scrolling_ == kUpwards) y = int((th + H) * (1 - v)) - th;
+  if (scrolling_ == kLeftToRight) x = int(v * (bw + W)) - bw;
+  if (scrolling_ == kRightToLeft) x = int((bw + W) * (1 - v)) - bw;
+  return LPointTemplate<int>(x, y);
 }
 
 bool LTextOverlaySource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {

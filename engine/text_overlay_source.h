@@ -55,6 +55,14 @@ public:
 
   // The text over a BGRA image (straight alpha) at position p of a source of length L.
   void ProcessBGRAImage(LImageBuffer& image, int p, int L);
+  // Where the top left of a text box tw + 3 wide and th high goes on a W x H frame at
+  // position p of L.
+  LPointTemplate<int> PlaceText(int W, int H, int tw, int th, int p, int L) const;
+  void SetAlignment(int vertical, int horizontal) {
+    alignV_ = vertical;
+    alignH_ = horizontal;
+  }
+  void SetScrolling(int direction) { scrolling_ = direction; }
 
 private:
   void ApplyColours();
