@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "llib/gui/font_test_support.h"
 #include "llib/media/blank_frame_alpha_source.h"
 #include "llib/unix/process_interface_void.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -152,6 +155,36 @@ TEST_F(TextOverlayPixels, TwoOverlaysDrawOnTwoThreads) {
   for (std::thread& t : threads) t.join();
   EXPECT_FALSE(results[0].empty());
   EXPECT_EQ(results[0], results[1]);
+}
+
+TEST_F(TextOverlayPixels, ArialAtEighteenPercentOf1080LinesIsLiberationSansAsImageMagickDrawsIt) {
+  ASSERT_TRUE(qmtest::RequireTool("convert"));
+  LVideoSource source = LTextOverlaySource::OpenSource(LOpenTransparentSource(Format(1920, 1080), 1000, true),
+                                                       "Qumara", 1, 1, 194, kWhite, kBlack, kBlack, 0,
+                                                       LPointTemplate<int>(0, 0), nullptr, false, true, 0, 0, 0);
+  static_cast<LTextOverlaySource*>(source.Get())->SetFont(194, 400, 32, false, false, "Arial", false);
+  const std::vector<uint8_t> pixels = Read(source);
+  ASSERT_EQ(pixels.size(), 1920u * 1080 * 4);
+  int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+  for (int y = 0; y < 1080; ++y) {
+    for (int x = 0; x < 1920; ++x) {
+      if (pixels[(size_t(y) * 1920 + x) * 4 + 3] == 0) continue;
+      x1 = std::min(x1, x);
+      x2 = std::max(x2, x);
+      y1 = std::min(y1, y);
+      y2 = std::max(y2, y);
+    }
+  }
+  ASSERT_GE(x2, 0);
+  const qmtest::ToolResult theirs =
+      qmtest::RunTool({"convert", "-font", fonttest::kLiberationSansFile, "-pointsize", "194", "-density", "72",
+                       "label:Qumara", "-trim", "-format", "%w %h", "info:"});
+  ASSERT_EQ(theirs.exitCode, 0) << theirs.err;
+  std::istringstream size(theirs.out);
+  int w = 0, h = 0;
+  size >> w >> h;
+  EXPECT_NEAR(x2 - x1 + 1, w, 2);
+  EXPECT_NEAR(y2 - y1 + 1, h, 2);
 }
 
 }  // namespace
