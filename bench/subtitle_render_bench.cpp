@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,14 +83,17 @@ void BM_ReadEveryChangePoint(benchmark::State& state) {
   Subtitled& s = Shared();
   LProcessInterfaceVoid process;
   int64_t frames = 0;
+  double ms = 0;
   for (auto _ : state) {
     QMSubtitlesVideoSource source(*s.project.GetSequence(), s.project, s.format, s.services, 0, 0);
     source.Seek(0);
     LVideoFrame frame;
+    const auto start = std::chrono::steady_clock::now();
     while (source.ReadFrame(process, frame, kLWaitForever)) ++frames;
+    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["ms_per_change_point"] =
-      benchmark::Counter(double(frames) / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["change_points"] = double(frames);
+  state.counters["ms_per_change_point"] = frames ? ms / double(frames) : 0;
 }
 BENCHMARK(BM_ReadEveryChangePoint)->Iterations(1)->Unit(benchmark::kMillisecond);
 

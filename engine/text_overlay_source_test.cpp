@@ -145,6 +145,7 @@ TEST_F(TextOverlayPixels, AYuvFrameComesBackInItsOwnFormatWithTheText) {
 }
 
 TEST_F(TextOverlayPixels, TwoOverlaysDrawOnTwoThreads) {
+  const std::vector<uint8_t> alone = Read(Open(LOpenTransparentSource(Format(320, 240), 1000, true), "Same"));
   std::vector<uint8_t> results[2];
   std::thread threads[2];
   for (int i = 0; i < 2; ++i) {
@@ -153,8 +154,9 @@ TEST_F(TextOverlayPixels, TwoOverlaysDrawOnTwoThreads) {
     });
   }
   for (std::thread& t : threads) t.join();
-  EXPECT_FALSE(results[0].empty());
-  EXPECT_EQ(results[0], results[1]);
+  EXPECT_FALSE(alone.empty());
+  EXPECT_EQ(results[0], alone);
+  EXPECT_EQ(results[1], alone);
 }
 
 TEST_F(TextOverlayPixels, ArialAtEighteenPercentOf1080LinesIsLiberationSansAsImageMagickDrawsIt) {

@@ -8,6 +8,7 @@
 
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "project/clip_text.h"
 #include "project/colour_int.h"
 #include "project/project.h"
 #include "project/project_test_support.h"
@@ -164,6 +165,14 @@ TEST(SubtitleClip, CopiesCarryTheStyleAndMargins) {
   EXPECT_NE(target.handle, clip.handle);
   EXPECT_EQ(target.startOffset, 10);
   EXPECT_EQ(target.horizontalMargin, 3);
+  EXPECT_STREQ(target.settings.text.GetString(), "copy me");
+
+  // Titles share the kind's code: each takes only the common part of the other.
+  QMClipText title;
+  title.SetText("title");
+  title.CopyFrom(clip);
+  EXPECT_EQ(title.formattedText.GetText(), std::string("title"));
+  target.CopyFrom(title);
   EXPECT_STREQ(target.settings.text.GetString(), "copy me");
 }
 
