@@ -62,6 +62,8 @@ public:
                             int length, bool still) override;
   LVideoSource OpenRichText(const LVideoSource& background, const LFormattedText& text,
                             const QMRichTextSourceSettings& settings) override;
+  LVideoSource OpenTextOverlay(const LVideoSource& background, const LTextTitleEffectSettings& settings,
+                               int pixelSize, int horizontalMargin, int verticalMargin) override;
 
   // Sequences and tracks.
   LVideoSource OpenSequenceVideoSource(const QMSequence& sequence, const QMProject& project,

@@ -1,6 +1,7 @@
 #include "engine/effect_video_source.h"
 #include "engine/engine_source_services.h"
 #include "engine/rich_text_source.h"
+#include "engine/text_overlay_source.h"
 #include "llib/effects/gradient_source.h"
 #include "llib/media/blank_frame_alpha_source.h"
 #include "llib/media/convert_video_format.h"
@@ -56,4 +57,20 @@ LVideoSource QMEngineSourceServices::OpenRichText(const LVideoSource& background
                                                   const LFormattedText& text,
                                                   const QMRichTextSourceSettings& settings) {
   return QMRichTextSource::OpenSource(background, text, settings);
+}
+
+LVideoSource QMEngineSourceServices::OpenTextOverlay(const LVideoSource& background,
+                                                     const LTextTitleEffectSettings& s, int pixelSize,
+                                                     int horizontalMargin, int verticalMargin) {
+  const unsigned char mode = (s.border ? LTextOverlaySource::kOutline : 0) |
+                             (s.background ? LTextOverlaySource::kTextBackground : 0) |
+                             (s.fullBackground ? LTextOverlaySource::kFullBackground : 0);
+  LVideoSource opened = LTextOverlaySource::OpenSource(
+      background, s.text.GetString(), s.verticalAlign, s.horizontalAlign, pixelSize, s.textColor, s.backColor,
+      s.borderColor, mode, LPointTemplate<int>(s.marginPercent, s.marginPercent), nullptr, false, true, 0, 0, 0);
+  if (opened.Error()) return opened;
+  auto* overlay = static_cast<LTextOverlaySource*>(opened.Get());
+  overlay->SetFont(pixelSize, s.weight, s.family, s.underline, s.italic, s.face, s.strikeOut);
+  overlay->SetMargin(horizontalMargin, verticalMargin);
+  return opened;
 }

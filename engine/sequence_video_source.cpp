@@ -2,6 +2,7 @@
 
 #include "engine/combined_video_source.h"
 #include "engine/engine_source_services.h"
+#include "engine/subtitles_video_source.h"
 #include "engine/track_video_source.h"
 #include "llib/media/blank_frame_alpha_source.h"
 #include "llib/media/region_video_source.h"
@@ -32,8 +33,16 @@ QMSequenceVideoSource::QMSequenceVideoSource(const QMSequence& sequence, const Q
   for (const QMTrack& track : sequence_.tracks)
     if (track.type == kQMTrackVideo && track.output && track.GetDuration(false) > 0 && (!solo || track.solo))
       selected.push_back(&track);
+  // The subtitle layer goes on top, cut to the sequence's timeline.
+  LVideoSource subtitles;
+  if (flags.subtitles && sequence_.subtitlesShown && !sequence_.subtitleTrack.clips.IsEmpty()) {
+    subtitles = QMRegionVideoSource::OpenSource(
+        LVideoSource(new QMSubtitlesVideoSource(sequence_, project, output, services, flags.subtitleAreaWidth,
+                                                flags.subtitleAreaHeight)),
+        0, sequence_.GetMaxDuration(true));
+  }
   LVideoSource inner;
-  if (!selected.empty()) {
+  if (!selected.empty() || !subtitles.Error()) {
     auto* combined = new QMCombinedVideoSourceBase(output);
     LVideoSource compositor(combined);
     QMTrackVideoSourceOpenFlags trackFlags;
@@ -49,6 +58,7 @@ QMSequenceVideoSource::QMSequenceVideoSource(const QMSequence& sequence, const Q
       combined->AddSource(layer);
       ++tracks_;
     }
+    if (!subtitles.Error()) combined->AddSource(subtitles);
     inner = compositor;
   } else {
     inner = LOpenTransparentSource(output, full, false);

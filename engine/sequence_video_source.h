@@ -1,7 +1,7 @@
 // QMSequenceVideoSource: a whole sequence as one picture: every video track with its
 // output on (the solo track alone when there is one) becomes a track source, the layer
-// compositor stacks them (the first track at the bottom), and the sequence's own speed
-// and, when asked, its in..out region apply last. It works on a copy of the sequence.
+// compositor stacks them (the first track at the bottom, the subtitles on top), and the
+// sequence's own speed and, when asked, its in..out region apply last. It works on a copy of the sequence.
 #pragma once
 
 #include "llib/media/video_source.h"

@@ -49,22 +49,12 @@ void SetModifiedTime(const std::string& path, long seconds) {
   ASSERT_EQ(utime(path.c_str(), &times), 0);
 }
 
-// A subtitle that is only its timing and a state of its own.
-class TestSubtitle : public QMSubtitleClip {
-public:
-  TestSubtitle(int at, int length) {
-    startOffset = at;
-    SetDuration(length);
-  }
-  QMClip* Clone() const override { return new TestSubtitle(*this); }
-  void Marshal(LStringLongTemplate<char>& record) const override { record = ""; }
-  int Unmarshal(const char*) override { return 0; }
-  LVideoSource OpenSource(const QMProject&, const LVideoFormat&, QMClipSourceServices&,
-                          const QMClipOpenSourceFlags*) const override {
-    return LVideoSource();
-  }
-  LSoundSource OpenSoundSource(const QMProject&, QMClipSourceServices&) const override { return LSoundSource(); }
-};
+QMSubtitleClip* Subtitle(int at, int length) {
+  auto* subtitle = new QMSubtitleClip;
+  subtitle->startOffset = at;
+  subtitle->SetDuration(length);
+  return subtitle;
+}
 
 class RenderStates : public testing::Test {
 protected:
@@ -302,7 +292,7 @@ TEST_F(RenderStates, NestedSequencesAndSubtitles) {
   Place(sequence, sequence, videoTrack, 10000);
   EXPECT_GT(StateOf(sequence, project).text.GetLength(), 0u);
 
-  for (int i = 0; i < 5; ++i) inner.subtitleTrack.clips.AddTop(new TestSubtitle(i * 10000, 2000));
+  for (int i = 0; i < 5; ++i) inner.subtitleTrack.clips.AddTop(Subtitle(i * 10000, 2000));
   QMClipState subtitles;
   inner.subtitleTrack.GetState(subtitles, project, 19000, 21000, true);
   std::vector<std::string> keys = Keys(PythonQueryFields(Text(subtitles)));

@@ -10,6 +10,7 @@
 
 #include "llib/effects/effect_chain.h"
 #include "llib/effects/rich_text_source_settings.h"
+#include "llib/effects/text_title_settings.h"
 #include "llib/gen/gui_color.h"
 #include "llib/gen/point.h"
 #include "llib/media/sound_source.h"
@@ -56,6 +57,10 @@ public:
   // The formatted text drawn with its layout over the background.
   virtual LVideoSource OpenRichText(const LVideoSource& background, const LFormattedText& text,
                                     const QMRichTextSourceSettings& settings) = 0;
+  // The plain text of the settings over the background in a font of that pixel size, kept
+  // the margins (percent of the width and the height) from the frame's edges.
+  virtual LVideoSource OpenTextOverlay(const LVideoSource& background, const LTextTitleEffectSettings& settings,
+                                       int pixelSize, int horizontalMargin, int verticalMargin) = 0;
   // The sound at the chain's speed, its pitch kept or changed as the chain says.
   virtual LSoundSource ApplySoundSpeedChange(const LSoundSource& source, const LEffectChain& chain) = 0;
   // The same, cheaper, for scrubbing.

@@ -51,10 +51,12 @@ bool QMClipText::GetRichText(LStringLongTemplate<char>& rtf) const {
 
 void QMClipText::CopyFrom(const QMClip& other) {
   if (&other == this || other.GetType() != GetType()) return;
-  const auto& text = static_cast<const QMClipText&>(other);
   QMClip::CopyFrom(other);
-  settings = text.settings;
-  formattedText = text.formattedText;
+  // Subtitles share the kind's code but not its text.
+  const auto* text = dynamic_cast<const QMClipText*>(&other);
+  if (!text) return;
+  settings = text->settings;
+  formattedText = text->formattedText;
 }
 
 void QMClipText::Marshal(LStringLongTemplate<char>& record) const {

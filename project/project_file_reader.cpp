@@ -23,7 +23,7 @@
 #include "project/project_load_job.h"
 #include "project/project_text_lines.h"
 #include "project/sequence.h"
-#include "project/subtitle_clip_maker.h"
+#include "project/subtitle_clip.h"
 
 namespace {
 
@@ -495,11 +495,7 @@ LProcessResult QMProjectTextLoader::SubtitleClips() {
   return EachRecord("subtitleclips=", [&](LEffectFieldTable& fields) {
     auto owner = owners.find(HandleField(fields, "hsubtitletrack"));
     if (owner == owners.end()) return;
-    LPtr<QMSubtitleClip> subtitle(QMNewSubtitleClip());
-    if (!subtitle) {
-      ++data_.skippedSubtitleClips;
-      return;
-    }
+    LPtr<QMSubtitleClip> subtitle(new QMSubtitleClip);
     subtitle->Unmarshal(line_.GetString());
     subtitle->startOffset = fields.GetInt("offset", 0);
     owner->second->subtitleTrack.clips.AddTop(subtitle.Detach());

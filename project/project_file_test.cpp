@@ -24,7 +24,6 @@
 #include "project/project_file_verifier.h"
 #include "project/project_file_write.h"
 #include "project/sequence.h"
-#include "project/subtitle_clip_maker.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -736,44 +735,12 @@ TEST_F(ProjectFile, TransitionsOfALaterProgramAreDroppedAndReported) {
 
 namespace {
 
-// A subtitle kind of the tests: its text and length in its record.
-class TestSubtitle : public QMSubtitleClip {
-public:
-  QMClip* Clone() const override { return new TestSubtitle(*this); }
-  void Marshal(LStringLongTemplate<char>& record) const override {
-    record = "";
-    tsprintfappend(record, "text=%U&duration=%i\n", GetName(), GetDuration(false));
-  }
-  int Unmarshal(const char* record) override {
-    LHashTable fields;
-    fields.LoadHTTPString(record);
-    char text[260];
-    fields.GetString("text", "", text);
-    SetName(text);
-    SetDuration(fields.GetInt("duration", 0));
-    return 0;
-  }
-  LVideoSource OpenSource(const QMProject&, const LVideoFormat&, QMClipSourceServices&,
-                          const QMClipOpenSourceFlags*) const override {
-    return LVideoSource();
-  }
-  LSoundSource OpenSoundSource(const QMProject&, QMClipSourceServices&) const override { return LSoundSource(); }
-};
-
-class InstalledSubtitles {
-public:
-  InstalledSubtitles() {
-    QMSetSubtitleClipMaker([]() -> QMSubtitleClip* { return new TestSubtitle; });
-  }
-  ~InstalledSubtitles() { QMSetSubtitleClipMaker(nullptr); }
-};
-
-TEST_F(ProjectFile, SubtitlesGoThroughTheirKindAndComeBackReversed) {
+TEST_F(ProjectFile, SubtitlesComeBackWholeAndReversed) {
   QMProject project(true);
   QMSubtitleTrack& track = project.GetSequence()->subtitleTrack;
   for (int i = 0; i < 3; ++i) {
-    auto* subtitle = new TestSubtitle;
-    subtitle->SetName(("Line " + std::to_string(i) + " & more").c_str());
+    auto* subtitle = new QMSubtitleClip;
+    subtitle->SetText(("Line " + std::to_string(i) + " & more\nsecond").c_str());
     subtitle->SetDuration(1000 + i);
     subtitle->startOffset = 5000 * i;
     track.clips.AddBottom(subtitle);
@@ -781,32 +748,28 @@ TEST_F(ProjectFile, SubtitlesGoThroughTheirKindAndComeBackReversed) {
   std::string path = Save(project, "Subtitles.qmj");
   Lines records = Section(qmtest::ReadFile(path), "subtitleclips");
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[1], "hsubtitletrack=" + H(track.handle) + "&offset=5000&text=Line%201%20%26%20more&duration=1001");
+  EXPECT_EQ(records[1].rfind("hsubtitletrack=" + H(track.handle) + "&offset=5000&h=", 0), 0u) << records[1];
+  EXPECT_NE(records[1].find("&duration=1001&"), std::string::npos);
+  EXPECT_NE(records[1].find("&text=Line%201%20%26%20more%0Asecond&"), std::string::npos);
   EXPECT_EQ(qmtest::VerifyProjectFile(path).front(), "checksum ok");
 
-  // Without a subtitle kind installed the records are counted as left out.
-  QMProject bare;
-  {
-    std::string text = qmtest::ReadFile(path);
-    QMProjectLoadProcessData plain(bare, importer, text.c_str(), 10);
-    qmtest::RecordingProcess process;
-    ASSERT_EQ(Process(process, plain), kLProcessCompleted);
-    EXPECT_EQ(plain.skippedSubtitleClips, 3);
-    EXPECT_TRUE(bare.GetSequence()->subtitleTrack.clips.IsEmpty());
-  }
-  InstalledSubtitles installed;
   QMProject loaded;
   ASSERT_EQ(Open(loaded, path), QMProjectOpenOutcome::kOpened);
   const QMSubtitleTrack& read = loaded.GetSequence()->subtitleTrack;
   EXPECT_EQ(read.handle, track.handle);
-  std::vector<std::string> names;
+  std::vector<std::string> texts;
   std::vector<int> offsets;
   for (const QMSubtitleClip& clip : read.clips) {
-    names.push_back(clip.GetName());
+    texts.push_back(clip.settings.text.GetString());
     offsets.push_back(clip.startOffset);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Line 2 & more", "Line 1 & more", "Line 0 & more"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Line 2 & more\nsecond", "Line 1 & more\nsecond", "Line 0 & more\nsecond"}));
   EXPECT_EQ(offsets, (std::vector<int>{10000, 5000, 0}));
+
+  // Saved again, every subtitle line is as it was (in the reversed order of the list).
+  Lines again = Section(qmtest::ReadFile(Save(loaded, "Again.qmj")), "subtitleclips");
+  std::reverse(again.begin(), again.end());
+  EXPECT_EQ(again, records);
 }
 
 TEST_F(ProjectFile, ATitleWhoseRichTextIsPartlyReadKeepsItUntilEdited) {

@@ -45,8 +45,6 @@ struct QMProjectLoadProcessData {
   // Media files the text names that do not exist (their clips are left out); the project
   // itself loaded.
   LStringListTemplate<char> missingFiles;
-  // Subtitle records read while no subtitle kind was installed (subtitle_clip_maker.h).
-  int skippedSubtitleClips = 0;
   // Titles whose RTF could not be read whole; each shows what was read.
   int partlyReadTitles = 0;
 };

@@ -152,6 +152,13 @@ public:
     log.push_back("title " + TagOf(background) + " " + text.GetText());
     return Tagged("title");
   }
+  LVideoSource OpenTextOverlay(const LVideoSource& background, const LTextTitleEffectSettings& s, int pixelSize,
+                               int horizontalMargin, int verticalMargin) override {
+    char line[120];
+    tplsnprintf(line, sizeof line, " %d px margins %d %d", pixelSize, horizontalMargin, verticalMargin);
+    log.push_back("text " + TagOf(background) + " " + s.text.GetString() + line);
+    return Tagged("text");
+  }
   LSoundSource ApplySoundSpeedChange(const LSoundSource& source, const LEffectChain& chain) override {
     char line[100];
     tplsnprintf(line, sizeof line, "speed %s %g", TagOf(source).c_str(), chain.speed);
