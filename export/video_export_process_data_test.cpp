@@ -236,11 +236,9 @@ TEST_F(ExportRun, AnUploadTypeKeepsItsFileAndSaysUploadingIsMissing) {
     if (type == kLExportYouTube) {
       EXPECT_EQ(result, kLProcessFailed);
       EXPECT_STREQ(data.errorText, "Uploading is not available in this build.");
-      EXPECT_EQ(process.errors, std::vector<std::string>{"Uploading is not available in this build."});
       EXPECT_TRUE(data.keepFile);
     } else {
       EXPECT_EQ(result, kLProcessCompleted);
-      EXPECT_TRUE(process.errors.empty());
       EXPECT_FALSE(data.keepFile);
     }
     EXPECT_STREQ(data.outputPath, path.c_str());

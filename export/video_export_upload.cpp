@@ -4,11 +4,10 @@
 
 #include <cstdio>
 
-LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData& data) {
+LProcessResult Process(LProcessInterface&, LVideoExportProcessUploadData& data) {
   data.authorisationFailed = false;
   data.errorText[0] = 0;
   if (data.exportSettings == nullptr || !LVideoExportIsUpload(data.exportSettings->Type)) return kLProcessCompleted;
   snprintf(data.errorText, sizeof data.errorText, "%s", "Uploading is not available in this build.");
-  process.SetError(data.errorText);
   return kLProcessFailed;
 }
