@@ -163,7 +163,9 @@ LProcessResult Loop::Run(const char* status) {
     for (;;) {
       if (progress_.IsToStop()) break;
       const int v = video.GetPosition();
-      if (soundAhead && soundTime_ <= v) break;
+      // Once all the sound there will be is written, only the pictures are left to read;
+      // a frame at or past the length would otherwise wait for sound that never comes.
+      if (soundAhead && soundTime_ <= v && samples_ < SoundLimit()) break;
       if (!soundAhead) soundAhead = sound.GetEndSample() - sound.GetPositionSample() > 0;
       LProcessInterfaceSubProcess reader(progress_, progressValue_, 0);
       if (!video.ReadFrame(reader, frame, timeout)) {

@@ -76,6 +76,20 @@ TEST(ConversionLoop, SoundKeepsUpWithThePicturesAndEndsWithThem) {
   }
 }
 
+TEST(ConversionLoop, FramesAtOrPastTheLengthEndWithTheSoundWritten) {
+  // {frames, length}: the last frame at the length, or past it.
+  const int kCases[][2] = {{26, 1000}, {27, 1000}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c[0]);
+    Job j = MakeJob(c[0], c[1], kRate);
+    j.job.waitForFrames = true;
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(Process(process, j.job), kLProcessCompleted);
+    EXPECT_EQ(j.videoSink->shown.size(), size_t(c[0]));
+    EXPECT_EQ(j.soundSink->Written().size(), size_t(kRate));
+  }
+}
+
 class StalledSource : public LVideoSourceBase {
 public:
   StalledSource() { format = kFormat; }

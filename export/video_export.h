@@ -1,0 +1,12 @@
+// LVideoExport: an export run on the main thread while the user watches: the render under
+// the progress window with its time estimate ("Creating your movie..."), then for upload
+// types the upload under "Uploading...". Cancel asks first. When the upload fails or is
+// cancelled the rendered file is kept and the user is told where it is.
+#pragma once
+
+#include "export/video_export_process_data.h"
+#include "platform/ui/window.h"
+
+// 0 done, 1 cancelled, 2 failed with the reason in the record's error text. Disc types
+// are refused: their jobs are not part of this run.
+LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window* parent);

@@ -1,0 +1,61 @@
+// The export run of files and image sequences. LVideoExportProcessData is the job record
+// the main window fills for one export: the sequence's sources, the export and output
+// settings and what the run reports back. Process renders it; LVideoExportNonInteractive
+// renders, then uploads what an upload type asks for, on the calling (worker) thread;
+// LVideoExport runs the same under the progress windows on the main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "export/video_export_settings.h"
+#include "llib/gen/process_interface.h"
+#include "llib/media/image_sequence_settings.h"
+#include "llib/media/sound_source.h"
+#include "llib/media/video_output_settings.h"
+#include "llib/media/video_source.h"
+
+class LVideoExportProcessData {
+public:
+  // Shares the sources and keeps the settings, which must outlive the record.
+  LVideoExportProcessData(const LVideoSource& video, const LSoundSource& sound, LVideoExportSettings& exportSettings,
+                          LVideoOutputSettings& outputSettings)
+      : videoSource(video), soundSource(sound), exportSettings(&exportSettings), outputSettings(&outputSettings) {}
+  LVideoExportProcessData(const LVideoExportProcessData&) = delete;
+  LVideoExportProcessData& operator=(const LVideoExportProcessData&) = delete;
+
+  LVideoSource videoSource;  // already fitted to the output by the caller
+  LSoundSource soundSource;
+  LVideoExportSettings* exportSettings;
+  LVideoOutputSettings* outputSettings;
+  uint32_t endPosition = 0;  // ms; 0 converts the whole source
+  char titleName[260] = {};
+  // Room for a message with a whole path in it.
+  char errorText[260 + kLFilePathSize] = {};
+  LFilePathBuffer outputPath = {};
+  // Set when an upload failed or was cancelled: the caller keeps the local file.
+  bool keepFile = false;
+  // Frame reads wait without limit; every export of the main window or the queue sets it.
+  bool waitForFrames = false;
+};
+
+// The upload stage's record: the export settings and whether the service refused the
+// stored authorisation.
+struct LVideoExportProcessUploadData {
+  LVideoExportSettings* exportSettings = nullptr;
+  bool authorisationFailed = false;
+  char errorText[260] = {};
+};
+
+// 0 done, 1 stopped, 2 failed with the reason in errorText. The user's file (or the
+// files of the image folder) is replaced only by a complete result.
+LProcessResult Process(LProcessInterface& process, LVideoExportProcessData& data);
+// Succeeds at once for types that are no uploads.
+LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData& data);
+LProcessResult LVideoExportNonInteractive(LVideoExportProcessData& data, LProcessInterface& process);
+
+// The file or folder an export type writes: its path setting; null for a type that
+// writes none (disc exports and types outside the table).
+const char* LVideoExportGetOutputPath(const LVideoExportSettings& settings);
+// The image-sequence choice of the export settings as the sink takes it.
+LImageSequenceSettings LVideoExportGetImageSequenceSettings(const LVideoExportSettings& settings);
+bool LVideoExportIsUpload(int exportType);

@@ -1,0 +1,248 @@
+// The export run of files and image sequences, checked with ffprobe, ImageMagick and
+// soxi; and that no failed, stopped or refused run touches what the user had before.
+#include "export/video_export_process_data.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "export/export_test_support.h"
+#include "llib/media/convert_video_format.h"
+
+namespace {
+
+using exporttest::Listing;
+
+// The file's picture and sound as the main window would hand them over, the picture
+// fitted to width x height.
+struct Sources {
+  Sources(const std::string& path, int width = 320, int height = 240) {
+    LProcessInterfaceVoid process;
+    LVideoFile::OpenSource(process, path.c_str(), video, sound, nullptr);
+    video = LConvertVideoFormat(video, exporttest::Format(width, height), false);
+  }
+  LVideoSource video;
+  LSoundSource sound;
+};
+
+class ExportRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+    // One second of pictures, two of sound.
+    ASSERT_TRUE(mediatest::MakeMedia(
+        media, mediatest::Join({mediatest::Pattern("320x240", "25", 1), mediatest::Tone(44100, 2),
+                                {"-ac", "2", "-c:v", "rawvideo", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le"}})));
+    outputSettings.SetType(kLOutputTypeMP4);
+  }
+  LProcessResult Run(LProcessInterface& process, int width = 320, int height = 240) {
+    Sources sources(media, width, height);
+    LVideoExportProcessData data(sources.video, sources.sound, exportSettings, outputSettings);
+    data.waitForFrames = true;
+    const LProcessResult result = Process(process, data);
+    error = data.errorText;
+    return result;
+  }
+  LProcessResult Run() {
+    exporttest::RecordingProcess process;
+    return Run(process);
+  }
+  void ExportTo(int type, const std::string& path) {
+    exportSettings.Type = type;
+    LFilePathBuffer* field = type == kLExportImageSequence ? &exportSettings.ImageSequence.FilePath
+                                                           : &exportSettings.Computer.FilePath;
+    snprintf(*field, sizeof *field, "%s", path.c_str());
+  }
+
+  qmtest::TempDir dir;
+  const std::string media = dir.file("media.nut");
+  LVideoExportSettings exportSettings;
+  LVideoOutputSettings outputSettings;
+  std::string error;
+};
+
+TEST_F(ExportRun, TypesThatWriteNoFileAreRefused) {
+  snprintf(exportSettings.Computer.FilePath, sizeof exportSettings.Computer.FilePath, "%s",
+           dir.file("out.mp4").c_str());
+  for (int type : std::initializer_list<int>{kLExportDVDMovieDisc, kLExportDVDDataDisc, kLExportUnused, kLExportBlurayMovieDisc,
+                   kLExportBlurayDataDisc, 14, -1}) {
+    exportSettings.Type = type;
+    EXPECT_EQ(Run(), kLProcessFailed) << type;
+    EXPECT_EQ(error, "Invalid export type.") << type;
+  }
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"media.nut"});
+}
+
+TEST_F(ExportRun, SinksThatCannotOpenSayWhyAndKeepTheOldFile) {
+  struct Case {
+    int outputType, aviType;
+    const char* message;
+  } cases[] = {
+      {kLOutputTypeAVI, 1, "Unable to use selected video compressor. Please select a different video compressor."},
+      {kLOutputTypeAVI, 0, nullptr},
+      {kLOutputTypeNone, 1, "Could not initialize video output."},
+  };
+  const std::string path = dir.file("out.avi");
+  ExportTo(kLExportComputerFile, path);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
+    outputSettings.SetType(c.outputType);
+    outputSettings.AVI.Type = c.aviType;
+    outputSettings.AVI.FFMPEG.Type = 0;
+    if (c.message == nullptr) {
+      EXPECT_EQ(Run(), kLProcessCompleted);
+      EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "codec_name"), "mpeg4");
+    } else {
+      EXPECT_EQ(Run(), kLProcessFailed);
+      EXPECT_EQ(error, c.message);
+      EXPECT_EQ(qmtest::ReadFile(path), "previous");
+    }
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"media.nut", "out.avi"}));
+  }
+}
+
+TEST_F(ExportRun, ALockedOrReadOnlyTargetFailsBeforeAnySinkOpens) {
+  const std::string path = dir.file("held.mp4");
+  ExportTo(kLExportComputerFile, path);
+  ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
+  const std::string locked = "The specified file path appears to be locked:\n" + path +
+                             "\n\nPlease check that this file is not open in another application, and that the "
+                             "destination media is not read-only.";
+  {
+    exporttest::HeldByAnotherProcess holder(path);
+    ASSERT_TRUE(holder.held);
+    EXPECT_EQ(Run(), kLProcessFailed);
+    EXPECT_EQ(error, locked);
+  }
+  // Read-only for an ordinary user; the superuser writes anywhere, so the run goes to one.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  chmod(qmtest::TestRoot().c_str(), 0711);
+  chmod(dir.path().c_str(), 0755);
+  const int answer = qmtest::RunUnderFileSizeLimit(RLIM_INFINITY, [&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 3;
+    return Run() == kLProcessFailed && error == locked ? 0 : 1;
+  });
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(qmtest::ReadFile(path), "previous");
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"held.mp4", "media.nut"}));
+}
+
+TEST_F(ExportRun, AFileIsReplacedOnlyByACompleteExport) {
+  const std::string path = dir.file("movie.mp4");
+  ExportTo(kLExportComputerFile, path);
+  ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
+  const std::vector<std::string> before = {"media.nut", "movie.mp4"};
+  {
+    exporttest::RecordingProcess stopping(8);
+    EXPECT_EQ(Run(stopping), kLProcessStopped);
+  }
+  EXPECT_EQ(qmtest::ReadFile(path), "previous");
+  EXPECT_EQ(Listing(dir.path()), before);
+  // The writer runs out of room half way.
+  EXPECT_EQ(qmtest::RunUnderFileSizeLimit(20000, [&] { return Run(); }), kLProcessFailed);
+  EXPECT_EQ(qmtest::ReadFile(path), "previous");
+  EXPECT_EQ(Listing(dir.path()), before);
+
+  ASSERT_EQ(Run(), kLProcessCompleted) << error;
+  EXPECT_EQ(Listing(dir.path()), before);
+  EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "width"), "320");
+  EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "r_frame_rate"), "25/1");
+  EXPECT_NEAR(std::atof(exporttest::ProbeFormat(path, "duration").c_str()), 1.0, 0.1);
+}
+
+TEST_F(ExportRun, AnImageSequenceWritesPicturesAndTheWholeSound) {
+  ASSERT_TRUE(qmtest::RequireTool("identify"));
+  ASSERT_TRUE(qmtest::RequireTool("soxi"));
+  struct Case {
+    int format, quality;
+    const char* first;
+    const char* identifyFormat;
+    const char* expected;
+  } cases[] = {
+      {0, 150, "000000.jpg", "%m %wx%h %Q", "JPEG 160x120 100"},
+      {0, 70, "000000.jpg", "%m %wx%h %Q", "JPEG 160x120 70"},
+      {1, 0, "000000.png", "%m %wx%h %[opaque]", "PNG 160x120 true"},
+  };
+  const std::string folder = dir.file("frames");
+  ExportTo(kLExportImageSequence, folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(qmtest::WriteFile(folder + "/notes.txt", "the user's own"));
+    ASSERT_TRUE(qmtest::WriteFile(folder + "/" + c.first, "an older picture"));
+    exportSettings.ImageSequence.Format = c.format;
+    exportSettings.ImageSequence.JPGQuality = c.quality;
+    exporttest::RecordingProcess process;
+    ASSERT_EQ(Run(process, 160, 120), kLProcessCompleted) << error;
+    const std::vector<std::string> files = Listing(folder);
+    ASSERT_EQ(files.size(), 27u);  // 25 pictures, the sound and the user's file
+    EXPECT_EQ(files.back(), "sound.wav");
+    EXPECT_EQ(files[files.size() - 2], "notes.txt");
+    EXPECT_EQ(qmtest::ReadFile(folder + "/notes.txt"), "the user's own");
+    for (const std::string& name : {files[0], files[24]})
+      EXPECT_EQ(qmtest::RunTool({"identify", "-format", c.identifyFormat, folder + "/" + name}).out, c.expected);
+    EXPECT_EQ(files[24].substr(0, 6), "000024");
+    const std::string wave = folder + "/sound.wav";
+    EXPECT_EQ(qmtest::RunTool({"soxi", "-r", wave}).out, "44100\n");
+    EXPECT_EQ(qmtest::RunTool({"soxi", "-c", wave}).out, "2\n");
+    EXPECT_EQ(qmtest::RunTool({"soxi", "-b", wave}).out, "16\n");
+    EXPECT_NEAR(std::atof(qmtest::RunTool({"soxi", "-D", wave}).out.c_str()), 2.0, 0.03);
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"frames", "media.nut"}));
+  }
+}
+
+TEST_F(ExportRun, AFailedImageSequenceLeavesThePreviousFolderAsItWas) {
+  const std::string folder = dir.file("frames");
+  ExportTo(kLExportImageSequence, folder);
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_TRUE(qmtest::WriteFile(folder + "/000000.jpg", "an older picture"));
+  ASSERT_TRUE(qmtest::WriteFile(folder + "/sound.wav", "an older sound"));
+  auto unchanged = [&] {
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"000000.jpg", "sound.wav"}));
+    EXPECT_EQ(qmtest::ReadFile(folder + "/000000.jpg"), "an older picture");
+    EXPECT_EQ(qmtest::ReadFile(folder + "/sound.wav"), "an older sound");
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"frames", "media.nut"}));
+  };
+  {
+    exporttest::RecordingProcess stopping(8);
+    EXPECT_EQ(Run(stopping, 160, 120), kLProcessStopped);
+  }
+  unchanged();
+  // The pictures fit, the sound does not.
+  EXPECT_EQ(qmtest::RunUnderFileSizeLimit(60000, [&] {
+              exporttest::RecordingProcess process;
+              return Run(process, 160, 120);
+            }),
+            kLProcessFailed);
+  unchanged();
+}
+
+TEST_F(ExportRun, AnUploadTypeKeepsItsFileAndSaysUploadingIsMissing) {
+  const std::string path = dir.file("upload.mp4");
+  exportSettings.Type = kLExportYouTube;
+  snprintf(exportSettings.Upload.FilePath, sizeof exportSettings.Upload.FilePath, "%s", path.c_str());
+  for (int type : std::initializer_list<int>{kLExportYouTube, kLExportComputerFile}) {
+    exportSettings.Type = type;
+    snprintf(exportSettings.Computer.FilePath, sizeof exportSettings.Computer.FilePath, "%s", path.c_str());
+    Sources sources(media);
+    LVideoExportProcessData data(sources.video, sources.sound, exportSettings, outputSettings);
+    exporttest::RecordingProcess process;
+    const LProcessResult result = LVideoExportNonInteractive(data, process);
+    EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "width"), "320") << type;
+    if (type == kLExportYouTube) {
+      EXPECT_EQ(result, kLProcessFailed);
+      EXPECT_STREQ(data.errorText, "Uploading is not available in this build.");
+      EXPECT_TRUE(data.keepFile);
+    } else {
+      EXPECT_EQ(result, kLProcessCompleted);
+      EXPECT_FALSE(data.keepFile);
+    }
+    EXPECT_STREQ(data.outputPath, path.c_str());
+  }
+}
+
+}  // namespace
