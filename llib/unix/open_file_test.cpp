@@ -155,7 +155,7 @@ TEST(OpenFile, TimedOpensWaitThenFailAndLeaveTheFileAlone) {
   LWriteFile writer(path.c_str(), 200);
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_FALSE(writer.IsOpen());
-  // Back-off 7, 14, 28, 56 and 112 ms: at least 217 ms.
+  // Tries go on until the whole 200 ms have passed.
   EXPECT_GE(waited, std::chrono::milliseconds(200));
   EXPECT_EQ(qmtest::ReadFile(path), "keep");
 
