@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/usage_statistics.h"
 #include "llib/unix/xml_settings_file.h"

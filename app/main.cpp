@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/open_documents_block.h"
 #include "llib/gui/crash_report_offer.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/gui/raw_settings_dialog.h"
 #include "llib/gui/rtf_codec.h"
 #include "llib/gui/window_services.h"

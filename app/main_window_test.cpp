@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "llib/gui/current_command.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/timer_handler.h"
 #include "platform/ui/native_widgets.h"

@@ -5,7 +5,6 @@
 #include "engine/cache_manager.h"
 #include "llib/gen/tick_count.h"
 #include "llib/graphics/image.h"
-#include "llib/gui/gui_resources.h"
 #include "llib/sys/product_preferences.h"
 
 namespace {
@@ -28,10 +27,7 @@ QMGUICacheManager::QMGUICacheManager(std::function<uint32_t()> clock, std::funct
     : clock_(clock ? std::move(clock) : std::function<uint32_t()>(LGetTickCountMS)),
       previewSize_(previewSize ? std::move(previewSize) : std::function<void(int&, int&)>(QMGetPreviewResolution)) {
   UpdatePreviewResolution();
-  // Through the window layer's look-up, which also finds the source tree's pictures.
-  LFilePathBuffer picture;
-  if (LGuiFindResourceFile(picture, "png", LGuiResourceName(kPlaceholderPicture).text, "png"))
-    LImage::Load(placeholder_, picture, 0);
+  LImage::LoadResource(placeholder_, kPlaceholderPicture, LImage::kEncodingPNG);
 }
 
 void QMGUICacheManager::UpdatePreviewResolution() {

@@ -4,14 +4,12 @@
 
 #include "llib/graphics/image.h"
 #include "llib/graphics/pixel_format_convert.h"
-#include "llib/gui/gui_resources.h"
 
 QMCachingOverlaySource::QMCachingOverlaySource(const LVideoFormat& sourceFormat) {
   format = sourceFormat;
   length = INT_MAX;
   const LImageFormat& size = sourceFormat.imageFormat;
-  LFilePathBuffer path;
-  if (!LGuiFindResourceFile(path, "png", LGuiResourceName(kPicture).text, "png") || LImage::Load(picture_, path, 0) == 0) {
+  if (!LImage::LoadResource(picture_, kPicture, LImage::kEncodingPNG)) {
     SetError(2);
     return;
   }

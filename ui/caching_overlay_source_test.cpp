@@ -10,7 +10,7 @@
 
 #include "llib/graphics/image.h"
 #include "llib/graphics/pixel_classes.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {

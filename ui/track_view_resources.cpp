@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "llib/graphics/image.h"
-#include "llib/gui/gui_resources.h"
 
 namespace {
 
@@ -21,10 +20,7 @@ QMTrackViewResources::QMTrackViewResources(bool load) {
   for (Entry e : {Entry{&volume, kVolume}, {&volumeMuted, kVolumeMuted}, {&effects, kEffects}, {&fadeIn, kFadeIn},
                   {&transition, kTransition}, {&linked, kLinked}, {&videoPlaceholder, kVideoPlaceholder},
                   {&audioPlaceholder, kAudioPlaceholder}}) {
-    // From the program's resources folder, which a build tree finds in the sources.
-    LFilePathBuffer path;
-    if (!LGuiFindResourceFile(path, "png", LGuiResourceName(e.id).text, "png") || !LImage::Load(*e.picture, path, 0))
-      *e.picture = LImageBuffer();
+    if (!LImage::LoadResource(*e.picture, e.id, LImage::kEncodingPNG)) *e.picture = LImageBuffer();
   }
 }
 

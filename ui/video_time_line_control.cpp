@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "llib/graphics/image.h"
-#include "llib/gui/gui_resources.h"
 #include "llib/gui/window.h"
 #include "llib/media/video_position_text.h"
 #include "platform/ui/view.h"
@@ -17,6 +16,18 @@ constexpr int64_t kMaxPosition = INT_MAX;
 
 int ClampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
+// Moves [start, stop) as a whole so that it lies within [0, end].
+void ShiftInto(int64_t& start, int64_t& stop, int64_t end) {
+  if (start < 0) {
+    stop -= start;
+    start = 0;
+  }
+  if (stop > end) {
+    start -= stop - end;
+    stop = end;
+  }
+}
+
 bool FitsInt32(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 
 // n / d truncated toward zero; 32-bit division when both fit, which is far cheaper.
@@ -26,10 +37,7 @@ int64_t Divide(int64_t n, int64_t d) { return FitsInt32(n) && FitsInt32(d) ? int
 
 LVideoTimeLineControl::LVideoTimeLineControl(bool compact)
     : pNotify(this), bDrawCursorIcon(!compact), iKeyPointsHeight(compact ? 3 : 6), iSubPointsHeight(compact ? 1 : 3) {
-  // From the program's resources folder, which a build tree finds in the sources.
-  LFilePathBuffer path;
-  if (LGuiFindResourceFile(path, "png", LGuiResourceName(kCursorHeadPicture).text, "png"))
-    LImage::Load(ibSliderImage, path, 0);
+  LImage::LoadResource(ibSliderImage, kCursorHeadPicture, LImage::kEncodingPNG);
 }
 
 LVideoTimeLineControl::~LVideoTimeLineControl() {
@@ -174,14 +182,7 @@ void LVideoTimeLineControl::SetViewRegionZoom(int span, int centre) {
     s = std::min<int64_t>(s, tpEnd);
     start = centre - (s + 1) / 2;
     stop = start + s;
-    if (start < 0) {
-      stop -= start;
-      start = 0;
-    }
-    if (stop > tpEnd) {
-      start -= stop - tpEnd;
-      stop = tpEnd;
-    }
+    ShiftInto(start, stop, tpEnd);
   }
   SetViewRegion(ClampToInt(start), ClampToInt(stop));
   pNotify->tlnViewRegionChanged(nUserData);
@@ -193,14 +194,7 @@ bool LVideoTimeLineControl::IsZoomInEnabled() const {
   if (s == tpViewRegion) return false;
   int64_t half = (int64_t(s) + 1) / 2;
   int64_t start = tpCursor - half, stop = tpCursor + half;
-  if (start < 0) {
-    stop -= start;
-    start = 0;
-  }
-  if (stop > tpEnd) {
-    start -= stop - tpEnd;
-    stop = tpEnd;
-  }
+  ShiftInto(start, stop, tpEnd);
   return !(start == tpViewRegionStart && stop == tpViewRegionEnd);
 }
 

@@ -14,7 +14,7 @@
 #include "llib/graphics/image_rotate.h"
 #include "llib/graphics/image_scale.h"
 #include "llib/unix/file.h"
-#include "llib/unix/installed_application_folder.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -135,10 +135,8 @@ bool LImage::LoadResource(LImageBuffer& image, int id, int32_t encoding) {
     case kEncodingPNG: extension = "png"; break;
     default: return false;
   }
-  LFilePathBuffer folder, path;
-  if (!LGetInstalledApplicationResourcesFolder(folder, sizeof folder)) return false;
-  int n = snprintf(path, sizeof path, "%s/resources/%s/%d.%s", folder, extension, id, extension);
-  if (n < 0 || size_t(n) >= sizeof path || !LFile::IsFile(path)) return false;
+  LFilePathBuffer path;
+  if (!LGuiFindResourceFile(path, extension, LGuiResourceName(id).text, extension)) return false;
   const uint64_t size = LFile::GetFileSizeBytes64(path);
   if (size == 0 || size > SIZE_MAX) return false;
   std::vector<unsigned char> bytes(static_cast<size_t>(size));

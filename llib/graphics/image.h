@@ -34,7 +34,8 @@ public:
   static int32_t Load(LImageBuffer& image, const char* path, unsigned fileOpenWaitMs);
   // The bytes are read in place, not copied.
   static int32_t Load(LImageBuffer& image, const unsigned char* bytes, uint64_t count, int32_t encoding);
-  // "<resources>/resources/<ext>/<id>.<ext>" for JPEG, BMP, GIF and PNG pictures.
+  // "<ext>/<id>.<ext>" of the program's resources folder (llib/unix/resources_folder.h)
+  // for JPEG, BMP, GIF and PNG pictures.
   static bool LoadResource(LImageBuffer& image, int id, int32_t encoding);
   static bool Save(const LImageBuffer& image, const char* path, const LImageEncodeSettings& settings,
                    unsigned fileOpenWaitMs);

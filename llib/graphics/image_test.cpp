@@ -198,4 +198,14 @@ TEST(ImageResource, OnlyTheFourResourceFormats) {
   EXPECT_EQ(LImage::Load(image, reinterpret_cast<const unsigned char*>("x"), 1, 99), 0);
 }
 
+// A program run from the build tree has no installed folder: shipped pictures and masks
+// come from the source tree's resources, as the window layer's do.
+TEST(ImageResource, ShippedPicturesAreFoundOutsideAnInstall) {
+  LImageBuffer image;
+  ASSERT_TRUE(LImage::LoadResource(image, 362, LImage::kEncodingJPEG));
+  EXPECT_EQ(image.GetWidth(), 384);
+  ASSERT_TRUE(LImage::LoadResource(image, 604, LImage::kEncodingPNG));
+  EXPECT_GT(image.GetWidth(), 0);
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "llib/gui/gui_image.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/gui/mouse_handler.h"
 #include "llib/gui/view_image.h"
 #include "platform/ui/cursor.h"

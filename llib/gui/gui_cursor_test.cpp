@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/gui/mouse_handler.h"
 #include "platform/ui/test_gui_application.h"
 #include "testsupport/test_support.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "platform/paint/desktop_icons.h"
 
 using platform::paint::Picture;

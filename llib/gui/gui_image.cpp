@@ -2,7 +2,7 @@
 
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/picture_conversion.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 
 using platform::paint::Picture;
 

@@ -6,7 +6,7 @@
 #include "llib/gui/gui_bitmap_enabled_disabled.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/gui_image.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/gui/image_painter.h"
 #include "llib/gui/logo_background.h"
 #include "llib/gui/paint_surface.h"

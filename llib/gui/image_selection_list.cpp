@@ -231,27 +231,24 @@ uint32_t LImageSelectionList::GetItemData(int index) const {
   return item != nullptr ? item->data : 0;
 }
 
-int LImageSelectionList::FindItemData(uint32_t value) const {
+int LImageSelectionList::FindItem(const std::function<bool(const LImageSelectionListItem&)>& matches) const {
   int index = 0;
   for (const LImageSelectionListGroup& group : groups_)
     for (const LImageSelectionListItem& item : group.items) {
-      if (item.data == value)
+      if (matches(item))
         return index;
       ++index;
     }
   return -1;
 }
 
+int LImageSelectionList::FindItemData(uint32_t value) const {
+  return FindItem([value](const LImageSelectionListItem& item) { return item.data == value; });
+}
+
 int LImageSelectionList::FindItemCaption(const char* caption) const {
-  std::string wanted = LVDisplayText(caption);
-  int index = 0;
-  for (const LImageSelectionListGroup& group : groups_)
-    for (const LImageSelectionListItem& item : group.items) {
-      if (item.caption == wanted)
-        return index;
-      ++index;
-    }
-  return -1;
+  const std::string wanted = LVDisplayText(caption);
+  return FindItem([&wanted](const LImageSelectionListItem& item) { return item.caption == wanted; });
 }
 
 int LImageSelectionList::GetItemImageIndex(int index) const {

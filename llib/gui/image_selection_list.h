@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,8 @@ public:
 private:
   LImageSelectionListItem* ItemAt(int index);
   const LImageSelectionListItem* ItemAt(int index) const;
+  // The flat index of the first item that matches; -1 for none.
+  int FindItem(const std::function<bool(const LImageSelectionListItem&)>& matches) const;
   template <typename F> void ForEachItem(F&& f);
   void Changed();  // repaint, selection command, controls updated
   void Send(int command);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "llib/gen/utf8_text.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/unix/xml_document.h"
 #include "platform/ui/view.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/gui/window_codes.h"
 #include "platform/ui/view.h"
 #include "testsupport/test_support.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "llib/gui/gui_image.h"
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/gui/test_control_window.h"
 #include "testsupport/test_support.h"
 

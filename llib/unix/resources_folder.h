@@ -1,7 +1,7 @@
-// Where the window and painting layers find what the program ships (pictures, icons,
-// interface files): the folder "resources" of the installed application, one sub-folder
-// per format ("png/321.png", "icns/302.icns", "ui/about.xml"). A program run from the build
-// tree without an installed folder takes the source tree's; a test may name its own.
+// Where the program finds what it ships (pictures, icons, interface files, masks): the
+// folder "resources" of the installed application, one sub-folder per format
+// ("png/321.png", "icns/302.icns", "ui/about.xml"). A program run from the build tree
+// without an installed folder takes the source tree's; a test may name its own.
 #pragma once
 
 #include "llib/unix/file.h"

@@ -1,4 +1,4 @@
-#include "llib/gui/gui_resources.h"
+#include "llib/unix/resources_folder.h"
 
 #include <cstdio>
 #include <cstring>
