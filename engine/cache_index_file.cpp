@@ -84,7 +84,7 @@ RecordResult ReadRecord(Reader& reader, Chunk& record, QMCacheFile& entry) {
   if (!hasVersion || tooLong || entry.dataFilePath.IsEmpty()) return RecordResult::kRefused;
   if (!QMCacheManager::DoesCacheFileExistOnDisk(entry)) return RecordResult::kRefused;
   // A preview file still being written when the index was saved is not complete.
-  if (entry.id.type == kQMCacheTypeVideo && entry.targetLength != entry.GetEnd() - entry.GetStart())
+  if (entry.id.type == kQMCacheTypeVideo && entry.targetLength != int64_t(entry.GetEnd()) - entry.GetStart())
     return RecordResult::kRefused;
   return RecordResult::kAccepted;
 }

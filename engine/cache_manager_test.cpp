@@ -253,6 +253,7 @@ records = [
     record('nodata', 4, 0, 1000, '', '', 1000, 0, 0, skip=(6,)),
     record('toolong', 4, 0, 1000, '', '/' + 'x' * 5000, 1000, 0, 0),
     record('sound', 4, 0, 1000, '', data_path, 1000, 0, 0),
+    record('overflow', 6, 1000, -2**31, index_path, data_path, 1000, 320, 180),
 ]
 root = chunk(0, 0, chunk(9, 2, struct.pack('<i', 1)) + b''.join(records))
 open(out, 'wb').write(b'lsdf' + struct.pack('<H', 1) + b'tdmc' + struct.pack('<H', 4) + root + b'lsdf')
@@ -273,7 +274,8 @@ TEST_F(CacheIndex, RecordsOfAnotherWriterLoadAsTheirContentSays) {
   for (int type : {4, 6}) loaded.GetCacheFiles(type, all);
   for (const auto& node : all) states.push_back(node.key.GetString());
   // The unknown chunks pass; the record in progress, the one without a data path (which
-  // must not take the path of the record before) and the path too long to use do not.
+  // must not take the path of the record before), the path too long to use and the range
+  // whose length does not fit an int do not.
   EXPECT_EQ(states, (std::vector<std::string>{"done", "sound"}));
 }
 
