@@ -40,7 +40,7 @@ const char* FileNameOf(const char* path) {
 
 }  // namespace
 
-LMainWindow::~LMainWindow() = default;
+LMainWindow::~LMainWindow() { platform::ui::EventTarget::RemoveHandler(applicationCommands_); }
 
 int LMainWindow::Run() {
   LThreadRunOnMainThread::Init();
@@ -98,6 +98,17 @@ void LMainWindow::MainWindowInitCommon() {
   InitDialog();
   QMFillTransitionMenuTexts();
   SetMenu(arMainDialogMenu, kMainMenuTableCount, arMainDialogKeyMap, kMainKeyMapCount);
+  // What went up unhandled from every window; posted commands carry their window and are
+  // delivered to it by their own handler.
+  applicationCommands_ = platform::ui::ApplicationEventTarget().InstallHandler(
+      {{platform::ui::kEventClassCommand, platform::ui::kEventCommandProcess}}, [this](platform::ui::Event& event) {
+        platform::ui::CommandRecord record;
+        intptr_t serial = 0;
+        if (event.GetParameter(kLParamWindowSerial, platform::ui::kTypeLong, &serial) || !event.GetCommand(&record))
+          return platform::ui::EventStatus::kNotHandled;
+        Command(static_cast<int>(record.commandID), 0);
+        return platform::ui::EventStatus::kHandled;
+      });
   WindowSizeSettingsRestore(kSettingsSection, 127 * kCharWidth, 40 * kCharHeight, 127 * kCharWidth,
                             40 * kCharHeight, false);
   ResizableInitCommon(*this, 127 * kCharWidth, 40 * kCharHeight);
@@ -235,6 +246,8 @@ void LMainWindow::MainWindowDestroyCommon() {
     platform::ui::ShowMenuBarIn(nullptr);
   if (LMainMenu::GetMainWindow() == this)
     LMainMenu::SetMenuFromMainWindow(nullptr, nullptr, 0, nullptr, 0);
+  platform::ui::EventTarget::RemoveHandler(applicationCommands_);
+  applicationCommands_ = 0;
   DestroyCommon();
   LOptionsCountSave();
   LDebugHangDetectorDestroy();

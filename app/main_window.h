@@ -19,6 +19,7 @@
 #include "llib/gui/mac_key_dialog.h"
 #include "llib/gui/resizable.h"
 #include "llib/gui/window_codes.h"
+#include "platform/ui/event_target.h"
 #include "app/about_box.h"
 #include "app/help_links.h"
 #include "app/main_window_util_base.h"
@@ -128,6 +129,8 @@ private:
   void RunPendingLaunchWork();
   void CmFileLoadAEList();
 
+  // The application's own commands ('abou' ...), which no window takes, end here.
+  platform::ui::EventHandlerRef applicationCommands_ = 0;
   LRecentFileList recentFiles_;
   LAboutBox aboutBox_;
   LHelpLinks helpLinks_;

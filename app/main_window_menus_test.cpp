@@ -150,6 +150,35 @@ TEST_F(MainWindowMenusTest, AChoiceInTheBarReachesTheWindowAndShowsWhatTheProgra
   EXPECT_EQ(Commands(), std::vector<int>{1100});
 }
 
+// The system's own codes ('abou', 'quit', 'mina' ...) that the bar carries reach the window
+// like every other choice.
+TEST_F(MainWindowMenusTest, EverySystemCodeOfTheBarReachesTheWindow) {
+  std::vector<int> chosen;
+  Run([&](RecordingMainWindow& w) {
+    QMenuBar* strip = BarOf(w);
+    ASSERT_NE(strip, nullptr);
+    for (QAction* title : strip->actions()) {
+      QMenu* menu = title->menu();
+      menu->popup(QPoint(0, 0));
+      ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return menu->isVisible(); }, 5000));
+      const QList<QAction*> items = menu->actions();
+      ui::Menu* model = ui::MenuBar().GetItemSubmenu(int(strip->actions().indexOf(title)) + 1);
+      for (int index = 1; index <= model->GetItemCount(); ++index) {
+        uint32_t command = model->GetItemCommand(index);
+        if (command <= 0xFFFFFF || CommandText(command) != QString::fromStdString(CommandText(command)).toLower().toStdString())
+          continue;
+        items.at(index - 1)->trigger();
+        chosen.push_back(int(command));
+        const size_t before = w.commands.size();
+        ui::test::RunMainLoopUntil([&] { return w.commands.size() > before; }, 2000);
+      }
+      menu->hide();
+    }
+  });
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(Commands(), chosen);
+}
+
 TEST_F(MainWindowMenusTest, AKeyRunsTheFirstCommandOfTheKeyMapThatHasIt) {
   struct Case {
     Qt::Key key;
