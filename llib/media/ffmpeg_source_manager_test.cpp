@@ -8,6 +8,7 @@
 
 #include "llib/media/ffmpeg_image_store.h"
 #include "llib/media/ffmpeg_shims.h"
+#include "llib/media/ffmpeg_source_manager_video_base.h"
 #include "llib/media/media_test_support.h"
 
 using mediatest::Join;
@@ -302,3 +303,30 @@ TEST(FFmpegSoundRing, GapsAreFilledWithAtMostAMinute) {
 }
 
 }  // namespace
+
+// A stream's sample aspect turns into the picture's display aspect; a damaged
+// file's huge terms keep their ratio instead of overflowing.
+TEST(FFmpegVideoAspect, SampleAspectGivesTheDisplayAspect) {
+  struct Case {
+    int width, height, sarNum, sarDen;
+    int32_t num, den;
+  } cases[] = {
+      {720, 576, 16, 15, 4, 3},       {720, 576, 64, 45, 16, 9},   {1920, 1080, 1, 1, 0, 0},
+      {640, 480, 0, 1, 0, 0},         {640, 480, -3, 2, 0, 0},     {0, 480, 4, 3, 0, 0},
+      {65535, 3, INT32_MAX, 1, 0, 0},  {65535, 65535, INT32_MAX, INT32_MAX - 1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    AVFormatContext* context = lff::av_alloc_format_context();
+    AVStream* st = lff::av_new_stream(context, 0);
+    st->sample_aspect_ratio = AVRational{c.sarNum, c.sarDen};
+    LAspectRatio got = LFFMPEGSourceManagerVideoBase::GetAspectRatio(context, 0, c.width, c.height);
+    lff::avformat_free_context(context);
+    if (c.num < 0) {  // the terms are too large to keep: the ratio is
+      ASSERT_GT(got.den, 0);
+      EXPECT_NEAR(double(got.num) / got.den, 1.0, 1e-6);
+      continue;
+    }
+    EXPECT_EQ(got.num, c.num) << c.width << "x" << c.height << " " << c.sarNum << ":" << c.sarDen;
+    EXPECT_EQ(got.den, c.den) << c.width << "x" << c.height << " " << c.sarNum << ":" << c.sarDen;
+  }
+}

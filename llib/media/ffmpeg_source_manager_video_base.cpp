@@ -1,9 +1,11 @@
 #include "llib/media/ffmpeg_source_manager_video_base.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "llib/gen/rational.h"
 #include "llib/media/avi_format_probe.h"
@@ -194,8 +196,20 @@ LAspectRatio LFFMPEGSourceManagerVideoBase::GetAspectRatio(AVFormatContext* cont
   AVRational sar = st->sample_aspect_ratio;
   if (sar.num == 0 || sar.den == 0) sar = st->codecpar->sample_aspect_ratio;
   if (sar.num == 0 || sar.den == 0 || sar.num == sar.den) return LAspectRatio();
-  LAspectRatio aspect(int32_t(double(width) * sar.num), int32_t(double(height) * sar.den));
-  if (aspect.num <= 0 || aspect.den <= 0) return LAspectRatio();
+  if (width <= 0 || height <= 0 || sar.num < 0 || sar.den < 0) return LAspectRatio();
+  // A damaged file can give terms whose products leave int: reduce in 64 bits and,
+  // if still too large, keep the ratio in fewer digits (none if it cannot be).
+  int64_t num = int64_t(width) * sar.num, den = int64_t(height) * sar.den;
+  int64_t g = std::gcd(num, den);
+  num /= g;
+  den /= g;
+  if (num > INT32_MAX || den > INT32_MAX) {
+    int64_t scale = std::max(num, den) / INT32_MAX + 1;
+    num /= scale;
+    den /= scale;
+    if (num == 0 || den == 0) return LAspectRatio();
+  }
+  LAspectRatio aspect{int32_t(num), int32_t(den)};
   aspect.Simplify();
   return aspect;
 }
