@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "llib/effects/transition_mask_picture.h"
 #include "llib/graphics/image.h"
@@ -40,39 +45,98 @@ bool TakeMask(LImageBuffer& mask, const LImageFormat& format, const LImageBuffer
 
 }  // namespace
 
+namespace {
+
+// Which side a mask value shows at one band: m >= high shows A, m <= lastB shows B
+// (none when high is 0), anything between blends by its own weight.
+struct Band {
+  int high;
+  int lastB;
+  double weight[256];
+
+  Band(uint8_t from, uint8_t to) : high(to), lastB(from < to ? from : to - 1) {
+    const double width = double(to) - double(from);
+    for (int m = 0; m < 256; ++m) weight[m] = m > from && m < to ? (double(m) - double(from)) / width : 0;
+  }
+};
+
+// Where a run of values at or above `high` (or at or below `lastB`) ends, sixteen
+// values at a time: the mask decides per pixel, but whole stretches show one side.
+int RunEnd(const uint8_t* grey, int x, int width, bool fromA, const Band& band) {
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(char(fromA ? band.high : band.lastB));
+  for (; x + 16 <= width; x += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grey + x));
+    const __m128i in = _mm_cmpeq_epi8(fromA ? _mm_max_epu8(v, limit) : _mm_min_epu8(v, limit), v);
+    const unsigned bits = unsigned(_mm_movemask_epi8(in));
+    if (bits != 0xFFFF) return x + __builtin_ctz(~bits);
+  }
+#endif
+  for (; x < width; ++x)
+    if (fromA ? grey[x] < band.high : grey[x] > band.lastB) break;
+  return x;
+}
+
+template <size_t kBytes>
+void BlendRow(uint8_t* o, const uint8_t* pa, const uint8_t* pb, const uint8_t* grey, int width, const Band& band) {
+  for (int x = 0; x < width;) {
+    const int m = grey[x];
+    if (m >= band.high || m <= band.lastB) {
+      const bool fromA = m >= band.high;
+      const int end = RunEnd(grey, x + 1, width, fromA, band);
+      memcpy(o + size_t(x) * kBytes, (fromA ? pa : pb) + size_t(x) * kBytes, size_t(end - x) * kBytes);
+      x = end;
+      continue;
+    }
+    const double f = band.weight[m], g = 1 - f;
+    const size_t at = size_t(x) * kBytes;
+    for (size_t i = 0; i < kBytes; ++i) o[at + i] = uint8_t(int(pa[at + i] * f + pb[at + i] * g + 0.5));
+    ++x;
+  }
+}
+
+bool SameFrames(const LImageBuffer& destination, const LImageBuffer& a, const LImageBuffer& b) {
+  const LImageBuffer* all[] = {&destination, &a, &b};
+  for (const LImageBuffer* image : all)
+    if (!image->IsValid() || image->GetPixelFormat() != a.GetPixelFormat() || image->GetWidth() != a.GetWidth() ||
+        image->GetHeight() != a.GetHeight())
+      return false;
+  return a.GetPixelFormat() == LPF_B8G8R8A8 || a.GetPixelFormat() == LPF_B8G8R8;
+}
+
+// The mask's third byte of each pixel, row by row in the iterators' order.
+std::vector<uint8_t> GreyOf(const LImageBuffer& mask) {
+  const size_t width = size_t(mask.GetWidth()), bytes = mask.GetPixelFormat() == LPF_B8G8R8 ? 3 : 4;
+  std::vector<uint8_t> grey(width * size_t(mask.GetHeight()));
+  uint8_t* to = grey.data();
+  for (LImageScanlineConstIterator row(mask); row; ++row, to += width)
+    for (size_t x = 0; x < width; ++x) to[x] = row.Get()[x * bytes + 2];
+  return grey;
+}
+
+void ApplyGrey(LImageBuffer& destination, const LImageBuffer& a, const LImageBuffer& b, const uint8_t* grey,
+               uint8_t low, uint8_t high) {
+  const Band band(low, high);
+  const int width = destination.GetWidth();
+  LImageScanlineIterator out(destination);
+  LImageScanlineConstIterator ra(a), rb(b);
+  const bool bgra = a.GetPixelFormat() == LPF_B8G8R8A8;
+  for (; out && ra && rb; ++out, ++ra, ++rb, grey += width) {
+    if (bgra)
+      BlendRow<4>(out.Get(), ra.Get(), rb.Get(), grey, width, band);
+    else
+      BlendRow<3>(out.Get(), ra.Get(), rb.Get(), grey, width, band);
+  }
+}
+
+}  // namespace
+
 template <class Pixel>
 void LVideoTransitionMaskProcess<Pixel>::Process(LImageBuffer& destination, const LImageBuffer& a,
                                                  const LImageBuffer& b, const LImageBuffer& mask, uint8_t low,
                                                  uint8_t high) {
-  constexpr size_t kBytes = sizeof(Pixel);
-  const int width = destination.GetWidth();
-  const double band = double(high) - double(low);
-  LImageScanlineIterator out(destination);
-  LImageScanlineConstIterator ra(a), rb(b), rm(mask);
-  for (; out && ra && rb && rm; ++out, ++ra, ++rb, ++rm) {
-    uint8_t* o = out.Get();
-    const uint8_t *pa = ra.Get(), *pb = rb.Get(), *pm = rm.Get();
-    // Runs of pixels that show one side are copied whole; only the soft band is computed.
-    for (int x = 0; x < width;) {
-      const uint8_t m = pm[size_t(x) * kBytes + 2];
-      if (m >= high || m <= low) {
-        const bool fromA = m >= high;
-        int end = x + 1;
-        while (end < width) {
-          const uint8_t n = pm[size_t(end) * kBytes + 2];
-          if (fromA ? n < high : (n > low || n >= high)) break;
-          ++end;
-        }
-        memcpy(o + size_t(x) * kBytes, (fromA ? pa : pb) + size_t(x) * kBytes, size_t(end - x) * kBytes);
-        x = end;
-        continue;
-      }
-      const double f = (double(m) - double(low)) / band, g = 1 - f;
-      const size_t at = size_t(x) * kBytes;
-      for (size_t i = 0; i < kBytes; ++i) o[at + i] = uint8_t(int(pa[at + i] * f + pb[at + i] * g + 0.5));
-      ++x;
-    }
-  }
+  const std::vector<uint8_t> grey = GreyOf(mask);
+  ApplyGrey(destination, a, b, grey.data(), low, high);
 }
 
 template class LVideoTransitionMaskProcess<LPFB8G8R8A8>;
@@ -80,16 +144,11 @@ template class LVideoTransitionMaskProcess<LPFB8G8R8>;
 
 bool LApplyVideoTransitionMaskRGB(LImageBuffer& destination, const LImageBuffer& a, const LImageBuffer& b,
                                   const LImageBuffer& mask, uint8_t low, uint8_t high) {
-  const LImageBuffer* all[] = {&destination, &a, &b, &mask};
-  for (const LImageBuffer* image : all)
-    if (!image->IsValid() || image->GetPixelFormat() != a.GetPixelFormat() || image->GetWidth() != a.GetWidth() ||
-        image->GetHeight() != a.GetHeight())
-      return false;
-  switch (a.GetPixelFormat()) {
-    case LPF_B8G8R8A8: LVideoTransitionMaskProcess<LPFB8G8R8A8>::Process(destination, a, b, mask, low, high); return true;
-    case LPF_B8G8R8: LVideoTransitionMaskProcess<LPFB8G8R8>::Process(destination, a, b, mask, low, high); return true;
-    default: return false;
-  }
+  if (!SameFrames(destination, a, b) || !mask.IsValid() || mask.GetPixelFormat() != a.GetPixelFormat() ||
+      mask.GetWidth() != a.GetWidth() || mask.GetHeight() != a.GetHeight())
+    return false;
+  ApplyGrey(destination, a, b, GreyOf(mask).data(), low, high);
+  return true;
 }
 
 LVideoTransitionMask::LVideoTransitionMask(int type) : type_(type), softness_(type > 30 ? 0 : SoftnessOf(type)) {}
@@ -105,7 +164,13 @@ bool LVideoTransitionMask::Process(LImageBuffer& destination, const LImageBuffer
   if (!mask_.IsValid() && !GenerateMask(a.GetFormat())) return false;
   int low = 0, high = 0;
   GetBand(progress, softness_, low, high);
-  return LApplyVideoTransitionMaskRGB(destination, a, b, mask_, uint8_t(low), uint8_t(high));
+  if (!SameFrames(destination, a, b) || mask_.GetPixelFormat() != a.GetPixelFormat() ||
+      mask_.GetWidth() != a.GetWidth() || mask_.GetHeight() != a.GetHeight())
+    return false;
+  // One byte a pixel read per frame instead of the whole mask picture.
+  if (grey_.empty()) grey_ = GreyOf(mask_);
+  ApplyGrey(destination, a, b, grey_.data(), uint8_t(low), uint8_t(high));
+  return true;
 }
 
 void LVideoTransitionMask::GetBand(double progress, int softness, int& low, int& high) {
@@ -137,6 +202,7 @@ bool LVideoTransitionMask::LoadShippedMask(const LImageFormat& format) {
 }
 
 bool LVideoTransitionMask::GenerateMask(const LImageFormat& format) {
+  grey_.clear();
   if (format.width < 1 || format.height < 1) return false;
   LFilePathBuffer path = "";
   const bool cached = GetMaskFilePath(format, path);

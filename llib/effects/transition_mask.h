@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "llib/effects/video_transition.h"
 #include "llib/unix/file.h"
@@ -48,5 +49,6 @@ private:
   int type_;
   int softness_;
   LImageBuffer mask_;
+  std::vector<uint8_t> grey_;  // the mask's grey, made from it on the first frame
   bool drawn_ = false;
 };

@@ -89,6 +89,35 @@ TEST(TransitionMask, BandFollowsProgressAndSoftness) {
   EXPECT_FALSE(LApplyVideoTransitionMaskRGB(small, a, b, Ramp(LPF_B8G8R8A8), 0, 255));
 }
 
+// Every pixel follows its own mask value, however short the runs and wherever a row
+// ends: a noisy mask of an odd width, at bands from none to whole.
+TEST(TransitionMask, EachPixelFollowsItsMaskValue) {
+  constexpr int W = 53, H = 3;
+  LImageBuffer mask(LImageFormat(LPF_B8G8R8A8, W, H));
+  unsigned seed = 7;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      // Long stretches of one value too, so that whole vector steps are taken.
+      const uint8_t grey = x > 10 && x < 40 && y == 1 ? 250 : uint8_t(seed >> 16);
+      for (int i = 0; i < 4; ++i) mask.GetPictureRow(y)[x * 4 + i] = grey;
+    }
+  const LImageBuffer a = Solid(LPF_B8G8R8A8, W, H, 10), b = Solid(LPF_B8G8R8A8, W, H, 200);
+  const int bands[][2] = {{0, 0}, {0, 255}, {113, 128}, {128, 128}, {250, 250}, {255, 255}, {249, 251}};
+  for (const auto& band : bands) {
+    const int low = band[0], high = band[1];
+    LImageBuffer out = Solid(LPF_B8G8R8A8, W, H, 0);
+    ASSERT_TRUE(LApplyVideoTransitionMaskRGB(out, a, b, mask, uint8_t(low), uint8_t(high)));
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int m = Grey(mask, x, y);
+        const double f = m >= high ? 1 : m <= low ? 0 : double(m - low) / (high - low);
+        ASSERT_EQ(out.GetPictureRow(y)[x * 4 + 1], uint8_t(int(10 * f + 200 * (1 - f) + 0.5)))
+            << low << "-" << high << " at " << x << "," << y << " grey " << m;
+      }
+  }
+}
+
 TEST(TransitionMask, ComputedAndPaintedMasksMatchTheirFormulas) {
   ASSERT_TRUE(RequirePythonModule("numpy", "python3-numpy"));
   constexpr int W = 320, H = 180;
