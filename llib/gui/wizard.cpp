@@ -206,6 +206,9 @@ void LWizard::ShowCurrentPage() {
   if (GetFocus() == nullptr)
     SetFocusOnFirstControl();
   page.Activate();
+  // A page may end the wizard from its Activate; the window is going then.
+  if (IsClosing() || !IsWindowValid())
+    return;
   page.EnableControls();
   LayoutHelpCancelBackNext();
 }
@@ -219,26 +222,36 @@ void LWizard::Finish() {
   Close(kLCommandOk);
 }
 
+void LWizard::NextOrFinish() {
+  LWizardPage* page = GetCurrentPage();
+  if (page == nullptr)
+    return;
+  if (finishOnly_) {
+    Finish();
+    return;
+  }
+  if (!page->CmOk())
+    return;
+  page->Deactivate();
+  int next = ValidPageFrom(current_ + 1);
+  if (next < 0) {
+    Close(kLCommandOk);
+    return;
+  }
+  current_ = next;
+  ShowCurrentPage();
+}
+
 void LWizard::Command(int command, int notification) {
   (void)notification;
   LWizardPage* page = GetCurrentPage();
   if (page == nullptr)
     return;
   if (command == kNextId) {
-    if (finishOnly_) {
-      Finish();
-      return;
-    }
-    if (!page->CmOk())
-      return;
-    page->Deactivate();
-    int next = ValidPageFrom(current_ + 1);
-    if (next < 0) {
-      Close(kLCommandOk);
-      return;
-    }
-    current_ = next;
-    ShowCurrentPage();
+    // Return reaches the default button even while it is hidden: a hidden Next does nothing.
+    ControlRef next = FindControlHandle(kNextId);
+    if (next != nullptr && next->IsVisible() && next->IsEnabled())
+      NextOrFinish();
     return;
   }
   if (command == kBackId) {
