@@ -1,0 +1,54 @@
+// For tests only: the alert in front, read and answered as the user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "llib/gui/application.h"
+#include "platform/ui/native_widgets.h"
+#include "platform/ui/standard_alert.h"
+#include "platform/ui/test_gui_application.h"
+
+namespace qmtest {
+
+// The alert in front once it shows: its texts and its buttons by number (1 the default).
+struct AlertView {
+  std::vector<std::string> texts;
+  platform::ui::View* buttons[4] = {};
+  std::string titles[4];
+};
+
+inline void CollectAlert(platform::ui::View* view, AlertView& out) {
+  for (platform::ui::View* child : view->GetSubviews()) {
+    platform::ui::ControlID id = child->GetControlID();
+    if (id.signature == platform::ui::kAlertControlSignature && id.id >= 1 && id.id <= 3) {
+      out.buttons[id.id] = child;
+      out.titles[id.id] = child->GetTitle();
+    } else if (!child->GetTitle().empty()) {
+      out.texts.push_back(child->GetTitle());
+    }
+    CollectAlert(child, out);
+  }
+}
+
+// Waits for an alert in front of below (of nothing when null), then clicks the button.
+inline void AnswerAlert(int button, AlertView& seen, platform::ui::Window* below = nullptr) {
+  ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+      [below] {
+        platform::ui::Window* front = LApplication::GetFrontMostModalWindow();
+        return front != nullptr && front != below;
+      },
+      10000));
+  platform::ui::Window* alert = LApplication::GetFrontMostModalWindow();
+  CollectAlert(alert->GetContentView(), seen);
+  ASSERT_NE(seen.buttons[button], nullptr);
+  QWidget* widget = platform::ui::NativeWidget(seen.buttons[button]);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+}  // namespace qmtest
