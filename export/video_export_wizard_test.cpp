@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "export/default_presets.h"
+#include "export/export_test_support.h"
 #include "export/test_alert.h"
 #include "export/test_pull_down.h"
+#include "export/video_export_process_data.h"
 #include "export/video_export_wizard_pages.h"
+#include "llib/media/convert_video_format.h"
 #include "llib/sys/settings_store.h"
 #include "ui/test_dialog_support.h"
 
@@ -228,6 +231,96 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
     EXPECT_TRUE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type)) << type;
     EXPECT_EQ(settings_.Type, type);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's record, exported by the export run from a file of picture and tone.
+class ExportWizardToExport : public ExportWizard {
+protected:
+  void SetUp() override {
+    ExportWizard::SetUp();
+    ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+    ASSERT_TRUE(mediatest::MakeMedia(
+        media_, mediatest::Join({mediatest::Pattern("320x240", "25", 2), mediatest::Tone(48000, 2),
+                                 {"-ac", "2", "-c:v", "rawvideo", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le"}})));
+  }
+  LProcessResult Export(std::string& error) {
+    LVideoOutputSettings output;
+    LVideoFormat format;
+    settings_.GetVideoOutputSettings(output, format);
+    LProcessInterfaceVoid opening;
+    LVideoSource video;
+    LSoundSource sound;
+    LVideoFile::OpenSource(opening, media_.c_str(), video, sound, nullptr);
+    video = LConvertVideoFormat(video, LVideoFormat(LImageFormat(LPF_B8G8R8A8, format.imageFormat.width,
+                                                                 format.imageFormat.height),
+                                                    format.frameRate),
+                                false);
+    LVideoExportProcessData data(video, sound, settings_, output);
+    data.waitForFrames = true;
+    exporttest::RecordingProcess process;
+    const LProcessResult result = Process(process, data);
+    error = data.errorText;
+    return result;
+  }
+  std::string Probe(const std::string& path, const std::string& entries) {
+    qmtest::ToolResult r = qmtest::RunTool(
+        {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", entries, "-of", "csv=p=0", path});
+    return r.out;
+  }
+
+  std::string media_ = dir_.file("media.nut");
+};
+
+TEST_F(ExportWizardToExport, AMovFileOfACustomSizeAndRateComesOutAsChosen) {
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    Click(wizard, 1000);
+    Click(wizard, 1100);
+    LPresetPanelBase& presets = *SettingsPage(wizard)->GetFilePanel()->GetPresetPanel();
+    ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFormatList, ".mov"));
+    ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kResolutionList, "Custom", [] {
+      qmtest::WhenModal("Custom Resolution", [](LWindow& dialog) {
+        qmtest::TypeInto(dialog, 103, "1000");
+        qmtest::TypeInto(dialog, 107, "500");
+        qmtest::ClickControl(dialog, kLCommandOk);
+      });
+    }));
+    ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFramerateList, "25.00 [TV PAL]"));
+    Click(wizard, LWizard::kNextId);
+  }));
+  const std::string target = dir_.file("movie.mov");
+  ASSERT_EQ(std::string(settings_.Computer.FilePath), target);
+  std::string error;
+  ASSERT_EQ(Export(error), kLProcessCompleted) << error;
+  EXPECT_NE(exporttest::ProbeFormat(target, "format_name").find("mov"), std::string::npos);
+  EXPECT_EQ(Probe(target, "stream=width,height,r_frame_rate"), "1000,500,25/1\n");
+}
+
+TEST_F(ExportWizardToExport, AnImageSequenceIntoAFolderWithOtherFilesKeepsThem) {
+  ASSERT_TRUE(qmtest::RequireTool("identify"));
+  const std::string folder = dir_.file("frames");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  ASSERT_TRUE(qmtest::WriteFile(folder + "/other.txt", "the user's own"));
+  AlertView alert;
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    Click(wizard, 1000);
+    Click(wizard, 1103);
+    LVideoExportPanelImageSequence& panel = *SettingsPage(wizard)->GetImageSequencePanel();
+    EXPECT_EQ(qmtest::ControlText(panel, LVideoExportPanelImageSequence::kFolderName), "frames 1");
+    panel.SetText(LVideoExportPanelImageSequence::kFolderName, "frames");
+    ASSERT_TRUE(qmtest::ChooseInPullDown(panel, LVideoExportPanelImageSequence::kResolution, "640 x 480 - TV NTSC"));
+    Later([&] { AnswerAlert(1, alert, wizard.GetWindowRef()); });
+    Click(wizard, LWizard::kNextId);
+  }));
+  EXPECT_EQ(alert.titles[1], "Continue");
+  std::string error;
+  ASSERT_EQ(Export(error), kLProcessCompleted) << error;
+  EXPECT_EQ(qmtest::ReadFile(folder + "/other.txt"), "the user's own");
+  EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%m %wx%h", folder + "/000000.jpg"}).out, "JPEG 640x480");
+  EXPECT_TRUE(std::filesystem::exists(folder + "/sound.wav"));
 }
 
 }  // namespace
