@@ -14,6 +14,7 @@
 #include "export/test_pull_down.h"
 #include "export/video_export_process_data.h"
 #include "export/video_export_wizard_pages.h"
+#include "llib/gui/mac_bubble_tip.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/sys/settings_store.h"
 #include "ui/test_dialog_support.h"
@@ -155,7 +156,12 @@ TEST_F(ExportWizard, BackAndAnotherFileTypeBuildTheNewPanelAndKeepNothingOfTheFi
     LVideoExportPanelImageSequence* images = SettingsPage(wizard)->GetImageSequencePanel();
     ASSERT_NE(images, nullptr);
     images->PDLSetCurSel(LVideoExportPanelImageSequence::kFormat, 1);
+    images->SetText(LVideoExportPanelImageSequence::kFolderName, "");
+    Click(wizard, LWizard::kNextId);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings") << "a refused page stays";
+    images->BubbleTipHide();
     images->SetText(LVideoExportPanelImageSequence::kFolderName, "elsewhere");
+    // Back still leaves it after a refused Next.
     Click(wizard, LWizard::kBackId);
     EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select File Type");
     EXPECT_FALSE(NextShown(wizard));

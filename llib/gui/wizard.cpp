@@ -215,6 +215,8 @@ void LWizard::ShowCurrentPage() {
 
 void LWizard::Finish() {
   LWizardPage* page = GetCurrentPage();
+  if (IsClosing())
+    return;
   if (page != nullptr && !page->CmOk())
     return;
   if (page != nullptr)
@@ -224,7 +226,8 @@ void LWizard::Finish() {
 
 void LWizard::NextOrFinish() {
   LWizardPage* page = GetCurrentPage();
-  if (page == nullptr)
+  // A wizard that is ending has no page to move on from.
+  if (page == nullptr || IsClosing())
     return;
   if (finishOnly_) {
     Finish();
