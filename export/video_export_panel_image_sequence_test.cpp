@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "export/export_format_detector.h"
 #include "export/test_alert.h"
 #include "export/test_pull_down.h"
 #include "llib/gui/mac_bubble_tip.h"
@@ -29,6 +30,17 @@ constexpr const char* kNotEmpty =
     "Continue?";
 constexpr const char* kMissing = "The destination folder does not exist. Create it?";
 
+class FakeDetector : public LVideoExportFormatDetector {
+public:
+  bool DetectFormat(LWindow&, int& width, int& height, double& rate) override {
+    width = 1000;
+    height = 500;
+    rate = 50;
+    return found;
+  }
+  bool found = true;
+};
+
 class ImageSequencePanel : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
@@ -49,9 +61,9 @@ protected:
     ModalWindowTest::TearDown();
   }
   void Store(const std::string& path) { snprintf(stored_.FilePath, sizeof stored_.FilePath, "%s", path.c_str()); }
-  Panel& Make() {
+  Panel& Make(LVideoExportFormatDetector* detector = nullptr) {
     if (panel_) panel_->Destroy();
-    panel_ = std::make_unique<Panel>(stored_, nullptr);
+    panel_ = std::make_unique<Panel>(stored_, detector);
     EXPECT_TRUE(panel_->Init(host_));
     panel_->MovePixels(0, 0, 680, 380);
     platform::ui::test::RunPendingEvents();
@@ -148,6 +160,19 @@ TEST_F(ImageSequencePanel, AStoredSizeOutsideTheListIsItsOneCustomEntry) {
   stored_.Width = 640;
   stored_.Height = 480;
   EXPECT_EQ(PullDownSelected(Make(), Panel::kResolution), "640 x 480 - TV NTSC");
+}
+
+TEST_F(ImageSequencePanel, DetectIsOfferedWithADetectorAndSelectsTheSizeFound) {
+  EXPECT_TRUE(qmtest::ControlWidget(Make(), Panel::kDetect)->isHidden());
+  FakeDetector detector;
+  for (bool found : {false, true}) {
+    detector.found = found;
+    Panel& panel = Make(&detector);
+    EXPECT_FALSE(qmtest::ControlWidget(panel, Panel::kDetect)->isHidden());
+    qmtest::ClickControl(panel, Panel::kDetect);
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(PullDownSelected(panel, Panel::kResolution), found ? "1000 x 500" : "1280 x 720 - YouTube 720p");
+  }
 }
 
 TEST_F(ImageSequencePanel, TheFolderIsCheckedAndAMissingOneMadeOnlyWhenTheUserSaysSo) {

@@ -211,6 +211,7 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
     EXPECT_FALSE(Run(
         [&](LWizard& wizard) {
           EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings");
+          EXPECT_EQ(wizard.GetPageCount(), 2) << "the settings page and the create page";
           EXPECT_FALSE(wizard.IsControlEnabled(LWizard::kBackId));
           EXPECT_EQ(ButtonText(wizard, LWizard::kNextId), "Create");
           FileSettingsPage* page = SettingsPage(wizard);
