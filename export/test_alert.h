@@ -1,9 +1,12 @@
-// For tests only: the alert in front, read and answered as the user does.
+// For tests only: the alert or file panel in front, read and answered as the user does.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <QWidget>
 
 #include <string>
@@ -49,6 +52,22 @@ inline void AnswerAlert(int button, AlertView& seen, platform::ui::Window* below
   ASSERT_NE(seen.buttons[button], nullptr);
   QWidget* widget = platform::ui::NativeWidget(seen.buttons[button]);
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// Once a file panel is in front: notes the folder it opened in, then chooses the path.
+inline void ChooseInFilePanel(const std::string& path, std::string& openedIn) {
+  QTimer::singleShot(0, [path, &openedIn] {
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [&] {
+          panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+          return panel != nullptr && panel->isVisible();
+        },
+        10000));
+    openedIn = panel->directory().absolutePath().toStdString();
+    panel->selectFile(QString::fromStdString(path));
+    QMetaObject::invokeMethod(panel, "accept");
+  });
 }
 
 }  // namespace qmtest

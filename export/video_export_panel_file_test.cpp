@@ -88,6 +88,17 @@ TEST_F(FileExportPanel, AnExistingFileIsShownUnderTheFirstFreeNameAndAMissingFol
   EXPECT_TRUE(std::filesystem::is_directory(dir_.file("new")));
 }
 
+TEST_F(FileExportPanel, BrowseStartsAtTheShownFolderAndPutsTheChosenOneThere) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.file("elsewhere")));
+  Panel& panel = Make(dir_.file("movie.mp4").c_str());
+  std::string openedIn;
+  qmtest::ChooseInFilePanel(dir_.file("elsewhere"), openedIn);
+  qmtest::ClickControl(panel, Panel::kBrowse);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(openedIn, dir_.path());
+  EXPECT_EQ(ControlText(panel, Panel::kFolder), dir_.file("elsewhere"));
+}
+
 TEST_F(FileExportPanel, TheChosenFormatGivesTheStoredExtensionWhateverWasTyped) {
   Panel& panel = Make(dir_.file("movie.mp4").c_str());
   ASSERT_TRUE(qmtest::ChooseInPullDown(*panel.GetPresetPanel(), LPresetPanelBase::kFormatList, ".mov"));

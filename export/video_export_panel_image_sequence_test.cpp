@@ -162,6 +162,18 @@ TEST_F(ImageSequencePanel, AStoredSizeOutsideTheListIsItsOneCustomEntry) {
   EXPECT_EQ(PullDownSelected(Make(), Panel::kResolution), "640 x 480 - TV NTSC");
 }
 
+TEST_F(ImageSequencePanel, BrowseStartsAtTheDestinationAndPutsTheChosenFolderThere) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.file("elsewhere")));
+  Panel& panel = Make();
+  std::string openedIn;
+  qmtest::ChooseInFilePanel(dir_.file("elsewhere"), openedIn);
+  qmtest::ClickControl(panel, Panel::kBrowse);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(openedIn, dir_.path());
+  EXPECT_EQ(ControlText(panel, Panel::kDestination), dir_.file("elsewhere"));
+  EXPECT_EQ(ControlText(panel, Panel::kFolderName), "frames");
+}
+
 TEST_F(ImageSequencePanel, DetectIsOfferedWithADetectorAndSelectsTheSizeFound) {
   EXPECT_TRUE(qmtest::ControlWidget(Make(), Panel::kDetect)->isHidden());
   FakeDetector detector;
