@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "llib/gui/application.h"
+#include "llib/gui/test_control_window.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/standard_alert.h"
 #include "platform/ui/test_gui_application.h"
@@ -68,6 +69,16 @@ inline void ChooseInFilePanel(const std::string& path, std::string& openedIn) {
     panel->selectFile(QString::fromStdString(path));
     QMetaObject::invokeMethod(panel, "accept");
   });
+}
+
+// Clicks the window's button that opens a file panel and chooses the path there; the
+// folder the panel opened in.
+inline std::string ClickAndChooseInFilePanel(LWindow& window, int button, const std::string& path) {
+  std::string openedIn;
+  ChooseInFilePanel(path, openedIn);
+  ClickControl(window, button);
+  platform::ui::test::RunPendingEvents();
+  return openedIn;
 }
 
 }  // namespace qmtest

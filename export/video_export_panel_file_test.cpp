@@ -91,11 +91,7 @@ TEST_F(FileExportPanel, AnExistingFileIsShownUnderTheFirstFreeNameAndAMissingFol
 TEST_F(FileExportPanel, BrowseStartsAtTheShownFolderAndPutsTheChosenOneThere) {
   ASSERT_TRUE(std::filesystem::create_directory(dir_.file("elsewhere")));
   Panel& panel = Make(dir_.file("movie.mp4").c_str());
-  std::string openedIn;
-  qmtest::ChooseInFilePanel(dir_.file("elsewhere"), openedIn);
-  qmtest::ClickControl(panel, Panel::kBrowse);
-  platform::ui::test::RunPendingEvents();
-  EXPECT_EQ(openedIn, dir_.path());
+  EXPECT_EQ(qmtest::ClickAndChooseInFilePanel(panel, Panel::kBrowse, dir_.file("elsewhere")), dir_.path());
   EXPECT_EQ(ControlText(panel, Panel::kFolder), dir_.file("elsewhere"));
 }
 

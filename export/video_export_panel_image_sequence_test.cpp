@@ -165,11 +165,7 @@ TEST_F(ImageSequencePanel, AStoredSizeOutsideTheListIsItsOneCustomEntry) {
 TEST_F(ImageSequencePanel, BrowseStartsAtTheDestinationAndPutsTheChosenFolderThere) {
   ASSERT_TRUE(std::filesystem::create_directory(dir_.file("elsewhere")));
   Panel& panel = Make();
-  std::string openedIn;
-  qmtest::ChooseInFilePanel(dir_.file("elsewhere"), openedIn);
-  qmtest::ClickControl(panel, Panel::kBrowse);
-  platform::ui::test::RunPendingEvents();
-  EXPECT_EQ(openedIn, dir_.path());
+  EXPECT_EQ(qmtest::ClickAndChooseInFilePanel(panel, Panel::kBrowse, dir_.file("elsewhere")), dir_.path());
   EXPECT_EQ(ControlText(panel, Panel::kDestination), dir_.file("elsewhere"));
   EXPECT_EQ(ControlText(panel, Panel::kFolderName), "frames");
 }
