@@ -41,10 +41,12 @@ void MedianOf20(benchmark::internal::Benchmark* b) {
 }
 
 // Runs the full wizard and the step inside it on the wizard in front; the step ends it.
-bool RunWizard(BenchWindow& parent, LVideoExportSettings& settings, const std::function<void(LWizard&)>& step) {
+bool RunWizard(BenchWindow& parent, LVideoExportSettings& settings,
+               const std::function<void(LWizard&)>& step) {
   bool reached = false;
   QTimer::singleShot(0, [&] {
-    auto* wizard = dynamic_cast<LWizard*>(LWindow::GetThisProperty(LApplication::GetFrontMostModalWindow()));
+    auto* wizard =
+        dynamic_cast<LWizard*>(LWindow::GetThisProperty(LApplication::GetFrontMostModalWindow()));
     if (wizard == nullptr) return;
     reached = true;
     step(*wizard);

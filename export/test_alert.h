@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 #include <QWidget>
 
 #include <string>

@@ -76,7 +76,8 @@ void LVideoExportPanelBase::Command(int command, int notification) {
   if (command != kBrowse) return;
   LFilePathBuffer folder = {};
   if (!ReadField(*this, kFolder, folder)) folder[0] = 0;
-  if (LFileBrowse::BrowseFolder(this, folder, "Select the output folder", nullptr)) SetText(kFolder, folder);
+  if (LFileBrowse::BrowseFolder(this, folder, "Select the output folder", nullptr))
+    SetText(kFolder, folder);
 }
 
 bool LVideoExportPanelBase::ReadPath(LFilePathBuffer& out) {
@@ -90,7 +91,8 @@ bool LVideoExportPanelBase::ReadPath(LFilePathBuffer& out) {
     refused = kFileName;
   else if (!folderRead || folder[0] != '/')
     refused = kFolder;
-  else if (!LFile::_MakeFilePath(out, folder, name) || (extension_[0] && !LFile::_ApplyNewFileExtension(out, out, extension_)))
+  else if (!LFile::_MakeFilePath(out, folder, name) ||
+           (extension_[0] && !LFile::_ApplyNewFileExtension(out, out, extension_)))
     refused = kFileName;
   if (refused != 0) PopupControlDataInvalid(refused, kNameMessage, kNameTitle);
   return refused == 0;
@@ -100,9 +102,10 @@ bool LVideoExportPanelBase::SaveSettings(LFilePathBuffer& path, char* preset) {
   LFilePathBuffer target;
   if (!presetPanel_ || !ReadPath(target)) return false;
   if (LFile::TestFileExists(target) &&
-      !LAlertWithButtonText::DisplayOkCancel(
-          GetWindowRef(), "There is already a file at the destination you have chosen. Would you like to overwrite?",
-          "Qumara Video Editor", "Overwrite", "Cancel"))
+      !LAlertWithButtonText::DisplayOkCancel(GetWindowRef(),
+                                             "There is already a file at the destination you have "
+                                             "chosen. Would you like to overwrite?",
+                                             "Qumara Video Editor", "Overwrite", "Cancel"))
     return false;
   char key[260] = {};
   if (!presetPanel_->SaveSettings(key)) return false;
@@ -117,12 +120,14 @@ bool LVideoExportPanelBase::SaveSettings(LFilePathBuffer& path, char* preset) {
 }
 
 void LVideoExportPanelBase::LayoutControls(int x, int y, int width, int height) {
-  const int labelWidth =
-      std::max(MeasureStaticTextWidthPixels(kSaveToLabel), MeasureStaticTextWidthPixels(kFileNameLabel)) + 8;
+  const int labelWidth = std::max(MeasureStaticTextWidthPixels(kSaveToLabel),
+                                  MeasureStaticTextWidthPixels(kFileNameLabel)) +
+                         8;
   const int browseWidth = MeasureButtonWidthPixels(kBrowse);
   const int left = x + 10, inputLeft = left + labelWidth;
   MoveControlPixels(kSaveToLabel, left, y + 13, labelWidth, 18);
-  MoveControlPixels(kFolder, inputLeft, y + 10, std::max(60, width - labelWidth - browseWidth - 30), 22);
+  MoveControlPixels(kFolder, inputLeft, y + 10, std::max(60, width - labelWidth - browseWidth - 30),
+                    22);
   MoveControlPixels(kBrowse, x + width - 10 - browseWidth, y + 10, browseWidth, 22);
   MoveControlPixels(kFileNameLabel, left, y + 43, labelWidth, 18);
   MoveControlPixels(kFileName, inputLeft, y + 40, std::max(60, width - labelWidth - 20), 22);
@@ -132,7 +137,8 @@ void LVideoExportPanelBase::LayoutControls(int x, int y, int width, int height) 
 void LVideoExportPanelStereoscopic::InitDialog() {
   LVideoExportPanelBase::InitDialog();
   SetActivePreset(settings_.Preset);
-  if (auto* panel = static_cast<LPresetPanelStereoscopic*>(GetPresetPanel())) panel->SetExtraParameters(settings_);
+  if (auto* panel = static_cast<LPresetPanelStereoscopic*>(GetPresetPanel()))
+    panel->SetExtraParameters(settings_);
 }
 
 bool LVideoExportPanelStereoscopic::SaveSettings(LVideoExportSettings::tagStereoscopic& settings) {

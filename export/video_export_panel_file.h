@@ -25,14 +25,17 @@ public:
   };
 
   // path: the record's stored path (copied).
-  LVideoExportPanelBase(const char* listName, const char* path, LVideoExportFormatDetector* detector);
+  LVideoExportPanelBase(const char* listName, const char* path,
+                        LVideoExportFormatDetector* detector);
   ~LVideoExportPanelBase() override;
 
   void SetActivePreset(char* key);
   // The path and the preset key into the record's fields; false, with a popup at the field
   // and the record untouched, when anything is refused.
   bool SaveSettings(LFilePathBuffer& path, char* preset);
-  bool SaveSettings(LVideoExportSettings::tagData& settings) { return SaveSettings(settings.FilePath, settings.Preset); }
+  bool SaveSettings(LVideoExportSettings::tagData& settings) {
+    return SaveSettings(settings.FilePath, settings.Preset);
+  }
 
   LPresetPanelBase* GetPresetPanel() const { return presetPanel_.get(); }
   const char* GetFileExtension() const { return extension_; }
@@ -44,8 +47,8 @@ public:
   void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
 
 protected:
-  virtual std::unique_ptr<LPresetPanelBase> MakePresetPanel(const char* listName,
-                                                            LVideoExportFormatDetector* detector) = 0;
+  virtual std::unique_ptr<LPresetPanelBase> MakePresetPanel(
+      const char* listName, LVideoExportFormatDetector* detector) = 0;
 
 private:
   // The path of the folder, name and extension fields; false, with the popup, when they
@@ -64,7 +67,8 @@ public:
   using LVideoExportPanelBase::LVideoExportPanelBase;
 
 protected:
-  std::unique_ptr<LPresetPanelBase> MakePresetPanel(const char* listName, LVideoExportFormatDetector* detector) override {
+  std::unique_ptr<LPresetPanelBase> MakePresetPanel(const char* listName,
+                                                    LVideoExportFormatDetector* detector) override {
     return std::make_unique<LPresetPanelComputer>(listName, detector, true);
   }
 };
@@ -74,14 +78,16 @@ public:
   using LVideoExportPanelBase::LVideoExportPanelBase;
 
 protected:
-  std::unique_ptr<LPresetPanelBase> MakePresetPanel(const char* listName, LVideoExportFormatDetector* detector) override {
+  std::unique_ptr<LPresetPanelBase> MakePresetPanel(const char* listName,
+                                                    LVideoExportFormatDetector* detector) override {
     return std::make_unique<LPresetPanelPortable>(listName, detector, true);
   }
 };
 
 class LVideoExportPanelStereoscopic : public LVideoExportPanelBase {
 public:
-  LVideoExportPanelStereoscopic(const char* listName, const LVideoExportSettings::tagStereoscopic& settings,
+  LVideoExportPanelStereoscopic(const char* listName,
+                                const LVideoExportSettings::tagStereoscopic& settings,
                                 LVideoExportFormatDetector* detector)
       : LVideoExportPanelBase(listName, settings.FilePath, detector), settings_(settings) {}
 
@@ -89,7 +95,8 @@ public:
   void InitDialog() override;
 
 protected:
-  std::unique_ptr<LPresetPanelBase> MakePresetPanel(const char* listName, LVideoExportFormatDetector* detector) override {
+  std::unique_ptr<LPresetPanelBase> MakePresetPanel(const char* listName,
+                                                    LVideoExportFormatDetector* detector) override {
     return std::make_unique<LPresetPanelStereoscopic>(listName, detector, true);
   }
 

@@ -33,7 +33,8 @@ protected:
     QApplication::setFont(QFont("DejaVu Sans", 10));
     LUserSettingDeleteSection("ExportDialog");
     LUserSettingDeleteSection("VideoOutput");
-    for (const char* list : {"ComputerPresets", "StereoscopicPresets"}) CreateDefaultComputerPresets(list);
+    for (const char* list : {"ComputerPresets", "StereoscopicPresets"})
+      CreateDefaultComputerPresets(list);
     CreateDefaultPortablePresets("PortablePresets");
     ASSERT_TRUE(host_.Open(700, 460));
   }
@@ -74,7 +75,8 @@ TEST_F(FileExportPanel, AnExistingFileIsShownUnderTheFirstFreeNameAndAMissingFol
     const char* stored;
     const char* shown;
   };
-  for (const Case& c : {Case{"movie.mp4", "movie 2"}, Case{"movie 1.mp4", "movie 2"}, Case{"movie 3.mp4", "movie 3"}}) {
+  for (const Case& c : {Case{"movie.mp4", "movie 2"}, Case{"movie 1.mp4", "movie 2"},
+                        Case{"movie 3.mp4", "movie 3"}}) {
     SCOPED_TRACE(c.stored);
     Panel& panel = Make(dir_.file(c.stored).c_str());
     EXPECT_EQ(ControlText(panel, Panel::kFolder), dir_.path());
@@ -91,13 +93,15 @@ TEST_F(FileExportPanel, AnExistingFileIsShownUnderTheFirstFreeNameAndAMissingFol
 TEST_F(FileExportPanel, BrowseStartsAtTheShownFolderAndPutsTheChosenOneThere) {
   ASSERT_TRUE(std::filesystem::create_directory(dir_.file("elsewhere")));
   Panel& panel = Make(dir_.file("movie.mp4").c_str());
-  EXPECT_EQ(qmtest::ClickAndChooseInFilePanel(panel, Panel::kBrowse, dir_.file("elsewhere")), dir_.path());
+  EXPECT_EQ(qmtest::ClickAndChooseInFilePanel(panel, Panel::kBrowse, dir_.file("elsewhere")),
+            dir_.path());
   EXPECT_EQ(ControlText(panel, Panel::kFolder), dir_.file("elsewhere"));
 }
 
 TEST_F(FileExportPanel, TheChosenFormatGivesTheStoredExtensionWhateverWasTyped) {
   Panel& panel = Make(dir_.file("movie.mp4").c_str());
-  ASSERT_TRUE(qmtest::ChooseInPullDown(*panel.GetPresetPanel(), LPresetPanelBase::kFormatList, ".mov"));
+  ASSERT_TRUE(
+      qmtest::ChooseInPullDown(*panel.GetPresetPanel(), LPresetPanelBase::kFormatList, ".mov"));
   EXPECT_STREQ(panel.GetFileExtension(), ".mov");
   for (const char* typed : {"clip.mp4", "clip", "  clip.avi "}) {
     SCOPED_TRACE(typed);
@@ -121,7 +125,8 @@ TEST_F(FileExportPanel, AnExistingTargetIsOverwrittenOnlyWhenTheUserSaysSo) {
     Later([&] { AnswerAlert(button, alert); });
     EXPECT_EQ(panel.SaveSettings(record), button == 1);
     EXPECT_TRUE(Contains(alert.texts,
-                         "There is already a file at the destination you have chosen. Would you like to overwrite?"));
+                         "There is already a file at the destination you have chosen. Would you "
+                         "like to overwrite?"));
     EXPECT_EQ(alert.titles[1], "Overwrite");
     EXPECT_EQ(alert.titles[2], "Cancel");
     EXPECT_EQ(std::string(record.FilePath), button == 1 ? target : "before");
@@ -167,10 +172,11 @@ TEST_F(FileExportPanel, TheStereoscopicPanelStoresItsFormatAndConversion) {
   stored.ConvertTo3D = true;
   auto& panel = Make<LVideoExportPanelStereoscopic>(stored, "StereoscopicPresets");
   LPresetPanelBase& presets = *panel.GetPresetPanel();
-  EXPECT_EQ(qmtest::PullDownSelected(presets, LPresetPanelStereoscopic::kStereoFormat), "Over/Under, Left Image Top");
+  EXPECT_EQ(qmtest::PullDownSelected(presets, LPresetPanelStereoscopic::kStereoFormat),
+            "Over/Under, Left Image Top");
   EXPECT_TRUE(presets.GetCheck(LPresetPanelStereoscopic::kConvertTo3D));
-  ASSERT_TRUE(
-      qmtest::ChooseInPullDown(presets, LPresetPanelStereoscopic::kStereoFormat, "Anaglyph Image, Red-Cyan"));
+  ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelStereoscopic::kStereoFormat,
+                                       "Anaglyph Image, Red-Cyan"));
   qmtest::ClickControl(presets, LPresetPanelStereoscopic::kConvertTo3D);
   platform::ui::test::RunPendingEvents();
   LVideoExportSettings::tagStereoscopic record = {};

@@ -19,8 +19,8 @@ constexpr const char* kFormats[] = {"JPG", "PNG"};
 constexpr const char* kQualities[] = {"Best", "High", "Average", "Low", "Poor"};
 // What each quality entry stores, and the lowest stored quality that selects it.
 constexpr int kQualityValues[] = {100, 85, 70, 50, 30};
-constexpr const char* kResolutions[] = {"854 x 480 - YouTube 480p", "768 x 576 - TV PAL",
-                                        "640 x 480 - TV NTSC",      "1024 x 576 - TV Wide",
+constexpr const char* kResolutions[] = {"854 x 480 - YouTube 480p",  "768 x 576 - TV PAL",
+                                        "640 x 480 - TV NTSC",       "1024 x 576 - TV Wide",
                                         "1280 x 720 - YouTube 720p", "1920 x 1080 - YouTube 1080p"};
 constexpr const char* kCaption = "Qumara Video Editor";
 
@@ -112,9 +112,13 @@ void LVideoExportPanelImageSequence::AddCustomResolution(int width, int height) 
   LReplaceCustomListItem(*this, kResolution, text);
 }
 
-bool LVideoExportPanelImageSequence::IsCustomSelected(int id) { return LIsCustomItemSelected(*this, id); }
+bool LVideoExportPanelImageSequence::IsCustomSelected(int id) {
+  return LIsCustomItemSelected(*this, id);
+}
 
-void LVideoExportPanelImageSequence::EnableControls() { EnableControl(kQuality, PDLGetCurSel(kFormat) == 0); }
+void LVideoExportPanelImageSequence::EnableControls() {
+  EnableControl(kQuality, PDLGetCurSel(kFormat) == 0);
+}
 
 void LVideoExportPanelImageSequence::Command(int command, int notification) {
   (void)notification;
@@ -122,7 +126,8 @@ void LVideoExportPanelImageSequence::Command(int command, int notification) {
     case kResolutionChosen:
       if (IsCustomSelected(kResolution)) {
         LCustomResolutionDlg dialog(640, 480, false);
-        if (dialog.Open(GetHost() ? *GetHost() : *this)) AddCustomResolution(dialog.GetWidth(), dialog.GetHeight());
+        if (dialog.Open(GetHost() ? *GetHost() : *this))
+          AddCustomResolution(dialog.GetWidth(), dialog.GetHeight());
       }
       break;
     case kDetect: {
@@ -150,7 +155,8 @@ bool LVideoExportPanelImageSequence::ReadFolder(LFilePathBuffer& out) {
   GetText(kDestination, destination);
   GetText(kFolderName, name);
   // Without a name the destination itself would be the folder the export replaces.
-  if (!name.GetString()[0] || strchr(name.GetString(), '/') != nullptr || strlen(destination.GetString()) >= kLFilePathSize ||
+  if (!name.GetString()[0] || strchr(name.GetString(), '/') != nullptr ||
+      strlen(destination.GetString()) >= kLFilePathSize ||
       !LFile::_MakeFilePath(out, destination.GetString(), name.GetString())) {
     PopupControlDataInvalid(kFolderName, "Please enter a name for the output folder.");
     return false;
@@ -158,18 +164,21 @@ bool LVideoExportPanelImageSequence::ReadFolder(LFilePathBuffer& out) {
   return true;
 }
 
-bool LVideoExportPanelImageSequence::SaveSettings(LVideoExportSettings::tagImageSequence& settings) {
+bool LVideoExportPanelImageSequence::SaveSettings(
+    LVideoExportSettings::tagImageSequence& settings) {
   LFilePathBuffer folder;
   if (!ReadFolder(folder)) return false;
   if (LFile::IsFolder(folder)) {
     if (HoldsVisibleEntries(folder) &&
-        !LAlertWithButtonText::DisplayYesNoWarning(GetWindowRef(),
-                                                   "The destination folder is not empty. Saving an image sequence to "
-                                                   "this folder may overwrite existing files. Continue?",
-                                                   kCaption, "Continue", "Cancel"))
+        !LAlertWithButtonText::DisplayYesNoWarning(
+            GetWindowRef(),
+            "The destination folder is not empty. Saving an image sequence to "
+            "this folder may overwrite existing files. Continue?",
+            kCaption, "Continue", "Cancel"))
       return false;
   } else {
-    if (!LAlertWithButtonText::DisplayOkCancel(GetWindowRef(), "The destination folder does not exist. Create it?",
+    if (!LAlertWithButtonText::DisplayOkCancel(GetWindowRef(),
+                                               "The destination folder does not exist. Create it?",
                                                kCaption, "Create Folder", "Cancel"))
       return false;
     if (!LFile::CreateFolderTree(folder) && !LFile::IsFolder(folder)) {
@@ -195,7 +204,8 @@ void LVideoExportPanelImageSequence::LayoutControls(int x, int y, int width, int
   int labelWidth = 0;
   for (int id : {kDestinationLabel, kFolderLabel, kFormatLabel, kQualityLabel, kResolutionLabel})
     labelWidth = std::max(labelWidth, MeasureStaticTextWidthPixels(id) + 8);
-  const int buttonWidth = std::max(MeasureButtonWidthPixels(kBrowse), MeasureButtonWidthPixels(kDetect));
+  const int buttonWidth =
+      std::max(MeasureButtonWidthPixels(kBrowse), MeasureButtonWidthPixels(kDetect));
   const int left = x + 10, field = left + labelWidth;
   const int fieldWidth = std::max(60, width - labelWidth - buttonWidth - 30);
   const int rows[][3] = {{kDestinationLabel, kDestination, kBrowse},

@@ -26,7 +26,8 @@ using Panel = LVideoExportPanelImageSequence;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kNotEmpty =
-    "The destination folder is not empty. Saving an image sequence to this folder may overwrite existing files. "
+    "The destination folder is not empty. Saving an image sequence to this folder may overwrite "
+    "existing files. "
     "Continue?";
 constexpr const char* kMissing = "The destination folder does not exist. Create it?";
 
@@ -60,7 +61,9 @@ protected:
     host_.DestroyCommon();
     ModalWindowTest::TearDown();
   }
-  void Store(const std::string& path) { snprintf(stored_.FilePath, sizeof stored_.FilePath, "%s", path.c_str()); }
+  void Store(const std::string& path) {
+    snprintf(stored_.FilePath, sizeof stored_.FilePath, "%s", path.c_str());
+  }
   Panel& Make(LVideoExportFormatDetector* detector = nullptr) {
     if (panel_) panel_->Destroy();
     panel_ = std::make_unique<Panel>(stored_, detector);
@@ -88,7 +91,8 @@ TEST_F(ImageSequencePanel, AnExistingFolderIsShownUnderTheFirstFreeNumber) {
     const char* stored;
     const char* shown;
   };
-  for (const Case& c : {Case{"movie 3", "movie 1"}, Case{"movie", "movie 1"}, Case{"clip 7", "clip 7"}}) {
+  for (const Case& c :
+       {Case{"movie 3", "movie 1"}, Case{"movie", "movie 1"}, Case{"clip 7", "clip 7"}}) {
     SCOPED_TRACE(c.stored);
     Store(dir_.file(c.stored));
     Panel& panel = Make();
@@ -145,10 +149,12 @@ TEST_F(ImageSequencePanel, AStoredSizeOutsideTheListIsItsOneCustomEntry) {
     };
   };
   ASSERT_TRUE(qmtest::ChooseInPullDown(panel, Panel::kResolution, "Custom", enter(800, 600, true)));
-  EXPECT_EQ(PullDownItems(panel, Panel::kResolution).size(), 8u) << "the second size replaces the first";
+  EXPECT_EQ(PullDownItems(panel, Panel::kResolution).size(), 8u)
+      << "the second size replaces the first";
   EXPECT_EQ(PullDownSelected(panel, Panel::kResolution), "800 x 600");
 
-  ASSERT_TRUE(qmtest::ChooseInPullDown(panel, Panel::kResolution, "Custom", enter(320, 200, false)));
+  ASSERT_TRUE(
+      qmtest::ChooseInPullDown(panel, Panel::kResolution, "Custom", enter(320, 200, false)));
   EXPECT_EQ(PullDownSelected(panel, Panel::kResolution), "Custom");
   LVideoExportSettings::tagImageSequence record = {};
   AlertView alert;
@@ -165,7 +171,8 @@ TEST_F(ImageSequencePanel, AStoredSizeOutsideTheListIsItsOneCustomEntry) {
 TEST_F(ImageSequencePanel, BrowseStartsAtTheDestinationAndPutsTheChosenFolderThere) {
   ASSERT_TRUE(std::filesystem::create_directory(dir_.file("elsewhere")));
   Panel& panel = Make();
-  EXPECT_EQ(qmtest::ClickAndChooseInFilePanel(panel, Panel::kBrowse, dir_.file("elsewhere")), dir_.path());
+  EXPECT_EQ(qmtest::ClickAndChooseInFilePanel(panel, Panel::kBrowse, dir_.file("elsewhere")),
+            dir_.path());
   EXPECT_EQ(ControlText(panel, Panel::kDestination), dir_.file("elsewhere"));
   EXPECT_EQ(ControlText(panel, Panel::kFolderName), "frames");
 }
@@ -179,7 +186,8 @@ TEST_F(ImageSequencePanel, DetectIsOfferedWithADetectorAndSelectsTheSizeFound) {
     EXPECT_FALSE(qmtest::ControlWidget(panel, Panel::kDetect)->isHidden());
     qmtest::ClickControl(panel, Panel::kDetect);
     platform::ui::test::RunPendingEvents();
-    EXPECT_EQ(PullDownSelected(panel, Panel::kResolution), found ? "1000 x 500" : "1280 x 720 - YouTube 720p");
+    EXPECT_EQ(PullDownSelected(panel, Panel::kResolution),
+              found ? "1000 x 500" : "1280 x 720 - YouTube 720p");
   }
 }
 
@@ -206,7 +214,8 @@ TEST_F(ImageSequencePanel, TheFolderIsCheckedAndAMissingOneMadeOnlyWhenTheUserSa
     std::filesystem::remove_all(folder);
     if (c.exists) {
       ASSERT_TRUE(std::filesystem::create_directory(folder));
-      for (const std::string& entry : c.entries) ASSERT_TRUE(qmtest::WriteFile(folder + "/" + entry, "x"));
+      for (const std::string& entry : c.entries)
+        ASSERT_TRUE(qmtest::WriteFile(folder + "/" + entry, "x"));
     }
     Panel& panel = Make();
     panel.SetText(Panel::kFolderName, "frames");
@@ -225,8 +234,10 @@ TEST_F(ImageSequencePanel, TheFolderIsCheckedAndAMissingOneMadeOnlyWhenTheUserSa
     EXPECT_EQ(std::filesystem::exists(folder), c.exists || c.accepted);
   }
   // Made under umask 022 as 0755, as Python sees it.
-  EXPECT_EQ(qmtest::PythonLines("import os, stat, sys\nprint(oct(stat.S_IMODE(os.stat(sys.stdin.readline().strip()).st_mode)))",
-                                folder + "\n"),
+  EXPECT_EQ(qmtest::PythonLines(
+                "import os, stat, "
+                "sys\nprint(oct(stat.S_IMODE(os.stat(sys.stdin.readline().strip()).st_mode)))",
+                folder + "\n"),
             Strings{"0o755"});
 }
 

@@ -20,7 +20,9 @@ struct Run {
         uploadSettings(data),
         create(data) {}
 
-  void Add(QMVideoExportWizardPage& page, const char* title) { wizard.AddPage(page, title, "", 300, 200, false); }
+  void Add(QMVideoExportWizardPage& page, const char* title) {
+    wizard.AddPage(page, title, "", 300, 200, false);
+  }
 
   LWizard wizard;
   QMVideoExportWizardData data;
@@ -38,8 +40,8 @@ struct Run {
 }  // namespace
 
 bool QMVideoExportWizard::IsExportTypeOffered(int type) {
-  return type == kLExportComputerFile || type == kLExportPortableFile || type == kLExportImageSequence ||
-         type == kLExportStereoscopicFile;
+  return type == kLExportComputerFile || type == kLExportPortableFile ||
+         type == kLExportImageSequence || type == kLExportStereoscopicFile;
 }
 
 bool QMVideoExportWizard::Open(platform::ui::Window* parent, LVideoExportSettings& settings,
@@ -67,9 +69,10 @@ bool QMVideoExportWizard::Open(platform::ui::Window* parent, LVideoExportSetting
     int id;
     QMVideoExportWizardPage* page;
     const char* title;
-  } const pages[] = {{kQMWizardPageDiscSettings, &run.discSettings, "Choose Disc Settings"},
-                     {kQMWizardPageVideoFileSettings, &run.videoFileSettings, "Choose File Settings"},
-                     {kQMWizardPageUploadSettings, &run.uploadSettings, "Choose Upload Settings"}};
+  } const pages[] = {
+      {kQMWizardPageDiscSettings, &run.discSettings, "Choose Disc Settings"},
+      {kQMWizardPageVideoFileSettings, &run.videoFileSettings, "Choose File Settings"},
+      {kQMWizardPageUploadSettings, &run.uploadSettings, "Choose Upload Settings"}};
   for (const auto& entry : pages) {
     if (entry.id != page) continue;
     run.Add(*entry.page, entry.title);

@@ -12,11 +12,12 @@ class LVideoExportFormatDetector;
 class QMVideoExportWizard {
 public:
   // From the export type page; detector may be null.
-  static bool Open(platform::ui::Window* parent, LVideoExportSettings& settings, LVideoExportFormatDetector* detector);
+  static bool Open(platform::ui::Window* parent, LVideoExportSettings& settings,
+                   LVideoExportFormatDetector* detector);
   // Only the settings page of the type. A type of 0 to 13 that this build does not offer
   // opens nothing and answers false; any other number finishes at once.
-  static bool Open(platform::ui::Window* parent, LVideoExportSettings& settings, LVideoExportFormatDetector* detector,
-                   int type);
+  static bool Open(platform::ui::Window* parent, LVideoExportSettings& settings,
+                   LVideoExportFormatDetector* detector, int type);
   // The exports this build makes: files, portable-device files, 3D files and image sequences.
   static bool IsExportTypeOffered(int type);
 };

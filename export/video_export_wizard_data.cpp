@@ -13,9 +13,11 @@ struct Default {
 };
 constexpr Default kDefaults[] = {
     {kQMWizardPageExportType, kQMWizardPageFileType, kKeep, kKeep},
-    {kQMWizardPageFileType, kQMWizardPageVideoFileSettings, kLExportComputerFile, kLExportComputerFile},
+    {kQMWizardPageFileType, kQMWizardPageVideoFileSettings, kLExportComputerFile,
+     kLExportComputerFile},
     {kQMWizardPageDiscType, kQMWizardPageDiscDataType, kLExportDVDDataDisc, kLExportDVDDataDisc},
-    {kQMWizardPageDiscDataType, kQMWizardPageDiscSettings, kLExportDVDMovieDisc, kLExportBlurayMovieDisc},
+    {kQMWizardPageDiscDataType, kQMWizardPageDiscSettings, kLExportDVDMovieDisc,
+     kLExportBlurayMovieDisc},
     {kQMWizardPageUploadType, kQMWizardPageUploadSettings, kKeep, kKeep},
 };
 
@@ -29,14 +31,17 @@ int TypeAfter(int current, int type, int otherType) {
 const QMVideoExportWizardButton kQMVideoExportWizardButtons[] = {
     {1, 1000, "File", "Export to a file on your computer", 555, 2, kKeep, kKeep},
     {1, 1001, "Disc", "Export to a DVD or Blu-ray", 556, 3, kKeep, kKeep},
-    {1, 1002, "Upload", "Upload to YouTube, Facebook, Flickr, Google Drive or Dropbox", 557, 5, kKeep, kKeep},
+    {1, 1002, "Upload", "Upload to YouTube, Facebook, Flickr, Google Drive or Dropbox", 557, 5,
+     kKeep, kKeep},
     {2, 1100, "Video File", "Export to a video file", 558, 9, 2, 2},
-    {2, 1101, "Portable Device", "Export to a video file to be played by a specific portable device", 559, 9, 3, 3},
+    {2, 1101, "Portable Device",
+     "Export to a video file to be played by a specific portable device", 559, 9, 3, 3},
     {2, 1102, "3D Video File", "Export to a 3D video file", 560, 9, 6, 6},
     {2, 1103, "Image Sequence", "Export to a sequence of image files", 561, 9, 4, 4},
     {3, 1200, "DVD", "Export to a DVD disc", 562, 4, 1, 1},
     {3, 1201, "Blu-ray", "Export to a Blu-ray disc", 563, 4, 11, 11},
-    {4, 1301, "Movie Disc", "A movie disc is playable in standalone DVD and Blu-ray players", 565, 6, 0, 10},
+    {4, 1301, "Movie Disc", "A movie disc is playable in standalone DVD and Blu-ray players", 565,
+     6, 0, 10},
     {4, 1300, "Data Disc", "A data disc just contains a video file", 564, 6, 1, 11},
     {5, 1400, "YouTube", "Export a video to YouTube", 566, 11, 5, 5},
     {5, 1401, "Facebook", "Export a video to Facebook", 567, 11, 8, 8},
@@ -44,7 +49,8 @@ const QMVideoExportWizardButton kQMVideoExportWizardButtons[] = {
     {5, 1403, "Google Drive", "Export a video to Google Drive", 569, 11, 13, 13},
     {5, 1404, "Dropbox", "Export a video to Dropbox", 570, 11, 12, 12},
 };
-const int kQMVideoExportWizardButtonCount = int(sizeof kQMVideoExportWizardButtons / sizeof *kQMVideoExportWizardButtons);
+const int kQMVideoExportWizardButtonCount =
+    int(sizeof kQMVideoExportWizardButtons / sizeof *kQMVideoExportWizardButtons);
 
 const QMVideoExportWizardButton* QMVideoExportWizardFindButton(int id) {
   for (const QMVideoExportWizardButton& button : kQMVideoExportWizardButtons) {
@@ -60,11 +66,14 @@ bool QMVideoExportWizardIsSelectionPage(int page) {
   return false;
 }
 
-bool QMVideoExportWizardButtonLeadsTo(const QMVideoExportWizardButton& button, bool (*offered)(int type)) {
+bool QMVideoExportWizardButtonLeadsTo(const QMVideoExportWizardButton& button,
+                                      bool (*offered)(int type)) {
   if (!QMVideoExportWizardIsSelectionPage(button.nextPage))
-    return (button.type != kKeep && offered(button.type)) || (button.otherType != kKeep && offered(button.otherType));
+    return (button.type != kKeep && offered(button.type)) ||
+           (button.otherType != kKeep && offered(button.otherType));
   for (const QMVideoExportWizardButton& next : kQMVideoExportWizardButtons) {
-    if (next.page == button.nextPage && QMVideoExportWizardButtonLeadsTo(next, offered)) return true;
+    if (next.page == button.nextPage && QMVideoExportWizardButtonLeadsTo(next, offered))
+      return true;
   }
   return false;
 }
@@ -104,7 +113,8 @@ void QMVideoExportWizardHistory::Pop() {
 
 bool QMVideoExportWizardData::Choose(int buttonId) {
   const QMVideoExportWizardButton* button = QMVideoExportWizardFindButton(buttonId);
-  if (button == nullptr || button->page != history.Last() || !history.Push(button->nextPage)) return false;
+  if (button == nullptr || button->page != history.Last() || !history.Push(button->nextPage))
+    return false;
   settings.Type = TypeAfter(settings.Type, button->type, button->otherType);
   return true;
 }

@@ -40,7 +40,8 @@ extern const int kQMVideoExportWizardButtonCount;
 const QMVideoExportWizardButton* QMVideoExportWizardFindButton(int id);
 bool QMVideoExportWizardIsSelectionPage(int page);
 // Whether the button ends, perhaps through later selection pages, at a type offered.
-bool QMVideoExportWizardButtonLeadsTo(const QMVideoExportWizardButton& button, bool (*offered)(int type));
+bool QMVideoExportWizardButtonLeadsTo(const QMVideoExportWizardButton& button,
+                                      bool (*offered)(int type));
 
 // The settings page of the direct wizard for the export type; 0 for a type without one.
 int QMVideoExportWizardSettingsPageOf(int type);

@@ -19,7 +19,8 @@ void ClickAll(QMVideoExportWizardData& data, const std::vector<std::string>& tit
   for (const std::string& title : titles) {
     int id = 0;
     for (int i = 0; i < kQMVideoExportWizardButtonCount; ++i) {
-      if (kQMVideoExportWizardButtons[i].title == title && kQMVideoExportWizardButtons[i].page == data.history.Last())
+      if (kQMVideoExportWizardButtons[i].title == title &&
+          kQMVideoExportWizardButtons[i].page == data.history.Last())
         id = kQMVideoExportWizardButtons[i].id;
     }
     EXPECT_TRUE(data.Choose(id)) << title;
@@ -120,7 +121,8 @@ TEST(ExportWizardRouting, BackRemovesOneEntryAndTheHistoryHoldsThirty) {
   }
   EXPECT_EQ(data.history.GetCount(), 1);
 
-  while (data.history.GetCount() < QMVideoExportWizardHistory::kMaxEntries) ASSERT_TRUE(data.history.Push(1));
+  while (data.history.GetCount() < QMVideoExportWizardHistory::kMaxEntries)
+    ASSERT_TRUE(data.history.Push(1));
   EXPECT_FALSE(data.history.Push(2));
   EXPECT_FALSE(data.Choose(1000));
   data.AcceptSelection(1);
@@ -131,12 +133,15 @@ TEST(ExportWizardRouting, BackRemovesOneEntryAndTheHistoryHoldsThirty) {
 TEST(ExportWizardRouting, OnlyButtonsThatEndAtAnOfferedExportAreOffered) {
   std::vector<int> offered;
   for (int i = 0; i < kQMVideoExportWizardButtonCount; ++i) {
-    if (QMVideoExportWizardButtonLeadsTo(kQMVideoExportWizardButtons[i], QMVideoExportWizard::IsExportTypeOffered))
+    if (QMVideoExportWizardButtonLeadsTo(kQMVideoExportWizardButtons[i],
+                                         QMVideoExportWizard::IsExportTypeOffered))
       offered.push_back(kQMVideoExportWizardButtons[i].id);
   }
   EXPECT_EQ(offered, (std::vector<int>{1000, 1100, 1101, 1102, 1103}));
   for (int type = -1; type <= 14; ++type)
-    EXPECT_EQ(QMVideoExportWizard::IsExportTypeOffered(type), type == 2 || type == 3 || type == 4 || type == 6) << type;
+    EXPECT_EQ(QMVideoExportWizard::IsExportTypeOffered(type),
+              type == 2 || type == 3 || type == 4 || type == 6)
+        << type;
   EXPECT_EQ(QMVideoExportWizardSettingsPageOf(7), 0);
   EXPECT_EQ(QMVideoExportWizardSettingsPageOf(11), 6);
   EXPECT_EQ(QMVideoExportWizardSettingsPageOf(13), 11);

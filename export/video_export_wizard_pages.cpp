@@ -6,7 +6,8 @@
 
 // ---- Every page ----
 
-void QMVideoExportWizardPage::AddMenuButton(int id, const char* title, const char* description, int icon) {
+void QMVideoExportWizardPage::AddMenuButton(int id, const char* title, const char* description,
+                                            int icon) {
   char text[600];
   snprintf(text, sizeof text, "%s - %s", title, description);
   AddButtonIconText(id, text, false, 0, 0, GetCommandLinkWidthPixels(), kButtonHeight);
@@ -38,14 +39,16 @@ void QMVideoExportWizardPageSelection::InitDialog() {
   int shown[8], count = 0;
   for (int i = 0; i < kQMVideoExportWizardButtonCount && count < 8; ++i) {
     const QMVideoExportWizardButton& button = kQMVideoExportWizardButtons[i];
-    if (button.page == id_ && QMVideoExportWizardButtonLeadsTo(button, QMVideoExportWizard::IsExportTypeOffered))
+    if (button.page == id_ &&
+        QMVideoExportWizardButtonLeadsTo(button, QMVideoExportWizard::IsExportTypeOffered))
       shown[count++] = i;
   }
   RECT rect;
   GetClientRect(rect);
   const int width = GetCommandLinkWidthPixels();
   const int left = rect.left + (rect.right - rect.left + 1 - width) / 2;
-  int top = rect.top + (rect.bottom - rect.top + 1 - ((count - 1) * kButtonStep + kButtonHeight)) / 2;
+  int top =
+      rect.top + (rect.bottom - rect.top + 1 - ((count - 1) * kButtonStep + kButtonHeight)) / 2;
   for (int i = 0; i < count; ++i, top += kButtonStep) {
     const QMVideoExportWizardButton& button = kQMVideoExportWizardButtons[shown[i]];
     AddMenuButton(button.id, button.title, button.description, button.icon);
@@ -72,7 +75,9 @@ bool QMVideoExportWizardPageSelection::Accept() {
 
 // ---- The file settings page ----
 
-QMVideoExportWizardPageVideoFileSettings::~QMVideoExportWizardPageVideoFileSettings() { DestroyPanels(); }
+QMVideoExportWizardPageVideoFileSettings::~QMVideoExportWizardPageVideoFileSettings() {
+  DestroyPanels();
+}
 
 void QMVideoExportWizardPageVideoFileSettings::DestroyPanels() {
   if (LEmbeddedWindow* panel = GetPanel()) panel->Destroy();
@@ -103,17 +108,20 @@ void QMVideoExportWizardPageVideoFileSettings::Activate() {
   LVideoExportSettings& settings = data_.settings;
   switch (settings.Type) {
     case kLExportComputerFile:
-      computer_ = std::make_unique<LVideoExportPanelComputer>("ComputerPresets", settings.Computer.FilePath, data_.detector);
+      computer_ = std::make_unique<LVideoExportPanelComputer>(
+          "ComputerPresets", settings.Computer.FilePath, data_.detector);
       break;
     case kLExportPortableFile:
-      portable_ = std::make_unique<LVideoExportPanelPortable>("PortablePresets", settings.Portable.FilePath, data_.detector);
+      portable_ = std::make_unique<LVideoExportPanelPortable>(
+          "PortablePresets", settings.Portable.FilePath, data_.detector);
       break;
     case kLExportImageSequence:
-      imageSequence_ = std::make_unique<LVideoExportPanelImageSequence>(settings.ImageSequence, data_.detector);
+      imageSequence_ =
+          std::make_unique<LVideoExportPanelImageSequence>(settings.ImageSequence, data_.detector);
       break;
     case kLExportStereoscopicFile:
-      stereoscopic_ =
-          std::make_unique<LVideoExportPanelStereoscopic>("StereoscopicPresets", settings.Stereoscopic, data_.detector);
+      stereoscopic_ = std::make_unique<LVideoExportPanelStereoscopic>(
+          "StereoscopicPresets", settings.Stereoscopic, data_.detector);
       break;
     default:
       break;

@@ -46,7 +46,9 @@ void Click(LWindow& window, int id) {
 
 bool NextShown(LWizard& wizard) { return !ControlWidget(wizard, LWizard::kNextId)->isHidden(); }
 
-FileSettingsPage* SettingsPage(LWizard& wizard) { return dynamic_cast<FileSettingsPage*>(wizard.GetCurrentPage()); }
+FileSettingsPage* SettingsPage(LWizard& wizard) {
+  return dynamic_cast<FileSettingsPage*>(wizard.GetCurrentPage());
+}
 
 // The button's place in the wizard's window.
 QRect Place(LWizard& wizard, int id) {
@@ -65,12 +67,16 @@ protected:
     DialogTest::SetUp();
     LUserSettingDeleteSection("ExportDialog");
     LUserSettingDeleteSection("VideoOutput");
-    for (const char* list : {"ComputerPresets", "StereoscopicPresets"}) CreateDefaultComputerPresets(list);
+    for (const char* list : {"ComputerPresets", "StereoscopicPresets"})
+      CreateDefaultComputerPresets(list);
     CreateDefaultPortablePresets("PortablePresets");
-    snprintf(settings_.Computer.FilePath, sizeof settings_.Computer.FilePath, "%s", dir_.file("movie.mp4").c_str());
+    snprintf(settings_.Computer.FilePath, sizeof settings_.Computer.FilePath, "%s",
+             dir_.file("movie.mp4").c_str());
     snprintf(settings_.Computer.Preset, sizeof settings_.Computer.Preset, "HD 720p");
-    snprintf(settings_.Portable.FilePath, sizeof settings_.Portable.FilePath, "%s", dir_.file("phone.mp4").c_str());
-    snprintf(settings_.Stereoscopic.FilePath, sizeof settings_.Stereoscopic.FilePath, "%s", dir_.file("3d.mp4").c_str());
+    snprintf(settings_.Portable.FilePath, sizeof settings_.Portable.FilePath, "%s",
+             dir_.file("phone.mp4").c_str());
+    snprintf(settings_.Stereoscopic.FilePath, sizeof settings_.Stereoscopic.FilePath, "%s",
+             dir_.file("3d.mp4").c_str());
     snprintf(settings_.ImageSequence.FilePath, sizeof settings_.ImageSequence.FilePath, "%s",
              dir_.file("frames").c_str());
     settings_.ImageSequence.Format = 0;
@@ -81,7 +87,8 @@ protected:
   }
   // Runs the wizard (the direct one for a type from 0) with the step done inside it.
   bool Run(std::function<void(LWizard&)> step, int type = -1) {
-    qmtest::WhenModal("Export Video", [step](LWindow& window) { step(dynamic_cast<LWizard&>(window)); });
+    qmtest::WhenModal("Export Video",
+                      [step](LWindow& window) { step(dynamic_cast<LWizard&>(window)); });
     qmtest::FrontDialogWatchdog watchdog;
     return type < 0 ? QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr)
                     : QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type);
@@ -109,7 +116,8 @@ TEST_F(ExportWizard, SelectionPagesShowTheOfferedButtonsInACentredColumnAndIgnor
     EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select File Type");
     EXPECT_FALSE(NextShown(wizard));
     const int top = 69 + (400 - (3 * 77 + 76)) / 2;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Place(wizard, 1100 + i), QRect(40, top + 77 * i, 540, 76)) << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Place(wizard, 1100 + i), QRect(40, top + 77 * i, 540, 76)) << i;
     EXPECT_EQ(ButtonText(wizard, 1103), "Image Sequence - Export to a sequence of image files");
     qmtest::PressKey(wizard, Qt::Key_Return);
     platform::ui::test::RunPendingEvents();
@@ -145,7 +153,8 @@ TEST_F(ExportWizard, FileImageSequenceCreateFinishesWithTheImageSettingsStored) 
   EXPECT_EQ(settings_.ImageSequence.Width, 1280);
   EXPECT_EQ(settings_.ImageSequence.Height, 720);
   EXPECT_TRUE(std::filesystem::is_directory(dir_.file("shots")));
-  EXPECT_EQ(Identify(qmtest::ArtifactsFolder() + "/export_wizard_image_sequence.png"), "PNG 620 539");
+  EXPECT_EQ(Identify(qmtest::ArtifactsFolder() + "/export_wizard_image_sequence.png"),
+            "PNG 620 539");
 }
 
 TEST_F(ExportWizard, BackAndAnotherFileTypeBuildTheNewPanelAndKeepNothingOfTheFirst) {
@@ -158,7 +167,8 @@ TEST_F(ExportWizard, BackAndAnotherFileTypeBuildTheNewPanelAndKeepNothingOfTheFi
     images->PDLSetCurSel(LVideoExportPanelImageSequence::kFormat, 1);
     images->SetText(LVideoExportPanelImageSequence::kFolderName, "");
     Click(wizard, LWizard::kNextId);
-    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings") << "a refused page stays";
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings")
+        << "a refused page stays";
     images->BubbleTipHide();
     images->SetText(LVideoExportPanelImageSequence::kFolderName, "elsewhere");
     // Back still leaves it after a refused Next.
@@ -179,7 +189,8 @@ TEST_F(ExportWizard, BackAndAnotherFileTypeBuildTheNewPanelAndKeepNothingOfTheFi
     Click(wizard, LWizard::kNextId);
   }));
   EXPECT_EQ(settings_.Type, kLExportComputerFile);
-  EXPECT_EQ(std::string(settings_.Computer.FilePath).rfind(dir_.file("movie."), 0), 0u) << settings_.Computer.FilePath;
+  EXPECT_EQ(std::string(settings_.Computer.FilePath).rfind(dir_.file("movie."), 0), 0u)
+      << settings_.Computer.FilePath;
   EXPECT_STREQ(settings_.ImageSequence.FilePath, before.FilePath);
   EXPECT_EQ(settings_.ImageSequence.Format, before.Format);
   EXPECT_EQ(settings_.ImageSequence.JPGQuality, before.JPGQuality);
@@ -188,13 +199,15 @@ TEST_F(ExportWizard, BackAndAnotherFileTypeBuildTheNewPanelAndKeepNothingOfTheFi
 }
 
 TEST_F(ExportWizard, CancelOnAnyPageGivesFalse) {
-  const std::vector<std::vector<int>> paths = {{}, {1000}, {1000, 1100}, {1000, 1101}, {1000, 1102}, {1000, 1103}};
+  const std::vector<std::vector<int>> paths = {{},           {1000},       {1000, 1100},
+                                               {1000, 1101}, {1000, 1102}, {1000, 1103}};
   for (const std::vector<int>& clicks : paths) {
     SCOPED_TRACE(clicks.empty() ? 0 : clicks.back());
     EXPECT_FALSE(Run([&](LWizard& wizard) {
       for (int id : clicks) Click(wizard, id);
-      EXPECT_EQ(StaticText(wizard, LWizard::kTitleId),
-                clicks.size() == 2 ? "Choose File Settings" : clicks.empty() ? "Select Export Type" : "Select File Type");
+      EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), clicks.size() == 2 ? "Choose File Settings"
+                                                       : clicks.empty()   ? "Select Export Type"
+                                                                          : "Select File Type");
       Click(wizard, kLCommandCancel);
     }));
   }
@@ -205,7 +218,8 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
     int type;
     const char* panel;
   };
-  for (const Case& c : {Case{2, "computer"}, Case{3, "portable"}, Case{4, "images"}, Case{6, "3D"}}) {
+  for (const Case& c :
+       {Case{2, "computer"}, Case{3, "portable"}, Case{4, "images"}, Case{6, "3D"}}) {
     SCOPED_TRACE(c.panel);
     settings_.Type = kLExportComputerFile;
     EXPECT_FALSE(Run(
@@ -229,13 +243,15 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
   // Types this build does not export open nothing; the rest finish at once.
   for (int type : {0, 1, 5, 8, 9, 10, 11, 12, 13}) {
     settings_.Type = kLExportComputerFile;
-    EXPECT_FALSE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type)) << type;
+    EXPECT_FALSE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
+        << type;
     EXPECT_EQ(settings_.Type, kLExportComputerFile) << type;
     EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
   }
   for (int type : {7, -1, 14}) {
     qmtest::FrontDialogWatchdog watchdog;
-    EXPECT_TRUE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type)) << type;
+    EXPECT_TRUE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
+        << type;
     EXPECT_EQ(settings_.Type, type);
   }
 }
@@ -250,9 +266,11 @@ protected:
   void SetUp() override {
     ExportWizard::SetUp();
     ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
-    ASSERT_TRUE(mediatest::MakeMedia(
-        media_, mediatest::Join({mediatest::Pattern("320x240", "25", 2), mediatest::Tone(48000, 2),
-                                 {"-ac", "2", "-c:v", "rawvideo", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le"}})));
+    ASSERT_TRUE(
+        mediatest::MakeMedia(media_, mediatest::Join({mediatest::Pattern("320x240", "25", 2),
+                                                      mediatest::Tone(48000, 2),
+                                                      {"-ac", "2", "-c:v", "rawvideo", "-pix_fmt",
+                                                       "yuv420p", "-c:a", "pcm_s16le"}})));
   }
   LProcessResult Export(std::string& error) {
     LVideoOutputSettings output;
@@ -262,9 +280,10 @@ protected:
     LVideoSource video;
     LSoundSource sound;
     LVideoFile::OpenSource(opening, media_.c_str(), video, sound, nullptr);
-    video = LConvertVideoFormat(video, LVideoFormat(LImageFormat(LPF_B8G8R8A8, format.imageFormat.width,
-                                                                 format.imageFormat.height),
-                                                    format.frameRate),
+    video = LConvertVideoFormat(video,
+                                LVideoFormat(LImageFormat(LPF_B8G8R8A8, format.imageFormat.width,
+                                                          format.imageFormat.height),
+                                             format.frameRate),
                                 false);
     LVideoExportProcessData data(video, sound, settings_, output);
     data.waitForFrames = true;
@@ -274,8 +293,8 @@ protected:
     return result;
   }
   std::string Probe(const std::string& path, const std::string& entries) {
-    qmtest::ToolResult r = qmtest::RunTool(
-        {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", entries, "-of", "csv=p=0", path});
+    qmtest::ToolResult r = qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                            "-show_entries", entries, "-of", "csv=p=0", path});
     return r.out;
   }
 
@@ -295,7 +314,8 @@ TEST_F(ExportWizardToExport, AMovFileOfACustomSizeAndRateComesOutAsChosen) {
         qmtest::ClickControl(dialog, kLCommandOk);
       });
     }));
-    ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFramerateList, "25.00 [TV PAL]"));
+    ASSERT_TRUE(
+        qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFramerateList, "25.00 [TV PAL]"));
     Click(wizard, LWizard::kNextId);
   }));
   const std::string target = dir_.file("movie.mov");
@@ -318,7 +338,8 @@ TEST_F(ExportWizardToExport, AnImageSequenceIntoAFolderWithOtherFilesKeepsThem) 
     LVideoExportPanelImageSequence& panel = *SettingsPage(wizard)->GetImageSequencePanel();
     EXPECT_EQ(qmtest::ControlText(panel, LVideoExportPanelImageSequence::kFolderName), "frames 1");
     panel.SetText(LVideoExportPanelImageSequence::kFolderName, "frames");
-    ASSERT_TRUE(qmtest::ChooseInPullDown(panel, LVideoExportPanelImageSequence::kResolution, "640 x 480 - TV NTSC"));
+    ASSERT_TRUE(qmtest::ChooseInPullDown(panel, LVideoExportPanelImageSequence::kResolution,
+                                         "640 x 480 - TV NTSC"));
     Later([&] { AnswerAlert(1, alert, wizard.GetWindowRef()); });
     Click(wizard, LWizard::kNextId);
   }));
@@ -326,7 +347,8 @@ TEST_F(ExportWizardToExport, AnImageSequenceIntoAFolderWithOtherFilesKeepsThem) 
   std::string error;
   ASSERT_EQ(Export(error), kLProcessCompleted) << error;
   EXPECT_EQ(qmtest::ReadFile(folder + "/other.txt"), "the user's own");
-  EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%m %wx%h", folder + "/000000.jpg"}).out, "JPEG 640x480");
+  EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%m %wx%h", folder + "/000000.jpg"}).out,
+            "JPEG 640x480");
   EXPECT_TRUE(std::filesystem::exists(folder + "/sound.wav"));
 }
 
