@@ -62,7 +62,6 @@ bool HoldsVisibleEntries(const char* folder) {
 }  // namespace
 
 void LVideoExportPanelImageSequence::InitDialog() {
-  if (!GetParent() && GetHost()) SetParent(GetHost());
   AddStatic(kDestinationLabel, "Save Destination:");
   AddInput(kDestination, 0, 0, 100);
   AddButton(kBrowse, "Browse...");
