@@ -14,6 +14,7 @@
 
 #include "export/default_presets.h"
 #include "export/export_format_detector.h"
+#include "export/test_alert.h"
 #include "export/test_pull_down.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/mac_bubble_tip.h"
@@ -27,6 +28,8 @@ namespace {
 
 using qmtest::ChooseInPullDown;
 using qmtest::ClickControl;
+using qmtest::AlertView;
+using qmtest::AnswerAlert;
 using qmtest::Later;
 using qmtest::PullDownItems;
 using qmtest::PullDownSelected;
@@ -322,36 +325,6 @@ TEST_F(PresetPanel, DVOffersItsTwoCoupledFormatsAndTheFormerChoicesComeBackAfter
     EXPECT_DOUBLE_EQ(panel->GetOutputSettings().EditOutput.Framerate, 25.0);
     EXPECT_EQ(detector.calls, 0);
   });
-}
-
-// The alert in front once it shows: its texts and its buttons by number (1 the default).
-struct AlertView {
-  Strings texts;
-  platform::ui::View* buttons[4] = {};
-  std::string titles[4];
-};
-
-void CollectAlert(platform::ui::View* view, AlertView& out) {
-  for (platform::ui::View* child : view->GetSubviews()) {
-    platform::ui::ControlID id = child->GetControlID();
-    if (id.signature == platform::ui::kAlertControlSignature && id.id >= 1 && id.id <= 3) {
-      out.buttons[id.id] = child;
-      out.titles[id.id] = child->GetTitle();
-    } else if (!child->GetTitle().empty()) {
-      out.texts.push_back(child->GetTitle());
-    }
-    CollectAlert(child, out);
-  }
-}
-
-void AnswerAlert(int button, AlertView& seen) {
-  ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
-      [] { return LApplication::GetFrontMostModalWindow() != nullptr; }, 10000));
-  platform::ui::Window* alert = LApplication::GetFrontMostModalWindow();
-  CollectAlert(alert->GetContentView(), seen);
-  ASSERT_NE(seen.buttons[button], nullptr);
-  QWidget* widget = platform::ui::NativeWidget(seen.buttons[button]);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
 TEST_F(PresetPanel, H263FixesTheSizeAndDetectOffersTheMPEG4CompressorFirst) {

@@ -339,6 +339,55 @@ def panel_icons():
     )
 
 
+def ring(cx, cy, outer, inner):
+    return lambda x, y: inner * inner < (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer
+
+
+def export_picture(kind):
+    """The 32-point pictures of the export wizard's buttons, drawn in a 1 x 1 square."""
+    slate, light, white = (0x3C, 0x4A, 0x5E, 255), (0xD0, 0xD6, 0xDE, 255), (0xF2, 0xF4, 0xF7, 255)
+    disc = [(ring(0.5, 0.5, 0.44, 0.09), (0xB8, 0xC0, 0xCC, 255)), (ring(0.5, 0.5, 0.30, 0.22), (0xE4, 0xE8, 0xEE, 255))]
+    play = polygon([(0.40, 0.32), (0.40, 0.68), (0.68, 0.50)])
+    document = polygon([(0.22, 0.08), (0.62, 0.08), (0.80, 0.26), (0.80, 0.92), (0.22, 0.92)])
+    layers = {
+        "file": [(document, light), (polygon([(0.62, 0.08), (0.62, 0.26), (0.80, 0.26)]), slate)],
+        "disc": disc,
+        "upload": [(circle(0.34, 0.60, 0.20), light), (circle(0.60, 0.50, 0.26), light), (rounded_rect(0.14, 0.60, 0.88, 0.80, 0.1), light),
+                   (polygon([(0.50, 0.24), (0.30, 0.50), (0.42, 0.50), (0.42, 0.74), (0.58, 0.74), (0.58, 0.50), (0.70, 0.50)]), slate)],
+        "video": [(rounded_rect(0.08, 0.18, 0.92, 0.82, 0.08), slate), (play, white)],
+        "portable": [(rounded_rect(0.28, 0.06, 0.72, 0.94, 0.08), slate), (rounded_rect(0.33, 0.14, 0.67, 0.78, 0.02), (0x6E, 0xA8, 0xE8, 255)),
+                     (circle(0.5, 0.86, 0.04), light)],
+        "3d": [(rounded_rect(0.08, 0.20, 0.62, 0.74, 0.06), (0xE0, 0x40, 0x40, 200)),
+               (rounded_rect(0.38, 0.30, 0.92, 0.84, 0.06), (0x30, 0xC8, 0xD8, 200))],
+        "images": [(rounded_rect(0.30, 0.08, 0.92, 0.58, 0.04), light), (rounded_rect(0.19, 0.25, 0.81, 0.75, 0.04), (0xB8, 0xC0, 0xCC, 255)),
+                   (rounded_rect(0.08, 0.42, 0.70, 0.92, 0.04), slate), (polygon([(0.14, 0.86), (0.32, 0.62), (0.46, 0.78), (0.54, 0.70), (0.64, 0.86)]), (0x7C, 0xC4, 0x6A, 255))],
+        "dvd": disc + [(ring(0.5, 0.5, 0.44, 0.38), (0xD8, 0x50, 0x40, 255))],
+        "bluray": disc + [(ring(0.5, 0.5, 0.44, 0.38), (0x30, 0x70, 0xD0, 255))],
+        "data": disc + [(rounded_rect(0.56, 0.56, 0.92, 0.94, 0.03), slate), (rounded_rect(0.62, 0.66, 0.86, 0.70, 0.01), light),
+                        (rounded_rect(0.62, 0.76, 0.86, 0.80, 0.01), light)],
+        "movie": disc + [(circle(0.74, 0.74, 0.22), slate), (polygon([(0.67, 0.62), (0.67, 0.86), (0.87, 0.74)]), white)],
+        "video site": [(rounded_rect(0.06, 0.20, 0.94, 0.80, 0.18), (0xD8, 0x30, 0x30, 255)), (play, white)],
+        "social": [(rounded_rect(0.08, 0.08, 0.92, 0.92, 0.12), (0x3B, 0x5C, 0x9E, 255)),
+                   (rounded_rect(0.46, 0.26, 0.58, 0.92, 0.02), white), (rounded_rect(0.46, 0.26, 0.72, 0.36, 0.04), white),
+                   (rounded_rect(0.36, 0.46, 0.70, 0.56, 0.02), white)],
+        "photos": [(circle(0.30, 0.5, 0.20), (0x20, 0x6C, 0xE0, 255)), (circle(0.70, 0.5, 0.20), (0xF0, 0x30, 0x88, 255))],
+        "drive": [(polygon([(0.36, 0.12), (0.64, 0.12), (0.94, 0.66), (0.80, 0.88)]), (0xF4, 0xBC, 0x2C, 255)),
+                  (polygon([(0.36, 0.12), (0.50, 0.36), (0.20, 0.88), (0.06, 0.66)]), (0x1E, 0xA0, 0x5A, 255)),
+                  (polygon([(0.20, 0.88), (0.34, 0.64), (0.94, 0.66), (0.80, 0.88)]), (0x3C, 0x7C, 0xEC, 255))],
+        "box": [(polygon([(0.30, 0.14), (0.50, 0.28), (0.30, 0.42), (0.10, 0.28)]), (0x1E, 0x70, 0xE8, 255)),
+                (polygon([(0.70, 0.14), (0.90, 0.28), (0.70, 0.42), (0.50, 0.28)]), (0x1E, 0x70, 0xE8, 255)),
+                (polygon([(0.30, 0.42), (0.50, 0.56), (0.30, 0.70), (0.10, 0.56)]), (0x1E, 0x70, 0xE8, 255)),
+                (polygon([(0.70, 0.42), (0.90, 0.56), (0.70, 0.70), (0.50, 0.56)]), (0x1E, 0x70, 0xE8, 255)),
+                (polygon([(0.50, 0.62), (0.70, 0.76), (0.50, 0.90), (0.30, 0.76)]), (0x1E, 0x70, 0xE8, 255))],
+    }[kind]
+    return lambda size: render(size, size, layers)
+
+
+# The export wizard's buttons, pictures 555 to 570 in the order of their numbers.
+EXPORT_PICTURES = ("file", "disc", "upload", "video", "portable", "3d", "images", "dvd", "bluray", "data", "movie",
+                   "video site", "social", "photos", "drive", "box")
+
+
 MASK_SIZE = 384
 
 
@@ -543,6 +592,9 @@ def main():
     for name, kind, colour in panel_icons():
         icns(os.path.join(HERE, "icns", name + ".icns"),
              [(16, panel_icon(kind, colour, 16)), (32, panel_icon(kind, colour, 32))])
+    for number, kind in enumerate(EXPORT_PICTURES, 555):
+        draw = export_picture(kind)
+        icns(os.path.join(HERE, "icns", "%d.icns" % number), [(16, draw(16)), (32, draw(32))])
     icns(os.path.join(HERE, "icns", "300.icns"),
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
 

@@ -206,17 +206,43 @@ void LWizard::ShowCurrentPage() {
   if (GetFocus() == nullptr)
     SetFocusOnFirstControl();
   page.Activate();
+  // A page may end the wizard from its Activate; the window is going then.
+  if (IsClosing() || !IsWindowValid())
+    return;
   page.EnableControls();
   LayoutHelpCancelBackNext();
 }
 
 void LWizard::Finish() {
   LWizardPage* page = GetCurrentPage();
+  if (IsClosing())
+    return;
   if (page != nullptr && !page->CmOk())
     return;
   if (page != nullptr)
     page->Deactivate();
   Close(kLCommandOk);
+}
+
+void LWizard::NextOrFinish() {
+  LWizardPage* page = GetCurrentPage();
+  // A wizard that is ending has no page to move on from.
+  if (page == nullptr || IsClosing())
+    return;
+  if (finishOnly_) {
+    Finish();
+    return;
+  }
+  if (!page->CmOk())
+    return;
+  page->Deactivate();
+  int next = ValidPageFrom(current_ + 1);
+  if (next < 0) {
+    Close(kLCommandOk);
+    return;
+  }
+  current_ = next;
+  ShowCurrentPage();
 }
 
 void LWizard::Command(int command, int notification) {
@@ -225,20 +251,10 @@ void LWizard::Command(int command, int notification) {
   if (page == nullptr)
     return;
   if (command == kNextId) {
-    if (finishOnly_) {
-      Finish();
-      return;
-    }
-    if (!page->CmOk())
-      return;
-    page->Deactivate();
-    int next = ValidPageFrom(current_ + 1);
-    if (next < 0) {
-      Close(kLCommandOk);
-      return;
-    }
-    current_ = next;
-    ShowCurrentPage();
+    // Return reaches the default button even while it is hidden: a hidden Next does nothing.
+    ControlRef next = FindControlHandle(kNextId);
+    if (next != nullptr && next->IsVisible() && next->IsEnabled())
+      NextOrFinish();
     return;
   }
   if (command == kBackId) {

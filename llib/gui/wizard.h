@@ -80,6 +80,13 @@ public:
   int GetCurrentPageIndex() const { return current_; }
   LWizardPage* GetCurrentPage() const;
 
+  // What Next does: in finish-only mode Finish; otherwise the current page's CmOk (false
+  // keeps it), its Deactivate and the first valid page after it, or the end with OK.
+  // Pages call it too, so it works while Next is hidden.
+  void NextOrFinish();
+  // The current page's CmOk and, when it accepts, its Deactivate and the end with OK.
+  void Finish();
+
   void InitDialog() override;
   void DestroyDialog() override;
   void Command(int command, int notification) override;
@@ -102,7 +109,6 @@ private:
   int ValidPageFrom(int index);
   void ShowCurrentPage();
   void CreatePageControls(int index);
-  void Finish();
   bool IsWizardControl(ControlRef control) const;
   bool IsPageArea(ControlRef control) const;
 

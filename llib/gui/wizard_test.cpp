@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "llib/gui/application.h"
@@ -22,9 +23,14 @@ public:
   bool valid = true;
   bool refuseOk = false;
   bool refuseCancel = false;
+  std::function<void()> onActivate;
 
   bool IsPageValid() override { return valid; }
-  void Activate() override { Note("A+"); }
+  void Activate() override {
+    Note("A+");
+    if (onActivate)
+      onActivate();
+  }
   void Deactivate() override { Note("D-"); }
   void InitDialog() override { Note("I"); }
   bool CmOk() override { return !refuseOk; }
@@ -118,6 +124,29 @@ TEST_F(WizardTest, NextAndBackPassOverPagesThatAreNotValid) {
                                             "4 Page 4 next=Finish back=on", "3 Page 3 next=Next back=on",
                                             "1 Page 1 next=Next back=on"}));
   EXPECT_EQ(journal_, "I1 A+1 D-1 I3 A+3 D-3 I4 A+4 D-4 A+3 D-3 A+1 D-1 A+3 D-3 A+4 D-4 ");
+}
+
+TEST_F(WizardTest, AHiddenNextIgnoresReturnWhilePagesMoveOnAndFinishThemselves) {
+  Build(3);
+  pages_[2]->onActivate = [this] {
+    wizard_.EnableFinishOnly();
+    wizard_.Finish();
+  };
+  std::vector<int> seen;
+  wizard_.onOpen = [&](Wizard& w) {
+    w.ShowNextButton(false);
+    qmtest::PressKey(w, Qt::Key_Return);
+    ui::test::RunPendingEvents();
+    seen.push_back(w.GetCurrentPageIndex());
+    w.NextOrFinish();
+    seen.push_back(w.GetCurrentPageIndex());
+    // The last page ends the wizard from its Activate; a step after that does nothing.
+    w.NextOrFinish();
+    w.NextOrFinish();
+  };
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(journal_, "I0 A+0 D-0 I1 A+1 D-1 I2 A+2 D-2 ");
 }
 
 TEST_F(WizardTest, BackFromTheFirstValidPageStaysThereAndActivatesItAgain) {

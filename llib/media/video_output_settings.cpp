@@ -416,6 +416,9 @@ void LVideoOutputSettings::SavePreset(LRecord& record) const {
 }
 
 bool LVideoOutputSettings::Validate(LStringLongTemplate<char>& message) const {
-  message.AssignSubString("", 0, 0);
-  return true;
+  // What the export would fail on is refused before it starts.
+  const char* reason = "";
+  const bool writable = LVideoOutputSettingsCanWrite(*this, &reason);
+  message.AssignSubString(reason, 0, strlen(reason));
+  return writable;
 }

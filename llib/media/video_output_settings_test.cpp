@@ -392,9 +392,15 @@ TEST(VideoOutputSettings, FrameRateRulesAndTheFormatsOfDv) {
     EXPECT_EQ(settings.AllowArbitrarySettings(formats), type != 12) << type;
     EXPECT_EQ(formats.GetSize(), type == 12 ? 2u : 0u) << type;
     LStringLongTemplate<char> message("old");
-    EXPECT_TRUE(settings.Validate(message));
-    EXPECT_TRUE(message.IsEmpty());
+    const char* reason = nullptr;
+    EXPECT_EQ(settings.Validate(message), LVideoOutputSettingsCanWrite(settings, &reason)) << type;
+    EXPECT_STREQ(message.GetString(), reason) << type;
   }
+  LVideoOutputSettings amr(3, "Rules");
+  amr.ThreeGP.SoundCodec = 73728;  // AMR narrow-band, which no encoder here writes
+  LStringLongTemplate<char> refused;
+  EXPECT_FALSE(amr.Validate(refused));
+  EXPECT_STREQ(refused.GetString(), kLAudioCodecNotAvailable);
   LVideoOutputSettings mp4(4, "Rules");
   mp4.MP4.PSPMuxer = true;
   EXPECT_TRUE(mp4.IsFixedFramerateRequired());

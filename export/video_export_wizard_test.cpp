@@ -1,0 +1,355 @@
+// The export wizard as the user drives it: clicks and keys into the running wizard.
+#include "export/video_export_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "export/default_presets.h"
+#include "export/export_test_support.h"
+#include "export/test_alert.h"
+#include "export/test_pull_down.h"
+#include "export/video_export_process_data.h"
+#include "export/video_export_wizard_pages.h"
+#include "llib/gui/mac_bubble_tip.h"
+#include "llib/media/convert_video_format.h"
+#include "llib/sys/settings_store.h"
+#include "ui/test_dialog_support.h"
+
+namespace {
+
+using qmtest::AlertView;
+using qmtest::AnswerAlert;
+using qmtest::ControlWidget;
+using qmtest::Later;
+using FileSettingsPage = QMVideoExportWizardPageVideoFileSettings;
+
+std::string StaticText(LWindow& window, int id) {
+  char text[260] = "";
+  window.GetStaticText(id, text, sizeof text);
+  return text;
+}
+
+std::string ButtonText(LWindow& window, int id) {
+  char text[600] = "";
+  window.GetButtonText(id, text, sizeof text);
+  return text;
+}
+
+void Click(LWindow& window, int id) {
+  qmtest::ClickControl(window, id);
+  platform::ui::test::RunPendingEvents();
+}
+
+bool NextShown(LWizard& wizard) { return !ControlWidget(wizard, LWizard::kNextId)->isHidden(); }
+
+FileSettingsPage* SettingsPage(LWizard& wizard) {
+  return dynamic_cast<FileSettingsPage*>(wizard.GetCurrentPage());
+}
+
+// The button's place in the wizard's window.
+QRect Place(LWizard& wizard, int id) {
+  QWidget* button = ControlWidget(wizard, id);
+  QWidget* root = platform::ui::NativeWidget(wizard.GetCurrentPage()->GetContentView());
+  return QRect(button->mapTo(root, QPoint(0, 0)), button->size());
+}
+
+std::string Identify(const std::string& path) {
+  return qmtest::RunTool({"identify", "-format", "%m %w %h", path}).out;
+}
+
+class ExportWizard : public qmtest::DialogTest {
+protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    LUserSettingDeleteSection("ExportDialog");
+    LUserSettingDeleteSection("VideoOutput");
+    for (const char* list : {"ComputerPresets", "StereoscopicPresets"})
+      CreateDefaultComputerPresets(list);
+    CreateDefaultPortablePresets("PortablePresets");
+    snprintf(settings_.Computer.FilePath, sizeof settings_.Computer.FilePath, "%s",
+             dir_.file("movie.mp4").c_str());
+    snprintf(settings_.Computer.Preset, sizeof settings_.Computer.Preset, "HD 720p");
+    snprintf(settings_.Portable.FilePath, sizeof settings_.Portable.FilePath, "%s",
+             dir_.file("phone.mp4").c_str());
+    snprintf(settings_.Stereoscopic.FilePath, sizeof settings_.Stereoscopic.FilePath, "%s",
+             dir_.file("3d.mp4").c_str());
+    snprintf(settings_.ImageSequence.FilePath, sizeof settings_.ImageSequence.FilePath, "%s",
+             dir_.file("frames").c_str());
+    settings_.ImageSequence.Format = 0;
+    settings_.ImageSequence.JPGQuality = 90;
+    settings_.ImageSequence.Width = 1280;
+    settings_.ImageSequence.Height = 720;
+    settings_.Type = kLExportComputerFile;
+  }
+  // Runs the wizard (the direct one for a type from 0) with the step done inside it.
+  bool Run(std::function<void(LWizard&)> step, int type = -1) {
+    qmtest::WhenModal("Export Video",
+                      [step](LWindow& window) { step(dynamic_cast<LWizard&>(window)); });
+    qmtest::FrontDialogWatchdog watchdog;
+    return type < 0 ? QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr)
+                    : QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type);
+  }
+
+  qmtest::TempDir dir_;
+  LVideoExportSettings settings_;
+};
+
+TEST_F(ExportWizard, SelectionPagesShowTheOfferedButtonsInACentredColumnAndIgnoreReturn) {
+  ASSERT_TRUE(qmtest::RequireTool("identify"));
+  std::string screenshot;
+  EXPECT_FALSE(Run([&](LWizard& wizard) {
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select Export Type");
+    EXPECT_FALSE(NextShown(wizard));
+    EXPECT_EQ(wizard.FindControlHandle(1001), nullptr) << "no disc export in this build";
+    EXPECT_EQ(wizard.FindControlHandle(1002), nullptr) << "no upload in this build";
+    EXPECT_EQ(Place(wizard, 1000), QRect(40, 69 + (400 - 76) / 2, 540, 76));
+    EXPECT_EQ(ButtonText(wizard, 1000), "File - Export to a file on your computer");
+    qmtest::PressKey(wizard, Qt::Key_Return);
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select Export Type");
+
+    Click(wizard, 1000);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select File Type");
+    EXPECT_FALSE(NextShown(wizard));
+    const int top = 69 + (400 - (3 * 77 + 76)) / 2;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Place(wizard, 1100 + i), QRect(40, top + 77 * i, 540, 76)) << i;
+    EXPECT_EQ(ButtonText(wizard, 1103), "Image Sequence - Export to a sequence of image files");
+    qmtest::PressKey(wizard, Qt::Key_Return);
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select File Type");
+    EXPECT_EQ(settings_.Type, kLExportComputerFile);
+    screenshot = qmtest::KeepScreenshot(wizard, "export_wizard_file_type");
+    Click(wizard, kLCommandCancel);
+  }));
+  EXPECT_EQ(screenshot, "620 539");
+  EXPECT_EQ(Identify(qmtest::ArtifactsFolder() + "/export_wizard_file_type.png"), "PNG 620 539");
+}
+
+TEST_F(ExportWizard, FileImageSequenceCreateFinishesWithTheImageSettingsStored) {
+  AlertView alert;
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    Click(wizard, 1000);
+    Click(wizard, 1103);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings");
+    EXPECT_EQ(ButtonText(wizard, LWizard::kNextId), "Create");
+    ASSERT_NE(SettingsPage(wizard), nullptr);
+    LVideoExportPanelImageSequence* panel = SettingsPage(wizard)->GetImageSequencePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(qmtest::PullDownSelected(*panel, LVideoExportPanelImageSequence::kQuality), "High");
+    qmtest::KeepScreenshot(wizard, "export_wizard_image_sequence");
+    panel->SetText(LVideoExportPanelImageSequence::kFolderName, "shots");
+    Later([&] { AnswerAlert(1, alert, wizard.GetWindowRef()); });
+    Click(wizard, LWizard::kNextId);
+  }));
+  EXPECT_EQ(alert.titles[1], "Create Folder");
+  EXPECT_EQ(settings_.Type, kLExportImageSequence);
+  EXPECT_EQ(std::string(settings_.ImageSequence.FilePath), dir_.file("shots"));
+  EXPECT_EQ(settings_.ImageSequence.JPGQuality, 85);
+  EXPECT_EQ(settings_.ImageSequence.Width, 1280);
+  EXPECT_EQ(settings_.ImageSequence.Height, 720);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.file("shots")));
+  EXPECT_EQ(Identify(qmtest::ArtifactsFolder() + "/export_wizard_image_sequence.png"),
+            "PNG 620 539");
+}
+
+TEST_F(ExportWizard, BackAndAnotherFileTypeBuildTheNewPanelAndKeepNothingOfTheFirst) {
+  const LVideoExportSettings::tagImageSequence before = settings_.ImageSequence;
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    Click(wizard, 1000);
+    Click(wizard, 1103);
+    LVideoExportPanelImageSequence* images = SettingsPage(wizard)->GetImageSequencePanel();
+    ASSERT_NE(images, nullptr);
+    images->PDLSetCurSel(LVideoExportPanelImageSequence::kFormat, 1);
+    images->SetText(LVideoExportPanelImageSequence::kFolderName, "");
+    Click(wizard, LWizard::kNextId);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings")
+        << "a refused page stays";
+    images->BubbleTipHide();
+    images->SetText(LVideoExportPanelImageSequence::kFolderName, "elsewhere");
+    // Back still leaves it after a refused Next.
+    Click(wizard, LWizard::kBackId);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select File Type");
+    EXPECT_FALSE(NextShown(wizard));
+    Click(wizard, LWizard::kBackId);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select Export Type");
+    Click(wizard, 1000);
+    Click(wizard, 1100);
+    ASSERT_NE(SettingsPage(wizard), nullptr);
+    EXPECT_EQ(SettingsPage(wizard)->GetImageSequencePanel(), nullptr);
+    LVideoExportPanelBase* file = SettingsPage(wizard)->GetFilePanel();
+    ASSERT_NE(dynamic_cast<LVideoExportPanelComputer*>(file), nullptr);
+    EXPECT_EQ(qmtest::ControlText(*file, LVideoExportPanelBase::kFileName), "movie");
+    EXPECT_TRUE(wizard.IsControlEnabled(LWizard::kBackId));
+    qmtest::KeepScreenshot(wizard, "export_wizard_file_panel");
+    Click(wizard, LWizard::kNextId);
+  }));
+  EXPECT_EQ(settings_.Type, kLExportComputerFile);
+  EXPECT_EQ(std::string(settings_.Computer.FilePath).rfind(dir_.file("movie."), 0), 0u)
+      << settings_.Computer.FilePath;
+  EXPECT_STREQ(settings_.ImageSequence.FilePath, before.FilePath);
+  EXPECT_EQ(settings_.ImageSequence.Format, before.Format);
+  EXPECT_EQ(settings_.ImageSequence.JPGQuality, before.JPGQuality);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("elsewhere")));
+  EXPECT_EQ(Identify(qmtest::ArtifactsFolder() + "/export_wizard_file_panel.png"), "PNG 620 539");
+}
+
+TEST_F(ExportWizard, CancelOnAnyPageGivesFalse) {
+  const std::vector<std::vector<int>> paths = {{},           {1000},       {1000, 1100},
+                                               {1000, 1101}, {1000, 1102}, {1000, 1103}};
+  for (const std::vector<int>& clicks : paths) {
+    SCOPED_TRACE(clicks.empty() ? 0 : clicks.back());
+    EXPECT_FALSE(Run([&](LWizard& wizard) {
+      for (int id : clicks) Click(wizard, id);
+      EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), clicks.size() == 2 ? "Choose File Settings"
+                                                       : clicks.empty()   ? "Select Export Type"
+                                                                          : "Select File Type");
+      Click(wizard, kLCommandCancel);
+    }));
+  }
+}
+
+TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
+  struct Case {
+    int type;
+    const char* panel;
+  };
+  for (const Case& c :
+       {Case{2, "computer"}, Case{3, "portable"}, Case{4, "images"}, Case{6, "3D"}}) {
+    SCOPED_TRACE(c.panel);
+    settings_.Type = kLExportComputerFile;
+    EXPECT_FALSE(Run(
+        [&](LWizard& wizard) {
+          EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings");
+          EXPECT_EQ(wizard.GetPageCount(), 2) << "the settings page and the create page";
+          EXPECT_FALSE(wizard.IsControlEnabled(LWizard::kBackId));
+          EXPECT_EQ(ButtonText(wizard, LWizard::kNextId), "Create");
+          FileSettingsPage* page = SettingsPage(wizard);
+          ASSERT_NE(page, nullptr);
+          LEmbeddedWindow* panel = page->GetPanel();
+          EXPECT_EQ(dynamic_cast<LVideoExportPanelComputer*>(panel) != nullptr, c.type == 2);
+          EXPECT_EQ(dynamic_cast<LVideoExportPanelPortable*>(panel) != nullptr, c.type == 3);
+          EXPECT_EQ(dynamic_cast<LVideoExportPanelImageSequence*>(panel) != nullptr, c.type == 4);
+          EXPECT_EQ(dynamic_cast<LVideoExportPanelStereoscopic*>(panel) != nullptr, c.type == 6);
+          Click(wizard, kLCommandCancel);
+        },
+        c.type));
+    EXPECT_EQ(settings_.Type, c.type);
+  }
+  // Types this build does not export open nothing; the rest finish at once.
+  for (int type : {0, 1, 5, 8, 9, 10, 11, 12, 13}) {
+    settings_.Type = kLExportComputerFile;
+    EXPECT_FALSE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
+        << type;
+    EXPECT_EQ(settings_.Type, kLExportComputerFile) << type;
+    EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
+  }
+  for (int type : {7, -1, 14}) {
+    qmtest::FrontDialogWatchdog watchdog;
+    EXPECT_TRUE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
+        << type;
+    EXPECT_EQ(settings_.Type, type);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's record, exported by the export run from a file of picture and tone.
+class ExportWizardToExport : public ExportWizard {
+protected:
+  void SetUp() override {
+    ExportWizard::SetUp();
+    ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+    ASSERT_TRUE(
+        mediatest::MakeMedia(media_, mediatest::Join({mediatest::Pattern("320x240", "25", 2),
+                                                      mediatest::Tone(48000, 2),
+                                                      {"-ac", "2", "-c:v", "rawvideo", "-pix_fmt",
+                                                       "yuv420p", "-c:a", "pcm_s16le"}})));
+  }
+  LProcessResult Export(std::string& error) {
+    LVideoOutputSettings output;
+    LVideoFormat format;
+    settings_.GetVideoOutputSettings(output, format);
+    LProcessInterfaceVoid opening;
+    LVideoSource video;
+    LSoundSource sound;
+    LVideoFile::OpenSource(opening, media_.c_str(), video, sound, nullptr);
+    video = LConvertVideoFormat(video,
+                                LVideoFormat(LImageFormat(LPF_B8G8R8A8, format.imageFormat.width,
+                                                          format.imageFormat.height),
+                                             format.frameRate),
+                                false);
+    LVideoExportProcessData data(video, sound, settings_, output);
+    data.waitForFrames = true;
+    exporttest::RecordingProcess process;
+    const LProcessResult result = Process(process, data);
+    error = data.errorText;
+    return result;
+  }
+  std::string Probe(const std::string& path, const std::string& entries) {
+    qmtest::ToolResult r = qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                            "-show_entries", entries, "-of", "csv=p=0", path});
+    return r.out;
+  }
+
+  std::string media_ = dir_.file("media.nut");
+};
+
+TEST_F(ExportWizardToExport, AMovFileOfACustomSizeAndRateComesOutAsChosen) {
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    Click(wizard, 1000);
+    Click(wizard, 1100);
+    LPresetPanelBase& presets = *SettingsPage(wizard)->GetFilePanel()->GetPresetPanel();
+    ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFormatList, ".mov"));
+    ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kResolutionList, "Custom", [] {
+      qmtest::WhenModal("Custom Resolution", [](LWindow& dialog) {
+        qmtest::TypeInto(dialog, 103, "1000");
+        qmtest::TypeInto(dialog, 107, "500");
+        qmtest::ClickControl(dialog, kLCommandOk);
+      });
+    }));
+    ASSERT_TRUE(
+        qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFramerateList, "25.00 [TV PAL]"));
+    Click(wizard, LWizard::kNextId);
+  }));
+  const std::string target = dir_.file("movie.mov");
+  ASSERT_EQ(std::string(settings_.Computer.FilePath), target);
+  std::string error;
+  ASSERT_EQ(Export(error), kLProcessCompleted) << error;
+  EXPECT_NE(exporttest::ProbeFormat(target, "format_name").find("mov"), std::string::npos);
+  EXPECT_EQ(Probe(target, "stream=width,height,r_frame_rate"), "1000,500,25/1\n");
+}
+
+TEST_F(ExportWizardToExport, AnImageSequenceIntoAFolderWithOtherFilesKeepsThem) {
+  ASSERT_TRUE(qmtest::RequireTool("identify"));
+  const std::string folder = dir_.file("frames");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  ASSERT_TRUE(qmtest::WriteFile(folder + "/other.txt", "the user's own"));
+  AlertView alert;
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    Click(wizard, 1000);
+    Click(wizard, 1103);
+    LVideoExportPanelImageSequence& panel = *SettingsPage(wizard)->GetImageSequencePanel();
+    EXPECT_EQ(qmtest::ControlText(panel, LVideoExportPanelImageSequence::kFolderName), "frames 1");
+    panel.SetText(LVideoExportPanelImageSequence::kFolderName, "frames");
+    ASSERT_TRUE(qmtest::ChooseInPullDown(panel, LVideoExportPanelImageSequence::kResolution,
+                                         "640 x 480 - TV NTSC"));
+    Later([&] { AnswerAlert(1, alert, wizard.GetWindowRef()); });
+    Click(wizard, LWizard::kNextId);
+  }));
+  EXPECT_EQ(alert.titles[1], "Continue");
+  std::string error;
+  ASSERT_EQ(Export(error), kLProcessCompleted) << error;
+  EXPECT_EQ(qmtest::ReadFile(folder + "/other.txt"), "the user's own");
+  EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%m %wx%h", folder + "/000000.jpg"}).out,
+            "JPEG 640x480");
+  EXPECT_TRUE(std::filesystem::exists(folder + "/sound.wav"));
+}
+
+}  // namespace
