@@ -199,13 +199,9 @@ void MainDialog::EvUpdateSequenceTabs() {
   QMProject& project = *data_.GetProject();
   QMHandleList handles;
   project.GetSequenceHandles(handles);
-  // The list holds them newest first.
-  std::vector<uint32_t> ordered;
-  for (const QMHandle& node : handles)
-    ordered.insert(ordered.begin(), node.handle);
-  for (uint32_t handle : ordered) {
-    if (const QMSequence* sequence = project.GetSequence(handle))
-      sequenceTabs_.AddTab(sequence->GetName(), handle);
+  for (const QMHandle& node : handles) {
+    if (const QMSequence* sequence = project.GetSequence(node.handle))
+      sequenceTabs_.AddTab(sequence->GetName(), node.handle);
   }
   AddAddSequenceTab();
   if (LTab* current = sequenceTabs_.GetTabWithDataTag(project.GetSelectedSequence()))
@@ -275,9 +271,10 @@ void MainDialog::LayoutControls(int width, int height) {
   if (laidOut_ && w == laidOutWidth_ && b == laidOutBottom_) {
     // The same size: a bar was dragged or a panel docked, so the bars' places are kept.
     ResizeWindows();
-    appliedRatios_[0] = bar1_.GetProportion();
-    appliedRatios_[1] = bar2_.GetProportion();
-    appliedRatios_[2] = bar3_.GetProportion();
+    // Where the bars stand now, as shares of the extents they were sized to.
+    appliedRatios_[0] = static_cast<double>(bar1_.GetControlPosition()) / std::max(1, w);
+    appliedRatios_[1] = static_cast<double>(bar2_.GetControlPosition()) / std::max(1, w);
+    appliedRatios_[2] = static_cast<double>(bar3_.GetControlPosition()) / std::max(1, b);
     SaveWindowSizes();
   } else {
     laidOutWidth_ = w, laidOutBottom_ = b;

@@ -267,4 +267,163 @@ TEST_F(MainDialogTest, TheFrameHasItsToolbarTabBarsStatusBarAndPanelsLaidOutByDo
   EXPECT_EQ(bar1Shown, 0);
 }
 
+TEST_F(MainDialogTest, KeysGoToThePopupsFirstThenEscapeEditsArrowsAndForwardDelete) {
+  TestMainDialog window;
+  Log escape, escapeInEdit, arrowsUnfocused, arrowsFocused, effects, volume;
+  std::string typed;
+  bool deleteRan = false;
+  int status = RunWith(window, [&](TestMainDialog& w) {
+    w.log.clear();
+    w.Key(0x35000000);
+    escape = w.log;
+
+    w.log.clear();
+    w.SetFocus(TestMainDialog::kEdit);
+    qmtest::PressKey(w, Qt::Key_Space);
+    qmtest::PressKey(w, Qt::Key_A);
+    char text[64] = {};
+    w.GetText(TestMainDialog::kEdit, text, sizeof text);
+    typed = text;
+    w.Key(0x35000000);  // Escape even with the edit focused
+    escapeInEdit = w.log;
+
+    w.log.clear();
+    w.Key(0x7C000000);  // with the edit focused and the sequence not
+    w.SetFocus(w.GetWindowRef());
+    w.Key(0x7C000000);
+    arrowsUnfocused = w.log;
+    w.SetSequenceAreaFocused(true);
+    w.log.clear();
+    for (uint32_t key : {0x7D000000u, 0x7E000000u, 0x7B000000u, 0x7C000000u})
+      w.Key(key);
+    w.Key(0x7C000000 | LKey::kShift);  // with a modifier: not a move
+    arrowsFocused = w.log;
+
+    w.commands.clear();
+    w.Key(0x75000000);
+    deleteRan = !w.commands.empty() && w.commands.front() == 1109;
+
+    FakePopup effectsPopup(w.log), volumePopup(w.log);
+    w.log.clear();
+    w.SetEffectsPopup(&effectsPopup);
+    w.SetVolumePopup(&volumePopup);
+    w.Key(0x35000000);
+    w.Key(0x75000000);
+    effects = w.log;
+    w.SetEffectsPopup(nullptr);
+    w.log.clear();
+    w.Key(0x35000000);
+    w.Key(0x24000000);
+    w.Key(0x75000000);
+    volume = w.log;
+    w.SetVolumePopup(nullptr);
+    w.CmExit();
+  });
+  EXPECT_EQ(status, 0);
+  const Log cleared{"bins clear", "sequence clear", "marked region clear", "clip preview close"};
+  EXPECT_EQ(escape, cleared);
+  EXPECT_EQ(typed, " a");
+  EXPECT_EQ(escapeInEdit, cleared);
+  EXPECT_TRUE(arrowsUnfocused.empty());
+  EXPECT_EQ(arrowsFocused, (Log{"move 0 1", "selection", "move 0 -1", "selection", "move -1 0", "selection",
+                                "move 1 0", "selection"}));
+  EXPECT_TRUE(deleteRan);
+  EXPECT_EQ(effects, (Log{"popup key " + std::to_string(0x35000000), "popup key " + std::to_string(0x75000000)}));
+  EXPECT_EQ(volume, (Log{"popup closed", "popup applied"}));
+}
+
+TEST_F(MainDialogTest, WithoutTheDecodingLibrariesOneBoxNamesThePackagesAndTheWindowOpens) {
+  qmtest::TempDir dir;
+  const std::string empty = dir.file("empty");
+  ASSERT_EQ(mkdir(empty.c_str(), 0700), 0);
+  ASSERT_TRUE(LFFMPEGManager::SetLibraryFolders({empty}, false));
+  TestMainDialog window;
+  bool opened = false;
+  int status = RunWith(window, [&](TestMainDialog& w) {
+    opened = w.IsWindowValid() && w.GetWindowRef()->IsVisible();
+    w.CmExit();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(opened);
+  ASSERT_EQ(window.errors.size(), 1u);
+  EXPECT_NE(window.errors[0].find("libavcodec59"), std::string::npos) << window.errors[0];
+  EXPECT_EQ(window.errors[0].find("download"), std::string::npos);
+}
+
+TEST_F(MainDialogTest, ClosingWithExportsRunningAsksAndWaitingKeepsTheWindowThenTheEndRunsInOrder) {
+  LUserSettingSet<bool>("Settings", "RemoveCacheOnExit", true);
+  TestMainDialog window;
+  bool keptOpen = false;
+  Log beforeClose;
+  int status = RunWith(window, [&](TestMainDialog& w) {
+    w.exportQueue->working = true;
+    keptOpen = !w.CmExit() && w.IsWindowValid();
+    w.waitForExports = false;
+    w.log.clear();
+    w.CmExit();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(keptOpen);
+  ASSERT_EQ(window.questions.size(), 2u);
+  EXPECT_EQ(window.questions[0],
+            "Exports in Progress: Some exports have not completed yet. Do you want to cancel them or wait for them "
+            "to finish?");
+  EXPECT_EQ(window.log, (Log{"queue shown", "exports cancelled", "clip preview stop", "sequence preview stop",
+                             "autosave deleted", "engine stopped", "export queue shut down",
+                             "sequence preview destroyed", "clip preview destroyed", "bins destroyed",
+                             "sequence views destroyed", "cache index saved", "media released", "cache cleared"}));
+}
+
+TEST_F(MainDialogTest, ThePlusTabMakesASequenceThroughTheHandlersAndTabsKeepTheirDividerPlaces) {
+  // Small enough that the room kept for the previews and the sequence views decides.
+  LWindowSettingsStore::Current().SetInt("MainWindow", "X", 0);
+  LWindowSettingsStore::Current().SetInt("MainWindow", "Width", 1100);
+  LWindowSettingsStore::Current().SetInt("MainWindow", "Height", 700);
+  TestMainDialog window;
+  int tabsAfter = 0;
+  bool newSelected = false;
+  Log log;
+  int bar1Home = 0, bar1Sequence = 0, bar1HomeAgain = 0, width = 0, height = 0, bar1Dragged = 0, bar3Dragged = 0;
+  int status = RunWith(window, [&](TestMainDialog& w) {
+    LTabBar& tabs = w.GetSequenceTabBar();
+    tabs.SelectTabAtIndex(tabs.GetTabCount() - 1);
+    w.log.clear();
+    w.Command(2553, 0);
+    log = w.log;
+    tabsAfter = tabs.GetTabCount();
+    newSelected = tabs.pSelectedTab != nullptr && tabs.pSelectedTab->dataTag != 0 &&
+                  tabs.pSelectedTab->dataTag == w.GetData().GetProject()->GetSelectedSequence() &&
+                  tabs.GetSelectedTabIndex() == 1;
+
+    w.LWindow::GetClientSize(width, height);
+    bar1Home = w.GetBar1().GetControlPosition();
+    w.GetBar1().SetRatio(12, 0.30);
+    w.Command(12, 0);  // the Sequence tab
+    bar1Sequence = w.GetBar1().GetControlPosition();
+    w.Command(10, 0);
+    bar1HomeAgain = w.GetBar1().GetControlPosition();
+
+    // Dragged past their limits: the next layout of the same size keeps them within.
+    w.GetBar1().SetRange(0.15, 0.85);
+    w.GetBar1().SetControlPosition(width);
+    w.GetBar3().SetRange(0.15, 0.85);
+    w.GetBar3().SetControlPosition(height);
+    w.RelayoutControls(w);
+    bar1Dragged = w.GetBar1().GetControlPosition();
+    bar3Dragged = w.GetBar3().GetControlPosition();
+    w.CmExit();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(log, (Log{"new sequence"}));
+  EXPECT_EQ(tabsAfter, 3);
+  EXPECT_TRUE(newSelected);
+  EXPECT_EQ(bar1Home, static_cast<int>(width * 0.33));
+  EXPECT_EQ(bar1Sequence, static_cast<int>(width * 0.30));
+  EXPECT_EQ(bar1HomeAgain, bar1Home);
+  EXPECT_EQ(bar1Dragged, width - 710);
+  EXPECT_LE(bar3Dragged, height - 325);
+  EXPECT_GT(bar3Dragged, height / 2);
+  EXPECT_EQ(QMMoveBarRatio(1).GetRatio(10), static_cast<int>(100.0 * (width - 710) / width) / 100.0);
+}
+
 }  // namespace
