@@ -284,7 +284,7 @@ TEST_F(MainDialogTest, KeysGoToThePopupsFirstThenEscapeEditsArrowsAndForwardDele
     char text[64] = {};
     w.GetText(TestMainDialog::kEdit, text, sizeof text);
     typed = text;
-    w.Key(0x35000000);  // Escape even with the edit focused
+    qmtest::PressKey(w, Qt::Key_Escape);  // Escape even with the edit focused
     escapeInEdit = w.log;
 
     w.log.clear();
@@ -424,6 +424,33 @@ TEST_F(MainDialogTest, ThePlusTabMakesASequenceThroughTheHandlersAndTabsKeepThei
   EXPECT_LE(bar3Dragged, height - 325);
   EXPECT_GT(bar3Dragged, height / 2);
   EXPECT_EQ(QMMoveBarRatio(1).GetRatio(10), static_cast<int>(100.0 * (width - 710) / width) / 100.0);
+}
+
+TEST_F(MainDialogTest, APreviewThatChangesDockStateHandsItsClipToTheOtherInstance) {
+  LUserSettingSet<bool>("ProjectWindowDockDialog", "Docked", false);  // the bins start floating
+  TestMainDialog window;
+  Log clip, sequence;
+  bool binsFloating = false, clipAtLeftEdge = false;
+  int status = RunWith(window, [&](TestMainDialog& w) {
+    binsFloating = !w.GetBins().IsDocked() && w.GetBins().GetDockDialog().GetWindowRef()->IsVisible();
+    // Both previews docked beside floating bins: the one preview area starts at the edge.
+    clipAtLeftEdge = w.FindControlHandle(MainDialog::kPreviewTabBarId)->GetFrame().x == 0 &&
+                     !w.FindControlHandle(MainDialog::kBar1Id)->IsVisible();
+    w.log.clear();
+    w.GetClipPreview().UnDock();
+    clip = w.log;
+    w.log.clear();
+    w.GetSequencePreview().UnDock();
+    w.GetSequencePreview().Dock();
+    sequence = w.log;
+    w.CmExit();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(binsFloating);
+  EXPECT_TRUE(clipAtLeftEdge);
+  EXPECT_EQ(clip, (Log{"clip preview take with position", "clip preview close"}));
+  EXPECT_EQ(sequence, (Log{"sequence preview take", "sequence preview close", "sequence preview take",
+                           "sequence preview close"}));
 }
 
 }  // namespace
