@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -314,10 +315,16 @@ void MainDialog::ResizeWindows() {
   apply(bar3_, QMDividerBar3Range(Ht, t), Ht);
 }
 
+// Every relayout of the same size comes here, once per mouse move while a divider is
+// dragged: only a whole per cent that changed is written, since each write is a save of
+// the settings file.
 void MainDialog::SaveWindowSizes() {
-  bar1_.SetRatio(currentTabId_, appliedRatios_[0]);
-  bar2_.SetRatio(currentTabId_, appliedRatios_[1]);
-  bar3_.SetRatio(currentTabId_, appliedRatios_[2]);
+  QMMoveBarRatio* ratios[3] = {&bar1_, &bar2_, &bar3_};
+  for (int i = 0; i < 3; ++i) {
+    const int stored = static_cast<int>(std::lround(100 * ratios[i]->GetRatio(currentTabId_)));
+    if (static_cast<int>(100 * appliedRatios_[i]) != stored)
+      ratios[i]->SetRatio(currentTabId_, appliedRatios_[i]);
+  }
 }
 
 void MainDialog::ShowBar(LBaseMoveBar& bar, QMMoveBarRatio& ratio, int id, bool show) {
