@@ -17,6 +17,7 @@
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
+#include "project/add_files_log.h"
 #include "project/sequence.h"
 
 namespace {
@@ -49,6 +50,7 @@ constexpr int kMessageRanges[][2] = {
 
 constexpr int kStatusEdges[4] = {320, 480, 780, 804};
 constexpr int kExportQueueCommand = 2780;
+constexpr int kWakeCommand = 2561;
 
 constexpr int kSequenceTabSelected = 2553, kSequenceTabClose = 2554, kSequenceTabRightClick = 2555;
 constexpr int kPreviewTabSelected = 2564, kPreviewTabRightClick = 2565;
@@ -100,6 +102,8 @@ void MainDialog::InitDialog() {
   InitSequenceTabBar();
   InitPreviewTabBar();
   bins_->UiClipsChangeApply();
+  HandlePowerEventsStart();
+  HandlePowerResume(kWakeCommand);
 
   bins_.LoadDockState();
   clipPreview_.LoadDockState();
@@ -476,6 +480,7 @@ void MainDialog::DestroyDialog() {
   bar3_.DestroyPaintControl();
   sequenceTabs_.DestroyPaintControl();
   previewTabs_.DestroyPaintControl();
+  QMAddFilesLog::Clear();
   services_->SaveCacheIndex();
   services_->ReleaseMediaAndLocks();
   if (LUserSettingGet<bool>("Settings", "RemoveCacheOnExit", false))
