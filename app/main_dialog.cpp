@@ -114,6 +114,8 @@ void MainDialog::InitDialog() {
   LUserSettingSet<int>("Conversions", "UseLibavcodec", 1);
   CheckDecodingLibraries();
   ClearMissingRecentFiles();
+  background_.PaintBackgroundInit(*this);
+  background_.SetBackgroundSolidColor(LGuiColorRef(218, 217, 218));
   exportQueueControl_->Start(*this);
 }
 
@@ -481,6 +483,7 @@ void MainDialog::DestroyDialog() {
   sequenceTabs_.DestroyPaintControl();
   previewTabs_.DestroyPaintControl();
   QMAddFilesLog::Clear();
+  background_.PaintBackgroundDestroy(*this);
   services_->SaveCacheIndex();
   services_->ReleaseMediaAndLocks();
   if (LUserSettingGet<bool>("Settings", "RemoveCacheOnExit", false))

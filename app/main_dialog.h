@@ -18,6 +18,7 @@
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/gui_image.h"
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/paint_background.h"
 #include "llib/gui/tab_bar.h"
 #include "llib/unix/queued_notify.h"
 #include "project/data.h"
@@ -155,4 +156,5 @@ private:
   LTabBar previewTabs_;
   std::unique_ptr<QMSequenceViewsPanel> sequenceViews_;
   int currentTabId_ = kHomeTabId;
+  LPaintBackground background_;
 };
