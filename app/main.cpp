@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/installer.h"
-#include "app/main_window.h"
+#include "app/main_dialog.h"
 #include "app/open_documents_block.h"
 #include "llib/gui/crash_report_offer.h"
 #include "llib/unix/resources_folder.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   LFilePathBuffer icon;
   if (LGuiFindResourceFile(icon, "png", "321", "png"))
     platform::ui::GuiApplication::SetIcon(icon);
-  LMainWindow window;
+  MainDialog window;
   window.SetCrashOffered(LOfferCrashReportFromLastRun(LCrashReportDefaultQuestions(), QMProductVersionNumber()));
   // The desktop's quit request: refused while a modal window is in front.
   platform::ui::TerminationSignals termination([&window](int) { window.QuitApplicationRequest(); });

@@ -92,6 +92,8 @@ bool LMainWindow::RunMainWindow() {
 
 void LMainWindow::MainWindowInitCommon() {
   SetCaptionDefaultDocument("", false);
+  StatusBarInit(*this);
+  infoBar_.Init();
   // Timers that InitDialog arms wait for the loop: they start with the launch command.
   LTimerHandler::Enable(false);
   InitCommon();
@@ -199,7 +201,13 @@ void LMainWindow::SetCaptionDefaultDocument(const char* path, bool modified) {
     LWindow::window_->SetModified(modified);
 }
 
-void LMainWindow::_LayoutBase(int& x, int& y, int& width, int& height) { LDialog::_LayoutBase(x, y, width, height); }
+void LMainWindow::_LayoutBase(int& x, int& y, int& width, int& height) {
+  LDialog::_LayoutBase(x, y, width, height);
+  if (GetTabbedToolBarProperty(GetWindowRef()) == static_cast<LTabbedToolBar*>(this))
+    TabbedToolBarLayout(y, width, height);
+  StatusBarLayout(width, height);
+  infoBar_.Layout(x, y, width, height);
+}
 
 bool LMainWindow::AreOtherModalsOpen() {
   WindowRef front = platform::ui::Window::GetFrontNonFloatingWindow();
@@ -248,6 +256,7 @@ void LMainWindow::MainWindowDestroyCommon() {
     LMainMenu::SetMenuFromMainWindow(nullptr, nullptr, 0, nullptr, 0);
   platform::ui::EventTarget::RemoveHandler(applicationCommands_);
   applicationCommands_ = 0;
+  infoBar_.DestroyPaintControl();
   DestroyCommon();
   LOptionsCountSave();
   LDebugHangDetectorDestroy();

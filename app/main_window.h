@@ -4,9 +4,9 @@
 // behaviour through the virtual operations. Documents and arguments that arrive before the
 // loop runs wait for 'Lmfe'. Main thread only.
 //
-// The window frame's bases (the tabbed tool bar, the status bar and the information bar)
-// join here when they exist; until then the client area is the whole window (_LayoutBase)
-// and MainWindowInitCommon leaves their steps out.
+// The window frame: the tabbed toolbar along the top (built by the product's window), the
+// status bar along the bottom and the information bar just above it; the client area
+// between them (_LayoutBase) is the product's window's to fill.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,9 @@
 #include "llib/gui/application.h"
 #include "llib/gui/main_menu.h"
 #include "llib/gui/dialog.h"
+#include "llib/gui/info_bar.h"
+#include "llib/gui/status_bar.h"
+#include "llib/gui/tabbed_tool_bar.h"
 #include "llib/gui/mac_key_dialog.h"
 #include "llib/gui/resizable.h"
 #include "llib/gui/window_codes.h"
@@ -27,7 +30,12 @@
 
 class LPopupMenu;
 
-class LMainWindow : public LMacKeyDialog<LDialog>, public LResizable, public LApplication, public LMainWindowUtilBase {
+class LMainWindow : public LMacKeyDialog<LDialog>,
+                    public LResizable,
+                    public LApplication,
+                    public LMainWindowUtilBase,
+                    public LTabbedToolBar,
+                    public LStatusBar {
 public:
   static constexpr const char* kInterfaceFile = "main";
   static constexpr const char* kWindowName = "MainWindow";
@@ -35,7 +43,8 @@ public:
   static constexpr uint32_t kLaunchCommand = FourCharCode("Lmfe");
   static constexpr uint32_t kCloseRetryCommand = FourCharCode("ExNc");
 
-  LMainWindow() = default;
+  LMainWindow() : infoBar_(*this) {}
+  using LResizable::RelayoutControls;
   ~LMainWindow() override;
 
   // The program's status: 0 after an orderly close, 1 when the system version is refused
@@ -117,6 +126,7 @@ public:
   void LayoutControls(int /*width*/, int /*height*/) override {}
   void _LayoutBase(int& x, int& y, int& width, int& height) override;
 
+  LInfoBar<LMainWindow>& GetInfoBar() { return infoBar_; }
   bool IsLaunched() const { return launched_; }
   // The start found a crash record and offered it: the hang marker then goes silently.
   void SetCrashOffered(bool offered) { crashOffered_ = offered; }
@@ -131,6 +141,7 @@ private:
 
   // The application's own commands ('abou' ...), which no window takes, end here.
   platform::ui::EventHandlerRef applicationCommands_ = 0;
+  LInfoBar<LMainWindow> infoBar_;
   LRecentFileList recentFiles_;
   LAboutBox aboutBox_;
   LHelpLinks helpLinks_;

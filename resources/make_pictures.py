@@ -17,6 +17,9 @@ windows and alerts show). Everything is drawn here from simple shapes.
 Also jpg/361.jpg, 362.jpg and 363.jpg: the grey masks of the rough dissolve (smoothed
 noise), the star and the heart (each shape's scale as a distance field, darkest at the
 centre), encoded by ffmpeg.
+
+And the main window's: icns/373.icns, icns/418.icns to icns/457.icns, icns/524.icns and
+icns/525.icns (the tabbed toolbar's buttons), png/571.png to png/583.png and icns/585.icns.
 """
 import math
 import os
@@ -533,6 +536,165 @@ def cursor_file(path, png, hot_x, hot_y):
         f.write(struct.pack("<HHH", 0, 2, 1) + entry + png)
 
 
+# ---- The main window's toolbar pictures (32 x 32) and its own pictures ----
+
+def box(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def ring(cx, cy, r0, r1):
+    return lambda x, y: r0 * r0 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 * r1
+
+
+def stroke(x0, y0, x1, y1, width):
+    dx, dy = x1 - x0, y1 - y0
+    length = dx * dx + dy * dy
+
+    def test(x, y):
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length))
+        return (x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= (width / 2) ** 2
+    return test
+
+
+INK = (0x34, 0x3A, 0x46, 255)
+WHITE = (0xF6, 0xF7, 0xF9, 255)
+
+
+def plus_mark(cx, cy, r, colour=(0x2E, 0x9E, 0x4F, 255)):
+    return [(circle(cx, cy, r), colour), (stroke(cx - r * 0.55, cy, cx + r * 0.55, cy, r * 0.35), WHITE),
+            (stroke(cx, cy - r * 0.55, cx, cy + r * 0.55, r * 0.35), WHITE)]
+
+
+def cross_mark(cx, cy, r, colour=(0xD0, 0x3A, 0x32, 255)):
+    d = r * 0.45
+    return [(circle(cx, cy, r), colour), (stroke(cx - d, cy - d, cx + d, cy + d, r * 0.32), WHITE),
+            (stroke(cx - d, cy + d, cx + d, cy - d, r * 0.32), WHITE)]
+
+
+def film(colour):
+    layers = [(rounded_rect(0.08, 0.22, 0.92, 0.78, 0.06), colour)]
+    for i in range(5):
+        x = 0.14 + i * 0.16
+        layers.append((box(x, 0.27, x + 0.08, 0.33), WHITE))
+        layers.append((box(x, 0.67, x + 0.08, 0.73), WHITE))
+    return layers
+
+
+def note(colour, scale=1.0, dx=0.0):
+    return [(circle(0.36 + dx, 0.72, 0.12 * scale), colour), (box(0.44 + dx, 0.2, 0.5 + dx, 0.72), colour),
+            (polygon([(0.44 + dx, 0.2), (0.78 + dx, 0.3), (0.78 + dx, 0.4), (0.44 + dx, 0.32)]), colour)]
+
+
+def arrow(left, colour):
+    if left:
+        return [(polygon([(0.12, 0.45), (0.42, 0.2), (0.42, 0.7)]), colour),
+                (stroke(0.38, 0.45, 0.72, 0.45, 0.14), colour), (stroke(0.72, 0.45, 0.8, 0.75, 0.14), colour)]
+    return [(polygon([(0.88, 0.45), (0.58, 0.2), (0.58, 0.7)]), colour),
+            (stroke(0.62, 0.45, 0.28, 0.45, 0.14), colour), (stroke(0.28, 0.45, 0.2, 0.75, 0.14), colour)]
+
+
+def disc(colour):
+    return [(ring(0.5, 0.5, 0.1, 0.42), colour), (ring(0.5, 0.5, 0.2, 0.26), (0xFF, 0xFF, 0xFF, 120))]
+
+
+def tile(colour, mark):
+    return [(rounded_rect(0.06, 0.06, 0.94, 0.94, 0.18), colour)] + mark
+
+
+def toolbar_layers(kind):
+    blue, green, red, orange = (0x3B, 0x6E, 0xC4, 255), (0x2E, 0x9E, 0x4F, 255), (0xD0, 0x3A, 0x32, 255), (0xF0, 0x8C, 0x1C, 255)
+    purple, grey = (0x7A, 0x4F, 0xC0, 255), (0x6A, 0x72, 0x80, 255)
+    play = polygon([(0.4, 0.3), (0.4, 0.7), (0.72, 0.5)])
+    star = polygon([(0.5 + 0.4 * math.sin(i * math.pi / 5) * (1 if i % 2 == 0 else 0.45),
+                     0.52 - 0.4 * math.cos(i * math.pi / 5) * (1 if i % 2 == 0 else 0.45)) for i in range(10)])
+    table = {
+        "open": [(polygon([(0.08, 0.25), (0.4, 0.25), (0.48, 0.33), (0.92, 0.33), (0.92, 0.8), (0.08, 0.8)]), orange),
+                 (polygon([(0.16, 0.45), (0.98, 0.45), (0.86, 0.8), (0.08, 0.8)]), (0xF7, 0xB8, 0x4A, 255))],
+        "save": [(rounded_rect(0.12, 0.12, 0.88, 0.88, 0.06), blue), (box(0.28, 0.12, 0.7, 0.38), WHITE),
+                 (box(0.24, 0.56, 0.76, 0.88), (0xDC, 0xE4, 0xF2, 255))],
+        "export": film(grey) + [(polygon([(0.5, 0.02), (0.8, 0.32), (0.6, 0.32), (0.6, 0.6), (0.4, 0.6), (0.4, 0.32), (0.2, 0.32)]), orange)],
+        "add": film(blue) + plus_mark(0.74, 0.74, 0.22),
+        "text": [(box(0.18, 0.16, 0.82, 0.3), INK), (box(0.43, 0.16, 0.57, 0.86), INK)] + plus_mark(0.78, 0.78, 0.18),
+        "blank": [(rounded_rect(0.1, 0.18, 0.9, 0.82, 0.06), blue)] + plus_mark(0.78, 0.78, 0.18),
+        "record": [(circle(0.5, 0.5, 0.38), INK), (circle(0.5, 0.5, 0.26), red)],
+        "fx": [(star, purple)],
+        "audiofx": note(purple),
+        "transition": [(rounded_rect(0.08, 0.2, 0.58, 0.7, 0.05), blue), (rounded_rect(0.42, 0.32, 0.92, 0.82, 0.05), orange)],
+        "delete": cross_mark(0.5, 0.5, 0.38),
+        "undo": arrow(True, blue),
+        "redo": arrow(False, blue),
+        "subtitles": [(rounded_rect(0.08, 0.2, 0.92, 0.8, 0.08), INK), (box(0.2, 0.52, 0.8, 0.58), WHITE),
+                      (box(0.3, 0.64, 0.7, 0.7), WHITE)],
+        "preview": [(circle(0.5, 0.5, 0.4), green), (play, WHITE)],
+        "preferences": [(ring(0.5, 0.5, 0.14, 0.3), grey)] + [
+            (stroke(0.5 + 0.26 * math.cos(a), 0.5 + 0.26 * math.sin(a), 0.5 + 0.42 * math.cos(a),
+                    0.5 + 0.42 * math.sin(a), 0.14), grey) for a in [i * math.pi / 4 for i in range(8)]],
+        "split": [(rounded_rect(0.06, 0.3, 0.44, 0.7, 0.04), blue), (rounded_rect(0.56, 0.3, 0.94, 0.7, 0.04), blue),
+                  (box(0.48, 0.12, 0.52, 0.88), red)],
+        "newbin": [(polygon([(0.12, 0.3), (0.88, 0.3), (0.8, 0.86), (0.2, 0.86)]), orange)] + plus_mark(0.72, 0.3, 0.2),
+        "deletebin": [(polygon([(0.12, 0.3), (0.88, 0.3), (0.8, 0.86), (0.2, 0.86)]), orange)] + cross_mark(0.72, 0.3, 0.2),
+        "sort": [(box(0.14, 0.2, 0.86, 0.3), INK), (box(0.14, 0.45, 0.66, 0.55), INK), (box(0.14, 0.7, 0.46, 0.8), INK)],
+        "find": [(ring(0.42, 0.42, 0.18, 0.28), INK), (stroke(0.6, 0.6, 0.86, 0.86, 0.14), INK)],
+        "seqnew": film(blue) + plus_mark(0.76, 0.76, 0.2),
+        "seqdelete": film(blue) + cross_mark(0.76, 0.76, 0.2),
+        "seqduplicate": [(rounded_rect(0.02, 0.1, 0.7, 0.56, 0.05), grey), (rounded_rect(0.3, 0.44, 0.98, 0.9, 0.05), blue)],
+        "cd": disc(grey),
+        "stock": note(blue) + plus_mark(0.78, 0.78, 0.18),
+        "tts": [(rounded_rect(0.08, 0.14, 0.92, 0.66, 0.14), blue), (polygon([(0.26, 0.6), (0.5, 0.6), (0.22, 0.88)]), blue),
+                (box(0.24, 0.34, 0.76, 0.4), WHITE)],
+        "fade": [(polygon([(0.08, 0.84), (0.5, 0.2), (0.92, 0.84)]), green)],
+        "scrub": [(box(0.12 + i * 0.1, 0.5 - 0.3 * abs(math.sin(i * 1.3)), 0.17 + i * 0.1,
+                       0.5 + 0.3 * abs(math.sin(i * 1.3))), blue) for i in range(8)],
+        "videofile": film(blue) + [(play, WHITE)],
+        "3d": [(rounded_rect(0.06, 0.3, 0.48, 0.64, 0.1), red), (rounded_rect(0.52, 0.3, 0.94, 0.64, 0.1), (0x2A, 0xB8, 0xC8, 255)),
+               (box(0.44, 0.4, 0.56, 0.46), INK)],
+        "bluray": disc(blue),
+        "dvd": disc(purple),
+        "imagesequence": [(rounded_rect(0.04, 0.08, 0.62, 0.54, 0.04), grey), (rounded_rect(0.2, 0.26, 0.78, 0.72, 0.04), blue),
+                          (rounded_rect(0.36, 0.44, 0.94, 0.9, 0.04), green)],
+        "youtube": tile(red, [(play, WHITE)]),
+        "facebook": tile(blue, [(box(0.48, 0.26, 0.6, 0.94), WHITE), (box(0.36, 0.46, 0.72, 0.56), WHITE),
+                                (ring(0.68, 0.36, 0.06, 0.14), WHITE)]),
+        "flickr": [(circle(0.3, 0.5, 0.2), blue), (circle(0.7, 0.5, 0.2), (0xE8, 0x2E, 0x8A, 255))],
+        "dropbox": [(polygon([(0.5, 0.2), (0.78, 0.38), (0.5, 0.56), (0.22, 0.38)]), blue),
+                    (polygon([(0.5, 0.6), (0.78, 0.78), (0.5, 0.94), (0.22, 0.78)]), blue)],
+        "googledrive": [(polygon([(0.36, 0.14), (0.64, 0.14), (0.94, 0.66), (0.8, 0.88)]), (0xF7, 0xC0, 0x2A, 255)),
+                        (polygon([(0.36, 0.14), (0.06, 0.66), (0.2, 0.88), (0.5, 0.36)]), green),
+                        (polygon([(0.2, 0.88), (0.8, 0.88), (0.94, 0.66), (0.34, 0.66)]), blue)],
+    }
+    return table[kind]
+
+
+TOOLBAR_PICTURES = (
+    ("373", "preferences"), ("418", "add"), ("419", "text"), ("420", "blank"), ("421", "scrub"),
+    ("423", "record"), ("425", "preview"), ("426", "export"), ("427", "fx"), ("428", "audiofx"),
+    ("429", "transition"), ("430", "subtitles"), ("432", "undo"), ("433", "redo"), ("434", "find"),
+    ("435", "delete"), ("436", "newbin"), ("437", "deletebin"), ("438", "sort"), ("440", "split"),
+    ("441", "cd"), ("442", "stock"), ("443", "tts"), ("444", "seqnew"), ("445", "seqdelete"),
+    ("446", "seqduplicate"), ("447", "videofile"), ("448", "3d"), ("449", "bluray"), ("450", "dvd"),
+    ("451", "facebook"), ("452", "flickr"), ("453", "imagesequence"), ("454", "youtube"),
+    ("455", "dropbox"), ("456", "googledrive"), ("457", "fade"), ("524", "save"), ("525", "open"),
+)
+
+# The main window's own pictures: its panels' empty states and marks, drawn from the same
+# marks on a quiet ground.
+MAIN_WINDOW_PICTURES = (
+    ("571", "open"), ("572", "videofile"), ("573", "audiofx"), ("574", "imagesequence"), ("575", "text"),
+    ("576", "blank"), ("577", "fx"), ("578", "transition"), ("579", "add"), ("580", "subtitles"),
+    ("581", "preview"), ("582", "record"), ("583", "export"),
+)
+
+
+def main_window_pictures():
+    # The toolbar takes its pictures as icons.
+    for name, kind in TOOLBAR_PICTURES + (("585", "videofile"),):
+        icns(os.path.join(HERE, "icns", name + ".icns"),
+             [(16, render(16, 16, toolbar_layers(kind))), (32, render(32, 32, toolbar_layers(kind)))])
+    for name, kind in MAIN_WINDOW_PICTURES:
+        with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
+            f.write(png_bytes(32, 32, render(32, 32, toolbar_layers(kind))))
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "jpg"), exist_ok=True)
@@ -597,6 +759,7 @@ def main():
         icns(os.path.join(HERE, "icns", "%d.icns" % number), [(16, draw(16)), (32, draw(32))])
     icns(os.path.join(HERE, "icns", "300.icns"),
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
+    main_window_pictures()
 
 
 if __name__ == "__main__":

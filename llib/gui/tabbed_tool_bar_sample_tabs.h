@@ -1,5 +1,6 @@
-// For tests and benchmarks only: the main window's five toolbar tabs and the part of its
-// key map that names their buttons, as the window supplies them.
+// The main window's five toolbar tabs, which the window builds its toolbar from, and the
+// part of its key map that names their buttons; the toolbar's tests and benchmarks use
+// them as the window supplies them.
 #pragma once
 
 #include "llib/gui/tabbed_tool_bar.h"

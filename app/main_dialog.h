@@ -1,0 +1,160 @@
+// MainDialog: the editor's main window, the LMainWindow of the program. It is made of the
+// tabbed toolbar, the status bar, the three dockable panels (clip bins, clip preview,
+// sequence preview) with the divider bars between them, the preview tab bar, the sequence
+// tabs and the sequence views below. InitDialog builds it in its fixed order; LayoutControls
+// shares the client area by dock state and toolbar tab, the divider places kept per tab.
+// Each panel comes from its own factory, so that a view that does not exist yet shows as
+// an empty panel and tests put fakes in. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/main_dialog_handlers.h"
+#include "app/main_dialog_services.h"
+#include "app/main_window.h"
+#include "export/export_queue.h"
+#include "export/export_queue_control.h"
+#include "llib/gui/gui_icon.h"
+#include "llib/gui/gui_image.h"
+#include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/paint_background.h"
+#include "llib/gui/tab_bar.h"
+#include "llib/unix/queued_notify.h"
+#include "project/data.h"
+#include "ui/clip_bins_panel.h"
+#include "ui/clip_preview_panel.h"
+#include "ui/dockable_embedded_window_holder.h"
+#include "ui/key_popup.h"
+#include "ui/main_window_move_bar.h"
+#include "ui/sequence_views_panel.h"
+
+class MainDialog : public LMainWindow,
+                   public LInterWinMessageHandler,
+                   public LQueuedNotifyDataHandler,
+                   public QMDockableEmbeddedWindowHolderNotifyee<QMClipBinsPanel>,
+                   public QMDockableEmbeddedWindowHolderNotifyee<QMClipPreviewPanel> {
+public:
+  using BinsHolder = QMDockableEmbeddedWindowHolder<QMClipBinsPanel>;
+  using PreviewHolder = QMDockableEmbeddedWindowHolder<QMClipPreviewPanel>;
+
+  static constexpr int kToolBarId = 2000;
+  static constexpr int kBar1Id = 3009, kBar2Id = 3010, kBar3Id = 3011;
+  static constexpr int kSequenceTabBarId = 3012;
+  static constexpr int kRuleId = 3016;
+  static constexpr int kPreviewTabBarId = 3017;
+  static constexpr int kHomeTabId = 10;
+  static constexpr uint32_t kClipPreviewTag = 1, kSequencePreviewTag = 2;
+
+  MainDialog();
+  ~MainDialog() override;
+
+  void InitDialog() override;
+  void DestroyDialog() override;
+  bool CmCancel() override;
+  void Command(int command, int notification) override;
+  bool EvKeyDown(LKey key) override;
+  virtual bool EvKeyRepeat(LKey key) { return EvKeyDown(key); }
+
+  void LayoutControls(int width, int height) override;
+  void ResizeWindows();
+  void SaveWindowSizes();
+  void CmLayoutRestoreDefault();
+  void UpdateAfterDockStateChanged();
+
+  void AddAddSequenceTab();
+  void EvUpdateSequenceTabs();
+  void EvSequenceTabBarTabSelected(const LTab& tab);
+  void EvPreviewTabBarTabSelected(const LTab& tab);
+  void EvTabbedToolbarTabSwitch(int tabId);
+
+  // The messages the window registers for; their handling comes with the window's message
+  // table, until then they are taken and dropped.
+  void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
+  void EvQueuedNotifyData(unsigned int, const void*, unsigned long) override {}
+
+  void EvWindowDockStateChanged(BinsHolder& holder, bool floating) override;
+  void EvWindowDockStateChanged(PreviewHolder& holder, bool floating) override;
+  void EvDockWindowCmHelp(BinsHolder& holder) override;
+  void EvDockWindowCmHelp(PreviewHolder& holder) override;
+
+  // The sequence views hold the keyboard focus (the focus change of the panels sets it).
+  void SetSequenceAreaFocused(bool focused) { sequenceFocused_ = focused; }
+  // The pop-ups open now, or null; not owned.
+  void SetEffectsPopup(QMKeyPopup* popup) { effectsPopup_ = popup; }
+  void SetVolumePopup(QMKeyPopup* popup) { volumePopup_ = popup; }
+
+  QMData& GetData() { return data_; }
+  BinsHolder& GetBins() { return bins_; }
+  PreviewHolder& GetClipPreview() { return clipPreview_; }
+  PreviewHolder& GetSequencePreview() { return sequencePreview_; }
+  QMSequenceViewsPanel& GetSequenceViews() { return *sequenceViews_; }
+  LTabBar& GetSequenceTabBar() { return sequenceTabs_; }
+  LTabBar& GetPreviewTabBar() { return previewTabs_; }
+  QMVMoveBar& GetBar1() { return bar1_; }
+  QMVMoveBar& GetBar2() { return bar2_; }
+  QMHMoveBar& GetBar3() { return bar3_; }
+  int GetCurrentTabId() const { return currentTabId_; }
+  bool IsSinglePreview() const;
+
+protected:
+  // One factory per panel; each makes one instance (called twice for the dockable ones).
+  virtual std::unique_ptr<QMClipBinsPanel> MakeBinsPanel() { return std::make_unique<QMClipBinsPanel>(); }
+  virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int /*kind*/) {
+    return std::make_unique<QMClipPreviewPanel>();
+  }
+  virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews() { return std::make_unique<QMSequenceViewsPanel>(); }
+  virtual std::unique_ptr<QMMainDialogHandlers> MakeHandlers() { return std::make_unique<QMMainDialogHandlers>(); }
+  virtual std::unique_ptr<QMMainDialogServices> MakeServices() { return std::make_unique<QMMainDialogServices>(); }
+  virtual std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() {
+    return std::make_unique<QMExportQueueControlOver>(exportQueue_);
+  }
+  // The boxes the frame shows, one place for tests to answer them.
+  virtual void DisplayError(const char* message, const char* title);
+  // True for "Wait for Exports".
+  virtual bool AskWaitForExports(const char* message, const char* title);
+  // Saves a changed project, asking first; false when the user cancels.
+  virtual bool SaveIfDirty() { return true; }
+
+  QMMainDialogHandlers& Handlers() { return *handlers_; }
+  QMMainDialogServices& Services() { return *services_; }
+  QMExportQueueControl& ExportQueueControl() { return *exportQueueControl_; }
+
+private:
+  void InitToolBar();
+  void InitStatusBar();
+  void StoreFirstStartPlacement();
+  void CheckDecodingLibraries();
+  void ClearMissingRecentFiles();
+  void InitSequenceTabBar();
+  void InitPreviewTabBar();
+  void ApplyLayout(int x, int y, int width, int bottom);
+  void ShowBar(LBaseMoveBar& bar, QMMoveBarRatio& ratio, int id, bool show);
+  void MovePreviewState(PreviewHolder& holder, bool withPosition);
+
+  QMData data_;
+  std::unique_ptr<QMMainDialogHandlers> handlers_;
+  std::unique_ptr<QMMainDialogServices> services_;
+  BinsHolder bins_{"ProjectWindowDockDialog", "Clip List"};
+  PreviewHolder clipPreview_{"ClipPreviewDockDialog", "Clip Preview"};
+  PreviewHolder sequencePreview_{"SequencePreviewDockDialog", "Sequence Preview"};
+  LGuiJPG pictures_[13];
+  QMKeyPopup* effectsPopup_ = nullptr;
+  QMKeyPopup* volumePopup_ = nullptr;
+  QMExportQueue exportQueue_;
+  std::unique_ptr<QMExportQueueControl> exportQueueControl_;
+  QMVMoveBar bar1_{1};
+  QMVMoveBar bar2_{2};
+  QMHMoveBar bar3_{3};
+  bool laidOut_ = false;
+  double appliedRatios_[3] = {0, 0, 0};
+  int laidOutWidth_ = 0;
+  int laidOutBottom_ = 0;
+  bool sequenceFocused_ = false;
+  LGuiIcon icon_;
+  LTabBar sequenceTabs_;
+  LTabBar previewTabs_;
+  std::unique_ptr<QMSequenceViewsPanel> sequenceViews_;
+  int currentTabId_ = kHomeTabId;
+  LPaintBackground background_;
+};

@@ -1,0 +1,16 @@
+// QMMainDialogServices: what the main window's end asks of the engine, its caches and the
+// project's autosave, in the order DestroyDialog calls them. The engine's owner implements
+// them; this base only clears the cache folder when the user asked for it.
+#pragma once
+
+class QMMainDialogServices {
+public:
+  virtual ~QMMainDialogServices() = default;
+  virtual void DeletePreviousAutosave() {}
+  // Stops every queued thread and cancels every queue item.
+  virtual void StopEngineQueues() {}
+  virtual void SaveCacheIndex() {}
+  // Every media source, file lock and locker.
+  virtual void ReleaseMediaAndLocks() {}
+  virtual void ClearCache() {}
+};
