@@ -92,7 +92,11 @@ __attribute__((target("avx2"))) unsigned long BlendEightPixelsAtATime(unsigned c
   return i;
 }
 
-const bool kEightPixelsAtATime = __builtin_cpu_supports("avx2");
+bool EightPixelsAtATime() {
+  // Asked once, whenever the first blend comes, even from another file's static start.
+  static const bool supported = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return supported;
+}
 #endif
 
 }  // namespace
@@ -100,7 +104,7 @@ const bool kEightPixelsAtATime = __builtin_cpu_supports("avx2");
 void QMAlphaBlendB8G8R8A8(unsigned char* destination, const unsigned char* source, unsigned long bytes) {
   unsigned long done = 0;
 #if defined(__x86_64__)
-  if (kEightPixelsAtATime) done = BlendEightPixelsAtATime(destination, source, bytes);
+  if (EightPixelsAtATime()) done = BlendEightPixelsAtATime(destination, source, bytes);
 #endif
   BlendPixels(destination + done, source + done, bytes - done);
 }
