@@ -195,30 +195,27 @@ bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFram
 }
 
 bool QMCombinedVideoSourceBase::RenderFrames(LVideoFrame& frame) {
-  std::vector<const LImageBuffer*> collected;
-  for (QMCombinedVideoSourceBaseHolder& layer : layers_)
-    if (layer.composite) collected.push_back(layer.composite);
+  LImageBuffer& image = frame.image;
+  std::vector<const unsigned char*> collected;
+  for (QMCombinedVideoSourceBaseHolder& layer : layers_) {
+    const LImageBuffer* picture = layer.composite;
+    if (picture && picture->IsValid() && SameLayout(picture->GetFormat(), image.GetFormat()))
+      collected.push_back(picture->GetData());
+  }
   std::reverse(collected.begin(), collected.end());
 
-  LImageBuffer& image = frame.image;
   const unsigned long bytes = image.GetFormat().CalculateBufferSize();
-  std::memset(image.GetData(), 0, bytes);
   const LImageFormat& out = format.imageFormat;
-  const bool workers = ConfiguredProcessors() > 2 &&
-                       (int64_t(out.width) * out.height > 921599 || collected.size() >= 4);
-  blendedOnWorkers_ = false;
-  for (const LImageBuffer* layer : collected) {
-    if (!layer->IsValid() || !SameLayout(layer->GetFormat(), image.GetFormat())) continue;
-    if (workers && layer->GetHeight() % 2 == 0) {
-      const unsigned long half = bytes / 2;
-      workers_[0].Blend(image.GetData(), layer->GetData(), half);
-      workers_[1].Blend(image.GetData() + half, layer->GetData() + half, bytes - half);
-      workers_[0].WaitForBlend();
-      workers_[1].WaitForBlend();
-      blendedOnWorkers_ = true;
-    } else {
-      QMAlphaBlendB8G8R8A8(image.GetData(), layer->GetData(), bytes);
-    }
+  blendedOnWorkers_ = ConfiguredProcessors() > 2 && image.GetHeight() % 2 == 0 && !collected.empty() &&
+                      (int64_t(out.width) * out.height > 921599 || collected.size() >= 4);
+  if (blendedOnWorkers_) {
+    const unsigned long half = bytes / 2;
+    workers_[0].Blend(image.GetData(), collected, 0, half);
+    workers_[1].Blend(image.GetData(), collected, half, bytes - half);
+    workers_[0].WaitForBlend();
+    workers_[1].WaitForBlend();
+  } else {
+    QMAlphaBlendLayersB8G8R8A8(image.GetData(), collected, bytes);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/checkerboard_source.h"
@@ -40,6 +41,59 @@ TEST(AlphaBlend, TheTableAndTheFormulas) {
   const unsigned char want[] = {1,  2,  3,  255, 10, 20, 30, 255, (200 * 127 + 0 * 128) / 255,
                                 (100 * 127 + 250 * 128) / 255, (50 * 127 + 101 * 128) / 255, 254};
   EXPECT_EQ(std::vector<unsigned char>(destination, destination + 12), std::vector<unsigned char>(want, want + 12));
+}
+
+// The per-pixel formulas the blend is pinned to, one pixel at a time.
+std::vector<unsigned char> BlendedOnePixelAtATime(std::vector<unsigned char> destination,
+                                                  const std::vector<unsigned char>& source) {
+  for (size_t i = 0; i + 4 <= destination.size(); i += 4) {
+    const unsigned a = source[i + 3];
+    for (int c = 0; c < 3; ++c) destination[i + c] = (unsigned char)((destination[i + c] * (255 - a) + source[i + c] * a) / 255);
+    destination[i + 3] = arAlphaMultiplyAddLookup[a * 256 + destination[i + 3]];
+  }
+  return destination;
+}
+
+TEST(AlphaBlend, EveryPairOfAlphasGivesTheFormulasAtAnyLength) {
+  // Every source alpha over every destination alpha, twice: in runs of one source alpha
+  // (which the shortcuts for whole groups take) and changing from pixel to pixel.
+  std::vector<unsigned char> destination, source;
+  for (int run = 0; run < 2; ++run)
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 256; ++b) {
+        const int sa = run ? b : a, da = run ? a : b;
+        source.insert(source.end(), {(unsigned char)(b * 7), (unsigned char)(a * 3 + b), (unsigned char)(a ^ b),
+                                     (unsigned char)sa});
+        destination.insert(destination.end(), {(unsigned char)(a * 5), (unsigned char)(b ^ 0x5A),
+                                               (unsigned char)(a + b * 11), (unsigned char)da});
+      }
+  struct Case {
+    size_t offset, pixels;
+  } cases[] = {{0, destination.size() / 4}, {1, 13}, {3, 8}, {0, 7}, {5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + " + " + std::to_string(c.pixels));
+    const std::vector<unsigned char> d(destination.begin() + c.offset * 4,
+                                       destination.begin() + (c.offset + c.pixels) * 4);
+    const std::vector<unsigned char> s(source.begin() + c.offset * 4, source.begin() + (c.offset + c.pixels) * 4);
+    std::vector<unsigned char> ours = d;
+    QMAlphaBlendB8G8R8A8(ours.data(), s.data(), ours.size());
+    ASSERT_TRUE(ours == BlendedOnePixelAtATime(d, s));
+  }
+}
+
+TEST(AlphaBlend, LayersBlendedTogetherEqualOneLayerAfterAnother) {
+  // Longer than the stretch blended at a time and no multiple of it.
+  constexpr size_t kBytes = 4 * 12345;
+  std::vector<std::vector<unsigned char>> layers(3, std::vector<unsigned char>(kBytes));
+  for (size_t l = 0; l < layers.size(); ++l)
+    for (size_t i = 0; i < kBytes; ++i) layers[l][i] = (unsigned char)(i % 4 == 3 ? (i / 4 + l * 85) % 3 * 127 + (i / 4) % 2 : i * 31 + l);
+  std::vector<unsigned char> want(kBytes, 0);
+  for (const auto& layer : layers) want = BlendedOnePixelAtATime(want, layer);
+  std::vector<unsigned char> ours(kBytes, 0xEE);
+  QMAlphaBlendLayersB8G8R8A8(ours.data(), {layers[0].data(), layers[1].data(), layers[2].data()}, kBytes);
+  EXPECT_TRUE(ours == want);
+  QMAlphaBlendLayersB8G8R8A8(ours.data(), {}, kBytes);
+  EXPECT_TRUE(ours == std::vector<unsigned char>(kBytes, 0)) << "no layer: transparent black";
 }
 
 TEST(CombinedVideoSource, LayersBlendBottomToTop) {

@@ -1,7 +1,9 @@
 #include "engine/subtitles_video_source.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "engine/inked_area.h"
 #include "llib/graphics/image.h"
 #include "project/clip_source_services.h"
 #include "project/sequence.h"
@@ -42,26 +44,42 @@ bool QMSubtitlesVideoSource::GetRegionsAtPosition(int p, std::vector<QMSubtitleT
   return !found.empty();
 }
 
+namespace {
+
+void Forget(QMSubtitleTrackRegion& region) {
+  region.image.Destroy();
+  region.drawn = false;
+}
+
+}  // namespace
+
 void QMSubtitlesVideoSource::DestroyOldBuffers() {
   for (QMSubtitleTrackRegion& region : regions_) {
-    if (region.end <= position && region.image.IsValid()) region.image.Destroy();
+    if (region.end <= position && region.drawn) Forget(region);
   }
 }
 
 void QMSubtitlesVideoSource::DestroyAllBuffers() {
-  for (QMSubtitleTrackRegion& region : regions_) region.image.Destroy();
+  for (QMSubtitleTrackRegion& region : regions_) Forget(region);
 }
 
 bool QMSubtitlesVideoSource::Render(LProcessInterface& process, QMSubtitleTrackRegion& region, unsigned timeout) {
-  if (region.image.IsValid()) return true;
+  if (region.drawn) return true;
   LVideoSource source = region.clip->OpenSource(project_, subtitleFormat_, engine_, nullptr);
   LVideoFrame picture;
   if (source.Error()) return false;
   source.Seek(0);
   if (!source.ReadFrame(process, picture, timeout)) return false;
-  picture.MakeWritable();
-  region.image = std::move(picture.image);
-  return region.image.IsValid();
+  if (!picture.IsValid()) return false;
+  const LBoundingBox2T<int> inked = picture.image.GetPixelFormat() == LPF_B8G8R8A8
+                                        ? QMGetInkedArea(picture.image)
+                                        : LBoundingBox2T<int>(0, 0, picture.image.GetWidth(), picture.image.GetHeight());
+  region.image = QMCropImage(picture.image, inked);
+  if (!inked.IsEmpty() && !region.image.IsValid()) return false;
+  region.x = inked.x1;
+  region.y = inked.y1;
+  region.drawn = true;
+  return true;
 }
 
 bool QMSubtitlesVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
@@ -78,14 +96,15 @@ bool QMSubtitlesVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& 
   frame.flags = 0;
   if (!frame.IsValid()) return false;
   frame.MakeWritable();
-  frame.image.Clear(LPixelColour(0, 0, 0, 0));
+  // Transparent black is all zero bytes, the row padding included.
+  std::memset(frame.image.GetData(), 0, frame.image.GetFormat().CalculateBufferSize());
   std::vector<QMSubtitleTrackRegion*> shown;
   GetRegionsAtPosition(position, shown);
   for (QMSubtitleTrackRegion* region : shown) {
     // One that cannot be drawn now is left out and tried again at its next frame.
-    if (!Render(process, *region, timeout)) continue;
-    LImage::CopyAlphaBlend(region->image, frame.image, areaX_, areaY_, 0, 0, subtitleFormat_.imageFormat.width,
-                           subtitleFormat_.imageFormat.height);
+    if (!Render(process, *region, timeout) || !region->image.IsValid()) continue;
+    LImage::CopyAlphaBlend(region->image, frame.image, areaX_ + region->x, areaY_ + region->y, 0, 0,
+                           region->image.GetWidth(), region->image.GetHeight());
   }
   frame.position = position;
   positions_.Next();

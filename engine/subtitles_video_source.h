@@ -2,7 +2,7 @@
 // frames with every subtitle on screen drawn into a subtitle area centred in the picture,
 // later subtitles of the track over earlier ones. Frames come only where the picture
 // changes (each subtitle's start and end, and 0). Each subtitle is drawn once, when first
-// shown, and kept until the position passes its end or the source is seeked. It works on
+// shown, and its inked part kept until the position passes its end or the source is seeked. It works on
 // its own copies of the project and of the track, and reads nothing before a seek.
 #pragma once
 
@@ -18,12 +18,16 @@
 class QMClipSourceServices;
 class QMSequence;
 
-// One subtitle on screen over [start, end) of the timeline, with its picture once drawn.
+// One subtitle on screen over [start, end) of the timeline, with its picture once drawn:
+// only the part with ink, whose top left lies at (x, y) of the subtitle area.
 struct QMSubtitleTrackRegion {
   int32_t start = 0;
   int32_t end = 0;
   const QMSubtitleClip* clip = nullptr;
+  bool drawn = false;
   LImageBuffer image;
+  int x = 0;
+  int y = 0;
 };
 
 class QMSubtitlesVideoSource : public LVideoSourceBase {

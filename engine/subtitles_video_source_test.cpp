@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/engine_source_services.h"
+#include "llib/graphics/image.h"
 #include "llib/graphics/pixel_classes.h"
 #include "llib/gui/font_test_support.h"
 #include "llib/unix/process_interface_void.h"
@@ -104,6 +106,35 @@ TEST_F(SubtitleLayer, TheAreaIsCentredAndHeldToTheOutput) {
     if (c.x > 0) EXPECT_EQ(PixelAt(frame, c.x - 1, c.y), "0 0 0 0");
     if (c.y > 0) EXPECT_EQ(PixelAt(frame, c.x, c.y - 1), "0 0 0 0");
   }
+}
+
+TEST_F(SubtitleLayer, OnlyTheInkedPartIsKeptAndItLandsWhereTheWholePictureWould) {
+  auto* clip = new QMSubtitleClip;
+  clip->SetDuration(1000);
+  clip->SetText("Two lines\nof text");
+  clip->settings.verticalAlign = 2;
+  clip->verticalMargin = 5;
+  track.clips.AddBottom(clip);
+  const LVideoFormat area = Format(200, 100);
+  LVideoSource whole = clip->OpenSource(project, area, services, nullptr);
+  ASSERT_TRUE(whole.Seek(0));
+  LProcessInterfaceVoid process;
+  LVideoFrame picture;
+  ASSERT_TRUE(whole.ReadFrame(process, picture, kLWaitForever));
+  LImageBuffer want(LImageFormat(LPF_B8G8R8A8, 320, 240));
+  want.Clear(LPixelColour(0, 0, 0, 0));
+  LImage::CopyAlphaBlend(picture.image, want, 60, 70, 0, 0, 200, 100);
+
+  QMSubtitlesVideoSource source(sequence, project, Format(320, 240), services, 200, 100);
+  ASSERT_TRUE(source.Seek(0));
+  LVideoFrame frame;
+  ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+  int inked = 0;
+  for (int y = 0; y < 240; ++y) {
+    ASSERT_EQ(std::memcmp(frame.image.GetPictureRow(y), want.GetPictureRow(y), 320 * 4), 0) << "row " << y;
+    for (int x = 0; x < 320; ++x) inked += frame.image.GetPictureRow(y)[x * 4 + 3] != 0;
+  }
+  EXPECT_GT(inked, 100);
 }
 
 TEST_F(SubtitleLayer, IdenticalSpansShareChangePointsAndAnEmptyTrackGivesOneClearFrame) {
