@@ -11,7 +11,8 @@ panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the t
 arrows and buttons), png/504.png to png/513.png (the track headers' buttons), png/613.png to
 png/616.png with cur/613.cur to cur/616.cur (the track view's edge cursors and their hot
 spots), and icns/302.icns (a
-small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
+small icon at 16, 32 and 256 pixels), icns/560.icns to icns/570.icns (the export types), and
+icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 
 Also jpg/361.jpg, 362.jpg and 363.jpg: the grey masks of the rough dissolve (smoothed
@@ -484,6 +485,57 @@ def cursor_file(path, png, hot_x, hot_y):
         f.write(struct.pack("<HHH", 0, 2, 1) + entry + png)
 
 
+# Export type icons 560 to 570 (the export wizard's buttons and the export queue's
+# entries), 16 and 32 pixels: what the export makes or where it goes, in plain shapes.
+def either(*tests):
+    return lambda x, y: any(t(x, y) for t in tests)
+
+
+def disc(colour, mark=None):
+    layers = [
+        (circle(0.5, 0.5, 0.46), colour),
+        (circle(0.5, 0.5, 0.40), tuple(min(255, c + 40) for c in colour[:3]) + (255,)),
+        (circle(0.5, 0.5, 0.12), (0xF4, 0xF6, 0xF8, 255)),
+    ]
+    if mark is not None:
+        layers.append(mark)
+    return layers
+
+
+def export_icons():
+    white = (255, 255, 255, 255)
+    slate = (0x3C, 0x4A, 0x5E, 255)
+    return (
+        ("560", [(rounded_rect(0.04, 0.30, 0.96, 0.70, 0.08), slate),
+                 (circle(0.28, 0.50, 0.15), (0xE0, 0x30, 0x30, 255)),
+                 (circle(0.72, 0.50, 0.15), (0x20, 0xC0, 0xD8, 255))]),
+        ("561", [(rounded_rect(0.30, 0.06, 0.94, 0.58, 0.05), (0x9A, 0xA4, 0xB2, 255)),
+                 (rounded_rect(0.18, 0.22, 0.82, 0.74, 0.05), (0x6C, 0x7A, 0x8E, 255)),
+                 (rounded_rect(0.06, 0.38, 0.70, 0.92, 0.05), slate),
+                 (polygon([(0.12, 0.86), (0.32, 0.56), (0.46, 0.76), (0.54, 0.66), (0.64, 0.86)]), (0x5C, 0xB8, 0x5C, 255)),
+                 (circle(0.52, 0.50, 0.06), (0xF6, 0xC3, 0x3C, 255))]),
+        ("562", disc((0x7A, 0x86, 0x96, 255))),
+        ("563", disc((0x1C, 0x5C, 0xC8, 255))),
+        ("564", disc((0x7A, 0x86, 0x96, 255), (rounded_rect(0.60, 0.56, 0.94, 0.96, 0.04), (0x3C, 0x8C, 0xD8, 255)))),
+        ("565", disc((0x7A, 0x86, 0x96, 255), (polygon([(0.62, 0.56), (0.62, 0.96), (0.96, 0.76)]), (0xF0, 0x8C, 0x1C, 255)))),
+        ("566", [(rounded_rect(0.04, 0.18, 0.96, 0.82, 0.18), (0xE0, 0x1E, 0x1E, 255)),
+                 (polygon([(0.40, 0.34), (0.40, 0.66), (0.68, 0.50)]), white)]),
+        ("567", [(rounded_rect(0.06, 0.06, 0.94, 0.94, 0.14), (0x3B, 0x59, 0x98, 255)),
+                 (either(rounded_rect(0.48, 0.30, 0.62, 0.94, 0.02), rounded_rect(0.48, 0.20, 0.78, 0.32, 0.06),
+                         rounded_rect(0.36, 0.46, 0.74, 0.58, 0.01)), white)]),
+        ("568", [(circle(0.28, 0.50, 0.22), (0x00, 0x63, 0xDC, 255)),
+                 (circle(0.72, 0.50, 0.22), (0xFF, 0x00, 0x84, 255))]),
+        ("569", [(polygon([(0.36, 0.10), (0.64, 0.10), (0.96, 0.66), (0.82, 0.90)]), (0xF6, 0xBF, 0x26, 255)),
+                 (polygon([(0.36, 0.10), (0.04, 0.66), (0.18, 0.90), (0.50, 0.34)]), (0x1E, 0xA3, 0x62, 255)),
+                 (polygon([(0.18, 0.90), (0.82, 0.90), (0.96, 0.66), (0.32, 0.66)]), (0x46, 0x88, 0xF4, 255))]),
+        ("570", [(either(polygon([(0.28, 0.08), (0.50, 0.22), (0.28, 0.36), (0.06, 0.22)]),
+                         polygon([(0.72, 0.08), (0.94, 0.22), (0.72, 0.36), (0.50, 0.22)]),
+                         polygon([(0.28, 0.36), (0.50, 0.50), (0.28, 0.64), (0.06, 0.50)]),
+                         polygon([(0.72, 0.36), (0.94, 0.50), (0.72, 0.64), (0.50, 0.50)]),
+                         polygon([(0.50, 0.56), (0.72, 0.70), (0.50, 0.84), (0.28, 0.70)])), (0x00, 0x61, 0xFE, 255))]),
+    )
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "jpg"), exist_ok=True)
@@ -543,6 +595,8 @@ def main():
     for name, kind, colour in panel_icons():
         icns(os.path.join(HERE, "icns", name + ".icns"),
              [(16, panel_icon(kind, colour, 16)), (32, panel_icon(kind, colour, 32))])
+    for name, layers in export_icons():
+        icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
     icns(os.path.join(HERE, "icns", "300.icns"),
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
 
