@@ -19,6 +19,7 @@
 #include "llib/gui/control_text.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/window_settings_store.h"
+#include "llib/unix/resources_folder.h"
 #include "platform/ui/file_manager_reveal.h"
 #include "platform/ui/standard_alert.h"
 
@@ -287,6 +288,22 @@ TEST_F(ExportQueueWindow, TitlesAndIconsFollowTheExportType) {
   EXPECT_EQ(title.substr(title.size() - size.size()), size) << title;
   EXPECT_EQ(title.substr(0, 2), "é");
   EXPECT_TRUE(LIsValidUTF8(title.c_str()));
+}
+
+// The export types' icons as the independent icon tool lists them, and as the entries load them.
+TEST(ExportTypeIcons, EachHasItsTwoSizes) {
+  ASSERT_TRUE(qmtest::RequireTool("icns2png"));
+  for (int number = 560; number <= 570; ++number) {
+    SCOPED_TRACE(number);
+    LFilePathBuffer path;
+    ASSERT_TRUE(LGuiFindResourceFile(path, "icns", std::to_string(number).c_str(), "icns"));
+    qmtest::ToolResult listing = qmtest::RunTool({"icns2png", "-l", path});
+    EXPECT_NE(listing.out.find("'is32' 16x16"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("'il32' 32x32"), std::string::npos) << listing.out;
+    LGuiIcon icon;
+    ASSERT_TRUE(icon.LoadIcon(std::to_string(number).c_str()));
+    EXPECT_EQ(icon.GetLargestSize(), 32);
+  }
 }
 
 TEST_F(ExportQueueWindow, CancellingAsksFirstAndRemovingDoesNot) {
