@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "export/video_export_settings.h"
 #include "llib/gui/control_text.h"
@@ -45,52 +46,6 @@ int Percent(double value) { return std::isfinite(value) ? int(std::lround(std::c
 
 }  // namespace
 
-std::string QMExportQueueItemTitle(const LVideoExportSettings& settings, const LVideoOutputSettings& output,
-                                   int& icon) {
-  std::string name;
-  icon = -1;
-  switch (settings.Type) {
-    case kLExportComputerFile: name = LastComponent(settings.Computer.FilePath); break;
-    case kLExportPortableFile: name = LastComponent(settings.Portable.FilePath); break;
-    case kLExportImageSequence:
-      name = LastComponent(settings.ImageSequence.FilePath);
-      icon = 561;
-      break;
-    case kLExportYouTube:
-      name = settings.Upload.Youtube.Title;
-      icon = 566;
-      break;
-    case kLExportStereoscopicFile:
-      name = LastComponent(settings.Stereoscopic.FilePath);
-      icon = 560;
-      break;
-    case kLExportFacebook:
-      name = settings.Upload.Facebook.Title;
-      icon = 567;
-      break;
-    case kLExportFlickr:
-      name = settings.Upload.Flickr.Title;
-      icon = 568;
-      break;
-    case kLExportDropbox:
-      name = CloudName(settings.Upload.Dropbox);
-      icon = 570;
-      break;
-    case kLExportGoogleDrive:
-      name = CloudName(settings.Upload.GoogleDrive);
-      icon = 569;
-      break;
-    default: break;
-  }
-  char size[80];
-  snprintf(size, sizeof size, " (%ix%i @ %.2fFPS)", output.EditOutput.Width, output.EditOutput.Height,
-           output.EditOutput.Framerate);
-  // The name gives way, at a character's edge, so that the size always shows.
-  char title[260];
-  LCopyTextCut(title, int(sizeof title - strlen(size)), LValidUTF8Prefix(name.c_str()));
-  return std::string(title) + size;
-}
-
 const char* QMExportQueueItemOutputPath(const LVideoExportSettings& settings) {
   switch (settings.Type) {
     case kLExportComputerFile: return settings.Computer.FilePath;
@@ -99,6 +54,39 @@ const char* QMExportQueueItemOutputPath(const LVideoExportSettings& settings) {
     case kLExportStereoscopicFile: return settings.Stereoscopic.FilePath;
     default: return nullptr;
   }
+}
+
+std::string QMExportQueueItemTitle(const LVideoExportSettings& settings, const LVideoOutputSettings& output,
+                                   int& icon) {
+  // The export wizard's pictures of the types.
+  static constexpr std::pair<int, int> kIcons[] = {
+      {kLExportImageSequence, 561}, {kLExportYouTube, 566}, {kLExportStereoscopicFile, 560}, {kLExportFacebook, 567},
+      {kLExportFlickr, 568},        {kLExportDropbox, 570}, {kLExportGoogleDrive, 569},
+  };
+  icon = -1;
+  for (const auto& [type, number] : kIcons)
+    if (type == settings.Type)
+      icon = number;
+  std::string name;
+  if (const char* path = QMExportQueueItemOutputPath(settings)) {
+    name = LastComponent(path);
+  } else {
+    switch (settings.Type) {
+      case kLExportYouTube: name = settings.Upload.Youtube.Title; break;
+      case kLExportFacebook: name = settings.Upload.Facebook.Title; break;
+      case kLExportFlickr: name = settings.Upload.Flickr.Title; break;
+      case kLExportDropbox: name = CloudName(settings.Upload.Dropbox); break;
+      case kLExportGoogleDrive: name = CloudName(settings.Upload.GoogleDrive); break;
+      default: break;
+    }
+  }
+  char size[80];
+  snprintf(size, sizeof size, " (%ix%i @ %.2fFPS)", output.EditOutput.Width, output.EditOutput.Height,
+           output.EditOutput.Framerate);
+  // The name gives way, at a character's edge, so that the size always shows.
+  char title[260];
+  LCopyTextCut(title, int(sizeof title - strlen(size)), LValidUTF8Prefix(name.c_str()));
+  return std::string(title) + size;
 }
 
 QMExportQueueDialogItem::QMExportQueueDialogItem(uint32_t job, const std::string& title, int icon,

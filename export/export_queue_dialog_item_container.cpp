@@ -30,6 +30,8 @@ void QMExportQueueDialogItemContainer::InitDialog() {
 void QMExportQueueDialogItemContainer::DestroyDialog() {
   for (const auto& item : items_)
     item->Destroy();
+  // Their views went with the list's.
+  items_.clear();
   PaintBackgroundDestroy(*this);
 }
 
