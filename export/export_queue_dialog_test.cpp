@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "export/video_export_settings.h"
 #include "llib/gui/application.h"
 #include "llib/gui/control_text.h"
@@ -341,6 +342,56 @@ TEST_F(ExportQueueWindow, CancellingAsksFirstAndRemovingDoesNot) {
   EXPECT_EQ(Entry(2), nullptr);
   EXPECT_FALSE(window_->FindControlHandle(QMExportQueueDialog::kClearCompleted)->IsEnabled());
   EXPECT_NE(Entry(3), nullptr);
+}
+
+// Over the real queue: the entry is made from the job's own copy of the export, and
+// cancelling a waiting job takes it out of the queue before it ever runs.
+TEST(ExportQueueWindowOverTheQueue, CancellingAWaitingJobDropsItFromTheQueue) {
+  ui::test::EnsureGuiApplication();
+  LWindowSettingsStoreMemory store;
+  LWindowSettingsStore::SetCurrent(&store);
+  class Ignore : public LQueuedNotifyDataHandler {
+    void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
+  } reports;
+  qmtest::TempDir dir;
+  QMEngine engine(reports, {}, dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
+  QMExportQueue queue;
+  QMProject project{true};
+  LVideoExportSettings settings;
+  settings.Type = kLExportComputerFile;
+  snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", dir.file("Queued.mp4").c_str());
+  LVideoOutputSettings output;
+  output.EditOutput.Width = 640;
+  output.EditOutput.Height = 360;
+  output.EditOutput.Framerate = 25;
+  LVideoExportProcessData record(LVideoSource(), LSoundSource(), settings, output);
+  QMQueueItemExport job(engine, queue, project, QMExportProcessData(engine, project, record));
+  queue.AddItem(job, true);
+  {
+    QMExportQueueDialog window(queue);
+    ASSERT_TRUE(window.OpenHidden(nullptr));
+    window.Show();
+    window.QueueItemAdded(job);
+    ui::test::RunPendingEvents();
+    Item* entry = window.GetContainer().FindItem(job.handle);
+    ASSERT_NE(entry, nullptr);
+    char title[260] = {};
+    entry->GetStaticText(Item::kTitle, title, sizeof title);
+    EXPECT_STREQ(title, "Queued.mp4 (640x360 @ 25.00FPS)");
+    EXPECT_EQ(queue.GetWaitingCount(), 1u);
+
+    std::vector<std::string> texts;
+    AnswerAlert(1, &texts);
+    qmtest::ClickControl(*entry, Item::kCancel);
+    ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return !texts.empty() && FrontAlert() == nullptr; }, 15000));
+    ui::test::RunPendingEvents();
+    EXPECT_EQ(queue.GetWaitingCount(), 0u);
+    EXPECT_EQ(window.GetContainer().FindItem(job.handle), nullptr);
+    window.Close();
+  }
+  ui::test::RunPendingEvents();
+  queue.StopQueue();
+  LWindowSettingsStore::SetCurrent(nullptr);
 }
 
 TEST_F(ExportQueueWindow, ClearCompletedItemsRemovesOnlyDoneEntries) {
