@@ -25,7 +25,8 @@ QMExportQueueDialog& Window() {
     w->Show();
     for (int i = 0; i < kEntries; ++i) {
       LVideoExportSettings settings;
-      snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "/home/user/Movies/Take %d.mp4", i);
+      snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath,
+               "/home/user/Movies/Take %d.mp4", i);
       LVideoOutputSettings output;
       output.EditOutput.Width = 1920;
       output.EditOutput.Height = 1080;

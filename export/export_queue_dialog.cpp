@@ -29,8 +29,7 @@ QMExportQueueDialog::QMExportQueueDialog(std::function<void(uint32_t job)> remov
     : container_(std::move(removeJob)) {}
 
 QMExportQueueDialog::~QMExportQueueDialog() {
-  if (IsWindowValid())
-    Close();
+  if (IsWindowValid()) Close();
 }
 
 bool QMExportQueueDialog::OpenHidden(WindowRef parent) {
@@ -43,22 +42,19 @@ bool QMExportQueueDialog::OpenHidden(WindowRef parent) {
 }
 
 void QMExportQueueDialog::Show() {
-  if (!IsWindowValid())
-    return;
+  if (!IsWindowValid()) return;
   ShowWindow(true);
   GetWindowRef()->Select();
 }
 
 void QMExportQueueDialog::Hide() {
-  if (IsWindowValid())
-    ShowWindow(false);
+  if (IsWindowValid()) ShowWindow(false);
 }
 
 void QMExportQueueDialog::Close() {
   closing_ = true;
   opened_ = false;
-  if (IsWindowValid())
-    LFrameWindow::Close(kLCommandCancel);
+  if (IsWindowValid()) LFrameWindow::Close(kLCommandCancel);
 }
 
 // ---- The window ----
@@ -90,22 +86,24 @@ void QMExportQueueDialog::LayoutControls(int width, int height) {
   const int clearWidth = MeasureButtonWidthPixels("Clear Completed Items");
   const int hideX = width - kMargin - hideWidth;
   MoveControlPixels(kHide, hideX, top, hideWidth, kButtonHeight);
-  MoveControlPixels(kClearCompleted, hideX - kButtonGap - clearWidth, top, clearWidth, kButtonHeight);
-  if (GetRootControl() != nullptr)
-    GetRootControl()->SetNeedsDisplay();
+  MoveControlPixels(kClearCompleted, hideX - kButtonGap - clearWidth, top, clearWidth,
+                    kButtonHeight);
+  if (GetRootControl() != nullptr) GetRootControl()->SetNeedsDisplay();
 }
 
 void QMExportQueueDialog::PaintBackground(LPaintContext& ctx) {
   int width = 0, height = 0;
   GetClientSize(width, height);
   const int top = height - kFooterHeight;
-  LPaintSurface::FillRect(ctx, LGuiColor::GetSysControlBackgroundColor(), 0, top, width, kFooterHeight);
+  LPaintSurface::FillRect(ctx, LGuiColor::GetSysControlBackgroundColor(), 0, top, width,
+                          kFooterHeight);
   LPaintSurface::FillRect(ctx, kFooterLine, 0, top, width, 1);
   int clearX = 0, clearY = 0, clearWidth = 0, clearHeight = 0;
   GetControlPixels(kClearCompleted, clearX, clearY, clearWidth, clearHeight);
   ctx.SetTextColor(LGuiColor::GetSysWindowTextColor());
-  _DrawText(ctx, kProductLine, kMargin, top + (kFooterHeight - 16) / 2, std::max(0, clearX - 2 * kMargin), 20,
-            kLAlignLeft, kLAlignTop, kLTextNoWrap, kLTextTrimEllipsis, true);
+  _DrawText(ctx, kProductLine, kMargin, top + (kFooterHeight - 16) / 2,
+            std::max(0, clearX - 2 * kMargin), 20, kLAlignLeft, kLAlignTop, kLTextNoWrap,
+            kLTextTrimEllipsis, true);
 }
 
 void QMExportQueueDialog::UpdateCaption() {
@@ -114,7 +112,8 @@ void QMExportQueueDialog::UpdateCaption() {
     SetCaption("Export Queue - Empty");
   } else if (IsAnyItemProcessing()) {
     char caption[64];
-    snprintf(caption, sizeof caption, "Export Queue - %i%%", int(std::lround(GetOverallProgress() * 100)));
+    snprintf(caption, sizeof caption, "Export Queue - %i%%",
+             int(std::lround(GetOverallProgress() * 100)));
     SetCaption(caption);
   } else {
     SetCaption("Export Queue - Complete");
@@ -123,7 +122,8 @@ void QMExportQueueDialog::UpdateCaption() {
 
 void QMExportQueueDialog::EnableControls() {
   const auto& items = container_.GetItems();
-  EnableControl(kClearCompleted, std::any_of(items.begin(), items.end(), [](const auto& item) { return item->IsDone(); }));
+  EnableControl(kClearCompleted, std::any_of(items.begin(), items.end(),
+                                             [](const auto& item) { return item->IsDone(); }));
 }
 
 void QMExportQueueDialog::ItemsChanged() {
@@ -139,8 +139,12 @@ void QMExportQueueDialog::Command(int command, int code) {
       container_.DeleteDoneItems();
       ItemsChanged();
       break;
-    case kHide: Hide(); break;
-    default: CommandBase(command, code); break;
+    case kHide:
+      Hide();
+      break;
+    default:
+      CommandBase(command, code);
+      break;
   }
 }
 
@@ -176,45 +180,40 @@ void QMExportQueueDialog::QueueItemAdded(const QMQueueItemExport& job) {
 
 void QMExportQueueDialog::QueueItemAdded(uint32_t job, const LVideoExportSettings& settings,
                                          const LVideoOutputSettings& output) {
-  if (container_.FindItem(job) != nullptr)
-    return;
+  if (container_.FindItem(job) != nullptr) return;
   int icon = -1;
   std::string title = QMExportQueueItemTitle(settings, output, icon);
-  container_.AddItem(std::make_unique<QMExportQueueDialogItem>(job, title, icon, QMExportQueueItemOutputPath(settings)));
+  container_.AddItem(std::make_unique<QMExportQueueDialogItem>(
+      job, title, icon, QMExportQueueItemOutputPath(settings)));
   ItemsChanged();
 }
 
 void QMExportQueueDialog::QueueItemStarted(uint32_t job) {
   QMExportQueueDialogItem* item = container_.FindItem(job);
-  if (item == nullptr)
-    return;
+  if (item == nullptr) return;
   item->SetStarted();
   ItemsChanged();
 }
 
 void QMExportQueueDialog::QueueItemProgressed(uint32_t job, double value) {
   QMExportQueueDialogItem* item = container_.FindItem(job);
-  if (item == nullptr)
-    return;
+  if (item == nullptr) return;
   item->SetProgress(value);
   UpdateCaption();
 }
 
 void QMExportQueueDialog::QueueItemStatus(uint32_t job, const char* text, int line) {
   QMExportQueueDialogItem* item = container_.FindItem(job);
-  if (item != nullptr && (line == 0 || line == 1))
-    item->SetStatus(text);
+  if (item != nullptr && (line == 0 || line == 1)) item->SetStatus(text);
 }
 
 void QMExportQueueDialog::QueueItemError(uint32_t job, const char* text) {
-  if (QMExportQueueDialogItem* item = container_.FindItem(job))
-    item->SetError(text);
+  if (QMExportQueueDialogItem* item = container_.FindItem(job)) item->SetError(text);
 }
 
 void QMExportQueueDialog::QueueItemFinished(uint32_t job, LProcessResult result) {
   QMExportQueueDialogItem* item = container_.FindItem(job);
-  if (item == nullptr)
-    return;
+  if (item == nullptr) return;
   if (result == kLProcessStopped)
     container_.DeleteItem(job);
   else
@@ -226,15 +225,14 @@ void QMExportQueueDialog::QueueItemFinished(uint32_t job, LProcessResult result)
 
 bool QMExportQueueDialog::IsAnyItemProcessing() const {
   const auto& items = container_.GetItems();
-  return std::any_of(items.begin(), items.end(), [](const auto& item) { return item->IsRunning(); });
+  return std::any_of(items.begin(), items.end(),
+                     [](const auto& item) { return item->IsRunning(); });
 }
 
 double QMExportQueueDialog::GetOverallProgress() const {
   const auto& items = container_.GetItems();
-  if (items.empty())
-    return 1;
+  if (items.empty()) return 1;
   double sum = 0;
-  for (const auto& item : items)
-    sum += item->IsDone() ? 1.0 : item->GetProgress();
+  for (const auto& item : items) sum += item->IsDone() ? 1.0 : item->GetProgress();
   return sum / double(items.size());
 }

@@ -12,7 +12,9 @@
 #include "export/export_queue_dialog_item_container.h"
 #include "llib/gui/frame_window.h"
 
-class QMExportQueueDialog : public LFrameWindow, public LPaintBackgroundCustom, public LInterWinMessageHandler {
+class QMExportQueueDialog : public LFrameWindow,
+                            public LPaintBackgroundCustom,
+                            public LInterWinMessageHandler {
 public:
   enum : int { kClearCompleted = 1106, kHide = 1107 };
   static constexpr const char* kSettingsName = "QMExportQueueDialog";
@@ -34,7 +36,8 @@ public:
   using LFrameWindow::Close;
 
   void QueueItemAdded(const QMQueueItemExport& job);
-  void QueueItemAdded(uint32_t job, const LVideoExportSettings& settings, const LVideoOutputSettings& output);
+  void QueueItemAdded(uint32_t job, const LVideoExportSettings& settings,
+                      const LVideoOutputSettings& output);
   void QueueItemStarted(uint32_t job);
   void QueueItemProgressed(uint32_t job, double value);
   void QueueItemStatus(uint32_t job, const char* text, int line);

@@ -32,8 +32,7 @@ const LGuiColorRef kFailed(215, 0, 0);
 // given with one).
 std::string LastComponent(const char* path) {
   std::string text = path != nullptr ? path : "";
-  while (text.size() > 1 && text.back() == '/')
-    text.pop_back();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
   const size_t slash = text.rfind('/');
   return slash == std::string::npos ? text : text.substr(slash + 1);
 }
@@ -42,47 +41,65 @@ std::string CloudName(const LVideoExportSettings::tagUpload::tagCloud& cloud) {
   return cloud.FileName[0] != 0 ? std::string(cloud.FileName) : LastComponent(cloud.FilePath);
 }
 
-int Percent(double value) { return std::isfinite(value) ? int(std::lround(std::clamp(value, 0.0, 1.0) * 100)) : 0; }
+int Percent(double value) {
+  return std::isfinite(value) ? int(std::lround(std::clamp(value, 0.0, 1.0) * 100)) : 0;
+}
 
 }  // namespace
 
 const char* QMExportQueueItemOutputPath(const LVideoExportSettings& settings) {
   switch (settings.Type) {
-    case kLExportComputerFile: return settings.Computer.FilePath;
-    case kLExportPortableFile: return settings.Portable.FilePath;
-    case kLExportImageSequence: return settings.ImageSequence.FilePath;
-    case kLExportStereoscopicFile: return settings.Stereoscopic.FilePath;
-    default: return nullptr;
+    case kLExportComputerFile:
+      return settings.Computer.FilePath;
+    case kLExportPortableFile:
+      return settings.Portable.FilePath;
+    case kLExportImageSequence:
+      return settings.ImageSequence.FilePath;
+    case kLExportStereoscopicFile:
+      return settings.Stereoscopic.FilePath;
+    default:
+      return nullptr;
   }
 }
 
-std::string QMExportQueueItemTitle(const LVideoExportSettings& settings, const LVideoOutputSettings& output,
-                                   int& icon) {
+std::string QMExportQueueItemTitle(const LVideoExportSettings& settings,
+                                   const LVideoOutputSettings& output, int& icon) {
   // The export wizard's pictures of the types.
   static constexpr std::pair<int, int> kIcons[] = {
-      {kLExportImageSequence, 561}, {kLExportYouTube, 566}, {kLExportStereoscopicFile, 560}, {kLExportFacebook, 567},
-      {kLExportFlickr, 568},        {kLExportDropbox, 570}, {kLExportGoogleDrive, 569},
+      {kLExportImageSequence, 561}, {kLExportYouTube, 566}, {kLExportStereoscopicFile, 560},
+      {kLExportFacebook, 567},      {kLExportFlickr, 568},  {kLExportDropbox, 570},
+      {kLExportGoogleDrive, 569},
   };
   icon = -1;
   for (const auto& [type, number] : kIcons)
-    if (type == settings.Type)
-      icon = number;
+    if (type == settings.Type) icon = number;
   std::string name;
   if (const char* path = QMExportQueueItemOutputPath(settings)) {
     name = LastComponent(path);
   } else {
     switch (settings.Type) {
-      case kLExportYouTube: name = settings.Upload.Youtube.Title; break;
-      case kLExportFacebook: name = settings.Upload.Facebook.Title; break;
-      case kLExportFlickr: name = settings.Upload.Flickr.Title; break;
-      case kLExportDropbox: name = CloudName(settings.Upload.Dropbox); break;
-      case kLExportGoogleDrive: name = CloudName(settings.Upload.GoogleDrive); break;
-      default: break;
+      case kLExportYouTube:
+        name = settings.Upload.Youtube.Title;
+        break;
+      case kLExportFacebook:
+        name = settings.Upload.Facebook.Title;
+        break;
+      case kLExportFlickr:
+        name = settings.Upload.Flickr.Title;
+        break;
+      case kLExportDropbox:
+        name = CloudName(settings.Upload.Dropbox);
+        break;
+      case kLExportGoogleDrive:
+        name = CloudName(settings.Upload.GoogleDrive);
+        break;
+      default:
+        break;
     }
   }
   char size[80];
-  snprintf(size, sizeof size, " (%ix%i @ %.2fFPS)", output.EditOutput.Width, output.EditOutput.Height,
-           output.EditOutput.Framerate);
+  snprintf(size, sizeof size, " (%ix%i @ %.2fFPS)", output.EditOutput.Width,
+           output.EditOutput.Height, output.EditOutput.Framerate);
   // The name gives way, at a character's edge, so that the size always shows.
   char title[260];
   LCopyTextCut(title, int(sizeof title - strlen(size)), LValidUTF8Prefix(name.c_str()));
@@ -92,10 +109,8 @@ std::string QMExportQueueItemTitle(const LVideoExportSettings& settings, const L
 QMExportQueueDialogItem::QMExportQueueDialogItem(uint32_t job, const std::string& title, int icon,
                                                  const char* outputPath)
     : icon_(icon), job_(job), title_(title) {
-  if (outputPath != nullptr)
-    LCopyTextCut(outputPath_, sizeof outputPath_, outputPath);
-  if (icon_ >= 0)
-    picture_.LoadIcon(std::to_string(icon_).c_str());
+  if (outputPath != nullptr) LCopyTextCut(outputPath_, sizeof outputPath_, outputPath);
+  if (icon_ >= 0) picture_.LoadIcon(std::to_string(icon_).c_str());
 }
 
 QMExportQueueDialogItem::~QMExportQueueDialogItem() = default;
@@ -121,12 +136,9 @@ void QMExportQueueDialogItem::DestroyDialog() { PaintBackgroundDestroy(*this); }
 
 std::string QMExportQueueDialogItem::GetStateText() const {
   char text[600];
-  if (done_ && result_ == kResultCompleted)
-    return "Complete";
-  if (done_)
-    return error_[0] != 0 ? std::string("Failed: ") + error_ : std::string("Failed");
-  if (pending_)
-    return "Pending...";
+  if (done_ && result_ == kResultCompleted) return "Complete";
+  if (done_) return error_[0] != 0 ? std::string("Failed: ") + error_ : std::string("Failed");
+  if (pending_) return "Pending...";
   snprintf(text, sizeof text, "%s, %i%% Complete", status_, Percent(progress_));
   return text;
 }
@@ -153,7 +165,8 @@ void QMExportQueueDialogItem::LayoutControls(int x, int y, int width, int height
 
   ShowControl(kProgress, running);
   if (running)
-    MoveControlPixels(kProgress, x + kMargin, y + kSecondRow + 1, std::max(0, linkX - 10 - x - kMargin), 16);
+    MoveControlPixels(kProgress, x + kMargin, y + kSecondRow + 1,
+                      std::max(0, linkX - 10 - x - kMargin), 16);
 
   // Centred on its row, clear of the links on either side.
   const int side = kMargin + std::max(linkWidth, showFolder ? folderWidth : 0) + 8;
@@ -176,8 +189,7 @@ void QMExportQueueDialogItem::PaintBackground(LPaintContext& ctx) {
   GetClientSize(width, height);
   if (icon_ >= 0 && picture_.HasIcon())
     picture_.DrawIcon(ctx.target, iconX_, iconY_, kIconSize, kIconSize);
-  if (separator_)
-    LPaintSurface::FillRect(ctx, kSeparator, 0, height - 1, width, 1);
+  if (separator_) LPaintSurface::FillRect(ctx, kSeparator, 0, height - 1, width, 1);
 }
 
 void QMExportQueueDialogItem::SetStarted() { pending_ = false; }
@@ -185,8 +197,7 @@ void QMExportQueueDialogItem::SetStarted() { pending_ = false; }
 void QMExportQueueDialogItem::SetProgress(double value) {
   progress_ = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0;
   PBSetProgress(kProgress, progress_);
-  if (IsRunning())
-    SetStaticText(kState, GetStateText().c_str());
+  if (IsRunning()) SetStaticText(kState, GetStateText().c_str());
 }
 
 void QMExportQueueDialogItem::SetStatus(const char* text) {
@@ -202,8 +213,7 @@ void QMExportQueueDialogItem::SetDone(int result) {
   done_ = true;
   result_ = result == kResultCompleted ? kResultCompleted : kResultFailed;
   filePath_[0] = 0;
-  if (result_ == kResultCompleted)
-    std::memcpy(filePath_, outputPath_, sizeof filePath_);
+  if (result_ == kResultCompleted) std::memcpy(filePath_, outputPath_, sizeof filePath_);
   PBSetProgress(kProgress, 1);
   SetStaticText(kCancel, "Remove");
 }
@@ -212,18 +222,20 @@ void QMExportQueueDialogItem::Command(int command, int code) {
   (void)code;
   switch (command) {
     case kOpenFolder:
-      if (filePath_[0] != 0 && LFile::TestFileExists(filePath_))
-        LRevealInFinder(filePath_);
+      if (filePath_[0] != 0 && LFile::TestFileExists(filePath_)) LRevealInFinder(filePath_);
       break;
-    case kCancel: AskToBeRemoved(); break;
-    default: break;
+    case kCancel:
+      AskToBeRemoved();
+      break;
+    default:
+      break;
   }
 }
 
 void QMExportQueueDialogItem::AskToBeRemoved() {
   LWindow* host = GetHost();
-  if (host == nullptr)
-    return;
+  if (host == nullptr) return;
   // The question is the list's to ask: the job may end, and its item go, while it is up.
-  host->PostInterWinMessage(done_ ? kQMMsgExportQueueRemoveItem : kQMMsgExportQueueConfirmCancel, intptr_t(job_), 0);
+  host->PostInterWinMessage(done_ ? kQMMsgExportQueueRemoveItem : kQMMsgExportQueueConfirmCancel,
+                            intptr_t(job_), 0);
 }

@@ -25,8 +25,8 @@ inline constexpr int kQMMsgExportQueueConfirmCancel = 3002;
 
 // The title of a job ("name (width x height @ rate FPS)") and the icon of its export
 // type, -1 for none.
-std::string QMExportQueueItemTitle(const LVideoExportSettings& settings, const LVideoOutputSettings& output,
-                                   int& icon);
+std::string QMExportQueueItemTitle(const LVideoExportSettings& settings,
+                                   const LVideoOutputSettings& output, int& icon);
 // The file or folder a finished job leaves for the user to find; null for the other types.
 const char* QMExportQueueItemOutputPath(const LVideoExportSettings& settings);
 

@@ -34,10 +34,8 @@ ui::Window* FrontAlert() { return LApplication::GetFrontMostModalWindow(); }
 
 ui::View* FindView(ui::View* view, const std::function<bool(ui::View*)>& match) {
   for (ui::View* child : view->GetSubviews()) {
-    if (match(child))
-      return child;
-    if (ui::View* found = FindView(child, match))
-      return found;
+    if (match(child)) return child;
+    if (ui::View* found = FindView(child, match)) return found;
   }
   return nullptr;
 }
@@ -86,7 +84,8 @@ protected:
       revealed_.push_back(uri);
       return true;
     });
-    window_ = std::make_unique<QMExportQueueDialog>([this](uint32_t job) { removed_.push_back(job); });
+    window_ =
+        std::make_unique<QMExportQueueDialog>([this](uint32_t job) { removed_.push_back(job); });
     ASSERT_TRUE(window_->OpenHidden(nullptr));
     window_->Show();
     ui::test::RunPendingEvents();
@@ -105,17 +104,31 @@ protected:
     settings.Type = job.type;
     char* field = nullptr;
     switch (job.type) {
-      case kLExportComputerFile: field = settings.Computer.FilePath; break;
-      case kLExportPortableFile: field = settings.Portable.FilePath; break;
-      case kLExportImageSequence: field = settings.ImageSequence.FilePath; break;
-      case kLExportStereoscopicFile: field = settings.Stereoscopic.FilePath; break;
-      case kLExportYouTube: field = settings.Upload.Youtube.Title; break;
-      case kLExportFacebook: field = settings.Upload.Facebook.Title; break;
-      case kLExportDropbox: field = settings.Upload.Dropbox.FilePath; break;
-      default: break;
+      case kLExportComputerFile:
+        field = settings.Computer.FilePath;
+        break;
+      case kLExportPortableFile:
+        field = settings.Portable.FilePath;
+        break;
+      case kLExportImageSequence:
+        field = settings.ImageSequence.FilePath;
+        break;
+      case kLExportStereoscopicFile:
+        field = settings.Stereoscopic.FilePath;
+        break;
+      case kLExportYouTube:
+        field = settings.Upload.Youtube.Title;
+        break;
+      case kLExportFacebook:
+        field = settings.Upload.Facebook.Title;
+        break;
+      case kLExportDropbox:
+        field = settings.Upload.Dropbox.FilePath;
+        break;
+      default:
+        break;
     }
-    if (field != nullptr)
-      snprintf(field, 260, "%s", job.name.c_str());
+    if (field != nullptr) snprintf(field, 260, "%s", job.name.c_str());
     LVideoOutputSettings output;
     output.EditOutput.Width = job.width;
     output.EditOutput.Height = job.height;
@@ -151,7 +164,8 @@ protected:
 TEST_F(ExportQueueWindow, TheCaptionAndOverallProgressFollowTheEntries) {
   EXPECT_EQ(Caption(), "Export Queue - Empty");
   EXPECT_TRUE(Visible(window_->GetContainer(), QMExportQueueDialogItemContainer::kEmptyText));
-  EXPECT_EQ(Text(window_->GetContainer(), QMExportQueueDialogItemContainer::kEmptyText), "The export queue is empty.");
+  EXPECT_EQ(Text(window_->GetContainer(), QMExportQueueDialogItemContainer::kEmptyText),
+            "The export queue is empty.");
   EXPECT_EQ(window_->GetOverallProgress(), 1);
 
   struct Step {
@@ -162,18 +176,32 @@ TEST_F(ExportQueueWindow, TheCaptionAndOverallProgressFollowTheEntries) {
     bool processing;
   };
   const Step steps[] = {
-      {"one pending", [&] { Add(7, {kLExportComputerFile, "/tmp/a.mp4"}); }, "Export Queue - Complete", 0, false},
-      {"running at half", [&] { window_->QueueItemStarted(7); window_->QueueItemProgressed(7, 0.5); },
+      {"one pending",
+       [&] {
+         Add(7, {kLExportComputerFile, "/tmp/a.mp4"});
+       },
+       "Export Queue - Complete", 0, false},
+      {"running at half",
+       [&] {
+         window_->QueueItemStarted(7);
+         window_->QueueItemProgressed(7, 0.5);
+       },
        "Export Queue - 50%", 0.5, true},
-      {"a second one waits", [&] { Add(8, {kLExportComputerFile, "/tmp/b.mp4"}); }, "Export Queue - 25%", 0.25, true},
-      {"the first is done", [&] { window_->QueueItemFinished(7, kLProcessCompleted); }, "Export Queue - Complete", 0.5,
-       false},
-      {"the second fails at a third", [&] {
+      {"a second one waits",
+       [&] {
+         Add(8, {kLExportComputerFile, "/tmp/b.mp4"});
+       },
+       "Export Queue - 25%", 0.25, true},
+      {"the first is done", [&] { window_->QueueItemFinished(7, kLProcessCompleted); },
+       "Export Queue - Complete", 0.5, false},
+      {"the second fails at a third",
+       [&] {
          window_->QueueItemStarted(8);
          window_->QueueItemProgressed(8, 0.333);
        },
        "Export Queue - 67%", (1 + 0.333) / 2, true},
-      {"and ends", [&] { window_->QueueItemFinished(8, kLProcessFailed); }, "Export Queue - Complete", 1, false},
+      {"and ends", [&] { window_->QueueItemFinished(8, kLProcessFailed); },
+       "Export Queue - Complete", 1, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -219,8 +247,7 @@ TEST_F(ExportQueueWindow, AnEntryRunsThroughItsStates) {
     EXPECT_EQ(Text(item, Item::kState), "Encoding, 50% Complete");
     EXPECT_EQ(Colour(item, Item::kState), 0u);
 
-    if (*c.error)
-      window_->QueueItemError(job, c.error);
+    if (*c.error) window_->QueueItemError(job, c.error);
     window_->QueueItemFinished(job, c.result);
     ui::test::RunPendingEvents();
     EXPECT_EQ(Height(item), 58);
@@ -265,10 +292,15 @@ TEST_F(ExportQueueWindow, TitlesAndIconsFollowTheExportType) {
     int icon;
   };
   const Case cases[] = {
-      {{kLExportComputerFile, "/home/u/Movies/Holiday.mp4"}, "Holiday.mp4 (1280x720 @ 25.00FPS)", -1},
-      {{kLExportImageSequence, "/home/u/Pictures/frames/", 640, 360, 29.97}, "frames (640x360 @ 29.97FPS)", 561},
+      {{kLExportComputerFile, "/home/u/Movies/Holiday.mp4"},
+       "Holiday.mp4 (1280x720 @ 25.00FPS)",
+       -1},
+      {{kLExportImageSequence, "/home/u/Pictures/frames/", 640, 360, 29.97},
+       "frames (640x360 @ 29.97FPS)",
+       561},
       {{kLExportYouTube, "My trip", 1920, 1080, 30}, "My trip (1920x1080 @ 30.00FPS)", 566},
-      {{kLExportStereoscopicFile, "/home/u/Movies/Depth.mkv", 1920, 1080, 24}, "Depth.mkv (1920x1080 @ 24.00FPS)",
+      {{kLExportStereoscopicFile, "/home/u/Movies/Depth.mkv", 1920, 1080, 24},
+       "Depth.mkv (1920x1080 @ 24.00FPS)",
        560},
       {{kLExportDropbox, "/home/u/.cache/Cloud.mp4"}, "Cloud.mp4 (1280x720 @ 25.00FPS)", 570},
   };
@@ -318,17 +350,20 @@ TEST_F(ExportQueueWindow, CancellingAsksFirstAndRemovingDoesNot) {
   std::vector<std::string> texts;
   AnswerAlert(2, &texts);
   Click(*Entry(1), Item::kCancel);
-  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return !texts.empty() && FrontAlert() == nullptr; }, 15000));
+  ASSERT_TRUE(
+      ui::test::RunMainLoopUntil([&] { return !texts.empty() && FrontAlert() == nullptr; }, 15000));
   EXPECT_TRUE(removed_.empty());
   ASSERT_NE(Entry(1), nullptr);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Are you sure you want to cancel the export?"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Are you sure you want to cancel the export?"),
+            texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Cancel Export"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Don't Cancel"), texts.end());
 
   texts.clear();
   AnswerAlert(1, &texts);
   Click(*Entry(1), Item::kCancel);
-  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return !texts.empty() && FrontAlert() == nullptr; }, 15000));
+  ASSERT_TRUE(
+      ui::test::RunMainLoopUntil([&] { return !texts.empty() && FrontAlert() == nullptr; }, 15000));
   EXPECT_EQ(removed_, std::vector<uint32_t>{1});
   EXPECT_EQ(Entry(1), nullptr);
 
@@ -359,7 +394,8 @@ TEST(ExportQueueWindowOverTheQueue, CancellingAWaitingJobDropsItFromTheQueue) {
   QMProject project{true};
   LVideoExportSettings settings;
   settings.Type = kLExportComputerFile;
-  snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", dir.file("Queued.mp4").c_str());
+  snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s",
+           dir.file("Queued.mp4").c_str());
   LVideoOutputSettings output;
   output.EditOutput.Width = 640;
   output.EditOutput.Height = 360;
@@ -383,7 +419,8 @@ TEST(ExportQueueWindowOverTheQueue, CancellingAWaitingJobDropsItFromTheQueue) {
     std::vector<std::string> texts;
     AnswerAlert(1, &texts);
     qmtest::ClickControl(*entry, Item::kCancel);
-    ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return !texts.empty() && FrontAlert() == nullptr; }, 15000));
+    ASSERT_TRUE(ui::test::RunMainLoopUntil(
+        [&] { return !texts.empty() && FrontAlert() == nullptr; }, 15000));
     ui::test::RunPendingEvents();
     EXPECT_EQ(queue.GetWaitingCount(), 0u);
     EXPECT_EQ(window.GetContainer().FindItem(job.handle), nullptr);
@@ -432,9 +469,16 @@ TEST_F(ExportQueueWindow, OpenInFolderShowsWhatAFinishedFileExportWrote) {
   };
   const Case cases[] = {
       {"a file", {kLExportComputerFile, movie}, kLProcessCompleted, true, {uri(movie)}},
-      {"an image sequence shows its first picture", {kLExportImageSequence, frames}, kLProcessCompleted, true,
+      {"an image sequence shows its first picture",
+       {kLExportImageSequence, frames},
+       kLProcessCompleted,
+       true,
        {uri(frames + "/000000.jpg")}},
-      {"a file that has gone", {kLExportPortableFile, dir.file("gone.mp4")}, kLProcessCompleted, true, {}},
+      {"a file that has gone",
+       {kLExportPortableFile, dir.file("gone.mp4")},
+       kLProcessCompleted,
+       true,
+       {}},
       {"a failed export", {kLExportComputerFile, movie}, kLProcessFailed, false, {}},
       {"an upload", {kLExportYouTube, "Trip"}, kLProcessCompleted, false, {}},
   };
@@ -540,8 +584,9 @@ TEST_F(ExportQueueWindow, AScreenshotOfABusyQueueIsKept) {
   window_->QueueItemStarted(3);
   window_->QueueItemStatus(3, "Encoding", 0);
   window_->QueueItemProgressed(3, 0.42);
-  window_->GetWindowRef()->SetContentBounds(
-      {window_->GetWindowRef()->GetContentBounds().x, window_->GetWindowRef()->GetContentBounds().y, 560, 380});
+  window_->GetWindowRef()->SetContentBounds({window_->GetWindowRef()->GetContentBounds().x,
+                                             window_->GetWindowRef()->GetContentBounds().y, 560,
+                                             380});
   ui::test::RunPendingEvents();
   ui::test::RunPendingEvents();
   const fs::path artifact = fs::path(qmtest::ArtifactsFolder()) / "export_queue_window.png";

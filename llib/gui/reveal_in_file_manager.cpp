@@ -10,15 +10,12 @@ namespace {
 // The first entry by name that is neither a folder nor a link; false when there is none.
 bool FirstFileOf(const char* folder, LFilePathBuffer& out) {
   LFile::FolderIterator it;
-  if (!it.Open(folder, "*"))
-    return false;
+  if (!it.Open(folder, "*")) return false;
   bool found = false;
   do {
-    if (it.IsFolder() || it.IsLink())
-      continue;
+    if (it.IsFolder() || it.IsLink()) continue;
     LFilePathBuffer path;
-    if (!it.GetPath(path))
-      continue;
+    if (!it.GetPath(path)) continue;
     if (!found || std::strcmp(path, out) < 0) {
       std::memcpy(out, path, sizeof out);
       found = true;
@@ -30,8 +27,7 @@ bool FirstFileOf(const char* folder, LFilePathBuffer& out) {
 }  // namespace
 
 void LRevealInFinder(const char* path) {
-  if (path == nullptr || path[0] == 0)
-    return;
+  if (path == nullptr || path[0] == 0) return;
   LFilePathBuffer first;
   if (LFile::IsFolder(path) && FirstFileOf(path, first)) {
     platform::ui::RevealInFileManager(first);

@@ -30,7 +30,12 @@ TEST(RevealInFinder, AFolderIsShownByItsFirstFile) {
     std::string shown;                  // relative to the temporary folder
   };
   const Case cases[] = {
-      {"a file", [&] { qmtest::WriteFile(dir.file("a.mp4"), "x"); return dir.file("a.mp4"); }, "a.mp4"},
+      {"a file",
+       [&] {
+         qmtest::WriteFile(dir.file("a.mp4"), "x");
+         return dir.file("a.mp4");
+       },
+       "a.mp4"},
       {"a folder's first file by name",
        [&] {
          fs::create_directories(dir.file("seq/000"));
@@ -40,7 +45,12 @@ TEST(RevealInFinder, AFolderIsShownByItsFirstFile) {
          return dir.file("seq");
        },
        "seq/000001.png"},
-      {"an empty folder", [&] { fs::create_directories(dir.file("empty")); return dir.file("empty"); }, "empty"},
+      {"an empty folder",
+       [&] {
+         fs::create_directories(dir.file("empty"));
+         return dir.file("empty");
+       },
+       "empty"},
       {"a folder of folders and links",
        [&] {
          fs::create_directories(dir.file("nested/inner"));

@@ -37,8 +37,7 @@ void RevealInFileManager(const std::string& path) {
   const QUrl uri = QUrl::fromLocalFile(file);
   const QUrl folder = FolderOf(file);
   if (ShowItemsCall()) {
-    if (!ShowItemsCall()(uri.toString(QUrl::FullyEncoded).toStdString()))
-      OpenFolder(folder);
+    if (!ShowItemsCall()(uri.toString(QUrl::FullyEncoded).toStdString())) OpenFolder(folder);
     return;
   }
   QDBusConnection bus = QDBusConnection::sessionBus();
@@ -46,21 +45,26 @@ void RevealInFileManager(const std::string& path) {
     OpenFolder(folder);
     return;
   }
-  QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+  QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
+                                                     "/org/freedesktop/FileManager1",
                                                      "org.freedesktop.FileManager1", "ShowItems");
   call << QStringList{uri.toString(QUrl::FullyEncoded)} << QString();
   // Asynchronous: a file manager that is slow to start must not hold up the windows.
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* done) {
-    if (done->isError())
-      OpenFolder(folder);
-    done->deleteLater();
-  });
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                   [folder](QDBusPendingCallWatcher* done) {
+                     if (done->isError()) OpenFolder(folder);
+                     done->deleteLater();
+                   });
 }
 
 namespace test {
-void SetShowItemsCall(std::function<bool(const std::string& uri)> call) { ShowItemsCall() = std::move(call); }
-void SetOpenFolderCall(std::function<void(const std::string& uri)> call) { OpenFolderCall() = std::move(call); }
+void SetShowItemsCall(std::function<bool(const std::string& uri)> call) {
+  ShowItemsCall() = std::move(call);
+}
+void SetOpenFolderCall(std::function<void(const std::string& uri)> call) {
+  OpenFolderCall() = std::move(call);
+}
 }  // namespace test
 
 }  // namespace platform::ui

@@ -37,18 +37,16 @@ public:
 class PrivateBus {
 public:
   PrivateBus() {
-    qmtest::ToolResult started =
-        qmtest::RunTool({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"});
+    qmtest::ToolResult started = qmtest::RunTool(
+        {"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"});
     const size_t line = started.out.find('\n');
-    if (started.exitCode != 0 || line == std::string::npos)
-      return;
+    if (started.exitCode != 0 || line == std::string::npos) return;
     address = started.out.substr(0, line);
     pid_ = std::atoi(started.out.c_str() + line + 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   }
   ~PrivateBus() {
-    if (pid_ > 0)
-      kill(pid_, SIGTERM);
+    if (pid_ > 0) kill(pid_, SIGTERM);
   }
   std::string address;
 
@@ -64,7 +62,8 @@ TEST(RevealInFileManager, AsksTheFileManagerOnTheBusAndOpensTheFolderWithoutOne)
   std::vector<std::string> opened;
   ui::test::SetOpenFolderCall([&opened](const std::string& folder) { opened.push_back(folder); });
 
-  QDBusConnection manager = QDBusConnection::connectToBus(QString::fromStdString(bus.address), "file-manager");
+  QDBusConnection manager =
+      QDBusConnection::connectToBus(QString::fromStdString(bus.address), "file-manager");
   ASSERT_TRUE(manager.isConnected());
   FakeFileManager fake;
   ASSERT_TRUE(manager.registerVirtualObject("/org/freedesktop/FileManager1", &fake));
@@ -76,7 +75,8 @@ TEST(RevealInFileManager, AsksTheFileManagerOnTheBusAndOpensTheFolderWithoutOne)
   EXPECT_EQ(call.interface(), "org.freedesktop.FileManager1");
   EXPECT_EQ(call.member(), "ShowItems");
   ASSERT_EQ(call.arguments().size(), 2);
-  EXPECT_EQ(call.arguments()[0].toStringList(), QStringList{"file:///home/user/My%20Movies/%C3%89t%C3%A9.mp4"});
+  EXPECT_EQ(call.arguments()[0].toStringList(),
+            QStringList{"file:///home/user/My%20Movies/%C3%89t%C3%A9.mp4"});
   EXPECT_EQ(call.arguments()[1].toString(), "");
   ui::test::RunPendingEvents();
   EXPECT_TRUE(opened.empty());
