@@ -146,19 +146,24 @@ std::string QMExportQueueDialogItem::GetStateText() const {
 void QMExportQueueDialogItem::LayoutControls(int x, int y, int width, int height) {
   (void)height;
   const bool running = IsRunning();
-  const int linkWidth = MeasureStaticTextWidthPixels(done_ ? "Remove" : "Cancel") + 4;
+  // Measured once: every job that starts or ends lays all entries out again.
+  static const int kCancelWidth = MeasureStaticTextWidthPixels("Cancel") + 4;
+  static const int kRemoveWidth = MeasureStaticTextWidthPixels("Remove") + 4;
+  static const int kFolderWidth = MeasureStaticTextWidthPixels("Open in folder") + 4;
+  if (titleWidth_ < 0) titleWidth_ = MeasureStaticTextWidthPixels(title_.c_str()) + 4;
+  const int linkWidth = done_ ? kRemoveWidth : kCancelWidth;
   const int linkX = x + width - kMargin - linkWidth;
   MoveControlPixels(kCancel, linkX, y + kSecondRow, linkWidth, kRowHeight);
 
   const int titleSpace = std::max(0, width - 2 * (kMargin + kIconSize + kIconGap));
-  const int titleWidth = std::min(titleSpace, MeasureStaticTextWidthPixels(title_.c_str()) + 4);
+  const int titleWidth = std::min(titleSpace, titleWidth_);
   const int titleX = x + (width - titleWidth) / 2;
   MoveControlPixels(kTitle, titleX, y + kFirstRow, titleWidth, kRowHeight);
   iconX_ = titleX - kIconGap;
   iconY_ = y + kFirstRow + 1;
 
   const bool showFolder = done_ && filePath_[0] != 0;
-  const int folderWidth = MeasureStaticTextWidthPixels("Open in folder") + 4;
+  const int folderWidth = kFolderWidth;
   MoveControlPixels(kOpenFolder, x + kMargin, y + kSecondRow, folderWidth, kRowHeight);
   ShowControl(kOpenFolder, showFolder);
   EnableControl(kOpenFolder, showFolder && result_ == kResultCompleted);

@@ -81,6 +81,7 @@ private:
   LFilePathBuffer filePath_ = {};
   LFilePathBuffer outputPath_ = {};
   int lastBottom_ = -1;
+  int titleWidth_ = -1;  // measured at the first layout
   std::string title_;
   LGuiIcon picture_;
   int iconX_ = 0;
