@@ -1,0 +1,74 @@
+// QMExportQueueDialog: the window where the user follows the background exports: one
+// entry per job of the export queue with its state and progress, links to cancel or remove
+// it and to find the file it wrote, "Clear Completed Items" and "Hide" below, and the
+// overall progress in its title. The main window owns it for its whole life and feeds it
+// the queue's notifications; the user can only hide it. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "export/export_queue.h"
+#include "export/export_queue_dialog_item_container.h"
+#include "llib/gui/frame_window.h"
+
+class QMExportQueueDialog : public LFrameWindow,
+                            public LPaintBackgroundCustom,
+                            public LInterWinMessageHandler {
+public:
+  enum : int { kClearCompleted = 1106, kHide = 1107 };
+  static constexpr const char* kSettingsName = "QMExportQueueDialog";
+  static constexpr int kWidth = 65, kHeight = 5;  // character units, also the minimum
+  static constexpr int kFooterHeight = 52;
+  static constexpr const char* kProductLine = "Qumara Video Editor by Orvane Software";
+
+  explicit QMExportQueueDialog(QMExportQueue& queue);
+  // Removal by job handle goes to removeJob instead of a queue.
+  explicit QMExportQueueDialog(std::function<void(uint32_t job)> removeJob);
+  ~QMExportQueueDialog() override;
+
+  // Made and hidden at once; false when it cannot be made.
+  bool OpenHidden(WindowRef parent);
+  void Show();
+  void Hide();
+  // The end of the window itself, when its owner goes.
+  void Close() override;
+  using LFrameWindow::Close;
+
+  void QueueItemAdded(const QMQueueItemExport& job);
+  void QueueItemAdded(uint32_t job, const LVideoExportSettings& settings,
+                      const LVideoOutputSettings& output);
+  void QueueItemStarted(uint32_t job);
+  void QueueItemProgressed(uint32_t job, double value);
+  void QueueItemStatus(uint32_t job, const char* text, int line);
+  void QueueItemError(uint32_t job, const char* text);
+  void QueueItemFinished(uint32_t job, LProcessResult result);
+
+  bool IsAnyItemProcessing() const;
+  // The mean of the items' progress, a done one counting 1; 1 without items.
+  double GetOverallProgress() const;
+  bool IsOpened() const { return opened_; }
+
+  void UpdateCaption();
+  void EnableControls() override;
+  void InitDialog() override;
+  void DestroyDialog() override;
+  void LayoutControls(int width, int height) override;
+  void PaintBackground(LPaintContext& ctx) override;
+  void Command(int command, int code) override;
+  bool CmOk() override;
+  bool CmCancel() override;
+  // Return and Escape hide the window as the close box does.
+  bool EvKeyDown(LKey key) override;
+  void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
+
+  QMExportQueueDialogItemContainer& GetContainer() { return container_; }
+
+private:
+  // Caption, layout, buttons and a repaint after the list changed.
+  void ItemsChanged();
+
+  QMExportQueueDialogItemContainer container_;
+  bool opened_ = false;
+  bool closing_ = false;
+};
