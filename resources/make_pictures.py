@@ -542,7 +542,7 @@ def box(x0, y0, x1, y1):
     return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
 
 
-def ring(cx, cy, r0, r1):
+def annulus(cx, cy, r0, r1):
     return lambda x, y: r0 * r0 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 * r1
 
 
@@ -594,7 +594,7 @@ def arrow(left, colour):
 
 
 def disc(colour):
-    return [(ring(0.5, 0.5, 0.1, 0.42), colour), (ring(0.5, 0.5, 0.2, 0.26), (0xFF, 0xFF, 0xFF, 120))]
+    return [(annulus(0.5, 0.5, 0.1, 0.42), colour), (annulus(0.5, 0.5, 0.2, 0.26), (0xFF, 0xFF, 0xFF, 120))]
 
 
 def tile(colour, mark):
@@ -626,7 +626,7 @@ def toolbar_layers(kind):
         "subtitles": [(rounded_rect(0.08, 0.2, 0.92, 0.8, 0.08), INK), (box(0.2, 0.52, 0.8, 0.58), WHITE),
                       (box(0.3, 0.64, 0.7, 0.7), WHITE)],
         "preview": [(circle(0.5, 0.5, 0.4), green), (play, WHITE)],
-        "preferences": [(ring(0.5, 0.5, 0.14, 0.3), grey)] + [
+        "preferences": [(annulus(0.5, 0.5, 0.14, 0.3), grey)] + [
             (stroke(0.5 + 0.26 * math.cos(a), 0.5 + 0.26 * math.sin(a), 0.5 + 0.42 * math.cos(a),
                     0.5 + 0.42 * math.sin(a), 0.14), grey) for a in [i * math.pi / 4 for i in range(8)]],
         "split": [(rounded_rect(0.06, 0.3, 0.44, 0.7, 0.04), blue), (rounded_rect(0.56, 0.3, 0.94, 0.7, 0.04), blue),
@@ -634,7 +634,7 @@ def toolbar_layers(kind):
         "newbin": [(polygon([(0.12, 0.3), (0.88, 0.3), (0.8, 0.86), (0.2, 0.86)]), orange)] + plus_mark(0.72, 0.3, 0.2),
         "deletebin": [(polygon([(0.12, 0.3), (0.88, 0.3), (0.8, 0.86), (0.2, 0.86)]), orange)] + cross_mark(0.72, 0.3, 0.2),
         "sort": [(box(0.14, 0.2, 0.86, 0.3), INK), (box(0.14, 0.45, 0.66, 0.55), INK), (box(0.14, 0.7, 0.46, 0.8), INK)],
-        "find": [(ring(0.42, 0.42, 0.18, 0.28), INK), (stroke(0.6, 0.6, 0.86, 0.86, 0.14), INK)],
+        "find": [(annulus(0.42, 0.42, 0.18, 0.28), INK), (stroke(0.6, 0.6, 0.86, 0.86, 0.14), INK)],
         "seqnew": film(blue) + plus_mark(0.76, 0.76, 0.2),
         "seqdelete": film(blue) + cross_mark(0.76, 0.76, 0.2),
         "seqduplicate": [(rounded_rect(0.02, 0.1, 0.7, 0.56, 0.05), grey), (rounded_rect(0.3, 0.44, 0.98, 0.9, 0.05), blue)],
@@ -654,7 +654,7 @@ def toolbar_layers(kind):
                           (rounded_rect(0.36, 0.44, 0.94, 0.9, 0.04), green)],
         "youtube": tile(red, [(play, WHITE)]),
         "facebook": tile(blue, [(box(0.48, 0.26, 0.6, 0.94), WHITE), (box(0.36, 0.46, 0.72, 0.56), WHITE),
-                                (ring(0.68, 0.36, 0.06, 0.14), WHITE)]),
+                                (annulus(0.68, 0.36, 0.06, 0.14), WHITE)]),
         "flickr": [(circle(0.3, 0.5, 0.2), blue), (circle(0.7, 0.5, 0.2), (0xE8, 0x2E, 0x8A, 255))],
         "dropbox": [(polygon([(0.5, 0.2), (0.78, 0.38), (0.5, 0.56), (0.22, 0.38)]), blue),
                     (polygon([(0.5, 0.6), (0.78, 0.78), (0.5, 0.94), (0.22, 0.78)]), blue)],
