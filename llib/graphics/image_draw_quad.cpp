@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,39 @@ inline uint32_t Sample(const Texels& t, int64_t x, int64_t y) {
   return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
 }
 
+// The two texture rows of a destination row that keeps one texture row position, mixed
+// once for all its pixels: 4 lanes a texel, lane values as Sample's column mix; the last
+// texel repeats once after the end.
+void MixRows(const Texels& t, int64_t y, int first, int last, uint16_t* mixed) {
+  y = std::clamp<int64_t>(y, 0, t.maxY);
+  const int iy = int(y >> 32), wy = int(y >> kWeightShift) & 127;
+  const uint8_t* r0 = t.top + iy * t.stride;
+  const uint8_t* r1 = r0 + (iy < t.h - 1 ? t.stride : 0);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i upperWeight = _mm_set1_epi16(short(128 - wy)), lowerWeight = _mm_set1_epi16(short(wy));
+  for (int x = first; x <= last; ++x) {
+    uint32_t a, b;
+    std::memcpy(&a, r0 + x * 4, 4), std::memcpy(&b, r1 + x * 4, 4);
+    const __m128i upper = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a)), zero);
+    const __m128i lower = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b)), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(mixed + 4 * x),
+                     _mm_add_epi16(_mm_mullo_epi16(upper, upperWeight), _mm_mullo_epi16(lower, lowerWeight)));
+  }
+  if (last == t.w - 1) std::memcpy(mixed + 4 * t.w, mixed + 4 * last, 8);
+}
+
+// One pixel from the mixed row at x (fixed point, rounded), as Sample gives it.
+inline uint32_t SampleMixed(const uint16_t* mixed, int64_t maxX, int64_t x) {
+  x = std::clamp<int64_t>(x, 0, maxX);
+  const int ix = int(x >> 32), wx = int(x >> kWeightShift) & 127;
+  const __m128i pair = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * ix)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * ix + 4)));
+  __m128i out = _mm_madd_epi16(pair, _mm_set1_epi32((wx << 16) | (128 - wx)));
+  out = _mm_srli_epi32(_mm_add_epi32(out, _mm_set1_epi32(1 << 13)), 14);
+  out = _mm_packs_epi32(out, out);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+}
+
 // The columns x of a row where lo <= a + x b <= hi, as a real interval narrowed into [from, to].
 void Narrow(double a, double b, double& from, double& to) {
   if (b == 0) {
@@ -128,6 +162,7 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
   const bool affine = clip[0][2] == 0 && clip[1][2] == 0;
   if (affine && !(clip[2][2] > 0)) return clearAll();
   const double k = 1 / q[2][2];
+  std::vector<uint16_t> mixed(size_t(texels.w + 1) * 4);
   for (int y = 0; y < height; ++y) {
     uint32_t* row = target.GetPictureRowAs<uint32_t>(y);
     const double py = y + 0.5;
@@ -184,6 +219,16 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
     if (stepX == kOne && stepY == 0 && (fx & weightBits) == 0 && (fy & weightBits) == 0 && fx >= 0 && fy >= 0 &&
         (fx >> 32) + count <= texels.w && (fy >> 32) < texels.h) {
       std::memcpy(row + begin, texels.top + (fy >> 32) * texels.stride + (fx >> 32) * 4, size_t(count) * 4);
+      continue;
+    }
+    if (stepY == 0) {
+      // The texels the span reaches, between its two ends.
+      const int64_t lastX = fx + stepX * (count - 1);
+      const int first = int(std::clamp<int64_t>(std::min(fx, lastX), 0, texels.maxX) >> 32);
+      const int last = std::min(int(std::clamp<int64_t>(std::max(fx, lastX), 0, texels.maxX) >> 32) + 1, texels.w - 1);
+      MixRows(texels, fy, first, last, mixed.data());
+      for (uint32_t *p = row + begin, *stop = row + end; p < stop; ++p, fx += stepX)
+        *p = SampleMixed(mixed.data(), texels.maxX, fx);
       continue;
     }
     for (uint32_t *p = row + begin, *stop = row + end; p < stop; ++p, fx += stepX, fy += stepY)
