@@ -74,6 +74,7 @@ LProcessResult LImgProAutoLevels::ProcessImage(LProcessInterface& process, LImag
     const uint32_t* p = image.GetPictureRowAs<uint32_t>(y);
     int x = 0;
     for (; x + 4 <= width; x += 4)
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         const uint32_t v = p[x + k];
         ++counts[k][0][(v >> 16) & 255], ++counts[k][1][(v >> 8) & 255], ++counts[k][2][v & 255];
