@@ -100,7 +100,7 @@ bool LCropZoomSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, 
   if (!mode_ && frame.image.GetFormat() == format.imageFormat && std::isfinite(X0 + X1 + Y0 + Y1)) {
     // A crop leaves the pixels whose centres lie in the rectangle where they are.
     const int width = format.imageFormat.width, height = format.imageFormat.height;
-    // The first pixel whose centre lies past the edge, or at it.
+    // The pixels whose centres lie between the edges, or on one: from(first) to to(second).
     const auto from = [](double edge, int size) { return int(std::clamp(std::ceil(edge * size - 0.5), 0.0, double(size))); };
     const auto to = [](double edge, int size) { return int(std::clamp(std::floor(edge * size + 0.5), 0.0, double(size))); };
     frame.MakeWritable();
@@ -193,6 +193,7 @@ bool LPositionSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, 
 }
 
 bool LShiftPicture(LImageBuffer& image, int dx, int dy) {
+  if (!image.IsValid()) return false;
   const int width = image.GetWidth(), height = image.GetHeight();
   const size_t rowBytes = size_t(width) * 4;
   const int moved = std::abs(dx) < width ? width - std::abs(dx) : 0;

@@ -84,8 +84,8 @@ private:
   LEffectMirror record_;
 };
 
-// Rows in picture order, so a positive dy moves the picture down on screen whichever way
-// the rows are stored.
+// In place. Rows in picture order, so a positive dy moves the picture down on screen
+// whichever way the rows are stored.
 bool LShiftPicture(LImageBuffer& image, int dx, int dy);
 // Direction 0 to 3 of LEffectMirror; false for any other.
 bool LMirrorPicture(LImageBuffer& image, int direction);

@@ -65,7 +65,8 @@ struct ChannelTables {
 LProcessResult LImgProAutoLevels::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
   if (!image.IsValid()) return kLProcessFailed;
   const int width = image.GetWidth(), height = image.GetHeight();
-  const double steps = 2.0 * std::max(height, 1);
+  // Progress in four passes' rows: the three channels' passes are done as one.
+  const double steps = 4.0 * std::max(height, 1);
   process.SetProgress(0);
   // Four sets of counts taken in turn, so that a run of equal pixels does not wait on
   // its own last increment.
@@ -98,7 +99,7 @@ LProcessResult LImgProAutoLevels::ProcessImage(LProcessInterface& process, LImag
   // A stop leaves the rows not yet reached as they were.
   for (int y = 0; y < height; ++y) {
     tables.Apply(image.GetPictureRow(y), width);
-    process.SetProgress((height + y + 1) / steps);
+    process.SetProgress((height + 3.0 * (y + 1)) / steps);
     if (process.IsToStop()) return kLProcessStopped;
   }
   return kLProcessCompleted;
