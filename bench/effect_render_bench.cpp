@@ -1,9 +1,11 @@
 // The rendering effects at 1080p on one core: every colour processor, the mask source
-// (polygon painting plus blending, plain and feathered) and the box-cascade blur at radii
-// 1, 3, 12.5 and 50. Goal: at most 4 ms a frame, or at most 1.5 times the matching ffmpeg
-// filter run with -filter_threads 1 over the same raw frames in the same run (negate,
-// colorchannelmixer, lutrgb, gblur); the ffmpeg figures are per frame with ffmpeg's time
-// for the same frames through the null filter taken off.
+// (polygon painting plus blending, plain and feathered), the box-cascade blur at radii
+// 1, 3, 12.5 and 50, the geometric, levels and curves sources and the gradient. Goal: at
+// most 4 ms a frame, or at most 1.5 times the matching ffmpeg filter run with
+// -filter_threads 1 over the same raw frames in the same run (negate, colorchannelmixer,
+// lutrgb, gblur, crop and pad, scale, rotate, hflip, normalize, gradients); the ffmpeg
+// figures are per frame with ffmpeg's time for the same frames through the null filter
+// taken off. The sources' figures include their input's copy of the frame (BM_Source/input).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -202,6 +204,23 @@ BENCHMARK_CAPTURE(BM_Source, curves_1, "curves_1")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_Source, curves_all, "curves_all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Source, gradient, "gradient")->Unit(benchmark::kMillisecond);
 
+// Curves alone, in place, on 1, 2, 4 and 8 band workers and on one per configured
+// processor (0): how the bands scale, in wall time since the workers do the work.
+void BM_CurvesWorkers(benchmark::State& state) {
+  LCurveSettings master, red, identity;
+  master.SetPoints({{0, 20}, {128, 200}, {255, 240}});
+  master.UpdateCurveValues();
+  red.SetPoints({{0, 255}, {255, 0}});
+  red.UpdateCurveValues();
+  const int workers = state.range(0) ? int(state.range(0)) : LImgProCurves::ConfiguredProcessors();
+  LImgProCurves curves(master, red, identity, identity, workers);
+  LImageBuffer image = Frame();
+  LProcessInterfaceVoid process;
+  for (auto _ : state) curves.ProcessImage(process, image);
+  state.counters["workers"] = workers;
+}
+BENCHMARK(BM_CurvesWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The raw frames ffmpeg filters: ten 1080p BGRA frames, looped to 50; gone at exit.
 char gFolder[] = "/tmp/qm_effect_bench_XXXXXX";
 
@@ -269,5 +288,25 @@ BENCHMARK_CAPTURE(BM_Ffmpeg, scale_bilinear, "crop=960:540:480:270,scale=1920:10
 BENCHMARK_CAPTURE(BM_Ffmpeg, rotate_30, "rotate=30*PI/180:c=black@0:bilinear=1")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Ffmpeg, hflip, "hflip")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Ffmpeg, lutrgb_curves, "lutrgb=r='255-val':g='val':b='val'")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Scale 0.8 fitted into the frame; Position's 10 % and 5 % shift; Auto Levels' stretch
+// of each channel (to its ends rather than a percentile).
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_pad, "scale=1536:864:flags=bilinear,pad=1920:1080:192:108:color=black@0")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, shift_crop_pad, "crop=1728:1026:0:0,pad=1920:1080:192:54:color=black@0")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, normalize, "normalize=smoothing=0:independence=1")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The 3-stop diagonal gradient as ffmpeg's own source makes it, 50 frames.
+void BM_FfmpegGradient(benchmark::State& state) {
+  if (RawFrames().empty()) return state.SkipWithError("no frames");
+  for (auto _ : state) {
+    const double seconds = benchtools::FFmpegBenchmarkSeconds(
+        {"-threads", "1", "-filter_threads", "1", "-f", "lavfi", "-i",
+         "gradients=s=1920x1080:r=25:n=3:c0=red:c1=lime:c2=blue:x0=0:y0=0:x1=1919:y1=1079:speed=0.00001", "-frames:v",
+         "50", "-f", "null", "-"},
+        RawFrames() + ".log");
+    if (seconds < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(std::max(1e-6, seconds) / 50);
+  }
+}
+BENCHMARK(BM_FfmpegGradient)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "llib/effects/geometry_effect_sources.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -11,12 +14,16 @@ namespace {
 
 constexpr double kDegrees = 0.01745329251;
 
-// The frame drawn as a quad into a picture of the paint format, which the frame takes over.
-bool DrawFrame(LVideoFrame& frame, const LImageFormat& paint, const LMatrix<double>& transform,
+// The frame drawn as a quad into a picture of the paint format, which the frame takes
+// over; the frame's old picture becomes the spare for the next one.
+bool DrawFrame(LVideoFrame& frame, LImageBuffer& spare, const LImageFormat& paint, const LMatrix<double>& transform,
                const LQuadRect& source, const LQuadRect& destination) {
-  LImageBuffer target(paint);
-  if (!LImageDrawQuad(target, frame.image, transform, source, destination)) return false;
-  frame.image.Assign(target);
+  spare.AllocateNewBuffer(paint);
+  if (!LImageDrawQuad(spare, frame.image, transform, source, destination)) return false;
+  frame.image.Swap(spare);
+  // A decoder's picture goes back to it.
+  const LImageBufferStore* store = spare.GetStore();
+  if (store && store->GetStoreID() != kLImageStoreHeap) spare.Destroy();
   return true;
 }
 
@@ -32,6 +39,31 @@ LQuadRect FittedRectangle(const LImageBuffer& image, double aspect) {
   double w = 0, h = 0;
   LInscribeRectF(image.GetWidth(), image.GetHeight(), aspect, 1, w, h);
   return {-w / 2, -h / 2, w / 2, h / 2};
+}
+
+// Clears every pixel outside columns [left, right) of picture rows [top, bottom).
+void KeepRegion(LImageBuffer& image, int left, int right, int top, int bottom) {
+  const int width = image.GetWidth(), height = image.GetHeight();
+  const size_t rowBytes = size_t(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = image.GetPictureRow(y);
+    if (y < top || y >= bottom || left >= right) {
+      std::memset(row, 0, rowBytes);
+      continue;
+    }
+    std::memset(row, 0, size_t(left) * 4);
+    std::memset(row + size_t(right) * 4, 0, size_t(width - right) * 4);
+  }
+}
+
+// count pixels from source backwards; the two runs do not overlap.
+void CopyReversed(uint32_t* destination, const uint32_t* source, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source - i - 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_shuffle_epi32(four, 0x1B));
+  }
+  for (; i < count; ++i) destination[i] = source[-i];
 }
 
 }  // namespace
@@ -65,6 +97,16 @@ bool LCropZoomSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, 
     frame.image.Assign(cleared);
     return true;
   }
+  if (!mode_ && frame.image.GetFormat() == format.imageFormat && std::isfinite(X0 + X1 + Y0 + Y1)) {
+    // A crop leaves the pixels whose centres lie in the rectangle where they are.
+    const int width = format.imageFormat.width, height = format.imageFormat.height;
+    // The pixels whose centres lie between the edges, or on one: from(first) to to(second).
+    const auto from = [](double edge, int size) { return int(std::clamp(std::ceil(edge * size - 0.5), 0.0, double(size))); };
+    const auto to = [](double edge, int size) { return int(std::clamp(std::floor(edge * size + 0.5), 0.0, double(size))); };
+    frame.MakeWritable();
+    KeepRegion(frame.image, from(X0, width), to(X1, width), from(1 - Y1, height), to(1 - Y0, height));
+    return true;
+  }
   LQuadRect destination{2 * X0 - 1, 2 * Y0 - 1, 2 * X1 - 1, 2 * Y1 - 1};
   if (mode_) {
     destination = {-1, -1, 1, 1};
@@ -73,7 +115,7 @@ bool LCropZoomSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, 
       destination = q > 1 ? LQuadRect{-1, -1 / q, 1, 1 / q} : LQuadRect{-q, -1, q, 1};
     }
   }
-  return DrawFrame(frame, format.imageFormat, LMatrix<double>(), {X0, Y0, X1, Y1}, destination);
+  return DrawFrame(frame, spare_, format.imageFormat, LMatrix<double>(), {X0, Y0, X1, Y1}, destination);
 }
 
 LEffectEndFlagSource::LEffectEndFlagSource(const LVideoSource& input, const LVideoFormat& output)
@@ -111,7 +153,7 @@ bool LRotateSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, un
   model.PreRotateAboutY(-LEffectParameterAt(record_.y, r) * kDegrees);
   model.PreRotateAboutZ(-LEffectParameterAt(record_.z, r) * kDegrees);
   const LImageFormat paint = frame.image.GetFormat();
-  return DrawFrame(frame, paint, LMatrix<double>::Product(model, projection), {0, 0, 1, 1}, {-a, -1, a, 1});
+  return DrawFrame(frame, spare_, paint, LMatrix<double>::Product(model, projection), {0, 0, 1, 1}, {-a, -1, a, 1});
 }
 
 bool LScaleSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
@@ -121,7 +163,7 @@ bool LScaleSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, uns
   const LMatrix<double> projection = FitProjection(format, aspect);
   LMatrix<double> model;
   model.PreScale(LEffectParameterAt(record_.x, r), LEffectParameterAt(record_.y, r), 1);
-  return DrawFrame(frame, format.imageFormat, LMatrix<double>::Product(model, projection), {0, 0, 1, 1},
+  return DrawFrame(frame, spare_, format.imageFormat, LMatrix<double>::Product(model, projection), {0, 0, 1, 1},
                    FittedRectangle(frame.image, aspect));
 }
 
@@ -136,7 +178,7 @@ bool LMotionSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, un
                   -LEffectParameterAt(record_.positionY, r) / 100, 1, true);
   const double scale = LEffectParameterAt(record_.scale, r);
   model.PreScale(scale, scale, 1);
-  return DrawFrame(frame, format.imageFormat, LMatrix<double>::Product(model, projection), {0, 0, 1, 1},
+  return DrawFrame(frame, spare_, format.imageFormat, LMatrix<double>::Product(model, projection), {0, 0, 1, 1},
                    FittedRectangle(frame.image, aspect));
 }
 
@@ -151,24 +193,29 @@ bool LPositionSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, 
 }
 
 bool LShiftPicture(LImageBuffer& image, int dx, int dy) {
-  LImageBuffer shifted(image.GetFormat());
-  if (!shifted.IsValid()) return false;
+  if (!image.IsValid()) return false;
   const int width = image.GetWidth(), height = image.GetHeight();
-  for (int y = 0; y < height; ++y) std::memset(shifted.GetPictureRow(y), 0, size_t(width) * 4);
-  if (std::abs(dx) < width) {
-    const size_t bytes = size_t(width - std::abs(dx)) * 4;
-    for (int y = 0; y < height; ++y) {
-      const int to = y + dy;
-      if (to < 0 || to >= height) continue;
-      const uint8_t* from = image.GetPictureRow(y);
-      uint8_t* row = shifted.GetPictureRow(to);
-      if (dx >= 0)
-        std::memcpy(row + size_t(dx) * 4, from, bytes);
-      else
-        std::memcpy(row, from + size_t(-dx) * 4, bytes);
+  const size_t rowBytes = size_t(width) * 4;
+  const int moved = std::abs(dx) < width ? width - std::abs(dx) : 0;
+  // In place: a row is written only after the row that moves onto it was read.
+  for (int j = 0; j < height; ++j) {
+    const int y = dy > 0 ? height - 1 - j : j;
+    uint8_t* row = image.GetPictureRow(y);
+    const int from = y - dy;
+    if (from < 0 || from >= height || moved == 0) {
+      std::memset(row, 0, rowBytes);
+      continue;
+    }
+    const uint8_t* source = image.GetPictureRow(from);
+    const size_t bytes = size_t(moved) * 4, gap = rowBytes - bytes;
+    if (dx >= 0) {
+      std::memmove(row + gap, source, bytes);
+      std::memset(row, 0, gap);
+    } else {
+      std::memmove(row, source + gap, bytes);
+      std::memset(row + bytes, 0, gap);
     }
   }
-  image.Assign(shifted);
   return true;
 }
 
@@ -193,13 +240,12 @@ bool LMirrorPicture(LImageBuffer& image, int direction) {
     case LEffectMirror::kLeftToRight:
     case LEffectMirror::kRightToLeft: {
       const bool left = direction == LEffectMirror::kLeftToRight;
+      // At an odd width no column faces column 0, which then keeps its own pixel.
+      const int first = left ? half : std::max(0, 2 * half - width);
+      const int last = left ? width : half;
       for (int y = 0; y < height; ++y) {
         uint32_t* row = image.GetPictureRowAs<uint32_t>(y);
-        // At an odd width no column faces column 0, which then keeps its own pixel.
-        for (int x = left ? half : 0; x < (left ? width : half); ++x) {
-          const int from = 2 * half - 1 - x;
-          if (from >= 0 && from < width) row[x] = row[from];
-        }
+        CopyReversed(row + first, row + 2 * half - 1 - first, last - first);
       }
       return true;
     }

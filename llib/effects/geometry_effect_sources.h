@@ -17,6 +17,7 @@ private:
   uint8_t mode_;
   LEffectCrop crop_;
   LEffectZoom zoom_;
+  LImageBuffer spare_;  // the picture the next frame is drawn into
 };
 
 // The sources whose end is known only once a read has failed at the end of the input.
@@ -31,6 +32,7 @@ protected:
   // The common start of a read; r is the frame's relative position.
   bool ReadInput(LProcessInterface& process, LVideoFrame& frame, unsigned timeout, double& r);
   bool end_ = false;
+  LImageBuffer spare_;  // the picture the next frame is drawn into
 };
 
 class LRotateSource : public LEffectEndFlagSource {
@@ -82,8 +84,8 @@ private:
   LEffectMirror record_;
 };
 
-// Rows in picture order, so a positive dy moves the picture down on screen whichever way
-// the rows are stored.
+// In place. Rows in picture order, so a positive dy moves the picture down on screen
+// whichever way the rows are stored.
 bool LShiftPicture(LImageBuffer& image, int dx, int dy);
 // Direction 0 to 3 of LEffectMirror; false for any other.
 bool LMirrorPicture(LImageBuffer& image, int direction);

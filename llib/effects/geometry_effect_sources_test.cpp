@@ -292,3 +292,55 @@ TEST(GeometryAgainstFfmpeg, CropZoomScaleAndRotateMatchItsFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top-left width x height of a picture.
+LImageBuffer TopLeft(const LImageBuffer& picture, int width, int height) {
+  LImageBuffer image(LImageFormat(LPF_B8G8R8A8, width, height));
+  for (int y = 0; y < height; ++y) std::memcpy(image.GetPictureRow(y), picture.GetPictureRow(y), size_t(width) * 4);
+  return image;
+}
+
+TEST(GeometryAgainstNumpy, PositionShiftsAndMirrorFlipsExactly) {
+  const LImageBuffer picture = effecttest::TestPattern(1280, 720);
+  if (!picture.IsValid()) GTEST_SKIP();
+  // Percent of the frame, cut towards zero: (128, -54) and (-422, 144) pixels.
+  const std::string shifted = effecttest::PythonReference(R"(
+def shift(dx, dy):
+    o = np.zeros_like(img)
+    o[max(dy, 0):H + min(dy, 0), max(dx, 0):W + min(dx, 0)] = img[max(-dy, 0):H - max(dy, 0), max(-dx, 0):W - max(dx, 0)]
+    return o
+out = np.concatenate([shift(128, -54), shift(-422, 144)])
+)", picture);
+  std::string ours;
+  for (const auto& [x, y] : {std::pair{10.0, -7.5}, std::pair{-33.0, 20.0}}) {
+    LEffectPosition position;
+    position.x.SetConstant(x), position.y.SetConstant(y);
+    ours += ReadOne(new LPositionSource(OneFrame(picture), position, LVideoFormat(picture.GetFormat(), 25)));
+  }
+  EXPECT_TRUE(ours == shifted) << effecttest::FirstDifference(ours, shifted, 1280);
+
+  // An odd width and height, where column 0 faces no column and the middle row stays.
+  const LImageBuffer odd = TopLeft(picture, 1279, 719);
+  const std::string flipped = effecttest::PythonReference(R"(
+h = (W + 1) // 2
+f = max(0, 2 * h - W)
+o = [img.copy() for _ in range(4)]
+o[0][:, h:] = np.fliplr(img[:, 2 * h - W:h])
+o[1][:, f:h] = np.fliplr(img[:, h:2 * h - f])
+o[2][H - H // 2:] = np.flipud(img[:H // 2])
+o[3][:H // 2] = np.flipud(img[H - H // 2:])
+out = np.concatenate(o)
+)", odd);
+  ours.clear();
+  for (int direction : {LEffectMirror::kLeftToRight, LEffectMirror::kRightToLeft, LEffectMirror::kTopToBottom,
+                        LEffectMirror::kBottomToTop}) {
+    LEffectMirror mirror;
+    mirror.direction = direction;
+    ours += ReadOne(new LMirrorSource(OneFrame(odd), mirror));
+  }
+  EXPECT_TRUE(ours == flipped) << effecttest::FirstDifference(ours, flipped, 1279);
+}
+
+}  // namespace

@@ -37,7 +37,16 @@ bool LGradientSource::ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned
     time_ += frameDuration_;
   }
   position = frame.position;
-  return frame.IsValid() && Paint(frame.image);
+  if (!frame.IsValid()) return false;
+  if (!painted_.IsValid() || painted_.GetFormat() != frame.image.GetFormat()) {
+    painted_.AllocateNewBuffer(frame.image.GetFormat());
+    if (!painted_.IsValid() || !Paint(painted_)) {
+      painted_.Destroy();
+      return false;
+    }
+  }
+  LImageBufferCopy(frame.image, painted_);
+  return true;
 }
 
 bool LGradientSource::Seek(int target) {

@@ -6,6 +6,7 @@
 
 #include "llib/gen/gui_color.h"
 #include "llib/gen/point.h"
+#include "llib/graphics/image_buffer.h"
 #include "llib/media/video_source.h"
 
 class LGradientSource : public LVideoSourceBase {
@@ -31,6 +32,7 @@ private:
   bool singleFrame_;
   bool delivered_ = false;
   bool ended_ = false;
+  LImageBuffer painted_;  // every frame is the same picture: painted once, then copied
 };
 
 LVideoSource LOpenGradientSource(const LVideoFormat& format, const LGuiColorRef* colours, const float* stops,

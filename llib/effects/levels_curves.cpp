@@ -40,36 +40,67 @@ void StretchTable(int low, int high, uint8_t* table) {
   }
 }
 
+// Three channel tables over 32-bit pixels in one pass, each entry already in its byte's
+// place; alpha is kept.
+struct ChannelTables {
+  uint32_t shifted[3][256];
+  ChannelTables(const uint8_t* blue, const uint8_t* green, const uint8_t* red) {
+    for (int v = 0; v < 256; ++v) {
+      shifted[0][v] = blue[v];
+      shifted[1][v] = uint32_t(green[v]) << 8;
+      shifted[2][v] = uint32_t(red[v]) << 16;
+    }
+  }
+  void Apply(uint8_t* row, int width) const {
+    uint32_t* p = reinterpret_cast<uint32_t*>(row);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t v = p[x];
+      p[x] = (v & 0xFF000000u) | shifted[0][v & 255] | shifted[1][(v >> 8) & 255] | shifted[2][(v >> 16) & 255];
+    }
+  }
+};
+
 }  // namespace
 
 LProcessResult LImgProAutoLevels::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
   if (!image.IsValid()) return kLProcessFailed;
   const int width = image.GetWidth(), height = image.GetHeight();
+  // Progress in four passes' rows: the three channels' passes are done as one.
   const double steps = 4.0 * std::max(height, 1);
   process.SetProgress(0);
-  unsigned long histogram[3][256] = {};
+  // Four sets of counts taken in turn, so that a run of equal pixels does not wait on
+  // its own last increment.
+  uint32_t counts[4][3][256] = {};
   for (int y = 0; y < height; ++y) {
-    const uint8_t* p = image.GetPictureRow(y);
-    for (int x = 0; x < width; ++x, p += 4) {
-      int r, g, b;
-      GetRGB(p, r, g, b);
-      ++histogram[0][r], ++histogram[1][g], ++histogram[2][b];
+    const uint32_t* p = image.GetPictureRowAs<uint32_t>(y);
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t v = p[x + k];
+        ++counts[k][0][(v >> 16) & 255], ++counts[k][1][(v >> 8) & 255], ++counts[k][2][v & 255];
+      }
+    for (; x < width; ++x) {
+      const uint32_t v = p[x];
+      ++counts[0][0][(v >> 16) & 255], ++counts[0][1][(v >> 8) & 255], ++counts[0][2][v & 255];
     }
     process.SetProgress((y + 1) / steps);
     if (process.IsToStop()) return kLProcessStopped;
   }
+  unsigned long histogram[3][256] = {};
+  for (const auto& set : counts)
+    for (int channel = 0; channel < 3; ++channel)
+      for (int v = 0; v < 256; ++v) histogram[channel][v] += set[channel][v];
   const unsigned long clip = (unsigned long)width * (unsigned long)height / 99;
-  // Red, green, blue in turn; a stop leaves the later channels as they were.
-  for (int channel = 0; channel < 3; ++channel) {
-    uint8_t table[256];
-    StretchTable(LowLevel(histogram[channel], clip), HighLevel(histogram[channel], clip), table);
-    const int byte = 2 - channel;
-    for (int y = 0; y < height; ++y) {
-      uint8_t* p = image.GetPictureRow(y) + byte;
-      for (int x = 0; x < width; ++x, p += 4) *p = table[*p];
-      process.SetProgress((height * (channel + 1) + y + 1) / steps);
-      if (process.IsToStop()) return kLProcessStopped;
-    }
+  uint8_t table[3][256];
+  for (int channel = 0; channel < 3; ++channel)
+    StretchTable(LowLevel(histogram[channel], clip), HighLevel(histogram[channel], clip), table[channel]);
+  const ChannelTables tables(table[2], table[1], table[0]);
+  // A stop leaves the rows not yet reached as they were.
+  for (int y = 0; y < height; ++y) {
+    tables.Apply(image.GetPictureRow(y), width);
+    process.SetProgress((height + 3.0 * (y + 1)) / steps);
+    if (process.IsToStop()) return kLProcessStopped;
   }
   return kLProcessCompleted;
 }
@@ -86,21 +117,18 @@ LProcessResult LImageRenderCurves(LProcessInterface& process, uint32_t firstRow,
   const bool useMaster = !(master == identity);
   for (int c = 0; c < 3; ++c) {
     const bool useChannel = !(*channels[c] == identity);
+    const uint8_t* curve = channels[c]->GetTable();
     for (int v = 0; v < 256; ++v) {
-      int out = useChannel ? channels[c]->GetTable()[v] : v;
+      const int out = useChannel ? curve[v] : v;
       table[c][v] = useMaster ? master.GetTable()[out] : uint8_t(out);
     }
   }
+  const ChannelTables tables(table[0], table[1], table[2]);
   const uint32_t height = uint32_t(image.GetHeight());
   const int width = image.GetWidth();
   const uint32_t end = std::min<uint64_t>(uint64_t(firstRow) + count, height);
   for (uint32_t y = firstRow; y < end; ++y) {
-    uint8_t* p = image.GetPictureRow(int32_t(y));
-    for (int x = 0; x < width; ++x, p += 4) {
-      p[0] = table[0][p[0]];
-      p[1] = table[1][p[1]];
-      p[2] = table[2][p[2]];
-    }
+    tables.Apply(image.GetPictureRow(int32_t(y)), width);
     if (process.IsToStop()) return kLProcessStopped;
   }
   return kLProcessCompleted;

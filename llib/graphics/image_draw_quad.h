@@ -13,7 +13,8 @@ struct LQuadRect {
 };
 
 // Every pixel of target whose centre the quad covers takes the bilinear sample of the
-// texture (straight alpha); every other pixel becomes transparent black. Both 32-bit
+// texture (straight alpha, weights in steps of 1/128); every other pixel becomes
+// transparent black. Both 32-bit
 // BGRA; the target keeps its size. False when either is not valid.
 bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMatrix<double>& transform,
                     const LQuadRect& source, const LQuadRect& destination);
