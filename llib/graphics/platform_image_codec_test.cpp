@@ -202,7 +202,7 @@ TEST(PlatformImageSave, PNGAndTIFFKeepEveryPixel) {
 TEST(PlatformImageSave, QualityReachesTheLossyEncoders) {
   qmtest::TempDir dir;
   std::string photo = dir.file("photo.png");
-  ASSERT_TRUE(qmtest::Magick({"-size", "96x64", "plasma:fractal", "-seed", "4", "-depth", "8", photo}));
+  ASSERT_TRUE(qmtest::Magick({"-seed", "4", "-size", "96x64", "plasma:fractal", "-depth", "8", photo}));
   LImageBuffer image;
   ASSERT_EQ(LImage::Load(image, photo.c_str(), 0), 24);
   image.GetPictureRowAs<LPixelColour>(0)[0].alpha = 17;
