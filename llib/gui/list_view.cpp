@@ -104,6 +104,7 @@ void LListView::Init(LWindow& window, ControlRef control) {
   selection.minimumWidth = selection.maximumWidth = 0;
   list->browser_.AddColumn(selection);
   list->UpdateSortableHeaderTriangle();
+  list->browser_.Attach(control);
   list->disposeHandler_ = control->InstallHandler(
       {{ui::kEventClassControl, ui::kEventControlDispose},
        {ui::kEventClassControl, ui::kEventControlBoundsChanged},
@@ -169,8 +170,8 @@ ui::EventStatus LListView::ControlEvent(ui::Event& event) {
       auto* target = event.GetPointer<LPaintTarget>(ui::kEventParamCGContextRef, ui::kTypePointer);
       if (target != nullptr) {
         ui::Rect frame = control_->GetFrame();
+        // The view draws the rows; the default text and the watermark go over them.
         LPaintContext context(target, {0, 0, float(frame.width), float(frame.height)});
-        DrawRows(context, frame.width, frame.height);
         DrawOverlay(context, frame.width, frame.height);
       }
       return ui::EventStatus::kNotHandled;
@@ -843,7 +844,8 @@ void LListView::RunCommandProperty(uint32_t tag) {
 
 void LListView::Notify(uint32_t item, int message) {
   LWindow* window = GetNotifyWindow();
-  if (window == nullptr)
+  ui::Window* top = ui::View::IsValid(control_) ? control_->GetWindow() : nullptr;
+  if (window == nullptr || top == nullptr || !top->GetContentView()->IsEnabled())
     return;
   auto* editHandler = ControlObject<LListViewLabelEditHandler>(control_, kLTagListLabelEditHandler);
   switch (message) {
@@ -867,8 +869,11 @@ void LListView::Notify(uint32_t item, int message) {
       break;
     }
     case kLBrowserEditStopped:
+      if (editHandler != nullptr && !editHandler->IsEditing())
+        break;
       if (editHandler != nullptr)
         editHandler->HdlLVEndLabelEdit(control_);
+      control_->SetCursor(ui::CursorShape::kArrow);
       break;
     case kLBrowserItemDoubleClicked: {
       if (IsParentRow(item)) {
@@ -898,8 +903,11 @@ void LListView::Notify(uint32_t item, int message) {
       uint32_t property = browser_.GetSortProperty();
       int column = ColumnOfProperty(property);
       int order = browser_.GetSortOrder() == LBrowserSortOrder::kDecreasing ? 2 : 1;
-      if (!sortable_ || column < 0 || (column == sortColumn_ && order == sortOrder_))
+      if (!sortable_ || column < 0 || (column == sortColumn_ && order == sortOrder_)) {
+        // The browser shows the list's own order again.
+        UpdateSortableHeaderTriangle();
         return;
+      }
       Sort(column, order == 1);
       if (sorter_ != nullptr)
         sorter_->SortCompleted();
@@ -928,6 +936,7 @@ void LListView::UpdateScrollBars() {
   else if (browser_.scrollLeft == 0) browser_.scrollLeft = 1;
   if (!browser_.verticalBar) browser_.scrollTop = 0;
   else if (browser_.scrollTop == 0) browser_.scrollTop = 1;
+  browser_.ShowScrolling();
 }
 
 void LListView::DrawRows(LPaintContext& context, int width, int height) {
@@ -1074,6 +1083,7 @@ void LListViewHierarchical::AddDisclosureTrianglesToColumn(int column) {
   disclosure_ = true;
   if (LBrowserColumn* c = browser_.FindColumn(LVColumnProperty(column)))
     c->disclosure = true;
+  browser_.ShowColumns();
 }
 
 void LListViewHierarchical::OnContainerToggled(uint32_t item, bool wasOpen) {

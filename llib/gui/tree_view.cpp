@@ -48,6 +48,7 @@ void LTreeView::Init(LWindow& window, int id) {
   tree->AddColumn(0, "", frame.width, 0);
   if (LBrowserColumn* column = tree->browser_.FindColumn(TVColumnProperty(0)))
     column->disclosure = true;
+  tree->browser_.Attach(control);
   tree->browser_.selectOnlyOne = true;
   tree->labelEditing_ = control->GetPropertyOr(kLPropertyCreator, kLTagTreeEditLabels, 0) != 0;
   tree->sorting_ = control->GetPropertyOr(kLPropertyCreator, kLTagTreeSorted, 0) != 0;
