@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -11,12 +12,14 @@
 #include "llib/gui/gui_image.h"
 #include "llib/gui/paint_context.h"
 #include "llib/gui/text_layout_manager.h"
+#include "llib/gui/list_view_drag_handler.h"
 #include "llib/gui/list_view_drop_down_handler.h"
 #include "llib/gui/list_view_label_edit_handler.h"
 #include "llib/gui/list_view_sorter.h"
 #include "llib/gui/tree_view.h"
 #include "llib/gui/window_codes.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/ui/drag.h"
 #include "platform/ui/event.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
@@ -116,8 +119,35 @@ void LListView::Init(LWindow& window, ControlRef control) {
       [list](ui::Event& event) { return list->ControlEvent(event); });
   // Presses reach the window; those over the list select its rows.
   if (ui::Window* native = control->GetWindow())
-    list->mouseHandler_ = native->InstallHandler({{ui::kEventClassMouse, ui::kEventMouseDown}},
-                                                 [list](ui::Event& event) { return list->MouseDown(event); });
+    list->mouseHandler_ = native->InstallHandler(
+        {{ui::kEventClassMouse, ui::kEventMouseDown},
+         {ui::kEventClassMouse, ui::kEventMouseDragged},
+         {ui::kEventClassMouse, ui::kEventMouseUp}},
+        [list](ui::Event& event) {
+          switch (event.GetKind()) {
+            case ui::kEventMouseDown: return list->MouseDown(event);
+            case ui::kEventMouseDragged: return list->MouseDragged(event);
+            default: list->dragArmed_ = false; return ui::EventStatus::kNotHandled;
+          }
+        });
+}
+
+ui::EventStatus LListView::MouseDragged(ui::Event& event) {
+  ui::Point inWindow{};
+  if (!dragArmed_ || !ui::View::IsValid(control_) || !event.GetPoint(ui::kEventParamWindowMouseLocation, &inWindow))
+    return ui::EventStatus::kNotHandled;
+  ui::Point origin = control_->GetOriginInContent();
+  LPoint local(inWindow.x - origin.x, inWindow.y - origin.y);
+  if (std::abs(local.x - pressPoint_.x) + std::abs(local.y - pressPoint_.y) < 4)
+    return ui::EventStatus::kNotHandled;
+  dragArmed_ = false;
+  auto* handler = ControlObject<LListViewDragHandler>(control_, kLTagListDragHandler);
+  int position = GetItemAtPoint(pressPoint_);
+  ui::DragStart drag;
+  if (handler == nullptr || position < 0 || !handler->AddDragItemCallback(GetIDFromIndex(position), drag.flavors))
+    return ui::EventStatus::kNotHandled;
+  ui::RunDrag(control_, drag);
+  return ui::EventStatus::kHandled;
 }
 
 ui::EventStatus LListView::MouseDown(ui::Event& event) {
@@ -132,6 +162,8 @@ ui::EventStatus LListView::MouseDown(ui::Event& event) {
   ui::Point origin = control_->GetOriginInContent();
   LPoint local(inWindow.x - origin.x, inWindow.y - origin.y);
   hitPoint_ = local;
+  pressPoint_ = local;
+  dragArmed_ = false;
   if (button != 1)
     return ui::EventStatus::kNotHandled;
   int position = GetItemAtPoint(local);
@@ -143,6 +175,8 @@ ui::EventStatus LListView::MouseDown(ui::Event& event) {
       SelectOnly(position);
     if (clicks >= 2)
       Notify(item, kLBrowserItemDoubleClicked);
+    // A press on a selected row may become a drag of it.
+    dragArmed_ = clicks < 2 && IsItemSelected(position);
   }
   RunCommandProperty(kLTagListClick);
   return ui::EventStatus::kNotHandled;

@@ -449,6 +449,8 @@ private:
     QTimer::singleShot(0, this, [this, item, open] {
       if (model_.source.containerToggled)
         model_.source.containerToggled(item, open);
+      if (expansionPending_)
+        ApplyExpansion();
     });
   }
 
