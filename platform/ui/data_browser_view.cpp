@@ -38,11 +38,17 @@ public:
   BrowserViewSource source;
   std::vector<BrowserViewColumn> columns;
 
-  void Reload() {
+  // False when nothing was asked since the last reload: the view knows no row that could
+  // be out of date, and many changes in a row cost one reset.
+  bool Reload(bool force) {
+    if (levels_.empty() && !stale_ && !force)
+      return false;
     beginResetModel();
     levels_.clear();
     places_.clear();
     endResetModel();
+    stale_ = false;
+    return true;
   }
 
   const std::vector<uint32_t>& Level(uint32_t container) const {
@@ -184,6 +190,8 @@ private:
     uint32_t container;
     int row;
   };
+  // Set until the first reload, when the view may have asked before the source was there.
+  bool stale_ = true;
   mutable std::unordered_map<uint32_t, std::vector<uint32_t>> levels_;
   mutable std::unordered_map<uint32_t, Place> places_;
 };
@@ -265,11 +273,12 @@ public:
   BrowserModel& Model() { return model_; }
   const BrowserModel& Model() const { return model_; }
 
-  void Reload() {
+  // force: the columns or the source changed, which the view knows without asking for rows.
+  void Reload(bool force = false) {
     CloseEditorQuietly();
     ++programmatic_;
-    model_.Reload();
-    ApplyColumns();
+    if (model_.Reload(force))
+      ApplyColumns();
     --programmatic_;
     if (!expansionPending_) {
       expansionPending_ = true;
@@ -501,7 +510,7 @@ QWidget* MakeDataBrowserWidget(View* view, QWidget* parent) { return new DataBro
 void SetBrowserViewSource(View* view, BrowserViewSource source) {
   if (DataBrowserWidget* browser = BrowserOf(view)) {
     browser->Model().source = std::move(source);
-    browser->Reload();
+    browser->Reload(true);
   }
 }
 
@@ -518,7 +527,7 @@ void SetBrowserViewColumns(View* view, const std::vector<BrowserViewColumn>& col
     browser->Model().headerDataChanged(Qt::Horizontal, 0, int(columns.size()) - 1);
     browser->viewport()->update();
   } else {
-    browser->Reload();
+    browser->Reload(true);
   }
 }
 
