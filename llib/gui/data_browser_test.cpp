@@ -309,3 +309,54 @@ TEST_F(ShownListTest, AParentRowOpensAndClosesByItsTriangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShownTree, PressesSelectRenameAndOpenFoldersInTheView) {
+  constexpr int kTree = 300;
+  ui::test::EnsureGuiApplication();
+  LWindow window;
+  ASSERT_TRUE(window.CreateResizableModelessWindow(400, 300));
+  window.AddTreeView(kTree, 10, 10, 269, 200, 0x8 | 0x10);
+  window.TVInit(kTree);
+  int folder = window.TVAddItem(kTree, "folder", -1, 0, 0, 0);
+  window.TVAddItem(kTree, "inside", -1, 0, 0, folder);
+  int second = window.TVAddItem(kTree, "second", -1, 0, 0, 0);
+  window.ShowWindow(true);
+  ui::test::RunPendingEvents();
+  auto* tree = qobject_cast<QTreeView*>(ui::NativeWidget(window.FindControlHandle(kTree)));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->header()->sectionSize(0), 200);  // the width less 69, told by the shown view itself
+
+  QAbstractItemModel* model = tree->model();
+  ASSERT_EQ(model->rowCount(), 2);
+  QPoint secondRow = tree->visualRect(model->index(1, 0)).center();
+  EXPECT_EQ(model->index(1, 0).data().toString(), "second");
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, secondRow);
+  EXPECT_EQ(window.TVGetSel(kTree), second);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, secondRow);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, secondRow);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->setText("renamed");
+  QTest::keyClick(editor, Qt::Key_Return);
+  ui::test::RunPendingEvents();
+  char name[260];
+  window.TVGetText(kTree, second, name);
+  EXPECT_STREQ(name, "renamed");
+
+  QModelIndex folderRow = model->index(0, 0);
+  EXPECT_EQ(model->rowCount(folderRow), 0);
+  QRect cell = tree->visualRect(folderRow);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(cell.left() - tree->indentation() / 2, cell.center().y()));
+  ui::test::RunPendingEvents();
+  folderRow = model->index(0, 0);
+  ASSERT_EQ(model->rowCount(folderRow), 1);
+  EXPECT_EQ(model->index(0, 0, folderRow).data().toString(), "inside");
+  window.DestroyCommon();
+  ui::test::RunPendingEvents();
+}
+
+}  // namespace
