@@ -8,6 +8,8 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
@@ -275,6 +277,24 @@ TEST_F(ShownListTest, ADisabledWindowHearsNothingFromItsList) {
   window_.EnableWindow(true);
   list.SetSel(1, true);
   EXPECT_EQ(window_.commands, (std::vector<int>{501}));
+}
+
+TEST_F(ShownListTest, AClickOnACheckBoxChecksTheRowAndRunsTheListsCommand) {
+  LListView& list = Make({"a", "b"});
+  list.SetStyleCheck(true);
+  list.GetControl()->SetProperty(kLPropertyCreator, kLTagListCheckChanged, 503);
+  ui::test::RunPendingEvents();
+  QModelIndex cell = Tree()->model()->index(1, 0);
+  QStyleOptionViewItem option;
+  option.initFrom(Tree());
+  option.rect = Tree()->visualRect(cell);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  QRect box = Tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, Tree());
+  QTest::mouseClick(Rows(), Qt::LeftButton, Qt::NoModifier, box.center());
+  EXPECT_FALSE(list.GetCheck(0));
+  EXPECT_TRUE(list.GetCheck(1));
+  EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(window_.commands, (std::vector<int>{503}));
 }
 
 TEST_F(ShownListTest, AParentRowOpensAndClosesByItsTriangle) {
