@@ -358,6 +358,8 @@ void LDataBrowser::Attach(ui::View* view) {
     if (itemData && itemData(item, property, cell, false)) {
       shown.text = cell.text;
       shown.checked = cell.checked;
+      if (cell.icon >= 0 && iconPicture)
+        shown.icon = iconPicture(item, cell.icon);
     }
     return shown;
   };

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/paint/picture.h"
+
 namespace platform::ui { class View; }
 
 // Column types of a data browser.
@@ -80,6 +82,8 @@ public:
   // The tag over a cell: text comes with the whole cell text when the cell cuts it. False
   // shows no tag. Unset: the view's own tags.
   std::function<bool(uint32_t item, uint32_t property, std::string& text)> itemHelp;
+  // The picture of a cell's icon as the view shows it.
+  std::function<platform::paint::Picture(uint32_t item, int icon)> iconPicture;
 
   LDataBrowser() = default;
   LDataBrowser(const LDataBrowser&) = delete;

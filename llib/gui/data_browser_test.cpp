@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -123,6 +124,14 @@ TEST_F(ShownListTest, TheViewShowsTheListsRowsWhereTheListHitTests) {
     EXPECT_EQ(ui::BrowserViewItemAt(list.GetControl(), {inList.x, inList.y}), list.GetIDFromIndex(row)) << row;
     EXPECT_EQ(Tree()->visualRect(Tree()->model()->index(row, 1)).height(), kRow);
   }
+  // A row's icon stands before its text at the rows' size.
+  static const int icons[] = {308, 0};
+  list.SetIcons(icons);
+  list.SetIcon(1, 0);
+  ui::test::RunPendingEvents();
+  QImage icon = Tree()->model()->index(1, 1).data(Qt::DecorationRole).value<QImage>();
+  EXPECT_EQ(icon.size(), QSize(16, 16));
+  EXPECT_TRUE(Tree()->model()->index(0, 1).data(Qt::DecorationRole).isNull());
   // Removing and inserting rows shows at once in their places.
   list.RemoveItem(0);
   list.InsertString("new", 1);

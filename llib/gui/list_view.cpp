@@ -54,6 +54,8 @@ int AlignmentOf(const LBrowserColumn& column) {
   }
 }
 
+constexpr unsigned kIconSide = 16;
+
 int DefaultWidth(const LVColDynamicGlobal& column) { return int(std::lround(column.widthChars * 8 * 1.4)); }
 
 }  // namespace
@@ -70,6 +72,17 @@ LListView::LListView() : rows_(33) {
     return pa < pb;
   };
   browser_.notify = [this](uint32_t item, int message) { Notify(item, message); };
+  browser_.iconPicture = [this](uint32_t, int icon) {
+    if (icon < 0 || size_t(icon) >= icons_.size())
+      return platform::paint::Picture();
+    if (shownIcons_.size() < icons_.size())
+      shownIcons_.resize(icons_.size());
+    // Scaled once: the view asks at every paint.
+    platform::paint::Picture& shown = shownIcons_[size_t(icon)];
+    if (shown.IsNull())
+      shown = icons_[size_t(icon)]->CreateCGImageRefWithSpecificSize(kIconSide);
+    return shown;
+  };
 }
 
 LListView::~LListView() {
@@ -585,6 +598,7 @@ void LListView::SetIcons(const int* resources) {
       icons_.push_back(std::make_unique<LGuiIcon>());
     icons_[n]->LoadFromResource(resources[n]);
   }
+  shownIcons_.clear();
 }
 
 LGuiIcon* LListView::_GetIconRes(uint32_t item) const {

@@ -215,6 +215,7 @@ protected:
   int count_ = 0;
   uint32_t firstFree_ = 1;
   std::vector<std::unique_ptr<LGuiIcon>> icons_;
+  std::vector<platform::paint::Picture> shownIcons_;  // by icon, at the rows' size
   int columnCount_ = 0;
   bool visible_[kLVMaxColumns] = {};
   int widths_[kLVMaxColumns] = {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};

@@ -46,6 +46,10 @@ void LTreeView::Init(LWindow& window, int id) {
   };
   tree->browser_.less = [tree](uint32_t a, uint32_t b) { return tree->Less(a, b); };
   tree->browser_.notify = [tree](uint32_t item, int message) { tree->Notify(item, message); };
+  tree->browser_.iconPicture = [tree](uint32_t item, int) {
+    LGuiIcon* icon = tree->GetIcon(int(item));
+    return icon != nullptr ? icon->CreateCGImageRefWithSpecificSize(16) : platform::paint::Picture();
+  };
   ui::Rect frame = control->GetFrame();
   tree->browser_.viewWidth = frame.width;
   tree->browser_.viewHeight = frame.height;

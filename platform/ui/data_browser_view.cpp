@@ -16,6 +16,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/paint/picture_qt.h"
 #include "platform/ui/control_widgets.h"
 #include "platform/ui/native_widgets.h"
 
@@ -145,6 +146,12 @@ public:
         if (!source.cell)
           return {};
         return FromUtf8(source.cell(item, PropertyOf(index)).text);
+      }
+      case Qt::DecorationRole: {
+        if (!source.cell)
+          return {};
+        const QImage* image = paint::PictureImage(source.cell(item, PropertyOf(index)).icon);
+        return image != nullptr ? QVariant(*image) : QVariant();
       }
       case Qt::CheckStateRole: {
         if (!source.cell || !columns[size_t(index.column())].checkBox)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paint/picture.h"
 #include "platform/ui/four_char_code.h"
 #include "platform/ui/view.h"
 
@@ -33,6 +34,7 @@ struct BrowserViewColumn {
 
 struct BrowserViewCell {
   std::string text;
+  paint::Picture icon;  // shown before the text at its own size
   bool hasCheck = false;
   bool checked = false;
 };
