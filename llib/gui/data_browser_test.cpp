@@ -28,6 +28,7 @@
 #include "llib/gui/list_view_sorter.h"
 #include "llib/gui/main_menu.h"
 #include "llib/gui/mouse_test_support.h"
+#include "llib/sys/user_setting_values.h"
 #include "platform/ui/data_browser_view.h"
 #include "platform/ui/drag.h"
 #include "platform/ui/native_widgets.h"
@@ -304,6 +305,28 @@ TEST_F(ShownListTest, AClickOnACheckBoxChecksTheRowAndRunsTheListsCommand) {
   EXPECT_TRUE(list.GetCheck(1));
   EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Checked);
   EXPECT_EQ(window_.commands, (std::vector<int>{503}));
+}
+
+TEST_F(ShownListTest, AColumnDraggedByItsBorderKeepsItsLimitsAndIsSaved) {
+  LListView& list = Make({"a"});
+  QHeaderView* header = Tree()->header();
+  auto dragBorder = [&](int column, int dx) {
+    int border = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(border, 10));
+    QPoint to(border + dx, 10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), header->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    ui::test::RunPendingEvents();
+  };
+  dragBorder(1, 60);
+  EXPECT_EQ(list.GetColumnWidth(0), 210);
+  dragBorder(1, -200);  // a text column keeps 50 pixels
+  EXPECT_EQ(list.GetColumnWidth(0), 50);
+  EXPECT_EQ(header->sectionSize(1), 50);
+  window_.LVDestroy(kList, "DraggedList");
+  EXPECT_EQ(LUserSettingGetInt("DraggedList", "ColumnWidth1", -1, -1, 10000), 50);
 }
 
 TEST_F(ShownListTest, AParentRowOpensAndClosesByItsTriangle) {
