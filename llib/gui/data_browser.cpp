@@ -375,6 +375,7 @@ void LDataBrowser::Attach(ui::View* view) {
     if (ui::View::IsValid(view_))
       ui::RefreshBrowserView(view_);
   };
+  source.keySelected = [this](uint32_t item, bool extend) { SetSelected({item}, extend, false, !extend); };
   source.headerClicked = [this](uint32_t property) { HeaderClicked(property); };
   source.containerToggled = [this](uint32_t item, bool open) { UserToggled(item, open); };
   source.scrolled = [this](int left, int top) {

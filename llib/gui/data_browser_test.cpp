@@ -329,6 +329,25 @@ TEST_F(ShownListTest, AColumnDraggedByItsBorderKeepsItsLimitsAndIsSaved) {
   EXPECT_EQ(LUserSettingGetInt("DraggedList", "ColumnWidth1", -1, -1, 10000), 50);
 }
 
+TEST_F(ShownListTest, KeysMoveTheSelectionFromTheSelectedRow) {
+  LListView& list = Make({"a", "b", "c", "d", "e"});
+  list.GetControl()->SetProperty(kLPropertyCreator, kLTagListSelectionChanged, 501);
+  list.SelectOnly(1);
+  Tree()->setFocus();
+  QTest::keyClick(Tree(), Qt::Key_Down);
+  EXPECT_EQ(list.GetCurSel(), 2);
+  EXPECT_EQ(list.GetSelCount(), 1);
+  QTest::keyClick(Tree(), Qt::Key_End);
+  EXPECT_EQ(list.GetCurSel(), 4);
+  QTest::keyClick(Tree(), Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(list.GetSelCount(), 2);
+  EXPECT_TRUE(list.IsItemSelected(3) && list.IsItemSelected(4));
+  QTest::keyClick(Tree(), Qt::Key_Home);
+  EXPECT_EQ(list.GetCurSel(), 0);
+  EXPECT_EQ(list.GetSelCount(), 1);
+  EXPECT_EQ(window_.commands, (std::vector<int>{501, 501, 501, 501, 501}));
+}
+
 TEST_F(ShownListTest, AParentRowOpensAndClosesByItsTriangle) {
   LListView& plain = Make({});
   auto& list = static_cast<LListViewHierarchical&>(plain);

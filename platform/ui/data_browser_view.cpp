@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -226,6 +227,11 @@ public:
     committed.reset();
     return editor;
   }
+  // No focus frame: the selection is the one mark of a row.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+  }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
     if (auto* line = qobject_cast<QLineEdit*>(editor))
       committed = line->text().toStdString();
@@ -248,7 +254,7 @@ public:
     setExpandsOnDoubleClick(false);
     setAutoScroll(false);
     setDragEnabled(false);
-    setAllColumnsShowFocus(true);
+    setAllColumnsShowFocus(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -408,6 +414,29 @@ protected:
     QTreeView::doItemsLayout();
     ApplyScroll();
     --programmatic_;
+  }
+
+  // Keys move from the source's selection, not from Qt's current row.
+  void keyPressEvent(QKeyEvent* event) override {
+    static const int kMoves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    if (std::find(std::begin(kMoves), std::end(kMoves), event->key()) == std::end(kMoves) || !model_.source.isSelected) {
+      QTreeView::keyPressEvent(event);
+      return;
+    }
+    QModelIndex from;
+    for (QModelIndex row = model_.index(0, 0, {}); row.isValid() && !from.isValid(); row = indexBelow(row))
+      if (model_.source.isSelected(model_.ItemOf(row)))
+        from = row;
+    if (from.isValid())
+      selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+    QTreeView::keyPressEvent(event);
+    QModelIndex to = currentIndex();
+    if (!to.isValid() || (from.isValid() && to.row() == from.row() && to.parent() == from.parent()))
+      return;
+    if (model_.source.keySelected)
+      model_.source.keySelected(model_.ItemOf(to), (event->modifiers() & Qt::ShiftModifier) != 0);
+    scrollTo(to);
+    viewport()->update();
   }
 
   void resizeEvent(QResizeEvent* event) override {

@@ -49,6 +49,8 @@ struct BrowserViewSource {
   // The user's doings. text is null for an edit that was given up.
   std::function<void(uint32_t item, uint32_t property, const std::string* text)> editEnded;
   std::function<void(uint32_t item, uint32_t property, bool checked)> checkClicked;
+  // The arrow, Home, End and page keys moved to the item; extend: with Shift.
+  std::function<void(uint32_t item, bool extend)> keySelected;
   std::function<void(uint32_t property)> headerClicked;
   std::function<void(uint32_t item, bool open)> containerToggled;
   std::function<void(int left, int top)> scrolled;
