@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ui/data_browser_view.h"
+
+namespace ui = platform::ui;
+
 void LDataBrowser::AddColumn(const LBrowserColumn& column, int position) {
   if (position < 0 || size_t(position) > columns_.size())
     columns_.push_back(column);
@@ -15,6 +19,7 @@ bool LDataBrowser::RemoveColumn(uint32_t property) {
   if (it == columns_.end())
     return false;
   columns_.erase(it);
+  ShowColumns();
   return true;
 }
 
@@ -38,6 +43,7 @@ void LDataBrowser::SetColumnWidth(uint32_t property, int width) {
     return;
   // A hidden column is the one way below its minimum.
   column->width = width <= 0 ? 0 : std::clamp(width, column->minimumWidth, std::max(column->minimumWidth, column->maximumWidth));
+  ShowColumns();
 }
 
 void LDataBrowser::UserSort(uint32_t property, LBrowserSortOrder order) {
@@ -58,6 +64,7 @@ void LDataBrowser::AddItems(uint32_t container, const std::vector<uint32_t>& ite
     if (notify)
       notify(item, kLBrowserItemAdded);
   }
+  ShowRows();
 }
 
 void LDataBrowser::RemoveItem(uint32_t item) {
@@ -70,6 +77,7 @@ void LDataBrowser::RemoveItem(uint32_t item) {
   items_.erase(it);
   present_.erase(item);
   std::erase(open_, item);
+  ShowRows();
   auto selected = std::find(selection_.begin(), selection_.end(), item);
   if (selected != selection_.end()) {
     selection_.erase(selected);
@@ -86,6 +94,7 @@ void LDataBrowser::RemoveAllItems() {
   topLevel_ = 0;
   open_.clear();
   selection_.clear();
+  ShowRows();
   if (hadSelection && notify)
     notify(0, kLBrowserSelectionChanged);
 }
@@ -101,6 +110,7 @@ void LDataBrowser::OpenContainer(uint32_t item) {
   if (IsContainerOpen(item) || (item != 0 && !HasItem(item)))
     return;
   open_.push_back(item);
+  ShowRows();
   if (notify)
     notify(item, kLBrowserContainerOpened);
 }
@@ -109,6 +119,7 @@ void LDataBrowser::CloseContainer(uint32_t item) {
   if (!IsContainerOpen(item))
     return;
   std::erase(open_, item);
+  ShowRows();
   // Closing forgets the children; opening asks for them again.
   std::vector<uint32_t> children;
   for (size_t i = 0; i < items_.size(); ++i)
@@ -122,21 +133,22 @@ void LDataBrowser::CloseContainer(uint32_t item) {
 
 bool LDataBrowser::IsContainerOpen(uint32_t item) const { return std::find(open_.begin(), open_.end(), item) != open_.end(); }
 
+std::vector<uint32_t> LDataBrowser::GetChildren(uint32_t container) const {
+  std::vector<uint32_t> level;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (containers_[i] == container)
+      level.push_back(items_[i]);
+  if (less)
+    std::stable_sort(level.begin(), level.end(), less);
+  if (sortOrder_ == LBrowserSortOrder::kDecreasing)
+    std::reverse(level.begin(), level.end());
+  return level;
+}
+
 std::vector<uint32_t> LDataBrowser::GetShownItems() const {
   std::vector<uint32_t> shown;
-  auto sorted = [&](uint32_t container) {
-    std::vector<uint32_t> level;
-    for (size_t i = 0; i < items_.size(); ++i)
-      if (containers_[i] == container)
-        level.push_back(items_[i]);
-    if (less)
-      std::stable_sort(level.begin(), level.end(), less);
-    if (sortOrder_ == LBrowserSortOrder::kDecreasing)
-      std::reverse(level.begin(), level.end());
-    return level;
-  };
   std::function<void(uint32_t)> walk = [&](uint32_t container) {
-    for (uint32_t item : sorted(container)) {
+    for (uint32_t item : GetChildren(container)) {
       shown.push_back(item);
       if (IsContainerOpen(item))
         walk(item);
@@ -180,7 +192,11 @@ void LDataBrowser::SetSelected(const std::vector<uint32_t>& items, bool add, boo
       std::erase(selection_, item);
     }
   }
-  if (selection_ != before && notify)
+  if (selection_ == before)
+    return;
+  if (ui::View::IsValid(view_))
+    ui::RefreshBrowserView(view_);
+  if (notify)
     notify(0, kLBrowserSelectionChanged);
 }
 
@@ -239,6 +255,7 @@ void LDataBrowser::RevealItem(uint32_t item) {
     scrollTop = top;
   else if (top + kRowHeight > scrollTop + visible)
     scrollTop = std::max(0, top + kRowHeight - visible);
+  ShowScrolling();
 }
 
 void LDataBrowser::RevealColumn(uint32_t property) {
@@ -249,6 +266,7 @@ void LDataBrowser::RevealColumn(uint32_t property) {
         scrollLeft = x;
       else if (x + column.width > scrollLeft + viewWidth)
         scrollLeft = std::max(0, x + column.width - viewWidth);
+      ShowScrolling();
       return;
     }
     x += column.width;
@@ -267,6 +285,8 @@ bool LDataBrowser::StartEdit(uint32_t item, uint32_t property) {
   }
   if (notify)
     notify(item, kLBrowserEditStarted);
+  if (ui::View::IsValid(view_) && editItem_ == item)
+    ui::OpenBrowserViewEditor(view_, item, property);
   return true;
 }
 
@@ -274,6 +294,8 @@ void LDataBrowser::EndEdit(const std::string* text) {
   if (editItem_ == 0)
     return;
   uint32_t item = editItem_;
+  if (ui::View::IsValid(view_))
+    ui::CloseBrowserViewEditor(view_);
   if (text != nullptr && itemData) {
     Cell cell;
     cell.text = *text;
@@ -282,4 +304,133 @@ void LDataBrowser::EndEdit(const std::string* text) {
   if (notify)
     notify(item, kLBrowserEditStopped);
   editItem_ = editProperty_ = 0;
+}
+
+void LDataBrowser::HeaderClicked(uint32_t property) {
+  LBrowserColumn* column = FindColumn(property);
+  if (column == nullptr || (column->flags & kLBrowserColumnSortable) == 0)
+    return;
+  LBrowserSortOrder order = column->initialOrder == LBrowserSortOrder::kNone ? LBrowserSortOrder::kIncreasing
+                                                                            : column->initialOrder;
+  if (property == sortProperty_ && sortOrder_ != LBrowserSortOrder::kNone)
+    order = sortOrder_ == LBrowserSortOrder::kIncreasing ? LBrowserSortOrder::kDecreasing : LBrowserSortOrder::kIncreasing;
+  UserSort(property, order);
+}
+
+void LDataBrowser::UpdateItems() {
+  ++updates;
+  ShowRows();
+}
+
+void LDataBrowser::UserToggled(uint32_t item, bool open) {
+  if (!HasItem(item) || IsContainerOpen(item) == open)
+    return;
+  if (open)
+    OpenContainer(item);
+  else
+    CloseContainer(item);
+  if (notify)
+    notify(item, kLBrowserContainerToggled);
+}
+
+// ---- The view ----
+
+LDataBrowser::~LDataBrowser() {
+  if (ui::View::IsValid(view_))
+    ui::SetBrowserViewSource(view_, {});
+}
+
+void LDataBrowser::Attach(ui::View* view) {
+  view_ = view;
+  if (!ui::View::IsValid(view_))
+    return;
+  ui::BrowserViewSource source;
+  source.children = [this](uint32_t container) { return GetChildren(container); };
+  source.isContainer = [this](uint32_t item) {
+    Cell cell;
+    return itemData && itemData(item, kLBrowserItemIsContainer, cell, false) && cell.boolean;
+  };
+  source.isOpen = [this](uint32_t item) { return IsContainerOpen(item); };
+  source.isSelected = [this](uint32_t item) { return IsSelected(item); };
+  source.cell = [this](uint32_t item, uint32_t property) {
+    Cell cell;
+    ui::BrowserViewCell shown;
+    if (itemData && itemData(item, property, cell, false)) {
+      shown.text = cell.text;
+      shown.checked = cell.checked;
+      if (cell.icon >= 0 && iconPicture)
+        shown.icon = iconPicture(item, cell.icon);
+    }
+    return shown;
+  };
+  source.editEnded = [this](uint32_t item, uint32_t, const std::string* text) {
+    if (item == editItem_)
+      EndEdit(text);
+  };
+  source.checkClicked = [this](uint32_t item, uint32_t property, bool checked) {
+    Cell cell;
+    cell.checked = checked;
+    if (HasItem(item) && itemData)
+      itemData(item, property, cell, true);
+    if (ui::View::IsValid(view_))
+      ui::RefreshBrowserView(view_);
+  };
+  source.keySelected = [this](uint32_t item, bool extend) { SetSelected({item}, extend, false, !extend); };
+  source.headerClicked = [this](uint32_t property) { HeaderClicked(property); };
+  source.containerToggled = [this](uint32_t item, bool open) { UserToggled(item, open); };
+  source.scrolled = [this](int left, int top) {
+    scrollLeft = left;
+    scrollTop = top;
+  };
+  source.columnResized = [this](uint32_t property, int width) { SetColumnWidth(property, width); };
+  source.itemHelp = [this](uint32_t item, uint32_t property, std::string& text) {
+    return !itemHelp || itemHelp(item, property, text);
+  };
+  ui::SetBrowserViewSource(view_, std::move(source));
+  ShowColumns();
+  ShowSorting();
+  ShowScrolling();
+}
+
+void LDataBrowser::ShowRows() {
+  if (ui::View::IsValid(view_))
+    ui::ReloadBrowserView(view_);
+}
+
+void LDataBrowser::ShowColumns() {
+  if (!ui::View::IsValid(view_))
+    return;
+  std::vector<ui::BrowserViewColumn> shown;
+  for (const LBrowserColumn& column : columns_) {
+    ui::BrowserViewColumn c;
+    c.property = column.property;
+    c.title = column.title;
+    c.width = column.width;
+    c.alignment = column.justification == LBrowserJustification::kCentre  ? ui::TextAlignment::kCentre
+                  : column.justification == LBrowserJustification::kRight ? ui::TextAlignment::kRight
+                                                                          : ui::TextAlignment::kLeft;
+    c.checkBox = column.type == kLBrowserCheckBox;
+    c.editable = column.type == kLBrowserText || column.type == kLBrowserIconAndText;
+    c.disclosure = column.disclosure;
+    shown.push_back(c);
+  }
+  ui::SetBrowserViewColumns(view_, shown);
+  ShowSorting();
+}
+
+void LDataBrowser::ShowSorting() {
+  if (!ui::View::IsValid(view_))
+    return;
+  bool clickable = false;
+  for (const LBrowserColumn& column : columns_)
+    clickable = clickable || (column.flags & kLBrowserColumnSortable) != 0;
+  ui::SetBrowserViewSorting(view_, clickable, sortOrder_ == LBrowserSortOrder::kNone ? 0 : sortProperty_,
+                            sortOrder_ != LBrowserSortOrder::kDecreasing);
+}
+
+void LDataBrowser::ShowScrolling() {
+  if (!ui::View::IsValid(view_))
+    return;
+  ui::SetBrowserViewScrollBars(view_, horizontalBar, verticalBar);
+  ui::SetBrowserViewScroll(view_, scrollLeft, scrollTop);
 }

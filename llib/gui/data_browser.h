@@ -10,6 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/paint/picture.h"
+
+namespace platform::ui { class View; }
+
 // Column types of a data browser.
 inline constexpr uint32_t kLBrowserText = 0x74657874;         // 'text'
 inline constexpr uint32_t kLBrowserIconAndText = 0x7469636e;  // 'ticn'
@@ -75,6 +79,21 @@ public:
   // Item a before item b.
   std::function<bool(uint32_t a, uint32_t b)> less;
   std::function<void(uint32_t item, int message)> notify;
+  // The tag over a cell: text comes with the whole cell text when the cell cuts it. False
+  // shows no tag. Unset: the view's own tags.
+  std::function<bool(uint32_t item, uint32_t property, std::string& text)> itemHelp;
+  // The picture of a cell's icon as the view shows it.
+  std::function<platform::paint::Picture(uint32_t item, int icon)> iconPicture;
+
+  LDataBrowser() = default;
+  LDataBrowser(const LDataBrowser&) = delete;
+  LDataBrowser& operator=(const LDataBrowser&) = delete;
+  // The view asks nothing of a browser that is gone.
+  ~LDataBrowser();
+
+  // Shows the rows in a data-browser view from now on: the view asks this object for
+  // everything and the user's doings come back here.
+  void Attach(platform::ui::View* view);
 
   // ---- Columns ----
   void AddColumn(const LBrowserColumn& column, int position = -1);
@@ -84,12 +103,17 @@ public:
   int GetColumnWidth(uint32_t property) const;
   // Kept within the column's limits.
   void SetColumnWidth(uint32_t property, int width);
-  void SetSortProperty(uint32_t property) { sortProperty_ = property; }
+  void SetSortProperty(uint32_t property) { sortProperty_ = property; ShowSorting(); }
   uint32_t GetSortProperty() const { return sortProperty_; }
-  void SetSortOrder(LBrowserSortOrder order) { sortOrder_ = order; }
+  void SetSortOrder(LBrowserSortOrder order) { sortOrder_ = order; ShowSorting(); }
   LBrowserSortOrder GetSortOrder() const { return sortOrder_; }
   // What a click on a header does: the property and order the user asked for.
   void UserSort(uint32_t property, LBrowserSortOrder order);
+  // A click on the header of a sortable column: its own order turned over, another
+  // column's initial order.
+  void HeaderClicked(uint32_t property);
+  // Column flags or titles changed in place.
+  void ShowColumns();
 
   // ---- Items ----
   void AddItems(uint32_t container, const std::vector<uint32_t>& items);
@@ -104,6 +128,8 @@ public:
   void OpenContainer(uint32_t item);
   void CloseContainer(uint32_t item);
   bool IsContainerOpen(uint32_t item) const;
+  // The container's items in display order.
+  std::vector<uint32_t> GetChildren(uint32_t container) const;
   // Items shown now (top level and inside open containers) in display order.
   std::vector<uint32_t> GetShownItems() const;
   // Their number, without ordering them.
@@ -134,6 +160,8 @@ public:
   bool GetColumnSpan(uint32_t property, int& left, int& right) const;
   void RevealItem(uint32_t item);
   void RevealColumn(uint32_t property);
+  // The scroll position and bars above, shown.
+  void ShowScrolling();
 
   // ---- Editing ----
   // The cell's editable answer first; then the edit runs until EndEdit.
@@ -143,13 +171,17 @@ public:
   uint32_t GetEditItem() const { return editItem_; }
   uint32_t GetEditProperty() const { return editProperty_; }
 
-  // Refreshes nothing here; counted so that callers can see that a redraw was asked.
-  void UpdateItems() { ++updates; }
+  // Rows or their order changed; counted so that callers can see that a redraw was asked.
+  void UpdateItems();
   unsigned updates = 0;
 
 private:
   int DisplayIndex(uint32_t item) const;
+  void ShowRows();
+  void ShowSorting();
+  void UserToggled(uint32_t item, bool open);
 
+  platform::ui::View* view_ = nullptr;
   std::vector<LBrowserColumn> columns_;
   std::vector<uint32_t> items_;
   std::vector<uint32_t> containers_;  // of each item, same order

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -11,12 +12,14 @@
 #include "llib/gui/gui_image.h"
 #include "llib/gui/paint_context.h"
 #include "llib/gui/text_layout_manager.h"
+#include "llib/gui/list_view_drag_handler.h"
 #include "llib/gui/list_view_drop_down_handler.h"
 #include "llib/gui/list_view_label_edit_handler.h"
 #include "llib/gui/list_view_sorter.h"
 #include "llib/gui/tree_view.h"
 #include "llib/gui/window_codes.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/ui/drag.h"
 #include "platform/ui/event.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
@@ -51,6 +54,8 @@ int AlignmentOf(const LBrowserColumn& column) {
   }
 }
 
+constexpr unsigned kIconSide = 16;
+
 int DefaultWidth(const LVColDynamicGlobal& column) { return int(std::lround(column.widthChars * 8 * 1.4)); }
 
 }  // namespace
@@ -67,6 +72,17 @@ LListView::LListView() : rows_(33) {
     return pa < pb;
   };
   browser_.notify = [this](uint32_t item, int message) { Notify(item, message); };
+  browser_.iconPicture = [this](uint32_t, int icon) {
+    if (icon < 0 || size_t(icon) >= icons_.size())
+      return platform::paint::Picture();
+    if (shownIcons_.size() < icons_.size())
+      shownIcons_.resize(icons_.size());
+    // Scaled once: the view asks at every paint.
+    platform::paint::Picture& shown = shownIcons_[size_t(icon)];
+    if (shown.IsNull())
+      shown = icons_[size_t(icon)]->CreateCGImageRefWithSpecificSize(kIconSide);
+    return shown;
+  };
 }
 
 LListView::~LListView() {
@@ -104,6 +120,7 @@ void LListView::Init(LWindow& window, ControlRef control) {
   selection.minimumWidth = selection.maximumWidth = 0;
   list->browser_.AddColumn(selection);
   list->UpdateSortableHeaderTriangle();
+  list->browser_.Attach(control);
   list->disposeHandler_ = control->InstallHandler(
       {{ui::kEventClassControl, ui::kEventControlDispose},
        {ui::kEventClassControl, ui::kEventControlBoundsChanged},
@@ -115,8 +132,35 @@ void LListView::Init(LWindow& window, ControlRef control) {
       [list](ui::Event& event) { return list->ControlEvent(event); });
   // Presses reach the window; those over the list select its rows.
   if (ui::Window* native = control->GetWindow())
-    list->mouseHandler_ = native->InstallHandler({{ui::kEventClassMouse, ui::kEventMouseDown}},
-                                                 [list](ui::Event& event) { return list->MouseDown(event); });
+    list->mouseHandler_ = native->InstallHandler(
+        {{ui::kEventClassMouse, ui::kEventMouseDown},
+         {ui::kEventClassMouse, ui::kEventMouseDragged},
+         {ui::kEventClassMouse, ui::kEventMouseUp}},
+        [list](ui::Event& event) {
+          switch (event.GetKind()) {
+            case ui::kEventMouseDown: return list->MouseDown(event);
+            case ui::kEventMouseDragged: return list->MouseDragged(event);
+            default: list->dragArmed_ = false; return ui::EventStatus::kNotHandled;
+          }
+        });
+}
+
+ui::EventStatus LListView::MouseDragged(ui::Event& event) {
+  ui::Point inWindow{};
+  if (!dragArmed_ || !ui::View::IsValid(control_) || !event.GetPoint(ui::kEventParamWindowMouseLocation, &inWindow))
+    return ui::EventStatus::kNotHandled;
+  ui::Point origin = control_->GetOriginInContent();
+  LPoint local(inWindow.x - origin.x, inWindow.y - origin.y);
+  if (std::abs(local.x - pressPoint_.x) + std::abs(local.y - pressPoint_.y) < 4)
+    return ui::EventStatus::kNotHandled;
+  dragArmed_ = false;
+  auto* handler = ControlObject<LListViewDragHandler>(control_, kLTagListDragHandler);
+  int position = GetItemAtPoint(pressPoint_);
+  ui::DragStart drag;
+  if (handler == nullptr || position < 0 || !handler->AddDragItemCallback(GetIDFromIndex(position), drag.flavors))
+    return ui::EventStatus::kNotHandled;
+  ui::RunDrag(control_, drag);
+  return ui::EventStatus::kHandled;
 }
 
 ui::EventStatus LListView::MouseDown(ui::Event& event) {
@@ -131,6 +175,8 @@ ui::EventStatus LListView::MouseDown(ui::Event& event) {
   ui::Point origin = control_->GetOriginInContent();
   LPoint local(inWindow.x - origin.x, inWindow.y - origin.y);
   hitPoint_ = local;
+  pressPoint_ = local;
+  dragArmed_ = false;
   if (button != 1)
     return ui::EventStatus::kNotHandled;
   int position = GetItemAtPoint(local);
@@ -142,6 +188,8 @@ ui::EventStatus LListView::MouseDown(ui::Event& event) {
       SelectOnly(position);
     if (clicks >= 2)
       Notify(item, kLBrowserItemDoubleClicked);
+    // A press on a selected row may become a drag of it.
+    dragArmed_ = clicks < 2 && IsItemSelected(position);
   }
   RunCommandProperty(kLTagListClick);
   return ui::EventStatus::kNotHandled;
@@ -169,8 +217,8 @@ ui::EventStatus LListView::ControlEvent(ui::Event& event) {
       auto* target = event.GetPointer<LPaintTarget>(ui::kEventParamCGContextRef, ui::kTypePointer);
       if (target != nullptr) {
         ui::Rect frame = control_->GetFrame();
+        // The view draws the rows; the default text and the watermark go over them.
         LPaintContext context(target, {0, 0, float(frame.width), float(frame.height)});
-        DrawRows(context, frame.width, frame.height);
         DrawOverlay(context, frame.width, frame.height);
       }
       return ui::EventStatus::kNotHandled;
@@ -550,6 +598,7 @@ void LListView::SetIcons(const int* resources) {
       icons_.push_back(std::make_unique<LGuiIcon>());
     icons_[n]->LoadFromResource(resources[n]);
   }
+  shownIcons_.clear();
 }
 
 LGuiIcon* LListView::_GetIconRes(uint32_t item) const {
@@ -843,7 +892,8 @@ void LListView::RunCommandProperty(uint32_t tag) {
 
 void LListView::Notify(uint32_t item, int message) {
   LWindow* window = GetNotifyWindow();
-  if (window == nullptr)
+  ui::Window* top = ui::View::IsValid(control_) ? control_->GetWindow() : nullptr;
+  if (window == nullptr || top == nullptr || !top->GetContentView()->IsEnabled())
     return;
   auto* editHandler = ControlObject<LListViewLabelEditHandler>(control_, kLTagListLabelEditHandler);
   switch (message) {
@@ -867,8 +917,11 @@ void LListView::Notify(uint32_t item, int message) {
       break;
     }
     case kLBrowserEditStopped:
+      if (editHandler != nullptr && !editHandler->IsEditing())
+        break;
       if (editHandler != nullptr)
         editHandler->HdlLVEndLabelEdit(control_);
+      control_->SetCursor(ui::CursorShape::kArrow);
       break;
     case kLBrowserItemDoubleClicked: {
       if (IsParentRow(item)) {
@@ -898,8 +951,11 @@ void LListView::Notify(uint32_t item, int message) {
       uint32_t property = browser_.GetSortProperty();
       int column = ColumnOfProperty(property);
       int order = browser_.GetSortOrder() == LBrowserSortOrder::kDecreasing ? 2 : 1;
-      if (!sortable_ || column < 0 || (column == sortColumn_ && order == sortOrder_))
+      if (!sortable_ || column < 0 || (column == sortColumn_ && order == sortOrder_)) {
+        // The browser shows the list's own order again.
+        UpdateSortableHeaderTriangle();
         return;
+      }
       Sort(column, order == 1);
       if (sorter_ != nullptr)
         sorter_->SortCompleted();
@@ -928,6 +984,7 @@ void LListView::UpdateScrollBars() {
   else if (browser_.scrollLeft == 0) browser_.scrollLeft = 1;
   if (!browser_.verticalBar) browser_.scrollTop = 0;
   else if (browser_.scrollTop == 0) browser_.scrollTop = 1;
+  browser_.ShowScrolling();
 }
 
 void LListView::DrawRows(LPaintContext& context, int width, int height) {
@@ -1074,6 +1131,7 @@ void LListViewHierarchical::AddDisclosureTrianglesToColumn(int column) {
   disclosure_ = true;
   if (LBrowserColumn* c = browser_.FindColumn(LVColumnProperty(column)))
     c->disclosure = true;
+  browser_.ShowColumns();
 }
 
 void LListViewHierarchical::OnContainerToggled(uint32_t item, bool wasOpen) {

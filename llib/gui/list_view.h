@@ -203,6 +203,8 @@ protected:
   void RunCommandProperty(uint32_t tag);
   platform::ui::EventStatus ControlEvent(platform::ui::Event& event);
   platform::ui::EventStatus MouseDown(platform::ui::Event& event);
+  // A row pressed and moved 4 pixels starts a drag through the list's drag handler.
+  platform::ui::EventStatus MouseDragged(platform::ui::Event& event);
   bool ItemData(uint32_t item, uint32_t property, LDataBrowser::Cell& cell, bool set);
   void Notify(uint32_t item, int message);
   int ColumnOfProperty(uint32_t property) const;
@@ -213,6 +215,7 @@ protected:
   int count_ = 0;
   uint32_t firstFree_ = 1;
   std::vector<std::unique_ptr<LGuiIcon>> icons_;
+  std::vector<platform::paint::Picture> shownIcons_;  // by icon, at the rows' size
   int columnCount_ = 0;
   bool visible_[kLVMaxColumns] = {};
   int widths_[kLVMaxColumns] = {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
@@ -225,6 +228,8 @@ protected:
   std::unique_ptr<LGuiJPG> watermark_;
   std::string helpText_;
   LPoint hitPoint_;
+  LPoint pressPoint_;
+  bool dragArmed_ = false;
   LListViewSorter* sorter_ = nullptr;
   LListViewDefaultText defaultText_;
   uint64_t disposeHandler_ = 0;

@@ -20,6 +20,8 @@ void LListviewMouseHoverHandler::LVHoverInit(LWindow& window, int id) {
   control_ = control;
   control->SetProperty(kLPropertyCreator, kLTagListHoverHandler, reinterpret_cast<intptr_t>(this));
   control->SetTrackingArea(true);
+  // No item help tags while the list's flag is off.
+  list->GetBrowser().itemHelp = [list](uint32_t, uint32_t, std::string&) { return list->HasItemHelp(); };
   handler_ = control->InstallHandler({{ui::kEventClassControl, kLEventListHitTest},
                                       {ui::kEventClassControl, ui::kEventControlSetCursor},
                                       {ui::kEventClassControl, ui::kEventControlTrackingAreaExited}},
@@ -28,6 +30,8 @@ void LListviewMouseHoverHandler::LVHoverInit(LWindow& window, int id) {
 
 void LListviewMouseHoverHandler::LVHoverDestroy() {
   if (ui::View::IsValid(control_)) {
+    if (LListView* list = LListView::GetListView(control_))
+      list->GetBrowser().itemHelp = nullptr;
     ui::EventTarget::RemoveHandler(handler_);
     control_->SetTrackingArea(false);
     if (control_->GetPropertyOr(kLPropertyCreator, kLTagListHoverHandler, 0) == reinterpret_cast<intptr_t>(this))

@@ -9,7 +9,9 @@
 #include "llib/gui/list_view.h"
 #include "llib/gui/window_codes.h"
 #include "platform/ui/event.h"
+#include "platform/ui/data_browser_view.h"
 #include "platform/ui/view.h"
+#include "platform/ui/window.h"
 
 namespace ui = platform::ui;
 
@@ -19,6 +21,8 @@ LTreeView::~LTreeView() {
   if (ui::View::IsValid(control_)) {
     if (handler_ != 0)
       ui::EventTarget::RemoveHandler(handler_);
+    if (mouseHandler_ != 0)
+      ui::EventTarget::RemoveHandler(mouseHandler_);
     for (uint32_t tag : {kLTagTreeSelectionChanged, kLTagTreeDoubleClick, kLTagTreeEditState, kLTagTreeEditLabels,
                          kLTagListObject, kLTagTreeObject})
       control_->RemoveProperty(kLPropertyCreator, tag);
@@ -42,12 +46,17 @@ void LTreeView::Init(LWindow& window, int id) {
   };
   tree->browser_.less = [tree](uint32_t a, uint32_t b) { return tree->Less(a, b); };
   tree->browser_.notify = [tree](uint32_t item, int message) { tree->Notify(item, message); };
+  tree->browser_.iconPicture = [tree](uint32_t item, int) {
+    LGuiIcon* icon = tree->GetIcon(int(item));
+    return icon != nullptr ? icon->CreateCGImageRefWithSpecificSize(16) : platform::paint::Picture();
+  };
   ui::Rect frame = control->GetFrame();
   tree->browser_.viewWidth = frame.width;
   tree->browser_.viewHeight = frame.height;
   tree->AddColumn(0, "", frame.width, 0);
   if (LBrowserColumn* column = tree->browser_.FindColumn(TVColumnProperty(0)))
     column->disclosure = true;
+  tree->browser_.Attach(control);
   tree->browser_.selectOnlyOne = true;
   tree->labelEditing_ = control->GetPropertyOr(kLPropertyCreator, kLTagTreeEditLabels, 0) != 0;
   tree->sorting_ = control->GetPropertyOr(kLPropertyCreator, kLTagTreeSorted, 0) != 0;
@@ -65,6 +74,32 @@ void LTreeView::Init(LWindow& window, int id) {
         }
         return ui::EventStatus::kNotHandled;
       });
+  if (ui::Window* native = control->GetWindow())
+    tree->mouseHandler_ = native->InstallHandler({{ui::kEventClassMouse, ui::kEventMouseDown}},
+                                                 [tree](ui::Event& event) { return tree->MouseDown(event); });
+}
+
+// A press selects the row under it; a press into the selected row asks to rename it, and
+// a second press in a row is the double click.
+ui::EventStatus LTreeView::MouseDown(ui::Event& event) {
+  if (event.GetPointer<ui::View>(ui::kEventParamControl, ui::kTypeControl) != control_ || !control_->IsEnabled())
+    return ui::EventStatus::kNotHandled;
+  intptr_t button = 0, clicks = 1;
+  event.GetParameter(ui::kEventParamMouseButton, ui::kTypeUInt32, &button);
+  event.GetParameter(ui::kEventParamClickCount, ui::kTypeUInt32, &clicks);
+  ui::Point inWindow{};
+  event.GetPoint(ui::kEventParamWindowMouseLocation, &inWindow);
+  ui::Point origin = control_->GetOriginInContent();
+  uint32_t item = ui::BrowserViewItemAt(control_, {inWindow.x - origin.x, inWindow.y - origin.y});
+  if (button != 1 || item == 0)
+    return ui::EventStatus::kNotHandled;
+  if (clicks >= 2)
+    Notify(item, kLBrowserItemDoubleClicked);
+  else if (browser_.GetSelectionCount() == 1 && browser_.IsSelected(item))
+    browser_.StartEdit(item, TVColumnProperty(0));
+  else
+    browser_.SetSelected({item}, false, false, true);
+  return ui::EventStatus::kNotHandled;
 }
 
 LTreeView* LTreeView::GetTreeView(ControlRef control) {

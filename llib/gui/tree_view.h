@@ -14,6 +14,8 @@
 
 #include "llib/gui/gui_icon.h"
 
+namespace platform::ui { class Event; enum class EventStatus; }
+
 inline constexpr uint32_t kLTagTreeEditLabels = 0x54566574;  // 'TVet'
 inline constexpr uint32_t kLTagTreeSorted = 0x54567374;      // 'TVst'
 inline constexpr uint32_t kLTagTreeSelectionChanged = 0x54567363;  // 'TVsc'
@@ -79,6 +81,7 @@ private:
   bool ItemData(uint32_t item, uint32_t property, LDataBrowser::Cell& cell, bool set);
   bool Less(uint32_t a, uint32_t b) const;
   void Notify(uint32_t item, int message);
+  platform::ui::EventStatus MouseDown(platform::ui::Event& event);
   int ColumnOfProperty(uint32_t property) const;
 
   LDataBrowser browser_;
@@ -91,4 +94,5 @@ private:
   bool labelEditing_ = false;
   bool sorting_ = false;
   uint64_t handler_ = 0;
+  uint64_t mouseHandler_ = 0;
 };

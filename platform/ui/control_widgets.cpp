@@ -19,6 +19,7 @@
 
 #include "platform/paint/context_qt.h"
 #include "platform/ui/control_reports.h"
+#include "platform/ui/data_browser_view.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/theme_font.h"
 
@@ -647,19 +648,22 @@ void CommandLinkWidget::paintEvent(QPaintEvent*) {
 
 UserPaneWidget::UserPaneWidget(View* view, QWidget* parent) : QWidget(parent), view_(view) {}
 
-namespace {
-
-void SendDraw(View* view, QWidget& widget, const QPaintEvent& event) {
-  QPainter painter(&widget);
-  std::unique_ptr<paint::Context> context = paint::CreateContextOverPainter(painter, widget.width(), widget.height());
+void SendDrawEvent(View* view, QPainter& painter, int width, int height, const Rect& region) {
+  std::unique_ptr<paint::Context> context = paint::CreateContextOverPainter(painter, width, height);
   if (!context) return;
-  QRect area = event.region().boundingRect();
-  Rect region{area.x(), area.y(), area.width(), area.height()};
   Event draw(kEventClassControl, kEventControlDraw);
   draw.SetPointer(kEventParamDirectObject, kTypeControl, view);
   draw.SetPointer(kEventParamCGContextRef, kTypePointer, context.get());
   draw.SetPointer(kEventParamRgnHandle, kTypePointer, &region);
   view->Send(draw, SendOption::kDontPropagate);
+}
+
+namespace {
+
+void SendDraw(View* view, QWidget& widget, const QPaintEvent& event) {
+  QPainter painter(&widget);
+  QRect area = event.region().boundingRect();
+  SendDrawEvent(view, painter, widget.width(), widget.height(), {area.x(), area.y(), area.width(), area.height()});
 }
 
 }  // namespace
@@ -673,12 +677,16 @@ void BevelButtonWidget::paintEvent(QPaintEvent* event) {
 
 void UserPaneWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  QRect g = geometry();
+  SendBoundsChanged(view_, *this);
+}
+
+void SendBoundsChanged(View* view, QWidget& widget) {
+  QRect g = widget.geometry();
   Rect bounds{g.x(), g.y(), g.width(), g.height()};
   Event changed(kEventClassControl, kEventControlBoundsChanged);
-  changed.SetPointer(kEventParamDirectObject, kTypeControl, view_);
+  changed.SetPointer(kEventParamDirectObject, kTypeControl, view);
   changed.SetPointer(kEventParamCurrentBounds, kTypePointer, &bounds);
-  view_->Send(changed, SendOption::kDontPropagate);
+  view->Send(changed, SendOption::kDontPropagate);
 }
 
 QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
@@ -739,6 +747,8 @@ QWidget* MakeControlWidget(View* view, uint32_t kind, QWidget* parent) {
     }
     case kViewKindTabs:
       return new TabsWidget(view, parent);
+    case kViewKindDataBrowser:
+      return MakeDataBrowserWidget(view, parent);
     default:
       return new UserPaneWidget(view, parent);
   }

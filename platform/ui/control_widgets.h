@@ -25,6 +25,12 @@ namespace platform::ui {
 
 // The picture of an icon or image view.
 void SetIconPicture(QWidget* widget, const QPixmap& picture);
+// The view's draw event over a painter of a width-by-height area.
+void SendDrawEvent(View* view, QPainter& painter, int width, int height, const Rect& region);
+// Tells the view that its widget has a new size.
+void SendBoundsChanged(View* view, QWidget& widget);
+// The data browser's widget (data_browser_view.cpp).
+QWidget* MakeDataBrowserWidget(View* view, QWidget* parent);
 
 // User panes and kinds without a control of their own: their painting is the view's draw
 // event, and a change of size is told as bounds changed.
