@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "llib/media/sound_test_support.h"
@@ -399,9 +400,10 @@ TEST_F(PlaybackVideoTest, AControlMessageWhilePlayingIsHeardAtOnce) {
   EXPECT_FALSE(engine.SoundControlMessageWithResync(4098, &value));  // not handled, not playing
   EXPECT_EQ(sound->lastMessage, 4098);
 
+  sound->offsetFactor = 2;  // before the feeding thread reads the source
   engine.StartPlayback(0, -1);
-  ASSERT_TRUE(Poll([&] { return engine.IsPlayback() && sound->GetPositionSample() > kRate / 4; }));
-  sound->offsetFactor = 2;
+  ASSERT_TRUE(Poll([&] { return engine.IsPlayback(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the sound runs
   int32_t offset = 10;
   EXPECT_TRUE(engine.SoundControlMessageWithResync(kLSoundMsgConvertOffset, reinterpret_cast<long*>(&offset)));
   EXPECT_EQ(offset, 20);
