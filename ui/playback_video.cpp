@@ -113,11 +113,11 @@ void QMPlaybackVideo::CloseSource() {
 void QMPlaybackVideo::Close() {
   ChangeStateAsync(std::make_unique<QMPlaybackVideoRequestSimple>(kQMPlaybackCloseSources));
   if (sourcesOpen_.load()) {
+    // A thread that has ended closes nothing more: its end counts as well.
     LSignalObjectGroup either;
     either.Add(closedSignal_);
     either.Add(GetFinishedEvent());
-    while (either.WaitEvent(kLWaitForever) <= 0 && IsRunning()) {
-    }
+    either.WaitEvent(kLWaitForever);
   }
   StopThreadNow();
 }
