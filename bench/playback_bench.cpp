@@ -119,8 +119,8 @@ void BM_DisplayWriteAndRepaint1080p(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
-  auto* display = new QMVideoRenderSinkPaintControl(window, kPane, LVideoDisplaySinkCallbackInterWins(),
-                                                    LGuiColorRef(0x20, 0x20, 0x20));
+  auto* display = new QMVideoRenderSinkPaintControl(
+      window, kPane, LVideoDisplaySinkCallbackInterWins(), LGuiColorRef(0x20, 0x20, 0x20));
   LVideoSink sink(display);
   platform::ui::test::RunPendingEvents();
   LVideoFrame frame;
@@ -130,17 +130,20 @@ void BM_DisplayWriteAndRepaint1080p(benchmark::State& state) {
     sink.WriteFrame(frame);
     display->UpdateNow();
   }
-  const double oursMs =
-      std::chrono::duration<double, std::milli>(Clock::now() - ours).count() / double(std::max<int64_t>(state.iterations(), 1));
+  const double oursMs = std::chrono::duration<double, std::milli>(Clock::now() - ours).count() /
+                        double(std::max<int64_t>(state.iterations(), 1));
 
-  QImage image(frame.image.GetData(), 1920, 1080, int(frame.image.GetRowStride()), QImage::Format_ARGB32);
+  QImage image(frame.image.GetData(), 1920, 1080, int(frame.image.GetRowStride()),
+               QImage::Format_ARGB32);
   auto begin = Clock::now();
   const int rounds = 30;
   for (int i = 0; i < rounds; ++i) {
-    QImage scaled = image.scaled(kPaneWidth, kPaneHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage scaled =
+        image.scaled(kPaneWidth, kPaneHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     benchmark::DoNotOptimize(scaled.constBits());
   }
-  const double qimageMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / rounds;
+  const double qimageMs =
+      std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / rounds;
   state.counters["write_and_repaint_ms"] = oursMs;
   state.counters["qimage_scaled_ms"] = qimageMs;
   state.counters["ratio_to_qimage"] = qimageMs > 0 ? oursMs / qimageMs : 0;

@@ -4,7 +4,8 @@
 #include "llib/gui/window.h"
 #include "ui/video_render_sink_paint_control.h"
 
-LVideoSink QMOpenVideoControlSink(LWindow& window, int id, const LVideoDisplaySinkCallbackInterWins& callbacks) {
+LVideoSink QMOpenVideoControlSink(LWindow& window, int id,
+                                  const LVideoDisplaySinkCallbackInterWins& callbacks) {
   int x = 0, y = 0, width = 0, height = 0;
   bool placed = window.FindControlHandle(id) != nullptr;
   if (placed) {
@@ -16,5 +17,6 @@ LVideoSink QMOpenVideoControlSink(LWindow& window, int id, const LVideoDisplaySi
     window.AddPaintControl(id, x, y, width, height);
   else
     window.AddPaintControl(id);
-  return LVideoSink(new QMVideoRenderSinkPaintControl(window, id, callbacks, LGuiColor::FromChannels(0x2000, 0x2000, 0x2000)));
+  return LVideoSink(new QMVideoRenderSinkPaintControl(
+      window, id, callbacks, LGuiColor::FromChannels(0x2000, 0x2000, 0x2000)));
 }

@@ -9,4 +9,5 @@
 class LWindow;
 
 // Dark grey bars: 0x2000 in each 16-bit channel.
-LVideoSink QMOpenVideoControlSink(LWindow& window, int id, const LVideoDisplaySinkCallbackInterWins& callbacks);
+LVideoSink QMOpenVideoControlSink(LWindow& window, int id,
+                                  const LVideoDisplaySinkCallbackInterWins& callbacks);

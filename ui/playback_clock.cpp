@@ -10,7 +10,9 @@ public:
     auto since = std::chrono::steady_clock::now().time_since_epoch();
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
   }
-  bool Sleep(LProcessInterface& thread, unsigned ms) override { return thread.ProcessWait(ms) != kLWaitStopRequested; }
+  bool Sleep(LProcessInterface& thread, unsigned ms) override {
+    return thread.ProcessWait(ms) != kLWaitStopRequested;
+  }
 };
 
 }  // namespace

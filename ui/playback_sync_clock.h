@@ -12,7 +12,8 @@ struct QMPlaybackSyncClock {
   static constexpr int kSoundTakesOver = 21;  // ms
 
   // At a position, with the sound's time as it stands (-1 before its first report).
-  QMPlaybackSyncClock(int at, int soundTime) : clock(at), soundEstimate(at), lastSoundTime(soundTime) {}
+  QMPlaybackSyncClock(int at, int soundTime)
+      : clock(at), soundEstimate(at), lastSoundTime(soundTime) {}
 
   // dt: ticks since the last update; soundTime was reported at soundTick; now is the tick.
   void Update(int dt, int soundTime, uint32_t soundTick, uint32_t now) {

@@ -18,13 +18,13 @@ constexpr unsigned kSeekReadTimeout = 5000;
 constexpr unsigned kRewriteReadTimeout = 3000;
 constexpr unsigned kPlayReadTimeout = 500;
 constexpr unsigned kReadTimeoutAfterOverlay = 175;
-constexpr int kDueAhead = 40;          // ms before its time a frame counts as due
-constexpr int kTimeReportStep = 40;    // ms the clock moves between time reports
-constexpr int kSkipAhead = 3000;       // ms skipped past a slow read
-constexpr int kDriftLimit = 1000;      // ms between the video and the sound
-constexpr int kCatchUpJump = 3000;     // ms added to a drift seek ...
+constexpr int kDueAhead = 40;             // ms before its time a frame counts as due
+constexpr int kTimeReportStep = 40;       // ms the clock moves between time reports
+constexpr int kSkipAhead = 3000;          // ms skipped past a slow read
+constexpr int kDriftLimit = 1000;         // ms between the video and the sound
+constexpr int kCatchUpJump = 3000;        // ms added to a drift seek ...
 constexpr uint32_t kCatchUpEvery = 5999;  // ... once in this much sound time
-constexpr unsigned kSleepSlice = 5;    // ms
+constexpr unsigned kSleepSlice = 5;       // ms
 
 // Opaque black at the position, in the sink's format.
 void CreateBlankFrameWithPosition(LVideoFrame& frame, const LVideoFormat& format, int position) {
@@ -35,7 +35,7 @@ void CreateBlankFrameWithPosition(LVideoFrame& frame, const LVideoFormat& format
 }  // namespace
 
 QMPlaybackVideo::QMPlaybackVideo(QMPlaybackClock& clock)
-  : clock_(clock), source_(std::make_unique<QMPlaybackSourceVoid>()) {
+    : clock_(clock), source_(std::make_unique<QMPlaybackSourceVoid>()) {
   soundPlayer_.SetNotify(this, 0);
 }
 
@@ -67,7 +67,8 @@ void QMPlaybackVideo::ChangeStateAsync(std::unique_ptr<QMPlaybackVideoRequest> r
   queue_.PushUnique(std::move(request));
 }
 
-void QMPlaybackVideo::SetSource(const QMPlaybackSource& source, const LVideoFormat& format, int position) {
+void QMPlaybackVideo::SetSource(const QMPlaybackSource& source, const LVideoFormat& format,
+                                int position) {
   LLockObjectScope hold(requestLock_);
   ChangeStateAsync(std::make_unique<QMPlaybackVideoRequestSetSource>(source, format, position));
 }
@@ -263,7 +264,8 @@ void QMPlaybackVideo::OpenSources() {
       opened = LVideoSource(ahead);
       ahead->StartBuffering();
     }
-    if (!opened.Error() && showCheckerboard_.load()) opened = QMCheckerboardSource::OpenSource(opened);
+    if (!opened.Error() && showCheckerboard_.load())
+      opened = QMCheckerboardSource::OpenSource(opened);
     video_ = opened;
     mainFrame_.position = -1;
   }
@@ -301,7 +303,8 @@ bool QMPlaybackVideo::ReadFrameAtPosition(LVideoFrame& frame, int position, unsi
 void QMPlaybackVideo::SyncPositions() {
   if (queue_.HasRequest(kQMPlaybackSeek)) return;
   const bool neighbours = showPrevNext_.load();
-  if (mainFrame_.position == position_ && (!neighbours || (prevFrame_.position != 0 && nextFrame_.position != 0)))
+  if (mainFrame_.position == position_ &&
+      (!neighbours || (prevFrame_.position != 0 && nextFrame_.position != 0)))
     return;
   const int length = video_.GetLength();
   const double rate = video_.GetFormat().frameRate;
@@ -313,7 +316,8 @@ void QMPlaybackVideo::SyncPositions() {
     nextSink = nextSink_;
   }
   bool ok = true;
-  if (neighbours && !prevSink.Error()) ok = ReadFrameAtPosition(prevFrame_, std::max(position_ - d, 0), kSeekReadTimeout);
+  if (neighbours && !prevSink.Error())
+    ok = ReadFrameAtPosition(prevFrame_, std::max(position_ - d, 0), kSeekReadTimeout);
   if (ok && neighbours && !nextSink.Error())
     ok = ReadFrameAtPosition(nextFrame_, std::min(position_ + d, length), kSeekReadTimeout);
   if (ok) ok = ReadFrameAtPosition(mainFrame_, std::min(position_, length), kSeekReadTimeout);
@@ -322,8 +326,10 @@ void QMPlaybackVideo::SyncPositions() {
     if (queue_.HasRequest(kQMPlaybackSeek)) return;
     CreateBlankFrameWithPosition(mainFrame_, SinkFormat(mainSink_), position_);
     if (neighbours) {
-      if (!prevSink.Error()) CreateBlankFrameWithPosition(prevFrame_, prevSink.GetFormat(), position_);
-      if (!nextSink.Error()) CreateBlankFrameWithPosition(nextFrame_, nextSink.GetFormat(), position_);
+      if (!prevSink.Error())
+        CreateBlankFrameWithPosition(prevFrame_, prevSink.GetFormat(), position_);
+      if (!nextSink.Error())
+        CreateBlankFrameWithPosition(nextFrame_, nextSink.GetFormat(), position_);
     }
   }
   if (neighbours && prevFrame_.IsValid()) prevSink.WriteFrame(prevFrame_);
@@ -492,7 +498,8 @@ void QMPlaybackVideo::ProcessStatePlayInt() {
         ended = true;
       }
     }
-    if (!ended && (std::abs(clock - last) < framePeriod || std::abs(position_ - last) < framePeriod)) {
+    if (!ended &&
+        (std::abs(clock - last) < framePeriod || std::abs(position_ - last) < framePeriod)) {
       position_ = last;
       ended = true;
     }
@@ -569,7 +576,8 @@ void QMPlaybackVideo::ProcessStatePlayInt() {
   if (video_.IsEnd() || std::abs(length - sync.clock) <= frameDuration) position_ = last;
   if (queue_.IsEmpty()) notifier_.qmntfTime(position_);
   if (!queue_.HasRequest(kQMPlaybackSeek)) {
-    if (ended && ReadFrameAtPosition(mainFrame_, position_, kPlayReadTimeout)) WriteMain(mainFrame_);
+    if (ended && ReadFrameAtPosition(mainFrame_, position_, kPlayReadTimeout))
+      WriteMain(mainFrame_);
     notifier_.qmntfStop(position_);
     if (ended) notifier_.qmntfEndOfStream();
   }

@@ -34,7 +34,7 @@ class QMPlaybackVideo : public QMPlaybackSingle,
 public:
   static constexpr int kThreadPriority = 40;
   static constexpr unsigned kSinkSwapTimeout = 5000;  // ms
-  static constexpr int kReadAhead = 30;                // frames, with buffering on
+  static constexpr int kReadAhead = 30;               // frames, with buffering on
 
   explicit QMPlaybackVideo(QMPlaybackClock& clock = QMPlaybackClock::Monotonic());
   ~QMPlaybackVideo() override;
@@ -145,7 +145,8 @@ private:
   std::atomic<bool> sourcesOpen_{false};
   LSignalObject closedSignal_;
 
-  std::atomic<bool> showPrevNext_{false}, showCheckerboard_{false}, buffering_{false}, cachingOverlay_{false};
+  std::atomic<bool> showPrevNext_{false}, showCheckerboard_{false}, buffering_{false},
+      cachingOverlay_{false};
 
   LVideoSource video_;
   // The handle is also read by the owner's control messages.

@@ -9,8 +9,8 @@
 #include <functional>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "engine/cache_manager.h"
 #include "engine/playback_source_file.h"
@@ -66,9 +66,10 @@ TEST(PlaybackVideoFile, APatternWithSoundPlaysIntoTheDisplay) {
   ui::test::EnsureGuiApplication();
   qmtest::TempDir dir;
   const std::string path = dir.file("pattern.mp4");
-  ASSERT_TRUE(mediatest::MakeMedia(
-      path, mediatest::Join({mediatest::Pattern("320x240", "25", 5), mediatest::Tone(48000, 5),
-                             {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac"}})));
+  ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x240", "25", 5),
+                                                          mediatest::Tone(48000, 5),
+                                                          {"-c:v", "libx264", "-pix_fmt", "yuv420p",
+                                                           "-g", "25", "-c:a", "aac"}})));
   ASSERT_TRUE(LFile::CreateFolderTree(dir.file("cache").c_str()));
   QMCacheManager cache(dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
 

@@ -30,12 +30,18 @@ public:
   void qmntfStop(int position) override { Note("stop", position); }
   void qmntfVideoSourceOpened(int length) override { Note("opened", length); }
 
-  bool Heard(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
-  int Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
+  bool Heard(const std::string& call) const {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  int Count(const std::string& call) const {
+    return int(std::count(calls.begin(), calls.end(), call));
+  }
   std::vector<std::string> calls;
 
 private:
-  void Note(const std::string& kind, int value) { calls.push_back(kind + " " + std::to_string(value)); }
+  void Note(const std::string& kind, int value) {
+    calls.push_back(kind + " " + std::to_string(value));
+  }
   void Note(const std::string& kind) { calls.push_back(kind); }
 };
 
@@ -330,7 +336,8 @@ TEST_F(PlaybackVideoTest, DriftFromTheSoundSeeksAheadJumpingAtMostOnceIn6Seconds
   engine.StopPlayback();
 
   auto seeksIn = [](const std::vector<int>& seeks, size_t from, int low, int high) {
-    return std::count_if(seeks.begin() + long(from), seeks.end(), [&](int s) { return s >= low && s < high; });
+    return std::count_if(seeks.begin() + long(from), seeks.end(),
+                         [&](int s) { return s >= low && s < high; });
   };
   // 8000, the jump of 3000 and two average cycles.
   EXPECT_EQ(seeksIn(first, 0, 11000, 12000), 1);
@@ -391,7 +398,8 @@ TEST_F(PlaybackVideoTest, CloseEndsWhenTheThreadEndedBeforeClosing) {
 
 TEST_F(PlaybackVideoTest, AControlMessageWhilePlayingIsHeardAtOnce) {
   constexpr int kRate = 48000;
-  auto* sound = new soundtest::VectorSource(kRate, 2, kLSoundMaxSample16, std::vector<int>(size_t(kRate) * 2 * 20, 1000));
+  auto* sound = new soundtest::VectorSource(kRate, 2, kLSoundMaxSample16,
+                                            std::vector<int>(size_t(kRate) * 2 * 20, 1000));
   LSoundSource soundSource(sound);
   script->length = 20000;
   engine.SetSource(playtest::TimedPlayback(script, 7, soundSource), script->format, 0);
@@ -405,7 +413,8 @@ TEST_F(PlaybackVideoTest, AControlMessageWhilePlayingIsHeardAtOnce) {
   ASSERT_TRUE(Poll([&] { return engine.IsPlayback(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the sound runs
   int32_t offset = 10;
-  EXPECT_TRUE(engine.SoundControlMessageWithResync(kLSoundMsgConvertOffset, reinterpret_cast<long*>(&offset)));
+  EXPECT_TRUE(engine.SoundControlMessageWithResync(kLSoundMsgConvertOffset,
+                                                   reinterpret_cast<long*>(&offset)));
   EXPECT_EQ(offset, 20);
   engine.StopPlayback();
 }

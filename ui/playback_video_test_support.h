@@ -118,7 +118,8 @@ public:
       if (s != script_->slowAt.end()) slow = s->second;
       fail = script_->failAt.count(at) != 0;
     }
-    if (slow > 0 && script_->clock) static_cast<StepClock*>(script_->clock)->now.fetch_add(uint32_t(slow));
+    if (slow > 0 && script_->clock)
+      static_cast<StepClock*>(script_->clock)->now.fetch_add(uint32_t(slow));
     next_ += period_;
     if (fail) return false;
     frame.SetFrame(format.imageFormat, at);
@@ -148,14 +149,17 @@ private:
 
 class TimedPlayback : public QMPlaybackSource {
 public:
-  TimedPlayback(std::shared_ptr<Script> script, uint32_t handle, LSoundSource sound = LSoundSource())
-    : script_(std::move(script)), handle_(handle), sound_(sound) {}
+  TimedPlayback(std::shared_ptr<Script> script, uint32_t handle,
+                LSoundSource sound = LSoundSource())
+      : script_(std::move(script)), handle_(handle), sound_(sound) {}
   LVideoSource OpenSource(const LVideoFormat&) const override {
     if (script_->unopenable) return LVideoSource();
     return LVideoSource(new TimedSource(script_));
   }
   LSoundSource OpenSoundSource() const override { return sound_; }
-  std::unique_ptr<QMPlaybackSource> Clone() const override { return std::make_unique<TimedPlayback>(*this); }
+  std::unique_ptr<QMPlaybackSource> Clone() const override {
+    return std::make_unique<TimedPlayback>(*this);
+  }
   uint32_t GetSourceHandle() const override { return handle_; }
 
 private:
@@ -173,7 +177,9 @@ struct Written {
 
 class RecordingSink : public LVideoSinkBase {
 public:
-  RecordingSink(QMPlaybackClock& clock, const LVideoFormat& sinkFormat) : clock_(clock) { format = sinkFormat; }
+  RecordingSink(QMPlaybackClock& clock, const LVideoFormat& sinkFormat) : clock_(clock) {
+    format = sinkFormat;
+  }
   bool WriteFrame(const LVideoFrame& frame) override {
     std::lock_guard hold(lock_);
     if (failWrites) return false;

@@ -13,10 +13,10 @@ using Event = LVideoDisplaySinkCallbackInterWins;
 
 }  // namespace
 
-QMVideoRenderSinkPaintControl::QMVideoRenderSinkPaintControl(LWindow& window, int id,
-                                                             const LVideoDisplaySinkCallbackInterWins& callbacks,
-                                                             const LGuiColorRef& background)
-  : background_(background), callbacks_(callbacks) {
+QMVideoRenderSinkPaintControl::QMVideoRenderSinkPaintControl(
+    LWindow& window, int id, const LVideoDisplaySinkCallbackInterWins& callbacks,
+    const LGuiColorRef& background)
+    : background_(background), callbacks_(callbacks) {
   // A placeholder: frames of any size are taken.
   format = LVideoFormat(LImageFormat(LPF_B8G8R8A8, 160, 160), 30.0);
   Init(window, id);
@@ -38,7 +38,8 @@ bool QMVideoRenderSinkPaintControl::WriteFrame(const LVideoFrame& frame) {
     LConvertPixelFormat(image_, frame.image);
     // Swapping the stored rows leaves the picture's top row first in memory, which is
     // the order the painting reads.
-    if (image_.IsBottomUp() && LImgProFlip(LImgProFlip::kVertical).ProcessImage(image_, image_) != kLProcessCompleted)
+    if (image_.IsBottomUp() &&
+        LImgProFlip(LImgProFlip::kVertical).ProcessImage(image_, image_) != kLProcessCompleted)
       return false;
   }
   position = frame.position;
@@ -59,8 +60,9 @@ void QMVideoRenderSinkPaintControl::Prepaint(LPaintContext& ctx) {
         if (scaled_.GetWidth() != w || scaled_.GetHeight() != h || !scaled_.IsValid())
           scaled_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, w, h));
         drawn = scaled_.IsValid() &&
-                LARGBScale(image_.GetData(), int(image_.GetRowStride()), image_.GetWidth(), image_.GetHeight(),
-                           scaled_.GetData(), int(scaled_.GetRowStride()), w, h, true);
+                LARGBScale(image_.GetData(), int(image_.GetRowStride()), image_.GetWidth(),
+                           image_.GetHeight(), scaled_.GetData(), int(scaled_.GetRowStride()), w, h,
+                           true);
         if (drawn) rect = PictureRect{(width - w) / 2, (height - h) / 2, 0, 0};
         rect.right = rect.left + w - 1;
         rect.bottom = rect.top + h - 1;
@@ -73,15 +75,18 @@ void QMVideoRenderSinkPaintControl::Prepaint(LPaintContext& ctx) {
     FillRect(ctx, background_, 0, 0, width, rect.top);
     FillRect(ctx, background_, 0, rect.bottom + 1, width, height - rect.bottom - 1);
     FillRect(ctx, background_, 0, rect.top, rect.left, rect.bottom - rect.top + 1);
-    FillRect(ctx, background_, rect.right + 1, rect.top, width - rect.right - 1, rect.bottom - rect.top + 1);
+    FillRect(ctx, background_, rect.right + 1, rect.top, width - rect.right - 1,
+             rect.bottom - rect.top + 1);
   } else {
     rect = PictureRect{0, 0, width, height};
     FillRect(ctx, background_, 0, 0, width, height);
   }
-  Send(Event::kPainted, long(reinterpret_cast<intptr_t>(&ctx)), long(reinterpret_cast<intptr_t>(&rect)));
+  Send(Event::kPainted, long(reinterpret_cast<intptr_t>(&ctx)),
+       long(reinterpret_cast<intptr_t>(&rect)));
 }
 
-void QMVideoRenderSinkPaintControl::Send(LVideoDisplaySinkCallbackInterWins::Event event, long a, long b) {
+void QMVideoRenderSinkPaintControl::Send(LVideoDisplaySinkCallbackInterWins::Event event, long a,
+                                         long b) {
   int id = callbacks_.Get(event);
   if (id != -1) SendParentInterWinMessage(id, a, b);
 }
@@ -118,8 +123,10 @@ void QMVideoRenderSinkPaintControl::EvRButtonUp(int x, int y) {
 void QMVideoRenderSinkPaintControl::EvMouseMove(int x, int y) {
   // A release outside the control that no capture brought here.
   uint32_t buttons = platform::ui::GetCurrentMouseButtons();
-  if (leftPressed_ && !IsCaptured() && (buttons & platform::ui::kMouseButtonLeftBit) == 0) EvLButtonUp(x, y);
-  if (rightPressed_ && !IsCaptured() && (buttons & platform::ui::kMouseButtonRightBit) == 0) EvRButtonUp(x, y);
+  if (leftPressed_ && !IsCaptured() && (buttons & platform::ui::kMouseButtonLeftBit) == 0)
+    EvLButtonUp(x, y);
+  if (rightPressed_ && !IsCaptured() && (buttons & platform::ui::kMouseButtonRightBit) == 0)
+    EvRButtonUp(x, y);
   Send(Event::kMouseMove, x, y);
 }
 

@@ -20,7 +20,8 @@ public:
     int left, top, right, bottom;
   };
 
-  QMVideoRenderSinkPaintControl(LWindow& window, int id, const LVideoDisplaySinkCallbackInterWins& callbacks,
+  QMVideoRenderSinkPaintControl(LWindow& window, int id,
+                                const LVideoDisplaySinkCallbackInterWins& callbacks,
                                 const LGuiColorRef& background);
   ~QMVideoRenderSinkPaintControl() override;
 

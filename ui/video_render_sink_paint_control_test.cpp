@@ -137,7 +137,10 @@ TEST_F(PreviewDisplayTest, FramesOfAnySizeAndKindAreTaken) {
   struct Case {
     int32_t pf;
     int width, height;
-  } cases[] = {{LPF_B8G8R8A8, 1, 1}, {LPF_B8G8R8A8, 7, 3}, {LPF_B8G8R8, 33, 17}, {LPF_B8G8R8A8, 1920, 1080},
+  } cases[] = {{LPF_B8G8R8A8, 1, 1},
+               {LPF_B8G8R8A8, 7, 3},
+               {LPF_B8G8R8, 33, 17},
+               {LPF_B8G8R8A8, 1920, 1080},
                {LPF_B8G8R8A8, 3, 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
