@@ -143,28 +143,34 @@ TEST_F(PlaybackVideoTest, SeeksReplaceEachOtherAndAStaleStepReportsNoTime) {
 }
 
 TEST_F(PlaybackVideoTest, APlayShowsEachFrameWhenDueAndEndsOnTheLastPosition) {
-  Open(0);
-  recorder->Clear();
-  engine.StartPlayback(0, -1);
-  ASSERT_TRUE(Until("end"));
-  EXPECT_TRUE(listener.Heard("play"));
-  EXPECT_TRUE(listener.Heard("stop 1999"));
-  EXPECT_FALSE(engine.IsPlayback());
-  std::vector<Written> frames = recorder->Frames();
-  ASSERT_GE(frames.size(), 50u);
-  // Every frame once it is due (the first one at once, in every pass until it is), in
-  // order, and the last frame shown again at the end.
-  int expected = 0;
-  for (size_t i = 0; i + 1 < frames.size(); ++i) {
-    if (frames[i].position == 0) continue;
-    EXPECT_GE(frames[i].tick + 40, frames[i].position) << i;
-    if (frames[i].position != expected) {
-      expected += 40;
-      EXPECT_EQ(frames[i].position, expected) << i;
+  for (bool buffering : {false, true}) {
+    SCOPED_TRACE(buffering ? "read ahead" : "read in turn");
+    engine.EnableBuffering(buffering);
+    Open(0);
+    recorder->Clear();
+    engine.StartPlayback(0, -1);
+    ASSERT_TRUE(Until("end"));
+    EXPECT_TRUE(listener.Heard("play"));
+    EXPECT_TRUE(listener.Heard("stop 1999"));
+    EXPECT_FALSE(engine.IsPlayback());
+    std::vector<Written> frames = recorder->Frames();
+    ASSERT_GE(frames.size(), 50u);
+    // Every frame once it is due (the first one at once, in every pass until it is), in
+    // order, and the last frame shown again at the end.
+    const int start = frames.front().tick;
+    int expected = 0;
+    for (size_t i = 0; i + 1 < frames.size(); ++i) {
+      if (frames[i].position == 0) continue;
+      EXPECT_GE(frames[i].tick - start + 40, frames[i].position) << i;
+      if (frames[i].position != expected) {
+        expected += 40;
+        EXPECT_EQ(frames[i].position, expected) << i;
+      }
     }
+    EXPECT_EQ(expected, 1960);
+    EXPECT_EQ(frames.back().tag, 1960);
+    engine.Close();
   }
-  EXPECT_EQ(expected, 1960);
-  EXPECT_EQ(frames.back().tag, 1960);
 }
 
 TEST_F(PlaybackVideoTest, AStopTimeShowsNothingAtOrAfterItThenItsFrame) {
