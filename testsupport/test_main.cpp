@@ -7,8 +7,9 @@
 
 #include "testsupport/test_support.h"
 
-// Fontconfig keeps caches that it never frees; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig keeps caches that it never frees, and SDL the device lists it builds while its
+// sound system starts on a worker thread; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libSDL2-2.0.so\n"; }
 
 namespace qmtest {
 
