@@ -85,8 +85,10 @@ struct Clips {
     };
     ok = make("testsrc2=size=1920x1080:rate=30", 440, a) && make("mandelbrot=size=1920x1080:rate=30", 660, b);
   }
+  // QM_BENCH_KEEP_FILES keeps the clips and the three outputs to look at.
   ~Clips() {
-    if (!folder.empty()) LFile::DeleteFolderTree(folder.c_str());
+    if (getenv("QM_BENCH_KEEP_FILES")) fprintf(stderr, "files kept in %s\n", folder.c_str());
+    else if (!folder.empty()) LFile::DeleteFolderTree(folder.c_str());
   }
   std::string folder, a, b;
   bool ok = false;
@@ -146,13 +148,13 @@ void FillSequence(QMProject& project, int count) {
   for (int i = 0; i < count; ++i) {
     const int in = i == 0 ? 0 : kHalfDissolveMs;
     const int out = i == count - 1 ? kClipMs : kClipMs - kHalfDissolveMs;
-    QMTrackClip& placed = Place(sequence, *pictures[i % 2], video, at, in, out);
+    const uint32_t placed = Place(sequence, *pictures[i % 2], video, at, in, out).handle;
     Place(sequence, *tones[i % 2], sound, at, in, out);
     if (i < count - 1) {
       LPtr<QMTransitionBase> dissolve = QMTransitionCreate(2);
       dissolve->durationa = kHalfDissolveMs;
       dissolve->durationb = kHalfDissolveMs;
-      sequence.GetTrack(video)->SetTransition(placed.handle, dissolve);
+      sequence.GetTrack(video)->SetTransition(placed, dissolve);
     }
     at += out - in;
   }
