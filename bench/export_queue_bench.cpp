@@ -1,5 +1,6 @@
 // A queued export of a 10 s 1080p sequence to MP4 beside the conversion loop run directly
-// on the same sources and output settings (goal: the job and the queue add under 5 %).
+// on the same sources, output settings and encoder thread count (goal: the job and the
+// queue add under 5 %).
 // The source is made once with ffmpeg (testsrc2 and sine); peak_rss_mb is the process's
 // peak resident memory after the run.
 #include <benchmark/benchmark.h>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/process_queue.h"
 #include "export/export_queue.h"
+#include "llib/media/ffmpeg_manager.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
 #include "llib/media/video_file.h"
@@ -54,9 +57,20 @@ void PeakMemory(benchmark::State& state) {
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
+// The encoder threads the export job runs with, so that both sides encode alike.
+class JobEncoderThreads {
+public:
+  JobEncoderThreads() {
+    const long processors = QMConfiguredProcessorCount();
+    LFFMPEGManager::iThreadsCount.store(processors > 0 ? static_cast<int>(processors) : 1);
+  }
+  ~JobEncoderThreads() { LFFMPEGManager::iThreadsCount.store(1); }
+};
+
 void ConversionLoopDirect(benchmark::State& state) {
   LVideoOutputSettings output;
   output.SetType(kLOutputTypeMP4);
+  JobEncoderThreads threads;
   for (auto _ : state) {
     const std::string target = Target();
     LVSPSourceToSink2 job;
@@ -67,6 +81,7 @@ void ConversionLoopDirect(benchmark::State& state) {
     job.waitForFrames = true;
     if (Process(process, job) != kLProcessCompleted) state.SkipWithError("the conversion failed");
   }
+  state.counters["threads"] = LFFMPEGManager::iThreadsCount.load();
   PeakMemory(state);
 }
 

@@ -32,18 +32,20 @@ public:
 
 class SequenceTransitionAgainstFfmpeg : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
-    // Lossless RGB, so that both sides decode the same pictures without a colour conversion.
-    const std::vector<std::string> codec = {"-c:v", "png", "-pix_fmt", "rgb24"};
+  void SetUp() override { ASSERT_TRUE(qmtest::RequireTool("ffmpeg")); }
+
+  // Lossless RGB by default, so that both sides decode the same pictures without a colour
+  // conversion.
+  void MakeMedia(const std::vector<std::string>& codec = {"-c:v", "png", "-pix_fmt", "rgb24"}) {
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
     ASSERT_TRUE(mediatest::MakeMedia(a_, mediatest::Join({mediatest::Pattern(size, "25", 3), codec})));
     ASSERT_TRUE(mediatest::MakeMedia(
         b_, mediatest::Join({{"-f", "lavfi", "-i", "smptebars=size=" + size + ":rate=25:duration=3"}, codec})));
   }
 
-  // Our frames over the transition, as BGRA bytes.
-  std::vector<std::string> Ours(int type) {
+  // Our frames over the transition, as BGRA bytes; from the start, every frame up to its
+  // end, read in one go.
+  std::vector<std::string> Ours(int type, bool fromStart = false) {
     QMProject project(true);
     QMSequence& sequence = *project.GetSequence();
     const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
@@ -63,25 +65,26 @@ protected:
     flags.startCaching = false;
     const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight), 25.0);
     LVideoSource source = services.OpenSequenceVideoSource(sequence, project, format, flags);
-    EXPECT_TRUE(source.Seek(kRegionStart));
+    EXPECT_TRUE(source.Seek(fromStart ? 0 : kRegionStart));
     LProcessInterfaceVoid process;
     std::vector<std::string> frames;
     LVideoFrame frame;
-    while (frames.size() < size_t(kFrames) && source.ReadFrame(process, frame, kLWaitForever)) {
-      EXPECT_EQ(frame.position, kRegionStart + 40 * int(frames.size()));
+    const int first = fromStart ? 0 : kFirstFrame;
+    while (frames.size() < size_t(kFirstFrame + kFrames - first) && source.ReadFrame(process, frame, kLWaitForever)) {
+      EXPECT_EQ(frame.position, 40 * (first + int(frames.size())));
       frames.push_back(effecttest::Bytes(frame.image));
     }
     return frames;
   }
 
-  // ffmpeg's frames 37..62 of the graph, as BGRA bytes.
-  std::vector<std::string> Theirs(const std::string& join) {
+  // ffmpeg's frames first..62 of the graph, as BGRA bytes.
+  std::vector<std::string> Theirs(const std::string& join, int first = kFirstFrame) {
     const qmtest::ToolResult r = qmtest::RunTool(
         {"ffmpeg", "-nostdin", "-v", "error", "-i", a_, "-i", b_, "-filter_complex",
          "[0]trim=start=0.52:end=3,setpts=PTS-STARTPTS,format=gbrp[a];"
          "[1]trim=start=" + std::string(join == "cut" ? "1" : "0.48") + ":end=3,setpts=PTS-STARTPTS,format=gbrp[b];" +
              (join == "cut" ? "[a]trim=end=2[c];[c][b]concat=n=2" : "[a][b]xfade=transition=fade:duration=1:offset=1.48") +
-             ",select=between(n\\," + std::to_string(kFirstFrame) + "\\," + std::to_string(kFirstFrame + kFrames - 1) + ")",
+             ",select=between(n\\," + std::to_string(first) + "\\," + std::to_string(kFirstFrame + kFrames - 1) + ")",
          "-vsync", "0", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> frames;
@@ -95,6 +98,7 @@ protected:
 };
 
 TEST_F(SequenceTransitionAgainstFfmpeg, CrossFadeMatchesXfade) {
+  MakeMedia();
   const std::vector<std::string> ours = Ours(2), theirs = Theirs("fade");
   ASSERT_EQ(ours.size(), size_t(kFrames));
   ASSERT_EQ(theirs.size(), size_t(kFrames));
@@ -104,7 +108,19 @@ TEST_F(SequenceTransitionAgainstFfmpeg, CrossFadeMatchesXfade) {
   EXPECT_LT(effecttest::Psnr(ours[13], cut[13]), 30.0);
 }
 
+// Most video decodes to YUV, which the clips beside the transition must still deliver in
+// the track's format; played from the start, the fade must not run ahead.
+TEST_F(SequenceTransitionAgainstFfmpeg, YuvMediaPlayedFromTheStartMatchesXfade) {
+  MakeMedia({"-c:v", "ffv1", "-pix_fmt", "yuv420p"});
+  const std::vector<std::string> ours = Ours(2, true), theirs = Theirs("fade", 0);
+  ASSERT_EQ(ours.size(), size_t(kFirstFrame + kFrames));
+  ASSERT_EQ(theirs.size(), size_t(kFirstFrame + kFrames));
+  // Both sides turn the same YUV pictures into RGB, each with its own rounding.
+  for (size_t i = 0; i < ours.size(); ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 25.0) << "frame " << i;
+}
+
 TEST_F(SequenceTransitionAgainstFfmpeg, SlideWithoutItsRendererCutsHardAtTheCut) {
+  MakeMedia();
   const std::vector<std::string> ours = Ours(35), theirs = Theirs("cut");
   ASSERT_EQ(ours.size(), size_t(kFrames));
   ASSERT_EQ(theirs.size(), size_t(kFrames));

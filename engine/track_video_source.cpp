@@ -32,6 +32,14 @@ bool IsTransition(const QMTrackVideoSourceRegion* region) {
   return region && region->type == QMTrackVideoSourceRegion::kTransition;
 }
 
+// A clip's whole media comes in the file's own pictures (YUV for most video); every
+// region delivers the track's format.
+LVideoSource InTrackFormat(LVideoSource media, const LVideoFormat& format) {
+  if (!media.Error() && !(media.GetFormat().imageFormat == format.imageFormat))
+    media = LConvertVideoFormat(media, format, false);
+  return media;
+}
+
 }  // namespace
 
 void QMTrackVideoSource::DisablePreempting() {
@@ -214,10 +222,7 @@ LVideoSource QMTrackVideoSource::OpenTransitionInput(QMTrackVideoSourceRegion& r
   // clip's ends; other clips give their cut picture in media time, held at the ends.
   if (shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
       placed.GetEffectChain().speed == 1) {
-    LVideoSource full = shown->OpenSource(project_, format, services_, nullptr);
-    // The media's own pictures, in the track's format as every region delivers.
-    if (!full.Error() && !(full.GetFormat().imageFormat == format.imageFormat))
-      full = LConvertVideoFormat(full, format, false);
+    LVideoSource full = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
     if (!full.Error()) return full;
   }
   return OpenSourceForTrackClip(region, flags_.useClipCache, -1, false);
@@ -251,7 +256,8 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
   if (region.mediaTime && !main.Error()) {
     LVideoSource whole;
-    if (shown && !nested && speed == 1) whole = shown->OpenSource(project_, format, services_, nullptr);
+    if (shown && !nested && speed == 1)
+      whole = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
     main = whole.Error() ? LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)))
                          : QMOverlappedVideoSource::OpenSource(whole, main, placed.GetIn(true), placed.GetOut(true));
   }

@@ -1,0 +1,421 @@
+// The reference job: two 1080p30 clips made by ffmpeg (testsrc2 and mandelbrot, each
+// with a tone) joined by a 2 s dissolve, a title over the first 3 s, 540 frames exported
+// to MP4 (libx264 preset medium, AAC) through the export queue, beside
+// ffmpeg -filter_complex (xfade + drawtext) and melt doing the same job with the same
+// encoder settings and thread count, in the same run. Goals: frames per second at least
+// ffmpeg's and 1.5x melt's, peak memory under 1.5 GB. Counters: fps and peak_rss_mb of
+// each, psnr_vs_ffmpeg of our file against ffmpeg's. The sound is cut in the middle of
+// the dissolve on our side and ffmpeg's; melt's mixer cross-fades it (it has no cut
+// inside a mix).
+//
+// LongExportResidentMemory exports the same clips alternated, with a dissolve at every
+// join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory
+// every half second: rss_1min_mb at the first minute of the run, rss_max_after_mb the
+// largest after it, growth_pct between them.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "bench/ffmpeg_command_line.h"
+#include "engine/engine.h"
+#include "engine/engine_source_services.h"
+#include "engine/process_queue.h"
+#include "export/export_queue.h"
+#include "llib/effects/transition_catalogue.h"
+#include "llib/media/video_file.h"
+#include "llib/unix/file.h"
+#include "llib/unix/process_interface_void.h"
+#include "platform/main_queue/main_queue.h"
+#include "project/clip_sound.h"
+#include "project/clip_text.h"
+#include "project/clip_video.h"
+#include "project/sequence.h"
+#include "project/sequence_open_source_flags.h"
+
+namespace {
+
+constexpr int kFrames = 540;
+constexpr int kClipMs = 10000, kJoinMs = 9000, kHalfDissolveMs = 1000, kTitleMs = 3000;
+constexpr const char* kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+constexpr const char* kTitle = "Summer trip";
+// The encoder settings all three use: our H.264 writer's fixed x264 fields, spelt as
+// x264's own options, and the bit rates set in the output settings below.
+constexpr int kVideoKbps = 8000, kMaxVideoKbps = 12000, kAudioKbps = 192;
+constexpr const char* kX264Params =
+    "bframes=0:ref=3:subme=7:me=hex:trellis=1:keyint=250:min-keyint=25:scenecut=40:"
+    "chroma-qp-offset=-2:qcomp=0.6:qpmin=0:qpmax=69:qpstep=4:ipratio=1.4";
+
+int Threads() {
+  const long processors = QMConfiguredProcessorCount();
+  return processors > 0 ? int(processors) : 1;
+}
+
+struct Clips {
+  Clips() {
+    LFilePathBuffer dir;
+    if (!LFile::GetTempSubFolder(dir)) return;
+    folder = dir;
+    a = folder + "/testsrc2.mp4";
+    b = folder + "/mandelbrot.mp4";
+    const std::vector<std::string> codecs = {"-t", "10", "-ac", "2", "-c:v", "libx264", "-preset", "ultrafast",
+                                             "-crf", "16", "-c:a", "aac", "-b:a", "256k"};
+    auto make = [&](const std::string& picture, int tone, const std::string& file) {
+      std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i", picture,
+                                       "-f", "lavfi", "-i",
+                                       "sine=frequency=" + std::to_string(tone) + ":sample_rate=48000:duration=10"};
+      args.insert(args.end(), codecs.begin(), codecs.end());
+      args.push_back(file);
+      return benchtools::RunWithErrorFile(args, folder + "/make.log") == 0;
+    };
+    ok = make("testsrc2=size=1920x1080:rate=30", 440, a) && make("mandelbrot=size=1920x1080:rate=30", 660, b);
+  }
+  // QM_BENCH_KEEP_FILES keeps the clips and the three outputs to look at.
+  ~Clips() {
+    if (getenv("QM_BENCH_KEEP_FILES")) fprintf(stderr, "files kept in %s\n", folder.c_str());
+    else if (!folder.empty()) LFile::DeleteFolderTree(folder.c_str());
+  }
+  std::string folder, a, b;
+  bool ok = false;
+};
+
+const Clips& TheClips() {
+  static Clips clips;
+  return clips;
+}
+
+// The clips open their files directly: no render cache between the sources and the writer.
+class FileOpeningServices : public QMEngineSourceServices {
+public:
+  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
+    LProcessInterfaceVoid process;
+    return LVideoFile::OpenSource(process, params.filePath.GetString());
+  }
+  LSoundSource OpenClipSound(uint32_t, const char* path, int in, int out, const LEffectChain&) override {
+    LProcessInterfaceVoid process;
+    return OpenSoundRegion(LVideoFile::OpenSoundSource(process, path), in, out);
+  }
+};
+
+template <class Kind>
+Kind& AddClip(QMProject& project, const std::string& path, int length) {
+  auto* clip = new Kind;
+  clip->SetName(path.c_str());
+  clip->SetDuration(length);
+  clip->SetOut(length);
+  if constexpr (!std::is_same_v<Kind, QMClipText>) clip->SetFilePath(path.c_str());
+  project.AddClip(clip);
+  return *clip;
+}
+
+QMTrackClip& Place(QMSequence& sequence, const QMClip& clip, uint32_t track, int offset, int in, int out) {
+  QMTrackClip& placed = *sequence.GetTrackClip(sequence.AddClipToTrack(clip, track, offset));
+  placed.SetIn(in);
+  placed.SetOut(out);
+  sequence.UpdateDuration(true);
+  return placed;
+}
+
+// The clips alternated, count of them, each joined to the next by a 2 s dissolve centred
+// on the join, their sound cut at the join; the title on the track above over the first
+// 3 s. With two clips: A 0..8 s, the dissolve 8..10 s, B 10..18 s (540 frames at 30).
+void FillSequence(QMProject& project, int count) {
+  const Clips& clips = TheClips();
+  QMSequence& sequence = *project.GetSequence();
+  const uint32_t video = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  const uint32_t titles = sequence.GetTrackAtIndex(1, kQMTrackVideo, true);
+  const uint32_t sound = sequence.GetTrackAtIndex(0, kQMTrackAudio, false);
+  QMClipVideo* pictures[2] = {&AddClip<QMClipVideo>(project, clips.a, kClipMs),
+                              &AddClip<QMClipVideo>(project, clips.b, kClipMs)};
+  QMClipSound* tones[2] = {&AddClip<QMClipSound>(project, clips.a, kClipMs),
+                           &AddClip<QMClipSound>(project, clips.b, kClipMs)};
+  int at = 0;
+  for (int i = 0; i < count; ++i) {
+    const int in = i == 0 ? 0 : kHalfDissolveMs;
+    const int out = i == count - 1 ? kClipMs : kClipMs - kHalfDissolveMs;
+    const uint32_t placed = Place(sequence, *pictures[i % 2], video, at, in, out).handle;
+    Place(sequence, *tones[i % 2], sound, at, in, out);
+    if (i < count - 1) {
+      LPtr<QMTransitionBase> dissolve = QMTransitionCreate(2);
+      dissolve->durationa = kHalfDissolveMs;
+      dissolve->durationb = kHalfDissolveMs;
+      sequence.GetTrack(video)->SetTransition(placed, dissolve);
+    }
+    at += out - in;
+  }
+  QMClipText& title = AddClip<QMClipText>(project, "", kTitleMs);
+  title.formattedText.SetFont(0, "Liberation Sans");
+  title.formattedText.InsertFormat(0, kLTextFormatSize, 20);
+  title.SetText(kTitle);
+  Place(sequence, title, titles, 0, 0, kTitleMs);
+}
+
+class Finished : public LQueuedNotifyDataHandler {
+public:
+  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
+    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+    if (record.kind == QMProcessQueueNotificationData::kCustomData) delete record.customData;
+    if (record.kind != QMProcessQueueNotificationData::kFinished) return;
+    result = record.result;
+    done = true;
+    delete static_cast<QMQueueItemExport*>(record.item);
+  }
+  bool done = false;
+  LProcessResult result = kLProcessFailed;
+};
+
+// A QGuiApplication, since titles are drawn with the desktop's fonts, and the main queue
+// the export reports through.
+void EnsureApplication() {
+  static QGuiApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "reference_export_bench";
+    static char* argv[] = {name, nullptr};
+    auto* created = new QGuiApplication(argc, argv);
+    platform::main_queue::OpenMainQueue();
+    return created;
+  }();
+  (void)app;
+}
+
+// Our export of count clips to target through the queue, as the main window adds it.
+bool ExportThroughQueue(int count, const std::string& target) {
+  EnsureApplication();
+  Finished finished;
+  LFilePathBuffer cache;
+  LFile::GetTempSubFolder(cache);
+  bool ok = false;
+  {
+    QMEngine engine(finished, {}, cache, (std::string(cache) + "/index").c_str());
+    QMExportQueue queue;
+    queue.SetQueuedNotifyDataHandler(&finished);
+    QMProject project(true);
+    FillSequence(project, count);
+    FileOpeningServices services;
+    QMSequenceOpenSourceFlags flags;
+    flags.startCaching = false;
+    flags.useCache = false;
+    flags.region = false;
+    const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 1920, 1080), 30.0);
+    QMSequence& sequence = *project.GetSequence();
+    LVideoSource video = services.OpenSequenceVideoSource(sequence, project, format, flags);
+    LSoundSource sound = services.OpenSequenceSoundSource(sequence, project, false);
+
+    LVideoOutputSettings output;
+    output.SetType(kLOutputTypeMP4);
+    output.MP4.CustomBitrate = true;
+    output.MP4.AverageBitrate = kVideoKbps;
+    output.MP4.MaximumBitrate = kMaxVideoKbps;
+    output.MP4.AudioBitrate = kAudioKbps;
+    LVideoExportSettings settings;
+    settings.Type = kLExportComputerFile;
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", target.c_str());
+    {
+      LVideoExportProcessData data(video, sound, settings, output);
+      video.Close();
+      sound.Close();
+      QMAddExportToQueue(queue, engine, project, data);
+      data.videoSource.Close();
+      data.soundSource.Close();
+    }
+    while (!finished.done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    queue.StopQueue();
+    ok = finished.result == kLProcessCompleted;
+  }
+  LFile::DeleteFolderTree(cache);
+  return ok;
+}
+
+double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+struct PeerRun {
+  double seconds = -1;
+  double peakMb = 0;
+};
+
+// A peer program under GNU time: its wall time and its peak resident memory.
+PeerRun RunPeer(std::vector<std::string> args, const std::string& log) {
+  args.insert(args.begin(), {"/usr/bin/time", "-v"});
+  const auto start = std::chrono::steady_clock::now();
+  const int status = benchtools::RunWithErrorFile(args, log);
+  PeerRun run;
+  if (status != 0) return run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ifstream in(log);
+  std::string line;
+  const std::string key = "Maximum resident set size (kbytes):";
+  while (std::getline(in, line))
+    if (size_t at = line.find(key); at != std::string::npos) run.peakMb = std::atof(line.c_str() + at + key.size()) / 1024;
+  return run;
+}
+
+std::string DrawText() {
+  return std::string("drawtext=fontfile=") + kFont + ":text='" + kTitle +
+         "':fontsize=54:fontcolor=white:borderw=3:bordercolor=black:x=(w-text_w)/2:y=(h-text_h)/2";
+}
+
+PeerRun RunFfmpeg(const std::string& target, const std::string& log) {
+  const Clips& clips = TheClips();
+  const std::string graph = "[0:v][1:v]xfade=transition=fade:duration=2:offset=8," + DrawText() +
+                            ":enable='lt(t,3)'[v];[0:a]atrim=0:9[a0];[1:a]atrim=1:10,asetpts=PTS-STARTPTS[a1];"
+                            "[a0][a1]concat=n=2:v=0:a=1[a]";
+  return RunPeer({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", clips.a, "-i", clips.b, "-filter_complex", graph,
+                  "-map", "[v]", "-map", "[a]", "-frames:v", std::to_string(kFrames), "-c:v", "libx264", "-preset",
+                  "medium", "-b:v", std::to_string(kVideoKbps) + "k", "-maxrate", std::to_string(kMaxVideoKbps) + "k",
+                  "-bufsize", std::to_string(kVideoKbps * 7 / 10) + "k", "-x264-params", kX264Params, "-threads",
+                  std::to_string(Threads()), "-c:a", "aac", "-b:a", std::to_string(kAudioKbps) + "k", target},
+                 log);
+}
+
+PeerRun RunMelt(const std::string& target, const std::string& log) {
+  const Clips& clips = TheClips();
+  const std::string t = std::to_string(Threads());
+  return RunPeer({"melt", "-silent", "-profile", "atsc_1080p_30", clips.a, "in=0", "out=299", clips.b, "in=0",
+                  "out=299", "-mix", "60", "-mixer", "luma", "-mixer", "mix:-1", "-filter", "avfilter.drawtext",
+                  std::string("av.fontfile=") + kFont, std::string("av.text=") + kTitle, "av.fontsize=54",
+                  "av.fontcolor=white", "av.borderw=3", "av.bordercolor=black", "av.x=(w-text_w)/2",
+                  "av.y=(h-text_h)/2", "in=0", "out=89", "-consumer", "avformat:" + target, "vcodec=libx264",
+                  "preset=medium", "vb=" + std::to_string(kVideoKbps) + "k",
+                  "maxrate=" + std::to_string(kMaxVideoKbps) + "k", "bufsize=" + std::to_string(kVideoKbps * 7 / 10) + "k",
+                  std::string("x264-params=") + kX264Params, "acodec=aac", "ab=" + std::to_string(kAudioKbps) + "k",
+                  "threads=" + t, "real_time=-1", "terminate_on_pause=1"},
+                 log);
+}
+
+// ffmpeg's average PSNR of a's pictures against b's; -1 when it gave none.
+double Psnr(const std::string& a, const std::string& b, const std::string& log) {
+  if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-i", a, "-i", b, "-lavfi", "[0:v][1:v]psnr", "-f", "null",
+                                    "-"},
+                                   log) != 0)
+    return -1;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  const size_t at = text.str().rfind("average:");
+  return at == std::string::npos ? -1 : std::atof(text.str().c_str() + at + 8);
+}
+
+int FrameCount(const std::string& file, const std::string& log) {
+  const std::string out = log + ".out";
+  std::vector<std::string> args = {"sh", "-c",
+                                   "exec ffprobe -v error -count_packets -select_streams v:0 -show_entries "
+                                   "stream=nb_read_packets -of default=nw=1:nk=1 \"$0\" > \"$1\"",
+                                   file, out};
+  if (benchtools::RunWithErrorFile(args, log) != 0) return -1;
+  std::ifstream in(out);
+  int frames = -1;
+  in >> frames;
+  return frames;
+}
+
+void ReferenceExport(benchmark::State& state) {
+  const Clips& clips = TheClips();
+  if (!clips.ok) {
+    state.SkipWithError("ffmpeg could not make the clips");
+    return;
+  }
+  const std::string ours = clips.folder + "/ours.mp4", theirs = clips.folder + "/ffmpeg.mp4",
+                    melts = clips.folder + "/melt.mp4";
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!ExportThroughQueue(2, ours)) {
+      state.SkipWithError("our export failed");
+      return;
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double peak = PeakRssMb();
+  const PeerRun ffmpeg = RunFfmpeg(theirs, clips.folder + "/ffmpeg.log");
+  const PeerRun melt = RunMelt(melts, clips.folder + "/melt.log");
+  const int frames = FrameCount(ours, clips.folder + "/probe.log");
+  state.counters["frames"] = frames;
+  state.counters["fps"] = kFrames / seconds;
+  state.counters["peak_rss_mb"] = peak;
+  if (ffmpeg.seconds > 0) {
+    state.counters["ffmpeg_fps"] = kFrames / ffmpeg.seconds;
+    state.counters["ffmpeg_peak_rss_mb"] = ffmpeg.peakMb;
+    state.counters["vs_ffmpeg"] = ffmpeg.seconds / seconds;
+    state.counters["psnr_vs_ffmpeg"] = Psnr(ours, theirs, clips.folder + "/psnr.log");
+  }
+  if (melt.seconds > 0) {
+    state.counters["melt_fps"] = kFrames / melt.seconds;
+    state.counters["melt_peak_rss_mb"] = melt.peakMb;
+    state.counters["vs_melt"] = melt.seconds / seconds;
+    state.counters["melt_frames"] = FrameCount(melts, clips.folder + "/probe.log");
+  }
+  state.counters["threads"] = Threads();
+}
+
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void LongExportResidentMemory(benchmark::State& state) {
+  const Clips& clips = TheClips();
+  if (!clips.ok) {
+    state.SkipWithError("ffmpeg could not make the clips");
+    return;
+  }
+  const char* asked = getenv("QM_BENCH_LONG_SECONDS");
+  const int seconds = asked && atoi(asked) > 0 ? atoi(asked) : 150;
+  // Two end clips of 9 s, middle ones of 8 s.
+  const int count = std::max(2, 2 + (seconds - 18 + 7) / 8);
+  std::vector<std::pair<double, long>> samples;
+  for (auto _ : state) {
+    std::atomic<bool> running{true};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread sampler([&] {
+      while (running.load()) {
+        samples.emplace_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                             ResidentKb());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
+    });
+    const bool ok = ExportThroughQueue(count, clips.folder + "/long.mp4");
+    running = false;
+    sampler.join();
+    if (!ok) {
+      state.SkipWithError("our export failed");
+      return;
+    }
+  }
+  long atMinute = 0, maxAfter = 0;
+  for (const auto& [t, kb] : samples) {
+    if (t <= 60) atMinute = kb;
+    else maxAfter = std::max(maxAfter, kb);
+  }
+  state.counters["video_seconds"] = 18 + 8 * (count - 2);
+  state.counters["run_seconds"] = samples.empty() ? 0 : samples.back().first;
+  state.counters["rss_1min_mb"] = double(atMinute) / 1024;
+  state.counters["rss_max_after_mb"] = double(maxAfter) / 1024;
+  if (atMinute > 0 && maxAfter > 0) state.counters["growth_pct"] = 100.0 * double(maxAfter - atMinute) / double(atMinute);
+}
+
+}  // namespace
+
+BENCHMARK(ReferenceExport)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LongExportResidentMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
