@@ -258,7 +258,7 @@ void LMainWindow::MainWindowDestroyCommon() {
   applicationCommands_ = 0;
   infoBar_.DestroyPaintControl();
   DestroyCommon();
-  LOptionsCountSave();
+  EvMainWindowUtilBaseDestroy(nullptr);
   LDebugHangDetectorDestroy();
   gwDebugCurrentCommand = 3;
   SetApplicationEventLoopFinished(true);
@@ -269,6 +269,8 @@ bool LMainWindow::CmExit() {
     return false;
   if (!CmCancel())
     return false;
+  // The thanks page and the rate prompt come while the window is still there to own them.
+  MainWindowCloseProgramSequence(LWindow::window_);
   Close();
   return true;
 }

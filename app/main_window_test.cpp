@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "llib/gui/current_command.h"
+#include "llib/sys/user_setting_values.h"
 #include "llib/unix/resources_folder.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/timer_handler.h"
@@ -40,11 +41,18 @@ public:
   }
   using LMainWindow::EvRunArguments;
   bool CmCancel() override { return allowClose; }
+  int AskRateIt(WindowRef window) override {
+    rateAskedWithWindow = window != nullptr;
+    ++rateAsked;
+    return kRateNoAnswer;
+  }
 
   std::function<void(TestMainWindow&)> beforeLoop;
   bool armTimer = false;
   bool allowClose = true;
   int timerFired = 0;
+  int rateAsked = 0;
+  bool rateAskedWithWindow = false;
   bool timerFiredAfterLaunch = false;
   std::vector<std::string> loaded;
   std::vector<std::vector<std::string>> runs;
@@ -101,6 +109,29 @@ TEST_F(MainWindowTest, TheCloseBoxCtrlQQuitAndSigtermCloseTheWindowInOrder) {
     });
     ExpectClosedInOrder(window, status);
     EXPECT_TRUE(caption);
+  }
+}
+
+// Quitting shows the thanks page once (browsers do nothing in tests) and counts the close;
+// the twelfth close asks for a rating, over the window; a refused quit counts nothing.
+TEST_F(MainWindowTest, QuittingCountsTheCloseAndTheTwelfthAsksForARating) {
+  for (int close = 1; close <= 12; ++close) {
+    SCOPED_TRACE(close);
+    LApplication::SetApplicationEventLoopFinished(false);
+    TestMainWindow window;
+    int status = RunWith(window, [](TestMainWindow& w) {
+      w.allowClose = false;
+      w.CmExit();
+      w.allowClose = true;
+      w.CmExit();
+    });
+    ExpectClosedInOrder(window, status);
+    EXPECT_TRUE(LUserSettingGet<bool>("Settings", "Thanks", false));
+    EXPECT_EQ(LUserSettingGet<int>("Settings", "Runs", 0), close);
+    EXPECT_EQ(window.rateAsked, close == 12 ? 1 : 0);
+    if (close == 12) {
+      EXPECT_TRUE(window.rateAskedWithWindow);
+    }
   }
 }
 

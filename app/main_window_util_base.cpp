@@ -96,6 +96,8 @@ bool LMainWindowUtilBase::CheckRateIt(WindowRef window) {
 }
 
 void LMainWindowUtilBase::MainWindowCloseProgramSequence(WindowRef window) {
+  // A close that is retried (a modal window was closed first) counts once.
+  if (closeSequenceRun_) return;
   closeSequenceRun_ = true;
   FirstExitAfterInstallCheck();
   CheckRateIt(window);

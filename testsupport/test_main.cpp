@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
   // Tests talk to no system service: the system bus is one that is not there.
   setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + base + "/no-system-bus").c_str(), 1);
+  // Nor a web browser: a page the program opens goes to a browser that does nothing (tests
+  // that check the address put their own opener first on PATH).
+  setenv("BROWSER", "true", 1);
 
   testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
