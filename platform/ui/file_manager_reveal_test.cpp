@@ -55,6 +55,11 @@ private:
 };
 
 TEST(RevealInFileManager, AsksTheFileManagerOnTheBusAndOpensTheFolderWithoutOne) {
+#if defined(__SANITIZE_THREAD__)
+  // Qt's bus connection runs on a thread of its own that hands its messages over through
+  // Qt's atomics, which ThreadSanitizer cannot see: every exchange reads as a race there.
+  GTEST_SKIP() << "a live bus connection under ThreadSanitizer";
+#endif
   ASSERT_TRUE(qmtest::RequireTool("dbus-daemon"));
   ui::test::EnsureGuiApplication();
   PrivateBus bus;
