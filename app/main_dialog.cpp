@@ -117,6 +117,7 @@ void MainDialog::InitDialog() {
   background_.PaintBackgroundInit(*this);
   background_.SetBackgroundSolidColor(LGuiColorRef(218, 217, 218));
   exportQueueControl_->Start(*this);
+  ArmTimer(kStartUpTimer, 0);
 }
 
 void MainDialog::StoreFirstStartPlacement() {

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "llib/gui/test_control_window.h"
+#include "llib/unix/user_special_folder.h"
+#include "platform/ui/test_gui_application.h"
+#include "project/project_file_test_support.h"
+#include "project/project_file_verifier.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FakeEngine : public QMMainDialogEngine {
+public:
+  explicit FakeEngine(std::vector<std::string>& log, bool withImport) : log_(log), withImport_(withImport) {}
+  bool LoadCacheIndex() override {
+    log_.push_back("cache index");
+    return true;
+  }
+  QMMediaImportServices* GetMediaImport() override { return withImport_ ? &importer_ : nullptr; }
+  LProcessResult ImportFiles(LProcessInterface&, QMProject&, const std::vector<std::string>& paths, uint32_t,
+                             uint32_t&) override {
+    for (const std::string& path : paths)
+      log_.push_back("import " + path);
+    return kLProcessCompleted;
+  }
+
+private:
+  std::vector<std::string>& log_;
+  bool withImport_;
+  qmtest::FakeMediaImporter importer_;
+};
+
+class TestDocuments : public MainDialog {
+public:
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<FakeEngine>(log, withImport); }
+  int Ask(const char* message, const char* title, const char*, const char*, const char*) override {
+    log.push_back(std::string("ask ") + title + ": " + message);
+    return answer;
+  }
+  void DisplayNotice(const char* message, const char* title) override {
+    log.push_back(std::string("notice ") + title + ": " + message);
+  }
+  void DisplayError(const char* message, const char* title) override {
+    log.push_back(std::string("error ") + title + ": " + message);
+  }
+  bool ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer&) override {
+    snprintf(path, sizeof path, "%s", savePath.c_str());
+    return !savePath.empty();
+  }
+  bool ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer&) override {
+    paths = openPaths;
+    return true;
+  }
+  LProcessResult RunJob(const char*, QMMainDialogJob& job) override {
+    qmtest::RecordingProcess process;
+    const LProcessResult result = job.run(process);
+    if (!process.error.empty())
+      log.push_back("job error: " + process.error);
+    return result;
+  }
+  bool IsBlockedByModal() override { return blocked; }
+  using MainDialog::SaveIfDirty;
+
+  bool Logged(const std::string& start) const {
+    for (const std::string& line : log) {
+      if (line.rfind(start, 0) == 0)
+        return true;
+    }
+    return false;
+  }
+  int Count(const std::string& start) const {
+    int n = 0;
+    for (const std::string& line : log)
+      n += line.rfind(start, 0) == 0;
+    return n;
+  }
+
+  std::vector<std::string> log;
+  std::string savePath;
+  std::vector<std::string> openPaths;
+  int answer = 1;
+  bool withImport = false;
+  bool blocked = false;
+};
+
+class MainDialogDocuments : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+  }
+  // A saved project of the default content at dir/name.
+  std::string SavedProject(const std::string& name) {
+    TestDocuments w;
+    w.savePath = dir.file(name);
+    EXPECT_TRUE(w.CmSaveProject(true));
+    return dir.file(name);
+  }
+  qmtest::TempDir dir;
+};
+
+TEST_F(MainDialogDocuments, SaveReopenAndTheCapitalExtensionAndTheBackupCopies) {
+  TestDocuments w;
+  w.savePath = dir.file("movie.QMJ");
+  ASSERT_TRUE(w.CmSaveProject(false));  // never saved: the panel
+  EXPECT_TRUE(w.Logged("notice Qumara Video Editor: Invalid project file extension"));
+  const std::string saved = dir.file("movie.qmj");
+  ASSERT_TRUE(LFile::TestFileExists(saved.c_str()));
+  EXPECT_FALSE(LFile::TestFileExists(dir.file("movie.QMJ").c_str()));
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(saved);
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
+  EXPECT_FALSE(w.IsDirty());
+
+  TestDocuments reopened;
+  reopened.CmLoadFile(saved.c_str());
+  EXPECT_STREQ(reopened.GetData().GetProject()->GetProjectName(), "movie");
+  EXPECT_FALSE(reopened.IsDirty());
+  char a[65], b[65];
+  w.GetData().GetProject()->GetState(a);
+  reopened.GetData().GetProject()->GetState(b);
+  EXPECT_STREQ(a, b);
+
+  // Save as onto an existing file keeps a copy of it first, under the first free name.
+  const std::string before = Read(saved);
+  w.savePath = saved;
+  ASSERT_TRUE(w.CmSaveProject(true));
+  ASSERT_TRUE(w.CmSaveProject(true));
+  EXPECT_EQ(Read(dir.file("movie_backup.qmj")), before);
+  EXPECT_TRUE(LFile::TestFileExists(dir.file("movie_backup (1).qmj").c_str()));
+}
+
+TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheClose) {
+  const std::string path = SavedProject("p.qmj");
+  const std::string before = Read(path);
+  // The child may write only a few bytes: the new text cannot be written whole.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    TestDocuments w;
+    w.CmLoadFile(path.c_str());
+    w.SetDirty(true);
+    struct rlimit limit = {64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    w.answer = 1;  // "Save"
+    const bool closes = w.SaveIfDirty();
+    const bool reported = w.Logged("error Error: Cannot save project to file:\n" + path);
+    _exit(!closes && reported && w.IsDirty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Read(path), before);
+
+  // A writer killed mid-save leaves the old file whole.
+  child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TestDocuments w;
+    for (int i = 0; i < 2000; ++i)
+      w.GetData().GetProject()->InitFirstData();
+    for (;;)
+      w.SaveProjectToFile(path.c_str());
+  }
+  usleep(200 * 1000);
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(path);
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
+}
+
+TEST_F(MainDialogDocuments, DamagedAndMediaProjectsLeaveTheOpenProjectUnchanged) {
+  const std::string good = SavedProject("good.qmj");
+  // A project naming a media file, written by a program that could import it.
+  QMProject source(true);
+  qmtest::FakeMediaImporter importer;
+  const std::string media = dir.file("clip.mov");
+  std::ofstream(media) << "video 60000 sound\n";
+  QMProcessAddMediaFile add(source, importer, media.c_str(), 0, 0, 0);
+  qmtest::RecordingProcess process;
+  ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  LStringLongTemplate<char> text;
+  source.SaveToString(text, false, false);
+  const std::string withMedia = dir.file("media.qmj");
+  std::ofstream(withMedia) << text.GetString();
+  std::string damaged = Read(good);
+  damaged.insert(damaged.find('\n') + 1, "x");
+  std::ofstream(dir.file("damaged.qmj")) << damaged;
+  std::ofstream(dir.file("new.qmj")) << "version=99\n";
+
+  struct Case {
+    const char* file;
+    int answer;
+    const char* said;
+  } cases[] = {
+      {"media.qmj", 1, "error Open Project: This project uses media files"},
+      {"damaged.qmj", 2, "ask Damaged File: The provided file may be damaged."},
+      {"new.qmj", 1, "job error: "},
+      {"missing.qmj", 1, "job error: "},
+  };
+  for (const Case& c : cases) {
+    TestDocuments w;
+    w.CmLoadFile(good.c_str());
+    w.SetDirty(true);
+    char before[65], after[65];
+    w.GetData().GetProject()->GetState(before);
+    const uint32_t steps = w.GetData().GetProject()->GetUndoRedoCount();
+    const std::string file = Read(dir.file(c.file));
+    w.answer = c.answer;
+    w.OpenProject(dir.file(c.file).c_str(), "x");
+    EXPECT_TRUE(w.Logged(c.said)) << c.file;
+    w.GetData().GetProject()->GetState(after);
+    EXPECT_STREQ(before, after) << c.file;
+    EXPECT_EQ(w.GetData().GetProject()->GetUndoRedoCount(), steps) << c.file;
+    EXPECT_STREQ(w.GetData().GetProject()->GetProjectName(), "good") << c.file;
+    EXPECT_TRUE(w.IsDirty()) << c.file;
+    EXPECT_EQ(Read(dir.file(c.file)), file) << c.file;
+  }
+
+  // With an import, a clip whose folder is gone but whose file lies beside the project
+  // takes that file without a question.
+  const std::string moved = dir.file("elsewhere");
+  mkdir(moved.c_str(), 0755);
+  std::ofstream(moved + "/clip.mov") << "video 60000 sound\n";
+  std::string relocatedText = text.GetString();
+  TestDocuments w;
+  w.withImport = true;
+  unlink(media.c_str());
+  rename((moved + "/clip.mov").c_str(), media.c_str());
+  EXPECT_TRUE(w.OpenProject(withMedia.c_str(), "media"));
+  EXPECT_FALSE(w.Logged("ask"));
+}
+
+TEST_F(MainDialogDocuments, LaunchArgumentsOpenTheLastProjectAndImportTheRestLater) {
+  const std::string project = SavedProject("b.qmj");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* name;
+    std::vector<std::string> imports;
+  } cases[] = {
+      {{"a.mp4", project}, "b", {}},
+      {{project, "a.mp4"}, "b", {}},
+      {{"-stabilize", "a.mp4"}, "Untitled", {"import a.mp4"}},
+  };
+  for (const Case& c : cases) {
+    TestDocuments w;
+    w.answer = 2;  // the autosave the earlier open left: "Open b.qmj"
+    std::vector<const char*> argv = {"qumara"};
+    for (const std::string& a : c.arguments)
+      argv.push_back(a.c_str());
+    w.EvRunArguments(argv.data(), int(argv.size()));
+    EXPECT_STREQ(w.GetData().GetProject()->GetProjectName(), c.name);
+    std::vector<std::string> imports;
+    for (const std::string& line : w.log) {
+      if (line.rfind("import ", 0) == 0)
+        imports.push_back(line);
+    }
+    EXPECT_EQ(imports, c.imports);
+    EXPECT_TRUE(w.IsWelcomeDialogSkipped());
+    EXPECT_EQ(w.Count("cache index"), 1);
+  }
+
+  TestDocuments w;
+  const char* missing[] = {"qumara", "/nowhere/B.QMJ"};
+  w.EvRunArguments(missing, 2);
+  EXPECT_TRUE(w.Logged("error Open Project: Could not find the project file.\n\n/nowhere/B.QMJ"));
+  w.blocked = true;
+  const char* blocked[] = {"qumara", "x.mp4"};
+  w.EvRunArguments(blocked, 2);
+  EXPECT_FALSE(w.Logged("import"));
+  w.blocked = false;
+
+  // "-add" imports one second later, in the order given.
+  LTimerHandler::Enable(true);
+  const char* add[] = {"qumara", "-add", "x.mp4", "y.mp4"};
+  w.EvRunArguments(add, 4);
+  EXPECT_FALSE(w.Logged("import"));
+  platform::ui::test::RunMainLoopUntil([&w] { return w.Logged("import"); }, 5000);
+  EXPECT_EQ(w.log.back(), "import y.mp4");
+  EXPECT_EQ(w.log[w.log.size() - 2], "import x.mp4");
+}
+
+TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
+  const std::string project = SavedProject("kept.qmj");
+  TestDocuments w;
+  w.CmLoadFile(project.c_str());
+  w.GetData().GetProject()->PrepareUndo("Edit");
+  w.AutoSave();
+  ASSERT_TRUE(w.GetData().GetProject()->GetAutoSave().Exists());
+
+  TestDocuments next;
+  next.answer = 1;  // "Load"
+  next.CheckForAutoSavedProject();
+  EXPECT_TRUE(next.Logged("ask Autosaved Project Found: Do you want to load the autosaved project?"));
+  EXPECT_TRUE(next.IsDirty());
+  EXPECT_STREQ(next.GetData().GetProject()->GetProjectName(), "Untitled");
+  EXPECT_STREQ(next.GetData().GetProject()->GetProjectFolder(), "");
+  EXPECT_TRUE(next.IsWelcomeDialogSkipped());
+  EXPECT_TRUE(next.IsEngineStarted());
+  EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
+}
+
+TEST_F(MainDialogDocuments, TheFirstRunMakesTheUsersFoldersNotWritableByOthers) {
+  const mode_t old = umask(022);
+  TestDocuments w;
+  EXPECT_TRUE(w.OnInstallWithExe(""));
+  umask(old);
+  LFilePathBuffer movies;
+  ASSERT_TRUE(LGetUserSpecialFolder(kLFolderMovies, movies));
+  const std::vector<std::string> modes = qmtest::PythonLines(
+      "import os, sys\nroot = os.path.join(sys.stdin.read(), 'Qumara Video Editor Free')\n"
+      "for n in ['', 'Video', 'Audio', 'Pictures', 'Projects', 'Subtitles']:\n"
+      "    print(oct(os.stat(os.path.join(root, n)).st_mode & 0o777))\n",
+      {movies});
+  EXPECT_EQ(modes, std::vector<std::string>(6, "0o755"));
+}
+
+}  // namespace
