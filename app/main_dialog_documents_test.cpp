@@ -26,6 +26,18 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
+// Clips of media files that a fake import takes on their word; the files need not exist.
+void AddClips(QMProject& project, int count) {
+  qmtest::FakeMediaImporter importer;
+  qmtest::RecordingProcess process;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = "/media/clip" + std::to_string(i) + ".mov";
+    importer.claims[path] = "video 60000 sound";
+    QMProcessAddMediaFile add(project, importer, path.c_str(), 0, 0, 0);
+    Process(process, add);
+  }
+}
+
 class FakeEngine : public QMMainDialogEngine {
 public:
   explicit FakeEngine(std::vector<std::string>& log, bool withImport) : log_(log), withImport_(withImport) {}
@@ -170,19 +182,26 @@ TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheC
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Read(path), before);
 
-  // A writer killed mid-save leaves the old file whole.
+  // A writer killed mid-save leaves a whole file: the old one or the new one.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     TestDocuments w;
-    for (int i = 0; i < 2000; ++i)
-      w.GetData().GetProject()->InitFirstData();
+    AddClips(*w.GetData().GetProject(), 2000);
+    if (write(ready[1], "x", 1) != 1)
+      _exit(1);
     for (;;)
       w.SaveProjectToFile(path.c_str());
   }
-  usleep(200 * 1000);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  usleep(30 * 1000);
   kill(child, SIGKILL);
   waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
   const std::vector<std::string> verified = qmtest::VerifyProjectFile(path);
   ASSERT_FALSE(verified.empty());
   EXPECT_EQ(verified[0], "checksum ok");
@@ -193,7 +212,8 @@ TEST_F(MainDialogDocuments, DamagedAndMediaProjectsLeaveTheOpenProjectUnchanged)
   // A project naming a media file, written by a program that could import it.
   QMProject source(true);
   qmtest::FakeMediaImporter importer;
-  const std::string media = dir.file("clip.mov");
+  mkdir(dir.file("gone").c_str(), 0755);
+  const std::string media = dir.file("gone/clip.mov");
   std::ofstream(media) << "video 60000 sound\n";
   QMProcessAddMediaFile add(source, importer, media.c_str(), 0, 0, 0);
   qmtest::RecordingProcess process;
@@ -238,16 +258,15 @@ TEST_F(MainDialogDocuments, DamagedAndMediaProjectsLeaveTheOpenProjectUnchanged)
 
   // With an import, a clip whose folder is gone but whose file lies beside the project
   // takes that file without a question.
-  const std::string moved = dir.file("elsewhere");
-  mkdir(moved.c_str(), 0755);
-  std::ofstream(moved + "/clip.mov") << "video 60000 sound\n";
-  std::string relocatedText = text.GetString();
+  rename(media.c_str(), dir.file("clip.mov").c_str());
+  rmdir(dir.file("gone").c_str());
   TestDocuments w;
   w.withImport = true;
-  unlink(media.c_str());
-  rename((moved + "/clip.mov").c_str(), media.c_str());
-  EXPECT_TRUE(w.OpenProject(withMedia.c_str(), "media"));
+  ASSERT_TRUE(w.OpenProject(withMedia.c_str(), "media"));
   EXPECT_FALSE(w.Logged("ask"));
+  const QMClip* clip = w.GetData().GetProject()->GetProjectClip(add.lastAdded);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(std::string(static_cast<const QMClipFile*>(clip)->GetFilePath()), dir.file("clip.mov"));
 }
 
 TEST_F(MainDialogDocuments, LaunchArgumentsOpenTheLastProjectAndImportTheRestLater) {
