@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_files_copy.h"
 #include "app/main_dialog.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/file_browse.h"
@@ -255,13 +256,24 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
     return false;
 
   QMProject& project = *data_.GetProject();
+  // A project without a folder gives the paths as they are stored.
+  QMProject stored;
   LList<QMClipFile> files;
   bool relative = false;
-  project.GetFilePathsFromString(read.text.GetString(), read.version, files, relative);
+  stored.GetFilePathsFromString(read.text.GetString(), read.version, files, relative);
   QMMediaImportServices* import = Engine().GetMediaImport();
   if (import == nullptr && files.GetCount() > 0) {
     DisplayError(kMediaRefusal, "Open Project");
     return false;
+  }
+  for (const QMClipFile& file : files) {
+    if (relative && !QMIsSafeBackupRelativePath(file.GetFilePath())) {
+      DisplayError((std::string("The backup project names a file outside its folder and cannot be loaded:\n") +
+                    file.GetFilePath())
+                       .c_str(),
+                   "Loading Project Failure");
+      return false;
+    }
   }
   // A clip whose file is gone but lies beside the project takes that file, unasked.
   const std::string folder = FolderOf(path);

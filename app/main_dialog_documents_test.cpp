@@ -226,19 +226,29 @@ TEST_F(MainDialogDocuments, DamagedAndMediaProjectsLeaveTheOpenProjectUnchanged)
   damaged.insert(damaged.find('\n') + 1, "x");
   std::ofstream(dir.file("damaged.qmj")) << damaged;
   std::ofstream(dir.file("new.qmj")) << "version=99\n";
+  // A backup project (paths relative to its folder) whose file record leads out of it.
+  LStringLongTemplate<char> backup;
+  source.SaveToString(backup, true, false);
+  std::string crafted = backup.GetString();
+  ASSERT_NE(crafted.find("path=clip.mov"), std::string::npos);
+  crafted.replace(crafted.find("path=clip.mov"), 13, "path=..%2F..%2Fx");
+  std::ofstream(dir.file("backup.qmj")) << crafted;
 
   struct Case {
     const char* file;
     int answer;
     const char* said;
+    bool withImport;
   } cases[] = {
-      {"media.qmj", 1, "error Open Project: This project uses media files"},
-      {"damaged.qmj", 2, "ask Damaged File: The provided file may be damaged."},
-      {"new.qmj", 1, "job error: "},
-      {"missing.qmj", 1, "job error: "},
+      {"media.qmj", 1, "error Open Project: This project uses media files", false},
+      {"damaged.qmj", 2, "ask Damaged File: The provided file may be damaged.", false},
+      {"new.qmj", 1, "job error: ", false},
+      {"missing.qmj", 1, "job error: ", false},
+      {"backup.qmj", 1, "error Loading Project Failure: The backup project names a file outside its folder", true},
   };
   for (const Case& c : cases) {
     TestDocuments w;
+    w.withImport = c.withImport;
     w.CmLoadFile(good.c_str());
     w.SetDirty(true);
     char before[65], after[65];
