@@ -205,7 +205,7 @@ public:
   static const char* GetOpenFilesFilter();
 
 protected:
-  virtual std::unique_ptr<QMMainDialogEngine> MakeEngine() { return std::make_unique<QMMainDialogEngine>(); }
+  virtual std::unique_ptr<QMMainDialogEngine> MakeEngine();
   // A question of two or three buttons: 1, 2 or 3 by the button chosen (the last is Cancel).
   virtual int Ask(const char* message, const char* title, const char* first, const char* second,
                   const char* third);

@@ -10,6 +10,7 @@
 
 #include "app/backup_files_copy.h"
 #include "app/main_dialog.h"
+#include "app/main_dialog_engine_over.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/file_browse.h"
 #include "llib/gui/process_dialog.h"
@@ -101,6 +102,8 @@ const char* MainDialog::GetOpenFilesFilter() {
 bool MainDialog::GetDefaultProjectFolder(LFilePathBuffer& out) {
   return QMGetMacAppStoreOutputFolder(out, "Settings", "LastFolder", "Projects", false);
 }
+
+std::unique_ptr<QMMainDialogEngine> MainDialog::MakeEngine() { return std::make_unique<QMMainDialogEngineOver>(*this); }
 
 QMMainDialogEngine& MainDialog::Engine() {
   if (engine_ == nullptr)
