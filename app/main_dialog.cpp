@@ -262,7 +262,8 @@ void MainDialog::Command(int command, int notification) {
       exportQueueControl_->ShowQueueWindow();
       return;
     default:
-      LMainWindow::Command(command, notification);
+      if (!DocumentCommand(command))
+        LMainWindow::Command(command, notification);
   }
 }
 
@@ -469,6 +470,7 @@ bool MainDialog::CmCancel() {
 
 void MainDialog::DestroyDialog() {
   services_->DeletePreviousAutosave();
+  data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();
   services_->StopEngineQueues();
   if (exportQueueControl_ != nullptr)
     exportQueueControl_->Shutdown();

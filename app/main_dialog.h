@@ -196,6 +196,8 @@ public:
   // The first run after installing; false when a folder could not be made.
   bool OnInstallWithExe(const char* path);
   void EvLaunchTimer(int id);
+  // New, Open, Save, Save As and Backup; false for any other command.
+  bool DocumentCommand(int command);
   bool IsEngineStarted() const { return engineStarted_; }
   bool IsWelcomeDialogSkipped() const { return skipWelcomeDialog_; }
   QMMainDialogEngine& Engine();

@@ -148,6 +148,17 @@ LProcessResult MainDialog::RunJob(const char* caption, QMMainDialogJob& job) {
   return ProcessRunAsDialog(GetWindowRef(), caption, job);
 }
 
+bool MainDialog::DocumentCommand(int command) {
+  switch (command) {
+    case 1000: CmNewProject(); return true;
+    case 1001: CmLoadFile(nullptr); return true;
+    case 1002: CmSaveProject(false); return true;
+    case 1003: CmSaveProject(true); return true;
+    case 1004: CmBackupProject(); return true;
+    default: return false;
+  }
+}
+
 // ---- The dirty mark ----
 
 bool MainDialog::IsDirty() { return data_.GetProject()->IsDirty(); }

@@ -157,6 +157,14 @@ TEST_F(MainDialogDocuments, SaveReopenAndTheCapitalExtensionAndTheBackupCopies) 
   ASSERT_TRUE(w.CmSaveProject(true));
   EXPECT_EQ(Read(dir.file("movie_backup.qmj")), before);
   EXPECT_TRUE(LFile::TestFileExists(dir.file("movie_backup (1).qmj").c_str()));
+
+  // Of several files chosen, the first project met from the last chosen opens, alone.
+  const std::string other = SavedProject("other.qmj");
+  TestDocuments chooser;
+  chooser.openPaths = {dir.file("a.mp4"), saved, other, dir.file("b.mp4")};
+  chooser.Command(1001, 0);
+  EXPECT_STREQ(chooser.GetData().GetProject()->GetProjectName(), "other");
+  EXPECT_FALSE(chooser.Logged("import"));
 }
 
 TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheClose) {
