@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTest>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,9 @@
 #include "app/main_dialog.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/unix/user_special_folder.h"
+#include "llib/gui/application.h"
+#include "platform/ui/native_widgets.h"
+#include "platform/ui/standard_alert.h"
 #include "platform/ui/test_gui_application.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
@@ -62,9 +66,9 @@ private:
 class TestDocuments : public MainDialog {
 public:
   std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<FakeEngine>(log, withImport); }
-  int Ask(const char* message, const char* title, const char*, const char*, const char*) override {
+  int Ask(const char* message, const char* title, const char* first, const char* second, const char* third) override {
     log.push_back(std::string("ask ") + title + ": " + message);
-    return answer;
+    return realBoxes ? MainDialog::Ask(message, title, first, second, third) : answer;
   }
   void DisplayNotice(const char* message, const char* title) override {
     log.push_back(std::string("notice ") + title + ": " + message);
@@ -110,6 +114,7 @@ public:
   int answer = 1;
   bool withImport = false;
   bool blocked = false;
+  bool realBoxes = false;
 };
 
 class MainDialogDocuments : public qmtest::ModalWindowTest {
@@ -344,9 +349,37 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   w.AutoSave();
   ASSERT_TRUE(w.GetData().GetProject()->GetAutoSave().Exists());
 
+  // The real question, kept as a picture, answered with its first button.
+  const std::string picture = qmtest::ArtifactsFolder() + "/autosave_offer.png";
+  std::remove(picture.c_str());
+  qmtest::Later([&picture] {
+    using platform::ui::View;
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [] { return LApplication::GetFrontMostModalWindow() != nullptr && LApplication::GetFrontMostModalWindow()->IsVisible(); },
+        10000));
+    platform::ui::Window* alert = LApplication::GetFrontMostModalWindow();
+    platform::ui::test::RunPendingEvents();
+    EXPECT_TRUE(alert->SaveImage(picture));
+    std::vector<View*> views, open = {alert->GetContentView()};
+    while (!open.empty()) {
+      View* view = open.back();
+      open.pop_back();
+      for (View* child : view->GetSubviews()) {
+        open.push_back(child);
+        const platform::ui::ControlID id = child->GetControlID();
+        if (id.signature == platform::ui::kAlertControlSignature && id.id == 1) {
+          QWidget* button = platform::ui::NativeWidget(child);
+          QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+          return;
+        }
+      }
+    }
+    ADD_FAILURE() << "no first button";
+  });
   TestDocuments next;
-  next.answer = 1;  // "Load"
+  next.realBoxes = true;
   next.CheckForAutoSavedProject();
+  EXPECT_EQ(qmtest::PngSize(picture).size(), 1u);
   EXPECT_TRUE(next.Logged("ask Autosaved Project Found: Do you want to load the autosaved project?"));
   EXPECT_TRUE(next.IsDirty());
   EXPECT_STREQ(next.GetData().GetProject()->GetProjectName(), "Untitled");
