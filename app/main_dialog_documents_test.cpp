@@ -389,6 +389,29 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
 }
 
+TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
+  TestDocuments w;
+  QMProject& project = *w.GetData().GetProject();
+  qmtest::FakeMediaImporter importer;
+  qmtest::RecordingProcess process;
+  const std::string kept = dir.file("kept.mov"), gone = dir.file("gone.mov");
+  std::vector<uint32_t> clips;
+  for (const std::string& path : {kept, gone}) {
+    std::ofstream(path) << "video 60000 sound\n";
+    QMProcessAddMediaFile add(project, importer, path.c_str(), 0, 0, 0);
+    ASSERT_EQ(Process(process, add), kLProcessCompleted);
+    clips.push_back(add.lastAdded);
+  }
+  EXPECT_FALSE(w.CheckProjectFilesExist());
+  unlink(gone.c_str());
+  EXPECT_TRUE(w.CheckProjectFilesExist());
+  EXPECT_EQ(project.GetProjectClip(clips[0])->GetProcessingState(), 0);
+  const QMClip* missing = project.GetProjectClip(clips[1]);
+  EXPECT_EQ(missing->GetProcessingState(), 2);
+  EXPECT_EQ(project.GetProjectClip(missing->GetLinkedClip())->GetProcessingState(), 2);
+  EXPECT_FALSE(w.CheckProjectFilesExist());  // told once
+}
+
 TEST_F(MainDialogDocuments, TheFirstRunMakesTheUsersFoldersNotWritableByOthers) {
   const mode_t old = umask(022);
   TestDocuments w;
