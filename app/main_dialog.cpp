@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/installer.h"
 #include "app/main_menu_table.h"
 #include "app/main_window_layout.h"
 #include "llib/gui/alert.h"
@@ -117,6 +118,8 @@ void MainDialog::InitDialog() {
   background_.PaintBackgroundInit(*this);
   background_.SetBackgroundSolidColor(LGuiColorRef(218, 217, 218));
   exportQueueControl_->Start(*this);
+  if (LInstallerRanThisStart())
+    OnInstallWithExe("");
   ArmTimer(kStartUpTimer, 0);
 }
 

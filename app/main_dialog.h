@@ -201,7 +201,8 @@ public:
   bool IsEngineStarted() const { return engineStarted_; }
   bool IsWelcomeDialogSkipped() const { return skipWelcomeDialog_; }
   QMMainDialogEngine& Engine();
-  // The default project folder: "LastFolder" of "Settings", stored when it was empty.
+  // The default project folder: "LastFolder" of "Settings", stored when it was empty;
+  // made when missing.
   static bool GetDefaultProjectFolder(LFilePathBuffer& out);
   // The filter list of the open panel, pairs of zero-terminated texts.
   static const char* GetOpenFilesFilter();

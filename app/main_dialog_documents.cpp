@@ -100,7 +100,11 @@ const char* MainDialog::GetOpenFilesFilter() {
 }
 
 bool MainDialog::GetDefaultProjectFolder(LFilePathBuffer& out) {
-  return QMGetMacAppStoreOutputFolder(out, "Settings", "LastFolder", "Projects", false);
+  if (!QMGetMacAppStoreOutputFolder(out, "Settings", "LastFolder", "Projects", false))
+    return false;
+  // The save panel starts there, so it has to be there.
+  LFile::CreateFolderTree(out);
+  return true;
 }
 
 std::unique_ptr<QMMainDialogEngine> MainDialog::MakeEngine() { return std::make_unique<QMMainDialogEngineOver>(*this); }
@@ -251,6 +255,10 @@ bool MainDialog::CmSaveProject(bool saveAs) {
   project.UpdateSecurityBookmarks();
   GetRecentFileList().RecentFileListAdd(target.c_str());
   SetDirty(false);
+  if (LUserSettingGet<bool>("Settings", "FirstTimeProjectSave", true) && GetCurrentTab() == 1) {
+    LUserSettingSet<bool>("Settings", "FirstTimeProjectSave", false);
+    TabbedToolBarBubbleTipRun(2014, "Export Video", "To save a video file (AVI, MP4, etc.) use 'Export Video'");
+  }
   return true;
 }
 
