@@ -195,6 +195,12 @@ TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheC
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Read(path), before);
 
+  // A folder that is not there: reported, nothing made.
+  TestDocuments nowhere;
+  EXPECT_FALSE(nowhere.SaveProjectToFile(dir.file("gone/p.qmj").c_str()));
+  EXPECT_TRUE(nowhere.Logged("error Error: Cannot save project to file:\n" + dir.file("gone/p.qmj")));
+  EXPECT_FALSE(LFile::TestFileExists(dir.file("gone").c_str()));
+
   // A writer killed mid-save leaves a whole file: the old one or the new one.
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
