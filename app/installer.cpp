@@ -180,7 +180,14 @@ bool LUnixInstallShouldInstall() {
   return installed < ProgramTime();
 }
 
+namespace {
+bool installedThisStart = false;
+}
+
+bool LInstallerRanThisStart() { return installedThisStart; }
+
 bool LInstallerMain(int argc, char** argv) {
+  installedThisStart = true;
   const char* userName = "";
   if (argc > 3 && strcmp(argv[2], "-username") == 0)
     userName = argv[3];

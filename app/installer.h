@@ -43,3 +43,5 @@ bool LUnixInstallShouldInstall();
 // Always true.
 bool LInstallerMain(int argc, char** argv);
 void LInstallerInstallIfRequired(int argc, char** argv);
+// The installer ran in this process: the main window then makes the first run's set-up.
+bool LInstallerRanThisStart();

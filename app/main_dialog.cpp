@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/installer.h"
 #include "app/main_menu_table.h"
 #include "app/main_window_layout.h"
 #include "llib/gui/alert.h"
@@ -117,6 +118,9 @@ void MainDialog::InitDialog() {
   background_.PaintBackgroundInit(*this);
   background_.SetBackgroundSolidColor(LGuiColorRef(218, 217, 218));
   exportQueueControl_->Start(*this);
+  if (LInstallerRanThisStart())
+    OnInstallWithExe("");
+  ArmTimer(kStartUpTimer, 0);
 }
 
 void MainDialog::StoreFirstStartPlacement() {
@@ -261,7 +265,8 @@ void MainDialog::Command(int command, int notification) {
       exportQueueControl_->ShowQueueWindow();
       return;
     default:
-      LMainWindow::Command(command, notification);
+      if (!DocumentCommand(command))
+        LMainWindow::Command(command, notification);
   }
 }
 
@@ -468,6 +473,7 @@ bool MainDialog::CmCancel() {
 
 void MainDialog::DestroyDialog() {
   services_->DeletePreviousAutosave();
+  data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();
   services_->StopEngineQueues();
   if (exportQueueControl_ != nullptr)
     exportQueueControl_->Shutdown();

@@ -9,9 +9,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_dialog_handlers.h"
 #include "app/main_dialog_services.h"
+#include "app/main_dialog_engine.h"
+#include "app/main_dialog_job.h"
 #include "app/main_window.h"
 #include "export/export_queue.h"
 #include "export/export_queue_control.h"
@@ -20,8 +23,10 @@
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/paint_background.h"
 #include "llib/gui/tab_bar.h"
+#include "llib/gui/timer_handler.h"
 #include "llib/unix/queued_notify.h"
 #include "project/data.h"
+#include "project/file_locker.h"
 #include "ui/clip_bins_panel.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/dockable_embedded_window_holder.h"
@@ -114,7 +119,7 @@ protected:
   // True for "Wait for Exports".
   virtual bool AskWaitForExports(const char* message, const char* title);
   // Saves a changed project, asking first; false when the user cancels.
-  virtual bool SaveIfDirty() { return true; }
+  virtual bool SaveIfDirty();
 
   QMMainDialogHandlers& Handlers() { return *handlers_; }
   QMMainDialogServices& Services() { return *services_; }
@@ -157,4 +162,89 @@ private:
   std::unique_ptr<QMSequenceViewsPanel> sequenceViews_;
   int currentTabId_ = kHomeTabId;
   LPaintBackground background_;
+
+  // ---- Project documents: open, save, autosave, the start-up road and launch inputs ----
+public:
+  static constexpr int kStartUpTimer = 2500, kWelcomeTimer = 2501, kAddFilesTimer = 2512;
+  using LMainWindow::EvRunArguments;
+
+  bool IsDirty();
+  void SetDirty(bool dirty);
+  void UpdateCaptionDirty();
+  // True when the file was written (or the export it became was started).
+  bool CmSaveProject(bool saveAs);
+  bool SaveProjectToFile(const char* path);
+  // True when the file became the open project; otherwise it is unchanged.
+  bool OpenProject(const char* path, const char* name);
+  void CmLoadFile(const char* path);
+  void EvRecentFileOpen(const char* path) override { CmLoadFile(path); }
+  void CmNewProject();
+  void AutoSave();
+  void CmBackupProject();
+  bool ClearAndRestartQueueThreads();
+  void CopyReferenceProject();
+  void SyncLockFiles();
+  bool CheckProjectFilesExist();
+  void EvUndoRedoComplete();
+  LProcessResult StartEngine(LProcessInterface& process);
+  void CheckForAutoSavedProject();
+  void OpenAutoSavedProject();
+  void CmShowWelcomeDialog();
+  void EvRunArguments(const char* const* arguments, int count) override;
+  void EvLoadFile(const char* path) override;
+  void CheckAndLoadProjectFile(const char* path);
+  // The first run after installing; false when a folder could not be made.
+  bool OnInstallWithExe(const char* path);
+  void EvLaunchTimer(int id);
+  // New, Open, Save, Save As and Backup; false for any other command.
+  bool DocumentCommand(int command);
+  bool IsEngineStarted() const { return engineStarted_; }
+  bool IsWelcomeDialogSkipped() const { return skipWelcomeDialog_; }
+  QMMainDialogEngine& Engine();
+  // The default project folder: "LastFolder" of "Settings", stored when it was empty;
+  // made when missing.
+  static bool GetDefaultProjectFolder(LFilePathBuffer& out);
+  // The filter list of the open panel, pairs of zero-terminated texts.
+  static const char* GetOpenFilesFilter();
+
+protected:
+  virtual std::unique_ptr<QMMainDialogEngine> MakeEngine();
+  // A question of two or three buttons: 1, 2 or 3 by the button chosen (the last is Cancel).
+  virtual int Ask(const char* message, const char* title, const char* first, const char* second,
+                  const char* third);
+  virtual void DisplayNotice(const char* message, const char* title);
+  virtual bool ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer& folder);
+  // The chosen files in the order chosen; false on Cancel.
+  virtual bool ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer& folder);
+  virtual LProcessResult RunJob(const char* caption, QMMainDialogJob& job);
+  // 0 skipped or closed, 1 new, 2 open (recent: the chosen project), 3 tutorials, 4 guide.
+  virtual int RunWelcomeDialog(std::string& /*recent*/) { return 0; }
+  virtual void LoadSubtitleFile(const char* /*path*/) {}
+  virtual void AfterAddClipActions(uint32_t /*clip*/) {}
+  virtual void UpdateGUI() {}
+  virtual bool CmExportVideo(int /*command*/, const char* /*path*/) { return false; }
+  virtual void ArmTimer(int id, unsigned milliseconds);
+  virtual void CancelTimer(int id);
+  // Whether a modal window other than this one is in front.
+  virtual bool IsBlockedByModal();
+
+private:
+  class LaunchTimers : public LTimerHandler {
+  public:
+    explicit LaunchTimers(MainDialog& owner) : owner_(owner) {}
+    void EvTimer(int id) override { owner_.EvLaunchTimer(id); }
+    bool initialised = false;
+
+  private:
+    MainDialog& owner_;
+  };
+  void ImportFiles(const std::vector<std::string>& paths, const char* undoCaption);
+  bool CopyToFirstFreeBackup(const char* target);
+
+  std::unique_ptr<QMMainDialogEngine> engine_;
+  LaunchTimers timers_{*this};
+  LFileLocker fileLocker_;
+  bool engineStarted_ = false;
+  bool skipWelcomeDialog_ = false;
+  std::vector<std::string> listFilesToAdd_;
 };

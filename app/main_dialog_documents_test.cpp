@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "llib/gui/test_control_window.h"
+#include "llib/unix/user_special_folder.h"
+#include "llib/gui/application.h"
+#include "platform/ui/native_widgets.h"
+#include "platform/ui/standard_alert.h"
+#include "platform/ui/test_gui_application.h"
+#include "project/project_file_test_support.h"
+#include "project/project_file_verifier.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Clips of media files that a fake import takes on their word; the files need not exist.
+void AddClips(QMProject& project, int count) {
+  qmtest::FakeMediaImporter importer;
+  qmtest::RecordingProcess process;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = "/media/clip" + std::to_string(i) + ".mov";
+    importer.claims[path] = "video 60000 sound";
+    QMProcessAddMediaFile add(project, importer, path.c_str(), 0, 0, 0);
+    Process(process, add);
+  }
+}
+
+class FakeEngine : public QMMainDialogEngine {
+public:
+  explicit FakeEngine(std::vector<std::string>& log, bool withImport) : log_(log), withImport_(withImport) {}
+  bool LoadCacheIndex() override {
+    log_.push_back("cache index");
+    return true;
+  }
+  QMMediaImportServices* GetMediaImport() override { return withImport_ ? &importer_ : nullptr; }
+  LProcessResult ImportFiles(LProcessInterface&, QMProject&, const std::vector<std::string>& paths, uint32_t,
+                             uint32_t&) override {
+    for (const std::string& path : paths)
+      log_.push_back("import " + path);
+    return kLProcessCompleted;
+  }
+
+private:
+  std::vector<std::string>& log_;
+  bool withImport_;
+  qmtest::FakeMediaImporter importer_;
+};
+
+class TestDocuments : public MainDialog {
+public:
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<FakeEngine>(log, withImport); }
+  int Ask(const char* message, const char* title, const char* first, const char* second, const char* third) override {
+    log.push_back(std::string("ask ") + title + ": " + message);
+    return realBoxes ? MainDialog::Ask(message, title, first, second, third) : answer;
+  }
+  void DisplayNotice(const char* message, const char* title) override {
+    log.push_back(std::string("notice ") + title + ": " + message);
+  }
+  void DisplayError(const char* message, const char* title) override {
+    log.push_back(std::string("error ") + title + ": " + message);
+  }
+  bool ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer&) override {
+    snprintf(path, sizeof path, "%s", savePath.c_str());
+    return !savePath.empty();
+  }
+  bool ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer&) override {
+    paths = openPaths;
+    return true;
+  }
+  LProcessResult RunJob(const char*, QMMainDialogJob& job) override {
+    qmtest::RecordingProcess process;
+    const LProcessResult result = job.run(process);
+    if (!process.error.empty())
+      log.push_back("job error: " + process.error);
+    return result;
+  }
+  bool IsBlockedByModal() override { return blocked; }
+  using MainDialog::SaveIfDirty;
+
+  bool Logged(const std::string& start) const {
+    for (const std::string& line : log) {
+      if (line.rfind(start, 0) == 0)
+        return true;
+    }
+    return false;
+  }
+  int Count(const std::string& start) const {
+    int n = 0;
+    for (const std::string& line : log)
+      n += line.rfind(start, 0) == 0;
+    return n;
+  }
+
+  std::vector<std::string> log;
+  std::string savePath;
+  std::vector<std::string> openPaths;
+  int answer = 1;
+  bool withImport = false;
+  bool blocked = false;
+  bool realBoxes = false;
+};
+
+class MainDialogDocuments : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+  }
+  // A saved project of the default content at dir/name.
+  std::string SavedProject(const std::string& name) {
+    TestDocuments w;
+    w.savePath = dir.file(name);
+    EXPECT_TRUE(w.CmSaveProject(true));
+    return dir.file(name);
+  }
+  qmtest::TempDir dir;
+};
+
+TEST_F(MainDialogDocuments, SaveReopenAndTheCapitalExtensionAndTheBackupCopies) {
+  TestDocuments w;
+  w.savePath = dir.file("movie.QMJ");
+  ASSERT_TRUE(w.CmSaveProject(false));  // never saved: the panel
+  EXPECT_TRUE(w.Logged("notice Qumara Video Editor: Invalid project file extension"));
+  const std::string saved = dir.file("movie.qmj");
+  ASSERT_TRUE(LFile::TestFileExists(saved.c_str()));
+  EXPECT_FALSE(LFile::TestFileExists(dir.file("movie.QMJ").c_str()));
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(saved);
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
+  EXPECT_FALSE(w.IsDirty());
+
+  TestDocuments reopened;
+  reopened.CmLoadFile(saved.c_str());
+  EXPECT_STREQ(reopened.GetData().GetProject()->GetProjectName(), "movie");
+  EXPECT_FALSE(reopened.IsDirty());
+  char a[65], b[65];
+  w.GetData().GetProject()->GetState(a);
+  reopened.GetData().GetProject()->GetState(b);
+  EXPECT_STREQ(a, b);
+
+  // Save as onto an existing file keeps a copy of it first, under the first free name.
+  const std::string before = Read(saved);
+  w.savePath = saved;
+  ASSERT_TRUE(w.CmSaveProject(true));
+  ASSERT_TRUE(w.CmSaveProject(true));
+  EXPECT_EQ(Read(dir.file("movie_backup.qmj")), before);
+  EXPECT_TRUE(LFile::TestFileExists(dir.file("movie_backup (1).qmj").c_str()));
+
+  // Of several files chosen, the first project met from the last chosen opens, alone.
+  const std::string other = SavedProject("other.qmj");
+  TestDocuments chooser;
+  chooser.openPaths = {dir.file("a.mp4"), saved, other, dir.file("b.mp4")};
+  chooser.Command(1001, 0);
+  EXPECT_STREQ(chooser.GetData().GetProject()->GetProjectName(), "other");
+  EXPECT_FALSE(chooser.Logged("import"));
+}
+
+TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheClose) {
+  const std::string path = SavedProject("p.qmj");
+  const std::string before = Read(path);
+  // The child may write only a few bytes: the new text cannot be written whole.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    TestDocuments w;
+    w.CmLoadFile(path.c_str());
+    w.SetDirty(true);
+    struct rlimit limit = {64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    w.answer = 1;  // "Save"
+    const bool closes = w.SaveIfDirty();
+    const bool reported = w.Logged("error Error: Cannot save project to file:\n" + path);
+    _exit(!closes && reported && w.IsDirty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Read(path), before);
+
+  // A folder that is not there: reported, nothing made.
+  TestDocuments nowhere;
+  EXPECT_FALSE(nowhere.SaveProjectToFile(dir.file("gone/p.qmj").c_str()));
+  EXPECT_TRUE(nowhere.Logged("error Error: Cannot save project to file:\n" + dir.file("gone/p.qmj")));
+  EXPECT_FALSE(LFile::TestFileExists(dir.file("gone").c_str()));
+
+  // A writer killed mid-save leaves a whole file: the old one or the new one.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TestDocuments w;
+    AddClips(*w.GetData().GetProject(), 2000);
+    if (write(ready[1], "x", 1) != 1)
+      _exit(1);
+    for (;;)
+      w.SaveProjectToFile(path.c_str());
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  usleep(30 * 1000);
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(path);
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
+}
+
+TEST_F(MainDialogDocuments, DamagedAndMediaProjectsLeaveTheOpenProjectUnchanged) {
+  const std::string good = SavedProject("good.qmj");
+  // A project naming a media file, written by a program that could import it.
+  QMProject source(true);
+  qmtest::FakeMediaImporter importer;
+  mkdir(dir.file("gone").c_str(), 0755);
+  const std::string media = dir.file("gone/clip.mov");
+  std::ofstream(media) << "video 60000 sound\n";
+  QMProcessAddMediaFile add(source, importer, media.c_str(), 0, 0, 0);
+  qmtest::RecordingProcess process;
+  ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  LStringLongTemplate<char> text;
+  source.SaveToString(text, false, false);
+  const std::string withMedia = dir.file("media.qmj");
+  std::ofstream(withMedia) << text.GetString();
+  std::string damaged = Read(good);
+  damaged.insert(damaged.find('\n') + 1, "x");
+  std::ofstream(dir.file("damaged.qmj")) << damaged;
+  std::ofstream(dir.file("new.qmj")) << "version=99\n";
+  // A backup project (paths relative to its folder) whose file record leads out of it.
+  LStringLongTemplate<char> backup;
+  source.SaveToString(backup, true, false);
+  std::string crafted = backup.GetString();
+  ASSERT_NE(crafted.find("path=clip.mov"), std::string::npos);
+  crafted.replace(crafted.find("path=clip.mov"), 13, "path=..%2F..%2Fx");
+  std::ofstream(dir.file("backup.qmj")) << crafted;
+
+  struct Case {
+    const char* file;
+    int answer;
+    const char* said;
+    bool withImport;
+  } cases[] = {
+      {"media.qmj", 1, "error Open Project: This project uses media files", false},
+      {"damaged.qmj", 2, "ask Damaged File: The provided file may be damaged.", false},
+      {"new.qmj", 1, "job error: ", false},
+      {"missing.qmj", 1, "job error: ", false},
+      {"backup.qmj", 1, "error Loading Project Failure: The backup project names a file outside its folder", true},
+  };
+  for (const Case& c : cases) {
+    TestDocuments w;
+    w.withImport = c.withImport;
+    w.CmLoadFile(good.c_str());
+    w.SetDirty(true);
+    char before[65], after[65];
+    w.GetData().GetProject()->GetState(before);
+    const uint32_t steps = w.GetData().GetProject()->GetUndoRedoCount();
+    const std::string file = Read(dir.file(c.file));
+    w.answer = c.answer;
+    w.OpenProject(dir.file(c.file).c_str(), "x");
+    EXPECT_TRUE(w.Logged(c.said)) << c.file;
+    w.GetData().GetProject()->GetState(after);
+    EXPECT_STREQ(before, after) << c.file;
+    EXPECT_EQ(w.GetData().GetProject()->GetUndoRedoCount(), steps) << c.file;
+    EXPECT_STREQ(w.GetData().GetProject()->GetProjectName(), "good") << c.file;
+    EXPECT_TRUE(w.IsDirty()) << c.file;
+    EXPECT_EQ(Read(dir.file(c.file)), file) << c.file;
+  }
+
+  // With an import, a clip whose folder is gone but whose file lies beside the project
+  // takes that file without a question.
+  rename(media.c_str(), dir.file("clip.mov").c_str());
+  rmdir(dir.file("gone").c_str());
+  TestDocuments w;
+  w.withImport = true;
+  ASSERT_TRUE(w.OpenProject(withMedia.c_str(), "media"));
+  EXPECT_FALSE(w.Logged("ask"));
+  const QMClip* clip = w.GetData().GetProject()->GetProjectClip(add.lastAdded);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(std::string(static_cast<const QMClipFile*>(clip)->GetFilePath()), dir.file("clip.mov"));
+}
+
+TEST_F(MainDialogDocuments, LaunchArgumentsOpenTheLastProjectAndImportTheRestLater) {
+  const std::string project = SavedProject("b.qmj");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* name;
+    std::vector<std::string> imports;
+  } cases[] = {
+      {{"a.mp4", project}, "b", {}},
+      {{project, "a.mp4"}, "b", {}},
+      {{"-stabilize", "a.mp4"}, "Untitled", {"import a.mp4"}},
+  };
+  for (const Case& c : cases) {
+    TestDocuments w;
+    w.answer = 2;  // the autosave the earlier open left: "Open b.qmj"
+    std::vector<const char*> argv = {"qumara"};
+    for (const std::string& a : c.arguments)
+      argv.push_back(a.c_str());
+    w.EvRunArguments(argv.data(), int(argv.size()));
+    EXPECT_STREQ(w.GetData().GetProject()->GetProjectName(), c.name);
+    std::vector<std::string> imports;
+    for (const std::string& line : w.log) {
+      if (line.rfind("import ", 0) == 0)
+        imports.push_back(line);
+    }
+    EXPECT_EQ(imports, c.imports);
+    EXPECT_TRUE(w.IsWelcomeDialogSkipped());
+    EXPECT_EQ(w.Count("cache index"), 1);
+  }
+
+  TestDocuments w;
+  const char* missing[] = {"qumara", "/nowhere/B.QMJ"};
+  w.EvRunArguments(missing, 2);
+  EXPECT_TRUE(w.Logged("error Open Project: Could not find the project file.\n\n/nowhere/B.QMJ"));
+  w.blocked = true;
+  const char* blocked[] = {"qumara", "x.mp4"};
+  w.EvRunArguments(blocked, 2);
+  EXPECT_FALSE(w.Logged("import"));
+  w.blocked = false;
+
+  // "-add" imports one second later, in the order given.
+  LTimerHandler::Enable(true);
+  const char* add[] = {"qumara", "-add", "x.mp4", "y.mp4"};
+  w.EvRunArguments(add, 4);
+  EXPECT_FALSE(w.Logged("import"));
+  platform::ui::test::RunMainLoopUntil([&w] { return w.Logged("import"); }, 5000);
+  EXPECT_EQ(w.log.back(), "import y.mp4");
+  EXPECT_EQ(w.log[w.log.size() - 2], "import x.mp4");
+}
+
+TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
+  const std::string project = SavedProject("kept.qmj");
+  TestDocuments w;
+  w.CmLoadFile(project.c_str());
+  w.GetData().GetProject()->PrepareUndo("Edit");
+  w.AutoSave();
+  ASSERT_TRUE(w.GetData().GetProject()->GetAutoSave().Exists());
+
+  // The real question, kept as a picture, answered with its first button.
+  const std::string picture = qmtest::ArtifactsFolder() + "/autosave_offer.png";
+  std::remove(picture.c_str());
+  qmtest::Later([&picture] {
+    using platform::ui::View;
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [] { return LApplication::GetFrontMostModalWindow() != nullptr && LApplication::GetFrontMostModalWindow()->IsVisible(); },
+        10000));
+    platform::ui::Window* alert = LApplication::GetFrontMostModalWindow();
+    platform::ui::test::RunPendingEvents();
+    EXPECT_TRUE(alert->SaveImage(picture));
+    std::vector<View*> views, open = {alert->GetContentView()};
+    while (!open.empty()) {
+      View* view = open.back();
+      open.pop_back();
+      for (View* child : view->GetSubviews()) {
+        open.push_back(child);
+        const platform::ui::ControlID id = child->GetControlID();
+        if (id.signature == platform::ui::kAlertControlSignature && id.id == 1) {
+          QWidget* button = platform::ui::NativeWidget(child);
+          QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+          return;
+        }
+      }
+    }
+    ADD_FAILURE() << "no first button";
+  });
+  TestDocuments next;
+  next.realBoxes = true;
+  next.CheckForAutoSavedProject();
+  EXPECT_EQ(qmtest::PngSize(picture).size(), 1u);
+  EXPECT_TRUE(next.Logged("ask Autosaved Project Found: Do you want to load the autosaved project?"));
+  EXPECT_TRUE(next.IsDirty());
+  EXPECT_STREQ(next.GetData().GetProject()->GetProjectName(), "Untitled");
+  EXPECT_STREQ(next.GetData().GetProject()->GetProjectFolder(), "");
+  EXPECT_TRUE(next.IsWelcomeDialogSkipped());
+  EXPECT_TRUE(next.IsEngineStarted());
+  EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
+}
+
+TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
+  TestDocuments w;
+  QMProject& project = *w.GetData().GetProject();
+  qmtest::FakeMediaImporter importer;
+  qmtest::RecordingProcess process;
+  const std::string kept = dir.file("kept.mov"), gone = dir.file("gone.mov");
+  std::vector<uint32_t> clips;
+  for (const std::string& path : {kept, gone}) {
+    std::ofstream(path) << "video 60000 sound\n";
+    QMProcessAddMediaFile add(project, importer, path.c_str(), 0, 0, 0);
+    ASSERT_EQ(Process(process, add), kLProcessCompleted);
+    clips.push_back(add.lastAdded);
+  }
+  EXPECT_FALSE(w.CheckProjectFilesExist());
+  unlink(gone.c_str());
+  EXPECT_TRUE(w.CheckProjectFilesExist());
+  EXPECT_EQ(project.GetProjectClip(clips[0])->GetProcessingState(), 0);
+  const QMClip* missing = project.GetProjectClip(clips[1]);
+  EXPECT_EQ(missing->GetProcessingState(), 2);
+  EXPECT_EQ(project.GetProjectClip(missing->GetLinkedClip())->GetProcessingState(), 2);
+  EXPECT_FALSE(w.CheckProjectFilesExist());  // told once
+}
+
+TEST_F(MainDialogDocuments, TheFirstRunMakesTheUsersFoldersNotWritableByOthers) {
+  const mode_t old = umask(022);
+  TestDocuments w;
+  EXPECT_TRUE(w.OnInstallWithExe(""));
+  umask(old);
+  LFilePathBuffer movies;
+  ASSERT_TRUE(LGetUserSpecialFolder(kLFolderMovies, movies));
+  const std::vector<std::string> modes = qmtest::PythonLines(
+      "import os, sys\nroot = os.path.join(sys.stdin.read(), 'Qumara Video Editor Free')\n"
+      "for n in ['', 'Video', 'Audio', 'Pictures', 'Projects', 'Subtitles']:\n"
+      "    print(oct(os.stat(os.path.join(root, n)).st_mode & 0o777))\n",
+      {movies});
+  EXPECT_EQ(modes, std::vector<std::string>(6, "0o755"));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// QMMainDialogEngine: what the main window's project commands ask of the background engine
+// around a change of project: its cache index, its queues, the media sources it holds, the
+// snapshot its jobs read and its media import. This base stands for an engine that is not
+// there: it keeps nothing and has no media import, so a project that names media files is
+// refused rather than opened without its clips. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "llib/gen/process_interface.h"
+
+class QMMediaImportServices;
+class QMProject;
+
+class QMMainDialogEngine {
+public:
+  virtual ~QMMainDialogEngine() = default;
+  // False when the cache index could not be read; the window's thumbnails then stay unloaded.
+  virtual bool LoadCacheIndex() { return false; }
+  virtual void LoadGuiCache() {}
+  // The sound data and sound peak caches.
+  virtual void ClearSoundCaches() {}
+  virtual void ClearAllCache() {}
+  virtual void StartAllQueues() {}
+  virtual void StopAllQueues() {}
+  virtual void CancelAllQueueItems() {}
+  virtual void ReleaseAllSources() {}
+  // The private copy that every job reads from now on.
+  virtual void SetReferenceProject(const QMProject& /*project*/) {}
+  // Null while there is none.
+  virtual QMMediaImportServices* GetMediaImport() { return nullptr; }
+  // Imports the files, in order, into the bin, last the clip to select (0: none); 0, 1 when
+  // stopped, 2 when none could be.
+  virtual LProcessResult ImportFiles(LProcessInterface& /*process*/, QMProject& /*project*/,
+                                     const std::vector<std::string>& /*paths*/, uint32_t /*bin*/, uint32_t& /*last*/) {
+    return kLProcessFailed;
+  }
+};

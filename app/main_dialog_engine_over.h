@@ -1,0 +1,28 @@
+// QMMainDialogEngineOver: the main window's engine seam over the program's own background
+// engine, which it owns: its cache index, queues, snapshot repository and media import.
+#pragma once
+
+#include "app/main_dialog_engine.h"
+#include "engine/engine.h"
+
+class QMMainDialogEngineOver : public QMMainDialogEngine {
+public:
+  explicit QMMainDialogEngineOver(LQueuedNotifyDataHandler& handler) : engine_(handler) {}
+
+  bool LoadCacheIndex() override;
+  void ClearSoundCaches() override;
+  void ClearAllCache() override { engine_.GetCacheManager().ClearAllCache(); }
+  void StartAllQueues() override { engine_.StartAllQueuedThreads(); }
+  void StopAllQueues() override { engine_.StopAllQueuedThreads(); }
+  void CancelAllQueueItems() override { engine_.CancelAllQueueItems(); }
+  void ReleaseAllSources() override;
+  void SetReferenceProject(const QMProject& project) override { engine_.GetRepository().SetProject(project); }
+  QMMediaImportServices* GetMediaImport() override { return &engine_; }
+  LProcessResult ImportFiles(LProcessInterface& process, QMProject& project, const std::vector<std::string>& paths,
+                             uint32_t bin, uint32_t& last) override;
+
+  QMEngine& GetEngine() { return engine_; }
+
+private:
+  QMEngine engine_;
+};

@@ -1,0 +1,236 @@
+// The main window's start-up road: the engine start, the autosave offer, the welcome
+// dialog, the files and arguments handed to the program, and the first run after installing.
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/user_setting_values.h"
+#include "llib/unix/user_special_folder.h"
+#include "project/loadable_files.h"
+
+namespace {
+
+bool HasProjectExtension(const char* path) {
+  LFilePathBuffer extension;
+  return LFile::_GetFileExtensionFromPath(extension, path) && strcasecmp(extension, ".qmj") == 0;
+}
+
+}  // namespace
+
+LProcessResult MainDialog::StartEngine(LProcessInterface& process) {
+  if (engineStarted_)
+    return kLProcessCompleted;
+  process.SetProgressIndeterminateOn();
+  process.SetStatus("Initializing Cache", 0);
+  // An index that cannot be read is passed over; the engine starts all the same.
+  if (Engine().LoadCacheIndex())
+    Engine().LoadGuiCache();
+  if (LUserSettingGet<bool>("Settings", "DeleteSoundCacheOnRestart", false)) {
+    LUserSettingSet<bool>("Settings", "DeleteSoundCacheOnRestart", false);
+    Engine().ClearSoundCaches();
+  }
+  Engine().StartAllQueues();
+  engineStarted_ = true;
+  return kLProcessCompleted;
+}
+
+void MainDialog::ArmTimer(int id, unsigned milliseconds) {
+  if (!timers_.initialised) {
+    timers_.TimerInit(*this);
+    timers_.initialised = true;
+  }
+  timers_.TimerReset(id);
+  timers_.TimerSet(id, milliseconds);
+}
+
+void MainDialog::CancelTimer(int id) {
+  if (timers_.initialised)
+    timers_.TimerReset(id);
+}
+
+bool MainDialog::IsBlockedByModal() { return LApplication::GetModalWindowCount() > 0; }
+
+void MainDialog::EvLaunchTimer(int id) {
+  switch (id) {
+    case kStartUpTimer:
+      CheckForAutoSavedProject();
+      return;
+    case kWelcomeTimer:
+      CmShowWelcomeDialog();
+      return;
+    case kAddFilesTimer: {
+      std::vector<std::string> files;
+      files.swap(listFilesToAdd_);
+      ImportFiles(files, data_.GetProject()->IsEmpty() ? nullptr : "Add File(s)");
+      UpdateGUI();
+      UpdateCaptionDirty();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void MainDialog::CheckForAutoSavedProject() {
+  if (IsBlockedByModal()) {
+    ArmTimer(kStartUpTimer, 500);
+    return;
+  }
+  QMMainDialogJob start{[this](LProcessInterface& process) { return StartEngine(process); }};
+  RunJob("Starting Engine", start);
+  const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
+  if (autosave.Exists()) {
+    if (Ask("Do you want to load the autosaved project?", "Autosaved Project Found", "Load", "Discard", nullptr) == 1) {
+      OpenAutoSavedProject();
+      skipWelcomeDialog_ = true;
+    } else {
+      autosave.DeletePreviousAutoSave();
+    }
+  }
+  if (!skipWelcomeDialog_ && LUserSettingGet<bool>("Settings", "ShowWelcomeDialog", true))
+    ArmTimer(kWelcomeTimer, 0);
+}
+
+void MainDialog::OpenAutoSavedProject() {
+  QMProject& project = *data_.GetProject();
+  const std::string path = project.GetAutoSave().GetPath();
+  // An autosave that did not load stays for the next start.
+  if (!OpenProject(path.c_str(), nullptr))
+    return;
+  project.SetProjectFilePath("");
+  project.GetAutoSave().DeletePreviousAutoSave();
+  SetDirty(true);
+  AutoSave();
+}
+
+void MainDialog::CmShowWelcomeDialog() {
+  if (IsBlockedByModal()) {
+    ArmTimer(kWelcomeTimer, 500);
+    return;
+  }
+  std::string recent;
+  const int answer = RunWelcomeDialog(recent);
+  if (answer == 2 && !recent.empty())
+    EvRecentFileOpen(recent.c_str());
+  else if (answer == 2)
+    CmLoadFile(nullptr);
+}
+
+void MainDialog::EvLoadFile(const char* path) {
+  if (path == nullptr || !LFile::TestFileExists(path))
+    return;
+  const char* arguments[2] = {"", path};
+  EvRunArguments(arguments, 2);
+}
+
+void MainDialog::EvRunArguments(const char* const* arguments, int count) {
+  if (IsWindowValid() && IsWindowMinimized())
+    CmOpen();
+  else if (IsBlockedByModal())
+    return;
+  if (count < 2)
+    return;
+  // Examined from the last argument.
+  std::list<std::string> list;
+  for (int i = 1; i < count; ++i)
+    list.emplace_front(arguments[i] != nullptr ? arguments[i] : "");
+  if (!engineStarted_) {
+    QMMainDialogJob start{[this](LProcessInterface& process) { return StartEngine(process); }};
+    RunJob("Starting Engine", start);
+  }
+  for (auto at = list.begin(); at != list.end();) {
+    if (!at->empty() && (*at)[0] == '-') {
+      if (strcasecmp(at->c_str(), "-add") == 0) {
+        std::vector<std::string> add;
+        for (const std::string& entry : list) {
+          if (entry.empty() || entry[0] != '-')
+            add.push_back(entry);
+        }
+        // Each put in front, so that they import in the order given.
+        listFilesToAdd_.insert(listFilesToAdd_.begin(), add.rbegin(), add.rend());
+        CancelTimer(kAddFilesTimer);
+        ArmTimer(kAddFilesTimer, 1000);
+        return;
+      }
+      at = list.erase(at);
+      continue;
+    }
+    if (HasProjectExtension(at->c_str())) {
+      CheckAndLoadProjectFile(at->c_str());
+      return;
+    }
+    if (QMIsLoadableSubtitleFile(at->c_str())) {
+      LoadSubtitleFile(at->c_str());
+      return;
+    }
+    CancelTimer(kStartUpTimer);
+    skipWelcomeDialog_ = true;
+    ++at;
+  }
+  if (list.empty())
+    return;
+  std::vector<std::string> files(list.begin(), list.end());
+  ImportFiles(files, data_.GetProject()->IsEmpty() ? nullptr : "Add File(s)");
+  UpdateGUI();
+  UpdateCaptionDirty();
+}
+
+void MainDialog::CheckAndLoadProjectFile(const char* path) {
+  if (path == nullptr || !HasProjectExtension(path))
+    return;
+  if (!LFile::TestFileExists(path)) {
+    DisplayError((std::string("Could not find the project file.\n\n") + path).c_str(), "Open Project");
+    return;
+  }
+  CancelTimer(kStartUpTimer);
+  skipWelcomeDialog_ = true;
+  QMProject& project = *data_.GetProject();
+  if (project.IsEmpty() && project.GetAutoSave().Exists()) {
+    LFilePathBuffer file;
+    LFile::_GetFileFromPath(file, path);
+    const std::string open = std::string("Open ") + std::string(file);
+    switch (Ask("An Autosave project file exists in addition to the specified project.\n\nWhich project would you "
+                "like to try to open?",
+                "Open Project", "Open Autosave", open.c_str(), "Cancel")) {
+      case 1: OpenAutoSavedProject(); break;
+      case 3: return;
+      default: break;
+    }
+  }
+  CmLoadFile(path);
+}
+
+bool MainDialog::OnInstallWithExe(const char* /*path*/) {
+  LUserSettingDeleteSection("FootageListCols");
+  Engine().ClearAllCache();
+  const char* const keys[] = {"Computer_Preset",     "Disc_Data_Preset", "Dropbox_Preset",
+                              "GoogleDrive_Preset", "Stereoscopic_Preset", "YouTube_Preset"};
+  for (const char* key : keys) {
+    LStringLongTemplate<char> name;
+    if (!LUserSettingGetString("ExportDialog", key, "", name))
+      continue;
+    if (strcmp(name.GetString(), "HD 720") == 0)
+      LUserSettingSetString("ExportDialog", key, "HD 720p");
+    else if (strcmp(name.GetString(), "HD 1080") == 0)
+      LUserSettingSetString("ExportDialog", key, "HD 1080p");
+  }
+  LFilePathBuffer movies, root;
+  if (!LGetUserSpecialFolder(kLFolderMovies, movies) ||
+      !LFile::_MakeFilePath(root, movies, "Qumara Video Editor Free"))
+    return false;
+  bool made = true;
+  for (const char* name : {"Video", "Audio", "Pictures", "Projects", "Subtitles"}) {
+    LFilePathBuffer folder;
+    if (!LFile::_MakeFilePath(folder, root, name))
+      return false;
+    // The user's own folders: 0755 under the usual mask, never writable by others.
+    LFile::CreateFolderTree(folder);
+    made = made && LFile::TestFolderExists(folder);
+  }
+  return made;
+}

@@ -1,0 +1,102 @@
+// The autosave after one edit of a 2,000-clip project, as the main window runs it after
+// every recorded change: the whole project file written beside the autosave file, fsynced
+// and renamed over it, then the private copy published to the engine's snapshot
+// repository. Goal: under 50 ms an edit, and within 1.5 times Python writing, fsyncing and
+// renaming the same bytes, measured in the same run (the counter "python_ms").
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/main_dialog.h"
+#include "bench/bench_user_folders.h"
+#include "bench/holiday_project.h"
+#include "engine/process_queue_data_repository.h"
+#include "platform/ui/test_gui_application.h"
+
+namespace {
+
+class RepositoryEngine : public QMMainDialogEngine {
+public:
+  void SetReferenceProject(const QMProject& project) override { repository.SetProject(project); }
+  QMProcessQueueDataRepository repository;
+};
+
+class BenchDocuments : public MainDialog {
+public:
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<RepositoryEngine>(); }
+};
+
+// Milliseconds per save of Python writing the file's bytes to a temporary file beside it,
+// fsyncing and renaming it over the file; negative when Python could not run.
+double PythonSaveMs(const std::string& path, int rounds) {
+  const std::string command = "python3 -c '\n"
+                              "import os, sys, time\n"
+                              "path, n = sys.argv[1], int(sys.argv[2])\n"
+                              "data = open(path, \"rb\").read()\n"
+                              "start = time.perf_counter()\n"
+                              "for i in range(n):\n"
+                              "    tmp = os.path.join(os.path.dirname(path), \".autosave.py.tmp\")\n"
+                              "    with open(tmp, \"wb\") as f:\n"
+                              "        f.write(data); f.flush(); os.fsync(f.fileno())\n"
+                              "    os.rename(tmp, path)\n"
+                              "print((time.perf_counter() - start) * 1000 / n)\n' \"" +
+                              path + "\" " + std::to_string(rounds);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return -1;
+  double ms = -1;
+  if (fscanf(pipe, "%lf", &ms) != 1)
+    ms = -1;
+  return pclose(pipe) == 0 ? ms : -1;
+}
+
+void BM_AutoSaveAfterOneEdit(benchmark::State& state) {
+  static const bool folders = BenchUseTemporaryUserFolders("/tmp/qm_autosave_bench_XXXXXX");
+  if (!folders) {
+    state.SkipWithError("no temporary user folders");
+    return;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::ui::test::EnsureGuiApplication();
+  BenchDocuments window;
+  QMProject& project = *window.GetData().GetProject();
+  bench_project::FillProject(project);
+  window.AutoSave();
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    project.PrepareUndo("Rename");
+    project.GetCurrentData()->clips.GetFirst()->SetName(n++ % 2 ? "Holiday" : "Beach");
+    state.ResumeTiming();
+    window.AutoSave();
+  }
+  const std::string path = project.GetAutoSave().GetPath();
+  state.counters["python_ms"] = PythonSaveMs(path, 20);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  state.counters["bytes"] = double(in.tellg());
+}
+BENCHMARK(BM_AutoSaveAfterOneEdit)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Its two halves alone: the file, and the copy for the engine.
+void BM_AutoSaveFileOnly(benchmark::State& state) {
+  QMProject project;
+  bench_project::FillProject(project);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(project.AutoSaveIfReady());
+}
+BENCHMARK(BM_AutoSaveFileOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ReferenceCopyOnly(benchmark::State& state) {
+  QMProject project;
+  bench_project::FillProject(project);
+  QMProcessQueueDataRepository repository;
+  for (auto _ : state)
+    repository.SetProject(project);
+}
+BENCHMARK(BM_ReferenceCopyOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
