@@ -257,6 +257,9 @@ void MainDialog::Command(int command, int notification) {
       if (previewTabs_.pSelectedTab != nullptr)
         EvPreviewTabBarTabSelected(*previewTabs_.pSelectedTab);
       return;
+    case kMenusOpeningCommand:
+      UpdateToolbarAndMenu(true);
+      return;
     case kExportQueueCommand:
       exportQueueControl_->ShowQueueWindow();
       return;
