@@ -242,6 +242,7 @@ void MainDialog::EvTabbedToolbarTabSwitch(int tabId) {
   // The next layout applies the new tab's divider places.
   laidOut_ = false;
   RelayoutControls(*this);
+  UpdateToolbarAndMenu(false);
 }
 
 void MainDialog::Command(int command, int notification) {

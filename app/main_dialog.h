@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_dialog_handlers.h"
 #include "app/main_dialog_services.h"
@@ -178,6 +179,8 @@ public:
   bool IsClipPropertiesEnabled();
   int GetSequenceViewMode() const { return sequenceViewMode_; }
   static constexpr int kMenusOpeningCommand = 993;
+  // The menus opening send 993 from now on, and the states are set once.
+  void EvLaunched() override;
 
 protected:
   // What the views, the handlers and the clipboard report now.
@@ -189,4 +192,9 @@ private:
   QMCurrentSelectionProfile selectionProfile_;
   QMSelectionViewState selectionViews_;
   int sequenceViewMode_ = 0;
+  // The menu bar's opening handlers, removed with the window.
+  struct MenuOpeningHandlers {
+    ~MenuOpeningHandlers();
+    std::vector<uint64_t> refs;
+  } menuOpening_;
 };

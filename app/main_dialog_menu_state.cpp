@@ -7,6 +7,8 @@
 #include "app/sequence_survey.h"
 #include "llib/gui/clipboard.h"
 #include "project/program_clipboard.h"
+#include "platform/ui/event.h"
+#include "platform/ui/menu.h"
 #include "project/sequence.h"
 
 namespace {
@@ -98,3 +100,22 @@ bool MainDialog::IsDeleteMenuItemEnabled(int id) {
 }
 
 bool MainDialog::IsClipPropertiesEnabled() { return QMIsClipPropertiesEnabled(*data_.GetProject(), selectionViews_); }
+
+MainDialog::MenuOpeningHandlers::~MenuOpeningHandlers() {
+  for (uint64_t ref : refs) platform::ui::EventTarget::RemoveHandler(ref);
+}
+
+void MainDialog::EvLaunched() {
+  namespace ui = platform::ui;
+  ui::Menu& bar = ui::MenuBar();
+  for (int index = 1; index <= bar.GetItemCount(); ++index) {
+    ui::Menu* menu = bar.GetItemSubmenu(index);
+    if (menu == nullptr) continue;
+    menuOpening_.refs.push_back(
+        menu->InstallHandler({{ui::kEventClassMenu, ui::kEventMenuOpening}}, [this](ui::Event&) {
+          Command(kMenusOpeningCommand, 0);
+          return ui::EventStatus::kNotHandled;
+        }));
+  }
+  UpdateToolbarAndMenu(false);
+}
