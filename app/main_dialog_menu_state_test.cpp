@@ -71,6 +71,7 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
   ViewsMainDialog window;
   std::string undoBefore, undoAfter, deleteText;
   int deleteEnabled = -1, splitTool = -1, inserted = -1;
+  std::string shortcut;
   window.step = [&](ViewsMainDialog& w) {
     QMProject& project = *w.GetData().GetProject();
     undoBefore = ItemText(1100);
@@ -93,6 +94,7 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
     deleteText = ItemText(1109);
     deleteEnabled = ItemEnabled(1105);
     inserted = FindCommand(edit, 1105, index) != nullptr;
+    if (inserted) shortcut = edit->GetItemShortcutText(index);
     splitTool = w.IsToolBarItemEnabled(1212);
   };
   EXPECT_EQ(window.Run(), 0);
@@ -100,6 +102,7 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
   EXPECT_EQ(undoAfter, "Undo Add Clip");
   EXPECT_EQ(deleteText, "Ripple Delete Clip(s) in Sequence");
   EXPECT_EQ(inserted, 1);
+  EXPECT_EQ(shortcut, "Ctrl+Alt+Backspace");  // put back with its key
   EXPECT_EQ(deleteEnabled, 1);
   EXPECT_EQ(splitTool, 0);
 }
