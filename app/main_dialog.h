@@ -22,6 +22,7 @@
 #include "llib/gui/gui_image.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/paint_background.h"
+#include "llib/gui/popup_menu.h"
 #include "llib/gen/qm_vector.h"
 #include "llib/gui/tab_bar.h"
 #include "llib/unix/queued_notify.h"
@@ -192,6 +193,8 @@ private:
   QMCurrentSelectionProfile selectionProfile_;
   QMSelectionViewState selectionViews_;
   int sequenceViewMode_ = 0;
+  // The submenus of the selection the bar holds now (Go to Bookmark, Move to Bin).
+  std::unique_ptr<LPopupMenu> bookmarkMenu_, moveToBinMenu_;
   // The menu bar's opening handlers, removed with the window.
   struct MenuOpeningHandlers {
     ~MenuOpeningHandlers();

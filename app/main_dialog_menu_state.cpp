@@ -6,10 +6,13 @@
 #include "app/main_dialog.h"
 #include "app/sequence_survey.h"
 #include "llib/gui/clipboard.h"
+#include "llib/gui/popup_menu.h"
 #include "project/program_clipboard.h"
 #include "platform/ui/event.h"
 #include "platform/ui/menu.h"
 #include "project/sequence.h"
+#include "ui/bookmark_goto_menu.h"
+#include "ui/move_to_bin_menu.h"
 
 namespace {
 
@@ -80,6 +83,16 @@ void MainDialog::UpdateToolbarAndMenu(bool withMenus) {
   ReadSelectionViewState(selectionViews_);
   MainDialogMenuTarget target(*this);
   QMUpdateToolbarAndMenu(project, selectionViews_, withMenus, selectionProfile_, target);
+  if (!withMenus) return;
+  // Each new submenu goes up before the old one goes.
+  auto bookmarks = std::make_unique<LPopupMenu>();
+  QMGetBookmarkGotoPopup(*bookmarks, *project.GetSequence());
+  MenuItemSubMenuSetContents(1426, bookmarks.get());
+  bookmarkMenu_ = std::move(bookmarks);
+  auto bins = std::make_unique<LPopupMenu>();
+  QMGetMoveToBinPopup(*bins, project, selectionViews_.binSelection);
+  MenuItemSubMenuSetContents(1233, bins.get());
+  moveToBinMenu_ = std::move(bins);
 }
 
 void MainDialog::EnableControls() {

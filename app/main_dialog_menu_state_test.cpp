@@ -71,7 +71,7 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
   ViewsMainDialog window;
   std::string undoBefore, undoAfter, deleteText;
   int deleteEnabled = -1, splitTool = -1, inserted = -1;
-  std::string shortcut;
+  std::string shortcut, moveToBin;
   window.step = [&](ViewsMainDialog& w) {
     QMProject& project = *w.GetData().GetProject();
     undoBefore = ItemText(1100);
@@ -96,6 +96,9 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
     inserted = FindCommand(edit, 1105, index) != nullptr;
     if (inserted) shortcut = edit->GetItemShortcutText(index);
     splitTool = w.IsToolBarItemEnabled(1212);
+    // Move to Bin offers nothing without a bin selection.
+    if (ui::Menu* holder = FindCommand(&ui::MenuBar(), 1233, index))
+      if (ui::Menu* bins = holder->GetItemSubmenu(index)) moveToBin = bins->GetItemText(1);
   };
   EXPECT_EQ(window.Run(), 0);
   EXPECT_EQ(undoBefore, "Undo");
@@ -105,6 +108,7 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
   EXPECT_EQ(shortcut, "Ctrl+Alt+Backspace");  // put back with its key
   EXPECT_EQ(deleteEnabled, 1);
   EXPECT_EQ(splitTool, 0);
+  EXPECT_EQ(moveToBin, "No Clips Selected");
 }
 
 }  // namespace
