@@ -338,7 +338,9 @@ QMControlsLayout QMApplyEnableControls(QMProject& project, const QMSelectionView
   const bool storyboard = v.IsStoryboard();
   t.CheckMenuItem(1907, storyboard);
   t.CheckMenuItem(1908, !storyboard);
-  LUserSettingSet<bool>("MainWindow_Tabs", "StoryboardMode", storyboard);
+  // Run after every command: the settings file is rewritten only when the mode changed.
+  if (LUserSettingGet<bool>("MainWindow_Tabs", "StoryboardMode", !storyboard) != storyboard)
+    LUserSettingSet<bool>("MainWindow_Tabs", "StoryboardMode", storyboard);
 
   QMControlsLayout layout;
   switch (toolbarTab) {
