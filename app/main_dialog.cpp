@@ -246,6 +246,7 @@ void MainDialog::EvTabbedToolbarTabSwitch(int tabId) {
   // The next layout applies the new tab's divider places.
   laidOut_ = false;
   RelayoutControls(*this);
+  UpdateToolbarAndMenu(false);
 }
 
 void MainDialog::Command(int command, int notification) {
@@ -260,6 +261,9 @@ void MainDialog::Command(int command, int notification) {
     case kPreviewTabSelected:
       if (previewTabs_.pSelectedTab != nullptr)
         EvPreviewTabBarTabSelected(*previewTabs_.pSelectedTab);
+      return;
+    case kMenusOpeningCommand:
+      UpdateToolbarAndMenu(true);
       return;
     case kExportQueueCommand:
       exportQueueControl_->ShowQueueWindow();

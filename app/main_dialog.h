@@ -15,6 +15,8 @@
 #include "app/main_dialog_services.h"
 #include "app/main_dialog_engine.h"
 #include "app/main_dialog_job.h"
+#include "app/menu_state.h"
+#include "app/selection_profile.h"
 #include "app/main_window.h"
 #include "export/export_queue.h"
 #include "export/export_queue_control.h"
@@ -22,6 +24,8 @@
 #include "llib/gui/gui_image.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/paint_background.h"
+#include "llib/gui/popup_menu.h"
+#include "llib/gen/qm_vector.h"
 #include "llib/gui/tab_bar.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/unix/queued_notify.h"
@@ -247,4 +251,41 @@ private:
   bool engineStarted_ = false;
   bool skipWelcomeDialog_ = false;
   std::vector<std::string> listFilesToAdd_;
+  // ---- Selection profile and menu and toolbar state ----
+public:
+  // Rebuilds the profile and sets the text of 1407 by the main track clip.
+  void CurrentSelectionProfileUpdate();
+  const QMCurrentSelectionProfile& GetSelectionProfile() const { return selectionProfile_; }
+  void GetObjectTypes(const QMSequence& sequence, QMVector<int>& effects, QMVector<int>& transitions,
+                      QMVector<int>& clipTypes);
+  void GetRandomObjectTypes(int& effect, int& transition, int& clipType);
+  void AppUsageUpdateSequence();
+  // Nothing while a project loads; the texts only with the flag (the menus are opening).
+  void UpdateToolbarAndMenu(bool withMenus);
+  void EnableControls() override;
+  void EnableDisableTransitionMenus();
+  bool IsDeleteMenuItemEnabled(int id);
+  bool IsClipPropertiesEnabled();
+  int GetSequenceViewMode() const { return sequenceViewMode_; }
+  static constexpr int kMenusOpeningCommand = 993;
+  // The menus opening send 993 from now on, and the states are set once.
+  void EvLaunched() override;
+
+protected:
+  // What the views, the handlers and the clipboard report now.
+  virtual void ReadSelectionViewState(QMSelectionViewState& state);
+  // The bins' columns and sort, and the sequence window's mode, as the toolbar tab asks.
+  virtual void ApplyControlsLayout(const QMControlsLayout& layout);
+
+private:
+  QMCurrentSelectionProfile selectionProfile_;
+  QMSelectionViewState selectionViews_;
+  int sequenceViewMode_ = 0;
+  // The submenus of the selection the bar holds now (Go to Bookmark, Move to Bin).
+  std::unique_ptr<LPopupMenu> bookmarkMenu_, moveToBinMenu_;
+  // The menu bar's opening handlers, removed with the window.
+  struct MenuOpeningHandlers {
+    ~MenuOpeningHandlers();
+    std::vector<uint64_t> refs;
+  } menuOpening_;
 };

@@ -248,8 +248,17 @@ void LMainMenu::RemoveMenuItem(int id) {
 
 void LMainMenu::InsertMenuItem(int newId, int afterId, const char* text) {
   int index = 0;
-  if (Menu* menu = FindItem(afterId, &index))
-    menu->InsertItem(index, Prepared(text), static_cast<uint32_t>(newId));
+  Menu* menu = FindItem(afterId, &index);
+  if (menu == nullptr)
+    return;
+  const int inserted = menu->InsertItem(index, Prepared(text), static_cast<uint32_t>(newId));
+  // An item taken out and put back keeps the shortcut the key map gives it.
+  const LKeyToCommandMap* entry = LMenuFindKey(newId, gKeyMap, gKeyCount);
+  if (inserted != 0 && entry != nullptr && entry->key.key != 0) {
+    char name[260];
+    entry->key.GetDescription(name);
+    menu->SetItemShortcutText(inserted, name);
+  }
 }
 
 void LMainMenu::InsertMenuSeparator(int afterId, int id) {
