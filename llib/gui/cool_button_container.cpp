@@ -10,7 +10,10 @@ using platform::ui::View;
 LCoolButtonContainer::~LCoolButtonContainer() {
   // Unlinked one by one: a long chain must not recurse through the destructors.
   while (first_) {
-    if (View::IsValid(first_->button)) ui::EventTarget::RemoveHandler(first_->handler);
+    if (View::IsValid(first_->button)) {
+      ui::EventTarget::RemoveHandler(first_->handler);
+      if (first_->holdHandler != 0) ui::EventTarget::RemoveHandler(first_->holdHandler);
+    }
     first_ = std::move(first_->next);
   }
 }
@@ -54,4 +57,40 @@ void LCoolButtonContainer::SetCoolButtonDown(int id, bool down) {
 bool LCoolButtonContainer::IsCoolButtonDown(int id) const {
   Record* record = Find(id);
   return record != nullptr && record->button->GetValue() != 0;
+}
+
+bool LCoolButtonContainer::CoolButtonInitUpDown(int id, int releaseCommand, int pressCommand) {
+  if (!CoolButtonContainerAdd(id)) return false;
+  Record* record = Find(id);
+  record->releaseCommand = releaseCommand;
+  record->pressCommand = pressCommand;
+  if (record->holdHandler != 0) return true;
+  // The press is taken as the mouse goes down; the event loop runs on until it comes up.
+  record->holdHandler = record->button->InstallHandler(
+      {{ui::kEventClassControl, ui::kEventControlTrack}, {ui::kEventClassControl, ui::kEventControlTrackingEnded}},
+      [this, id](Event& event) {
+        if (event.GetKind() == ui::kEventControlTrack)
+          OnCoolButtonDown(id);
+        else
+          OnCoolButtonUp(id);
+        return EventStatus::kHandled;
+      });
+  return true;
+}
+
+void LCoolButtonContainer::OnCoolButtonDown(int id) {
+  Record* record = Find(id);
+  if (record == nullptr || window_ == nullptr) return;
+  if (record->pressCommand > 0) window_->Command(record->pressCommand, 0);
+  if ((record = Find(id)) == nullptr) return;
+  record->button->SetValue(1);
+  window_->EnableControls();
+}
+
+void LCoolButtonContainer::OnCoolButtonUp(int id) {
+  Record* record = Find(id);
+  if (record == nullptr || window_ == nullptr) return;
+  record->button->SetValue(0);
+  if (record->releaseCommand > 0) window_->Command(record->releaseCommand, 0);
+  window_->EnableControls();
 }

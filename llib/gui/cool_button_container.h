@@ -24,6 +24,14 @@ public:
   void SetCoolButtonDown(int id, bool down);
   bool IsCoolButtonDown(int id) const;
 
+  // A press-and-hold button: the press command runs as the mouse goes down, the release
+  // command as it comes up (a command <= 0 is not run); the window stays live in between.
+  bool CoolButtonInitUpDown(int id, int releaseCommand, int pressCommand);
+  // Sends its id on release only.
+  bool CoolButtonInit(int id) { return CoolButtonInitUpDown(id, id, -1); }
+  void OnCoolButtonDown(int id);
+  void OnCoolButtonUp(int id);
+
   // Draws over the button; the update rectangle is the part being drawn.
   virtual void CoolButtonCustomDraw(LPaintContext& ctx, int id) { (void)ctx, (void)id; }
 
@@ -32,6 +40,9 @@ private:
     int id = 0;
     ControlRef button = nullptr;
     platform::ui::EventHandlerRef handler = 0;
+    platform::ui::EventHandlerRef holdHandler = 0;
+    int releaseCommand = 0;
+    int pressCommand = 0;
     std::unique_ptr<Record> next;
   };
   Record* Find(int id) const;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QTest>
 
 #include <vector>
 
@@ -82,6 +83,29 @@ TEST_F(CoolButtonContainerTest, ButtonsAreSetDownAndUp) {
   window_.FindControlHandle(kStop)->Dispose();
   container.SetCoolButtonDown(kStop, true);  // gone: nothing
   EXPECT_FALSE(container.IsCoolButtonDown(kStop));
+}
+
+TEST_F(CoolButtonContainerTest, PressAndHoldButtonsRunTheirCommandsAtPressAndRelease) {
+  MarkingContainer container;
+  container.CoolButtonContainerInit(window_);
+  struct Case {
+    int release, press;
+    std::vector<int> atPress, atRelease;
+  };
+  const Case cases[] = {{kPlay, -1, {}, {kPlay}}, {0, 7, {7}, {7}}, {8, 9, {9}, {9, 8}}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.release == kPlay ? container.CoolButtonInit(kPlay)
+                                   : container.CoolButtonInitUpDown(kPlay, c.release, c.press));
+    window_.commands.clear();
+    QWidget* button = ui::NativeWidget(window_.FindControlHandle(kPlay));
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(window_.commands, c.atPress);
+    EXPECT_TRUE(container.IsCoolButtonDown(kPlay));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(window_.commands, c.atRelease);
+    EXPECT_FALSE(container.IsCoolButtonDown(kPlay));
+  }
+  EXPECT_FALSE(container.CoolButtonInit(kPlain));
 }
 
 }  // namespace
