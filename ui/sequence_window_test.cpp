@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <deque>
 #include <map>
 #include <string>
@@ -14,7 +17,9 @@
 #include "llib/unix/queued_notify.h"
 #include "platform/ui/event.h"
 #include "platform/ui/input_state.h"
+#include "platform/ui/native_widgets.h"
 #include "ui/test_menu_lines.h"
+#include "ui/timeline_panel.h"
 #include "ui/track_view_test_support.h"
 
 namespace {
@@ -466,6 +471,32 @@ TEST_F(SequenceWindowTest, ScrollsToShowATrack) {
     EXPECT_EQ(sy, c.scroll) << c.header;
   }
   area.ScrollToShowTrack(nullptr);
+}
+
+TEST_F(SequenceWindowTest, ScreenshotOfBothAreasAndThePanel) {
+  std::vector<uint32_t> video = Tracks(kQMTrackVideo, 2);
+  uint32_t audio = Tracks(kQMTrackAudio, 1)[0];
+  PlaceVideo(video[0], 20, 200);
+  PlaceVideo(video[0], 260, 180);
+  PlaceVideo(video[1], 120, 240);
+  PlaceSound(audio, 20, 420);
+  TestSequenceWindow& top = Area(kQMTrackVideo, 160);
+  top.MovePixels(0, 0, 800, 160);
+  TestSequenceWindow& bottom = Area(kQMTrackAudio, 120);
+  bottom.MovePixels(0, 164, 800, 120);
+  bottom.UiUpdateSequence();
+  qmtest::RulerReports reports;
+  QMTimelinePanel panel(ruler, reports, project);
+  ASSERT_TRUE(panel.Init(stub));
+  panel.MovePixels(0, 290, 800, 22);
+  panel.UpdateControls();
+  ui::test::RunPendingEvents();
+  QImage shot = ui::NativeWidget(stub.GetWindowRef())->grab().toImage();
+  std::string artifact = qmtest::ArtifactsFolder() + "/sequence_window.png";
+  ASSERT_TRUE(shot.save(QString::fromStdString(artifact)));
+  // The audio column's background shows below its only header.
+  EXPECT_EQ(shot.pixelColor(100, 164 + 112).rgb() & 0xFFFFFF, QColor(204, 199, 219).rgb() & 0xFFFFFF);
+  panel.Destroy();
 }
 
 }  // namespace
