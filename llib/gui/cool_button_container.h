@@ -29,6 +29,10 @@ public:
   bool CoolButtonInitUpDown(int id, int releaseCommand, int pressCommand);
   // Sends its id on release only.
   bool CoolButtonInit(int id) { return CoolButtonInitUpDown(id, id, -1); }
+  // A split button: a press in the arrow zone (the 17 pixels at the right) runs the arrow
+  // command as the mouse comes up, elsewhere the button's own id.
+  bool CoolButtonInitDropDown(int id, int arrowCommand);
+  static constexpr int kArrowZoneWidth = 17;
   void OnCoolButtonDown(int id);
   void OnCoolButtonUp(int id);
 
@@ -43,9 +47,12 @@ private:
     platform::ui::EventHandlerRef holdHandler = 0;
     int releaseCommand = 0;
     int pressCommand = 0;
+    int arrowCommand = 0;
+    bool arrowPressed = false;
     std::unique_ptr<Record> next;
   };
   Record* Find(int id) const;
+  void DrawArrowZone(LPaintContext& ctx, const Record& record);
 
   LWindow* window_ = nullptr;
   std::unique_ptr<Record> first_;

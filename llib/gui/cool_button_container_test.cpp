@@ -108,4 +108,26 @@ TEST_F(CoolButtonContainerTest, PressAndHoldButtonsRunTheirCommandsAtPressAndRel
   EXPECT_FALSE(container.CoolButtonInit(kPlain));
 }
 
+TEST_F(CoolButtonContainerTest, SplitButtonsSendTheArrowCommandFromTheirRightZone) {
+  MarkingContainer container;
+  container.CoolButtonContainerInit(window_);
+  ASSERT_TRUE(container.CoolButtonInitDropDown(kPlay, 77));
+  QWidget* button = ui::NativeWidget(window_.FindControlHandle(kPlay));
+  ASSERT_EQ(button->width(), 80);
+  struct Case {
+    int x;
+    int command;
+  };
+  for (const Case& c : {Case{62, kPlay}, Case{63, 77}, Case{79, 77}, Case{2, kPlay}}) {
+    window_.commands.clear();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(c.x, 10));
+    EXPECT_TRUE(window_.commands.empty());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(c.x, 10));
+    EXPECT_EQ(window_.commands, std::vector<int>{c.command}) << c.x;
+  }
+  // The zone's divider is drawn over the button at its left edge.
+  QImage face = Pixels(kPlay);
+  EXPECT_NE(face.pixelColor(63, 15), face.pixelColor(60, 15));
+}
+
 }  // namespace
