@@ -695,6 +695,61 @@ def main_window_pictures():
             f.write(png_bytes(32, 32, render(32, 32, toolbar_layers(kind))))
 
 
+# ---- The timeline panel's zoom buttons and the cursor-tool palette's buttons ----
+
+TIMELINE_INK = (0x30, 0x34, 0x3C, 255)
+
+
+def timeline_magnifier(mark):
+    layers = [
+        (lambda x, y: 0.26 <= math.hypot(x - 0.42, y - 0.42) <= 0.34, TIMELINE_INK),
+        (polygon([(0.62, 0.68), (0.68, 0.62), (0.94, 0.88), (0.88, 0.94)]), TIMELINE_INK),
+        (lambda x, y: abs(y - 0.42) <= 0.045 and abs(x - 0.42) <= 0.16, TIMELINE_INK),
+    ]
+    if mark == "in":
+        layers.append((lambda x, y: abs(x - 0.42) <= 0.045 and abs(y - 0.42) <= 0.16, TIMELINE_INK))
+    return layers
+
+
+def timeline_full_span():
+    return [
+        (lambda x, y: abs(y - 0.5) <= 0.05 and 0.22 <= x <= 0.78, TIMELINE_INK),
+        (polygon([(0.06, 0.5), (0.26, 0.32), (0.26, 0.68)]), TIMELINE_INK),
+        (polygon([(0.94, 0.5), (0.74, 0.32), (0.74, 0.68)]), TIMELINE_INK),
+        (lambda x, y: (x <= 0.08 or x >= 0.92) and 0.22 <= y <= 0.78, TIMELINE_INK),
+    ]
+
+
+def timeline_split_tool():
+    return [
+        (lambda x, y: abs(x - 0.5) <= 0.05 and 0.08 <= y <= 0.92, (0xD0, 0x3A, 0x32, 255)),
+        (rounded_rect(0.06, 0.30, 0.40, 0.70, 0.06), (0x4A, 0x78, 0xB8, 255)),
+        (rounded_rect(0.60, 0.30, 0.94, 0.70, 0.06), (0x4A, 0x78, 0xB8, 255)),
+    ]
+
+
+def timeline_delete_region_tool():
+    return [
+        (rounded_rect(0.10, 0.30, 0.90, 0.70, 0.06), (0x4A, 0x78, 0xB8, 120)),
+        (polygon([(0.26, 0.20), (0.34, 0.12), (0.74, 0.80), (0.66, 0.88)]), (0xD0, 0x3A, 0x32, 255)),
+        (polygon([(0.66, 0.12), (0.74, 0.20), (0.34, 0.88), (0.26, 0.80)]), (0xD0, 0x3A, 0x32, 255)),
+    ]
+
+
+def timeline_panel_pictures():
+    pictures = (
+        ("375", timeline_magnifier("out")),
+        ("376", timeline_magnifier("in")),
+        ("377", timeline_full_span()),
+        ("586", timeline_split_tool()),
+        ("587", timeline_delete_region_tool()),
+    )
+    for name, layers in pictures:
+        with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
+            f.write(png_bytes(16, 16, render(16, 16, layers)))
+        icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "jpg"), exist_ok=True)
@@ -760,6 +815,7 @@ def main():
     icns(os.path.join(HERE, "icns", "300.icns"),
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
     main_window_pictures()
+    timeline_panel_pictures()
 
 
 if __name__ == "__main__":

@@ -112,6 +112,7 @@ public:
   void SetActiveBookmark(const LTimeLineBookmark* bookmark);
   LTimeLineBookmark* GetActiveBookmark() const { return liActive.Get(); }
   int GetNewBookmarkPosition() const { return tpContextMenu; }
+  void SetNewBookmarkPosition(int position) { tpContextMenu = position; }
   void SetUpsideDownCursor(bool upsideDown);
   const LImageBuffer& GetCursorHeadPicture() const { return ibSliderImage; }
   const RECT& GetCursorHeadRect() const { return rcSliderImage; }

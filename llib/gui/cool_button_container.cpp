@@ -1,6 +1,8 @@
 #include "llib/gui/cool_button_container.h"
 
+#include "llib/gui/paint_surface.h"
 #include "platform/ui/view.h"
+#include "platform/ui/window.h"
 
 namespace ui = platform::ui;
 using platform::ui::Event;
@@ -10,7 +12,10 @@ using platform::ui::View;
 LCoolButtonContainer::~LCoolButtonContainer() {
   // Unlinked one by one: a long chain must not recurse through the destructors.
   while (first_) {
-    if (View::IsValid(first_->button)) ui::EventTarget::RemoveHandler(first_->handler);
+    if (View::IsValid(first_->button)) {
+      ui::EventTarget::RemoveHandler(first_->handler);
+      if (first_->holdHandler != 0) ui::EventTarget::RemoveHandler(first_->holdHandler);
+    }
     first_ = std::move(first_->next);
   }
 }
@@ -36,6 +41,7 @@ bool LCoolButtonContainer::CoolButtonContainerAdd(int id) {
       LPaintContext ctx(target, {double(region->x), double(region->y), double(region->width), double(region->height)});
       ctx.view = event.GetPointer<View>(ui::kEventParamDirectObject, ui::kTypeControl);
       CoolButtonCustomDraw(ctx, id);
+      if (Record* drawn = Find(id); drawn != nullptr && drawn->arrowCommand != 0) DrawArrowZone(ctx, *drawn);
     }
     return EventStatus::kNotHandled;
   });
@@ -54,4 +60,80 @@ void LCoolButtonContainer::SetCoolButtonDown(int id, bool down) {
 bool LCoolButtonContainer::IsCoolButtonDown(int id) const {
   Record* record = Find(id);
   return record != nullptr && record->button->GetValue() != 0;
+}
+
+bool LCoolButtonContainer::CoolButtonInitUpDown(int id, int releaseCommand, int pressCommand) {
+  if (!CoolButtonContainerAdd(id)) return false;
+  Record* record = Find(id);
+  record->releaseCommand = releaseCommand;
+  record->pressCommand = pressCommand;
+  if (record->holdHandler != 0) return true;
+  // The press is taken as the mouse goes down; the event loop runs on until it comes up.
+  record->holdHandler = record->button->InstallHandler(
+      {{ui::kEventClassControl, ui::kEventControlTrack}, {ui::kEventClassControl, ui::kEventControlTrackingEnded}},
+      [this, id](Event& event) {
+        if (event.GetKind() == ui::kEventControlTrack)
+          OnCoolButtonDown(id);
+        else
+          OnCoolButtonUp(id);
+        return EventStatus::kHandled;
+      });
+  return true;
+}
+
+void LCoolButtonContainer::OnCoolButtonDown(int id) {
+  Record* record = Find(id);
+  if (record == nullptr || window_ == nullptr) return;
+  if (record->pressCommand > 0) window_->Command(record->pressCommand, 0);
+  if ((record = Find(id)) == nullptr) return;
+  record->button->SetValue(1);
+  window_->EnableControls();
+}
+
+void LCoolButtonContainer::OnCoolButtonUp(int id) {
+  Record* record = Find(id);
+  if (record == nullptr || window_ == nullptr) return;
+  record->button->SetValue(0);
+  if (record->releaseCommand > 0) window_->Command(record->releaseCommand, 0);
+  window_->EnableControls();
+}
+
+bool LCoolButtonContainer::CoolButtonInitDropDown(int id, int arrowCommand) {
+  if (!CoolButtonContainerAdd(id)) return false;
+  Record* record = Find(id);
+  record->arrowCommand = arrowCommand;
+  if (record->holdHandler != 0) return true;
+  record->holdHandler = record->button->InstallHandler(
+      {{ui::kEventClassControl, ui::kEventControlTrack}, {ui::kEventClassControl, ui::kEventControlTrackingEnded}},
+      [this, id](Event& event) {
+        Record* pressed = Find(id);
+        if (pressed == nullptr || window_ == nullptr) return EventStatus::kNotHandled;
+        if (event.GetKind() == ui::kEventControlTrack) {
+          ui::Point mouse{0, 0};
+          event.GetPoint(ui::kEventParamMouseLocation, &mouse);
+          int left = pressed->button->GetOriginInContent().x;
+          if (ui::Window* window = pressed->button->GetWindow()) left += window->GetContentBounds().x;
+          pressed->arrowPressed = mouse.x - left >= pressed->button->GetFrame().width - kArrowZoneWidth;
+          pressed->button->SetValue(1);
+          return EventStatus::kHandled;
+        }
+        pressed->button->SetValue(0);
+        window_->Command(pressed->arrowPressed ? pressed->arrowCommand : id, 0);
+        window_->EnableControls();
+        return EventStatus::kHandled;
+      });
+  return true;
+}
+
+void LCoolButtonContainer::DrawArrowZone(LPaintContext& ctx, const Record& record) {
+  ui::Rect frame = record.button->GetFrame();
+  int w = frame.width, h = frame.height;
+  bool enabled = record.button->IsEnabled();
+  float opacity = enabled ? 1.0f : 0.5f;
+  LGuiColor border = LGuiColor::GetSysActiveBorderColor();
+  LPaintSurface::FillRect(ctx, LGuiSolidBrush(LGuiColorAlpha(border, uint8_t(255 * opacity))), w - kArrowZoneWidth, 1, 1,
+                          h - 2);
+  int y = std::max((h + 4) / 2 - 1, h - 12);
+  LPoint points[3] = {{w - 12, y - 3}, {w - 6, y - 3}, {w - 9, y}};
+  LPaintSurface::FillPolygon(ctx, LGuiSolidBrush(LGuiColorAlpha(LGuiColor(0, 0, 0), uint8_t(255 * opacity))), points, 3);
 }

@@ -24,6 +24,18 @@ public:
   void SetCoolButtonDown(int id, bool down);
   bool IsCoolButtonDown(int id) const;
 
+  // A press-and-hold button: the press command runs as the mouse goes down, the release
+  // command as it comes up (a command <= 0 is not run); the window stays live in between.
+  bool CoolButtonInitUpDown(int id, int releaseCommand, int pressCommand);
+  // Sends its id on release only.
+  bool CoolButtonInit(int id) { return CoolButtonInitUpDown(id, id, -1); }
+  // A split button: a press in the arrow zone (the 17 pixels at the right) runs the arrow
+  // command as the mouse comes up, elsewhere the button's own id.
+  bool CoolButtonInitDropDown(int id, int arrowCommand);
+  static constexpr int kArrowZoneWidth = 17;
+  void OnCoolButtonDown(int id);
+  void OnCoolButtonUp(int id);
+
   // Draws over the button; the update rectangle is the part being drawn.
   virtual void CoolButtonCustomDraw(LPaintContext& ctx, int id) { (void)ctx, (void)id; }
 
@@ -32,9 +44,15 @@ private:
     int id = 0;
     ControlRef button = nullptr;
     platform::ui::EventHandlerRef handler = 0;
+    platform::ui::EventHandlerRef holdHandler = 0;
+    int releaseCommand = 0;
+    int pressCommand = 0;
+    int arrowCommand = 0;
+    bool arrowPressed = false;
     std::unique_ptr<Record> next;
   };
   Record* Find(int id) const;
+  void DrawArrowZone(LPaintContext& ctx, const Record& record);
 
   LWindow* window_ = nullptr;
   std::unique_ptr<Record> first_;

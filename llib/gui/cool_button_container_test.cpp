@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QTest>
 
 #include <vector>
 
@@ -82,6 +83,51 @@ TEST_F(CoolButtonContainerTest, ButtonsAreSetDownAndUp) {
   window_.FindControlHandle(kStop)->Dispose();
   container.SetCoolButtonDown(kStop, true);  // gone: nothing
   EXPECT_FALSE(container.IsCoolButtonDown(kStop));
+}
+
+TEST_F(CoolButtonContainerTest, PressAndHoldButtonsRunTheirCommandsAtPressAndRelease) {
+  MarkingContainer container;
+  container.CoolButtonContainerInit(window_);
+  struct Case {
+    int release, press;
+    std::vector<int> atPress, atRelease;
+  };
+  const Case cases[] = {{kPlay, -1, {}, {kPlay}}, {0, 7, {7}, {7}}, {8, 9, {9}, {9, 8}}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.release == kPlay ? container.CoolButtonInit(kPlay)
+                                   : container.CoolButtonInitUpDown(kPlay, c.release, c.press));
+    window_.commands.clear();
+    QWidget* button = ui::NativeWidget(window_.FindControlHandle(kPlay));
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(window_.commands, c.atPress);
+    EXPECT_TRUE(container.IsCoolButtonDown(kPlay));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(window_.commands, c.atRelease);
+    EXPECT_FALSE(container.IsCoolButtonDown(kPlay));
+  }
+  EXPECT_FALSE(container.CoolButtonInit(kPlain));
+}
+
+TEST_F(CoolButtonContainerTest, SplitButtonsSendTheArrowCommandFromTheirRightZone) {
+  MarkingContainer container;
+  container.CoolButtonContainerInit(window_);
+  ASSERT_TRUE(container.CoolButtonInitDropDown(kPlay, 77));
+  QWidget* button = ui::NativeWidget(window_.FindControlHandle(kPlay));
+  ASSERT_EQ(button->width(), 80);
+  struct Case {
+    int x;
+    int command;
+  };
+  for (const Case& c : {Case{62, kPlay}, Case{63, 77}, Case{79, 77}, Case{2, kPlay}}) {
+    window_.commands.clear();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(c.x, 10));
+    EXPECT_TRUE(window_.commands.empty());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(c.x, 10));
+    EXPECT_EQ(window_.commands, std::vector<int>{c.command}) << c.x;
+  }
+  // The zone's divider is drawn over the button at its left edge.
+  QImage face = Pixels(kPlay);
+  EXPECT_NE(face.pixelColor(63, 15), face.pixelColor(60, 15));
 }
 
 }  // namespace
