@@ -251,6 +251,7 @@ private:
   bool engineStarted_ = false;
   bool skipWelcomeDialog_ = false;
   std::vector<std::string> listFilesToAdd_;
+
   // ---- Selection profile and menu and toolbar state ----
 public:
   // Rebuilds the profile and sets the text of 1407 by the main track clip.
