@@ -73,6 +73,8 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
   job.soundSource = data.soundSource;
   job.endPosition = static_cast<int32_t>(data.endPosition);
   job.waitForFrames = data.waitForFrames;
+  // A sequence gives a picture at its very end: the file holds just the sequence's frames.
+  job.endAtLength = true;
   LProcessResult result = Process(process, job, kStatusExporting);
   data.videoSource.Close();
   data.soundSource.Close();

@@ -128,12 +128,13 @@ bool LVideoTransitionSourceBase::ReadBeforeSwitch(LProcessInterface& process, un
 }
 
 bool LVideoTransitionSourceBase::ReadAfterSwitch(LProcessInterface& process, unsigned timeout) {
+  // B's fixed-rate times are truncated, ours rounded: a millisecond apart is the same frame.
   do {
     if (!ReadInto(b_, pictureB_, process, timeout)) {
       ended_ = b_.IsEnd();
       return false;
     }
-  } while (pictureB_.position - bIn_ + switchPoint_ < position);
+  } while (pictureB_.position - bIn_ + switchPoint_ + 1 < position);
   if (position < aLength_ - aOut_ + switchPoint_) {
     if (ReadInto(a_, pictureA_, process, timeout)) return true;
     // Media that ends before its stated length freezes rather than failing.

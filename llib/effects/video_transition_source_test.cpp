@@ -227,3 +227,55 @@ TEST(VideoTransitionSource, FrameRateOutsideAnyPictureSourcesMakesAnErrorSource)
     EXPECT_FALSE(source.ReadFrame(process, frame, 1000));
   }
 }
+
+namespace {
+
+// 30 frames a second, each frame's time rounded to the millisecond as decoders give it and
+// its number in its first four bytes.
+class ThirtyFpsClip : public LVideoSourceBase {
+public:
+  explicit ThirtyFpsClip(int frames) : frames_(frames) {
+    format.imageFormat = LImageFormat(LPF_B8G8R8A8, 4, 2);
+    format.frameRate = 30;
+    length = Time(frames);
+  }
+  static int Time(int n) { return int(std::lround(n * 1000.0 / 30)); }
+  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
+    if (next_ >= frames_) return false;
+    frame.SetFrame(format.imageFormat, Time(next_));
+    memset(frame.image.GetData(), 0, frame.image.GetFormat().CalculateBufferSize());
+    memcpy(frame.image.GetData(), &next_, 4);
+    position = Time(next_++);
+    return true;
+  }
+  bool Seek(int target) override {
+    next_ = 0;
+    while (next_ < frames_ && Time(next_) < target) ++next_;
+    position = Time(next_);
+    return true;
+  }
+  bool IsEnd() override { return next_ >= frames_; }
+
+private:
+  int frames_;
+  int next_ = 0;
+};
+
+}  // namespace
+
+// Most 30 fps frame times are no whole milliseconds: every frame of the transition still
+// shows the clips' frames of its own time, before and after the switch.
+TEST(VideoTransitionSource, AtThirtyFramesEachFrameShowsItsOwnTimeOfBothClips) {
+  LVideoSource a(new ThirtyFpsClip(120)), b(new ThirtyFpsClip(120));
+  // A cut at 3000 with 1000 ms of fade each side; B's in point at 1000.
+  LVideoTransitionSourceBase source(a, b, 0, "", 1000, 1000, 30, 0, 3000, 4000, 1000, 4000, 4000);
+  ASSERT_TRUE(source.Seek(0));
+  std::vector<std::unique_ptr<LVideoFrame>> keep;
+  auto frames = ReadAll(source, keep);
+  ASSERT_EQ(frames.size(), 61u);
+  for (int k = 0; k < 61; ++k) {
+    EXPECT_EQ(frames[k]->position, ThirtyFpsClip::Time(k));
+    // Before the switch A's media from 2000 on (frame 60 + k), after it B's from 0 (frame k).
+    EXPECT_EQ(Stamp(*frames[k]), k < 30 ? 60 + k : k) << "frame " << k;
+  }
+}

@@ -1,6 +1,7 @@
 #include "llib/media/fixed_framerate_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 LFixedFramerateSource::LFixedFramerateSource(const LVideoSource& source, double frameRate)
     : LVideoProcessSourceBase(source) {
@@ -20,8 +21,12 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
     ended_ = true;
     return false;
   }
-  const int t = int(double(next_) * period_);
+  const double exact = double(next_) * period_;
+  const int t = int(exact);
   ++next_;
+  // Source times are whole milliseconds, rounded: a frame within half a millisecond of
+  // the output time is at it (a 30 fps frame at 67 ms belongs to output time 66.67).
+  const double due = exact + 0.5;
   position = t;
 
   if (still_) {
@@ -36,7 +41,7 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
       held_.CopyFrom(lookAhead_);
       primed_ = true;
     }
-    while (t >= lookAhead_.position) {
+    while (due >= lookAhead_.position) {
       held_.Swap(lookAhead_);
       if (ReadAhead(process, timeout)) {
         // A source whose times stand still must not keep this loop reading.
@@ -59,7 +64,9 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
 }
 
 bool LFixedFramerateSource::Seek(int target) {
-  const int64_t n = std::max<int64_t>(0, int64_t(target / period_));
+  // The frame a whole-millisecond target names, whether it was truncated or rounded:
+  // 8000 ms is frame 240 at 30 fps, though 8000 / (1000 / 30) falls just below 240.
+  const int64_t n = std::max<int64_t>(0, int64_t(std::floor((target + 1) / period_ - 1e-9)));
   const int64_t back = int64_t(format.frameRate / sourceRate_ * 1.5) + 1;
   const int64_t m = std::max<int64_t>(0, n - back);
   if (!input.Seek(int(double(m) * period_))) return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "llib/media/video_stage_test_support.h"
 
 namespace {
@@ -36,6 +38,26 @@ TEST(FixedFramerate, SkipsEverySixthFrameForAFiveSixthsRate) {
   for (size_t n = 0; n < 48; ++n) {
     EXPECT_EQ(shown[n].position, int(n * 40));
     EXPECT_EQ(shown[n].index, int(n + n / 5)) << n;  // 0..4, 6..10, 12..
+  }
+}
+
+// Frame times at 30 fps fall between whole milliseconds: a source at the stage's own rate,
+// its times truncated or rounded, gives every frame once, also after a seek to 8000 ms
+// (frame 240, though 8000 / (1000 / 30) is just below 240).
+TEST(FixedFramerate, TheSameRateShowsEveryFrameOnce) {
+  for (bool rounded : {false, true}) {
+    SCOPED_TRACE(rounded);
+    std::vector<int> times;
+    for (int i = 0; i < 300; ++i) times.push_back(int(rounded ? std::lround(i * 1000.0 / 30) : i * 1000 / 30));
+    LVideoSource fixed = Fixed(new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 30), times), 30);
+    std::vector<Shown> shown = ReadAll(fixed, 30);
+    ASSERT_EQ(shown.size(), 30u);
+    for (int n = 0; n < 30; ++n) EXPECT_EQ(shown[n].index, n) << n;
+    ASSERT_TRUE(fixed.Seek(8000));
+    shown = ReadAll(fixed, 30);
+    ASSERT_EQ(shown.size(), 30u);
+    EXPECT_EQ(shown[0].position, 8000);
+    for (int n = 0; n < 30; ++n) EXPECT_EQ(shown[n].index, (240 + n) & 255) << n;
   }
 }
 

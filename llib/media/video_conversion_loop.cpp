@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "llib/gen/process_interface_nested.h"
@@ -16,6 +17,17 @@ constexpr unsigned kStatusInterval = 100;
 constexpr int kEndWait = 30;
 constexpr int kEndWaitLimit = 3000;
 constexpr char kPositionLabel[] = "Video position: ";
+
+// Whether a frame falls on or after the end: its own time, or the time of the slot of the
+// rate's grid it would be shown in (a sequence's last picture comes a millisecond before
+// its end, and then one after it).
+bool PastTheEnd(int position, int length, double frameRate) {
+  if (length <= 0) return false;
+  if (position >= length) return true;
+  if (!(frameRate > 0)) return false;
+  const double period = 1000.0 / frameRate;
+  return std::round(position / period) * period + 0.5 >= length;
+}
 
 class Loop {
 public:
@@ -176,6 +188,7 @@ LProcessResult Loop::Run(const char* status) {
         if (video.IsEnd()) break;
         return progress_.IsToStop() ? kLProcessStopped : kLProcessFailed;
       }
+      if (job_.endAtLength && PastTheEnd(frame.position, length, video.GetFormat().frameRate)) return EndPhase();
       if (written && frame.position <= lastWritten) {
         job_.framesSkipped = true;
         timeouts = 0;

@@ -22,6 +22,9 @@ public:
   LSoundSink soundSink;
   // ms; at or below 0 for none: the loop ends once a written frame reaches it.
   int32_t endPosition = 0;
+  // Frames at or past the video's length, on its frame grid, end the loop unwritten; clear:
+  // every frame the source gives is written.
+  bool endAtLength = false;
   // Out: a frame came whose position was not after the last one written.
   bool framesSkipped = false;
   // Out: the video sink refused a frame.

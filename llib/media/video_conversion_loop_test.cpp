@@ -90,6 +90,27 @@ TEST(ConversionLoop, FramesAtOrPastTheLengthEndWithTheSoundWritten) {
   }
 }
 
+// A sequence's last pictures come a millisecond before its end and one after it: an export
+// asks for its length's frames only, and still gets the whole sound.
+TEST(ConversionLoop, EndingAtTheLengthWritesOnlyTheFramesBeforeIt) {
+  const std::vector<std::vector<int>> kTails = {{}, {999}, {999, 1001}, {1000}, {1040}};
+  for (const std::vector<int>& tail : kTails) {
+    SCOPED_TRACE(tail.size() > 0 ? tail[0] : 0);
+    Job j = MakeJob(25, 1000, kRate);
+    std::vector<int> times = AtRate(25, 25);
+    times.insert(times.end(), tail.begin(), tail.end());
+    j.video = new ScriptedSource(kFormat, times);
+    j.video->SetLength(1000);
+    j.job.videoSource = LVideoSource(j.video);
+    j.job.waitForFrames = true;
+    j.job.endAtLength = true;
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(Process(process, j.job), kLProcessCompleted);
+    EXPECT_EQ(j.videoSink->shown.size(), 25u);
+    EXPECT_EQ(j.soundSink->Written().size(), size_t(kRate));
+  }
+}
+
 class StalledSource : public LVideoSourceBase {
 public:
   StalledSource() { format = kFormat; }
