@@ -252,7 +252,6 @@ LProcessResult Process(LProcessInterface& process, QMQueueItemClipListThumbFrame
   if (clip == nullptr || job.engine == nullptr) return kLProcessFailed;
   if (clip->GetType() == kQMClipSound) return SoundPicture(*clip, project, job.engine, job.picture);
   QMPlaybackSourceClipFlags flags;
-  flags.overlapped = true;
   flags.applySpeed = false;
   flags.generateCache = false;
   QMPlaybackSourceClip playback(*clip, project, job.engine->sourceServices, &flags);
