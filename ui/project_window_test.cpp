@@ -26,6 +26,7 @@
 #include "project/project.h"
 #include "project/project_data.h"
 #include "project/sequence.h"
+#include "ui/test_dialog_support.h"
 #include "ui/test_menu_lines.h"
 
 namespace {
@@ -378,6 +379,30 @@ TEST_F(BinsWindow, TenReloadsMakeOneJobAndProcessingClipsNone) {
   EXPECT_EQ(bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->GetItemCaption(
                 bins.ISLFindItemData(QMProjectWindow::kThumbs, busy->handle)),
             std::string("Processing: busy"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BinsWindow, ScreenshotsOfBothViews) {
+  const uint32_t holiday = project.AddFolder("Holiday", videos);
+  const LGuiColor colours[] = {LGuiColor(200, 80, 60), LGuiColor(60, 150, 90), LGuiColor(70, 90, 200)};
+  int n = 0;
+  for (const char* name : {"clip10.mp4", "clip2.mp4", "beach.mp4"}) {
+    QMClipVideo* clip = Add<QMClipVideo>(name, videos);
+    clip->SetFilePath((std::string("/media/") + name).c_str());
+    clip->SetNote("first line\nsecond line");
+    LImageBuffer picture;
+    ASSERT_EQ(GenerateThumbframeFromSolidColor(colours[n++], picture), kLProcessCompleted);
+    gui.SetClipListThumbframe(clip->handle, picture);
+  }
+  Add<QMClipVideo>("in holiday.mp4", holiday);
+  Show();
+  EXPECT_EQ(qmtest::KeepScreenshot(host, "bins_window_thumbnails"), "700 420");
+  bins.SetThumbStyle(false);
+  EXPECT_EQ(qmtest::KeepScreenshot(host, "bins_window_details"), "700 420");
+  EXPECT_EQ(host.Ids(), (std::vector<int>{1039}));
 }
 
 }  // namespace
