@@ -17,6 +17,7 @@
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
+#include "ui/peak_file_test_support.h"
 
 namespace {
 
@@ -155,6 +156,49 @@ TEST_F(ClipListThumbs, JobsMoveIntoTheQueueOldestFirstAndCancelTakesOneOut) {
     EXPECT_EQ(job.engine, &engine);
   }
   EXPECT_EQ(order, "13 11 ");  // the dispatcher takes from the end
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClipListThumbs, ASilentSoundDrawsOnlyTheCentreLineOnceItsPeaksAreCached) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const std::string wave = dir.file("silence.wav");
+  ASSERT_TRUE(mediatest::MakeMedia(wave, {"-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono", "-t", "2"}));
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project, 2000);
+  sound.SetFilePath(wave.c_str());
+  QMCacheManager& cache = engine.GetCacheManager();
+  QMCacheID data;
+  QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundData, data);
+  QMCacheManager::AppendFingerprint(data.clipState.text, wave.c_str());
+  QMCacheFile dataFile;
+  ASSERT_TRUE(cache.CreateCacheFile(data, dataFile));
+  std::filesystem::copy_file(wave, dataFile.dataFilePath.GetString(), std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(cache.AddCacheFile(dataFile));
+  engine.GetRepository().SetProject(project);
+  LProcessInterfaceVoid process;
+
+  QMQueueItemClipListThumbFrames early(&engine, sound.handle, 0, &Queue());
+  EXPECT_EQ(Process(process, early, engine.GetRepository()), kLProcessFailed);  // no peak file yet
+
+  QMCacheID peaks;
+  QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundPeaks, peaks);
+  QMCacheManager::AppendFingerprint(peaks.clipState.text, wave.c_str());
+  QMCacheFile peakFile;
+  ASSERT_TRUE(cache.CreateCacheFile(peaks, peakFile));
+  ASSERT_TRUE(trackviewtest::WritePeakFile(wave.c_str(), peakFile.dataFilePath.GetString()));
+  ASSERT_TRUE(cache.AddCacheFile(peakFile));
+  QMQueueItemClipListThumbFrames job(&engine, sound.handle, 0, &Queue());
+  ASSERT_EQ(Process(process, job, engine.GetRepository()), kLProcessCompleted);
+  for (int y : {0, 29, 30, 31, 62}) {
+    std::string row;
+    for (int x = 0; x < 112; ++x) {
+      const uint8_t* p = Pixel(job.picture, x, y);
+      row += p[0] == 85 && p[1] == 58 && p[2] == 50 ? 'l' : p[0] == 255 && p[1] == 255 && p[2] == 255 ? 'w' : '?';
+    }
+    EXPECT_EQ(row, std::string(112, y == 30 ? 'l' : 'w')) << y;
+  }
 }
 
 }  // namespace
