@@ -135,6 +135,7 @@ void QMProjectWindow::InitDialog() {
   HandleControlEvent(kLTagListContainerOpening, kDetails, 2043);
   HandleControlEvent(kLTagListRightClick, kDetails, 2000);
   HandleControlEvent(kLTagListSelectionChanged, kDetails, 2015);
+  LVHoverInit(*this, kDetails);
 
   for (int id : {kViewSwitch, kGoBack, kNewFolder, kDelete, kPlace, kDock})
     AddButton(id, "", true, 0, kTabBarHeight, id == kPlace ? 45 : kButtonSize, kButtonSize);
@@ -161,6 +162,7 @@ void QMProjectWindow::InitDialog() {
 
 void QMProjectWindow::DestroyDialog() {
   initialised_ = false;
+  LVHoverDestroy();
   TimerDestroy(*this);
   DragDropDestroy(*this);
   LVDestroy(kDetails, "FootageListCols");
@@ -495,6 +497,7 @@ void QMProjectWindow::EvTimer(int id) {
   switch (id) {
     case kTmHideTip: tipText_ = ""; break;
     case kTmRegenerate: TmRegenerateThumbs(); break;
+    case kTmShowTip: EvShowTip(); break;
     case kTmSelChange: TmSelChange(); break;
     case kTmEnable: TmEnableControls(); break;
     default: break;
@@ -597,3 +600,88 @@ void QMProjectWindow::SetClipInfoTip(const QMClip* clip) {
 }
 
 void QMProjectWindow::SetFolderInfoTip(const QMFolder* folder) { tipText_ = folder != nullptr ? folder->GetName() : ""; }
+
+void QMProjectWindow::EvLVMouseHoverRow(int row, int, LPoint&) {
+  if (row == hoveredRow_) return;
+  hoveredRow_ = row;
+  tipText_ = "";
+  if (thumbStyle_)
+    EvShowTip();
+  else
+    TimerSet(kTmShowTip, 800);
+}
+
+void QMProjectWindow::EvLVMouseHoverExit() {
+  if (hoveredRow_ == -1) return;
+  TimerReset(kTmShowTip);
+  tipText_ = "";
+  hoveredRow_ = -1;
+}
+
+void QMProjectWindow::EvShowTip() {
+  const uint32_t item = thumbStyle_ ? ISLGetItemData(kThumbs, hoveredRow_) : LVGetItemData(kDetails, hoveredRow_);
+  if (item == 0) return;
+  tipText_ = "";
+  Send(1040, item);
+  if (tipText_.GetString()[0] != 0)
+    if (ControlRef view = FindControlHandle(ActiveView())) AddTool(view, tipText_.GetString(), nullptr, nullptr, 0);
+}
+
+// ---- Item texts ----
+
+void QMProjectWindow::UpdateClipTextNotProcessing(const QMClip& clip) {
+  const std::string text = ItemText(clip);
+  if (thumbStyle_) {
+    const int index = ISLFindItemData(kThumbs, clip.handle);
+    if (index >= 0) ISLSetString(kThumbs, index, text.c_str());
+    return;
+  }
+  const int row = LVFindItemData(kDetails, clip.handle);
+  if (row < 0) return;
+  LVSetString(kDetails, row, text.c_str());
+  LVSetImage(kDetails, row, LQMGetClipIdentifierFromClip(&clip, true));
+}
+
+void QMProjectWindow::UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent) {
+  for (const QMHandle& node : clips) {
+    const QMClip* clip = project_.GetProjectClip(node.handle);
+    if (clip == nullptr) continue;
+    char text[300];
+    snprintf(text, sizeof text, "Processing (%i%%): %s", int(percent), clip->GetName());
+    if (thumbStyle_) {
+      const int index = ISLFindItemData(kThumbs, clip->handle);
+      if (index >= 0) ISLSetString(kThumbs, index, text);
+    } else {
+      const int row = LVFindItemData(kDetails, clip->handle);
+      if (row >= 0) LVSetString(kDetails, row, text);
+    }
+  }
+}
+
+void QMProjectWindow::RemoveItemsFromList(const QMHandleList& items) {
+  const int view = ActiveView();
+  if (thumbStyle_) ISLSuspendRedraw(view); else LVSuspendRedraw(view);
+  for (const QMHandle& node : items) {
+    if (thumbStyle_) {
+      const int index = ISLFindItemData(view, node.handle);
+      if (index >= 0) ISLDeleteItem(view, index);
+    } else {
+      const int row = LVFindItemData(view, node.handle);
+      if (row >= 0) LVDeleteItem(view, row);
+    }
+  }
+  if (thumbStyle_) ISLResumeRedraw(view); else LVResumeRedraw(view);
+}
+
+int QMProjectWindow::GetSelectedItemIndex() { return thumbStyle_ ? ISLGetCurSel(kThumbs) : LVGetCurSel(kDetails); }
+
+void QMProjectWindow::SetSelectedItemIndex(int index) {
+  if (thumbStyle_) ISLSetCurSel(kThumbs, index); else LVSetCurSel(kDetails, index);
+}
+
+int QMProjectWindow::GetListItemCount() { return thumbStyle_ ? ISLGetCount(kThumbs) : LVGetCount(kDetails); }
+
+bool QMProjectWindow::IsSortColumnHidden() {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  return list != nullptr && list->GetSortColumn() >= 0 && !list->IsColumnVisible(list->GetSortColumn());
+}

@@ -14,6 +14,7 @@
 #include "llib/gen/string_long.h"
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/drag_drop_handler.h"
+#include "llib/gui/list_view_hover_handler.h"
 #include "llib/gui/list_view_sorter.h"
 #include "llib/gui/popup_menu.h"
 #include "llib/gui/tab_bar.h"
@@ -30,7 +31,8 @@ class QMProject;
 class QMProjectWindow : public QMClipBinsPanel,
                         public LListViewSorter,
                         public LTimerHandler,
-                        public LDragDropHandler {
+                        public LDragDropHandler,
+                        public LListviewMouseHoverHandler {
 public:
   enum : int {
     kTabBar = 3001, kDetails = 3002, kThumbs = 3003, kViewSwitch = 3004, kGoBack = 3005, kNewFolder = 3006,
@@ -74,6 +76,19 @@ public:
   void EvQueuedNotifyData(unsigned code, const void* data, unsigned long length);
   void SetClipInfoTip(const QMClip* clip);
   void SetFolderInfoTip(const QMFolder* folder);
+  void UpdateClipTextNotProcessing(const QMClip& clip);
+  void UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent);
+  void RemoveItemsFromList(const QMHandleList& items);
+  int GetSelectedItemIndex();
+  void SetSelectedItemIndex(int index);
+  int GetListItemCount();
+  void ShowColumnDate(bool show) { LVShowColumn(kDetails, 7, show); }
+  void ShowColumnNotes(bool show) { LVShowColumn(kDetails, 8, show); }
+  bool IsSortColumnHidden();
+  void EvLVMouseHoverListView() override { EvLVMouseHoverExit(); }
+  void EvLVMouseHoverExit() override;
+  void EvLVMouseHoverRow(int row, int column, LPoint& global) override;
+  void EvShowTip();
   bool IsThumbStyle() const { return thumbStyle_; }
   void SetReportSelection(bool on) { reportSelection_ = on; }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -35,7 +36,7 @@ namespace ui = platform::ui;
 using Message = std::tuple<int, intptr_t, intptr_t>;
 
 constexpr int kMessages[] = {90,   1000, 1008, 1010, 1011, 1015, 1016, 1018, 1019, 1021, 1023, 1024, 1030,
-                             1033, 1034, 1035, 1039, 1050, 1053, 1056, 4045, 9000};
+                             1033, 1034, 1035, 1039, 1040, 1050, 1053, 1056, 4045, 9000};
 
 class Host : public qmtest::RecordingWindow, public LInterWinMessageHandler {
 public:
@@ -50,6 +51,7 @@ public:
     if (id == 1035) *reinterpret_cast<bool*>(a) = clipboard;
     if (id == 4045) *reinterpret_cast<bool*>(a) = storyboard;
     if (id == 1024) *reinterpret_cast<bool*>(b) = true;
+    if (id == 1040 && onTip) onTip(uint32_t(a));
     if (id != 9000 && id != 1019 && id != 1033 && id != 1035 && id != 4045) got.emplace_back(id, id == 90 ? 0 : a, b);
   }
   std::vector<int> Ids() {
@@ -62,6 +64,7 @@ public:
   std::string caption;
   bool clipboard = false;
   bool storyboard = false;
+  std::function<void(uint32_t)> onTip;
 };
 
 class TestBins : public QMProjectWindow {
@@ -403,6 +406,30 @@ TEST_F(BinsWindow, ScreenshotsOfBothViews) {
   bins.SetThumbStyle(false);
   EXPECT_EQ(qmtest::KeepScreenshot(host, "bins_window_details"), "700 420");
   EXPECT_EQ(host.Ids(), (std::vector<int>{1039}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BinsWindow, HoverTipsAskTheHostForTheirText) {
+  QMClipVideo* video = Add<QMClipVideo>("hovered", videos);
+  video->SetNote("a note");
+  host.onTip = [&](uint32_t handle) { bins.SetClipInfoTip(project.GetClip(handle)); };
+  Show();
+  LPoint at;
+  bins.EvLVMouseHoverRow(0, 0, at);  // thumbnails: at once
+  EXPECT_EQ(host.got, (std::vector<Message>{{1040, intptr_t(video->handle), 0}}));
+  EXPECT_STREQ(bins.GetTipText(),
+               "hovered\nType: Video\nDuration: 0:00:00.000\nStart: 0:00:00.000\nEnd: 0:00:00.000\nNote: a note");
+  bins.EvLVMouseHoverExit();
+  bins.SetThumbStyle(false);
+  host.got.clear();
+  bins.EvLVMouseHoverRow(0, 0, at);  // details: after 800 ms
+  EXPECT_TRUE(host.got.empty());
+  Wait(900);
+  EXPECT_EQ(host.got, (std::vector<Message>{{1040, intptr_t(video->handle), 0}}));
+  EXPECT_STREQ(bins.GetTipText(), "hovered\nNote: a note");
 }
 
 }  // namespace
