@@ -36,6 +36,7 @@
 #include "ui/dockable_embedded_window_holder.h"
 #include "ui/key_popup.h"
 #include "ui/main_window_move_bar.h"
+#include "ui/project_window.h"
 #include "ui/sequence_views_panel.h"
 
 class MainDialog : public LMainWindow,
@@ -108,7 +109,9 @@ public:
 
 protected:
   // One factory per panel; each makes one instance (called twice for the dockable ones).
-  virtual std::unique_ptr<QMClipBinsPanel> MakeBinsPanel() { return std::make_unique<QMClipBinsPanel>(); }
+  virtual std::unique_ptr<QMClipBinsPanel> MakeBinsPanel() {
+    return std::make_unique<QMProjectWindow>(*data_.GetProject(), nullptr, nullptr);
+  }
   virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int /*kind*/) {
     return std::make_unique<QMClipPreviewPanel>();
   }

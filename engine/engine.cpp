@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/clip_list_thumb_queue.h"
 #include "engine/image_queue.h"
 #include "engine/media_import.h"
 #include "engine/sound_queue.h"
@@ -12,6 +13,7 @@ QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory
   else {
     queues.sound.reset(new QMEngineQueueOf<QMSoundQueue>(*repository_));
     queues.image.reset(new QMEngineQueueOf<QMImageQueue>(*repository_));
+    queues.clipListThumbs.reset(new QMEngineQueueOf<QMClipListThumbFramesQueue>(*repository_));
   }
   if (cacheFolder != nullptr && cacheIndexPath != nullptr)
     cacheManager.reset(new QMCacheManager(cacheFolder, cacheIndexPath));
@@ -42,6 +44,23 @@ void StartQueue(QMEngineQueue* queue, LQueuedNotifyDataHandler& handler, int pri
 
 LProcessResult QMEngine::AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) {
   return QMImportMediaFile(process, data);
+}
+
+QMClipListThumbFramesQueue* QMEngine::GetClipListThumbQueue() {
+  auto* queue = dynamic_cast<QMEngineQueueOf<QMClipListThumbFramesQueue>*>(queues.clipListThumbs.get());
+  return queue != nullptr ? &queue->queue : nullptr;
+}
+
+void QMEngine::StartGeneratingClipListThumbFrames(LList<QMQueueItemClipListThumbFrames>& jobs,
+                                                  const QMProject& project) {
+  QMClipListThumbFramesQueue* queue = GetClipListThumbQueue();
+  if (queue == nullptr || jobs.IsEmpty()) return;
+  for (QMQueueItemClipListThumbFrames& job : jobs) {
+    job.engine = this;
+    job.queue = queue;
+  }
+  repository_->SetProject(project);
+  queue->AddItems(jobs);
 }
 
 void QMEngine::StartAllQueuedThreads() {

@@ -14,6 +14,9 @@
 #include "llib/unix/queued_notify.h"
 #include "project/media_import.h"
 
+class QMClipListThumbFramesQueue;
+class QMQueueItemClipListThumbFrames;
+
 // The six queues by their ids; an empty slot is a queue not built yet, which the engine
 // passes over.
 struct QMEngineQueues {
@@ -50,6 +53,12 @@ public:
 
   // The media import of one path (a folder: its contents), on the calling thread.
   LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) override;
+
+  // Moves every job into queue 4 (each told its engine and queue) and publishes the
+  // project the workers read; with no queue 4 the jobs stay in the list.
+  void StartGeneratingClipListThumbFrames(LList<QMQueueItemClipListThumbFrames>& jobs, const QMProject& project);
+  // Queue 4 when it is the bins' thumbnail queue, else null.
+  QMClipListThumbFramesQueue* GetClipListThumbQueue();
 
   QMProcessQueueDataRepository& GetRepository() { return *repository_; }
   QMCacheManager& GetCacheManager() { return *cacheManager; }

@@ -816,6 +816,80 @@ def main():
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
     main_window_pictures()
     timeline_panel_pictures()
+    bins_pictures()
+
+
+# ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
+
+BINS_KIND_COLOURS = {"blank": (0x9A, 0xA3, 0xAF), "text": (0xE0, 0x8A, 0x2E), "sound": (0x3E, 0xA0, 0x6A),
+                     "image": (0x8C, 0x5A, 0xC8), "video": (0x35, 0x6E, 0xC8), "sequence": (0xC8, 0x45, 0x4E)}
+
+
+def bins_tool_layers(kind):
+    ink = (0x30, 0x38, 0x44, 255)
+    if kind == "place":
+        return [(rounded_rect(0.1, 0.55, 0.9, 0.8, 0.05), ink), (polygon([(0.35, 0.1), (0.65, 0.1), (0.65, 0.3),
+                (0.8, 0.3), (0.5, 0.5), (0.2, 0.3), (0.35, 0.3)]), (0x2E, 0x9E, 0x4F, 255))]
+    if kind == "delete":
+        return [(stroke(0.2, 0.2, 0.8, 0.8, 0.12), (0xD0, 0x3A, 0x32, 255)),
+                (stroke(0.8, 0.2, 0.2, 0.8, 0.12), (0xD0, 0x3A, 0x32, 255))]
+    if kind == "back":
+        return [(polygon([(0.15, 0.5), (0.5, 0.15), (0.5, 0.35), (0.85, 0.35), (0.85, 0.65), (0.5, 0.65),
+                          (0.5, 0.85)]), ink)]
+    if kind == "folder":
+        return [(rounded_rect(0.1, 0.25, 0.9, 0.8, 0.06), (0xF2, 0xC1, 0x4E, 255)),
+                (rounded_rect(0.4, 0.45, 0.6, 0.6, 0.02), (0x2E, 0x9E, 0x4F, 255))]
+    if kind == "list":
+        return [(rounded_rect(0.15, 0.2 + i * 0.22, 0.85, 0.32 + i * 0.22, 0.02), ink) for i in range(3)]
+    if kind == "grid":
+        return [(rounded_rect(0.15 + (i % 2) * 0.38, 0.15 + (i // 2) * 0.38, 0.47 + (i % 2) * 0.38,
+                              0.47 + (i // 2) * 0.38, 0.04), ink) for i in range(4)]
+    if kind == "dock":
+        return [(rounded_rect(0.1, 0.15, 0.9, 0.85, 0.05), ink), (rounded_rect(0.18, 0.3, 0.82, 0.77, 0.03),
+                (0xF2, 0xF4, 0xF7, 255)), (rounded_rect(0.18, 0.55, 0.82, 0.77, 0.02), (0x35, 0x6E, 0xC8, 255))]
+    # undock
+    return [(rounded_rect(0.1, 0.35, 0.7, 0.9, 0.05), ink), (rounded_rect(0.3, 0.1, 0.9, 0.65, 0.05),
+            (0x35, 0x6E, 0xC8, 255))]
+
+
+def bins_kind_picture(kind, width, height):
+    colour = BINS_KIND_COLOURS[kind] + (255,)
+    return render(width, height, [(rounded_rect(0.04, 0.06, 0.96, 0.94, 0.06), colour),
+                                  (rounded_rect(0.3, 0.3, 0.7, 0.7, 0.05), (0xF2, 0xF4, 0xF7, 200))])
+
+
+def bins_mark(colour, width, height):
+    return render(width, height, [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.15), colour)])
+
+
+def bins_watermark(kind):
+    colour = BINS_KIND_COLOURS[kind] + (40,)
+    return render(112, 112, [(circle(0.5, 0.5, 0.4), colour)])
+
+
+def bins_pictures():
+    tools = (("387", "place"), ("478", "delete"), ("480", "back"), ("481", "folder"), ("482", "list"),
+             ("483", "grid"), ("484", "dock"), ("485", "undock"))
+    for name, kind in tools:
+        icns(os.path.join(HERE, "icns", name + ".icns"),
+             [(16, render(16, 16, bins_tool_layers(kind))), (32, render(32, 32, bins_tool_layers(kind)))])
+    pictures = [("%d" % (588 + i), bins_kind_picture(kind, 112, 63))
+                for i, kind in enumerate(("blank", "text", "sound", "image", "video", "sequence"))]
+    pictures += [("594", render(112, 63, [(rounded_rect(0.25, 0.15, 0.5, 0.3, 0.04), (0xE0, 0xA8, 0x32, 255)),
+                                          (rounded_rect(0.25, 0.22, 0.75, 0.85, 0.05), (0xF2, 0xC1, 0x4E, 255))])),
+                 ("595", bins_mark((0xF0, 0x8C, 0x1C, 220), 56, 31)), ("596", bins_mark((0xD0, 0x3A, 0x32, 220), 56, 31))]
+    # The badges: 18 x 21 icons, opaque over their whole square so that strips show where each lies.
+    for name, kind in (("598", "text"), ("599", "sound"), ("600", "image"), ("601", "video"), ("602", "sequence")):
+        pictures.append((name, render(18, 21, [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.0), BINS_KIND_COLOURS[kind] + (255,)),
+                                                (rounded_rect(0.25, 0.3, 0.75, 0.7, 0.1), (0xF2, 0xF4, 0xF7, 255))])))
+    pictures.append(("603", render(18, 21, [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.0), (0x20, 0x20, 0x20, 255)),
+                                             (circle(0.3, 0.5, 0.18), (0xE0, 0x30, 0x30, 255)),
+                                             (circle(0.7, 0.5, 0.18), (0x30, 0xC0, 0xE0, 255))])))
+    pictures.append(("605", render(24, 24, [(circle(0.5, 0.5, 0.4), (0x2E, 0x9E, 0x4F, 255))])))
+    pictures += [("606", bins_watermark("video")), ("607", bins_watermark("sound")), ("609", bins_watermark("image"))]
+    for name, pixels in pictures:
+        with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
+            f.write(png_bytes(len(pixels[0]), len(pixels), pixels))
 
 
 if __name__ == "__main__":

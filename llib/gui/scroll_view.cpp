@@ -1,5 +1,7 @@
 #include "llib/gui/scroll_view.h"
 
+#include "llib/gui/embedded_window.h"
+
 #include <algorithm>
 
 #include "llib/gui/application.h"
@@ -39,7 +41,9 @@ void LScrollView::CreateScrollView(ControlRef root, int id) {
   if (owner == nullptr)
     return;
   ControlRef container = root;
-  if (Window::IsValid(owner->GetWindowRef()) && owner->GetWindowRef()->GetContentView() != nullptr)
+  // An embedded window keeps its scroll views inside its own root, where it finds them by id.
+  if (dynamic_cast<LEmbeddedWindow*>(owner) == nullptr && Window::IsValid(owner->GetWindowRef()) &&
+      owner->GetWindowRef()->GetContentView() != nullptr)
     container = owner->GetWindowRef()->GetContentView();
   if (!View::IsValid(container) || (id != -1 && owner->FindControlHandle(id) != nullptr))
     return;

@@ -1,0 +1,687 @@
+#include "ui/project_window.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/clip_list_thumb_queue.h"
+#include "engine/engine.h"
+#include "engine/gui_cache_manager.h"
+#include "llib/gen/date_time.h"
+#include "llib/graphics/image.h"
+#include "llib/gui/gui_image.h"
+#include "llib/gui/list_view.h"
+#include "llib/sys/user_setting_values.h"
+#include "project/clip.h"
+#include "project/clip_file.h"
+#include "project/clip_type_string.h"
+#include "project/folder.h"
+#include "project/project.h"
+#include "project/project_data.h"
+#include "project/sequence.h"
+#include "project/text_values.h"
+#include "ui/project_window_compare.h"
+
+namespace {
+
+constexpr int kTabBarHeight = 26;
+constexpr int kViewsTop = 57;
+constexpr int kButtonSize = 30;
+
+const LVColDynamicGlobal kDetailsListColumns[] = {
+    {"Name", 25, 0, true},           {"Type", 10, 0, false},          {"Clip Duration", 12, 0, false},
+    {"Clip Start Time", 12, 0, false}, {"Clip End Time", 12, 0, false}, {"File Duration", 12, 0, false},
+    {"File Path", 13, 0, false},     {"Creation Date", 20, 0, false}, {"Notes", 13, 0, false},
+    {nullptr, 0, 0, false},
+};
+
+const char* TypedBinTip(int type) {
+  switch (type) {
+    case kQMClipImage: return "Images Bin. Organise your image files, text clips and blank clips here.";
+    case kQMClipVideo: return "Video Files Bin. Organize your video files here.";
+    case kQMClipSound: return "Sound Files Bin. Organize your sound files here.";
+    case kQMClipSequence: return "Sequences Bin. Organize your sequences here.";
+    default: return "";
+  }
+}
+
+int WatermarkForBin(const QMFolder* bin) {
+  if (bin == nullptr) return 0;
+  switch (bin->type) {
+    case 1: case 2: case 4: return 609;
+    case 3: return 606;
+    case 5: return 607;
+    default: return 0;
+  }
+}
+
+// Line breaks as one blank, runs of white space as one.
+std::string OneLine(const char* text) {
+  std::string out;
+  bool blank = false;
+  for (const char* at = text != nullptr ? text : ""; *at != 0; ++at) {
+    if (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n') {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += *at;
+  }
+  return out;
+}
+
+std::string ItemText(const QMClip& clip) {
+  return clip.GetProcessingState() == 1 ? std::string("Processing: ") + clip.GetName() : clip.GetName();
+}
+
+std::string TimeText(int ms) {
+  char buffer[260];
+  return QMPositionToText(ms, buffer);
+}
+
+std::string DateText(time_t seconds) {
+  char buffer[260];
+  LDateTime(seconds).GetDateTime(buffer);
+  return buffer;
+}
+
+bool IsHiddenSound(const QMClip& clip) { return clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0; }
+
+bool IsEmptySequence(const QMClip& clip) {
+  if (clip.GetType() != kQMClipSequence) return false;
+  return static_cast<const QMSequence&>(clip).IsEmpty();
+}
+
+}  // namespace
+
+QMProjectWindow::QMProjectWindow(QMProject& project, QMEngine* engine, QMGUICacheManager* guiCache)
+    : project_(project), engine_(engine), guiCache_(guiCache) {}
+
+QMProjectWindow::~QMProjectWindow() = default;
+
+bool QMProjectWindow::Send(int id, intptr_t a, intptr_t b) { return SendParentInterWinMessage(id, a, b); }
+
+uint32_t QMProjectWindow::CurrentBin() const {
+  const QMProjectData* data = project_.GetCurrentData();
+  return data != nullptr ? data->currentBin : 0;
+}
+
+void QMProjectWindow::SetCurrentBin(uint32_t handle) {
+  if (QMProjectData* data = project_.GetCurrentData()) data->currentBin = handle;
+}
+
+void QMProjectWindow::InitDialog() {
+  QMClipBinsPanel::InitDialog();
+  TimerInit(*this);
+  AddPaintControl(kTabBar, 0, 0, 300, kTabBarHeight);
+  tabs_.Init(*this, kTabBar);
+  tabs_.ShowCloseButtons(true);
+  snprintf(tabs_.szCloseButtonTooltip, sizeof tabs_.szCloseButtonTooltip, "%s", "Delete this bin");
+  tabs_.commandIdTabSelected = 2033;
+  tabs_.commandIdTabCloseRequested = 2034;
+  tabs_.commandIdTabRightClicked = 2035;
+  DragDropInit(*this);
+
+  // Apart at first: a control made inside another one would land in it.
+  AddList(kDetails, 20, kViewsTop, 10, 10, LListFlags{});
+  LVInit(kDetails, kDetailsListColumns, "FootageListCols");
+  LVSorterInit(*this, kDetails);
+  LVSetStyleDefaultText(kDetails, kEmptyText);
+  LVDisableBuiltInToolTip(kDetails);
+  HandleControlClick(kDetails, 2046);
+  HandleControlEvent(kLTagListDoubleClick, kDetails, 2002);
+  HandleControlEvent(kLTagListContainerOpening, kDetails, 2043);
+  HandleControlEvent(kLTagListRightClick, kDetails, 2000);
+  HandleControlEvent(kLTagListSelectionChanged, kDetails, 2015);
+  LVHoverInit(*this, kDetails);
+
+  for (int id : {kViewSwitch, kGoBack, kNewFolder, kDelete, kPlace, kDock})
+    AddButton(id, "", true, 0, kTabBarHeight, id == kPlace ? 45 : kButtonSize, kButtonSize);
+  AddStatic(kFolderName, "", 56, kTabBarHeight + 6, 100);
+  SetButtonTip(kGoBack, "Return to parent bin", 480);
+  SetButtonTip(kNewFolder, "Create a new folder", 481);
+  SetButtonTip(kDelete, "Delete the selected items from the project (Ctrl+Delete)", 478);
+  SetButtonTip(kPlace, "Place the selected items on the sequence (Ctrl+Shift+P)", 387);
+  SetButtonTip(kDock, "UnDock", 485);
+  ShowControl(kGoBack, false);
+  AddImageSelectionList(kThumbs, 0, kViewsTop, 10, 10);
+  ISLInit(kThumbs, nullptr, 0, 0);
+  ISLSetIconSpacing(kThumbs, 122, 99);
+  ISLSetStyleDefaultText(kThumbs, kEmptyText);
+  ISLDisableBuiltInToolTip(kThumbs);
+  HandleISLClick(kThumbs, 2046);
+  HandleISLDoubleClick(kThumbs, 2002);
+  HandleISLRightClick(kThumbs, 2000);
+  HandleISLSelChange(kThumbs, 2015);
+
+  thumbStyle_ = LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) != 0;
+  initialised_ = true;
+}
+
+void QMProjectWindow::DestroyDialog() {
+  initialised_ = false;
+  LVHoverDestroy();
+  TimerDestroy(*this);
+  DragDropDestroy(*this);
+  LVDestroy(kDetails, "FootageListCols");
+  ISLDestroy(kThumbs);
+  QMClipBinsPanel::DestroyDialog();
+}
+
+void QMProjectWindow::SetButtonTip(int id, const char* tip, int icon) {
+  if (ControlRef control = FindControlHandle(id)) {
+    AddTool(control, tip, nullptr, nullptr, 0);
+    LGuiIcon picture;
+    if (picture.LoadFromResource(icon)) _SetControlIcon(id, picture);
+  }
+  buttonTips_[id] = tip;
+}
+
+void QMProjectWindow::LayoutControls(int, int, int width, int height) {
+  MoveControlPixels(kTabBar, 0, 0, width, kTabBarHeight);
+  MoveControlPixels(kGoBack, 0, kTabBarHeight, kButtonSize, kButtonSize);
+  MoveControlPixels(kFolderName, 56, kTabBarHeight + 6, std::max(0, width - 232 - 56), 18);
+  int x = width;
+  for (int id : {kDock, kViewSwitch, kNewFolder, kDelete, kPlace}) {
+    const int w = id == kPlace ? 45 : kButtonSize;
+    x -= w;
+    MoveControlPixels(id, x, kTabBarHeight, w, kButtonSize);
+  }
+  const int viewHeight = std::max(0, height - kViewsTop);
+  MoveControlPixels(kThumbs, 0, kViewsTop, width, viewHeight);
+  LVMovePixels(kDetails, kDetailsListColumns, 0, kViewsTop, width, viewHeight);
+}
+
+void QMProjectWindow::ResetColumnWidths() { LVAdjustColumns(kDetails, kDetailsListColumns); }
+
+// ---- Refresh ----
+
+void QMProjectWindow::UiClipsChangeApply() {
+  if (!initialised_) return;
+  thumbStyle_ = LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) != 0;
+  const uint32_t remembered = GetSelectedCount() == 1 ? GetSelectedItem() : 0;
+  tabs_.RemoveAllTabs();
+  const QMProjectData* data = project_.GetCurrentData();
+  if (data == nullptr) return;
+  for (const QMFolder& bin : data->bins) {
+    if (bin.parent != 0) continue;
+    LTab* tab = tabs_.InsertTabLeft(bin.GetName(), bin.handle);
+    if (uint32_t count = project_.GetNumFolderItemsDisplayable(bin.handle)) {
+      char text[32];
+      snprintf(text, sizeof text, "(%u)", count);
+      tabs_.SetTabSuperscriptText(tab, text);
+    }
+    if (bin.type != 0) {
+      tabs_.ShowTabCloseButton(tab, false);
+      tabs_.SetTabTooltip(tab, TypedBinTip(bin.type));
+    }
+  }
+  if (tabs_.GetTabCount() == 0) return;
+  LTab* add = tabs_.AddTab("+", 0);
+  tabs_.ShowTabCloseButton(add, false);
+  tabs_.SetTabTooltip(add, "Add a new bin");
+  if (LTab* current = tabs_.GetTabWithDataTag(CurrentBin())) {
+    tabs_.SelectTab(current);
+    tabs_.ScrollToShowTab(current);
+  }
+  const bool wasOn = selectionNotifications_;
+  selectionNotifications_ = false;
+  if (thumbStyle_) {
+    ISLSuspendRedraw(kThumbs);
+    FillThumbs();
+    SetSelectedItem(remembered);
+    ISLResumeRedraw(kThumbs);
+  } else {
+    LVSuspendRedraw(kDetails);
+    FillDetails();
+    SetSelectedItem(remembered);
+    LVResumeRedraw(kDetails);
+  }
+  selectionNotifications_ = wasOn;
+  PostParentInterWinMessage(1019, 0, 0);
+  const int watermark = WatermarkForBin(project_.GetFolder(CurrentBin()));
+  ISLSetBkWatermark(kThumbs, watermark);
+  LVSetBkWatermark(kDetails, watermark);
+  TmEnableControls();
+}
+
+void QMProjectWindow::SortHandles(QMHandleList& items) {
+  if (items.GetCount() < 2) return;
+  std::vector<uint32_t> handles;
+  for (const QMHandle& node : items) handles.push_back(node.handle);
+  LListView* list = LListView::GetListView(*this, kDetails);
+  const int column = list != nullptr ? list->GetSortColumn() : 0;
+  const bool ascending = list == nullptr || list->GetSortOrder() != 2;
+  const uint32_t bin = CurrentBin();
+  std::stable_sort(handles.begin(), handles.end(), [&](uint32_t a, uint32_t b) {
+    return ProjectWindowLVCompareFunc(project_, a, b, column, ascending, bin) < 0;
+  });
+  items.Clear();
+  for (uint32_t handle : handles) items.AddBottom(new QMHandle(handle));
+}
+
+const LImageBuffer* QMProjectWindow::Badge() {
+  if (!badgeTried_) {
+    badgeTried_ = true;
+    LImage::LoadResource(badge_, 605, LImage::kEncodingPNG);
+  }
+  return badge_.IsValid() ? &badge_ : nullptr;
+}
+
+void QMProjectWindow::ThumbPicture(const QMClip& clip, LImageBuffer& out, bool& fromCache) {
+  fromCache = false;
+  const LImageBuffer* cached =
+      guiCache_ != nullptr && !IsEmptySequence(clip) ? guiCache_->GetClipListThumbframe(clip.handle) : nullptr;
+  if (cached != nullptr && cached->IsValid()) {
+    out.AllocateNewBuffer(cached->GetFormat());
+    LImage::Copy(*cached, out, 0, 0, 0, 0, cached->GetWidth(), cached->GetHeight());
+    const LImageBuffer* badge = project_.IsClipOnAnySequence(clip, true) ? Badge() : nullptr;
+    if (badge != nullptr) LImage::CopyAlphaBlend(*badge, out, 0, 0, 0, 0, badge->GetWidth(), badge->GetHeight());
+    fromCache = true;
+    return;
+  }
+  if (clip.GetProcessingState() == 0 && !IsEmptySequence(clip)) ReloadThumbForClip(clip.handle);
+  LQMGetThumbImageForClipState(out, &clip);
+}
+
+void QMProjectWindow::FillThumbs() {
+  SetButtonTip(kViewSwitch, "Switch to list view", 482);
+  const uint32_t open = openFolders_.GetValue(CurrentBin(), 0u);
+  const QMFolder* openFolder = project_.GetFolder(open);
+  ShowControl(kGoBack, openFolder != nullptr);
+  SetText(kFolderName, openFolder != nullptr ? openFolder->GetName() : "");
+  ISLClear(kThumbs);
+  const uint32_t shown = openFolder != nullptr ? open : CurrentBin();
+  const QMProjectData* data = project_.GetCurrentData();
+  QMHandleList items;
+  for (const QMFolder& folder : data->bins) {
+    if (folder.parent == shown && shown != 0) items.AddBottom(new QMHandle(folder.handle));
+  }
+  for (const QMClip& clip : data->clips) {
+    if (clip.GetFolder() == shown && shown != 0 && !IsHiddenSound(clip)) items.AddBottom(new QMHandle(clip.handle));
+  }
+  SortHandles(items);
+  LGuiImage folderPicture;
+  for (const QMHandle& node : items) {
+    LGuiImage picture;
+    std::string caption;
+    if (const QMFolder* folder = project_.GetFolder(node.handle)) {
+      caption = folder->GetName();
+      LImageBuffer image;
+      if (LImage::LoadResource(image, 594, LImage::kEncodingPNG)) picture.SetFromImageBuffer(image, false);
+    } else if (const QMClip* clip = project_.GetClip(node.handle)) {
+      caption = ItemText(*clip);
+      LImageBuffer image;
+      bool cached = false;
+      ThumbPicture(*clip, image, cached);
+      if (image.IsValid()) picture.SetFromImageBuffer(image, false);
+    } else {
+      continue;
+    }
+    ISLAddWithBitmap(kThumbs, caption.c_str(), picture, node.handle, 112, 63, -1);
+  }
+}
+
+void QMProjectWindow::FillDetails() {
+  SetButtonTip(kViewSwitch, "Switch to thumbnail view", 483);
+  ShowControl(kGoBack, false);
+  SetText(kFolderName, "");
+  LVClear(kDetails);
+  const uint32_t bin = CurrentBin();
+  if (bin == 0) return;
+  const QMProjectData* data = project_.GetCurrentData();
+  LMap<uint32_t, int> folderRows;
+  for (const QMFolder& folder : data->bins) {
+    if (folder.parent != bin) continue;
+    const int row = LVAddStringHierarchical(kDetails, folder.GetName(), -1, true, 13, 12, folder.open, folder.handle);
+    LVSetColumnString(kDetails, row, 1, "Folder");
+    folderRows.SetValue(folder.handle, row);
+  }
+  for (const QMClip& clip : data->clips) {
+    const QMFolder* folder = project_.GetFolder(clip.GetFolder());
+    if (folder == nullptr || IsHiddenSound(clip)) continue;
+    const bool direct = folder->handle == bin;
+    if (!direct && (folder->parent != bin || !folder->open)) continue;
+    const int parentRow = direct ? -1 : folderRows.GetValue(folder->handle, -1);
+    const int icon = LQMGetClipIdentifierFromClip(&clip, true);
+    const int row = direct ? LVAddString(kDetails, ItemText(clip).c_str(), icon, clip.handle)
+                           : LVAddStringHierarchical(kDetails, ItemText(clip).c_str(), parentRow, false, icon, icon,
+                                                     false, clip.handle);
+    LVSetColumnString(kDetails, row, 1, LQMGetClipTypeStringFromClip(&clip));
+    LVSetColumnString(kDetails, row, 2, TimeText(clip.GetDuration(true)).c_str());
+    LVSetColumnString(kDetails, row, 3, TimeText(clip.GetIn(true)).c_str());
+    LVSetColumnString(kDetails, row, 4, TimeText(clip.GetOut(true)).c_str());
+    if (clip.GetType() == kQMClipVideo || clip.GetType() == kQMClipSound)
+      LVSetColumnString(kDetails, row, 5, TimeText(clip.GetMaxDuration(true)).c_str());
+    if (clip.IsClipFile()) {
+      const auto& file = static_cast<const QMClipFile&>(clip);
+      LVSetColumnString(kDetails, row, 6, file.GetFilePath());
+      LVSetColumnString(kDetails, row, 7, DateText(file.GetCreationTimeT()).c_str());
+    }
+    LVSetColumnString(kDetails, row, 8, OneLine(clip.GetNote()).c_str());
+  }
+  if (LListView* list = LListView::GetListView(*this, kDetails)) list->ApplySorting();
+}
+
+int QMProjectWindow::LVCompareFunc(LListViewSorter*, const char*, const char*) {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  const bool ascending = list == nullptr || list->GetSortOrder() != 2;
+  return ProjectWindowLVCompareFunc(project_, userDataA, userDataB, list != nullptr ? list->GetSortColumn() : 0,
+                                    ascending, CurrentBin());
+}
+
+// ---- Selection ----
+
+uint32_t QMProjectWindow::GetSelectedItem() {
+  if (thumbStyle_) {
+    const int index = ISLGetCurSel(kThumbs);
+    return index >= 0 ? ISLGetItemData(kThumbs, index) : 0;
+  }
+  const int row = LVGetCurSel(kDetails);
+  return row >= 0 ? LVGetItemData(kDetails, row) : 0;
+}
+
+int QMProjectWindow::GetSelectedCount() { return thumbStyle_ ? ISLGetSelCount(kThumbs) : LVGetSelCount(kDetails); }
+
+void QMProjectWindow::GetSelectedItems(QMHandleList& list, bool includeNotReady) {
+  auto take = [&](uint32_t handle) {
+    if (project_.GetFolder(handle) != nullptr) {
+      list.AddBottom(new QMHandle(handle));
+      return;
+    }
+    const QMClip* clip = project_.GetClip(handle);
+    if (clip != nullptr && (includeNotReady || clip->GetProcessingState() == 0)) list.AddBottom(new QMHandle(handle));
+  };
+  if (thumbStyle_) {
+    for (ISLSelectedIterator it(*this, kThumbs); it.IsValid(); it.Next()) take(ISLGetItemData(kThumbs, it.GetIndex()));
+  } else {
+    LVSelectedIterator it(*this, kDetails);
+    for (bool valid = it.Next(); valid; valid = it.Next()) take(LVGetItemData(kDetails, it.GetIndex()));
+  }
+}
+
+void QMProjectWindow::SetSelectedItem(uint32_t handle) {
+  if (handle == 0) return;
+  if (thumbStyle_) {
+    const int index = ISLFindItemData(kThumbs, handle);
+    if (index < 0) return;
+    ISLSuspendRedraw(kThumbs);
+    ISLSetCurSel(kThumbs, index);
+    ISLEnsureVisible(kThumbs, index);
+    ISLResumeRedraw(kThumbs);
+  } else {
+    const int row = LVFindItemData(kDetails, handle);
+    if (row < 0) return;
+    LVSuspendRedraw(kDetails);
+    LVSetCurSel(kDetails, row);
+    LVEnsureVisible(kDetails, row);
+    LVResumeRedraw(kDetails);
+  }
+}
+
+void QMProjectWindow::SelectAll() {
+  selectionNotifications_ = false;
+  if (thumbStyle_) ISLSelectAll(kThumbs); else LVSelectAll(kDetails);
+  Send(1056);
+  selectionNotifications_ = true;
+  EnableControls();
+}
+
+void QMProjectWindow::ClearSelection() {
+  selectionNotifications_ = false;
+  if (thumbStyle_) ISLSetCurSel(kThumbs, -1); else LVSelectNone(kDetails);
+  Send(1015);
+  selectionNotifications_ = true;
+  EnableControls();
+}
+
+bool QMProjectWindow::SelectClip(uint32_t handle, bool force) {
+  const QMClip* clip = project_.GetProjectClip(handle);
+  if (clip == nullptr) return false;
+  if (!force && clip->GetFolder() != CurrentBin()) return false;
+  if (clip->GetFolder() == 0) return true;
+  const QMFolder* folder = project_.GetFolder(clip->GetFolder());
+  if (folder == nullptr) return false;
+  const uint32_t bin = folder->parent != 0 ? folder->parent : folder->handle;
+  LTab* tab = tabs_.GetTabWithDataTag(bin);
+  if (tab == nullptr) return false;
+  SetCurrentBin(bin);
+  tabs_.SelectTab(tab);
+  if (folder->parent == 0)
+    openFolders_.Delete(bin);
+  else
+    openFolders_.SetValue(bin, folder->handle);
+  UiClipsChangeApply();
+  SetSelectedItem(handle);
+  return true;
+}
+
+void QMProjectWindow::SetSelectedBin(uint32_t handle, bool refresh) {
+  if (LTab* tab = tabs_.GetTabWithDataTag(handle)) {
+    tabs_.SelectTab(tab);
+    if (refresh) UiClipsChangeApply();
+  }
+}
+
+void QMProjectWindow::SelectDefaultTab(int clipType) {
+  const QMFolder* bin = project_.GetFolder(CurrentBin());
+  if (clipType == 0 || bin == nullptr || bin->type == clipType) return;
+  if (uint32_t typed = project_.GetDefaultBin(clipType)) SetCurrentBin(typed);
+}
+
+uint32_t QMProjectWindow::GetOpenFolder() const {
+  const uint32_t bin = CurrentBin();
+  const uint32_t open = openFolders_.GetValue(bin, 0u);
+  return open != 0 ? open : bin;
+}
+
+uint32_t QMProjectWindow::GetCurrentFolder() {
+  if (thumbStyle_) return GetOpenFolder();
+  if (GetSelectedCount() == 1) {
+    const uint32_t item = GetSelectedItem();
+    if (project_.GetFolder(item) != nullptr) return item;
+    if (const QMClip* clip = project_.GetClip(item)) return clip->GetFolder();
+  }
+  return CurrentBin();
+}
+
+bool QMProjectWindow::IsNewFolderEnabled() const {
+  return !(thumbStyle_ && openFolders_.GetValue(CurrentBin(), 0u) != 0);
+}
+
+// ---- Timers ----
+
+void QMProjectWindow::EvTimer(int id) {
+  switch (id) {
+    case kTmHideTip: tipText_ = ""; break;
+    case kTmRegenerate: TmRegenerateThumbs(); break;
+    case kTmShowTip: EvShowTip(); break;
+    case kTmSelChange: TmSelChange(); break;
+    case kTmEnable: TmEnableControls(); break;
+    default: break;
+  }
+}
+
+void QMProjectWindow::TmSelChange() {
+  if (GetSelectedCount() > 0) {
+    Send(9000, reinterpret_cast<intptr_t>(static_cast<QMFocusWindowBase*>(this)));
+    if (reportSelection_) Send(1016, GetSelectedItem());
+  } else {
+    Send(1015);
+  }
+}
+
+void QMProjectWindow::TmEnableControls() {
+  if (!selectionNotifications_ || !initialised_) return;
+  ShowControl(kThumbs, thumbStyle_);
+  ShowControl(kDetails, !thumbStyle_);
+  EnableControl(kNewFolder, IsNewFolderEnabled());
+  EnableControl(kDelete, GetSelectedCount() > 0);
+  QMHandleList items;
+  GetSelectedItems(items, false);
+  bool placeable = false;
+  for (const QMHandle& node : items)
+    placeable |= project_.GetFolder(node.handle) == nullptr || !project_.IsFolderEmpty(node.handle);
+  if (placeable && items.GetCount() == 1) {
+    bool may = false;
+    Send(1033, reinterpret_cast<intptr_t>(&may), items.GetFirst()->handle);
+    placeable = may;
+  }
+  EnableControl(kPlace, placeable);
+  if (IsDocked())
+    SetButtonTip(kDock, "UnDock the clip list into an independent window", 485);
+  else
+    SetButtonTip(kDock, "Dock this window back into the main window", 484);
+  if (tabs_.GetSelectedTabIndex() >= 0) ShowControl(kFolderName, openFolders_.GetValue(CurrentBin(), 0u) != 0);
+}
+
+// ---- Thumbnails ----
+
+void QMProjectWindow::ReloadThumbForClip(uint32_t handle) {
+  reload_.AddBottom(new QMHandle(handle));
+  TimerSet(kTmRegenerate, 250);
+}
+
+void QMProjectWindow::TmRegenerateThumbs() {
+  reload_.RemoveDuplicateHandles();
+  if (reload_.IsEmpty()) return;
+  LList<QMQueueItemClipListThumbFrames> jobs;
+  for (const QMHandle& node : reload_) {
+    const QMClip* clip = project_.GetProjectClip(node.handle);
+    if (clip == nullptr || clip->GetProcessingState() != 0 || IsEmptySequence(*clip)) continue;
+    if (clip->GetType() == kQMClipSound &&
+        (engine_ == nullptr ||
+         !engine_->GetCacheManager().IsSoundCached(static_cast<const QMClipFile*>(clip)->GetFilePath())))
+      continue;
+    jobs.AddBottom(new QMQueueItemClipListThumbFrames(engine_, clip->handle, clip->GetThumbPosition(), nullptr));
+  }
+  reload_.Clear();
+  if (engine_ != nullptr) engine_->StartGeneratingClipListThumbFrames(jobs, project_);
+  jobs.Clear();
+}
+
+void QMProjectWindow::EvQueuedNotifyData(unsigned, const void* data, unsigned long length) {
+  if (data == nullptr || length < sizeof(QMProcessQueueNotificationData)) return;
+  const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+  if (record.kind != QMProcessQueueNotificationData::kFinished) return;
+  LPtr<QMQueueItemClipListThumbFrames> job(static_cast<QMQueueItemClipListThumbFrames*>(record.item));
+  if (!job || record.result != 0 || !job->picture.IsValid()) return;
+  if (guiCache_ != nullptr) guiCache_->SetClipListThumbframe(job->clipHandle, job->picture);
+  if (!thumbStyle_ || !initialised_) return;
+  const QMClip* clip = project_.GetClip(job->clipHandle);
+  if (clip != nullptr && project_.IsClipOnAnySequence(*clip, true) && Badge() != nullptr)
+    LImage::CopyAlphaBlend(badge_, job->picture, 0, 0, 0, 0, badge_.GetWidth(), badge_.GetHeight());
+  LGuiImage picture;
+  if (!picture.SetFromImageBuffer(job->picture, false)) return;
+  const int index = ISLFindItemData(kThumbs, job->clipHandle);
+  if (index < 0) return;
+  ISLSuspendRedraw(kThumbs);
+  ISLReplaceImage(kThumbs, index, picture);
+  ISLResumeRedraw(kThumbs);
+  RedrawControl(kThumbs);
+}
+
+// ---- Tips ----
+
+void QMProjectWindow::SetClipInfoTip(const QMClip* clip) {
+  tipText_ = "";
+  if (clip == nullptr) return;
+  std::string text = std::string(clip->GetName()) + "\n";
+  if (thumbStyle_) {
+    text += std::string("Type: ") + LQMGetClipTypeStringFromClip(clip) + "\n";
+    text += "Duration: " + TimeText(clip->GetDuration(true)) + "\n";
+    text += "Start: " + TimeText(clip->GetIn(true)) + "\n";
+    text += "End: " + TimeText(clip->GetOut(true)) + "\n";
+  }
+  if (clip->GetNote()[0] != 0) text += std::string("Note: ") + clip->GetNote();
+  tipText_ = text.c_str();
+}
+
+void QMProjectWindow::SetFolderInfoTip(const QMFolder* folder) { tipText_ = folder != nullptr ? folder->GetName() : ""; }
+
+void QMProjectWindow::EvLVMouseHoverRow(int row, int, LPoint&) {
+  if (row == hoveredRow_) return;
+  hoveredRow_ = row;
+  tipText_ = "";
+  if (thumbStyle_)
+    EvShowTip();
+  else
+    TimerSet(kTmShowTip, 800);
+}
+
+void QMProjectWindow::EvLVMouseHoverExit() {
+  if (hoveredRow_ == -1) return;
+  TimerReset(kTmShowTip);
+  tipText_ = "";
+  hoveredRow_ = -1;
+}
+
+void QMProjectWindow::EvShowTip() {
+  const uint32_t item = thumbStyle_ ? ISLGetItemData(kThumbs, hoveredRow_) : LVGetItemData(kDetails, hoveredRow_);
+  if (item == 0) return;
+  tipText_ = "";
+  Send(1040, item);
+  if (tipText_.GetString()[0] != 0)
+    if (ControlRef view = FindControlHandle(ActiveView())) AddTool(view, tipText_.GetString(), nullptr, nullptr, 0);
+}
+
+// ---- Item texts ----
+
+void QMProjectWindow::UpdateClipTextNotProcessing(const QMClip& clip) {
+  const std::string text = ItemText(clip);
+  if (thumbStyle_) {
+    const int index = ISLFindItemData(kThumbs, clip.handle);
+    if (index >= 0) ISLSetString(kThumbs, index, text.c_str());
+    return;
+  }
+  const int row = LVFindItemData(kDetails, clip.handle);
+  if (row < 0) return;
+  LVSetString(kDetails, row, text.c_str());
+  LVSetImage(kDetails, row, LQMGetClipIdentifierFromClip(&clip, true));
+}
+
+void QMProjectWindow::UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent) {
+  for (const QMHandle& node : clips) {
+    const QMClip* clip = project_.GetProjectClip(node.handle);
+    if (clip == nullptr) continue;
+    char text[300];
+    snprintf(text, sizeof text, "Processing (%i%%): %s", int(percent), clip->GetName());
+    if (thumbStyle_) {
+      const int index = ISLFindItemData(kThumbs, clip->handle);
+      if (index >= 0) ISLSetString(kThumbs, index, text);
+    } else {
+      const int row = LVFindItemData(kDetails, clip->handle);
+      if (row >= 0) LVSetString(kDetails, row, text);
+    }
+  }
+}
+
+void QMProjectWindow::RemoveItemsFromList(const QMHandleList& items) {
+  const int view = ActiveView();
+  if (thumbStyle_) ISLSuspendRedraw(view); else LVSuspendRedraw(view);
+  for (const QMHandle& node : items) {
+    if (thumbStyle_) {
+      const int index = ISLFindItemData(view, node.handle);
+      if (index >= 0) ISLDeleteItem(view, index);
+    } else {
+      const int row = LVFindItemData(view, node.handle);
+      if (row >= 0) LVDeleteItem(view, row);
+    }
+  }
+  if (thumbStyle_) ISLResumeRedraw(view); else LVResumeRedraw(view);
+}
+
+int QMProjectWindow::GetSelectedItemIndex() { return thumbStyle_ ? ISLGetCurSel(kThumbs) : LVGetCurSel(kDetails); }
+
+void QMProjectWindow::SetSelectedItemIndex(int index) {
+  if (thumbStyle_) ISLSetCurSel(kThumbs, index); else LVSetCurSel(kDetails, index);
+}
+
+int QMProjectWindow::GetListItemCount() { return thumbStyle_ ? ISLGetCount(kThumbs) : LVGetCount(kDetails); }
+
+bool QMProjectWindow::IsSortColumnHidden() {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  return list != nullptr && list->GetSortColumn() >= 0 && !list->IsColumnVisible(list->GetSortColumn());
+}

@@ -1,0 +1,94 @@
+#include "ui/project_window_compare.h"
+
+#include <strings.h>
+
+#include "llib/gui/list_view_sorter.h"
+#include "project/clip.h"
+#include "project/clip_file.h"
+#include "project/clip_type_string.h"
+#include "project/folder.h"
+#include "project/project.h"
+
+namespace {
+
+int Sign(long long value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+
+int CompareText(const char* a, const char* b) {
+  return Sign(strncasecmp(a != nullptr ? a : "", b != nullptr ? b : "", 260));
+}
+
+int CompareDate(const QMClip& a, const QMClip& b) {
+  const bool fileA = a.IsClipFile(), fileB = b.IsClipFile();
+  if (fileA != fileB)
+    return fileA ? -1 : 1;
+  if (!fileA)
+    return 0;
+  return Sign(static_cast<long long>(static_cast<const QMClipFile&>(a).GetCreationTimeT()) -
+              static_cast<const QMClipFile&>(b).GetCreationTimeT());
+}
+
+int ComparePath(const QMClip& a, const QMClip& b) {
+  const bool fileA = a.IsClipFile(), fileB = b.IsClipFile();
+  if (fileA != fileB)
+    return fileA ? -1 : 1;
+  if (!fileA)
+    return 0;
+  return CompareText(static_cast<const QMClipFile&>(a).GetFilePath(), static_cast<const QMClipFile&>(b).GetFilePath());
+}
+
+}  // namespace
+
+QMComparisonItem::QMComparisonItem(const QMProject& project, uint32_t handle) {
+  if (const QMFolder* bin = project.GetFolder(handle)) {
+    isFolder = true;
+    folder = bin;
+  } else if ((clip = project.GetClip(handle)) != nullptr) {
+    folder = project.GetFolder(clip->GetFolder());
+  }
+  folderHandle = folder != nullptr ? folder->handle : 0;
+}
+
+int LQMSortCompareClipsFromTheSameFolder(const QMClip& a, const QMClip& b, int column) {
+  switch (column) {
+    case 1: return CompareText(LQMGetClipTypeStringFromClip(&a), LQMGetClipTypeStringFromClip(&b));
+    case 2: return Sign(static_cast<long long>(a.GetDuration(true)) - b.GetDuration(true));
+    case 3: return Sign(static_cast<long long>(a.GetIn(true)) - b.GetIn(true));
+    case 4: return Sign(static_cast<long long>(a.GetOut(true)) - b.GetOut(true));
+    case 5: return Sign(static_cast<long long>(a.GetMaxDuration(true)) - b.GetMaxDuration(true));
+    case 6: return ComparePath(a, b);
+    case 7: return CompareDate(a, b);
+    case 8: return CompareText(a.GetNote(), b.GetNote());
+    default: return LListViewSorter::LVDefaultCompareFunc(true, a.GetName(), b.GetName());
+  }
+}
+
+int ProjectWindowLVCompareFunc(const QMProject& project, uint32_t a, uint32_t b, int column, bool ascending,
+                               uint32_t currentBin) {
+  const QMComparisonItem one(project, a), two(project, b);
+  if (one.folder == nullptr || two.folder == nullptr || (!one.isFolder && one.clip == nullptr) ||
+      (!two.isFolder && two.clip == nullptr))
+    return 0;
+  const int turn = ascending ? 1 : -1;
+  if (one.isFolder && two.isFolder)
+    return turn * CompareText(one.folder->GetName(), two.folder->GetName());
+  if (one.isFolder != two.isFolder) {
+    const QMComparisonItem& bin = one.isFolder ? one : two;
+    const QMComparisonItem& clip = one.isFolder ? two : one;
+    const int binFirst = one.isFolder ? -1 : 1;
+    // A sub-bin heads its own clips either way; the bin's own clips follow the groups when
+    // ascending and lead them when descending.
+    if (clip.folderHandle == bin.folderHandle)
+      return binFirst;
+    if (clip.folderHandle == currentBin)
+      return binFirst * turn;
+    return turn * CompareText(one.folder->GetName(), two.folder->GetName());
+  }
+  if (one.folderHandle != two.folderHandle) {
+    if (one.folderHandle == currentBin)
+      return turn;
+    if (two.folderHandle == currentBin)
+      return -turn;
+    return turn * CompareText(one.folder->GetName(), two.folder->GetName());
+  }
+  return turn * LQMSortCompareClipsFromTheSameFolder(*one.clip, *two.clip, column);
+}

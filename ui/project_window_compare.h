@@ -1,0 +1,26 @@
+// The order of the bins' items (clip and sub-bin handles) in both views: each sub-bin is
+// followed by its own clips, sub-bins by name, the clips lying directly in the bin after
+// every sub-bin group when ascending and before them when descending. Clips of one bin
+// compare by the sorted column; the Name column orders names naturally.
+#pragma once
+
+#include <cstdint>
+
+class QMClip;
+class QMFolder;
+class QMProject;
+
+// One side of a comparison: the item and the bin it stands for or lies in.
+struct QMComparisonItem {
+  QMComparisonItem(const QMProject& project, uint32_t handle);
+  bool isFolder = false;
+  const QMFolder* folder = nullptr;
+  uint32_t folderHandle = 0;
+  const QMClip* clip = nullptr;
+};
+
+// Two clips of the same bin by the column of the details view; -1, 0 or 1, ascending.
+int LQMSortCompareClipsFromTheSameFolder(const QMClip& a, const QMClip& b, int column);
+// The items a and b; an item that cannot be found equals every other.
+int ProjectWindowLVCompareFunc(const QMProject& project, uint32_t a, uint32_t b, int column, bool ascending,
+                               uint32_t currentBin);

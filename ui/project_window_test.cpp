@@ -1,0 +1,435 @@
+#include "ui/project_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/clip_list_thumb_queue.h"
+#include "engine/engine.h"
+#include "engine/gui_cache_manager.h"
+#include "llib/gui/image_selection_list.h"
+#include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/list_view.h"
+#include "llib/gui/test_control_window.h"
+#include "llib/sys/user_setting_values.h"
+#include "platform/ui/menu.h"
+#include "project/clip_blank.h"
+#include "project/clip_image.h"
+#include "project/clip_sound.h"
+#include "project/clip_video.h"
+#include "project/folder.h"
+#include "project/project.h"
+#include "project/project_data.h"
+#include "project/sequence.h"
+#include "ui/test_dialog_support.h"
+#include "ui/test_menu_lines.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using Message = std::tuple<int, intptr_t, intptr_t>;
+
+constexpr int kMessages[] = {90,   1000, 1008, 1010, 1011, 1015, 1016, 1018, 1019, 1021, 1023, 1024, 1030,
+                             1033, 1034, 1035, 1039, 1040, 1050, 1053, 1056, 4045, 9000};
+
+class Host : public qmtest::RecordingWindow, public LInterWinMessageHandler {
+public:
+  bool Open() {
+    if (!qmtest::RecordingWindow::Open(700, 420)) return false;
+    for (int id : kMessages) HandleInterWinMessage(*this, id);
+    return true;
+  }
+  void EvInterWinMessage(int id, intptr_t a, intptr_t b) override {
+    if (id == 90) caption = reinterpret_cast<const char*>(a);
+    if (id == 1033) *reinterpret_cast<bool*>(a) = true;
+    if (id == 1035) *reinterpret_cast<bool*>(a) = clipboard;
+    if (id == 4045) *reinterpret_cast<bool*>(a) = storyboard;
+    if (id == 1024) *reinterpret_cast<bool*>(b) = true;
+    if (id == 1040 && onTip) onTip(uint32_t(a));
+    if (id != 9000 && id != 1019 && id != 1033 && id != 1035 && id != 4045) got.emplace_back(id, id == 90 ? 0 : a, b);
+  }
+  std::vector<int> Ids() {
+    std::vector<int> ids;
+    for (auto& m : got) ids.push_back(std::get<0>(m));
+    got.clear();
+    return ids;
+  }
+  std::vector<Message> got;
+  std::string caption;
+  bool clipboard = false;
+  bool storyboard = false;
+  std::function<void(uint32_t)> onTip;
+};
+
+class TestBins : public QMProjectWindow {
+public:
+  using QMProjectWindow::QMProjectWindow;
+  bool AskText(char* text, const char*, const char*, const char*) override {
+    if (answers.empty()) return false;
+    snprintf(text, 260, "%s", answers.front().c_str());
+    answers.pop_front();
+    return true;
+  }
+  void Inform(const char* message, const char* caption) override { told.push_back(std::string(caption) + ": " + message); }
+  int AskNameInUse(const char*, const char*, const char* suggestion) override {
+    suggested.push_back(suggestion);
+    return 1;
+  }
+  void ShowMenu(LPopupMenu& menu, const LPoint*) override {
+    const ui::Menu& shown = *menu.GetMenuRef();
+    lines = qmtest::MenuLines(shown);
+    marked.clear();
+    for (int i = 1; i <= shown.GetItemCount(); ++i) {
+      const ui::Menu* sub = shown.GetItemSubmenu(i);
+      for (int j = 1; sub != nullptr && j <= sub->GetItemCount(); ++j)
+        if (sub->GetItemMark(j) != ui::MenuMark::kNone) marked.push_back(shown.GetItemText(i) + " " + sub->GetItemText(j));
+    }
+  }
+  void Reveal(const char* path) override { revealed = path; }
+
+  std::deque<std::string> answers;
+  std::vector<std::string> told, suggested, lines, marked;
+  std::string revealed;
+};
+
+class NoReceiver : public LQueuedNotifyDataHandler {
+  void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
+};
+
+class BinsWindow : public testing::Test {
+protected:
+  BinsWindow() {
+    ui::test::EnsureGuiApplication();
+    LUserSettingSet<int>("ProjectWindow", "ThumbnailStyle", 1);
+    EXPECT_TRUE(host.Open());
+    videos = project.GetDefaultBin(kQMClipVideo);
+    images = project.GetDefaultBin(kQMClipImage);
+    sounds = project.GetDefaultBin(kQMClipSound);
+  }
+  ~BinsWindow() override {
+    bins.Destroy();
+    host.DestroyCommon();
+    ui::test::RunPendingEvents();
+  }
+  void Show() {
+    ASSERT_TRUE(bins.Init(host));
+    bins.MovePixels(0, 0, 680, 400);
+    bins.UiClipsChangeApply();
+    ui::test::RunPendingEvents();
+    host.got.clear();
+  }
+  template <class T>
+  T* Add(const char* name, uint32_t bin) {
+    T* clip = new T;
+    clip->SetName(name);
+    clip->SetFolder(bin);
+    project.AddClip(clip);
+    return clip;
+  }
+  void Select(std::initializer_list<uint32_t> handles) {
+    LImageSelectionList* list = bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
+    list->SetCurrentSelectionNone();
+    bool first = true;
+    for (uint32_t handle : handles) {
+      const int index = bins.ISLFindItemData(QMProjectWindow::kThumbs, handle);
+      ASSERT_GE(index, 0);
+      if (first)
+        list->SetCurrentSelection(index);
+      else
+        list->SetItemSelection(index, false, true);
+      first = false;
+    }
+  }
+  std::vector<std::string> Tabs() {
+    std::vector<std::string> tabs;
+    for (LTab& tab : bins.GetTabBar().tabs)
+      tabs.push_back(std::string(tab.szText) + tab.szSuperscriptText + (tab.bShowCloseButton ? " x" : ""));
+    return tabs;
+  }
+  static void Wait(int ms) { QTest::qWait(ms); }
+
+  QMProject project{true};
+  NoReceiver receiver;
+  QMEngine engine{receiver};
+  QMGUICacheManager gui;
+  Host host;
+  TestBins bins{project, &engine, &gui};
+  uint32_t videos = 0, images = 0, sounds = 0;
+};
+
+TEST_F(BinsWindow, TabsRunOldestFirstAndCountWhatTheBinShows) {
+  QMClipVideo* video = Add<QMClipVideo>("v", videos);
+  QMClipSound* linked = Add<QMClipSound>("v sound", videos);
+  video->SetLinkedClip(linked->handle);
+  linked->SetLinkedClip(video->handle);
+  Add<QMClipSound>("loose", sounds);
+  Show();
+  EXPECT_EQ(Tabs(), (std::vector<std::string>{"Sequences(1)", "Video Files(1)", "Audio Files(1)", "Images", "+"}));
+  LTab* typed = bins.GetTabBar().GetTabWithDataTag(videos);
+  EXPECT_STREQ(typed->szTooltip, "Video Files Bin. Organize your video files here.");
+  EXPECT_STREQ(bins.GetTabBar().GetTabWithDataTag(images)->szTooltip,
+               "Images Bin. Organise your image files, text clips and blank clips here.");
+  EXPECT_STREQ(bins.GetTabBar().GetTabWithDataTag(0)->szTooltip, "Add a new bin");
+  EXPECT_EQ(bins.ISLGetCount(QMProjectWindow::kThumbs), 1);  // the linked sound is not shown
+  EXPECT_EQ(bins.GetButtonTip(QMProjectWindow::kViewSwitch), "Switch to list view");
+}
+
+TEST_F(BinsWindow, OneEmptyBinShowsItsTabThePlusTabAndTheDropText) {
+  QMProject lone;
+  lone.InitFirstData();
+  QMProjectData* data = lone.GetCurrentData();
+  data->bins.Clear();
+  data->currentBin = lone.AddFolder("Only", 0);
+  TestBins only(lone, nullptr, nullptr);
+  ASSERT_TRUE(only.Init(host));
+  only.UiClipsChangeApply();
+  std::vector<std::string> tabs;
+  for (LTab& tab : only.GetTabBar().tabs) tabs.push_back(std::string(tab.szText) + tab.szSuperscriptText);
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Only", "+"}));
+  EXPECT_EQ(only.ISLGetCount(QMProjectWindow::kThumbs), 0);
+  EXPECT_EQ(only.ISLGetThisProperty(QMProjectWindow::kThumbs)->GetDefaultText().Get(), QMProjectWindow::kEmptyText);
+  only.Destroy();
+}
+
+TEST_F(BinsWindow, DetailsListShowsFoldersTheirClipsAndNotesOnOneLine) {
+  LUserSettingSet<int>("ProjectWindow", "ThumbnailStyle", 0);
+  const uint32_t closed = project.AddFolder("Closed", videos);
+  project.GetFolder(closed)->open = false;
+  Add<QMClipVideo>("hidden", closed);
+  QMClipVideo* noted = Add<QMClipVideo>("noted", videos);
+  noted->SetNote("first line\nsecond   line");
+  noted->SetProcessingState(1);
+  Show();
+  std::vector<std::string> rows;
+  for (int row = 0; row < bins.LVGetCount(QMProjectWindow::kDetails); ++row) {
+    std::string name, type, note;
+    bins.LVGetColumnString(QMProjectWindow::kDetails, row, 0, name);
+    bins.LVGetColumnString(QMProjectWindow::kDetails, row, 1, type);
+    bins.LVGetColumnString(QMProjectWindow::kDetails, row, 8, note);
+    rows.push_back(name + "|" + type + "|" + note);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"Closed|Folder|", "Processing: noted|Video|first line second line"}));
+  EXPECT_EQ(bins.GetButtonTip(QMProjectWindow::kViewSwitch), "Switch to thumbnail view");
+}
+
+TEST_F(BinsWindow, TabSelectionRenameAndSequenceRename) {
+  Show();
+  bins.EvTabBarTabSelected(*bins.GetTabBar().GetTabWithDataTag(images));
+  EXPECT_EQ(project.GetCurrentData()->currentBin, images);
+  EXPECT_EQ(host.Ids(), (std::vector<int>{1030, 1034}));
+
+  const uint32_t sequence = project.GetSelectedSequence();
+  bins.answers = {"  Main cut  "};
+  bins.CmRename(sequence);
+  EXPECT_EQ(host.caption, "Rename Bin");
+  EXPECT_EQ(host.Ids(), (std::vector<int>{90, 1021, 1018}));
+  EXPECT_STREQ(project.GetProjectClip(sequence)->GetName(), "Main cut");
+
+  bins.answers = {"", "Stills"};
+  bins.CmRename(images);
+  EXPECT_EQ(bins.told, (std::vector<std::string>{"Invalid Bin Name: Bin name can not be blank."}));
+  EXPECT_STREQ(project.GetFolder(images)->GetName(), "Stills");
+  EXPECT_EQ(host.Ids(), (std::vector<int>{90, 1021}));
+
+  bins.answers = {"video files"};  // a sibling's name in another case
+  bins.CmRename(images);
+  EXPECT_EQ(bins.suggested, (std::vector<std::string>{"video files (2)"}));
+  EXPECT_STREQ(project.GetFolder(images)->GetName(), "video files (2)");
+}
+
+TEST_F(BinsWindow, NewBinsAndFoldersAndDeletingBins) {
+  Show();
+  bins.answers = {};
+  bins.CmNewBin();  // cancelled: nothing changes
+  EXPECT_EQ(project.GetCurrentData()->currentBin, videos);
+  bins.answers = {"New bin 1"};
+  bins.CmNewBin();
+  const uint32_t mine = project.GetCurrentData()->currentBin;
+  EXPECT_STREQ(project.GetFolder(mine)->GetName(), "New bin 1");
+  EXPECT_EQ(host.caption, "Create New Bin");
+  EXPECT_EQ(host.Ids(), (std::vector<int>{90, 1034}));
+
+  bins.answers = {"Empty"};
+  bins.CmNewFolder();
+  EXPECT_EQ(host.caption, "Create New Folder");
+  Add<QMClipBlank>("b", videos);
+  bins.CmDeleteBin(videos);
+  EXPECT_EQ(bins.told.back(),
+            "Bin Not Empty: This bin still has clips in it. Move them somewhere else or remove them first.");
+  bins.CmDeleteBin(mine);  // only an empty sub-folder in it
+  EXPECT_EQ(project.GetFolder(mine), nullptr);
+  EXPECT_EQ(bins.GetTabBar().GetTabWithDataTag(mine), nullptr);
+
+  while (!project.IsFoldersLimitReached()) project.AddFolder("x", 0);
+  const size_t before = project.GetCurrentData()->bins.GetCount();
+  bins.answers = {"one more"};
+  bins.CmNewBin();
+  EXPECT_EQ(bins.told.back(),
+            "Add New Bin: There are currently too many Bins and Folders for you to add any more to your project.");
+  EXPECT_EQ(project.GetCurrentData()->bins.GetCount(), before);
+}
+
+TEST_F(BinsWindow, PlacementTurnsOverlayIntoCursorForAStoryboard) {
+  Show();
+  struct Case {
+    int saved;
+    bool storyboard;
+    int command;
+    intptr_t expected;
+  } cases[] = {{3, true, 0, 1}, {4, true, 0, 1}, {4, false, 0, 3}, {2, true, 0, 2}, {2, false, 2075, 3},
+               {0, false, 2076, 1}};
+  for (const Case& c : cases) {
+    LUserSettingSet<int>("Settings", "AddClipPosition", c.saved);
+    host.storyboard = c.storyboard;
+    bins.CmAddSelectedToSequence(c.command);
+    ASSERT_EQ(host.got.size(), 1u);
+    EXPECT_EQ(host.got[0], Message(1008, c.expected, 0)) << c.saved << " " << c.storyboard;
+    host.got.clear();
+  }
+}
+
+TEST_F(BinsWindow, ABurstOfSelectionChangesReportsOnceAndRevealsTheFile) {
+  QMClipVideo* video = Add<QMClipVideo>("v", videos);
+  video->SetFilePath("/tmp/somewhere/v.mp4");
+  Show();
+  Select({video->handle});
+  for (int i = 0; i < 6; ++i) bins.Command(2015, 0);
+  Wait(80);
+  EXPECT_EQ(host.got, (std::vector<Message>{{1016, intptr_t(video->handle), 0}}));
+  bins.Command(2022, 0);
+  EXPECT_EQ(bins.revealed, "/tmp/somewhere/v.mp4");
+}
+
+TEST_F(BinsWindow, RightClickMenus) {
+  QMClipSound* s1 = Add<QMClipSound>("s1", videos);
+  QMClipSound* s2 = Add<QMClipSound>("s2", videos);
+  QMClipVideo* wide = Add<QMClipVideo>("wide", videos);
+  QMClipVideo* narrow = Add<QMClipVideo>("narrow", videos);
+  wide->SetStretchAspectRatio(LAspectRatio(16, 9));
+  narrow->SetStretchAspectRatio(LAspectRatio(4, 3));
+  Show();
+  auto has = [&](const std::string& text) {
+    for (const std::string& line : bins.lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+
+  host.clipboard = true;
+  bins.CmShowListRightClickMenu();
+  EXPECT_EQ(bins.lines.front(), "2004 Add Files...");
+  EXPECT_EQ(bins.lines.back(), "2011 Paste Clip(s)");
+
+  Select({s1->handle, s2->handle});
+  bins.CmShowListRightClickMenu();
+  EXPECT_FALSE(has("Flip") || has("Rotate") || has("Aspect Ratio") || has("Crop"));
+  EXPECT_FALSE(has("Move to Bin"));
+
+  Select({wide->handle, narrow->handle});
+  bins.CmShowListRightClickMenu();
+  EXPECT_TRUE(has("Aspect Ratio"));
+  EXPECT_EQ(bins.marked, (std::vector<std::string>{"Crop Clips None"}));  // both crops are unset
+
+  project.AddFolder("Sub", videos);
+  bins.UiClipsChangeApply();
+  Select({wide->handle});
+  bins.CmShowListRightClickMenu();
+  EXPECT_TRUE(has("Move to Bin"));
+  EXPECT_TRUE(has("2022 Open File Location"));
+}
+
+TEST_F(BinsWindow, DropsOntoTypedBinsAndFolders) {
+  QMClipVideo* video = Add<QMClipVideo>("v", videos);
+  QMClipBlank* blank = Add<QMClipBlank>("b", videos);
+  Show();
+  Select({video->handle});
+  EXPECT_FALSE(bins.DoesFolderTakeSelection(images));
+  EXPECT_TRUE(bins.DoesFolderTakeSelection(videos));
+  Select({blank->handle});
+  EXPECT_TRUE(bins.DoesFolderTakeSelection(images));
+  const uint32_t general = project.AddFolder("General", 0);
+  Select({video->handle, blank->handle});
+  EXPECT_TRUE(bins.DoesFolderTakeSelection(general));
+
+  bins.MoveClipsToFolder(general);
+  EXPECT_EQ(host.got.back(), Message(1024, intptr_t(general), std::get<2>(host.got.back())));
+}
+
+TEST_F(BinsWindow, TenReloadsMakeOneJobAndProcessingClipsNone) {
+  QMClipVideo* video = Add<QMClipVideo>("v", videos);
+  QMClipVideo* busy = Add<QMClipVideo>("busy", videos);
+  busy->SetProcessingState(1);
+  Show();
+  Wait(300);  // the refresh asked for both once
+  QMClipListThumbFramesQueue* queue = engine.GetClipListThumbQueue();
+  ASSERT_NE(queue, nullptr);
+  queue->Clear();
+  for (int i = 0; i < 10; ++i) {
+    bins.ReloadThumbForClip(video->handle);
+    bins.ReloadThumbForClip(busy->handle);
+    Wait(10);
+  }
+  Wait(300);
+  LList<QMQueueItemClipListThumbFrames> waiting;
+  queue->CopyWaitingItems(waiting);
+  ASSERT_EQ(waiting.GetCount(), 1u);
+  EXPECT_EQ(waiting.GetFirst()->clipHandle, video->handle);
+  EXPECT_EQ(bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->GetItemCaption(
+                bins.ISLFindItemData(QMProjectWindow::kThumbs, busy->handle)),
+            std::string("Processing: busy"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BinsWindow, ScreenshotsOfBothViews) {
+  const uint32_t holiday = project.AddFolder("Holiday", videos);
+  const LGuiColor colours[] = {LGuiColor(200, 80, 60), LGuiColor(60, 150, 90), LGuiColor(70, 90, 200)};
+  int n = 0;
+  for (const char* name : {"clip10.mp4", "clip2.mp4", "beach.mp4"}) {
+    QMClipVideo* clip = Add<QMClipVideo>(name, videos);
+    clip->SetFilePath((std::string("/media/") + name).c_str());
+    clip->SetNote("first line\nsecond line");
+    LImageBuffer picture;
+    ASSERT_EQ(GenerateThumbframeFromSolidColor(colours[n++], picture), kLProcessCompleted);
+    gui.SetClipListThumbframe(clip->handle, picture);
+  }
+  Add<QMClipVideo>("in holiday.mp4", holiday);
+  Show();
+  EXPECT_EQ(qmtest::KeepScreenshot(host, "bins_window_thumbnails"), "700 420");
+  bins.SetThumbStyle(false);
+  EXPECT_EQ(qmtest::KeepScreenshot(host, "bins_window_details"), "700 420");
+  EXPECT_EQ(host.Ids(), (std::vector<int>{1039}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BinsWindow, HoverTipsAskTheHostForTheirText) {
+  QMClipVideo* video = Add<QMClipVideo>("hovered", videos);
+  video->SetNote("a note");
+  host.onTip = [&](uint32_t handle) { bins.SetClipInfoTip(project.GetClip(handle)); };
+  Show();
+  LPoint at;
+  bins.EvLVMouseHoverRow(0, 0, at);  // thumbnails: at once
+  EXPECT_EQ(host.got, (std::vector<Message>{{1040, intptr_t(video->handle), 0}}));
+  EXPECT_STREQ(bins.GetTipText(),
+               "hovered\nType: Video\nDuration: 0:00:00.000\nStart: 0:00:00.000\nEnd: 0:00:00.000\nNote: a note");
+  bins.EvLVMouseHoverExit();
+  bins.SetThumbStyle(false);
+  host.got.clear();
+  bins.EvLVMouseHoverRow(0, 0, at);  // details: after 800 ms
+  EXPECT_TRUE(host.got.empty());
+  Wait(900);
+  EXPECT_EQ(host.got, (std::vector<Message>{{1040, intptr_t(video->handle), 0}}));
+  EXPECT_STREQ(bins.GetTipText(), "hovered\nNote: a note");
+}
+
+}  // namespace
