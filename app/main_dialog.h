@@ -100,9 +100,7 @@ public:
 protected:
   // One factory per panel; each makes one instance (called twice for the dockable ones).
   virtual std::unique_ptr<QMClipBinsPanel> MakeBinsPanel() { return std::make_unique<QMClipBinsPanel>(); }
-  virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int /*kind*/) {
-    return std::make_unique<QMClipPreviewPanel>();
-  }
+  virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int kind);
   virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews() { return std::make_unique<QMSequenceViewsPanel>(); }
   virtual std::unique_ptr<QMMainDialogHandlers> MakeHandlers() { return std::make_unique<QMMainDialogHandlers>(); }
   virtual std::unique_ptr<QMMainDialogServices> MakeServices() { return std::make_unique<QMMainDialogServices>(); }
