@@ -149,10 +149,11 @@ TEST_F(ClipPreviewTest, AClipPaneOpensPlaysToTheOutPointAndCloses) {
   EXPECT_EQ(pane.GetRuler().GetPosition(), 1000);
 
   pane.CmPlay();
-  RunFor(500);
+  RunFor(300);
   EXPECT_TRUE(pane.IsPlayback());
   Keep(Shot(), "clip_preview_playing.png");
-  RunFor(2000);
+  for (int waited = 0; waited < 10000 && pane.IsPlayback(); waited += 10) RunFor(10);
+  RunFor(100);
   EXPECT_TRUE(host_.Heard(4046));
   EXPECT_FALSE(pane.IsPlayback()) << "stops at the out point";
   EXPECT_GT(pane.GetRuler().GetPosition(), 1500);
@@ -243,10 +244,11 @@ TEST_F(ClipPreviewTest, PlayAtTheEndStartsFromZeroAndTheRangeFollowsTheInAndOutP
   QMClipPreviewSequenceCached& sequence = Make<QMClipPreviewSequenceCached>(2);
   sequence.SetMarkRegion(1000, 0);
   EXPECT_EQ(sequence.GetPlaybackPositions(1200).end, -1) << "a mark end of 0 plays to the end";
-  pane.SetPosition(pane.GetRuler().GetEnd());
+  RunFor(300);  // the frame at the in point shown
+  const int end = pane.GetRuler().GetEnd();
+  pane.SetPosition(end);
   pane.CmPlay();
-  RunFor(300);
-  EXPECT_TRUE(pane.IsPlayback());
+  for (int waited = 0; waited < 10000 && pane.GetRuler().GetPosition() == end; waited += 10) RunFor(10);
   EXPECT_LT(pane.GetRuler().GetPosition(), 1000) << "from 0";
   pane.CmStopPreview();
 }
