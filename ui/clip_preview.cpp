@@ -7,9 +7,11 @@
 #include "engine/playback_source.h"
 #include "llib/gui/gui_hour_glass.h"
 #include "llib/media/preview_format.h"
+#include "llib/media/sound_play_device.h"
 #include "llib/sys/product_preferences.h"
 #include "project/clip.h"
 #include "project/project.h"
+#include "project/track.h"
 #include "project/track_clip.h"
 #include "ui/clip_preview_layout.h"
 #include "ui/open_video_control_sink.h"
@@ -66,6 +68,9 @@ void QMClipPreview::InitDialog() {
   engine_.SetPrevNextSink(previousSink_, nextSink_);
   engine_.ShowPrevNextFrames(QMShowPrevNext(kind_));
   engine_.SetNotify(*this);
+  engine_.SetSoundNotify(*this);
+  sound_.Init();
+  sound_.SetNotify(this, 0);
   AddPaintControl(kViewRegionBar, 0, 0, 10, 8);
   viewRegionBar_.Init(*this, kViewRegionBar);
   viewRegionBar_.SetNotifyee(this);
@@ -81,8 +86,11 @@ void QMClipPreview::InitDialog() {
 
 void QMClipPreview::DestroyDialog() {
   engine_.InvalidateNotify();
+  engine_.InvalidateSoundNotify();
   CloseClipAndWait();
   ControlPanelInvalidate();
+  sound_.SetNotify(nullptr, 0);
+  sound_.Destroy();
   engine_.Destroy();
   mainSink_ = previousSink_ = nextSink_ = LVideoSink();
   viewRegionBar_.DestroyPaintControl();
@@ -186,8 +194,13 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
     SendHost(kMsgClipOpened, 0, 0);
   }
   SetPreviewStatus(clip.GetName());
-  if (active_.type != kQMClipSound) SetSourceAt(source, clip.GetIn(false));
-  if (kind_ != 4) Seek(clip.GetIn(false));
+  if (active_.type == kQMClipSound) {
+    SetSoundSource(source);
+  } else {
+    soundSource_ = LSoundSource();
+    SetSourceAt(source, clip.GetIn(false));
+    if (kind_ != 4) Seek(clip.GetIn(false));
+  }
   InitOverlayHandlers();
   EnableControls();
   RelayoutWindow();
@@ -199,6 +212,7 @@ void QMClipPreview::CloseClip(bool notify) {
   const uint32_t closed = active_.handle;
   CmStopPreview();
   engine_.CloseSource();
+  soundSource_ = LSoundSource();
   SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
   InitOverlayHandlers();
@@ -212,6 +226,8 @@ void QMClipPreview::CloseClipAndWait() {
   LGuiHourGlass wait;
   CmStopPreview();
   engine_.Close();
+  sound_.Stop();
+  soundSource_ = LSoundSource();
   SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
   EnableControls();
@@ -312,11 +328,58 @@ void QMClipPreview::StartVideoPlayback(int position) {
   lastShown_ = -1;
 }
 
+bool QMClipPreview::IsPlayback() const {
+  return active_.type == kQMClipSound ? sound_.IsPlaying() : engine_.IsPlayback();
+}
+
+void QMClipPreview::SetSoundSource(const QMPlaybackSource& source) { soundSource_ = source.OpenSoundSource(); }
+
 void QMClipPreview::CmPlay() {
   if (GetActiveClip() == 0 || IsPlayback()) return;
+  if (volumeChanged_) ReloadSource(true);
   int start = ruler_.GetPosition();
   if (start >= ruler_.GetEnd()) start = 0;
-  StartVideoPlayback(start);
+  if (active_.type == kQMClipSound)
+    StartSoundPlayback(start);
+  else
+    StartVideoPlayback(start);
+  soundPlaying_ = true;
+}
+
+void QMClipPreview::StartSoundPlayback(int position) {
+  QMPreviewPlayRange range = GetPlaybackPositions(position);
+  lastShown_ = -1;
+  if (soundSource_.Error()) return;
+  if (!sound_.Start(soundSource_, range.start, range.end)) NoteNoSoundOutput();
+}
+
+void QMClipPreview::NoteNoSoundOutput() {
+  // With several outputs the user can pick another; with one there is nothing to try.
+  if (LSoundPlayDevice::GetListDeviceCount() == 1) SendHost(kMsgNoSoundOutput, 0, 0);
+}
+
+void QMClipPreview::SendLiveSoundControl(int id, long* data) {
+  if (active_.type == kQMClipSound)
+    sound_.ControlMessageWithResync(id, data);
+  else
+    engine_.SoundControlMessageWithResync(id, data);
+  volumeChanged_ = true;
+}
+
+void QMClipPreview::UpdateTrackSourceVolume(const QMTrack& track) {
+  long data[3] = {long(track.handle), long(track.GetVolumeLeft().GetLin()), long(track.GetVolumeRight().GetLin())};
+  SendLiveSoundControl(kSoundTrackVolume, data);
+}
+
+void QMClipPreview::UpdateTrackClipSourceVolume(const QMTrackClip& clip) {
+  const LEffectChain& chain = clip.GetEffectChain();
+  long data[3] = {long(clip.handle), long(chain.GetVolumeLeft().GetLin()), long(chain.GetVolumeRight().GetLin())};
+  SendLiveSoundControl(kSoundTrackClipVolume, data);
+}
+
+void QMClipPreview::UpdateTrackClipSourceMute(const QMTrackClip& clip) {
+  long data[2] = {long(clip.handle), long(clip.GetEffectChain().IsMute())};
+  SendLiveSoundControl(kSoundTrackClipMute, data);
 }
 
 void QMClipPreview::CmPlayPause() {
@@ -331,7 +394,13 @@ void QMClipPreview::CmPlayPause() {
   if (cacheManager_ != nullptr) cacheManager_->ResetDB();
 }
 
-void QMClipPreview::CmStopPreview() { engine_.StopPlayback(); }
+void QMClipPreview::CmStopPreview() {
+  if (active_.type == kQMClipSound)
+    sound_.Stop();
+  else
+    engine_.StopPlayback();
+  soundPlaying_ = false;
+}
 
 void QMClipPreview::SetPosition(int position) {
   ruler_.SetPositionNoNotify(position, true);
@@ -386,6 +455,36 @@ void QMClipPreview::qmntfStop(int position) {
 void QMClipPreview::qmntfVideoSourceOpened(int) {
   sourcesOpen_ = true;
   EnableControls();
+}
+
+void QMClipPreview::qmntfSoundPlayerError() { NoteNoSoundOutput(); }
+
+void QMClipPreview::spntfPlay(intptr_t) {
+  soundPlaying_ = true;
+  EnableControls();
+  SendHost(kMsgPlayState, kind_, 1);
+  SendHost(kMsgSoundPlaying, 0, 0);
+}
+
+void QMClipPreview::spntfStop(intptr_t) {
+  soundPlaying_ = false;
+  EnableControls();
+  Update();
+  SendHost(kMsgPlayState, kind_, 0);
+}
+
+void QMClipPreview::spntfPause(intptr_t) {
+  EnableControls();
+  SendHost(kMsgPlayState, kind_, 0);
+}
+
+// The opposite guard of the engine's: while the sound plays, only later times move the cursor.
+void QMClipPreview::spntfTime(LSoundTime time, intptr_t) {
+  int t = int(std::min<int64_t>(time.GetTime(), ruler_.GetEnd()));
+  if (t <= lastShown_ && sound_.IsPlaying()) return;
+  lastShown_ = t;
+  EvTimelinePositionChanged(t, true);
+  if (lastShown_ >= ruler_.GetEnd()) lastShown_ = 0;
 }
 
 void QMClipPreview::vrcnNewPosition(int position) {

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/capture/playback_sound.h"
 #include "llib/gui/video_display_sink_callback.h"
+#include "llib/media/media_notify.h"
+#include "llib/media/sound_source.h"
 #include "llib/media/video_sink.h"
 #include "ui/clip_preview_logo_control.h"
 #include "ui/clip_preview_panel.h"
@@ -26,12 +29,15 @@ class QMEngineSourceServices;
 class QMGUICacheManager;
 class QMPlaybackSource;
 class QMProject;
+class QMTrack;
+class QMTrackClip;
 
 class QMClipPreview : public QMClipPreviewPanel,
                       public LInterWinMessageHandler,
                       public QMPlaybackVideoNotify,
                       public QMViewRegionControlNotifyee,
-                      public LTimeLineNotify {
+                      public LTimeLineNotify,
+                      public LSoundPlayerNotify {
 public:
   // Control ids of the pane's window.
   static constexpr int kNoClipText = 2001, kMainPicture = 2002, kPreviousPicture = 2003, kNextPicture = 2004,
@@ -39,7 +45,10 @@ public:
   // Messages to the host.
   static constexpr int kMsgStatusChanged = 103, kMsgClipOpened = 4052, kMsgClipClosed = 4078,
                        kMsgPlayState = 4046, kMsgCursorMoved = 4049, kMsgSequencePosition = 4017,
-                       kMsgTrackLevels = 4068, kMsgIsStoryboard = 4045;
+                       kMsgTrackLevels = 4068, kMsgIsStoryboard = 4045, kMsgNoSoundOutput = 4071,
+                       kMsgSoundPlaying = 4072;
+  // Live changes to the sound that plays.
+  static constexpr int kSoundTrackVolume = 4098, kSoundTrackClipVolume = 4099, kSoundTrackClipMute = 4100;
   static constexpr int kPanelHeight = 64;
 
   QMClipPreview(QMProject& project, QMEngineSourceServices& engine, int kind,
@@ -87,11 +96,17 @@ public:
   void InitOverlayHandlers();
 
   // ---- playing ----
-  bool IsPlayback() const { return engine_.IsPlayback(); }
+  // The sound player for a sound clip, else the engine.
+  bool IsPlayback() const;
   void CmPlay();
   void CmPlayPause();
   void CmStopPreview();
   void StartVideoPlayback(int position);
+  void StartSoundPlayback(int position);
+  void UpdateTrackSourceVolume(const QMTrack& track);
+  void UpdateTrackClipSourceVolume(const QMTrackClip& clip);
+  void UpdateTrackClipSourceMute(const QMTrackClip& clip);
+  bool IsVolumeChanged() const { return volumeChanged_; }
   QMPreviewPlayRange GetPlaybackPositions(int start) const;
   void SetMarkRegion(int start, int end) { markStart_ = start, markEnd_ = end; }
   // The cursor moved by the pane itself or a player: the ruler follows, the host hears.
@@ -104,6 +119,11 @@ public:
   void qmntfPlay() override;
   void qmntfStop(int position) override;
   void qmntfVideoSourceOpened(int length) override;
+  void qmntfSoundPlayerError() override;
+  void spntfPlay(intptr_t id) override;
+  void spntfStop(intptr_t id) override;
+  void spntfPause(intptr_t id) override;
+  void spntfTime(LSoundTime time, intptr_t id) override;
   void vrcnNewPosition(int position) override;
   void tlnPositionChanged(unsigned int id) override;
 
@@ -111,6 +131,7 @@ public:
   QMViewRegionControl& GetViewRegionBar() { return viewRegionBar_; }
   QMClipPreviewLogoControl& GetLogoControl() { return logo_; }
   QMPlaybackVideo& GetEngine() { return engine_; }
+  QMPlaybackSound& GetSoundPlayer() { return sound_; }
   int GetLastShownPosition() const { return lastShown_; }
   bool IsReloadPending() const { return reloadPending_; }
 
@@ -127,9 +148,12 @@ protected:
   void BeginReload() {
     sourcesOpen_ = false;
     reloadPending_ = true;
+    volumeChanged_ = false;
   }
   void SetSourceAt(const QMPlaybackSource& source, int position);
   int RulerLengthOf(const QMClip& clip) const;
+  // A sound clip plays its source's sound on the sound player, never through the engine.
+  void SetSoundSource(const QMPlaybackSource& source);
 
   QMProject& project_;
   QMEngineSourceServices& services_;
@@ -139,6 +163,8 @@ protected:
 
 private:
   void SendHost(int id, intptr_t a, intptr_t b);
+  void SendLiveSoundControl(int id, long* data);
+  void NoteNoSoundOutput();
   void PostHost(int id, intptr_t a, intptr_t b);
 
   LVideoTimeLineControl ruler_{true};
@@ -146,6 +172,10 @@ private:
   LVideoDisplaySinkCallbackInterWins mainMessages_, previousMessages_, nextMessages_;
   QMClipPreviewLogoControl logo_{mainMessages_};
   QMPlaybackVideo engine_;
+  QMPlaybackSound sound_;
+  LSoundSource soundSource_;
+  bool soundPlaying_ = false;
+  bool volumeChanged_ = false;
   LVideoSink mainSink_, previousSink_, nextSink_;
   QMPaintControlOverlayList overlays_;
   bool panelValid_ = false;

@@ -38,7 +38,11 @@ void QMClipPreviewCached::ReloadSource(bool) {
   QMPlaybackSourceClip source(*clip, project_, services_, &flags);
   const bool playing = IsPlayback();
   const int position = GetRuler().GetPosition();
-  if (active_.type != kQMClipSound) {
+  if (active_.type == kQMClipSound) {
+    if (playing) CmStopPreview();
+    SetSoundSource(source);
+    if (playing) StartSoundPlayback(position);
+  } else {
     SetSourceAt(source, position);
     if (playing) StartVideoPlayback(position);
   }

@@ -17,7 +17,10 @@
 #include "llib/media/media_test_support.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/unix/file.h"
+#include "llib/media/wave_test_support.h"
+#include "project/clip_sound.h"
 #include "project/clip_video.h"
+#include "project/track.h"
 #include "project/project.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
@@ -36,7 +39,7 @@ namespace ui = platform::ui;
 class Host : public qmtest::RecordingWindow, public LInterWinMessageHandler {
 public:
   void Listen() {
-    for (int id : {103, 4017, 4046, 4049, 4050, 4051, 4052, 4054, 4055, 4056, 4062, 4078}) HandleInterWinMessage(*this, id);
+    for (int id : {103, 4017, 4071, 4072, 4046, 4049, 4050, 4051, 4052, 4054, 4055, 4056, 4062, 4078}) HandleInterWinMessage(*this, id);
   }
   void EvInterWinMessage(int id, intptr_t a, intptr_t) override { said.emplace_back(id, int(a)); }
   bool Heard(int id) const {
@@ -270,6 +273,42 @@ TEST_F(ClipPreviewTest, AnOverlayThatTakesAPressStopsThePanesOwnReaction) {
   EXPECT_GT(taker.paints, 0) << "the picture's paint reaches the overlay";
   pane.RemoveOverlayHandler(taker);
   EXPECT_FALSE(taker.IsAttached());
+}
+
+TEST_F(ClipPreviewTest, ASoundClipPlaysOnTheSoundPlayerAndReloadsThereNeverInTheEngine) {
+  // A second of steady sound standing in the cache as the file's decoded sound.
+  const std::string media = dir_.file("tone.wav"), decoded = dir_.file("decoded.wav");
+  ASSERT_TRUE(qmtest::WriteFile(media, "not really sound"));
+  ASSERT_TRUE(qmtest::WriteFile(decoded, wavetest::Wave16(2, 48000, std::vector<int>(2 * 48000, 3000))));
+  QMCacheFile entry;
+  QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundData, entry.id);
+  QMCacheManager::AppendFingerprint(entry.id.clipState.text, media.c_str());
+  entry.dataFilePath = decoded.c_str();
+  ASSERT_TRUE(cache_.AddCacheFile(entry));
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project_, 1000, "tone");
+  sound.SetFilePath(media.c_str());
+
+  QMClipPreviewCached& pane = Make<QMClipPreviewCached>(1);
+  pane.OpenClip(sound.handle, false);
+  EXPECT_EQ(pane.GetActiveClipType(), int(kQMClipSound));
+  pane.CmPlay();
+  for (int waited = 0; waited < 5000 && !host_.Heard(4072); waited += 10) RunFor(10);
+  EXPECT_TRUE(host_.Heard(4072)) << "the sound player started";
+  EXPECT_TRUE(pane.IsPlayback());
+  EXPECT_FALSE(pane.GetEngine().IsPlayback());
+
+  QMTrack track(kQMTrackAudio);
+  pane.UpdateTrackSourceVolume(track);
+  EXPECT_TRUE(pane.IsVolumeChanged());
+  pane.ReloadSource(false);
+  EXPECT_FALSE(pane.IsVolumeChanged());
+  RunFor(100);
+  EXPECT_TRUE(pane.IsPlayback()) << "plays on with the new source";
+  EXPECT_FALSE(pane.GetEngine().IsPlayback());
+  EXPECT_FALSE(pane.GetEngine().AreSourcesOpen()) << "the engine never had the sound clip";
+  pane.CmStopPreview();
+  RunFor(50);
+  EXPECT_FALSE(pane.IsPlayback());
 }
 
 }  // namespace
