@@ -5,12 +5,14 @@
 
 #include "engine/gui_cache_manager.h"
 #include "engine/playback_source.h"
+#include "engine/track_sound_source.h"
 #include "llib/gui/gui_hour_glass.h"
 #include "llib/media/preview_format.h"
 #include "llib/media/sound_play_device.h"
 #include "llib/sys/product_preferences.h"
 #include "project/clip.h"
 #include "project/project.h"
+#include "project/sequence.h"
 #include "project/track.h"
 #include "project/track_clip.h"
 #include "ui/clip_preview_layout.h"
@@ -432,6 +434,25 @@ void QMClipPreview::qmntfTime(int position) {
   lastShown_ = position;
   EvTimelinePositionChanged(position, true);
   if (lastShown_ >= ruler_.GetEnd()) lastShown_ = -1;
+  if (kind_ == 2 && engine_.IsPlayback() && active_.type == kQMClipSequence) CollectTrackLevels(position);
+}
+
+// The track meters of the sequence follow what plays.
+void QMClipPreview::CollectTrackLevels(int position) {
+  QMSequence* sequence = project_.GetSequence(active_.handle);
+  if (sequence == nullptr) return;
+  bool answered = false;
+  for (int type : {kQMTrackVideo, kQMTrackAudio}) {
+    for (int i = 0, n = sequence->GetTrackCount(type); i < n; ++i) {
+      QMTrackLevelQuery query;
+      query.track = sequence->GetTrackAtIndex(i, type, false);
+      query.time = position;
+      if (!engine_.SoundControlMessage(kLSoundMsgTrackLevel, reinterpret_cast<long*>(&query))) continue;
+      answered = true;
+      if (cacheManager_ != nullptr) cacheManager_->SetTrackDB(query.track, query.levels);
+    }
+  }
+  if (answered) PostHost(kMsgTrackLevels, 0, 0);
 }
 
 void QMClipPreview::qmntfEndOfStream() {

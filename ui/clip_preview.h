@@ -165,6 +165,7 @@ private:
   void SendHost(int id, intptr_t a, intptr_t b);
   void SendLiveSoundControl(int id, long* data);
   void NoteNoSoundOutput();
+  void CollectTrackLevels(int position);
   void PostHost(int id, intptr_t a, intptr_t b);
 
   LVideoTimeLineControl ruler_{true};

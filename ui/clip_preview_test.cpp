@@ -12,6 +12,7 @@
 
 #include "engine/cache_manager.h"
 #include "engine/engine_source_services.h"
+#include "engine/gui_cache_manager.h"
 #include "engine/video_index_import.h"
 #include "llib/unix/process_interface_void.h"
 #include "llib/media/media_test_support.h"
@@ -39,7 +40,7 @@ namespace ui = platform::ui;
 class Host : public qmtest::RecordingWindow, public LInterWinMessageHandler {
 public:
   void Listen() {
-    for (int id : {103, 4017, 4071, 4072, 4046, 4049, 4050, 4051, 4052, 4054, 4055, 4056, 4062, 4078}) HandleInterWinMessage(*this, id);
+    for (int id : {103, 4017, 4068, 4071, 4072, 4046, 4049, 4050, 4051, 4052, 4054, 4055, 4056, 4062, 4078}) HandleInterWinMessage(*this, id);
   }
   void EvInterWinMessage(int id, intptr_t a, intptr_t) override { said.emplace_back(id, int(a)); }
   bool Heard(int id) const {
@@ -123,10 +124,26 @@ protected:
     return ui::NativeWidget(host_.GetWindowRef())->grab().toImage();
   }
 
+  // A steady sound standing in the cache as its file's decoded sound.
+  QMClipSound& Tone(int ms) {
+    const std::string media = dir_.file("tone.wav"), decoded = dir_.file("decoded.wav");
+    EXPECT_TRUE(qmtest::WriteFile(media, "not really sound"));
+    EXPECT_TRUE(qmtest::WriteFile(decoded, wavetest::Wave16(2, 48000, std::vector<int>(size_t(96) * ms, 12000))));
+    QMCacheFile entry;
+    QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundData, entry.id);
+    QMCacheManager::AppendFingerprint(entry.id.clipState.text, media.c_str());
+    entry.dataFilePath = decoded.c_str();
+    EXPECT_TRUE(cache_.AddCacheFile(entry));
+    QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project_, ms, "tone");
+    sound.SetFilePath(media.c_str());
+    return sound;
+  }
+
   static inline qmtest::TempDir* media_ = nullptr;
   qmtest::TempDir dir_;
   QMCacheManager cache_{dir_.file("cache").c_str(), dir_.file("cache.cmdt").c_str()};
   QMEngineSourceServices services_;
+  QMGUICacheManager levels_;
   QMProject project_{true};
   QMClipVideo* video_ = nullptr;
   Host host_;
@@ -276,17 +293,7 @@ TEST_F(ClipPreviewTest, AnOverlayThatTakesAPressStopsThePanesOwnReaction) {
 }
 
 TEST_F(ClipPreviewTest, ASoundClipPlaysOnTheSoundPlayerAndReloadsThereNeverInTheEngine) {
-  // A second of steady sound standing in the cache as the file's decoded sound.
-  const std::string media = dir_.file("tone.wav"), decoded = dir_.file("decoded.wav");
-  ASSERT_TRUE(qmtest::WriteFile(media, "not really sound"));
-  ASSERT_TRUE(qmtest::WriteFile(decoded, wavetest::Wave16(2, 48000, std::vector<int>(2 * 48000, 3000))));
-  QMCacheFile entry;
-  QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundData, entry.id);
-  QMCacheManager::AppendFingerprint(entry.id.clipState.text, media.c_str());
-  entry.dataFilePath = decoded.c_str();
-  ASSERT_TRUE(cache_.AddCacheFile(entry));
-  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project_, 1000, "tone");
-  sound.SetFilePath(media.c_str());
+  QMClipSound& sound = Tone(1000);
 
   QMClipPreviewCached& pane = Make<QMClipPreviewCached>(1);
   pane.OpenClip(sound.handle, false);
@@ -309,6 +316,24 @@ TEST_F(ClipPreviewTest, ASoundClipPlaysOnTheSoundPlayerAndReloadsThereNeverInThe
   pane.CmStopPreview();
   RunFor(50);
   EXPECT_FALSE(pane.IsPlayback());
+}
+
+TEST_F(ClipPreviewTest, TheSequencePanePlaysTheMarkedRegionAndCollectsTrackLevels) {
+  QMSequence& sequence = *project_.GetSequence();
+  qmtest::Place(sequence, *video_, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  qmtest::Place(sequence, Tone(3000), sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0);
+  QMClipPreviewSequenceCached& pane = Make<QMClipPreviewSequenceCached>(2);
+  pane.OpenClip(sequence.handle, false);
+  ASSERT_EQ(pane.GetActiveClip(), sequence.handle);
+  pane.SetMarkRegion(0, 1500);
+  EXPECT_EQ(pane.GetPlaybackPositions(200).end, 1500);
+  pane.CmPlay();
+  for (int waited = 0; waited < 10000 && !host_.Heard(4068); waited += 10) RunFor(10);
+  EXPECT_TRUE(host_.Heard(4068));
+  EXPECT_TRUE(host_.Heard(4017)) << "the host's timeline is the ruler";
+  EXPECT_FALSE(host_.Heard(4049));
+  for (int waited = 0; waited < 10000 && pane.IsPlayback(); waited += 10) RunFor(10);
+  EXPECT_FALSE(pane.IsPlayback()) << "the marked region ends the play";
 }
 
 }  // namespace
