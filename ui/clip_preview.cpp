@@ -244,6 +244,33 @@ void QMClipPreview::ReloadActiveClip() {
   OpenClip(handle, true);
 }
 
+bool QMClipPreview::IsActiveClipAudio() const {
+  const QMClip* clip = GetActiveClip() != 0 ? project_.GetClip(GetActiveClip()) : nullptr;
+  if (clip != nullptr) clip = ShownClip(*clip);
+  if (clip == nullptr) return false;
+  switch (clip->GetType()) {
+    case kQMClipSound:
+    case kQMClipSequence:
+      return true;
+    case kQMClipVideo:
+      return clip->GetLinkedClip() != 0;
+    default:
+      return false;
+  }
+}
+
+bool QMClipPreview::IsStoryboard() {
+  bool storyboard = false;
+  // The host writes into the bool during the call.
+  SendHost(kMsgIsStoryboard, reinterpret_cast<intptr_t>(&storyboard), 0);
+  return storyboard;
+}
+
+void QMClipPreview::CmFullScreenPreview() {
+  if (kind_ == 1) SendHost(4050, 0, 0);
+  if (kind_ == 2) SendHost(4051, 0, 0);
+}
+
 void QMClipPreview::ControlPanelInvalidate() {
   panelValid_ = false;
   active_ = ActiveClip();
@@ -301,8 +328,7 @@ void QMClipPreview::EvInterWinMessage(int id, intptr_t value1, intptr_t value2) 
         lastPressX_ = int(value1), lastPressY_ = int(value2);
         break;
       case 4056:
-        if (kind_ == 1) SendHost(4050, 0, 0);
-        if (kind_ == 2) SendHost(4051, 0, 0);
+        CmFullScreenPreview();
         break;
       case 4039:  // the previous frame
         if (!IsPlayback()) Seek(std::max(0, ruler_.GetPosition() - 40));

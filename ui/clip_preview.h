@@ -81,6 +81,11 @@ public:
   bool IsActiveClipTrackClip() const { return IsControlPanelValid() && active_.trackClip; }
   bool IsControlPanelValid() const { return panelValid_ && active_.handle != 0; }
   void ControlPanelInvalidate();
+  // Sound worth scrubbing: a sound clip, a video with linked sound, a sequence.
+  bool IsActiveClipAudio() const;
+  // Asks the host (4045) whether its sequence view shows the storyboard.
+  bool IsStoryboard();
+  void CmFullScreenPreview();
   int GetPreviewInstance() const { return kind_; }
   bool IsSequencePreview() const { return kind_ == 2; }
 

@@ -40,9 +40,13 @@ namespace ui = platform::ui;
 class Host : public qmtest::RecordingWindow, public LInterWinMessageHandler {
 public:
   void Listen() {
-    for (int id : {103, 4017, 4068, 4071, 4072, 4046, 4049, 4050, 4051, 4052, 4054, 4055, 4056, 4062, 4078}) HandleInterWinMessage(*this, id);
+    for (int id : {103, 4017, 4045, 4068, 4071, 4072, 4046, 4049, 4050, 4051, 4052, 4054, 4055, 4056, 4062, 4078}) HandleInterWinMessage(*this, id);
   }
-  void EvInterWinMessage(int id, intptr_t a, intptr_t) override { said.emplace_back(id, int(a)); }
+  void EvInterWinMessage(int id, intptr_t a, intptr_t) override {
+    said.emplace_back(id, int(a));
+    if (id == 4045) *reinterpret_cast<bool*>(a) = storyboard;
+  }
+  bool storyboard = false;
   bool Heard(int id) const {
     for (auto& m : said)
       if (m.first == id) return true;
@@ -185,6 +189,34 @@ TEST_F(ClipPreviewTest, AClipPaneOpensPlaysToTheOutPointAndCloses) {
   EXPECT_EQ(pane.GetPreviewStatus(), "Clip Preview");
   ASSERT_FALSE(host_.said.empty());
   EXPECT_EQ(host_.said.back(), std::make_pair(4078, int(video_->handle)));
+}
+
+TEST_F(ClipPreviewTest, OpeningTheActiveClipAgainOnlyRefreshesAndTheHostAnswersThroughAPointer) {
+  QMClipPreviewCached& pane = Make<QMClipPreviewCached>(1);
+  pane.OpenClip(video_->handle, false);
+  host_.said.clear();
+  pane.OpenClip(video_->handle, false);
+  EXPECT_FALSE(host_.Heard(4052)) << "not opened anew";
+  EXPECT_TRUE(host_.Heard(103));
+  EXPECT_EQ(pane.GetLastShownPosition(), 0) << "the source handed over again and sought";
+  pane.OpenClip(video_->handle, true);
+  EXPECT_TRUE(host_.Heard(4052));
+  EXPECT_FALSE(pane.IsActiveClipAudio()) << "a video without linked sound";
+  EXPECT_FALSE(pane.IsStoryboard());
+  host_.storyboard = true;
+  EXPECT_TRUE(pane.IsStoryboard());
+}
+
+TEST_F(ClipPreviewTest, SoundTimesHaveTheOppositeGuardAndForgetTheEndAsZero) {
+  QMClipPreviewCached& pane = Make<QMClipPreviewCached>(1);
+  pane.OpenClip(Tone(1000).handle, false);
+  EXPECT_TRUE(pane.IsActiveClipAudio());
+  pane.spntfTime(LSoundTime(500), 0);
+  pane.spntfTime(LSoundTime(300), 0);  // stopped: any time moves the cursor
+  EXPECT_EQ(pane.GetRuler().GetPosition(), 300);
+  pane.spntfTime(LSoundTime(5000), 0);
+  EXPECT_EQ(pane.GetRuler().GetPosition(), 999);
+  EXPECT_EQ(pane.GetLastShownPosition(), 0);
 }
 
 TEST_F(ClipPreviewTest, BadClipsAreIgnoredOrOnlyTellTheyAreProcessing) {
