@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,8 +173,9 @@ TEST_F(ClipPreviewTest, AClipPaneOpensPlaysToTheOutPointAndCloses) {
   EXPECT_EQ(pane.GetRuler().GetEnd(), 7999);
   EXPECT_EQ(pane.GetRuler().GetPosition(), 1000);
 
+  for (int waited = 0; waited < 10000 && !pane.GetEngine().AreSourcesOpen(); waited += 10) RunFor(10);
   pane.CmPlay();
-  RunFor(300);
+  for (int waited = 0; waited < 10000 && pane.GetRuler().GetPosition() < 1200; waited += 10) RunFor(10);
   EXPECT_TRUE(pane.IsPlayback());
   Keep(Shot(), "clip_preview_playing.png");
   for (int waited = 0; waited < 10000 && pane.IsPlayback(); waited += 10) RunFor(10);
@@ -296,12 +298,17 @@ TEST_F(ClipPreviewTest, PlayAtTheEndStartsFromZeroAndTheRangeFollowsTheInAndOutP
   QMClipPreviewSequenceCached& sequence = Make<QMClipPreviewSequenceCached>(2);
   sequence.SetMarkRegion(1000, 0);
   EXPECT_EQ(sequence.GetPlaybackPositions(1200).end, -1) << "a mark end of 0 plays to the end";
-  RunFor(300);  // the frame at the in point shown
+  for (int waited = 0; waited < 10000 && !pane.GetEngine().AreSourcesOpen(); waited += 10) RunFor(10);
   const int end = pane.GetRuler().GetEnd();
   pane.SetPosition(end);
   pane.CmPlay();
-  for (int waited = 0; waited < 10000 && pane.GetRuler().GetPosition() == end; waited += 10) RunFor(10);
-  EXPECT_LT(pane.GetRuler().GetPosition(), 1000) << "from 0";
+  // The seek to the in point may still report 1000 once; the play's own times start at 0.
+  int lowest = end;
+  for (int waited = 0; waited < 10000 && lowest >= 1000; waited += 10) {
+    RunFor(10);
+    lowest = std::min(lowest, pane.GetRuler().GetPosition());
+  }
+  EXPECT_LT(lowest, 1000) << "from 0";
   pane.CmStopPreview();
 }
 
