@@ -373,6 +373,8 @@ TEST_F(ClipPreviewTest, TheSequencePanePlaysTheMarkedRegionAndCollectsTrackLevel
   EXPECT_FALSE(host_.Heard(4049));
   for (int waited = 0; waited < 10000 && pane.IsPlayback(); waited += 10) RunFor(10);
   EXPECT_FALSE(pane.IsPlayback()) << "the marked region ends the play";
+  pane.CloseClipAndWait();
+  RunFor(200);
 }
 
 }  // namespace
