@@ -355,6 +355,8 @@ TEST_F(ClipPreviewTest, ASoundClipPlaysOnTheSoundPlayerAndReloadsThereNeverInThe
   pane.CmStopPreview();
   RunFor(50);
   EXPECT_FALSE(pane.IsPlayback());
+  pane.CloseClipAndWait();
+  RunFor(200);
 }
 
 TEST_F(ClipPreviewTest, TheSequencePanePlaysTheMarkedRegionAndCollectsTrackLevels) {
