@@ -318,6 +318,13 @@ TEST_F(ClipPreviewTest, AnOverlayThatTakesAPressStopsThePanesOwnReaction) {
   pane.AddOverlayHandler(taker);
   pane.InitOverlayHandlers();
   EXPECT_EQ(taker.GetControlId(), QMClipPreview::kLogo) << "on the logo while empty";
+  // The empty pane's logo hands on its presses and its painting as the picture's messages.
+  pane.GetLogoControl().EvLButtonDown(3, 4);
+  EXPECT_EQ(taker.presses, 1);
+  pane.GetLogoControl().UpdateNow();
+  RunFor(100);
+  EXPECT_GT(taker.paints, 0);
+  taker.presses = taker.paints = 0;
   pane.OpenClip(video_->handle, false);
   EXPECT_EQ(taker.GetControlId(), QMClipPreview::kMainPicture);
   host_.said.clear();
