@@ -10,6 +10,7 @@
 #include "app/installer.h"
 #include "app/main_menu_table.h"
 #include "app/main_window_layout.h"
+#include "engine/engine_source_services.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/screen.h"
 #include "llib/gui/tabbed_tool_bar_sample_tabs.h"
@@ -19,7 +20,9 @@
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
 #include "project/add_files_log.h"
+#include "project/project.h"
 #include "project/sequence.h"
+#include "ui/clip_preview_cached.h"
 
 namespace {
 
@@ -69,6 +72,14 @@ MainDialog::MainDialog()
 MainDialog::~MainDialog() {
   for (LGuiJPG& picture : pictures_)
     picture.Release();
+}
+
+std::unique_ptr<QMClipPreviewPanel> MainDialog::MakeClipPreviewPanel(int kind) {
+  // Until documents open, the previews show an empty project.
+  static QMProject none(true);
+  static QMEngineSourceServices services;
+  if (kind == 2) return std::make_unique<QMClipPreviewSequenceCached>(none, services, kind);
+  return std::make_unique<QMClipPreviewCached>(none, services, kind);
 }
 
 bool MainDialog::IsSinglePreview() const { return LUserSettingGet<bool>("Settings", "SingleClipPreview", true); }

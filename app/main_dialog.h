@@ -112,9 +112,7 @@ protected:
   virtual std::unique_ptr<QMClipBinsPanel> MakeBinsPanel() {
     return std::make_unique<QMProjectWindow>(*data_.GetProject(), nullptr, nullptr);
   }
-  virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int /*kind*/) {
-    return std::make_unique<QMClipPreviewPanel>();
-  }
+  virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int kind);
   virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews() { return std::make_unique<QMSequenceViewsPanel>(); }
   virtual std::unique_ptr<QMMainDialogHandlers> MakeHandlers() { return std::make_unique<QMMainDialogHandlers>(); }
   virtual std::unique_ptr<QMMainDialogServices> MakeServices() { return std::make_unique<QMMainDialogServices>(); }

@@ -14,6 +14,8 @@ spots), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
 windows and alerts show). Everything is drawn here from simple shapes.
 
+And png/372.png, the mark of an empty preview pane.
+
 Also jpg/361.jpg, 362.jpg and 363.jpg: the grey masks of the rough dissolve (smoothed
 noise), the star and the heart (each shape's scale as a distance field, darkest at the
 centre), encoded by ffmpeg.
@@ -750,6 +752,14 @@ def timeline_panel_pictures():
         icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
 
 
+# The empty preview's mark (372): a play mark inside a ring, drawn faintly by the preview.
+def empty_preview_mark():
+    return render(150, 150, [
+        (annulus(0.5, 0.5, 0.40, 0.47), (0x30, 0x30, 0x30, 255)),
+        (polygon([(0.40, 0.30), (0.40, 0.70), (0.70, 0.50)]), (0x30, 0x30, 0x30, 255)),
+    ])
+
+
 def main():
     os.makedirs(os.path.join(HERE, "png"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "jpg"), exist_ok=True)
@@ -769,6 +779,7 @@ def main():
         ("356", cursor_head()),
         ("368", clip_picture()),
         ("369", grip()),
+        ("372", empty_preview_mark()),
         ("504", eye(False)),
         ("505", eye(True)),
         ("506", lock(True)),

@@ -1,0 +1,546 @@
+#include "ui/clip_preview.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/gui_cache_manager.h"
+#include "engine/playback_source.h"
+#include "engine/track_sound_source.h"
+#include "llib/gui/gui_hour_glass.h"
+#include "llib/media/preview_format.h"
+#include "llib/media/sound_play_device.h"
+#include "llib/sys/product_preferences.h"
+#include "project/clip.h"
+#include "project/project.h"
+#include "project/sequence.h"
+#include "project/track.h"
+#include "project/track_clip.h"
+#include "ui/clip_preview_layout.h"
+#include "ui/open_video_control_sink.h"
+
+namespace {
+
+using E = LVideoDisplaySinkCallbackInterWins;
+constexpr size_t kTextLimit = 259;
+
+std::string Cut(std::string text) {
+  if (text.size() > kTextLimit) text.resize(kTextLimit);
+  return text;
+}
+
+// Messages of the picture controls that the pane reads before its host does.
+constexpr int kPictureMessages[] = {4039, 4040, 4054, 4055, 4056, 4057, 4058, 4059, 4060, 4061, 4062, 4063};
+
+}  // namespace
+
+QMClipPreview::QMClipPreview(QMProject& project, QMEngineSourceServices& engine, int kind,
+                             QMGUICacheManager* cacheManager, QMPlaybackClock& clock)
+    : project_(project), services_(engine), cacheManager_(cacheManager), kind_(kind), engine_(clock) {
+  const struct {
+    E::Event event;
+    int main, previous, next;
+  } table[] = {
+      {E::kLeftButtonDown, 4054, 4039, 4040}, {E::kLeftButtonUp, 4055, -1, -1}, {E::kRightButtonDown, 4057, -1, -1},
+      {E::kRightButtonUp, 4058, 4055, 4055},  {E::kDoubleClick, 4056, 4039, 4040}, {E::kMouseMove, 4059, -1, -1},
+      {E::kMouseEnter, 4060, -1, -1},         {E::kMouseLeave, 4061, -1, -1},      {E::kPainted, 4062, -1, -1},
+  };
+  for (const auto& row : table) {
+    mainMessages_.Set(row.event, row.main);
+    previousMessages_.Set(row.event, row.previous);
+    nextMessages_.Set(row.event, row.next);
+  }
+  mainMessages_.ids[11] = 4063;  // the picture is to be written again
+  ruler_.SetUpsideDownCursor(true);
+}
+
+QMClipPreview::~QMClipPreview() { overlays_.Clear(); }
+
+void QMClipPreview::InitDialog() {
+  for (int id : kPictureMessages) HandleInterWinMessage(*this, id);
+  AddStatic(kNoClipText, "No clip selected.", 0, 0, 200, 18);
+  SetStaticTextColor(kNoClipText, LGuiColorRef(0xFF, 0xFF, 0xFF));
+  ShowControl(kNoClipText, false);
+  AddPaintControl(kLogo, 0, 0, 10, 10);
+  logo_.Init(*this, kLogo);
+  for (int id : {kMainPicture, kPreviousPicture, kNextPicture}) AddPaintControl(id, 0, 0, 10, 10);
+  mainSink_ = QMOpenVideoControlSink(*this, kMainPicture, mainMessages_);
+  previousSink_ = QMOpenVideoControlSink(*this, kPreviousPicture, previousMessages_);
+  nextSink_ = QMOpenVideoControlSink(*this, kNextPicture, nextMessages_);
+  engine_.Init(mainSink_, kind_ == 1 || kind_ == 4, kind_ != 4);
+  engine_.SetPrevNextSink(previousSink_, nextSink_);
+  engine_.ShowPrevNextFrames(QMShowPrevNext(kind_));
+  engine_.SetNotify(*this);
+  engine_.SetSoundNotify(*this);
+  sound_.Init();
+  sound_.SetNotify(this, 0);
+  AddPaintControl(kViewRegionBar, 0, 0, 10, 8);
+  viewRegionBar_.Init(*this, kViewRegionBar);
+  viewRegionBar_.SetNotifyee(this);
+  AddPaintControl(kRuler, 0, 0, 10, 24);
+  ruler_.Init(*this, kRuler);
+  ruler_.SetNotify(this, 0);
+  ruler_.SetEnd(1);
+  ruler_.SetViewRegion(0, 1);
+  windowMade_ = true;
+  EnableControls();
+  if (kind_ == 1 || kind_ == 2) SetPreviewStatus(nullptr);
+}
+
+void QMClipPreview::DestroyDialog() {
+  engine_.InvalidateNotify();
+  engine_.InvalidateSoundNotify();
+  CloseClipAndWait();
+  ControlPanelInvalidate();
+  sound_.SetNotify(nullptr, 0);
+  sound_.Destroy();
+  engine_.Destroy();
+  mainSink_ = previousSink_ = nextSink_ = LVideoSink();
+  viewRegionBar_.DestroyPaintControl();
+  ruler_.DestroyPaintControl();
+  logo_.DestroyPaintControl();
+  windowMade_ = false;
+}
+
+void QMClipPreview::SendHost(int id, intptr_t a, intptr_t b) { SendParentInterWinMessage(id, a, b); }
+void QMClipPreview::PostHost(int id, intptr_t a, intptr_t b) { PostParentInterWinMessage(id, a, b); }
+
+// ---- layout and enabling ----
+
+void QMClipPreview::LayoutControls(int, int, int w, int h) {
+  if (!windowMade_ || (w == 0 && h == 0)) return;
+  MoveControlPixels(kLogo, 0, 0, w, h);
+  if (!IsControlPanelValid()) {
+    logo_.Update();
+    return;
+  }
+  QMClipPreviewLayout at =
+      QMLayoutClipPreview({kind_, w, h, active_.type == kQMClipSound, QMShowPrevNext(kind_), IsPlayback()});
+  auto place = [this](int id, const QMClipPreviewPlace& p) {
+    MoveControlPixels(id, p.rect.left, p.rect.top, p.rect.GetWidth(), p.rect.GetHeight());
+  };
+  place(kRuler, at.ruler);
+  place(kViewRegionBar, at.viewRegionBar);
+  place(kMainPicture, at.main);
+  if (at.previous.shown) {
+    place(kPreviousPicture, at.previous);
+    place(kNextPicture, at.next);
+  }
+  viewRegionBar_.Update();
+  ruler_.Update();
+}
+
+void QMClipPreview::EnableControls() {
+  if (!windowMade_) return;
+  const bool open = IsControlPanelValid();
+  for (int id : {kMainPicture, kPreviousPicture, kNextPicture, kViewRegionBar, kRuler}) ShowControl(id, false);
+  ShowControl(kLogo, !open);
+  if (!open) return;
+  const int type = active_.type;
+  const bool video = type != 0 && type != kQMClipSound;
+  const bool neighbours = QMShowPrevNext(kind_) && video && !IsPlayback();
+  const bool live = type == kQMClipSound || sourcesOpen_ || engine_.AreSourcesOpen();
+  ShowControl(kPreviousPicture, neighbours);
+  ShowControl(kNextPicture, neighbours);
+  ShowControl(kMainPicture, video);
+  EnableControl(kMainPicture, live);
+  ShowControl(kRuler, kind_ != 2);
+  ShowControl(kViewRegionBar, kind_ != 2);
+  EnableControl(kRuler, live);
+  EnableControl(kViewRegionBar, live);
+}
+
+void QMClipPreview::Update() {
+  if (!windowMade_) return;
+  RelayoutWindow();
+  RedrawWindow();
+}
+
+// ---- the clip ----
+
+const QMClip* QMClipPreview::ShownClip(const QMClip& clip) const {
+  if (clip.GetType() != kQMClipTrackClip) return &clip;
+  return project_.GetClip(static_cast<const QMTrackClip&>(clip).shownClip);
+}
+
+int QMClipPreview::RulerLengthOf(const QMClip& clip) const {
+  return (kind_ == 4 ? clip.GetDuration(true) : clip.GetMaxDuration(true)) - 1;
+}
+
+void QMClipPreview::SetSourceAt(const QMPlaybackSource& source, int position) {
+  LVideoFormat format;
+  QMGetPreviewFormat(format, LPF_B8G8R8A8);
+  engine_.SetSource(source, format, position);
+}
+
+void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source, bool force) {
+  lastShown_ = -1;
+  sourcesOpen_ = false;
+  if (clip.GetProcessingState() == 1) return;
+  const QMClip* shown = ShownClip(clip);
+  const int type = shown != nullptr ? shown->GetType() : clip.GetType();
+  clipIn_ = clip.GetIn(true);
+  clipOut_ = clip.GetOut(true);
+  const int length = RulerLengthOf(clip);
+  ruler_.SetEnd(length);
+  ruler_.SetViewRegion(0, length);
+  if (kind_ != 2 && kind_ != 4) {
+    ruler_.bShowInOutPoints = !(type == kQMClipBlank || type == kQMClipImage || type == kQMClipText);
+    ruler_.tpIn = clipIn_;
+    ruler_.tpOut = clipOut_;
+  }
+  ruler_.SetPositionNoNotify(kind_ == 4 ? 0 : clipIn_, true);
+  if (clip.handle != GetActiveClip() || force) {
+    if (type != active_.type) ControlPanelInvalidate();
+    active_ = {clip.handle, type, clip.GetType() == kQMClipTrackClip};
+    panelValid_ = true;
+    SendHost(kMsgClipOpened, 0, 0);
+  }
+  SetPreviewStatus(clip.GetName());
+  if (active_.type == kQMClipSound) {
+    SetSoundSource(source);
+  } else {
+    soundSource_ = LSoundSource();
+    SetSourceAt(source, clip.GetIn(false));
+    if (kind_ != 4) Seek(clip.GetIn(false));
+  }
+  InitOverlayHandlers();
+  EnableControls();
+  RelayoutWindow();
+  RedrawWindow();
+}
+
+void QMClipPreview::CloseClip(bool notify) {
+  if (GetActiveClip() == 0) return;
+  const uint32_t closed = active_.handle;
+  CmStopPreview();
+  engine_.CloseSource();
+  soundSource_ = LSoundSource();
+  SetPreviewStatus(nullptr);
+  ControlPanelInvalidate();
+  InitOverlayHandlers();
+  EnableControls();
+  RelayoutWindow();
+  RedrawWindow();
+  if (notify) SendHost(kMsgClipClosed, intptr_t(closed), 0);
+}
+
+void QMClipPreview::CloseClipAndWait() {
+  LGuiHourGlass wait;
+  CmStopPreview();
+  engine_.Close();
+  sound_.Stop();
+  soundSource_ = LSoundSource();
+  SetPreviewStatus(nullptr);
+  ControlPanelInvalidate();
+  EnableControls();
+  RelayoutWindow();
+}
+
+void QMClipPreview::ReloadActiveClip() {
+  uint32_t handle = GetActiveClip();
+  if (handle == 0) return;
+  const QMClip* clip = project_.GetClip(handle);
+  if (kind_ == 2 && clip != nullptr && clip->GetMaxDuration(true) <= 0) return;
+  OpenClip(handle, true);
+}
+
+bool QMClipPreview::IsActiveClipAudio() const {
+  const QMClip* clip = GetActiveClip() != 0 ? project_.GetClip(GetActiveClip()) : nullptr;
+  if (clip != nullptr) clip = ShownClip(*clip);
+  if (clip == nullptr) return false;
+  switch (clip->GetType()) {
+    case kQMClipSound:
+    case kQMClipSequence:
+      return true;
+    case kQMClipVideo:
+      return clip->GetLinkedClip() != 0;
+    default:
+      return false;
+  }
+}
+
+bool QMClipPreview::IsStoryboard() {
+  bool storyboard = false;
+  // The host writes into the bool during the call.
+  SendHost(kMsgIsStoryboard, reinterpret_cast<intptr_t>(&storyboard), 0);
+  return storyboard;
+}
+
+void QMClipPreview::CmFullScreenPreview() {
+  if (kind_ == 1) SendHost(4050, 0, 0);
+  if (kind_ == 2) SendHost(4051, 0, 0);
+}
+
+void QMClipPreview::ControlPanelInvalidate() {
+  panelValid_ = false;
+  active_ = ActiveClip();
+}
+
+void QMClipPreview::TakeClipFrom(QMClipPreviewPanel& other, bool withPosition) {
+  auto* pane = dynamic_cast<QMClipPreview*>(&other);
+  if (pane == nullptr || pane->GetActiveClip() == 0) return;
+  const int position = pane->GetRuler().GetPosition();
+  OpenClip(pane->GetActiveClip(), true);
+  if (withPosition) SetPosition(position);
+}
+
+void QMClipPreview::SetPreviewStatus(const char* text) {
+  const char* title = kind_ == 1 ? "Clip Preview" : "Sequence Preview";
+  const QMClip* clip = GetActiveClip() != 0 ? project_.GetClip(GetActiveClip()) : nullptr;
+  const bool emptySequence = kind_ == 2 && clip != nullptr && clip->GetMaxDuration(true) <= 0;
+  if (clip == nullptr || emptySequence) {
+    status_ = caption_ = title;
+    logo_.SetText(kind_ == 2 ? "Sequence is empty" : "No clip selected");
+    logo_.Update();
+  } else {
+    status_ = Cut(text != nullptr && *text != 0 ? std::string(text) : std::string(title));
+    caption_ = Cut(std::string(title) + ": " + status_);
+  }
+  SendHost(kMsgStatusChanged, kind_, 0);
+}
+
+// ---- overlays ----
+
+bool QMClipPreview::AddOverlayHandler(QMPaintControlOverlayHandler& handler) {
+  overlays_.Add(handler);
+  handler.Init(*this, kMainPicture);
+  lastShown_ = -1;
+  return true;
+}
+
+void QMClipPreview::RemoveOverlayHandler(QMPaintControlOverlayHandler& handler) { overlays_.Remove(handler); }
+
+void QMClipPreview::InitOverlayHandlers() { overlays_.AttachAll(*this, IsControlPanelValid() ? kMainPicture : kLogo); }
+
+void QMClipPreview::EvInterWinMessage(int id, intptr_t value1, intptr_t value2) {
+  static constexpr struct {
+    int id;
+    E::Event event;
+  } kEvents[] = {{4054, E::kLeftButtonDown}, {4055, E::kLeftButtonUp},  {4056, E::kDoubleClick},
+                 {4057, E::kRightButtonDown}, {4058, E::kRightButtonUp}, {4059, E::kMouseMove},
+                 {4060, E::kMouseEnter},      {4061, E::kMouseLeave},    {4062, E::kPainted}};
+  bool taken = false;
+  for (const auto& e : kEvents)
+    if (e.id == id) taken = overlays_.Dispatch(e.event, value1, value2);
+  if (!taken) {
+    switch (id) {
+      case 4054:
+        lastPressX_ = int(value1), lastPressY_ = int(value2);
+        break;
+      case 4056:
+        CmFullScreenPreview();
+        break;
+      case 4039:  // the previous frame
+        if (!IsPlayback()) Seek(std::max(0, ruler_.GetPosition() - 40));
+        return;
+      case 4040:  // the next frame
+        if (!IsPlayback()) Seek(std::min(ruler_.GetEnd(), ruler_.GetPosition() + 40));
+        return;
+      default:
+        break;
+    }
+  }
+  SendHost(id, value1, value2);
+}
+
+// ---- playing ----
+
+QMPreviewPlayRange QMClipPreview::GetPlaybackPositions(int start) const {
+  if (kind_ == 2) return QMGetPlaybackPositions(2, start, markStart_, markEnd_);
+  return QMGetPlaybackPositions(kind_, start, ruler_.tpIn, ruler_.tpOut);
+}
+
+void QMClipPreview::StartVideoPlayback(int position) {
+  QMPreviewPlayRange range = GetPlaybackPositions(position);
+  engine_.StartPlayback(range.start, range.end);
+  lastShown_ = -1;
+}
+
+bool QMClipPreview::IsPlayback() const {
+  return active_.type == kQMClipSound ? sound_.IsPlaying() : engine_.IsPlayback();
+}
+
+void QMClipPreview::SetSoundSource(const QMPlaybackSource& source) { soundSource_ = source.OpenSoundSource(); }
+
+void QMClipPreview::CmPlay() {
+  if (GetActiveClip() == 0 || IsPlayback()) return;
+  if (volumeChanged_) ReloadSource(true);
+  int start = ruler_.GetPosition();
+  if (start >= ruler_.GetEnd()) start = 0;
+  if (active_.type == kQMClipSound)
+    StartSoundPlayback(start);
+  else
+    StartVideoPlayback(start);
+  soundPlaying_ = true;
+}
+
+void QMClipPreview::StartSoundPlayback(int position) {
+  QMPreviewPlayRange range = GetPlaybackPositions(position);
+  lastShown_ = -1;
+  if (soundSource_.Error()) return;
+  if (!sound_.Start(soundSource_, range.start, range.end)) NoteNoSoundOutput();
+}
+
+void QMClipPreview::NoteNoSoundOutput() {
+  // With several outputs the user can pick another; with one there is nothing to try.
+  if (LSoundPlayDevice::GetListDeviceCount() == 1) SendHost(kMsgNoSoundOutput, 0, 0);
+}
+
+void QMClipPreview::SendLiveSoundControl(int id, long* data) {
+  if (active_.type == kQMClipSound)
+    sound_.ControlMessageWithResync(id, data);
+  else
+    engine_.SoundControlMessageWithResync(id, data);
+  volumeChanged_ = true;
+}
+
+void QMClipPreview::UpdateTrackSourceVolume(const QMTrack& track) {
+  long data[3] = {long(track.handle), long(track.GetVolumeLeft().GetLin()), long(track.GetVolumeRight().GetLin())};
+  SendLiveSoundControl(kSoundTrackVolume, data);
+}
+
+void QMClipPreview::UpdateTrackClipSourceVolume(const QMTrackClip& clip) {
+  const LEffectChain& chain = clip.GetEffectChain();
+  long data[3] = {long(clip.handle), long(chain.GetVolumeLeft().GetLin()), long(chain.GetVolumeRight().GetLin())};
+  SendLiveSoundControl(kSoundTrackClipVolume, data);
+}
+
+void QMClipPreview::UpdateTrackClipSourceMute(const QMTrackClip& clip) {
+  long data[2] = {long(clip.handle), long(clip.GetEffectChain().IsMute())};
+  SendLiveSoundControl(kSoundTrackClipMute, data);
+}
+
+void QMClipPreview::CmPlayPause() {
+  EnableControls();
+  if (IsPlayback()) {
+    CmStopPreview();
+    SendHost(kMsgPlayState, kind_, 0);
+  } else {
+    CmPlay();
+    SendHost(kMsgPlayState, kind_, 1);
+  }
+  if (cacheManager_ != nullptr) cacheManager_->ResetDB();
+}
+
+void QMClipPreview::CmStopPreview() {
+  if (active_.type == kQMClipSound)
+    sound_.Stop();
+  else
+    engine_.StopPlayback();
+  soundPlaying_ = false;
+}
+
+void QMClipPreview::SetPosition(int position) {
+  ruler_.SetPositionNoNotify(position, true);
+  viewRegionBar_.Update();
+}
+
+void QMClipPreview::Seek(int position) {
+  lastShown_ = position;
+  engine_.Seek(position);
+}
+
+void QMClipPreview::EvTimelinePositionChanged(int position, bool notify) {
+  if (kind_ == 2) {
+    if (notify) SendHost(kMsgSequencePosition, position, 0);
+    return;
+  }
+  SetPosition(position);
+  if (notify) SendHost(kMsgCursorMoved, position, 0);
+}
+
+void QMClipPreview::qmntfTime(int position) {
+  if (active_.type == kQMClipSound) return;
+  if (reloadPending_) {
+    if (position == 0 || position == ruler_.GetPosition()) return;
+    reloadPending_ = false;
+  }
+  position = std::clamp(position, 0, std::max(0, ruler_.GetEnd()));
+  if (position <= lastShown_ && !engine_.IsPlayback()) return;
+  lastShown_ = position;
+  EvTimelinePositionChanged(position, true);
+  if (lastShown_ >= ruler_.GetEnd()) lastShown_ = -1;
+  if (kind_ == 2 && engine_.IsPlayback() && active_.type == kQMClipSequence) CollectTrackLevels(position);
+}
+
+// The track meters of the sequence follow what plays.
+void QMClipPreview::CollectTrackLevels(int position) {
+  QMSequence* sequence = project_.GetSequence(active_.handle);
+  if (sequence == nullptr) return;
+  bool answered = false;
+  for (int type : {kQMTrackVideo, kQMTrackAudio}) {
+    for (int i = 0, n = sequence->GetTrackCount(type); i < n; ++i) {
+      QMTrackLevelQuery query;
+      query.track = sequence->GetTrackAtIndex(i, type, false);
+      query.time = position;
+      if (!engine_.SoundControlMessage(kLSoundMsgTrackLevel, reinterpret_cast<long*>(&query))) continue;
+      answered = true;
+      if (cacheManager_ != nullptr) cacheManager_->SetTrackDB(query.track, query.levels);
+    }
+  }
+  if (answered) PostHost(kMsgTrackLevels, 0, 0);
+}
+
+void QMClipPreview::qmntfEndOfStream() {
+  CmStopPreview();
+  EnableControls();
+}
+
+void QMClipPreview::qmntfPlay() {
+  EnableControls();
+  RelayoutWindow();
+  SendHost(kMsgPlayState, kind_, 1);
+}
+
+void QMClipPreview::qmntfStop(int position) {
+  EvTimelinePositionChanged(position, true);
+  EnableControls();
+  RelayoutWindow();
+  SendHost(kMsgPlayState, kind_, 0);
+}
+
+void QMClipPreview::qmntfVideoSourceOpened(int) {
+  sourcesOpen_ = true;
+  EnableControls();
+}
+
+void QMClipPreview::qmntfSoundPlayerError() { NoteNoSoundOutput(); }
+
+void QMClipPreview::spntfPlay(intptr_t) {
+  soundPlaying_ = true;
+  EnableControls();
+  SendHost(kMsgPlayState, kind_, 1);
+  SendHost(kMsgSoundPlaying, 0, 0);
+}
+
+void QMClipPreview::spntfStop(intptr_t) {
+  soundPlaying_ = false;
+  EnableControls();
+  Update();
+  SendHost(kMsgPlayState, kind_, 0);
+}
+
+void QMClipPreview::spntfPause(intptr_t) {
+  EnableControls();
+  SendHost(kMsgPlayState, kind_, 0);
+}
+
+// The opposite guard of the engine's: while the sound plays, only later times move the cursor.
+void QMClipPreview::spntfTime(LSoundTime time, intptr_t) {
+  int t = int(std::min<int64_t>(time.GetTime(), ruler_.GetEnd()));
+  if (t <= lastShown_ && sound_.IsPlaying()) return;
+  lastShown_ = t;
+  EvTimelinePositionChanged(t, true);
+  if (lastShown_ >= ruler_.GetEnd()) lastShown_ = 0;
+}
+
+void QMClipPreview::vrcnNewPosition(int position) {
+  SetPosition(position);
+  if (!IsPlayback()) Seek(position);
+  EvTimelinePositionChanged(position, true);
+}
+
+void QMClipPreview::tlnPositionChanged(unsigned int) {
+  if (!IsPlayback()) Seek(ruler_.GetPosition());
+  EvTimelinePositionChanged(ruler_.GetPosition(), true);
+}
