@@ -85,6 +85,8 @@ void MainDialog::InitDialog() {
   StoreFirstStartPlacement();
   InitToolBar();
   InitStatusBar();
+  CreateDefaultExportPresets();
+  UpdateExportToolbarButtons();
   for (const auto& range : kMessageRanges) {
     for (int id = range[0]; id <= range[1]; ++id)
       HandleInterWinMessage(*this, id);
@@ -261,7 +263,8 @@ void MainDialog::Command(int command, int notification) {
       exportQueueControl_->ShowQueueWindow();
       return;
     default:
-      LMainWindow::Command(command, notification);
+      if (!CmExportCommand(command))
+        LMainWindow::Command(command, notification);
   }
 }
 
