@@ -20,17 +20,60 @@
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/native_widgets.h"
+#include "testsupport/test_support.h"
 #include "project/sequence.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 
 namespace {
 
 using qmtest::Later;
 
+// A decoded sound held whole, as the sound cache serves a clip's sound.
+class HeldSound : public LSoundSourceBase {
+public:
+  explicit HeldSound(LSoundSource file) : LSoundSourceBase(file.GetSampleRate(), file.Get()->GetChannels(), file.Get()->GetMaxSample()) {
+    const int channels = GetChannels();
+    std::vector<int> block(4096 * size_t(channels));
+    while (file.Get()->IsStreaming() || file.GetPositionSample() < file.GetEndSample()) {
+      const int64_t frames = std::min<int64_t>(file.GetEndSample() - file.GetPositionSample(), 4096);
+      if (frames <= 0) {
+        file.Get()->WaitForStreamingData(10);
+        continue;
+      }
+      file.Get()->Read(block.data(), int(frames));
+      samples_.insert(samples_.end(), block.begin(), block.begin() + frames * channels);
+    }
+  }
+  void Read(int* buffer, int frames) override {
+    const int channels = GetChannels();
+    for (int i = 0; i < frames * channels; ++i) {
+      const size_t at = size_t(position_ * channels + i);
+      buffer[i] = at < samples_.size() ? samples_[at] : 0;
+    }
+    position_ += frames;
+  }
+  int64_t GetPositionSample() override { return position_; }
+  int64_t GetEndSample() override { return int64_t(samples_.size()) / GetChannels(); }
+  void Seek(int64_t frame) override { position_ = frame; }
+
+private:
+  std::vector<int> samples_;
+  int64_t position_ = 0;
+};
+
 // The sequence's sources as the file opener makes them, with the render format asked for.
+// A clip's sound is whole before it is handed out, as the sound cache's is after the wait
+// for the sound queue.
 class RecordingServices : public exporttest::FileOpeningServices {
 public:
+  LSoundSource OpenClipSound(uint32_t, const char* path, int in, int out, const LEffectChain&) override {
+    LProcessInterfaceVoid process;
+    return OpenSoundRegion(LSoundSource(new HeldSound(LVideoFile::OpenSoundSource(process, path))), in, out);
+  }
   LVideoSource OpenSequenceVideoSource(const QMSequence& sequence, const QMProject& project,
                                        const LVideoFormat& format, const QMSequenceOpenSourceFlags& flags) override {
     renders.push_back(format);
@@ -176,6 +219,9 @@ protected:
     LApplication::SetApplicationEventLoopFinished(false);
   }
   void Fill(ExportDialog& window, int seconds) {
+    QMSequence& sequence = *window.GetData().GetProject()->GetSequence();
+    for (int type : {kQMTrackVideo, kQMTrackAudio})
+      sequence.GetTrackAtIndex(0, type, true);
     exporttest::FillProject(*window.GetData().GetProject(), exporttest::MakeMedia(dir, seconds), seconds * 1000);
     window.GetData().GetProject()->GetSequence()->UpdateDuration(true);
   }
@@ -366,4 +412,174 @@ TEST_F(MainDialogExport, WithoutBookmarksTheChapterQuestionHasItsBoxAndItsWayOut
   settings.Type = kLExportBlurayMovieDisc;
   EXPECT_TRUE(window.ExportDvdSettings(data, use, asked));
   EXPECT_EQ(window.log.size(), 2u);
+}
+
+TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedAndTheBatchOpenNothing) {
+  ExportDialog window;
+  bool empty = true, dvd = true;
+  std::string status;
+  RunWith(window, [&](ExportDialog& w) {
+    empty = w.CmExportVideo(1950, "");
+    Fill(w, 1);
+    dvd = w.CmExportVideo(1951, "");
+    status = w.GetPart(0).text;
+    w.StatusBarSetText("", 0);
+    w.CmBatch();
+    status += "|" + std::string(w.GetPart(0).text);
+  });
+  EXPECT_FALSE(empty);
+  EXPECT_FALSE(dvd);
+  EXPECT_FALSE(window.IsExporting());
+  EXPECT_EQ(window.log, std::vector<std::string>{
+                            "tip: You must add at least one clip to your sequence before exporting is possible."});
+  EXPECT_EQ(status, "Not available yet|Not available yet");
+}
+
+TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed) {
+  ExportDialog window;
+  struct Look {
+    std::string text;
+    int picture;
+    bool operator==(const Look&) const = default;
+  };
+  std::vector<Look> looks;
+  std::vector<std::string> popup, choiceMenu;
+  int choiceAfterCancel = 0, choiceAfterFinish = 0, stored9 = 0;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 1);
+    SetPreview(1024, 576);
+    auto look = [&] {
+      for (int button : {2014, 2208})
+        looks.push_back({w.Button(button).label, w.Button(button).image});
+    };
+    look();
+    w.Command(2015, 0);
+    popup = w.popup;
+    // Cancelling the wizard keeps the choice.
+    w.Command(2755, 0);
+    choiceAfterCancel = LUserSettingGet<int>("Settings", "ExportChoice", -1);
+    w.wizard = [](LVideoExportSettings& settings, int) {
+      snprintf(settings.Stereoscopic.Preset, sizeof settings.Stereoscopic.Preset, "%s", "Widescreen TV");
+      return true;
+    };
+    w.Command(2756, 0);
+    choiceAfterFinish = LUserSettingGet<int>("Settings", "ExportChoice", -1);
+    look();
+    w.Command(2209, 0);
+    choiceMenu = w.popup;
+    w.Command(2208, 0);  // the button runs the stored choice
+    // A stored type this build does not make shows and runs as the wizard.
+    LUserSettingSet<int>("Settings", "ExportChoice", 9);
+    w.UpdateExportToolbarButtons();
+    look();
+    w.Command(2014, 0);
+    stored9 = LUserSettingGet<int>("Settings", "ExportChoice", 0);
+  });
+  EXPECT_EQ(looks, (std::vector<Look>{{"Export Video", 426}, {"Export Video", 426}, {"Export 3D", 448},
+                                      {"Export 3D", 448}, {"Export Video", 426}, {"Export Video", 426}}));
+  EXPECT_EQ(popup, (std::vector<std::string>{"Video File", "3D Video File", "-", "Image Sequence", "-",
+                                             "Export Wizard *"}));
+  EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Image Sequence", "-",
+                                                  "Export Wizard"}));
+  EXPECT_EQ(choiceAfterCancel, -1);
+  EXPECT_EQ(choiceAfterFinish, 6);
+  EXPECT_EQ(stored9, -1);
+  const std::vector<std::string> wizards(window.log.begin(), window.log.end());
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 4"), 1);
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 6"), 2);
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard -1"), 1);
+}
+
+TEST_F(MainDialogExport, SaveAsStoresTheCustomPresetOfItsExtension) {
+  ASSERT_TRUE(qmtest::RequireTool("python3"));
+  ExportDialog window;
+  bool asf = true, xyz = true;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 1);
+    asf = w.CmExportVideo(1950, dir.file("clip.asf").c_str());
+    xyz = w.CmExportVideo(1950, dir.file("clip.xyz").c_str());
+  });
+  EXPECT_FALSE(asf);  // the wizard was cancelled
+  EXPECT_FALSE(xyz);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"wizard 2", "Error: Failed to create your movie."}));
+  char preset[260] = {}, path[4096] = {};
+  LUserSettingGetText("ExportDialog", "Computer_Preset", "", preset, sizeof preset);
+  LUserSettingGetText("ExportDialog", "Computer_FilePath", "", path, sizeof path);
+  EXPECT_STREQ(preset, "Custom");
+  EXPECT_EQ(std::string(path), dir.file("clip.asf"));
+  const qmtest::ToolResult fields = qmtest::RunTool(
+      {"python3", "-c",
+       "import glob,os,sys,urllib.parse\n"
+       "files=[f for v in ('HOME','XDG_DATA_HOME','XDG_CONFIG_HOME') "
+       "for f in glob.glob(os.environ[v]+'/**/ComputerPresets/Custom.dat',recursive=True)]\n"
+       "d=dict(urllib.parse.parse_qsl(open(files[0]).read().strip(),keep_blank_values=True))\n"
+       "print(d.get('Type'),d.get('WindowsMedia_Format'))"});
+  EXPECT_EQ(fields.out, "1 1\n") << fields.err;
+}
+
+// The whole road of a computer file: the queued job writes the file with the preset's
+// codecs and size, its sound faded at the end, the progress in the status bar meanwhile.
+TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
+  for (const char* tool : {"ffprobe", "ffmpeg", "sox"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  ExportDialog window;
+  window.realQueue = true;
+  const std::string out = dir.file("out.mp4");
+  window.wizard = [&](LVideoExportSettings& settings, int) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Widescreen TV");
+    return true;
+  };
+  bool queued = false, exportingAfter = true, progressSeen = false, cleared = false;
+  std::string state;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 3);
+    SetPreview(1024, 576);
+    queued = w.CmExportVideo(1950, "");
+    exportingAfter = w.IsExporting();
+    platform::ui::test::RunMainLoopUntil([&] {
+      if (std::string(w.GetPart(1).text) == "Exporting Videos: " && !progressSeen) {
+        progressSeen = true;
+        QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
+        shot.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/export_progress_status_bar.png"));
+      }
+      return progressSeen && !w.GetExportQueue().IsStillProcessing();
+    }, 90000);
+    platform::ui::test::RunMainLoopUntil([&] { return w.GetPart(1).text[0] == '\0'; }, 5000);
+    cleared = w.GetPart(1).text[0] == '\0';
+    char text[100] = {};
+    LUserSettingGetText("ExportDialog", "LastExportState", "", text, sizeof text);
+    state = text;
+  });
+  EXPECT_TRUE(queued);
+  EXPECT_FALSE(exportingAfter);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"wizard 2", "sound wait"}));  // no message after queueing
+  EXPECT_TRUE(progressSeen);
+  EXPECT_TRUE(cleared);
+  EXPECT_EQ(state.size(), 64u);
+  EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
+  EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
+  EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "width") + "x" + mediatest::ProbeStream(out, "v:0", "height"),
+            "1024x576");
+  // 3 s at the preset's 29.97 fps; the run's last frame may stand one frame more.
+  EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
+  // The last 100 ms of sound against the rest, by sox's RMS amplitude: the fade's gain
+  // falls to -20 dB along the last half second, about -14 dB over its last 100 ms.
+  const std::string wav = dir.file("sound.wav");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-vn", "-y", wav}).exitCode, 0);
+  std::string reports;
+  auto rms = [&](const std::vector<std::string>& trim) {
+    std::vector<std::string> argv = {"sox", wav, "-n"};
+    argv.insert(argv.end(), trim.begin(), trim.end());
+    argv.push_back("stat");
+    const std::string report = qmtest::RunTool(argv).err;
+    reports += report;
+    const size_t at = report.find("RMS     amplitude:");
+    return at == std::string::npos ? 0.0 : std::atof(report.c_str() + at + 18);
+  };
+  const double soundLength = std::atof(mediatest::ProbeStream(out, "a:0", "duration").c_str());
+  const double rest = rms({"trim", "0", std::to_string(soundLength - 0.6)});
+  const double last = rms({"trim", std::to_string(soundLength - 0.1)});
+  ASSERT_GT(rest, 0) << reports;
+  EXPECT_LE(20 * std::log10(last / rest), -12) << last << " " << rest;
 }
