@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -582,4 +584,42 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
   const double last = rms({"trim", std::to_string(soundLength - 0.1)});
   ASSERT_GT(rest, 0) << reports;
   EXPECT_LE(20 * std::log10(last / rest), -12) << last << " " << rest;
+}
+
+// A render that cannot be written whole (the file size limit) leaves the user's old file
+// as it was.
+TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByte) {
+  ASSERT_TRUE(qmtest::RequireTool("cmp"));
+  const std::string out = dir.file("out.mp4"), copy = dir.file("before.mp4");
+  for (const std::string& path : {out, copy}) {
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 0; i < 4096; ++i)
+      file << "old movie " << i << "\n";
+  }
+  ExportDialog window;
+  window.realQueue = true;
+  window.wizard = [&](LVideoExportSettings& settings, int) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "HD 720p");
+    return true;
+  };
+  bool queued = false, idle = false;
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 2);
+    SetPreview(1280, 720);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before;
+    limit.rlim_cur = 200 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    queued = w.CmExportVideo(1950, "");
+    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+  });
+  EXPECT_TRUE(queued);
+  EXPECT_TRUE(idle);
+  EXPECT_EQ(qmtest::RunTool({"cmp", out, copy}).exitCode, 0);
+  EXPECT_EQ(exporttest::Listing(dir.path()), (std::vector<std::string>{"before.mp4", "out.mp4", "pattern.nut", "tone.wav"}));
 }
