@@ -164,7 +164,9 @@ protected:
   virtual bool AskExportDone(const char* message);
   virtual void ShowExportTip(const char* text);
   virtual void RevealExport(const char* path);
+  // Sleep and power-off held off around the run.
   virtual LProcessResult RunForegroundExport(LVideoExportProcessData& data);
+  virtual LProcessResult RunVideoExport(LVideoExportProcessData& data);
   // False while the disc pieces are missing: nothing of a disc export is built here.
   virtual bool RunDiscMenuCreator(LVideoExportProcessData&) { return false; }
   // 1 Retry, 2 Computer File, 3 ISO Image File, 4 Cancel.

@@ -565,10 +565,12 @@ void MainDialog::RevealExport(const char* path) { LRevealInFinder(path); }
 
 LProcessResult MainDialog::RunForegroundExport(LVideoExportProcessData& data) {
   SetPowerDownDeny();
-  const LProcessResult result = LVideoExport(data, GetWindowRef());
+  const LProcessResult result = RunVideoExport(data);
   SetPowerDownAllow();
   return result;
 }
+
+LProcessResult MainDialog::RunVideoExport(LVideoExportProcessData& data) { return LVideoExport(data, GetWindowRef()); }
 
 void MainDialog::QueueExport(LVideoExportProcessData& data) {
   QMAddExportToQueue(exportQueue_, GetExportEngine(), *data_.GetProject(), data);

@@ -129,8 +129,14 @@ public:
   }
   void ShowExportTip(const char* text) override { log.push_back(std::string("tip: ") + text); }
   LProcessResult RunForegroundExport(LVideoExportProcessData& data) override {
+    if (realForeground)
+      return MainDialog::RunForegroundExport(data);
     log.push_back("foreground");
     snprintf(data.errorText, sizeof data.errorText, "%s", errorText.c_str());
+    return foreground;
+  }
+  LProcessResult RunVideoExport(LVideoExportProcessData&) override {
+    log.push_back("run, sleep denied " + std::to_string(LWindow::nPowerOffDeny));
     return foreground;
   }
   int RunNoDiscDialog() override {
@@ -178,7 +184,7 @@ public:
   std::vector<std::string> log, messages, popup;
   std::vector<int> answers, noDisc;
   std::vector<Queued> queued;
-  bool soundWaitDone = true, tickBoxes = false, sameDrive = false, realQueue = false;
+  bool soundWaitDone = true, tickBoxes = false, sameDrive = false, realQueue = false, realForeground = false;
   uint64_t freeMiB = 100000;
   LProcessResult foreground = kLProcessCompleted;
   std::string errorText;
@@ -392,6 +398,23 @@ TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByThe
     if (c.result)
       EXPECT_STREQ(settings.Computer.Preset, "Widescreen TV");
   }
+}
+
+TEST_F(MainDialogExport, SleepIsHeldOffJustAroundAForegroundRun) {
+  ExportDialog window;
+  Fill(window, 1);
+  SetPreview(1024, 576);
+  window.realForeground = true;
+  LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
+  settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
+  settings.Disc.IDDrive = 0;
+  window.answers = {2, 1};  // no menu, go on without chapters
+  const int before = LWindow::nPowerOffDeny;
+  EXPECT_TRUE(window.ExportVideo(settings));
+  EXPECT_EQ(LWindow::nPowerOffDeny, before);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"Create Menu", "Qumara Video Editor",
+                                                  "run, sleep denied " + std::to_string(before + 1),
+                                                  "Qumara Video Editor: Your movie has been successfully created."}));
 }
 
 TEST_F(MainDialogExport, WithoutBookmarksTheChapterQuestionHasItsBoxAndItsWayOut) {
