@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "export/export_queue.h"
 #include "export/export_queue_control.h"
+#include "export/export_queue_dialog.h"
 #include "export/video_export_process_data.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/gui_image.h"
@@ -183,7 +184,9 @@ private:
   // 0 done, 1 ended, 2 try again.
   int RunExportAttempt(LVideoExportSettings& settings, bool& useChapters, bool& asked, int regionEnd);
   void FailedToCreateMovie(const LVideoExportProcessData& data);
+  QMExportQueueDialog& GetExportQueueWindow();
   std::unique_ptr<QMEngine> exportEngine_;
+  std::unique_ptr<QMExportQueueDialog> exportQueueWindow_;
   std::vector<int32_t> exportChapters_;
   bool exporting_ = false;
   bool exportProgressShown_ = false;

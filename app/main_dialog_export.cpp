@@ -427,7 +427,18 @@ bool MainDialog::ExportDvdSettings(LVideoExportProcessData& data, bool& useChapt
   return true;
 }
 
-void MainDialog::ShowExportQueue() { exportQueueControl_->ShowQueueWindow(); }
+void MainDialog::ShowExportQueue() {
+  GetExportQueueWindow().Show();
+  exportQueueControl_->ShowQueueWindow();
+}
+
+QMExportQueueDialog& MainDialog::GetExportQueueWindow() {
+  if (exportQueueWindow_ == nullptr) {
+    exportQueueWindow_ = std::make_unique<QMExportQueueDialog>(exportQueue_);
+    exportQueueWindow_->OpenHidden(GetWindowRef());
+  }
+  return *exportQueueWindow_;
+}
 
 // ---- The pop-up, the button and the progress ----
 
@@ -469,14 +480,16 @@ void MainDialog::UpdateExportToolbarButtons() {
 }
 
 void MainDialog::UpdateExportStatusBarProgress() {
-  if (exportQueue_.IsStillProcessing()) {
+  const bool processing =
+      exportQueueWindow_ != nullptr ? exportQueueWindow_->IsAnyItemProcessing() : exportQueue_.IsStillProcessing();
+  if (processing) {
     if (!exportProgressShown_) {
       exportProgressShown_ = true;
       StatusBarSetIcon(icon_, 3);
       StatusBarSetText("Exporting Videos: ", 1);
       StatusBarShowProgressBar(true);
     }
-    StatusBarSetProgress(exportProgress_);
+    StatusBarSetProgress(exportQueueWindow_ != nullptr ? exportQueueWindow_->GetOverallProgress() : exportProgress_);
   } else if (exportProgressShown_) {
     exportProgressShown_ = false;
     StatusBarRemoveIcon(3);
@@ -491,19 +504,34 @@ void MainDialog::EvQueuedNotifyData(unsigned int code, const void* data, unsigne
   if (code != QMExportQueue::kNotificationCode || data == nullptr)
     return;
   const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+  const uint32_t job = record.item != nullptr ? record.item->handle : 0;
+  QMExportQueueDialog* window = exportQueueWindow_.get();
   switch (record.kind) {
     case QMProcessQueueNotificationData::kStarted:
       exportProgress_ = 0;
+      if (window != nullptr)
+        window->QueueItemStarted(job);
       break;
     case QMProcessQueueNotificationData::kCustomData: {
       auto* report = static_cast<QMQueueItemNotifyCustomDataExport*>(record.customData);
-      if (report->errorText[0] == '\0' && report->statusText[0] == '\0')
+      if (report->errorText[0] != '\0') {
+        if (window != nullptr)
+          window->QueueItemError(job, report->errorText);
+      } else if (report->statusText[0] != '\0') {
+        if (window != nullptr)
+          window->QueueItemStatus(job, report->statusText, report->statusLine);
+      } else {
         exportProgress_ = report->progress;
+        if (window != nullptr)
+          window->QueueItemProgressed(job, report->progress);
+      }
       delete report;
       break;
     }
     case QMProcessQueueNotificationData::kFinished:
       exportProgress_ = 1;
+      if (window != nullptr)
+        window->QueueItemFinished(job, record.result);
       delete static_cast<QMQueueItemExport*>(record.item);
       break;
     default:
@@ -573,7 +601,9 @@ LProcessResult MainDialog::RunForegroundExport(LVideoExportProcessData& data) {
 LProcessResult MainDialog::RunVideoExport(LVideoExportProcessData& data) { return LVideoExport(data, GetWindowRef()); }
 
 void MainDialog::QueueExport(LVideoExportProcessData& data) {
-  QMAddExportToQueue(exportQueue_, GetExportEngine(), *data_.GetProject(), data);
+  QMExportQueueDialog& window = GetExportQueueWindow();
+  QMAddExportToQueue(exportQueue_, GetExportEngine(), *data_.GetProject(), data,
+                     [&window](const QMQueueItemExport& job) { window.QueueItemAdded(job); });
   ShowExportQueue();
 }
 
