@@ -97,6 +97,8 @@ void MainDialog::InitDialog() {
   StoreFirstStartPlacement();
   InitToolBar();
   InitStatusBar();
+  CreateDefaultExportPresets();
+  UpdateExportToolbarButtons();
   for (const auto& range : kMessageRanges) {
     for (int id = range[0]; id <= range[1]; ++id)
       HandleInterWinMessage(*this, id);
@@ -280,7 +282,7 @@ void MainDialog::Command(int command, int notification) {
       exportQueueControl_->ShowQueueWindow();
       return;
     default:
-      if (!DocumentCommand(command))
+      if (!DocumentCommand(command) && !CmExportCommand(command))
         LMainWindow::Command(command, notification);
   }
 }

@@ -18,8 +18,11 @@
 #include "app/menu_state.h"
 #include "app/selection_profile.h"
 #include "app/main_window.h"
+#include "engine/engine.h"
 #include "export/export_queue.h"
 #include "export/export_queue_control.h"
+#include "export/export_queue_dialog.h"
+#include "export/video_export_process_data.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/gui_image.h"
 #include "llib/gui/inter_win_message_handler.h"
@@ -81,7 +84,7 @@ public:
   // The messages the window registers for; their handling comes with the window's message
   // table, until then they are taken and dropped.
   void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
-  void EvQueuedNotifyData(unsigned int, const void*, unsigned long) override {}
+  void EvQueuedNotifyData(unsigned int code, const void* data, unsigned long size) override;
 
   void EvWindowDockStateChanged(BinsHolder& holder, bool floating) override;
   void EvWindowDockStateChanged(PreviewHolder& holder, bool floating) override;
@@ -129,6 +132,73 @@ protected:
   QMMainDialogHandlers& Handlers() { return *handlers_; }
   QMMainDialogServices& Services() { return *services_; }
   QMExportQueueControl& ExportQueueControl() { return *exportQueueControl_; }
+
+public:
+  // ---- Exports: the commands, the questions before a render, the queue or a foreground
+  // run, the export pop-up and button, the status-bar progress and the batch wizard ----
+  void CreateDefaultExportPresets();
+  bool OpenExportDialog(LVideoExportSettings& settings, int type);
+  bool CmExportVideo(int commandId, const char* filePath);
+  bool ExportVideo(LVideoExportSettings& settings);
+  bool ExportDvdSettings(LVideoExportProcessData& data, bool& useChapters, bool& asked);
+  void ShowExportQueue();
+  void CmExportPopup(int toolbarItemId);
+  void UpdateExportToolbarButtons();
+  void UpdateExportStatusBarProgress();
+  void CmBatch();
+  bool IsExporting() const { return exporting_; }
+  QMExportQueue& GetExportQueue() { return exportQueue_; }
+  // The export type of an export command, -1 for the wizard, -2 for no export command.
+  static int GetExportTypeOfCommand(int commandId);
+  // The pop-up command of an export type (2762 for the wizard and any other value).
+  static int GetExportPopupCommand(int exportType);
+  static bool IsExportTooLong(int64_t videoMs, int64_t soundEndMs, int sampleRate);
+  // Routes the export commands; false for a command that is none.
+  bool CmExportCommand(int command);
+  // The chapter positions (ms) the last disc export was given.
+  const std::vector<int32_t>& GetExportChapters() const { return exportChapters_; }
+
+protected:
+  // Where the export road meets the user, the engine and the system; tests put fakes in.
+  virtual bool RunExportWizard(LVideoExportSettings& settings, int type);
+  // The wait for the sound queue under its progress dialog; false when it did not finish.
+  virtual bool WaitForSoundQueue();
+  // The button pressed, 1 to 3 from the first.
+  virtual int AskExportQuestion(const char* message, const char* title, const char* first, const char* second,
+                                const char* third);
+  virtual int AskExportQuestionWithBox(const char* message, const char* title, const char* box, bool& boxState,
+                                       const char* first, const char* second);
+  virtual void TellExport(const char* message, const char* title, bool error);
+  // True for "Open folder...".
+  virtual bool AskExportDone(const char* message);
+  virtual void ShowExportTip(const char* text);
+  virtual void RevealExport(const char* path);
+  // Sleep and power-off held off around the run.
+  virtual LProcessResult RunForegroundExport(LVideoExportProcessData& data);
+  virtual LProcessResult RunVideoExport(LVideoExportProcessData& data);
+  // False while the disc pieces are missing: nothing of a disc export is built here.
+  virtual bool RunDiscMenuCreator(LVideoExportProcessData&) { return false; }
+  // 1 Retry, 2 Computer File, 3 ISO Image File, 4 Cancel.
+  virtual int RunNoDiscDialog() { return 4; }
+  // Into the background queue, its window shown.
+  virtual void QueueExport(LVideoExportProcessData& data);
+  virtual QMEngine& GetExportEngine();
+  virtual QMEngineSourceServices& GetExportSourceServices();
+  virtual uint64_t ClearUnusedExportCache();
+  virtual bool IsCacheDriveAlsoTheOutputDrive(uint64_t& freeMiB, const LVideoExportSettings& settings);
+  virtual void PopupExportMenu(int toolbarItemId, LPopupMenu& menu);
+
+private:
+  // 0 done, 1 ended, 2 try again.
+  int RunExportAttempt(LVideoExportSettings& settings, bool& useChapters, bool& asked, int regionEnd);
+  void FailedToCreateMovie(const LVideoExportProcessData& data);
+  QMExportQueueDialog& GetExportQueueWindow();
+  std::unique_ptr<QMEngine> exportEngine_;
+  std::unique_ptr<QMExportQueueDialog> exportQueueWindow_;
+  std::vector<int32_t> exportChapters_;
+  bool exporting_ = false;
+  bool exportProgressShown_ = false;
+  double exportProgress_ = 0;
 
 private:
   void InitToolBar();
@@ -227,7 +297,6 @@ protected:
   virtual void LoadSubtitleFile(const char* /*path*/) {}
   virtual void AfterAddClipActions(uint32_t /*clip*/) {}
   virtual void UpdateGUI() {}
-  virtual bool CmExportVideo(int /*command*/, const char* /*path*/) { return false; }
   virtual void ArmTimer(int id, unsigned milliseconds);
   virtual void CancelTimer(int id);
   // Whether a modal window other than this one is in front.

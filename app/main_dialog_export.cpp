@@ -1,0 +1,630 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+#include "app/main_dialog.h"
+#include "engine/sequence_sound_source.h"
+#include "engine/sound_queue.h"
+#include "export/codec_presets.h"
+#include "export/default_presets.h"
+#include "export/video_export.h"
+#include "export/video_export_wizard.h"
+#include "llib/graphics/stereo_format.h"
+#include "llib/gui/alert.h"
+#include "llib/gui/alert_with_check_box.h"
+#include "llib/gui/process_dialog.h"
+#include "llib/gui/reveal_in_file_manager.h"
+#include "llib/media/fade_out_source.h"
+#include "llib/media/region_video_source.h"
+#include "llib/media/stereo_muxer.h"
+#include "llib/media/thread_video_source.h"
+#include "llib/media/video_letterbox.h"
+#include "llib/media/video_resize_canvas.h"
+#include "llib/sys/product_preferences.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/user_setting_values.h"
+#include "project/sequence.h"
+#include "project/sequence_open_source_flags.h"
+
+namespace {
+
+constexpr const char* kProduct = "Qumara Video Editor";
+constexpr const char* kFailed = "Failed to create your movie.";
+constexpr const char* kNotAvailable = "Not available yet";
+constexpr int kWizardCommand = 1962, kWizardPopupCommand = 2762;
+constexpr int kMp3Codec = 0x15001;
+
+// {export type, main menu, toolbar drop-down (0: none), pop-up}.
+constexpr int kCommands[][4] = {
+    {2, 1950, 2315, 2750},  {0, 1951, 0, 2751},     {10, 1952, 0, 2752},    {1, 1953, 0, 2753},
+    {11, 1954, 0, 2754},    {4, 1955, 2318, 2755},  {6, 1956, 2319, 2756},  {5, 1957, 2320, 2757},
+    {8, 1958, 2321, 2758},  {9, 1959, 2322, 2759},  {12, 1960, 2323, 2760}, {13, 1961, 2324, 2761},
+};
+
+struct PopupItem {
+  int command;  // 0: a separator
+  const char* text;
+  int picture;
+};
+// Separators stand between groups; only those between two shown groups are kept.
+constexpr PopupItem kPopupItems[] = {
+    {2750, "Video File", 447},        {2756, "3D Video File", 448},  {0, nullptr, 0},
+    {2752, "Blu-ray Movie Disc", 449}, {2754, "Blu-ray Data Disc", 449}, {0, nullptr, 0},
+    {2751, "DVD Movie Disc", 450},    {2753, "DVD Data Disc", 450},  {0, nullptr, 0},
+    {2755, "Image Sequence", 453},    {0, nullptr, 0},
+    {2757, "YouTube", 454},           {2758, "Facebook", 451},       {2759, "Flickr", 452},
+    {2760, "Dropbox", 455},           {2761, "Google Drive", 456},   {0, nullptr, 0},
+    {2762, "Export Wizard", 426},
+};
+
+struct ButtonLook {
+  int choice;
+  const char* text;
+  int picture;
+};
+constexpr ButtonLook kButtonLooks[] = {
+    {0, "Export DVD Movie", 450},      {1, "Export Data DVD", 450},       {2, "Export Video File", 447},
+    {4, "Export Image Sequence", 453}, {5, "Export Youtube", 454},        {6, "Export 3D", 448},
+    {8, "Export Facebook", 451},       {9, "Export Flickr", 452},         {10, "Export Bluray Movie", 449},
+    {11, "Export Data Bluray", 449},   {12, "Export Dropbox", 455},       {13, "Export Google drive", 456},
+};
+constexpr int kExportButtons[2] = {2014, 2208};
+
+bool IsDiscType(int type) { return type == 0 || type == 1 || type == 10 || type == 11; }
+bool IsQueuedType(int type) {
+  switch (type) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 12: case 13: return true;
+    default: return false;
+  }
+}
+
+// A stored choice of a type this build does not make counts as the wizard.
+int OfferedChoice(int choice) { return QMVideoExportWizard::IsExportTypeOffered(choice) ? choice : -1; }
+
+const char* FileNameOf(const char* path) {
+  const char* slash = strrchr(path, '/');
+  return slash != nullptr ? slash + 1 : path;
+}
+
+}  // namespace
+
+int MainDialog::GetExportTypeOfCommand(int commandId) {
+  if (commandId == kWizardCommand || commandId == kWizardPopupCommand)
+    return -1;
+  for (const auto& row : kCommands) {
+    if (commandId == row[1] || (row[2] != 0 && commandId == row[2]) || commandId == row[3])
+      return row[0];
+  }
+  return -2;
+}
+
+int MainDialog::GetExportPopupCommand(int exportType) {
+  for (const auto& row : kCommands) {
+    if (row[0] == exportType)
+      return row[3];
+  }
+  return kWizardPopupCommand;
+}
+
+bool MainDialog::CmExportCommand(int command) {
+  if (command == 2014 || command == 2208) {
+    const int choice = OfferedChoice(LUserSettingGet<int>("Settings", "ExportChoice", -1));
+    CmExportCommand(GetExportPopupCommand(choice));
+    return true;
+  }
+  if (command == 2015 || command == 2209) {
+    CmExportPopup(command == 2015 ? 2014 : 2208);
+    return true;
+  }
+  const int type = GetExportTypeOfCommand(command);
+  if (type == -2)
+    return false;
+  const bool done = CmExportVideo(command, "");
+  if (done && command >= 2750 && command <= kWizardPopupCommand) {
+    LUserSettingSet<int>("Settings", "ExportChoice", type);
+    UpdateExportToolbarButtons();
+  }
+  return true;
+}
+
+void MainDialog::CreateDefaultExportPresets() {
+  for (const char* list : {"BlurayDataDiscPresets", "DVDDataDiscPresets", "ComputerPresets", "DropboxPresets",
+                           "GoogleDrivePresets", "StereoscopicPresets"})
+    CreateDefaultComputerPresets(list);
+  CreateDefaultPortablePresets("PortablePresets");
+}
+
+bool MainDialog::OpenExportDialog(LVideoExportSettings& settings, int type) {
+  CreateDefaultExportPresets();
+  if (!RunExportWizard(settings, type))
+    return false;
+  // Disc images are not written by this build: the disc types open no wizard page.
+  settings.Save();
+  return true;
+}
+
+bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
+  const bool hasPath = filePath != nullptr && filePath[0] != '\0';
+  const int type = GetExportTypeOfCommand(commandId);
+  if (type == -2 || (type >= 0 && !QMVideoExportWizard::IsExportTypeOffered(type))) {
+    StatusBarSetText(kNotAvailable, 0);
+    return false;
+  }
+  QMProject& project = *data_.GetProject();
+  char state[65];
+  project.GetState(state);
+  QMSequence* sequence = project.GetSequence();
+  if (sequence == nullptr || sequence->GetDuration(true) == 0) {
+    ShowExportTip("You must add at least one clip to your sequence before exporting is possible.");
+    return false;
+  }
+  if (hasPath && LVideoOutputSettings::GetTypeFromExtension(strrchr(FileNameOf(filePath), '.') != nullptr
+                                                                 ? strrchr(FileNameOf(filePath), '.')
+                                                                 : "") == -1) {
+    TellExport(kFailed, "Error", true);
+    return false;
+  }
+  exporting_ = true;
+  LVideoExportSettings settings;
+  settings.Load(hasPath ? FileNameOf(filePath) : project.GetProjectName());
+  if (hasPath) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", filePath);
+    const char* extension = strrchr(FileNameOf(filePath), '.');
+    LVideoOutputSettings output(LVideoOutputSettings::GetTypeFromExtension(extension), "VideoOutput");
+    if (output.GetType() == 1 && strcasecmp(extension, ".asf") == 0)
+      output.WindowsMedia.Format = 1;
+    LCodecPresetsList("ComputerPresets").SavePreset("Custom", output);
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Custom");
+  }
+  bool opened;
+  if (type == -1) {
+    opened = OpenExportDialog(settings, -1);
+  } else {
+    settings.Type = type;
+    settings.Save();
+    opened = OpenExportDialog(settings, type);
+  }
+  if (!opened || !WaitForSoundQueue()) {
+    exporting_ = false;
+    return false;
+  }
+  if (ExportVideo(settings))
+    LUserSettingSetString(kLExportDialogSection, "LastExportState", state);
+  exporting_ = false;
+  return true;
+}
+
+bool MainDialog::ExportVideo(LVideoExportSettings& settings) {
+  QMSequence& sequence = *data_.GetProject()->GetSequence();
+  const int regionEnd = sequence.GetOut(true) - 1;
+  bool useChapters = false, asked = false;
+  for (;;) {
+    const int result = RunExportAttempt(settings, useChapters, asked, regionEnd);
+    if (result != 2)
+      return result == 0;
+  }
+}
+
+namespace {
+enum { kAttemptDone = 0, kAttemptEnded = 1, kAttemptRetry = 2 };
+
+int Gcd(int a, int b) { return std::gcd(a, b) > 0 ? std::gcd(a, b) : 1; }
+
+// Fitted into the output with bars or filling it with the excess cut, by the aspect answer.
+LVideoSource FitToOutput(const LVideoSource& source, int aspectAnswer, int width, int height) {
+  if (aspectAnswer == 0)
+    return source;
+  return aspectAnswer == 2 ? LQMLetterBox::OpenSource(source, width, height, false)
+                           : LQMResizeCanvas::OpenSource(source, width, height);
+}
+}  // namespace
+
+bool MainDialog::IsExportTooLong(int64_t videoMs, int64_t soundEndMs, int sampleRate) {
+  // The sample count of the whole seconds must fit the writers' 32-bit counters.
+  return std::max(videoMs, soundEndMs) / 1000 * sampleRate >= (int64_t{1} << 31);
+}
+
+int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapters, bool& asked, int regionEnd) {
+  QMProject& project = *data_.GetProject();
+  QMSequence& sequence = *project.GetSequence();
+  LVideoOutputSettings output(kLOutputTypeNone, "VideoOutput");
+  LVideoFormat format;
+  settings.GetVideoOutputSettings(output, format);
+  if (format.imageFormat.pf != 0) {
+    format.imageFormat.pf = 0;
+    format.imageFormat.SetDefaultAlignment();
+  }
+  const int W = format.imageFormat.width, H = format.imageFormat.height;
+  int exportNum = W / Gcd(W, H), exportDen = H / Gcd(W, H);
+  int previewWidth = 0, previewHeight = 0;
+  QMGetPreviewResolution(previewWidth, previewHeight);
+  const int previewNum = previewWidth / Gcd(previewWidth, previewHeight);
+  const int previewDen = previewHeight / Gcd(previewWidth, previewHeight);
+  if (settings.Type == kLExportDVDMovieDisc && settings.Disc.DVD.NTSC && settings.Disc.DVD.Widescreen)
+    exportNum = 16, exportDen = 9;
+  // 0 no conflict, 1 crop, 2 fit.
+  int aspectAnswer = 0;
+  int renderWidth = W, renderHeight = H;
+  if (exportNum != previewNum || exportDen != previewDen) {
+    char message[512];
+    snprintf(message, sizeof message,
+             "The preview (%d:%d) and export (%d:%d) aspect ratios differ. To make them match, you can crop the edges "
+             "or resize to fit. The preview aspect ratio can be changed in the Preferences dialog.",
+             previewNum, previewDen, exportNum, exportDen);
+    const int answer = AskExportQuestion(message, "Aspect Ratio Conflict", "Crop Edges", "Resize to Fit", "Cancel");
+    if (answer == 3)
+      return kAttemptEnded;
+    aspectAnswer = answer;
+    const float r = static_cast<float>(previewWidth) / static_cast<float>(previewHeight);
+    if (static_cast<float>(W) / static_cast<float>(H) > r)
+      renderHeight = static_cast<int>(static_cast<float>(W) / r + 0.5f);
+    else
+      renderWidth = static_cast<int>(r * static_cast<float>(H) + 0.5f);
+  }
+  LVideoFormat render(LImageFormat(0, renderWidth, renderHeight), format.frameRate, format.aspectRatio);
+
+  QMSequenceOpenSourceFlags flags;
+  flags.useCache = false;
+  flags.startCaching = false;
+  flags.readAhead = true;
+  if (aspectAnswer != 0)
+    flags.subtitleAreaWidth = W, flags.subtitleAreaHeight = H;
+  LVideoSource video;
+  if (settings.Type == kLExportStereoscopicFile) {
+    QMStereoFormat::Convert2DToPseudo3D(settings.Stereoscopic.ConvertTo3D);
+    flags.region = false;
+    LVideoSource views[2];
+    for (int view = 0; view < 2; ++view) {
+      flags.stereoMode = view == 0 ? 1 : 0;
+      LVideoSource opened = GetExportSourceServices().OpenSequenceVideoSource(sequence, project, render, flags);
+      views[view] = FitToOutput(QMRegionVideoSource::OpenSource(opened, 0, regionEnd), aspectAnswer, W, H);
+    }
+    video = LVideoSource(new LQMStereoMuxer(views[1], views[0], settings.Stereoscopic.StereoFormat));
+  } else {
+    LVideoSource opened = GetExportSourceServices().OpenSequenceVideoSource(sequence, project, render, flags);
+    video = FitToOutput(QMRegionVideoSource::OpenSource(opened, 0, regionEnd), aspectAnswer, W, H);
+  }
+  LVideoOutputSettings::tagCodecData codecData{};
+  output.GetFFMPEGCodecData(codecData);
+  const int soundStart = sequence.GetIn(true) + (codecData.AudioCodecId == kMp3Codec ? 25 : 0);
+  LSoundSource sound = QMRegionSoundSource::OpenSource(
+      GetExportSourceServices().OpenSequenceSoundSource(sequence, project, false), soundStart, regionEnd);
+  const int rate = sound.GetSampleRate() > 0 ? sound.GetSampleRate() : 48000;
+  const int64_t videoLength = video.GetLength();
+  const int64_t soundEndMs = sound.GetEndSample() * 1000 / rate;
+  if (LUserSettingGet<bool>("Settings", "FadeOutAudioExport", true) && settings.Type != kLExportImageSequence &&
+      soundEndMs >= videoLength)
+    sound = LSoundSource(new QMFadeOutSource(sound, videoLength * rate / 1000));
+  if (settings.Type == kLExportStereoscopicFile) {
+    const int layout = settings.Stereoscopic.StereoFormat;
+    if (layout == 2 || layout == 3)
+      output.EditOutput.Width *= 2;
+    else if (layout == 4 || layout == 5)
+      output.EditOutput.Height *= 2;
+  }
+  video = LThreadVideoSource::OpenSource(video, 5);
+
+  LVideoExportProcessData data(video, sound, settings, output);
+  data.waitForFrames = true;
+  exportChapters_.clear();
+  if (settings.Type == kLExportDVDMovieDisc || settings.Type == kLExportBlurayMovieDisc) {
+    if (AskExportQuestion("Would you like to create a menu for your disc?", "Create Menu", "Create Menu", "No Menu",
+                          nullptr) == 1 &&
+        !RunDiscMenuCreator(data))
+      return kAttemptEnded;
+  }
+  if (!ExportDvdSettings(data, useChapters, asked))
+    return kAttemptEnded;
+
+  uint64_t freeMiB = 0;
+  if (IsCacheDriveAlsoTheOutputDrive(freeMiB, settings) && freeMiB < 1024) {
+    const int answer = AskExportQuestion(
+        "The output drive is almost full. This could result in export failure. Clearing Qumara's cache files is "
+        "recommended before export begins.",
+        "Drive Almost Full", "Clear Cache", "Export", "Cancel");
+    if (answer == 3)
+      return kAttemptEnded;
+    if (answer == 1)
+      ClearUnusedExportCache();
+  }
+  const LImageFormat& shown = video.GetFormat().imageFormat;
+  if (static_cast<int64_t>(shown.width) * shown.height > 3686399 &&
+      !LUserSettingGet<bool>("Settings", "DontWarnHighResExport", false)) {
+    bool box = false;
+    AskExportQuestionWithBox("You are trying to export at a very high resolution. If your system does not have a lot "
+                             "of memory then the export process may run out of resources and won't complete.",
+                             "High Export Resolution", "Don't warn me again", box, "OK", nullptr);
+    LUserSettingSet<bool>("Settings", "DontWarnHighResExport", box);
+  }
+  if (IsExportTooLong(videoLength, soundEndMs, rate)) {
+    TellExport("Video duration is too long.", "Error", true);
+    return kAttemptEnded;
+  }
+
+  if (IsQueuedType(settings.Type)) {
+    QueueExport(data);
+    return kAttemptDone;
+  }
+  const LProcessResult result = RunForegroundExport(data);
+  // The run renders beside the target and replaces it only when complete: nothing to delete.
+  if (result == kLProcessStopped)
+    return kAttemptEnded;
+  if (result != kLProcessCompleted) {
+    switch (IsDiscType(settings.Type) ? RunNoDiscDialog() : 4) {
+      case 1:
+        return kAttemptRetry;
+      case 2:
+        settings.Type = kLExportComputerFile;
+        snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Widescreen TV");
+        return OpenExportDialog(settings, -1) ? kAttemptRetry : kAttemptEnded;
+      case 3:
+        TellExport("Movie creation canceled.", kProduct, false);
+        return kAttemptEnded;
+      default:
+        FailedToCreateMovie(data);
+        return kAttemptEnded;
+    }
+  }
+  if (LVideoExportIsUpload(settings.Type)) {
+    TellExport("Your movie has been successfully uploaded.", kProduct, false);
+    return kAttemptDone;
+  }
+  const bool image = IsDiscType(settings.Type) && settings.Disc.IDDrive == 255;
+  if (IsDiscType(settings.Type) && !image) {
+    TellExport("Your movie has been successfully created.", kProduct, false);
+    return kAttemptDone;
+  }
+  const char* path = image ? settings.Disc.ImagePath : data.outputPath;
+  char message[kLFilePathSize + 64];
+  snprintf(message, sizeof message, "Your movie has been successfully created:\n%s", path);
+  if (AskExportDone(message))
+    RevealExport(path);
+  return kAttemptDone;
+}
+
+void MainDialog::FailedToCreateMovie(const LVideoExportProcessData& data) {
+  char message[sizeof data.errorText + 64];
+  if (data.errorText[0] != '\0')
+    snprintf(message, sizeof message, "%s\n%s", kFailed, data.errorText);
+  else
+    snprintf(message, sizeof message, "%s", kFailed);
+  TellExport(message, "Error", true);
+}
+
+bool MainDialog::ExportDvdSettings(LVideoExportProcessData& data, bool& useChapters, bool& asked) {
+  if (data.exportSettings->Type != kLExportDVDMovieDisc)
+    return true;
+  QMSequence& sequence = *data_.GetProject()->GetSequence();
+  if (sequence.bookmarks.GetCount() > 0) {
+    if (!asked) {
+      const int answer = AskExportQuestion(
+          "You have some bookmarks on your timeline. Would you like to export these as chapters in your DVD?", kProduct,
+          "Use bookmarks as chapters", "Do not make chapters", "Cancel");
+      if (answer == 3)
+        return false;
+      useChapters = answer == 1;
+    }
+    exportChapters_.clear();
+    if (useChapters) {
+      for (const LTimeLineBookmark& mark : sequence.bookmarks) {
+        if (mark.position <= sequence.GetMaxDuration(true))
+          exportChapters_.push_back(mark.position);
+      }
+    }
+  } else if (!asked && !LUserSettingGet<bool>("Settings", "ChaptersDontAsk", false)) {
+    bool box = false;
+    const int answer = AskExportQuestionWithBox(
+        "You don't have any bookmarks on your timeline. If you add bookmarks to your timeline and try saving to DVD "
+        "again, the bookmarks can be used as chapters. To add a bookmark, right click the timeline then choose \"Set "
+        "bookmark\" from the context menu.",
+        kProduct, "Don't ask me again", box, "Continue without chapters", "Cancel and add bookmarks");
+    if (answer != 1)
+      return false;
+    LUserSettingSet<bool>("Settings", "ChaptersDontAsk", box);
+  }
+  asked = true;
+  return true;
+}
+
+void MainDialog::ShowExportQueue() {
+  GetExportQueueWindow().Show();
+  exportQueueControl_->ShowQueueWindow();
+}
+
+QMExportQueueDialog& MainDialog::GetExportQueueWindow() {
+  if (exportQueueWindow_ == nullptr) {
+    exportQueueWindow_ = std::make_unique<QMExportQueueDialog>(exportQueue_);
+    exportQueueWindow_->OpenHidden(GetWindowRef());
+  }
+  return *exportQueueWindow_;
+}
+
+// ---- The pop-up, the button and the progress ----
+
+void MainDialog::CmExportPopup(int toolbarItemId) {
+  LPopupMenu menu;
+  const int checked = GetExportPopupCommand(OfferedChoice(LUserSettingGet<int>("Settings", "ExportChoice", -1)));
+  bool groupShown = false, separatorDue = false;
+  for (const PopupItem& item : kPopupItems) {
+    if (item.command == 0) {
+      separatorDue = groupShown;
+      continue;
+    }
+    const int type = GetExportTypeOfCommand(item.command);
+    if (type >= 0 && !QMVideoExportWizard::IsExportTypeOffered(type))
+      continue;
+    if (separatorDue) {
+      menu.AppendSeparator();
+      separatorDue = false;
+    }
+    menu.AppendMenuItem(item.command, item.text);
+    groupShown = true;
+  }
+  menu.CheckMenuItem(checked, true);
+  PopupExportMenu(toolbarItemId, menu);
+}
+
+void MainDialog::UpdateExportToolbarButtons() {
+  const int choice = OfferedChoice(LUserSettingGet<int>("Settings", "ExportChoice", -1));
+  const char* text = "Export Video";
+  int picture = 426;
+  for (const ButtonLook& look : kButtonLooks) {
+    if (look.choice == choice)
+      text = look.text, picture = look.picture;
+  }
+  for (int button : kExportButtons) {
+    SetToolBarItemText(button, text);
+    SetToolBarItemImage(button, picture);
+  }
+}
+
+void MainDialog::UpdateExportStatusBarProgress() {
+  const bool processing =
+      exportQueueWindow_ != nullptr ? exportQueueWindow_->IsAnyItemProcessing() : exportQueue_.IsStillProcessing();
+  if (processing) {
+    if (!exportProgressShown_) {
+      exportProgressShown_ = true;
+      StatusBarSetIcon(icon_, 3);
+      StatusBarSetText("Exporting Videos: ", 1);
+      StatusBarShowProgressBar(true);
+    }
+    StatusBarSetProgress(exportQueueWindow_ != nullptr ? exportQueueWindow_->GetOverallProgress() : exportProgress_);
+  } else if (exportProgressShown_) {
+    exportProgressShown_ = false;
+    StatusBarRemoveIcon(3);
+    StatusBarSetText("", 1);
+    StatusBarShowProgressBar(false);
+  }
+}
+
+void MainDialog::CmBatch() { StatusBarSetText(kNotAvailable, 0); }
+
+void MainDialog::EvQueuedNotifyData(unsigned int code, const void* data, unsigned long) {
+  if (code != QMExportQueue::kNotificationCode || data == nullptr)
+    return;
+  const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+  const uint32_t job = record.item != nullptr ? record.item->handle : 0;
+  QMExportQueueDialog* window = exportQueueWindow_.get();
+  switch (record.kind) {
+    case QMProcessQueueNotificationData::kStarted:
+      exportProgress_ = 0;
+      if (window != nullptr)
+        window->QueueItemStarted(job);
+      break;
+    case QMProcessQueueNotificationData::kCustomData: {
+      auto* report = static_cast<QMQueueItemNotifyCustomDataExport*>(record.customData);
+      if (report->errorText[0] != '\0') {
+        if (window != nullptr)
+          window->QueueItemError(job, report->errorText);
+      } else if (report->statusText[0] != '\0') {
+        if (window != nullptr)
+          window->QueueItemStatus(job, report->statusText, report->statusLine);
+      } else {
+        exportProgress_ = report->progress;
+        if (window != nullptr)
+          window->QueueItemProgressed(job, report->progress);
+      }
+      delete report;
+      break;
+    }
+    case QMProcessQueueNotificationData::kFinished:
+      exportProgress_ = 1;
+      if (window != nullptr)
+        window->QueueItemFinished(job, record.result);
+      delete static_cast<QMQueueItemExport*>(record.item);
+      break;
+    default:
+      break;
+  }
+  UpdateExportStatusBarProgress();
+}
+
+// ---- What the road meets ----
+
+bool MainDialog::RunExportWizard(LVideoExportSettings& settings, int type) {
+  // No format detector until the media import can detect formats: "Detect..." stays hidden.
+  return type == -1 ? QMVideoExportWizard::Open(GetWindowRef(), settings, nullptr)
+                    : QMVideoExportWizard::Open(GetWindowRef(), settings, nullptr, type);
+}
+
+bool MainDialog::WaitForSoundQueue() {
+  QMEngine& engine = GetExportEngine();
+  auto* sound = dynamic_cast<QMEngineQueueOf<QMSoundQueue>*>(engine.queues.sound.get());
+  if (sound == nullptr || !sound->queue.IsStillProcessing())
+    return true;
+  QMProcessQueueWaitProcessData<QMQueueItemSound> wait{&sound->queue, "Processing Sound Clips"};
+  return ProcessRunAsDialog(GetWindowRef(), "Processing Sound Clips", wait) == kLProcessCompleted;
+}
+
+int MainDialog::AskExportQuestion(const char* message, const char* title, const char* first, const char* second,
+                                  const char* third) {
+  if (third == nullptr)
+    return LAlertWithButtonText::DisplayYesNo(GetWindowRef(), message, title, first, second) ? 1 : 2;
+  const short answer = LAlertWithButtonText::DisplayYesNoCancel(GetWindowRef(), message, title, first, second, third);
+  return answer == 1 ? 1 : answer == 3 ? 2 : 3;
+}
+
+int MainDialog::AskExportQuestionWithBox(const char* message, const char* title, const char* box, bool& boxState,
+                                         const char* first, const char* second) {
+  if (second == nullptr) {
+    LAlertWithButtonTextAndCheckBox::DisplayOkInfo(GetWindowRef(), message, title, box, boxState, first);
+    return 1;
+  }
+  return LAlertWithButtonTextAndCheckBox::DisplayYesNo(GetWindowRef(), message, title, box, boxState, first, second)
+             ? 1
+             : 2;
+}
+
+void MainDialog::TellExport(const char* message, const char* title, bool error) {
+  if (error)
+    LAlert::DisplayOkError(GetWindowRef(), message, title);
+  else
+    LAlert::DisplayOkInfo(GetWindowRef(), message, title);
+}
+
+bool MainDialog::AskExportDone(const char* message) {
+  return LAlertWithButtonText::DisplayYesNo(GetWindowRef(), message, kProduct, "Open folder...", "OK");
+}
+
+void MainDialog::ShowExportTip(const char* text) { StatusBarSetText(text, 0); }
+
+void MainDialog::RevealExport(const char* path) { LRevealInFinder(path); }
+
+LProcessResult MainDialog::RunForegroundExport(LVideoExportProcessData& data) {
+  SetPowerDownDeny();
+  const LProcessResult result = RunVideoExport(data);
+  SetPowerDownAllow();
+  return result;
+}
+
+LProcessResult MainDialog::RunVideoExport(LVideoExportProcessData& data) { return LVideoExport(data, GetWindowRef()); }
+
+void MainDialog::QueueExport(LVideoExportProcessData& data) {
+  QMExportQueueDialog& window = GetExportQueueWindow();
+  QMAddExportToQueue(exportQueue_, GetExportEngine(), *data_.GetProject(), data,
+                     [&window](const QMQueueItemExport& job) { window.QueueItemAdded(job); });
+  ShowExportQueue();
+}
+
+QMEngine& MainDialog::GetExportEngine() {
+  if (exportEngine_ == nullptr)
+    exportEngine_ = std::make_unique<QMEngine>(*this);
+  return *exportEngine_;
+}
+
+QMEngineSourceServices& MainDialog::GetExportSourceServices() { return GetExportEngine().sourceServices; }
+
+uint64_t MainDialog::ClearUnusedExportCache() {
+  return GetExportEngine().GetCacheManager().ClearUnusedCache(*data_.GetProject());
+}
+
+bool MainDialog::IsCacheDriveAlsoTheOutputDrive(uint64_t& freeMiB, const LVideoExportSettings& settings) {
+  return QMIsCacheDriveAlsoTheOutputDrive(freeMiB, settings, GetExportEngine().GetCacheManager().GetCacheFolder());
+}
+
+void MainDialog::PopupExportMenu(int toolbarItemId, LPopupMenu& menu) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (GetTabbedToolBarControlBounds(toolbarItemId, x, y, width, height))
+    DisplayPopupMenuAtPointLeftAlign(menu, LPoint(x, y + height));
+}

@@ -1,0 +1,648 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "export/codec_presets.h"
+#include "export/export_test_support.h"
+#include "export/video_export_wizard.h"
+#include "llib/gui/test_control_window.h"
+#include "llib/media/fade_out_source.h"
+#include "llib/gui/tabbed_tool_bar_private.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/user_setting_values.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/native_widgets.h"
+#include "testsupport/test_support.h"
+#include "project/sequence.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+namespace {
+
+using qmtest::Later;
+
+// A decoded sound held whole, as the sound cache serves a clip's sound.
+class HeldSound : public LSoundSourceBase {
+public:
+  explicit HeldSound(LSoundSource file) : LSoundSourceBase(file.GetSampleRate(), file.Get()->GetChannels(), file.Get()->GetMaxSample()) {
+    const int channels = GetChannels();
+    std::vector<int> block(4096 * size_t(channels));
+    while (file.Get()->IsStreaming() || file.GetPositionSample() < file.GetEndSample()) {
+      const int64_t frames = std::min<int64_t>(file.GetEndSample() - file.GetPositionSample(), 4096);
+      if (frames <= 0) {
+        file.Get()->WaitForStreamingData(10);
+        continue;
+      }
+      file.Get()->Read(block.data(), int(frames));
+      samples_.insert(samples_.end(), block.begin(), block.begin() + frames * channels);
+    }
+  }
+  void Read(int* buffer, int frames) override {
+    const int channels = GetChannels();
+    for (int i = 0; i < frames * channels; ++i) {
+      const size_t at = size_t(position_ * channels + i);
+      buffer[i] = at < samples_.size() ? samples_[at] : 0;
+    }
+    position_ += frames;
+  }
+  int64_t GetPositionSample() override { return position_; }
+  int64_t GetEndSample() override { return int64_t(samples_.size()) / GetChannels(); }
+  void Seek(int64_t frame) override { position_ = frame; }
+
+private:
+  std::vector<int> samples_;
+  int64_t position_ = 0;
+};
+
+// The sequence's sources as the file opener makes them, with the render format asked for.
+// A clip's sound is whole before it is handed out, as the sound cache's is after the wait
+// for the sound queue.
+class RecordingServices : public exporttest::FileOpeningServices {
+public:
+  LSoundSource OpenClipSound(uint32_t, const char* path, int in, int out, const LEffectChain&) override {
+    LProcessInterfaceVoid process;
+    return OpenSoundRegion(LSoundSource(new HeldSound(LVideoFile::OpenSoundSource(process, path))), in, out);
+  }
+  LVideoSource OpenSequenceVideoSource(const QMSequence& sequence, const QMProject& project,
+                                       const LVideoFormat& format, const QMSequenceOpenSourceFlags& flags) override {
+    renders.push_back(format);
+    stereoModes.push_back(flags.stereoMode);
+    return exporttest::FileOpeningServices::OpenSequenceVideoSource(sequence, project, format, flags);
+  }
+  std::vector<LVideoFormat> renders;
+  std::vector<int> stereoModes;
+};
+
+struct Queued {
+  int width, height;
+  int outputWidth;
+  int64_t soundEnd;
+  bool faded;
+  int type;
+};
+
+class ExportDialog : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop)
+      beforeLoop(*this);
+  }
+  bool RunExportWizard(LVideoExportSettings& settings, int type) override {
+    log.push_back("wizard " + std::to_string(type));
+    return wizard ? wizard(settings, type) : false;
+  }
+  bool WaitForSoundQueue() override {
+    log.push_back("sound wait");
+    return soundWaitDone;
+  }
+  int AskExportQuestion(const char* message, const char* title, const char*, const char*, const char*) override {
+    log.push_back(title);
+    messages.push_back(message);
+    return Answer();
+  }
+  int AskExportQuestionWithBox(const char*, const char* title, const char*, bool& box, const char*,
+                               const char*) override {
+    log.push_back(title);
+    box = tickBoxes;
+    return Answer();
+  }
+  void TellExport(const char* message, const char* title, bool) override {
+    log.push_back(std::string(title) + ": " + message);
+  }
+  bool AskExportDone(const char* message) override {
+    log.push_back(message);
+    return false;
+  }
+  void ShowExportTip(const char* text) override { log.push_back(std::string("tip: ") + text); }
+  LProcessResult RunForegroundExport(LVideoExportProcessData& data) override {
+    if (realForeground)
+      return MainDialog::RunForegroundExport(data);
+    log.push_back("foreground");
+    snprintf(data.errorText, sizeof data.errorText, "%s", errorText.c_str());
+    return foreground;
+  }
+  LProcessResult RunVideoExport(LVideoExportProcessData&) override {
+    log.push_back("run, sleep denied " + std::to_string(LWindow::nPowerOffDeny));
+    return foreground;
+  }
+  int RunNoDiscDialog() override {
+    log.push_back("no disc");
+    return noDisc.empty() ? 4 : Take(noDisc);
+  }
+  QMEngineSourceServices& GetExportSourceServices() override { return services; }
+  uint64_t ClearUnusedExportCache() override {
+    log.push_back("clear cache");
+    return 0;
+  }
+  bool IsCacheDriveAlsoTheOutputDrive(uint64_t& free, const LVideoExportSettings&) override {
+    free = freeMiB;
+    return sameDrive;
+  }
+  void QueueExport(LVideoExportProcessData& data) override {
+    if (realQueue)
+      return MainDialog::QueueExport(data);
+    log.push_back("queued");
+    const LImageFormat& image = data.videoSource.GetFormat().imageFormat;
+    queued.push_back({image.width, image.height, data.outputSettings->EditOutput.Width, data.soundSource.GetEndSample(),
+                      dynamic_cast<QMFadeOutSource*>(data.soundSource.Get()) != nullptr, data.exportSettings->Type});
+  }
+  void PopupExportMenu(int, LPopupMenu& menu) override {
+    platform::ui::Menu& shown = *menu.GetMenuRef();
+    popup.clear();
+    for (int i = 1; i <= shown.GetItemCount(); ++i) {
+      std::string text = shown.GetItemText(i);
+      if (shown.GetItemMark(i) != platform::ui::MenuMark{})
+        text += " *";
+      popup.push_back(shown.GetItemCommand(i) == 0 ? "-" : text);
+    }
+  }
+  int Answer() { return answers.empty() ? 1 : Take(answers); }
+  static int Take(std::vector<int>& list) {
+    const int first = list.front();
+    list.erase(list.begin());
+    return first;
+  }
+  const LToolBarItemInternal& Button(int command) { return *GetTabbedToolBarPrivate().GetItem(command); }
+
+  std::function<void(ExportDialog&)> beforeLoop;
+  std::function<bool(LVideoExportSettings&, int)> wizard;
+  RecordingServices services;
+  std::vector<std::string> log, messages, popup;
+  std::vector<int> answers, noDisc;
+  std::vector<Queued> queued;
+  bool soundWaitDone = true, tickBoxes = false, sameDrive = false, realQueue = false, realForeground = false;
+  uint64_t freeMiB = 100000;
+  LProcessResult foreground = kLProcessCompleted;
+  std::string errorText;
+};
+
+// A preset of the computer list with an MP4 output of that size.
+void SavePreset(const char* key, int width, int height, int type = kLOutputTypeMP4) {
+  LVideoOutputSettings output(type, "VideoOutput");
+  output.AVI.FFMPEG.Type = 0;
+  output.EditOutput.Resize = true;
+  output.EditOutput.Width = width;
+  output.EditOutput.Height = height;
+  output.EditOutput.Framerate = 25;
+  LCodecPresetsList("ComputerPresets").SavePreset(key, output);
+  LCodecPresetsList("StereoscopicPresets").SavePreset(key, output);
+}
+
+LVideoExportSettings Settings(int type, const char* preset, const std::string& path) {
+  LVideoExportSettings settings;
+  settings.Load("movie");
+  settings.Type = type;
+  snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", preset);
+  snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", path.c_str());
+  snprintf(settings.Stereoscopic.Preset, sizeof settings.Stereoscopic.Preset, "%s", preset);
+  snprintf(settings.Stereoscopic.FilePath, sizeof settings.Stereoscopic.FilePath, "%s", path.c_str());
+  return settings;
+}
+
+void SetPreview(int width, int height) {
+  LUserSettingSet<int>("Settings", "PreviewWidth", width);
+  LUserSettingSet<int>("Settings", "PreviewHeight", height);
+}
+
+class MainDialogExport : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    if (QCoreApplication::instance() == nullptr)
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+  void Fill(ExportDialog& window, int seconds) {
+    QMSequence& sequence = *window.GetData().GetProject()->GetSequence();
+    for (int type : {kQMTrackVideo, kQMTrackAudio})
+      sequence.GetTrackAtIndex(0, type, true);
+    exporttest::FillProject(*window.GetData().GetProject(), exporttest::MakeMedia(dir, seconds), seconds * 1000);
+    window.GetData().GetProject()->GetSequence()->UpdateDuration(true);
+  }
+  int RunWith(ExportDialog& window, std::function<void(ExportDialog&)> step) {
+    window.beforeLoop = [step](ExportDialog& w) {
+      Later([&w, step] {
+        platform::ui::test::RunMainLoopUntil([&w] { return w.IsLaunched(); }, 5000);
+        step(w);
+        w.CmExit();
+      });
+    };
+    qmtest::ModalWatchdog watchdog(window, 120000);
+    return window.Run();
+  }
+  qmtest::TempDir dir;
+};
+
+}  // namespace
+
+TEST(MainDialogExportRules, CommandsMapToTheirTypesAndTheLengthCheckIsSixtyFourBit) {
+  const int table[][2] = {{1950, 2}, {2315, 2}, {2750, 2}, {1951, 0}, {2751, 0}, {1956, 6}, {2319, 6},
+                          {2755, 4}, {1961, 13}, {2761, 13}, {1962, -1}, {2762, -1}, {2316, -2}, {1963, -2}};
+  for (const auto& row : table)
+    EXPECT_EQ(MainDialog::GetExportTypeOfCommand(row[0]), row[1]) << row[0];
+  EXPECT_EQ(MainDialog::GetExportPopupCommand(9), 2759);
+  EXPECT_EQ(MainDialog::GetExportPopupCommand(-1), 2762);
+  EXPECT_EQ(MainDialog::GetExportPopupCommand(7), 2762);
+  // 44,739 whole seconds at 48 kHz stay below 2^31 samples, 44,740 do not.
+  EXPECT_FALSE(MainDialog::IsExportTooLong(44739999, 0, 48000));
+  EXPECT_TRUE(MainDialog::IsExportTooLong(0, 44740000, 48000));
+  EXPECT_TRUE(MainDialog::IsExportTooLong(int64_t{1} << 40, 0, 48000));
+}
+
+// The questions before a render, each with its way out, and the sources the export gets.
+TEST_F(MainDialogExport, TheQuestionsBeforeARenderAndTheSourcesTheExportGets) {
+  struct Case {
+    const char* name;
+    int previewWidth, previewHeight, width, height;
+    std::vector<int> answers;
+    bool sameDrive;
+    uint64_t freeMiB;
+    std::vector<std::string> log;
+    int renderWidth, renderHeight;  // 0: nothing rendered
+  };
+  const Case cases[] = {
+      {"16:9 preview, 4:3 output, fitted", 1024, 576, 640, 480, {2}, false, 0, {"Aspect Ratio Conflict", "queued"}, 853, 480},
+      {"cropped", 1024, 576, 640, 480, {1}, false, 0, {"Aspect Ratio Conflict", "queued"}, 853, 480},
+      {"4:3 preview, 16:9 output", 640, 480, 1280, 720, {1}, false, 0, {"Aspect Ratio Conflict", "queued"}, 1280, 960},
+      {"aspect cancelled", 1024, 576, 640, 480, {3}, false, 0, {"Aspect Ratio Conflict"}, 0, 0},
+      {"no conflict", 1024, 576, 1280, 720, {}, false, 0, {"queued"}, 1280, 720},
+      {"1023 MB free", 1024, 576, 1280, 720, {1}, true, 1023, {"Drive Almost Full", "clear cache", "queued"}, 1280, 720},
+      {"1023 MB free, export", 1024, 576, 1280, 720, {2}, true, 1023, {"Drive Almost Full", "queued"}, 1280, 720},
+      {"1023 MB free, cancelled", 1024, 576, 1280, 720, {3}, true, 1023, {"Drive Almost Full"}, 0, 0},
+      {"1024 MB free", 1024, 576, 1280, 720, {}, true, 1024, {"queued"}, 1280, 720},
+      {"1023 MB on another drive", 1024, 576, 1280, 720, {}, false, 1023, {"queued"}, 1280, 720},
+      {"2560 x 1440", 1024, 576, 2560, 1440, {}, false, 0, {"High Export Resolution", "queued"}, 2560, 1440},
+      {"2559 x 1440", 2559, 1440, 2559, 1440, {}, false, 0, {"queued"}, 2559, 1440},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportDialog window;
+    Fill(window, 1);
+    SetPreview(c.previewWidth, c.previewHeight);
+    SavePreset("Test", c.width, c.height);
+    LVideoExportSettings settings = Settings(kLExportComputerFile, "Test", dir.file("out.mp4"));
+    window.answers = c.answers;
+    window.sameDrive = c.sameDrive;
+    window.freeMiB = c.freeMiB;
+    EXPECT_EQ(window.ExportVideo(settings), c.renderWidth != 0);
+    EXPECT_EQ(window.log, c.log);
+    if (c.renderWidth == 0)
+      continue;
+    ASSERT_EQ(window.services.renders.size(), 1u);
+    EXPECT_EQ(window.services.renders[0].imageFormat.width, c.renderWidth);
+    EXPECT_EQ(window.services.renders[0].imageFormat.height, c.renderHeight);
+    ASSERT_EQ(window.queued.size(), 1u);
+    // Fitted or cropped, the export gets the output's size.
+    EXPECT_EQ(window.queued[0].width, c.width);
+    EXPECT_EQ(window.queued[0].height, c.height);
+  }
+}
+
+TEST_F(MainDialogExport, TheSoundIsFadedAndShiftedAsTheOutputAsksAndStereoDoublesTheWidth) {
+  struct Case {
+    const char* name;
+    int type;
+    int outputType;
+    bool fadeSetting;
+    int stereoFormat;
+    bool faded;
+    int64_t soundEnd;  // frames at 48 kHz of a 999 ms region
+    int outputWidth;
+    std::vector<int> stereoModes;
+  };
+  const Case cases[] = {
+      {"MP4, fade on", kLExportComputerFile, kLOutputTypeMP4, true, 0, true, 47952, 1024, {0}},
+      {"MP4, fade off", kLExportComputerFile, kLOutputTypeMP4, false, 0, false, 47952, 1024, {0}},
+      {"MP3 sound starts 25 ms later", kLExportComputerFile, kLOutputTypeAVI, false, 0, false, 47952 - 1200, 1024, {0}},
+      {"MP3 sound ends before the video: no fade", kLExportComputerFile, kLOutputTypeAVI, true, 0, false, 47952 - 1200, 1024, {0}},
+      {"image sequence: never faded", kLExportImageSequence, kLOutputTypeMP4, true, 0, false, 47952, 1024, {0}},
+      {"3D side by side", kLExportStereoscopicFile, kLOutputTypeMP4, true, 2, true, 47952, 2048, {1, 0}},
+      {"3D top and bottom", kLExportStereoscopicFile, kLOutputTypeMP4, true, 4, true, 47952, 1024, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportDialog window;
+    Fill(window, 1);
+    SetPreview(1024, 576);
+    SavePreset("Test", 1024, 576, c.outputType);
+    LUserSettingSet<bool>("Settings", "FadeOutAudioExport", c.fadeSetting);
+    LVideoExportSettings settings = Settings(c.type, "Test", dir.file("out"));
+    settings.ImageSequence.Width = 1024;
+    settings.ImageSequence.Height = 576;
+    settings.Stereoscopic.StereoFormat = c.stereoFormat;
+    EXPECT_TRUE(window.ExportVideo(settings));
+    ASSERT_EQ(window.queued.size(), 1u);
+    EXPECT_EQ(window.queued[0].faded, c.faded);
+    EXPECT_EQ(window.queued[0].soundEnd, c.soundEnd);
+    if (c.type != kLExportImageSequence)
+      EXPECT_EQ(window.queued[0].outputWidth, c.outputWidth);
+    EXPECT_EQ(window.services.stereoModes, c.stereoModes);
+  }
+}
+
+// A DVD movie runs in the foreground; its questions come once per command, and the
+// no-disc answers end or repeat the attempt.
+TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByTheNoDiscAnswer) {
+  const std::string chapters = "Qumara Video Editor";
+  const std::string failed = "Error: Failed to create your movie.\nNo disc in the drive";
+  struct Case {
+    const char* name;
+    std::vector<int> noDisc;
+    bool result;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"retry, then cancel", {1, 4}, false,
+       {"Create Menu", chapters, "foreground", "no disc", "Create Menu", "foreground", "no disc", failed}},
+      {"movie creation cancelled", {3}, false,
+       {"Create Menu", chapters, "foreground", "no disc", "Qumara Video Editor: Movie creation canceled."}},
+      {"a computer file instead", {2}, true,
+       {"Create Menu", chapters, "foreground", "no disc", "wizard -1", "queued"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportDialog window;
+    Fill(window, 1);
+    SetPreview(1024, 576);
+    QMSequence& sequence = *window.GetData().GetProject()->GetSequence();
+    for (int at : {300, 1000, 5000})
+      sequence.AddBookmark("mark", at, LGuiColorRef(0, 0, 0));
+    LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
+    settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
+    window.answers = {2, 1, 2};  // no menu, bookmarks as chapters, no menu
+    window.noDisc = c.noDisc;
+    window.foreground = kLProcessFailed;
+    window.errorText = "No disc in the drive";
+    window.wizard = [](LVideoExportSettings&, int) { return true; };
+    EXPECT_EQ(window.ExportVideo(settings), c.result);
+    EXPECT_EQ(window.log, c.log);
+    // Bookmarks past the sequence's full length are no chapters; a file has none.
+    std::vector<int32_t> got = window.GetExportChapters();
+    std::sort(got.begin(), got.end());
+    const std::vector<int32_t> expected = c.result ? std::vector<int32_t>() : std::vector<int32_t>({300, 1000});
+    EXPECT_EQ(got, expected);
+    if (c.result)
+      EXPECT_STREQ(settings.Computer.Preset, "Widescreen TV");
+  }
+}
+
+TEST_F(MainDialogExport, SleepIsHeldOffJustAroundAForegroundRun) {
+  ExportDialog window;
+  Fill(window, 1);
+  SetPreview(1024, 576);
+  window.realForeground = true;
+  LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
+  settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
+  settings.Disc.IDDrive = 0;
+  window.answers = {2, 1};  // no menu, go on without chapters
+  const int before = LWindow::nPowerOffDeny;
+  EXPECT_TRUE(window.ExportVideo(settings));
+  EXPECT_EQ(LWindow::nPowerOffDeny, before);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"Create Menu", "Qumara Video Editor",
+                                                  "run, sleep denied " + std::to_string(before + 1),
+                                                  "Qumara Video Editor: Your movie has been successfully created."}));
+}
+
+TEST_F(MainDialogExport, WithoutBookmarksTheChapterQuestionHasItsBoxAndItsWayOut) {
+  ExportDialog window;
+  Fill(window, 1);
+  LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
+  LVideoOutputSettings output;
+  LVideoExportProcessData data(LVideoSource(), LSoundSource(), settings, output);
+  bool use = false, asked = false;
+  window.answers = {2};
+  EXPECT_FALSE(window.ExportDvdSettings(data, use, asked));
+  EXPECT_FALSE(asked);
+  window.tickBoxes = true;
+  EXPECT_TRUE(window.ExportDvdSettings(data, use, asked));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(LUserSettingGet<bool>("Settings", "ChaptersDontAsk", false));
+  asked = false;
+  EXPECT_TRUE(window.ExportDvdSettings(data, use, asked));
+  EXPECT_EQ(window.log.size(), 2u);  // not asked again
+  settings.Type = kLExportBlurayMovieDisc;
+  EXPECT_TRUE(window.ExportDvdSettings(data, use, asked));
+  EXPECT_EQ(window.log.size(), 2u);
+}
+
+TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedAndTheBatchOpenNothing) {
+  ExportDialog window;
+  bool empty = true, dvd = true;
+  std::string status;
+  RunWith(window, [&](ExportDialog& w) {
+    empty = w.CmExportVideo(1950, "");
+    Fill(w, 1);
+    dvd = w.CmExportVideo(1951, "");
+    status = w.GetPart(0).text;
+    w.StatusBarSetText("", 0);
+    w.CmBatch();
+    status += "|" + std::string(w.GetPart(0).text);
+  });
+  EXPECT_FALSE(empty);
+  EXPECT_FALSE(dvd);
+  EXPECT_FALSE(window.IsExporting());
+  EXPECT_EQ(window.log, std::vector<std::string>{
+                            "tip: You must add at least one clip to your sequence before exporting is possible."});
+  EXPECT_EQ(status, "Not available yet|Not available yet");
+}
+
+TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed) {
+  ExportDialog window;
+  struct Look {
+    std::string text;
+    int picture;
+    bool operator==(const Look&) const = default;
+  };
+  std::vector<Look> looks;
+  std::vector<std::string> popup, choiceMenu;
+  int choiceAfterCancel = 0, choiceAfterFinish = 0, stored9 = 0;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 1);
+    SetPreview(1024, 576);
+    auto look = [&] {
+      for (int button : {2014, 2208})
+        looks.push_back({w.Button(button).label, w.Button(button).image});
+    };
+    look();
+    w.Command(2015, 0);
+    popup = w.popup;
+    // Cancelling the wizard keeps the choice.
+    w.Command(2755, 0);
+    choiceAfterCancel = LUserSettingGet<int>("Settings", "ExportChoice", -1);
+    w.wizard = [](LVideoExportSettings& settings, int) {
+      snprintf(settings.Stereoscopic.Preset, sizeof settings.Stereoscopic.Preset, "%s", "Widescreen TV");
+      return true;
+    };
+    w.Command(2756, 0);
+    choiceAfterFinish = LUserSettingGet<int>("Settings", "ExportChoice", -1);
+    look();
+    w.Command(2209, 0);
+    choiceMenu = w.popup;
+    w.Command(2208, 0);  // the button runs the stored choice
+    // A stored type this build does not make shows and runs as the wizard.
+    LUserSettingSet<int>("Settings", "ExportChoice", 9);
+    w.UpdateExportToolbarButtons();
+    look();
+    w.Command(2014, 0);
+    stored9 = LUserSettingGet<int>("Settings", "ExportChoice", 0);
+  });
+  EXPECT_EQ(looks, (std::vector<Look>{{"Export Video", 426}, {"Export Video", 426}, {"Export 3D", 448},
+                                      {"Export 3D", 448}, {"Export Video", 426}, {"Export Video", 426}}));
+  EXPECT_EQ(popup, (std::vector<std::string>{"Video File", "3D Video File", "-", "Image Sequence", "-",
+                                             "Export Wizard *"}));
+  EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Image Sequence", "-",
+                                                  "Export Wizard"}));
+  EXPECT_EQ(choiceAfterCancel, -1);
+  EXPECT_EQ(choiceAfterFinish, 6);
+  EXPECT_EQ(stored9, -1);
+  const std::vector<std::string> wizards(window.log.begin(), window.log.end());
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 4"), 1);
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 6"), 2);
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard -1"), 1);
+}
+
+TEST_F(MainDialogExport, SaveAsStoresTheCustomPresetOfItsExtension) {
+  ASSERT_TRUE(qmtest::RequireTool("python3"));
+  ExportDialog window;
+  bool asf = true, xyz = true;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 1);
+    asf = w.CmExportVideo(1950, dir.file("clip.asf").c_str());
+    xyz = w.CmExportVideo(1950, dir.file("clip.xyz").c_str());
+  });
+  EXPECT_FALSE(asf);  // the wizard was cancelled
+  EXPECT_FALSE(xyz);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"wizard 2", "Error: Failed to create your movie."}));
+  char preset[260] = {}, path[4096] = {};
+  LUserSettingGetText("ExportDialog", "Computer_Preset", "", preset, sizeof preset);
+  LUserSettingGetText("ExportDialog", "Computer_FilePath", "", path, sizeof path);
+  EXPECT_STREQ(preset, "Custom");
+  EXPECT_EQ(std::string(path), dir.file("clip.asf"));
+  const qmtest::ToolResult fields = qmtest::RunTool(
+      {"python3", "-c",
+       "import glob,os,sys,urllib.parse\n"
+       "files=[f for v in ('HOME','XDG_DATA_HOME','XDG_CONFIG_HOME') "
+       "for f in glob.glob(os.environ[v]+'/**/ComputerPresets/Custom.dat',recursive=True)]\n"
+       "d=dict(urllib.parse.parse_qsl(open(files[0]).read().strip(),keep_blank_values=True))\n"
+       "print(d.get('Type'),d.get('WindowsMedia_Format'))"});
+  EXPECT_EQ(fields.out, "1 1\n") << fields.err;
+}
+
+// The whole road of a computer file: the queued job writes the file with the preset's
+// codecs and size, its sound faded at the end, the progress in the status bar meanwhile.
+TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
+  for (const char* tool : {"ffprobe", "ffmpeg", "sox"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  ExportDialog window;
+  window.realQueue = true;
+  const std::string out = dir.file("out.mp4");
+  window.wizard = [&](LVideoExportSettings& settings, int) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Widescreen TV");
+    return true;
+  };
+  bool queued = false, exportingAfter = true, progressSeen = false, cleared = false;
+  std::string state;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 3);
+    SetPreview(1024, 576);
+    queued = w.CmExportVideo(1950, "");
+    exportingAfter = w.IsExporting();
+    platform::ui::test::RunMainLoopUntil([&] {
+      if (std::string(w.GetPart(1).text) == "Exporting Videos: " && !progressSeen) {
+        progressSeen = true;
+        QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
+        shot.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/export_progress_status_bar.png"));
+      }
+      return progressSeen && !w.GetExportQueue().IsStillProcessing();
+    }, 90000);
+    platform::ui::test::RunMainLoopUntil([&] { return w.GetPart(1).text[0] == '\0'; }, 5000);
+    cleared = w.GetPart(1).text[0] == '\0';
+    char text[100] = {};
+    LUserSettingGetText("ExportDialog", "LastExportState", "", text, sizeof text);
+    state = text;
+  });
+  EXPECT_TRUE(queued);
+  EXPECT_FALSE(exportingAfter);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"wizard 2", "sound wait"}));  // no message after queueing
+  EXPECT_TRUE(progressSeen);
+  EXPECT_TRUE(cleared);
+  EXPECT_EQ(state.size(), 64u);
+  EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
+  EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
+  EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "width") + "x" + mediatest::ProbeStream(out, "v:0", "height"),
+            "1024x576");
+  // 3 s at the preset's 29.97 fps; the run's last frame may stand one frame more.
+  EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
+  // The last 100 ms of sound against the rest, by sox's RMS amplitude: the fade's gain
+  // falls to -20 dB along the last half second, about -14 dB over its last 100 ms.
+  const std::string wav = dir.file("sound.wav");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-vn", "-y", wav}).exitCode, 0);
+  std::string reports;
+  auto rms = [&](const std::vector<std::string>& trim) {
+    std::vector<std::string> argv = {"sox", wav, "-n"};
+    argv.insert(argv.end(), trim.begin(), trim.end());
+    argv.push_back("stat");
+    const std::string report = qmtest::RunTool(argv).err;
+    reports += report;
+    const size_t at = report.find("RMS     amplitude:");
+    return at == std::string::npos ? 0.0 : std::atof(report.c_str() + at + 18);
+  };
+  const double soundLength = std::atof(mediatest::ProbeStream(out, "a:0", "duration").c_str());
+  const double rest = rms({"trim", "0", std::to_string(soundLength - 0.6)});
+  const double last = rms({"trim", std::to_string(soundLength - 0.1)});
+  ASSERT_GT(rest, 0) << reports;
+  EXPECT_LE(20 * std::log10(last / rest), -12) << last << " " << rest;
+}
+
+// A render that cannot be written whole (the file size limit) leaves the user's old file
+// as it was.
+TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByte) {
+  ASSERT_TRUE(qmtest::RequireTool("cmp"));
+  const std::string out = dir.file("out.mp4"), copy = dir.file("before.mp4");
+  for (const std::string& path : {out, copy}) {
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 0; i < 4096; ++i)
+      file << "old movie " << i << "\n";
+  }
+  ExportDialog window;
+  window.realQueue = true;
+  window.wizard = [&](LVideoExportSettings& settings, int) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "HD 720p");
+    return true;
+  };
+  bool queued = false, idle = false;
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 2);
+    SetPreview(1280, 720);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before;
+    limit.rlim_cur = 200 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    queued = w.CmExportVideo(1950, "");
+    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+  });
+  EXPECT_TRUE(queued);
+  EXPECT_TRUE(idle);
+  EXPECT_EQ(qmtest::RunTool({"cmp", out, copy}).exitCode, 0);
+  EXPECT_EQ(exporttest::Listing(dir.path()), (std::vector<std::string>{"before.mp4", "out.mp4", "pattern.nut", "tone.wav"}));
+}
