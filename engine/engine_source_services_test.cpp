@@ -249,3 +249,27 @@ TEST(EngineSourceServices, AGradientBlankClipRendersItsStops) {
   EXPECT_NEAR(row[50].r, 127, 3);
   EXPECT_EQ(row[50].a, 255);
 }
+
+// A sequence placed inside itself (a damaged file) opens and plays: inside itself it is
+// nothing, where it used to open itself until the stack ran out.
+TEST(EngineSourceServices, ASequenceInsideItselfOpensAsNothingThere) {
+  QMEngineSourceServices services;
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  QMClipBlank& blank = qmtest::AddMedia<QMClipBlank>(project, 1000);
+  qmtest::Place(sequence, blank, sequence.AddTrack(kQMTrackVideo), 0);
+  qmtest::Place(sequence, sequence, sequence.AddTrack(kQMTrackVideo), 0, 0, 1000);
+  qmtest::Place(sequence, sequence, sequence.AddTrack(kQMTrackAudio), 0, 0, 1000);
+
+  LSoundSource sound = sequence.OpenSequenceSoundSource(project, services, false);
+  ASSERT_FALSE(sound.Error());
+  std::vector<int> samples(2000 * 2);
+  sound.Get()->Read(samples.data(), 2000);
+
+  LVideoSource video = sequence.OpenSequenceSource(project, LVideoFormat(LImageFormat(LPF_B8G8R8A8, 32, 18), 25.0),
+                                                   services, nullptr);
+  ASSERT_FALSE(video.Error());
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  EXPECT_TRUE(video.ReadFrame(process, frame, kLWaitForever));
+}

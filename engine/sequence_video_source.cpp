@@ -2,6 +2,7 @@
 
 #include "engine/combined_video_source.h"
 #include "engine/engine_source_services.h"
+#include "engine/sequence_opening_scope.h"
 #include "engine/subtitles_video_source.h"
 #include "engine/track_video_source.h"
 #include "llib/media/blank_frame_alpha_source.h"
@@ -76,6 +77,8 @@ QMSequenceVideoSource::QMSequenceVideoSource(const QMSequence& sequence, const Q
 }
 
 bool QMSequenceVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
+  // Tracks open their clips as they read; this sequence is not one of them.
+  const QMSequenceOpeningScope scope(sequence_.handle);
   if (position >= length) end_ = true;
   if (IsEnd()) return false;
   if (inner_.IsEnd()) {
@@ -93,6 +96,7 @@ bool QMSequenceVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
 }
 
 bool QMSequenceVideoSource::Seek(int target) {
+  const QMSequenceOpeningScope scope(sequence_.handle);
   end_ = false;
   const bool done = inner_.Seek(target);
   position = inner_.GetPosition();
