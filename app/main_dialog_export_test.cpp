@@ -348,8 +348,9 @@ TEST_F(MainDialogExport, TheSoundIsFadedAndShiftedAsTheOutputAsksAndStereoDouble
     ASSERT_EQ(window.queued.size(), 1u);
     EXPECT_EQ(window.queued[0].faded, c.faded);
     EXPECT_EQ(window.queued[0].soundEnd, c.soundEnd);
-    if (c.type != kLExportImageSequence)
+    if (c.type != kLExportImageSequence) {
       EXPECT_EQ(window.queued[0].outputWidth, c.outputWidth);
+    }
     EXPECT_EQ(window.services.stereoModes, c.stereoModes);
   }
 }
@@ -395,8 +396,9 @@ TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByThe
     std::sort(got.begin(), got.end());
     const std::vector<int32_t> expected = c.result ? std::vector<int32_t>() : std::vector<int32_t>({300, 1000});
     EXPECT_EQ(got, expected);
-    if (c.result)
+    if (c.result) {
       EXPECT_STREQ(settings.Computer.Preset, "Widescreen TV");
+    }
   }
 }
 

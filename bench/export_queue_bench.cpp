@@ -22,6 +22,7 @@
 #include "llib/unix/process_interface_void.h"
 #include "platform/main_queue/test_main_loop.h"
 #include "bench/ffmpeg_command_line.h"
+#include "bench/queued_export_finished.h"
 
 namespace {
 
@@ -85,23 +86,9 @@ void ConversionLoopDirect(benchmark::State& state) {
   PeakMemory(state);
 }
 
-class Finished : public LQueuedNotifyDataHandler {
-public:
-  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
-    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
-    if (record.kind == QMProcessQueueNotificationData::kCustomData) delete record.customData;
-    if (record.kind != QMProcessQueueNotificationData::kFinished) return;
-    result = record.result;
-    done = true;
-    delete static_cast<QMQueueItemExport*>(record.item);
-  }
-  bool done = false;
-  LProcessResult result = kLProcessFailed;
-};
-
 void QueuedExport(benchmark::State& state) {
   TestMainLoop loop;
-  Finished finished;
+  benchtools::QueuedExportFinished finished;
   LFilePathBuffer cache;
   LFile::GetTempSubFolder(cache);
   QMEngine engine(finished, {}, cache, (std::string(cache) + "/index").c_str());

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/ffmpeg_command_line.h"
+#include "bench/queued_export_finished.h"
 #include "engine/engine.h"
 #include "engine/engine_source_services.h"
 #include "engine/process_queue.h"
@@ -165,20 +166,6 @@ void FillSequence(QMProject& project, int count) {
   Place(sequence, title, titles, 0, 0, kTitleMs);
 }
 
-class Finished : public LQueuedNotifyDataHandler {
-public:
-  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
-    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
-    if (record.kind == QMProcessQueueNotificationData::kCustomData) delete record.customData;
-    if (record.kind != QMProcessQueueNotificationData::kFinished) return;
-    result = record.result;
-    done = true;
-    delete static_cast<QMQueueItemExport*>(record.item);
-  }
-  bool done = false;
-  LProcessResult result = kLProcessFailed;
-};
-
 // A QGuiApplication, since titles are drawn with the desktop's fonts, and the main queue
 // the export reports through.
 void EnsureApplication() {
@@ -197,7 +184,7 @@ void EnsureApplication() {
 // Our export of count clips to target through the queue, as the main window adds it.
 bool ExportThroughQueue(int count, const std::string& target) {
   EnsureApplication();
-  Finished finished;
+  benchtools::QueuedExportFinished finished;
   LFilePathBuffer cache;
   LFile::GetTempSubFolder(cache);
   bool ok = false;

@@ -99,16 +99,7 @@ TEST(SequenceSubtitleTiming, SubtitlesShowForTheSpansOfTheSavedProject) {
       {1000, 2600, 1, "Second, boxed", true},
       {2200, 3440, 2, "Third\nof two lines", false},
   };
-  for (const auto& s : subtitles) {
-    auto* clip = new QMSubtitleClip;
-    clip->startOffset = s.start;
-    clip->SetDuration(s.end - s.start);
-    clip->SetText(s.text);
-    clip->settings.heightPercent = 8;
-    clip->settings.verticalAlign = s.verticalAlign;
-    clip->settings.background = s.boxed;
-    sequence.subtitleTrack.clips.AddBottom(clip);
-  }
+  for (const auto& s : subtitles) qmtest::AddSubtitle(sequence, s.start, s.end, s.verticalAlign, s.text, s.boxed);
   LStringLongTemplate<char> text;
   project.SaveToString(text, false, false);
   const std::string saved = dir.file("Subtitled.qmj");

@@ -103,8 +103,12 @@ TEST_F(SubtitleLayer, TheAreaIsCentredAndHeldToTheOutput) {
     LVideoFrame frame;
     ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
     EXPECT_EQ(PixelAt(frame, c.x, c.y), "0 0 255 255");
-    if (c.x > 0) EXPECT_EQ(PixelAt(frame, c.x - 1, c.y), "0 0 0 0");
-    if (c.y > 0) EXPECT_EQ(PixelAt(frame, c.x, c.y - 1), "0 0 0 0");
+    if (c.x > 0) {
+      EXPECT_EQ(PixelAt(frame, c.x - 1, c.y), "0 0 0 0");
+    }
+    if (c.y > 0) {
+      EXPECT_EQ(PixelAt(frame, c.x, c.y - 1), "0 0 0 0");
+    }
   }
 }
 

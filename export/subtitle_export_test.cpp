@@ -61,16 +61,7 @@ TEST(SubtitleExport, AnExportedMovieShowsEachSubtitleForItsSpan) {
       {600, 1500, 1, "Second, boxed", true},
       {1100, 1810, 2, "Third\nof two lines", false},
   };
-  for (const auto& s : subtitles) {
-    auto* clip = new QMSubtitleClip;
-    clip->startOffset = s.start;
-    clip->SetDuration(s.end - s.start);
-    clip->SetText(s.text);
-    clip->settings.heightPercent = 8;
-    clip->settings.verticalAlign = s.verticalAlign;
-    clip->settings.background = s.boxed;
-    sequence.subtitleTrack.clips.AddBottom(clip);
-  }
+  for (const auto& s : subtitles) qmtest::AddSubtitle(sequence, s.start, s.end, s.verticalAlign, s.text, s.boxed);
 
   exporttest::FileOpeningServices services;
   auto [video, sound] = exporttest::OpenSequence(project, services, exporttest::Format(kW, kH));

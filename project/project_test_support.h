@@ -14,6 +14,7 @@
 #include "project/clip_source_services.h"
 #include "project/project.h"
 #include "project/sequence.h"
+#include "project/subtitle_clip.h"
 #include "testsupport/test_support.h"
 
 namespace qmtest {
@@ -296,5 +297,18 @@ public:
 private:
   TestRTFCodec codec_;
 };
+
+// A subtitle on the sequence's subtitle track from start to end (ms), 8 % high, aligned
+// top (0), middle (1) or bottom (2), boxed or not.
+inline void AddSubtitle(QMSequence& sequence, int start, int end, int verticalAlign, const char* text, bool boxed) {
+  auto* clip = new QMSubtitleClip;
+  clip->startOffset = start;
+  clip->SetDuration(end - start);
+  clip->SetText(text);
+  clip->settings.heightPercent = 8;
+  clip->settings.verticalAlign = verticalAlign;
+  clip->settings.background = boxed;
+  sequence.subtitleTrack.clips.AddBottom(clip);
+}
 
 }  // namespace qmtest
