@@ -296,7 +296,6 @@ protected:
   virtual int RunWelcomeDialog(std::string& /*recent*/) { return 0; }
   virtual void LoadSubtitleFile(const char* /*path*/) {}
   virtual void AfterAddClipActions(uint32_t /*clip*/) {}
-  virtual void UpdateGUI() {}
   virtual void ArmTimer(int id, unsigned milliseconds);
   virtual void CancelTimer(int id);
   // Whether a modal window other than this one is in front.
@@ -359,4 +358,18 @@ private:
     ~MenuOpeningHandlers();
     std::vector<uint64_t> refs;
   } menuOpening_;
+
+  // ---- Views and previews: the pending view updates and the refreshes after an edit ----
+public:
+  // Bits an edit sets before UpdateViews: 1 repaint, 2 clip data, 4 position, 8 tracks,
+  // 0x10 bookmarks, 0x20 view region.
+  unsigned uPendingViewUpdates = 0;
+  // Applies the pending bits once and clears them.
+  virtual void UpdateViews() { uPendingViewUpdates = 0; }
+  // Fits the sequence window's and the sequence preview's rulers to the sequence's length.
+  virtual void UpdateTimeline() {}
+  // Reopens or reloads the current sequence in the sequence preview.
+  virtual void UpdateSequencePreview() {}
+  // The full refresh after a project change.
+  virtual void UpdateGUI() {}
 };
