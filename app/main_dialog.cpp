@@ -258,6 +258,8 @@ void MainDialog::EvTabbedToolbarTabSwitch(int tabId) {
   sequenceViews_->SetToolbarTab(tabId);
   // The next layout applies the new tab's divider places.
   laidOut_ = false;
+  // The tab decides the bins' columns and the sequence window's mode.
+  EnableControls();
   RelayoutControls(*this);
   UpdateToolbarAndMenu(false);
 }

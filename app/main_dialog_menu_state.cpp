@@ -38,6 +38,8 @@ void MainDialog::ReadSelectionViewState(QMSelectionViewState& state) {
   state.binsDocked = bins_.IsDocked();
   state.clipPreviewDocked = clipPreview_.IsDocked();
   state.sequencePreviewDocked = sequencePreview_.IsDocked();
+  if (bins_.HasInstances())
+    bins_->GetSortState(state.binSortColumn, state.binSortDescending, state.binDateColumn, state.binNotesColumn);
   state.sequenceViewMode = sequenceViews_ != nullptr && sequenceViews_->IsStoryboard() ? 3 : sequenceViewMode_;
   state.clipboardOwnFormat = LClipboard::HasCustomFormat(kQMClipboardFormatName);
   if (!state.clipboardOwnFormat)
@@ -46,6 +48,12 @@ void MainDialog::ReadSelectionViewState(QMSelectionViewState& state) {
 }
 
 void MainDialog::ApplyControlsLayout(const QMControlsLayout& layout) {
+  if (bins_.HasInstances()) {
+    // Both instances, so that docking or floating the bins keeps the tab's columns.
+    bins_.GetDocked().ShowDateAndNotesColumns(layout.dateShown, layout.notesShown);
+    bins_.GetFloating().ShowDateAndNotesColumns(layout.dateShown, layout.notesShown);
+    if (layout.resortByFirstColumn) bins_->SortByFirstColumn();
+  }
   if (layout.sequenceViewMode == sequenceViewMode_) return;
   sequenceViewMode_ = layout.sequenceViewMode;
   if (sequenceViews_ != nullptr) sequenceViews_->Redraw();

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/main_dialog.h"
+#include "llib/gui/list_view.h"
 #include "llib/gui/test_control_window.h"
 #include "platform/ui/event.h"
 #include "platform/ui/menu.h"
 #include "project/clip_image.h"
 #include "project/sequence.h"
+#include "ui/project_window.h"
 
 namespace {
 
@@ -109,6 +111,41 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
   EXPECT_EQ(deleteEnabled, 1);
   EXPECT_EQ(splitTool, 0);
   EXPECT_EQ(moveToBin, "No Clips Selected");
+}
+
+// The toolbar tab decides whether the bins' details show the date and the notes; a sort
+// by a column that goes away falls back to the first column, in the same direction.
+TEST_F(MainDialogMenuStateTest, TheToolbarTabShowsTheBinsColumnsAndResortsWhenTheSortColumnGoes) {
+  ViewsMainDialog window;
+  struct Seen {
+    bool date, notes;
+    int sortColumn, sortOrder;
+  };
+  std::vector<Seen> seen;
+  window.step = [&](ViewsMainDialog& w) {
+    auto* bins = dynamic_cast<QMProjectWindow*>(&*w.GetBins());
+    ASSERT_NE(bins, nullptr);
+    LListView* list = LListView::GetListView(*bins, QMProjectWindow::kDetails);
+    ASSERT_NE(list, nullptr);
+    auto look = [&] {
+      seen.push_back({list->IsColumnVisible(7), list->IsColumnVisible(8), list->GetSortColumn(), list->GetSortOrder()});
+    };
+    w.EvTabbedToolbarTabSwitch(11);  // Clips: both columns
+    look();
+    list->Sort(7, false);  // by date, descending
+    w.EvTabbedToolbarTabSwitch(12);  // Sequence: neither, so the sort moves to the name
+    look();
+    w.EvTabbedToolbarTabSwitch(13);  // Audio: both again, the sort stays
+    look();
+  };
+  EXPECT_EQ(window.Run(), 0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].date && seen[0].notes);
+  EXPECT_FALSE(seen[1].date || seen[1].notes);
+  EXPECT_EQ(seen[1].sortColumn, 0);
+  EXPECT_EQ(seen[1].sortOrder, 2);
+  EXPECT_TRUE(seen[2].date && seen[2].notes);
+  EXPECT_EQ(seen[2].sortColumn, 0);
 }
 
 }  // namespace

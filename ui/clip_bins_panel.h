@@ -15,4 +15,13 @@ public:
   // Re-reads the bins' clip list.
   virtual void UiClipsChangeApply() {}
   virtual void ResetColumnWidths() {}
+  // The details view's sort column (-1 none) and direction, and the columns that hold the
+  // date and the notes (-1 when there are none).
+  virtual void GetSortState(int& column, bool& descending, int& dateColumn, int& notesColumn) {
+    column = dateColumn = notesColumn = -1;
+    descending = false;
+  }
+  virtual void ShowDateAndNotesColumns(bool /*date*/, bool /*notes*/) {}
+  // Sorts by the first column in the current direction: the sort column was hidden.
+  virtual void SortByFirstColumn() {}
 };

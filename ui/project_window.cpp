@@ -685,3 +685,23 @@ bool QMProjectWindow::IsSortColumnHidden() {
   LListView* list = LListView::GetListView(*this, kDetails);
   return list != nullptr && list->GetSortColumn() >= 0 && !list->IsColumnVisible(list->GetSortColumn());
 }
+
+void QMProjectWindow::GetSortState(int& column, bool& descending, int& dateColumn, int& notesColumn) {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  column = list != nullptr && list->GetSortOrder() != 0 ? list->GetSortColumn() : -1;
+  descending = list != nullptr && list->GetSortOrder() == 2;
+  dateColumn = 7;
+  notesColumn = 8;
+}
+
+void QMProjectWindow::ShowDateAndNotesColumns(bool date, bool notes) {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  if (list == nullptr) return;
+  // Showing a column that already shows would rewrite the header for nothing.
+  if (list->IsColumnVisible(7) != date) ShowColumnDate(date);
+  if (list->IsColumnVisible(8) != notes) ShowColumnNotes(notes);
+}
+
+void QMProjectWindow::SortByFirstColumn() {
+  if (LListView* list = LListView::GetListView(*this, kDetails)) list->Sort(0, list->GetSortOrder() != 2);
+}

@@ -85,6 +85,9 @@ public:
   void ShowColumnDate(bool show) { LVShowColumn(kDetails, 7, show); }
   void ShowColumnNotes(bool show) { LVShowColumn(kDetails, 8, show); }
   bool IsSortColumnHidden();
+  void GetSortState(int& column, bool& descending, int& dateColumn, int& notesColumn) override;
+  void ShowDateAndNotesColumns(bool date, bool notes) override;
+  void SortByFirstColumn() override;
   void EvLVMouseHoverListView() override { EvLVMouseHoverExit(); }
   void EvLVMouseHoverExit() override;
   void EvLVMouseHoverRow(int row, int column, LPoint& global) override;
