@@ -90,6 +90,7 @@ void MainDialog::InitDialog() {
   services_ = MakeServices();
   exportQueueControl_ = MakeExportQueueControl();
 
+  AddBuiltInEffects(false);
   StatusBarSetTextDefault(0);
   for (int i = 0; i < 13; ++i)
     pictures_[i].LoadFromResource(kPictures[i]);

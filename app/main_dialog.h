@@ -359,6 +359,12 @@ private:
     std::vector<uint64_t> refs;
   } menuOpening_;
 
+  // ---- Built-in effect presets ----
+public:
+  // Writes the presets the effect panels offer first; without force nothing when the mask
+  // effect has presets already (they were installed).
+  static void AddBuiltInEffects(bool force);
+
   // ---- Views and previews: the pending view updates and the refreshes after an edit ----
 public:
   // Bits an edit sets before UpdateViews: 1 repaint, 2 clip data, 4 position, 8 tracks,

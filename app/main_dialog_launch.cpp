@@ -207,6 +207,7 @@ void MainDialog::CheckAndLoadProjectFile(const char* path) {
 
 bool MainDialog::OnInstallWithExe(const char* /*path*/) {
   LUserSettingDeleteSection("FootageListCols");
+  AddBuiltInEffects(true);
   Engine().ClearAllCache();
   const char* const keys[] = {"Computer_Preset",     "Disc_Data_Preset", "Dropbox_Preset",
                               "GoogleDrive_Preset", "Stereoscopic_Preset", "YouTube_Preset"};

@@ -4,6 +4,9 @@
 // Whether an item is enabled is computed from its parameters, never stored.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "llib/effects/animation.h"
 #include "llib/gen/owning_list.h"
 #include "llib/gen/string_long.h"
@@ -58,6 +61,24 @@ public:
   const char* GetPresetName() const { return presetName_; }
   // Cut at 259 bytes, at a character boundary.
   void SetPresetName(const char* name);
+
+  // ---- Presets: records "EffectPresets"/type/name in the user's settings, the item's
+  // text in "Value"; built-in ones ("BuiltIn") are never changed by the user's operations.
+  // Names are at most 259 bytes; a name that is empty or holds '/' (it would name another
+  // record) is none. See effect_presets.cpp.
+  static bool LoadPreset(int type, const char* name, LStringLongTemplate<char>& text);
+  // Loads the preset of the item's type and takes its name; false leaves the item as it was.
+  bool LoadPreset(const char* name);
+  static bool DoesPresetExist(int type, const char* name);
+  // Adds the type's preset names, sorted byte-wise, "Default Preset" first.
+  static void GetPresets(int type, std::vector<std::string>& names);
+  static bool IsPresetBuiltIn(int type, const char* name);
+  static void SavePreset(int type, const char* name, const char* text);
+  void SavePreset(const char* name) const;
+  static void CopyPreset(int type, const char* from, const char* to);
+  static void AddBuiltInPreset(int type, const char* name, const char* text);
+  static void DeletePreset(int type, const char* name);
+  static void RenamePreset(int type, const char* oldName, const char* newName);
 
 private:
   int type_;

@@ -45,6 +45,13 @@ bool _LSettingMakeParentKeyPath(LSettingsUserRef user, const char* path) {
 
 namespace {
 
+// Case-insensitive order, names that differ only in case by their bytes: a total order,
+// so that stepping past "B" still finds "b".
+int CompareKeys(const char* a, const char* b) {
+  const int c = tstricmp(a, b);
+  return c != 0 ? c : strcmp(a, b);
+}
+
 // The smallest part, as _LSettingPlistGetNextKey describes it.
 bool NextKey(LSettingsUserRef user, const char* prefix, const char* current, std::string& best) {
   std::string_view after = current ? current : "";
@@ -55,8 +62,8 @@ bool NextKey(LSettingsUserRef user, const char* prefix, const char* current, std
     rest = rest.substr(0, rest.find('/'));
     if (rest.empty()) return true;
     std::string part(rest);
-    if (tstricmp(part.c_str(), std::string(after).c_str()) <= 0) return true;
-    if (!found || tstricmp(part.c_str(), best.c_str()) < 0) {
+    if (CompareKeys(part.c_str(), std::string(after).c_str()) <= 0) return true;
+    if (!found || CompareKeys(part.c_str(), best.c_str()) < 0) {
       best = std::move(part);
       found = true;
     }

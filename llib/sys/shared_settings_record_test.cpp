@@ -70,7 +70,8 @@ TEST(SharedSettingsRecord, CreateOnlyWhatIsNotThereAndDeleteEverythingBelow) {
 TEST(SharedSettingsRecord, SubRecordsAreListedInCaseInsensitiveOrder) {
   LUserSettingsRecord parent("Listing");
   LUserSettingsRecord holder(parent, "Holder");
-  for (const char* name : {"b", "A", "c"}) {
+  // "B" and "b" differ only in case: both are listed, the capital first.
+  for (const char* name : {"b", "A", "c", "B"}) {
     LUserSettingsRecord child(holder, name);
     ASSERT_TRUE(child.SetString("Value", name));
   }
@@ -81,7 +82,7 @@ TEST(SharedSettingsRecord, SubRecordsAreListedInCaseInsensitiveOrder) {
     EXPECT_TRUE(it.GetRecord().GetString("Value", "", text));
     EXPECT_EQ(std::string(text), it.GetName());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "b", "c"}));
 
   LSettingsListIteratorTemplate<LUserSettingsRecord> empty(parent, "Nothing");
   EXPECT_FALSE(empty.IsValid());
