@@ -191,6 +191,10 @@ protected:
 private:
   // 0 done, 1 ended, 2 try again.
   int RunExportAttempt(LVideoExportSettings& settings, bool& useChapters, bool& asked, int regionEnd);
+  // What a foreground run counts: its file type, made or failed, the type, the picture's
+  // shape and the objects of the sequence.
+  void CountExportUsage(const LVideoExportSettings& settings, const LVideoOutputSettings& output, int width,
+                        int height, LProcessResult result);
   void FailedToCreateMovie(const LVideoExportProcessData& data);
   QMExportQueueDialog& GetExportQueueWindow();
   std::unique_ptr<QMEngine> exportEngine_;

@@ -21,6 +21,7 @@
 #include "llib/media/thread_video_source.h"
 #include "llib/media/video_letterbox.h"
 #include "llib/media/video_resize_canvas.h"
+#include "llib/sys/product_usage_counters.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
@@ -225,6 +226,39 @@ bool MainDialog::IsExportTooLong(int64_t videoMs, int64_t soundEndMs, int sample
   return std::max(videoMs, soundEndMs) / 1000 * sampleRate >= (int64_t{1} << 31);
 }
 
+void MainDialog::CountExportUsage(const LVideoExportSettings& settings, const LVideoOutputSettings& output, int width,
+                                  int height, LProcessResult result) {
+  const char* extension = nullptr;
+  switch (settings.Type) {
+    case kLExportDVDDataDisc: case kLExportComputerFile: case kLExportPortableFile: case kLExportStereoscopicFile:
+    case kLExportBlurayDataDisc: case kLExportDropbox: case kLExportGoogleDrive:
+      extension = output.GetExtension();
+      break;
+    case kLExportImageSequence:
+      extension = settings.ImageSequence.Format != 0 ? ".png" : ".jpg";
+      break;
+    default:
+      break;
+  }
+  if (extension != nullptr && extension[0] != '\0') {
+    if (result == kLProcessFailed)
+      QMAppUsageExportFileTypeFail(extension);
+    else
+      QMAppUsageExportFileType(extension);
+  }
+  QMAppUsageExportType(settings.Type);
+  if (width > 0 && height > 0) {
+    const int divisor = Gcd(width, height);
+    QMAppUsageExportAspectRatio(short(width / divisor), short(height / divisor));
+    QMAppUsageExportResolution(short(width), short(height));
+  }
+  int effect = 0, transition = 0, clipType = 0;
+  GetRandomObjectTypes(effect, transition, clipType);
+  if (effect != 0) QMAppUsageExportEffect(effect);
+  if (transition != 0) QMAppUsageExportTransition(transition);
+  if (clipType != 0) QMAppUsageExportClipType(clipType);
+}
+
 int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapters, bool& asked, int regionEnd) {
   QMProject& project = *data_.GetProject();
   QMSequence& sequence = *project.GetSequence();
@@ -347,6 +381,7 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
     return kAttemptDone;
   }
   const LProcessResult result = RunForegroundExport(data);
+  CountExportUsage(settings, output, W, H, result);
   // The run renders beside the target and replaces it only when complete: nothing to delete.
   if (result == kLProcessStopped)
     return kAttemptEnded;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <numeric>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -417,6 +419,38 @@ TEST_F(MainDialogExport, SleepIsHeldOffJustAroundAForegroundRun) {
   EXPECT_EQ(window.log, (std::vector<std::string>{"Create Menu", "Qumara Video Editor",
                                                   "run, sleep denied " + std::to_string(before + 1),
                                                   "Qumara Video Editor: Your movie has been successfully created."}));
+}
+
+// A foreground run counts its type and picture; a file type only for the kinds that write
+// one file, a failed run's as failed.
+TEST_F(MainDialogExport, AForegroundRunCountsItsTypeItsPictureAndAFailedFileType) {
+  LUserSettingDeleteSection("UsageStats");
+  LUserSettingDeleteSection("UsageStatsChoice");
+  ExportDialog window;
+  Fill(window, 1);
+  SetPreview(1024, 576);
+  LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
+  settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
+  window.answers = {2, 1};  // no menu, go on without chapters
+  window.foreground = kLProcessCompleted;
+  EXPECT_TRUE(window.ExportVideo(settings));
+  EXPECT_EQ(LUserSettingGet<int>("UsageStats", "xt0", 0), 1);
+  const uint32_t size = uint32_t(LUserSettingGet<int>("UsageStatsChoice", "xrz", 0));
+  const uint32_t w = size >> 16, h = size & 0xFFFF;
+  ASSERT_GT(w * h, 0u);
+  const uint32_t ratio = uint32_t(LUserSettingGet<int>("UsageStatsChoice", "xar", 0));
+  EXPECT_EQ((ratio >> 16) * h, (ratio & 0xFFFF) * w);
+  EXPECT_EQ(std::gcd(ratio >> 16, ratio & 0xFFFF), 1u);
+
+  LVideoExportSettings data = Settings(kLExportDVDDataDisc, "", dir.file("out"));
+  window.answers = {1, 1, 1, 1};
+  window.foreground = kLProcessFailed;
+  window.log.clear();
+  EXPECT_FALSE(window.ExportVideo(data));
+  EXPECT_EQ(LUserSettingGet<int>("UsageStats", "xt1", 0), 1);
+  LStringLongTemplate<char> failed;
+  LUserSettingGetString("UsageStats", "LastFailed", "", failed);
+  EXPECT_EQ(std::string(failed.GetString()).rfind("xft.", 0), 0u) << failed.GetString();
 }
 
 TEST_F(MainDialogExport, WithoutBookmarksTheChapterQuestionHasItsBoxAndItsWayOut) {
