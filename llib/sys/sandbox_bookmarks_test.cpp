@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "llib/sys/sandbox_document_bookmarks.h"
 #include "llib/sys/settings_domain.h"
 #include "testsupport/test_support.h"
 
@@ -142,6 +143,23 @@ TEST_F(SandboxBookmarksTest, AnItemGoesWhenTheLastProjectReleasesIt) {
   EXPECT_EQ(store_->InstanceGetBookmark(song.c_str()), nullptr);
   LSandboxBookmarkManager::Release(song.c_str());
   EXPECT_EQ(store_->GetFileCount(), 0u);
+}
+
+TEST_F(SandboxBookmarksTest, AProjectHoldsItsFilesGrantsUntilItLetsThemGo) {
+  const std::string song = dir_.file("song.wav"), clip = dir_.file("Video2/clip.mov");
+  ASSERT_TRUE(LSandboxBookmarkManager::AddFilePath(song.c_str(), false, false, nullptr));
+  ASSERT_TRUE(LSandboxBookmarkManager::AddFilePath(clip.c_str(), false, false, nullptr));
+  LSandboxDocumentBookmarkManager first(2), second(2);
+  first.AddFile(song.c_str());
+  first.AddFile(song.c_str());
+  second.AddFile(song.c_str());
+  ASSERT_NE(store_->InstanceGetBookmark(song.c_str()), nullptr);
+  EXPECT_EQ(store_->InstanceGetBookmark(song.c_str())->retainCount, 2) << "once per project";
+  first.DeleteAllFiles(false);
+  ASSERT_NE(store_->InstanceGetBookmark(song.c_str()), nullptr) << "the second project still holds it";
+  second.DeleteAllFiles(true);
+  EXPECT_EQ(store_->InstanceGetBookmark(song.c_str()), nullptr);
+  EXPECT_NE(store_->InstanceGetBookmark(clip.c_str()), nullptr) << "no project held it";
 }
 
 TEST(SandboxBookmarksUnsandboxed, EveryPathIsReachableAndNothingIsKept) {
