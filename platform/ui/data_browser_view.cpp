@@ -354,6 +354,8 @@ public:
   int ScrollTop() const { return wantTop_; }
 
   bool OpenEditor(uint32_t item, uint32_t property) {
+    // A menu closed before this editor must not end it.
+    ++editSerial_;
     if (expansionPending_)
       ApplyExpansion();
     int column = model_.ColumnOf(property);
@@ -516,8 +518,9 @@ private:
     editProperty_ = property;
     menu_ = menu;
     // A chosen item hides the menu before it is triggered: the end waits for the choice.
-    connect(menu, &QMenu::triggered, this, [this, menu](QAction* action) {
-      if (menu_ != menu || editItem_ == 0)
+    const int serial = editSerial_;
+    connect(menu, &QMenu::triggered, this, [this, serial](QAction* action) {
+      if (serial != editSerial_ || editItem_ == 0)
         return;
       uint32_t chosenItem = editItem_, chosenProperty = editProperty_;
       editItem_ = editProperty_ = 0;
@@ -525,9 +528,9 @@ private:
         model_.source.menuChosen(chosenItem, chosenProperty, action->data().toInt());
       viewport()->update();
     });
-    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
-      QTimer::singleShot(0, this, [this, menu = QPointer<QMenu>(menu)] {
-        if (menu_ != menu || editItem_ == 0)
+    connect(menu, &QMenu::aboutToHide, this, [this, serial] {
+      QTimer::singleShot(0, this, [this, serial] {
+        if (serial != editSerial_ || editItem_ == 0)
           return;
         uint32_t endedItem = editItem_, endedProperty = editProperty_;
         editItem_ = editProperty_ = 0;
@@ -623,6 +626,7 @@ private:
   uint32_t editItem_ = 0;
   uint32_t editProperty_ = 0;
   QPointer<QMenu> menu_;
+  int editSerial_ = 0;
 };
 
 DataBrowserWidget* BrowserOf(const View* view) {
