@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -38,6 +39,7 @@
 #include "platform/ui/drag.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -556,6 +558,14 @@ TEST_F(ShownListTest, AClickOnADropDownCellShowsItsChoicesAndAChoiceSetsTheCell)
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Off", "Low", "High"}));
   EXPECT_EQ(ticked, "Low");
+  {
+    // For a person to look at: the list with the menu under the cell.
+    QImage shot = Tree()->window()->grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(Tree()->window()->mapFromGlobal(menu->pos()), menu->grab());
+    painter.end();
+    EXPECT_TRUE(shot.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/list_drop_down_menu.png")));
+  }
   menu->setActiveAction(menu->actions()[2]);
   QTest::keyClick(menu, Qt::Key_Return);
   ui::test::RunPendingEvents();
