@@ -510,7 +510,8 @@ private:
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (size_t n = 0; n < cell.menu.size(); ++n) {
       QAction* action = menu->addAction(FromUtf8(cell.menu[n]));
-      action->setCheckable(true);
+      // Only the chosen one shows a tick; the others no empty box.
+      action->setCheckable(int(n) + 1 == cell.chosen);
       action->setChecked(int(n) + 1 == cell.chosen);
       action->setData(int(n) + 1);
     }
