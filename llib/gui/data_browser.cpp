@@ -358,6 +358,8 @@ void LDataBrowser::Attach(ui::View* view) {
     if (itemData && itemData(item, property, cell, false)) {
       shown.text = cell.text;
       shown.checked = cell.checked;
+      shown.menu = cell.menu;
+      shown.chosen = cell.value;
       if (cell.icon >= 0 && iconPicture)
         shown.icon = iconPicture(item, cell.icon);
     }
@@ -367,6 +369,26 @@ void LDataBrowser::Attach(ui::View* view) {
     if (item == editItem_)
       EndEdit(text);
   };
+  source.menuChosen = [this](uint32_t item, uint32_t property, int chosen) {
+    if (item != editItem_)
+      return;
+    Cell cell;
+    cell.value = chosen;
+    if (HasItem(item) && itemData)
+      itemData(item, property, cell, true);
+    EndEdit(nullptr);
+    if (ui::View::IsValid(view_))
+      ui::RefreshBrowserView(view_);
+  };
+  if (acceptDrag_ && receiveDrag_) {
+    source.dragOver = [this](const ui::DragContent& drag, uint32_t item) {
+      return acceptDrag_ && acceptDrag_(drag, HasItem(item) ? item : 0);
+    };
+    source.dropped = [this](const ui::DragContent& drag, uint32_t item) {
+      if (receiveDrag_)
+        receiveDrag_(drag, HasItem(item) ? item : 0);
+    };
+  }
   source.checkClicked = [this](uint32_t item, uint32_t property, bool checked) {
     Cell cell;
     cell.checked = checked;
@@ -392,6 +414,13 @@ void LDataBrowser::Attach(ui::View* view) {
   ShowScrolling();
 }
 
+void LDataBrowser::SetDragCallbacks(DragAccept accept, DragReceive receive) {
+  acceptDrag_ = std::move(accept);
+  receiveDrag_ = std::move(receive);
+  if (ui::View::IsValid(view_))
+    Attach(view_);
+}
+
 void LDataBrowser::ShowRows() {
   if (ui::View::IsValid(view_))
     ui::ReloadBrowserView(view_);
@@ -411,6 +440,7 @@ void LDataBrowser::ShowColumns() {
                                                                           : ui::TextAlignment::kLeft;
     c.checkBox = column.type == kLBrowserCheckBox;
     c.editable = column.type == kLBrowserText || column.type == kLBrowserIconAndText;
+    c.menu = column.type == kLBrowserPopupMenu;
     c.disclosure = column.disclosure;
     shown.push_back(c);
   }

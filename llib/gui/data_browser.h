@@ -12,7 +12,10 @@
 
 #include "platform/paint/picture.h"
 
-namespace platform::ui { class View; }
+namespace platform::ui {
+class DragContent;
+class View;
+}
 
 // Column types of a data browser.
 inline constexpr uint32_t kLBrowserText = 0x74657874;         // 'text'
@@ -84,6 +87,12 @@ public:
   std::function<bool(uint32_t item, uint32_t property, std::string& text)> itemHelp;
   // The picture of a cell's icon as the view shows it.
   std::function<platform::paint::Picture(uint32_t item, int icon)> iconPicture;
+
+  // Drags over the rows (item 0: below them). With both set the browser takes the drags
+  // over it that accept answers true for; the rest, and all while unset, go to its window.
+  using DragAccept = std::function<bool(const platform::ui::DragContent& drag, uint32_t item)>;
+  using DragReceive = std::function<void(const platform::ui::DragContent& drag, uint32_t item)>;
+  void SetDragCallbacks(DragAccept accept, DragReceive receive);
 
   LDataBrowser() = default;
   LDataBrowser(const LDataBrowser&) = delete;
@@ -193,4 +202,6 @@ private:
   LBrowserSortOrder sortOrder_ = LBrowserSortOrder::kNone;
   uint32_t editItem_ = 0;
   uint32_t editProperty_ = 0;
+  DragAccept acceptDrag_;
+  DragReceive receiveDrag_;
 };

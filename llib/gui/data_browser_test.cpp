@@ -7,7 +7,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -19,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "llib/gui/drag_drop_handler.h"
 #include "llib/gui/drag_source_list.h"
 #include "llib/gui/dropped_file_data.h"
 #include "llib/gui/list_view.h"
 #include "llib/gui/list_view_drag_handler.h"
+#include "llib/gui/list_view_drop_down_handler.h"
 #include "llib/gui/list_view_hover_handler.h"
 #include "llib/gui/list_view_label_edit_handler.h"
 #include "llib/gui/list_view_sorter.h"
@@ -33,6 +39,7 @@
 #include "platform/ui/drag.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -46,8 +53,21 @@ class ShownWindow : public LWindow,
                     public LListViewLabelEditHandler,
                     public LListViewDragHandler,
                     public LListviewMouseHoverHandler,
+                    public LListViewDropDownHandler,
                     public LListViewSorter {
 public:
+  void EvLVDragFinish(int id, int position) override { notes.push_back("drop " + std::to_string(id) + " " + std::to_string(position)); }
+  void EvLVDropDownFill(int, int, int) override {
+    for (const char* level : {"Off", "Low", "High"}) LVDropDownAddString(level);
+  }
+  void EvLVDropDownChosen(int id, int position, int column, int index, const char* text) override {
+    notes.push_back("chosen " + std::to_string(id) + " " + std::to_string(position) + " " + std::to_string(column) +
+                    " " + std::to_string(index) + " " + text);
+  }
+  void EvLVDropDownChosen2(int, int column, int index, const char* text) override {
+    notes.push_back("chosen2 " + std::to_string(column) + " " + std::to_string(index) + " " + text);
+  }
+  std::vector<std::string> notes;
   void Command(int command, int) override { commands.push_back(command); }
   void EnableControls() override {}
   void EvLVEndLabelEdit(int, int, int, const char* text) override { ends.emplace_back(text); }
@@ -66,6 +86,7 @@ protected:
   }
   void TearDown() override {
     ui::SetDragRunner({});
+    window_.LVDropDownDestroy();
     window_.LVHoverDestroy();
     window_.LVLabelEditDestroy();
     window_.DestroyCommon();
@@ -431,3 +452,143 @@ TEST(ShownTree, PressesSelectRenameAndOpenFoldersInTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's own drop handler, for what lands beside its lists.
+class WindowDrops : public LDragDropHandler {
+public:
+  void EvDropFiles(LDroppedFileData& data) override {
+    for (LDroppedFilesIterator files(data); files.IsValid(); files.Next()) dropped.push_back(files.GetFilePath());
+  }
+  void EvDropListViewElement(LDroppedListViewElement&) override { dropped.push_back("row"); }
+  bool EvDragStarted(LDroppedListViewElement) override { return true; }
+  std::vector<std::string> dropped;
+};
+
+// Qt's own drag events, given to the top-level window as the desktop gives them, so that Qt
+// finds the widget under the point; true when the drag was taken there.
+bool DragTo(QWidget* rows, QPoint at, const QMimeData& data, bool drop) {
+  QWindow* window = rows->window()->windowHandle();
+  QPoint inWindow = rows->mapTo(rows->window(), at);
+  QDragEnterEvent enter(inWindow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  QDragMoveEvent move(inWindow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &move);
+  bool taken = move.isAccepted() && move.dropAction() == Qt::CopyAction;
+  if (drop) {
+    QDropEvent dropped(inWindow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &dropped);
+  } else {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(window, &leave);
+  }
+  ui::test::RunPendingEvents();
+  return taken;
+}
+
+}  // namespace
+
+TEST_F(ShownListTest, ARowDraggedFromAListOfThisRunLandsOnTheRowUnderThePointer) {
+  LListView& list = Make({"a", "b", "c"});
+  WindowDrops beside;
+  beside.DragDropInit(window_);
+  window_.LVDragInit(window_, kList);
+  ui::DragStart started;
+  ui::SetDragRunner([&](ui::View*, const ui::DragStart& drag) { started = drag; });
+  qmtest::SendMouse(Rows(), QEvent::MouseButtonPress, RowPoint(2), Qt::LeftButton, Qt::LeftButton);
+  qmtest::MoveMouse(Rows(), RowPoint(2) + QPoint(10, 6), Qt::LeftButton);
+  qmtest::SendMouse(Rows(), QEvent::MouseButtonRelease, RowPoint(2) + QPoint(10, 6), Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(started.flavors.empty());
+  // What the desktop's drag carries when this run starts it.
+  std::unique_ptr<QMimeData> ours(ui::MakeDragData(started));
+
+  EXPECT_TRUE(DragTo(Rows(), RowPoint(0), *ours, true));
+  EXPECT_TRUE(DragTo(Rows(), RowPoint(5), *ours, true)) << "below the rows";
+  EXPECT_EQ(window_.notes, (std::vector<std::string>{"drop 100 0", "drop 100 -1"}));
+  EXPECT_TRUE(beside.dropped.empty()) << "the list's drops are its own";
+
+  // The same flavours without this run's mark are refused by the list and by the window;
+  // files the list refuses pass on to the window.
+  QMimeData forged;
+  for (const QString& format : ours->formats())
+    if (!format.contains("origin")) forged.setData(format, ours->data(format));
+  QMimeData files;
+  files.setUrls({QUrl("file:///home/ann/a.mp4")});
+  EXPECT_FALSE(DragTo(Rows(), RowPoint(1), forged, true));
+  EXPECT_TRUE(beside.dropped.empty());
+  EXPECT_TRUE(DragTo(Rows(), RowPoint(1), files, true));
+  EXPECT_EQ(beside.dropped, std::vector<std::string>{"/home/ann/a.mp4"});
+  EXPECT_EQ(window_.notes.size(), 2u);
+
+  // Without the list's handler the window takes rows that land on the list too.
+  window_.LVDragDestroy(window_, kList);
+  EXPECT_TRUE(DragTo(Rows(), RowPoint(1), *ours, true));
+  EXPECT_EQ(beside.dropped, (std::vector<std::string>{"/home/ann/a.mp4", "row"}));
+  EXPECT_EQ(window_.notes.size(), 2u);
+  beside.DragDropDestroy(window_);
+  (void)list;
+}
+
+TEST_F(ShownListTest, AClickOnADropDownCellShowsItsChoicesAndAChoiceSetsTheCell) {
+  window_.AddList(kList, 10, 10, 400, 300, {});
+  window_.LVInit(kList, nullptr, nullptr);
+  window_.LVDropDownInit(window_, kList);
+  window_.LVDropDownSetMenu(1, true);
+  LListView& list = *LListView::GetListView(window_, kList);
+  list.AddColumn("Name", 150, 0, LVCOLUMN_TEXT);
+  list.AddColumn("Level", 80, 0, LVCOLUMN_DROPDOWN);
+  for (const char* name : {"a.mov", "b.mov", "c.mov"}) list.SetString(list.AddString(name), 1, "Low");
+  window_.ShowWindow(true);
+  ui::test::RunPendingEvents();
+
+  auto clickLevel = [&](int row) -> QMenu* {
+    qmtest::SendMouse(Rows(), QEvent::MouseButtonPress, RowPoint(row, 190), Qt::LeftButton, Qt::LeftButton);
+    qmtest::SendMouse(Rows(), QEvent::MouseButtonRelease, RowPoint(row, 190), Qt::LeftButton, Qt::NoButton);
+    ui::test::RunPendingEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  };
+  QMenu* menu = clickLevel(1);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> texts;
+  std::string ticked;
+  for (QAction* action : menu->actions()) {
+    texts.push_back(action->text().toStdString());
+    if (action->isChecked()) ticked = texts.back();
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Off", "Low", "High"}));
+  EXPECT_EQ(ticked, "Low");
+  {
+    // For a person to look at: the list with the menu under the cell.
+    QImage shot = Tree()->window()->grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(Tree()->window()->mapFromGlobal(menu->pos()), menu->grab());
+    painter.end();
+    EXPECT_TRUE(shot.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/list_drop_down_menu.png")));
+  }
+  menu->setActiveAction(menu->actions()[2]);
+  QTest::keyClick(menu, Qt::Key_Return);
+  ui::test::RunPendingEvents();
+  EXPECT_STREQ(list.GetString(1, 1), "High");
+  EXPECT_EQ(window_.notes, (std::vector<std::string>{"chosen 100 1 1 2 High", "chosen2 1 2 High"}));
+  EXPECT_EQ(list.GetSelCount(), 1);
+  EXPECT_EQ(list.GetCurSel(), 1);
+  EXPECT_FALSE(ui::IsBrowserViewEditing(list.GetControl()));
+  EXPECT_EQ(Tree()->model()->index(1, 2).data().toString().toStdString(), "High") << "the view shows it";
+
+  // Closed without a choice: nothing changes and nobody is told.
+  menu = clickLevel(0);
+  ASSERT_NE(menu, nullptr);
+  QTest::keyClick(menu, Qt::Key_Escape);
+  ui::test::RunPendingEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_STREQ(list.GetString(0, 1), "Low");
+  EXPECT_EQ(window_.notes.size(), 2u);
+  EXPECT_FALSE(ui::IsBrowserViewEditing(list.GetControl()));
+
+  // A click on a plain cell opens no menu.
+  qmtest::SendMouse(Rows(), QEvent::MouseButtonPress, RowPoint(2), Qt::LeftButton, Qt::LeftButton);
+  qmtest::SendMouse(Rows(), QEvent::MouseButtonRelease, RowPoint(2), Qt::LeftButton, Qt::NoButton);
+  ui::test::RunPendingEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}

@@ -14,6 +14,7 @@
 #include "llib/gui/embedded_window.h"
 #include "llib/gui/test_control_window.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/drag.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ public:
       panel_.Note("list");
       return true;
     }
+    void EvDropListViewElement(LDroppedListViewElement& element) override {
+      panel_.rows.push_back({element.source, element.value});
+      panel_.Note("row drop");
+    }
     void EvDragStopped() override { panel_.Note("stopped"); }
 
   private:
@@ -51,6 +56,7 @@ public:
     if (log_.empty() || log_.back() != name_ + " " + what) log_.push_back(name_ + " " + what);
   }
   std::vector<std::string> dropped;
+  std::vector<std::pair<LDragSourceList*, uint32_t>> rows;
 
 private:
   std::vector<std::string>& log_;
@@ -159,6 +165,17 @@ TEST_F(DragDropTest, OwnListElementsAreBelievedOnlyFromThisProcessAndOnlyForLive
   // Injected events carry no source in this process: another program's drag, refused.
   EXPECT_FALSE(Enter(data, 50, 50));
   EXPECT_TRUE(log_.empty());
+
+  // The same flavours as a drag of this run carries them: taken, and the drop names the list.
+  ui::DragStart start;
+  start.flavors = {{kLDragFlavorListView, list->GetDragToken()},
+                   {kLDragFlavorListViewValue, std::string(reinterpret_cast<const char*>(&value), 4)}};
+  std::unique_ptr<QMimeData> marked(ui::MakeDragData(start));
+  EXPECT_TRUE(Enter(*marked, 50, 50));
+  Drop(*marked, 50, 50);
+  EXPECT_EQ(left_.rows, (std::vector<std::pair<LDragSourceList*, uint32_t>>{{list.get(), value}}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"left list", "left row drop", "left stopped"}));
+  log_.clear();
 
   ui::DragContent ours(&data, ui::Point{50, 50}, true);
   LDroppedFileData dropped(ours);

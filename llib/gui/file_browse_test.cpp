@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -116,7 +117,19 @@ TEST_F(FileBrowseTest, TheSavePanelRefusesAnotherExtensionAndGivesTheDefaultOne)
   std::strcpy(folder, home_.file("Clips").c_str());
   WhileUp seen;
   bool stayedOpen = false;
+  QStringList said;
   WhenPanelShows(seen, [&](QFileDialog& panel) {
+    // The user is told why, over the panel.
+    QTimer::singleShot(0, [&] {
+      QWidget* alert = nullptr;
+      ASSERT_TRUE(ui::test::RunMainLoopUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (top != &panel && top->isVisible() && !top->findChildren<QLabel*>().isEmpty()) alert = top;
+        return alert != nullptr;
+      }, 10000));
+      for (QLabel* label : alert->findChildren<QLabel*>()) said << label->text();
+      QTest::keyClick(alert->focusWidget() != nullptr ? alert->focusWidget() : alert, Qt::Key_Return);
+    });
     Choose(panel, home_.file("Clips/project.txt"));
     stayedOpen = panel.isVisible();
     Choose(panel, home_.file("Clips/project"));
@@ -125,6 +138,8 @@ TEST_F(FileBrowseTest, TheSavePanelRefusesAnotherExtensionAndGivesTheDefaultOne)
   ASSERT_TRUE(LFileBrowse::BrowseSaveFilePathOverwrite(nullptr, result, "Save", folder,
                                                        "Projects\0*.qmj;*.qmjx\0\0", "qmj", unused));
   EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(said.join("\n").contains("\u201c.qmj\u201d, \u201c.qmjx\u201d")) << said.join("\n").toStdString();
+  EXPECT_TRUE(said.join("\n").contains("project.txt")) << said.join("\n").toStdString();
   EXPECT_EQ(std::string(result), home_.file("Clips/project.qmj"));
 }
 

@@ -190,6 +190,13 @@ ui::EventStatus LListView::MouseDown(ui::Event& event) {
       Notify(item, kLBrowserItemDoubleClicked);
     // A press on a selected row may become a drag of it.
     dragArmed_ = clicks < 2 && IsItemSelected(position);
+    // A drop-down cell is a menu: a click shows its choices.
+    auto* dropDown = ControlObject<LListViewDropDownHandler>(control_, kLTagListDropDownHandler);
+    int column = GetColumnAtMouseLocation(local.x);
+    if (clicks < 2 && (modifiers & ui::kCmdKey) == 0 && dropDown != nullptr && dropDown->HasMenu(column)) {
+      dragArmed_ = false;
+      EditItem(position, column);
+    }
   }
   RunCommandProperty(kLTagListClick);
   return ui::EventStatus::kNotHandled;

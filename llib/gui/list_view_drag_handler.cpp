@@ -7,10 +7,30 @@
 #include "llib/gui/window_codes.h"
 #include "platform/ui/view.h"
 
+namespace {
+
+// Drags over the list reach the handler from now on; none with a null handler.
+void RouteDrops(ControlRef control, LListViewDragHandler* handler) {
+  LListView* list = platform::ui::View::IsValid(control) ? LListView::GetListView(control) : nullptr;
+  if (list == nullptr)
+    return;
+  if (handler == nullptr) {
+    list->GetBrowser().SetDragCallbacks({}, {});
+    return;
+  }
+  list->GetBrowser().SetDragCallbacks(
+      [handler](const platform::ui::DragContent& drag, uint32_t) { return handler->AcceptDragCallback(drag); },
+      [handler](const platform::ui::DragContent& drag, uint32_t item) { handler->ReceiveDragCallback(drag, item); });
+}
+
+}  // namespace
+
 LListViewDragHandler::~LListViewDragHandler() {
   if (platform::ui::View::IsValid(control_) &&
-      control_->GetPropertyOr(kLPropertyCreator, kLTagListDragHandler, 0) == reinterpret_cast<intptr_t>(this))
+      control_->GetPropertyOr(kLPropertyCreator, kLTagListDragHandler, 0) == reinterpret_cast<intptr_t>(this)) {
     control_->RemoveProperty(kLPropertyCreator, kLTagListDragHandler);
+    RouteDrops(control_, nullptr);
+  }
 }
 
 void LListViewDragHandler::LVDragInit(LWindow& window, int id) {
@@ -20,11 +40,14 @@ void LListViewDragHandler::LVDragInit(LWindow& window, int id) {
   dragControlId = id;
   control_ = control;
   control->SetProperty(kLPropertyCreator, kLTagListDragHandler, reinterpret_cast<intptr_t>(this));
+  RouteDrops(control, this);
 }
 
 void LListViewDragHandler::LVDragDestroy(LWindow&, int) {
-  if (platform::ui::View::IsValid(control_))
+  if (platform::ui::View::IsValid(control_)) {
     control_->RemoveProperty(kLPropertyCreator, kLTagListDragHandler);
+    RouteDrops(control_, nullptr);
+  }
   control_ = nullptr;
   dragControlId = -1;
 }

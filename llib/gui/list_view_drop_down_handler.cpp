@@ -58,6 +58,7 @@ bool LListViewDropDownHandler::DropDownCell(LListView& list, uint32_t item, int 
       menu.push_back(text);
       cell.value = 1;
     }
+    cell.text = LVDisplayText(text.c_str());
     cell.menu = menu;
     return true;
   }

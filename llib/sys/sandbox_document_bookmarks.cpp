@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "llib/sys/sandbox_bookmarks.h"
 #include "llib/unix/file.h"
 
 LSandboxDocumentBookmarkManager::LSandboxDocumentBookmarkManager(int slots)
@@ -30,10 +31,23 @@ const char* LSandboxDocumentBookmarkManager::GetDocument(int slot) const {
 }
 
 void LSandboxDocumentBookmarkManager::AddFile(const char* path) {
-  if (path && *path) files_[path] = true;
+  if (!path || !*path || files_.count(path) != 0) return;
+  files_[path] = true;
+  // The process's grant of the file lives while a project refers to it.
+  LSandboxBookmarkManager::Retain(path);
 }
 
-void LSandboxDocumentBookmarkManager::DeleteAllFiles(bool) { files_.clear(); }
+void LSandboxDocumentBookmarkManager::DeleteAllFiles(bool stopAccess) {
+  // Each file goes back to the process's grants, which forget it once no project holds it.
+  for (const auto& file : files_) {
+    if (stopAccess)
+      LSandboxBookmarkManager::StopAccessingSecurityScopedResource(file.first.c_str());
+    else
+      LSandboxBookmarkManager::AddFilePath(file.first.c_str(), false, false, nullptr);
+    LSandboxBookmarkManager::Release(file.first.c_str());
+  }
+  files_.clear();
+}
 
 void LSandboxDocumentBookmarkManager::EnableAllFiles(bool enable) {
   for (auto& file : files_) file.second = enable;

@@ -4,7 +4,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -350,10 +354,14 @@ public:
   int ScrollTop() const { return wantTop_; }
 
   bool OpenEditor(uint32_t item, uint32_t property) {
+    // A menu closed before this editor must not end it.
+    ++editSerial_;
     if (expansionPending_)
       ApplyExpansion();
     int column = model_.ColumnOf(property);
     QModelIndex index = column >= 0 ? model_.Find(item, column) : QModelIndex();
+    if (index.isValid() && model_.columns[size_t(column)].menu)
+      return OpenMenu(item, property, index);
     if (!index.isValid() || (model_.flags(index) & Qt::ItemIsEditable) == 0)
       return false;
     CloseEditorQuietly();
@@ -372,6 +380,8 @@ public:
     if (editItem_ == 0)
       return;
     editItem_ = editProperty_ = 0;
+    if (menu_ != nullptr)
+      menu_->close();
     if (delegate_.editor != nullptr)
       QTreeView::closeEditor(delegate_.editor, QAbstractItemDelegate::NoHint);
   }
@@ -439,6 +449,22 @@ protected:
     viewport()->update();
   }
 
+  void dragEnterEvent(QDragEnterEvent* event) override { AnswerDrag(event); }
+  void dragMoveEvent(QDragMoveEvent* event) override { AnswerDrag(event); }
+  void dragLeaveEvent(QDragLeaveEvent*) override {}
+  void dropEvent(QDropEvent* event) override {
+    uint32_t item = 0;
+    DragContent drag = ContentOf(event, item);
+    if (!model_.source.dragOver || !model_.source.dragOver(drag, item)) {
+      event->ignore();
+      return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (model_.source.dropped)
+      model_.source.dropped(drag, item);
+  }
+
   void resizeEvent(QResizeEvent* event) override {
     QTreeView::resizeEvent(event);
     SendBoundsChanged(view_, *this);
@@ -471,6 +497,73 @@ protected:
   }
 
 private:
+  // The choices under the cell, the chosen one ticked. Not modal: the view's owner hears of
+  // the choice, or of the menu closed without one, when it comes.
+  bool OpenMenu(uint32_t item, uint32_t property, const QModelIndex& index) {
+    if (!model_.source.cell)
+      return false;
+    BrowserViewCell cell = model_.source.cell(item, property);
+    if (cell.menu.empty())
+      return false;
+    CloseEditorQuietly();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (size_t n = 0; n < cell.menu.size(); ++n) {
+      QAction* action = menu->addAction(FromUtf8(cell.menu[n]));
+      // Only the chosen one shows a tick; the others no empty box.
+      action->setCheckable(int(n) + 1 == cell.chosen);
+      action->setChecked(int(n) + 1 == cell.chosen);
+      action->setData(int(n) + 1);
+    }
+    editItem_ = item;
+    editProperty_ = property;
+    menu_ = menu;
+    // A chosen item hides the menu before it is triggered: the end waits for the choice.
+    const int serial = editSerial_;
+    connect(menu, &QMenu::triggered, this, [this, serial](QAction* action) {
+      if (serial != editSerial_ || editItem_ == 0)
+        return;
+      uint32_t chosenItem = editItem_, chosenProperty = editProperty_;
+      editItem_ = editProperty_ = 0;
+      if (model_.source.menuChosen)
+        model_.source.menuChosen(chosenItem, chosenProperty, action->data().toInt());
+      viewport()->update();
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this, serial] {
+      QTimer::singleShot(0, this, [this, serial] {
+        if (serial != editSerial_ || editItem_ == 0)
+          return;
+        uint32_t endedItem = editItem_, endedProperty = editProperty_;
+        editItem_ = editProperty_ = 0;
+        if (model_.source.editEnded)
+          model_.source.editEnded(endedItem, endedProperty, nullptr);
+      });
+    });
+    QRect rect = visualRect(index);
+    menu->popup(viewport()->mapToGlobal(rect.bottomLeft()));
+    return true;
+  }
+
+  DragContent ContentOf(const QDropEvent* event, uint32_t& item) const {
+    QPoint at = event->position().toPoint();
+    item = model_.ItemOf(indexAt(at));
+    Window* window = view_->GetWindow();
+    QWidget* content = window != nullptr ? NativeWidget(window->GetContentView()) : nullptr;
+    QPoint local = content != nullptr ? content->mapFromGlobal(viewport()->mapToGlobal(at)) : at;
+    return MakeDragContent(event, Point{local.x(), local.y()});
+  }
+
+  void AnswerDrag(QDragMoveEvent* event) {
+    uint32_t item = 0;
+    DragContent drag = ContentOf(event, item);
+    if (model_.source.dragOver && model_.source.dragOver(drag, item)) {
+      event->setDropAction(Qt::CopyAction);
+      event->accept();
+    } else {
+      event->ignore();
+    }
+  }
+
   void ApplyScroll() {
     ++programmatic_;
     horizontalScrollBar()->setValue(wantLeft_);
@@ -533,6 +626,8 @@ private:
   int wantTop_ = 0;
   uint32_t editItem_ = 0;
   uint32_t editProperty_ = 0;
+  QPointer<QMenu> menu_;
+  int editSerial_ = 0;
 };
 
 DataBrowserWidget* BrowserOf(const View* view) {
@@ -545,7 +640,11 @@ QWidget* MakeDataBrowserWidget(View* view, QWidget* parent) { return new DataBro
 
 void SetBrowserViewSource(View* view, BrowserViewSource source) {
   if (DataBrowserWidget* browser = BrowserOf(view)) {
+    bool drops = bool(source.dragOver);
     browser->Model().source = std::move(source);
+    // Drags over the rows reach the viewport, which then hides them from the window.
+    browser->setAcceptDrops(drops);
+    browser->viewport()->setAcceptDrops(drops);
     browser->Reload(true);
   }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/paint/picture.h"
+#include "platform/ui/drag.h"
 #include "platform/ui/four_char_code.h"
 #include "platform/ui/view.h"
 
@@ -30,6 +31,7 @@ struct BrowserViewColumn {
   bool checkBox = false;
   bool editable = false;  // text that the program may open an editor on
   bool disclosure = false;  // where the open and close triangles go
+  bool menu = false;  // each cell is a choice among its menu's texts
 };
 
 struct BrowserViewCell {
@@ -37,6 +39,9 @@ struct BrowserViewCell {
   paint::Picture icon;  // shown before the text at its own size
   bool hasCheck = false;
   bool checked = false;
+  // A menu column's choices and the chosen one, from 1 (0: none).
+  std::vector<std::string> menu;
+  int chosen = 0;
 };
 
 struct BrowserViewSource {
@@ -48,6 +53,9 @@ struct BrowserViewSource {
   std::function<BrowserViewCell(uint32_t item, uint32_t property)> cell;
   // The user's doings. text is null for an edit that was given up.
   std::function<void(uint32_t item, uint32_t property, const std::string* text)> editEnded;
+  // A menu cell's editor: the choice, from 1; a menu closed without one ends as editEnded
+  // with no text.
+  std::function<void(uint32_t item, uint32_t property, int chosen)> menuChosen;
   std::function<void(uint32_t item, uint32_t property, bool checked)> checkClicked;
   // The arrow, Home, End and page keys moved to the item; extend: with Shift.
   std::function<void(uint32_t item, bool extend)> keySelected;
@@ -58,6 +66,10 @@ struct BrowserViewSource {
   // The tag over a cell: text comes filled with the whole cell text when the cell cuts it,
   // empty otherwise. False: no tag at all, not even the view's own.
   std::function<bool(uint32_t item, uint32_t property, std::string& text)> itemHelp;
+  // Drags over the rows, at item (0: over no row), while dragOver is set: true takes the
+  // drag there; a drag it refuses on entering goes on to the window.
+  std::function<bool(const DragContent& drag, uint32_t item)> dragOver;
+  std::function<void(const DragContent& drag, uint32_t item)> dropped;
 };
 
 // All of these do nothing for a view of another kind.
@@ -72,7 +84,8 @@ void GetBrowserViewScroll(const View* view, int* left, int* top);
 void SetBrowserViewScrollBars(View* view, bool horizontal, bool vertical);
 // Clickable headers with the order shown on the column (property 0: none).
 void SetBrowserViewSorting(View* view, bool clickable, uint32_t property, bool ascending);
-// Opens the cell's editor on its text; false when the item or column is not shown.
+// Opens the cell's editor on its text, or a menu column's menu of its choices under the
+// cell; false when the item or column is not shown, or the menu has no choice.
 bool OpenBrowserViewEditor(View* view, uint32_t item, uint32_t property);
 // Ends an open editor without telling the source.
 void CloseBrowserViewEditor(View* view);

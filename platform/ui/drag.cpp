@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <random>
+
 #include "platform/paint/picture_qt.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/pasteboard_types.h"
@@ -28,6 +30,43 @@ bool DragContent::GetFlavor(std::string_view type, std::string& data) const {
   if (data_ == nullptr || mime.empty() || !data_->hasFormat(QString::fromStdString(mime))) return false;
   data = data_->data(QString::fromStdString(mime)).toStdString();
   return true;
+}
+
+namespace {
+
+constexpr char kOriginMime[] = "application/x-orvane-drag-origin";
+
+// Drawn once per run; another program, or an earlier run, cannot know it.
+const QByteArray& RunMark() {
+  static const QByteArray mark = [] {
+    std::random_device device;
+    QByteArray bytes;
+    for (int n = 0; n < 4; ++n) bytes += QByteArray::number(quint32(device()), 16) + '.';
+    return bytes;
+  }();
+  return mark;
+}
+
+bool IsOfThisProcess(const QDropEvent* event) {
+  if (event->source() != nullptr) return true;
+  const QMimeData* data = event->mimeData();
+  return data != nullptr && data->hasFormat(kOriginMime) && data->data(kOriginMime) == RunMark();
+}
+
+}  // namespace
+
+DragContent MakeDragContent(const QDropEvent* event, Point location) {
+  return DragContent(event->mimeData(), location, IsOfThisProcess(event));
+}
+
+QMimeData* MakeDragData(const DragStart& drag) {
+  auto* data = new QMimeData;
+  for (const auto& [type, value] : drag.flavors) {
+    std::string mime = MimeTypeOfPasteboardType(type);
+    if (!mime.empty()) data->setData(QString::fromStdString(mime), QByteArray(value.data(), qsizetype(value.size())));
+  }
+  data->setData(kOriginMime, RunMark());
+  return data;
 }
 
 namespace {
@@ -81,7 +120,7 @@ private:
   DragContent Content(const QDropEvent* event) const {
     QWidget* content = NativeWidget(window_->GetContentView());
     QPoint local = content->mapFrom(widget_, event->position().toPoint());
-    return DragContent(event->mimeData(), Point{local.x(), local.y()}, event->source() != nullptr);
+    return MakeDragContent(event, Point{local.x(), local.y()});
   }
 
   bool Track(DragTrackingMessage message, const QDropEvent* event) {
@@ -168,13 +207,8 @@ void RunDrag(View* source, const DragStart& drag) {
     Runner()(source, drag);
     return;
   }
-  auto* data = new QMimeData;
-  for (const auto& [type, value] : drag.flavors) {
-    std::string mime = MimeTypeOfPasteboardType(type);
-    if (!mime.empty()) data->setData(QString::fromStdString(mime), QByteArray(value.data(), qsizetype(value.size())));
-  }
   QDrag qdrag(NativeWidget(source));
-  qdrag.setMimeData(data);
+  qdrag.setMimeData(MakeDragData(drag));
   if (const QImage* image = paint::PictureImage(drag.image)) {
     qdrag.setPixmap(QPixmap::fromImage(*image));
     qdrag.setHotSpot(QPoint(-drag.offset.x, -drag.offset.y));

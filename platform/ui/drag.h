@@ -14,6 +14,7 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/window.h"
 
+class QDropEvent;
 class QMimeData;
 
 namespace platform::ui {
@@ -44,6 +45,10 @@ private:
   std::vector<std::string> files_;
 };
 
+// What a Qt drag event brings, at location in the window's content. It is of this process
+// when Qt names its source, or when it carries this run's mark (see MakeDragData).
+DragContent MakeDragContent(const QDropEvent* event, Point location);
+
 // True when the window takes the drag where it is now (shown to the user as a copy).
 using DragTracker = std::function<bool(DragTrackingMessage, Window*, const DragContent&)>;
 using DragReceiver = std::function<void(Window*, const DragContent&)>;
@@ -64,6 +69,10 @@ struct DragStart {
 };
 // Tracks the drag from the view until it ends (the desktop's own loop).
 void RunDrag(View* source, const DragStart& drag);
+// What a drag of the program carries: its flavours by MIME type and a mark that only this
+// run of the program knows, so that its own drags are told from any other (the caller owns
+// the data).
+QMimeData* MakeDragData(const DragStart& drag);
 // Tests track drags themselves: a runner replaces the desktop's loop (empty: back to it).
 using DragRunner = std::function<void(View* source, const DragStart& drag)>;
 void SetDragRunner(DragRunner runner);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/ui/native_widgets.h"
+#include "platform/ui/standard_alert.h"
 
 namespace platform::ui {
 namespace {
@@ -19,12 +20,28 @@ public:
       bool allowed = suffix.isEmpty();
       for (const std::string& type : options_.types)
         allowed = allowed || suffix.compare(QString::fromStdString(type), Qt::CaseInsensitive) == 0;
-      if (!allowed) return;  // the panel stays for another name
+      if (!allowed) {
+        Refuse(QFileInfo(files.first()).fileName().toStdString());
+        return;  // the panel stays for another name
+      }
     }
     QFileDialog::accept();
   }
 
 private:
+  void Refuse(const std::string& name) {
+    std::string allowed;
+    for (const std::string& type : options_.types) {
+      if (allowed.find("\u201c." + type + "\u201d") != std::string::npos) continue;
+      allowed += (allowed.empty() ? "" : ", ") + std::string("\u201c.") + type + "\u201d";
+    }
+    std::string headline = options_.types.size() > 1 ? "The name must end in one of " + allowed + "."
+                                                     : "The name must end in " + allowed + ".";
+    Window* alert = CreateStandardAlert(AlertKind::kCaution, headline,
+                                        "\u201c" + name + "\u201d has another extension. Choose another name.", {});
+    if (alert != nullptr) RunStandardAlert(alert);
+  }
+
   const FilePanelOptions& options_;
 };
 
