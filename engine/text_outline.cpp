@@ -68,7 +68,9 @@ bool QMDrawOutlinedCoverage(const LImageBuffer& mask, LImageBuffer& layer, const
     float* c = &cover[size_t(y) * w];
     for (int x = 0; x < w; ++x) c[x] = row[x * 4 + 3] * (1.0f / 255);
   }
-  auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : cover[size_t(y) * w + x]; };
+  auto at = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : cover[size_t(y) * w + x];
+  };
 
   // The edge where it passes: pixels partly covered, and whole ones next to the other kind.
   std::vector<EdgeAt> edges(size_t(w) * h);
@@ -82,10 +84,10 @@ bool QMDrawOutlinedCoverage(const LImageBuffer& mask, LImageBuffer& layer, const
       if (!edge) continue;
       onEdge[size_t(y) * w + x] = 1;
       constexpr float kSide = 1.41421356f;
-      const float gx = at(x + 1, y - 1) + kSide * at(x + 1, y) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                       kSide * at(x - 1, y) - at(x - 1, y + 1);
-      const float gy = at(x - 1, y + 1) + kSide * at(x, y + 1) + at(x + 1, y + 1) - at(x - 1, y - 1) -
-                       kSide * at(x, y - 1) - at(x + 1, y - 1);
+      const float gx = at(x + 1, y - 1) + kSide * at(x + 1, y) + at(x + 1, y + 1) -
+                       at(x - 1, y - 1) - kSide * at(x - 1, y) - at(x - 1, y + 1);
+      const float gy = at(x - 1, y + 1) + kSide * at(x, y + 1) + at(x + 1, y + 1) -
+                       at(x - 1, y - 1) - kSide * at(x, y - 1) - at(x + 1, y - 1);
       EdgeAt& e = edges[size_t(y) * w + x];
       const float length = std::sqrt(gx * gx + gy * gy);
       if (length > 1e-6f) {
@@ -127,11 +129,13 @@ bool QMDrawOutlinedCoverage(const LImageBuffer& mask, LImageBuffer& layer, const
             const float qc = cover[size_t(qy) * w + qx];
             if (inside ? qc >= 1 : qc <= 0) continue;
             const EdgeAt& e = edges[size_t(qy) * w + qx];
-            const float vx = float(dx), vy = float(dy);
+            // From the edge's pixel to this one.
+            const float vx = float(-dx), vy = float(-dy);
             // Along the edge's own line, but never nearer than the pixel it passes through.
             const float apart = SquareDistance(vx, vy);
-            float estimate = e.hasNormal ? e.distance + e.nx * vx + e.ny * vy
-                                         : e.distance + (inside ? -1 : 1) * std::sqrt(vx * vx + vy * vy);
+            float estimate = e.hasNormal
+                                 ? e.distance + e.nx * vx + e.ny * vy
+                                 : e.distance + (inside ? -1 : 1) * std::sqrt(vx * vx + vy * vy);
             estimate = inside ? std::min(estimate, -apart) : std::max(estimate, apart);
             if (inside ? estimate > best : estimate < best) {
               best = estimate;

@@ -120,8 +120,9 @@ void LTextOverlaySource::ProcessBGRAImage(LImageBuffer& image, int p, int L) {
   layer.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, bw, th));
   if (!layer.IsValid() || layer.Clear(LPixelColour(0, 0, 0, 0)) != kLProcessCompleted) return;
   const float opacity = useOpacity_ && GetOpacity() < 1 ? GetOpacity() : 1;
-  // The outline follows from the text's coverage: stroking the glyphs costs far more.
-  // Behind a text box the stroke keeps its own way.
+  // The outline follows from the text's coverage, the glyphs drawn as plain text is:
+  // filling and stroking their outlines costs several times more. Behind a text box the
+  // stroke keeps its own way.
   bool drawn = false;
   if (font_->outlined && !font_->opaqueBackground) {
     LImageBuffer mask;
