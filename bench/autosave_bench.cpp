@@ -54,12 +54,15 @@ double PythonSaveMs(const std::string& path, int rounds) {
   return pclose(pipe) == 0 ? ms : -1;
 }
 
-void BM_AutoSaveAfterOneEdit(benchmark::State& state) {
+// Every benchmark here saves into the user's data folder: a temporary one, whichever runs.
+bool UseTemporaryFolders(benchmark::State& state) {
   static const bool folders = BenchUseTemporaryUserFolders("/tmp/qm_autosave_bench_XXXXXX");
-  if (!folders) {
-    state.SkipWithError("no temporary user folders");
-    return;
-  }
+  if (!folders) state.SkipWithError("no temporary user folders");
+  return folders;
+}
+
+void BM_AutoSaveAfterOneEdit(benchmark::State& state) {
+  if (!UseTemporaryFolders(state)) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::ui::test::EnsureGuiApplication();
   BenchDocuments window;
@@ -83,6 +86,7 @@ BENCHMARK(BM_AutoSaveAfterOneEdit)->Unit(benchmark::kMillisecond)->Iterations(20
 
 // Its two halves alone: the file, and the copy for the engine.
 void BM_AutoSaveFileOnly(benchmark::State& state) {
+  if (!UseTemporaryFolders(state)) return;
   QMProject project;
   bench_project::FillProject(project);
   for (auto _ : state)
@@ -91,6 +95,7 @@ void BM_AutoSaveFileOnly(benchmark::State& state) {
 BENCHMARK(BM_AutoSaveFileOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ReferenceCopyOnly(benchmark::State& state) {
+  if (!UseTemporaryFolders(state)) return;
   QMProject project;
   bench_project::FillProject(project);
   QMProcessQueueDataRepository repository;

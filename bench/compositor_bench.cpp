@@ -1,6 +1,7 @@
 // The layer compositor at 1080p: 1, 2 and 4 layers whose pixels are opaque, half
 // transparent or a mix of opaque, half and fully transparent, blended on the calling
-// thread (the processor count faked to 1) and on the two workers (faked to 4). Goal: 4
+// thread (the processor count faked to 1) and on the two workers (faked to 4), from sources
+// that write every frame or hand over ready pictures (the compositor's own work). Goal: 4
 // mixed layers under 16 ms a frame. BM_FfmpegOverlay lays the same four mixed BGRA
 // layers over each other with ffmpeg's overlay filter in this run (-benchmark wall time
 // per frame, one thread), for the ratio.
@@ -32,17 +33,38 @@ void Fill(LImageBuffer& image, Alpha kind, int layer) {
   }
 }
 
-// One prepared picture, endlessly, a frame period apart.
+// One prepared picture, endlessly, a frame period apart: written into the frame each read
+// (as a decoding and converting layer fills its frames), or handed over ready without a copy
+// and taken back when the compositor lets go of it, so that the time is the compositor's alone.
 class PictureSource : public LVideoSourceBase {
 public:
-  PictureSource(Alpha kind, int layer) : picture_(LImageFormat(LPF_B8G8R8A8, kW, kH)) {
+  PictureSource(Alpha kind, int layer, bool handOver)
+      : picture_(LImageFormat(LPF_B8G8R8A8, kW, kH)), handOver_(handOver) {
     Fill(picture_, kind, layer);
     format = LVideoFormat(picture_.GetFormat(), 25.0);
     length = 1 << 30;
+    // The compositor holds two pictures of a layer; a third is ready for the next read.
+    if (handOver_) {
+      for (LImageBuffer& ready : ready_) {
+        ready.AllocateNewBuffer(picture_.GetFormat());
+        LImageBufferCopy(ready, picture_);
+      }
+    }
   }
   bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
-    frame.SetFrame(picture_.GetFormat(), position);
-    LImageBufferCopy(frame.image, picture_);
+    if (handOver_) {
+      LImageBuffer& ready = ready_[next_];
+      if (!ready.IsValid()) {
+        ready.AllocateNewBuffer(picture_.GetFormat());
+        LImageBufferCopy(ready, picture_);
+      }
+      frame.image.Swap(ready);
+      next_ = (next_ + 1) % 3;
+      frame.position = position;
+    } else {
+      frame.SetFrame(picture_.GetFormat(), position);
+      LImageBufferCopy(frame.image, picture_);
+    }
     position += 40;
     return true;
   }
@@ -54,6 +76,9 @@ public:
 
 private:
   LImageBuffer picture_;
+  LImageBuffer ready_[3];
+  bool handOver_;
+  int next_ = 0;
 };
 
 void BM_Compose(benchmark::State& state) {
@@ -62,7 +87,7 @@ void BM_Compose(benchmark::State& state) {
   QMCombinedVideoSourceBase::SetConfiguredProcessors(state.range(2) ? 4 : 1);
   auto* combined = new QMCombinedVideoSourceBase(LVideoFormat(LImageFormat(LPF_B8G8R8A8, kW, kH), 25.0));
   LVideoSource source(combined);
-  for (int i = 0; i < layers; ++i) combined->AddSource(LVideoSource(new PictureSource(kind, i)));
+  for (int i = 0; i < layers; ++i) combined->AddSource(LVideoSource(new PictureSource(kind, i, state.range(3) != 0)));
   LProcessInterfaceVoid process;
   LVideoFrame frame;
   for (auto _ : state) {
@@ -72,9 +97,10 @@ void BM_Compose(benchmark::State& state) {
   state.counters["workers"] = combined->BlendedOnWorkers();
   QMCombinedVideoSourceBase::SetConfiguredProcessors(0);
 }
-// Arguments: layers, alpha (0 opaque, 1 half, 2 mixed), workers.
+// Arguments: layers, alpha (0 opaque, 1 half, 2 mixed), workers, sources (0 write every
+// frame, 1 hand over ready pictures).
 BENCHMARK(BM_Compose)
-    ->ArgsProduct({{1, 2, 4}, {kOpaque, kHalf, kMixed}, {0, 1}})
+    ->ArgsProduct({{1, 2, 4}, {kOpaque, kHalf, kMixed}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FfmpegOverlay(benchmark::State& state) {

@@ -58,8 +58,8 @@ void BlendPixels(unsigned char* destination, const unsigned char* source, unsign
 __attribute__((target("avx2"))) unsigned long BlendEightPixelsAtATime(unsigned char* destination,
                                                                       const unsigned char* source,
                                                                       unsigned long bytes) {
-  const unsigned char* table = arAlphaMultiplyAddLookup;
   const __m256i zero = _mm256_setzero_si256();
+  const __m256 f255 = _mm256_set1_ps(255.0f), fMinus255 = _mm256_set1_ps(-255.0f), f1 = _mm256_set1_ps(1.0f);
   const __m256i full = _mm256_set1_epi16(255);
   // x / 255 for every x up to 255 * 255.
   const __m256i reciprocal = _mm256_set1_epi16(short(0x8081));
@@ -83,11 +83,16 @@ __attribute__((target("avx2"))) unsigned long BlendEightPixelsAtATime(unsigned c
           _mm256_add_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a)), _mm256_mullo_epi16(s16, a));
       mixed[half] = _mm256_srli_epi16(_mm256_mulhi_epu16(x, reciprocal), 7);
     }
-    _mm256_storeu_si256(d, _mm256_packus_epi16(mixed[0], mixed[1]));
-    alignas(32) unsigned char below[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(below), under);
-    unsigned char* pixels = destination + i;
-    for (int p = 3; p < 32; p += 4) pixels[p] = table[source[i + p] * 256 + below[p]];
+    // The table's alphas worked out in its own single-precision steps, all eight at once.
+    const __m256 a = _mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24));
+    const __m256 b = _mm256_cvtepi32_ps(_mm256_srli_epi32(under, 24));
+    const __m256 over = _mm256_max_ps(
+        _mm256_setzero_ps(),
+        _mm256_mul_ps(_mm256_mul_ps(_mm256_div_ps(b, f255), _mm256_add_ps(_mm256_div_ps(a, fMinus255), f1)), f255));
+    const __m256i alpha = _mm256_min_epi32(_mm256_add_epi32(_mm256_srli_epi32(s, 24), _mm256_cvttps_epi32(over)),
+                                           _mm256_set1_epi32(255));
+    _mm256_storeu_si256(d, _mm256_blendv_epi8(_mm256_packus_epi16(mixed[0], mixed[1]),
+                                              _mm256_slli_epi32(alpha, 24), alphas));
   }
   return i;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/premultiplied_layer.h"
+#include "engine/text_outline.h"
 #include "llib/graphics/pixel_format_convert.h"
 #include "llib/gui/image_buffer_painter.h"
 #include "llib/gui/paint_surface.h"
@@ -118,14 +119,41 @@ void LTextOverlaySource::ProcessBGRAImage(LImageBuffer& image, int p, int L) {
   LImageBuffer layer;
   layer.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, bw, th));
   if (!layer.IsValid() || layer.Clear(LPixelColour(0, 0, 0, 0)) != kLProcessCompleted) return;
-  {
+  const float opacity = useOpacity_ && GetOpacity() < 1 ? GetOpacity() : 1;
+  // The outline follows from the text's coverage, the glyphs drawn as plain text is:
+  // filling and stroking their outlines costs several times more. Behind a text box the
+  // stroke keeps its own way.
+  bool drawn = false;
+  if (font_->outlined && !font_->opaqueBackground) {
+    LImageBuffer mask;
+    mask.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, bw, th));
+    if (mask.IsValid() && mask.Clear(LPixelColour(0, 0, 0, 0)) == kLProcessCompleted) {
+      float width = 0;
+      {
+        LImageBufferPainterDirect painter(mask);
+        LPaintContext& ctx = painter.GetContext();
+        if (ctx.target) {
+          LGuiFont plain(*font_);
+          plain.outlined = false;
+          ctx.SetTextColor(LGuiColorRef(255, 255, 255));
+          ctx.SetTextOutlineColor(borderColour_);
+          ctx.SetFont(plain);
+          width = ctx.font.outlineWidth;
+          LPaintSurface::_DrawText(ctx, text, 0, 0, bw, th, TextAlignment(alignH_), kLAlignTop, kLTextWrap,
+                                   kLTextNoTrimming, true);
+        }
+      }
+      drawn = QMDrawOutlinedCoverage(mask, layer, textColour_, borderColour_, width, opacity);
+    }
+  }
+  if (!drawn) {
     LImageBufferPainterDirect painter(layer);
     LPaintContext& ctx = painter.GetContext();
     if (!ctx.target) return;
     ctx.SetTextColor(textColour_);
     ctx.SetTextOutlineColor(borderColour_);
     ctx.SetFont(*font_);
-    if (useOpacity_ && GetOpacity() < 1) ctx.target->SetAlpha(GetOpacity());
+    if (opacity < 1) ctx.target->SetAlpha(opacity);
     LPaintSurface::_DrawText(ctx, text, 0, 0, bw, th, TextAlignment(alignH_), kLAlignTop, kLTextWrap,
                              kLTextNoTrimming, !font_->opaqueBackground);
   }

@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include "llib/unix/process_interface_void.h"
+#include "llib/unix/atomic_file_writer.h"
 #include "project/project.h"
-#include "project/project_file_write.h"
 
 QMProjectAutoSave::QMProjectAutoSave(const char* extension) {
   LFilePathBuffer folder;
@@ -23,10 +22,10 @@ bool QMProject::AutoSaveIfReady() {
   bookmarks_.SetDocument(path, 1);
   LStringLongTemplate<char> text(128000u);
   SaveToString(text, false, true);
-  // Written whole or not at all: a crash in the middle keeps the previous autosave.
-  LProcessInterfaceVoid quiet;
-  QMProjectFileWrite write(path, text);
-  return Process(quiet, write) == kLProcessCompleted;
+  // Written whole or not at all: a crash in the middle keeps the previous autosave. No one
+  // watches its progress, so it goes in one write: pieces smaller than the file system's
+  // pages cost more to write and to make durable than the whole text.
+  return LSaveFileAtomically(path, text.GetString(), text.GetLength());
 }
 
 bool QMProject::AutoSaveSecurityBookmarks(const char*, LStringLongTemplate<char>&) {
