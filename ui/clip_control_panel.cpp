@@ -230,6 +230,7 @@ void QMClipControlPanel::OpenClip(const QMClip& clip, bool force) {
   if (made_) SetFrameStepTips();
   ResetControls();
   if (made_) RelayoutWindow();
+  EnableControls();
 }
 
 void QMClipControlPanel::CloseClip() {
