@@ -206,17 +206,17 @@ void QMWaveWindow::UpdateTimelineCursor(bool playing) {
   int vs = 0, ve = 0;
   ruler_.GetViewRegion(vs, ve);
   const int cursor = Pixel(ruler_.GetPosition());
-  if (IsRealWindowOrControlDisabled()) {
+  const int scroll = ruler_.GetPixelFromPosition(0);
+  if (!IsViewEnabled()) {
     RepaintAll();
     return;
   }
   if (vs != lastViewStart_ || ve != lastViewEnd_) {
     if (!playing) {
       RepaintAll();
-      lastViewStart_ = vs, lastViewEnd_ = ve, lastCursorPixel_ = cursor;
+      lastViewStart_ = vs, lastViewEnd_ = ve, lastCursorPixel_ = cursor, lastScroll_ = scroll;
       return;
     }
-    const int scroll = ruler_.GetPixelFromPosition(0) ;
     const int dx = scroll - lastScroll_;
     if (dx != 0 && ve - vs == lastViewEnd_ - lastViewStart_) {
       ScrollContent(dx);
@@ -358,8 +358,9 @@ void QMWaveWindow::EvMouseMove(int x, int y) {
     if (notifyee_ != nullptr) notifyee_->wwntfPositionChanged(x);
   } else if (pan_ && surfaceWidth > 0) {
     const int span = panEnd_ - panStart_;
-    const int64_t perPixel = span;
-    int64_t shift = int64_t(panX_ - x) * perPixel / surfaceWidth;
+    const int64_t pixels = std::max(1, ruler_.GetPixelScale());
+    const int64_t moved = int64_t(panX_ - x) * span;
+    const int64_t shift = (moved + (moved < 0 ? -pixels / 2 : pixels / 2)) / pixels;
     int64_t start = std::clamp<int64_t>(panStart_ + shift, 0, std::max(0, ruler_.GetEnd() - span));
     ruler_.SetViewRegion(int(start), int(start) + span);
     if (notifyee_ != nullptr) notifyee_->wwntfViewRegionChanged(int(start), int(start) + span);

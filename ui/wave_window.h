@@ -101,6 +101,7 @@ protected:
   // Repaint requests, seams for tests.
   virtual void RepaintAll() { Update(); }
   virtual void RepaintColumn(int x) { Update(x, 0, 1, surfaceHeight); }
+  virtual bool IsViewEnabled() const { return !IsRealWindowOrControlDisabled(); }
   virtual void ScrollContent(int dx) { Scroll(dx, 0, 1, 0, surfaceWidth - 2, surfaceHeight); }
 
 private:
