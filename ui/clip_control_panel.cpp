@@ -69,9 +69,8 @@ const ToolListItem arClipControlPanelToolTips[] = {
 };
 const int kClipControlPanelToolTipCount = int(std::size(arClipControlPanelToolTips));
 
-QMClipControlPanel::QMClipControlPanel(QMProject& project, QMCacheManager* cache)
+QMClipControlPanel::QMClipControlPanel(QMProject& project)
     : project_(project),
-      cache_(cache),
       solid_(std::make_unique<Swatch>()),
       gradient_(std::make_unique<Swatch>()) {}
 

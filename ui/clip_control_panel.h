@@ -25,7 +25,6 @@
 #include "ui/video_position_control.h"
 
 class LVideoTimeLineControl;
-class QMCacheManager;
 class QMClip;
 class QMClipBlank;
 class QMProject;
@@ -97,7 +96,7 @@ public:
     bool visible = true;
   };
 
-  QMClipControlPanel(QMProject& project, QMCacheManager* cache);
+  explicit QMClipControlPanel(QMProject& project);
   ~QMClipControlPanel() override;
 
   using LWindow::SetParent;
@@ -177,7 +176,6 @@ private:
   const QMClip* OpenClipRecord() const;
 
   QMProject& project_;
-  QMCacheManager* cache_;
   QMClipControlPanelPane* pane_ = nullptr;
   const LKeyToCommandMap* keyMap_ = nullptr;
   int keyCount_ = 0;

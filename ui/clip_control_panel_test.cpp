@@ -83,7 +83,7 @@ protected:
     pane_->Listen();
     qmtest::Shape(pane_->ruler, 600, 24, 10000, 0, 5000);
     pane_->ruler.SetPositionNoNotify(2000, false);
-    panel_ = std::make_unique<P>(project_, nullptr);
+    panel_ = std::make_unique<P>(project_);
     panel_->SetParent(*pane_);
     EXPECT_TRUE(panel_->Init(*pane_));
     width_ = width;

@@ -7,6 +7,7 @@
 
 #include "engine/cache_file.h"
 #include "engine/cache_manager.h"
+#include "engine/engine_source_services.h"
 #include "engine/playback_source.h"
 #include "engine/playback_source_clip.h"
 #include "llib/media/wave_profile.h"
@@ -26,9 +27,8 @@ const LGuiColorRef kPeakColour(0x32, 0x3A, 0x55), kEnvelopeColour(0x7F, 0x7F, 0x
 
 }  // namespace
 
-QMWaveWindow::QMWaveWindow(const QMProject& project, QMEngineSourceServices& services, QMCacheManager* cache,
-                           LVideoTimeLineControl& ruler)
-    : project_(project), services_(services), cache_(cache), ruler_(ruler) {
+QMWaveWindow::QMWaveWindow(const QMProject& project, QMEngineSourceServices& services, LVideoTimeLineControl& ruler)
+    : project_(project), services_(services), ruler_(ruler) {
   std::fill(std::begin(messages_), std::end(messages_), -1);
 }
 
@@ -105,7 +105,8 @@ LSoundClipFadePoint* QMWaveWindow::PointAt(int index) const {
 // ---- peaks ----
 
 std::string QMWaveWindow::PeakFilePath() const {
-  if (cache_ == nullptr || !clip_) return {};
+  QMCacheManager* cache = services_.GetCacheManager();
+  if (cache == nullptr || !clip_) return {};
   const QMClip* media = clip_.get();
   if (media->GetType() == kQMClipTrackClip) media = project_.GetClip(static_cast<const QMTrackClip*>(media)->shownClip);
   if (media == nullptr || !media->IsClipFile()) return {};
@@ -113,7 +114,7 @@ std::string QMWaveWindow::PeakFilePath() const {
   QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundPeaks, id);
   QMCacheManager::AppendFingerprint(id.clipState.text, static_cast<const QMClipFile*>(media)->GetFilePath());
   QMCacheFile found;
-  if (!cache_->GetCacheFile(id, found)) return {};
+  if (!cache->GetCacheFile(id, found)) return {};
   const char* path = found.dataFilePath.GetString();
   return path != nullptr && ::access(path, R_OK) == 0 ? std::string(path) : std::string();
 }

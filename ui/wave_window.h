@@ -21,7 +21,6 @@
 #include "llib/media/sound_source.h"
 
 class LVideoTimeLineControl;
-class QMCacheManager;
 class QMClip;
 class QMEngineSourceServices;
 class QMPlaybackSource;
@@ -48,8 +47,8 @@ public:
   static constexpr int kHitPixels = 5;
   static constexpr int kTipDelayMs = 500;
 
-  QMWaveWindow(const QMProject& project, QMEngineSourceServices& services, QMCacheManager* cache,
-               LVideoTimeLineControl& ruler);
+  // The peaks file is looked up in the services' cache manager.
+  QMWaveWindow(const QMProject& project, QMEngineSourceServices& services, LVideoTimeLineControl& ruler);
   ~QMWaveWindow() override;
 
   bool Init(LWindow& window, int id);
@@ -119,7 +118,6 @@ private:
 
   const QMProject& project_;
   QMEngineSourceServices& services_;
-  QMCacheManager* cache_;
   LVideoTimeLineControl& ruler_;
   QMWaveWindowNotifyee* notifyee_ = nullptr;
   std::unique_ptr<QMClip> clip_;

@@ -129,7 +129,7 @@ protected:
   QMEngineSourceServices services;
   QMProject project;
   LVideoTimeLineControl ruler{true};
-  RecordingWave view{project, services, &cache, ruler};
+  RecordingWave view{project, services, ruler};
   Notes notes;
 };
 
