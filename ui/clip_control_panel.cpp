@@ -210,7 +210,11 @@ void QMClipControlPanel::OpenClip(const QMClip& clip, bool force) {
   const QMClip* shown = &clip;
   if (clip.GetType() == kQMClipTrackClip) {
     shown = project_.GetClip(static_cast<const QMTrackClip&>(clip).shownClip);
-    if (shown == nullptr) return;
+    // Nothing to show for a placement whose clip is gone.
+    if (shown == nullptr) {
+      CloseClip();
+      return;
+    }
   }
   opening_ = true;
   handle_ = clip.handle;

@@ -12,7 +12,6 @@
 #include "engine/cache_manager.h"
 #include "engine/engine_source_services.h"
 #include "engine/video_index_import.h"
-#include "llib/gui/test_control_window.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/wave_test_support.h"
 #include "llib/unix/file.h"
@@ -23,6 +22,9 @@
 #include "project/project_test_support.h"
 #include "testsupport/test_support.h"
 #include "ui/clip_preview_cached.h"
+#include "ui/peak_file_test_support.h"
+// After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
+#include "llib/gui/test_control_window.h"
 #include "ui/test_dialog_support.h"
 
 namespace {
@@ -81,7 +83,7 @@ protected:
     ui::test::EnsureGuiApplication();
     ASSERT_TRUE(LFile::CreateFolderTree(dir_.file("cache").c_str()));
     services_.SetCacheManager(&cache_);
-    ASSERT_TRUE(host_.Open(900, 600));
+    ASSERT_TRUE(host_.Open(800, 600));
     host_.Listen();
     LVideoFileIndex index;
     LFilePathBuffer path;
@@ -99,13 +101,19 @@ protected:
     QMCacheManager::AppendFingerprint(entry.id.clipState.text, path);
     entry.dataFilePath = decoded.c_str();
     ASSERT_TRUE(cache_.AddCacheFile(entry));
+    const std::string peaks = dir_.file("peaks.grf");
+    ASSERT_TRUE(trackviewtest::WritePeakFile(decoded.c_str(), peaks.c_str()));
+    QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundPeaks, entry.id);
+    QMCacheManager::AppendFingerprint(entry.id.clipState.text, path);
+    entry.dataFilePath = peaks.c_str();
+    ASSERT_TRUE(cache_.AddCacheFile(entry));
     video_ = &qmtest::AddMedia<QMClipVideo>(project_, 5000, "pattern");
     video_->SetFilePath(path);
     sound_ = &qmtest::AddMedia<QMClipSound>(project_, 5000, "tone");
     sound_->SetFilePath(path);
     pane_ = std::make_unique<CommandedPane>(project_, services_, 1);
     ASSERT_TRUE(pane_->Init(host_));
-    pane_->MovePixels(0, 0, 900, 600);
+    pane_->MovePixels(0, 0, 800, 600);
     ui::test::RunPendingEvents();
   }
   void TearDown() override {
@@ -148,7 +156,7 @@ TEST_F(ControlPanelPaneTest, ClicksOnThePanelPlayPauseGoToTheEndsAndStep) {
   ASSERT_TRUE(RunUntil([&] { return pane_->GetEngine().AreSourcesOpen(); }));
   pane_->EnableControls();
   EXPECT_TRUE(Panel().IsWindowVisible());
-  EXPECT_EQ(qmtest::KeepScreenshot(host_, "clip_preview_with_control_panel"), "900 600");
+  EXPECT_EQ(qmtest::KeepScreenshot(host_, "clip_preview_with_control_panel"), "800 600");
 
   Click(P::kPlay);
   ASSERT_TRUE(RunUntil([&] { return pane_->IsPlayback() && Cursor() > 300; }));
@@ -190,9 +198,9 @@ TEST_F(ControlPanelPaneTest, ASoundClipPlaysThroughTheWaveformsSource) {
   std::vector<unsigned char> up, down;
   pane_->GetWaveWindow().GetPeakColumns(up, down);
   ASSERT_FALSE(up.empty());
-  EXPECT_GT(*std::max_element(up.begin(), up.end()), 100) << "the tone's peaks";
+  EXPECT_GT(*std::max_element(up.begin(), up.end()), 20) << "the tone's peaks from its peak file (an eighth of full scale)";
   pane_->EnableControls();
-  EXPECT_EQ(qmtest::KeepScreenshot(host_, "clip_preview_sound_with_control_panel"), "900 600");
+  EXPECT_EQ(qmtest::KeepScreenshot(host_, "clip_preview_sound_with_control_panel"), "800 600");
   Click(P::kPlay);
   EXPECT_TRUE(RunUntil([&] { return std::count(host_.heard.begin(), host_.heard.end(), 4072) > 0; }, 5000))
       << "the sound player started";

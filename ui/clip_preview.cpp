@@ -226,8 +226,6 @@ void QMClipPreview::CloseClip(bool notify) {
   CmStopPreview();
   engine_.CloseSource();
   soundSource_ = LSoundSource();
-  wave_.SetClipAndSource(nullptr, nullptr);
-  panel_.CloseClip();
   SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
   InitOverlayHandlers();
@@ -287,6 +285,8 @@ void QMClipPreview::CmFullScreenPreview() {
 void QMClipPreview::ControlPanelInvalidate() {
   panelValid_ = false;
   active_ = ActiveClip();
+  panel_.CloseClip();
+  wave_.SetClipAndSource(nullptr, nullptr);
 }
 
 void QMClipPreview::TakeClipFrom(QMClipPreviewPanel& other, bool withPosition) {
