@@ -60,12 +60,14 @@ Fixture& Shared() {
 void BM_LayoutControls(benchmark::State& state) {
   Fixture& f = Shared();
   const int width = int(state.range(0));
-  for (auto _ : state) f.panel.LayoutControls(0, 0, width, 64);
+  int flip = 0;
+  for (auto _ : state) f.panel.LayoutControls(0, 0, width + (flip ^= 1), 64);
   state.counters["chevron"] = f.panel.IsChevronVisible() ? 1 : 0;
 }
 BENCHMARK(BM_LayoutControls)->Arg(200)->Arg(480)->Arg(800)->Arg(1280)->Arg(1920)->Unit(benchmark::kMicrosecond);
 
-// The peer: one row of widgets of the groups' minimum sizes with stretches between them.
+// The peer: one shown row of widgets of the groups' minimum sizes with stretches between
+// them. Both alternate between two widths so that no move is skipped as unchanged.
 void BM_QHBoxLayout(benchmark::State& state) {
   Fixture& f = Shared();
   QWidget host;
@@ -76,10 +78,13 @@ void BM_QHBoxLayout(benchmark::State& state) {
     row->addWidget(child);
     row->addStretch(1);
   }
+  host.resize(1920, 64);
+  host.show();
   const int width = int(state.range(0));
+  int flip = 0;
   for (auto _ : state) {
     row->invalidate();
-    row->setGeometry(QRect(0, 0, width + (state.iterations() & 1), 64));
+    row->setGeometry(QRect(0, 0, width + (flip ^= 1), 64));
   }
 }
 BENCHMARK(BM_QHBoxLayout)->Arg(200)->Arg(480)->Arg(800)->Arg(1280)->Arg(1920)->Unit(benchmark::kMicrosecond);

@@ -331,8 +331,12 @@ void QMClipControlPanel::Command(int command, int notification) {
     case kPlace: case kClipSplit: case kSetStart: case kSetEnd: case 2129: case 2130: case 2131: case 2132:
       SendParentCommand(command);
       break;
-    case kChevron: case kPlaceMenu: case kSplitMenu: case kSnapshotMenu:
-      break;  // their menus open nothing yet
+    case kChevron: case kPlaceMenu: case kSplitMenu: case kSnapshotMenu: case kTextOpen:
+      break;  // their menus and the text pop-up open nothing yet
+    case kTextChanged:
+      if (const QMClip* text = GetActiveTextClip()) GetTextFromClip(*text);
+      SendParentCommand(command);
+      break;
     case kSnapshot:
       SendParentInterWinMessage(sequence ? 4020 : 4089, 0, 0);
       break;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,7 @@ private:
   std::unique_ptr<LGUILayoutTable> GroupDurationCreate();
   std::unique_ptr<LGUILayoutTable> GroupChevronCreate();
   std::unique_ptr<LGUILayoutTable> ElasticAround(int before, int id, int width, int height, int after);
+  int TextWidth(const char* word);
   int DropDownWidth(const char* word);
   void HideAllControls();
   void ResetControls();
@@ -207,4 +209,5 @@ private:
   std::unique_ptr<LGUILayoutTable> outer_;
   LToolTip tips_;
   LGuiFont dashFont_{12};
+  std::map<std::string, int> textWidths_;
 };

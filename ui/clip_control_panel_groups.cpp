@@ -16,8 +16,17 @@ using Table = std::unique_ptr<LGUILayoutTable>;
 
 }  // namespace
 
+// Every layout builds the group tables afresh; the words' widths are measured once.
+int QMClipControlPanel::TextWidth(const char* word) {
+  auto found = textWidths_.find(word);
+  if (found != textWidths_.end()) return found->second;
+  const int width = MeasureStaticTextWidthPixels(word);
+  textWidths_.emplace(word, width);
+  return width;
+}
+
 int QMClipControlPanel::DropDownWidth(const char* word) {
-  return MeasureStaticTextWidthPixels(word) + LCoolButtonContainer::kArrowZoneWidth + 15;
+  return TextWidth(word) + LCoolButtonContainer::kArrowZoneWidth + 15;
 }
 
 // Rows: an elastic space, the control, an elastic space.
@@ -91,7 +100,7 @@ Table QMClipControlPanel::GroupAddToSequenceCreate() {
 }
 
 Table QMClipControlPanel::GroupClipSplitCreate() {
-  return ElasticAround(7, kClipSplit, MeasureStaticTextWidthPixels("Split") + 20, kDropDownHeight, 3);
+  return ElasticAround(7, kClipSplit, TextWidth("Split") + 20, kDropDownHeight, 3);
 }
 
 Table QMClipControlPanel::GroupSplitCreate() {
@@ -100,13 +109,13 @@ Table QMClipControlPanel::GroupSplitCreate() {
 
 Table QMClipControlPanel::GroupInOutCreate() {
   const int button =
-      std::max(MeasureStaticTextWidthPixels("Start"), MeasureStaticTextWidthPixels("End")) + kTransportButton;
+      std::max(TextWidth("Start"), TextWidth("End")) + kTransportButton;
   auto t = std::make_unique<LGUILayoutTable>();
   t->StartTable(*this);
   t->AddVSpaceRowElastic(3, 100);
   t->StartRow();
   t->AddControl(kStartTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
-  t->AddControl(kDash, MeasureStaticTextWidthPixels("-"), kTimeHeight, 0, 0, kLGUILayoutHCenter,
+  t->AddControl(kDash, TextWidth("-"), kTimeHeight, 0, 0, kLGUILayoutHCenter,
                 kLGUILayoutVCenter);
   t->AddHSpaceStandard();
   t->AddControl(kEndTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
@@ -137,12 +146,12 @@ Table QMClipControlPanel::GroupInOutDurationCreate() {
 }
 
 Table QMClipControlPanel::GroupSequenceCurrent() {
-  return ElasticAround(19, kLevelMeter, MeasureStaticTextWidthPixels("Current:") + 96, 24, 0);
+  return ElasticAround(19, kLevelMeter, TextWidth("Current:") + 96, 24, 0);
 }
 
 Table QMClipControlPanel::GroupColourCreate() {
   const int radio =
-      std::max(MeasureStaticTextWidthPixels("Color:"), MeasureStaticTextWidthPixels("Gradient:")) + 24;
+      std::max(TextWidth("Color:"), TextWidth("Gradient:")) + 24;
   auto t = std::make_unique<LGUILayoutTable>();
   t->StartTable(*this);
   t->AddVSpaceRowElastic(3, 100);

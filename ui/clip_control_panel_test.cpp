@@ -488,6 +488,11 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   EXPECT_TRUE(panel_->IsControlVisible(P::kTextBox));
   EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "Hello title");
   EXPECT_EQ(panel_->GetActiveTextClip(), &text);
+  text.SetText("Changed");
+  pane_->commands.clear();
+  panel_->Command(P::kTextChanged, 0);
+  EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "Changed");
+  EXPECT_EQ(pane_->commands, std::vector<int>{P::kTextChanged});
 
   QMClipBlank& blank = Media<QMClipBlank>();
   blank.gradient = true;

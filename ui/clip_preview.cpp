@@ -513,6 +513,7 @@ void QMClipPreview::qmntfPlay() {
 
 void QMClipPreview::qmntfStop(int position) {
   EvTimelinePositionChanged(position, true);
+  panel_.ClearDBDisplay();
   EnableControls();
   RelayoutWindow();
   SendHost(kMsgPlayState, kind_, 0);
@@ -534,6 +535,7 @@ void QMClipPreview::spntfPlay(intptr_t) {
 
 void QMClipPreview::spntfStop(intptr_t) {
   soundPlaying_ = false;
+  panel_.ClearDBDisplay();
   EnableControls();
   Update();
   SendHost(kMsgPlayState, kind_, 0);
