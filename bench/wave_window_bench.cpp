@@ -35,9 +35,10 @@ struct Folder {
   std::string path;
 };
 
+// Removed at exit with the ten-minute file.
 Folder& Files() {
-  static Folder* folder = new Folder;
-  return *folder;
+  static Folder folder;
+  return folder;
 }
 
 bool Sox(const std::string& arguments) { return std::system(("sox " + arguments + " 2>/dev/null").c_str()) == 0; }
