@@ -208,6 +208,5 @@ private:
   std::vector<ControlGroup> groups_;
   std::unique_ptr<LGUILayoutTable> outer_;
   LToolTip tips_;
-  LGuiFont dashFont_{12};
   std::map<std::string, int> textWidths_;
 };
