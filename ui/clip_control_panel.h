@@ -209,4 +209,6 @@ private:
   std::unique_ptr<LGUILayoutTable> outer_;
   LToolTip tips_;
   std::map<std::string, int> textWidths_;
+  // Bit n: the controls of group n are shown.
+  uint32_t shownGroups_ = 0;
 };

@@ -262,6 +262,7 @@ void QMClipControlPanel::CullControlGroups(int width) {
 // ---- layout ----
 
 void QMClipControlPanel::HideAllControls() {
+  shownGroups_ = 0;
   for (int id = kQMGroupTransport; id <= kQMGroupChevron; ++id)
     if (Table t = CreateGroupLayoutFromGroupId(id)) t->SetVisible(*this, false);
   ShowControl(kTextBox, false);
@@ -292,12 +293,17 @@ void QMClipControlPanel::ResetLayoutTable(int width, int height) {
       outer_->AddHSpaceElastic(3, 100);
       continue;
     }
-    Table fresh = CreateGroupLayoutFromGroupId(g.id);
-    if (!fresh) continue;
+    const uint32_t bit = 1u << g.id;
     if (g.visible) {
-      shown.push_back(outer_->AddTable(fresh.release()));
-    } else {
-      fresh->SetVisible(*this, false);
+      Table fresh = CreateGroupLayoutFromGroupId(g.id);
+      if (!fresh) continue;
+      LGUILayoutTable* added = outer_->AddTable(fresh.release());
+      // Controls already shown are only moved.
+      if (!(shownGroups_ & bit)) shown.push_back(added);
+      shownGroups_ |= bit;
+    } else if (shownGroups_ & bit) {
+      if (Table fresh = CreateGroupLayoutFromGroupId(g.id)) fresh->SetVisible(*this, false);
+      shownGroups_ &= ~bit;
     }
   }
   outer_->AddHSpace(3);
