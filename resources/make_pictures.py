@@ -752,6 +752,75 @@ def timeline_panel_pictures():
         icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
 
 
+# ---- The preview control panel's buttons ----
+
+CONTROL_PANEL_INK = (0x30, 0x34, 0x3C, 255)
+
+
+def control_panel_bar(x0, x1):
+    return (lambda x, y: x0 <= x <= x1 and 0.22 <= y <= 0.78, CONTROL_PANEL_INK)
+
+
+def control_panel_layers(kind):
+    ink = CONTROL_PANEL_INK
+    if kind == "play":
+        return [(polygon([(0.3, 0.18), (0.3, 0.82), (0.82, 0.5)]), ink)]
+    if kind == "pause":
+        return [control_panel_bar(0.28, 0.42), control_panel_bar(0.58, 0.72)]
+    if kind == "start":
+        return [control_panel_bar(0.2, 0.3), (polygon([(0.32, 0.5), (0.8, 0.2), (0.8, 0.8)]), ink)]
+    if kind == "end":
+        return [control_panel_bar(0.7, 0.8), (polygon([(0.68, 0.5), (0.2, 0.2), (0.2, 0.8)]), ink)]
+    if kind == "previous":
+        return [control_panel_bar(0.22, 0.3), (polygon([(0.34, 0.5), (0.74, 0.25), (0.74, 0.75)]), ink)]
+    if kind == "next":
+        return [control_panel_bar(0.7, 0.78), (polygon([(0.66, 0.5), (0.26, 0.25), (0.26, 0.75)]), ink)]
+    if kind == "previous_edge":
+        return [(polygon([(0.1, 0.5), (0.45, 0.22), (0.45, 0.78)]), ink),
+                (polygon([(0.45, 0.5), (0.8, 0.22), (0.8, 0.78)]), ink)]
+    if kind == "next_edge":
+        return [(polygon([(0.9, 0.5), (0.55, 0.22), (0.55, 0.78)]), ink),
+                (polygon([(0.55, 0.5), (0.2, 0.22), (0.2, 0.78)]), ink)]
+    if kind == "in_out":
+        return [(lambda x, y: (0.16 <= x <= 0.24 or 0.76 <= x <= 0.84) and 0.2 <= y <= 0.8, ink),
+                (lambda x, y: abs(y - 0.5) <= 0.05 and 0.28 <= x <= 0.72, ink)]
+    if kind == "mark_in":
+        return [(lambda x, y: 0.3 <= x <= 0.4 and 0.15 <= y <= 0.85, ink),
+                (lambda x, y: 0.4 <= x <= 0.7 and (0.15 <= y <= 0.25 or 0.75 <= y <= 0.85), ink)]
+    if kind == "mark_out":
+        return [(lambda x, y: 0.6 <= x <= 0.7 and 0.15 <= y <= 0.85, ink),
+                (lambda x, y: 0.3 <= x <= 0.6 and (0.15 <= y <= 0.25 or 0.75 <= y <= 0.85), ink)]
+    if kind == "place":
+        return [(rounded_rect(0.1, 0.6, 0.9, 0.85, 0.05), ink),
+                (polygon([(0.38, 0.1), (0.62, 0.1), (0.62, 0.32), (0.78, 0.32), (0.5, 0.55), (0.22, 0.32),
+                          (0.38, 0.32)]), (0x2E, 0x9E, 0x4F, 255))]
+    if kind == "text":
+        return [(lambda x, y: 0.2 <= x <= 0.8 and 0.15 <= y <= 0.27, ink),
+                (lambda x, y: 0.44 <= x <= 0.56 and 0.15 <= y <= 0.85, ink)]
+    if kind == "split":
+        return [(lambda x, y: abs(x - 0.5) <= 0.05 and 0.08 <= y <= 0.92, (0xD0, 0x3A, 0x32, 255)),
+                (rounded_rect(0.06, 0.3, 0.4, 0.7, 0.06), (0x4A, 0x78, 0xB8, 255)),
+                (rounded_rect(0.6, 0.3, 0.94, 0.7, 0.06), (0x4A, 0x78, 0xB8, 255))]
+    if kind == "chevron":
+        return [(polygon([(0.2, 0.2), (0.35, 0.2), (0.6, 0.5), (0.35, 0.8), (0.2, 0.8), (0.45, 0.5)]), ink),
+                (polygon([(0.45, 0.2), (0.6, 0.2), (0.85, 0.5), (0.6, 0.8), (0.45, 0.8), (0.7, 0.5)]), ink)]
+    # snapshot: a camera
+    return [(rounded_rect(0.1, 0.3, 0.9, 0.82, 0.08), ink), (rounded_rect(0.35, 0.18, 0.65, 0.32, 0.03), ink),
+            (circle(0.5, 0.56, 0.17), (0xF2, 0xF4, 0xF7, 255)), (circle(0.5, 0.56, 0.1), ink)]
+
+
+def control_panel_pictures():
+    buttons = (("378", "in_out"), ("382", "mark_in"), ("383", "mark_out"), ("388", "place"), ("391", "text"),
+               ("393", "split"), ("394", "chevron"), ("395", "start"), ("396", "end"), ("397", "previous"),
+               ("398", "next"), ("458", "snapshot"), ("542", "play"), ("543", "pause"), ("544", "previous_edge"),
+               ("545", "next_edge"))
+    for name, kind in buttons:
+        layers = control_panel_layers(kind)
+        with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
+            f.write(png_bytes(16, 16, render(16, 16, layers)))
+        icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
+
+
 # The empty preview's mark (372): a play mark inside a ring, drawn faintly by the preview.
 def empty_preview_mark():
     return render(150, 150, [
@@ -827,6 +896,7 @@ def main():
          [(16, program_icon(16)), (32, program_icon(32)), (256, program_icon(256))])
     main_window_pictures()
     timeline_panel_pictures()
+    control_panel_pictures()
     bins_pictures()
 
 

@@ -81,6 +81,7 @@ void QMClipPreview::InitDialog() {
   ruler_.SetNotify(this, 0);
   ruler_.SetEnd(1);
   ruler_.SetViewRegion(0, 1);
+  InitControlPanelAndWave();
   windowMade_ = true;
   EnableControls();
   if (kind_ == 1 || kind_ == 2) SetPreviewStatus(nullptr);
@@ -97,6 +98,8 @@ void QMClipPreview::DestroyDialog() {
   mainSink_ = previousSink_ = nextSink_ = LVideoSink();
   viewRegionBar_.DestroyPaintControl();
   ruler_.DestroyPaintControl();
+  wave_.DestroyPaintControl();
+  panel_.Destroy();
   logo_.DestroyPaintControl();
   windowMade_ = false;
 }
@@ -119,6 +122,8 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
     MoveControlPixels(id, p.rect.left, p.rect.top, p.rect.GetWidth(), p.rect.GetHeight());
   };
   place(kRuler, at.ruler);
+  panel_.MovePixels(at.panel.rect.left, at.panel.rect.top, at.panel.rect.GetWidth(), at.panel.rect.GetHeight());
+  if (at.wave.shown) place(kWaveView, at.wave);
   place(kViewRegionBar, at.viewRegionBar);
   place(kMainPicture, at.main);
   if (at.previous.shown) {
@@ -132,8 +137,10 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
 void QMClipPreview::EnableControls() {
   if (!windowMade_) return;
   const bool open = IsControlPanelValid();
-  for (int id : {kMainPicture, kPreviousPicture, kNextPicture, kViewRegionBar, kRuler}) ShowControl(id, false);
+  for (int id : {kMainPicture, kPreviousPicture, kNextPicture, kViewRegionBar, kRuler, kWaveView}) ShowControl(id, false);
   ShowControl(kLogo, !open);
+  panel_.ShowWindow(open);
+  panel_.EnableControls();
   if (!open) return;
   const int type = active_.type;
   const bool video = type != 0 && type != kQMClipSound;
@@ -142,6 +149,7 @@ void QMClipPreview::EnableControls() {
   ShowControl(kPreviousPicture, neighbours);
   ShowControl(kNextPicture, neighbours);
   ShowControl(kMainPicture, video);
+  ShowControl(kWaveView, type == kQMClipSound);
   EnableControl(kMainPicture, live);
   ShowControl(kRuler, kind_ != 2);
   ShowControl(kViewRegionBar, kind_ != 2);
@@ -193,9 +201,12 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
     if (type != active_.type) ControlPanelInvalidate();
     active_ = {clip.handle, type, clip.GetType() == kQMClipTrackClip};
     panelValid_ = true;
+    panel_.OpenClip(clip, true);
     SendHost(kMsgClipOpened, 0, 0);
   }
   SetPreviewStatus(clip.GetName());
+  panel_.SetCursorPosition(ruler_.GetPosition());
+  wave_.SetInOutShading(ruler_.bShowInOutPoints, clipIn_, clipOut_);
   if (active_.type == kQMClipSound) {
     SetSoundSource(source);
   } else {
@@ -274,6 +285,8 @@ void QMClipPreview::CmFullScreenPreview() {
 void QMClipPreview::ControlPanelInvalidate() {
   panelValid_ = false;
   active_ = ActiveClip();
+  panel_.CloseClip();
+  wave_.SetClipAndSource(nullptr, nullptr);
 }
 
 void QMClipPreview::TakeClipFrom(QMClipPreviewPanel& other, bool withPosition) {
@@ -360,7 +373,11 @@ bool QMClipPreview::IsPlayback() const {
   return active_.type == kQMClipSound ? sound_.IsPlaying() : engine_.IsPlayback();
 }
 
-void QMClipPreview::SetSoundSource(const QMPlaybackSource& source) { soundSource_ = source.OpenSoundSource(); }
+// The waveform keeps its own copies: what plays is its source's sound.
+void QMClipPreview::SetSoundSource(const QMPlaybackSource& source) {
+  wave_.SetClipAndSource(project_.GetClip(active_.handle), &source);
+  soundSource_ = wave_.OpenSoundSource();
+}
 
 void QMClipPreview::CmPlay() {
   if (GetActiveClip() == 0 || IsPlayback()) return;
@@ -446,6 +463,8 @@ void QMClipPreview::EvTimelinePositionChanged(int position, bool notify) {
     return;
   }
   SetPosition(position);
+  panel_.SetCursorPosition(position);
+  wave_.UpdateTimelineCursor(IsPlayback());
   if (notify) SendHost(kMsgCursorMoved, position, 0);
 }
 
@@ -494,6 +513,7 @@ void QMClipPreview::qmntfPlay() {
 
 void QMClipPreview::qmntfStop(int position) {
   EvTimelinePositionChanged(position, true);
+  panel_.ClearDBDisplay();
   EnableControls();
   RelayoutWindow();
   SendHost(kMsgPlayState, kind_, 0);
@@ -515,6 +535,7 @@ void QMClipPreview::spntfPlay(intptr_t) {
 
 void QMClipPreview::spntfStop(intptr_t) {
   soundPlaying_ = false;
+  panel_.ClearDBDisplay();
   EnableControls();
   Update();
   SendHost(kMsgPlayState, kind_, 0);
@@ -543,4 +564,23 @@ void QMClipPreview::vrcnNewPosition(int position) {
 void QMClipPreview::tlnPositionChanged(unsigned int) {
   if (!IsPlayback()) Seek(ruler_.GetPosition());
   EvTimelinePositionChanged(ruler_.GetPosition(), true);
+}
+
+// ---- the control panel and the waveform ----
+
+void QMClipPreview::InitControlPanelAndWave() {
+  // The panel's messages go on to the host; its queries come back answered.
+  for (int id : {4020, 4021, 4022, 4023, 4024, 4026, 4027, 4045, 4070, 4073, 4074, 4075, 4076, 4084, 4085, 4086,
+                 4087, 4089})
+    HandleInterWinMessage(*this, id);
+  panel_.SetParent(*this);
+  panel_.Init(*this);
+  AddPaintControl(kWaveView, 0, 0, 10, 10);
+  wave_.Init(*this, kWaveView);
+  wave_.SetNotifyee(this);
+}
+
+void QMClipPreview::wwntfPositionChanged(int x) {
+  const int position = std::clamp(ruler_.GetPositionFromPixel(x), 0, std::max(0, ruler_.GetEnd()));
+  vrcnNewPosition(position);
 }

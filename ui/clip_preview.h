@@ -15,6 +15,7 @@
 #include "llib/media/media_notify.h"
 #include "llib/media/sound_source.h"
 #include "llib/media/video_sink.h"
+#include "ui/clip_control_panel.h"
 #include "ui/clip_preview_logo_control.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/paint_control_overlay_list.h"
@@ -23,6 +24,7 @@
 #include "ui/preview_play_range.h"
 #include "ui/video_time_line_control.h"
 #include "ui/view_region_control.h"
+#include "ui/wave_window.h"
 
 class QMClip;
 class QMEngineSourceServices;
@@ -37,7 +39,9 @@ class QMClipPreview : public QMClipPreviewPanel,
                       public QMPlaybackVideoNotify,
                       public QMViewRegionControlNotifyee,
                       public LTimeLineNotify,
-                      public LSoundPlayerNotify {
+                      public LSoundPlayerNotify,
+                      public QMClipControlPanelPane,
+                      public QMWaveWindowNotifyee {
 public:
   // Control ids of the pane's window.
   static constexpr int kNoClipText = 2001, kMainPicture = 2002, kPreviousPicture = 2003, kNextPicture = 2004,
@@ -86,7 +90,7 @@ public:
   // Asks the host (4045) whether its sequence view shows the storyboard.
   bool IsStoryboard();
   void CmFullScreenPreview();
-  int GetPreviewInstance() const { return kind_; }
+  int GetPreviewInstance() const override { return kind_; }
   bool IsSequencePreview() const { return kind_ == 2; }
 
   // ---- display ----
@@ -102,7 +106,7 @@ public:
 
   // ---- playing ----
   // The sound player for a sound clip, else the engine.
-  bool IsPlayback() const;
+  bool IsPlayback() const override;
   void CmPlay();
   void CmPlayPause();
   void CmStopPreview();
@@ -132,7 +136,18 @@ public:
   void vrcnNewPosition(int position) override;
   void tlnPositionChanged(unsigned int id) override;
 
-  LVideoTimeLineControl& GetRuler() { return ruler_; }
+  // ---- the control panel and the waveform ----
+  static constexpr int kWaveView = 2008;
+  LWindow& GetPaneWindow() override { return *this; }
+  bool ArePlaybackSourcesOpen() const override { return sourcesOpen_ || engine_.AreSourcesOpen(); }
+  bool IsReloadingSource() const override { return reloadPending_; }
+  bool CanMoveInPointToCursor() const override { return ruler_.GetPosition() < ruler_.tpOut; }
+  bool CanMoveOutPointToCursor() const override { return ruler_.GetPosition() > ruler_.tpIn; }
+  void wwntfPositionChanged(int x) override;
+  QMClipControlPanel& GetControlPanel() { return panel_; }
+  QMWaveWindow& GetWaveWindow() { return wave_; }
+
+  LVideoTimeLineControl& GetRuler() override { return ruler_; }
   QMViewRegionControl& GetViewRegionBar() { return viewRegionBar_; }
   QMClipPreviewLogoControl& GetLogoControl() { return logo_; }
   QMPlaybackVideo& GetEngine() { return engine_; }
@@ -141,8 +156,8 @@ public:
   bool IsReloadPending() const { return reloadPending_; }
 
 protected:
-  // The minimal control panel: the active clip, its type (for a track clip the type of the
-  // clip it places) and whether it is a track clip.
+  // What the pane opened: the clip, its type (for a track clip the type of the clip it
+  // places) and whether it is a track clip.
   struct ActiveClip {
     uint32_t handle = 0;
     int type = 0;
@@ -168,6 +183,7 @@ protected:
 
 private:
   void SendHost(int id, intptr_t a, intptr_t b);
+  void InitControlPanelAndWave();
   void SendLiveSoundControl(int id, long* data);
   void NoteNoSoundOutput();
   void CollectTrackLevels(int position);
@@ -184,6 +200,8 @@ private:
   bool volumeChanged_ = false;
   LVideoSink mainSink_, previousSink_, nextSink_;
   QMPaintControlOverlayList overlays_;
+  QMClipControlPanel panel_{project_};
+  QMWaveWindow wave_{project_, services_, ruler_};
   bool panelValid_ = false;
   bool sourcesOpen_ = false;
   bool reloadPending_ = false;

@@ -1,0 +1,214 @@
+// QMClipControlPanel: the strip of controls under a preview pane: transport, the cursor,
+// start, end and duration times, placing and splitting, snapshots, the colour of a blank
+// clip, the text of a text clip, ruler zoom and a level meter. Which groups of controls
+// show depends on the pane's kind and the clip's type; when the strip is too narrow the
+// groups of higher id are dropped and a chevron offers them. The panel never edits the
+// project: every action becomes a command or a message to its pane.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "llib/effects/rich_text_source_settings.h"
+#include "llib/gui/cool_button_container.h"
+#include "llib/gui/db_display_horizontal.h"
+#include "llib/gui/embedded_window.h"
+#include "llib/gui/gui_font.h"
+#include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/key_handler.h"
+#include "llib/gui/layout_table.h"
+#include "llib/gui/paint_background.h"
+#include "llib/gui/timer_handler.h"
+#include "ui/duration_control.h"
+#include "ui/video_position_control.h"
+
+class LVideoTimeLineControl;
+class QMClip;
+class QMClipBlank;
+class QMProject;
+
+// What the panel reads of its pane. The pane also answers the queries 4045 (storyboard
+// shown), 4084 and 4085 (may the main timeline zoom in, out) sent to it as messages.
+class QMClipControlPanelPane {
+public:
+  virtual ~QMClipControlPanelPane() = default;
+  virtual LWindow& GetPaneWindow() = 0;
+  // 1 clip pane, 2 sequence pane, 3 the subtitles dialog's, 4 the effects dialog's.
+  virtual int GetPreviewInstance() const = 0;
+  virtual bool IsPlayback() const = 0;
+  virtual bool ArePlaybackSourcesOpen() const = 0;
+  virtual bool IsReloadingSource() const = 0;
+  virtual LVideoTimeLineControl& GetRuler() = 0;
+  // The cursor lies before the out point (after the in point).
+  virtual bool CanMoveInPointToCursor() const = 0;
+  virtual bool CanMoveOutPointToCursor() const = 0;
+};
+
+enum QMControlGroupID : int {
+  kQMGroupTransport = 0,
+  kQMGroupZoomInOut = 1,
+  kQMGroupTextInput = 2,
+  kQMGroupAddToSequence = 3,
+  kQMGroupClipSplit = 4,
+  kQMGroupSplit = 5,
+  kQMGroupInOut = 6,
+  kQMGroupInOutDuration = 7,
+  kQMGroupSequenceCurrent = 8,
+  kQMGroupColour = 9,
+  kQMGroupTakeSnapshot = 10,
+  kQMGroupDuration = 11,
+  kQMGroupChevron = 12,
+  kQMGroupSpacer = 14,
+};
+
+extern const LKeyToCommandMap arControlPanelKeyMapClipPreview[12];
+extern const LKeyToCommandMap arControlPanelKeyMapSequencePreview[11];
+extern const ToolListItem arClipControlPanelToolTips[];
+extern const int kClipControlPanelToolTipCount;
+
+class QMClipControlPanel : public LEmbeddedWindow,
+                           public LVideoPositionControlNotify,
+                           public LTimerHandler,
+                           public LCoolButtonContainer,
+                           public LPaintBackgroundCustom,
+                           public LInterWinMessageHandler {
+public:
+  enum : int {
+    kPlay = 2020, kPreviousFrame = 2021, kNextFrame = 2022, kPreviousFrameUp = 2023, kNextFrameUp = 2024,
+    kGoStart = 2025, kGoEnd = 2026, kZoomIn = 2028, kZoomOut = 2029, kShowAll = 2030, kShowInOut = 2031,
+    kChevron = 2032, kPlace = 2033, kPlaceMenu = 2034, kClipSplit = 2035, kSnapshotMenu = 2036,
+    kSnapshot = 2051, kSplit = 2052, kSplitMenu = 2053, kSplitSelected = 2054, kCursorTime = 2056,
+    kStartTime = 2057, kDash = 2058, kInOutLength = 2060, kEndTime = 2061, kSetStart = 2062, kSetEnd = 2063,
+    kDurationTime = 2069, kSolidPicker = 2070, kSolidRadio = 2071, kGradientPicker = 2072, kGradientRadio = 2073,
+    kTextBox = 2074, kTextChanged = 2075, kTextOpen = 2076, kTextAttributes = 2078, kTextFrame = 2080,
+    kLevelMeter = 2084, kInlineEdit = 2085, kInlineAccept = 2086, kInlineCancel = 2087, kNextEdge = 2112,
+    kPreviousEdge = 2113, kScrubBack = 2114, kScrubForward = 2115,
+    kTimerPrevious = 2000, kTimerNext = 2001,
+  };
+  static constexpr int kFirstRepeatMs = 500, kRepeatMs = 25;
+  static constexpr int kChevronReserve = 48, kMinimumWidth = 28;
+
+  struct ControlGroup {
+    int id = 0;
+    std::unique_ptr<LGUILayoutTable> table;
+    bool visible = true;
+  };
+
+  explicit QMClipControlPanel(QMProject& project);
+  ~QMClipControlPanel() override;
+
+  using LWindow::SetParent;
+  // Stores the pane and picks the key map of its kind.
+  void SetParent(QMClipControlPanelPane& pane);
+  void InitDialog() override;
+  void DestroyDialog() override;
+  void EnableControls() override;
+  void Command(int command, int notification) override;
+  void LayoutControls(int x, int y, int width, int height) override;
+  void EvTimer(int id) override;
+  void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
+  void PaintBackground(LPaintContext& ctx) override;
+  void pcnControlClicked(int id) override;
+
+  void OpenClip(const QMClip& clip, bool force);
+  void CloseClip();
+  void SetClipPositions(const QMClip& clip);
+  void SetInPosition(int ms);
+  void SetOutPosition(int ms);
+  void SetCursorPosition(int ms) { cursor_.SetPosition(ms); }
+  void UpdateDurationStaticText();
+  void UpdateTimelineFormat();
+  void EnableChangingInOut(bool allowed);
+  void ShowTextAttributesButtonBubbleTip();
+  bool IsTextPopupWindowOpen() const { return false; }
+  void ClearDBDisplay();
+  // The open text clip, or the text clip an open track clip places; null otherwise.
+  const QMClip* GetActiveTextClip() const;
+
+  uint32_t GetOpenClip() const { return handle_; }
+  int GetOpenClipType() const { return type_; }
+  bool IsOpenClipTrackClip() const { return trackClip_; }
+  const std::vector<ControlGroup>& GetControlGroups() const { return groups_; }
+  // The records made for the open clip, the chevron aside.
+  int GetControlGroupCount() const { return int(groups_.empty() ? 0 : groups_.size() - 1); }
+  bool IsChevronVisible() const { return !groups_.empty() && groups_.back().visible; }
+  const LKeyToCommandMap* GetKeyMap(int& count) const {
+    count = keyCount_;
+    return keyMap_;
+  }
+  LDBDisplayHorizontal& GetLevelMeter() { return meter_; }
+  LVideoPositionControl& GetTimeDisplay(int id);
+
+  // The layout table of the group (null for ids without one), made for this panel.
+  std::unique_ptr<LGUILayoutTable> CreateGroupLayoutFromGroupId(int id);
+  // The group records for the pane's kind and the open clip, the chevron last.
+  void InitControlGroups();
+  // Hides groups from the first one that does not fit the width on.
+  void CullControlGroups(int width);
+
+private:
+  std::unique_ptr<LGUILayoutTable> GroupTransportControlsCreate();
+  std::unique_ptr<LGUILayoutTable> GroupZoomInOutCreate();
+  std::unique_ptr<LGUILayoutTable> GroupTextInputCreate();
+  std::unique_ptr<LGUILayoutTable> GroupAddToSequenceCreate();
+  std::unique_ptr<LGUILayoutTable> GroupClipSplitCreate();
+  std::unique_ptr<LGUILayoutTable> GroupSplitCreate();
+  std::unique_ptr<LGUILayoutTable> GroupInOutCreate();
+  std::unique_ptr<LGUILayoutTable> GroupInOutDurationCreate();
+  std::unique_ptr<LGUILayoutTable> GroupSequenceCurrent();
+  std::unique_ptr<LGUILayoutTable> GroupColourCreate();
+  std::unique_ptr<LGUILayoutTable> GroupTakeSnapshotCreate();
+  std::unique_ptr<LGUILayoutTable> GroupDurationCreate();
+  std::unique_ptr<LGUILayoutTable> GroupChevronCreate();
+  std::unique_ptr<LGUILayoutTable> ElasticAround(int before, int id, int width, int height, int after);
+  int TextWidth(const char* word);
+  int DropDownWidth(const char* word);
+  void HideAllControls();
+  void ResetControls();
+  void ResetLayoutTable(int width, int height);
+  void UpdateZoomInOutButtonVisible();
+  void SetFrameStepTips();
+  void SetTip(int id, const char* text);
+  bool Query(int id);
+  void GetTextFromClip(const QMClip& clip);
+  // The project clip or track clip open, or null.
+  const QMClip* OpenClipRecord() const;
+
+  QMProject& project_;
+  QMClipControlPanelPane* pane_ = nullptr;
+  const LKeyToCommandMap* keyMap_ = nullptr;
+  int keyCount_ = 0;
+  uint32_t handle_ = 0;
+  int type_ = 0;
+  bool trackClip_ = false;
+  bool inOutAllowed_ = true;
+  bool repeated_ = false;
+  bool opening_ = false;
+  bool made_ = false;
+  LVideoPositionControl cursor_, start_, end_, duration_;
+  QMDurationControl inOut_;
+  LDBDisplayHorizontal meter_;
+  // The blank clip's colour or gradient, shown until the pickers exist.
+  class Swatch : public LPaintControlPrePaint {
+  public:
+    static constexpr int kMaxColours = 20;
+    void SetSolid(const LGuiColorRef& colour);
+    void SetGradient(const QMClipBlank& blank);
+    void Prepaint(LPaintContext& ctx) override;
+    const std::vector<LGuiColorRef>& GetColours() const { return colours_; }
+
+  private:
+    std::vector<LGuiColorRef> colours_;
+  };
+  std::unique_ptr<Swatch> solid_, gradient_;
+  QMRichTextSourceSettings textSettings_;
+  std::vector<ControlGroup> groups_;
+  std::unique_ptr<LGUILayoutTable> outer_;
+  LToolTip tips_;
+  std::map<std::string, int> textWidths_;
+  // Bit n: the controls of group n are shown.
+  uint32_t shownGroups_ = 0;
+};

@@ -1,0 +1,529 @@
+#include "ui/clip_control_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/test_control_window.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/user_setting_values.h"
+#include "platform/ui/input_state.h"
+#include "platform/ui/test_gui_application.h"
+#include "project/clip_blank.h"
+#include "project/clip_image.h"
+#include "project/clip_sound.h"
+#include "project/clip_text.h"
+#include "project/clip_video.h"
+#include "project/project.h"
+#include "project/project_test_support.h"
+#include "project/sequence.h"
+#include "project/track.h"
+#include "ui/test_dialog_support.h"
+#include "ui/time_ruler_test_support.h"
+#include "ui/video_time_line_control.h"
+
+namespace {
+
+using P = QMClipControlPanel;
+constexpr int kPanelHeight = 64;
+
+// A pane that writes down what the panel sends it and answers its queries.
+class FakePane : public qmtest::RecordingWindow, public QMClipControlPanelPane, public LInterWinMessageHandler {
+public:
+  explicit FakePane(int kind) : kind(kind) {}
+  LWindow& GetPaneWindow() override { return *this; }
+  int GetPreviewInstance() const override { return kind; }
+  bool IsPlayback() const override { return playing; }
+  bool ArePlaybackSourcesOpen() const override { return open; }
+  bool IsReloadingSource() const override { return reloading; }
+  LVideoTimeLineControl& GetRuler() override { return ruler; }
+  bool CanMoveInPointToCursor() const override { return canIn; }
+  bool CanMoveOutPointToCursor() const override { return canOut; }
+  void Listen() {
+    for (int id : {4020, 4021, 4022, 4023, 4024, 4045, 4070, 4073, 4074, 4075, 4076, 4084, 4085, 4086, 4087, 4089})
+      HandleInterWinMessage(*this, id);
+  }
+  void EvInterWinMessage(int id, intptr_t a, intptr_t b) override {
+    const bool* answer = id == 4045 ? &storyboard : id == 4084 ? &zoomIn : id == 4085 ? &zoomOut : nullptr;
+    if (answer != nullptr) {
+      *reinterpret_cast<bool*>(a) = *answer;
+      return;
+    }
+    messages.push_back({id, a, b});
+  }
+  struct Message {
+    int id;
+    intptr_t a, b;
+    bool operator==(const Message&) const = default;
+  };
+
+  int kind;
+  bool playing = false, open = true, reloading = false, canIn = true, canOut = true;
+  bool storyboard = false, zoomIn = true, zoomOut = true;
+  LVideoTimeLineControl ruler{true};
+  std::vector<Message> messages;
+};
+
+class ClipControlPanelTest : public testing::Test {
+protected:
+  void SetUp() override { platform::ui::test::EnsureGuiApplication(); }
+  void TearDown() override {
+    if (panel_) panel_->Destroy();
+    if (pane_) pane_->DestroyCommon();
+    platform::ui::test::RunPendingEvents();
+    platform::ui::SetCurrentMouseButtons(0);
+  }
+  // A shown pane of the kind with the panel under it, width pixels wide.
+  P& Make(int kind, int width = 1400) {
+    pane_ = std::make_unique<FakePane>(kind);
+    EXPECT_TRUE(pane_->Open(std::max(width, 200), 120));
+    pane_->Listen();
+    qmtest::Shape(pane_->ruler, 600, 24, 10000, 0, 5000);
+    pane_->ruler.SetPositionNoNotify(2000, false);
+    panel_ = std::make_unique<P>(project_);
+    panel_->SetParent(*pane_);
+    EXPECT_TRUE(panel_->Init(*pane_));
+    width_ = width;
+    return *panel_;
+  }
+  void Lay(int width) {
+    width_ = width;
+    panel_->MovePixels(0, 0, width, kPanelHeight);
+    panel_->RelayoutWindow();
+  }
+  template <class Kind>
+  Kind& Media(int length = 10000) {
+    return qmtest::AddMedia<Kind>(project_, length);
+  }
+  void Open(const QMClip& clip) {
+    panel_->OpenClip(clip, true);
+    Lay(width_);
+    pane_->commands.clear();
+    pane_->messages.clear();
+  }
+  std::vector<int> GroupIds() const {
+    std::vector<int> ids;
+    for (const auto& g : panel_->GetControlGroups()) ids.push_back(g.id);
+    return ids;
+  }
+  std::vector<int> VisibleIds() const {
+    std::vector<int> ids;
+    for (const auto& g : panel_->GetControlGroups())
+      if (g.visible && g.id != kQMGroupSpacer && g.id != kQMGroupChevron) ids.push_back(g.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  int WidthOf(int id) const {
+    for (const auto& g : panel_->GetControlGroups())
+      if (g.id == id) return g.table->minWidth;
+    return -1;
+  }
+  std::string Tip(int id) {
+    char text[260] = {};
+    LWindow::GetToolText(panel_->FindControlHandle(id), text);
+    return text;
+  }
+  bool Enabled(int id) { return panel_->IsControlEnabled(id); }
+  QMTrackClip& Placed(const QMClip& clip) {
+    if (sequence_ == nullptr) project_.AddClip(sequence_ = new QMSequence);
+    return qmtest::Place(*sequence_, clip, sequence_->GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  }
+
+  QMProject project_;
+  QMSequence* sequence_ = nullptr;
+  std::unique_ptr<FakePane> pane_;
+  std::unique_ptr<P> panel_;
+  int width_ = 1400;
+};
+
+TEST_F(ClipControlPanelTest, GroupListFollowsThePaneKindAndTheClipType) {
+  enum Kind { kVideo, kTrackVideo, kSound, kBlank, kText, kImage, kSequenceClip };
+  const struct {
+    int pane;
+    Kind clip;
+    std::vector<int> ids;
+  } cases[] = {
+      {1, kVideo, {0, 14, 6, 7, 14, 3, 4, 10, 1, 12}},
+      {1, kTrackVideo, {0, 14, 6, 7, 14, 4, 10, 1, 12}},
+      {1, kSound, {0, 14, 6, 7, 14, 3, 4, 1, 12}},
+      {1, kBlank, {0, 14, 9, 11, 14, 3, 10, 1, 12}},
+      {1, kText, {0, 14, 2, 11, 14, 3, 10, 1, 12}},
+      {1, kImage, {0, 14, 11, 14, 3, 10, 1, 12}},
+      {2, kSequenceClip, {0, 14, 8, 14, 5, 10, 12}},
+      {3, kVideo, {0, 14, 6, 7, 14, 1, 12}},
+      {4, kVideo, {0, 14, 8, 14, 1, 12}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pane " << c.pane << " clip " << c.clip);
+    Make(c.pane, 1920);
+    const QMClip* clip = nullptr;
+    switch (c.clip) {
+      case kVideo: clip = &Media<QMClipVideo>(); break;
+      case kTrackVideo: clip = &Placed(Media<QMClipVideo>()); break;
+      case kSound: clip = &Media<QMClipSound>(); break;
+      case kBlank: clip = &Media<QMClipBlank>(); break;
+      case kText: clip = &Media<QMClipText>(); break;
+      case kImage: clip = &Media<QMClipImage>(); break;
+      case kSequenceClip: clip = project_.GetSequence(); break;
+    }
+    ASSERT_NE(clip, nullptr);
+    Open(*clip);
+    EXPECT_EQ(GroupIds(), c.ids);
+    EXPECT_EQ(panel_->GetControlGroupCount(), int(c.ids.size()) - 1);
+    EXPECT_FALSE(panel_->IsChevronVisible());
+    panel_->Destroy();
+    pane_->DestroyCommon();
+    panel_.reset();
+    pane_.reset();
+  }
+}
+
+TEST_F(ClipControlPanelTest, ANarrowPaneKeepsTheTransportAndWhatFitsInIdOrder) {
+  Make(1, 300);
+  Open(Media<QMClipVideo>());
+  const std::vector<int> visible = VisibleIds();
+  ASSERT_FALSE(visible.empty());
+  EXPECT_EQ(visible.front(), 0);
+  EXPECT_TRUE(panel_->IsChevronVisible());
+  // The shown groups are the lowest ids, and the next id would not have fitted.
+  const std::vector<int> order{0, 1, 3, 4, 6, 7, 10};
+  int used = 0;
+  size_t i = 0;
+  for (; i < order.size() && std::count(visible.begin(), visible.end(), order[i]); ++i) used += WidthOf(order[i]);
+  EXPECT_EQ(i, visible.size());
+  EXPECT_LT(used, 300 - P::kChevronReserve);
+  ASSERT_LT(i, order.size());
+  EXPECT_GE(used + WidthOf(order[i]), 300 - P::kChevronReserve);
+  EXPECT_TRUE(panel_->IsControlVisible(P::kPlay));
+  EXPECT_TRUE(panel_->IsControlVisible(P::kChevron));
+  EXPECT_FALSE(panel_->IsControlVisible(P::kSnapshot));
+
+  Lay(1920);  // wide again: everything back, no chevron
+  EXPECT_FALSE(panel_->IsChevronVisible());
+  EXPECT_TRUE(panel_->IsControlVisible(P::kSnapshot));
+  EXPECT_FALSE(panel_->IsControlVisible(P::kChevron));
+}
+
+TEST_F(ClipControlPanelTest, HidingOnlyTheInOutLengthBringsNoChevron) {
+  Make(3, 1920);  // the subtitles pane: transport, zoom, in/out, in/out length last
+  Open(Media<QMClipVideo>());
+  const int width = WidthOf(0) + WidthOf(1) + WidthOf(6) + P::kChevronReserve + 1;
+  ASSERT_GT(WidthOf(7), 1);
+  Lay(width);
+  EXPECT_EQ(VisibleIds(), (std::vector<int>{0, 1, 6}));
+  EXPECT_FALSE(panel_->IsChevronVisible());
+  EXPECT_FALSE(panel_->IsControlVisible(P::kInOutLength));
+}
+
+TEST_F(ClipControlPanelTest, UnderTheMinimumWidthNothingIsLaidOut) {
+  Make(1, 1920);
+  QMClipVideo& video = Media<QMClipVideo>();
+  panel_->OpenClip(video, true);
+  Lay(P::kMinimumWidth - 1);
+  EXPECT_TRUE(panel_->GetControlGroups().empty());
+  for (int id : {P::kPlay, P::kCursorTime, P::kStartTime, P::kZoomIn, P::kChevron})
+    EXPECT_FALSE(panel_->IsControlVisible(id)) << id;
+  Lay(P::kMinimumWidth + 600);
+  EXPECT_FALSE(panel_->GetControlGroups().empty());
+  EXPECT_TRUE(panel_->IsControlVisible(P::kPlay));
+}
+
+TEST_F(ClipControlPanelTest, HeldFrameStepRepeatsOnItsTimerAndAClickStepsOnce) {
+  Make(1);
+  Open(Media<QMClipVideo>());
+  for (bool back : {true, false}) {
+    SCOPED_TRACE(back);
+    const int press = back ? P::kPreviousFrame : P::kNextFrame, release = back ? P::kPreviousFrameUp : P::kNextFrameUp;
+    const int scrub = back ? P::kScrubBack : P::kScrubForward, timer = back ? P::kTimerPrevious : P::kTimerNext;
+    pane_->commands.clear();
+    platform::ui::SetCurrentMouseButtons(platform::ui::kMouseButtonLeftBit);
+    panel_->Command(press, 0);
+    EXPECT_EQ(pane_->commands, std::vector<int>{scrub});
+    EXPECT_TRUE(panel_->IsTimerArmed(timer));
+    panel_->EvTimer(timer);  // 500 ms on
+    panel_->EvTimer(timer);  // 25 ms more
+    EXPECT_EQ(pane_->commands, (std::vector<int>{scrub, press, press}));
+    EXPECT_TRUE(panel_->IsTimerArmed(timer));
+    platform::ui::SetCurrentMouseButtons(0);
+    panel_->Command(release, 0);
+    EXPECT_EQ(pane_->commands, (std::vector<int>{scrub, press, press, release}));
+    EXPECT_FALSE(panel_->IsTimerArmed(timer));
+
+    pane_->commands.clear();
+    panel_->Command(press, 0);
+    panel_->Command(release, 0);
+    EXPECT_EQ(pane_->commands, (std::vector<int>{scrub, press, release}));
+  }
+  // The same with the mouse on the button.
+  pane_->commands.clear();
+  qmtest::ClickControl(*panel_, P::kPreviousFrame);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(pane_->commands, (std::vector<int>{P::kScrubBack, P::kPreviousFrame, P::kPreviousFrameUp}));
+}
+
+TEST_F(ClipControlPanelTest, HeldButtonRepeatsOnTheMainLoopEvery25Ms) {
+  Make(1);
+  Open(Media<QMClipVideo>());
+  platform::ui::SetCurrentMouseButtons(platform::ui::kMouseButtonLeftBit);
+  panel_->Command(P::kNextFrame, 0);
+  EXPECT_TRUE(platform::ui::test::RunMainLoopUntil(
+      [&] { return std::count(pane_->commands.begin(), pane_->commands.end(), int(P::kNextFrame)) >= 3; }, 5000));
+  platform::ui::SetCurrentMouseButtons(0);
+  const size_t steps = std::count(pane_->commands.begin(), pane_->commands.end(), int(P::kNextFrame));
+  panel_->Command(P::kNextFrameUp, 0);
+  EXPECT_EQ(size_t(std::count(pane_->commands.begin(), pane_->commands.end(), int(P::kNextFrame))), steps);
+  EXPECT_EQ(pane_->commands.front(), int(P::kScrubForward));
+  EXPECT_EQ(pane_->commands.back(), int(P::kNextFrameUp));
+}
+
+TEST_F(ClipControlPanelTest, ButtonsAndMessagesReachThePane) {
+  Make(1);
+  Open(Media<QMClipVideo>());
+  for (int id : std::vector<int>{P::kPlay, P::kGoStart, P::kGoEnd, P::kZoomIn, P::kZoomOut, P::kShowAll, P::kPlace, P::kClipSplit,
+                 P::kSetStart, P::kSetEnd, 2129, 2132}) {
+    pane_->commands.clear();
+    panel_->Command(id, 0);
+    EXPECT_EQ(pane_->commands, std::vector<int>{id}) << id;
+  }
+  const struct {
+    int command;
+    FakePane::Message message;
+  } sent[] = {
+      {P::kSnapshot, {4089, 0, 0}},    {P::kSplit, {4021, 0, 0}},       {P::kSplitSelected, {4024, 0, 0}},
+      {P::kTextAttributes, {4070, 0, 0}}, {P::kNextEdge, {4087, 0, 0}}, {P::kPreviousEdge, {4086, 0, 0}},
+      {2203, {4022, 3, 0}},            {2250, {4023, 0, 0}},            {P::kStartTime, {4073, -1, 0}},
+      {P::kEndTime, {4074, -1, 0}},    {P::kCursorTime, {4075, -1, 0}}, {P::kDurationTime, {4076, -1, 0}},
+  };
+  for (const auto& s : sent) {
+    pane_->messages.clear();
+    panel_->Command(s.command, 0);
+    EXPECT_EQ(pane_->messages, std::vector<FakePane::Message>{s.message}) << s.command;
+  }
+  pane_->commands.clear();
+  pane_->messages.clear();
+  for (int id : {P::kChevron, P::kPlaceMenu, P::kSplitMenu, P::kSnapshotMenu}) panel_->Command(id, 0);
+  EXPECT_TRUE(pane_->commands.empty());
+  EXPECT_TRUE(pane_->messages.empty());
+
+  // A real click on a time display.
+  qmtest::ClickControl(*panel_, P::kStartTime);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4073, -1, 0}}));
+}
+
+TEST_F(ClipControlPanelTest, TheSequencePaneSnapshotIsTheSequences) {
+  Make(2);
+  Open(*project_.GetSequence());
+  panel_->Command(P::kSnapshot, 0);
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4020, 0, 0}}));
+}
+
+TEST_F(ClipControlPanelTest, EnablingFollowsThePaneAndTheClip) {
+  enum Change { kNone, kNoClip, kNotReady, kPlaying, kAtStart, kAtEnd, kOutside, kLocked, kStoryboard, kNoZoomOut,
+                kInOutFixed };
+  const struct {
+    Change change;
+    int pane;
+    std::vector<int> on, off;
+  } cases[] = {
+      {kNone, 1, {2020, 2021, 2022, 2025, 2026, 2028, 2029, 2056, 2057, 2062, 2035, 2033, 2051}, {}},
+      {kNoClip, 1, {}, {2020, 2021, 2022, 2025, 2056, 2057, 2033}},
+      {kNotReady, 1, {}, {2020, 2021, 2022, 2028, 2056, 2035, 2051}},
+      {kPlaying, 1, {2020, 2028}, {2021, 2022, 2025, 2026, 2056, 2057, 2062, 2035, 2051}},
+      {kAtStart, 1, {2022, 2026}, {2021, 2025}},
+      {kAtEnd, 1, {2021, 2025}, {2022, 2026}},
+      {kOutside, 1, {2062, 2033}, {2035}},
+      {kLocked, 1, {2020, 2056, 2051}, {2057, 2061, 2069, 2062, 2063, 2035, 2033}},
+      {kStoryboard, 2, {2020, 2052}, {2028, 2029, 2030}},
+      {kNoZoomOut, 2, {2028}, {2029, 2030}},
+      {kInOutFixed, 1, {2056, 2069}, {2057, 2061, 2062, 2063}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Make(c.pane);
+    const QMClip* clip = c.pane == 2 ? static_cast<const QMClip*>(project_.GetSequence()) : &Media<QMClipVideo>();
+    if (c.change == kLocked) {
+      QMTrackClip& placed = Placed(*clip);
+      sequence_->GetTrack(sequence_->GetTrackForClip(placed.handle))->locked = true;
+      clip = &placed;
+    }
+    if (c.change == kOutside) {
+      const_cast<QMClip*>(clip)->SetIn(3000);
+      const_cast<QMClip*>(clip)->SetOut(5000);
+    }
+    if (c.change != kNoClip) Open(*clip);
+    FakePane& pane = *pane_;
+    pane.open = c.change != kNotReady;
+    pane.playing = c.change == kPlaying;
+    pane.storyboard = c.change == kStoryboard;
+    pane.zoomOut = c.change != kNoZoomOut;
+    if (c.change == kAtStart) pane.ruler.SetPositionNoNotify(0, false);
+    if (c.change == kAtEnd) pane.ruler.SetPositionNoNotify(pane.ruler.GetEnd(), false);
+    if (c.change == kInOutFixed)
+      panel_->EnableChangingInOut(false);
+    else
+      panel_->EnableControls();
+    for (int id : c.on) EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : c.off) EXPECT_FALSE(Enabled(id)) << id;
+    panel_->Destroy();
+    pane_->DestroyCommon();
+    panel_.reset();
+    pane_.reset();
+  }
+}
+
+TEST_F(ClipControlPanelTest, PlayingTurnsThePlayButtonIntoPause) {
+  Make(1);
+  Open(Media<QMClipVideo>());
+  EXPECT_EQ(Tip(P::kPlay), "Play (Shift+Space)");
+  pane_->playing = true;
+  panel_->EnableControls();
+  EXPECT_EQ(Tip(P::kPlay), "Pause (Shift+Space)");
+}
+
+TEST_F(ClipControlPanelTest, TipsCarryTheKeysOfThePanesMap) {
+  const struct {
+    int pane;
+    bool sound;
+    int id;
+    const char* tip;
+  } cases[] = {
+      {1, false, P::kPlay, "Play (Shift+Space)"},
+      {1, false, P::kGoStart, "Go to start (Ctrl+Home)"},
+      {1, false, P::kPreviousFrame, "Previous frame (Ctrl+[)"},
+      {1, true, P::kPreviousFrame, "Previous sample (Ctrl+[)"},
+      {1, true, P::kNextFrame, "Next sample (Ctrl+])"},
+      {1, false, P::kSnapshot, "Save current clip frame as a new image clip (Ctrl+Shift+F5)"},
+      {1, false, P::kStartTime, "Click to edit Start Time"},
+      {2, false, P::kPlay, "Play (Space)"},
+      {2, false, P::kSplit, "Split all tracks at the cursor position (L)"},
+      {2, false, P::kSnapshot, "Save current sequence frame as a new image clip (Ctrl+Shift+F6)"},
+      {2, false, P::kPreviousEdge, "Go to previous clip edge (Shift+Left)"},
+      {3, false, P::kStartTime, "Click to edit show position"},
+      {3, false, P::kEndTime, "Click to edit hide position"},
+      {3, false, P::kSetStart, "Set show position to timeline position"},
+      {3, false, P::kSetEnd, "Set hide position to timeline position"},
+      {3, false, P::kPlay, "Play"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tip);
+    Make(c.pane);
+    if (c.sound)
+      Open(Media<QMClipSound>());
+    else if (c.pane == 2)
+      Open(*project_.GetSequence());
+    else
+      Open(Media<QMClipVideo>());
+    EXPECT_EQ(Tip(c.id), c.tip);
+    panel_->Destroy();
+    pane_->DestroyCommon();
+    panel_.reset();
+    pane_.reset();
+  }
+}
+
+TEST_F(ClipControlPanelTest, ClearingTheMeterSilencesEveryConfiguredChannel) {
+  Make(2);
+  for (int channels : {2, 6}) {
+    ASSERT_TRUE(LUserSettingSet<int>("Settings", "Channels", channels));
+    panel_->ClearDBDisplay();
+    const auto& levels = panel_->GetLevelMeter().GetLevels();
+    ASSERT_EQ(levels.GetChannelCount(), channels);
+    for (int c = 0; c < channels; ++c) EXPECT_EQ(levels[c].GetDB(), -127) << c;
+  }
+  LUserSettingSet<int>("Settings", "Channels", 2);
+}
+
+TEST_F(ClipControlPanelTest, TimesOfTheClipAndItsInToOutLength) {
+  Make(1);
+  QMClipVideo& video = Media<QMClipVideo>(8000);
+  video.SetIn(1000);
+  video.SetOut(5000);
+  Open(video);
+  EXPECT_EQ(panel_->GetTimeDisplay(P::kCursorTime).GetPosition(), 1000);
+  EXPECT_EQ(panel_->GetTimeDisplay(P::kStartTime).GetPosition(), 1000);
+  EXPECT_EQ(panel_->GetTimeDisplay(P::kEndTime).GetPosition(), 5000);
+  EXPECT_EQ(panel_->GetTimeDisplay(P::kInOutLength).GetPosition(), 4000);
+  panel_->SetOutPosition(7500);
+  EXPECT_EQ(panel_->GetTimeDisplay(P::kInOutLength).GetPosition(), 6500);
+  char text[260];
+  static_cast<QMDurationControl&>(panel_->GetTimeDisplay(P::kInOutLength)).GetDurationText(text);
+  EXPECT_EQ(text[0], '(');
+  EXPECT_EQ(std::string(text).back(), ')');
+  panel_->CloseClip();
+  EXPECT_EQ(panel_->GetOpenClip(), 0u);
+  for (int id : {P::kCursorTime, P::kStartTime, P::kEndTime, P::kDurationTime, P::kInOutLength})
+    EXPECT_EQ(panel_->GetTimeDisplay(id).GetPosition(), 0);
+  EXPECT_FALSE(panel_->IsControlVisible(P::kPlay));
+}
+
+TEST_F(ClipControlPanelTest, ATrackClipWhoseClipIsGoneLeavesThePanelEmpty) {
+  Make(1);
+  QMClipVideo& video = Media<QMClipVideo>();
+  QMTrackClip& placed = Placed(video);
+  const uint32_t shown = video.handle;
+  project_.DeleteClip(shown);
+  panel_->OpenClip(placed, true);
+  Lay(1400);
+  EXPECT_EQ(panel_->GetOpenClip(), 0u);
+  EXPECT_TRUE(panel_->GetControlGroups().empty());
+  EXPECT_FALSE(panel_->IsControlVisible(P::kPlay));
+  // Reopening the same clip without force leaves the enabling working.
+  QMClipVideo& other = Media<QMClipVideo>();
+  Open(other);
+  panel_->OpenClip(other, false);
+  pane_->playing = true;
+  panel_->EnableControls();
+  EXPECT_FALSE(Enabled(P::kPreviousFrame));
+}
+
+TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
+  Make(1);
+  QMClipText& text = Media<QMClipText>();
+  text.SetText("Hello title");
+  Open(text);
+  EXPECT_TRUE(panel_->IsControlVisible(P::kTextBox));
+  EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "Hello title");
+  EXPECT_EQ(panel_->GetActiveTextClip(), &text);
+  text.SetText("Changed");
+  pane_->commands.clear();
+  panel_->Command(P::kTextChanged, 0);
+  EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "Changed");
+  EXPECT_EQ(pane_->commands, std::vector<int>{P::kTextChanged});
+
+  QMClipBlank& blank = Media<QMClipBlank>();
+  blank.gradient = true;
+  LList<QMClipBlankGradientStopColor> stops;
+  for (int i = 0; i < 25; ++i) stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(i, 0, 0), i / 25.0f));
+  blank.SetGradientColors(stops);
+  Open(blank);
+  EXPECT_FALSE(panel_->IsControlVisible(P::kTextBox));
+  EXPECT_EQ(panel_->GetActiveTextClip(), nullptr);
+  EXPECT_TRUE(panel_->GetCheck(P::kGradientRadio));
+  EXPECT_FALSE(panel_->GetCheck(P::kSolidRadio));
+  EXPECT_TRUE(Enabled(P::kGradientPicker));
+  EXPECT_FALSE(Enabled(P::kSolidPicker));
+}
+
+TEST_F(ClipControlPanelTest, ScreenshotsOfTheClipAndSequencePanels) {
+  for (int kind : {1, 2}) {
+    Make(kind, 1000);
+    pane_->MoveWindowPixels(0, 0, 1000, kPanelHeight);
+    if (kind == 1)
+      Open(Media<QMClipVideo>());
+    else
+      Open(*project_.GetSequence());
+    const std::string size =
+        qmtest::KeepScreenshot(*pane_, kind == 1 ? "clip_control_panel_clip" : "clip_control_panel_sequence");
+    EXPECT_FALSE(size.empty());
+    panel_->Destroy();
+    pane_->DestroyCommon();
+    panel_.reset();
+    pane_.reset();
+  }
+}
+
+}  // namespace
