@@ -47,6 +47,11 @@ void MakeTip(char* out, const char* action, LKey key) {
 
 }  // namespace
 
+bool QMSuperSequenceWindow::IsEmbeddedWindowShown(LEmbeddedWindow& window) {
+  platform::ui::View* shown = window.IsScrolling() ? window.GetScrollView().scrollView : window.GetRootControl();
+  return platform::ui::View::IsValid(shown) && shown->IsVisible();
+}
+
 QMSuperSequenceWindow::QMSuperSequenceWindow(QMProject& project, QMEngine& engine, QMGUICacheManager& guiCache,
                                              std::unique_ptr<QMStoryboardView> storyboard)
     : eSequenceWindowMode(LUserSettingGet<bool>("MainWindow_Tabs", "StoryboardMode", false) ? kModeStoryboard
@@ -193,7 +198,7 @@ void QMSuperSequenceWindow::EnableControls() {
   ShowControl(kStoryboardTimelineId, storyboard);
   if (TabBar.GetSelectedTabIndex() != (storyboard ? 1 : 0))
     TabBar.SelectTabAtIndex(storyboard ? 1 : 0);
-  if (TimelinePanel.IsInitialized() && TimelinePanel.IsWindowVisible() == storyboard)
+  if (TimelinePanel.IsInitialized() && IsEmbeddedWindowShown(TimelinePanel) == storyboard)
     TimelinePanel.ShowWindow(!storyboard);
 }
 
@@ -252,6 +257,9 @@ void QMSuperSequenceWindow::UiUpdateSequence() {
   ruler.SetPosition(std::min(sequence->GetTimelinePosition(), e), false);
   TimelinePanel.UpdateControls();
   EnableControls();
+  // The headers repaint at once as they are brought up to date, and the views they repaint
+  // would still hold the tracks an edit may have deleted: the views' data goes first.
+  UpdateViewData();
   VideoSequenceWindow.UiUpdateSequence();
   SoundSequenceWindow.UiUpdateSequence();
   Storyboard().UiUpdateStoryboard();
@@ -474,7 +482,7 @@ void QMSuperSequenceWindow::UpdateViewForClip(unsigned handle) {
   if (sequence == nullptr || sequence->GetTrackClip(handle) == nullptr)
     return;
   QMSequenceWindow& area =
-      sequence->GetTrackType(sequence->GetTrackForClip(handle)) == kQMTrackAudio ? SoundSequenceWindow
+      sequence->GetTrackType(handle) == kQMTrackAudio ? SoundSequenceWindow
                                                                                  : VideoSequenceWindow;
   const int index = area.FindTrack(sequence->GetTrackForClip(handle));
   if (index < 0)
@@ -501,7 +509,7 @@ void QMSuperSequenceWindow::UpdateCacheBarsForClips(const QMHandleList& handles)
 bool QMSuperSequenceWindow::ScreenRectOfTrackViewHit(LRectangle& r, unsigned handle) {
   const QMSequence* sequence = Sequence();
   QMSequenceWindow& area =
-      sequence->GetTrackType(sequence->GetTrackForClip(handle)) == kQMTrackAudio ? SoundSequenceWindow
+      sequence->GetTrackType(handle) == kQMTrackAudio ? SoundSequenceWindow
                                                                                  : VideoSequenceWindow;
   const LRectangle& hot = area.GetTrackView().rcHotHandle;
   RECT rect{hot.left, hot.top, hot.right, hot.bottom};
@@ -544,7 +552,7 @@ bool QMSuperSequenceWindow::GetHitVolumeButtonRect(LRectangle& r, unsigned handl
 uint32_t QMSuperSequenceWindow::FindClipAcross(const QMTrackClip& c, int dy) {
   QMSequence& sequence = *Sequence();
   const uint32_t own = sequence.GetTrackForClip(c.handle);
-  int type = sequence.GetTrackType(own);
+  int type = sequence.GetTrack(own)->type;
   // Video tracks are shown bottom-up, so down is towards index 0.
   const int step = type == kQMTrackVideo ? -dy : dy;
   int i = sequence.GetTrackIndex(own, type) + step;

@@ -159,6 +159,8 @@ public:
   int GetLastVideoSequenceWindowHeight() const { return iLastVideoSequenceWindowHeight; }
   int GetSoundSequenceWindowY() const { return iSoundSequenceWindowY; }
   double GetMoveBarRatio() const { return dMoveBarRatio; }
+  // Shown by its host (the window's own flag, whatever its host's).
+  static bool IsEmbeddedWindowShown(LEmbeddedWindow& window);
 
   int eSequenceWindowMode;
 
