@@ -1,7 +1,7 @@
 // The sequence host's cheap refresh as during playback: 30 calls a second on a sequence of
 // 20 tracks (10 video, 10 audio, 200 clips each) whose view region does not move, only the
 // cursor. Each call moves the rulers' cursors and repaints the cursor columns; the track
-// areas are not rebuilt. The goal: under 2 ms per call.
+// areas are not rebuilt. The goal: under 2 ms per call, the repaints it asks for included.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,7 +25,9 @@ class NoReceiver : public LQueuedNotifyDataHandler {
   void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
 };
 
-void UiSimpleRedrawPlaying(benchmark::State& state) {
+// With painted, the repaints it asked for are painted after each call, as the main loop
+// does between frames.
+void Playing(benchmark::State& state, bool painted) {
   platform::ui::test::EnsureGuiApplication();
   NoReceiver handler;
   LFilePathBuffer cache;
@@ -51,7 +53,7 @@ void UiSimpleRedrawPlaying(benchmark::State& state) {
   for (int t = 0; t < 20; ++t) {
     const bool isVideo = t < 10;
     uint32_t track = sequence.AddTrack(isVideo ? kQMTrackVideo : kQMTrackAudio);
-    for (int c = 0; c < 200; ++c) sequence.AddClipToTrack(isVideo ? *video : *sound, track, c * 2500);
+    for (int c = 0; c < 200; ++c) sequence.AddClipToTrack(isVideo ? static_cast<const QMClip&>(*video) : *sound, track, c * 2500);
   }
   sequence.UpdateDuration(true);
   sequence.SetViewRegion(10000, 70000, false);
@@ -72,10 +74,14 @@ void UiSimpleRedrawPlaying(benchmark::State& state) {
     position = position + 33 < 70000 ? position + 33 : 10000;
     sequence.SetTimelinePosition(position);
     host.UiSimpleRedraw(false);
+    if (painted) platform::ui::test::RunPendingEvents();
   }
   host.Destroy();
   main.DestroyCommon();
 }
+void UiSimpleRedrawPlaying(benchmark::State& state) { Playing(state, false); }
+void UiSimpleRedrawPlayingPainted(benchmark::State& state) { Playing(state, true); }
 BENCHMARK(UiSimpleRedrawPlaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UiSimpleRedrawPlayingPainted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
