@@ -489,7 +489,7 @@ void QMSuperSequenceWindow::UpdateViewForClip(unsigned handle) {
     return;
   const LRectangle r = area.ComputeClipBounds(index, handle);
   if (r.left < r.right && r.top < r.bottom)
-    area.GetTrackView().Redraw(r);
+    RedrawClipRect(area, r);
 }
 
 void QMSuperSequenceWindow::UpdateClips(const QMHandleList& handles) {

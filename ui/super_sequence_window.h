@@ -170,6 +170,8 @@ protected:
   virtual void SendMessage(int id, intptr_t a, intptr_t b) { SendParentInterWinMessage(id, a, b); }
   virtual void OpenGeneralMenu(int position) { VideoSequenceWindow.EvTrackControlPanelRightClick(0, position); }
   virtual void RefreshTrackAreas();
+  // The repaint of a clip's rectangle (track-view pixels) in an area.
+  virtual void RedrawClipRect(QMSequenceWindow& area, const LRectangle& r) { area.GetTrackView().Redraw(r); }
 
 private:
   QMSequence* Sequence() const;

@@ -66,8 +66,12 @@ public:
     ++refreshes;
     QMSuperSequenceWindow::RefreshTrackAreas();
   }
+  void RedrawClipRect(QMSequenceWindow& area, const LRectangle& r) override {
+    redrawn.push_back({&area == &GetVideoSequenceWindow() ? 1 : 2, r.left, r.right});
+  }
   std::vector<int> menus;
   int refreshes = 0;
+  std::vector<std::vector<int>> redrawn;  // area kind, left, right
 };
 
 class NoReceiver : public LQueuedNotifyDataHandler {
@@ -464,6 +468,47 @@ TEST_F(SuperSequenceWindowTest, ScrollToShowClipMovesTheRegionOnlyForAClipOutOfV
   LRectangle r;
   EXPECT_FALSE(h.GetHitTransitionButtonRect(r, 0xFFFFFF));
   EXPECT_FALSE(h.GetHitVolumeButtonRect(r, 0xFFFFFF));
+}
+
+TEST_F(SuperSequenceWindowTest, UpdateViewForClipRepaintsTheClipInTheAreaOfItsKind) {
+  const std::vector<uint32_t> video = Tracks(kQMTrackVideo, 1), audio = Tracks(kQMTrackAudio, 1);
+  const uint32_t picture = PlaceVideo(video[0], 10000, 5000).handle;
+  const uint32_t sound = PlaceSound(audio[0], 20000, 5000).handle;
+  const uint32_t outside = PlaceVideo(video[0], 200000, 5000).handle;
+  sequence.UpdateDuration(false);
+  sequence.SetViewRegion(0, 60000, false);
+  TestHost& h = Host();
+  h.UiUpdateSequence();
+  const LVideoTimeLineControl& ruler = h.GetTimeline();
+  struct Case {
+    uint32_t clip;
+    std::vector<std::vector<int>> redrawn;
+  };
+  const Case cases[] = {
+      {picture, {{1, ruler.GetPixelFromPosition(10000), ruler.GetPixelFromPosition(15000)}}},
+      {sound, {{2, ruler.GetPixelFromPosition(20000), ruler.GetPixelFromPosition(25000)}}},
+      {outside, {}},   // out of view: an empty rectangle
+      {0xFFFFFF, {}},  // not the sequence's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    h.redrawn.clear();
+    h.UpdateViewForClip(c.clip);
+    ASSERT_EQ(h.redrawn.size(), c.redrawn.size());
+    for (size_t i = 0; i < c.redrawn.size(); ++i) {
+      EXPECT_EQ(h.redrawn[i][0], c.redrawn[i][0]);
+      EXPECT_NEAR(h.redrawn[i][1], c.redrawn[i][1], 2);
+      EXPECT_NEAR(h.redrawn[i][2], c.redrawn[i][2], 2);
+    }
+  }
+  QMHandleList both;
+  both.AddBottom(new QMHandle(sound));
+  both.AddBottom(new QMHandle(picture));
+  h.redrawn.clear();
+  h.UpdateClips(both);
+  ASSERT_EQ(h.redrawn.size(), 2u);
+  EXPECT_EQ(h.redrawn[0][0], 2);  // in list order
+  EXPECT_EQ(h.redrawn[1][0], 1);
 }
 
 TEST_F(SuperSequenceWindowTest, TheDividerKeepsItsPlacePerToolbarTabWithinItsRange) {
