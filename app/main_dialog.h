@@ -39,8 +39,11 @@
 #include "ui/dockable_embedded_window_holder.h"
 #include "ui/key_popup.h"
 #include "ui/main_window_move_bar.h"
+#include "ui/preview_tab_bar.h"
 #include "ui/project_window.h"
 #include "ui/sequence_views_panel.h"
+
+class QMSuperSequenceWindow;
 
 class MainDialog : public LMainWindow,
                    public LInterWinMessageHandler,
@@ -103,7 +106,7 @@ public:
   PreviewHolder& GetSequencePreview() { return sequencePreview_; }
   QMSequenceViewsPanel& GetSequenceViews() { return *sequenceViews_; }
   LTabBar& GetSequenceTabBar() { return sequenceTabs_; }
-  LTabBar& GetPreviewTabBar() { return previewTabs_; }
+  QMPreviewTabBar& GetPreviewTabBar() { return previewTabs_; }
   QMVMoveBar& GetBar1() { return bar1_; }
   QMVMoveBar& GetBar2() { return bar2_; }
   QMHMoveBar& GetBar3() { return bar3_; }
@@ -116,7 +119,8 @@ protected:
     return std::make_unique<QMProjectWindow>(*data_.GetProject(), nullptr, nullptr);
   }
   virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int kind);
-  virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews() { return std::make_unique<QMSequenceViewsPanel>(); }
+  // The sequence host (ui/super_sequence_window.h) over the open project.
+  virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews();
   virtual std::unique_ptr<QMMainDialogHandlers> MakeHandlers() { return std::make_unique<QMMainDialogHandlers>(); }
   virtual std::unique_ptr<QMMainDialogServices> MakeServices() { return std::make_unique<QMMainDialogServices>(); }
   virtual std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() {
@@ -237,7 +241,7 @@ private:
   bool sequenceFocused_ = false;
   LGuiIcon icon_;
   LTabBar sequenceTabs_;
-  LTabBar previewTabs_;
+  QMPreviewTabBar previewTabs_;
   std::unique_ptr<QMSequenceViewsPanel> sequenceViews_;
   int currentTabId_ = kHomeTabId;
   LPaintBackground background_;
@@ -382,4 +386,9 @@ public:
   virtual void UpdateSequencePreview() {}
   // The full refresh after a project change.
   virtual void UpdateGUI() {}
+
+  // ---- Sequence views: the host of the timeline and the storyboard ----
+public:
+  // The sequence views as the host, null while a test put other views in.
+  QMSuperSequenceWindow* GetSequenceHost();
 };

@@ -898,6 +898,7 @@ def main():
     timeline_panel_pictures()
     control_panel_pictures()
     bins_pictures()
+    preview_undock_picture()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -971,6 +972,20 @@ def bins_pictures():
     for name, pixels in pictures:
         with open(os.path.join(HERE, "png", name + ".png"), "wb") as f:
             f.write(png_bytes(len(pixels[0]), len(pixels), pixels))
+
+
+# The preview tab bar's dock button (487): a window with an arrow leaving it, light on
+# the bar's dark ground.
+def preview_undock_picture():
+    ink = (0xF2, 0xF4, 0xF7, 255)
+    layers = [
+        (rounded_rect(0.08, 0.30, 0.70, 0.92, 0.05), ink),
+        (rounded_rect(0.16, 0.44, 0.62, 0.84, 0.02), (0x30, 0x36, 0x40, 255)),
+        (polygon([(0.42, 0.50), (0.74, 0.18), (0.58, 0.18), (0.58, 0.08), (0.92, 0.08), (0.92, 0.42),
+                  (0.82, 0.42), (0.82, 0.26), (0.50, 0.58)]), ink),
+    ]
+    with open(os.path.join(HERE, "png", "487.png"), "wb") as f:
+        f.write(png_bytes(16, 16, render(16, 16, layers)))
 
 
 if __name__ == "__main__":
