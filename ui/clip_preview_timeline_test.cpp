@@ -4,11 +4,17 @@
 // scrubbing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/cache_manager.h"
 #include "llib/effects/clip_state.h"
+#include "llib/unix/file.h"
 #include "llib/sys/product_preferences.h"
 #include "ui/clip_preview_test_host.h"
 
@@ -343,6 +349,97 @@ TEST_F(ClipPreviewTimelineTest, AStepWithTheSettingOnScrubsOneStepOfSoundUntilIt
   pane.EvTimer(3005);
   EXPECT_FALSE(pane.IsScrubbing());
   EXPECT_EQ(pane.Calls("stop").size(), 1u);
+}
+
+// The loudest sample a raw capture of the disk driver holds (32-bit stereo at 48 kHz); 0
+// for none or no file.
+double LoudestOf(const std::string& capture) {
+  struct stat info {};
+  if (::stat(capture.c_str(), &info) != 0 || info.st_size == 0) return 0;
+  qmtest::ToolResult stat = qmtest::RunTool(
+      {"sox", "-t", "raw", "-r", "48000", "-e", "signed", "-b", "32", "-c", "2", capture, "-n", "stat"});
+  EXPECT_EQ(stat.exitCode, 0) << stat.err;
+  const size_t at = stat.err.find("Maximum amplitude");
+  if (at == std::string::npos) return 0;
+  return std::atof(stat.err.c_str() + stat.err.find(':', at) + 1);
+}
+
+TEST_F(ClipPreviewTimelineTest, AStepOnASoundClipSoundsABurstThatItsTimerEndsAndNothingWithScrubbingOff) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
+  qmtest::TempDir dir;
+  ASSERT_TRUE(LFile::CreateFolderTree(dir.file("cache").c_str()));
+  QMCacheManager cache(dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
+  services_.SetCacheManager(&cache);
+  const std::string sine = dir.file("sine.wav");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=48000:duration=3", "-af", "volume=4", "-ac", "2",
+                             "-c:a", "pcm_s16le", sine})
+                .exitCode,
+            0);
+  // The file's decoded sound, as the import leaves it in the cache.
+  QMCacheFile entry;
+  QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundData, entry.id);
+  QMCacheManager::AppendFingerprint(entry.id.clipState.text, sine.c_str());
+  entry.dataFilePath = sine.c_str();
+  ASSERT_TRUE(cache.AddCacheFile(entry));
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project_, 3000, "sine");
+  sound.SetFilePath(sine.c_str());
+
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "scrubbing on" : "scrubbing off");
+    LUserSettingSet<bool>("Settings", "AudioScrubbing", on);
+    const std::string capture = dir.file(on ? "on.raw" : "off.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    {
+      previewtest::WatchedPane& pane = Make(1);
+      pane.OpenClip(sound.handle, false);
+      RulerWidth(pane, 800);
+      pane.GetRuler().SetPositionNoNotify(1000, false);
+      pane.Command(2022, 0);
+      EXPECT_EQ(pane.IsScrubbing(), on);
+      EXPECT_EQ(pane.GetSoundPlayer().GetScrub().IsActive(), on) << "a sound clip scrubs on the sound player";
+      EXPECT_EQ(pane.GetPosition(), 1025);
+      EXPECT_EQ(pane.IsTimerArmed(3005), on);
+      // The pane's own timer ends the burst.
+      for (int waited = 0; waited < 5000 && pane.IsScrubbing(); waited += 10) {
+        platform::ui::test::RunPendingEvents();
+        ::usleep(10000);
+      }
+      EXPECT_FALSE(pane.IsScrubbing());
+      EXPECT_FALSE(pane.GetSoundPlayer().GetScrub().IsActive());
+      pane.Destroy();
+      panes_.clear();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const double loudest = LoudestOf(capture);
+    if (on)
+      EXPECT_GT(loudest, 0.1) << "a burst of the sine";
+    else
+      EXPECT_EQ(loudest, 0) << "silence";
+  }
+  services_.SetCacheManager(nullptr);
+}
+
+TEST_F(ClipPreviewTimelineTest, TimesReportedPastTheEndOfThePlayStopThere) {
+  previewtest::WatchedPane& pane = Make(1);
+  pane.OpenClip(Video(8001, 1000, 2000).handle, false);
+  pane.GetRuler().SetPositionNoNotify(1500, false);
+  pane.CmPlay();
+  pane.qmntfTime(1960);
+  pane.qmntfTime(2026);
+  EXPECT_EQ(pane.GetPosition(), 2000) << "while playing";
+  pane.CmStopPreview();
+  pane.qmntfStop(2026);
+  EXPECT_EQ(pane.GetPosition(), 2000) << "at the stop";
+  pane.qmntfTime(2040);
+  EXPECT_EQ(pane.GetPosition(), 2000) << "a late report after it";
+  pane.SetPosition(5000);
+  pane.Seek();
+  pane.qmntfTime(5000);
+  pane.qmntfTime(5040);
+  EXPECT_EQ(pane.GetPosition(), 5040) << "the user's own seek beyond it";
 }
 
 }  // namespace
