@@ -14,6 +14,8 @@
 #include "project/track_clip.h"
 #include "ui/clip_position_settings.h"
 #include "ui/clip_preview_test_host.h"
+// After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
+#include <QTest>
 
 namespace {
 
@@ -413,6 +415,67 @@ TEST_F(ClipPreviewCommandsTest, TheTextTimerAsksWhetherTheHostIsActiveAndATextDr
   EXPECT_EQ(host_.offsets, (std::vector<std::pair<float, float>>{{0.3f, 0.15f}, {0.4f, 0.2f}, {0.5f, 0.25f}, {0.1f, 0.2f}}));
   EXPECT_EQ(widget.set, (std::pair<float, float>{0.25f, 0.75f})) << "the widget takes the text's offsets";
   EXPECT_EQ(stranger.set, (std::pair<float, float>{-1, -1}));
+}
+
+TEST_F(ClipPreviewCommandsTest, ARightReleaseOverANeighbourPictureCountsAsALeftRelease) {
+  QMShowPrevNext(1, true);
+  previewtest::WatchedPane& pane = Make(1);
+  pane.OpenClip(Video(8001).handle, false);
+  platform::ui::test::RunPendingEvents();
+  QWidget* main = qmtest::ControlWidget(pane, QMClipPreview::kMainPicture);
+  QWidget* previous = qmtest::ControlWidget(pane, QMClipPreview::kPreviousPicture);
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(previous, nullptr);
+  ASSERT_TRUE(previous->isVisible()) << "the neighbours are shown";
+  struct Case {
+    QPoint release;
+    bool toggles;
+  } cases[] = {{{24, 28}, true}, {{31, 20}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release.x());
+    QTest::mousePress(main, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(main, Qt::LeftButton, {}, QPoint(60, 60));  // a drag: no toggle
+    platform::ui::test::RunPendingEvents();
+    host_.said.clear();
+    QTest::mousePress(previous, Qt::RightButton, {}, c.release);
+    QTest::mouseRelease(previous, Qt::RightButton, {}, c.release);
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(host_.Only({4055}), (std::vector<Message>{{4055, c.release.x(), c.release.y()}}));
+    EXPECT_EQ(host_.Heard(4046), c.toggles);
+    EXPECT_FALSE(host_.Heard(4058)) << "no menu from a neighbour";
+    pane.CmStopPreview();
+  }
+  QMShowPrevNext(1, false);
+}
+
+TEST_F(ClipPreviewCommandsTest, AFadeChangeIsHeardAtOnceInAPlayingSoundClip) {
+  QMClipSound& sound = CachedSine(4);
+  const intptr_t h = sound.handle;
+  previewtest::WatchedPane& pane = Make(1);
+  pane.OpenClip(sound.handle, false);
+  children_.wave = true;
+  struct Case {
+    int command;
+    Message said;
+  } cases[] = {{2065, {4031, h, 0}}, {2066, {4032, h, 0}}, {2067, {4029, h, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    pane.CmPlay();
+    ASSERT_TRUE(RunUntil([&] { return host_.Heard(4072); })) << "the sound plays";
+    host_.said.clear();
+    pane.Command(c.command, 0);
+    EXPECT_EQ(host_.Only({std::get<0>(c.said)}), (std::vector<Message>{c.said}));
+    EXPECT_TRUE(RunUntil([&] { return host_.Heard(4072); })) << "started again";
+    EXPECT_TRUE(pane.IsPlayback());
+    pane.CmStopPreview();
+    RunUntil([&] { return !pane.IsPlayback(); });
+    host_.said.clear();
+  }
+  // Stopped, a fade only tells the host.
+  pane.Command(2065, 0);
+  RunUntil([] { return false; }, 300);
+  EXPECT_FALSE(host_.Heard(4072));
+  pane.CloseClipAndWait();
 }
 
 }  // namespace

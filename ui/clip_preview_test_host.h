@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +14,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/cache_manager.h"
 #include "engine/engine_source_services.h"
 #include "engine/gui_cache_manager.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/unix/file.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project.h"
@@ -164,12 +167,47 @@ protected:
     if (out >= 0) clip.SetOut(out);
     return clip;
   }
+  // A sound clip of an ffmpeg sine (half of full scale, 48 kHz stereo) whose decoded sound
+  // stands in the cache as the import leaves it.
+  QMClipSound& CachedSine(int seconds) {
+    EXPECT_TRUE(qmtest::RequireTool("ffmpeg"));
+    soundDir_ = std::make_unique<qmtest::TempDir>();
+    EXPECT_TRUE(LFile::CreateFolderTree(soundDir_->file("cache").c_str()));
+    soundCache_ = std::make_unique<QMCacheManager>(soundDir_->file("cache").c_str(),
+                                                   soundDir_->file("cache.cmdt").c_str());
+    services_.SetCacheManager(soundCache_.get());
+    const std::string sine = soundDir_->file("sine.wav");
+    EXPECT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                               "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds), "-af",
+                               "volume=4", "-ac", "2", "-c:a", "pcm_s16le", sine})
+                  .exitCode,
+              0);
+    QMCacheFile entry;
+    QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundData, entry.id);
+    QMCacheManager::AppendFingerprint(entry.id.clipState.text, sine.c_str());
+    entry.dataFilePath = sine.c_str();
+    EXPECT_TRUE(soundCache_->AddCacheFile(entry));
+    QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project_, seconds * 1000, "sine");
+    sound.SetFilePath(sine.c_str());
+    return sound;
+  }
+  // Runs the main loop until the condition holds or the time has passed.
+  template <class Condition>
+  bool RunUntil(Condition condition, int ms = 5000) {
+    for (int waited = 0; waited < ms && !condition(); waited += 10) {
+      platform::ui::test::RunPendingEvents();
+      ::usleep(10000);
+    }
+    return condition();
+  }
   // The ruler of an open pane laid out as the control it is, w pixels wide.
   void RulerWidth(QMClipPreview& pane, int w) {
     pane.MoveControlPixels(QMClipPreview::kRuler, 0, 0, w, 24);
     platform::ui::test::RunPendingEvents();
   }
 
+  std::unique_ptr<qmtest::TempDir> soundDir_;
+  std::unique_ptr<QMCacheManager> soundCache_;
   QMEngineSourceServices services_;
   QMProject project_{true};
   Host host_;
