@@ -200,9 +200,11 @@ TEST_F(ClipPreviewCommandsTest, EveryMessageButTheNeighbourPicturesReachesTheHos
       // The host's own query writes through its first value; a paint carries the context and
       // the rectangle.
       if (id == 4045 || id == 4062) continue;
+      // A changed title carries its text.
+      const intptr_t first = id == 4026 ? reinterpret_cast<intptr_t>("carried") : 17;
       host_.said.clear();
-      pane.EvInterWinMessage(id, 17, second);
-      EXPECT_EQ(host_.Only({id}), (std::vector<Message>{{id, 17, second}}));
+      pane.EvInterWinMessage(id, first, second);
+      EXPECT_EQ(host_.Only({id}), (std::vector<Message>{{id, first, second}}));
     }
     for (int id : {4039, 4040}) {
       host_.said.clear();
@@ -422,20 +424,17 @@ TEST_F(ClipPreviewCommandsTest, ARightReleaseOverANeighbourPictureCountsAsALeftR
   previewtest::WatchedPane& pane = Make(1);
   pane.OpenClip(Video(8001).handle, false);
   platform::ui::test::RunPendingEvents();
-  QWidget* main = qmtest::ControlWidget(pane, QMClipPreview::kMainPicture);
   QWidget* previous = qmtest::ControlWidget(pane, QMClipPreview::kPreviousPicture);
-  ASSERT_NE(main, nullptr);
   ASSERT_NE(previous, nullptr);
   ASSERT_TRUE(previous->isVisible()) << "the neighbours are shown";
   struct Case {
     QPoint release;
     bool toggles;
-  } cases[] = {{{24, 28}, true}, {{31, 20}, false}};
+  } cases[] = {{{31, 20}, false}, {{24, 28}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.release.x());
-    QTest::mousePress(main, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseRelease(main, Qt::LeftButton, {}, QPoint(60, 60));  // a drag: no toggle
-    platform::ui::test::RunPendingEvents();
+    // The main picture's press (it takes the mouse only once its source has opened).
+    pane.EvInterWinMessage(4054, 20, 20);
     host_.said.clear();
     QTest::mousePress(previous, Qt::RightButton, {}, c.release);
     QTest::mouseRelease(previous, Qt::RightButton, {}, c.release);
@@ -444,6 +443,7 @@ TEST_F(ClipPreviewCommandsTest, ARightReleaseOverANeighbourPictureCountsAsALeftR
     EXPECT_EQ(host_.Heard(4046), c.toggles);
     EXPECT_FALSE(host_.Heard(4058)) << "no menu from a neighbour";
     pane.CmStopPreview();
+    RunUntil([&] { return !pane.IsPlayback(); });
   }
   QMShowPrevNext(1, false);
 }
@@ -476,6 +476,16 @@ TEST_F(ClipPreviewCommandsTest, AFadeChangeIsHeardAtOnceInAPlayingSoundClip) {
   RunUntil([] { return false; }, 300);
   EXPECT_FALSE(host_.Heard(4072));
   pane.CloseClipAndWait();
+}
+
+TEST_F(ClipPreviewCommandsTest, AChangedTitleTextGoesToTheHostOnlyForATextClip) {
+  previewtest::WatchedPane& pane = Make(1);
+  pane.OpenClip(Video(8001).handle, false);
+  pane.Command(2075, 0);
+  EXPECT_FALSE(host_.Heard(4026)) << "a video has no text";
+  pane.OpenClip(qmtest::AddMedia<QMClipText>(project_, 4000, "title").handle, false);
+  pane.Command(2075, 0);
+  EXPECT_EQ(host_.texts, (std::vector<std::string>{"{\\rtf1 hello}"}));
 }
 
 }  // namespace

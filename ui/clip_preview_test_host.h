@@ -45,6 +45,7 @@ public:
     if (id == 4077) *reinterpret_cast<bool*>(a) = active;
     if (id == 4066) offsets.emplace_back(*reinterpret_cast<float*>(a), *reinterpret_cast<float*>(b));
     if (id == 4067) offsets.emplace_back(*reinterpret_cast<float*>(a), *reinterpret_cast<float*>(b));
+    if (id == 4026) texts.emplace_back(reinterpret_cast<const char*>(a));
     if (pane != nullptr && id == 4017) pane->GetRuler().SetPositionNoNotify(int(a), true);
     if (pane != nullptr && id == 4018) pane->SetViewRegion(int(a), int(b));
   }
@@ -61,6 +62,7 @@ public:
   QMClipPreview* pane = nullptr;
   std::vector<Message> said;
   std::vector<std::pair<float, float>> offsets;
+  std::vector<std::string> texts;
 };
 
 class Children : public QMClipPreviewChildren {

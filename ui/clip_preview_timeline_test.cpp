@@ -15,6 +15,7 @@
 #include "engine/cache_manager.h"
 #include "llib/effects/clip_state.h"
 #include "llib/unix/file.h"
+#include "project/clip_text.h"
 #include "llib/sys/product_preferences.h"
 #include "ui/clip_preview_test_host.h"
 
@@ -440,6 +441,63 @@ TEST_F(ClipPreviewTimelineTest, TimesReportedPastTheEndOfThePlayStopThere) {
   pane.qmntfTime(5000);
   pane.qmntfTime(5040);
   EXPECT_EQ(pane.GetPosition(), 5040) << "the user's own seek beyond it";
+}
+
+TEST_F(ClipPreviewTimelineTest, EachClipKeepsItsRegionAndCursorAndAClipNotFoundChangesNothing) {
+  QMClipVideo& first = Video(60001);
+  QMClipVideo& second = Video(60001);
+  previewtest::WatchedPane& pane = Make(1);
+  pane.OpenClip(first.handle, false);
+  pane.SetViewRegion(10000, 20000);
+  pane.SetPosition(15000);
+  pane.SaveClipTimelineSettings(0);
+  pane.OpenClip(second.handle, false);
+  pane.SetViewRegion(0, 60000);
+  pane.SetPosition(100);
+  pane.SaveClipTimelineSettings(0);
+
+  EXPECT_FALSE(pane.LoadClipTimelineSettings(987654));
+  pane.SaveClipTimelineSettings(987654);
+  int s = 0, e = 0;
+  pane.GetViewRegion(s, e);
+  EXPECT_EQ(std::make_pair(s, e), std::make_pair(0, 60000));
+  EXPECT_EQ(pane.GetPosition(), 100);
+
+  pane.calls.clear();
+  EXPECT_TRUE(pane.LoadClipTimelineSettings(first.handle));
+  pane.GetViewRegion(s, e);
+  EXPECT_EQ(std::make_pair(s, e), std::make_pair(10000, 20000));
+  EXPECT_EQ(pane.GetPosition(), 15000);
+  EXPECT_EQ(pane.Calls("seek"), (std::vector<PlayerCall>{{"seek", 15000, 0}}));
+
+  // A region beyond the ruler keeps its span and ends at the ruler's end.
+  pane.SetViewRegion(55000, 65000);
+  pane.GetViewRegion(s, e);
+  EXPECT_EQ(std::make_pair(s, e), std::make_pair(50000, 60000));
+}
+
+TEST_F(ClipPreviewTimelineTest, WhatTheRulerLetsBeDraggedFollowsTheKindTheClipAndTheStoryboard) {
+  struct Case {
+    int kind;
+    bool text, changeable, storyboard;
+    bool showsPoints;
+    int flags;
+  } cases[] = {
+      {1, false, true, false, true, 3},  {1, false, false, false, false, 3}, {1, true, true, false, false, 3},
+      {3, false, true, false, true, 3},  {2, false, true, true, false, 1},   {2, false, true, false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.text ? " text" : "") << (c.changeable ? "" : " fixed")
+                                    << (c.storyboard ? " storyboard" : ""));
+    previewtest::WatchedPane& pane = Make(c.kind);
+    const uint32_t clip = c.text ? qmtest::AddMedia<QMClipText>(project_, 4000, "title").handle : Video(8001).handle;
+    pane.OpenClip(clip, false);
+    host_.storyboard = c.storyboard;
+    pane.GetRuler().bShowInOutPoints = false;
+    pane.EnableChangingInOut(c.changeable);
+    EXPECT_EQ(pane.GetRuler().bShowInOutPoints, c.showsPoints);
+    EXPECT_EQ(pane.GetRuler().nUserEdit, c.flags);
+  }
 }
 
 }  // namespace
