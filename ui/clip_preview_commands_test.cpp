@@ -488,4 +488,22 @@ TEST_F(ClipPreviewCommandsTest, AChangedTitleTextGoesToTheHostOnlyForATextClip) 
   EXPECT_EQ(host_.texts, (std::vector<std::string>{"{\\rtf1 hello}"}));
 }
 
+TEST_F(ClipPreviewCommandsTest, WhilePlayingThePointsPlacementSplitAndJumpsWait) {
+  QMClipSound& sound = CachedSine(4);
+  previewtest::WatchedPane& pane = Make(1);
+  pane.OpenClip(sound.handle, false);
+  pane.CmPlay();
+  ASSERT_TRUE(RunUntil([&] { return host_.Heard(4072); })) << "the sound plays";
+  for (int command : {2062, 2063, 2033, 2129, 2035, 2025, 2026}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(pane.IsPlayback());
+    host_.said.clear();
+    pane.Command(command, 0);
+    EXPECT_TRUE(host_.Only({4001, 4004, 4010, 4053, 4049}).empty());
+  }
+  pane.CmStopPreview();
+  RunUntil([&] { return !pane.IsPlayback(); });
+  pane.CloseClipAndWait();
+}
+
 }  // namespace
