@@ -110,7 +110,7 @@ void BM_RulerMoveToFrameShown1080p(benchmark::State& state) {
   benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-i", movie, "-f", "null", "-"}, errors);
 
   const std::vector<int> positions = Positions();
-  std::vector<double> ours;
+  std::vector<double> ours, calls;
   size_t next = 0;
   for (auto _ : state) {
     const int at = positions[next++ % positions.size()];
@@ -119,6 +119,7 @@ void BM_RulerMoveToFrameShown1080p(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     pane.GetRuler().SetPositionNoNotify(at, false);
     pane.tlnPositionChanged(0);
+    calls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     for (Clock::time_point give = start + std::chrono::seconds(5); !pane.shown && Clock::now() < give;) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -142,6 +143,8 @@ void BM_RulerMoveToFrameShown1080p(benchmark::State& state) {
   }
   state.counters["median_ms"] = Percentile(ours, 0.5);
   state.counters["p95_ms"] = Percentile(ours, 0.95);
+  // The pane's own share: the call itself (ruler, displays, the request to the engine).
+  state.counters["pane_call_median_ms"] = Percentile(calls, 0.5);
   state.counters["ffmpeg_median_ms"] = Percentile(theirs, 0.5);
   state.counters["ratio_to_ffmpeg"] = Percentile(ours, 0.5) / std::max(0.001, Percentile(theirs, 0.5));
 }
