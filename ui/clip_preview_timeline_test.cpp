@@ -16,6 +16,8 @@
 #include "llib/effects/clip_state.h"
 #include "llib/unix/file.h"
 #include "project/clip_text.h"
+#include "project/sequence.h"
+#include "project/track.h"
 #include "llib/sys/product_preferences.h"
 #include "ui/clip_preview_test_host.h"
 
@@ -497,6 +499,31 @@ TEST_F(ClipPreviewTimelineTest, WhatTheRulerLetsBeDraggedFollowsTheKindTheClipAn
     pane.EnableChangingInOut(c.changeable);
     EXPECT_EQ(pane.GetRuler().bShowInOutPoints, c.showsPoints);
     EXPECT_EQ(pane.GetRuler().nUserEdit, c.flags);
+  }
+}
+
+TEST_F(ClipPreviewTimelineTest, TheSequencePaneTakesTheRegionOfTheViewTheHostShowsAndTheSequencesCursor) {
+  QMSequence& sequence = *project_.GetSequence();
+  QMClipVideo& video = Video(60001);
+  qmtest::Place(sequence, video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  sequence.SetViewRegion(1000, 11000, false);
+  sequence.SetViewRegion(5000, 45000, true);
+  sequence.SetTimelinePosition(7000);
+  previewtest::WatchedPane& pane = Make(2);
+  pane.OpenClip(sequence.handle, false);
+  for (bool storyboard : {false, true}) {
+    SCOPED_TRACE(storyboard ? "storyboard" : "timeline");
+    host_.storyboard = storyboard;
+    pane.calls.clear();
+    pane.GetRuler().SetPositionNoNotify(0, false);
+    pane.UpdateTimelineControls(true);
+    int s = 0, e = 0;
+    pane.GetViewRegion(s, e);
+    EXPECT_EQ(std::make_pair(s, e), storyboard ? std::make_pair(5000, 45000) : std::make_pair(1000, 11000));
+    EXPECT_EQ(pane.GetPosition(), 7000);
+    EXPECT_EQ(children_.cursor, 7000);
+    // The cursor moved each time, but the second time to the frame shown already.
+    EXPECT_EQ(pane.Calls("seek").size(), storyboard ? 0u : 1u);
   }
 }
 
