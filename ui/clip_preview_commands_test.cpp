@@ -85,10 +85,10 @@ protected:
     host_.said.clear();
     pane.Command(command, 0);
     platform::ui::test::RunPendingEvents();
-    // Without the picture's paints and the storyboard query.
+    // Without the picture's paints, the storyboard query and the source timer's reports.
     std::vector<Message> kept;
     for (const Message& m : host_.said)
-      if (std::get<0>(m) != 4062 && std::get<0>(m) != 4045) kept.push_back(m);
+      if (std::get<0>(m) != 4062 && std::get<0>(m) != 4045 && std::get<0>(m) != 4047) kept.push_back(m);
     return kept;
   }
 };
@@ -246,7 +246,7 @@ TEST_F(ClipPreviewCommandsTest, AClickWithinTenPixelsOfThePressTogglesPlayButNev
   pane.EvInterWinMessage(4057, 5, 5);
   pane.EvInterWinMessage(4058, 5, 5);
   EXPECT_EQ(taker.taken, 2);
-  EXPECT_EQ(host_.said, (std::vector<Message>{{4057, 5, 5}, {4058, 5, 5}}));
+  EXPECT_EQ(host_.Only({4046, 4050, 4057, 4058}), (std::vector<Message>{{4057, 5, 5}, {4058, 5, 5}}));
   pane.RemoveOverlayHandler(taker);
 }
 
@@ -411,7 +411,7 @@ TEST_F(ClipPreviewCommandsTest, TheTextTimerAsksWhetherTheHostIsActiveAndATextDr
   widget.changing = false;
   pane.EvWidgetFinishedChanging(widget);
   std::vector<int> ids;
-  for (const Message& m : host_.said) ids.push_back(std::get<0>(m));
+  for (const Message& m : host_.Only({4012, 4065, 4066, 4067})) ids.push_back(std::get<0>(m));
   EXPECT_EQ(ids, (std::vector<int>{4065, 4066, 4066, 4066, 4067, 4012}));
   EXPECT_EQ(host_.Only({4012}), (std::vector<Message>{{4012, intptr_t(text.handle), 0}}));
   EXPECT_EQ(host_.offsets, (std::vector<std::pair<float, float>>{{0.3f, 0.15f}, {0.4f, 0.2f}, {0.5f, 0.25f}, {0.1f, 0.2f}}));
@@ -504,6 +504,31 @@ TEST_F(ClipPreviewCommandsTest, WhilePlayingThePointsPlacementSplitAndJumpsWait)
   pane.CmStopPreview();
   RunUntil([&] { return !pane.IsPlayback(); });
   pane.CloseClipAndWait();
+}
+
+TEST_F(ClipPreviewCommandsTest, TheZoomCommandsNarrowAndWidenTheRulerAndAtFullViewZoomingOutDoesNothing) {
+  previewtest::WatchedPane& pane = Make(4);
+  QMClipVideo& video = Video(60001, 10000, 20000);
+  pane.OpenClip(video.handle, false);
+  LVideoTimeLineControl& ruler = pane.GetRuler();
+  const int length = ruler.GetEnd();
+  ASSERT_EQ(ruler.GetSpan(), length);
+  host_.said.clear();
+  pane.Command(2029, 0);
+  EXPECT_EQ(ruler.GetSpan(), length) << "already the whole clip";
+  pane.Command(2028, 0);
+  const int narrowed = ruler.GetSpan();
+  EXPECT_LT(narrowed, length);
+  pane.Command(2029, 0);
+  EXPECT_GT(ruler.GetSpan(), narrowed);
+  pane.Command(2028, 0);
+  host_.said.clear();
+  pane.Command(40, 0);
+  EXPECT_EQ(ruler.GetSpan(), length);
+  EXPECT_EQ(host_.Only({4007}).size(), 1u) << "the effects pane hears of the region set by 40";
+  pane.Command(2028, 0);
+  pane.Command(2030, 0);
+  EXPECT_EQ(ruler.GetSpan(), length);
 }
 
 }  // namespace
