@@ -28,9 +28,6 @@ std::string Cut(std::string text) {
   return text;
 }
 
-// Messages of the picture controls that the pane reads before its host does.
-constexpr int kPictureMessages[] = {4039, 4040, 4054, 4055, 4056, 4057, 4058, 4059, 4060, 4061, 4062, 4063};
-
 }  // namespace
 
 QMClipPreview::QMClipPreview(QMProject& project, QMEngineSourceServices& engine, int kind,
@@ -56,7 +53,8 @@ QMClipPreview::QMClipPreview(QMProject& project, QMEngineSourceServices& engine,
 QMClipPreview::~QMClipPreview() { overlays_.Clear(); }
 
 void QMClipPreview::InitDialog() {
-  for (int id : kPictureMessages) HandleInterWinMessage(*this, id);
+  ListenToChildren();
+  TimerInit(*this);
   AddStatic(kNoClipText, "No clip selected.", 0, 0, 200, 18);
   SetStaticTextColor(kNoClipText, LGuiColorRef(0xFF, 0xFF, 0xFF));
   ShowControl(kNoClipText, false);
@@ -88,6 +86,7 @@ void QMClipPreview::InitDialog() {
 }
 
 void QMClipPreview::DestroyDialog() {
+  TimerDestroy(*this);
   engine_.InvalidateNotify();
   engine_.InvalidateSoundNotify();
   CloseClipAndWait();
@@ -181,9 +180,11 @@ void QMClipPreview::SetSourceAt(const QMPlaybackSource& source, int position) {
 }
 
 void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source, bool force) {
+  TemporarySeekEnd();
   lastShown_ = -1;
   sourcesOpen_ = false;
   if (clip.GetProcessingState() == 1) return;
+  playEnd_ = -1;
   const QMClip* shown = ShownClip(clip);
   const int type = shown != nullptr ? shown->GetType() : clip.GetType();
   clipIn_ = clip.GetIn(true);
@@ -212,12 +213,14 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
   } else {
     soundSource_ = LSoundSource();
     SetSourceAt(source, clip.GetIn(false));
-    if (kind_ != 4) Seek(clip.GetIn(false));
+    if (kind_ != 4) Seek();
   }
   InitOverlayHandlers();
+  UpdateTimelineMarkRegion();
   EnableControls();
   RelayoutWindow();
   RedrawWindow();
+  TimerSet(3000, 50);
 }
 
 void QMClipPreview::CloseClip(bool notify) {
@@ -325,37 +328,6 @@ void QMClipPreview::RemoveOverlayHandler(QMPaintControlOverlayHandler& handler) 
 
 void QMClipPreview::InitOverlayHandlers() { overlays_.AttachAll(*this, IsControlPanelValid() ? kMainPicture : kLogo); }
 
-void QMClipPreview::EvInterWinMessage(int id, intptr_t value1, intptr_t value2) {
-  static constexpr struct {
-    int id;
-    E::Event event;
-  } kEvents[] = {{4054, E::kLeftButtonDown}, {4055, E::kLeftButtonUp},  {4056, E::kDoubleClick},
-                 {4057, E::kRightButtonDown}, {4058, E::kRightButtonUp}, {4059, E::kMouseMove},
-                 {4060, E::kMouseEnter},      {4061, E::kMouseLeave},    {4062, E::kPainted}};
-  bool taken = false;
-  for (const auto& e : kEvents)
-    if (e.id == id) taken = overlays_.Dispatch(e.event, value1, value2);
-  if (!taken) {
-    switch (id) {
-      case 4054:
-        lastPressX_ = int(value1), lastPressY_ = int(value2);
-        break;
-      case 4056:
-        CmFullScreenPreview();
-        break;
-      case 4039:  // the previous frame
-        if (!IsPlayback()) Seek(std::max(0, ruler_.GetPosition() - 40));
-        return;
-      case 4040:  // the next frame
-        if (!IsPlayback()) Seek(std::min(ruler_.GetEnd(), ruler_.GetPosition() + 40));
-        return;
-      default:
-        break;
-    }
-  }
-  SendHost(id, value1, value2);
-}
-
 // ---- playing ----
 
 QMPreviewPlayRange QMClipPreview::GetPlaybackPositions(int start) const {
@@ -365,6 +337,7 @@ QMPreviewPlayRange QMClipPreview::GetPlaybackPositions(int start) const {
 
 void QMClipPreview::StartVideoPlayback(int position) {
   QMPreviewPlayRange range = GetPlaybackPositions(position);
+  playEnd_ = range.end > 0 ? range.end : -1;
   engine_.StartPlayback(range.start, range.end);
   lastShown_ = -1;
 }
@@ -394,6 +367,7 @@ void QMClipPreview::CmPlay() {
 void QMClipPreview::StartSoundPlayback(int position) {
   QMPreviewPlayRange range = GetPlaybackPositions(position);
   lastShown_ = -1;
+  playEnd_ = range.end > 0 ? range.end : -1;
   if (soundSource_.Error()) return;
   if (!sound_.Start(soundSource_, range.start, range.end)) NoteNoSoundOutput();
 }
@@ -447,34 +421,16 @@ void QMClipPreview::CmStopPreview() {
   soundPlaying_ = false;
 }
 
-void QMClipPreview::SetPosition(int position) {
-  ruler_.SetPositionNoNotify(position, true);
-  viewRegionBar_.Update();
-}
-
-void QMClipPreview::Seek(int position) {
-  lastShown_ = position;
-  engine_.Seek(position);
-}
-
-void QMClipPreview::EvTimelinePositionChanged(int position, bool notify) {
-  if (kind_ == 2) {
-    if (notify) SendHost(kMsgSequencePosition, position, 0);
-    return;
-  }
-  SetPosition(position);
-  panel_.SetCursorPosition(position);
-  wave_.UpdateTimelineCursor(IsPlayback());
-  if (notify) SendHost(kMsgCursorMoved, position, 0);
-}
-
 void QMClipPreview::qmntfTime(int position) {
-  if (active_.type == kQMClipSound) return;
+  // A temporary seek shows another frame while the cursor stays.
+  if (active_.type == kQMClipSound || temporarySeek_) return;
   if (reloadPending_) {
     if (position == 0 || position == ruler_.GetPosition()) return;
     reloadPending_ = false;
   }
   position = std::clamp(position, 0, std::max(0, ruler_.GetEnd()));
+  // The engine may report a frame or two past the end it was told to stop at.
+  if (playEnd_ >= 0) position = std::min(position, playEnd_);
   if (position <= lastShown_ && !engine_.IsPlayback()) return;
   lastShown_ = position;
   EvTimelinePositionChanged(position, true);
@@ -512,6 +468,7 @@ void QMClipPreview::qmntfPlay() {
 }
 
 void QMClipPreview::qmntfStop(int position) {
+  if (playEnd_ >= 0) position = std::min(position, playEnd_);
   EvTimelinePositionChanged(position, true);
   panel_.ClearDBDisplay();
   EnableControls();
@@ -548,31 +505,18 @@ void QMClipPreview::spntfPause(intptr_t) {
 
 // The opposite guard of the engine's: while the sound plays, only later times move the cursor.
 void QMClipPreview::spntfTime(LSoundTime time, intptr_t) {
+  if (temporarySeek_) return;
   int t = int(std::min<int64_t>(time.GetTime(), ruler_.GetEnd()));
+  if (playEnd_ >= 0) t = std::min(t, playEnd_);
   if (t <= lastShown_ && sound_.IsPlaying()) return;
   lastShown_ = t;
   EvTimelinePositionChanged(t, true);
   if (lastShown_ >= ruler_.GetEnd()) lastShown_ = 0;
 }
 
-void QMClipPreview::vrcnNewPosition(int position) {
-  SetPosition(position);
-  if (!IsPlayback()) Seek(position);
-  EvTimelinePositionChanged(position, true);
-}
-
-void QMClipPreview::tlnPositionChanged(unsigned int) {
-  if (!IsPlayback()) Seek(ruler_.GetPosition());
-  EvTimelinePositionChanged(ruler_.GetPosition(), true);
-}
-
 // ---- the control panel and the waveform ----
 
 void QMClipPreview::InitControlPanelAndWave() {
-  // The panel's messages go on to the host; its queries come back answered.
-  for (int id : {4020, 4021, 4022, 4023, 4024, 4026, 4027, 4045, 4070, 4073, 4074, 4075, 4076, 4084, 4085, 4086,
-                 4087, 4089})
-    HandleInterWinMessage(*this, id);
   panel_.SetParent(*this);
   panel_.Init(*this);
   AddPaintControl(kWaveView, 0, 0, 10, 10);

@@ -6,17 +6,22 @@
 // playback source.
 #pragma once
 
+#include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/timer_handler.h"
 #include "llib/capture/playback_sound.h"
 #include "llib/gui/video_display_sink_callback.h"
 #include "llib/media/media_notify.h"
 #include "llib/media/sound_source.h"
 #include "llib/media/video_sink.h"
 #include "ui/clip_control_panel.h"
+#include "ui/clip_preview_children.h"
 #include "ui/clip_preview_logo_control.h"
+#include "ui/clip_preview_own_children.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/paint_control_overlay_list.h"
 #include "ui/playback_video.h"
@@ -28,6 +33,7 @@
 
 class QMClip;
 class QMEngineSourceServices;
+class LPopupMenu;
 class QMGUICacheManager;
 class QMPlaybackSource;
 class QMProject;
@@ -41,11 +47,14 @@ class QMClipPreview : public QMClipPreviewPanel,
                       public LTimeLineNotify,
                       public LSoundPlayerNotify,
                       public QMClipControlPanelPane,
-                      public QMWaveWindowNotifyee {
+                      public QMWaveWindowNotifyee,
+                      public LTimerHandler {
 public:
   // Control ids of the pane's window.
   static constexpr int kNoClipText = 2001, kMainPicture = 2002, kPreviousPicture = 2003, kNextPicture = 2004,
                        kViewRegionBar = 2013, kRuler = 2016, kLogo = 2019;
+  // The inline time input of the control panel.
+  static constexpr int kPanelTimeInput = 2085;
   // Messages to the host.
   static constexpr int kMsgStatusChanged = 103, kMsgClipOpened = 4052, kMsgClipClosed = 4078,
                        kMsgPlayState = 4046, kMsgCursorMoved = 4049, kMsgSequencePosition = 4017,
@@ -117,11 +126,6 @@ public:
   void UpdateTrackClipSourceMute(const QMTrackClip& clip);
   bool IsVolumeChanged() const { return volumeChanged_; }
   QMPreviewPlayRange GetPlaybackPositions(int start) const;
-  void SetMarkRegion(int start, int end) { markStart_ = start, markEnd_ = end; }
-  // The cursor moved by the pane itself or a player: the ruler follows, the host hears.
-  void EvTimelinePositionChanged(int position, bool notify);
-  void SetPosition(int position);
-  void Seek(int position);
 
   void qmntfTime(int position) override;
   void qmntfEndOfStream() override;
@@ -133,8 +137,6 @@ public:
   void spntfStop(intptr_t id) override;
   void spntfPause(intptr_t id) override;
   void spntfTime(LSoundTime time, intptr_t id) override;
-  void vrcnNewPosition(int position) override;
-  void tlnPositionChanged(unsigned int id) override;
 
   // ---- the control panel and the waveform ----
   static constexpr int kWaveView = 2008;
@@ -154,6 +156,145 @@ public:
   QMPlaybackSound& GetSoundPlayer() { return sound_; }
   int GetLastShownPosition() const { return lastShown_; }
   bool IsReloadPending() const { return reloadPending_; }
+
+  // ---- time axis, commands and messages ----
+  // The children the pane reaches besides its picture; null: none shown.
+  void SetChildren(QMClipPreviewChildren* children) { children_ = children != nullptr ? children : &ownChildren_; }
+
+  int GetPosition() const { return ruler_.GetPosition(); }
+  // The cursor without scrolling and without a seek; the displays follow.
+  void SetPosition(int position);
+  // Shows the frame at the cursor, or at the temporary position while that is active.
+  void Seek();
+  void EvTimelinePositionChanged(int position, bool immediate);
+  void EvTimelineViewRegionChanged();
+  void GetViewRegion(int& start, int& end) const { ruler_.GetViewRegion(start, end); }
+  void SetViewRegion(int start, int end);
+  void ConstrainViewRegion(int& start, int& end) const;
+  void UpdateTimelineControls(bool immediate);
+  void SaveClipTimelineSettings(uint32_t handle);
+  bool LoadClipTimelineSettings(uint32_t handle);
+  void UpdateWaveWindowCursorLine();
+
+  void GetInOut(int& in, int& out) const { in = ruler_.tpIn, out = ruler_.tpOut; }
+  int GetClipIn() const { return clipIn_; }
+  int GetClipOut() const { return clipOut_; }
+  void SetIn(int in);
+  void SetOut(int out);
+  void CmInPoint() { CmInOutPoint(true); }
+  void CmOutPoint() { CmInOutPoint(false); }
+  void SetInOutPointClamping(int min, int max) { clampMin_ = min, clampMax_ = max; }
+  void ResetInOutPointClamping() { SetInOutPointClamping(0, INT_MAX); }
+  bool IsInPointChangeable() const { return ruler_.GetPosition() < ruler_.tpOut; }
+  bool IsOutPointChangeable() const { return ruler_.tpIn < ruler_.GetPosition(); }
+  void EnableChangingInOut(bool changeable);
+  void SetTimelineControlFlags();
+  void UpdateInOutFromClip();
+  void OnHighlightUpdateRequired();
+
+  void SetMarkRegion(int start, int end);
+  void ClearMarkRegion();
+  void UpdateTimelineMarkRegion();
+
+  void TemporarySeekStart();
+  void TemporarySeek(int position);
+  void TemporarySeekEnd();
+  bool IsTemporarySeek() const { return temporarySeek_; }
+  int GetTemporarySeek() const { return temporaryPosition_; }
+  bool ScrubStart();
+  // samples -1: one pixel's worth of the ruler.
+  void Scrub(int position, int samples);
+  void ScrubStop();
+  void ScrubBackForward(bool back);
+  void ScrubBack() { ScrubBackForward(true); }
+  void ScrubForward() { ScrubBackForward(false); }
+  bool IsScrubbing() const { return scrubbing_; }
+
+  void TimelineAutoscrollStart();
+  void TimelineAutoscrollStop();
+  void TimelineAutoscrollTick();
+  bool IsAutoscrollActive() const { return autoscroll_; }
+
+  void CmZoomIn();
+  void CmZoomOut();
+  void CmZoomFull();
+  void CmZoomInOut();
+  void CmGotoStart();
+  void CmGotoEnd();
+  void CmAddToSequence(int id);
+  void CmShowPrevNext();
+  void CmTextChanged();
+  void CmSetInPoint() { EvShowChangePointDlg(4073, -1); }
+  void CmSetOutPoint() { EvShowChangePointDlg(4074, -1); }
+  // A typed time (or -1 for the dialog) for the start, end, cursor or duration; false when
+  // it was refused or cancelled.
+  bool EvShowChangePointDlg(int id, int time);
+  void FadeIn();
+  void FadeOut();
+  void ClearFadePoints();
+  void DeleteThisFadePoint();
+  // Null for kinds and clips without a picture menu.
+  std::unique_ptr<LPopupMenu> BuildContextMenu();
+  void CmShowContextMenu();
+  // Null while the waveform holds no clip; remembers the fade point under (x, y).
+  std::unique_ptr<LPopupMenu> BuildWaveMenu(int x, int y);
+  void EvWidgetChanged(QMClipPreviewTextPosition& widget);
+  void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget);
+  // The pane's own text-position widget; only its drags reach the host.
+  void SetTextPositionWidget(QMClipPreviewTextPosition* widget) { textWidget_ = widget; }
+
+  void Command(int id, int code) override;
+  void EvTimer(int id) override;
+
+  void vrcnNewPosition(int position) override;
+  void tlnPositionChanged(unsigned int id) override;
+  void tlnViewRegionChanged(unsigned int id) override;
+  void tlnCursorDrag() override;
+  void tlnCursorDrop() override;
+  void tlnInPointStartDrag(bool in) override;
+  void tlnInPointDragging(bool in) override;
+  void tlnInPointEndDrag(bool in) override;
+  void tdcnPositionChanged(int ms);
+  void EvThumbsControlTimelinePositionChanged(int x) { vrcnNewPosition(ruler_.GetPositionFromPixel(x)); }
+  void EvSmallWaveWindowTimelinePositionChanged(int ms) { vrcnNewPosition(ms); }
+  void EvThumbsControlTimelineViewRegionChanged(int start, int end);
+  void EvSmallWaveWindowTimelineViewRegionChanged(int start, int end) { EvThumbsControlTimelineViewRegionChanged(start, end); }
+  void wwntfViewRegionChanged(int start, int end) override;
+  void EvThumbsControlMouseDown() { TimelineAutoscrollStart(); }
+  void wwntfPositionBeginChange() override { TimelineAutoscrollStart(); }
+  void EvThumbsControlMouseUp() { TimelineAutoscrollStop(); }
+  void wwntfPositionEndChange() override { TimelineAutoscrollStop(); }
+  void wwntfFadePointChanged(const LList<LSoundClipFadePoint>& points) override;
+  void wwntfFadePointEndChange() override;
+  void wwntfShowMenu(int x, int y) override;
+  // A playing sound clip is heard again from where it is, with what changed.
+  void RestartSoundPlayer();
+
+protected:
+  // The players the pane drives: the sound player for a sound clip, else the engine.
+  virtual void SeekPlayer(int position);
+  virtual bool ScrubPlayerStart(LSoundSource& source, int position);
+  virtual void ScrubPlayer(int position, int samples);
+  virtual void ScrubPlayerStop();
+
+private:
+  void CmInOutPoint(bool in);
+  void ListenToChildren();
+  bool TypedTimeRefused(const char* message);
+  QMClipPreviewChildren* children_ = &ownChildren_;
+  QMClipPreviewTextPosition* textWidget_ = nullptr;
+  int clampMin_ = 0, clampMax_ = INT_MAX;
+  bool inOutChangeable_ = true;
+  bool temporarySeek_ = false;
+  int temporaryPosition_ = -1;
+  bool scrubbing_ = false;
+  LSoundSource scrubSource_;
+  bool autoscroll_ = false, scrollLeft_ = false, scrollRight_ = false;
+  bool textOffsetChanging_ = false;
+  bool hasFadePoint_ = false;
+  int64_t fadePointTime_ = 0;
+  // The end of the last play: times reported after it never pass it.
+  int playEnd_ = -1;
 
 protected:
   // What the pane opened: the clip, its type (for a track clip the type of the clip it
@@ -202,6 +343,7 @@ private:
   QMPaintControlOverlayList overlays_;
   QMClipControlPanel panel_{project_};
   QMWaveWindow wave_{project_, services_, ruler_};
+  QMClipPreviewOwnChildren ownChildren_{panel_, wave_};
   bool panelValid_ = false;
   bool sourcesOpen_ = false;
   bool reloadPending_ = false;

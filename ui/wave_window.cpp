@@ -94,6 +94,15 @@ bool QMWaveWindow::CanEdit() const {
   return clip_ && surfaceWidth > 0 && surfaceHeight > 0 && e > s;
 }
 
+LList<LSoundClipFadePoint>* QMWaveWindow::GetFadeList() const { return clip_ ? &clip_->GetFadeList() : nullptr; }
+
+bool QMWaveWindow::FadePointAt(int x, int y, int64_t& time) const {
+  const LSoundClipFadePoint* point = PointAt(IsOverFadePoint(x, y));
+  if (point == nullptr) return false;
+  time = RulerPositionOf(*point);
+  return true;
+}
+
 LSoundClipFadePoint* QMWaveWindow::PointAt(int index) const {
   if (!clip_ || index < 0) return nullptr;
   int i = 0;

@@ -70,6 +70,10 @@ public:
 
   // The index of the point under (x, y), or -1.
   int IsOverFadePoint(int x, int y) const;
+  // The fade point under (x, y) and its place on the ruler; false when none.
+  bool FadePointAt(int x, int y, int64_t& time) const;
+  // The clip's fade points, null without a clip; valid while the clip stays.
+  LList<LSoundClipFadePoint>* GetFadeList() const;
   bool IsOverFadeLine(int x, int y) const;
   // Level value / 127; the list stays in position order. The new point's index.
   int AddFadePoint(int type, int64_t position, int value);
