@@ -1,0 +1,128 @@
+#include "project/sequence_gaps.h"
+
+#include <cstdint>
+#include <vector>
+
+void GetNewGaps(const LList<QMSequenceGapDescriptor>& before, const LList<QMSequenceGapDescriptor>& after,
+                LList<QMSequenceGapDescriptor>& out) {
+  out.Clear();
+  // Work on plain ranges: a split adds a piece that the later old gaps must still see.
+  struct Range {
+    int32_t start, end;
+  };
+  std::vector<Range> result;
+  for (const QMSequenceGapDescriptor& gap : after) {
+    std::vector<Range> pieces{{gap.start, gap.end}};
+    for (const QMSequenceGapDescriptor& old : before) {
+      const int32_t a = old.start, c = old.end;
+      std::vector<Range> next;
+      for (Range n : pieces) {
+        const int32_t b = n.start, d = n.end;
+        if (a == b && c == d) continue;  // the same gap as before
+        if (a < b) {
+          if (b < c) n.start = std::min(c, d);
+        } else if (d < c) {
+          if (a < d) n.end = a;
+        } else if (a < d) {
+          if (a == b) {
+            n.start = c;
+          } else if (c == d) {
+            n.end = a;
+          } else {
+            next.push_back({b, a});
+            n.start = c;
+          }
+        }
+        next.push_back(n);
+      }
+      pieces.swap(next);
+    }
+    for (const Range& piece : pieces) {
+      if (piece.start < piece.end) result.push_back(piece);
+    }
+  }
+  for (const Range& range : result) out.AddBottom(new QMSequenceGapDescriptor(range.start, range.end));
+}
+
+namespace {
+
+struct OffsetGroup {
+  int32_t offset = 0;
+  std::vector<uint32_t> clips;
+  bool marked = false;
+};
+
+bool Holds(const OffsetGroup& group, uint32_t handle) {
+  for (uint32_t clip : group.clips) {
+    if (clip == handle) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps) {
+  if (gaps.IsEmpty()) return;
+  std::vector<const QMSequenceGapDescriptor*> list;
+  for (const QMSequenceGapDescriptor& gap : gaps) list.push_back(&gap);
+
+  std::vector<OffsetGroup> groups(list.size() + 1);
+  for (size_t i = 0; i < list.size(); ++i) groups[i + 1].offset = list[i]->end - list[i]->start;
+  for (const QMTrack& track : sequence.tracks) {
+    for (const QMTrackClip& clip : track.clips) {
+      size_t at = 0;
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (clip.offset >= list[i]->start) at = i + 1;
+      }
+      groups[at].clips.push_back(clip.handle);
+    }
+  }
+  std::vector<OffsetGroup> kept;
+  for (OffsetGroup& group : groups) {
+    if (!group.clips.empty()) kept.push_back(std::move(group));
+  }
+
+  // A clip whose partner or fellow group member lies behind another gap pins that gap.
+  for (size_t g = 0; g < kept.size(); ++g) {
+    if (kept[g].marked) continue;
+    for (uint32_t handle : kept[g].clips) {
+      const QMTrackClip* clip = sequence.GetTrackClip(handle);
+      const QMGroup* group = sequence.GetGroupForTrackClip(handle);
+      uint32_t linked = clip ? clip->GetLinkedClip() : 0;
+      if (linked == 0 && !group) continue;
+      for (size_t other = 0; other < kept.size(); ++other) {
+        if (other == g || kept[other].marked) continue;
+        bool holds = linked != 0 && Holds(kept[other], linked);
+        if (!holds && group) {
+          for (const QMHandle& member : group->members) {
+            if (member.handle != handle && Holds(kept[other], member.handle)) {
+              holds = true;
+              break;
+            }
+          }
+        }
+        if (holds) kept[other].marked = true;
+      }
+    }
+  }
+
+  QMHandleList done;
+  int64_t total = 0;
+  for (const OffsetGroup& group : kept) {
+    if (!group.marked) total += group.offset;
+    if (total == 0) continue;
+    const int delta = int(-total);
+    for (uint32_t handle : group.clips) {
+      if (done.DoesExist(handle)) continue;
+      QMTrackClip* clip = sequence.GetTrackClip(handle);
+      if (!clip) continue;
+      clip->offset += delta;
+      done.AddHandle(handle);
+      QMHandleList moved;
+      sequence.OffsetGroupedClips(*clip, delta, done, moved);
+      LListAppendCopy<QMHandle>(done, moved);
+    }
+  }
+  for (QMTrack& track : sequence.tracks) track.SortClips();
+  sequence.UpdateDuration(true);
+}
