@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_dialog_handlers.h"
+#include "llib/gen/process_interface.h"
 #include "project/program_clipboard.h"
 #include "project/project.h"
 #include "project/sequence_gaps.h"
@@ -52,9 +54,13 @@ public:
   // Boxes: a warning, and a question of two buttons (true for the first).
   virtual void ShowWarning(const char* message, const char* title) = 0;
   virtual bool AskYesNo(const char* message, const char* title, const char* yes, const char* no) = 0;
-  // What the pasting of other programs' content leads to (adding files, pictures, sound
-  // and text); false when that is not available.
-  virtual bool PasteOtherFormats() { return false; }
+  // Where a paste of other programs' content ends: media files added to the bins, a new
+  // text clip. Not there yet by default.
+  virtual void AddFiles(const std::vector<std::string>& /*paths*/) { ShowWarning("Not available yet", "Paste"); }
+  virtual void AddFile(const char* /*path*/) { ShowWarning("Not available yet", "Paste"); }
+  virtual void AddTextClip(const char* /*text*/) { ShowWarning("Not available yet", "Paste"); }
+  // The clipboard's sound written to the path under the progress "Pasting Audio".
+  virtual LProcessResult RunPasteAudio(const char* path);
 };
 
 class QMEditCommands : public QMMainDialogHandlers {

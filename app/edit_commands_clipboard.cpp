@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "app/edit_commands.h"
+#include "llib/gui/clipboard.h"
+#include "llib/media/save_snapshot.h"
+#include "llib/unix/process_interface_void.h"
+#include "llib/sys/user_setting_values.h"
+#include "llib/unix/file.h"
 #include "project/clip_duplicate.h"
 #include "project/folder.h"
+#include "project/unique_file_name.h"
 
 namespace {
 
@@ -20,6 +26,11 @@ bool Fits(const QMProject& project, const QMClip& clip, uint32_t bin) {
 }
 
 }  // namespace
+
+LProcessResult QMEditCommandsHost::RunPasteAudio(const char* path) {
+  LProcessInterfaceVoid process;
+  return LClipboard::PasteAudioWave(process, path);
+}
 
 void QMEditCommands::CmCutCopy(bool cut) {
   if (host_.IsBinsFocused()) {
@@ -286,7 +297,60 @@ void QMEditCommands::CmPasteInProjectCustomFormat() {
   if (last) host_.SelectInBins(last);
 }
 
-void QMEditCommands::CmPasteInProjectOtherFormats() { host_.PasteOtherFormats(); }
+// Other programs' content, the first kind found: files, a picture, sound, text.
+void QMEditCommands::CmPasteInProjectOtherFormats() {
+  if (LClipboard::HasFilePaths()) {
+    LStringListTemplate<char> list;
+    LClipboard::PasteFilePaths(list);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < list.GetCount(); ++i) paths.emplace_back(list[i]);
+    if (paths.empty()) return;
+    PrepareUndo("Paste Files");
+    host_.AddFiles(paths);
+    return;
+  }
+  if (LClipboard::HasImage()) {
+    LImageBuffer image;
+    LFilePathBuffer folder, path;
+    bool saved = false;
+    if (LClipboard::PasteImage(image) && image.IsValid()) {
+      LFilePathBuffer pictures;
+      if (!LFile::GetUserPicturesFolder(pictures)) pictures[0] = 0;
+      LUserSettingGetText("Settings", "SnapshotsFolder", pictures, folder, sizeof folder);
+      saved = QMGetUniqueFileName(folder, "Pasted Image - %i.png", path) && LSaveSnapshotAsPNG(path, image);
+    }
+    if (!saved) {
+      host_.ShowWarning("Failed to paste the image to Qumara.", "Paste Failed");
+      return;
+    }
+    PrepareUndo("Paste Image");
+    host_.AddFile(path);
+    return;
+  }
+  if (LClipboard::HasAudioWave()) {
+    LFilePathBuffer music, folder, path;
+    if (!LFile::GetUserMusicFolder(music)) music[0] = 0;
+    LUserSettingGetText("RecordAudioDialog", "SaveToFolder", music, folder, sizeof folder);
+    if (!QMGetUniqueFileName(folder, "Pasted Audio - %i.wav", path)) {
+      host_.ShowWarning("Failed to paste the audio to Qumara.", "Paste Failed");
+      return;
+    }
+    LProcessResult result = host_.RunPasteAudio(path);
+    if (result == kLProcessCompleted) {
+      host_.AddFile(path);
+    } else if (result == kLProcessFailed) {
+      host_.ShowWarning("Failed to paste the audio to Qumara.", "Paste Failed");
+    }
+    return;
+  }
+  if (LClipboard::HasText()) {
+    LStringLongTemplate<char> text;
+    LClipboard::PasteText(text);
+    if (*text.GetString() == 0) return;
+    PrepareUndo("Paste Text");
+    host_.AddTextClip(text.GetString());
+  }
+}
 
 bool QMEditCommands::CanPasteInFolder(unsigned int bin) {
   QMProject& project = Project();

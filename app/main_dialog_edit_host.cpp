@@ -2,6 +2,7 @@
 // clip preview, boxes, modifier keys and the desktop clipboard's marker.
 #include "app/edit_commands.h"
 #include "app/main_dialog.h"
+#include "llib/gui/clipboard.h"
 #include "llib/gui/key_handler.h"
 #include "project/system_clipboard_marker.h"
 #include "ui/project_window.h"
@@ -39,13 +40,13 @@ public:
     if (window_.GetClipPreview().HasInstances()) window_.GetClipPreview()->CloseClip();
   }
   QMClipboardMarker& GetClipboardMarker() override { return marker_; }
+  LProcessResult RunPasteAudio(const char* path) override {
+    QMMainDialogJob job{[path](LProcessInterface& process) { return LClipboard::PasteAudioWave(process, path); }};
+    return window_.RunJob("Pasting Audio", job);
+  }
   void ShowWarning(const char* message, const char* title) override { window_.ShowEditWarning(message, title); }
   bool AskYesNo(const char* message, const char* title, const char* yes, const char* no) override {
     return window_.AskEditQuestion(message, title, yes, no);
-  }
-  bool PasteOtherFormats() override {
-    window_.ShowEditWarning("Not available yet", "Paste");
-    return false;
   }
 
 private:
