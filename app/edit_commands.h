@@ -63,6 +63,9 @@ public:
   virtual LProcessResult RunPasteAudio(const char* path);
 };
 
+class QMTrackWindow;
+struct QMTrackWindowDragFilesData;
+
 class QMEditCommands : public QMMainDialogHandlers {
 public:
   static constexpr unsigned kShift = 0x20000, kOption = 0x80000;
@@ -96,6 +99,11 @@ public:
   void EvMoveClipsCancel();
   void EvDragClipsScrollViewRegion(int x);
   void EvDropClipsToTrack(int row, int time, QMHandleList* items);
+  // Bin clips or files dragged over the track of the window at the data's x pixel.
+  void EvDragClipsOverTrack(QMTrackWindow* window, QMTrackWindowDragFilesData* data);
+  void DragClipsOverTrack(uint32_t track, int x, bool files);
+  // Message 38.
+  void EvDragFromOutside() { bDragFromOutside = true; }
 
   // ---- Inserting and pasting ----
   bool CanClipBeAddedToSequence(unsigned int sequence, const QMClip* clip);

@@ -103,6 +103,7 @@ void QMEditCommands::ClipboardCutCopyList(bool cut, QMHandleList& items) {
     project.GetFolderClips(handle, clips);
     std::vector<uint32_t> members;
     for (const QMHandle& each : clips) members.push_back(each.handle);
+    const uint32_t stepsBefore = Project().GetCurrentIndex();
     for (uint32_t member : members) {
       QMClip* clip = Project().GetProjectClip(member);
       if (!clip || (clip->GetType() == kQMClipSound && clip->GetLinkedClip() != 0)) continue;
@@ -111,6 +112,8 @@ void QMEditCommands::ClipboardCutCopyList(bool cut, QMHandleList& items) {
     }
     clipboard_.bins.AddTop(entry);
     if (cut) {
+      // A bin that took no clip's step with it still goes as a step of its own.
+      if (Project().GetCurrentIndex() == stepsBefore) PrepareUndo("Cut");
       if (Project().GetFolder(handle) == nullptr) continue;
       // Sub-bins move up to the cut bin's parent.
       for (QMFolder& other : Project().GetCurrentData()->bins) {

@@ -8,7 +8,10 @@
 #include "app/edit_commands.h"
 #include "project/sequence_move.h"
 #include "project/snapping.h"
+#include "project/folder.h"
 #include "project/text_values.h"
+#include "ui/sequence_window.h"
+#include "ui/track_window.h"
 
 int QMEditCommands::GetSnapDistance() {
   return Views().GetPositionFromPixel(10) - Views().GetPositionFromPixel(0);
@@ -206,4 +209,116 @@ void QMEditCommands::EvDropClipsToTrack(int row, int time, QMHandleList* items) 
     Views().SetSnapLine(chosen);
   }
   AddSelectedClipsToSequence(4, row, t, items);
+}
+
+void QMEditCommands::EvDragClipsOverTrack(QMTrackWindow* window, QMTrackWindowDragFilesData* data) {
+  bDragFromOutside = true;
+  if (!data) return;
+  DragClipsOverTrack(window ? window->GetTrackHandle() : 0, data->x, data->flag != 0);
+}
+
+void QMEditCommands::DragClipsOverTrack(uint32_t trackHandle, int x, bool files) {
+  bDragFromOutside = true;
+  QMSequence& sequence = Sequence();
+  QMProject& project = Project();
+  int row = 0;
+  if (!sequence.IsEmpty()) {
+    const QMTrack* track = sequence.GetTrack(trackHandle);
+    if (!track) return;
+    row = sequence.GetTrackIndex(track->handle, track->type);
+  } else if (sequence.GetTrackAtIndex(0, kQMTrackVideo, false) == 0) {
+    return;
+  }
+  EvDragClipsScrollViewRegion(x);
+  auto freeRow = [&](int type) {
+    int r = std::min(row, sequence.GetTrackCount(type));
+    while (sequence.IsTrackLocked(sequence.GetTrackAtIndex(unsigned(r), type, false))) ++r;
+    return r;
+  };
+  const int videoRow = freeRow(kQMTrackVideo), audioRow = freeRow(kQMTrackAudio);
+  Views().RemoveGhosts();
+  int p = Views().GetTimelineLength() == 1 ? 0 : Views().GetPositionFromPixel(x);
+
+  std::vector<const QMClip*> clips;
+  if (!files) {
+    QMHandleList items;
+    host_.GetBinsSelection(items);
+    std::vector<uint32_t> bins;
+    for (const QMHandle& item : items) {
+      if (project.GetFolder(item.handle)) {
+        bins.push_back(item.handle);
+        QMHandleList inBin;
+        project.GetFolderClips(item.handle, inBin);
+        for (const QMHandle& each : inBin) {
+          if (const QMClip* clip = project.GetProjectClip(each.handle)) clips.push_back(clip);
+        }
+      } else if (const QMClip* clip = project.GetProjectClip(item.handle)) {
+        if (std::find(bins.begin(), bins.end(), clip->GetFolder()) != bins.end()) continue;
+        clips.push_back(clip);
+      }
+    }
+    if (clips.empty()) return;
+  }
+  const int limit = CanRippleEdit() ? sequence.GetMaxDuration(true) : INT32_MAX;
+  if (host_.IsKeyPressed(kShift)) {
+    p = std::min(p, limit);
+  } else {
+    LSizedArray<int> targets, moving(1);
+    sequence.GetSnapPoints(targets, QMHandleList());
+    moving[0] = p;
+    int chosen = -1;
+    p = std::min(AddTimes(p, PerformSnapping(targets, moving, chosen)), limit);
+    Views().SetSnapLine(chosen);
+  }
+  struct Placed {
+    int64_t start, length;
+    int row;
+    bool audio;
+  };
+  std::vector<Placed> ghosts;
+  auto add = [&](uint32_t clip, int64_t start, int64_t length, bool audio) {
+    QMGhostClip ghost(kQMGhostMoving);
+    ghost.clip = clip;
+    ghost.start = AddTimes(start, 0);
+    ghost.duration = int(std::min<int64_t>(length, INT32_MAX));
+    Views().AddGhost(ghost, audio, audio ? audioRow : videoRow);
+    ghosts.push_back({start, length, audio ? audioRow : videoRow, audio});
+  };
+  if (files) {
+    add(0, p, 1, false);
+    add(0, p, 1, true);
+  } else {
+    int64_t videoCursor = p, audioCursor = p;
+    for (const QMClip* clip : clips) {
+      // A clip the sequence cannot take (itself, a file gone missing) gets no outline.
+      if (!CanClipBeAddedToSequence(sequence.handle, clip)) continue;
+      const QMClip* linked = clip->GetLinkedClip() ? project.GetProjectClip(clip->GetLinkedClip()) : nullptr;
+      if (clip->GetType() == kQMClipSound) {
+        if (linked) continue;  // it comes with its video
+        add(clip->handle, audioCursor, clip->GetDuration(true), true);
+        audioCursor += clip->GetDuration(true);
+      } else if (linked) {
+        const int64_t at = std::max(audioCursor, videoCursor);
+        add(clip->handle, at, clip->GetDuration(true), false);
+        add(linked->handle, at, linked->GetDuration(true), true);
+        videoCursor = audioCursor = at + std::max(clip->GetDuration(true), linked->GetDuration(true));
+      } else {
+        add(clip->handle, videoCursor, clip->GetDuration(true), false);
+        videoCursor += clip->GetDuration(true);
+      }
+    }
+  }
+  bDragOverlaps = false;
+  int64_t first = INT64_MAX, last = INT64_MIN;
+  for (const Placed& ghost : ghosts) {
+    first = std::min(first, ghost.start);
+    last = std::max(last, ghost.start + ghost.length);
+    for (const QMTrack& track : sequence.tracks) {
+      if (!track.IsRegionEmpty(AddTimes(ghost.start, 0), AddTimes(ghost.start, ghost.length), 0)) bDragOverlaps = true;
+    }
+  }
+  if (!ghosts.empty() && !files) EnsureRegionIsVisible(int(first), AddTimes(last, 0));
+  Views().SetRippleInsertLine(bDragOverlaps && CanRippleEdit() && !ghosts.empty() ? int(first) : -1);
+  host_.PendingViewUpdates() |= 0x01;
+  Views().Redraw();
 }

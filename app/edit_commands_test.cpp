@@ -275,6 +275,81 @@ TEST(EditCommandsClipboard, PastedBinClipsGetUniqueNames) {
   EXPECT_EQ(f.Project().GetClipWithName("other (2).mov", bin) != f.other.handle, true);
 }
 
+TEST(EditCommandsMove, BinClipsDraggedOverATrackShowAnOutlineUnlessTheSequenceCannotTakeThem) {
+  Fixture f;
+  QMClipVideo& missing = AddMedia<QMClipVideo>(f.Project(), 3000, "gone.mov");
+  missing.SetProcessingState(2);
+  struct Case {
+    std::vector<uint32_t> items;
+    bool files;
+    int ghosts;
+  } cases[] = {
+      {{f.video.handle}, false, 2},  // the video and its sound
+      {{f.other.handle}, false, 1},
+      {{missing.handle}, false, 0},
+      {{missing.handle, f.other.handle}, false, 1},
+      {{}, true, 2},  // files: one outline on each kind of track
+  };
+  for (const Case& c : cases) {
+    f.host.binsSelection = c.items;
+    f.host.views.ghosts = 0;
+    f.commands.DragClipsOverTrack(f.v1, 300, c.files);
+    EXPECT_EQ(f.host.views.ghosts, c.ghosts) << c.items.size() << c.files;
+    EXPECT_TRUE(f.commands.bDragFromOutside);
+  }
+  // Dropped, the missing clip is refused and nothing is added.
+  const std::string before = Describe(f.Project());
+  f.host.binsSelection = {missing.handle};
+  f.commands.EvDropClipsToTrack(0, 500, nullptr);
+  EXPECT_EQ(Describe(f.Project()), before);
+}
+
+TEST(EditCommandsClipboard, ABinCutTakesItsClipsAlongAndItsSubBinsMoveUp) {
+  Fixture f;
+  const uint32_t top = f.Project().AddFolder("Trip", 0);
+  const uint32_t inner = f.Project().AddFolder("Day 1", top);
+  f.other.SetFolder(top);
+  f.host.binsSelection = {top};
+  f.commands.CmCutCopyInProject(true);
+  EXPECT_EQ(f.Project().GetFolder(top), nullptr);
+  ASSERT_NE(f.Project().GetFolder(inner), nullptr);
+  EXPECT_EQ(f.Project().GetFolder(inner)->parent, 0u);
+  // No clip is left naming the bin that went.
+  for (const QMClip& clip : f.Project().GetCurrentData()->clips) EXPECT_NE(clip.GetFolder(), top) << clip.GetName();
+  EXPECT_EQ(f.Project().GetProjectClip(f.other.handle), nullptr);
+  ASSERT_EQ(f.commands.GetClipboard().bins.GetCount(), 1u);
+  EXPECT_EQ(f.commands.GetClipboard().bins.GetFirst()->children.GetCount(), 1u);
+  // One undo brings the bin and its clip back.
+  f.commands.CmUndo();
+  EXPECT_NE(f.Project().GetFolder(top), nullptr);
+  EXPECT_NE(f.Project().GetProjectClip(f.other.handle), nullptr);
+}
+
+TEST(EditCommandsClipboard, CuttingAnEmptyBinIsAStepToo) {
+  Fixture f;
+  const uint32_t bin = f.Project().AddFolder("Empty", 0);
+  f.host.binsSelection = {bin};
+  f.commands.CmCutCopyInProject(true);
+  EXPECT_EQ(f.Project().GetFolder(bin), nullptr);
+  f.commands.CmUndo();
+  EXPECT_NE(f.Project().GetFolder(bin), nullptr);
+}
+
+TEST(EditCommandsClipboard, WhetherAPasteCanGoToTheTimeline) {
+  Fixture f;
+  bool answer = true;
+  f.commands.QyCanPasteInSequence(kQMAddInsert, &answer);
+  EXPECT_FALSE(answer);  // nothing copied
+  f.Put(0, 1000, true);
+  f.commands.CmCutCopyInSequence(false);
+  f.Sequence().currentTrack = f.v1;
+  f.commands.QyCanPasteInSequence(kQMAddOverwrite, &answer);
+  EXPECT_TRUE(answer);
+  f.Sequence().GetTrack(f.v1)->locked = true;
+  f.commands.QyCanPasteInSequence(kQMAddOverwrite, &answer);
+  EXPECT_FALSE(answer);
+}
+
 TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWrote) {
   Fixture f;
   f.Put(0, 1000, true);
