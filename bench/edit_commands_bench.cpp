@@ -115,6 +115,18 @@ void BM_PasteInsertOfTenClipsAndItsUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteInsertOfTenClipsAndItsUndo)->Unit(benchmark::kMillisecond);
 
+// What every edit pays before it changes anything: the step's clone of the project, and
+// the undo back.
+void BM_UndoStepAloneAndItsUndo(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  for (auto _ : state) {
+    commands.PrepareUndo("Nothing");
+    commands.CmUndo();
+  }
+}
+BENCHMARK(BM_UndoStepAloneAndItsUndo)->Unit(benchmark::kMillisecond);
+
 void BM_MoveProgressWithGhostsAndSnapping(benchmark::State& state) {
   Host host;
   QMEditCommands commands(host);

@@ -1,6 +1,8 @@
 #include "project/sequence_gaps.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 void GetNewGaps(const LList<QMSequenceGapDescriptor>& before, const LList<QMSequenceGapDescriptor>& after,
@@ -49,6 +51,7 @@ namespace {
 struct OffsetGroup {
   int32_t offset = 0;
   std::vector<uint32_t> clips;
+  std::vector<QMTrackClip*> pointers;  // read only while the handle has not moved
   bool marked = false;
 };
 
@@ -68,13 +71,14 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
 
   std::vector<OffsetGroup> groups(list.size() + 1);
   for (size_t i = 0; i < list.size(); ++i) groups[i + 1].offset = list[i]->end - list[i]->start;
-  for (const QMTrack& track : sequence.tracks) {
-    for (const QMTrackClip& clip : track.clips) {
-      size_t at = 0;
-      for (size_t i = 0; i < list.size(); ++i) {
-        if (clip.offset >= list[i]->start) at = i + 1;
-      }
+  for (QMTrack& track : sequence.tracks) {
+    for (QMTrackClip& clip : track.clips) {
+      // The gaps are in time order: the last one starting at or before the clip.
+      auto after = std::upper_bound(list.begin(), list.end(), clip.offset,
+                                    [](int32_t offset, const QMSequenceGapDescriptor* gap) { return offset < gap->start; });
+      const size_t at = size_t(after - list.begin());
       groups[at].clips.push_back(clip.handle);
+      groups[at].pointers.push_back(&clip);
     }
   }
   std::vector<OffsetGroup> kept;
@@ -85,8 +89,9 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
   // A clip whose partner or fellow group member lies behind another gap pins that gap.
   for (size_t g = 0; g < kept.size(); ++g) {
     if (kept[g].marked) continue;
-    for (uint32_t handle : kept[g].clips) {
-      const QMTrackClip* clip = sequence.GetTrackClip(handle);
+    for (size_t i = 0; i < kept[g].clips.size(); ++i) {
+      const uint32_t handle = kept[g].clips[i];
+      const QMTrackClip* clip = kept[g].pointers[i];
       const QMGroup* group = sequence.GetGroupForTrackClip(handle);
       uint32_t linked = clip ? clip->GetLinkedClip() : 0;
       if (linked == 0 && !group) continue;
@@ -106,21 +111,32 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
     }
   }
 
-  QMHandleList done;
+  std::unordered_set<uint32_t> moved;
   int64_t total = 0;
   for (const OffsetGroup& group : kept) {
     if (!group.marked) total += group.offset;
     if (total == 0) continue;
     const int delta = int(-total);
-    for (uint32_t handle : group.clips) {
-      if (done.DoesExist(handle)) continue;
-      QMTrackClip* clip = sequence.GetTrackClip(handle);
-      if (!clip) continue;
+    for (size_t i = 0; i < group.clips.size(); ++i) {
+      const uint32_t handle = group.clips[i];
+      // A clip a group carried along (or dropped at 0) is in moved before it could go.
+      if (moved.count(handle)) continue;
+      QMTrackClip* clip = group.pointers[i];
       clip->offset += delta;
-      done.AddHandle(handle);
-      QMHandleList moved;
-      sequence.OffsetGroupedClips(*clip, delta, done, moved);
-      LListAppendCopy<QMHandle>(done, moved);
+      moved.insert(handle);
+      const QMGroup* fellows = sequence.GetGroupForTrackClip(handle);
+      const uint32_t linked = clip->GetLinkedClip();
+      if (!fellows && (linked == 0 || moved.count(linked))) continue;
+      // Only what already moved is passed on as done.
+      QMHandleList done;
+      if (fellows) {
+        for (const QMHandle& member : fellows->members) {
+          if (moved.count(member.handle)) done.AddHandle(member.handle);
+        }
+      }
+      QMHandleList carried;
+      sequence.OffsetGroupedClips(*clip, delta, done, carried);
+      for (const QMHandle& each : carried) moved.insert(each.handle);
     }
   }
   for (QMTrack& track : sequence.tracks) track.SortClips();

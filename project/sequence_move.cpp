@@ -68,19 +68,19 @@ bool MoveSelectedClips(QMProject& project, QMSequence& sequence, int offset, int
       if (gap.end > earliest && gap.start < latest) continue;  // overlaps the block
       before.AddBottom(new QMSequenceGapDescriptor(gap));
     }
-    QMSequence block(sequence);
-    for (QMTrack& track : block.tracks) {
-      for (LListIterator<QMTrackClip> at(track.clips); at.IsValid();) {
-        if (sequence.IsClipSelected(at->handle)) {
-          at.Next();
-        } else {
-          track.clips.Delete(at);
-        }
+    // The block's own gaps: the stretches between the selected clips alone.
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (const QMHandle& handle : sequence.selection) {
+      if (const QMTrackClip* clip = sequence.GetTrackClip(handle.handle)) {
+        spans.emplace_back(clip->offset, clip->GetOffsetEnd(true));
       }
-      track.transitions.Clear();
     }
-    block.UpdateDuration(false);
-    block.GetGaps(blockGaps);
+    std::sort(spans.begin(), spans.end());
+    int64_t covered = 0;
+    for (const auto& [start, end] : spans) {
+      if (start > covered) blockGaps.AddBottom(new QMSequenceGapDescriptor(int(covered), int(start)));
+      covered = std::max(covered, end);
+    }
   }
 
   // Where each clip was, to put it back when the target refuses the set.

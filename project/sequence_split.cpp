@@ -1,5 +1,6 @@
 #include "project/sequence_split.h"
 
+#include <unordered_set>
 #include <vector>
 
 void SplitEffectKeys(LEffectChain& left, LEffectChain& right, double x) {
@@ -189,23 +190,30 @@ void SplitTracks(QMProject& project, QMSequence& sequence, const QMHandleList& t
                  int shift) {
   if (tracks.IsEmpty()) return;
   SplitTracks(project, sequence, tracks, splitLinked, time);
-  QMHandleList done;
+  std::unordered_set<uint32_t> done;
   for (const QMHandle& trackHandle : tracks) {
     QMTrack* track = sequence.GetTrack(trackHandle.handle);
     if (!track) continue;
-    std::vector<uint32_t> later;
-    for (const QMTrackClip& clip : track->clips) {
-      if (clip.offset >= time && !done.DoesExist(clip.handle)) later.push_back(clip.handle);
+    std::vector<std::pair<uint32_t, QMTrackClip*>> later;
+    for (QMTrackClip& clip : track->clips) {
+      if (clip.offset >= time && !done.count(clip.handle)) later.emplace_back(clip.handle, &clip);
     }
-    for (uint32_t handle : later) {
-      if (done.DoesExist(handle)) continue;
-      QMTrackClip* clip = sequence.GetTrackClip(handle);
-      if (!clip) continue;
+    for (auto [handle, clip] : later) {
+      // What a group carried along (or dropped) is in done before it could go.
+      if (done.count(handle)) continue;
       clip->offset = int(std::min<int64_t>(int64_t(clip->offset) + shift, INT32_MAX));
-      done.AddHandle(handle);
-      QMHandleList moved;
-      sequence.OffsetGroupedClips(*clip, shift, done, moved);
-      LListAppendCopy<QMHandle>(done, moved);
+      done.insert(handle);
+      if (clip->GetLinkedClip() == 0 && !sequence.GetGroupForTrackClip(handle)) continue;
+      QMHandleList doneList, moved;
+      if (const QMGroup* group = sequence.GetGroupForTrackClip(handle)) {
+        for (const QMHandle& member : group->members) {
+          if (done.count(member.handle)) doneList.AddHandle(member.handle);
+        }
+      } else if (done.count(clip->GetLinkedClip())) {
+        continue;
+      }
+      sequence.OffsetGroupedClips(*clip, shift, doneList, moved);
+      for (const QMHandle& each : moved) done.insert(each.handle);
     }
     track->SortClips();
   }
