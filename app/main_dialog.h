@@ -121,7 +121,8 @@ protected:
   virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int kind);
   // The sequence host (ui/super_sequence_window.h) over the open project.
   virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews();
-  virtual std::unique_ptr<QMMainDialogHandlers> MakeHandlers() { return std::make_unique<QMMainDialogHandlers>(); }
+  // The editing commands, serving this window.
+  virtual std::unique_ptr<QMMainDialogHandlers> MakeHandlers();
   virtual std::unique_ptr<QMMainDialogServices> MakeServices() { return std::make_unique<QMMainDialogServices>(); }
   virtual std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() {
     return std::make_unique<QMExportQueueControlOver>(exportQueue_);
@@ -379,13 +380,36 @@ public:
   // 0x10 bookmarks, 0x20 view region.
   unsigned uPendingViewUpdates = 0;
   // Applies the pending bits once and clears them.
-  virtual void UpdateViews() { uPendingViewUpdates = 0; }
+  virtual void UpdateViews();
   // Fits the sequence window's and the sequence preview's rulers to the sequence's length.
-  virtual void UpdateTimeline() {}
+  virtual void UpdateTimeline();
   // Reopens or reloads the current sequence in the sequence preview.
-  virtual void UpdateSequencePreview() {}
+  virtual void UpdateSequencePreview();
   // The full refresh after a project change.
-  virtual void UpdateGUI() {}
+  virtual void UpdateGUI();
+  // The clip preview's status text after the bins' selection changed.
+  virtual void UpdateClipPreviewText();
+  // What the bits ask of the sequence views, once each: a relayout when tracks changed,
+  // else a repaint, else only the cursor for a position alone. True when the controls
+  // are to be enabled again.
+  static bool ApplyViewUpdates(unsigned flags, QMProject& project, QMSequenceViewsPanel& views);
+  // A view region moved left to end at the length and held to start at 0.
+  static void FitRegionToLength(int& start, int& end, int length);
+  // The sequence views, or a panel that does nothing before the window is built.
+  QMSequenceViewsPanel& GetEditViews();
+  // The editing commands the window made (null when its factory made others).
+  class QMEditCommands* GetEditCommands();
+
+protected:
+  // The sequence preview's part of a refresh; the preview pane does it.
+  virtual void SequencePreviewSetPosition(int /*position*/, bool /*seek*/) {}
+  virtual void SequencePreviewShowSequence(uint32_t /*sequence*/) {}
+  virtual void ShowEditWarning(const char* message, const char* title) { DisplayNotice(message, title); }
+  // True for the first button.
+  virtual bool AskEditQuestion(const char* message, const char* title, const char* yes, const char* no) {
+    return Ask(message, title, yes, no, nullptr) == 1;
+  }
+  friend class QMMainDialogEditHost;
 
   // ---- Sequence views: the host of the timeline and the storyboard ----
 public:

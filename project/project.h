@@ -220,6 +220,9 @@ public:
   void ResolveAllTrackClipConflicts(QMSequence* sequence);
   // Every track's transitions in the order of their start.
   void SortTransitions();
+  // In every sequence, per kind, the tracks after the last one that holds a clip (after
+  // the first when none does) go. True when any went.
+  bool RemoveEmptyTracks();
 
   // Bins of the current snapshot.
   // A new bin at the head; a top-level one becomes the current bin. 0 at 750 bins.

@@ -1,10 +1,12 @@
 // Test doubles of the project model's tests: tagged video and sound sources, an engine
 // that records what the clips ask of it, an RTF codec that keeps formatted text in a text
-// of its own, and records read by Python's query parser.
+// of its own, records read by Python's query parser, the whole state of a project as
+// text and the check that a sequence is whole.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
 #include "project/clip_source_services.h"
+#include "project/folder.h"
 #include "project/project.h"
+#include "project/project_data.h"
 #include "project/sequence.h"
 #include "project/subtitle_clip.h"
 #include "testsupport/test_support.h"
@@ -309,6 +313,97 @@ inline void AddSubtitle(QMSequence& sequence, int start, int end, int verticalAl
   clip->settings.verticalAlign = verticalAlign;
   clip->settings.background = boxed;
   sequence.subtitleTrack.clips.AddBottom(clip);
+}
+
+// Everything of the current snapshot that a project file would hold.
+inline std::string Describe(const QMProject& project) {
+  std::string text;
+  LStringLongTemplate<char> record;
+  auto add = [&](const QMSerializable& object) {
+    object.Marshal(record);
+    text += record.GetString();
+    text += '\n';
+  };
+  auto chain = [&](const QMClip& clip) {
+    clip.GetEffectChain().SaveToString(record, false, true);
+    text += record.GetString();
+    text += '\n';
+  };
+  const QMProjectData& data = *project.GetCurrentData();
+  for (const QMFolder& bin : data.bins) add(bin);
+  text += "selected=" + std::to_string(data.selectedSequence) + "\n";
+  for (const QMClip& clip : data.clips) {
+    add(clip);
+    chain(clip);
+    if (clip.GetType() != kQMClipSequence) continue;
+    const auto& sequence = static_cast<const QMSequence&>(clip);
+    text += "full=" + std::to_string(sequence.GetMaxDuration(false)) + "\n";
+    for (const QMTrack& track : sequence.tracks) {
+      add(track);
+      for (const QMTrackClip& placed : track.clips) {
+        add(placed);
+        chain(placed);
+        text += "transition=" + std::to_string(placed.transition) + "\n";
+      }
+      for (const QMTransitionBase& transition : track.transitions) {
+        add(transition);
+        text += "th=" + std::to_string(transition.handle) + "\n";
+      }
+    }
+    for (const QMHandle& selected : sequence.selection) text += "sel=" + std::to_string(selected.handle) + "\n";
+  }
+  return text;
+}
+
+// The model is whole: clips in order without overlaps, transitions only between
+// neighbours, every handle naming its object.
+inline void ExpectWhole(const QMProject& project, const QMSequence& sequence, int step) {
+  int64_t latest = 0;
+  for (const QMTrack& track : sequence.tracks) {
+    const QMTrackClip* previous = nullptr;
+    for (const QMTrackClip& clip : track.clips) {
+      ASSERT_GT(clip.GetDuration(true), 0) << "step " << step;
+      ASSERT_GE(clip.offset, 0) << "step " << step;
+      if (previous) {
+        ASSERT_LE(previous->GetOffsetEnd(true), clip.offset) << "overlap at step " << step;
+      }
+      ASSERT_NE(project.GetProjectClip(clip.shownClip), nullptr) << "step " << step;
+      if (clip.GetLinkedClip() != 0) {
+        ASSERT_NE(sequence.GetTrackClip(clip.GetLinkedClip()), nullptr) << "step " << step;
+      }
+      if (clip.transition != 0) {
+        const QMTransitionBase* transition = track.GetTransition(clip.transition);
+        ASSERT_NE(transition, nullptr) << "step " << step;
+        ASSERT_EQ(transition->hclipa, clip.handle) << "step " << step;
+      }
+      latest = std::max(latest, int64_t(clip.offset) + clip.GetDuration(true));
+      previous = &clip;
+    }
+    if (track.type == kQMTrackAudio) {
+      ASSERT_TRUE(track.transitions.IsEmpty()) << "step " << step;
+    }
+    for (const QMTransitionBase& transition : track.transitions) {
+      const QMTrackClip* a = track.GetClip(transition.hclipa);
+      ASSERT_NE(a, nullptr) << "step " << step;
+      ASSERT_EQ(a->transition, transition.handle) << "step " << step;
+      ASSERT_GE(transition.durationa, 0) << "step " << step;
+      ASSERT_GE(transition.durationb, 0) << "step " << step;
+      if (transition.hclipb == 0) continue;
+      const QMTrackClip* b = track.GetClip(transition.hclipb);
+      ASSERT_NE(b, nullptr) << "step " << step;
+      ASSERT_EQ(a->next, b) << "step " << step;
+      ASSERT_EQ(b->offset, a->GetOffsetEnd(true)) << "step " << step;
+    }
+  }
+  for (const QMHandle& selected : sequence.selection) {
+    ASSERT_NE(sequence.GetTrackClip(selected.handle), nullptr) << "step " << step;
+  }
+  for (const QMGroup& group : sequence.groups) {
+    for (const QMHandle& member : group.members) {
+      ASSERT_NE(sequence.GetTrackClip(member.handle), nullptr) << "group at step " << step;
+    }
+  }
+  ASSERT_EQ(sequence.GetMaxDuration(false), latest) << "step " << step;
 }
 
 }  // namespace qmtest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "llib/gui/embedded_window.h"
+#include "project/ghost_clip.h"
 #include "ui/focus_window.h"
 
 class QMSequenceViewsPanel : public QMFocusWindowT<LEmbeddedWindow> {
@@ -20,4 +21,39 @@ public:
   virtual void Redraw() {}
   // The toolbar tab the views now serve (tracks keep per-tab state).
   virtual void SetToolbarTab(int /*tabId*/) {}
+
+  // ---- What the editing commands ask of the views: reloads, the cursor and regions of
+  // the current timeline, the marked region, drag feedback (ghosts, snap line, ripple
+  // marker, the offset tip, the cursor shape) and scrolling. Nothing by default. ----
+  virtual void ReloadViewData() {}
+  virtual void ReloadTrackData() {}
+  virtual void Relayout() {}
+  virtual void RedrawCursor() {}
+  virtual void SetTimelinePosition(int /*position*/) {}
+  // The visible region and the length of the current timeline.
+  virtual void SetTimelineRegion(int /*start*/, int /*end*/) {}
+  virtual void GetTimelineRegion(int& start, int& end) const {
+    start = 0;
+    end = 1;
+  }
+  virtual void SetTimelineLength(int /*length*/) {}
+  virtual int GetTimelineLength() const { return 1; }
+  // The timeline position under an x pixel of the track area.
+  virtual int GetPositionFromPixel(int x) const { return x; }
+  virtual int GetTrackAreaWidth() const { return 0; }
+  // False when no region is marked.
+  virtual bool GetMarkedRegion(int& /*start*/, int& /*end*/) const { return false; }
+  virtual void ClearMarkedRegion() {}
+  virtual void RemoveGhosts() {}
+  virtual void AddGhost(const QMGhostClip& /*ghost*/, bool /*audio*/, int /*row*/) {}
+  // -1 hides them.
+  virtual void SetSnapLine(int /*position*/) {}
+  virtual void SetRippleInsertLine(int /*position*/) {}
+  // The offset tip at an x pixel of the track area.
+  virtual void ShowTip(const char* /*text*/, int /*x*/) {}
+  virtual void HideTip() {}
+  // A theme cursor: 0 arrow, 18 not allowed.
+  virtual void SetDragCursor(int /*cursor*/) {}
+  virtual void ScrollToTrack(uint32_t /*track*/) {}
+  virtual void ScrollToClip(uint32_t /*trackClip*/) {}
 };

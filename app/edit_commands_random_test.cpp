@@ -1,0 +1,142 @@
+// A fixed-seed run of the editing commands as the window sends them: adds at the five
+// places, pastes in the three modes, cut and copy, drags with rows, Shift and Alt,
+// refusals, undo and redo. After every command the sequence is whole, a refusal records
+// nothing, and undo and redo bring back exactly the state they left.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/edit_commands.h"
+#include "app/edit_commands_test_support.h"
+#include "project/clip_image.h"
+#include "project/clip_sound.h"
+#include "project/clip_video.h"
+#include "project/project_test_support.h"
+
+namespace {
+
+using qmtest::AddMedia;
+using qmtest::Describe;
+using qmtest::ExpectWhole;
+
+TEST(EditCommandsRandom, EveryCommandLeavesTheSequenceWholeAndUndoExact) {
+  qmtest::FakeHost host;
+  QMEditCommands commands(host);
+  QMProject& project = host.project;
+  std::vector<uint32_t> bin;
+  for (int i = 0; i < 3; ++i) {
+    QMClipVideo& video = AddMedia<QMClipVideo>(project, 2000 + 1500 * i, "video.mov");
+    QMClipSound& sound = AddMedia<QMClipSound>(project, 2000 + 1500 * i, "video.mov");
+    video.LinkClip(&sound);
+    sound.LinkClip(&video);
+    bin.push_back(video.handle);
+  }
+  bin.push_back(AddMedia<QMClipSound>(project, 4000, "music.wav").handle);
+  bin.push_back(AddMedia<QMClipImage>(project, 1500, "photo.png").handle);
+  const uint32_t sequenceHandle = project.GetSelectedSequence();
+  project.UpdateAllSequenceDurations();
+
+  std::mt19937 random(78);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  std::vector<std::string> states{Describe(project)};
+  const std::string start = states.front();
+  size_t current = 0;
+  int steps = 0, refusals = 0, undos = 0, redos = 0;
+  for (int step = 0; step < 400; ++step) {
+    QMSequence& sequence = *project.GetSequence(sequenceHandle);
+    host.keys = (pick(4) == 0 ? QMEditCommands::kShift : 0u) | (pick(4) == 0 ? QMEditCommands::kOption : 0u);
+    host.warnings.clear();
+    const int kind = pick(11);
+    const std::string before = Describe(project);
+    const uint32_t index = project.GetCurrentIndex();
+    if (kind == 9) {
+      if (!project.CanUndo(1)) continue;
+      commands.CmUndo();
+      --current;
+      ++undos;
+      ASSERT_EQ(Describe(project), states[current]) << "undo at step " << step;
+    } else if (kind == 10) {
+      if (!project.CanRedo(1)) continue;
+      commands.CmRedo();
+      ++current;
+      ++redos;
+      ASSERT_EQ(Describe(project), states[current]) << "redo at step " << step;
+    } else if (steps >= 90 && kind != 6 && kind != 8) {
+      continue;
+    } else {
+      switch (kind) {
+        case 0:
+        case 1: {
+          host.binsSelection.clear();
+          for (int i = 0, n = 1 + pick(2); i < n; ++i) host.binsSelection.push_back(bin[size_t(pick(int(bin.size())))]);
+          if (pick(8) == 0) host.binsSelection.push_back(sequenceHandle);  // refused
+          sequence.SetTimelinePosition(pick(sequence.GetMaxDuration(true) / 100 + 2) * 100);
+          const int position = pick(5);
+          if (position == 4) {
+            commands.AddSelectedClipsToSequence(4, pick(3), pick(100) * 100, nullptr);
+          } else {
+            commands.AddSelectedClipsToSequence(position, -1, -1, nullptr);
+          }
+          break;
+        }
+        case 2:
+        case 3:
+          sequence.SetTimelinePosition(pick(sequence.GetMaxDuration(true) / 100 + 2) * 100);
+          sequence.currentTrack = sequence.GetTrackAtIndex(unsigned(pick(2)), pick(2) ? kQMTrackVideo : kQMTrackAudio,
+                                                           false);
+          commands.CmPasteInTimelineSequence(QMSequenceAddClipsMode(pick(3)));
+          break;
+        case 4: commands.CmCutCopyInSequence(true); break;
+        case 5:
+        case 7: {
+          const int from = 100 + pick(50), to = from + (pick(41) - 20) * 15;
+          const int rows = pick(3) - 1;
+          commands.EvMoveClipsBegin(from);
+          commands.EvMoveClipsProgress(rows, to);
+          commands.EvMoveClipsEnd(rows, to);
+          break;
+        }
+        case 6: commands.CmCutCopyInSequence(false); break;
+        default: {
+          // A selection of a clip and its group: no step.
+          std::vector<uint32_t> clips;
+          for (const QMTrack& track : sequence.tracks) {
+            for (const QMTrackClip& clip : track.clips) clips.push_back(clip.handle);
+          }
+          sequence.selection.Clear();
+          if (!clips.empty()) sequence.SelectClipAndGroup(project, clips[size_t(pick(int(clips.size())))]);
+          states[current] = Describe(project);
+          break;
+        }
+      }
+      if (!host.warnings.empty()) {
+        ++refusals;
+        ASSERT_EQ(project.GetCurrentIndex(), index) << "refusal at step " << step;
+        ASSERT_EQ(Describe(project), before) << "refusal at step " << step;
+      }
+      const bool recorded = project.GetCurrentIndex() != index || project.GetUndoRedoCount() != states.size();
+      if (recorded) {
+        ++steps;
+        states.resize(current + 1);
+        states.push_back(Describe(project));
+        current = states.size() - 1;
+      } else if (kind != 8) {
+        // A command that recorded nothing changed nothing (a copy leaves the clipboard only).
+        ASSERT_EQ(Describe(project), before) << "kind " << kind << " at step " << step;
+      }
+    }
+    ASSERT_EQ(project.GetCurrentIndex(), current) << "step " << step;
+    ASSERT_NO_FATAL_FAILURE(ExpectWhole(project, *project.GetSequence(sequenceHandle), step));
+  }
+  EXPECT_LE(steps, 90);
+  EXPECT_GT(steps, 30);
+  EXPECT_GT(refusals, 0);
+  EXPECT_GT(undos, 15);
+  EXPECT_GT(redos, 5);
+  ASSERT_TRUE(project.Undo(project.GetCurrentIndex()));
+  EXPECT_EQ(Describe(project), start);
+}
+
+}  // namespace

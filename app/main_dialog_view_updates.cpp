@@ -1,0 +1,94 @@
+// MainDialog's refreshes after an edit: the pending view updates applied once, the rulers
+// fitted to the sequence, the sequence preview and the full refresh.
+#include <algorithm>
+
+#include "app/main_dialog.h"
+#include "project/sequence.h"
+
+bool MainDialog::ApplyViewUpdates(unsigned flags, QMProject& project, QMSequenceViewsPanel& views) {
+  QMSequence& sequence = *project.GetSequence();
+  if (flags & 0x04) views.SetTimelinePosition(sequence.GetTimelinePosition());
+  if (flags & 0x20) {
+    int start = 0, end = 1;
+    sequence.GetViewRegion(start, end, views.IsStoryboard());
+    views.SetTimelineRegion(start, end);
+  }
+  if (flags & (0x02 | 0x10)) views.ReloadViewData();
+  if (flags & 0x08) views.ReloadTrackData();
+  if (flags & 0x08) {
+    views.Relayout();
+  } else if (flags & (0x20 | 0x02 | 0x10 | 0x01)) {
+    views.Redraw();
+  } else if (flags & 0x04) {
+    views.RedrawCursor();
+  }
+  // The changed marks are read by the repaint just asked for; now they are spent.
+  if (QMProjectData* data = project.GetCurrentData()) {
+    for (QMClip& clip : data->clips) {
+      clip.SetChanged(false);
+      if (clip.GetType() != kQMClipSequence) continue;
+      for (QMTrack& track : static_cast<QMSequence&>(clip).tracks) {
+        for (QMTrackClip& placed : track.clips) placed.SetChanged(false);
+      }
+    }
+  }
+  return (flags & 0x02) != 0;
+}
+
+void MainDialog::UpdateViews() {
+  const unsigned flags = uPendingViewUpdates;
+  uPendingViewUpdates = 0;
+  QMProject& project = *GetData().GetProject();
+  if (flags & 0x04) {
+    const QMSequence& sequence = *project.GetSequence();
+    SequencePreviewSetPosition(sequence.GetTimelinePosition(), !sequence.IsEmpty());
+  }
+  if (ApplyViewUpdates(flags, project, GetEditViews())) EnableControls();
+}
+
+void MainDialog::FitRegionToLength(int& start, int& end, int length) {
+  if (end >= length) {
+    start = int(std::max<int64_t>(int64_t(start) - (int64_t(end) - length), INT32_MIN));
+    end = length;
+  }
+  if (start < 0) start = 0;
+}
+
+void MainDialog::UpdateTimeline() {
+  const QMSequence& sequence = *GetData().GetProject()->GetSequence();
+  const int length = std::max(1, sequence.GetMaxDuration(true));
+  QMSequenceViewsPanel& views = GetEditViews();
+  int start = 0, end = 1;
+  views.GetTimelineRegion(start, end);
+  FitRegionToLength(start, end, length);
+  views.SetTimelineRegion(start, end);
+  views.SetTimelineLength(length);
+}
+
+void MainDialog::UpdateSequencePreview() {
+  const QMSequence& sequence = *GetData().GetProject()->GetSequence();
+  if (sequence.GetTotalTrackClips() > 0) {
+    SequencePreviewShowSequence(sequence.handle);
+  } else if (sequencePreview_.HasInstances()) {
+    sequencePreview_->CloseClip();
+  }
+  UpdateToolbarAndMenu(false);
+}
+
+// A stand-in until the clip preview shows what the bins hold.
+void MainDialog::UpdateClipPreviewText() { UpdateToolbarAndMenu(false); }
+
+void MainDialog::UpdateGUI() {
+  Handlers().RemoveEmptyTracks();
+  if (bins_.HasInstances()) bins_->UiClipsChangeApply();
+  UpdateClipPreviewText();
+  UpdateSequencePreview();
+  UpdateToolbarAndMenu(false);
+  EnableControls();
+  UpdateCaptionDirty();
+}
+
+QMSequenceViewsPanel& MainDialog::GetEditViews() {
+  static QMSequenceViewsPanel none;
+  return sequenceViews_ ? *sequenceViews_ : none;
+}

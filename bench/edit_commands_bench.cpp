@@ -1,0 +1,143 @@
+// The editing commands on a large project: 1,000 bin clips and 1,000 track clips on ten
+// tracks. A ripple move of ten clips and a paste-insert of ten, each with its undo step
+// (every clip and bin cloned) and the undo after it, against a goal of 20 ms; a drag's
+// progress message (ghosts, snapping against every clip edge) against 2 ms. The host's
+// autosave writes nothing here: its cost is the project file writer's.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/edit_commands.h"
+#include "project/clip_sound.h"
+#include "project/clip_video.h"
+#include "project/project.h"
+#include "project/sequence.h"
+
+namespace {
+
+class Views : public QMSequenceViewsPanel {
+public:
+  int GetPositionFromPixel(int x) const override { return x * 10; }
+  int GetTrackAreaWidth() const override { return 1600; }
+};
+
+class Host : public QMEditCommandsHost {
+public:
+  Host() : project(true) {
+    QMSequence& sequence = *project.GetSequence();
+    sequence.tracks.Clear();
+    for (int i = 0; i < 5; ++i) {
+      sequence.AddTrack(kQMTrackVideo);
+      sequence.AddTrack(kQMTrackAudio);
+    }
+    for (int i = 0; i < 1000; ++i) {
+      QMClip* clip = i % 2 ? static_cast<QMClip*>(new QMClipSound) : new QMClipVideo;
+      clip->SetName(("clip " + std::to_string(i) + ".mov").c_str());
+      clip->SetDuration(60000);
+      clip->SetOut(60000);
+      project.AddClip(clip);
+      clips.push_back(clip->handle);
+    }
+    // A hundred clips a track, 2 s each with 1 s between.
+    int index = 0;
+    for (QMTrack& track : sequence.tracks) {
+      for (int i = 0; i < 100; ++i) {
+        const QMClip& shown = *project.GetProjectClip(clips[size_t(index++)]);
+        uint32_t placed = sequence.AddClipToTrack(shown, track.handle, i * 3000);
+        sequence.GetTrackClip(placed)->SetOut(2000);
+      }
+    }
+    sequence.UpdateDuration(true);
+  }
+  // The ten clips of the first track from the 45th on.
+  void SelectTen() {
+    QMSequence& sequence = *project.GetSequence();
+    sequence.selection.Clear();
+    int i = 0;
+    for (const QMTrackClip& clip : sequence.tracks.GetFirst()->clips) {
+      if (i >= 45 && i < 55) sequence.SelectClip(clip.handle);
+      ++i;
+    }
+  }
+
+  QMProject& GetEditProject() override { return project; }
+  QMSequenceViewsPanel& GetEditViews() override { return views; }
+  unsigned& PendingViewUpdates() override { return pending; }
+  void AutoSave() override {}
+  void SetDirty(bool dirty) override { project.SetDirty(dirty); }
+  void EvUndoRedoComplete() override {}
+  void UpdateViews() override { pending = 0; }
+  void UpdateTimeline() override {}
+  void UpdateGUI() override {}
+  bool IsKeyPressed(unsigned) override { return false; }
+  bool IsBinsFocused() override { return false; }
+  void GetBinsSelection(QMHandleList&) override {}
+  void ClearBinsSelection() override {}
+  void SelectAllInBins() override {}
+  uint32_t GetCurrentBin() override { return 0; }
+  QMClipboardMarker& GetClipboardMarker() override { return marker; }
+  void ShowWarning(const char*, const char*) override {}
+  bool AskYesNo(const char*, const char*, const char*, const char*) override { return true; }
+
+  QMProject project;
+  Views views;
+  QMInProcessClipboardMarker marker;
+  unsigned pending = 0;
+  std::vector<uint32_t> clips;
+};
+
+void BM_RippleMoveOfTenClipsAndItsUndo(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  for (auto _ : state) {
+    host.SelectTen();
+    commands.EvMoveClipsBegin(13500);
+    commands.EvMoveClipsProgress(0, 14000);
+    commands.EvMoveClipsEnd(0, 14000);  // 5 s later, inserted with ripple
+    commands.CmUndo();
+  }
+  state.counters["clips"] = double(host.project.GetSequence()->GetTotalTrackClips());
+}
+BENCHMARK(BM_RippleMoveOfTenClipsAndItsUndo)->Unit(benchmark::kMillisecond);
+
+void BM_PasteInsertOfTenClipsAndItsUndo(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  host.SelectTen();
+  commands.CmCutCopyInSequence(false);
+  QMSequence& sequence = *host.project.GetSequence();
+  sequence.currentTrack = sequence.tracks.GetFirst()->handle;
+  for (auto _ : state) {
+    host.project.GetSequence()->SetTimelinePosition(151000);
+    commands.CmPasteInTimelineSequence(kQMAddInsert);
+    commands.CmUndo();
+  }
+}
+BENCHMARK(BM_PasteInsertOfTenClipsAndItsUndo)->Unit(benchmark::kMillisecond);
+
+// What every edit pays before it changes anything: the step's clone of the project, and
+// the undo back.
+void BM_UndoStepAloneAndItsUndo(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  for (auto _ : state) {
+    commands.PrepareUndo("Nothing");
+    commands.CmUndo();
+  }
+}
+BENCHMARK(BM_UndoStepAloneAndItsUndo)->Unit(benchmark::kMillisecond);
+
+void BM_MoveProgressWithGhostsAndSnapping(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  host.SelectTen();
+  commands.EvMoveClipsBegin(13500);
+  int x = 13500;
+  for (auto _ : state) {
+    x = x == 14500 ? 13501 : x + 1;
+    commands.EvMoveClipsProgress(1, x);
+  }
+}
+BENCHMARK(BM_MoveProgressWithGhostsAndSnapping)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

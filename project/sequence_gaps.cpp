@@ -1,0 +1,144 @@
+#include "project/sequence_gaps.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+void GetNewGaps(const LList<QMSequenceGapDescriptor>& before, const LList<QMSequenceGapDescriptor>& after,
+                LList<QMSequenceGapDescriptor>& out) {
+  out.Clear();
+  // Work on plain ranges: a split adds a piece that the later old gaps must still see.
+  struct Range {
+    int32_t start, end;
+  };
+  std::vector<Range> result;
+  for (const QMSequenceGapDescriptor& gap : after) {
+    std::vector<Range> pieces{{gap.start, gap.end}};
+    for (const QMSequenceGapDescriptor& old : before) {
+      const int32_t a = old.start, c = old.end;
+      std::vector<Range> next;
+      for (Range n : pieces) {
+        const int32_t b = n.start, d = n.end;
+        if (a == b && c == d) continue;  // the same gap as before
+        if (a < b) {
+          if (b < c) n.start = std::min(c, d);
+        } else if (d < c) {
+          if (a < d) n.end = a;
+        } else if (a < d) {
+          if (a == b) {
+            n.start = c;
+          } else if (c == d) {
+            n.end = a;
+          } else {
+            next.push_back({b, a});
+            n.start = c;
+          }
+        }
+        next.push_back(n);
+      }
+      pieces.swap(next);
+    }
+    for (const Range& piece : pieces) {
+      if (piece.start < piece.end) result.push_back(piece);
+    }
+  }
+  for (const Range& range : result) out.AddBottom(new QMSequenceGapDescriptor(range.start, range.end));
+}
+
+namespace {
+
+struct OffsetGroup {
+  int32_t offset = 0;
+  std::vector<uint32_t> clips;
+  std::vector<QMTrackClip*> pointers;  // read only while the handle has not moved
+  bool marked = false;
+};
+
+bool Holds(const OffsetGroup& group, uint32_t handle) {
+  for (uint32_t clip : group.clips) {
+    if (clip == handle) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps) {
+  if (gaps.IsEmpty()) return;
+  std::vector<const QMSequenceGapDescriptor*> list;
+  for (const QMSequenceGapDescriptor& gap : gaps) list.push_back(&gap);
+
+  std::vector<OffsetGroup> groups(list.size() + 1);
+  for (size_t i = 0; i < list.size(); ++i) groups[i + 1].offset = list[i]->end - list[i]->start;
+  for (QMTrack& track : sequence.tracks) {
+    for (QMTrackClip& clip : track.clips) {
+      // The gaps are in time order: the last one starting at or before the clip.
+      auto after = std::upper_bound(list.begin(), list.end(), clip.offset,
+                                    [](int32_t offset, const QMSequenceGapDescriptor* gap) { return offset < gap->start; });
+      const size_t at = size_t(after - list.begin());
+      groups[at].clips.push_back(clip.handle);
+      groups[at].pointers.push_back(&clip);
+    }
+  }
+  std::vector<OffsetGroup> kept;
+  for (OffsetGroup& group : groups) {
+    if (!group.clips.empty()) kept.push_back(std::move(group));
+  }
+
+  // A clip whose partner or fellow group member lies behind another gap pins that gap.
+  for (size_t g = 0; g < kept.size(); ++g) {
+    if (kept[g].marked) continue;
+    for (size_t i = 0; i < kept[g].clips.size(); ++i) {
+      const uint32_t handle = kept[g].clips[i];
+      const QMTrackClip* clip = kept[g].pointers[i];
+      const QMGroup* group = sequence.GetGroupForTrackClip(handle);
+      uint32_t linked = clip ? clip->GetLinkedClip() : 0;
+      if (linked == 0 && !group) continue;
+      for (size_t other = 0; other < kept.size(); ++other) {
+        if (other == g || kept[other].marked) continue;
+        bool holds = linked != 0 && Holds(kept[other], linked);
+        if (!holds && group) {
+          for (const QMHandle& member : group->members) {
+            if (member.handle != handle && Holds(kept[other], member.handle)) {
+              holds = true;
+              break;
+            }
+          }
+        }
+        if (holds) kept[other].marked = true;
+      }
+    }
+  }
+
+  std::unordered_set<uint32_t> moved;
+  int64_t total = 0;
+  for (const OffsetGroup& group : kept) {
+    if (!group.marked) total += group.offset;
+    if (total == 0) continue;
+    const int delta = int(-total);
+    for (size_t i = 0; i < group.clips.size(); ++i) {
+      const uint32_t handle = group.clips[i];
+      // A clip a group carried along (or dropped at 0) is in moved before it could go.
+      if (moved.count(handle)) continue;
+      QMTrackClip* clip = group.pointers[i];
+      clip->offset += delta;
+      moved.insert(handle);
+      const QMGroup* fellows = sequence.GetGroupForTrackClip(handle);
+      const uint32_t linked = clip->GetLinkedClip();
+      if (!fellows && (linked == 0 || moved.count(linked))) continue;
+      // Only what already moved is passed on as done.
+      QMHandleList done;
+      if (fellows) {
+        for (const QMHandle& member : fellows->members) {
+          if (moved.count(member.handle)) done.AddHandle(member.handle);
+        }
+      }
+      QMHandleList carried;
+      sequence.OffsetGroupedClips(*clip, delta, done, carried);
+      for (const QMHandle& each : carried) moved.insert(each.handle);
+    }
+  }
+  for (QMTrack& track : sequence.tracks) track.SortClips();
+  sequence.UpdateDuration(true);
+}

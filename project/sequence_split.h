@@ -1,0 +1,30 @@
+// Cutting track clips in two at a time on the timeline: one track, or a list of tracks,
+// with links, groups, transitions and the key frames of effects kept consistent. The
+// insertion engine and the region delete use the same cut.
+#pragma once
+
+#include <cstdint>
+
+#include "project/project.h"
+#include "project/sequence.h"
+
+// The clip's key frames (fractions of its length) split at x: the left chain keeps the
+// keys before x, stretched to its length; the right chain those after x.
+void SplitEffectKeys(LEffectChain& left, LEffectChain& right, double x);
+
+// Cuts the clip of the unlocked track that covers the time (each piece keeps at least a
+// millisecond, the right one two), its linked partner along with splitLinked when the
+// partner spans the time too (reported in partnerTrack). The right piece's handle, 0 when
+// nothing was cut.
+uint32_t SplitTrack(QMProject& project, QMSequence& sequence, uint32_t track, uint32_t& partnerTrack, int time,
+                    bool splitLinked);
+
+// Each listed track at the time (nothing before 1 ms); groups that span it become two,
+// the selection is taken again with its groups, the main selection first.
+void SplitTracks(QMProject& project, QMSequence& sequence, const QMHandleList& tracks, bool splitLinked, int time);
+// Then every clip of the listed tracks from the time on moves later by the shift, its
+// group members on other tracks with it, each clip once.
+void SplitTracks(QMProject& project, QMSequence& sequence, const QMHandleList& tracks, bool splitLinked, int time,
+                 int shift);
+// Every track of the sequence, in track order.
+void GetAllTracks(const QMSequence& sequence, QMHandleList& tracks);
