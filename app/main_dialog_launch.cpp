@@ -66,7 +66,9 @@ void MainDialog::EvLaunchTimer(int id) {
     case kAddFilesTimer: {
       std::vector<std::string> files;
       files.swap(listFilesToAdd_);
-      ImportFiles(files, data_.GetProject()->IsEmpty() ? nullptr : "Add File(s)");
+      if (!data_.GetProject()->IsEmpty())
+        data_.GetProject()->PrepareUndo("Add File(s)");
+      AddFiles(files);
       UpdateGUI();
       UpdateCaptionDirty();
       return;
@@ -175,7 +177,9 @@ void MainDialog::EvRunArguments(const char* const* arguments, int count) {
   if (list.empty())
     return;
   std::vector<std::string> files(list.begin(), list.end());
-  ImportFiles(files, data_.GetProject()->IsEmpty() ? nullptr : "Add File(s)");
+  if (!data_.GetProject()->IsEmpty())
+    data_.GetProject()->PrepareUndo("Add File(s)");
+  AddFiles(files);
   UpdateGUI();
   UpdateCaptionDirty();
 }
