@@ -1,14 +1,25 @@
 #include "app/main_dialog_engine_over.h"
 
+#include <sys/stat.h>
+
 #include "engine/clip_list_thumb_queue.h"
 #include "engine/media_import.h"
 #include "engine/playback_source_clip.h"
 #include "llib/media/preview_format.h"
 #include "engine/video_file_manager.h"
 #include "llib/gen/string_listable.h"
+#include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 
 bool QMMainDialogEngineOver::LoadCacheIndex() {
+  // A first start has no cache folder yet, and without it no video can be indexed.
+  const char* folder = engine_.GetCacheManager().GetCacheFolder();
+  if (folder[0] != '\0' && !LFile::TestFolderExists(folder)) {
+    LFilePathBuffer parent;
+    if (LFile::_GetFolderFromPath(parent, folder))
+      LFile::CreateFolderTree(parent);
+    mkdir(folder, 0700);
+  }
   LProcessInterfaceVoid quiet;
   return engine_.GetCacheManager().LoadFromFile(quiet);
 }
