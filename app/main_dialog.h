@@ -440,6 +440,8 @@ protected:
   // The track drop's transient state ends: temporary seek, snap line, ripple line, ghosts.
   virtual void EndTrackDropFeedback();
   virtual void ShowFloatingClipPreview();
+  // The narration dialog's new recording position.
+  virtual void SendNarrationPosition(LWindow& window, int position) { window.SendInterWinMessage(997, position, 0); }
 
 private:
   void NotAvailable();

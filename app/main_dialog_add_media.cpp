@@ -589,7 +589,7 @@ void MainDialog::EvAddNarrationClip(QMNarrationClip* clip) {
     track = sequence->AddTrack(kQMTrackAudio);
   if (sequence->AddClipToTrack(*added, track, start) == 0)
     return;
-  record->window->SendInterWinMessage(997, start + length, 0);
+  SendNarrationPosition(*record->window, start + length);
   uPendingViewUpdates |= 2 | 8;
   UpdateViews();
   BinsApplyClipChanges();

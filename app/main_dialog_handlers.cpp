@@ -19,7 +19,9 @@ void QMMainDialogHandlers::EvDropClipsToTrack(QMProject& project, uint32_t track
   int at = time < 0 ? 0 : time;
   for (uint32_t handle : order) {
     const QMClip* clip = project.GetProjectClip(handle);
-    if (clip == nullptr || sequence->AddClipToTrack(*clip, track, at) == 0)
+    // A video's own sound goes with the video, not on its own.
+    if (clip == nullptr || (clip->GetType() == kQMClipSound && clips.DoesExist(clip->GetLinkedClip())) ||
+        sequence->AddClipToTrack(*clip, track, at) == 0)
       continue;
     at += clip->GetDuration(true);
   }
