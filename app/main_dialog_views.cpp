@@ -246,9 +246,12 @@ void MainDialog::UpdateClipPreviewText() {
     return;
   QMProject& project = *data_.GetProject();
   const int selected = bins->GetSelectedCount();
+  // A closed pane shows its mark with the text under it.
   auto closeWith = [&](const char* text) {
     preview->CloseClip();
     preview->SetPreviewStatus(text);
+    preview->GetLogoControl().SetText(text);
+    preview->GetLogoControl().Update();
   };
   if (selected >= 2) {
     closeWith("Multiple clips selected.");

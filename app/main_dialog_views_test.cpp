@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/main_dialog.h"
-#include "llib/gui/test_control_window.h"
-#include "platform/ui/test_gui_application.h"
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
 #include "project/sequence.h"
+#include "ui/clip_preview.h"
+#include "ui/project_window.h"
+
+// Last: Qt's keyword macros would clash with names of the headers above.
+#include "llib/gui/test_control_window.h"
+#include "platform/ui/test_gui_application.h"
 
 namespace {
 
@@ -172,6 +177,73 @@ TEST_F(Views, ASimpleRedrawWaitsForTheTimerOnlyWhileTheWindowIsActive) {
   w.active = false;
   w.ScheduleSequenceSimpleRedraw();
   EXPECT_EQ(w.log, (std::vector<std::string>{"timer 25", "repaint"}));
+}
+
+}  // namespace
+
+namespace {
+
+class RunningViews : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop)
+      beforeLoop(*this);
+  }
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngine>(); }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  std::function<void(RunningViews&)> beforeLoop;
+};
+
+class ViewsRunning : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+};
+
+TEST_F(ViewsRunning, TheClipPreviewSaysWhatTheBinsSelectionIs) {
+  RunningViews w;
+  std::vector<std::string> texts;
+  w.beforeLoop = [&texts](RunningViews& window) {
+    qmtest::Later([&window, &texts] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 5000);
+      QMProject& project = *window.GetData().GetProject();
+      auto* bins = dynamic_cast<QMProjectWindow*>(&*window.GetBins());
+      auto* preview = dynamic_cast<QMClipPreview*>(&*window.GetClipPreview());
+      if (bins == nullptr || preview == nullptr) {
+        static_cast<LWindow&>(window).Close(kLCommandCancel);
+        return;
+      }
+      const uint32_t videos = project.GetDefaultBin(kQMClipVideo);
+      uint32_t first = 0;
+      for (int i = 0; i < 2; ++i) {
+        auto* clip = new QMClipBlank;
+        if (first == 0) first = clip->handle;
+        clip->SetName(("clip " + std::to_string(i)).c_str());
+        clip->SetFolder(project.GetDefaultBin(kQMClipImage));
+        project.AddClip(clip);
+      }
+      (void)videos;
+      bins->ClearSelection();
+      window.UpdateClipPreviewText();
+      texts.push_back(preview->GetLogoControl().GetText());
+      bins->SelectClip(first, true);
+      bins->SelectAll();
+      window.UpdateClipPreviewText();
+      texts.push_back(preview->GetLogoControl().GetText());
+      bins->SelectClip(project.GetSelectedSequence(), true);
+      window.UpdateClipPreviewText();
+      texts.push_back(preview->GetLogoControl().GetText());
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  EXPECT_EQ(texts, (std::vector<std::string>{"No clip selected.", "Multiple clips selected.",
+                                             "Can't preview empty sequence."}));
 }
 
 }  // namespace
