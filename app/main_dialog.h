@@ -527,6 +527,7 @@ protected:
   // The preview panes as these members see them; null while a pane is not a preview.
   virtual QMClipPreview* GetClipPreviewPane();
   virtual QMClipPreview* GetSequencePreviewPane();
+  virtual void OpenInClipPreview(uint32_t clip);
 
 private:
   bool processingNoteShown_ = false;

@@ -409,12 +409,16 @@ void MainDialog::EvProjectClipSelected(unsigned clipHandle) {
   uint32_t shown = clipHandle;
   if (GetToolbarTab() == 14 && clip->GetType() == kQMClipVideo && project.GetClip(clip->GetLinkedClip()) != nullptr)
     shown = clip->GetLinkedClip();
-  if (preview != nullptr) {
-    preview->StopPlaying();
-    preview->OpenClip(shown, false);
-  }
+  OpenInClipPreview(shown);
   if (IsSinglePreview())
     SelectClipPreview(false);
+}
+
+void MainDialog::OpenInClipPreview(uint32_t clip) {
+  if (QMClipPreview* preview = GetClipPreviewPane()) {
+    preview->StopPlaying();
+    preview->OpenClip(clip, false);
+  }
 }
 
 void MainDialog::EvProjectClipSelectionAll() {

@@ -7,6 +7,7 @@
 #include "app/main_dialog.h"
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
+#include "project/clip_video.h"
 #include "project/sequence.h"
 #include "ui/clip_preview.h"
 #include "ui/project_window.h"
@@ -40,6 +41,10 @@ public:
   void ArmRedrawTimer() override { log.push_back("timer 25"); }
   void SequenceWindowRepaint() override { log.push_back("repaint"); }
   void SequencePreviewUpdateTimelineControls() override {}
+  void OpenInClipPreview(uint32_t clip) override { log.push_back("open " + std::to_string(clip)); }
+  int GetToolbarTab() override { return tab; }
+  void UpdateViews() override { uPendingViewUpdates = 0; }
+  int tab = 10;
 
   QMViewRect rects[3];
   std::vector<std::string> log;
@@ -106,6 +111,32 @@ TEST_F(Views, TheWheelGoesToThePaneUnderThePointerTheTrackHeadersLeftOut) {
   w.log.clear();
   EXPECT_EQ(w.EvMouseWheelMsg(50, 40, 3), 0) << "an open effects pop-up keeps the wheel";
   EXPECT_TRUE(w.log.empty());
+}
+
+TEST_F(Views, TheAudioTabOpensTheSoundOfALinkedVideo) {
+  TestViews w;
+  QMProject& project = *w.GetData().GetProject();
+  auto* video = new QMClipVideo;
+  auto* sound = new QMClipSound;
+  auto* alone = new QMClipVideo;
+  video->LinkClip(sound);
+  sound->LinkClip(video);
+  for (QMClip* clip : std::initializer_list<QMClip*>{video, sound, alone}) project.AddClip(clip);
+  struct Case {
+    int tab;
+    uint32_t clip, opened;
+  } cases[] = {
+      {14, video->handle, sound->handle},  // the audio tab: the video's sound
+      {10, video->handle, video->handle},  // any other tab: the video
+      {14, alone->handle, alone->handle},  // no sound to open
+      {14, sound->handle, sound->handle},
+  };
+  for (const Case& c : cases) {
+    w.log.clear();
+    w.tab = c.tab;
+    w.EvProjectClipSelected(c.clip);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"open " + std::to_string(c.opened)})) << c.tab << " " << c.clip;
+  }
 }
 
 TEST_F(Views, FullScreenOfAnEmptySequenceSaysSoAndStartsNothing) {
