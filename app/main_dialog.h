@@ -452,7 +452,6 @@ private:
   void StoreThumbnails(const QMProcessMediaFilesBase& result);
 
   QMGUICacheManager guiCache_;
-  std::unique_ptr<QMNarrationClip> narration_;
 
   // ---- Views and previews: selection in the previews, status texts, play notes, modes,
   // the wheel and full screen ----

@@ -524,7 +524,7 @@ void MainDialog::EvDropFilesToTrack(uint32_t track, int time, const LDroppedFile
 
 // ---- Recordings ----
 
-void MainDialog::EvAddRecordedAudioFile(const char* path, LWindow* window) {
+void MainDialog::EvAddRecordedAudioFile(const char* path, LWindow*) {
   if (path == nullptr || !LFile::TestFileExists(path))
     return;
   QMProject& project = *data_.GetProject();
@@ -535,7 +535,6 @@ void MainDialog::EvAddRecordedAudioFile(const char* path, LWindow* window) {
     project.PrepareUndo("Record Audio");
     bRecordAudioUndoTaken = true;
   }
-  (void)window;
   uint32_t handle = 0;
   int type = 0;
   ImportOne(path, bin, "Adding Recorded Audio", handle, type);
@@ -548,8 +547,7 @@ void MainDialog::EvAddRecordedAudioFile(const char* path, LWindow* window) {
 
 void MainDialog::EvAddNarrationClip(QMNarrationClip* clip) {
   // Ours from here on, whatever becomes of it.
-  narration_.reset(clip);
-  std::unique_ptr<QMNarrationClip> record = std::move(narration_);
+  std::unique_ptr<QMNarrationClip> record(clip);
   if (record == nullptr || record->path.empty() || record->position < 0 || record->window == nullptr)
     return;
   QMProject& project = *data_.GetProject();
@@ -597,8 +595,7 @@ void MainDialog::EvAddNarrationClip(QMNarrationClip* clip) {
     preview->ReloadSource(false);
 }
 
-void MainDialog::EvVideoCaptureDialogLoadFileRequested(const char* path, LWindow* window) {
-  (void)window;
+void MainDialog::EvVideoCaptureDialogLoadFileRequested(const char* path, LWindow*) {
   QMProject& project = *data_.GetProject();
   const uint32_t bin = project.GetDefaultVideoRecordingBin();
   if (bin == 0) {
