@@ -20,8 +20,9 @@ extern char** environ;
 
 namespace {
 
-// The number of distinct colours in a region of the screen: a few greys while the panes
-// are empty, hundreds once the test picture is shown.
+// The number of distinct colours in a region of the screen: about 250 in the bins and 30 in
+// the preview while they are empty (text and the bins' mark), a thousand and more with the
+// test picture.
 int ColoursIn(const std::string& display, const std::string& geometry, const std::string& shot) {
   if (qmtest::RunTool({"import", "-display", display, "-window", "root", shot}).exitCode != 0)
     return -1;
@@ -84,7 +85,7 @@ TEST(AddMediaOnScreen, AFileGivenWithAddIsInTheBinsAndTheClipPreview) {
   const std::string shot = dir.file("shot.png");
   const std::string bins = "600x250+0+215", preview = "800x250+800+215";
   int binColours = 0, previewColours = 0;
-  for (int tries = 0; tries < 120 && (binColours < 200 || previewColours < 200); ++tries) {
+  for (int tries = 0; tries < 120 && (binColours < 600 || previewColours < 1000); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     binColours = ColoursIn(displayName, bins, shot);
     previewColours = ColoursIn(displayName, preview, shot);
@@ -97,8 +98,8 @@ TEST(AddMediaOnScreen, AFileGivenWithAddIsInTheBinsAndTheClipPreview) {
   kill(server, SIGTERM);
   waitpid(server, &status, 0);
 
-  EXPECT_GE(binColours, 200) << "the clip's thumbnail in the bins";
-  EXPECT_GE(previewColours, 200) << "the clip in the clip preview";
+  EXPECT_GE(binColours, 600) << "the clip's thumbnail in the bins";
+  EXPECT_GE(previewColours, 1000) << "the clip in the clip preview";
   const qmtest::ToolResult identified = qmtest::RunTool({"identify", "-format", "%m %w %h", kept});
   EXPECT_EQ(identified.exitCode, 0) << identified.err;
   EXPECT_EQ(identified.out.rfind("PNG ", 0), 0u) << identified.out;
