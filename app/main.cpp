@@ -35,7 +35,8 @@ std::vector<std::string> AbsolutePaths(int count, char** arguments) {
     std::string path = arguments[i];
     if (path.empty())
       continue;
-    if (path[0] != '/' && haveFolder)
+    // Options such as "-add" stay as they are.
+    if (path[0] != '/' && path[0] != '-' && haveFolder)
       path = std::string(folder) + "/" + path;
     paths.push_back(path);
   }

@@ -22,6 +22,7 @@
 #include "project/add_files_log.h"
 #include "project/project.h"
 #include "project/sequence.h"
+#include "app/main_dialog_engine_over.h"
 #include "ui/clip_preview_cached.h"
 
 namespace {
@@ -74,12 +75,19 @@ MainDialog::~MainDialog() {
     picture.Release();
 }
 
+std::unique_ptr<QMClipBinsPanel> MainDialog::MakeBinsPanel() {
+  auto* over = dynamic_cast<QMMainDialogEngineOver*>(&Engine());
+  return std::make_unique<QMProjectWindow>(*data_.GetProject(), over != nullptr ? &over->GetEngine() : nullptr,
+                                           &GetGuiCache());
+}
+
 std::unique_ptr<QMClipPreviewPanel> MainDialog::MakeClipPreviewPanel(int kind) {
-  // Until documents open, the previews show an empty project.
-  static QMProject none(true);
-  static QMEngineSourceServices services;
-  if (kind == 2) return std::make_unique<QMClipPreviewSequenceCached>(none, services, kind);
-  return std::make_unique<QMClipPreviewCached>(none, services, kind);
+  // The previews show the open project, from the engine's sources when there is one.
+  static QMEngineSourceServices none;
+  auto* over = dynamic_cast<QMMainDialogEngineOver*>(&Engine());
+  QMEngineSourceServices& services = over != nullptr ? over->GetEngine().sourceServices : none;
+  if (kind == 2) return std::make_unique<QMClipPreviewSequenceCached>(*data_.GetProject(), services, kind, &GetGuiCache());
+  return std::make_unique<QMClipPreviewCached>(*data_.GetProject(), services, kind, &GetGuiCache());
 }
 
 bool MainDialog::IsSinglePreview() const { return LUserSettingGet<bool>("Settings", "SingleClipPreview", true); }
@@ -290,7 +298,11 @@ void MainDialog::Command(int command, int notification) {
   }
 }
 
-void MainDialog::EvInterWinMessage(int, intptr_t, intptr_t) {}
+void MainDialog::EvInterWinMessage(int id, intptr_t value1, intptr_t) {
+  // The bins' selection reaches the clip preview.
+  if (id == 1016)
+    EvProjectClipSelected(static_cast<unsigned>(value1));
+}
 
 // ---- Layout ----
 

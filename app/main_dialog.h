@@ -7,6 +7,7 @@
 // an empty panel and tests put fakes in. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +42,12 @@
 #include "ui/main_window_move_bar.h"
 #include "ui/preview_tab_bar.h"
 #include "ui/project_window.h"
+#include "engine/gui_cache_manager.h"
+#include "llib/gui/dropped_file_data.h"
+#include "llib/media/sound_source.h"
 #include "ui/sequence_views_panel.h"
 
+class QMClipPreview;
 class QMSuperSequenceWindow;
 
 class MainDialog : public LMainWindow,
@@ -115,9 +120,7 @@ public:
 
 protected:
   // One factory per panel; each makes one instance (called twice for the dockable ones).
-  virtual std::unique_ptr<QMClipBinsPanel> MakeBinsPanel() {
-    return std::make_unique<QMProjectWindow>(*data_.GetProject(), nullptr, nullptr);
-  }
+  virtual std::unique_ptr<QMClipBinsPanel> MakeBinsPanel();
   virtual std::unique_ptr<QMClipPreviewPanel> MakeClipPreviewPanel(int kind);
   // The sequence host (ui/super_sequence_window.h) over the open project.
   virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews();
@@ -304,7 +307,6 @@ protected:
   // 0 skipped or closed, 1 new, 2 open (recent: the chosen project), 3 tutorials, 4 guide.
   virtual int RunWelcomeDialog(std::string& /*recent*/) { return 0; }
   virtual void LoadSubtitleFile(const char* /*path*/) {}
-  virtual void AfterAddClipActions(uint32_t /*clip*/) {}
   virtual void ArmTimer(int id, unsigned milliseconds);
   virtual void CancelTimer(int id);
   // Whether a modal window other than this one is in front.
@@ -320,7 +322,6 @@ private:
   private:
     MainDialog& owner_;
   };
-  void ImportFiles(const std::vector<std::string>& paths, const char* undoCaption);
   bool CopyToFirstFreeBackup(const char* target);
 
   std::unique_ptr<QMMainDialogEngine> engine_;
@@ -387,8 +388,6 @@ public:
   virtual void UpdateSequencePreview();
   // The full refresh after a project change.
   virtual void UpdateGUI();
-  // The clip preview's status text after the bins' selection changed.
-  virtual void UpdateClipPreviewText();
   // What the bits ask of the sequence views, once each: a relayout when tracks changed,
   // else a repaint, else only the cursor for a position alone. True when the controls
   // are to be enabled again.
@@ -415,4 +414,161 @@ protected:
 public:
   // The sequence views as the host, null while a test put other views in.
   QMSuperSequenceWindow* GetSequenceHost();
+
+  // ---- Adding media: the add panel, drops, blank clips, recordings and what follows ----
+public:
+  // A recording handed over by the narration dialog; the main window frees it.
+  struct QMNarrationClip {
+    std::string path;
+    int position = -1;
+    LWindow* window = nullptr;
+  };
+  // One chosen track of an audio CD: its name and its sound.
+  struct QMRippedTrack {
+    std::string name;
+    LSoundSource source;
+  };
+
+  void CmAddFiles();
+  // Imports the files in list order into the bins' current folder under "Import Files".
+  void AddFiles(const std::vector<std::string>& list);
+  void AddFile(const char* path) { AddFiles({path != nullptr ? path : ""}); }
+  void CmAddBlank();
+  void CmAdd3DFile();
+  void CmAddImageSequence();
+  void CmAddClipArt();
+  void CmAddStockSound();
+  void CmAddCDAudio();
+  void EvDropFiles(const LDroppedFileData& data);
+  void EvDropFilesToTrack(uint32_t track, int time, const LDroppedFileData& data);
+  // The record-audio dialog opened: its recordings share the next undo step.
+  void EvRecordAudioDialogOpened() { bRecordAudioUndoTaken = false; }
+  void EvAddRecordedAudioFile(const char* path, LWindow* window);
+  void EvAddNarrationClip(QMNarrationClip* clip);
+  void EvVideoCaptureDialogLoadFileRequested(const char* path, LWindow* window);
+  // The common end of every addition; 0 applies the bins' clip changes instead of selecting.
+  virtual void AfterAddClipActions(uint32_t handle);
+  void EvClipsAdded();
+  // The most common format of the current sequence; false, outputs unchanged, when the
+  // detection is cancelled or fails.
+  bool DetectFormat(LWindow* window, int& width, int& height, double& frameRate);
+  // The add panel's filter pairs.
+  static const char* GetAddFilesFilter();
+  QMGUICacheManager& GetGuiCache() { return guiCache_; }
+
+  bool bRecordAudioUndoTaken = false;
+
+protected:
+  // The dialogs the roads open; those that are not there say so in the status bar and answer
+  // false, and nothing is changed.
+  virtual bool ChooseAddFiles(std::vector<std::string>& paths, LFilePathBuffer& folder);
+  virtual bool ChooseAdd3DFile(LFilePathBuffer& path, LFilePathBuffer& folder, int& format, bool& flag);
+  virtual bool RunImageSequenceDialog(std::string& output);
+  virtual bool RunClipArtDialog(std::string& path);
+  // A comma-separated list of sound files.
+  virtual bool RunStockSoundDialog(std::string& files);
+  virtual bool RunCDRipperDialog(std::vector<QMRippedTrack>& tracks);
+  virtual bool RunDetectExportFormat(int& width, int& height, double& frameRate);
+  virtual void OpenAddFilesLog();
+  // The bins panel as the roads see it.
+  virtual uint32_t GetBinsCurrentFolder();
+  virtual uint32_t GetBinsOpenFolder();
+  virtual void BinsSelectClip(uint32_t handle);
+  virtual void BinsSelectDefaultTab(int clipType);
+  virtual void BinsReloadThumb(uint32_t handle);
+  virtual void BinsApplyClipChanges();
+  // The track drop's transient state ends: temporary seek, snap line, ripple line, ghosts.
+  virtual void EndTrackDropFeedback();
+  virtual void ShowFloatingClipPreview();
+  // The narration dialog's new recording position.
+  virtual void SendNarrationPosition(LWindow& window, int position) { window.SendInterWinMessage(997, position, 0); }
+
+private:
+  void NotAvailable();
+  // One file into the bin under the caption; the clip made (0 none), 2 when it failed.
+  LProcessResult ImportOne(const char* path, uint32_t bin, const char* caption, uint32_t& clip, int& clipType);
+  // The walk of dropped paths: true when a project or subtitle file took the drop.
+  bool DropTakenByDocument(const LDroppedFileData& data);
+  void StoreThumbnails(const QMProcessMediaFilesBase& result);
+
+  QMGUICacheManager guiCache_;
+
+  // ---- Views and previews: selection in the previews, status texts, play notes, modes,
+  // the wheel and full screen ----
+public:
+  static constexpr int kSimpleRedrawTimer = 2506;
+  static constexpr uint16_t kClipPreviewColour[3] = {0x3700, 0x5900, 0xDF00};
+  static constexpr uint16_t kSequencePreviewColour[3] = {0x8000, 0x9400, 0xA400};
+
+  void UpdateSequenceTimelineControls(bool scroll, bool redraw);
+  void ScheduleSequenceSimpleRedraw();
+  void SelectClipPreview(bool force);
+  void SelectSequencePreview(bool force);
+  void RefreshClipAndSequencePreviews(unsigned clipHandle);
+  void ReloadThumbsForClip(unsigned clipHandle);
+  void UpdateClipPreviewText();
+  void EvClipPreviewPlayPause(int previewType, bool playing);
+  void EvPreviewStatusChanged(int previewType);
+  void EvClipPreviewShowPrevNextChanged(int previewType);
+  void EvClipListItemChanged(unsigned clipHandle);
+  void EvClipPreviewClipClosed(unsigned clipHandle);
+  void EvTrackClipDoubleClick(unsigned trackClipHandle);
+  void EvProjectClipDoubleClick(unsigned clipHandle);
+  void EvProjectClipSelected(unsigned clipHandle);
+  void EvProjectClipSelectionAll();
+  void EvProjectClipSelectionCleared();
+  void EvSequenceModeStoryboard();
+  void EvSequenceModeTimeline();
+  void EvProjectSequenceOpened(const QMSequence& sequence);
+  void EvSequenceOpened(unsigned sequenceHandle);
+  int EvMouseWheelMsg(int x, int y, int delta) { return EvMouseWheelBoth(x, y, delta, false) ? 1 : 0; }
+  int EvMouseHWheelMsg(int x, int y, int delta) { return EvMouseWheelBoth(x, y, delta, true) ? 1 : 0; }
+  bool EvMouseWheelBoth(int x, int y, int delta, bool horizontal);
+  void CmOpenFullscreenPreview(bool fromClipPreview);
+  void CmToggleAudioScrubbing();
+  // The timeline's view region after a switch from the storyboard: width, end, position.
+  static void TimelineRegionAfterSwitch(int start, int end, int timelineEnd, int position, int& newStart, int& newEnd);
+  bool IsProcessingNoteShown() const { return processingNoteShown_; }
+  const uint16_t* GetPreviewTabColour() const { return previewTabColour_; }
+
+protected:
+  // What the views do for these members; the program's reach the panes that exist, tests
+  // record them.
+  struct QMViewRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool Holds(int x, int y) const { return left <= x && x <= left + width && top <= y && y <= top + height; }
+  };
+  enum class QMWheelTarget { kClipPreview, kSequenceTimeline, kSequenceWindow };
+  virtual int GetSequenceWindowMode() { return sequenceViews_ != nullptr && sequenceViews_->IsStoryboard() ? 3 : 0; }
+  virtual void SetSequenceWindowMode(int mode);
+  virtual void SequenceWindowRepaint();
+  virtual void SequenceWindowUpdateScroll();
+  virtual void SequenceWindowRedrawCursor();
+  virtual void SequenceWindowRebuild();
+  virtual void SequenceWindowSetViewRegion(int start, int end);
+  virtual void SequenceWindowClearSelection();
+  virtual void SequenceWindowRenewThumbs(uint32_t trackClip);
+  virtual void SequencePreviewUpdateTimelineControls();
+  virtual bool IsWindowActiveDocked();
+  virtual void ArmRedrawTimer();
+  virtual QMViewRect GetPaneRect(QMWheelTarget pane);
+  virtual void DeliverWheel(QMWheelTarget pane, int x, int y, int delta, bool horizontal);
+  virtual bool IsEffectsPopupOpen() { return effectsPopup_ != nullptr; }
+  virtual bool IsPreviewTextPopupOpen() { return false; }
+  virtual int GetToolbarTab() { return currentTabId_; }
+  virtual void ShowInfoBarNote(const char* text, const char* button);
+  virtual void HideInfoBarNote();
+  virtual void OpenEffectsDialog(uint32_t clip, bool video);
+  virtual void RunFullScreenPreview(uint32_t clip, int position, int start, int end);
+  virtual void ShowViewMessage(const char* message, const char* title);
+  // The sequence's marked region (start = end when none).
+  virtual void GetSequenceMarkedRegion(int& start, int& end);
+  // The preview panes as these members see them; null while a pane is not a preview.
+  virtual QMClipPreview* GetClipPreviewPane();
+  virtual QMClipPreview* GetSequencePreviewPane();
+  virtual void OpenInClipPreview(uint32_t clip);
+
+private:
+  bool processingNoteShown_ = false;
+  uint16_t previewTabColour_[3] = {kClipPreviewColour[0], kClipPreviewColour[1], kClipPreviewColour[2]};
 };

@@ -381,20 +381,10 @@ void MainDialog::CmLoadFile(const char* path) {
       return;
     }
   }
-  ImportFiles(list, "Add Files");
+  data_.GetProject()->PrepareUndo("Add Files");
+  AddFiles(list);
   data_.GetProject()->SetDirty(true);
   AutoSave();
-}
-
-void MainDialog::ImportFiles(const std::vector<std::string>& paths, const char* undoCaption) {
-  QMProject& project = *data_.GetProject();
-  if (undoCaption != nullptr)
-    project.PrepareUndo(undoCaption);
-  const uint32_t bin = project.GetCurrentData()->currentBin;
-  uint32_t last = 0;
-  QMMainDialogJob job{[&](LProcessInterface& process) { return Engine().ImportFiles(process, project, paths, bin, last); }};
-  RunJob("Import Files", job);
-  AfterAddClipActions(last);
 }
 
 // ---- New project, autosave, the engine around a change of project ----

@@ -13,6 +13,8 @@
 
 class QMMediaImportServices;
 class QMProject;
+struct LDroppedFileData;
+struct QMProcessMediaFilesBase;
 
 class QMMainDialogEngine {
 public:
@@ -37,4 +39,13 @@ public:
                                      const std::vector<std::string>& /*paths*/, uint32_t /*bin*/, uint32_t& /*last*/) {
     return kLProcessFailed;
   }
+  // The same with everything the import reports joined into result: its clips, thumbnails,
+  // last clip and kind, and the count of files that made clips.
+  virtual LProcessResult ImportMediaFiles(LProcessInterface& process, QMProject& project,
+                                          const std::vector<std::string>& paths, uint32_t bin,
+                                          QMProcessMediaFilesBase& result);
+  // Dropped files, on a track waiting until every added clip is ready.
+  virtual LProcessResult ImportDroppedFiles(LProcessInterface& process, QMProject& project,
+                                            const LDroppedFileData& drop, uint32_t bin, bool toTrack,
+                                            QMProcessMediaFilesBase& result);
 };

@@ -20,6 +20,10 @@ public:
   QMMediaImportServices* GetMediaImport() override { return &engine_; }
   LProcessResult ImportFiles(LProcessInterface& process, QMProject& project, const std::vector<std::string>& paths,
                              uint32_t bin, uint32_t& last) override;
+  LProcessResult ImportMediaFiles(LProcessInterface& process, QMProject& project, const std::vector<std::string>& paths,
+                                  uint32_t bin, QMProcessMediaFilesBase& result) override;
+  LProcessResult ImportDroppedFiles(LProcessInterface& process, QMProject& project, const LDroppedFileData& drop,
+                                    uint32_t bin, bool toTrack, QMProcessMediaFilesBase& result) override;
 
   QMEngine& GetEngine() { return engine_; }
 

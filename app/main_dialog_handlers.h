@@ -14,4 +14,7 @@ public:
   // The sequence's new main selection, handled as a timeline clip selection.
   virtual void EvTrackClipSelection() {}
   virtual void RemoveEmptyTracks() {}
+  // Places the clips (newest first in the list) on the track of the current sequence from
+  // the time on. This base lays them end to end in the order they were added.
+  virtual void EvDropClipsToTrack(QMProject& project, uint32_t track, int time, const QMHandleList& clips);
 };

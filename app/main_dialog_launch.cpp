@@ -53,7 +53,11 @@ void MainDialog::CancelTimer(int id) {
     timers_.TimerReset(id);
 }
 
-bool MainDialog::IsBlockedByModal() { return LApplication::GetModalWindowCount() > 0; }
+bool MainDialog::IsBlockedByModal() {
+  // The main window runs as the program's modal loop itself: only another window blocks.
+  WindowRef front = LApplication::GetFrontMostModalWindow();
+  return LApplication::GetModalWindowCount() > 0 && front != nullptr && front != GetWindowRef();
+}
 
 void MainDialog::EvLaunchTimer(int id) {
   switch (id) {
@@ -64,9 +68,15 @@ void MainDialog::EvLaunchTimer(int id) {
       CmShowWelcomeDialog();
       return;
     case kAddFilesTimer: {
+      if (IsBlockedByModal()) {
+        ArmTimer(kAddFilesTimer, 500);
+        return;
+      }
       std::vector<std::string> files;
       files.swap(listFilesToAdd_);
-      ImportFiles(files, data_.GetProject()->IsEmpty() ? nullptr : "Add File(s)");
+      if (!data_.GetProject()->IsEmpty())
+        data_.GetProject()->PrepareUndo("Add File(s)");
+      AddFiles(files);
       UpdateGUI();
       UpdateCaptionDirty();
       return;
@@ -124,6 +134,14 @@ void MainDialog::CmShowWelcomeDialog() {
 void MainDialog::EvLoadFile(const char* path) {
   if (path == nullptr || !LFile::TestFileExists(path))
     return;
+  // A media file handed over while a modal window is up (the engine starting) waits for
+  // the add timer instead of being dropped.
+  if (IsBlockedByModal() && !HasProjectExtension(path) && !QMIsLoadableSubtitleFile(path)) {
+    listFilesToAdd_.emplace_back(path);
+    CancelTimer(kAddFilesTimer);
+    ArmTimer(kAddFilesTimer, 1000);
+    return;
+  }
   const char* arguments[2] = {"", path};
   EvRunArguments(arguments, 2);
 }
@@ -175,7 +193,9 @@ void MainDialog::EvRunArguments(const char* const* arguments, int count) {
   if (list.empty())
     return;
   std::vector<std::string> files(list.begin(), list.end());
-  ImportFiles(files, data_.GetProject()->IsEmpty() ? nullptr : "Add File(s)");
+  if (!data_.GetProject()->IsEmpty())
+    data_.GetProject()->PrepareUndo("Add File(s)");
+  AddFiles(files);
   UpdateGUI();
   UpdateCaptionDirty();
 }

@@ -75,8 +75,6 @@ void MainDialog::UpdateSequencePreview() {
   UpdateToolbarAndMenu(false);
 }
 
-// A stand-in until the clip preview shows what the bins hold.
-void MainDialog::UpdateClipPreviewText() { UpdateToolbarAndMenu(false); }
 
 void MainDialog::UpdateGUI() {
   Handlers().RemoveEmptyTracks();

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "project/clip_blank.h"
+#include "project/clip_sound.h"
+#include "project/clip_video.h"
+#include "project/sequence.h"
+#include "ui/clip_preview.h"
+#include "ui/project_window.h"
+
+// Last: Qt's keyword macros would clash with names of the headers above.
+#include "llib/gui/test_control_window.h"
+#include "platform/ui/test_gui_application.h"
+
+namespace {
+
+class TestViews : public MainDialog {
+public:
+  QMViewRect GetPaneRect(QMWheelTarget pane) override { return rects[int(pane)]; }
+  void DeliverWheel(QMWheelTarget pane, int x, int y, int delta, bool horizontal) override {
+    log.push_back("wheel " + std::to_string(int(pane)) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                  std::to_string(delta) + (horizontal ? " h" : ""));
+  }
+  bool IsEffectsPopupOpen() override { return effectsOpen; }
+  void ShowInfoBarNote(const char* text, const char* button) override {
+    log.push_back(std::string("note ") + text + " [" + button + "]");
+  }
+  void HideInfoBarNote() override { log.push_back("note hidden"); }
+  void ShowViewMessage(const char* message, const char* title) override {
+    log.push_back(std::string("message ") + title + ": " + message);
+  }
+  void RunFullScreenPreview(uint32_t clip, int position, int start, int end) override {
+    log.push_back("full screen " + std::to_string(clip) + " " + std::to_string(position) + " " +
+                  std::to_string(start) + ".." + std::to_string(end));
+  }
+  bool IsWindowActiveDocked() override { return active; }
+  void ArmRedrawTimer() override { log.push_back("timer 25"); }
+  void SequenceWindowRepaint() override { log.push_back("repaint"); }
+  void SequencePreviewUpdateTimelineControls() override {}
+  void OpenInClipPreview(uint32_t clip) override { log.push_back("open " + std::to_string(clip)); }
+  int GetToolbarTab() override { return tab; }
+  void UpdateViews() override { uPendingViewUpdates = 0; }
+  int tab = 10;
+
+  QMViewRect rects[3];
+  std::vector<std::string> log;
+  bool effectsOpen = false, active = false;
+};
+
+class Views : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+  }
+};
+
+TEST(ViewsRegion, TheTimelineRegionAfterTheStoryboardFollowsThePosition) {
+  struct Case {
+    int start, end, timelineEnd, position, newStart, newEnd;
+  } cases[] = {
+      {0, 50, 8000, 3000, 0, 8000},         // 50 ms wide: the whole timeline
+      {100, 199, 8000, 3000, 0, 8000},      // 99 ms is still too narrow
+      {0, 100, 8000, 3000, 2950, 3050},     // 100 ms follows the position
+      {1000, 3000, 8000, 7500, 6000, 8000},  // near the end: held to it
+      {0, 2000, 8000, 500, 0, 2000},        // near the start: from 0
+      {0, 2000, 8000, 4000, 3000, 5000},    // centred on the position
+      {0, 2001, 8000, 4000, 3000, 5000},    // integer halves
+  };
+  for (const Case& c : cases) {
+    int s = -1, e = -1;
+    MainDialog::TimelineRegionAfterSwitch(c.start, c.end, c.timelineEnd, c.position, s, e);
+    EXPECT_EQ(s, c.newStart) << c.start << ".." << c.end << " at " << c.position;
+    EXPECT_EQ(e, c.newEnd) << c.start << ".." << c.end << " at " << c.position;
+  }
+}
+
+TEST_F(Views, TheWheelGoesToThePaneUnderThePointerTheTrackHeadersLeftOut) {
+  TestViews w;
+  w.rects[0] = {0, 0, 100, 100};     // clip preview
+  w.rects[1] = {200, 0, 100, 100};   // sequence preview
+  w.rects[2] = {0, 200, 800, 300};   // sequence window
+  struct Case {
+    int x, y;
+    bool horizontal, taken;
+    const char* delivered;
+  } cases[] = {
+      {50, 40, false, true, "wheel 0 50,40 3"},
+      {100, 100, true, true, "wheel 0 100,100 3 h"},  // the edges belong to the pane
+      {250, 10, false, true, "wheel 1 50,10 3"},
+      {100, 250, false, true, "wheel 2 0,50 3"},      // over the track headers: x = 0
+      {300, 260, false, true, "wheel 2 92,60 3"},
+      {1000, 1000, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    w.log.clear();
+    const int taken = c.horizontal ? w.EvMouseHWheelMsg(c.x, c.y, 3) : w.EvMouseWheelMsg(c.x, c.y, 3);
+    EXPECT_EQ(taken != 0, c.taken) << c.x << "," << c.y;
+    if (c.delivered != nullptr) {
+      ASSERT_EQ(w.log.size(), 1u) << c.x << "," << c.y;
+      EXPECT_EQ(w.log[0], c.delivered);
+    } else {
+      EXPECT_TRUE(w.log.empty());
+    }
+  }
+  w.effectsOpen = true;
+  w.log.clear();
+  EXPECT_EQ(w.EvMouseWheelMsg(50, 40, 3), 0) << "an open effects pop-up keeps the wheel";
+  EXPECT_TRUE(w.log.empty());
+}
+
+TEST_F(Views, TheAudioTabOpensTheSoundOfALinkedVideo) {
+  TestViews w;
+  QMProject& project = *w.GetData().GetProject();
+  auto* video = new QMClipVideo;
+  auto* sound = new QMClipSound;
+  auto* alone = new QMClipVideo;
+  video->LinkClip(sound);
+  sound->LinkClip(video);
+  for (QMClip* clip : std::initializer_list<QMClip*>{video, sound, alone}) project.AddClip(clip);
+  struct Case {
+    int tab;
+    uint32_t clip, opened;
+  } cases[] = {
+      {14, video->handle, sound->handle},  // the audio tab: the video's sound
+      {10, video->handle, video->handle},  // any other tab: the video
+      {14, alone->handle, alone->handle},  // no sound to open
+      {14, sound->handle, sound->handle},
+  };
+  for (const Case& c : cases) {
+    w.log.clear();
+    w.tab = c.tab;
+    w.EvProjectClipSelected(c.clip);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"open " + std::to_string(c.opened)})) << c.tab << " " << c.clip;
+  }
+}
+
+TEST_F(Views, FullScreenOfAnEmptySequenceSaysSoAndStartsNothing) {
+  TestViews w;
+  w.CmOpenFullscreenPreview(false);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"message Sequence Is Empty: You can not preview an empty sequence."}));
+
+  QMProject& project = *w.GetData().GetProject();
+  QMSequence& sequence = *project.GetSequence();
+  auto* blank = new QMClipBlank;
+  blank->SetSourceDuration(4000);
+  blank->SetOut(4000);
+  project.AddClip(blank);
+  sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  sequence.UpdateDuration(false);
+  w.log.clear();
+  w.CmOpenFullscreenPreview(false);
+  ASSERT_EQ(w.log.size(), 1u);
+  EXPECT_EQ(w.log[0], "full screen " + std::to_string(sequence.handle) + " 0 0..4000") << "no marked region: all";
+}
+
+TEST_F(Views, APlayWhileASoundProcessesShowsTheNoteAndTheNextWithoutHidesIt) {
+  TestViews w;
+  QMProject& project = *w.GetData().GetProject();
+  QMSequence& sequence = *project.GetSequence();
+  auto* sound = new QMClipSound;
+  sound->SetSourceDuration(2000);
+  sound->SetOut(2000);
+  sound->SetProcessingState(1);
+  project.AddClip(sound);
+  sequence.AddClipToTrack(*sound, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0);
+
+  w.EvClipPreviewPlayPause(2, false);
+  EXPECT_TRUE(w.log.empty()) << "a stop shows nothing";
+  w.EvClipPreviewPlayPause(2, true);
+  ASSERT_EQ(w.log.size(), 1u);
+  EXPECT_EQ(w.log[0],
+            "note One or more sound clips on your sequence is still processing. You will not hear these clips until "
+            "processing finishes. [Okay]");
+  EXPECT_TRUE(w.IsProcessingNoteShown());
+  sound->SetProcessingState(0);
+  w.log.clear();
+  w.EvClipPreviewPlayPause(2, true);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"note hidden"}));
+  w.log.clear();
+  w.EvClipPreviewPlayPause(2, true);
+  EXPECT_TRUE(w.log.empty()) << "nothing shown, nothing to hide";
+}
+
+TEST_F(Views, ThePreviewTabsTakeTheirColoursInSixteenBitChannels) {
+  TestViews w;
+  struct Case {
+    bool clip;
+    uint16_t colour[3];
+  } cases[] = {{true, {0x3700, 0x5900, 0xDF00}}, {false, {0x8000, 0x9400, 0xA400}}, {true, {0x3700, 0x5900, 0xDF00}}};
+  for (const Case& c : cases) {
+    if (c.clip)
+      w.SelectClipPreview(true);
+    else
+      w.SelectSequencePreview(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.GetPreviewTabColour()[i], c.colour[i]) << c.clip << " " << i;
+  }
+}
+
+TEST_F(Views, ASimpleRedrawWaitsForTheTimerOnlyWhileTheWindowIsActive) {
+  TestViews w;
+  w.active = true;
+  w.ScheduleSequenceSimpleRedraw();
+  w.active = false;
+  w.ScheduleSequenceSimpleRedraw();
+  EXPECT_EQ(w.log, (std::vector<std::string>{"timer 25", "repaint"}));
+}
+
+}  // namespace
+
+namespace {
+
+class RunningViews : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop)
+      beforeLoop(*this);
+  }
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngine>(); }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  std::function<void(RunningViews&)> beforeLoop;
+};
+
+class ViewsRunning : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+};
+
+TEST_F(ViewsRunning, TheClipPreviewSaysWhatTheBinsSelectionIs) {
+  RunningViews w;
+  std::vector<std::string> texts;
+  w.beforeLoop = [&texts](RunningViews& window) {
+    qmtest::Later([&window, &texts] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 5000);
+      QMProject& project = *window.GetData().GetProject();
+      auto* bins = dynamic_cast<QMProjectWindow*>(&*window.GetBins());
+      auto* preview = dynamic_cast<QMClipPreview*>(&*window.GetClipPreview());
+      if (bins == nullptr || preview == nullptr) {
+        static_cast<LWindow&>(window).Close(kLCommandCancel);
+        return;
+      }
+      const uint32_t videos = project.GetDefaultBin(kQMClipVideo);
+      uint32_t first = 0;
+      for (int i = 0; i < 2; ++i) {
+        auto* clip = new QMClipBlank;
+        if (first == 0) first = clip->handle;
+        clip->SetName(("clip " + std::to_string(i)).c_str());
+        clip->SetFolder(project.GetDefaultBin(kQMClipImage));
+        project.AddClip(clip);
+      }
+      (void)videos;
+      bins->ClearSelection();
+      window.UpdateClipPreviewText();
+      texts.push_back(preview->GetLogoControl().GetText());
+      bins->SelectClip(first, true);
+      bins->SelectAll();
+      window.UpdateClipPreviewText();
+      texts.push_back(preview->GetLogoControl().GetText());
+      bins->SelectClip(project.GetSelectedSequence(), true);
+      window.UpdateClipPreviewText();
+      texts.push_back(preview->GetLogoControl().GetText());
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  EXPECT_EQ(texts, (std::vector<std::string>{"No clip selected.", "Multiple clips selected.",
+                                             "Can't preview empty sequence."}));
+}
+
+}  // namespace
