@@ -89,6 +89,7 @@ void MainDialog::InitDialog() {
   handlers_ = MakeHandlers();
   services_ = MakeServices();
   exportQueueControl_ = MakeExportQueueControl();
+  handlers_->SetHost(&handlersHost_);
 
   StatusBarSetTextDefault(0);
   for (int i = 0; i < 13; ++i)
@@ -134,6 +135,8 @@ void MainDialog::InitDialog() {
   if (LInstallerRanThisStart())
     OnInstallWithExe("");
   ArmTimer(kStartUpTimer, 0);
+  ArmTimer(kLowDiskTimer, 120000);
+  ArmTimer(kExportQueueTimer, 0);
 }
 
 void MainDialog::StoreFirstStartPlacement() {
@@ -261,33 +264,6 @@ void MainDialog::EvTabbedToolbarTabSwitch(int tabId) {
   RelayoutControls(*this);
   UpdateToolbarAndMenu(false);
 }
-
-void MainDialog::Command(int command, int notification) {
-  switch (command) {
-    case 10: case 11: case 12: case 13: case 14: case 16:
-      EvTabbedToolbarTabSwitch(command);
-      return;
-    case kSequenceTabSelected:
-      if (sequenceTabs_.pSelectedTab != nullptr)
-        EvSequenceTabBarTabSelected(*sequenceTabs_.pSelectedTab);
-      return;
-    case kPreviewTabSelected:
-      if (previewTabs_.pSelectedTab != nullptr)
-        EvPreviewTabBarTabSelected(*previewTabs_.pSelectedTab);
-      return;
-    case kMenusOpeningCommand:
-      UpdateToolbarAndMenu(true);
-      return;
-    case kExportQueueCommand:
-      exportQueueControl_->ShowQueueWindow();
-      return;
-    default:
-      if (!DocumentCommand(command) && !CmExportCommand(command))
-        LMainWindow::Command(command, notification);
-  }
-}
-
-void MainDialog::EvInterWinMessage(int, intptr_t, intptr_t) {}
 
 // ---- Layout ----
 

@@ -3,6 +3,7 @@
 // exist the main window shows this empty panel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/dockable_embedded_window.h"
@@ -19,4 +20,34 @@ public:
   virtual void ShowTitleBar(bool /*show*/) {}
   virtual std::string GetStatusText() const { return {}; }
   virtual void ClearStatusText() {}
+
+  // ---- What the main window's commands, messages and notifications ask of a pane. The
+  // player commands answer false while the pane does not do them ----
+  virtual void CmPlayPause() {}
+  virtual bool IsPlayback() const { return false; }
+  virtual bool ScrubForward() { return false; }
+  virtual bool ScrubBack() { return false; }
+  virtual bool CmGotoStart() { return false; }
+  virtual bool CmGotoEnd() { return false; }
+  virtual bool CmShowPrevNext() { return false; }
+  // Ask for the time.
+  virtual bool CmSetInPoint() { return false; }
+  virtual bool CmSetOutPoint() { return false; }
+  // At the current position.
+  virtual bool CmInPoint() { return false; }
+  virtual bool CmOutPoint() { return false; }
+  virtual bool CmZoomIn() { return false; }
+  virtual bool CmZoomOut() { return false; }
+  virtual bool CmZoomFull() { return false; }
+  // The clip the pane shows, 0 for none.
+  virtual uint32_t GetActiveClip() const { return 0; }
+  virtual void OpenClip(uint32_t /*handle*/, bool /*force*/) {}
+  virtual void ReloadSource(bool /*keepFlags*/) {}
+  virtual void ReloadActiveClip() {}
+  virtual void UpdateThumbframes() {}
+  virtual void UpdateMarkedRegion() {}
+  virtual void StartAutoScroll() {}
+  virtual void StopAutoScroll() {}
+  virtual void TimelineCursorDrag() {}
+  virtual void TimelineCursorDrop() {}
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "llib/gui/embedded_window.h"
+#include "project/handle_list.h"
 #include "ui/focus_window.h"
 
 class QMSequenceViewsPanel : public QMFocusWindowT<LEmbeddedWindow> {
@@ -20,4 +21,22 @@ public:
   virtual void Redraw() {}
   // The toolbar tab the views now serve (tracks keep per-tab state).
   virtual void SetToolbarTab(int /*tabId*/) {}
+
+  // ---- What the main window's messages, notifications and timers ask of the views ----
+  virtual void ShowCursorTool() {}
+  virtual void RedrawSimple() {}
+  virtual void ReloadMoveBar() {}
+  virtual void UpdateTrackData() {}
+  virtual void RefreshLevels() {}
+  virtual void ZoomIn() {}
+  virtual void ZoomOut() {}
+  virtual bool CanZoomIn() const { return false; }
+  // The timeline's whole and visible spans, for the zoom-out query.
+  virtual int GetTotalSpan() const { return 0; }
+  virtual int GetVisibleSpan() const { return 0; }
+  virtual void UpdateThumbnails(const QMHandleList& /*trackClips*/) {}
+  virtual void RedrawCacheBars(const QMHandleList& /*clips*/) {}
+  virtual void RepaintFocusFrame() {}
+  // The storyboard's thumbnails queue's reports.
+  virtual void EvQueuedNotifyData(unsigned /*type*/, const void* /*data*/, unsigned long /*length*/) {}
 };
