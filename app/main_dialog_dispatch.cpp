@@ -141,174 +141,72 @@ bool MainDialog::DispatchCommand(int id) {
   QMProject& project = *data_.GetProject();
   switch (id) {
     // File and project.
-    case 1005:
-    case 1424:
-      CmExportVideo(1962, "");
-      return true;
-    case 1006:
-    case 1433:
-    case 2013:
-    case 2206:
-      CmOpenFullscreenPreview(false);
-      return true;
-    case 1007:
-      CmAddFiles();
-      return true;
-    case 1009:
-      CmAdd3DFile();
-      return true;
-    case 1010:
-      CmCapture();
-      return true;
-    case 1011:
-      CmOpenRecordAudioDialog();
-      return true;
-    case 1013:
-    case 1017:
-    case 1244:
+    case 1005: case 1424: CmExportVideo(1962, ""); return true;
+    case 1006: case 1433: case 2013: case 2206: CmOpenFullscreenPreview(false); return true;
+    case 1007: CmAddFiles(); return true;
+    case 1009: CmAdd3DFile(); return true;
+    case 1010: CmCapture(); return true;
+    case 1011: CmOpenRecordAudioDialog(); return true;
+    case 1013: case 1017: case 1244:
       iScreenshotSource = 0;
       CmScreenshot();
       return true;
-    case 1014:
-      CmOpenNarrationDialog();
-      return true;
-    case 1015:
-      CmAudioSetupWizard();
-      return true;
-    case 1029:
-    case 1245:
-      CmAddImageSequence();
-      return true;
-    case 1030:
-    case 1804:
-      CmBatch();
-      return true;
-    case kMenusOpeningCommand:
-      UpdateToolbarAndMenu(true);
-      return true;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 16:
-      EvTabbedToolbarTabSwitch(id);
-      return true;
+    case 1014: CmOpenNarrationDialog(); return true;
+    case 1015: CmAudioSetupWizard(); return true;
+    case 1029: case 1245: CmAddImageSequence(); return true;
+    case 1030: case 1804: CmBatch(); return true;
+    case kMenusOpeningCommand: UpdateToolbarAndMenu(true); return true;
+    case 10: case 11: case 12: case 13: case 14: case 16: EvTabbedToolbarTabSwitch(id); return true;
     // Edit.
-    case 1100:
-      h.CmUndo();
-      return true;
-    case 1101:
-      h.CmRedo();
-      return true;
-    case 1102:
-      h.CmCutCopy(true);
-      return true;
-    case 1103:
-      h.CmCutCopy(false);
-      return true;
-    case 1104:
-      h.CmPaste(0);
-      return true;
-    case 1110:
-      h.CmPaste(2);
-      return true;
-    case 1111:
-      h.CmPaste(1);
-      return true;
-    case 1105:
-      h.CmDelete(true);
-      return true;
-    case 1109:
-    case 2102:
-    case 2202:
-    case 2307:
-      h.CmDelete(false);
-      return true;
+    case 1100: h.CmUndo(); return true;
+    case 1101: h.CmRedo(); return true;
+    case 1102: h.CmCutCopy(true); return true;
+    case 1103: h.CmCutCopy(false); return true;
+    case 1104: h.CmPaste(0); return true;
+    case 1110: h.CmPaste(2); return true;
+    case 1111: h.CmPaste(1); return true;
+    case 1105: h.CmDelete(true); return true;
+    case 1109: case 2102: case 2202: case 2307: h.CmDelete(false); return true;
     case 1106:
       if (bins_.HasInstances() && bins_->HasFocus())
         h.CmSelectAllInProject();
       else
         h.CmSelectAllInSequence();
       return true;
-    case 1108:
-      CmOpenFindClipDialog();
-      return true;
+    case 1108: CmOpenFindClipDialog(); return true;
     // Clips.
-    case 1200:
-      h.CmAddText();
-      return true;
-    case 1201:
-      CmAddBlank();
-      return true;
-    case 1203:
-      CmAddCDAudio();
-      return true;
-    case 1204:
-      CmAddOrvaneLib();
-      return true;
-    case 1249:
-      CmAddClipArt();
-      return true;
-    case 1250:
-      CmTextToSpeech();
-      return true;
+    case 1200: h.CmAddText(); return true;
+    case 1201: CmAddBlank(); return true;
+    case 1203: CmAddCDAudio(); return true;
+    case 1204: CmAddOrvaneLib(); return true;
+    case 1249: CmAddClipArt(); return true;
+    case 1250: CmTextToSpeech(); return true;
     case 1211: {
       const uint32_t active = clipPreview_.HasInstances() ? clipPreview_->GetActiveClip() : 0;
       if (const QMClip* clip = project.GetProjectClip(active))
         h.EvClipPreviewSaveNewClip(clip->handle, clip->GetIn(false), clip->GetOut(false));
       return true;
     }
-    case 1212:
-      h.EvClipPreviewSplit();
-      return true;
-    case 1213:
-      h.CmClipProperties();
-      return true;
+    case 1212: h.EvClipPreviewSplit(); return true;
+    case 1213: h.CmClipProperties(); return true;
     case 1214: {
       QMHandleList items;
       bins_->GetSelectedItems(items, true);
       if (items.GetCount() == 1) bins_->CmRename(items.begin()->handle);
       return true;
     }
-    case 1215:
-    case 1407:
-      h.EvClipRemoveEffectsAndTransitions(h.GetMainSelectedClip());
-      return true;
-    case 1229:
-      h.AddSelectedClipsToSequence(0, -1, -1, nullptr);
-      return true;
-    case 1230:
-      h.AddSelectedClipsToSequence(1, -1, -1, nullptr);
-      return true;
-    case 1232:
-      h.AddSelectedClipsToSequence(2, -1, -1, nullptr);
-      return true;
-    case 1231:
-      h.AddSelectedClipsToSequence(3, -1, -1, nullptr);
-      return true;
-    case 1241:
-      h.EvAddSelectedClipsToSequence(-1);
-      return true;
-    case 1234:
-      bins_->CmNewBin();
-      return true;
-    case 1235:
-      bins_->CmDeleteBin(project.GetCurrentData()->currentBin);
-      return true;
-    case 1236:
-      bins_->CmNewFolder();
-      return true;
-    case 1238:
-      CmSaveAudioFile();
-      return true;
-    case 1239:
-      bins_->CmUnlinkSelected();
-      return true;
-    case 1240:
-    case 2411:
-      h.EvTrackClipRestoreLinkedAudio(GetSequenceMainSelection());
-      return true;
+    case 1215: case 1407: h.EvClipRemoveEffectsAndTransitions(h.GetMainSelectedClip()); return true;
+    case 1229: h.AddSelectedClipsToSequence(0, -1, -1, nullptr); return true;
+    case 1230: h.AddSelectedClipsToSequence(1, -1, -1, nullptr); return true;
+    case 1232: h.AddSelectedClipsToSequence(2, -1, -1, nullptr); return true;
+    case 1231: h.AddSelectedClipsToSequence(3, -1, -1, nullptr); return true;
+    case 1241: h.EvAddSelectedClipsToSequence(-1); return true;
+    case 1234: bins_->CmNewBin(); return true;
+    case 1235: bins_->CmDeleteBin(project.GetCurrentData()->currentBin); return true;
+    case 1236: bins_->CmNewFolder(); return true;
+    case 1238: CmSaveAudioFile(); return true;
+    case 1239: bins_->CmUnlinkSelected(); return true;
+    case 1240: case 2411: h.EvTrackClipRestoreLinkedAudio(GetSequenceMainSelection()); return true;
     case 1246: {
       if (const uint32_t main = GetSequenceMainSelection()) {
         h.EvClipChangeFile(main);
@@ -331,159 +229,71 @@ bool MainDialog::DispatchCommand(int id) {
         SelectClipPreview(false);
       clipPreview_->CmPlayPause();
       return true;
-    case 1217:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::ScrubForward, "ScrubForward");
-      return true;
-    case 1218:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::ScrubBack, "ScrubBack");
-      return true;
-    case 1219:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmGotoStart, "CmGotoStart");
-      return true;
-    case 1220:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmGotoEnd, "CmGotoEnd");
-      return true;
-    case 1221:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmShowPrevNext, "CmShowPrevNext");
-      return true;
-    case 1222:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmSetInPoint, "CmSetInPoint");
-      return true;
-    case 1223:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmSetOutPoint, "CmSetOutPoint");
-      return true;
-    case 1224:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmInPoint, "CmInPoint");
-      return true;
-    case 1225:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmOutPoint, "CmOutPoint");
-      return true;
-    case 1226:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmZoomIn, "CmZoomIn");
-      return true;
-    case 1227:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmZoomOut, "CmZoomOut");
-      return true;
-    case 1228:
-      PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmZoomFull, "CmZoomFull");
-      return true;
+    case 1217: PreviewCommand(clipPreview_, &QMClipPreviewPanel::ScrubForward, "ScrubForward"); return true;
+    case 1218: PreviewCommand(clipPreview_, &QMClipPreviewPanel::ScrubBack, "ScrubBack"); return true;
+    case 1219: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmGotoStart, "CmGotoStart"); return true;
+    case 1220: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmGotoEnd, "CmGotoEnd"); return true;
+    case 1221: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmShowPrevNext, "CmShowPrevNext"); return true;
+    case 1222: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmSetInPoint, "CmSetInPoint"); return true;
+    case 1223: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmSetOutPoint, "CmSetOutPoint"); return true;
+    case 1224: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmInPoint, "CmInPoint"); return true;
+    case 1225: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmOutPoint, "CmOutPoint"); return true;
+    case 1226: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmZoomIn, "CmZoomIn"); return true;
+    case 1227: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmZoomOut, "CmZoomOut"); return true;
+    case 1228: PreviewCommand(clipPreview_, &QMClipPreviewPanel::CmZoomFull, "CmZoomFull"); return true;
     // Tracks.
-    case 1300:
-      h.EvToggleTrackOutput(GetSelectedTrack());
-      return true;
-    case 1301:
-      h.EvToggleTrackLocked(GetSelectedTrack());
-      return true;
-    case 1302:
-      h.EvToggleTrackCollapsed(GetSelectedTrack());
-      return true;
-    case 1303:
-      h.EvTrackRename(GetSelectedTrack());
-      return true;
-    case 1304:
-      h.EvTrackMoveUp(GetSelectedTrack(), 1);
-      return true;
-    case 1305:
-      h.EvTrackMoveDown(GetSelectedTrack(), 1);
-      return true;
-    case 1306:
-      h.EvDeleteTrack(GetSelectedTrack());
-      return true;
-    case 1307:
-      h.EvToggleTrackMute(GetSelectedTrack());
-      return true;
-    case 1308:
-      h.EvToggleTrackSolo(GetSelectedTrack());
-      return true;
+    case 1300: h.EvToggleTrackOutput(GetSelectedTrack()); return true;
+    case 1301: h.EvToggleTrackLocked(GetSelectedTrack()); return true;
+    case 1302: h.EvToggleTrackCollapsed(GetSelectedTrack()); return true;
+    case 1303: h.EvTrackRename(GetSelectedTrack()); return true;
+    case 1304: h.EvTrackMoveUp(GetSelectedTrack(), 1); return true;
+    case 1305: h.EvTrackMoveDown(GetSelectedTrack(), 1); return true;
+    case 1306: h.EvDeleteTrack(GetSelectedTrack()); return true;
+    case 1307: h.EvToggleTrackMute(GetSelectedTrack()); return true;
+    case 1308: h.EvToggleTrackSolo(GetSelectedTrack()); return true;
     // The sequence.
     case 1400:
       EvChangeFocusedWindow(sequenceViews_.get());
       h.CmAddNewSequence();
       return true;
-    case 1401:
-      h.CmSequenceDeleteSequence();
-      return true;
+    case 1401: h.CmSequenceDeleteSequence(); return true;
     case 1402:
       if (const QMSequence* sequence = project.GetSequence())
         h.EvClipPreviewSaveNewClip(sequence->handle, sequence->GetIn(false),
                                    sequence->GetOut(false));
       return true;
-    case 1408:
-      h.EvSplitClipsSelected();
-      return true;
-    case 1409:
-      h.EvSplitAllTracks();
-      return true;
-    case 1410:
-      h.EvSplitVideoTrack(0);
-      return true;
-    case 1411:
-      h.EvSplitAudioTrack(0);
-      return true;
-    case 1412:
-      h.EvGroupSelectedTrackClips();
-      return true;
-    case 1413:
-      h.EvUnGroupSelectedTrackClips(true);
-      return true;
+    case 1408: h.EvSplitClipsSelected(); return true;
+    case 1409: h.EvSplitAllTracks(); return true;
+    case 1410: h.EvSplitVideoTrack(0); return true;
+    case 1411: h.EvSplitAudioTrack(0); return true;
+    case 1412: h.EvGroupSelectedTrackClips(); return true;
+    case 1413: h.EvUnGroupSelectedTrackClips(true); return true;
     case 1414:
       if (IsSinglePreview() && sequencePreview_.HasInstances() && !sequencePreview_->IsPlayback())
         SelectSequencePreview(false);
       sequencePreview_->CmPlayPause();
       return true;
-    case 1415:
-      PreviewCommand(sequencePreview_, &QMClipPreviewPanel::ScrubForward, "ScrubForward");
-      return true;
-    case 1416:
-      PreviewCommand(sequencePreview_, &QMClipPreviewPanel::ScrubBack, "ScrubBack");
-      return true;
-    case 1417:
-      PreviewCommand(sequencePreview_, &QMClipPreviewPanel::CmGotoStart, "CmGotoStart");
-      return true;
-    case 1418:
-      PreviewCommand(sequencePreview_, &QMClipPreviewPanel::CmGotoEnd, "CmGotoEnd");
-      return true;
-    case 1419:
-      PreviewCommand(sequencePreview_, &QMClipPreviewPanel::CmShowPrevNext, "CmShowPrevNext");
-      return true;
-    case 1420:
-      h.CmSequencePlayerGotoPosition();
-      return true;
-    case 1421:
-      h.CmSequencePlayerZoomIn();
-      return true;
-    case 1422:
-      h.CmSequencePlayerZoomOut();
-      return true;
-    case 1423:
-      h.CmSequencePlayerZoomEntire();
-      return true;
+    case 1415: PreviewCommand(sequencePreview_, &QMClipPreviewPanel::ScrubForward, "ScrubForward"); return true;
+    case 1416: PreviewCommand(sequencePreview_, &QMClipPreviewPanel::ScrubBack, "ScrubBack"); return true;
+    case 1417: PreviewCommand(sequencePreview_, &QMClipPreviewPanel::CmGotoStart, "CmGotoStart"); return true;
+    case 1418: PreviewCommand(sequencePreview_, &QMClipPreviewPanel::CmGotoEnd, "CmGotoEnd"); return true;
+    case 1419: PreviewCommand(sequencePreview_, &QMClipPreviewPanel::CmShowPrevNext, "CmShowPrevNext"); return true;
+    case 1420: h.CmSequencePlayerGotoPosition(); return true;
+    case 1421: h.CmSequencePlayerZoomIn(); return true;
+    case 1422: h.CmSequencePlayerZoomOut(); return true;
+    case 1423: h.CmSequencePlayerZoomEntire(); return true;
     case 1425: {
       const QMSequence* sequence = project.GetSequence();
       h.CmSequenceBookmarkSet(sequence != nullptr ? sequence->GetTimelinePosition() : 0);
       return true;
     }
-    case 1428:
-      h.CmSequenceZoomToSelection();
-      return true;
-    case 1429:
-      h.CmIterateTimeToClipBorder(0);
-      return true;
-    case 1430:
-      h.CmIterateTimeToClipBorder(1);
-      return true;
-    case 1431:
-      h.CmSequenceBookmarkPrev();
-      return true;
-    case 1432:
-      h.CmSequenceBookmarkNext();
-      return true;
-    case 1434:
-      h.CmNavigateToClipBoundary(true);
-      return true;
-    case 1445:
-      h.CmNavigateToClipBoundary(false);
-      return true;
+    case 1428: h.CmSequenceZoomToSelection(); return true;
+    case 1429: h.CmIterateTimeToClipBorder(0); return true;
+    case 1430: h.CmIterateTimeToClipBorder(1); return true;
+    case 1431: h.CmSequenceBookmarkPrev(); return true;
+    case 1432: h.CmSequenceBookmarkNext(); return true;
+    case 1434: h.CmNavigateToClipBoundary(true); return true;
+    case 1445: h.CmNavigateToClipBoundary(false); return true;
     default:
       return false;
   }
@@ -500,69 +310,24 @@ bool MainDialog::DispatchEffectCommand(int id) {
     return true;
   }
   switch (id) {
-    case 1500:
-    case 2001:
-    case 2100:
-    case 2200:
-    case 2304:
-      h.CmEffectsDialog(true, 0);
-      return true;
-    case 1600:
-    case 2011:
-    case 2104:
-    case 2204:
-    case 2301:
-      h.CmEffectsDialog(false, 0);
-      return true;
-    case 2002:
-      h.CmEffectPopupWindow(2001, true);
-      return true;
-    case 2101:
-      h.CmEffectPopupWindow(2100, true);
-      return true;
-    case 2201:
-      h.CmEffectPopupWindow(2200, true);
-      return true;
-    case 2305:
-      h.CmEffectPopupWindow(2304, true);
-      return true;
-    case 2012:
-      h.CmEffectPopupWindow(2011, false);
-      return true;
-    case 2105:
-      h.CmEffectPopupWindow(2104, false);
-      return true;
-    case 2205:
-      h.CmEffectPopupWindow(2204, false);
-      return true;
-    case 2303:
-      h.CmEffectPopupWindow(2301, false);
-      return true;
-    case 2003:
-      h.TransitionSelectionMenu(true);
-      return true;
-    case 1799:
-      h.CmTransitionProperties();
-      return true;
-    case 1603:
-      h.EvClipFadeIn();
-      return true;
-    case 1604:
-      h.EvClipFadeOut();
-      return true;
-    case 1605:
-      h.EvTrackClipRemoveFadePoints();
-      return true;
-    case 1606:
-      CmChangeClipVolume();
-      return true;
-    case 2559:
-    case 2560:
-      h.EvClipSpeedChange(h.GetMainSelectedClip());
-      return true;
-    case 2308:
-      CmToggleAudioScrubbing();
-      return true;
+    case 1500: case 2001: case 2100: case 2200: case 2304: h.CmEffectsDialog(true, 0); return true;
+    case 1600: case 2011: case 2104: case 2204: case 2301: h.CmEffectsDialog(false, 0); return true;
+    case 2002: h.CmEffectPopupWindow(2001, true); return true;
+    case 2101: h.CmEffectPopupWindow(2100, true); return true;
+    case 2201: h.CmEffectPopupWindow(2200, true); return true;
+    case 2305: h.CmEffectPopupWindow(2304, true); return true;
+    case 2012: h.CmEffectPopupWindow(2011, false); return true;
+    case 2105: h.CmEffectPopupWindow(2104, false); return true;
+    case 2205: h.CmEffectPopupWindow(2204, false); return true;
+    case 2303: h.CmEffectPopupWindow(2301, false); return true;
+    case 2003: h.TransitionSelectionMenu(true); return true;
+    case 1799: h.CmTransitionProperties(); return true;
+    case 1603: h.EvClipFadeIn(); return true;
+    case 1604: h.EvClipFadeOut(); return true;
+    case 1605: h.EvTrackClipRemoveFadePoints(); return true;
+    case 1606: CmChangeClipVolume(); return true;
+    case 2559: case 2560: h.EvClipSpeedChange(h.GetMainSelectedClip()); return true;
+    case 2308: CmToggleAudioScrubbing(); return true;
     default:
       // The rest of the effect ranges have no effect behind them.
       return (id >= 1501 && id <= 1545) || (id >= 1602 && id <= 1616);
@@ -600,71 +365,32 @@ void MainDialog::ToggleDock(QMDockableEmbeddedWindowInterface& holder) {
 
 bool MainDialog::DispatchViewCommand(int id) {
   switch (id) {
-    case 1800:
-    case 2004:
-    case 2207:
-      CmSubtitles();
-      return true;
-    case 1801:
-      CmSnapshot(false);
-      return true;
-    case 1802:
-      CmSnapshot(true);
-      return true;
-    case 1803:
-    case 2005:
-      CmSettings();
-      return true;
-    case 1900:
-      bins_->SetThumbStyle(false);
-      return true;
-    case 1901:
-      bins_->SetThumbStyle(true);
-      return true;
+    case 1800: case 2004: case 2207: CmSubtitles(); return true;
+    case 1801: CmSnapshot(false); return true;
+    case 1802: CmSnapshot(true); return true;
+    case 1803: case 2005: CmSettings(); return true;
+    case 1900: bins_->SetThumbStyle(false); return true;
+    case 1901: bins_->SetThumbStyle(true); return true;
     case 1902:
     case 1903: {
       const char* key = id == 1902 ? "ColumnDate" : "ColumnNotes";
       LUserSettingSet<bool>("MainWindow", key, !LUserSettingGet<bool>("MainWindow", key, false));
       return true;
     }
-    case 2103:
-      CmDisplaySortListPopup();
-      return true;
-    case 1904:
-      ToggleDock(bins_);
-      return true;
-    case 1905:
-      ToggleDock(clipPreview_);
-      return true;
-    case 1906:
-      ToggleDock(sequencePreview_);
-      return true;
-    case 1907:
-      EvSequenceModeStoryboard();
-      return true;
-    case 1908:
-      EvSequenceModeTimeline();
-      return true;
-    case 1909:
-      CmLayoutRestoreDefault();
-      return true;
+    case 2103: CmDisplaySortListPopup(); return true;
+    case 1904: ToggleDock(bins_); return true;
+    case 1905: ToggleDock(clipPreview_); return true;
+    case 1906: ToggleDock(sequencePreview_); return true;
+    case 1907: EvSequenceModeStoryboard(); return true;
+    case 1908: EvSequenceModeTimeline(); return true;
+    case 1909: CmLayoutRestoreDefault(); return true;
     case 1911:
       QMSetSingleClipPreview(!IsSinglePreview());
       UpdateToolbarAndMenu(false);
       RelayoutControls(*this);
       return true;
-    case 2780:
-    case 1912:
-      ShowExportQueue();
-      return true;
-    case 2000:
-    case 2300:
-    case 2203:
-    case 2306:
-    case 2316:
-    case 2317:
-      ShowToolbarMenu(id);
-      return true;
+    case 2780: case 1912: ShowExportQueue(); return true;
+    case 2000: case 2300: case 2203: case 2306: case 2316: case 2317: ShowToolbarMenu(id); return true;
     default:
       return false;
   }
@@ -673,72 +399,28 @@ bool MainDialog::DispatchViewCommand(int id) {
 bool MainDialog::DispatchContextCommand(int id) {
   QMMainDialogHandlers& h = *handlers_;
   switch (id) {
-    case 2400:
-      h.EvDeleteSelectedTrackClips(true);
-      return true;
-    case 2401:
-      h.EvDeleteSelectedTrackClips(false);
-      return true;
-    case 2402:
-      h.EvSelectedTrackClipEffect(false);
-      return true;
-    case 2403:
-      h.EvSelectedTrackClipEffect(true);
-      return true;
-    case 2404:
-      h.EvSelectedTrackClipUnlink();
-      return true;
-    case 2405:
-      h.EvSelectedTrackClipMuteUnmute();
-      return true;
-    case 2406:
-      h.EvGroupSelectedTrackClips();
-      return true;
-    case 2407:
-      h.EvUnGroupSelectedTrackClips(true);
-      return true;
-    case 2408:
-      h.EvRemoveFromGroup();
-      return true;
-    case 2409:
-      h.EvGoToOriginalClip();
-      return true;
-    case 2410:
-      h.EvClipSpeedChange(GetSequenceMainSelection());
-      return true;
-    case 2412:
-      h.EvSplitClipsSelected();
-      return true;
-    case 2413:
-      h.EvUnSplitClips();
-      return true;
-    case 2414:
-      h.CmReverseClip(hContextMenuClip);
-      return true;
-    case 2700:
-      h.CmCutCopyInSequence(true);
-      return true;
-    case 2701:
-      h.CmCutCopyInSequence(false);
-      return true;
-    case 2702:
-      h.CmPasteInSequence(0);
-      return true;
-    case 2703:
-      h.CmPasteInSequence(2);
-      return true;
-    case 2704:
-      h.CmPasteInSequence(1);
-      return true;
-    case 2550:
-      CmDevicePluggedIn(nullptr);
-      return true;
-    case 2551:
-      CheckProjectFilesExist();
-      return true;
-    case 2552:
-      bins_->CmGoBack();
-      return true;
+    case 2400: h.EvDeleteSelectedTrackClips(true); return true;
+    case 2401: h.EvDeleteSelectedTrackClips(false); return true;
+    case 2402: h.EvSelectedTrackClipEffect(false); return true;
+    case 2403: h.EvSelectedTrackClipEffect(true); return true;
+    case 2404: h.EvSelectedTrackClipUnlink(); return true;
+    case 2405: h.EvSelectedTrackClipMuteUnmute(); return true;
+    case 2406: h.EvGroupSelectedTrackClips(); return true;
+    case 2407: h.EvUnGroupSelectedTrackClips(true); return true;
+    case 2408: h.EvRemoveFromGroup(); return true;
+    case 2409: h.EvGoToOriginalClip(); return true;
+    case 2410: h.EvClipSpeedChange(GetSequenceMainSelection()); return true;
+    case 2412: h.EvSplitClipsSelected(); return true;
+    case 2413: h.EvUnSplitClips(); return true;
+    case 2414: h.CmReverseClip(hContextMenuClip); return true;
+    case 2700: h.CmCutCopyInSequence(true); return true;
+    case 2701: h.CmCutCopyInSequence(false); return true;
+    case 2702: h.CmPasteInSequence(0); return true;
+    case 2703: h.CmPasteInSequence(2); return true;
+    case 2704: h.CmPasteInSequence(1); return true;
+    case 2550: CmDevicePluggedIn(nullptr); return true;
+    case 2551: CheckProjectFilesExist(); return true;
+    case 2552: bins_->CmGoBack(); return true;
     case 2553:
       if (sequenceTabs_.pSelectedTab != nullptr)
         EvSequenceTabBarTabSelected(*sequenceTabs_.pSelectedTab);
@@ -751,34 +433,18 @@ bool MainDialog::DispatchContextCommand(int id) {
       if (sequenceTabs_.pSelectedTab != nullptr)
         EvSequenceTabBarTabRightClicked(sequenceTabs_.pSelectedTab->dataTag);
       return true;
-    case 2556:
-      h.EvRightClickRenameSequence();
-      return true;
-    case 2557:
-      h.DeleteSequence(hContextMenuSequence);
-      return true;
-    case 2561:
-      ArmTimer(2508, 2000);
-      return true;
-    case 2562:
-      h.EvVolumeSliderPopupWindowClosed();
-      return true;
-    case 2563:
-      h.EvTransitionPopupWindowClosed();
-      return true;
+    case 2556: h.EvRightClickRenameSequence(); return true;
+    case 2557: h.DeleteSequence(hContextMenuSequence); return true;
+    case 2561: ArmTimer(2508, 2000); return true;
+    case 2562: h.EvVolumeSliderPopupWindowClosed(); return true;
+    case 2563: h.EvTransitionPopupWindowClosed(); return true;
     case 2564:
       if (previewTabs_.pSelectedTab != nullptr)
         EvPreviewTabBarTabSelected(*previewTabs_.pSelectedTab);
       return true;
-    case 2565:
-      EvPreviewTabBarRightClicked();
-      return true;
-    case 2600:
-      GetInfoBar().Hide();
-      return true;
-    case 2605:
-      OpenKnowledgeBaseArticle(kInfoBarArticle);
-      return true;
+    case 2565: EvPreviewTabBarRightClicked(); return true;
+    case 2600: GetInfoBar().Hide(); return true;
+    case 2605: OpenKnowledgeBaseArticle(kInfoBarArticle); return true;
     default:
       return false;
   }

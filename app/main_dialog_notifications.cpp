@@ -26,15 +26,9 @@ void MainDialog::EvQueuedNotifyData(unsigned type, const void* data, unsigned lo
   if (data == nullptr) return;
   const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
   switch (type) {
-    case kThumbframes:
-      NotifyThumbframes(record);
-      return;
-    case kSoundCache:
-      NotifySound(record);
-      return;
-    case kPreviewCache:
-      NotifyVideoCache(record);
-      return;
+    case kThumbframes: NotifyThumbframes(record); return;
+    case kSoundCache: NotifySound(record); return;
+    case kPreviewCache: NotifyVideoCache(record); return;
     case kClipListThumbs:
       if (bins_.HasInstances()) bins_->EvQueuedNotifyData(type, data, length);
       return;
@@ -45,9 +39,7 @@ void MainDialog::EvQueuedNotifyData(unsigned type, const void* data, unsigned lo
     case kStoryboardThumbs:
       if (sequenceViews_ != nullptr) sequenceViews_->EvQueuedNotifyData(type, data, length);
       return;
-    case kExportQueue:
-      EvExportQueueNotifyData(record);
-      return;
+    case kExportQueue: EvExportQueueNotifyData(record); return;
     default:
       return;
   }

@@ -31,40 +31,24 @@ void MainDialog::EvTimer(int id) {
         ArmTimer(kInfoBarTimer, kInfoBarFirstMs);
       return;
     }
-    case kWelcomeTimer:
-      EvLaunchTimer(id);
-      return;
-    case 2502:
-      RelayoutControls(*this);
-      return;
+    case kWelcomeTimer: EvLaunchTimer(id); return;
+    case 2502: RelayoutControls(*this); return;
     case 2503:
       laidOut_ = false;
       sequenceViews_->ReloadMoveBar();
       EnableControls();
       RelayoutControls(*this);
       return;
-    case 2506:
-      sequenceViews_->RedrawSimple();
-      return;
-    case 2507:
-      CmScreenshotGo();
-      return;
-    case 2508:
-      EvPowerResume();
-      return;
+    case 2506: sequenceViews_->RedrawSimple(); return;
+    case 2507: CmScreenshotGo(); return;
+    case 2508: EvPowerResume(); return;
     case kLowDiskTimer:
       TmCheckLowDiskSpace();
       ArmTimer(kLowDiskTimer, kLowDiskPeriodMs);
       return;
-    case kInfoBarTimer:
-      TmInfobarStatistics();
-      return;
-    case kAddFilesTimer:
-      EvLaunchTimer(id);
-      return;
-    case kExportQueueTimer:
-      OpenExportQueueHidden();
-      return;
+    case kInfoBarTimer: TmInfobarStatistics(); return;
+    case kAddFilesTimer: EvLaunchTimer(id); return;
+    case kExportQueueTimer: OpenExportQueueHidden(); return;
     default:
       return;
   }
