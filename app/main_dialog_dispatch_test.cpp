@@ -367,7 +367,7 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
     w.SendInterWinMessage(1000, 0, 0);
     EXPECT_EQ(w.StatusText(), "");
     w.Command(1007, 0);
-    picture = qmtest::KeepScreenshot(w, "main_window_not_available");
+    picture = qmtest::KeepScreenshot(w, "main_window_status_not_available");
   });
   EXPECT_EQ(added, "Not available yet: Add File(s)");
   EXPECT_EQ(pasted, "Not available yet: Paste Clip(s) in Sequence (Overwrite)");
