@@ -465,6 +465,7 @@ bool MainDialog::CmCancel() {
 }
 
 void MainDialog::DestroyDialog() {
+  StopTimers();
   services_->DeletePreviousAutosave();
   data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();
   services_->StopEngineQueues();

@@ -456,7 +456,9 @@ private:
   void NotifyThumbframes(const QMProcessQueueNotificationData& record);
   void NotifySound(const QMProcessQueueNotificationData& record);
   void NotifyVideoCache(const QMProcessQueueNotificationData& record);
-  bool IsTimerWindowValid();
+  // The window is going: its timers are disarmed and no late one does anything.
+  void StopTimers();
+  bool timersStopped_ = false;
 
   HandlersHost handlersHost_{*this};
   // The command being run, for what a missing handler reports; 0 outside commands.

@@ -14,6 +14,7 @@
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project_data.h"
 #include "project/sequence.h"
@@ -559,6 +560,44 @@ TEST_F(MainDialogDispatchTest, QueriesAnswerWhenSentAndAPostedOneIsLeftUnanswere
     EXPECT_TRUE(after);
     EXPECT_EQ(posted, 0xAA);
     EXPECT_EQ(postedWindow, nullptr);
+  });
+}
+
+TEST_F(MainDialogDispatchTest, EffectsVolumeAndTipsFollowTheClipKindAndItsLinkedClip) {
+  Run([](DispatchWindow& w) {
+    QMProject& project = *w.GetData().GetProject();
+    auto* video = new QMClipVideo;
+    auto* sound = new QMClipSound;
+    auto* alone = new QMClipVideo;
+    for (QMClip* clip : {static_cast<QMClip*>(video), static_cast<QMClip*>(sound), static_cast<QMClip*>(alone)})
+      project.AddClip(clip);
+    video->LinkClip(sound);
+    sound->LinkClip(video);
+    const std::string v = std::to_string(video->handle), s = std::to_string(sound->handle);
+    const std::vector<std::tuple<int, uint32_t, Log>> rows = {
+        {1013, video->handle, {"CmEffectsDialog(true, " + v + ")"}},
+        {1013, sound->handle, {"CmEffectsDialog(false, " + s + ")"}},
+        {1014, video->handle, {"CmEffectsDialog(false, " + s + ")"}},
+        {1014, sound->handle, {"CmEffectsDialog(true, " + v + ")"}},
+        {1014, alone->handle, {}},
+        {1013, 999999, {}},
+        {1040, video->handle, {"bins.clip tip(" + v + ")"}},
+        {1040, 999999, {}},
+    };
+    for (const auto& [id, clip, said] : rows) {
+      w.SendInterWinMessage(id, clip, 0);
+      EXPECT_EQ(w.Take(), said) << id << " " << clip;
+    }
+    // The volume belongs to the sound: a video with linked audio gives way to it.
+    w.docked->selected = {video->handle};
+    w.Command(1606, 0);
+    EXPECT_EQ(w.Take(), Log{"EvClipVolume(" + s + ", false)"});
+    w.docked->selected = {alone->handle};
+    w.Command(1606, 0);
+    EXPECT_EQ(w.Take(), Log{"EvClipVolume(" + std::to_string(alone->handle) + ", false)"});
+    w.docked->selected = {999999};
+    w.Command(1606, 0);
+    EXPECT_EQ(w.Take(), Log{});
   });
 }
 
