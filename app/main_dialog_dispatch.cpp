@@ -31,7 +31,8 @@ static_assert(sizeof kVideoEffects / sizeof kVideoEffects[0] == 1545 - kFirstVid
 
 std::string WithoutEllipsis(const char* text) {
   std::string out(text);
-  if (out.size() > 3 && out.compare(out.size() - 3, 3, "...") == 0) out.resize(out.size() - 3);
+  if (out.size() > 3 && out.compare(out.size() - 3, 3, "...") == 0)
+    out.resize(out.size() - 3);
   return out;
 }
 
@@ -39,7 +40,8 @@ std::string WithoutEllipsis(const char* text) {
 
 std::string MainDialog::GetCommandText(int command) {
   for (const LMenuItem& item : arMainDialogMenu) {
-    if (item.id == command && item.text != nullptr) return WithoutEllipsis(item.text);
+    if (item.id == command && item.text != nullptr)
+      return WithoutEllipsis(item.text);
   }
   for (const LTabbedToolBarTab& tab : qmsample::kTabs) {
     for (int i = 0; i < tab.count; ++i) {
@@ -52,9 +54,11 @@ std::string MainDialog::GetCommandText(int command) {
 
 void MainDialog::ReportNotAvailable(const std::string& call) {
   // Messages from the panels come without a user's choice: only a command is told.
-  if (dispatching_ == 0) return;
+  if (dispatching_ == 0)
+    return;
   std::string text = GetCommandText(dispatching_);
-  if (text.empty()) text = call;
+  if (text.empty())
+    text = call;
   StatusBarSetText(("Not available yet: " + text).c_str(), 0);
 }
 
@@ -78,7 +82,8 @@ void MainDialog::Command(int command, int notification) {
                     DispatchContextCommand(command) || DocumentCommand(command) ||
                     CmExportCommand(command);
   dispatching_ = outer;
-  if (!done) LMainWindow::Command(command, notification);
+  if (!done)
+    LMainWindow::Command(command, notification);
 }
 
 bool MainDialog::DispatchRange(int id) {
@@ -126,7 +131,8 @@ void MainDialog::CmSortBins(int id) {
     sorted = bins.Sort(-1, id == 2159);
   else
     sorted = bins.Sort(id - 2150, bins.GetSortOrder() != 2);
-  if (!sorted) ReportNotAvailable("Sort");
+  if (!sorted)
+    ReportNotAvailable("Sort");
 }
 
 void MainDialog::PreviewCommand(PreviewHolder& pane, bool (QMClipPreviewPanel::*operation)(),
@@ -192,7 +198,8 @@ bool MainDialog::DispatchCommand(int id) {
     case 1214: {
       QMHandleList items;
       bins_->GetSelectedItems(items, true);
-      if (items.GetCount() == 1) bins_->CmRename(items.begin()->handle);
+      if (items.GetCount() == 1)
+        bins_->CmRename(items.begin()->handle);
       return true;
     }
     case 1215: case 1407: h.EvClipRemoveEffectsAndTransitions(h.GetMainSelectedClip()); return true;
@@ -214,13 +221,15 @@ bool MainDialog::DispatchCommand(int id) {
       }
       QMHandleList items;
       bins_->GetSelectedItems(items, true);
-      if (items.GetCount() == 1) h.EvClipChangeFile(items.begin()->handle);
+      if (items.GetCount() == 1)
+        h.EvClipChangeFile(items.begin()->handle);
       return true;
     }
     case 1247: {
       QMHandleList items;
       bins_->GetSelectedItems(items, true);
-      if (items.GetCount() == 1) bins_->CmBrowseToSelected();
+      if (items.GetCount() == 1)
+        bins_->CmBrowseToSelected();
       return true;
     }
     // The clip player.
@@ -302,7 +311,8 @@ bool MainDialog::DispatchCommand(int id) {
 bool MainDialog::DispatchEffectCommand(int id) {
   QMMainDialogHandlers& h = *handlers_;
   if (id >= kFirstVideoEffect && id <= 1545) {
-    if (const int type = kVideoEffects[id - kFirstVideoEffect]) h.AddVideoEffectAndOpenDialog(type);
+    if (const int type = kVideoEffects[id - kFirstVideoEffect])
+      h.AddVideoEffectAndOpenDialog(type);
     return true;
   }
   if (id >= 1607 && id <= 1615) {
@@ -342,10 +352,12 @@ void MainDialog::CmChangeClipVolume() {
   if (handle == 0) {
     QMHandleList items;
     bins_->GetSelectedItems(items, true);
-    if (items.GetCount() != 0) handle = items.begin()->handle;
+    if (items.GetCount() != 0)
+      handle = items.begin()->handle;
   }
   const QMClip* clip = project.GetClip(handle);
-  if (clip == nullptr) return;
+  if (clip == nullptr)
+    return;
   const QMClip* shown =
       clip->GetType() == 7
           ? project.GetProjectClip(static_cast<const QMTrackClip*>(clip)->shownClip)
@@ -456,7 +468,8 @@ void MainDialog::OpenKnowledgeBaseArticle(int article) { LOpenKBWebPage(article)
 
 bool MainDialog::GetToolbarPopupPoint(int buttonId, LPoint& point) const {
   int x = 0, y = 0, width = 0, height = 0;
-  if (!GetTabbedToolBarControlBounds(buttonId, x, y, width, height)) return false;
+  if (!GetTabbedToolBarControlBounds(buttonId, x, y, width, height))
+    return false;
   point.x = x;
   point.y = y + height;
   return true;
@@ -530,10 +543,12 @@ void MainDialog::ShowToolbarMenu(int buttonId) {
 void MainDialog::CmSelectClipFromFindClipsDialog(uint32_t clipHandle) {
   QMProject& project = *data_.GetProject();
   const QMClip* clip = project.GetProjectClip(clipHandle);
-  if (clip == nullptr) return;
+  if (clip == nullptr)
+    return;
   bins_->ClearSelection();
   bins_->SelectClip(clipHandle, true);
-  if (clip->GetType() == 6) EvSequenceOpened(clipHandle);
+  if (clip->GetType() == 6)
+    EvSequenceOpened(clipHandle);
 }
 
 bool MainDialog::IsSequencePreviewVisible() const {

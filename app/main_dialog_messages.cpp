@@ -25,13 +25,15 @@ bool IsQuery(int id) {
 }
 
 void Answer(intptr_t cell, bool value) {
-  if (cell != 0) *reinterpret_cast<uint8_t*>(cell) = value ? 1 : 0;
+  if (cell != 0)
+    *reinterpret_cast<uint8_t*>(cell) = value ? 1 : 0;
 }
 
 // A drop record: its second and third 32-bit words are the track and the time.
 void ReadDropRecord(intptr_t record, uint32_t& track, int32_t& time) {
   uint32_t words[3] = {};
-  if (record != 0) memcpy(words, reinterpret_cast<const void*>(record), sizeof words);
+  if (record != 0)
+    memcpy(words, reinterpret_cast<const void*>(record), sizeof words);
   track = words[1];
   time = static_cast<int32_t>(words[2]);
 }
@@ -41,7 +43,8 @@ uint32_t U(intptr_t value) { return static_cast<uint32_t>(value); }
 }  // namespace
 
 void MainDialog::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
-  if (IsQuery(id) && LWindow::IsHandlingPostedMessage()) return;
+  if (IsQuery(id) && LWindow::IsHandlingPostedMessage())
+    return;
   if (!DispatchMessageSequence(id, a, b) && !DispatchMessageBins(id, a, b))
     DispatchMessagePreview(id, a, b);
 }
@@ -49,12 +52,14 @@ void MainDialog::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
 void MainDialog::EffectsDialogForProjectClip(uint32_t handle, bool linked) {
   QMProject& project = *data_.GetProject();
   const QMClip* clip = project.GetProjectClip(handle);
-  if (clip == nullptr) return;
+  if (clip == nullptr)
+    return;
   if (!linked) {
     handlers_->CmEffectsDialog(clip->GetType() != kSoundClip, handle);
     return;
   }
-  if (clip->GetLinkedClip() == 0 || project.GetClip(clip->GetLinkedClip()) == nullptr) return;
+  if (clip->GetLinkedClip() == 0 || project.GetClip(clip->GetLinkedClip()) == nullptr)
+    return;
   handlers_->CmEffectsDialog(clip->GetType() == kSoundClip, clip->GetLinkedClip());
 }
 
@@ -65,7 +70,8 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 1: h.EvMoveClipsEnd(b, a); return true;
     case 2: {
       const QMClip* clip = project.GetClip(U(a));
-      if (a == 0 || clip == nullptr || clip->GetType() != kTrackClip) return true;
+      if (a == 0 || clip == nullptr || clip->GetType() != kTrackClip)
+        return true;
       const QMClip* shown =
           project.GetProjectClip(static_cast<const QMTrackClip*>(clip)->shownClip);
       h.CmEffectsDialog(shown == nullptr || shown->GetType() != kSoundClip, U(a));
@@ -158,7 +164,8 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 101:
     case 102: {
       PreviewHolder& pane = id == 101 ? clipPreview_ : sequencePreview_;
-      if (pane.IsDocked()) pane.UnDock();
+      if (pane.IsDocked())
+        pane.UnDock();
       return true;
     }
     case 103: EvPreviewStatusChanged(a); return true;
@@ -169,7 +176,8 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 2007: h.EvTrackSelect(U(a)); return true;
     case 2015: {
       uint32_t words[3] = {};
-      if (a == 0) return true;
+      if (a == 0)
+        return true;
       memcpy(words, reinterpret_cast<const void*>(a), sizeof words);
       h.EvTrackRename(words[2]);
       return true;
@@ -216,7 +224,8 @@ bool MainDialog::DispatchMessageBins(int id, intptr_t a, intptr_t b) {
     case 1028: h.EvClipRemoveEffectsAndTransitions(U(a)); return true;
     case 1029: h.EvClipVolume(U(a)); return true;
     case 1030:
-      if (clipPreview_.HasInstances()) bins_->SelectClip(clipPreview_->GetActiveClip(), false);
+      if (clipPreview_.HasInstances())
+        bins_->SelectClip(clipPreview_->GetActiveClip(), false);
       return true;
     case 1032: CmSaveAudioFile(); return true;
     case 1033: {
@@ -255,7 +264,8 @@ bool MainDialog::DispatchMessageBins(int id, intptr_t a, intptr_t b) {
     case 1052: {
       QMHandleList items;
       bins_->GetSelectedItems(items, true);
-      if (items.GetCount() == 1) h.CmReverseClip(items.begin()->handle);
+      if (items.GetCount() == 1)
+        h.CmReverseClip(items.begin()->handle);
       return true;
     }
     case 1053: h.EvForceAspectRatioProjectWindow(static_cast<int>(a), static_cast<int>(b), false); return true;
@@ -307,7 +317,8 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
     case 4033: h.EvDeleteFadePoint(U(a), static_cast<int>(b), undo); return true;
     case 4034: {
       uint16_t rgb[3] = {};
-      if (b != 0) memcpy(rgb, reinterpret_cast<const void*>(b), sizeof rgb);
+      if (b != 0)
+        memcpy(rgb, reinterpret_cast<const void*>(b), sizeof rgb);
       h.EvClipSolidColorChanged(U(a), rgb[0], rgb[1], rgb[2]);
       return true;
     }
@@ -324,7 +335,8 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
       bins_->EnableControls();
       return true;
     case 4048:
-      if (a != 0) *reinterpret_cast<MainDialog**>(a) = this;
+      if (a != 0)
+        *reinterpret_cast<MainDialog**>(a) = this;
       return true;
     case 4050: CmOpenFullscreenPreview(true); return true;
     case 4051: CmOpenFullscreenPreview(false); return true;
@@ -334,8 +346,10 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
     case 4066:
     case 4067: {
       float x = 0, y = 0;
-      if (a != 0) memcpy(&x, reinterpret_cast<const void*>(a), sizeof x);
-      if (b != 0) memcpy(&y, reinterpret_cast<const void*>(b), sizeof y);
+      if (a != 0)
+        memcpy(&x, reinterpret_cast<const void*>(a), sizeof x);
+      if (b != 0)
+        memcpy(&y, reinterpret_cast<const void*>(b), sizeof y);
       if (id == 4066)
         h.EvTextClipOffsetChanging(x, y);
       else

@@ -23,21 +23,24 @@ bool Lists(const QMHandleList& list, uint32_t handle) {
 }  // namespace
 
 void MainDialog::EvQueuedNotifyData(unsigned type, const void* data, unsigned long length) {
-  if (data == nullptr) return;
+  if (data == nullptr)
+    return;
   const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
   switch (type) {
     case kThumbframes: NotifyThumbframes(record); return;
     case kSoundCache: NotifySound(record); return;
     case kPreviewCache: NotifyVideoCache(record); return;
     case kClipListThumbs:
-      if (bins_.HasInstances()) bins_->EvQueuedNotifyData(type, data, length);
+      if (bins_.HasInstances())
+        bins_->EvQueuedNotifyData(type, data, length);
       return;
     case kImages:
       if (record.kind == QMProcessQueueNotificationData::kFinished)
         EvProcessQueueImageReady(&record);
       return;
     case kStoryboardThumbs:
-      if (sequenceViews_ != nullptr) sequenceViews_->EvQueuedNotifyData(type, data, length);
+      if (sequenceViews_ != nullptr)
+        sequenceViews_->EvQueuedNotifyData(type, data, length);
       return;
     case kExportQueue: EvExportQueueNotifyData(record); return;
     default:
@@ -55,7 +58,8 @@ void MainDialog::NotifyThumbframes(const QMProcessQueueNotificationData& record)
   std::unique_ptr<QMQueueItemNotifyCustomData> owned(record.customData);
   auto& frames = static_cast<QMQueueItemNotifyCustomDataThumbframes&>(*owned);
   AddThumbframeToGuiCache(record.item, frames);
-  if (sequenceViews_ != nullptr) sequenceViews_->UpdateThumbnails(frames.trackClips);
+  if (sequenceViews_ != nullptr)
+    sequenceViews_->UpdateThumbnails(frames.trackClips);
   for (PreviewHolder* pane : {&clipPreview_, &sequencePreview_}) {
     if (pane->HasInstances() && (Lists(frames.projectClips, (*pane)->GetActiveClip()) ||
                                  Lists(frames.trackClips, (*pane)->GetActiveClip())))
@@ -89,13 +93,15 @@ void MainDialog::NotifyVideoCache(const QMProcessQueueNotificationData& record) 
   std::unique_ptr<QMQueueItemNotifyCustomData> owned(record.customData);
   auto& cache = static_cast<QMQueueItemNotifyCustomDataVideoCache&>(*owned);
   if (SetVideoCacheRegions(record.item, cache)) {
-    if (sequenceViews_ != nullptr) sequenceViews_->RedrawCacheBars(cache.clips);
+    if (sequenceViews_ != nullptr)
+      sequenceViews_->RedrawCacheBars(cache.clips);
     if (clipPreview_.HasInstances() && (Lists(cache.projectClips, clipPreview_->GetActiveClip()) ||
                                         Lists(cache.clips, clipPreview_->GetActiveClip())))
       clipPreview_->UpdateMarkedRegion();
   }
   owned.reset();
-  if (IsEffectsDialogOpen()) UpdateDialogMarkedRegions();
+  if (IsEffectsDialogOpen())
+    UpdateDialogMarkedRegions();
 }
 
 // Until the engine's GUI cache is reached from here, the window keeps no cached frames,
@@ -109,21 +115,25 @@ bool MainDialog::SetVideoCacheRegions(const QMQueueItemBase*,
 }
 
 void MainDialog::EvProcessQueueSoundReady(QMQueueItemSound* item) {
-  if (item == nullptr) return;
+  if (item == nullptr)
+    return;
   std::unique_ptr<QMQueueItemSound> owned(item);
   QMProject& project = *data_.GetProject();
   project.SetClipsState(item->filePath, 0);
   QMHandleList selected;
-  if (bins_.HasInstances()) bins_->GetSelectedItems(selected, true);
+  if (bins_.HasInstances())
+    bins_->GetSelectedItems(selected, true);
   const QMSequence* current = project.GetSequence();
   bool sequenceReload = false;
   QMHandleList clips;
   project.GetProjectClipsWithFilePath(clips, item->filePath);
   for (const QMHandle& node : clips) {
     const QMClip* clip = project.GetProjectClip(node.handle);
-    if (clip == nullptr) continue;
+    if (clip == nullptr)
+      continue;
     if (bins_.HasInstances()) {
-      if (bins_->IsThumbStyle()) bins_->ReloadThumbForClip(clip->handle);
+      if (bins_->IsThumbStyle())
+        bins_->ReloadThumbForClip(clip->handle);
       bins_->UpdateClipTextNotProcessing(*clip);
     }
     if (clipPreview_.HasInstances()) {
@@ -145,11 +155,14 @@ void MainDialog::EvProcessQueueSoundReady(QMQueueItemSound* item) {
       }
     }
   }
-  if (sequenceReload && sequencePreview_.HasInstances()) sequencePreview_->ReloadSource(false);
-  if (bins_.HasInstances() && !bins_->IsThumbStyle()) bins_->UiClipsChangeApply();
+  if (sequenceReload && sequencePreview_.HasInstances())
+    sequencePreview_->ReloadSource(false);
+  if (bins_.HasInstances() && !bins_->IsThumbStyle())
+    bins_->UiClipsChangeApply();
   owned.reset();
   UpdateToolbarAndMenu(false);
-  if (bins_.HasInstances()) bins_->EnableControls();
+  if (bins_.HasInstances())
+    bins_->EnableControls();
   if (sequenceViews_ != nullptr) {
     sequenceViews_->UpdateTrackData();
     sequenceViews_->Redraw();
@@ -157,21 +170,25 @@ void MainDialog::EvProcessQueueSoundReady(QMQueueItemSound* item) {
 }
 
 void MainDialog::EvProcessQueueImageReady(const QMProcessQueueNotificationData* data) {
-  if (data == nullptr || data->item == nullptr) return;
+  if (data == nullptr || data->item == nullptr)
+    return;
   std::unique_ptr<QMQueueItemBase> owned(data->item);
   const auto& item = static_cast<const QMQueueItemImage&>(*data->item);
   QMProject& project = *data_.GetProject();
   const char* path = item.path.GetString();
   project.SetClipsState(path, data->result != 0 ? 2 : 0);
   QMHandleList selected;
-  if (bins_.HasInstances()) bins_->GetSelectedItems(selected, true);
+  if (bins_.HasInstances())
+    bins_->GetSelectedItems(selected, true);
   QMHandleList clips;
   project.GetProjectClipsWithFilePath(clips, path);
   for (const QMHandle& node : clips) {
     const QMClip* clip = project.GetProjectClip(node.handle);
-    if (clip == nullptr || clip->GetType() != kStillImageClip) continue;
+    if (clip == nullptr || clip->GetType() != kStillImageClip)
+      continue;
     if (bins_.HasInstances()) {
-      if (bins_->IsThumbStyle()) bins_->ReloadThumbForClip(clip->handle);
+      if (bins_->IsThumbStyle())
+        bins_->ReloadThumbForClip(clip->handle);
       bins_->UpdateClipTextNotProcessing(*clip);
     }
     if (clipPreview_.HasInstances() && selected.GetCount() == 1 &&

@@ -126,7 +126,8 @@ void MainDialog::PopulateScreenshotMenu(LPopupMenu& menu) {
   const int monitors = LScreen::GetNumberOfMonitors();
   for (int i = 0; i < monitors; ++i) {
     LRectangle r;
-    if (!LScreen::GetMonitorProperties(static_cast<unsigned long>(i), r)) continue;
+    if (!LScreen::GetMonitorProperties(static_cast<unsigned long>(i), r))
+      continue;
     if (i == 0) {
       all = r;
     } else {
@@ -139,7 +140,8 @@ void MainDialog::PopulateScreenshotMenu(LPopupMenu& menu) {
   menu.AppendMenuItem(1017, text);
   for (int i = 0; i < monitors; ++i) {
     LRectangle r;
-    if (!LScreen::GetMonitorProperties(static_cast<unsigned long>(i), r)) continue;
+    if (!LScreen::GetMonitorProperties(static_cast<unsigned long>(i), r))
+      continue;
     snprintf(text, sizeof text, "Monitor %i (%i x %i)", i + 1, r.right - r.left, r.bottom - r.top);
     menu.AppendMenuItem(1018 + i, text);
   }

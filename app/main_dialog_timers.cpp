@@ -18,10 +18,18 @@ constexpr int kTrackClip = 7;
 
 }  // namespace
 
-bool MainDialog::IsTimerWindowValid() { return GetWindowRef() != nullptr; }
+void MainDialog::StopTimers() {
+  // Still counted as initialised, so that a late request is not let in again.
+  if (timers_.initialised)
+    timers_.TimerDestroy(*this);
+  timers_.initialised = true;
+  timersStopped_ = true;
+}
 
 void MainDialog::EvTimer(int id) {
-  if (!IsTimerWindowValid()) return;
+  // A window on its way out takes no more timers.
+  if (timersStopped_)
+    return;
   switch (id) {
     case kStartUpTimer: {
       // The start-up road waits (500 ms at a time) while another modal window is in front.
@@ -58,7 +66,8 @@ void MainDialog::OpenExportQueueHidden() { GetExportQueueWindow(); }
 
 bool MainDialog::GetCacheDriveFreeSpace(uint64_t& bytes, std::string& drive) {
   LFilePathBuffer folder;
-  if (!QMGetCacheFolder(folder)) return false;
+  if (!QMGetCacheFolder(folder))
+    return false;
   bytes = LFile::GetDriveFreeSpace(folder);
   LFilePathBuffer mount;
   drive = LFile::GetVolumeMountPoint(mount, folder) ? mount : folder;
@@ -70,15 +79,19 @@ void MainDialog::ShowToolbarBubbleTip(int buttonId, const char* title, const cha
 }
 
 void MainDialog::TmCheckLowDiskSpace() {
-  if (currentTabId_ != kHomeTab && currentTabId_ != kExportTab) return;
-  if (!LUserSettingGet<bool>("Settings", "WarnOnLowDiskSpace", true)) return;
+  if (currentTabId_ != kHomeTab && currentTabId_ != kExportTab)
+    return;
+  if (!LUserSettingGet<bool>("Settings", "WarnOnLowDiskSpace", true))
+    return;
   uint64_t bytes = 0;
   std::string drive;
-  if (!GetCacheDriveFreeSpace(bytes, drive)) return;
+  if (!GetCacheDriveFreeSpace(bytes, drive))
+    return;
   const uint64_t megabytes = bytes / 1048576;
   const int threshold =
       LUserSettingGet<int>("Settings", "LowDiskSpaceWarningThreshold", kLowDiskThresholdMB);
-  if (threshold <= 0 || megabytes >= static_cast<uint64_t>(threshold)) return;
+  if (threshold <= 0 || megabytes >= static_cast<uint64_t>(threshold))
+    return;
   const std::string text =
       "You are running out of disk space on the cache drive " + drive +
       ". To delete unused cache files or disable this warning, open the options dialog.";
@@ -108,7 +121,8 @@ void MainDialog::TmInfobarStatistics() {
 }
 
 void MainDialog::EvChangeFocusedWindow(const QMFocusWindowBase* focus) {
-  if (focus == nullptr || !bins_.HasInstances() || sequenceViews_ == nullptr) return;
+  if (focus == nullptr || !bins_.HasInstances() || sequenceViews_ == nullptr)
+    return;
   QMClipBinsPanel& bins = *bins_;
   const QMFocusWindowBase* binsFocus = &bins;
   const QMFocusWindowBase* sequenceFocus = sequenceViews_.get();
@@ -116,7 +130,8 @@ void MainDialog::EvChangeFocusedWindow(const QMFocusWindowBase* focus) {
   bins.SetHasFocus(focus == binsFocus);
   sequenceFocused_ = focus == sequenceFocus;
   sequenceViews_->SetHasFocus(sequenceFocused_);
-  if (bins.HasFocus() == binsBefore) return;
+  if (bins.HasFocus() == binsBefore)
+    return;
   if (sequenceFocused_) {
     SelectSequencePreview(false);
     sequenceViews_->RepaintFocusFrame();
