@@ -359,10 +359,10 @@ void MainDialog::CmChangeClipVolume() {
   if (clip == nullptr)
     return;
   const QMClip* shown =
-      clip->GetType() == 7
+      clip->GetType() == kQMClipTrackClip
           ? project.GetProjectClip(static_cast<const QMTrackClip*>(clip)->shownClip)
           : clip;
-  if (shown != nullptr && shown->GetType() == 1 && clip->GetLinkedClip() != 0 &&
+  if (shown != nullptr && shown->GetType() == kQMClipVideo && clip->GetLinkedClip() != 0 &&
       project.GetClip(clip->GetLinkedClip()) != nullptr)
     handle = clip->GetLinkedClip();
   handlers_->EvClipVolume(handle, false);
@@ -547,7 +547,7 @@ void MainDialog::CmSelectClipFromFindClipsDialog(uint32_t clipHandle) {
     return;
   bins_->ClearSelection();
   bins_->SelectClip(clipHandle, true);
-  if (clip->GetType() == 6)
+  if (clip->GetType() == kQMClipSequence)
     EvSequenceOpened(clipHandle);
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSoundClip = 5, kSequenceClip = 6, kTrackClip = 7;
 
 bool IsQuery(int id) {
   switch (id) {
@@ -55,12 +54,12 @@ void MainDialog::EffectsDialogForProjectClip(uint32_t handle, bool linked) {
   if (clip == nullptr)
     return;
   if (!linked) {
-    handlers_->CmEffectsDialog(clip->GetType() != kSoundClip, handle);
+    handlers_->CmEffectsDialog(clip->GetType() != kQMClipSound, handle);
     return;
   }
   if (clip->GetLinkedClip() == 0 || project.GetClip(clip->GetLinkedClip()) == nullptr)
     return;
-  handlers_->CmEffectsDialog(clip->GetType() == kSoundClip, clip->GetLinkedClip());
+  handlers_->CmEffectsDialog(clip->GetType() == kQMClipSound, clip->GetLinkedClip());
 }
 
 bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
@@ -70,11 +69,11 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 1: h.EvMoveClipsEnd(b, a); return true;
     case 2: {
       const QMClip* clip = project.GetClip(U(a));
-      if (a == 0 || clip == nullptr || clip->GetType() != kTrackClip)
+      if (a == 0 || clip == nullptr || clip->GetType() != kQMClipTrackClip)
         return true;
       const QMClip* shown =
           project.GetProjectClip(static_cast<const QMTrackClip*>(clip)->shownClip);
-      h.CmEffectsDialog(shown == nullptr || shown->GetType() != kSoundClip, U(a));
+      h.CmEffectsDialog(shown == nullptr || shown->GetType() != kQMClipSound, U(a));
       return true;
     }
     case 3: h.EvTrackClipTransition(U(a)); return true;
@@ -235,7 +234,7 @@ bool MainDialog::DispatchMessageBins(int id, intptr_t a, intptr_t b) {
       bool can = true;
       if (current != nullptr && current->handle == handle)
         can = false;
-      else if (clip != nullptr && clip->GetType() == kSequenceClip &&
+      else if (clip != nullptr && clip->GetType() == kQMClipSequence &&
                static_cast<const QMSequence*>(clip)->GetDuration(true) == 0)
         can = false;
       else if (clipPreview_.HasInstances() && clipPreview_->IsPlayback() &&

@@ -14,7 +14,6 @@ namespace {
 
 constexpr unsigned kThumbframes = 1, kSoundCache = 2, kPreviewCache = 3, kClipListThumbs = 4,
                    kImages = 5, kStoryboardThumbs = 6, kExportQueue = 7;
-constexpr int kStillImageClip = 2;
 
 bool Lists(const QMHandleList& list, uint32_t handle) {
   return handle != 0 && list.DoesExist(handle);
@@ -184,7 +183,7 @@ void MainDialog::EvProcessQueueImageReady(const QMProcessQueueNotificationData* 
   project.GetProjectClipsWithFilePath(clips, path);
   for (const QMHandle& node : clips) {
     const QMClip* clip = project.GetProjectClip(node.handle);
-    if (clip == nullptr || clip->GetType() != kStillImageClip)
+    if (clip == nullptr || clip->GetType() != kQMClipImage)
       continue;
     if (bins_.HasInstances()) {
       if (bins_->IsThumbStyle())

@@ -14,7 +14,6 @@ namespace {
 constexpr unsigned kLowDiskPeriodMs = 120000, kInfoBarPeriodMs = 600000, kInfoBarFirstMs = 10;
 constexpr int kHomeTab = 10, kExportTab = 14;
 constexpr int kPreferencesButton = 2005;
-constexpr int kTrackClip = 7;
 
 }  // namespace
 
@@ -141,7 +140,7 @@ void MainDialog::EvChangeFocusedWindow(const QMFocusWindowBase* focus) {
     QMProject& project = *data_.GetProject();
     const QMClip* shown =
         clipPreview_.HasInstances() ? project.GetClip(clipPreview_->GetActiveClip()) : nullptr;
-    if (shown != nullptr && shown->GetType() == kTrackClip)
+    if (shown != nullptr && shown->GetType() == kQMClipTrackClip)
       clipPreview_->CloseClip();
     else if (IsSinglePreview())
       SelectClipPreview(false);
