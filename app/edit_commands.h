@@ -116,7 +116,7 @@ public:
                           int audio);
   bool InsertClipsIntoSequence(const QMSequenceCopyInsertObject& set, int time, QMSequenceAddClipsMode mode,
                                bool retainHandles, QMHandleList* newHandles, bool makeVisible);
-  void AddSelectedClipsToSequence(int position, int row, int time, QMHandleList* items);
+  void AddSelectedClipsToSequence(int position, int row, int time, const QMHandleList* items) override;
   void EvAddSelectedClipsToSequence(int position);
   void CmPaste(QMSequenceAddClipsMode mode);
   void CmPasteInSequence(QMSequenceAddClipsMode mode);
@@ -158,6 +158,27 @@ public:
   bool bDragOverlaps = false;
   bool bDragFromOutside = false;
   uint32_t hContextMenuTrack = 0;
+
+  // ---- The handler interface's forms of the calls above: message values as they come,
+  // pointer-sized, read only during the call ----
+  void CmPaste(int mode) override { CmPaste(QMSequenceAddClipsMode(mode)); }
+  void CmPasteInSequence(int mode) override { CmPasteInSequence(QMSequenceAddClipsMode(mode)); }
+  bool QyCanPasteInSequence(int mode) override {
+    bool answer = false;
+    QyCanPasteInSequence(QMSequenceAddClipsMode(mode), &answer);
+    return answer;
+  }
+  void EvMoveClipsProgress(intptr_t rows, intptr_t x) override { EvMoveClipsProgress(int(rows), int(x)); }
+  void EvMoveClipsEnd(intptr_t rows, intptr_t x) override { EvMoveClipsEnd(int(rows), int(x)); }
+  void EvDragClipsScrollViewRegion(intptr_t x) override { EvDragClipsScrollViewRegion(int(x)); }
+  void EvDropClipsToTrack(uint32_t row, int time, const QMHandleList* clips) override {
+    EvDropClipsToTrack(int(row), time, const_cast<QMHandleList*>(clips));
+  }
+  using QMMainDialogHandlers::EvDropClipsToTrack;
+  void EvDragClipsOverTrack(intptr_t window, intptr_t data) override {
+    EvDragClipsOverTrack(reinterpret_cast<QMTrackWindow*>(window), reinterpret_cast<QMTrackWindowDragFilesData*>(data));
+  }
+  void EvSequenceRegionSelectionChanged() override;
 
 private:
   QMProject& Project() { return host_.GetEditProject(); }

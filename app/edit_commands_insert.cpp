@@ -50,7 +50,7 @@ bool QMEditCommands::InsertClipsIntoSequence(const QMSequenceCopyInsertObject& s
   return true;
 }
 
-void QMEditCommands::AddSelectedClipsToSequence(int position, int row, int time, QMHandleList* items) {
+void QMEditCommands::AddSelectedClipsToSequence(int position, int row, int time, const QMHandleList* items) {
   Views().RemoveGhosts();
   QMHandleList chosen;
   if (items) {

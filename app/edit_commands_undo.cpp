@@ -104,6 +104,12 @@ void QMEditCommands::EvSequenceRegionSelectionChanged(int position, int, int) {
   host_.UpdateViews();
 }
 
+void QMEditCommands::EvSequenceRegionSelectionChanged() {
+  int start = 0, end = 0;
+  Views().GetMarkedRegion(start, end);
+  EvSequenceRegionSelectionChanged(Views().GetTimelinePosition(), start, end);
+}
+
 void QMEditCommands::ReselectMain(uint32_t main) {
   QMSequence& sequence = Sequence();
   if (!sequence.GetTrackClip(main)) return;

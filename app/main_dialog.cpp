@@ -97,6 +97,7 @@ void MainDialog::InitDialog() {
   handlers_ = MakeHandlers();
   services_ = MakeServices();
   exportQueueControl_ = MakeExportQueueControl();
+  handlers_->SetHost(&handlersHost_);
 
   AddBuiltInEffects(false);
   StatusBarSetTextDefault(0);
@@ -143,6 +144,8 @@ void MainDialog::InitDialog() {
   if (LInstallerRanThisStart())
     OnInstallWithExe("");
   ArmTimer(kStartUpTimer, 0);
+  ArmTimer(kLowDiskTimer, 120000);
+  ArmTimer(kExportQueueTimer, 0);
 }
 
 void MainDialog::StoreFirstStartPlacement() {
@@ -271,37 +274,6 @@ void MainDialog::EvTabbedToolbarTabSwitch(int tabId) {
   EnableControls();
   RelayoutControls(*this);
   UpdateToolbarAndMenu(false);
-}
-
-void MainDialog::Command(int command, int notification) {
-  switch (command) {
-    case 10: case 11: case 12: case 13: case 14: case 16:
-      EvTabbedToolbarTabSwitch(command);
-      return;
-    case kSequenceTabSelected:
-      if (sequenceTabs_.pSelectedTab != nullptr)
-        EvSequenceTabBarTabSelected(*sequenceTabs_.pSelectedTab);
-      return;
-    case kPreviewTabSelected:
-      if (previewTabs_.pSelectedTab != nullptr)
-        EvPreviewTabBarTabSelected(*previewTabs_.pSelectedTab);
-      return;
-    case kMenusOpeningCommand:
-      UpdateToolbarAndMenu(true);
-      return;
-    case kExportQueueCommand:
-      exportQueueControl_->ShowQueueWindow();
-      return;
-    default:
-      if (!DocumentCommand(command) && !CmExportCommand(command))
-        LMainWindow::Command(command, notification);
-  }
-}
-
-void MainDialog::EvInterWinMessage(int id, intptr_t value1, intptr_t) {
-  // The bins' selection reaches the clip preview.
-  if (id == 1016)
-    EvProjectClipSelected(static_cast<unsigned>(value1));
 }
 
 // ---- Layout ----
@@ -504,6 +476,7 @@ bool MainDialog::CmCancel() {
 }
 
 void MainDialog::DestroyDialog() {
+  StopTimers();
   services_->DeletePreviousAutosave();
   data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();
   services_->StopEngineQueues();

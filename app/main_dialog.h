@@ -20,6 +20,7 @@
 #include "app/selection_profile.h"
 #include "app/main_window.h"
 #include "engine/engine.h"
+#include "engine/sound_queue.h"
 #include "export/export_queue.h"
 #include "export/export_queue_control.h"
 #include "export/export_queue_dialog.h"
@@ -89,10 +90,8 @@ public:
   void EvPreviewTabBarTabSelected(const LTab& tab);
   void EvTabbedToolbarTabSwitch(int tabId);
 
-  // The messages the window registers for; their handling comes with the window's message
-  // table, until then they are taken and dropped.
   void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
-  void EvQueuedNotifyData(unsigned int code, const void* data, unsigned long size) override;
+  void EvQueuedNotifyData(unsigned int type, const void* data, unsigned long size) override;
 
   void EvWindowDockStateChanged(BinsHolder& holder, bool floating) override;
   void EvWindowDockStateChanged(PreviewHolder& holder, bool floating) override;
@@ -154,6 +153,8 @@ public:
   void UpdateExportToolbarButtons();
   void UpdateExportStatusBarProgress();
   void CmBatch();
+  // The export queue's reports: the queue window and the status-bar progress follow them.
+  void EvExportQueueNotifyData(const QMProcessQueueNotificationData& record);
   bool IsExporting() const { return exporting_; }
   QMExportQueue& GetExportQueue() { return exportQueue_; }
   // The export type of an export command, -1 for the wizard, -2 for no export command.
@@ -316,7 +317,7 @@ private:
   class LaunchTimers : public LTimerHandler {
   public:
     explicit LaunchTimers(MainDialog& owner) : owner_(owner) {}
-    void EvTimer(int id) override { owner_.EvLaunchTimer(id); }
+    void EvTimer(int id) override { owner_.EvTimer(id); }
     bool initialised = false;
 
   private:
@@ -429,16 +430,16 @@ public:
     LSoundSource source;
   };
 
-  void CmAddFiles();
+  virtual void CmAddFiles();
   // Imports the files in list order into the bins' current folder under "Import Files".
   void AddFiles(const std::vector<std::string>& list);
   void AddFile(const char* path) { AddFiles({path != nullptr ? path : ""}); }
-  void CmAddBlank();
-  void CmAdd3DFile();
-  void CmAddImageSequence();
-  void CmAddClipArt();
+  virtual void CmAddBlank();
+  virtual void CmAdd3DFile();
+  virtual void CmAddImageSequence();
+  virtual void CmAddClipArt();
   void CmAddStockSound();
-  void CmAddCDAudio();
+  virtual void CmAddCDAudio();
   void EvDropFiles(const LDroppedFileData& data);
   void EvDropFilesToTrack(uint32_t track, int time, const LDroppedFileData& data);
   // The record-audio dialog opened: its recordings share the next undo step.
@@ -502,8 +503,8 @@ public:
 
   void UpdateSequenceTimelineControls(bool scroll, bool redraw);
   void ScheduleSequenceSimpleRedraw();
-  void SelectClipPreview(bool force);
-  void SelectSequencePreview(bool force);
+  virtual void SelectClipPreview(bool force);
+  virtual void SelectSequencePreview(bool force);
   void RefreshClipAndSequencePreviews(unsigned clipHandle);
   void ReloadThumbsForClip(unsigned clipHandle);
   void UpdateClipPreviewText();
@@ -517,15 +518,15 @@ public:
   void EvProjectClipSelected(unsigned clipHandle);
   void EvProjectClipSelectionAll();
   void EvProjectClipSelectionCleared();
-  void EvSequenceModeStoryboard();
-  void EvSequenceModeTimeline();
+  virtual void EvSequenceModeStoryboard();
+  virtual void EvSequenceModeTimeline();
   void EvProjectSequenceOpened(const QMSequence& sequence);
   void EvSequenceOpened(unsigned sequenceHandle);
   int EvMouseWheelMsg(int x, int y, int delta) { return EvMouseWheelBoth(x, y, delta, false) ? 1 : 0; }
   int EvMouseHWheelMsg(int x, int y, int delta) { return EvMouseWheelBoth(x, y, delta, true) ? 1 : 0; }
   bool EvMouseWheelBoth(int x, int y, int delta, bool horizontal);
-  void CmOpenFullscreenPreview(bool fromClipPreview);
-  void CmToggleAudioScrubbing();
+  virtual void CmOpenFullscreenPreview(bool fromClipPreview);
+  virtual void CmToggleAudioScrubbing();
   // The timeline's view region after a switch from the storyboard: width, end, position.
   static void TimelineRegionAfterSwitch(int start, int end, int timelineEnd, int position, int& newStart, int& newEnd);
   bool IsProcessingNoteShown() const { return processingNoteShown_; }
@@ -571,4 +572,139 @@ protected:
 private:
   bool processingNoteShown_ = false;
   uint16_t previewTabColour_[3] = {kClipPreviewColour[0], kClipPreviewColour[1], kClipPreviewColour[2]};
+
+  // ---- Commands, messages, queued notifications and timers: how menus, buttons, keys,
+  // panels, workers and timers reach the window ----
+public:
+  static constexpr int kLowDiskTimer = 2510, kInfoBarTimer = 2511, kExportQueueTimer = 2513;
+  // Below the default the cache drive is low, in MB.
+  static constexpr int kLowDiskThresholdMB = 1000;
+  // Shown under the toolbar button with that id, left-aligned.
+  void DisplayPopupMenuOnToolbar(int buttonId, LPopupMenu& menu);
+  // The point a toolbar button's drop-down opens at: its left edge, below it.
+  bool GetToolbarPopupPoint(int buttonId, LPoint& point) const;
+  void CmOpenFindClipDialog();
+  void CmSelectClipFromFindClipsDialog(uint32_t clipHandle);
+  bool IsSequencePreviewVisible() const;
+  // Every timer of the window; nothing once the window is gone.
+  void EvTimer(int id);
+  void EvChangeFocusedWindow(const QMFocusWindowBase* focus);
+  // Both take the queue item and delete it.
+  void EvProcessQueueSoundReady(QMQueueItemSound* item);
+  void EvProcessQueueImageReady(const QMProcessQueueNotificationData* data);
+  void TmCheckLowDiskSpace();
+  void TmInfobarStatistics();
+  void EvGetClipInfoTip(uint32_t handle);
+  bool IsSequenceAreaFocused() const { return sequenceFocused_; }
+  bool IsDraggingOverTracks() const { return dragOverTracks_; }
+  uint32_t GetPasteTargetTrack() const { return pasteTargetTrack_; }
+  // The menu text of a command, without a trailing "...": the menu bar's, else the
+  // toolbar's label, else empty.
+  static std::string GetCommandText(int command);
+  // The selected track and the main selection of the current sequence (0 for none).
+  uint32_t GetSelectedTrack();
+  uint32_t GetSequenceMainSelection();
+
+protected:
+  // A handler or view that is not built yet: status part 0 names what the user chose.
+  virtual void ReportNotAvailable(const std::string& call);
+  // The help links' share of the commands.
+  virtual void HandleHelpLinkCommand(int id);
+  // The cache drive's free bytes and its readable name; false when unknown.
+  virtual bool GetCacheDriveFreeSpace(uint64_t& bytes, std::string& drive);
+  virtual void ShowToolbarBubbleTip(int buttonId, const char* title, const char* text);
+  virtual void ShowPopupMenuAt(const LPopupMenu& menu, const LPoint& point);
+  // The monitors reported, for the screenshot entries.
+  virtual int GetMonitorCount();
+  virtual void OpenKnowledgeBaseArticle(int article);
+  // The finished frame goes into the GUI cache under the item's key.
+  virtual void AddThumbframeToGuiCache(const QMQueueItemBase* item, const QMQueueItemNotifyCustomDataThumbframes& data);
+  virtual void SetSoundCacheProgress(const QMQueueItemBase* item, int percent);
+  // True when the regions changed anything.
+  virtual bool SetVideoCacheRegions(const QMQueueItemBase* item, const QMQueueItemNotifyCustomDataVideoCache& data);
+  // The open subtitles and effects dialogs follow the engine's thumbnails and cache.
+  virtual void UpdateDialogThumbframes() {}
+  virtual void UpdateDialogMarkedRegions() {}
+  virtual bool IsEffectsDialogOpen() const { return false; }
+  virtual void OpenExportQueueHidden();
+
+private:
+  class HandlersHost : public QMMainDialogHandlersHost {
+  public:
+    explicit HandlersHost(MainDialog& owner) : owner_(owner) {}
+    void HandlerNotAvailable(const std::string& call) override { owner_.ReportNotAvailable(call); }
+
+  private:
+    MainDialog& owner_;
+  };
+  bool DispatchRange(int id);
+  bool DispatchCommand(int id);
+  bool DispatchEffectCommand(int id);
+  bool DispatchViewCommand(int id);
+  bool DispatchContextCommand(int id);
+  void PreviewCommand(PreviewHolder& pane, void (QMClipPreviewPanel::*operation)(), const char* name);
+  void BinsCommand(bool done, const char* call);
+  void ToggleDock(QMDockableEmbeddedWindowInterface& holder);
+  void ShowToolbarMenu(int buttonId);
+  void CmChangeClipVolume();
+  void CmSortBins(int id);
+  bool DispatchMessageSequence(int id, intptr_t a, intptr_t b);
+  bool DispatchMessageBins(int id, intptr_t a, intptr_t b);
+  bool DispatchMessagePreview(int id, intptr_t a, intptr_t b);
+  void EffectsDialogForProjectClip(uint32_t clip, bool linked);
+  void NotifyThumbframes(const QMProcessQueueNotificationData& record);
+  void NotifySound(const QMProcessQueueNotificationData& record);
+  void NotifyVideoCache(const QMProcessQueueNotificationData& record);
+  // The window is going: its timers are disarmed and no late one does anything.
+  void StopTimers();
+  bool timersStopped_ = false;
+
+  HandlersHost handlersHost_{*this};
+  // The command being run, for what a missing handler reports; 0 outside commands.
+  int dispatching_ = 0;
+  bool dragOverTracks_ = false;
+  uint32_t pasteTargetTrack_ = 0;
+
+  // ---- Seams: shell members that later work fills ----
+public:
+  // Adding media.
+  virtual void CmAddOrvaneLib();
+  virtual void EvDropFiles(intptr_t files);
+  virtual void EvDropFilesToTrack(uint32_t track, int time, intptr_t files);
+  virtual void EvAddNarrationClip(intptr_t clip);
+  virtual void EvAddRecordedAudioFile(const char* path, intptr_t window);
+  // Feature launchers.
+  virtual void CmCapture();
+  virtual void CmOpenRecordAudioDialog();
+  virtual void CmScreenshot();
+  virtual void CmScreenshotGo();
+  virtual void CmOpenNarrationDialog();
+  virtual void CmAudioSetupWizard();
+  virtual void CmTextToSpeech();
+  virtual void CmSnapshotAtResolution(int command, bool sequence);
+  virtual void CmSnapshot(bool sequence);
+  virtual void CmSaveAudioFile();
+  virtual void CmSubtitles();
+  virtual void CmSettings();
+  virtual void CmDevicePluggedIn(const char* device);
+  virtual void EvPowerResume();
+  // 0 the whole desktop, else the monitor's number.
+  int iScreenshotSource = 0;
+  // Views and previews.
+  virtual void EvPreviewStatusChanged(intptr_t pane);
+  virtual void EvClipPreviewShowPrevNextChanged(intptr_t pane);
+  virtual void EvClipPreviewPlayPause(intptr_t pane, bool playing);
+  virtual void EvClipPreviewClipClosed(intptr_t pane);
+  // Context menus.
+  virtual void CmDisplaySortListPopup();
+  virtual void EvSelectedTrackRightClick(intptr_t a, intptr_t b);
+  virtual void EvSelectedSequenceRegionRightClick();
+  virtual void EvSequenceTimelineRightClick();
+  virtual void EvSequenceTabBarTabRightClicked(uint32_t sequence);
+  virtual void EvPreviewTabBarRightClicked();
+  // The clip and the sequence the last context menu was opened for.
+  uint32_t hContextMenuClip = 0;
+  uint32_t hContextMenuSequence = 0;
+  // "Entire Desktop (%i x %i)" as 1017, then "Monitor %i (%i x %i)" from 1018.
+  virtual void PopulateScreenshotMenu(LPopupMenu& menu);
 };

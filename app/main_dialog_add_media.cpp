@@ -649,3 +649,20 @@ bool MainDialog::DetectFormat(LWindow*, int& width, int& height, double& frameRa
   width = w, height = h, frameRate = rate > 0 ? rate : 25.0;
   return true;
 }
+
+// The messages' forms: records pointer-sized, read only during the call.
+void MainDialog::EvDropFiles(intptr_t files) {
+  if (files != 0) EvDropFiles(*reinterpret_cast<const LDroppedFileData*>(files));
+}
+
+void MainDialog::EvDropFilesToTrack(uint32_t track, int time, intptr_t files) {
+  if (files != 0) EvDropFilesToTrack(track, time, *reinterpret_cast<const LDroppedFileData*>(files));
+}
+
+void MainDialog::EvAddNarrationClip(intptr_t clip) {
+  if (clip != 0) EvAddNarrationClip(reinterpret_cast<QMNarrationClip*>(clip));
+}
+
+void MainDialog::EvAddRecordedAudioFile(const char* path, intptr_t window) {
+  EvAddRecordedAudioFile(path, reinterpret_cast<LWindow*>(window));
+}

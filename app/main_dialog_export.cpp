@@ -535,10 +535,7 @@ void MainDialog::UpdateExportStatusBarProgress() {
 
 void MainDialog::CmBatch() { StatusBarSetText(kNotAvailable, 0); }
 
-void MainDialog::EvQueuedNotifyData(unsigned int code, const void* data, unsigned long) {
-  if (code != QMExportQueue::kNotificationCode || data == nullptr)
-    return;
-  const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& record) {
   const uint32_t job = record.item != nullptr ? record.item->handle : 0;
   QMExportQueueDialog* window = exportQueueWindow_.get();
   switch (record.kind) {

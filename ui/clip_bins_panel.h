@@ -2,8 +2,12 @@
 // bins view derives from it; until it exists the main window shows this empty panel.
 #pragma once
 
+#include "project/handle_list.h"
 #include "ui/dockable_embedded_window.h"
 #include "ui/focus_window.h"
+
+class QMClip;
+class QMFolder;
 
 class QMClipBinsPanel : public QMFocusWindowT<QMDockableEmbeddedWindow> {
 public:
@@ -24,4 +28,29 @@ public:
   virtual void ShowDateAndNotesColumns(bool /*date*/, bool /*notes*/) {}
   // Sorts by the first column in the current direction: the sort column was hidden.
   virtual void SortByFirstColumn() {}
+
+  // ---- What the main window's commands, messages and notifications ask of the bins ----
+  // Column -1: the current one; false while the bins cannot sort.
+  virtual bool Sort(int /*column*/, bool /*ascending*/) { return false; }
+  virtual int GetSortColumn() const { return 0; }
+  // 2 descending.
+  virtual int GetSortOrder() const { return 1; }
+  virtual void SetThumbStyle(bool /*thumbnails*/) {}
+  virtual bool IsThumbStyle() const { return false; }
+  virtual void CmRename(uint32_t /*handle*/) {}
+  virtual void CmNewBin() {}
+  virtual void CmDeleteBin(uint32_t /*handle*/) {}
+  virtual void CmNewFolder() {}
+  virtual void CmUnlinkSelected() {}
+  virtual void CmBrowseToSelected() {}
+  virtual void CmGoBack() {}
+  virtual void GetSelectedItems(QMHandleList& /*list*/, bool /*includeNotReady*/) {}
+  virtual bool SelectClip(uint32_t /*handle*/, bool /*force*/) { return false; }
+  virtual void ReloadThumbForClip(uint32_t /*handle*/) {}
+  virtual void UpdateClipTextNotProcessing(const QMClip& /*clip*/) {}
+  virtual void UpdateSoundClipTextProcessingPercent(const QMHandleList& /*clips*/, signed char /*percent*/) {}
+  virtual void SetClipInfoTip(const QMClip* /*clip*/) {}
+  virtual void SetFolderInfoTip(const QMFolder* /*folder*/) {}
+  // The clip-list thumbnails queue's reports.
+  virtual void EvQueuedNotifyData(unsigned /*code*/, const void* /*data*/, unsigned long /*length*/) {}
 };

@@ -3,6 +3,7 @@
 // exist the main window shows this empty panel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/dockable_embedded_window.h"
@@ -19,4 +20,33 @@ public:
   virtual void ShowTitleBar(bool /*show*/) {}
   virtual std::string GetStatusText() const { return {}; }
   virtual void ClearStatusText() {}
+
+  // ---- What the main window's commands, messages and notifications ask of a pane ----
+  virtual void CmPlayPause() {}
+  virtual bool IsPlayback() const { return false; }
+  virtual void ScrubForward() {}
+  virtual void ScrubBack() {}
+  virtual void CmGotoStart() {}
+  virtual void CmGotoEnd() {}
+  virtual void CmShowPrevNext() {}
+  // Ask for the time.
+  virtual void CmSetInPoint() {}
+  virtual void CmSetOutPoint() {}
+  // At the current position.
+  virtual void CmInPoint() {}
+  virtual void CmOutPoint() {}
+  virtual void CmZoomIn() {}
+  virtual void CmZoomOut() {}
+  virtual void CmZoomFull() {}
+  // The clip the pane shows, 0 for none.
+  virtual uint32_t GetActiveClip() const { return 0; }
+  virtual void OpenClip(uint32_t /*handle*/, bool /*force*/) {}
+  virtual void ReloadSource(bool /*keepFlags*/) {}
+  virtual void ReloadActiveClip() {}
+  virtual void UpdateThumbframes() {}
+  virtual void UpdateMarkedRegion() {}
+  virtual void StartAutoScroll() {}
+  virtual void StopAutoScroll() {}
+  virtual void TimelineCursorDrag() {}
+  virtual void TimelineCursorDrop() {}
 };

@@ -5,6 +5,7 @@
 
 #include "llib/gui/embedded_window.h"
 #include "project/ghost_clip.h"
+#include "project/handle_list.h"
 #include "ui/focus_window.h"
 
 class QMSequenceViewsPanel : public QMFocusWindowT<LEmbeddedWindow> {
@@ -30,6 +31,7 @@ public:
   virtual void Relayout() {}
   virtual void RedrawCursor() {}
   virtual void SetTimelinePosition(int /*position*/) {}
+  virtual int GetTimelinePosition() { return 0; }
   // The visible region and the length of the current timeline.
   virtual void SetTimelineRegion(int /*start*/, int /*end*/) {}
   virtual void GetTimelineRegion(int& start, int& end) const {
@@ -56,4 +58,21 @@ public:
   virtual void SetDragCursor(int /*cursor*/) {}
   virtual void ScrollToTrack(uint32_t /*track*/) {}
   virtual void ScrollToClip(uint32_t /*trackClip*/) {}
+  // ---- What the main window's messages, notifications and timers ask of the views ----
+  virtual void ShowCursorTool() {}
+  virtual void RedrawSimple() {}
+  virtual void ReloadMoveBar() {}
+  virtual void UpdateTrackData() {}
+  virtual void RefreshLevels() {}
+  virtual void ZoomIn() {}
+  virtual void ZoomOut() {}
+  virtual bool CanZoomIn() const { return false; }
+  // The timeline's whole and visible spans, for the zoom-out query.
+  virtual int GetTotalSpan() const { return 0; }
+  virtual int GetVisibleSpan() const { return 0; }
+  virtual void UpdateThumbnails(const QMHandleList& /*trackClips*/) {}
+  virtual void RedrawCacheBars(const QMHandleList& /*clips*/) {}
+  virtual void RepaintFocusFrame() {}
+  // The storyboard's thumbnails queue's reports.
+  virtual void EvQueuedNotifyData(unsigned /*type*/, const void* /*data*/, unsigned long /*length*/) {}
 };

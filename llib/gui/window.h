@@ -208,6 +208,9 @@ public:
   static bool PostInterWinMessage(WindowRef window, int id, intptr_t value1, intptr_t value2);
   bool SendParentInterWinMessage(int id, intptr_t value1, intptr_t value2);
   bool PostParentInterWinMessage(int id, intptr_t value1, intptr_t value2);
+  // True while the message being handled was posted: its sender is not waiting, so an
+  // answer written through its values would land in memory nobody owns any more.
+  static bool IsHandlingPostedMessage();
 
   // ---- Event hooks ----
   void HandleAppEvent(uint32_t kind, uint32_t tag, int command);
@@ -934,6 +937,7 @@ protected:
 
 private:
   friend class LWindowPostedEvents;
+  bool DeliverInterWinMessage(int id, intptr_t value1, intptr_t value2, bool posted);
   static bool IsLiveObject(const LWindow* object, uint64_t serial);
   platform::ui::EventStatus AppEventHandler(platform::ui::Event& event);
   bool CreateDialogWindow(int width, int height, uint32_t attributes, int brush, bool sheet);

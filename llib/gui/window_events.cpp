@@ -106,7 +106,7 @@ private:
       event.GetParameter(kLParamMessageId, ui::kTypeLong, &id);
       event.GetParameter(kLParamValue1, ui::kTypePointer, &value1);
       event.GetParameter(kLParamValue2, ui::kTypePointer, &value2);
-      window->SendInterWinMessage(static_cast<int>(id), value1, value2);
+      window->DeliverInterWinMessage(static_cast<int>(id), value1, value2, true);
     }
     return EventStatus::kHandled;
   }
@@ -290,12 +290,26 @@ bool LWindow::PostParentCommand(int command) {
   return parent != nullptr && parent->PostCommand(command);
 }
 
+namespace {
+thread_local bool handlingPosted = false;
+}  // namespace
+
+bool LWindow::IsHandlingPostedMessage() { return handlingPosted; }
+
 bool LWindow::SendInterWinMessage(int id, intptr_t value1, intptr_t value2) {
+  return DeliverInterWinMessage(id, value1, value2, false);
+}
+
+bool LWindow::DeliverInterWinMessage(int id, intptr_t value1, intptr_t value2, bool posted) {
   if (!View::IsValid(root_))
     return false;
   Event message = MakeMessage(kLEventInterWinMessage, id, value1, value2);
+  const bool outer = handlingPosted;
+  handlingPosted = posted;
   // Only this window's own handler: a message must not reach the window around it.
-  return root_->Send(message, ui::SendOption::kDontPropagate) == EventStatus::kHandled;
+  const bool handled = root_->Send(message, ui::SendOption::kDontPropagate) == EventStatus::kHandled;
+  handlingPosted = outer;
+  return handled;
 }
 
 bool LWindow::PostInterWinMessage(int id, intptr_t value1, intptr_t value2) {
