@@ -402,8 +402,9 @@ public:
 
 protected:
   // The sequence preview's part of a refresh; the preview pane does it.
-  virtual void SequencePreviewSetPosition(int /*position*/, bool /*seek*/) {}
-  virtual void SequencePreviewShowSequence(uint32_t /*sequence*/) {}
+  virtual void SequencePreviewSetPosition(int position, bool seek);
+  // Opens the sequence in the sequence preview, or reloads it when it shows it already.
+  virtual void SequencePreviewShowSequence(uint32_t sequence);
   virtual void ShowEditWarning(const char* message, const char* title) { DisplayNotice(message, title); }
   // True for the first button.
   virtual bool AskEditQuestion(const char* message, const char* title, const char* yes, const char* no) {

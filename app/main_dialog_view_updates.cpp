@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_dialog.h"
+#include "ui/clip_preview.h"
 #include "project/sequence.h"
 
 bool MainDialog::ApplyViewUpdates(unsigned flags, QMProject& project, QMSequenceViewsPanel& views) {
@@ -89,4 +90,20 @@ void MainDialog::UpdateGUI() {
 QMSequenceViewsPanel& MainDialog::GetEditViews() {
   static QMSequenceViewsPanel none;
   return sequenceViews_ ? *sequenceViews_ : none;
+}
+
+void MainDialog::SequencePreviewSetPosition(int position, bool seek) {
+  QMClipPreview* pane = GetSequencePreviewPane();
+  if (pane == nullptr) return;
+  pane->SetPosition(position);
+  if (seek) pane->Seek();
+}
+
+void MainDialog::SequencePreviewShowSequence(uint32_t sequence) {
+  QMClipPreview* pane = GetSequencePreviewPane();
+  if (pane == nullptr) return;
+  if (pane->GetActiveClip() == sequence)
+    pane->ReloadSource(false);
+  else
+    pane->OpenClip(sequence, true);
 }

@@ -84,6 +84,32 @@ public:
   void EvMouseWheel(int x, int y, int delta) override;
   void EvMouseHWheel(int x, int y, int delta) override;
 
+  // What the editing commands and the main window's messages ask of the views, over the
+  // host's own operations (super_sequence_window_views.cpp).
+  void ReloadViewData() override { UpdateViewData(); }
+  void ReloadTrackData() override { UpdateTrackData(); }
+  void RedrawCursor() override { UpdateTimelineCursor(); }
+  void SetTimelineRegion(int start, int end) override { SetTimelineViewRegion(start, end); }
+  void GetTimelineRegion(int& start, int& end) const override;
+  void SetTimelineLength(int length) override { SetTimelineEnd(length); }
+  int GetTimelineLength() const override;
+  int GetPositionFromPixel(int x) const override;
+  int GetTrackAreaWidth() const override;
+  bool GetMarkedRegion(int& start, int& end) const override;
+  void ClearMarkedRegion() override { ClearMarkRegion(); }
+  void RemoveGhosts() override { ClearAllGhostClips(); }
+  void AddGhost(const QMGhostClip& ghost, bool audio, int row) override;
+  void SetRippleInsertLine(int position) override { ShowRippleInsertLine(position); }
+  void ScrollToClip(uint32_t trackClip) override { ScrollToShowClip(trackClip); }
+  void ShowCursorTool() override { ShowCursorTool(true); }
+  void RedrawSimple() override { UiSimpleRedraw(false); }
+  void ReloadMoveBar() override { ReloadMovebar(); }
+  void RefreshLevels() override { UiResetDBDisplays(); }
+  void ZoomIn() override;
+  void ZoomOut() override;
+  void UpdateThumbnails(const QMHandleList& trackClips) override { UpdateThumbsForClips(trackClips); }
+  void RedrawCacheBars(const QMHandleList& clips) override { UpdateCacheBarsForClips(clips); }
+
   // What the main window calls.
   bool IsStoryboard() const override { return eSequenceWindowMode == kModeStoryboard; }
   void HideCursorTool() override { ShowCursorTool(false); }
