@@ -33,6 +33,12 @@ public:
   virtual void UpdateViews() = 0;
   virtual void UpdateTimeline() = 0;
   virtual void UpdateGUI() = 0;
+  // After clips were placed on the sequence: the window's usage figures and its refresh of
+  // everything that shows them.
+  virtual void EvClipsAdded() {
+    UpdateGUI();
+    AutoSave();
+  }
   virtual void UpdateToolbarAndMenu() {}
   // Shift 0x20000, Command 0x10000, Option (Alt) 0x80000, Control 0x100000.
   virtual bool IsKeyPressed(unsigned modifier) = 0;

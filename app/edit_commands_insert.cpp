@@ -133,8 +133,7 @@ void QMEditCommands::AddSelectedClipsToSequence(int position, int row, int time,
   Project().UpdateSequenceDuration(Sequence().handle);
   host_.PendingViewUpdates() |= 0x02 | 0x08;
   host_.UpdateTimeline();
-  host_.UpdateGUI();
-  host_.AutoSave();
+  host_.EvClipsAdded();
 }
 
 void QMEditCommands::EvAddSelectedClipsToSequence(int position) {

@@ -20,6 +20,10 @@ public:
   void UpdateViews() override { window_.UpdateViews(); }
   void UpdateTimeline() override { window_.UpdateTimeline(); }
   void UpdateGUI() override { window_.UpdateGUI(); }
+  void EvClipsAdded() override {
+    window_.AppUsageUpdateSequence();
+    window_.EvClipsAdded();
+  }
   void UpdateToolbarAndMenu() override { window_.UpdateToolbarAndMenu(false); }
   bool IsKeyPressed(unsigned modifier) override { return LKeyHandler::IsKeyPressed(LKey(modifier)); }
   bool IsBinsFocused() override { return Bins() != nullptr && Bins()->HasFocus(); }

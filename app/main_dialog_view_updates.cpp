@@ -85,6 +85,9 @@ void MainDialog::UpdateGUI() {
   UpdateToolbarAndMenu(false);
   EnableControls();
   UpdateCaptionDirty();
+  // The sequence views show the changed project too: its clips and its tracks.
+  uPendingViewUpdates |= 0x02 | 0x08;
+  UpdateViews();
 }
 
 QMSequenceViewsPanel& MainDialog::GetEditViews() {

@@ -205,8 +205,11 @@ void QMSuperSequenceWindow::EnableControls() {
 void QMSuperSequenceWindow::Relayout() {
   if (IsStoryboard())
     return;
+  // Each area repaints its tracks as well: what moved must show where it went.
   VideoSequenceWindow.RelayoutWindow();
   SoundSequenceWindow.RelayoutWindow();
+  VideoSequenceWindow.GetTrackView().Update();
+  SoundSequenceWindow.GetTrackView().Update();
 }
 
 void QMSuperSequenceWindow::SetCurrentTab(int tab) {
