@@ -304,6 +304,9 @@ protected:
   virtual bool ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer& folder);
   // The chosen files in the order chosen; false on Cancel.
   virtual bool ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer& folder);
+  // A file panel of files to read; false on Cancel.
+  bool ChooseReadPaths(const char* title, const char* filter, std::vector<std::string>& paths,
+                       LFilePathBuffer& folder);
   virtual LProcessResult RunJob(const char* caption, QMMainDialogJob& job);
   // 0 skipped or closed, 1 new, 2 open (recent: the chosen project), 3 tutorials, 4 guide.
   virtual int RunWelcomeDialog(std::string& /*recent*/) { return 0; }
@@ -489,6 +492,7 @@ private:
   void NotAvailable();
   // One file into the bin under the caption; the clip made (0 none), 2 when it failed.
   LProcessResult ImportOne(const char* path, uint32_t bin, const char* caption, uint32_t& clip, int& clipType);
+  void AddChosenFile(const std::string& path);
   // The walk of dropped paths: true when a project or subtitle file took the drop.
   bool DropTakenByDocument(const LDroppedFileData& data);
   void StoreThumbnails(const QMProcessMediaFilesBase& result);

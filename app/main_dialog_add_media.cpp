@@ -99,15 +99,7 @@ const char* MainDialog::GetAddFilesFilter() {
 // ---- The dialogs and the bins, one seam each ----
 
 bool MainDialog::ChooseAddFiles(std::vector<std::string>& paths, LFilePathBuffer& folder) {
-  LFileBrowse::BrowseMultiplePaths chosen;
-  if (!LFileBrowse::BrowseMultipleReadFiles(this, chosen, "Add Files To Your Project", folder, GetAddFilesFilter()))
-    return false;
-  LFilePathBuffer path;
-  for (LFileBrowse::BrowseMultiplePaths::Iterator at(chosen); at.IsValid(); at.Next()) {
-    if (at.GetFilePath(path))
-      paths.emplace_back(path);
-  }
-  return true;
+  return ChooseReadPaths("Add Files To Your Project", GetAddFilesFilter(), paths, folder);
 }
 
 bool MainDialog::ChooseAdd3DFile(LFilePathBuffer&, LFilePathBuffer&, int&, bool&) {
@@ -341,26 +333,25 @@ void MainDialog::CmAdd3DFile() {
   AfterAddClipActions(handle);
 }
 
-void MainDialog::CmAddImageSequence() {
-  std::string output;
-  if (!RunImageSequenceDialog(output))
-    return;
-  data_.GetProject()->PrepareUndo("Add File(s)");
-  uint32_t handle = 0;
-  int type = 0;
-  ImportOne(output.c_str(), GetBinsCurrentFolder(), kImportCaption, handle, type);
-  AfterAddClipActions(handle);
-}
-
-void MainDialog::CmAddClipArt() {
-  std::string path;
-  if (!RunClipArtDialog(path))
-    return;
+// One file a dialog made or chose, into the bins' current folder as one undo step.
+void MainDialog::AddChosenFile(const std::string& path) {
   data_.GetProject()->PrepareUndo("Add File(s)");
   uint32_t handle = 0;
   int type = 0;
   ImportOne(path.c_str(), GetBinsCurrentFolder(), kImportCaption, handle, type);
   AfterAddClipActions(handle);
+}
+
+void MainDialog::CmAddImageSequence() {
+  std::string output;
+  if (RunImageSequenceDialog(output))
+    AddChosenFile(output);
+}
+
+void MainDialog::CmAddClipArt() {
+  std::string path;
+  if (RunClipArtDialog(path))
+    AddChosenFile(path);
 }
 
 void MainDialog::CmAddStockSound() {

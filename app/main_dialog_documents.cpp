@@ -136,9 +136,10 @@ bool MainDialog::ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer& folder) 
   return LFileBrowse::BrowseSaveFilePathOverwrite(this, path, "Save Project As", folder, kProjectFilter, "qmj");
 }
 
-bool MainDialog::ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer& folder) {
+bool MainDialog::ChooseReadPaths(const char* title, const char* filter, std::vector<std::string>& paths,
+                                 LFilePathBuffer& folder) {
   LFileBrowse::BrowseMultiplePaths chosen;
-  if (!LFileBrowse::BrowseMultipleReadFiles(this, chosen, "Open Files", folder, GetOpenFilesFilter()))
+  if (!LFileBrowse::BrowseMultipleReadFiles(this, chosen, title, folder, filter))
     return false;
   LFilePathBuffer path;
   for (LFileBrowse::BrowseMultiplePaths::Iterator at(chosen); at.IsValid(); at.Next()) {
@@ -146,6 +147,10 @@ bool MainDialog::ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffe
       paths.emplace_back(path);
   }
   return true;
+}
+
+bool MainDialog::ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer& folder) {
+  return ChooseReadPaths("Open Files", GetOpenFilesFilter(), paths, folder);
 }
 
 LProcessResult MainDialog::RunJob(const char* caption, QMMainDialogJob& job) {

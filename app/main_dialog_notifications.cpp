@@ -163,7 +163,7 @@ void MainDialog::EvProcessQueueSoundReady(QMQueueItemSound* item) {
   if (bins_.HasInstances())
     bins_->EnableControls();
   if (sequenceViews_ != nullptr) {
-    sequenceViews_->UpdateTrackData();
+    sequenceViews_->ReloadTrackData();
     sequenceViews_->Redraw();
   }
 }

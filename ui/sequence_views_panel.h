@@ -62,7 +62,6 @@ public:
   virtual void ShowCursorTool() {}
   virtual void RedrawSimple() {}
   virtual void ReloadMoveBar() {}
-  virtual void UpdateTrackData() {}
   virtual void RefreshLevels() {}
   virtual void ZoomIn() {}
   virtual void ZoomOut() {}
