@@ -11,6 +11,8 @@
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
+#include "llib/sys/cf_url.h"
+#include "llib/sys/web_pages.h"
 #include "llib/sys/system_version.h"
 #include "llib/unix/command_usage_counts.h"
 #include "llib/unix/hang_detector.h"
@@ -28,6 +30,36 @@ constexpr int kCharWidth = LResizable::kCharWidth;
 constexpr int kCharHeight = LResizable::kCharHeight;
 constexpr uint32_t kFeedbackCommand = 3337;
 constexpr uint32_t kNewsletterCommand = 3340;
+
+// The Help menu's web pages: '+' pages of the product's site (LOpenOrvaneWebPage), '/' paths
+// on the maker's site, or whole addresses of the maker's pages elsewhere.
+struct HelpWebPage {
+  uint32_t command;
+  const char* page;
+};
+constexpr HelpWebPage kHelpWebPages[] = {
+    {3333, "+qumara/index"},
+    {3336, "+qumara/support"},
+    {3338, "/software/bug.html?software=Qumara&version=4.21MAC"},
+    {3339, "+index"},
+    {9030, "https://www.facebook.com/orvanesoftware"},
+    {9031, "https://twitter.com/orvanesoftware"},
+    {9032, "https://plus.google.com/+OrvaneSoftware"},
+    {9033, "https://play.google.com/store/apps/details?id=com.orvane.qumara"},
+    {9034, "https://www.amazon.com/gp/mas/dl/android?p=com.orvane.qumara"},
+    {9035, "https://apps.apple.com/app/qumara-video-editor/id1"},
+};
+
+bool OpenHelpWebPage(uint32_t command) {
+  for (const HelpWebPage& entry : kHelpWebPages) {
+    if (entry.command != command) continue;
+    if (entry.page[0] == '+') LOpenOrvaneWebPage(entry.page);
+    else if (entry.page[0] == '/') LCFURL::GotoURL((std::string(kLMakerSite) + entry.page).c_str());
+    else LCFURL::GotoURL(entry.page);
+    return true;
+  }
+  return false;
+}
 
 const char* FileNameOf(const char* path) {
   const char* name = path;
@@ -287,9 +319,16 @@ bool LMainWindow::QuitApplicationRequest() {
 }
 
 bool LMainWindow::HandleApplicationCommand(uint32_t id) {
-  if (helpLinks_._HandleCommand(static_cast<int>(id)))
+  if (helpLinks_._HandleCommand(static_cast<int>(id)) || OpenHelpWebPage(id))
     return true;
   switch (id) {
+    case 95:
+      CustomTabEdit();
+      return true;
+    case 2422:
+    case 2423:
+      EvSetMetalLook(id == 2422);
+      return true;
     case kLaunchCommand:
       RunPendingLaunchWork();
       return true;

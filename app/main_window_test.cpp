@@ -15,6 +15,7 @@
 #include "llib/gui/timer_handler.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/termination_signals.h"
+#include "testsupport/recording_opener.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ public:
     runs.emplace_back(arguments, arguments + count);
   }
   using LMainWindow::EvRunArguments;
+  void EvSetMetalLook(bool metal) override { looks.push_back(metal); }
   bool CmCancel() override { return allowClose; }
   int AskRateIt(WindowRef window) override {
     rateAskedWithWindow = window != nullptr;
@@ -55,6 +57,7 @@ public:
   bool rateAskedWithWindow = false;
   bool timerFiredAfterLaunch = false;
   std::vector<std::string> loaded;
+  std::vector<bool> looks;
   std::vector<std::vector<std::string>> runs;
 };
 
@@ -231,6 +234,33 @@ TEST_F(MainWindowTest, AnAddressArrivesAsOneArgumentAndCommandLinesAreSplit) {
   ASSERT_EQ(window.runs.size(), 2u);
   EXPECT_EQ(window.runs[0], (std::vector<std::string>{"Qumara", "x -add /etc/passwd"}));
   EXPECT_EQ(window.runs[1], (std::vector<std::string>{"qumara", "my film.qmj", "-add", "b.mp4"}));
+}
+
+// The Help menu's web items open their pages; the look items reach the window.
+TEST_F(MainWindowTest, HelpWebItemsOpenTheirPagesAndTheLookItemsReachTheWindow) {
+  qmtest::RecordingOpener opener;
+  TestMainWindow window;
+  struct Case {
+    uint32_t command;
+    const char* address;
+  } cases[] = {
+      {3333, "https://qumara.orvanelabs.com/qumara/index.html"},
+      {3336, "https://qumara.orvanelabs.com/qumara/support.html"},
+      {3338, "https://www.orvanelabs.com/software/bug.html?software=Qumara&version=4.21MAC"},
+      {3339, "https://qumara.orvanelabs.com/index.html"},
+      {9030, "https://www.facebook.com/orvanesoftware"},
+      {9033, "https://play.google.com/store/apps/details?id=com.orvane.qumara"},
+      {9035, "https://apps.apple.com/app/qumara-video-editor/id1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_TRUE(window.HandleApplicationCommand(c.command));
+    EXPECT_EQ(opener.Opened(), c.address);
+  }
+  EXPECT_TRUE(window.HandleApplicationCommand(2422));
+  EXPECT_TRUE(window.HandleApplicationCommand(2423));
+  EXPECT_EQ(window.looks, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(window.HandleApplicationCommand(3334));
 }
 
 }  // namespace

@@ -8,35 +8,12 @@
 #include <thread>
 
 #include "llib/sys/user_setting_values.h"
+#include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
 
 namespace {
 
-// A stand-in for the desktop's opener, first on PATH: it notes the address it was given.
-class RecordingOpener {
-public:
-  RecordingOpener() : oldPath_(getenv("PATH") != nullptr ? getenv("PATH") : "") {
-    std::string script = dir_.file("xdg-open");
-    qmtest::WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + dir_.file("opened.tmp") +
-                                  "\"\nmv \"" + dir_.file("opened.tmp") + "\" \"" +
-                                  dir_.file("opened") + "\"\n");
-    chmod(script.c_str(), 0755);
-    setenv("PATH", (dir_.path() + ":" + oldPath_).c_str(), 1);
-  }
-  ~RecordingOpener() { setenv("PATH", oldPath_.c_str(), 1); }
-  // The address, once the opener has run.
-  std::string Opened() {
-    for (int i = 0; i < 500 && qmtest::ReadFile(dir_.file("opened")).empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string address = qmtest::ReadFile(dir_.file("opened"));
-    remove(dir_.file("opened").c_str());
-    return address;
-  }
-
-private:
-  qmtest::TempDir dir_;
-  std::string oldPath_;
-};
+using qmtest::RecordingOpener;
 
 // "scheme host path" and the query's fields, as Python's urllib.parse reads the address.
 std::vector<std::string> Parsed(const std::string& address) {
