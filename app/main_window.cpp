@@ -9,11 +9,12 @@
 #include "llib/gui/current_command.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/media/ffmpeg_manager.h"
+#include "llib/sys/cf_url.h"
 #include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
-#include "llib/sys/cf_url.h"
-#include "llib/sys/web_pages.h"
 #include "llib/sys/system_version.h"
+#include "llib/sys/user_setting_values.h"
+#include "llib/sys/web_pages.h"
 #include "llib/unix/command_usage_counts.h"
 #include "llib/unix/hang_detector.h"
 #include "llib/unix/thread_run_on_main_thread.h"
@@ -148,11 +149,15 @@ void LMainWindow::MainWindowInitCommon() {
   ResizableInitCommon(*this, 127 * kCharWidth, 40 * kCharHeight);
   LStartHangDetector(LCrashReportDefaultQuestions(), QMProductVersionNumber(), crashOffered_);
   gwDebugCurrentCommand = 2;
+  SetMetalLookFromSettings();
+  EvSetMetalLook(IsMetalLook());
   EnableControls();
   initialised_ = true;
   RelayoutControls(*this);
-  ShowWindow(true);
-  LWindow::window_->Select();
+  if (LUserSettingGet<bool>("Settings", "MainWindowShownAtStartup", true)) {
+    ShowWindow(true);
+    LWindow::window_->Select();
+  }
   PostCommand(static_cast<int>(kLaunchCommand));
 }
 
@@ -311,6 +316,11 @@ void LMainWindow::CmOpen() {
   if (IsWindowValid() && LWindow::window_->IsCollapsed())
     LWindow::window_->Collapse(false);
   ShowApplication();
+}
+
+void LMainWindow::EvSetMetalLook(bool metal) {
+  SetMetalLook(metal);
+  if (initialised_) RelayoutControls(*this);
 }
 
 bool LMainWindow::QuitApplicationRequest() {

@@ -92,9 +92,9 @@ public:
   virtual void EvRecentFileOpen(const char* /*path*/) {}
   LRecentFileList& GetRecentFileList() { return recentFiles_; }
   virtual void EnableMainMenu() {}
-  // "Brushed Metal" (true) and "Solid Grey" (false); this desktop has one look, so by default
-  // nothing changes.
-  virtual void EvSetMetalLook(bool /*metal*/) {}
+  // "Brushed Metal" (true) and "Solid Grey" (false): sets the look and lays the controls out
+  // again (this desktop has one look).
+  virtual void EvSetMetalLook(bool metal);
   // After the launch work of 'Lmfe' has run and timers are on.
   virtual void EvLaunched() {}
 

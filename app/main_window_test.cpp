@@ -236,6 +236,24 @@ TEST_F(MainWindowTest, AnAddressArrivesAsOneArgumentAndCommandLinesAreSplit) {
   EXPECT_EQ(window.runs[1], (std::vector<std::string>{"qumara", "my film.qmj", "-add", "b.mp4"}));
 }
 
+// "MainWindowShownAtStartup" off starts the window hidden; the launch work still runs.
+TEST_F(MainWindowTest, TheWindowStartsHiddenWhenTheSettingSaysSo) {
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    LApplication::SetApplicationEventLoopFinished(false);
+    LUserSettingSet<bool>("Settings", "MainWindowShownAtStartup", shown);
+    TestMainWindow window;
+    bool visible = !shown;
+    int status = RunWith(window, [&](TestMainWindow& w) {
+      visible = platform::ui::NativeWidget(w.GetWindowRef())->isVisible();
+      w.HandleApplicationCommand(FourCharCode("quit"));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(visible, shown);
+  }
+  LUserSettingSet<bool>("Settings", "MainWindowShownAtStartup", true);
+}
+
 // The Help menu's web items open their pages; the look items reach the window.
 TEST_F(MainWindowTest, HelpWebItemsOpenTheirPagesAndTheLookItemsReachTheWindow) {
   qmtest::RecordingOpener opener;
