@@ -136,6 +136,7 @@ void QMProjectWindow::InitDialog() {
   HandleControlEvent(kLTagListRightClick, kDetails, 2000);
   HandleControlEvent(kLTagListSelectionChanged, kDetails, 2015);
   LVHoverInit(*this, kDetails);
+  InitDragSource(*this, kDetails, "clips");
 
   for (int id : {kViewSwitch, kGoBack, kNewFolder, kDelete, kPlace, kDock})
     AddButton(id, "", true, 0, kTabBarHeight, id == kPlace ? 45 : kButtonSize, kButtonSize);
@@ -155,6 +156,7 @@ void QMProjectWindow::InitDialog() {
   HandleISLDoubleClick(kThumbs, 2002);
   HandleISLRightClick(kThumbs, 2000);
   HandleISLSelChange(kThumbs, 2015);
+  InitDragSource(*this, kThumbs, "clip pictures");
 
   thumbStyle_ = LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) != 0;
   initialised_ = true;
@@ -165,6 +167,7 @@ void QMProjectWindow::DestroyDialog() {
   LVHoverDestroy();
   TimerDestroy(*this);
   DragDropDestroy(*this);
+  ReleaseDragSource();
   LVDestroy(kDetails, "FootageListCols");
   ISLDestroy(kThumbs);
   QMClipBinsPanel::DestroyDialog();

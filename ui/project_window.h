@@ -14,6 +14,7 @@
 #include "llib/gen/string_long.h"
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/drag_drop_handler.h"
+#include "llib/gui/drag_source.h"
 #include "llib/gui/list_view_hover_handler.h"
 #include "llib/gui/list_view_sorter.h"
 #include "llib/gui/popup_menu.h"
@@ -32,6 +33,7 @@ class QMProjectWindow : public QMClipBinsPanel,
                         public LListViewSorter,
                         public LTimerHandler,
                         public LDragDropHandler,
+                        public LDragSource,
                         public LListviewMouseHoverHandler {
 public:
   enum : int {

@@ -16,8 +16,12 @@
 #include "llib/gui/image_selection_list.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/list_view.h"
+#include "llib/gui/drag_source_list.h"
+#include "llib/gui/mouse_test_support.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/ui/drag.h"
+#include "platform/ui/input_state.h"
 #include "platform/ui/menu.h"
 #include "project/clip_blank.h"
 #include "project/clip_image.h"
@@ -358,6 +362,33 @@ TEST_F(BinsWindow, DropsOntoTypedBinsAndFolders) {
 
   bins.MoveClipsToFolder(general);
   EXPECT_EQ(host.got.back(), Message(1024, intptr_t(general), std::get<2>(host.got.back())));
+}
+
+// Clips are dragged out of the thumbnails as the list's own drag, which the timeline takes.
+TEST_F(BinsWindow, ASelectedThumbnailDragsOutAsTheListsOwnDrag) {
+  QMClipVideo* video = Add<QMClipVideo>("v", videos);
+  Add<QMClipVideo>("w", videos);
+  Show();
+  Select({video->handle});
+  std::vector<ui::DragStart> drags;
+  ui::SetDragRunner([&](ui::View*, const ui::DragStart& drag) { drags.push_back(drag); });
+  LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
+  LRectangle r;
+  list.GetItemBounds(bins.ISLFindItemData(QMProjectWindow::kThumbs, video->handle), r);
+  QWidget* pane = ui::NativeWidget(list.GetView());
+  const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  qmtest::MoveMouse(pane, at);
+  qmtest::SendMouse(pane, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  qmtest::MoveMouse(pane, at + QPoint(6, 6), Qt::LeftButton);
+  qmtest::MoveMouse(pane, at + QPoint(12, 12), Qt::LeftButton);
+  qmtest::SendMouse(pane, QEvent::MouseButtonRelease, at + QPoint(12, 12), Qt::LeftButton, Qt::NoButton);
+  ui::SetDragRunner({});
+  ui::SetCurrentMouseButtons(0);
+  ASSERT_EQ(drags.size(), 1u);
+  ASSERT_EQ(drags[0].flavors.size(), 1u);
+  EXPECT_EQ(drags[0].flavors[0].first, "isds");
+  EXPECT_EQ(LDragSourceList::FindByDragToken(drags[0].flavors[0].second), &list);
+  EXPECT_EQ(bins.GetDragSourceCount(), 2) << "the details list drags too";
 }
 
 TEST_F(BinsWindow, TenReloadsMakeOneJobAndProcessingClipsNone) {
