@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QWindow>
 #include <QUrl>
 
 #include <memory>
@@ -36,7 +37,7 @@ public:
     }
     bool EvDragStarted(LDroppedFileData& data) override {
       panel_.Note("started");
-      return LDragDropHandler::EvDragStarted(data);
+      return !panel_.refuses && LDragDropHandler::EvDragStarted(data);
     }
     bool EvDragStarted(LDroppedListViewElement) override {
       panel_.Note("list");
@@ -57,6 +58,7 @@ public:
   }
   std::vector<std::string> dropped;
   std::vector<std::pair<LDragSourceList*, uint32_t>> rows;
+  bool refuses = false;
 
 private:
   std::vector<std::string>& log_;
@@ -141,6 +143,24 @@ TEST_F(DragDropTest, MovingToAnotherPanelStopsTheFirstBeforeTheSecondStarts) {
   Drop(*files, 250, 50);
   EXPECT_EQ(log_, (std::vector<std::string>{"left started", "left stopped", "right started", "right drop",
                                             "right stopped"}));
+  EXPECT_EQ(right_.dropped, std::vector<std::string>{"/home/ann/a.mp4"});
+}
+
+// As the desktop delivers them, to the window: a drag that enters over a panel that refuses
+// it still lands on the panel it moves on to.
+TEST_F(DragDropTest, ADragEnteringWhereNothingTakesItLandsWhereItMovesOn) {
+  left_.refuses = true;
+  auto files = Files({"file:///home/ann/a.mp4"});
+  QWindow* window = Top()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QDragEnterEvent enter(At(50, 50), Qt::CopyAction | Qt::MoveAction, files.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  QDragMoveEvent move(At(250, 50), Qt::CopyAction | Qt::MoveAction, files.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &move);
+  EXPECT_TRUE(move.isAccepted() && move.dropAction() == Qt::CopyAction);
+  QDropEvent drop(At(250, 50), Qt::CopyAction | Qt::MoveAction, files.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  EXPECT_TRUE(left_.dropped.empty());
   EXPECT_EQ(right_.dropped, std::vector<std::string>{"/home/ann/a.mp4"});
 }
 

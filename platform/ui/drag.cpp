@@ -85,11 +85,13 @@ public:
     switch (event->type()) {
       case QEvent::DragEnter: {
         auto* enter = static_cast<QDragEnterEvent*>(event);
-        // Taken always, so that the moves that follow say where the drag may land.
-        enter->accept();
         Track(kDragTrackingEnterHandler, enter);
         Track(kDragTrackingEnterWindow, enter);
-        Answer(enter, Track(kDragTrackingInWindow, enter));
+        const bool taken = Track(kDragTrackingInWindow, enter);
+        // Taken always, even where nothing may land yet: Qt forwards the moves that follow
+        // only to a widget that took the enter, and they say where the drag may land.
+        enter->setDropAction(taken ? Qt::CopyAction : Qt::IgnoreAction);
+        enter->accept();
         return true;
       }
       case QEvent::DragMove: {
