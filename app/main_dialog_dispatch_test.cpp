@@ -154,7 +154,14 @@ public:
   }
   // The editing handlers and the shell's members as calls, so each row shows where it went.
   std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override { return std::make_unique<QMMainDialogHandlers>(); }
-  void CmAddFiles() override { ReportNotAvailable(qmcall::Text("CmAddFiles")); }
+  void CmAddFiles() override {
+    // As a built command whose pane reports back while it runs.
+    if (addFilesSendsReport)
+      SendInterWinMessage(4078, 1, 0);
+    else
+      ReportNotAvailable(qmcall::Text("CmAddFiles"));
+  }
+  bool addFilesSendsReport = false;
   void CmAdd3DFile() override { ReportNotAvailable(qmcall::Text("CmAdd3DFile")); }
   void CmAddImageSequence() override { ReportNotAvailable(qmcall::Text("CmAddImageSequence")); }
   void CmAddBlank() override { ReportNotAvailable(qmcall::Text("CmAddBlank")); }
@@ -396,6 +403,11 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
     w.StatusBarSetText("", 0);
     w.SendInterWinMessage(1000, 0, 0);
     EXPECT_EQ(w.StatusText(), "");
+    // Nor while a command runs: the command may have done its part.
+    w.addFilesSendsReport = true;
+    w.Command(1007, 0);
+    EXPECT_EQ(w.StatusText(), "");
+    w.addFilesSendsReport = false;
     w.Command(1007, 0);
     picture = qmtest::KeepScreenshot(w, "main_window_status_not_available");
   });

@@ -44,8 +44,13 @@ uint32_t U(intptr_t value) { return static_cast<uint32_t>(value); }
 void MainDialog::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
   if (IsQuery(id) && LWindow::IsHandlingPostedMessage())
     return;
+  // A panel's report that arrives while a command runs is not the user's choice: a handler
+  // it reaches that is not built yet says nothing (the command itself may have worked).
+  const int command = dispatching_;
+  dispatching_ = 0;
   if (!DispatchMessageSequence(id, a, b) && !DispatchMessageBins(id, a, b))
     DispatchMessagePreview(id, a, b);
+  dispatching_ = command;
 }
 
 void MainDialog::EffectsDialogForProjectClip(uint32_t handle, bool linked) {
