@@ -695,11 +695,6 @@ public:
   virtual void EvPowerResume();
   // 0 the whole desktop, else the monitor's number.
   int iScreenshotSource = 0;
-  // Views and previews.
-  virtual void EvPreviewStatusChanged(intptr_t pane);
-  virtual void EvClipPreviewShowPrevNextChanged(intptr_t pane);
-  virtual void EvClipPreviewPlayPause(intptr_t pane, bool playing);
-  virtual void EvClipPreviewClipClosed(intptr_t pane);
   // Context menus.
   virtual void CmDisplaySortListPopup();
   virtual void EvSelectedTrackRightClick(intptr_t a, intptr_t b);

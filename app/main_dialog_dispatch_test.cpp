@@ -157,7 +157,7 @@ public:
   void CmAddFiles() override {
     // As a built command whose pane reports back while it runs.
     if (addFilesSendsReport)
-      SendInterWinMessage(4078, 1, 0);
+      SendInterWinMessage(22, 1, 0);
     else
       ReportNotAvailable(qmcall::Text("CmAddFiles"));
   }

@@ -172,7 +172,7 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
         pane.UnDock();
       return true;
     }
-    case 103: EvPreviewStatusChanged(a); return true;
+    case 103: EvPreviewStatusChanged(static_cast<int>(a)); return true;
     case 201: h.CmDelete(false); return true;
     case 1101: h.EvDragClipsScrollViewRegion(a); return true;
     case 2000: h.EvTrackClipVolumeChanged(U(a), static_cast<double>(b) / 100.0); return true;
@@ -328,12 +328,12 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
     }
     case 4035: h.EvClipGradientColorChanged(U(a)); return true;
     case 4036: h.EvClipColorModeChanged(U(a), b == 1); return true;
-    case 4038: EvClipPreviewShowPrevNextChanged(a); return true;
+    case 4038: EvClipPreviewShowPrevNextChanged(static_cast<int>(a)); return true;
     case 4042: h.CmSequenceBookmarkAdd(); return true;
     case 4043: h.CmSequenceBookmarkEdit(); return true;
     case 4044: h.CmSequenceBookmarkRemove(); return true;
     case 4045: Answer(a, sequenceViews_->IsStoryboard()); return true;
-    case 4046: EvClipPreviewPlayPause(a, b != 0); return true;
+    case 4046: EvClipPreviewPlayPause(static_cast<int>(a), b != 0); return true;
     case 4047:
       UpdateToolbarAndMenu(false);
       bins_->EnableControls();
@@ -366,7 +366,7 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
       Answer(a, front != nullptr && front == GetWindowRef());
       return true;
     }
-    case 4078: EvClipPreviewClipClosed(a); return true;
+    case 4078: EvClipPreviewClipClosed(U(a)); return true;
     case 4079: h.EvRotateClip(U(a), static_cast<int>(b)); return true;
     case 4080: h.EvForceAspectRatioClipPreview(static_cast<int>(a), static_cast<int>(b), false); return true;
     case 4081: h.EvForceAspectRatioClipPreview(static_cast<int>(a), static_cast<int>(b), true); return true;

@@ -31,18 +31,6 @@ void MainDialog::CmDevicePluggedIn(const char* device) {
   ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device));
 }
 void MainDialog::EvPowerResume() { ReportNotAvailable(qmcall::Text("EvPowerResume")); }
-void MainDialog::EvPreviewStatusChanged(intptr_t pane) {
-  ReportNotAvailable(qmcall::Text("EvPreviewStatusChanged", pane));
-}
-void MainDialog::EvClipPreviewShowPrevNextChanged(intptr_t pane) {
-  ReportNotAvailable(qmcall::Text("EvClipPreviewShowPrevNextChanged", pane));
-}
-void MainDialog::EvClipPreviewPlayPause(intptr_t pane, bool playing) {
-  ReportNotAvailable(qmcall::Text("EvClipPreviewPlayPause", pane, playing));
-}
-void MainDialog::EvClipPreviewClipClosed(intptr_t pane) {
-  ReportNotAvailable(qmcall::Text("EvClipPreviewClipClosed", pane));
-}
 void MainDialog::CmDisplaySortListPopup() {
   ReportNotAvailable(qmcall::Text("CmDisplaySortListPopup"));
 }

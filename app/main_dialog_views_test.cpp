@@ -171,7 +171,8 @@ TEST_F(Views, APlayWhileASoundProcessesShowsTheNoteAndTheNextWithoutHidesIt) {
 
   w.EvClipPreviewPlayPause(2, false);
   EXPECT_TRUE(w.log.empty()) << "a stop shows nothing";
-  w.EvClipPreviewPlayPause(2, true);
+  // As the sequence preview reports it.
+  w.EvInterWinMessage(4046, 2, 1);
   ASSERT_EQ(w.log.size(), 1u);
   EXPECT_EQ(w.log[0],
             "note One or more sound clips on your sequence is still processing. You will not hear these clips until "
