@@ -243,6 +243,11 @@ private:
   // The clips a resize acts on: the previewed track clip with its partner, or the selection.
   void GetResizedClips(bool fromPreview, QMHandleList& clips);
   void ResizeProjectClip(QMClip& clip, bool startEdge, int position);
+  // Snapped on the timeline; from the preview the previewed clips' limits alone.
+  void GetResizeDeltas(bool startEdge, int from, int to, bool fromPreview, const QMHandleList& clips, int& deltaStart,
+                       int& deltaEnd);
+  // The previewed track clip's handles held to where its edges are being dragged.
+  void ClampPreviewToResize(int deltaStart, int deltaEnd);
   int iResizeX = 0;
   bool bResizeSnapped = false;
 

@@ -37,10 +37,25 @@ void QMEditCommands::SequenceResizeClipGetRealPositions(bool startEdge, int from
   bResizeSnapped = chosen != -1;
   Views().SetSnapLine(chosen);
   Views().RedrawSimple();
-  if (const QMTrackClip* previewed = sequence.GetTrackClip(host_.GetClipPreviewClip())) {
+  ClampPreviewToResize(deltaStart, deltaEnd);
+}
+
+void QMEditCommands::ClampPreviewToResize(int deltaStart, int deltaEnd) {
+  if (const QMTrackClip* previewed = Sequence().GetTrackClip(host_.GetClipPreviewClip())) {
     host_.SetClipPreviewClamping(AddTimes(previewed->GetIn(true), deltaStart),
                                  AddTimes(previewed->GetOut(true), deltaEnd));
   }
+}
+
+void QMEditCommands::GetResizeDeltas(bool startEdge, int from, int to, bool fromPreview, const QMHandleList& clips,
+                                     int& deltaStart, int& deltaEnd) {
+  if (!fromPreview) {
+    SequenceResizeClipGetRealPositions(startEdge, from, to, deltaStart, deltaEnd, true);
+    return;
+  }
+  ::SequenceResizeClipGetRealPositions(Project(), Sequence(), clips, startEdge, AddTimes(to, -int64_t(from)),
+                                       deltaStart, deltaEnd);
+  ClampPreviewToResize(deltaStart, deltaEnd);
 }
 
 bool QMEditCommands::GetPreviewReference(bool startEdge, int& reference) {
@@ -113,14 +128,7 @@ void QMEditCommands::EvResizeClipsProgress(bool startEdge, int from, int to, boo
   QMHandleList clips;
   GetResizedClips(fromPreview, clips);
   int deltaStart = 0, deltaEnd = 0;
-  if (!IsAnySelectedClipLocked()) {
-    if (fromPreview) {
-      ::SequenceResizeClipGetRealPositions(Project(), sequence, clips, startEdge, AddTimes(to, -int64_t(from)),
-                                           deltaStart, deltaEnd);
-    } else {
-      SequenceResizeClipGetRealPositions(startEdge, from, to, deltaStart, deltaEnd, true);
-    }
-  }
+  if (!IsAnySelectedClipLocked()) GetResizeDeltas(startEdge, from, to, fromPreview, clips, deltaStart, deltaEnd);
   const QMTrackClip* main = sequence.GetTrackClip(fromPreview ? host_.GetClipPreviewClip() : sequence.GetMainSelection());
   if (main) {
     host_.TemporarySeek(false, startEdge ? AddTimes(main->GetIn(true), deltaStart) : AddTimes(main->GetOut(true), deltaEnd));
@@ -228,12 +236,7 @@ void QMEditCommands::EvResizeClipsEnd(bool startEdge, int from, int to, bool fro
   QMSequence& sequence = Sequence();
   const bool ripple = CanRippleEdit();
   int deltaStart = 0, deltaEnd = 0;
-  if (fromPreview) {
-    ::SequenceResizeClipGetRealPositions(Project(), sequence, clips, startEdge, AddTimes(to, -int64_t(from)),
-                                         deltaStart, deltaEnd);
-  } else {
-    SequenceResizeClipGetRealPositions(startEdge, from, to, deltaStart, deltaEnd, true);
-  }
+  GetResizeDeltas(startEdge, from, to, fromPreview, clips, deltaStart, deltaEnd);
   ResizeTrackClips(Project(), sequence, clips, startEdge, deltaStart, deltaEnd, ripple);
   Project().UpdateSequenceDuration(sequence.handle);
   Views().UpdateThumbnails(clips);
