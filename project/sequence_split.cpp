@@ -276,12 +276,15 @@ void Join(QMSequence& sequence, QMTrack& firstTrack, QMTrackClip& first, QMTrack
 
 }  // namespace
 
-bool UnsplitTrackClips(QMSequence& sequence, const QMProject& project, uint32_t firstHandle, uint32_t secondHandle) {
+bool UnsplitTrackClips(QMSequence& sequence, QMProject& project, uint32_t firstHandle, uint32_t secondHandle) {
   QMTrackClip* first = sequence.GetTrackClip(firstHandle);
   QMTrackClip* second = sequence.GetTrackClip(secondHandle);
   if (!first || !second || first == second) return false;
   QMTrack* track = sequence.GetTrack(sequence.GetTrackForClip(first->handle));
   if (!track) return false;
+  // Only two pieces of one clip that meet can be one again.
+  const bool still = IsStill(project, *first);
+  if (first->shownClip != second->shownClip || (!still && first->GetOut(true) != second->GetIn(true))) return false;
   QMTrackClip* firstPartner = sequence.GetTrackClip(first->GetLinkedClip());
   QMTrackClip* secondPartner = sequence.GetTrackClip(second->GetLinkedClip());
   QMTrack* partnerTrack = nullptr;
@@ -298,8 +301,15 @@ bool UnsplitTrackClips(QMSequence& sequence, const QMProject& project, uint32_t 
       if (each) each->SetLinkedClip(0);
     }
   }
-  Join(sequence, *track, *first, *second, IsStill(project, *first));
-  if (joinPartners) Join(sequence, *partnerTrack, *firstPartner, *secondPartner, IsStill(project, *firstPartner));
+  Join(sequence, *track, *first, *second, still);
+  QMHandleList joined;
+  joined.AddBottom(new QMHandle(firstHandle));
+  if (joinPartners) {
+    joined.AddBottom(new QMHandle(firstPartner->handle));
+    Join(sequence, *partnerTrack, *firstPartner, *secondPartner, IsStill(project, *firstPartner));
+  }
+  // A piece moved away from the other may now reach over clips between them.
+  project.ResolveTrackClipConflicts(joined, &sequence);
   sequence.FixBrokenTransitions(nullptr);
   sequence.UpdateDuration(true);
   return true;
