@@ -219,10 +219,6 @@ void QMEditCommands::EvResizeClipsEnd(bool startEdge, int from, int to, bool fro
   const bool binClip = fromPreview && !Sequence().GetTrackClip(previewed) && Project().GetProjectClip(previewed);
   QMHandleList clips;
   GetResizedClips(fromPreview, clips);
-  if (!binClip && clips.IsEmpty()) {
-    Views().SetSnapLine(-1);
-    return;  // nothing that could change: no step
-  }
   PrepareUndo("Resize Clips");
   if (binClip) {
     if (QMClip* clip = Project().GetProjectClip(previewed)) ResizeProjectClip(*clip, startEdge, to);
