@@ -67,6 +67,19 @@ public:
   virtual void AddTextClip(const char* /*text*/) { ShowWarning("Not available yet", "Paste"); }
   // The clipboard's sound written to the path under the progress "Pasting Audio".
   virtual LProcessResult RunPasteAudio(const char* path);
+
+  // ---- The previews as resizes and splits use them; nothing until the panes answer ----
+  virtual int GetClipPreviewPosition() { return 0; }
+  // The clip preview's in and out handles held within min..max; 0, INT32_MAX frees them.
+  virtual void SetClipPreviewClamping(int /*min*/, int /*max*/) {}
+  // Showing a position without moving the cursor, in the clip preview (source time) or
+  // the sequence preview (when it is visible); the end of one puts both cursors back.
+  virtual void StartTemporarySeeks() {}
+  virtual void TemporarySeek(bool /*sequencePreview*/, int /*position*/) {}
+  virtual void EndTemporarySeeks() {}
+  virtual void ReloadPreview(bool /*sequencePreview*/) {}
+  virtual void SetClipPreviewViewRegion(int /*start*/, int /*end*/) {}
+  virtual bool IsSequencePreviewPlaying() { return false; }
 };
 
 class QMTrackWindow;
@@ -199,4 +212,59 @@ private:
 
   QMEditCommandsHost& host_;
   QMProgramClipboard clipboard_;
+
+public:
+  // ---- resizing ----
+  bool IsStillTrackClip(const QMTrackClip* clip);
+  // The deltas of the dragged edges of the selected clips from one position to another,
+  // snapped (unless Shift is held) with the flag.
+  void SequenceResizeClipGetRealPositions(bool startEdge, int from, int to, int& deltaStart, int& deltaEnd,
+                                          bool snap);
+  void EvResizeClipsBegin(bool startEdge, bool resetClamping) override;
+  void EvResizeClipsBeginSequence(bool startEdge, intptr_t x) override;
+  void EvResizeClipsProgressSequence(bool startEdge, intptr_t x) override;
+  void EvResizeClipsEndSequence(bool startEdge, intptr_t x) override;
+  void EvResizeClipsProgressClipPreview(bool startEdge, intptr_t position) override;
+  void EvResizeClipsEndClipPreview(bool startEdge, intptr_t position) override;
+  void EvResizeClipsProgress(bool startEdge, int from, int to, bool fromPreview);
+  void EvResizeClipsEnd(bool startEdge, int from, int to, bool fromPreview);
+  void EvClipChangeDuration(uint32_t clip, int duration) override;
+  void EvResizeSequenceBegin() override;
+  void EvResizeSequenceProgress(bool startEdge, intptr_t position) override;
+  void EvResizeSequenceEnd(bool startEdge) override;
+
+  bool bSequenceResizing = false;
+  int vpSequenceResizeIn = 0, vpSequenceResizeOut = 0;
+
+private:
+  // The previewed clip's edge before the drag (in or out point, timeline ms); false when
+  // nothing is previewed.
+  bool GetPreviewReference(bool startEdge, int& reference);
+  // The clips a resize acts on: the previewed track clip with its partner, or the selection.
+  void GetResizedClips(bool fromPreview, QMHandleList& clips);
+  void ResizeProjectClip(QMClip& clip, bool startEdge, int position);
+  // Snapped on the timeline; from the preview the previewed clips' limits alone.
+  void GetResizeDeltas(bool startEdge, int from, int to, bool fromPreview, const QMHandleList& clips, int& deltaStart,
+                       int& deltaEnd);
+  // The previewed track clip's handles held to where its edges are being dragged.
+  void ClampPreviewToResize(int deltaStart, int deltaEnd);
+  int iResizeX = 0;
+  bool bResizeSnapped = false;
+
+public:
+  // ---- splitting and joining ----
+  void EvSplitAllTracks() override;
+  void EvSplitVideoTrack(uint32_t index) override;
+  void EvSplitAudioTrack(uint32_t index) override;
+  void EvSplitClipsSelected() override;
+  void EvClipPreviewSplit() override;
+  void EvUnSplitClips() override;
+
+  // The two clips the timeline's context menu offered to join.
+  uint32_t hUnsplitFirst = 0, hUnsplitSecond = 0;
+
+private:
+  // The video or audio tracks (every one for index 0, else the one at index - 1).
+  void SplitTracksOfKind(int type, uint32_t index, const char* caption);
+  void AfterSplit();
 };

@@ -1,6 +1,6 @@
 // A fixed-seed run of the editing commands as the window sends them: adds at the five
-// places, pastes in the three modes, cut and copy, drags with rows, Shift and Alt,
-// refusals, undo and redo. After every command the sequence is whole, a refusal records
+// places, pastes in the three modes, cut and copy, drags with rows, Shift and Alt, edge
+// resizes, splits and joins, refusals, undo and redo. After every command the sequence is whole, a refusal records
 // nothing, and undo and redo bring back exactly the state they left.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(EditCommandsRandom, EveryCommandLeavesTheSequenceWholeAndUndoExact) {
     QMSequence& sequence = *project.GetSequence(sequenceHandle);
     host.keys = (pick(4) == 0 ? QMEditCommands::kShift : 0u) | (pick(4) == 0 ? QMEditCommands::kOption : 0u);
     host.warnings.clear();
-    const int kind = pick(11);
+    const int kind = pick(14);
     const std::string before = Describe(project);
     const uint32_t index = project.GetCurrentIndex();
     if (kind == 9) {
@@ -99,6 +99,47 @@ TEST(EditCommandsRandom, EveryCommandLeavesTheSequenceWholeAndUndoExact) {
           break;
         }
         case 6: commands.CmCutCopyInSequence(false); break;
+        // resizing and splitting
+        case 11: {
+          const bool startEdge = pick(2) == 0;
+          const int from = 100 + pick(50), to = from + (pick(41) - 20) * 10;
+          commands.EvResizeClipsBeginSequence(startEdge, from);
+          commands.EvResizeClipsProgressSequence(startEdge, to);
+          commands.EvResizeClipsEndSequence(startEdge, to);
+          break;
+        }
+        case 12:
+          sequence.SetTimelinePosition(pick(sequence.GetMaxDuration(true) / 100 + 2) * 100 + pick(3));
+          switch (pick(4)) {
+            case 0: commands.EvSplitAllTracks(); break;
+            case 1: commands.EvSplitVideoTrack(uint32_t(pick(3))); break;
+            case 2: commands.EvSplitAudioTrack(uint32_t(pick(3))); break;
+            default: commands.EvSplitClipsSelected(); break;
+          }
+          break;
+        case 13: {
+          // Two pieces that meet, as the context menu offers them; now and then any two.
+          std::vector<std::pair<uint32_t, uint32_t>> pairs, any;
+          for (const QMTrack& track : sequence.tracks) {
+            const QMTrackClip* previous = nullptr;
+            for (const QMTrackClip& clip : track.clips) {
+              if (previous) {
+                any.emplace_back(previous->handle, clip.handle);
+                if (previous->shownClip == clip.shownClip && previous->GetOut(true) == clip.GetIn(true)) {
+                  pairs.emplace_back(previous->handle, clip.handle);
+                }
+              }
+              previous = &clip;
+            }
+          }
+          const auto& from = pairs.empty() || pick(4) == 0 ? any : pairs;
+          if (from.empty()) break;
+          const auto [first, second] = from[size_t(pick(int(from.size())))];
+          commands.hUnsplitFirst = first;
+          commands.hUnsplitSecond = pick(8) == 0 ? 0 : second;
+          commands.EvUnSplitClips();
+          break;
+        }
         default: {
           // A selection of a clip and its group: no step.
           std::vector<uint32_t> clips;

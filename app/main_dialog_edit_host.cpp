@@ -5,6 +5,7 @@
 #include "llib/gui/clipboard.h"
 #include "llib/gui/key_handler.h"
 #include "project/system_clipboard_marker.h"
+#include "ui/clip_preview.h"
 #include "ui/project_window.h"
 
 class QMMainDialogEditHost : public QMEditCommandsHost {
@@ -43,6 +44,33 @@ public:
   void CloseClipPreview() override {
     if (window_.GetClipPreview().HasInstances()) window_.GetClipPreview()->CloseClip();
   }
+  // The previews as resizes and splits use them.
+  uint32_t GetClipPreviewClip() override { return ClipPane() ? ClipPane()->GetActiveClip() : 0; }
+  int GetClipPreviewPosition() override { return ClipPane() ? ClipPane()->GetPosition() : 0; }
+  void SetClipPreviewClamping(int min, int max) override {
+    if (ClipPane()) ClipPane()->SetInOutPointClamping(min, max);
+  }
+  void StartTemporarySeeks() override {
+    if (ClipPane()) ClipPane()->TemporarySeekStart();
+    if (SequencePane() && SequencePane()->IsWindowVisible()) SequencePane()->TemporarySeekStart();
+  }
+  void TemporarySeek(bool sequencePreview, int position) override {
+    QMClipPreview* pane = sequencePreview ? SequencePane() : ClipPane();
+    if (pane && pane->IsTemporarySeek()) pane->TemporarySeek(position);
+  }
+  void EndTemporarySeeks() override {
+    for (QMClipPreview* pane : {ClipPane(), SequencePane()}) {
+      if (pane && pane->IsTemporarySeek()) pane->TemporarySeekEnd();
+    }
+  }
+  void ReloadPreview(bool sequencePreview) override {
+    QMClipPreview* pane = sequencePreview ? SequencePane() : ClipPane();
+    if (pane && pane->GetActiveClip() != 0) pane->ReloadSource(false);
+  }
+  void SetClipPreviewViewRegion(int start, int end) override {
+    if (ClipPane()) ClipPane()->SetViewRegion(start, end);
+  }
+  bool IsSequencePreviewPlaying() override { return SequencePane() && SequencePane()->IsPlayback(); }
   QMClipboardMarker& GetClipboardMarker() override { return marker_; }
   LProcessResult RunPasteAudio(const char* path) override {
     QMMainDialogJob job{[path](LProcessInterface& process) { return LClipboard::PasteAudioWave(process, path); }};
@@ -54,6 +82,8 @@ public:
   }
 
 private:
+  QMClipPreview* ClipPane() { return window_.GetClipPreviewPane(); }
+  QMClipPreview* SequencePane() { return window_.GetSequencePreviewPane(); }
   QMClipBinsPanel* Bins() { return window_.GetBins().HasInstances() ? &*window_.GetBins() : nullptr; }
 
   MainDialog& window_;

@@ -1,6 +1,7 @@
 // The editing commands on a large project: 1,000 bin clips and 1,000 track clips on ten
-// tracks. A ripple move of ten clips and a paste-insert of ten, each with its undo step
-// (every clip and bin cloned) and the undo after it, against a goal of 20 ms; a drag's
+// tracks. A ripple move of ten clips, a paste-insert of ten, a split of all tracks and an
+// end-edge ripple resize, each with its undo step (every clip and bin cloned) and the
+// undo after it, against a goal of 20 ms; a drag's
 // progress message (ghosts, snapping against every clip edge) against 2 ms. The host's
 // autosave writes nothing here: its cost is the project file writer's.
 #include <benchmark/benchmark.h>
@@ -126,6 +127,37 @@ void BM_UndoStepAloneAndItsUndo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoStepAloneAndItsUndo)->Unit(benchmark::kMillisecond);
+
+// Every track cut at the cursor (ten clips cut, their partners with them).
+void BM_SplitAllTracksAndItsUndo(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  for (auto _ : state) {
+    host.project.GetSequence()->SetTimelinePosition(150500);
+    commands.EvSplitAllTracks();
+    commands.CmUndo();
+  }
+}
+BENCHMARK(BM_SplitAllTracksAndItsUndo)->Unit(benchmark::kMillisecond);
+
+// One clip's end dragged 1.5 s into its neighbour: everything after it is pushed.
+void BM_EndEdgeRippleResizeAndItsUndo(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  QMSequence& sequence = *host.project.GetSequence();
+  sequence.selection.Clear();
+  int i = 0;
+  for (const QMTrackClip& clip : sequence.tracks.GetFirst()->clips) {
+    if (i++ == 45) sequence.SelectClip(clip.handle);  // 135..137 s
+  }
+  for (auto _ : state) {
+    commands.EvResizeClipsBeginSequence(false, 13700);
+    commands.EvResizeClipsProgressSequence(false, 13850);
+    commands.EvResizeClipsEndSequence(false, 13850);
+    commands.CmUndo();
+  }
+}
+BENCHMARK(BM_EndEdgeRippleResizeAndItsUndo)->Unit(benchmark::kMillisecond);
 
 void BM_MoveProgressWithGhostsAndSnapping(benchmark::State& state) {
   Host host;

@@ -159,6 +159,10 @@ void QMProject::ResolveTrackClipConflicts(const QMHandleList& list, QMSequence* 
     Winner t{winner->offset, winner->GetOffsetEnd(true), winner->GetDuration(true)};
     std::vector<uint32_t> others;
     for (const QMTrackClip& clip : track.clips) {
+      // Only a clip that touches the winner can lose to it; skipping the rest keeps a
+      // whole-sequence pass from costing a search of the track per clip and neighbour.
+      const int start = clip.offset, end = clip.GetOffsetEnd(true);
+      if (start <= end && (start > t.end || end < t.start)) continue;
       if (&clip != winner) others.push_back(clip.handle);
     }
     std::vector<QMTrack*> touched{&track};

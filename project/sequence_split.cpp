@@ -1,5 +1,7 @@
 #include "project/sequence_split.h"
 
+#include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -219,4 +221,135 @@ void SplitTracks(QMProject& project, QMSequence& sequence, const QMHandleList& t
   }
   for (QMTrack& track : sequence.tracks) track.SortClips();
   sequence.UpdateDuration(true);
+}
+
+namespace {
+
+std::string ChainText(const QMClip& clip) {
+  LStringLongTemplate<char> text;
+  clip.GetEffectChain().SaveToString(text, false, true);
+  return text.GetString();
+}
+
+// A clip that goes leaves its groups, the selection and its partner's link.
+void DeletePiece(QMSequence& sequence, QMTrack& track, QMTrackClip& clip) {
+  const uint32_t handle = clip.handle;
+  if (QMTrackClip* partner = sequence.GetTrackClip(clip.GetLinkedClip())) {
+    if (partner->GetLinkedClip() == handle) partner->SetLinkedClip(0);
+  }
+  for (QMGroup& group : sequence.groups) {
+    for (LListIterator<QMHandle> at(group.members); at.IsValid();) {
+      if (at->handle == handle) {
+        group.members.Delete(at);
+      } else {
+        at.Next();
+      }
+    }
+  }
+  sequence.DeselectClip(handle);
+  track.DeleteTransition(clip);
+  track.DeleteClip(handle);
+}
+
+// The first grows over the second, which goes; the second's transition follows the first.
+void Join(QMSequence& sequence, QMTrack& firstTrack, QMTrackClip& first, QMTrackClip& second, bool still) {
+  if (still) {
+    first.SetDuration(first.GetMaxDuration(true) + second.GetMaxDuration(true));
+    first.SetOut(first.GetMaxDuration(true));
+  } else {
+    first.SetOut(second.GetOut(true));
+  }
+  first.SetChanged(true);
+  QMTrack* secondTrack = sequence.GetTrack(sequence.GetTrackForClip(second.handle));
+  if (!secondTrack) return;
+  if (second.transition != 0) {
+    if (QMTransitionBase* transition = secondTrack->GetTransition(second.transition)) {
+      // What joined the two pieces has nothing left to join.
+      if (first.transition != 0) firstTrack.DeleteTransition(first);
+      transition->hclipa = first.handle;
+      first.transition = second.transition;
+      second.transition = 0;
+    }
+  }
+  DeletePiece(sequence, *secondTrack, second);
+}
+
+}  // namespace
+
+bool UnsplitTrackClips(QMSequence& sequence, QMProject& project, uint32_t firstHandle, uint32_t secondHandle) {
+  QMTrackClip* first = sequence.GetTrackClip(firstHandle);
+  QMTrackClip* second = sequence.GetTrackClip(secondHandle);
+  if (!first || !second || first == second) return false;
+  QMTrack* track = sequence.GetTrack(sequence.GetTrackForClip(first->handle));
+  if (!track) return false;
+  // Only two pieces of one clip that meet can be one again.
+  const bool still = IsStill(project, *first);
+  if (first->shownClip != second->shownClip || (!still && first->GetOut(true) != second->GetIn(true))) return false;
+  QMTrackClip* firstPartner = sequence.GetTrackClip(first->GetLinkedClip());
+  QMTrackClip* secondPartner = sequence.GetTrackClip(second->GetLinkedClip());
+  QMTrack* partnerTrack = nullptr;
+  if (firstPartner) {
+    partnerTrack = sequence.GetTrack(sequence.GetTrackForClip(firstPartner->handle));
+    if (!partnerTrack) return false;
+  }
+  const bool joinPartners = firstPartner && secondPartner && firstPartner != secondPartner &&
+                            firstPartner->shownClip == secondPartner->shownClip &&
+                            firstPartner->GetOut(true) == secondPartner->GetIn(true) && firstPartner->transition == 0 &&
+                            ChainText(*firstPartner) == ChainText(*secondPartner);
+  if (!joinPartners) {
+    for (QMTrackClip* each : {first, second, firstPartner, secondPartner}) {
+      if (each) each->SetLinkedClip(0);
+    }
+  }
+  Join(sequence, *track, *first, *second, still);
+  QMHandleList joined;
+  joined.AddBottom(new QMHandle(firstHandle));
+  if (joinPartners) {
+    joined.AddBottom(new QMHandle(firstPartner->handle));
+    Join(sequence, *partnerTrack, *firstPartner, *secondPartner, IsStill(project, *firstPartner));
+  }
+  // A piece moved away from the other may now reach over clips between them.
+  project.ResolveTrackClipConflicts(joined, &sequence);
+  sequence.FixBrokenTransitions(nullptr);
+  sequence.UpdateDuration(true);
+  return true;
+}
+
+uint32_t SplitProjectClip(QMProject& project, uint32_t clipHandle, int position) {
+  QMClip* clip = project.GetProjectClip(clipHandle);
+  if (!clip || clip->GetType() == kQMClipSequence || clip->GetType() == kQMClipTrackClip) return 0;
+  if (!(clip->GetIn(true) < position && position < clip->GetOut(true))) return 0;
+  const int length = clip->GetMaxDuration(true);
+  if (length <= 0) return 0;
+  QMClip* linked = project.GetProjectClip(clip->GetLinkedClip());
+  if (linked == clip) linked = nullptr;
+  std::unique_ptr<QMClip> linkedRight;
+  if (linked) {
+    linkedRight.reset(linked->Clone());
+    linkedRight->handle = QMHandle::New();
+  }
+  std::unique_ptr<QMClip> right(clip->Clone());
+  right->handle = QMHandle::New();
+
+  const double x = double(position) / length;
+  auto cut = [&](QMClip& left, QMClip& piece) {
+    left.SetOut(position);
+    piece.SetIn(position);
+    SplitEffectKeys(left.GetEffectChain(), piece.GetEffectChain(), x);
+  };
+  cut(*clip, *right);
+  char name[260];
+  project.GetUniqueClipName(clip->GetName(), name, clip->GetFolder());
+  right->SetName(name);
+  const uint32_t rightHandle = right->handle;
+  if (linkedRight) {
+    cut(*linked, *linkedRight);
+    right->LinkClip(linkedRight.get());
+    linkedRight->LinkClip(right.get());
+  } else {
+    right->SetLinkedClip(0);
+  }
+  project.AddClip(right.release());
+  if (linkedRight) project.AddClip(linkedRight.release());
+  return rightHandle;
 }

@@ -28,3 +28,18 @@ void SplitTracks(QMProject& project, QMSequence& sequence, const QMHandleList& t
                  int shift);
 // Every track of the sequence, in track order.
 void GetAllTracks(const QMSequence& sequence, QMHandleList& tracks);
+
+// Joins the second piece of a split onto the first: the first grows over the second, takes
+// its transition, and the second goes. The partners are joined the same way only when both
+// exist, come from the same bin clip, meet (the first's out at the second's in), the first
+// has no transition and their effect chains are equal as text; otherwise every link among
+// the four is removed. The joined clips win over what they now overlap. False, changing
+// nothing, when a piece or the first's track is gone, or the two are no pieces of one clip
+// that meet (a still's pieces always do).
+bool UnsplitTrackClips(QMSequence& sequence, QMProject& project, uint32_t first, uint32_t second);
+
+// A bin clip cut at the position (timeline ms within its region): it keeps the part before,
+// a new clip of the bin (a name of its own there) the part after, with the key frames of
+// the effects split to match; a linked clip is cut the same way and its new piece linked to
+// the new clip. The new clip's handle, 0 when the position is not strictly inside.
+uint32_t SplitProjectClip(QMProject& project, uint32_t clip, int position);
