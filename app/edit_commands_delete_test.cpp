@@ -16,21 +16,8 @@ using qmtest::Describe;
 using qmtest::Layout;
 using qmtest::Place;
 
-// Views with a marked region.
-class MarkViews : public qmtest::FakeViews {
-public:
-  bool GetMarkedRegion(int& start, int& end) const override {
-    start = markStart;
-    end = markEnd;
-    return markStart < markEnd;
-  }
-  void ClearMarkedRegion() override { markStart = markEnd = 0; }
-  int markStart = 0, markEnd = 0;
-};
-
 class Host : public qmtest::FakeHost {
 public:
-  QMSequenceViewsPanel& GetEditViews() override { return marks; }
   void ShowInfoBarNote(const char* text, const char*) override { note = text; }
   void HideInfoBarNote() override { note.clear(); }
   bool AskOkCancelWithCheckBox(const char* message, const char* title, const char*, bool& box, const char*,
@@ -39,7 +26,6 @@ public:
     box = tick;
     return answer;
   }
-  MarkViews marks;
   std::string note;
   bool tick = false;
 };
@@ -175,14 +161,14 @@ TEST(EditCommandsDelete, ARegionDeleteCutsOnlyWhereSomethingLiesOnBothSides) {
     Fixture f;
     f.Put(f.v1, 0, 1000);
     f.Put(f.v1, 1000, 2000);
-    f.host.marks.markStart = c.markStart;
-    f.host.marks.markEnd = c.markEnd;
-    f.host.marks.length = c.ruler;
+    f.host.views.markStart = c.markStart;
+    f.host.views.markEnd = c.markEnd;
+    f.host.views.length = c.ruler;
     const std::string before = Describe(f.Project());
     f.commands.CmDelete(false);
     EXPECT_EQ(f.Track(f.v1), c.layout) << c.markStart << "-" << c.markEnd;
     EXPECT_EQ(f.Sequence().GetTimelinePosition(), c.position);
-    EXPECT_EQ(f.host.marks.markEnd, 0);  // the marked region is cleared
+    EXPECT_EQ(f.host.views.markEnd, 0);  // the marked region is cleared
     f.commands.CmUndo();
     EXPECT_EQ(Describe(f.Project()), before);
   }
@@ -190,8 +176,8 @@ TEST(EditCommandsDelete, ARegionDeleteCutsOnlyWhereSomethingLiesOnBothSides) {
   Fixture f;
   f.Put(f.v1, 0, 1000);
   f.Sequence().GetTrack(f.a1)->locked = true;
-  f.host.marks.markStart = 200;
-  f.host.marks.markEnd = 400;
+  f.host.views.markStart = 200;
+  f.host.views.markEnd = 400;
   const uint32_t index = f.Project().GetCurrentIndex();
   f.commands.CmDelete(false);
   EXPECT_EQ(f.Project().GetCurrentIndex(), index);
