@@ -74,7 +74,15 @@ void QMEditCommands::EvDeleteSelectedTrackClips(bool leaveGap) {
   QMSequence& sequence = Sequence();
   if (Views().IsStoryboard()) {
     // A storyboard has no gaps: every clip's own place closes behind it, except a sound
-    // whose picture partner closes it.
+    // whose picture partner closes it (known before any partner goes).
+    std::set<uint32_t> partnered;
+    for (const QMTrack& track : sequence.tracks) {
+      if (track.type != kQMTrackAudio) continue;
+      for (const QMTrackClip& clip : track.clips) {
+        if (sequence.IsClipSelected(clip.handle) && sequence.GetTrackClip(clip.GetLinkedClip()))
+          partnered.insert(clip.handle);
+      }
+    }
     for (QMTrack& track : sequence.tracks) {
       std::vector<uint32_t> selected;
       for (const QMTrackClip& clip : track.clips) {
@@ -83,8 +91,7 @@ void QMEditCommands::EvDeleteSelectedTrackClips(bool leaveGap) {
       for (uint32_t handle : selected) {
         const QMTrackClip* clip = track.GetClip(handle);
         if (!clip) continue;
-        const bool partnered = track.type == kQMTrackAudio && sequence.GetTrackClip(clip->GetLinkedClip());
-        if (!partnered) sequence.CloseGap(track, clip->offset, clip->GetOffsetEnd(true));
+        if (!partnered.count(handle)) sequence.CloseGap(track, clip->offset, clip->GetOffsetEnd(true));
         CallTrackClipDeleteHook(handle);
         sequence.RemoveTrackClip(handle);
       }

@@ -90,6 +90,21 @@ TEST(EditCommandsDelete, ARippleDeleteClosesItsGapUnlessAltOrALockedTrackKeepsIt
   }
 }
 
+TEST(EditCommandsDelete, AStoryboardDeleteClosesEachPlaceButASoundsWithItsPicture) {
+  Fixture f;
+  f.host.views.storyboard = true;
+  QMTrackClip& picture = f.Put(f.v1, 0, 1000, true);
+  f.Put(f.v1, 1000, 1000);
+  QMTrackClip& heard = f.Put(f.a1, 0, 1000, true);
+  Fixture::Link(picture, heard);
+  f.Put(f.a1, 1000, 500);
+  f.Put(f.a1, 2000, 500, true);  // a sound of its own: its place closes
+  f.Put(f.a1, 3000, 500);
+  f.commands.CmDelete(true);  // a storyboard always ripples
+  EXPECT_EQ(f.Track(f.v1), "0-1000@0");
+  EXPECT_EQ(f.Track(f.a1), "1000-1500@0 2500-3000@0");
+}
+
 TEST(EditCommandsDelete, ALockedSelectionShowsTheNoteAndDeletesNothing) {
   Fixture f;
   f.Put(f.v1, 0, 1000, true);
