@@ -328,6 +328,30 @@ TEST(EditCommandsRemove, TrailingEmptyTracksGoAndAnEmptiedNestedSequenceLeavesTh
       << f.host.questions[0];
 }
 
+TEST(EditCommandsRemove, SequencesAreMeasuredAfterTheSequencesTheyShow) {
+  // Four deep, each shown by the one made before it: measured in project order, even
+  // twice, the outermost would keep its old length.
+  RemovalFixture f;
+  QMSequence& outer = f.Sequence();
+  QMSequence& m1 = *f.Project().AddSequence();
+  QMSequence& m2 = *f.Project().AddSequence();
+  QMSequence& inner = *f.Project().AddSequence();
+  f.Project().SetSelectedSequence(outer.handle);
+  const uint32_t innerVideo = inner.GetTrackAtIndex(0, kQMTrackVideo, false);
+  Place(inner, f.other, innerVideo, 0, 0, 1000);
+  Place(inner, *f.Project().GetProjectClip(f.videos[1]), innerVideo, 1000);
+  Place(m2, inner, m2.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 0, 3000);
+  Place(m1, m2, m1.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 0, 3000);
+  const uint32_t nested = Place(outer, m1, outer.GetTrackAtIndex(1, kQMTrackVideo, true), 5000, 0, 3000).handle;
+  f.host.tick = true;
+  f.host.binsSelection = {f.videos[1]};
+  f.commands.EvRemoveItems();
+  const QMTrackClip* shown = f.Sequence().GetTrackClip(nested);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetOffsetEnd(true), 6000);
+  EXPECT_EQ(f.Sequence().GetMaxDuration(false), 6000);
+}
+
 TEST(EditCommandsRemove, TheLastSequenceAndANonEmptyOneAreGuarded) {
   RemovalFixture f;
   f.commands.CmSequenceDeleteSequence();
