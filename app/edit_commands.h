@@ -80,6 +80,36 @@ public:
   virtual void ReloadPreview(bool /*sequencePreview*/) {}
   virtual void SetClipPreviewViewRegion(int /*start*/, int /*end*/) {}
   virtual bool IsSequencePreviewPlaying() { return false; }
+  // ---- deleting and removing ----
+  // The main window's information bar: a note with one button, and its hiding.
+  virtual void ShowInfoBarNote(const char* /*text*/, const char* /*button*/) {}
+  virtual void HideInfoBarNote() {}
+  // The bins window's own delete of its selection (it asks back for the removal).
+  virtual void BinsDeleteSelected() {}
+  virtual void BinsRemoveItemsFromList(const QMHandleList& /*items*/) {}
+  // An OK/Cancel question with a check box whose state comes back in box; true for OK.
+  virtual bool AskOkCancelWithCheckBox(const char* message, const char* title, const char* /*checkText*/,
+                                       bool& /*box*/, const char* ok, const char* cancel) {
+    return AskYesNo(message, title, ok, cancel);
+  }
+  // The sequence tabs, the new-sequence tab counted; 0 when not known.
+  virtual int GetSequenceTabCount() { return 0; }
+  virtual void RebuildSequenceTabs() {}
+  virtual void FocusTimeline() {}
+  virtual void ReloadSequencePreview() {}
+  // The project's media files locked again after clips went.
+  virtual void SyncLockFiles() {}
+
+  // ---- tracks and groups ----
+  // A text asked for in the window's text entry box; false on Cancel.
+  virtual bool AskText(const char* /*title*/, const char* /*prompt*/, const char* /*okText*/, const char* /*help*/,
+                       std::string& /*text*/) {
+    return false;
+  }
+  // The sequence preview follows a track's live volume or pan.
+  virtual void UpdateTrackSourceVolume(uint32_t /*track*/) {}
+  // Both previews' controls after a lock.
+  virtual void UpdatePreviewControls() {}
 };
 
 class QMTrackWindow;
@@ -267,4 +297,53 @@ private:
   // The video or audio tracks (every one for index 0, else the one at index - 1).
   void SplitTracksOfKind(int type, uint32_t index, const char* caption);
   void AfterSplit();
+
+public:
+  // ---- deleting and removing ----
+  // leaveGap: a plain delete (true) or a ripple delete (false).
+  void CmDelete(bool leaveGap) override;
+  void CmDeleteInSequence(bool leaveGap);
+  void EvDeleteSelectedTrackClips(bool leaveGap) override;
+  void EvDeleteSelectedSequenceRegion();
+  void EvCloseTrackGap(uint32_t track, intptr_t time) override;
+  void EvCloseSequenceGap(intptr_t time) override;
+  // One bin item; the three flags are shared by all items of one removal. True when removed.
+  bool EvRemoveItem(unsigned int item, bool& sameForAll, bool& confirmed, bool& undoOpened);
+  // An empty list: the bins' selection.
+  void EvRemoveItems(QMHandleList& items);
+  void EvRemoveItems() override;
+  void CmSequenceDeleteSequence() override;
+  void DeleteSequence(uint32_t sequence) override;
+  void EvSequenceTabBarTabCloseRequested(uint32_t sequence) override;
+  void RemoveEmptySequenceTrackClips();
+  bool bDeleteLockedInfoShown = false;
+
+  // ---- tracks and groups ----
+  void EvTrackSelect(uint32_t track) override;
+  void EvToggleTrackOutput(uint32_t track) override;
+  void EvTrackMuteToggle(uint32_t track) override;
+  void EvToggleTrackMute(uint32_t track) override;
+  void EvToggleTrackSolo(uint32_t track) override;
+  void EvToggleTrackLocked(uint32_t track) override;
+  void EvToggleTrackCollapsed(uint32_t track) override;
+  void EvTrackRename(uint32_t track) override;
+  void EvTrackMoveUp(uint32_t track, int places) override;
+  void EvTrackMoveDown(uint32_t track, int places) override;
+  // -1: every empty track.
+  void EvDeleteTrack(int64_t track) override;
+  void EvChangeTrackVolume(uint32_t track, int percent) override;
+  void EvChangeTrackPan(uint32_t track, int percent) override;
+  // The percent is the value at the start of the drag.
+  void EvChangeTrackVolumeFinished(uint32_t track, int percent) override;
+  void EvChangeTrackPanFinished(uint32_t track, int percent) override;
+  void EvGroupSelectedTrackClips() override;
+  void EvUnGroupSelectedTrackClips(bool withUndo) override;
+  void EvRemoveFromGroup() override;
+
+private:
+  // The deletes' common ending: the model put back in order, the views told.
+  void FinishTrackClipDelete();
+  // One flag of the current sequence's track inverted as an undo step.
+  void ToggleTrackFlag(uint32_t track, const char* setCaption, const char* clearCaption, bool QMTrack::*flag);
+  void FinishTrackDrag(uint32_t track, int startPercent, double QMTrack::*value, const char* caption);
 };

@@ -1,9 +1,11 @@
 // A fixed-seed run of the editing commands as the window sends them: adds at the five
 // places, pastes in the three modes, cut and copy, drags with rows, Shift and Alt, edge
-// resizes, splits and joins, refusals, undo and redo. After every command the sequence is whole, a refusal records
+// resizes, splits and joins, plain, ripple and region deletes, gap closes, track commands,
+// groups, removals, refusals, undo and redo. After every command the sequence is whole, a refusal records
 // nothing, and undo and redo bring back exactly the state they left.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,7 +50,7 @@ TEST(EditCommandsRandom, EveryCommandLeavesTheSequenceWholeAndUndoExact) {
     QMSequence& sequence = *project.GetSequence(sequenceHandle);
     host.keys = (pick(4) == 0 ? QMEditCommands::kShift : 0u) | (pick(4) == 0 ? QMEditCommands::kOption : 0u);
     host.warnings.clear();
-    const int kind = pick(14);
+    const int kind = pick(22);
     const std::string before = Describe(project);
     const uint32_t index = project.GetCurrentIndex();
     if (kind == 9) {
@@ -99,8 +101,85 @@ TEST(EditCommandsRandom, EveryCommandLeavesTheSequenceWholeAndUndoExact) {
           break;
         }
         case 6: commands.CmCutCopyInSequence(false); break;
+        // deleting, tracks and groups
+        case 11: commands.CmDelete(pick(2) == 0); break;
+        case 12: {
+          const int length = sequence.GetMaxDuration(true);
+          host.views.length = pick(2) ? length : length / 2 + 1;
+          host.views.markStart = pick(length / 100 + 1) * 100;
+          host.views.markEnd = host.views.markStart + pick(30) * 100;
+          commands.CmDelete(false);
+          host.views.markStart = host.views.markEnd = 0;
+          host.views.length = 20000;
+          break;
+        }
+        case 13: {
+          const int time = pick(sequence.GetMaxDuration(true) / 100 + 2) * 100;
+          if (pick(2)) {
+            commands.EvCloseSequenceGap(time);
+          } else {
+            commands.EvCloseTrackGap(sequence.GetTrackAtIndex(unsigned(pick(3)), pick(2) ? kQMTrackVideo : kQMTrackAudio,
+                                                              false),
+                                     time);
+          }
+          break;
+        }
+        case 14:
+        case 15: {
+          std::vector<uint32_t> tracks;
+          for (const QMTrack& track : sequence.tracks) tracks.push_back(track.handle);
+          const uint32_t track = tracks[size_t(pick(int(tracks.size())))];
+          switch (pick(11)) {
+            case 0: commands.EvToggleTrackOutput(track); break;
+            case 1: commands.EvTrackMuteToggle(track); break;
+            case 2: commands.EvToggleTrackSolo(track); break;
+            case 3: commands.EvToggleTrackLocked(track); break;
+            case 4: commands.EvToggleTrackCollapsed(track); break;
+            case 5: commands.EvTrackMoveUp(track, 1 + pick(2)); break;
+            case 6: commands.EvTrackMoveDown(track, 1 + pick(2)); break;
+            case 7: commands.EvDeleteTrack(pick(2) ? -1 : int64_t(track)); break;
+            case 8: commands.EvTrackRename(track); break;
+            default: {
+              // One slider dragged and let go, with the value it started from.
+              const QMTrack* dragged = sequence.GetTrack(track);
+              if (pick(2)) {
+                const int start = int(std::lround(dragged->volume * 100));
+                commands.EvChangeTrackVolume(track, pick(200));
+                commands.EvChangeTrackVolumeFinished(track, start);
+              } else {
+                const int start = int(std::lround(dragged->pan * 100));
+                commands.EvChangeTrackPan(track, pick(101) - 50);
+                commands.EvChangeTrackPanFinished(track, start);
+              }
+              break;
+            }
+          }
+          break;
+        }
+        case 16:
+          if (pick(3) == 0) {
+            commands.EvRemoveFromGroup();
+          } else if (pick(2)) {
+            commands.EvGroupSelectedTrackClips();
+          } else {
+            commands.EvUnGroupSelectedTrackClips(true);
+          }
+          break;
+        case 17:
+          if (pick(5) == 0) {
+            // Removing a bin clip: it and what shows it go for good.
+            const size_t which = size_t(pick(int(bin.size())));
+            host.binsSelection = {bin[which]};
+            commands.EvRemoveItems();
+            if (!project.GetProjectClip(bin[which])) bin.erase(bin.begin() + long(which));
+            if (bin.empty()) bin.push_back(AddMedia<QMClipImage>(project, 1000, "spare.png").handle);
+          } else {
+            commands.DeleteSequence(sequenceHandle);  // the last one: refused
+          }
+          break;
+        case 18: commands.EvDeleteSelectedTrackClips(pick(2) == 0); break;
         // resizing and splitting
-        case 11: {
+        case 19: {
           const bool startEdge = pick(2) == 0;
           const int from = 100 + pick(50), to = from + (pick(41) - 20) * 10;
           commands.EvResizeClipsBeginSequence(startEdge, from);
@@ -108,7 +187,7 @@ TEST(EditCommandsRandom, EveryCommandLeavesTheSequenceWholeAndUndoExact) {
           commands.EvResizeClipsEndSequence(startEdge, to);
           break;
         }
-        case 12:
+        case 20:
           sequence.SetTimelinePosition(pick(sequence.GetMaxDuration(true) / 100 + 2) * 100 + pick(3));
           switch (pick(4)) {
             case 0: commands.EvSplitAllTracks(); break;
@@ -117,7 +196,7 @@ TEST(EditCommandsRandom, EveryCommandLeavesTheSequenceWholeAndUndoExact) {
             default: commands.EvSplitClipsSelected(); break;
           }
           break;
-        case 13: {
+        case 21: {
           // Two pieces that meet, as the context menu offers them; now and then any two.
           std::vector<std::pair<uint32_t, uint32_t>> pairs, any;
           for (const QMTrack& track : sequence.tracks) {

@@ -13,6 +13,7 @@ namespace qmtest {
 // Sequence views at 10 ms a pixel that note what they were asked.
 class FakeViews : public QMSequenceViewsPanel {
 public:
+  bool IsStoryboard() const override { return storyboard; }
   int GetPositionFromPixel(int x) const override { return x * 10; }
   int GetTrackAreaWidth() const override { return width; }
   void GetTimelineRegion(int& start, int& end) const override {
@@ -38,12 +39,22 @@ public:
   void Redraw() override { log.push_back("redraw"); }
   void RedrawCursor() override { log.push_back("cursor"); }
   void SetTimelinePosition(int position) override { log.push_back("position " + std::to_string(position)); }
-  void ClearMarkedRegion() override { log.push_back("mark cleared"); }
+  bool GetMarkedRegion(int& start, int& end) const override {
+    start = markStart;
+    end = markEnd;
+    return markStart < markEnd;
+  }
+  void ClearMarkedRegion() override {
+    markStart = markEnd = 0;
+    log.push_back("mark cleared");
+  }
 
   std::vector<std::string> log;
   std::string tip;
   int snapLine = -1, ghosts = 0, cursor = 0;
   int regionStart = 0, regionEnd = 20000, length = 20000, width = 1200;
+  int markStart = 0, markEnd = 0;  // none marked
+  bool storyboard = false;
 };
 
 class FakeHost : public QMEditCommandsHost {

@@ -2,11 +2,14 @@
 // clip preview, boxes, modifier keys and the desktop clipboard's marker.
 #include "app/edit_commands.h"
 #include "app/main_dialog.h"
+#include "llib/gen/utf8_text.h"
+#include "llib/gui/alert_with_check_box.h"
 #include "llib/gui/clipboard.h"
 #include "llib/gui/key_handler.h"
 #include "project/system_clipboard_marker.h"
 #include "ui/clip_preview.h"
 #include "ui/project_window.h"
+#include "ui/text_entry_dialogs.h"
 
 class QMMainDialogEditHost : public QMEditCommandsHost {
 public:
@@ -79,6 +82,45 @@ public:
   void ShowWarning(const char* message, const char* title) override { window_.ShowEditWarning(message, title); }
   bool AskYesNo(const char* message, const char* title, const char* yes, const char* no) override {
     return window_.AskEditQuestion(message, title, yes, no);
+  }
+
+  // ---- deleting and removing ----
+  void ShowInfoBarNote(const char* text, const char* button) override { window_.ShowInfoBarNote(text, button); }
+  void HideInfoBarNote() override { window_.HideInfoBarNote(); }
+  void BinsDeleteSelected() override {
+    if (auto* bins = dynamic_cast<QMProjectWindow*>(Bins())) bins->CmDeleteSelected();
+  }
+  void BinsRemoveItemsFromList(const QMHandleList& items) override {
+    if (auto* bins = dynamic_cast<QMProjectWindow*>(Bins())) bins->RemoveItemsFromList(items);
+  }
+  bool AskOkCancelWithCheckBox(const char* message, const char* title, const char* checkText, bool& box,
+                               const char* ok, const char* cancel) override {
+    return LAlertWithButtonTextAndCheckBox::DisplayOkCancel(window_.GetWindowRef(), message, title, checkText, box,
+                                                            ok, cancel);
+  }
+  int GetSequenceTabCount() override { return window_.GetSequenceTabBar().GetTabCount(); }
+  void RebuildSequenceTabs() override { window_.EvUpdateSequenceTabs(); }
+  void FocusTimeline() override { window_.EvChangeFocusedWindow(&window_.GetEditViews()); }
+  void ReloadSequencePreview() override {
+    window_.SequencePreviewShowSequence(GetEditProject().GetSelectedSequence());
+  }
+  void SyncLockFiles() override { window_.SyncLockFiles(); }
+
+  // ---- tracks and groups ----
+  bool AskText(const char* title, const char* prompt, const char* okText, const char* help,
+               std::string& text) override {
+    char buffer[260];
+    LUTF8CopyCut(buffer, text.c_str(), 259);
+    QMTextEditDlg dialog(buffer, title, okText, prompt, help);
+    if (!dialog.Open(&window_)) return false;
+    text = buffer;
+    return true;
+  }
+  void UpdateTrackSourceVolume(uint32_t track) override {
+    const QMTrack* live = GetEditProject().GetSequence()->GetTrack(track);
+    if (!live || !window_.GetSequencePreview().HasInstances()) return;
+    if (auto* preview = dynamic_cast<QMClipPreview*>(&*window_.GetSequencePreview()))
+      preview->UpdateTrackSourceVolume(*live);
   }
 
 private:

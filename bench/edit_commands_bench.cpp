@@ -1,7 +1,8 @@
 // The editing commands on a large project: 1,000 bin clips and 1,000 track clips on ten
-// tracks. A ripple move of ten clips, a paste-insert of ten, a split of all tracks and an
-// end-edge ripple resize, each with its undo step (every clip and bin cloned) and the
-// undo after it, against a goal of 20 ms; a drag's
+// tracks. A ripple move of ten clips, a paste-insert of ten, a ripple delete of ten, a split
+// of all tracks and an end-edge ripple resize, each with its undo step (every clip and bin
+// cloned) and the undo after it, against a goal of 20 ms; a ripple delete closing a hundred
+// gaps over a thousand clips against 5 ms; a drag's
 // progress message (ghosts, snapping against every clip edge) against 2 ms. The host's
 // autosave writes nothing here: its cost is the project file writer's.
 #include <benchmark/benchmark.h>
@@ -115,6 +116,48 @@ void BM_PasteInsertOfTenClipsAndItsUndo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PasteInsertOfTenClipsAndItsUndo)->Unit(benchmark::kMillisecond);
+
+void BM_RippleDeleteOfTenClipsAndItsUndo(benchmark::State& state) {
+  Host host;
+  QMEditCommands commands(host);
+  for (auto _ : state) {
+    host.SelectTen();
+    commands.CmDelete(false);
+    commands.CmUndo();
+  }
+}
+BENCHMARK(BM_RippleDeleteOfTenClipsAndItsUndo)->Unit(benchmark::kMillisecond);
+
+// One picture track of a thousand 1 s clips end to end; every tenth is deleted with ripple,
+// which leaves and closes a hundred gaps. The undo after each delete is not timed.
+void BM_RippleDeleteClosingAHundredGaps(benchmark::State& state) {
+  Host host;
+  QMSequence& sequence = *host.project.GetSequence();
+  sequence.tracks.Clear();
+  const uint32_t track = sequence.AddTrack(kQMTrackVideo);
+  sequence.AddTrack(kQMTrackAudio);
+  for (int i = 0; i < 1000; ++i) {
+    uint32_t placed = sequence.AddClipToTrack(*host.project.GetProjectClip(host.clips[size_t(i)]), track, i * 1000);
+    sequence.GetTrackClip(placed)->SetOut(1000);
+  }
+  sequence.UpdateDuration(true);
+  QMEditCommands commands(host);
+  for (auto _ : state) {
+    QMSequence& current = *host.project.GetSequence();
+    current.selection.Clear();
+    int i = 0;
+    for (const QMTrackClip& clip : current.tracks.GetFirst()->clips) {
+      if (i++ % 10 == 5) current.SelectClip(clip.handle);
+    }
+    commands.CmDelete(false);
+    state.PauseTiming();
+    commands.CmUndo();
+    state.ResumeTiming();
+  }
+  host.project.Redo(1);
+  state.counters["end"] = double(host.project.GetSequence()->GetMaxDuration(false));
+}
+BENCHMARK(BM_RippleDeleteClosingAHundredGaps)->Unit(benchmark::kMillisecond);
 
 // What every edit pays before it changes anything: the step's clone of the project, and
 // the undo back.

@@ -1,9 +1,12 @@
 #include "project/project.h"
 
+#include <vector>
+
 #include "llib/gen/formatter.h"
 #include "llib/gen/text_functions.h"
 #include "llib/gen/utf8_text.h"
 #include "project/sequence.h"
+#include "project/sequence_insert.h"
 
 QMProject::QMProject() : spare_(new QMSequence) { StartWithEmptySnapshot(); }
 
@@ -148,4 +151,33 @@ void QMProject::SelectFirstSequence() {
       return;
     }
   }
+}
+
+bool QMProject::RemoveEmptySequenceTrackClips() {
+  if (!current_) return false;
+  bool any = false;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (QMClip& clip : current_->clips) {
+      if (clip.GetType() != kQMClipSequence) continue;
+      auto& sequence = static_cast<QMSequence&>(clip);
+      std::vector<uint32_t> empty;
+      for (const QMTrack& track : sequence.tracks) {
+        for (const QMTrackClip& placed : track.clips) {
+          const QMClip* shown = GetProjectClip(placed.shownClip);
+          if (shown && shown->GetType() == kQMClipSequence && static_cast<const QMSequence*>(shown)->IsEmpty())
+            empty.push_back(placed.handle);
+        }
+      }
+      if (empty.empty()) continue;
+      for (uint32_t handle : empty) {
+        CallTrackClipDeleteHook(handle);
+        sequence.RemoveTrackClip(handle);
+      }
+      ForgetDeletedTrackClips(sequence);
+      sequence.FixBrokenTransitions(nullptr);
+      changed = any = true;
+    }
+  }
+  return any;
 }

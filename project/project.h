@@ -223,6 +223,10 @@ public:
   // In every sequence, per kind, the tracks after the last one that holds a clip (after
   // the first when none does) go. True when any went.
   bool RemoveEmptyTracks();
+  // Until nothing changes: in every sequence the track clips showing a sequence without
+  // track clips go (with their transitions; selection, groups and links forget them).
+  // True when any went.
+  bool RemoveEmptySequenceTrackClips();
 
   // Bins of the current snapshot.
   // A new bin at the head; a top-level one becomes the current bin. 0 at 750 bins.

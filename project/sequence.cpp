@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
@@ -370,4 +371,34 @@ bool HasClipWithTypeIn(const QMSequence& sequence, const QMProject& project, int
 bool QMSequence::HasClipWithType(const QMProject& project, int type) const {
   QMHandleList entered;
   return HasClipWithTypeIn(*this, project, type, entered);
+}
+
+void QMSequence::GetRelatedTracks(QMHandleList& tracks) const {
+  std::vector<uint32_t> listed;
+  for (const QMHandle& each : tracks) listed.push_back(each.handle);
+  auto add = [&](uint32_t track) {
+    if (track == 0 || std::find(listed.begin(), listed.end(), track) != listed.end()) return;
+    listed.push_back(track);
+    tracks.AddBottom(new QMHandle(track));
+  };
+  // Each pass looks only at the tracks listed when it began.
+  const size_t given = listed.size();
+  for (size_t i = 0; i < given; ++i) {
+    const QMTrack* track = GetTrack(listed[i]);
+    if (!track) continue;
+    for (const QMTrackClip& clip : track->clips) {
+      if (const QMGroup* group = GetGroupForTrackClip(clip.handle)) {
+        for (const QMHandle& member : group->members) add(GetTrackForClip(member.handle));
+      }
+    }
+  }
+  const size_t grouped = listed.size();
+  for (size_t i = 0; i < grouped; ++i) {
+    const QMTrack* track = GetTrack(listed[i]);
+    if (!track) continue;
+    for (const QMTrackClip& clip : track->clips) {
+      if (clip.GetLinkedClip() != 0) add(GetTrackForClip(clip.GetLinkedClip()));
+    }
+  }
+  tracks.RemoveDuplicateHandles();
 }

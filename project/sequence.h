@@ -158,6 +158,10 @@ public:
   void OffsetGroupedClips(const QMTrackClip& clip, int delta);
   // Every clip of the track after start moves left by end - start, with its group.
   void CloseGap(QMTrack& track, int start, int end);
+  // Adds to the tracks those tied to them: the tracks of the other members of the groups
+  // their clips are in, then the tracks of the linked partners of the clips of every track
+  // listed by then; each track once.
+  void GetRelatedTracks(QMHandleList& tracks) const;
 
   // Bookmarks, display regions, gaps and snapping.
   void AddBookmark(const char* name, int position, const LGuiColorRef& colour);
