@@ -131,10 +131,11 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
   // matrix and range.
   if (image.GetPixelFormat() == LPF_B8G8R8A8 && image.GetWidth() == context_->width &&
       image.GetHeight() == context_->height) {
-    auto convert = context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420P;
-    if (convert(image.GetPictureRow(0), image.GetPictureStride(), picture_->data[0], picture_->linesize[0],
-                picture_->data[1], picture_->linesize[1], picture_->data[2], picture_->linesize[2], image.GetWidth(),
-                image.GetHeight()))
+    auto convert =
+        context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420P;
+    if (convert(image.GetPictureRow(0), image.GetPictureStride(), picture_->data[0],
+                picture_->linesize[0], picture_->data[1], picture_->linesize[1], picture_->data[2],
+                picture_->linesize[2], image.GetWidth(), image.GetHeight()))
       return true;
   }
   scaler_ =

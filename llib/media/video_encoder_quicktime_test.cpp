@@ -192,14 +192,16 @@ TEST(VideoEncoderQuickTime, PicturesKeepTheirOrientation) {
   qmtest::TempDir dir;
   for (bool bottomUp : {false, true}) {
     SCOPED_TRACE(bottomUp);
-    LVideoEncoderQuickTime encoder(Format(LPF_B8G8R8A8, 64, 64, 25), kLCodecTypeAVC1, false, 768, 0, 0);
+    LVideoEncoderQuickTime encoder(Format(LPF_B8G8R8A8, 64, 64, 25), kLCodecTypeAVC1, false, 768, 0,
+                                   0);
     ASSERT_FALSE(encoder.IsError());
     std::vector<PacketRecord> packets;
     LVideoFrame frame;
     for (int i = 0; i < 3; ++i) {
       frame.SetFrame(LImageFormat(LPF_B8G8R8A8, 64, 64, bottomUp), 40 * i);
       for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) memcpy(frame.image.GetPictureRow(y) + 4 * x, y < 32 ? top : bottom, 4);
+        for (int x = 0; x < 64; ++x)
+          memcpy(frame.image.GetPictureRow(y) + 4 * x, y < 32 ? top : bottom, 4);
       ASSERT_TRUE(encoder.Encode(frame));
       encodertest::Drain(encoder, packets);
     }
