@@ -16,6 +16,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// Ahead of Qt, whose "slots" keyword would rename the ring buffer's parameter.
+#include "llib/media/thread_video_source.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -55,12 +58,11 @@ constexpr int kFrames = 540;
 constexpr int kClipMs = 10000, kJoinMs = 9000, kHalfDissolveMs = 1000, kTitleMs = 3000;
 constexpr const char* kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 constexpr const char* kTitle = "Summer trip";
-// The encoder settings all three use: our H.264 writer's fixed x264 fields, spelt as
-// x264's own options, and the bit rates set in the output settings below.
-constexpr int kVideoKbps = 8000, kMaxVideoKbps = 12000, kAudioKbps = 192;
-constexpr const char* kX264Params =
-    "bframes=0:ref=3:subme=7:me=hex:trellis=1:keyint=250:min-keyint=25:scenecut=40:"
-    "chroma-qp-offset=-2:qcomp=0.6:qpmin=0:qpmax=69:qpstep=4:ipratio=1.4";
+// The encoder settings all three use: what our MP4 writer's x264 runs with (preset
+// medium's own fields, an average rate and no rate cap, as the stream's x264 header
+// shows), spelt as x264's options, 4:2:0 pictures, and the bit rates set below.
+constexpr int kVideoKbps = 8000, kAudioKbps = 192;
+constexpr const char* kX264Params = "bframes=3:b-pyramid=normal:ref=3:keyint=250:min-keyint=25:scenecut=40";
 
 int Threads() {
   const long processors = QMConfiguredProcessorCount();
@@ -199,16 +201,20 @@ bool ExportThroughQueue(int count, const std::string& target) {
     flags.startCaching = false;
     flags.useCache = false;
     flags.region = false;
+    // As the main window opens an export: a read-ahead thread per track and one in
+    // front of the writer, so that decoding, compositing and encoding overlap.
+    flags.readAhead = true;
     const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 1920, 1080), 30.0);
     QMSequence& sequence = *project.GetSequence();
-    LVideoSource video = services.OpenSequenceVideoSource(sequence, project, format, flags);
+    LVideoSource video =
+        LThreadVideoSource::OpenSource(services.OpenSequenceVideoSource(sequence, project, format, flags), 5);
     LSoundSource sound = services.OpenSequenceSoundSource(sequence, project, false);
 
     LVideoOutputSettings output;
     output.SetType(kLOutputTypeMP4);
-    output.MP4.CustomBitrate = true;
-    output.MP4.AverageBitrate = kVideoKbps;
-    output.MP4.MaximumBitrate = kMaxVideoKbps;
+    // H.264 in MP4 takes its rate from the compression-session block.
+    output.MP4.QTV.UseAverageBitrate = true;
+    output.MP4.QTV.AverageBitrate = kVideoKbps;
     output.MP4.AudioBitrate = kAudioKbps;
     LVideoExportSettings settings;
     settings.Type = kLExportComputerFile;
@@ -264,12 +270,11 @@ std::string DrawText() {
 PeerRun RunFfmpeg(const std::string& target, const std::string& log) {
   const Clips& clips = TheClips();
   const std::string graph = "[0:v][1:v]xfade=transition=fade:duration=2:offset=8," + DrawText() +
-                            ":enable='lt(t,3)'[v];[0:a]atrim=0:9[a0];[1:a]atrim=1:10,asetpts=PTS-STARTPTS[a1];"
+                            ":enable='lt(t,3)',format=yuv420p[v];[0:a]atrim=0:9[a0];[1:a]atrim=1:10,asetpts=PTS-STARTPTS[a1];"
                             "[a0][a1]concat=n=2:v=0:a=1[a]";
   return RunPeer({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", clips.a, "-i", clips.b, "-filter_complex", graph,
                   "-map", "[v]", "-map", "[a]", "-frames:v", std::to_string(kFrames), "-c:v", "libx264", "-preset",
-                  "medium", "-b:v", std::to_string(kVideoKbps) + "k", "-maxrate", std::to_string(kMaxVideoKbps) + "k",
-                  "-bufsize", std::to_string(kVideoKbps * 7 / 10) + "k", "-x264-params", kX264Params, "-threads",
+                  "medium", "-b:v", std::to_string(kVideoKbps) + "k", "-x264-params", kX264Params, "-threads",
                   std::to_string(Threads()), "-c:a", "aac", "-b:a", std::to_string(kAudioKbps) + "k", target},
                  log);
 }
@@ -282,8 +287,7 @@ PeerRun RunMelt(const std::string& target, const std::string& log) {
                   std::string("av.fontfile=") + kFont, std::string("av.text=") + kTitle, "av.fontsize=54",
                   "av.fontcolor=white", "av.borderw=3", "av.bordercolor=black", "av.x=(w-text_w)/2",
                   "av.y=(h-text_h)/2", "in=0", "out=89", "-consumer", "avformat:" + target, "vcodec=libx264",
-                  "preset=medium", "vb=" + std::to_string(kVideoKbps) + "k",
-                  "maxrate=" + std::to_string(kMaxVideoKbps) + "k", "bufsize=" + std::to_string(kVideoKbps * 7 / 10) + "k",
+                  "preset=medium", "vb=" + std::to_string(kVideoKbps) + "k", "pix_fmt=yuv420p",
                   std::string("x264-params=") + kX264Params, "acodec=aac", "ab=" + std::to_string(kAudioKbps) + "k",
                   "threads=" + t, "real_time=-1", "terminate_on_pause=1"},
                  log);

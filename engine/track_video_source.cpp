@@ -241,25 +241,33 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   clipFlags.stereoMode = flags_.stereoFormat;
   clipFlags.keepStereoFormat = flags_.keepAnaglyph;
   clipFlags.backgroundRendering = flags_.readAhead;
-  LVideoSource main = placed.OpenSource(project_, format, services_, &clipFlags);
-  if (!nested && useCache && services_.GetCacheManager()) {
-    QMClipState state;
-    placed.GetState(state, project_, placed.GetInReversed(false), placed.GetOutReversed(false), true, nullptr);
-    main = QMCacheVideoSource::OpenSource(state, *services_.GetCacheManager(), main);
-  }
   const double speed = placed.GetEffectChain().speed;
-  // The cache holds frames without the clip's speed: it is applied exactly once.
-  if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);
   // Beside a transition the clip needs its media beyond in..out: the whole media with the
   // processed clip over its region. At another speed the media's time is not the clip's,
   // and the cut clip alone stands for it, in the media's time.
   region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
-  if (region.mediaTime && !main.Error()) {
-    LVideoSource whole;
-    if (shown && !nested && speed == 1)
-      whole = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
-    main = whole.Error() ? LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)))
-                         : QMOverlappedVideoSource::OpenSource(whole, main, placed.GetIn(true), placed.GetOut(true));
+  // A plain media clip shows its media's own frames over its region: the whole media
+  // alone gives them, with no second decoder of the same file.
+  const bool plain = shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
+                     speed == 1 && !(useCache && services_.GetCacheManager());
+  LVideoSource main;
+  if (region.mediaTime && plain) main = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
+  if (main.Error()) {
+    main = placed.OpenSource(project_, format, services_, &clipFlags);
+    if (!nested && useCache && services_.GetCacheManager()) {
+      QMClipState state;
+      placed.GetState(state, project_, placed.GetInReversed(false), placed.GetOutReversed(false), true, nullptr);
+      main = QMCacheVideoSource::OpenSource(state, *services_.GetCacheManager(), main);
+    }
+    // The cache holds frames without the clip's speed: it is applied exactly once.
+    if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);
+    if (region.mediaTime && !main.Error()) {
+      LVideoSource whole;
+      if (shown && !nested && speed == 1)
+        whole = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
+      main = whole.Error() ? LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)))
+                           : QMOverlappedVideoSource::OpenSource(whole, main, placed.GetIn(true), placed.GetOut(true));
+    }
   }
   if (shown && shown->GetType() == kQMClipVideo) {
     LVideoOpenRequest hint{initialSeek, false};

@@ -135,8 +135,8 @@ TEST_F(SequenceExportFrames, AnImageSequenceShowsEachClipAtItsOwnTimeThroughTheF
                "bgra", 4);
   ASSERT_EQ(ours.size(), size_t(kFrames));
   ASSERT_EQ(theirs.size(), size_t(kFrames));
-  for (int i = kFadeStart - 5; i <= kFadeStart + kFadeFrames + 5; ++i)
-    EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+  // Every frame: the clips' own regions beside the fade come from their media as well.
+  for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
 }
 
 }  // namespace

@@ -27,6 +27,16 @@ bool LConvertYUV420PToARGB(const uint8_t* srcY, int strideY, const uint8_t* srcU
   return libyuv::I420ToARGB(srcY, strideY, srcU, strideU, srcV, strideV, dst, dstStride, width, height) == 0;
 }
 
+bool LConvertYUV444PToARGB(const uint8_t* srcY, int strideY, const uint8_t* srcU, int strideU, const uint8_t* srcV,
+                           int strideV, uint8_t* dst, int dstStride, int width, int height) {
+  return libyuv::I444ToARGB(srcY, strideY, srcU, strideU, srcV, strideV, dst, dstStride, width, height) == 0;
+}
+
+bool LConvertYUV422PToARGB(const uint8_t* srcY, int strideY, const uint8_t* srcU, int strideU, const uint8_t* srcV,
+                           int strideV, uint8_t* dst, int dstStride, int width, int height) {
+  return libyuv::I422ToARGB(srcY, strideY, srcU, strideU, srcV, strideV, dst, dstStride, width, height) == 0;
+}
+
 bool LARGBScale(const uint8_t* src, int srcStride, int srcWidth, int srcHeight, uint8_t* dst, int dstStride,
                 int dstWidth, int dstHeight, bool filter) {
   return libyuv::ARGBScale(src, srcStride, srcWidth, srcHeight, dst, dstStride, dstWidth, dstHeight,

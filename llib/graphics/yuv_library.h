@@ -17,6 +17,11 @@ bool LConvertARGBToYUVJ420P(const uint8_t* src, int srcStride, uint8_t* dstY, in
                             uint8_t* dstV, int strideV, int width, int height);
 bool LConvertYUV420PToARGB(const uint8_t* srcY, int strideY, const uint8_t* srcU, int strideU, const uint8_t* srcV,
                            int strideV, uint8_t* dst, int dstStride, int width, int height);
+// Video range, from full-resolution (4:4:4) and half-width (4:2:2) chroma planes.
+bool LConvertYUV444PToARGB(const uint8_t* srcY, int strideY, const uint8_t* srcU, int strideU, const uint8_t* srcV,
+                           int strideV, uint8_t* dst, int dstStride, int width, int height);
+bool LConvertYUV422PToARGB(const uint8_t* srcY, int strideY, const uint8_t* srcU, int strideU, const uint8_t* srcV,
+                           int strideV, uint8_t* dst, int dstStride, int width, int height);
 // filter: bilinear, else nearest.
 bool LARGBScale(const uint8_t* src, int srcStride, int srcWidth, int srcHeight, uint8_t* dst, int dstStride,
                 int dstWidth, int dstHeight, bool filter);

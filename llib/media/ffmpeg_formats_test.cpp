@@ -141,19 +141,29 @@ TEST(FFmpegVideo, RawBottomUpVideoArrivesUprightAsPacked) {
   }
 }
 
+// Each pixel keeps the chroma it was given: 4:2:2 pairs share theirs, 4:4:4 pixels have
+// their own (the scaler's fast path would halve it).
 TEST(FFmpegVideo, FormatsTheImagesLackArriveAsBGRA) {
   qmtest::TempDir dir;
-  std::string path = dir.file("yuv422.mkv");
-  ASSERT_TRUE(MakeMedia(path, Join({Pattern("96x64", "25", 0.4),
-                                    {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv422p"}})));
-  OpenedFile file(path, true, false);
-  ASSERT_TRUE(file.initialised);
-  EXPECT_EQ(file.video.GetFormat().imageFormat.pf, LPF_B8G8R8A8);
-  LVideoFrame frame;
-  for (int n = 0; n < 3; ++n) {
-    ASSERT_TRUE(file.video.ReadFrame(file.process, frame, kLWaitForever));
-    std::string reference = mediatest::DecodeFrame(path, n, "bgra", {"-sws_flags", "fast_bilinear"});
-    EXPECT_LE(MaxDifference(mediatest::PackedBytes(frame.image, 4), reference), 2) << n;
+  struct Case {
+    const char* format;
+    const char* scaler;
+  };
+  for (const Case& c : {Case{"yuv422p", "fast_bilinear"}, Case{"yuv444p", "fast_bilinear+full_chroma_int"}}) {
+    SCOPED_TRACE(c.format);
+    std::string path = dir.file(std::string(c.format) + ".mkv");
+    ASSERT_TRUE(MakeMedia(path, Join({Pattern("96x64", "25", 0.4),
+                                      {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", c.format}})));
+    OpenedFile file(path, true, false);
+    ASSERT_TRUE(file.initialised);
+    EXPECT_EQ(file.video.GetFormat().imageFormat.pf, LPF_B8G8R8A8);
+    LVideoFrame frame;
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_TRUE(file.video.ReadFrame(file.process, frame, kLWaitForever));
+      // The same BT.601 matrix; libyuv's rounding and the scaler's differ by a few levels.
+      std::string reference = mediatest::DecodeFrame(path, n, "bgra", {"-sws_flags", c.scaler});
+      EXPECT_LE(MaxDifference(mediatest::PackedBytes(frame.image, 4), reference), 3) << n;
+    }
   }
 }
 

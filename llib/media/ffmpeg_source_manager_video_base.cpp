@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "llib/gen/rational.h"
+#include "llib/graphics/yuv_library.h"
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/ffmpeg_image_store.h"
 #include "llib/media/ffmpeg_manager.h"
@@ -596,8 +597,19 @@ bool LFFMPEGSourceManagerVideoBase::OutputVideoFrame() {
   if (!MakeWritablePicture(outputPicture, AVPixelFormat(outputPicture->format), outputPicture->width,
                            outputPicture->height, outputBottomUp))
     return false;
-  if (lff::sws_scale(outputConverter, picture->data, picture->linesize, 0, picture->height, outputPicture->data,
-                     outputPicture->linesize) < 0)
+  // 4:4:4 and 4:2:2 pictures at the output's size through libyuv's vector rows, a
+  // fraction of the scaler's time, with the same BT.601 video-range matrix and each
+  // pixel's own chroma.
+  auto direct = f == AV_PIX_FMT_YUV444P   ? LConvertYUV444PToARGB
+                : f == AV_PIX_FMT_YUV422P ? LConvertYUV422PToARGB
+                                          : nullptr;
+  const bool converted =
+      direct && outputPicture->format == AV_PIX_FMT_BGRA && !outputBottomUp && picture->width == image.width &&
+      picture->height == image.height &&
+      direct(picture->data[0], picture->linesize[0], picture->data[1], picture->linesize[1], picture->data[2],
+             picture->linesize[2], outputPicture->data[0], outputPicture->linesize[0], image.width, image.height);
+  if (!converted && lff::sws_scale(outputConverter, picture->data, picture->linesize, 0, picture->height,
+                                   outputPicture->data, outputPicture->linesize) < 0)
     return false;
   pictureIsDecoderFrame = false;
   return true;

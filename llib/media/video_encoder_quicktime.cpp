@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "llib/graphics/yuv_library.h"
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/ffmpeg_packet_flags.h"
@@ -124,6 +125,18 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
     picture_->width = context_->width;
     picture_->height = context_->height;
     if (lff::av_frame_get_buffer(picture_, 0) < 0) return false;
+  }
+  // The composited pictures of an export are B8G8R8A8 at the encoder's size: libyuv's
+  // vector rows convert them in a fraction of the scaler's time, with the same BT.601
+  // matrix and range.
+  if (image.GetPixelFormat() == LPF_B8G8R8A8 && image.GetWidth() == context_->width &&
+      image.GetHeight() == context_->height) {
+    auto convert =
+        context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420P;
+    if (convert(image.GetPictureRow(0), image.GetPictureStride(), picture_->data[0],
+                picture_->linesize[0], picture_->data[1], picture_->linesize[1], picture_->data[2],
+                picture_->linesize[2], image.GetWidth(), image.GetHeight()))
+      return true;
   }
   scaler_ =
       lff::sws_getCachedContext(scaler_, image.GetWidth(), image.GetHeight(), source,

@@ -184,4 +184,40 @@ TEST(VideoEncoderQuickTime, PackedPicturesKeepTheirColours) {
   }
 }
 
+// A B8G8R8A8 picture keeps its rows' order and colours whichever way it is stored:
+// a top-down and a bottom-up frame both decode with their top half on top.
+TEST(VideoEncoderQuickTime, PicturesKeepTheirOrientation) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const uint8_t top[4] = {40, 60, 210, 255}, bottom[4] = {220, 180, 30, 255};
+  qmtest::TempDir dir;
+  for (bool bottomUp : {false, true}) {
+    SCOPED_TRACE(bottomUp);
+    LVideoEncoderQuickTime encoder(Format(LPF_B8G8R8A8, 64, 64, 25), kLCodecTypeAVC1, false, 768, 0,
+                                   0);
+    ASSERT_FALSE(encoder.IsError());
+    std::vector<PacketRecord> packets;
+    LVideoFrame frame;
+    for (int i = 0; i < 3; ++i) {
+      frame.SetFrame(LImageFormat(LPF_B8G8R8A8, 64, 64, bottomUp), 40 * i);
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+          memcpy(frame.image.GetPictureRow(y) + 4 * x, y < 32 ? top : bottom, 4);
+      ASSERT_TRUE(encoder.Encode(frame));
+      encodertest::Drain(encoder, packets);
+    }
+    ASSERT_TRUE(encoder.Flush());
+    encodertest::Drain(encoder, packets);
+    std::string path = dir.file(std::string("rows") + (bottomUp ? "up" : "down") + ".264");
+    ASSERT_TRUE(qmtest::WriteFile(path, encodertest::Concatenate(packets)));
+    std::string rgb = mediatest::DecodeFrame(path, 1, "rgb24");
+    ASSERT_EQ(rgb.size(), 64u * 64 * 3);
+    for (auto [row, bgra] : {std::pair{8, top}, std::pair{56, bottom}}) {
+      const uint8_t* pixel = reinterpret_cast<const uint8_t*>(rgb.data()) + (row * 64 + 32) * 3;
+      EXPECT_NEAR(pixel[0], bgra[2], 6) << row;
+      EXPECT_NEAR(pixel[1], bgra[1], 6) << row;
+      EXPECT_NEAR(pixel[2], bgra[0], 6) << row;
+    }
+  }
+}
+
 }  // namespace
