@@ -712,4 +712,24 @@ public:
   uint32_t hContextMenuSequence = 0;
   // "Entire Desktop (%i x %i)" as 1017, then "Monitor %i (%i x %i)" from 1018.
   virtual void PopulateScreenshotMenu(LPopupMenu& menu);
+
+  // ---- documents, this round ----
+public:
+  // After an open: each sequence shown whole, the tabs, bins, previews and thumbnails of
+  // the new project.
+  void RefreshViewsAfterOpen();
+  // The desktop's quit (SIGTERM): the work goes to the autosave, which the next start
+  // offers back, and the window closes without a question.
+  void EvTerminationSignal();
+
+protected:
+  // Both previews let go of their clips, waiting for their readers.
+  void ClosePreviewClips();
+  // The bins' thumbnails of the current bin and the timeline's picture clips.
+  void RequestThumbnailsAgain();
+  // Before any paint after the project was replaced under the views.
+  void ReloadViewsOfReplacedProject();
+
+private:
+  bool keepAutoSave_ = false;
 };

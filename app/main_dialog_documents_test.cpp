@@ -5,8 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Before Qt's headers, whose keyword macros clash with names in these.
+#include "project/sequence.h"
+#include "ui/clip_preview.h"
+#include "ui/project_window.h"
+
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -431,6 +437,127 @@ TEST_F(MainDialogDocuments, TheFirstRunMakesTheUsersFoldersNotWritableByOthers) 
       "    print(oct(os.stat(os.path.join(root, n)).st_mode & 0o777))\n",
       {movies});
   EXPECT_EQ(modes, std::vector<std::string>(6, "0o755"));
+}
+
+
+// The real window, run: what a user sees after opening a project and after undo and redo.
+class RunningDocuments : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    qmtest::Later([this] {
+      platform::ui::test::RunMainLoopUntil([this] { return IsLaunched(); }, 10000);
+      if (inLoop)
+        inLoop(*this);
+      static_cast<LWindow&>(*this).Close(kLCommandOk);
+    });
+  }
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<FakeEngine>(log, true); }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  using MainDialog::GetSequencePreviewPane;
+  std::function<void(RunningDocuments&)> inLoop;
+  std::vector<std::string> log;
+};
+
+class DocumentsRunning : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+  qmtest::TempDir dir;
+};
+
+TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimelineAndPreview) {
+  // A saved project whose video clip lies on the timeline.
+  QMProject source(true);
+  qmtest::FakeMediaImporter importer;
+  const std::string media = dir.file("clip.mov");
+  std::ofstream(media) << "video 60000 sound\n";
+  QMProcessAddMediaFile add(source, importer, media.c_str(), 0, 0, source.GetDefaultBin(kQMClipVideo));
+  qmtest::RecordingProcess process;
+  ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  QMSequence& stored = *source.GetSequence();
+  uint32_t videoTrack = 0;
+  for (const QMTrack& track : stored.tracks) {
+    if (track.type == kQMTrackVideo)
+      videoTrack = track.handle;
+  }
+  const QMClip* clip = source.GetProjectClip(add.lastAdded);
+  ASSERT_NE(clip, nullptr);
+  const QMClip& video = clip->GetType() == kQMClipVideo ? *clip : *source.GetProjectClip(clip->GetLinkedClip());
+  ASSERT_NE(stored.AddClipToTrack(video, videoTrack, 0), 0u);
+  const int length = stored.UpdateDuration(false);
+  ASSERT_GT(length, 1);
+  source.GetCurrentData()->currentBin = video.GetFolder();
+  LStringLongTemplate<char> text;
+  source.SaveToString(text, false, false);
+  const std::string path = dir.file("placed.qmj");
+  std::ofstream(path) << text.GetString();
+
+  struct Seen {
+    int binItems = -1, regionStart = -1, regionEnd = -1, trackClips = -1;
+    uint32_t previewed = 0, sequence = 0;
+  };
+  auto look = [](RunningDocuments& window) {
+    Seen seen;
+    QMProject& project = *window.GetData().GetProject();
+    if (auto* bins = dynamic_cast<QMProjectWindow*>(&*window.GetBins()))
+      seen.binItems = bins->GetListItemCount();
+    window.GetEditViews().GetTimelineRegion(seen.regionStart, seen.regionEnd);
+    seen.trackClips = int(project.GetSequence()->GetTotalTrackClips());
+    seen.sequence = project.GetSequence()->handle;
+    if (QMClipPreview* pane = window.GetSequencePreviewPane())
+      seen.previewed = pane->GetActiveClip();
+    return seen;
+  };
+  std::vector<Seen> seen;
+  bool opened = false;
+  RunningDocuments w;
+  w.inLoop = [&](RunningDocuments& window) {
+    seen.push_back(look(window));  // the empty project of the start
+    opened = window.OpenProject(path.c_str(), "placed");
+    seen.push_back(look(window));
+    QMProject& project = *window.GetData().GetProject();
+    // The clip leaves the timeline as an edit does: one undo step, then the edit on the
+    // snapshot the step made.
+    project.PrepareUndo("Delete");
+    QMSequence& sequence = *project.GetSequence();
+    uint32_t placed = 0;
+    for (const QMTrack& track : sequence.tracks) {
+      if (track.type == kQMTrackVideo && !track.clips.IsEmpty())
+        placed = track.clips.GetFirst()->handle;
+    }
+    sequence.RemoveTrackClip(placed);
+    sequence.UpdateDuration(false);
+    window.uPendingViewUpdates |= 0x02 | 0x08;
+    window.UpdateViews();
+    window.UpdateGUI();
+    seen.push_back(look(window));
+    window.Command(1100, 0);  // Undo
+    seen.push_back(look(window));
+    window.Command(1101, 0);  // Redo
+    seen.push_back(look(window));
+  };
+  qmtest::ModalWatchdog watchdog(w, 60000);
+  w.Run();
+  ASSERT_TRUE(opened);
+  ASSERT_EQ(seen.size(), 5u);
+  // Opened: the clips in the bins, the sequence whole in the timeline and in its preview.
+  EXPECT_GE(seen[1].binItems, 1);
+  EXPECT_EQ(seen[1].trackClips, 1);
+  EXPECT_EQ(seen[1].regionStart, 0);
+  EXPECT_EQ(seen[1].regionEnd, length);
+  EXPECT_EQ(seen[1].previewed, seen[1].sequence);
+  // Deleted, undone, redone: the preview follows what the timeline holds.
+  EXPECT_EQ(seen[2].trackClips, 0);
+  EXPECT_EQ(seen[2].previewed, 0u);
+  EXPECT_EQ(seen[3].trackClips, 1);
+  EXPECT_EQ(seen[3].previewed, seen[3].sequence);
+  EXPECT_GE(seen[3].binItems, 1);
+  EXPECT_EQ(seen[4].trackClips, 0);
+  EXPECT_EQ(seen[4].previewed, 0u);
 }
 
 }  // namespace
