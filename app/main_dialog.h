@@ -721,6 +721,9 @@ public:
   // The desktop's quit (SIGTERM): the work goes to the autosave, which the next start
   // offers back, and the window closes without a question.
   void EvTerminationSignal();
+  // Files given at launch or handed over: imported as one step, which marks the project
+  // changed when any clip came in.
+  void AddLaunchFiles(const std::vector<std::string>& files);
 
 protected:
   // Both previews let go of their clips, waiting for their readers.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,9 @@
 #include "platform/ui/test_gui_application.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
+#include "testsupport/test_support.h"
+
+extern char** environ;
 
 namespace {
 
@@ -558,6 +562,65 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
   EXPECT_GE(seen[3].binItems, 1);
   EXPECT_EQ(seen[4].trackClips, 0);
   EXPECT_EQ(seen[4].previewed, 0u);
+}
+
+
+// The desktop ends the editor (SIGTERM) while a project holds unsaved work: the editor ends
+// without waiting on the save question, and the autosave keeps the work for the next start.
+TEST(DocumentsTerminated, UnsavedWorkGoesToTheAutosaveAndTheEditorEnds) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string movie = dir.file("clip.mp4");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                             "testsrc=size=160x120:rate=25:duration=1", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                             "-y", movie})
+                .exitCode,
+            0);
+  const std::string home = dir.file("home"), runtime = dir.file("run");
+  mkdir(home.c_str(), 0700);
+  mkdir(runtime.c_str(), 0700);
+  std::vector<std::string> settings = {"HOME=" + home,
+                                       "XDG_CONFIG_HOME=" + home + "/.config",
+                                       "XDG_CACHE_HOME=" + home + "/.cache",
+                                       "XDG_DATA_HOME=" + home + "/.local/share",
+                                       "XDG_RUNTIME_DIR=" + runtime,
+                                       "SDL_AUDIODRIVER=dummy",
+                                       "QT_QPA_PLATFORM=offscreen",
+                                       "ASAN_OPTIONS=detect_leaks=0",
+                                       std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "")};
+  std::vector<char*> env;
+  for (std::string& entry : settings)
+    env.push_back(entry.data());
+  env.push_back(nullptr);
+  std::string program = QM_QUMARA_PROGRAM, option = "-add";
+  std::vector<char*> argv = {program.data(), option.data(), const_cast<char*>(movie.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
+
+  // The import is an edit: the autosave names the clip once it is in.
+  const std::string autosave = home + "/.local/share/Qumara/autosave.qmj";
+  auto named = [&] { return Read(autosave).find("clip.mp4") != std::string::npos; };
+  for (int i = 0; i < 1200 && !named(); ++i)
+    usleep(50 * 1000);
+  ASSERT_TRUE(named()) << "the clip was not imported";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1200 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0)
+      usleep(50 * 1000);
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_EQ(ended, pid) << "the editor did not end on SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(named());
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(autosave);
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
 }
 
 }  // namespace

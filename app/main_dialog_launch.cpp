@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -74,11 +75,7 @@ void MainDialog::EvLaunchTimer(int id) {
       }
       std::vector<std::string> files;
       files.swap(listFilesToAdd_);
-      if (!data_.GetProject()->IsEmpty())
-        data_.GetProject()->PrepareUndo("Add File(s)");
-      AddFiles(files);
-      UpdateGUI();
-      UpdateCaptionDirty();
+      AddLaunchFiles(files);
       return;
     }
     default:
@@ -192,10 +189,20 @@ void MainDialog::EvRunArguments(const char* const* arguments, int count) {
   }
   if (list.empty())
     return;
-  std::vector<std::string> files(list.begin(), list.end());
-  if (!data_.GetProject()->IsEmpty())
-    data_.GetProject()->PrepareUndo("Add File(s)");
+  AddLaunchFiles(std::vector<std::string>(list.begin(), list.end()));
+}
+
+void MainDialog::AddLaunchFiles(const std::vector<std::string>& files) {
+  QMProject& project = *data_.GetProject();
+  if (!project.IsEmpty())
+    project.PrepareUndo("Add File(s)");
+  char before[65], after[65];
+  project.GetState(before);
   AddFiles(files);
+  // Imported clips are unsaved work: a close asks, and an end by a signal keeps them.
+  project.GetState(after);
+  if (strcmp(before, after) != 0)
+    project.SetDirty(true);
   UpdateGUI();
   UpdateCaptionDirty();
 }
