@@ -478,6 +478,7 @@ bool MainDialog::CmCancel() {
 void MainDialog::DestroyDialog() {
   StopTimers();
   // Kept when the end came with unsaved work that only the autosave holds.
+  FlushAutoSave();
   if (!keepAutoSave_) {
     services_->DeletePreviousAutosave();
     data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();

@@ -36,6 +36,7 @@
 #include "llib/unix/queued_notify.h"
 #include "project/data.h"
 #include "project/file_locker.h"
+#include "project/project_autosave_writer.h"
 #include "ui/clip_bins_panel.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/dockable_embedded_window_holder.h"
@@ -724,6 +725,9 @@ public:
   // Files given at launch or handed over: imported as one step, which marks the project
   // changed when any clip came in.
   void AddLaunchFiles(const std::vector<std::string>& files);
+  // Waits until the autosave file holds the last edit handed to it; false when that write
+  // failed. Before the file is read, deleted or tested.
+  bool FlushAutoSave() { return autosaveWriter_.Flush(); }
 
 protected:
   // Both previews let go of their clips, waiting for their readers.
@@ -735,4 +739,5 @@ protected:
 
 private:
   bool keepAutoSave_ = false;
+  QMProjectAutoSaveWriter autosaveWriter_;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -421,7 +422,12 @@ void MainDialog::CmNewProject() {
 }
 
 void MainDialog::AutoSave() {
-  data_.GetProject()->AutoSaveIfReady();
+  // The main thread only copies the project; formatting and writing the file, the larger
+  // part, go to the writer's thread.
+  QMProject& project = *data_.GetProject();
+  auto copy = std::make_unique<QMProject>();
+  copy->CopyFrom(project);
+  autosaveWriter_.Write(std::move(copy), project.GetAutoSave().GetPath());
   CopyReferenceProject();
 }
 
@@ -567,7 +573,8 @@ void MainDialog::EvTerminationSignal() {
   // Nobody is there to answer a question: unsaved work goes to the autosave, which the next
   // start offers back. When even that cannot be written, the orderly quit asks as usual.
   if (IsDirty()) {
-    if (!data_.GetProject()->AutoSaveIfReady()) {
+    AutoSave();
+    if (!FlushAutoSave()) {
       QuitApplicationRequest();
       return;
     }

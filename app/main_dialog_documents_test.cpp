@@ -363,6 +363,7 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   w.CmLoadFile(project.c_str());
   w.GetData().GetProject()->PrepareUndo("Edit");
   w.AutoSave();
+  ASSERT_TRUE(w.FlushAutoSave());
   ASSERT_TRUE(w.GetData().GetProject()->GetAutoSave().Exists());
 
   // The real question, kept as a picture, answered with its first button.
@@ -402,6 +403,7 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_STREQ(next.GetData().GetProject()->GetProjectFolder(), "");
   EXPECT_TRUE(next.IsWelcomeDialogSkipped());
   EXPECT_TRUE(next.IsEngineStarted());
+  EXPECT_TRUE(next.FlushAutoSave());
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
 }
 

@@ -90,6 +90,7 @@ void MainDialog::CheckForAutoSavedProject() {
   }
   QMMainDialogJob start{[this](LProcessInterface& process) { return StartEngine(process); }};
   RunJob("Starting Engine", start);
+  FlushAutoSave();
   const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
   if (autosave.Exists()) {
     if (Ask("Do you want to load the autosaved project?", "Autosaved Project Found", "Load", "Discard", nullptr) == 1) {
@@ -106,6 +107,7 @@ void MainDialog::CheckForAutoSavedProject() {
 void MainDialog::OpenAutoSavedProject() {
   QMProject& project = *data_.GetProject();
   const std::string path = project.GetAutoSave().GetPath();
+  FlushAutoSave();
   // An autosave that did not load stays for the next start.
   if (!OpenProject(path.c_str(), nullptr))
     return;
@@ -217,6 +219,7 @@ void MainDialog::CheckAndLoadProjectFile(const char* path) {
   CancelTimer(kStartUpTimer);
   skipWelcomeDialog_ = true;
   QMProject& project = *data_.GetProject();
+  FlushAutoSave();
   if (project.IsEmpty() && project.GetAutoSave().Exists()) {
     LFilePathBuffer file;
     LFile::_GetFileFromPath(file, path);
