@@ -734,6 +734,10 @@ protected:
   void ClosePreviewClips();
   // The bins' thumbnails of the current bin and the timeline's picture clips.
   void RequestThumbnailsAgain();
+  // The backup's panels and its name editor; false on Cancel.
+  virtual bool ChooseBackupFolder(LFilePathBuffer& folder);
+  virtual bool ChooseBackupFile(LFilePathBuffer& path, LFilePathBuffer& folder);
+  virtual bool AskBackupName(std::string& name);
   // Before any paint after the project was replaced under the views.
   void ReloadViewsOfReplacedProject();
 

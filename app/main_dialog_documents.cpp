@@ -565,10 +565,6 @@ void MainDialog::EvUndoRedoComplete() {
   UpdateGUI();
 }
 
-void MainDialog::CmBackupProject() {
-  DisplayNotice("Backing up projects is not available in this build yet.", "Backup project");
-}
-
 void MainDialog::EvTerminationSignal() {
   // Nobody is there to answer a question: unsaved work goes to the autosave, which the next
   // start offers back. When even that cannot be written, the orderly quit asks as usual.

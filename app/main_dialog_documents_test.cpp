@@ -102,6 +102,24 @@ public:
     return result;
   }
   bool IsBlockedByModal() override { return blocked; }
+  bool ChooseBackupFolder(LFilePathBuffer& folder) override {
+    snprintf(folder, sizeof folder, "%s", backupFolder.c_str());
+    return !backupFolder.empty();
+  }
+  bool ChooseBackupFile(LFilePathBuffer& path, LFilePathBuffer&) override {
+    if (backupFiles.empty())
+      return false;
+    snprintf(path, sizeof path, "%s", backupFiles.front().c_str());
+    backupFiles.erase(backupFiles.begin());
+    return true;
+  }
+  bool AskBackupName(std::string& name) override {
+    if (backupNames.empty())
+      return false;
+    name = backupNames.front();
+    backupNames.erase(backupNames.begin());
+    return true;
+  }
   using MainDialog::SaveIfDirty;
 
   bool Logged(const std::string& start) const {
@@ -121,6 +139,8 @@ public:
   std::vector<std::string> log;
   std::string savePath;
   std::vector<std::string> openPaths;
+  std::string backupFolder;
+  std::vector<std::string> backupFiles, backupNames;
   int answer = 1;
   bool withImport = false;
   bool blocked = false;
@@ -405,6 +425,84 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_TRUE(next.IsEngineStarted());
   EXPECT_TRUE(next.FlushAutoSave());
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
+}
+
+TEST_F(MainDialogDocuments, ABackupCopiesEachFileOnceBesideAProjectOfRelativePaths) {
+  TestDocuments w;
+  QMProject& project = *w.GetData().GetProject();
+  qmtest::FakeMediaImporter importer;
+  qmtest::RecordingProcess process;
+  // Two files of one name in two folders, and one that is gone.
+  mkdir(dir.file("a").c_str(), 0755);
+  mkdir(dir.file("b").c_str(), 0755);
+  const std::vector<std::string> media = {dir.file("a/clip.mov"), dir.file("b/clip.mov"), dir.file("b/gone.mov")};
+  for (size_t i = 0; i < media.size(); ++i) {
+    std::ofstream(media[i]) << "video 60000 sound\n" << i << "\n";
+    QMProcessAddMediaFile add(project, importer, media[i].c_str(), 0, 0, 0);
+    ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  }
+  unlink(media[2].c_str());
+  char before[65], after[65];
+  project.GetState(before);
+
+  const std::string folder = dir.file("backup");
+  mkdir(folder.c_str(), 0755);
+  std::ofstream(folder + "/trip.qmj") << "taken\n";
+  w.backupFolder = folder;
+  // A file outside the folder is refused and the panel comes again; the name is taken, so
+  // Rename, an empty name refused, then another.
+  w.backupFiles = {dir.file("elsewhere.qmj"), folder + "/trip.qmj"};
+  w.backupNames = {"", "trip two"};
+  w.answer = 2;
+  w.CmBackupProject();
+  EXPECT_TRUE(w.Logged("notice Wrong project file location: The project file must be in the backup folder."));
+  EXPECT_TRUE(w.Logged("ask Backup project: A project file already exists"));
+  EXPECT_TRUE(w.Logged("notice Project Name Empty: Project name must not be empty."));
+  EXPECT_FALSE(w.Logged("error"));
+  EXPECT_EQ(Read(folder + "/trip.qmj"), "taken\n");
+
+  // Independent checks: the copies' bytes, the project's records and where its paths lead.
+  const std::vector<std::string> listing = qmtest::PythonLines(
+      "import hashlib, os, sys, urllib.parse\n"
+      "folder, a, b = sys.stdin.read().split('\\n')[:3]\n"
+      "h = lambda p: hashlib.sha256(open(p, 'rb').read()).hexdigest()\n"
+      "print(sorted(f for _, _, fs in os.walk(folder) for f in fs))\n"
+      "print(h(os.path.join(folder, 'clip.mov')) == h(a), h(os.path.join(folder, 'clip - 1.mov')) == h(b))\n"
+      "paths = set()\n"
+      "for line in open(os.path.join(folder, 'trip two.qmj')):\n"
+      "    for field in line.strip().split('&'):\n"
+      "        if field.startswith('path='): paths.add(urllib.parse.unquote(field[5:]))\n"
+      "print(sorted(paths))\n"
+      "print(all(os.path.realpath(os.path.join(folder, p)).startswith(os.path.realpath(folder) + '/') for p in paths))\n",
+      {folder + "\n" + media[0] + "\n" + media[1]});
+  EXPECT_EQ(listing, (std::vector<std::string>{"['clip - 1.mov', 'clip.mov', 'trip two.qmj', 'trip.qmj']",
+                                               "True True", "['clip - 1.mov', 'clip.mov', 'gone.mov']", "True"}));
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(folder + "/trip two.qmj");
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
+  // The open project still names the files where they were; the backup opens on its own
+  // copies.
+  project.GetState(after);
+  EXPECT_STREQ(before, after);
+  TestDocuments reopened;
+  reopened.withImport = true;
+  ASSERT_TRUE(reopened.OpenProject((folder + "/trip two.qmj").c_str(), "trip two"));
+  int inBackup = 0;
+  for (const QMClip& clip : reopened.GetData().GetProject()->GetCurrentData()->clips) {
+    if (clip.IsClipFile())
+      inBackup += std::string(static_cast<const QMClipFile&>(clip).GetFilePath()).rfind(folder + "/", 0) == 0;
+  }
+  EXPECT_GE(inBackup, 4);  // two files, each a video and its sound
+
+  // Overwrite replaces the file of that name; Cancel at the folder writes nothing.
+  w.backupFiles = {folder + "/trip.qmj"};
+  w.answer = 1;
+  w.CmBackupProject();
+  EXPECT_NE(Read(folder + "/trip.qmj"), "taken\n");
+  w.backupFolder.clear();
+  w.log.clear();
+  w.CmBackupProject();
+  EXPECT_TRUE(w.log.empty());
 }
 
 TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
