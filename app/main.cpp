@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     platform::ui::GuiApplication::SetIcon(icon);
   MainDialog window;
   window.SetCrashOffered(LOfferCrashReportFromLastRun(LCrashReportDefaultQuestions(), QMProductVersionNumber()));
-  // The desktop's quit request: refused while a modal window is in front.
-  platform::ui::TerminationSignals termination([&window](int) { window.QuitApplicationRequest(); });
+  // The desktop's quit request: unsaved work goes to the autosave and the editor ends.
+  platform::ui::TerminationSignals termination([&window](int) { window.EvTerminationSignal(); });
   platform::ui::SingleInstanceListener listener(
       socketPath, sizeof(uint32_t) + kLOpenDocumentsMaxPaths * kLOpenDocumentsPathBytes,
       [&window](const std::vector<uint8_t>& block) { window.EvOpenDocumentsBlock(block.data(), block.size()); });

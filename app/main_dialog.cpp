@@ -477,8 +477,12 @@ bool MainDialog::CmCancel() {
 
 void MainDialog::DestroyDialog() {
   StopTimers();
-  services_->DeletePreviousAutosave();
-  data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();
+  // Kept when the end came with unsaved work that only the autosave holds.
+  FlushAutoSave();
+  if (!keepAutoSave_) {
+    services_->DeletePreviousAutosave();
+    data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();
+  }
   services_->StopEngineQueues();
   if (exportQueueControl_ != nullptr)
     exportQueueControl_->Shutdown();

@@ -36,6 +36,7 @@
 #include "llib/unix/queued_notify.h"
 #include "project/data.h"
 #include "project/file_locker.h"
+#include "project/project_autosave_writer.h"
 #include "ui/clip_bins_panel.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/dockable_embedded_window_holder.h"
@@ -707,4 +708,35 @@ public:
   uint32_t hContextMenuSequence = 0;
   // "Entire Desktop (%i x %i)" as 1017, then "Monitor %i (%i x %i)" from 1018.
   virtual void PopulateScreenshotMenu(LPopupMenu& menu);
+
+  // ---- documents, this round ----
+public:
+  // After an open: each sequence shown whole, the tabs, bins, previews and thumbnails of
+  // the new project.
+  void RefreshViewsAfterOpen();
+  // The desktop's quit (SIGTERM): the work goes to the autosave, which the next start
+  // offers back, and the window closes without a question.
+  void EvTerminationSignal();
+  // Files given at launch or handed over: imported as one step, which marks the project
+  // changed when any clip came in.
+  void AddLaunchFiles(const std::vector<std::string>& files);
+  // Waits until the autosave file holds the last edit handed to it; false when that write
+  // failed. Before the file is read, deleted or tested.
+  bool FlushAutoSave() { return autosaveWriter_.Flush(); }
+
+protected:
+  // Both previews let go of their clips, waiting for their readers.
+  void ClosePreviewClips();
+  // The bins' thumbnails of the current bin and the timeline's picture clips.
+  void RequestThumbnailsAgain();
+  // The backup's panels and its name editor; false on Cancel.
+  virtual bool ChooseBackupFolder(LFilePathBuffer& folder);
+  virtual bool ChooseBackupFile(LFilePathBuffer& path, LFilePathBuffer& folder);
+  virtual bool AskBackupName(std::string& name);
+  // Before any paint after the project was replaced under the views.
+  void ReloadViewsOfReplacedProject();
+
+private:
+  bool keepAutoSave_ = false;
+  QMProjectAutoSaveWriter autosaveWriter_;
 };

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "project/project_file_read.h"
 #include "project/project_file_write.h"
 #include "project/sequence.h"
+#include "ui/clip_preview.h"
+#include "ui/super_sequence_window.h"
 
 namespace {
 
@@ -317,6 +321,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
       relocated.SetValue(stored, beside.c_str());
   }
 
+  ClosePreviewClips();
   Engine().StopAllQueues();
   Engine().CancelAllQueueItems();
   Engine().ReleaseAllSources();
@@ -324,7 +329,14 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   QMProjectFileOpen open(project, import != nullptr ? *import : static_cast<QMMediaImportServices&>(none), path);
   open.loadDamaged = true;
   open.relocated = &relocated;
-  QMMainDialogJob loadJob{[&open](LProcessInterface& process) { return Process(process, open); }};
+  QMMainDialogJob loadJob{[this, &open](LProcessInterface& process) {
+    const LProcessResult loaded = Process(process, open);
+    // The views still point into the clips and tracks just replaced, and the progress
+    // window paints them once more as it closes: they take the new ones first.
+    if (loaded == kLProcessCompleted)
+      ReloadViewsOfReplacedProject();
+    return loaded;
+  }};
   const LProcessResult result = RunJob("Loading Project", loadJob);
   if (result != kLProcessCompleted) {
     Engine().StartAllQueues();
@@ -337,15 +349,9 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   project.SetDirty(false);
   project.SetProjectName(name);
   UpdateCaptionDirty();
-  for (QMClip& clip : project.GetCurrentData()->clips) {
-    if (clip.GetType() == kQMClipSequence)
-      static_cast<QMSequence&>(clip).UpdateDuration(false);
-  }
-  if (sequenceViews_ != nullptr)
-    EvUpdateSequenceTabs();
   for (uint32_t i = 0; i < open.missingFiles.GetCount(); ++i)
     QMAddFilesLog::AddLogEntry(open.missingFiles[i], "The file could not be found.");
-  UpdateGUI();
+  RefreshViewsAfterOpen();
   if (open.unsupportedTransitions)
     DisplayNotice("The project file that you loaded contained one or more video transitions which were created in a "
                   "later version of Qumara. These transition(s) have not been loaded.",
@@ -399,6 +405,7 @@ void MainDialog::CmNewProject() {
     return;
   if (bins_.HasInstances())
     bins_->ClearSelection();
+  ClosePreviewClips();
   ClearAndRestartQueueThreads();
   QMProject& project = *data_.GetProject();
   project.ClearProject();
@@ -415,7 +422,12 @@ void MainDialog::CmNewProject() {
 }
 
 void MainDialog::AutoSave() {
-  data_.GetProject()->AutoSaveIfReady();
+  // The main thread only copies the project; formatting and writing the file, the larger
+  // part, go to the writer's thread.
+  QMProject& project = *data_.GetProject();
+  auto copy = std::make_unique<QMProject>();
+  copy->CopyFrom(project);
+  autosaveWriter_.Write(std::move(copy), project.GetAutoSave().GetPath());
   CopyReferenceProject();
 }
 
@@ -454,13 +466,122 @@ bool MainDialog::CheckProjectFilesExist() {
   return !missing.empty();
 }
 
-void MainDialog::EvUndoRedoComplete() {
+void MainDialog::ClosePreviewClips() {
+  // The panes read the clips of the project about to be replaced.
+  for (QMClipPreview* pane : {GetClipPreviewPane(), GetSequencePreviewPane()}) {
+    if (pane != nullptr && pane->GetActiveClip() != 0)
+      pane->CloseClipAndWait();
+  }
+}
+
+void MainDialog::ReloadViewsOfReplacedProject() {
+  if (sequenceViews_ != nullptr) {
+    // The clips' view first: the track rows repaint at once from it.
+    sequenceViews_->ReloadViewData();
+    sequenceViews_->ReloadTrackData();
+  }
+  if (bins_.HasInstances())
+    bins_->UiClipsChangeApply();
+}
+
+void MainDialog::RequestThumbnailsAgain() {
+  QMProject& project = *data_.GetProject();
+  if (bins_.HasInstances() && bins_->IsThumbStyle()) {
+    QMHandleList shown;
+    project.GetFolderClips(project.GetCurrentData()->currentBin, shown);
+    for (const QMHandle& clip : shown)
+      bins_->ReloadThumbForClip(clip.handle);
+  }
+  QMSequence* sequence = project.GetSequence();
+  QMSequenceViewsPanel& views = GetEditViews();
+  if (sequence == nullptr || views.IsStoryboard())
+    return;
+  QMHandleList placed;
+  for (const QMTrack& track : sequence->tracks) {
+    if (track.type == kQMTrackAudio || track.collapsed[track.GetCurrentTab()])
+      continue;
+    for (const QMTrackClip& clip : track.clips)
+      placed.AddHandle(clip.handle);
+  }
+  if (placed.GetCount() > 0)
+    views.UpdateThumbnails(placed);
+}
+
+void MainDialog::RefreshViewsAfterOpen() {
+  QMProject& project = *data_.GetProject();
+  // An opened sequence shows whole: its stored region belonged to another window's size.
+  for (QMClip& clip : project.GetCurrentData()->clips) {
+    if (clip.GetType() != kQMClipSequence)
+      continue;
+    QMSequence& sequence = static_cast<QMSequence&>(clip);
+    sequence.SetViewRegion(0, std::max(1, sequence.UpdateDuration(false)), false);
+    bool repaired = false;
+    sequence.FixBrokenTransitions(&repaired);
+  }
+  project.SortTransitions();
   if (sequenceViews_ != nullptr)
     EvUpdateSequenceTabs();
+  // The bins show the project's current bin.
+  if (bins_.HasInstances())
+    bins_->UiClipsChangeApply();
+  UpdateClipPreviewText();
+  uPendingViewUpdates |= 0x20;
+  UpdateViews();
+  UpdateTimeline();
+  RequestThumbnailsAgain();
+  UpdateGUI();
+  if (!QMAddFilesLog::IsEmpty())
+    OpenAddFilesLog();
+}
+
+void MainDialog::EvUndoRedoComplete() {
+  QMProject& project = *data_.GetProject();
+  if (sequenceViews_ != nullptr)
+    EvUpdateSequenceTabs();
+  // The clip preview follows the restored project: a clip that went is closed, one that
+  // stayed is opened again from its restored state.
+  if (QMClipPreview* pane = GetClipPreviewPane()) {
+    const uint32_t shown = pane->GetActiveClip();
+    if (shown != 0 && project.GetProjectClip(shown) == nullptr)
+      pane->CloseClip(true);
+    else if (shown != 0)
+      pane->OpenClip(shown, true);
+  }
+  // Every view repaints what it shows from the restored clips.
+  for (QMClip& clip : project.GetCurrentData()->clips) {
+    clip.SetChanged(true);
+    if (clip.GetType() != kQMClipSequence)
+      continue;
+    for (QMTrack& track : static_cast<QMSequence&>(clip).tracks) {
+      for (QMTrackClip& placed : track.clips)
+        placed.SetChanged(true);
+    }
+  }
   CopyReferenceProject();
+  RequestThumbnailsAgain();
+  if (QMSuperSequenceWindow* host = GetSequenceHost())
+    host->CancelDrag();
+  UpdateTimeline();
   UpdateGUI();
 }
 
-void MainDialog::CmBackupProject() {
-  DisplayNotice("Backing up projects is not available in this build yet.", "Backup project");
+void MainDialog::EvTerminationSignal() {
+  // Nobody is there to answer a question: unsaved work goes to the autosave, which the next
+  // start offers back. When even that cannot be written, the orderly quit asks as usual.
+  if (IsDirty()) {
+    AutoSave();
+    if (!FlushAutoSave()) {
+      QuitApplicationRequest();
+      return;
+    }
+    keepAutoSave_ = true;
+  }
+  if (exportQueueControl_ != nullptr && exportQueueControl_->IsWorking())
+    exportQueueControl_->CancelAll();
+  if (clipPreview_.HasInstances())
+    clipPreview_->StopPlaying();
+  if (sequencePreview_.HasInstances())
+    sequencePreview_->StopPlaying();
+  // A question or panel in front is cancelled first; the close follows it.
+  Close();
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Before Qt's headers, whose keyword macros clash with names in these.
+#include "project/sequence.h"
+#include "ui/clip_preview.h"
+#include "ui/project_window.h"
+
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +27,9 @@
 #include "platform/ui/test_gui_application.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
+#include "testsupport/test_support.h"
+
+extern char** environ;
 
 namespace {
 
@@ -92,6 +102,24 @@ public:
     return result;
   }
   bool IsBlockedByModal() override { return blocked; }
+  bool ChooseBackupFolder(LFilePathBuffer& folder) override {
+    snprintf(folder, sizeof folder, "%s", backupFolder.c_str());
+    return !backupFolder.empty();
+  }
+  bool ChooseBackupFile(LFilePathBuffer& path, LFilePathBuffer&) override {
+    if (backupFiles.empty())
+      return false;
+    snprintf(path, sizeof path, "%s", backupFiles.front().c_str());
+    backupFiles.erase(backupFiles.begin());
+    return true;
+  }
+  bool AskBackupName(std::string& name) override {
+    if (backupNames.empty())
+      return false;
+    name = backupNames.front();
+    backupNames.erase(backupNames.begin());
+    return true;
+  }
   using MainDialog::SaveIfDirty;
 
   bool Logged(const std::string& start) const {
@@ -111,6 +139,8 @@ public:
   std::vector<std::string> log;
   std::string savePath;
   std::vector<std::string> openPaths;
+  std::string backupFolder;
+  std::vector<std::string> backupFiles, backupNames;
   int answer = 1;
   bool withImport = false;
   bool blocked = false;
@@ -353,6 +383,7 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   w.CmLoadFile(project.c_str());
   w.GetData().GetProject()->PrepareUndo("Edit");
   w.AutoSave();
+  ASSERT_TRUE(w.FlushAutoSave());
   ASSERT_TRUE(w.GetData().GetProject()->GetAutoSave().Exists());
 
   // The real question, kept as a picture, answered with its first button.
@@ -392,7 +423,86 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_STREQ(next.GetData().GetProject()->GetProjectFolder(), "");
   EXPECT_TRUE(next.IsWelcomeDialogSkipped());
   EXPECT_TRUE(next.IsEngineStarted());
+  EXPECT_TRUE(next.FlushAutoSave());
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
+}
+
+TEST_F(MainDialogDocuments, ABackupCopiesEachFileOnceBesideAProjectOfRelativePaths) {
+  TestDocuments w;
+  QMProject& project = *w.GetData().GetProject();
+  qmtest::FakeMediaImporter importer;
+  qmtest::RecordingProcess process;
+  // Two files of one name in two folders, and one that is gone.
+  mkdir(dir.file("a").c_str(), 0755);
+  mkdir(dir.file("b").c_str(), 0755);
+  const std::vector<std::string> media = {dir.file("a/clip.mov"), dir.file("b/clip.mov"), dir.file("b/gone.mov")};
+  for (size_t i = 0; i < media.size(); ++i) {
+    std::ofstream(media[i]) << "video 60000 sound\n" << i << "\n";
+    QMProcessAddMediaFile add(project, importer, media[i].c_str(), 0, 0, 0);
+    ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  }
+  unlink(media[2].c_str());
+  char before[65], after[65];
+  project.GetState(before);
+
+  const std::string folder = dir.file("backup");
+  mkdir(folder.c_str(), 0755);
+  std::ofstream(folder + "/trip.qmj") << "taken\n";
+  w.backupFolder = folder;
+  // A file outside the folder is refused and the panel comes again; the name is taken, so
+  // Rename, an empty name refused, then another.
+  w.backupFiles = {dir.file("elsewhere.qmj"), folder + "/trip.qmj"};
+  w.backupNames = {"", "trip two"};
+  w.answer = 2;
+  w.CmBackupProject();
+  EXPECT_TRUE(w.Logged("notice Wrong project file location: The project file must be in the backup folder."));
+  EXPECT_TRUE(w.Logged("ask Backup project: A project file already exists"));
+  EXPECT_TRUE(w.Logged("notice Project Name Empty: Project name must not be empty."));
+  EXPECT_FALSE(w.Logged("error"));
+  EXPECT_EQ(Read(folder + "/trip.qmj"), "taken\n");
+
+  // Independent checks: the copies' bytes, the project's records and where its paths lead.
+  const std::vector<std::string> listing = qmtest::PythonLines(
+      "import hashlib, os, sys, urllib.parse\n"
+      "folder, a, b = sys.stdin.read().split('\\n')[:3]\n"
+      "h = lambda p: hashlib.sha256(open(p, 'rb').read()).hexdigest()\n"
+      "print(sorted(f for _, _, fs in os.walk(folder) for f in fs))\n"
+      "print(h(os.path.join(folder, 'clip.mov')) == h(a), h(os.path.join(folder, 'clip - 1.mov')) == h(b))\n"
+      "paths = set()\n"
+      "for line in open(os.path.join(folder, 'trip two.qmj')):\n"
+      "    for field in line.strip().split('&'):\n"
+      "        if field.startswith('path='): paths.add(urllib.parse.unquote(field[5:]))\n"
+      "print(sorted(paths))\n"
+      "print(all(os.path.realpath(os.path.join(folder, p)).startswith(os.path.realpath(folder) + '/') for p in paths))\n",
+      {folder + "\n" + media[0] + "\n" + media[1]});
+  EXPECT_EQ(listing, (std::vector<std::string>{"['clip - 1.mov', 'clip.mov', 'trip two.qmj', 'trip.qmj']",
+                                               "True True", "['clip - 1.mov', 'clip.mov', 'gone.mov']", "True"}));
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(folder + "/trip two.qmj");
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
+  // The open project still names the files where they were; the backup opens on its own
+  // copies.
+  project.GetState(after);
+  EXPECT_STREQ(before, after);
+  TestDocuments reopened;
+  reopened.withImport = true;
+  ASSERT_TRUE(reopened.OpenProject((folder + "/trip two.qmj").c_str(), "trip two"));
+  int inBackup = 0;
+  for (const QMClip& clip : reopened.GetData().GetProject()->GetCurrentData()->clips) {
+    if (clip.IsClipFile())
+      inBackup += std::string(static_cast<const QMClipFile&>(clip).GetFilePath()).rfind(folder + "/", 0) == 0;
+  }
+  EXPECT_GE(inBackup, 4);  // two files, each a video and its sound
+
+  // Overwrite replaces the file of that name; Cancel at the folder writes nothing.
+  w.backupFiles = {folder + "/trip.qmj"};
+  w.answer = 1;
+  w.CmBackupProject();
+  EXPECT_NE(Read(folder + "/trip.qmj"), "taken\n");
+  w.backupFolder.clear();
+  w.log.clear();
+  w.CmBackupProject();
+  EXPECT_TRUE(w.log.empty());
 }
 
 TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
@@ -431,6 +541,186 @@ TEST_F(MainDialogDocuments, TheFirstRunMakesTheUsersFoldersNotWritableByOthers) 
       "    print(oct(os.stat(os.path.join(root, n)).st_mode & 0o777))\n",
       {movies});
   EXPECT_EQ(modes, std::vector<std::string>(6, "0o755"));
+}
+
+
+// The real window, run: what a user sees after opening a project and after undo and redo.
+class RunningDocuments : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    qmtest::Later([this] {
+      platform::ui::test::RunMainLoopUntil([this] { return IsLaunched(); }, 10000);
+      if (inLoop)
+        inLoop(*this);
+      static_cast<LWindow&>(*this).Close(kLCommandOk);
+    });
+  }
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<FakeEngine>(log, true); }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  using MainDialog::GetSequencePreviewPane;
+  std::function<void(RunningDocuments&)> inLoop;
+  std::vector<std::string> log;
+};
+
+class DocumentsRunning : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+  qmtest::TempDir dir;
+};
+
+TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimelineAndPreview) {
+  // A saved project whose video clip lies on the timeline.
+  QMProject source(true);
+  qmtest::FakeMediaImporter importer;
+  const std::string media = dir.file("clip.mov");
+  std::ofstream(media) << "video 60000 sound\n";
+  QMProcessAddMediaFile add(source, importer, media.c_str(), 0, 0, source.GetDefaultBin(kQMClipVideo));
+  qmtest::RecordingProcess process;
+  ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  QMSequence& stored = *source.GetSequence();
+  uint32_t videoTrack = 0;
+  for (const QMTrack& track : stored.tracks) {
+    if (track.type == kQMTrackVideo)
+      videoTrack = track.handle;
+  }
+  const QMClip* clip = source.GetProjectClip(add.lastAdded);
+  ASSERT_NE(clip, nullptr);
+  const QMClip& video = clip->GetType() == kQMClipVideo ? *clip : *source.GetProjectClip(clip->GetLinkedClip());
+  ASSERT_NE(stored.AddClipToTrack(video, videoTrack, 0), 0u);
+  const int length = stored.UpdateDuration(false);
+  ASSERT_GT(length, 1);
+  source.GetCurrentData()->currentBin = video.GetFolder();
+  LStringLongTemplate<char> text;
+  source.SaveToString(text, false, false);
+  const std::string path = dir.file("placed.qmj");
+  std::ofstream(path) << text.GetString();
+
+  struct Seen {
+    int binItems = -1, regionStart = -1, regionEnd = -1, trackClips = -1;
+    uint32_t previewed = 0, sequence = 0;
+  };
+  auto look = [](RunningDocuments& window) {
+    Seen seen;
+    QMProject& project = *window.GetData().GetProject();
+    if (auto* bins = dynamic_cast<QMProjectWindow*>(&*window.GetBins()))
+      seen.binItems = bins->GetListItemCount();
+    window.GetEditViews().GetTimelineRegion(seen.regionStart, seen.regionEnd);
+    seen.trackClips = int(project.GetSequence()->GetTotalTrackClips());
+    seen.sequence = project.GetSequence()->handle;
+    if (QMClipPreview* pane = window.GetSequencePreviewPane())
+      seen.previewed = pane->GetActiveClip();
+    return seen;
+  };
+  std::vector<Seen> seen;
+  bool opened = false;
+  RunningDocuments w;
+  w.inLoop = [&](RunningDocuments& window) {
+    seen.push_back(look(window));  // the empty project of the start
+    opened = window.OpenProject(path.c_str(), "placed");
+    seen.push_back(look(window));
+    QMProject& project = *window.GetData().GetProject();
+    // The clip leaves the timeline as an edit does: one undo step, then the edit on the
+    // snapshot the step made.
+    project.PrepareUndo("Delete");
+    QMSequence& sequence = *project.GetSequence();
+    uint32_t placed = 0;
+    for (const QMTrack& track : sequence.tracks) {
+      if (track.type == kQMTrackVideo && !track.clips.IsEmpty())
+        placed = track.clips.GetFirst()->handle;
+    }
+    sequence.RemoveTrackClip(placed);
+    sequence.UpdateDuration(false);
+    window.uPendingViewUpdates |= 0x02 | 0x08;
+    window.UpdateViews();
+    window.UpdateGUI();
+    seen.push_back(look(window));
+    window.Command(1100, 0);  // Undo
+    seen.push_back(look(window));
+    window.Command(1101, 0);  // Redo
+    seen.push_back(look(window));
+  };
+  qmtest::ModalWatchdog watchdog(w, 60000);
+  w.Run();
+  ASSERT_TRUE(opened);
+  ASSERT_EQ(seen.size(), 5u);
+  // Opened: the clips in the bins, the sequence whole in the timeline and in its preview.
+  EXPECT_GE(seen[1].binItems, 1);
+  EXPECT_EQ(seen[1].trackClips, 1);
+  EXPECT_EQ(seen[1].regionStart, 0);
+  EXPECT_EQ(seen[1].regionEnd, length);
+  EXPECT_EQ(seen[1].previewed, seen[1].sequence);
+  // Deleted, undone, redone: the preview follows what the timeline holds.
+  EXPECT_EQ(seen[2].trackClips, 0);
+  EXPECT_EQ(seen[2].previewed, 0u);
+  EXPECT_EQ(seen[3].trackClips, 1);
+  EXPECT_EQ(seen[3].previewed, seen[3].sequence);
+  EXPECT_GE(seen[3].binItems, 1);
+  EXPECT_EQ(seen[4].trackClips, 0);
+  EXPECT_EQ(seen[4].previewed, 0u);
+}
+
+
+// The desktop ends the editor (SIGTERM) while a project holds unsaved work: the editor ends
+// without waiting on the save question, and the autosave keeps the work for the next start.
+TEST(DocumentsTerminated, UnsavedWorkGoesToTheAutosaveAndTheEditorEnds) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string movie = dir.file("clip.mp4");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                             "testsrc=size=160x120:rate=25:duration=1", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                             "-y", movie})
+                .exitCode,
+            0);
+  const std::string home = dir.file("home"), runtime = dir.file("run");
+  mkdir(home.c_str(), 0700);
+  mkdir(runtime.c_str(), 0700);
+  std::vector<std::string> settings = {"HOME=" + home,
+                                       "XDG_CONFIG_HOME=" + home + "/.config",
+                                       "XDG_CACHE_HOME=" + home + "/.cache",
+                                       "XDG_DATA_HOME=" + home + "/.local/share",
+                                       "XDG_RUNTIME_DIR=" + runtime,
+                                       "SDL_AUDIODRIVER=dummy",
+                                       "QT_QPA_PLATFORM=offscreen",
+                                       "ASAN_OPTIONS=detect_leaks=0",
+                                       std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "")};
+  std::vector<char*> env;
+  for (std::string& entry : settings)
+    env.push_back(entry.data());
+  env.push_back(nullptr);
+  std::string program = QM_QUMARA_PROGRAM, option = "-add";
+  std::vector<char*> argv = {program.data(), option.data(), const_cast<char*>(movie.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
+
+  // The import is an edit: the autosave names the clip once it is in.
+  const std::string autosave = home + "/.local/share/Qumara/autosave.qmj";
+  auto named = [&] { return Read(autosave).find("clip.mp4") != std::string::npos; };
+  for (int i = 0; i < 1200 && !named(); ++i)
+    usleep(50 * 1000);
+  ASSERT_TRUE(named()) << "the clip was not imported";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 1200 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0)
+      usleep(50 * 1000);
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_EQ(ended, pid) << "the editor did not end on SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(named());
+  const std::vector<std::string> verified = qmtest::VerifyProjectFile(autosave);
+  ASSERT_FALSE(verified.empty());
+  EXPECT_EQ(verified[0], "checksum ok");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -74,11 +75,7 @@ void MainDialog::EvLaunchTimer(int id) {
       }
       std::vector<std::string> files;
       files.swap(listFilesToAdd_);
-      if (!data_.GetProject()->IsEmpty())
-        data_.GetProject()->PrepareUndo("Add File(s)");
-      AddFiles(files);
-      UpdateGUI();
-      UpdateCaptionDirty();
+      AddLaunchFiles(files);
       return;
     }
     default:
@@ -93,6 +90,7 @@ void MainDialog::CheckForAutoSavedProject() {
   }
   QMMainDialogJob start{[this](LProcessInterface& process) { return StartEngine(process); }};
   RunJob("Starting Engine", start);
+  FlushAutoSave();
   const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
   if (autosave.Exists()) {
     if (Ask("Do you want to load the autosaved project?", "Autosaved Project Found", "Load", "Discard", nullptr) == 1) {
@@ -109,6 +107,7 @@ void MainDialog::CheckForAutoSavedProject() {
 void MainDialog::OpenAutoSavedProject() {
   QMProject& project = *data_.GetProject();
   const std::string path = project.GetAutoSave().GetPath();
+  FlushAutoSave();
   // An autosave that did not load stays for the next start.
   if (!OpenProject(path.c_str(), nullptr))
     return;
@@ -192,10 +191,20 @@ void MainDialog::EvRunArguments(const char* const* arguments, int count) {
   }
   if (list.empty())
     return;
-  std::vector<std::string> files(list.begin(), list.end());
-  if (!data_.GetProject()->IsEmpty())
-    data_.GetProject()->PrepareUndo("Add File(s)");
+  AddLaunchFiles(std::vector<std::string>(list.begin(), list.end()));
+}
+
+void MainDialog::AddLaunchFiles(const std::vector<std::string>& files) {
+  QMProject& project = *data_.GetProject();
+  if (!project.IsEmpty())
+    project.PrepareUndo("Add File(s)");
+  char before[65], after[65];
+  project.GetState(before);
   AddFiles(files);
+  // Imported clips are unsaved work: a close asks, and an end by a signal keeps them.
+  project.GetState(after);
+  if (strcmp(before, after) != 0)
+    project.SetDirty(true);
   UpdateGUI();
   UpdateCaptionDirty();
 }
@@ -210,6 +219,7 @@ void MainDialog::CheckAndLoadProjectFile(const char* path) {
   CancelTimer(kStartUpTimer);
   skipWelcomeDialog_ = true;
   QMProject& project = *data_.GetProject();
+  FlushAutoSave();
   if (project.IsEmpty() && project.GetAutoSave().Exists()) {
     LFilePathBuffer file;
     LFile::_GetFileFromPath(file, path);

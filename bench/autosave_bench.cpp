@@ -1,8 +1,10 @@
 // The autosave after one edit of a 2,000-clip project, as the main window runs it after
-// every recorded change: the whole project file written beside the autosave file, fsynced
-// and renamed over it, then the private copy published to the engine's snapshot
-// repository. Goal: under 50 ms an edit, and within 1.5 times Python writing, fsyncing and
-// renaming the same bytes, measured in the same run (the counter "python_ms").
+// every recorded change: a private copy handed to the autosave writer, whose thread writes
+// the whole project file beside the autosave file, fsyncs and renames it over it, then the
+// private copy published to the engine's snapshot repository. Goal: under 50 ms an edit on
+// the main thread, and within 1.5 times Python writing, fsyncing and renaming the same
+// bytes, measured in the same run (the counter "python_ms"). The second benchmark counts
+// the time until the file is on disk too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -61,7 +63,8 @@ bool UseTemporaryFolders(benchmark::State& state) {
   return folders;
 }
 
-void BM_AutoSaveAfterOneEdit(benchmark::State& state) {
+// untilWritten: the time runs on until the writer's thread has the file on disk.
+void AutoSaveAfterOneEdit(benchmark::State& state, bool untilWritten) {
   if (!UseTemporaryFolders(state)) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::ui::test::EnsureGuiApplication();
@@ -72,17 +75,27 @@ void BM_AutoSaveAfterOneEdit(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    // Edits come apart in a user's time: the previous file is written first.
+    window.FlushAutoSave();
     project.PrepareUndo("Rename");
     project.GetCurrentData()->clips.GetFirst()->SetName(n++ % 2 ? "Holiday" : "Beach");
     state.ResumeTiming();
     window.AutoSave();
+    if (untilWritten)
+      window.FlushAutoSave();
   }
+  window.FlushAutoSave();
   const std::string path = project.GetAutoSave().GetPath();
   state.counters["python_ms"] = PythonSaveMs(path, 20);
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   state.counters["bytes"] = double(in.tellg());
 }
+
+void BM_AutoSaveAfterOneEdit(benchmark::State& state) { AutoSaveAfterOneEdit(state, false); }
 BENCHMARK(BM_AutoSaveAfterOneEdit)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_AutoSaveAfterOneEditUntilWritten(benchmark::State& state) { AutoSaveAfterOneEdit(state, true); }
+BENCHMARK(BM_AutoSaveAfterOneEditUntilWritten)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Its two halves alone: the file, and the copy for the engine.
 void BM_AutoSaveFileOnly(benchmark::State& state) {
