@@ -14,7 +14,10 @@
 
 // Last: Qt's keyword macros would clash with names of the headers above.
 #include "llib/gui/test_control_window.h"
+#include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -275,6 +278,58 @@ TEST_F(ViewsRunning, TheClipPreviewSaysWhatTheBinsSelectionIs) {
   w.Run();
   EXPECT_EQ(texts, (std::vector<std::string>{"No clip selected.", "Multiple clips selected.",
                                              "Can't preview empty sequence."}));
+}
+
+
+// The user's road: a clip placed on the timeline, then a press on the "Sequence Preview" tab
+// where the tab is drawn brings the sequence pane forward with the sequence in it.
+TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
+  RunningViews w;
+  bool laidOut = false;
+  uint32_t selected = 0, shown = 0, expected = 0;
+  bool visible = false, clipHidden = false;
+  w.beforeLoop = [&](RunningViews& window) {
+    qmtest::Later([&] {
+      // Pressed only once the window takes presses: the launch may still hold it disabled.
+      platform::ui::test::RunMainLoopUntil(
+          [&window] { return window.IsLaunched() && window.IsWindowEnabled() && window.GetWindowRef()->IsActive(); },
+          10000);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      auto* blank = new QMClipBlank;
+      blank->SetSourceDuration(2000);
+      blank->SetOut(2000);
+      project.AddClip(blank);
+      sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+      project.UpdateSequenceDuration(sequence.handle);
+      expected = sequence.handle;
+      window.SelectClipPreview(true);
+      window.EvClipsAdded();
+      QMPreviewTabBar& tabs = window.GetPreviewTabBar();
+      const LTab* tab = tabs.GetTabWithDataTag(MainDialog::kSequencePreviewTag);
+      platform::ui::View* bar = tabs.GetView();
+      laidOut = tab != nullptr && bar != nullptr && tab->bounds.right > tab->bounds.left;
+      if (laidOut) {
+        const QPoint middle((tab->bounds.left + tab->bounds.right) / 2, (tab->bounds.top + tab->bounds.bottom) / 2);
+        QTest::mouseClick(platform::ui::NativeWidget(bar), Qt::LeftButton, {}, middle);
+      }
+      platform::ui::test::RunPendingEvents();
+      selected = tabs.pSelectedTab != nullptr ? tabs.pSelectedTab->dataTag : 0;
+      auto* pane = dynamic_cast<QMClipPreview*>(&*window.GetSequencePreview());
+      shown = pane != nullptr ? pane->GetActiveClip() : 0;
+      // A docked pane is a view of the main window: shown or hidden with its root.
+      visible = window.GetSequencePreview().GetDocked().GetRootControl()->IsVisible();
+      clipHidden = !window.GetClipPreview().GetDocked().GetRootControl()->IsVisible();
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(laidOut);
+  EXPECT_EQ(selected, MainDialog::kSequencePreviewTag) << "the press lands on the tab it is over";
+  EXPECT_EQ(shown, expected) << "the sequence pane holds the sequence";
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(clipHidden) << "one pane at a time in the single-preview layout";
 }
 
 }  // namespace
