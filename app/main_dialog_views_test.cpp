@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "app/main_dialog_job.h"
+#include "engine/gui_cache_manager.h"
+#include "llib/media/media_test_support.h"
+#include "llib/unix/process_interface_void.h"
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/sequence.h"
+#include "project/track_clip.h"
+#include "testsupport/test_support.h"
 #include "ui/clip_preview.h"
 #include "ui/project_window.h"
 
@@ -330,6 +336,73 @@ TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
   EXPECT_EQ(shown, expected) << "the sequence pane holds the sequence";
   EXPECT_TRUE(visible);
   EXPECT_TRUE(clipHidden) << "one pane at a time in the single-preview layout";
+}
+
+
+// With the program's own engine: imports run at once instead of under a progress window.
+class EngineViews : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop)
+      beforeLoop(*this);
+  }
+  LProcessResult RunJob(const char*, QMMainDialogJob& job) override {
+    LProcessInterfaceVoid process;
+    return job.run(process);
+  }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  std::function<void(EngineViews&)> beforeLoop;
+};
+
+// A video placed on the timeline: the track view's paint asks the engine for thumbnails,
+// and the frames come back into the window's GUI cache under the key the view looks up.
+TEST_F(ViewsRunning, APlacedVideosTimelineThumbnailsReachTheWindowsCache) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string movie = dir.file("placed.mp4");
+  ASSERT_TRUE(mediatest::MakeMedia(movie, mediatest::Join({mediatest::Pattern("320x180", "25", 3),
+                                                           {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "10"}})));
+  EngineViews w;
+  bool placed = false, arrived = false;
+  size_t framesUnderKey = 0;
+  w.beforeLoop = [&](EngineViews& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 10000);
+      window.AddFile(movie.c_str());
+      QMProject& project = *window.GetData().GetProject();
+      const QMClip* video = nullptr;
+      for (const QMClip& clip : project.GetCurrentData()->clips)
+        if (clip.GetType() == kQMClipVideo) video = &clip;
+      QMSequence& sequence = *project.GetSequence();
+      const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+      const uint32_t handle = video != nullptr ? sequence.AddClipToTrack(*video, track, 0) : 0;
+      placed = handle != 0;
+      if (placed) {
+        project.UpdateSequenceDuration(sequence.handle);
+        window.EvClipsAdded();
+        QMGUICacheManager& cache = window.GetGuiCache();
+        arrived = platform::ui::test::RunMainLoopUntil([&cache] { return cache.GetThumbframeCount() > 0; }, 30000);
+        const QMTrackClip* clip = project.GetSequence()->GetTrackClip(handle);
+        if (clip != nullptr) {
+          QMClipState key;
+          clip->GetState(key, project, clip->GetIn(false), clip->GetOut(false), true, nullptr);
+          key.SerialiseSpeedChangeSelf();
+          key.text.Append("&checkerboard=1");
+          framesUnderKey = cache.GetThumbframes(key.text.GetString()).frames.size();
+        }
+      }
+      // What the stopped queues posted last is delivered, and so freed, before the close.
+      window.Engine().StopAllQueues();
+      for (int i = 0; i < 3; ++i) platform::ui::test::RunPendingEvents();
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 60000);
+  w.Run();
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(arrived) << "the engine's frames reach the window";
+  EXPECT_GT(framesUnderKey, 0u) << "under the key the timeline looks its thumbnails up by";
 }
 
 }  // namespace
