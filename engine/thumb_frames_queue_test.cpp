@@ -24,12 +24,19 @@ class Frames : public LQueuedNotifyDataHandler {
 public:
   void EvQueuedNotifyData(unsigned code, const void* data, unsigned long) override {
     const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+    if (record.kind == QMProcessQueueNotificationData::kFinished) {
+      // A finished job's item is the receiver's to delete.
+      delete record.item;
+      ++finished;
+      return;
+    }
     if (record.kind != QMProcessQueueNotificationData::kCustomData) return;
     codes.push_back(code);
     posted.emplace_back(static_cast<QMQueueItemNotifyCustomDataThumbframes*>(record.customData));
   }
   std::vector<unsigned> codes;
   std::vector<std::unique_ptr<QMQueueItemNotifyCustomDataThumbframes>> posted;
+  int finished = 0;
 };
 
 struct NeverRun : LThread {
@@ -45,6 +52,20 @@ protected:
     job.SetRecord(&record);
   }
   QMThumbFramesQueue& Queue() { return *engine.GetThumbFramesQueue(); }
+  // A 3-second test pattern imported and placed at the start of the first video track.
+  const QMTrackClip* PlacedVideo() {
+    const std::string path = dir.file("clip.mp4");
+    if (!mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x180", "25", 3),
+                                                     {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "10"}})))
+      return nullptr;
+    LProcessInterfaceVoid process;
+    QMProcessAddMediaFile add(project, engine, path.c_str(), 0, 0, 0);
+    if (Process(process, add) != kLProcessCompleted) return nullptr;
+    const QMClip* video = project.GetProjectClip(add.lastAdded);
+    if (video == nullptr) return nullptr;
+    QMSequence& sequence = *project.GetSequence();
+    return &qmtest::Place(sequence, *video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  }
   std::vector<std::string> Waiting() {
     LList<QMQueueItemThumbFrames> waiting;
     Queue().CopyWaitingItems(waiting);
@@ -84,15 +105,9 @@ TEST_F(ThumbFrames, TheNewestRequestComesFirstAndOnlyFiftyOlderOnesWaitBehindIt)
 TEST_F(ThumbFrames, AJobPostsTheTrackClipsFrameUnderTheKeyTheTimelineLooksFor) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   TestMainLoop loop;
-  const std::string path = dir.file("clip.mp4");
-  ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x180", "25", 3),
-                                                          {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "10"}})));
-  LProcessInterfaceVoid process;
-  QMProcessAddMediaFile add(project, engine, path.c_str(), 0, 0, 0);
-  ASSERT_EQ(Process(process, add), kLProcessCompleted);
-  const QMClip& video = *project.GetProjectClip(add.lastAdded);
-  QMSequence& sequence = *project.GetSequence();
-  const QMTrackClip& placed = qmtest::Place(sequence, video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  const QMTrackClip* made = PlacedVideo();
+  ASSERT_NE(made, nullptr);
+  const QMTrackClip& placed = *made;
   engine.GetRepository().SetProject(project);
 
   // The key as the track view builds it for the clip's thumbnails.
@@ -124,6 +139,24 @@ TEST_F(ThumbFrames, AJobPostsTheTrackClipsFrameUnderTheKeyTheTimelineLooksFor) {
   EXPECT_EQ(Process(job, gone, engine.GetRepository()), kLProcessFailed);
   loop.RunPending();
   EXPECT_EQ(frames.posted.size(), 2u);
+}
+
+
+TEST_F(ThumbFrames, TheQueuesWorkerRendersRequestsAndHandsEachItemBack) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  TestMainLoop loop;
+  const QMTrackClip* placed = PlacedVideo();
+  ASSERT_NE(placed, nullptr);
+  engine.queues.thumbFrames->Start(frames, QMEngine::kThumbnailPriority);
+  LList<QMQueueItemThumbFrames> jobs;
+  for (int position : {0, 1000, 2000}) jobs.AddBottom(new QMQueueItemThumbFrames(&engine, placed->handle, 0, position));
+  engine.StartGeneratingThumbFrames(jobs, project);
+  ASSERT_TRUE(loop.RunUntil([&] { return frames.finished == 3; }));
+  engine.StopAllQueuedThreads();
+  ASSERT_EQ(frames.posted.size(), 3u);
+  std::vector<int> positions;
+  for (const auto& data : frames.posted) positions.push_back(data->frame.position);
+  EXPECT_EQ(positions, (std::vector<int>{2000, 1000, 0})) << "the newest first";
 }
 
 }  // namespace
