@@ -92,5 +92,6 @@ LProcessResult Process(QMProcessQueueInterface& process, QMQueueItemThumbFrames&
   frame.position = job.position;
   process.NotifyWithData(QMGetNotifyData(job, repository, frame));
   process.SetProgress(1);
+  job.clip = nullptr;  // it lived in this job's snapshot
   return kLProcessCompleted;
 }
