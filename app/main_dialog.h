@@ -623,8 +623,8 @@ protected:
   // The monitors reported, for the screenshot entries.
   virtual int GetMonitorCount();
   virtual void OpenKnowledgeBaseArticle(int article);
-  // The finished frame goes into the GUI cache under the item's key.
-  virtual void AddThumbframeToGuiCache(const QMQueueItemBase* item, const QMQueueItemNotifyCustomDataThumbframes& data);
+  // The finished frame goes into the GUI cache under its key, taken out of data.
+  virtual void AddThumbframeToGuiCache(const QMQueueItemBase* item, QMQueueItemNotifyCustomDataThumbframes& data);
   virtual void SetSoundCacheProgress(const QMQueueItemBase* item, int percent);
   // True when the regions changed anything.
   virtual bool SetVideoCacheRegions(const QMQueueItemBase* item, const QMQueueItemNotifyCustomDataVideoCache& data);

@@ -103,10 +103,15 @@ void MainDialog::NotifyVideoCache(const QMProcessQueueNotificationData& record) 
     UpdateDialogMarkedRegions();
 }
 
-// Until the engine's GUI cache is reached from here, the window keeps no cached frames,
+// The frame is taken over by the cache; a frame without a key or pixels is dropped.
+void MainDialog::AddThumbframeToGuiCache(const QMQueueItemBase*, QMQueueItemNotifyCustomDataThumbframes& data) {
+  if (data.cacheKey.empty() || !data.frame.IsValid())
+    return;
+  guiCache_.AddThumbframe(data.cacheKey.c_str(), data.frame);
+}
+
+// Until the engine's sound and preview-cache reports are kept here, the window keeps no
 // percents or regions of its own.
-void MainDialog::AddThumbframeToGuiCache(const QMQueueItemBase*,
-                                         const QMQueueItemNotifyCustomDataThumbframes&) {}
 void MainDialog::SetSoundCacheProgress(const QMQueueItemBase*, int) {}
 bool MainDialog::SetVideoCacheRegions(const QMQueueItemBase*,
                                       const QMQueueItemNotifyCustomDataVideoCache&) {

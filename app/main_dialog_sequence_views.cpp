@@ -1,11 +1,14 @@
 #include "app/main_dialog.h"
+#include "app/main_dialog_engine_over.h"
 #include "engine/gui_cache_manager.h"
 #include "ui/super_sequence_window.h"
 
 std::unique_ptr<QMSequenceViewsPanel> MainDialog::MakeSequenceViews() {
-  // The views' thumbnails outlive any one window: the program has one main window.
-  static QMGUICacheManager guiCache;
-  return std::make_unique<QMSuperSequenceWindow>(*data_.GetProject(), GetExportEngine(), guiCache);
+  // The engine whose queues run and the window's own cache, which the bins share: the
+  // timeline's thumbnail jobs come back there.
+  auto* over = dynamic_cast<QMMainDialogEngineOver*>(&Engine());
+  QMEngine& engine = over != nullptr ? over->GetEngine() : GetExportEngine();
+  return std::make_unique<QMSuperSequenceWindow>(*data_.GetProject(), engine, GetGuiCache());
 }
 
 QMSuperSequenceWindow* MainDialog::GetSequenceHost() {

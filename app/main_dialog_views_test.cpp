@@ -5,16 +5,25 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "app/main_dialog_job.h"
+#include "engine/gui_cache_manager.h"
+#include "llib/media/media_test_support.h"
+#include "llib/unix/process_interface_void.h"
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/sequence.h"
+#include "project/track_clip.h"
+#include "testsupport/test_support.h"
 #include "ui/clip_preview.h"
 #include "ui/project_window.h"
 
 // Last: Qt's keyword macros would clash with names of the headers above.
 #include "llib/gui/test_control_window.h"
+#include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -276,6 +285,125 @@ TEST_F(ViewsRunning, TheClipPreviewSaysWhatTheBinsSelectionIs) {
   w.Run();
   EXPECT_EQ(texts, (std::vector<std::string>{"No clip selected.", "Multiple clips selected.",
                                              "Can't preview empty sequence."}));
+}
+
+
+// The user's road: a clip placed on the timeline, then a press on the "Sequence Preview" tab
+// where the tab is drawn brings the sequence pane forward with the sequence in it.
+TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
+  RunningViews w;
+  bool laidOut = false;
+  uint32_t selected = 0, shown = 0, expected = 0;
+  bool visible = false, clipHidden = false;
+  w.beforeLoop = [&](RunningViews& window) {
+    qmtest::Later([&] {
+      // Pressed only once the window takes presses: the launch may still hold it disabled.
+      platform::ui::test::RunMainLoopUntil(
+          [&window] { return window.IsLaunched() && window.IsWindowEnabled() && window.GetWindowRef()->IsActive(); },
+          10000);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      auto* blank = new QMClipBlank;
+      blank->SetSourceDuration(2000);
+      blank->SetOut(2000);
+      project.AddClip(blank);
+      sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+      project.UpdateSequenceDuration(sequence.handle);
+      expected = sequence.handle;
+      window.SelectClipPreview(true);
+      window.EvClipsAdded();
+      QMPreviewTabBar& tabs = window.GetPreviewTabBar();
+      const LTab* tab = tabs.GetTabWithDataTag(MainDialog::kSequencePreviewTag);
+      platform::ui::View* bar = tabs.GetView();
+      laidOut = tab != nullptr && bar != nullptr && tab->bounds.right > tab->bounds.left;
+      if (laidOut) {
+        const QPoint middle((tab->bounds.left + tab->bounds.right) / 2, (tab->bounds.top + tab->bounds.bottom) / 2);
+        QTest::mouseClick(platform::ui::NativeWidget(bar), Qt::LeftButton, {}, middle);
+      }
+      platform::ui::test::RunPendingEvents();
+      selected = tabs.pSelectedTab != nullptr ? tabs.pSelectedTab->dataTag : 0;
+      auto* pane = dynamic_cast<QMClipPreview*>(&*window.GetSequencePreview());
+      shown = pane != nullptr ? pane->GetActiveClip() : 0;
+      // A docked pane is a view of the main window: shown or hidden with its root.
+      visible = window.GetSequencePreview().GetDocked().GetRootControl()->IsVisible();
+      clipHidden = !window.GetClipPreview().GetDocked().GetRootControl()->IsVisible();
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(laidOut);
+  EXPECT_EQ(selected, MainDialog::kSequencePreviewTag) << "the press lands on the tab it is over";
+  EXPECT_EQ(shown, expected) << "the sequence pane holds the sequence";
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(clipHidden) << "one pane at a time in the single-preview layout";
+}
+
+
+// With the program's own engine: imports run at once instead of under a progress window.
+class EngineViews : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop)
+      beforeLoop(*this);
+  }
+  LProcessResult RunJob(const char*, QMMainDialogJob& job) override {
+    LProcessInterfaceVoid process;
+    return job.run(process);
+  }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  std::function<void(EngineViews&)> beforeLoop;
+};
+
+// A video placed on the timeline: the track view's paint asks the engine for thumbnails,
+// and the frames come back into the window's GUI cache under the key the view looks up.
+TEST_F(ViewsRunning, APlacedVideosTimelineThumbnailsReachTheWindowsCache) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string movie = dir.file("placed.mp4");
+  ASSERT_TRUE(mediatest::MakeMedia(movie, mediatest::Join({mediatest::Pattern("320x180", "25", 3),
+                                                           {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "10"}})));
+  EngineViews w;
+  bool placed = false, arrived = false;
+  size_t framesUnderKey = 0;
+  w.beforeLoop = [&](EngineViews& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 10000);
+      window.AddFile(movie.c_str());
+      QMProject& project = *window.GetData().GetProject();
+      const QMClip* video = nullptr;
+      for (const QMClip& clip : project.GetCurrentData()->clips)
+        if (clip.GetType() == kQMClipVideo) video = &clip;
+      QMSequence& sequence = *project.GetSequence();
+      const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+      const uint32_t handle = video != nullptr ? sequence.AddClipToTrack(*video, track, 0) : 0;
+      placed = handle != 0;
+      if (placed) {
+        project.UpdateSequenceDuration(sequence.handle);
+        window.EvClipsAdded();
+        QMGUICacheManager& cache = window.GetGuiCache();
+        arrived = platform::ui::test::RunMainLoopUntil([&cache] { return cache.GetThumbframeCount() > 0; }, 30000);
+        const QMTrackClip* clip = project.GetSequence()->GetTrackClip(handle);
+        if (clip != nullptr) {
+          QMClipState key;
+          clip->GetState(key, project, clip->GetIn(false), clip->GetOut(false), true, nullptr);
+          key.SerialiseSpeedChangeSelf();
+          key.text.Append("&checkerboard=1");
+          framesUnderKey = cache.GetThumbframes(key.text.GetString()).frames.size();
+        }
+      }
+      // What the stopped queues posted last is delivered, and so freed, before the close.
+      window.Engine().StopAllQueues();
+      for (int i = 0; i < 3; ++i) platform::ui::test::RunPendingEvents();
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 60000);
+  w.Run();
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(arrived) << "the engine's frames reach the window";
+  EXPECT_GT(framesUnderKey, 0u) << "under the key the timeline looks its thumbnails up by";
 }
 
 }  // namespace

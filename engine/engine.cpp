@@ -4,6 +4,7 @@
 #include "engine/image_queue.h"
 #include "engine/media_import.h"
 #include "engine/sound_queue.h"
+#include "engine/thumb_frames_queue.h"
 
 QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues, const char* cacheFolder,
                    const char* cacheIndexPath)
@@ -14,6 +15,7 @@ QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory
     queues.sound.reset(new QMEngineQueueOf<QMSoundQueue>(*repository_));
     queues.image.reset(new QMEngineQueueOf<QMImageQueue>(*repository_));
     queues.clipListThumbs.reset(new QMEngineQueueOf<QMClipListThumbFramesQueue>(*repository_));
+    queues.thumbFrames.reset(new QMEngineQueueOf<QMThumbFramesQueue>(*repository_));
   }
   if (cacheFolder != nullptr && cacheIndexPath != nullptr)
     cacheManager.reset(new QMCacheManager(cacheFolder, cacheIndexPath));
@@ -59,6 +61,19 @@ void QMEngine::StartGeneratingClipListThumbFrames(LList<QMQueueItemClipListThumb
     job.engine = this;
     job.queue = queue;
   }
+  repository_->SetProject(project);
+  queue->AddItems(jobs);
+}
+
+QMThumbFramesQueue* QMEngine::GetThumbFramesQueue() {
+  auto* queue = dynamic_cast<QMEngineQueueOf<QMThumbFramesQueue>*>(queues.thumbFrames.get());
+  return queue != nullptr ? &queue->queue : nullptr;
+}
+
+void QMEngine::StartGeneratingThumbFrames(LList<QMQueueItemThumbFrames>& jobs, const QMProject& project) {
+  QMThumbFramesQueue* queue = GetThumbFramesQueue();
+  if (queue == nullptr || jobs.IsEmpty()) return;
+  // The project first: a worker that starts at once finds the clips it names.
   repository_->SetProject(project);
   queue->AddItems(jobs);
 }

@@ -16,6 +16,8 @@
 
 class QMClipListThumbFramesQueue;
 class QMQueueItemClipListThumbFrames;
+class QMQueueItemThumbFrames;
+class QMThumbFramesQueue;
 
 // The six queues by their ids; an empty slot is a queue not built yet, which the engine
 // passes over.
@@ -59,6 +61,11 @@ public:
   void StartGeneratingClipListThumbFrames(LList<QMQueueItemClipListThumbFrames>& jobs, const QMProject& project);
   // Queue 4 when it is the bins' thumbnail queue, else null.
   QMClipListThumbFramesQueue* GetClipListThumbQueue();
+  // Publishes the project the workers read, then moves every job into queue 1 (the list
+  // is emptied); with no queue 1 the jobs stay in the list.
+  void StartGeneratingThumbFrames(LList<QMQueueItemThumbFrames>& jobs, const QMProject& project);
+  // Queue 1 when it is the timeline's thumbnail queue, else null.
+  QMThumbFramesQueue* GetThumbFramesQueue();
 
   QMProcessQueueDataRepository& GetRepository() { return *repository_; }
   QMCacheManager& GetCacheManager() { return *cacheManager; }

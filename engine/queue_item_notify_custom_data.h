@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/gui_video_cache_region.h"
 #include "llib/gen/owning_list.h"
@@ -18,10 +19,12 @@ public:
   virtual ~QMQueueItemNotifyCustomData() = default;
 };
 
-// A finished timeline thumbnail and the clips that show it.
+// A finished timeline thumbnail, its key in the GUI cache and the clips that show it. The
+// key travels here, not in the job's item, which its worker may free before this arrives.
 class QMQueueItemNotifyCustomDataThumbframes : public QMQueueItemNotifyCustomData {
 public:
   LVideoFrame frame;
+  std::string cacheKey;
   QMHandleList trackClips;
   QMHandleList projectClips;
 };

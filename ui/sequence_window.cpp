@@ -34,7 +34,11 @@ QMSequenceWindow::QMSequenceWindow(QMProject& project, QMEngine& engine, QMGUICa
       Engine(engine),
       Timeline(timeline),
       Type(type),
-      TrackView(project, engine.GetCacheManager(), guiCache, timeline, type) {}
+      TrackView(project, engine.GetCacheManager(), guiCache, timeline, type),
+      thumbRequests_(project, engine) {
+  // The thumbnails a paint misses are rendered by the engine and come back through the GUI cache.
+  TrackView.SetThumbFrameRequests(&thumbRequests_);
+}
 
 QMSequenceWindow::~QMSequenceWindow() = default;
 

@@ -17,6 +17,7 @@
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/mouse_capture.h"
 #include "llib/gui/paint_background.h"
+#include "ui/engine_thumb_frame_requests.h"
 #include "ui/track_view.h"
 #include "ui/track_window.h"
 
@@ -156,6 +157,7 @@ private:
   unsigned uTrackCount = 0;
   std::vector<std::unique_ptr<QMTrackWindow>> arTrackWindows;
   QMTrackView TrackView;
+  QMEngineThumbFrameRequests thumbRequests_;
   int iDragInProgress = 0;
   int iTrackOffset = 0;
   int iTrackOffsetStart = -1;

@@ -1,6 +1,6 @@
 // Where a track view sends the timeline thumbnails that a paint found missing: one request
-// per frame position, handed over together at the end of the paint. Until the engine makes
-// timeline thumbnails the program's receiver drops them and clips show without pictures.
+// per frame position, handed over together at the end of the paint. In the program the
+// engine's timeline thumbnail queue renders them (QMEngineThumbFrameRequests).
 #pragma once
 
 #include <cstdint>

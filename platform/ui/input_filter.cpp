@@ -87,6 +87,15 @@ int Notches(int angle) {
   return notches != 0 ? notches : (angle > 0 ? 1 : -1);
 }
 
+// The point in the content view, where views' origins are counted from: below the menu bar
+// and the toolbar strip when the window has them.
+Point InContent(Window* window, QPoint global) {
+  View* content = window->GetContentView();
+  QWidget* widget = content != nullptr ? NativeWidget(content) : NativeWidget(window);
+  QPoint local = widget->mapFromGlobal(global);
+  return {local.x(), local.y()};
+}
+
 // The view under the window point: the deepest one shown there, the content view over none.
 View* ViewUnder(Window* window, QPoint local) {
   QWidget* top = NativeWidget(window);
@@ -210,7 +219,7 @@ private:
     QPointF global = mouse->globalPosition();
     QPoint local = NativeWidget(window)->mapFromGlobal(global.toPoint());
     event.SetPoint(kEventParamMouseLocation, {int(global.x()), int(global.y())});
-    event.SetPoint(kEventParamWindowMouseLocation, {local.x(), local.y()});
+    event.SetPoint(kEventParamWindowMouseLocation, InContent(window, global.toPoint()));
     event.SetParameter(kEventParamMouseButton, kTypeUInt32, MacButtonNumber(mouse->button()));
     gViewUnderMouse = ViewUnder(window, local);
     event.SetPointer(kEventParamControl, kTypeControl, gViewUnderMouse);
@@ -228,7 +237,7 @@ private:
     QPointF global = wheel->globalPosition();
     QPoint local = NativeWidget(window)->mapFromGlobal(global.toPoint());
     event.SetPoint(kEventParamMouseLocation, {int(global.x()), int(global.y())});
-    event.SetPoint(kEventParamWindowMouseLocation, {local.x(), local.y()});
+    event.SetPoint(kEventParamWindowMouseLocation, InContent(window, global.toPoint()));
     event.SetPointer(kEventParamControl, kTypeControl, ViewUnder(window, local));
     QPoint angle = wheel->angleDelta();
     bool horizontal = angle.y() == 0 && angle.x() != 0;

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "platform/ui/menu.h"
+#include "platform/ui/menu_bar_strip.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/test_gui_application.h"
@@ -60,6 +62,35 @@ TEST_F(WindowTest, ContentViewFollowsTheContentBounds) {
   window->SetContentBounds({10, 20, 200, 100});
   EXPECT_EQ(window->GetContentView()->GetFrame(), (Rect{0, 0, 200, 100}));
   EXPECT_FALSE(window->IsVisible());
+}
+
+TEST_F(WindowTest, AClickIsToldInContentPointsBelowTheMenuBar) {
+  Window* window = Make(kDocumentWindowClass, {40, 60, 320, 240});
+  Menu* file = Menu::Create();
+  file->SetTitle("File");
+  file->AppendItem("Open", 1);
+  Menu& bar = MenuBar();
+  const int index = bar.AppendItem("File", 0);
+  bar.SetItemSubmenu(index, file);
+  ShowMenuBarIn(window);
+  View* pane = View::Create(window->GetContentView(), kViewKindUserPane, {30, 50, 100, 40});
+  window->Show();
+  ASSERT_GT(window->GetNative().ToolbarHeight(), 0) << "the strip pushes the content down";
+  std::vector<Point> presses;
+  window->InstallHandler({{kEventClassMouse, kEventMouseDown}}, [&](Event& event) {
+    Point at;
+    event.GetPoint(kEventParamWindowMouseLocation, &at);
+    presses.push_back(at);
+    return EventStatus::kNotHandled;
+  });
+  QTest::mouseClick(NativeWidget(pane), Qt::LeftButton, {}, QPoint(5, 7));
+  ShowMenuBarIn(nullptr);
+  bar.DeleteItem(index);
+  file->Dispose();
+  ASSERT_FALSE(presses.empty());
+  const Point origin = pane->GetOriginInContent();
+  EXPECT_EQ(presses[0].x - origin.x, 5);
+  EXPECT_EQ(presses[0].y - origin.y, 7) << "the same point the view's own handlers expect";
 }
 
 TEST_F(WindowTest, ShowingAndHidingAreToldInOrder) {

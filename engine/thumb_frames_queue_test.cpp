@@ -1,0 +1,162 @@
+#include "engine/thumb_frames_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "llib/media/media_test_support.h"
+#include "llib/unix/process_interface_void.h"
+#include "platform/main_queue/test_main_loop.h"
+#include "project/clip_video.h"
+#include "project/media_import.h"
+#include "project/project_test_support.h"
+#include "project/sequence.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+// The main window's side: the frames posted, owned here.
+class Frames : public LQueuedNotifyDataHandler {
+public:
+  void EvQueuedNotifyData(unsigned code, const void* data, unsigned long) override {
+    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
+    if (record.kind == QMProcessQueueNotificationData::kFinished) {
+      // A finished job's item is the receiver's to delete.
+      delete record.item;
+      ++finished;
+      return;
+    }
+    if (record.kind != QMProcessQueueNotificationData::kCustomData) return;
+    codes.push_back(code);
+    posted.emplace_back(static_cast<QMQueueItemNotifyCustomDataThumbframes*>(record.customData));
+  }
+  std::vector<unsigned> codes;
+  std::vector<std::unique_ptr<QMQueueItemNotifyCustomDataThumbframes>> posted;
+  int finished = 0;
+};
+
+struct NeverRun : LThread {
+  void ThreadFunction() override {}
+};
+
+class ThumbFrames : public testing::Test {
+protected:
+  ThumbFrames() : engine(frames, {}, dir.file("cache").c_str(), dir.file("cache/index").c_str()), job(sender, 1) {
+    std::filesystem::create_directories(dir.file("cache"));
+    sender.SetQueuedNotifyDataHandler(&frames);
+    job.SetStopSource(&stopper);
+    job.SetRecord(&record);
+  }
+  QMThumbFramesQueue& Queue() { return *engine.GetThumbFramesQueue(); }
+  // A 3-second test pattern imported and placed at the start of the first video track.
+  const QMTrackClip* PlacedVideo() {
+    const std::string path = dir.file("clip.mp4");
+    if (!mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x180", "25", 3),
+                                                     {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "10"}})))
+      return nullptr;
+    LProcessInterfaceVoid process;
+    QMProcessAddMediaFile add(project, engine, path.c_str(), 0, 0, 0);
+    if (Process(process, add) != kLProcessCompleted) return nullptr;
+    const QMClip* video = project.GetProjectClip(add.lastAdded);
+    if (video == nullptr) return nullptr;
+    QMSequence& sequence = *project.GetSequence();
+    return &qmtest::Place(sequence, *video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  }
+  std::vector<std::string> Waiting() {
+    LList<QMQueueItemThumbFrames> waiting;
+    Queue().CopyWaitingItems(waiting);
+    std::vector<std::string> out;
+    for (const auto& item : waiting)
+      out.push_back(std::to_string(item.clipHandle) + "/" + std::to_string(item.mode) + "@" +
+                    std::to_string(item.position));
+    return out;
+  }
+
+  qmtest::TempDir dir;
+  Frames frames;
+  QMEngine engine;
+  QMProject project{true};
+  LQueuedNotifyDataSender sender;
+  NeverRun stopper;
+  QMProcessQueueInterface job;
+  QMProcessQueueNotificationData record;
+};
+
+TEST_F(ThumbFrames, TheNewestRequestComesFirstAndOnlyFiftyOlderOnesWaitBehindIt) {
+  LList<QMQueueItemThumbFrames> jobs;
+  for (int position : {0, 100, 0}) jobs.AddBottom(new QMQueueItemThumbFrames(nullptr, 7, 0, position));
+  jobs.AddBottom(new QMQueueItemThumbFrames(nullptr, 7, 2, 100));  // another mode: not the same
+  engine.StartGeneratingThumbFrames(jobs, project);
+  EXPECT_TRUE(jobs.IsEmpty());
+  EXPECT_EQ(Waiting(), (std::vector<std::string>{"7/2@100", "7/0@0", "7/0@100"})) << "the equal older one went";
+
+  for (int position = 1; position <= 60; ++position) jobs.AddBottom(new QMQueueItemThumbFrames(nullptr, 8, 0, position));
+  engine.StartGeneratingThumbFrames(jobs, project);
+  const std::vector<std::string> waiting = Waiting();
+  ASSERT_EQ(waiting.size(), 51u);
+  EXPECT_EQ(waiting.front(), "8/0@60");
+  EXPECT_EQ(waiting.back(), "8/0@10");
+}
+
+TEST_F(ThumbFrames, AJobPostsTheTrackClipsFrameUnderTheKeyTheTimelineLooksFor) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  TestMainLoop loop;
+  const QMTrackClip* made = PlacedVideo();
+  ASSERT_NE(made, nullptr);
+  const QMTrackClip& placed = *made;
+  engine.GetRepository().SetProject(project);
+
+  // The key as the track view builds it for the clip's thumbnails.
+  QMClipState expected;
+  placed.GetState(expected, project, placed.GetIn(false), placed.GetOut(false), true, nullptr);
+  expected.SerialiseSpeedChangeSelf();
+  expected.text.Append("&checkerboard=1");
+
+  QMQueueItemThumbFrames item(&engine, placed.handle, 0, 1200);
+  ASSERT_EQ(Process(job, item, engine.GetRepository()), kLProcessCompleted);
+  ASSERT_TRUE(loop.RunUntil([&] { return frames.posted.size() == 1; }));
+  EXPECT_EQ(frames.codes[0], 1u);
+  const QMQueueItemNotifyCustomDataThumbframes& data = *frames.posted[0];
+  EXPECT_EQ(data.cacheKey, expected.text.GetString());
+  ASSERT_TRUE(data.frame.IsValid());
+  EXPECT_EQ(data.frame.image.GetWidth(), 256);
+  EXPECT_EQ(data.frame.image.GetHeight(), 144);
+  EXPECT_EQ(data.frame.image.GetPixelFormat(), LPF_B8G8R8);
+  EXPECT_EQ(data.frame.position, 1200);
+  EXPECT_TRUE(data.trackClips.DoesExist(placed.handle)) << "the clip that shows it is repainted";
+
+  QMQueueItemThumbFrames plain(&engine, placed.handle, 2, 0);
+  ASSERT_EQ(Process(job, plain, engine.GetRepository()), kLProcessCompleted);
+  ASSERT_TRUE(loop.RunUntil([&] { return frames.posted.size() == 2; }));
+  EXPECT_EQ(frames.posted[1]->cacheKey.find("checkerboard"), std::string::npos) << "mode 2 has no checkerboard";
+
+  // A track clip gone from the latest project: no frame.
+  QMQueueItemThumbFrames gone(&engine, 987654, 0, 0);
+  EXPECT_EQ(Process(job, gone, engine.GetRepository()), kLProcessFailed);
+  loop.RunPending();
+  EXPECT_EQ(frames.posted.size(), 2u);
+}
+
+
+TEST_F(ThumbFrames, TheQueuesWorkerRendersRequestsAndHandsEachItemBack) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  TestMainLoop loop;
+  const QMTrackClip* placed = PlacedVideo();
+  ASSERT_NE(placed, nullptr);
+  engine.queues.thumbFrames->Start(frames, QMEngine::kThumbnailPriority);
+  LList<QMQueueItemThumbFrames> jobs;
+  for (int position : {0, 1000, 2000}) jobs.AddBottom(new QMQueueItemThumbFrames(&engine, placed->handle, 0, position));
+  engine.StartGeneratingThumbFrames(jobs, project);
+  ASSERT_TRUE(loop.RunUntil([&] { return frames.finished == 3; }));
+  engine.StopAllQueuedThreads();
+  ASSERT_EQ(frames.posted.size(), 3u);
+  std::vector<int> positions;
+  for (const auto& data : frames.posted) positions.push_back(data->frame.position);
+  EXPECT_EQ(positions, (std::vector<int>{2000, 1000, 0})) << "the newest first";
+}
+
+}  // namespace
