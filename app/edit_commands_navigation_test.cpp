@@ -58,6 +58,12 @@ public:
   void UiUpdateSequence() override { log.push_back("sequence"); }
   void UiUpdateScroll(bool scroll) override { log.push_back(std::string("scroll ") + (scroll ? "true" : "false")); }
   void UpdateViewsNow() override { log.push_back("views now"); }
+  void UiUpdateTimelineCursor() override { log.push_back("cursor"); }
+  void ShowSequenceTab(uint32_t) override { log.push_back("tab"); }
+  bool ScrollToTrackControls(uint32_t) override {
+    log.push_back("track shown");
+    return true;
+  }
   void FocusSequenceWindow() override { log.push_back("focus"); }
   void PreviewSetPosition(int position) override { log.push_back("preview at " + std::to_string(position)); }
   void PreviewSeek() override { log.push_back("preview seek"); }
@@ -434,6 +440,30 @@ TEST(EditCommandsNavigation, RegionsFromTheRulersAndThePan) {
 
   f.commands.ClearSequenceMarkedRegion();
   EXPECT_EQ(f.navigation.Take(), Log{"preview mark cleared"});
+}
+
+TEST(EditCommandsNavigation, AClipsUseChosenFromTheBinsIsSelectedAndShown) {
+  Fixture f;
+  f.Put(f.v1, 0, 1000);
+  const QMTrackClip& used = f.Put(f.v2, 30000, 2000);
+  f.host.binsSelection = {f.media.handle};
+  f.host.navViews.regionStart = 0, f.host.navViews.regionEnd = 10000;
+  // Outside the menu's ids, or no clip: nothing.
+  f.commands.EvJumpToClipInSequence(12999, f.media.handle);
+  f.commands.EvJumpToClipInSequence(13000, 0);
+  EXPECT_EQ(f.navigation.Take(), Log{});
+  // The places sort by their texts: the one at 0:00:30 comes second.
+  f.commands.EvJumpToClipInSequence(13001, f.media.handle);
+  EXPECT_EQ(f.Sequence().GetMainSelection(), used.handle);
+  EXPECT_TRUE(f.host.binsSelection.empty());
+  EXPECT_EQ(f.Sequence().GetTimelinePosition(), 30000);
+  // The visible region keeps its span and ends at the clip's end.
+  EXPECT_EQ(f.host.navViews.regionStart, 22000);
+  EXPECT_EQ(f.host.navViews.regionEnd, 32000);
+  EXPECT_EQ(f.navigation.Take(), (Log{"tab", "track shown", "controls scroll", "preview at 30000", "preview seek", "cursor",
+                                       "sequence"}));
+  f.commands.EvJumpToClipInSequence(13002, f.media.handle);  // no such place
+  EXPECT_EQ(f.navigation.Take(), Log{});
 }
 
 }  // namespace
