@@ -348,8 +348,11 @@ TEST(EditCommandsNavigation, NewBookmarksProposeAColourAndAreUndoSteps) {
   // Undone and redone with the rest of the project.
   f.commands.CmUndo();
   EXPECT_EQ(f.Sequence().bookmarks.GetCount(), 0u);
+  // The rulers' copies of the bookmarks are renewed.
+  EXPECT_EQ(f.navigation.Take(), Log{"sequence"});
   f.commands.CmRedo();
   EXPECT_EQ(f.Sequence().bookmarks.GetCount(), 1u);
+  EXPECT_EQ(f.navigation.Take(), Log{"sequence"});
 
   // The saved project carries the record the file's own verifier accepts.
   LStringLongTemplate<char> text;

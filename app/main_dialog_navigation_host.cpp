@@ -31,12 +31,18 @@ public:
     // The host's rulers and track areas read the sequence's position and region again
     // before the window repaints them.
     if (QMSuperSequenceWindow* host = Host()) {
-      if (zoom)
+      if (zoom) {
         host->UiSimpleRedraw(true);
-      else if (scroll)
-        host->UiUpdateScroll(false);
-      else
+      } else if (scroll) {
+        // The ruler scrolls to show the cursor; the sequence keeps the region it shows.
+        host->UiUpdateScroll(true);
+        QMSequence* sequence = window_.GetData().GetProject()->GetSequence();
+        int start = 0, end = 1;
+        host->GetTimelineRegion(start, end);
+        if (sequence != nullptr) sequence->SetViewRegion(start, end, host->IsStoryboard());
+      } else {
         host->UiUpdateTimelineCursor();
+      }
     }
     window_.UpdateSequenceTimelineControls(scroll, zoom);
   }
