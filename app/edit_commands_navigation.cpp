@@ -3,6 +3,8 @@
 // regions the timeline and the preview's ruler report. The sequence, the sequence window's
 // timeline control and the sequence preview are kept in step; only the bookmark edits are
 // undo steps.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/edit_commands.h"
@@ -100,7 +102,8 @@ void QMEditCommands::CmIterateTimeToClipBorder(int direction) {
   }
   if (target == position) return;
   sequence.SetTimelinePosition(target);
-  Navigation().UpdateSequenceTimelineControls(true, false);
+  // The region follows as it does for a clip-edge jump, so the cursor stays in view.
+  EvSequenceTimelinePositionChanged(intptr_t(target));
 }
 
 void QMEditCommands::CmNavigateToClipBoundary(bool forwards) {

@@ -236,12 +236,15 @@ TEST(EditCommandsNavigation, BorderStepsAndBoundaryJumpsMoveTheSequencesPosition
   f.Put(f.v1, 0, 3000);
   f.Put(f.v2, 2000, 2000);
   f.Sequence().SetTimelinePosition(1000);
+  f.Sequence().SetViewRegion(0, 3000, false);
   // Inside a clip on one track and before a clip on the other: the first border.
   f.commands.CmIterateTimeToClipBorder(1);
   EXPECT_EQ(f.Sequence().GetTimelinePosition(), 2000);
-  EXPECT_EQ(f.navigation.Take(), Log{"controls scroll"});
+  EXPECT_EQ(f.navigation.Take(), Log{"controls -"});
+  // A border out of view brings the region along.
   f.commands.CmIterateTimeToClipBorder(1);
   f.commands.CmIterateTimeToClipBorder(1);
+  EXPECT_EQ(f.Region(), "1000-4000");
   EXPECT_EQ(f.Sequence().GetTimelinePosition(), 4000);
   f.navigation.Take();
   f.commands.CmIterateTimeToClipBorder(1);  // past every clip: nothing

@@ -34,12 +34,7 @@ public:
       if (zoom) {
         host->UiSimpleRedraw(true);
       } else if (scroll) {
-        // The ruler scrolls to show the cursor; the sequence keeps the region it shows.
-        host->UiUpdateScroll(true);
-        QMSequence* sequence = window_.GetData().GetProject()->GetSequence();
-        int start = 0, end = 1;
-        host->GetTimelineRegion(start, end);
-        if (sequence != nullptr) sequence->SetViewRegion(start, end, host->IsStoryboard());
+        host->UiUpdateScroll(false);
       } else {
         host->UiUpdateTimelineCursor();
       }
@@ -76,7 +71,14 @@ public:
     if (Host()) Host()->UiUpdateSequence();
   }
   void UiUpdateScroll(bool scroll) override {
-    if (Host()) Host()->UiUpdateScroll(scroll);
+    QMSuperSequenceWindow* host = Host();
+    if (host == nullptr) return;
+    host->UiUpdateScroll(scroll);
+    // A ruler scrolled to its cursor: the sequence keeps the region it shows.
+    QMSequence* sequence = window_.GetData().GetProject()->GetSequence();
+    int start = 0, end = 1;
+    host->GetTimelineRegion(start, end);
+    if (scroll && sequence != nullptr) sequence->SetViewRegion(start, end, host->IsStoryboard());
   }
   void UiUpdateTimelineCursor() override {
     if (Host()) Host()->UiUpdateTimelineCursor();
