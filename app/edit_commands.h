@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_dialog_handlers.h"
+#include "app/sequence_navigation_host.h"
 #include "llib/gen/process_interface.h"
 #include "project/program_clipboard.h"
 #include "project/project.h"
@@ -346,4 +347,43 @@ private:
   // One flag of the current sequence's track inverted as an undo step.
   void ToggleTrackFlag(uint32_t track, const char* setCaption, const char* clearCaption, bool QMTrack::*flag);
   void FinishTrackDrag(uint32_t track, int startPercent, double QMTrack::*value, const char* caption);
+
+public:
+  // ---- navigation, zoom and bookmarks ----
+  // The window's timeline control, sequence window refreshes, sequence preview and boxes;
+  // null: the do-nothing host.
+  void SetNavigationHost(QMSequenceNavigationHost* host);
+  void CmSequencePlayerZoomIn() override;
+  void CmSequencePlayerZoomOut() override;
+  void CmSequencePlayerZoomEntire() override;
+  void CmSequenceZoomToSelection() override;
+  void CmSequencePlayerGotoPosition() override;
+  // 1 forward, 0 backward.
+  void CmIterateTimeToClipBorder(int direction) override;
+  void CmNavigateToClipBoundary(bool forwards) override;
+  void CmSequenceBookmarkNext() override;
+  void CmSequenceBookmarkPrev() override;
+  void EvBookmarksGoto(int command) override;
+  void CmSequenceBookmarkSet(int position) override;
+  void CmSequenceBookmarkAdd() override;
+  void CmSequenceBookmarkEdit() override;
+  void CmSequenceBookmarkRemove() override;
+  void EvSequenceBookmarksChanged() override;
+  void EvJumpToClipInSequence(int command, uint32_t clip) override;
+  // The timeline control's cursor moved.
+  void EvSequenceTimelinePositionChanged() override;
+  // A new position for the sequence (the preview's while it plays): stored, the region
+  // follows it.
+  void EvSequenceTimelinePositionChanged(intptr_t position) override;
+  void EvSequenceTimelineViewRegionChanged() override;
+  void EvSequenceTimelineViewRegionChanged(intptr_t start, intptr_t end) override;
+  void EvClipPreviewTimelineViewRegionChanged(intptr_t pane) override;
+  void EvSeqencePan(intptr_t start, intptr_t end) override;
+
+private:
+  QMSequenceNavigationHost& Navigation() { return *navigation_; }
+  // Jumps to a bookmark's position in the sequence, the preview and the timeline.
+  void GoToBookmarkPosition(int position);
+  static QMSequenceNavigationHost& NoNavigation();
+  QMSequenceNavigationHost* navigation_ = &NoNavigation();
 };

@@ -30,4 +30,7 @@ void QMEditCommands::EnsureRegionIsVisible(int start, int end) {
   host_.PendingViewUpdates() |= 0x01;
 }
 
-void QMEditCommands::ClearSequenceMarkedRegion() { Views().ClearMarkedRegion(); }
+void QMEditCommands::ClearSequenceMarkedRegion() {
+  Views().ClearMarkedRegion();
+  Navigation().PreviewClearMarkRegion();
+}

@@ -18,11 +18,14 @@ void QMEditCommands::PrepareUndo(const char* caption) {
 void QMEditCommands::CmUndo() {
   if (!Project().CanUndo(1) || !Project().Undo(1)) return;
   host_.EvUndoRedoComplete();
+  // The rulers show copies of the sequence's bookmarks.
+  Navigation().UiUpdateSequence();
 }
 
 void QMEditCommands::CmRedo() {
   if (!Project().CanRedo(1) || !Project().Redo(1)) return;
   host_.EvUndoRedoComplete();
+  Navigation().UiUpdateSequence();
 }
 
 uint32_t QMEditCommands::GetMainSelectedClip() {

@@ -540,6 +540,10 @@ TEST_F(MainDialogDispatchTest, MessagesReachTheirHandlers) {
         {4051, 0, 0, "CmOpenFullscreenPreview(false)"}, {4086, 0, 0, "CmNavigateToClipBoundary(false)"},
         {4087, 0, 0, "CmNavigateToClipBoundary(true)"}, {4088, 0, 1, "EvFlipClipClipPreview(false, true)"},
         {4090, 0, 0, "CmSettings()"},
+        // The sequence preview's position while it plays, and its ruler's region.
+        {4017, 123456, 0, "EvSequenceTimelinePositionChanged(123456)"},
+        {4018, 10, 20, "EvSequenceTimelineViewRegionChanged(10, 20)"},
+        {4007, 2, 0, "EvClipPreviewTimelineViewRegionChanged(2)"},
     };
     for (const auto& [id, a, b, call] : rows) {
       EXPECT_TRUE(w.SendInterWinMessage(id, a, b)) << id;

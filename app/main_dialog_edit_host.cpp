@@ -138,7 +138,14 @@ namespace {
 class QMMainDialogEditCommands : private QMMainDialogEditHost, public QMEditCommands {
 public:
   explicit QMMainDialogEditCommands(MainDialog& window)
-      : QMMainDialogEditHost(window), QMEditCommands(static_cast<QMEditCommandsHost&>(*this)) {}
+      : QMMainDialogEditHost(window),
+        QMEditCommands(static_cast<QMEditCommandsHost&>(*this)),
+        navigationHost_(QMMakeMainDialogNavigationHost(window)) {
+    SetNavigationHost(navigationHost_.get());
+  }
+
+private:
+  std::unique_ptr<QMSequenceNavigationHost> navigationHost_;
 };
 
 }  // namespace

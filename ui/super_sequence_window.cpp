@@ -222,6 +222,8 @@ void QMSuperSequenceWindow::SetCurrentTab(int tab) {
 void QMSuperSequenceWindow::UpdateBookmarks() {
   const QMSequence* sequence = Sequence();
   for (LVideoTimeLineControl* ruler : {&Timeline, &StoryboardTimeline}) {
+    // The clicked bookmark is one of the copies about to go.
+    ruler->SetActiveBookmark(nullptr);
     ruler->GetBookmarks().Clear();
     if (sequence == nullptr)
       continue;

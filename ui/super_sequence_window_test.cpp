@@ -421,6 +421,11 @@ TEST_F(SuperSequenceWindowTest, ABookmarkDraggedOnTheRulerMovesTheSequencesBookm
   h.UiUpdateSequence();
   EXPECT_EQ(h.GetTimeline().GetBookmarks().GetCount(), 2u);
   EXPECT_EQ(h.GetStoryboardTimeline().GetBookmarks().GetCount(), 2u);
+  // The clicked bookmark goes with the copies it was one of.
+  h.GetTimeline().SetActiveBookmark(h.GetTimeline().GetBookmarks().GetFirst());
+  ASSERT_NE(h.GetTimeline().GetActiveBookmark(), nullptr);
+  h.UiUpdateSequence();
+  EXPECT_EQ(h.GetTimeline().GetActiveBookmark(), nullptr);
 }
 
 TEST_F(SuperSequenceWindowTest, ScrollToShowClipMovesTheRegionOnlyForAClipOutOfView) {
