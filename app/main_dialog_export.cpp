@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "app/main_dialog.h"
+#include "app/main_dialog_engine_over.h"
 #include "engine/sequence_sound_source.h"
 #include "engine/sound_queue.h"
 #include "export/codec_presets.h"
@@ -193,6 +194,8 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
   if (ExportVideo(settings))
     LUserSettingSetString(kLExportDialogSection, "LastExportState", state);
   exporting_ = false;
+  UpdateClipPreviewText();
+  UpdateGUI();
   return true;
 }
 
@@ -640,6 +643,10 @@ void MainDialog::QueueExport(LVideoExportProcessData& data) {
 }
 
 QMEngine& MainDialog::GetExportEngine() {
+  // The program's own engine: its caches hold the clips' sound and its sound queue is the
+  // one to wait for. A private one only stands in where the window has none.
+  if (auto* over = dynamic_cast<QMMainDialogEngineOver*>(&Engine()))
+    return over->GetEngine();
   if (exportEngine_ == nullptr)
     exportEngine_ = std::make_unique<QMEngine>(*this);
   return *exportEngine_;

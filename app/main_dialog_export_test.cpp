@@ -109,7 +109,7 @@ public:
   }
   bool WaitForSoundQueue() override {
     log.push_back("sound wait");
-    return soundWaitDone;
+    return ownEngine ? MainDialog::WaitForSoundQueue() : soundWaitDone;
   }
   int AskExportQuestion(const char* message, const char* title, const char*, const char*, const char*) override {
     log.push_back(title);
@@ -145,7 +145,9 @@ public:
     log.push_back("no disc");
     return noDisc.empty() ? 4 : Take(noDisc);
   }
-  QMEngineSourceServices& GetExportSourceServices() override { return services; }
+  QMEngineSourceServices& GetExportSourceServices() override {
+    return ownEngine ? MainDialog::GetExportSourceServices() : services;
+  }
   uint64_t ClearUnusedExportCache() override {
     log.push_back("clear cache");
     return 0;
@@ -187,6 +189,8 @@ public:
   std::vector<int> answers, noDisc;
   std::vector<Queued> queued;
   bool soundWaitDone = true, tickBoxes = false, sameDrive = false, realQueue = false, realForeground = false;
+  // The sources and the sound wait of the window's own engine, as the program has them.
+  bool ownEngine = false;
   uint64_t freeMiB = 100000;
   LProcessResult foreground = kLProcessCompleted;
   std::string errorText;
@@ -681,4 +685,50 @@ TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByte) {
   EXPECT_TRUE(idle);
   EXPECT_EQ(qmtest::RunTool({"cmp", out, copy}).exitCode, 0);
   EXPECT_EQ(exporttest::Listing(dir.path()), (std::vector<std::string>{"before.mp4", "out.mp4", "pattern.nut", "tone.wav"}));
+}
+
+// As the user does it: a file added to the project, placed on the sequence by the preview's
+// Place and exported; the job reads the clip through the engine the file was imported into.
+TEST_F(MainDialogExport, AnAddedAndPlacedClipIsExportedThroughTheWindowsOwnEngine) {
+  for (const char* tool : {"ffprobe", "ffmpeg"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  const std::string clip = dir.file("clip.mp4"), out = dir.file("out.mp4");
+  const qmtest::ToolResult made = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=48000", "-t", "3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+       "-y", clip});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  ExportDialog window;
+  window.realQueue = window.ownEngine = true;
+  window.wizard = [&](LVideoExportSettings& settings, int) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Widescreen TV");
+    return true;
+  };
+  bool placed = false, queued = false, idle = false;
+  RunWith(window, [&](ExportDialog& w) {
+    SetPreview(1024, 576);
+    w.AddFiles({clip});
+    // On the tracks as Place puts them: the video and its linked sound, both from 0.
+    QMProject& project = *w.GetData().GetProject();
+    QMSequence& sequence = *project.GetSequence();
+    for (const QMClip& one : project.GetCurrentData()->clips) {
+      if (one.GetType() == kQMClipVideo || one.GetType() == kQMClipSound)
+        sequence.AddClipToTrack(one, sequence.GetTrackAtIndex(0, one.GetType() == kQMClipSound ? kQMTrackAudio
+                                                                                               : kQMTrackVideo, true),
+                                0);
+    }
+    sequence.UpdateDuration(true);
+    placed = sequence.GetDuration(true) > 0;
+    if (!placed)
+      return;
+    queued = w.CmExportVideo(1950, "");
+    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+  });
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(queued);
+  EXPECT_TRUE(idle);
+  EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
+  EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
+  EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
 }
