@@ -130,11 +130,23 @@ bool MainDialog::CmExportCommand(int command) {
   return true;
 }
 
+namespace {
+// A list counts as made once it holds its last built-in preset: writing every list's
+// presets again on each export would cost more than a short export itself.
+bool HasBuiltInPresets(const char* list, const char* key) {
+  LVideoOutputSettings probe(kLOutputTypeNone, "VideoOutput");
+  return LCodecPresetsList(list).LoadPreset(key, probe);
+}
+}  // namespace
+
 void MainDialog::CreateDefaultExportPresets() {
   for (const char* list : {"BlurayDataDiscPresets", "DVDDataDiscPresets", "ComputerPresets", "DropboxPresets",
-                           "GoogleDrivePresets", "StereoscopicPresets"})
-    CreateDefaultComputerPresets(list);
-  CreateDefaultPortablePresets("PortablePresets");
+                           "GoogleDrivePresets", "StereoscopicPresets"}) {
+    if (!HasBuiltInPresets(list, "PS3 HD 1080"))
+      CreateDefaultComputerPresets(list);
+  }
+  if (!HasBuiltInPresets("PortablePresets", "Mobile Phone"))
+    CreateDefaultPortablePresets("PortablePresets");
 }
 
 bool MainDialog::OpenExportDialog(LVideoExportSettings& settings, int type) {

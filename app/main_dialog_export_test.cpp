@@ -6,8 +6,10 @@
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -731,4 +733,26 @@ TEST_F(MainDialogExport, AnAddedAndPlacedClipIsExportedThroughTheWindowsOwnEngin
   EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
   EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
   EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
+}
+
+// A list that lacks the built-in presets gets them, also when Save As put its "Custom" there
+// first; a list that has them is left as it is.
+TEST_F(MainDialogExport, TheBuiltInPresetsAreMadeWhereTheirListLacksThem) {
+  for (const char* list : {"ComputerPresets", "PortablePresets"})
+    std::filesystem::remove_all(LCodecPresetsList(list).GetFolder());
+  SavePreset("Custom", 640, 360);
+  ExportDialog window;
+  window.CreateDefaultExportPresets();
+  LVideoOutputSettings output(kLOutputTypeNone, "VideoOutput");
+  ASSERT_TRUE(LCodecPresetsList("ComputerPresets").LoadPreset("Widescreen TV", output));
+  EXPECT_EQ(output.EditOutput.Width, 1024);
+  EXPECT_TRUE(LCodecPresetsList("PortablePresets").LoadPreset("PSP", output));
+  ASSERT_TRUE(LCodecPresetsList("ComputerPresets").LoadPreset("Custom", output));
+  EXPECT_EQ(output.EditOutput.Width, 640);
+
+  const std::string file = std::string(LCodecPresetsList("ComputerPresets").GetFolder()) + "/TV%20PAL.dat";
+  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(file, before);
+  window.CreateDefaultExportPresets();
+  EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
