@@ -8,9 +8,11 @@
 // the checks, the queue, its window and the status bar until the file is written,
 // against the same job run directly on the sources that road built, in the same run, on a
 // thread of the queue's nice value. Goal: road_over_direct within 1.1.
+// main_thread_cpu_ms is what the window's thread spent meanwhile (launch, reports, repaints).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -38,6 +40,9 @@
 #include "platform/ui/test_gui_application.h"
 #include "project/sequence.h"
 #include "project/track_clip.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -110,6 +115,13 @@ BENCHMARK(BM_ExportVideoToTheQueuedJob)
 
 using Clock = std::chrono::steady_clock;
 
+double MainThreadSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // The clip's pictures and sound straight from its file, as the caches would give them.
 class FileServices : public QMEngineSourceServices {
 public:
@@ -139,6 +151,20 @@ const std::string& RoadFolder() {
   return folder;
 }
 
+// Sleeps in the event loop between looks, so the wait takes no processor from the job.
+bool WaitIdle(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QTimer tick;
+  const Clock::time_point until = Clock::now() + std::chrono::minutes(2);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (done() || Clock::now() > until)
+      loop.quit();
+  });
+  tick.start(5);
+  loop.exec();
+  return done();
+}
+
 class RoadWindow : public MainDialog {
 public:
   explicit RoadWindow(benchmark::State& state) : state_(state) {}
@@ -146,7 +172,7 @@ public:
   void EvLaunched() override {
     MainDialog::EvLaunched();
     Place();
-    double direct = 0, road = 0, launch = 0;
+    double direct = 0, road = 0, launch = 0, mainCpu = 0;
     for (auto _ : state_) {
       // The job alone, on the sources the road builds.
       direct_ = true;
@@ -154,15 +180,15 @@ public:
       direct += jobSeconds_;
       direct_ = false;
       const Clock::time_point start = Clock::now();
+      const double cpuBefore = MainThreadSeconds();
       const bool queued = CmExportVideo(1950, "");
       launch += std::chrono::duration<double>(Clock::now() - start).count();
-      if (!queued || !platform::ui::test::RunMainLoopUntil([this] {
-            return !GetExportQueue().IsStillProcessing() && GetPart(1).text[0] == '\0';
-          }, 120000)) {
+      if (!queued || !WaitIdle([this] { return !GetExportQueue().IsStillProcessing() && GetPart(1).text[0] == '\0'; })) {
         state_.SkipWithError("the export did not end");
         break;
       }
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      mainCpu += MainThreadSeconds() - cpuBefore;
       road += seconds;
       state_.SetIterationTime(seconds);
     }
@@ -171,6 +197,7 @@ public:
       state_.counters["direct_ms"] = direct / n * 1000;
       state_.counters["road_ms"] = road / n * 1000;
       state_.counters["launch_ms"] = launch / n * 1000;
+      state_.counters["main_thread_cpu_ms"] = mainCpu / n * 1000;
       state_.counters["road_over_direct"] = road / direct;
     }
     CmExit();
