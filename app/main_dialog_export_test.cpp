@@ -614,6 +614,9 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
     }, 90000);
     platform::ui::test::RunMainLoopUntil([&] { return w.GetPart(1).text[0] == '\0'; }, 5000);
     cleared = w.GetPart(1).text[0] == '\0';
+    platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
+    QImage done = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
+    done.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/export_done_status_bar.png"));
     char text[100] = {};
     LUserSettingGetText("ExportDialog", "LastExportState", "", text, sizeof text);
     state = text;
