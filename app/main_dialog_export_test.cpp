@@ -512,6 +512,7 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   std::vector<Look> looks;
   std::vector<std::string> popup, choiceMenu;
   int choiceAfterCancel = 0, choiceAfterFinish = 0, stored9 = 0;
+  std::string statusAfterButton = "unset";
   RunWith(window, [&](ExportDialog& w) {
     Fill(w, 1);
     SetPreview(1024, 576);
@@ -532,6 +533,16 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
     w.Command(2756, 0);
     choiceAfterFinish = LUserSettingGet<int>("Settings", "ExportChoice", -1);
     look();
+    // A preview's report that arrives while the wizard is up is not the export's.
+    w.wizard = [&w](LVideoExportSettings& settings, int) {
+      w.PostInterWinMessage(103, 1, 0);
+      platform::ui::test::RunPendingEvents();
+      snprintf(settings.Stereoscopic.Preset, sizeof settings.Stereoscopic.Preset, "%s", "Widescreen TV");
+      return true;
+    };
+    w.StatusBarSetText("", 0);
+    w.Command(2014, 0);
+    statusAfterButton = w.GetPart(0).text;
     w.Command(2209, 0);
     choiceMenu = w.popup;
     w.Command(2208, 0);  // the button runs the stored choice
@@ -548,12 +559,13 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
                                              "Export Wizard *"}));
   EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Image Sequence", "-",
                                                   "Export Wizard"}));
+  EXPECT_EQ(statusAfterButton, "");
   EXPECT_EQ(choiceAfterCancel, -1);
   EXPECT_EQ(choiceAfterFinish, 6);
   EXPECT_EQ(stored9, -1);
   const std::vector<std::string> wizards(window.log.begin(), window.log.end());
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 4"), 1);
-  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 6"), 2);
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 6"), 3);
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard -1"), 1);
 }
 
