@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "app/main_dialog.h"
+#include "app/main_dialog_engine_over.h"
 #include "engine/sequence_sound_source.h"
 #include "engine/sound_queue.h"
 #include "export/codec_presets.h"
@@ -129,11 +131,23 @@ bool MainDialog::CmExportCommand(int command) {
   return true;
 }
 
+namespace {
+// A list counts as made once it holds its last built-in preset: writing every list's
+// presets again on each export would cost more than a short export itself.
+bool HasBuiltInPresets(const char* list, const char* key) {
+  LVideoOutputSettings probe(kLOutputTypeNone, "VideoOutput");
+  return LCodecPresetsList(list).LoadPreset(key, probe);
+}
+}  // namespace
+
 void MainDialog::CreateDefaultExportPresets() {
   for (const char* list : {"BlurayDataDiscPresets", "DVDDataDiscPresets", "ComputerPresets", "DropboxPresets",
-                           "GoogleDrivePresets", "StereoscopicPresets"})
-    CreateDefaultComputerPresets(list);
-  CreateDefaultPortablePresets("PortablePresets");
+                           "GoogleDrivePresets", "StereoscopicPresets"}) {
+    if (!HasBuiltInPresets(list, "PS3 HD 1080"))
+      CreateDefaultComputerPresets(list);
+  }
+  if (!HasBuiltInPresets("PortablePresets", "Mobile Phone"))
+    CreateDefaultPortablePresets("PortablePresets");
 }
 
 bool MainDialog::OpenExportDialog(LVideoExportSettings& settings, int type) {
@@ -146,6 +160,14 @@ bool MainDialog::OpenExportDialog(LVideoExportSettings& settings, int type) {
 }
 
 bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
+  // What the panels report while the wizard and the questions are up is theirs, not this
+  // command's: a missing handler there must not read as the export being unavailable.
+  struct NoCommand {
+    explicit NoCommand(int& command) : command(command), outer(std::exchange(command, 0)) {}
+    ~NoCommand() { command = outer; }
+    int& command;
+    const int outer;
+  } noCommand(dispatching_);
   const bool hasPath = filePath != nullptr && filePath[0] != '\0';
   const int type = GetExportTypeOfCommand(commandId);
   if (type == -2 || (type >= 0 && !QMVideoExportWizard::IsExportTypeOffered(type))) {
@@ -193,6 +215,8 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
   if (ExportVideo(settings))
     LUserSettingSetString(kLExportDialogSection, "LastExportState", state);
   exporting_ = false;
+  UpdateClipPreviewText();
+  UpdateGUI();
   return true;
 }
 
@@ -640,6 +664,10 @@ void MainDialog::QueueExport(LVideoExportProcessData& data) {
 }
 
 QMEngine& MainDialog::GetExportEngine() {
+  // The program's own engine: its caches hold the clips' sound and its sound queue is the
+  // one to wait for. A private one only stands in where the window has none.
+  if (auto* over = dynamic_cast<QMMainDialogEngineOver*>(&Engine()))
+    return over->GetEngine();
   if (exportEngine_ == nullptr)
     exportEngine_ = std::make_unique<QMEngine>(*this);
   return *exportEngine_;

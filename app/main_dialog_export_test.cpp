@@ -6,8 +6,10 @@
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -109,7 +111,7 @@ public:
   }
   bool WaitForSoundQueue() override {
     log.push_back("sound wait");
-    return soundWaitDone;
+    return ownEngine ? MainDialog::WaitForSoundQueue() : soundWaitDone;
   }
   int AskExportQuestion(const char* message, const char* title, const char*, const char*, const char*) override {
     log.push_back(title);
@@ -145,7 +147,9 @@ public:
     log.push_back("no disc");
     return noDisc.empty() ? 4 : Take(noDisc);
   }
-  QMEngineSourceServices& GetExportSourceServices() override { return services; }
+  QMEngineSourceServices& GetExportSourceServices() override {
+    return ownEngine ? MainDialog::GetExportSourceServices() : services;
+  }
   uint64_t ClearUnusedExportCache() override {
     log.push_back("clear cache");
     return 0;
@@ -187,6 +191,8 @@ public:
   std::vector<int> answers, noDisc;
   std::vector<Queued> queued;
   bool soundWaitDone = true, tickBoxes = false, sameDrive = false, realQueue = false, realForeground = false;
+  // The sources and the sound wait of the window's own engine, as the program has them.
+  bool ownEngine = false;
   uint64_t freeMiB = 100000;
   LProcessResult foreground = kLProcessCompleted;
   std::string errorText;
@@ -506,6 +512,7 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   std::vector<Look> looks;
   std::vector<std::string> popup, choiceMenu;
   int choiceAfterCancel = 0, choiceAfterFinish = 0, stored9 = 0;
+  std::string statusAfterButton = "unset";
   RunWith(window, [&](ExportDialog& w) {
     Fill(w, 1);
     SetPreview(1024, 576);
@@ -526,6 +533,16 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
     w.Command(2756, 0);
     choiceAfterFinish = LUserSettingGet<int>("Settings", "ExportChoice", -1);
     look();
+    // A preview's report that arrives while the wizard is up is not the export's.
+    w.wizard = [&w](LVideoExportSettings& settings, int) {
+      w.PostInterWinMessage(103, 1, 0);
+      platform::ui::test::RunPendingEvents();
+      snprintf(settings.Stereoscopic.Preset, sizeof settings.Stereoscopic.Preset, "%s", "Widescreen TV");
+      return true;
+    };
+    w.StatusBarSetText("", 0);
+    w.Command(2014, 0);
+    statusAfterButton = w.GetPart(0).text;
     w.Command(2209, 0);
     choiceMenu = w.popup;
     w.Command(2208, 0);  // the button runs the stored choice
@@ -542,12 +559,13 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
                                              "Export Wizard *"}));
   EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Image Sequence", "-",
                                                   "Export Wizard"}));
+  EXPECT_EQ(statusAfterButton, "");
   EXPECT_EQ(choiceAfterCancel, -1);
   EXPECT_EQ(choiceAfterFinish, 6);
   EXPECT_EQ(stored9, -1);
   const std::vector<std::string> wizards(window.log.begin(), window.log.end());
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 4"), 1);
-  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 6"), 2);
+  EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 6"), 3);
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard -1"), 1);
 }
 
@@ -608,6 +626,9 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
     }, 90000);
     platform::ui::test::RunMainLoopUntil([&] { return w.GetPart(1).text[0] == '\0'; }, 5000);
     cleared = w.GetPart(1).text[0] == '\0';
+    platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
+    QImage done = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
+    done.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/export_done_status_bar.png"));
     char text[100] = {};
     LUserSettingGetText("ExportDialog", "LastExportState", "", text, sizeof text);
     state = text;
@@ -681,4 +702,72 @@ TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByte) {
   EXPECT_TRUE(idle);
   EXPECT_EQ(qmtest::RunTool({"cmp", out, copy}).exitCode, 0);
   EXPECT_EQ(exporttest::Listing(dir.path()), (std::vector<std::string>{"before.mp4", "out.mp4", "pattern.nut", "tone.wav"}));
+}
+
+// As the user does it: a file added to the project, placed on the sequence by the preview's
+// Place and exported; the job reads the clip through the engine the file was imported into.
+TEST_F(MainDialogExport, AnAddedAndPlacedClipIsExportedThroughTheWindowsOwnEngine) {
+  for (const char* tool : {"ffprobe", "ffmpeg"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  const std::string clip = dir.file("clip.mp4"), out = dir.file("out.mp4");
+  const qmtest::ToolResult made = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=48000", "-t", "3", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+       "-y", clip});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  ExportDialog window;
+  window.realQueue = window.ownEngine = true;
+  window.wizard = [&](LVideoExportSettings& settings, int) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Widescreen TV");
+    return true;
+  };
+  bool placed = false, queued = false, idle = false;
+  RunWith(window, [&](ExportDialog& w) {
+    SetPreview(1024, 576);
+    w.AddFiles({clip});
+    // On the tracks as Place puts them: the video and its linked sound, both from 0.
+    QMProject& project = *w.GetData().GetProject();
+    QMSequence& sequence = *project.GetSequence();
+    for (const QMClip& one : project.GetCurrentData()->clips) {
+      if (one.GetType() == kQMClipVideo || one.GetType() == kQMClipSound)
+        sequence.AddClipToTrack(one, sequence.GetTrackAtIndex(0, one.GetType() == kQMClipSound ? kQMTrackAudio
+                                                                                               : kQMTrackVideo, true),
+                                0);
+    }
+    sequence.UpdateDuration(true);
+    placed = sequence.GetDuration(true) > 0;
+    if (!placed)
+      return;
+    queued = w.CmExportVideo(1950, "");
+    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+  });
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(queued);
+  EXPECT_TRUE(idle);
+  EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
+  EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
+  EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
+}
+
+// A list that lacks the built-in presets gets them, also when Save As put its "Custom" there
+// first; a list that has them is left as it is.
+TEST_F(MainDialogExport, TheBuiltInPresetsAreMadeWhereTheirListLacksThem) {
+  for (const char* list : {"ComputerPresets", "PortablePresets"})
+    std::filesystem::remove_all(LCodecPresetsList(list).GetFolder());
+  SavePreset("Custom", 640, 360);
+  ExportDialog window;
+  window.CreateDefaultExportPresets();
+  LVideoOutputSettings output(kLOutputTypeNone, "VideoOutput");
+  ASSERT_TRUE(LCodecPresetsList("ComputerPresets").LoadPreset("Widescreen TV", output));
+  EXPECT_EQ(output.EditOutput.Width, 1024);
+  EXPECT_TRUE(LCodecPresetsList("PortablePresets").LoadPreset("PSP", output));
+  ASSERT_TRUE(LCodecPresetsList("ComputerPresets").LoadPreset("Custom", output));
+  EXPECT_EQ(output.EditOutput.Width, 640);
+
+  const std::string file = std::string(LCodecPresetsList("ComputerPresets").GetFolder()) + "/TV%20PAL.dat";
+  const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(file, before);
+  window.CreateDefaultExportPresets();
+  EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
