@@ -78,6 +78,8 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
   LProcessResult result = Process(process, job, kStatusExporting);
   data.videoSource.Close();
   data.soundSource.Close();
+  // A file without a single picture is no movie: it must not replace the user's file.
+  if (result == kLProcessCompleted && job.framesWritten == 0) result = kLProcessFailed;
   if (result == kLProcessCompleted && !target.Commit()) {
     SetText(data.errorText, kErrorNotMoved, target.GetTargetPath());
     result = kLProcessFailed;

@@ -153,6 +153,34 @@ TEST_F(ExportRun, AFileIsReplacedOnlyByACompleteExport) {
   EXPECT_NEAR(std::atof(exporttest::ProbeFormat(path, "duration").c_str()), 1.0, 0.1);
 }
 
+// A picture source that opens with a length and a format but ends before its first frame
+// (as clips no source could open did): the file would hold no picture at all.
+class EndsAtOnce : public LVideoSourceBase {
+public:
+  EndsAtOnce() {
+    format = exporttest::Format();
+    length = 1000;
+  }
+  bool ReadFrame(LProcessInterface&, LVideoFrame&, unsigned) override { return false; }
+  bool Seek(int) override { return true; }
+  bool IsEnd() override { return true; }
+};
+
+TEST_F(ExportRun, AnExportWithoutASinglePictureFailsAndKeepsTheOldFile) {
+  const std::string path = dir.file("movie.mp4");
+  ExportTo(kLExportComputerFile, path);
+  ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
+  Sources sources(media);
+  LVideoSource nothing(new EndsAtOnce);
+  LVideoExportProcessData data(nothing, sources.sound, exportSettings, outputSettings);
+  data.waitForFrames = true;
+  exporttest::RecordingProcess process;
+  EXPECT_EQ(Process(process, data), kLProcessFailed);
+  EXPECT_STREQ(data.errorText, "The export could not be completed.");
+  EXPECT_EQ(qmtest::ReadFile(path), "previous");
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"media.nut", "movie.mp4"}));
+}
+
 TEST_F(ExportRun, AnImageSequenceWritesPicturesAndTheWholeSound) {
   ASSERT_TRUE(qmtest::RequireTool("identify"));
   ASSERT_TRUE(qmtest::RequireTool("soxi"));

@@ -200,6 +200,7 @@ LProcessResult Loop::Run(const char* status) {
       }
       lastWritten = frame.position;
       written = true;
+      ++job_.framesWritten;
       timeouts = 0;
       ShowPosition(frame.position);
       if (job_.endPosition > 0 && frame.position >= job_.endPosition) return EndPhase();
@@ -212,6 +213,7 @@ LProcessResult Loop::Run(const char* status) {
 LProcessResult Process(LProcessInterface& progress, LVSPSourceToSink2& job, const char* status) {
   job.framesSkipped = false;
   job.sinkFailed = false;
+  job.framesWritten = 0;
   const bool soundWanted = !job.soundSink.IsFailed();
   LProcessResult result = Loop(progress, job).Run(status);
   job.lastWrittenPosition = job.videoSink.GetPosition();

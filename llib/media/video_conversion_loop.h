@@ -31,6 +31,8 @@ public:
   bool sinkFailed = false;
   // Out: the video sink's last position, ms (a disc title's length).
   int32_t lastWrittenPosition = 0;
+  // Out: the frames the video sink took.
+  int32_t framesWritten = 0;
   // At the end, sound only up to the video's end; clear to copy all that remains.
   bool paceSound = true;
   // Reads wait without limit and a failed read is a failure; clear: reads time out after
