@@ -365,7 +365,9 @@ void QMPlaybackVideo::ThreadFunction() {
     if (!request) continue;
     if (state_.load() == kQMPlaybackIdle && request->state == kQMPlaybackIdle) continue;
     state_.store(request->state);
-    if (Places(request->state)) served_ = request->placing;
+    // Every request carries the latest placing asked for when it was made; a placing request
+    // that was replaced or cleared before the thread took it is answered by what follows it.
+    served_ = std::max(served_, request->placing);
     std::unique_ptr<QMPlaybackVideoRequest> next;
     auto resume = [&](int at) {
       if (playMode)

@@ -143,7 +143,7 @@ private:
   QMPlaybackVideoQueue queue_;
   std::atomic<int> state_{kQMPlaybackQuit};
   std::atomic<uint32_t> placing_{0};
-  // The thread's: the placing of the seek, play or source it serves.
+  // The thread's: the latest placing of the requests it has taken.
   uint32_t served_ = 0;
   LLockObject requestLock_;
   mutable LLockObject playingLock_;
