@@ -76,17 +76,25 @@ int LVideoIndexSourceBase::GetPacketIndex(int64_t t, int mode) const {
   return at >= n ? n - 1 : at;
 }
 
+// Rounded as the decoded pictures' times are, so that the picture wanted is met exactly.
 int64_t LVideoIndexSourceBase::EntryMs(int entry) const {
   const AVStream* st = formatContext->streams[videoStream];
   return LRescaleRational(entries_.entries[size_t(entry)].timeStamp, Rational(st->time_base), kMilli,
-                          kLRoundTowardPlusInfinity);
+                          kLRoundNearest);
 }
 
-bool LVideoIndexSourceBase::SeekToEntry(int entry) {
-  const int64_t at = entries_.entries[size_t(entry)].timeStamp - VideoOffsetInStream();
+bool LVideoIndexSourceBase::SeekToEntry(int entry, bool readPast) {
+  const int64_t key = entries_.entries[size_t(entry)].timeStamp;  // a copy: the entries are packed
+  const int64_t at = key - VideoOffsetInStream();
   ++librarySeeks;
   if (lff::av_seek_frame(formatContext, videoStream, at, AVSEEK_FLAG_BACKWARD) < 0) return false;
   FlushVideoDecoder();
+  // A library seek may land a key frame early (the one before, when the demuxer's times for
+  // key frames run ahead of their decode times): the packets before the key frame wanted
+  // are read past, not decoded.
+  readPastEntry_ = entry;
+  readPast_ = readPast ? key : kNone;
+  packetsReadPast_ = 0;
   frameReady = false;
   frameDecoded_ = false;
   expectedVideoTime = kNone;
@@ -133,6 +141,21 @@ bool LVideoIndexSourceBase::DecodeNextFrame(int64_t skipBefore) {
       }
     }
     const int64_t dts = packet_->dts;
+    if (readPast_ != kNone) {
+      if (dts != kNone && IndexTime(dts) < readPast_) {
+        ++packetsReadPast_;
+        lff::av_free_packet(packet_);
+        continue;
+      }
+      readPast_ = kNone;
+      // Times that disagree with the index: decode from where the library lands instead.
+      if (packetsReadPast_ > 0 && !(packet_->flags & AV_PKT_FLAG_KEY)) {
+        lff::av_free_packet(packet_);
+        if (!SeekToEntry(readPastEntry_, false)) return false;
+        continue;
+      }
+    }
+    ++decodedPackets_;
     // On the way to a seek's target the pictures nothing refers to are left out.
     const bool skippable = skipBefore != kNone && packet_->pts != kNone && IndexTime(packet_->pts) < skipBefore;
     videoCodec->skip_frame = skippable ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;

@@ -22,6 +22,8 @@ public:
   bool PrepareFrame(unsigned timeout, bool keyFramesOnly, LTranscodePacket* packet) override;
 
   bool Open(const char* path, const LVideoFileIndex& index);
+  // Video packets handed to the decoder since opening.
+  int GetDecodedPacketCount() const { return decodedPackets_; }
   bool Init();
 
   // Mode 0: the last entry whose time stamp is not above t; 1: the key frame at or
@@ -32,7 +34,7 @@ private:
   // The next picture of the video stream; false at the end. Pictures that show before
   // skipBefore (index time) and that no other picture needs are not decoded.
   bool DecodeNextFrame(int64_t skipBefore = AV_NOPTS_VALUE);
-  bool SeekToEntry(int entry);
+  bool SeekToEntry(int entry, bool readPast = true);
   int64_t EntryMs(int entry) const;
   // The decode time of a packet in the index's time stamps.
   int64_t IndexTime(int64_t dts) const;
@@ -41,6 +43,12 @@ private:
   LVideoFileIndex entries_;
   bool frameDecoded_ = false;
   int64_t lastTimeStamp_ = AV_NOPTS_VALUE;
+  // The decode time (index time) of the key frame a library seek was asked for, until its
+  // packet is read.
+  int64_t readPast_ = AV_NOPTS_VALUE;
+  int readPastEntry_ = 0;
+  int packetsReadPast_ = 0;
+  int decodedPackets_ = 0;
   int32_t wantedTime_ = -1;
   AVPacket* packet_ = nullptr;
   // The last picture before the target on the final attempt, taken when it overshoots.

@@ -10,6 +10,7 @@
 #include "engine/video_file_index_build.h"
 #include "engine/video_index_test_support.h"
 #include "llib/gen/md5.h"
+#include "llib/media/ffmpeg_manager.h"
 #include "llib/media/ffmpeg_video_source.h"
 #include "llib/unix/process_interface_void.h"
 
@@ -102,6 +103,45 @@ TEST(VideoIndexSource, RandomSeeksGiveTheExactFrame) {
       ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
       EXPECT_EQ(LumaDigest(frame), expected[size_t(n)]) << n;
     }
+  }
+}
+
+// At 30 frames a second picture times fall between milliseconds. A jump lands on its frame
+// with one library seek and decodes from its own key frame, not the one before.
+TEST(VideoIndexSource, AJumpDecodesOnceFromItsOwnKeyFrame) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string path = dir.file("rate30.mp4");
+  qmtest::ToolResult made =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                       "testsrc2=size=160x120:rate=30:duration=4", "-c:v", "libx264", "-preset", "veryfast",
+                       "-pix_fmt", "yuv420p", "-g", "30", "-x264-params", "scenecut=0", path});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::vector<std::string> expected = LumaDigests(path);
+  ASSERT_EQ(expected.size(), 120u);
+  LVideoFileIndex index;
+  ASSERT_TRUE(BuildIndex(path, index));
+  // One decoder thread: no frames held back by the threads themselves.
+  const int threads = LFFMPEGManager::iThreadsCount.exchange(1);
+  LVideoSource source = LVideoIndexSource::OpenSource(path.c_str(), index);
+  LFFMPEGManager::iThreadsCount = threads;
+  ASSERT_FALSE(source.Error());
+  auto* video = dynamic_cast<LFFMPEGVideoSourceBase*>(source.Get());
+  ASSERT_NE(video, nullptr);
+  auto* base = dynamic_cast<LVideoIndexSourceBase*>(&video->GetManager());
+  ASSERT_NE(base, nullptr);
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  for (int n : {100, 47, 92, 61, 33, 5}) {
+    SCOPED_TRACE(n);
+    const int seeks = base->GetLibrarySeekCount(), decoded = base->GetDecodedPacketCount();
+    ASSERT_TRUE(source.Seek((n * 1000 + 29) / 30));
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    EXPECT_EQ(frame.position, (n * 1000 + 15) / 30);
+    EXPECT_EQ(LumaDigest(frame), expected[size_t(n)]);
+    EXPECT_EQ(base->GetLibrarySeekCount(), seeks + 1);
+    // From the key frame to the frame, and the few that B-frames wait for.
+    EXPECT_LE(base->GetDecodedPacketCount() - decoded, n % 30 + 8);
   }
 }
 

@@ -169,6 +169,7 @@ private:
   void HideAllControls();
   void ResetControls();
   void ResetLayoutTable(int width, int height);
+  void PlaceTextBox();
   void UpdateZoomInOutButtonVisible();
   void SetFrameStepTips();
   void SetTip(int id, const char* text);
@@ -207,6 +208,8 @@ private:
   QMRichTextSourceSettings textSettings_;
   std::vector<ControlGroup> groups_;
   std::unique_ptr<LGUILayoutTable> outer_;
+  // The groups outer_ was built with.
+  uint32_t outerGroups_ = 0;
   LToolTip tips_;
   std::map<std::string, int> textWidths_;
   // Bit n: the controls of group n are shown.

@@ -16,7 +16,41 @@ using Table = std::unique_ptr<LGUILayoutTable>;
 
 }  // namespace
 
-// Every layout builds the group tables afresh; the words' widths are measured once.
+// The group tables are built afresh when the groups shown change, and only laid out again
+// otherwise; the words' widths are measured once.
+namespace {
+
+// A control of the panel's table, which the panel keeps and lays out again at every width:
+// moved only when its place changes.
+class PanelControl : public LGUILayoutControl {
+public:
+  using LGUILayoutControl::LGUILayoutControl;
+  void Layout(LWindow& window, int x, int y, int width, int height) override {
+    if (placed_ && x == x_ && y == y_ && width == width_ && height == height_) return;
+    LGUILayoutControl::Layout(window, x, y, width, height);
+    placed_ = true;
+    x_ = x, y_ = y, width_ = width, height_ = height;
+  }
+
+private:
+  bool placed_ = false;
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+};
+
+void AddPanelControl(LGUILayoutTable& table, int id, int minWidth, int minHeight, int weightX, int weightY,
+                     LGUILayoutHAlign alignX, LGUILayoutVAlign alignY) {
+  auto* cell = new PanelControl(id);
+  cell->minWidth = minWidth;
+  cell->minHeight = minHeight;
+  cell->weightX = weightX;
+  cell->weightY = weightY;
+  cell->alignX = alignX;
+  cell->alignY = alignY;
+  table.AddCell(cell);
+}
+
+}  // namespace
+
 int QMClipControlPanel::TextWidth(const char* word) {
   auto found = textWidths_.find(word);
   if (found != textWidths_.end()) return found->second;
@@ -35,7 +69,7 @@ Table QMClipControlPanel::ElasticAround(int before, int id, int width, int heigh
   t->StartTable(*this);
   t->AddVSpaceRowElastic(before, 100);
   t->StartRow();
-  t->AddControl(id, width, height, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, id, width, height, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
   t->EndRow();
   t->AddVSpaceRowElastic(after, 100);
   t->EndTable(*this);
@@ -49,7 +83,7 @@ Table QMClipControlPanel::GroupTransportControlsCreate() {
   const bool sequence = pane_ != nullptr && pane_->GetPreviewInstance() == 2;
   for (int id : {kGoStart, kPreviousEdge, kPreviousFrame, kPlay, kNextFrame, kNextEdge, kGoEnd}) {
     if (!sequence && (id == kPreviousEdge || id == kNextEdge)) continue;
-    buttons->AddControl(id, kTransportButton, kTransportButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+    AddPanelControl(*buttons, id, kTransportButton, kTransportButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
   }
   buttons->EndRow();
   buttons->EndTable(*this);
@@ -57,7 +91,7 @@ Table QMClipControlPanel::GroupTransportControlsCreate() {
   t->StartTable(*this);
   t->AddVSpaceRowElastic(3, 100);
   t->StartRow();
-  t->AddControl(kCursorTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, kCursorTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
   t->EndRow();
   t->StartRow();
   t->AddTable(buttons.release());
@@ -73,8 +107,8 @@ Table QMClipControlPanel::GroupZoomInOutCreate() {
   t->AddVSpaceRowElastic(3, 100);
   for (auto [left, right] : {std::pair{kZoomOut, kZoomIn}, std::pair{kShowAll, kShowInOut}}) {
     t->StartRow();
-    t->AddControl(left, kZoomButton, kZoomButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
-    t->AddControl(right, kZoomButton, kZoomButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+    AddPanelControl(*t, left, kZoomButton, kZoomButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+    AddPanelControl(*t, right, kZoomButton, kZoomButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
     t->EndRow();
     if (left == kZoomOut) t->AddVSpaceRow(4);
   }
@@ -88,7 +122,7 @@ Table QMClipControlPanel::GroupTextInputCreate() {
   t->StartTable(*this);
   t->AddVSpaceRowElastic(7, 100);
   t->StartRow();
-  t->AddControl(kTextFrame, 60, 48, 5000, 100, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, kTextFrame, 60, 48, 5000, 100, kLGUILayoutHCenter, kLGUILayoutVCenter);
   t->EndRow();
   t->AddVSpaceRowElastic(3, 100);
   t->EndTable(*this);
@@ -114,17 +148,17 @@ Table QMClipControlPanel::GroupInOutCreate() {
   t->StartTable(*this);
   t->AddVSpaceRowElastic(3, 100);
   t->StartRow();
-  t->AddControl(kStartTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
-  t->AddControl(kDash, TextWidth("-"), kTimeHeight, 0, 0, kLGUILayoutHCenter,
+  AddPanelControl(*t, kStartTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, kDash, TextWidth("-"), kTimeHeight, 0, 0, kLGUILayoutHCenter,
                 kLGUILayoutVCenter);
   t->AddHSpaceStandard();
-  t->AddControl(kEndTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, kEndTime, kTimeWidth, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
   t->EndRow();
   t->StartRow();
-  t->AddControl(kSetStart, button, kTransportButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, kSetStart, button, kTransportButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
   t->AddHSpace(0);
   t->AddHSpaceStandard();
-  t->AddControl(kSetEnd, button, kTransportButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, kSetEnd, button, kTransportButton, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
   t->EndRow();
   t->AddVSpaceRowElastic(3, 100);
   t->EndTable(*this);
@@ -137,7 +171,7 @@ Table QMClipControlPanel::GroupInOutDurationCreate() {
   t->AddVSpaceRowElastic(3, 100);
   t->StartRow();
   t->AddHSpace(6);
-  t->AddControl(kInOutLength, 112, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+  AddPanelControl(*t, kInOutLength, 112, kTimeHeight, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
   t->EndRow();
   t->AddVSpaceRow(kTransportButton);
   t->AddVSpaceRowElastic(3, 100);
@@ -157,8 +191,8 @@ Table QMClipControlPanel::GroupColourCreate() {
   t->AddVSpaceRowElastic(3, 100);
   for (auto [r, picker] : {std::pair{kSolidRadio, kSolidPicker}, std::pair{kGradientRadio, kGradientPicker}}) {
     t->StartRow();
-    t->AddControl(r, radio, 20, 0, 0, kLGUILayoutLeft, kLGUILayoutVCenter);
-    t->AddControl(picker, 28, 22, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
+    AddPanelControl(*t, r, radio, 20, 0, 0, kLGUILayoutLeft, kLGUILayoutVCenter);
+    AddPanelControl(*t, picker, 28, 22, 0, 0, kLGUILayoutHCenter, kLGUILayoutVCenter);
     t->EndRow();
   }
   t->AddVSpaceRowElastic(3, 100);
@@ -199,6 +233,7 @@ Table QMClipControlPanel::CreateGroupLayoutFromGroupId(int id) {
 
 void QMClipControlPanel::InitControlGroups() {
   groups_.clear();
+  outer_.reset();
   const int kind = pane_ != nullptr ? pane_->GetPreviewInstance() : 0;
   std::vector<int> ids{kQMGroupTransport, kQMGroupSpacer};
   switch (kind) {
@@ -263,6 +298,7 @@ void QMClipControlPanel::CullControlGroups(int width) {
 
 void QMClipControlPanel::HideAllControls() {
   shownGroups_ = 0;
+  outer_.reset();
   for (int id = kQMGroupTransport; id <= kQMGroupChevron; ++id)
     if (Table t = CreateGroupLayoutFromGroupId(id)) t->SetVisible(*this, false);
   ShowControl(kTextBox, false);
@@ -282,6 +318,17 @@ void QMClipControlPanel::LayoutControls(int, int, int width, int height) {
 }
 
 void QMClipControlPanel::ResetLayoutTable(int width, int height) {
+  uint32_t visible = 0;
+  for (const ControlGroup& g : groups_)
+    if (g.visible && g.id != kQMGroupSpacer) visible |= 1u << g.id;
+  // The same groups as last time: the table measured then only takes the new size.
+  if (outer_ && visible == outerGroups_) {
+    outer_->Layout(*this, 0, 0, width, height);
+    PlaceTextBox();
+    UpdateZoomInOutButtonVisible();
+    return;
+  }
+  outerGroups_ = visible;
   outer_ = std::make_unique<LGUILayoutTable>();
   outer_->StartTable(*this);
   outer_->AddVSpaceRowElastic(3, 100);
@@ -312,6 +359,11 @@ void QMClipControlPanel::ResetLayoutTable(int width, int height) {
   outer_->EndTable(*this);
   outer_->Layout(*this, 0, 0, width, height);
   for (LGUILayoutTable* t : shown) t->SetVisible(*this, true);
+  PlaceTextBox();
+  UpdateZoomInOutButtonVisible();
+}
+
+void QMClipControlPanel::PlaceTextBox() {
   const bool text = type_ == kQMClipText &&
                     std::any_of(groups_.begin(), groups_.end(),
                                 [](const ControlGroup& g) { return g.id == kQMGroupTextInput && g.visible; });
@@ -321,7 +373,6 @@ void QMClipControlPanel::ResetLayoutTable(int width, int height) {
     GetControlPixels(kTextFrame, x, y, w, h);
     MoveControlPixels(kTextBox, x + 1, y + 1, std::max(0, w - 2), std::max(0, h - 2));
   }
-  UpdateZoomInOutButtonVisible();
 }
 
 void QMClipControlPanel::UpdateZoomInOutButtonVisible() {

@@ -151,10 +151,6 @@ protected:
 };
 
 TEST_F(ControlPanelPaneTest, ClicksOnThePanelPlayPauseGoToTheEndsAndStep) {
-  // Known fault, found when the pane's commands and this panel met: with the player stopped,
-  // the time report of an earlier seek (to the end) can arrive after Go to Start and put
-  // the cursor back at the end. Skipped until the pane drops stale seek reports.
-  GTEST_SKIP() << "a stopped pane still follows stale seek reports";
   pane_->OpenClip(video_->handle, false);
   ASSERT_EQ(Panel().GetOpenClip(), video_->handle);
   ASSERT_TRUE(RunUntil([&] { return pane_->GetEngine().AreSourcesOpen(); }));
@@ -167,9 +163,10 @@ TEST_F(ControlPanelPaneTest, ClicksOnThePanelPlayPauseGoToTheEndsAndStep) {
   EXPECT_EQ(Shown(), Cursor()) << "the cursor display follows the engine";
   EXPECT_FALSE(Panel().IsControlEnabled(P::kNextFrame)) << "no stepping while playing";
   Click(P::kPlay);
-  ASSERT_TRUE(RunUntil([&] { return !pane_->IsPlayback(); }));
-  const int paused = Cursor();
+  // The thread idles once the play's last reports are posted.
+  ASSERT_TRUE(RunUntil([&] { return !pane_->IsPlayback() && pane_->GetEngine().IsIdle(); }));
   ui::test::RunPendingEvents();
+  const int paused = Cursor();
   EXPECT_EQ(Shown(), paused);
 
   Click(P::kGoEnd);

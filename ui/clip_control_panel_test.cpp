@@ -207,6 +207,33 @@ TEST_F(ClipControlPanelTest, ANarrowPaneKeepsTheTransportAndWhatFitsInIdOrder) {
   EXPECT_FALSE(panel_->IsControlVisible(P::kChevron));
 }
 
+// The panel lays the same groups out again at each width: what follows the last space moves
+// with the right edge, the transport stays, and a group culled and shown again is placed.
+TEST_F(ClipControlPanelTest, ANewWidthWithTheSameGroupsMovesWhatFollowsTheSpaces) {
+  Make(1, 1400);
+  Open(Media<QMClipVideo>());
+  auto x = [&](int id) {
+    int left = 0, top = 0, w = 0, h = 0;
+    panel_->GetControlPixels(id, left, top, w, h);
+    return left;
+  };
+  const std::vector<int> groups = VisibleIds();
+  const int play = x(P::kPlay), zoom = x(P::kZoomIn), snapshot = x(P::kSnapshot);
+  Lay(1600);
+  EXPECT_EQ(VisibleIds(), groups);
+  EXPECT_EQ(x(P::kPlay), play);
+  EXPECT_EQ(x(P::kZoomIn), zoom + 200);
+  Lay(1400);
+  EXPECT_EQ(x(P::kZoomIn), zoom);
+  Lay(300);
+  ASSERT_FALSE(panel_->IsControlVisible(P::kSnapshot));
+  Lay(1400);
+  EXPECT_TRUE(panel_->IsControlVisible(P::kSnapshot));
+  EXPECT_EQ(x(P::kSnapshot), snapshot);
+  EXPECT_EQ(x(P::kZoomIn), zoom);
+  EXPECT_EQ(x(P::kPlay), play);
+}
+
 TEST_F(ClipControlPanelTest, HidingOnlyTheInOutLengthBringsNoChevron) {
   Make(3, 1920);  // the subtitles pane: transport, zoom, in/out, in/out length last
   Open(Media<QMClipVideo>());

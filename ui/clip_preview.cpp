@@ -467,9 +467,19 @@ void QMClipPreview::qmntfPlay() {
   SendHost(kMsgPlayState, kind_, 1);
 }
 
-void QMClipPreview::qmntfStop(int position) {
+void QMClipPreview::qmntfPlacedTime(int position, uint32_t placing) {
+  if (placing == engine_.GetPlacing()) qmntfTime(position);
+}
+
+void QMClipPreview::qmntfPlacedStop(int position, uint32_t placing) {
+  PlayStopped(position, placing == engine_.GetPlacing());
+}
+
+void QMClipPreview::qmntfStop(int position) { PlayStopped(position, true); }
+
+void QMClipPreview::PlayStopped(int position, bool moveCursor) {
   if (playEnd_ >= 0) position = std::min(position, playEnd_);
-  EvTimelinePositionChanged(position, true);
+  if (moveCursor) EvTimelinePositionChanged(position, true);
   panel_.ClearDBDisplay();
   EnableControls();
   RelayoutWindow();

@@ -131,6 +131,10 @@ public:
   void qmntfEndOfStream() override;
   void qmntfPlay() override;
   void qmntfStop(int position) override;
+  // Reports that answer an earlier seek or play than the engine's latest come late: they
+  // leave the cursor where the user has put it since.
+  void qmntfPlacedTime(int position, uint32_t placing) override;
+  void qmntfPlacedStop(int position, uint32_t placing) override;
   void qmntfVideoSourceOpened(int length) override;
   void qmntfSoundPlayerError() override;
   void spntfPlay(intptr_t id) override;
@@ -327,6 +331,7 @@ private:
   void InitControlPanelAndWave();
   void SendLiveSoundControl(int id, long* data);
   void NoteNoSoundOutput();
+  void PlayStopped(int position, bool moveCursor);
   void CollectTrackLevels(int position);
   void PostHost(int id, intptr_t a, intptr_t b);
 

@@ -288,6 +288,32 @@ TEST_F(ClipPreviewTest, TimeReportsAreGuardedAfterAReloadAndWhileStopped) {
   EXPECT_EQ(pane.GetLastShownPosition(), -1);
 }
 
+// Go to End, then Go to Start before the end's frame was reported: the end's report and a
+// play's last reports are late and leave the cursor; the stop still ends the play state.
+TEST_F(ClipPreviewTest, ReportsOfAnEarlierSeekOrPlayLeaveTheCursorWhereTheUserPutIt) {
+  QMClipPreviewCached& pane = Make<QMClipPreviewCached>(1);
+  pane.OpenClip(video_->handle, false);
+  QMPlaybackVideo& engine = pane.GetEngine();
+  const uint32_t opened = engine.GetPlacing();
+  pane.SetPosition(7999);
+  pane.Seek();
+  const uint32_t toEnd = engine.GetPlacing();
+  EXPECT_NE(toEnd, opened);
+  pane.SetPosition(0);
+  pane.Seek();
+  host_.said.clear();
+  pane.qmntfPlacedTime(7999, toEnd);
+  pane.qmntfPlacedTime(3000, opened);
+  EXPECT_EQ(pane.GetPosition(), 0);
+  EXPECT_FALSE(host_.Heard(4049));
+  pane.qmntfPlacedStop(7999, toEnd);
+  EXPECT_EQ(pane.GetPosition(), 0);
+  EXPECT_TRUE(host_.Heard(4046)) << "the play state is still told";
+  pane.qmntfPlacedTime(40, engine.GetPlacing());
+  EXPECT_EQ(pane.GetPosition(), 40) << "the latest seek's own report";
+  pane.CloseClipAndWait();
+}
+
 TEST_F(ClipPreviewTest, PlayAtTheEndStartsFromZeroAndTheRangeFollowsTheInAndOutPoints) {
   video_->SetIn(1000);
   video_->SetOut(5000);

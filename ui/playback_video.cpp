@@ -58,7 +58,16 @@ void QMPlaybackVideo::Init(const LVideoSink& sink, bool showCheckerboard, bool c
 
 // ---- Requests ----
 
+namespace {
+
+bool Places(QMPlaybackVideoState state) {
+  return state == kQMPlaybackSeek || state == kQMPlaybackPlay || state == kQMPlaybackSetSource;
+}
+
+}  // namespace
+
 void QMPlaybackVideo::ChangeStateAsync(std::unique_ptr<QMPlaybackVideoRequest> request) {
+  request->placing = Places(request->state) ? placing_.fetch_add(1) + 1 : placing_.load();
   if (!IsRunning()) {
     QMPlaybackVideoState s = request->state;
     if (s == kQMPlaybackQuit || s == kQMPlaybackIdle || s == kQMPlaybackCloseSources) return;
@@ -335,7 +344,7 @@ void QMPlaybackVideo::SyncPositions() {
   if (neighbours && prevFrame_.IsValid()) prevSink.WriteFrame(prevFrame_);
   if (mainFrame_.IsValid()) WriteMain(mainFrame_);
   if (neighbours && nextFrame_.IsValid()) nextSink.WriteFrame(nextFrame_);
-  if (!queue_.HasRequest(kQMPlaybackSeek)) notifier_.qmntfTime(position_);
+  if (!queue_.HasRequest(kQMPlaybackSeek)) notifier_.qmntfTime(position_, served_);
 }
 
 void QMPlaybackVideo::ProcessStateRewrite() {
@@ -356,6 +365,9 @@ void QMPlaybackVideo::ThreadFunction() {
     if (!request) continue;
     if (state_.load() == kQMPlaybackIdle && request->state == kQMPlaybackIdle) continue;
     state_.store(request->state);
+    // Every request carries the latest placing asked for when it was made; a placing request
+    // that was replaced or cleared before the thread took it is answered by what follows it.
+    served_ = std::max(served_, request->placing);
     std::unique_ptr<QMPlaybackVideoRequest> next;
     auto resume = [&](int at) {
       if (playMode)
@@ -422,7 +434,11 @@ void QMPlaybackVideo::ThreadFunction() {
         resume(position_);
         break;
     }
-    if (next) queue_.PushUniqueIfEmpty(std::move(next));
+    if (next) {
+      // What the thread resumes answers what it served.
+      next->placing = served_;
+      queue_.PushUniqueIfEmpty(std::move(next));
+    }
   }
 done:
   CloseSources();
@@ -470,7 +486,7 @@ void QMPlaybackVideo::ProcessStatePlayInt() {
   };
   auto reportTime = [&] {
     if (std::abs(lastReported - sync.clock) < kTimeReportStep) return;
-    notifier_.qmntfTime(sync.clock);
+    notifier_.qmntfTime(sync.clock, served_);
     lastReported = sync.clock;
   };
   auto running = [&] { return queue_.IsEmpty() && !IsToStop(); };
@@ -504,7 +520,7 @@ void QMPlaybackVideo::ProcessStatePlayInt() {
       ended = true;
     }
     if (ended) {
-      notifier_.qmntfTime(position_);
+      notifier_.qmntfTime(position_, served_);
       break;
     }
 
@@ -574,11 +590,11 @@ void QMPlaybackVideo::ProcessStatePlayInt() {
   soundPlayer_.Stop();
   SetPlaying(false);
   if (video_.IsEnd() || std::abs(length - sync.clock) <= frameDuration) position_ = last;
-  if (queue_.IsEmpty()) notifier_.qmntfTime(position_);
+  if (queue_.IsEmpty()) notifier_.qmntfTime(position_, served_);
   if (!queue_.HasRequest(kQMPlaybackSeek)) {
     if (ended && ReadFrameAtPosition(mainFrame_, position_, kPlayReadTimeout))
       WriteMain(mainFrame_);
-    notifier_.qmntfStop(position_);
+    notifier_.qmntfStop(position_, served_);
     if (ended) notifier_.qmntfEndOfStream();
   }
   mainFrame_.position = -1;

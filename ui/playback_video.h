@@ -69,6 +69,9 @@ public:
   void Destroy();
 
   bool IsPlayback() const;
+  // The number of the latest seek, play or new source asked for; the time and stop reports
+  // carry the number of the one they answer.
+  uint32_t GetPlacing() const { return placing_.load(); }
   bool IsIdle() const { return state_.load() == kQMPlaybackIdle; }
   bool AreSourcesOpen() const { return sourcesOpen_.load(); }
   // The play clock now: its last value moved on by the ticks since.
@@ -139,6 +142,9 @@ private:
   QMPlaybackVideoNotifier notifier_;
   QMPlaybackVideoQueue queue_;
   std::atomic<int> state_{kQMPlaybackQuit};
+  std::atomic<uint32_t> placing_{0};
+  // The thread's: the latest placing of the requests it has taken.
+  uint32_t served_ = 0;
   LLockObject requestLock_;
   mutable LLockObject playingLock_;
   bool playing_ = false;

@@ -1,12 +1,12 @@
 #include "ui/playback_video_notifier.h"
 
-void QMPlaybackVideoNotifier::qmntfTime(int position) {
-  position_.store(position, std::memory_order_relaxed);
+void QMPlaybackVideoNotifier::qmntfTime(int position, uint32_t placing) {
+  position_.store(Pack(position, placing), std::memory_order_relaxed);
   Raise(time_);
 }
 
-void QMPlaybackVideoNotifier::qmntfStop(int position) {
-  position_.store(position, std::memory_order_relaxed);
+void QMPlaybackVideoNotifier::qmntfStop(int position, uint32_t placing) {
+  position_.store(Pack(position, placing), std::memory_order_relaxed);
   Raise(stop_);
 }
 
@@ -25,8 +25,14 @@ void QMPlaybackVideoNotifier::spntfLevel(const LDBMultiChannel<LdB<signed char>>
 
 void QMPlaybackVideoNotifier::EvNotify() {
   if (Take(play_)) notify_->qmntfPlay();
-  if (Take(time_)) notify_->qmntfTime(position_.load(std::memory_order_relaxed));
-  if (Take(stop_)) notify_->qmntfStop(position_.load(std::memory_order_relaxed));
+  if (Take(time_)) {
+    const uint64_t at = position_.load(std::memory_order_relaxed);
+    notify_->qmntfPlacedTime(int(uint32_t(at >> 32)), uint32_t(at));
+  }
+  if (Take(stop_)) {
+    const uint64_t at = position_.load(std::memory_order_relaxed);
+    notify_->qmntfPlacedStop(int(uint32_t(at >> 32)), uint32_t(at));
+  }
   if (Take(endOfStream_)) notify_->qmntfEndOfStream();
   if (Take(sinkError_)) {
     notify_->qmntfSinkError();

@@ -27,8 +27,9 @@ public:
 
   // Any thread.
   void qmntfPlay() { Raise(play_); }
-  void qmntfTime(int position);
-  void qmntfStop(int position);
+  // placing: the engine's number for the request whose position this is.
+  void qmntfTime(int position, uint32_t placing = 0);
+  void qmntfStop(int position, uint32_t placing = 0);
   void qmntfEndOfStream() { Raise(endOfStream_); }
   void qmntfSinkError() { Raise(sinkError_); }
   void qmntfSoundPlayerError() { Raise(soundPlayerError_); }
@@ -53,7 +54,10 @@ private:
 
   std::atomic<bool> play_{false}, time_{false}, stop_{false}, endOfStream_{false}, sinkError_{false},
     soundPlayerError_{false}, sourceOpened_{false}, level_{false}, soundPlay_{false}, soundStop_{false};
-  std::atomic<int> position_{0};  // shared by the time and the stop notification
+  // The position and its placing in one word, shared by the time and the stop notification,
+  // so that a delivery never pairs a new position with an old placing.
+  static uint64_t Pack(int position, uint32_t placing) { return uint64_t(uint32_t(position)) << 32 | placing; }
+  std::atomic<uint64_t> position_{0};
   std::atomic<int> sourceLength_{0};
   // The levels are 257 bytes: copied under a lock, not as an atomic.
   LLockObject levelsLock_;

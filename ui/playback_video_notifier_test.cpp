@@ -89,6 +89,26 @@ TEST_F(PlaybackNotifier, TwoTimesBeforeADeliveryGiveOneCallWithTheLater) {
   EXPECT_EQ(listener.calls, std::vector<std::string>{"time 140"});  // the second post finds nothing left
 }
 
+TEST_F(PlaybackNotifier, ThePlacingTravelsWithThePositionPostedWithIt) {
+  struct PlacedListener : QMPlaybackVideoNotify {
+    void qmntfPlacedTime(int position, uint32_t placing) override { Note("time", position, placing); }
+    void qmntfPlacedStop(int position, uint32_t placing) override { Note("stop", position, placing); }
+    void Note(const char* what, int position, uint32_t placing) {
+      calls.push_back(std::string(what) + " " + std::to_string(position) + " of " + std::to_string(placing));
+    }
+    std::vector<std::string> calls;
+  } placed;
+  notifier.SetNotify(&placed);
+  notifier.qmntfTime(100, 3);
+  notifier.qmntfStop(140, 4);
+  notifier.EvNotify();
+  EXPECT_EQ(placed.calls, (std::vector<std::string>{"time 140 of 4", "stop 140 of 4"}));
+  placed.calls.clear();
+  notifier.qmntfTime(-5, 0xFFFFFFFFu);
+  notifier.EvNotify();
+  EXPECT_EQ(placed.calls, std::vector<std::string>{"time -5 of 4294967295"});
+}
+
 TEST_F(PlaybackNotifier, AnInvalidatedListenerHearsNothing) {
   notifier.InvalidateNotify();
   notifier.InvalidateSoundNotify();

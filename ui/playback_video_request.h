@@ -3,6 +3,7 @@
 // caller, then the queue, then the thread, which deletes it once handled).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/playback_source.h"
@@ -26,6 +27,9 @@ class QMPlaybackVideoRequest : public LListable {
 public:
   virtual ~QMPlaybackVideoRequest() = default;
   QMPlaybackVideoState state;
+  // The number of the owner's latest seek, play or new source when this was asked for: the
+  // times the thread reports while serving it carry it.
+  uint32_t placing = 0;
 
 protected:
   explicit QMPlaybackVideoRequest(QMPlaybackVideoState s) : state(s) {}

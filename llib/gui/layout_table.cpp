@@ -91,6 +91,8 @@ T* LGUILayoutTable::Add(T* cell) {
   return cell;
 }
 
+LGUILayoutCell* LGUILayoutTable::AddCell(LGUILayoutCell* cell) { return Add(cell); }
+
 LGUILayoutControl* LGUILayoutTable::AddControl(int id, int minWidth, int minHeight, int weightX,
                                                int weightY, LGUILayoutHAlign alignX,
                                                LGUILayoutVAlign alignY) {

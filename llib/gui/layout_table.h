@@ -108,6 +108,8 @@ public:
   void AddVSpaceRowElastic(int height, int weight);
   // A table already ended, owned from now on.
   LGUILayoutTable* AddTable(LGUILayoutTable* table);
+  // A cell of the caller's own kind, sizes and weights set, owned from now on.
+  LGUILayoutCell* AddCell(LGUILayoutCell* cell);
 
   int GetRowCount() const { return rowCount_; }
   int GetColumnCount() const { return columnCount_; }

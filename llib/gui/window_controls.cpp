@@ -15,9 +15,16 @@ namespace {
 
 bool IsWindowObjectRoot(const View* view) { return view->HasProperty(kLPropertyCreator, kLTagThis); }
 
+// A view's subviews are live (a view leaves its superview's list before it goes), so the
+// search reads their ids without asking the registry of live views for each.
+bool HasControlID(const View* view, int id) {
+  const ui::ControlID c = view->GetControlID();
+  return c.signature == kLControlSignature && c.id != 1 && c.id == id;
+}
+
 ControlRef FindInSubviews(ControlRef root, int id) {
   for (View* child : root->GetSubviews()) {
-    if (LWindow::_GetControlID(child) == id)
+    if (HasControlID(child, id))
       return child;
   }
   // The controls of an embedded window are its own, not its host's.
