@@ -484,8 +484,14 @@ void MainDialog::DestroyDialog() {
     data_.GetProject()->GetAutoSave().DeletePreviousAutoSave();
   }
   services_->StopEngineQueues();
+  // No worker may post to this window once it goes: each job still running ends first.
+  if (engine_ != nullptr)
+    engine_->StopAllQueues();
   if (exportQueueControl_ != nullptr)
     exportQueueControl_->Shutdown();
+  // The queues are still: what they posted last carries jobs and frames this window owns,
+  // so it is taken in while the views are still there, not dropped.
+  QueuedNotifyDataHandlerDeliverPending();
   QueuedNotifyDataHandlerDestroy();
   sequencePreview_.Destroy();
   clipPreview_.Destroy();
