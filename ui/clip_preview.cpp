@@ -203,6 +203,10 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
     active_ = {clip.handle, type, clip.GetType() == kQMClipTrackClip};
     panelValid_ = true;
     panel_.OpenClip(clip, true);
+    if (type == kQMClipText && focusTextOnNextOpen_) {
+      focusTextOnNextOpen_ = false;
+      TimerSet(3004, 100);
+    }
     SendHost(kMsgClipOpened, 0, 0);
   }
   SetPreviewStatus(clip.GetName());

@@ -246,6 +246,8 @@ public:
   void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget);
   // The pane's own text-position widget; only its drags reach the host.
   void SetTextPositionWidget(QMClipPreviewTextPosition* widget) { textWidget_ = widget; }
+  // The next text clip opened here puts the typing focus in its text (timer 3004).
+  void FocusTextAreaOnNextOpen() { focusTextOnNextOpen_ = true; }
 
   void Command(int id, int code) override;
   void EvTimer(int id) override;
@@ -351,6 +353,7 @@ private:
   QMClipPreviewOwnChildren ownChildren_{panel_, wave_};
   bool panelValid_ = false;
   bool sourcesOpen_ = false;
+  bool focusTextOnNextOpen_ = false;
   bool reloadPending_ = false;
   bool windowMade_ = false;
   int lastShown_ = -1;

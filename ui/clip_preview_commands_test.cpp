@@ -400,7 +400,13 @@ TEST_F(ClipPreviewCommandsTest, TheTextTimerAsksWhetherTheHostIsActiveAndATextDr
   QMClipText& text = qmtest::AddMedia<QMClipText>(project_, 4000, "title");
   text.settings.offsetX = 0.25f;
   text.settings.offsetY = 0.75f;
+  // Asked for before the opening: armed once by the next text clip, not by a repeat.
+  pane.FocusTextAreaOnNextOpen();
   pane.OpenClip(text.handle, false);
+  EXPECT_TRUE(pane.IsTimerArmed(3004));
+  pane.TimerReset(3004);
+  pane.OpenClip(text.handle, true);
+  EXPECT_FALSE(pane.IsTimerArmed(3004));
   Widget widget, stranger;
   pane.SetTextPositionWidget(&widget);
   host_.said.clear();
