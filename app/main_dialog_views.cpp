@@ -61,9 +61,11 @@ void MainDialog::SequenceWindowClearSelection() {
 
 void MainDialog::SequenceWindowRenewThumbs(uint32_t) { SequenceWindowRepaint(); }
 
+// The pane reads the sequence's cursor and region again: its time display follows what
+// plays, and a cursor moved elsewhere is shown there (seeked unless it plays).
 void MainDialog::SequencePreviewUpdateTimelineControls() {
   if (QMClipPreview* preview = GetSequencePreviewPane())
-    preview->EnableControls();
+    preview->UpdateTimelineControls(false);
 }
 
 bool MainDialog::IsWindowActiveDocked() { return IsWindowValid() && GetWindowRef()->IsActive(); }

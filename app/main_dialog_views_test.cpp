@@ -295,6 +295,7 @@ TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
   bool laidOut = false;
   uint32_t selected = 0, shown = 0, expected = 0;
   bool visible = false, clipHidden = false;
+  int followed = -1;
   w.beforeLoop = [&](RunningViews& window) {
     qmtest::Later([&] {
       // Pressed only once the window takes presses: the launch may still hold it disabled.
@@ -324,6 +325,9 @@ TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
       selected = tabs.pSelectedTab != nullptr ? tabs.pSelectedTab->dataTag : 0;
       auto* pane = dynamic_cast<QMClipPreview*>(&*window.GetSequencePreview());
       shown = pane != nullptr ? pane->GetActiveClip() : 0;
+      // The pane's report of where it plays comes back to it through the sequence.
+      window.EvInterWinMessage(4017, 1500, 0);
+      followed = pane != nullptr ? pane->GetPosition() : -1;
       // A docked pane is a view of the main window: shown or hidden with its root.
       visible = window.GetSequencePreview().GetDocked().GetRootControl()->IsVisible();
       clipHidden = !window.GetClipPreview().GetDocked().GetRootControl()->IsVisible();
@@ -335,6 +339,7 @@ TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
   ASSERT_TRUE(laidOut);
   EXPECT_EQ(selected, MainDialog::kSequencePreviewTag) << "the press lands on the tab it is over";
   EXPECT_EQ(shown, expected) << "the sequence pane holds the sequence";
+  EXPECT_EQ(followed, 1500) << "its cursor and time display follow the sequence";
   EXPECT_TRUE(visible);
   EXPECT_TRUE(clipHidden) << "one pane at a time in the single-preview layout";
 }
