@@ -159,6 +159,9 @@ void LPaintControl::EvPaint(LPaintContext& ctx) {
     bool disabled = false;
     for (View* v = view; v != nullptr; v = v->GetSuperview()) disabled = disabled || !v->IsEnabled();
     if (inactive || disabled) {
+      // An opaque view keeps its last pixels: drawn at half strength over them, every
+      // paint would show through the next (a running time display smeared its digits).
+      if (view->IsOpaque()) ctx.Clear(LGuiColor::GetSysControlBackgroundColor());
       ctx.opacity = 0.5f;
       ctx.target->SetAlpha(0.5);
     }

@@ -137,6 +137,15 @@ TEST_F(PaintControlTest, DimsWhileDisabledUnlessToldNotTo) {
   EXPECT_EQ(centre(), QColor(255, 0, 0));
 }
 
+// What an opaque pane had before is no part of its dimmed picture.
+TEST_F(PaintControlTest, AnOpaquePaneDimsOverAFreshBackground) {
+  Bind();
+  window_.FindControlHandle(kPane)->SetEnabled(false);
+  const QColor dimmed = window_.Widget(kPane)->grab().toImage().pixelColor(80, 50);
+  EXPECT_GT(dimmed.green(), 60);
+  EXPECT_NEAR(dimmed.red(), 128 + dimmed.green(), 3);
+}
+
 TEST_F(PaintControlTest, ARoundedClipLeavesTheCornersUntouched) {
   control_.cornerRadius = 10;
   Bind();

@@ -342,6 +342,7 @@ void View::ScrollRect(int dx, int dy, const Rect& rect) {
     native_->widget->scroll(dx, dy, QRect(rect.x, rect.y, rect.width, rect.height));
 }
 void View::SetOpaque(bool opaque) { native_->widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
+bool View::IsOpaque() const { return native_->widget->testAttribute(Qt::WA_OpaquePaintEvent); }
 
 // ---- Embedding ----
 

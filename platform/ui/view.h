@@ -137,6 +137,7 @@ public:
   void ScrollRect(int dx, int dy, const Rect& rect);
   // The view paints every pixel of itself: nothing under it is drawn first.
   void SetOpaque(bool opaque);
+  bool IsOpaque() const;
 
   // ---- Embedding: whether other views may be put inside this one (content views, radio
   // groups, group boxes and tabs do from the start). ----
