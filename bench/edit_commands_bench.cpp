@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/edit_commands.h"
+#include "bench/quiet_edit_host.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project.h"
@@ -23,9 +24,9 @@ public:
   int GetTrackAreaWidth() const override { return 1600; }
 };
 
-class Host : public QMEditCommandsHost {
+class Host : public QMQuietEditHost<Views> {
 public:
-  Host() : project(true) {
+  Host() {
     QMSequence& sequence = *project.GetSequence();
     sequence.tracks.Clear();
     for (int i = 0; i < 5; ++i) {
@@ -61,30 +62,6 @@ public:
       ++i;
     }
   }
-
-  QMProject& GetEditProject() override { return project; }
-  QMSequenceViewsPanel& GetEditViews() override { return views; }
-  unsigned& PendingViewUpdates() override { return pending; }
-  void AutoSave() override {}
-  void SetDirty(bool dirty) override { project.SetDirty(dirty); }
-  void EvUndoRedoComplete() override {}
-  void UpdateViews() override { pending = 0; }
-  void UpdateTimeline() override {}
-  void UpdateGUI() override {}
-  bool IsKeyPressed(unsigned) override { return false; }
-  bool IsBinsFocused() override { return false; }
-  void GetBinsSelection(QMHandleList&) override {}
-  void ClearBinsSelection() override {}
-  void SelectAllInBins() override {}
-  uint32_t GetCurrentBin() override { return 0; }
-  QMClipboardMarker& GetClipboardMarker() override { return marker; }
-  void ShowWarning(const char*, const char*) override {}
-  bool AskYesNo(const char*, const char*, const char*, const char*) override { return true; }
-
-  QMProject project;
-  Views views;
-  QMInProcessClipboardMarker marker;
-  unsigned pending = 0;
   std::vector<uint32_t> clips;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/edit_commands.h"
+#include "bench/quiet_edit_host.h"
 #include "project/clip_video.h"
 #include "project/project.h"
 #include "project/sequence.h"
@@ -19,9 +20,9 @@ constexpr int kClipsPerTrack = 200;
 constexpr int kClipLength = 4000;
 constexpr int kStep = 5000;
 
-class Host : public QMEditCommandsHost {
+class Host : public QMQuietEditHost<> {
 public:
-  Host() : project(true) {
+  Host() {
     QMSequence& sequence = *project.GetSequence();
     sequence.tracks.Clear();
     for (int i = 0; i < kTracksOfEachKind; ++i) {
@@ -45,30 +46,6 @@ public:
     sequence.UpdateDuration(true);
     sequence.SetViewRegion(0, 20000, false);
   }
-
-  QMProject& GetEditProject() override { return project; }
-  QMSequenceViewsPanel& GetEditViews() override { return views; }
-  unsigned& PendingViewUpdates() override { return pending; }
-  void AutoSave() override {}
-  void SetDirty(bool dirty) override { project.SetDirty(dirty); }
-  void EvUndoRedoComplete() override {}
-  void UpdateViews() override { pending = 0; }
-  void UpdateTimeline() override {}
-  void UpdateGUI() override {}
-  bool IsKeyPressed(unsigned) override { return false; }
-  bool IsBinsFocused() override { return false; }
-  void GetBinsSelection(QMHandleList&) override {}
-  void ClearBinsSelection() override {}
-  void SelectAllInBins() override {}
-  uint32_t GetCurrentBin() override { return 0; }
-  QMClipboardMarker& GetClipboardMarker() override { return marker; }
-  void ShowWarning(const char*, const char*) override {}
-  bool AskYesNo(const char*, const char*, const char*, const char*) override { return true; }
-
-  QMProject project;
-  QMSequenceViewsPanel views;
-  QMInProcessClipboardMarker marker;
-  unsigned pending = 0;
 };
 
 void BorderStep(benchmark::State& state) {
