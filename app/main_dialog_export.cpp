@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
-#include <utility>
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
@@ -160,14 +159,6 @@ bool MainDialog::OpenExportDialog(LVideoExportSettings& settings, int type) {
 }
 
 bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
-  // What the panels report while the wizard and the questions are up is theirs, not this
-  // command's: a missing handler there must not read as the export being unavailable.
-  struct NoCommand {
-    explicit NoCommand(int& command) : command(command), outer(std::exchange(command, 0)) {}
-    ~NoCommand() { command = outer; }
-    int& command;
-    const int outer;
-  } noCommand(dispatching_);
   const bool hasPath = filePath != nullptr && filePath[0] != '\0';
   const int type = GetExportTypeOfCommand(commandId);
   if (type == -2 || (type >= 0 && !QMVideoExportWizard::IsExportTypeOffered(type))) {
