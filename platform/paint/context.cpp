@@ -63,6 +63,7 @@ struct Context::Native {
   State state;
   std::vector<State> stack;
   Path path;  // in device space
+  std::vector<QRectF> segmentRects;
 
   AffineTransform UserToBase() const { return state.ctm.Then(device); }
   AffineTransform UserToPainter() const { return UserToBase().Then(base); }
@@ -112,6 +113,46 @@ struct Context::Native {
     }
   }
 
+  // The union of user-space rectangles, filled as the one path it is. Qt's rasteriser slows
+  // down sharply with the number of shapes in one fill, and many short strokes (waveforms,
+  // ruler ticks) are common: the union is filled in bands of whole device pixels, so that
+  // no pixel is shared between two fills. False (nothing drawn) when the painter's transform
+  // turns rectangles into other shapes.
+  bool FillInBands(std::vector<QRectF>& rects, const QColor& colour) {
+    constexpr size_t kPerBand = 4;
+    const QTransform t = painter->worldTransform();
+    if (t.type() > QTransform::TxScale) return false;
+    double left = INFINITY, right = -INFINITY;
+    for (QRectF& r : rects) {
+      r = t.mapRect(r);
+      left = std::min(left, r.left());
+      right = std::max(right, r.right());
+    }
+    if (rects.empty() || !(right > left) || !std::isfinite(right - left)) return rects.empty();
+    const double first = std::floor(left);
+    const double band = std::max(1.0, std::ceil((std::ceil(right) - first) * kPerBand / double(rects.size())));
+    std::sort(rects.begin(), rects.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    std::vector<const QRectF*> active;
+    size_t next = 0;
+    painter->save();
+    painter->resetTransform();
+    for (double from = first; from < right; from += band) {
+      const double to = from + band;
+      for (; next < rects.size() && rects[next].left() < to; ++next) active.push_back(&rects[next]);
+      QPainterPath piece;
+      piece.setFillRule(Qt::WindingFill);
+      for (const QRectF* r : active) {
+        const double a = std::max(r->left(), from), b = std::min(r->right(), to);
+        if (a < b) piece.addRect(QRectF(QPointF(a, r->top()), QPointF(b, r->bottom())));
+      }
+      if (!piece.isEmpty()) painter->fillPath(piece, colour);
+      active.erase(std::remove_if(active.begin(), active.end(), [to](const QRectF* r) { return r->right() <= to; }),
+                   active.end());
+    }
+    painter->restore();
+    return true;
+  }
+
   void StrokeQt(const QPainterPath& userPath) {
     if (!Drawable() || userPath.isEmpty()) return;
     PrepareVector();
@@ -123,6 +164,7 @@ struct Context::Native {
       painter->strokePath(userPath, pen);
       return;
     }
+    if (StrokeAxisSegments(userPath, style, segmentRects) && FillInBands(segmentRects, ToQColor(state.stroke))) return;
     QPainterPath outline = StrokeOutline(userPath, style);
     if (!outline.isEmpty()) painter->fillPath(outline, ToQColor(state.stroke));
   }

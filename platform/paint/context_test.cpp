@@ -9,6 +9,7 @@
 
 #include "platform/paint/context.h"
 #include "platform/paint/context_qt.h"
+#include "platform/paint/path_qt.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -202,6 +203,84 @@ TEST(PaintContextDashGuardTest, APatternFarFinerThanItsPathIsDrawnSolid) {
   Path outline = line.CreateStrokedCopy(style);
   EXPECT_TRUE(outline.ContainsPoint({5e5, 0.25}, FillRule::kWinding));
   EXPECT_LT(outline.GetElementCount(), 100u);
+}
+
+}  // namespace
+
+namespace {
+
+struct Segment {
+  double x1, y1, x2, y2;
+};
+
+struct StrokeCase {
+  const char* name;
+  std::vector<Segment> segments;
+  double width;
+  LineCap cap;
+  Color colour;
+  bool rectangles;  // drawn as plain rectangles
+};
+
+// Strokes of separate straight segments come out as the general outline would draw them.
+TEST(PaintContextTest, AxisSegmentStrokesMatchTheirOutline) {
+  const Color kBlue{0.2, 0.3, 0.9, 1}, kHalfBlue{0.2, 0.3, 0.9, 0.5};
+  const std::vector<Segment> wave{{3, 10, 3, 14.5}, {4, 8, 4, 17.5}, {5, 12, 5, 12.5}, {2, 12, 29.5, 12}};
+  std::vector<Segment> columns{{0, 12, 31, 12}};
+  for (int x = 1; x < 31; ++x) columns.push_back({double(x), 12.0 - x % 7, double(x), 12.5 + x % 5});
+  const StrokeCase cases[] = {
+      {"waveform columns", wave, 1, LineCap::kButt, kBlue, true},
+      {"more columns than one fill takes", columns, 1, LineCap::kButt, kHalfBlue, true},
+      {"wide square caps", {{4, 4, 20, 4}, {10, 2, 10, 20}}, 3, LineCap::kSquare, kBlue, true},
+      {"translucent crossing", {{4, 4, 20, 4}, {10, 2, 10, 20}}, 2, LineCap::kButt, kHalfBlue, true},
+      {"a slanted line", {{2, 2, 20, 17}}, 1.5, LineCap::kButt, kBlue, false},
+      {"a point", {{6, 6, 6, 6}}, 2, LineCap::kSquare, kBlue, false},
+      {"round caps", {{4, 4, 20, 4}}, 2, LineCap::kRound, kBlue, false},
+  };
+  for (const StrokeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPainterPath qpath;
+    for (const Segment& s : c.segments) {
+      qpath.moveTo(s.x1, s.y1);
+      qpath.lineTo(s.x2, s.y2);
+    }
+    StrokeStyle style;
+    style.width = c.width;
+    style.cap = c.cap;
+    std::vector<QRectF> rects;
+    EXPECT_EQ(StrokeAxisSegments(qpath, style, rects), c.rectangles);
+
+    QImage drawn(32, 24, QImage::Format_ARGB32_Premultiplied), outline(drawn.size(), drawn.format());
+    drawn.fill(Qt::white);
+    outline.fill(Qt::white);
+    {
+      QPainter painter(&drawn);
+      std::unique_ptr<Context> context = CreateContextOverPainter(painter, 32, 24);
+      ASSERT_TRUE(context);
+      context->SetStrokeColor(c.colour);
+      context->SetLineWidth(c.width);
+      context->SetLineCap(c.cap);
+      for (const Segment& s : c.segments) {
+        context->MoveToPoint(s.x1, s.y1);
+        context->AddLineToPoint(s.x2, s.y2);
+      }
+      context->StrokePath();
+    }
+    {
+      QPainter painter(&outline);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.fillPath(StrokeOutline(qpath, style),
+                       QColor::fromRgbF(float(c.colour.red), float(c.colour.green), float(c.colour.blue), float(c.colour.alpha)));
+    }
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        QRgb a = drawn.pixel(x, y), b = outline.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+      }
+    EXPECT_LE(worst, 2);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QRectF>
+
+#include <vector>
 
 #include "platform/paint/path.h"
 
@@ -12,5 +15,10 @@ QPainterPath ToQPainterPath(const Path& path, FillRule rule = FillRule::kWinding
 Path FromQPainterPath(const QPainterPath& path);
 // The outline, with winding fill; empty for an empty path or a width that is not positive.
 QPainterPath StrokeOutline(const QPainterPath& path, const StrokeStyle& style);
+
+// The stroke of a path made only of separate horizontal and vertical segments, solid and
+// without round caps, as one rectangle per segment; false for any other path. The
+// rectangles may overlap where segments cross.
+bool StrokeAxisSegments(const QPainterPath& path, const StrokeStyle& style, std::vector<QRectF>& rects);
 
 }  // namespace platform::paint

@@ -116,6 +116,27 @@ void Dash(const QPainterPath& path, const StrokeStyle& style, QPainterPath& piec
 
 }  // namespace
 
+bool StrokeAxisSegments(const QPainterPath& path, const StrokeStyle& style, std::vector<QRectF>& rects) {
+  rects.clear();
+  const int count = path.elementCount();
+  if (!(style.width > 0) || !style.dashes.empty() || style.cap == LineCap::kRound || count % 2 != 0) return false;
+  const double half = style.width / 2, cap = style.cap == LineCap::kSquare ? half : 0;
+  rects.reserve(size_t(count / 2));
+  for (int i = 0; i < count; i += 2) {
+    const QPainterPath::Element a = path.elementAt(i), b = path.elementAt(i + 1);
+    if (!a.isMoveTo() || !b.isLineTo()) return false;
+    const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    if (a.y == b.y && a.x != b.x)
+      rects.emplace_back(QPointF(left - cap, top - half), QPointF(right + cap, bottom + half));
+    else if (a.x == b.x && a.y != b.y)
+      rects.emplace_back(QPointF(left - half, top - cap), QPointF(right + half, bottom + cap));
+    else
+      return false;  // a point or a slanted line: the general outline knows its caps
+  }
+  return true;
+}
+
 QPainterPath StrokeOutline(const QPainterPath& path, const StrokeStyle& style) {
   if (path.isEmpty() || !(style.width > 0)) return QPainterPath();
   QPainterPathStroker stroker;
