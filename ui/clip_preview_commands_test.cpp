@@ -14,6 +14,7 @@
 #include "project/track_clip.h"
 #include "ui/clip_position_settings.h"
 #include "ui/clip_preview_test_host.h"
+#include "ui/test_dialog_support.h"
 // After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
 #include <QTest>
 
@@ -308,6 +309,52 @@ TEST_F(ClipPreviewCommandsTest, TypedTimesAreHeldToTheirLimitsAndARefusalIsShown
   EXPECT_FALSE(empty.EvShowChangePointDlg(4073, 10));
   empty.EvInterWinMessage(4076, 5000, 0);
   panel.DestroyCommon();
+}
+
+// A time the panel leaves untyped is asked for in the position dialog over the host: the
+// answer acts as a typed one would, Cancel changes nothing.
+TEST_F(ClipPreviewCommandsTest, AnUntypedTimeIsAskedForInTheDialog) {
+  struct Case {
+    int id;
+    const char* typed;  // none: Cancel
+    bool accepted;
+    std::vector<Message> said;  // of 4009, 4025
+    int cursor;
+    const char* shown;  // the dialog's time when it opens
+  } cases[] = {
+      {4075, "0:05", true, {{4009, 5000, 0}}, 5000, "0:00:03.000"},
+      {4075, nullptr, false, {}, 3000, "0:00:03.000"},
+      {4076, "0:02.5", true, {{4025, -1, 2500}}, 3000, "0:00:08.001"},
+      {4074, "0:07", true, {}, 7000, "0:00:06.000"},
+      {4073, nullptr, false, {}, 3000, "0:00:01.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "id " << c.id << " typed " << (c.typed ? c.typed : "(cancel)"));
+    previewtest::WatchedPane& pane = Make(1);
+    QMClipVideo& video = Video(8001, 1000, 6000);
+    pane.OpenClip(video.handle, false);
+    pane.GetRuler().SetPositionNoNotify(3000, false);
+    host_.said.clear();
+    qmtest::FrontDialogWatchdog watchdog;
+    std::string shown;
+    qmtest::Later([&] {
+      LWindow* dialog = qmtest::FrontDialog();
+      ASSERT_NE(dialog, nullptr);
+      shown = qmtest::ControlText(*dialog, 103);
+      if (c.typed != nullptr) qmtest::TypeInto(*dialog, 103, c.typed);
+      qmtest::ClickControl(*dialog, c.typed != nullptr ? kLCommandOk : kLCommandCancel);
+    });
+    bool answer = !c.accepted;
+    pane.EvInterWinMessage(c.id, -1, reinterpret_cast<intptr_t>(&answer));
+    EXPECT_EQ(answer, c.accepted);
+    EXPECT_EQ(shown, c.shown);
+    std::vector<Message> want = c.said;
+    for (Message& m : want)
+      if (std::get<1>(m) == -1) std::get<1>(m) = intptr_t(video.handle);
+    EXPECT_EQ(host_.Only({4009, 4017, 4025}), want);
+    EXPECT_EQ(pane.GetPosition(), c.cursor);
+    if (c.id == 4074) EXPECT_TRUE(host_.Heard(4004)) << "the out point set at the answer";
+  }
 }
 
 TEST_F(ClipPreviewCommandsTest, ThePictureMenuOffersWhatTheClipCanChange) {
