@@ -509,6 +509,7 @@ void MainDialog::CmExportPopup(int toolbarItemId) {
       separatorDue = false;
     }
     menu.AppendMenuItem(item.command, item.text);
+    menu.SetMenuItemImage(item.command, item.picture);
     groupShown = true;
   }
   menu.CheckMenuItem(checked, true);

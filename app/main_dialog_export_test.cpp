@@ -20,6 +20,7 @@
 #include "export/codec_presets.h"
 #include "export/export_test_support.h"
 #include "export/video_export_wizard.h"
+#include "llib/gui/gui_icon.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/media/fade_out_source.h"
 #include "llib/gui/tabbed_tool_bar_private.h"
@@ -98,6 +99,19 @@ struct Queued {
   int type;
 };
 
+// A picture's straight-alpha pixels, empty for none.
+std::vector<uint8_t> Pixels(const platform::paint::Picture& picture) {
+  std::vector<uint8_t> bytes(size_t(std::max(0, picture.GetWidth() * picture.GetHeight() * 4)));
+  if (picture.IsNull() || !picture.CopyToBGRA(bytes.data(), picture.GetWidth() * 4)) bytes.clear();
+  return bytes;
+}
+
+std::vector<uint8_t> MenuPicture(int image) {
+  LGuiIcon icon;
+  EXPECT_TRUE(icon.LoadFromResource(std::to_string(image).c_str()));
+  return Pixels(icon.CreateCGImageRefWithSpecificSize(16));
+}
+
 class ExportDialog : public MainDialog {
 public:
   void InitDialog() override {
@@ -169,10 +183,12 @@ public:
   void PopupExportMenu(int, LPopupMenu& menu) override {
     platform::ui::Menu& shown = *menu.GetMenuRef();
     popup.clear();
+    pictures.clear();
     for (int i = 1; i <= shown.GetItemCount(); ++i) {
       std::string text = shown.GetItemText(i);
       if (shown.GetItemMark(i) != platform::ui::MenuMark{})
         text += " *";
+      if (shown.GetItemCommand(i) != 0) pictures.push_back(Pixels(shown.GetItemPicture(i)));
       popup.push_back(shown.GetItemCommand(i) == 0 ? "-" : text);
     }
   }
@@ -188,6 +204,7 @@ public:
   std::function<bool(LVideoExportSettings&, int)> wizard;
   RecordingServices services;
   std::vector<std::string> log, messages, popup;
+  std::vector<std::vector<uint8_t>> pictures;  // of the last pop-up's items
   std::vector<int> answers, noDisc;
   std::vector<Queued> queued;
   bool soundWaitDone = true, tickBoxes = false, sameDrive = false, realQueue = false, realForeground = false;
@@ -511,6 +528,7 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   };
   std::vector<Look> looks;
   std::vector<std::string> popup, choiceMenu;
+  std::vector<std::vector<uint8_t>> pictures;
   int choiceAfterCancel = 0, choiceAfterFinish = 0, stored9 = 0;
   std::string statusAfterButton = "unset";
   RunWith(window, [&](ExportDialog& w) {
@@ -523,6 +541,7 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
     look();
     w.Command(2015, 0);
     popup = w.popup;
+    pictures = w.pictures;
     // Cancelling the wizard keeps the choice.
     w.Command(2755, 0);
     choiceAfterCancel = LUserSettingGet<int>("Settings", "ExportChoice", -1);
@@ -559,6 +578,11 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
                                              "Export Wizard *"}));
   EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Image Sequence", "-",
                                                   "Export Wizard"}));
+  const std::vector<std::vector<uint8_t>> itemPictures{MenuPicture(447), MenuPicture(448), MenuPicture(453),
+                                                       MenuPicture(426)};
+  EXPECT_FALSE(itemPictures[0].empty());
+  EXPECT_NE(itemPictures[0], itemPictures[3]);
+  EXPECT_TRUE(pictures == itemPictures) << "each item shows its type's picture";
   EXPECT_EQ(statusAfterButton, "");
   EXPECT_EQ(choiceAfterCancel, -1);
   EXPECT_EQ(choiceAfterFinish, 6);

@@ -1,6 +1,9 @@
 #include "llib/gui/popup_menu.h"
 
+#include <cstdio>
+
 #include "llib/gui/control_text.h"
+#include "llib/gui/gui_icon.h"
 #include "llib/gui/main_menu.h"
 
 LPopupMenu::LPopupMenu() : menu_(platform::ui::Menu::Create()) {}
@@ -49,6 +52,19 @@ void LPopupMenu::CheckMenuItem(int id, bool on) {
   for (int index = 1; index <= menu_->GetItemCount(); ++index) {
     if (menu_->GetItemCommand(index) == static_cast<uint32_t>(id))
       menu_->SetItemMark(index, on ? platform::ui::MenuMark::kCheck : platform::ui::MenuMark::kNone);
+  }
+}
+
+void LPopupMenu::SetMenuItemImage(int id, int image) {
+  char name[16];
+  snprintf(name, sizeof name, "%d", image);
+  LGuiIcon icon;
+  if (!icon.LoadFromResource(name))
+    return;
+  const platform::paint::Picture picture = icon.CreateCGImageRefWithSpecificSize(16);
+  for (int index = 1; index <= menu_->GetItemCount(); ++index) {
+    if (menu_->GetItemCommand(index) == static_cast<uint32_t>(id))
+      menu_->SetItemPicture(index, picture);
   }
 }
 

@@ -32,6 +32,8 @@ public:
   int AppendSubMenu(std::unique_ptr<LPopupMenu> submenu, const char* title);
   void EnableMenuItem(int id, bool enable);
   void CheckMenuItem(int id, bool on);
+  // The picture of that number from the resources, at menu size, before the item's text.
+  void SetMenuItemImage(int id, int image);
   int GetNumberOfItems() const;
 
 private:

@@ -169,6 +169,24 @@ TEST(PopupMenuSubMenu, GoesWithTheMenuThatKeepsIt) {
   EXPECT_FALSE(ui::Menu::IsValid(kept));
 }
 
+TEST_F(PopupMenuTest, AnItemShowsThePictureItWasGiven) {
+  menu_.SetMenuItemImage(kTrim, 447);
+  menu_.SetMenuItemImage(kSplit, 999999);  // no such picture: none
+  bool checked = false;
+  WhenMenuShows([&](QMenu* menu) {
+    QAction* trim = ActionNamed(menu, "Trim");
+    ASSERT_NE(trim, nullptr);
+    EXPECT_FALSE(trim->icon().isNull());
+    EXPECT_EQ(trim->icon().availableSizes().value(0), QSize(16, 16));
+    EXPECT_TRUE(ActionNamed(menu, "Split && Join\tCtrl+T")->icon().isNull());
+    checked = true;
+    QTest::keyClick(menu, Qt::Key_Escape);
+  });
+  window_.DisplayPopupMenu(menu_);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(window_.commands.empty());
+}
+
 TEST_F(PopupMenuTest, ShortcutsAreOnlyShownAndQtNeverFiresThem) {
   bool checked = false;
   WhenMenuShows([&](QMenu* menu) {

@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/paint/picture_qt.h"
 #include "platform/ui/event.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/window.h"
@@ -24,6 +27,7 @@ struct MenuItem {
   bool enabled = true;
   MenuMark mark = MenuMark::kNone;
   std::string shortcut;
+  paint::Picture picture;
   Menu* submenu = nullptr;
 };
 
@@ -133,6 +137,7 @@ void FillItems(QMenu* widget, Menu* menu, int depth) {
       if (!item.shortcut.empty())
         text += '\t' + QString::fromStdString(item.shortcut);
       action = widget->addAction(text);
+      if (const QImage* image = paint::PictureImage(item.picture)) action->setIcon(QIcon(QPixmap::fromImage(*image)));
       if (item.mark != MenuMark::kNone) {
         action->setCheckable(true);
         action->setChecked(true);
@@ -275,6 +280,16 @@ void Menu::SetItemShortcutText(int index, const std::string& text) {
 std::string Menu::GetItemShortcutText(int index) const {
   const MenuItem* item = native_->Item(index);
   return item != nullptr ? item->shortcut : std::string();
+}
+
+void Menu::SetItemPicture(int index, const paint::Picture& picture) {
+  if (MenuItem* item = native_->Item(index))
+    item->picture = picture;
+}
+
+paint::Picture Menu::GetItemPicture(int index) const {
+  const MenuItem* item = native_->Item(index);
+  return item != nullptr ? item->picture : paint::Picture();
 }
 
 void Menu::SetItemSubmenu(int index, Menu* submenu) {

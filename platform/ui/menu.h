@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/paint/picture.h"
 #include "platform/ui/event_target.h"
 #include "platform/ui/geometry.h"
 
@@ -54,6 +55,9 @@ public:
   MenuMark GetItemMark(int index) const;
   void SetItemShortcutText(int index, const std::string& text);
   std::string GetItemShortcutText(int index) const;
+  // A small picture shown before the item's text; a null picture takes it away.
+  void SetItemPicture(int index, const paint::Picture& picture);
+  paint::Picture GetItemPicture(int index) const;  // null when none
   void SetItemSubmenu(int index, Menu* submenu);
   Menu* GetItemSubmenu(int index) const;  // null when none or gone
 
