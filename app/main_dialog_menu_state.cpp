@@ -3,6 +3,7 @@
 // and the tabbed toolbar.
 #include <random>
 
+#include "app/edit_commands.h"
 #include "app/main_dialog.h"
 #include "app/sequence_survey.h"
 #include "llib/gui/clipboard.h"
@@ -35,6 +36,45 @@ private:
 
 void MainDialog::ReadSelectionViewState(QMSelectionViewState& state) {
   state.sequenceFocused = sequenceFocused_;
+  if (bins_.HasInstances()) {
+    QMClipBinsPanel& bins = *bins_;
+    state.binsFocused = bins.HasFocus();
+    bins.GetSelectedItems(state.binSelection, true);
+    state.binListView = !bins.IsThumbStyle();
+    state.newFolderEnabled = bins.IsNewFolderEnabled();
+  }
+  if (clipPreview_.HasInstances()) {
+    const QMClipPreviewPanel& preview = *clipPreview_;
+    state.previewClip = preview.GetActiveClip();
+    state.previewPosition = preview.GetPosition();
+    state.previewAtEnd = preview.IsAtEnd();
+    state.clipPlaying = preview.IsPlayback();
+    state.saveAsNewClipEnabled = preview.IsSaveAsNewClipEnabled();
+    state.previewCanZoomIn = preview.CanZoomIn();
+    state.previewZoomedIn = preview.IsZoomedIn();
+  }
+  if (sequencePreview_.HasInstances()) {
+    const QMClipPreviewPanel& preview = *sequencePreview_;
+    state.sequencePlaying = preview.IsPlayback();
+  }
+  if (sequenceViews_ != nullptr) {
+    const int position = sequenceViews_->GetTimelinePosition();
+    state.sequenceAtStart = position <= 0;
+    state.sequenceAtEnd = position >= sequenceViews_->GetTimelineLength();
+    int start = 0, end = 0;
+    state.sequenceMarkedRegion = sequenceViews_->GetMarkedRegion(start, end);
+    state.timelineCanZoomIn = sequenceViews_->CanZoomIn();
+    const int total = sequenceViews_->GetTotalSpan();
+    state.timelineZoomedIn = total >= 1 && sequenceViews_->GetVisibleSpan() < total;
+    sequenceViews_->GetTimelineRegion(start, end);
+    state.timelineViewEnd = end;
+  }
+  if (QMEditCommands* edits = GetEditCommands()) {
+    state.mainSelectedClip = edits->GetMainSelectedClip();
+    const QMProgramClipboard& clipboard = edits->GetClipboard();
+    state.programClipboardBinItems = int(clipboard.bins.GetCount());
+    state.programClipboardFromSequence = clipboard.fromSequence;
+  }
   state.binsDocked = bins_.IsDocked();
   state.clipPreviewDocked = clipPreview_.IsDocked();
   state.sequencePreviewDocked = sequencePreview_.IsDocked();
@@ -42,6 +82,15 @@ void MainDialog::ReadSelectionViewState(QMSelectionViewState& state) {
     bins_->GetSortState(state.binSortColumn, state.binSortDescending, state.binDateColumn, state.binNotesColumn);
   state.sequenceViewMode = sequenceViews_ != nullptr && sequenceViews_->IsStoryboard() ? 3 : sequenceViewMode_;
   state.clipboardOwnFormat = LClipboard::HasCustomFormat(kQMClipboardFormatName);
+  QMEditCommands* edits = GetEditCommands();
+  const QMSequence* sequence = data_.GetProject() != nullptr ? data_.GetProject()->GetSequence() : nullptr;
+  if (state.clipboardOwnFormat && !state.binsFocused && edits != nullptr && sequence != nullptr) {
+    const QMSequenceCopyInsertObject& copied = edits->GetClipboard().timeline;
+    const int time = sequence->GetTimelinePosition();
+    for (int mode : {0, 1, 2})
+      state.canInsertClips[mode] =
+          edits->CanInsertClipsIntoSequence(copied, time, static_cast<QMSequenceAddClipsMode>(mode), -1, -1);
+  }
   if (!state.clipboardOwnFormat)
     state.clipboardPasteable = LClipboard::HasAudioWave() || LClipboard::HasImage() || LClipboard::HasText() ||
                                LClipboard::HasFilePaths();

@@ -113,6 +113,47 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
   EXPECT_EQ(moveToBin, "No Clips Selected");
 }
 
+// What the bins select and where the timeline's cursor stands reach the menus: a clip
+// selected in the bins can be placed, a cursor after the start can go back to it.
+TEST_F(MainDialogMenuStateTest, TheMenusFollowTheBinsSelectionAndTheTimelinesCursor) {
+  ViewsMainDialog window;
+  int placeBefore = -1, placeAfter = -1, startBefore = -1, startAfter = -1, endAfter = -1;
+  window.step = [&](ViewsMainDialog& w) {
+    QMProject& project = *w.GetData().GetProject();
+    QMSequence* sequence = project.GetSequence();
+    auto* image = new QMClipImage;
+    image->SetSourceDuration(4000);
+    image->SetSourceOut(4000);
+    image->SetFolder(project.GetDefaultBin(kQMClipImage));
+    project.AddClip(image);
+    sequence->AddClipToTrack(*image, sequence->GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+    w.UpdateViews();
+    w.GetBins()->UiClipsChangeApply();
+    int index = 0;
+    ui::Menu* clip = FindCommand(&ui::MenuBar(), 1241, index);
+    ASSERT_NE(clip, nullptr);
+    auto open = [&] {
+      ui::Event opening(ui::kEventClassMenu, ui::kEventMenuOpening);
+      clip->Send(opening, ui::SendOption::kDontPropagate);
+    };
+    open();
+    placeBefore = ItemEnabled(1241);
+    startBefore = ItemEnabled(1417);
+    ASSERT_TRUE(w.GetBins()->SelectClip(image->handle, true));
+    w.GetSequenceViews().SetTimelinePosition(1000);
+    open();
+    placeAfter = ItemEnabled(1241);
+    startAfter = ItemEnabled(1417);
+    endAfter = ItemEnabled(1418);
+  };
+  EXPECT_EQ(window.Run(), 0);
+  EXPECT_EQ(placeBefore, 0);
+  EXPECT_EQ(placeAfter, 1);
+  EXPECT_EQ(startBefore, 0);
+  EXPECT_EQ(startAfter, 1);
+  EXPECT_EQ(endAfter, 1);
+}
+
 // The toolbar tab decides whether the bins' details show the date and the notes; a sort
 // by a column that goes away falls back to the first column, in the same direction.
 TEST_F(MainDialogMenuStateTest, TheToolbarTabShowsTheBinsColumnsAndResortsWhenTheSortColumnGoes) {

@@ -45,6 +45,7 @@ public:
   virtual void CmBrowseToSelected() {}
   virtual void CmGoBack() {}
   virtual void GetSelectedItems(QMHandleList& /*list*/, bool /*includeNotReady*/) {}
+  virtual bool IsNewFolderEnabled() const { return false; }
   virtual bool SelectClip(uint32_t /*handle*/, bool /*force*/) { return false; }
   virtual void ReloadThumbForClip(uint32_t /*handle*/) {}
   virtual void UpdateClipTextNotProcessing(const QMClip& /*clip*/) {}

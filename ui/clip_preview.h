@@ -165,7 +165,12 @@ public:
   // The children the pane reaches besides its picture; null: none shown.
   void SetChildren(QMClipPreviewChildren* children) { children_ = children != nullptr ? children : &ownChildren_; }
 
-  int GetPosition() const { return ruler_.GetPosition(); }
+  int GetPosition() const override { return ruler_.GetPosition(); }
+  bool IsAtEnd() const override { return ruler_.GetPosition() >= ruler_.GetEnd(); }
+  bool CanZoomIn() const override { return ruler_.IsZoomInEnabled(); }
+  // A whole length of at least 1 of which less is in view.
+  bool IsZoomedIn() const override { return ruler_.GetEnd() >= 1 && ruler_.GetSpan() < ruler_.GetEnd(); }
+  bool IsSaveAsNewClipEnabled() const override;
   // The cursor without scrolling and without a seek; the displays follow.
   void SetPosition(int position);
   // Shows the frame at the cursor, or at the temporary position while that is active.

@@ -12,6 +12,7 @@
 #include "project/clip_image.h"
 #include "project/clip_text.h"
 #include "project/project.h"
+#include "project/sequence.h"
 #include "project/text_values.h"
 #include "project/track_clip.h"
 #include "ui/clip_position_settings.h"
@@ -297,6 +298,18 @@ void QMClipPreview::EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget) 
     const QMRichTextSourceSettings& now = static_cast<const QMClipText*>(clip)->settings;
     widget.SetOffsets(now.offsetX, now.offsetY);
   }
+}
+
+// ---- enabling ----
+
+bool QMClipPreview::IsSaveAsNewClipEnabled() const {
+  if (!IsControlPanelValid() || IsPlayback()) return false;
+  const QMClip* clip = project_.GetClip(GetActiveClip());
+  if (clip != nullptr) clip = ShownClip(*clip);
+  if (clip == nullptr) return false;
+  const int type = clip->GetType();
+  if (type >= 1 && type <= 5) return true;
+  return type == kQMClipSequence && static_cast<const QMSequence*>(clip)->GetTotalTrackClips() > 0;
 }
 
 // ---- typed times ----

@@ -40,6 +40,12 @@ public:
   virtual void CmZoomFull() {}
   // The clip the pane shows, 0 for none.
   virtual uint32_t GetActiveClip() const { return 0; }
+  // What the menus and the toolbar are enabled by.
+  virtual int GetPosition() const { return 0; }
+  virtual bool IsAtEnd() const { return false; }
+  virtual bool CanZoomIn() const { return false; }
+  virtual bool IsZoomedIn() const { return false; }
+  virtual bool IsSaveAsNewClipEnabled() const { return false; }
   virtual void OpenClip(uint32_t /*handle*/, bool /*force*/) {}
   virtual void ReloadSource(bool /*keepFlags*/) {}
   virtual void ReloadActiveClip() {}

@@ -73,7 +73,7 @@ public:
   void SelectDefaultTab(int clipType);
   uint32_t GetOpenFolder() const;
   uint32_t GetCurrentFolder();
-  bool IsNewFolderEnabled() const;
+  bool IsNewFolderEnabled() const override;
   void ReloadThumbForClip(uint32_t handle);
   void EvQueuedNotifyData(unsigned code, const void* data, unsigned long length);
   void SetClipInfoTip(const QMClip* clip);
