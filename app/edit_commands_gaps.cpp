@@ -13,7 +13,10 @@ void QMEditCommands::GetNewGaps(const LList<QMSequenceGapDescriptor>& before,
 void QMEditCommands::CloseGaps(const LList<QMSequenceGapDescriptor>& gaps) { ::CloseGaps(Sequence(), gaps); }
 
 void QMEditCommands::RemoveEmptyTracks() {
-  if (Project().RemoveEmptyTracks()) Views().ReloadTrackData();
+  const bool removed = Project().RemoveEmptyTracks();
+  // The redraw paints at once: the views must first forget the clips an edit deleted.
+  Views().ReloadViewData();
+  if (removed) Views().ReloadTrackData();
   Views().Redraw();
 }
 

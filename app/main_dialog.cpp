@@ -141,6 +141,7 @@ void MainDialog::InitDialog() {
   background_.PaintBackgroundInit(*this);
   background_.SetBackgroundSolidColor(LGuiColorRef(218, 217, 218));
   exportQueueControl_->Start(*this);
+  InstallWheelRouting();
   if (LInstallerRanThisStart())
     OnInstallWithExe("");
   ArmTimer(kStartUpTimer, 0);
@@ -477,6 +478,7 @@ bool MainDialog::CmCancel() {
 
 void MainDialog::DestroyDialog() {
   StopTimers();
+  RemoveWheelRouting();
   // Kept when the end came with unsaved work that only the autosave holds.
   FlushAutoSave();
   if (!keepAutoSave_) {

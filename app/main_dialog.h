@@ -574,9 +574,16 @@ protected:
   virtual QMClipPreview* GetClipPreviewPane();
   virtual QMClipPreview* GetSequencePreviewPane();
   virtual void OpenInClipPreview(uint32_t clip);
+  // The bins' selected count and current item.
+  virtual int GetBinsSelectedCount();
+  virtual uint32_t GetBinsCurrentItem();
+  // The window hears every wheel first and hands those over a pane to that pane.
+  void InstallWheelRouting();
+  void RemoveWheelRouting();
 
 private:
   bool processingNoteShown_ = false;
+  uint64_t wheelHandler_ = 0;
   uint16_t previewTabColour_[3] = {kClipPreviewColour[0], kClipPreviewColour[1], kClipPreviewColour[2]};
 
   // ---- Commands, messages, queued notifications and timers: how menus, buttons, keys,

@@ -629,7 +629,7 @@ void MainDialog::EvClipsAdded() {
   QMAppUsageMaxBinClips(int(project.GetCurrentData()->clips.GetCount()));
   int sequences = 0;
   for (const QMClip& clip : project.GetCurrentData()->clips) sequences += clip.GetType() == kQMClipSequence;
-  QMAppUsageGetMax("seqc", sequences);
+  QMAppUsageMaxSequences(sequences);
 }
 
 bool MainDialog::DetectFormat(LWindow*, int& width, int& height, double& frameRate) {

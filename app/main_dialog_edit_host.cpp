@@ -6,6 +6,7 @@
 #include "llib/gui/alert_with_check_box.h"
 #include "llib/gui/clipboard.h"
 #include "llib/gui/key_handler.h"
+#include "project/sequence_insert.h"
 #include "project/system_clipboard_marker.h"
 #include "ui/clip_preview.h"
 #include "ui/project_window.h"
@@ -134,6 +135,10 @@ private:
 
 namespace {
 
+// The window whose commands fill the delete hook: a newer set of commands takes it over,
+// and only the holder's end empties it.
+const void* gDeleteHookOwner = nullptr;
+
 // The host comes first so that the commands it serves can be built on it.
 class QMMainDialogEditCommands : private QMMainDialogEditHost, public QMEditCommands {
 public:
@@ -142,6 +147,19 @@ public:
         QMEditCommands(static_cast<QMEditCommandsHost&>(*this)),
         navigationHost_(QMMakeMainDialogNavigationHost(window)) {
     SetNavigationHost(navigationHost_.get());
+    // Jobs queued for a track clip would render for nothing once it is gone.
+    SetTrackClipDeleteHook([&window](uint32_t trackClip) {
+      const QMProject& project = *window.GetData().GetProject();
+      if (const QMClip* clip = project.GetClip(trackClip))
+        window.Engine().CancelQueueItemsForClip(*clip, project);
+    });
+    gDeleteHookOwner = this;
+  }
+  ~QMMainDialogEditCommands() override {
+    if (gDeleteHookOwner != this)
+      return;
+    SetTrackClipDeleteHook(nullptr);
+    gDeleteHookOwner = nullptr;
   }
 
 private:

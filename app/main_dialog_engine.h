@@ -11,6 +11,7 @@
 
 #include "llib/gen/process_interface.h"
 
+class QMClip;
 class QMMediaImportServices;
 class QMProject;
 struct LDroppedFileData;
@@ -28,6 +29,8 @@ public:
   virtual void StartAllQueues() {}
   virtual void StopAllQueues() {}
   virtual void CancelAllQueueItems() {}
+  // The waiting jobs of a clip that is about to be deleted.
+  virtual void CancelQueueItemsForClip(const QMClip& /*clip*/, const QMProject& /*project*/) {}
   virtual void ReleaseAllSources() {}
   // The private copy that every job reads from now on.
   virtual void SetReferenceProject(const QMProject& /*project*/) {}

@@ -15,6 +15,9 @@ public:
   void StartAllQueues() override { engine_.StartAllQueuedThreads(); }
   void StopAllQueues() override { engine_.StopAllQueuedThreads(); }
   void CancelAllQueueItems() override { engine_.CancelAllQueueItems(); }
+  void CancelQueueItemsForClip(const QMClip& clip, const QMProject& project) override {
+    engine_.CancelQueueItemsForClip(clip, project);
+  }
   void ReleaseAllSources() override;
   void SetReferenceProject(const QMProject& project) override { engine_.GetRepository().SetProject(project); }
   QMMediaImportServices* GetMediaImport() override { return &engine_; }

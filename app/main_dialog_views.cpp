@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "llib/gui/application.h"
 #include "llib/gui/mouse_handler.h"
 #include "llib/sys/user_setting_values.h"
 #include "project/project.h"
@@ -89,15 +90,49 @@ MainDialog::QMViewRect MainDialog::GetPaneRect(QMWheelTarget pane) {
 }
 
 void MainDialog::DeliverWheel(QMWheelTarget pane, int x, int y, int delta, bool horizontal) {
-  LWindow* pick = pane == QMWheelTarget::kClipPreview ? static_cast<LWindow*>(GetClipPreviewPane())
-                                                      : static_cast<LWindow*>(sequenceViews_.get());
-  auto* window = dynamic_cast<LMouseHandler*>(pick);
-  if (window == nullptr)
+  LMouseHandler* target = nullptr;
+  if (pane == QMWheelTarget::kClipPreview) {
+    // The pane's own ruler zooms, wherever over the pane the wheel turned.
+    if (QMClipPreview* preview = GetClipPreviewPane())
+      target = &preview->GetRuler();
+  } else {
+    target = dynamic_cast<LMouseHandler*>(sequenceViews_.get());
+  }
+  if (target == nullptr)
     return;
   if (horizontal)
-    window->EvMouseHWheel(x, y, delta);
+    target->EvMouseHWheel(x, y, delta);
   else
-    window->EvMouseWheel(x, y, delta);
+    target->EvMouseWheel(x, y, delta);
+}
+
+void MainDialog::InstallWheelRouting() {
+  namespace ui = platform::ui;
+  if (wheelHandler_ != 0 || !IsWindowValid())
+    return;
+  wheelHandler_ = GetWindowRef()->InstallHandler(
+      {{ui::kEventClassMouse, ui::kEventMouseWheelMoved}}, [this](ui::Event& event) {
+        if (!LApplication::IsModalWindowAvailable(GetWindowRef()))
+          return ui::EventStatus::kNotHandled;
+        intptr_t axis = 0, delta = 0, modifiers = 0;
+        ui::Point where{};
+        event.GetParameter(ui::kEventParamMouseWheelAxis, ui::kTypeUInt32, &axis);
+        event.GetParameter(ui::kEventParamMouseWheelDelta, ui::kTypeLong, &delta);
+        event.GetParameter(ui::kEventParamKeyModifiers, ui::kTypeUInt32, &modifiers);
+        if (axis > 1 || !event.GetPoint(ui::kEventParamMouseLocation, &where))
+          return ui::EventStatus::kNotHandled;
+        BubbleTipHide();
+        const int amount = int(delta) * ((modifiers & ui::kOptionKey) != 0 ? 1200 : 120);
+        const bool horizontal = axis == 1 && (modifiers & ui::kShiftKey) == 0;
+        const int taken =
+            horizontal ? EvMouseHWheelMsg(where.x, where.y, -amount) : EvMouseWheelMsg(where.x, where.y, amount);
+        return taken != 0 ? ui::EventStatus::kHandled : ui::EventStatus::kNotHandled;
+      });
+}
+
+void MainDialog::RemoveWheelRouting() {
+  platform::ui::EventTarget::RemoveHandler(wheelHandler_);
+  wheelHandler_ = 0;
 }
 
 void MainDialog::ShowInfoBarNote(const char* text, const char*) { StatusBarSetText(text, 0); }
@@ -243,11 +278,10 @@ void MainDialog::EvPreviewStatusChanged(int previewType) {
 void MainDialog::UpdateClipPreviewText() {
   UpdateToolbarAndMenu(false);
   QMClipPreview* preview = GetClipPreviewPane();
-  auto* bins = bins_.HasInstances() ? dynamic_cast<QMProjectWindow*>(&*bins_) : nullptr;
-  if (preview == nullptr || bins == nullptr)
+  if (preview == nullptr || !bins_.HasInstances())
     return;
   QMProject& project = *data_.GetProject();
-  const int selected = bins->GetSelectedCount();
+  const int selected = GetBinsSelectedCount();
   // A closed pane shows its mark with the text under it.
   auto closeWith = [&](const char* text) {
     preview->CloseClip();
@@ -258,10 +292,10 @@ void MainDialog::UpdateClipPreviewText() {
   if (selected >= 2) {
     closeWith("Multiple clips selected.");
   } else if (selected == 1) {
-    if (IsEmptySequence(project.GetClip(bins->GetSelectedItem())))
+    if (IsEmptySequence(project.GetClip(GetBinsCurrentItem())))
       closeWith("Can't preview empty sequence.");
   } else {
-    const QMClip* current = project.GetClip(bins->GetSelectedItem());
+    const QMClip* current = project.GetClip(GetBinsCurrentItem());
     const QMSequence* sequence = project.GetSequence();
     if (current != nullptr && current->GetProcessingState() == 1)
       closeWith("Clip is being processed...");
@@ -416,6 +450,16 @@ void MainDialog::EvProjectClipSelected(unsigned clipHandle) {
     SelectClipPreview(false);
 }
 
+int MainDialog::GetBinsSelectedCount() {
+  auto* bins = bins_.HasInstances() ? dynamic_cast<QMProjectWindow*>(&*bins_) : nullptr;
+  return bins != nullptr ? bins->GetSelectedCount() : 0;
+}
+
+uint32_t MainDialog::GetBinsCurrentItem() {
+  auto* bins = bins_.HasInstances() ? dynamic_cast<QMProjectWindow*>(&*bins_) : nullptr;
+  return bins != nullptr ? bins->GetSelectedItem() : 0;
+}
+
 void MainDialog::OpenInClipPreview(uint32_t clip) {
   if (QMClipPreview* preview = GetClipPreviewPane()) {
     preview->StopPlaying();
@@ -502,7 +546,8 @@ bool MainDialog::EvMouseWheelBoth(int x, int y, int delta, bool horizontal) {
   } else {
     return false;
   }
-  SequencePreviewUpdateTimelineControls();
+  if (QMClipPreview* preview = GetSequencePreviewPane())
+    preview->EnableControls();
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include "app/main_dialog_job.h"
 #include "engine/gui_cache_manager.h"
 #include "llib/media/media_test_support.h"
+#include "llib/sys/usage_statistics.h"
+#include "llib/sys/user_setting_values.h"
 #include "llib/unix/process_interface_void.h"
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
@@ -23,6 +25,8 @@
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
 #include <QTest>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -52,8 +56,12 @@ public:
   void SequencePreviewUpdateTimelineControls() override {}
   void OpenInClipPreview(uint32_t clip) override { log.push_back("open " + std::to_string(clip)); }
   int GetToolbarTab() override { return tab; }
-  void UpdateViews() override { uPendingViewUpdates = 0; }
+  void UpdateViews() override {
+    viewFlags.push_back(uPendingViewUpdates);
+    uPendingViewUpdates = 0;
+  }
   int tab = 10;
+  std::vector<unsigned> viewFlags;
 
   QMViewRect rects[3];
   std::vector<std::string> log;
@@ -196,6 +204,34 @@ TEST_F(Views, APlayWhileASoundProcessesShowsTheNoteAndTheNextWithoutHidesIt) {
   EXPECT_TRUE(w.log.empty()) << "nothing shown, nothing to hide";
 }
 
+// Clips placed by a view: the tracks left empty go, the sequence window rebuilds its views
+// and tracks in one update, and the usage maxima take the project's counts.
+TEST_F(Views, ClipsAddedByAViewTidyTheTracksAndRebuildTheViewsOnce) {
+  TestViews w;
+  QMProject& project = *w.GetData().GetProject();
+  QMSequence& sequence = *project.GetSequence();
+  auto* blank = new QMClipBlank;
+  blank->SetSourceDuration(2000);
+  blank->SetOut(2000);
+  project.AddClip(blank);
+  sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  const size_t tracks = sequence.tracks.GetCount();
+  sequence.AddTrack(kQMTrackVideo);
+  sequence.AddTrack(kQMTrackAudio);
+  LUserSettingSet<int>(kLUsageStatsMaxSection, "bncc", 0);
+  LUserSettingSet<int>(kLUsageStatsMaxSection, "seqc", 0);
+
+  // As a view reports it.
+  w.EvInterWinMessage(1009, 0, 0);
+  EXPECT_EQ(project.GetSequence()->tracks.GetCount(), tracks) << "the empty tracks added last went";
+  ASSERT_FALSE(w.viewFlags.empty());
+  EXPECT_EQ(w.viewFlags.back() & (2 | 8), 2u | 8u) << "views and tracks rebuilt together";
+  int sequences = 0;
+  for (const QMClip& clip : project.GetCurrentData()->clips) sequences += clip.GetType() == kQMClipSequence;
+  EXPECT_EQ(LUserSettingGet<int>(kLUsageStatsMaxSection, "bncc", 0), int(project.GetCurrentData()->clips.GetCount()));
+  EXPECT_EQ(LUserSettingGet<int>(kLUsageStatsMaxSection, "seqc", 0), sequences);
+}
+
 TEST_F(Views, ThePreviewTabsTakeTheirColoursInSixteenBitChannels) {
   TestViews w;
   struct Case {
@@ -233,7 +269,12 @@ public:
   }
   std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngine>(); }
   int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  // A bins' count below 0 reads the real bins.
+  int GetBinsSelectedCount() override { return binsCount >= 0 ? binsCount : MainDialog::GetBinsSelectedCount(); }
+  uint32_t GetBinsCurrentItem() override { return binsCount >= 0 ? binsCurrent : MainDialog::GetBinsCurrentItem(); }
   std::function<void(RunningViews&)> beforeLoop;
+  int binsCount = -1;
+  uint32_t binsCurrent = 0;
 };
 
 class ViewsRunning : public qmtest::ModalWindowTest {
@@ -287,6 +328,95 @@ TEST_F(ViewsRunning, TheClipPreviewSaysWhatTheBinsSelectionIs) {
                                              "Can't preview empty sequence."}));
 }
 
+// With nothing selected the bins' current item decides: one still processing says so; else
+// the pane says nothing is selected unless the timeline has a selection.
+TEST_F(ViewsRunning, WithNothingSelectedAClipStillProcessingSaysSo) {
+  RunningViews w;
+  struct Case {
+    bool processing, timelineSelection;
+    const char* status;
+  } cases[] = {{true, false, "Clip is being processed..."},
+               {true, true, "Clip is being processed..."},
+               {false, false, "No clip selected."},
+               {false, true, "No clip selected"}};  // cleared: the closed pane's own text
+  std::vector<std::string> statuses;
+  w.beforeLoop = [&](RunningViews& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 5000);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      auto* preview = dynamic_cast<QMClipPreview*>(&*window.GetClipPreview());
+      auto* clip = new QMClipSound;
+      clip->SetSourceDuration(2000);
+      clip->SetOut(2000);
+      project.AddClip(clip);
+      const uint32_t placed = sequence.AddClipToTrack(*clip, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0);
+      window.binsCount = 0;
+      window.binsCurrent = clip->handle;
+      for (const Case& c : cases) {
+        clip->SetProcessingState(c.processing ? 1 : 0);
+        sequence.selection.Clear();
+        if (c.timelineSelection) sequence.SelectClip(placed);
+        if (preview != nullptr) preview->SetPreviewStatus("stale");
+        window.UpdateClipPreviewText();
+        statuses.push_back(preview != nullptr ? preview->GetLogoControl().GetText() : "no pane");
+      }
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_EQ(statuses.size(), std::size(cases));
+  for (size_t i = 0; i < statuses.size(); ++i)
+    EXPECT_EQ(statuses[i], cases[i].status) << cases[i].processing << " " << cases[i].timelineSelection;
+}
+
+// A wheel turned over the sequence window's track headers, sent as Qt sends it, reaches the
+// timeline through the main window and zooms it there.
+TEST_F(ViewsRunning, AWheelOverTheTrackHeadersZoomsTheTimeline) {
+  RunningViews w;
+  int before[2] = {-1, -1}, after[2] = {-1, -1};
+  bool sent = false;
+  w.beforeLoop = [&](RunningViews& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil(
+          [&window] { return window.IsLaunched() && window.IsWindowEnabled(); }, 10000);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      auto* blank = new QMClipBlank;
+      blank->SetSourceDuration(20000);
+      blank->SetOut(20000);
+      project.AddClip(blank);
+      sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+      project.UpdateSequenceDuration(sequence.handle);
+      window.EvClipsAdded();
+      window.UpdateTimeline();
+      platform::ui::test::RunPendingEvents();
+      QMSequenceViewsPanel& views = window.GetSequenceViews();
+      views.GetTimelineRegion(before[0], before[1]);
+      int left = 0, top = 0, width = 0, height = 0;
+      views.GetWindowPosition(left, top);
+      views.GetWindowSize(width, height);
+      QWidget* top_level = platform::ui::NativeWidget(window.GetWindowRef());
+      const QPoint global(left + 100, top + height / 2);
+      const QPoint local = top_level->mapFromGlobal(global);
+      QWidget* under = top_level->childAt(local);
+      if (under == nullptr) under = top_level;
+      sent = width > 208 && height > 0;
+      QWheelEvent wheel(under->mapFromGlobal(global), global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(under, &wheel);
+      platform::ui::test::RunPendingEvents();
+      views.GetTimelineRegion(after[0], after[1]);
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(after[0], before[0]) << "zoomed about the track area's left edge";
+  EXPECT_LT(after[1], before[1]) << "a turn forward zooms in";
+}
 
 // The user's road: a clip placed on the timeline, then a press on the "Sequence Preview" tab
 // where the tab is drawn brings the sequence pane forward with the sequence in it.

@@ -5,6 +5,8 @@
 #include "engine/media_import.h"
 #include "engine/sound_queue.h"
 #include "engine/thumb_frames_queue.h"
+#include "project/project.h"
+#include "project/track_clip.h"
 
 QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory& makeQueues, const char* cacheFolder,
                    const char* cacheIndexPath)
@@ -108,6 +110,18 @@ void QMEngine::CancelAllQueueItems() {
   for (QMEngineQueue* queue : order) {
     if (queue != nullptr)
       queue->Clear();
+  }
+}
+
+void QMEngine::CancelQueueItemsForClip(const QMClip& clip, const QMProject& project) {
+  const QMClip* shown = &clip;
+  if (clip.GetType() == kQMClipTrackClip)
+    shown = project.GetProjectClip(static_cast<const QMTrackClip&>(clip).shownClip);
+  if (shown == nullptr || shown->GetType() == kQMClipSound)
+    return;
+  for (QMEngineQueue* queue : {queues.preview.get(), queues.thumbFrames.get()}) {
+    if (queue != nullptr)
+      queue->RemoveItemsForClip(clip.handle);
   }
 }
 

@@ -14,7 +14,9 @@
 #include "llib/unix/queued_notify.h"
 #include "project/media_import.h"
 
+class QMClip;
 class QMClipListThumbFramesQueue;
+class QMProject;
 class QMQueueItemClipListThumbFrames;
 class QMQueueItemThumbFrames;
 class QMThumbFramesQueue;
@@ -52,6 +54,10 @@ public:
   // All are asked first, then each is awaited; the dispatchers delete their waiting items.
   void StopAllQueuedThreads();
   void CancelAllQueueItems();
+  // The waiting preview-cache and timeline-thumbnail jobs of a clip about to go (a track
+  // clip by its own handle). Nothing for a sound clip, or a track clip that shows no
+  // project clip or shows a sound clip.
+  void CancelQueueItemsForClip(const QMClip& clip, const QMProject& project);
 
   // The media import of one path (a folder: its contents), on the calling thread.
   LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) override;

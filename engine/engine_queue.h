@@ -3,6 +3,8 @@
 // QMEngineQueueOf puts a process queue behind it.
 #pragma once
 
+#include <cstdint>
+
 #include "llib/unix/queued_notify.h"
 
 class QMEngineQueue {
@@ -14,6 +16,9 @@ public:
   virtual void StopThreadSoon() = 0;
   virtual void StopThreadNow() = 0;
   virtual void Clear() = 0;
+  // Drops the waiting jobs made for the clip (its handle); a queue whose jobs name no clip
+  // keeps them.
+  virtual void RemoveItemsForClip(uint32_t /*clip*/) {}
 };
 
 template <class Queue>
@@ -29,6 +34,10 @@ public:
   void StopThreadSoon() override { queue.StopThreadSoon(); }
   void StopThreadNow() override { queue.StopThreadNow(); }
   void Clear() override { queue.Clear(); }
+  void RemoveItemsForClip(uint32_t clip) override {
+    if constexpr (requires { queue.RemoveItemsForClip(clip); })
+      queue.RemoveItemsForClip(clip);
+  }
 
   Queue queue;
 };

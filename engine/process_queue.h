@@ -274,6 +274,21 @@ public:
       }
     }
   }
+  // Deletes the waiting items the predicate picks; running jobs go on. Their count.
+  template <class Pick>
+  int RemoveWaitingItemsIf(Pick pick) {
+    LLockObjectScope hold(lock_);
+    int removed = 0;
+    for (auto it = items_.begin(); it.IsValid();) {
+      if (pick(static_cast<const T&>(*it))) {
+        items_.Delete(it);
+        ++removed;
+      } else {
+        ++it;
+      }
+    }
+    return removed;
+  }
   // Copies of the waiting items, in list order.
   void CopyWaitingItems(LList<T>& out) const {
     LLockObjectScope hold(lock_);

@@ -52,6 +52,11 @@ public:
       : QMProcessQueue<QMQueueItemThumbFrames>(kQueueId, repository, 1, processors) {}
   ~QMThumbFramesQueue() override { StopQueue(); }
 
+  // A deleted track clip's waiting thumbnails would only be rendered to be thrown away.
+  void RemoveItemsForClip(uint32_t clip) {
+    RemoveWaitingItemsIf([clip](const QMQueueItemThumbFrames& item) { return item.clipHandle == clip; });
+  }
+
 protected:
   // The head: the newest request.
   QMQueueItemThumbFrames* GetNextProcessItem(const QMProject& project) override;

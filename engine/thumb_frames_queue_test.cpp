@@ -11,6 +11,7 @@
 #include "llib/media/media_test_support.h"
 #include "llib/unix/process_interface_void.h"
 #include "platform/main_queue/test_main_loop.h"
+#include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/media_import.h"
 #include "project/project_test_support.h"
@@ -160,3 +161,33 @@ TEST_F(ThumbFrames, TheQueuesWorkerRendersRequestsAndHandsEachItemBack) {
 }
 
 }  // namespace
+
+// A track clip about to be deleted loses its waiting thumbnails; other clips keep theirs,
+// and a sound clip or a track clip showing nothing leaves the queue alone.
+TEST_F(ThumbFrames, CancellingAClipDropsOnlyItsWaitingThumbnails) {
+  QMSequence& sequence = *project.GetSequence();
+  const QMClip& video = qmtest::AddMedia<QMClipVideo>(project, 3000, "v");
+  const QMClip& sound = qmtest::AddMedia<QMClipSound>(project, 3000, "s");
+  const QMTrackClip& first = qmtest::Place(sequence, video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  const QMTrackClip& second = qmtest::Place(sequence, video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 5000);
+  QMTrackClip& heard = qmtest::Place(sequence, sound, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0);
+  auto queueFor = [&](std::initializer_list<uint32_t> clips) {
+    LList<QMQueueItemThumbFrames> jobs;
+    for (uint32_t clip : clips) jobs.AddBottom(new QMQueueItemThumbFrames(nullptr, clip, 0, 100));
+    engine.StartGeneratingThumbFrames(jobs, project);
+  };
+  queueFor({first.handle, second.handle, heard.handle});
+  const std::string one = std::to_string(first.handle) + "/0@100", two = std::to_string(second.handle) + "/0@100",
+                    three = std::to_string(heard.handle) + "/0@100";
+
+  engine.CancelQueueItemsForClip(heard, project);
+  EXPECT_EQ(Waiting(), (std::vector<std::string>{three, two, one})) << "a sound clip's jobs are not looked for";
+  heard.shownClip = 0xdead;
+  engine.CancelQueueItemsForClip(heard, project);
+  EXPECT_EQ(Waiting().size(), 3u) << "a track clip that shows nothing";
+
+  engine.CancelQueueItemsForClip(first, project);
+  EXPECT_EQ(Waiting(), (std::vector<std::string>{three, two}));
+  engine.CancelQueueItemsForClip(video, project);
+  EXPECT_EQ(Waiting(), (std::vector<std::string>{three, two})) << "the project clip's own handle names no thumbnail";
+}

@@ -2,6 +2,7 @@
 // is deleted, one it overlaps at the head or tail is cut back, and one it lies inside is
 // split in two around it; the linked partner of a split clip (the sound of the same file)
 // is split to match, keeping its material under the winner as a piece of its own.
+#include <unordered_map>
 #include <vector>
 
 #include "project/project.h"
@@ -152,10 +153,25 @@ void Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackCl
 // where a partner was split, whose pieces would otherwise lie out of order.
 void QMProject::ResolveTrackClipConflicts(const QMHandleList& list, QMSequence* sequence) {
   QMSequence& in = sequence ? *sequence : *GetSequence();
+  // The track of each clip, read once for a list: a clip keeps its track through the rule
+  // (a split's pieces are new clips), and a search of every track per winner made a
+  // whole-sequence pass cost the square of the clips.
+  std::unordered_map<uint32_t, QMTrack*> trackOf;
+  if (list.GetCount() > 1) {
+    for (QMTrack& each : in.tracks) {
+      for (const QMTrackClip& clip : each.clips) trackOf.emplace(clip.handle, &each);
+    }
+  }
   for (const QMHandle& node : list) {
-    QMTrackClip* winner = in.GetTrackClip(node.handle);
+    QMTrack* holder = nullptr;
+    if (trackOf.empty()) {
+      holder = in.GetTrack(in.GetTrackForClip(node.handle));
+    } else if (auto found = trackOf.find(node.handle); found != trackOf.end()) {
+      holder = found->second;
+    }
+    QMTrackClip* winner = holder ? holder->GetClip(node.handle) : nullptr;
     if (!winner) continue;
-    QMTrack& track = *in.GetTrack(in.GetTrackForClip(node.handle));
+    QMTrack& track = *holder;
     Winner t{winner->offset, winner->GetOffsetEnd(true), winner->GetDuration(true)};
     std::vector<uint32_t> others;
     for (const QMTrackClip& clip : track.clips) {

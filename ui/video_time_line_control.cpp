@@ -242,8 +242,12 @@ void LVideoTimeLineControl::ApplyZoom(double factor, int& start, int& end) const
 
 bool LVideoTimeLineControl::IsCursorInsideParent(int x, int y) const {
   if (pWindow == nullptr) return false;
+  // The ruler's top within its window: a pane embedded in another window starts below
+  // that window's top.
   int top = 0;
   if (platform::ui::View* view = GetView()) top = view->GetOriginInContent().y;
+  if (platform::ui::View* root = pWindow->GetRootControl(); root != nullptr && root != GetView())
+    top -= root->GetOriginInContent().y;
   int w = 0, h = 0;
   pWindow->GetClientSize(w, h);
   return x >= 0 && x <= w && y >= -top && y <= h - top;

@@ -1,0 +1,150 @@
+// The editing commands driven as a user drives them: Qt's own mouse and key events over the
+// real main window's timeline.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/main_dialog.h"
+#include "app/main_dialog_engine.h"
+#include "project/clip_blank.h"
+#include "project/sequence.h"
+#include "testsupport/test_support.h"
+#include "ui/super_sequence_window.h"
+#include "ui/track_view.h"
+
+// Last: Qt's keyword macros would clash with names of the headers above.
+#include "llib/gui/test_control_window.h"
+#include "platform/ui/native_widgets.h"
+#include "platform/ui/test_gui_application.h"
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+class Window : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop) beforeLoop(*this);
+  }
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngine>(); }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  std::function<void(Window&)> beforeLoop;
+};
+
+class OnScreen : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+};
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  const QPoint global = widget->mapToGlobal(at);
+  QMouseEvent event(type, QPointF(at), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+  platform::ui::test::RunPendingEvents();
+}
+
+// A clip dragged back along its track with the mouse lands earlier by what the drag
+// covered, in one undo step (forward into empty space a ripple move would close the gap it
+// opens behind it); copied and pasted with the keys, a second clip joins it.
+TEST_F(OnScreen, AClipDraggedAlongItsTrackMovesAndCopyPasteAddsOne) {
+  Window w;
+  bool found = false;
+  int before = -1, after = -1, expected = -1, afterPaste = -1;
+  uint32_t undoBefore = 0, undoAfter = 0;
+  size_t clipsAfterPaste = 0;
+  std::string shot;
+  w.beforeLoop = [&](Window& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil(
+          [&window] { return window.IsLaunched() && window.IsWindowEnabled() && window.GetWindowRef()->IsActive(); },
+          10000);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      auto* blank = new QMClipBlank;
+      blank->SetSourceDuration(4000);
+      blank->SetOut(4000);
+      project.AddClip(blank);
+      const uint32_t placed =
+          sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 5000);
+      project.UpdateSequenceDuration(sequence.handle);
+      window.EvClipsAdded();
+      QMSequenceViewsPanel& views = window.GetSequenceViews();
+      views.SetTimelineLength(20000);
+      views.SetTimelineRegion(0, 20000);
+      window.UpdateViews();
+      platform::ui::test::RunPendingEvents();
+      auto* host = dynamic_cast<QMSuperSequenceWindow*>(&views);
+      if (host == nullptr) {
+        static_cast<LWindow&>(window).Close(kLCommandCancel);
+        return;
+      }
+      QMTrackView& track = host->GetVideoSequenceWindow().GetTrackView();
+      QWidget* widget = platform::ui::NativeWidget(track.GetView());
+      // The middle of the clip's body, as the view itself finds it.
+      QPoint press;
+      for (int y = 0; y < widget->height() && !found; y += 2) {
+        for (int x = 0; x < widget->width() && !found; x += 4) {
+          track.HitTest(x, y);
+          if (track.pHitClip != nullptr && track.pHitClip->handle == placed &&
+              track.HitHandle == kQMTrackViewHandleNone && views.GetPositionFromPixel(x) >= 6500) {
+            press = QPoint(x, y);
+            found = true;
+          }
+        }
+      }
+      if (found) {
+        before = sequence.GetTrackClip(placed)->offset;
+        undoBefore = project.GetUndoRedoCount();
+        constexpr int kCovered = -80;
+        expected = before + (views.GetPositionFromPixel(press.x() + kCovered) - views.GetPositionFromPixel(press.x()));
+        SendMouse(widget, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        for (int step = -10; step >= kCovered; step -= 10)
+          SendMouse(widget, QEvent::MouseMove, press + QPoint(step, 0), Qt::LeftButton);
+        SendMouse(widget, QEvent::MouseButtonRelease, press + QPoint(kCovered, 0), Qt::NoButton);
+        const QMTrackClip* moved = project.GetSequence()->GetTrackClip(placed);
+        after = moved != nullptr ? moved->offset : -1;
+        undoAfter = project.GetUndoRedoCount();
+
+        QWidget* top = platform::ui::NativeWidget(window.GetWindowRef());
+        QTest::keyClick(top, Qt::Key_C, Qt::ControlModifier);
+        platform::ui::test::RunPendingEvents();
+        QTest::keyClick(top, Qt::Key_V, Qt::ControlModifier);
+        platform::ui::test::RunPendingEvents();
+        clipsAfterPaste = project.GetSequence()->GetTotalTrackClips();
+        const QMTrackClip* pushed = project.GetSequence()->GetTrackClip(placed);
+        afterPaste = pushed != nullptr ? pushed->offset : -1;
+        views.SetTimelineRegion(0, 12000);
+        window.UpdateViews();
+        platform::ui::test::RunPendingEvents();
+        shot = qmtest::ArtifactsFolder() + "/timeline_drag_and_paste.png";
+        top->grab().toImage().save(QString::fromStdString(shot));
+      }
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(found) << "the clip is drawn where the view finds it";
+  EXPECT_EQ(before, 5000);
+  // Snapping may pull the landing onto a nearby edge; nothing lies near here.
+  EXPECT_NEAR(after, expected, 100) << "moved by what the drag covered";
+  EXPECT_LT(after, before);
+  EXPECT_GE(after, 0);
+  EXPECT_EQ(undoAfter, undoBefore + 1) << "one undo step";
+  EXPECT_EQ(clipsAfterPaste, 2u) << "the copy pasted";
+  EXPECT_EQ(afterPaste, after + 4000) << "inserted at the cursor, at 0, it pushed the clip by its length";
+  EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+}
+
+}  // namespace

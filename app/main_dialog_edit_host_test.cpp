@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/edit_commands.h"
+#include "app/main_dialog.h"
+#include "app/main_dialog_engine.h"
+#include "project/clip_video.h"
+#include "project/project_test_support.h"
+#include "project/sequence.h"
+#include "testsupport/test_support.h"
+
+// Last: Qt's keyword macros would clash with names of the headers above.
+#include "llib/gui/test_control_window.h"
+#include "platform/ui/test_gui_application.h"
+
+namespace {
+
+// Records the clips whose waiting jobs the window cancels.
+class CancelRecorder : public QMMainDialogEngine {
+public:
+  explicit CancelRecorder(std::vector<uint32_t>& cancelled) : cancelled_(cancelled) {}
+  void CancelQueueItemsForClip(const QMClip& clip, const QMProject& project) override {
+    // Asked while the clip is still there to be looked at.
+    if (project.GetClip(clip.handle) == &clip) cancelled_.push_back(clip.handle);
+  }
+
+private:
+  std::vector<uint32_t>& cancelled_;
+};
+
+class Window : public MainDialog {
+public:
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop) beforeLoop(*this);
+  }
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<CancelRecorder>(cancelled); }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+  std::function<void(Window&)> beforeLoop;
+  std::vector<uint32_t> cancelled;
+};
+
+class EditHost : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ModalWindowTest::SetUp();
+    LApplication::SetApplicationEventLoopFinished(false);
+  }
+};
+
+// Deleting track clips from the window cancels the engine's waiting jobs for each of them,
+// and only for them, before they go.
+TEST_F(EditHost, DeletedTrackClipsHaveTheirWaitingJobsCancelled) {
+  Window w;
+  std::vector<uint32_t> deleted;
+  uint32_t kept = 0;
+  bool gone = false;
+  w.beforeLoop = [&](Window& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 10000);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      QMClipVideo& video = qmtest::AddMedia<QMClipVideo>(project, 3000, "v");
+      const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+      for (int at : {0, 3000}) deleted.push_back(qmtest::Place(sequence, video, track, at).handle);
+      kept = qmtest::Place(sequence, video, track, 6000).handle;
+      for (uint32_t handle : deleted) sequence.SelectClip(handle);
+      if (QMEditCommands* commands = window.GetEditCommands()) commands->CmDelete(false);
+      gone = project.GetSequence()->GetTrackClip(deleted[0]) == nullptr &&
+             project.GetSequence()->GetTrackClip(deleted[1]) == nullptr;
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(gone) << "the selection was deleted";
+  std::vector<uint32_t> got = w.cancelled;
+  std::sort(got.begin(), got.end());
+  std::sort(deleted.begin(), deleted.end());
+  EXPECT_EQ(got, deleted);
+  EXPECT_EQ(std::count(w.cancelled.begin(), w.cancelled.end(), kept), 0);
+}
+
+}  // namespace
