@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/clip_list_thumb_queue.h"
@@ -11,6 +12,7 @@
 #include "llib/gen/date_time.h"
 #include "llib/graphics/image.h"
 #include "llib/gui/gui_image.h"
+#include "llib/gui/key_handler.h"
 #include "llib/gui/list_view.h"
 #include "llib/sys/user_setting_values.h"
 #include "project/clip.h"
@@ -96,6 +98,11 @@ bool IsEmptySequence(const QMClip& clip) {
 
 }  // namespace
 
+const LKeyToCommandMap arButtonsKeyMap[2] = {
+    {LKey(LKey::kCommand | LKey::kShift | 'P'), QMProjectWindow::kPlace},
+    {LKey(LKey::kCommand | (0x75u << 24)), QMProjectWindow::kDelete},  // Ctrl+Delete
+};
+
 QMProjectWindow::QMProjectWindow(QMProject& project, QMEngine* engine, QMGUICacheManager* guiCache)
     : project_(project), engine_(engine), guiCache_(guiCache) {}
 
@@ -143,8 +150,8 @@ void QMProjectWindow::InitDialog() {
   AddStatic(kFolderName, "", 56, kTabBarHeight + 6, 100);
   SetButtonTip(kGoBack, "Return to parent bin", 480);
   SetButtonTip(kNewFolder, "Create a new folder", 481);
-  SetButtonTip(kDelete, "Delete the selected items from the project (Ctrl+Delete)", 478);
-  SetButtonTip(kPlace, "Place the selected items on the sequence (Ctrl+Shift+P)", 387);
+  SetButtonTip(kDelete, "Delete the selected items from the project", 478);
+  SetButtonTip(kPlace, "Place the selected items on the sequence", 387);
   SetButtonTip(kDock, "UnDock", 485);
   ShowControl(kGoBack, false);
   AddImageSelectionList(kThumbs, 0, kViewsTop, 10, 10);
@@ -175,9 +182,13 @@ void QMProjectWindow::DestroyDialog() {
 
 void QMProjectWindow::SetButtonTip(int id, const char* tip, int icon) {
   if (ControlRef control = FindControlHandle(id)) {
-    AddTool(control, tip, nullptr, nullptr, 0);
+    AddTool(control, tip, nullptr, arButtonsKeyMap, int(std::size(arButtonsKeyMap)));
     LGuiIcon picture;
     if (picture.LoadFromResource(icon)) _SetControlIcon(id, picture);
+    char shown[260];
+    GetToolText(control, shown);
+    buttonTips_[id] = shown;
+    return;
   }
   buttonTips_[id] = tip;
 }
@@ -498,7 +509,10 @@ bool QMProjectWindow::IsNewFolderEnabled() const {
 
 void QMProjectWindow::EvTimer(int id) {
   switch (id) {
-    case kTmHideTip: tipText_ = ""; break;
+    case kTmHideTip:
+      TipHide();
+      ResetTipPosition();
+      break;
     case kTmRegenerate: TmRegenerateThumbs(); break;
     case kTmShowTip: EvShowTip(); break;
     case kTmSelChange: TmSelChange(); break;
@@ -603,6 +617,24 @@ void QMProjectWindow::SetClipInfoTip(const QMClip* clip) {
 }
 
 void QMProjectWindow::SetFolderInfoTip(const QMFolder* folder) { tipText_ = folder != nullptr ? folder->GetName() : ""; }
+
+void QMProjectWindow::SelectedClipBubbleTipShow(const char* text) {
+  if (!initialised_) return;
+  const int index = GetSelectedItemIndex();
+  if (index < 0) return;
+  LRectangle item;
+  int x = 0;
+  if (thumbStyle_) {
+    ISLGetItemBounds(kThumbs, index, item);
+    x = (item.left + item.right) / 2;
+  } else {
+    LVGetItemBounds(kDetails, index, item);
+    x = item.left + 20;
+  }
+  TrackableToolTipInit(*this, ActiveView());
+  TipShow(text, x, item.bottom, nullptr);
+  TimerSet(kTmHideTip, 2500);
+}
 
 void QMProjectWindow::EvLVMouseHoverRow(int row, int, LPoint&) {
   if (row == hoveredRow_) return;
