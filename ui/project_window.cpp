@@ -108,6 +108,15 @@ QMProjectWindow::QMProjectWindow(QMProject& project, QMEngine* engine, QMGUICach
 
 QMProjectWindow::~QMProjectWindow() = default;
 
+void QMProjectWindow::SortDetails(int column, bool ascending) {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  if (list == nullptr) return;
+  const QMComparisonLookup lookup(project_);
+  sortLookup_ = &lookup;
+  list->Sort(column, ascending);
+  sortLookup_ = nullptr;
+}
+
 bool QMProjectWindow::Send(int id, intptr_t a, intptr_t b) { return SendParentInterWinMessage(id, a, b); }
 
 uint32_t QMProjectWindow::CurrentBin() const {
@@ -269,8 +278,9 @@ void QMProjectWindow::SortHandles(QMHandleList& items) {
   const int column = list != nullptr ? list->GetSortColumn() : 0;
   const bool ascending = list == nullptr || list->GetSortOrder() != 2;
   const uint32_t bin = CurrentBin();
+  const QMComparisonLookup lookup(project_);
   std::stable_sort(handles.begin(), handles.end(), [&](uint32_t a, uint32_t b) {
-    return ProjectWindowLVCompareFunc(project_, a, b, column, ascending, bin) < 0;
+    return ProjectWindowLVCompareFunc(lookup, a, b, column, ascending, bin) < 0;
   });
   items.Clear();
   for (uint32_t handle : handles) items.AddBottom(new QMHandle(handle));
@@ -376,14 +386,19 @@ void QMProjectWindow::FillDetails() {
     }
     LVSetColumnString(kDetails, row, 8, OneLine(clip.GetNote()).c_str());
   }
-  if (LListView* list = LListView::GetListView(*this, kDetails)) list->ApplySorting();
+  if (LListView* list = LListView::GetListView(*this, kDetails)) {
+    // As the list's own ApplySorting does.
+    const int column = list->GetSortColumn() < 0 ? 0 : list->GetSortColumn();
+    SortDetails(column, list->GetSortOrder() != 2);
+  }
 }
 
 int QMProjectWindow::LVCompareFunc(LListViewSorter*, const char*, const char*) {
   LListView* list = LListView::GetListView(*this, kDetails);
   const bool ascending = list == nullptr || list->GetSortOrder() != 2;
-  return ProjectWindowLVCompareFunc(project_, userDataA, userDataB, list != nullptr ? list->GetSortColumn() : 0,
-                                    ascending, CurrentBin());
+  const QMComparisonLookup direct(project_, false);
+  return ProjectWindowLVCompareFunc(sortLookup_ != nullptr ? *sortLookup_ : direct, userDataA, userDataB,
+                                    list != nullptr ? list->GetSortColumn() : 0, ascending, CurrentBin());
 }
 
 // ---- Selection ----
@@ -738,5 +753,5 @@ void QMProjectWindow::ShowDateAndNotesColumns(bool date, bool notes) {
 }
 
 void QMProjectWindow::SortByFirstColumn() {
-  if (LListView* list = LListView::GetListView(*this, kDetails)) list->Sort(0, list->GetSortOrder() != 2);
+  if (LListView* list = LListView::GetListView(*this, kDetails)) SortDetails(0, list->GetSortOrder() != 2);
 }

@@ -29,6 +29,7 @@ class QMClip;
 class QMEngine;
 class QMFolder;
 class QMGUICacheManager;
+class QMComparisonLookup;
 class QMProject;
 struct LKeyToCommandMap;
 
@@ -159,6 +160,8 @@ private:
   void FillThumbs();
   void FillDetails();
   void SortHandles(QMHandleList& items);
+  // The details view sorted again, its comparisons looking the items up by handle.
+  void SortDetails(int column, bool ascending);
   void TmSelChange();
   void TmEnableControls();
   void TmRegenerateThumbs();
@@ -186,4 +189,7 @@ private:
   bool reportSelection_ = true;
   bool initialised_ = false;
   std::map<int, std::string> buttonTips_;
+  // Set only while SortDetails sorts: the project does not change meanwhile. A sort the
+  // list starts itself (a header click) looks the items up in the project's lists.
+  const QMComparisonLookup* sortLookup_ = nullptr;
 };
