@@ -12,6 +12,7 @@
 #include "llib/gen/date_time.h"
 #include "llib/graphics/image.h"
 #include "llib/gui/gui_image.h"
+#include "llib/gui/image_selection_list.h"
 #include "llib/gui/key_handler.h"
 #include "llib/gui/list_view.h"
 #include "llib/sys/user_setting_values.h"
@@ -172,6 +173,7 @@ void QMProjectWindow::InitDialog() {
   HandleISLDoubleClick(kThumbs, 2002);
   HandleISLRightClick(kThumbs, 2000);
   HandleISLSelChange(kThumbs, 2015);
+  if (LImageSelectionList* thumbs = ISLGetThisProperty(kThumbs)) thumbs->InstallHoverHandler(this);
   InitDragSource(*this, kThumbs, "clip pictures");
 
   thumbStyle_ = LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) != 0;
@@ -181,6 +183,7 @@ void QMProjectWindow::InitDialog() {
 void QMProjectWindow::DestroyDialog() {
   initialised_ = false;
   LVHoverDestroy();
+  if (LImageSelectionList* thumbs = ISLGetThisProperty(kThumbs)) thumbs->InvalidateHoverHandler();
   TimerDestroy(*this);
   DragDropDestroy(*this);
   ReleaseDragSource();

@@ -455,6 +455,14 @@ TEST_F(BinsWindow, HoverTipsAskTheHostForTheirText) {
   EXPECT_STREQ(bins.GetTipText(),
                "hovered\nType: Video\nDuration: 0:00:00.000\nStart: 0:00:00.000\nEnd: 0:00:00.000\nNote: a note");
   bins.EvLVMouseHoverExit();
+  host.got.clear();
+  // The thumbnails report the item the mouse rests on as the details list does.
+  LRectangle item;
+  bins.ISLGetItemBounds(QMProjectWindow::kThumbs, 0, item);
+  bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->EvMouseHover((item.left + item.right) / 2,
+                                                                  (item.top + item.bottom) / 2);
+  EXPECT_EQ(host.got, (std::vector<Message>{{1040, intptr_t(video->handle), 0}}));
+  bins.EvLVMouseHoverExit();
   bins.SetThumbStyle(false);
   host.got.clear();
   bins.EvLVMouseHoverRow(0, 0, at);  // details: after 800 ms
