@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -522,6 +523,22 @@ TEST_F(BinsWindow, TheBubbleTipPointsAtTheCurrentItemAndGoesAfterItsTime) {
     EXPECT_EQ(at.x, left + (thumbnails ? (item.left + item.right) / 2 : item.left + 20));
     EXPECT_EQ(at.y, top + item.bottom);
     EXPECT_GT(item.bottom, item.top);
+    if (thumbnails) {
+      // The window with its bubble laid over it where the screen shows it, by ImageMagick.
+      const std::string folder = qmtest::ArtifactsFolder(), window = folder + "/bins_bubble_window.png",
+                        tip = folder + "/bins_bubble_tip.png", shot = folder + "/bins_bubble_at_item.png";
+      ui::test::RunPendingEvents();
+      ASSERT_TRUE(host.GetWindowRef()->SaveImage(window));
+      ASSERT_TRUE(bubble.GetHelpWindow()->SaveImage(tip));
+      const ui::Rect frame = host.GetWindowRef()->GetContentBounds();
+      if (qmtest::RequireTool("convert")) {
+        const std::string offset = "+" + std::to_string(at.x - frame.x) + "+" + std::to_string(at.y - frame.y);
+        EXPECT_EQ(qmtest::RunTool({"convert", window, tip, "-geometry", offset, "-composite", shot}).exitCode, 0);
+        EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h", shot}).out, "700 420");
+      }
+      std::remove(window.c_str());
+      std::remove(tip.c_str());
+    }
 
     bins.EvTimer(QMProjectWindow::kTmHideTip);  // what 2.5 s bring
     ui::test::RunPendingEvents();
