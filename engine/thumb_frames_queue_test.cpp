@@ -143,6 +143,50 @@ TEST_F(ThumbFrames, AJobPostsTheTrackClipsFrameUnderTheKeyTheTimelineLooksFor) {
 }
 
 
+TEST_F(ThumbFrames, ItsRecordNamesEveryClipShowingTheSameMediaAndTakesTheFrame) {
+  auto& video = qmtest::AddMedia<QMClipVideo>(project, 4000, "shared");
+  video.SetFilePath("/media/shared.mp4");
+  auto& other = qmtest::AddMedia<QMClipVideo>(project, 5000, "other");
+  other.SetFilePath("/media/other.mp4");
+  QMSequence& sequence = *project.GetSequence();
+  const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  const QMTrackClip& first = qmtest::Place(sequence, video, track, 0, 1000, 3000);
+  // Positions are the media's: another region of it shows the same frames.
+  const uint32_t again = qmtest::Place(sequence, video, track, 5000, 0, 2000).handle;
+  const QMTrackClip& otherPlaced = qmtest::Place(sequence, other, track, 12000, 1000, 3000);
+  engine.GetRepository().SetProject(project);
+
+  QMQueueItemThumbFrames item(&engine, first.handle, 0, 1500);
+  ASSERT_TRUE(item.Init(&project));
+  LVideoFrame frame;
+  frame.SetFrame(LImageFormat(LPF_B8G8R8, 16, 9), 1500);
+  ASSERT_TRUE(frame.IsValid());
+  frame.flags = kLVideoFrameFromCache;
+  std::unique_ptr<QMQueueItemNotifyCustomDataThumbframes> data(QMGetNotifyData(item, engine.GetRepository(), frame));
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->trackClips.DoesExist(first.handle));
+  EXPECT_TRUE(data->trackClips.DoesExist(again)) << "the same media elsewhere is told too";
+  EXPECT_FALSE(data->trackClips.DoesExist(otherPlaced.handle)) << "other media";
+  EXPECT_TRUE(data->projectClips.DoesExist(video.handle));
+  EXPECT_FALSE(data->projectClips.DoesExist(other.handle));
+  EXPECT_EQ(data->cacheKey, item.cacheKey.text.GetString());
+  EXPECT_FALSE(frame.IsValid()) << "the picture moved into the record";
+  ASSERT_TRUE(data->frame.IsValid());
+  EXPECT_EQ(data->frame.image.GetWidth(), 16);
+  EXPECT_EQ(data->frame.position, 1500);
+  EXPECT_EQ(data->frame.flags, kLVideoFrameFromCache);
+
+  // A project changed since the job was made: the record lists what the latest one holds.
+  project.GetSequence()->RemoveTrackClip(again);
+  engine.GetRepository().SetProject(project);
+  LVideoFrame next;
+  next.SetFrame(LImageFormat(LPF_B8G8R8, 16, 9), 1500);
+  data.reset(QMGetNotifyData(item, engine.GetRepository(), next));
+  EXPECT_TRUE(data->trackClips.DoesExist(first.handle));
+  EXPECT_EQ(data->trackClips.GetCount(), 1u);
+}
+
+
 TEST_F(ThumbFrames, TheQueuesWorkerRendersRequestsAndHandsEachItemBack) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   TestMainLoop loop;

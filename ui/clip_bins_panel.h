@@ -52,6 +52,8 @@ public:
   virtual void UpdateSoundClipTextProcessingPercent(const QMHandleList& /*clips*/, signed char /*percent*/) {}
   virtual void SetClipInfoTip(const QMClip* /*clip*/) {}
   virtual void SetFolderInfoTip(const QMFolder* /*folder*/) {}
+  // A short note pointing at the selected clip.
+  virtual void SelectedClipBubbleTipShow(const char* /*text*/) {}
   // The clip-list thumbnails queue's reports.
   virtual void EvQueuedNotifyData(unsigned /*code*/, const void* /*data*/, unsigned long /*length*/) {}
 };

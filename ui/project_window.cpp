@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/clip_list_thumb_queue.h"
@@ -11,6 +12,8 @@
 #include "llib/gen/date_time.h"
 #include "llib/graphics/image.h"
 #include "llib/gui/gui_image.h"
+#include "llib/gui/image_selection_list.h"
+#include "llib/gui/key_handler.h"
 #include "llib/gui/list_view.h"
 #include "llib/sys/user_setting_values.h"
 #include "project/clip.h"
@@ -96,10 +99,24 @@ bool IsEmptySequence(const QMClip& clip) {
 
 }  // namespace
 
+const LKeyToCommandMap arButtonsKeyMap[2] = {
+    {LKey(LKey::kCommand | LKey::kShift | 'P'), QMProjectWindow::kPlace},
+    {LKey(LKey::kCommand | (0x75u << 24)), QMProjectWindow::kDelete},  // Ctrl+Delete
+};
+
 QMProjectWindow::QMProjectWindow(QMProject& project, QMEngine* engine, QMGUICacheManager* guiCache)
     : project_(project), engine_(engine), guiCache_(guiCache) {}
 
 QMProjectWindow::~QMProjectWindow() = default;
+
+void QMProjectWindow::SortDetails(int column, bool ascending) {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  if (list == nullptr) return;
+  const QMComparisonLookup lookup(project_);
+  sortLookup_ = &lookup;
+  list->Sort(column, ascending);
+  sortLookup_ = nullptr;
+}
 
 bool QMProjectWindow::Send(int id, intptr_t a, intptr_t b) { return SendParentInterWinMessage(id, a, b); }
 
@@ -143,8 +160,8 @@ void QMProjectWindow::InitDialog() {
   AddStatic(kFolderName, "", 56, kTabBarHeight + 6, 100);
   SetButtonTip(kGoBack, "Return to parent bin", 480);
   SetButtonTip(kNewFolder, "Create a new folder", 481);
-  SetButtonTip(kDelete, "Delete the selected items from the project (Ctrl+Delete)", 478);
-  SetButtonTip(kPlace, "Place the selected items on the sequence (Ctrl+Shift+P)", 387);
+  SetButtonTip(kDelete, "Delete the selected items from the project", 478);
+  SetButtonTip(kPlace, "Place the selected items on the sequence", 387);
   SetButtonTip(kDock, "UnDock", 485);
   ShowControl(kGoBack, false);
   AddImageSelectionList(kThumbs, 0, kViewsTop, 10, 10);
@@ -156,6 +173,7 @@ void QMProjectWindow::InitDialog() {
   HandleISLDoubleClick(kThumbs, 2002);
   HandleISLRightClick(kThumbs, 2000);
   HandleISLSelChange(kThumbs, 2015);
+  if (LImageSelectionList* thumbs = ISLGetThisProperty(kThumbs)) thumbs->InstallHoverHandler(this);
   InitDragSource(*this, kThumbs, "clip pictures");
 
   thumbStyle_ = LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) != 0;
@@ -165,6 +183,7 @@ void QMProjectWindow::InitDialog() {
 void QMProjectWindow::DestroyDialog() {
   initialised_ = false;
   LVHoverDestroy();
+  if (LImageSelectionList* thumbs = ISLGetThisProperty(kThumbs)) thumbs->InvalidateHoverHandler();
   TimerDestroy(*this);
   DragDropDestroy(*this);
   ReleaseDragSource();
@@ -175,9 +194,13 @@ void QMProjectWindow::DestroyDialog() {
 
 void QMProjectWindow::SetButtonTip(int id, const char* tip, int icon) {
   if (ControlRef control = FindControlHandle(id)) {
-    AddTool(control, tip, nullptr, nullptr, 0);
+    AddTool(control, tip, nullptr, arButtonsKeyMap, int(std::size(arButtonsKeyMap)));
     LGuiIcon picture;
     if (picture.LoadFromResource(icon)) _SetControlIcon(id, picture);
+    char shown[260];
+    GetToolText(control, shown);
+    buttonTips_[id] = shown;
+    return;
   }
   buttonTips_[id] = tip;
 }
@@ -258,8 +281,9 @@ void QMProjectWindow::SortHandles(QMHandleList& items) {
   const int column = list != nullptr ? list->GetSortColumn() : 0;
   const bool ascending = list == nullptr || list->GetSortOrder() != 2;
   const uint32_t bin = CurrentBin();
+  const QMComparisonLookup lookup(project_);
   std::stable_sort(handles.begin(), handles.end(), [&](uint32_t a, uint32_t b) {
-    return ProjectWindowLVCompareFunc(project_, a, b, column, ascending, bin) < 0;
+    return ProjectWindowLVCompareFunc(lookup, a, b, column, ascending, bin) < 0;
   });
   items.Clear();
   for (uint32_t handle : handles) items.AddBottom(new QMHandle(handle));
@@ -365,14 +389,19 @@ void QMProjectWindow::FillDetails() {
     }
     LVSetColumnString(kDetails, row, 8, OneLine(clip.GetNote()).c_str());
   }
-  if (LListView* list = LListView::GetListView(*this, kDetails)) list->ApplySorting();
+  if (LListView* list = LListView::GetListView(*this, kDetails)) {
+    // As the list's own ApplySorting does.
+    const int column = list->GetSortColumn() < 0 ? 0 : list->GetSortColumn();
+    SortDetails(column, list->GetSortOrder() != 2);
+  }
 }
 
 int QMProjectWindow::LVCompareFunc(LListViewSorter*, const char*, const char*) {
   LListView* list = LListView::GetListView(*this, kDetails);
   const bool ascending = list == nullptr || list->GetSortOrder() != 2;
-  return ProjectWindowLVCompareFunc(project_, userDataA, userDataB, list != nullptr ? list->GetSortColumn() : 0,
-                                    ascending, CurrentBin());
+  const QMComparisonLookup direct(project_, false);
+  return ProjectWindowLVCompareFunc(sortLookup_ != nullptr ? *sortLookup_ : direct, userDataA, userDataB,
+                                    list != nullptr ? list->GetSortColumn() : 0, ascending, CurrentBin());
 }
 
 // ---- Selection ----
@@ -498,7 +527,10 @@ bool QMProjectWindow::IsNewFolderEnabled() const {
 
 void QMProjectWindow::EvTimer(int id) {
   switch (id) {
-    case kTmHideTip: tipText_ = ""; break;
+    case kTmHideTip:
+      TipHide();
+      ResetTipPosition();
+      break;
     case kTmRegenerate: TmRegenerateThumbs(); break;
     case kTmShowTip: EvShowTip(); break;
     case kTmSelChange: TmSelChange(); break;
@@ -604,6 +636,24 @@ void QMProjectWindow::SetClipInfoTip(const QMClip* clip) {
 
 void QMProjectWindow::SetFolderInfoTip(const QMFolder* folder) { tipText_ = folder != nullptr ? folder->GetName() : ""; }
 
+void QMProjectWindow::SelectedClipBubbleTipShow(const char* text) {
+  if (!initialised_) return;
+  const int index = GetSelectedItemIndex();
+  if (index < 0) return;
+  LRectangle item;
+  int x = 0;
+  if (thumbStyle_) {
+    ISLGetItemBounds(kThumbs, index, item);
+    x = (item.left + item.right) / 2;
+  } else {
+    LVGetItemBounds(kDetails, index, item);
+    x = item.left + 20;
+  }
+  TrackableToolTipInit(*this, ActiveView());
+  TipShow(text, x, item.bottom, nullptr);
+  TimerSet(kTmHideTip, 2500);
+}
+
 void QMProjectWindow::EvLVMouseHoverRow(int row, int, LPoint&) {
   if (row == hoveredRow_) return;
   hoveredRow_ = row;
@@ -706,5 +756,5 @@ void QMProjectWindow::ShowDateAndNotesColumns(bool date, bool notes) {
 }
 
 void QMProjectWindow::SortByFirstColumn() {
-  if (LListView* list = LListView::GetListView(*this, kDetails)) list->Sort(0, list->GetSortOrder() != 2);
+  if (LListView* list = LListView::GetListView(*this, kDetails)) SortDetails(0, list->GetSortOrder() != 2);
 }

@@ -20,6 +20,8 @@
 #include "llib/gui/popup_menu.h"
 #include "llib/gui/tab_bar.h"
 #include "llib/gui/timer_handler.h"
+#include "llib/gui/tip_with_check.h"
+#include "llib/gui/trackable_tool_tip.h"
 #include "project/handle_list.h"
 #include "ui/clip_bins_panel.h"
 
@@ -27,13 +29,19 @@ class QMClip;
 class QMEngine;
 class QMFolder;
 class QMGUICacheManager;
+class QMComparisonLookup;
 class QMProject;
+struct LKeyToCommandMap;
+
+// The keys the tool row's tips name: place on the sequence, delete the selection.
+extern const LKeyToCommandMap arButtonsKeyMap[2];
 
 class QMProjectWindow : public QMClipBinsPanel,
                         public LListViewSorter,
                         public LTimerHandler,
                         public LDragDropHandler,
                         public LDragSource,
+                        public LTipWithCheck<LTrackableToolTip>,
                         public LListviewMouseHoverHandler {
 public:
   enum : int {
@@ -78,6 +86,9 @@ public:
   void EvQueuedNotifyData(unsigned code, const void* data, unsigned long length);
   void SetClipInfoTip(const QMClip* clip);
   void SetFolderInfoTip(const QMFolder* folder);
+  // A bubble under the current item for 2.5 s: below its middle in the thumbnail view,
+  // 20 pixels in from the row's left edge in the details view. Nothing without one.
+  void SelectedClipBubbleTipShow(const char* text) override;
   void UpdateClipTextNotProcessing(const QMClip& clip);
   void UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent);
   void RemoveItemsFromList(const QMHandleList& items);
@@ -149,6 +160,8 @@ private:
   void FillThumbs();
   void FillDetails();
   void SortHandles(QMHandleList& items);
+  // The details view sorted again, its comparisons looking the items up by handle.
+  void SortDetails(int column, bool ascending);
   void TmSelChange();
   void TmEnableControls();
   void TmRegenerateThumbs();
@@ -176,4 +189,7 @@ private:
   bool reportSelection_ = true;
   bool initialised_ = false;
   std::map<int, std::string> buttonTips_;
+  // Set only while SortDetails sorts: the project does not change meanwhile. A sort the
+  // list starts itself (a header click) looks the items up in the project's lists.
+  const QMComparisonLookup* sortLookup_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "project/clip_type_string.h"
 #include "project/folder.h"
 #include "project/project.h"
+#include "project/project_data.h"
 
 namespace {
 
@@ -38,12 +39,34 @@ int ComparePath(const QMClip& a, const QMClip& b) {
 
 }  // namespace
 
-QMComparisonItem::QMComparisonItem(const QMProject& project, uint32_t handle) {
-  if (const QMFolder* bin = project.GetFolder(handle)) {
+QMComparisonLookup::QMComparisonLookup(const QMProject& project, bool indexed) : project_(project) {
+  const QMProjectData* data = project.GetCurrentData();
+  if (data == nullptr || !indexed) return;
+  // The first of a handle wins, as in the project's walks of its lists.
+  for (const QMFolder& folder : data->bins) folders_.emplace(folder.handle, &folder);
+  for (const QMClip& clip : data->clips) clips_.emplace(clip.handle, &clip);
+}
+
+const QMFolder* QMComparisonLookup::GetFolder(uint32_t handle) const {
+  if (handle == 0) return nullptr;
+  if (folders_.empty()) return project_.GetFolder(handle);
+  const auto at = folders_.find(handle);
+  return at != folders_.end() ? at->second : nullptr;
+}
+
+const QMClip* QMComparisonLookup::GetClip(uint32_t handle) const {
+  if (handle == 0) return nullptr;
+  const auto at = clips_.find(handle);
+  // Track clips are not listed; a sequence's walk finds them.
+  return at != clips_.end() ? at->second : project_.GetClip(handle);
+}
+
+QMComparisonItem::QMComparisonItem(const QMComparisonLookup& lookup, uint32_t handle) {
+  if (const QMFolder* bin = lookup.GetFolder(handle)) {
     isFolder = true;
     folder = bin;
-  } else if ((clip = project.GetClip(handle)) != nullptr) {
-    folder = project.GetFolder(clip->GetFolder());
+  } else if ((clip = lookup.GetClip(handle)) != nullptr) {
+    folder = lookup.GetFolder(clip->GetFolder());
   }
   folderHandle = folder != nullptr ? folder->handle : 0;
 }
@@ -64,7 +87,12 @@ int LQMSortCompareClipsFromTheSameFolder(const QMClip& a, const QMClip& b, int c
 
 int ProjectWindowLVCompareFunc(const QMProject& project, uint32_t a, uint32_t b, int column, bool ascending,
                                uint32_t currentBin) {
-  const QMComparisonItem one(project, a), two(project, b);
+  return ProjectWindowLVCompareFunc(QMComparisonLookup(project, false), a, b, column, ascending, currentBin);
+}
+
+int ProjectWindowLVCompareFunc(const QMComparisonLookup& lookup, uint32_t a, uint32_t b, int column, bool ascending,
+                               uint32_t currentBin) {
+  const QMComparisonItem one(lookup, a), two(lookup, b);
   if (one.folder == nullptr || two.folder == nullptr || (!one.isFolder && one.clip == nullptr) ||
       (!two.isFolder && two.clip == nullptr))
     return 0;

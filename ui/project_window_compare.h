@@ -5,14 +5,31 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 class QMClip;
 class QMFolder;
 class QMProject;
 
+// The project's bins and clips by handle, for a sort that looks every item up again and
+// again while the project does not change. A handle it does not hold is looked up in the
+// project, as the project's own look-ups would find it. Not indexed, it only asks the
+// project: for a comparison or two.
+class QMComparisonLookup {
+public:
+  explicit QMComparisonLookup(const QMProject& project, bool indexed = true);
+  const QMFolder* GetFolder(uint32_t handle) const;
+  const QMClip* GetClip(uint32_t handle) const;
+
+private:
+  const QMProject& project_;
+  std::unordered_map<uint32_t, const QMFolder*> folders_;
+  std::unordered_map<uint32_t, const QMClip*> clips_;
+};
+
 // One side of a comparison: the item and the bin it stands for or lies in.
 struct QMComparisonItem {
-  QMComparisonItem(const QMProject& project, uint32_t handle);
+  QMComparisonItem(const QMComparisonLookup& lookup, uint32_t handle);
   bool isFolder = false;
   const QMFolder* folder = nullptr;
   uint32_t folderHandle = 0;
@@ -22,5 +39,8 @@ struct QMComparisonItem {
 // Two clips of the same bin by the column of the details view; -1, 0 or 1, ascending.
 int LQMSortCompareClipsFromTheSameFolder(const QMClip& a, const QMClip& b, int column);
 // The items a and b; an item that cannot be found equals every other.
+int ProjectWindowLVCompareFunc(const QMComparisonLookup& lookup, uint32_t a, uint32_t b, int column, bool ascending,
+                               uint32_t currentBin);
+// The same for one comparison, looked up in the project's lists.
 int ProjectWindowLVCompareFunc(const QMProject& project, uint32_t a, uint32_t b, int column, bool ascending,
                                uint32_t currentBin);

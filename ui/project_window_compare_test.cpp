@@ -27,8 +27,12 @@ protected:
     return clip->handle;
   }
   uint32_t Clip(const char* name, uint32_t folder = 0) { return Add(new QMClipBlank, name, folder ? folder : bin); }
+  // Each comparison both ways: from the project's lists and from the lookup a sort builds.
   int Compare(uint32_t a, uint32_t b, int column = 0, bool ascending = true) {
-    return ProjectWindowLVCompareFunc(project, a, b, column, ascending, bin);
+    const int direct = ProjectWindowLVCompareFunc(project, a, b, column, ascending, bin);
+    EXPECT_EQ(ProjectWindowLVCompareFunc(QMComparisonLookup(project), a, b, column, ascending, bin), direct)
+        << "by handle";
+    return direct;
   }
   std::string Sorted(std::vector<uint32_t> items, bool ascending) {
     std::sort(items.begin(), items.end(), [&](uint32_t a, uint32_t b) { return Compare(a, b, 0, ascending) < 0; });

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "llib/gui/image_selection_list.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/list_view.h"
+#include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/drag_source_list.h"
 #include "llib/gui/mouse_test_support.h"
 #include "llib/gui/test_control_window.h"
@@ -454,6 +456,14 @@ TEST_F(BinsWindow, HoverTipsAskTheHostForTheirText) {
   EXPECT_STREQ(bins.GetTipText(),
                "hovered\nType: Video\nDuration: 0:00:00.000\nStart: 0:00:00.000\nEnd: 0:00:00.000\nNote: a note");
   bins.EvLVMouseHoverExit();
+  host.got.clear();
+  // The thumbnails report the item the mouse rests on as the details list does.
+  LRectangle item;
+  bins.ISLGetItemBounds(QMProjectWindow::kThumbs, 0, item);
+  bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->EvMouseHover((item.left + item.right) / 2,
+                                                                  (item.top + item.bottom) / 2);
+  EXPECT_EQ(host.got, (std::vector<Message>{{1040, intptr_t(video->handle), 0}}));
+  bins.EvLVMouseHoverExit();
   bins.SetThumbStyle(false);
   host.got.clear();
   bins.EvLVMouseHoverRow(0, 0, at);  // details: after 800 ms
@@ -461,6 +471,79 @@ TEST_F(BinsWindow, HoverTipsAskTheHostForTheirText) {
   Wait(900);
   EXPECT_EQ(host.got, (std::vector<Message>{{1040, intptr_t(video->handle), 0}}));
   EXPECT_STREQ(bins.GetTipText(), "hovered\nNote: a note");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BinsWindow, TheToolRowsTipsNameTheirKeys) {
+  Show();
+  const std::pair<int, const char*> cases[] = {
+      {QMProjectWindow::kPlace, "Place the selected items on the sequence (Ctrl+Shift+P)"},
+      {QMProjectWindow::kDelete, "Delete the selected items from the project (Ctrl+Delete)"},
+      {QMProjectWindow::kNewFolder, "Create a new folder"},
+      {QMProjectWindow::kViewSwitch, "Switch to list view"},
+  };
+  for (const auto& [id, expected] : cases) {
+    char shown[260];
+    LWindow::GetToolText(bins.FindControlHandle(id), shown);
+    EXPECT_STREQ(shown, expected) << id;
+    EXPECT_EQ(bins.GetButtonTip(id), expected) << id;
+  }
+}
+
+TEST_F(BinsWindow, TheBubbleTipPointsAtTheCurrentItemAndGoesAfterItsTime) {
+  Add<QMClipVideo>("first", videos);
+  QMClipVideo* second = Add<QMClipVideo>("second", videos);
+  Show();
+  LMacBubbleTip& bubble = bins.GetBubbleTip();
+  bins.SelectedClipBubbleTipShow("nothing selected");
+  EXPECT_FALSE(bubble.IsShown());
+
+  for (bool thumbnails : {true, false}) {
+    SCOPED_TRACE(thumbnails ? "thumbnails" : "details");
+    bins.SetThumbStyle(thumbnails);
+    bins.SetSelectedItem(second->handle);
+    const int view = bins.ActiveView();
+    const int index = bins.GetSelectedItemIndex();
+    ASSERT_GE(index, 0);
+    LRectangle item;
+    if (thumbnails)
+      bins.ISLGetItemBounds(view, index, item);
+    else
+      bins.LVGetItemBounds(view, index, item);
+    int left = 0, top = 0;
+    bins.GetControlAbsoluteScreenPositionPixels(view, left, top);
+
+    bins.SelectedClipBubbleTipShow("Added to the sequence");
+    ASSERT_TRUE(bubble.IsShown());
+    EXPECT_STREQ(bubble.GetBody(), "Added to the sequence");
+    const ui::Rect at = bubble.GetBounds();
+    EXPECT_EQ(at.x, left + (thumbnails ? (item.left + item.right) / 2 : item.left + 20));
+    EXPECT_EQ(at.y, top + item.bottom);
+    EXPECT_GT(item.bottom, item.top);
+    if (thumbnails) {
+      // The window with its bubble laid over it where the screen shows it, by ImageMagick.
+      const std::string folder = qmtest::ArtifactsFolder(), window = folder + "/bins_bubble_window.png",
+                        tip = folder + "/bins_bubble_tip.png", shot = folder + "/bins_bubble_at_item.png";
+      ui::test::RunPendingEvents();
+      ASSERT_TRUE(host.GetWindowRef()->SaveImage(window));
+      ASSERT_TRUE(bubble.GetHelpWindow()->SaveImage(tip));
+      const ui::Rect frame = host.GetWindowRef()->GetContentBounds();
+      if (qmtest::RequireTool("convert")) {
+        const std::string offset = "+" + std::to_string(at.x - frame.x) + "+" + std::to_string(at.y - frame.y);
+        EXPECT_EQ(qmtest::RunTool({"convert", window, tip, "-geometry", offset, "-composite", shot}).exitCode, 0);
+        EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h", shot}).out, "700 420");
+      }
+      std::remove(window.c_str());
+      std::remove(tip.c_str());
+    }
+
+    bins.EvTimer(QMProjectWindow::kTmHideTip);  // what 2.5 s bring
+    ui::test::RunPendingEvents();
+    EXPECT_FALSE(bubble.IsShown());
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr uint32_t kTagPaintControl = FourCharCode("PaiN");
+constexpr int kBesidePointerX = 2, kBelowPointerY = 20;
 
 bool IsPaintControl(ControlRef control) { return control->HasProperty(kLPropertyCreator, kTagPaintControl); }
 
@@ -41,6 +42,14 @@ std::string TipWithShortcut(int id, const char* text, const LKeyToCommandMap* ke
   return tip;
 }
 
+// The mouse rests on the control or on one of its parts (a scrolled list's content).
+bool IsUnderMouse(ControlRef control) {
+  for (View* view = View::GetViewUnderMouse(); view != nullptr; view = view->GetSuperview())
+    if (view == control)
+      return true;
+  return false;
+}
+
 Rect AreaOf(const RECT* rect) {
   return rect != nullptr ? Rect{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top} : Rect{};
 }
@@ -53,9 +62,11 @@ void LWindow::AddTool(ControlRef control, const char* text, const RECT* rect, co
   int id = _GetControlID(control);
   std::string tip = TipWithShortcut(id, text, keys, count);
   if (rect == nullptr && ShowsBubbleTips(control)) {
-    if (View::GetViewUnderMouse() == control) {
+    if (IsUnderMouse(control)) {
+      // Below the pointer as the desktop's tips are: a bubble under the pointer would take
+      // the mouse from the control, which then hides its bubble.
       Point mouse = View::GetMouseLocation();
-      _BubbleTipRun(control, text, mouse.x, mouse.y, 0, nullptr);
+      _BubbleTipRun(control, text, mouse.x + kBesidePointerX, mouse.y + kBelowPointerY, 0, nullptr);
       control->SetHelpTag("");
       return;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "llib/gui/embedded_window.h"
+#include "llib/gui/image_selection_list.h"
 #include "llib/gui/key_handler.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/test_control_window.h"
@@ -71,6 +72,26 @@ TEST_F(ToolTipTest, APaintedControlUnderTheMouseShowsTheTextAsABubble) {
   window_.AddTool(tip_, kPainted, "Trim", nullptr, nullptr, 0);
   EXPECT_TRUE(window_.BubbleTipHasActiveBubble());
   EXPECT_EQ(Tip(kPainted), "");
+}
+
+// A list's tip while the mouse rests on its scrolled content, a part of the list: a bubble
+// below the pointer, which it must not cover (the list would lose the mouse and hide it).
+TEST_F(ToolTipTest, AListUnderTheMouseShowsItsTipBelowThePointer) {
+  constexpr int kList = 5003;
+  window_.AddImageSelectionList(kList, 220, 60, 200, 150, LImageSelectionListFlags{});
+  window_.ISLInit(kList, nullptr, 0, 0);
+  QWidget* list = window_.Widget(kList);
+  ASSERT_NE(list, nullptr);
+  QWidget* content = list->childAt(list->rect().center());
+  ASSERT_NE(content, nullptr) << "the list scrolls a content of its own";
+  qmtest::MoveMouseOver(content);
+  window_.AddTool(tip_, kList, "Holiday.mp4", nullptr, nullptr, 0);
+  ASSERT_TRUE(window_.BubbleTipHasActiveBubble());
+  const ui::Rect bubble = window_.GetBubbleTip().GetBounds();
+  const ui::Point mouse = ui::View::GetMouseLocation();
+  EXPECT_EQ(bubble.x, mouse.x + 2);
+  EXPECT_EQ(bubble.y, mouse.y + 20);
+  window_.BubbleTipHide();
 }
 
 class Panel : public LEmbeddedWindow {
