@@ -401,6 +401,12 @@ void QMTrackView::EvRButtonUp(int x, int y) {
   }
 }
 
+// The sequence window pans the timeline from here on.
+void QMTrackView::EvMButtonDown(int x, int y) {
+  TipHide();
+  SendMessage(kQMMsgPan, x, y);
+}
+
 void QMTrackView::EvDoubleClick(int x, int y) {
   TipHide();
   HitTest(x, y);
