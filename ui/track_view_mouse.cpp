@@ -401,9 +401,11 @@ void QMTrackView::EvRButtonUp(int x, int y) {
   }
 }
 
-// The sequence window pans the timeline from here on.
+// The sequence window pans the timeline from here on; not in the middle of a gesture of
+// another button.
 void QMTrackView::EvMButtonDown(int x, int y) {
   TipHide();
+  if (leftDown_ || rightDown_) return;
   SendMessage(kQMMsgPan, x, y);
 }
 

@@ -307,6 +307,14 @@ TEST_F(TrackViewMouse, AMiddlePressAsksToPanFromItsPoint) {
   EXPECT_EQ(panel.Take(), (Messages{{39, 250, kRow0 + 20}}));  // over a clip, no selection either
   qmtest::SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
   EXPECT_EQ(panel.Take(), Messages{});
+  // Pressed while the left button is down: no pan.
+  const QPoint empty(700, kRow0 + 20);
+  qmtest::SendMouse(widget, QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton);
+  panel.Take();
+  qmtest::SendMouse(widget, QEvent::MouseButtonPress, empty, Qt::MiddleButton, Qt::LeftButton | Qt::MiddleButton);
+  for (auto& m : panel.Take()) EXPECT_NE(std::get<0>(m), 39);
+  qmtest::SendMouse(widget, QEvent::MouseButtonRelease, empty, Qt::MiddleButton, Qt::LeftButton);
+  qmtest::SendMouse(widget, QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(TrackViewMouse, RightReleasesAndDoubleClicks) {
