@@ -312,6 +312,62 @@ void QMSequenceWindow::EvEndDrag(int x, bool cancel) {
   iTrackOffsetStart = -1;
 }
 
+// ---- Middle-button panning ----
+
+void QMSequenceWindow::BeginPan(int x, int y) {
+  int sx = 0, sy = 0;
+  GetScrollPosition(sx, sy);
+  iPanStartX = iPanLastX = x;
+  Timeline.GetViewRegion(qmViewRegionStartPanStart, qmViewRegionEndPanStart);
+  iPanScrollbarStartY = sy;
+  iPanStartY = iPanLastY = y - sy;
+  bPanning = true;
+  SetCapture();
+  // The press went to the track view: the drag's moves and its release come here.
+  middleDown_ = true;
+  outsideDrag_ = true;
+}
+
+void QMSequenceWindow::EndPan() {
+  if (!bPanning) return;
+  bPanning = false;
+  ReleaseCapture();
+}
+
+void QMSequenceWindow::EvMButtonUp(int, int) { EndPan(); }
+
+void QMSequenceWindow::EvMouseMove(int x, int y) {
+  if (!bPanning) return;
+  // Another button's press or release took the capture away: the pan is over.
+  if (!IsCaptured()) {
+    EndPan();
+    return;
+  }
+  // This window's points are over its visible area (the track view's are over its whole
+  // height, hence the scroll taken off at the start).
+  if (y != iPanLastY) {
+    iPanLastY = y;
+    SetScrollPositionY(iPanStartY - y + iPanScrollbarStartY);
+  }
+  int px = x - kHeaderWidth;
+  if (px == iPanLastX) return;
+  iPanLastX = px;
+  int d = px - iPanStartX;
+  int delta = Timeline.GetPositionFromPixel(std::abs(d)) - Timeline.GetPositionFromPixel(0);
+  if (delta == 0) return;
+  int shift = d > 0 ? -delta : delta;
+  int span = qmViewRegionEndPanStart - qmViewRegionStartPanStart;
+  int start = 0, end = 0;
+  if (shift > 0) {
+    end = std::min(qmViewRegionEndPanStart + shift, Timeline.GetEnd());
+    start = end - span;
+  } else {
+    start = std::max(qmViewRegionStartPanStart + shift, 0);
+    end = start + span;
+  }
+  SendMessage(kQMMsgPan, start, end);
+}
+
 // ---- The relay ----
 
 void QMSequenceWindow::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
@@ -386,8 +442,8 @@ void QMSequenceWindow::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
     case kQMMsgTrackDropped:
       EvTrackDragEnd(uint32_t(a));
       break;
-    case 39:
-      // Middle-button panning is never started here, so its press goes nowhere.
+    case kQMMsgPan:
+      BeginPan(int(a), int(b));
       break;
     default:
       SendMessage(id, a, b);

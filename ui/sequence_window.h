@@ -58,6 +58,11 @@ public:
   void LayoutControls(int x, int y, int width, int height) override;
   void PaintBackground(LPaintContext& ctx) override;
   void EvLButtonUp(int x, int y) override;
+  void EvMouseMove(int x, int y) override;
+  void EvMButtonUp(int x, int y) override;
+  // Another button pressed while panning ends the pan.
+  void EvLButtonDown(int, int) override { EndPan(); }
+  void EvRButtonDown(int, int) override { EndPan(); }
   void EvInterWinMessage(int id, intptr_t a, intptr_t b) override;
 
   bool EvDragStarted(LDroppedFileData&) override { return true; }
@@ -114,6 +119,7 @@ public:
   int GetTrackOffset() const { return iTrackOffset; }
   int GetTrackDragIndex() const { return iTrackDragIndex; }
   bool IsDraggingTracks() const { return bDraggingTracks; }
+  bool IsPanning() const { return bPanning; }
   int GetInsertLineY() const { return iTrackInsertLineY; }
   int GetDropAreaY() const { return iDropAreaY; }
   int GetDropAreaHeight() const { return iDropAreaHeight; }
@@ -131,6 +137,9 @@ public:
   void EvTrackDrag(uint32_t track);
   void EvTrackDragEnd(uint32_t track);
   void EvEndDrag(int x, bool cancel);
+  // The middle button went down on the track view at (x, y) of the view.
+  void BeginPan(int x, int y);
+  void EndPan();
   void CmMoveTrack(bool up, int count);
   void CmRenameTrack();
 
@@ -169,6 +178,16 @@ private:
   int iDropAreaHeight = 0;
   bool bDragging = false;
   LPoint ptDragOver{0, 0};
+  // Middle-button panning: where it began, in track-view x and visible y, and what the
+  // scroll position and the view region were then.
+  bool bPanning = false;
+  int iPanStartX = -1;
+  int iPanLastX = -1;
+  int iPanScrollbarStartY = -1;
+  int iPanStartY = -1;
+  int iPanLastY = -1;
+  int qmViewRegionStartPanStart = -1;
+  int qmViewRegionEndPanStart = -1;
   int contentHeight_ = 0;
   bool initialised_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/mouse_test_support.h"
 #include "llib/gui/popup_menu.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/unix/queued_notify.h"
@@ -158,13 +159,85 @@ TEST_F(SequenceWindowTest, RelaysTheChildrensMessagesRenumbered) {
       {54, 3, 0, {{54, 3, 0}}},
       {2016, 500, 0, {{76, 0, 0}}},
       {80, 0, 0, {}},
-      {39, 10, 10, {}},
+      {39, 10, 10, {}},  // a middle press: the pan begins, and sends only when the mouse moves
   };
   for (const Case& c : cases) {
     FromChild(area, c.id, c.a, c.b);
     EXPECT_EQ(stub.Take(), c.expected) << c.id;
   }
   EXPECT_EQ(ruler.GetPosition(), 500);
+  EXPECT_TRUE(area.IsPanning());
+  area.EvMButtonUp(0, 0);
+  EXPECT_FALSE(area.IsPanning());
+}
+
+// The mouse as the desktop moves it: a point of the main window, delivered to the track view
+// wherever the scrolling has put it.
+class PanningTest : public SequenceWindowTest {
+protected:
+  void Send(QEvent::Type type, QPoint inWindow, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QWidget* top = ui::NativeWidget(stub.GetWindowRef());
+    qmtest::SendMouse(view, type, view->mapFrom(top, inWindow), button, buttons);
+  }
+  void Move(QPoint inWindow) { Send(QEvent::MouseMove, inWindow, Qt::NoButton, Qt::MiddleButton); }
+  int ScrollY(QMSequenceWindow& area) {
+    int sx = 0, sy = 0;
+    area.GetScrollPosition(sx, sy);
+    return sy;
+  }
+  QWidget* view = nullptr;
+};
+
+TEST_F(PanningTest, TheMiddleButtonDragsTheTimelineBothWays) {
+  Tracks(kQMTrackAudio, 8);
+  TestSequenceWindow& area = Area(kQMTrackAudio, 120);
+  view = qmtest::ControlWidget(area, QMSequenceWindow::kTrackViewId);
+  ASSERT_NE(view, nullptr);
+  area.SetScrollPositionY(20);
+  ASSERT_EQ(ScrollY(area), 20);
+  const QPoint at(500, 60);
+  Send(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_TRUE(area.IsPanning());
+  EXPECT_EQ(stub.Take(), Messages{});
+  // Up and left: the tracks and the time follow the mouse (one pixel is one ms, the view
+  // 0 to 691 of 100000).
+  Move(at + QPoint(-100, -30));
+  EXPECT_EQ(ScrollY(area), 50);
+  EXPECT_EQ(stub.Take(), (Messages{{39, 100, 791}}));
+  // Up alone scrolls from where the pan began, and the region is not sent again.
+  Move(at + QPoint(-100, -40));
+  EXPECT_EQ(ScrollY(area), 60);
+  EXPECT_EQ(stub.Take(), Messages{});
+  // Right of the start: earlier, but never before 0; down below the start: back to the top.
+  Move(at + QPoint(50, 30));
+  EXPECT_EQ(ScrollY(area), 0);
+  EXPECT_EQ(stub.Take(), (Messages{{39, 0, 691}}));
+  // Far left: the end stops at the ruler's end.
+  qmtest::Shape(ruler, 692, 40, 1000, 0, 691);
+  Move(at + QPoint(-600, 30));
+  EXPECT_EQ(stub.Take(), (Messages{{39, 1000 - 691, 1000}}));
+  Send(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
+  EXPECT_FALSE(area.IsPanning());
+  Send(QEvent::MouseMove, at + QPoint(-20, -20), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(ScrollY(area), 0);
+  EXPECT_EQ(stub.Take(), Messages{});
+}
+
+TEST_F(PanningTest, AnotherButtonEndsThePan) {
+  Tracks(kQMTrackAudio, 8);
+  TestSequenceWindow& area = Area(kQMTrackAudio, 120);
+  view = qmtest::ControlWidget(area, QMSequenceWindow::kTrackViewId);
+  ASSERT_NE(view, nullptr);
+  const QPoint at(500, 60);
+  Send(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+  Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::MiddleButton | Qt::RightButton);
+  Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::MiddleButton);
+  stub.Take();
+  Move(at + QPoint(-100, -30));
+  EXPECT_FALSE(area.IsPanning());
+  EXPECT_EQ(ScrollY(area), 0);
+  for (auto& m : stub.Take()) EXPECT_NE(std::get<0>(m), 39);
+  EXPECT_EQ(LMouseCapture::iMouseCaptureReferenceCounter, 0);
 }
 
 TEST_F(SequenceWindowTest, EndsDragsWithTheirMessage) {

@@ -249,6 +249,7 @@ TEST_F(SuperSequenceWindowTest, RelaysTheAreasMessagesAndKeepsBothAreasInOneDrag
       {54, 7, 8, {{54, 7, 8}}, 0},
       {2018, 0, 0, {{2018, 0, 0}}, 0},
       {90, 0, 0, {{90, 0, 0}}, 0},
+      {39, 1500, 9000, {{39, 1500, 9000}}, 0},  // a pan's view region
       {36, 1, 1, {}, 0},  // no child sends it: not taken
       {79, 1, 1, {}, 0},
   };

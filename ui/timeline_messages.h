@@ -14,6 +14,8 @@ enum QMTimelineMessage : int {
   kQMMsgEndResizing = 13,
   kQMMsgMoving = 14,
   kQMMsgMoveBegins = 23,
+  // The middle button went down at (x, y) of the view; on the way up, the panned view region.
+  kQMMsgPan = 39,
   kQMMsgStartResizeBegins = 24,
   kQMMsgEndResizeBegins = 25,
   kQMMsgClipDoubleClicked = 54,

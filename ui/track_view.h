@@ -91,6 +91,7 @@ public:
   void EvMouseOut() override;
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
+  void EvMButtonDown(int x, int y) override;
   void EvDoubleClick(int x, int y) override;
   // Beside the mouse; a replaceable tip up is hidden first.
   void TipShow(const char* text);

@@ -401,6 +401,14 @@ void QMTrackView::EvRButtonUp(int x, int y) {
   }
 }
 
+// The sequence window pans the timeline from here on; not in the middle of a gesture of
+// another button.
+void QMTrackView::EvMButtonDown(int x, int y) {
+  TipHide();
+  if (leftDown_ || rightDown_) return;
+  SendMessage(kQMMsgPan, x, y);
+}
+
 void QMTrackView::EvDoubleClick(int x, int y) {
   TipHide();
   HitTest(x, y);

@@ -36,7 +36,7 @@ class Recorder : public LEmbeddedWindow, public LInterWinMessageHandler {
 public:
   void LayoutControls(int, int, int, int) override {}
   void InitDialog() override {
-    for (int id : {1, 2, 3, 4, 5, 6, 12, 13, 14, 23, 24, 25, 54, 55, 56, 57, 60, 64, 70, 75, 76, 77, 80, 82, 2005,
+    for (int id : {1, 2, 3, 4, 5, 6, 12, 13, 14, 23, 24, 25, 39, 54, 55, 56, 57, 60, 64, 70, 75, 76, 77, 80, 82, 2005,
                    2006, 2007, 2016})
       HandleInterWinMessage(*this, id);
   }
@@ -293,6 +293,28 @@ TEST_F(TrackViewMouse, BarEdgeDragsStopAtZeroLengthAndSendTheLength) {
   v.EvMouseMove(930, bar);
   v.EvLButtonUp(930, bar);
   EXPECT_EQ(panel.Take(), (Messages{{57, intptr_t(faded.handle), 130}}));
+}
+
+TEST_F(TrackViewMouse, AMiddlePressAsksToPanFromItsPoint) {
+  PlaceVideo(tracks[0], 100, 300);
+  View();
+  QWidget* widget = qmtest::ControlWidget(panel, kView);
+  ASSERT_NE(widget, nullptr);
+  const QPoint at(250, kRow0 + 20);
+  qmtest::MoveMouse(widget, at);
+  panel.Take();
+  qmtest::SendMouse(widget, QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_EQ(panel.Take(), (Messages{{39, 250, kRow0 + 20}}));  // over a clip, no selection either
+  qmtest::SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
+  EXPECT_EQ(panel.Take(), Messages{});
+  // Pressed while the left button is down: no pan.
+  const QPoint empty(700, kRow0 + 20);
+  qmtest::SendMouse(widget, QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton);
+  panel.Take();
+  qmtest::SendMouse(widget, QEvent::MouseButtonPress, empty, Qt::MiddleButton, Qt::LeftButton | Qt::MiddleButton);
+  for (auto& m : panel.Take()) EXPECT_NE(std::get<0>(m), 39);
+  qmtest::SendMouse(widget, QEvent::MouseButtonRelease, empty, Qt::MiddleButton, Qt::LeftButton);
+  qmtest::SendMouse(widget, QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(TrackViewMouse, RightReleasesAndDoubleClicks) {

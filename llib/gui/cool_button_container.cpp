@@ -1,6 +1,8 @@
 #include "llib/gui/cool_button_container.h"
 
+#include "llib/gui/current_command.h"
 #include "llib/gui/paint_surface.h"
+#include "llib/gui/window_codes.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
@@ -118,7 +120,18 @@ bool LCoolButtonContainer::CoolButtonInitDropDown(int id, int arrowCommand) {
           return EventStatus::kHandled;
         }
         pressed->button->SetValue(0);
-        window_->Command(pressed->arrowPressed ? pressed->arrowCommand : id, 0);
+        int command = pressed->arrowPressed ? pressed->arrowCommand : id;
+        if (command == kLCommandOk) {
+          // As the window's own OK: the focused edit commits first, and the window decides.
+          LCurrentCommandScope current(command);
+          if (ui::Window* focus = ui::Window::GetUserFocusWindow()) focus->ClearFocus();
+          if (window_->CmOk()) {
+            window_->Close(kLCommandOk);
+            return EventStatus::kHandled;
+          }
+        } else {
+          window_->Command(command, 0);
+        }
         window_->EnableControls();
         return EventStatus::kHandled;
       });

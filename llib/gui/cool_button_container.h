@@ -30,7 +30,8 @@ public:
   // Sends its id on release only.
   bool CoolButtonInit(int id) { return CoolButtonInitUpDown(id, id, -1); }
   // A split button: a press in the arrow zone (the 17 pixels at the right) runs the arrow
-  // command as the mouse comes up, elsewhere the button's own id.
+  // command as the mouse comes up, elsewhere the button's own id. A part whose command is
+  // OK closes the window with OK only when its CmOk agrees.
   bool CoolButtonInitDropDown(int id, int arrowCommand);
   static constexpr int kArrowZoneWidth = 17;
   void OnCoolButtonDown(int id);

@@ -130,4 +130,73 @@ TEST_F(CoolButtonContainerTest, SplitButtonsSendTheArrowCommandFromTheirRightZon
   EXPECT_NE(face.pixelColor(63, 15), face.pixelColor(60, 15));
 }
 
+// Answers OK as told and writes down how it was closed.
+class OkWindow : public qmtest::RecordingWindow {
+public:
+  bool CmOk() override {
+    ++oks;
+    return agree;
+  }
+  void Close(int code) override {
+    closes.push_back(code);
+    qmtest::RecordingWindow::Close(code);
+  }
+  bool agree = false;
+  std::vector<int> closes;
+};
+
+TEST(CoolButtonOkSplit, ClosesItsWindowWithOkOnlyWhenCmOkAgrees) {
+  ui::test::EnsureGuiApplication();
+  constexpr int kChoices = 78;
+  struct Case {
+    bool agree;
+    int x;  // in an 80-pixel button: 63 and more is the arrow zone
+    int oks;
+    std::vector<int> closes, commands;
+  };
+  const Case cases[] = {
+      {false, 10, 1, {}, {}},                   // refused: stays open, sends nothing else
+      {true, 10, 1, {kLCommandOk}, {}},         // agreed: closed with OK
+      {true, 70, 0, {}, {kChoices}},            // the arrow part sends its own command
+  };
+  for (const Case& c : cases) {
+    OkWindow window;
+    ASSERT_TRUE(window.Open(300, 100));
+    LButtonFlags flags;
+    flags.style = 1;
+    window.AddButton(kLCommandOk, "OK", flags, 10, 10, 80, 30);
+    MarkingContainer container;
+    container.CoolButtonContainerInit(window);
+    ASSERT_TRUE(container.CoolButtonInitDropDown(kLCommandOk, kChoices));
+    window.agree = c.agree;
+    QWidget* button = ui::NativeWidget(window.FindControlHandle(kLCommandOk));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(c.x, 10));
+    ui::test::RunPendingEvents();
+    EXPECT_EQ(window.oks, c.oks) << c.x;
+    EXPECT_EQ(window.closes, c.closes) << c.agree;
+    EXPECT_EQ(window.IsClosing(), !c.closes.empty());
+    EXPECT_EQ(window.commands, c.commands);
+    EXPECT_FALSE(container.IsCoolButtonDown(kLCommandOk));
+    window.DestroyCommon();
+    ui::test::RunPendingEvents();
+  }
+  // An arrow command of OK asks the window too.
+  OkWindow window;
+  ASSERT_TRUE(window.Open(300, 100));
+  LButtonFlags flags;
+  flags.style = 1;
+  window.AddButton(kPlay, "Play", flags, 10, 10, 80, 30);
+  MarkingContainer container;
+  container.CoolButtonContainerInit(window);
+  ASSERT_TRUE(container.CoolButtonInitDropDown(kPlay, kLCommandOk));
+  QWidget* button = ui::NativeWidget(window.FindControlHandle(kPlay));
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(70, 10));
+  EXPECT_EQ(window.oks, 1);
+  EXPECT_TRUE(window.closes.empty());
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_EQ(window.commands, std::vector<int>{kPlay});
+  window.DestroyCommon();
+  ui::test::RunPendingEvents();
+}
+
 }  // namespace
