@@ -84,7 +84,6 @@ private:
     }
   }
   void Make(const std::string& path) {
-    std::string at;
     for (size_t i = 1; i <= path.size(); ++i) {
       if (i == path.size() || path[i] == '/')
         mkdir(path.substr(0, i).c_str(), 0755);
