@@ -1,11 +1,11 @@
 #include "llib/gui/disk_event_listener.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cctype>
-#include <strings.h>
 
 #include "llib/gui/window.h"
 #include "platform/ui/mount_watch.h"
