@@ -128,6 +128,7 @@ void MainDialog::InitDialog() {
   bins_->UiClipsChangeApply();
   HandlePowerEventsStart();
   HandlePowerResume(kWakeCommand);
+  HandleDiskEvents();
 
   bins_.LoadDockState();
   clipPreview_.LoadDockState();
@@ -223,6 +224,7 @@ void MainDialog::InitPreviewTabBar() {
   previewTabs_.SelectTab(sequence);
   previewTabs_.commandIdTabSelected = kPreviewTabSelected;
   previewTabs_.commandIdTabRightClicked = kPreviewTabRightClick;
+  ShowPreviewTabLook(kSequencePreviewTag);
 }
 
 void MainDialog::AddAddSequenceTab() {
@@ -261,7 +263,7 @@ void MainDialog::EvSequenceTabBarTabSelected(const LTab& tab) {
 }
 
 void MainDialog::EvPreviewTabBarTabSelected(const LTab& tab) {
-  (void)tab;
+  ShowPreviewTabLook(tab.dataTag);
   RelayoutControls(*this);
 }
 

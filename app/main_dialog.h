@@ -746,4 +746,13 @@ protected:
 private:
   bool keepAutoSave_ = false;
   QMProjectAutoSaveWriter autosaveWriter_;
+
+  // ---- Disk events and the preview tab bar's colours and title ----
+public:
+  static constexpr int kDiskMountedCommand = 2550, kDiskEjectedCommand = 2551;
+  // The window hears of volumes that are mounted and ejected, as those two commands.
+  void HandleDiskEvents();
+  // The back colour and title of the preview tab bar for the preview of that tab's tag:
+  // the sequence preview's for its tag, the clip preview's for any other.
+  void ShowPreviewTabLook(uint32_t tag);
 };

@@ -231,11 +231,7 @@ void MainDialog::SelectClipPreview(bool force) {
       (previewTabs_.pSelectedTab != nullptr && previewTabs_.pSelectedTab->dataTag == kClipPreviewTag))
     return;
   previewTabs_.SelectTabWithDataTag(kClipPreviewTag);
-  std::copy(kClipPreviewColour, kClipPreviewColour + 3, previewTabColour_);
-  if (QMClipPreview* clip = GetClipPreviewPane(); clip != nullptr && previewTabs_.pSelectedTab != nullptr)
-    previewTabs_.SetTabText(previewTabs_.pSelectedTab, clip->GetPreviewStatus().empty()
-                                                           ? "Clip Preview"
-                                                           : clip->GetPreviewStatus().c_str());
+  ShowPreviewTabLook(kClipPreviewTag);
   if (IsWindowValid())
     RelayoutControls(*this);
 }
@@ -246,11 +242,7 @@ void MainDialog::SelectSequencePreview(bool force) {
       (previewTabs_.pSelectedTab != nullptr && previewTabs_.pSelectedTab->dataTag == kSequencePreviewTag))
     return;
   previewTabs_.SelectTabWithDataTag(kSequencePreviewTag);
-  std::copy(kSequencePreviewColour, kSequencePreviewColour + 3, previewTabColour_);
-  if (QMClipPreview* sequence = GetSequencePreviewPane(); sequence != nullptr && previewTabs_.pSelectedTab != nullptr)
-    previewTabs_.SetTabText(previewTabs_.pSelectedTab, sequence->GetPreviewStatus().empty()
-                                                           ? "Sequence Preview"
-                                                           : sequence->GetPreviewStatus().c_str());
+  ShowPreviewTabLook(kSequencePreviewTag);
   if (IsWindowValid())
     RelayoutControls(*this);
 }
@@ -263,7 +255,7 @@ void MainDialog::EvPreviewStatusChanged(int previewType) {
     return;
   const std::string status = preview->GetPreviewStatus();
   if (previewTabs_.pSelectedTab != nullptr && previewTabs_.pSelectedTab->dataTag == uint32_t(previewType)) {
-    previewTabs_.SetTabText(previewTabs_.pSelectedTab, status.c_str());
+    previewTabs_.SetTitle(status.c_str());
     previewTabs_.Update();
   }
   PreviewHolder& holder = previewType == 1 ? clipPreview_ : sequencePreview_;

@@ -22,6 +22,7 @@ public:
   // Up to 259 bytes; neither repaints.
   void SetTitle(const char* title);
   void SetBackColor(const LGuiColor& colour) { BackColor = colour; }
+  const LGuiColor& GetBackColor() const { return BackColor; }
   const char* GetTitle() const { return szTitle; }
   // left, top, right, bottom; right and bottom are outside. Empty on a bar 6 px high or less.
   void GetDockButtonBounds(LRectangle& r) const;

@@ -6,6 +6,7 @@
 
 #include "llib/gui/alert.h"
 #include "llib/gui/application.h"
+#include "llib/gui/disk_event_listener.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/menu_event_queue_clearer.h"
 #include "llib/gui/modal.h"
@@ -303,6 +304,7 @@ void LWindow::DestroyCommon() {
       parent->ShowWindow(true);
   }
   UninstallScreenEventHandler();
+  LDiskEventListener::DeleteForWindow(*this);
   if (topLevel_) {
     EventTarget::RemoveHandler(windowHandler_);
     windowHandler_ = 0;
