@@ -82,7 +82,31 @@ void QMClipPreview::InitDialog() {
   InitControlPanelAndWave();
   windowMade_ = true;
   EnableControls();
-  if (kind_ == 1 || kind_ == 2) SetPreviewStatus(nullptr);
+  if (kind_ == 1 || kind_ == 2) {
+    SetPreviewStatus(nullptr);
+    InitTitleBar();
+  }
+}
+
+// Only a docked pane has the bar: a floating one has its frame's title.
+bool QMClipPreview::HasTitleBar() const { return (kind_ == 1 || kind_ == 2) && IsDocked(); }
+
+void QMClipPreview::InitTitleBar() {
+  titleBar_.TrackableToolTipInit(*this, kMainPicture);
+  titleBar_.SetBackground(kind_ == 1 ? LGuiColorRef(0x7C, 0x89, 0xC1) : LGuiColorRef(0x81, 0x90, 0x9C));
+  if (!HasTitleBar()) return;
+  overlays_.Add(titleBar_);
+  InitOverlayHandlers();
+  if (titleBarWanted_) titleBar_.ShowNow();
+}
+
+void QMClipPreview::ShowTitleBar(bool show) {
+  if (show == titleBarWanted_) return;
+  titleBarWanted_ = show;
+  if (show && HasTitleBar() && !IsPlayback())
+    titleBar_.ShowNow();
+  else
+    titleBar_.HideNow();
 }
 
 void QMClipPreview::DestroyDialog() {
@@ -100,6 +124,7 @@ void QMClipPreview::DestroyDialog() {
   wave_.DestroyPaintControl();
   panel_.Destroy();
   logo_.DestroyPaintControl();
+  overlays_.Remove(titleBar_);
   windowMade_ = false;
 }
 
@@ -145,6 +170,12 @@ void QMClipPreview::EnableControls() {
   const bool video = type != 0 && type != kQMClipSound;
   const bool neighbours = QMShowPrevNext(kind_) && video && !IsPlayback();
   const bool live = type == kQMClipSound || sourcesOpen_ || engine_.AreSourcesOpen();
+  if (HasTitleBar()) {
+    if (titleBarWanted_ && !IsPlayback())
+      titleBar_.Show();
+    else
+      titleBar_.Hide();
+  }
   ShowControl(kPreviousPicture, neighbours);
   ShowControl(kNextPicture, neighbours);
   ShowControl(kMainPicture, video);
@@ -239,6 +270,7 @@ void QMClipPreview::CloseClip(bool notify) {
   EnableControls();
   RelayoutWindow();
   RedrawWindow();
+  if (HasTitleBar() && titleBarWanted_) titleBar_.ShowNow();
   if (notify) SendHost(kMsgClipClosed, intptr_t(closed), 0);
 }
 
@@ -316,6 +348,8 @@ void QMClipPreview::SetPreviewStatus(const char* text) {
     status_ = Cut(text != nullptr && *text != 0 ? std::string(text) : std::string(title));
     caption_ = Cut(std::string(title) + ": " + status_);
   }
+  titleBar_.SetText(caption_);
+  titleBar_.Update();
   SendHost(kMsgStatusChanged, kind_, 0);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/clip_preview_children.h"
 #include "ui/clip_preview_logo_control.h"
 #include "ui/clip_preview_own_children.h"
+#include "ui/clip_preview_title_bar.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/paint_control_overlay_list.h"
 #include "ui/playback_video.h"
@@ -82,6 +83,7 @@ public:
   void StopPlaying() override { CmStopPreview(); }
   void TakeClipFrom(QMClipPreviewPanel& other, bool withPosition) override;
   std::string GetStatusText() const override { return status_; }
+  void ShowTitleBar(bool show) override;
   void ClearStatusText() override { SetPreviewStatus(nullptr); }
 
   // ---- the clip ----
@@ -156,6 +158,7 @@ public:
   LVideoTimeLineControl& GetRuler() override { return ruler_; }
   QMViewRegionControl& GetViewRegionBar() { return viewRegionBar_; }
   QMClipPreviewLogoControl& GetLogoControl() { return logo_; }
+  QMClipPreviewTitleBar& GetTitleBar() { return titleBar_; }
   QMPlaybackVideo& GetEngine() { return engine_; }
   QMPlaybackSound& GetSoundPlayer() { return sound_; }
   int GetLastShownPosition() const { return lastShown_; }
@@ -331,6 +334,8 @@ protected:
 private:
   void SendHost(int id, intptr_t a, intptr_t b);
   void InitControlPanelAndWave();
+  bool HasTitleBar() const;
+  void InitTitleBar();
   void SendLiveSoundControl(int id, long* data);
   void NoteNoSoundOutput();
   void PlayStopped(int position, bool moveCursor);
@@ -351,6 +356,8 @@ private:
   QMClipControlPanel panel_{project_};
   QMWaveWindow wave_{project_, services_, ruler_};
   QMClipPreviewOwnChildren ownChildren_{panel_, wave_};
+  QMClipPreviewTitleBar titleBar_{*this};
+  bool titleBarWanted_ = false;
   bool panelValid_ = false;
   bool sourcesOpen_ = false;
   bool focusTextOnNextOpen_ = false;
