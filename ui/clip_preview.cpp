@@ -74,6 +74,9 @@ void QMClipPreview::InitDialog() {
   AddPaintControl(kViewRegionBar, 0, 0, 10, 8);
   viewRegionBar_.Init(*this, kViewRegionBar);
   viewRegionBar_.SetNotifyee(this);
+  AddPaintControl(kThumbStrip, 0, 0, 10, 56);
+  thumbs_.Init(*this, kThumbStrip);
+  thumbs_.SetNotifyee(this);
   AddPaintControl(kRuler, 0, 0, 10, 24);
   ruler_.Init(*this, kRuler);
   ruler_.SetNotify(this, 0);
@@ -120,6 +123,7 @@ void QMClipPreview::DestroyDialog() {
   engine_.Destroy();
   mainSink_ = previousSink_ = nextSink_ = LVideoSink();
   viewRegionBar_.DestroyPaintControl();
+  thumbs_.DestroyPaintControl();
   ruler_.DestroyPaintControl();
   wave_.DestroyPaintControl();
   panel_.Destroy();
@@ -149,6 +153,9 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
   panel_.MovePixels(at.panel.rect.left, at.panel.rect.top, at.panel.rect.GetWidth(), at.panel.rect.GetHeight());
   if (at.wave.shown) place(kWaveView, at.wave);
   place(kViewRegionBar, at.viewRegionBar);
+  stripFits_ = at.strip.shown;
+  if (stripFits_) place(kThumbStrip, at.strip);
+  ShowThumbnailControl();
   place(kMainPicture, at.main);
   if (at.previous.shown) {
     place(kPreviousPicture, at.previous);
@@ -156,12 +163,14 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
   }
   viewRegionBar_.Update();
   ruler_.Update();
+  if (thumbsShown_) thumbs_.Update();
 }
 
 void QMClipPreview::EnableControls() {
   if (!windowMade_) return;
   const bool open = IsControlPanelValid();
   for (int id : {kMainPicture, kPreviousPicture, kNextPicture, kViewRegionBar, kRuler, kWaveView}) ShowControl(id, false);
+  ShowThumbnailControl();
   ShowControl(kLogo, !open);
   panel_.ShowWindow(open);
   panel_.EnableControls();
@@ -185,6 +194,19 @@ void QMClipPreview::EnableControls() {
   ShowControl(kViewRegionBar, kind_ != 2);
   EnableControl(kRuler, live);
   EnableControl(kViewRegionBar, live);
+}
+
+void QMClipPreview::ShowThumbnailControl() {
+  thumbsShown_ = IsControlPanelValid() && stripFits_ && active_.type != kQMClipSound && kind_ != 2;
+  if (windowMade_) ShowControl(kThumbStrip, thumbsShown_);
+}
+
+void QMClipPreview::UpdateThumbFrames() {
+  const QMClip* clip = GetActiveClip() != 0 ? project_.GetClip(GetActiveClip()) : nullptr;
+  if (clip == nullptr || active_.type == kQMClipSound) return;
+  if (thumbs_.GetClip() != clip->handle) thumbs_.SetClip(clip->handle);
+  thumbs_.SetOffset(kind_ == 4 ? clip->GetIn(true) : 0);
+  thumbs_.Update();
 }
 
 void QMClipPreview::Update() {
@@ -256,6 +278,9 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
   RelayoutWindow();
   RedrawWindow();
   TimerSet(3000, 50);
+  // A reopened clip may have changed: its keys are made again.
+  thumbs_.SetClip(active_.type == kQMClipSound ? 0 : clip.handle);
+  UpdateThumbFrames();
 }
 
 void QMClipPreview::CloseClip(bool notify) {
@@ -264,6 +289,7 @@ void QMClipPreview::CloseClip(bool notify) {
   CmStopPreview();
   engine_.CloseSource();
   soundSource_ = LSoundSource();
+  thumbs_.SetClip(0);
   SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
   InitOverlayHandlers();

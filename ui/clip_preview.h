@@ -28,6 +28,7 @@
 #include "ui/playback_video.h"
 #include "ui/playback_video_notify.h"
 #include "ui/preview_play_range.h"
+#include "ui/thumbs_control.h"
 #include "ui/video_time_line_control.h"
 #include "ui/view_region_control.h"
 #include "ui/wave_window.h"
@@ -49,11 +50,12 @@ class QMClipPreview : public QMClipPreviewPanel,
                       public LSoundPlayerNotify,
                       public QMClipControlPanelPane,
                       public QMWaveWindowNotifyee,
+                      public QMThumbsControlNotifyee,
                       public LTimerHandler {
 public:
   // Control ids of the pane's window.
   static constexpr int kNoClipText = 2001, kMainPicture = 2002, kPreviousPicture = 2003, kNextPicture = 2004,
-                       kViewRegionBar = 2013, kRuler = 2016, kLogo = 2019;
+                       kViewRegionBar = 2013, kThumbStrip = 2014, kRuler = 2016, kLogo = 2019;
   // The inline time input of the control panel.
   static constexpr int kPanelTimeInput = 2085;
   // Messages to the host.
@@ -159,6 +161,14 @@ public:
   QMViewRegionControl& GetViewRegionBar() { return viewRegionBar_; }
   QMClipPreviewLogoControl& GetLogoControl() { return logo_; }
   QMClipPreviewTitleBar& GetTitleBar() { return titleBar_; }
+  QMThumbsControl& GetThumbStrip() { return thumbs_; }
+  // Where the strip asks for the thumbnails it lacks; null: it shows what is cached.
+  void SetThumbFrameRequests(QMThumbFrameRequests* requests) { thumbs_.SetRequests(requests); }
+  // The strip shows the active clip (not a sound clip's), from the clip's in point in the
+  // effects pane.
+  void UpdateThumbFrames();
+  void UpdateThumbframes() override { UpdateThumbFrames(); }
+  void ShowThumbnailControl();
   QMPlaybackVideo& GetEngine() { return engine_; }
   QMPlaybackSound& GetSoundPlayer() { return sound_; }
   int GetLastShownPosition() const { return lastShown_; }
@@ -264,14 +274,14 @@ public:
   void tlnInPointDragging(bool in) override;
   void tlnInPointEndDrag(bool in) override;
   void tdcnPositionChanged(int ms);
-  void EvThumbsControlTimelinePositionChanged(int x) { vrcnNewPosition(ruler_.GetPositionFromPixel(x)); }
+  void EvThumbsControlTimelinePositionChanged(int x) override { vrcnNewPosition(ruler_.GetPositionFromPixel(x)); }
   void EvSmallWaveWindowTimelinePositionChanged(int ms) { vrcnNewPosition(ms); }
-  void EvThumbsControlTimelineViewRegionChanged(int start, int end);
+  void EvThumbsControlTimelineViewRegionChanged(int start, int end) override;
   void EvSmallWaveWindowTimelineViewRegionChanged(int start, int end) { EvThumbsControlTimelineViewRegionChanged(start, end); }
   void wwntfViewRegionChanged(int start, int end) override;
-  void EvThumbsControlMouseDown() { TimelineAutoscrollStart(); }
+  void EvThumbsControlMouseDown() override { TimelineAutoscrollStart(); }
   void wwntfPositionBeginChange() override { TimelineAutoscrollStart(); }
-  void EvThumbsControlMouseUp() { TimelineAutoscrollStop(); }
+  void EvThumbsControlMouseUp() override { TimelineAutoscrollStop(); }
   void wwntfPositionEndChange() override { TimelineAutoscrollStop(); }
   void wwntfFadePointChanged(const LList<LSoundClipFadePoint>& points) override;
   void wwntfFadePointEndChange() override;
@@ -355,7 +365,10 @@ private:
   QMPaintControlOverlayList overlays_;
   QMClipControlPanel panel_{project_};
   QMWaveWindow wave_{project_, services_, ruler_};
-  QMClipPreviewOwnChildren ownChildren_{panel_, wave_};
+  QMThumbsControl thumbs_{ruler_, project_, cacheManager_, nullptr, kind_ == 2 || kind_ == 3};
+  // The last layout left room for the strip under the picture; the strip is shown.
+  bool stripFits_ = false, thumbsShown_ = false;
+  QMClipPreviewOwnChildren ownChildren_{panel_, wave_, thumbs_, thumbsShown_};
   QMClipPreviewTitleBar titleBar_{*this};
   bool titleBarWanted_ = false;
   bool panelValid_ = false;

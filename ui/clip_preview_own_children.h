@@ -1,15 +1,19 @@
 // The preview pane's own children behind the calls the pane makes of them: its control
-// panel and its waveform. The thumbnail strip and the small waveform are not there yet,
-// so their calls keep the do-nothing defaults.
+// panel, its waveform and its thumbnail strip. The small waveform is not there yet, so its
+// calls keep the do-nothing defaults.
 #pragma once
 
 #include "ui/clip_control_panel.h"
 #include "ui/clip_preview_children.h"
+#include "ui/thumbs_control.h"
 #include "ui/wave_window.h"
 
 class QMClipPreviewOwnChildren : public QMClipPreviewChildren {
 public:
-  QMClipPreviewOwnChildren(QMClipControlPanel& panel, QMWaveWindow& wave) : panel_(panel), wave_(wave) {}
+  // thumbsShown: the pane's note of whether its strip is shown.
+  QMClipPreviewOwnChildren(QMClipControlPanel& panel, QMWaveWindow& wave, QMThumbsControl& thumbs,
+                           const bool& thumbsShown)
+      : panel_(panel), wave_(wave), thumbs_(thumbs), thumbsShown_(thumbsShown) {}
 
   void SetCursorDisplay(int ms) override { panel_.SetCursorPosition(ms); }
   void SetStartDisplay(int ms) override { panel_.SetInPosition(ms); }
@@ -28,7 +32,18 @@ public:
   bool WaveFadePointAt(int x, int y, int64_t& time) override { return wave_.FadePointAt(x, y, time); }
   void* WaveFadeList() override { return wave_.GetFadeList(); }
 
+  bool IsThumbsVisible() override { return thumbsShown_; }
+  void ThumbsSetHighlight(int start, int end) override { thumbs_.SetShading(start, end); }
+  void ThumbsUpdate(bool now) override {
+    if (now)
+      thumbs_.UpdateNow();
+    else
+      thumbs_.Update();
+  }
+
 private:
   QMClipControlPanel& panel_;
   QMWaveWindow& wave_;
+  QMThumbsControl& thumbs_;
+  const bool& thumbsShown_;
 };
