@@ -77,6 +77,9 @@ void QMClipPreview::InitDialog() {
   AddPaintControl(kThumbStrip, 0, 0, 10, 56);
   thumbs_.Init(*this, kThumbStrip);
   thumbs_.SetNotifyee(this);
+  AddPaintControl(kSmallWave, 0, 0, 10, 56);
+  smallWave_.Init(*this, kSmallWave);
+  smallWave_.SetNotifyee(this);
   AddPaintControl(kRuler, 0, 0, 10, 24);
   ruler_.Init(*this, kRuler);
   ruler_.SetNotify(this, 0);
@@ -124,6 +127,7 @@ void QMClipPreview::DestroyDialog() {
   mainSink_ = previousSink_ = nextSink_ = LVideoSink();
   viewRegionBar_.DestroyPaintControl();
   thumbs_.DestroyPaintControl();
+  smallWave_.DestroyPaintControl();
   ruler_.DestroyPaintControl();
   wave_.DestroyPaintControl();
   panel_.Destroy();
@@ -153,8 +157,9 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
   panel_.MovePixels(at.panel.rect.left, at.panel.rect.top, at.panel.rect.GetWidth(), at.panel.rect.GetHeight());
   if (at.wave.shown) place(kWaveView, at.wave);
   place(kViewRegionBar, at.viewRegionBar);
-  stripFits_ = at.strip.shown;
-  if (stripFits_) place(kThumbStrip, at.strip);
+  stripFits_ = at.strip.shown || at.smallWave.shown;
+  if (at.strip.shown) place(kThumbStrip, at.strip);
+  if (at.smallWave.shown) place(kSmallWave, at.smallWave);
   ShowThumbnailControl();
   place(kMainPicture, at.main);
   if (at.previous.shown) {
@@ -164,6 +169,7 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
   viewRegionBar_.Update();
   ruler_.Update();
   if (thumbsShown_) thumbs_.Update();
+  if (smallWaveShown_) smallWave_.Update();
 }
 
 void QMClipPreview::EnableControls() {
@@ -198,7 +204,10 @@ void QMClipPreview::EnableControls() {
 
 void QMClipPreview::ShowThumbnailControl() {
   thumbsShown_ = IsControlPanelValid() && stripFits_ && active_.type != kQMClipSound && kind_ != 2;
-  if (windowMade_) ShowControl(kThumbStrip, thumbsShown_);
+  smallWaveShown_ = IsControlPanelValid() && stripFits_ && active_.type == kQMClipSound;
+  if (!windowMade_) return;
+  ShowControl(kThumbStrip, thumbsShown_);
+  ShowControl(kSmallWave, smallWaveShown_);
 }
 
 void QMClipPreview::UpdateThumbFrames() {
@@ -280,6 +289,7 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
   TimerSet(3000, 50);
   // A reopened clip may have changed: its keys are made again.
   thumbs_.SetClip(active_.type == kQMClipSound ? 0 : clip.handle);
+  smallWave_.SetClip(active_.type == kQMClipSound ? clip.handle : 0);
   UpdateThumbFrames();
 }
 
@@ -290,6 +300,7 @@ void QMClipPreview::CloseClip(bool notify) {
   engine_.CloseSource();
   soundSource_ = LSoundSource();
   thumbs_.SetClip(0);
+  smallWave_.SetClip(0);
   SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
   InitOverlayHandlers();

@@ -28,6 +28,7 @@
 #include "ui/playback_video.h"
 #include "ui/playback_video_notify.h"
 #include "ui/preview_play_range.h"
+#include "ui/small_wave_window.h"
 #include "ui/thumbs_control.h"
 #include "ui/video_time_line_control.h"
 #include "ui/view_region_control.h"
@@ -51,11 +52,13 @@ class QMClipPreview : public QMClipPreviewPanel,
                       public QMClipControlPanelPane,
                       public QMWaveWindowNotifyee,
                       public QMThumbsControlNotifyee,
+                      public QMSmallWaveWindowNotifyee,
                       public LTimerHandler {
 public:
   // Control ids of the pane's window.
   static constexpr int kNoClipText = 2001, kMainPicture = 2002, kPreviousPicture = 2003, kNextPicture = 2004,
-                       kViewRegionBar = 2013, kThumbStrip = 2014, kRuler = 2016, kLogo = 2019;
+                       kViewRegionBar = 2013, kThumbStrip = 2014, kRuler = 2016, kSmallWave = 2017,
+                       kLogo = 2019;
   // The inline time input of the control panel.
   static constexpr int kPanelTimeInput = 2085;
   // Messages to the host.
@@ -162,6 +165,7 @@ public:
   QMClipPreviewLogoControl& GetLogoControl() { return logo_; }
   QMClipPreviewTitleBar& GetTitleBar() { return titleBar_; }
   QMThumbsControl& GetThumbStrip() { return thumbs_; }
+  QMSmallWaveWindow& GetSmallWave() { return smallWave_; }
   // Where the strip asks for the thumbnails it lacks; null: it shows what is cached.
   void SetThumbFrameRequests(QMThumbFrameRequests* requests) { thumbs_.SetRequests(requests); }
   // The strip shows the active clip (not a sound clip's), from the clip's in point in the
@@ -275,9 +279,11 @@ public:
   void tlnInPointEndDrag(bool in) override;
   void tdcnPositionChanged(int ms);
   void EvThumbsControlTimelinePositionChanged(int x) override { vrcnNewPosition(ruler_.GetPositionFromPixel(x)); }
-  void EvSmallWaveWindowTimelinePositionChanged(int ms) { vrcnNewPosition(ms); }
+  void EvSmallWaveWindowTimelinePositionChanged(int ms) override { vrcnNewPosition(ms); }
   void EvThumbsControlTimelineViewRegionChanged(int start, int end) override;
-  void EvSmallWaveWindowTimelineViewRegionChanged(int start, int end) { EvThumbsControlTimelineViewRegionChanged(start, end); }
+  void EvSmallWaveWindowTimelineViewRegionChanged(int start, int end) override {
+    EvThumbsControlTimelineViewRegionChanged(start, end);
+  }
   void wwntfViewRegionChanged(int start, int end) override;
   void EvThumbsControlMouseDown() override { TimelineAutoscrollStart(); }
   void wwntfPositionBeginChange() override { TimelineAutoscrollStart(); }
@@ -366,9 +372,11 @@ private:
   QMClipControlPanel panel_{project_};
   QMWaveWindow wave_{project_, services_, ruler_};
   QMThumbsControl thumbs_{ruler_, project_, cacheManager_, nullptr, kind_ == 2 || kind_ == 3};
-  // The last layout left room for the strip under the picture; the strip is shown.
-  bool stripFits_ = false, thumbsShown_ = false;
-  QMClipPreviewOwnChildren ownChildren_{panel_, wave_, thumbs_, thumbsShown_};
+  QMSmallWaveWindow smallWave_{ruler_, services_, project_, kind_ == 4};
+  // The last layout left room for the strip or the small waveform under the picture; which
+  // of them is shown.
+  bool stripFits_ = false, thumbsShown_ = false, smallWaveShown_ = false;
+  QMClipPreviewOwnChildren ownChildren_{panel_, wave_, thumbs_, thumbsShown_, smallWave_, smallWaveShown_};
   QMClipPreviewTitleBar titleBar_{*this};
   bool titleBarWanted_ = false;
   bool panelValid_ = false;

@@ -1,19 +1,20 @@
 // The preview pane's own children behind the calls the pane makes of them: its control
-// panel, its waveform and its thumbnail strip. The small waveform is not there yet, so its
-// calls keep the do-nothing defaults.
+// panel, its waveform, its thumbnail strip and its small waveform.
 #pragma once
 
 #include "ui/clip_control_panel.h"
 #include "ui/clip_preview_children.h"
+#include "ui/small_wave_window.h"
 #include "ui/thumbs_control.h"
 #include "ui/wave_window.h"
 
 class QMClipPreviewOwnChildren : public QMClipPreviewChildren {
 public:
-  // thumbsShown: the pane's note of whether its strip is shown.
+  // The flags: the pane's note of whether its strip and its small waveform are shown.
   QMClipPreviewOwnChildren(QMClipControlPanel& panel, QMWaveWindow& wave, QMThumbsControl& thumbs,
-                           const bool& thumbsShown)
-      : panel_(panel), wave_(wave), thumbs_(thumbs), thumbsShown_(thumbsShown) {}
+                           const bool& thumbsShown, QMSmallWaveWindow& smallWave, const bool& smallWaveShown)
+      : panel_(panel), wave_(wave), thumbs_(thumbs), thumbsShown_(thumbsShown), smallWave_(smallWave),
+        smallWaveShown_(smallWaveShown) {}
 
   void SetCursorDisplay(int ms) override { panel_.SetCursorPosition(ms); }
   void SetStartDisplay(int ms) override { panel_.SetInPosition(ms); }
@@ -41,9 +42,19 @@ public:
       thumbs_.Update();
   }
 
+  bool IsSmallWaveVisible() override { return smallWaveShown_; }
+  void SmallWaveUpdate(bool now) override {
+    if (now)
+      smallWave_.UpdateNow();
+    else
+      smallWave_.Update();
+  }
+
 private:
   QMClipControlPanel& panel_;
   QMWaveWindow& wave_;
   QMThumbsControl& thumbs_;
   const bool& thumbsShown_;
+  QMSmallWaveWindow& smallWave_;
+  const bool& smallWaveShown_;
 };
