@@ -11,6 +11,7 @@
 #include "llib/media/sound_play_device.h"
 #include "llib/sys/product_preferences.h"
 #include "project/clip.h"
+#include "project/clip_text.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track.h"
@@ -133,6 +134,7 @@ void QMClipPreview::DestroyDialog() {
   panel_.Destroy();
   logo_.DestroyPaintControl();
   overlays_.Remove(titleBar_);
+  overlays_.Remove(textPosition_);
   windowMade_ = false;
 }
 
@@ -281,6 +283,7 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
     SetSourceAt(source, clip.GetIn(false));
     if (kind_ != 4) Seek();
   }
+  AttachTextPosition(shown);
   InitOverlayHandlers();
   UpdateTimelineMarkRegion();
   EnableControls();
@@ -303,6 +306,7 @@ void QMClipPreview::CloseClip(bool notify) {
   smallWave_.SetClip(0);
   SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
+  if (kind_ == 1) RemoveOverlayHandler(textPosition_);
   InitOverlayHandlers();
   EnableControls();
   RelayoutWindow();
@@ -391,6 +395,17 @@ void QMClipPreview::SetPreviewStatus(const char* text) {
 }
 
 // ---- overlays ----
+
+void QMClipPreview::AttachTextPosition(const QMClip* shown) {
+  RemoveOverlayHandler(textPosition_);
+  if (kind_ != 1 || active_.type != kQMClipText || shown == nullptr || shown->GetType() != kQMClipText) return;
+  const QMRichTextSourceSettings& text = static_cast<const QMClipText*>(shown)->settings;
+  textPosition_.SetOffsets(text.offsetX, text.offsetY);
+  // A text that scrolls sideways keeps its place across, one that rolls up keeps it down.
+  textPosition_.SetLocking(text.scrollingMode == 3 || text.scrollingMode == 4,
+                           text.scrollingMode == 1 || text.scrollingMode == 2);
+  AddOverlayHandler(textPosition_);
+}
 
 bool QMClipPreview::AddOverlayHandler(QMPaintControlOverlayHandler& handler) {
   overlays_.Add(handler);

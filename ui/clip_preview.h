@@ -22,6 +22,7 @@
 #include "ui/clip_preview_children.h"
 #include "ui/clip_preview_logo_control.h"
 #include "ui/clip_preview_own_children.h"
+#include "ui/clip_preview_text_position_widget.h"
 #include "ui/clip_preview_title_bar.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/paint_control_overlay_list.h"
@@ -53,6 +54,7 @@ class QMClipPreview : public QMClipPreviewPanel,
                       public QMWaveWindowNotifyee,
                       public QMThumbsControlNotifyee,
                       public QMSmallWaveWindowNotifyee,
+                      public QMClipPreviewTextPositionNotifyee,
                       public LTimerHandler {
 public:
   // Control ids of the pane's window.
@@ -259,8 +261,9 @@ public:
   void CmShowContextMenu();
   // Null while the waveform holds no clip; remembers the fade point under (x, y).
   std::unique_ptr<LPopupMenu> BuildWaveMenu(int x, int y);
-  void EvWidgetChanged(QMClipPreviewTextPosition& widget);
-  void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget);
+  void EvWidgetChanged(QMClipPreviewTextPosition& widget) override;
+  void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget) override;
+  QMClipPreviewTextPositionWidget& GetTextPositionWidget() { return textPosition_; }
   // The pane's own text-position widget; only its drags reach the host.
   void SetTextPositionWidget(QMClipPreviewTextPosition* widget) { textWidget_ = widget; }
   // The next text clip opened here puts the typing focus in its text (timer 3004).
@@ -307,7 +310,8 @@ private:
   void ListenToChildren();
   bool TypedTimeRefused(const char* message);
   QMClipPreviewChildren* children_ = &ownChildren_;
-  QMClipPreviewTextPosition* textWidget_ = nullptr;
+  QMClipPreviewTextPositionWidget textPosition_{this};
+  QMClipPreviewTextPosition* textWidget_ = &textPosition_;
   int clampMin_ = 0, clampMax_ = INT_MAX;
   bool inOutChangeable_ = true;
   bool temporarySeek_ = false;
@@ -352,6 +356,8 @@ private:
   void InitControlPanelAndWave();
   bool HasTitleBar() const;
   void InitTitleBar();
+  // Over a text clip of the clip pane, the widget that drags its text.
+  void AttachTextPosition(const QMClip* shown);
   void SendLiveSoundControl(int id, long* data);
   void NoteNoSoundOutput();
   void PlayStopped(int position, bool moveCursor);
