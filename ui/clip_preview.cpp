@@ -285,7 +285,8 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
   }
   AttachTextPosition(shown);
   InitOverlayHandlers();
-  UpdateTimelineMarkRegion();
+  // The strip or the waveform shades what lies outside the clip; the mark region follows.
+  OnHighlightUpdateRequired();
   EnableControls();
   RelayoutWindow();
   RedrawWindow();
