@@ -18,7 +18,7 @@
 
 bool QMQueueItemThumbFrames::Init(const QMProject* project) {
   if (project == nullptr) return false;
-  clip = project->GetClip(clipHandle);
+  clip = ownClip ? ownClip.get() : project->GetClip(clipHandle);
   if (clip == nullptr) return false;
   // The same key the track views build for the clip's thumbnails.
   clip->GetState(cacheKey, *project, clip->GetIn(false), clip->GetOut(false), true, nullptr);
@@ -34,7 +34,8 @@ bool QMThumbFramesQueue::MergeItem(const QMQueueItemThumbFrames& item) {
   int passed = 0;
   LList<QMQueueItemThumbFrames>& items = Items();
   for (auto it = items.begin(); it.IsValid();) {
-    const bool same = it->clipHandle == item.clipHandle && it->mode == item.mode && it->position == item.position;
+    const bool same = it->clipHandle == item.clipHandle && it->ownClip == item.ownClip && it->mode == item.mode &&
+                      it->position == item.position;
     if (same || passed >= kKeptBehind) {
       items.Delete(it);
       continue;
@@ -53,6 +54,9 @@ QMQueueItemNotifyCustomDataThumbframes* QMGetNotifyData(QMQueueItemThumbFrames& 
   repository.GetProject(snapshot);
   snapshot.GetVideoTrackClipsWithStateString(data->trackClips, job.matchState.text.GetString());
   snapshot.GetProjectClipsWithStateString(data->projectClips, job.matchState.text.GetString());
+  // A copy's state names no clip of the project: the clip it was made of is the one shown.
+  if (job.ownClip && job.clipHandle != 0 && !data->projectClips.DoesExist(job.clipHandle))
+    data->projectClips.AddHandle(job.clipHandle);
   data->frame.Assign(frame);
   data->cacheKey = job.cacheKey.text.GetString();
   return data;

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/process_queue.h"
 #include "engine/process_queue_data_repository.h"
 #include "engine/queue_item_base.h"
 #include "engine/queue_item_notify_custom_data.h"
 #include "llib/effects/clip_state.h"
+#include "project/clip.h"
 
 class QMClip;
 class QMEngine;
@@ -22,16 +24,25 @@ class QMQueueItemThumbFrames : public QMQueueItemBase {
 public:
   QMQueueItemThumbFrames(QMEngine* engine, uint32_t clip, int mode, int position)
       : engine(engine), clipHandle(clip), mode(mode), position(position) {}
-  // A new id; the clip is found again through the handle.
+  // A frame of the clip object, not of the project's clip: a preview's copy of its clip
+  // over the whole media. The frame is reported as the handle's, so that the panes showing
+  // that clip repaint.
+  QMQueueItemThumbFrames(QMEngine* engine, std::shared_ptr<const QMClip> object, int mode, int position)
+      : engine(engine), clipHandle(object ? object->handle : 0), ownClip(std::move(object)), mode(mode),
+        position(position) {}
+  // A new id; the clip is found again through the handle, or is the same object.
   QMQueueItemThumbFrames(const QMQueueItemThumbFrames& other)
-      : QMQueueItemBase(), engine(other.engine), clipHandle(other.clipHandle), cacheKey(other.cacheKey),
-        matchState(other.matchState), mode(other.mode), position(other.position) {}
+      : QMQueueItemBase(), engine(other.engine), clipHandle(other.clipHandle), ownClip(other.ownClip),
+        cacheKey(other.cacheKey), matchState(other.matchState), mode(other.mode), position(other.position) {}
 
-  // Finds the clip in the project and fills both states; false without it.
+  // Finds the clip in the project (or takes the object) and fills both states; false
+  // without it.
   bool Init(const QMProject* project);
 
   QMEngine* engine;
   uint32_t clipHandle;
+  // Set for a frame of a clip object; never changed while the job waits or runs.
+  std::shared_ptr<const QMClip> ownClip;
   // The frame's key in the GUI cache: the clip's state with its speed and, unless mode 2,
   // "&checkerboard=1".
   QMClipState cacheKey;

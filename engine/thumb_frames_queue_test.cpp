@@ -235,3 +235,42 @@ TEST_F(ThumbFrames, CancellingAClipDropsOnlyItsWaitingThumbnails) {
   engine.CancelQueueItemsForClip(video, project);
   EXPECT_EQ(Waiting(), (std::vector<std::string>{three, two})) << "the project clip's own handle names no thumbnail";
 }
+
+TEST_F(ThumbFrames, AClipObjectsFrameComesFromItsWholeMediaUnderItsOwnKeyAndNamesTheClipItWasMadeOf) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  TestMainLoop loop;
+  const QMTrackClip* placed = PlacedVideo();
+  ASSERT_NE(placed, nullptr);
+  QMClip* video = project.GetProjectClip(placed->shownClip);
+  ASSERT_NE(video, nullptr);
+  video->SetIn(1000);
+  video->SetOut(2000);
+  engine.GetRepository().SetProject(project);
+  // A preview's copy: the whole media, no effects.
+  std::shared_ptr<QMClip> copy(video->Clone());
+  copy->SetIn(0);
+  copy->SetOut(copy->GetMaxDuration(true));
+  QMClipState expected;
+  copy->GetState(expected, project, copy->GetIn(false), copy->GetOut(false), true, nullptr);
+  expected.SerialiseSpeedChangeSelf();
+  expected.text.Append("&checkerboard=1");
+
+  QMQueueItemThumbFrames item(&engine, std::shared_ptr<const QMClip>(copy), 1, 2600);
+  EXPECT_EQ(item.clipHandle, video->handle);
+  QMQueueItemThumbFrames again(item);
+  EXPECT_EQ(again.ownClip, item.ownClip) << "a copied job renders the same object";
+  ASSERT_EQ(Process(job, item, engine.GetRepository()), kLProcessCompleted);
+  ASSERT_TRUE(loop.RunUntil([&] { return frames.posted.size() == 1; }));
+  const QMQueueItemNotifyCustomDataThumbframes& data = *frames.posted[0];
+  EXPECT_EQ(data.cacheKey, expected.text.GetString());
+  EXPECT_EQ(data.frame.position, 2600) << "past the clip's out point";
+  EXPECT_TRUE(data.projectClips.DoesExist(video->handle)) << "the panes showing the clip repaint";
+
+  // Both forms of the same frame wait side by side; the same object's twice do not.
+  LList<QMQueueItemThumbFrames> jobs;
+  jobs.AddBottom(new QMQueueItemThumbFrames(nullptr, video->handle, 1, 100));
+  jobs.AddBottom(new QMQueueItemThumbFrames(nullptr, std::shared_ptr<const QMClip>(copy), 1, 100));
+  jobs.AddBottom(new QMQueueItemThumbFrames(nullptr, std::shared_ptr<const QMClip>(copy), 1, 100));
+  engine.StartGeneratingThumbFrames(jobs, project);
+  EXPECT_EQ(Waiting().size(), 2u);
+}

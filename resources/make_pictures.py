@@ -899,6 +899,7 @@ def main():
     control_panel_pictures()
     bins_pictures()
     preview_undock_picture()
+    preview_title_dock_picture()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -985,6 +986,20 @@ def preview_undock_picture():
                   (0.82, 0.42), (0.82, 0.26), (0.50, 0.58)]), ink),
     ]
     with open(os.path.join(HERE, "png", "487.png"), "wb") as f:
+        f.write(png_bytes(16, 16, render(16, 16, layers)))
+
+
+# The title bar's button of a floating preview (486): a window with an arrow going into it,
+# the counterpart of 487.
+def preview_title_dock_picture():
+    ink = (0xF2, 0xF4, 0xF7, 255)
+    layers = [
+        (rounded_rect(0.08, 0.30, 0.70, 0.92, 0.05), ink),
+        (rounded_rect(0.16, 0.44, 0.62, 0.84, 0.02), (0x30, 0x36, 0x40, 255)),
+        (polygon([(0.90, 0.10), (0.56, 0.44), (0.56, 0.30), (0.46, 0.30), (0.46, 0.64), (0.80, 0.64),
+                  (0.80, 0.54), (0.66, 0.54), (0.98, 0.20)]), ink),
+    ]
+    with open(os.path.join(HERE, "png", "486.png"), "wb") as f:
         f.write(png_bytes(16, 16, render(16, 16, layers)))
 
 

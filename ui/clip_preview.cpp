@@ -11,6 +11,7 @@
 #include "llib/media/sound_play_device.h"
 #include "llib/sys/product_preferences.h"
 #include "project/clip.h"
+#include "project/clip_text.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track.h"
@@ -74,6 +75,12 @@ void QMClipPreview::InitDialog() {
   AddPaintControl(kViewRegionBar, 0, 0, 10, 8);
   viewRegionBar_.Init(*this, kViewRegionBar);
   viewRegionBar_.SetNotifyee(this);
+  AddPaintControl(kThumbStrip, 0, 0, 10, 56);
+  thumbs_.Init(*this, kThumbStrip);
+  thumbs_.SetNotifyee(this);
+  AddPaintControl(kSmallWave, 0, 0, 10, 56);
+  smallWave_.Init(*this, kSmallWave);
+  smallWave_.SetNotifyee(this);
   AddPaintControl(kRuler, 0, 0, 10, 24);
   ruler_.Init(*this, kRuler);
   ruler_.SetNotify(this, 0);
@@ -82,7 +89,31 @@ void QMClipPreview::InitDialog() {
   InitControlPanelAndWave();
   windowMade_ = true;
   EnableControls();
-  if (kind_ == 1 || kind_ == 2) SetPreviewStatus(nullptr);
+  if (kind_ == 1 || kind_ == 2) {
+    SetPreviewStatus(nullptr);
+    InitTitleBar();
+  }
+}
+
+// Only a docked pane has the bar: a floating one has its frame's title.
+bool QMClipPreview::HasTitleBar() const { return (kind_ == 1 || kind_ == 2) && IsDocked(); }
+
+void QMClipPreview::InitTitleBar() {
+  titleBar_.TrackableToolTipInit(*this, kMainPicture);
+  titleBar_.SetBackground(kind_ == 1 ? LGuiColorRef(0x7C, 0x89, 0xC1) : LGuiColorRef(0x81, 0x90, 0x9C));
+  if (!HasTitleBar()) return;
+  overlays_.Add(titleBar_);
+  InitOverlayHandlers();
+  if (titleBarWanted_) titleBar_.ShowNow();
+}
+
+void QMClipPreview::ShowTitleBar(bool show) {
+  if (show == titleBarWanted_) return;
+  titleBarWanted_ = show;
+  if (show && HasTitleBar() && !IsPlayback())
+    titleBar_.ShowNow();
+  else
+    titleBar_.HideNow();
 }
 
 void QMClipPreview::DestroyDialog() {
@@ -96,10 +127,14 @@ void QMClipPreview::DestroyDialog() {
   engine_.Destroy();
   mainSink_ = previousSink_ = nextSink_ = LVideoSink();
   viewRegionBar_.DestroyPaintControl();
+  thumbs_.DestroyPaintControl();
+  smallWave_.DestroyPaintControl();
   ruler_.DestroyPaintControl();
   wave_.DestroyPaintControl();
   panel_.Destroy();
   logo_.DestroyPaintControl();
+  overlays_.Remove(titleBar_);
+  overlays_.Remove(textPosition_);
   windowMade_ = false;
 }
 
@@ -124,6 +159,10 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
   panel_.MovePixels(at.panel.rect.left, at.panel.rect.top, at.panel.rect.GetWidth(), at.panel.rect.GetHeight());
   if (at.wave.shown) place(kWaveView, at.wave);
   place(kViewRegionBar, at.viewRegionBar);
+  stripFits_ = at.strip.shown || at.smallWave.shown;
+  if (at.strip.shown) place(kThumbStrip, at.strip);
+  if (at.smallWave.shown) place(kSmallWave, at.smallWave);
+  ShowThumbnailControl();
   place(kMainPicture, at.main);
   if (at.previous.shown) {
     place(kPreviousPicture, at.previous);
@@ -131,12 +170,15 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
   }
   viewRegionBar_.Update();
   ruler_.Update();
+  if (thumbsShown_) thumbs_.Update();
+  if (smallWaveShown_) smallWave_.Update();
 }
 
 void QMClipPreview::EnableControls() {
   if (!windowMade_) return;
   const bool open = IsControlPanelValid();
   for (int id : {kMainPicture, kPreviousPicture, kNextPicture, kViewRegionBar, kRuler, kWaveView}) ShowControl(id, false);
+  ShowThumbnailControl();
   ShowControl(kLogo, !open);
   panel_.ShowWindow(open);
   panel_.EnableControls();
@@ -145,6 +187,12 @@ void QMClipPreview::EnableControls() {
   const bool video = type != 0 && type != kQMClipSound;
   const bool neighbours = QMShowPrevNext(kind_) && video && !IsPlayback();
   const bool live = type == kQMClipSound || sourcesOpen_ || engine_.AreSourcesOpen();
+  if (HasTitleBar()) {
+    if (titleBarWanted_ && !IsPlayback())
+      titleBar_.Show();
+    else
+      titleBar_.Hide();
+  }
   ShowControl(kPreviousPicture, neighbours);
   ShowControl(kNextPicture, neighbours);
   ShowControl(kMainPicture, video);
@@ -154,6 +202,22 @@ void QMClipPreview::EnableControls() {
   ShowControl(kViewRegionBar, kind_ != 2);
   EnableControl(kRuler, live);
   EnableControl(kViewRegionBar, live);
+}
+
+void QMClipPreview::ShowThumbnailControl() {
+  thumbsShown_ = IsControlPanelValid() && stripFits_ && active_.type != kQMClipSound && kind_ != 2;
+  smallWaveShown_ = IsControlPanelValid() && stripFits_ && active_.type == kQMClipSound;
+  if (!windowMade_) return;
+  ShowControl(kThumbStrip, thumbsShown_);
+  ShowControl(kSmallWave, smallWaveShown_);
+}
+
+void QMClipPreview::UpdateThumbFrames() {
+  const QMClip* clip = GetActiveClip() != 0 ? project_.GetClip(GetActiveClip()) : nullptr;
+  if (clip == nullptr || active_.type == kQMClipSound) return;
+  if (thumbs_.GetClip() != clip->handle) thumbs_.SetClip(clip->handle);
+  thumbs_.SetOffset(kind_ == 4 ? clip->GetIn(true) : 0);
+  thumbs_.Update();
 }
 
 void QMClipPreview::Update() {
@@ -219,12 +283,18 @@ void QMClipPreview::OpenClip(const QMClip& clip, const QMPlaybackSource& source,
     SetSourceAt(source, clip.GetIn(false));
     if (kind_ != 4) Seek();
   }
+  AttachTextPosition(shown);
   InitOverlayHandlers();
-  UpdateTimelineMarkRegion();
+  // The strip or the waveform shades what lies outside the clip; the mark region follows.
+  OnHighlightUpdateRequired();
   EnableControls();
   RelayoutWindow();
   RedrawWindow();
   TimerSet(3000, 50);
+  // A reopened clip may have changed: its keys are made again.
+  thumbs_.SetClip(active_.type == kQMClipSound ? 0 : clip.handle);
+  smallWave_.SetClip(active_.type == kQMClipSound ? clip.handle : 0);
+  UpdateThumbFrames();
 }
 
 void QMClipPreview::CloseClip(bool notify) {
@@ -233,12 +303,16 @@ void QMClipPreview::CloseClip(bool notify) {
   CmStopPreview();
   engine_.CloseSource();
   soundSource_ = LSoundSource();
+  thumbs_.SetClip(0);
+  smallWave_.SetClip(0);
   SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
+  if (kind_ == 1) RemoveOverlayHandler(textPosition_);
   InitOverlayHandlers();
   EnableControls();
   RelayoutWindow();
   RedrawWindow();
+  if (HasTitleBar() && titleBarWanted_) titleBar_.ShowNow();
   if (notify) SendHost(kMsgClipClosed, intptr_t(closed), 0);
 }
 
@@ -316,10 +390,23 @@ void QMClipPreview::SetPreviewStatus(const char* text) {
     status_ = Cut(text != nullptr && *text != 0 ? std::string(text) : std::string(title));
     caption_ = Cut(std::string(title) + ": " + status_);
   }
+  titleBar_.SetText(caption_);
+  titleBar_.Update();
   SendHost(kMsgStatusChanged, kind_, 0);
 }
 
 // ---- overlays ----
+
+void QMClipPreview::AttachTextPosition(const QMClip* shown) {
+  RemoveOverlayHandler(textPosition_);
+  if (kind_ != 1 || active_.type != kQMClipText || shown == nullptr || shown->GetType() != kQMClipText) return;
+  const QMRichTextSourceSettings& text = static_cast<const QMClipText*>(shown)->settings;
+  textPosition_.SetOffsets(text.offsetX, text.offsetY);
+  // A text that scrolls sideways keeps its place across, one that rolls up keeps it down.
+  textPosition_.SetLocking(text.scrollingMode == 3 || text.scrollingMode == 4,
+                           text.scrollingMode == 1 || text.scrollingMode == 2);
+  AddOverlayHandler(textPosition_);
+}
 
 bool QMClipPreview::AddOverlayHandler(QMPaintControlOverlayHandler& handler) {
   overlays_.Add(handler);

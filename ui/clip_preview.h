@@ -22,11 +22,15 @@
 #include "ui/clip_preview_children.h"
 #include "ui/clip_preview_logo_control.h"
 #include "ui/clip_preview_own_children.h"
+#include "ui/clip_preview_text_position_widget.h"
+#include "ui/clip_preview_title_bar.h"
 #include "ui/clip_preview_panel.h"
 #include "ui/paint_control_overlay_list.h"
 #include "ui/playback_video.h"
 #include "ui/playback_video_notify.h"
 #include "ui/preview_play_range.h"
+#include "ui/small_wave_window.h"
+#include "ui/thumbs_control.h"
 #include "ui/video_time_line_control.h"
 #include "ui/view_region_control.h"
 #include "ui/wave_window.h"
@@ -48,11 +52,15 @@ class QMClipPreview : public QMClipPreviewPanel,
                       public LSoundPlayerNotify,
                       public QMClipControlPanelPane,
                       public QMWaveWindowNotifyee,
+                      public QMThumbsControlNotifyee,
+                      public QMSmallWaveWindowNotifyee,
+                      public QMClipPreviewTextPositionNotifyee,
                       public LTimerHandler {
 public:
   // Control ids of the pane's window.
   static constexpr int kNoClipText = 2001, kMainPicture = 2002, kPreviousPicture = 2003, kNextPicture = 2004,
-                       kViewRegionBar = 2013, kRuler = 2016, kLogo = 2019;
+                       kViewRegionBar = 2013, kThumbStrip = 2014, kRuler = 2016, kSmallWave = 2017,
+                       kLogo = 2019;
   // The inline time input of the control panel.
   static constexpr int kPanelTimeInput = 2085;
   // Messages to the host.
@@ -82,6 +90,7 @@ public:
   void StopPlaying() override { CmStopPreview(); }
   void TakeClipFrom(QMClipPreviewPanel& other, bool withPosition) override;
   std::string GetStatusText() const override { return status_; }
+  void ShowTitleBar(bool show) override;
   void ClearStatusText() override { SetPreviewStatus(nullptr); }
 
   // ---- the clip ----
@@ -156,6 +165,16 @@ public:
   LVideoTimeLineControl& GetRuler() override { return ruler_; }
   QMViewRegionControl& GetViewRegionBar() { return viewRegionBar_; }
   QMClipPreviewLogoControl& GetLogoControl() { return logo_; }
+  QMClipPreviewTitleBar& GetTitleBar() { return titleBar_; }
+  QMThumbsControl& GetThumbStrip() { return thumbs_; }
+  QMSmallWaveWindow& GetSmallWave() { return smallWave_; }
+  // Where the strip asks for the thumbnails it lacks; null: it shows what is cached.
+  void SetThumbFrameRequests(QMThumbFrameRequests* requests) { thumbs_.SetRequests(requests); }
+  // The strip shows the active clip (not a sound clip's), from the clip's in point in the
+  // effects pane.
+  void UpdateThumbFrames();
+  void UpdateThumbframes() override { UpdateThumbFrames(); }
+  void ShowThumbnailControl();
   QMPlaybackVideo& GetEngine() { return engine_; }
   QMPlaybackSound& GetSoundPlayer() { return sound_; }
   int GetLastShownPosition() const { return lastShown_; }
@@ -247,8 +266,9 @@ public:
   void CmShowContextMenu();
   // Null while the waveform holds no clip; remembers the fade point under (x, y).
   std::unique_ptr<LPopupMenu> BuildWaveMenu(int x, int y);
-  void EvWidgetChanged(QMClipPreviewTextPosition& widget);
-  void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget);
+  void EvWidgetChanged(QMClipPreviewTextPosition& widget) override;
+  void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget) override;
+  QMClipPreviewTextPositionWidget& GetTextPositionWidget() { return textPosition_; }
   // The pane's own text-position widget; only its drags reach the host.
   void SetTextPositionWidget(QMClipPreviewTextPosition* widget) { textWidget_ = widget; }
   // The next text clip opened here puts the typing focus in its text (timer 3004).
@@ -266,14 +286,16 @@ public:
   void tlnInPointDragging(bool in) override;
   void tlnInPointEndDrag(bool in) override;
   void tdcnPositionChanged(int ms);
-  void EvThumbsControlTimelinePositionChanged(int x) { vrcnNewPosition(ruler_.GetPositionFromPixel(x)); }
-  void EvSmallWaveWindowTimelinePositionChanged(int ms) { vrcnNewPosition(ms); }
-  void EvThumbsControlTimelineViewRegionChanged(int start, int end);
-  void EvSmallWaveWindowTimelineViewRegionChanged(int start, int end) { EvThumbsControlTimelineViewRegionChanged(start, end); }
+  void EvThumbsControlTimelinePositionChanged(int x) override { vrcnNewPosition(ruler_.GetPositionFromPixel(x)); }
+  void EvSmallWaveWindowTimelinePositionChanged(int ms) override { vrcnNewPosition(ms); }
+  void EvThumbsControlTimelineViewRegionChanged(int start, int end) override;
+  void EvSmallWaveWindowTimelineViewRegionChanged(int start, int end) override {
+    EvThumbsControlTimelineViewRegionChanged(start, end);
+  }
   void wwntfViewRegionChanged(int start, int end) override;
-  void EvThumbsControlMouseDown() { TimelineAutoscrollStart(); }
+  void EvThumbsControlMouseDown() override { TimelineAutoscrollStart(); }
   void wwntfPositionBeginChange() override { TimelineAutoscrollStart(); }
-  void EvThumbsControlMouseUp() { TimelineAutoscrollStop(); }
+  void EvThumbsControlMouseUp() override { TimelineAutoscrollStop(); }
   void wwntfPositionEndChange() override { TimelineAutoscrollStop(); }
   void wwntfFadePointChanged(const LList<LSoundClipFadePoint>& points) override;
   void wwntfFadePointEndChange() override;
@@ -293,7 +315,8 @@ private:
   void ListenToChildren();
   bool TypedTimeRefused(const char* message);
   QMClipPreviewChildren* children_ = &ownChildren_;
-  QMClipPreviewTextPosition* textWidget_ = nullptr;
+  QMClipPreviewTextPositionWidget textPosition_{this};
+  QMClipPreviewTextPosition* textWidget_ = &textPosition_;
   int clampMin_ = 0, clampMax_ = INT_MAX;
   bool inOutChangeable_ = true;
   bool temporarySeek_ = false;
@@ -336,6 +359,10 @@ protected:
 private:
   void SendHost(int id, intptr_t a, intptr_t b);
   void InitControlPanelAndWave();
+  bool HasTitleBar() const;
+  void InitTitleBar();
+  // Over a text clip of the clip pane, the widget that drags its text.
+  void AttachTextPosition(const QMClip* shown);
   void SendLiveSoundControl(int id, long* data);
   void NoteNoSoundOutput();
   void PlayStopped(int position, bool moveCursor);
@@ -355,7 +382,14 @@ private:
   QMPaintControlOverlayList overlays_;
   QMClipControlPanel panel_{project_};
   QMWaveWindow wave_{project_, services_, ruler_};
-  QMClipPreviewOwnChildren ownChildren_{panel_, wave_};
+  QMThumbsControl thumbs_{ruler_, project_, cacheManager_, nullptr, kind_ == 2 || kind_ == 3};
+  QMSmallWaveWindow smallWave_{ruler_, services_, project_, kind_ == 4};
+  // The last layout left room for the strip or the small waveform under the picture; which
+  // of them is shown.
+  bool stripFits_ = false, thumbsShown_ = false, smallWaveShown_ = false;
+  QMClipPreviewOwnChildren ownChildren_{panel_, wave_, thumbs_, thumbsShown_, smallWave_, smallWaveShown_};
+  QMClipPreviewTitleBar titleBar_{*this};
+  bool titleBarWanted_ = false;
   bool panelValid_ = false;
   bool sourcesOpen_ = false;
   bool focusTextOnNextOpen_ = false;

@@ -5,8 +5,12 @@
 
 void QMEngineThumbFrameRequests::RequestThumbFrames(std::vector<QMThumbFrameRequest>& requests) {
   LList<QMQueueItemThumbFrames> jobs;
-  for (const QMThumbFrameRequest& request : requests)
-    jobs.AddBottom(new QMQueueItemThumbFrames(&engine_, request.trackClip, request.mode, request.position));
+  for (const QMThumbFrameRequest& request : requests) {
+    if (request.clip)
+      jobs.AddBottom(new QMQueueItemThumbFrames(&engine_, request.clip, request.mode, request.position));
+    else
+      jobs.AddBottom(new QMQueueItemThumbFrames(&engine_, request.trackClip, request.mode, request.position));
+  }
   requests.clear();
   engine_.StartGeneratingThumbFrames(jobs, project_);
 }

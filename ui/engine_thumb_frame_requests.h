@@ -1,6 +1,7 @@
-// QMEngineThumbFrameRequests: the program's receiver of the thumbnails a track view found
-// missing: one job of the engine's timeline thumbnail queue per request, handed over with
-// the project the views show.
+// QMEngineThumbFrameRequests: the program's receiver of the thumbnails a track view or a
+// preview's strip found missing: one job of the engine's timeline thumbnail queue per
+// request (of the project's clip, or of the clip object the request carries), handed over
+// with the project the views show.
 #pragma once
 
 #include "ui/thumb_frame_requests.h"
