@@ -24,6 +24,7 @@
 #include "project/sequence.h"
 #include "app/main_dialog_engine_over.h"
 #include "ui/clip_preview_cached.h"
+#include "ui/engine_thumb_frame_requests.h"
 
 namespace {
 
@@ -86,8 +87,17 @@ std::unique_ptr<QMClipPreviewPanel> MainDialog::MakeClipPreviewPanel(int kind) {
   static QMEngineSourceServices none;
   auto* over = dynamic_cast<QMMainDialogEngineOver*>(&Engine());
   QMEngineSourceServices& services = over != nullptr ? over->GetEngine().sourceServices : none;
-  if (kind == 2) return std::make_unique<QMClipPreviewSequenceCached>(*data_.GetProject(), services, kind, &GetGuiCache());
-  return std::make_unique<QMClipPreviewCached>(*data_.GetProject(), services, kind, &GetGuiCache());
+  std::unique_ptr<QMClipPreview> pane;
+  if (kind == 2)
+    pane = std::make_unique<QMClipPreviewSequenceCached>(*data_.GetProject(), services, kind, &GetGuiCache());
+  else
+    pane = std::make_unique<QMClipPreviewCached>(*data_.GetProject(), services, kind, &GetGuiCache());
+  if (over != nullptr) {
+    if (previewThumbRequests_ == nullptr)
+      previewThumbRequests_ = std::make_unique<QMEngineThumbFrameRequests>(*data_.GetProject(), over->GetEngine());
+    pane->SetThumbFrameRequests(previewThumbRequests_.get());
+  }
+  return pane;
 }
 
 bool MainDialog::IsSinglePreview() const { return LUserSettingGet<bool>("Settings", "SingleClipPreview", true); }

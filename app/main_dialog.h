@@ -330,6 +330,8 @@ private:
   bool CopyToFirstFreeBackup(const char* target);
 
   std::unique_ptr<QMMainDialogEngine> engine_;
+  // The previews' thumbnail strips ask the window's engine for the frames they miss.
+  std::unique_ptr<class QMEngineThumbFrameRequests> previewThumbRequests_;
   LaunchTimers timers_{*this};
   LFileLocker fileLocker_;
   bool engineStarted_ = false;
