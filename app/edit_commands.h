@@ -128,6 +128,9 @@ public:
   void CmUndo();
   void CmRedo();
   uint32_t GetMainSelectedClip();
+  // The effect sides the clip (0: the main selected clip) offers: 1 video, 16 sound, 17
+  // both, 0 none.
+  uint8_t GetMainSelectedClipEffectsFlag(uint32_t clip = 0);
   void GetSelectedClips(QMHandleList& out, bool fromBins, bool nonSound);
   void CmSelectAll();
   void CmSelectAllInProject();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "project/clip_image.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/folder.h"
@@ -48,6 +49,33 @@ struct Fixture {
   QMClipVideo& other = AddMedia<QMClipVideo>(host.project, 10000, "other.mov");
   uint32_t v1 = 0, a1 = 0;
 };
+
+// The effect sides follow the clip's kind; a track clip answers for what it shows.
+TEST(EditCommandsSelection, TheEffectSidesFollowTheClipsKind) {
+  Fixture f;
+  QMClipImage& image = AddMedia<QMClipImage>(f.Project(), 2000, "still.png");
+  QMClipVideo& silent = AddMedia<QMClipVideo>(f.Project(), 2000, "silent.mov");
+  QMClipSound& music = AddMedia<QMClipSound>(f.Project(), 2000, "music.wav");
+  QMTrackClip& placedVideo = Place(f.Sequence(), f.video, f.v1, 0);
+  QMTrackClip& placedSound = Place(f.Sequence(), f.sound, f.a1, 0);
+  QMTrackClip& placedSilent = Place(f.Sequence(), silent, f.v1, 5000);
+  placedVideo.LinkClip(&placedSound);
+  placedSound.LinkClip(&placedVideo);
+  QMTrackClip& placedMusic = Place(f.Sequence(), music, f.a1, 5000);
+  QMTrackClip& orphan = Place(f.Sequence(), image, f.v1, 9000);
+  orphan.shownClip = 0xdead;
+  const struct {
+    uint32_t clip;
+    int flag;
+  } cases[] = {{f.video.handle, 17}, {silent.handle, 1}, {f.sound.handle, 16}, {image.handle, 1},
+               {f.Sequence().handle, 1}, {placedVideo.handle, 17}, {placedSound.handle, 17},
+               {placedMusic.handle, 16},
+               {placedSilent.handle, 1}, {orphan.handle, 0}, {0xbeef, 0}};
+  for (const auto& c : cases) EXPECT_EQ(f.commands.GetMainSelectedClipEffectsFlag(c.clip), c.flag) << c.clip;
+  EXPECT_EQ(f.commands.GetMainSelectedClipEffectsFlag(), 0) << "nothing selected";
+  f.Sequence().SelectClip(placedMusic.handle);
+  EXPECT_EQ(f.commands.GetMainSelectedClipEffectsFlag(), 16) << "the sequence's main selection";
+}
 
 TEST(EditCommandsMove, ADragEndingWhereItBeganRecordsNothing) {
   struct Case {

@@ -37,6 +37,25 @@ uint32_t QMEditCommands::GetMainSelectedClip() {
   return clip ? clip->handle : 0;
 }
 
+uint8_t QMEditCommands::GetMainSelectedClipEffectsFlag(uint32_t handle) {
+  if (handle == 0) handle = GetMainSelectedClip();
+  const QMClip* clip = handle != 0 ? Project().GetClip(handle) : nullptr;
+  if (clip == nullptr) return 0;
+  const bool linked = clip->GetLinkedClip() != 0;
+  switch (clip->GetType()) {
+    case kQMClipVideo: return linked ? 17 : 1;
+    case kQMClipSound: return 16;
+    case kQMClipBlank: case kQMClipImage: case kQMClipText: case kQMClipSequence: return 1;
+    case kQMClipTrackClip: {
+      const QMClip* shown = Project().GetProjectClip(static_cast<const QMTrackClip*>(clip)->shownClip);
+      if (shown == nullptr) return 0;
+      if (linked) return 17;
+      return shown->GetType() == kQMClipSound ? 16 : 1;
+    }
+    default: return 0;
+  }
+}
+
 void QMEditCommands::GetSelectedClips(QMHandleList& out, bool fromBins, bool nonSound) {
   out.Clear();
   QMHandleList items;

@@ -71,6 +71,7 @@ void MainDialog::ReadSelectionViewState(QMSelectionViewState& state) {
   }
   if (QMEditCommands* edits = GetEditCommands()) {
     state.mainSelectedClip = edits->GetMainSelectedClip();
+    state.mainSelectedClipEffectsFlag = edits->GetMainSelectedClipEffectsFlag(state.mainSelectedClip);
     const QMProgramClipboard& clipboard = edits->GetClipboard();
     state.programClipboardBinItems = int(clipboard.bins.GetCount());
     state.programClipboardFromSequence = clipboard.fromSequence;
