@@ -54,8 +54,11 @@ void MainDialog::CmEffectPopupWindow(int buttonId, bool video) {
   if (popup.IsPopupOpen())
     popup.PopupClose(false);
   std::vector<QMEffectsPopupWindow::Entry> effects;
+  // Effects no menu names (1502 and 1503) are not offered here either.
   const auto add = [&](int command, int effect) {
-    effects.push_back({GetCommandText(command), QMEffectsPopupWindow::Action::kApplyEffect, effect});
+    std::string text = GetCommandText(command);
+    if (!text.empty())
+      effects.push_back({std::move(text), QMEffectsPopupWindow::Action::kApplyEffect, effect});
   };
   if (video) {
     for (int command = kFirstVideoEffectCommand; command <= kLastVideoEffectCommand; ++command)

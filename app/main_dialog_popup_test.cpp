@@ -124,8 +124,9 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
       Log said;
     };
     const Case cases[] = {
-        // The first video row is the first effect of the Video Effects menu (1502, type 22).
-        {2002, 2001, true, kReturn, {"EvEffectsPopupWindowApplyEffect(22)"}},
+        // The first video row is the first named effect of the Video Effects menu (1504
+        // Auto Levels, type 29).
+        {2002, 2001, true, kReturn, {"EvEffectsPopupWindowApplyEffect(29)"}},
         {2012, 2011, false, kDown, {"EvEffectsPopupWindowApplyEffect(1002)"}},
         {2012, 2011, false, kEscape, {}},
     };
@@ -138,6 +139,8 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
       ASSERT_TRUE(popup->IsPopupOpen()) << c.command;
       EXPECT_TRUE(w.IsEffectsPopupOpen());
       EXPECT_EQ(popup->IsVideo(), c.video);
+      for (const QMEffectsPopupWindow::Entry& entry : popup->GetEntries())
+        EXPECT_FALSE(entry.text.empty()) << "every row has its name";
       // Both are for the bins' clip: it has no linked partner of the other kind.
       EXPECT_EQ(popup->GetClip(), sound->handle) << c.command;
       const platform::ui::Rect content = w.GetWindowRef()->GetContentBounds();
