@@ -699,6 +699,7 @@ private:
   private:
     MainDialog& owner_;
   };
+  class PopupChoice;
   EffectsNotifyee effectsNotifyee_{*this};
   std::unique_ptr<QMEffectsPopupWindow> effectsPopupWindow_;
   std::unique_ptr<QMFindClipDialog> findClipDialog_;

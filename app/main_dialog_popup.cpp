@@ -18,7 +18,34 @@ bool IsSound(QMProject& project, const QMClip& clip) {
   return shown != nullptr && shown->GetType() == kQMClipSound;
 }
 
+// The menu command of a row's choice, so that what is not built yet is reported by the
+// name the user chose.
+int CommandOfEffect(int number) {
+  if (number >= kFirstAudioEffect && number <= kFirstAudioEffect + (kLastAudioEffectCommand - kFirstAudioEffectCommand))
+    return kFirstAudioEffectCommand + (number - kFirstAudioEffect);
+  for (int command = kFirstVideoEffectCommand; command <= kLastVideoEffectCommand; ++command)
+    if (MainDialog::GetVideoEffectType(command) == number)
+      return command;
+  return 0;
+}
+
+constexpr int kCurrentVideoEffects = 1500, kCurrentSoundEffects = 1600, kFadeIn = 1603, kFadeOut = 1604,
+              kNoFade = 1605, kVolume = 1606, kSpeed = 2559;
+
 }  // namespace
+
+// A row chosen in the pop-up is the user's choice, as a menu command is.
+class MainDialog::PopupChoice {
+public:
+  PopupChoice(MainDialog& window, int command) : window_(window), outer_(window.dispatching_) {
+    window.dispatching_ = command;
+  }
+  ~PopupChoice() { window_.dispatching_ = outer_; }
+
+private:
+  MainDialog& window_;
+  int outer_;
+};
 
 void MainDialog::DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId) {
   LPoint point{0, 0};
@@ -90,26 +117,34 @@ void MainDialog::EffectsNotifyee::EvEffectsPopupWindowTransitionProperties(QMEff
   owner_.handlers_->EvEffectsPopupWindowTransitionProperties(reinterpret_cast<intptr_t>(&popup));
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowApplyEffect(int number) {
+  const PopupChoice choice(owner_, CommandOfEffect(number));
   owner_.handlers_->EvEffectsPopupWindowApplyEffect(number);
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowCurrentVideoEffects(uint32_t clip) {
+  const PopupChoice choice(owner_, kCurrentVideoEffects);
   owner_.handlers_->EvEffectsPopupWindowCurrentVideoEffects(clip);
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowCurrentSoundEffects(uint32_t clip) {
+  const PopupChoice choice(owner_, kCurrentSoundEffects);
   owner_.handlers_->EvEffectsPopupWindowCurrentSoundEffects(clip);
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowSpeedChange(uint32_t clip) {
+  const PopupChoice choice(owner_, kSpeed);
   owner_.handlers_->EvEffectsPopupWindowSpeedChange(clip);
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowFadeIn(uint32_t clip) {
+  const PopupChoice choice(owner_, kFadeIn);
   owner_.handlers_->EvEffectsPopupWindowFadeIn(clip);
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowFadeOut(uint32_t clip) {
+  const PopupChoice choice(owner_, kFadeOut);
   owner_.handlers_->EvEffectsPopupWindowFadeOut(clip);
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowNoFade(uint32_t clip) {
+  const PopupChoice choice(owner_, kNoFade);
   owner_.handlers_->EvEffectsPopupWindowNoFade(clip);
 }
 void MainDialog::EffectsNotifyee::EvEffectsPopupWindowVolume(uint32_t clip) {
+  const PopupChoice choice(owner_, kVolume);
   owner_.handlers_->EvEffectsPopupWindowVolume(clip);
 }

@@ -79,7 +79,10 @@ public:
   std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override { return std::make_unique<Handlers>(*this); }
   using MainDialog::IsEffectsPopupOpen;
   void DisplayError(const char*, const char*) override {}
-  void ReportNotAvailable(const std::string& call) override { log.push_back(call); }
+  void ReportNotAvailable(const std::string& call) override {
+    log.push_back(call);
+    MainDialog::ReportNotAvailable(call);
+  }
   Log Take() {
     Log out;
     out.swap(log);
@@ -162,6 +165,8 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
       EXPECT_FALSE(w.IsEffectsPopupOpen()) << c.command;
       EXPECT_EQ(w.Take(), c.said) << c.command;
     }
+    // What is not built yet says so by the name the user chose.
+    EXPECT_EQ(std::string(w.GetPart(0).text), "Not available yet: Chorus");
     // Opened again and left open, it goes with the window.
     w.Command(2002, 0);
     EXPECT_TRUE(w.GetEffectsPopupWindow()->IsPopupOpen());
