@@ -14,8 +14,7 @@ LPopupWindow::LPopupWindow() = default;
 LPopupWindow::~LPopupWindow() {
   // The hook may reach an owner that is going too.
   closedHook_ = nullptr;
-  if (IsWindowValid())
-    Close(kLCommandCancel);
+  Close(kLCommandCancel);
 }
 
 bool LPopupWindow::PopupOpen(LWindow& parent, int replyCommand, int x, int y, bool corner) {
@@ -49,8 +48,10 @@ bool LPopupWindow::PopupOpen(LWindow& parent, int replyCommand, int x, int y, bo
 }
 
 void LPopupWindow::PopupClose(bool apply) {
-  if (!IsWindowValid() || closing_)
+  if (closing_ || !IsWindowValid()) {
+    Close(kLCommandCancel);
     return;
+  }
   if (apply) {
     applied_ = true;
     EvPopupApply();
@@ -64,10 +65,15 @@ void LPopupWindow::InitCommon() {
 }
 
 void LPopupWindow::Close(int code) {
-  if (closing_ || !IsWindowValid())
+  if (closing_)
+    return;
+  // A window its parent took along still hands the menu bar back.
+  const bool open = IsWindowValid();
+  if (!open && !menusOff_)
     return;
   closing_ = true;
-  LModelessDialog::Close(code);
+  if (open)
+    LModelessDialog::Close(code);
   if (menusOff_) {
     menusOff_ = false;
     LApplication::EnableMenus();

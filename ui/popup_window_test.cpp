@@ -128,4 +128,15 @@ TEST_F(PopupWindowTest, APopupGoingWithItsParentStillOpenClosesCleanly) {
   EXPECT_EQ(Replies(), 1);
 }
 
+TEST_F(PopupWindowTest, APopupWhoseParentWentFirstHandsTheMenusBackAndPostsNothing) {
+  ASSERT_TRUE(popup.PopupOpen(parent, kReply, 10, 10, true));
+  parent.DestroyCommon();
+  ui::test::RunPendingEvents();
+  popup.PopupClose(true);
+  EXPECT_FALSE(popup.IsPopupOpen());
+  EXPECT_FALSE(LMainMenu::AreMenusDisabled());
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(parent.commands.empty());
+}
+
 }  // namespace
