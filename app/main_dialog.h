@@ -48,6 +48,8 @@
 #include "llib/gui/dropped_file_data.h"
 #include "llib/media/sound_source.h"
 #include "ui/sequence_views_panel.h"
+#include "ui/effects_popup_window.h"
+#include "ui/find_clip_dialog.h"
 
 class QMClipPreview;
 class QMSuperSequenceWindow;
@@ -598,6 +600,18 @@ public:
   void DisplayPopupMenuOnToolbar(int buttonId, LPopupMenu& menu);
   // The point a toolbar button's drop-down opens at: its left edge, below it.
   bool GetToolbarPopupPoint(int buttonId, LPoint& point) const;
+  // Opened under the toolbar button with that id; the pop-up's close posts messageId
+  // (0 for nothing) to the window.
+  void DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId);
+  // The effects drop-down of a Video Effects (video) or Audio Effects button, for the main
+  // selection, else the bins' selected clip, their linked partner when that is of the kind.
+  void CmEffectPopupWindow(int buttonId, bool video);
+  uint32_t GetEffectsPopupClip(bool video);
+  // Made at the first opening; null before.
+  QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }
+  QMFindClipDialog* GetFindClipDialog() { return findClipDialog_.get(); }
+  // The effect type of a command of the Video Effects menu, 0 for none.
+  static int GetVideoEffectType(int command);
   void CmOpenFindClipDialog();
   void CmSelectClipFromFindClipsDialog(uint32_t clipHandle);
   bool IsSequencePreviewVisible() const;
@@ -670,11 +684,36 @@ private:
   void NotifyThumbframes(const QMProcessQueueNotificationData& record);
   void NotifySound(const QMProcessQueueNotificationData& record);
   void NotifyVideoCache(const QMProcessQueueNotificationData& record);
-  // The window is going: its timers are disarmed and no late one does anything.
+  // The window is going: its timers are disarmed and no late one does anything, and the
+  // windows it opened close.
   void StopTimers();
   bool timersStopped_ = false;
 
   HandlersHost handlersHost_{*this};
+  // The effects pop-up's rows reach the editing handlers of the same names.
+  class EffectsNotifyee : public QMEffectsPopupWindowNotifyee {
+  public:
+    explicit EffectsNotifyee(MainDialog& owner) : owner_(owner) {}
+    void EvEffectsPopupWindowApplyTransition(QMEffectsPopupWindow& popup) override;
+    void EvEffectsPopupWindowTransitionProperties(QMEffectsPopupWindow& popup) override;
+    void EvEffectsPopupWindowApplyEffect(int number) override;
+    void EvEffectsPopupWindowCurrentVideoEffects(uint32_t clip) override;
+    void EvEffectsPopupWindowCurrentSoundEffects(uint32_t clip) override;
+    void EvEffectsPopupWindowSpeedChange(uint32_t clip) override;
+    void EvEffectsPopupWindowFadeIn(uint32_t clip) override;
+    void EvEffectsPopupWindowFadeOut(uint32_t clip) override;
+    void EvEffectsPopupWindowNoFade(uint32_t clip) override;
+    void EvEffectsPopupWindowVolume(uint32_t clip) override;
+
+  private:
+    MainDialog& owner_;
+  };
+  class PopupChoice;
+  EffectsNotifyee effectsNotifyee_{*this};
+  std::unique_ptr<QMEffectsPopupWindow> effectsPopupWindow_;
+  std::unique_ptr<QMFindClipDialog> findClipDialog_;
+  // Before the window goes: its pop-up and the find-clip dialog close.
+  void CloseOwnedWindows();
   // The command being run, for what a missing handler reports; 0 outside commands.
   int dispatching_ = 0;
   bool dragOverTracks_ = false;

@@ -464,6 +464,12 @@ bool MainDialog::DispatchContextCommand(int id) {
   }
 }
 
+int MainDialog::GetVideoEffectType(int command) {
+  if (command < kFirstVideoEffect || command > 1545)
+    return 0;
+  return kVideoEffects[command - kFirstVideoEffect];
+}
+
 void MainDialog::OpenKnowledgeBaseArticle(int article) { LOpenKBWebPage(article); }
 
 // ---- Toolbar drop-downs ----
@@ -538,19 +544,6 @@ void MainDialog::ShowToolbarMenu(int buttonId) {
       return;
   }
   DisplayPopupMenuOnToolbar(buttonId, menu);
-}
-
-// ---- Find clip ----
-
-void MainDialog::CmSelectClipFromFindClipsDialog(uint32_t clipHandle) {
-  QMProject& project = *data_.GetProject();
-  const QMClip* clip = project.GetProjectClip(clipHandle);
-  if (clip == nullptr)
-    return;
-  bins_->ClearSelection();
-  bins_->SelectClip(clipHandle, true);
-  if (clip->GetType() == kQMClipSequence)
-    EvSequenceOpened(clipHandle);
 }
 
 bool MainDialog::IsSequencePreviewVisible() const {

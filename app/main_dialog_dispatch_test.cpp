@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/cache_manager.h"
 #include "engine/image_queue.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "project/clip_image.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project_data.h"
@@ -296,7 +298,6 @@ TEST_F(MainDialogDispatchTest, EveryCommandReachesItsHandlerWithItsArguments) {
         {1104, "CmPaste(0)"}, {1110, "CmPaste(2)"}, {1111, "CmPaste(1)"},
         {1105, "CmDelete(true)"}, {1109, "CmDelete(false)"}, {2102, "CmDelete(false)"},
         {2202, "CmDelete(false)"}, {2307, "CmDelete(false)"}, {1106, "CmSelectAllInSequence()"},
-        {1108, "CmOpenFindClipDialog()"},
         // Clips.
         {1200, "CmAddText()"}, {1201, "CmAddBlank()"}, {1203, "CmAddCDAudio()"}, {1204, "CmAddOrvaneLib()"},
         {1249, "CmAddClipArt()"}, {1250, "CmTextToSpeech()"}, {1212, "EvClipPreviewSplit()"},
@@ -367,6 +368,11 @@ TEST_F(MainDialogDispatchTest, EveryCommandReachesItsHandlerWithItsArguments) {
       w.Command(row.id, 0);
       EXPECT_EQ(w.Take(), Log{row.call}) << "command " << row.id;
     }
+    // Find Clip opens its dialog beside the window, which closes it when it goes.
+    w.Command(1108, 0);
+    EXPECT_EQ(w.Take(), Log{});
+    ASSERT_NE(w.GetFindClipDialog(), nullptr);
+    EXPECT_TRUE(w.GetFindClipDialog()->IsWindowValid());
     // In the single-preview layout, playing first brings the pane to the front unless it plays.
     w.Command(1216, 0);
     EXPECT_EQ(w.Take(), (Log{"SelectClipPreview(false)", "clip preview.CmPlayPause()"}));
@@ -758,6 +764,74 @@ TEST_F(MainDialogDispatchTest, ASoundJobForAFileOfTwoClipsReloadsTheSequencePrev
     EXPECT_EQ(std::count(said.begin(), said.end(), "clip preview.ReloadSource()"), 1);
     EXPECT_EQ(std::count(said.begin(), said.end(), qmcall::Text("bins.not processing", other->handle)), 0);
     EXPECT_EQ(std::count(said.begin(), said.end(), qmcall::Text("bins.not processing", clips[0]->handle)), 1);
+  });
+}
+
+struct CountedImage : QMQueueItemImage {
+  CountedImage(const char* path, QMCacheManager& cache) : QMQueueItemImage(path, cache) {}
+  ~CountedImage() override { ++gItemsFreed; }
+};
+
+TEST_F(MainDialogDispatchTest, AFinishedImageJobMarksItsPictureClipsAndShowsTheSelectedOne) {
+  Run([](DispatchWindow& w) {
+    QMProject& project = *w.GetData().GetProject();
+    QMCacheManager cache;
+    const auto picture = [&](const char* path) {
+      auto* clip = new QMClipImage;
+      clip->SetFilePath(path);
+      clip->SetProcessingState(1);
+      project.AddClip(clip);
+      return clip;
+    };
+    QMClipImage* selected = picture("/media/still.png");
+    QMClipImage* twin = picture("/media/still.png");
+    QMClipImage* other = picture("/media/other.png");
+    auto* video = new QMClipVideo;
+    video->SetFilePath("/media/still.png");
+    project.AddClip(video);
+    w.docked->selected = {selected->handle};
+    struct Case {
+      int kind;
+      int result;
+      uint32_t shown;  // the clip preview's clip
+      int freed;
+      int state;  // of the clips of the file afterwards
+      bool opened;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 1, false},  // started: not the window's item yet
+        {3, 0, 0, 0, 1, false},
+        {0, 0, 0, 1, 0, true},   // done: the selected picture is shown
+        {0, 2, 0, 1, 2, true},   // failed: the clips say so
+        {0, 0, selected->handle, 1, 0, false},  // already shown: not opened again
+    };
+    for (const Case& c : cases) {
+      for (QMClipImage* clip : {selected, twin})
+        clip->SetProcessingState(1);
+      w.clipPane->active = c.shown;
+      gItemsFreed = 0;
+      auto* item = new CountedImage("/media/still.png", cache);
+      QMProcessQueueNotificationData record = Record(c.kind, item, nullptr);
+      record.result = c.result;
+      w.PostNotifyFromSender(5, &record, sizeof record);
+      w.QueuedNotifyDataHandlerDeliverPending();
+      const std::string at = std::to_string(c.kind) + "/" + std::to_string(c.result);
+      EXPECT_EQ(gItemsFreed, c.freed) << at;
+      EXPECT_EQ(selected->GetProcessingState(), c.state) << at;
+      EXPECT_EQ(twin->GetProcessingState(), c.state) << at;
+      EXPECT_EQ(other->GetProcessingState(), 1) << at;
+      const Log said = w.Take();
+      const auto count = [&](const std::string& what) { return std::count(said.begin(), said.end(), what); };
+      const int done = c.kind == 0 ? 1 : 0;
+      EXPECT_EQ(count(qmcall::Text("bins.not processing", selected->handle)), done) << at;
+      EXPECT_EQ(count(qmcall::Text("bins.not processing", twin->handle)), done) << at;
+      EXPECT_EQ(count(qmcall::Text("bins.not processing", other->handle)), 0) << at;
+      EXPECT_EQ(count(qmcall::Text("bins.not processing", video->handle)), 0) << at;
+      EXPECT_EQ(count(qmcall::Text("clip preview.OpenClip", selected->handle)), c.opened ? 1 : 0) << at;
+      EXPECT_EQ(count(qmcall::Text("clip preview.OpenClip", twin->handle)), 0) << at;
+      if (gItemsFreed == 0)
+        delete item;
+    }
   });
 }
 

@@ -145,6 +145,7 @@ public:
   explicit QMMainDialogEditCommands(MainDialog& window)
       : QMMainDialogEditHost(window),
         QMEditCommands(static_cast<QMEditCommandsHost&>(*this)),
+        window_(window),
         navigationHost_(QMMakeMainDialogNavigationHost(window)) {
     SetNavigationHost(navigationHost_.get());
     // Jobs queued for a track clip would render for nothing once it is gone.
@@ -161,8 +162,11 @@ public:
     SetTrackClipDeleteHook(nullptr);
     gDeleteHookOwner = nullptr;
   }
+  // The effects drop-down belongs to the window, which knows its toolbar.
+  void CmEffectPopupWindow(int button, bool video) override { window_.CmEffectPopupWindow(button, video); }
 
 private:
+  MainDialog& window_;
   std::unique_ptr<QMSequenceNavigationHost> navigationHost_;
 };
 

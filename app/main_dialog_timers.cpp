@@ -23,6 +23,7 @@ void MainDialog::StopTimers() {
     timers_.TimerDestroy(*this);
   timers_.initialised = true;
   timersStopped_ = true;
+  CloseOwnedWindows();
 }
 
 void MainDialog::EvTimer(int id) {
@@ -150,4 +151,3 @@ void MainDialog::EvChangeFocusedWindow(const QMFocusWindowBase* focus) {
   UpdateToolbarAndMenu(false);
 }
 
-void MainDialog::CmOpenFindClipDialog() { ReportNotAvailable("CmOpenFindClipDialog()"); }

@@ -1,0 +1,150 @@
+// The toolbar's pop-up windows: placed under their buttons like the drop-down menus, and
+// the effects pop-up, whose rows end in the editing handlers.
+#include "app/main_dialog.h"
+#include "project/project.h"
+#include "project/sequence.h"
+#include "project/track_clip.h"
+
+namespace {
+
+constexpr int kFirstVideoEffectCommand = 1502, kLastVideoEffectCommand = 1545;
+constexpr int kFirstAudioEffectCommand = 1607, kLastAudioEffectCommand = 1615, kFirstAudioEffect = 1001;
+
+// A track clip is of the kind of the project clip it shows.
+bool IsSound(QMProject& project, const QMClip& clip) {
+  if (clip.GetType() != kQMClipTrackClip)
+    return clip.GetType() == kQMClipSound;
+  const QMClip* shown = project.GetProjectClip(static_cast<const QMTrackClip&>(clip).shownClip);
+  return shown != nullptr && shown->GetType() == kQMClipSound;
+}
+
+// The menu command of a row's choice, so that what is not built yet is reported by the
+// name the user chose.
+int CommandOfEffect(int number) {
+  if (number >= kFirstAudioEffect && number <= kFirstAudioEffect + (kLastAudioEffectCommand - kFirstAudioEffectCommand))
+    return kFirstAudioEffectCommand + (number - kFirstAudioEffect);
+  for (int command = kFirstVideoEffectCommand; command <= kLastVideoEffectCommand; ++command)
+    if (MainDialog::GetVideoEffectType(command) == number)
+      return command;
+  return 0;
+}
+
+constexpr int kCurrentVideoEffects = 1500, kCurrentSoundEffects = 1600, kFadeIn = 1603, kFadeOut = 1604,
+              kNoFade = 1605, kVolume = 1606, kSpeed = 2559;
+
+}  // namespace
+
+// A row chosen in the pop-up is the user's choice, as a menu command is.
+class MainDialog::PopupChoice {
+public:
+  PopupChoice(MainDialog& window, int command) : window_(window), outer_(window.dispatching_) {
+    window.dispatching_ = command;
+  }
+  ~PopupChoice() { window_.dispatching_ = outer_; }
+
+private:
+  MainDialog& window_;
+  int outer_;
+};
+
+void MainDialog::DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId) {
+  LPoint point{0, 0};
+  GetToolbarPopupPoint(buttonId, point);
+  popup.PopupOpen(*this, messageId, point.x, point.y, true);
+}
+
+uint32_t MainDialog::GetEffectsPopupClip(bool video) {
+  QMProject& project = *data_.GetProject();
+  uint32_t handle = GetSequenceMainSelection();
+  if (project.GetClip(handle) == nullptr && bins_.HasInstances()) {
+    QMHandleList selected;
+    bins_->GetSelectedItems(selected, false);
+    handle = selected.GetCount() > 0 ? selected.begin()->handle : 0;
+  }
+  const QMClip* clip = project.GetClip(handle);
+  if (clip == nullptr)
+    return 0;
+  if (IsSound(project, *clip) == video) {
+    const QMClip* linked = project.GetClip(clip->GetLinkedClip());
+    if (linked != nullptr && IsSound(project, *linked) != video)
+      return linked->handle;
+  }
+  return handle;
+}
+
+void MainDialog::CmEffectPopupWindow(int buttonId, bool video) {
+  if (!effectsPopupWindow_) {
+    effectsPopupWindow_ = std::make_unique<QMEffectsPopupWindow>(effectsNotifyee_);
+    effectsPopupWindow_->SetClosedHook([this] { SetEffectsPopup(nullptr); });
+  }
+  QMEffectsPopupWindow& popup = *effectsPopupWindow_;
+  if (popup.IsPopupOpen())
+    popup.PopupClose(false);
+  std::vector<QMEffectsPopupWindow::Entry> effects;
+  // Effects no menu names (1502 and 1503) are not offered here either.
+  const auto add = [&](int command, int effect) {
+    std::string text = GetCommandText(command);
+    if (!text.empty())
+      effects.push_back({std::move(text), QMEffectsPopupWindow::Action::kApplyEffect, effect});
+  };
+  if (video) {
+    for (int command = kFirstVideoEffectCommand; command <= kLastVideoEffectCommand; ++command)
+      if (const int type = GetVideoEffectType(command))
+        add(command, type);
+  } else {
+    for (int command = kFirstAudioEffectCommand; command <= kLastAudioEffectCommand; ++command)
+      add(command, kFirstAudioEffect + (command - kFirstAudioEffectCommand));
+  }
+  popup.SetContents(video, GetEffectsPopupClip(video), std::move(effects));
+  DisplayPopupWindowOnToolbar(buttonId, popup, 0);
+  if (popup.IsPopupOpen())
+    SetEffectsPopup(&popup.GetKeyPopup());
+}
+
+void MainDialog::CloseOwnedWindows() {
+  if (effectsPopupWindow_ && effectsPopupWindow_->IsPopupOpen())
+    effectsPopupWindow_->PopupClose(false);
+  if (findClipDialog_ && findClipDialog_->IsWindowValid())
+    findClipDialog_->Close(kLCommandCancel);
+}
+
+// ---- What the effects pop-up's rows do ----
+
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowApplyTransition(QMEffectsPopupWindow& popup) {
+  owner_.handlers_->EvEffectsPopupWindowApplyTransition(reinterpret_cast<intptr_t>(&popup));
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowTransitionProperties(QMEffectsPopupWindow& popup) {
+  owner_.handlers_->EvEffectsPopupWindowTransitionProperties(reinterpret_cast<intptr_t>(&popup));
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowApplyEffect(int number) {
+  const PopupChoice choice(owner_, CommandOfEffect(number));
+  owner_.handlers_->EvEffectsPopupWindowApplyEffect(number);
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowCurrentVideoEffects(uint32_t clip) {
+  const PopupChoice choice(owner_, kCurrentVideoEffects);
+  owner_.handlers_->EvEffectsPopupWindowCurrentVideoEffects(clip);
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowCurrentSoundEffects(uint32_t clip) {
+  const PopupChoice choice(owner_, kCurrentSoundEffects);
+  owner_.handlers_->EvEffectsPopupWindowCurrentSoundEffects(clip);
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowSpeedChange(uint32_t clip) {
+  const PopupChoice choice(owner_, kSpeed);
+  owner_.handlers_->EvEffectsPopupWindowSpeedChange(clip);
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowFadeIn(uint32_t clip) {
+  const PopupChoice choice(owner_, kFadeIn);
+  owner_.handlers_->EvEffectsPopupWindowFadeIn(clip);
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowFadeOut(uint32_t clip) {
+  const PopupChoice choice(owner_, kFadeOut);
+  owner_.handlers_->EvEffectsPopupWindowFadeOut(clip);
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowNoFade(uint32_t clip) {
+  const PopupChoice choice(owner_, kNoFade);
+  owner_.handlers_->EvEffectsPopupWindowNoFade(clip);
+}
+void MainDialog::EffectsNotifyee::EvEffectsPopupWindowVolume(uint32_t clip) {
+  const PopupChoice choice(owner_, kVolume);
+  owner_.handlers_->EvEffectsPopupWindowVolume(clip);
+}

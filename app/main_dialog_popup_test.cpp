@@ -1,0 +1,215 @@
+// The windows the main window opens beside itself: the effects drop-down under its toolbar
+// button and the find-clip dialog, each ending in the window's own handlers.
+#include "app/main_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "llib/gui/test_control_window.h"
+#include "platform/ui/window.h"
+#include "project/clip_sound.h"
+#include "project/clip_video.h"
+#include "project/project_data.h"
+#include "project/sequence.h"
+#include "ui/test_dialog_support.h"
+
+namespace {
+
+using qmtest::Later;
+using Log = std::vector<std::string>;
+
+class RecordingBins : public QMClipBinsPanel {
+public:
+  explicit RecordingBins(Log& log) : log_(log) {}
+  void ClearSelection() override { log_.push_back("bins.ClearSelection()"); }
+  bool SelectClip(uint32_t handle, bool force) override {
+    log_.push_back(qmcall::Text("bins.SelectClip", handle, force));
+    return true;
+  }
+  void GetSelectedItems(QMHandleList& list, bool) override {
+    for (uint32_t handle : selected) list.AddHandle(handle);
+  }
+  std::vector<uint32_t> selected;
+
+private:
+  Log& log_;
+};
+
+class QuietExportQueue : public QMExportQueueControl {
+public:
+  void Start(LQueuedNotifyDataHandler&) override {}
+  bool IsWorking() const override { return false; }
+  void ShowQueueWindow() override {}
+  void CancelAll() override {}
+  void Shutdown() override {}
+};
+
+class PopupWindow : public MainDialog {
+public:
+  // The editing handlers: the drop-down opened by the window as the program's are, the rest
+  // reported as calls.
+  class Handlers : public QMMainDialogHandlers {
+  public:
+    explicit Handlers(MainDialog& window) : window_(window) {}
+    void CmEffectPopupWindow(int button, bool video) override { window_.CmEffectPopupWindow(button, video); }
+
+  private:
+    MainDialog& window_;
+  };
+
+  void InitDialog() override {
+    MainDialog::InitDialog();
+    if (beforeLoop) beforeLoop(*this);
+  }
+  std::unique_ptr<QMClipBinsPanel> MakeBinsPanel() override {
+    auto made = std::make_unique<RecordingBins>(log);
+    if (bins == nullptr) bins = made.get();
+    return made;
+  }
+  std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() override {
+    return std::make_unique<QuietExportQueue>();
+  }
+  std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override { return std::make_unique<Handlers>(*this); }
+  using MainDialog::IsEffectsPopupOpen;
+  void DisplayError(const char*, const char*) override {}
+  void ReportNotAvailable(const std::string& call) override {
+    log.push_back(call);
+    MainDialog::ReportNotAvailable(call);
+  }
+  Log Take() {
+    Log out;
+    out.swap(log);
+    return out;
+  }
+
+  std::function<void(PopupWindow&)> beforeLoop;
+  Log log;
+  RecordingBins* bins = nullptr;
+};
+
+class MainDialogPopupTest : public qmtest::ModalWindowTest {
+protected:
+  void Run(std::function<void(PopupWindow&)> step) {
+    PopupWindow window;
+    window.beforeLoop = [step](PopupWindow& w) {
+      Later([&w, step] {
+        platform::ui::test::RunMainLoopUntil([&w] { return w.IsLaunched(); }, 5000);
+        w.Take();
+        step(w);
+        w.CmExit();
+      });
+    };
+    qmtest::ModalWatchdog watchdog(window, 30000);
+    window.Run();
+  }
+};
+
+constexpr uint32_t kEscape = 0x35000000, kReturn = 0x24000000, kDown = 0x7D000000;
+
+TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReachesTheHandler) {
+  Run([](PopupWindow& w) {
+    QMProject& project = *w.GetData().GetProject();
+    auto* sound = new QMClipSound;
+    sound->SetName("voice.wav");
+    project.AddClip(sound);
+    w.bins->selected = {sound->handle};
+    struct Case {
+      int command, button;
+      bool video;
+      uint32_t key;
+      Log said;
+    };
+    const Case cases[] = {
+        // The first video row is the first named effect of the Video Effects menu (1504
+        // Auto Levels, type 29).
+        {2002, 2001, true, kReturn, {"EvEffectsPopupWindowApplyEffect(29)"}},
+        {2012, 2011, false, kDown, {"EvEffectsPopupWindowApplyEffect(1002)"}},
+        {2012, 2011, false, kEscape, {}},
+    };
+    for (const Case& c : cases) {
+      int x = 0, y = 0, width = 0, height = 0;
+      ASSERT_TRUE(w.GetTabbedToolBarControlBounds(c.button, x, y, width, height)) << c.button;
+      w.Command(c.command, 0);
+      QMEffectsPopupWindow* popup = w.GetEffectsPopupWindow();
+      ASSERT_NE(popup, nullptr);
+      ASSERT_TRUE(popup->IsPopupOpen()) << c.command;
+      EXPECT_TRUE(w.IsEffectsPopupOpen());
+      EXPECT_EQ(popup->IsVideo(), c.video);
+      for (const QMEffectsPopupWindow::Entry& entry : popup->GetEntries())
+        EXPECT_FALSE(entry.text.empty()) << "every row has its name";
+      // Both are for the bins' clip: it has no linked partner of the other kind.
+      EXPECT_EQ(popup->GetClip(), sound->handle) << c.command;
+      const platform::ui::Rect content = w.GetWindowRef()->GetContentBounds();
+      const platform::ui::Rect at = popup->GetWindowRef()->GetContentBounds();
+      // Kept on the screen.
+      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+      if (content.x + x + QMEffectsPopupWindow::kWidth <= screen.right() + 1)
+        EXPECT_EQ(at.x, content.x + x) << c.command;
+      else
+        EXPECT_LE(at.x + at.width, screen.right() + 1) << c.command;
+      EXPECT_EQ(at.y, content.y + y + height) << c.command;
+      if (c.key == kDown) {
+        w.EvKeyDown(LKey(kDown));
+        w.EvKeyDown(LKey(kReturn));
+      } else {
+        w.EvKeyDown(LKey(c.key));
+      }
+      EXPECT_FALSE(popup->IsPopupOpen()) << c.command;
+      EXPECT_FALSE(w.IsEffectsPopupOpen()) << c.command;
+      EXPECT_EQ(w.Take(), c.said) << c.command;
+    }
+    // What is not built yet says so by the name the user chose.
+    EXPECT_EQ(std::string(w.GetPart(0).text), "Not available yet: Chorus");
+    // Opened again and left open, it goes with the window.
+    w.Command(2002, 0);
+    EXPECT_TRUE(w.GetEffectsPopupWindow()->IsPopupOpen());
+  });
+}
+
+TEST_F(MainDialogPopupTest, FindClipSelectsTheChosenClipAndOpensAChosenSequence) {
+  Run([](PopupWindow& w) {
+    QMProject& project = *w.GetData().GetProject();
+    auto* video = new QMClipVideo;
+    video->SetName("Harbour at dawn.mp4");
+    project.AddClip(video);
+    const uint32_t first = project.GetSelectedSequence();
+    QMSequence* second = project.AddSequence();
+    ASSERT_NE(second, nullptr);
+    project.SetSelectedSequence(first);
+    w.Command(1108, 0);
+    QMFindClipDialog* dialog = w.GetFindClipDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindowValid());
+    struct Case {
+      const char* text;
+      uint32_t chosen;
+      bool sequence;
+    };
+    const Case cases[] = {{"harbour", video->handle, false}, {second->GetName(), second->handle, true}};
+    for (const Case& c : cases) {
+      if (!dialog->IsWindowValid()) w.Command(1108, 0);
+      dialog->SetText(QMFindClipDialog::kSearch, c.text);
+      platform::ui::test::RunPendingEvents();
+      ASSERT_EQ(dialog->GetShownClips(), std::vector<uint32_t>{c.chosen}) << c.text;
+      w.Take();
+      dialog->Command(QMFindClipDialog::kChoose, 0);
+      ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+          [&] { return !w.log.empty() && w.log.back().rfind("bins.SelectClip", 0) == 0; }, 5000));
+      const Log said = w.Take();
+      EXPECT_EQ(said, (Log{"bins.ClearSelection()", qmcall::Text("bins.SelectClip", c.chosen, true)})) << c.text;
+      EXPECT_EQ(project.GetSelectedSequence(), c.sequence ? c.chosen : first) << c.text;
+    }
+    // A clip that went meanwhile changes nothing.
+    w.CmSelectClipFromFindClipsDialog(987654);
+    EXPECT_EQ(w.Take(), Log{});
+  });
+}
+
+}  // namespace
