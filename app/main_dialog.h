@@ -739,4 +739,11 @@ protected:
 private:
   bool keepAutoSave_ = false;
   QMProjectAutoSaveWriter autosaveWriter_;
+
+  // ---- application shell: the desktop session ----
+public:
+  // The session manager asks for the user's work to be kept safe (a log-out, or a
+  // checkpoint while the session goes on): unsaved work goes to the autosave now; the
+  // editor keeps running. False when that write failed.
+  bool EvSessionSaveRequest();
 };
