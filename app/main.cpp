@@ -21,6 +21,7 @@
 #include "llib/sys/components.h"
 #include "llib/unix/crash_signals.h"
 #include "platform/ui/gui_application.h"
+#include "platform/ui/session_end.h"
 #include "platform/ui/single_instance.h"
 #include "platform/ui/termination_signals.h"
 
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
   window.SetCrashOffered(LOfferCrashReportFromLastRun(LCrashReportDefaultQuestions(), QMProductVersionNumber()));
   // The desktop's quit request: unsaved work goes to the autosave and the editor ends.
   platform::ui::TerminationSignals termination([&window](int) { window.EvTerminationSignal(); });
+  // A log-out: the session manager's save keeps the work in the autosave while the editor
+  // runs on; its quit at the end closes in order, as SIGTERM does.
+  platform::ui::SessionEnd session([&window] { window.EvSessionSaveRequest(); },
+                                   [&window] { window.EvTerminationSignal(); });
   platform::ui::SingleInstanceListener listener(
       socketPath, sizeof(uint32_t) + kLOpenDocumentsMaxPaths * kLOpenDocumentsPathBytes,
       [&window](const std::vector<uint8_t>& block) { window.EvOpenDocumentsBlock(block.data(), block.size()); });

@@ -796,4 +796,11 @@ public:
   // The back colour and title of the preview tab bar for the preview of that tab's tag:
   // the sequence preview's for its tag, the clip preview's for any other.
   void ShowPreviewTabLook(uint32_t tag);
+
+  // ---- application shell: the desktop session ----
+public:
+  // The session manager asks for the user's work to be kept safe (a log-out, or a
+  // checkpoint while the session goes on): unsaved work goes to the autosave now; the
+  // editor keeps running. False when that write failed.
+  bool EvSessionSaveRequest();
 };

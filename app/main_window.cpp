@@ -7,6 +7,7 @@
 #include "llib/gui/alert.h"
 #include "llib/gui/crash_report_offer.h"
 #include "llib/gui/current_command.h"
+#include "llib/gui/tabbed_tool_bar_private.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/sys/cf_url.h"
@@ -73,7 +74,10 @@ const char* FileNameOf(const char* path) {
 
 }  // namespace
 
-LMainWindow::~LMainWindow() { platform::ui::EventTarget::RemoveHandler(applicationCommands_); }
+LMainWindow::~LMainWindow() {
+  platform::ui::EventTarget::RemoveHandler(applicationCommands_);
+  RemoveMenuEventHandlers();
+}
 
 int LMainWindow::Run() {
   LThreadRunOnMainThread::Init();
@@ -293,6 +297,7 @@ void LMainWindow::MainWindowDestroyCommon() {
     LMainMenu::SetMenuFromMainWindow(nullptr, nullptr, 0, nullptr, 0);
   platform::ui::EventTarget::RemoveHandler(applicationCommands_);
   applicationCommands_ = 0;
+  RemoveMenuEventHandlers();
   infoBar_.DestroyPaintControl();
   DestroyCommon();
   EvMainWindowUtilBaseDestroy(nullptr);
@@ -335,9 +340,9 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
     case 95:
       CustomTabEdit();
       return true;
-    case 2422:
-    case 2423:
-      EvSetMetalLook(id == 2422);
+    case kMetalLookOnCommand:
+    case kMetalLookOffCommand:
+      EvSetMetalLook(id == kMetalLookOnCommand);
       return true;
     case kLaunchCommand:
       RunPendingLaunchWork();
@@ -401,7 +406,11 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
 }
 
 void LMainWindow::Command(int command, int /*notification*/) {
-  if (HandleApplicationCommand(static_cast<uint32_t>(command)) && command > 0 && command <= 0xFFFF)
+  bool handled = HandleApplicationCommand(static_cast<uint32_t>(command));
+  // What the application does not know may be a service of the toolbar's share-link strip.
+  if (!handled)
+    handled = GetTabbedToolBarPrivate().shareLinkBar.HandleCommand(command) != 0;
+  if (handled && command > 0 && command <= 0xFFFF)
     LOptionsCount(static_cast<unsigned short>(command));
 }
 
@@ -422,6 +431,7 @@ void LMainWindow::SetMenu(const LMenuItem* items, int count, const LKeyToCommand
   AddApplicationEndings();
   recentFiles_.RecentFileListInit(*this);
   recentFiles_.RecentFileListLoad();
+  InstallMenuEventHandlers();
   if (IsWindowValid())
     platform::ui::ShowMenuBarIn(LWindow::window_);
 }
@@ -522,6 +532,7 @@ void LMainWindow::AddApplicationEndings() {
 
 void LMainWindow::MenuItemSubMenuSetContents(int id, LPopupMenu* popup) {
   LMainMenu::SetSubMenuFromMainWindow(this, id, popup);
+  InstallMenuEventHandlers();
 }
 
 void LMainWindow::EnableMenuItem(int id, bool enable) { LMainMenu::EnableMenuItem(id, enable); }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "llib/gui/application.h"
@@ -42,6 +43,8 @@ public:
   static constexpr const char* kSettingsSection = "MainWindow";
   static constexpr uint32_t kLaunchCommand = FourCharCode("Lmfe");
   static constexpr uint32_t kCloseRetryCommand = FourCharCode("ExNc");
+  static constexpr int kMetalLookOnCommand = 2422;
+  static constexpr int kMetalLookOffCommand = 2423;
 
   LMainWindow() : infoBar_(*this) {}
   using LResizable::RelayoutControls;
@@ -107,6 +110,13 @@ public:
   // The pop-up menu's items become the submenu of the item with the id.
   void MenuItemSubMenuSetContents(int id, LPopupMenu* popup);
   void RemoveMenu(platform::ui::Menu* menu);
+  // Every menu of the bar, submenus too, reports its opening and closing here; menus made
+  // since the last call get their handler (old ones went with their menus).
+  void InstallMenuEventHandlers();
+  void RemoveMenuEventHandlers();
+  // A bar menu is about to show: the look items, EnableMainMenu and the window's 'WNDm'
+  // hook; nothing while a window tracks a pop-up menu.
+  void EvMenuEnableItems();
 
   // Items found by command id across the whole bar; an id no item has changes nothing.
   void EnableMenuItem(int id, bool enable) override;
@@ -141,9 +151,11 @@ protected:
 private:
   void RunPendingLaunchWork();
   void CmFileLoadAEList();
+  static bool IsBarMenu(const platform::ui::Menu* menu);
 
   // The application's own commands ('abou' ...), which no window takes, end here.
   platform::ui::EventHandlerRef applicationCommands_ = 0;
+  std::unordered_map<platform::ui::Menu*, platform::ui::EventHandlerRef> menuHandlers_;
   LInfoBar<LMainWindow> infoBar_;
   LRecentFileList recentFiles_;
   LAboutBox aboutBox_;

@@ -1,7 +1,9 @@
-// From the start of the main window's run to its first delivered launch command, with an
-// empty main window, against a bare Qt widget shown and stopped at its first posted event,
-// timed alike in the same run (the application object is made once for both; the process
-// start itself is in neither). The goals: under 500 ms, and within 2 times the bare widget.
+// Start-up: a program with an empty main window of ours from its start to its first
+// delivered launch command, against a bare Qt program that shows one widget, from its
+// start to its first posted event, timed alike in the same run (the harness notes the
+// clock before it starts the program; the program prints the clock at the moment). The
+// goals: under 500 ms, and within 2 times the bare program. The same inside one process,
+// with the application object made once for both, shows what our own window costs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,20 +11,107 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "app/main_window.h"
+#include "bench/bench_user_folders.h"
+#include "llib/sys/user_setting_values.h"
 #include "platform/ui/test_gui_application.h"
+
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void EnsureApplication() {
+void UseBenchEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  platform::ui::test::EnsureGuiApplication();
+  // The closing sequence writes the settings: never the user's own.
+  static const bool folders = [] {
+    if (!BenchUseTemporaryUserFolders("/tmp/qm_startup_bench_XXXXXX"))
+      return false;
+    // The caches hold the marker of a running program.
+    std::string cache = std::string(getenv("XDG_CONFIG_HOME")) + "/../cache";
+    mkdir(cache.c_str(), 0700);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    return true;
+  }();
+  (void)folders;
 }
+
+void EnsureApplication() {
+  UseBenchEnvironment();
+  platform::ui::test::EnsureGuiApplication();
+  // The first close's thanks page would start a browser.
+  LUserSettingSet<bool>("Settings", "Thanks", true);
+}
+
+long long MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// A program beside this one, started and waited for: from before its start to the clock
+// it printed, in seconds; negative when it failed.
+double TimeProgramToItsMoment(const std::string& name) {
+  char self[PATH_MAX] = {};
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0)
+    return -1;
+  std::string program(self, static_cast<size_t>(length));
+  program = program.substr(0, program.rfind('/') + 1) + name;
+  int out[2];
+  if (pipe(out) != 0)
+    return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  const long long started = MonotonicNanoseconds();
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[64];
+  for (ssize_t got; spawned == 0 && (got = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  const long long moment = std::atoll(text.c_str());
+  return moment > started ? static_cast<double>(moment - started) / 1e9 : -1;
+}
+
+void TimePrograms(benchmark::State& state, const char* name) {
+  UseBenchEnvironment();
+  for (auto _ : state) {
+    double seconds = TimeProgramToItsMoment(name);
+    if (seconds < 0) {
+      state.SkipWithError("the program did not reach its first event");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+void BM_ProgramStartToFirstLaunch(benchmark::State& state) { TimePrograms(state, "startup_child_main_window"); }
+BENCHMARK(BM_ProgramStartToFirstLaunch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BareQtProgramStartToFirstEvent(benchmark::State& state) { TimePrograms(state, "startup_child_bare"); }
+BENCHMARK(BM_BareQtProgramStartToFirstEvent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 class TimedMainWindow : public LMainWindow {
 public:
@@ -30,6 +119,8 @@ public:
     launchedAt = Clock::now();
     CmExit();
   }
+  // Hundreds of closes would ask for a rating.
+  int AskRateIt(WindowRef) override { return kRateNoAnswer; }
   Clock::time_point launchedAt;
 };
 
