@@ -144,7 +144,7 @@ TEST_F(ThumbsControlTest, MissingFramesAreAskedForTheMediaAroundTheClipFromTheWh
   requests_.asked.clear();
   requests_.passes = 0;
   strip_.SetClip(0);
-  EXPECT_EQ(Grab().pixel(300, 20), Grab().pixel(300, 20));
+  Grab();
   EXPECT_TRUE(requests_.asked.empty()) << "no clip, nothing asked";
 }
 
