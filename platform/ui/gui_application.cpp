@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 
 #include "platform/main_queue/main_queue.h"
@@ -20,6 +22,29 @@ public:
     if (hint == SH_ToolTip_WakeUpDelay)
       return 750;
     return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+  // Every menu bar asks for its overflow button's picture when it is made; the desktop's
+  // icon theme takes milliseconds to search for it at start, so the chevron is drawn here.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+      return Chevron(icon == SP_ToolBarVerticalExtensionButton);
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
+
+private:
+  static QIcon Chevron(bool down) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(80, 80, 80), 1.5));
+    for (double at : {4.5, 9.0}) {
+      const QPointF tip = down ? QPointF(8, at + 3) : QPointF(at + 3, 8);
+      const QPointF a = down ? QPointF(4, at) : QPointF(at, 4), b = down ? QPointF(12, at) : QPointF(at, 12);
+      painter.drawLine(a, tip);
+      painter.drawLine(b, tip);
+    }
+    return QIcon(picture);
   }
 };
 
