@@ -139,6 +139,8 @@ void MainDialog::InitDialog() {
   HandlePowerEventsStart();
   HandlePowerResume(kWakeCommand);
   HandleDiskEvents();
+  // The application's menu-enabling event, before any bar menu shows, becomes 993.
+  GetRootControl()->SetProperty(kLPropertyCreator, kLHookMenuEnable, kMenusOpeningCommand);
 
   bins_.LoadDockState();
   clipPreview_.LoadDockState();

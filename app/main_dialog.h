@@ -372,11 +372,6 @@ private:
   int sequenceViewMode_ = 0;
   // The submenus of the selection the bar holds now (Go to Bookmark, Move to Bin).
   std::unique_ptr<LPopupMenu> bookmarkMenu_, moveToBinMenu_;
-  // The menu bar's opening handlers, removed with the window.
-  struct MenuOpeningHandlers {
-    ~MenuOpeningHandlers();
-    std::vector<uint64_t> refs;
-  } menuOpening_;
 
   // ---- Built-in effect presets ----
 public:

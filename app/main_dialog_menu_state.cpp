@@ -9,7 +9,6 @@
 #include "llib/gui/clipboard.h"
 #include "llib/gui/popup_menu.h"
 #include "project/program_clipboard.h"
-#include "platform/ui/event.h"
 #include "platform/ui/menu.h"
 #include "project/sequence.h"
 #include "ui/bookmark_goto_menu.h"
@@ -69,7 +68,8 @@ void MainDialog::ReadSelectionViewState(QMSelectionViewState& state) {
     sequenceViews_->GetTimelineRegion(start, end);
     state.timelineViewEnd = end;
   }
-  if (QMEditCommands* edits = GetEditCommands()) {
+  QMEditCommands* edits = GetEditCommands();
+  if (edits != nullptr) {
     state.mainSelectedClip = edits->GetMainSelectedClip();
     state.mainSelectedClipEffectsFlag = edits->GetMainSelectedClipEffectsFlag(state.mainSelectedClip);
     const QMProgramClipboard& clipboard = edits->GetClipboard();
@@ -83,7 +83,6 @@ void MainDialog::ReadSelectionViewState(QMSelectionViewState& state) {
     bins_->GetSortState(state.binSortColumn, state.binSortDescending, state.binDateColumn, state.binNotesColumn);
   state.sequenceViewMode = sequenceViews_ != nullptr && sequenceViews_->IsStoryboard() ? 3 : sequenceViewMode_;
   state.clipboardOwnFormat = LClipboard::HasCustomFormat(kQMClipboardFormatName);
-  QMEditCommands* edits = GetEditCommands();
   const QMSequence* sequence = data_.GetProject() != nullptr ? data_.GetProject()->GetSequence() : nullptr;
   if (state.clipboardOwnFormat && !state.binsFocused && edits != nullptr && sequence != nullptr) {
     const QMSequenceCopyInsertObject& copied = edits->GetClipboard().timeline;
@@ -172,21 +171,4 @@ bool MainDialog::IsDeleteMenuItemEnabled(int id) {
 
 bool MainDialog::IsClipPropertiesEnabled() { return QMIsClipPropertiesEnabled(*data_.GetProject(), selectionViews_); }
 
-MainDialog::MenuOpeningHandlers::~MenuOpeningHandlers() {
-  for (uint64_t ref : refs) platform::ui::EventTarget::RemoveHandler(ref);
-}
-
-void MainDialog::EvLaunched() {
-  namespace ui = platform::ui;
-  ui::Menu& bar = ui::MenuBar();
-  for (int index = 1; index <= bar.GetItemCount(); ++index) {
-    ui::Menu* menu = bar.GetItemSubmenu(index);
-    if (menu == nullptr) continue;
-    menuOpening_.refs.push_back(
-        menu->InstallHandler({{ui::kEventClassMenu, ui::kEventMenuOpening}}, [this](ui::Event&) {
-          Command(kMenusOpeningCommand, 0);
-          return ui::EventStatus::kNotHandled;
-        }));
-  }
-  UpdateToolbarAndMenu(false);
-}
+void MainDialog::EvLaunched() { UpdateToolbarAndMenu(false); }
