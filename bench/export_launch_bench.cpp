@@ -29,6 +29,7 @@
 #include "export/export_queue.h"
 #include "llib/unix/thread.h"
 #include "engine/engine_source_services.h"
+#include "engine/file_opening_source_services.h"
 #include "llib/media/video_file.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
@@ -122,18 +123,6 @@ double MainThreadSeconds() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The clip's pictures and sound straight from its file, as the caches would give them.
-class FileServices : public QMEngineSourceServices {
-public:
-  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
-    LProcessInterfaceVoid process;
-    return LVideoFile::OpenSource(process, params.filePath.GetString());
-  }
-  LSoundSource OpenClipSound(uint32_t, const char* path, int in, int out, const LEffectChain&) override {
-    LProcessInterfaceVoid process;
-    return OpenSoundRegion(LVideoFile::OpenSoundSource(process, path), in, out);
-  }
-};
 
 const std::string& RoadFolder() {
   static const std::string folder = [] {
@@ -251,7 +240,8 @@ private:
   }
 
   benchmark::State& state_;
-  FileServices services_;
+  // The clip's pictures and sound straight from its file, as the caches would give them.
+  QMFileOpeningSourceServices services_;
   bool direct_ = false;
   double jobSeconds_ = 0;
 };

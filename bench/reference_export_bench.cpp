@@ -39,6 +39,7 @@
 #include "bench/queued_export_finished.h"
 #include "engine/engine.h"
 #include "engine/engine_source_services.h"
+#include "engine/file_opening_source_services.h"
 #include "engine/process_queue.h"
 #include "export/export_queue.h"
 #include "llib/effects/transition_catalogue.h"
@@ -102,18 +103,6 @@ const Clips& TheClips() {
   return clips;
 }
 
-// The clips open their files directly: no render cache between the sources and the writer.
-class FileOpeningServices : public QMEngineSourceServices {
-public:
-  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
-    LProcessInterfaceVoid process;
-    return LVideoFile::OpenSource(process, params.filePath.GetString());
-  }
-  LSoundSource OpenClipSound(uint32_t, const char* path, int in, int out, const LEffectChain&) override {
-    LProcessInterfaceVoid process;
-    return OpenSoundRegion(LVideoFile::OpenSoundSource(process, path), in, out);
-  }
-};
 
 template <class Kind>
 Kind& AddClip(QMProject& project, const std::string& path, int length) {
@@ -196,7 +185,8 @@ bool ExportThroughQueue(int count, const std::string& target) {
     queue.SetQueuedNotifyDataHandler(&finished);
     QMProject project(true);
     FillSequence(project, count);
-    FileOpeningServices services;
+    // The clips open their files directly: no render cache between the sources and the writer.
+    QMFileOpeningSourceServices services;
     QMSequenceOpenSourceFlags flags;
     flags.startCaching = false;
     flags.useCache = false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/engine_source_services.h"
+#include "engine/file_opening_source_services.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_file.h"
 #include "llib/unix/process_interface_void.h"
@@ -27,17 +28,7 @@
 
 namespace exporttest {
 
-class FileOpeningServices : public QMEngineSourceServices {
-public:
-  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
-    LProcessInterfaceVoid process;
-    return LVideoFile::OpenSource(process, params.filePath.GetString());
-  }
-  LSoundSource OpenClipSound(uint32_t, const char* path, int in, int out, const LEffectChain&) override {
-    LProcessInterfaceVoid process;
-    return OpenSoundRegion(LVideoFile::OpenSoundSource(process, path), in, out);
-  }
-};
+using FileOpeningServices = QMFileOpeningSourceServices;
 
 // 320 x 240 at 25 frames a second and a 48 kHz stereo tone (the project's rate).
 struct Media {

@@ -39,14 +39,7 @@ private:
 
 void AddPanelControl(LGUILayoutTable& table, int id, int minWidth, int minHeight, int weightX, int weightY,
                      LGUILayoutHAlign alignX, LGUILayoutVAlign alignY) {
-  auto* cell = new PanelControl(id);
-  cell->minWidth = minWidth;
-  cell->minHeight = minHeight;
-  cell->weightX = weightX;
-  cell->weightY = weightY;
-  cell->alignX = alignX;
-  cell->alignY = alignY;
-  table.AddCell(cell);
+  table.AddControl(new PanelControl(id), minWidth, minHeight, weightX, weightY, alignX, alignY);
 }
 
 }  // namespace

@@ -91,12 +91,15 @@ T* LGUILayoutTable::Add(T* cell) {
   return cell;
 }
 
-LGUILayoutCell* LGUILayoutTable::AddCell(LGUILayoutCell* cell) { return Add(cell); }
-
 LGUILayoutControl* LGUILayoutTable::AddControl(int id, int minWidth, int minHeight, int weightX,
                                                int weightY, LGUILayoutHAlign alignX,
                                                LGUILayoutVAlign alignY) {
-  auto* cell = new LGUILayoutControl(id);
+  return AddControl(new LGUILayoutControl(id), minWidth, minHeight, weightX, weightY, alignX, alignY);
+}
+
+LGUILayoutControl* LGUILayoutTable::AddControl(LGUILayoutControl* cell, int minWidth, int minHeight,
+                                               int weightX, int weightY, LGUILayoutHAlign alignX,
+                                               LGUILayoutVAlign alignY) {
   cell->minWidth = minWidth;
   cell->minHeight = minHeight;
   cell->weightX = weightX;

@@ -108,8 +108,9 @@ public:
   void AddVSpaceRowElastic(int height, int weight);
   // A table already ended, owned from now on.
   LGUILayoutTable* AddTable(LGUILayoutTable* table);
-  // A cell of the caller's own kind, sizes and weights set, owned from now on.
-  LGUILayoutCell* AddCell(LGUILayoutCell* cell);
+  // The same for a control cell of the caller's own kind, owned from now on.
+  LGUILayoutControl* AddControl(LGUILayoutControl* cell, int minWidth, int minHeight, int weightX, int weightY,
+                                LGUILayoutHAlign alignX, LGUILayoutVAlign alignY);
 
   int GetRowCount() const { return rowCount_; }
   int GetColumnCount() const { return columnCount_; }

@@ -1,0 +1,20 @@
+// QMFileOpeningSourceServices: the sources a sequence's clips open straight from their files,
+// pictures and sound, with no render cache between them and their reader; what the export
+// tests and benchmarks run on and compare with other tools.
+#pragma once
+
+#include "engine/engine_source_services.h"
+#include "llib/media/video_file.h"
+#include "llib/unix/process_interface_void.h"
+
+class QMFileOpeningSourceServices : public QMEngineSourceServices {
+public:
+  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
+    LProcessInterfaceVoid process;
+    return LVideoFile::OpenSource(process, params.filePath.GetString());
+  }
+  LSoundSource OpenClipSound(uint32_t, const char* path, int in, int out, const LEffectChain&) override {
+    LProcessInterfaceVoid process;
+    return OpenSoundRegion(LVideoFile::OpenSoundSource(process, path), in, out);
+  }
+};
