@@ -207,6 +207,7 @@ private:
   std::unique_ptr<Swatch> solid_, gradient_;
   QMRichTextSourceSettings textSettings_;
   std::vector<ControlGroup> groups_;
+  std::vector<size_t> cullOrder_;  // indexes into groups_ by group id
   std::unique_ptr<LGUILayoutTable> outer_;
   // The groups outer_ was built with.
   uint32_t outerGroups_ = 0;

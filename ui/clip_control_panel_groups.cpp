@@ -226,6 +226,7 @@ Table QMClipControlPanel::CreateGroupLayoutFromGroupId(int id) {
 
 void QMClipControlPanel::InitControlGroups() {
   groups_.clear();
+  cullOrder_.clear();
   outer_.reset();
   const int kind = pane_ != nullptr ? pane_->GetPreviewInstance() : 0;
   std::vector<int> ids{kQMGroupTransport, kQMGroupSpacer};
@@ -270,15 +271,18 @@ void QMClipControlPanel::CullControlGroups(int width) {
   ControlGroup& chevron = groups_.back();
   chevron.visible = false;
   const int chevronWidth = chevron.table ? chevron.table->minWidth : 0;
-  std::vector<ControlGroup*> order;
-  for (size_t i = 0; i + 1 < groups_.size(); ++i)
-    if (groups_[i].table) order.push_back(&groups_[i]);
-  std::stable_sort(order.begin(), order.end(), [](const ControlGroup* a, const ControlGroup* b) { return a->id < b->id; });
+  // The groups in id order, kept while the records stay (this runs on every resize).
+  if (cullOrder_.empty()) {
+    for (size_t i = 0; i + 1 < groups_.size(); ++i)
+      if (groups_[i].table) cullOrder_.push_back(i);
+    std::stable_sort(cullOrder_.begin(), cullOrder_.end(),
+                     [this](size_t a, size_t b) { return groups_[a].id < groups_[b].id; });
+  }
   int used = 0;
-  for (size_t i = 0; i < order.size(); ++i) {
-    ControlGroup& g = *order[i];
+  for (size_t i = 0; i < cullOrder_.size(); ++i) {
+    ControlGroup& g = groups_[cullOrder_[i]];
     const int w = g.table->minWidth;
-    const bool last = i + 1 == order.size();
+    const bool last = i + 1 == cullOrder_.size();
     g.visible = !chevron.visible && (w + used < available || (last && w < chevronWidth));
     if (g.visible)
       used += w;
@@ -301,6 +305,7 @@ void QMClipControlPanel::HideAllControls() {
 void QMClipControlPanel::ResetControls() {
   if (made_) HideAllControls();
   groups_.clear();
+  cullOrder_.clear();
 }
 
 void QMClipControlPanel::LayoutControls(int, int, int width, int height) {

@@ -113,6 +113,7 @@ public:
                                 LGUILayoutHAlign alignX, LGUILayoutVAlign alignY);
 
   int GetRowCount() const { return rowCount_; }
+  const LList<LGUILayoutTableRow>& GetRows() const { return rows_; }
   int GetColumnCount() const { return columnCount_; }
 
 private:

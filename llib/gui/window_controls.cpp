@@ -29,7 +29,8 @@ ControlRef FindInSubviews(ControlRef root, int id) {
   }
   // The controls of an embedded window are its own, not its host's.
   for (View* child : root->GetSubviews()) {
-    if (IsWindowObjectRoot(child))
+    // Most controls are leaves: skip them before asking for the property.
+    if (child->GetSubviews().empty() || IsWindowObjectRoot(child))
       continue;
     if (ControlRef found = FindInSubviews(child, id))
       return found;
