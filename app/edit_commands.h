@@ -61,6 +61,11 @@ public:
   // Boxes: a warning, and a question of two buttons (true for the first).
   virtual void ShowWarning(const char* message, const char* title) = 0;
   virtual bool AskYesNo(const char* message, const char* title, const char* yes, const char* no) = 0;
+  // A question of three buttons: 1 or 2 by the button chosen, 3 for Cancel (the last).
+  virtual int AskChoice(const char* message, const char* title, const char* first, const char* /*second*/,
+                        const char* cancel) {
+    return AskYesNo(message, title, first, cancel) ? 1 : 3;
+  }
   // Where a paste of other programs' content ends: media files added to the bins, a new
   // text clip. Not there yet by default.
   virtual void AddFiles(const std::vector<std::string>& /*paths*/) { ShowWarning("Not available yet", "Paste"); }
@@ -175,6 +180,7 @@ public:
   void CmPasteInSequence(QMSequenceAddClipsMode mode);
   void QyCanPasteInSequence(QMSequenceAddClipsMode mode, bool* answer);
   bool CmPasteInTimelineSequence(QMSequenceAddClipsMode mode);
+  void CmPasteInStoryboardSequence();
   // Messages 49 and 50: the track whose context menu is open, 0 for none.
   void SetContextMenuTrack(uint32_t track) { hContextMenuTrack = track; }
 

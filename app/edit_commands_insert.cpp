@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/edit_commands.h"
+#include "project/desktop_no_ops.h"
 #include "project/folder.h"
 
 namespace {
@@ -155,10 +156,51 @@ void QMEditCommands::CmPaste(QMSequenceAddClipsMode mode) {
 void QMEditCommands::CmPasteInSequence(QMSequenceAddClipsMode mode) {
   if (!clipboard_.HoldsOwnContent()) return;
   if (!Views().IsStoryboard()) {
-    CmPasteInTimelineSequence(mode);  // the error sound of a refusal makes no sound here
+    if (!CmPasteInTimelineSequence(mode)) QMPlayErrorSound();
     return;
   }
-  if (mode == kQMAddInsert) CmPasteInTimelineSequence(mode);
+  if (mode != kQMAddInsert) {
+    QMPlayErrorSound();
+    return;
+  }
+  CmPasteInStoryboardSequence();
+}
+
+void QMEditCommands::CmPasteInStoryboardSequence() {
+  const QMSequenceCopyInsertObject& set = clipboard_.timeline;
+  if (set.items.IsEmpty() || !clipboard_.fromSequence) return;
+  QMProject& project = Project();
+  if (!CanPasteClipsInStoryboard(project, Sequence(), set)) return;
+  int t = Sequence().GetTimelinePosition();
+  const bool atEnd = t == Views().GetTimelineLength();
+  if (!atEnd && t != 0) {
+    const QMTrack* first = Sequence().GetTrack(Sequence().GetTrackAtIndex(0, kQMTrackVideo, false));
+    if (const QMTrackClip* under = first ? first->GetClipFromPosition(t) : nullptr) {
+      const int start = under->offset;
+      const int answer = host_.AskChoice(
+          "The specified paste location contains a clip. Would you like to insert your pasted clips before this "
+          "clip or at the timeline cursor position?",
+          "Paste Conflict", "Before Clip", "Cursor Position", "Cancel");
+      if (answer == 3) return;
+      if (answer == 1) t = start;
+    }
+  }
+  PrepareUndo("Paste");
+  QMSequence& sequence = Sequence();  // the undo step may have replaced it
+  QMHandleList added;
+  if (!PasteClipsInStoryboard(Project(), sequence, set, t, atEnd, &added)) return;
+  host_.ClearBinsSelection();
+  if (uint32_t main = sequence.GetMainSelection()) host_.OpenInClipPreview(main, true);
+  Project().UpdateSequenceDuration(sequence.handle);
+  uint32_t last = 0;
+  for (const QMHandle& handle : added) last = handle.handle;
+  Views().ScrollToClip(last);
+  EnsureRegionIsVisible(t, AddTimes(t, GetStoryboardPasteLength(set)));
+  host_.PendingViewUpdates() |= 0x02 | 0x04 | 0x08;
+  host_.UpdateTimeline();
+  host_.UpdateGUI();
+  host_.UpdateViews();
+  host_.AutoSave();
 }
 
 namespace {

@@ -239,7 +239,9 @@ TEST(EditCommandsSplit, UnsplitJoinsTheSoundPiecesOnlyWhenTheirChainsAreEqual) {
     EXPECT_EQ(f.On(f.a1), sameEffects ? "0-1000@0" : "0-400@0 400-1000@400");
     EXPECT_EQ(f.Partner(v), sameEffects ? a : 0u);
     EXPECT_EQ(f.Clip(a).GetLinkedClip(), sameEffects ? v : 0u);
-    if (!sameEffects) EXPECT_EQ(f.Clip(rightSound).GetLinkedClip(), 0u);
+    if (!sameEffects) {
+      EXPECT_EQ(f.Clip(rightSound).GetLinkedClip(), 0u);
+    }
     EXPECT_EQ(f.Sequence().GetMainSelection(), v);
     EXPECT_EQ(f.Sequence().GetTrackClip(rightVideo), nullptr);
   }

@@ -284,6 +284,89 @@ TEST(EditCommandsClipboard, CuttingABinClipInUseAsksAndThenTakesItsTrackClips) {
   }
 }
 
+// The storyboard pastes end to end on the first tracks; a clip under the cursor asks
+// whether the paste goes before it or cuts it.
+TEST(EditCommandsClipboard, AStoryboardPasteGoesBeforeTheClipOrCutsIt) {
+  const struct {
+    int choice, cursor;
+    const char* layout;
+    bool asked;
+  } cases[] = {
+      {1, 1000, "0-4000@0 4000-8000@0", true},
+      {2, 1000, "0-1000@0 1000-5000@0 5000-8000@1000", true},
+      {3, 1000, "0-4000@0", true},
+      {1, 0, "0-4000@0 4000-8000@0", false},
+      {1, 4000, "0-4000@0 4000-8000@0", false},  // the ruler's end: nothing to cut
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.Put(0, 4000, true);
+    f.commands.CmCutCopyInSequence(false);
+    f.Sequence().selection.Clear();
+    f.host.views.storyboard = true;
+    f.host.views.length = 4000;
+    f.host.choice = c.choice;
+    f.Sequence().SetTimelinePosition(c.cursor);
+    const uint32_t index = f.Project().GetCurrentIndex();
+    f.commands.CmPaste(kQMAddInsert);
+    EXPECT_EQ(f.V1(), c.layout) << c.choice << " at " << c.cursor;
+    EXPECT_EQ(f.host.questions.size(), c.asked ? 1u : 0u);
+    if (c.choice == 3) {
+      EXPECT_EQ(f.Project().GetCurrentIndex(), index) << "Cancel opens no undo step";
+      continue;
+    }
+    EXPECT_EQ(f.Project().GetUndoName(), std::string("Paste"));
+    ASSERT_EQ(f.Sequence().GetSelectedClipsSize(), 1u);
+    const QMTrackClip* pasted = f.Sequence().GetTrackClip(f.Sequence().GetMainSelection());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetDuration(true), 4000);
+  }
+}
+
+TEST(EditCommandsClipboard, AStoryboardPasteLaysPairsEndToEndAndLinksTheCopies) {
+  Fixture f;
+  QMTrackClip& placed = Place(f.Sequence(), f.video, f.v1, 0);
+  QMTrackClip& heard = Place(f.Sequence(), f.sound, f.a1, 0);
+  placed.LinkClip(&heard);
+  heard.LinkClip(&placed);
+  f.Put(5000, 1000, false);
+  f.Sequence().SelectClip(placed.handle);
+  f.Sequence().SelectClip(heard.handle);
+  f.commands.CmCutCopyInSequence(false);
+  f.Sequence().selection.Clear();
+  f.host.views.storyboard = true;
+  f.host.views.length = 6000;
+  f.Sequence().SetTimelinePosition(6000);
+  f.commands.CmPaste(kQMAddInsert);
+  EXPECT_EQ(f.V1(), "0-2000@0 5000-6000@0 6000-8000@0");
+  EXPECT_EQ(Layout(*f.Sequence().GetTrack(f.a1)), "0-2000@0 6000-8000@0");
+  const QMTrackClip* copy = f.Sequence().GetTrack(f.v1)->GetClipFromPosition(6000);
+  const QMTrackClip* copySound = f.Sequence().GetTrack(f.a1)->GetClipFromPosition(6000);
+  ASSERT_TRUE(copy && copySound);
+  EXPECT_EQ(copy->GetLinkedClip(), copySound->handle);
+  EXPECT_EQ(copySound->GetLinkedClip(), copy->handle);
+  EXPECT_EQ(placed.GetLinkedClip(), heard.handle) << "the originals keep their own link";
+  EXPECT_EQ(f.Sequence().GetMainSelection(), copy->handle);
+  EXPECT_EQ(f.Sequence().GetSelectedClipsSize(), 2u);
+}
+
+// Overlay and overwrite have no storyboard form; without an audio track there is nowhere
+// for the sound to go.
+TEST(EditCommandsClipboard, AStoryboardPasteRefusedChangesNothing) {
+  for (int refusal = 0; refusal < 3; ++refusal) {
+    Fixture f;
+    f.Put(0, 1000, true);
+    f.commands.CmCutCopyInSequence(false);
+    f.host.views.storyboard = true;
+    if (refusal == 2) f.Sequence().DeleteTrack(f.a1);
+    const std::string before = Describe(f.Project());
+    const uint32_t index = f.Project().GetCurrentIndex();
+    f.commands.CmPaste(refusal == 0 ? kQMAddOverlay : refusal == 1 ? kQMAddOverwrite : kQMAddInsert);
+    EXPECT_EQ(Describe(f.Project()), before) << refusal;
+    EXPECT_EQ(f.Project().GetCurrentIndex(), index) << refusal;
+  }
+}
+
 TEST(EditCommandsClipboard, PastedBinClipsGetUniqueNames) {
   Fixture f;
   const uint32_t bin = f.Project().GetCurrentData()->currentBin;

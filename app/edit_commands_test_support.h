@@ -93,6 +93,10 @@ public:
     questions.push_back(std::string(title) + ": " + message);
     return answer;
   }
+  int AskChoice(const char* message, const char* title, const char*, const char*, const char*) override {
+    questions.push_back(std::string(title) + ": " + message);
+    return choice;
+  }
 
   QMProject project{true};
   FakeViews views;
@@ -103,6 +107,7 @@ public:
   unsigned keys = 0;
   bool binsFocused = false;
   bool answer = true;
+  int choice = 1;  // of three buttons, 3 Cancel
   std::vector<uint32_t> binsSelection;
   uint32_t currentBin = 0;
   std::vector<std::string> warnings, questions;

@@ -84,6 +84,10 @@ public:
   bool AskYesNo(const char* message, const char* title, const char* yes, const char* no) override {
     return window_.AskEditQuestion(message, title, yes, no);
   }
+  int AskChoice(const char* message, const char* title, const char* first, const char* second,
+                const char* cancel) override {
+    return window_.Ask(message, title, first, second, cancel);
+  }
 
   // ---- deleting and removing ----
   void ShowInfoBarNote(const char* text, const char* button) override { window_.ShowInfoBarNote(text, button); }

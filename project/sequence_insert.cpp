@@ -178,6 +178,33 @@ bool WillInsertConflict(const QMProject& project, QMSequence& sequence, const QM
   return false;
 }
 
+namespace {
+
+// The placed clips selected with their groups, the earliest picture clip (a sound with a
+// partner never) the main selection; then the sequence put back in order.
+void SelectPlacedClips(QMProject& project, QMSequence& sequence, const QMHandleList& added) {
+  sequence.selection.Clear();
+  const QMTrackClip* main = nullptr;
+  for (const QMHandle& handle : added) {
+    const QMTrackClip* clip = sequence.GetTrackClip(handle.handle);
+    if (!clip) continue;
+    sequence.SelectClipAndGroup(project, handle.handle);
+    const QMClip* shown = project.GetProjectClip(clip->shownClip);
+    bool soundWithPartner = shown && shown->GetType() == kQMClipSound && clip->GetLinkedClip() != 0;
+    if (!soundWithPartner && (!main || clip->offset < main->offset)) main = clip;
+  }
+  if (main) {
+    sequence.DeselectClip(main->handle);
+    sequence.SelectClip(main->handle);
+  }
+  sequence.UpdateDuration(true);
+  project.ResolveAllTrackClipConflicts(&sequence);
+  ForgetDeletedTrackClips(sequence);
+  sequence.UpdateDuration(true);
+}
+
+}  // namespace
+
 bool InsertClipsIntoSequence(QMProject& project, QMSequence& sequence, const QMSequenceCopyInsertObject& set,
                              int time, QMSequenceAddClipsMode mode, bool retainHandles, QMHandleList* newHandles,
                              uint32_t contextMenuTrack) {
@@ -241,25 +268,67 @@ bool InsertClipsIntoSequence(QMProject& project, QMSequence& sequence, const QMS
   project.SortTransitions();
   sequence.FixBrokenTransitions(nullptr);
 
-  sequence.selection.Clear();
-  const QMTrackClip* main = nullptr;
-  for (const QMHandle& handle : added) {
-    const QMTrackClip* clip = sequence.GetTrackClip(handle.handle);
-    if (!clip) continue;
-    sequence.SelectClipAndGroup(project, handle.handle);
-    const QMClip* shown = project.GetProjectClip(clip->shownClip);
-    bool soundWithPartner = shown && shown->GetType() == kQMClipSound && clip->GetLinkedClip() != 0;
-    if (!soundWithPartner && (!main || clip->offset < main->offset)) main = clip;
-  }
-  if (main) {
-    sequence.DeselectClip(main->handle);
-    sequence.SelectClip(main->handle);
-  }
-  sequence.UpdateDuration(true);
-  project.ResolveAllTrackClipConflicts(&sequence);
-  ForgetDeletedTrackClips(sequence);
-  sequence.UpdateDuration(true);
+  SelectPlacedClips(project, sequence, added);
   return true;
+}
+
+int GetStoryboardPasteLength(const QMSequenceCopyInsertObject& set) {
+  int64_t pictures = 0;
+  for (const QMSequenceCopyInsertItem& item : set.items)
+    if (item.trackClip && !item.sound) pictures += item.trackClip->GetDuration(true);
+  return AddTimes(pictures, 0);
+}
+
+bool CanPasteClipsInStoryboard(const QMProject& project, QMSequence& sequence, const QMSequenceCopyInsertObject& set) {
+  if (set.items.IsEmpty() || sequence.GetTrackAtIndex(0, kQMTrackVideo, false) == 0 ||
+      sequence.GetTrackAtIndex(0, kQMTrackAudio, false) == 0) {
+    return false;
+  }
+  for (const QMSequenceCopyInsertItem& item : set.items) {
+    if (!CanClipBeAddedToSequence(project, sequence.handle, item.trackClip.Get())) return false;
+  }
+  return true;
+}
+
+bool PasteClipsInStoryboard(QMProject& project, QMSequence& sequence, const QMSequenceCopyInsertObject& set, int time,
+                            bool atEnd, QMHandleList* newHandles) {
+  if (!CanPasteClipsInStoryboard(project, sequence, set)) return false;
+  const uint32_t videoTrack = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  const uint32_t audioTrack = sequence.GetTrackAtIndex(0, kQMTrackAudio, false);
+  if (!atEnd) {
+    QMHandleList tracks;
+    GetAllTracks(sequence, tracks);
+    SplitTracks(project, sequence, tracks, true, time, GetStoryboardPasteLength(set));
+  }
+  std::map<uint32_t, uint32_t> renamed;  // the set's handle -> the placed clip's
+  std::vector<std::pair<QMTrackClip*, uint32_t>> placed;  // with the set's partner
+  int videoAt = time, soundAt = time;
+  for (const QMSequenceCopyInsertItem& item : set.items) {
+    if (!item.trackClip) continue;
+    int& at = item.sound ? soundAt : videoAt;
+    auto* clone = new QMTrackClip(*item.trackClip);
+    clone->offset = at;
+    clone->transition = 0;
+    clone->handle = QMHandle::New();
+    if (!sequence.AddClipToTrack(clone, item.sound ? audioTrack : videoTrack)) {
+      delete clone;
+      continue;
+    }
+    at = AddTimes(at, clone->GetDuration(true));
+    renamed[item.trackClip->handle] = clone->handle;
+    placed.emplace_back(clone, item.trackClip->GetLinkedClip());
+  }
+  QMHandleList added;
+  for (auto& [clone, linked] : placed) {
+    auto partner = renamed.find(linked);
+    clone->SetLinkedClip(partner != renamed.end() ? partner->second : 0);
+    added.AddBottom(new QMHandle(clone->handle));
+    if (newHandles) newHandles->AddBottom(new QMHandle(clone->handle));
+  }
+  project.ResolveTrackClipConflicts(added, &sequence);
+  sequence.FixBrokenTransitions(nullptr);
+  SelectPlacedClips(project, sequence, added);
+  return !added.IsEmpty();
 }
 
 void CopyClipsFromSequence(QMProject& project, QMSequence& sequence, QMSequenceCopyInsertObject& set, bool cut) {

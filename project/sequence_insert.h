@@ -56,6 +56,19 @@ bool InsertClipsIntoSequence(QMProject& project, QMSequence& sequence, const QMS
                              int time, QMSequenceAddClipsMode mode, bool retainHandles, QMHandleList* newHandles,
                              uint32_t contextMenuTrack);
 
+// Every item may go into the sequence, which has a video and an audio track.
+bool CanPasteClipsInStoryboard(const QMProject& project, QMSequence& sequence, const QMSequenceCopyInsertObject& set);
+// The storyboard's paste at the time: the set's picture clips end to end on the first
+// video track and its sound clips on the first audio track, in the set's order (offsets,
+// rows and transitions left aside), linked pairs linked again. Unless atEnd every track is
+// first cut at the time and pushed later by the pictures' length. The new clips (appended
+// to newHandles) are selected with their groups. False, changing nothing, when an item may
+// not go into the sequence or either first track is missing.
+bool PasteClipsInStoryboard(QMProject& project, QMSequence& sequence, const QMSequenceCopyInsertObject& set, int time,
+                            bool atEnd, QMHandleList* newHandles);
+// The picture clips' lengths added up: what a storyboard paste pushes the rest by.
+int GetStoryboardPasteLength(const QMSequenceCopyInsertObject& set);
+
 // The sequence's selection as a set (copied, offsets from the earliest clip, track places
 // from the first copied track of each kind); with cut those clips leave the sequence.
 void CopyClipsFromSequence(QMProject& project, QMSequence& sequence, QMSequenceCopyInsertObject& set, bool cut);

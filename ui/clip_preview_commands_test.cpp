@@ -297,10 +297,14 @@ TEST_F(ClipPreviewCommandsTest, TypedTimesAreHeldToTheirLimitsAndARefusalIsShown
     for (Message& m : want)
       if (std::get<1>(m) == -1) std::get<1>(m) = intptr_t(video.handle);
     EXPECT_EQ(host_.Only({4009, 4017, 4025}), want);
-    if (c.refusal != nullptr) EXPECT_STREQ(panel.GetBubbleTip().GetBody(), c.refusal);
+    if (c.refusal != nullptr) {
+      EXPECT_STREQ(panel.GetBubbleTip().GetBody(), c.refusal);
+    }
     EXPECT_EQ(pane.GetPosition(), c.cursor);
     EXPECT_TRUE(host_.Heard(c.id)) << "passed on";
-    if (c.accepted && c.id == 4074) EXPECT_TRUE(host_.Heard(4004)) << "the out point set at the cursor";
+    if (c.accepted && c.id == 4074) {
+      EXPECT_TRUE(host_.Heard(4004)) << "the out point set at the cursor";
+    }
   }
 
   // Without a pointer nothing is written; without a clip the clip's times are refused.
@@ -353,7 +357,9 @@ TEST_F(ClipPreviewCommandsTest, AnUntypedTimeIsAskedForInTheDialog) {
       if (std::get<1>(m) == -1) std::get<1>(m) = intptr_t(video.handle);
     EXPECT_EQ(host_.Only({4009, 4017, 4025}), want);
     EXPECT_EQ(pane.GetPosition(), c.cursor);
-    if (c.id == 4074) EXPECT_TRUE(host_.Heard(4004)) << "the out point set at the answer";
+    if (c.id == 4074) {
+      EXPECT_TRUE(host_.Heard(4004)) << "the out point set at the answer";
+    }
   }
 }
 
