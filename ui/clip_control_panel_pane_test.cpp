@@ -189,6 +189,30 @@ TEST_F(ControlPanelPaneTest, ClicksOnThePanelPlayPauseGoToTheEndsAndStep) {
   pane_->CloseClipAndWait();
 }
 
+// The engine's note that the sources opened may come before the pane's poll sees them:
+// the guard against a reload's stale times must still end, or every later seek's time
+// (equal to the cursor) is left aside and the display stays where it was.
+TEST_F(ControlPanelPaneTest, TheCursorDisplayFollowsStepsWhenTheOpenedNoteCameFirst) {
+  pane_->OpenClip(video_->handle, false);
+  ASSERT_TRUE(RunUntil([&] { return pane_->GetEngine().AreSourcesOpen(); }));
+  ui::test::RunPendingEvents();
+  pane_->ReloadSource(false);  // as the main window reloads a clip it changed
+  ASSERT_TRUE(pane_->IsReloadPending());
+  // The engine opens on its own thread; no event runs, so the poll has not looked yet.
+  for (int i = 0; i < 1000 && !pane_->GetEngine().AreSourcesOpen(); ++i) ::usleep(10000);
+  ASSERT_TRUE(pane_->GetEngine().AreSourcesOpen());
+  pane_->qmntfVideoSourceOpened(5000);  // as the notifier delivers it, ahead of the poll
+  ASSERT_TRUE(RunUntil([&] { return !pane_->IsReloadPending(); }));
+  pane_->EnableControls();
+  Click(P::kNextFrame);
+  ASSERT_TRUE(RunUntil([&] { return Shown() > 0; }));
+  EXPECT_EQ(Shown(), Cursor());
+  Click(P::kNextFrame);
+  ASSERT_TRUE(RunUntil([&] { return Shown() > 40; }));
+  EXPECT_EQ(Shown(), Cursor());
+  pane_->CloseClipAndWait();
+}
+
 TEST_F(ControlPanelPaneTest, ASoundClipPlaysThroughTheWaveformsSource) {
   pane_->OpenClip(sound_->handle, false);
   ASSERT_EQ(Panel().GetOpenClipType(), int(kQMClipSound));

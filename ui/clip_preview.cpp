@@ -577,11 +577,6 @@ void QMClipPreview::PlayStopped(int position, bool moveCursor) {
   SendHost(kMsgPlayState, kind_, 0);
 }
 
-void QMClipPreview::qmntfVideoSourceOpened(int) {
-  sourcesOpen_ = true;
-  EnableControls();
-}
-
 void QMClipPreview::qmntfSoundPlayerError() { NoteNoSoundOutput(); }
 
 void QMClipPreview::spntfPlay(intptr_t) {

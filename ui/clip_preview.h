@@ -144,7 +144,6 @@ public:
   // leave the cursor where the user has put it since.
   void qmntfPlacedTime(int position, uint32_t placing) override;
   void qmntfPlacedStop(int position, uint32_t placing) override;
-  void qmntfVideoSourceOpened(int length) override;
   void qmntfSoundPlayerError() override;
   void spntfPlay(intptr_t id) override;
   void spntfStop(intptr_t id) override;

@@ -146,7 +146,9 @@ TEST_F(OwnChildrenTest, APictureOfAPaneWithItsTitleBarAndStripIsKept) {
   const std::string path = qmtest::ArtifactsFolder() + "/clip_preview_title_bar_and_strip.png";
   ASSERT_TRUE(shot.save(QString::fromStdString(path)));
   const qmtest::ToolResult identify = qmtest::RunTool({"identify", "-format", "%w %h", path});
-  if (identify.exitCode == 0) EXPECT_EQ(identify.out, "800 600");
+  if (identify.exitCode == 0) {
+    EXPECT_EQ(identify.out, "800 600");
+  }
 }
 
 }  // namespace
