@@ -1,6 +1,7 @@
 #include "engine/track_video_source.h"
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -20,6 +21,10 @@ namespace {
 
 constexpr int kOpenAhead = 10000;
 constexpr int kCloseAhead = 20000;
+// The pictures before a transition kept for it to start from: the frame-rate stage in
+// front of its clip A seeks a couple of frames back.
+constexpr int kTailMs = 150;
+constexpr size_t kTailFrames = 8;
 
 std::recursive_mutex mtxDisabledPreemptThreads;
 std::set<std::thread::id> mapDisabledPreemptThreads;
@@ -39,6 +44,45 @@ LVideoSource InTrackFormat(LVideoSource media, const LVideoFormat& format) {
     media = LConvertVideoFormat(media, format, false);
   return media;
 }
+
+// A source taken over a few pictures on: a seek among the pictures it was given replays
+// them from the one shown at the target and reads on from the input, which lies just
+// after them, without the decoder going back to its key frame; any other seek drops them.
+class ReplayTailSource : public LVideoProcessSourceBase {
+public:
+  ReplayTailSource(const LVideoSource& input, std::deque<LVideoFrame>& tail) : LVideoProcessSourceBase(input) {
+    tail_.swap(tail);
+  }
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override {
+    if (next_ >= tail_.size()) {
+      tail_.clear();
+      const bool read = input.ReadFrame(process, frame, timeout);
+      position = input.GetPosition();
+      return read;
+    }
+    frame.Assign(tail_[next_++]);
+    position = frame.position;
+    return true;
+  }
+  bool Seek(int target) override {
+    // Only before the first read: the pictures go to the reader as they are read.
+    if (next_ == 0 && !tail_.empty() && target >= tail_.front().position && target <= tail_.back().position) {
+      while (next_ + 1 < tail_.size() && tail_[next_ + 1].position <= target) ++next_;
+      position = target;
+      return true;
+    }
+    tail_.clear();
+    next_ = 0;
+    const bool sought = input.Seek(target);
+    position = input.GetPosition();
+    return sought;
+  }
+  bool IsEnd() override { return next_ >= tail_.size() && input.IsEnd(); }
+
+private:
+  std::deque<LVideoFrame> tail_;
+  size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -258,6 +302,7 @@ LVideoSource QMTrackVideoSource::TakeOrOpenInputA(QMTrackVideoSourceRegion& regi
   if (current_ == &region && a.open && a.wholeMedia && !a.source.Error()) {
     LVideoSource taken = a.source;
     Close(a);
+    if (!tail_.empty()) taken = LVideoSource(new ReplayTailSource(taken, tail_));
     return taken;
   }
   return OpenTransitionInput(a);
@@ -360,11 +405,26 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
     PreemptSources();
     if (current_) {
       QMTrackVideoSourceRegion& region = *current_;
+      const bool keepTail = region.wholeMedia && IsTransition(region.next);
       if (region.source.ReadFrame(process, frame, timeout)) {
         const int s = GetInitialSeekPosition(region);
         if (region.start + frame.position - s >= region.end) {
           position = region.end;
+          if (keepTail) {
+            tail_.emplace_back();
+            tail_.back().Assign(frame);
+          } else {
+            tail_.clear();
+          }
           continue;
+        }
+        // The transition's frame-rate stage starts a few pictures before its target.
+        if (keepTail && region.start + frame.position - s >= region.end - kTailMs) {
+          tail_.emplace_back();
+          tail_.back().CopyFrom(frame);
+          while (tail_.size() > kTailFrames) tail_.pop_front();
+        } else if (!tail_.empty()) {
+          tail_.clear();
         }
         const int t = std::clamp(region.start + (GetModifiedPosition(region.source) - s), region.start, region.end);
         position = std::max(int(position), t);
@@ -416,6 +476,7 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
 }
 
 bool QMTrackVideoSource::Seek(int target) {
+  tail_.clear();
   readStarted_ = end_ = trackEnd_ = false;
   position = target;
   UpdateCurrentRegion();

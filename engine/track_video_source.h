@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,10 @@ private:
   std::vector<std::unique_ptr<QMTrackVideoSourceRegion>> regions_;
   QMTrackVideoSourceRegion* current_ = nullptr;
   LVideoFrame lastFrame_;
+  // The last pictures a region showing its whole media read before a transition, and the
+  // one past its end: the transition, reading on from the same decoder, starts among them
+  // instead of seeking it back.
+  std::deque<LVideoFrame> tail_;
   bool trackEnd_ = false;
   bool end_ = false;
   bool readStarted_ = false;
