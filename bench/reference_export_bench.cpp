@@ -4,9 +4,9 @@
 // ffmpeg -filter_complex (xfade + drawtext) and melt doing the same job with the same
 // encoder settings and thread count, in the same run. Goals: frames per second at least
 // ffmpeg's and 1.5x melt's, peak memory under 1.5 GB. Counters: fps and peak_rss_mb of
-// each, psnr_vs_ffmpeg of our file against ffmpeg's. The sound is cut in the middle of
-// the dissolve on our side and ffmpeg's; melt's mixer cross-fades it (it has no cut
-// inside a mix).
+// each, psnr_vs_ffmpeg of our file against ffmpeg's; cpu_seconds and minor_faults of our
+// export alone. The sound is cut in the middle of the dissolve on our side and
+// ffmpeg's; melt's mixer cross-fades it (it has no cut inside a mix).
 //
 // LongExportResidentMemory exports the same clips alternated, with a dissolve at every
 // join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory
@@ -33,6 +33,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "bench/ffmpeg_command_line.h"
@@ -231,6 +232,14 @@ double PeakRssMb() {
   return double(usage.ru_maxrss) / 1024.0;
 }
 
+// Our process's processor time (all threads, s) and minor page faults so far.
+std::pair<double, long> OwnCpuAndFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_minflt};
+}
+
 struct PeerRun {
   double seconds = -1;
   double peakMb = 0;
@@ -317,22 +326,32 @@ void ReferenceExport(benchmark::State& state) {
   }
   const std::string ours = clips.folder + "/ours.mp4", theirs = clips.folder + "/ffmpeg.mp4",
                     melts = clips.folder + "/melt.mp4";
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
+  long faults = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const auto [cpuBefore, faultsBefore] = OwnCpuAndFaults();
     if (!ExportThroughQueue(2, ours)) {
       state.SkipWithError("our export failed");
       return;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto [cpuAfter, faultsAfter] = OwnCpuAndFaults();
+    cpu = cpuAfter - cpuBefore;
+    faults = faultsAfter - faultsBefore;
   }
   const double peak = PeakRssMb();
-  const PeerRun ffmpeg = RunFfmpeg(theirs, clips.folder + "/ffmpeg.log");
-  const PeerRun melt = RunMelt(melts, clips.folder + "/melt.log");
+  // QM_BENCH_OURS_ONLY leaves the peers out, for profiling our side alone.
+  const bool peers = !getenv("QM_BENCH_OURS_ONLY");
+  const PeerRun ffmpeg = peers ? RunFfmpeg(theirs, clips.folder + "/ffmpeg.log") : PeerRun();
+  const PeerRun melt = peers ? RunMelt(melts, clips.folder + "/melt.log") : PeerRun();
   const int frames = FrameCount(ours, clips.folder + "/probe.log");
   state.counters["frames"] = frames;
   state.counters["fps"] = kFrames / seconds;
   state.counters["peak_rss_mb"] = peak;
+  // What our export costs whatever else runs on the machine.
+  state.counters["cpu_seconds"] = cpu;
+  state.counters["minor_faults"] = double(faults);
   if (ffmpeg.seconds > 0) {
     state.counters["ffmpeg_fps"] = kFrames / ffmpeg.seconds;
     state.counters["ffmpeg_peak_rss_mb"] = ffmpeg.peakMb;

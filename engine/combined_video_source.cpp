@@ -109,6 +109,8 @@ bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFram
   if (endOnNextRead_ || position > length) end_ = true;
   if (IsEnd()) return false;
   if (initialReadPending_) {
+    // Layers that read ahead on threads of their own all start before the first waits.
+    for (QMCombinedVideoSourceBaseHolder& layer : layers_) layer.source.ControlMessage(kLVideoMsgStartReadAhead, nullptr);
     for (QMCombinedVideoSourceBaseHolder& layer : layers_) {
       layer.active = true;
       layer.ReadFrame(process, timeout);

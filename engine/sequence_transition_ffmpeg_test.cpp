@@ -3,6 +3,7 @@
 // type without a renderer against a plain cut.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/engine_source_services.h"
@@ -22,12 +23,15 @@ constexpr int kWidth = 320, kHeight = 180;
 // transition spans 520 ms before the cut and 480 after, from 1480 (frame 37) on.
 constexpr int kRegionStart = 1480, kFirstFrame = 37, kFrames = 26;
 
+// Counts the decoders each file gets.
 class FileOpeningServices : public QMEngineSourceServices {
 public:
   LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
     LProcessInterfaceVoid process;
+    ++opened[params.filePath.GetString()];
     return LVideoFile::OpenSource(process, params.filePath.GetString());
   }
+  std::map<std::string, int> opened;
 };
 
 class SequenceTransitionAgainstFfmpeg : public ::testing::Test {
@@ -44,8 +48,9 @@ protected:
   }
 
   // Our frames over the transition, as BGRA bytes; from the start, every frame up to its
-  // end, read in one go.
-  std::vector<std::string> Ours(int type, bool fromStart = false) {
+  // end, read in one go. again: the frames over the transition once more, after a seek
+  // back into it.
+  std::vector<std::string> Ours(int type, bool fromStart = false, std::vector<std::string>* again = nullptr) {
     QMProject project(true);
     QMSequence& sequence = *project.GetSequence();
     const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
@@ -59,7 +64,8 @@ protected:
     transition->durationa = 520;
     transition->durationb = 480;
     sequence.GetTrack(track)->SetTransition(placedA.handle, transition);
-    FileOpeningServices services;
+    services_.opened.clear();
+    FileOpeningServices& services = services_;
     QMSequenceOpenSourceFlags flags;
     flags.region = false;
     flags.startCaching = false;
@@ -73,6 +79,12 @@ protected:
     while (frames.size() < size_t(kFirstFrame + kFrames - first) && source.ReadFrame(process, frame, kLWaitForever)) {
       EXPECT_EQ(frame.position, 40 * (first + int(frames.size())));
       frames.push_back(effecttest::Bytes(frame.image));
+    }
+    playedThrough_ = services_.opened;
+    if (again) {
+      EXPECT_TRUE(source.Seek(kRegionStart));
+      while (again->size() < size_t(kFrames) && source.ReadFrame(process, frame, kLWaitForever))
+        again->push_back(effecttest::Bytes(frame.image));
     }
     return frames;
   }
@@ -93,6 +105,8 @@ protected:
     return frames;
   }
 
+  FileOpeningServices services_;
+  std::map<std::string, int> playedThrough_;  // the decoders opened before any seek back
   qmtest::TempDir dir_;
   std::string a_ = dir_.file("a.mov"), b_ = dir_.file("b.mov");
 };
@@ -112,8 +126,16 @@ TEST_F(SequenceTransitionAgainstFfmpeg, CrossFadeMatchesXfade) {
 // the track's format; played from the start, the fade must not run ahead.
 TEST_F(SequenceTransitionAgainstFfmpeg, YuvMediaPlayedFromTheStartMatchesXfade) {
   MakeMedia({"-c:v", "ffv1", "-pix_fmt", "yuv420p"});
-  const std::vector<std::string> ours = Ours(2, true), theirs = Theirs("fade", 0);
+  std::vector<std::string> again;
+  const std::vector<std::string> ours = Ours(2, true, &again), theirs = Theirs("fade", 0);
+  // Played on, the transition reads on from clip A's decoder and hands clip B's to the clip
+  // after it: one decoder per file.
+  const std::map<std::string, int> once = {{a_, 1}, {b_, 1}};
+  EXPECT_EQ(playedThrough_, once);
   ASSERT_EQ(ours.size(), size_t(kFirstFrame + kFrames));
+  // A seek back opens what was handed on anew, with the same pictures.
+  ASSERT_EQ(again.size(), size_t(kFrames));
+  for (int i = 0; i < kFrames; ++i) EXPECT_EQ(again[i], ours[kFirstFrame + i]) << "frame " << i;
   ASSERT_EQ(theirs.size(), size_t(kFirstFrame + kFrames));
   // Both sides turn the same YUV pictures into RGB, each with its own rounding.
   for (size_t i = 0; i < ours.size(); ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 25.0) << "frame " << i;

@@ -1,6 +1,7 @@
 #include "engine/track_video_source.h"
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -20,6 +21,10 @@ namespace {
 
 constexpr int kOpenAhead = 10000;
 constexpr int kCloseAhead = 20000;
+// The pictures before a transition kept for it to start from: the frame-rate stage in
+// front of its clip A seeks a couple of frames back.
+constexpr int kTailMs = 150;
+constexpr size_t kTailFrames = 8;
 
 std::recursive_mutex mtxDisabledPreemptThreads;
 std::set<std::thread::id> mapDisabledPreemptThreads;
@@ -39,6 +44,45 @@ LVideoSource InTrackFormat(LVideoSource media, const LVideoFormat& format) {
     media = LConvertVideoFormat(media, format, false);
   return media;
 }
+
+// A source taken over a few pictures on: a seek among the pictures it was given replays
+// them from the one shown at the target and reads on from the input, which lies just
+// after them, without the decoder going back to its key frame; any other seek drops them.
+class ReplayTailSource : public LVideoProcessSourceBase {
+public:
+  ReplayTailSource(const LVideoSource& input, std::deque<LVideoFrame>& tail) : LVideoProcessSourceBase(input) {
+    tail_.swap(tail);
+  }
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override {
+    if (next_ >= tail_.size()) {
+      tail_.clear();
+      const bool read = input.ReadFrame(process, frame, timeout);
+      position = input.GetPosition();
+      return read;
+    }
+    frame.Assign(tail_[next_++]);
+    position = frame.position;
+    return true;
+  }
+  bool Seek(int target) override {
+    // Only before the first read: the pictures go to the reader as they are read.
+    if (next_ == 0 && !tail_.empty() && target >= tail_.front().position && target <= tail_.back().position) {
+      while (next_ + 1 < tail_.size() && tail_[next_ + 1].position <= target) ++next_;
+      position = target;
+      return true;
+    }
+    tail_.clear();
+    next_ = 0;
+    const bool sought = input.Seek(target);
+    position = input.GetPosition();
+    return sought;
+  }
+  bool IsEnd() override { return next_ >= tail_.size() && input.IsEnd(); }
+
+private:
+  std::deque<LVideoFrame> tail_;
+  size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -118,6 +162,8 @@ int QMTrackVideoSource::GetModifiedPosition(const LVideoSource& source) {
 
 void QMTrackVideoSource::Close(QMTrackVideoSourceRegion& region) {
   region.source.Close();
+  region.inputB.Close();
+  region.inputBWhole = region.awaitingA = region.wholeMedia = false;
   region.open = false;
 }
 
@@ -157,6 +203,7 @@ void QMTrackVideoSource::UpdateCurrentRegion() {
   current_ = found;
   if (!current_) return;
   if (!current_->open) OpenSourceForTrackRegion(current_, true);
+  else if (current_->awaitingA) OpenTransition(*current_, true);
   if (current_->open) current_->source.Seek(GetInitialSeekPosition(*current_));
 }
 
@@ -170,6 +217,11 @@ void QMTrackVideoSource::PreemptSources() {
   for (const auto& region : regions_) {
     if (region->open || region->end <= position || region->start >= position + kOpenAhead) continue;
     if (disabled) break;
+    // A clip after a transition that holds its whole media takes that over when it begins.
+    const QMTrackVideoSourceRegion* before = region->previous;
+    if (IsTransition(before) && before->open && before->inputBWhole && before->end == region->start &&
+        ShowsWholeMedia(*region, flags_.useClipCache))
+      continue;
     OpenSourceForTrackRegion(region.get(), false);
   }
 }
@@ -177,59 +229,118 @@ void QMTrackVideoSource::PreemptSources() {
 void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* region, bool current) {
   if (!region) return;
   if (region->type == QMTrackVideoSourceRegion::kClip) {
-    region->source = OpenSourceForTrackClip(*region, flags_.useClipCache, GetInitialSeekPosition(*region), current);
+    if (!(current && TakeInputB(*region)))
+      region->source = OpenSourceForTrackClip(*region, flags_.useClipCache, GetInitialSeekPosition(*region), current,
+                                              &region->wholeMedia);
   } else if (region->clipA) {
     QMCacheManager* manager = services_.GetCacheManager();
-    QMClipState state;
-    if (manager) {
+    if (manager && flags_.useTransitionCache) {
+      QMClipState state;
       project_.GetTransitionState(*region->transition, state);
       QMCacheID id;
       QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
-      if (flags_.useTransitionCache && manager->IsFullyCached(id)) {
+      if (manager->IsFullyCached(id)) {
         region->source = QMCacheVideoSource::OpenSource(state, *manager);
         region->open = true;
         return;
       }
     }
-    // The clips' sources are opened anew, so that the clip regions' own positions stay
-    // untouched.
-    QMTrackVideoSourceRegion* a = region->previous;
-    QMTrackVideoSourceRegion* b = region->next;
-    const bool joinsB = b && (b->start == region->end || b->end == region->start);
-    LVideoSource inputA(nullptr), inputB(nullptr);
-    int aIn = 0, aOut = 0, aLength = 0, bIn = 0, bOut = 0, bLength = 0;
-    if (a && a->type == QMTrackVideoSourceRegion::kClip) {
-      inputA = OpenTransitionInput(*a);
-      aIn = a->clip->GetIn(true), aOut = a->clip->GetOut(true), aLength = a->clip->GetMaxDuration(true);
-    }
-    if (joinsB && b->type == QMTrackVideoSourceRegion::kClip) {
-      inputB = OpenTransitionInput(*b);
-      bIn = b->clip->GetIn(true), bOut = b->clip->GetOut(true), bLength = b->clip->GetMaxDuration(true);
-    }
-    const QMTransitionBase& transition = *region->transition;
-    region->source = LVideoSource(new LVideoTransitionSourceBase(
-        inputA, inputB, transition.GetType(), transition.GetCustomData(), transition.durationa, transition.durationb,
-        format.frameRate, aIn, aOut, aLength, bIn, bOut, bLength));
-    if (manager && flags_.useTransitionCache) region->source = QMCacheVideoSource::OpenSource(state, *manager, region->source);
+    OpenTransition(*region, current);
   }
   region->open = true;
 }
 
-LVideoSource QMTrackVideoSource::OpenTransitionInput(QMTrackVideoSourceRegion& region) {
+bool QMTrackVideoSource::ShowsWholeMedia(const QMTrackVideoSourceRegion& region, bool useCache) const {
+  if (region.type != QMTrackVideoSourceRegion::kClip || !region.clip) return false;
+  if (!IsTransition(region.previous) && !IsTransition(region.next)) return false;
   const QMTrackClip& placed = *region.clip;
   const QMClip* shown = project_.GetProjectClip(placed.shownClip);
+  return shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
+         placed.GetEffectChain().speed == 1 && !(useCache && services_.GetCacheManager());
+}
+
+void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool current) {
+  QMTrackVideoSourceRegion* a = region.previous;
+  QMTrackVideoSourceRegion* b = region.next;
+  const bool joinsB = b && (b->start == region.end || b->end == region.start);
+  const bool hasA = a && a->type == QMTrackVideoSourceRegion::kClip;
+  const bool hasB = joinsB && b->type == QMTrackVideoSourceRegion::kClip;
+  // Clip B's input is opened ahead, so that its file is ready when the transition begins.
+  if (hasB && region.inputB.Error()) {
+    region.inputB = OpenTransitionInput(*b, &region.inputBWhole);
+    region.inputBWhole = region.inputBWhole && !region.inputB.Error();
+  }
+  // Clip A is still being read in the region before: the transition reads on from it once
+  // it begins.
+  if (!current && hasA && a->open && a->wholeMedia) {
+    region.awaitingA = true;
+    return;
+  }
+  region.awaitingA = false;
+  LVideoSource inputA(nullptr), inputB = hasB ? region.inputB : LVideoSource(nullptr);
+  int aIn = 0, aOut = 0, aLength = 0, bIn = 0, bOut = 0, bLength = 0;
+  if (hasA) {
+    inputA = TakeOrOpenInputA(region);
+    aIn = a->clip->GetIn(true), aOut = a->clip->GetOut(true), aLength = a->clip->GetMaxDuration(true);
+  }
+  if (hasB) bIn = b->clip->GetIn(true), bOut = b->clip->GetOut(true), bLength = b->clip->GetMaxDuration(true);
+  const QMTransitionBase& transition = *region.transition;
+  region.source = LVideoSource(new LVideoTransitionSourceBase(
+      inputA, inputB, transition.GetType(), transition.GetCustomData(), transition.durationa, transition.durationb,
+      format.frameRate, aIn, aOut, aLength, bIn, bOut, bLength));
+  QMCacheManager* manager = services_.GetCacheManager();
+  if (manager && flags_.useTransitionCache) {
+    QMClipState state;
+    project_.GetTransitionState(transition, state);
+    region.source = QMCacheVideoSource::OpenSource(state, *manager, region.source);
+  }
+}
+
+LVideoSource QMTrackVideoSource::TakeOrOpenInputA(QMTrackVideoSourceRegion& region) {
+  QMTrackVideoSourceRegion& a = *region.previous;
+  // Only the region under the position hands its source on; one ahead of it keeps its own.
+  if (current_ == &region && a.open && a.wholeMedia && !a.source.Error()) {
+    LVideoSource taken = a.source;
+    Close(a);
+    if (!tail_.empty()) taken = LVideoSource(new ReplayTailSource(taken, tail_));
+    return taken;
+  }
+  return OpenTransitionInput(a);
+}
+
+bool QMTrackVideoSource::TakeInputB(QMTrackVideoSourceRegion& region) {
+  QMTrackVideoSourceRegion* before = region.previous;
+  if (!IsTransition(before) || before->end != region.start || !before->open || !before->inputBWhole ||
+      before->inputB.Error() || !ShowsWholeMedia(region, flags_.useClipCache))
+    return false;
+  region.source = before->inputB;
+  region.mediaTime = region.wholeMedia = true;
+  // The transition lets go of it: one reader at a time.
+  Close(*before);
+  LVideoOpenRequest hint{GetInitialSeekPosition(region), false};
+  region.source.ControlMessage(kLVideoMsgOpenNow, &hint);
+  return true;
+}
+
+LVideoSource QMTrackVideoSource::OpenTransitionInput(QMTrackVideoSourceRegion& region, bool* whole) {
+  const QMTrackClip& placed = *region.clip;
+  const QMClip* shown = project_.GetProjectClip(placed.shownClip);
+  if (whole) *whole = false;
   // A plain media clip gives its whole media, which the transition reads past the
   // clip's ends; other clips give their cut picture in media time, held at the ends.
   if (shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
       placed.GetEffectChain().speed == 1) {
     LVideoSource full = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
-    if (!full.Error()) return full;
+    if (!full.Error()) {
+      if (whole) *whole = true;
+      return full;
+    }
   }
   return OpenSourceForTrackClip(region, flags_.useClipCache, -1, false);
 }
 
 LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache,
-                                                        int initialSeek, bool current) {
+                                                        int initialSeek, bool current, bool* whole) {
   const QMTrackClip& placed = *region.clip;
   if (initialSeek == -1) initialSeek = GetInitialSeekPosition(region);
   const QMClip* shown = project_.GetProjectClip(placed.shownClip);
@@ -252,6 +363,7 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
                      speed == 1 && !(useCache && services_.GetCacheManager());
   LVideoSource main;
   if (region.mediaTime && plain) main = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
+  if (whole) *whole = !main.Error();
   if (main.Error()) {
     main = placed.OpenSource(project_, format, services_, &clipFlags);
     if (!nested && useCache && services_.GetCacheManager()) {
@@ -276,6 +388,7 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   const QMTrackVideoSourceRegion* before = region.previous;
   const bool joined = IsTransition(before) && (before->start == region.end || before->end == region.start);
   if (!joined && placed.fadeInDuration > 0 && !main.Error()) {
+    if (whole) *whole = false;
     main = services_.OpenFixedFramerate(main, format.frameRate);
     main = LVideoSource(new QMVideoSourceFadeIn(main, initialSeek, placed.fadeInDuration));
   }
@@ -292,11 +405,26 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
     PreemptSources();
     if (current_) {
       QMTrackVideoSourceRegion& region = *current_;
+      const bool keepTail = region.wholeMedia && IsTransition(region.next);
       if (region.source.ReadFrame(process, frame, timeout)) {
         const int s = GetInitialSeekPosition(region);
         if (region.start + frame.position - s >= region.end) {
           position = region.end;
+          if (keepTail) {
+            tail_.emplace_back();
+            tail_.back().Assign(frame);
+          } else {
+            tail_.clear();
+          }
           continue;
+        }
+        // The transition's frame-rate stage starts a few pictures before its target.
+        if (keepTail && region.start + frame.position - s >= region.end - kTailMs) {
+          tail_.emplace_back();
+          tail_.back().CopyFrom(frame);
+          while (tail_.size() > kTailFrames) tail_.pop_front();
+        } else if (!tail_.empty()) {
+          tail_.clear();
         }
         const int t = std::clamp(region.start + (GetModifiedPosition(region.source) - s), region.start, region.end);
         position = std::max(int(position), t);
@@ -348,6 +476,7 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
 }
 
 bool QMTrackVideoSource::Seek(int target) {
+  tail_.clear();
   readStarted_ = end_ = trackEnd_ = false;
   position = target;
   UpdateCurrentRegion();

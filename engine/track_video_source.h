@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,16 @@ struct QMTrackVideoSourceRegion {
   LVideoSource source;  // in error while closed
   bool open = false;
   bool mediaTime = false;  // the clip borders a transition: its source runs in its media's time
+  // A clip region's source is its whole media as the file gives it, nothing over it: the
+  // transition beside it can read on from it instead of opening the file again.
+  bool wholeMedia = false;
+  // A transition region prepared ahead: its clip B input is open, the transition itself is
+  // made once it is read, with clip A's source taken over from the region before.
+  bool awaitingA = false;
+  // A transition region's clip B input, open while the region is; when it is clip B's
+  // whole media (inputBWhole) the clip region after it takes it over and reads on.
+  LVideoSource inputB;
+  bool inputBWhole = false;
   QMTrackVideoSourceRegion* next = nullptr;
   QMTrackVideoSourceRegion* previous = nullptr;
   const QMTrackClip* clip = nullptr;              // a clip region's clip
@@ -68,9 +79,21 @@ private:
   void PreemptSources();
   void UpdateCurrentRegion();
   void OpenSourceForTrackRegion(QMTrackVideoSourceRegion* region, bool current);
-  LVideoSource OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache, int initialSeek, bool current);
-  // Clip A's or clip B's picture as a transition reads it, in the media's time.
-  LVideoSource OpenTransitionInput(QMTrackVideoSourceRegion& region);
+  // whole: set when the source is the clip's whole media alone.
+  LVideoSource OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache, int initialSeek, bool current,
+                                      bool* whole = nullptr);
+  // Clip A's or clip B's picture as a transition reads it, in the media's time; whole says
+  // whether it is the clip's whole media alone.
+  LVideoSource OpenTransitionInput(QMTrackVideoSourceRegion& region, bool* whole = nullptr);
+  // Whether the clip region shows its whole media alone (a plain media clip beside a
+  // transition, read without the render cache).
+  bool ShowsWholeMedia(const QMTrackVideoSourceRegion& region, bool useCache) const;
+  void OpenTransition(QMTrackVideoSourceRegion& region, bool current);
+  // The transition's clip A input: the source of the region before when it shows the
+  // whole media (taken over, so that one decoder serves both), else opened anew.
+  LVideoSource TakeOrOpenInputA(QMTrackVideoSourceRegion& region);
+  // A clip region after a transition takes the transition's clip B input over.
+  bool TakeInputB(QMTrackVideoSourceRegion& region);
   void Close(QMTrackVideoSourceRegion& region);
   static int GetModifiedPosition(const LVideoSource& source);
 
@@ -82,6 +105,10 @@ private:
   std::vector<std::unique_ptr<QMTrackVideoSourceRegion>> regions_;
   QMTrackVideoSourceRegion* current_ = nullptr;
   LVideoFrame lastFrame_;
+  // The last pictures a region showing its whole media read before a transition, and the
+  // one past its end: the transition, reading on from the same decoder, starts among them
+  // instead of seeking it back.
+  std::deque<LVideoFrame> tail_;
   bool trackEnd_ = false;
   bool end_ = false;
   bool readStarted_ = false;

@@ -77,7 +77,10 @@ public:
   // The position follows the next frame read, not the seek.
   bool Seek(int target) override { return thread_.Seek(target); }
   bool IsEnd() override { return thread_.IsEnd(); }
-  bool ControlMessage(int id, void* data) override { return thread_.ControlMessage(id, data); }
+  // kLVideoMsgStartReadAhead starts the worker here; the input never sees it.
+  bool ControlMessage(int id, void* data) override {
+    return id == kLVideoMsgStartReadAhead ? thread_.StartBuffering() : thread_.ControlMessage(id, data);
+  }
   bool StartBuffering() { return thread_.StartBuffering(); }
   bool IsFrameAvailable() { return thread_.IsFrameAvailable(); }
 

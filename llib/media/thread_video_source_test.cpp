@@ -191,6 +191,16 @@ TEST(ThreadVideoSource, AControlMessageIsAnsweredOnTheWorkerAndQueuedFramesStay)
   EXPECT_TRUE(ahead.probe->Seeks().empty());
 }
 
+TEST(ThreadVideoSource, AskedToStartItReadsAheadBeforeTheFirstRead) {
+  ReadAhead ahead(100);
+  // Through a stage in front of it, as a compositor's layer sends it.
+  LVideoSource front(new LVideoProcessSourceBase(ahead.source));
+  EXPECT_TRUE(front.ControlMessage(kLVideoMsgStartReadAhead, nullptr));
+  ASSERT_TRUE(ahead.probe->WaitForReads(5));
+  EXPECT_EQ(ahead.probe->messageThread.load(), std::thread::id()) << "the input is not asked";
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(ahead.Next(), n * 40);
+}
+
 TEST(ThreadVideoSource, DestructionStopsTheWorkerAfterAtMostTheReadInProgress) {
   {
     ReadAhead ahead(100);

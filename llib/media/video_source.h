@@ -22,6 +22,7 @@ enum : int {
   kLVideoMsgOpenNow = 4098,        // LVideoOpenRequest
   kLVideoMsgOpenInBackground = 4099,  // LVideoOpenRequest
   kLVideoMsgReturnDecoder = 4100,  // give the decoder back to the source cache
+  kLVideoMsgStartReadAhead = 4101,  // a read-ahead stage starts reading now, not at the first read
 };
 
 struct LVideoOpenRequest {
