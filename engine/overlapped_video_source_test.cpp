@@ -113,7 +113,9 @@ TEST_F(OverlappedSource, ReadingThroughShowsTheRegionAndThenTheFrameAfterIt) {
   int innerFrames = 0;
   for (size_t i = 0; i < shown.size(); ++i) {
     ExpectSound(shown[i]);
-    if (i > 0) EXPECT_GT(shown[i].position, shown[i - 1].position);
+    if (i > 0) {
+      EXPECT_GT(shown[i].position, shown[i - 1].position);
+    }
     innerFrames += shown[i].inner;
     if (i > 0 && shown[i - 1].inner && !shown[i].inner) {
       EXPECT_GE(shown[i].position, kEnd);
@@ -133,7 +135,9 @@ TEST_F(OverlappedSource, SeeksLandInTheSourceThatOwnsThePosition) {
       const Shown s = Read(source);
       ASSERT_GE(s.position, 0);
       ExpectSound(s);
-      if (step == 0) EXPECT_EQ(s.position, target / 40 * 40);
+      if (step == 0) {
+        EXPECT_EQ(s.position, target / 40 * 40);
+      }
     }
   }
 }

@@ -119,8 +119,12 @@ TEST(MaskSource, TheEffectAppliesInsideThePolygonOnly) {
     for (int x = 0; x < 96; ++x) {
       const double d = Outside(x + 0.5, y + 0.5, t);
       const LPFB8G8R8A8& p = clear.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
-      if (d <= -2) ASSERT_EQ(p.a, 0) << x << ", " << y;
-      if (d >= 2) ASSERT_TRUE(Same(p, picture.GetPictureRowAs<LPFB8G8R8A8>(y)[x])) << x << ", " << y;
+      if (d <= -2) {
+        ASSERT_EQ(p.a, 0) << x << ", " << y;
+      }
+      if (d >= 2) {
+        ASSERT_TRUE(Same(p, picture.GetPictureRowAs<LPFB8G8R8A8>(y)[x])) << x << ", " << y;
+      }
     }
 }
 
