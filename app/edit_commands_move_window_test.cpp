@@ -8,7 +8,7 @@
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine.h"
-#include "project/clip_blank.h"
+#include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
 #include "ui/super_sequence_window.h"
@@ -71,12 +71,8 @@ TEST_F(OnScreen, AClipDraggedAlongItsTrackMovesAndCopyPasteAddsOne) {
           10000);
       QMProject& project = *window.GetData().GetProject();
       QMSequence& sequence = *project.GetSequence();
-      auto* blank = new QMClipBlank;
-      blank->SetSourceDuration(4000);
-      blank->SetOut(4000);
-      project.AddClip(blank);
       const uint32_t placed =
-          sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 5000);
+          qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 5000, 4000);
       project.UpdateSequenceDuration(sequence.handle);
       window.EvClipsAdded();
       QMSequenceViewsPanel& views = window.GetSequenceViews();

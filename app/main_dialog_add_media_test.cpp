@@ -21,6 +21,7 @@
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
 #include "project/project_file_write.h"
+#include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
 
@@ -311,11 +312,7 @@ TEST_F(AddMedia, FilesDroppedOnATrackGoToABlockBoundaryAndLieOnTheTrack) {
     QMProject& project = *w.GetData().GetProject();
     QMSequence& sequence = *project.GetSequence();
     const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
-    auto* blank = new QMClipBlank;
-    blank->SetSourceDuration(2000);
-    blank->SetOut(2000);
-    project.AddClip(blank);
-    sequence.AddClipToTrack(*blank, track, 1000);
+    qmtest::PlaceBlank(project, sequence, track, 1000, 2000);
     sequence.UpdateDuration(false);
     const std::string media = dir.file("m.mov");
     qmtest::WriteFile(media, "video 4000 sound\n");
@@ -398,11 +395,7 @@ TEST_F(AddMedia, ANarrationOverBusyTracksGetsANewTrackAndTellsItsNewPosition) {
   QMProject& project = *w.GetData().GetProject();
   QMSequence& sequence = *project.GetSequence();
   const uint32_t audio = sequence.GetTrackAtIndex(0, kQMTrackAudio, false);
-  auto* busy = new QMClipBlank;
-  busy->SetSourceDuration(10000);
-  busy->SetOut(10000);
-  project.AddClip(busy);
-  sequence.AddClipToTrack(*busy, audio, 0);
+  qmtest::PlaceBlank(project, sequence, audio, 0, 10000);
   const int audioTracks = sequence.GetTrackCount(kQMTrackAudio);
   const std::string path = dir.file("narration.wav");
   qmtest::WriteFile(path, "sound 3000 44100\n");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_queue_test_support.h"
 #include "engine/cache_manager.h"
 #include "engine/image_queue.h"
 #include "llib/gui/test_control_window.h"
@@ -107,15 +108,6 @@ private:
   Log& log_;
 };
 
-class QuietExportQueue : public QMExportQueueControl {
-public:
-  void Start(LQueuedNotifyDataHandler&) override {}
-  bool IsWorking() const override { return false; }
-  void ShowQueueWindow() override {}
-  void CancelAll() override {}
-  void Shutdown() override {}
-};
-
 class DispatchWindow : public MainDialog {
 public:
   void InitDialog() override {
@@ -142,7 +134,7 @@ public:
     return made;
   }
   std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() override {
-    return std::make_unique<QuietExportQueue>();
+    return std::make_unique<qmtest::QuietExportQueue>();
   }
   void DisplayError(const char*, const char*) override {}
   void LayoutControls(int width, int height) override {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_queue_test_support.h"
 #include "llib/gui/test_control_window.h"
 #include "platform/ui/window.h"
 #include "project/clip_sound.h"
@@ -42,15 +43,6 @@ private:
   Log& log_;
 };
 
-class QuietExportQueue : public QMExportQueueControl {
-public:
-  void Start(LQueuedNotifyDataHandler&) override {}
-  bool IsWorking() const override { return false; }
-  void ShowQueueWindow() override {}
-  void CancelAll() override {}
-  void Shutdown() override {}
-};
-
 class PopupWindow : public MainDialog {
 public:
   // The editing handlers: the drop-down opened by the window as the program's are, the rest
@@ -74,7 +66,7 @@ public:
     return made;
   }
   std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() override {
-    return std::make_unique<QuietExportQueue>();
+    return std::make_unique<qmtest::QuietExportQueue>();
   }
   std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override { return std::make_unique<Handlers>(*this); }
   using MainDialog::IsEffectsPopupOpen;

@@ -14,6 +14,7 @@
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
+#include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "project/track_clip.h"
 #include "testsupport/test_support.h"
@@ -163,11 +164,7 @@ TEST_F(Views, FullScreenOfAnEmptySequenceSaysSoAndStartsNothing) {
 
   QMProject& project = *w.GetData().GetProject();
   QMSequence& sequence = *project.GetSequence();
-  auto* blank = new QMClipBlank;
-  blank->SetSourceDuration(4000);
-  blank->SetOut(4000);
-  project.AddClip(blank);
-  sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 4000);
   sequence.UpdateDuration(false);
   w.log.clear();
   w.CmOpenFullscreenPreview(false);
@@ -210,11 +207,7 @@ TEST_F(Views, ClipsAddedByAViewTidyTheTracksAndRebuildTheViewsOnce) {
   TestViews w;
   QMProject& project = *w.GetData().GetProject();
   QMSequence& sequence = *project.GetSequence();
-  auto* blank = new QMClipBlank;
-  blank->SetSourceDuration(2000);
-  blank->SetOut(2000);
-  project.AddClip(blank);
-  sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 2000);
   const size_t tracks = sequence.tracks.GetCount();
   sequence.AddTrack(kQMTrackVideo);
   sequence.AddTrack(kQMTrackAudio);
@@ -383,11 +376,7 @@ TEST_F(ViewsRunning, AWheelOverTheTrackHeadersZoomsTheTimeline) {
           [&window] { return window.IsLaunched() && window.IsWindowEnabled(); }, 10000);
       QMProject& project = *window.GetData().GetProject();
       QMSequence& sequence = *project.GetSequence();
-      auto* blank = new QMClipBlank;
-      blank->SetSourceDuration(20000);
-      blank->SetOut(20000);
-      project.AddClip(blank);
-      sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+      qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 20000);
       project.UpdateSequenceDuration(sequence.handle);
       window.EvClipsAdded();
       window.UpdateTimeline();
@@ -434,11 +423,7 @@ TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
           10000);
       QMProject& project = *window.GetData().GetProject();
       QMSequence& sequence = *project.GetSequence();
-      auto* blank = new QMClipBlank;
-      blank->SetSourceDuration(2000);
-      blank->SetOut(2000);
-      project.AddClip(blank);
-      sequence.AddClipToTrack(*blank, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+      qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 2000);
       project.UpdateSequenceDuration(sequence.handle);
       expected = sequence.handle;
       window.SelectClipPreview(true);

@@ -13,6 +13,7 @@
 #include "llib/gen/formatted_text.h"
 #include "llib/gen/formatter.h"
 #include "llib/gen/hash_table.h"
+#include "project/clip_blank.h"
 #include "project/clip_source_services.h"
 #include "project/folder.h"
 #include "project/project.h"
@@ -238,6 +239,16 @@ inline QMTrackClip& Place(QMSequence& sequence, const QMClip& clip, uint32_t tra
   if (out >= 0) placed.SetOut(out);
   sequence.UpdateDuration(true);
   return placed;
+}
+
+// A blank clip of the length added to the project and placed on the track at the offset;
+// the track clip's handle. The sequence's length is left to the caller.
+inline uint32_t PlaceBlank(QMProject& project, QMSequence& sequence, uint32_t track, int offset, int length) {
+  auto* blank = new QMClipBlank;
+  blank->SetSourceDuration(length);
+  blank->SetOut(length);
+  project.AddClip(blank);
+  return sequence.AddClipToTrack(*blank, track, offset);
 }
 
 // A track's clips in list order as "start-end@in", separated by blanks.
