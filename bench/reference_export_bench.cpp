@@ -156,6 +156,8 @@ void FillSequence(QMProject& project, int count) {
   title.formattedText.InsertFormat(0, kLTextFormatSize, 20);
   title.SetText(kTitle);
   Place(sequence, title, titles, 0, 0, kTitleMs);
+  // As every edit of the program ends: each dissolve learns the clip after it.
+  sequence.FixBrokenTransitions(nullptr);
 }
 
 // A QGuiApplication, since titles are drawn with the desktop's fonts, and the main queue
