@@ -3,7 +3,10 @@
 // type without a renderer against a plain cut.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/engine_source_services.h"
@@ -20,17 +23,36 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
 // Clip A shows media 520..2520 at 0..2000, clip B media 1000..3000 from 2000; the
-// transition spans 520 ms before the cut and 480 after, from 1480 (frame 37) on.
-constexpr int kRegionStart = 1480, kFirstFrame = 37, kFrames = 26;
+// transition spans 520 ms before the cut and 480 after, from 1480 (frame 37) on; the
+// frames compared are its 25 and the first 9 of clip B after it.
+constexpr int kRegionStart = 1480, kFirstFrame = 37, kFrames = 34;
 
-// Counts the decoders each file gets.
+// Counts the decoders each file gets; a file named held opens only once let go (or after
+// ten seconds, noted in heldTooLong).
 class FileOpeningServices : public QMEngineSourceServices {
 public:
   LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
+    const std::string path = params.filePath.GetString();
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++opened[path];
+      if (path == held && !released.wait_for(lock, std::chrono::seconds(10), [this] { return held.empty(); }))
+        heldTooLong = true;
+    }
     LProcessInterfaceVoid process;
-    ++opened[params.filePath.GetString()];
-    return LVideoFile::OpenSource(process, params.filePath.GetString());
+    return LVideoFile::OpenSource(process, path.c_str());
   }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      held.clear();
+    }
+    released.notify_all();
+  }
+  std::mutex mutex;
+  std::condition_variable released;
+  std::string held;
+  bool heldTooLong = false;
   std::map<std::string, int> opened;
 };
 
@@ -52,6 +74,27 @@ protected:
   // back into it.
   std::vector<std::string> Ours(int type, bool fromStart = false, std::vector<std::string>* again = nullptr) {
     QMProject project(true);
+    LVideoSource source = OpenOurs(project, type);
+    EXPECT_TRUE(source.Seek(fromStart ? 0 : kRegionStart));
+    LProcessInterfaceVoid process;
+    std::vector<std::string> frames;
+    LVideoFrame frame;
+    const int first = fromStart ? 0 : kFirstFrame;
+    while (frames.size() < size_t(kFirstFrame + kFrames - first) && source.ReadFrame(process, frame, kLWaitForever)) {
+      EXPECT_EQ(frame.position, 40 * (first + int(frames.size())));
+      frames.push_back(effecttest::Bytes(frame.image));
+    }
+    playedThrough_ = services_.opened;
+    if (again) {
+      EXPECT_TRUE(source.Seek(kRegionStart));
+      while (again->size() < size_t(kFrames) && source.ReadFrame(process, frame, kLWaitForever))
+        again->push_back(effecttest::Bytes(frame.image));
+    }
+    return frames;
+  }
+
+  // The two clips and the transition of the given type between them, as the sequence's source.
+  LVideoSource OpenOurs(QMProject& project, int type) {
     QMSequence& sequence = *project.GetSequence();
     const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
     QMClipVideo& clipA = qmtest::AddMedia<QMClipVideo>(project, 3000, "a");
@@ -70,23 +113,7 @@ protected:
     flags.region = false;
     flags.startCaching = false;
     const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight), 25.0);
-    LVideoSource source = services.OpenSequenceVideoSource(sequence, project, format, flags);
-    EXPECT_TRUE(source.Seek(fromStart ? 0 : kRegionStart));
-    LProcessInterfaceVoid process;
-    std::vector<std::string> frames;
-    LVideoFrame frame;
-    const int first = fromStart ? 0 : kFirstFrame;
-    while (frames.size() < size_t(kFirstFrame + kFrames - first) && source.ReadFrame(process, frame, kLWaitForever)) {
-      EXPECT_EQ(frame.position, 40 * (first + int(frames.size())));
-      frames.push_back(effecttest::Bytes(frame.image));
-    }
-    playedThrough_ = services_.opened;
-    if (again) {
-      EXPECT_TRUE(source.Seek(kRegionStart));
-      while (again->size() < size_t(kFrames) && source.ReadFrame(process, frame, kLWaitForever))
-        again->push_back(effecttest::Bytes(frame.image));
-    }
-    return frames;
+    return services.OpenSequenceVideoSource(sequence, project, format, flags);
   }
 
   // ffmpeg's frames first..62 of the graph, as BGRA bytes.
@@ -138,6 +165,32 @@ TEST_F(SequenceTransitionAgainstFfmpeg, YuvMediaPlayedFromTheStartMatchesXfade) 
   for (int i = 0; i < kFrames; ++i) EXPECT_EQ(again[i], ours[kFirstFrame + i]) << "frame " << i;
   ASSERT_EQ(theirs.size(), size_t(kFirstFrame + kFrames));
   // Both sides turn the same YUV pictures into RGB, each with its own rounding.
+  for (size_t i = 0; i < ours.size(); ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 25.0) << "frame " << i;
+}
+
+// Clip B's file opens beside clip A's pictures: the first of them comes while it is held.
+TEST_F(SequenceTransitionAgainstFfmpeg, TheFirstPicturesDoNotWaitForClipBsFile) {
+  MakeMedia({"-c:v", "ffv1", "-pix_fmt", "yuv420p"});
+  services_.held = b_;
+  std::vector<std::string> ours;
+  {
+    QMProject project(true);
+    LVideoSource source = OpenOurs(project, 2);
+    ASSERT_TRUE(source.Seek(0));
+    LProcessInterfaceVoid process;
+    LVideoFrame frame;
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    EXPECT_FALSE(services_.heldTooLong);
+    services_.Release();
+    ours.push_back(effecttest::Bytes(frame.image));
+    while (ours.size() < size_t(kFirstFrame + kFrames) && source.ReadFrame(process, frame, kLWaitForever))
+      ours.push_back(effecttest::Bytes(frame.image));
+  }
+  EXPECT_FALSE(services_.heldTooLong);
+  const std::map<std::string, int> once = {{a_, 1}, {b_, 1}};
+  EXPECT_EQ(services_.opened, once);
+  const std::vector<std::string> theirs = Theirs("fade", 0);
+  ASSERT_EQ(ours.size(), theirs.size());
   for (size_t i = 0; i < ours.size(); ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 25.0) << "frame " << i;
 }
 

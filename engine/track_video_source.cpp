@@ -84,6 +84,38 @@ private:
   size_t next_ = 0;
 };
 
+// Clip B's whole media as a transition reads it, keeping copies of the pictures from
+// `from` on: the transition's frame-rate stage reads a picture or two past its end,
+// which the clip region after it then needs first.
+class RecordTailSource : public LVideoProcessSourceBase {
+public:
+  RecordTailSource(const LVideoSource& input, int from, std::deque<LVideoFrame>& tail)
+      : LVideoProcessSourceBase(input), from_(from), tail_(tail) {}
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override {
+    const bool read = input.ReadFrame(process, frame, timeout);
+    position = input.GetPosition();
+    if (!read) return false;
+    if (frame.position >= from_) {
+      tail_.emplace_back();
+      tail_.back().CopyFrom(frame);
+      while (tail_.size() > kTailFrames) tail_.pop_front();
+    } else if (!tail_.empty()) {
+      tail_.clear();
+    }
+    return true;
+  }
+  bool Seek(int target) override {
+    tail_.clear();
+    const bool sought = input.Seek(target);
+    position = input.GetPosition();
+    return sought;
+  }
+
+private:
+  const int from_;
+  std::deque<LVideoFrame>& tail_;
+};
+
 }  // namespace
 
 void QMTrackVideoSource::DisablePreempting() {
@@ -145,7 +177,10 @@ QMTrackVideoSource::QMTrackVideoSource(const QMTrack& track, const QMProject& pr
   format = output;
 }
 
-QMTrackVideoSource::~QMTrackVideoSource() = default;
+QMTrackVideoSource::~QMTrackVideoSource() {
+  // An opener still running reads this source's project copy: it ends first.
+  for (const auto& region : regions_) TakeOpenedInputB(*region);
+}
 
 int QMTrackVideoSource::GetInitialSeekPosition(const QMTrackVideoSourceRegion& region) const {
   if (region.type == QMTrackVideoSourceRegion::kTransition) return 0;
@@ -162,7 +197,9 @@ int QMTrackVideoSource::GetModifiedPosition(const LVideoSource& source) {
 
 void QMTrackVideoSource::Close(QMTrackVideoSourceRegion& region) {
   region.source.Close();
+  TakeOpenedInputB(region);
   region.inputB.Close();
+  region.inputBTail.clear();
   region.inputBWhole = region.awaitingA = region.wholeMedia = false;
   region.open = false;
 }
@@ -253,10 +290,13 @@ void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* regi
 bool QMTrackVideoSource::ShowsWholeMedia(const QMTrackVideoSourceRegion& region, bool useCache) const {
   if (region.type != QMTrackVideoSourceRegion::kClip || !region.clip) return false;
   if (!IsTransition(region.previous) && !IsTransition(region.next)) return false;
-  const QMTrackClip& placed = *region.clip;
+  return IsPlainMedia(*region.clip) && !(useCache && services_.GetCacheManager());
+}
+
+bool QMTrackVideoSource::IsPlainMedia(const QMTrackClip& placed) const {
   const QMClip* shown = project_.GetProjectClip(placed.shownClip);
   return shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
-         placed.GetEffectChain().speed == 1 && !(useCache && services_.GetCacheManager());
+         placed.GetEffectChain().speed == 1;
 }
 
 void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool current) {
@@ -265,18 +305,32 @@ void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool c
   const bool joinsB = b && (b->start == region.end || b->end == region.start);
   const bool hasA = a && a->type == QMTrackVideoSourceRegion::kClip;
   const bool hasB = joinsB && b->type == QMTrackVideoSourceRegion::kClip;
-  // Clip B's input is opened ahead, so that its file is ready when the transition begins.
-  if (hasB && region.inputB.Error()) {
-    region.inputB = OpenTransitionInput(*b, &region.inputBWhole);
-    region.inputBWhole = region.inputBWhole && !region.inputB.Error();
-  }
   // Clip A is still being read in the region before: the transition reads on from it once
   // it begins.
-  if (!current && hasA && a->open && a->wholeMedia) {
+  const bool awaitA = !current && hasA && a->open && a->wholeMedia;
+  // Clip B's input is opened ahead, so that its file is ready when the transition begins;
+  // while clip A plays on, a plain clip's file opens on a thread of its own, so that the
+  // pictures before the transition never wait for it.
+  if (hasB && region.inputB.Error() && !region.openingB.valid()) {
+    if (awaitA && IsPlainMedia(*b->clip)) {
+      const int first = std::max(0, b->clip->GetIn(true) - region.transition->durationb);
+      region.openingB = std::async(std::launch::async, [this, b, first] { return OpenWholeMedia(*b, first); });
+      region.inputBWhole = true;
+    } else {
+      region.inputB = OpenTransitionInput(*b, &region.inputBWhole);
+      region.inputBWhole = region.inputBWhole && !region.inputB.Error();
+    }
+  }
+  if (awaitA) {
     region.awaitingA = true;
     return;
   }
   region.awaitingA = false;
+  TakeOpenedInputB(region);
+  if (hasB && region.inputB.Error()) {
+    region.inputB = OpenTransitionInput(*b, &region.inputBWhole);
+    region.inputBWhole = region.inputBWhole && !region.inputB.Error();
+  }
   LVideoSource inputA(nullptr), inputB = hasB ? region.inputB : LVideoSource(nullptr);
   int aIn = 0, aOut = 0, aLength = 0, bIn = 0, bOut = 0, bLength = 0;
   if (hasA) {
@@ -285,6 +339,10 @@ void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool c
   }
   if (hasB) bIn = b->clip->GetIn(true), bOut = b->clip->GetOut(true), bLength = b->clip->GetMaxDuration(true);
   const QMTransitionBase& transition = *region.transition;
+  region.inputBTail.clear();
+  if (hasB && region.inputBWhole)
+    inputB = LVideoSource(
+        new RecordTailSource(inputB, GetInitialSeekPosition(*b) - kTailMs, region.inputBTail));
   region.source = LVideoSource(new LVideoTransitionSourceBase(
       inputA, inputB, transition.GetType(), transition.GetCustomData(), transition.durationa, transition.durationb,
       format.frameRate, aIn, aOut, aLength, bIn, bOut, bLength));
@@ -308,12 +366,20 @@ LVideoSource QMTrackVideoSource::TakeOrOpenInputA(QMTrackVideoSourceRegion& regi
   return OpenTransitionInput(a);
 }
 
+void QMTrackVideoSource::TakeOpenedInputB(QMTrackVideoSourceRegion& region) {
+  if (!region.openingB.valid()) return;
+  region.inputB = region.openingB.get();
+  region.inputBWhole = !region.inputB.Error();
+}
+
 bool QMTrackVideoSource::TakeInputB(QMTrackVideoSourceRegion& region) {
   QMTrackVideoSourceRegion* before = region.previous;
+  if (IsTransition(before)) TakeOpenedInputB(*before);
   if (!IsTransition(before) || before->end != region.start || !before->open || !before->inputBWhole ||
       before->inputB.Error() || !ShowsWholeMedia(region, flags_.useClipCache))
     return false;
   region.source = before->inputB;
+  if (!before->inputBTail.empty()) region.source = LVideoSource(new ReplayTailSource(region.source, before->inputBTail));
   region.mediaTime = region.wholeMedia = true;
   // The transition lets go of it: one reader at a time.
   Close(*before);
@@ -323,20 +389,28 @@ bool QMTrackVideoSource::TakeInputB(QMTrackVideoSourceRegion& region) {
 }
 
 LVideoSource QMTrackVideoSource::OpenTransitionInput(QMTrackVideoSourceRegion& region, bool* whole) {
-  const QMTrackClip& placed = *region.clip;
-  const QMClip* shown = project_.GetProjectClip(placed.shownClip);
   if (whole) *whole = false;
   // A plain media clip gives its whole media, which the transition reads past the
   // clip's ends; other clips give their cut picture in media time, held at the ends.
-  if (shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
-      placed.GetEffectChain().speed == 1) {
-    LVideoSource full = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
+  if (IsPlainMedia(*region.clip)) {
+    LVideoSource full = OpenWholeMedia(region, -1);
     if (!full.Error()) {
       if (whole) *whole = true;
       return full;
     }
   }
   return OpenSourceForTrackClip(region, flags_.useClipCache, -1, false);
+}
+
+// Also called on the opener's own thread: it only reads the track's copy of the project.
+LVideoSource QMTrackVideoSource::OpenWholeMedia(const QMTrackVideoSourceRegion& region, int position) const {
+  const QMClip* shown = project_.GetProjectClip(region.clip->shownClip);
+  if (!shown) return LVideoSource();
+  LVideoSource full = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
+  // A file opened on demand opens here, not at the transition's first picture.
+  LVideoOpenRequest hint{position, false};
+  if (position >= 0 && !full.Error()) full.ControlMessage(kLVideoMsgOpenNow, &hint);
+  return full;
 }
 
 LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion& region, bool useCache,
@@ -359,8 +433,7 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
   // A plain media clip shows its media's own frames over its region: the whole media
   // alone gives them, with no second decoder of the same file.
-  const bool plain = shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
-                     speed == 1 && !(useCache && services_.GetCacheManager());
+  const bool plain = IsPlainMedia(placed) && !(useCache && services_.GetCacheManager());
   LVideoSource main;
   if (region.mediaTime && plain) main = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
   if (whole) *whole = !main.Error();

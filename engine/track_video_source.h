@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct QMTrackVideoSourceRegion {
   // whole media (inputBWhole) the clip region after it takes it over and reads on.
   LVideoSource inputB;
   bool inputBWhole = false;
+  // Its last pictures as the transition read them, for the clip region to start from.
+  std::deque<LVideoFrame> inputBTail;
+  // A plain clip B's file opening on its own thread while clip A still plays.
+  std::future<LVideoSource> openingB;
   QMTrackVideoSourceRegion* next = nullptr;
   QMTrackVideoSourceRegion* previous = nullptr;
   const QMTrackClip* clip = nullptr;              // a clip region's clip
@@ -85,9 +90,15 @@ private:
   // Clip A's or clip B's picture as a transition reads it, in the media's time; whole says
   // whether it is the clip's whole media alone.
   LVideoSource OpenTransitionInput(QMTrackVideoSourceRegion& region, bool* whole = nullptr);
+  // The file of a clip that shows its whole media, opened at first (position, ms).
+  LVideoSource OpenWholeMedia(const QMTrackVideoSourceRegion& region, int position) const;
+  // Clip B's input once its own thread has opened it.
+  static void TakeOpenedInputB(QMTrackVideoSourceRegion& region);
   // Whether the clip region shows its whole media alone (a plain media clip beside a
   // transition, read without the render cache).
   bool ShowsWholeMedia(const QMTrackVideoSourceRegion& region, bool useCache) const;
+  // A video clip shown as its file gives it: no effects, its own speed.
+  bool IsPlainMedia(const QMTrackClip& placed) const;
   void OpenTransition(QMTrackVideoSourceRegion& region, bool current);
   // The transition's clip A input: the source of the region before when it shows the
   // whole media (taken over, so that one decoder serves both), else opened anew.
