@@ -26,6 +26,13 @@ constexpr int kCloseAhead = 20000;
 constexpr int kTailMs = 150;
 constexpr size_t kTailFrames = 8;
 
+// A copy of the picture at the end of a tail of at most kTailFrames.
+void KeepInTail(std::deque<LVideoFrame>& tail, const LVideoFrame& frame) {
+  tail.emplace_back();
+  tail.back().CopyFrom(frame);
+  while (tail.size() > kTailFrames) tail.pop_front();
+}
+
 std::recursive_mutex mtxDisabledPreemptThreads;
 std::set<std::thread::id> mapDisabledPreemptThreads;
 
@@ -96,9 +103,7 @@ public:
     position = input.GetPosition();
     if (!read) return false;
     if (frame.position >= from_) {
-      tail_.emplace_back();
-      tail_.back().CopyFrom(frame);
-      while (tail_.size() > kTailFrames) tail_.pop_front();
+      KeepInTail(tail_, frame);
     } else if (!tail_.empty()) {
       tail_.clear();
     }
@@ -317,8 +322,7 @@ void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool c
       region.openingB = std::async(std::launch::async, [this, b, first] { return OpenWholeMedia(*b, first); });
       region.inputBWhole = true;
     } else {
-      region.inputB = OpenTransitionInput(*b, &region.inputBWhole);
-      region.inputBWhole = region.inputBWhole && !region.inputB.Error();
+      OpenInputB(region, *b);
     }
   }
   if (awaitA) {
@@ -327,10 +331,7 @@ void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool c
   }
   region.awaitingA = false;
   TakeOpenedInputB(region);
-  if (hasB && region.inputB.Error()) {
-    region.inputB = OpenTransitionInput(*b, &region.inputBWhole);
-    region.inputBWhole = region.inputBWhole && !region.inputB.Error();
-  }
+  if (hasB && region.inputB.Error()) OpenInputB(region, *b);
   LVideoSource inputA(nullptr), inputB = hasB ? region.inputB : LVideoSource(nullptr);
   int aIn = 0, aOut = 0, aLength = 0, bIn = 0, bOut = 0, bLength = 0;
   if (hasA) {
@@ -364,6 +365,11 @@ LVideoSource QMTrackVideoSource::TakeOrOpenInputA(QMTrackVideoSourceRegion& regi
     return taken;
   }
   return OpenTransitionInput(a);
+}
+
+void QMTrackVideoSource::OpenInputB(QMTrackVideoSourceRegion& region, QMTrackVideoSourceRegion& b) {
+  region.inputB = OpenTransitionInput(b, &region.inputBWhole);
+  region.inputBWhole = region.inputBWhole && !region.inputB.Error();
 }
 
 void QMTrackVideoSource::TakeOpenedInputB(QMTrackVideoSourceRegion& region) {
@@ -435,7 +441,7 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   // alone gives them, with no second decoder of the same file.
   const bool plain = IsPlainMedia(placed) && !(useCache && services_.GetCacheManager());
   LVideoSource main;
-  if (region.mediaTime && plain) main = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
+  if (region.mediaTime && plain) main = OpenWholeMedia(region, -1);
   if (whole) *whole = !main.Error();
   if (main.Error()) {
     main = placed.OpenSource(project_, format, services_, &clipFlags);
@@ -447,11 +453,9 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
     // The cache holds frames without the clip's speed: it is applied exactly once.
     if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);
     if (region.mediaTime && !main.Error()) {
-      LVideoSource whole;
-      if (shown && !nested && speed == 1)
-        whole = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
-      main = whole.Error() ? LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)))
-                           : QMOverlappedVideoSource::OpenSource(whole, main, placed.GetIn(true), placed.GetOut(true));
+      const LVideoSource media = !nested && speed == 1 ? OpenWholeMedia(region, -1) : LVideoSource();
+      main = media.Error() ? LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)))
+                           : QMOverlappedVideoSource::OpenSource(media, main, placed.GetIn(true), placed.GetOut(true));
     }
   }
   if (shown && shown->GetType() == kQMClipVideo) {
@@ -493,9 +497,7 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
         }
         // The transition's frame-rate stage starts a few pictures before its target.
         if (keepTail && region.start + frame.position - s >= region.end - kTailMs) {
-          tail_.emplace_back();
-          tail_.back().CopyFrom(frame);
-          while (tail_.size() > kTailFrames) tail_.pop_front();
+          KeepInTail(tail_, frame);
         } else if (!tail_.empty()) {
           tail_.clear();
         }

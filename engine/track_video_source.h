@@ -92,6 +92,8 @@ private:
   LVideoSource OpenTransitionInput(QMTrackVideoSourceRegion& region, bool* whole = nullptr);
   // The file of a clip that shows its whole media, opened at first (position, ms).
   LVideoSource OpenWholeMedia(const QMTrackVideoSourceRegion& region, int position) const;
+  // The transition region's clip B input, opened here and now.
+  void OpenInputB(QMTrackVideoSourceRegion& region, QMTrackVideoSourceRegion& b);
   // Clip B's input once its own thread has opened it.
   static void TakeOpenedInputB(QMTrackVideoSourceRegion& region);
   // Whether the clip region shows its whole media alone (a plain media clip beside a
