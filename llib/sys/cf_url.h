@@ -34,6 +34,10 @@ public:
   // the program's help folder; false for any other, for what is no valid URL,
   // or when there is no opener to start.
   static bool GotoURL(const char* address);
+  // Runs on the main thread, after GotoURL has returned, with an address that it handed
+  // over when there was no opener or the opener said that nothing could open it.
+  using NotOpenedHandler = void (*)(const char* address);
+  static void SetNotOpenedHandler(NotOpenedHandler handler);
 
 private:
   LStringLongTemplate<char> url_;
