@@ -67,7 +67,8 @@ void LMainWindowUtilBase::FirstExitAfterInstallCheck() {
   LTrackingParametersAppendUsage(writer);
   std::string query = buffer;
   if (!query.empty() && query[0] == '&') query[0] = '?';
-  Open(MakerPage("software/thanks") + query);
+  // Nobody asked for it: without a browser it goes unsaid.
+  LCFURL::GotoURL((MakerPage("software/thanks") + query).c_str(), false);
 }
 
 int LMainWindowUtilBase::AskRateIt(WindowRef window) {

@@ -186,18 +186,20 @@ void LCFURL::GetString(char* buffer, size_t size) const {
 
 void LCFURL::SetNotOpenedHandler(NotOpenedHandler handler) { notOpened.store(handler); }
 
-bool LCFURL::GotoURL(const char* address) {
+bool LCFURL::GotoURL(const char* address, bool tellWhenNotOpened) {
   if (!IsValidAddress(address) || !MayBeOpened(address)) return false;
   LStringLongTemplate<char> opener;
   if (!FindProgram("xdg-open", opener)) {
-    ReportNotOpened(address);
+    if (tellWhenNotOpened) ReportNotOpened(address);
     return false;
   }
   const char* argv[] = {opener.GetString(), address, nullptr};
   // No wait: the opener may run as long as the browser it starts.
   const auto started = std::chrono::steady_clock::now();
-  return ProcessStartCommandLineProcess(argv, [wanted = std::string(address), started](LProcessResult result, int status) {
-    if ((result != kLProcessCompleted || status != 0) && std::chrono::steady_clock::now() - started < kOpenerAnswer)
+  return ProcessStartCommandLineProcess(argv, [wanted = std::string(address), started, tellWhenNotOpened](
+                                                    LProcessResult result, int status) {
+    if (tellWhenNotOpened && (result != kLProcessCompleted || status != 0) &&
+        std::chrono::steady_clock::now() - started < kOpenerAnswer)
       ReportNotOpened(wanted.c_str());
   });
 }

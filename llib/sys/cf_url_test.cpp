@@ -267,11 +267,14 @@ TEST_F(FakeOpener, TheMainThreadHearsOfAnAddressThatNothingCouldOpen) {
   ASSERT_TRUE(LCFURL::GotoURL("https://example.org/opens"));
   for (int i = 0; i < 3000 && qmtest::ReadFile(log).find("opens") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A page that nobody asked for fails without a word.
+  ASSERT_TRUE(LCFURL::GotoURL("https://example.org/quietly-fails", false));
   ASSERT_TRUE(LCFURL::GotoURL("https://example.org/fails"));
   EXPECT_TRUE(loop.RunUntil([] { return !notOpened.empty(); }));
   qmtest::TempDir empty;
   setenv("PATH", empty.path().c_str(), 1);
   EXPECT_FALSE(LCFURL::GotoURL("https://example.org/no-opener"));
+  EXPECT_FALSE(LCFURL::GotoURL("https://example.org/quietly-no-opener", false));
   // What is no address to hand over is refused without a word.
   EXPECT_FALSE(LCFURL::GotoURL("ftp://example.org/"));
   EXPECT_TRUE(loop.RunUntil([] { return notOpened.size() >= 2; }));
