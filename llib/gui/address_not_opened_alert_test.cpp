@@ -40,8 +40,8 @@ void CopyFromTheAlertWhenItShows(Seen& seen, QTimer& look, const char* screensho
     ui::View* copy = nullptr;
     for (ui::View* view : alert->GetContentView()->GetSubviews()) {
       seen.texts += QString::fromStdString(view->GetTitle()).remove(QChar(0x200B)).toStdString() + "\n";
-      if (view->GetControlID().signature == ui::kAlertControlSignature && view->GetControlID().id == ui::kAlertOtherButton)
-        copy = view;
+      const ui::ControlID id = view->GetControlID();
+      if (id.signature == ui::kAlertControlSignature && id.id == ui::kAlertOtherButton) copy = view;
     }
     ui::NativeWidget(alert)->grab().save(QString::fromStdString(qmtest::ArtifactsFolder() + "/" + screenshot));
     ASSERT_NE(copy, nullptr);
@@ -66,7 +66,8 @@ protected:
   // An opener on PATH that answers as xdg-open does when no program takes an address.
   void PutAFailingOpenerOnPath() {
     const std::string script = bin_.file("xdg-open");
-    ASSERT_TRUE(qmtest::WriteFile(script, "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"));
+    ASSERT_TRUE(qmtest::WriteFile(
+        script, "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"));
     ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     setenv("PATH", (bin_.path() + ":" + oldPath_).c_str(), 1);
   }
@@ -97,12 +98,12 @@ TEST_F(AddressNotOpenedAlertTest, WithoutAnyOpenerTheAlertComesToo) {
   Seen seen;
   QTimer look;
   CopyFromTheAlertWhenItShows(seen, look, "address_not_opened_no_opener.png");
-  EXPECT_FALSE(LCFURL::GotoURL("https://www.orvanelabs.com/support.html"));
+  const std::string address = "https://www.orvanelabs.com/support.html";
+  EXPECT_FALSE(LCFURL::GotoURL(address.c_str()));
   LStringLongTemplate<char> copied;
   EXPECT_TRUE(ui::test::RunMainLoopUntil(
-      [&] { return LClipboardPasteText(copied) && std::string(copied.GetString()) == "https://www.orvanelabs.com/support.html"; },
-      30000));
-  EXPECT_NE(seen.texts.find("https://www.orvanelabs.com/support.html"), std::string::npos) << seen.texts;
+      [&] { return LClipboardPasteText(copied) && std::string(copied.GetString()) == address; }, 30000));
+  EXPECT_NE(seen.texts.find(address), std::string::npos) << seen.texts;
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST_F(FileBrowseTest, OpenPanelsNameEachChoiceOfTheFilterAndShowTheOneAskedFor)
   using namespace std::string_literals;
   for (const Case& c : {Case{"Video\0*.mp4;*.mov\0\0"s, 0, {"Video (*.mp4 *.mov)"}, "a.mp4"},
                         Case{"Any\0*\0\0"s, 0, {"Any (*)"}, "b.weird"},
-                        Case{"Video\0*.mp4\0All Files (*.*)\0*.*\0\0"s, 1, {"Video (*.mp4)", "All Files (*)"}, "b.weird"}}) {
+                        Case{"Video\0*.mp4\0All Files (*.*)\0*.*\0\0"s, 1, {"Video (*.mp4)", "All Files (*)"},
+                             "b.weird"}}) {
     SCOPED_TRACE(c.file);
     LFilePathBuffer result = "";
     LFilePathBuffer folder;

@@ -28,8 +28,9 @@ std::vector<platform::ui::FileFilter> ParseFileFilters(const char* filter) {
       at += 2;
       size_t end = list.find(';', at);
       std::string extension(list.substr(at, end == std::string_view::npos ? end : end - at));
-      if (!extension.empty() && extension != "*" && std::find(choice.types.begin(), choice.types.end(), extension) == choice.types.end())
-        choice.types.push_back(std::move(extension));
+      std::vector<std::string>& types = choice.types;
+      if (!extension.empty() && extension != "*" && std::find(types.begin(), types.end(), extension) == types.end())
+        types.push_back(std::move(extension));
     }
     filters.push_back(std::move(choice));
     description = patterns + list.size() + 1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/text_writers.h"
@@ -29,7 +30,8 @@ std::atomic<LCFURL::NotOpenedHandler> notOpened{nullptr};
 void ReportNotOpened(const char* address) {
   LCFURL::NotOpenedHandler handler = notOpened.load();
   if (handler == nullptr) return;
-  platform::main_queue::PostToMainThread(&notOpened, [handler, wanted = std::string(address)] { handler(wanted.c_str()); });
+  platform::main_queue::PostToMainThread(&notOpened,
+                                         [handler, wanted = std::string(address)] { handler(wanted.c_str()); });
 }
 
 bool IsSchemeCharacter(char c) {
@@ -196,10 +198,10 @@ bool LCFURL::GotoURL(const char* address, bool tellWhenNotOpened) {
   const char* argv[] = {opener.GetString(), address, nullptr};
   // No wait: the opener may run as long as the browser it starts.
   const auto started = std::chrono::steady_clock::now();
-  return ProcessStartCommandLineProcess(argv, [wanted = std::string(address), started, tellWhenNotOpened](
-                                                    LProcessResult result, int status) {
+  auto ended = [wanted = std::string(address), started, tellWhenNotOpened](LProcessResult result, int status) {
     if (tellWhenNotOpened && (result != kLProcessCompleted || status != 0) &&
         std::chrono::steady_clock::now() - started < kOpenerAnswer)
       ReportNotOpened(wanted.c_str());
-  });
+  };
+  return ProcessStartCommandLineProcess(argv, std::move(ended));
 }

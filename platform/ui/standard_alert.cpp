@@ -44,8 +44,9 @@ int TextHeight(int themeFont, const std::string& text) {
   if (!MeasureThemeText(themeFont, text, kTextWidth, &width, &height))
     return 17;
   // The label breaks and spaces its lines as Qt does, which takes more room for many lines.
-  const QRect label = QFontMetrics(ThemeFontOf(themeFont))
-                          .boundingRect(QRect(0, 0, kTextWidth, 100000), Qt::TextWordWrap, QString::fromStdString(text));
+  const QFontMetrics metrics(ThemeFontOf(themeFont));
+  const QRect label =
+      metrics.boundingRect(QRect(0, 0, kTextWidth, 100000), Qt::TextWordWrap, QString::fromStdString(text));
   return std::max(height, label.height());
 }
 
