@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -53,6 +56,52 @@ TEST_F(AboutBoxTest, WithoutTermsNoTabRowShowsAndTheAboutPageIsUp) {
   EXPECT_TRUE(about);
   EXPECT_FALSE(text);
   EXPECT_EQ(caption, "About Qumara Video Editor Free");
+}
+
+TEST_F(AboutBoxTest, TheAboutPageShowsTheProgramsIconAndItsLinkAndOKClosesTheBox) {
+  LRemoveLicenseTermsAndCredits();
+  LInstallLicenseTermsAndCredits("FFmpeg", "");
+  LDialog parent;
+  LDialog::OpenGenData data;
+  data.width = 600;
+  data.height = 500;
+  data.caption = "Parent";
+  QImage logo;
+  std::string link;
+  bool linkShown = false, closed = false;
+  qmtest::Later([&] {
+    LAboutBox box;
+    ASSERT_TRUE(box.Open(parent));
+    platform::ui::test::RunPendingEvents();
+    logo = qmtest::ControlWidget(box, LAboutBox::kLogo)->grab().toImage();
+    char text[260] = "";
+    box.GetStaticText(LAboutBox::kLink, text, sizeof text);
+    link = text;
+    linkShown = box.IsControlVisible(LAboutBox::kLink);
+    platform::ui::NativeWidget(box.GetWindowRef())
+        ->grab()
+        .save(QString::fromStdString(qmtest::ArtifactsFolder() + "/about_box.png"));
+    qmtest::ClickControl(box, kLCommandOk);
+    platform::ui::test::RunMainLoopUntil([&] { return !box.IsWindowValid(); }, 5000);
+    closed = !box.IsWindowValid();
+    parent.PostCommand(kLCommandCancel);
+  });
+  qmtest::ModalWatchdog watchdog(parent, 15000);
+  parent.Open(nullptr, data);
+  // The icon's slate frame and its orange sweep, not an empty area.
+  int slate = 0, orange = 0;
+  for (int y = 0; y < logo.height(); ++y) {
+    for (int x = 0; x < logo.width(); ++x) {
+      const QColor c = logo.pixelColor(x, y);
+      slate += std::abs(c.red() - 0x2B) + std::abs(c.green() - 0x33) + std::abs(c.blue() - 0x40) < 24;
+      orange += std::abs(c.red() - 0xF0) + std::abs(c.green() - 0x8C) + std::abs(c.blue() - 0x1C) < 48;
+    }
+  }
+  EXPECT_GT(slate, logo.width() * logo.height() / 10);
+  EXPECT_GT(orange, 0);
+  EXPECT_EQ(link, "Qumara Web Page");
+  EXPECT_TRUE(linkShown);
+  EXPECT_TRUE(closed);
 }
 
 TEST_F(AboutBoxTest, FourComponentsTermsShareTheLicenceTabAndNoCreditsTabShows) {

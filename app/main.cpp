@@ -9,6 +9,7 @@
 #include "app/installer.h"
 #include "app/main_dialog.h"
 #include "app/open_documents_block.h"
+#include "llib/gui/address_not_opened_alert.h"
 #include "llib/gui/crash_report_offer.h"
 #include "llib/unix/resources_folder.h"
 #include "llib/gui/raw_settings_dialog.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   LWindowServices::Current().openHelpPage = [](const char* page, platform::ui::Window* window) {
     LOpenHelpPage(window, page);
   };
+  LInstallAddressNotOpenedAlert();
 
   std::vector<std::string> documents = AbsolutePaths(gargc, gargv);
   const std::string socketPath = platform::ui::SingleInstanceSocketPath("qumara");

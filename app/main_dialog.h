@@ -304,12 +304,15 @@ protected:
   virtual int Ask(const char* message, const char* title, const char* first, const char* second,
                   const char* third);
   virtual void DisplayNotice(const char* message, const char* title);
+  // The panel proposes the name that path holds.
   virtual bool ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer& folder);
-  // The chosen files in the order chosen; false on Cancel.
+  // The open-project panel, on the project files; the chosen files in the order chosen;
+  // false on Cancel.
   virtual bool ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer& folder);
-  // A file panel of files to read; false on Cancel.
+  // A file panel of files to read, showing the filter's choice filterIndex first; false on
+  // Cancel.
   bool ChooseReadPaths(const char* title, const char* filter, std::vector<std::string>& paths,
-                       LFilePathBuffer& folder);
+                       LFilePathBuffer& folder, int filterIndex = 0);
   virtual LProcessResult RunJob(const char* caption, QMMainDialogJob& job);
   // 0 skipped or closed, 1 new, 2 open (recent: the chosen project), 3 tutorials, 4 guide.
   virtual int RunWelcomeDialog(std::string& /*recent*/) { return 0; }

@@ -19,7 +19,6 @@
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
-#include "llib/unix/user_special_folder.h"
 #include "llib/unix/process_interface_void.h"
 #include "project/add_files_log.h"
 #include "project/clip_file.h"
@@ -35,6 +34,8 @@
 namespace {
 
 constexpr char kProjectFilter[] = "Qumara Project (*.qmj)\0*.qmj\0";
+// "Qumara Project Files" among the open filter's choices.
+constexpr int kProjectFilesChoice = 1;
 constexpr char kVideoPatterns[] =
     "*.264;*.3g2;*.3gp;*.3gpp;*.asf;*.asx;*.avi;*.bik;*.dat;*.dav;*.div;*.divx;*.dv;*.dvr-ms;*.evo;*.f4v;*.flc;"
     "*.flv;*.gif;*.k3g;*.kmv;*.m1v;*.m2p;*.m2t;*.m2ts;*.m2v;*.m4v;*.mjpeg;*.mkv;*.mod;*.moov;*.mov;*.mp4;*.mp4v;"
@@ -141,9 +142,9 @@ bool MainDialog::ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer& folder) 
 }
 
 bool MainDialog::ChooseReadPaths(const char* title, const char* filter, std::vector<std::string>& paths,
-                                 LFilePathBuffer& folder) {
+                                 LFilePathBuffer& folder, int filterIndex) {
   LFileBrowse::BrowseMultiplePaths chosen;
-  if (!LFileBrowse::BrowseMultipleReadFiles(this, chosen, title, folder, filter))
+  if (!LFileBrowse::BrowseMultipleReadFiles(this, chosen, title, folder, filter, nullptr, nullptr, &filterIndex))
     return false;
   LFilePathBuffer path;
   for (LFileBrowse::BrowseMultiplePaths::Iterator at(chosen); at.IsValid(); at.Next()) {
@@ -154,7 +155,7 @@ bool MainDialog::ChooseReadPaths(const char* title, const char* filter, std::vec
 }
 
 bool MainDialog::ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer& folder) {
-  return ChooseReadPaths("Open Files", GetOpenFilesFilter(), paths, folder);
+  return ChooseReadPaths("Open Project", GetOpenFilesFilter(), paths, folder, kProjectFilesChoice);
 }
 
 LProcessResult MainDialog::RunJob(const char* caption, QMMainDialogJob& job) {
@@ -240,6 +241,7 @@ bool MainDialog::CmSaveProject(bool saveAs) {
   } else {
     LFilePathBuffer folder, path = {};
     GetDefaultProjectFolder(folder);
+    snprintf(path, sizeof path, "%s.qmj", project.GetProjectName());
     if (!ChooseSavePath(path, folder))
       return false;
     target = path;
@@ -366,13 +368,13 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
 void MainDialog::CmLoadFile(const char* path) {
   std::vector<std::string> list;
   if (path == nullptr) {
+    // The projects' folder, where saves go too.
     LFilePathBuffer folder;
-    if (!LUserSettingGetString("Settings", "AddMediaFilesDefaultFolder", "", folder) || folder[0] == '\0')
-      LGetUserSpecialFolder(kLFolderMovies, folder);
+    GetDefaultProjectFolder(folder);
     std::vector<std::string> chosen;
     if (!ChooseOpenPaths(chosen, folder) || chosen.empty())
       return;
-    LUserSettingSetString("Settings", "AddMediaFilesDefaultFolder", folder);
+    LUserSettingSetString("Settings", "LastFolder", folder);
     // The last chosen comes first.
     list.assign(chosen.rbegin(), chosen.rend());
   } else {

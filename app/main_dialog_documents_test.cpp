@@ -11,7 +11,10 @@
 #include "ui/clip_preview.h"
 #include "ui/project_window.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -22,6 +25,7 @@
 #include "llib/gui/test_control_window.h"
 #include "llib/unix/user_special_folder.h"
 #include "llib/gui/application.h"
+#include "llib/sys/settings_store.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/standard_alert.h"
 #include "platform/ui/test_gui_application.h"
@@ -87,10 +91,13 @@ public:
     log.push_back(std::string("error ") + title + ": " + message);
   }
   bool ChooseSavePath(LFilePathBuffer& path, LFilePathBuffer&) override {
+    proposed = path;
     snprintf(path, sizeof path, "%s", savePath.c_str());
     return !savePath.empty();
   }
-  bool ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer&) override {
+  bool ChooseOpenPaths(std::vector<std::string>& paths, LFilePathBuffer& folder) override {
+    if (realPanels)
+      return MainDialog::ChooseOpenPaths(paths, folder);
     paths = openPaths;
     return true;
   }
@@ -137,7 +144,7 @@ public:
   }
 
   std::vector<std::string> log;
-  std::string savePath;
+  std::string savePath, proposed;
   std::vector<std::string> openPaths;
   std::string backupFolder;
   std::vector<std::string> backupFiles, backupNames;
@@ -145,6 +152,7 @@ public:
   bool withImport = false;
   bool blocked = false;
   bool realBoxes = false;
+  bool realPanels = false;
 };
 
 class MainDialogDocuments : public qmtest::ModalWindowTest {
@@ -167,6 +175,7 @@ TEST_F(MainDialogDocuments, SaveReopenAndTheCapitalExtensionAndTheBackupCopies) 
   TestDocuments w;
   w.savePath = dir.file("movie.QMJ");
   ASSERT_TRUE(w.CmSaveProject(false));  // never saved: the panel
+  EXPECT_EQ(w.proposed, "Untitled.qmj");
   EXPECT_TRUE(w.Logged("notice Qumara Video Editor: Invalid project file extension"));
   const std::string saved = dir.file("movie.qmj");
   ASSERT_TRUE(LFile::TestFileExists(saved.c_str()));
@@ -189,6 +198,7 @@ TEST_F(MainDialogDocuments, SaveReopenAndTheCapitalExtensionAndTheBackupCopies) 
   const std::string before = Read(saved);
   w.savePath = saved;
   ASSERT_TRUE(w.CmSaveProject(true));
+  EXPECT_EQ(w.proposed, "movie.qmj");
   ASSERT_TRUE(w.CmSaveProject(true));
   EXPECT_EQ(Read(dir.file("movie_backup.qmj")), before);
   EXPECT_TRUE(LFile::TestFileExists(dir.file("movie_backup (1).qmj").c_str()));
@@ -200,6 +210,32 @@ TEST_F(MainDialogDocuments, SaveReopenAndTheCapitalExtensionAndTheBackupCopies) 
   chooser.Command(1001, 0);
   EXPECT_STREQ(chooser.GetData().GetProject()->GetProjectName(), "other");
   EXPECT_FALSE(chooser.Logged("import"));
+}
+
+TEST_F(MainDialogDocuments, TheOpenProjectPanelHasItsOwnTitleFolderAndChoiceOfFiles) {
+  // The projects' folder, where saves go, not the media's.
+  qmtest::TempDir projects, media;
+  LUserSettingSetString("Settings", "LastFolder", projects.path().c_str());
+  LUserSettingSetString("Settings", "AddMediaFilesDefaultFolder", media.path().c_str());
+  TestDocuments w;
+  w.realPanels = true;
+  QString title, folder, filter;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] {
+      panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      return panel != nullptr && panel->isVisible();
+    }, 10000));
+    title = panel->windowTitle();
+    folder = panel->directory().absolutePath();
+    filter = panel->selectedNameFilter();
+    panel->grab().save(QString::fromStdString(qmtest::ArtifactsFolder() + "/open_project_panel.png"));
+    panel->reject();
+  });
+  w.Command(1001, 0);
+  EXPECT_EQ(title, "Open Project");
+  EXPECT_EQ(folder.toStdString(), projects.path());
+  EXPECT_EQ(filter, "Qumara Project Files (*.qmj)");
 }
 
 TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheClose) {

@@ -402,7 +402,7 @@ const LKeyToCommandMap arMainDialogKeyMap[kMainKeyMapCount] = {
     {0x30052U, 1011},  // Ctrl+Shift+R
     {0x1005AU, 1100},  // Ctrl+Z
     {0x3005AU, 1101},  // Ctrl+Shift+Z
-    {0x3005AU, 1101},  // Ctrl+Shift+Z
+    {0x10059U, 1101},  // Ctrl+Y
     {0x10058U, 1102},  // Ctrl+X
     {0x10043U, 1103},  // Ctrl+C
     {0x10056U, 1104},  // Ctrl+V

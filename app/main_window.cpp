@@ -14,6 +14,7 @@
 #include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
 #include "llib/sys/system_version.h"
+#include "llib/sys/tracking_parameters.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
 #include "llib/unix/command_usage_counts.h"
@@ -34,7 +35,8 @@ constexpr uint32_t kFeedbackCommand = 3337;
 constexpr uint32_t kNewsletterCommand = 3340;
 
 // The Help menu's web pages: '+' pages of the product's site (LOpenOrvaneWebPage), '/' paths
-// on the maker's site, or whole addresses of the maker's pages elsewhere.
+// on the maker's site told the product and edition, or whole addresses of the maker's pages
+// elsewhere.
 struct HelpWebPage {
   uint32_t command;
   const char* page;
@@ -42,7 +44,7 @@ struct HelpWebPage {
 constexpr HelpWebPage kHelpWebPages[] = {
     {3333, "+qumara/index"},
     {3336, "+qumara/support"},
-    {3338, "/software/bug.html?software=Qumara&version=4.21MAC"},
+    {3338, "/software/bug.html"},
     {3339, "+index"},
     {9030, "https://www.facebook.com/orvanesoftware"},
     {9031, "https://twitter.com/orvanesoftware"},
@@ -56,7 +58,8 @@ bool OpenHelpWebPage(uint32_t command) {
   for (const HelpWebPage& entry : kHelpWebPages) {
     if (entry.command != command) continue;
     if (entry.page[0] == '+') LOpenOrvaneWebPage(entry.page);
-    else if (entry.page[0] == '/') LCFURL::GotoURL((std::string(kLMakerSite) + entry.page).c_str());
+    else if (entry.page[0] == '/')
+      LCFURL::GotoURL((std::string(kLMakerSite) + entry.page + "?" + LTrackingProductQuery()).c_str());
     else LCFURL::GotoURL(entry.page);
     return true;
   }

@@ -188,6 +188,8 @@ TEST_F(MainWindowMenusTest, AKeyRunsTheFirstCommandOfTheKeyMapThatHasIt) {
       {Qt::Key_U, Qt::ControlModifier, 1006},
       {Qt::Key_B, Qt::ControlModifier, 1005},
       {Qt::Key_V, Qt::AltModifier, 2001},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 1101},
+      {Qt::Key_Y, Qt::ControlModifier, 1101},
       {Qt::Key_Backspace, Qt::ControlModifier, 1109},
       {Qt::Key_Comma, Qt::ControlModifier | Qt::ShiftModifier, 1224},
       {Qt::Key_Q, Qt::ControlModifier, static_cast<int>(FourCharCode("quit"))},

@@ -13,6 +13,7 @@
 #include "llib/unix/resources_folder.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/timer_handler.h"
+#include "llib/sys/product_version.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/termination_signals.h"
 #include "testsupport/recording_opener.h"
@@ -260,11 +261,12 @@ TEST_F(MainWindowTest, HelpWebItemsOpenTheirPagesAndTheLookItemsReachTheWindow) 
   TestMainWindow window;
   struct Case {
     uint32_t command;
-    const char* address;
+    std::string address;
   } cases[] = {
       {3333, "https://qumara.orvanelabs.com/qumara/index.html"},
       {3336, "https://qumara.orvanelabs.com/qumara/support.html"},
-      {3338, "https://www.orvanelabs.com/software/bug.html?software=Qumara&version=4.21MAC"},
+      {3338, std::string("https://www.orvanelabs.com/software/bug.html?software=Qumara&version=") +
+                 QMProductVersionNumber() + "LINUX"},
       {3339, "https://qumara.orvanelabs.com/index.html"},
       {9030, "https://www.facebook.com/orvanesoftware"},
       {9033, "https://play.google.com/store/apps/details?id=com.orvane.qumara"},

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kSoftwareQuery = "software=Qumara&version=4.21MAC";
 constexpr int kRateAfterRuns = 11;
 
 std::string Encoded(const std::string& text) {
@@ -47,13 +46,13 @@ LMainWindowUtilBase::LMainWindowUtilBase() {
 }
 
 bool LMainWindowUtilBase::CmHelpSendFeedback(const char* text) {
-  std::string url = MakerPage("suggestions/index") + "?" + kSoftwareQuery;
+  std::string url = MakerPage("suggestions/index") + "?" + LTrackingProductQuery();
   if (text != nullptr && *text != '\0') url += "&suggestion=" + Encoded(text);
   return Open(url);
 }
 
 bool LMainWindowUtilBase::CmHelpNewsletterSignup() {
-  std::string url = MakerPage("software/newsletter") + "?" + kSoftwareQuery;
+  std::string url = MakerPage("software/newsletter") + "?" + LTrackingProductQuery();
   std::string sender = GetDefaultSenderAddress();
   if (!sender.empty()) url += "&email=" + Encoded(sender);
   return Open(url);
@@ -68,7 +67,8 @@ void LMainWindowUtilBase::FirstExitAfterInstallCheck() {
   LTrackingParametersAppendUsage(writer);
   std::string query = buffer;
   if (!query.empty() && query[0] == '&') query[0] = '?';
-  Open(MakerPage("software/thanks") + query);
+  // Nobody asked for it: without a browser it goes unsaid.
+  LCFURL::GotoURL((MakerPage("software/thanks") + query).c_str(), false);
 }
 
 int LMainWindowUtilBase::AskRateIt(WindowRef window) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "llib/sys/product_version.h"
 #include "llib/sys/user_setting_values.h"
 #include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
@@ -14,6 +15,9 @@
 namespace {
 
 using qmtest::RecordingOpener;
+
+// The product and its edition, as the maker's pages are told them.
+const std::string kVersion = std::string("version=") + QMProductVersionNumber() + "LINUX";
 
 // "scheme host path" and the query's fields, as Python's urllib.parse reads the address.
 std::vector<std::string> Parsed(const std::string& address) {
@@ -35,9 +39,9 @@ TEST(MainWindowUtilBase, FeedbackOpensTheSuggestionsPageWithTheTextEncoded) {
     std::vector<std::string> expected;
   } cases[] = {
       {"",
-       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", "version=4.21MAC"}},
+       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", kVersion}},
       {"a&b=c d?é",
-       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", "version=4.21MAC",
+       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", kVersion,
         "suggestion=a&b=c d?é"}},
   };
   for (const Case& c : cases) {

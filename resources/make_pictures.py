@@ -11,8 +11,8 @@ panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the t
 arrows and buttons), png/504.png to png/513.png (the track headers' buttons), png/613.png to
 png/616.png with cur/613.cur to cur/616.cur (the track view's edge cursors and their hot
 spots), and icns/302.icns (a
-small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which progress
-windows and alerts show). Everything is drawn here from simple shapes.
+small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which the About
+box, progress windows and alerts show). Everything is drawn here from simple shapes.
 
 And png/372.png, the mark of an empty preview pane.
 

@@ -26,19 +26,14 @@ bool AllFit(LWindow* window, const std::vector<std::string>& paths) {
   return !paths.empty();
 }
 
-std::vector<std::string> Types(const char* filter) {
-  LStringListTemplate<char> list;
-  ParseFileTypes(list, filter);
-  std::vector<std::string> types;
-  for (uint32_t i = 0; i < list.GetCount(); ++i) types.push_back(list[i]);
-  return types;
-}
-
-ui::FilePanelOptions Options(ui::FilePanelKind kind, const char* title, const char* folder) {
+ui::FilePanelOptions Options(ui::FilePanelKind kind, const char* title, const char* folder,
+                             const char* filter = nullptr, const int* filterIndex = nullptr) {
   ui::FilePanelOptions options;
   options.kind = kind;
   options.title = title != nullptr ? title : "";
   options.folder = folder != nullptr ? folder : "";
+  options.filters = ParseFileFilters(filter);
+  if (filterIndex != nullptr && *filterIndex > 0) options.selectedFilter = size_t(*filterIndex);
   return options;
 }
 
@@ -72,9 +67,9 @@ bool LFileBrowse::BrowseFolder(LWindow* window, LFilePathBuffer& path, const cha
 }
 
 bool LFileBrowse::BrowseReadFilePath(LWindow* window, LFilePathBuffer& result, const char* title,
-                                     LFilePathBuffer& folder, const char* filter, const char*, const char*, int*) {
-  ui::FilePanelOptions options = Options(ui::FilePanelKind::kOpenFile, title, folder);
-  options.types = Types(filter);
+                                     LFilePathBuffer& folder, const char* filter, const char*, const char*,
+                                     int* filterIndex) {
+  ui::FilePanelOptions options = Options(ui::FilePanelKind::kOpenFile, title, folder, filter, filterIndex);
   std::vector<std::string> chosen;
   if (!Run(window, options, chosen)) return false;
   Copy(result, chosen.front());
@@ -85,9 +80,8 @@ bool LFileBrowse::BrowseReadFilePath(LWindow* window, LFilePathBuffer& result, c
 
 bool LFileBrowse::BrowseMultipleReadFiles(LWindow* window, BrowseMultiplePaths& paths, const char* title,
                                           LFilePathBuffer& folder, const char* filter, const char*, const char*,
-                                          int*) {
-  ui::FilePanelOptions options = Options(ui::FilePanelKind::kOpenFiles, title, folder);
-  options.types = Types(filter);
+                                          int* filterIndex) {
+  ui::FilePanelOptions options = Options(ui::FilePanelKind::kOpenFiles, title, folder, filter, filterIndex);
   std::vector<std::string> chosen;
   if (!Run(window, options, chosen)) return false;
   paths.paths_ = chosen;
@@ -99,9 +93,9 @@ bool LFileBrowse::BrowseMultipleReadFiles(LWindow* window, BrowseMultiplePaths& 
 bool LFileBrowse::BrowseSaveFilePathOverwrite(LWindow* window, LFilePathBuffer& result, const char* title,
                                               LFilePathBuffer& folder, const char* filter,
                                               const char* defaultExtension, int&) {
-  ui::FilePanelOptions options = Options(ui::FilePanelKind::kSave, title, folder);
-  if (defaultExtension != nullptr && *defaultExtension != 0) options.types.push_back(defaultExtension);
-  for (const std::string& type : Types(filter)) options.types.push_back(type);
+  ui::FilePanelOptions options = Options(ui::FilePanelKind::kSave, title, folder, filter);
+  options.fileName = result;
+  options.defaultType = defaultExtension != nullptr ? defaultExtension : "";
   options.allowsOtherTypes = false;
   std::vector<std::string> chosen;
   if (!Run(window, options, chosen)) return false;

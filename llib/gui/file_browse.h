@@ -1,8 +1,8 @@
 // The program's file choice panels: pick a folder, a file to open, several files, or where
-// to save. Each starts in a remembered folder (the Desktop for none), limits the choice to
-// the extensions of a filter list (file_types.h), and on OK gives the path, moves the
-// remembered folder there and registers the path with the bookmark store. Cancel, and a
-// chosen path too long for a path buffer (refused with a message), change nothing.
+// to save. Each starts in a remembered folder (the Desktop for none), offers the named
+// choices of a filter list (file_types.h), and on OK gives the path, moves the remembered
+// folder there and registers the path with the bookmark store. Cancel, and a chosen path too
+// long for a path buffer (refused with a message), change nothing.
 #pragma once
 
 #include <string>
@@ -46,14 +46,15 @@ public:
   static bool BrowseFolder(LWindow* window, LFilePathBuffer& path, const char* title, const char* unused) {
     return BrowseFolder(window, path, title, LBrowseFolderFlags{}, unused);
   }
+  // filterIndex: the filter's choice shown first, from 0 (the first when none).
   static bool BrowseReadFilePath(LWindow* window, LFilePathBuffer& result, const char* title, LFilePathBuffer& folder,
                                  const char* filter, const char* unused1 = nullptr, const char* unused2 = nullptr,
-                                 int* unused3 = nullptr);
+                                 int* filterIndex = nullptr);
   static bool BrowseMultipleReadFiles(LWindow* window, BrowseMultiplePaths& paths, const char* title,
                                       LFilePathBuffer& folder, const char* filter, const char* unused1 = nullptr,
-                                      const char* unused2 = nullptr, int* unused3 = nullptr);
-  // Only the default extension and the filter's are allowed; false when the chosen folder
-  // does not exist.
+                                      const char* unused2 = nullptr, int* filterIndex = nullptr);
+  // The panel proposes the name that result holds (none when empty). Only the default
+  // extension and the filter's are allowed; false when the chosen folder does not exist.
   static bool BrowseSaveFilePathOverwrite(LWindow* window, LFilePathBuffer& result, const char* title,
                                           LFilePathBuffer& folder, const char* filter, const char* defaultExtension,
                                           int& unused);

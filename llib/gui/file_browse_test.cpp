@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +32,8 @@ namespace ui = platform::ui;
 struct WhileUp {
   QString directory;
   QStringList nameFilters;
+  QString selectedFilter;
+  QStringList selected;
   bool quitBlocked = false;
   bool menusOff = false;
 };
@@ -41,6 +47,8 @@ void WhenPanelShows(WhileUp& seen, std::function<void(QFileDialog&)> act) {
     }, 10000));
     seen.directory = panel->directory().absolutePath();
     seen.nameFilters = panel->nameFilters();
+    seen.selectedFilter = panel->selectedNameFilter();
+    seen.selected = panel->selectedFiles();
     seen.quitBlocked = LApplication::iDontQuitCounter > 0;
     seen.menusOff = LMainMenu::AreMenusDisabled();
     act(*panel);
@@ -83,32 +91,63 @@ TEST_F(FileBrowseTest, AFolderPanelWithoutAPathOpensOnTheDesktopAndHoldsTheProgr
   EXPECT_EQ(std::string(path), home_.file("Clips"));
 }
 
-TEST_F(FileBrowseTest, OpenPanelsTakeTheFiltersTypesAndAStarAllowsEveryType) {
+TEST_F(FileBrowseTest, OpenPanelsNameEachChoiceOfTheFilterAndShowTheOneAskedFor) {
   struct Case {
     std::string filter;
+    int choice;
     QStringList nameFilters;
     const char* file;
   };
   using namespace std::string_literals;
-  for (const Case& c : {Case{"Video\0*.mp4;*.mov\0\0"s, {"*.mp4 *.mov"}, "a.mp4"},
-                        Case{"Any\0*\0\0"s, {}, "b.weird"},
-                        Case{"All Files (*.*)\0*.*\0\0"s, {}, "b.weird"}}) {
+  for (const Case& c : {Case{"Video\0*.mp4;*.mov\0\0"s, 0, {"Video (*.mp4 *.mov)"}, "a.mp4"},
+                        Case{"Any\0*\0\0"s, 0, {"Any (*)"}, "b.weird"},
+                        Case{"Video\0*.mp4\0All Files (*.*)\0*.*\0\0"s, 1, {"Video (*.mp4)", "All Files (*)"},
+                             "b.weird"}}) {
     SCOPED_TRACE(c.file);
     LFilePathBuffer result = "";
     LFilePathBuffer folder;
     std::strcpy(folder, home_.file("Clips").c_str());
     WhileUp seen;
     WhenPanelShows(seen, [&](QFileDialog& panel) { Choose(panel, home_.file(std::string("Clips/") + c.file)); });
-    ASSERT_TRUE(LFileBrowse::BrowseReadFilePath(nullptr, result, "Open", folder, c.filter.c_str()));
+    int choice = c.choice;
+    ASSERT_TRUE(LFileBrowse::BrowseReadFilePath(nullptr, result, "Open", folder, c.filter.c_str(), nullptr, nullptr,
+                                                &choice));
     EXPECT_EQ(seen.directory.toStdString(), home_.file("Clips"));
-    if (c.nameFilters.isEmpty()) {
-      for (const QString& f : seen.nameFilters) EXPECT_FALSE(f.contains("*.")) << f.toStdString();
-    } else {
-      EXPECT_EQ(seen.nameFilters, c.nameFilters);
-    }
+    EXPECT_EQ(seen.nameFilters, c.nameFilters);
+    EXPECT_EQ(seen.selectedFilter, c.nameFilters.at(c.choice));
     EXPECT_EQ(std::string(result), home_.file(std::string("Clips/") + c.file));
     EXPECT_EQ(std::string(folder).rfind(home_.file("Clips"), 0), 0u);
   }
+}
+
+TEST_F(FileBrowseTest, TheListShowsWholeSizesTypesAndDates) {
+  // Sizes and dates of many characters.
+  ASSERT_EQ(truncate(home_.file("Clips/a.mp4").c_str(), 12345678), 0);
+  LFilePathBuffer folder;
+  std::strcpy(folder, home_.file("Clips").c_str());
+  WhileUp seen;
+  std::vector<std::string> cut;
+  int width = 0;
+  WhenPanelShows(seen, [&](QFileDialog& panel) {
+    auto* list = panel.findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return list->model()->rowCount(list->rootIndex()) >= 2; }, 10000));
+    ui::test::RunPendingEvents();
+    width = panel.width();
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+      for (int column = 1; column < list->header()->count(); ++column) {
+        const QString text = list->model()->index(row, column, list->rootIndex()).data().toString();
+        if (metrics.horizontalAdvance(text) > list->columnWidth(column)) cut.push_back(text.toStdString());
+      }
+    }
+    panel.grab().save(QString::fromStdString(qmtest::ArtifactsFolder() + "/file_panel_columns.png"));
+    panel.reject();
+  });
+  LFileBrowse::BrowseMultiplePaths paths;
+  EXPECT_FALSE(LFileBrowse::BrowseMultipleReadFiles(nullptr, paths, "Open", folder, nullptr));
+  EXPECT_TRUE(cut.empty()) << "cut: " << testing::PrintToString(cut);
+  EXPECT_GE(width, 700);
 }
 
 TEST_F(FileBrowseTest, TheSavePanelRefusesAnotherExtensionAndGivesTheDefaultOne) {
@@ -135,8 +174,12 @@ TEST_F(FileBrowseTest, TheSavePanelRefusesAnotherExtensionAndGivesTheDefaultOne)
     Choose(panel, home_.file("Clips/project"));
   });
   int unused = 0;
+  std::strcpy(result, "My Film.qmj");
   ASSERT_TRUE(LFileBrowse::BrowseSaveFilePathOverwrite(nullptr, result, "Save", folder,
-                                                       "Projects\0*.qmj;*.qmjx\0\0", "qmj", unused));
+                                                       "Projects (*.qmj)\0*.qmj;*.qmjx\0\0", "qmj", unused));
+  // The proposed name, and the default extension once among the filter's.
+  EXPECT_EQ(seen.selected, QStringList{QString::fromStdString(home_.file("Clips/My Film.qmj"))});
+  EXPECT_EQ(seen.nameFilters, QStringList{"Projects (*.qmj *.qmjx)"});
   EXPECT_TRUE(stayedOpen);
   EXPECT_TRUE(said.join("\n").contains("\u201c.qmj\u201d, \u201c.qmjx\u201d")) << said.join("\n").toStdString();
   EXPECT_TRUE(said.join("\n").contains("project.txt")) << said.join("\n").toStdString();

@@ -4,18 +4,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/text_writers.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/unix/command_line_process.h"
 #include "llib/unix/file.h"
-#include "llib/unix/process_interface_void.h"
+#include "platform/main_queue/main_queue.h"
 
 namespace {
+
+// The opener fails within this when no program takes the address; a failure after it is a
+// browser that it ran ending badly, long after the page was shown.
+constexpr auto kOpenerAnswer = std::chrono::seconds(20);
+
+std::atomic<LCFURL::NotOpenedHandler> notOpened{nullptr};
+
+void ReportNotOpened(const char* address) {
+  LCFURL::NotOpenedHandler handler = notOpened.load();
+  if (handler == nullptr) return;
+  platform::main_queue::PostToMainThread(&notOpened,
+                                         [handler, wanted = std::string(address)] { handler(wanted.c_str()); });
+}
 
 bool IsSchemeCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
@@ -169,13 +186,22 @@ void LCFURL::GetString(char* buffer, size_t size) const {
   utf8strlcpy(buffer, path.GetString(), size);
 }
 
-bool LCFURL::GotoURL(const char* address) {
+void LCFURL::SetNotOpenedHandler(NotOpenedHandler handler) { notOpened.store(handler); }
+
+bool LCFURL::GotoURL(const char* address, bool tellWhenNotOpened) {
   if (!IsValidAddress(address) || !MayBeOpened(address)) return false;
   LStringLongTemplate<char> opener;
-  if (!FindProgram("xdg-open", opener)) return false;
+  if (!FindProgram("xdg-open", opener)) {
+    if (tellWhenNotOpened) ReportNotOpened(address);
+    return false;
+  }
   const char* argv[] = {opener.GetString(), address, nullptr};
   // No wait: the opener may run as long as the browser it starts.
-  LProcessInterfaceVoid runner;
-  int exitCode;
-  return ProcessRunCommandLineProcessWithExitCode(runner, argv, 0, exitCode) == kLProcessCompleted;
+  const auto started = std::chrono::steady_clock::now();
+  auto ended = [wanted = std::string(address), started, tellWhenNotOpened](LProcessResult result, int status) {
+    if (tellWhenNotOpened && (result != kLProcessCompleted || status != 0) &&
+        std::chrono::steady_clock::now() - started < kOpenerAnswer)
+      ReportNotOpened(wanted.c_str());
+  };
+  return ProcessStartCommandLineProcess(argv, std::move(ended));
 }

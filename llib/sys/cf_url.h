@@ -33,7 +33,12 @@ public:
   // and mailto addresses are handed over, and file addresses of pages inside
   // the program's help folder; false for any other, for what is no valid URL,
   // or when there is no opener to start.
-  static bool GotoURL(const char* address);
+  static bool GotoURL(const char* address, bool tellWhenNotOpened = true);
+  // Runs on the main thread, after GotoURL has returned, with an address that it handed
+  // over when there was no opener or the opener said that nothing could open it; not for
+  // the pages that nobody asked for (tellWhenNotOpened false).
+  using NotOpenedHandler = void (*)(const char* address);
+  static void SetNotOpenedHandler(NotOpenedHandler handler);
 
 private:
   LStringLongTemplate<char> url_;

@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "llib/unix/thread_run_on_main_thread.h"
+#include "platform/main_queue/test_main_loop.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -244,6 +248,39 @@ TEST(CFURL, GotoURLFailsWhenNoOpenerCanBeStarted) {
   setenv("PATH", empty.path().c_str(), 1);
   EXPECT_FALSE(LCFURL::GotoURL("https://example.org/"));
   setenv("PATH", old.c_str(), 1);
+}
+
+std::vector<std::string> notOpened;
+void RecordNotOpened(const char* address) {
+  EXPECT_TRUE(LIsMainThread());
+  notOpened.push_back(address);
+}
+
+TEST_F(FakeOpener, TheMainThreadHearsOfAnAddressThatNothingCouldOpen) {
+  TestMainLoop loop;
+  notOpened.clear();
+  LCFURL::SetNotOpenedHandler(RecordNotOpened);
+  // As xdg-open answers: 0 when it handed the address over, 3 when no program takes it.
+  const std::string log = dir_.file("log");
+  ASSERT_TRUE(qmtest::WriteFile(dir_.file("xdg-open"),
+                                "#!/bin/sh\necho \"$1\" >> '" + log + "'\ncase \"$1\" in *fails) exit 3;; esac\n"));
+  ASSERT_TRUE(LCFURL::GotoURL("https://example.org/opens"));
+  for (int i = 0; i < 3000 && qmtest::ReadFile(log).find("opens") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A page that nobody asked for fails without a word.
+  ASSERT_TRUE(LCFURL::GotoURL("https://example.org/quietly-fails", false));
+  ASSERT_TRUE(LCFURL::GotoURL("https://example.org/fails"));
+  EXPECT_TRUE(loop.RunUntil([] { return !notOpened.empty(); }));
+  qmtest::TempDir empty;
+  setenv("PATH", empty.path().c_str(), 1);
+  EXPECT_FALSE(LCFURL::GotoURL("https://example.org/no-opener"));
+  EXPECT_FALSE(LCFURL::GotoURL("https://example.org/quietly-no-opener", false));
+  // What is no address to hand over is refused without a word.
+  EXPECT_FALSE(LCFURL::GotoURL("ftp://example.org/"));
+  EXPECT_TRUE(loop.RunUntil([] { return notOpened.size() >= 2; }));
+  loop.RunPending();
+  LCFURL::SetNotOpenedHandler(nullptr);
+  EXPECT_EQ(notOpened, (std::vector<std::string>{"https://example.org/fails", "https://example.org/no-opener"}));
 }
 
 }  // namespace

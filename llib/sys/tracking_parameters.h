@@ -7,10 +7,17 @@
 
 inline constexpr const char* kLTrackingStoreId = "qumara-linux";
 
-// "?software=Qumara&appname=Qumara%20Video%20Editor&version=<version>MAC&base=qumara
-// &domain=orvanelabs&appstoreid=...&store=macappstore&macappstore=true&plus=Professional
-// &pclass=free", then "&ref=" and "&svar=" when those settings are set, and "&instby="
-// with the installation source ("dl" unless set); the stored texts URL-encoded.
+// The edition the pages are told of, after the version number.
+inline constexpr const char* kLTrackingEdition = "LINUX";
+
+// "software=Qumara&version=<version>LINUX": the product and edition for the maker's
+// suggestion, newsletter and bug pages.
+const char* LTrackingProductQuery();
+
+// "?software=Qumara&appname=Qumara%20Video%20Editor&version=<version>LINUX&base=qumara
+// &domain=orvanelabs&appstoreid=...&store=download&plus=Professional&pclass=free", then
+// "&ref=" and "&svar=" when those settings are set, and "&instby=" with the installation
+// source ("dl" unless set); the stored texts URL-encoded.
 void LTrackingParametersAppendCommon(LFixedLengthStringWriterTemplate<char>& writer);
 // The usage part that the maker's pages once received (command counts, a counter, a
 // choice): nothing is appended, so that no counter leaves this computer.

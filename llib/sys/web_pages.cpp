@@ -36,7 +36,7 @@ bool LHelpGetLocalHelpPageFilePath(LStringLongTemplate<char>& path, const char* 
 void LHelpGetOnlineHelpPageURL(LStringLongTemplate<char>& url, const char* page, bool beta) {
   std::vector<char> buffer(kLHelpAddressMaximum + 1);
   LFixedLengthStringWriterTemplate<char> writer(buffer.data(), kLHelpAddressMaximum);
-  tplwprintf(writer, "%s/help/en/%s/mac%s/%s.html", kLHelpSite, "qumara", beta ? "/beta" : "", page ? page : "");
+  tplwprintf(writer, "%s/help/en/%s/linux%s/%s.html", kLHelpSite, "qumara", beta ? "/beta" : "", page ? page : "");
   if (!beta) LTrackingParametersAppendCommon(writer);
   writer.Terminate();
   url = buffer.data();

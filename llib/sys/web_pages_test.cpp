@@ -48,15 +48,14 @@ TEST(WebPages, OnlineHelpCarriesTheProductsIdentityButNoUsageCounter) {
   std::vector<std::string> expected = {
       "https",
       "help.orvanelabs.com",
-      "/help/en/qumara/mac/export.html",
+      "/help/en/qumara/linux/export.html",
       "software=Qumara",
       "appname=Qumara Video Editor",
       "version=",
       "base=qumara",
       "domain=orvanelabs",
       std::string("appstoreid=") + kLTrackingStoreId,
-      "store=macappstore",
-      "macappstore=true",
+      "store=download",
       "plus=Professional",
       "pclass=free",
       "ref=news & more",
@@ -64,16 +63,16 @@ TEST(WebPages, OnlineHelpCarriesTheProductsIdentityButNoUsageCounter) {
       "instby=dl",
   };
   std::vector<std::string> parsed = Parsed(url.GetString());
-  // The version number, whatever it is now, followed by "MAC".
+  // The version number, whatever it is now, followed by the edition.
   ASSERT_EQ(parsed.size(), expected.size()) << url.GetString();
   EXPECT_EQ(parsed[5].rfind("version=", 0), 0u);
-  EXPECT_GT(parsed[5].size(), std::string("version=MAC").size());
-  EXPECT_EQ(parsed[5].substr(parsed[5].size() - 3), "MAC");
+  EXPECT_GT(parsed[5].size(), std::string("version=LINUX").size());
+  EXPECT_EQ(parsed[5].substr(parsed[5].size() - 5), "LINUX");
   parsed[5] = "version=";
   EXPECT_EQ(parsed, expected) << url.GetString();
 
   LHelpGetOnlineHelpPageURL(url, "export", true);
-  EXPECT_STREQ(url.GetString(), "https://help.orvanelabs.com/help/en/qumara/mac/beta/export.html");
+  EXPECT_STREQ(url.GetString(), "https://help.orvanelabs.com/help/en/qumara/linux/beta/export.html");
   LHelpGetOnlineHelpPageURL(url, std::string(3000, 'x').c_str(), false);
   EXPECT_EQ(url.GetLength(), kLHelpAddressMaximum);
 

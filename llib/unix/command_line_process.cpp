@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "llib/unix/process_interface_void.h"
 #include "llib/unix/signal_object.h"
 
 extern char** environ;
@@ -100,6 +101,7 @@ struct ProcessRunData {
   ProcessRunData(const char* const* argv, bool collect) : arguments(argv), collectOutput(collect) {}
   ArgumentVector arguments;
   bool collectOutput;
+  std::function<void(LProcessResult, int)> ended;
   std::vector<char> output;
   LSignalObject done;
   LSignalObject release;
@@ -160,6 +162,7 @@ void* CommandThread(void* data) {
     run->result.store(AwaitChild(pid, exitCode));
     run->exitCode.store(exitCode);
   }
+  if (run->ended) run->ended(run->result.load(), run->exitCode.load());
   run->done.Set();
   run->release.WaitEvent(kLWaitForever);
   run->release.Reset();  // reads what the caller wrote, so the close below follows its write
@@ -172,9 +175,11 @@ void* CommandThread(void* data) {
 namespace {
 
 LProcessResult RunOnCommandThread(LProcessInterface& runner, const char* const* argv, unsigned ms, int& exitCode,
-                                  LStringLongTemplate<char>* output) {
+                                  LStringLongTemplate<char>* output,
+                                  std::function<void(LProcessResult, int)> ended = nullptr) {
   exitCode = -1;
   auto* run = new ProcessRunData(argv, output != nullptr);
+  run->ended = std::move(ended);
   pthread_t thread;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -214,6 +219,12 @@ LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runne
 LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
                                                       unsigned ms, int& exitCode, LStringLongTemplate<char>& output) {
   return RunOnCommandThread(runner, argv, ms, exitCode, &output);
+}
+
+bool ProcessStartCommandLineProcess(const char* const* argv, std::function<void(LProcessResult, int)> ended) {
+  LProcessInterfaceVoid runner;
+  int exitCode;
+  return RunOnCommandThread(runner, argv, 0, exitCode, nullptr, std::move(ended)) == kLProcessCompleted;
 }
 
 bool RunCommandLineProcess(const char* const* argv) {

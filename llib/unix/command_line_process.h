@@ -3,6 +3,8 @@
 // input is empty and it inherits no descriptor of ours but standard output and error.
 #pragma once
 
+#include <functional>
+
 #include "llib/gen/process_interface.h"
 #include "llib/gen/string_long.h"
 
@@ -19,6 +21,11 @@ LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runne
 // byte ends the text) into output when the program ran to its end.
 LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
                                                       unsigned ms, int& exitCode, LStringLongTemplate<char>& output);
+
+// Starts the program and does not wait for it. Once it has ended, or could not be started,
+// ended runs on another thread with 0 and its exit status (-1 when killed by a signal), or
+// with 2. False when no thread could be made to run it (ended does not run then).
+bool ProcessStartCommandLineProcess(const char* const* argv, std::function<void(LProcessResult, int)> ended);
 
 // Runs the program and waits for it; true when it exited normally with status 0.
 bool RunCommandLineProcess(const char* const* argv);

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <future>
 #include <string>
+#include <utility>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,18 @@
 #include "testsupport/test_support.h"
 
 namespace {
+
+// What a started program's end reports, on the thread that saw it end.
+std::pair<LProcessResult, int> StartAndHearTheEnd(const char* const* argv) {
+  std::promise<std::pair<LProcessResult, int>> end;
+  std::future<std::pair<LProcessResult, int>> heard = end.get_future();
+  if (!ProcessStartCommandLineProcess(argv, [&end](LProcessResult result, int exitCode) {
+        end.set_value({result, exitCode});
+      }))
+    return {kLProcessFailed, 99};
+  return heard.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? heard.get()
+                                                                               : std::make_pair(kLProcessFailed, 98);
+}
 
 struct ExitCase {
   const char* script;
@@ -38,6 +52,7 @@ TEST(CommandLineProcess, ReportsTheExitStatusOrAKill) {
     EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, argv, kLWaitForever, exitCode), c.result);
     EXPECT_EQ(exitCode, c.exitCode);
     EXPECT_EQ(RunCommandLineProcess(argv), c.exitCode == 0);
+    EXPECT_EQ(StartAndHearTheEnd(argv), std::make_pair(c.result, c.exitCode));
   }
 }
 
@@ -50,6 +65,7 @@ TEST(CommandLineProcess, AProgramThatCannotStartFails) {
   EXPECT_EQ(exitCode, -1);
   EXPECT_EQ(ProcessRunCommandLineProcessWithExitCode(runner, empty, kLWaitForever, exitCode), kLProcessFailed);
   EXPECT_FALSE(RunCommandLineProcess(missing));
+  EXPECT_EQ(StartAndHearTheEnd(missing), std::make_pair(kLProcessFailed, -1));
 }
 
 TEST(CommandLineProcess, OutsideTextReachesTheChildAsOneLiteralArgument) {

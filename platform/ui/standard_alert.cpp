@@ -1,6 +1,7 @@
 #include "platform/ui/standard_alert.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QStyle>
 
@@ -42,7 +43,11 @@ int TextHeight(int themeFont, const std::string& text) {
   int width = 0, height = 0;
   if (!MeasureThemeText(themeFont, text, kTextWidth, &width, &height))
     return 17;
-  return height;
+  // The label breaks and spaces its lines as Qt does, which takes more room for many lines.
+  const QFontMetrics metrics(ThemeFontOf(themeFont));
+  const QRect label =
+      metrics.boundingRect(QRect(0, 0, kTextWidth, 100000), Qt::TextWordWrap, QString::fromStdString(text));
+  return std::max(height, label.height());
 }
 
 int ButtonWidth(const std::string& text) {
