@@ -31,6 +31,14 @@ LProcessResult Process(LProcessInterface& process, QMProjectFileRead& data) {
     process.SetError("The file format is not supported.");
     return kLProcessFailed;
   }
+  // A file that does not start as a project file is refused before its body is read: a
+  // huge one would otherwise be held whole in memory only to be refused.
+  static constexpr char kHeader[] = "version=";
+  char head[sizeof kHeader - 1];
+  if (in._ReadAt(0, head, sizeof head) != sizeof head || std::memcmp(head, kHeader, sizeof head) != 0) {
+    process.SetError("The file provided is not a valid Qumara project file.");
+    return kLProcessFailed;
+  }
   data.text.GrowToSize(uint32_t(size) + 1);
   char* buffer = data.text.GetBuffer();
   LProcessResult read = LProcessFileRead(process, in, buffer, size_t(size));

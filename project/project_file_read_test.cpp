@@ -144,6 +144,22 @@ TEST_F(ProjectFileRead, RefusesWhatIsNoProjectOfThisProgramWithItsMessage) {
   }
 }
 
+TEST_F(ProjectFileRead, AFileThatDoesNotStartAsAProjectIsRefusedUnread) {
+  std::string sparse = dir.file("zeros.qmj");
+  int fd = open(sparse.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t(64) << 20), 0);
+  close(fd);
+  for (const std::string& path : {sparse, Write("late.qmj", std::string(20000, '\n') + Signed(kBody))}) {
+    QMProjectFileRead data(path.c_str());
+    qmtest::RecordingProcess process;
+    EXPECT_EQ(Process(process, data), kLProcessFailed) << path;
+    EXPECT_EQ(process.error, "The file provided is not a valid Qumara project file.") << path;
+    EXPECT_TRUE(process.progress.empty()) << path << " was read";
+    EXPECT_TRUE(data.text.IsEmpty()) << path;
+  }
+}
+
 TEST_F(ProjectFileRead, ReadsTheWholeFileInPiecesWithProgress) {
   std::string body = kBody;
   while (body.size() < 50000) body += "x=1\n";
