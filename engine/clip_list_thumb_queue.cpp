@@ -216,6 +216,12 @@ void LQMGetThumbImageForClipState(LImageBuffer& out, const QMClip* clip) {
   if (clip->GetProcessingState() == 2) BlendResource(out, 596, 0, 0, 56, 31);
 }
 
+int LQMGetThumbStateKey(const QMClip* clip) {
+  if (clip == nullptr) return 0;
+  const int state = clip->GetProcessingState() == 1 ? 1 : clip->GetProcessingState() == 2 ? 2 : 0;
+  return LQMGetClipIdentifierFromClip(clip, false) * 8 + (IsStereo(clip) ? 4 : 0) + state;
+}
+
 int LQMGetClipIdentifierFromClip(const QMClip* clip, bool withState) {
   if (clip == nullptr) return withState ? 14 : 0;
   if (!withState) {
