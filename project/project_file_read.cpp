@@ -1,5 +1,7 @@
 #include "project/project_file_read.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "llib/unix/file.h"
@@ -21,8 +23,18 @@ LProcessResult Process(LProcessInterface& process, QMProjectFileRead& data) {
     process.SetError("Couldn't open a project file.\nNot a valid Qumara project file.");
     return kLProcessFailed;
   }
+  // Looked at before it is opened: opening a named pipe would wait for a writer.
+  struct stat st = {};
+  if (stat(path, &st) != 0) {
+    process.SetError("Could not find the project file.");
+    return kLProcessFailed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    process.SetError("The project file is not a regular file.");
+    return kLProcessFailed;
+  }
   LReadFile in(path);
-  if (!in.IsOpen() || LFile::IsFolder(path)) {
+  if (!in.IsOpen()) {
     process.SetError("Could not find the project file.");
     return kLProcessFailed;
   }
