@@ -252,8 +252,11 @@ int LQMGetClipIdentifierFromClip(const QMClip* clip, bool withState) {
 
 LProcessResult Process(LProcessInterface& process, QMQueueItemClipListThumbFrames& job,
                        const QMProcessQueueDataRepository& repository) {
-  QMProject project(false);
-  repository.GetProject(project);
+  // Read only, so shared: a copy of a large project for each of its thumbnails would cost
+  // far more than the thumbnails.
+  const std::shared_ptr<const QMProject> snapshot = repository.GetSnapshot();
+  if (!snapshot) return kLProcessFailed;
+  const QMProject& project = *snapshot;
   const QMClip* clip = project.GetProjectClip(job.clipHandle);
   if (clip == nullptr || job.engine == nullptr) return kLProcessFailed;
   if (clip->GetType() == kQMClipSound) return SoundPicture(*clip, project, job.engine, job.picture);

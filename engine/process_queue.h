@@ -391,12 +391,14 @@ protected:
           continue;
         }
       }
-      QMProject snapshot;
-      repository_.GetProject(snapshot);
+      // Shared, not copied: a copy of a large project for each item handed out would cost
+      // far more than the items.
+      std::shared_ptr<const QMProject> snapshot = repository_.GetSnapshot();
+      const QMProject none(false);
       T* next = nullptr;
       {
         LLockObjectScope hold(lock_);
-        if (!items_.IsEmpty() && (next = GetNextProcessItem(snapshot)) != nullptr) {
+        if (!items_.IsEmpty() && (next = GetNextProcessItem(snapshot ? *snapshot : none)) != nullptr) {
           LListIterator<T> at(next);
           next = items_.Detach(at);
         } else {
