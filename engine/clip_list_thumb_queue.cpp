@@ -263,12 +263,17 @@ LProcessResult Process(LProcessInterface& process, QMQueueItemClipListThumbFrame
   QMPlaybackSourceClipFlags flags;
   flags.applySpeed = false;
   flags.generateCache = false;
-  QMPlaybackSourceClip playback(*clip, project, job.engine->sourceServices, &flags);
+  // Only a sequence's picture needs other clips; the playback source copies the project it
+  // is given, so any other clip's is made from a project of just it and its linked clip.
+  QMProject alone(false);
+  if (clip->GetType() != kQMClipSequence) alone.CopyFrom(project, {clip->handle, clip->GetLinkedClip()});
+  const QMProject& source = clip->GetType() != kQMClipSequence ? alone : project;
+  QMPlaybackSourceClip playback(*clip, source, job.engine->sourceServices, &flags);
   LVideoFormat format;
   QMGetPreviewFormat(format, 0);
-  LVideoSource source = playback.OpenSource(format);
-  if (source.Error()) return kLProcessFailed;
-  if (LProcessResult result = GenerateThumbFrameFromVideoSource(process, source, job.thumbPosition, job.picture);
+  LVideoSource video = playback.OpenSource(format);
+  if (video.Error()) return kLProcessFailed;
+  if (LProcessResult result = GenerateThumbFrameFromVideoSource(process, video, job.thumbPosition, job.picture);
       result != kLProcessCompleted)
     return result;
   LImageBuffer strip;
