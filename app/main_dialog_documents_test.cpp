@@ -473,7 +473,7 @@ TEST_F(MainDialogDocuments, TheStartSaysOnceThatAnExportWasCutShortAndRemovesIts
       n += entry.path().filename().string().rfind(".Holiday.mp4.exporting-", 0) == 0;
     return n;
   };
-  ASSERT_EQ(hidden(), 1);
+  ASSERT_GT(hidden(), 0);
   TestDocuments w;
   w.CheckForAutoSavedProject();
   EXPECT_TRUE(w.Logged("notice Export Cut Short: An export was cut short. Its unfinished file was removed:\n\n" +

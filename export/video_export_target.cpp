@@ -22,6 +22,7 @@ constexpr size_t kRandomPart = 6;  // the XXXXXX of mkostemps
 constexpr size_t kLongestNamedTarget = 200;
 constexpr char kNotesFolder[] = "Exports";
 constexpr char kNoteExtension[] = ".export";
+constexpr char kLockExtension[] = ".export-lock";
 
 std::string FolderOfPath(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -68,17 +69,24 @@ void UnlinkIfSame(int folder, const char* name, const struct stat& held) {
     unlinkat(folder, name, 0);
 }
 
-// A new file from the pattern (its last suffix bytes kept), locked; -1 when it cannot be made.
+// A new file from the pattern (its last suffix bytes kept, the pattern then naming it),
+// locked; -1 when none can be made. One that a cleaner took before the lock was held is
+// given up for another.
 int MakeLockedFile(std::string& pattern, size_t suffix, mode_t mode) {
-  int fd = mkostemps(pattern.data(), int(suffix), O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (!TryLock(fd)) {
-    close(fd);
-    unlink(pattern.c_str());
-    return -1;
+  const std::string templ = pattern;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    pattern = templ;
+    int fd = mkostemps(pattern.data(), int(suffix), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st = {};
+    if (!TryLock(fd) || fstat(fd, &st) != 0 || st.st_nlink == 0) {
+      close(fd);
+      continue;
+    }
+    fchmod(fd, mode);
+    return fd;
   }
-  fchmod(fd, mode);
-  return fd;
+  return -1;
 }
 
 bool CopyPath(LFilePathBuffer& out, const char* path) {
@@ -106,17 +114,28 @@ bool LVideoExportTarget::PrepareFile(const char* target) {
     return false;
   }
   LVideoExportRemoveStaleWork(target);
-  std::string work = std::string(parent) + "/" + WorkPrefix(target) + "XXXXXX" + extension;
-  if (work.size() >= sizeof work_) {
-    work_[0] = 0;
-    return false;
+  // The writer locks its output itself, and two opens of one file in a process conflict:
+  // the export holds a lock file of the same stem beside it instead, made first so that
+  // no cleaner takes the output for a killed export's.
+  const std::string stem = std::string(parent) + "/" + WorkPrefix(target) + "XXXXXX";
+  for (int attempt = 0; attempt < 16 && work_[0] == 0; ++attempt) {
+    std::string lock = stem + kLockExtension;
+    if (lock.size() - strlen(kLockExtension) + strlen(extension) >= sizeof work_) break;
+    workLock_ = MakeLockedFile(lock, strlen(kLockExtension), 0600);
+    if (workLock_ < 0) break;
+    const std::string work = lock.substr(0, lock.size() - strlen(kLockExtension)) + extension;
+    int fd = open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      lock_ = lock;
+      strcpy(work_, work.c_str());
+    } else {
+      unlink(lock.c_str());
+      close(workLock_);
+      workLock_ = -1;
+    }
   }
-  workLock_ = MakeLockedFile(work, strlen(extension), 0644 & ~mode_t(LFile::GetFileCreationMask()));
-  if (workLock_ < 0) {
-    work_[0] = 0;
-    return false;
-  }
-  strcpy(work_, work.c_str());
+  if (work_[0] == 0) return false;
   // The note that lets the next start remove the file should this export be killed; an
   // export goes on without one.
   LFilePathBuffer notes;
@@ -225,10 +244,13 @@ void LVideoExportTarget::DropNote() {
 
 void LVideoExportTarget::Release() {
   DropNote();
+  // Like the note, the lock file goes while still locked.
   if (workLock_ >= 0) {
+    unlink(lock_.c_str());
     close(workLock_);
     workLock_ = -1;
   }
+  lock_.clear();
 }
 
 void LVideoExportRemoveStaleWork(const char* target) {
@@ -243,7 +265,7 @@ void LVideoExportRemoveStaleWork(const char* target) {
     if (!stem.empty()) stems[std::string(stem)].emplace_back(entry->d_name);
   }
   for (const auto& [stem, names] : stems) {
-    // An export still running holds its output locked: its companions stay with it.
+    // An export still running holds its lock file locked: its output and companions stay.
     struct Held {
       const std::string* name;
       int fd;

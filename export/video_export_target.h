@@ -5,8 +5,8 @@
 // Whatever was not committed is deleted with the object, so a failed or cancelled export
 // leaves the previous file or folder as it was and nothing of its own behind.
 //
-// A killed export cannot delete its file. While a file export runs it holds its work file
-// locked and a locked note of it in the user's data folder; the next export of the same
+// A killed export cannot delete its file. While a file export runs it holds a lock file of
+// the work file's stem beside it and a note of it in the user's data folder, both locked; the next export of the same
 // target removes the work files that no export holds, and the next start of the program
 // removes those that the notes name (LVideoExportRemoveCutShort).
 #pragma once
@@ -51,6 +51,7 @@ private:
   const char* companion_ = nullptr;
   bool folder_ = false;
   int workLock_ = -1;
+  std::string lock_;
   int noteLock_ = -1;
   std::string note_;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "llib/unix/open_file.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -77,7 +78,13 @@ TEST_F(ExportTarget, TheWorkFileIsHiddenNamedForItsTargetAndHeldWhileItRuns) {
     EXPECT_EQ(name.rfind(".Trip.mp4.exporting-", 0), 0u) << name;
     EXPECT_EQ(fs::path(name).extension(), ".mp4") << name;
     EXPECT_EQ(fs::path(work.GetWorkPath()).parent_path(), fs::path(dir.path()));
-    EXPECT_TRUE(IsLockedByAnother(work.GetWorkPath()));
+    // Held through a lock file beside it: the writer's own lock on the output is free.
+    EXPECT_FALSE(IsLockedByAnother(work.GetWorkPath()));
+    {
+      LWriteFile writer(work.GetWorkPath());
+      EXPECT_TRUE(writer.IsOpen());
+    }
+    EXPECT_TRUE(IsLockedByAnother(fs::path(work.GetWorkPath()).replace_extension(".export-lock").string()));
     // Another export of the same target leaves a running one's file alone.
     LVideoExportTarget second;
     ASSERT_TRUE(second.PrepareFile(target.c_str()));
