@@ -117,8 +117,10 @@ struct SingleInstanceListener::Impl {
     }
     std::vector<uint8_t> block = std::move(at->block);
     Drop(at);
+    // Handed on from the loop, not from inside the sender's notifier: the handler may run a
+    // modal loop, in which the sender's record goes.
     if (onBlock)
-      onBlock(block);
+      QTimer::singleShot(0, notifier.get(), [this, block = std::move(block)] { onBlock(block); });
   }
 
   void Drop(std::list<Client>::iterator at) {
