@@ -279,6 +279,8 @@ public:
   void EvUndoRedoComplete();
   LProcessResult StartEngine(LProcessInterface& process);
   void CheckForAutoSavedProject();
+  // Removes what exports killed in an earlier run left, and says so.
+  void SayExportsCutShort();
   void OpenAutoSavedProject();
   void CmShowWelcomeDialog();
   void EvRunArguments(const char* const* arguments, int count) override;

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "export/video_export_target.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/unix/user_special_folder.h"
 #include "llib/gui/application.h"
@@ -397,6 +399,24 @@ TEST_F(MainDialogDocuments, LaunchArgumentsOpenTheLastProjectAndImportTheRestLat
   const char* missing[] = {"qumara", "/nowhere/B.QMJ"};
   w.EvRunArguments(missing, 2);
   EXPECT_TRUE(w.Logged("error Open Project: Could not find the project file.\n\n/nowhere/B.QMJ"));
+  // Handed over as files to open: each project that cannot be opened is said so.
+  mkdir(dir.file("folder.qmj").c_str(), 0755);
+  mkfifo(dir.file("pipe.qmj").c_str(), 0644);
+  ASSERT_EQ(symlink("loop.qmj", dir.file("loop.qmj").c_str()), 0);
+  const struct {
+    std::string path;
+    const char* said;
+  } unopenable[] = {
+      {dir.file("gone.qmj"), "Could not find the project file."},
+      {dir.file("loop.qmj"), "Could not find the project file."},
+      {dir.file("folder.qmj"), "The project file is not a regular file."},
+      {dir.file("pipe.qmj"), "The project file is not a regular file."},
+  };
+  for (const auto& c : unopenable) {
+    w.EvLoadFile(c.path.c_str());
+    EXPECT_TRUE(w.Logged(std::string("error Open Project: ") + c.said + "\n\n" + c.path)) << c.path;
+  }
+  EXPECT_STREQ(w.GetData().GetProject()->GetProjectName(), "Untitled");
   w.blocked = true;
   const char* blocked[] = {"qumara", "x.mp4"};
   w.EvRunArguments(blocked, 2);
@@ -461,6 +481,43 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_TRUE(next.IsEngineStarted());
   EXPECT_TRUE(next.FlushAutoSave());
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
+}
+
+TEST_F(MainDialogDocuments, TheStartSaysOnceThatAnExportWasCutShortAndRemovesItsFile) {
+  LVideoExportRemoveCutShort();
+  const std::string target = dir.file("Holiday.mp4");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    LVideoExportTarget work;
+    if (!work.PrepareFile(target.c_str()) || write(ready[1], "x", 1) != 1)
+      _exit(1);
+    pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  auto hidden = [this] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      n += entry.path().filename().string().rfind(".Holiday.mp4.exporting-", 0) == 0;
+    return n;
+  };
+  ASSERT_GT(hidden(), 0);
+  TestDocuments w;
+  w.CheckForAutoSavedProject();
+  EXPECT_TRUE(w.Logged("notice Export Cut Short: An export was cut short. Its unfinished file was removed:\n\n" +
+                       target));
+  EXPECT_EQ(hidden(), 0);
+  TestDocuments again;
+  again.CheckForAutoSavedProject();
+  EXPECT_FALSE(again.Logged("notice Export Cut Short"));
 }
 
 TEST_F(MainDialogDocuments, ABackupCopiesEachFileOnceBesideAProjectOfRelativePaths) {

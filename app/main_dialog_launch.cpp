@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "export/video_export_target.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/user_special_folder.h"
@@ -90,6 +91,7 @@ void MainDialog::CheckForAutoSavedProject() {
   }
   QMMainDialogJob start{[this](LProcessInterface& process) { return StartEngine(process); }};
   RunJob("Starting Engine", start);
+  SayExportsCutShort();
   FlushAutoSave();
   const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
   if (autosave.Exists()) {
@@ -102,6 +104,18 @@ void MainDialog::CheckForAutoSavedProject() {
   }
   if (!skipWelcomeDialog_ && LUserSettingGet<bool>("Settings", "ShowWelcomeDialog", true))
     ArmTimer(kWelcomeTimer, 0);
+}
+
+void MainDialog::SayExportsCutShort() {
+  // What exports killed in an earlier run left goes now, and the user hears of it once.
+  const std::vector<std::string> targets = LVideoExportRemoveCutShort();
+  if (targets.empty())
+    return;
+  std::string message = targets.size() == 1 ? "An export was cut short. Its unfinished file was removed:\n"
+                                            : "Exports were cut short. Their unfinished files were removed:\n";
+  for (const std::string& target : targets)
+    message += "\n" + target;
+  DisplayNotice(message.c_str(), "Export Cut Short");
 }
 
 void MainDialog::OpenAutoSavedProject() {
@@ -131,7 +145,8 @@ void MainDialog::CmShowWelcomeDialog() {
 }
 
 void MainDialog::EvLoadFile(const char* path) {
-  if (path == nullptr || !LFile::TestFileExists(path))
+  // A project that is not there is said so where it is opened; other files pass unheard.
+  if (path == nullptr || (!HasProjectExtension(path) && !LFile::TestFileExists(path)))
     return;
   // A media file handed over while a modal window is up (the engine starting) waits for
   // the add timer instead of being dropped.
@@ -212,8 +227,14 @@ void MainDialog::AddLaunchFiles(const std::vector<std::string>& files) {
 void MainDialog::CheckAndLoadProjectFile(const char* path) {
   if (path == nullptr || !HasProjectExtension(path))
     return;
-  if (!LFile::TestFileExists(path)) {
+  // Followed through links: a link loop is not found either.
+  struct stat st = {};
+  if (stat(path, &st) != 0) {
     DisplayError((std::string("Could not find the project file.\n\n") + path).c_str(), "Open Project");
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    DisplayError((std::string("The project file is not a regular file.\n\n") + path).c_str(), "Open Project");
     return;
   }
   CancelTimer(kStartUpTimer);

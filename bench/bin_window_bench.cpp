@@ -1,8 +1,13 @@
 // The bins panel: a full refresh of 1,000 clips in 20 bins and folders, in the thumbnail
-// and the details view (goal: under 100 ms); and thumbnails of 100 video clips made on two
+// and the details view (goal: under 100 ms); one large bin shown as thumbnails, from the
+// refresh to its first paint (goals: 10,000 clips under 200 ms, 100,000 under 2 s); and
+// thumbnails of 100 video clips made on two
 // workers beside ffmpeg seeking and scaling the same clips, two processes at a time (goal:
 // no slower).
 #include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,12 +16,14 @@
 #include <vector>
 
 #include "bench/bench_window.h"
+#include "llib/gui/image_selection_list.h"
 #include "engine/clip_list_thumb_queue.h"
 #include "engine/gui_cache_manager.h"
 #include "llib/media/video_file.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/command_line_process.h"
 #include "llib/unix/process_interface_void.h"
+#include "platform/paint/context_qt.h"
 #include "platform/ui/test_gui_application.h"
 #include "project/clip_video.h"
 #include "project/folder.h"
@@ -60,6 +67,41 @@ void BM_RefreshThumbnails(benchmark::State& state) { Refresh(state, true); }
 void BM_RefreshDetails(benchmark::State& state) { Refresh(state, false); }
 BENCHMARK(BM_RefreshThumbnails)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshDetails)->Unit(benchmark::kMillisecond);
+
+// Clips whose thumbnails were never made, as after opening a large project: each shows
+// its kind's picture.
+void BM_ShowLargeBin(benchmark::State& state) {
+  platform::ui::test::EnsureGuiApplication();
+  LUserSettingSet<int>("ProjectWindow", "ThumbnailStyle", 1);
+  QMProject project(true);
+  const uint32_t videos = project.GetDefaultBin(kQMClipVideo);
+  project.GetCurrentData()->currentBin = videos;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* clip = new QMClipVideo;
+    clip->SetName(("clip" + std::to_string(i) + ".mp4").c_str());
+    clip->SetFolder(videos);
+    project.AddClip(clip);
+  }
+  BenchWindow host;
+  host.Open(900, 600);
+  QMProjectWindow bins(project, nullptr, nullptr);
+  bins.Init(host);
+  bins.MovePixels(0, 0, 900, 600);
+  LImageSelectionList* list = LImageSelectionList::GetImageSelectionList(bins, QMProjectWindow::kThumbs);
+  QImage target(900, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    bins.UiClipsChangeApply();
+    QPainter painter(&target);
+    std::unique_ptr<platform::paint::Context> context = platform::paint::CreateContextOverPainter(painter, 900, 600);
+    LPaintContext ctx(context.get(), {0, 0, 900.0, 600.0});
+    int h = 0, w = 0;
+    list->PaintScrolledEx(ctx, h, w, 0);
+  }
+  state.counters["shown"] = bins.ISLGetCount(QMProjectWindow::kThumbs);
+  bins.Destroy();
+  host.DestroyCommon();
+}
+BENCHMARK(BM_ShowLargeBin)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr int kClips = 100;
 

@@ -216,6 +216,12 @@ void LQMGetThumbImageForClipState(LImageBuffer& out, const QMClip* clip) {
   if (clip->GetProcessingState() == 2) BlendResource(out, 596, 0, 0, 56, 31);
 }
 
+int LQMGetThumbStateKey(const QMClip* clip) {
+  if (clip == nullptr) return 0;
+  const int state = clip->GetProcessingState() == 1 ? 1 : clip->GetProcessingState() == 2 ? 2 : 0;
+  return LQMGetClipIdentifierFromClip(clip, false) * 8 + (IsStereo(clip) ? 4 : 0) + state;
+}
+
 int LQMGetClipIdentifierFromClip(const QMClip* clip, bool withState) {
   if (clip == nullptr) return withState ? 14 : 0;
   if (!withState) {
@@ -246,20 +252,28 @@ int LQMGetClipIdentifierFromClip(const QMClip* clip, bool withState) {
 
 LProcessResult Process(LProcessInterface& process, QMQueueItemClipListThumbFrames& job,
                        const QMProcessQueueDataRepository& repository) {
-  QMProject project(false);
-  repository.GetProject(project);
+  // Read only, so shared: a copy of a large project for each of its thumbnails would cost
+  // far more than the thumbnails.
+  const std::shared_ptr<const QMProject> snapshot = repository.GetSnapshot();
+  if (!snapshot) return kLProcessFailed;
+  const QMProject& project = *snapshot;
   const QMClip* clip = project.GetProjectClip(job.clipHandle);
   if (clip == nullptr || job.engine == nullptr) return kLProcessFailed;
   if (clip->GetType() == kQMClipSound) return SoundPicture(*clip, project, job.engine, job.picture);
   QMPlaybackSourceClipFlags flags;
   flags.applySpeed = false;
   flags.generateCache = false;
-  QMPlaybackSourceClip playback(*clip, project, job.engine->sourceServices, &flags);
+  // Only a sequence's picture needs other clips; the playback source copies the project it
+  // is given, so any other clip's is made from a project of just it and its linked clip.
+  QMProject alone(false);
+  if (clip->GetType() != kQMClipSequence) alone.CopyFrom(project, {clip->handle, clip->GetLinkedClip()});
+  const QMProject& source = clip->GetType() != kQMClipSequence ? alone : project;
+  QMPlaybackSourceClip playback(*clip, source, job.engine->sourceServices, &flags);
   LVideoFormat format;
   QMGetPreviewFormat(format, 0);
-  LVideoSource source = playback.OpenSource(format);
-  if (source.Error()) return kLProcessFailed;
-  if (LProcessResult result = GenerateThumbFrameFromVideoSource(process, source, job.thumbPosition, job.picture);
+  LVideoSource video = playback.OpenSource(format);
+  if (video.Error()) return kLProcessFailed;
+  if (LProcessResult result = GenerateThumbFrameFromVideoSource(process, video, job.thumbPosition, job.picture);
       result != kLProcessCompleted)
     return result;
   LImageBuffer strip;

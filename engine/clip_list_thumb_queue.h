@@ -80,6 +80,8 @@ LProcessResult GenerateThumbFrameFromVideoSource(LProcessInterface& process, LVi
 // The picture the bins show while a clip has no thumbnail: its kind, the stereoscopic mark
 // and the processing or error mark.
 void LQMGetThumbImageForClipState(LImageBuffer& out, const QMClip* clip);
+// Equal for clips whose state pictures above are equal, so that one picture serves them.
+int LQMGetThumbStateKey(const QMClip* clip);
 // The bins' icon index of a clip (with the state flag: processing 0, error 1 first) or,
 // without it, its kind's state picture resource; see the bins' details list.
 int LQMGetClipIdentifierFromClip(const QMClip* clip, bool withState);

@@ -338,6 +338,8 @@ public:
     LLockObjectScope hold(lock_);
     return items_.GetCount();
   }
+  // How often the dispatcher has woken up; an idle queue's stays still.
+  uint64_t GetWakeCount() const { return wakeCount_.load(std::memory_order_relaxed); }
 
 protected:
   // With the lock held; must not block on other threads.
@@ -369,10 +371,15 @@ protected:
         group.Add(worker->GetDoneSignal());
       if (ProcessWaitSignalObjectGroup(group, kLWaitForever) != kLWaitSignaled)
         break;
+      wakeCount_.fetch_add(1, std::memory_order_relaxed);
+      // Every done signal goes, not only the chosen worker's: one left set, from a worker
+      // that is not the one picked, would end each later wait at once. A worker marks
+      // itself idle before it signals, so nothing is lost.
+      for (auto& each : workers_)
+        each->GetDoneSignal().Reset();
       Worker* worker = FindIdleWorker();
       if (worker == nullptr)
         continue;
-      worker->GetDoneSignal().Reset();
       record_.ClearData();
       own_.GetAbortSignal().Reset();
       own_.SetRecord(&record_);
@@ -384,16 +391,19 @@ protected:
           continue;
         }
       }
-      QMProject snapshot;
-      repository_.GetProject(snapshot);
+      // Shared, not copied: a copy of a large project for each item handed out would cost
+      // far more than the items.
+      std::shared_ptr<const QMProject> snapshot = repository_.GetSnapshot();
+      const QMProject none(false);
       T* next = nullptr;
       {
         LLockObjectScope hold(lock_);
-        if (items_.IsEmpty()) {
-          wake_.Reset();
-        } else if ((next = GetNextProcessItem(snapshot)) != nullptr) {
+        if (!items_.IsEmpty() && (next = GetNextProcessItem(snapshot ? *snapshot : none)) != nullptr) {
           LListIterator<T> at(next);
           next = items_.Detach(at);
+        } else {
+          // Nothing that may go now: sleep until an item is added or a job ends.
+          wake_.Reset();
         }
       }
       if (next != nullptr)
@@ -448,6 +458,7 @@ private:
   QMProcessQueueDataRepository& repository_;
   uint32_t queueId_;
   LSignalObject wake_;
+  std::atomic<uint64_t> wakeCount_{0};
 };
 
 // The modal wait until a queue is idle: 0 once it is, 1 when the user cancelled.

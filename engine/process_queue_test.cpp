@@ -214,6 +214,32 @@ TEST(ProcessQueue, StopDeletesWaitingItemsAndStartsAgain) {
     EXPECT_EQ(result, kLProcessStopped) << key;
 }
 
+TEST(ProcessQueue, IdleQueueWithFinishedWorkersSleeps) {
+  // The second worker finishes last, so that the worker the dispatcher picks first when it
+  // wakes is not the one whose done signal woke it.
+  JobLog first, second;
+  QMProcessQueueDataRepository repository;
+  FakeQueue queue(1, repository, 2, 4);
+  ASSERT_EQ(queue.GetWorkerCount(), 2u);
+  ASSERT_TRUE(queue.Start(0));
+  queue.AddItem(new FakeItem(first, 1), false);
+  ASSERT_TRUE(WaitFor([&] { return first.StartedCount() == 1; }));
+  queue.AddItem(new FakeItem(second, 2), false);
+  ASSERT_TRUE(WaitFor([&] { return second.StartedCount() == 1; }));
+  first.gate.Set();
+  ASSERT_TRUE(WaitFor([&] { return queue.GetWorker(0).IsIdle(); }));
+  second.gate.Set();
+  ASSERT_TRUE(WaitFor([&] { return !queue.IsStillProcessing(); }));
+  // Time for the dispatcher to take the last done signal; then nothing may wake it.
+  usleep(50000);
+  uint64_t before = queue.GetWakeCount();
+  usleep(200000);
+  EXPECT_EQ(queue.GetWakeCount(), before);
+  // Still awake to new work.
+  queue.AddItem(new FakeItem(second, 3), false);
+  ASSERT_TRUE(WaitFor([&] { return second.EndedCount() == 2; }));
+}
+
 // Ignores every stop for a while, as a job stuck in a long call would.
 struct StuckItem : QMQueueItemBase {
   StuckItem() = default;

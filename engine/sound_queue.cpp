@@ -152,9 +152,8 @@ void QMSoundQueueSubProcessInterface::SetProgress(double progress) {
   lastProgress_ = progress;
   auto* data = new QMQueueItemNotifyCustomDataSoundProgress();
   data->percent = int8_t(std::clamp(int(progress * 100), 0, 100));
-  QMProject project;
-  repository_.GetProject(project);
-  project.GetProjectClipsWithFilePath(data->clips, item_.filePath);
+  if (const std::shared_ptr<const QMProject> project = repository_.GetSnapshot())
+    project->GetProjectClipsWithFilePath(data->clips, item_.filePath);
   parent_.NotifyWithData(data);
 }
 

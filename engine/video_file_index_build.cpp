@@ -78,15 +78,18 @@ public:
     if (!((dts > lastTimeStamp_ || matroskaStart_) && (wroteAny_ || key))) return true;
     if (frameUs_ > 0) expectedUs_ = currentUs_ + frameUs_;
     LVideoFileIndexEntry entry;
-    if (dts > lastTimeStamp_) {
+    const bool started = dts > lastTimeStamp_;
+    if (started) {
       entry.timeStamp = dts;
       matroskaStart_ = false;
     } else {
       entry.timeStamp = dts != kNone ? dts : pts != kNone ? pts : maxPresentation_;
+      ++timedByPresentation_;
     }
     entry.presentationTimeStamp = pts;
     entry.keyFrame = key ? 1 : 0;
     if (!Append(entry)) return false;
+    if (started) KeepStartRising();
     maxTimeStamp_ = std::max(maxTimeStamp_, dts);
     if (pts >= maxPresentation_) maxPresentation_ = pts;
     if (pts != kNone && pts > maxTimeStamp_) pending_.push_back(pts);
@@ -97,6 +100,7 @@ public:
 
   // The presentation-only entries and the duration.
   bool Finish() {
+    KeepStartRising();
     int64_t endTime = stream_->duration != kNone && stream_->duration != 0 ? stream_->duration
                       : maxPresentation_ != kNone                          ? maxPresentation_
                                                                            : maxTimeStamp_;
@@ -125,6 +129,21 @@ private:
     if (pts != kNone) pts += offset;
   }
 
+  // The entries at the start that took presentation times (packets of a Matroska file
+  // before its first decode time) come in decode order, so their times may fall: each
+  // takes no more than the one after it, and so none more than the first decode time.
+  void KeepStartRising() {
+    if (timedByPresentation_ == 0) return;
+    const size_t last = size_t(index_.count) - 1;
+    const size_t first = last >= timedByPresentation_ ? last - timedByPresentation_ : 0;
+    // Copied out: the entries are packed.
+    for (size_t i = last; i-- > first;) {
+      const int64_t own = index_.entries[i].timeStamp, next = index_.entries[i + 1].timeStamp;
+      if (next < own) index_.entries[i].timeStamp = next;
+    }
+    timedByPresentation_ = 0;
+  }
+
   bool Append(const LVideoFileIndexEntry& entry) {
     if (size_t(index_.count) >= index_.GetCapacity()) {
       uint64_t grown = std::min<uint64_t>(uint64_t(double(index_.count + 1) * 1.5), UINT32_MAX);
@@ -149,6 +168,8 @@ private:
   bool wroteAny_ = false;
   bool firstPacketSeen_ = false;
   bool matroskaStart_ = false;
+  // Entries written since the start that took presentation times.
+  size_t timedByPresentation_ = 0;
   std::vector<int64_t> pending_;
 };
 

@@ -14,7 +14,7 @@ namespace {
 // What the index of these packets must be: from the first key frame, decode times
 // rising, then the later presentation times in order; all moved by shift. A Matroska
 // file that starts with a key frame without a decode time takes the presentation times
-// until the first decode time comes.
+// until the first decode time comes, each cut to the time after it, so that no time falls.
 std::vector<LVideoFileIndexEntry> Expected(const std::vector<indextest::ProbedPacket>& packets, int64_t shift,
                                            bool matroska) {
   constexpr int64_t kNone = INT64_MIN;
@@ -22,20 +22,29 @@ std::vector<LVideoFileIndexEntry> Expected(const std::vector<indextest::ProbedPa
   std::vector<int64_t> later;
   int64_t maxDts = kNone, last = kNone;
   bool startMode = matroska && !packets.empty() && packets[0].key && packets[0].pts != kNone;
+  auto cutStart = [&out] {
+    for (size_t i = out.size(); i-- > 1;) {
+      const int64_t own = out[i - 1].timeStamp, next = out[i].timeStamp;
+      if (next < own) out[i - 1].timeStamp = next;
+    }
+  };
   for (const indextest::ProbedPacket& p : packets) {
     const int64_t dts = p.dts == kNone ? kNone : p.dts + shift;
     const int64_t pts = p.pts == kNone ? kNone : p.pts + shift;
     if (!((dts > last || startMode) && (!out.empty() || p.key))) continue;
     LVideoFileIndexEntry e;
     e.timeStamp = dts > last ? dts : dts != kNone ? dts : pts;
+    const bool ends = startMode && dts > last;
     if (dts > last) startMode = false;
     e.presentationTimeStamp = pts;
     e.keyFrame = p.key;
     out.push_back(e);
+    if (ends) cutStart();
     maxDts = std::max(maxDts, dts);
     if (pts != kNone && pts > maxDts) later.push_back(pts);
     last = dts;
   }
+  if (startMode) cutStart();
   std::sort(later.begin(), later.end());
   for (int64_t pts : later) {
     if (pts <= maxDts) continue;
@@ -62,6 +71,9 @@ void ExpectIndexOf(const std::string& path, int64_t shift) {
   }
   EXPECT_EQ(indextest::Value(index.entries[0].keyFrame), 1);
   EXPECT_GT(index.duration, 0);
+  for (size_t i = 1; i < size_t(index.count); ++i)
+    ASSERT_GE(indextest::Value(index.entries[i].timeStamp), indextest::Value(index.entries[i - 1].timeStamp))
+        << "the index time falls at " << i;
 }
 
 int64_t StartShift(const std::string& path) {

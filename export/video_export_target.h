@@ -1,10 +1,18 @@
 // LVideoExportTarget: where an export writes before its result may replace the user's
-// file. A file export renders into a new uniquely named file in the target's folder with
-// the target's extension (the extension chooses the container), a folder export into a
-// new folder beside the target folder; only Commit puts the result in place. Whatever was
-// not committed is deleted with the object, so a failed or cancelled export leaves the
-// previous file or folder as it was and nothing of its own behind.
+// file. A file export renders into a new hidden file in the target's folder, named for the
+// target and ending in its extension (the extension chooses the container), a folder
+// export into a new folder beside the target folder; only Commit puts the result in place.
+// Whatever was not committed is deleted with the object, so a failed or cancelled export
+// leaves the previous file or folder as it was and nothing of its own behind.
+//
+// A killed export cannot delete its file. While a file export runs it holds a lock file of
+// the work file's stem beside it and a note of it in the user's data folder, both locked; the next export of the same
+// target removes the work files that no export holds, and the next start of the program
+// removes those that the notes name (LVideoExportRemoveCutShort).
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "llib/unix/file.h"
 
@@ -35,9 +43,24 @@ public:
 
 private:
   bool MakeWorkFolder(const char* parent);
+  void DropNote();
+  void Release();
 
   LFilePathBuffer target_ = {};
   LFilePathBuffer work_ = {};
   const char* companion_ = nullptr;
   bool folder_ = false;
+  int workLock_ = -1;
+  std::string lock_;
+  int noteLock_ = -1;
+  std::string note_;
 };
+
+// Removes the work files beside target that no running export holds: what exports of it
+// that were killed left behind.
+void LVideoExportRemoveStaleWork(const char* target);
+// At start: removes the work files that killed exports left, as the notes of exports that
+// no process holds name them, and gives those exports' targets.
+std::vector<std::string> LVideoExportRemoveCutShort();
+// The same for the notes in one folder.
+std::vector<std::string> LVideoExportRemoveCutShort(const char* notesFolder);

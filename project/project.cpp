@@ -34,6 +34,19 @@ void QMProject::CopyFrom(const QMProject& other) {
   current_->currentBin = other.current_->currentBin;
 }
 
+void QMProject::CopyFrom(const QMProject& other, const std::vector<uint32_t>& clips) {
+  if (&other == this || !current_ || !other.current_) return;
+  current_->DeleteAllClips();
+  current_->bins.Clear();
+  for (uint32_t handle : clips) {
+    if (const QMClip* clip = other.GetProjectClip(handle)) current_->clips.AddBottom(clip->Clone());
+  }
+  for (const QMFolder& bin : other.current_->bins) current_->bins.AddBottom(bin.Clone());
+  folder_ = other.folder_;
+  current_->selectedSequence = other.current_->selectedSequence;
+  current_->currentBin = other.current_->currentBin;
+}
+
 void QMProject::SetCurrentData() {
   current_ = nullptr;
   uint32_t i = 0;

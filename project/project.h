@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "llib/effects/clip_state.h"
 #include "llib/gen/owning_list.h"
@@ -51,6 +52,9 @@ public:
   // with its folder path, selected sequence and current bin. The undo list, the name,
   // the flags and the file records stay.
   void CopyFrom(const QMProject& other);
+  // The same with only those of the other's project clips whose handles are given (the
+  // ones it has), for work that needs no other clip.
+  void CopyFrom(const QMProject& other, const std::vector<uint32_t>& clips);
 
   // Points the current snapshot at the current index (null when that is outside the list).
   void SetCurrentData();

@@ -1,5 +1,7 @@
 #include "project/project_file_read.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "llib/unix/file.h"
@@ -21,14 +23,32 @@ LProcessResult Process(LProcessInterface& process, QMProjectFileRead& data) {
     process.SetError("Couldn't open a project file.\nNot a valid Qumara project file.");
     return kLProcessFailed;
   }
+  // Looked at before it is opened: opening a named pipe would wait for a writer.
+  struct stat st = {};
+  if (stat(path, &st) != 0) {
+    process.SetError("Could not find the project file.");
+    return kLProcessFailed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    process.SetError("The project file is not a regular file.");
+    return kLProcessFailed;
+  }
   LReadFile in(path);
-  if (!in.IsOpen() || LFile::IsFolder(path)) {
+  if (!in.IsOpen()) {
     process.SetError("Could not find the project file.");
     return kLProcessFailed;
   }
   uint64_t size = in.GetFileSizeBytes64();
   if (size >= 0xFFFFFFFFull || size >= LMemoryGetFreeHeapSize()) {
     process.SetError("The file format is not supported.");
+    return kLProcessFailed;
+  }
+  // A file that does not start as a project file is refused before its body is read: a
+  // huge one would otherwise be held whole in memory only to be refused.
+  static constexpr char kHeader[] = "version=";
+  char head[sizeof kHeader - 1];
+  if (in._ReadAt(0, head, sizeof head) != sizeof head || std::memcmp(head, kHeader, sizeof head) != 0) {
+    process.SetError("The file provided is not a valid Qumara project file.");
     return kLProcessFailed;
   }
   data.text.GrowToSize(uint32_t(size) + 1);

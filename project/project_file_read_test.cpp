@@ -119,6 +119,8 @@ TEST_F(ProjectFileRead, RefusesWhatIsNoProjectOfThisProgramWithItsMessage) {
   ASSERT_EQ(ftruncate(fd, off_t(0xFFFFFFFFll)), 0);
   close(fd);
   mkdir(dir.file("folder.qmj").c_str(), 0755);
+  mkfifo(dir.file("pipe.qmj").c_str(), 0644);
+  symlink("loop.qmj", dir.file("loop.qmj").c_str());
   struct Case {
     std::string path;
     const char* error;
@@ -126,7 +128,9 @@ TEST_F(ProjectFileRead, RefusesWhatIsNoProjectOfThisProgramWithItsMessage) {
       {Write("capitals.QMJ", Signed(kBody)), "Couldn't open a project file.\nNot a valid Qumara project file."},
       {Write("none", Signed(kBody)), "Couldn't open a project file.\nNot a valid Qumara project file."},
       {dir.file("missing.qmj"), "Could not find the project file."},
-      {dir.file("folder.qmj"), "Could not find the project file."},
+      {dir.file("loop.qmj"), "Could not find the project file."},
+      {dir.file("folder.qmj"), "The project file is not a regular file."},
+      {dir.file("pipe.qmj"), "The project file is not a regular file."},
       {sparse, "The file format is not supported."},
       {Write("empty.qmj", ""), "The file provided is not a valid Qumara project file."},
       {Write("other.qmj", "<xml>\n"), "The file provided is not a valid Qumara project file."},
@@ -141,6 +145,22 @@ TEST_F(ProjectFileRead, RefusesWhatIsNoProjectOfThisProgramWithItsMessage) {
     qmtest::RecordingProcess process;
     EXPECT_EQ(Process(process, data), kLProcessFailed) << c.path;
     EXPECT_EQ(process.error, c.error) << c.path;
+  }
+}
+
+TEST_F(ProjectFileRead, AFileThatDoesNotStartAsAProjectIsRefusedUnread) {
+  std::string sparse = dir.file("zeros.qmj");
+  int fd = open(sparse.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t(64) << 20), 0);
+  close(fd);
+  for (const std::string& path : {sparse, Write("late.qmj", std::string(20000, '\n') + Signed(kBody))}) {
+    QMProjectFileRead data(path.c_str());
+    qmtest::RecordingProcess process;
+    EXPECT_EQ(Process(process, data), kLProcessFailed) << path;
+    EXPECT_EQ(process.error, "The file provided is not a valid Qumara project file.") << path;
+    EXPECT_TRUE(process.progress.empty()) << path << " was read";
+    EXPECT_TRUE(data.text.IsEmpty()) << path;
   }
 }
 

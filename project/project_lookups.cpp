@@ -36,12 +36,9 @@ QMClip* QMProject::GetProjectClip(uint32_t handle) {
 
 const QMClip* QMProject::GetClip(uint32_t handle) const {
   if (!current_ || handle == 0) return nullptr;
-  for (const QMClip& clip : current_->clips) {
-    if (clip.handle == handle) return &clip;
-    if (clip.GetType() != kQMClipSequence) continue;
-    if (const QMTrackClip* onTrack = static_cast<const QMSequence&>(clip).GetTrackClip(handle)) return onTrack;
-  }
-  return nullptr;
+  // Handles are unique across project and track clips, so the index answers first.
+  if (const QMClip* clip = current_->clips.Find(handle)) return clip;
+  return ForEachSequence(current_->clips, [&](const QMSequence* s) -> const QMClip* { return s->GetTrackClip(handle); });
 }
 
 QMClip* QMProject::GetClip(uint32_t handle) {

@@ -90,6 +90,25 @@ TEST(ProjectUndo, SnapshotsAreDeepCopiesWithTheSameHandles) {
   EXPECT_EQ(project.GetProjectClip(handle)->GetIn(false), 0);
 }
 
+TEST(ProjectCopy, ACopyOfSomeClipsHoldsClonesOfJustThoseWithTheBinsAndFolder) {
+  QMProject project(true);
+  project.SetProjectFilePath("/projects/trip.qmj");
+  std::vector<uint32_t> handles;
+  for (int i = 0; i < 4; ++i) {
+    auto* clip = new QMClipBlank;
+    handles.push_back(clip->handle);
+    project.AddClip(clip);
+  }
+  QMProject part(false);
+  part.CopyFrom(project, {handles[1], handles[3], 0, 999999});
+  ASSERT_EQ(part.GetCurrentData()->clips.GetCount(), 2u);
+  EXPECT_NE(part.GetProjectClip(handles[1]), project.GetProjectClip(handles[1])) << "a clone";
+  EXPECT_NE(part.GetProjectClip(handles[3]), nullptr);
+  EXPECT_EQ(part.GetProjectClip(handles[0]), nullptr);
+  EXPECT_STREQ(part.GetProjectFolder(), project.GetProjectFolder());
+  EXPECT_EQ(part.GetCurrentData()->bins.GetCount(), project.GetCurrentData()->bins.GetCount());
+}
+
 TEST(ProjectUndo, ANewEditDropsTheRedoSteps) {
   QMProject project;
   project.PrepareUndo("Cut");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/clip_list_thumb_queue.h"
@@ -297,8 +298,7 @@ const LImageBuffer* QMProjectWindow::Badge() {
   return badge_.IsValid() ? &badge_ : nullptr;
 }
 
-void QMProjectWindow::ThumbPicture(const QMClip& clip, LImageBuffer& out, bool& fromCache) {
-  fromCache = false;
+bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, LImageBuffer& out) {
   const LImageBuffer* cached =
       guiCache_ != nullptr && !IsEmptySequence(clip) ? guiCache_->GetClipListThumbframe(clip.handle) : nullptr;
   if (cached != nullptr && cached->IsValid()) {
@@ -306,11 +306,10 @@ void QMProjectWindow::ThumbPicture(const QMClip& clip, LImageBuffer& out, bool& 
     LImage::Copy(*cached, out, 0, 0, 0, 0, cached->GetWidth(), cached->GetHeight());
     const LImageBuffer* badge = project_.IsClipOnAnySequence(clip, true) ? Badge() : nullptr;
     if (badge != nullptr) LImage::CopyAlphaBlend(*badge, out, 0, 0, 0, 0, badge->GetWidth(), badge->GetHeight());
-    fromCache = true;
-    return;
+    return true;
   }
   if (clip.GetProcessingState() == 0 && !IsEmptySequence(clip)) ReloadThumbForClip(clip.handle);
-  LQMGetThumbImageForClipState(out, &clip);
+  return false;
 }
 
 void QMProjectWindow::FillThumbs() {
@@ -330,25 +329,48 @@ void QMProjectWindow::FillThumbs() {
     if (clip.GetFolder() == shown && shown != 0 && !IsHiddenSound(clip)) items.AddBottom(new QMHandle(clip.handle));
   }
   SortHandles(items);
-  LGuiImage folderPicture;
+  // The folder picture and each state picture are made once and shared by every item that
+  // shows them; a bin of many clips without thumbnails would otherwise hold a copy each.
+  std::vector<LGuiImage> pictures;
+  std::vector<ISLBatchItem> batch;
+  batch.reserve(items.GetCount());
+  auto add = [&](const LImageBuffer& image) {
+    pictures.emplace_back();
+    if (image.IsValid()) pictures.back().SetFromImageBuffer(image, false);
+    return int(pictures.size()) - 1;
+  };
+  int folderPicture = -1;
+  std::unordered_map<int, int> statePictures;
   for (const QMHandle& node : items) {
-    LGuiImage picture;
-    std::string caption;
+    ISLBatchItem item;
+    item.data = node.handle;
     if (const QMFolder* folder = project_.GetFolder(node.handle)) {
-      caption = folder->GetName();
-      LImageBuffer image;
-      if (LImage::LoadResource(image, 594, LImage::kEncodingPNG)) picture.SetFromImageBuffer(image, false);
+      item.caption = folder->GetName();
+      if (folderPicture < 0) {
+        LImageBuffer image;
+        LImage::LoadResource(image, 594, LImage::kEncodingPNG);
+        folderPicture = add(image);
+      }
+      item.picture = folderPicture;
     } else if (const QMClip* clip = project_.GetClip(node.handle)) {
-      caption = ItemText(*clip);
+      item.caption = ItemText(*clip);
       LImageBuffer image;
-      bool cached = false;
-      ThumbPicture(*clip, image, cached);
-      if (image.IsValid()) picture.SetFromImageBuffer(image, false);
+      if (CachedThumbPicture(*clip, image)) {
+        item.picture = add(image);
+      } else {
+        auto [at, made] = statePictures.try_emplace(LQMGetThumbStateKey(clip), -1);
+        if (made) {
+          LQMGetThumbImageForClipState(image, clip);
+          at->second = add(image);
+        }
+        item.picture = at->second;
+      }
     } else {
       continue;
     }
-    ISLAddWithBitmap(kThumbs, caption.c_str(), picture, node.handle, 112, 63, -1);
+    batch.push_back(std::move(item));
   }
+  ISLAddBatch(kThumbs, pictures, batch, 112, 63, -1);
 }
 
 void QMProjectWindow::FillDetails() {
@@ -612,9 +634,8 @@ void QMProjectWindow::EvQueuedNotifyData(unsigned, const void* data, unsigned lo
   if (!picture.SetFromImageBuffer(job->picture, false)) return;
   const int index = ISLFindItemData(kThumbs, job->clipHandle);
   if (index < 0) return;
-  ISLSuspendRedraw(kThumbs);
+  // A new picture leaves the layout as it was: no measuring of the whole list per thumbnail.
   ISLReplaceImage(kThumbs, index, picture);
-  ISLResumeRedraw(kThumbs);
   RedrawControl(kThumbs);
 }
 

@@ -170,7 +170,9 @@ private:
   void SetCurrentBin(uint32_t handle);
   bool TakesClip(int binType, const QMClip& clip) const;
   const LImageBuffer* Badge();
-  void ThumbPicture(const QMClip& clip, LImageBuffer& out, bool& fromCache);
+  // The cached thumbnail with its on-a-sequence badge; false, with the clip's thumbnail
+  // asked for when it can be made, when there is none.
+  bool CachedThumbPicture(const QMClip& clip, LImageBuffer& out);
 
   QMProject& project_;
   QMEngine* engine_;

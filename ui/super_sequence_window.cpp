@@ -236,6 +236,10 @@ void QMSuperSequenceWindow::UiUpdateSequence() {
   QMSequence* sequence = Sequence();
   if (Project->IsLoading() || sequence == nullptr || !initialised_)
     return;
+  // Anything below may repaint at once (the rulers, the panel, the headers), and the views
+  // it repaints would still hold the tracks and clips an edit may have deleted: the views'
+  // data goes first of all.
+  UpdateViewData();
   for (LVideoTimeLineControl* ruler : {&Timeline, &StoryboardTimeline}) {
     ruler->bShowMilliseconds = true;
     ruler->sizeText = {0, 0};
@@ -262,9 +266,6 @@ void QMSuperSequenceWindow::UiUpdateSequence() {
   ruler.SetPosition(std::min(sequence->GetTimelinePosition(), e), false);
   TimelinePanel.UpdateControls();
   EnableControls();
-  // The headers repaint at once as they are brought up to date, and the views they repaint
-  // would still hold the tracks an edit may have deleted: the views' data goes first.
-  UpdateViewData();
   VideoSequenceWindow.UiUpdateSequence();
   SoundSequenceWindow.UiUpdateSequence();
   Storyboard().UiUpdateStoryboard();

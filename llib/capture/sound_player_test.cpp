@@ -51,25 +51,12 @@ protected:
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   }
-  // Waits for the driver to write at least that much more to the file (it writes silence
-  // while the output is halted).
-  static void AwaitCaptureGrowth(const std::string& path, off_t bytes) {
-    struct stat at {};
-    ::stat(path.c_str(), &at);
-    off_t wanted = at.st_size + bytes;
-    for (int i = 0; i < 3000 && at.st_size < wanted; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ::stat(path.c_str(), &at);
-    }
-    ASSERT_GE(at.st_size, wanted) << "the driver stopped writing";
-  }
-
   TestMainLoop loop;
   Recorder recorder;
   qmtest::TempDir dir;
 };
 
-TEST_F(SoundPlayerTest, AWaveSineComesOutWholeAndSilenceFollowsTheStop) {
+TEST_F(SoundPlayerTest, AWaveSineComesOutWholeAndTheStopClosesTheOutput) {
   ASSERT_TRUE(qmtest::RequireTool("sox"));
   ASSERT_TRUE(qmtest::RequirePythonModule("numpy", "python3-numpy"));
   std::string wave = dir.file("sine.wav"), capture = dir.file("capture.raw");
@@ -93,8 +80,13 @@ TEST_F(SoundPlayerTest, AWaveSineComesOutWholeAndSilenceFollowsTheStop) {
     for (size_t i = 1; i < recorder.times.size(); ++i)
       EXPECT_LE(recorder.times[i - 1], recorder.times[i]);
     EXPECT_NE(std::find(recorder.levels.begin(), recorder.levels.end(), -6), recorder.levels.end());
-    AwaitCaptureGrowth(capture, 4800 * 8 + 8192);
-  }  // closing the output completes the capture
+    // Stopped, the player holds no device: the driver writes nothing more.
+    struct stat stopped {}, later {};
+    ::stat(capture.c_str(), &stopped);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::stat(capture.c_str(), &later);
+    EXPECT_EQ(later.st_size, stopped.st_size) << "the output is still open";
+  }
 
   std::string segment = dir.file("segment.raw");
   const char* script = R"(
@@ -121,8 +113,8 @@ print(len(ref), sounding[-1] - start + 1, int(np.array_equal(played, ref)), len(
   EXPECT_GE(span, 47990) << "the whole second is played";
   EXPECT_LE(span, 48000);
   EXPECT_EQ(exact, 1) << "every sample as the file holds it, at unity volume";
-  EXPECT_GE(after, 4800);
-  EXPECT_EQ(loudAfter, 0) << "silence follows the stop";
+  EXPECT_GE(after, 0);
+  EXPECT_EQ(loudAfter, 0) << "nothing sounds after the end";
 
   qmtest::ToolResult stat =
       qmtest::RunTool({"sox", "-t", "raw", "-r", "48000", "-e", "signed", "-b", "32", "-c", "2",
@@ -160,7 +152,6 @@ TEST_F(SoundPlayerTest, AVolumeChangeWithAResyncIsHeardAtOnceAndFadedOverOneRead
       resynced = player.Resync(true);
     }
     ASSERT_TRUE(loop.RunUntil([&] { return recorder.stops > 0; }));
-    AwaitCaptureGrowth(capture, 8192);
   }
   EXPECT_GT(resynced, 24000) << "the whole source was buffered ahead";
 

@@ -55,7 +55,14 @@ void LImgProSS::SetRadius(double radius, bool manyBoxes) {
       if (layer[k] >= layer[largest]) largest = k;
     layer[largest] -= int(total - 65535);
   }
-  for (int k = 0; k < n; ++k) weight_[k] = layer[k] / (2 * radius_[k] + 1);
+  long sum = 0;
+  for (int k = 0; k < n; ++k) {
+    weight_[k] = layer[k] / (2 * radius_[k] + 1);
+    sum += long(weight_[k]) * (2 * radius_[k] + 1);
+  }
+  // What the integer weights lost goes to the narrowest box, so that the weights add up to
+  // within one narrow box of 65536 and the rounded shift keeps a flat picture flat.
+  weight_[0] += int((65536 - sum) / (2 * radius_[0] + 1));
 }
 
 double LImgProSS::Gaussian(double x, double sigma) const {
@@ -102,24 +109,28 @@ template <int C, bool Sharpen>
 
   const int n = boxes.n;
   const int widest = radius_[n - 1];
-  auto put = [&](int x, Lanes acc) {
-    SignedLanes blurred = SignedLanes(acc >> 16);
+  // value: the weighted average, rounded.
+  auto put = [&](int x, Lanes value) {
+    SignedLanes blurred = SignedLanes(value);
     if constexpr (Sharpen) {
       const SignedLanes twice = SignedLanes(Load<C>(source + x * C)) * 2 - blurred;
       for (int c = 0; c < C; ++c) blurred[c] = std::clamp(int(twice[c]), 0, 255);
     }
     Store<C>(destination + x * C, blurred);
   };
+  // Near the ends the windows are cut: divided by what their weights add up to there.
   auto clipped = [&](int x) {
     Lanes acc = {0, 0, 0, 0};
+    uint32_t total = 0;
     for (int k = 0; k < n; ++k) {
       const int r = radius_[k];
       const int lo = std::max(0, x - r), hi = std::min(count - 1, x + r);
       const int m = hi - lo + 1;
       const uint32_t W = m == 2 * r + 1 ? uint32_t(weight_[k]) : uint32_t((2 * r + 1) * weight_[k] / m);
       acc += W * (P[hi + 1] - P[lo]);
+      total += W * uint32_t(m);
     }
-    put(x, acc);
+    put(x, total == 0 ? Lanes{0, 0, 0, 0} : (acc + total / 2) / total);
   };
   const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
   for (int x = 0; x < std::min(count, innerFrom); ++x) clipped(x);
@@ -129,7 +140,7 @@ template <int C, bool Sharpen>
       const int r = radius_[k];
       acc += uint32_t(weight_[k]) * (P[x + r + 1] - P[x - r]);
     }
-    put(x, acc);
+    put(x, (acc + 32768) >> 16);
   }
   for (int x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) clipped(x);
 }

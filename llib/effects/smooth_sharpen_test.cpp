@@ -45,18 +45,18 @@ TEST(SmoothSharpen, EdgeCases) {
   const uint8_t line[5 * 4] = {0, 0, 0, 0, 30, 60, 90, 120, 90, 60, 30, 0, 0, 0, 0, 0, 255, 255, 255, 255};
   uint8_t blurred[5 * 4];
   one.BlurRow(line, blurred, 5, 4);
-  // Inside: (30 + 90 + 0) x 21845 >> 16; at the ends two pixels weigh 3/2 each.
-  EXPECT_EQ(blurred[2 * 4 + 0], (120 * 21845) >> 16);
-  EXPECT_EQ(blurred[0 * 4 + 1], (60 * (3 * 21845 / 2)) >> 16);
+  // Inside: (30 + 90 + 0) x 21845, rounded >> 16; at the ends the average of two pixels.
+  EXPECT_EQ(blurred[2 * 4 + 0], (120 * 21845 + 32768) >> 16);
+  EXPECT_EQ(blurred[0 * 4 + 1], 30);
 
-  // The integer weights lose one step on a flat line of 255; 0 stays 0.
-  const std::string whiteLine(9 * 4, char(255));
-  std::string out(whiteLine.size(), 0);
-  one.BlurRow(reinterpret_cast<const uint8_t*>(whiteLine.data()), reinterpret_cast<uint8_t*>(out.data()), 9, 4);
-  EXPECT_EQ(out, std::string(out.size(), char(254)));
-  for (double radius : {-1.0, -3.0, -12.5, -50.0}) {
-    const std::string black = Filtered(Filled(40, 30, 0), radius);
-    EXPECT_EQ(black, std::string(black.size(), char(0))) << radius;
+  // A flat picture stays as it is through every pass, whatever its value.
+  for (double radius : {-1.0, -3.0, -12.5, -50.0, 4.0}) {
+    for (int value : {0, 1, 128, 254, 255}) {
+      LImageBuffer twice = Filled(40, 30, uint8_t(value));
+      for (int pass = 0; pass < 2; ++pass) twice = effecttest::FromBytes(Filtered(twice, radius), 40, 30);
+      const std::string out = Bytes(twice);
+      EXPECT_EQ(out, std::string(out.size(), char(value))) << radius << " on " << value;
+    }
   }
 
   // Three channels filter as the first three of four.
@@ -107,17 +107,21 @@ def boxes(radius):
     l = [int((a[k] - (a[k + 1] if k < n - 1 else 0)) / a[0] * 65535 + 0.5) for k in range(n)]
     if sum(l) > 65535:
         big = max(range(n), key=lambda k: (l[k], k)); l[big] -= sum(l) - 65535
-    return r, [l[k] // (2 * r[k] + 1) for k in range(n)]
+    w = [l[k] // (2 * r[k] + 1) for k in range(n)]
+    w[0] += (65536 - sum(w[k] * (2 * r[k] + 1) for k in range(n))) // (2 * r[0] + 1)
+    return r, w
 
 def lines(a, r, w, sharpen):   # a: lines x count x 4
     count = a.shape[1]
     P = np.concatenate([np.zeros((a.shape[0], 1, 4), np.int64), np.cumsum(a, axis=1)], axis=1)
-    x = np.arange(count); acc = np.zeros(a.shape, np.int64)
+    x = np.arange(count); acc = np.zeros(a.shape, np.int64); total = np.zeros(count, np.int64)
     for rk, wk in zip(r, w):
         lo = np.maximum(0, x - rk); hi = np.minimum(count - 1, x + rk); m = hi - lo + 1
         W = np.where(m == 2 * rk + 1, wk, (2 * rk + 1) * wk // m)
         acc += W[None, :, None] * (P[:, hi + 1, :] - P[:, lo, :])
-    f = acc >> 16
+        total += W * m
+    cut = (x < r[-1]) | (x > count - 1 - r[-1])
+    f = np.where(cut[None, :, None], (acc + (total // 2)[None, :, None]) // total[None, :, None], (acc + 32768) >> 16)
     return np.clip(2 * a - f, 0, 255) if sharpen else f
 
 def cascade(radius):

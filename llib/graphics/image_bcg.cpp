@@ -31,8 +31,8 @@ uint16_t LBCGCalcEffectRGB(uint16_t pixel, int32_t brightness, double contrastFa
 void LImgProBCG::UpdateTables(bool eightBit) {
   if (eightBit == eightBit_ && !outOfDate_ && HasTables()) return;
   eightBit_ = eightBit;
-  const double factor = std::pow((double(contrast_) + 100) / 100, 2);
-  const double exponent = 1 / gamma_;
+  const double factor = ContrastFactor();
+  const double exponent = GammaExponent();
   if (eightBit) {
     if (!table8_) table8_ = std::make_unique<uint8_t[]>(256);
     for (int v = 0; v < 256; ++v) table8_[v] = LBCGCalcEffect(uint8_t(v), brightness_, factor, exponent);

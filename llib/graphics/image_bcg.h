@@ -3,6 +3,7 @@
 // once per set of values and kind, so that pow runs per table entry, not per pixel.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -26,15 +27,24 @@ public:
   bool IsIdentity() const { return brightness_ == 0 && contrast_ == 0 && gamma_ == 1.0; }
   bool HasTables() const { return table8_ || table16_; }
 
-  // Blue, green and red through the 8-bit table; alpha copied.
+  // Blue, green and red through the 8-bit table; alpha copied. Without the kind's table
+  // (UpdateTables not called) each pixel is worked out on its own, to the same values.
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const {
+    if (!table8_) {
+      destination.b = LBCGCalcEffect(source.b, brightness_, ContrastFactor(), GammaExponent());
+      destination.g = LBCGCalcEffect(source.g, brightness_, ContrastFactor(), GammaExponent());
+      destination.r = LBCGCalcEffect(source.r, brightness_, ContrastFactor(), GammaExponent());
+      destination.a = source.a;
+      return;
+    }
     destination.b = table8_[source.b];
     destination.g = table8_[source.g];
     destination.r = table8_[source.r];
     destination.a = source.a;
   }
   void LPixApplyEffect(const LPFB5G6R5& source, LPFB5G6R5& destination) const {
-    destination.SetWord(table16_[source.GetWord()]);
+    destination.SetWord(table16_ ? table16_[source.GetWord()]
+                                 : LBCGCalcEffectRGB(source.GetWord(), brightness_, ContrastFactor(), GammaExponent()));
   }
 
   // In place, for BGRA and B5G6R5 buffers (others give 2); nothing is done, and no
@@ -42,6 +52,9 @@ public:
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image);
 
 private:
+  double ContrastFactor() const { return std::pow((double(contrast_) + 100) / 100, 2); }
+  double GammaExponent() const { return 1 / gamma_; }
+
   int32_t brightness_;
   int32_t contrast_;
   double gamma_;

@@ -60,6 +60,29 @@ TEST(BrightnessContrastGamma, Images) {
   EXPECT_EQ(darker.ProcessImage(process, yuv), kLProcessFailed);
 }
 
+TEST(BrightnessContrastGamma, ThePixelFunctionsWorkWithoutATableBuilt) {
+  // As a per-pixel effect would call them, before any ProcessImage built a table.
+  const LImgProBCG fresh(25, -20, 0.8);
+  const double factor = 0.8 * 0.8;
+  for (int v : {0, 1, 100, 200, 255}) {
+    LPFB8G8R8A8 in, out;
+    in.b = uint8_t(v);
+    in.g = uint8_t(255 - v);
+    in.r = uint8_t(v / 2);
+    in.a = 77;
+    fresh.LPixApplyEffect(in, out);
+    EXPECT_EQ(out.b, LBCGCalcEffect(in.b, 25, factor, 1 / 0.8)) << v;
+    EXPECT_EQ(out.g, LBCGCalcEffect(in.g, 25, factor, 1 / 0.8)) << v;
+    EXPECT_EQ(out.r, LBCGCalcEffect(in.r, 25, factor, 1 / 0.8)) << v;
+    EXPECT_EQ(out.a, 77);
+    LPFB5G6R5 wide, result;
+    wide.SetWord(uint16_t(v * 257));
+    fresh.LPixApplyEffect(wide, result);
+    EXPECT_EQ(result.GetWord(), LBCGCalcEffectRGB(uint16_t(v * 257), 25, factor, 1 / 0.8)) << v;
+  }
+  EXPECT_FALSE(fresh.HasTables());
+}
+
 TEST(BlackAndWhite, GreyWeights) {
   LImageBuffer image(LImageFormat(LPF_B8G8R8A8, 4, 1));
   LPixelColour* p = image.GetPictureRowAs<LPixelColour>(0);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStyle>
+#include <QTest>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -258,6 +260,43 @@ TEST_F(AlertTest, AScreenshotOfAnErrorAlertIsKept) {
                          "The movie cannot be opened");
   EXPECT_EQ(qmtest::PngSize(path),
             std::vector<std::string>{std::to_string(size.width) + " " + std::to_string(size.height)});
+}
+
+TEST_F(AlertTest, ButtonsAreSizedToTheirTextsAndNeverCoverEachOther) {
+  std::string path = qmtest::ArtifactsFolder() + "/open_project_alert.png";
+  std::remove(path.c_str());
+  struct Box {
+    std::string text;
+    QRect frame;
+    int wanted;
+  };
+  std::vector<Box> boxes;
+  int width = 0;
+  WhenAlertShows([&](Window* alert) {
+    ui::test::RunPendingEvents();
+    width = alert->GetContentBounds().width;
+    for (int number = 1; number <= 3; ++number) {
+      View* button = AlertButton(alert, number);
+      ASSERT_NE(button, nullptr) << number;
+      QWidget* widget = ui::NativeWidget(button);
+      boxes.push_back({button->GetTitle(), widget->geometry(), widget->fontMetrics().horizontalAdvance(
+                                                                   QString::fromStdString(button->GetTitle()))});
+    }
+    EXPECT_TRUE(alert->SaveImage(path));
+    QTest::keyClick(ui::NativeWidget(alert), Qt::Key_Escape);
+  });
+  LAlertWithButtonText::DisplayYesNoCancel(nullptr,
+                                           "An Autosave project file exists in addition to the specified project.\n\n"
+                                           "Which project would you like to try to open?",
+                                           "Open Project", "Open Autosave", "Open k20k.qmj", "Cancel");
+  ASSERT_EQ(boxes.size(), 3u);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_GE(boxes[i].frame.width(), boxes[i].wanted + 12) << boxes[i].text;
+    EXPECT_GE(boxes[i].frame.left(), 0) << boxes[i].text;
+    EXPECT_LE(boxes[i].frame.right(), width) << boxes[i].text;
+    for (size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[i].frame.intersects(boxes[j].frame)) << boxes[i].text << " and " << boxes[j].text;
+  }
 }
 
 // ---- The alert with a check box ----

@@ -520,9 +520,16 @@ void LImageSelectionList::MeasureCaption(LPaintContext& ctx, LImageSelectionList
   if (item.measuredPitch == pitch_)
     return;
   int cw = 0, ch = 0, unused = 0;
-  _MeasureText(ctx, item.caption.c_str(), std::max(pitch_ - 12, 1), cw, unused);
-  if (cw > 0)
-    _MeasureText(ctx, item.caption.c_str(), cw, unused, ch);
+  const int wrap = std::max(pitch_ - 12, 1);
+  // Most captions fit on one line: one measure without wrapping tells them, where a wrapped
+  // caption takes two.
+  _MeasureText(ctx, item.caption.c_str(), 0, cw, ch);
+  if (cw >= wrap) {
+    _MeasureText(ctx, item.caption.c_str(), wrap, cw, unused);
+    ch = 0;
+    if (cw > 0)
+      _MeasureText(ctx, item.caption.c_str(), cw, unused, ch);
+  }
   item.captionWidth = cw;
   item.captionHeight = ch;
   item.measuredPitch = pitch_;

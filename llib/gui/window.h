@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "llib/gen/gui_color.h"
 #include "llib/gen/small_map.h"
@@ -51,6 +52,13 @@ struct LImageSelectionListFlags;
 struct ISLImages {
   const char* caption;
   int icon;
+};
+// One item of a batch added to an image selection list: the index of its picture among
+// the batch's pictures (-1: none), which items may share.
+struct ISLBatchItem {
+  std::string caption;
+  int picture = -1;
+  uint32_t data = 0;
 };
 template <typename T> struct LPointTemplate;
 using LPoint = LPointTemplate<int>;
@@ -760,6 +768,9 @@ public:
   int ISLAdd(int id, const char* caption, int image, uint32_t data, int group);
   int ISLAddWithBitmap(int id, const char* caption, const LGuiImage& picture, uint32_t data, int width,
                        int height, int group);
+  // Items that share pictures, added in one go and laid out once; the index of the first.
+  int ISLAddBatch(int id, const std::vector<LGuiImage>& pictures, const std::vector<ISLBatchItem>& items, int width,
+                  int height, int group);
   void ISLSetImages(int id, const ISLImages* images, int width, int height);
   void ISLReplaceImage(int id, int index, const LGuiImage& picture);
   void ISLSetString(int id, int index, const char* caption);

@@ -147,6 +147,28 @@ int LWindow::ISLAddWithBitmap(int id, const char* caption, const LGuiImage& pict
   return index;
 }
 
+int LWindow::ISLAddBatch(int id, const std::vector<LGuiImage>& pictures, const std::vector<ISLBatchItem>& items,
+                         int width, int height, int group) {
+  LImageSelectionList* list = ISLGetThisProperty(id);
+  if (list == nullptr)
+    return -1;
+  list->SetImageSize(list->GetImageWidth() == 0 ? width : list->GetImageWidth(),
+                     list->GetImageHeight() == 0 ? height : list->GetImageHeight());
+  int first = -1;
+  for (const ISLBatchItem& item : items) {
+    // Each item gets a pool entry of its own, so that replacing its picture leaves the
+    // others; the entries share the picture's pixels.
+    const bool has = item.picture >= 0 && size_t(item.picture) < pictures.size() &&
+                     !pictures[size_t(item.picture)].IsEmpty();
+    const int image = has ? list->AddImage(pictures[size_t(item.picture)]) : -1;
+    const int index = list->AddItem(image, item.caption.c_str(), item.data, group);
+    if (first < 0)
+      first = index;
+  }
+  list->Update();
+  return first;
+}
+
 void LWindow::ISLSetImages(int id, const ISLImages* images, int width, int height) {
   LImageSelectionList* list = ISLGetThisProperty(id);
   if (list == nullptr)

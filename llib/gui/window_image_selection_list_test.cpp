@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "llib/gui/image_painter.h"
 #include "llib/gui/image_selection_list.h"
@@ -55,6 +56,35 @@ TEST_F(WindowImageListTest, TheFirstBitmapFixesThePictureSize) {
   EXPECT_EQ(window_.ISLFindItemData(kList, 12), 1);
   EXPECT_EQ(window_.ISLGetItemData(kList, 2), 13u);
   EXPECT_EQ(window_.ISLGetItemData(kList, 3), 0u);
+}
+
+TEST_F(WindowImageListTest, ABatchSharesPicturesButEachItemKeepsItsOwn) {
+  window_.ISLInit(kList, nullptr, 0, 0);
+  window_.ISLAddWithBitmap(kList, "Before", LGuiImage(), 1, 96, 54, -1);
+  std::vector<LGuiImage> pictures(3);
+  { LImagePainter painter(pictures[0], 96, 54); }
+  { LImagePainter painter(pictures[1], 48, 27); }
+  const std::vector<ISLBatchItem> batch = {
+      {"Shared one", 0, 10}, {"Shared two", 0, 11}, {"Other", 1, 12}, {"Empty", 2, 13}, {"Out of range", 7, 14}};
+  EXPECT_EQ(window_.ISLAddBatch(kList, pictures, batch, 96, 54, -1), 1);
+  LImageSelectionList* list = window_.ISLGetThisProperty(kList);
+  ASSERT_EQ(list->GetCount(), 6);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    EXPECT_STREQ(list->GetItemCaption(int(i) + 1), batch[i].caption.c_str());
+    EXPECT_EQ(list->GetItemData(int(i) + 1), batch[i].data);
+  }
+  EXPECT_EQ(list->GetItemImageIndex(4), -1);
+  EXPECT_EQ(list->GetItemImageIndex(5), -1);
+  // A new picture for one of the items that shared one leaves the other as it was.
+  LGuiImage replacement;
+  { LImagePainter painter(replacement, 10, 10); }
+  window_.ISLReplaceImage(kList, 1, replacement);
+  int w = 0, h = 0;
+  ASSERT_NE(list->GetImage(list->GetItemImageIndex(2)), nullptr);
+  list->GetImage(list->GetItemImageIndex(2))->GetSize(w, h);
+  EXPECT_EQ(w, 96);
+  list->GetImage(list->GetItemImageIndex(1))->GetSize(w, h);
+  EXPECT_EQ(w, 10);
 }
 
 TEST_F(WindowImageListTest, TheSelectedIteratorYieldsTheSelectedItemsInOrder) {

@@ -78,6 +78,7 @@ void LSoundPlayerLLCA::_Stop() {
 
 void LSoundPlayerLLCA::Stop() {
   _Stop();
+  CloseAudioUnit();
   source.Close();
 }
 

@@ -43,7 +43,8 @@ public:
   // Starts the output once the feeding thread has begun (within 1 s; idle otherwise).
   void Play();
   bool Pause();
-  // Halts the output and empties the ring; Stop also closes the source.
+  // Halts the output and empties the ring; Stop also closes the output device and the
+  // source, so that a stopped player holds no device.
   void _Stop();
   void Stop();
 
@@ -87,6 +88,7 @@ public:
   int GetDeviceChannels() const { return output.GetDeviceChannels(); }
   // Playing on an output that stopped working, or that a failed reopen closed.
   bool IsOutputLost() const;
+  bool IsOutputOpen() const { return output.IsOpen(); }
   const char* GetErrorText() const { return errorText; }
   uint32_t GetFirstRenderTime() const { return firstRenderTime.load(); }
   LSignalObjectRef GetLevelEvent() const { return levelEvent; }

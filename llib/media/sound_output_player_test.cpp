@@ -174,6 +174,18 @@ TEST_F(OutputPlayerTest, AShortRenderReportsAtOnceAndRendersSilenceWhenEmpty) {
   EXPECT_EQ(player.GetMeterLevels()[0].GetDB(), kLdBSilence);
 }
 
+TEST_F(OutputPlayerTest, AStoppedPlayerHoldsNoDeviceAndOpensOneAgainToPlay) {
+  LSoundPlayerLLCA player(start);
+  for (int round = 0; round < 2; ++round) {
+    LSoundSource source = SineSource(48000, 2, 4800, 0x40000);
+    InitPaused(player, source);
+    EXPECT_TRUE(player.IsOutputOpen()) << round;
+    player.Stop();
+    EXPECT_FALSE(player.IsOutputOpen()) << round;
+    EXPECT_EQ(player.GetPlayState(), LSoundPlayerLLCA::kStateIdle);
+  }
+}
+
 TEST_F(OutputPlayerTest, ADeviceThatIsNotThereFailsInit) {
   LSoundSource source = SineSource(48000, 2, 4800, 0x40000);
   LSoundPlayerLLCA player(start);

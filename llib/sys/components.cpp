@@ -96,10 +96,13 @@ bool IsOwnAndUnchangeable(const char* path) {
   return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The user's components folder, when nobody else may change what lies in it.
+bool UserFolderToLoadFrom(LFilePathBuffer& out) { return LComponentGetFolder(out) && IsOwnAndUnchangeable(out); }
+
 // The user's components folder first, then the shipped one: the first where name exists.
 bool FindOwn(const char* name, LFilePathBuffer& out) {
   LFilePathBuffer folders[2];
-  bool have[2] = {LComponentGetFolder(folders[0]), LComponentGetBundlesComponentsFolder(folders[1])};
+  bool have[2] = {UserFolderToLoadFrom(folders[0]), LComponentGetBundlesComponentsFolder(folders[1])};
   for (int i = 0; i < 2; ++i) {
     LFilePathBuffer path;
     if (have[i] && LFile::_MakeFilePath(path, folders[i], name) && LComponentIsSafeToLoad(path))
@@ -142,6 +145,38 @@ void RepairPermissions(const char* path) {
   do {
     LFilePathBuffer child;
     if (it.GetPath(child)) RepairPermissions(child);
+  } while (it.Next());
+}
+
+// The first entry at or below path (links not followed) that group or others may change.
+bool FindChangeable(const char* path, LFilePathBuffer& first) {
+  struct stat st{};
+  if (lstat(path, &st) != 0 || S_ISLNK(st.st_mode)) return false;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    LFile::_MakeFilePath(first, "", path);
+    return true;
+  }
+  if (!S_ISDIR(st.st_mode)) return false;
+  LFile::FolderIterator it;
+  if (!it.Open(path, "*")) return false;
+  do {
+    LFilePathBuffer child;
+    if (it.GetPath(child) && FindChangeable(child, first)) return true;
+  } while (it.Next());
+  return false;
+}
+
+// The owner's execute bit on every file below path (path itself when it is a file).
+void AddOwnerExecute(const char* path) {
+  struct stat st{};
+  if (lstat(path, &st) != 0 || S_ISLNK(st.st_mode)) return;
+  if (S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) == 0) chmod(path, (st.st_mode & 07777) | S_IXUSR);
+  if (!S_ISDIR(st.st_mode)) return;
+  LFile::FolderIterator it;
+  if (!it.Open(path, "*")) return;
+  do {
+    LFilePathBuffer child;
+    if (it.GetPath(child)) AddOwnerExecute(child);
   } while (it.Next());
 }
 
@@ -194,7 +229,7 @@ bool LComponentIsFFmpegComponentInstalled(LFilePathBuffer& out, int version, con
   if (*list == nullptr) return false;
   LFilePathBuffer name, folders[2];
   snprintf(name, sizeof name, "avstack%d", version);
-  bool have[2] = {LComponentGetFolder(folders[0]), LComponentGetBundlesComponentsFolder(folders[1])};
+  bool have[2] = {UserFolderToLoadFrom(folders[0]), LComponentGetBundlesComponentsFolder(folders[1])};
   for (int i = 0; i < 2; ++i) {
     LFilePathBuffer folder;
     if (have[i] && LFile::_MakeFilePath(folder, folders[i], name) && AllIn(folder, list, out)) return true;
@@ -330,7 +365,37 @@ void LComponentInstallBundledComponentsFromResourcesFolder() {
 
 void LComponentSetPermissionsForAllComponents() {
   LFilePathBuffer folder;
-  if (LComponentGetFolder(folder)) RepairPermissions(folder);
+  if (!LComponentGetFolder(folder)) return;
+  // Checked before anything is repaired: what others may have changed is never made
+  // loadable, it is refused and the user told.
+  LStringLongTemplate<char> text;
+  if (!IsOwnAndUnchangeable(folder)) {
+    text.sprintf("No component of %s was loaded: other users may change that folder.", folder);
+    LUserWarningShow("Components", text.GetString(), "OK");
+    return;
+  }
+  LFile::FolderIterator it;
+  if (!it.Open(folder, "*")) return;
+  int refused = 0;
+  LFilePathBuffer firstName = {}, firstChangeable = {};
+  do {
+    LFilePathBuffer path, changeable;
+    if (!it.GetPath(path)) continue;
+    if (!FindChangeable(path, changeable)) {
+      AddOwnerExecute(path);
+      continue;
+    }
+    if (refused++ == 0) {
+      snprintf(firstName, sizeof firstName, "%s", it.GetName());
+      LFile::_MakeFilePath(firstChangeable, "", changeable);
+    }
+  } while (it.Next());
+  if (refused == 0) return;
+  if (refused == 1)
+    text.sprintf("The component %s was not loaded: other users may change %s.", firstName, firstChangeable);
+  else
+    text.sprintf("%d components, among them %s, were not loaded: other users may change them.", refused, firstName);
+  LUserWarningShow("Components", text.GetString(), "OK");
 }
 
 int LComponentGetCountOfFilesWithNoExecutePermission(const char* folder) {

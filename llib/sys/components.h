@@ -60,8 +60,9 @@ int LComponentInstallUnzippedComponent(const char* name, const char* folder);
 // "lamebridge_dylib", else the name) the missing owner execute bits; a folder loses its
 // "ComponentSetup.app". 2 when extraction fails or no such item appears, else 0.
 int LComponentInstallZipComponentOptionallyDeleteZipFile(const char* name, const char* zipFile, bool deleteZipFile);
-// Repairs the components folder: nothing below it stays writable by group or others, and
-// every file gets its owner's execute bit.
+// At start: every file of the components folder gets its owner's execute bit, except in
+// components (and then the whole folder) that group or others may change: those stay as
+// they are, so they are never loaded, and one warning names the first and why.
 void LComponentSetPermissionsForAllComponents();
 // Files in the tree (names beginning with '.' and "__MACOSX" skipped, links not followed)
 // that their owner cannot execute.

@@ -171,15 +171,13 @@ TEST_F(ComponentsFolders, ShippedComponentsInstallOnceWithTheirExecuteBitsAndNot
   ASSERT_EQ(stat(User("packer/packer.so").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0744u) << "the owner's execute bit added, nothing else";
 
-  // Repair: every file gets its owner's execute bit and loses write access for others.
-  chmod(User("helper").c_str(), 0666);
+  // At start every file gets its owner's execute bit.
+  chmod(User("helper").c_str(), 0644);
   EXPECT_GT(LComponentGetCountOfFilesWithNoExecutePermission(user_), 0);
   LComponentSetPermissionsForAllComponents();
   EXPECT_EQ(LComponentGetCountOfFilesWithNoExecutePermission(user_), 0);
   ASSERT_EQ(stat(User("helper").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0744u);
-  ASSERT_EQ(stat(user_, &st), 0);
-  EXPECT_EQ(st.st_mode & 022, 0u);
 
   EXPECT_TRUE(LFolderIsEmpty(Bundled("emptyset").c_str()));
   EXPECT_FALSE(LFolderIsEmpty(bundled_));
@@ -188,6 +186,57 @@ TEST_F(ComponentsFolders, ShippedComponentsInstallOnceWithTheirExecuteBitsAndNot
 }
 
 std::vector<std::string> gWarnings;
+
+TEST_F(ComponentsFolders, WhatOthersMayChangeIsNeitherRepairedNorLoadedAndTheUserIsToldOnce) {
+  const char* const list[] = {"libavcodec.so.59", "libavutil.so.57", nullptr};
+  std::filesystem::create_directories(User("avstack19"));
+  for (const char* const* soname = list; *soname; ++soname)
+    ASSERT_TRUE(qmtest::WriteFile(User("avstack19/") + *soname, "ELF"));
+  ASSERT_TRUE(qmtest::WriteFile(User("lamebridge.so"), "ELF"));
+  ASSERT_EQ(chmod(User("lamebridge.so").c_str(), 0644), 0);
+  LFilePathBuffer path;
+  // Found in the user's folder (the system's libraries may serve otherwise).
+  auto userFFmpeg = [&] {
+    return LComponentIsFFmpegComponentInstalled(path, 19, list) && std::string(path).rfind(user_, 0) == 0;
+  };
+  ASSERT_TRUE(userFFmpeg());
+  struct Case {
+    const char* what;
+    std::string changed;
+    mode_t mode;
+    bool lameLoads;
+    std::string said;
+  } cases[] = {
+      {"a library", User("avstack19/libavcodec.so.59"), 0666, true,
+       "Components: The component avstack19 was not loaded: other users may change " +
+           User("avstack19/libavcodec.so.59") + "."},
+      {"a component's folder", User("avstack19"), 0777, true,
+       "Components: The component avstack19 was not loaded: other users may change " + User("avstack19") + "."},
+      {"the components folder", user_, 0777, false,
+       "Components: No component of " + std::string(user_) + " was loaded: other users may change that folder."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat before{};
+    ASSERT_EQ(chmod(c.changed.c_str(), c.mode), 0);
+    ASSERT_EQ(stat(c.changed.c_str(), &before), 0);
+    gWarnings.clear();
+    LUserWarningSetPresenter([](const char* title, const char* text, const char*) {
+      gWarnings.push_back(std::string(title) + ": " + text);
+    });
+    LComponentSetPermissionsForAllComponents();
+    LUserWarningSetPresenter(nullptr);
+    EXPECT_EQ(gWarnings, std::vector<std::string>{c.said});
+    struct stat after{};
+    ASSERT_EQ(stat(c.changed.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "left as it was";
+    EXPECT_FALSE(userFFmpeg());
+    EXPECT_EQ(LComponentIsComponentInstalled("lamebridge_dylib", path) && std::string(path) == User("lamebridge.so"),
+              c.lameLoads);
+    ASSERT_EQ(chmod(c.changed.c_str(), S_ISDIR(before.st_mode) ? 0700 : 0644), 0);
+  }
+  EXPECT_TRUE(userFFmpeg());
+}
 
 TEST_F(ComponentsFolders, AShippedComponentOthersMayChangeIsNotInstalled) {
   ASSERT_TRUE(qmtest::WriteFile(Bundled("good.bin"), "ELF"));

@@ -57,6 +57,14 @@ bool ReadAll(int fd, std::string& text, size_t limit) {
   return true;
 }
 
+// A settings folder of ours that others may enter or change is closed to them: the
+// store holds the password cipher key.
+void KeepFolderPrivate(const std::string& folder) {
+  struct stat st{};
+  if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) != 0)
+    chmod(folder.c_str(), kFolderMode);
+}
+
 // Writes text as the whole content of target, which is untouched unless every step
 // succeeded. On success the new file's descriptor is handed to *keep when asked for.
 bool ReplaceFile(const std::string& target, const std::string& text, bool useHook, int* keep) {
@@ -151,8 +159,12 @@ bool PreferencesDomain::RefreshLocked(bool force) {
   int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   std::string text;
   struct stat st{};
-  bool oversized = fd >= 0 && fstat(fd, &st) == 0 && size_t(st.st_size) > kMaxFileBytes;
-  if (fd < 0 ? errno != ENOENT : !oversized && !ReadAll(fd, text, kMaxFileBytes)) {
+  const bool known = fd >= 0 && fstat(fd, &st) == 0;
+  // Another user's file is not read at all: its values would be taken for the user's own,
+  // the password cipher key among them.
+  const bool foreign = known && st.st_uid != geteuid();
+  bool oversized = known && !foreign && size_t(st.st_size) > kMaxFileBytes;
+  if (fd < 0 ? errno != ENOENT : !oversized && !foreign && !ReadAll(fd, text, kMaxFileBytes)) {
     if (fd >= 0) close(fd);
     writeRefused_ = true;
     return false;
@@ -160,7 +172,8 @@ bool PreferencesDomain::RefreshLocked(bool force) {
   oversized = oversized || text.size() > kMaxFileBytes;
   PreferenceMap values;
   PreferencesText loaded;
-  PreferencesFileState state = oversized ? PreferencesFileState::kDamaged : loaded.Load(text, values);
+  PreferencesFileState state =
+      oversized || foreign ? PreferencesFileState::kDamaged : loaded.Load(text, values);
   if (state == PreferencesFileState::kUnknown) {
     if (fd >= 0) close(fd);
     writeRefused_ = true;
@@ -168,7 +181,8 @@ bool PreferencesDomain::RefreshLocked(bool force) {
   }
   writeRefused_ = false;
   oversized_ = oversized;
-  if (oversized) {
+  foreign_ = foreign;
+  if (oversized || foreign) {
     values.clear();
     loaded.Invalidate();
   } else if (state == PreferencesFileState::kDamaged && damagedText_.empty()) {
@@ -185,6 +199,7 @@ void PreferencesDomain::LoadIfNeededLocked() {
   int64_t now = NowCoarseNs();
   if (!everLoaded_) {
     everLoaded_ = true;
+    KeepFolderPrivate(folder_);
     RefreshLocked(true);
   } else if (now >= nextCheckNs_) {
     RefreshLocked(false);
@@ -263,6 +278,7 @@ bool PreferencesDomain::LockFileLocked() {
   }
   if (lockFd_ < 0) {
     if (!MakeFolders(folder_, kFolderMode)) return false;
+    KeepFolderPrivate(folder_);
     std::string lockPath = path_ + ".lock";
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
     if (lockFd_ < 0) return false;
@@ -288,7 +304,10 @@ bool PreferencesDomain::SetDamagedFileAsideLocked() {
   std::string target = SaveTargetOf(path_);
   if (target.empty()) return false;
   std::string aside = target + ".damaged";
-  if (oversized_) {
+  if (foreign_) {
+    if (rename(target.c_str(), (target + ".foreign").c_str()) != 0) return false;
+    foreign_ = false;
+  } else if (oversized_) {
     if (rename(target.c_str(), aside.c_str()) != 0) return false;
     oversized_ = false;
   } else if (!damagedText_.empty() && ReplaceFile(aside, damagedText_, false, nullptr)) {

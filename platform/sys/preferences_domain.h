@@ -57,7 +57,8 @@ public:
   // none). On failure the changes stay pending and the next synchronisation tries again;
   // the file keeps its previous content whole. A file of a later format is never
   // overwritten; a damaged one (lines that cannot be read, or far larger than any
-  // settings file, which is not read at all) is set aside as "<file>.damaged" first.
+  // settings file, which is not read at all) is set aside as "<file>.damaged" first, and
+  // one that another user owns, never read, as "<file>.foreign". The folder is kept 0700.
   bool Synchronize();
 
   const std::string& GetFilePath() const { return path_; }
@@ -111,6 +112,8 @@ private:
   std::string damagedText_;
   // The file is too large to be read; it is set aside whole before the first rewrite.
   bool oversized_ = false;
+  // The file belongs to another user: unread, and set aside whole as "<file>.foreign".
+  bool foreign_ = false;
   int64_t nextCheckNs_ = 0;
   int lockFd_ = -1;
   pid_t lockPid_ = 0;

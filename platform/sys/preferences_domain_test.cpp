@@ -249,6 +249,33 @@ TEST(PreferencesDomain, AFileOfMoreThan64MiBIsNotReadButSetAsideAsDamaged) {
   EXPECT_EQ(reread.CopyKeyList(), std::vector<std::string>{"Fresh"});
 }
 
+TEST(PreferencesDomain, TheFolderIsKeptPrivateAndAnotherUsersFileIsSetAsideUnread) {
+  qmtest::TempDir dir;
+  const std::string folder = dir.file("orvanelabs");
+  ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  const std::string path = folder + "/" + kDomain;
+  const std::string planted = "# qumara-preferences 1\nPasswordKey\tplanted\n";
+  ASSERT_TRUE(qmtest::WriteFile(path, planted));
+  // Another user's file: root can make one; others cannot, and only the folder is tried.
+  const bool foreign = geteuid() == 0 && chown(path.c_str(), 65534, 65534) == 0;
+  {
+    PreferencesDomain domain(folder, kDomain);
+    EXPECT_EQ(domain.Contains("PasswordKey"), !foreign);
+    struct stat st{};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    domain.Set("Fresh", "1");
+    ASSERT_TRUE(domain.Synchronize());
+  }
+  if (!foreign) GTEST_SKIP() << "another user's file needs root to be made";
+  EXPECT_EQ(qmtest::ReadFile(path + ".foreign"), planted);
+  EXPECT_EQ(qmtest::ReadFile(path), "# qumara-preferences 1\nFresh\t1\n");
+  struct stat st{};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, geteuid());
+}
+
 TEST(PreferencesDomain, WritesThroughALinkedFileKeepTheLink) {
   qmtest::TempDir dir;
   std::filesystem::create_directories(dir.path() + "/elsewhere");

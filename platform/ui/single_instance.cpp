@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <list>
 
 namespace platform::ui {
 
@@ -52,44 +55,85 @@ std::string SingleInstanceSocketPath(const char* name) {
   return std::string(folder) + "/" + name + ".socket";
 }
 
+// A sender writes its block at once and closes: the whole message has this long.
+constexpr int kMessageDeadlineMs = 2000;
+// Senders served at once; more wait in the listen queue.
+constexpr size_t kMostClients = 8;
+
 struct SingleInstanceListener::Impl {
+  // One sender being read: its bytes come as they arrive, never with a wait on the main
+  // thread, and it is dropped when its message is not whole by the deadline.
+  struct Client {
+    int fd = -1;
+    std::vector<uint8_t> block;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QTimer deadline;
+  };
+
   int fd = -1;
   std::string path;
   size_t maxBytes = 0;
   BlockHandler onBlock;
   std::unique_ptr<QSocketNotifier> notifier;
+  std::list<Client> clients;
+  size_t live = 0;
 
   void Accept() {
-    int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0)
       return;
     if (!PeerIsThisUser(client)) {
       close(client);
       return;
     }
-    // The sender writes its block at once and closes; a silent one is not waited for long.
-    timeval limit = {2, 0};
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    std::vector<uint8_t> block;
+    Client& added = clients.emplace_back();
+    added.fd = client;
+    auto at = std::prev(clients.end());
+    added.notifier = std::make_unique<QSocketNotifier>(client, QSocketNotifier::Read);
+    QObject::connect(added.notifier.get(), &QSocketNotifier::activated, [this, at] { Read(at); });
+    added.deadline.setSingleShot(true);
+    QObject::connect(&added.deadline, &QTimer::timeout, [this, at] { Drop(at); });
+    added.deadline.start(kMessageDeadlineMs);
+    // Above the limit the next ones wait in the listen queue.
+    if (++live >= kMostClients)
+      notifier->setEnabled(false);
+  }
+
+  void Read(std::list<Client>::iterator at) {
     uint8_t buffer[16384];
-    bool tooLong = false;
     for (;;) {
-      ssize_t n = read(client, buffer, sizeof buffer);
+      ssize_t n = read(at->fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR)
         continue;
-      if (n <= 0) {
-        tooLong = tooLong || n < 0;
-        break;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+      if (n < 0 || at->block.size() + static_cast<size_t>(n) > maxBytes) {
+        Drop(at);
+        return;
       }
-      if (block.size() + static_cast<size_t>(n) > maxBytes) {
-        tooLong = true;
+      if (n == 0)
         break;
-      }
-      block.insert(block.end(), buffer, buffer + n);
+      at->block.insert(at->block.end(), buffer, buffer + n);
     }
-    close(client);
-    if (!tooLong && onBlock)
-      onBlock(block);
+    std::vector<uint8_t> block = std::move(at->block);
+    Drop(at);
+    // Handed on from the loop, not from inside the sender's notifier: the handler may run a
+    // modal loop, in which the sender's record goes.
+    if (onBlock)
+      QTimer::singleShot(0, notifier.get(), [this, block = std::move(block)] { onBlock(block); });
+  }
+
+  void Drop(std::list<Client>::iterator at) {
+    if (at->fd < 0)
+      return;
+    at->notifier->setEnabled(false);
+    at->deadline.stop();
+    close(at->fd);
+    at->fd = -1;
+    --live;
+    notifier->setEnabled(true);
+    // Deleted once its notifier's or timer's signal has returned.
+    QTimer::singleShot(0, notifier.get(), [this, at] { clients.erase(at); });
   }
 };
 
@@ -134,6 +178,11 @@ SingleInstanceListener::~SingleInstanceListener() {
   if (impl_->fd < 0)
     return;
   impl_->notifier.reset();
+  for (Impl::Client& client : impl_->clients) {
+    if (client.fd >= 0)
+      close(client.fd);
+  }
+  impl_->clients.clear();
   close(impl_->fd);
   unlink(impl_->path.c_str());
 }

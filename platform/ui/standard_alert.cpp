@@ -17,13 +17,15 @@
 namespace platform::ui {
 namespace {
 
+// The narrowest alert; buttons that need more room widen it.
 constexpr int kWidth = 420;
 constexpr int kMargin = 20;
 constexpr int kIconSize = 64;
 constexpr int kTextX = kMargin + kIconSize + 16;
-constexpr int kTextWidth = kWidth - kTextX - kMargin;
 constexpr int kButtonHeight = 20;
 constexpr int kButtonGap = 12;
+// Between the other button at the left and the two at the right.
+constexpr int kOtherButtonGap = 2 * kButtonGap;
 
 QStyle::StandardPixmap PixmapOf(AlertKind kind) {
   switch (kind) {
@@ -37,11 +39,11 @@ QStyle::StandardPixmap PixmapOf(AlertKind kind) {
   return QStyle::SP_MessageBoxInformation;
 }
 
-int TextHeight(int themeFont, const std::string& text) {
+int TextHeight(int themeFont, const std::string& text, int textWidth) {
   if (text.empty())
     return 0;
   int width = 0, height = 0;
-  if (!MeasureThemeText(themeFont, text, kTextWidth, &width, &height))
+  if (!MeasureThemeText(themeFont, text, textWidth, &width, &height))
     return 17;
   // The label breaks and spaces its lines as Qt does, which takes more room for many lines.
   const QFontMetrics metrics(ThemeFontOf(themeFont));
@@ -51,13 +53,15 @@ int TextHeight(int themeFont, const std::string& text) {
 }
 
 int ButtonWidth(const std::string& text) {
+  if (text.empty())
+    return 0;
   int width = 0, height = 0;
   MeasureThemeText(kThemePushButtonFont, text, 0, &width, &height);
   return std::max(80, width + 24);
 }
 
-View* AddText(View* content, int y, int height, const std::string& text, bool bold) {
-  View* view = View::Create(content, kViewKindStaticText, {kTextX, y, kTextWidth, height});
+View* AddText(View* content, int y, int width, int height, const std::string& text, bool bold) {
+  View* view = View::Create(content, kViewKindStaticText, {kTextX, y, width, height});
   TextStyle style;
   style.bold = bold;
   style.small = !bold;
@@ -73,14 +77,22 @@ Window* CreateStandardAlert(AlertKind kind, const std::string& headline, const s
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (app == nullptr)
     return nullptr;
-  int headlineHeight = TextHeight(kThemeEmphasizedSystemFont, headline);
-  int messageHeight = TextHeight(kThemeSmallSystemFont, message);
+  const int defaultWidth = ButtonWidth(parameters.defaultText);
+  const int cancelWidth = ButtonWidth(parameters.cancelText);
+  const int otherWidth = ButtonWidth(parameters.otherText);
+  int buttons = defaultWidth + (defaultWidth > 0 && cancelWidth > 0 ? kButtonGap : 0) + cancelWidth;
+  if (otherWidth > 0)
+    buttons += (buttons > 0 ? kOtherButtonGap : 0) + otherWidth;
+  const int windowWidth = std::max(kWidth, kTextX + buttons + kMargin);
+  const int textWidth = windowWidth - kTextX - kMargin;
+  int headlineHeight = TextHeight(kThemeEmphasizedSystemFont, headline, textWidth);
+  int messageHeight = TextHeight(kThemeSmallSystemFont, message, textWidth);
   int textBottom = kMargin + headlineHeight + (messageHeight > 0 ? 8 + messageHeight : 0);
   int rowTop = std::max(kMargin + kIconSize, textBottom) + kMargin;
   int height = rowTop + kButtonHeight + kMargin;
 
   Window* window = Window::Create(kMovableModalWindowClass, kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
-                                  {0, 0, kWidth, height});
+                                  {0, 0, windowWidth, height});
   if (window == nullptr)
     return nullptr;
   window->SetTitle(headline);
@@ -91,21 +103,21 @@ Window* CreateStandardAlert(AlertKind kind, const std::string& headline, const s
   View* icon = View::Create(content, kViewKindIcon, {kMargin, kMargin, kIconSize, kIconSize});
   SetIconPicture(NativeWidget(icon), app->style()->standardIcon(PixmapOf(kind)).pixmap(kIconSize, kIconSize));
   if (!headline.empty())
-    AddText(content, kMargin, headlineHeight, headline, true);
+    AddText(content, kMargin, textWidth, headlineHeight, headline, true);
   if (!message.empty())
-    AddText(content, kMargin + headlineHeight + 8, messageHeight, message, false);
+    AddText(content, kMargin + headlineHeight + 8, textWidth, messageHeight, message, false);
 
   struct Button {
     int number;
     const std::string& text;
   };
-  int right = kWidth - kMargin;
+  int right = windowWidth - kMargin;
   for (const Button& b : {Button{kAlertDefaultButton, parameters.defaultText},
                           Button{kAlertCancelButton, parameters.cancelText},
                           Button{kAlertOtherButton, parameters.otherText}}) {
     if (b.text.empty())
       continue;
-    int width = ButtonWidth(b.text);
+    int width = b.number == kAlertDefaultButton ? defaultWidth : b.number == kAlertCancelButton ? cancelWidth : otherWidth;
     int x = b.number == kAlertOtherButton ? kTextX : right - width;
     View* button = View::Create(content, kViewKindPushButton, {x, rowTop, width, kButtonHeight});
     button->SetTitle(b.text);
