@@ -48,7 +48,7 @@ int TextHeight(int themeFont, const std::string& text, int textWidth) {
   // The label breaks and spaces its lines as Qt does, which takes more room for many lines.
   const QFontMetrics metrics(ThemeFontOf(themeFont));
   const QRect label =
-      metrics.boundingRect(QRect(0, 0, kTextWidth, 100000), Qt::TextWordWrap, QString::fromStdString(text));
+      metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, QString::fromStdString(text));
   return std::max(height, label.height());
 }
 
