@@ -105,6 +105,15 @@ TEST_P(LibraryWriterKinds, WritesAFileThatFFprobeAndFFmpegRead) {
   EXPECT_EQ(probe("v0", "r_frame_rate"), kind.frameRate);
   EXPECT_EQ(probe("a0", "sample_rate"), std::to_string(kind.sampleRate));
   EXPECT_EQ(probe("a0", "channels"), std::to_string(kind.channels));
+  // The two streams and no other: a plain MPEG file carries no DVD navigation stream.
+  EXPECT_EQ(probe("x0", "codec_name"), "");
+  // A length that a stream's header gives is the stream's (RealMedia's sound header too).
+  for (const char* stream : {"v0", "a0"}) {
+    const std::string& duration = probe(stream, "duration");
+    if (!duration.empty() && duration != "N/A") {
+      EXPECT_NEAR(std::atof(duration.c_str()), 2.0, 0.1) << stream;
+    }
+  }
   double frame = 1.0 / std::atof(kind.sourceRate);
   if (std::string(kind.sourceRate) == "30000/1001") frame = 1001.0 / 30000;
   // Both streams end together; where they begin, the sound encoder's priming may go

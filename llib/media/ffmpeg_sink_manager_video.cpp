@@ -180,29 +180,8 @@ LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self, const LVideoForm
     image.height = 240;
     videoFormat_.frameRate = kNTSCRate;
   }
-  if (std::strcmp(name, "rm") == 0) {
-    videoFormat_.aspectRatio = LAspectRatio();
-    image.width &= ~3;
-    image.height &= ~3;
-  }
-  switch (codecNumber) {
-    case kLCodecH264:
-    case kLCodecMPEG4:
-      image.width += image.width & 1;
-      image.height += image.height & 1;
-      break;
-    case kLCodecMPEG2Video:
-      if (!choices_.vobMode) {
-        image.width &= ~15;
-        image.height += image.height & 1;
-      }
-      break;
-    case kLCodecHuffYUV:
-      image.width += image.width & 1;
-      break;
-    default:
-      break;
-  }
+  if (std::strcmp(name, "rm") == 0) videoFormat_.aspectRatio = LAspectRatio();
+  LFFMPEGFitSinkFrameSize(choices_, image.width, image.height);
   if (image.width <= 0 || image.height <= 0) return LVideoSink();
   c.width = image.width;
   c.height = image.height;
