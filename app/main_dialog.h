@@ -165,6 +165,9 @@ public:
   // The pop-up command of an export type (2762 for the wizard and any other value).
   static int GetExportPopupCommand(int exportType);
   static bool IsExportTooLong(int64_t videoMs, int64_t soundEndMs, int sampleRate);
+  // Whether an output of one aspect needs no question over a preview of the other: their
+  // ratios differ by less than 1 %.
+  static bool IsSameAspectToTheEye(int width, int height, int otherWidth, int otherHeight);
   // Routes the export commands; false for a command that is none.
   bool CmExportCommand(int command);
   // The chapter positions (ms) the last disc export was given.

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -236,6 +237,15 @@ LVideoSource FitToOutput(const LVideoSource& source, int aspectAnswer, int width
 }
 }  // namespace
 
+bool MainDialog::IsSameAspectToTheEye(int width, int height, int otherWidth, int otherHeight) {
+  if (width <= 0 || height <= 0 || otherWidth <= 0 || otherHeight <= 0)
+    return width == otherWidth && height == otherHeight;
+  // Sizes rounded to what encoders take (854, 852 or 848 x 480 for 16:9) differ from the
+  // exact aspect by less than a pixel in a hundred, which nobody sees fitted or cropped.
+  const double ratio = (double(width) * otherHeight) / (double(height) * otherWidth);
+  return std::fabs(ratio - 1.0) < 0.01;
+}
+
 bool MainDialog::IsExportTooLong(int64_t videoMs, int64_t soundEndMs, int sampleRate) {
   // The sample count of the whole seconds must fit the writers' 32-bit counters.
   return std::max(videoMs, soundEndMs) / 1000 * sampleRate >= (int64_t{1} << 31);
@@ -295,7 +305,7 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
   // 0 no conflict, 1 crop, 2 fit.
   int aspectAnswer = 0;
   int renderWidth = W, renderHeight = H;
-  if (exportNum != previewNum || exportDen != previewDen) {
+  if (!IsSameAspectToTheEye(exportNum, exportDen, previewNum, previewDen)) {
     char message[512];
     snprintf(message, sizeof message,
              "The preview (%d:%d) and export (%d:%d) aspect ratios differ. To make them match, you can crop the edges "

@@ -305,6 +305,11 @@ TEST_F(MainDialogExport, TheQuestionsBeforeARenderAndTheSourcesTheExportGets) {
       {"4:3 preview, 16:9 output", 640, 480, 1280, 720, {1}, false, 0, {"Aspect Ratio Conflict", "queued"}, 1280, 960},
       {"aspect cancelled", 1024, 576, 640, 480, {3}, false, 0, {"Aspect Ratio Conflict"}, 0, 0},
       {"no conflict", 1024, 576, 1280, 720, {}, false, 0, {"queued"}, 1280, 720},
+      // Sizes rounded to what encoders take are 16:9 to the eye; one off by 5 % is not.
+      {"854 x 480", 512, 288, 854, 480, {}, false, 0, {"queued"}, 854, 480},
+      {"852 x 480", 512, 288, 852, 480, {}, false, 0, {"queued"}, 852, 480},
+      {"848 x 480", 512, 288, 848, 480, {}, false, 0, {"queued"}, 848, 480},
+      {"900 x 480", 512, 288, 900, 480, {2}, false, 0, {"Aspect Ratio Conflict", "queued"}, 900, 506},
       {"1023 MB free", 1024, 576, 1280, 720, {1}, true, 1023, {"Drive Almost Full", "clear cache", "queued"}, 1280, 720},
       {"1023 MB free, export", 1024, 576, 1280, 720, {2}, true, 1023, {"Drive Almost Full", "queued"}, 1280, 720},
       {"1023 MB free, cancelled", 1024, 576, 1280, 720, {3}, true, 1023, {"Drive Almost Full"}, 0, 0},
