@@ -205,7 +205,8 @@ double LFFMPEGFitSinkFrameRate(int videoCodec, double fps) {
 
 void LFFMPEGGetWrittenFrame(const LVideoOutputSettings& settings, int& width, int& height, double& fps) {
   const LFFMPEGSinkCodecChoices c = LFFMPEGGetSinkCodecChoices(settings);
-  if (c.forcedWidth > 0 && c.forcedHeight > 0) {
+  // H.264 goes to our own writer, which keeps the size asked.
+  if (c.forcedWidth > 0 && c.forcedHeight > 0 && c.videoCodec != kLCodecH264) {
     width = c.forcedWidth;
     height = c.forcedHeight;
   }

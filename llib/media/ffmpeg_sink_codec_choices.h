@@ -52,7 +52,8 @@ void LFFMPEGFitSinkFrameSize(const LFFMPEGSinkCodecChoices& choices, int& width,
 // picture is dropped; any other codec the asked rate.
 double LFFMPEGFitSinkFrameRate(int videoCodec, double fps);
 // What a file of the settings shows for an asked size and rate: the forced sizes (H.263's,
-// the PSP's and the iPod's) and the PSP's NTSC rate, then the two rules above.
+// the PSP's and the iPod's, where this writer takes the kind) and the PSP's NTSC rate,
+// then the two rules above.
 void LFFMPEGGetWrittenFrame(const LVideoOutputSettings& settings, int& width, int& height, double& fps);
 
 struct LFFMPEGAudioParameters {

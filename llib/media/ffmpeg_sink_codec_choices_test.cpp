@@ -100,6 +100,8 @@ TEST(LibraryWriterChoices, TheWrittenFrameIsWhatTheEncodersAndFormatsTake) {
          s.MP4.PSPMuxer = true;
        },
        1920, 1080, 30, 320, 240, kNTSC},
+      // H.264 for the iPod goes to our own writer, at the size asked.
+      {"iPad", kLOutputTypeMP4, [](auto& s) { s.MP4.iPodMuxer = true; }, 1024, 768, 30, 1024, 768, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
