@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "engine/engine.h"
 #include "engine/sound_queue.h"
+#include "export/export_format_detector.h"
 #include "export/export_queue.h"
 #include "export/export_queue_control.h"
 #include "export/export_queue_dialog.h"
@@ -58,7 +59,8 @@ class MainDialog : public LMainWindow,
                    public LInterWinMessageHandler,
                    public LQueuedNotifyDataHandler,
                    public QMDockableEmbeddedWindowHolderNotifyee<QMClipBinsPanel>,
-                   public QMDockableEmbeddedWindowHolderNotifyee<QMClipPreviewPanel> {
+                   public QMDockableEmbeddedWindowHolderNotifyee<QMClipPreviewPanel>,
+                   public LVideoExportFormatDetector {
 public:
   using BinsHolder = QMDockableEmbeddedWindowHolder<QMClipBinsPanel>;
   using PreviewHolder = QMDockableEmbeddedWindowHolder<QMClipPreviewPanel>;
@@ -170,6 +172,13 @@ public:
   static bool IsSameAspectToTheEye(int width, int height, int otherWidth, int otherHeight);
   // Routes the export commands; false for a command that is none.
   bool CmExportCommand(int command);
+  // The export panels' format detector over the current sequence: "Detect..." scans it
+  // from 25 fps up; the sequence's own format is scanned once per export.
+  bool DetectFormat(LWindow& parent, int& width, int& height, double& frameRate) override;
+  bool GetSequenceFormat(LWindow& parent, int& width, int& height, double& frameRate) override;
+  // During the first export of the project: none was made of this document since it was
+  // opened or made, and "ExportDialog"/"LastExportProject" names another project file.
+  bool ProposesSequenceFormat() override { return proposeFormat_; }
   // The chapter positions (ms) the last disc export was given.
   const std::vector<int32_t>& GetExportChapters() const { return exportChapters_; }
 
@@ -214,7 +223,15 @@ private:
   QMExportQueueDialog& GetExportQueueWindow();
   std::unique_ptr<QMEngine> exportEngine_;
   std::unique_ptr<QMExportQueueDialog> exportQueueWindow_;
+  // The project file's path, "" for a project never saved.
+  std::string GetExportProjectIdentity();
   std::vector<int32_t> exportChapters_;
+  // Of this document, once it had its first export.
+  bool documentExported_ = false;
+  bool proposeFormat_ = false;
+  bool sequenceFormatScanned_ = false, sequenceFormatFound_ = false;
+  int sequenceWidth_ = 0, sequenceHeight_ = 0;
+  double sequenceRate_ = 0;
   bool exporting_ = false;
   bool exportProgressShown_ = false;
   double exportProgress_ = 0;

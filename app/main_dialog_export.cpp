@@ -29,6 +29,7 @@
 #include "llib/sys/user_setting_values.h"
 #include "project/sequence.h"
 #include "project/sequence_open_source_flags.h"
+#include "ui/detect_export_format.h"
 
 namespace {
 
@@ -181,6 +182,17 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
     return false;
   }
   exporting_ = true;
+  sequenceFormatScanned_ = false;
+  const std::string identity = GetExportProjectIdentity();
+  char lastExported[kLFilePathSize] = {};
+  LUserSettingGetText(kLExportDialogSection, "LastExportProject", "", lastExported, sizeof lastExported);
+  proposeFormat_ = !documentExported_ && (identity.empty() || identity != lastExported);
+  if (proposeFormat_) {
+    // Found before the wizard shows, so that its pages open with the proposal.
+    int width = 0, height = 0;
+    double rate = 0;
+    GetSequenceFormat(*this, width, height, rate);
+  }
   LVideoExportSettings settings;
   settings.Load(hasPath ? FileNameOf(filePath) : project.GetProjectName());
   if (hasPath) {
@@ -199,6 +211,12 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
     settings.Type = type;
     settings.Save();
     opened = OpenExportDialog(settings, type);
+  }
+  proposeFormat_ = false;
+  if (opened) {
+    documentExported_ = true;
+    if (!identity.empty())
+      LUserSettingSetString(kLExportDialogSection, "LastExportProject", identity.c_str());
   }
   if (!opened || !WaitForSoundQueue()) {
     exporting_ = false;
@@ -601,9 +619,37 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
 // ---- What the road meets ----
 
 bool MainDialog::RunExportWizard(LVideoExportSettings& settings, int type) {
-  // No format detector until the media import can detect formats: "Detect..." stays hidden.
-  return type == -1 ? QMVideoExportWizard::Open(GetWindowRef(), settings, nullptr)
-                    : QMVideoExportWizard::Open(GetWindowRef(), settings, nullptr, type);
+  return type == -1 ? QMVideoExportWizard::Open(GetWindowRef(), settings, this)
+                    : QMVideoExportWizard::Open(GetWindowRef(), settings, this, type);
+}
+
+bool MainDialog::DetectFormat(LWindow& parent, int& width, int& height, double& frameRate) {
+  QMProject& project = *data_.GetProject();
+  return QMDetectExportFormat(parent.GetWindowRef(), project, *project.GetSequence(), width, height, frameRate);
+}
+
+bool MainDialog::GetSequenceFormat(LWindow& parent, int& width, int& height, double& frameRate) {
+  if (!sequenceFormatScanned_) {
+    sequenceFormatScanned_ = true;
+    QMProject& project = *data_.GetProject();
+    sequenceFormatFound_ = QMDetectExportFormat(parent.GetWindowRef(), project, *project.GetSequence(),
+                                                sequenceWidth_, sequenceHeight_, sequenceRate_, 0.0);
+  }
+  if (!sequenceFormatFound_)
+    return false;
+  width = sequenceWidth_;
+  height = sequenceHeight_;
+  frameRate = sequenceRate_;
+  return true;
+}
+
+std::string MainDialog::GetExportProjectIdentity() {
+  const QMProject& project = *data_.GetProject();
+  LFilePathBuffer path;
+  if (project.GetProjectFolder()[0] == '\0' ||
+      !LFile::_MakeFilePath(path, project.GetProjectFolder(), project.GetProjectName(), ".qmj"))
+    return "";
+  return path;
 }
 
 bool MainDialog::WaitForSoundQueue() {

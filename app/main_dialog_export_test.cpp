@@ -598,6 +598,56 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard -1"), 1);
 }
 
+TEST_F(MainDialogExport, AProjectsFirstExportProposesTheSequencesFormatAndItsLaterExportsDoNot) {
+  struct Seen {
+    bool proposed, found;
+    int width, height;
+    double rate;
+  };
+  std::vector<Seen> seen;
+  // One window's exports, each wizard finished or cancelled.
+  auto run = [&](const std::string& project, std::vector<bool> finishes) {
+    ExportDialog window;
+    RunWith(window, [&](ExportDialog& w) {
+      Fill(w, 1);
+      QMProject& document = *w.GetData().GetProject();
+      if (!project.empty()) {
+        document.SetProjectFilePath(project.c_str());
+        document.SetProjectName(project.c_str());
+      }
+      for (bool finish : finishes) {
+        w.wizard = [&w, &seen, finish](LVideoExportSettings&, int) {
+          Seen s{w.ProposesSequenceFormat(), false, 0, 0, 0};
+          s.found = w.GetSequenceFormat(w, s.width, s.height, s.rate);
+          seen.push_back(s);
+          return finish;
+        };
+        w.CmExportVideo(2750, "");
+      }
+    });
+  };
+  run("", {false, true, true});  // the first wizard cancelled: no export was made
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].proposed);
+  EXPECT_TRUE(seen[1].proposed);
+  EXPECT_FALSE(seen[2].proposed);
+  // The pattern's own size and rate.
+  for (const Seen& s : seen) {
+    EXPECT_TRUE(s.found);
+    EXPECT_EQ(s.width, 320);
+    EXPECT_EQ(s.height, 240);
+    EXPECT_DOUBLE_EQ(s.rate, 25);
+  }
+  // A project file remembers its export for the next time it is open; another does not.
+  const std::string trip = dir.file("trip.qmj"), walk = dir.file("walk.qmj");
+  seen.clear();
+  for (const std::string& project : {trip, trip, walk}) run(project, {true});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].proposed);
+  EXPECT_FALSE(seen[1].proposed);
+  EXPECT_TRUE(seen[2].proposed);
+}
+
 TEST_F(MainDialogExport, SaveAsStoresTheCustomPresetOfItsExtension) {
   ASSERT_TRUE(qmtest::RequireTool("python3"));
   ExportDialog window;
