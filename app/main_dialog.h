@@ -176,9 +176,10 @@ public:
   // from 25 fps up; the sequence's own format is scanned once per export.
   bool DetectFormat(LWindow& parent, int& width, int& height, double& frameRate) override;
   bool GetSequenceFormat(LWindow& parent, int& width, int& height, double& frameRate) override;
-  // During the first export of the project: none was made of this document since it was
-  // opened or made, and "ExportDialog"/"LastExportProject" names another project file.
-  bool ProposesSequenceFormat() override { return proposeFormat_; }
+  // While the wizard shows an export type this project has not had yet: no export of it
+  // was made of this document since it was opened or made, and none of the project file
+  // last exported ("ExportDialog"/"LastExportProject", its types "LastExportProjectTypes").
+  bool ProposesSequenceFormat() override;
   // The chapter positions (ms) the last disc export was given.
   const std::vector<int32_t>& GetExportChapters() const { return exportChapters_; }
 
@@ -226,9 +227,11 @@ private:
   // The project file's path, "" for a project never saved.
   std::string GetExportProjectIdentity();
   std::vector<int32_t> exportChapters_;
-  // Of this document, once it had its first export.
-  bool documentExported_ = false;
-  bool proposeFormat_ = false;
+  // One bit per export type: of this document, and before the wizard also of its file.
+  uint32_t documentExportedTypes_ = 0;
+  uint32_t exportedTypes_ = 0;
+  // The record the wizard edits, while it shows.
+  const LVideoExportSettings* wizardSettings_ = nullptr;
   bool sequenceFormatScanned_ = false, sequenceFormatFound_ = false;
   int sequenceWidth_ = 0, sequenceHeight_ = 0;
   double sequenceRate_ = 0;

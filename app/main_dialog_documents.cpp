@@ -348,7 +348,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   SyncLockFiles();
   project.SetDirty(false);
   project.SetProjectName(name);
-  documentExported_ = false;
+  documentExportedTypes_ = 0;
   UpdateCaptionDirty();
   for (uint32_t i = 0; i < open.missingFiles.GetCount(); ++i)
     QMAddFilesLog::AddLogEntry(open.missingFiles[i], "The file could not be found.");
@@ -413,7 +413,7 @@ void MainDialog::CmNewProject() {
   project.InitFirstData();
   project.SetProjectFilePath("");
   project.SetProjectName(nullptr);
-  documentExported_ = false;
+  documentExportedTypes_ = 0;
   if (sequenceViews_ != nullptr)
     EvUpdateSequenceTabs();
   UpdateGUI();

@@ -186,8 +186,13 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
   const std::string identity = GetExportProjectIdentity();
   char lastExported[kLFilePathSize] = {};
   LUserSettingGetText(kLExportDialogSection, "LastExportProject", "", lastExported, sizeof lastExported);
-  proposeFormat_ = !documentExported_ && (identity.empty() || identity != lastExported);
-  if (proposeFormat_) {
+  const bool sameFile = !identity.empty() && identity == lastExported;
+  const uint32_t fileTypes = sameFile ? uint32_t(LUserSettingGet<int>(kLExportDialogSection, "LastExportProjectTypes", 0)) : 0;
+  exportedTypes_ = documentExportedTypes_ | fileTypes;
+  uint32_t offered = 0;
+  for (int t = 0; t < 14; ++t)
+    offered |= QMVideoExportWizard::IsExportTypeOffered(t) && (type < 0 || t == type) ? 1u << t : 0;
+  if ((offered & ~exportedTypes_) != 0) {
     // Found before the wizard shows, so that its pages open with the proposal.
     int width = 0, height = 0;
     double rate = 0;
@@ -205,6 +210,7 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
     snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Custom");
   }
   bool opened;
+  wizardSettings_ = &settings;
   if (type == -1) {
     opened = OpenExportDialog(settings, -1);
   } else {
@@ -212,11 +218,13 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
     settings.Save();
     opened = OpenExportDialog(settings, type);
   }
-  proposeFormat_ = false;
-  if (opened) {
-    documentExported_ = true;
-    if (!identity.empty())
+  wizardSettings_ = nullptr;
+  if (opened && settings.Type >= 0 && settings.Type < 32) {
+    documentExportedTypes_ |= 1u << settings.Type;
+    if (!identity.empty()) {
       LUserSettingSetString(kLExportDialogSection, "LastExportProject", identity.c_str());
+      LUserSettingSet<int>(kLExportDialogSection, "LastExportProjectTypes", int(fileTypes | documentExportedTypes_));
+    }
   }
   if (!opened || !WaitForSoundQueue()) {
     exporting_ = false;
@@ -641,6 +649,11 @@ bool MainDialog::GetSequenceFormat(LWindow& parent, int& width, int& height, dou
   height = sequenceHeight_;
   frameRate = sequenceRate_;
   return true;
+}
+
+bool MainDialog::ProposesSequenceFormat() {
+  const int type = wizardSettings_ != nullptr ? wizardSettings_->Type : -1;
+  return type >= 0 && type < 32 && (exportedTypes_ & 1u << type) == 0;
 }
 
 std::string MainDialog::GetExportProjectIdentity() {

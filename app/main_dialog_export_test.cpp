@@ -598,15 +598,19 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard -1"), 1);
 }
 
-TEST_F(MainDialogExport, AProjectsFirstExportProposesTheSequencesFormatAndItsLaterExportsDoNot) {
+TEST_F(MainDialogExport, AProjectsFirstExportOfEachTypeProposesTheSequencesFormatAndLaterOnesDoNot) {
   struct Seen {
     bool proposed, found;
     int width, height;
     double rate;
   };
+  struct Step {
+    int command;  // the pop-up's: 2750 video file, 2756 3D file
+    bool finish;
+  };
   std::vector<Seen> seen;
   // One window's exports, each wizard finished or cancelled.
-  auto run = [&](const std::string& project, std::vector<bool> finishes) {
+  auto run = [&](const std::string& project, std::vector<Step> steps) {
     ExportDialog window;
     RunWith(window, [&](ExportDialog& w) {
       Fill(w, 1);
@@ -615,22 +619,26 @@ TEST_F(MainDialogExport, AProjectsFirstExportProposesTheSequencesFormatAndItsLat
         document.SetProjectFilePath(project.c_str());
         document.SetProjectName(project.c_str());
       }
-      for (bool finish : finishes) {
-        w.wizard = [&w, &seen, finish](LVideoExportSettings&, int) {
+      for (const Step& step : steps) {
+        w.wizard = [&w, &seen, step](LVideoExportSettings& settings, int) {
           Seen s{w.ProposesSequenceFormat(), false, 0, 0, 0};
           s.found = w.GetSequenceFormat(w, s.width, s.height, s.rate);
           seen.push_back(s);
-          return finish;
+          snprintf(settings.Stereoscopic.Preset, sizeof settings.Stereoscopic.Preset, "%s", "Widescreen TV");
+          return step.finish;
         };
-        w.CmExportVideo(2750, "");
+        w.CmExportVideo(step.command, "");
       }
     });
   };
-  run("", {false, true, true});  // the first wizard cancelled: no export was made
-  ASSERT_EQ(seen.size(), 3u);
+  // The first wizard is cancelled: no export was made.
+  run("", {{2750, false}, {2750, true}, {2750, true}, {2756, true}, {2756, true}});
+  ASSERT_EQ(seen.size(), 5u);
   EXPECT_TRUE(seen[0].proposed);
   EXPECT_TRUE(seen[1].proposed);
   EXPECT_FALSE(seen[2].proposed);
+  EXPECT_TRUE(seen[3].proposed) << "the project's first 3D file";
+  EXPECT_FALSE(seen[4].proposed);
   // The pattern's own size and rate.
   for (const Seen& s : seen) {
     EXPECT_TRUE(s.found);
@@ -638,14 +646,17 @@ TEST_F(MainDialogExport, AProjectsFirstExportProposesTheSequencesFormatAndItsLat
     EXPECT_EQ(s.height, 240);
     EXPECT_DOUBLE_EQ(s.rate, 25);
   }
-  // A project file remembers its export for the next time it is open; another does not.
+  // A project file remembers its exports for the next time it is open; another does not.
   const std::string trip = dir.file("trip.qmj"), walk = dir.file("walk.qmj");
   seen.clear();
-  for (const std::string& project : {trip, trip, walk}) run(project, {true});
-  ASSERT_EQ(seen.size(), 3u);
+  run(trip, {{2750, true}});
+  run(trip, {{2750, true}, {2756, true}});
+  run(walk, {{2750, true}});
+  ASSERT_EQ(seen.size(), 4u);
   EXPECT_TRUE(seen[0].proposed);
   EXPECT_FALSE(seen[1].proposed);
   EXPECT_TRUE(seen[2].proposed);
+  EXPECT_TRUE(seen[3].proposed);
 }
 
 TEST_F(MainDialogExport, SaveAsStoresTheCustomPresetOfItsExtension) {

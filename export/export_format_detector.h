@@ -2,7 +2,7 @@
 // exported (its largest picture and highest frame rate); the main window answers it over
 // its sequence. The preset panels offer "Detect..." only when they have one, fall back on
 // the sequence's format where a file type does not offer the choice made before, and
-// propose it at a project's first export.
+// propose it at a project's first export of each type.
 #pragma once
 
 class LWindow;
@@ -19,6 +19,6 @@ public:
     return false;
   }
   // Whether the panels start from the sequence's format rather than the stored choices:
-  // the first export of the project.
+  // the project's first export of the type shown.
   virtual bool ProposesSequenceFormat() { return false; }
 };
