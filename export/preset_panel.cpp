@@ -380,6 +380,7 @@ void LPresetPanelBase::FormatChanged() {
   char format[260];
   GetFileExtension(format);
   const int oldType = settings_.GetType();
+  const bool wasH263 = IsH263ThreeGP(settings_);
   const int newType = LGetSettingsTypeFromExtension(format);
   const bool wasCustom = IsCustomSelected(kPresetList);
   SelectCustomPreset();
@@ -422,6 +423,18 @@ void LPresetPanelBase::FormatChanged() {
     ApplyListChoices();
     ShowFormatButtons();
     SelectCustomPreset();
+  } else if (wasH263 && !IsH263ThreeGP(settings_)) {
+    // H.263's one size was no choice either: the size before it comes back.
+    if (PDLFindString(kResolutionList, lastResolution_) >= 0) {
+      PDLSetCurSel(kResolutionList, lastResolution_);
+      resolutionIndex_ = PDLGetCurSel(kResolutionList);
+    } else {
+      int width = 0, height = 0;
+      double rate = 0;
+      GetProjectFormat(width, height, rate);
+      SelectNearestResolution(width, height);
+    }
+    ApplyListChoices();
   }
   AddH263Resolution();
 }
@@ -646,7 +659,7 @@ void LPresetPanelBase::Command(int command, int notification) {
     }
     case kFormatChosen:
       if (settings_.GetType() != kLOutputTypeDV) {
-        PDLGetText(kResolutionList, lastResolution_);
+        if (!IsH263ThreeGP(settings_)) PDLGetText(kResolutionList, lastResolution_);
         PDLGetText(kFramerateList, lastFramerate_);
       }
       FormatChanged();

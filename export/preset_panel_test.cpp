@@ -491,6 +491,13 @@ TEST_F(PresetPanel, H263FixesTheSizeAndDetectOffersTheMPEG4CompressorFirst) {
     EXPECT_FALSE(panel->IsControlEnabled(Panel::kResolutionList));
     EXPECT_EQ(PullDownSelected(*panel, Panel::kResolutionList), "176 x 144");
     EXPECT_EQ(panel->PDLGetItemData(Panel::kResolutionList, panel->PDLGetCurSel(Panel::kResolutionList)), 1);
+    // Its one size is no choice to carry on: the next type gets the size before it back.
+    ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".asf"));
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kResolutionList), "1280 x 720 - YouTube 720p");
+    EXPECT_EQ(panel->GetOutputSettings().EditOutput.Width, 1280);
+    EXPECT_TRUE(panel->IsControlEnabled(Panel::kResolutionList));
+    ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".3gp"));
+    ASSERT_EQ(PullDownSelected(*panel, Panel::kResolutionList), "176 x 144");
 
     AlertView alert;
     Later([&] {
