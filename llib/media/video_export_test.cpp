@@ -208,6 +208,28 @@ TEST(Export, AnMPEGRateTheFormatCannotHoldBecomesTheNextItHoldsAndTheWidthAMulti
   }
 }
 
+TEST(Export, AFullHDRealMediaFileKeepsEveryPictureWithinTheFormatsPacketLimit) {
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "1920x1080", "30", 1);
+  const std::string path = dir.file("out.rm");
+  Exported exported = Export(source, path, sinktest::Settings(kLOutputTypeRM));
+  ASSERT_TRUE(exported.matched) << exported.error;
+  ASSERT_EQ(exported.result, kLProcessCompleted);
+  const qmtest::ToolResult sizes = qmtest::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=size", "-of", "csv=p=0", path});
+  int largest = 0, count = 0;
+  for (size_t at = 0; at < sizes.out.size(); at = sizes.out.find('\n', at) + 1) {
+    largest = std::max(largest, std::atoi(sizes.out.c_str() + at));
+    ++count;
+    if (sizes.out.find('\n', at) == std::string::npos) break;
+  }
+  EXPECT_GE(count, 30);
+  EXPECT_LT(largest, 65536);
+  sinktest::Probe probe = sinktest::ProbeFile(path);
+  EXPECT_EQ(probe("v0", "width"), "1920");
+  EXPECT_EQ(probe.errors, "");
+}
+
 TEST(Export, APSPFileWithoutSoundCarriesSilence) {
   qmtest::TempDir dir;
   const std::string source = sinktest::MakeSource(dir, "320x240", "25");
