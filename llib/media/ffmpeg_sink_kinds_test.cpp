@@ -114,6 +114,17 @@ TEST_P(LibraryWriterKinds, WritesAFileThatFFprobeAndFFmpegRead) {
       EXPECT_NEAR(std::atof(duration.c_str()), 2.0, 0.1) << stream;
     }
   }
+  if (kind.type == kLOutputTypeSWF) {
+    // SWF's one record of its length: the frame count and rate of its header.
+    const std::vector<std::string> header = qmtest::PythonLines(
+        "import struct, sys\n"
+        "d = open(sys.stdin.read().strip(), 'rb').read(64)\n"
+        "at = 8 + (5 + 4 * (d[8] >> 3) + 7) // 8\n"
+        "rate, count = struct.unpack('<HH', d[at:at + 4])\n"
+        "print(rate / 256, count)\n",
+        path);
+    EXPECT_EQ(header, std::vector<std::string>{"25.0 50"});
+  }
   double frame = 1.0 / std::atof(kind.sourceRate);
   if (std::string(kind.sourceRate) == "30000/1001") frame = 1001.0 / 30000;
   // Both streams end together; where they begin, the sound encoder's priming may go
