@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "engine/engine.h"
 #include "engine/sound_queue.h"
+#include "export/export_format_detector.h"
 #include "export/export_queue.h"
 #include "export/export_queue_control.h"
 #include "export/export_queue_dialog.h"
@@ -58,7 +59,8 @@ class MainDialog : public LMainWindow,
                    public LInterWinMessageHandler,
                    public LQueuedNotifyDataHandler,
                    public QMDockableEmbeddedWindowHolderNotifyee<QMClipBinsPanel>,
-                   public QMDockableEmbeddedWindowHolderNotifyee<QMClipPreviewPanel> {
+                   public QMDockableEmbeddedWindowHolderNotifyee<QMClipPreviewPanel>,
+                   public LVideoExportFormatDetector {
 public:
   using BinsHolder = QMDockableEmbeddedWindowHolder<QMClipBinsPanel>;
   using PreviewHolder = QMDockableEmbeddedWindowHolder<QMClipPreviewPanel>;
@@ -165,8 +167,19 @@ public:
   // The pop-up command of an export type (2762 for the wizard and any other value).
   static int GetExportPopupCommand(int exportType);
   static bool IsExportTooLong(int64_t videoMs, int64_t soundEndMs, int sampleRate);
+  // Whether an output of one aspect needs no question over a preview of the other: their
+  // ratios differ by less than 1 %.
+  static bool IsSameAspectToTheEye(int width, int height, int otherWidth, int otherHeight);
   // Routes the export commands; false for a command that is none.
   bool CmExportCommand(int command);
+  // The export panels' format detector over the current sequence: "Detect..." scans it
+  // from 25 fps up; the sequence's own format is scanned once per export.
+  bool DetectFormat(LWindow& parent, int& width, int& height, double& frameRate) override;
+  bool GetSequenceFormat(LWindow& parent, int& width, int& height, double& frameRate) override;
+  // While the wizard shows an export type this project has not had yet: no export of it
+  // was made of this document since it was opened or made, and none of the project file
+  // last exported ("ExportDialog"/"LastExportProject", its types "LastExportProjectTypes").
+  bool ProposesSequenceFormat() override;
   // The chapter positions (ms) the last disc export was given.
   const std::vector<int32_t>& GetExportChapters() const { return exportChapters_; }
 
@@ -211,7 +224,17 @@ private:
   QMExportQueueDialog& GetExportQueueWindow();
   std::unique_ptr<QMEngine> exportEngine_;
   std::unique_ptr<QMExportQueueDialog> exportQueueWindow_;
+  // The project file's path, "" for a project never saved.
+  std::string GetExportProjectIdentity();
   std::vector<int32_t> exportChapters_;
+  // One bit per export type: of this document, and before the wizard also of its file.
+  uint32_t documentExportedTypes_ = 0;
+  uint32_t exportedTypes_ = 0;
+  // The record the wizard edits, while it shows.
+  const LVideoExportSettings* wizardSettings_ = nullptr;
+  bool sequenceFormatScanned_ = false, sequenceFormatFound_ = false;
+  int sequenceWidth_ = 0, sequenceHeight_ = 0;
+  double sequenceRate_ = 0;
   bool exporting_ = false;
   bool exportProgressShown_ = false;
   double exportProgress_ = 0;

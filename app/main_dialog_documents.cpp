@@ -350,6 +350,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   SyncLockFiles();
   project.SetDirty(false);
   project.SetProjectName(name);
+  documentExportedTypes_ = 0;
   UpdateCaptionDirty();
   for (uint32_t i = 0; i < open.missingFiles.GetCount(); ++i)
     QMAddFilesLog::AddLogEntry(open.missingFiles[i], "The file could not be found.");
@@ -414,6 +415,7 @@ void MainDialog::CmNewProject() {
   project.InitFirstData();
   project.SetProjectFilePath("");
   project.SetProjectName(nullptr);
+  documentExportedTypes_ = 0;
   if (sequenceViews_ != nullptr)
     EvUpdateSequenceTabs();
   UpdateGUI();

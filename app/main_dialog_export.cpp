@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "llib/sys/user_setting_values.h"
 #include "project/sequence.h"
 #include "project/sequence_open_source_flags.h"
+#include "ui/detect_export_format.h"
 
 namespace {
 
@@ -180,6 +182,22 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
     return false;
   }
   exporting_ = true;
+  sequenceFormatScanned_ = false;
+  const std::string identity = GetExportProjectIdentity();
+  char lastExported[kLFilePathSize] = {};
+  LUserSettingGetText(kLExportDialogSection, "LastExportProject", "", lastExported, sizeof lastExported);
+  const bool sameFile = !identity.empty() && identity == lastExported;
+  const uint32_t fileTypes = sameFile ? uint32_t(LUserSettingGet<int>(kLExportDialogSection, "LastExportProjectTypes", 0)) : 0;
+  exportedTypes_ = documentExportedTypes_ | fileTypes;
+  uint32_t offered = 0;
+  for (int t = 0; t < 14; ++t)
+    offered |= QMVideoExportWizard::IsExportTypeOffered(t) && (type < 0 || t == type) ? 1u << t : 0;
+  if ((offered & ~exportedTypes_) != 0) {
+    // Found before the wizard shows, so that its pages open with the proposal.
+    int width = 0, height = 0;
+    double rate = 0;
+    GetSequenceFormat(*this, width, height, rate);
+  }
   LVideoExportSettings settings;
   settings.Load(hasPath ? FileNameOf(filePath) : project.GetProjectName());
   if (hasPath) {
@@ -192,12 +210,21 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
     snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Custom");
   }
   bool opened;
+  wizardSettings_ = &settings;
   if (type == -1) {
     opened = OpenExportDialog(settings, -1);
   } else {
     settings.Type = type;
     settings.Save();
     opened = OpenExportDialog(settings, type);
+  }
+  wizardSettings_ = nullptr;
+  if (opened && settings.Type >= 0 && settings.Type < 32) {
+    documentExportedTypes_ |= 1u << settings.Type;
+    if (!identity.empty()) {
+      LUserSettingSetString(kLExportDialogSection, "LastExportProject", identity.c_str());
+      LUserSettingSet<int>(kLExportDialogSection, "LastExportProjectTypes", int(fileTypes | documentExportedTypes_));
+    }
   }
   if (!opened || !WaitForSoundQueue()) {
     exporting_ = false;
@@ -235,6 +262,15 @@ LVideoSource FitToOutput(const LVideoSource& source, int aspectAnswer, int width
                            : LQMResizeCanvas::OpenSource(source, width, height);
 }
 }  // namespace
+
+bool MainDialog::IsSameAspectToTheEye(int width, int height, int otherWidth, int otherHeight) {
+  if (width <= 0 || height <= 0 || otherWidth <= 0 || otherHeight <= 0)
+    return width == otherWidth && height == otherHeight;
+  // Sizes rounded to what encoders take (854, 852 or 848 x 480 for 16:9) differ from the
+  // exact aspect by less than a pixel in a hundred, which nobody sees fitted or cropped.
+  const double ratio = (double(width) * otherHeight) / (double(height) * otherWidth);
+  return std::fabs(ratio - 1.0) < 0.01;
+}
 
 bool MainDialog::IsExportTooLong(int64_t videoMs, int64_t soundEndMs, int sampleRate) {
   // The sample count of the whole seconds must fit the writers' 32-bit counters.
@@ -295,7 +331,7 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
   // 0 no conflict, 1 crop, 2 fit.
   int aspectAnswer = 0;
   int renderWidth = W, renderHeight = H;
-  if (exportNum != previewNum || exportDen != previewDen) {
+  if (!IsSameAspectToTheEye(exportNum, exportDen, previewNum, previewDen)) {
     char message[512];
     snprintf(message, sizeof message,
              "The preview (%d:%d) and export (%d:%d) aspect ratios differ. To make them match, you can crop the edges "
@@ -591,9 +627,42 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
 // ---- What the road meets ----
 
 bool MainDialog::RunExportWizard(LVideoExportSettings& settings, int type) {
-  // No format detector until the media import can detect formats: "Detect..." stays hidden.
-  return type == -1 ? QMVideoExportWizard::Open(GetWindowRef(), settings, nullptr)
-                    : QMVideoExportWizard::Open(GetWindowRef(), settings, nullptr, type);
+  return type == -1 ? QMVideoExportWizard::Open(GetWindowRef(), settings, this)
+                    : QMVideoExportWizard::Open(GetWindowRef(), settings, this, type);
+}
+
+bool MainDialog::DetectFormat(LWindow& parent, int& width, int& height, double& frameRate) {
+  QMProject& project = *data_.GetProject();
+  return QMDetectExportFormat(parent.GetWindowRef(), project, *project.GetSequence(), width, height, frameRate);
+}
+
+bool MainDialog::GetSequenceFormat(LWindow& parent, int& width, int& height, double& frameRate) {
+  if (!sequenceFormatScanned_) {
+    sequenceFormatScanned_ = true;
+    QMProject& project = *data_.GetProject();
+    sequenceFormatFound_ = QMDetectExportFormat(parent.GetWindowRef(), project, *project.GetSequence(),
+                                                sequenceWidth_, sequenceHeight_, sequenceRate_, 0.0);
+  }
+  if (!sequenceFormatFound_)
+    return false;
+  width = sequenceWidth_;
+  height = sequenceHeight_;
+  frameRate = sequenceRate_;
+  return true;
+}
+
+bool MainDialog::ProposesSequenceFormat() {
+  const int type = wizardSettings_ != nullptr ? wizardSettings_->Type : -1;
+  return type >= 0 && type < 32 && (exportedTypes_ & 1u << type) == 0;
+}
+
+std::string MainDialog::GetExportProjectIdentity() {
+  const QMProject& project = *data_.GetProject();
+  LFilePathBuffer path;
+  if (project.GetProjectFolder()[0] == '\0' ||
+      !LFile::_MakeFilePath(path, project.GetProjectFolder(), project.GetProjectName(), ".qmj"))
+    return "";
+  return path;
 }
 
 bool MainDialog::WaitForSoundQueue() {

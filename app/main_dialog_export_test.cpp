@@ -305,6 +305,11 @@ TEST_F(MainDialogExport, TheQuestionsBeforeARenderAndTheSourcesTheExportGets) {
       {"4:3 preview, 16:9 output", 640, 480, 1280, 720, {1}, false, 0, {"Aspect Ratio Conflict", "queued"}, 1280, 960},
       {"aspect cancelled", 1024, 576, 640, 480, {3}, false, 0, {"Aspect Ratio Conflict"}, 0, 0},
       {"no conflict", 1024, 576, 1280, 720, {}, false, 0, {"queued"}, 1280, 720},
+      // Sizes rounded to what encoders take are 16:9 to the eye; one off by 5 % is not.
+      {"854 x 480", 512, 288, 854, 480, {}, false, 0, {"queued"}, 854, 480},
+      {"852 x 480", 512, 288, 852, 480, {}, false, 0, {"queued"}, 852, 480},
+      {"848 x 480", 512, 288, 848, 480, {}, false, 0, {"queued"}, 848, 480},
+      {"900 x 480", 512, 288, 900, 480, {2}, false, 0, {"Aspect Ratio Conflict", "queued"}, 900, 506},
       {"1023 MB free", 1024, 576, 1280, 720, {1}, true, 1023, {"Drive Almost Full", "clear cache", "queued"}, 1280, 720},
       {"1023 MB free, export", 1024, 576, 1280, 720, {2}, true, 1023, {"Drive Almost Full", "queued"}, 1280, 720},
       {"1023 MB free, cancelled", 1024, 576, 1280, 720, {3}, true, 1023, {"Drive Almost Full"}, 0, 0},
@@ -591,6 +596,67 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 4"), 1);
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard 6"), 3);
   EXPECT_EQ(std::count(wizards.begin(), wizards.end(), "wizard -1"), 1);
+}
+
+TEST_F(MainDialogExport, AProjectsFirstExportOfEachTypeProposesTheSequencesFormatAndLaterOnesDoNot) {
+  struct Seen {
+    bool proposed, found;
+    int width, height;
+    double rate;
+  };
+  struct Step {
+    int command;  // the pop-up's: 2750 video file, 2756 3D file
+    bool finish;
+  };
+  std::vector<Seen> seen;
+  // One window's exports, each wizard finished or cancelled.
+  auto run = [&](const std::string& project, std::vector<Step> steps) {
+    ExportDialog window;
+    RunWith(window, [&](ExportDialog& w) {
+      Fill(w, 1);
+      QMProject& document = *w.GetData().GetProject();
+      if (!project.empty()) {
+        document.SetProjectFilePath(project.c_str());
+        document.SetProjectName(project.c_str());
+      }
+      for (const Step& step : steps) {
+        w.wizard = [&w, &seen, step](LVideoExportSettings& settings, int) {
+          Seen s{w.ProposesSequenceFormat(), false, 0, 0, 0};
+          s.found = w.GetSequenceFormat(w, s.width, s.height, s.rate);
+          seen.push_back(s);
+          snprintf(settings.Stereoscopic.Preset, sizeof settings.Stereoscopic.Preset, "%s", "Widescreen TV");
+          return step.finish;
+        };
+        w.CmExportVideo(step.command, "");
+      }
+    });
+  };
+  // The first wizard is cancelled: no export was made.
+  run("", {{2750, false}, {2750, true}, {2750, true}, {2756, true}, {2756, true}});
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_TRUE(seen[0].proposed);
+  EXPECT_TRUE(seen[1].proposed);
+  EXPECT_FALSE(seen[2].proposed);
+  EXPECT_TRUE(seen[3].proposed) << "the project's first 3D file";
+  EXPECT_FALSE(seen[4].proposed);
+  // The pattern's own size and rate.
+  for (const Seen& s : seen) {
+    EXPECT_TRUE(s.found);
+    EXPECT_EQ(s.width, 320);
+    EXPECT_EQ(s.height, 240);
+    EXPECT_DOUBLE_EQ(s.rate, 25);
+  }
+  // A project file remembers its exports for the next time it is open; another does not.
+  const std::string trip = dir.file("trip.qmj"), walk = dir.file("walk.qmj");
+  seen.clear();
+  run(trip, {{2750, true}});
+  run(trip, {{2750, true}, {2756, true}});
+  run(walk, {{2750, true}});
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(seen[0].proposed);
+  EXPECT_FALSE(seen[1].proposed);
+  EXPECT_TRUE(seen[2].proposed);
+  EXPECT_TRUE(seen[3].proposed);
 }
 
 TEST_F(MainDialogExport, SaveAsStoresTheCustomPresetOfItsExtension) {

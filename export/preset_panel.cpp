@@ -1,6 +1,9 @@
 #include "export/preset_panel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "export/custom_resolutions.h"
@@ -12,6 +15,8 @@
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/ffmpeg_sink_codec_choices.h"
+#include "llib/sys/product_preferences.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/web_pages.h"
 #include "ui/format_dialogs.h"
@@ -22,6 +27,7 @@ constexpr const char* kSection = "VideoOutput";
 constexpr const char* kFileTypes[] = {".3gp", ".asf", ".avi", ".dv",  ".flv", ".gif", ".mkv", ".mov",
                                       ".mp4", ".mpg", ".ogv", ".rm",  ".swf", ".webm", ".wmv"};
 constexpr int kRowHeight = 30;
+constexpr int kNoteHeight = 16;
 
 // The bit rates an output type hands on to the next one when the format changes.
 struct CarryFields {
@@ -310,6 +316,7 @@ void LPresetPanelBase::CmLoadPreset(const char* key) {
   AddH263Resolution();
   UpdateParentFormat();
   EnableControls();
+  UpdateWrittenNote();
 }
 
 bool LPresetPanelBase::SetActivePreset(char* key) {
@@ -322,6 +329,9 @@ bool LPresetPanelBase::SetActivePreset(char* key) {
   PDLSetCurSel(kPresetList, name);
   CmLoadPreset(key);
   modified_ = IsCustomPresetName(name);
+  // The key stays the stored one: a page shown again proposes from the same start.
+  if (detector_ && detector_->ProposesSequenceFormat()) ProposeProjectFormat();
+  UpdateWrittenNote();
   return modified_;
 }
 
@@ -370,6 +380,7 @@ void LPresetPanelBase::FormatChanged() {
   char format[260];
   GetFileExtension(format);
   const int oldType = settings_.GetType();
+  const bool wasH263 = IsH263ThreeGP(settings_);
   const int newType = LGetSettingsTypeFromExtension(format);
   const bool wasCustom = IsCustomSelected(kPresetList);
   SelectCustomPreset();
@@ -385,18 +396,179 @@ void LPresetPanelBase::FormatChanged() {
   if (newType == kLOutputTypeDV || oldType == kLOutputTypeDV) {
     FillLists();
     PDLSetCurSel(kFormatList, format);
-    if (newType != kLOutputTypeDV) {
-      if (PDLFindString(kResolutionList, lastResolution_) >= 0) PDLSetCurSel(kResolutionList, lastResolution_);
-      if (PDLFindString(kFramerateList, lastFramerate_) >= 0) PDLSetCurSel(kFramerateList, lastFramerate_);
-      resolutionIndex_ = PDLGetCurSel(kResolutionList);
-      framerateIndex_ = PDLGetCurSel(kFramerateList);
-      // The settings were taken from the DV lists before these came back.
-      ApplyListChoices();
+    // A choice the new lists do not offer gives way to the entry nearest the project's,
+    // never to the first entry. DV's pairs are no choice of size or rate to carry on.
+    int width = 0, height = 0;
+    double rate = 0;
+    GetProjectFormat(width, height, rate);
+    if (newType == kLOutputTypeDV) {
+      double before = 0;
+      if (LScanFramerateText(lastFramerate_, before) && LFindFramerateItem(*this, kFramerateList, before) >= 0)
+        rate = before;
+      SelectNearestFramerate(rate);
+      PDLSetCurSel(kResolutionList, int(PDLGetItemData(kFramerateList, PDLGetCurSel(kFramerateList))));
+    } else {
+      if (PDLFindString(kResolutionList, lastResolution_) >= 0)
+        PDLSetCurSel(kResolutionList, lastResolution_);
+      else
+        SelectNearestResolution(width, height);
+      if (PDLFindString(kFramerateList, lastFramerate_) >= 0)
+        PDLSetCurSel(kFramerateList, lastFramerate_);
+      else
+        SelectNearestFramerate(rate);
     }
+    resolutionIndex_ = PDLGetCurSel(kResolutionList);
+    framerateIndex_ = PDLGetCurSel(kFramerateList);
+    // The settings were taken from the lists before these came.
+    ApplyListChoices();
     ShowFormatButtons();
     SelectCustomPreset();
+  } else if (wasH263 && !IsH263ThreeGP(settings_)) {
+    // H.263's one size was no choice either: the size before it comes back.
+    if (PDLFindString(kResolutionList, lastResolution_) >= 0) {
+      PDLSetCurSel(kResolutionList, lastResolution_);
+      resolutionIndex_ = PDLGetCurSel(kResolutionList);
+    } else {
+      int width = 0, height = 0;
+      double rate = 0;
+      GetProjectFormat(width, height, rate);
+      SelectNearestResolution(width, height);
+    }
+    ApplyListChoices();
   }
   AddH263Resolution();
+}
+
+// ---- The project's format ----
+
+void LPresetPanelBase::GetProjectFormat(int& width, int& height, double& rate) {
+  if (detector_ && GetHost() && detector_->GetSequenceFormat(*GetHost(), width, height, rate) && width > 0 &&
+      height > 0 && rate > 0)
+    return;
+  QMGetPreviewResolution(width, height);
+  rate = QMGetPreviewFPS();
+}
+
+int LPresetPanelBase::SelectNearestResolution(int width, int height) {
+  int best = -1;
+  int64_t bestDistance = 0;
+  char text[260];
+  for (int i = 0; i < PDLGetCount(kResolutionList); ++i) {
+    int w = 0, h = 0;
+    PDLGetText(kResolutionList, i, text);
+    if (!LScanResolutionText(text, w, h)) continue;
+    const int64_t distance = std::llabs(int64_t(w) - width) + std::llabs(int64_t(h) - height);
+    if (best < 0 || distance < bestDistance) best = i, bestDistance = distance;
+  }
+  if (best >= 0) {
+    PDLSetCurSel(kResolutionList, best);
+    resolutionIndex_ = best;
+  }
+  return best;
+}
+
+int LPresetPanelBase::SelectNearestFramerate(double rate) {
+  int best = -1;
+  double bestDistance = 0;
+  char text[260];
+  for (int i = 0; i < PDLGetCount(kFramerateList); ++i) {
+    double r = 0;
+    PDLGetText(kFramerateList, i, text);
+    if (!LScanFramerateText(text, r)) continue;
+    const double distance = std::fabs(r - rate);
+    if (best < 0 || distance < bestDistance - 1e-9) best = i, bestDistance = distance;
+  }
+  if (best >= 0) {
+    PDLSetCurSel(kFramerateList, best);
+    framerateIndex_ = best;
+  }
+  return best;
+}
+
+bool LPresetPanelBase::FindNearestPreset(int width, int height, char* key) {
+  const int type = settings_.GetType();
+  const bool psp = type == kLOutputTypeMP4 && settings_.MP4.PSPMuxer;
+  auto distance = [&](const LVideoOutputSettings& s) {
+    return std::llabs(int64_t(s.EditOutput.Width) - width) + std::llabs(int64_t(s.EditOutput.Height) - height);
+  };
+  char name[260], candidate[260];
+  PDLGetText(kPresetList, name);
+  bool found = settings_.EditOutput.Resize && GetKeyFromPresetName(key, name);
+  int64_t best = found ? distance(settings_) : 0;
+  for (int i = 0; i < PDLGetCount(kPresetList); ++i) {
+    PDLGetText(kPresetList, i, name);
+    if (IsCustomPresetName(name) || !GetKeyFromPresetName(candidate, name)) continue;
+    LVideoOutputSettings preset = settings_;
+    if (!presets_.LoadPreset(candidate, preset) || preset.GetType() != type || !preset.EditOutput.Resize ||
+        (type == kLOutputTypeMP4 && preset.MP4.PSPMuxer != psp))
+      continue;
+    if (!found || distance(preset) < best) {
+      found = true;
+      best = distance(preset);
+      LUTF8CopyCut(key, candidate, 259);
+    }
+  }
+  return found;
+}
+
+void LPresetPanelBase::ProposeProjectFormat() {
+  int width = 0, height = 0;
+  double rate = 0;
+  GetProjectFormat(width, height, rate);
+  // The PSP's players take one size and one rate.
+  if (settings_.GetType() == kLOutputTypeMP4 && settings_.MP4.PSPMuxer) return;
+  char key[260], name[260];
+  if (!IsCustomSelected(kPresetList) && FindNearestPreset(width, height, key)) {
+    GetPresetNameFromKey(name, key);
+    char shown[260];
+    PDLGetText(kPresetList, shown);
+    if (std::strcmp(name, shown) != 0) {
+      PDLSetCurSel(kPresetList, name);
+      CmLoadPreset(key);
+    }
+  }
+  const int resolution = PDLGetCurSel(kResolutionList), framerate = PDLGetCurSel(kFramerateList);
+  if (settings_.GetType() == kLOutputTypeDV) {
+    SelectNearestFramerate(rate);
+    PDLSetCurSel(kResolutionList, int(PDLGetItemData(kFramerateList, PDLGetCurSel(kFramerateList))));
+  } else {
+    if (IsCustomSelected(kPresetList) && !IsH263ThreeGP(settings_)) SelectNearestResolution(width, height);
+    char text[260];
+    double shownRate = 0;
+    PDLGetText(kFramerateList, text);
+    if (!LScanFramerateText(text, shownRate) || std::fabs(shownRate - rate) >= 0.01) SetFramerate(rate);
+  }
+  resolutionIndex_ = PDLGetCurSel(kResolutionList);
+  framerateIndex_ = PDLGetCurSel(kFramerateList);
+  if (resolutionIndex_ != resolution || framerateIndex_ != framerate) {
+    ApplyListChoices();
+    SelectCustomPreset();
+    modified_ = true;
+  }
+}
+
+void LPresetPanelBase::UpdateWrittenNote() {
+  char text[260];
+  int width = 0, height = 0;
+  double rate = 0;
+  bool shown = false;
+  PDLGetText(kResolutionList, text);
+  const bool sized = LScanResolutionText(text, width, height);
+  PDLGetText(kFramerateList, text);
+  if (sized && LScanFramerateText(text, rate) && settings_.GetType() != kLOutputTypeDV) {
+    int writtenWidth = width, writtenHeight = height;
+    double writtenRate = rate;
+    LFFMPEGGetWrittenFrame(settings_, writtenWidth, writtenHeight, writtenRate);
+    if (writtenWidth != width || writtenHeight != height || std::fabs(writtenRate - rate) >= 0.01) {
+      char rateText[260], note[520];
+      LFormatFramerateText(rateText, writtenRate, std::fabs(writtenRate - std::round(writtenRate)) < 0.0005 ? 0 : 3);
+      snprintf(note, sizeof note, "Written as %d x %d at %s fps, the nearest this file format holds.", writtenWidth,
+               writtenHeight, rateText);
+      SetText(kWrittenNote, note);
+      shown = true;
+    }
+  }
+  ShowControl(kWrittenNote, shown);
 }
 
 // ---- Commands ----
@@ -487,7 +659,7 @@ void LPresetPanelBase::Command(int command, int notification) {
     }
     case kFormatChosen:
       if (settings_.GetType() != kLOutputTypeDV) {
-        PDLGetText(kResolutionList, lastResolution_);
+        if (!IsH263ThreeGP(settings_)) PDLGetText(kResolutionList, lastResolution_);
         PDLGetText(kFramerateList, lastFramerate_);
       }
       FormatChanged();
@@ -512,10 +684,11 @@ void LPresetPanelBase::Command(int command, int notification) {
     case kResolutionHelp:
     case kFramerateHelp:
       LOpenKBWebPage(10230 + (command - kFormatHelp));
-      break;
+      return;
     default:
-      break;
+      return;
   }
+  UpdateWrittenNote();
 }
 
 void LPresetPanelBase::EnableControls() {
@@ -538,6 +711,8 @@ void LPresetPanelBase::InitDialog() {
   AddStatic(kFramerateLabel, "Maximum Frame Rate:");
   AddPullDownList(kFramerateList);
   AddHyperLink(kFramerateHelp, "What's this?");
+  AddStatic(kWrittenNote, "");
+  ShowControl(kWrittenNote, false);
   AddButton(kEncoderOptions, "Encoder Options...");
   for (int id : {kFormatHelp, kResolutionHelp, kFramerateHelp}) HLInit(id, "");
   HandleControlEvent(kLNotifyPullDownChosen, kPresetList, kPresetChosen);
@@ -549,6 +724,7 @@ void LPresetPanelBase::InitDialog() {
   initialising_ = true;
   UpdateSettings(false);
   initialising_ = false;
+  UpdateWrittenNote();
 }
 
 int LPresetPanelBase::LayoutRows(int x, int y, int width) {
@@ -571,6 +747,8 @@ int LPresetPanelBase::LayoutRows(int x, int y, int width) {
                       row[2] == kDetect ? 22 : 18);
     top += kRowHeight;
   }
+  MoveControlPixels(kWrittenNote, x + labelWidth, top - 6, listWidth + 10 + rightWidth, 18);
+  top += kNoteHeight;
   const int buttonWidth = MeasureButtonWidthPixels(kEncoderOptions);
   MoveControlPixels(kEncoderOptions, x + (width - buttonWidth) / 2, top + 4, buttonWidth, 22);
   return top + kRowHeight + 4 - y;

@@ -3,7 +3,8 @@
 // format, a resolution and a maximum frame rate, and saves it as the list's "Custom"
 // preset. The panel owns the output settings and keeps them up to date with the lists;
 // its owner reads them after SaveSettings. The five newest custom sizes are remembered
-// for every panel ("ExportDialog"/"CustomWidth1".."CustomHeight5").
+// for every panel ("ExportDialog"/"CustomWidth1".."CustomHeight5"). A size or rate that a
+// file type writes otherwise (MPEG's rates and widths) is shown under the lists.
 #pragma once
 
 #include "export/codec_presets.h"
@@ -34,6 +35,7 @@ public:
     kResolutionChosen = 11015,
     kFramerateChosen = 11016,
     kDetect = 11017,
+    kWrittenNote = 11018,
   };
   // The message the parent gets on every file format change (value 2: the format text).
   static constexpr int kFormatChangedMessage = 1;
@@ -44,7 +46,8 @@ public:
   virtual void FillLists() = 0;
 
   // Selects the preset of the key (260 bytes); a key no listed preset has selects the
-  // first one and is rewritten to its key. Loads it; true when it is "Custom".
+  // first one and is rewritten to its key. Loads it, and at a project's first export
+  // proposes the project's format from it; true when "Custom" is what the panel holds.
   bool SetActivePreset(char* key);
   void CmLoadPreset(const char* key);
   void CmSavePreset();
@@ -97,6 +100,21 @@ private:
   void FramerateChosen();
   void Detect();
   void ListChanged();
+  // The sequence's size and rate from the detector, else the preview's.
+  void GetProjectFormat(int& width, int& height, double& rate);
+  // The list entry nearest the size or rate, "Custom" never; its index.
+  int SelectNearestResolution(int width, int height);
+  int SelectNearestFramerate(double rate);
+  // At a project's first export: the named preset of the file type nearest the project's
+  // size, and the project's rate where the type offers a choice; "Custom" when the lists
+  // then differ from the preset.
+  void ProposeProjectFormat();
+  // The key of the listed preset of the current file type nearest the size (the current
+  // one among equals) into 260 bytes; false when none has a size.
+  bool FindNearestPreset(int width, int height, char* key);
+  // The size and rate the file will have, shown under the lists when the format changes
+  // what they say.
+  void UpdateWrittenNote();
 
   char listName_[260];
   LVideoExportFormatDetector* detector_;

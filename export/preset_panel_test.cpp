@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "export/default_presets.h"
+#include "export/format_list_items.h"
 #include "export/export_format_detector.h"
 #include "export/test_alert.h"
 #include "export/test_pull_down.h"
@@ -58,11 +59,40 @@ public:
     rate = frameRate;
     return found;
   }
+  // The sequence's own format, as the main window finds it for an export.
+  bool GetSequenceFormat(LWindow& parent, int& w, int& h, double& rate) override {
+    (void)parent;
+    w = sequenceWidth;
+    h = sequenceHeight;
+    rate = sequenceRate;
+    return sequenceWidth > 0;
+  }
+  bool ProposesSequenceFormat() override { return firstExport; }
   int width = 1280, height = 720;
   double frameRate = 29.97;
   bool found = true;
   int calls = 0;
+  int sequenceWidth = 0, sequenceHeight = 0;
+  double sequenceRate = 0;
+  bool firstExport = false;
 };
+
+// A 1080p30 sequence's detector.
+FakeDetector Sequence(int width = 1920, int height = 1080, double rate = 30, bool first = false) {
+  FakeDetector detector;
+  detector.sequenceWidth = width;
+  detector.sequenceHeight = height;
+  detector.sequenceRate = rate;
+  detector.firstExport = first;
+  return detector;
+}
+
+std::string ShownText(LWindow& window, int id) {
+  if (!window.IsControlVisible(id)) return "";
+  char text[520] = {};
+  window.GetText(id, text, sizeof text);
+  return text;
+}
 
 // Answers the custom size dialog that the next choice opens.
 std::function<void()> EnterSize(int width, int height, bool ok = true) {
@@ -303,7 +333,9 @@ TEST_F(PresetPanel, DVOffersItsTwoCoupledFormatsAndTheFormerChoicesComeBackAfter
     EXPECT_EQ(PullDownItems(*panel, Panel::kResolutionList),
               (Strings{"720 x 480 NTSC - DV", "720 x 576 PAL - DV"}));
     EXPECT_EQ(PullDownItems(*panel, Panel::kFramerateList), (Strings{"29.97 ", "25.00 "}));
-    EXPECT_EQ(PullDownSelected(*panel, Panel::kFramerateList), "29.97 ");
+    // The rate chosen before is one DV offers: its pair.
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kFramerateList), "25.00 ");
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kResolutionList), "720 x 576 PAL - DV");
     EXPECT_FALSE(panel->IsControlVisible(Panel::kDetect));
     EXPECT_FALSE(panel->IsControlVisible(Panel::kEncoderOptions));
     ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kResolutionList, "720 x 576 PAL - DV"));
@@ -327,6 +359,121 @@ TEST_F(PresetPanel, DVOffersItsTwoCoupledFormatsAndTheFormerChoicesComeBackAfter
   });
 }
 
+TEST_F(PresetPanel, AChoiceTheNextFileTypeDoesNotOfferGivesWayToTheProjectsNearestNeverToTheFirstEntry) {
+  struct Case {
+    const char* name;
+    FakeDetector detector;
+    const char* format;
+    const char* resolution;
+    const char* rate;
+    double value;
+  };
+  const Case cases[] = {
+      {"1080p30 to FLV", Sequence(), ".flv", "1920 x 1080 - YouTube 1080p", "30.00", 30},
+      {"720p25 to WebM", Sequence(1280, 720, 25), ".webm", "1280 x 720 - YouTube 720p", "25.00 [TV PAL]", 25},
+      {"23.976 to MKV", Sequence(1920, 1080, 24000.0 / 1001), ".mkv", "1920 x 1080 - YouTube 1080p", "24.00 [Film]",
+       24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    FakeDetector detector = c.detector;
+    // What a DV export leaves: the list's "Custom" holds a PAL DV block.
+    auto dv = Make(&detector);
+    ASSERT_TRUE(ChooseInPullDown(*dv, Panel::kFormatList, ".dv"));
+    ASSERT_TRUE(ChooseInPullDown(*dv, Panel::kResolutionList, "720 x 576 PAL - DV"));
+    char key[260] = {};
+    ASSERT_TRUE(dv->SaveSettings(key));
+    ASSERT_STREQ(key, "Custom");
+    dv.reset();
+
+    auto panel = Make(&detector, "ComputerPresets", "Custom");
+    ASSERT_EQ(PullDownSelected(*panel, Panel::kFramerateList), "25.00 ");
+    ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, c.format));
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kResolutionList), c.resolution);
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kFramerateList), c.rate);
+    EXPECT_DOUBLE_EQ(panel->GetOutputSettings().EditOutput.Framerate, c.value);
+    ASSERT_TRUE(panel->SaveSettings(key));
+    panel.reset();
+    // The next export starts from what this one wrote.
+    auto again = Make(&detector, "ComputerPresets", "Custom");
+    EXPECT_EQ(PullDownSelected(*again, Panel::kFramerateList), c.rate);
+  }
+}
+
+TEST_F(PresetPanel, AProjectsFirstExportProposesItsOwnSizeAndRateFromTheNearestPresetOfTheStoredType) {
+  struct Case {
+    const char* name;
+    FakeDetector detector;
+    const char* list;
+    const char* stored;
+    const char* preset;  // what the panel shows
+    const char* format;
+    const char* resolution;
+    const char* rate;
+  };
+  const Case cases[] = {
+      {"1080p30", Sequence(1920, 1080, 30, true), "ComputerPresets", "Widescreen TV", "Custom", ".mp4",
+       "1920 x 1080 - YouTube 1080p", "30.00"},
+      {"1080p at the preset's rate", Sequence(1920, 1080, 30000.0 / 1001, true), "ComputerPresets", "Widescreen TV",
+       "HD 1080p", ".mp4", "1920 x 1080 - YouTube 1080p", "29.97 [TV NTSC]"},
+      {"720p25", Sequence(1280, 720, 25, true), "ComputerPresets", "Widescreen TV", "Custom", ".mp4",
+       "1280 x 720 - YouTube 720p", "25.00 [TV PAL]"},
+      {"FLV stays FLV", Sequence(1920, 1080, 30, true), "ComputerPresets", "YouTube 480p", "Custom", ".flv",
+       "1920 x 1080 - YouTube 1080p", "30.00"},
+      {"a rate the list lacks", Sequence(1280, 720, 12.5, true), "ComputerPresets", "HD 720p", "Custom", ".mp4",
+       "1280 x 720 - YouTube 720p", "12.500"},
+      {"portable", Sequence(1920, 1080, 30, true), "PortablePresets", "iPhone 4 / iPad", "Custom", ".mp4",
+       "1024 x 768 - iPhone 4 / iPad", "30.00"},
+      {"the PSP takes one size and rate", Sequence(1920, 1080, 30, true), "PortablePresets", "PSP", "PSP", ".mp4",
+       "320 x 240 - iPod Classic / PSP", "29.97 [PSP]"},
+      {"not the first export", Sequence(1920, 1080, 30), "ComputerPresets", "Widescreen TV", "Widescreen TV", ".mp4",
+       "1024 x 576 - TV Wide", "29.97 [TV NTSC]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    FakeDetector detector = c.detector;
+    std::unique_ptr<Panel> panel;
+    if (std::string(c.list) == "PortablePresets")
+      panel = Make<LPresetPanelPortable>(&detector, c.list, c.stored);
+    else
+      panel = Make(&detector, c.list, c.stored);
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kPresetList), c.preset);
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kFormatList), c.format);
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kResolutionList), c.resolution);
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kFramerateList), c.rate);
+    char key[260] = {};
+    ASSERT_TRUE(panel->SaveSettings(key));
+    EXPECT_STREQ(key, c.preset);
+    // What the export then reads.
+    LVideoOutputSettings written(kLOutputTypeNone, "VideoOutput");
+    ASSERT_TRUE(LCodecPresetsList(c.list).LoadPreset(key, written));
+    double rate = 0;
+    ASSERT_TRUE(LScanFramerateText(c.rate, rate));
+    EXPECT_NEAR(written.EditOutput.Framerate, rate, 0.01);
+  }
+}
+
+TEST_F(PresetPanel, ASizeOrRateTheFileFormatWritesOtherwiseIsShownUnderTheLists) {
+  auto panel = Make();
+  EXPECT_EQ(ShownText(*panel, Panel::kWrittenNote), "");
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".mpg"));
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kResolutionList, "854 x 480 - YouTube 480p"));
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFramerateList, "15.00"));
+  EXPECT_EQ(ShownText(*panel, Panel::kWrittenNote),
+            "Written as 848 x 480 at 23.976 fps, the nearest this file format holds.");
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFramerateList, "30.00"));
+  EXPECT_EQ(ShownText(*panel, Panel::kWrittenNote), "Written as 848 x 480 at 30 fps, the nearest this file format holds.");
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kResolutionList, "1920 x 1080 - YouTube 1080p"));
+  EXPECT_EQ(ShownText(*panel, Panel::kWrittenNote), "");
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kResolutionList, "854 x 480 - YouTube 480p"));
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".rm"));
+  EXPECT_EQ(ShownText(*panel, Panel::kWrittenNote), "Written as 852 x 480 at 30 fps, the nearest this file format holds.");
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".mkv"));
+  EXPECT_EQ(ShownText(*panel, Panel::kWrittenNote), "");
+}
+
 TEST_F(PresetPanel, H263FixesTheSizeAndDetectOffersTheMPEG4CompressorFirst) {
   const char* question =
       "The output option you have chosen (.3gp file with H263 Compressor) does not support changing output "
@@ -344,6 +491,13 @@ TEST_F(PresetPanel, H263FixesTheSizeAndDetectOffersTheMPEG4CompressorFirst) {
     EXPECT_FALSE(panel->IsControlEnabled(Panel::kResolutionList));
     EXPECT_EQ(PullDownSelected(*panel, Panel::kResolutionList), "176 x 144");
     EXPECT_EQ(panel->PDLGetItemData(Panel::kResolutionList, panel->PDLGetCurSel(Panel::kResolutionList)), 1);
+    // Its one size is no choice to carry on: the next type gets the size before it back.
+    ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".asf"));
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kResolutionList), "1280 x 720 - YouTube 720p");
+    EXPECT_EQ(panel->GetOutputSettings().EditOutput.Width, 1280);
+    EXPECT_TRUE(panel->IsControlEnabled(Panel::kResolutionList));
+    ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".3gp"));
+    ASSERT_EQ(PullDownSelected(*panel, Panel::kResolutionList), "176 x 144");
 
     AlertView alert;
     Later([&] {

@@ -92,6 +92,12 @@ void LVideoExportPanelImageSequence::InitDialog() {
   PDLSetCurSel(kFormat, settings_.Format == 0 ? 0 : 1);
   PDLSetCurSel(kQuality, QualityIndex(settings_.JPGQuality));
   SetResolution(settings_.Width, settings_.Height);
+  // A project's first export proposes the project's own size.
+  int width = 0, height = 0;
+  double rate = 0;
+  if (detector_ && detector_->ProposesSequenceFormat() &&
+      detector_->GetSequenceFormat(GetHost() ? *GetHost() : *this, width, height, rate) && width > 0 && height > 0)
+    SetResolution(width, height);
   HandleControlEvent(kLNotifyPullDownChosen, kResolution, kResolutionChosen);
   HandleControlEvent(kLNotifyPullDownChosen, kFormat, kFormat);
   EnableControls();

@@ -39,7 +39,15 @@ public:
     rate = 50;
     return found;
   }
+  bool GetSequenceFormat(LWindow&, int& width, int& height, double& rate) override {
+    width = 1920;
+    height = 1080;
+    rate = 30;
+    return true;
+  }
+  bool ProposesSequenceFormat() override { return firstExport; }
   bool found = true;
+  bool firstExport = false;
 };
 
 class ImageSequencePanel : public qmtest::ModalWindowTest {
@@ -189,6 +197,19 @@ TEST_F(ImageSequencePanel, DetectIsOfferedWithADetectorAndSelectsTheSizeFound) {
     EXPECT_EQ(PullDownSelected(panel, Panel::kResolution),
               found ? "1000 x 500" : "1280 x 720 - YouTube 720p");
   }
+}
+
+TEST_F(ImageSequencePanel, AProjectsFirstExportProposesTheProjectsOwnSize) {
+  FakeDetector detector;
+  EXPECT_EQ(PullDownSelected(Make(&detector), Panel::kResolution), "1280 x 720 - YouTube 720p");
+  detector.firstExport = true;
+  Panel& panel = Make(&detector);
+  EXPECT_EQ(PullDownSelected(panel, Panel::kResolution), "1920 x 1080 - YouTube 1080p");
+  AlertView alert;
+  LVideoExportSettings::tagImageSequence record = stored_;
+  ASSERT_TRUE(Save(record, 1, alert));
+  EXPECT_EQ(record.Width, 1920);
+  EXPECT_EQ(record.Height, 1080);
 }
 
 TEST_F(ImageSequencePanel, TheFolderIsCheckedAndAMissingOneMadeOnlyWhenTheUserSaysSo) {

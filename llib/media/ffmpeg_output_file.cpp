@@ -1,5 +1,6 @@
 #include "llib/media/ffmpeg_output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -42,6 +43,21 @@ bool LFFMPEGOutputFile::Close(bool commit) {
   if (commit && !failed_) return file_.Commit();
   file_.Abandon();
   return false;
+}
+
+size_t LFFMPEGOutputFile::ReadWritten(int64_t position, void* data, size_t size) {
+  if (!io_ || position < 0) return 0;
+  lff::avio_flush(io_);
+  if (position >= size_) return 0;
+  return file_._ReadAt(position, data, size_t(std::min<int64_t>(int64_t(size), size_ - position)));
+}
+
+bool LFFMPEGOutputFile::Overwrite(int64_t position, const void* data, size_t size) {
+  if (!io_ || failed_ || position < 0) return false;
+  lff::avio_flush(io_);
+  if (position + int64_t(size) > size_) return false;
+  if (file_._WriteAt(position, data, size) != size) failed_ = true;
+  return !failed_;
 }
 
 int64_t LFFMPEGOutputFile::NewPosition(int64_t position, int64_t size, int64_t offset, int whence) {

@@ -26,6 +26,12 @@ public:
   // every write did. Without commit the target stays as it was.
   bool Close(bool commit);
   bool HasFailed() const { return failed_; }
+  // What was written from a position, after what the context buffers went to the file; the
+  // count read.
+  size_t ReadWritten(int64_t position, void* data, size_t size);
+  // Bytes already written are replaced (a header field the multiplexer leaves wrong); a
+  // short write counts as a failed one.
+  bool Overwrite(int64_t position, const void* data, size_t size);
 
 private:
   static int Write(void* opaque, uint8_t* data, int size);

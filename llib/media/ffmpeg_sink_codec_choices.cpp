@@ -1,6 +1,7 @@
 #include "llib/media/ffmpeg_sink_codec_choices.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/video_output_bitrates.h"
@@ -164,8 +165,54 @@ const char* LFFMPEGGetSinkContainerName(const LFFMPEGSinkCodecChoices& c) {
   if (c.psp) return "psp";
   if (c.ipod) return "ipod";
   if (c.videoCodec == kLCodecMPEG1Video) return "mpeg";
-  if (c.videoCodec == kLCodecMPEG2Video) return "dvd";
+  if (c.videoCodec == kLCodecMPEG2Video) return c.vobMode ? "dvd" : "vob";
   return nullptr;
+}
+
+void LFFMPEGFitSinkFrameSize(const LFFMPEGSinkCodecChoices& c, int& width, int& height) {
+  if (c.type == kLOutputTypeRM) {
+    width &= ~3;
+    height &= ~3;
+  }
+  switch (c.videoCodec) {
+    case kLCodecH264:
+    case kLCodecMPEG4:
+      width += width & 1;
+      height += height & 1;
+      break;
+    case kLCodecMPEG2Video:
+      if (!c.vobMode) {
+        width &= ~15;
+        height += height & 1;
+      }
+      break;
+    case kLCodecHuffYUV:
+      width += width & 1;
+      break;
+    default:
+      break;
+  }
+}
+
+double LFFMPEGFitSinkFrameRate(int videoCodec, double fps) {
+  if (videoCodec != kLCodecMPEG1Video && videoCodec != kLCodecMPEG2Video) return fps;
+  static constexpr double kRates[] = {24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
+  for (double rate : kRates) {
+    if (rate >= fps - 0.01) return rate;
+  }
+  return kRates[std::size(kRates) - 1];
+}
+
+void LFFMPEGGetWrittenFrame(const LVideoOutputSettings& settings, int& width, int& height, double& fps) {
+  const LFFMPEGSinkCodecChoices c = LFFMPEGGetSinkCodecChoices(settings);
+  // H.264 goes to our own writer, which keeps the size asked.
+  if (c.forcedWidth > 0 && c.forcedHeight > 0 && c.videoCodec != kLCodecH264) {
+    width = c.forcedWidth;
+    height = c.forcedHeight;
+  }
+  if (c.psp) fps = 30000.0 / 1001;
+  LFFMPEGFitSinkFrameSize(c, width, height);
+  fps = LFFMPEGFitSinkFrameRate(c.videoCodec, fps);
 }
 
 void LFFMPEGAdjustAudioParameters(int audioCodec, const char* container,

@@ -39,8 +39,22 @@ struct LFFMPEGSinkCodecChoices {
 LFFMPEGSinkCodecChoices LFFMPEGGetSinkCodecChoices(const LVideoOutputSettings& settings);
 
 // The library's short name of the container the kind asks for by itself ("psp", "ipod",
-// "mpeg" for MPEG-1 video, "dvd" for MPEG-2 video); null when the file name decides.
+// "mpeg" for MPEG-1 video, "vob" for MPEG-2 video: an MPEG-2 program stream, "dvd" with
+// the DVD's navigation packs only for DVD titles); null when the file name decides.
 const char* LFFMPEGGetSinkContainerName(const LFFMPEGSinkCodecChoices& choices);
+
+// The picture size the writer encodes for an asked one, as its encoders take them:
+// MPEG-2 outside DVD titles a multiple of 16 wide and even high, RealMedia multiples of
+// 4, H.264 and MPEG-4 part 2 even, HuffYUV even wide; any other as asked.
+void LFFMPEGFitSinkFrameSize(const LFFMPEGSinkCodecChoices& choices, int& width, int& height);
+// The frame rate the writer encodes for an asked one: MPEG-1 and MPEG-2 the lowest of
+// their standards' eight rates at or above it (within 0.01), 60 above them all, so that no
+// picture is dropped; any other codec the asked rate.
+double LFFMPEGFitSinkFrameRate(int videoCodec, double fps);
+// What a file of the settings shows for an asked size and rate: the forced sizes (H.263's,
+// the PSP's and the iPod's, where this writer takes the kind) and the PSP's NTSC rate,
+// then the two rules above.
+void LFFMPEGGetWrittenFrame(const LVideoOutputSettings& settings, int& width, int& height, double& fps);
 
 struct LFFMPEGAudioParameters {
   int64_t bitrate;  // bit/s

@@ -28,7 +28,7 @@ TEST(LibraryWriterChoices, EachKindGetsItsCodecsRatesAndBitRates) {
       {Choices(kLOutputTypeAVI), kLCodecH264, kLCodecMP3, 8192, 16384, 128, 44100, 2, nullptr},
       {Choices(kLOutputTypeWindowsMedia), kLCodecWMV2, kLCodecWMAV2, 4096, 8192, 128, 48000, 2,
        nullptr},
-      {Choices(kLOutputTypeMPG), kLCodecMPEG2Video, kLCodecMP2, 4000, 9000, 128, 48000, 2, "dvd"},
+      {Choices(kLOutputTypeMPG), kLCodecMPEG2Video, kLCodecMP2, 4000, 9000, 128, 48000, 2, "vob"},
       {Choices(kLOutputTypeMPG, [](auto& s) { s.MPG.VideoCodec = 1; }), kLCodecMPEG1Video,
        kLCodecMP2, 4000, 9000, 128, 48000, 2, "mpeg"},
       // 3GP with H.263 is forced to 176 x 144: the table's first row.
@@ -71,6 +71,52 @@ TEST(LibraryWriterChoices, EachKindGetsItsCodecsRatesAndBitRates) {
   EXPECT_TRUE(vob.vobMode);
   EXPECT_TRUE(vob.pal);
   EXPECT_EQ(vob.vobTitleSet, 1);
+}
+
+TEST(LibraryWriterChoices, TheWrittenFrameIsWhatTheEncodersAndFormatsTake) {
+  struct Case {
+    const char* name;
+    int type;
+    void (*adjust)(LVideoOutputSettings&);
+    int width, height;
+    double fps;
+    int writtenWidth, writtenHeight;
+    double writtenFps;
+  };
+  constexpr double kFilm = 24000.0 / 1001, kNTSC = 30000.0 / 1001;
+  const Case cases[] = {
+      {"MPEG-2 at 15", kLOutputTypeMPG, nullptr, 854, 480, 15, 848, 480, kFilm},
+      {"MPEG-2 at 30", kLOutputTypeMPG, nullptr, 1920, 1080, 30, 1920, 1080, 30},
+      {"MPEG-2 at 29.97", kLOutputTypeMPG, nullptr, 720, 481, 29.97, 720, 482, kNTSC},
+      {"MPEG-1 at 26", kLOutputTypeMPG, [](auto& s) { s.MPG.VideoCodec = kLCodecMPEG1Video; }, 854, 480, 26, 854,
+       480, kNTSC},
+      {"RealMedia", kLOutputTypeRM, nullptr, 854, 478, 30, 852, 476, 30},
+      {"MP4 H.264", kLOutputTypeMP4, nullptr, 853, 479, 12.5, 854, 480, 12.5},
+      {"MKV", kLOutputTypeMKV, nullptr, 854, 480, 15, 854, 480, 15},
+      {"3GP H.263", kLOutputType3GP, nullptr, 1920, 1080, 30, 176, 144, 30},
+      {"PSP", kLOutputTypeMP4,
+       [](auto& s) {
+         s.MP4.VideoCodec = kLCodecMPEG4;
+         s.MP4.PSPMuxer = true;
+       },
+       1920, 1080, 30, 320, 240, kNTSC},
+      // H.264 for the iPod goes to our own writer, at the size asked.
+      {"iPad", kLOutputTypeMP4, [](auto& s) { s.MP4.iPodMuxer = true; }, 1024, 768, 30, 1024, 768, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LVideoOutputSettings settings;
+    settings.SetType(c.type);
+    if (c.adjust) c.adjust(settings);
+    int width = c.width, height = c.height;
+    double fps = c.fps;
+    LFFMPEGGetWrittenFrame(settings, width, height, fps);
+    EXPECT_EQ(width, c.writtenWidth);
+    EXPECT_EQ(height, c.writtenHeight);
+    EXPECT_DOUBLE_EQ(fps, c.writtenFps);
+  }
+  // Above the highest MPEG rate, the highest.
+  EXPECT_DOUBLE_EQ(LFFMPEGFitSinkFrameRate(kLCodecMPEG2Video, 100), 60);
 }
 
 TEST(LibraryWriterChoices, AVIForTheOwnMultiplexerAndKindsWithoutCodecs) {

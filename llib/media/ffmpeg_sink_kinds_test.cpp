@@ -105,6 +105,26 @@ TEST_P(LibraryWriterKinds, WritesAFileThatFFprobeAndFFmpegRead) {
   EXPECT_EQ(probe("v0", "r_frame_rate"), kind.frameRate);
   EXPECT_EQ(probe("a0", "sample_rate"), std::to_string(kind.sampleRate));
   EXPECT_EQ(probe("a0", "channels"), std::to_string(kind.channels));
+  // The two streams and no other: a plain MPEG file carries no DVD navigation stream.
+  EXPECT_EQ(probe("x0", "codec_name"), "");
+  // A length that a stream's header gives is the stream's (RealMedia's sound header too).
+  for (const char* stream : {"v0", "a0"}) {
+    const std::string& duration = probe(stream, "duration");
+    if (!duration.empty() && duration != "N/A") {
+      EXPECT_NEAR(std::atof(duration.c_str()), 2.0, 0.1) << stream;
+    }
+  }
+  if (kind.type == kLOutputTypeSWF) {
+    // SWF's one record of its length: the frame count and rate of its header.
+    const std::vector<std::string> header = qmtest::PythonLines(
+        "import struct, sys\n"
+        "d = open(sys.stdin.read().strip(), 'rb').read(64)\n"
+        "at = 8 + (5 + 4 * (d[8] >> 3) + 7) // 8\n"
+        "rate, count = struct.unpack('<HH', d[at:at + 4])\n"
+        "print(rate / 256, count)\n",
+        path);
+    EXPECT_EQ(header, std::vector<std::string>{"25.0 50"});
+  }
   double frame = 1.0 / std::atof(kind.sourceRate);
   if (std::string(kind.sourceRate) == "30000/1001") frame = 1001.0 / 30000;
   // Both streams end together; where they begin, the sound encoder's priming may go

@@ -6,6 +6,7 @@
 
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_shims.h"
+#include "llib/media/real_media_header.h"
 #include "llib/unix/file.h"
 
 namespace {
@@ -134,6 +135,17 @@ bool LFFMPEGSinkManager::Drain(AVCodecContext* context, AVStream* stream, AVPack
   }
 }
 
+bool LFFMPEGSinkManager::SetRealMediaSoundDuration() {
+  uint8_t head[4096];
+  const size_t n = file_.ReadWritten(0, head, sizeof head);
+  const int64_t at = LRealMediaStreamDurationOffset(head, n, audioStream_->index);
+  // A head this reading does not know keeps the multiplexer's own field.
+  if (at < 0 || audioRate_ <= 0) return true;
+  const int64_t ms = samplesEncoded_ * 1000 / audioRate_;
+  const uint8_t field[4] = {uint8_t(ms >> 24), uint8_t(ms >> 16), uint8_t(ms >> 8), uint8_t(ms)};
+  return file_.Overwrite(at, field, sizeof field);
+}
+
 void LFFMPEGSinkManager::CloseByteIOContext(bool commit, bool& ok) {
   if (choices_.vobMode) {
     if (vobOutput_) {
@@ -158,6 +170,7 @@ bool LFFMPEGSinkManager::Finish() {
     ok = FinishSound() && ok;
     if (videoOpened_) ok = SendVideo(nullptr) && ok;
     if (lff::av_write_trailer(output_) < 0) ok = false;
+    if (ok && audioStream_ && StartsWith(GetContainerName(), "rm")) ok = SetRealMediaSoundDuration();
     if (choices_.vobMode) {
       ok = VOBAppendPacketData(nullptr, 0) && ok;
       if (NAVPackData* nav = CurrentNav()) nav->endTime = int64_t(lastVideoPosition_) * 90;

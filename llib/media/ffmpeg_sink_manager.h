@@ -126,6 +126,9 @@ private:
   bool WriteEncoded(AVPacket* packet, AVRational from, AVStream* stream);
   bool FinishSound();
   void CloseByteIOContext(bool commit, bool& ok);
+  // The sound's length into its RealMedia stream header, which the multiplexer leaves 0;
+  // false when that write failed.
+  bool SetRealMediaSoundDuration();
   void FreeAll();
   bool UsesInterleavedWrite() const;
 

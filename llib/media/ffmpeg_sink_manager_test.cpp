@@ -72,7 +72,7 @@ TEST(LibraryWriter, RatesAspectAndTagsReachTheStream) {
   const Case cases[] = {
       {"pal.mpg", kLOutputTypeMPG, mpeg2, Format(720, 576, 25, {4, 3}), "25/1", "16:15", ""},
       {"film.mpg", kLOutputTypeMPG, mpeg2, Format(720, 480, 23.976), "24000/1001", "", ""},
-      {"odd.mpg", kLOutputTypeMPG, mpeg2, Format(720, 576, 26), "25/1", "", ""},
+      {"odd.mpg", kLOutputTypeMPG, mpeg2, Format(720, 576, 26), "30000/1001", "", ""},
       {"near24.mp4", kLOutputTypeMP4, mpeg4, Format(320, 240, 24.0001), "24/1", "", ""},
       {"ntsc.mp4", kLOutputTypeMP4, mpeg4, Format(320, 240, 30000.0 / 1001), "30000/1001", "", ""},
       {"h264.avi", kLOutputTypeAVI, nullptr, Format(320, 240, 25), "25/1", "", "H264"},

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr double kNTSCRate = 30000.0 / 1001.0;
+constexpr int64_t kRealMediaLargestPictureBits = 60 * 1024 * 8;
 constexpr int kVOBBufferBits = 1835008;
 constexpr const char* kVOBMuxRate = "10080000";
 constexpr int kVOBPacketSize = 2048;
@@ -180,29 +181,8 @@ LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self, const LVideoForm
     image.height = 240;
     videoFormat_.frameRate = kNTSCRate;
   }
-  if (std::strcmp(name, "rm") == 0) {
-    videoFormat_.aspectRatio = LAspectRatio();
-    image.width &= ~3;
-    image.height &= ~3;
-  }
-  switch (codecNumber) {
-    case kLCodecH264:
-    case kLCodecMPEG4:
-      image.width += image.width & 1;
-      image.height += image.height & 1;
-      break;
-    case kLCodecMPEG2Video:
-      if (!choices_.vobMode) {
-        image.width &= ~15;
-        image.height += image.height & 1;
-      }
-      break;
-    case kLCodecHuffYUV:
-      image.width += image.width & 1;
-      break;
-    default:
-      break;
-  }
+  if (std::strcmp(name, "rm") == 0) videoFormat_.aspectRatio = LAspectRatio();
+  LFFMPEGFitSinkFrameSize(choices_, image.width, image.height);
   if (image.width <= 0 || image.height <= 0) return LVideoSink();
   c.width = image.width;
   c.height = image.height;
@@ -224,7 +204,17 @@ LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self, const LVideoForm
                                            videoEncoder_->supported_framerates);
   c.framerate = {c.time_base.den, c.time_base.num};
   if (codecNumber == kLCodecHuffYUV) c.rc_buffer_size = c.width * c.height * 4;
-  const int64_t perFrame = int64_t(double(c.bit_rate) * Seconds(c.time_base));
+  int64_t perFrame = int64_t(double(c.bit_rate) * Seconds(c.time_base));
+  if (std::strcmp(name, "rm") == 0) {
+    // RealMedia holds no packet of 64 KiB or more: the encoder's buffer keeps every picture
+    // below that, the average rate within what such pictures carry.
+    if (perFrame > kRealMediaLargestPictureBits * 3 / 4) {
+      perFrame = kRealMediaLargestPictureBits * 3 / 4;
+      c.bit_rate = int64_t(double(perFrame) / Seconds(c.time_base));
+    }
+    c.rc_buffer_size = int(kRealMediaLargestPictureBits);
+    if (c.rc_max_rate < c.bit_rate) c.rc_max_rate = c.bit_rate;
+  }
   if (c.rc_buffer_size < perFrame) c.rc_buffer_size = int(perFrame);
   c.rc_initial_buffer_occupancy = c.rc_buffer_size * 3 / 4;
 

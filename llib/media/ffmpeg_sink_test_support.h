@@ -98,8 +98,9 @@ inline bool Pump(const std::string& source, Sinks& sinks, bool withSound = true)
 }
 
 // ffprobe's view of the written file: per stream (by type letter and index, "v0", "a0",
-// "s0") its codec, size, aspect, rates, tag, and the times in seconds of its first
-// packet's start and its last packet's end.
+// "s0", "x0" for any other kind) its codec, size, aspect, rates, tag, the duration its
+// header gives, and the times in seconds of its first packet's start and its last
+// packet's end.
 struct Probe {
   std::map<std::string, std::map<std::string, std::string>> streams;
   std::string format;
@@ -134,7 +135,7 @@ for s in d.get('streams', []):
     key = letter + str(names.get(letter, 0)); names[letter] = names.get(letter, 0) + 1
     keys[s['index']] = key
     for f in ('codec_name', 'width', 'height', 'sample_aspect_ratio', 'r_frame_rate', 'sample_rate',
-              'channels', 'codec_tag_string', 'pix_fmt', 'bit_rate'):
+              'channels', 'codec_tag_string', 'pix_fmt', 'bit_rate', 'duration'):
         if f in s: print(key, f, s[f])
 first, last, times = {}, {}, {}
 for p in d.get('packets', []):

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/ffmpeg_sink_codec_choices.h"
 #include "llib/media/ffmpeg_shims.h"
 
 namespace {
@@ -10,20 +11,20 @@ namespace {
 constexpr int kLargestTerm = 1001000;
 constexpr int kMPEG4LargestDenominator = 65535;
 
-constexpr AVRational kMPEGRates[] = {{24000, 1001}, {24, 1},       {25, 1}, {30000, 1001}, {30, 1},
-                                     {50, 1},       {60000, 1001}, {60, 1}, {0, 0}};
-
 double Value(AVRational r) { return double(r.num) / double(r.den); }
 
 }  // namespace
 
 AVRational LFFMPEGChooseVideoTimeBase(int codecNumber, double& fps, const AVRational* supported) {
+  if (codecNumber == kLCodecMPEG1Video || codecNumber == kLCodecMPEG2Video) {
+    fps = LFFMPEGFitSinkFrameRate(codecNumber, fps);
+    supported = nullptr;
+  }
   AVRational base = lff::av_d2q(1.0 / fps, kLargestTerm);
   if (codecNumber == kLCodecMPEG4 && base.den > kMPEG4LargestDenominator) {
     fps = std::floor(fps * 100.0) / 100.0;
     base = lff::av_d2q(1.0 / fps, kLargestTerm);
   }
-  if (codecNumber == kLCodecMPEG1Video || codecNumber == kLCodecMPEG2Video) supported = kMPEGRates;
   if (supported && supported[0].den != 0 && base.num != 0) {
     const AVRational rate = {base.den, base.num};
     const double asked = Value(rate);

@@ -1,6 +1,6 @@
 // The codec time base the library writer gives a video stream: one frame at the asked
-// rate, or, where the encoder takes only some rates (MPEG-1 and MPEG-2 the eight of
-// their standards), the nearest of those.
+// rate, or, where the encoder takes only some rates, the nearest of those (MPEG-1 and
+// MPEG-2: the rate LFFMPEGFitSinkFrameRate gives, which fps becomes).
 #pragma once
 
 #include "llib/media/ffmpeg_types.h"

@@ -15,12 +15,18 @@ TEST(LibraryWriterTimeBase, FromTheRateOrTheNearestOneTheEncoderTakes) {
     double fpsAfter;
   };
   const AVRational halves[] = {{24, 1}, {25, 1}, {0, 0}};
+  constexpr double kFilm = 24000.0 / 1001, kNTSC = 30000.0 / 1001;
+  // MPEG-1 and MPEG-2 take the lowest of their rates at or above the asked one.
   const Case cases[] = {
       {kLCodecMPEG2Video, 25, {1, 25}, 25},
-      {kLCodecMPEG2Video, 23.976, {1001, 24000}, 23.976},
-      {kLCodecMPEG2Video, 26, {1, 25}, 26},
-      {kLCodecMPEG1Video, 29.97, {1001, 30000}, 29.97},
-      {kLCodecMPEG2Video, 100, {1, 60}, 100},
+      {kLCodecMPEG2Video, 23.976, {1001, 24000}, kFilm},
+      {kLCodecMPEG2Video, 15, {1001, 24000}, kFilm},
+      {kLCodecMPEG2Video, 24, {1, 24}, 24},
+      {kLCodecMPEG2Video, 26, {1001, 30000}, kNTSC},
+      {kLCodecMPEG1Video, 29.97, {1001, 30000}, kNTSC},
+      {kLCodecMPEG1Video, 29.975, {1001, 30000}, kNTSC},
+      {kLCodecMPEG1Video, 48, {1, 50}, 50},
+      {kLCodecMPEG2Video, 100, {1, 60}, 60},
       // MPEG-4 keeps its denominator below 65536.
       {kLCodecMPEG4, 24.0001, {1, 24}, 24},
       {kLCodecMPEG4, 30000.0 / 1001, {1001, 30000}, 30000.0 / 1001},

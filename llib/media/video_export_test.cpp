@@ -177,6 +177,59 @@ TEST(Export, ADVDTitleEndsWithASecondOfBlack) {
   EXPECT_NEAR(probe.SoundEnd() - probe.Start("v0"), 2.0, 0.04 + 1536.0 / 48000);
 }
 
+TEST(Export, AnMPEGRateTheFormatCannotHoldBecomesTheNextItHoldsAndTheWidthAMultipleOf16) {
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "320x240", "25");
+  struct Case {
+    double asked;
+    const char* written;
+    size_t frames;  // in the two seconds
+  };
+  for (const Case& c : {Case{15, "24000/1001", 48}, Case{26, "30000/1001", 60}}) {
+    SCOPED_TRACE(c.asked);
+    const std::string path = dir.file("out.mpg");
+    LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeMPG);
+    auto& e = settings.EditOutput;
+    e.Resize = true;
+    e.ResizeType = 0;
+    e.Width = 854;
+    e.Height = 480;
+    e.ChangeFramerate = true;
+    e.Framerate = c.asked;
+    Exported exported = Export(source, path, settings);
+    ASSERT_TRUE(exported.matched) << exported.error;
+    ASSERT_EQ(exported.result, kLProcessCompleted);
+    sinktest::Probe probe = sinktest::ProbeFile(path);
+    EXPECT_EQ(probe("v0", "r_frame_rate"), c.written);
+    EXPECT_EQ(probe("v0", "width"), "848");
+    EXPECT_EQ(probe("v0", "height"), "480");
+    EXPECT_EQ(mediatest::ProbeFrameTimes(path).size(), c.frames);
+    EXPECT_EQ(probe.errors, "");
+  }
+}
+
+TEST(Export, AFullHDRealMediaFileKeepsEveryPictureWithinTheFormatsPacketLimit) {
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "1920x1080", "30", 1);
+  const std::string path = dir.file("out.rm");
+  Exported exported = Export(source, path, sinktest::Settings(kLOutputTypeRM));
+  ASSERT_TRUE(exported.matched) << exported.error;
+  ASSERT_EQ(exported.result, kLProcessCompleted);
+  const qmtest::ToolResult sizes = qmtest::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=size", "-of", "csv=p=0", path});
+  int largest = 0, count = 0;
+  for (size_t at = 0; at < sizes.out.size(); at = sizes.out.find('\n', at) + 1) {
+    largest = std::max(largest, std::atoi(sizes.out.c_str() + at));
+    ++count;
+    if (sizes.out.find('\n', at) == std::string::npos) break;
+  }
+  EXPECT_GE(count, 30);
+  EXPECT_LT(largest, 65536);
+  sinktest::Probe probe = sinktest::ProbeFile(path);
+  EXPECT_EQ(probe("v0", "width"), "1920");
+  EXPECT_EQ(probe.errors, "");
+}
+
 TEST(Export, APSPFileWithoutSoundCarriesSilence) {
   qmtest::TempDir dir;
   const std::string source = sinktest::MakeSource(dir, "320x240", "25");
