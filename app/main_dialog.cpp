@@ -109,7 +109,9 @@ void MainDialog::InitDialog() {
   exportQueueControl_ = MakeExportQueueControl();
   handlers_->SetHost(&handlersHost_);
 
-  AddBuiltInEffects(false);
+  // A new install writes them all once, in OnInstallWithExe.
+  if (!LInstallerRanThisStart())
+    AddBuiltInEffects(false);
   StatusBarSetTextDefault(0);
   for (int i = 0; i < 13; ++i)
     pictures_[i].LoadFromResource(kPictures[i]);
