@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <thread>
 
@@ -135,6 +136,22 @@ TEST_F(PaintControlTest, DimsWhileDisabledUnlessToldNotTo) {
 
   control_.dimWhenDisabled = false;
   EXPECT_EQ(centre(), QColor(255, 0, 0));
+}
+
+// A control that was last drawn while its window was inactive would stay dimmed, its
+// enabled buttons looking disabled, until something else marked it.
+TEST_F(PaintControlTest, RepaintsWhenItsWindowIsActivatedOrDeactivated) {
+  Bind();
+  QWidget* top = window_.Widget(kPane)->window();
+  ASSERT_TRUE(top->isActiveWindow());
+  for (bool active : {false, true}) {
+    control_.paints = 0;
+    QApplication::setActiveWindow(active ? top : nullptr);
+    Run();
+    EXPECT_GE(control_.paints, 1) << "active " << active;
+    EXPECT_EQ(control_.update, (ui::Rect{0, 0, 160, 100}));
+    EXPECT_FLOAT_EQ(control_.opacity, active ? 1.0f : 0.5f);
+  }
 }
 
 // What an opaque pane had before is no part of its dimmed picture.
