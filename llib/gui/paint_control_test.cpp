@@ -199,7 +199,7 @@ void PanelWithPane(LDialog& panel, int x, int y, bool standardButtons) {
   panel.AddPaintControl(kPane, x + 10, y + 5, 50, 40);
 }
 
-TEST_F(PaintControlTest, ThePlaceInTheRealWindowCountsTheEmbeddedWindowsOwnPlace) {
+TEST_F(PaintControlTest, ThePlaceInTheRealWindowAndOnTheScreenCountTheEmbeddedWindowsOwnPlace) {
   Bind();
   int x = -1, y = -1;
   control_.GetPositionRealWindowPixels(x, y);
@@ -217,6 +217,14 @@ TEST_F(PaintControlTest, ThePlaceInTheRealWindowCountsTheEmbeddedWindowsOwnPlace
   inside.GetPositionRealWindowPixels(x, y);
   EXPECT_EQ(x, 110);
   EXPECT_EQ(y, 155);
+  // On the screen, where the tips of a control inside it (a track under the pointer) go.
+  window_.ShowWindow(true);
+  ui::test::RunPendingEvents();
+  for (LWindow* owner : {static_cast<LWindow*>(&window_), static_cast<LWindow*>(&panel)}) {
+    const QPoint screen = qmtest::ControlWidget(*owner, kPane)->mapToGlobal(QPoint(0, 0));
+    owner->GetControlAbsoluteScreenPositionPixels(kPane, x, y);
+    EXPECT_EQ(QPoint(x, y), screen) << (owner == &panel ? "embedded" : "top level");
+  }
   inside.DestroyPaintControl();
   panel.Destroy();
 
