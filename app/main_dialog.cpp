@@ -349,12 +349,14 @@ void MainDialog::ResizeWindows() {
 
 // Every relayout of the same size comes here, once per mouse move while a divider is
 // dragged: only a whole per cent that changed is written, since each write is a save of
-// the settings file.
+// the settings file. A bar placed from its stored per cent stands a fraction of a pixel
+// below it: rounded, that place is the same per cent, where cut it would be one less,
+// stored again and applied by the next layout.
 void MainDialog::SaveWindowSizes() {
   QMMoveBarRatio* ratios[3] = {&bar1_, &bar2_, &bar3_};
   for (int i = 0; i < 3; ++i) {
     const int stored = static_cast<int>(std::lround(100 * ratios[i]->GetRatio(currentTabId_)));
-    if (static_cast<int>(100 * appliedRatios_[i]) != stored)
+    if (std::lround(100 * appliedRatios_[i]) != stored)
       ratios[i]->SetRatio(currentTabId_, appliedRatios_[i]);
   }
 }
