@@ -257,6 +257,9 @@ private:
   // ---- Project documents: open, save, autosave, the start-up road and launch inputs ----
 public:
   static constexpr int kStartUpTimer = 2500, kWelcomeTimer = 2501, kAddFilesTimer = 2512;
+  // A stand-in's note goes after this.
+  static constexpr int kNotAvailableTimer = 2514;
+  static constexpr unsigned kNotAvailableShownMs = 5000;
   using LMainWindow::EvRunArguments;
 
   bool IsDirty();
@@ -489,7 +492,12 @@ protected:
   virtual void SendNarrationPosition(LWindow& window, int position) { window.SendInterWinMessage(997, position, 0); }
 
 private:
-  void NotAvailable();
+  // A stand-in's note in status part 0, "Not available yet: " and what the user chose in
+  // words; it goes at the next command or after a few seconds.
+  void ShowNotAvailable(const std::string& what);
+  void ClearNotAvailable();
+  // The text of the command being run, else the words given.
+  std::string ChosenText(const char* words) const;
   // One file into the bin under the caption; the clip made (0 none), 2 when it failed.
   LProcessResult ImportOne(const char* path, uint32_t bin, const char* caption, uint32_t& clip, int& clipType);
   void AddChosenFile(const std::string& path);
@@ -625,6 +633,8 @@ public:
   // The menu text of a command, without a trailing "...": the menu bar's, else the
   // toolbar's label, else empty.
   static std::string GetCommandText(int command);
+  // "Export to DVD Movie Disc" and the like.
+  static std::string ExportTypeWords(int exportType);
   // The selected track and the main selection of the current sequence (0 for none).
   uint32_t GetSelectedTrack();
   uint32_t GetSequenceMainSelection();
@@ -711,6 +721,8 @@ private:
   void CloseOwnedWindows();
   // The command being run, for what a missing handler reports; 0 outside commands.
   int dispatching_ = 0;
+  // The stand-in note shown, empty when none.
+  std::string notAvailableShown_;
   bool dragOverTracks_ = false;
   uint32_t pasteTargetTrack_ = 0;
 
