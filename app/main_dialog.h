@@ -590,6 +590,7 @@ protected:
 
 private:
   bool processingNoteShown_ = false;
+  bool noSoundOutputTold_ = false;
   uint64_t wheelHandler_ = 0;
   uint16_t previewTabColour_[3] = {kClipPreviewColour[0], kClipPreviewColour[1], kClipPreviewColour[2]};
 

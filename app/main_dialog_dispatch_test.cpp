@@ -448,6 +448,20 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndGoesAtTheNextComm
   EXPECT_EQ(afterTimer.rfind("Not available yet", 0), std::string::npos) << afterTimer;
 }
 
+// Without a sound device the previews played silently with no word.
+TEST_F(MainDialogDispatchTest, APreviewWithoutASoundDeviceIsToldOnceInTheStatusBar) {
+  std::string first, again;
+  Run([&](DispatchWindow& w) {
+    w.SendInterWinMessage(4071, 0, 0);
+    first = w.StatusText();
+    w.StatusBarSetText("", 0);
+    w.SendInterWinMessage(4071, 0, 0);
+    again = w.StatusText();
+  });
+  EXPECT_EQ(first, "No sound device could be opened: the previews play without sound.");
+  EXPECT_EQ(again, "");
+}
+
 TEST_F(MainDialogDispatchTest, SelectAllGoesToTheBinsWhileTheyHaveTheFocus) {
   Run([](DispatchWindow& w) {
     w.EvChangeFocusedWindow(w.docked);
