@@ -119,7 +119,8 @@ void MainDialog::InitDialog() {
   StoreFirstStartPlacement();
   InitToolBar();
   InitStatusBar();
-  CreateDefaultExportPresets();
+  // The built-in export presets (a hundred files on a first start) are made by the first
+  // export dialog, which makes whatever is missing before it reads them.
   UpdateExportToolbarButtons();
   for (const auto& range : kMessageRanges) {
     for (int id = range[0]; id <= range[1]; ++id)

@@ -30,8 +30,10 @@ constexpr const char* kChevronTip = "Show the hidden options";
 constexpr const char* kHelpTip = "Show the program help pages";
 
 void Copy259(char* out, const char* text) {
-  std::strncpy(out, text != nullptr ? text : "", 259);
-  out[259] = '\0';
+  const char* from = text != nullptr ? text : "";
+  const size_t length = strnlen(from, 259);
+  std::memcpy(out, from, length);
+  out[length] = '\0';
 }
 
 bool InButtonRow(int y) { return y >= 24 && y <= 83; }
