@@ -257,9 +257,9 @@ private:
   // ---- Project documents: open, save, autosave, the start-up road and launch inputs ----
 public:
   static constexpr int kStartUpTimer = 2500, kWelcomeTimer = 2501, kAddFilesTimer = 2512;
-  // A stand-in's note goes after this.
-  static constexpr int kNotAvailableTimer = 2514;
-  static constexpr unsigned kNotAvailableShownMs = 5000;
+  // A passing note in status part 0 (a stand-in's, an export tip) goes after this.
+  static constexpr int kStatusNoteTimer = 2514;
+  static constexpr unsigned kStatusNoteShownMs = 5000;
   using LMainWindow::EvRunArguments;
 
   bool IsDirty();
@@ -492,10 +492,12 @@ protected:
   virtual void SendNarrationPosition(LWindow& window, int position) { window.SendInterWinMessage(997, position, 0); }
 
 private:
-  // A stand-in's note in status part 0, "Not available yet: " and what the user chose in
-  // words; it goes at the next command or after a few seconds.
+  // A passing note in status part 0: it goes at the next menu or toolbar command or after
+  // a few seconds, unless another text took its place meanwhile.
+  void ShowStatusNote(const std::string& text);
+  void ClearStatusNote();
+  // A stand-in's note: "Not available yet: " and what the user chose in words.
   void ShowNotAvailable(const std::string& what);
-  void ClearNotAvailable();
   // The text of the command being run, else the words given.
   std::string ChosenText(const char* words) const;
   // One file into the bin under the caption; the clip made (0 none), 2 when it failed.
@@ -722,8 +724,8 @@ private:
   void CloseOwnedWindows();
   // The command being run, for what a missing handler reports; 0 outside commands.
   int dispatching_ = 0;
-  // The stand-in note shown, empty when none.
-  std::string notAvailableShown_;
+  // The passing note shown, empty when none.
+  std::string statusNoteShown_;
   bool dragOverTracks_ = false;
   uint32_t pasteTargetTrack_ = 0;
 

@@ -105,19 +105,23 @@ std::string MainDialog::ChosenText(const char* words) const {
 }
 
 void MainDialog::ShowNotAvailable(const std::string& what) {
-  notAvailableShown_ = what.empty() ? "Not available yet" : "Not available yet: " + what;
-  StatusBarSetText(notAvailableShown_.c_str(), 0);
-  ArmTimer(kNotAvailableTimer, kNotAvailableShownMs);
+  ShowStatusNote(what.empty() ? "Not available yet" : "Not available yet: " + what);
 }
 
-void MainDialog::ClearNotAvailable() {
-  if (notAvailableShown_.empty())
+void MainDialog::ShowStatusNote(const std::string& text) {
+  statusNoteShown_ = text;
+  StatusBarSetText(statusNoteShown_.c_str(), 0);
+  ArmTimer(kStatusNoteTimer, kStatusNoteShownMs);
+}
+
+void MainDialog::ClearStatusNote() {
+  if (statusNoteShown_.empty())
     return;
   // A text shown since then stays.
-  if (GetPartCount() > 0 && notAvailableShown_ == GetPart(0).text)
+  if (GetPartCount() > 0 && statusNoteShown_ == GetPart(0).text)
     StatusBarSetTextDefault(0);
-  notAvailableShown_.clear();
-  CancelTimer(kNotAvailableTimer);
+  statusNoteShown_.clear();
+  CancelTimer(kStatusNoteTimer);
 }
 
 void MainDialog::HandleHelpLinkCommand(int id) { LMainWindow::Command(id, 0); }
@@ -134,9 +138,9 @@ uint32_t MainDialog::GetSequenceMainSelection() {
 
 void MainDialog::Command(int command, int notification) {
   // The user's next choice from the menus or the toolbar takes the place of the last
-  // stand-in's note; the panels' own notifications come through here too and are none.
-  if (dispatching_ == 0 && !notAvailableShown_.empty() && !GetCommandText(command).empty())
-    ClearNotAvailable();
+  // passing note; the panels' own notifications come through here too and are none.
+  if (dispatching_ == 0 && !statusNoteShown_.empty() && !GetCommandText(command).empty())
+    ClearStatusNote();
   const int outer = dispatching_;
   dispatching_ = command;
   const bool done = DispatchRange(command) || DispatchCommand(command) ||

@@ -417,9 +417,9 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
 }
 
 // Stand-ins named what the user chose in words, and their notes stayed for good.
-TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndGoesAtTheNextCommandOrItsTimer) {
+TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheNextCommandOrItsTimer) {
   std::vector<std::string> notes;
-  std::string afterCommand, afterTimer, kept;
+  std::string afterCommand, afterTimer, kept, tip, afterTip;
   Run([&](DispatchWindow& w) {
     // The batch editor, a disc export, the full-screen preview, a sequence tab's menu.
     for (int command : {1804, 1951, 2555}) {
@@ -436,8 +436,13 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndGoesAtTheNextComm
     w.Command(1218, 0);
     afterCommand = w.StatusText();
     w.Command(1804, 0);
-    w.EvTimer(MainDialog::kNotAvailableTimer);
+    w.EvTimer(MainDialog::kStatusNoteTimer);
     afterTimer = w.StatusText();
+    // The export's tip on an empty timeline passes the same way.
+    w.Command(1950, 0);
+    tip = w.StatusText();
+    w.EvTimer(MainDialog::kStatusNoteTimer);
+    afterTip = w.StatusText();
   });
   EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Batch Video Editor",
                                              "Not available yet: Export to DVD Movie Disc",
@@ -446,6 +451,8 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndGoesAtTheNextComm
   EXPECT_EQ(kept, "Not available yet: Batch Video Editor");
   EXPECT_EQ(afterCommand.rfind("Not available yet", 0), std::string::npos) << afterCommand;
   EXPECT_EQ(afterTimer.rfind("Not available yet", 0), std::string::npos) << afterTimer;
+  EXPECT_EQ(tip, "You must add at least one clip to your sequence before exporting is possible.");
+  EXPECT_NE(afterTip, tip);
 }
 
 // Without a sound device the previews played silently with no word.

@@ -628,7 +628,7 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
     opened = window.OpenProject(path.c_str(), "placed");
     seen.push_back(look(window));
     QMProject& project = *window.GetData().GetProject();
-    // The cursor stands in the middle when the edit comes (as 14.2 s did).
+    // The cursor stands in the middle when the edit comes.
     project.GetSequence()->SetTimelinePosition(length / 2);
     // The clip leaves the timeline as an edit does: one undo step, then the edit on the
     // snapshot the step made.

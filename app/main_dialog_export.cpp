@@ -645,7 +645,7 @@ bool MainDialog::AskExportDone(const char* message) {
   return LAlertWithButtonText::DisplayYesNo(GetWindowRef(), message, kProduct, "Open folder...", "OK");
 }
 
-void MainDialog::ShowExportTip(const char* text) { StatusBarSetText(text, 0); }
+void MainDialog::ShowExportTip(const char* text) { ShowStatusNote(text); }
 
 void MainDialog::RevealExport(const char* path) { LRevealInFinder(path); }
 
