@@ -6,6 +6,7 @@
 #include "llib/effects/animation.h"
 #include "llib/effects/effect_catalogue.h"
 #include "llib/effects/effect_text_writer.h"
+#include "llib/sys/settings_store.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ void MainDialog::AddBuiltInEffects(bool force) {
     LEffectItem::GetPresets(48, masks);
     if (!masks.empty()) return;
   }
+  // Over a hundred records: one write of the settings file, not one per field.
+  LSettingsWriteBatch batch;
   LStringLongTemplate<char> text;
   for (int range : {0, 1000}) {
     for (int type = range; type <= range + (range == 0 ? 50 : 9); ++type) {

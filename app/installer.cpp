@@ -191,6 +191,7 @@ bool LInstallerMain(int argc, char** argv) {
   const char* userName = "";
   if (argc > 3 && strcmp(argv[2], "-username") == 0)
     userName = argv[3];
+  LSettingsWriteBatch batch;
   LInstaller installer(userName);
   installer.RunInstaller();
   return true;

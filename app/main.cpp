@@ -6,22 +6,14 @@
 
 #include <unistd.h>
 
+#include "app/editor_start.h"
 #include "app/installer.h"
 #include "app/main_dialog.h"
 #include "app/open_documents_block.h"
-#include "llib/gui/address_not_opened_alert.h"
-#include "llib/gui/alert.h"
 #include "llib/gui/crash_report_offer.h"
 #include "llib/unix/resources_folder.h"
-#include "llib/gui/raw_settings_dialog.h"
-#include "llib/gui/rtf_codec.h"
-#include "llib/gui/window_services.h"
-#include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/app_start_up.h"
 #include "llib/sys/product_version.h"
-#include "llib/sys/web_pages.h"
-#include "llib/sys/components.h"
-#include "llib/sys/user_warning.h"
 #include "llib/unix/crash_signals.h"
 #include "platform/ui/gui_application.h"
 #include "platform/ui/session_end.h"
@@ -64,14 +56,7 @@ int main(int argc, char** argv) {
   }
   if (gargc > 1 && strcmp(gargv[1], "-installer") == 0)
     return LInstallerMain(gargc, gargv) ? 0 : 1;
-  LInstallerInstallIfRequired(gargc, gargv);
-  LWindowSettingsStoreUser::Install();
-  LRawSettingsDialog::Install();
-  LInstallRTFCodec();
-  LWindowServices::Current().openHelpPage = [](const char* page, platform::ui::Window* window) {
-    LOpenHelpPage(window, page);
-  };
-  LInstallAddressNotOpenedAlert();
+  QMPrepareEditorStart(gargc, gargv);
 
   std::vector<std::string> documents = AbsolutePaths(gargc, gargv);
   const std::string socketPath = platform::ui::SingleInstanceSocketPath("qumara");
@@ -80,12 +65,7 @@ int main(int argc, char** argv) {
     return 0;
 
   platform::ui::GuiApplication application(argc, argv);
-  // The components are looked at with the windows up, so that a refused one is shown.
-  LUserWarningSetPresenter([](const char* title, const char* text, const char* button) {
-    LAlertWithButtonText::DisplayOkWarning(nullptr, text, title, button);
-  });
-  LComponentInstallBundledComponentsFromResourcesFolder();
-  LComponentSetPermissionsForAllComponents();
+  QMCheckEditorComponents();
   LFilePathBuffer icon;
   if (LGuiFindResourceFile(icon, "png", "321", "png"))
     platform::ui::GuiApplication::SetIcon(icon);

@@ -109,7 +109,9 @@ void MainDialog::InitDialog() {
   exportQueueControl_ = MakeExportQueueControl();
   handlers_->SetHost(&handlersHost_);
 
-  AddBuiltInEffects(false);
+  // A new install writes them all once, in OnInstallWithExe.
+  if (!LInstallerRanThisStart())
+    AddBuiltInEffects(false);
   StatusBarSetTextDefault(0);
   for (int i = 0; i < 13; ++i)
     pictures_[i].LoadFromResource(kPictures[i]);
@@ -117,7 +119,8 @@ void MainDialog::InitDialog() {
   StoreFirstStartPlacement();
   InitToolBar();
   InitStatusBar();
-  CreateDefaultExportPresets();
+  // The built-in export presets (a hundred files on a first start) are made by the first
+  // export dialog, which makes whatever is missing before it reads them.
   UpdateExportToolbarButtons();
   for (const auto& range : kMessageRanges) {
     for (int id = range[0]; id <= range[1]; ++id)
@@ -347,12 +350,14 @@ void MainDialog::ResizeWindows() {
 
 // Every relayout of the same size comes here, once per mouse move while a divider is
 // dragged: only a whole per cent that changed is written, since each write is a save of
-// the settings file.
+// the settings file. A bar placed from its stored per cent stands a fraction of a pixel
+// below it: rounded, that place is the same per cent, where cut it would be one less,
+// stored again and applied by the next layout.
 void MainDialog::SaveWindowSizes() {
   QMMoveBarRatio* ratios[3] = {&bar1_, &bar2_, &bar3_};
   for (int i = 0; i < 3; ++i) {
     const int stored = static_cast<int>(std::lround(100 * ratios[i]->GetRatio(currentTabId_)));
-    if (static_cast<int>(100 * appliedRatios_[i]) != stored)
+    if (std::lround(100 * appliedRatios_[i]) != stored)
       ratios[i]->SetRatio(currentTabId_, appliedRatios_[i]);
   }
 }

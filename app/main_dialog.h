@@ -280,6 +280,9 @@ private:
   // ---- Project documents: open, save, autosave, the start-up road and launch inputs ----
 public:
   static constexpr int kStartUpTimer = 2500, kWelcomeTimer = 2501, kAddFilesTimer = 2512;
+  // A passing note in status part 0 (a stand-in's, an export tip) goes after this.
+  static constexpr int kStatusNoteTimer = 2514;
+  static constexpr unsigned kStatusNoteShownMs = 5000;
   using LMainWindow::EvRunArguments;
 
   bool IsDirty();
@@ -517,7 +520,14 @@ protected:
   virtual void SendNarrationPosition(LWindow& window, int position) { window.SendInterWinMessage(997, position, 0); }
 
 private:
-  void NotAvailable();
+  // A passing note in status part 0: it goes at the next menu or toolbar command or after
+  // a few seconds, unless another text took its place meanwhile.
+  void ShowStatusNote(const std::string& text);
+  void ClearStatusNote();
+  // A stand-in's note: "Not available yet: " and what the user chose in words.
+  void ShowNotAvailable(const std::string& what);
+  // The text of the command being run, else the words given.
+  std::string ChosenText(const char* words) const;
   // One file into the bin under the caption; the clip made (0 none), 2 when it failed.
   LProcessResult ImportOne(const char* path, uint32_t bin, const char* caption, uint32_t& clip, int& clipType);
   void AddChosenFile(const std::string& path);
@@ -610,6 +620,7 @@ protected:
 
 private:
   bool processingNoteShown_ = false;
+  bool noSoundOutputTold_ = false;
   uint64_t wheelHandler_ = 0;
   uint16_t previewTabColour_[3] = {kClipPreviewColour[0], kClipPreviewColour[1], kClipPreviewColour[2]};
 
@@ -653,6 +664,8 @@ public:
   // The menu text of a command, without a trailing "...": the menu bar's, else the
   // toolbar's label, else empty.
   static std::string GetCommandText(int command);
+  // "Export to DVD Movie Disc" and the like.
+  static std::string ExportTypeWords(int exportType);
   // The selected track and the main selection of the current sequence (0 for none).
   uint32_t GetSelectedTrack();
   uint32_t GetSequenceMainSelection();
@@ -739,6 +752,8 @@ private:
   void CloseOwnedWindows();
   // The command being run, for what a missing handler reports; 0 outside commands.
   int dispatching_ = 0;
+  // The passing note shown, empty when none.
+  std::string statusNoteShown_;
   bool dragOverTracks_ = false;
   uint32_t pasteTargetTrack_ = 0;
 

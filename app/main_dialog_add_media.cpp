@@ -73,7 +73,6 @@ std::string OpenFilterPatterns(const char* name) {
 
 }  // namespace
 
-void MainDialog::NotAvailable() { StatusBarSetText("Not available yet", 0); }
 
 const char* MainDialog::GetAddFilesFilter() {
   static const std::string filter = [] {
@@ -103,27 +102,27 @@ bool MainDialog::ChooseAddFiles(std::vector<std::string>& paths, LFilePathBuffer
 }
 
 bool MainDialog::ChooseAdd3DFile(LFilePathBuffer&, LFilePathBuffer&, int&, bool&) {
-  NotAvailable();
+  ShowNotAvailable(ChosenText("Add 3D File"));
   return false;
 }
 
 bool MainDialog::RunImageSequenceDialog(std::string&) {
-  NotAvailable();
+  ShowNotAvailable(ChosenText("Add Images as Video"));
   return false;
 }
 
 bool MainDialog::RunClipArtDialog(std::string&) {
-  NotAvailable();
+  ShowNotAvailable(ChosenText("Add Images From Orvane Clipart Library"));
   return false;
 }
 
 bool MainDialog::RunStockSoundDialog(std::string&) {
-  NotAvailable();
+  ShowNotAvailable(ChosenText("Add Audio From Orvane Sound Effect Library"));
   return false;
 }
 
 bool MainDialog::RunCDRipperDialog(std::vector<QMRippedTrack>&) {
-  NotAvailable();
+  ShowNotAvailable(ChosenText("Add Audio From CD"));
   return false;
 }
 

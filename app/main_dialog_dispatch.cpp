@@ -3,6 +3,7 @@
 // (their order matters only where a range meets a later test), then the single ids.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/main_dialog.h"
 #include "app/main_menu_table.h"
@@ -52,14 +53,75 @@ std::string MainDialog::GetCommandText(int command) {
   return {};
 }
 
+namespace {
+
+// A call's name as words: "EvSequenceTabBarTabRightClicked(9)" -> "Sequence Tab Bar Tab
+// Right Clicked", for a stand-in that no command text names.
+std::string CallInWords(const std::string& call) {
+  std::string name = call.substr(0, call.find('('));
+  // The right clicks whose menus are not built yet, by the menu's name.
+  static const std::pair<const char*, const char*> kMenus[] = {
+      {"EvSequenceTabBarTabRightClicked", "Sequence Tab Menu"},
+      {"EvSelectedTrackRightClick", "Track Menu"},
+      {"EvSelectedSequenceRegionRightClick", "Selected Region Menu"},
+      {"EvSequenceTimelineRightClick", "Timeline Menu"},
+      {"EvPreviewTabBarRightClicked", "Preview Tab Menu"},
+  };
+  for (const auto& [callName, words] : kMenus) {
+    if (name == callName)
+      return words;
+  }
+  for (const char* prefix : {"Cm", "Ev", "On"}) {
+    if (name.size() > 2 && name.compare(0, 2, prefix) == 0 && isupper(static_cast<unsigned char>(name[2]))) {
+      name.erase(0, 2);
+      break;
+    }
+  }
+  std::string words;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (i > 0 && isupper(c) && islower(static_cast<unsigned char>(name[i - 1])))
+      words += ' ';
+    words += static_cast<char>(c);
+  }
+  return words;
+}
+
+}  // namespace
+
 void MainDialog::ReportNotAvailable(const std::string& call) {
   // Messages from the panels come without a user's choice: only a command is told.
   if (dispatching_ == 0)
     return;
   std::string text = GetCommandText(dispatching_);
   if (text.empty())
-    text = call;
-  StatusBarSetText(("Not available yet: " + text).c_str(), 0);
+    text = CallInWords(call);
+  ShowNotAvailable(text);
+}
+
+std::string MainDialog::ChosenText(const char* words) const {
+  std::string text = dispatching_ != 0 ? GetCommandText(dispatching_) : std::string();
+  return text.empty() ? std::string(words) : text;
+}
+
+void MainDialog::ShowNotAvailable(const std::string& what) {
+  ShowStatusNote(what.empty() ? "Not available yet" : "Not available yet: " + what);
+}
+
+void MainDialog::ShowStatusNote(const std::string& text) {
+  statusNoteShown_ = text;
+  StatusBarSetText(statusNoteShown_.c_str(), 0);
+  ArmTimer(kStatusNoteTimer, kStatusNoteShownMs);
+}
+
+void MainDialog::ClearStatusNote() {
+  if (statusNoteShown_.empty())
+    return;
+  // A text shown since then stays.
+  if (GetPartCount() > 0 && statusNoteShown_ == GetPart(0).text)
+    StatusBarSetTextDefault(0);
+  statusNoteShown_.clear();
+  CancelTimer(kStatusNoteTimer);
 }
 
 void MainDialog::HandleHelpLinkCommand(int id) { LMainWindow::Command(id, 0); }
@@ -75,6 +137,10 @@ uint32_t MainDialog::GetSequenceMainSelection() {
 }
 
 void MainDialog::Command(int command, int notification) {
+  // The user's next choice from the menus or the toolbar takes the place of the last
+  // passing note; the panels' own notifications come through here too and are none.
+  if (dispatching_ == 0 && !statusNoteShown_.empty() && !GetCommandText(command).empty())
+    ClearStatusNote();
   const int outer = dispatching_;
   dispatching_ = command;
   const bool done = DispatchRange(command) || DispatchCommand(command) ||

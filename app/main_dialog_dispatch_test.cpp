@@ -227,6 +227,7 @@ public:
     return out;
   }
   std::string StatusText() { return GetPart(0).text; }
+  void FullScreenPreview() { RunFullScreenPreview(0, 0, 0, 0); }
 
   std::function<void(DispatchWindow&)> beforeLoop;
   Log log;
@@ -413,6 +414,59 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
   EXPECT_EQ(pasted, "Not available yet: Paste Clip(s) in Sequence (Overwrite)");
   EXPECT_EQ(scrubbed, "");
   EXPECT_FALSE(picture.empty());
+}
+
+// Stand-ins named what the user chose in words, and their notes stayed for good.
+TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheNextCommandOrItsTimer) {
+  std::vector<std::string> notes;
+  std::string afterCommand, afterTimer, kept, tip, afterTip;
+  Run([&](DispatchWindow& w) {
+    // The batch editor, a disc export, the full-screen preview, a sequence tab's menu.
+    for (int command : {1804, 1951, 2555}) {
+      w.Command(command, 0);
+      notes.push_back(w.StatusText());
+    }
+    w.FullScreenPreview();
+    notes.push_back(w.StatusText());
+
+    w.Command(1804, 0);
+    w.Command(w.kMenusOpeningCommand, 0);  // a menu opening is no choice
+    w.Command(2561, 0);                    // nor a notification of the program
+    kept = w.StatusText();
+    w.Command(1218, 0);
+    afterCommand = w.StatusText();
+    w.Command(1804, 0);
+    w.EvTimer(MainDialog::kStatusNoteTimer);
+    afterTimer = w.StatusText();
+    // The export's tip on an empty timeline passes the same way.
+    w.Command(1950, 0);
+    tip = w.StatusText();
+    w.EvTimer(MainDialog::kStatusNoteTimer);
+    afterTip = w.StatusText();
+  });
+  EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Batch Video Editor",
+                                             "Not available yet: Export to DVD Movie Disc",
+                                             "Not available yet: Sequence Tab Menu",
+                                             "Not available yet: Full Screen Preview"}));
+  EXPECT_EQ(kept, "Not available yet: Batch Video Editor");
+  EXPECT_EQ(afterCommand.rfind("Not available yet", 0), std::string::npos) << afterCommand;
+  EXPECT_EQ(afterTimer.rfind("Not available yet", 0), std::string::npos) << afterTimer;
+  EXPECT_EQ(tip, "You must add at least one clip to your sequence before exporting is possible.");
+  EXPECT_NE(afterTip, tip);
+}
+
+// Without a sound device the previews played silently with no word.
+TEST_F(MainDialogDispatchTest, APreviewWithoutASoundDeviceIsToldOnceInTheStatusBar) {
+  std::string first, again;
+  Run([&](DispatchWindow& w) {
+    w.SendInterWinMessage(4071, 0, 0);
+    first = w.StatusText();
+    w.StatusBarSetText("", 0);
+    w.SendInterWinMessage(4071, 0, 0);
+    again = w.StatusText();
+  });
+  EXPECT_EQ(first, "No sound device could be opened: the previews play without sound.");
+  EXPECT_EQ(again, "");
 }
 
 TEST_F(MainDialogDispatchTest, SelectAllGoesToTheBinsWhileTheyHaveTheFocus) {

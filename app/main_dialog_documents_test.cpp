@@ -696,6 +696,7 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
   struct Seen {
     int binItems = -1, regionStart = -1, regionEnd = -1, trackClips = -1;
     uint32_t previewed = 0, sequence = 0;
+    int cursor = -1, previewPosition = -1;
   };
   auto look = [](RunningDocuments& window) {
     Seen seen;
@@ -705,8 +706,11 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
     window.GetEditViews().GetTimelineRegion(seen.regionStart, seen.regionEnd);
     seen.trackClips = int(project.GetSequence()->GetTotalTrackClips());
     seen.sequence = project.GetSequence()->handle;
-    if (QMClipPreview* pane = window.GetSequencePreviewPane())
+    seen.cursor = project.GetSequence()->GetTimelinePosition();
+    if (QMClipPreview* pane = window.GetSequencePreviewPane()) {
       seen.previewed = pane->GetActiveClip();
+      seen.previewPosition = pane->GetRuler().GetPosition();
+    }
     return seen;
   };
   std::vector<Seen> seen;
@@ -717,6 +721,8 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
     opened = window.OpenProject(path.c_str(), "placed");
     seen.push_back(look(window));
     QMProject& project = *window.GetData().GetProject();
+    // The cursor stands in the middle when the edit comes.
+    project.GetSequence()->SetTimelinePosition(length / 2);
     // The clip leaves the timeline as an edit does: one undo step, then the edit on the
     // snapshot the step made.
     project.PrepareUndo("Delete");
@@ -753,6 +759,9 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
   EXPECT_EQ(seen[3].trackClips, 1);
   EXPECT_EQ(seen[3].previewed, seen[3].sequence);
   EXPECT_GE(seen[3].binItems, 1);
+  // The sequence back, its preview stands at its cursor, not at its start.
+  EXPECT_EQ(seen[3].cursor, length / 2);
+  EXPECT_EQ(seen[3].previewPosition, seen[3].cursor);
   EXPECT_EQ(seen[4].trackClips, 0);
   EXPECT_EQ(seen[4].previewed, 0u);
 }

@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kProduct = "Qumara Video Editor";
 constexpr const char* kFailed = "Failed to create your movie.";
-constexpr const char* kNotAvailable = "Not available yet";
 constexpr int kWizardCommand = 1962, kWizardPopupCommand = 2762;
 constexpr int kMp3Codec = 0x15001;
 
@@ -103,6 +102,17 @@ int MainDialog::GetExportTypeOfCommand(int commandId) {
   return -2;
 }
 
+std::string MainDialog::ExportTypeWords(int exportType) {
+  for (const auto& row : kCommands) {
+    if (row[0] == exportType) {
+      const std::string name = GetCommandText(row[1]);
+      if (!name.empty())
+        return "Export to " + name;
+    }
+  }
+  return "Export";
+}
+
 int MainDialog::GetExportPopupCommand(int exportType) {
   for (const auto& row : kCommands) {
     if (row[0] == exportType)
@@ -164,7 +174,7 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
   const bool hasPath = filePath != nullptr && filePath[0] != '\0';
   const int type = GetExportTypeOfCommand(commandId);
   if (type == -2 || (type >= 0 && !QMVideoExportWizard::IsExportTypeOffered(type))) {
-    StatusBarSetText(kNotAvailable, 0);
+    ShowNotAvailable(ExportTypeWords(type));
     return false;
   }
   QMProject& project = *data_.GetProject();
@@ -585,7 +595,7 @@ void MainDialog::UpdateExportStatusBarProgress() {
   }
 }
 
-void MainDialog::CmBatch() { StatusBarSetText(kNotAvailable, 0); }
+void MainDialog::CmBatch() { ShowNotAvailable(ChosenText("Batch Video Editor")); }
 
 void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& record) {
   const uint32_t job = record.item != nullptr ? record.item->handle : 0;
@@ -704,7 +714,7 @@ bool MainDialog::AskExportDone(const char* message) {
   return LAlertWithButtonText::DisplayYesNo(GetWindowRef(), message, kProduct, "Open folder...", "OK");
 }
 
-void MainDialog::ShowExportTip(const char* text) { StatusBarSetText(text, 0); }
+void MainDialog::ShowExportTip(const char* text) { ShowStatusNote(text); }
 
 void MainDialog::RevealExport(const char* path) { LRevealInFinder(path); }
 

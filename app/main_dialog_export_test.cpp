@@ -521,7 +521,7 @@ TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedAndTheBatchOpenNothing) {
   EXPECT_FALSE(window.IsExporting());
   EXPECT_EQ(window.log, std::vector<std::string>{
                             "tip: You must add at least one clip to your sequence before exporting is possible."});
-  EXPECT_EQ(status, "Not available yet|Not available yet");
+  EXPECT_EQ(status, "Not available yet: Export to DVD Movie Disc|Not available yet: Batch Video Editor");
 }
 
 TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed) {

@@ -361,6 +361,13 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
       return true;
     }
     case 4068: sequenceViews_->RefreshLevels(); return true;
+    case 4071:
+      // A preview found no sound device: it plays on silently, and the user is told once.
+      if (!noSoundOutputTold_) {
+        noSoundOutputTold_ = true;
+        StatusBarSetText("No sound device could be opened: the previews play without sound.", 0);
+      }
+      return true;
     case 4077: {
       platform::ui::Window* front = platform::ui::Window::GetFrontNonFloatingWindow();
       Answer(a, front != nullptr && front == GetWindowRef());
@@ -383,7 +390,7 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
     case 4088: h.EvFlipClipClipPreview(a != 0, b != 0); return true;
     case 4090: CmSettings(); return true;
     default:
-      // 4005, 4006, 4009, 4028, 4037, 4041, 4052, 4071 and 4072 are taken and do nothing.
+      // 4005, 4006, 4009, 4028, 4037, 4041, 4052 and 4072 are taken and do nothing.
       return false;
   }
 }

@@ -426,6 +426,32 @@ TEST_F(MainDialogTest, ThePlusTabMakesASequenceThroughTheHandlersAndTabsKeepThei
   EXPECT_EQ(QMMoveBarRatio(1).GetRatio(10), static_cast<int>(100.0 * (width - 710) / width) / 100.0);
 }
 
+// Each relayout of the same size (a click in the timeline makes one) stores where the bars
+// stand: kept whole as it was, not cut a per cent lower each time, which the next layout of
+// another size or tab then applied, the bins a few pixels narrower every time.
+TEST_F(MainDialogTest, RelayoutsOfTheSameSizeLeaveTheDividersWhereTheyStand) {
+  LWindowSettingsStore::Current().SetInt("MainWindow", "X", 0);
+  LWindowSettingsStore::Current().SetInt("MainWindow", "Width", 1280);
+  LWindowSettingsStore::Current().SetInt("MainWindow", "Height", 800);
+  TestMainDialog window;
+  std::vector<int> bar1, bar2;
+  int status = RunWith(window, [&](TestMainDialog& w) {
+    for (int round = 0; round < 3; ++round) {
+      bar1.push_back(w.GetBar1().GetControlPosition());
+      bar2.push_back(w.GetBar2().GetControlPosition());
+      w.RelayoutControls(w);
+      w.RelayoutControls(w);
+      w.Command(12, 0);  // another tab lays the bars out anew, and back
+      w.Command(10, 0);
+    }
+    w.CmExit();
+  });
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(bar1.size(), 3u);
+  EXPECT_EQ(bar1, std::vector<int>(3, bar1[0]));
+  EXPECT_EQ(bar2, std::vector<int>(3, bar2[0]));
+}
+
 TEST_F(MainDialogTest, APreviewThatChangesDockStateHandsItsClipToTheOtherInstance) {
   LUserSettingSet<bool>("ProjectWindowDockDialog", "Docked", false);  // the bins start floating
   TestMainDialog window;

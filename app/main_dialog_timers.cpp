@@ -57,6 +57,7 @@ void MainDialog::EvTimer(int id) {
     case kInfoBarTimer: TmInfobarStatistics(); return;
     case kAddFilesTimer: EvLaunchTimer(id); return;
     case kExportQueueTimer: OpenExportQueueHidden(); return;
+    case kStatusNoteTimer: ClearStatusNote(); return;
     default:
       return;
   }

@@ -109,4 +109,14 @@ void MainDialog::SequencePreviewShowSequence(uint32_t sequence) {
     pane->ReloadSource(false);
   else
     pane->OpenClip(sequence, true);
+  // The preview stands where the timeline's cursor stands, also after an undo or a redo
+  // brought the sequence back with its cursor (an opened sequence starts at 0). A playing
+  // preview leads the cursor itself.
+  const QMClip* shown = GetData().GetProject()->GetClip(sequence);
+  if (shown != nullptr && shown->GetType() == kQMClipSequence && pane->GetActiveClip() == sequence &&
+      !pane->IsPlayback()) {
+    const int position = static_cast<const QMSequence*>(shown)->GetTimelinePosition();
+    if (pane->GetRuler().GetPosition() != position)
+      SequencePreviewSetPosition(position, true);
+  }
 }

@@ -138,9 +138,11 @@ void MainDialog::RemoveWheelRouting() {
 void MainDialog::ShowInfoBarNote(const char* text, const char*) { StatusBarSetText(text, 0); }
 void MainDialog::HideInfoBarNote() { StatusBarSetTextDefault(0); }
 
-void MainDialog::OpenEffectsDialog(uint32_t, bool) { StatusBarSetText("Not available yet", 0); }
+void MainDialog::OpenEffectsDialog(uint32_t, bool video) {
+  ShowNotAvailable(video ? "Video Effects" : "Audio Effects");
+}
 
-void MainDialog::RunFullScreenPreview(uint32_t, int, int, int) { StatusBarSetText("Not available yet", 0); }
+void MainDialog::RunFullScreenPreview(uint32_t, int, int, int) { ShowNotAvailable(ChosenText("Full Screen Preview")); }
 
 void MainDialog::GetSequenceMarkedRegion(int& start, int& end) {
   // The marked region comes with the sequence window.

@@ -13,6 +13,7 @@
 #include "llib/sys/cf_url.h"
 #include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
+#include "llib/sys/settings_store.h"
 #include "llib/sys/system_version.h"
 #include "llib/sys/tracking_parameters.h"
 #include "llib/sys/user_setting_values.h"
@@ -131,6 +132,9 @@ bool LMainWindow::RunMainWindow() {
 }
 
 void LMainWindow::MainWindowInitCommon() {
+  // The set-up stores dozens of defaults and sizes (hundreds on a first start): one write
+  // of the settings file before the window takes its first command.
+  LSettingsWriteBatch settingsBatch;
   SetCaptionDefaultDocument("", false);
   StatusBarInit(*this);
   infoBar_.Init();

@@ -1,9 +1,13 @@
-// Start-up: a program with an empty main window of ours from its start to its first
-// delivered launch command, against a bare Qt program that shows one widget, from its
-// start to its first posted event, timed alike in the same run (the harness notes the
-// clock before it starts the program; the program prints the clock at the moment). The
-// goals: under 500 ms, and within 2 times the bare program. The same inside one process,
-// with the application object made once for both, shows what our own window costs.
+// Start-up: programs timed from their start to their first delivered launch command (the
+// harness notes the clock before it starts the program; the program prints the clock at
+// the moment), alike in the same run:
+// - the editor's first start, in empty user folders (it installs and writes the built-in
+//   presets), against a later start in folders that a first start filled. The goal: the
+//   first start within 1.5 times a later one.
+// - an empty main window of ours against a bare Qt program that shows one widget. The
+//   goals: under 500 ms, and within 2 times the bare program.
+// The same inside one process, with the application object made once for both, shows what
+// our own window costs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,7 +24,11 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_window.h"
 #include "bench/bench_user_folders.h"
@@ -94,6 +102,92 @@ double TimeProgramToItsMoment(const std::string& name) {
   const long long moment = std::atoll(text.c_str());
   return moment > started ? static_cast<double>(moment - started) / 1e9 : -1;
 }
+
+// Fresh user folders (home, settings, data, caches) for the children that start after it;
+// removed with it.
+class ChildUserFolders {
+public:
+  ChildUserFolders() {
+    char pattern[] = "/tmp/qm_startup_child_XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+      return;
+    root_ = pattern;
+    for (const char* sub : {"/config", "/data", "/cache"})
+      mkdir((root_ + sub).c_str(), 0700);
+    setenv("HOME", root_.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
+  }
+  ~ChildUserFolders() {
+    std::error_code error;
+    if (!root_.empty())
+      std::filesystem::remove_all(root_, error);
+  }
+  bool Made() const { return !root_.empty(); }
+
+private:
+  std::string root_;
+};
+
+// The environment of the children, put back after each benchmark.
+class SavedUserEnvironment {
+public:
+  SavedUserEnvironment() {
+    for (const char* name : kNames) {
+      const char* value = getenv(name);
+      saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~SavedUserEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    }
+  }
+
+private:
+  static constexpr const char* kNames[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                           "XDG_CACHE_HOME"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+void BM_EditorFirstStart(benchmark::State& state) {
+  UseBenchEnvironment();
+  SavedUserEnvironment saved;
+  for (auto _ : state) {
+    ChildUserFolders folders;
+    const double seconds = folders.Made() ? TimeProgramToItsMoment("startup_child_editor") : -1;
+    if (seconds < 0) {
+      state.SkipWithError("the editor did not reach its first launch");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_EditorFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_EditorLaterStart(benchmark::State& state) {
+  UseBenchEnvironment();
+  SavedUserEnvironment saved;
+  ChildUserFolders folders;
+  if (!folders.Made() || TimeProgramToItsMoment("startup_child_editor") < 0) {
+    state.SkipWithError("the editor's first start failed");
+    return;
+  }
+  for (auto _ : state) {
+    const double seconds = TimeProgramToItsMoment("startup_child_editor");
+    if (seconds < 0) {
+      state.SkipWithError("the editor did not reach its first launch");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_EditorLaterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void TimePrograms(benchmark::State& state, const char* name) {
   UseBenchEnvironment();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "engine/gui_cache_manager.h"
 #include "engine/playback_source.h"
@@ -305,8 +306,9 @@ void QMClipPreview::CloseClip(bool notify) {
   soundSource_ = LSoundSource();
   thumbs_.SetClip(0);
   smallWave_.SetClip(0);
-  SetPreviewStatus(nullptr);
+  // Closed first: the status then names no clip.
   ControlPanelInvalidate();
+  SetPreviewStatus(nullptr);
   if (kind_ == 1) RemoveOverlayHandler(textPosition_);
   InitOverlayHandlers();
   EnableControls();
@@ -322,8 +324,8 @@ void QMClipPreview::CloseClipAndWait() {
   engine_.Close();
   sound_.Stop();
   soundSource_ = LSoundSource();
-  SetPreviewStatus(nullptr);
   ControlPanelInvalidate();
+  SetPreviewStatus(nullptr);
   EnableControls();
   RelayoutWindow();
 }
@@ -387,8 +389,12 @@ void QMClipPreview::SetPreviewStatus(const char* text) {
     logo_.SetText(kind_ == 2 ? "Sequence is empty" : "No clip selected");
     logo_.Update();
   } else {
-    status_ = Cut(text != nullptr && *text != 0 ? std::string(text) : std::string(title));
-    caption_ = Cut(std::string(title) + ": " + status_);
+    // No text, or the title itself (what a close scope gives back), stands for the open
+    // clip's name: a reload after a drop made "Sequence Preview: Sequence Preview".
+    const bool given = text != nullptr && *text != 0 && strcmp(text, title) != 0;
+    const std::string name = given ? std::string(text) : std::string(clip->GetName());
+    status_ = Cut(name.empty() ? std::string(title) : name);
+    caption_ = name.empty() ? std::string(title) : Cut(std::string(title) + ": " + status_);
   }
   titleBar_.SetText(caption_);
   titleBar_.Update();

@@ -267,6 +267,31 @@ TEST_F(ClipPreviewTest, ACloseScopeEmptiesThePaneAndOpensTheClipAgain) {
   EXPECT_EQ(pane.GetActiveClip(), 0u);
 }
 
+// After drops the titles read "Clip Preview: Clip Preview" and "Sequence Preview: Sequence
+// Preview": a status cleared (a reload clears it) or given back by a close scope.
+TEST_F(ClipPreviewTest, AClearedStatusNamesTheOpenClipNeverTheTitleTwice) {
+  QMSequence& sequence = *project_.GetSequence();
+  qmtest::Place(sequence, *video_, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    const std::string title = kind == 1 ? "Clip Preview" : "Sequence Preview";
+    const std::string name = kind == 1 ? "pattern" : sequence.GetName();
+    QMClipPreview& pane =
+        kind == 1 ? static_cast<QMClipPreview&>(Make<QMClipPreviewCached>(1)) : Make<QMClipPreviewSequenceCached>(2);
+    pane.OpenClip(kind == 1 ? video_->handle : sequence.handle, false);
+    for (const char* cleared : {static_cast<const char*>(nullptr), "", title.c_str()}) {
+      pane.SetPreviewStatus("Clip is still processing.");
+      pane.SetPreviewStatus(cleared);
+      EXPECT_EQ(pane.GetCaption(), title + ": " + name);
+      EXPECT_EQ(pane.GetPreviewStatus(), name);
+    }
+    pane.ReloadSource(false);
+    EXPECT_EQ(pane.GetCaption(), title + ": " + name);
+    pane.CloseClipAndWait();
+    EXPECT_EQ(pane.GetCaption(), title);
+  }
+}
+
 TEST_F(ClipPreviewTest, TimeReportsAreGuardedAfterAReloadAndWhileStopped) {
   QMClipPreviewCached& pane = Make<QMClipPreviewCached>(1);
   pane.OpenClip(video_->handle, false);

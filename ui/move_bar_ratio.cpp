@@ -48,6 +48,7 @@ bool QMMoveBarRatio::TestInit() {
 }
 
 void QMMoveBarRatio::RestoreDefaults() {
+  LSettingsWriteBatch batch;
   for (int tab = 10; tab <= 16; ++tab)
     for (int bar = 1; bar <= 4; ++bar) LUserSettingSet<int>(SectionOf(tab), KeyOf(bar), GetDefaultPercent(tab, bar));
 }

@@ -462,7 +462,8 @@ void QMPlaybackVideo::ProcessStatePlayInt() {
       LLockObjectScope hold(soundLock_);
       sound = sound_;
     }
-    if (!sound.Error()) soundPlayer_.Start(sound, position_);
+    // Without a sound device the picture plays on by its own clock; the user is told.
+    if (!sound.Error() && !soundPlayer_.Start(sound, position_)) notifier_.qmntfSoundPlayerError();
   }
   sourcesOpen_.store(true);
 

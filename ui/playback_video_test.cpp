@@ -29,6 +29,7 @@ public:
   void qmntfPlay() override { Note("play"); }
   void qmntfStop(int position) override { Note("stop", position); }
   void qmntfVideoSourceOpened(int length) override { Note("opened", length); }
+  void qmntfSoundPlayerError() override { Note("sound error"); }
 
   bool Heard(const std::string& call) const {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -423,6 +424,22 @@ TEST_F(PlaybackVideoTest, AControlMessageWhilePlayingIsHeardAtOnce) {
                                                    reinterpret_cast<long*>(&offset)));
   EXPECT_EQ(offset, 20);
   engine.StopPlayback();
+}
+
+// With no sound device the play went on silently and nobody heard of it.
+TEST_F(PlaybackVideoTest, APlayWhoseSoundCannotBeOpenedGoesOnAndSaysSo) {
+  setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+  constexpr int kRate = 48000;
+  LSoundSource soundSource(new soundtest::VectorSource(kRate, 2, kLSoundMaxSample16,
+                                                       std::vector<int>(size_t(kRate) * 2 * 5, 1000)));
+  script->length = 5000;
+  engine.SetSource(playtest::TimedPlayback(script, 7, soundSource), script->format, 0);
+  ASSERT_TRUE(Until("time 0"));
+  engine.StartPlayback(0, -1);
+  EXPECT_TRUE(Until("sound error"));
+  EXPECT_TRUE(engine.IsPlayback());
+  engine.StopPlayback();
+  EXPECT_EQ(listener.Count("sound error"), 1);
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ void QMProjectWindow::LayoutControls(int, int, int width, int height) {
     MoveControlPixels(id, x, kTabBarHeight, w, kButtonSize);
   }
   const int viewHeight = std::max(0, height - kViewsTop);
-  MoveControlPixels(kThumbs, 0, kViewsTop, width, viewHeight);
+  ISLMovePixels(kThumbs, 0, kViewsTop, width, viewHeight);
   LVMovePixels(kDetails, kDetailsListColumns, 0, kViewsTop, width, viewHeight);
 }
 

@@ -28,11 +28,13 @@ struct LTimeLabelPlacer {
   int controlWidth;
   bool first = true;
   int previousLeft = 0;
+  // Labels start no further left: clear of what covers the ruler's start.
+  int minimumLeft = 0;
 
   // False when the label at tick x is left out; else its left edge.
   bool Place(int x, int& left) {
     left = x - (labelWidth >> 1);
-    if (left < 0) left = 0;
+    if (left < minimumLeft) left = minimumLeft;
     if (left + labelWidth > controlWidth) left = controlWidth - labelWidth;
     if (!first && left < previousLeft + labelWidth + 10) return false;
     first = false;
@@ -60,6 +62,8 @@ public:
   static constexpr int kCmEditBookmark = 80;
 
   static constexpr int kCursorHeadPicture = 356;
+  // How far the head reaches left of the cursor's line.
+  static constexpr int kCursorHeadLeft = 9;
 
   // compact: short ticks and no cursor head (small previews).
   explicit LVideoTimeLineControl(bool compact = false);

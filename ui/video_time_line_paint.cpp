@@ -90,6 +90,12 @@ void LVideoTimeLineControl::DrawTicks(LPaintContext& ctx, int P) {
   LDrawMultiText labels(ctx);
   int64_t tick = (int64_t(tpViewRegionStart) + minor - 1) / minor * minor;
   LTimeLabelPlacer placer{0, surfaceWidth};
+  // A cursor's head cut by the ruler's start would hide the first label's first figure:
+  // the labels start right of it.
+  const int cursor = GetPixelFromPosition(tpCursor);
+  if (bDrawCursorIcon && !bDrawCursorIconUpsideDown && ibSliderImage.GetWidth() > 0 && cursor >= 0 &&
+      cursor < kCursorHeadLeft)
+    placer.minimumLeft = cursor - kCursorHeadLeft + ibSliderImage.GetWidth();
   char text[260];
   for (; tick >= 0 && tick <= tpViewRegionEnd; tick += minor) {
     int x = int(GetPixelFromPositionDouble(int(tick)));
@@ -143,7 +149,7 @@ void LVideoTimeLineControl::DrawCursor(LPaintContext& ctx) {
   SetPen(ctx, LGuiSolidPen(crCursor));
   DrawLine(ctx, x, 0, x, surfaceHeight);
   if (!bDrawCursorIcon || ibSliderImage.GetWidth() <= 0) return;
-  int left = x - 9;
+  int left = x - kCursorHeadLeft;
   int top = bDrawCursorIconUpsideDown ? surfaceHeight - 18 : 0;
   LImageAlphaDraw(ctx.target, ibSliderImage, left, top, 1.0);
   rcSliderImage = RECT{left, top, left + ibSliderImage.GetWidth(), top + ibSliderImage.GetHeight()};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFont>
 
@@ -125,6 +127,28 @@ TEST_F(TimeRulerPaint, LabelsKeepTheirDistanceStayInsideAndNeverDropTheFirst) {
       if (Pixel(image, x, y).r < 60) firstDark = x;
   EXPECT_GE(firstDark, 0);
   EXPECT_LE(firstDark, 6);
+
+  // With the cursor's head at the start the first label stands whole right of it
+  // ("0:00:00.000" had lost its first figure under the head): as many dark pixels there as
+  // the label has where no head is drawn.
+  auto darkIn = [](LImageBuffer& picture, int from, int to) {
+    int n = 0;
+    for (int x = std::max(from, 0); x < to; ++x)
+      for (int y = 1; y < 20; ++y)
+        if (Pixel(picture, x, y).r < 60) ++n;
+    return n;
+  };
+  const int label = ruler.sizeText.cx + 1;
+  const int bare = darkIn(image, 0, label);
+  LVideoTimeLineControl headed;
+  Shape(headed, 1500, 40, 1500, 0, 1500);
+  headed.SetPositionNoNotify(0, false);
+  painttest::ViewCanvas headedCanvas(1500, 40);
+  LImageBuffer& headedImage = PaintInto(headed, headedCanvas);
+  const int right = headed.GetCursorHeadRect().right;
+  ASSERT_GT(right, 0);
+  EXPECT_GT(bare, 20);
+  EXPECT_EQ(darkIn(headedImage, right, right + label), bare);
 }
 
 TEST_F(TimeRulerPaint, TheCursorColumnAndTheBracketsThatPartWhenTheyMeet) {

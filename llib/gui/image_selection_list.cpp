@@ -473,8 +473,10 @@ void LImageSelectionList::GetPageRectangle(LRectangle& page) const {
   page = LRectangle(0, scrollY, surfaceWidth, scrollY + self->GetPageHeightPixels());
 }
 
-int LImageSelectionList::GetMaxNumberOfColumns(bool measuring) const {
-  int width = measuring ? contentWidth : GetWidthPixels();
+int LImageSelectionList::GetMaxNumberOfColumns(bool) const {
+  // Measured or painted, the items wrap to the width that shows: the content's width
+  // follows the view's, never the other way round.
+  int width = GetWidthPixels();
   return pitch_ > 0 && width >= pitch_ ? width / pitch_ : 1;
 }
 
@@ -550,7 +552,7 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
       ctx.textColor = colour;
     }
   } keepText{ctx, ctx.font, ctx.previousFont, ctx.textColor};
-  int W = measuring ? contentWidth : GetWidthPixels();
+  int W = GetWidthPixels();
   if (dragImage)
     W = std::max(surfaceWidth - (contentHeight > GetPageHeightPixels() ? kLScrollBarRoom : 0), 1);
   const int P = pitch_, S = spacing_, w = imageWidth_, h = imageHeight_, C2 = maxCaptionHeight_;

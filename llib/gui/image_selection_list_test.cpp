@@ -121,6 +121,22 @@ TEST_F(ImageListTest, PaintingDividesTheWidthAndNavigationTheWidthLessTen) {
   }
 }
 
+// A list made narrower (the bins' divider moved) wraps its items to the new width: the
+// width it had before is no part of its content, so no horizontal scroll bar appears.
+TEST_F(ImageListTest, ANarrowerListWrapsToItsNewWidth) {
+  LImageSelectionList& list = Make(422, 300, 6);
+  EXPECT_EQ(list.contentWidth, 422);
+  window_.ISLMovePixels(kList, 10, 10, 398, 300);
+  Repaint();
+  EXPECT_EQ(list.contentWidth, 398);
+  EXPECT_EQ(list.GetPageWidthPixels(), 398);
+  EXPECT_EQ(list.GetMaxNumberOfColumns(true), 3);
+  window_.ISLMovePixels(kList, 10, 10, 520, 300);
+  Repaint();
+  EXPECT_EQ(list.contentWidth, 520);
+  EXPECT_EQ(list.GetMaxNumberOfColumns(true), 5);
+}
+
 TEST_F(ImageListTest, ClicksWithShiftOrCtrlAddAndRemoveAndAPlainClickKeepsAMultipleSelection) {
   Make(400, 300, 6);
   window_.HandleISLSelChange(kList, kSelChanged);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <thread>
 
@@ -137,6 +138,22 @@ TEST_F(PaintControlTest, DimsWhileDisabledUnlessToldNotTo) {
   EXPECT_EQ(centre(), QColor(255, 0, 0));
 }
 
+// A control that was last drawn while its window was inactive would stay dimmed, its
+// enabled buttons looking disabled, until something else marked it.
+TEST_F(PaintControlTest, RepaintsWhenItsWindowIsActivatedOrDeactivated) {
+  Bind();
+  QWidget* top = window_.Widget(kPane)->window();
+  ASSERT_TRUE(top->isActiveWindow());
+  for (bool active : {false, true}) {
+    control_.paints = 0;
+    QApplication::setActiveWindow(active ? top : nullptr);
+    Run();
+    EXPECT_GE(control_.paints, 1) << "active " << active;
+    EXPECT_EQ(control_.update, (ui::Rect{0, 0, 160, 100}));
+    EXPECT_FLOAT_EQ(control_.opacity, active ? 1.0f : 0.5f);
+  }
+}
+
 // What an opaque pane had before is no part of its dimmed picture.
 TEST_F(PaintControlTest, AnOpaquePaneDimsOverAFreshBackground) {
   Bind();
@@ -182,7 +199,7 @@ void PanelWithPane(LDialog& panel, int x, int y, bool standardButtons) {
   panel.AddPaintControl(kPane, x + 10, y + 5, 50, 40);
 }
 
-TEST_F(PaintControlTest, ThePlaceInTheRealWindowCountsTheEmbeddedWindowsOwnPlace) {
+TEST_F(PaintControlTest, ThePlaceInTheRealWindowAndOnTheScreenCountTheEmbeddedWindowsOwnPlace) {
   Bind();
   int x = -1, y = -1;
   control_.GetPositionRealWindowPixels(x, y);
@@ -200,6 +217,14 @@ TEST_F(PaintControlTest, ThePlaceInTheRealWindowCountsTheEmbeddedWindowsOwnPlace
   inside.GetPositionRealWindowPixels(x, y);
   EXPECT_EQ(x, 110);
   EXPECT_EQ(y, 155);
+  // On the screen, where the tips of a control inside it (a track under the pointer) go.
+  window_.ShowWindow(true);
+  ui::test::RunPendingEvents();
+  for (LWindow* owner : {static_cast<LWindow*>(&window_), static_cast<LWindow*>(&panel)}) {
+    const QPoint screen = qmtest::ControlWidget(*owner, kPane)->mapToGlobal(QPoint(0, 0));
+    owner->GetControlAbsoluteScreenPositionPixels(kPane, x, y);
+    EXPECT_EQ(QPoint(x, y), screen) << (owner == &panel ? "embedded" : "top level");
+  }
   inside.DestroyPaintControl();
   panel.Destroy();
 

@@ -62,6 +62,18 @@ int LStatusBar::GetPartLeft(int part) const {
   return left;
 }
 
+int LStatusBar::GetTextRight(int part) const {
+  for (int i = part + 1; i < count_; ++i) {
+    const LStatusBarPart& next = parts_[i];
+    const bool shows = next.text[0] != 0 || !next.icon.IsEmpty() ||
+                       (next.dropDown != nullptr && next.dropDown->IsVisible()) ||
+                       (next.progressBar != nullptr && next.progressBar->IsVisible());
+    if (shows)
+      return GetPartLeft(i);
+  }
+  return std::max(painter_.surfaceWidth, GetPartLeft(count_));
+}
+
 int LStatusBar::GetPartAt(int x) const {
   int right = 0;
   for (int i = 0; i < count_; ++i) {
@@ -269,8 +281,9 @@ void LStatusBarPainter::Paint(LPaintContext& ctx) {
       DrawAlphaBlendingImage(ctx, part.icon, x, 7, 16, 16, true, 255);
       x += 16;
     }
-    if (part.width > 10 && part.text[0] != 0)
-      DrawText(ctx, part.text, x, 7, part.width - 10, LStatusBar::kHeight, kLAlignLeft, kLAlignTop, kLTextNoWrap,
+    const int room = bar_.GetTextRight(i) - x;
+    if (room > 0 && part.text[0] != 0)
+      DrawText(ctx, part.text, x, 7, room, LStatusBar::kHeight, kLAlignLeft, kLAlignTop, kLTextNoWrap,
                kLTextTrimEllipsisWord);
   }
 }

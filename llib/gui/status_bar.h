@@ -83,6 +83,10 @@ public:
   int GetPartLeft(int part) const;
   // The part whose right edge is first beyond x, or -1.
   int GetPartAt(int x) const;
+  // Where the part's text may run to: the left edge of the next part that shows something
+  // (a text, an icon, a drop-down or the progress bar), else the bar's end. A long message
+  // in a narrow first part uses the room the empty parts after it leave.
+  int GetTextRight(int part) const;
   bool IsVisible() const { return visible_; }
 
 private:

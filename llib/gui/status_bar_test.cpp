@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "llib/gui/mouse_test_support.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/window_services.h"
@@ -145,6 +147,34 @@ TEST_F(StatusBarTest, PaintsGreyWithTheTexts) {
   for (int x = 10; x < 60; ++x)
     for (int y = 7; y < 25; ++y) dark |= qGray(image.pixel(x, y)) < 100;
   EXPECT_TRUE(dark) << "no text drawn";
+}
+
+// A long message of the first part was cut at its right edge (310 pixels of a bar four
+// times as wide): it runs on over the parts after it that show nothing.
+TEST_F(StatusBarTest, AProgressOrTextOfALaterPartEndsTheRoomOfALongText) {
+  const int edges[] = {200, 400, 600, 650};
+  bar_->StatusBarSetParts(4, edges);
+  bar_->StatusBarAddProgress(2);
+  bar_->StatusBarShowProgressBar(false);
+  const std::string message = "You must add at least one clip to your sequence before exporting is possible.";
+  bar_->StatusBarSetText(message.c_str(), 0);
+  ui::test::RunPendingEvents();
+  EXPECT_EQ(bar_->GetTextRight(0), 800);
+  auto darkBetween = [this](int from, int to) {
+    QImage image = Widget()->grab().toImage();
+    for (int x = from; x < to; ++x)
+      for (int y = 7; y < 25; ++y)
+        if (qGray(image.pixel(x, y)) < 100) return true;
+    return false;
+  };
+  EXPECT_TRUE(darkBetween(220, 400)) << "the text stopped at its part's edge";
+
+  bar_->StatusBarShowProgressBar(true);
+  EXPECT_EQ(bar_->GetTextRight(0), 400);
+  bar_->StatusBarShowProgressBar(false);
+  bar_->StatusBarSetText("Exporting Videos: ", 1);
+  EXPECT_EQ(bar_->GetTextRight(0), 200);
+  EXPECT_EQ(bar_->GetTextRight(1), 800);
 }
 
 }  // namespace

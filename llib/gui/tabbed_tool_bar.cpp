@@ -30,8 +30,10 @@ constexpr const char* kChevronTip = "Show the hidden options";
 constexpr const char* kHelpTip = "Show the program help pages";
 
 void Copy259(char* out, const char* text) {
-  std::strncpy(out, text != nullptr ? text : "", 259);
-  out[259] = '\0';
+  const char* from = text != nullptr ? text : "";
+  const size_t length = strnlen(from, 259);
+  std::memcpy(out, from, length);
+  out[length] = '\0';
 }
 
 bool InButtonRow(int y) { return y >= 24 && y <= 83; }
@@ -338,7 +340,7 @@ void LTabbedToolBarPrivate::LayoutItems(int width) {
       split = i;
       break;
     }
-  int x = 0;
+  int x = kButtonsInset;
   for (size_t i = 0; i < items.size() && i <= split; ++i) {
     items[i].left = x;
     items[i].width = ItemWidth(items[i]);
@@ -348,7 +350,7 @@ void LTabbedToolBarPrivate::LayoutItems(int width) {
   }
   const int leftEnd = x;
   const auto placeRight = [&] {
-    int rx = width - 1;
+    int rx = width - kButtonsInset;
     for (size_t i = items.size(); i-- > split + 1;) {
       items[i].width = ItemWidth(items[i]);
       items[i].left = rx - items[i].width;
@@ -386,7 +388,7 @@ void LTabbedToolBarPrivate::LayoutItems(int width) {
 
 void LTabbedToolBarPrivate::LayoutTabs(int width) {
   (void)width;
-  int x = 4;
+  int x = kButtonsInset;
   for (int t = 0; t < GetTabCount(); ++t) {
     LTabbedToolBarTabInternal& tab = tabs_[t];
     if (tab.hidden) {

@@ -92,6 +92,8 @@ public:
   static constexpr int kTabGap = 4;
   static constexpr int kButtonAreaHeight = 59;
   static constexpr int kButtonTop = 26;
+  // The buttons keep the tabs' distance from the window's edges.
+  static constexpr int kButtonsInset = 4;
 
   explicit LTabbedToolBarPrivate(LTabbedToolBar& owner) : owner_(owner) {}
   ~LTabbedToolBarPrivate() override;

@@ -114,7 +114,7 @@ TEST_F(TabbedToolBarTest, ButtonsThatDoNotFitGoIntoTheChevronMenu) {
   const auto& items = P().Tab(1).items;
   const LToolBarItemInternal& chevron = items.back();
   EXPECT_FALSE(chevron.hidden);
-  EXPECT_EQ(chevron.left, 700 - 1 - 22);
+  EXPECT_EQ(chevron.left + 22, 700 - LTabbedToolBarPrivate::kButtonsInset);
   std::vector<int> listed;
   for (const LToolBarItemInternal& item : items)
     if (!item.drawn && !item.hidden && !item.IsSeparator() && !item.chevron)
@@ -147,6 +147,18 @@ TEST_F(TabbedToolBarTest, ButtonsThatDoNotFitGoIntoTheChevronMenu) {
   const LToolBarItemInternal& lastSeparator = items[std::size(qmsample::kHome) - 2];
   ASSERT_EQ(lastSeparator.type, 6);
   EXPECT_TRUE(lastSeparator.separatorHidden);
+}
+
+// The first button stood on the window's edge, its frame and picture touching it; the
+// chevron at the other end keeps the same distance (above).
+TEST_F(TabbedToolBarTest, TheFirstButtonKeepsTheTabsDistanceFromTheEdge) {
+  for (int width : {1920, 700}) {
+    SCOPED_TRACE(width);
+    Layout(width);
+    const auto& items = P().Tab(1).items;
+    EXPECT_GT(items.front().left, 0);
+    EXPECT_EQ(items.front().left, P().Tab(1).x);
+  }
 }
 
 TEST_F(TabbedToolBarTest, TheChevronMenuListsAndSendsTheHiddenButtons) {

@@ -779,6 +779,9 @@ public:
   void ISLAddGroup(int id, int group, const char* title);
   void ISLEnableGroups(int id);
   void ISLSetIconSpacing(int id, int horizontal, int vertical);
+  // Moves the list and wraps its items to the new width (a plain move keeps the content's
+  // old width, scrolled across).
+  void ISLMovePixels(int id, int x, int y, int width, int height);
   void ISLGetItemBounds(int id, int index, LRectangle& bounds);
   void ISLSetBkWatermark(int id, int resource);
   void ISLSetStyleDefaultText(int id, const char* text);

@@ -250,6 +250,12 @@ void LWindow::GetControlAbsoluteScreenPositionPixels(ControlRef control, int& x,
   if (object == nullptr || !Window::IsValid(control->GetWindow()))
     return;
   object->_GetControlPositionPixels(control, x, y);
+  // An embedded window's positions start at its own place in the real window.
+  if (!object->topLevel_ && View::IsValid(object->root_)) {
+    ui::Point origin = object->root_->GetOriginInContent();
+    x += origin.x;
+    y += origin.y;
+  }
   // The content's origin: the frame's top-left below the title bar, inside any side border.
   Rect content = control->GetWindow()->GetContentBounds();
   x += content.x;

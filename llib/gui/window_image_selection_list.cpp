@@ -222,6 +222,13 @@ void LWindow::ISLSetIconSpacing(int id, int horizontal, int vertical) {
     list->SetIconSpacing(horizontal, vertical);
 }
 
+void LWindow::ISLMovePixels(int id, int x, int y, int width, int height) {
+  if (LImageSelectionList* list = ISLGetThisProperty(id))
+    list->MoveControlPixels(x, y, width, height);
+  else
+    MoveControlPixels(id, x, y, width, height);
+}
+
 void LWindow::ISLGetItemBounds(int id, int index, LRectangle& bounds) {
   if (LImageSelectionList* list = ISLGetThisProperty(id))
     list->GetItemBounds(index, bounds);

@@ -40,7 +40,7 @@ bool _LSettingMakeParentKeyPath(LSettingsUserRef user, const char* path) {
     domain.Set(prefix, PrimaryKey(prefix));
     created = true;
   }
-  return !created || domain.Synchronize();
+  return !created || _LSettingsSynchronizeAfterWrite(user);
 }
 
 namespace {

@@ -50,7 +50,7 @@ bool SetValue(LSettingsUserRef user, const char* fullKey, std::string_view value
   if (!LSettingsIsValidKey(fullKey)) return false;
   platform::sys::PreferencesDomain& domain = LSettingsGetDomain(user);
   domain.Set(fullKey, value);
-  return tBatchDepth > 0 || domain.Synchronize();
+  return _LSettingsSynchronizeAfterWrite(user);
 }
 
 bool RemoveValue(LSettingsUserRef user, const char* section, const char* key) {
@@ -182,6 +182,8 @@ bool LUserSettingDeleteItem(const char* section, const char* key) {
 bool LUserSettingDeleteSection(const char* section) { return _LSettingDeleteSection(kLSettingsCurrentUser, section); }
 
 bool LSettingsSynchronize(LSettingsUserRef user) { return LSettingsGetDomain(user).Synchronize(); }
+
+bool _LSettingsSynchronizeAfterWrite(LSettingsUserRef user) { return tBatchDepth > 0 || LSettingsSynchronize(user); }
 
 LSettingsWriteBatch::LSettingsWriteBatch() { ++tBatchDepth; }
 

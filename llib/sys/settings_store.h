@@ -83,5 +83,9 @@ public:
   LSettingsWriteBatch& operator=(const LSettingsWriteBatch&) = delete;
 };
 
+// After a write of the domain: synchronises it, or, inside a batch, leaves that to the
+// batch's end (true then).
+bool _LSettingsSynchronizeAfterWrite(LSettingsUserRef user);
+
 // The file that holds the user's settings.
 const char* LSettingsGetStoreFilePath(LSettingsUserRef user = kLSettingsCurrentUser);

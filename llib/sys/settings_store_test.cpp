@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "llib/sys/shared_settings_record.h"
 #include "llib/sys/user_setting_values.h"
 #include "testsupport/test_support.h"
 
@@ -90,14 +91,18 @@ TEST(SettingsStore, ABatchWritesItsValuesTogetherWhenTheOutermostEnds) {
       LSettingsWriteBatch inner;
       EXPECT_TRUE(LUserSettingSet<int>("Batch", "Two", 2));
     }
+    // A field of a new record makes the record's keys first: they wait as well.
+    EXPECT_TRUE(LUserSettingsRecord(LUserSettingsRecord("BatchRecords"), "New").SetString("Value", "4"));
     EXPECT_FALSE(inFile("Batch/One\t1"));
     EXPECT_FALSE(inFile("Batch/Two\t2"));
+    EXPECT_FALSE(inFile("BatchRecords/New/Value\t4"));
     char text[260];
     ASSERT_TRUE(LUserSettingGetString("Batch", "Two", "", text));
     EXPECT_STREQ(text, "2") << "read back at once";
   }
   EXPECT_TRUE(inFile("Batch/One\t1"));
   EXPECT_TRUE(inFile("Batch/Two\t2"));
+  EXPECT_TRUE(inFile("BatchRecords/New/Value\t4"));
   EXPECT_TRUE(LUserSettingSetString("Batch", "Three", "3"));
   EXPECT_TRUE(inFile("Batch/Three\t3")) << "outside a batch every write goes to the file";
 }

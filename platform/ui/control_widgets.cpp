@@ -666,13 +666,31 @@ void SendDraw(View* view, QWidget& widget, const QPaintEvent& event) {
   SendDrawEvent(view, painter, widget.width(), widget.height(), {area.x(), area.y(), area.width(), area.height()});
 }
 
+// What a view draws may follow its window's activation (the painted controls dim in an
+// inactive window): a change of it repaints the whole view, not only what the program
+// marks afterwards.
+void RepaintOnActivationChange(QWidget& widget, const QEvent& event) {
+  if (event.type() == QEvent::WindowActivate || event.type() == QEvent::WindowDeactivate)
+    widget.update();
+}
+
 }  // namespace
 
 void UserPaneWidget::paintEvent(QPaintEvent* event) { SendDraw(view_, *this, *event); }
 
+bool UserPaneWidget::event(QEvent* event) {
+  RepaintOnActivationChange(*this, *event);
+  return QWidget::event(event);
+}
+
 void BevelButtonWidget::paintEvent(QPaintEvent* event) {
   TrackedButton<QToolButton>::paintEvent(event);
   SendDraw(view_, *this, *event);
+}
+
+bool BevelButtonWidget::event(QEvent* event) {
+  RepaintOnActivationChange(*this, *event);
+  return TrackedButton<QToolButton>::event(event);
 }
 
 void UserPaneWidget::resizeEvent(QResizeEvent* event) {
