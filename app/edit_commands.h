@@ -160,6 +160,8 @@ public:
   // Bin clips or files dragged over the track of the window at the data's x pixel.
   void EvDragClipsOverTrack(QMTrackWindow* window, QMTrackWindowDragFilesData* data);
   void DragClipsOverTrack(uint32_t track, int x, bool files);
+  // The drag left the tracks or ended: its outlines, lines and autoscroll go.
+  void EvDragClipsOverTrackEnd() override;
   // Message 38.
   void EvDragFromOutside() { bDragFromOutside = true; }
 

@@ -415,6 +415,27 @@ TEST(EditCommandsMove, BinClipsDraggedOverATrackShowAnOutlineUnlessTheSequenceCa
   EXPECT_EQ(Describe(f.Project()), before);
 }
 
+// When a drag from the bins leaves the tracks, its outlines and lines go, and a later move
+// of a timeline clip does not inherit the drag's autoscroll: a one-pixel move at the left
+// edge scrolls nothing.
+TEST(EditCommandsMove, TheEndOfADragOverATrackTakesItsOutlinesAndItsAutoscroll) {
+  Fixture f;
+  f.Put(6000, 1000, true);
+  f.host.binsSelection = {f.other.handle};
+  f.commands.DragClipsOverTrack(f.v1, 300, false);
+  ASSERT_GT(f.host.views.ghosts, 0);
+  f.host.views.snapLine = 7000;
+  f.commands.EvDragClipsOverTrackEnd();
+  EXPECT_EQ(f.host.views.ghosts, 0);
+  EXPECT_EQ(f.host.views.snapLine, -1);
+  EXPECT_FALSE(f.commands.bDragFromOutside);
+  f.host.views.regionStart = 5000;
+  f.host.views.regionEnd = 15000;
+  f.commands.EvMoveClipsBegin(5);
+  f.commands.EvMoveClipsProgress(0, 6);
+  EXPECT_EQ(f.host.views.regionStart, 5000);
+}
+
 TEST(EditCommandsClipboard, ABinCutTakesItsClipsAlongAndItsSubBinsMoveUp) {
   Fixture f;
   const uint32_t top = f.Project().AddFolder("Trip", 0);

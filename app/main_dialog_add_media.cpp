@@ -164,9 +164,7 @@ void MainDialog::BinsApplyClipChanges() {
     bins_->UiClipsChangeApply();
 }
 
-void MainDialog::EndTrackDropFeedback() {
-  // The sequence window's snap line, ripple line and ghosts come with the sequence host.
-}
+void MainDialog::EndTrackDropFeedback() { Handlers().EvDragClipsOverTrackEnd(); }
 
 void MainDialog::ShowFloatingClipPreview() {
   if (clipPreview_.HasInstances() && !clipPreview_.IsDocked() && clipPreview_.GetDockDialog().IsWindowValid())
