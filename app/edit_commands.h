@@ -177,7 +177,11 @@ public:
   bool InsertClipsIntoSequence(const QMSequenceCopyInsertObject& set, int time, QMSequenceAddClipsMode mode,
                                bool retainHandles, QMHandleList* newHandles, bool makeVisible);
   void AddSelectedClipsToSequence(int position, int row, int time, const QMHandleList* items) override;
+  // The bins' selection, or with none the project clip the timeline's main selection shows.
   void EvAddSelectedClipsToSequence(int position);
+  // The project clip the timeline's main selection was made from (for a video's sound, the
+  // video); 0 for none.
+  uint32_t GetMainSelectionSourceClip();
   void CmPaste(QMSequenceAddClipsMode mode);
   void CmPasteInSequence(QMSequenceAddClipsMode mode);
   void QyCanPasteInSequence(QMSequenceAddClipsMode mode, bool* answer);

@@ -214,6 +214,36 @@ TEST(EditCommandsInsert, AddsLandAtTheStartTheCursorOrTheEnd) {
   }
 }
 
+// Place with nothing chosen in the bins places again the clip the selected timeline clip
+// was made from, its sound with it, whichever of the two is selected.
+TEST(EditCommandsInsert, PlaceWhileATimelineClipIsSelectedPlacesItsClipAgain) {
+  for (bool soundSelected : {false, true}) {
+    SCOPED_TRACE(soundSelected ? "the sound selected" : "the video selected");
+    Fixture f;
+    f.host.binsSelection = {f.video.handle};
+    f.commands.EvAddSelectedClipsToSequence(-1);
+    ASSERT_TRUE(f.host.binsSelection.empty()) << "the first Place empties the bins' selection";
+    EXPECT_EQ(f.V1(), "0-2000@0");
+    const uint32_t placed = f.Sequence().GetTrack(f.v1)->clips.GetFirst()->handle;
+    const uint32_t selected = soundSelected ? f.Sequence().GetTrackClip(placed)->GetLinkedClip() : placed;
+    ASSERT_NE(selected, 0u);
+    f.Sequence().selection.Clear();
+    f.Sequence().SelectClip(selected);
+    const uint32_t steps = f.Project().GetUndoRedoCount();
+    f.commands.EvAddSelectedClipsToSequence(-1);
+    EXPECT_EQ(f.Project().GetUndoRedoCount(), steps + 1);
+    int videos = 0, sounds = 0;
+    for (const QMTrack& track : f.Sequence().tracks) {
+      for (const QMTrackClip& clip : track.clips) {
+        EXPECT_EQ(clip.shownClip, track.type == kQMTrackVideo ? f.video.handle : f.sound.handle);
+        (track.type == kQMTrackVideo ? videos : sounds) += 1;
+      }
+    }
+    EXPECT_EQ(videos, 2);
+    EXPECT_EQ(sounds, 2);
+  }
+}
+
 TEST(EditCommandsClipboard, APasteAtTheRulersEndLandsAMillisecondLater) {
   Fixture f;
   f.Put(0, 1000, true);
