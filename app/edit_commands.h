@@ -143,7 +143,6 @@ public:
   void EvTrackClipSelection() override;
   void EvTrackClipSelection(unsigned int clip);
   void EvSequenceRegionSelectionChanged(int position, int markStart, int markEnd);
-  void CmNewSequence(QMProject& project) override { QMMainDialogHandlers::CmNewSequence(project); }
 
   // ---- Moving clips and snapping ----
   int GetSnapDistance();
@@ -330,6 +329,8 @@ public:
   void EvRemoveItems() override;
   void CmSequenceDeleteSequence() override;
   void DeleteSequence(uint32_t sequence) override;
+  // "Sequence %i" in the sequences bin, selected, its first tracks open, as an undo step.
+  void CmAddNewSequence() override;
   void EvSequenceTabBarTabCloseRequested(uint32_t sequence) override;
   void RemoveEmptySequenceTrackClips();
   bool bDeleteLockedInfoShown = false;

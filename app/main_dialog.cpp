@@ -266,7 +266,8 @@ void MainDialog::EvSequenceTabBarTabSelected(const LTab& tab) {
     SetSequenceAreaFocused(true);
   QMProject& project = *data_.GetProject();
   if (tab.dataTag == 0) {
-    handlers_->CmNewSequence(project);
+    handlers_->CmAddNewSequence();
+    // Whatever the handlers did, the tabs show the project's sequences again.
     EvUpdateSequenceTabs();
     return;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,57 @@ TEST_F(EditHost, DeletedTrackClipsHaveTheirWaitingJobsCancelled) {
   std::sort(deleted.begin(), deleted.end());
   EXPECT_EQ(got, deleted);
   EXPECT_EQ(std::count(w.cancelled.begin(), w.cancelled.end(), kept), 0);
+}
+
+// New Sequence from the Sequence menu and the tabs' new-sequence tab make a sequence the
+// same way: selected, shown in its tab, one undo step each, which undo takes back.
+TEST_F(EditHost, NewSequenceFromTheMenuAndTheNewSequenceTabIsAnUndoStep) {
+  Window w;
+  struct Seen {
+    int sequences, tabs;
+    std::string undo, status;
+    bool selectedIsNew;
+  };
+  std::vector<Seen> seen;
+  w.beforeLoop = [&](Window& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 10000);
+      QMProject& project = *window.GetData().GetProject();
+      LTabBar& tabs = window.GetSequenceTabBar();
+      auto look = [&](uint32_t before) {
+        QMHandleList sequences;
+        project.GetSequenceHandles(sequences);
+        const LTab* selected = tabs.pSelectedTab;
+        seen.push_back({int(sequences.GetCount()), tabs.GetTabCount(), project.GetUndoName(),
+                        window.GetPart(0).text,
+                        project.GetSelectedSequence() != before && selected != nullptr &&
+                            selected->dataTag == project.GetSelectedSequence()});
+      };
+      uint32_t before = project.GetSelectedSequence();
+      window.Command(1400, 0);
+      look(before);
+      before = project.GetSelectedSequence();
+      tabs.SelectTabAtIndex(tabs.GetTabCount() - 1);
+      window.Command(2553, 0);
+      look(before);
+      window.Command(1100, 0);
+      look(0);
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_EQ(seen.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "the menu" : "the tab");
+    EXPECT_EQ(seen[i].sequences, 2 + i);
+    EXPECT_EQ(seen[i].tabs, 3 + i) << "a tab each and the new-sequence tab";
+    EXPECT_EQ(seen[i].undo, "Create Sequence");
+    EXPECT_EQ(seen[i].status.find("Not available"), std::string::npos) << seen[i].status;
+    EXPECT_TRUE(seen[i].selectedIsNew);
+  }
+  EXPECT_EQ(seen[2].sequences, 2) << "undo takes the second one back";
+  EXPECT_EQ(seen[2].tabs, 3);
 }
 
 }  // namespace
