@@ -254,6 +254,7 @@ private:
   bool IsAnySelectedClipLocked();
   void MoveGhosts(int rows, int offset);
   void ReselectMain(uint32_t main);
+  void AfterUndoRedo();
 
   QMEditCommandsHost& host_;
   QMProgramClipboard clipboard_;

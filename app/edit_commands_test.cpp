@@ -512,7 +512,7 @@ TEST(EditCommandsClipboard, WhetherAPasteCanGoToTheTimeline) {
   EXPECT_FALSE(answer);
 }
 
-TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWrote) {
+TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWroteAndIsAutosavedItself) {
   Fixture f;
   f.Put(0, 1000, true);
   f.Put(2000, 1000, false);
@@ -520,11 +520,17 @@ TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWrote) {
   // The first autosave of the edit holds the state before it.
   ASSERT_FALSE(f.host.autosaved.empty());
   const std::string before = f.host.autosaved.front();
+  // Saved since the edit: the undo makes the project unsaved again and autosaves it.
+  f.Project().SetDirty(false);
+  const int autosaves = f.host.autosaves;
   f.commands.CmUndo();
   EXPECT_EQ(f.host.undoRedoCompleted, 1);
   LStringLongTemplate<char> now;
   f.Project().SaveToString(now, false, true);
   EXPECT_EQ(now.GetString(), before);
+  EXPECT_TRUE(f.Project().IsDirty());
+  ASSERT_EQ(f.host.autosaves, autosaves + 1);
+  EXPECT_EQ(f.host.autosaved.back(), before) << "the autosave holds the state undo restored";
   qmtest::TempDir folder;
   const std::string path = folder.file("autosave.qmj");
   {
@@ -538,6 +544,7 @@ TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWrote) {
   // Redo brings the cut back: the gap it left closed, the one before it stays.
   f.commands.CmRedo();
   EXPECT_EQ(f.V1(), "1000-2000@0");
+  EXPECT_EQ(f.host.autosaves, autosaves + 2);
 }
 
 TEST(ViewUpdates, EachBitAsksOnceAndARelayoutWins) {
