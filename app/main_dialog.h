@@ -595,12 +595,16 @@ public:
   void DisplayPopupMenuOnToolbar(int buttonId, LPopupMenu& menu);
   // The point a toolbar button's drop-down opens at: its left edge, below it.
   bool GetToolbarPopupPoint(int buttonId, LPoint& point) const;
-  // Opened under the toolbar button with that id; the pop-up's close posts messageId
-  // (0 for nothing) to the window.
+  // Opened under the toolbar button with that id, under the pointer when the toolbar's
+  // tab has no such button; the pop-up's close posts messageId (0 for nothing) to the window.
   void DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId);
-  // The effects drop-down of a Video Effects (video) or Audio Effects button, for the main
-  // selection, else the bins' selected clip, their linked partner when that is of the kind.
-  void CmEffectPopupWindow(int buttonId, bool video);
+  // The effects drop-down of a Video Effects (video) or Audio Effects button, for the clip
+  // given, else the main selection, else the bins' selected clip, their linked partner when
+  // that is of the kind.
+  void CmEffectPopupWindow(int buttonId, bool video, uint32_t clip = 0);
+  // The same drop-down for a clip chosen elsewhere (the bins' menu), under the shown tab's
+  // button of its kind.
+  void ShowEffectsList(bool video, uint32_t clip);
   uint32_t GetEffectsPopupClip(bool video);
   // Made at the first opening; null before.
   QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }
@@ -675,7 +679,7 @@ private:
   bool DispatchMessageSequence(int id, intptr_t a, intptr_t b);
   bool DispatchMessageBins(int id, intptr_t a, intptr_t b);
   bool DispatchMessagePreview(int id, intptr_t a, intptr_t b);
-  void EffectsDialogForProjectClip(uint32_t clip, bool linked);
+  void EffectsListForProjectClip(uint32_t clip, bool linked);
   void NotifyThumbframes(const QMProcessQueueNotificationData& record);
   void NotifySound(const QMProcessQueueNotificationData& record);
   void NotifyVideoCache(const QMProcessQueueNotificationData& record);

@@ -322,8 +322,11 @@ bool MainDialog::DispatchEffectCommand(int id) {
     return true;
   }
   switch (id) {
-    case 1500: case 2001: case 2100: case 2200: case 2304: h.CmEffectsDialog(true, 0); return true;
-    case 1600: case 2011: case 2104: case 2204: case 2301: h.CmEffectsDialog(false, 0); return true;
+    case 1500: h.CmEffectsDialog(true, 0); return true;
+    case 1600: h.CmEffectsDialog(false, 0); return true;
+    // A toolbar effects button itself opens its list, as its arrow does.
+    case 2001: case 2100: case 2200: case 2304: h.CmEffectPopupWindow(id, true); return true;
+    case 2011: case 2104: case 2204: case 2301: h.CmEffectPopupWindow(id, false); return true;
     case 2002: h.CmEffectPopupWindow(2001, true); return true;
     case 2101: h.CmEffectPopupWindow(2100, true); return true;
     case 2201: h.CmEffectPopupWindow(2200, true); return true;
