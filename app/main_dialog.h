@@ -267,8 +267,10 @@ public:
   bool SaveProjectToFile(const char* path);
   // True when the file became the open project; otherwise it is unchanged.
   bool OpenProject(const char* path, const char* name);
-  void CmLoadFile(const char* path);
-  void EvRecentFileOpen(const char* path) override { CmLoadFile(path); }
+  // A project opened, or media and subtitle files added (null: chosen in the open panel);
+  // false when nothing was chosen, the project did not open or no file made a clip.
+  bool CmLoadFile(const char* path);
+  bool EvRecentFileOpen(const char* path) override { return CmLoadFile(path); }
   void CmNewProject();
   void AutoSave();
   void CmBackupProject();
@@ -436,7 +438,9 @@ public:
 
   virtual void CmAddFiles();
   // Imports the files in list order into the bins' current folder under "Import Files".
-  void AddFiles(const std::vector<std::string>& list);
+  // Into the bins' current folder; true when a file made a clip. With a caption the import
+  // is an undo step of that name, which a choice of which no file made a clip leaves out.
+  bool AddFiles(const std::vector<std::string>& list, const char* undoCaption = nullptr);
   void AddFile(const char* path) { AddFiles({path != nullptr ? path : ""}); }
   virtual void CmAddBlank();
   virtual void CmAdd3DFile();
