@@ -6,11 +6,13 @@
 
 #include "app/main_dialog.h"
 #include "app/main_menu_table.h"
+#include "llib/gui/main_menu.h"
 #include "llib/gui/screen.h"
 #include "llib/gui/tabbed_tool_bar_sample_tabs.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
+#include "platform/ui/menu.h"
 #include "project/project.h"
 #include "project/project_data.h"
 #include "project/sequence.h"
@@ -49,6 +51,10 @@ std::string MainDialog::GetCommandText(int command) {
         return WithoutEllipsis(tab.items[i].label);
     }
   }
+  // The items the window adds to the bar itself, such as Edit's "Preferences...".
+  int index = 0;
+  if (platform::ui::Menu* menu = LMainMenu::FindItem(command, &index))
+    return WithoutEllipsis(menu->GetItemText(index).c_str());
   return {};
 }
 
@@ -81,9 +87,10 @@ void MainDialog::Command(int command, int notification) {
                     DispatchEffectCommand(command) || DispatchViewCommand(command) ||
                     DispatchContextCommand(command) || DocumentCommand(command) ||
                     CmExportCommand(command);
-  dispatching_ = outer;
+  // The application's own commands (Preferences among them) are the user's choice too.
   if (!done)
     LMainWindow::Command(command, notification);
+  dispatching_ = outer;
 }
 
 bool MainDialog::DispatchRange(int id) {

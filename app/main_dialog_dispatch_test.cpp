@@ -391,11 +391,18 @@ TEST_F(MainDialogDispatchTest, EveryCommandReachesItsHandlerWithItsArguments) {
 
 TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
   std::string added, pasted, scrubbed, picture;
+  std::vector<std::string> preferences;
   Run([&](DispatchWindow& w) {
     w.Command(1007, 0);
     added = w.StatusText();
     w.Command(1110, 0);
     pasted = w.StatusText();
+    // Edit > Preferences... (the window's own item) and the toolbar's Preferences alike.
+    for (uint32_t command : {platform::ui::FourCharCode("pref"), uint32_t(2005)}) {
+      w.StatusBarSetText("", 0);
+      w.Command(int(command), 0);
+      preferences.push_back(w.StatusText());
+    }
     // A pane's own command is the pane's to do: nothing in the status bar.
     w.StatusBarSetText("", 0);
     w.Command(1218, 0);
@@ -414,6 +421,7 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
   });
   EXPECT_EQ(added, "Not available yet: Add File(s)");
   EXPECT_EQ(pasted, "Not available yet: Paste Clip(s) in Sequence (Overwrite)");
+  EXPECT_EQ(preferences, (std::vector<std::string>{"Not available yet: Preferences", "Not available yet: Preferences"}));
   EXPECT_EQ(scrubbed, "");
   EXPECT_FALSE(picture.empty());
 }
