@@ -134,6 +134,9 @@ void QMEditCommands::AddSelectedClipsToSequence(int position, int row, int time,
   Project().UpdateSequenceDuration(Sequence().handle);
   host_.PendingViewUpdates() |= 0x02 | 0x08;
   host_.UpdateTimeline();
+  // Again now that the timeline is as long as the sequence: before, a place past its old
+  // end was held to it and the new clips stayed out of view.
+  EnsureRegionIsVisible(time, AddTimes(time, std::max(set.videoLength, set.soundLength)));
   host_.EvClipsAdded();
 }
 

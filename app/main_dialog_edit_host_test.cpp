@@ -8,6 +8,7 @@
 #include "app/edit_commands.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine.h"
+#include "project/clip_blank.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
@@ -84,6 +85,45 @@ TEST_F(EditHost, DeletedTrackClipsHaveTheirWaitingJobsCancelled) {
   std::sort(deleted.begin(), deleted.end());
   EXPECT_EQ(got, deleted);
   EXPECT_EQ(std::count(w.cancelled.begin(), w.cancelled.end(), kept), 0);
+}
+
+// Place at the end, again and again while the placed clip is selected: each new clip is
+// in view once placed, though it lies past where the timeline ended before.
+TEST_F(EditHost, EachPlaceAtTheEndShowsTheClipItPlaced) {
+  Window w;
+  std::vector<std::pair<int, int>> shown;
+  std::vector<int> clips;
+  w.beforeLoop = [&](Window& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 10000);
+      QMProject& project = *window.GetData().GetProject();
+      auto* blank = new QMClipBlank;
+      blank->SetSourceDuration(300000);
+      blank->SetOut(300000);
+      project.AddClip(blank);
+      QMEditCommands* commands = window.GetEditCommands();
+      QMHandleList one;
+      one.AddHandle(blank->handle);
+      commands->AddSelectedClipsToSequence(2, -1, -1, &one);
+      for (int i = 0; i < 2; ++i) {
+        commands->EvAddSelectedClipsToSequence(2);
+        int start = 0, end = 0;
+        window.GetSequenceViews().GetTimelineRegion(start, end);
+        shown.emplace_back(start, end);
+        clips.push_back(project.GetSequence()->GetTotalTrackClips());
+      }
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_EQ(shown.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(clips[i], i + 2) << "placed once more";
+    EXPECT_LE(shown[i].first, 300000 * (i + 1));
+    EXPECT_GE(shown[i].second, 300000 * (i + 2));
+  }
 }
 
 // New Sequence from the Sequence menu and the tabs' new-sequence tab make a sequence the
