@@ -273,6 +273,11 @@ void MainDialog::EvSequenceTabBarTabSelected(const LTab& tab) {
   }
   project.SetSelectedSequence(tab.dataTag);
   handlers_->EvTrackClipSelection();
+  // The views, their rulers and the sequence preview show the chosen sequence, at the
+  // place it was last seen.
+  uPendingViewUpdates |= 0x20 | 0x04;
+  UpdateTimeline();
+  UpdateGUI();
 }
 
 void MainDialog::EvPreviewTabBarTabSelected(const LTab& tab) {

@@ -128,7 +128,7 @@ TEST_F(EditHost, EachPlaceAtTheEndShowsTheClipItPlaced) {
 
 // New Sequence from the Sequence menu and the tabs' new-sequence tab make a sequence the
 // same way: selected, shown in its tab, one undo step each, which undo takes back.
-TEST_F(EditHost, NewSequenceFromTheMenuAndTheNewSequenceTabIsAnUndoStep) {
+TEST_F(EditHost, NewSequenceFromTheMenuAndTheNewSequenceTabIsAnUndoStepAndItsTabLeadsBack) {
   Window w;
   struct Seen {
     int sequences, tabs;
@@ -136,11 +136,18 @@ TEST_F(EditHost, NewSequenceFromTheMenuAndTheNewSequenceTabIsAnUndoStep) {
     bool selectedIsNew;
   };
   std::vector<Seen> seen;
+  int firstLength = 0, newLength = 0, backLength = 0;
   w.beforeLoop = [&](Window& window) {
     qmtest::Later([&] {
       platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 10000);
       QMProject& project = *window.GetData().GetProject();
       LTabBar& tabs = window.GetSequenceTabBar();
+      QMSequence& first = *project.GetSequence();
+      qmtest::PlaceBlank(project, first, first.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 400000);
+      project.UpdateSequenceDuration(first.handle);
+      window.EvClipsAdded();
+      window.UpdateTimeline();
+      firstLength = window.GetSequenceViews().GetTimelineLength();
       auto look = [&](uint32_t before) {
         QMHandleList sequences;
         project.GetSequenceHandles(sequences);
@@ -159,6 +166,11 @@ TEST_F(EditHost, NewSequenceFromTheMenuAndTheNewSequenceTabIsAnUndoStep) {
       look(before);
       window.Command(1100, 0);
       look(0);
+      newLength = window.GetSequenceViews().GetTimelineLength();
+      // Back to the first sequence by its tab: the views show it again.
+      tabs.SelectTabAtIndex(0);
+      window.Command(2553, 0);
+      backLength = window.GetSequenceViews().GetTimelineLength();
       static_cast<LWindow&>(window).Close(kLCommandOk);
     });
   };
@@ -175,6 +187,9 @@ TEST_F(EditHost, NewSequenceFromTheMenuAndTheNewSequenceTabIsAnUndoStep) {
   }
   EXPECT_EQ(seen[2].sequences, 2) << "undo takes the second one back";
   EXPECT_EQ(seen[2].tabs, 3);
+  EXPECT_EQ(firstLength, 400000);
+  EXPECT_LT(newLength, firstLength) << "the new sequence is empty";
+  EXPECT_EQ(backLength, 400000);
 }
 
 }  // namespace
