@@ -602,13 +602,10 @@ public:
   // Opened under the toolbar button with that id, under the pointer when the toolbar's
   // tab has no such button; the pop-up's close posts messageId (0 for nothing) to the window.
   void DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId);
-  // The effects drop-down of a Video Effects (video) or Audio Effects button, for the clip
-  // given, else the main selection, else the bins' selected clip, their linked partner when
-  // that is of the kind.
+  // The effects drop-down of a Video Effects (video) or Audio Effects button (the shown
+  // tab's of the kind when it has not that one), for the clip given, else the main
+  // selection, else the bins' selected clip, their linked partner when that is of the kind.
   void CmEffectPopupWindow(int buttonId, bool video, uint32_t clip = 0);
-  // The same drop-down for a clip chosen elsewhere (the bins' menu), under the shown tab's
-  // button of its kind.
-  void ShowEffectsList(bool video, uint32_t clip);
   uint32_t GetEffectsPopupClip(bool video);
   // Made at the first opening; null before.
   QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }

@@ -61,12 +61,12 @@ void MainDialog::EffectsListForProjectClip(uint32_t handle, bool linked) {
   if (clip == nullptr)
     return;
   if (!linked) {
-    ShowEffectsList(clip->GetType() != kQMClipSound, handle);
+    CmEffectPopupWindow(0, clip->GetType() != kQMClipSound, handle);
     return;
   }
   if (clip->GetLinkedClip() == 0 || project.GetClip(clip->GetLinkedClip()) == nullptr)
     return;
-  ShowEffectsList(clip->GetType() == kQMClipSound, clip->GetLinkedClip());
+  CmEffectPopupWindow(0, clip->GetType() == kQMClipSound, clip->GetLinkedClip());
 }
 
 bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {

@@ -83,19 +83,18 @@ uint32_t MainDialog::GetEffectsPopupClip(bool video) {
   return handle;
 }
 
-void MainDialog::ShowEffectsList(bool video, uint32_t clip) {
-  int button = 0;
-  for (int candidate : video ? kVideoEffectsButtons : kAudioEffectsButtons) {
-    LPoint point{0, 0};
-    if (GetToolbarPopupPoint(candidate, point)) {
-      button = candidate;
-      break;
+void MainDialog::CmEffectPopupWindow(int buttonId, bool video, uint32_t clip) {
+  // A key, or the bins, may name a button the shown tab does not hold: the tab's own
+  // button of the kind then, if it has one.
+  LPoint point{0, 0};
+  if (!GetToolbarPopupPoint(buttonId, point)) {
+    for (int candidate : video ? kVideoEffectsButtons : kAudioEffectsButtons) {
+      if (GetToolbarPopupPoint(candidate, point)) {
+        buttonId = candidate;
+        break;
+      }
     }
   }
-  CmEffectPopupWindow(button, video, clip);
-}
-
-void MainDialog::CmEffectPopupWindow(int buttonId, bool video, uint32_t clip) {
   if (!effectsPopupWindow_) {
     effectsPopupWindow_ = std::make_unique<QMEffectsPopupWindow>(effectsNotifyee_);
     effectsPopupWindow_->SetClosedHook([this] { SetEffectsPopup(nullptr); });

@@ -127,6 +127,9 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
         // The buttons themselves open the same lists as their arrows.
         {2001, 2001, true, kEscape, {}},
         {2011, 2011, false, kEscape, {}},
+        // Another tab's button (as Alt+V and Alt+A name them): under the shown tab's own.
+        {2304, 2001, true, kEscape, {}},
+        {2204, 2011, false, kEscape, {}},
     };
     for (const Case& c : cases) {
       int x = 0, y = 0, width = 0, height = 0;
