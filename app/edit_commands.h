@@ -143,7 +143,6 @@ public:
   void EvTrackClipSelection() override;
   void EvTrackClipSelection(unsigned int clip);
   void EvSequenceRegionSelectionChanged(int position, int markStart, int markEnd);
-  void CmNewSequence(QMProject& project) override { QMMainDialogHandlers::CmNewSequence(project); }
 
   // ---- Moving clips and snapping ----
   int GetSnapDistance();
@@ -160,6 +159,8 @@ public:
   // Bin clips or files dragged over the track of the window at the data's x pixel.
   void EvDragClipsOverTrack(QMTrackWindow* window, QMTrackWindowDragFilesData* data);
   void DragClipsOverTrack(uint32_t track, int x, bool files);
+  // The drag left the tracks or ended: its outlines, lines and autoscroll go.
+  void EvDragClipsOverTrackEnd() override;
   // Message 38.
   void EvDragFromOutside() { bDragFromOutside = true; }
 
@@ -175,7 +176,11 @@ public:
   bool InsertClipsIntoSequence(const QMSequenceCopyInsertObject& set, int time, QMSequenceAddClipsMode mode,
                                bool retainHandles, QMHandleList* newHandles, bool makeVisible);
   void AddSelectedClipsToSequence(int position, int row, int time, const QMHandleList* items) override;
+  // The bins' selection, or with none the project clip the timeline's main selection shows.
   void EvAddSelectedClipsToSequence(int position);
+  // The project clip the timeline's main selection was made from (for a video's sound, the
+  // video); 0 for none.
+  uint32_t GetMainSelectionSourceClip();
   void CmPaste(QMSequenceAddClipsMode mode);
   void CmPasteInSequence(QMSequenceAddClipsMode mode);
   void QyCanPasteInSequence(QMSequenceAddClipsMode mode, bool* answer);
@@ -249,6 +254,7 @@ private:
   bool IsAnySelectedClipLocked();
   void MoveGhosts(int rows, int offset);
   void ReselectMain(uint32_t main);
+  void AfterUndoRedo();
 
   QMEditCommandsHost& host_;
   QMProgramClipboard clipboard_;
@@ -324,6 +330,8 @@ public:
   void EvRemoveItems() override;
   void CmSequenceDeleteSequence() override;
   void DeleteSequence(uint32_t sequence) override;
+  // "Sequence %i" in the sequences bin, selected, its first tracks open, as an undo step.
+  void CmAddNewSequence() override;
   void EvSequenceTabBarTabCloseRequested(uint32_t sequence) override;
   void RemoveEmptySequenceTrackClips();
   bool bDeleteLockedInfoShown = false;

@@ -134,15 +134,38 @@ void QMEditCommands::AddSelectedClipsToSequence(int position, int row, int time,
   Project().UpdateSequenceDuration(Sequence().handle);
   host_.PendingViewUpdates() |= 0x02 | 0x08;
   host_.UpdateTimeline();
+  // Again now that the timeline is as long as the sequence: before, a place past its old
+  // end was held to it and the new clips stayed out of view.
+  EnsureRegionIsVisible(time, AddTimes(time, std::max(set.videoLength, set.soundLength)));
   host_.EvClipsAdded();
 }
 
+uint32_t QMEditCommands::GetMainSelectionSourceClip() {
+  const QMTrackClip* placed = Sequence().GetTrackClip(Sequence().GetMainSelection());
+  const QMClip* source = placed ? Project().GetProjectClip(placed->shownClip) : nullptr;
+  if (!source) return 0;
+  // A video's sound goes only with its video.
+  if (source->GetType() == kQMClipSound && source->GetLinkedClip() != 0) {
+    const QMClip* video = Project().GetProjectClip(source->GetLinkedClip());
+    return video ? video->handle : 0;
+  }
+  return source->handle;
+}
+
 void QMEditCommands::EvAddSelectedClipsToSequence(int position) {
-  if (Sequence().GetMainSelection() != 0) return;
+  QMHandleList chosen;
+  host_.GetBinsSelection(chosen);
+  // Nothing chosen in the bins while a timeline clip is selected: the clip it was made
+  // from is placed again.
+  if (chosen.IsEmpty()) {
+    const uint32_t source = GetMainSelectionSourceClip();
+    if (source == 0) return;
+    chosen.AddHandle(source);
+  }
   QMSequence& sequence = Sequence();
   if (position < 0) position = Views().IsStoryboard() ? 1 : sequence.IsEmpty() ? 0 : 3;
   if (position == 3 && sequence.IsEmpty()) position = 0;
-  AddSelectedClipsToSequence(position, -1, -1, nullptr);
+  AddSelectedClipsToSequence(position, -1, -1, &chosen);
 }
 
 void QMEditCommands::CmPaste(QMSequenceAddClipsMode mode) {

@@ -217,6 +217,16 @@ void QMEditCommands::EvDragClipsOverTrack(QMTrackWindow* window, QMTrackWindowDr
   DragClipsOverTrack(window ? window->GetTrackHandle() : 0, data->x, data->flag != 0);
 }
 
+void QMEditCommands::EvDragClipsOverTrackEnd() {
+  bDragFromOutside = bDragScrollLeft = bDragScrollRight = false;
+  host_.EndTemporarySeeks();
+  Views().RemoveGhosts();
+  Views().SetSnapLine(-1);
+  Views().SetRippleInsertLine(-1);
+  host_.PendingViewUpdates() |= 0x01;
+  Views().Redraw();
+}
+
 void QMEditCommands::DragClipsOverTrack(uint32_t trackHandle, int x, bool files) {
   bDragFromOutside = true;
   QMSequence& sequence = Sequence();

@@ -214,6 +214,36 @@ TEST(EditCommandsInsert, AddsLandAtTheStartTheCursorOrTheEnd) {
   }
 }
 
+// Place with nothing chosen in the bins places again the clip the selected timeline clip
+// was made from, its sound with it, whichever of the two is selected.
+TEST(EditCommandsInsert, PlaceWhileATimelineClipIsSelectedPlacesItsClipAgain) {
+  for (bool soundSelected : {false, true}) {
+    SCOPED_TRACE(soundSelected ? "the sound selected" : "the video selected");
+    Fixture f;
+    f.host.binsSelection = {f.video.handle};
+    f.commands.EvAddSelectedClipsToSequence(-1);
+    ASSERT_TRUE(f.host.binsSelection.empty()) << "the first Place empties the bins' selection";
+    EXPECT_EQ(f.V1(), "0-2000@0");
+    const uint32_t placed = f.Sequence().GetTrack(f.v1)->clips.GetFirst()->handle;
+    const uint32_t selected = soundSelected ? f.Sequence().GetTrackClip(placed)->GetLinkedClip() : placed;
+    ASSERT_NE(selected, 0u);
+    f.Sequence().selection.Clear();
+    f.Sequence().SelectClip(selected);
+    const uint32_t steps = f.Project().GetUndoRedoCount();
+    f.commands.EvAddSelectedClipsToSequence(-1);
+    EXPECT_EQ(f.Project().GetUndoRedoCount(), steps + 1);
+    int videos = 0, sounds = 0;
+    for (const QMTrack& track : f.Sequence().tracks) {
+      for (const QMTrackClip& clip : track.clips) {
+        EXPECT_EQ(clip.shownClip, track.type == kQMTrackVideo ? f.video.handle : f.sound.handle);
+        (track.type == kQMTrackVideo ? videos : sounds) += 1;
+      }
+    }
+    EXPECT_EQ(videos, 2);
+    EXPECT_EQ(sounds, 2);
+  }
+}
+
 TEST(EditCommandsClipboard, APasteAtTheRulersEndLandsAMillisecondLater) {
   Fixture f;
   f.Put(0, 1000, true);
@@ -415,6 +445,27 @@ TEST(EditCommandsMove, BinClipsDraggedOverATrackShowAnOutlineUnlessTheSequenceCa
   EXPECT_EQ(Describe(f.Project()), before);
 }
 
+// When a drag from the bins leaves the tracks, its outlines and lines go, and a later move
+// of a timeline clip does not inherit the drag's autoscroll: a one-pixel move at the left
+// edge scrolls nothing.
+TEST(EditCommandsMove, TheEndOfADragOverATrackTakesItsOutlinesAndItsAutoscroll) {
+  Fixture f;
+  f.Put(6000, 1000, true);
+  f.host.binsSelection = {f.other.handle};
+  f.commands.DragClipsOverTrack(f.v1, 300, false);
+  ASSERT_GT(f.host.views.ghosts, 0);
+  f.host.views.snapLine = 7000;
+  f.commands.EvDragClipsOverTrackEnd();
+  EXPECT_EQ(f.host.views.ghosts, 0);
+  EXPECT_EQ(f.host.views.snapLine, -1);
+  EXPECT_FALSE(f.commands.bDragFromOutside);
+  f.host.views.regionStart = 5000;
+  f.host.views.regionEnd = 15000;
+  f.commands.EvMoveClipsBegin(5);
+  f.commands.EvMoveClipsProgress(0, 6);
+  EXPECT_EQ(f.host.views.regionStart, 5000);
+}
+
 TEST(EditCommandsClipboard, ABinCutTakesItsClipsAlongAndItsSubBinsMoveUp) {
   Fixture f;
   const uint32_t top = f.Project().AddFolder("Trip", 0);
@@ -461,7 +512,7 @@ TEST(EditCommandsClipboard, WhetherAPasteCanGoToTheTimeline) {
   EXPECT_FALSE(answer);
 }
 
-TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWrote) {
+TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWroteAndIsAutosavedItself) {
   Fixture f;
   f.Put(0, 1000, true);
   f.Put(2000, 1000, false);
@@ -469,11 +520,17 @@ TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWrote) {
   // The first autosave of the edit holds the state before it.
   ASSERT_FALSE(f.host.autosaved.empty());
   const std::string before = f.host.autosaved.front();
+  // Saved since the edit: the undo makes the project unsaved again and autosaves it.
+  f.Project().SetDirty(false);
+  const int autosaves = f.host.autosaves;
   f.commands.CmUndo();
   EXPECT_EQ(f.host.undoRedoCompleted, 1);
   LStringLongTemplate<char> now;
   f.Project().SaveToString(now, false, true);
   EXPECT_EQ(now.GetString(), before);
+  EXPECT_TRUE(f.Project().IsDirty());
+  ASSERT_EQ(f.host.autosaves, autosaves + 1);
+  EXPECT_EQ(f.host.autosaved.back(), before) << "the autosave holds the state undo restored";
   qmtest::TempDir folder;
   const std::string path = folder.file("autosave.qmj");
   {
@@ -487,6 +544,7 @@ TEST(EditCommandsUndo, UndoRightAfterAnEditGivesWhatItsAutosaveWrote) {
   // Redo brings the cut back: the gap it left closed, the one before it stays.
   f.commands.CmRedo();
   EXPECT_EQ(f.V1(), "1000-2000@0");
+  EXPECT_EQ(f.host.autosaves, autosaves + 2);
 }
 
 TEST(ViewUpdates, EachBitAsksOnceAndARelayoutWins) {

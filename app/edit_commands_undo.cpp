@@ -17,14 +17,20 @@ void QMEditCommands::PrepareUndo(const char* caption) {
 
 void QMEditCommands::CmUndo() {
   if (!Project().CanUndo(1) || !Project().Undo(1)) return;
-  host_.EvUndoRedoComplete();
-  // The rulers show copies of the sequence's bookmarks.
-  Navigation().UiUpdateSequence();
+  AfterUndoRedo();
 }
 
 void QMEditCommands::CmRedo() {
   if (!Project().CanRedo(1) || !Project().Redo(1)) return;
+  AfterUndoRedo();
+}
+
+// The restored project is a change like any edit: unsaved, and in the autosave.
+void QMEditCommands::AfterUndoRedo() {
+  host_.SetDirty(true);
+  host_.AutoSave();
   host_.EvUndoRedoComplete();
+  // The rulers show copies of the sequence's bookmarks.
   Navigation().UiUpdateSequence();
 }
 

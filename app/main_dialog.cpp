@@ -269,12 +269,18 @@ void MainDialog::EvSequenceTabBarTabSelected(const LTab& tab) {
     SetSequenceAreaFocused(true);
   QMProject& project = *data_.GetProject();
   if (tab.dataTag == 0) {
-    handlers_->CmNewSequence(project);
+    handlers_->CmAddNewSequence();
+    // Whatever the handlers did, the tabs show the project's sequences again.
     EvUpdateSequenceTabs();
     return;
   }
   project.SetSelectedSequence(tab.dataTag);
   handlers_->EvTrackClipSelection();
+  // The views, their rulers and the sequence preview show the chosen sequence, at the
+  // place it was last seen.
+  uPendingViewUpdates |= 0x20 | 0x04;
+  UpdateTimeline();
+  UpdateGUI();
 }
 
 void MainDialog::EvPreviewTabBarTabSelected(const LTab& tab) {

@@ -293,8 +293,10 @@ public:
   bool SaveProjectToFile(const char* path);
   // True when the file became the open project; otherwise it is unchanged.
   bool OpenProject(const char* path, const char* name);
-  void CmLoadFile(const char* path);
-  void EvRecentFileOpen(const char* path) override { CmLoadFile(path); }
+  // A project opened, or media and subtitle files added (null: chosen in the open panel);
+  // false when nothing was chosen, the project did not open or no file made a clip.
+  bool CmLoadFile(const char* path);
+  bool EvRecentFileOpen(const char* path) override { return CmLoadFile(path); }
   void CmNewProject();
   void AutoSave();
   void CmBackupProject();
@@ -467,7 +469,9 @@ public:
 
   virtual void CmAddFiles();
   // Imports the files in list order into the bins' current folder under "Import Files".
-  void AddFiles(const std::vector<std::string>& list);
+  // Into the bins' current folder; true when a file made a clip. With a caption the import
+  // is an undo step of that name, which a choice of which no file made a clip leaves out.
+  bool AddFiles(const std::vector<std::string>& list, const char* undoCaption = nullptr);
   void AddFile(const char* path) { AddFiles({path != nullptr ? path : ""}); }
   virtual void CmAddBlank();
   virtual void CmAdd3DFile();
@@ -634,12 +638,13 @@ public:
   void DisplayPopupMenuOnToolbar(int buttonId, LPopupMenu& menu);
   // The point a toolbar button's drop-down opens at: its left edge, below it.
   bool GetToolbarPopupPoint(int buttonId, LPoint& point) const;
-  // Opened under the toolbar button with that id; the pop-up's close posts messageId
-  // (0 for nothing) to the window.
+  // Opened under the toolbar button with that id, under the pointer when the toolbar's
+  // tab has no such button; the pop-up's close posts messageId (0 for nothing) to the window.
   void DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId);
-  // The effects drop-down of a Video Effects (video) or Audio Effects button, for the main
+  // The effects drop-down of a Video Effects (video) or Audio Effects button (the shown
+  // tab's of the kind when it has not that one), for the clip given, else the main
   // selection, else the bins' selected clip, their linked partner when that is of the kind.
-  void CmEffectPopupWindow(int buttonId, bool video);
+  void CmEffectPopupWindow(int buttonId, bool video, uint32_t clip = 0);
   uint32_t GetEffectsPopupClip(bool video);
   // Made at the first opening; null before.
   QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }
@@ -716,7 +721,7 @@ private:
   bool DispatchMessageSequence(int id, intptr_t a, intptr_t b);
   bool DispatchMessageBins(int id, intptr_t a, intptr_t b);
   bool DispatchMessagePreview(int id, intptr_t a, intptr_t b);
-  void EffectsDialogForProjectClip(uint32_t clip, bool linked);
+  void EffectsListForProjectClip(uint32_t clip, bool linked);
   void NotifyThumbframes(const QMProcessQueueNotificationData& record);
   void NotifySound(const QMProcessQueueNotificationData& record);
   void NotifyVideoCache(const QMProcessQueueNotificationData& record);

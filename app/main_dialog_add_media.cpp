@@ -163,9 +163,7 @@ void MainDialog::BinsApplyClipChanges() {
     bins_->UiClipsChangeApply();
 }
 
-void MainDialog::EndTrackDropFeedback() {
-  // The sequence window's snap line, ripple line and ghosts come with the sequence host.
-}
+void MainDialog::EndTrackDropFeedback() { Handlers().EvDragClipsOverTrackEnd(); }
 
 void MainDialog::ShowFloatingClipPreview() {
   if (clipPreview_.HasInstances() && !clipPreview_.IsDocked() && clipPreview_.GetDockDialog().IsWindowValid())
@@ -236,7 +234,6 @@ void MainDialog::CmAddFiles() {
   if (!ChooseAddFiles(chosen, folder) || chosen.empty())
     return;
   LUserSettingSetString("Settings", "AddMediaFilesDefaultFolder", folder);
-  data_.GetProject()->PrepareUndo("Add File(s)");
   std::list<std::string> list;
   for (const std::string& path : chosen) {
     if (QMIsLoadableSubtitleFile(path.c_str())) {
@@ -245,13 +242,15 @@ void MainDialog::CmAddFiles() {
     }
     list.push_front(path);
   }
-  AddFiles(std::vector<std::string>(list.begin(), list.end()));
+  AddFiles(std::vector<std::string>(list.begin(), list.end()), "Add File(s)");
 }
 
-void MainDialog::AddFiles(const std::vector<std::string>& list) {
+bool MainDialog::AddFiles(const std::vector<std::string>& list, const char* undoCaption) {
   if (list.empty())
-    return;
+    return false;
   QMProject& project = *data_.GetProject();
+  if (undoCaption != nullptr)
+    project.PrepareUndo(undoCaption);
   const uint32_t bin = GetBinsCurrentFolder();
   QMProcessMediaFilesBase result(project);
   QMMainDialogJob job{[&](LProcessInterface& process) {
@@ -261,12 +260,15 @@ void MainDialog::AddFiles(const std::vector<std::string>& list) {
     return done;
   }};
   RunJob(kImportCaption, job);
+  if (undoCaption != nullptr && result.count == 0)
+    project.TakeBackUndoStep();
   // One file that made clips names its clip; several name the tab of the last kind.
   const uint32_t select = result.count == 1 ? result.lastAdded : 0;
   if (select == 0)
     BinsSelectDefaultTab(result.lastType);
   StoreThumbnails(result);
   AfterAddClipActions(select);
+  return result.count > 0;
 }
 
 void MainDialog::CmAddBlank() {

@@ -228,6 +228,39 @@ TEST_F(AddMedia, ASubtitleAmongTheChosenFilesIsLoadedAndNothingIsImported) {
   EXPECT_TRUE(w.captions.empty());
 }
 
+// Add File(s) of which no file makes a clip leaves no undo step (nor an "Undo Add File(s)"
+// in the Edit menu); the log still tells what failed.
+TEST_F(AddMedia, AnAddOfOnlyDamagedFilesLeavesNoUndoStep) {
+  TestAddMedia w;
+  qmtest::WriteFile(dir.file("damaged.mp4"), "not a media file\n");
+  qmtest::WriteFile(dir.file("good.mp4"), "video 3000 sound\n");
+  LUserSettingSetString("Settings", "AddMediaFilesDefaultFolder", dir.path().c_str());
+  w.Engine();
+  QMProject& project = *w.GetData().GetProject();
+  project.PrepareUndo("Cut");
+  const uint32_t steps = project.GetUndoRedoCount();
+  const QMProjectData* before = project.GetCurrentData();
+  WhenPanelShows([&](QFileDialog& panel) {
+    panel.selectFile("damaged.mp4");
+    QMetaObject::invokeMethod(&panel, "accept");
+  });
+  w.CmAddFiles();
+  ASSERT_NE(w.fake, nullptr);
+  EXPECT_EQ(w.fake->imported, (std::vector<std::string>{dir.file("damaged.mp4")}));
+  EXPECT_EQ(project.GetUndoRedoCount(), steps);
+  EXPECT_EQ(project.GetCurrentData(), before);
+  EXPECT_STREQ(project.GetUndoName(), "Cut");
+  EXPECT_EQ(w.logOpened, 1);
+  // With one good file among them the step stays.
+  WhenPanelShows([&](QFileDialog& panel) {
+    panel.selectFile("\"damaged.mp4\" \"good.mp4\"");
+    QMetaObject::invokeMethod(&panel, "accept");
+  });
+  w.CmAddFiles();
+  EXPECT_EQ(project.GetUndoRedoCount(), steps + 1);
+  EXPECT_STREQ(project.GetUndoName(), "Add File(s)");
+}
+
 TEST_F(AddMedia, ABlankClipTakesItsSettingsLocaleFreeAndASolidThumbnail) {
   struct Case {
     const char* gradient;

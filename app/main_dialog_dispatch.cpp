@@ -7,11 +7,13 @@
 
 #include "app/main_dialog.h"
 #include "app/main_menu_table.h"
+#include "llib/gui/main_menu.h"
 #include "llib/gui/screen.h"
 #include "llib/gui/tabbed_tool_bar_sample_tabs.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
+#include "platform/ui/menu.h"
 #include "project/project.h"
 #include "project/project_data.h"
 #include "project/sequence.h"
@@ -50,6 +52,10 @@ std::string MainDialog::GetCommandText(int command) {
         return WithoutEllipsis(tab.items[i].label);
     }
   }
+  // The items the window adds to the bar itself, such as Edit's "Preferences...".
+  int index = 0;
+  if (platform::ui::Menu* menu = LMainMenu::FindItem(command, &index))
+    return WithoutEllipsis(menu->GetItemText(index).c_str());
   return {};
 }
 
@@ -147,9 +153,10 @@ void MainDialog::Command(int command, int notification) {
                     DispatchEffectCommand(command) || DispatchViewCommand(command) ||
                     DispatchContextCommand(command) || DocumentCommand(command) ||
                     CmExportCommand(command);
-  dispatching_ = outer;
+  // The application's own commands (Preferences among them) are the user's choice too.
   if (!done)
     LMainWindow::Command(command, notification);
+  dispatching_ = outer;
 }
 
 bool MainDialog::DispatchRange(int id) {
@@ -388,8 +395,11 @@ bool MainDialog::DispatchEffectCommand(int id) {
     return true;
   }
   switch (id) {
-    case 1500: case 2001: case 2100: case 2200: case 2304: h.CmEffectsDialog(true, 0); return true;
-    case 1600: case 2011: case 2104: case 2204: case 2301: h.CmEffectsDialog(false, 0); return true;
+    case 1500: h.CmEffectsDialog(true, 0); return true;
+    case 1600: h.CmEffectsDialog(false, 0); return true;
+    // A toolbar effects button itself opens its list, as its arrow does.
+    case 2001: case 2100: case 2200: case 2304: h.CmEffectPopupWindow(id, true); return true;
+    case 2011: case 2104: case 2204: case 2301: h.CmEffectPopupWindow(id, false); return true;
     case 2002: h.CmEffectPopupWindow(2001, true); return true;
     case 2101: h.CmEffectPopupWindow(2100, true); return true;
     case 2201: h.CmEffectPopupWindow(2200, true); return true;

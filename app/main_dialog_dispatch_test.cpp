@@ -328,8 +328,11 @@ TEST_F(MainDialogDispatchTest, EveryCommandReachesItsHandlerWithItsArguments) {
         {1543, "AddVideoEffectAndOpenDialog(47)"}, {1544, "AddVideoEffectAndOpenDialog(49)"},
         {1545, "AddVideoEffectAndOpenDialog(50)"},
         {1607, "AddAudioEffectAndOpenDialog(1001)"}, {1615, "AddAudioEffectAndOpenDialog(1009)"},
-        {1500, "CmEffectsDialog(true, 0)"}, {2304, "CmEffectsDialog(true, 0)"},
-        {1600, "CmEffectsDialog(false, 0)"}, {2301, "CmEffectsDialog(false, 0)"},
+        {1500, "CmEffectsDialog(true, 0)"}, {1600, "CmEffectsDialog(false, 0)"},
+        {2001, "CmEffectPopupWindow(2001, true)"}, {2100, "CmEffectPopupWindow(2100, true)"},
+        {2200, "CmEffectPopupWindow(2200, true)"}, {2304, "CmEffectPopupWindow(2304, true)"},
+        {2011, "CmEffectPopupWindow(2011, false)"}, {2104, "CmEffectPopupWindow(2104, false)"},
+        {2204, "CmEffectPopupWindow(2204, false)"}, {2301, "CmEffectPopupWindow(2301, false)"},
         {2002, "CmEffectPopupWindow(2001, true)"}, {2101, "CmEffectPopupWindow(2100, true)"},
         {2201, "CmEffectPopupWindow(2200, true)"}, {2305, "CmEffectPopupWindow(2304, true)"},
         {2012, "CmEffectPopupWindow(2011, false)"}, {2105, "CmEffectPopupWindow(2104, false)"},
@@ -389,11 +392,18 @@ TEST_F(MainDialogDispatchTest, EveryCommandReachesItsHandlerWithItsArguments) {
 
 TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
   std::string added, pasted, scrubbed, picture;
+  std::vector<std::string> preferences;
   Run([&](DispatchWindow& w) {
     w.Command(1007, 0);
     added = w.StatusText();
     w.Command(1110, 0);
     pasted = w.StatusText();
+    // Edit > Preferences... (the window's own item) and the toolbar's Preferences alike.
+    for (uint32_t command : {platform::ui::FourCharCode("pref"), uint32_t(2005)}) {
+      w.StatusBarSetText("", 0);
+      w.Command(int(command), 0);
+      preferences.push_back(w.StatusText());
+    }
     // A pane's own command is the pane's to do: nothing in the status bar.
     w.StatusBarSetText("", 0);
     w.Command(1218, 0);
@@ -412,6 +422,7 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
   });
   EXPECT_EQ(added, "Not available yet: Add File(s)");
   EXPECT_EQ(pasted, "Not available yet: Paste Clip(s) in Sequence (Overwrite)");
+  EXPECT_EQ(preferences, (std::vector<std::string>{"Not available yet: Preferences", "Not available yet: Preferences"}));
   EXPECT_EQ(scrubbed, "");
   EXPECT_FALSE(picture.empty());
 }
@@ -660,7 +671,7 @@ TEST_F(MainDialogDispatchTest, QueriesAnswerWhenSentAndAPostedOneIsLeftUnanswere
   });
 }
 
-TEST_F(MainDialogDispatchTest, EffectsVolumeAndTipsFollowTheClipKindAndItsLinkedClip) {
+TEST_F(MainDialogDispatchTest, VolumeAndTipsFollowTheClipKindAndItsLinkedClip) {
   Run([](DispatchWindow& w) {
     QMProject& project = *w.GetData().GetProject();
     auto* video = new QMClipVideo;
@@ -672,12 +683,6 @@ TEST_F(MainDialogDispatchTest, EffectsVolumeAndTipsFollowTheClipKindAndItsLinked
     sound->LinkClip(video);
     const std::string v = std::to_string(video->handle), s = std::to_string(sound->handle);
     const std::vector<std::tuple<int, uint32_t, Log>> rows = {
-        {1013, video->handle, {"CmEffectsDialog(true, " + v + ")"}},
-        {1013, sound->handle, {"CmEffectsDialog(false, " + s + ")"}},
-        {1014, video->handle, {"CmEffectsDialog(false, " + s + ")"}},
-        {1014, sound->handle, {"CmEffectsDialog(true, " + v + ")"}},
-        {1014, alone->handle, {}},
-        {1013, 999999, {}},
         {1040, video->handle, {"bins.clip tip(" + v + ")"}},
         {1040, 999999, {}},
     };

@@ -366,7 +366,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   return true;
 }
 
-void MainDialog::CmLoadFile(const char* path) {
+bool MainDialog::CmLoadFile(const char* path) {
   std::vector<std::string> list;
   if (path == nullptr) {
     // The projects' folder, where saves go too.
@@ -374,7 +374,7 @@ void MainDialog::CmLoadFile(const char* path) {
     GetDefaultProjectFolder(folder);
     std::vector<std::string> chosen;
     if (!ChooseOpenPaths(chosen, folder) || chosen.empty())
-      return;
+      return false;
     LUserSettingSetString("Settings", "LastFolder", folder);
     // The last chosen comes first.
     list.assign(chosen.rbegin(), chosen.rend());
@@ -384,21 +384,24 @@ void MainDialog::CmLoadFile(const char* path) {
   for (const std::string& entry : list) {
     if (IsProjectPath(entry.c_str())) {
       if (!SaveIfDirty())
-        return;
-      GetRecentFileList().RecentFileListAdd(entry.c_str());
-      OpenProject(entry.c_str(), FileNameWithoutExtension(entry.c_str()).c_str());
+        return false;
+      // Only a project that opened heads the recent projects.
+      const bool opened = OpenProject(entry.c_str(), FileNameWithoutExtension(entry.c_str()).c_str());
+      if (opened)
+        GetRecentFileList().RecentFileListAdd(entry.c_str());
       AutoSave();
-      return;
+      return opened;
     }
     if (QMIsLoadableSubtitleFile(entry.c_str())) {
       LoadSubtitleFile(entry.c_str());
-      return;
+      return true;
     }
   }
-  data_.GetProject()->PrepareUndo("Add Files");
-  AddFiles(list);
-  data_.GetProject()->SetDirty(true);
+  const bool added = AddFiles(list, "Add Files");
+  if (added)
+    data_.GetProject()->SetDirty(true);
   AutoSave();
+  return added;
 }
 
 // ---- New project, autosave, the engine around a change of project ----

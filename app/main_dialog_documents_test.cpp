@@ -23,11 +23,12 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "app/recent_file_list.h"
 #include "export/video_export_target.h"
 #include "llib/gui/test_control_window.h"
+#include "llib/sys/settings_store.h"
 #include "llib/unix/user_special_folder.h"
 #include "llib/gui/application.h"
-#include "llib/sys/settings_store.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/standard_alert.h"
 #include "platform/ui/test_gui_application.h"
@@ -351,6 +352,29 @@ TEST_F(MainDialogDocuments, DamagedAndMediaProjectsLeaveTheOpenProjectUnchanged)
     EXPECT_STREQ(w.GetData().GetProject()->GetProjectName(), "good") << c.file;
     EXPECT_TRUE(w.IsDirty()) << c.file;
     EXPECT_EQ(Read(dir.file(c.file)), file) << c.file;
+  }
+
+  // A project that does not open, from the open panel or the recent projects, does not
+  // head the recent projects; one that opens does.
+  {
+    TestDocuments w;
+    w.GetRecentFileList().RecentFileListInit(w);
+    LUserSettingDeleteSection(LRecentFileList::kSection);
+    w.GetRecentFileList().RecentFileListAdd(dir.file("missing.qmj").c_str());
+    w.GetRecentFileList().RecentFileListAdd(good.c_str());
+    const std::vector<std::string> recent = LRecentFileList::Entries();
+    w.SetDirty(false);
+    w.answer = 2;
+    for (const char* file : {"missing.qmj", "damaged.qmj", "new.qmj"}) {
+      w.openPaths = {dir.file(file)};
+      EXPECT_FALSE(w.CmLoadFile(nullptr)) << file;
+      EXPECT_EQ(LRecentFileList::Entries(), recent) << file;
+    }
+    w.GetRecentFileList().EvRecentFileOpen(1);
+    EXPECT_EQ(LRecentFileList::Entries(), recent) << "the missing recent project stays second";
+    w.GetRecentFileList().RecentFileListAdd(dir.file("media.qmj").c_str());
+    w.GetRecentFileList().EvRecentFileOpen(1);
+    EXPECT_EQ(LRecentFileList::Entries()[0], good) << "the good one opened and heads them again";
   }
 
   // With an import, a clip whose folder is gone but whose file lies beside the project

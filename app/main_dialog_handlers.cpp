@@ -4,11 +4,6 @@
 
 #include "project/sequence.h"
 
-void QMMainDialogHandlers::CmNewSequence(QMProject& project) {
-  if (QMSequence* sequence = project.AddSequence())
-    project.SetSelectedSequence(sequence->handle);
-}
-
 void QMMainDialogHandlers::EvDropClipsToTrack(QMProject& project, uint32_t track, int time,
                                               const QMHandleList& clips) {
   QMSequence* sequence = project.GetSequence();

@@ -53,8 +53,6 @@ public:
   virtual ~QMMainDialogHandlers() = default;
   void SetHost(QMMainDialogHandlersHost* host) { host_ = host; }
 
-  // A new sequence, selected.
-  virtual void CmNewSequence(QMProject& project);
   virtual void ClearSequenceMarkedRegion() {}
   // The sequence's new main selection, handled as a timeline clip selection.
   virtual void EvTrackClipSelection() {}

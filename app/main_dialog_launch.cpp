@@ -211,11 +211,9 @@ void MainDialog::EvRunArguments(const char* const* arguments, int count) {
 
 void MainDialog::AddLaunchFiles(const std::vector<std::string>& files) {
   QMProject& project = *data_.GetProject();
-  if (!project.IsEmpty())
-    project.PrepareUndo("Add File(s)");
   char before[65], after[65];
   project.GetState(before);
-  AddFiles(files);
+  AddFiles(files, project.IsEmpty() ? nullptr : "Add File(s)");
   // Imported clips are unsaved work: a close asks, and an end by a signal keeps them.
   project.GetState(after);
   if (strcmp(before, after) != 0)

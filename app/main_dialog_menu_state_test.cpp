@@ -7,6 +7,7 @@
 
 #include "app/main_dialog.h"
 #include "llib/gui/list_view.h"
+#include "llib/gui/main_menu.h"
 #include "llib/gui/test_control_window.h"
 #include "platform/ui/event.h"
 #include "platform/ui/menu.h"
@@ -152,6 +153,47 @@ TEST_F(MainDialogMenuStateTest, TheMenusFollowTheBinsSelectionAndTheTimelinesCur
   EXPECT_EQ(startBefore, 0);
   EXPECT_EQ(startAfter, 1);
   EXPECT_EQ(endAfter, 1);
+}
+
+// Zoom Timeline In is there while the timeline can show less, Zoom Timeline Out once it
+// shows less than all; each does its part.
+TEST_F(MainDialogMenuStateTest, TheTimelineZoomsAreOfferedWhenTheyCanAct) {
+  ViewsMainDialog window;
+  struct Seen {
+    int in, out;
+  };
+  std::vector<Seen> seen;
+  window.step = [&](ViewsMainDialog& w) {
+    QMProject& project = *w.GetData().GetProject();
+    QMSequence* sequence = project.GetSequence();
+    auto* image = new QMClipImage;
+    image->SetSourceDuration(60000);
+    image->SetSourceOut(60000);
+    project.AddClip(image);
+    sequence->AddClipToTrack(*image, sequence->GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+    project.UpdateSequenceDuration(sequence->handle);
+    w.EvClipsAdded();
+    // The zooms sit in a submenu of the bar's Sequence menu, whose opening updates them.
+    ui::Menu* menu = LMainMenu::GetMenuByCaption("Sequence");
+    ASSERT_NE(menu, nullptr);
+    auto look = [&] {
+      ui::Event opening(ui::kEventClassMenu, ui::kEventMenuOpening);
+      menu->Send(opening, ui::SendOption::kDontPropagate);
+      seen.push_back({ItemEnabled(1421), ItemEnabled(1422)});
+    };
+    look();
+    w.Command(1421, 0);
+    look();
+    w.Command(1422, 0);
+    look();
+  };
+  EXPECT_EQ(window.Run(), 0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].in, 1) << "the whole sequence shows: in only";
+  EXPECT_EQ(seen[0].out, 0);
+  EXPECT_EQ(seen[1].in, 1) << "zoomed in once: both";
+  EXPECT_EQ(seen[1].out, 1);
+  EXPECT_EQ(seen[2].out, 0) << "zoomed out again: the whole sequence";
 }
 
 // The toolbar tab decides whether the bins' details show the date and the notes; a sort

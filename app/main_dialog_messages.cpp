@@ -53,18 +53,20 @@ void MainDialog::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
   dispatching_ = command;
 }
 
-void MainDialog::EffectsDialogForProjectClip(uint32_t handle, bool linked) {
+// The bins' "Video Effects..." and "Audio Effects..." open the effects list of that kind
+// for the clip (its linked partner for the other kind).
+void MainDialog::EffectsListForProjectClip(uint32_t handle, bool linked) {
   QMProject& project = *data_.GetProject();
   const QMClip* clip = project.GetProjectClip(handle);
   if (clip == nullptr)
     return;
   if (!linked) {
-    handlers_->CmEffectsDialog(clip->GetType() != kQMClipSound, handle);
+    CmEffectPopupWindow(0, clip->GetType() != kQMClipSound, handle);
     return;
   }
   if (clip->GetLinkedClip() == 0 || project.GetClip(clip->GetLinkedClip()) == nullptr)
     return;
-  handlers_->CmEffectsDialog(clip->GetType() == kQMClipSound, clip->GetLinkedClip());
+  CmEffectPopupWindow(0, clip->GetType() == kQMClipSound, clip->GetLinkedClip());
 }
 
 bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
@@ -212,8 +214,8 @@ bool MainDialog::DispatchMessageBins(int id, intptr_t a, intptr_t b) {
     case 1009: EvClipsAdded(); return true;
     case 1010: EvDropFiles(a); return true;
     case 1011: h.EvRemoveItems(); return true;
-    case 1013: EffectsDialogForProjectClip(U(a), false); return true;
-    case 1014: EffectsDialogForProjectClip(U(a), true); return true;
+    case 1013: EffectsListForProjectClip(U(a), false); return true;
+    case 1014: EffectsListForProjectClip(U(a), true); return true;
     case 1015: EvProjectClipSelectionCleared(); return true;
     case 1016: EvProjectClipSelected(U(a)); return true;
     case 1017: EvSequenceOpened(U(a)); return true;

@@ -1,6 +1,9 @@
 // The toolbar's pop-up windows: placed under their buttons like the drop-down menus, and
 // the effects pop-up, whose rows end in the editing handlers.
+#include <array>
+
 #include "app/main_dialog.h"
+#include "platform/ui/menu.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track_clip.h"
@@ -29,6 +32,10 @@ int CommandOfEffect(int number) {
   return 0;
 }
 
+// The Video Effects and Audio Effects buttons of the toolbar's tabs.
+constexpr std::array<int, 4> kVideoEffectsButtons = {2001, 2100, 2200, 2304};
+constexpr std::array<int, 4> kAudioEffectsButtons = {2011, 2104, 2204, 2301};
+
 constexpr int kCurrentVideoEffects = 1500, kCurrentSoundEffects = 1600, kFadeIn = 1603, kFadeOut = 1604,
               kNoFade = 1605, kVolume = 1606, kSpeed = 2559;
 
@@ -49,7 +56,11 @@ private:
 
 void MainDialog::DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId) {
   LPoint point{0, 0};
-  GetToolbarPopupPoint(buttonId, point);
+  if (!GetToolbarPopupPoint(buttonId, point)) {
+    const platform::ui::Point pointer = platform::ui::GetMouseScreenPosition();
+    point = {pointer.x, pointer.y};
+    ScreenToClient(GetWindowRef(), &point);
+  }
   popup.PopupOpen(*this, messageId, point.x, point.y, true);
 }
 
@@ -72,7 +83,18 @@ uint32_t MainDialog::GetEffectsPopupClip(bool video) {
   return handle;
 }
 
-void MainDialog::CmEffectPopupWindow(int buttonId, bool video) {
+void MainDialog::CmEffectPopupWindow(int buttonId, bool video, uint32_t clip) {
+  // A key, or the bins, may name a button the shown tab does not hold: the tab's own
+  // button of the kind then, if it has one.
+  LPoint point{0, 0};
+  if (!GetToolbarPopupPoint(buttonId, point)) {
+    for (int candidate : video ? kVideoEffectsButtons : kAudioEffectsButtons) {
+      if (GetToolbarPopupPoint(candidate, point)) {
+        buttonId = candidate;
+        break;
+      }
+    }
+  }
   if (!effectsPopupWindow_) {
     effectsPopupWindow_ = std::make_unique<QMEffectsPopupWindow>(effectsNotifyee_);
     effectsPopupWindow_->SetClosedHook([this] { SetEffectsPopup(nullptr); });
@@ -95,7 +117,7 @@ void MainDialog::CmEffectPopupWindow(int buttonId, bool video) {
     for (int command = kFirstAudioEffectCommand; command <= kLastAudioEffectCommand; ++command)
       add(command, kFirstAudioEffect + (command - kFirstAudioEffectCommand));
   }
-  popup.SetContents(video, GetEffectsPopupClip(video), std::move(effects));
+  popup.SetContents(video, clip != 0 ? clip : GetEffectsPopupClip(video), std::move(effects));
   DisplayPopupWindowOnToolbar(buttonId, popup, 0);
   if (popup.IsPopupOpen())
     SetEffectsPopup(&popup.GetKeyPopup());

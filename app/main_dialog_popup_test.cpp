@@ -124,6 +124,12 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
         {2002, 2001, true, kReturn, {"EvEffectsPopupWindowApplyEffect(29)"}},
         {2012, 2011, false, kDown, {"EvEffectsPopupWindowApplyEffect(1002)"}},
         {2012, 2011, false, kEscape, {}},
+        // The buttons themselves open the same lists as their arrows.
+        {2001, 2001, true, kEscape, {}},
+        {2011, 2011, false, kEscape, {}},
+        // Another tab's button (as Alt+V and Alt+A name them): under the shown tab's own.
+        {2304, 2001, true, kEscape, {}},
+        {2204, 2011, false, kEscape, {}},
     };
     for (const Case& c : cases) {
       int x = 0, y = 0, width = 0, height = 0;
@@ -162,6 +168,57 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
     // Opened again and left open, it goes with the window.
     w.Command(2002, 0);
     EXPECT_TRUE(w.GetEffectsPopupWindow()->IsPopupOpen());
+  });
+}
+
+// The bins' "Video Effects..." (message 1013) and "Audio Effects..." (1014, the linked
+// partner) open the list of their own kind for that clip, under the tab's button of the
+// kind, whatever the selection elsewhere.
+TEST_F(MainDialogPopupTest, TheBinsEffectsItemsOpenTheListOfTheirKindForTheirClip) {
+  Run([](PopupWindow& w) {
+    QMProject& project = *w.GetData().GetProject();
+    auto* video = new QMClipVideo;
+    auto* sound = new QMClipSound;
+    auto* other = new QMClipSound;
+    for (QMClip* clip : {static_cast<QMClip*>(video), static_cast<QMClip*>(sound), static_cast<QMClip*>(other)})
+      project.AddClip(clip);
+    video->LinkClip(sound);
+    sound->LinkClip(video);
+    w.bins->selected = {other->handle};
+    struct Case {
+      int message;
+      uint32_t clip;
+      bool video;
+      uint32_t listed;
+      int button;
+    };
+    const Case cases[] = {
+        {1013, video->handle, true, video->handle, 2001},
+        {1014, video->handle, false, sound->handle, 2011},
+        {1013, sound->handle, false, sound->handle, 2011},
+        {1014, sound->handle, true, video->handle, 2001},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.message << " for clip " << c.clip);
+      w.SendInterWinMessage(c.message, c.clip, 0);
+      QMEffectsPopupWindow* popup = w.GetEffectsPopupWindow();
+      ASSERT_NE(popup, nullptr);
+      ASSERT_TRUE(popup->IsPopupOpen());
+      EXPECT_EQ(popup->IsVideo(), c.video);
+      EXPECT_EQ(popup->GetClip(), c.listed);
+      int x = 0, y = 0, width = 0, height = 0;
+      ASSERT_TRUE(w.GetTabbedToolBarControlBounds(c.button, x, y, width, height));
+      const platform::ui::Rect content = w.GetWindowRef()->GetContentBounds();
+      EXPECT_EQ(popup->GetWindowRef()->GetContentBounds().y, content.y + y + height);
+      w.EvKeyDown(LKey(kEscape));
+      EXPECT_FALSE(popup->IsPopupOpen());
+    }
+    // A clip without a partner has no list of the other kind; a clip that went, none.
+    for (const auto& [message, clip] : {std::pair{1014, other->handle}, std::pair{1013, 999999u}}) {
+      w.SendInterWinMessage(message, clip, 0);
+      EXPECT_FALSE(w.GetEffectsPopupWindow()->IsPopupOpen()) << message;
+    }
+    EXPECT_EQ(w.Take(), Log{});
   });
 }
 

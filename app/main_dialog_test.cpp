@@ -70,16 +70,17 @@ private:
 
 class FakeHandlers : public QMMainDialogHandlers {
 public:
-  explicit FakeHandlers(Log& log) : log_(log) {}
-  void CmNewSequence(QMProject& project) override {
+  FakeHandlers(Log& log, QMProject& project) : log_(log), project_(project) {}
+  void CmAddNewSequence() override {
     log_.push_back("new sequence");
-    QMMainDialogHandlers::CmNewSequence(project);
+    project_.AddSequence();
   }
   void ClearSequenceMarkedRegion() override { log_.push_back("marked region clear"); }
   void EvTrackClipSelection() override { log_.push_back("selection"); }
 
 private:
   Log& log_;
+  QMProject& project_;
 };
 
 class FakeServices : public QMMainDialogServices {
@@ -142,7 +143,9 @@ public:
   std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews() override {
     return std::make_unique<FakeSequenceViews>(log);
   }
-  std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override { return std::make_unique<FakeHandlers>(log); }
+  std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override {
+    return std::make_unique<FakeHandlers>(log, *GetData().GetProject());
+  }
   std::unique_ptr<QMMainDialogServices> MakeServices() override { return std::make_unique<FakeServices>(log); }
   std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() override {
     auto queue = std::make_unique<FakeExportQueue>(log);

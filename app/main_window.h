@@ -92,7 +92,8 @@ public:
   virtual void EvRunArguments(const char* const* /*arguments*/, int /*count*/) {}
   virtual void EvLoadFile(const char* /*path*/) {}
   // A recent project chosen from "Recent Projects".
-  virtual void EvRecentFileOpen(const char* /*path*/) {}
+  // True when the recent file opened.
+  virtual bool EvRecentFileOpen(const char* /*path*/) { return false; }
   LRecentFileList& GetRecentFileList() { return recentFiles_; }
   virtual void EnableMainMenu() {}
   // "Brushed Metal" (true) and "Solid Grey" (false): sets the look and lays the controls out

@@ -78,6 +78,5 @@ void LRecentFileList::EvRecentFileOpen(int index) {
   if (index < 0 || index >= kEntries) return;
   std::string path = Entries()[index];
   if (path.empty()) return;
-  if (window_ != nullptr) window_->EvRecentFileOpen(path.c_str());
-  RecentFileListAdd(path.c_str());
+  if (window_ != nullptr && window_->EvRecentFileOpen(path.c_str())) RecentFileListAdd(path.c_str());
 }

@@ -28,7 +28,8 @@ public:
   void RecentFileListLoad();
   // At the top; the path that is at the top already changes nothing, not even the menu.
   void RecentFileListAdd(const char* path);
-  // The owner opens entry index (0 to 9), which then moves to the top.
+  // The owner opens entry index (0 to 9), which then moves to the top; one that does not
+  // open stays where it is.
   void EvRecentFileOpen(int index);
 
   // The ten entries as stored, "" where none.

@@ -63,6 +63,10 @@ public:
 
   // Records one undo step before an edit; the caption is cut at 259 bytes.
   void PrepareUndo(const char* caption);
+  // For an edit that came to nothing: drops the newest step when it is the current one, so
+  // that the snapshot before it is current again (the redo steps the step dropped stay
+  // gone). False, changing nothing, when the current step is not the newest or the first.
+  bool TakeBackUndoStep();
   uint32_t GetUndoRedoCount() const { return uint32_t(snapshots_.GetCount()); }
   uint32_t GetCurrentIndex() const { return index_; }
   bool CanUndo(uint32_t steps) const { return index_ >= steps; }

@@ -122,6 +122,25 @@ TEST(ProjectUndo, ANewEditDropsTheRedoSteps) {
   EXPECT_STREQ(project.GetUndoName(), "Paste");
 }
 
+// An edit that came to nothing takes its step back: the snapshot before it is current
+// again. Only the newest step goes, and never the first snapshot.
+TEST(ProjectUndo, AStepTakenBackLeavesTheSnapshotBeforeItCurrent) {
+  QMProject project;
+  EXPECT_FALSE(project.TakeBackUndoStep()) << "the first snapshot stays";
+  project.PrepareUndo("Cut");
+  const QMProjectData* before = project.GetCurrentData();
+  project.PrepareUndo("Add File(s)");
+  project.AddSequence();
+  ASSERT_TRUE(project.TakeBackUndoStep());
+  EXPECT_EQ(project.GetCurrentData(), before);
+  EXPECT_EQ(project.GetUndoRedoCount(), 2u);
+  EXPECT_STREQ(project.GetUndoName(), "Cut");
+  EXPECT_FALSE(project.CanRedo(1));
+  ASSERT_TRUE(project.Undo(1));
+  EXPECT_FALSE(project.TakeBackUndoStep()) << "not the newest step: the redo step stays";
+  EXPECT_TRUE(project.CanRedo(1));
+}
+
 TEST(ProjectUndo, EditMenuTextsNameTheCaptions) {
   QMProject project;
   LStringLongTemplate<char> undo, redo;

@@ -16,6 +16,16 @@ bool QMProject::Redo(uint32_t steps) {
   return true;
 }
 
+bool QMProject::TakeBackUndoStep() {
+  if (index_ == 0 || uint64_t(index_) + 1 != GetUndoRedoCount()) return false;
+  LListIterator<QMProjectData> last(snapshots_);
+  for (uint32_t i = 0; i < index_ && last.IsValid(); ++i) last.Next();
+  snapshots_.Delete(last);
+  --index_;
+  AfterStepChange();
+  return true;
+}
+
 void QMProject::AfterStepChange() {
   SetCurrentData();
   UpdateAllSequenceDurations();

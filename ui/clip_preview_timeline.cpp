@@ -17,11 +17,24 @@
 namespace {
 
 constexpr int kAutoscrollTimer = 3002, kAutoscrollPeriod = 50, kAutoscrollEdge = 50;
-constexpr int kScrubStepMs = 25;
 
 bool IsScrubbingOn() { return LUserSettingGet<bool>("Settings", "AudioScrubbing", false); }
 
 int SamplesOf(int ms) { return int(int64_t(ms) * QMGetSampleRate() / 1000); }
+
+// The start of the frame before or after the one at position, at the preview's frame rate,
+// the rate the sequence plays at. Frame k starts at the first millisecond inside it, so a
+// step from anywhere lands on a whole frame and the next step moves by exactly one.
+int64_t FrameStepTarget(int position, bool back) {
+  LRational timebase;
+  QMGetPreviewTimebase(timebase);
+  const int64_t perFrame = 1000 * int64_t(timebase.num), den = timebase.den;
+  const auto start = [&](int64_t frame) { return (frame * perFrame + den - 1) / den; };
+  const int64_t frame = int64_t(std::max(position, 0)) * den / perFrame;
+  if (!back) return start(frame + 1);
+  const int64_t before = position > start(frame) ? frame : frame - 1;
+  return before < 0 ? 0 : start(before);
+}
 
 }  // namespace
 
@@ -404,11 +417,11 @@ void QMClipPreview::ScrubStop() {
 
 void QMClipPreview::ScrubBackForward(bool back) {
   if (IsScrubbingOn() && !scrubbing_ && ScrubStart()) TimerSet(3005, 300);
-  const int step = back ? -kScrubStepMs : kScrubStepMs;
-  int p = ruler_.GetPosition() + step;
-  p = p <= 0 ? 0 : std::min(p, ruler_.GetEnd());
+  const int from = ruler_.GetPosition();
+  const int64_t target = FrameStepTarget(from, back);
+  const int p = int(std::min<int64_t>(target, ruler_.GetEnd()));
   ruler_.SetPositionNoNotify(p, true);
-  if (scrubbing_) Scrub(p, back ? -SamplesOf(kScrubStepMs) : SamplesOf(kScrubStepMs));
+  if (scrubbing_) Scrub(p, SamplesOf(int(target - from)));
   if (active_.type == kQMClipSound) EvTimelinePositionChanged(ruler_.GetPosition(), true);
   Seek();
   lastShown_ = -1;

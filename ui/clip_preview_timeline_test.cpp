@@ -98,23 +98,35 @@ TEST_F(ClipPreviewTimelineTest, TheInAndOutCommandsTellTheHostTheWholeChangeInEa
   }
 }
 
-TEST_F(ClipPreviewTimelineTest, StepsStopAtTheRulersEndsAndSeekOnlyWhenTheFrameChanges) {
+// A step goes to the start of the next or previous frame of the sequence's rate (the
+// preview's time base), its first whole millisecond, from wherever the cursor stood.
+TEST_F(ClipPreviewTimelineTest, StepsGoFrameByFrameStopAtTheRulersEndsAndSeekOnlyWhenTheFrameChanges) {
   previewtest::WatchedPane& pane = Make(1);
   pane.OpenClip(Video(8001).handle, false);
   const int end = pane.GetRuler().GetEnd();
   ASSERT_EQ(end, 8000);
   struct Case {
+    int den;  // frames a second
     int from;
     bool back;
     int to;
-  } steps[] = {{10, true, 0}, {0, true, 0}, {100, true, 75}, {100, false, 125}, {end, false, end}, {end - 10, false, end}};
+  } steps[] = {{30, 10, true, 0},       {30, 0, true, 0},          {30, 100, true, 67},
+               {30, 100, false, 134},   {30, 134, true, 100},      {30, 120, true, 100},
+               {30, 120, false, 134},   {30, end, false, end},     {30, end - 10, false, end},
+               {25, 100, false, 120},   {25, 120, true, 80},       {60, 0, false, 17}};
   for (const Case& c : steps) {
-    SCOPED_TRACE(testing::Message() << c.from << (c.back ? " back" : " forward"));
+    SCOPED_TRACE(testing::Message() << c.den << " fps from " << c.from << (c.back ? " back" : " forward"));
+    LUserSettingSet<int>("Settings", "PreviewDen", c.den);
     pane.GetRuler().SetPositionNoNotify(c.from, false);
     pane.ScrubBackForward(c.back);
     EXPECT_EQ(pane.GetPosition(), c.to);
     EXPECT_EQ(pane.GetLastShownPosition(), -1) << "the next seek always shows";
   }
+  LUserSettingSet<int>("Settings", "PreviewDen", 30);
+  // Thirty steps forward from 0 are one second at 30 frames a second.
+  pane.GetRuler().SetPositionNoNotify(0, false);
+  for (int i = 0; i < 30; ++i) pane.ScrubBackForward(false);
+  EXPECT_EQ(pane.GetPosition(), 1000);
 
   pane.SetPosition(3000);
   pane.calls.clear();
@@ -342,11 +354,12 @@ TEST_F(ClipPreviewTimelineTest, AStepWithTheSettingOnScrubsOneStepOfSoundUntilIt
   pane.calls.clear();
   pane.Command(2021, 0);
   pane.Command(2022, 0);
-  const int step = 25 * QMGetSampleRate() / 1000;
+  // One frame at 30 a second: 1000 is frame 30's start, 967 frame 29's.
+  const int step = 33 * QMGetSampleRate() / 1000;
   std::vector<PlayerCall> scrubs;
   for (const PlayerCall& c : pane.calls)
     if (c.what != "seek") scrubs.push_back(c);
-  EXPECT_EQ(scrubs, (std::vector<PlayerCall>{{"start", 1000, 0}, {"scrub", 975, -step}, {"scrub", 1000, step}}))
+  EXPECT_EQ(scrubs, (std::vector<PlayerCall>{{"start", 1000, 0}, {"scrub", 967, -step}, {"scrub", 1000, step}}))
       << "one start for both steps";
   EXPECT_TRUE(pane.IsTimerArmed(3005));
   pane.EvTimer(3005);
@@ -403,7 +416,7 @@ TEST_F(ClipPreviewTimelineTest, AStepOnASoundClipSoundsABurstThatItsTimerEndsAnd
       pane.Command(2022, 0);
       EXPECT_EQ(pane.IsScrubbing(), on);
       EXPECT_EQ(pane.GetSoundPlayer().GetScrub().IsActive(), on) << "a sound clip scrubs on the sound player";
-      EXPECT_EQ(pane.GetPosition(), 1025);
+      EXPECT_EQ(pane.GetPosition(), 1034);
       EXPECT_EQ(pane.IsTimerArmed(3005), on);
       // The pane's own timer ends the burst.
       for (int waited = 0; waited < 5000 && pane.IsScrubbing(); waited += 10) {

@@ -72,8 +72,14 @@ void LPopupWindow::Close(int code) {
   if (!open && !menusOff_)
     return;
   closing_ = true;
+  // Closed while it has the focus, it hands the focus back to its parent as a menu does;
+  // without a window manager nobody else would, and the parent's next click would only
+  // activate it.
+  const bool active = open && GetWindowRef()->IsActive();
   if (open)
     LModelessDialog::Close(code);
+  if (active && parent_ != nullptr && parent_->IsWindowValid())
+    parent_->GetWindowRef()->Select();
   if (menusOff_) {
     menusOff_ = false;
     LApplication::EnableMenus();

@@ -109,6 +109,33 @@ TEST_F(PopupWindowTest, EachWayOfClosingRepliesOnceAndOnlyReturnTakesTheChoice) 
   }
 }
 
+// A pop-up closed while it has the focus hands it back to its parent, as a menu does: the
+// parent's next click is not spent on activating it (without a window manager nobody else
+// gives it back). One closed by the focus going elsewhere takes nothing back.
+TEST_F(PopupWindowTest, ClosedWhileActiveItGivesTheFocusBackToItsParent) {
+  parent.GetWindowRef()->Select();
+  ui::test::RunPendingEvents();
+  ASSERT_TRUE(parent.GetWindowRef()->IsActive());
+  ASSERT_TRUE(popup.PopupOpen(parent, kReply, 10, 10, true));
+  popup.GetWindowRef()->Select();
+  ui::test::RunPendingEvents();
+  ASSERT_TRUE(popup.GetWindowRef()->IsActive());
+  popup.EvKeyDown(kEscape);
+  ui::test::RunPendingEvents();
+  EXPECT_TRUE(parent.GetWindowRef()->IsActive());
+
+  qmtest::RecordingWindow other;
+  ASSERT_TRUE(other.Open(200, 100));
+  ASSERT_TRUE(popup.PopupOpen(parent, kReply, 10, 10, true));
+  popup.GetWindowRef()->Select();
+  ui::test::RunPendingEvents();
+  other.GetWindowRef()->Select();
+  ui::test::RunPendingEvents();
+  EXPECT_FALSE(popup.IsPopupOpen()) << "the focus went elsewhere";
+  EXPECT_TRUE(other.GetWindowRef()->IsActive());
+  other.DestroyCommon();
+}
+
 TEST_F(PopupWindowTest, OtherKeysGoToThePopupAndNoReplyIsPostedWithoutACommand) {
   ASSERT_TRUE(popup.PopupOpen(parent, 0, 10, 10, true));
   popup.GetKeyPopup().EvKeyDown(kDown);

@@ -107,6 +107,9 @@ public:
   void RefreshLevels() override { UiResetDBDisplays(); }
   void ZoomIn() override;
   void ZoomOut() override;
+  bool CanZoomIn() const override { return Timeline.IsZoomInEnabled(); }
+  int GetTotalSpan() const override { return Timeline.GetEnd(); }
+  int GetVisibleSpan() const override { return Timeline.GetSpan(); }
   void UpdateThumbnails(const QMHandleList& trackClips) override { UpdateThumbsForClips(trackClips); }
   void RedrawCacheBars(const QMHandleList& clips) override { UpdateCacheBarsForClips(clips); }
 

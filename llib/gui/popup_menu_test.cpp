@@ -67,6 +67,15 @@ protected:
 };
 
 TEST_F(PopupMenuTest, TheChosenItemArrivesAsACommandOnceTheMenuHasClosed) {
+  // What goes up unhandled reaches the application (where the main window takes it): the
+  // choice must not, or a menu of any window would run its item in the main window too.
+  std::vector<uint32_t> reachedApplication;
+  const ui::EventHandlerRef above = ui::ApplicationEventTarget().InstallHandler(
+      {{ui::kEventClassCommand, ui::kEventCommandProcess}}, [&](ui::Event& event) {
+        ui::CommandRecord record;
+        if (event.GetCommand(&record)) reachedApplication.push_back(record.commandID);
+        return ui::EventStatus::kNotHandled;
+      });
   int enablesBefore = window_.enables;
   bool usingWhileOpen = false;
   ui::Menu* currentWhileOpen = nullptr;
@@ -88,7 +97,9 @@ TEST_F(PopupMenuTest, TheChosenItemArrivesAsACommandOnceTheMenuHasClosed) {
   EXPECT_EQ(currentWhileOpen, menu_.GetMenuRef());
   EXPECT_EQ(openMenus, 1u);
   EXPECT_TRUE(commandsWhileOpen.empty());  // recorded, not run, while the menu is up
+  ui::EventTarget::RemoveHandler(above);
   EXPECT_EQ(window_.commands, std::vector<int>{kTrim});
+  EXPECT_TRUE(reachedApplication.empty());
   EXPECT_GT(window_.enables, enablesBefore);  // the full command handling ran
   EXPECT_EQ(shownAt.x, expectedAt.x);
   EXPECT_EQ(shownAt.y, expectedAt.y);

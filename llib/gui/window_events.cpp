@@ -142,8 +142,10 @@ EventStatus LWindow::WindowEventHandler(Event& event) {
     if (event.GetKind() != ui::kEventCommandProcess || !event.GetCommand(&record))
       return EventStatus::kNotHandled;
     if (bIsUsingPopupMenu) {
+      // The choice is the window's own, run once the menu has closed; no other window
+      // (the main window above all) may take it on the way up.
       idPopupMenuItemSelected = static_cast<int>(record.commandID);
-      return EventStatus::kNotHandled;
+      return EventStatus::kHandled;
     }
     if ((record.attributes & ui::kCommandFromMenu) != 0 &&
         ((record.attributes & ui::kCommandFromWindow) != 0 || !topLevel_))
