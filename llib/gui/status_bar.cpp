@@ -267,11 +267,11 @@ void LStatusBarPainter::Paint(LPaintContext& ctx) {
     int x = left + (part.dropDown != nullptr ? 22 : 10);
     if (!part.icon.IsEmpty()) {
       DrawAlphaBlendingImage(ctx, part.icon, x, 7, 16, 16, true, 255);
-      x += 16;
+      x += part.text[0] != 0 ? 22 : 16;
     }
     if (part.width > 10 && part.text[0] != 0)
-      DrawText(ctx, part.text, x, 7, part.width - 10, LStatusBar::kHeight, kLAlignLeft, kLAlignTop, kLTextNoWrap,
-               kLTextTrimEllipsisWord);
+      DrawText(ctx, part.text, x, 7, std::max(0, left + part.width - x), LStatusBar::kHeight, kLAlignLeft, kLAlignTop,
+               kLTextNoWrap, kLTextTrimEllipsisWord);
   }
 }
 
