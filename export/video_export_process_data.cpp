@@ -22,6 +22,9 @@ constexpr const char* kErrorLocked =
     "application, and that the destination media is not read-only.";
 constexpr const char* kErrorFolder = "The specified folder cannot be written to:\n%s";
 constexpr const char* kErrorIncomplete = "The export could not be completed.";
+constexpr const char* kErrorDiskFull = "There is not enough space on the disk to write:\n%s";
+// A writer that came up short where the disk has less room than its buffers failed for that.
+constexpr uint64_t kFullDiskBytes = uint64_t(1) << 20;
 constexpr const char* kErrorNotMoved = "The finished export could not be moved to:\n%s";
 
 template <size_t N>
@@ -84,7 +87,14 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
     SetText(data.errorText, kErrorNotMoved, target.GetTargetPath());
     result = kLProcessFailed;
   }
-  if (result == kLProcessFailed && data.errorText[0] == 0) SetText(data.errorText, kErrorIncomplete);
+  if (result == kLProcessFailed && data.errorText[0] == 0) {
+    // Asked before the work file goes and gives its room back.
+    LFilePathBuffer folder;
+    if (FolderOf(folder, target.GetWorkPath()) && LFile::GetDriveFreeSpace(folder) < kFullDiskBytes)
+      SetText(data.errorText, kErrorDiskFull, target.GetTargetPath());
+    else
+      SetText(data.errorText, kErrorIncomplete);
+  }
   return result;
 }
 
