@@ -32,6 +32,29 @@ LVideoFormat H264Format(const LVideoFormat& format) {
   return f;
 }
 
+// The block's own average and maximum where the user asked for them ("Custom bit rate"),
+// as the library writer takes them; otherwise the H.264 settings' quality or average.
+bool CustomBitrates(const LVideoOutputSettings& s, int& average, int& maximum) {
+  struct Rates {
+    bool custom;
+    int average, maximum;
+  } r{};
+  switch (s.GetType()) {
+    case kLOutputTypeAVI:
+      r = {s.AVI.FFMPEG.CustomBitrate, s.AVI.FFMPEG.AverageBitrate, s.AVI.FFMPEG.MaximumBitrate};
+      break;
+    case kLOutputTypeMP4: r = {s.MP4.CustomBitrate, s.MP4.AverageBitrate, s.MP4.MaximumBitrate}; break;
+    case kLOutputTypeMOV: r = {s.MOV.CustomBitrate, s.MOV.AverageBitrate, s.MOV.MaximumBitrate}; break;
+    case kLOutputTypeFLV: r = {s.FLV.CustomBitrate, s.FLV.AverageBitrate, s.FLV.MaximumBitrate}; break;
+    case kLOutputTypeMKV: r = {s.MKV.CustomBitrate, s.MKV.AverageBitrate, s.MKV.MaximumBitrate}; break;
+    default: return false;
+  }
+  if (!r.custom || r.average <= 0) return false;
+  average = r.average;
+  maximum = r.maximum;
+  return true;
+}
+
 }  // namespace
 
 template <class Stream>
@@ -110,10 +133,11 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     // MP4, MOV, FLV and Matroska all store AVC samples length-prefixed with their
     // decoder configuration, whatever byte-stream flag the kind's settings carry.
     const bool lengthPrefixed = kind_ == kKindLibrary;
+    int average = codec.QTUseAverageBitrate ? codec.QTAverageBitrate : 0, maximum = 0;
+    CustomBitrates(settings_, average, maximum);
     auto encoder = std::make_unique<LVideoEncoderQuickTime>(
-        f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality,
-        codec.QTUseAverageBitrate ? codec.QTAverageBitrate : 0,
-        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0);
+        f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality, average,
+        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum);
     if (encoder->IsError()) return LVideoSink();
     int stream = kLMultiplexStreamVideo;
     if (kind_ == kKindAVI) {
