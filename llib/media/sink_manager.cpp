@@ -92,9 +92,12 @@ LSinkManager<Stream>::LSinkManager(const LVideoOutputSettings& settings, const c
       multiplexer_ = std::move(library);
       break;
     }
-    case kKindProgram:
-      multiplexer_ = std::make_unique<LMultiplexerMPEG2>(settings_, stream_);
+    case kKindProgram: {
+      auto program = std::make_unique<LMultiplexerMPEG2>(settings_, stream_);
+      program_ = program.get();
+      multiplexer_ = std::move(program);
       break;
+    }
     case kKindTransport:
       multiplexer_ = std::make_unique<LMultiplexerTS>(stream_, settings_);
       break;
@@ -105,7 +108,23 @@ LSinkManager<Stream>::LSinkManager(const LVideoOutputSettings& settings, const c
 
 template <class Stream>
 LSinkManager<Stream>::~LSinkManager() {
+  // The export that writes a DVD title finishes it once it has it whole; released without,
+  // the title was cancelled or failed, and its parts lie where no caller would look.
+  if (program_ != nullptr && !finished_) Abandon();
   Finish();
+}
+
+template <class Stream>
+void LSinkManager<Stream>::Abandon() {
+  finished_ = true;
+  finishResult_ = false;
+  videoEncoder_.reset();
+  soundEncoder_.reset();
+  if (program_ != nullptr) program_->Abandon();
+  program_ = nullptr;
+  multiplexer_.reset();
+  stream_.Close();
+  if (opened_) unlink(path_.c_str());
 }
 
 template <class Stream>
@@ -337,12 +356,15 @@ bool LSinkManager<Stream>::Finish() {
   finished_ = true;
   videoEncoder_.reset();
   soundEncoder_.reset();
+  // A title that failed drops its later parts itself.
+  if (program_ != nullptr && !ok) program_->Abandon();
   if (multiplexer_) ok = multiplexer_->Finish() && ok;
   library_ = nullptr;
+  program_ = nullptr;
   multiplexer_.reset();
   stream_.Close();
   // A file cut short is not left behind as if it were an export.
-  if (!ok && opened_ && kind_ != kKindProgram) unlink(path_.c_str());
+  if (!ok && opened_) unlink(path_.c_str());
   finishResult_ = ok;
   return ok;
 }
