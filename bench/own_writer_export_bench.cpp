@@ -12,17 +12,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/ffmpeg_command_line.h"
 #include "bench/export_clip.h"
+#include "bench/process_memory.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/sink_manager.h"
@@ -33,33 +31,6 @@ namespace {
 using namespace benchtools;
 
 int Threads() { return int(std::thread::hardware_concurrency()); }
-
-// This process's peak resident memory is measured from a reset (clear_refs 5) to the
-// end of the runs: VmHWM in MB.
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double StatusMB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + strlen(field)) / 1024;
-  return -1;
-}
-double PeakMB() { return StatusMB("VmHWM:"); }
-double ResidentMB() { return StatusMB("VmRSS:"); }
-
-// ffmpeg under GNU time, which reports the child's own peak (a child's ru_maxrss would
-// start from ours): its -benchmark wall time in seconds (-1 on failure) and peak in MB.
-double FFmpegSecondsAndPeak(const std::vector<std::string>& arguments, const std::string& log, double& peakMB) {
-  std::vector<std::string> args = {"/usr/bin/time", "-f", "qmpeak=%M", "ffmpeg", "-nostdin", "-benchmark"};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  if (benchtools::RunWithErrorFile(args, log) != 0) return -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  const size_t peak = all.find("qmpeak="), rtime = all.find("rtime=");
-  if (peak != std::string::npos) peakMB = std::atof(all.c_str() + peak + 7) / 1024;
-  return rtime == std::string::npos ? -1 : std::atof(all.c_str() + rtime + 6);
-}
 
 struct Kind {
   int type;
@@ -122,9 +93,7 @@ void BM_OwnWriterOurs(benchmark::State& state) {
   state.counters["peakMB"] = PeakMB();
   state.counters["exportMB"] = PeakMB() - heldMB;
   state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;
-#ifdef __SANITIZE_ADDRESS__
-  state.SetLabel("memory under AddressSanitizer: freed pictures wait in its quarantine");
-#endif
+  state.SetLabel(MemoryFigureNote());
 }
 
 void BM_OwnWriterFFmpegCli(benchmark::State& state) {
