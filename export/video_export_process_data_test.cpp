@@ -172,15 +172,24 @@ private:
   bool mounted_ = false;
 };
 
-// A disk that fills up on the way is named as the reason, and the old file stays whole.
+// A disk that fills up on the way is named as the reason, and the old file stays whole: a
+// 2 MiB disk, and 4 s of 1280 x 720 pictures at the H.264 settings' 5000 kbit/s.
 TEST_F(ExportRun, AFullDiskIsTheReasonGiven) {
-  SmallVolume volume(dir.file("volume"), "64k");
+  SmallVolume volume(dir.file("volume"), "2m");
   if (!volume.IsMounted()) GTEST_SKIP() << "no file system may be mounted here";
+  const std::string big = dir.file("big.mkv");
+  ASSERT_TRUE(mediatest::MakeMedia(
+      big, mediatest::Join({mediatest::Pattern("1280x720", "25", 4), mediatest::Tone(44100, 4),
+                            {"-ac", "2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "pcm_s16le"}})));
   const std::string path = dir.file("volume/movie.mp4");
   ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
   ExportTo(kLExportComputerFile, path);
-  EXPECT_EQ(Run(), kLProcessFailed);
-  EXPECT_EQ(error, "There is not enough space on the disk to write:\n" + path);
+  Sources sources(big, 1280, 720);
+  LVideoExportProcessData data(sources.video, sources.sound, exportSettings, outputSettings);
+  data.waitForFrames = true;
+  exporttest::RecordingProcess process;
+  EXPECT_EQ(Process(process, data), kLProcessFailed);
+  EXPECT_STREQ(data.errorText, ("There is not enough space on the disk to write:\n" + path).c_str());
   EXPECT_EQ(qmtest::ReadFile(path), "previous");
   EXPECT_EQ(Listing(dir.file("volume")), std::vector<std::string>{"movie.mp4"});
 }

@@ -26,6 +26,8 @@ public:
   // every write did. Without commit the target stays as it was.
   bool Close(bool commit);
   bool HasFailed() const { return failed_; }
+  // Why the first write that came up short did (an errno value), 0 while none did.
+  int GetWriteError() const { return file_.GetWriteError(); }
 
 private:
   static int Write(void* opaque, uint8_t* data, int size);

@@ -61,6 +61,8 @@ public:
   bool Finish();
 
   Kind GetKind() const { return kind_; }
+  // A write of the file was refused for want of room.
+  bool IsDiskFull() const { return LFile::IsDiskFullError(stream_.GetWriteError()); }
 
 private:
   bool WriteVideoPackets();
@@ -104,8 +106,15 @@ public:
   LSinkManagerVideoBase(const typename LSinkManager<Stream>::Handle& manager, const LVideoFormat& format);
   bool WriteFrame(const LVideoFrame& frame) override;
   bool Finish() override;
+  // Failed with kLVideoErrorDiskFull once the manager found the disk full.
+  bool Error() const override { return LVideoSinkBase::Error() || IsDiskFull(); }
+  unsigned char GetErrorCode() const override {
+    return IsDiskFull() ? kLVideoErrorDiskFull : LVideoSinkBase::GetErrorCode();
+  }
 
 private:
+  bool IsDiskFull() const { return manager_ && manager_->IsDiskFull(); }
+
   typename LSinkManager<Stream>::Handle manager_;
 };
 
