@@ -94,8 +94,7 @@ const char* FileNameOf(const char* path) {
 // The alert of a failed export: that it failed, the file it was to write and why.
 std::string FailedMessage(const char* path, const char* reason) {
   std::string message = kFailed;
-  if (path != nullptr && path[0] != '\0')
-    message += std::string("\n") + path;
+  if (path != nullptr && path[0] != '\0') message += std::string("\n") + path;
   if (reason != nullptr && reason[0] != '\0')
     message += std::string(path != nullptr && path[0] != '\0' ? "\n\n" : "\n") + reason;
   return message;
@@ -453,7 +452,8 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
 }
 
 void MainDialog::FailedToCreateMovie(const LVideoExportProcessData& data) {
-  TellExport(FailedMessage(TargetPathOf(*data.exportSettings), data.errorText).c_str(), "Error", true);
+  TellExport(FailedMessage(TargetPathOf(*data.exportSettings), data.errorText).c_str(), "Error",
+             true);
 }
 
 bool MainDialog::ExportDvdSettings(LVideoExportProcessData& data, bool& useChapters, bool& asked) {
@@ -610,8 +610,10 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
       exportProgress_ = 1;
       auto* finished = static_cast<QMQueueItemExport*>(record.item);
       // With the queue window hidden the entry's red line is seen by nobody.
-      if (record.result == kLProcessFailed && finished != nullptr && (window == nullptr || !window->IsWindowVisible())) {
-        const QMExportQueueDialogItem* item = window != nullptr ? window->GetContainer().FindItem(job) : nullptr;
+      if (record.result == kLProcessFailed && finished != nullptr &&
+          (window == nullptr || !window->IsWindowVisible())) {
+        const QMExportQueueDialogItem* item =
+            window != nullptr ? window->GetContainer().FindItem(job) : nullptr;
         failure = FailedMessage(TargetPathOf(finished->data.exportSettings),
                                 item != nullptr ? item->GetErrorText().c_str() : nullptr);
       }
@@ -624,8 +626,7 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
       break;
   }
   UpdateExportStatusBarProgress();
-  if (!failure.empty())
-    TellExport(failure.c_str(), "Error", true);
+  if (!failure.empty()) TellExport(failure.c_str(), "Error", true);
 }
 
 // ---- What the road meets ----
@@ -711,7 +712,9 @@ uint64_t MainDialog::ClearUnusedExportCache() {
   return GetExportEngine().GetCacheManager().ClearUnusedCache(*data_.GetProject());
 }
 
-int64_t MainDialog::GetExportClockSeconds() { return static_cast<int64_t>(LDateTime::Now().GetSeconds()); }
+int64_t MainDialog::GetExportClockSeconds() {
+  return static_cast<int64_t>(LDateTime::Now().GetSeconds());
+}
 
 bool MainDialog::IsCacheDriveAlsoTheOutputDrive(uint64_t& freeMiB, const LVideoExportSettings& settings) {
   return QMIsCacheDriveAlsoTheOutputDrive(freeMiB, settings, GetExportEngine().GetCacheManager().GetCacheFolder());

@@ -192,7 +192,9 @@ public:
       popup.push_back(shown.GetItemCommand(i) == 0 ? "-" : text);
     }
   }
-  int64_t GetExportClockSeconds() override { return clock > 0 ? clock : MainDialog::GetExportClockSeconds(); }
+  int64_t GetExportClockSeconds() override {
+    return clock > 0 ? clock : MainDialog::GetExportClockSeconds();
+  }
   int Answer() { return answers.empty() ? 1 : Take(answers); }
   static int Take(std::vector<int>& list) {
     const int first = list.front();
@@ -477,7 +479,8 @@ TEST_F(MainDialogExport, AForegroundRunCountsItsTypeItsPictureAndAFailedFileType
   window.log.clear();
   EXPECT_FALSE(window.ExportVideo(data));
   ASSERT_FALSE(window.log.empty());
-  EXPECT_EQ(window.log.back(), "Error: Failed to create your movie.\n" + dir.file("disc.iso") + "\n\nThe disk is full.");
+  EXPECT_EQ(window.log.back(), "Error: Failed to create your movie.\n" + dir.file("disc.iso") +
+                                   "\n\nThe disk is full.");
   EXPECT_EQ(LUserSettingGet<int>("UsageStats", "xt1", 0), 1);
   LStringLongTemplate<char> failed;
   LUserSettingGetString("UsageStats", "LastFailed", "", failed);
@@ -648,16 +651,20 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
     SetPreview(1024, 576);
     queued = w.CmExportVideo(1950, "");
     exportingAfter = w.IsExporting();
-    platform::ui::test::RunMainLoopUntil([&] {
-      const int bar = w.GetPart(2).progressBar->GetValue();
-      if (std::string(w.GetPart(1).text) == "Exporting Videos: " && bar > 0 && bar < 90 && !progressSeen) {
-        progressSeen = true;
-        midway = w.GetPart(3).text;
-        QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
-        shot.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/export_progress_status_bar.png"));
-      }
-      return progressSeen && !w.GetExportQueue().IsStillProcessing();
-    }, 90000);
+    platform::ui::test::RunMainLoopUntil(
+        [&] {
+          const int bar = w.GetPart(2).progressBar->GetValue();
+          if (std::string(w.GetPart(1).text) == "Exporting Videos: " && bar > 0 && bar < 90 &&
+              !progressSeen) {
+            progressSeen = true;
+            midway = w.GetPart(3).text;
+            QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
+            shot.save(QString::fromStdString(qmtest::ArtifactsFolder() +
+                                             "/export_progress_status_bar.png"));
+          }
+          return progressSeen && !w.GetExportQueue().IsStillProcessing();
+        },
+        90000);
     platform::ui::test::RunMainLoopUntil([&] { return w.GetPart(1).text[0] == '\0'; }, 5000);
     cleared = w.GetPart(1).text[0] == '\0';
     platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
@@ -729,7 +736,8 @@ TEST_F(MainDialogExport, TheStatusBarShowsTheRunningJobsPercentageAndTimeLeft) {
       }
       w.EvExportQueueNotifyData(record);
       const LStatusBarPart& bar = w.GetPart(2);
-      shown.push_back({w.GetPart(3).text, bar.progressBar->GetValue(), bar.progressBar->IsVisible()});
+      shown.push_back(
+          {w.GetPart(3).text, bar.progressBar->GetValue(), bar.progressBar->IsVisible()});
     };
     notify(1000, QMProcessQueueNotificationData::kStarted, 0);
     notify(1004, QMProcessQueueNotificationData::kCustomData, 0.0);  // the clock starts at 0 %
@@ -739,7 +747,8 @@ TEST_F(MainDialogExport, TheStatusBarShowsTheRunningJobsPercentageAndTimeLeft) {
     notify(1214, QMProcessQueueNotificationData::kCustomData, 0.8);
     QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
     shot.copy(0, shot.height() - 40, shot.width(), 40)
-        .save(QString::fromStdString(qmtest::ArtifactsFolder() + "/export_progress_status_bar_time_left.png"));
+        .save(QString::fromStdString(qmtest::ArtifactsFolder() +
+                                     "/export_progress_status_bar_time_left.png"));
   });
   const std::vector<std::pair<std::string, int>> expected = {
       {"0% Complete", 0},
@@ -769,7 +778,8 @@ TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByteAndIsToldOfWher
     for (int i = 0; i < 4096; ++i)
       file << "old movie " << i << "\n";
   }
-  const std::string alert = "Error: Failed to create your movie.\n" + out + "\n\nThe export could not be completed.";
+  const std::string alert =
+      "Error: Failed to create your movie.\n" + out + "\n\nThe export could not be completed.";
   struct Case {
     const char* what;
     bool hidden;
@@ -800,9 +810,9 @@ TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByteAndIsToldOfWher
       limit.rlim_cur = 200 * 1024;
       setrlimit(RLIMIT_FSIZE, &limit);
       queued = w.CmExportVideo(1950, "");
-      if (c.hidden)
-        w.GetExportQueueWindow().Hide();
-      idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+      if (c.hidden) w.GetExportQueueWindow().Hide();
+      idle = platform::ui::test::RunMainLoopUntil(
+          [&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
       platform::ui::test::RunMainLoopUntil([] { return false; }, 200);
       setrlimit(RLIMIT_FSIZE, &before);
       signal(SIGXFSZ, SIG_DFL);

@@ -54,9 +54,10 @@ inline double FFmpegBenchmarkSeconds(const std::vector<std::string>& arguments,
 
 // The same under GNU time, which reports the child's own peak (a child's ru_maxrss would
 // start from ours): the seconds (-1 on failure) and the peak in MB.
-inline double FFmpegSecondsAndPeak(const std::vector<std::string>& arguments, const std::string& errorFile,
-                                   double& peakMB) {
-  std::vector<std::string> args = {"/usr/bin/time", "-f", "qmpeak=%M", "ffmpeg", "-nostdin", "-benchmark"};
+inline double FFmpegSecondsAndPeak(const std::vector<std::string>& arguments,
+                                   const std::string& errorFile, double& peakMB) {
+  std::vector<std::string> args = {"/usr/bin/time", "-f",       "qmpeak=%M",
+                                   "ffmpeg",        "-nostdin", "-benchmark"};
   args.insert(args.end(), arguments.begin(), arguments.end());
   if (RunWithErrorFile(args, errorFile) != 0) return -1;
   std::ifstream in(errorFile);

@@ -110,8 +110,8 @@ void BM_OwnWriterFFmpegCli(benchmark::State& state) {
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(seconds);
   }
-  state.counters["fps"] = benchmark::Counter(double(kFrames * kind.clips) * double(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] = benchmark::Counter(
+      double(kFrames * kind.clips) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = Threads();
   state.counters["peakMB"] = peakMB;
   state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;

@@ -21,8 +21,9 @@ constexpr int kOldDefaultWidth = 520, kOldDefaultHeight = 85;
 void ForgetTheOldDefaultSize(const char* section, int width, int height) {
   LWindowSettingsStore& store = LWindowSettingsStore::Current();
   int storedWidth = 0, storedHeight = 0;
-  if (store.GetInt(section, "Width", &storedWidth) && store.GetInt(section, "Height", &storedHeight) &&
-      storedWidth == kOldDefaultWidth && storedHeight == kOldDefaultHeight) {
+  if (store.GetInt(section, "Width", &storedWidth) &&
+      store.GetInt(section, "Height", &storedHeight) && storedWidth == kOldDefaultWidth &&
+      storedHeight == kOldDefaultHeight) {
     store.SetInt(section, "Width", width);
     store.SetInt(section, "Height", height);
   }
@@ -49,8 +50,10 @@ QMExportQueueDialog::~QMExportQueueDialog() {
 bool QMExportQueueDialog::OpenHidden(WindowRef parent) {
   closing_ = false;
   if (!IsWindowValid()) {
-    ForgetTheOldDefaultSize(kSettingsName, kWidth * LResizable::kCharWidth, kHeight * LResizable::kCharHeight);
-    if (!OpenModeless(parent, kSettingsName, kWidth, kHeight, kMinimumWidth, kMinimumHeight)) return false;
+    ForgetTheOldDefaultSize(kSettingsName, kWidth * LResizable::kCharWidth,
+                            kHeight * LResizable::kCharHeight);
+    if (!OpenModeless(parent, kSettingsName, kWidth, kHeight, kMinimumWidth, kMinimumHeight))
+      return false;
   }
   ShowWindow(false);
   opened_ = true;
@@ -132,10 +135,11 @@ void QMExportQueueDialog::UpdateCaption() {
   const int failed = CountFailedItems();
   char caption[64];
   if (IsAnyItemProcessing() && failed > 0)
-    snprintf(caption, sizeof caption, "Export Queue - %i%%, %i Failed", int(std::lround(GetOverallProgress() * 100)),
-             failed);
+    snprintf(caption, sizeof caption, "Export Queue - %i%%, %i Failed",
+             int(std::lround(GetOverallProgress() * 100)), failed);
   else if (IsAnyItemProcessing())
-    snprintf(caption, sizeof caption, "Export Queue - %i%%", int(std::lround(GetOverallProgress() * 100)));
+    snprintf(caption, sizeof caption, "Export Queue - %i%%",
+             int(std::lround(GetOverallProgress() * 100)));
   else if (failed > 0)
     snprintf(caption, sizeof caption, "Export Queue - %i Failed", failed);
   else
@@ -254,7 +258,8 @@ bool QMExportQueueDialog::IsAnyItemProcessing() const {
 
 int QMExportQueueDialog::CountFailedItems() const {
   const auto& items = container_.GetItems();
-  return int(std::count_if(items.begin(), items.end(), [](const auto& item) { return item->IsFailed(); }));
+  return int(
+      std::count_if(items.begin(), items.end(), [](const auto& item) { return item->IsFailed(); }));
 }
 
 double QMExportQueueDialog::GetOverallProgress() const {

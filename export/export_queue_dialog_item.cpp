@@ -156,7 +156,8 @@ QMExportQueueDialogItem::Rows QMExportQueueDialogItem::Measure(int width) {
   const int titleSpace = std::max(1, width - 2 * (kMargin + kIconSize + kIconGap));
   rows.titleWidth = std::min(titleSpace, titleWidth_);
   rows.titleX = (width - rows.titleWidth) / 2;
-  rows.titleHeight = std::max(kRowHeight, MeasureTextHeight(kTitle, title_.c_str(), rows.titleWidth));
+  rows.titleHeight =
+      std::max(kRowHeight, MeasureTextHeight(kTitle, title_.c_str(), rows.titleWidth));
   rows.secondRow = kFirstRow + rows.titleHeight + (kSecondRow - kFirstRow - kRowHeight);
 
   // Centred on its row, clear of the links on either side.
@@ -165,9 +166,10 @@ QMExportQueueDialogItem::Rows QMExportQueueDialogItem::Measure(int width) {
   rows.stateX = side;
   rows.stateWidth = std::max(1, width - 2 * side);
   rows.stateY = rows.secondRow + (running ? kThirdRow - kSecondRow : 0);
-  rows.stateHeight = std::max(kRowHeight, MeasureTextHeight(kState, GetStateText().c_str(), rows.stateWidth));
-  rows.height = rows.stateY + rows.stateHeight + (running ? kHeightRunning - kThirdRow : kHeight - kSecondRow) -
-                kRowHeight;
+  rows.stateHeight =
+      std::max(kRowHeight, MeasureTextHeight(kState, GetStateText().c_str(), rows.stateWidth));
+  rows.height = rows.stateY + rows.stateHeight +
+                (running ? kHeightRunning - kThirdRow : kHeight - kSecondRow) - kRowHeight;
   return rows;
 }
 
@@ -185,14 +187,15 @@ void QMExportQueueDialogItem::LayoutControls(int x, int y, int width, int height
   iconY_ = y + kFirstRow + 1;
 
   const bool showFolder = done_ && filePath_[0] != 0;
-  MoveControlPixels(kOpenFolder, x + kMargin, y + rows.secondRow, MeasureStaticTextWidthPixels("Open in folder") + 4,
-                    kRowHeight);
+  MoveControlPixels(kOpenFolder, x + kMargin, y + rows.secondRow,
+                    MeasureStaticTextWidthPixels("Open in folder") + 4, kRowHeight);
   ShowControl(kOpenFolder, showFolder);
   EnableControl(kOpenFolder, showFolder && result_ == kResultCompleted);
 
   ShowControl(kProgress, running);
   if (running)
-    MoveControlPixels(kProgress, x + kMargin, y + rows.secondRow + 1, std::max(0, linkX - 10 - x - kMargin), 16);
+    MoveControlPixels(kProgress, x + kMargin, y + rows.secondRow + 1,
+                      std::max(0, linkX - 10 - x - kMargin), 16);
 
   const std::string state = GetStateText();
   MoveControlPixels(kState, x + rows.stateX, y + rows.stateY, rows.stateWidth, rows.stateHeight);
@@ -233,7 +236,9 @@ void QMExportQueueDialogItem::SetStatus(const char* text) {
   LCopyTextCut(status_, sizeof status_, LValidUTF8Prefix(text != nullptr ? text : ""));
 }
 
-void QMExportQueueDialogItem::SetError(const char* text) { error_ = LValidUTF8Prefix(text != nullptr ? text : ""); }
+void QMExportQueueDialogItem::SetError(const char* text) {
+  error_ = LValidUTF8Prefix(text != nullptr ? text : "");
+}
 
 void QMExportQueueDialogItem::SetDone(int result) {
   pending_ = false;

@@ -202,7 +202,8 @@ TEST_F(ExportQueueWindow, TheCaptionAndOverallProgressFollowTheEntries) {
        "Export Queue - 67%", (1 + 0.333) / 2, true},
       {"and ends", [&] { window_->QueueItemFinished(8, kLProcessFailed); },
        "Export Queue - 1 Failed", 1, false},
-      {"a third runs", [&] {
+      {"a third runs",
+       [&] {
          Add(9, {kLExportComputerFile, "/tmp/c.mp4"});
          window_->QueueItemStarted(9);
        },
@@ -615,8 +616,8 @@ TEST_F(ExportQueueWindow, ItOpensToShowItsEntriesAndKeepsTheUsersSize) {
 // A failure's reason is shown whole: wrapped at the window's width, the entry as high as it
 // needs, the next entry below it, and the whole text in the entry's tip.
 TEST_F(ExportQueueWindow, AFailureShowsItsWholeReason) {
-  const std::string folder = "/home/user/Videos/" + std::string(30, 'a') + "/" + std::string(30, 'b') + "/" +
-                             std::string(300, 'c') + "/exports";
+  const std::string folder = "/home/user/Videos/" + std::string(30, 'a') + "/" +
+                             std::string(30, 'b') + "/" + std::string(300, 'c') + "/exports";
   const std::string reason = "The specified folder cannot be written to:\n" + folder;
   Add(1, {kLExportComputerFile, folder + "/movie.mp4"});
   Add(2, {kLExportComputerFile, "/tmp/next.mp4"});
@@ -629,7 +630,8 @@ TEST_F(ExportQueueWindow, AFailureShowsItsWholeReason) {
   EXPECT_EQ(item.GetErrorText(), reason);
   EXPECT_EQ(Text(item, Item::kState), "Failed: " + reason);
   const ui::Rect state = item.FindControlHandle(Item::kState)->GetFrame();
-  EXPECT_GE(state.height, item.MeasureTextHeight(Item::kState, ("Failed: " + reason).c_str(), state.width));
+  EXPECT_GE(state.height,
+            item.MeasureTextHeight(Item::kState, ("Failed: " + reason).c_str(), state.width));
   EXPECT_GT(state.height, 3 * 18) << "wrapped over several lines";
   EXPECT_GE(Height(item), state.y + state.height);
   EXPECT_EQ(Entry(2)->GetRootControl()->GetFrame().y, Height(item));
@@ -652,7 +654,8 @@ TEST_F(ExportQueueWindow, AScreenshotOfABusyQueueIsKept) {
   window_->QueueItemStarted(1);
   window_->QueueItemFinished(1, kLProcessCompleted);
   window_->QueueItemStarted(2);
-  window_->QueueItemError(2, "The specified folder cannot be written to:\n/home/user/Pictures/Title frames");
+  window_->QueueItemError(
+      2, "The specified folder cannot be written to:\n/home/user/Pictures/Title frames");
   window_->QueueItemFinished(2, kLProcessFailed);
   window_->QueueItemStarted(3);
   window_->QueueItemStatus(3, "Encoding", 0);

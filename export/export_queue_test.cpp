@@ -257,7 +257,8 @@ TEST(ExportQueueReports, ProgressIsSentOncePerWholePerCent) {
   for (double p : {0.001, 0.002, 0.004, 0.006, 0.0149, 0.5, 1.0}) progress.SetProgress(p);
   progress.SetStatus("Exporting Video...", 1);
   // A reason with a path as long as paths go reaches the window whole.
-  const std::string reason = "The specified folder cannot be written to:\n/" + std::string(4000, 'e');
+  const std::string reason =
+      "The specified folder cannot be written to:\n/" + std::string(4000, 'e');
   progress.SetError(reason.c_str());
   ASSERT_TRUE(loop.RunUntil([&] { return reports.codes.size() == 6; }));
   // 0, 1, 50 and 100 per cent.

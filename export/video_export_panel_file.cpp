@@ -104,15 +104,18 @@ bool LVideoExportPanelBase::CheckFolder(const char* target) {
   if (!LFile::_GetFolderFromPath(folder, target)) return false;
   const bool missing = !LFile::IsFolder(folder) && !LFile::TestFileExists(folder);
   if (missing) {
-    if (!LAlertWithButtonText::DisplayOkCancel(GetWindowRef(), "The destination folder does not exist. Create it?",
+    if (!LAlertWithButtonText::DisplayOkCancel(GetWindowRef(),
+                                               "The destination folder does not exist. Create it?",
                                                kCaption, "Create Folder", "Cancel"))
       return false;
     LFile::CreateFolderTree(folder);
   }
   if (LFile::IsFolder(folder) && LFile::TestFolderWritable(folder)) return true;
   char message[64 + kLFilePathSize];
-  snprintf(message, sizeof message, "%s\n%s",
-           missing ? "The folder could not be created:" : "The specified folder cannot be written to:", folder);
+  snprintf(
+      message, sizeof message, "%s\n%s",
+      missing ? "The folder could not be created:" : "The specified folder cannot be written to:",
+      folder);
   LAlert::DisplayOkError(GetWindowRef(), message, kCaption);
   return false;
 }

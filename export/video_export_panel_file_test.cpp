@@ -166,15 +166,18 @@ TEST_F(FileExportPanel, CreateChecksTheFolderAndOffersToMakeAMissingOne) {
     std::string reason;
   };
   std::vector<Case> cases = {
-      {dir_.file("plain"), false, "The specified folder cannot be written to:\n" + dir_.file("plain")},
-      {dir_.file("plain/below"), true, "The folder could not be created:\n" + dir_.file("plain/below")},
+      {dir_.file("plain"), false,
+       "The specified folder cannot be written to:\n" + dir_.file("plain")},
+      {dir_.file("plain/below"), true,
+       "The folder could not be created:\n" + dir_.file("plain/below")},
   };
   // Permissions bind everyone but the superuser.
   if (geteuid() != 0) {
     ASSERT_TRUE(std::filesystem::create_directory(dir_.file("locked")));
-    std::filesystem::permissions(dir_.file("locked"),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    cases.push_back({dir_.file("locked"), false, "The specified folder cannot be written to:\n" + dir_.file("locked")});
+    std::filesystem::permissions(dir_.file("locked"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    cases.push_back({dir_.file("locked"), false,
+                     "The specified folder cannot be written to:\n" + dir_.file("locked")});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -182,14 +185,14 @@ TEST_F(FileExportPanel, CreateChecksTheFolderAndOffersToMakeAMissingOne) {
     LVideoExportSettings::tagData record = Record("before");
     AlertView offer, error;
     Later([&] {
-      if (!c.offered)
-        return AnswerAlert(1, error);
+      if (!c.offered) return AnswerAlert(1, error);
       AnswerAlert(1, offer);
       // The error comes once the offer's own loop has ended.
       Later([&] { AnswerAlert(1, error); });
     });
     EXPECT_FALSE(panel.SaveSettings(record));
-    EXPECT_EQ(Contains(offer.texts, "The destination folder does not exist. Create it?"), c.offered);
+    EXPECT_EQ(Contains(offer.texts, "The destination folder does not exist. Create it?"),
+              c.offered);
     EXPECT_TRUE(Contains(error.texts, c.reason)) << (error.texts.empty() ? "" : error.texts[0]);
     EXPECT_STREQ(record.FilePath, "before");
   }

@@ -87,9 +87,10 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
   data.soundSource.Close();
   // The writer says when the disk refused it room; for those that cannot, the disk is asked.
   LFilePathBuffer folder;
-  const bool diskFull = result == kLProcessFailed &&
-                        (videoWriter.GetErrorCode() == kLVideoErrorDiskFull ||
-                         (FolderOf(folder, target.GetWorkPath()) && LFile::GetDriveFreeSpace(folder) < kFullDiskBytes));
+  const bool diskFull =
+      result == kLProcessFailed && (videoWriter.GetErrorCode() == kLVideoErrorDiskFull ||
+                                    (FolderOf(folder, target.GetWorkPath()) &&
+                                     LFile::GetDriveFreeSpace(folder) < kFullDiskBytes));
   videoWriter.Close();
   soundWriter.Close();
   // A file without a single picture is no movie: it must not replace the user's file.

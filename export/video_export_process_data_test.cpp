@@ -178,9 +178,10 @@ TEST_F(ExportRun, AFullDiskIsTheReasonGiven) {
   SmallVolume volume(dir.file("volume"), "2m");
   if (!volume.IsMounted()) GTEST_SKIP() << "no file system may be mounted here";
   const std::string big = dir.file("big.mkv");
-  ASSERT_TRUE(mediatest::MakeMedia(
-      big, mediatest::Join({mediatest::Pattern("1280x720", "25", 4), mediatest::Tone(44100, 4),
-                            {"-ac", "2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "pcm_s16le"}})));
+  ASSERT_TRUE(mediatest::MakeMedia(big, mediatest::Join({mediatest::Pattern("1280x720", "25", 4),
+                                                         mediatest::Tone(44100, 4),
+                                                         {"-ac", "2", "-c:v", "libx264", "-preset",
+                                                          "ultrafast", "-c:a", "pcm_s16le"}})));
   const std::string path = dir.file("volume/movie.mp4");
   ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
   ExportTo(kLExportComputerFile, path);
@@ -189,7 +190,8 @@ TEST_F(ExportRun, AFullDiskIsTheReasonGiven) {
   data.waitForFrames = true;
   exporttest::RecordingProcess process;
   EXPECT_EQ(Process(process, data), kLProcessFailed);
-  EXPECT_STREQ(data.errorText, ("There is not enough space on the disk to write:\n" + path).c_str());
+  EXPECT_STREQ(data.errorText,
+               ("There is not enough space on the disk to write:\n" + path).c_str());
   EXPECT_EQ(qmtest::ReadFile(path), "previous");
   EXPECT_EQ(Listing(dir.file("volume")), std::vector<std::string>{"movie.mp4"});
 }

@@ -270,8 +270,8 @@ void LStatusBarPainter::Paint(LPaintContext& ctx) {
       x += part.text[0] != 0 ? 22 : 16;
     }
     if (part.width > 10 && part.text[0] != 0)
-      DrawText(ctx, part.text, x, 7, std::max(0, left + part.width - x), LStatusBar::kHeight, kLAlignLeft, kLAlignTop,
-               kLTextNoWrap, kLTextTrimEllipsisWord);
+      DrawText(ctx, part.text, x, 7, std::max(0, left + part.width - x), LStatusBar::kHeight,
+               kLAlignLeft, kLAlignTop, kLTextNoWrap, kLTextTrimEllipsisWord);
   }
 }
 

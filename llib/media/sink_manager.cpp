@@ -43,11 +43,20 @@ bool CustomBitrates(const LVideoOutputSettings& s, int& average, int& maximum) {
     case kLOutputTypeAVI:
       r = {s.AVI.FFMPEG.CustomBitrate, s.AVI.FFMPEG.AverageBitrate, s.AVI.FFMPEG.MaximumBitrate};
       break;
-    case kLOutputTypeMP4: r = {s.MP4.CustomBitrate, s.MP4.AverageBitrate, s.MP4.MaximumBitrate}; break;
-    case kLOutputTypeMOV: r = {s.MOV.CustomBitrate, s.MOV.AverageBitrate, s.MOV.MaximumBitrate}; break;
-    case kLOutputTypeFLV: r = {s.FLV.CustomBitrate, s.FLV.AverageBitrate, s.FLV.MaximumBitrate}; break;
-    case kLOutputTypeMKV: r = {s.MKV.CustomBitrate, s.MKV.AverageBitrate, s.MKV.MaximumBitrate}; break;
-    default: return false;
+    case kLOutputTypeMP4:
+      r = {s.MP4.CustomBitrate, s.MP4.AverageBitrate, s.MP4.MaximumBitrate};
+      break;
+    case kLOutputTypeMOV:
+      r = {s.MOV.CustomBitrate, s.MOV.AverageBitrate, s.MOV.MaximumBitrate};
+      break;
+    case kLOutputTypeFLV:
+      r = {s.FLV.CustomBitrate, s.FLV.AverageBitrate, s.FLV.MaximumBitrate};
+      break;
+    case kLOutputTypeMKV:
+      r = {s.MKV.CustomBitrate, s.MKV.AverageBitrate, s.MKV.MaximumBitrate};
+      break;
+    default:
+      return false;
   }
   if (!r.custom || r.average <= 0) return false;
   average = r.average;

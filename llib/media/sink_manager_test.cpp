@@ -109,7 +109,8 @@ TEST(SinkManager, ADVDTitleThatIsNotFinishedWholeLeavesNoFile) {
     settings.VOB.PAL = true;
     auto write = [&] {
       LSinkManagerFile::Handle manager(new LSinkManagerFile(settings, path.c_str(), false));
-      LVideoSink video = manager->GetVideoSink(manager, sinktest::Format(720, 576, 25, LAspectRatio(4, 3)));
+      LVideoSink video =
+          manager->GetVideoSink(manager, sinktest::Format(720, 576, 25, LAspectRatio(4, 3)));
       if (video.Error() || !manager->Init()) return 1;
       manager = LSinkManagerFile::Handle();
       const bool written = sinktest::WritePictures(video, 10, 0, 40);

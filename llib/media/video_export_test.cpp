@@ -143,12 +143,14 @@ TEST(Export, ACustomBitRateReachesTheH264Encoder) {
     SCOPED_TRACE(c.name);
     LVideoOutputSettings settings = sinktest::Settings(c.type);
     settings.MOV.VideoCodec = kLCodecH264;
-    for (auto* block : {&settings.MP4.CustomBitrate, &settings.MOV.CustomBitrate}) *block = c.custom;
+    for (auto* block : {&settings.MP4.CustomBitrate, &settings.MOV.CustomBitrate})
+      *block = c.custom;
     settings.MP4.AverageBitrate = settings.MOV.AverageBitrate = c.average;
     settings.MP4.MaximumBitrate = settings.MOV.MaximumBitrate = c.maximum;
     settings.MP4.QTV.UseAverageBitrate = settings.MOV.QTV.UseAverageBitrate = true;
     settings.MP4.QTV.AverageBitrate = settings.MOV.QTV.AverageBitrate = 5000;
-    const std::string path = dir.file(std::string("rate") + (c.type == kLOutputTypeMOV ? ".mov" : ".mp4"));
+    const std::string path =
+        dir.file(std::string("rate") + (c.type == kLOutputTypeMOV ? ".mov" : ".mp4"));
     Exported e = Export(source, path, settings, false);
     ASSERT_TRUE(e.matched) << e.error;
     ASSERT_EQ(e.result, kLProcessCompleted);
