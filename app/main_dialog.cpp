@@ -54,7 +54,8 @@ constexpr int kMessageRanges[][2] = {
     {3000, 3001}, {4001, 4002}, {4004, 4014}, {4016, 4038}, {4041, 4053}, {4064, 4068}, {4071, 4072},
     {4077, 4090}, {9000, 9000}};
 
-constexpr int kStatusEdges[4] = {320, 480, 780, 804};
+// Status, "Exporting Videos: ", the export's bar, then its icon with its percentage and time left.
+constexpr int kStatusEdges[4] = {320, 480, 680, 1040};
 constexpr int kExportQueueCommand = 2780;
 constexpr int kWakeCommand = 2561;
 

@@ -32,6 +32,7 @@
 #include "llib/gui/paint_background.h"
 #include "llib/gui/popup_menu.h"
 #include "llib/gen/qm_vector.h"
+#include "llib/gen/time_remaining.h"
 #include "llib/gui/tab_bar.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/unix/queued_notify.h"
@@ -154,6 +155,8 @@ public:
   bool ExportVideo(LVideoExportSettings& settings);
   bool ExportDvdSettings(LVideoExportProcessData& data, bool& useChapters, bool& asked);
   void ShowExportQueue();
+  // Made hidden on first use.
+  QMExportQueueDialog& GetExportQueueWindow();
   void CmExportPopup(int toolbarItemId);
   void UpdateExportToolbarButtons();
   void UpdateExportStatusBarProgress();
@@ -212,6 +215,8 @@ protected:
   virtual uint64_t ClearUnusedExportCache();
   virtual bool IsCacheDriveAlsoTheOutputDrive(uint64_t& freeMiB, const LVideoExportSettings& settings);
   virtual void PopupExportMenu(int toolbarItemId, LPopupMenu& menu);
+  // Seconds since 1970, for the time an export still needs.
+  virtual int64_t GetExportClockSeconds();
 
 private:
   // 0 done, 1 ended, 2 try again.
@@ -221,7 +226,8 @@ private:
   void CountExportUsage(const LVideoExportSettings& settings, const LVideoOutputSettings& output, int width,
                         int height, LProcessResult result);
   void FailedToCreateMovie(const LVideoExportProcessData& data);
-  QMExportQueueDialog& GetExportQueueWindow();
+  // The running job's percentage and the time it still needs, for the status bar.
+  std::string ExportProgressText();
   std::unique_ptr<QMEngine> exportEngine_;
   std::unique_ptr<QMExportQueueDialog> exportQueueWindow_;
   // The project file's path, "" for a project never saved.
@@ -237,7 +243,8 @@ private:
   double sequenceRate_ = 0;
   bool exporting_ = false;
   bool exportProgressShown_ = false;
-  double exportProgress_ = 0;
+  double exportProgress_ = 0;  // of the running job
+  LTimeRemaining exportTimeLeft_;
 
 private:
   void InitToolBar();

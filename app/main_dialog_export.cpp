@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <string>
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
@@ -13,6 +14,7 @@
 #include "export/video_export.h"
 #include "export/video_export_wizard.h"
 #include "llib/graphics/stereo_format.h"
+#include "llib/gen/date_time.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/alert_with_check_box.h"
 #include "llib/gui/process_dialog.h"
@@ -88,6 +90,22 @@ int OfferedChoice(int choice) { return QMVideoExportWizard::IsExportTypeOffered(
 const char* FileNameOf(const char* path) {
   const char* slash = strrchr(path, '/');
   return slash != nullptr ? slash + 1 : path;
+}
+
+// The alert of a failed export: that it failed, the file it was to write and why.
+std::string FailedMessage(const char* path, const char* reason) {
+  std::string message = kFailed;
+  if (path != nullptr && path[0] != '\0') message += std::string("\n") + path;
+  if (reason != nullptr && reason[0] != '\0')
+    message += std::string(path != nullptr && path[0] != '\0' ? "\n\n" : "\n") + reason;
+  return message;
+}
+
+// What the export writes: a disc's image file, else the file or folder of its type; null for none.
+const char* TargetPathOf(const LVideoExportSettings& settings) {
+  if (IsDiscType(settings.Type))
+    return settings.Disc.IDDrive == 255 ? settings.Disc.ImagePath : nullptr;
+  return LVideoExportGetOutputPath(settings);
 }
 
 }  // namespace
@@ -480,12 +498,8 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
 }
 
 void MainDialog::FailedToCreateMovie(const LVideoExportProcessData& data) {
-  char message[sizeof data.errorText + 64];
-  if (data.errorText[0] != '\0')
-    snprintf(message, sizeof message, "%s\n%s", kFailed, data.errorText);
-  else
-    snprintf(message, sizeof message, "%s", kFailed);
-  TellExport(message, "Error", true);
+  TellExport(FailedMessage(TargetPathOf(*data.exportSettings), data.errorText).c_str(), "Error",
+             true);
 }
 
 bool MainDialog::ExportDvdSettings(LVideoExportProcessData& data, bool& useChapters, bool& asked) {
@@ -576,6 +590,17 @@ void MainDialog::UpdateExportToolbarButtons() {
   }
 }
 
+std::string MainDialog::ExportProgressText() {
+  char text[260];
+  const int percent = LTimeRemaining::Percent(exportProgress_);
+  const int seconds = exportTimeLeft_.Estimate(exportProgress_, GetExportClockSeconds());
+  if (seconds >= 0)
+    LTimeRemaining::FormatText(text, sizeof text, percent, seconds);
+  else
+    snprintf(text, sizeof text, "%d%% Complete", percent);
+  return text;
+}
+
 void MainDialog::UpdateExportStatusBarProgress() {
   const bool processing =
       exportQueueWindow_ != nullptr ? exportQueueWindow_->IsAnyItemProcessing() : exportQueue_.IsStillProcessing();
@@ -587,10 +612,12 @@ void MainDialog::UpdateExportStatusBarProgress() {
       StatusBarShowProgressBar(true);
     }
     StatusBarSetProgress(exportQueueWindow_ != nullptr ? exportQueueWindow_->GetOverallProgress() : exportProgress_);
+    StatusBarSetText(ExportProgressText().c_str(), 3);
   } else if (exportProgressShown_) {
     exportProgressShown_ = false;
     StatusBarRemoveIcon(3);
     StatusBarSetText("", 1);
+    StatusBarSetText("", 3);
     StatusBarShowProgressBar(false);
   }
 }
@@ -600,9 +627,11 @@ void MainDialog::CmBatch() { ShowNotAvailable(ChosenText("Batch Video Editor"));
 void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& record) {
   const uint32_t job = record.item != nullptr ? record.item->handle : 0;
   QMExportQueueDialog* window = exportQueueWindow_.get();
+  std::string failure;
   switch (record.kind) {
     case QMProcessQueueNotificationData::kStarted:
       exportProgress_ = 0;
+      exportTimeLeft_.Restart(GetExportClockSeconds());
       if (window != nullptr)
         window->QueueItemStarted(job);
       break;
@@ -616,22 +645,34 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
           window->QueueItemStatus(job, report->statusText, report->statusLine);
       } else {
         exportProgress_ = report->progress;
+        exportTimeLeft_.Track(report->progress, GetExportClockSeconds());
         if (window != nullptr)
           window->QueueItemProgressed(job, report->progress);
       }
       delete report;
       break;
     }
-    case QMProcessQueueNotificationData::kFinished:
+    case QMProcessQueueNotificationData::kFinished: {
       exportProgress_ = 1;
+      auto* finished = static_cast<QMQueueItemExport*>(record.item);
+      // With the queue window hidden the entry's red line is seen by nobody.
+      if (record.result == kLProcessFailed && finished != nullptr &&
+          (window == nullptr || !window->IsWindowVisible())) {
+        const QMExportQueueDialogItem* item =
+            window != nullptr ? window->GetContainer().FindItem(job) : nullptr;
+        failure = FailedMessage(TargetPathOf(finished->data.exportSettings),
+                                item != nullptr ? item->GetErrorText().c_str() : nullptr);
+      }
       if (window != nullptr)
         window->QueueItemFinished(job, record.result);
-      delete static_cast<QMQueueItemExport*>(record.item);
+      delete finished;
       break;
+    }
     default:
       break;
   }
   UpdateExportStatusBarProgress();
+  if (!failure.empty()) TellExport(failure.c_str(), "Error", true);
 }
 
 // ---- What the road meets ----
@@ -748,6 +789,10 @@ QMEngineSourceServices& MainDialog::GetExportSourceServices() { return GetExport
 
 uint64_t MainDialog::ClearUnusedExportCache() {
   return GetExportEngine().GetCacheManager().ClearUnusedCache(*data_.GetProject());
+}
+
+int64_t MainDialog::GetExportClockSeconds() {
+  return static_cast<int64_t>(LDateTime::Now().GetSeconds());
 }
 
 bool MainDialog::IsCacheDriveAlsoTheOutputDrive(uint64_t& freeMiB, const LVideoExportSettings& settings) {

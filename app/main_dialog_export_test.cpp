@@ -192,6 +192,9 @@ public:
       popup.push_back(shown.GetItemCommand(i) == 0 ? "-" : text);
     }
   }
+  int64_t GetExportClockSeconds() override {
+    return clock > 0 ? clock : MainDialog::GetExportClockSeconds();
+  }
   int Answer() { return answers.empty() ? 1 : Take(answers); }
   static int Take(std::vector<int>& list) {
     const int first = list.front();
@@ -211,6 +214,7 @@ public:
   // The sources and the sound wait of the window's own engine, as the program has them.
   bool ownEngine = false;
   uint64_t freeMiB = 100000;
+  int64_t clock = 0;  // seconds; 0 for the real clock
   LProcessResult foreground = kLProcessCompleted;
   std::string errorText;
 };
@@ -470,11 +474,18 @@ TEST_F(MainDialogExport, AForegroundRunCountsItsTypeItsPictureAndAFailedFileType
   EXPECT_EQ((ratio >> 16) * h, (ratio & 0xFFFF) * w);
   EXPECT_EQ(std::gcd(ratio >> 16, ratio & 0xFFFF), 1u);
 
+  // A failed run names the file it was to write and why.
   LVideoExportSettings data = Settings(kLExportDVDDataDisc, "", dir.file("out"));
+  data.Disc.IDDrive = 255;
+  snprintf(data.Disc.ImagePath, sizeof data.Disc.ImagePath, "%s", dir.file("disc.iso").c_str());
   window.answers = {1, 1, 1, 1};
   window.foreground = kLProcessFailed;
+  window.errorText = "The disk is full.";
   window.log.clear();
   EXPECT_FALSE(window.ExportVideo(data));
+  ASSERT_FALSE(window.log.empty());
+  EXPECT_EQ(window.log.back(), "Error: Failed to create your movie.\n" + dir.file("disc.iso") +
+                                   "\n\nThe disk is full.");
   EXPECT_EQ(LUserSettingGet<int>("UsageStats", "xt1", 0), 1);
   LStringLongTemplate<char> failed;
   LUserSettingGetString("UsageStats", "LastFailed", "", failed);
@@ -700,20 +711,26 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
     return true;
   };
   bool queued = false, exportingAfter = true, progressSeen = false, cleared = false;
-  std::string state;
+  std::string state, midway;
   RunWith(window, [&](ExportDialog& w) {
     Fill(w, 3);
     SetPreview(1024, 576);
     queued = w.CmExportVideo(1950, "");
     exportingAfter = w.IsExporting();
-    platform::ui::test::RunMainLoopUntil([&] {
-      if (std::string(w.GetPart(1).text) == "Exporting Videos: " && !progressSeen) {
-        progressSeen = true;
-        QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
-        shot.save(QString::fromStdString(qmtest::ArtifactsFolder() + "/export_progress_status_bar.png"));
-      }
-      return progressSeen && !w.GetExportQueue().IsStillProcessing();
-    }, 90000);
+    platform::ui::test::RunMainLoopUntil(
+        [&] {
+          const int bar = w.GetPart(2).progressBar->GetValue();
+          if (std::string(w.GetPart(1).text) == "Exporting Videos: " && bar > 0 && bar < 90 &&
+              !progressSeen) {
+            progressSeen = true;
+            midway = w.GetPart(3).text;
+            QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
+            shot.save(QString::fromStdString(qmtest::ArtifactsFolder() +
+                                             "/export_progress_status_bar.png"));
+          }
+          return progressSeen && !w.GetExportQueue().IsStillProcessing();
+        },
+        90000);
     platform::ui::test::RunMainLoopUntil([&] { return w.GetPart(1).text[0] == '\0'; }, 5000);
     cleared = w.GetPart(1).text[0] == '\0';
     platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
@@ -726,7 +743,8 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
   EXPECT_TRUE(queued);
   EXPECT_FALSE(exportingAfter);
   EXPECT_EQ(window.log, (std::vector<std::string>{"wizard 2", "sound wait"}));  // no message after queueing
-  EXPECT_TRUE(progressSeen);
+  EXPECT_TRUE(progressSeen) << "the bar moved on the way";
+  EXPECT_NE(midway.find("% Complete"), std::string::npos) << midway;
   EXPECT_TRUE(cleared);
   EXPECT_EQ(state.size(), 64u);
   EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
@@ -756,9 +774,69 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
   EXPECT_LE(20 * std::log10(last / rest), -12) << last << " " << rest;
 }
 
+// The status bar follows the running job as the progress windows do: its percentage and,
+// from the first whole per cent on, the time it still needs; the bar at the queue's progress.
+TEST_F(MainDialogExport, TheStatusBarShowsTheRunningJobsPercentageAndTimeLeft) {
+  ExportDialog window;
+  struct Shown {
+    std::string text;
+    int bar;
+    bool barVisible;
+  };
+  std::vector<Shown> shown;
+  RunWith(window, [&](ExportDialog& w) {
+    QMQueueItemBase job;
+    LVideoExportSettings settings;
+    settings.Type = kLExportComputerFile;
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", "/tmp/movie.mp4");
+    w.GetExportQueueWindow().QueueItemAdded(job.handle, settings, LVideoOutputSettings());
+    auto notify = [&](int64_t clock, int32_t kind, double progress) {
+      w.clock = clock;
+      QMProcessQueueNotificationData record;
+      record.kind = kind;
+      record.item = &job;
+      if (kind == QMProcessQueueNotificationData::kCustomData) {
+        auto* report = new QMQueueItemNotifyCustomDataExport;
+        report->progress = progress;
+        record.customData = report;
+      }
+      w.EvExportQueueNotifyData(record);
+      const LStatusBarPart& bar = w.GetPart(2);
+      shown.push_back(
+          {w.GetPart(3).text, bar.progressBar->GetValue(), bar.progressBar->IsVisible()});
+    };
+    notify(1000, QMProcessQueueNotificationData::kStarted, 0);
+    notify(1004, QMProcessQueueNotificationData::kCustomData, 0.0);  // the clock starts at 0 %
+    notify(1034, QMProcessQueueNotificationData::kCustomData, 0.25);
+    notify(1064, QMProcessQueueNotificationData::kCustomData, 0.5);
+    notify(1066, QMProcessQueueNotificationData::kCustomData, 0.5);  // no creep by 2 s
+    notify(1214, QMProcessQueueNotificationData::kCustomData, 0.8);
+    QImage shot = platform::ui::NativeWidget(w.GetWindowRef())->grab().toImage();
+    shot.copy(0, shot.height() - 40, shot.width(), 40)
+        .save(QString::fromStdString(qmtest::ArtifactsFolder() +
+                                     "/export_progress_status_bar_time_left.png"));
+  });
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"0% Complete", 0},
+      {"0% Complete", 0},
+      {"25% Complete, Estimated Time Remaining: 00:01:30", 25},
+      {"50% Complete, Estimated Time Remaining: 00:01:00", 50},
+      {"50% Complete, Estimated Time Remaining: 00:01:00", 50},
+      {"80% Complete, Estimated Time Remaining: 00:00:52", 80},
+  };
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].text, expected[i].first);
+    EXPECT_EQ(shown[i].bar, expected[i].second);
+    EXPECT_TRUE(shown[i].barVisible);
+  }
+}
+
 // A render that cannot be written whole (the file size limit) leaves the user's old file
-// as it was.
-TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByte) {
+// as it was. With the queue window hidden an alert names the file and the reason; shown,
+// the window's entry says it.
+TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByteAndIsToldOfWhereNobodySeesIt) {
   ASSERT_TRUE(qmtest::RequireTool("cmp"));
   const std::string out = dir.file("out.mp4"), copy = dir.file("before.mp4");
   for (const std::string& path : {out, copy}) {
@@ -766,32 +844,55 @@ TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByte) {
     for (int i = 0; i < 4096; ++i)
       file << "old movie " << i << "\n";
   }
-  ExportDialog window;
-  window.realQueue = true;
-  window.wizard = [&](LVideoExportSettings& settings, int) {
-    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
-    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "HD 720p");
-    return true;
+  const std::string alert =
+      "Error: Failed to create your movie.\n" + out + "\n\nThe export could not be completed.";
+  struct Case {
+    const char* what;
+    bool hidden;
+    std::vector<std::string> log;
   };
-  bool queued = false, idle = false;
-  rlimit before{};
-  getrlimit(RLIMIT_FSIZE, &before);
-  RunWith(window, [&](ExportDialog& w) {
-    Fill(w, 2);
-    SetPreview(1280, 720);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before;
-    limit.rlim_cur = 200 * 1024;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    queued = w.CmExportVideo(1950, "");
-    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, SIG_DFL);
-  });
-  EXPECT_TRUE(queued);
-  EXPECT_TRUE(idle);
-  EXPECT_EQ(qmtest::RunTool({"cmp", out, copy}).exitCode, 0);
-  EXPECT_EQ(exporttest::Listing(dir.path()), (std::vector<std::string>{"before.mp4", "out.mp4", "pattern.nut", "tone.wav"}));
+  const Case cases[] = {
+      {"queue window hidden", true, {"wizard 2", "sound wait", alert}},
+      {"queue window shown", false, {"wizard 2", "sound wait"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExportDialog window;
+    window.realQueue = true;
+    window.wizard = [&](LVideoExportSettings& settings, int) {
+      snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+      snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "HD 720p");
+      return true;
+    };
+    bool queued = false, idle = false;
+    std::string entry;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    RunWith(window, [&](ExportDialog& w) {
+      Fill(w, 2);
+      SetPreview(1280, 720);
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit = before;
+      limit.rlim_cur = 200 * 1024;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      queued = w.CmExportVideo(1950, "");
+      if (c.hidden) w.GetExportQueueWindow().Hide();
+      idle = platform::ui::test::RunMainLoopUntil(
+          [&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+      platform::ui::test::RunMainLoopUntil([] { return false; }, 200);
+      setrlimit(RLIMIT_FSIZE, &before);
+      signal(SIGXFSZ, SIG_DFL);
+      for (const auto& item : w.GetExportQueueWindow().GetContainer().GetItems())
+        entry = item->GetStateText();
+    });
+    EXPECT_TRUE(queued);
+    EXPECT_TRUE(idle);
+    EXPECT_EQ(window.log, c.log);
+    EXPECT_EQ(entry, "Failed: The export could not be completed.");
+    EXPECT_EQ(qmtest::RunTool({"cmp", out, copy}).exitCode, 0);
+    EXPECT_EQ(exporttest::Listing(dir.path()),
+              (std::vector<std::string>{"before.mp4", "out.mp4", "pattern.nut", "tone.wav"}));
+  }
 }
 
 // As the user does it: a file added to the project, placed on the sequence by the preview's

@@ -59,12 +59,33 @@ inline const Clip& TheClip() {
   return clip;
 }
 
-// ffmpeg's options that read the clip's raw files (looped to its length) and set its
-// thread count.
-inline std::vector<std::string> ClipInputArguments(const Clip& clip, int threads) {
-  return {"-y", "-stream_loop", std::to_string(kLoops - 1), "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s",
-          std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r", "25", "-i", clip.folder() + "/pictures.yuv",
-          "-f", "s16le", "-ar", std::to_string(kRate), "-ac", "2", "-i", clip.folder() + "/sound.s16", "-threads",
+// ffmpeg's options that read the clip's raw files (looped to its length, or to that many
+// times its length) and set its thread count.
+inline std::vector<std::string> ClipInputArguments(const Clip& clip, int threads, int clips = 1) {
+  return {"-y",
+          "-stream_loop",
+          std::to_string(kLoops * clips - 1),
+          "-f",
+          "rawvideo",
+          "-pix_fmt",
+          "yuv420p",
+          "-s",
+          std::to_string(kWidth) + "x" + std::to_string(kHeight),
+          "-r",
+          "25",
+          "-i",
+          clip.folder() + "/pictures.yuv",
+          "-stream_loop",
+          std::to_string(clips - 1),
+          "-f",
+          "s16le",
+          "-ar",
+          std::to_string(kRate),
+          "-ac",
+          "2",
+          "-i",
+          clip.folder() + "/sound.s16",
+          "-threads",
           std::to_string(threads)};
 }
 

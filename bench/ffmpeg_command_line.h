@@ -1,5 +1,6 @@
 // The ffmpeg program as the peer of a benchmark: run with an argv (no shell), its
-// standard error kept in a file, and the wall time its -benchmark report gives.
+// standard error kept in a file, and the wall time its -benchmark report gives, with its
+// peak memory where GNU time measures it.
 #pragma once
 
 #include <fcntl.h>
@@ -49,6 +50,23 @@ inline double FFmpegBenchmarkSeconds(const std::vector<std::string>& arguments,
   text << in.rdbuf();
   size_t at = text.str().find("rtime=");
   return at == std::string::npos ? -1 : std::atof(text.str().c_str() + at + 6);
+}
+
+// The same under GNU time, which reports the child's own peak (a child's ru_maxrss would
+// start from ours): the seconds (-1 on failure) and the peak in MB.
+inline double FFmpegSecondsAndPeak(const std::vector<std::string>& arguments,
+                                   const std::string& errorFile, double& peakMB) {
+  std::vector<std::string> args = {"/usr/bin/time", "-f",       "qmpeak=%M",
+                                   "ffmpeg",        "-nostdin", "-benchmark"};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  if (RunWithErrorFile(args, errorFile) != 0) return -1;
+  std::ifstream in(errorFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  const size_t peak = all.find("qmpeak="), rtime = all.find("rtime=");
+  if (peak != std::string::npos) peakMB = std::atof(all.c_str() + peak + 7) / 1024;
+  return rtime == std::string::npos ? -1 : std::atof(all.c_str() + rtime + 6);
 }
 
 }  // namespace benchtools

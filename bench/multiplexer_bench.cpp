@@ -5,7 +5,8 @@
 // 30 Mbit/s with MP3, 30 s of 720 x 576 MPEG-2 at about 15 Mbit/s with AC-3, and Blu-ray
 // PCM at 96 kHz (for ffmpeg's transport stream, the AC-3, as -c copy cannot take raw PCM).
 // ffmpeg's figure includes finding the frames in the elementary streams; ours starts from
-// packets in memory, as the encoders hand them over.
+// packets in memory, as the encoders hand them over. Memory: muxMB is what our
+// multiplexer adds to the packets held in memory, peakMB ffmpeg's whole peak.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench/ffmpeg_command_line.h"
+#include "bench/process_memory.h"
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/multiplexer_avi.h"
 #include "llib/media/multiplexer_mpeg2.h"
@@ -162,6 +164,8 @@ void RunOurs(benchmark::State& state, const Streams::Packets& video, int videoSt
   int64_t bytes = 0;
   std::vector<Timed> packets = Interleave(video, videoStream, sound, soundStream, bytes);
   const std::string path = streams.Path("ours." + name);
+  benchtools::ResetPeakMemory();
+  const double heldMB = benchtools::ResidentMB();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     {
@@ -178,6 +182,8 @@ void RunOurs(benchmark::State& state, const Streams::Packets& video, int videoSt
   state.SetBytesProcessed(bytes * int64_t(state.iterations()));
   state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
                                               benchmark::Counter::kIsRate);
+  state.counters["muxMB"] = benchtools::PeakMB() - heldMB;
+  state.SetLabel(benchtools::MemoryFigureNote());
 }
 
 void BM_MuxAVIOurs(benchmark::State& state) {
@@ -240,14 +246,16 @@ void RunFFmpeg(benchmark::State& state, const std::vector<std::string>& inputs,
   args.insert(args.end(), {"-map", "0", "-map", "1", "-c", "copy"});
   args.insert(args.end(), format.begin(), format.end());
   args.push_back(streams.Path("ffmpeg." + name));
+  double peakMB = 0;
   for (auto _ : state) {
-    double seconds = benchtools::FFmpegBenchmarkSeconds(args, streams.Path("ffmpeg.log"));
+    double seconds = benchtools::FFmpegSecondsAndPeak(args, streams.Path("ffmpeg.log"), peakMB);
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(seconds);
   }
   state.SetBytesProcessed(bytes * int64_t(state.iterations()));
   state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
                                               benchmark::Counter::kIsRate);
+  state.counters["peakMB"] = peakMB;
 }
 
 void BM_MuxAVIFFmpegCli(benchmark::State& state) {

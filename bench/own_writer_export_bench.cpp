@@ -1,22 +1,26 @@
 // Export through the own writer: a 10 s 1080p clip at 25 fps with 48 kHz stereo sound
 // written as MP4 (our x264 encoder and AAC through the library's MP4 muxer) and as a PAL
-// DVD title (scaled to 720 x 576, MPEG-2 and AC-3 in our program-stream multiplexer),
-// in frames per second and peak memory, beside the `ffmpeg` command that writes the same
-// codecs with the same settings and thread count from the same raw pictures and samples,
-// in the same run. Goal: within 15 % of ffmpeg.
+// DVD title (scaled to 720 x 576, MPEG-2 and AC-3 in our program-stream multiplexer), the
+// title also six times as long, in frames per second and peak memory, beside the `ffmpeg`
+// command that writes the same codecs with the same settings and thread count from the
+// same raw pictures and samples, in the same run. Goals: within 15 % of ffmpeg's speed;
+// a peak within 1.5x of ffmpeg's, whatever the title's length. peakMB is this process's
+// peak since the clip was made, which it holds in memory (about 82 MB) where ffmpeg reads
+// files; exportMB is what the export added to that. Only the optimised build's figures
+// count: under AddressSanitizer every freed picture waits in its quarantine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/ffmpeg_command_line.h"
 #include "bench/export_clip.h"
+#include "bench/process_memory.h"
 #include "llib/media/convert_video_format.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/sink_manager.h"
@@ -28,46 +32,24 @@ using namespace benchtools;
 
 int Threads() { return int(std::thread::hardware_concurrency()); }
 
-// This process's peak resident memory is measured from a reset (clear_refs 5) to the
-// end of the runs: VmHWM in MB.
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double PeakMB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
-  return -1;
-}
-
-// ffmpeg under GNU time, which reports the child's own peak (a child's ru_maxrss would
-// start from ours): its -benchmark wall time in seconds (-1 on failure) and peak in MB.
-double FFmpegSecondsAndPeak(const std::vector<std::string>& arguments, const std::string& log, double& peakMB) {
-  std::vector<std::string> args = {"/usr/bin/time", "-f", "qmpeak=%M", "ffmpeg", "-nostdin", "-benchmark"};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  if (benchtools::RunWithErrorFile(args, log) != 0) return -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  const size_t peak = all.find("qmpeak="), rtime = all.find("rtime=");
-  if (peak != std::string::npos) peakMB = std::atof(all.c_str() + peak + 7) / 1024;
-  return rtime == std::string::npos ? -1 : std::atof(all.c_str() + rtime + 6);
-}
-
 struct Kind {
   int type;
   const char* extension;
+  int clips;                        // the clip this many times over
   std::vector<std::string> ffmpeg;  // the same codecs and settings on the command line
 };
 
 // x264 at the MP4 defaults' average of 5000 kbit/s with AAC at 128 kbit/s; the DVD title
 // at the PAL DVD rules with AC-3 at the VOB default of 96 kbit/s.
 // clang-format off
+const std::vector<std::string> kDVD = {
+    "-vf", "scale=720:576", "-c:v", "mpeg2video", "-b:v", "4000k", "-maxrate", "9000k", "-bufsize", "1835008",
+    "-g", "15", "-bf", "2", "-c:a", "ac3", "-b:a", "96k", "-f", "dvd"};
 const Kind kKinds[] = {
-    {kLOutputTypeMP4, ".mp4",
+    {kLOutputTypeMP4, ".mp4", 1,
      {"-c:v", "libx264", "-b:v", "5000k", "-c:a", "aac", "-b:a", "128k", "-movflags", "faststart", "-f", "mp4"}},
-    {kLOutputTypeVOB, ".vob",
-     {"-vf", "scale=720:576", "-c:v", "mpeg2video", "-b:v", "4000k", "-maxrate", "9000k", "-bufsize", "1835008",
-      "-g", "15", "-bf", "2", "-c:a", "ac3", "-b:a", "96k", "-f", "dvd"}},
+    {kLOutputTypeVOB, ".vob", 1, kDVD},
+    {kLOutputTypeVOB, ".vob", 6, kDVD},
 };
 // clang-format on
 
@@ -84,7 +66,9 @@ void BM_OwnWriterOurs(benchmark::State& state) {
   // A DVD title takes PAL pictures: the clip is scaled on the way, as MatchSources does.
   LVideoFormat wanted = format;
   if (kind.type == kLOutputTypeVOB) wanted.imageFormat = LImageFormat(LPF_YUV420P, 720, 576);
+  const int frames = kFrames * kind.clips;
   ResetPeakMemory();
+  const double heldMB = ResidentMB();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     {
@@ -93,21 +77,23 @@ void BM_OwnWriterOurs(benchmark::State& state) {
       LSoundSink sound = manager->GetSoundSink(manager, kRate, 2);
       if (video.Error() || sound.IsFailed() || !manager->Init()) return state.SkipWithError("no writer");
       video = LConvertVideoFormat(format, video);
-      for (int i = 0; i < kFrames; ++i) {
+      for (int i = 0; i < frames; ++i) {
         LVideoFrame& frame = *clip.frames()[size_t(i % kDistinct)];
         frame.position = i * 40;
         if (!video.WriteFrame(frame)) return state.SkipWithError("write failed");
-        sound.Write(clip.sound().data() + size_t(i) * kPerFrame * 2, kPerFrame);
+        sound.Write(clip.sound().data() + size_t(i % kFrames) * kPerFrame * 2, kPerFrame);
       }
       if (!sound.Finish() || !video.Finish()) return state.SkipWithError("finish failed");
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["fps"] =
-      benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(double(frames) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = Threads();
   state.counters["peakMB"] = PeakMB();
+  state.counters["exportMB"] = PeakMB() - heldMB;
   state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;
+  state.SetLabel(MemoryFigureNote());
 }
 
 void BM_OwnWriterFFmpegCli(benchmark::State& state) {
@@ -115,7 +101,7 @@ void BM_OwnWriterFFmpegCli(benchmark::State& state) {
   if (!clip.ok()) return state.SkipWithError("no clip");
   const Kind& kind = kKinds[state.range(0)];
   const std::string path = clip.folder() + "/ffmpeg" + kind.extension, log = clip.folder() + "/bench.log";
-  std::vector<std::string> arguments = ClipInputArguments(clip, Threads());
+  std::vector<std::string> arguments = ClipInputArguments(clip, Threads(), kind.clips);
   arguments.insert(arguments.end(), kind.ffmpeg.begin(), kind.ffmpeg.end());
   arguments.push_back(path);
   double peakMB = 0;
@@ -124,17 +110,17 @@ void BM_OwnWriterFFmpegCli(benchmark::State& state) {
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(seconds);
   }
-  state.counters["fps"] =
-      benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] = benchmark::Counter(
+      double(kFrames * kind.clips) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["threads"] = Threads();
   state.counters["peakMB"] = peakMB;
   state.counters["MB"] = double(LFile::GetFileSizeBytes64(path.c_str())) / 1e6;
 }
 
-// 0 MP4 (H.264), 1 VOB (MPEG-2); ours and ffmpeg's in turn, so that both meet the same
-// load of a shared machine.
+// 0 MP4 (H.264), 1 VOB (MPEG-2), 2 the VOB of 60 s; ours and ffmpeg's in turn, so that
+// both meet the same load of a shared machine.
 void Register() {
-  for (int kind = 0; kind < 2; ++kind)
+  for (int kind = 0; kind < int(std::size(kKinds)); ++kind)
     for (auto* run : {&BM_OwnWriterOurs, &BM_OwnWriterFFmpegCli})
       benchmark::RegisterBenchmark(run == &BM_OwnWriterOurs ? "BM_OwnWriterOurs" : "BM_OwnWriterFFmpegCli", run)
           ->Arg(kind)

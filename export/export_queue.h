@@ -23,7 +23,8 @@ class QMExportQueue;
 // One report of a running job: exactly one of the three is filled.
 class QMQueueItemNotifyCustomDataExport : public QMQueueItemNotifyCustomData {
 public:
-  char errorText[260] = {};
+  // As long as the job's own: a reason may carry a whole path.
+  char errorText[sizeof LVideoExportProcessData::errorText] = {};
   int statusLine = 0;
   char statusText[260] = {};
   double progress = 0;  // 0 to 1

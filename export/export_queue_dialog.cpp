@@ -7,6 +7,7 @@
 
 #include "llib/gui/paint_context.h"
 #include "llib/gui/text_format.h"
+#include "llib/gui/window_settings_store.h"
 
 namespace {
 
@@ -14,6 +15,20 @@ constexpr int kMargin = 12;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 8;
 const LGuiColorRef kFooterLine(200, 200, 200);
+// What earlier builds stored at every exit, their default and smallest size, which no user chose.
+constexpr int kOldDefaultWidth = 520, kOldDefaultHeight = 85;
+
+void ForgetTheOldDefaultSize(const char* section, int width, int height) {
+  LWindowSettingsStore& store = LWindowSettingsStore::Current();
+  int storedWidth = 0, storedHeight = 0;
+  if (store.GetInt(section, "Width", &storedWidth) &&
+      store.GetInt(section, "Height", &storedHeight) && storedWidth == kOldDefaultWidth &&
+      storedHeight == kOldDefaultHeight) {
+    store.SetInt(section, "Width", width);
+    store.SetInt(section, "Height", height);
+  }
+}
+
 const LKeyToCommandMap kKeys[] = {
     {0x24000000, kLCommandOk},      // Return
     {0x4C000000, kLCommandOk},      // Enter
@@ -34,8 +49,12 @@ QMExportQueueDialog::~QMExportQueueDialog() {
 
 bool QMExportQueueDialog::OpenHidden(WindowRef parent) {
   closing_ = false;
-  if (!IsWindowValid() && !OpenModeless(parent, kSettingsName, kWidth, kHeight, kWidth, kHeight))
-    return false;
+  if (!IsWindowValid()) {
+    ForgetTheOldDefaultSize(kSettingsName, kWidth * LResizable::kCharWidth,
+                            kHeight * LResizable::kCharHeight);
+    if (!OpenModeless(parent, kSettingsName, kWidth, kHeight, kMinimumWidth, kMinimumHeight))
+      return false;
+  }
   ShowWindow(false);
   opened_ = true;
   return true;
@@ -48,7 +67,9 @@ void QMExportQueueDialog::Show() {
 }
 
 void QMExportQueueDialog::Hide() {
-  if (IsWindowValid()) ShowWindow(false);
+  if (!IsWindowValid()) return;
+  if (IsWindowVisible()) WindowSizeSettingsStore(kSettingsName);
+  ShowWindow(false);
 }
 
 void QMExportQueueDialog::Close() {
@@ -107,17 +128,23 @@ void QMExportQueueDialog::PaintBackground(LPaintContext& ctx) {
 }
 
 void QMExportQueueDialog::UpdateCaption() {
-  const auto& items = container_.GetItems();
-  if (items.empty()) {
+  if (container_.GetItems().empty()) {
     SetCaption("Export Queue - Empty");
-  } else if (IsAnyItemProcessing()) {
-    char caption[64];
+    return;
+  }
+  const int failed = CountFailedItems();
+  char caption[64];
+  if (IsAnyItemProcessing() && failed > 0)
+    snprintf(caption, sizeof caption, "Export Queue - %i%%, %i Failed",
+             int(std::lround(GetOverallProgress() * 100)), failed);
+  else if (IsAnyItemProcessing())
     snprintf(caption, sizeof caption, "Export Queue - %i%%",
              int(std::lround(GetOverallProgress() * 100)));
-    SetCaption(caption);
-  } else {
-    SetCaption("Export Queue - Complete");
-  }
+  else if (failed > 0)
+    snprintf(caption, sizeof caption, "Export Queue - %i Failed", failed);
+  else
+    snprintf(caption, sizeof caption, "Export Queue - Complete");
+  SetCaption(caption);
 }
 
 void QMExportQueueDialog::EnableControls() {
@@ -227,6 +254,12 @@ bool QMExportQueueDialog::IsAnyItemProcessing() const {
   const auto& items = container_.GetItems();
   return std::any_of(items.begin(), items.end(),
                      [](const auto& item) { return item->IsRunning(); });
+}
+
+int QMExportQueueDialog::CountFailedItems() const {
+  const auto& items = container_.GetItems();
+  return int(
+      std::count_if(items.begin(), items.end(), [](const auto& item) { return item->IsFailed(); }));
 }
 
 double QMExportQueueDialog::GetOverallProgress() const {

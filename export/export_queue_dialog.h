@@ -1,8 +1,9 @@
 // QMExportQueueDialog: the window where the user follows the background exports: one
 // entry per job of the export queue with its state and progress, links to cancel or remove
 // it and to find the file it wrote, "Clear Completed Items" and "Hide" below, and the
-// overall progress in its title. The main window owns it for its whole life and feeds it
-// the queue's notifications; the user can only hide it. Main thread.
+// overall progress and the failures in its title. It opens large enough for a few running
+// entries and keeps the size the user gives it. The main window owns it for its whole life
+// and feeds it the queue's notifications; the user can only hide it. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,9 @@ class QMExportQueueDialog : public LFrameWindow,
 public:
   enum : int { kClearCompleted = 1106, kHide = 1107 };
   static constexpr const char* kSettingsName = "QMExportQueueDialog";
-  static constexpr int kWidth = 65, kHeight = 5;  // character units, also the minimum
+  // Character units: the size it opens at, and the smallest, which still shows one running entry.
+  static constexpr int kWidth = 80, kHeight = 24;
+  static constexpr int kMinimumWidth = 65, kMinimumHeight = 9;
   static constexpr int kFooterHeight = 52;
   static constexpr const char* kProductLine = "Qumara Video Editor by Orvane Software";
 
@@ -30,6 +33,7 @@ public:
   // Made and hidden at once; false when it cannot be made.
   bool OpenHidden(WindowRef parent);
   void Show();
+  // Keeps the size the user gave it.
   void Hide();
   // The end of the window itself, when its owner goes.
   void Close() override;
@@ -45,6 +49,7 @@ public:
   void QueueItemFinished(uint32_t job, LProcessResult result);
 
   bool IsAnyItemProcessing() const;
+  int CountFailedItems() const;
   // The mean of the items' progress, a done one counting 1; 1 without items.
   double GetOverallProgress() const;
   bool IsOpened() const { return opened_; }

@@ -119,8 +119,7 @@ void QMExportQueueDialogItem::InitDialog() {
   PaintBackgroundInit(*this);
   SetBackgroundSolidColor(kWhite);
   LStaticFlags centred;
-  centred.alignment = 1;
-  centred.truncation = 2;
+  centred.alignment = 1;  // and wrapped
   AddStatic(kTitle, title_.c_str(), centred, kMargin, kFirstRow, 100, kRowHeight);
   AddStatic(kState, "Pending", centred, kMargin, kSecondRow, 100, kRowHeight);
   AddProgressBar(kProgress, kMargin, kSecondRow + 1, 100);
@@ -130,6 +129,7 @@ void QMExportQueueDialogItem::InitDialog() {
   HLInit(kCancel, "");
   ShowControl(kProgress, false);
   ShowControl(kOpenFolder, false);
+  AddTool(tips_, kTitle, title_.c_str());
 }
 
 void QMExportQueueDialogItem::DestroyDialog() { PaintBackgroundDestroy(*this); }
@@ -137,50 +137,77 @@ void QMExportQueueDialogItem::DestroyDialog() { PaintBackgroundDestroy(*this); }
 std::string QMExportQueueDialogItem::GetStateText() const {
   char text[600];
   if (done_ && result_ == kResultCompleted) return "Complete";
-  if (done_) return error_[0] != 0 ? std::string("Failed: ") + error_ : std::string("Failed");
+  if (done_) return !error_.empty() ? "Failed: " + error_ : std::string("Failed");
   if (pending_) return "Pending...";
   snprintf(text, sizeof text, "%s, %i%% Complete", status_, Percent(progress_));
   return text;
 }
 
-void QMExportQueueDialogItem::LayoutControls(int x, int y, int width, int height) {
-  (void)height;
-  const bool running = IsRunning();
+QMExportQueueDialogItem::Rows QMExportQueueDialogItem::Measure(int width) {
   // Measured once: every job that starts or ends lays all entries out again.
   static const int kCancelWidth = MeasureStaticTextWidthPixels("Cancel") + 4;
   static const int kRemoveWidth = MeasureStaticTextWidthPixels("Remove") + 4;
   static const int kFolderWidth = MeasureStaticTextWidthPixels("Open in folder") + 4;
   if (titleWidth_ < 0) titleWidth_ = MeasureStaticTextWidthPixels(title_.c_str()) + 4;
-  const int linkWidth = done_ ? kRemoveWidth : kCancelWidth;
-  const int linkX = x + width - kMargin - linkWidth;
-  MoveControlPixels(kCancel, linkX, y + kSecondRow, linkWidth, kRowHeight);
+  Rows rows{};
+  const bool running = IsRunning();
+  rows.linkWidth = done_ ? kRemoveWidth : kCancelWidth;
 
-  const int titleSpace = std::max(0, width - 2 * (kMargin + kIconSize + kIconGap));
-  const int titleWidth = std::min(titleSpace, titleWidth_);
-  const int titleX = x + (width - titleWidth) / 2;
-  MoveControlPixels(kTitle, titleX, y + kFirstRow, titleWidth, kRowHeight);
-  iconX_ = titleX - kIconGap;
+  const int titleSpace = std::max(1, width - 2 * (kMargin + kIconSize + kIconGap));
+  rows.titleWidth = std::min(titleSpace, titleWidth_);
+  rows.titleX = (width - rows.titleWidth) / 2;
+  rows.titleHeight =
+      std::max(kRowHeight, MeasureTextHeight(kTitle, title_.c_str(), rows.titleWidth));
+  rows.secondRow = kFirstRow + rows.titleHeight + (kSecondRow - kFirstRow - kRowHeight);
+
+  // Centred on its row, clear of the links on either side.
+  const bool showFolder = done_ && filePath_[0] != 0;
+  const int side = kMargin + std::max(rows.linkWidth, showFolder ? kFolderWidth : 0) + 8;
+  rows.stateX = side;
+  rows.stateWidth = std::max(1, width - 2 * side);
+  rows.stateY = rows.secondRow + (running ? kThirdRow - kSecondRow : 0);
+  rows.stateHeight =
+      std::max(kRowHeight, MeasureTextHeight(kState, GetStateText().c_str(), rows.stateWidth));
+  rows.height = rows.stateY + rows.stateHeight +
+                (running ? kHeightRunning - kThirdRow : kHeight - kSecondRow) - kRowHeight;
+  return rows;
+}
+
+int QMExportQueueDialogItem::GetHeightPixels(int width) { return Measure(width).height; }
+
+void QMExportQueueDialogItem::LayoutControls(int x, int y, int width, int height) {
+  (void)height;
+  const bool running = IsRunning();
+  const Rows rows = Measure(width);
+  const int linkX = x + width - kMargin - rows.linkWidth;
+  MoveControlPixels(kCancel, linkX, y + rows.secondRow, rows.linkWidth, kRowHeight);
+
+  MoveControlPixels(kTitle, x + rows.titleX, y + kFirstRow, rows.titleWidth, rows.titleHeight);
+  iconX_ = x + rows.titleX - kIconGap;
   iconY_ = y + kFirstRow + 1;
 
   const bool showFolder = done_ && filePath_[0] != 0;
-  const int folderWidth = kFolderWidth;
-  MoveControlPixels(kOpenFolder, x + kMargin, y + kSecondRow, folderWidth, kRowHeight);
+  MoveControlPixels(kOpenFolder, x + kMargin, y + rows.secondRow,
+                    MeasureStaticTextWidthPixels("Open in folder") + 4, kRowHeight);
   ShowControl(kOpenFolder, showFolder);
   EnableControl(kOpenFolder, showFolder && result_ == kResultCompleted);
 
   ShowControl(kProgress, running);
   if (running)
-    MoveControlPixels(kProgress, x + kMargin, y + kSecondRow + 1,
+    MoveControlPixels(kProgress, x + kMargin, y + rows.secondRow + 1,
                       std::max(0, linkX - 10 - x - kMargin), 16);
 
-  // Centred on its row, clear of the links on either side.
-  const int side = kMargin + std::max(linkWidth, showFolder ? folderWidth : 0) + 8;
-  const int stateY = y + (running ? kThirdRow : kSecondRow);
-  MoveControlPixels(kState, x + side, stateY, std::max(0, width - 2 * side), kRowHeight);
-  SetStaticText(kState, GetStateText().c_str());
+  const std::string state = GetStateText();
+  MoveControlPixels(kState, x + rows.stateX, y + rows.stateY, rows.stateWidth, rows.stateHeight);
+  SetStaticText(kState, state.c_str());
   SetStaticTextColor(kState, !done_ ? kBlack : result_ == kResultCompleted ? kCompleted : kFailed);
+  // The reason of a failure, also where a narrow window has to wrap it.
+  if (done_)
+    AddTool(tips_, kState, state.c_str());
+  else
+    AddTool(tips_, kState);
 
-  const int bottom = y + GetHeightPixels();
+  const int bottom = y + rows.height;
   if (bottom != lastBottom_) {
     const bool first = lastBottom_ < 0;
     lastBottom_ = bottom;
@@ -210,7 +237,7 @@ void QMExportQueueDialogItem::SetStatus(const char* text) {
 }
 
 void QMExportQueueDialogItem::SetError(const char* text) {
-  LCopyTextCut(error_, sizeof error_, LValidUTF8Prefix(text != nullptr ? text : ""));
+  error_ = LValidUTF8Prefix(text != nullptr ? text : "");
 }
 
 void QMExportQueueDialogItem::SetDone(int result) {

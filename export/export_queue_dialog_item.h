@@ -1,8 +1,10 @@
 // QMExportQueueDialogItem: one job of the export queue as its window lists it: the title
 // with the export type's icon, the state (pending, running with a progress bar, done), a
 // link that cancels or removes it and, for a finished file export, one that shows the
-// file in the file manager. It acts on nothing itself: removal is a message to the list
-// that holds it, which asks the queue.
+// file in the file manager. Title and state are shown whole, wrapped onto as many lines
+// as they need at the list's width (also in their tips), so the entry's height follows
+// the width. It acts on nothing itself: removal is a message to the list that holds it,
+// which asks the queue.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,7 @@ class QMExportQueueDialogItem : public LEmbeddedWindow, public LPaintBackgroundC
 public:
   enum : int { kTitle = 1101, kState = 1102, kProgress = 1103, kOpenFolder = 1104, kCancel = 1105 };
   enum : int { kResultCompleted = 0, kResultFailed = 2 };
+  // With title and state on one line each.
   static constexpr int kHeight = 58;
   static constexpr int kHeightRunning = 86;
 
@@ -59,20 +62,33 @@ public:
   bool IsPending() const { return pending_; }
   bool IsDone() const { return done_; }
   bool IsRunning() const { return !pending_ && !done_; }
+  bool IsFailed() const { return done_ && result_ != kResultCompleted; }
   double GetProgress() const { return progress_; }
-  int GetHeightPixels() const { return IsRunning() ? kHeightRunning : kHeight; }
+  // At the list's width, whose texts wrap.
+  int GetHeightPixels(int width);
   int GetIcon() const { return icon_; }
   const char* GetFilePath() const { return filePath_; }
+  // What the job said went wrong; empty when it said nothing.
+  const std::string& GetErrorText() const { return error_; }
   // What the state control shows now.
   std::string GetStateText() const;
 
 private:
+  // Where the texts go at a width: the rows below the title move down as it wraps.
+  struct Rows {
+    int titleX, titleWidth, titleHeight;
+    int secondRow;
+    int stateX, stateY, stateWidth, stateHeight;
+    int linkWidth;
+    int height;
+  };
+  Rows Measure(int width);
   void AskToBeRemoved();
 
   int icon_;
   uint32_t job_;
   char status_[260] = {};
-  char error_[260] = {};
+  std::string error_;
   double progress_ = 0;
   bool pending_ = true;
   bool done_ = false;
@@ -86,4 +102,5 @@ private:
   LGuiIcon picture_;
   int iconX_ = 0;
   int iconY_ = 0;
+  LToolTip tips_;
 };

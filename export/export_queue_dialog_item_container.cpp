@@ -40,7 +40,7 @@ void QMExportQueueDialogItemContainer::LayoutControls(int x, int y, int width, i
   const bool separators = items_.size() >= 2;
   for (const auto& item : items_) {
     item->SetSeparator(separators);
-    const int itemHeight = item->GetHeightPixels();
+    const int itemHeight = item->GetHeightPixels(width);
     item->MovePixels(x, y, width, itemHeight);
     y += itemHeight;
   }
@@ -52,14 +52,23 @@ void QMExportQueueDialogItemContainer::LayoutControls(int x, int y, int width, i
 
 void QMExportQueueDialogItemContainer::PaintBackground(LPaintContext& ctx) { (void)ctx; }
 
-void QMExportQueueDialogItemContainer::Relayout() {
+int QMExportQueueDialogItemContainer::ContentHeight(int width) {
   int height = 0;
-  for (const auto& item : items_) height += item->GetHeightPixels();
+  for (const auto& item : items_) height += item->GetHeightPixels(width);
+  return height;
+}
+
+void QMExportQueueDialogItemContainer::Relayout() {
   LScrollView& view = GetScrollView();
   const int pageWidth = view.GetPageWidthPixels(), pageHeight = view.GetPageHeightPixels();
+  // The entries wrap their texts at the width they get, which a scroll bar narrows.
+  int width = pageWidth, height = ContentHeight(width);
+  if (height > pageHeight) {
+    width = std::max(0, pageWidth - kScrollBarWidth);
+    height = ContentHeight(width);
+  }
   // An empty list fills the view, so that its text can sit in the middle.
-  SetContentSize(height > pageHeight ? std::max(0, pageWidth - 16) : pageWidth,
-                 items_.empty() ? pageHeight : height);
+  SetContentSize(width, items_.empty() ? pageHeight : height);
   RelayoutWindow();
   if (GetRootControl() != nullptr) GetRootControl()->SetNeedsDisplay();
 }

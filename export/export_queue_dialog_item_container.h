@@ -18,6 +18,7 @@ class QMExportQueueDialogItemContainer : public LEmbeddedWindow,
                                          public LInterWinMessageHandler {
 public:
   static constexpr int kEmptyText = 1100;
+  static constexpr int kScrollBarWidth = 16;
 
   // removeJob: the queue's removal by job handle.
   explicit QMExportQueueDialogItemContainer(std::function<void(uint32_t job)> removeJob);
@@ -41,6 +42,7 @@ public:
   void Relayout();
 
 private:
+  int ContentHeight(int width);
   void RemoveJob(uint32_t job);
   void Notify(int id, uint32_t job);
 

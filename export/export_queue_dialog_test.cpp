@@ -201,7 +201,17 @@ TEST_F(ExportQueueWindow, TheCaptionAndOverallProgressFollowTheEntries) {
        },
        "Export Queue - 67%", (1 + 0.333) / 2, true},
       {"and ends", [&] { window_->QueueItemFinished(8, kLProcessFailed); },
-       "Export Queue - Complete", 1, false},
+       "Export Queue - 1 Failed", 1, false},
+      {"a third runs",
+       [&] {
+         Add(9, {kLExportComputerFile, "/tmp/c.mp4"});
+         window_->QueueItemStarted(9);
+       },
+       "Export Queue - 67%, 1 Failed", 2.0 / 3, true},
+      {"and fails too", [&] { window_->QueueItemFinished(9, kLProcessFailed); },
+       "Export Queue - 2 Failed", 1, false},
+      {"the failures cleared", [&] { window_->Command(QMExportQueueDialog::kClearCompleted, 0); },
+       "Export Queue - Empty", 1, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -210,7 +220,8 @@ TEST_F(ExportQueueWindow, TheCaptionAndOverallProgressFollowTheEntries) {
     EXPECT_EQ(Caption(), step.caption);
     EXPECT_DOUBLE_EQ(window_->GetOverallProgress(), step.overall);
     EXPECT_EQ(window_->IsAnyItemProcessing(), step.processing);
-    EXPECT_FALSE(Visible(window_->GetContainer(), QMExportQueueDialogItemContainer::kEmptyText));
+    EXPECT_EQ(Visible(window_->GetContainer(), QMExportQueueDialogItemContainer::kEmptyText),
+              window_->GetContainer().GetItems().empty());
   }
 }
 
@@ -546,18 +557,30 @@ TEST_F(ExportQueueWindow, TheUserOnlyHidesTheWindow) {
   EXPECT_FALSE(window_->IsOpened());
 }
 
-TEST_F(ExportQueueWindow, TheSizeIsRestoredButNeverBelowTheMinimum) {
+// It opens large enough for four running entries, keeps the size the user gives it when
+// hidden, and never goes below one running entry over the footer. The 520 x 85 that
+// earlier builds stored at every exit counts as no choice.
+TEST_F(ExportQueueWindow, ItOpensToShowItsEntriesAndKeepsTheUsersSize) {
   window_->Close();
   ui::test::RunPendingEvents();
   struct Case {
-    int width, height;
+    const char* what;
+    int width, height;  // stored; 0 for none
     int expectedWidth, expectedHeight;
   };
-  const Case cases[] = {{700, 300, 700, 300}, {100, 20, 520, 85}};
+  const Case cases[] = {
+      {"nothing stored", 0, 0, 640, 408},
+      {"the user's size", 700, 300, 700, 300},
+      {"too small", 100, 20, 520, 153},
+      {"the old default", 520, 85, 640, 408},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
-    store_.SetInt(QMExportQueueDialog::kSettingsName, "Width", c.width);
-    store_.SetInt(QMExportQueueDialog::kSettingsName, "Height", c.height);
+    SCOPED_TRACE(c.what);
+    store_.Clear();
+    if (c.width > 0) {
+      store_.SetInt(QMExportQueueDialog::kSettingsName, "Width", c.width);
+      store_.SetInt(QMExportQueueDialog::kSettingsName, "Height", c.height);
+    }
     QMExportQueueDialog window([](uint32_t) {});
     ASSERT_TRUE(window.OpenHidden(nullptr));
     window.Show();
@@ -566,9 +589,61 @@ TEST_F(ExportQueueWindow, TheSizeIsRestoredButNeverBelowTheMinimum) {
     window.GetClientSize(width, height);
     EXPECT_EQ(width, c.expectedWidth);
     EXPECT_EQ(height, c.expectedHeight);
+    EXPECT_GE(height - QMExportQueueDialog::kFooterHeight, Item::kHeightRunning);
     window.Close();
     ui::test::RunPendingEvents();
   }
+  // Resized by the user and hidden, the size is there for the next start.
+  store_.Clear();
+  {
+    QMExportQueueDialog window([](uint32_t) {});
+    ASSERT_TRUE(window.OpenHidden(nullptr));
+    window.Show();
+    const ui::Rect bounds = window.GetWindowRef()->GetContentBounds();
+    window.GetWindowRef()->SetContentBounds({bounds.x, bounds.y, 760, 520});
+    ui::test::RunPendingEvents();
+    window.Hide();
+    int width = 0, height = 0;
+    EXPECT_TRUE(store_.GetInt(QMExportQueueDialog::kSettingsName, "Width", &width));
+    EXPECT_TRUE(store_.GetInt(QMExportQueueDialog::kSettingsName, "Height", &height));
+    EXPECT_EQ(width, 760);
+    EXPECT_EQ(height, 520);
+    window.Close();
+    ui::test::RunPendingEvents();
+  }
+}
+
+// A failure's reason is shown whole: wrapped at the window's width, the entry as high as it
+// needs, the next entry below it, and the whole text in the entry's tip.
+TEST_F(ExportQueueWindow, AFailureShowsItsWholeReason) {
+  const std::string folder = "/home/user/Videos/" + std::string(30, 'a') + "/" +
+                             std::string(30, 'b') + "/" + std::string(300, 'c') + "/exports";
+  const std::string reason = "The specified folder cannot be written to:\n" + folder;
+  Add(1, {kLExportComputerFile, folder + "/movie.mp4"});
+  Add(2, {kLExportComputerFile, "/tmp/next.mp4"});
+  window_->QueueItemStarted(1);
+  window_->QueueItemError(1, reason.c_str());
+  window_->QueueItemFinished(1, kLProcessFailed);
+  ui::test::RunPendingEvents();
+  ui::test::RunPendingEvents();
+  Item& item = *Entry(1);
+  EXPECT_EQ(item.GetErrorText(), reason);
+  EXPECT_EQ(Text(item, Item::kState), "Failed: " + reason);
+  const ui::Rect state = item.FindControlHandle(Item::kState)->GetFrame();
+  EXPECT_GE(state.height,
+            item.MeasureTextHeight(Item::kState, ("Failed: " + reason).c_str(), state.width));
+  EXPECT_GT(state.height, 3 * 18) << "wrapped over several lines";
+  EXPECT_GE(Height(item), state.y + state.height);
+  EXPECT_EQ(Entry(2)->GetRootControl()->GetFrame().y, Height(item));
+  EXPECT_EQ(item.FindControlHandle(Item::kState)->GetHelpTag(), "Failed: " + reason);
+  // Narrower, it wraps onto more lines.
+  const int wide = Height(item);
+  const ui::Rect bounds = window_->GetWindowRef()->GetContentBounds();
+  window_->GetWindowRef()->SetContentBounds({bounds.x, bounds.y, 520, bounds.height});
+  ui::test::RunPendingEvents();
+  ui::test::RunPendingEvents();
+  EXPECT_GT(Height(item), wide);
+  EXPECT_EQ(Entry(2)->GetRootControl()->GetFrame().y, Height(item));
 }
 
 TEST_F(ExportQueueWindow, AScreenshotOfABusyQueueIsKept) {
@@ -579,14 +654,13 @@ TEST_F(ExportQueueWindow, AScreenshotOfABusyQueueIsKept) {
   window_->QueueItemStarted(1);
   window_->QueueItemFinished(1, kLProcessCompleted);
   window_->QueueItemStarted(2);
-  window_->QueueItemError(2, "The disk is full.");
+  window_->QueueItemError(
+      2, "The specified folder cannot be written to:\n/home/user/Pictures/Title frames");
   window_->QueueItemFinished(2, kLProcessFailed);
   window_->QueueItemStarted(3);
   window_->QueueItemStatus(3, "Encoding", 0);
   window_->QueueItemProgressed(3, 0.42);
-  window_->GetWindowRef()->SetContentBounds({window_->GetWindowRef()->GetContentBounds().x,
-                                             window_->GetWindowRef()->GetContentBounds().y, 560,
-                                             380});
+  // At the size it opens at.
   ui::test::RunPendingEvents();
   ui::test::RunPendingEvents();
   const fs::path artifact = fs::path(qmtest::ArtifactsFolder()) / "export_queue_window.png";

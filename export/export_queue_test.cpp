@@ -256,12 +256,15 @@ TEST(ExportQueueReports, ProgressIsSentOncePerWholePerCent) {
   QMQueueItemExportInterface progress(job, queue);
   for (double p : {0.001, 0.002, 0.004, 0.006, 0.0149, 0.5, 1.0}) progress.SetProgress(p);
   progress.SetStatus("Exporting Video...", 1);
-  progress.SetError(std::string(400, 'e').c_str());
+  // A reason with a path as long as paths go reaches the window whole.
+  const std::string reason =
+      "The specified folder cannot be written to:\n/" + std::string(4000, 'e');
+  progress.SetError(reason.c_str());
   ASSERT_TRUE(loop.RunUntil([&] { return reports.codes.size() == 6; }));
   // 0, 1, 50 and 100 per cent.
   EXPECT_EQ(reports.progressReports[0], 4);
   EXPECT_EQ(reports.statuses[0], std::vector<std::string>{"Exporting Video..."});
-  EXPECT_EQ(reports.errors[0], std::vector<std::string>{std::string(259, 'e')});
+  EXPECT_EQ(reports.errors[0], std::vector<std::string>{reason});
 }
 
 // The sequence export job called directly, as the queue's worker calls it.

@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kNameMessage = "Please enter a valid file name.";
 constexpr const char* kNameTitle = "File Name Is Required";
+constexpr const char* kCaption = "Qumara Video Editor";
 
 // The field's text without white space at either end; false when it is too long for a path.
 bool ReadField(LWindow& window, int id, LFilePathBuffer& out) {
@@ -98,14 +99,35 @@ bool LVideoExportPanelBase::ReadPath(LFilePathBuffer& out) {
   return refused == 0;
 }
 
+bool LVideoExportPanelBase::CheckFolder(const char* target) {
+  LFilePathBuffer folder;
+  if (!LFile::_GetFolderFromPath(folder, target)) return false;
+  const bool missing = !LFile::IsFolder(folder) && !LFile::TestFileExists(folder);
+  if (missing) {
+    if (!LAlertWithButtonText::DisplayOkCancel(GetWindowRef(),
+                                               "The destination folder does not exist. Create it?",
+                                               kCaption, "Create Folder", "Cancel"))
+      return false;
+    LFile::CreateFolderTree(folder);
+  }
+  if (LFile::IsFolder(folder) && LFile::TestFolderWritable(folder)) return true;
+  char message[64 + kLFilePathSize];
+  snprintf(
+      message, sizeof message, "%s\n%s",
+      missing ? "The folder could not be created:" : "The specified folder cannot be written to:",
+      folder);
+  LAlert::DisplayOkError(GetWindowRef(), message, kCaption);
+  return false;
+}
+
 bool LVideoExportPanelBase::SaveSettings(LFilePathBuffer& path, char* preset) {
   LFilePathBuffer target;
-  if (!presetPanel_ || !ReadPath(target)) return false;
+  if (!presetPanel_ || !ReadPath(target) || !CheckFolder(target)) return false;
   if (LFile::TestFileExists(target) &&
       !LAlertWithButtonText::DisplayOkCancel(GetWindowRef(),
                                              "There is already a file at the destination you have "
                                              "chosen. Would you like to overwrite?",
-                                             "Qumara Video Editor", "Overwrite", "Cancel"))
+                                             kCaption, "Overwrite", "Cancel"))
     return false;
   char key[260] = {};
   if (!presetPanel_->SaveSettings(key)) return false;

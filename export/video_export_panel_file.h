@@ -54,6 +54,9 @@ private:
   // The path of the folder, name and extension fields; false, with the popup, when they
   // make no usable path.
   bool ReadPath(LFilePathBuffer& out);
+  // The folder the target goes into: made when it is missing and the user agrees; false,
+  // with an alert naming it, when it cannot be made or written.
+  bool CheckFolder(const char* target);
 
   char listName_[260];
   LFilePathBuffer path_;

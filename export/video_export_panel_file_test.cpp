@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "export/default_presets.h"
 #include "export/test_alert.h"
 #include "export/test_pull_down.h"
@@ -132,6 +134,70 @@ TEST_F(FileExportPanel, AnExistingTargetIsOverwrittenOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(std::string(record.FilePath), button == 1 ? target : "before");
     EXPECT_EQ(qmtest::ReadFile(target), "the user's");
   }
+}
+
+// Create checks the folder before the file: a missing one is made only when the user says so,
+// one that cannot be written is refused with an alert naming it, and the record keeps what
+// it held.
+TEST_F(FileExportPanel, CreateChecksTheFolderAndOffersToMakeAMissingOne) {
+  Panel& panel = Make(dir_.file("movie.mp4").c_str());
+  const std::string missing = dir_.file("new/deeper");
+  const std::string target = missing + "/clip" + panel.GetFileExtension();
+  panel.SetText(Panel::kFolder, missing.c_str());
+  panel.SetText(Panel::kFileName, "clip");
+  for (int button : {2, 1}) {
+    SCOPED_TRACE(button == 1 ? "Create Folder" : "Cancel");
+    LVideoExportSettings::tagData record = Record("before");
+    AlertView alert;
+    Later([&] { AnswerAlert(button, alert); });
+    EXPECT_EQ(panel.SaveSettings(record), button == 1);
+    EXPECT_TRUE(Contains(alert.texts, "The destination folder does not exist. Create it?"));
+    EXPECT_EQ(alert.titles[1], "Create Folder");
+    EXPECT_EQ(alert.titles[2], "Cancel");
+    EXPECT_EQ(std::filesystem::is_directory(missing), button == 1);
+    EXPECT_EQ(std::string(record.FilePath), button == 1 ? target : "before");
+  }
+
+  // A file where the folder should be cannot be written, nor made into one.
+  ASSERT_TRUE(qmtest::WriteFile(dir_.file("plain"), "a file"));
+  struct Case {
+    std::string folder;
+    bool offered;  // missing, so making it is offered first
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {dir_.file("plain"), false,
+       "The specified folder cannot be written to:\n" + dir_.file("plain")},
+      {dir_.file("plain/below"), true,
+       "The folder could not be created:\n" + dir_.file("plain/below")},
+  };
+  // Permissions bind everyone but the superuser.
+  if (geteuid() != 0) {
+    ASSERT_TRUE(std::filesystem::create_directory(dir_.file("locked")));
+    std::filesystem::permissions(dir_.file("locked"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    cases.push_back({dir_.file("locked"), false,
+                     "The specified folder cannot be written to:\n" + dir_.file("locked")});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    panel.SetText(Panel::kFolder, c.folder.c_str());
+    LVideoExportSettings::tagData record = Record("before");
+    AlertView offer, error;
+    Later([&] {
+      if (!c.offered) return AnswerAlert(1, error);
+      AnswerAlert(1, offer);
+      // The error comes once the offer's own loop has ended.
+      Later([&] { AnswerAlert(1, error); });
+    });
+    EXPECT_FALSE(panel.SaveSettings(record));
+    EXPECT_EQ(Contains(offer.texts, "The destination folder does not exist. Create it?"),
+              c.offered);
+    EXPECT_TRUE(Contains(error.texts, c.reason)) << (error.texts.empty() ? "" : error.texts[0]);
+    EXPECT_STREQ(record.FilePath, "before");
+  }
+  if (geteuid() != 0)
+    std::filesystem::permissions(dir_.file("locked"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(FileExportPanel, NamesThatMakeNoFileInTheFolderAreRefusedAtTheirField) {

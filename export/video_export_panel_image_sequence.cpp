@@ -191,6 +191,15 @@ bool LVideoExportPanelImageSequence::SaveSettings(
       return false;
     }
   }
+  // The images are made in a folder beside it and moved in when complete.
+  LFilePathBuffer parent;
+  if (!LFile::TestFolderWritable(folder) || !LFile::_GetFolderFromPath(parent, folder) ||
+      !LFile::TestFolderWritable(parent[0] != 0 ? parent : "/")) {
+    char message[64 + kLFilePathSize];
+    snprintf(message, sizeof message, "The specified folder cannot be written to:\n%s", folder);
+    LAlert::DisplayOkError(GetWindowRef(), message, kCaption);
+    return false;
+  }
   const int quality = PDLGetCurSel(kQuality);
   char text[260];
   PDLGetText(kResolution, text);

@@ -22,6 +22,9 @@ constexpr const char* kErrorLocked =
     "application, and that the destination media is not read-only.";
 constexpr const char* kErrorFolder = "The specified folder cannot be written to:\n%s";
 constexpr const char* kErrorIncomplete = "The export could not be completed.";
+constexpr const char* kErrorDiskFull = "There is not enough space on the disk to write:\n%s";
+// A writer that came up short where the disk has less room than its buffers failed for that.
+constexpr uint64_t kFullDiskBytes = uint64_t(512) << 10;
 constexpr const char* kErrorNotMoved = "The finished export could not be moved to:\n%s";
 
 template <size_t N>
@@ -75,16 +78,29 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
   job.waitForFrames = data.waitForFrames;
   // A sequence gives a picture at its very end: the file holds just the sequence's frames.
   job.endAtLength = true;
+  // A writer that failed removes what it wrote once released, and gives the disk its room
+  // back: the writers stay until the reason is known.
+  LVideoSink videoWriter = job.videoSink;
+  LSoundSink soundWriter = job.soundSink;
   LProcessResult result = Process(process, job, kStatusExporting);
   data.videoSource.Close();
   data.soundSource.Close();
+  // The writer says when the disk refused it room; for those that cannot, the disk is asked.
+  LFilePathBuffer folder;
+  const bool diskFull =
+      result == kLProcessFailed && (videoWriter.GetErrorCode() == kLVideoErrorDiskFull ||
+                                    (FolderOf(folder, target.GetWorkPath()) &&
+                                     LFile::GetDriveFreeSpace(folder) < kFullDiskBytes));
+  videoWriter.Close();
+  soundWriter.Close();
   // A file without a single picture is no movie: it must not replace the user's file.
   if (result == kLProcessCompleted && job.framesWritten == 0) result = kLProcessFailed;
   if (result == kLProcessCompleted && !target.Commit()) {
     SetText(data.errorText, kErrorNotMoved, target.GetTargetPath());
     result = kLProcessFailed;
   }
-  if (result == kLProcessFailed && data.errorText[0] == 0) SetText(data.errorText, kErrorIncomplete);
+  if (result == kLProcessFailed && data.errorText[0] == 0)
+    SetText(data.errorText, diskFull ? kErrorDiskFull : kErrorIncomplete, target.GetTargetPath());
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -151,6 +152,48 @@ TEST_F(ExportRun, AFileIsReplacedOnlyByACompleteExport) {
   EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "width"), "320");
   EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "r_frame_rate"), "25/1");
   EXPECT_NEAR(std::atof(exporttest::ProbeFormat(path, "duration").c_str()), 1.0, 0.1);
+}
+
+// A small file system of its own, where the test may mount one (here: as the superuser).
+class SmallVolume {
+public:
+  SmallVolume(const std::string& path, const char* size) : path_(path) {
+    mkdir(path.c_str(), 0755);
+    const std::string options = std::string("size=") + size;
+    mounted_ = mount("qmtest", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+  }
+  ~SmallVolume() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool IsMounted() const { return mounted_; }
+
+private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// A disk that fills up on the way is named as the reason, and the old file stays whole: a
+// 2 MiB disk, and 4 s of 1280 x 720 pictures at the H.264 settings' 5000 kbit/s.
+TEST_F(ExportRun, AFullDiskIsTheReasonGiven) {
+  SmallVolume volume(dir.file("volume"), "2m");
+  if (!volume.IsMounted()) GTEST_SKIP() << "no file system may be mounted here";
+  const std::string big = dir.file("big.mkv");
+  ASSERT_TRUE(mediatest::MakeMedia(big, mediatest::Join({mediatest::Pattern("1280x720", "25", 4),
+                                                         mediatest::Tone(44100, 4),
+                                                         {"-ac", "2", "-c:v", "libx264", "-preset",
+                                                          "ultrafast", "-c:a", "pcm_s16le"}})));
+  const std::string path = dir.file("volume/movie.mp4");
+  ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
+  ExportTo(kLExportComputerFile, path);
+  Sources sources(big, 1280, 720);
+  LVideoExportProcessData data(sources.video, sources.sound, exportSettings, outputSettings);
+  data.waitForFrames = true;
+  exporttest::RecordingProcess process;
+  EXPECT_EQ(Process(process, data), kLProcessFailed);
+  EXPECT_STREQ(data.errorText,
+               ("There is not enough space on the disk to write:\n" + path).c_str());
+  EXPECT_EQ(qmtest::ReadFile(path), "previous");
+  EXPECT_EQ(Listing(dir.file("volume")), std::vector<std::string>{"movie.mp4"});
 }
 
 // A picture source that opens with a length and a format but ends before its first frame

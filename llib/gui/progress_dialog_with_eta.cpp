@@ -6,10 +6,11 @@
 
 #include "llib/gen/date_time.h"
 #include "llib/gen/tick_count.h"
+#include "llib/gen/time_remaining.h"
 
 LProgressDialogWithETA::LProgressDialogWithETA(const char* caption, const char* question)
     : LProgressDialogConfirmCancel(caption, question) {
-  start_ = LDateTime::Now().GetSeconds();
+  estimate_.Restart(LDateTime::Now().GetSeconds());
 }
 
 uint32_t LProgressDialogWithETA::TickCountMS() { return LGetTickCountMS(); }
@@ -17,9 +18,8 @@ uint32_t LProgressDialogWithETA::TickCountMS() { return LGetTickCountMS(); }
 int64_t LProgressDialogWithETA::NowSeconds() { return static_cast<int64_t>(LDateTime::Now().GetSeconds()); }
 
 void LProgressDialogWithETA::Restart() {
-  start_ = NowSeconds();
+  estimate_.Restart(NowSeconds());
   skipped_ = 0;
-  lastEstimate_ = kNoEstimate;
   lastProgress_ = 0;
   lastTick_ = 0;
 }
@@ -42,20 +42,11 @@ void LProgressDialogWithETA::SetProgress(double fraction) {
   if (static_cast<uint32_t>(tick - lastTick_) <= 99)
     return;
   lastTick_ = tick;
-  int percent = static_cast<int>(fraction * 100);
-  if (percent == 0)
-    start_ = NowSeconds();
-  int64_t elapsed = NowSeconds() - start_;
-  if (skipped_ > threshold_ && percent > 0 && elapsed > 0) {
-    int remaining = static_cast<int>((1 / fraction - 1) * static_cast<double>(elapsed));
-    int shown = remaining;
-    if (remaining > lastEstimate_ && remaining < lastEstimate_ + 10)
-      shown = lastEstimate_;
-    else if (remaining != 0)
-      lastEstimate_ = remaining;
+  estimate_.Track(fraction, NowSeconds());
+  const int shown = skipped_ > threshold_ ? estimate_.Estimate(fraction, NowSeconds()) : -1;
+  if (shown >= 0) {
     char text[260];
-    snprintf(text, sizeof text, "%d%% Complete, Estimated Time Remaining: %.2d:%.2d:%.2d", percent, shown / 3600,
-             (shown / 60) % 60, shown % 60);
+    LTimeRemaining::FormatText(text, sizeof text, LTimeRemaining::Percent(fraction), shown);
     SetStaticText(kTimeLineId, text);
     RedrawControl(kTimeLineId);
     skipped_ = 0;

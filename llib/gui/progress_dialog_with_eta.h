@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
+#include "llib/gen/time_remaining.h"
 #include "llib/gui/process_dialog.h"
 
 class LProgressDialogWithETA : public LProgressDialogConfirmCancel {
 public:
   static constexpr int kReportThreshold = 4;
-  static constexpr int kNoEstimate = 10000000;
 
   // A null or empty question cancels without asking.
   LProgressDialogWithETA(const char* caption, const char* question);
@@ -35,10 +35,9 @@ protected:
 private:
   void Restart();
 
-  int64_t start_ = 0;
+  LTimeRemaining estimate_;
   int threshold_ = kReportThreshold;
   int skipped_ = 0;
-  int lastEstimate_ = kNoEstimate;
   double lastProgress_ = 0;
   uint32_t lastTick_ = 0;
 };

@@ -279,7 +279,7 @@ void LStatusBarPainter::Paint(LPaintContext& ctx) {
     int x = left + (part.dropDown != nullptr ? 22 : 10);
     if (!part.icon.IsEmpty()) {
       DrawAlphaBlendingImage(ctx, part.icon, x, 7, 16, 16, true, 255);
-      x += 16;
+      x += part.text[0] != 0 ? 22 : 16;
     }
     const int room = bar_.GetTextRight(i) - x;
     if (room > 0 && part.text[0] != 0)

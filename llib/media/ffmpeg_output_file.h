@@ -32,6 +32,8 @@ public:
   // Bytes already written are replaced (a header field the multiplexer leaves wrong); a
   // short write counts as a failed one.
   bool Overwrite(int64_t position, const void* data, size_t size);
+  // Why the first write that came up short did (an errno value), 0 while none did.
+  int GetWriteError() const { return file_.GetWriteError(); }
 
 private:
   static int Write(void* opaque, uint8_t* data, int size);

@@ -162,6 +162,11 @@ void LFFMPEGSinkManager::CloseByteIOContext(bool commit, bool& ok) {
   ok = file_.Close(commit && ok) && ok;
 }
 
+bool LFFMPEGSinkManager::IsDiskFull() const {
+  return LFile::IsDiskFullError(file_.GetWriteError()) ||
+         (vobFiles_ && LFile::IsDiskFullError(vobFiles_->GetWriteError()));
+}
+
 bool LFFMPEGSinkManager::Finish() {
   if (finished_) return finishResult_;
   finished_ = true;

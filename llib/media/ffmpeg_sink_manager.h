@@ -95,6 +95,8 @@ public:
   bool Finish();
   // A write has failed; the file will not be put in place.
   bool HasFailed() const { return failed_.load(std::memory_order_acquire); }
+  // A write of the file (or of a VOB part) was refused for want of room.
+  bool IsDiskFull() const;
   bool IsUsable() const { return choices_.usable; }
   const LFFMPEGSinkCodecChoices& GetChoices() const { return choices_; }
   // The container's short name ("mp4", "matroska", ...); empty before InitFile.

@@ -14,8 +14,15 @@ public:
   bool Finish() override;
   // The writer's subtitles when disc authoring gave it some, else the sink's own.
   LSubtitleContainer& GetSubtitles() override;
+  // Failed with kLVideoErrorDiskFull once the writer found the disk full.
+  bool Error() const override { return LVideoSinkBase::Error() || IsDiskFull(); }
+  unsigned char GetErrorCode() const override {
+    return IsDiskFull() ? kLVideoErrorDiskFull : LVideoSinkBase::GetErrorCode();
+  }
 
 private:
+  bool IsDiskFull() const { return manager_ && manager_->IsDiskFull(); }
+
   LFFMPEGSinkManager::Handle manager_;
 };
 

@@ -1,5 +1,8 @@
 #include "llib/media/multiplexer_mpeg2.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "llib/media/byte_field_writer.h"
@@ -419,15 +422,44 @@ bool LMultiplexerMPEG2::NextFile() {
   if (!mask_[0]) return true;
   if (!PatchEndTimes(VideoStamp(highest_)) || !out_.Close()) return false;
   ++part_;
-  LFilePathBuffer name, folder, path;
+  LFilePathBuffer name, folder, path, extension, temporary;
   // The same name again would write over the part just finished.
   if (!LFormatVOBFileName(name, mask_, {vobNumber_, part_}) || strcmp(name, fileName_) == 0 ||
       !LUserSettingGetText("Settings", "VOBFolder", "", folder, sizeof folder) || !folder[0] ||
-      !LFile::MakeFilePath(path, folder, name) || !output.Open(path))
+      !LFile::MakeFilePath(path, folder, name) ||
+      !LFile::_GetFileExtensionFromPath(extension, path) ||
+      !LFile::GetTempFilePath(folder, temporary, extension))
     return out_.Fail();
+  parts_.push_back({temporary, path});
+  if (!output.Open(temporary)) return out_.Fail();
   memcpy(fileName_, name, sizeof name);
   out_.Restart();
   return !out_.IsFailed();
+}
+
+bool LMultiplexerMPEG2::CommitParts() {
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    if (rename(parts_[i].temporary.c_str(), parts_[i].target.c_str()) != 0) {
+      parts_.erase(parts_.begin(), parts_.begin() + ptrdiff_t(i));
+      DropParts();
+      return false;
+    }
+  }
+  parts_.clear();
+  return true;
+}
+
+void LMultiplexerMPEG2::DropParts() {
+  for (const Part& part : parts_) unlink(part.temporary.c_str());
+  parts_.clear();
+}
+
+void LMultiplexerMPEG2::Abandon() {
+  if (finished_) return;
+  finished_ = true;
+  finishResult_ = false;
+  out_.Close();
+  DropParts();
 }
 
 bool LMultiplexerMPEG2::Finish() {
@@ -453,5 +485,7 @@ bool LMultiplexerMPEG2::Finish() {
     const int64_t end = VideoStamp(highest_ + 1);
     if (CompleteNavPack(end, true)) PatchEndTimes(end);
   }
-  return finishResult_ = out_.Close();
+  finishResult_ = out_.Close() && CommitParts();
+  DropParts();
+  return finishResult_;
 }

@@ -2,11 +2,15 @@
 // cut into 2048-byte packs, with a navigation pack (NAV) at the start of every video object
 // unit (VOBU, from one I picture to the next), MPEG-2 video, AC-3 sound in private stream 1
 // (sub-stream 0x80) and one subpicture stream (0x20), split into files of about 1 GB named
-// from "VOB_VOBMask". The NAV packs are filled as far as they are known while writing; the
-// authoring reads them back to complete their addresses and search tables.
+// from "VOB_VOBMask". The parts after the caller's first file are written under temporary
+// names beside their own and put in place only by a Finish that succeeded: a title that
+// fails or is abandoned leaves none of them. The NAV packs are filled as far as they are
+// known while writing; the authoring reads them back to complete their addresses and
+// search tables.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "llib/gen/rational.h"
@@ -36,6 +40,9 @@ public:
   // refused.
   bool WritePacket(const LMediaPacket& packet, int stream) override;
   bool Finish() override;
+  // The title will not be finished: the parts begun after the first go, and the caller's
+  // first file is closed as it is, for the caller to remove. Finish answers false after it.
+  void Abandon();
 
   // The name of the file being written, from the mask; empty without a mask.
   const char* GetFileName() const { return fileName_; }
@@ -73,6 +80,14 @@ private:
   bool CompleteNavPack(int64_t endTime, bool last);
   bool PatchEndTimes(int64_t endTime);
   bool NextFile();
+  // The parts after the first into their places; false, with the rest removed, when one
+  // cannot be put there.
+  bool CommitParts();
+  void DropParts();
+
+  struct Part {
+    std::string temporary, target;
+  };
 
   LMultiplexerOutput out_;
   int64_t fileLimit_;
@@ -80,6 +95,7 @@ private:
   char mask_[260] = {};
   LFilePathBuffer fileName_ = {};
   int part_ = 1;
+  std::vector<Part> parts_;  // after the first, in order
   bool finished_ = false;
   bool finishResult_ = true;
 

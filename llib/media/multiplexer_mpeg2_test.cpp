@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "llib/media/dvd_sub_encoder.h"
 #include "llib/media/ffmpeg_shims.h"
@@ -318,6 +322,15 @@ TEST(MPEG2Multiplexer, DVDPlayersToolsReadATitleOfAllThreeStreams) {
   EXPECT_EQ(qmtest::Hex(png.substr(16, 8)), "000000c800000028");
 }
 
+// The folder's file names, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class MPEG2MultiplexerFiles : public ::testing::Test {
 protected:
   void SetUp() override { LUserSettingSetString("Settings", "VOBFolder", dir.path().c_str()); }
@@ -340,6 +353,7 @@ TEST_F(MPEG2MultiplexerFiles, PastTheLimitTheTitleGoesOnInTheNextPart) {
     EXPECT_STREQ(file.vob.GetFileName(), "VTS_01_2.VOB");
     EXPECT_TRUE(file.vob.Finish());
   }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"VTS_01_1.VOB", "VTS_01_2.VOB"}));
   std::string first = qmtest::ReadFile(dir.file("VTS_01_1.VOB"));
   std::string second = qmtest::ReadFile(dir.file("VTS_01_2.VOB"));
   EXPECT_GT(first.size(), 250000u);
@@ -359,6 +373,22 @@ TEST_F(MPEG2MultiplexerFiles, PastTheLimitTheTitleGoesOnInTheNextPart) {
     pack >> n >> kind >> lbn;
     if (kind == "nav") { EXPECT_EQ(lbn, long(i)); }
   }
+}
+
+// A title given up on the way leaves none of its later parts, and a part of an earlier
+// title under the same name stays as it was; the first file is the caller's to remove.
+TEST_F(MPEG2MultiplexerFiles, AnAbandonedTitleLeavesNoPartBehind) {
+  ASSERT_TRUE(qmtest::WriteFile(dir.file("VTS_01_2.VOB"), "an earlier title's"));
+  {
+    HandMade file(dir.file("VTS_01_1.VOB"), "VTS_%02d_%d.VOB", 100000);
+    WriteTitle(file, 40);
+    EXPECT_GE(file.vob.GetFilePart(), 3);
+    file.vob.Abandon();
+    EXPECT_FALSE(file.vob.Finish());
+    EXPECT_FALSE(file.Write(Picture(20000, 41, kP), 1));
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"VTS_01_1.VOB", "VTS_01_2.VOB"}));
+  EXPECT_EQ(qmtest::ReadFile(dir.file("VTS_01_2.VOB")), "an earlier title's");
 }
 
 TEST_F(MPEG2MultiplexerFiles, AMaskThatNamesNoPartStopsRatherThanOverwrite) {

@@ -32,6 +32,38 @@ LVideoFormat H264Format(const LVideoFormat& format) {
   return f;
 }
 
+// The block's own average and maximum where the user asked for them ("Custom bit rate"),
+// as the library writer takes them; otherwise the H.264 settings' quality or average.
+bool CustomBitrates(const LVideoOutputSettings& s, int& average, int& maximum) {
+  struct Rates {
+    bool custom;
+    int average, maximum;
+  } r{};
+  switch (s.GetType()) {
+    case kLOutputTypeAVI:
+      r = {s.AVI.FFMPEG.CustomBitrate, s.AVI.FFMPEG.AverageBitrate, s.AVI.FFMPEG.MaximumBitrate};
+      break;
+    case kLOutputTypeMP4:
+      r = {s.MP4.CustomBitrate, s.MP4.AverageBitrate, s.MP4.MaximumBitrate};
+      break;
+    case kLOutputTypeMOV:
+      r = {s.MOV.CustomBitrate, s.MOV.AverageBitrate, s.MOV.MaximumBitrate};
+      break;
+    case kLOutputTypeFLV:
+      r = {s.FLV.CustomBitrate, s.FLV.AverageBitrate, s.FLV.MaximumBitrate};
+      break;
+    case kLOutputTypeMKV:
+      r = {s.MKV.CustomBitrate, s.MKV.AverageBitrate, s.MKV.MaximumBitrate};
+      break;
+    default:
+      return false;
+  }
+  if (!r.custom || r.average <= 0) return false;
+  average = r.average;
+  maximum = r.maximum;
+  return true;
+}
+
 }  // namespace
 
 template <class Stream>
@@ -69,9 +101,12 @@ LSinkManager<Stream>::LSinkManager(const LVideoOutputSettings& settings, const c
       multiplexer_ = std::move(library);
       break;
     }
-    case kKindProgram:
-      multiplexer_ = std::make_unique<LMultiplexerMPEG2>(settings_, stream_);
+    case kKindProgram: {
+      auto program = std::make_unique<LMultiplexerMPEG2>(settings_, stream_);
+      program_ = program.get();
+      multiplexer_ = std::move(program);
       break;
+    }
     case kKindTransport:
       multiplexer_ = std::make_unique<LMultiplexerTS>(stream_, settings_);
       break;
@@ -82,7 +117,23 @@ LSinkManager<Stream>::LSinkManager(const LVideoOutputSettings& settings, const c
 
 template <class Stream>
 LSinkManager<Stream>::~LSinkManager() {
+  // The export that writes a DVD title finishes it once it has it whole; released without,
+  // the title was cancelled or failed, and its parts lie where no caller would look.
+  if (program_ != nullptr && !finished_) Abandon();
   Finish();
+}
+
+template <class Stream>
+void LSinkManager<Stream>::Abandon() {
+  finished_ = true;
+  finishResult_ = false;
+  videoEncoder_.reset();
+  soundEncoder_.reset();
+  if (program_ != nullptr) program_->Abandon();
+  program_ = nullptr;
+  multiplexer_.reset();
+  stream_.Close();
+  if (opened_) unlink(path_.c_str());
 }
 
 template <class Stream>
@@ -110,10 +161,11 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     // MP4, MOV, FLV and Matroska all store AVC samples length-prefixed with their
     // decoder configuration, whatever byte-stream flag the kind's settings carry.
     const bool lengthPrefixed = kind_ == kKindLibrary;
+    int average = codec.QTUseAverageBitrate ? codec.QTAverageBitrate : 0, maximum = 0;
+    CustomBitrates(settings_, average, maximum);
     auto encoder = std::make_unique<LVideoEncoderQuickTime>(
-        f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality,
-        codec.QTUseAverageBitrate ? codec.QTAverageBitrate : 0,
-        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0);
+        f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality, average,
+        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum);
     if (encoder->IsError()) return LVideoSink();
     int stream = kLMultiplexStreamVideo;
     if (kind_ == kKindAVI) {
@@ -313,12 +365,15 @@ bool LSinkManager<Stream>::Finish() {
   finished_ = true;
   videoEncoder_.reset();
   soundEncoder_.reset();
+  // A title that failed drops its later parts itself.
+  if (program_ != nullptr && !ok) program_->Abandon();
   if (multiplexer_) ok = multiplexer_->Finish() && ok;
   library_ = nullptr;
+  program_ = nullptr;
   multiplexer_.reset();
   stream_.Close();
   // A file cut short is not left behind as if it were an export.
-  if (!ok && opened_ && kind_ != kKindProgram) unlink(path_.c_str());
+  if (!ok && opened_) unlink(path_.c_str());
   finishResult_ = ok;
   return ok;
 }

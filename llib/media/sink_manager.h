@@ -8,7 +8,8 @@
 // Order of use: construct, GetVideoSink, GetSoundSink, optionally SetSubtitleContainer,
 // Init, then frames and samples in any interleaving through the two sinks, then Finish
 // through either sink (or the last release, which finishes as well as it can). A file
-// whose finish failed is removed.
+// whose finish failed is removed. A DVD title goes whole, every part of it, when its
+// finish fails and when it is released without one: it was cancelled or failed on the way.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,7 @@
 
 template <class Stream>
 class LMultiplexerFFMPEG;
+class LMultiplexerMPEG2;
 
 template <class Stream>
 class LSinkManager : public LCountable {
@@ -59,11 +61,15 @@ public:
   bool Finish();
 
   Kind GetKind() const { return kind_; }
+  // A write of the file was refused for want of room.
+  bool IsDiskFull() const { return LFile::IsDiskFullError(stream_.GetWriteError()); }
 
 private:
   bool WriteVideoPackets();
   bool DrainSound();
   bool AppendBlackTail();
+  // Ends an unfinished DVD title without its tail, dropping its files.
+  void Abandon();
 
   LVideoOutputSettings settings_;
   Kind kind_ = kKindNone;
@@ -74,6 +80,7 @@ private:
   std::unique_ptr<LSoundEncoder> soundEncoder_;
   std::unique_ptr<LMultiplexer<Stream>> multiplexer_;
   LMultiplexerFFMPEG<Stream>* library_ = nullptr;  // the multiplexer, for kind 1
+  LMultiplexerMPEG2* program_ = nullptr;           // the multiplexer, for kind 2
   int videoStream_ = -1;
   int soundStream_ = -1;
   bool started_ = false;
@@ -99,8 +106,15 @@ public:
   LSinkManagerVideoBase(const typename LSinkManager<Stream>::Handle& manager, const LVideoFormat& format);
   bool WriteFrame(const LVideoFrame& frame) override;
   bool Finish() override;
+  // Failed with kLVideoErrorDiskFull once the manager found the disk full.
+  bool Error() const override { return LVideoSinkBase::Error() || IsDiskFull(); }
+  unsigned char GetErrorCode() const override {
+    return IsDiskFull() ? kLVideoErrorDiskFull : LVideoSinkBase::GetErrorCode();
+  }
 
 private:
+  bool IsDiskFull() const { return manager_ && manager_->IsDiskFull(); }
+
   typename LSinkManager<Stream>::Handle manager_;
 };
 

@@ -97,4 +97,31 @@ TEST(SinkManager, AFileStartsAtZeroWhereTheKindAsksIt) {
   }
 }
 
+// A DVD title is kept only when its finish succeeded: one that failed, or was released
+// without it (a cancelled export), leaves no file, as every other kind's failed finish does.
+TEST(SinkManager, ADVDTitleThatIsNotFinishedWholeLeavesNoFile) {
+  qmtest::TempDir dir;
+  enum Ending { kFinished, kReleased, kFailed };
+  for (Ending ending : {kFinished, kReleased, kFailed}) {
+    SCOPED_TRACE(ending);
+    const std::string path = dir.file("title" + std::to_string(ending) + ".vob");
+    LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeVOB);
+    settings.VOB.PAL = true;
+    auto write = [&] {
+      LSinkManagerFile::Handle manager(new LSinkManagerFile(settings, path.c_str(), false));
+      LVideoSink video =
+          manager->GetVideoSink(manager, sinktest::Format(720, 576, 25, LAspectRatio(4, 3)));
+      if (video.Error() || !manager->Init()) return 1;
+      manager = LSinkManagerFile::Handle();
+      const bool written = sinktest::WritePictures(video, 10, 0, 40);
+      const bool finished = ending != kReleased && written && video.Finish();
+      video.Close();
+      return finished ? 0 : 2;
+    };
+    const int result = ending == kFailed ? qmtest::RunUnderFileSizeLimit(8192, write) : write();
+    EXPECT_EQ(result, ending == kFinished ? 0 : 2);
+    EXPECT_EQ(access(path.c_str(), F_OK) == 0, ending == kFinished);
+  }
+}
+
 }  // namespace

@@ -53,7 +53,8 @@ private:
   int64_t samples_ = 0;  // S
   int64_t soundTime_ = 0;  // Ts, ms
   std::vector<int> buffer_;
-  uint32_t nextStatus_ = 0;
+  bool shown_ = false;
+  uint32_t lastStatus_ = 0;
 };
 
 bool Loop::CopySound(int64_t frames) {
@@ -77,9 +78,12 @@ void Loop::WriteSilence(int64_t frames) {
 }
 
 void Loop::ShowPosition(int position) {
+  // The tick count is wall-clock time cut to 32 bits: only differences between two of
+  // its readings mean anything.
   const uint32_t now = LGetTickCountMS();
-  if (int32_t(now - nextStatus_) < 0) return;
-  nextStatus_ = now + kStatusInterval;
+  if (shown_ && now - lastStatus_ < kStatusInterval) return;
+  shown_ = true;
+  lastStatus_ = now;
   const int p = std::max(position, 0);
   progress_.SetStatusF(1, "%s %.2d:%.2d:%.2d.%.3d", kPositionLabel, p / 3600000, p / 60000 % 60, p / 1000 % 60,
                        p % 1000);

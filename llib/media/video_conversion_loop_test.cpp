@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "llib/media/sound_test_support.h"
 #include "llib/media/video_stage_test_support.h"
 #include "llib/unix/process_interface_void.h"
@@ -171,6 +177,44 @@ TEST(ConversionLoop, AnEndPositionStopsThereAndTheProgressRunsAgainstIt) {
   EXPECT_EQ(j.videoSink->shown.size(), 251u);
   EXPECT_NEAR(double(j.soundSink->GetFramesWritten()), 10 * kRate, kRate / 25);
   EXPECT_EQ(process.last, 1.0);
+}
+
+// A sink that takes its time over each picture, as an encoder does.
+class SlowSink : public RecordingSink {
+public:
+  using RecordingSink::RecordingSink;
+  bool WriteFrame(const LVideoFrame& frame) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return RecordingSink::WriteFrame(frame);
+  }
+};
+
+class ReportRecorder : public LProcessInterfaceVoid {
+public:
+  void SetProgress(double fraction) override { progress.push_back(fraction); }
+  void SetStatus(const char* text, int line) override {
+    if (line == 1 && text[0] != 0) positions.push_back(text);
+  }
+  std::vector<double> progress;
+  std::vector<std::string> positions;
+};
+
+// The progress and the position line reach the job's interface along the way, at most ten
+// times a second, whatever the wall clock's millisecond count cut to 32 bits reads.
+TEST(ConversionLoop, TheProgressAndThePositionAreReportedWhileItRuns) {
+  Job j = MakeJob(60, 2400, -1);
+  j.job.videoSink = LVideoSink(new SlowSink(kFormat));
+  ReportRecorder process;
+  EXPECT_EQ(Process(process, j.job), kLProcessCompleted);
+  const auto between = std::count_if(process.progress.begin(), process.progress.end(),
+                                     [](double p) { return p > 0 && p < 1; });
+  EXPECT_GE(between, 1) << "60 pictures of 5 ms each";
+  EXPECT_TRUE(std::is_sorted(process.progress.begin(), process.progress.end()));
+  ASSERT_FALSE(process.progress.empty());
+  EXPECT_EQ(process.progress.back(), 1.0);
+  ASSERT_GE(process.positions.size(), 2u);
+  EXPECT_EQ(process.positions.front(), "Video position:  00:00:00.000");
+  EXPECT_NE(process.positions.back(), process.positions.front());
 }
 
 // A process that is asked to stop once the video has ended, while the sound still comes.

@@ -1,5 +1,8 @@
 #include "llib/media/video_encoder_quicktime.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -60,7 +63,8 @@ double LVideoEncoderQuickTime::QualityToCRF(unsigned long quality) {
 
 LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsigned long codecType,
                                                bool lengthPrefixed, unsigned long quality,
-                                               int averageBitrate, int maxKeyFrameInterval)
+                                               int averageBitrate, int maxKeyFrameInterval,
+                                               int maximumBitrate)
     : codecType_(codecType), lengthPrefixed_(lengthPrefixed) {
   timeBase_ = LConvertFPStoTimebase(format.frameRate);
   repeatStep_ = LRescaleRational(100, {1, 1000}, timeBase_, kLRoundNearest);
@@ -90,6 +94,11 @@ LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsig
   AVDictionary* options = nullptr;
   if (averageBitrate > 0) {
     c.bit_rate = int64_t(averageBitrate) * 1000;
+    if (maximumBitrate > 0) {
+      // x264's VBV: its maximum rate over a buffer that holds one second of it.
+      c.rc_max_rate = int64_t(std::max(maximumBitrate, averageBitrate)) * 1000;
+      c.rc_buffer_size = int(std::min<int64_t>(c.rc_max_rate, INT_MAX));
+    }
   } else {
     double crf = QualityToCRF(quality);
     char text[32];

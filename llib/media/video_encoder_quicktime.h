@@ -26,10 +26,12 @@ public:
   static constexpr unsigned long kQualityHigh = 768;
   static constexpr unsigned long kQualityLossless = 1024;
 
-  // averageBitrate in kbit/s, 0 for none (the quality decides); maxKeyFrameInterval
-  // in frames, 0 for the encoder's own.
+  // averageBitrate in kbit/s, 0 for none (the quality decides); maximumBitrate in kbit/s
+  // caps it over one second's buffer, 0 for no cap; maxKeyFrameInterval in frames, 0 for
+  // the encoder's own.
   LVideoEncoderQuickTime(const LVideoFormat& format, unsigned long codecType, bool lengthPrefixed,
-                         unsigned long quality, int averageBitrate, int maxKeyFrameInterval);
+                         unsigned long quality, int averageBitrate, int maxKeyFrameInterval,
+                         int maximumBitrate = 0);
   ~LVideoEncoderQuickTime() override;
 
   bool IsError() const { return error_; }

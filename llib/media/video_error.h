@@ -22,3 +22,5 @@ protected:
 constexpr unsigned char kLVideoErrorNoSource = 1;
 // A sink error object; also a compositor that cannot make a frame.
 constexpr unsigned char kLVideoErrorSink = 2;
+// A writer whose file found no room left on its disk.
+constexpr unsigned char kLVideoErrorDiskFull = 3;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -118,6 +119,48 @@ INSTANTIATE_TEST_SUITE_P(All, ExportKinds, ::testing::ValuesIn(kKinds),
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// A custom bit rate reaches x264 as its average and VBV maximum: ffprobe's bit rate of a
+// 10 s export is within 10 % of the average. Without "Custom bit rate" the H.264 settings'
+// own average stays.
+TEST(Export, ACustomBitRateReachesTheH264Encoder) {
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "640x360", "25", 10);
+  struct Case {
+    const char* name;
+    int type;
+    bool custom;
+    int average, maximum;
+  };
+  const Case cases[] = {
+      {"MP4 at 1500", kLOutputTypeMP4, true, 1500, 2500},
+      {"MP4 at 600", kLOutputTypeMP4, true, 600, 800},
+      {"MOV at 1000", kLOutputTypeMOV, true, 1000, 1500},
+      {"MP4 not custom", kLOutputTypeMP4, false, 600, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LVideoOutputSettings settings = sinktest::Settings(c.type);
+    settings.MOV.VideoCodec = kLCodecH264;
+    for (auto* block : {&settings.MP4.CustomBitrate, &settings.MOV.CustomBitrate})
+      *block = c.custom;
+    settings.MP4.AverageBitrate = settings.MOV.AverageBitrate = c.average;
+    settings.MP4.MaximumBitrate = settings.MOV.MaximumBitrate = c.maximum;
+    settings.MP4.QTV.UseAverageBitrate = settings.MOV.QTV.UseAverageBitrate = true;
+    settings.MP4.QTV.AverageBitrate = settings.MOV.QTV.AverageBitrate = 5000;
+    const std::string path =
+        dir.file(std::string("rate") + (c.type == kLOutputTypeMOV ? ".mov" : ".mp4"));
+    Exported e = Export(source, path, settings, false);
+    ASSERT_TRUE(e.matched) << e.error;
+    ASSERT_EQ(e.result, kLProcessCompleted);
+    const double kbps = std::atof(mediatest::ProbeStream(path, "v:0", "bit_rate").c_str()) / 1000;
+    if (c.custom)
+      EXPECT_NEAR(kbps, c.average, c.average / 10.0);
+    else
+      EXPECT_GT(kbps, 2.0 * c.average) << "the 5000 kbit/s of the H.264 settings";
+  }
+}
 
 TEST(Export, MP4PutsItsIndexBeforeTheMediaAndMatroskaReadsBack) {
   qmtest::TempDir dir;

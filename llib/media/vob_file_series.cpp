@@ -54,7 +54,10 @@ bool LVOBFileSeries::Write(const uint8_t* data, size_t n) {
       break;
     }
     size_t chunk = size_t(std::min<int64_t>(int64_t(n), fileBytes_ - inFile_));
-    if (parts_.back()->_Write(data, chunk) != chunk) failed_ = true;
+    if (parts_.back()->_Write(data, chunk) != chunk) {
+      failed_ = true;
+      if (writeError_ == 0) writeError_ = parts_.back()->GetWriteError();
+    }
     inFile_ += int64_t(chunk);
     data += chunk;
     n -= chunk;

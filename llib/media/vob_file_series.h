@@ -34,6 +34,8 @@ public:
   bool Commit();
   void Abandon();
   bool HasFailed() const { return failed_; }
+  // Why the first write that came up short did (an errno value), 0 while none did.
+  int GetWriteError() const { return writeError_; }
 
   // The part number and the offset in its file of the byte at position from the start
   // of the title; the part number is 0 when the names carry no counter.
@@ -57,4 +59,5 @@ private:
   std::vector<std::unique_ptr<LAtomicFileWriter>> parts_;
   std::vector<std::string> paths_;
   bool failed_ = false;
+  int writeError_ = 0;
 };

@@ -12,6 +12,7 @@
 
 bool LAtomicFileWriter::Open(const char* path, mode_t mode, unsigned lockWaitMs) {
   Abandon();
+  writeError_ = 0;
   std::string target = path != nullptr && path[0] != 0 ? platform::sys::SaveTargetOf(path) : "";
   if (target.empty() || !LFile::_MakeFilePath(target_, "", target.c_str())) {
     target_[0] = 0;
@@ -53,14 +54,19 @@ bool LAtomicFileWriter::Open(const char* path, mode_t mode, unsigned lockWaitMs)
 
 size_t LAtomicFileWriter::_Write(const void* data, size_t n) {
   size_t done = LWriteFileRef::_Write(data, n);
-  if (done != n) failed_ = true;
+  if (done != n) NoteShortWrite();
   return done;
 }
 
 size_t LAtomicFileWriter::_WriteAt(int64_t position, const void* data, size_t n) {
   size_t done = LWriteFileRef::_WriteAt(position, data, n);
-  if (done != n) failed_ = true;
+  if (done != n) NoteShortWrite();
   return done;
+}
+
+void LAtomicFileWriter::NoteShortWrite() {
+  if (writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
+  failed_ = true;
 }
 
 bool LAtomicFileWriter::Commit() {

@@ -40,6 +40,9 @@ public:
   // For writes made some other way (through a base-class view) that came up short.
   void NoteWriteFailed() { failed_ = true; }
   bool HasFailed() const { return failed_; }
+  // Why the first of its own writes since Open that came up short did (an errno value), 0
+  // while none did; it outlasts Commit and Abandon.
+  int GetWriteError() const { return writeError_; }
 
   // Makes the content durable and puts it in the target's place. False (the target
   // untouched, the temporary file removed) when a write failed or any step fails.
@@ -50,10 +53,13 @@ public:
   const char* GetTargetPath() const { return target_; }
 
 private:
+  void NoteShortWrite();
+
   platform::sys::AtomicSave save_;
   LFilePathBuffer target_ = {};
   int targetLock_ = -1;
   bool failed_ = false;
+  int writeError_ = 0;
 };
 
 // The whole file in one call: true when the n bytes are the file's content now.

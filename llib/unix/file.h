@@ -83,6 +83,8 @@ public:
   static long GetFileCreateTime(const char* path);
   // Free bytes for the user on the path's volume (of "/" when the path does not exist).
   static uint64_t GetDriveFreeSpace(const char* path);
+  // A write refused with this errno value found the disk (or the user's quota) full.
+  static bool IsDiskFullError(int error);
   static bool GetVolumeMountPoint(LFilePathBuffer& out, const char* path);
   // Bits of the path's volume: kVolumeInternalBus, kVolumeRemovable, kVolumeExternalBus;
   // none for a network volume; 0 when it cannot be queried.

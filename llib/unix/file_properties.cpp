@@ -168,6 +168,8 @@ uint64_t LFile::GetDriveFreeSpace(const char* path) {
   return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
 }
 
+bool LFile::IsDiskFullError(int error) { return error == ENOSPC || error == EDQUOT; }
+
 bool LFile::GetVolumeMountPoint(LFilePathBuffer& out, const char* path) {
   out[0] = 0;
   if (path == nullptr || path[0] == 0) return false;

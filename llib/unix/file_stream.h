@@ -4,6 +4,7 @@
 // LOutputStreamFileNotify reports the bytes written to a queued-notification handler.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 
 #include "llib/gen/input_stream.h"
@@ -78,6 +79,7 @@ public:
 
   size_t WriteBase(const void* bytes, size_t count) {
     size_t done = LSharedWriteFile::_Write(bytes, count);
+    NoteShortWrite(done, count);
     written_ += done;
     if (handler_ != nullptr && written_ - reported_ >= kReportStep) {
       reported_ = written_;
@@ -88,9 +90,21 @@ public:
   // Every write goes through the count.
   size_t _Write(const void* bytes, size_t count) { return WriteBase(bytes, count); }
   size_t Write(const void* bytes, size_t count) { return WriteBase(bytes, count); }
+  size_t _WriteAt(int64_t position, const void* bytes, size_t count) {
+    size_t done = LSharedWriteFile::_WriteAt(position, bytes, count);
+    NoteShortWrite(done, count);
+    return done;
+  }
+  // Why the first write that came up short did (an errno value), 0 while none did.
+  int GetWriteError() const { return writeError_; }
 
 private:
+  void NoteShortWrite(size_t done, size_t count) {
+    if (done < count && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
+  }
+
   LQueuedNotifyDataHandler* handler_ = nullptr;
+  int writeError_ = 0;
   uint64_t written_ = 0;
   uint64_t reported_ = 0;
 };

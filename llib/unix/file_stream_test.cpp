@@ -3,6 +3,8 @@
 #include "llib/unix/file_stream.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -270,6 +272,30 @@ TEST(FileStream, TheNotifyingStreamReportsEachMebibyteWritten) {
   ASSERT_TRUE(loop.RunUntil([&] { return handler.counts.size() == 2; }));
   EXPECT_EQ(handler.counts, (std::vector<uint64_t>{1200000, 2400000}));
   EXPECT_EQ(LFile::GetFileSizeBytes64(dir.file("export.mov").c_str()), 2400004u);
+}
+
+// A write that comes up short keeps why: a full disk (the kernel's /dev/full answers every
+// write so) is told from a file over its size limit.
+TEST(FileStream, TheNotifyingStreamKeepsWhyAWriteCameUpShort) {
+  std::vector<unsigned char> piece(5000, 1);
+  {
+    LOutputStreamFileNotify full("/dev/full");
+    ASSERT_TRUE(full.IsOpen());
+    EXPECT_EQ(full.GetWriteError(), 0);
+    EXPECT_NE(full.Write(piece.data(), piece.size()), piece.size());
+    EXPECT_NE(full._WriteAt(0, piece.data(), piece.size()), piece.size());
+    EXPECT_EQ(full.GetWriteError(), ENOSPC);
+    EXPECT_TRUE(LFile::IsDiskFullError(full.GetWriteError()));
+  }
+  // In a child under the limit: 1 when the write came up short for the limit, not for room.
+  qmtest::TempDir dir;
+  EXPECT_EQ(qmtest::RunUnderFileSizeLimit(4096, [&] {
+              LOutputStreamFileNotify limited(dir.file("limited.bin").c_str());
+              if (limited.Write(piece.data(), piece.size()) == piece.size()) return 0;
+              const int error = limited.GetWriteError();
+              return error == EFBIG && !LFile::IsDiskFullError(error) ? 1 : 2;
+            }),
+            1);
 }
 
 }  // namespace
