@@ -246,8 +246,6 @@ void SetPreview(int width, int height) {
 class MainDialogExport : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
-    if (QCoreApplication::instance() == nullptr)
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ModalWindowTest::SetUp();
     LApplication::SetApplicationEventLoopFinished(false);
   }

@@ -1,6 +1,7 @@
 // Every test gets a private root with its own HOME and XDG folders, made fresh as it starts
-// and removed when it ends, so that tests that share a process (as they do under CTest, in
-// shards) still start from an empty home, as a first start of the program does.
+// and removed when it ends, and starts in the folder where the process started, so that tests
+// that share a process (as they do under CTest, in shards) still start from an empty home, as
+// a first start of the program does.
 //
 // One test alone: run its program from the folder of its sources with a filter, e.g.
 //   cd app && ../build/test/app/app_tests --gtest_filter='MainDialogTest.*'
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,6 +25,7 @@ namespace qmtest {
 
 static std::string g_processRoot;
 static std::string g_root;
+static std::string g_startFolder;
 
 const std::string& TestRoot() { return g_root; }
 
@@ -48,10 +51,12 @@ class FreshHomePerTest : public testing::EmptyTestEventListener {
       ADD_FAILURE() << "no folder for the test's home under " << g_processRoot;
   }
   // What the process made before the first test (a suite's set-up) stays with the process.
+  // A test that went into a folder of its own leaves the next one where the process began.
   void OnTestEnd(const testing::TestInfo&) override {
     std::error_code ec;
     if (g_root != g_processRoot) std::filesystem::remove_all(g_root, ec);
     PointHomeAt(g_processRoot);
+    if (chdir(g_startFolder.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << g_startFolder;
   }
 };
 
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(base.data())) return 2;
   // Others may pass through to a test's root that a test opened to them, nothing more.
   chmod(base.c_str(), 0711);
+  qmtest::g_startFolder = std::filesystem::current_path().string();
   qmtest::g_processRoot = base;
   qmtest::PointHomeAt(base);
   // Tests talk to no system service: the system bus is one that is not there.

@@ -48,6 +48,7 @@ protected:
   void TearDown() override {
     platform::ui::test::RunPendingEvents();
     EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
+    EXPECT_EQ(LWindow::uMenuRefCount, 0u) << "a menu is still counted open";
   }
 };
 
