@@ -14,6 +14,7 @@
 
 #include "llib/gui/application.h"
 #include "llib/gui/window.h"
+#include "llib/gui/window_settings_store.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
 #include "testsupport/test_support.h"
@@ -41,10 +42,16 @@ inline void PressKey(LWindow& window, Qt::Key key, Qt::KeyboardModifiers modifie
   QTest::keyClick(top->focusWidget() != nullptr ? top->focusWidget() : top, key, modifiers);
 }
 
-// Tests of windows that run modally: no window may be left on the modal stack.
+// Tests of windows that run modally: no window may be left on the modal stack, nor a menu
+// counted open. Each starts without the places that windows of earlier tests of the process
+// kept in memory, as a first start does.
 class ModalWindowTest : public testing::Test {
 protected:
-  void SetUp() override { platform::ui::test::EnsureGuiApplication(); }
+  void SetUp() override {
+    platform::ui::test::EnsureGuiApplication();
+    if (auto* memory = dynamic_cast<LWindowSettingsStoreMemory*>(&LWindowSettingsStore::Current()))
+      memory->Clear();
+  }
   void TearDown() override {
     platform::ui::test::RunPendingEvents();
     EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
