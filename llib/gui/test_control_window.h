@@ -43,12 +43,13 @@ inline void PressKey(LWindow& window, Qt::Key key, Qt::KeyboardModifiers modifie
 }
 
 // Tests of windows that run modally: no window may be left on the modal stack, nor a menu
-// counted open. Each starts without the places that windows of earlier tests of the process
-// kept in memory, as a first start does.
+// counted open. Each starts as a first start does, whatever earlier tests of the process did:
+// the application runs (a quit may have ended it) and windows have no places kept in memory.
 class ModalWindowTest : public testing::Test {
 protected:
   void SetUp() override {
     platform::ui::test::EnsureGuiApplication();
+    LApplication::SetApplicationEventLoopFinished(false);
     if (auto* memory = dynamic_cast<LWindowSettingsStoreMemory*>(&LWindowSettingsStore::Current()))
       memory->Clear();
   }
