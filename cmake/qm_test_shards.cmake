@@ -10,6 +10,9 @@
 #   GTEST_FILTER='MainDialogTest.*:ExportQueue.*' ctest -R 'app_tests|export_tests'
 # One test, with a debugger at hand: run the program from its sources' folder,
 #   cd app && ../build/test/app/app_tests --gtest_filter=MainDialogTest.TheFrameHasItsToolbar*
+# A build configured with -DQM_TEST_EACH_ALONE=ON registers one test a process instead,
+# each by its name (`ctest -R MainDialogTest`), as before the shards; it hides what tests
+# leave to each other, so the suite does not run that way.
 #
 # _name _exe _list _dir _per_shard _timeout _labels _lock: the program, its file, where its
 # list of tests is kept, its working folder, tests per shard, seconds per shard, labels

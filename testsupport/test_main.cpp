@@ -5,7 +5,8 @@
 //
 // One test alone: run its program from the folder of its sources with a filter, e.g.
 //   cd app && ../build/test/app/app_tests --gtest_filter='MainDialogTest.*'
-// or through CTest, which runs a program's tests in shards of one process each:
+// or through CTest in build/test, which runs each program as shards of one process each
+// (cmake/qm_test_shards.cmake):
 //   GTEST_FILTER='MainDialogTest.*' ctest -R app_tests --output-on-failure
 #include <gtest/gtest.h>
 #include <stdlib.h>
