@@ -56,6 +56,7 @@ TEST_F(EditClipboardTest, ACopyLeavesTheMarkerThatOtherProgramsSee) {
   QMSequence& sequence = *host_.project.GetSequence();
   QMTrackClip& placed = qmtest::Place(sequence, clip, sequence.GetTrackAtIndex(0, kQMTrackVideo, true), 0);
   sequence.SelectClip(placed.handle);
+  qmtest::TakeTheDisplaysTimeAsInputWould();  // xclip may have held the clipboard in an earlier test
   commands.CmCutCopyInSequence(false);
   EXPECT_TRUE(commands.GetClipboard().HoldsOwnContent());
   const std::string targets = qmtest::XclipOut({"-t", "TARGETS", "-o"});

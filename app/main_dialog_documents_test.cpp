@@ -32,6 +32,7 @@
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/standard_alert.h"
 #include "platform/ui/test_gui_application.h"
+#include "project/add_files_log.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
 #include "testsupport/test_support.h"
@@ -163,6 +164,11 @@ protected:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ModalWindowTest::SetUp();
+  }
+  // A window that is never shown never shows, nor clears, the files it could not find.
+  void TearDown() override {
+    QMAddFilesLog::Clear();
+    ModalWindowTest::TearDown();
   }
   // A saved project of the default content at dir/name.
   std::string SavedProject(const std::string& name) {

@@ -384,8 +384,9 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
   if (aspectAnswer != 0)
     flags.subtitleAreaWidth = W, flags.subtitleAreaHeight = H;
   LVideoSource video;
+  // Every export says whether its 2D clips become 3D: one after a 3D export keeps them 2D.
+  QMStereoFormat::Convert2DToPseudo3D(settings.Type == kLExportStereoscopicFile && settings.Stereoscopic.ConvertTo3D);
   if (settings.Type == kLExportStereoscopicFile) {
-    QMStereoFormat::Convert2DToPseudo3D(settings.Stereoscopic.ConvertTo3D);
     flags.region = false;
     LVideoSource views[2];
     for (int view = 0; view < 2; ++view) {

@@ -24,6 +24,7 @@
 #include "llib/gui/test_control_window.h"
 #include "llib/media/fade_out_source.h"
 #include "llib/gui/tabbed_tool_bar_private.h"
+#include "llib/graphics/stereo_format.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/menu.h"
@@ -250,8 +251,6 @@ void SetPreview(int width, int height) {
 class MainDialogExport : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
-    if (QCoreApplication::instance() == nullptr)
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ModalWindowTest::SetUp();
     LApplication::SetApplicationEventLoopFinished(false);
   }
@@ -387,6 +386,23 @@ TEST_F(MainDialogExport, TheSoundIsFadedAndShiftedAsTheOutputAsksAndStereoDouble
     }
     EXPECT_EQ(window.services.stereoModes, c.stereoModes);
   }
+}
+
+// A 3D export's turning of 2D clips into 3D is its own: the export after it keeps them 2D
+// (or it would write no picture of them).
+TEST_F(MainDialogExport, AnExportAfterA3DOneKeepsTheClipsTwoDimensional) {
+  for (int type : {kLExportStereoscopicFile, kLExportComputerFile}) {
+    ExportDialog window;
+    Fill(window, 1);
+    SetPreview(1024, 576);
+    SavePreset("Test", 1024, 576);
+    LVideoExportSettings settings = Settings(type, "Test", dir.file("out"));
+    settings.Stereoscopic.StereoFormat = 2;
+    settings.Stereoscopic.ConvertTo3D = true;
+    EXPECT_TRUE(window.ExportVideo(settings));
+    EXPECT_EQ(QMStereoFormat::IsConvert2DToPseudo3D(), type == kLExportStereoscopicFile) << type;
+  }
+  QMStereoFormat::Convert2DToPseudo3D(false);
 }
 
 // A DVD movie runs in the foreground; its questions come once per command, and the

@@ -102,6 +102,9 @@ TEST_F(MainDialogMenuStateTest, TheMenuBarAndToolbarFollowTheTimelineSelection) 
     // Move to Bin offers nothing without a bin selection.
     if (ui::Menu* holder = FindCommand(&ui::MenuBar(), 1233, index))
       if (ui::Menu* bins = holder->GetItemSubmenu(index)) moveToBin = bins->GetItemText(1);
+    // Closed again, as every menu that opened: the window counts the open ones.
+    ui::Event closed(ui::kEventClassMenu, ui::kEventMenuClosed);
+    edit->Send(closed, ui::SendOption::kDontPropagate);
   };
   EXPECT_EQ(window.Run(), 0);
   EXPECT_EQ(undoBefore, "Undo");
@@ -133,9 +136,12 @@ TEST_F(MainDialogMenuStateTest, TheMenusFollowTheBinsSelectionAndTheTimelinesCur
     int index = 0;
     ui::Menu* clip = FindCommand(&ui::MenuBar(), 1241, index);
     ASSERT_NE(clip, nullptr);
+    // Opened and closed again: the items keep what the opening made of them.
     auto open = [&] {
       ui::Event opening(ui::kEventClassMenu, ui::kEventMenuOpening);
       clip->Send(opening, ui::SendOption::kDontPropagate);
+      ui::Event closed(ui::kEventClassMenu, ui::kEventMenuClosed);
+      clip->Send(closed, ui::SendOption::kDontPropagate);
     };
     open();
     placeBefore = ItemEnabled(1241);

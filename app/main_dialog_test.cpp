@@ -172,20 +172,24 @@ public:
   bool waitForExports = true;
 };
 
+// A 1920 x 1080 screen, so that the main window's sizes are its own and not the screen's. The
+// screen is the application object's, which the first window test of the process makes: so
+// every test of this program has this screen, whichever runs first.
+class LargeScreen : public testing::Environment {
+public:
+  void SetUp() override {
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const std::string config = qmtest::TestRoot() + "/screen.json";
+    ASSERT_TRUE(qmtest::WriteFile(config, R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920,
+        "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"));
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  }
+};
+testing::Environment* const kLargeScreen = testing::AddGlobalTestEnvironment(new LargeScreen);
+
 class MainDialogTest : public qmtest::ModalWindowTest {
 protected:
-  // A 1920 x 1080 screen, so that the window's sizes are its own and not the screen's.
   void SetUp() override {
-    if (QCoreApplication::instance() == nullptr) {
-      static qmtest::TempDir folder;
-      const std::string config = folder.file("screen.json");
-      FILE* file = fopen(config.c_str(), "w");
-      ASSERT_NE(file, nullptr);
-      fputs(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})", file);
-      fclose(file);
-      setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-    }
     ModalWindowTest::SetUp();
     LApplication::SetApplicationEventLoopFinished(false);
   }
@@ -339,18 +343,31 @@ TEST_F(MainDialogTest, WithoutTheDecodingLibrariesOneBoxNamesThePackagesAndTheWi
   qmtest::TempDir dir;
   const std::string empty = dir.file("empty");
   ASSERT_EQ(mkdir(empty.c_str(), 0700), 0);
-  ASSERT_TRUE(LFFMPEGManager::SetLibraryFolders({empty}, false));
-  TestMainDialog window;
-  bool opened = false;
-  int status = RunWith(window, [&](TestMainDialog& w) {
-    opened = w.IsWindowValid() && w.GetWindowRef()->IsVisible();
-    w.CmExit();
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(opened);
-  ASSERT_EQ(window.errors.size(), 1u);
-  EXPECT_NE(window.errors[0].find("libavcodec59"), std::string::npos) << window.errors[0];
-  EXPECT_EQ(window.errors[0].find("download"), std::string::npos);
+  // A process binds its decoding libraries once, for good: the window opens in a new run of
+  // this program, which has bound none yet.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::string failed;
+        if (!LFFMPEGManager::SetLibraryFolders({empty}, false))
+          failed += "the library folders could not be set; ";
+        TestMainDialog window;
+        bool opened = false;
+        int status = RunWith(window, [&](TestMainDialog& w) {
+          opened = w.IsWindowValid() && w.GetWindowRef()->IsVisible();
+          w.CmExit();
+        });
+        if (status != 0 || !opened)
+          failed += "the window did not open and close; ";
+        if (window.errors.size() != 1)
+          failed += std::to_string(window.errors.size()) + " error boxes; ";
+        else if (window.errors[0].find("libavcodec59") == std::string::npos ||
+                 window.errors[0].find("download") != std::string::npos)
+          failed += "the box said: " + window.errors[0];
+        fprintf(stderr, "%s\n", failed.c_str());
+        _exit(failed.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MainDialogTest, ClosingWithExportsRunningAsksAndWaitingKeepsTheWindowThenTheEndRunsInOrder) {

@@ -1,11 +1,16 @@
-# qm_library(<target> [DEPENDS <libs>...] [TEST_DEPENDS <libs>...] [LABELS <labels>...])
+# qm_library(<target> [DEPENDS <libs>...] [TEST_DEPENDS <libs>...] [LABELS <labels>...]
+#            [TESTS_PER_SHARD <n>])
 #
 # One static library per folder: every .cpp in the folder except tests.
 # name_test.cpp files form <target>_tests; name_gl_test.cpp files form
 # <target>_gl_tests, labelled "gl" (they need a display and run under xvfb).
 # LABELS go on every test of the folder ("tsan": also run under ThreadSanitizer).
+# CTest runs each program as shards of about TESTS_PER_SHARD tests (60 unless told).
 function(qm_library target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TESTS_PER_SHARD" "DEPENDS;TEST_DEPENDS;LABELS" ${ARGN})
+  if(NOT ARG_TESTS_PER_SHARD)
+    set(ARG_TESTS_PER_SHARD 60)
+  endif()
   file(GLOB all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(sources "")
   set(tests "")
@@ -36,30 +41,50 @@ function(qm_library target)
 
   if(QM_TESTS)
     if(tests)
-      qm_test_executable(${target}_tests "${tests}" "${ARG_LABELS}" ${target} ${ARG_TEST_DEPENDS})
+      qm_test_executable(${target}_tests "${tests}" "${ARG_LABELS}" ${ARG_TESTS_PER_SHARD} ${target} ${ARG_TEST_DEPENDS})
     endif()
     if(gl_tests)
-      qm_test_executable(${target}_gl_tests "${gl_tests}" "gl;${ARG_LABELS}" ${target} ${ARG_TEST_DEPENDS})
+      qm_test_executable(${target}_gl_tests "${gl_tests}" "gl;${ARG_LABELS}" ${ARG_TESTS_PER_SHARD} ${target} ${ARG_TEST_DEPENDS})
     endif()
   endif()
 endfunction()
 
-function(qm_test_executable name files labels)
+# Each test program runs as a few processes (shards) of its tests, not one process per
+# test: cmake/qm_test_shards.cmake tells how, and how to run some tests alone. A build
+# configured with -DQM_TEST_EACH_ALONE=ON registers one process per test instead, by name.
+function(qm_test_executable name files labels per_shard)
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE ${ARGN} qm_testsupport GTest::gmock)
   if("tsan" IN_LIST labels)
     set_property(GLOBAL APPEND PROPERTY QM_TSAN_TARGETS ${name})
   endif()
+  set(lock "")
   if("gl" IN_LIST labels)
     # One X server serves them all: its clipboard and keyboard layout are shared state.
-    set(props PROPERTIES LABELS "${labels}" TIMEOUT 300 RESOURCE_LOCK display)
-  elseif(labels)
-    set(props PROPERTIES LABELS "${labels}" TIMEOUT 300)
-  else()
-    set(props PROPERTIES TIMEOUT 300)
+    set(lock display)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
-    ${props})
+  if(QM_TEST_EACH_ALONE)
+    set(props PROPERTIES TIMEOUT 300)
+    if(labels)
+      list(APPEND props LABELS "${labels}")
+    endif()
+    if(lock)
+      list(APPEND props RESOURCE_LOCK ${lock})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" ${props})
+    return()
+  endif()
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(_name [==[${name}]==])
+set(_exe [==[$<TARGET_FILE:${name}>]==])
+set(_list [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_list.txt]==])
+set(_dir [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
+set(_per_shard ${per_shard})
+set(_timeout 600)
+set(_labels [==[${labels}]==])
+set(_lock [==[${lock}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/qm_test_shards.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

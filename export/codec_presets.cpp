@@ -1,10 +1,23 @@
 #include "export/codec_presets.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
 #include "llib/gen/utf8_text.h"
 
+// One store for each data folder that the environment named at a call (only tests change
+// it, giving each test a home of its own), kept for the whole run.
 LCodecPresetsDB& LCodecPresetsDB::GetInstance() {
-  static LCodecPresetsDB store;
-  return store;
+  static std::mutex mutex;
+  static auto* stores = new std::map<std::string, std::unique_ptr<LCodecPresetsDB>>;
+  LFilePathBuffer folder;
+  const std::string key = LFile::GetUserDataFolderApp(folder) ? folder : "";
+  std::lock_guard<std::mutex> hold(mutex);
+  std::unique_ptr<LCodecPresetsDB>& store = (*stores)[key];
+  if (store == nullptr) store = std::make_unique<LCodecPresetsDB>();
+  return *store;
 }
 
 void LCodecPresetRecord::SavePreset(const LVideoOutputSettings& settings) {

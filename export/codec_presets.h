@@ -9,7 +9,7 @@
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/file_store.h"
 
-// The one store of presets, made on first use.
+// The one store of presets of the user's data folder, made on first use.
 class LCodecPresetsDB : public LFileStoreDataStoreAppFolder {
 public:
   static LCodecPresetsDB& GetInstance();

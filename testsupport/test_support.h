@@ -8,7 +8,7 @@
 
 namespace qmtest {
 
-// A fresh folder under the test process's own root, removed with its content.
+// A fresh folder under the running test's own root, removed with its content.
 class TempDir {
 public:
   TempDir();
@@ -48,7 +48,9 @@ bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>&
 // exit status, or -1 when the child did not end normally.
 int RunUnderFileSizeLimit(unsigned long long limit, const std::function<int()>& body);
 
-// The root folder of this test process (HOME points here).
+// The root folder of the running test, made for it and removed after it (HOME, XDG_CONFIG_HOME,
+// XDG_DATA_HOME and XDG_CACHE_HOME are its home, config, data and cache); outside a test, as
+// in a suite's set-up, the process's own root.
 const std::string& TestRoot();
 
 // build/<config>/artifacts, created: where tests leave files for a person to look at

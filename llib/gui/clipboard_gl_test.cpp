@@ -39,6 +39,7 @@ protected:
 
 TEST_F(XClipboardFunctionsTest, CopiedTextAndOwnFormatReadBackThroughXclipUntilSomeoneCopies) {
   const std::string text = "Sunset \xC3\xA0 Nice";
+  qmtest::TakeTheDisplaysTimeAsInputWould();  // xclip may have held the clipboard in an earlier test
   {
     LClipboard clipboard;
     clipboard.CopyText(text.c_str());
@@ -68,7 +69,9 @@ TEST_F(XClipboardFunctionsTest, FileUrlsAndPicturesFromXclipPasteBack) {
       LClipboardPasteFilePaths(list);
       return list.GetCount() == 1;
     }));
-    if (list.GetCount() == 1) EXPECT_STREQ(list[0], "/home/ann/My Clips/a.mp4");
+    if (list.GetCount() == 1) {
+      EXPECT_STREQ(list[0], "/home/ann/My Clips/a.mp4");
+    }
   }
   QImage picture(9, 4, QImage::Format_RGB32);
   picture.fill(Qt::blue);

@@ -6,6 +6,7 @@
 
 #include "llib/gui/mouse_test_support.h"
 #include "llib/gui/test_control_window.h"
+#include "platform/ui/input_state.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -127,6 +128,10 @@ TEST_F(BubbleTipTest, GoesAfterItsTimeWithAFadeAndAtOnceOnAClick) {
   qmtest::SendMouse(widget, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
   EXPECT_FALSE(ui::Window::IsValid(clicked));
   EXPECT_FALSE(bubble_.IsShown());
+  // The button comes up over the window under the tip: the program holds no button down after.
+  qmtest::SendMouse(ui::NativeWidget(window_.GetWindowRef()), QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton,
+                    Qt::NoButton);
+  EXPECT_EQ(ui::GetCurrentMouseButtons(), 0u);
 }
 
 TEST_F(BubbleTipTest, NothingUnderAPopupMenuOrInADisabledWindow) {

@@ -72,6 +72,7 @@ TEST_F(XClipboardTest, WhatTheProgramCopiesReadsBackThroughXclip) {
       << "xclip owns the clipboard";
 
   const std::string text = "Holiday 2024 \xE2\x9C\x93";
+  qmtest::TakeTheDisplaysTimeAsInputWould();
   ASSERT_TRUE(pasteboard_.ClearPasteBoard());
   EXPECT_EQ(pasteboard_.CopyAppleFormat(LCFString("OrvaneQumaraClipboardFormat"),
                                         ArrayOf(std::string(1, '\0'))),

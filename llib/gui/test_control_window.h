@@ -14,6 +14,8 @@
 
 #include "llib/gui/application.h"
 #include "llib/gui/window.h"
+#include "llib/gui/window_settings_store.h"
+#include "platform/main_queue/main_queue.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
 #include "testsupport/test_support.h"
@@ -41,13 +43,24 @@ inline void PressKey(LWindow& window, Qt::Key key, Qt::KeyboardModifiers modifie
   QTest::keyClick(top->focusWidget() != nullptr ? top->focusWidget() : top, key, modifiers);
 }
 
-// Tests of windows that run modally: no window may be left on the modal stack.
+// Tests of windows that run modally: no window may be left on the modal stack, nor a menu
+// counted open. Each starts as a first start does, whatever earlier tests of the process did:
+// the application runs and its main queue is open (a main window's run ends both, as the
+// program's end does), and windows have no places kept in memory.
 class ModalWindowTest : public testing::Test {
 protected:
-  void SetUp() override { platform::ui::test::EnsureGuiApplication(); }
+  void SetUp() override {
+    platform::ui::test::EnsureGuiApplication();
+    LApplication::SetApplicationEventLoopFinished(false);
+    platform::main_queue::OpenMainQueue();
+    if (auto* memory = dynamic_cast<LWindowSettingsStoreMemory*>(&LWindowSettingsStore::Current()))
+      memory->Clear();
+  }
   void TearDown() override {
     platform::ui::test::RunPendingEvents();
     EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
+    EXPECT_EQ(LWindow::uMenuRefCount, 0u) << "a menu is still counted open";
+    EXPECT_FALSE(LWindow::bIsUsingPopupMenu) << "a pop-up menu still takes every command";
   }
 };
 

@@ -7,7 +7,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QWidget>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -54,6 +58,35 @@ inline std::string XclipOut(std::initializer_list<const char*> more) {
   EXPECT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return process.state() == QProcess::NotRunning; }));
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   return process.readAllStandardOutput().toStdString();
+}
+
+// X takes the program's claim on the clipboard only when it is stamped no earlier than the
+// last change of owner, and the program stamps it with the latest time that the display's
+// events told it: a user's key or click, just before the copy. Where no input came since
+// someone else took the clipboard (a test, after xclip did), this stands for it: a property
+// of the program's own window changes, and the event that tells so carries the present time.
+inline void TakeTheDisplaysTimeAsInputWould() {
+  class PropertyNotified : public QAbstractNativeEventFilter {
+  public:
+    explicit PropertyNotified(WId window) : window_(static_cast<xcb_window_t>(window)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+      auto* event = static_cast<const xcb_generic_event_t*>(message);
+      if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+          reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == window_)
+        seen = true;
+      return false;  // the toolkit takes the time from it as from any such event
+    }
+    bool seen = false;
+
+  private:
+    xcb_window_t window_;
+  };
+  QWidget window;
+  PropertyNotified filter(window.winId());  // made on the display, never shown
+  QCoreApplication::instance()->installNativeEventFilter(&filter);
+  window.setWindowTitle(QStringLiteral("now"));
+  EXPECT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return filter.seen; }, 10000));
+  QCoreApplication::instance()->removeNativeEventFilter(&filter);
 }
 
 // The tests on one display share its one clipboard, so they take turns: each holds a lock on

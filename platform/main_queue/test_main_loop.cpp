@@ -13,11 +13,21 @@ struct TestMainLoop::Application {
   QCoreApplication app{argc, argv};
 };
 
-TestMainLoop::TestMainLoop() : app_(std::make_unique<Application>()) {
+// A process holds one application object at a time: where a window test of the same
+// process made one already (it keeps it to the end), the loop borrows it and its open queue.
+TestMainLoop::TestMainLoop() {
+  if (QCoreApplication::instance() == nullptr)
+    app_ = std::make_unique<Application>();
   platform::main_queue::OpenMainQueue();
 }
 
-TestMainLoop::~TestMainLoop() { platform::main_queue::CloseMainQueue(); }
+// What the test left queued never runs in the next test of the process.
+TestMainLoop::~TestMainLoop() {
+  if (app_ != nullptr)
+    platform::main_queue::CloseMainQueue();
+  else
+    platform::main_queue::FlushMainQueueIf([](const platform::main_queue::MainThreadJob&) { return true; });
+}
 
 bool TestMainLoop::RunUntil(const std::function<bool()>& done) {
   bool timedOut = false;

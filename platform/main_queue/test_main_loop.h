@@ -1,5 +1,6 @@
 // For tests of every folder (so it lives in the library): an application object and its
-// running main queue for the test's duration, and a main loop run until a condition holds.
+// running main queue for the test's duration (the process's application object when there
+// is one already), and a main loop run until a condition holds.
 #pragma once
 
 #include <functional>

@@ -111,9 +111,10 @@ PreferencesDomain& PreferencesDomain::Shared(const std::string& domain) {
   static std::mutex mutex;
   // Kept for the whole run: settings may be written from static destructors.
   static auto* domains = new std::map<std::string, std::unique_ptr<PreferencesDomain>>;
+  const std::string folder = DefaultFolder();
   std::lock_guard<std::mutex> guard(mutex);
-  auto& slot = (*domains)[domain];
-  if (!slot) slot = std::make_unique<PreferencesDomain>(DefaultFolder(), domain);
+  auto& slot = (*domains)[folder + "/" + domain];
+  if (!slot) slot = std::make_unique<PreferencesDomain>(folder, domain);
   return *slot;
 }
 

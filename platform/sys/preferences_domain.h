@@ -32,8 +32,8 @@ public:
 
   // $XDG_CONFIG_HOME/orvanelabs, or ~/.config/orvanelabs when that is unset or relative.
   static std::string DefaultFolder();
-  // The process-wide domain of that name in the default folder, made on first use and
-  // kept for the whole run.
+  // The process-wide domain of that name in the default folder as the environment names it
+  // now (tests give each test a home of its own), made on first use and kept for the whole run.
   static PreferencesDomain& Shared(const std::string& domain);
 
   bool Get(std::string_view key, std::string* value);
