@@ -186,6 +186,8 @@ TEST_F(MainDialogMenuStateTest, TheTimelineZoomsAreOfferedWhenTheyCanAct) {
       ui::Event opening(ui::kEventClassMenu, ui::kEventMenuOpening);
       menu->Send(opening, ui::SendOption::kDontPropagate);
       seen.push_back({ItemEnabled(1421), ItemEnabled(1422)});
+      ui::Event closed(ui::kEventClassMenu, ui::kEventMenuClosed);
+      menu->Send(closed, ui::SendOption::kDontPropagate);
     };
     look();
     w.Command(1421, 0);

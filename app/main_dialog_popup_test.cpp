@@ -162,9 +162,10 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
       EXPECT_FALSE(popup->IsPopupOpen()) << c.command;
       EXPECT_FALSE(w.IsEffectsPopupOpen()) << c.command;
       EXPECT_EQ(w.Take(), c.said) << c.command;
+      // What is not built yet says so by the name the user chose (until the next command).
+      if (c.key == kDown)
+        EXPECT_EQ(std::string(w.GetPart(0).text), "Not available yet: Chorus");
     }
-    // What is not built yet says so by the name the user chose.
-    EXPECT_EQ(std::string(w.GetPart(0).text), "Not available yet: Chorus");
     // Opened again and left open, it goes with the window.
     w.Command(2002, 0);
     EXPECT_TRUE(w.GetEffectsPopupWindow()->IsPopupOpen());

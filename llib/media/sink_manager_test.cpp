@@ -104,6 +104,11 @@ TEST(SinkManager, ADVDTitleThatIsNotFinishedWholeLeavesNoFile) {
   enum Ending { kFinished, kReleased, kFailed };
   for (Ending ending : {kFinished, kReleased, kFailed}) {
     SCOPED_TRACE(ending);
+#ifdef __SANITIZE_THREAD__
+    // The failed title is written in a child process, whose encoder threads ThreadSanitizer
+    // cannot follow after a fork of a threaded test program; the other builds run it.
+    if (ending == kFailed) continue;
+#endif
     const std::string path = dir.file("title" + std::to_string(ending) + ".vob");
     LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeVOB);
     settings.VOB.PAL = true;
