@@ -7,6 +7,7 @@
 
 #include "llib/gen/process_interface.h"
 
+// The paths are not copied: they must outlive the job.
 class LProcessCopyFile {
 public:
   LProcessCopyFile(const char* sourcePath, const char* destinationPath)
