@@ -164,6 +164,9 @@ TEST_F(ProcessCopyFileTest, AMissingFolderOrNoPathFailsWithoutTouchingTheSource)
     EXPECT_EQ(recorder.progress, std::vector<double>{0});
   }
   Recorder recorder;
+  // A folder is no file to copy, nor one to copy over.
+  EXPECT_EQ(Process(recorder, LProcessCopyFile(from_.path().c_str(), destination_.c_str())), kLProcessFailed);
+  EXPECT_EQ(Process(recorder, LProcessCopyFile(source_.c_str(), to_.path().c_str())), kLProcessFailed);
   EXPECT_EQ(Process(recorder, LProcessCopyFile(nullptr, destination_.c_str())), kLProcessFailed);
   EXPECT_EQ(Process(recorder, LProcessCopyFile(source_.c_str(), nullptr)), kLProcessFailed);
   EXPECT_EQ(Sha256(source_), before);
