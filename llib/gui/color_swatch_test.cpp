@@ -71,16 +71,18 @@ TEST_F(ColorSwatchTest, TheColourInsideTwoFramesAndTheBackgroundWhenDisabled) {
     QColor expected;
   };
   const Probe probes[] = {
-      {kWidth / 2, kHeight / 2, colour},  {2, 2, colour},
-      {kWidth - 3, kHeight - 3, colour},  {0, 0, border},
-      {kWidth - 1, kHeight / 2, border},  {kWidth / 2, kHeight - 1, border},
-      {1, kHeight / 2, border},           {kWidth - 2, 1, border},
-      {kWidth / 2, kHeight - 2, border},  {kWidth - 2, kHeight - 2, border},
+      {kWidth / 2, kHeight / 2, colour}, {2, 2, colour},
+      {kWidth - 3, kHeight - 3, colour}, {0, 0, border},
+      {kWidth - 1, kHeight / 2, border}, {kWidth / 2, kHeight - 1, border},
+      {1, kHeight / 2, border},          {kWidth - 2, 1, border},
+      {kWidth / 2, kHeight - 2, border}, {kWidth - 2, kHeight - 2, border},
   };
-  for (const Probe& p : probes) EXPECT_EQ(image.pixelColor(p.x, p.y), p.expected) << p.x << "," << p.y;
+  for (const Probe& p : probes)
+    EXPECT_EQ(image.pixelColor(p.x, p.y), p.expected) << p.x << "," << p.y;
 
   window_.EnableControl(kPane, false);
-  EXPECT_EQ(Pixels().pixelColor(kWidth / 2, kHeight / 2), Q(LGuiColor::GetSysControlBackgroundColor()));
+  EXPECT_EQ(Pixels().pixelColor(kWidth / 2, kHeight / 2),
+            Q(LGuiColor::GetSysControlBackgroundColor()));
   window_.EnableControl(kPane, true);
   EXPECT_EQ(Pixels().pixelColor(kWidth / 2, kHeight / 2), colour);
 }
