@@ -28,7 +28,6 @@ public:
   void Command(int command, int notification) override;
 
   const LGuiColor& GetColor() const { return swatch_.GetColor(); }
-  LColorSwatch& GetSwatch() { return swatch_; }
 
   // Where the dialog's centre goes, relative to the parent window's position.
   int centreX = 0;
