@@ -28,6 +28,10 @@ protected:
         << "needs an X display: the suite runs these tests under xvfb-run (Debian package xvfb)";
     ASSERT_TRUE(qmtest::RequireTool("identify"));
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // A window shown on X asks the session bus for the accessibility bus. Without an address
+    // libdbus tries to launch a bus for the display, and what Qt's bus thread read then is
+    // still held at exit (a leak report); a bus that is not there fails the question at once.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qumara-no-session-bus", 1);
     ModalWindowTest::SetUp();
     QApplication::setFont(QFont("DejaVu Sans", 10));
     ASSERT_TRUE(parent_.Open(500, 400));
