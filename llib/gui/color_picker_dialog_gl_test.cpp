@@ -31,6 +31,7 @@ protected:
     // A window shown on X asks the session bus for the accessibility bus. Without an address
     // libdbus tries to launch a bus for the display, and what Qt's bus thread read then is
     // still held at exit (a leak report); a bus that is not there fails the question at once.
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) bus_ = bus;
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qumara-no-session-bus", 1);
     ModalWindowTest::SetUp();
     QApplication::setFont(QFont("DejaVu Sans", 10));
@@ -39,8 +40,13 @@ protected:
   void TearDown() override {
     parent_.DestroyCommon();
     ModalWindowTest::TearDown();
+    if (bus_.empty())
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+      setenv("DBUS_SESSION_BUS_ADDRESS", bus_.c_str(), 1);
   }
   qmtest::RecordingWindow parent_;
+  std::string bus_;
 };
 
 std::string Magick(const std::vector<std::string>& argv) {
