@@ -37,6 +37,8 @@ constexpr float kMarkerRadius = 3;
 
 QMCurveDisplay::QMCurveDisplay(QMCurveDisplayNotifyee& notifyee, QMCurveChannelType channel)
     : notifyee_(&notifyee), channel_(channel) {
+  // Disabled, the graph greys its curve and points itself.
+  dimWhenDisabled = false;
   for (LSizedArray<int>& histogram : histograms_) {
     histogram = LSizedArray<int>(256);
     std::fill_n(histogram.GetData(), 256, 0);
@@ -266,9 +268,11 @@ void QMCurveDisplay::Prepaint(LPaintContext& ctx) {
     DrawEllipseAA(ctx, curveColour, x1, y1, x2, y2, 1);
   }
 
+  // Level 0 on the bottom row and 255 on the top one: the context puts whole coordinates on
+  // pixel centres, where H itself would lie below the control.
   const uint8_t* table = curve_.GetTable();
   LPointTemplate<float> points[256];
-  for (int i = 0; i < 256; ++i) points[i] = {float(i) / 256 * W, H - float(table[i]) / 256 * H};
+  for (int i = 0; i < 256; ++i) points[i] = {float(i) / 256 * W, float(255 - table[i]) / 256 * H};
   LGraphicsPath path;
   path.AddLines(points, 256);
   DrawPath(ctx, curveColour, path, 1);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -254,6 +257,211 @@ TEST_F(CurveDisplayTest, AGraphWithoutAreaTakesNoPressAndDrawsNoHistogram) {
     graph.Destroy();
     window_.RemoveControl(kOther + 1);
   }
+}
+
+// The painted curve: in every column the darkest pixel is the table's level, 0 on the
+// bottom row and 255 on the top one (columns beside a point's marker left out).
+TEST_F(CurveDisplayTest, TheCurveIsDrawnThroughTheTable) {
+  const LCurveSettings curve = CurveOf({{0, 0}, {64, 160}, {255, 255}});
+  graph_.SetSettings(curve);
+  const QImage image = Pixels();
+  ASSERT_EQ(image.size(), QSize(kSide, kSide));
+  std::string wrong;
+  for (int x = 0; x < kSide; ++x) {
+    if (x <= 4 || std::abs(x - 64) <= 4 || x >= 252) continue;
+    int darkest = 0;
+    for (int y = 1; y < kSide; ++y)
+      if (qGray(image.pixel(x, y)) < qGray(image.pixel(x, darkest))) darkest = y;
+    const int expected = 255 - curve.GetTable()[x];
+    if (darkest != expected || qGray(image.pixel(x, darkest)) > 40)
+      wrong += " " + std::to_string(x) + ":" + std::to_string(darkest) + "/" + std::to_string(expected);
+  }
+  EXPECT_EQ(wrong, "") << "column:drawn/expected";
+}
+
+TEST_F(CurveDisplayTest, GridMarkersAndTheColoursOfTheDisabledGraph) {
+  // A flat curve through (128, 128), whose marker is centred on (128.5, 127.5); pixel
+  // (129, 129) lies inside its circle, off the curve (row 127) and the grid.
+  graph_.SetSettings(CurveOf({{0, 128}, {128, 128}, {255, 128}}));
+  const QColor white(255, 255, 255), black(0, 0, 0), grey(200, 200, 200), orange(255, 127, 0);
+  struct Probe {
+    int x, y;
+    QColor expected;
+  };
+  auto check = [&](const char* what, std::vector<Probe> probes) {
+    SCOPED_TRACE(what);
+    const QImage image = Pixels();
+    for (const Probe& p : probes) EXPECT_EQ(image.pixelColor(p.x, p.y), p.expected) << p.x << "," << p.y;
+  };
+  check("a point", {{129, 129, white}, {40, 127, black}, {64, 10, grey}, {192, 240, grey}, {10, 64, grey},
+                    {240, 192, grey}, {10, 10, white}, {200, 200, white}});
+  PressAt({129, 128});
+  ReleaseAt({129, 128});
+  check("the selected point is filled", {{129, 129, black}});
+  qmtest::MoveMouse(Pane(), {129, 128});
+  check("the hovered point in orange", {{129, 129, orange}, {40, 127, black}});
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Pane(), &leave);
+  check("leaving forgets the hovered point", {{129, 129, black}});
+  window_.EnableControl(kPane, false);
+  check("disabled, curve and points in grey", {{129, 129, grey}, {40, 127, grey}, {64, 10, grey}});
+  window_.EnableControl(kPane, true);
+}
+
+// The bar heights as the graph must compute them: single precision, halves away from zero.
+std::vector<std::string> PythonBarHeights(int height, const std::vector<int>& counts) {
+  std::string input = std::to_string(height);
+  for (int count : counts) input += " " + std::to_string(count);
+  return qmtest::PythonLines(R"(
+import math, struct, sys
+f = lambda v: struct.unpack('f', struct.pack('f', v))[0]
+values = [int(v) for v in sys.stdin.read().split()]
+height, counts = values[0], values[1:]
+most = max(counts)
+scale = f(f(height) / f(most)) if most > 0 else 0
+print(' '.join(str(int(math.floor(f(f(c) * scale) + 0.5)) if most > 0 else 0) for c in counts[:255]))
+)",
+                     input + "\n");
+}
+
+// The heights of the bars of the histogram image in that colour; "bad" for a column
+// that is not a bar from the bottom on white.
+std::string BarHeights(const LImageBuffer& image, LPixelColour bar) {
+  const LPixelColour white(255, 255, 255, 255);
+  std::string heights;
+  for (int x = 0; x < image.GetWidth(); ++x) {
+    int height = 0;
+    while (height < image.GetHeight() &&
+           image.GetPictureRowAs<LPixelColour>(image.GetHeight() - 1 - height)[x] == bar)
+      ++height;
+    bool whiteAbove = true;
+    for (int y = 0; y < image.GetHeight() - height; ++y)
+      whiteAbove = whiteAbove && image.GetPictureRowAs<LPixelColour>(y)[x] == white;
+    heights += (x > 0 ? " " : "") + (whiteAbove ? std::to_string(height) : std::string("bad"));
+  }
+  return heights;
+}
+
+std::vector<int> Counts(int seed) {
+  std::vector<int> counts(256);
+  for (int i = 0; i < 256; ++i) counts[i] = int((uint32_t(i) * 2654435761u + uint32_t(seed) * 40503u) % 9973u);
+  return counts;
+}
+
+LSizedArrayRef<const int> Ref(const std::vector<int>& counts) { return {counts.data(), counts.size()}; }
+
+TEST_F(CurveDisplayTest, TheHistogramImageHasTheBarsOfTheChannelLightenedOnWhite) {
+  const std::vector<int> composite = Counts(1), red = Counts(2), green = Counts(3);
+  std::vector<int> blue(256, 0);
+  // The largest count, in the entry that is not drawn, still sets the scale.
+  std::vector<int> tallLast = Counts(4);
+  tallLast[255] = 30000;
+  struct Case {
+    QMCurveChannelType channel;
+    LPixelColour bar;
+    const std::vector<int>* counts;
+  };
+  const Case cases[] = {
+      {kQMCurveChannelComposite, LPixelColour(128, 128, 128, 255), &composite},
+      {kQMCurveChannelRed, LPixelColour(128, 128, 255, 255), &red},
+      {kQMCurveChannelGreen, LPixelColour(128, 255, 128, 255), &green},
+      {kQMCurveChannelBlue, LPixelColour(128, 128, 255, 255), &blue},
+  };
+  EXPECT_FALSE(graph_.GetHistogramImage().IsValid()) << "empty before the first histogram";
+  for (int height : {kSide, 173}) {
+    SCOPED_TRACE(height);
+    window_.AddPaintControl(kOther + 1, 0, 0, 200, height);
+    Listener listener;
+    QMCurveDisplay graph(listener, kQMCurveChannelComposite);
+    ASSERT_TRUE(graph.Init(window_, kOther + 1));
+    graph.SetHistogram(Ref(composite), Ref(red), Ref(green), Ref(blue));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(int(c.channel));
+      graph.SetChannel(c.channel);
+      const LImageBuffer& image = graph.GetHistogramImage();
+      ASSERT_TRUE(image.IsValid());
+      ASSERT_EQ(image.GetWidth(), 255);
+      ASSERT_EQ(image.GetHeight(), height);
+      // Blue is all zero: white without bars, whatever the colour.
+      EXPECT_EQ(BarHeights(image, c.bar), PythonBarHeights(height, *c.counts).at(0));
+    }
+    graph.SetHistogram(Ref(tallLast), Ref(red), Ref(green), Ref(blue));
+    graph.SetChannel(kQMCurveChannelComposite);
+    EXPECT_EQ(BarHeights(graph.GetHistogramImage(), LPixelColour(128, 128, 128, 255)),
+              PythonBarHeights(height, tallLast).at(0));
+    EXPECT_EQ(listener.calls, "");
+    graph.Destroy();
+    window_.RemoveControl(kOther + 1);
+  }
+}
+
+TEST_F(CurveDisplayTest, HistogramsNotOf256CountsChangeNothing) {
+  const std::vector<int> counts = Counts(5);
+  graph_.SetHistogram(Ref(counts), Ref(counts), Ref(counts), Ref(counts));
+  const std::string before = BarHeights(graph_.GetHistogramImage(), LPixelColour(128, 128, 128, 255));
+  const std::vector<int> flat(256, 10), short_(255, 10), long_(257, 10);
+  const LSizedArrayRef<const int> bad[] = {Ref(short_), Ref(long_), LSizedArrayRef<const int>()};
+  for (const LSizedArrayRef<const int>& wrong : bad) {
+    graph_.SetHistogram(wrong, Ref(flat), Ref(flat), Ref(flat));
+    graph_.SetHistogram(Ref(flat), Ref(flat), Ref(flat), wrong);
+  }
+  graph_.UpdateHistogram();
+  EXPECT_EQ(BarHeights(graph_.GetHistogramImage(), LPixelColour(128, 128, 128, 255)), before);
+  // The bars lie under the grid and the curve, scaled to the control.
+  graph_.SetHistogram(Ref(flat), Ref(flat), Ref(flat), Ref(flat));
+  const QImage image = Pixels();
+  EXPECT_EQ(image.pixelColor(10, 200), QColor(128, 128, 128));
+  EXPECT_EQ(image.pixelColor(250, 2), QColor(128, 128, 128));
+  EXPECT_EQ(image.pixelColor(64, 100), QColor(200, 200, 200)) << "the grid over the bars";
+}
+
+// The owner keeps four curves and hands the graph the one of its channel.
+class CurvesOwner : public QMCurveDisplayNotifyee {
+public:
+  void EvCurveChanged() override { curves[graph->GetChannel()] = graph->GetSettings(); }
+  void EvCurveFinishedChanging() override {}
+  void Show(QMCurveChannelType channel) {
+    graph->SetChannel(channel);
+    graph->SetSettings(curves[channel]);
+  }
+  QMCurveDisplay* graph = nullptr;
+  LCurveSettings curves[4];
+};
+
+TEST_F(CurveDisplayTest, SwitchedToRedTheGraphShowsTheRedHistogramAndEditsTheRedCurveOnly) {
+  window_.AddPaintControl(kOther + 1, 0, 0, kSide, kSide);
+  CurvesOwner owner;
+  QMCurveDisplay graph(owner, kQMCurveChannelComposite);
+  owner.graph = &graph;
+  ASSERT_TRUE(graph.Init(window_, kOther + 1));
+  std::vector<int> composite(256, 0), red(256, 0), none(256, 0);
+  composite[10] = 100;
+  red[20] = 100;
+  graph.SetHistogram(Ref(composite), Ref(red), Ref(none), Ref(none));
+  owner.Show(kQMCurveChannelRed);
+  const LPixelColour lightRed(128, 128, 255, 255);
+  const LImageBuffer& image = graph.GetHistogramImage();
+  EXPECT_EQ(image.GetPictureRowAs<LPixelColour>(0)[20], lightRed);
+  EXPECT_EQ(image.GetPictureRowAs<LPixelColour>(kSide - 1)[10], LPixelColour(255, 255, 255, 255));
+
+  QWidget* pane = window_.Widget(kOther + 1);
+  qmtest::MoveMouse(pane, {128, 128});
+  qmtest::SendMouse(pane, QEvent::MouseButtonPress, {128, 128}, Qt::LeftButton, Qt::LeftButton);
+  qmtest::MoveMouse(pane, {100, 60}, Qt::LeftButton);
+  qmtest::SendMouse(pane, QEvent::MouseButtonRelease, {100, 60}, Qt::LeftButton, Qt::NoButton);
+  const LCurveSettings identity;
+  EXPECT_EQ(Text(PointsOf(owner.curves[kQMCurveChannelRed])), "(0,0)(100,195)(255,255)");
+  for (QMCurveChannelType other : {kQMCurveChannelComposite, kQMCurveChannelGreen, kQMCurveChannelBlue})
+    EXPECT_TRUE(std::equal(identity.GetTable(), identity.GetTable() + 256, owner.curves[other].GetTable()))
+        << int(other);
+  EXPECT_FALSE(std::equal(identity.GetTable(), identity.GetTable() + 256,
+                          owner.curves[kQMCurveChannelRed].GetTable()));
+  // Back on the composite channel: its histogram and its own, untouched curve.
+  owner.Show(kQMCurveChannelComposite);
+  EXPECT_EQ(image.GetPictureRowAs<LPixelColour>(0)[10], LPixelColour(128, 128, 128, 255));
+  EXPECT_EQ(Text(PointsOf(graph.GetSettings())), "(0,0)(255,255)");
+  graph.Destroy();
+  window_.RemoveControl(kOther + 1);
 }
 
 }  // namespace
