@@ -434,9 +434,10 @@ TEST_F(CurveDisplayTest, SwitchedToRedTheGraphShowsTheRedHistogramAndEditsTheRed
   QMCurveDisplay graph(owner, kQMCurveChannelComposite);
   owner.graph = &graph;
   ASSERT_TRUE(graph.Init(window_, kOther + 1));
-  std::vector<int> composite(256, 0), red(256, 0), none(256, 0);
+  std::vector<int> composite(256, 0), red = Counts(6), none(256, 0);
   composite[10] = 100;
-  red[20] = 100;
+  red[20] = 20000;
+  red[10] = 0;
   graph.SetHistogram(Ref(composite), Ref(red), Ref(none), Ref(none));
   owner.Show(kQMCurveChannelRed);
   const LPixelColour lightRed(128, 128, 255, 255);
@@ -456,6 +457,10 @@ TEST_F(CurveDisplayTest, SwitchedToRedTheGraphShowsTheRedHistogramAndEditsTheRed
         << int(other);
   EXPECT_FALSE(std::equal(identity.GetTable(), identity.GetTable() + 256,
                           owner.curves[kQMCurveChannelRed].GetTable()));
+  platform::ui::test::RunPendingEvents();
+  const std::string shot = qmtest::ArtifactsFolder() + "/curves_graph_red_offscreen.png";
+  EXPECT_TRUE(pane->grab().save(QString::fromStdString(shot)));
+  EXPECT_EQ(qmtest::PngSize(shot), std::vector<std::string>{"256 256"});
   // Back on the composite channel: its histogram and its own, untouched curve.
   owner.Show(kQMCurveChannelComposite);
   EXPECT_EQ(image.GetPictureRowAs<LPixelColour>(0)[10], LPixelColour(128, 128, 128, 255));
