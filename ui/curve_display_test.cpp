@@ -415,6 +415,19 @@ TEST_F(CurveDisplayTest, HistogramsNotOf256CountsChangeNothing) {
   EXPECT_EQ(image.pixelColor(64, 100), QColor(200, 200, 200)) << "the grid over the bars";
 }
 
+TEST_F(CurveDisplayTest, TheBarsAreDrawnAgainAtANewHeight) {
+  std::vector<int> counts(256, 0);
+  counts[5] = 50;
+  counts[6] = 100;
+  graph_.SetHistogram(Ref(counts), Ref(counts), Ref(counts), Ref(counts));
+  window_.MoveControlPixels(kPane, 20, 20, kSide, 100);
+  platform::ui::test::RunPendingEvents();
+  const LImageBuffer& image = graph_.GetHistogramImage();
+  ASSERT_EQ(image.GetHeight(), 100);
+  EXPECT_EQ(BarHeights(image, LPixelColour(128, 128, 128, 255)).substr(0, 12), "0 0 0 0 0 50");
+  EXPECT_EQ(Pixels().pixelColor(10, 99), QColor(255, 255, 255)) << "nothing left of the taller bars";
+}
+
 // The owner keeps four curves and hands the graph the one of its channel.
 class CurvesOwner : public QMCurveDisplayNotifyee {
 public:
