@@ -1,0 +1,149 @@
+#include "ui/list_view_icon_animator.h"
+
+#include <cstdio>
+
+#include "llib/gen/tick_count.h"
+#include "llib/gui/gui_image.h"
+#include "llib/gui/image_selection_list.h"
+#include "llib/gui/window.h"
+#include "llib/media/thread_video_source.h"
+#include "platform/ui/event.h"
+#include "platform/ui/view.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+void Empty(LVideoFrame& frame) {
+  frame.image.Destroy();
+  frame.flags = 0;
+}
+
+}  // namespace
+
+QMListViewIconAnimator::QMListViewIconAnimator() : clock_(LGetTickCountMSAccurate) {}
+
+QMListViewIconAnimator::~QMListViewIconAnimator() {
+  ListViewIconAnimateStop();
+  StopWatchingList();
+}
+
+void QMListViewIconAnimator::SetClock(std::function<uint32_t()> clock) {
+  clock_ = clock ? std::move(clock) : std::function<uint32_t()>(LGetTickCountMSAccurate);
+}
+
+void QMListViewIconAnimator::ListViewIconAnimatorInit(LWindow& window, int listId) {
+  if (window_ != &window || listId_ != listId) StopWatchingList();
+  window_ = &window;
+  listId_ = listId;
+  WatchList();
+}
+
+void QMListViewIconAnimator::ListViewIconAnimateStart(int item, LVideoSource& preview) {
+  ListViewIconAnimateStop();
+  WatchList();
+  LImageSelectionList* list = window_ != nullptr ? window_->ISLGetThisProperty(listId_) : nullptr;
+  if (list == nullptr || !list->IsItemValid(item)) {
+    item_ = -1;
+    return;
+  }
+  source_ = LThreadVideoSource::OpenSource(preview, kFramesAhead);
+  // A preview that did not open has no worker: the first step restarts it, which fails.
+  buffered_ = source_.Error() ? nullptr : static_cast<LThreadVideoSourceBase*>(source_.Get());
+  if (buffered_ != nullptr) buffered_->StartBuffering();
+  item_ = item;
+  playing_ = true;
+  timer_.TimerSet(kStepMilliseconds, this);
+  startTime_ = clock_();
+}
+
+void QMListViewIconAnimator::ListViewIconAnimateRestart() {
+  if (!playing_) return;
+  timer_.TimerStop();
+  Empty(next_);
+  Empty(ahead_);
+  ended_ = false;
+  if (!source_.Seek(0)) {
+    // Another try every step would only fail again.
+    std::fprintf(stderr, "list icon animator: the preview of item %d does not start again; it stops\n", item_);
+    ListViewIconAnimateStop();
+    return;
+  }
+  timer_.TimerSet(kStepMilliseconds, this);
+  startTime_ = clock_();
+}
+
+void QMListViewIconAnimator::ListViewIconAnimateStop() {
+  timer_.TimerStop();
+  playing_ = false;
+  buffered_ = nullptr;
+  source_.Close();
+  Empty(next_);
+  Empty(ahead_);
+  ended_ = false;
+}
+
+void QMListViewIconAnimator::ListViewIconAnimatorDestroy(LWindow& window) {
+  (void)window;
+  ListViewIconAnimateStop();
+  StopWatchingList();
+  window_ = nullptr;
+}
+
+void QMListViewIconAnimator::tmntfTimer() {
+  if (!playing_ || window_ == nullptr) return;
+  // Frames are taken before one is shown, so that a frame due at once (the first) is shown in
+  // the step that takes it.
+  bool more = TakeReadyFrames();
+  if (more && next_.IsValid() && int64_t(uint32_t(clock_() - startTime_)) >= int64_t(next_.position)) {
+    ShowNextFrame();
+    more = TakeReadyFrames();
+  }
+  if (!more) {
+    ListViewIconAnimateRestart();
+    return;
+  }
+  timer_.TimerSet(kStepMilliseconds, this);
+}
+
+bool QMListViewIconAnimator::TakeReadyFrames() {
+  while (!ahead_.IsValid()) {
+    if (ended_) return next_.IsValid();
+    if (buffered_ == nullptr) return false;
+    // The worker's frames only: a read of a frame it does not hold yet would wait for it.
+    if (!buffered_->IsFrameAvailable()) return true;
+    LVideoFrame& slot = next_.IsValid() ? ahead_ : next_;
+    if (!source_.ReadFrame(process_, slot, kLWaitForever)) {
+      Empty(slot);
+      if (!next_.IsValid()) return false;
+      ended_ = true;  // the frame held is shown first
+    }
+  }
+  return true;
+}
+
+void QMListViewIconAnimator::ShowNextFrame() {
+  LGuiImage picture;
+  // A frame that makes no picture leaves the last one in place.
+  if (picture.SetFromImageBuffer(next_.image, true)) window_->ISLReplaceImage(listId_, item_, picture);
+  next_.Swap(ahead_);
+  Empty(ahead_);
+}
+
+void QMListViewIconAnimator::WatchList() {
+  if (window_ == nullptr || ui::EventTarget::IsHandlerInstalled(listGone_)) return;
+  ControlRef control = window_->FindControlHandle(listId_);
+  if (!ui::View::IsValid(control)) return;
+  // The list goes with its window; no step may reach for it afterwards.
+  listGone_ = control->InstallHandler({{ui::kEventClassControl, ui::kEventControlDispose}}, [this](ui::Event&) {
+    listGone_ = 0;
+    ListViewIconAnimateStop();
+    window_ = nullptr;
+    return ui::EventStatus::kNotHandled;
+  });
+}
+
+void QMListViewIconAnimator::StopWatchingList() {
+  ui::EventTarget::RemoveHandler(listGone_);
+  listGone_ = 0;
+}
