@@ -1,5 +1,6 @@
 #include "ui/list_view_icon_animator.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "llib/gen/tick_count.h"
@@ -7,6 +8,7 @@
 #include "llib/gui/image_selection_list.h"
 #include "llib/gui/window.h"
 #include "llib/media/thread_video_source.h"
+#include "llib/media/video_scale_bi.h"
 #include "platform/ui/event.h"
 #include "platform/ui/view.h"
 
@@ -18,6 +20,27 @@ void Empty(LVideoFrame& frame) {
   frame.image.Destroy();
   frame.flags = 0;
 }
+
+// The preview without end, read on the worker: at its end it is sought to its start and read
+// on, so that going round again costs the main thread nothing. A preview that gives no frame
+// after the seek ends as it would have.
+class LoopingPreview : public LVideoProcessSourceBase {
+public:
+  using LVideoProcessSourceBase::LVideoProcessSourceBase;
+
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override {
+    if (LVideoProcessSourceBase::ReadFrame(process, frame, timeout)) return read_ = true;
+    if (!read_ || !input.IsEnd() || process.IsToStop() || !Seek(0)) return false;
+    return read_ = LVideoProcessSourceBase::ReadFrame(process, frame, timeout);
+  }
+  bool Seek(int target) override {
+    read_ = false;
+    return LVideoProcessSourceBase::Seek(target);
+  }
+
+private:
+  bool read_ = false;  // a frame since the last seek
+};
 
 }  // namespace
 
@@ -47,11 +70,17 @@ void QMListViewIconAnimator::ListViewIconAnimateStart(int item, LVideoSource& pr
     item_ = -1;
     return;
   }
-  source_ = LThreadVideoSource::OpenSource(preview, kFramesAhead);
+  // The list draws every picture at its picture size: frames made that size on the worker
+  // leave the step only a small picture to make, whatever the preview's size.
+  const int width = list->GetImageWidth(), height = list->GetImageHeight();
+  LVideoSource sized = width > 0 && height > 0 ? LQMScaleBi::OpenSource(preview, width, height, false) : preview;
+  source_ = LThreadVideoSource::OpenSource(
+      sized.Error() ? sized : LVideoSource(new LoopingPreview(sized)), kFramesAhead);
   // A preview that did not open has no worker: the first step restarts it, which fails.
   buffered_ = source_.Error() ? nullptr : static_cast<LThreadVideoSourceBase*>(source_.Get());
   if (buffered_ != nullptr) buffered_->StartBuffering();
   item_ = item;
+  lastShown_ = INT32_MIN;
   playing_ = true;
   timer_.TimerSet(kStepMilliseconds, this);
   startTime_ = clock_();
@@ -63,6 +92,7 @@ void QMListViewIconAnimator::ListViewIconAnimateRestart() {
   Empty(next_);
   Empty(ahead_);
   ended_ = false;
+  lastShown_ = INT32_MIN;
   if (!source_.Seek(0)) {
     // Another try every step would only fail again.
     std::fprintf(stderr, "list icon animator: the preview of item %d does not start again; it stops\n", item_);
@@ -112,22 +142,36 @@ bool QMListViewIconAnimator::TakeReadyFrames() {
     if (buffered_ == nullptr) return false;
     // The worker's frames only: a read of a frame it does not hold yet would wait for it.
     if (!buffered_->IsFrameAvailable()) return true;
-    LVideoFrame& slot = next_.IsValid() ? ahead_ : next_;
+    const bool intoNext = !next_.IsValid();
+    LVideoFrame& slot = intoNext ? next_ : ahead_;
     if (!source_.ReadFrame(process_, slot, kLWaitForever)) {
       Empty(slot);
-      if (!next_.IsValid()) return false;
+      if (intoNext) return false;
       ended_ = true;  // the frame held is shown first
+    } else if (intoNext) {
+      NextTaken();
     }
   }
   return true;
+}
+
+void QMListViewIconAnimator::NextTaken() {
+  // A frame no later than the one shown before it is the preview's first again: its pass,
+  // which its time stamp counts from, begins now.
+  if (next_.IsValid() && next_.position <= lastShown_) {
+    startTime_ = clock_();
+    lastShown_ = INT32_MIN;
+  }
 }
 
 void QMListViewIconAnimator::ShowNextFrame() {
   LGuiImage picture;
   // A frame that makes no picture leaves the last one in place.
   if (picture.SetFromImageBuffer(next_.image, true)) window_->ISLReplaceImage(listId_, item_, picture);
+  lastShown_ = next_.position;
   next_.Swap(ahead_);
   Empty(ahead_);
+  NextTaken();
 }
 
 void QMListViewIconAnimator::WatchList() {

@@ -1,9 +1,10 @@
 // QMListViewIconAnimator: plays a short video as the picture of one item of a window's image
 // selection list (the effects browser's item under the mouse). The preview is read ahead, 5
-// frames, on a worker thread; a 20 ms main-thread timer takes only frames the worker already
-// holds, shows each as the item's picture when its time stamp comes and starts the preview
-// again at its end, so the preview loops and the main thread never waits for decoding. A
-// browser derives from it. Main thread only.
+// frames, on a worker thread, which also scales it to the list's picture size and takes it
+// back to its start at its end; a 20 ms main-thread timer takes only frames the worker
+// already holds and shows each as the item's picture when its time stamp comes, so the
+// preview loops and the main thread never waits for decoding. A preview that fails is
+// started again; one that cannot be stops. A browser derives from it. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +45,11 @@ public:
 
 private:
   // Takes frames the worker holds into the empty slots, the next one first; false when the
-  // preview gave no frame where one was due (it has ended or is broken).
+  // preview gave no frame where one was due (it is broken: one that works goes round on the
+  // worker).
   bool TakeReadyFrames();
   void ShowNextFrame();
+  void NextTaken();
   void WatchList();
   void StopWatchingList();
 
@@ -57,9 +60,10 @@ private:
   LVideoSource source_;
   LVideoFrame next_, ahead_;
   bool playing_ = false;
-  // The preview's end was read while a frame was still to be shown.
+  // The preview gave no more frames while one was still to be shown.
   bool ended_ = false;
   uint32_t startTime_ = 0;
+  int32_t lastShown_ = 0;  // the position of the frame shown last in this pass
   std::function<uint32_t()> clock_;
   LProcessInterfaceVoid process_;
   LTimerCallBack<QMListViewIconAnimator> timer_;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +40,7 @@ struct Probe {
   explicit Probe(std::shared_ptr<std::atomic<int>> sequence) : order(std::move(sequence)) {}
   std::shared_ptr<std::atomic<int>> order;
   std::atomic<int> readsSinceSeek{0};
+  std::atomic<int> framesGiven{0};
   std::atomic<int> seeks{0};
   std::atomic<int> firstReadAt{0};
   std::atomic<int> destroyedAt{0};
@@ -55,7 +55,7 @@ struct FakeBehaviour {
 };
 
 // Frame i at 40 i ms; every pixel says whose it is: blue the index, green the pass (the
-// seeks so far), red the mark of a fake frame.
+// seeks so far), red the mark of a fake frame. A seek that fails changes nothing.
 class FakePreview : public LVideoSourceBase {
 public:
   FakePreview(std::shared_ptr<Probe> probe, FakeBehaviour behaviour) : probe_(std::move(probe)), how_(behaviour) {
@@ -85,17 +85,19 @@ public:
         }
       }
       position = 40 * next_++;
+      ++probe_->framesGiven;
     }
     ended_ = !read && !how_.readsFail;
     ++probe_->readsSinceSeek;
     return read;
   }
   bool Seek(int target) override {
+    if (how_.seekFails) return false;
     next_ = std::clamp(target / 40, 0, how_.frames);
     ended_ = false;
     probe_->readsSinceSeek = 0;
     ++probe_->seeks;
-    return !how_.seekFails;
+    return true;
   }
   bool IsEnd() override { return ended_; }
 
@@ -204,12 +206,14 @@ protected:
   }
 
   // One tick of the clock and one step, once the worker holds what it would by then: five
-  // frames past those shown (the step holds at most two of them), or up to the preview's end.
+  // frames past those shown, pass after pass (the step holds at most two of them).
   void Tick(const Probe& probe, int frames, int item) {
     const Pixel shown = ItemPixel(window_, item);
-    const int shownThisPass = shown.IsFake() && shown.green == probe.seeks ? shown.blue + 1 : 0;
-    const int wanted = std::min(frames + 1, shownThisPass + 5);
-    ASSERT_TRUE(WaitFor([&] { return probe.readsSinceSeek >= wanted; })) << "the worker never read ahead";
+    const int shownSoFar = shown.IsFake() ? shown.green * frames + shown.blue + 1 : 0;
+    ASSERT_TRUE(WaitFor([&] { return probe.framesGiven >= shownSoFar + 5; })) << "the worker never read ahead";
+    Step();
+  }
+  void Step() {
     now_ += QMListViewIconAnimator::kStepMilliseconds;
     animator_.tmntfTimer();
   }
@@ -221,10 +225,11 @@ protected:
 };
 
 TEST_F(IconAnimatorTest, FramesComeInTimeStampOrderAtTheirTimesAndThePreviewLoops) {
-  for (int frames : {1, 5, 50}) {
+  // Each preview on an item of its own, which shows no other preview's frames.
+  for (auto [frames, item] : {std::pair{1, 0}, std::pair{5, 1}, std::pair{50, 2}}) {
     SCOPED_TRACE(testing::Message() << frames << " frames");
     auto probe = NewProbe();
-    Start(1, Fake(probe, {.frames = frames}));
+    Start(item, Fake(probe, {.frames = frames}));
     ASSERT_TRUE(animator_.IsAnimating());
     struct Seen {
       int pass, index;
@@ -234,21 +239,21 @@ TEST_F(IconAnimatorTest, FramesComeInTimeStampOrderAtTheirTimesAndThePreviewLoop
     std::vector<uint32_t> passStarts = {startedAt_};
     const int ticks = 10 + 4 * frames;  // two passes at least
     for (int t = 0; t < ticks; ++t) {
-      Tick(*probe, frames, 1);
-      const Pixel shown = ItemPixel(window_, 1);
+      Tick(*probe, frames, item);
+      const Pixel shown = ItemPixel(window_, item);
       ASSERT_TRUE(shown.IsFake());
       if (seen.empty() || seen.back().pass != shown.green || seen.back().index != shown.blue) {
-        ASSERT_LT(size_t(shown.green), passStarts.size());
+        ASSERT_LT(size_t(shown.green), passStarts.size()) << "a pass began before the last one ended";
         seen.push_back({shown.green, shown.blue, now_ - passStarts[size_t(shown.green)]});
+        // The pass's last frame shown, the next pass's clock starts (a tick later at most).
+        if (shown.blue == frames - 1) passStarts.push_back(now_);
       }
-      // A restart in this step starts the next pass's clock now.
-      while (passStarts.size() <= size_t(probe->seeks.load())) passStarts.push_back(now_);
     }
     ASSERT_TRUE(animator_.IsAnimating());
-    const int passes = probe->seeks;
+    const int passes = seen.back().pass;  // finished ones
     ASSERT_GE(passes, 2);
     if (frames == 1) {
-      EXPECT_GE(passes, ticks - 1) << "a one-frame preview restarts about every tick";
+      EXPECT_GE(passes, ticks - 2) << "a one-frame preview starts again about every tick";
     }
     for (const Seen& frame : seen) {
       SCOPED_TRACE(testing::Message() << "pass " << frame.pass << " frame " << frame.index);
@@ -264,8 +269,7 @@ TEST_F(IconAnimatorTest, FramesComeInTimeStampOrderAtTheirTimesAndThePreviewLoop
       for (int i = 0; i < frames; ++i) all[size_t(i)] = i;
       EXPECT_EQ(indices, all) << "pass " << pass;
     }
-    EXPECT_EQ(ItemPixel(window_, 0).red, kOriginalMark);
-    EXPECT_EQ(ItemPixel(window_, 2).red, kOriginalMark);
+    for (int other = item + 1; other < kItems; ++other) EXPECT_EQ(ItemPixel(window_, other).red, kOriginalMark);
     animator_.ListViewIconAnimateStop();
   }
 }
@@ -336,15 +340,16 @@ TEST_F(IconAnimatorTest, ABrokenPreviewKeepsThePictureAndStopsWhenItCannotStartA
     SCOPED_TRACE(c.name);
     auto probe = NewProbe();
     const Pixel before = ItemPixel(window_, 2);
-    const int frames = c.behaviour.readsFail ? 0 : c.behaviour.frames;
     testing::internal::CaptureStderr();
     Start(2, c.opens ? Fake(probe, c.behaviour) : LVideoSource());
-    for (int t = 0; t < 12; ++t) {
-      if (c.opens && animator_.IsAnimating())
-        Tick(*probe, frames, 2);
-      else
-        animator_.tmntfTimer();
+    // Steps, with time for the worker, until the animator gives up or has started again ten
+    // times; then more, which a stopped animator ignores.
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (animator_.IsAnimating() && probe->seeks < 10 && Clock::now() < end) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    for (int t = 0; t < 5; ++t) Step();
     RunEventsFor(60);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(animator_.IsAnimating(), c.goesOn);
@@ -356,7 +361,7 @@ TEST_F(IconAnimatorTest, ABrokenPreviewKeepsThePictureAndStopsWhenItCannotStartA
     } else if (c.opens) {
       EXPECT_NE(probe->destroyedAt, 0) << "the preview stays open";
     }
-    if (frames == 1)
+    if (c.opens && !c.behaviour.readsFail)
       EXPECT_TRUE(ItemPixel(window_, 2).IsFake()) << "its one frame was shown";
     else
       EXPECT_EQ(ItemPixel(window_, 2), before);
@@ -370,13 +375,11 @@ TEST_F(IconAnimatorTest, NoStepWaitsForASlowRead) {
   animator_.SetClock(nullptr);
   auto probe = NewProbe();
   Start(1, Fake(probe, {.frames = 3, .readMs = 200}));
-  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return probe->seeks >= 1 && probe->readsSinceSeek >= 1; }, 20000))
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return ItemPixel(window_, 1).green >= 1; }, 20000))
       << "the preview did not come round again";
-  EXPECT_TRUE(ItemPixel(window_, 1).IsFake());
   EXPECT_GT(animator_.steps, 20);
   EXPECT_LT(animator_.longestMs, 50.0) << "a step waited for the read";
   RecordProperty("longest_step_ms", std::to_string(animator_.longestMs));
-  std::printf("longest step with 200 ms reads: %.3f ms over %d steps\n", animator_.longestMs, animator_.steps);
 }
 
 // The list's window goes while the preview plays: its disposal stops the animator, whose
