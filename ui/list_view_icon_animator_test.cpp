@@ -22,7 +22,12 @@
 #include "llib/gui/image_selection_list.h"
 #include "llib/media/media_test_support.h"
 #include "llib/unix/file.h"
+// After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
+#include <QImage>
+#include <QWidget>
+
 #include "llib/gui/test_control_window.h"
+#include "platform/ui/native_widgets.h"
 
 namespace {
 
@@ -405,9 +410,10 @@ TEST(IconAnimatorWindow, TheListsWindowGoingStopsTheAnimatorFirst) {
   EXPECT_EQ(animator.steps, steps) << "a step ran after the window had gone";
 }
 
-// A 2 s clip through the file source: after 1 s the item shows ffmpeg's frame at 1 s, and
-// once the clip has played to its end the item shows its first frame again. The clip has the
-// item's size, so that what is compared is the animator's choice of frame, not a scaler.
+// A 2 s clip through the file source: after 1 s the item shows ffmpeg's frame at 1 s (the
+// window kept as build/test/artifacts/icon_animator_list.png), and once the clip has played to
+// its end the item shows its first frame again. The clip has the item's size, so that what is
+// compared is the animator's choice of frame, not a scaler.
 TEST_F(IconAnimatorTest, ARealClipLoopsInTheItem) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   qmtest::TempDir dir;
@@ -444,6 +450,13 @@ TEST_F(IconAnimatorTest, ARealClipLoopsInTheItem) {
   preview.Close();
   RunEventsFor(1600);
   EXPECT_GE(effecttest::Psnr(ItemBytes(window_, 1), atOne), 30.0);
+  ui::test::RunPendingEvents();
+  const std::string shot = qmtest::ArtifactsFolder() + "/icon_animator_list.png";
+  ASSERT_TRUE(ui::NativeWidget(window_.GetWindowRef())->grab().toImage().save(QString::fromStdString(shot)));
+  const qmtest::ToolResult identify = qmtest::RunTool({"identify", "-format", "%w %h", shot});
+  if (identify.exitCode == 0) {
+    EXPECT_EQ(identify.out, "400 320");
+  }
 
   // The clock stands far on: every frame is due, the clip ends, starts again at that time
   // and stands on its first frame.
