@@ -23,23 +23,30 @@ void Empty(LVideoFrame& frame) {
 
 // The preview without end, read on the worker: at its end it is sought to its start and read
 // on, so that going round again costs the main thread nothing. A preview that gives no frame
-// after the seek ends as it would have.
+// after the seek ends as it would have. One whose read fails counts as ended until it is
+// sought, so that the worker waits rather than reads on: the restart's seek, which waits for
+// the worker, then finds it idle instead of in a read.
 class LoopingPreview : public LVideoProcessSourceBase {
 public:
   using LVideoProcessSourceBase::LVideoProcessSourceBase;
 
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override {
     if (LVideoProcessSourceBase::ReadFrame(process, frame, timeout)) return read_ = true;
-    if (!read_ || !input.IsEnd() || process.IsToStop() || !Seek(0)) return false;
-    return read_ = LVideoProcessSourceBase::ReadFrame(process, frame, timeout);
+    if (read_ && input.IsEnd() && !process.IsToStop() && Seek(0) &&
+        LVideoProcessSourceBase::ReadFrame(process, frame, timeout))
+      return read_ = true;
+    failed_ = true;
+    return false;
   }
   bool Seek(int target) override {
-    read_ = false;
+    read_ = failed_ = false;
     return LVideoProcessSourceBase::Seek(target);
   }
+  bool IsEnd() override { return failed_ || input.IsEnd(); }
 
 private:
-  bool read_ = false;  // a frame since the last seek
+  bool read_ = false;    // a frame since the last seek
+  bool failed_ = false;  // a read since the last seek gave nothing
 };
 
 }  // namespace

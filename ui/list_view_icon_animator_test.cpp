@@ -375,16 +375,34 @@ TEST_F(IconAnimatorTest, ABrokenPreviewKeepsThePictureAndStopsWhenItCannotStartA
 }
 
 // On the real timer and clock, with every read taking 200 ms: the steps go on taking only
-// what the worker has, so none lasts anywhere near a read.
+// what the worker has, so none lasts anywhere near a read, whether the preview plays round or
+// its reads fail and it is started again (a restart that waited for the worker's next read
+// would hold the main thread for it at every restart).
 TEST_F(IconAnimatorTest, NoStepWaitsForASlowRead) {
   animator_.SetClock(nullptr);
-  auto probe = NewProbe();
-  Start(1, Fake(probe, {.frames = 3, .readMs = 200}));
-  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return ItemPixel(window_, 1).green >= 1; }, 20000))
-      << "the preview did not come round again";
-  EXPECT_GT(animator_.steps, 20);
-  EXPECT_LT(animator_.longestMs, 50.0) << "a step waited for the read";
-  RecordProperty("longest_step_ms", std::to_string(animator_.longestMs));
+  struct Case {
+    const char* name;
+    FakeBehaviour behaviour;
+  };
+  const Case cases[] = {
+      {"plays round", {.frames = 3, .readMs = 200}},
+      {"reads fail", {.frames = 3, .readMs = 200, .sleeps = true, .readsFail = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    animator_.steps = 0;
+    animator_.longestMs = 0;
+    auto probe = NewProbe();
+    Start(1, Fake(probe, c.behaviour));
+    ASSERT_TRUE(ui::test::RunMainLoopUntil(
+        [&] { return c.behaviour.readsFail ? probe->seeks >= 3 : ItemPixel(window_, 1).green >= 1; }, 20000))
+        << "the preview did not come round again";
+    EXPECT_GT(animator_.steps, 20);
+    EXPECT_LT(animator_.longestMs, 50.0) << "a step waited for the read";
+    RecordProperty(std::string("longest_step_ms_") + (c.behaviour.readsFail ? "failing" : "playing"),
+                   std::to_string(animator_.longestMs));
+    animator_.ListViewIconAnimateStop();
+  }
 }
 
 // The list's window goes while the preview plays: its disposal stops the animator, whose
