@@ -1,9 +1,14 @@
 // The list icon animator playing a 1280 x 720 H.264 preview in an image-list item for 10 s on
 // its own timer: the longest timer step (goal: under 2 ms) and the mean one, beside the mean
 // time of one ReadFrame of the same source in the same run, which no step may contain. The
-// 4 s preview goes round twice meanwhile.
+// 4 s preview goes round twice meanwhile. On a busy machine a step can be taken off the
+// processor midway, which lengthens it without it waiting for anything: the longest step in
+// the main thread's own processor time and the steps that gave up the processor themselves
+// (waited on a lock or an event) tell the two apart.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,19 +47,35 @@ private:
   std::atomic<int>& seeks_;
 };
 
+double ThreadProcessorMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+long ThreadWaits() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
 class TimedAnimator : public QMListViewIconAnimator {
 public:
   void tmntfTimer() override {
+    const long waits = ThreadWaits();
+    const double processor = ThreadProcessorMs();
     const auto start = Clock::now();
     QMListViewIconAnimator::tmntfTimer();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    longestProcessorMs = std::max(longestProcessorMs, ThreadProcessorMs() - processor);
+    if (ThreadWaits() != waits) ++stepsThatWaited;
     longestMs = std::max(longestMs, ms);
     totalMs += ms;
     ++steps;
   }
   std::atomic<int> seeks{0};
-  double longestMs = 0, totalMs = 0;
-  int steps = 0;
+  double longestMs = 0, totalMs = 0, longestProcessorMs = 0;
+  int steps = 0, stepsThatWaited = 0;
 };
 
 void BM_AnimatorStepsOver10sOf720p(benchmark::State& state) {
@@ -117,6 +138,8 @@ void BM_AnimatorStepsOver10sOf720p(benchmark::State& state) {
   animator.ListViewIconAnimatorDestroy(window);
   window.DestroyCommon();
   state.counters["longest_step_ms"] = animator.longestMs;
+  state.counters["longest_step_processor_ms"] = animator.longestProcessorMs;
+  state.counters["steps_that_waited"] = animator.stepsThatWaited;
   state.counters["passes"] = animator.seeks.load() + 1;
   state.counters["mean_step_ms"] = animator.totalMs / std::max(1, animator.steps);
   state.counters["steps"] = animator.steps;
