@@ -169,6 +169,8 @@ void RunEventsFor(int ms) {
 void AddList(LWindow& window) {
   window.AddImageSelectionList(kList, 10, 10, 380, 300);
   window.ISLInit(kList, nullptr, 0, 0);
+  // Room for a whole picture and its caption in each cell, as the browser's list gives.
+  window.ISLSetIconSpacing(kList, kItemWidth + 10, kItemHeight + 30);
   for (int i = 0; i < kItems; ++i) {
     LImageBuffer pixels;
     pixels.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, kItemWidth, kItemHeight));
