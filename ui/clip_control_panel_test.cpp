@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -524,7 +526,9 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   QMClipBlank& blank = Media<QMClipBlank>();
   blank.gradient = true;
   LList<QMClipBlankGradientStopColor> stops;
-  for (int i = 0; i < 25; ++i) stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(i, 0, 0), i / 25.0f));
+  // More stops than a swatch draws, from top to bottom.
+  for (int i = 0; i < 25; ++i)
+    stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(uint8_t(10 * i), 0, 0), (i + 1) / 26.0f));
   blank.SetGradientColors(stops);
   Open(blank);
   EXPECT_FALSE(panel_->IsControlVisible(P::kTextBox));
@@ -533,6 +537,13 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   EXPECT_FALSE(panel_->GetCheck(P::kSolidRadio));
   EXPECT_TRUE(Enabled(P::kGradientPicker));
   EXPECT_FALSE(Enabled(P::kSolidPicker));
+  QWidget* swatch = qmtest::ControlWidget(*panel_, P::kGradientPicker);
+  ASSERT_NE(swatch, nullptr);
+  platform::ui::test::RunPendingEvents();
+  const QImage picture = swatch->grab().toImage();
+  ASSERT_GT(picture.height(), 4);
+  EXPECT_EQ(picture.pixel(picture.width() / 2, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() - 1), qRgb(170, 0, 0)) << "the 18th stop's colour";
 }
 
 TEST_F(ClipControlPanelTest, ScreenshotsOfTheClipAndSequencePanels) {
