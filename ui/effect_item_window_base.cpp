@@ -29,14 +29,31 @@ constexpr int kLaneMargin = 6;
 const LGuiColorRef kLineColour(0x7F, 0x7F, 0xFF);
 const LGuiColorRef kHighlightColour(0xFF, 0xD2, 0x00);
 const LGuiColorRef kSelectedColour(0xFF, 0x00, 0x00);
+// Width 0: the device's thinnest line, which a long curve strokes without an outline.
+const LGuiSolidPen kLinePen(kLineColour, 0);
 
 bool IsCustom(const std::string& text) { return text == kCustom; }
 
-// A key's square: framed in black, filled in its state's colour.
-void DrawKeySquare(LPaintContext& ctx, int x, int y, const LGuiColorRef& fill) {
-  LPaintSurface::FillRect(ctx, LGuiColorRef(0, 0, 0), x - 3, y - 3, 7, 7);
-  LPaintSurface::FillRect(ctx, fill, x - 2, y - 2, 5, 5);
-}
+// The keys' squares, framed in black and filled in their state's colour, gathered and
+// drawn with one fill per colour: a lane of a thousand keys would otherwise spend its time
+// setting up two thousand fills.
+class KeySquares {
+public:
+  enum State { kPlain, kSelected, kHighlighted };
+  void Add(int x, int y, State state) {
+    frames_.insert(frames_.end(), {x - 3, y - 3, 7, 7});
+    fills_[state].insert(fills_[state].end(), {x - 2, y - 2, 5, 5});
+  }
+  void Draw(LPaintContext& ctx) const {
+    LPaintSurface::FillRects(ctx, LGuiColorRef(0, 0, 0), frames_.data(), frames_.size() / 4);
+    const LGuiColorRef colours[] = {kLineColour, kSelectedColour, kHighlightColour};
+    for (int i = 0; i < 3; ++i) LPaintSurface::FillRects(ctx, colours[i], fills_[i].data(), fills_[i].size() / 4);
+  }
+
+private:
+  std::vector<int> frames_;
+  std::vector<int> fills_[3];
+};
 
 }  // namespace
 
@@ -346,7 +363,8 @@ LAnimationKey<T>* QMEffectItemWindowBase::NearestKeyAtCursor(LAnimation<T>& anim
   long long bestDistance = 0;
   for (LAnimationKey<T>& key : anim.GetKeys()) {
     const int kx = KeyPixel(key.position);
-    if (kx < x - 3 || kx > x + 3) continue;
+    if (kx > x + 3) break;
+    if (kx < x - 3) continue;
     const long long distance = std::llabs((long long)KeyTime(key.position) - cursor);
     if (best == nullptr || distance < bestDistance) {
       best = &key;
@@ -418,10 +436,12 @@ void QMEffectItemWindowBase::GetKeyAtPoint(int x, int y, LAnimationKey<T>** key)
   const int r = y - GetParameterY(parameter);
   for (LAnimationKey<T>& k : lane.item->GetKeys()) {
     const int kx = KeyPixel(k.position);
+    // Keys are in time order, so their pixels never decrease: the rest lie further right.
+    if (kx - 3 > x) return;
+    if (x >= kx + 4) continue;
     const int ky = std::clamp(GetEffectYFromValue(LaneOf<T>::Number(k.value), lane.min, lane.max, kLaneSpan),
                               kLaneMargin, kLaneHeight - kLaneMargin);
-    const bool vertical = r > 0 ? (ky - 3 <= r && r < ky + 4) : (-1 <= r && r < GetTotalHeight());
-    if (vertical && kx - 3 <= x && x < kx + 4) {
+    if (r > 0 ? (ky - 3 <= r && r < ky + 4) : (-1 <= r && r < GetTotalHeight())) {
       *key = &k;
       return;
     }
@@ -501,10 +521,15 @@ template void QMEffectItemWindowBase::EvKeyFrameMouseMoveT<bool>(int, int);
 
 // ---- lane painters ----
 
+int QMEffectItemWindowBase::StateOf(bool highlighted, double position) const {
+  return highlighted ? KeySquares::kHighlighted
+                     : selectedKeys_.count(position) != 0 ? KeySquares::kSelected : KeySquares::kPlain;
+}
+
 void QMEffectItemWindowBase::DrawAnimatedDoubleParameter(const LAnimation<double>& anim, double min, double max,
                                                          LPaintContext& ctx, int top, int width, int height) const {
   LPaintAntialiasScope aliased(ctx, false);
-  LPaintSurface::SetPen(ctx, LGuiSolidPen(kLineColour));
+  LPaintSurface::SetPen(ctx, kLinePen);
   const int inner = height - 2 * kLaneMargin;
   auto yOf = [&](double value) {
     if (max - min == 0) return top + height / 2;
@@ -536,18 +561,19 @@ void QMEffectItemWindowBase::DrawAnimatedDoubleParameter(const LAnimation<double
   if (points.back().x <= width) points.push_back({width, points.back().y});
   LPaintSurface::DrawLines(ctx, points.data(), points.size());
   const double highlightedAt = highlighted_ != nullptr ? highlighted_->position : -1;
+  KeySquares marks;
   for (const Square& s : squares) {
     const bool lit = s.key == highlighted_ ||
                      (highlightByTime && highlighted_ != nullptr && LAnimationSamePosition(s.key->position, highlightedAt));
-    DrawKeySquare(ctx, s.x, s.y,
-                  lit ? kHighlightColour : selectedKeys_.count(s.key->position) != 0 ? kSelectedColour : kLineColour);
+    marks.Add(s.x, s.y, KeySquares::State(StateOf(lit, s.key->position)));
   }
+  marks.Draw(ctx);
 }
 
 void QMEffectItemWindowBase::DrawAnimatedBoolParameter(const LAnimation<bool>& anim, LPaintContext& ctx, int top,
                                                        int width, int height) const {
   LPaintAntialiasScope aliased(ctx, false);
-  LPaintSurface::SetPen(ctx, LGuiSolidPen(kLineColour));
+  LPaintSurface::SetPen(ctx, kLinePen);
   auto yOf = [&](bool on) { return on ? top + kLaneMargin : top + height - kLaneMargin; };
   const LList<LAnimationKey<bool>>& keys = anim.GetKeys();
   if (keys.IsEmpty()) {
@@ -569,28 +595,25 @@ void QMEffectItemWindowBase::DrawAnimatedBoolParameter(const LAnimation<bool>& a
   }
   if (points.back().x <= width) points.push_back({width, level});
   LPaintSurface::DrawLines(ctx, points.data(), points.size());
-  for (const LAnimationKey<bool>* key : shown) {
-    DrawKeySquare(ctx, KeyPixel(key->position), yOf(key->value),
-                  key == highlighted_                          ? kHighlightColour
-                  : selectedKeys_.count(key->position) != 0 ? kSelectedColour
-                                                            : kLineColour);
-  }
+  KeySquares marks;
+  for (const LAnimationKey<bool>* key : shown)
+    marks.Add(KeyPixel(key->position), yOf(key->value), KeySquares::State(StateOf(key == highlighted_, key->position)));
+  marks.Draw(ctx);
 }
 
 void QMEffectItemWindowBase::DrawAnimatedVoidParameter(const LAnimation<double>& anim, LPaintContext& ctx, int top,
                                                        int width, int height) const {
   LPaintAntialiasScope aliased(ctx, false);
-  LPaintSurface::SetPen(ctx, LGuiSolidPen(kLineColour));
+  LPaintSurface::SetPen(ctx, kLinePen);
   const int y = top + height / 2;
   LPaintSurface::DrawLine(ctx, 0, y, width, y);
+  KeySquares marks;
   for (const LAnimationKey<double>& key : anim.GetKeys()) {
     const int kx = KeyPixel(key.position);
     if (kx > width) break;
-    DrawKeySquare(ctx, kx, y,
-                  &key == highlighted_                          ? kHighlightColour
-                  : selectedKeys_.count(key.position) != 0 ? kSelectedColour
-                                                           : kLineColour);
+    marks.Add(kx, y, KeySquares::State(StateOf(&key == highlighted_, key.position)));
   }
+  marks.Draw(ctx);
 }
 
 void QMEffectItemWindowBase::DrawNonAnimatableParameter(LPaintContext& ctx, int top, int width, int height) {

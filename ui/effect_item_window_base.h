@@ -145,6 +145,8 @@ protected:
   template <class T>
   LAnimationKey<T>* NearestKeyAtCursor(LAnimation<T>& anim) const;
   void AddPresetButtonTip(int id, const char* tip);
+  // A key square's colour: 0 plain, 1 selected, 2 highlighted.
+  int StateOf(bool highlighted, double position) const;
   // The lanes' context menu: one item, "Delete This Keyframe" over a key, else "Delete All
   // Keyframes", greyed while the parameter has no key.
   void ShowDeleteKeyframesMenu(int command, bool overKey, bool hasKeys);
