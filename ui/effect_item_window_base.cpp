@@ -137,6 +137,13 @@ void QMEffectItemWindowBase::EvWidgetFinishedChanging(QMEffectWidgetBase&) { Sen
 
 void QMEffectItemWindowBase::SendToParent(int message) { parent_.SendInterWinMessage(message, 0, 0); }
 
+void QMEffectItemWindowBase::ForgetKeys() {
+  highlighted_ = nullptr;
+  dragged_ = nullptr;
+  draggedParameter_ = nullptr;
+  rightClicked_ = nullptr;
+}
+
 void QMEffectItemWindowBase::ShowDeleteKeyframesMenu(int command, bool overKey, bool hasKeys) {
   LPopupMenu menu;
   menu.AppendMenuItem(command, overKey ? "Delete This Keyframe" : "Delete All Keyframes", hasKeys);
@@ -218,7 +225,7 @@ void QMEffectItemWindowBase::Command(int id, int code) {
 void QMEffectItemWindowBase::CmPresetChanged() {
   if (initialising_) return;
   const std::string text = GetPresetText();
-  if (!text.empty() && !IsCustom(text)) item_.LoadPreset(text.c_str());
+  if (!text.empty() && !IsCustom(text) && item_.LoadPreset(text.c_str())) ForgetKeys();
   EvEffectItemChanged(true);
   const int selection = PDLGetCurSel(kPresetList);
   if (committedPresetIndex_ != -1 && committedPresetIndex_ != selection) {
@@ -329,6 +336,7 @@ void QMEffectItemWindowBase::CmDefaultPreset() {
     LEffectItem::CopyPreset(type, kEffectDefaultPresetName, name.c_str());
     item_.LoadPreset(name.c_str());
   }
+  ForgetKeys();
   EvEffectItemChanged(true);
   SendToParent(kQMEffectMessageFinished);
   EnableControls();
@@ -560,7 +568,7 @@ void QMEffectItemWindowBase::DrawAnimatedDoubleParameter(const LAnimation<double
   }
   if (points.back().x <= width) points.push_back({width, points.back().y});
   LPaintSurface::DrawLines(ctx, points.data(), points.size());
-  const double highlightedAt = highlighted_ != nullptr ? highlighted_->position : -1;
+  const double highlightedAt = highlightByTime && highlighted_ != nullptr ? highlighted_->position : -1;
   KeySquares marks;
   for (const Square& s : squares) {
     const bool lit = s.key == highlighted_ ||

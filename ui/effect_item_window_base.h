@@ -135,6 +135,8 @@ public:
 
 protected:
   void SendToParent(int message);
+  // After keys may have gone (a preset loaded, keys deleted): no pointer into them is kept.
+  void ForgetKeys();
   void SetParameter(int index, LEffectItem* item);
   // The key's pixel on the ruler.
   int KeyPixel(double position) const;

@@ -280,6 +280,25 @@ TEST_F(EffectPresets, ASliderEditSwitchesToCustomAndStoresIt) {
   EXPECT_FALSE(panel.IsControlEnabled(Base::kDeletePreset));
 }
 
+// Loading a preset replaces the keys: the panel keeps no pointer to the ones gone, so the
+// next paint of the lane reads nothing freed.
+TEST_F(EffectPresets, ChoosingAPresetForgetsTheKeysItReplaced) {
+  AddBuiltIns();
+  saturation_.AddKey(0.3, 25);
+  Slider& panel = SaturationPanel();
+  panel.EvKeyFrameMouseDown(300, LaneY(25));
+  panel.EvKeyFrameMouseMove(300, LaneY(25));
+  ASSERT_NE(panel.GetHighlightedKey(), nullptr);
+  Choose(panel, "Vivid");
+  EXPECT_FALSE(saturation_.IsAnimated());
+  EXPECT_EQ(panel.GetHighlightedKey(), nullptr);
+  EXPECT_EQ(panel.GetDraggedKey(), nullptr);
+  painttest::BufferCanvas canvas(1001, 60);
+  panel.DrawParameter(0, canvas.ctx(), 0, 1001);
+  panel.EvKeyFrameMouseMove(600, LaneY(80));  // no drag goes on
+  EXPECT_FALSE(saturation_.IsAnimated());
+}
+
 TEST_F(EffectPresets, APresetThatDoesNotExistLoadsNothing) {
   Slider& panel = SaturationPanel();
   saturation_.SetConstant(33);

@@ -105,7 +105,7 @@ void QMEffectItemWindowWithCheckbox::Command(int id, int code) {
         onOff_.DeleteKeyAtPosition(key->position);
       else
         onOff_.ClearAnimation(0);
-      rightClicked_ = nullptr;
+      ForgetKeys();
       selected_ = nullptr;
       EvEffectItemChanged(true);
       EvEffectItemFinishedChanging();

@@ -125,7 +125,7 @@ void QMEffectValueRow::Delete() {
     item.DeleteKeyAtPosition(key->position);
   else
     item.ClearAnimation(0);
-  panel_.rightClicked_ = nullptr;
+  panel_.ForgetKeys();
   selected = nullptr;
   panel_.EvEffectItemChanged(true);
   panel_.EvEffectItemFinishedChanging();
