@@ -112,7 +112,7 @@ EventStatus EditTextInput(ControlRef control, Event& event) {
       for (auto [letter, style] : {std::pair{U'b', 1}, std::pair{U'i', 2}, std::pair{U'u', 4}}) {
         if (IsCommandKey(key, letter)) {
           LWindow::_RichEditSetSelectionStyle(control, style, !LWindow::_RichEditGetSelectionStyle(control, style));
-          // Taken here: Qt's text engine would delete the line on Ctrl+U.
+          // Done here: the key is not passed on to the text engine beneath.
           return EventStatus::kHandled;
         }
       }

@@ -39,6 +39,11 @@ protected:
     platform::ui::test::RunPendingEvents();
     window_.commands.clear();
   }
+  void TearDown() override {
+    ControlTest::TearDown();
+    LSetFormattedTextRTFCodec(nullptr);
+    LSetFormattedTextFontNameHook(nullptr);
+  }
 
   ControlRef Box() { return window_.FindControlHandle(kBox); }
   // "r g b" of the 16-bit channels.
