@@ -169,9 +169,11 @@ void View::SetTextRuns(const std::vector<TextRun>& runs) {
   QTextDocument* document = edit->document();
   Qt::Alignment alignment = document->defaultTextOption().alignment();
   document->setUndoRedoEnabled(false);
-  document->clear();
+  // Emptied inside the edit: the whole document is then new to its layout, which lays it
+  // out a part at a time while the main loop is idle, as it does a text set whole.
   QTextCursor cursor(document);
   cursor.beginEditBlock();
+  document->clear();
   QTextBlockFormat block;
   block.setAlignment(alignment);
   cursor.setBlockFormat(block);
@@ -180,7 +182,6 @@ void View::SetTextRuns(const std::vector<TextRun>& runs) {
     cursor.insertText(QString::fromStdString(run.text), FormatOf(run, kAllAttributes, families));
   cursor.endEditBlock();
   document->setUndoRedoEnabled(true);
-  edit->setTextCursor(QTextCursor(document));
 }
 
 void View::SetTextRunStyle(int start, int end, const TextRun& style, unsigned attributes) {

@@ -71,7 +71,8 @@ TEST_F(TextViewRichTest, RunsComeBackWholeOrInPartWithBreaksAndEmojiCountedInUTF
   EXPECT_EQ(Texts(view_->GetTextRuns(7, 200)), (std::vector<std::string>{"o", "\nthree"}));
   int start = -1, end = -1;
   view_->GetSelection(&start, &end);
-  EXPECT_EQ(end, 0);  // the caret at the start
+  EXPECT_EQ(start, 14);  // the caret after the text
+  EXPECT_EQ(end, 14);
   EXPECT_FALSE(view_->CanUndo());
   // Every paragraph keeps the view's alignment.
   for (QTextBlock block = Edit()->document()->begin(); block.isValid(); block = block.next())

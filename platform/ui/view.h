@@ -245,7 +245,7 @@ public:
   // lasts; an empty range gives one run without text in the style typing takes there.
   std::vector<TextRun> GetTextRuns(int start, int end) const;
   // Replaces the whole text, keeping the view's alignment; the undo history goes and the
-  // caret goes to the start.
+  // caret is left after the new text, the view not scrolled to it.
   void SetTextRuns(const std::vector<TextRun>& runs);
   // Gives the text from start to end the attributes of style that attributes names; an
   // empty range at the caret sets the style that typing takes there.
