@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/own_screen_test_support.h"
 #include "llib/gui/rtf_codec.h"
@@ -41,8 +43,8 @@ std::string WriteTitleProject(const std::string& path) {
   return qmtest::WriteFile(path, text.GetString()) ? path : std::string();
 }
 
-// The screen's pixels as "r g b" rows of python's reading: the bounding box of the pixels of
-// one colour, and one pixel of another colour inside it.
+// In a screenshot: "left top right bottom" of the pixels of the box's colour, then "x y count"
+// of one pixel of the inside colour within that rectangle and how many there are.
 std::vector<std::string> Find(const std::string& shot, const int box[3], const int inside[3]) {
   const std::string raw = shot + ".rgb";
   if (qmtest::RunTool({"convert", shot, "-depth", "8", "rgb:" + raw}).exitCode != 0) return {};
@@ -82,12 +84,52 @@ TEST(ClipPreviewOnScreen, ATitleDoubleClickedInTheBinsShowsItsStyledTextInTheTex
   const pid_t pid = screen.Run(dir, {project});
   ASSERT_NE(pid, 0);
   const std::string shot = dir.file("shot.png");
-  for (int i = 0; i < 20; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    screen.Shoot(shot);
-    qmtest::RunTool({"cp", shot, qmtest::ArtifactsFolder() + "/explore_" + std::to_string(i) + ".png"});
+
+  // The window stands centred at its first size: the Images tab of the bins, then the title's
+  // thumbnail, the first in the bin.
+  auto colours = [&] {
+    if (!screen.Shoot(shot)) return -1;
+    return std::atoi(qmtest::RunTool({"identify", "-format", "%k", shot}).out.c_str());
+  };
+  int seen = 0;
+  for (int tries = 0; tries < 120 && seen < 200; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    seen = colours();
   }
+  ASSERT_GE(seen, 200) << "the main window";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(screen.Click(450, 203));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(screen.Click(230, 294, 2));
+
+  std::vector<std::string> found;
+  for (int tries = 0; tries < 60 && found.size() < 2; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (screen.Shoot(shot)) found = Find(shot, kNavy, kRed);
+  }
+  const std::string kept = qmtest::ArtifactsFolder() + "/clip_preview_rich_text.png";
+  qmtest::RunTool({"cp", shot, kept});
   qmtest::StopProgram(pid);
+
+  EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h", kept}).out, "1600 1000");
+  ASSERT_EQ(found.size(), 2u) << "the text box on the title's background, with the red word in it";
+  int left = 0, top = 0, right = 0, bottom = 0, x = 0, y = 0, hits = 0;
+  ASSERT_EQ(std::sscanf(found[0].c_str(), "%d %d %d %d", &left, &top, &right, &bottom), 4);
+  ASSERT_EQ(std::sscanf(found[1].c_str(), "%d %d %d", &x, &y, &hits), 3);
+  // The box, in the clip preview's right half below the picture, is a line of big text high.
+  EXPECT_GT(left, 700);
+  EXPECT_GT(top, 350);
+  EXPECT_GT(right - left, 200);
+  EXPECT_GT(bottom - top, 30);
+  EXPECT_GT(hits, 20) << "the red word's pixels";
+  const std::string pixel = "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]";
+  EXPECT_EQ(qmtest::RunTool({"convert", kept, "-format", pixel, "info:"}).out, "srgb(250,40,40)");
+  // The rest of the text is white on the navy.
+  const std::string region = std::to_string(right - left + 1) + "x" + std::to_string(bottom - top + 1) + "+" +
+                             std::to_string(left) + "+" + std::to_string(top);
+  const qmtest::ToolResult white = qmtest::RunTool(
+      {"convert", kept, "-crop", region, "+repage", "-fill", "black", "+opaque", "white", "-format", "%[fx:mean]", "info:"});
+  EXPECT_GT(std::atof(white.out.c_str()), 0.02) << white.out;
 }
 
 }  // namespace

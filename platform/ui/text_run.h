@@ -1,6 +1,7 @@
 // A run of styled text in a rich text view: UTF-8 text (a paragraph break as "\n") and the
 // one style all its characters share. Sizes are whole points, one point a pixel; colours
-// have 16 bits a channel.
+// have 16 bits a channel of which the high byte is drawn and read back (white is 0xFF00), as
+// the painting layer's colours are.
 #pragma once
 
 #include <cstdint>

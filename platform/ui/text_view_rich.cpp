@@ -62,10 +62,9 @@ private:
     QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush
                         ? format.foreground().color()
                         : defaultColour_;
-    QRgba64 wide = colour.rgba64();
-    style.red = wide.red();
-    style.green = wide.green();
-    style.blue = wide.blue();
+    style.red = uint16_t(colour.red() << 8);
+    style.green = uint16_t(colour.green() << 8);
+    style.blue = uint16_t(colour.blue() << 8);
     return style;
   }
 
@@ -113,7 +112,7 @@ QTextCharFormat FormatOf(const TextRun& style, unsigned attributes, FamilyLists&
   if ((attributes & kTextRunItalic) != 0) format.setFontItalic(style.italic);
   if ((attributes & kTextRunUnderline) != 0) format.setFontUnderline(style.underline);
   if ((attributes & kTextRunColour) != 0)
-    format.setForeground(QColor::fromRgba64(style.red, style.green, style.blue));
+    format.setForeground(QColor(style.red >> 8, style.green >> 8, style.blue >> 8));
   return format;
 }
 

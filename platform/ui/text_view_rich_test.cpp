@@ -108,13 +108,18 @@ TEST_F(TextViewRichTest, TheCaretsStyleIsWhatTypingTakes) {
 }
 
 TEST_F(TextViewRichTest, AFamilyThatIsNotInstalledKeepsItsNameAndDrawsInTheDesktopsFont) {
-  view_->SetTextRuns({Run("missing", "No Such Face 7f3e", 18)});
+  // The colour's high bytes are drawn as they are: 0xFA00 is 250, not Qt's 0xFA00 / 257.
+  TextRun red = Run("missing", "No Such Face 7f3e", 18, false, 0xFA00);
+  red.green = red.blue = 0x2800;
+  view_->SetTextRuns({red});
+  EXPECT_TRUE(view_->GetTextRuns(0, INT_MAX).front().SameStyle(red));
   EXPECT_EQ(view_->GetTextRuns(0, INT_MAX).front().family, "No Such Face 7f3e");
   QTextCursor cursor(Edit()->document());
   cursor.setPosition(1);
   QFont drawn = cursor.charFormat().font();
   EXPECT_EQ(QFontInfo(drawn).family(), QFontInfo(QGuiApplication::font()).family());
   EXPECT_EQ(QFontInfo(drawn).pixelSize(), 18);
+  EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(250, 40, 40));
 
   view_->SetTextBackgroundColour(0x102030);
   EXPECT_EQ(Edit()->palette().color(QPalette::Base), QColor(0x10, 0x20, 0x30));
