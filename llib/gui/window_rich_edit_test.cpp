@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -26,6 +28,8 @@ constexpr char kBoldWord[] =
 class RichEditTest : public qmtest::ControlTest {
 protected:
   void SetUp() override {
+    platform::ui::test::EnsureGuiApplication();
+    font_ = QGuiApplication::font();
     ASSERT_TRUE(fonttest::PinFonts());
     LInstallRTFCodec();
     ControlTest::SetUp();
@@ -43,6 +47,7 @@ protected:
     ControlTest::TearDown();
     LSetFormattedTextRTFCodec(nullptr);
     LSetFormattedTextFontNameHook(nullptr);
+    QGuiApplication::setFont(font_);
   }
 
   ControlRef Box() { return window_.FindControlHandle(kBox); }
@@ -87,6 +92,8 @@ protected:
     }
     return {};
   }
+
+  QFont font_;
 };
 
 const std::vector<int> kChanged = {kEditCommand, kSelectionCommand};
