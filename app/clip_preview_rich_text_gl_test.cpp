@@ -81,8 +81,13 @@ TEST(ClipPreviewOnScreen, ATitleDoubleClickedInTheBinsShowsItsStyledTextInTheTex
   // Kept beside the screenshot: the project a person can open with tools/run.
   const std::string project = WriteTitleProject(qmtest::ArtifactsFolder() + "/title.qmj");
   ASSERT_FALSE(project.empty());
-  const pid_t pid = screen.Run(dir, {project});
+  pid_t pid = screen.Run(dir, {project});
   ASSERT_NE(pid, 0);
+  // Ended too when a step below fails.
+  struct Ender {
+    pid_t& pid;
+    ~Ender() { qmtest::StopProgram(pid); }
+  } ender{pid};
   const std::string shot = dir.file("shot.png");
 
   // The window stands centred at its first size: the Images tab of the bins, then the title's
@@ -110,6 +115,7 @@ TEST(ClipPreviewOnScreen, ATitleDoubleClickedInTheBinsShowsItsStyledTextInTheTex
   const std::string kept = qmtest::ArtifactsFolder() + "/clip_preview_rich_text.png";
   qmtest::RunTool({"cp", shot, kept});
   qmtest::StopProgram(pid);
+  pid = 0;
 
   EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h", kept}).out, "1600 1000");
   ASSERT_EQ(found.size(), 2u) << "the text box on the title's background, with the red word in it";
