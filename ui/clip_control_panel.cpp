@@ -245,7 +245,15 @@ void QMClipControlPanel::GetTextFromClip(const QMClip& clip) {
   const auto& text = static_cast<const QMClipText&>(clip);
   textSettings_ = text.settings;
   if (!made_) return;
-  SetText(kTextBox, text.formattedText.GetText());
+  LStringLongTemplate<char> rtf;
+  if (text.GetRichText(rtf))
+    RichEditSetRTF(kTextBox, rtf);
+  else
+    SetText(kTextBox, text.formattedText.GetText());
+  RichEditSetBackgroundColor(kTextBox, text.settings.backgroundColor);
+  SetTextSelectionAll(kTextBox);
+  RichEditSetAlignmentX(kTextBox, text.settings.alignH);
+  RichEditDeselect(kTextBox);
 }
 
 const QMClip* QMClipControlPanel::GetActiveTextClip() const {
