@@ -448,6 +448,8 @@ LProcessResult LMedianCutColor::Init(LProcessInterface& outer) {
   LProcessInterfaceSubProcess process(outer, 0.0, 0.4);
   process.SetProgress(0.0);
   if (!image.IsValid()) return kLProcessFailed;
+  // An Init that failed or stopped earlier may have counted some pixels.
+  transparentSum[0] = transparentSum[1] = transparentSum[2] = transparentCount = 0;
   bool gathered = false;
   if (method == kMedianCutAutomatic || method == kMedianCutHistogram) {
     if (LProcessResult r = FillHistogram(process)) return r;
