@@ -193,13 +193,11 @@ struct LMedianCutPoint {
     for (int i = 0; i < N; ++i) value[i] = values[i];
     return true;
   }
-  uint32_t Weight() const { return 1; }
 };
 
 template <class T, int N>
 struct LMedianCutCountedPoint : LMedianCutPoint<T, N> {
   uint32_t count = 0;
-  uint32_t Weight() const { return count; }
 };
 
 // A run of the shared point array; it owns none of the points.
