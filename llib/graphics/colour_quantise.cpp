@@ -572,8 +572,10 @@ bool PrepareConversion(LProcessInterface& process, LProcessConvertImageToIndexed
     process.SetError("Invalid color palette");
     return false;
   }
-  data.destination.AllocateNewBuffer(LImageFormat(LPF_I8, data.source.GetWidth(), data.source.GetHeight()));
-  if (!data.destination.IsValid()) {
+  // The source as its own destination would be freed before it is read.
+  if (&data.destination != &data.source)
+    data.destination.AllocateNewBuffer(LImageFormat(LPF_I8, data.source.GetWidth(), data.source.GetHeight()));
+  if (&data.destination == &data.source || !data.destination.IsValid()) {
     process.SetError("Invalid destination image");
     return false;
   }

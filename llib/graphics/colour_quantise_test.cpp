@@ -301,6 +301,11 @@ TEST(ColourQuantise, BadInputAndStopRequests) {
     Recorder e;
     EXPECT_EQ(Convert(image, empty, dithering, out, &e), kLProcessFailed);
     EXPECT_EQ(e.error, "Invalid color palette");
+    Recorder self;
+    LImageBuffer both = Filled(8, 8, LPixelColour(1, 2, 3, 255));
+    EXPECT_EQ(Convert(both, palette, dithering, both, &self), kLProcessFailed);
+    EXPECT_EQ(self.error, "Invalid destination image");
+    EXPECT_EQ(both.GetPixelFormat(), LPF_B8G8R8A8);
     Recorder stop;
     stop.stop = true;
     EXPECT_EQ(Convert(image, palette, dithering, out, &stop), kLProcessStopped);
