@@ -121,6 +121,33 @@ LColorMapCacheTable<P>::LColorMapCacheTable(const LPalette<P>& p) : palette(p) {
   if (kSlotCount <= gLargeArrayLimit.load() / sizeof(LColorMapIndexedBlock*))
     slots = new (std::nothrow) LColorMapIndexedBlock* [kSlotCount]();
   slotCount = slots ? kSlotCount : 0;
+  entryCount = palette.GetSize();
+  for (LArray<float>* a : {&red, &green, &blue, &distance}) a->SetArraySize(std::max<size_t>(entryCount, 1));
+  for (size_t i = 0; i < entryCount; ++i) {
+    red[i] = palette[i].r;
+    green[i] = palette[i].g;
+    blue[i] = palette[i].b;
+  }
+}
+
+template <class P>
+int LColorMapCacheTable<P>::Search(const P& c) {
+  const float r = c.r, g = c.g, b = c.b;
+  const float* pr = red.GetData();
+  const float* pg = green.GetData();
+  const float* pb = blue.GetData();
+  float* d = distance.GetData();
+  for (size_t i = 0; i < entryCount; ++i)
+    d[i] = (pr[i] - r) * (pr[i] - r) + (pg[i] - g) * (pg[i] - g) + (pb[i] - b) * (pb[i] - b);
+  constexpr float kNone = 1e9f;
+  const int32_t transparent = palette.transparentIndex;
+  if (transparent >= 0 && size_t(transparent) < entryCount) d[transparent] = kNone;
+  float best = kNone;
+  for (size_t i = 0; i < entryCount; ++i) best = std::min(best, d[i]);
+  if (best == kNone) return -1;
+  // The first of equal distances, as the plain search.
+  for (size_t i = 0;; ++i)
+    if (d[i] == best) return int(i);
 }
 
 template <class P>
@@ -131,16 +158,16 @@ LColorMapCacheTable<P>::~LColorMapCacheTable() {
 
 template <class P>
 int LColorMapCacheTable<P>::GetClosestMatchedIndex(const P& c) {
-  if (!slotCount) return palette.GetIndexOfClosestMatch(c);
+  if (!slotCount) return Search(c);
   LColorMapIndexedBlock*& block = slots[HistogramIndex(c.b, c.g, c.r)];
   if (!block) {
     block = new (std::nothrow) LColorMapIndexedBlock;
-    if (!block) return palette.GetIndexOfClosestMatch(c);
+    if (!block) return Search(c);
   }
   const unsigned entry = (c.b & 3u) * 16 + (c.g & 3u) * 4 + (c.r & 3u);
   const uint32_t bit = uint32_t(1) << (entry & 31);
   if (block->filled[entry >> 5] & bit) return block->indices[entry];
-  const int found = palette.GetIndexOfClosestMatch(c);
+  const int found = Search(c);
   // A palette with nothing but its transparent entry answers -1, which a
   // byte would turn into 255, an entry that does not exist.
   if (found < 0) return found;

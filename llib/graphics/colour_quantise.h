@@ -66,9 +66,15 @@ public:
   size_t GetSlotCount() const { return slotCount; }
 
 private:
+  // GetIndexOfClosestMatch's answer, over channel arrays that vectorise
+  // (floats: SSE2 has no 32-bit integer multiply; every distance is exact).
+  int Search(const P& colour);
+
   const LPalette<P>& palette;
   LColorMapIndexedBlock** slots = nullptr;
   size_t slotCount = 0;
+  size_t entryCount = 0;
+  LArray<float> red, green, blue, distance;
 };
 
 // Large point arrays and the histogram are allocated without throwing; a
