@@ -18,100 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/on_screen_test_support.h"
 #include "testsupport/test_support.h"
-
-extern char** environ;
 
 namespace {
 
-// The number of distinct colours in a region of the screen: about 250 in the bins and 30 in
-// the preview while they are empty (text and the bins' mark), a thousand and more with the
-// test picture.
-int ColoursIn(const std::string& display, const std::string& geometry, const std::string& shot) {
-  if (qmtest::RunTool({"import", "-display", display, "-window", "root", shot}).exitCode != 0)
-    return -1;
-  const qmtest::ToolResult count =
-      qmtest::RunTool({"convert", shot, "-crop", geometry, "+repage", "-format", "%k", "info:"});
-  return count.exitCode == 0 ? std::atoi(count.out.c_str()) : -1;
-}
-
-// An X server of its own on a true-colour screen of a known size, ended with the test.
-class Screen {
-public:
-  bool Start() {
-    // The server names its display on the pipe once it listens.
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    std::string xvfb = "/usr/bin/Xvfb", displayFd = std::to_string(pipeFds[1]);
-    std::vector<std::string> xargs = {xvfb, "-displayfd", displayFd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
-    std::vector<char*> xargv;
-    for (std::string& a : xargs) xargv.push_back(a.data());
-    xargv.push_back(nullptr);
-    if (posix_spawn(&server_, xvfb.c_str(), nullptr, nullptr, xargv.data(), environ) != 0) server_ = 0;
-    close(pipeFds[1]);
-    std::string number;
-    char c = 0;
-    while (server_ != 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-    close(pipeFds[0]);
-    if (number.empty()) return false;
-    display = ":" + number;
-    return true;
-  }
-  ~Screen() {
-    if (server_ == 0) return;
-    kill(server_, SIGTERM);
-    int status = 0;
-    waitpid(server_, &status, 0);
-  }
-  // The editor with a home of its own under dir, given -add and the file; 0 when it did not start.
-  pid_t Run(qmtest::TempDir& dir, const std::string& movie, const std::vector<std::string>& more = {}) {
-    const std::string home = dir.file("home"), runtime = dir.file("run");
-    mkdir(home.c_str(), 0700);
-    mkdir(runtime.c_str(), 0700);
-    std::vector<std::string> settings = {"HOME=" + home,
-                                         "XDG_CONFIG_HOME=" + home + "/.config",
-                                         "XDG_CACHE_HOME=" + home + "/.cache",
-                                         "XDG_DATA_HOME=" + home + "/.local/share",
-                                         "XDG_RUNTIME_DIR=" + runtime,
-                                         "SDL_AUDIODRIVER=dummy",
-                                         "QT_QPA_PLATFORM=xcb",
-                                         "ASAN_OPTIONS=detect_leaks=0",
-                                         "DISPLAY=" + display,
-                                         std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "")};
-    // A given setting takes the place of the default of its name.
-    for (const std::string& entry : more) {
-      const std::string name = entry.substr(0, entry.find('=') + 1);
-      std::erase_if(settings, [&](const std::string& s) { return s.rfind(name, 0) == 0; });
-      settings.push_back(entry);
-    }
-    std::vector<char*> env;
-    for (std::string& entry : settings) env.push_back(entry.data());
-    env.push_back(nullptr);
-    std::string program = QM_QUMARA_PROGRAM, option = "-add", file = movie;
-    std::vector<char*> argv = {program.data(), option.data(), file.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) return 0;
-    return pid;
-  }
-  // A left click at a point of the screen.
-  bool Click(int x, int y) {
-    return qmtest::RunTool(
-               {"env", "DISPLAY=" + display, "xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"})
-               .exitCode == 0;
-  }
-
-  std::string display;
-
-private:
-  pid_t server_ = 0;
-};
-
-void Stop(pid_t pid) {
-  if (pid == 0) return;
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
+using onscreen::ColoursIn;
+using onscreen::Screen;
+using onscreen::Stop;
 
 std::string MakeMovie(qmtest::TempDir& dir, int seconds) {
   const std::string movie = dir.file("F.mp4"), length = std::to_string(seconds);
@@ -129,7 +43,7 @@ TEST(AddMediaOnScreen, AFileGivenWithAddIsInTheBinsAndTheClipPreview) {
   qmtest::TempDir dir;
   const std::string movie = MakeMovie(dir, 3);
   ASSERT_FALSE(movie.empty());
-  const pid_t pid = screen.Run(dir, movie);
+  const pid_t pid = screen.Run(dir, {"-add", movie});
   ASSERT_NE(pid, 0);
 
   // The window stands centred: the bins in the left half below the toolbar, the clip
@@ -163,7 +77,7 @@ TEST(AddMediaOnScreen, APlacedClipShowsThumbnailsAndTheSequencePreviewPlaysItWit
   qmtest::TempDir dir;
   const std::string movie = MakeMovie(dir, 5), heard = dir.file("heard.raw");
   ASSERT_FALSE(movie.empty());
-  const pid_t pid = screen.Run(dir, movie, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard});
+  const pid_t pid = screen.Run(dir, {"-add", movie}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard});
   ASSERT_NE(pid, 0);
   const std::string shot = dir.file("shot.png");
   const std::string preview = "800x250+800+215", timeline = "1000x130+380+560";

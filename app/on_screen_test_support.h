@@ -1,0 +1,116 @@
+// The editor on a real X server of its own (Xvfb, a true-colour screen of 1600 x 1000),
+// started with a home of its own and driven with xdotool, for the tests that look at it
+// as a user does.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testsupport/test_support.h"
+
+extern char** environ;
+
+namespace onscreen {
+
+// The number of distinct colours in a region of the screen, after a screenshot to shot.
+inline int ColoursIn(const std::string& display, const std::string& geometry, const std::string& shot) {
+  if (qmtest::RunTool({"import", "-display", display, "-window", "root", shot}).exitCode != 0) return -1;
+  const qmtest::ToolResult count =
+      qmtest::RunTool({"convert", shot, "-crop", geometry, "+repage", "-format", "%k", "info:"});
+  return count.exitCode == 0 ? std::atoi(count.out.c_str()) : -1;
+}
+
+class Screen {
+public:
+  bool Start() {
+    // The server names its display on the pipe once it listens.
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    std::string xvfb = "/usr/bin/Xvfb", displayFd = std::to_string(pipeFds[1]);
+    std::vector<std::string> xargs = {xvfb, "-displayfd", displayFd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
+    std::vector<char*> xargv;
+    for (std::string& a : xargs) xargv.push_back(a.data());
+    xargv.push_back(nullptr);
+    if (posix_spawn(&server_, xvfb.c_str(), nullptr, nullptr, xargv.data(), environ) != 0) server_ = 0;
+    close(pipeFds[1]);
+    std::string number;
+    char c = 0;
+    while (server_ != 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    close(pipeFds[0]);
+    if (number.empty()) return false;
+    display = ":" + number;
+    return true;
+  }
+  ~Screen() {
+    if (server_ == 0) return;
+    kill(server_, SIGTERM);
+    int status = 0;
+    waitpid(server_, &status, 0);
+  }
+  // The editor with a home of its own under dir and the arguments; 0 when it did not start.
+  // A setting in more takes the place of the default of its name.
+  pid_t Run(qmtest::TempDir& dir, const std::vector<std::string>& arguments, const std::vector<std::string>& more = {}) {
+    const std::string home = dir.file("home"), runtime = dir.file("run");
+    mkdir(home.c_str(), 0700);
+    mkdir(runtime.c_str(), 0700);
+    std::vector<std::string> settings = {"HOME=" + home,
+                                         "XDG_CONFIG_HOME=" + home + "/.config",
+                                         "XDG_CACHE_HOME=" + home + "/.cache",
+                                         "XDG_DATA_HOME=" + home + "/.local/share",
+                                         "XDG_RUNTIME_DIR=" + runtime,
+                                         "SDL_AUDIODRIVER=dummy",
+                                         "QT_QPA_PLATFORM=xcb",
+                                         "ASAN_OPTIONS=detect_leaks=0",
+                                         "DISPLAY=" + display,
+                                         std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "")};
+    for (const std::string& entry : more) {
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      std::erase_if(settings, [&](const std::string& s) { return s.rfind(name, 0) == 0; });
+      settings.push_back(entry);
+    }
+    std::vector<char*> env;
+    for (std::string& entry : settings) env.push_back(entry.data());
+    env.push_back(nullptr);
+    // QM_QUMARA_PROGRAM in the environment runs another build of the editor (the optimised one).
+    const char* other = std::getenv("QM_QUMARA_PROGRAM");
+    std::string program = other && *other ? other : QM_QUMARA_PROGRAM;
+    std::vector<std::string> args = arguments;
+    std::vector<char*> argv = {program.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) return 0;
+    return pid;
+  }
+  // A left click at a point of the screen.
+  bool Click(int x, int y, const char* clicks = "1") {
+    return qmtest::RunTool({"env", "DISPLAY=" + display, "xdotool", "mousemove", std::to_string(x), std::to_string(y),
+                            "click", "--repeat", clicks, "1"})
+               .exitCode == 0;
+  }
+  bool Key(const std::string& key) {
+    return qmtest::RunTool({"env", "DISPLAY=" + display, "xdotool", "key", key}).exitCode == 0;
+  }
+
+  std::string display;
+
+private:
+  pid_t server_ = 0;
+};
+
+inline void Stop(pid_t pid) {
+  if (pid == 0) return;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+}  // namespace onscreen
