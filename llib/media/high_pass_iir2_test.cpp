@@ -77,8 +77,9 @@ TEST(HighPassIIR2, ChannelsApartAndASeekStartsFromRest) {
   }
 }
 
-// A full-scale alternation at a low cut-off passes nearly unchanged and past 20 bits; a
-// constant decays below one 16-bit step within a tenth of a second.
+// A full-scale alternation at a low cut-off passes nearly unchanged; a constant decays to
+// nothing within a tenth of a second (rounding each output alone, the recursion held it at
+// 13,592 at 80 Hz and 218 at 500 Hz, even after the input fell silent).
 TEST(HighPassIIR2, PassesTheHighestAndDropsAConstant) {
   for (int rate : {44100, 48000})
     for (int cutOff : {80, 500}) {
@@ -90,7 +91,7 @@ TEST(HighPassIIR2, PassesTheHighestAndDropsAConstant) {
       LHighPassIIR2 dc(cutOff, rate, 1);
       dc.ApplyFilter(constant.data(), rate);
       for (size_t i = size_t(rate) / 10; i < constant.size(); ++i)
-        ASSERT_LT(std::abs(constant[i]), 16) << rate << " " << cutOff << " at " << i;
+        ASSERT_EQ(constant[i], 0) << rate << " " << cutOff << " at " << i;
     }
 }
 
