@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -179,6 +180,7 @@ TEST(SoundEcho, AClickTrackRepeatsAtHalfAmplitudeAsFFmpegsEcho) {
     }
     EXPECT_GT(peak, 8000);
     EXPECT_LE(error, 0.01 * peak) << second;
+    std::printf("click %zu: first repeat within %.3f %% of aecho's\n", second, 100 * error / peak);
   }
 }
 
