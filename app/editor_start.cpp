@@ -1,6 +1,7 @@
 #include "app/editor_start.h"
 
 #include "app/installer.h"
+#include "llib/effects/install_sound_effect_stages.h"
 #include "llib/gui/address_not_opened_alert.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/raw_settings_dialog.h"
@@ -16,6 +17,7 @@ void QMPrepareEditorStart(int argc, char** argv) {
   LWindowSettingsStoreUser::Install();
   LRawSettingsDialog::Install();
   LInstallRTFCodec();
+  LInstallSoundEffectStages();
   LWindowServices::Current().openHelpPage = [](const char* page, platform::ui::Window* window) {
     LOpenHelpPage(window, page);
   };

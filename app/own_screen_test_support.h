@@ -74,7 +74,9 @@ public:
     std::vector<char*> env;
     for (std::string& entry : settings) env.push_back(entry.data());
     env.push_back(nullptr);
-    std::string program = QM_QUMARA_PROGRAM;
+    // QM_QUMARA_PROGRAM in the environment runs another build of the editor (the optimised one).
+    const char* other = std::getenv("QM_QUMARA_PROGRAM");
+    std::string program = other && *other ? other : QM_QUMARA_PROGRAM;
     std::vector<std::string> args = arguments;
     std::vector<char*> argv = {program.data()};
     for (std::string& a : args) argv.push_back(a.data());
@@ -88,6 +90,10 @@ public:
     return RunTool({"env", "DISPLAY=" + display, "xdotool", "mousemove", std::to_string(x), std::to_string(y),
                     "click", "--repeat", std::to_string(clicks), "1"})
                .exitCode == 0;
+  }
+  // A key or chord as xdotool names it ("shift+space").
+  bool Key(const std::string& key) {
+    return RunTool({"env", "DISPLAY=" + display, "xdotool", "key", key}).exitCode == 0;
   }
   // The whole screen as a PNG file.
   bool Shoot(const std::string& path) {

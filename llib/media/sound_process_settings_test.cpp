@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "llib/media/high_pass_iir2.h"
+#include "llib/media/sound_compressor.h"
+#include "llib/media/sound_distortion.h"
+#include "llib/media/sound_echo.h"
 #include "llib/media/sound_gain.h"
 #include "llib/media/sound_process.h"
 #include "testsupport/test_support.h"
@@ -21,7 +25,8 @@ def walk(at, end, depth):
     while at < end:
         cid, ctype, size = struct.unpack_from('<HHQ', data, at)
         body = data[at + 12:at + 12 + size]
-        value = {0: '', 1: lambda: str(body[0]), 2: lambda: str(struct.unpack('<i', body)[0])}[ctype]
+        value = {0: '', 1: lambda: str(body[0]), 2: lambda: str(struct.unpack('<i', body)[0]),
+                 3: lambda: str(struct.unpack('<q', body)[0]), 4: lambda: '%.6g' % struct.unpack('<f', body)[0]}[ctype]
         print('  ' * depth + '%#x %d %s' % (cid, ctype, value() if callable(value) else value))
         if ctype == 0:
             walk(at + 12, at + 12 + size, depth + 1)
@@ -131,6 +136,101 @@ TEST(SoundProcessSettings, DamagedValuesKeepOrResetAsTheFormatSays) {
   ASSERT_TRUE(it.Next());
   gain.LoadFromSDF(it);
   EXPECT_EQ(gain.GetGain(), 999);
+}
+
+// Each effect's chunks as an outside reader sees them, and back through our reader.
+TEST(SoundProcessSettings, EffectsWriteTheirValuesAfterTheBaseContainer) {
+  ASSERT_TRUE(qmtest::RequireTool("python3"));
+  qmtest::TempDir dir;
+  std::string path = dir.file("effect.sdf");
+  auto walk = [&](const LSoundProcess& stage) {
+    WriteSettings(path, [&](LSDFWriter<LOutputStreamFile>& writer) { stage.SaveToSDF(writer); });
+    qmtest::ToolResult walked = qmtest::RunTool({"python3", "-c", kPythonWalker, path});
+    EXPECT_EQ(walked.exitCode, 0) << walked.err;
+    return walked.out;
+  };
+  const std::string flag = "0x1000 0 \n  0x2000 1 1\n";
+
+  LSPEcho echo(75, LSoundTime(750));
+  echo.SetBypass(true);
+  EXPECT_EQ(walk(echo), flag + "0x2001 2 75\n0x2002 2 750\n0x2003 3 750\n");
+  LSPEcho echoBack(1, LSoundTime(1));
+  LoadSettings(path, echoBack);
+  EXPECT_EQ(echoBack.GetIndexInPreset(), 2);
+  EXPECT_TRUE(echoBack.IsBypass());
+
+  LSPDistortion distortion(0.3, -18, 100);
+  distortion.SetBypass(true);
+  EXPECT_EQ(walk(distortion), flag + "0x2000 4 0.3\n0x2001 2 66003\n");
+  LSPDistortion distortionBack(0, 0, 100);
+  LoadSettings(path, distortionBack);
+  EXPECT_EQ(distortionBack.GetIndexInPreset(), 2);
+  EXPECT_EQ(distortionBack.GetLevel(), 66003);
+
+  LSPDRCSimple compressor(-10, 0, LSoundTime(100), LSoundTime(321), 4);
+  compressor.SetBypass(true);
+  EXPECT_EQ(walk(compressor), flag + "0x2000 2 " + std::to_string(LdB<signed char>(-10).GetLin()) +
+                                  "\n0x2001 4 1\n0x2002 2 100\n0x2006 2 321\n0x2003 2 " +
+                                  std::to_string(LdB<signed char>(4).GetLin()) + "\n");
+  LSPDRCSimple compressorBack(-50, 3, LSoundTime(1), LSoundTime(1), -30);
+  LoadSettings(path, compressorBack);
+  EXPECT_EQ(compressorBack.GetIndexInPreset(), 0);
+  EXPECT_EQ(compressorBack.GetRelease(), LSoundTime(321));
+  EXPECT_TRUE(compressorBack.IsBypass());
+
+  // The high-pass filter keeps only the flag; its cut-off stays the one it was made with.
+  LSPHighPassIIR2 highPass(250);
+  highPass.SetBypass(true);
+  EXPECT_EQ(walk(highPass), flag);
+  LSPHighPassIIR2 highPassBack(90);
+  LoadSettings(path, highPassBack);
+  EXPECT_TRUE(highPassBack.IsBypass());
+  EXPECT_EQ(highPassBack.GetCutOff(), 90);
+}
+
+// Ids an effect does not know (0x2004 and 0x2005 beside the compressor's) and values of the
+// wrong width are passed over; what was there stays.
+TEST(SoundProcessSettings, EffectsPassOverUnknownAndDamagedChunks) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("odd.sdf");
+  WriteSettings(path, [](LSDFWriter<LOutputStreamFile>& writer) {
+    writer.StartContainer(kLSoundProcessChunkBase);
+    writer.EndContainer(kLSoundProcessChunkBase);
+    writer.WriteInt(0x2004, 5);
+    writer.StartContainer(0x2005);
+    writer.WriteInt(0x2000, 1);
+    writer.EndContainer(0x2005);
+    writer.WriteInt(0x2000, LdB<signed char>(-6).GetLin());
+    writer.WriteFloat(0x2001, 1.0f);
+    writer.WriteBool(0x2002, true);  // not an attack time
+    writer.WriteInt(0x2003, LdB<signed char>(3).GetLin());
+  });
+  LSPDRCSimple compressor(-50, 3, LSoundTime(100), LSoundTime(500), -30);
+  LoadSettings(path, compressor);
+  EXPECT_EQ(compressor.GetIndexInPreset(), 1);
+
+  WriteSettings(path, [](LSDFWriter<LOutputStreamFile>& writer) {
+    writer.WriteString(0x2001, "loud");
+    writer.WriteInt(0x2002, 7);  // 32 bits: not the int64 time
+    writer.WriteBool(0x2003, true);
+  });
+  LSPEcho echo(40, LSoundTime(400));
+  LoadSettings(path, echo);
+  EXPECT_EQ(echo.GetGain(), 40);
+  EXPECT_EQ(echo.GetTime(), LSoundTime(7));
+
+  // In order, without ids: the echo's gain and time, a value that cannot be read kept.
+  WriteSettings(path, [](LSDFWriter<LOutputStreamFile>& writer) {
+    writer.WriteInt(0x4000, 33);
+    writer.WriteString(0x4001, "not a time");
+  });
+  LInputStreamFile in(path.c_str());
+  LSDFReader<LInputStreamFile> reader;
+  ASSERT_TRUE(reader.Open(in, kFileType));
+  LSDFReaderChunkIterator<LInputStreamFile> it(reader);
+  echo.LoadFromSDF(it);
+  EXPECT_EQ(echo.GetGain(), 33);
+  EXPECT_EQ(echo.GetTime(), LSoundTime(7));
 }
 
 }  // namespace
