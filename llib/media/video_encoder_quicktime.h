@@ -82,7 +82,7 @@ private:
   // The encoder's thread failed; read under the lock, taken into error_ by the caller.
   bool threadFailed_ = false;
   std::thread thread_;
-  std::mutex lock_;  // jobs_, free_, finished_, threadFailed_, drained_
+  std::mutex lock_;  // jobs_, free_, finished_, threadFailed_, stop_
   std::condition_variable jobReady_, jobTaken_;
   std::deque<Job> jobs_;
   std::deque<AVFrame*> free_;  // sent, their buffers to be used again once writable
