@@ -80,6 +80,8 @@ TEST(FFmpegSourceManager, DecodersOpenAtOnceShareTheJobsThreads) {
     ~JobThreads() { LFFMPEGManager::iThreadsCount = saved; }
   } job;
   const int openBefore = LFFMPEGManager::iVideoDecodersOpen.load();
+  // A sanitizer's helper thread starts with the process's first thread: not counted here.
+  std::thread([] {}).join();
   std::vector<int> gained;
   {
     int threads = ProcessThreads();
