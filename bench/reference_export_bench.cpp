@@ -3,15 +3,19 @@
 // to MP4 (libx264 preset medium, AAC) through the export queue, beside
 // ffmpeg -filter_complex (xfade + drawtext) and melt doing the same job with the same
 // encoder settings and thread count, in the same run. Goals: frames per second at least
-// ffmpeg's and 1.5x melt's, peak memory under 1.5 GB. Counters: fps and peak_rss_mb of
-// each, psnr_vs_ffmpeg of our file against ffmpeg's; cpu_seconds and minor_faults of our
-// export alone. The sound is cut in the middle of the dissolve on our side and
+// 1.3x ffmpeg's and 1.5x melt's with no more processor time than theirs, peak memory
+// under 1.5 GB. Counters: fps, cpu_seconds, cores (processor seconds over wall seconds)
+// and peak_rss_mb of each, psnr_vs_ffmpeg of our file against ffmpeg's; minor_faults of
+// our export alone. The sound is cut in the middle of the dissolve on our side and
 // ffmpeg's; melt's mixer cross-fades it (it has no cut inside a mix).
 //
 // LongExportResidentMemory exports the same clips alternated, with a dissolve at every
-// join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory
-// every half second: rss_1min_mb at the first minute of the run, rss_max_after_mb the
-// largest after it, growth_pct between them.
+// join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory and
+// the process's threads every half second: rss_1min_mb and threads_1min at the first
+// minute of the run, rss_max_after_mb and threads_max_after the largest after it,
+// growth_pct between the two memory figures, rss_peak_mb and threads_peak over the whole
+// run (goals: growth within 10 %, peak under 1.5 GB). QM_BENCH_LONG_TIMELINE names a file
+// that gets every sample as "seconds resident_mb threads".
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -245,9 +249,10 @@ std::pair<double, long> OwnCpuAndFaults() {
 struct PeerRun {
   double seconds = -1;
   double peakMb = 0;
+  double cpuSeconds = 0;  // user and system, all its threads
 };
 
-// A peer program under GNU time: its wall time and its peak resident memory.
+// A peer program under GNU time: its wall time, processor time and peak resident memory.
 PeerRun RunPeer(std::vector<std::string> args, const std::string& log) {
   args.insert(args.begin(), {"/usr/bin/time", "-v"});
   const auto start = std::chrono::steady_clock::now();
@@ -257,9 +262,17 @@ PeerRun RunPeer(std::vector<std::string> args, const std::string& log) {
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::ifstream in(log);
   std::string line;
-  const std::string key = "Maximum resident set size (kbytes):";
+  auto field = [&line](const std::string& key, double& value) {
+    const size_t at = line.find(key);
+    if (at != std::string::npos) value = std::atof(line.c_str() + at + key.size());
+    return at != std::string::npos;
+  };
+  double peakKb = 0, user = 0, system = 0;
   while (std::getline(in, line))
-    if (size_t at = line.find(key); at != std::string::npos) run.peakMb = std::atof(line.c_str() + at + key.size()) / 1024;
+    field("Maximum resident set size (kbytes):", peakKb) || field("User time (seconds):", user) ||
+        field("System time (seconds):", system);
+  run.peakMb = peakKb / 1024;
+  run.cpuSeconds = user + system;
   return run;
 }
 
@@ -353,15 +366,20 @@ void ReferenceExport(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peak;
   // What our export costs whatever else runs on the machine.
   state.counters["cpu_seconds"] = cpu;
+  state.counters["cores"] = cpu / seconds;
   state.counters["minor_faults"] = double(faults);
   if (ffmpeg.seconds > 0) {
     state.counters["ffmpeg_fps"] = kFrames / ffmpeg.seconds;
+    state.counters["ffmpeg_cpu_seconds"] = ffmpeg.cpuSeconds;
+    state.counters["ffmpeg_cores"] = ffmpeg.cpuSeconds / ffmpeg.seconds;
     state.counters["ffmpeg_peak_rss_mb"] = ffmpeg.peakMb;
     state.counters["vs_ffmpeg"] = ffmpeg.seconds / seconds;
     state.counters["psnr_vs_ffmpeg"] = Psnr(ours, theirs, clips.folder + "/psnr.log");
   }
   if (melt.seconds > 0) {
     state.counters["melt_fps"] = kFrames / melt.seconds;
+    state.counters["melt_cpu_seconds"] = melt.cpuSeconds;
+    state.counters["melt_cores"] = melt.cpuSeconds / melt.seconds;
     state.counters["melt_peak_rss_mb"] = melt.peakMb;
     state.counters["vs_melt"] = melt.seconds / seconds;
     state.counters["melt_frames"] = FrameCount(melts, clips.folder + "/probe.log");
@@ -376,6 +394,19 @@ long ResidentKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+  return 0;
+}
+
+struct Sample {
+  double seconds;
+  long residentKb;
+  int threads;
+};
+
 void LongExportResidentMemory(benchmark::State& state) {
   const Clips& clips = TheClips();
   if (!clips.ok) {
@@ -386,14 +417,14 @@ void LongExportResidentMemory(benchmark::State& state) {
   const int seconds = asked && atoi(asked) > 0 ? atoi(asked) : 150;
   // Two end clips of 9 s, middle ones of 8 s.
   const int count = std::max(2, 2 + (seconds - 18 + 7) / 8);
-  std::vector<std::pair<double, long>> samples;
+  std::vector<Sample> samples;
   for (auto _ : state) {
     std::atomic<bool> running{true};
     const auto start = std::chrono::steady_clock::now();
     std::thread sampler([&] {
       while (running.load()) {
-        samples.emplace_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                             ResidentKb());
+        samples.push_back({std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                           ResidentKb(), ThreadCount()});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
       }
     });
@@ -405,15 +436,32 @@ void LongExportResidentMemory(benchmark::State& state) {
       return;
     }
   }
-  long atMinute = 0, maxAfter = 0;
-  for (const auto& [t, kb] : samples) {
-    if (t <= 60) atMinute = kb;
-    else maxAfter = std::max(maxAfter, kb);
+  long atMinute = 0, maxAfter = 0, peak = 0;
+  int threadsAtMinute = 0, threadsAfter = 0, threadsPeak = 0;
+  for (const Sample& sample : samples) {
+    if (sample.seconds <= 60) {
+      atMinute = sample.residentKb;
+      threadsAtMinute = sample.threads;
+    } else {
+      maxAfter = std::max(maxAfter, sample.residentKb);
+      threadsAfter = std::max(threadsAfter, sample.threads);
+    }
+    peak = std::max(peak, sample.residentKb);
+    threadsPeak = std::max(threadsPeak, sample.threads);
+  }
+  if (const char* timeline = getenv("QM_BENCH_LONG_TIMELINE")) {
+    std::ofstream out(timeline);
+    for (const Sample& sample : samples)
+      out << sample.seconds << ' ' << double(sample.residentKb) / 1024 << ' ' << sample.threads << '\n';
   }
   state.counters["video_seconds"] = 18 + 8 * (count - 2);
-  state.counters["run_seconds"] = samples.empty() ? 0 : samples.back().first;
+  state.counters["run_seconds"] = samples.empty() ? 0 : samples.back().seconds;
   state.counters["rss_1min_mb"] = double(atMinute) / 1024;
   state.counters["rss_max_after_mb"] = double(maxAfter) / 1024;
+  state.counters["rss_peak_mb"] = double(peak) / 1024;
+  state.counters["threads_1min"] = threadsAtMinute;
+  state.counters["threads_max_after"] = threadsAfter;
+  state.counters["threads_peak"] = threadsPeak;
   if (atMinute > 0 && maxAfter > 0) state.counters["growth_pct"] = 100.0 * double(maxAfter - atMinute) / double(atMinute);
 }
 

@@ -20,6 +20,10 @@
 namespace {
 
 constexpr int kOpenAhead = 10000;
+// Behind a read-ahead thread (an export) the pictures read ahead cover a region's opening
+// from much closer: no decoder is kept open, with its threads and pictures, for a clip that
+// is still far off.
+constexpr int kOpenAheadReadingAhead = 2000;
 constexpr int kCloseAhead = 20000;
 // The pictures before a transition kept for it to start from: the frame-rate stage in
 // front of its clip A seeks a couple of frames back.
@@ -256,8 +260,9 @@ void QMTrackVideoSource::PreemptSources() {
   for (const auto& region : regions_)
     if (region->open && (region->end < position || region->start - position > kCloseAhead)) Close(*region);
   const bool disabled = IsPreemptingDisabled();
+  const int ahead = flags_.readAhead ? kOpenAheadReadingAhead : kOpenAhead;
   for (const auto& region : regions_) {
-    if (region->open || region->end <= position || region->start >= position + kOpenAhead) continue;
+    if (region->open || region->end <= position || region->start >= position + ahead) continue;
     if (disabled) break;
     // A clip after a transition that holds its whole media takes that over when it begins.
     const QMTrackVideoSourceRegion* before = region->previous;

@@ -1,6 +1,7 @@
 // QMTrackVideoSource: the picture of one video track. The timeline is cut into regions,
 // one per track clip and one per transition; the sources of regions near the read
-// position are kept open (up to 10 s ahead, closed again beyond 20 s or once passed),
+// position are kept open (up to 10 s ahead, 2 s behind a read-ahead thread, closed again
+// beyond 20 s or once passed),
 // the region under the position is read, and gaps give transparent frames. It plays a
 // private copy of the project taken when it is made, so later edits are not seen.
 //

@@ -46,9 +46,10 @@ protected:
     clip.colour = LGuiColorRef(r, g, b);
     return clip;
   }
-  std::unique_ptr<QMTrackVideoSource> Open(bool startCaching = false) {
+  std::unique_ptr<QMTrackVideoSource> Open(bool startCaching = false, bool readAhead = false) {
     QMTrackVideoSourceOpenFlags flags;
     flags.startCaching = startCaching;
+    flags.readAhead = readAhead;
     return std::make_unique<QMTrackVideoSource>(*sequence.GetTrack(track), project, kFormat, services, flags);
   }
   static std::vector<Shown> ReadAll(QMTrackVideoSource& source, size_t limit = 500) {
@@ -76,18 +77,29 @@ protected:
   CountingServices services;
 };
 
-TEST_F(TrackPicture, ClipsOpenTenSecondsAheadAndCloseBeyondTwenty) {
+// Ten seconds ahead for the preview; behind an export's read-ahead thread two, so that
+// no decoder waits open for a clip still far off.
+TEST_F(TrackPicture, ClipsOpenAheadAndCloseBeyondTwenty) {
   qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 0, 30000);
   qmtest::Place(sequence, Colour(0, 200, 0), track, 36000, 0, 1000);
-  auto source = Open();
-  const QMTrackVideoSourceRegion& later = *source->GetRegions()[1];
-  const struct {
+  struct Step {
     int position;
     bool open;
-  } steps[] = {{21000, false}, {30900, true}, {37500, false}, {30900, true}, {11000, false}};
-  for (const auto& step : steps) {
-    ReadAt(*source, step.position);
-    EXPECT_EQ(later.open, step.open) << step.position;
+  };
+  const struct {
+    bool readAhead;
+    std::vector<Step> steps;
+  } cases[] = {
+      {false, {{21000, false}, {30900, true}, {37500, false}, {30900, true}, {11000, false}}},
+      {true, {{30900, false}, {33000, false}, {34500, true}, {37500, false}, {34500, true}, {11000, false}}},
+  };
+  for (const auto& c : cases) {
+    auto source = Open(false, c.readAhead);
+    const QMTrackVideoSourceRegion& later = *source->GetRegions()[1];
+    for (const Step& step : c.steps) {
+      ReadAt(*source, step.position);
+      EXPECT_EQ(later.open, step.open) << c.readAhead << " at " << step.position;
+    }
   }
 }
 

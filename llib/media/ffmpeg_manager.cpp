@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "llib/sys/components.h"
@@ -76,6 +77,13 @@ std::vector<std::string> LFFMPEGManager::DefaultLibraryFolders() {
   if (LComponentGetBundlesComponentsFolder(components) && LFile::_MakeFilePath(folder, components, kComponentName))
     folders.push_back(folder);
   return folders;
+}
+
+std::atomic<int> LFFMPEGManager::iVideoDecodersOpen{0};
+
+int LFFMPEGManager::DecoderThreadCount(int threads, int openBefore) {
+  if (threads <= 1) return threads;
+  return std::max(1, threads / (2 * (std::max(openBefore, 0) + 1)));
 }
 
 int LFFMPEGManager::GetCodecThreadCount() {

@@ -149,6 +149,14 @@ public:
   // What a heavy encoder or decoder runs with: iThreadsCount when the process may take
   // at least 734,003,200 bytes, else 1.
   static int GetCodecThreadCount();
+  // Video decoders open in the process, each counted from its codec's opening to its
+  // release.
+  static std::atomic<int> iVideoDecodersOpen;
+  // The frame threads of a video decoder that opens beside openBefore others, out of
+  // threads: within a long job (more than 1) the decoders open at once share half of
+  // them, the encoder keeping the rest, so that their threads and pictures follow what
+  // is decoded at once; otherwise threads as they are (0, the library's choice).
+  static int DecoderThreadCount(int threads, int openBefore);
 
   // The four required libraries are loaded.
   bool IsAvailable() const { return available_; }

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "llib/media/ffmpeg_image_store.h"
+#include "llib/media/ffmpeg_manager.h"
 #include "llib/media/ffmpeg_shims.h"
 #include "llib/media/ffmpeg_source_manager_video_base.h"
 #include "llib/media/media_test_support.h"
@@ -57,6 +60,46 @@ TEST(FFmpegSourceManager, FramePositionsAreTheFilesTimestamps) {
   EXPECT_EQ(file.video.GetLength(), 3000);
   EXPECT_EQ(file.ReadPositions(), expected);
   EXPECT_TRUE(file.video.IsEnd());
+}
+
+int ProcessThreads() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+  return -1;
+}
+
+// Within an export (more than one job thread) the decoders open at once share half of the
+// job's threads: of eight, the first decoder gets four and a second beside it two; the
+// count of open decoders follows their release.
+TEST(FFmpegSourceManager, DecodersOpenAtOnceShareTheJobsThreads) {
+  qmtest::TempDir dir;
+  std::string path = MakeMovie(dir, 1);
+  struct JobThreads {
+    int saved = LFFMPEGManager::iThreadsCount.exchange(8);
+    ~JobThreads() { LFFMPEGManager::iThreadsCount = saved; }
+  } job;
+  const int openBefore = LFFMPEGManager::iVideoDecodersOpen.load();
+  // A sanitizer's helper thread starts with the process's first thread: not counted here.
+  std::thread([] {}).join();
+  std::vector<int> gained;
+  {
+    int threads = ProcessThreads();
+    OpenedFile first(path, true, false);
+    ASSERT_TRUE(first.opened && !first.video.Error());
+    gained.push_back(ProcessThreads() - threads);
+    threads = ProcessThreads();
+    OpenedFile second(path, true, false);
+    ASSERT_TRUE(second.opened && !second.video.Error());
+    gained.push_back(ProcessThreads() - threads);
+    EXPECT_EQ(LFFMPEGManager::iVideoDecodersOpen.load(), openBefore + 2);
+  }
+  EXPECT_EQ(LFFMPEGManager::iVideoDecodersOpen.load(), openBefore);
+  EXPECT_EQ(gained, (std::vector<int>{4, 2}));
+  EXPECT_EQ(LFFMPEGManager::DecoderThreadCount(0, 3), 0) << "the library's own choice outside a job";
+  EXPECT_EQ(LFFMPEGManager::DecoderThreadCount(15, 0), 7);
+  EXPECT_EQ(LFFMPEGManager::DecoderThreadCount(15, 1), 3);
+  EXPECT_EQ(LFFMPEGManager::DecoderThreadCount(15, 9), 1);
 }
 
 TEST(FFmpegSourceManager, PicturesEqualTheLibrarysOwnDecode) {

@@ -30,6 +30,13 @@ constexpr LRational kMilli = {1, 1000};
 
 bool IsNoTime(int64_t t) { return t == AV_NOPTS_VALUE; }
 
+// An open video decoder is counted while it lives, for the thread share of the next.
+void FreeVideoCodec(AVCodecContext*& codec) {
+  if (!codec) return;
+  lff::avcodec_free_context(&codec);
+  LFFMPEGManager::iVideoDecodersOpen.fetch_sub(1);
+}
+
 // Milliseconds as an int; a damaged file's claim beyond that (24 days) is cut there.
 int Milliseconds(double ms) {
   if (!(ms > INT_MIN)) return ms < 0 ? INT_MIN : 0;
@@ -96,7 +103,7 @@ LFFMPEGSourceManagerVideoBase::~LFFMPEGSourceManagerVideoBase() {
   FreePicture(currentFrame);
   if (outputConverter) lff::sws_freeContext(outputConverter);
   if (intermediateConverter) lff::sws_freeContext(intermediateConverter);
-  if (videoCodec) lff::avcodec_free_context(&videoCodec);
+  FreeVideoCodec(videoCodec);
   if (formatContext) lff::av_close_input_file(&formatContext);
 }
 
@@ -273,12 +280,14 @@ LVideoSource LFFMPEGSourceManagerVideoBase::GetVideoSource(const LFFMPEGManagerH
   if (lff::avcodec_parameters_to_context(codec, st->codecpar) < 0) return fail();
   codec->pkt_timebase = st->time_base;
   // Frame and slice threads for every decoder that has them (4K HEVC, VP9, AV1 and ProRes
-  // as much as H.264), where the process may use the memory they take.
+  // as much as H.264), where the process may use the memory they take; within an export,
+  // their share beside the other decoders open.
   const bool threaded =
       decoder->capabilities &
       (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_OTHER_THREADS);
   codec->thread_count = threaded && LMemoryGetFreeHeapSize() >= kHeapForThreads
-                            ? LFFMPEGManager::iThreadsCount.load()
+                            ? LFFMPEGManager::DecoderThreadCount(LFFMPEGManager::iThreadsCount.load(),
+                                                                 LFFMPEGManager::iVideoDecodersOpen.load())
                             : 1;
   codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   int width = codec->width, height = codec->height;
@@ -286,9 +295,10 @@ LVideoSource LFFMPEGSourceManagerVideoBase::GetVideoSource(const LFFMPEGManagerH
   if (width < 1 && codec->width > 0) width = codec->width;
   if (height < 1 && codec->height > 0) height = codec->height;
   videoCodec = codec;
+  LFFMPEGManager::iVideoDecodersOpen.fetch_add(1);
   videoStream = stream;
   auto failOpen = [this]() {
-    lff::avcodec_free_context(&videoCodec);
+    FreeVideoCodec(videoCodec);
     videoStream = -1;
     return LVideoSource();
   };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include <pthread.h>
+
 #include "llib/graphics/yuv_library.h"
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/ffmpeg_manager.h"
@@ -71,9 +73,9 @@ LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsig
   const int width = format.imageFormat.width, height = format.imageFormat.height;
   const AVCodec* codec =
       codecType == kLCodecTypeAVC1 ? lff::avcodec_find_encoder_by_name("libx264") : nullptr;
-  picture_ = lff::avcodec_alloc_frame();
+  last_ = lff::avcodec_alloc_frame();
   coded_ = lff::av_packet_alloc();
-  if (!codec || !picture_ || !coded_ || width <= 0 || height <= 0 ||
+  if (!codec || !last_ || !coded_ || width <= 0 || height <= 0 ||
       !(context_ = lff::avcodec_alloc_context(codec))) {
     error_ = true;
     return;
@@ -114,27 +116,84 @@ LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsig
                                            record_) ||
        !LAVCParseDecoderConfigurationRecord(record_.data(), record_.size(), parameterSets_)))
     error_ = true;
-  if (error_) lff::avcodec_free_context(&context_);
+  if (error_) {
+    lff::avcodec_free_context(&context_);
+    return;
+  }
+  thread_ = std::thread([this] { EncodeOnThread(); });
+  pthread_setname_np(thread_.native_handle(), "h264 encoder");
 }
 
 LVideoEncoderQuickTime::~LVideoEncoderQuickTime() {
+  StopThread();
+  for (Job& job : jobs_) lff::avcodec_free_frame(&job.picture);
+  for (AVFrame*& picture : free_) lff::avcodec_free_frame(&picture);
   lff::sws_freeContext(scaler_);
   lff::av_packet_free(&coded_);
-  lff::avcodec_free_frame(&picture_);
+  lff::avcodec_free_frame(&last_);
   lff::avcodec_free_context(&context_);
 }
 
-bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
+void LVideoEncoderQuickTime::StopThread() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stop_ = true;
+  }
+  jobReady_.notify_one();
+  thread_.join();
+}
+
+void LVideoEncoderQuickTime::EncodeOnThread() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      jobReady_.wait(guard, [this] { return stop_ || !jobs_.empty(); });
+      if (stop_) return;
+      job = jobs_.front();
+      jobs_.pop_front();
+    }
+    jobTaken_.notify_one();
+    const bool sent = lff::avcodec_send_frame(context_, job.picture) >= 0;
+    if (sent) QueuePackets();
+    // A repeat shares the last picture's buffer: only pictures of their own are kept.
+    if (job.repeat) lff::avcodec_free_frame(&job.picture);
+    std::lock_guard<std::mutex> guard(lock_);
+    if (job.picture) free_.push_back(job.picture);
+    if (!sent) threadFailed_ = true;
+    if (!sent || job.end) {
+      // The caller may be waiting for room that no one will make now.
+      jobTaken_.notify_one();
+      return;
+    }
+  }
+}
+
+AVFrame* LVideoEncoderQuickTime::TakeFreePicture() {
+  {
+    // A buffer that the last picture (kept for repeats) still shares is not written over;
+    // it comes free once the next picture takes that place.
+    std::lock_guard<std::mutex> guard(lock_);
+    for (auto at = free_.begin(); at != free_.end(); ++at)
+      if (lff::av_frame_is_writable(*at)) {
+        AVFrame* picture = *at;
+        free_.erase(at);
+        return picture;
+      }
+  }
+  AVFrame* picture = lff::avcodec_alloc_frame();
+  if (!picture) return nullptr;
+  picture->format = context_->pix_fmt;
+  picture->width = context_->width;
+  picture->height = context_->height;
+  if (lff::av_frame_get_buffer(picture, 0) < 0) lff::avcodec_free_frame(&picture);
+  return picture;
+}
+
+bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image, AVFrame& picture) {
   AVPixelFormat source = SourceFormat(image.GetPixelFormat());
   if (source == AV_PIX_FMT_NONE) return false;
-  // The encoder may still hold the last picture for its look-ahead.
-  if (!picture_->buf[0] || !lff::av_frame_is_writable(picture_)) {
-    lff::av_frame_unref(picture_);
-    picture_->format = context_->pix_fmt;
-    picture_->width = context_->width;
-    picture_->height = context_->height;
-    if (lff::av_frame_get_buffer(picture_, 0) < 0) return false;
-  }
   // The composited pictures of an export are B8G8R8A8 at the encoder's size: libyuv's
   // vector rows convert them in a fraction of the scaler's time, with the same BT.601
   // matrix and range.
@@ -142,9 +201,9 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
       image.GetHeight() == context_->height) {
     auto convert =
         context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420P;
-    if (convert(image.GetPictureRow(0), image.GetPictureStride(), picture_->data[0],
-                picture_->linesize[0], picture_->data[1], picture_->linesize[1], picture_->data[2],
-                picture_->linesize[2], image.GetWidth(), image.GetHeight()))
+    if (convert(image.GetPictureRow(0), image.GetPictureStride(), picture.data[0],
+                picture.linesize[0], picture.data[1], picture.linesize[1], picture.data[2],
+                picture.linesize[2], image.GetWidth(), image.GetHeight()))
       return true;
   }
   scaler_ =
@@ -159,17 +218,25 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
     strides[1] = int(image.GetStrideU());
     strides[2] = int(image.GetStrideV());
   }
-  return lff::sws_scale(scaler_, planes, strides, 0, image.GetHeight(), picture_->data,
-                        picture_->linesize) > 0;
+  return lff::sws_scale(scaler_, planes, strides, 0, image.GetHeight(), picture.data,
+                        picture.linesize) > 0;
 }
 
-bool LVideoEncoderQuickTime::SendPicture(int64_t time) {
-  picture_->pts = time;
-  int result = lff::avcodec_send_frame(context_, picture_);
-  picture_->pict_type = AV_PICTURE_TYPE_NONE;
-  if (result < 0) return false;
-  QueuePackets();
-  return !error_;
+bool LVideoEncoderQuickTime::SendPicture(AVFrame* picture, int64_t time, bool key, bool repeat) {
+  picture->pts = time;
+  picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+  std::unique_lock<std::mutex> guard(lock_);
+  jobTaken_.wait(guard, [this] { return threadFailed_ || jobs_.size() < kQueuedPictures; });
+  if (threadFailed_) {
+    guard.unlock();
+    lff::avcodec_free_frame(&picture);
+    error_ = true;
+    return false;
+  }
+  jobs_.push_back({picture, repeat, false});
+  guard.unlock();
+  jobReady_.notify_one();
+  return true;
 }
 
 bool LVideoEncoderQuickTime::Encode(const LVideoFrame& frame, bool forceKeyFrame) {
@@ -182,12 +249,26 @@ bool LVideoEncoderQuickTime::Encode(const LVideoFrame& frame, bool forceKeyFrame
   if (SourceFormat(image.GetPixelFormat()) == AV_PIX_FMT_NONE) return false;
 
   if (lastTime_ >= 0 && repeatStep_ > 0)
-    for (int64_t repeat = lastTime_ + repeatStep_; repeat < time; repeat += repeatStep_)
-      if (!SendPicture(repeat)) return false;
+    for (int64_t repeat = lastTime_ + repeatStep_; repeat < time; repeat += repeatStep_) {
+      AVFrame* again = lff::avcodec_alloc_frame();
+      if (!again || lff::av_frame_ref(again, last_) < 0) {
+        lff::avcodec_free_frame(&again);
+        return false;
+      }
+      if (!SendPicture(again, repeat, false, true)) return false;
+    }
 
-  if (!ConvertPicture(image)) return false;
-  if (forceKeyFrame) picture_->pict_type = AV_PICTURE_TYPE_I;
-  if (!SendPicture(time)) return false;
+  AVFrame* picture = TakeFreePicture();
+  if (!picture || !ConvertPicture(image, *picture)) {
+    lff::avcodec_free_frame(&picture);
+    return false;
+  }
+  lff::av_frame_unref(last_);
+  if (lff::av_frame_ref(last_, picture) < 0) {
+    lff::avcodec_free_frame(&picture);
+    return false;
+  }
+  if (!SendPicture(picture, time, forceKeyFrame, false)) return false;
   lastTime_ = time;
   if (extraData_.empty()) extraData_ = record_;
   return true;
@@ -209,7 +290,10 @@ void LVideoEncoderQuickTime::QueuePackets() {
     packet->timeBaseDen = timeBase_.den;
     packet->SetPayload(payload->data(), payload->size());
     packet->flags = LFFMPEGGetVideoPacketFlags(coded_);
-    finished_.Add(std::move(packet));
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      finished_.Add(std::move(packet));
+    }
     lff::av_free_packet(coded_);
   }
 }
@@ -218,12 +302,19 @@ bool LVideoEncoderQuickTime::Flush() {
   if (error_) return false;
   if (!endSent_) {
     endSent_ = true;
-    if (lff::avcodec_send_frame(context_, nullptr) < 0) return false;
-    QueuePackets();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      jobs_.push_back({nullptr, false, true});
+    }
+    jobReady_.notify_one();
+    thread_.join();
   }
+  std::lock_guard<std::mutex> guard(lock_);
+  if (threadFailed_) error_ = true;
   return !error_;
 }
 
 bool LVideoEncoderQuickTime::GetNextPacket(LMediaPacket& packet) {
+  std::lock_guard<std::mutex> guard(lock_);
   return finished_.TakeOldest(packet) && packet.payloadSize > 0;
 }

@@ -4,10 +4,17 @@
 // Packets come as length-prefixed AVC samples with their 'avcC' record, or converted
 // to start-code form with the parameter sets before every key frame. Where frames
 // are more than 100 ms apart the previous picture is repeated, so that players that
-// expect a steady rate keep one. Created, used and destroyed on one thread.
+// expect a steady rate keep one. Created, used and destroyed on one thread; x264 runs on
+// a thread of its own, which takes each picture once the caller's thread has converted it
+// (at most kQueuedPictures wait), so that the caller's other work (reading the next
+// picture, the sound, the multiplexer) never holds the encoder up.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "llib/gen/rational.h"
@@ -49,20 +56,44 @@ public:
   // 256 beyond, within 0..51; 1024 and more is lossless (-1).
   static double QualityToCRF(unsigned long quality);
 
+  // Pictures converted and waiting for the encoder's thread.
+  static constexpr size_t kQueuedPictures = 3;
+
 private:
-  bool SendPicture(int64_t time);
-  bool ConvertPicture(const LImageBuffer& image);
+  // A picture for the encoder's thread, or the end of the stream (no picture).
+  struct Job {
+    AVFrame* picture = nullptr;
+    bool repeat = false;  // sharing the last picture's buffer
+    bool end = false;
+  };
+
+  // Hands the picture (owned) with its time to the encoder's thread.
+  bool SendPicture(AVFrame* picture, int64_t time, bool key, bool repeat);
+  // The caller's picture into a buffer of the encoder's own.
+  bool ConvertPicture(const LImageBuffer& image, AVFrame& picture);
+  AVFrame* TakeFreePicture();
+  void EncodeOnThread();
   void QueuePackets();
+  void StopThread();
 
   unsigned long codecType_;
   bool lengthPrefixed_;
   bool error_ = false;
+  // The encoder's thread failed; read under the lock, taken into error_ by the caller.
+  bool threadFailed_ = false;
+  std::thread thread_;
+  std::mutex lock_;  // jobs_, free_, finished_, threadFailed_, stop_
+  std::condition_variable jobReady_, jobTaken_;
+  std::deque<Job> jobs_;
+  std::deque<AVFrame*> free_;  // sent, their buffers to be used again once writable
+  bool stop_ = false;  // released unflushed: the thread ends at once
   LMediaPacketQueue finished_;
   int64_t lastTime_ = -1;
   int64_t repeatStep_ = 0;
   LRational timeBase_;
   AVCodecContext* context_ = nullptr;
-  AVFrame* picture_ = nullptr;
+  // The last picture sent, repeated over gaps.
+  AVFrame* last_ = nullptr;
   AVPacket* coded_ = nullptr;
   SwsContext* scaler_ = nullptr;
   bool endSent_ = false;

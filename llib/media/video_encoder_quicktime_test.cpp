@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "llib/media/encoder_test_support.h"
 #include "llib/media/media_test_support.h"
@@ -147,6 +150,42 @@ TEST(VideoEncoderQuickTime, GapsAreFilledAndEqualTimesSkipped) {
   for (const PacketRecord& p : packets) times.push_back(p.pts);
   std::sort(times.begin(), times.end());
   EXPECT_EQ(times, (std::vector<int64_t>{0, 3, 6, 9}));
+}
+
+// x264 codes on a thread of its own, and each picture is taken before Encode returns: a
+// caller that paints over its frame at once, or one that pauses between frames, gets the
+// same stream, repeats over a gap included; one released before its end stops at once.
+TEST(VideoEncoderQuickTime, PicturesAreTakenBeforeEncodeReturns) {
+  auto encode = [](bool paintOver, bool pause, bool flush) {
+    LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 320, 240, 25), kLCodecTypeAVC1, false, 512, 0, 25);
+    EXPECT_FALSE(encoder.IsError());
+    std::vector<PacketRecord> packets;
+    LVideoFrame frame;
+    for (int i = 0; i < 40; ++i) {
+      encodertest::FillPattern(frame, 320, 240, i, 40 * i + (i >= 20 ? 400 : 0));
+      EXPECT_TRUE(encoder.Encode(frame));
+      if (paintOver) {
+        LImageBuffer& image = frame.image;
+        for (int y = 0; y < 240; ++y) memset(image.GetPictureRow(y), 0, 320);
+        for (int y = 0; y < 120; ++y) {
+          memset(image.GetFirstScanLineU() + size_t(y) * image.GetStrideU(), 0, 160);
+          memset(image.GetFirstScanLineV() + size_t(y) * image.GetStrideV(), 0, 160);
+        }
+      }
+      if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      encodertest::Drain(encoder, packets);
+    }
+    if (!flush) return std::string();
+    EXPECT_TRUE(encoder.Flush());
+    encodertest::Drain(encoder, packets);
+    EXPECT_EQ(packets.size(), 43u) << "40 pictures and 3 repeats over the gap";
+    return encodertest::Concatenate(packets);
+  };
+  const std::string plain = encode(false, false, true);
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(encode(true, false, true), plain);
+  EXPECT_EQ(encode(false, true, true), plain);
+  encode(false, false, false);
 }
 
 // Packed pictures reach the encoder with their colours: a B8G8R8 frame is left

@@ -310,6 +310,11 @@ TEST(Export, AFullDiskFailsTheExport) {
       {kLOutputTypeAVI, ".avi"}, {kLOutputTypeMP4, ".mp4"}, {kLOutputTypeOGG, ".ogg"}};
   for (const auto& [type, extension] : kCases) {
     SCOPED_TRACE(extension);
+#ifdef __SANITIZE_THREAD__
+    // The child process's H.264 encoder starts its thread after a fork of a threaded test
+    // program, which ThreadSanitizer cannot follow; the other builds run these.
+    if (type != kLOutputTypeOGG) continue;
+#endif
     const std::string path = dir.file(std::string("full") + extension);
     LVideoOutputSettings settings = sinktest::Settings(type);
     settings.AVI.FFMPEG.Type = 2;
