@@ -204,7 +204,7 @@ TEST(TransitionMask, DrawnMasksAreCachedAsGreyPngsAndLoadedAgain) {
   ASSERT_TRUE(fs::exists(file));
   const ToolResult identified = RunTool({"identify", "-format", "%w %h %[colorspace]", file.string()});
   EXPECT_TRUE(identified.out == "1280 720 Gray" || identified.out == "1280 720 sRGB") << identified.out;
-  LVideoTransitionMask second(22);
+  LVideoTransitionMask second(27);
   ASSERT_TRUE(second.Process(out, a, b, 0.5));
   EXPECT_FALSE(second.WasMaskDrawn());
   for (int y : {0, 100, 360, 719}) EXPECT_EQ(memcmp(first.GetMask().GetPictureRow(y), second.GetMask().GetPictureRow(y), 1280 * 4), 0);
