@@ -4,6 +4,7 @@
 // areas are not rebuilt. The goal: under 2 ms per call, the repaints it asks for included.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bench/bench_window.h"
@@ -28,6 +29,7 @@ class NoReceiver : public LQueuedNotifyDataHandler {
 // With painted, the repaints it asked for are painted after each call, as the main loop
 // does between frames.
 void Playing(benchmark::State& state, bool painted) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::ui::test::EnsureGuiApplication();
   NoReceiver handler;
   LFilePathBuffer cache;

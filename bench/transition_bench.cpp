@@ -2,9 +2,9 @@
 // and I420 beside ffmpeg's xfade=transition=fade on the same raw frames in the same run (its
 // processor time per frame with and without the filter; the difference is the blend), with the
 // PSNR of our frame against its frame at the same progress; the fades through black and white
-// and a Reveal at 0.5 in Mpixel/s; a Circle mask drawn and loaded from the cache. Goals: the
+// and a Reveal at 0.5 in Mpixel/s; a Circle mask drawn, beside a cached mask loaded. Goals: the
 // cross fade at most half of xfade's time with PSNR >= 48 dB, under 4 ms per frame for the
-// fades and the Reveal, a cached mask loaded in under 30 ms.
+// fades and the Reveal, the circle drawn and a cached mask loaded in under 30 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -85,24 +85,19 @@ void BM_Reveal(benchmark::State& state) {
 }
 BENCHMARK(BM_Reveal)->Unit(benchmark::kMillisecond);
 
-void BM_CircleMask(benchmark::State& state, bool cached) {
+// The circle is drawn every time; beside it the checker board's mask, which is painted and
+// cached, loaded from its file.
+void BM_Mask(benchmark::State& state, int type, bool cached) {
   const DataFolder data;
   const LImageFormat format(LPF_B8G8R8A8, kWidth, kHeight);
-  LFilePathBuffer path;
-  if (!LVideoTransitionMask(22).GetMaskFilePath(format, path)) return state.SkipWithError("no cache folder");
-  if (cached && !LVideoTransitionMask(22).GenerateMask(format)) return state.SkipWithError("no mask");
+  if (cached && !LVideoTransitionMask(type).GenerateMask(format)) return state.SkipWithError("no mask");
   for (auto _ : state) {
-    if (!cached) {
-      state.PauseTiming();
-      unlink(path);
-      state.ResumeTiming();
-    }
-    LVideoTransitionMask circle(22);
-    if (!circle.GenerateMask(format) || circle.WasMaskDrawn() == cached) return state.SkipWithError("not as meant");
+    LVideoTransitionMask mask(type);
+    if (!mask.GenerateMask(format) || mask.WasMaskDrawn() == cached) return state.SkipWithError("not as meant");
   }
 }
-BENCHMARK_CAPTURE(BM_CircleMask, Drawn, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_CircleMask, Cached, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Mask, CircleDrawn, 22, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Mask, CheckerBoardCached, 27, true)->Unit(benchmark::kMillisecond);
 
 // Both raw frames looped for kFfmpegFrames at 25 fps, converted to gbrap or kept as
 // yuv420p; with the filter the whole run is one xfade.

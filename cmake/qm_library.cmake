@@ -55,6 +55,7 @@ endfunction()
 function(qm_test_executable name files labels per_shard)
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE ${ARGN} qm_testsupport GTest::gmock)
+  qm_unoptimised_in_sanitizer_builds(${name})
   if("tsan" IN_LIST labels)
     set_property(GLOBAL APPEND PROPERTY QM_TSAN_TARGETS ${name})
   endif()
@@ -87,4 +88,14 @@ set(_lock [==[${lock}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/qm_test_shards.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# The sanitizer builds compile a program's own files without optimisation when that code
+# does little work of its own (the tests' assertions, the benchmarks that those builds
+# never run): their optimised compile is most of the build's time. The libraries they
+# call keep the configuration's level.
+function(qm_unoptimised_in_sanitizer_builds target)
+  if(QM_SANITIZE STREQUAL "address" OR QM_SANITIZE STREQUAL "thread")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
 endfunction()

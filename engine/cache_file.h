@@ -30,6 +30,8 @@ class QMCacheID {
 public:
   // The preview size of the moment.
   QMCacheID();
+  // A size of its own, without reading the preview size's settings.
+  QMCacheID(int width, int height) : width(width), height(height) {}
 
   int GetStart() const { return clipState.in; }
   int GetEnd() const { return clipState.out; }

@@ -178,9 +178,9 @@ void QMCacheManager::RemoveCacheFilesOutsideOfRegion(QMCacheFileList& list, int 
 }
 
 bool QMCacheManager::IsSoundCached(const char* mediaPath) {
-  QMCacheID id;
+  // Asked on every paint of a sound clip until its cache is there.
+  QMCacheID id(0, 0);
   id.type = kQMCacheTypeSoundData;
-  id.width = id.height = 0;
   AppendFingerprint(id.clipState.text, mediaPath);
   QMCacheFile found;
   return GetCacheFile(id, found);

@@ -1,8 +1,29 @@
 #include "engine/formatted_line_renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "llib/gen/utf8_text.h"
+
+namespace {
+
+bool SameFont(const LFontAttributes& a, const LFontAttributes& b) {
+  return a.size == b.size && a.flags == b.flags && strcmp(a.faceName, b.faceName) == 0;
+}
+
+// The font of one of the last few blocks when it is the same, else a new one: formats
+// that alternate share their fonts while the search stays short.
+std::shared_ptr<const LFontAttributes> ShareFont(const QMRichTextBlocks& blocks, const LFontAttributes& font) {
+  constexpr size_t kLooked = 8;
+  for (size_t i = blocks.size(); i > 0 && i + kLooked > blocks.size(); --i) {
+    const std::shared_ptr<const LFontAttributes>& known = blocks[i - 1].font;
+    if (known && SameFont(*known, font)) return known;
+  }
+  return std::make_shared<const LFontAttributes>(font);
+}
+
+}  // namespace
 
 QMFormattedLineRenderer::QMFormattedLineRenderer(const LFormattedText& text,
                                                  QMRichTextBlocks& blocks,
@@ -30,9 +51,9 @@ void QMFormattedLineRenderer::RenderLine(LFormattedTextCharIterator c) {
 void QMFormattedLineRenderer::RenderText() {
   if (run_.GetLength() == 0) return;
   QMRichTextBlock block;
-  block.font = format_.GetFontAttributes(text_, line_.scale, line_.largestSize);
-  block.size = block.font.size;
-  measurer_.SetFont(block.font);
+  block.font = ShareFont(blocks_, format_.GetFontAttributes(text_, line_.scale, line_.largestSize));
+  block.size = block.font->size;
+  measurer_.SetFont(*block.font);
   const float top = line_.top + line_.ascent - measurer_.GetAscent();
   float w = 0, h = 0;
   measurer_.Measure(run_.GetString(), run_.GetLength(), w, h);
@@ -49,7 +70,7 @@ void QMFormattedLineRenderer::RenderText() {
   block.bottom += pad;
   block.colour = format_.GetColour(text_);
   block.line = line_.index;
-  block.text = run_;
+  block.text = std::move(run_);
   blocks_.push_back(std::move(block));
   run_ = "";
   x_ += w;

@@ -109,14 +109,14 @@ TEST(FormattedTextRenderer, TableMissesTakeArialAndBlack) {
                                      {2, kLTextFormatUnderline, 1}});
   const QMRichTextBlocks blocks = Layout(text, 400);
   ASSERT_EQ(blocks.size(), 3u);
-  EXPECT_STREQ(blocks[0].font.faceName, "Liberation Sans");
+  EXPECT_STREQ(blocks[0].font->faceName, "Liberation Sans");
   EXPECT_EQ(blocks[0].colour.GetRed(), 255);
-  EXPECT_STREQ(blocks[1].font.faceName, "Arial");
+  EXPECT_STREQ(blocks[1].font->faceName, "Arial");
   EXPECT_EQ(blocks[1].colour.GetRed(), 255);
-  EXPECT_STREQ(blocks[2].font.faceName, "Arial");
+  EXPECT_STREQ(blocks[2].font->faceName, "Arial");
   EXPECT_EQ(blocks[2].colour.GetRed(), 0);
-  EXPECT_EQ(blocks[2].font.flags, LFontAttributes::kBold | LFontAttributes::kItalic | LFontAttributes::kUnderline);
-  EXPECT_EQ(blocks[0].font.flags, 0u);
+  EXPECT_EQ(blocks[2].font->flags, LFontAttributes::kBold | LFontAttributes::kItalic | LFontAttributes::kUnderline);
+  EXPECT_EQ(blocks[0].font->flags, 0u);
 
   // An entry never set is a miss too, not the desktop's general font.
   text.SetFont(7, "Liberation Mono");
@@ -124,8 +124,8 @@ TEST(FormattedTextRenderer, TableMissesTakeArialAndBlack) {
   text.InsertFormat(2, kLTextFormatFont, 3);
   const QMRichTextBlocks again = Layout(text, 400);
   ASSERT_EQ(again.size(), 3u);
-  EXPECT_STREQ(again[1].font.faceName, "Liberation Mono");
-  EXPECT_STREQ(again[2].font.faceName, "Arial");
+  EXPECT_STREQ(again[1].font->faceName, "Liberation Mono");
+  EXPECT_STREQ(again[2].font->faceName, "Arial");
 }
 
 TEST(FormattedTextRenderer, BoxesAndAlignment) {

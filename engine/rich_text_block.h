@@ -3,6 +3,7 @@
 // 0.2 times the size on every side), in the text's own space.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "llib/gen/gui_color.h"
@@ -18,7 +19,9 @@ struct QMRichTextBlock {
   float y = 0;
   // Well-formed UTF-8: what the text held there, with U+FFFD for broken sequences.
   LStringLongTemplate<char> text;
-  LFontAttributes font;
+  // Shared by neighbouring blocks of one font: a font is 268 bytes, a block of a long text
+  // often one character.
+  std::shared_ptr<const LFontAttributes> font;
   float left = 0;
   float top = 0;
   float right = 0;

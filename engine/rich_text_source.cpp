@@ -158,7 +158,7 @@ void QMRichTextSource::RenderFrame(LVideoFrame& frame) {
     QMPaintTextMeasurer measurer(painter.GetContext());
     box_ = RenderBlocks(text_, settings_.alignH, float(frame.image.GetHeight()), measurer, blocks_);
     for (const QMRichTextBlock& block : blocks_) {
-      measurer.SetFont(block.font);
+      measurer.SetFont(*block.font);
       fonts_.push_back(painter.GetContext().font);
     }
     laidOut_ = true;

@@ -38,6 +38,7 @@ void QMTimelinePanel::InitDialog() {
   HandleHTBChange(kZoomBar, kZoomBarChanged);
   AddHScrollBar(kScrollBar);
   SBInit(kScrollBar, 0, 100);
+  scrollRange_ = 100;
   HandleControlEvent(kLNotifyScroll, kScrollBar, kScrolled);
   static const ToolListItem kTips[] = {{kZoomOut, "Zoom out"},
                                        {kZoomBar, "Zoom track bar"},
@@ -98,15 +99,19 @@ void QMTimelinePanel::ResetScrollBar() {
   int s = 0, e = 0;
   Timeline->GetViewRegion(s, e);
   int end = Timeline->GetEnd();
-  if (end > 0 && end > Timeline->GetSpan()) {
-    SBSetRange(kScrollBar, 0, kScrollMax);
-    SBSetPosition(kScrollBar, int(double(s) / end * kScrollMax));
-    SBSetThumb(kScrollBar, int(std::round(double(e - s) / end * kScrollMax)));
-  } else {
-    SBSetRange(kScrollBar, 0, 0);
-    SBSetPosition(kScrollBar, 0);
-    SBSetThumb(kScrollBar, 0);
-  }
+  const bool scrolls = end > 0 && end > Timeline->GetSpan();
+  const int range = scrolls ? kScrollMax : 0;
+  const int position = scrolls ? int(double(s) / end * kScrollMax) : 0;
+  const int thumb = scrolls ? int(std::round(double(e - s) / end * kScrollMax)) : 0;
+  // The same values set again would still take the bar's range there and back, and repaint
+  // it: during playback that was on every frame.
+  if (range == scrollRange_ && SBGetThumb(kScrollBar) == thumb &&
+      SBGetPosition(kScrollBar) == std::clamp(position, 0, std::max(range - thumb, 0)))
+    return;
+  SBSetRange(kScrollBar, 0, range);
+  SBSetPosition(kScrollBar, position);
+  SBSetThumb(kScrollBar, thumb);
+  scrollRange_ = range;
 }
 
 void QMTimelinePanel::EvZoomTrackBarUpdated() {

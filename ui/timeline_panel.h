@@ -61,4 +61,5 @@ private:
   QMProject* Project;
   LToolTip Tooltip;
   bool bTimerTicked = false;
+  int scrollRange_ = -1;  // the scroll bar's range as last set
 };

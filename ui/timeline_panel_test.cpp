@@ -156,4 +156,25 @@ TEST_F(TimelinePanelTest, ScrollBarMovesTheViewRegion) {
   EXPECT_TRUE(reports.Take().empty());
 }
 
+// The bar is set only when what it shows changes; each view below must still move it, also
+// back to a view it showed before and to a whole sequence in view.
+TEST_F(TimelinePanelTest, ScrollBarFollowsEveryChangeOfTheView) {
+  Open(60000, 0, 10000, 60000);
+  struct Case {
+    int start, stop, position, thumb;
+  } cases[] = {{0, 10000, 0, 10923},      {30000, 40000, 32767, 10923}, {30000, 40000, 32767, 10923},
+               {30000, 50000, 32767, 21845}, {0, 10000, 0, 10923},      {0, 60000, 0, 0},
+               {30000, 40000, 32767, 10923}};
+  for (const Case& c : cases) {
+    ruler.SetViewRegion(c.start, c.stop);
+    panel.UpdateControls();
+    EXPECT_EQ(panel.SBGetPosition(QMTimelinePanel::kScrollBar), c.position) << c.start << "-" << c.stop;
+    EXPECT_EQ(panel.SBGetThumb(QMTimelinePanel::kScrollBar), c.thumb) << c.start << "-" << c.stop;
+  }
+  // A bar moved by hand to where the view already is comes back to the view's place.
+  panel.SBSetPosition(QMTimelinePanel::kScrollBar, 100);
+  panel.UpdateControls();
+  EXPECT_EQ(panel.SBGetPosition(QMTimelinePanel::kScrollBar), 32767);
+}
+
 }  // namespace

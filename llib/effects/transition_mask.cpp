@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -205,7 +206,8 @@ bool LVideoTransitionMask::GenerateMask(const LImageFormat& format) {
   grey_.clear();
   if (format.width < 1 || format.height < 1) return false;
   LFilePathBuffer path = "";
-  const bool cached = GetMaskFilePath(format, path);
+  // A mask drawn sooner than its file loads goes without one.
+  const bool cached = !LIsVideoTransitionMaskQuickToDraw(type_) && GetMaskFilePath(format, path);
   if (cached) {
     LImageBuffer loaded;
     if (LImage::Load(loaded, path, kMaskOpenWaitMs) != 0 && loaded.IsValid() && loaded.GetWidth() == format.width &&
@@ -217,7 +219,10 @@ bool LVideoTransitionMask::GenerateMask(const LImageFormat& format) {
   LImageBuffer work(LImageFormat(LPF_B8G8R8A8, format.width, format.height, format.bottomUp));
   if (!work.IsValid() || !LDrawVideoTransitionMask(type_, work)) return false;
   drawn_ = true;
-  if (!TakeMask(mask_, format, work, 0, 0)) return false;
+  if (format.pf == LPF_B8G8R8A8)
+    mask_ = std::move(work);
+  else if (!TakeMask(mask_, format, work, 0, 0))
+    return false;
   // A save that fails leaves the mask in use; the next renderer draws it again.
   if (cached) LImage::Save(mask_, path);
   return true;

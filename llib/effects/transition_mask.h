@@ -1,7 +1,8 @@
 // The mask transitions: wipes, reveals, splits, fans, radials, shapes, checker board,
 // squares, dissolves and lines, blended through a grey mask of the frame's size. A
 // mask is made on the first frame and kept; drawn masks are cached as PNG files in the
-// user's "TransitionMasks" folder, so a random one repeats once it has been made.
+// user's "TransitionMasks" folder, so a random one repeats once it has been made, all but
+// the shapes, which are drawn sooner than such a file loads.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "llib/gen/rand_fast.h"
@@ -87,38 +88,41 @@ public:
     c_.DrawAxialGradient(start, end, stops, 2, true, true);
     c_.RestoreGState();
   }
-  pp::Context& Context() { return c_; }
-
 private:
   pp::Context& c_;
 };
 
-void DrawShapes(int type, MaskPainter& painter, int w, int h) {
-  pp::Context& c = painter.Context();
-  const float m = float(std::max(w, h));
+// Circles, diamonds and rectangles nested about the centre, n of them from the largest
+// (white) down, each a step darker: a pixel takes the grey of the smallest one that holds
+// its centre. Computed per pixel rather than painted shape on shape, which cost seconds
+// at 1080p.
+void DrawNested(int type, LImageBuffer& picture) {
+  const int w = picture.GetWidth(), h = picture.GetHeight();
+  const double m = std::max(w, h);
   const int n = int(std::sqrt(2.0 * double(w) * double(w))) / 2;
-  const float cx = float(w) / 2, cy = float(h) / 2;
-  const float diagonal = std::sqrt(2 * m * m);
-  for (int k = 0; k < n; ++k) {
-    const float s = 1 - float(k) / float(n);
-    c.SetFillColor(Grey(int(s * 255)));
-    if (type == 22) {
-      const float r = s * diagonal / 2;
-      c.FillEllipseInRect({double(cx - r), double(cy - r), double(2 * r), double(2 * r)});
-    } else if (type == 23) {
-      const float side = s * diagonal;
-      const float d = std::sqrt(2 * side * side) / 2;
-      c.BeginPath();
-      c.MoveToPoint(cx, cy - d);
-      c.AddLineToPoint(cx + d, cy);
-      c.AddLineToPoint(cx, cy + d);
-      c.AddLineToPoint(cx - d, cy);
-      c.ClosePath();
-      c.FillPath();
-    } else {
-      const float fw = float(w) * s, fh = float(h) * s;
-      c.FillRect({double((float(w) - fw) / 2), double((float(h) - fh) / 2), double(fw), double(fh)});
+  const double cx = w / 2.0, cy = h / 2.0, radius = std::sqrt(2 * m * m) / 2;
+  // A shape's greys by its step; shape k has the size 1 - k / n of the largest.
+  std::vector<uint8_t> greys(size_t(n) + 1);
+  for (int k = 0; k <= n; ++k) greys[size_t(k)] = uint8_t(int((1 - float(k) / float(n)) * 255));
+  // The shapes are symmetric about both axes: the upper left quarter is computed, the rest
+  // mirrored.
+  for (int y = 0; y < (h + 1) / 2; ++y) {
+    const double dy = std::abs(y + 0.5 - cy);
+    uint8_t* row = picture.GetPictureRow(y);
+    for (int x = 0; x < (w + 1) / 2; ++x) {
+      const double dx = std::abs(x + 0.5 - cx);
+      // The pixel's size: the share of the largest shape whose edge passes through it.
+      const double s = type == 22 ? std::sqrt(dx * dx + dy * dy) / radius
+                       : type == 23 ? (dx + dy) / m
+                                    : std::max(dx / cx, dy / cy);
+      const int k = s >= 1 ? 0 : int((1 - s) * n);
+      const uint8_t g = greys[size_t(std::min(k, n))];
+      for (uint8_t* p : {row + size_t(x) * 4, row + size_t(w - 1 - x) * 4}) {
+        p[0] = p[1] = p[2] = g;
+        p[3] = 255;
+      }
     }
+    if (h - 1 - y != y) memcpy(picture.GetPictureRow(h - 1 - y), row, size_t(w) * 4);
   }
 }
 
@@ -147,7 +151,6 @@ bool DrawPainted(int type, LImageBuffer& picture) {
       p.Gradient({0, 0, double(hw), H}, false, type == 14 ? 0 : 255, type == 14 ? 255 : 0);
       p.Gradient({double(hw), 0, double(hw), H}, false, type == 14 ? 255 : 0, type == 14 ? 0 : 255);
       break;
-    case 22: case 23: case 25: DrawShapes(type, p, w, h); break;
     case 27: {
       const int c = CellSize(w, h);
       for (int y = 0, row = 0; y < h; y += c, ++row)
@@ -172,8 +175,14 @@ bool DrawPainted(int type, LImageBuffer& picture) {
 
 }  // namespace
 
+bool LIsVideoTransitionMaskQuickToDraw(int type) { return type == 22 || type == 23 || type == 25; }
+
 bool LDrawVideoTransitionMask(int type, LImageBuffer& picture) {
   if (!picture.IsValid() || picture.GetPixelFormat() != LPF_B8G8R8A8) return false;
+  if (LIsVideoTransitionMaskQuickToDraw(type)) {
+    DrawNested(type, picture);
+    return true;
+  }
   if (type >= 16 && type <= 21) {
     DrawAngular(type, picture);
     return true;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -196,17 +197,26 @@ TEST(TransitionMask, DrawnMasksAreCachedAsGreyPngsAndLoadedAgain) {
   const LImageFormat hd(LPF_B8G8R8A8, 1280, 720);
   const LImageBuffer a = Solid(LPF_B8G8R8A8, 1280, 720, 0), b = Solid(LPF_B8G8R8A8, 1280, 720, 255);
   LImageBuffer out(hd);
-  LVideoTransitionMask first(22);
+  LVideoTransitionMask first(27);
   ASSERT_TRUE(first.Process(out, a, b, 0.5));
   EXPECT_TRUE(first.WasMaskDrawn());
-  const fs::path file = MaskFolder() / "22_1280_720.png";
+  const fs::path file = MaskFolder() / "27_1280_720.png";
   ASSERT_TRUE(fs::exists(file));
   const ToolResult identified = RunTool({"identify", "-format", "%w %h %[colorspace]", file.string()});
   EXPECT_TRUE(identified.out == "1280 720 Gray" || identified.out == "1280 720 sRGB") << identified.out;
-  LVideoTransitionMask second(22);
+  LVideoTransitionMask second(27);
   ASSERT_TRUE(second.Process(out, a, b, 0.5));
   EXPECT_FALSE(second.WasMaskDrawn());
   for (int y : {0, 100, 360, 719}) EXPECT_EQ(memcmp(first.GetMask().GetPictureRow(y), second.GetMask().GetPictureRow(y), 1280 * 4), 0);
+
+  // The shapes are drawn every time and leave no file.
+  for (int type : {22, 23, 25})
+    for (int round = 0; round < 2; ++round) {
+      LVideoTransitionMask shape(type);
+      ASSERT_TRUE(shape.GenerateMask(hd));
+      EXPECT_TRUE(shape.WasMaskDrawn()) << type;
+      EXPECT_FALSE(fs::exists(MaskFolder() / (std::to_string(type) + "_1280_720.png"))) << type;
+    }
 
   // A random dissolve repeats once made; a new size makes a file of its own.
   const LImageFormat small(LPF_B8G8R8, 64, 48, true);

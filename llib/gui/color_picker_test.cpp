@@ -56,14 +56,18 @@ class ColorPickerTest : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
     ModalWindowTest::SetUp();
+    font_ = QApplication::font();
     QApplication::setFont(QFont("DejaVu Sans", 10));
     ASSERT_TRUE(parent_.Open(500, 400));
   }
   void TearDown() override {
     parent_.DestroyCommon();
     ModalWindowTest::TearDown();
+    // Later tests measure text in the process's own font.
+    QApplication::setFont(font_);
   }
   qmtest::RecordingWindow parent_;
+  QFont font_;
 };
 
 TEST_F(ColorPickerTest, OnlyTheFirstThreeReleasesOfTenTenTakeTheOwnPicker) {

@@ -121,6 +121,29 @@ TEST_F(PaintControlTest, RepaintsAskedFromAWorkerWhileTheLoopIsBusyBecomeOnePain
   EXPECT_EQ(control_.update, (ui::Rect{0, 0, 160, 100}));
 }
 
+// A rectangle painted at once is painted alone, as the moving cursor of a timeline is: a
+// column, not all of the view under it; with a rectangle marked before, the two together.
+TEST_F(PaintControlTest, ARectanglePaintedAtOnceIsAllThatIsPainted) {
+  Bind();
+  control_.UpdateNow(40, 0, 1, 100);
+  EXPECT_EQ(control_.paints, 1);
+  EXPECT_EQ(control_.update, (ui::Rect{40, 0, 1, 100}));
+  Run();
+  EXPECT_EQ(control_.paints, 1);
+
+  Settle();
+  control_.Update(42, 0, 1, 100);
+  control_.UpdateNow(41, 0, 1, 100);
+  EXPECT_EQ(control_.paints, 1);
+  EXPECT_EQ(control_.update, (ui::Rect{41, 0, 2, 100}));
+  Run();
+  EXPECT_EQ(control_.paints, 1);
+
+  Settle();
+  control_.UpdateNow();
+  EXPECT_EQ(control_.update, (ui::Rect{0, 0, 160, 100}));
+}
+
 TEST_F(PaintControlTest, DimsWhileDisabledUnlessToldNotTo) {
   Bind();
   auto centre = [this] { return Pixels().pixelColor(80, 50); };

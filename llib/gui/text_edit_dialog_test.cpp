@@ -75,6 +75,7 @@ class TextEditDialogTest : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
     ModalWindowTest::SetUp();
+    font_ = QApplication::font();
     QApplication::setFont(QFont("DejaVu Sans", 10));
     ASSERT_TRUE(parent_.Open(800, 600));
     watchdog_ = std::make_unique<QTimer>();
@@ -89,10 +90,13 @@ protected:
     watchdog_.reset();
     parent_.DestroyCommon();
     ModalWindowTest::TearDown();
+    // Later tests measure text in the process's own font.
+    QApplication::setFont(font_);
   }
 
   qmtest::RecordingWindow parent_;
   std::unique_ptr<QTimer> watchdog_;
+  QFont font_;
 };
 
 TEST_F(TextEditDialogTest, ANullPromptShowsTheCaptionWithAColonAndOkTakesTheTypedText) {

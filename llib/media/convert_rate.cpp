@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "llib/gen/min_max.h"
 #include "llib/media/buffer_levels.h"
 #include "llib/media/gain_arithmetic.h"
@@ -50,7 +52,7 @@ namespace {
 // would at full scale, and the eight sums can run side by side in vector registers.
 constexpr int kLanes = 8;
 
-inline void SumProducts(const double* a, const double* b, int n, double sums[kLanes]) {
+void SumProducts(const double* a, const double* b, int n, double sums[kLanes]) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
@@ -75,6 +77,35 @@ inline void SumProducts(const double* a, const double* b, int n, double sums[kLa
   sums[7] = s7 + t[7];
 }
 
+// The same sums four lanes to a register, in four registers so that the additions overlap;
+// a fused multiply-add rounds nothing here either.
+__attribute__((target("avx2,fma"))) void SumProductsAVX2(const double* a, const double* b, int n,
+                                                         double sums[kLanes]) {
+  __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+  int i = 0;
+  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+    s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s0);
+    s1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 4), _mm256_loadu_pd(b + i + 4), s1);
+    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 8), _mm256_loadu_pd(b + i + 8), s2);
+    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 12), _mm256_loadu_pd(b + i + 12), s3);
+  }
+  if (i + kLanes <= n) {
+    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s2);
+    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 4), _mm256_loadu_pd(b + i + 4), s3);
+    i += kLanes;
+  }
+  double t[kLanes] = {};
+  for (int j = 0; i < n; ++i, ++j) t[j] = a[i] * b[i];
+  _mm256_storeu_pd(sums, _mm256_add_pd(_mm256_add_pd(s0, s2), _mm256_loadu_pd(t)));
+  _mm256_storeu_pd(sums + 4, _mm256_add_pd(_mm256_add_pd(s1, s3), _mm256_loadu_pd(t + 4)));
+}
+
+using SumProductsFunction = void (*)(const double*, const double*, int, double*);
+
+SumProductsFunction ChooseSumProducts() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? SumProductsAVX2 : SumProducts;
+}
+
 // The two partial sums, each halved before they are added, back at the input's scale.
 inline int Output(int64_t lo, int64_t hi, int shift, int rounding) {
   int64_t v = (lo >> 1) + (hi >> 1) + rounding;
@@ -85,6 +116,7 @@ inline int Output(int64_t lo, int64_t hi, int shift, int rounding) {
 }  // namespace
 
 void LSRCConvertRate::Read(int* out, int frames) {
+  static const SumProductsFunction sumProducts = ChooseSumProducts();
   int channels = GetChannels();
   if (!ready) {
     ClearAudioBuffer(out, frames, GetChannels());
@@ -107,8 +139,8 @@ void LSRCConvertRate::Read(int* out, int frames) {
     if (channels <= 2) {
       // Rows hold each coefficient once per channel, in the buffer's interleaved order.
       const double* h = rows.GetData() + size_t(phase) * kTaps * channels;
-      SumProducts(h, x, 32 * channels, lo);
-      SumProducts(h + 32 * channels, x + 32 * channels, 31 * channels, hi);
+      sumProducts(h, x, 32 * channels, lo);
+      sumProducts(h + 32 * channels, x + 32 * channels, 31 * channels, hi);
       // Sum i holds channel i mod channels.
       for (int c = 0; c < channels; ++c) {
         double sumLo = 0, sumHi = 0;

@@ -101,6 +101,8 @@ struct View::Native {
   // Above 0 while the program itself changes the widget: what the widget reports then is
   // no action of the user.
   int programmatic = 0;
+  // What the program marked for repainting since RenderNow last drew, as one rectangle.
+  QRect marked;
 };
 
 // While alive, the widget's signals of a change come from the program.

@@ -331,11 +331,21 @@ int32_t View::GetValue() const {
   return native_->value;
 }
 
-void View::SetNeedsDisplay() { native_->widget->update(); }
+void View::SetNeedsDisplay() {
+  native_->marked = native_->widget->rect();
+  native_->widget->update();
+}
 void View::SetNeedsDisplayInRect(const Rect& rect) {
+  native_->marked |= QRect(rect.x, rect.y, rect.width, rect.height);
   native_->widget->update(rect.x, rect.y, rect.width, rect.height);
 }
-void View::RenderNow() { native_->widget->repaint(); }
+void View::RenderNow() {
+  // Only what was marked: a moving cursor's column, not the whole view under it. Without a
+  // mark, all of it, as before any mark came.
+  const QRect area = native_->marked.isEmpty() ? native_->widget->rect() : native_->marked;
+  native_->marked = QRect();
+  native_->widget->repaint(area);
+}
 void View::ScrollRect(int dx, int dy, const Rect& rect) {
   if (rect.width <= 0 || rect.height <= 0)
     native_->widget->scroll(dx, dy);
