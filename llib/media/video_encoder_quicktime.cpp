@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "llib/graphics/yuv420_filtered.h"
 #include "llib/graphics/yuv_library.h"
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/ffmpeg_manager.h"
@@ -137,11 +138,11 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image) {
   }
   // The composited pictures of an export are B8G8R8A8 at the encoder's size: libyuv's
   // vector rows convert them in a fraction of the scaler's time, with the same BT.601
-  // matrix and range.
+  // matrix and range, the video range with its chroma filtered down.
   if (image.GetPixelFormat() == LPF_B8G8R8A8 && image.GetWidth() == context_->width &&
       image.GetHeight() == context_->height) {
     auto convert =
-        context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420P;
+        context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420PFiltered;
     if (convert(image.GetPictureRow(0), image.GetPictureStride(), picture_->data[0],
                 picture_->linesize[0], picture_->data[1], picture_->linesize[1], picture_->data[2],
                 picture_->linesize[2], image.GetWidth(), image.GetHeight()))
