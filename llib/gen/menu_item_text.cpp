@@ -23,4 +23,6 @@ void Strip(char* out, const char* text, bool stopAtTab) {
 
 void LStripAmpersand(char* out, const char* text) { Strip(out, text, false); }
 
+void LPrepareForDisplay(char* out, const char* text) { Strip(out, text, false); }
+
 void LPrepareForMenuItem(char* out, const char* text) { Strip(out, text, true); }

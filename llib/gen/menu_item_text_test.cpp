@@ -26,6 +26,8 @@ TEST(MenuItemText, AmpersandsAndTabs) {
     char out[260];
     LStripAmpersand(out, c.text);
     EXPECT_STREQ(out, c.stripped) << (c.text ? c.text : "(null)");
+    LPrepareForDisplay(out, c.text);
+    EXPECT_STREQ(out, c.stripped) << (c.text ? c.text : "(null)");
     LPrepareForMenuItem(out, c.text);
     EXPECT_STREQ(out, c.menu) << (c.text ? c.text : "(null)");
   }

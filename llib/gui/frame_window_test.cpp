@@ -189,7 +189,6 @@ for line in open(sys.stdin.read()).read().split('\n')[:-1]:
 }
 
 TEST_F(FrameWindowTest, AScreenshotOfAToolWindowIsKept) {
-  QApplication::setFont(QFont("DejaVu Sans", 10));
   ASSERT_TRUE(window_.OpenModeless(nullptr, "TestShot", 70, 26, 40, 16));
   window_.status.StatusBarSetText("Ready", 0);
   window_.info.Show("Sound is still being processed", "Wait", 0, nullptr, 0, 0);

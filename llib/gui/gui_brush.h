@@ -34,6 +34,7 @@ protected:
 
 class LGuiSolidBrush : public LGuiBrush {
 public:
+  LGuiSolidBrush() : LGuiBrush(kLGuiBrushSolid, LGuiColorAlpha(0, 0, 0, 255)) {}
   explicit LGuiSolidBrush(const LGuiColorRef& c) : LGuiBrush(kLGuiBrushSolid, LGuiColorAlpha(c, 255)) {}
   explicit LGuiSolidBrush(const LGuiColorAlpha& c) : LGuiBrush(kLGuiBrushSolid, c) {}
 };

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "llib/gui/key_input_source.h"
+
 namespace {
 
 struct Described {
@@ -51,6 +53,19 @@ TEST(LKeyTest, ShiftAndTheLayout) {
   EXPECT_EQ(LKey::CharToKeyCode('?'), 0x2Cu);
   EXPECT_EQ(LKey::CharToKeyCode(0x263A), 0u);
   EXPECT_EQ(LKey::KeyCodeToChar(0x00, 0), uint32_t('A'));
+}
+
+TEST(LKeyTest, WithoutTheInputSourceFunctionsTheLayoutStillAnswers) {
+  LCopyCurrentKeyboardLayoutInputSourceFunction current = [] { return static_cast<const void*>(nullptr); };
+  LGetInputSourcePropertyFunction property = [](const void*, const void*) { return static_cast<const void*>(nullptr); };
+  for (int time = 0; time < 2; ++time) {  // the second answer is the one kept from the first
+    EXPECT_FALSE(LKeyGetCopyCurrentKeyboardLayoutInputSource(current));
+    EXPECT_FALSE(LKeyGetInputSourceProperty(property));
+    EXPECT_EQ(current, nullptr);
+    EXPECT_EQ(property, nullptr);
+  }
+  EXPECT_NE(LKey::GetUCKeyboardLayout(), nullptr);
+  EXPECT_EQ(LKey::CharToKeyCode('S'), 0x01u);
 }
 
 TEST(LKeyTest, UnSetDropsModifiersAndTheKey) {

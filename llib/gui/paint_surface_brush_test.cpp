@@ -102,6 +102,15 @@ TEST(PaintBrushTest, ShapesThatOnlyApplyABrushUseItsColour) {
   EXPECT_EQ(At(pixels, 8, 9), Bgra(kGreen));
 }
 
+TEST(PaintBrushTest, ASolidBrushMadeWithoutAColourFillsOpaqueBlack) {
+  BufferCanvas canvas(6, 6);
+  LPaintSurface::FillRect(canvas.ctx(), LGuiSolidBrush(kRed), 0, 0, 6, 6);  // the fill colour is red now
+  LPaintSurface::FillRect(canvas.ctx(), LGuiSolidBrush(), 1, 1, 4, 4);
+  LImageBuffer& pixels = canvas.Finish();
+  EXPECT_EQ(At(pixels, 2, 2), LPixelColour(0, 0, 0, 255));
+  EXPECT_EQ(At(pixels, 0, 0), Bgra(kRed));
+}
+
 TEST(PaintBrushTest, EmptyGradientFillsDrawNothingAndLeaveTheStateAlone) {
   LGuiBrushGradientLinear brush(LPointTemplate<float>(0, 0), LPointTemplate<float>(10, 0), kGreen, kBlue);
   BufferCanvas canvas(10, 10);

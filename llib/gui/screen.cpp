@@ -134,3 +134,21 @@ LImageFormat LMonitorInfo::GetMonitorImageFormat(int monitor) {
   if (monitor <= 0) return LScreen::GetPrimaryMonitorImageFormat();
   return LScreen::GetMonitorImageFormat(static_cast<unsigned long>(monitor - 1));
 }
+
+bool LMonitorInfo::GetMonitorResolution(int monitor, int& width, int& height) {
+  if (monitor <= 0) return LScreen::GetPrimaryMonitorProperties(width, height);
+  return LScreen::GetMonitorProperties(static_cast<unsigned long>(monitor - 1), width, height);
+}
+
+bool LMonitorInfo::GetMonitorRect(int monitor, LRectangle& rect) {
+  if (monitor <= 0) return LScreen::GetPrimaryMonitorProperties(rect);
+  return LScreen::GetMonitorProperties(static_cast<unsigned long>(monitor - 1), rect);
+}
+
+bool LMonitorInfo::GetFullMonitorRect(platform::ui::Window* window, LRectangle& rect) {
+  unsigned long indexes[LScreen::kMaxDisplays];
+  if (LScreen::GetAllMonitorsContaining(window, indexes, LScreen::kMaxDisplays) > 0)
+    return LScreen::GetMonitorProperties(indexes[0], rect);
+  rect = LRectangle();
+  return false;
+}

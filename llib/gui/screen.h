@@ -53,4 +53,10 @@ private:
 class LMonitorInfo {
 public:
   static LImageFormat GetMonitorImageFormat(int monitor);
+  // False, with 0 by 0 or an empty rectangle, when no display is attached.
+  static bool GetMonitorResolution(int monitor, int& width, int& height);
+  static bool GetMonitorRect(int monitor, LRectangle& rect);
+  // The whole rectangle of the first display (of at most 10) that the window's frame
+  // touches; false, with an empty rectangle, when it is on none.
+  static bool GetFullMonitorRect(platform::ui::Window* window, LRectangle& rect);
 };

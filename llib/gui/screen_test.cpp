@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/test_gui_application.h"
+#include "platform/ui/window.h"
+
 namespace {
 
 using platform::ui::DisplayInfo;
@@ -58,6 +61,35 @@ TEST_F(ScreenTest, SeveralDisplays) {
   EXPECT_EQ(LScreen::GetAllMonitorsContaining(LRectangle(-10, 0, 2000, 10), indexes, 2), 2);  // capped
 }
 
+TEST_F(ScreenTest, MonitorsCountFromTheMainDisplayAndAWindowFindsTheDisplayItIsOn) {
+  Use({{{0, 0, 1920, 1080}, 24}, {{1920, 0, 1280, 1024}, 24}});
+  struct Case {
+    int monitor;
+    LRectangle rect;
+  };
+  for (Case c : {Case{0, {0, 0, 1920, 1080}}, Case{1, {0, 0, 1920, 1080}}, Case{2, {1920, 0, 3200, 1024}}}) {
+    LRectangle r;
+    int w = 0, h = 0;
+    EXPECT_TRUE(LMonitorInfo::GetMonitorRect(c.monitor, r));
+    EXPECT_EQ(r, c.rect) << c.monitor;
+    EXPECT_TRUE(LMonitorInfo::GetMonitorResolution(c.monitor, w, h));
+    EXPECT_EQ(w, c.rect.right - c.rect.left) << c.monitor;
+    EXPECT_EQ(h, c.rect.bottom - c.rect.top) << c.monitor;
+  }
+
+  platform::ui::test::EnsureGuiApplication();
+  platform::ui::Window* window = platform::ui::Window::Create(platform::ui::kDocumentWindowClass, 0, {2100, 200, 300, 200});
+  ASSERT_NE(window, nullptr);
+  LRectangle r;
+  EXPECT_TRUE(LMonitorInfo::GetFullMonitorRect(window, r));
+  EXPECT_EQ(r, LRectangle(1920, 0, 3200, 1024));
+  window->SetContentBounds({5000, 3000, 300, 200});
+  EXPECT_FALSE(LMonitorInfo::GetFullMonitorRect(window, r));
+  EXPECT_EQ(r, LRectangle());
+  window->Dispose();
+  EXPECT_FALSE(LMonitorInfo::GetFullMonitorRect(nullptr, r));
+}
+
 TEST_F(ScreenTest, NoDisplaysGiveEmptyAnswers) {
   Use({});
   EXPECT_EQ(LScreen::GetNumberOfMonitors(), 0);
@@ -65,6 +97,10 @@ TEST_F(ScreenTest, NoDisplaysGiveEmptyAnswers) {
   EXPECT_FALSE(LScreen::GetPrimaryMonitorProperties(r));
   EXPECT_EQ(r, LRectangle());
   EXPECT_EQ(LScreen::GetPrimaryMonitorImageFormat().pf, LPF_NONE);
+  int w = 1, h = 1;
+  EXPECT_FALSE(LMonitorInfo::GetMonitorResolution(0, w, h));
+  EXPECT_EQ(w + h, 0);
+  EXPECT_FALSE(LMonitorInfo::GetMonitorRect(2, r));
 }
 
 }  // namespace

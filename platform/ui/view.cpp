@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/paint/font_faces_qt.h"
 #include "platform/ui/control_reports.h"
 #include "platform/ui/control_widgets.h"
 #include "platform/ui/native_widgets.h"
@@ -504,6 +505,21 @@ intptr_t View::GetMenuItemData(int item) const {
   if (item < 1 || item > GetMenuItemCount())
     return 0;
   return static_cast<intptr_t>(static_cast<QComboBox*>(native_->widget)->itemData(item - 1, kMenuItemDataRole).toLongLong());
+}
+
+void View::SetMenuItemFont(int item, uint32_t face) {
+  if (item < 1 || item > GetMenuItemCount() || IsMenuItemSeparator(item))
+    return;
+  auto* popup = static_cast<QComboBox*>(native_->widget);
+  if (face == 0) {
+    popup->setItemData(item - 1, QVariant(), Qt::FontRole);
+    return;
+  }
+  QFont own = popup->font();
+  paint::FontStyle style;
+  style.face = face;
+  style.size = own.pixelSize() > 0 ? own.pixelSize() : own.pointSizeF() * paint::FontDotsPerInch() / 72;
+  popup->setItemData(item - 1, paint::QtFontOf(style), Qt::FontRole);
 }
 
 bool View::IsPopupShown() const {

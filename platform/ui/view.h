@@ -182,6 +182,9 @@ public:
   std::string GetMenuItemText(int item) const;
   void SetMenuItemData(int item, intptr_t data);
   intptr_t GetMenuItemData(int item) const;  // 0 when unset
+  // The item shown in a face of the text engine (platform/paint/font_faces.h) at the
+  // menu's own size; face 0 gives it back the menu's font.
+  void SetMenuItemFont(int item, uint32_t face);
   // The menu of a pop-up button or the list of a combo box is open.
   bool IsPopupShown() const;
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTest>
 
 #include <string>
 #include <vector>
 
+#include "platform/paint/font_faces.h"
+#include "platform/paint/font_faces_qt.h"
 #include "platform/ui/key_events.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
@@ -75,6 +79,35 @@ TEST_F(ViewControlsTest, PopupMenusHoldItemsSeparatorsAndData) {
   popup->DeleteMenuItem(1);
   EXPECT_EQ(popup->GetMenuItemCount(), 2);
   EXPECT_EQ(popup->GetMenuItemText(2), "second");
+}
+
+TEST_F(ViewControlsTest, APopupMenuItemTakesAFaceAtTheMenusSize) {
+  View* popup = Add(kViewKindPopupButton, {10, 10, 150, 24});
+  popup->AppendMenuItem("one");
+  popup->AppendMenuSeparator();
+  popup->AppendMenuItem("two");
+  auto* combo = qobject_cast<QComboBox*>(NativeWidget(popup));
+  ASSERT_NE(combo, nullptr);
+  std::vector<uint32_t> faces = paint::ListFontFaces();
+  ASSERT_GE(faces.size(), 2u);
+  uint32_t face = faces.back();
+  popup->SetMenuItemFont(3, face);
+  popup->SetMenuItemFont(2, face);  // a separator takes none
+  popup->SetMenuItemFont(9, face);
+  QVariant given = combo->itemData(2, Qt::FontRole);
+  ASSERT_TRUE(given.isValid());
+  paint::FontStyle style;
+  style.face = face;
+  QFont expected = paint::QtFontOf(style);
+  QFontInfo info(given.value<QFont>());
+  EXPECT_EQ(info.family(), QFontInfo(expected).family());
+  EXPECT_EQ(info.weight(), QFontInfo(expected).weight());
+  EXPECT_EQ(info.italic(), QFontInfo(expected).italic());
+  EXPECT_EQ(info.pixelSize(), QFontInfo(combo->font()).pixelSize());
+  EXPECT_FALSE(combo->itemData(0, Qt::FontRole).isValid());
+  EXPECT_FALSE(combo->itemData(1, Qt::FontRole).isValid());
+  popup->SetMenuItemFont(3, 0);
+  EXPECT_FALSE(combo->itemData(2, Qt::FontRole).isValid()) << "face 0: the menu's own font again";
 }
 
 TEST_F(ViewControlsTest, ATextFieldIsTheTextAreaAndItsFrameLiesAround) {
