@@ -13,6 +13,7 @@
 #include "engine/video_index_import.h"
 #include "engine/video_index_test_support.h"
 #include "engine/video_source_cache.h"
+#include "llib/media/media_test_support.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 #include "project/clip_video.h"
@@ -28,7 +29,7 @@ std::string FfmpegFrame(const std::string& path, const std::string& filter, int 
   std::string chain = (filter.empty() ? "" : filter + ",") + "scale=" + std::to_string(width) + ":" +
                       std::to_string(height);
   qmtest::ToolResult run = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-ss", "1", "-i", path, "-frames:v",
-                                            "1", "-vf", chain, "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+                                            "1", "-vf", chain, "-sws_flags", mediatest::kFilteredChroma, "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   return run.out;
 }

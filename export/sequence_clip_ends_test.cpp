@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,8 +52,6 @@ std::vector<std::string> FramesAtTimes(const std::string& path) {
   EXPECT_EQ(pictures.out.size(), spans.size() * bytes);
   std::vector<std::string> frames;
   if (spans.empty() || pictures.out.size() != spans.size() * bytes) return frames;
-  for (size_t i = 0; i < spans.size(); ++i) printf("[%.4f %.4f %d] ", spans[i].first, spans[i].second, int(std::count_if(pictures.out.begin() + long(i * bytes), pictures.out.begin() + long((i + 1) * bytes), [](char c) { return uint8_t(c) > 128; })));
-  printf("\n");
   size_t shown = 0;
   for (int n = 0;; ++n) {
     const double t = n / 30.0 + 1e-4;
@@ -79,7 +76,9 @@ class SequenceClipEnds : public ::testing::Test {
 public:
   void SetUp() override {
     ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
-    ASSERT_TRUE(fonttest::PinFonts());
+    ASSERT_TRUE(fontsPinned_);
+    // Stills open through the render cache's file manager.
+    services_.SetCacheManager(&engine_.GetCacheManager());
   }
 
   QMSequence& Sequence() { return *project_.GetSequence(); }
@@ -101,19 +100,6 @@ public:
 
   std::vector<std::string> Export() {
     Sequence().UpdateDuration(true);
-    {
-      const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight), 30.0);
-      auto src = exporttest::OpenSequence(project_, services_, format);
-      LProcessInterfaceVoid p;
-      LVideoFrame f;
-      src.first.Seek(0);
-      for (int i = 0; i < 80 && src.first.ReadFrame(p, f, kLWaitForever); ++i) {
-        int bright = 0;
-        for (int y = 0; y < kHeight; ++y) for (int x = 0; x < kWidth; ++x) bright += f.image.GetPictureRow(y)[4 * x + 1] > 128;
-        printf("<%d %d> ", int(f.position), bright);
-      }
-      printf("\n");
-    }
     const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight), 30.0);
     auto sources = exporttest::OpenSequence(project_, services_, format);
     LVideoExportSettings settings;
@@ -133,6 +119,9 @@ public:
     return FramesAtTimes(path);
   }
 
+  // Before the main loop: the titles measure their text through the application object it
+  // would otherwise make without fonts, and take down with it at the end of the test.
+  const bool fontsPinned_ = fonttest::PinFonts();
   qmtest::TempDir dir_;
   TestMainLoop loop_;
   NoReports reports_;
@@ -156,8 +145,8 @@ QMClip& MakeClip(SequenceClipEnds& test, const std::string& kind, int& least) {
   }
   if (kind == "title") {
     QMClipText& title = qmtest::AddMedia<QMClipText>(test.project_, 2000, "title");
-    title.formattedText.InsertFormat(0, kLTextFormatSize, 60);
     title.SetText("Qumara");
+    title.formattedText.InsertFormat(0, kLTextFormatSize, 60);
     least = 200;
     return title;
   }
@@ -171,8 +160,6 @@ TEST_P(EachKind, ShowsFromItsStartUpToTheFrameBeforeItsEnd) {
   int least = 0;
   qmtest::Place(Sequence(), MakeClip(*this, GetParam(), least), Track(1), kStart, 0, kEnd - kStart);
   const std::vector<std::string> frames = Export();
-  for (size_t i = 0; i < frames.size(); ++i) printf("%zu:%d ", i, Bright(frames[i]));
-  printf("\n");
   ASSERT_EQ(frames.size(), size_t(kFrames));
   for (int i = 0; i < kFrames; ++i) {
     if (i >= kFirstFrame && i < kEndFrame)
@@ -197,7 +184,6 @@ TEST_F(SequenceClipEnds, ADissolveBeginsOnClipAAloneAndEndsOnClipBAlone) {
   sequence.GetTrack(Track(0))->SetTransition(a.handle, dissolve);
   sequence.FixBrokenTransitions(nullptr);
   const std::vector<std::string> frames = Export();
-  for (size_t i = 0; i < frames.size(); ++i) printf("%zu %.1f\n", i, MeanLevel(frames[i]));
   ASSERT_EQ(frames.size(), 75u);
   for (int i = 0; i < 75; ++i) {
     const double shareOfA = std::clamp((60 - i) / 30.0, 0.0, 1.0);
