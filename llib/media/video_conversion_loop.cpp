@@ -201,10 +201,11 @@ LProcessResult Loop::Run(const char* status) {
         return progress_.IsToStop() ? kLProcessStopped : kLProcessFailed;
       }
       if (job_.endAtLength && PastTheEnd(frame.position, length, video.GetFormat().frameRate)) {
-        // The picture a millisecond before the end stands for the slots since the last one
-        // written: the file lasts as long as its source, though nothing changed at the end.
+        // The sequence's last picture (a millisecond before its end, or at the end of the
+        // region a main-window export cuts one short) stands for the slots since the last
+        // one written: the file lasts as long as its source, though nothing changed at the end.
         const int last = LastSlotBefore(length, video.GetFormat().frameRate);
-        if (frame.position < length && last > (written ? lastWritten : -1)) {
+        if (frame.position <= length && last > (written ? lastWritten : -1)) {
           frame.position = last;
           if (!job_.videoSink.WriteFrame(frame)) {
             job_.sinkFailed = true;

@@ -118,8 +118,8 @@ TEST(ConversionLoop, EndingAtTheLengthWritesOnlyTheFramesBeforeIt) {
 }
 
 // A still picture changes nothing for a while, so its source gives few frames: the one a
-// millisecond before the end fills the last slot, and the file lasts to the length. A frame
-// at the length shows what comes after it and is not written.
+// millisecond before the end, or at the end, fills the last slot, and the file lasts to the
+// length. A frame past the length shows what comes after it and is not written.
 TEST(ConversionLoop, TheLastPictureBeforeTheLengthFillsTheLastSlot) {
   const struct {
     std::vector<int> times;
@@ -128,7 +128,8 @@ TEST(ConversionLoop, TheLastPictureBeforeTheLengthFillsTheLastSlot) {
       {{0, 400, 999}, {0, 400, 960}},
       {{0, 400, 999, 1001}, {0, 400, 960}},
       {{0, 400, 960, 999}, {0, 400, 960}},
-      {{0, 400, 1000}, {0, 400}},
+      {{0, 400, 1000}, {0, 400, 960}},
+      {{0, 400, 1001}, {0, 400}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.times.back());
