@@ -499,8 +499,8 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
         } else if (!tail_.empty()) {
           tail_.clear();
         }
-        const int t =
-            std::clamp(region.start + (GetModifiedPosition(region.source) - s), region.start, region.end - 1);
+        const int t = std::clamp(region.start + (GetModifiedPosition(region.source) - s),
+                                 region.start, region.end - 1);
         position = std::max(int(position), t);
         frame.position = position;
         lastFrame_.CopyFrom(frame);

@@ -133,7 +133,8 @@ TEST_F(TrackPicture, NothingOfAClipIsGivenAtItsEnd) {
   auto source = Open();
   const std::vector<Shown> shown = ReadAll(*source);
   const auto first = [&](int at) {
-    const auto found = std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.position == at; });
+    const auto found =
+        std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.position == at; });
     return found == shown.end() ? Shown{at, -1, -1, -1, -1} : *found;
   };
   EXPECT_EQ(first(1000).g, 200);  // the second clip, not the first's last picture

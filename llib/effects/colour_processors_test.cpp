@@ -273,9 +273,9 @@ namespace {
 // pixels, at widths that leave every remainder of a step.
 TEST(ColourProcessors, MatrixRowsInVectorsGiveThePlainBytes) {
   const std::string noise = qmtest::RandomBytes(4 * 67, 11);
-  for (const LImgProColourMatrix& matrix : {LImgProColourMatrix(Hue(90)), LImgProColourMatrix(Hue(200)),
-                                            LImgProColourMatrix(Temperature(128)),
-                                            LImgProColourMatrix(Temperature(-100))}) {
+  for (const LImgProColourMatrix& matrix :
+       {LImgProColourMatrix(Hue(90)), LImgProColourMatrix(Hue(200)),
+        LImgProColourMatrix(Temperature(128)), LImgProColourMatrix(Temperature(-100))}) {
     for (int width : {1, 7, 8, 9, 16, 67}) {
       std::vector<LPFB8G8R8A8> fast(static_cast<size_t>(width)), plain(static_cast<size_t>(width));
       std::memcpy(fast.data(), noise.data(), size_t(width) * 4);

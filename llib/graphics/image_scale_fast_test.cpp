@@ -81,7 +81,8 @@ TEST(ScaleBiFast, MixedRowsAreEvenAndWeighted) {
 // Long rows as well, on both sides of the vector steps, at weights from 0 to 255.
 TEST(ScaleBiFast, MixedRowsFollowTheFormulaAtEveryWidth) {
   for (int width : {1, 3, 4, 8, 9, 17, 100}) {
-    const std::vector<LPFB8G8R8A8> a = RandomRow(width, unsigned(width)), b = RandomRow(width, unsigned(width + 99));
+    const std::vector<LPFB8G8R8A8> a = RandomRow(width, unsigned(width)),
+                                   b = RandomRow(width, unsigned(width + 99));
     for (int weight : {0, 1, 77, 128, 255}) {
       std::vector<LPFB8G8R8A8> out(static_cast<size_t>(width));
       LImgProScaleBiFast::DrawLerpLine(out.data(), a.data(), b.data(), weight, width);

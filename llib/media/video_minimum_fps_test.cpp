@@ -51,7 +51,8 @@ TEST(MinimumFps, TheSourceEndsOnlyAfterTheFramesItHolds) {
   LProcessInterfaceVoid process;
   LVideoFrame frame;
   std::vector<int> times;
-  while (!source.IsEnd() && source.ReadFrame(process, frame, kLWaitForever)) times.push_back(frame.position);
+  while (!source.IsEnd() && source.ReadFrame(process, frame, kLWaitForever))
+    times.push_back(frame.position);
   EXPECT_EQ(times, (std::vector<int>{0, 100, 200, 300, 350}));
 }
 
