@@ -5,6 +5,10 @@
 
 #include "app/main_dialog.h"
 #include "llib/effects/effect_catalogue.h"
+#include "llib/effects/one_parameter_effect_records.h"
+#include "ui/effect_item_window_with_slider.h"
+#include "ui/effect_panel_test_host.h"
+#include "ui/test_dialog_support.h"
 
 namespace {
 
@@ -81,6 +85,27 @@ TEST(BuiltInEffects, AStartSkipsThemOnceTheMaskHasPresetsAndTheInstallWritesThem
   MainDialog::AddBuiltInEffects(true);
   EXPECT_EQ(Presets(24).size(), 6u);  // the default and five named
   EXPECT_EQ(Presets(48).front(), "Default Preset");
+}
+
+class BuiltInEffectsInAPanel : public qmtest::EffectPanelTest {};
+
+// The panel offers them as a user meets them: built-ins in reverse, the default last.
+TEST_F(BuiltInEffectsInAPanel, TheSaturationPanelListsTheFiveNamedPresetsAndTheDefault) {
+  MainDialog::AddBuiltInEffects(true);
+  LEffectSaturation saturation;
+  auto& panel = Host(std::make_unique<QMEffectItemWindowWithSlider>(dialog_, 700, saturation, ruler_));
+  std::vector<std::string> texts;
+  ControlRef list = panel.FindControlHandle(QMEffectItemWindowBase::kPresetList);
+  ASSERT_NE(list, nullptr);
+  for (int item = 1; item <= list->GetMenuItemCount(); ++item)
+    texts.push_back(list->IsMenuItemSeparator(item) ? "-" : list->GetMenuItemText(item));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Saturated", "More Saturated", "Less Saturated", "Completely Unsaturated",
+                                             "Completely Saturated", "Default Preset", "-", "Custom"}));
+  EXPECT_EQ(panel.GetPresetText(), "Default Preset") << "the start values are the default's";
+  panel.PDLSetCurSel(QMEffectItemWindowBase::kPresetList, "Less Saturated");
+  panel.Command(QMEffectItemWindowBase::kCmPresetChanged, 0);
+  EXPECT_DOUBLE_EQ(saturation.GetConstant(), -12.5);
+  EXPECT_EQ(qmtest::ControlText(panel, QMEffectItemWindowWithSlider::kEdit), "-12.50");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "app/main_dialog.h"
-#include "platform/ui/menu.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track_clip.h"
@@ -56,12 +55,10 @@ private:
 
 void MainDialog::DisplayPopupWindowOnToolbar(int buttonId, LPopupWindow& popup, int messageId) {
   LPoint point{0, 0};
-  if (!GetToolbarPopupPoint(buttonId, point)) {
-    const platform::ui::Point pointer = platform::ui::GetMouseScreenPosition();
-    point = {pointer.x, pointer.y};
-    ScreenToClient(GetWindowRef(), &point);
-  }
-  popup.PopupOpen(*this, messageId, point.x, point.y, true);
+  if (GetToolbarPopupPoint(buttonId, point))
+    popup.PopupOpen(*this, messageId, point.x, point.y, true);
+  else
+    popup.PopupOpen(*this, messageId, kWindowCornerTopLeft, true);
 }
 
 uint32_t MainDialog::GetEffectsPopupClip(bool video) {

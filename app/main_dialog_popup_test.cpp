@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -146,12 +144,13 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
       EXPECT_EQ(popup->GetClip(), sound->handle) << c.command;
       const platform::ui::Rect content = w.GetWindowRef()->GetContentBounds();
       const platform::ui::Rect at = popup->GetWindowRef()->GetContentBounds();
-      // Kept on the screen.
-      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-      if (content.x + x + QMEffectsPopupWindow::kWidth <= screen.right() + 1)
-        EXPECT_EQ(at.x, content.x + x) << c.command;
-      else
-        EXPECT_LE(at.x + at.width, screen.right() + 1) << c.command;
+      // Its top-left corner on the button's bottom-left, unless that would take it out of
+      // the window on the right.
+      int clientWidth = 0, clientHeight = 0;
+      w.GetClientSize(clientWidth, clientHeight);
+      ASSERT_LT(y + height + QMEffectsPopupWindow::kHeight, clientHeight);
+      const bool flipped = x + QMEffectsPopupWindow::kWidth >= clientWidth;
+      EXPECT_EQ(at.x, content.x + (flipped ? x - QMEffectsPopupWindow::kWidth : x)) << c.command;
       EXPECT_EQ(at.y, content.y + y + height) << c.command;
       if (c.key == kDown) {
         w.EvKeyDown(LKey(kDown));

@@ -900,6 +900,7 @@ def main():
     bins_pictures()
     preview_undock_picture()
     preview_title_dock_picture()
+    add_keyframe_picture()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -1001,6 +1002,17 @@ def preview_title_dock_picture():
     ]
     with open(os.path.join(HERE, "png", "486.png"), "wb") as f:
         f.write(png_bytes(16, 16, render(16, 16, layers)))
+
+
+# The effect panels' add-keyframe button (477): a keyframe diamond with a green plus.
+def add_keyframe_layers():
+    return [(polygon([(0.38, 0.12), (0.66, 0.45), (0.38, 0.78), (0.10, 0.45)]), (0x35, 0x6E, 0xC8, 255)),
+           ] + plus_mark(0.74, 0.74, 0.24)
+
+
+def add_keyframe_picture():
+    icns(os.path.join(HERE, "icns", "477.icns"),
+         [(16, render(16, 16, add_keyframe_layers())), (32, render(32, 32, add_keyframe_layers()))])
 
 
 if __name__ == "__main__":

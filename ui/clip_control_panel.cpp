@@ -69,10 +69,7 @@ const ToolListItem arClipControlPanelToolTips[] = {
 };
 const int kClipControlPanelToolTipCount = int(std::size(arClipControlPanelToolTips));
 
-QMClipControlPanel::QMClipControlPanel(QMProject& project)
-    : project_(project),
-      solid_(std::make_unique<Swatch>()),
-      gradient_(std::make_unique<Swatch>()) {}
+QMClipControlPanel::QMClipControlPanel(QMProject& project) : project_(project) {}
 
 QMClipControlPanel::~QMClipControlPanel() = default;
 
@@ -152,7 +149,7 @@ void QMClipControlPanel::InitDialog() {
   AddPaintControl(kInOutLength);
   inOut_.Init(*this, kInOutLength, nullptr);
   AddStatic(kDash, "-");
-  for (auto [id, swatch] : {std::pair{kSolidPicker, solid_.get()}, std::pair{kGradientPicker, gradient_.get()}}) {
+  for (auto [id, swatch] : {std::pair{kSolidPicker, &solid_}, std::pair{kGradientPicker, &gradient_}}) {
     AddPaintControl(id);
     swatch->Init(*this, id);
   }
@@ -191,7 +188,7 @@ void QMClipControlPanel::DestroyDialog() {
   TimerDestroy(*this);
   PaintBackgroundDestroy(*this);
   for (LPaintControl* c : std::initializer_list<LPaintControl*>{&cursor_, &start_, &end_, &duration_, &inOut_,
-                                                               &meter_, solid_.get(), gradient_.get()})
+                                                               &meter_, &solid_, &gradient_})
     c->DestroyPaintControl();
 }
 
@@ -224,8 +221,8 @@ void QMClipControlPanel::OpenClip(const QMClip& clip, bool force) {
     const auto& blank = static_cast<const QMClipBlank&>(*shown);
     SetCheck(kGradientRadio, blank.gradient);
     SetCheck(kSolidRadio, !blank.gradient);
-    solid_->SetSolid(blank.colour);
-    gradient_->SetGradient(blank);
+    solid_.SetSolid(blank.colour);
+    gradient_.SetGradient(blank);
   }
   if (type_ == kQMClipText) GetTextFromClip(*shown);
   SetClipPositions(clip);
@@ -248,7 +245,15 @@ void QMClipControlPanel::GetTextFromClip(const QMClip& clip) {
   const auto& text = static_cast<const QMClipText&>(clip);
   textSettings_ = text.settings;
   if (!made_) return;
-  SetText(kTextBox, text.formattedText.GetText());
+  LStringLongTemplate<char> rtf;
+  if (text.GetRichText(rtf))
+    RichEditSetRTF(kTextBox, rtf);
+  else
+    SetText(kTextBox, text.formattedText.GetText());
+  RichEditSetBackgroundColor(kTextBox, text.settings.backgroundColor);
+  SetTextSelectionAll(kTextBox);
+  RichEditSetAlignmentX(kTextBox, text.settings.alignH);
+  RichEditDeselect(kTextBox);
 }
 
 const QMClip* QMClipControlPanel::GetActiveTextClip() const {

@@ -22,6 +22,7 @@
 #include "llib/gui/layout_table.h"
 #include "llib/gui/paint_background.h"
 #include "llib/gui/timer_handler.h"
+#include "ui/color_picker_control.h"
 #include "ui/duration_control.h"
 #include "ui/video_position_control.h"
 
@@ -74,7 +75,8 @@ class QMClipControlPanel : public LEmbeddedWindow,
                            public LTimerHandler,
                            public LCoolButtonContainer,
                            public LPaintBackgroundCustom,
-                           public LInterWinMessageHandler {
+                           public LInterWinMessageHandler,
+                           private QMColorPickerControlNotifyee {
 public:
   enum : int {
     kPlay = 2020, kPreviousFrame = 2021, kNextFrame = 2022, kPreviousFrameUp = 2023, kNextFrameUp = 2024,
@@ -150,6 +152,8 @@ public:
   void CullControlGroups(int width);
 
 private:
+  // What a swatch's click opens comes with the panel's editing.
+  void EvColorPickerClicked(QMColorPickerControl&) override {}
   std::unique_ptr<LGUILayoutTable> GroupTransportControlsCreate();
   std::unique_ptr<LGUILayoutTable> GroupZoomInOutCreate();
   std::unique_ptr<LGUILayoutTable> GroupTextInputCreate();
@@ -192,19 +196,8 @@ private:
   LVideoPositionControl cursor_, start_, end_, duration_;
   QMDurationControl inOut_;
   LDBDisplayHorizontal meter_;
-  // The blank clip's colour or gradient, shown until the pickers exist.
-  class Swatch : public LPaintControlPrePaint {
-  public:
-    static constexpr int kMaxColours = 20;
-    void SetSolid(const LGuiColorRef& colour);
-    void SetGradient(const QMClipBlank& blank);
-    void Prepaint(LPaintContext& ctx) override;
-    const std::vector<LGuiColorRef>& GetColours() const { return colours_; }
-
-  private:
-    std::vector<LGuiColorRef> colours_;
-  };
-  std::unique_ptr<Swatch> solid_, gradient_;
+  // The blank clip's colour and gradient.
+  QMColorPickerControl solid_{*this}, gradient_{*this};
   QMRichTextSourceSettings textSettings_;
   std::vector<ControlGroup> groups_;
   std::vector<size_t> cullOrder_;  // indexes into groups_ by group id

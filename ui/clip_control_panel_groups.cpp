@@ -381,32 +381,3 @@ void QMClipControlPanel::UpdateZoomInOutButtonVisible() {
       (kind == 1 && (type_ == kQMClipVideo || type_ == kQMClipSound || type_ == kQMClipSequence)) || kind == 3;
   ShowControl(kShowInOut, zoomShown && inOut);
 }
-
-// ---- the colour swatches ----
-
-void QMClipControlPanel::Swatch::SetSolid(const LGuiColorRef& colour) {
-  colours_.assign(1, colour);
-  Update();
-}
-
-void QMClipControlPanel::Swatch::SetGradient(const QMClipBlank& blank) {
-  colours_.clear();
-  // A project may hold more stops than a swatch draws.
-  for (const QMClipBlankGradientStopColor& stop : blank.GetGradientColors()) {
-    if (int(colours_.size()) == kMaxColours) break;
-    colours_.push_back(stop.colour);
-  }
-  if (colours_.empty()) colours_.push_back(blank.colour);
-  Update();
-}
-
-void QMClipControlPanel::Swatch::Prepaint(LPaintContext& ctx) {
-  const int w = surfaceWidth, h = surfaceHeight;
-  Clear(ctx, LGuiColorRef(0x80, 0x80, 0x80));
-  if (colours_.empty() || w < 3 || h < 3) return;
-  const int n = int(colours_.size());
-  for (int i = 0; i < n; ++i) {
-    const int x0 = 1 + (w - 2) * i / n, x1 = 1 + (w - 2) * (i + 1) / n;
-    FillRect(ctx, colours_[size_t(i)], x0, 1, x1 - x0, h - 2);
-  }
-}

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/rtf_codec.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
@@ -521,10 +524,40 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "Changed");
   EXPECT_EQ(pane_->commands, std::vector<int>{P::kTextChanged});
 
+  // With the editor's RTF codec the box shows the text's styles, on its background, aligned as it is.
+  struct Codec {
+    Codec() { LInstallRTFCodec(); }
+    ~Codec() {
+      LSetFormattedTextRTFCodec(nullptr);
+      LSetFormattedTextFontNameHook(nullptr);
+    }
+  } codec;
+  ASSERT_TRUE(text.SetRichText("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green255\\blue255;"
+                               "\\red250\\green40\\blue40;}\\f0\\fs48\\cf1 A {\\b bold} and {\\cf2 red} word}"));
+  text.settings.alignH = 2;
+  text.settings.backgroundColor = LGuiColorRef(0, 0, 64);
+  panel_->OpenClip(text, true);
+  EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "A bold and red word");
+  auto select = [&](int start, int end) { panel_->RichEditSetTextSelection(P::kTextBox, start, end); };
+  select(2, 6);
+  EXPECT_TRUE(panel_->RichEditGetSelectionBold(P::kTextBox));
+  EXPECT_EQ(panel_->RichEditGetSelectionFontSize(P::kTextBox), 24);
+  select(0, 6);
+  EXPECT_FALSE(panel_->RichEditGetSelectionBold(P::kTextBox));
+  select(11, 14);
+  EXPECT_EQ(panel_->RichEditGetSelectionFontColor(P::kTextBox).GetRed(), 250);
+  EXPECT_EQ(panel_->RichEditGetSelectionFontColor(P::kTextBox).GetGreen(), 40);
+  EXPECT_EQ(panel_->RichEditGetAlignmentX(P::kTextBox), 2);
+  EXPECT_TRUE(panel_->IsTextReadOnly(P::kTextBox));
+  QPalette::ColorRole base = QPalette::Base;
+  EXPECT_EQ(qmtest::ControlWidget(*panel_, P::kTextBox)->palette().color(base), QColor(0, 0, 64));
+
   QMClipBlank& blank = Media<QMClipBlank>();
   blank.gradient = true;
   LList<QMClipBlankGradientStopColor> stops;
-  for (int i = 0; i < 25; ++i) stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(i, 0, 0), i / 25.0f));
+  // More stops than a swatch draws, from top to bottom.
+  for (int i = 0; i < 25; ++i)
+    stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(uint8_t(10 * i), 0, 0), (i + 1) / 26.0f));
   blank.SetGradientColors(stops);
   Open(blank);
   EXPECT_FALSE(panel_->IsControlVisible(P::kTextBox));
@@ -533,6 +566,13 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   EXPECT_FALSE(panel_->GetCheck(P::kSolidRadio));
   EXPECT_TRUE(Enabled(P::kGradientPicker));
   EXPECT_FALSE(Enabled(P::kSolidPicker));
+  QWidget* swatch = qmtest::ControlWidget(*panel_, P::kGradientPicker);
+  ASSERT_NE(swatch, nullptr);
+  platform::ui::test::RunPendingEvents();
+  const QImage picture = swatch->grab().toImage();
+  ASSERT_GT(picture.height(), 4);
+  EXPECT_EQ(picture.pixel(picture.width() / 2, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() - 1), qRgb(170, 0, 0)) << "the 18th stop's colour";
 }
 
 TEST_F(ClipControlPanelTest, ScreenshotsOfTheClipAndSequencePanels) {

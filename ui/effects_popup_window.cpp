@@ -32,12 +32,8 @@ std::vector<QMEffectsPopupWindow::Entry> QMEffectsPopupWindow::ClipEntries(bool 
           {"Change Clip Speed...", Action::kSpeedChange, 0}};
 }
 
-void QMEffectsPopupWindow::GetPopupSize(int& width, int& height) {
-  width = kWidth;
-  height = kHeight;
-}
-
 void QMEffectsPopupWindow::InitDialog() {
+  LPopupWindow::InitDialog();
   LListFlags flags;
   flags.singleSelection = true;
   AddList(kList, 0, 0, kWidth, kHeight, flags);
@@ -51,7 +47,10 @@ void QMEffectsPopupWindow::InitDialog() {
   SetFocus(kList);
 }
 
-void QMEffectsPopupWindow::DestroyDialog() { LVDestroy(kList); }
+void QMEffectsPopupWindow::DestroyDialog() {
+  LVDestroy(kList);
+  LPopupWindow::DestroyDialog();
+}
 
 int QMEffectsPopupWindow::GetSelectedRow() { return IsWindowValid() ? LVGetCurSel(kList) : -1; }
 

@@ -41,7 +41,8 @@ public:
   static constexpr int kChoose = 6802;
   static constexpr int kWidth = 260, kHeight = 320;
 
-  explicit QMEffectsPopupWindow(QMEffectsPopupWindowNotifyee& notifyee) : notifyee_(notifyee) {}
+  explicit QMEffectsPopupWindow(QMEffectsPopupWindowNotifyee& notifyee)
+      : LPopupWindow(kWidth, kHeight), notifyee_(notifyee) {}
 
   // The rows of the next opening: the effects, then the clip's own rows when clip is not 0.
   void SetContents(bool video, uint32_t clip, std::vector<Entry> effects);
@@ -59,7 +60,6 @@ public:
   void Command(int id, int notification) override;
 
 protected:
-  void GetPopupSize(int& width, int& height) override;
   void EvPopupApply() override;
   bool EvPopupKey(LKey key) override;
 

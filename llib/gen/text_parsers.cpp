@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "llib/gen/locale_decimal_symbol.h"
 #include "llib/gen/text_writers.h"
 #include "llib/gen/utf8_text.h"
 
@@ -27,6 +28,18 @@ size_t ToCharacter(const char* text, char character) {
 }
 
 size_t ToLineEnd(const char* text) { return std::strcspn(text, "\r\n"); }
+
+bool IsSigned(const char* text, char decimal) {
+  if (text == nullptr || *text == 0) return false;
+  if (*text == '-') ++text;
+  bool seenDecimal = false;
+  for (; *text != 0; ++text) {
+    if (*text >= '0' && *text <= '9') continue;
+    if (decimal == 0 || *text != decimal || seenDecimal) return false;
+    seenDecimal = true;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -144,3 +157,11 @@ bool LStringParserTemplate<T>::SkipToCharacter(const T* set) {
 }
 
 template class LStringParserTemplate<char>;
+
+bool LParseIsSignedNumber(const char* text) { return IsSigned(text, 0); }
+
+bool LParseIsSignedFloat(const char* text) {
+  char symbol[8];
+  LGetLocaleDecimalSymbol(symbol);
+  return IsSigned(text, symbol[0]);
+}

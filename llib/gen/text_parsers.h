@@ -12,6 +12,12 @@
 
 #include "llib/gen/string_long.h"
 
+// Whether a text typed into a number box is a whole number: an optional '-', then digits
+// only. Empty (or null) text is none; a lone '-' counts, as it begins a number being typed.
+bool LParseIsSignedNumber(const char* text);
+// The same with at most one decimal symbol of the locale (its first byte; '.' without one).
+bool LParseIsSignedFloat(const char* text);
+
 // The n bytes at bytes (zero bytes included) as the string's whole text.
 void LStringAssignBytes(LStringLongTemplate<char>& string, const char* bytes, size_t n);
 

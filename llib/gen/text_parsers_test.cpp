@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/test_support.h"
+
 namespace {
 
 TEST(TextParsers, ScanningFunctionsStopBeforeTheStopCharacter) {
@@ -78,6 +80,39 @@ TEST(TextParsers, ParserWalksLinesAndPatterns) {
   rest.SetPosition("abc");
   EXPECT_FALSE(rest.GetToStringAndSkip("", s));
   EXPECT_STREQ(s.GetString(), "abc");
+}
+
+TEST(TextParsers, SignedNumberTexts) {
+  struct Case {
+    const char* text;
+    bool number, decimal;
+  };
+  const Case cases[] = {
+      {"", false, false},     {nullptr, false, false}, {"-", true, true},      {"-12", true, true},
+      {"0042", true, true},   {"1.5", false, true},    {"-1.5", false, true},  {".5", false, true},
+      {"3.", false, true},    {"1..2", false, false},  {"1.2.3", false, false}, {"--1", false, false},
+      {"1-", false, false},   {"+1", false, false},    {" 1", false, false},   {"1,5", false, false},
+      {"1e3", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+    EXPECT_EQ(LParseIsSignedNumber(c.text), c.number);
+    EXPECT_EQ(LParseIsSignedFloat(c.text), c.decimal);
+  }
+}
+
+// A German desktop types "1,5"; the point is then no decimal symbol.
+TEST(TextParsers, SignedFloatTakesTheLocalesDecimalSymbol) {
+  qmtest::CommaDecimalLocale comma;
+  ASSERT_TRUE(comma.IsActive());
+  struct Case {
+    const char* text;
+    bool decimal;
+  };
+  for (const Case& c : {Case{"-1,5", true}, Case{"1,", true}, Case{"1.5", false}, Case{"1,,2", false},
+                        Case{"", false}, Case{"12", true}}) {
+    EXPECT_EQ(LParseIsSignedFloat(c.text), c.decimal) << c.text;
+  }
 }
 
 }  // namespace

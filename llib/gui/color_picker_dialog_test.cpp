@@ -77,6 +77,7 @@ class ColorPickerDialogTest : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
     ModalWindowTest::SetUp();
+    font_ = QApplication::font();
     QApplication::setFont(QFont("DejaVu Sans", 10));
     ASSERT_TRUE(parent_.Open(500, 400));
     parent_.MoveWindowPixels(40, 30);
@@ -86,8 +87,11 @@ protected:
     LScreen::SetDisplaySource(nullptr);
     parent_.DestroyCommon();
     ModalWindowTest::TearDown();
+    // Later tests of the process measure text in the font they found.
+    QApplication::setFont(font_);
   }
   qmtest::RecordingWindow parent_;
+  QFont font_;
 };
 
 TEST_F(ColorPickerDialogTest, TheLayoutFollowsTheButtonAndLabelWidthsAndIsCentredOnThePoint) {

@@ -4,12 +4,6 @@
 
 namespace ui = platform::ui;
 
-namespace {
-
-constexpr uint32_t kNoShadowAttribute = 1u << 21;
-
-}  // namespace
-
 bool LDialog::CreateFromLXA(const OpenGenData& data) {
   if (IsWindowValid()) {
     ShowWindow(true);
@@ -74,16 +68,17 @@ bool LDialog::OpenBlankPopupWith(WindowRef parent, uint32_t attributes) {
     ShowWindow(true);
     return false;
   }
-  // No sheets here: the same window, application-modal.
-  if (!CreateCarbonWindow(0, 0, ui::kMovableModalWindowClass, attributes, 49))
+  // A frameless tool window that stays over the window it was opened from.
+  if (!CreateCarbonWindow(0, 0, ui::kPlainWindowClass, attributes | ui::kWindowNoTitleBarAttribute, 49))
     return false;
+  window_->SetOwner(parent);
   return RunCentred(parent);
 }
 
 bool LDialog::OpenBlankPopup(WindowRef parent) { return OpenBlankPopupWith(parent, 0x2080000); }
 
 bool LDialog::OpenBlankPopupNoShadow(WindowRef parent) {
-  return OpenBlankPopupWith(parent, 0x2080000 | kNoShadowAttribute);
+  return OpenBlankPopupWith(parent, 0x2080000 | ui::kWindowNoShadowAttribute);
 }
 
 bool LDialog::_Run() {

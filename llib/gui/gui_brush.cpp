@@ -1,5 +1,7 @@
 #include "llib/gui/gui_brush.h"
 
+#include <algorithm>
+
 #include "llib/gui/gui_color.h"
 #include "platform/paint/context.h"
 
@@ -31,4 +33,11 @@ bool LGuiBrushGradientLinear::SetStops(const Stop* from, size_t count) {
   for (size_t i = 0; i < kept; ++i) stops[i] = from[i];
   stopCount = int(kept);
   return kept == count;
+}
+
+void LGuiBrushGradientLinear::ChangeColor(const LGuiColorAlpha* colours, const float* offsets, int count) {
+  Stop given[kMaxStops];
+  const int n = colours && offsets ? std::clamp(count, 0, kMaxStops) : 0;
+  for (int i = 0; i < n; ++i) given[i] = {colours[i], offsets[i]};
+  SetStops(given, size_t(n));
 }

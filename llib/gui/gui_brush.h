@@ -58,6 +58,9 @@ public:
   bool AddStop(const LGuiColorAlpha& c, float position);
   // Replaces the stops; of more than 20 only the first 20 are kept, and the answer is false.
   bool SetStops(const Stop* stops, size_t count);
+  // The same from a colour list and an offset list of count each; a count over 20 is
+  // held to 20, one below 0 leaves no stop.
+  void ChangeColor(const LGuiColorAlpha* colours, const float* offsets, int count);
   void ClearStops() { stopCount = 0; }
   int GetStopCount() const { return stopCount; }
   const Stop& GetStop(int i) const { return stops[i]; }

@@ -59,6 +59,14 @@ void LPaintControl::DestroyPaintControl() {
   surfaceWidth = surfaceHeight = 0;
 }
 
+bool LPaintControl::IsViewEnabled() const {
+  View* view = view_.load();
+  if (view == nullptr) return false;
+  for (View* v = view; v != nullptr; v = v->GetSuperview())
+    if (!v->IsEnabled()) return false;
+  return true;
+}
+
 LPaintControl* LPaintControl::GetThisProperty(View* view) {
   if (!View::IsValid(view)) return nullptr;
   return reinterpret_cast<LPaintControl*>(view->GetPropertyOr(kLPropertyCreator, kTagPaintControl, 0));
@@ -156,9 +164,7 @@ void LPaintControl::EvPaint(LPaintContext& ctx) {
   if (dimWhenDisabled) {
     ui::Window* window = view->GetWindow();
     bool inactive = window != nullptr && !window->IsActive();
-    bool disabled = false;
-    for (View* v = view; v != nullptr; v = v->GetSuperview()) disabled = disabled || !v->IsEnabled();
-    if (inactive || disabled) {
+    if (inactive || !IsViewEnabled()) {
       // An opaque view keeps its last pixels: drawn at half strength over them, every
       // paint would show through the next (a running time display smeared its digits).
       if (view->IsOpaque()) ctx.Clear(LGuiColor::GetSysControlBackgroundColor());

@@ -46,6 +46,9 @@ public:
   void GetPositionRealWindowPixels(int& x, int& y) const;
 
   platform::ui::View* GetView() const { return view_.load(); }
+  // The view and the views around it are enabled (whether its window is active aside);
+  // false unbound.
+  bool IsViewEnabled() const;
   LWindow* GetOwnerWindow() const { return owner_; }
   int GetFocusPart() const { return focusPart_; }
 

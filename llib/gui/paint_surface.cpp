@@ -159,6 +159,16 @@ void LPaintSurface::FillRect(LPaintContext& ctx, const LGuiBrush& brush, int x, 
   FillRect(ctx, brush, float(x) - 0.5f, float(y) - 0.5f, float(w), float(h));
 }
 
+void LPaintSurface::FillRects(LPaintContext& ctx, const LGuiColorRef& c, const int* rects, size_t count) {
+  if (!ctx.target || rects == nullptr || count == 0) return;
+  LPaintAntialiasScope aliased(ctx, false);
+  ApplyFill(ctx, LGuiSolidBrush(c));
+  std::vector<platform::paint::RectF> native(count);
+  for (size_t i = 0; i < count; ++i, rects += 4)
+    native[i] = {rects[0] - 0.5, rects[1] - 0.5, double(rects[2]), double(rects[3])};
+  ctx.target->FillRects(native.data(), int(count));
+}
+
 void LPaintSurface::FillRect(LPaintContext& ctx, const LGuiBrush& brush) {
   FillRect(ctx, brush, int(ctx.updateX), int(ctx.updateY), int(ctx.updateWidth), int(ctx.updateHeight));
 }

@@ -72,6 +72,8 @@ public:
   static void FillTriangle(LPaintContext& ctx, const LGuiBrush& brush, int x1, int y1, int x2, int y2, int x3, int y3);
   static void FillPolygon(LPaintContext& ctx, const LGuiBrush& brush, const LPoint* points, size_t count);
   static void FillRect(LPaintContext& ctx, const LGuiColorRef& c, int x, int y, int w, int h);
+  // Many rectangles (x, y, w, h each) in one colour as one fill, as FillRect draws each.
+  static void FillRects(LPaintContext& ctx, const LGuiColorRef& c, const int* rects, size_t count);
   static void FillRect(LPaintContext& ctx, const LGuiBrush& brush, int x, int y, int w, int h);
   static void FillRect(LPaintContext& ctx, const LGuiBrush& brush);
   static void FillBlack(LPaintContext& ctx);

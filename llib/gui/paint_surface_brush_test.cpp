@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -76,6 +77,14 @@ TEST(PaintBrushTest, GradientBrushKeepsAtMostTwentyStops) {
   LPaintSurface::FillRect(canvas.ctx(), brush, 0, 0, 40, 2);
   // Past the twentieth stop the last one holds.
   EXPECT_EQ(At(canvas.Finish(), 39, 0), Bgra(kBlue));
+
+  // The colour-list form is held to the slots too.
+  std::vector<LGuiColorAlpha> colours(25, kGreen);
+  std::vector<float> offsets(25, 0.5f);
+  for (int count : {25, 20, 3, 0, -4}) {
+    brush.ChangeColor(colours.data(), offsets.data(), count);
+    EXPECT_EQ(brush.GetStopCount(), std::clamp(count, 0, 20)) << count;
+  }
 }
 
 TEST(PaintBrushTest, StopsInterpolateBetweenNeighboursAndShareAPositionAsAnEdge) {

@@ -54,6 +54,20 @@ TEST(PaintSurfaceTest, FillRectCoversExactlyItsPixelsOnViewsAndBuffers) {
   }
 }
 
+// Many rectangles at once cover the pixels the same rectangles cover one by one, even with
+// antialiasing on in the context.
+TEST(PaintSurfaceTest, FillRectsCoversWhatEachFillRectCovers) {
+  const int rects[] = {2, 3, 4, 5, 0, 0, 1, 1, 7, 6, 3, 3, 4, 4, 0, 2};
+  ViewCanvas one(12, 12), many(12, 12);
+  for (int i = 0; i < 4; ++i)
+    LPaintSurface::FillRect(one.ctx(), kRed, rects[4 * i], rects[4 * i + 1], rects[4 * i + 2], rects[4 * i + 3]);
+  LPaintSurface::FillRects(many.ctx(), kRed, rects, 4);
+  LPaintSurface::FillRects(many.ctx(), kRed, nullptr, 3);  // nothing to draw: no harm
+  EXPECT_TRUE(many.ctx().antialias) << "put back after the fill";
+  const std::string expected = Mask(one.Finish());
+  EXPECT_EQ(Mask(many.Finish()), expected);
+}
+
 TEST(PaintSurfaceTest, LineEndsArePulledBackTowardsTheStart) {
   struct Case {
     int x1, y1, x2, y2;

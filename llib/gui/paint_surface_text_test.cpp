@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -289,15 +292,23 @@ TEST_F(TextLayoutTest, TextBatchesDrawWhenFullAndMeasurersNeedNoWindow) {
 
 TEST_F(TextLayoutTest, ControlsMeasureAsPaintedTextDoes) {
   const char* text = "Export the whole sequence";
-  int control = LWindow::MeasureStaticTextWidthPixels(text);
   char system[260];
   LGuiFont::GetSystemFontName(system);
+  // The system font is looked up once per process, and an earlier test of the process may
+  // have changed the application's font after that: controls measure in the latter.
+  QFont font{QString::fromUtf8(system)};
+  font.setPixelSize(LGuiFont::GetSystemFontSize());
+  const QFont before = QApplication::font();
+  QApplication::setFont(font);
+  int control = LWindow::MeasureStaticTextWidthPixels(text);
+  int controlHeight = LWindow::MeasureStaticTextHeightPixels(text, 0);
+  QApplication::setFont(before);
   ViewCanvas canvas(10, 10);
   LPaintContext& ctx = WithFont(canvas, Face(float(LGuiFont::GetSystemFontSize()), system));
   int w = 0, h = 0;
   LPaintSurface::_MeasureText(ctx, text, 0, w, h);
   EXPECT_EQ(control, w);
-  EXPECT_EQ(LWindow::MeasureStaticTextHeightPixels(text, 0), h);
+  EXPECT_EQ(controlHeight, h);
 }
 
 // Worker threads draw text with contexts of their own, as image painters on frames do.

@@ -16,6 +16,7 @@
 #include "llib/gen/string_long.h"
 #include "llib/gen/string_short.h"
 #include "llib/gui/control_flags.h"
+#include "llib/gui/gui_color.h"
 #include "llib/gui/gui_geometry.h"
 #include "llib/gui/menu_host.h"
 #include "llib/gui/window_codes.h"
@@ -542,6 +543,53 @@ public:
   void HandleInlineEditAccept(int id, int command);
   void HandleInlineEditCancel(int id, int command);
   static bool bIsApplicationSettingFocus;
+
+  // ---- Rich edit controls (window_rich_edit.cpp): text views made with the rich-text flag.
+  // Offsets are UTF-16 units, a paragraph break one. The attributes of the selection count
+  // when they are the same over all of it; an empty selection reads the character after the
+  // caret. Every change fires 'Edit' and then 'tsch'; a read-only view takes changes too. ----
+  // The RTF form of the text (empty when it cannot be made).
+  void RichEditGetRTF(int id, LStringLongTemplate<char>& rtf);
+  // An empty text clears the view; RTF that cannot be read whole leaves it as it was.
+  void RichEditSetRTF(int id, const LStringLongTemplate<char>& rtf);
+  void RichEditSetRTF(int id, const char* rtf);
+  void RichEditSetBackgroundColor(int id, const LGuiColorRef& colour);
+  // The lines the text takes in the view's width.
+  int RichEditGetLineCount(int id);
+  // The characters from character start to the line's end.
+  int RichEditGetLineLength(int id, int start);
+  void RichEditGetTextSelection(int id, int& start, int& end);
+  // Clamped to the text; fires 'tsch'.
+  void RichEditSetTextSelection(int id, int start, int end);
+  void RichEditSetTextSelection(int id, int position);
+  // A caret at the selection's end; fires 'tsch'.
+  void RichEditDeselect(int id);
+  int RichEditGetAlignmentX(int id) { return EditGetAlignmentX(id); }
+  void RichEditSetAlignmentX(int id, int alignment) { EditSetAlignmentX(id, alignment); }
+  static bool _RichEditIsReadOnly(ControlRef control);
+  static void _RichEditSetReadOnly(ControlRef control, bool on);
+  // Style 1 bold, 2 italic, 4 underline.
+  static bool _RichEditGetSelectionStyle(ControlRef control, int style);
+  static void _RichEditSetSelectionStyle(ControlRef control, int style, bool on);
+  bool RichEditGetSelectionBold(int id);
+  bool RichEditGetSelectionItalic(int id);
+  bool RichEditGetSelectionUnderline(int id);
+  void RichEditSetSelectionBold(int id, bool on);
+  // Text in "Lucida Grande" turns "Helvetica" when made italic, and back.
+  void RichEditSetSelectionItalic(int id, bool on);
+  void RichEditSetSelectionUnderline(int id, bool on);
+  // The family's name, cut to size - 1 bytes: empty when the selection has more than one.
+  void RichEditGetSelectionFont(int id, char* buffer, int size);
+  void RichEditGetSelectionFont(int id, char* buffer) { RichEditGetSelectionFont(id, buffer, 260); }
+  // An empty name changes nothing.
+  void RichEditSetSelectionFont(int id, const char* name);
+  // White when the selection has more than one colour.
+  LGuiColor RichEditGetSelectionFontColor(int id);
+  void RichEditSetSelectionFontColor(int id, const LGuiColorRef& colour);
+  // Whole points; 0 when the selection has more than one size.
+  int RichEditGetSelectionFontSize(int id);
+  // From 1 to 1,000 points; other sizes change nothing.
+  void RichEditSetSelectionFontSize(int id, int points);
 
   // ---- Pull-down lists (window_pulldown.cpp) ----
   ControlRef AddPullDownList(int id, int x, int y, int width, int height);

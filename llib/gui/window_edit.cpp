@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "llib/gen/cf_string.h"
@@ -108,6 +109,13 @@ EventStatus EditTextInput(ControlRef control, Event& event) {
   bool lineBreak = key.code == ui::kKeyCodeReturn || key.code == ui::kKeyCodeEnter;
   if (!lineBreak && key.code != ui::kKeyCodeDelete && key.code != ui::kKeyCodeForwardDelete) {
     if (IsTextView(control) && control->HasProperty(kLPropertyCreator, kLTagRichText)) {
+      for (auto [letter, style] : {std::pair{U'b', 1}, std::pair{U'i', 2}, std::pair{U'u', 4}}) {
+        if (IsCommandKey(key, letter)) {
+          LWindow::_RichEditSetSelectionStyle(control, style, !LWindow::_RichEditGetSelectionStyle(control, style));
+          // Done here: the key is not passed on to the text engine beneath.
+          return EventStatus::kHandled;
+        }
+      }
       bool arrow = key.character >= 0x1C && key.character <= 0x1F;
       bool lineEnds = (key.modifiers & ui::kControlKey) != 0 && (key.character == U'a' || key.character == U'e' ||
                                                                 key.character == U'A' || key.character == U'E');
@@ -320,8 +328,10 @@ ControlRef LWindow::AddEdit(int id, const LEditFlags& flags, int x, int y, int w
   view->SetTextViewOptions(flags.horizontalScrollBar != 0, flags.verticalScrollBar != 0, flags.singleLineOnly != 0);
   if (flags.singleLineOnly)
     view->SetProperty(kLPropertyCreator, kLTagSingleLine, 1);
-  if (flags.richText)
+  if (flags.richText) {
     view->SetProperty(kLPropertyCreator, kLTagRichText, 1);
+    view->SetRichText(true);
+  }
   view->SetSelection(0, 0);
   view->SetVisible(true);
   EditSetAlignmentX(id, flags.alignment == 0 ? 0 : flags.alignment == 1 ? 1 : 2);

@@ -360,6 +360,16 @@ void Context::FillRect(const RectF& rect) {
   native_->painter->fillRect(QRectF(rect.x, rect.y, rect.width, rect.height), ToQColor(native_->state.fill));
 }
 
+void Context::FillRects(const RectF* rects, int count) {
+  if (!native_->Drawable() || rects == nullptr || count <= 0) return;
+  native_->PrepareVector();
+  const QColor colour = ToQColor(native_->state.fill);
+  for (int i = 0; i < count; ++i) {
+    const RectF& r = rects[i];
+    if (!r.IsEmpty()) native_->painter->fillRect(QRectF(r.x, r.y, r.width, r.height), colour);
+  }
+}
+
 void Context::StrokeRect(const RectF& rect) {
   Path r;
   r.AddRect(rect);

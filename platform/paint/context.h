@@ -84,6 +84,8 @@ public:
   void Clip(FillRule rule = FillRule::kWinding);
 
   void FillRect(const RectF& rect);
+  // As many FillRect calls, with the state prepared once.
+  void FillRects(const RectF* rects, int count);
   void StrokeRect(const RectF& rect);
   void FillEllipseInRect(const RectF& rect);
   void StrokeEllipseInRect(const RectF& rect);

@@ -81,6 +81,9 @@ class TextViewWidget : public QTextEdit {
 public:
   TextViewWidget(View* view, QWidget* parent);
   void SetSingleLine(bool singleLine) { singleLine_ = singleLine; }
+  // Rich text views keep their text's styles in runs (view.h).
+  void SetRich(bool rich) { rich_ = rich; }
+  bool IsRich() const { return rich_; }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +95,7 @@ private:
   QString Candidate(const QString& inserted) const;
   View* view_;
   bool singleLine_ = false;
+  bool rich_ = false;
 };
 
 class PopupButtonWidget : public QComboBox {

@@ -47,6 +47,7 @@ struct Window::Native {
   WindowClass group = kDocumentWindowClass;
   WindowModality modality = WindowModality::kNone;
   Window* modalParent = nullptr;
+  Window* owner = nullptr;
   ActivationScope scope = ActivationScope::kAll;
   QPointer<QEventLoop> modalLoop;
   View* defaultButton = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/ui/four_char_code.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/property_set.h"
+#include "platform/ui/text_run.h"
 
 namespace platform::ui {
 
@@ -238,6 +239,23 @@ public:
   bool CanRedo() const;
   // Text views: their scroll bars, and text kept on one line.
   void SetTextViewOptions(bool horizontalBar, bool verticalBar, bool singleLine);
+
+  // ---- Rich text views (text_view_rich.cpp): styled text in runs, offsets in UTF-16 units
+  // as the selection counts them. A view not in the rich mode has no runs and takes none. ----
+  void SetRichText(bool rich);
+  bool IsRichText() const;
+  // The runs of the text from start to end (clamped to the text), each as long as its style
+  // lasts; an empty range gives one run without text in the style typing takes there.
+  std::vector<TextRun> GetTextRuns(int start, int end) const;
+  // Replaces the whole text, keeping the view's alignment; the undo history goes and the
+  // caret is left after the new text, the view not scrolled to it.
+  void SetTextRuns(const std::vector<TextRun>& runs);
+  // Gives the text from start to end the attributes of style that attributes names; an
+  // empty range at the caret sets the style that typing takes there.
+  void SetTextRunStyle(int start, int end, const TextRun& style, unsigned attributes);
+  void SetTextBackgroundColour(uint32_t rgb);  // 0xRRGGBB
+  // The lines the text is laid out on in the view's width.
+  int GetTextLineCount() const;
 
   // ---- Static texts and text fields ----
   void SetTextAlignment(TextAlignment alignment);

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -67,6 +68,8 @@ Qt::WindowFlags FlagsFor(WindowClass windowClass, WindowClass group, uint32_t at
     flags |= Qt::WindowStaysOnTopHint;
   if ((attributes & kWindowNoTitleBarAttribute) != 0)
     flags |= Qt::FramelessWindowHint;
+  if ((attributes & kWindowNoShadowAttribute) != 0)
+    flags |= Qt::NoDropShadowWindowHint;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if ((attributes & kWindowCloseBoxAttribute) != 0)
     flags |= Qt::WindowCloseButtonHint;
@@ -267,6 +270,8 @@ void Window::ApplyFlags() {
   widget->muted = true;
   widget->setWindowFlags(flags);
   widget->setGeometry(bounds);
+  // New flags may give the widget a new native window, which knows no owner yet.
+  ApplyOwner();
   if (visible) {
     // Shown again as it was: a window in the background does not take the focus.
     bool quiet = widget->testAttribute(Qt::WA_ShowWithoutActivating);
@@ -296,6 +301,30 @@ Window* Window::GetModalParent() const { return IsValid(native_->modalParent) ? 
 void Window::SetActivationScope(ActivationScope scope) { native_->scope = scope; }
 ActivationScope Window::GetActivationScope() const { return native_->scope; }
 
+void Window::SetOwner(Window* owner) {
+  native_->owner = owner != this ? owner : nullptr;
+  ApplyOwner();
+}
+
+Window* Window::GetOwner() const { return IsValid(native_->owner) ? native_->owner : nullptr; }
+
+// The owner is the native window's transient parent, which Qt forgets by itself when the
+// owner's native window goes.
+void Window::ApplyOwner() {
+  Window* owner = GetOwner();
+  NativeWindow* widget = native_->widget;
+  if (owner == nullptr && widget->windowHandle() == nullptr)
+    return;
+  widget->winId();
+  QWindow* parent = nullptr;
+  if (owner != nullptr) {
+    owner->native_->widget->winId();
+    parent = owner->native_->widget->windowHandle();
+  }
+  if (widget->windowHandle() != nullptr && widget->windowHandle()->transientParent() != parent)
+    widget->windowHandle()->setTransientParent(parent);
+}
+
 void Window::SetTitle(const std::string& title) { native_->widget->setWindowTitle(QString::fromStdString(title)); }
 std::string Window::GetTitle() const { return native_->widget->windowTitle().toStdString(); }
 // Qt shows the mark only where the title holds its placeholder; a title without one has no mark.
@@ -311,8 +340,10 @@ void Window::Show() {
   if (IsVisible())
     return;
   SendWindowEvent(this, kEventWindowShowing);
-  if (IsValid(this))
-    native_->widget->show();
+  if (!IsValid(this))
+    return;
+  ApplyOwner();
+  native_->widget->show();
 }
 
 void Window::Hide() {

@@ -46,6 +46,7 @@ inline constexpr uint32_t kWindowNoTitleBarAttribute = 1u << 9;
 inline constexpr uint32_t kWindowNoMetalContentSeparatorAttribute = 1u << 11;
 inline constexpr uint32_t kWindowCompositingAttribute = 1u << 19;
 inline constexpr uint32_t kWindowFrameworkScaledAttribute = 1u << 20;
+inline constexpr uint32_t kWindowNoShadowAttribute = 1u << 21;
 inline constexpr uint32_t kWindowStandardHandlerAttribute = 1u << 25;
 inline constexpr uint32_t kWindowLiveResizeAttribute = 1u << 28;
 
@@ -87,6 +88,10 @@ public:
   Window* GetModalParent() const;
   void SetActivationScope(ActivationScope scope);
   ActivationScope GetActivationScope() const;
+  // A window owned by another stays over it and out of the desktop's task list; the owner
+  // going leaves it unowned.
+  void SetOwner(Window* owner);
+  Window* GetOwner() const;
 
   void SetTitle(const std::string& title);
   std::string GetTitle() const;
@@ -164,6 +169,7 @@ private:
   Window(WindowClass windowClass, uint32_t attributes);
   ~Window() override;
   void ApplyFlags();
+  void ApplyOwner();
 
   std::unique_ptr<Native> native_;
 };

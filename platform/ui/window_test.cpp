@@ -183,6 +183,29 @@ TEST_F(WindowTest, GroupChangesKeepTheWindowShownWithoutTellingIt) {
   EXPECT_TRUE(seen_.empty());
 }
 
+// A pop-up over its owner: the owner is its native window's transient parent, kept through
+// a change of flags that gives it a new native window, and forgotten when the owner goes.
+TEST_F(WindowTest, AnOwnedWindowStaysOverItsOwnerUntilTheOwnerGoes) {
+  Window* owner = Window::Create(kDocumentWindowClass, 0, {20, 20, 300, 200});
+  Window* popup = Window::Create(kPlainWindowClass, kWindowNoTitleBarAttribute, {40, 40, 100, 60});
+  windows_.push_back(popup);
+  popup->SetOwner(owner);
+  owner->Show();
+  popup->Show();
+  const auto parentOf = [&] { return NativeWidget(popup)->windowHandle()->transientParent(); };
+  EXPECT_EQ(popup->GetOwner(), owner);
+  EXPECT_EQ(parentOf(), NativeWidget(owner)->windowHandle());
+  EXPECT_TRUE(NativeWidget(popup)->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(NativeWidget(popup)->windowType(), Qt::Tool);
+  popup->ChangeAttributes(kWindowNoShadowAttribute, 0);
+  EXPECT_TRUE(NativeWidget(popup)->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+  EXPECT_EQ(parentOf(), NativeWidget(owner)->windowHandle());
+  owner->Dispose();
+  test::RunPendingEvents();
+  EXPECT_EQ(popup->GetOwner(), nullptr);
+  EXPECT_EQ(parentOf(), nullptr);
+}
+
 TEST_F(WindowTest, ConstrainingKeepsTheFrameOnTheAvailableArea) {
   Rect area = GetAvailableScreenBounds();
   ASSERT_GT(area.width, 100);
