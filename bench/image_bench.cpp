@@ -52,11 +52,11 @@ struct AvPlanes {
   }
 };
 
-void Swscale(benchmark::State& state, int32_t from, int sw, int sh, int32_t to, int dw, int dh) {
+void Swscale(benchmark::State& state, int32_t from, int sw, int sh, int32_t to, int dw, int dh,
+             int flags = SWS_BILINEAR) {
   LImageBuffer source = Frame(from, sw, sh);
   LImageBuffer destination(LImageFormat(to, dw, dh));
-  SwsContext* context =
-      sws_getContext(sw, sh, AvFormat(from), dw, dh, AvFormat(to), SWS_BILINEAR, nullptr, nullptr, nullptr);
+  SwsContext* context = sws_getContext(sw, sh, AvFormat(from), dw, dh, AvFormat(to), flags, nullptr, nullptr, nullptr);
   AvPlanes in(source), out(destination);
   for (auto _ : state) {
     sws_scale(context, in.data, in.stride, 0, sh, out.data, out.stride);
@@ -71,6 +71,24 @@ void Convert(benchmark::State& state, int32_t from, int32_t to, int w, int h) {
   LImageBuffer destination(LImageFormat(to, w, h));
   for (auto _ : state) {
     LConvertPixelFormat(destination, source);
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpixel/s"] = benchmark::Counter(double(w) * h, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// libyuv's own 4:2:0 conversions: a block's sample repeated going up, its plain average
+// going down.
+void LibraryConvert(benchmark::State& state, bool toBGRA, int w, int h) {
+  LImageBuffer planar = Frame(LPF_YUV420P, w, h), bgra = Frame(LPF_B8G8R8A8, w, h);
+  for (auto _ : state) {
+    if (toBGRA)
+      LConvertYUV420PToARGB(planar.GetData(), int(planar.GetRowStride()), planar.GetFirstScanLineU(),
+                            int(planar.GetStrideU()), planar.GetFirstScanLineV(), int(planar.GetStrideV()),
+                            bgra.GetData(), int(bgra.GetRowStride()), w, h);
+    else
+      LConvertARGBToYUV420P(bgra.GetData(), int(bgra.GetRowStride()), planar.GetData(), int(planar.GetRowStride()),
+                            planar.GetFirstScanLineU(), int(planar.GetStrideU()), planar.GetFirstScanLineV(),
+                            int(planar.GetStrideV()), w, h);
     benchmark::ClobberMemory();
   }
   state.counters["Mpixel/s"] = benchmark::Counter(double(w) * h, benchmark::Counter::kIsIterationInvariantRate);
@@ -188,10 +206,20 @@ void Add(const std::string& name, std::function<void(benchmark::State&)> run) {
 int Register() {
   for (Size s : {k1080p, k4K}) {
     const std::string at = std::string("/") + s.name;
+    // Ours filters the chroma as swscale's bicubic does given whole chroma planes
+    // (swscale_bicubic); swscale's default and libyuv repeat and average 2 x 2 blocks.
+    constexpr int kUp = SWS_BICUBIC | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
+    constexpr int kDown = SWS_BICUBIC | SWS_FULL_CHR_H_INP | SWS_ACCURATE_RND;
     Add("I420_to_BGRA/ours" + at, [s](auto& st) { Convert(st, LPF_YUV420P, LPF_B8G8R8A8, s.w, s.h); });
+    Add("I420_to_BGRA/swscale_bicubic" + at,
+        [s](auto& st) { Swscale(st, LPF_YUV420P, s.w, s.h, LPF_B8G8R8A8, s.w, s.h, kUp); });
     Add("I420_to_BGRA/swscale" + at, [s](auto& st) { Swscale(st, LPF_YUV420P, s.w, s.h, LPF_B8G8R8A8, s.w, s.h); });
+    Add("I420_to_BGRA/libyuv" + at, [s](auto& st) { LibraryConvert(st, true, s.w, s.h); });
     Add("BGRA_to_I420/ours" + at, [s](auto& st) { Convert(st, LPF_B8G8R8A8, LPF_YUV420P, s.w, s.h); });
+    Add("BGRA_to_I420/swscale_bicubic" + at,
+        [s](auto& st) { Swscale(st, LPF_B8G8R8A8, s.w, s.h, LPF_YUV420P, s.w, s.h, kDown); });
     Add("BGRA_to_I420/swscale" + at, [s](auto& st) { Swscale(st, LPF_B8G8R8A8, s.w, s.h, LPF_YUV420P, s.w, s.h); });
+    Add("BGRA_to_I420/libyuv" + at, [s](auto& st) { LibraryConvert(st, false, s.w, s.h); });
     Add("J420_to_BGRA/ours" + at, [s](auto& st) { Convert(st, LPF_YUVJ420P, LPF_B8G8R8A8, s.w, s.h); });
   }
   for (Size s : {k1080p, k4K}) {

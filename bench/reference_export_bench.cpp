@@ -8,6 +8,8 @@
 // and peak_rss_mb of each, psnr_vs_ffmpeg of our file against ffmpeg's; minor_faults of
 // our export alone. The sound is cut in the middle of the dissolve on our side and
 // ffmpeg's; melt's mixer cross-fades it (it has no cut inside a mix).
+// psnr_ref and ffmpeg_psnr_ref: our file's and ffmpeg's PSNR against the reference render
+// over frames 90 to 539, psnr_ref_gap the difference (goal: at most 0.5 dB).
 //
 // LongExportResidentMemory exports the same clips alternated, with a dissolve at every
 // join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory and
@@ -307,17 +309,36 @@ PeerRun RunMelt(const std::string& target, const std::string& log) {
                  log);
 }
 
-// ffmpeg's average PSNR of a's pictures against b's; -1 when it gave none.
-double Psnr(const std::string& a, const std::string& b, const std::string& log) {
-  if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-i", a, "-i", b, "-lavfi", "[0:v][1:v]psnr", "-f", "null",
-                                    "-"},
-                                   log) != 0)
-    return -1;
+// The average PSNR that ffmpeg's psnr filter reports at the end of the run; -1 when it
+// gave none.
+double AveragePsnr(const std::vector<std::string>& inputs, const std::string& graph, const std::string& log) {
+  std::vector<std::string> args = {"ffmpeg", "-nostdin"};
+  for (const std::string& input : inputs) args.insert(args.end(), {"-i", input});
+  args.insert(args.end(), {"-filter_complex", graph, "-f", "null", "-"});
+  if (benchtools::RunWithErrorFile(args, log) != 0) return -1;
   std::ifstream in(log);
   std::stringstream text;
   text << in.rdbuf();
   const size_t at = text.str().rfind("average:");
   return at == std::string::npos ? -1 : std::atof(text.str().c_str() + at + 8);
+}
+
+// a's pictures against b's.
+double Psnr(const std::string& a, const std::string& b, const std::string& log) {
+  return AveragePsnr({a, b}, "[0:v][1:v]psnr", log);
+}
+
+// The file's frames 90 to 539 (after the title) against the reference render: ffmpeg's
+// own graph of the job, not encoded. Its second clip is 4:4:4, so the graph takes the
+// first up to 4:4:4 for the dissolve and the result back down to 4:2:0 with its scaler's
+// bicubic filter, as a render in full colour does.
+double PsnrAgainstReference(const std::string& file, const std::string& log) {
+  const Clips& clips = TheClips();
+  return AveragePsnr({file, clips.a, clips.b},
+                     "[1:v][2:v]xfade=transition=fade:duration=2:offset=8,format=yuv420p,trim=start_frame=90,"
+                     "setpts=PTS-STARTPTS[ref];[0:v]format=yuv420p,trim=start_frame=90,setpts=PTS-STARTPTS[out];"
+                     "[out][ref]psnr",
+                     log);
 }
 
 int FrameCount(const std::string& file, const std::string& log) {
@@ -375,6 +396,11 @@ void ReferenceExport(benchmark::State& state) {
     state.counters["ffmpeg_peak_rss_mb"] = ffmpeg.peakMb;
     state.counters["vs_ffmpeg"] = ffmpeg.seconds / seconds;
     state.counters["psnr_vs_ffmpeg"] = Psnr(ours, theirs, clips.folder + "/psnr.log");
+    const double mine = PsnrAgainstReference(ours, clips.folder + "/reference.log");
+    const double ffmpegs = PsnrAgainstReference(theirs, clips.folder + "/reference.log");
+    state.counters["psnr_ref"] = mine;
+    state.counters["ffmpeg_psnr_ref"] = ffmpegs;
+    state.counters["psnr_ref_gap"] = ffmpegs - mine;
   }
   if (melt.seconds > 0) {
     state.counters["melt_fps"] = kFrames / melt.seconds;

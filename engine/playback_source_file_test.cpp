@@ -24,8 +24,9 @@ protected:
   }
   std::string Theirs(const std::string& path, int ms) {
     const qmtest::ToolResult run =
-        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-ss", std::to_string(ms / 1000.0), "-i", path,
-                         "-frames:v", "1", "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-ss", std::to_string(ms / 1000.0),
+                         "-i", path, "-frames:v", "1", "-sws_flags", mediatest::kFilteredChroma,
+                         "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
   }

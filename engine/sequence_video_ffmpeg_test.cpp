@@ -55,8 +55,11 @@ TEST(SequenceVideoAgainstFfmpeg, AFourThreeClipOverASixteenNineOne) {
 
   const qmtest::ToolResult theirs = qmtest::RunTool(
       {"ffmpeg", "-nostdin", "-v", "error", "-i", wide, "-i", narrow, "-filter_complex",
-       "[0]scale=1280:720[b];[1]scale=960:720[t];[b][t]overlay=x=160,select=eq(n\\,12)", "-frames:v", "1",
-       "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+       "[0]format=gbrp,scale=1280:720[b];[1]format=gbrp,scale=960:720[t];[b][t]overlay=x=160:"
+       "format=gbrp,"
+       "select=eq(n\\,12)",
+       "-frames:v", "1", "-sws_flags", mediatest::kFilteredChroma, "-f", "rawvideo", "-pix_fmt",
+       "bgra", "-"});
   ASSERT_EQ(theirs.exitCode, 0) << theirs.err;
   const std::string ours = effecttest::Bytes(frame.image);
   EXPECT_GT(effecttest::Psnr(ours, theirs.out), 35.0);

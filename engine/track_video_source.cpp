@@ -488,36 +488,42 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
     if (current_) {
       QMTrackVideoSourceRegion& region = *current_;
       const bool keepTail = region.wholeMedia && IsTransition(region.next);
-      if (region.source.ReadFrame(process, frame, timeout)) {
-        const int s = GetInitialSeekPosition(region);
-        if (region.start + frame.position - s >= region.end) {
-          position = region.end;
-          if (keepTail) {
-            tail_.emplace_back();
-            tail_.back().Assign(frame);
-          } else {
-            tail_.clear();
-          }
-          continue;
+      const int s = GetInitialSeekPosition(region);
+      const bool read = region.source.ReadFrame(process, frame, timeout);
+      if (read && region.start + frame.position - s >= region.end) {
+        if (keepTail) {
+          tail_.emplace_back();
+          tail_.back().Assign(frame);
+        } else {
+          tail_.clear();
         }
+      } else if (read) {
         // The transition's frame-rate stage starts a few pictures before its target.
         if (keepTail && region.start + frame.position - s >= region.end - kTailMs) {
           KeepInTail(tail_, frame);
         } else if (!tail_.empty()) {
           tail_.clear();
         }
-        const int t = std::clamp(region.start + (GetModifiedPosition(region.source) - s), region.start, region.end);
+        const int t = std::clamp(region.start + (GetModifiedPosition(region.source) - s),
+                                 region.start, region.end - 1);
         position = std::max(int(position), t);
         frame.position = position;
         lastFrame_.CopyFrom(frame);
+        shownRegion_ = &region;
         return true;
       }
-      if (sequence_ && region.end == sequence_->GetDuration(false)) {
+      // The region's last picture stands until its end, and what follows shows from there;
+      // a region that gave none shows the last good picture in its place.
+      const bool atTrackEnd = sequence_ && region.end == sequence_->GetDuration(false);
+      if (shownRegion_ == &region && !atTrackEnd) {
+        position = region.end;
+        continue;
+      }
+      if (shownRegion_ == &region) {
         trackEnd_ = true;
         position = region.end - 1;
-      } else {
-        position = region.end;
       }
+      shownRegion_ = &region;
       if (lastFrame_.IsValid()) {
         frame.CopyFrom(lastFrame_);
       } else {
@@ -543,7 +549,9 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
           break;
         }
       if (next) {
+        // The gap's picture stood until here: the region gives the frame at its start.
         position = next->start;
+        continue;
       } else {
         trackEnd_ = true;
         position = length;
@@ -557,6 +565,7 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
 
 bool QMTrackVideoSource::Seek(int target) {
   tail_.clear();
+  shownRegion_ = nullptr;
   readStarted_ = end_ = trackEnd_ = false;
   position = target;
   UpdateCurrentRegion();

@@ -119,6 +119,7 @@ private:
   std::vector<std::unique_ptr<QMTrackVideoSourceRegion>> regions_;
   QMTrackVideoSourceRegion* current_ = nullptr;
   LVideoFrame lastFrame_;
+  const QMTrackVideoSourceRegion* shownRegion_ = nullptr;  // the region of the last frame given
   // The last pictures a region showing its whole media read before a transition, and the
   // one past its end: the transition, reading on from the same decoder, starts among them
   // instead of seeking it back.

@@ -130,12 +130,29 @@ TEST_F(TrackPicture, GapsGiveTransparentFramesAndTheEndTwoFrames) {
   ReadAt(*source, 1100);
   LProcessInterfaceVoid process;
   LVideoFrame frame;
-  // The gap's first frame, then the next clip's start, still transparent.
+  // After the gap's frame the next clip shows from its start: no transparent frame there.
   ASSERT_TRUE(source->ReadFrame(process, frame, kLWaitForever));
   EXPECT_EQ(frame.position, 1500);
-  EXPECT_EQ(frame.image.GetPictureRowAs<LPFB8G8R8A8>(0)[0].a, 0);
-  ASSERT_TRUE(source->ReadFrame(process, frame, kLWaitForever));
   EXPECT_EQ(frame.image.GetPictureRowAs<LPFB8G8R8A8>(0)[0].g, 200);
+}
+
+// A clip's last picture is never given at its end, where the next clip or the gap after it
+// shows: a frame at that time takes the first picture given for it.
+TEST_F(TrackPicture, NothingOfAClipIsGivenAtItsEnd) {
+  qmtest::Place(sequence, Colour(200, 0, 0), track, 0, 0, 1000);
+  qmtest::Place(sequence, Colour(0, 200, 0), track, 1000, 0, 500);
+  qmtest::Place(sequence, Colour(0, 0, 200), track, 2000, 0, 500);
+  auto source = Open();
+  const std::vector<Shown> shown = ReadAll(*source);
+  const auto first = [&](int at) {
+    const auto found =
+        std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.position == at; });
+    return found == shown.end() ? Shown{at, -1, -1, -1, -1} : *found;
+  };
+  EXPECT_EQ(first(1000).g, 200);  // the second clip, not the first's last picture
+  EXPECT_EQ(first(1500).a, 0);    // the gap, not the second's
+  EXPECT_EQ(first(2000).b, 200);  // the third, not the gap's
+  for (const Shown& s : shown) EXPECT_LT(s.position, 2500);
 }
 
 TEST_F(TrackPicture, ClipsJoinedByATransition) {

@@ -8,11 +8,12 @@
 
 #include "engine/cache_manager.h"
 #include "engine/engine.h"
-#include "engine/media_import.h"
 #include "engine/engine_source_services.h"
+#include "engine/media_import.h"
 #include "engine/video_index_import.h"
 #include "engine/video_index_test_support.h"
 #include "engine/video_source_cache.h"
+#include "llib/media/media_test_support.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 #include "project/clip_video.h"
@@ -27,8 +28,9 @@ constexpr int kWidth = 1280, kHeight = 720;
 std::string FfmpegFrame(const std::string& path, const std::string& filter, int width, int height) {
   std::string chain = (filter.empty() ? "" : filter + ",") + "scale=" + std::to_string(width) + ":" +
                       std::to_string(height);
-  qmtest::ToolResult run = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-ss", "1", "-i", path, "-frames:v",
-                                            "1", "-vf", chain, "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+  qmtest::ToolResult run = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-ss", "1", "-i", path, "-frames:v", "1", "-vf", chain,
+       "-sws_flags", mediatest::kFilteredChroma, "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   return run.out;
 }

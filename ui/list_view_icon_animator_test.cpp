@@ -443,7 +443,8 @@ TEST_F(IconAnimatorTest, ARealClipLoopsInTheItem) {
   auto theirs = [&](const char* at) {
     const qmtest::ToolResult run =
         qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-ss", at, "-i", clip, "-frames:v", "1", "-s",
-                         "120x68", "-pix_fmt", "bgra", "-f", "rawvideo", "-"});
+                         "120x68", "-sws_flags", mediatest::kFilteredChroma, "-pix_fmt", "bgra", "-f",
+                         "rawvideo", "-"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
 
 LImgProOpacity::LImgProOpacity(double percent) : percent_(percent) {
   for (int a = 0; a < 256; ++a) alpha_[a] = uint8_t(int(std::clamp(a * percent / 100, 0.0, 255.0)));
@@ -24,7 +25,54 @@ void LImgProSaturation::SetSaturation(int saturation) {
       table_[size_t(l) * 256 + v] = uint8_t(std::clamp(int((v - l) * factor_ + l + 0.5), 0, 255));
 }
 
+namespace {
 
+// Each output channel in 32-bit lanes: (blue, red) and (green, alpha) words of each pixel
+// against its (blue, red) and (green, 0) weights, summed, shifted and held to 255.
+__attribute__((target("avx2"))) void ColourMatrixRowAVX2(const uint8_t (&matrix)[3][3],
+                                                         LPFB8G8R8A8* pixels, int width) {
+  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF), top = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i most = _mm256_set1_epi32(255);
+  __m256i blueRed[3], greenZero[3];
+  for (int j = 0; j < 3; ++j) {
+    blueRed[j] = _mm256_set1_epi32(int(uint32_t(matrix[2][j]) | uint32_t(matrix[0][j]) << 16));
+    greenZero[j] = _mm256_set1_epi32(int(matrix[1][j]));
+  }
+  auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+  for (int x = 0; x + 8 <= width; x += 8) {
+    __m256i* at = reinterpret_cast<__m256i*>(bytes + 4 * size_t(x));
+    const __m256i p = _mm256_loadu_si256(at);
+    const __m256i br = _mm256_and_si256(p, lowBytes);
+    const __m256i ga = _mm256_and_si256(_mm256_srli_epi32(p, 8), lowBytes);
+    __m256i out[3];
+    for (int j = 0; j < 3; ++j) {
+      const __m256i sum =
+          _mm256_add_epi32(_mm256_madd_epi16(br, blueRed[j]), _mm256_madd_epi16(ga, greenZero[j]));
+      out[j] = _mm256_min_epu32(_mm256_srli_epi32(sum, 8), most);
+    }
+    // out[0] red, out[1] green, out[2] blue; bytes B G R A.
+    const __m256i result =
+        _mm256_or_si256(_mm256_or_si256(out[2], _mm256_slli_epi32(out[1], 8)),
+                        _mm256_or_si256(_mm256_slli_epi32(out[0], 16), _mm256_and_si256(p, top)));
+    _mm256_storeu_si256(at, result);
+  }
+}
+
+}  // namespace
+
+void LImgProColourMatrix::ApplyRowPlain(LPFB8G8R8A8* pixels, int width) const {
+  for (int x = 0; x < width; ++x) LPixApplyEffect(pixels[x], pixels[x]);
+}
+
+void LImgProColourMatrix::ApplyRow(LPFB8G8R8A8* pixels, int width) const {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  int done = 0;
+  if (avx2) {
+    done = width / 8 * 8;
+    ColourMatrixRowAVX2(matrix_, pixels, done);
+  }
+  ApplyRowPlain(pixels + done, width - done);
+}
 
 void LImgProHue::OrtsFromAngle(uint8_t& a, uint8_t& b, uint8_t& c, int angle) {
   if (angle <= 119) {

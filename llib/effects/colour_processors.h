@@ -89,6 +89,10 @@ private:
 class LImgProColourMatrix {
 public:
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+  // The same over a row in place, eight pixels a step where the processor has AVX2.
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
+  // The plain form of ApplyRow, which the vector one must match byte for byte.
+  void ApplyRowPlain(LPFB8G8R8A8* pixels, int width) const;
 
 protected:
   uint8_t matrix_[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};

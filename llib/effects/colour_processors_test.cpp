@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "llib/effects/colour_effect_sources.h"
 #include "llib/effects/effect_render_test_support.h"
 #include "llib/graphics/image_bcg.h"
 #include "llib/graphics/image_black_and_white.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -260,6 +263,28 @@ out = img.copy()
 for ch in range(3): out[..., ch] = t[ch][img[..., ch]])",
                                                        Pattern());
   EXPECT_TRUE(Bytes(tinted) == tint) << FirstDifference(Bytes(tinted), tint, 1920);
+}
+
+}  // namespace
+
+namespace {
+
+// The hue and temperature rows eight pixels at a time give the plain rows' bytes, on random
+// pixels, at widths that leave every remainder of a step.
+TEST(ColourProcessors, MatrixRowsInVectorsGiveThePlainBytes) {
+  const std::string noise = qmtest::RandomBytes(4 * 67, 11);
+  for (const LImgProColourMatrix& matrix :
+       {LImgProColourMatrix(Hue(90)), LImgProColourMatrix(Hue(200)),
+        LImgProColourMatrix(Temperature(128)), LImgProColourMatrix(Temperature(-100))}) {
+    for (int width : {1, 7, 8, 9, 16, 67}) {
+      std::vector<LPFB8G8R8A8> fast(static_cast<size_t>(width)), plain(static_cast<size_t>(width));
+      std::memcpy(fast.data(), noise.data(), size_t(width) * 4);
+      std::memcpy(plain.data(), noise.data(), size_t(width) * 4);
+      matrix.ApplyRow(fast.data(), width);
+      matrix.ApplyRowPlain(plain.data(), width);
+      EXPECT_EQ(std::memcmp(fast.data(), plain.data(), size_t(width) * 4), 0) << width;
+    }
+  }
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ namespace {
 // Four channels side by side (three for BGR, the fourth lane then 0).
 typedef uint32_t Lanes __attribute__((vector_size(16)));
 typedef int32_t SignedLanes __attribute__((vector_size(16)));
+// Two pixels' lanes.
+typedef uint32_t PairLanes __attribute__((vector_size(32)));
 
 template <int C>
 inline Lanes Load(const uint8_t* p) {
@@ -134,7 +136,22 @@ template <int C, bool Sharpen>
   };
   const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
   for (int x = 0; x < std::min(count, innerFrom); ++x) clipped(x);
-  for (int x = std::max(0, innerFrom); x <= innerTo; ++x) {
+  int x = std::max(0, innerFrom);
+  // Two pixels a step: their window sums lie side by side in the prefix sums.
+  for (; x + 1 <= innerTo; x += 2) {
+    PairLanes acc = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+      const int r = radius_[k];
+      PairLanes high, low;
+      std::memcpy(&high, &P[x + r + 1], sizeof high);
+      std::memcpy(&low, &P[x - r], sizeof low);
+      acc += uint32_t(weight_[k]) * (high - low);
+    }
+    acc = (acc + 32768) >> 16;
+    put(x, __builtin_shufflevector(acc, acc, 0, 1, 2, 3));
+    put(x + 1, __builtin_shufflevector(acc, acc, 4, 5, 6, 7));
+  }
+  for (; x <= innerTo; ++x) {
     Lanes acc = {0, 0, 0, 0};
     for (int k = 0; k < n; ++k) {
       const int r = radius_[k];
@@ -142,7 +159,7 @@ template <int C, bool Sharpen>
     }
     put(x, (acc + 32768) >> 16);
   }
-  for (int x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) clipped(x);
+  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) clipped(x);
 }
 
 // Each line filter twice: for AVX2, which has the 32-bit multiplies in one instruction, and

@@ -120,7 +120,11 @@ LProcessResult ProcessImagePixelRows(const P& operation, LImageBuffer& image,
   int32_t rows = 0;
   for (LImageScanlineIterator row(image); row; ++row) {
     PF* pixels = reinterpret_cast<PF*>(row.Get());
-    for (int32_t x = 0; x < width; ++x) operation.LPixApplyEffect(pixels[x], pixels[x]);
+    // An operation with a row form of its own (vector code) does the row at once.
+    if constexpr (requires { operation.ApplyRow(pixels, width); })
+      operation.ApplyRow(pixels, width);
+    else
+      for (int32_t x = 0; x < width; ++x) operation.LPixApplyEffect(pixels[x], pixels[x]);
     ++rows;
     if (process.IsToStop()) return kLProcessStopped;
     if (everyTenth)

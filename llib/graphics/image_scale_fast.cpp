@@ -1,8 +1,9 @@
 #include "llib/graphics/image_scale_fast.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -51,8 +52,8 @@ inline __m128i MixPair(const LPFB8G8R8A8* source, const ColumnStep& step, __m128
   return _mm_srli_epi32(_mm_madd_epi16(lanes, _mm_set1_epi32(int(step.weights))), 7);
 }
 
-void ResampleRow(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source, const ColumnStep* steps,
-                 int width) {
+void ResampleRowSSE2(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source, const ColumnStep* steps,
+                     int width) {
   const __m128i zero = _mm_setzero_si128();
   int x = 0;
   for (; x + 4 <= width; x += 4) {
@@ -68,6 +69,95 @@ void ResampleRow(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source, const Colu
     uint8_t* out = &destination[x].b;
     for (int c = 0; c < 4; ++c) out[c] = uint8_t((l[c] * t + l[c + 4] * u) >> 7);
   }
+}
+
+#define QM_AVX2 __attribute__((target("avx2")))
+
+// Four pixels' source pairs, 8 bytes each from `left` on, one to each 64-bit quarter.
+QM_AVX2 inline __m256i EveryQuarter(const uint8_t* bytes, const ColumnStep& step) {
+  long long pair;
+  std::memcpy(&pair, bytes + 4 * size_t(step.left), sizeof pair);
+  return _mm256_set1_epi64x(pair);
+}
+
+QM_AVX2 inline __m256i FourPairs(const uint8_t* bytes, const ColumnStep* steps) {
+  const __m256i first =
+      _mm256_blend_epi32(EveryQuarter(bytes, steps[0]), EveryQuarter(bytes, steps[1]), 0x0C);
+  const __m256i second =
+      _mm256_blend_epi32(EveryQuarter(bytes, steps[2]), EveryQuarter(bytes, steps[3]), 0xC0);
+  return _mm256_blend_epi32(first, second, 0xF0);
+}
+
+// Four pixels' t, the low word of their weights, in each of their channels' words.
+QM_AVX2 inline __m256i SpreadT(const ColumnStep* steps) {
+  const __m256i spread = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 12, 13, 12, 13, 12, 13, 12, 13, 4,
+                                          5, 4, 5, 4, 5, 4, 5, 12, 13, 12, 13, 12, 13, 12, 13);
+  return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps)), spread);
+}
+
+// Pixels x and x + 1 in the low half, x + 2 and x + 3 in the high one, as words, by
+// right + (((left - right) x t) >> 7): each half holds two pixels' pairs, put in order as
+// the two left pixels, then the two right ones.
+QM_AVX2 inline __m256i MixFour(const uint8_t* bytes, const ColumnStep* steps, __m256i t) {
+  const __m256i leftsThenRights =
+      _mm256_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15, 0, 1, 2, 3, 8, 9, 10,
+                       11, 4, 5, 6, 7, 12, 13, 14, 15);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i v = _mm256_shuffle_epi8(FourPairs(bytes, steps), leftsThenRights);
+  const __m256i left = _mm256_unpacklo_epi8(v, zero), right = _mm256_unpackhi_epi8(v, zero);
+  return _mm256_add_epi16(
+      right, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(left, right), t), 7));
+}
+
+// The same bytes as ResampleRowSSE2, eight pixels a step.
+QM_AVX2 void ResampleRowAVX2(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source,
+                             const ColumnStep* steps, int width) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(source);
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i mixed =
+        _mm256_packus_epi16(MixFour(bytes, steps + x, SpreadT(steps + x)),
+                            MixFour(bytes, steps + x + 4, SpreadT(steps + x + 4)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + x),
+                        _mm256_permute4x64_epi64(mixed, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+  ResampleRowSSE2(destination + x, source, steps + x, width - x);
+}
+
+// The leading multiple of 32 bytes of DrawLerpLine for weights 1 to 255; how many it did.
+// With the halves p and q below 128, p + (((q - p) x w) >> 8) is (p (256 - w) + q w) >> 8,
+// one multiply-add of bytes.
+QM_AVX2 int LerpBytesAVX2(uint8_t* out, const uint8_t* x, const uint8_t* y, int weight, int n) {
+  const __m256i low7 = _mm256_set1_epi8(0x7F);
+  const __m256i weights =
+      _mm256_set1_epi16(int16_t(uint16_t(256 - weight) | uint16_t(weight) << 8));
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i p = _mm256_and_si256(
+        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), 1), low7);
+    const __m256i q = _mm256_and_si256(
+        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i)), 1), low7);
+    const __m256i low =
+        _mm256_srli_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(p, q)), 8);
+    const __m256i high =
+        _mm256_srli_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(p, q)), 8);
+    const __m256i halves = _mm256_packus_epi16(low, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(halves, halves));
+  }
+  return i;
+}
+
+bool HaveAVX2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+
+void ResampleRow(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source, const ColumnStep* steps,
+                 int width) {
+  if (HaveAVX2())
+    ResampleRowAVX2(destination, source, steps, width);
+  else
+    ResampleRowSSE2(destination, source, steps, width);
 }
 
 void FillRow(LPFB8G8R8A8* destination, const LPFB8G8R8A8& pixel, int width) {
@@ -138,7 +228,7 @@ void LImgProScaleBiFast::DrawLerpLine(LPFB8G8R8A8* destination, const LPFB8G8R8A
     const __m128i step = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(q, p), w), 8);
     return _mm_slli_epi16(_mm_add_epi16(p, step), 1);
   };
-  int i = 0;
+  int i = HaveAVX2() && weight >= 1 && weight <= 255 ? LerpBytesAVX2(out, x, y, weight, n) : 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
     const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));

@@ -78,6 +78,23 @@ TEST(ScaleBiFast, MixedRowsAreEvenAndWeighted) {
   EXPECT_TRUE(Same(out[0], Pixel(0, 100, 254, 6)));
 }
 
+// Long rows as well, on both sides of the vector steps, at weights from 0 to 255.
+TEST(ScaleBiFast, MixedRowsFollowTheFormulaAtEveryWidth) {
+  for (int width : {1, 3, 4, 8, 9, 17, 100}) {
+    const std::vector<LPFB8G8R8A8> a = RandomRow(width, unsigned(width)),
+                                   b = RandomRow(width, unsigned(width + 99));
+    for (int weight : {0, 1, 77, 128, 255}) {
+      std::vector<LPFB8G8R8A8> out(static_cast<size_t>(width));
+      LImgProScaleBiFast::DrawLerpLine(out.data(), a.data(), b.data(), weight, width);
+      for (int i = 0; i < 4 * width; ++i) {
+        const int p = (&a[0].b)[i] >> 1, q = (&b[0].b)[i] >> 1;
+        ASSERT_EQ((&out[0].b)[i], std::clamp((p + (((q - p) * weight) >> 8)) << 1, 0, 255))
+            << width << " pixels, weight " << weight << ", byte " << i;
+      }
+    }
+  }
+}
+
 TEST(ScaleBiFast, EnlargingKeepsCornersAndMixesToEvenRows) {
   LImageBuffer source(LImageFormat(LPF_B8G8R8A8, 4, 4));
   qmtest::FillPattern(source, 7);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "llib/graphics/image_scanline_iterator.h"
+#include "llib/graphics/yuv420_filtered.h"
 #include "llib/graphics/yuv_library.h"
 
 namespace {
@@ -179,10 +180,10 @@ template void LConvertYUV420PTo<LPFB8G8R8A8, LConvertYUVBase>(LImageBuffer&, con
 
 void LConvertYUV420PToB8G8R8A8CCIR(LImageBuffer& destination, const LImageBuffer& source) {
   if (!Matching(destination, LPF_B8G8R8A8, source, LPF_YUV420P)) return;
-  if (LConvertYUV420PToARGB(source.GetPictureRow(0), source.GetPictureStride(), source.GetFirstScanLineU(),
-                            int(source.GetStrideU()), source.GetFirstScanLineV(), int(source.GetStrideV()),
-                            destination.GetPictureRow(0), destination.GetPictureStride(), destination.GetWidth(),
-                            destination.GetHeight()))
+  if (LConvertYUV420PToARGBFiltered(source.GetPictureRow(0), source.GetPictureStride(), source.GetFirstScanLineU(),
+                                    int(source.GetStrideU()), source.GetFirstScanLineV(), int(source.GetStrideV()),
+                                    destination.GetPictureRow(0), destination.GetPictureStride(),
+                                    destination.GetWidth(), destination.GetHeight()))
     return;
   LConvertYUV420PTo<LPFB8G8R8A8, LConvertYUVBaseCCIR>(destination, source);
 }
@@ -262,10 +263,10 @@ void LConvertB8G8R8A8ToYUV420P<LConvertRGBToYUVJ420PBase>(LImageBuffer& destinat
 
 void LConvertB8G8R8A8ToYUV420P_LIBYUV(LImageBuffer& destination, const LImageBuffer& source) {
   if (!Matching(destination, LPF_YUV420P, source, LPF_B8G8R8A8)) return;
-  LConvertARGBToYUV420P(MutableRow(source), source.GetPictureStride(), destination.GetPictureRow(0),
-                        destination.GetPictureStride(), destination.GetFirstScanLineU(), int(destination.GetStrideU()),
-                        destination.GetFirstScanLineV(), int(destination.GetStrideV()), destination.GetWidth(),
-                        destination.GetHeight());
+  LConvertARGBToYUV420PFiltered(source.GetPictureRow(0), source.GetPictureStride(), destination.GetPictureRow(0),
+                                destination.GetPictureStride(), destination.GetFirstScanLineU(),
+                                int(destination.GetStrideU()), destination.GetFirstScanLineV(),
+                                int(destination.GetStrideV()), destination.GetWidth(), destination.GetHeight());
 }
 
 void LConvertB8G8R8A8ToYUVJ420P_LIBYUV(LImageBuffer& destination, const LImageBuffer& source) {

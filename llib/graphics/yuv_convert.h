@@ -60,7 +60,8 @@ struct LConvertRGBToYUVJ420PBase {};
 // B8G8R8A8) by the rule; every pixel of a 2 x 2 block takes the block's chroma.
 template <class D, class Rule>
 void LConvertYUV420PTo(LImageBuffer& destination, const LImageBuffer& source);
-// Video range through libyuv, the own converter when the library refuses.
+// Video range with the chroma interpolated (yuv420_filtered.h), the own converter when
+// that fails.
 void LConvertYUV420PToB8G8R8A8CCIR(LImageBuffer& destination, const LImageBuffer& source);
 // Full range in 1/32 units, eight pixels a step.
 void LConvertYUVJ420PToB8G8R8A8(LImageBuffer& destination, const LImageBuffer& source);
@@ -68,8 +69,9 @@ void LConvertYUVJ420PToB8G8R8A8(LImageBuffer& destination, const LImageBuffer& s
 template <class D>
 void LConvertYUYV422To(LImageBuffer& destination, const LImageBuffer& source);
 void LConvertB8G8R8A8ToYUYV422(LImageBuffer& destination, const LImageBuffer& source);
-// Base: LConvertRGBToYUV420PBase (video range) or LConvertRGBToYUVJ420PBase
-// (full range), through libyuv; nothing is converted when it refuses.
+// Base: LConvertRGBToYUV420PBase (video range, the chroma filtered as yuv420_filtered.h
+// says) or LConvertRGBToYUVJ420PBase (full range, each 2 x 2 block's average, through
+// libyuv); nothing is converted when the conversion refuses.
 template <class Base>
 void LConvertB8G8R8A8ToYUV420P(LImageBuffer& destination, const LImageBuffer& source);
 template <>

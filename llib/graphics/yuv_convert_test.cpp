@@ -99,9 +99,10 @@ TEST(YUVConvert, RangeConversionOfSamples) {
 }
 
 // Which chroma sample each pixel of a 3 x 3 picture takes: the one of its
-// 2 x 2 block, so the corner pixel alone uses sample (1, 1).
+// 2 x 2 block, so the corner pixel alone uses sample (1, 1). (B8G8R8A8 interpolates
+// between the samples: yuv420_filtered_test.)
 TEST(YUVConvert, OddSizesTakeTheChromaOfTheirBlock) {
-  for (int32_t rgb : {LPF_B8G8R8, LPF_B8G8R8A8, LPF_B5G6R5}) {
+  for (int32_t rgb : {LPF_B8G8R8, LPF_B5G6R5}) {
     LImageBuffer source(LImageFormat(LPF_YUV420P, 3, 3, true));
     std::memset(source.GetData(), 128, 9);
     const uint8_t u[4] = {60, 100, 160, 200};  // sample (column, row): (0,0) (1,0) (0,1) (1,1)
@@ -190,9 +191,7 @@ std::string Testsrc(const char* pixelFormat) {
                  "rawvideo", "-"});
 }
 
-// FFmpeg's conversion of a raw frame. Chroma is resampled the way 4:2:0 is
-// defined here: the 2 x 2 block's average going down ("area") and the block's
-// sample going up ("neighbor"), with exact rounding.
+// FFmpeg's conversion of a raw frame, its chroma resampled as the flags say.
 std::string FfmpegConvert(const std::string& frame, const char* from, const char* to, const char* flags) {
   return Ffmpeg({"-f", "rawvideo", "-pix_fmt", from, "-s", "64x48", "-i", "-", "-vf",
                  std::string("scale=flags=") + flags + ",format=" + to, "-f", "rawvideo", "-"},
@@ -213,12 +212,21 @@ int MaxDifference(const std::vector<uint8_t>& a, const std::string& b) {
   return worst;
 }
 
+// The video range filters its chroma (bicubic both ways, as FFmpeg's default scaler given
+// the whole chroma plane); the full range takes the 2 x 2 block's sample going up
+// ("neighbor") and its average going down ("area").
 TEST(YUVConvert, AgreesWithFfmpegBothWaysInBothRanges) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   struct Case {
     int32_t planar;
     const char* name;
-  } cases[] = {{LPF_YUV420P, "yuv420p"}, {LPF_YUVJ420P, "yuvj420p"}};
+    const char* up;
+    const char* down;
+    int upDifference;
+  } cases[] = {
+      {LPF_YUV420P, "yuv420p", "bicubic+accurate_rnd+full_chroma_int", "bicubic+accurate_rnd+full_chroma_inp", 12},
+      {LPF_YUVJ420P, "yuvj420p", "neighbor+accurate_rnd+full_chroma_int", "area+accurate_rnd", 2},
+  };
   const std::string bgraFrame = Testsrc("bgra");
   for (const Case& c : cases) {
     // Planar to BGRA.
@@ -227,16 +235,14 @@ TEST(YUVConvert, AgreesWithFfmpegBothWaysInBothRanges) {
     for (bool bottomUp : {false, true}) {
       LImageBuffer bgra(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight, bottomUp));
       LConvertPixelFormat(bgra, planar);
-      EXPECT_LE(MaxDifference(PictureBytes(bgra),
-                              FfmpegConvert(planarFrame, c.name, "bgra", "neighbor+accurate_rnd+full_chroma_int")),
-                2)
+      EXPECT_LE(MaxDifference(PictureBytes(bgra), FfmpegConvert(planarFrame, c.name, "bgra", c.up)), c.upDifference)
           << c.name << " to bgra";
     }
     // BGRA to planar.
     LImageBuffer bgra = FromRaw(LPF_B8G8R8A8, bgraFrame);
     LImageBuffer out(LImageFormat(c.planar, kWidth, kHeight));
     LConvertPixelFormat(out, bgra);
-    EXPECT_LE(MaxDifference(PictureBytes(out), FfmpegConvert(bgraFrame, "bgra", c.name, "area+accurate_rnd")), 2)
+    EXPECT_LE(MaxDifference(PictureBytes(out), FfmpegConvert(bgraFrame, "bgra", c.name, c.down)), 2)
         << "bgra to " << c.name;
   }
 }

@@ -17,6 +17,11 @@ bool LConvertARGBToYUV420P(const uint8_t* src, int srcStride, uint8_t* dstY, int
   return libyuv::ARGBToI420(src, srcStride, dstY, strideY, dstU, strideU, dstV, strideV, width, height) == 0;
 }
 
+bool LConvertARGBToYUV444P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
+                           uint8_t* dstV, int strideV, int width, int height) {
+  return libyuv::ARGBToI444(src, srcStride, dstY, strideY, dstU, strideU, dstV, strideV, width, height) == 0;
+}
+
 bool LConvertARGBToYUVJ420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
                             uint8_t* dstV, int strideV, int width, int height) {
   return libyuv::ARGBToJ420(src, srcStride, dstY, strideY, dstU, strideU, dstV, strideV, width, height) == 0;

@@ -12,6 +12,9 @@ bool LScaleYUV420P(const uint8_t* srcY, int srcStrideY, const uint8_t* srcU, int
 // Video range.
 bool LConvertARGBToYUV420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
                            uint8_t* dstV, int strideV, int width, int height);
+// Video range, with full-resolution (4:4:4) chroma.
+bool LConvertARGBToYUV444P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
+                           uint8_t* dstV, int strideV, int width, int height);
 // Full range.
 bool LConvertARGBToYUVJ420P(const uint8_t* src, int srcStride, uint8_t* dstY, int strideY, uint8_t* dstU, int strideU,
                             uint8_t* dstV, int strideV, int width, int height);

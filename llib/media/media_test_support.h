@@ -18,6 +18,10 @@
 
 namespace mediatest {
 
+// ffmpeg's -sws_flags for converting 4:2:0 the way the program does: chroma interpolated
+// going up (bicubic), not each 2 x 2 block's sample repeated as its default conversion does.
+inline constexpr const char* kFilteredChroma = "bicubic+accurate_rnd+full_chroma_int";
+
 // ffmpeg -y -v error <arguments> path; true when it made the file.
 inline bool MakeMedia(const std::string& path, const std::vector<std::string>& arguments) {
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-y", "-v", "error"};

@@ -29,6 +29,14 @@ bool PastTheEnd(int position, int length, double frameRate) {
   return std::round(position / period) * period + 0.5 >= length;
 }
 
+// The time of the rate's last grid slot before the length, whole milliseconds; -1 without
+// a rate.
+int LastSlotBefore(int length, double frameRate) {
+  if (length <= 0 || !(frameRate > 0)) return -1;
+  const double period = 1000.0 / frameRate;
+  return int(std::lround((std::ceil(length / period - 1e-6) - 1) * period));
+}
+
 class Loop {
 public:
   Loop(LProcessInterface& progress, LVSPSourceToSink2& job) : progress_(progress), job_(job) {}
@@ -192,7 +200,21 @@ LProcessResult Loop::Run(const char* status) {
         if (video.IsEnd()) break;
         return progress_.IsToStop() ? kLProcessStopped : kLProcessFailed;
       }
-      if (job_.endAtLength && PastTheEnd(frame.position, length, video.GetFormat().frameRate)) return EndPhase();
+      if (job_.endAtLength && PastTheEnd(frame.position, length, video.GetFormat().frameRate)) {
+        // The sequence's last picture (a millisecond before its end, or at the end of the
+        // region a main-window export cuts one short) stands for the slots since the last
+        // one written: the file lasts as long as its source, though nothing changed at the end.
+        const int last = LastSlotBefore(length, video.GetFormat().frameRate);
+        if (frame.position <= length && last > (written ? lastWritten : -1)) {
+          frame.position = last;
+          if (!job_.videoSink.WriteFrame(frame)) {
+            job_.sinkFailed = true;
+            return kLProcessFailed;
+          }
+          ++job_.framesWritten;
+        }
+        return EndPhase();
+      }
       if (written && frame.position <= lastWritten) {
         job_.framesSkipped = true;
         timeouts = 0;

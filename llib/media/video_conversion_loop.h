@@ -22,8 +22,10 @@ public:
   LSoundSink soundSink;
   // ms; at or below 0 for none: the loop ends once a written frame reaches it.
   int32_t endPosition = 0;
-  // Frames at or past the video's length, on its frame grid, end the loop unwritten; clear:
-  // every frame the source gives is written.
+  // Frames at or past the video's length, on its frame grid, end the loop unwritten (the
+  // first of them, when at most at the length, is written once more at the grid's last slot
+  // before the length if that lies after the last frame written); clear: every frame the
+  // source gives is written.
   bool endAtLength = false;
   // Out: a frame came whose position was not after the last one written.
   bool framesSkipped = false;

@@ -117,6 +117,35 @@ TEST(ConversionLoop, EndingAtTheLengthWritesOnlyTheFramesBeforeIt) {
   }
 }
 
+// A still picture changes nothing for a while, so its source gives few frames: the one a
+// millisecond before the end, or at the end, fills the last slot, and the file lasts to the
+// length. A frame past the length shows what comes after it and is not written.
+TEST(ConversionLoop, TheLastPictureBeforeTheLengthFillsTheLastSlot) {
+  const struct {
+    std::vector<int> times;
+    std::vector<int> written;
+  } kCases[] = {
+      {{0, 400, 999}, {0, 400, 960}},      {{0, 400, 999, 1001}, {0, 400, 960}},
+      {{0, 400, 960, 999}, {0, 400, 960}}, {{0, 400, 1000}, {0, 400, 960}},
+      {{0, 400, 1001}, {0, 400}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.times.back());
+    Job j = MakeJob(0, 1000, -1);
+    j.video = new ScriptedSource(kFormat, c.times);
+    j.video->SetLength(1000);
+    j.job.videoSource = LVideoSource(j.video);
+    j.job.waitForFrames = true;
+    j.job.endAtLength = true;
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(Process(process, j.job), kLProcessCompleted);
+    std::vector<int> written;
+    for (const auto& shown : j.videoSink->shown) written.push_back(shown.position);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(j.job.framesWritten, int(c.written.size()));
+  }
+}
+
 class StalledSource : public LVideoSourceBase {
 public:
   StalledSource() { format = kFormat; }

@@ -10,6 +10,7 @@
 
 #include <pthread.h>
 
+#include "llib/graphics/yuv420_filtered.h"
 #include "llib/graphics/yuv_library.h"
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/ffmpeg_manager.h"
@@ -196,11 +197,11 @@ bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image, AVFrame& 
   if (source == AV_PIX_FMT_NONE) return false;
   // The composited pictures of an export are B8G8R8A8 at the encoder's size: libyuv's
   // vector rows convert them in a fraction of the scaler's time, with the same BT.601
-  // matrix and range.
+  // matrix and range, the video range with its chroma filtered down.
   if (image.GetPixelFormat() == LPF_B8G8R8A8 && image.GetWidth() == context_->width &&
       image.GetHeight() == context_->height) {
     auto convert =
-        context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420P;
+        context_->pix_fmt == AV_PIX_FMT_YUVJ420P ? LConvertARGBToYUVJ420P : LConvertARGBToYUV420PFiltered;
     if (convert(image.GetPictureRow(0), image.GetPictureStride(), picture.data[0],
                 picture.linesize[0], picture.data[1], picture.linesize[1], picture.data[2],
                 picture.linesize[2], image.GetWidth(), image.GetHeight()))

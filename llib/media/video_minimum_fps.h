@@ -15,6 +15,8 @@ public:
 
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
   bool Seek(int target) override;
+  // Not while a frame read ahead of its repeats waits to be given.
+  bool IsEnd() override { return !hasNext_ && input.IsEnd(); }
 
 private:
   int period_;  // ms, whole

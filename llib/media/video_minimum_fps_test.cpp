@@ -43,6 +43,19 @@ TEST(MinimumFps, SourceRepeatsTheLastFrameAcrossGapsAndSeekStartsAfresh) {
   EXPECT_EQ(ReadAll(source), (std::vector<Shown>{{350, 1}, {400, 2}}));
 }
 
+// An input at its end as soon as it gave its last frame (a read-ahead thread's): the stage
+// is not, while it still holds the repeats and that frame for its reader.
+TEST(MinimumFps, TheSourceEndsOnlyAfterTheFramesItHolds) {
+  LVideoSource source = LVideoMinimumFps::OpenSource(
+      LVideoSource(new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 10), {0, 350})), 10);
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  std::vector<int> times;
+  while (!source.IsEnd() && source.ReadFrame(process, frame, kLWaitForever))
+    times.push_back(frame.position);
+  EXPECT_EQ(times, (std::vector<int>{0, 100, 200, 300, 350}));
+}
+
 TEST(MinimumFps, ErrorHandlesPassThrough) {
   EXPECT_TRUE(LVideoMinimumFps::OpenSource(LVideoSource(), 10).Error());
   EXPECT_TRUE(LVideoMinimumFps::OpenSink(10, LVideoSink()).Error());
