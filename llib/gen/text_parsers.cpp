@@ -143,4 +143,20 @@ bool LStringParserTemplate<T>::SkipToCharacter(const T* set) {
   return *position_ != 0;
 }
 
+bool LParseIsSignedFloat(const char* text) {
+  if (text == nullptr) return false;
+  if (*text == '-') ++text;
+  bool digit = false, separator = false;
+  for (; *text != 0; ++text) {
+    if (*text >= '0' && *text <= '9') {
+      digit = true;
+    } else if ((*text == '.' || *text == ',') && !separator) {
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 template class LStringParserTemplate<char>;

@@ -22,6 +22,10 @@ size_t LParseGetToCharacters(const char* source, const char* set, char* buffer);
 size_t LParseGetToEndOfLine(const char* source, char* buffer);
 size_t LParseGetToEndOfLine(const char* source, LStringLongTemplate<char>& string);
 
+// The whole text is a decimal number: an optional minus sign, then digits with at most one
+// decimal symbol ('.' or ',') among them, at least one digit.
+bool LParseIsSignedFloat(const char* text);
+
 template <typename T = char>
 class LStringParserTemplate {
   static_assert(std::is_same_v<T, char>, "the parser reads UTF-8 text");

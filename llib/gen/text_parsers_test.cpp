@@ -81,3 +81,15 @@ TEST(TextParsers, ParserWalksLinesAndPatterns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextParsersTest, SignedFloatTakesAMinusDigitsAndOneDecimalSymbolOnly) {
+  for (const char* number : {"0", "4", "-1", "1.2345", "-0.5", ".5", "5.", "2,5"})
+    EXPECT_TRUE(LParseIsSignedFloat(number)) << number;
+  for (const char* other : {"", "-", ".", "abc", "1.2.3", "1,2.3", "--1", "+1", "1e3", " 1", "1 ", "4.001x"})
+    EXPECT_FALSE(LParseIsSignedFloat(other)) << '"' << other << '"';
+  EXPECT_FALSE(LParseIsSignedFloat(nullptr));
+}
+
+}  // namespace
