@@ -16,6 +16,10 @@ box, progress windows and alerts show). Everything is drawn here from simple sha
 
 And png/372.png, the mark of an empty preview pane.
 
+And the effects browser's: png/620.png to png/714.png (a 64 x 36 picture per effect and
+transition) and effects_transitions/template_a.png, template_b.png and none.png (160 x 90, what
+the hover previews play over).
+
 Also jpg/361.jpg, 362.jpg and 363.jpg: the grey masks of the rough dissolve (smoothed
 noise), the star and the heart (each shape's scale as a distance field, darkest at the
 centre), encoded by ffmpeg.
