@@ -398,13 +398,17 @@ TEST_F(EffectsPopupWindowTest, TheDurationIsCheckedAgainstZeroAndTheMaximumAndCa
   }
   w.BubbleTipHide();
   // Edited: the field's value, clamped, whatever the check said.
-  for (const auto& [text, ms] : {std::pair{"1.2345", 1234}, std::pair{"1.234", 1234}, std::pair{"9", 4000},
+  // 1.005 s is 1004.999... ms as a double: it is still 1005 ms.
+  for (const auto& [text, ms] : {std::pair{"1.2345", 1234}, std::pair{"1.005", 1005}, std::pair{"9", 4000},
                                  std::pair{"abc", 1}}) {
     w.SetText(W::kDurationField, text);
     w.Command(W::kDurationEdited, 0);
     EXPECT_EQ(w.GetTransitionDuration(), ms) << text;
   }
   w.BubbleTipHide();
+  // Opened with 1001 ms and left alone: no change for the owner to apply.
+  W& untouched = Open(W::kTransitions, 5, 4000, 1001);
+  EXPECT_EQ(untouched.GetTransitionDuration(), untouched.GetOldTransitionDuration());
   // Without a field the duration is the one it was opened with.
   W& plain = Open(W::kTransitions, 5, 0, 1234);
   EXPECT_EQ(plain.GetTransitionDuration(), 1234);
