@@ -506,6 +506,7 @@ TEST_F(EffectsPopupWindowTest, TheCrossFadesPreviewIsHalfwayAtItsMiddleAndHoveri
   const std::string ours = temp.file("cross_fade_500.png");
   ASSERT_TRUE(LImage::Save(frame.image, ours.c_str()));
   const double psnr = FfmpegPsnr(ours, w.GetPreviewPicturePath(1), w.GetPreviewPicturePath(0));
+  RecordProperty("psnr_db", std::to_string(psnr));
   EXPECT_GT(psnr, 35.0);
   // None, a number the catalogue lacks: no preview.
   EXPECT_TRUE(w.CreateTransitionPreviewSource(0).Error());
