@@ -759,6 +759,7 @@ private:
   class PopupChoice;
   EffectsNotifyee effectsNotifyee_{*this};
   std::unique_ptr<QMEffectsPopupWindow> effectsPopupWindow_;
+  std::unique_ptr<QMEffectsPopupWindow> retiredEffectsPopupWindow_;
   std::unique_ptr<QMFindClipDialog> findClipDialog_;
   // Before the window goes: its pop-up and the find-clip dialog close.
   void CloseOwnedWindows();

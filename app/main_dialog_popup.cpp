@@ -92,29 +92,16 @@ void MainDialog::CmEffectPopupWindow(int buttonId, bool video, uint32_t clip) {
       }
     }
   }
-  if (!effectsPopupWindow_) {
-    effectsPopupWindow_ = std::make_unique<QMEffectsPopupWindow>(effectsNotifyee_);
-    effectsPopupWindow_->SetClosedHook([this] { SetEffectsPopup(nullptr); });
-  }
+  if (effectsPopupWindow_ && effectsPopupWindow_->IsPopupOpen())
+    effectsPopupWindow_->PopupClose(false);
+  // The browser is made for its kind and clip. The one it replaces may still be telling
+  // what was chosen in it (this opening can come from that), so it goes at the next one.
+  retiredEffectsPopupWindow_ = std::move(effectsPopupWindow_);
+  effectsPopupWindow_ = std::make_unique<QMEffectsPopupWindow>(
+      &effectsNotifyee_, video ? QMEffectsPopupWindow::kMainVideo : QMEffectsPopupWindow::kMainSound,
+      clip != 0 ? clip : GetEffectsPopupClip(video));
+  effectsPopupWindow_->SetClosedHook([this] { SetEffectsPopup(nullptr); });
   QMEffectsPopupWindow& popup = *effectsPopupWindow_;
-  if (popup.IsPopupOpen())
-    popup.PopupClose(false);
-  std::vector<QMEffectsPopupWindow::Entry> effects;
-  // Effects no menu names (1502 and 1503) are not offered here either.
-  const auto add = [&](int command, int effect) {
-    std::string text = GetCommandText(command);
-    if (!text.empty())
-      effects.push_back({std::move(text), QMEffectsPopupWindow::Action::kApplyEffect, effect});
-  };
-  if (video) {
-    for (int command = kFirstVideoEffectCommand; command <= kLastVideoEffectCommand; ++command)
-      if (const int type = GetVideoEffectType(command))
-        add(command, type);
-  } else {
-    for (int command = kFirstAudioEffectCommand; command <= kLastAudioEffectCommand; ++command)
-      add(command, kFirstAudioEffect + (command - kFirstAudioEffectCommand));
-  }
-  popup.SetContents(video, clip != 0 ? clip : GetEffectsPopupClip(video), std::move(effects));
   DisplayPopupWindowOnToolbar(buttonId, popup, 0);
   if (popup.IsPopupOpen())
     SetEffectsPopup(&popup.GetKeyPopup());

@@ -101,9 +101,9 @@ protected:
   }
 };
 
-constexpr uint32_t kEscape = 0x35000000, kReturn = 0x24000000, kDown = 0x7D000000;
+constexpr uint32_t kEscape = 0x35000000, kReturn = 0x24000000;
 
-TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReachesTheHandler) {
+TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsItemReachesTheHandler) {
   Run([](PopupWindow& w) {
     QMProject& project = *w.GetData().GetProject();
     auto* sound = new QMClipSound;
@@ -113,21 +113,19 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
     struct Case {
       int command, button;
       bool video;
-      uint32_t key;
+      int chosen;  // the type chosen with Return, 0 for Escape
       Log said;
     };
     const Case cases[] = {
-        // The first video row is the first named effect of the Video Effects menu (1504
-        // Auto Levels, type 29).
-        {2002, 2001, true, kReturn, {"EvEffectsPopupWindowApplyEffect(29)"}},
-        {2012, 2011, false, kDown, {"EvEffectsPopupWindowApplyEffect(1002)"}},
-        {2012, 2011, false, kEscape, {}},
+        {2002, 2001, true, 29, {"EvEffectsPopupWindowApplyEffect(29)"}},
+        {2012, 2011, false, 1002, {"EvEffectsPopupWindowApplyEffect(1002)"}},
+        {2012, 2011, false, 0, {}},
         // The buttons themselves open the same lists as their arrows.
-        {2001, 2001, true, kEscape, {}},
-        {2011, 2011, false, kEscape, {}},
+        {2001, 2001, true, 0, {}},
+        {2011, 2011, false, 0, {}},
         // Another tab's button (as Alt+V and Alt+A name them): under the shown tab's own.
-        {2304, 2001, true, kEscape, {}},
-        {2204, 2011, false, kEscape, {}},
+        {2304, 2001, true, 0, {}},
+        {2204, 2011, false, 0, {}},
     };
     for (const Case& c : cases) {
       int x = 0, y = 0, width = 0, height = 0;
@@ -138,32 +136,38 @@ TEST_F(MainDialogPopupTest, TheEffectsDropDownOpensUnderItsButtonAndItsRowReache
       ASSERT_TRUE(popup->IsPopupOpen()) << c.command;
       EXPECT_TRUE(w.IsEffectsPopupOpen());
       EXPECT_EQ(popup->IsVideo(), c.video);
-      for (const QMEffectsPopupWindow::Entry& entry : popup->GetEntries())
-        EXPECT_FALSE(entry.text.empty()) << "every row has its name";
+      EXPECT_EQ(popup->GetListType(), c.video ? QMEffectsPopupWindow::kMainVideo : QMEffectsPopupWindow::kMainSound);
+      EXPECT_GT(popup->ISLGetCount(popup->GetMainListId()), 0) << "the catalogue's effects are listed";
       // Both are for the bins' clip: it has no linked partner of the other kind.
-      EXPECT_EQ(popup->GetClip(), sound->handle) << c.command;
+      EXPECT_EQ(popup->GetClipHandle(), sound->handle) << c.command;
       const platform::ui::Rect content = w.GetWindowRef()->GetContentBounds();
       const platform::ui::Rect at = popup->GetWindowRef()->GetContentBounds();
+      int popupWidth = 0, popupHeight = 0;
+      popup->GetPopupSize(popupWidth, popupHeight);
+      EXPECT_EQ(at.width, popupWidth);
+      EXPECT_EQ(at.height, popupHeight);
       // Its top-left corner on the button's bottom-left, unless that would take it out of
       // the window on the right.
       int clientWidth = 0, clientHeight = 0;
       w.GetClientSize(clientWidth, clientHeight);
-      ASSERT_LT(y + height + QMEffectsPopupWindow::kHeight, clientHeight);
-      const bool flipped = x + QMEffectsPopupWindow::kWidth >= clientWidth;
-      EXPECT_EQ(at.x, content.x + (flipped ? x - QMEffectsPopupWindow::kWidth : x)) << c.command;
+      ASSERT_LT(y + height + popupHeight, clientHeight);
+      const bool flipped = x + popupWidth >= clientWidth;
+      EXPECT_EQ(at.x, content.x + (flipped ? x - popupWidth : x)) << c.command;
       EXPECT_EQ(at.y, content.y + y + height) << c.command;
-      if (c.key == kDown) {
-        w.EvKeyDown(LKey(kDown));
+      if (c.chosen != 0) {
+        const int list = popup->GetMainListId();
+        popup->ISLSetCurSel(list, popup->ISLFindItemData(list, uint32_t(c.chosen)));
         w.EvKeyDown(LKey(kReturn));
       } else {
-        w.EvKeyDown(LKey(c.key));
+        w.EvKeyDown(LKey(kEscape));
       }
       EXPECT_FALSE(popup->IsPopupOpen()) << c.command;
       EXPECT_FALSE(w.IsEffectsPopupOpen()) << c.command;
       EXPECT_EQ(w.Take(), c.said) << c.command;
       // What is not built yet says so by the name the user chose (until the next command).
-      if (c.key == kDown)
+      if (c.chosen == 1002) {
         EXPECT_EQ(std::string(w.GetPart(0).text), "Not available yet: Chorus");
+      }
     }
     // Opened again and left open, it goes with the window.
     w.Command(2002, 0);
@@ -205,7 +209,7 @@ TEST_F(MainDialogPopupTest, TheBinsEffectsItemsOpenTheListOfTheirKindForTheirCli
       ASSERT_NE(popup, nullptr);
       ASSERT_TRUE(popup->IsPopupOpen());
       EXPECT_EQ(popup->IsVideo(), c.video);
-      EXPECT_EQ(popup->GetClip(), c.listed);
+      EXPECT_EQ(popup->GetClipHandle(), c.listed);
       int x = 0, y = 0, width = 0, height = 0;
       ASSERT_TRUE(w.GetTabbedToolBarControlBounds(c.button, x, y, width, height));
       const platform::ui::Rect content = w.GetWindowRef()->GetContentBounds();

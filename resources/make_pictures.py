@@ -16,6 +16,10 @@ box, progress windows and alerts show). Everything is drawn here from simple sha
 
 And png/372.png, the mark of an empty preview pane.
 
+And the effects browser's: png/620.png to png/714.png (a 64 x 36 picture per effect and
+transition) and effects_transitions/template_a.png, template_b.png and none.png (160 x 90, what
+the hover previews play over).
+
 Also jpg/361.jpg, 362.jpg and 363.jpg: the grey masks of the rough dissolve (smoothed
 noise), the star and the heart (each shape's scale as a distance field, darkest at the
 centre), encoded by ffmpeg.
@@ -901,6 +905,7 @@ def main():
     preview_undock_picture()
     preview_title_dock_picture()
     add_keyframe_picture()
+    effects_browser_pictures()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -1013,6 +1018,75 @@ def add_keyframe_layers():
 def add_keyframe_picture():
     icns(os.path.join(HERE, "icns", "477.icns"),
          [(16, render(16, 16, add_keyframe_layers())), (32, render(32, 32, add_keyframe_layers()))])
+
+
+# ---- The effects browser: a 64 x 36 picture per effect and transition (620 to 714), and the
+# three preview pictures of one size in effects_transitions/ ----
+
+def hue_colour(hue, light):
+    """(r, g, b) of a hue in [0, 1) at a lightness in [0, 1]."""
+    r, g, b = (max(0.0, min(1.0, abs(((hue * 6 + k) % 6) - 3) - 1)) for k in (0, 4, 2))
+    return tuple(int(255 * (light * 0.6 + 0.4 * light * c)) for c in (r, g, b))
+
+
+def browser_item(number):
+    """A tile of the number's own hue, lighter to the right, with a bar per bit of the number
+    below a band, so that no two pictures are alike."""
+    width, height = 64, 36
+    hue = ((number - 620) * 0.137) % 1.0
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            r, g, b = hue_colour(hue, 0.55 + 0.45 * x / (width - 1))
+            if 24 <= y < 32 and 4 <= x < 60:
+                bit = (x - 4) // 7
+                if (number >> bit) & 1 and (x - 4) % 7 < 5:
+                    r, g, b = 250, 250, 250
+            if y < 2 or y >= height - 2 or x < 2 or x >= width - 2:
+                r, g, b = r // 2, g // 2, b // 2
+            row.append((r, g, b, 255))
+        rows.append(row)
+    return rows
+
+
+PREVIEW_WIDTH, PREVIEW_HEIGHT = 160, 90
+
+
+def preview_picture(kind):
+    """Smooth pictures: a warm landscape (a), a cool one (b) and a neutral grey scene (none),
+    each with a disc, so that a blend of two shows both."""
+    rows = []
+    for y in range(PREVIEW_HEIGHT):
+        row = []
+        for x in range(PREVIEW_WIDTH):
+            u, v = x / (PREVIEW_WIDTH - 1), y / (PREVIEW_HEIGHT - 1)
+            if kind == "a":
+                colour = (int(230 - 60 * v), int(140 + 60 * u), int(60 + 40 * v))
+                cx, cy, ink = 0.3, 0.4, (250, 230, 120)
+            elif kind == "b":
+                colour = (int(40 + 50 * u), int(90 + 70 * v), int(200 - 40 * u))
+                cx, cy, ink = 0.7, 0.6, (230, 240, 250)
+            else:
+                grey = int(90 + 100 * u)
+                colour = (grey, grey, int(grey * 0.9 + 20))
+                cx, cy, ink = 0.5, 0.5, (240, 90, 70)
+            d = math.hypot((u - cx) * 16 / 9, v - cy)
+            t = max(0.0, min(1.0, (0.22 - d) / 0.03))
+            row.append(tuple(int(c * (1 - t) + i * t) for c, i in zip(colour, ink)) + (255,))
+        rows.append(row)
+    return rows
+
+
+def effects_browser_pictures():
+    for number in range(620, 715):
+        with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
+            f.write(png_bytes(64, 36, browser_item(number)))
+    folder = os.path.join(HERE, "effects_transitions")
+    os.makedirs(folder, exist_ok=True)
+    for name, kind in (("template_a.png", "a"), ("template_b.png", "b"), ("none.png", "none")):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(png_bytes(PREVIEW_WIDTH, PREVIEW_HEIGHT, preview_picture(kind)))
 
 
 if __name__ == "__main__":

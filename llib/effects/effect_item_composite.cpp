@@ -69,6 +69,25 @@ void LEffectItemComposite::ForEachKeyframed(uint32_t role, Action action) const 
   const_cast<LEffectItemComposite*>(this)->VisitParameters(walk);
 }
 
+LEffectItemT<double>* LEffectItemComposite::GetKeyframedNumber(int n) {
+  class Finder final : public LEffectParameterVisitor {
+  public:
+    explicit Finder(int n) : left_(n) {}
+    void Keyframed(const char*, uint32_t, LEffectItem& parameter) override {
+      if (--left_ == 0) found = dynamic_cast<LEffectItemT<double>*>(&parameter);
+    }
+    void Integer(const char*, int&, int) override {}
+    void Flag(const char*, bool&) override {}
+    LEffectItemT<double>* found = nullptr;
+
+  private:
+    int left_;
+  };
+  Finder finder(n);
+  if (n >= 1) VisitParameters(finder);
+  return finder.found;
+}
+
 bool LEffectItemComposite::IsEnabled() const {
   bool enabled = false;
   int deciding = 0;

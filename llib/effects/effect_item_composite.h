@@ -57,6 +57,10 @@ public:
   void OffsetAnimationPositions(double offset) override;
   void MultiplyAnimationPositions(double factor) override;
 
+  // The n-th keyframed parameter (1 the first, in text order) when it is a number; null
+  // otherwise.
+  LEffectItemT<double>* GetKeyframedNumber(int n);
+
 protected:
   explicit LEffectItemComposite(int type) : LEffectItem(type) {}
   LEffectItemComposite(const LEffectItemComposite&) = default;
