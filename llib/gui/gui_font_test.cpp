@@ -235,6 +235,9 @@ TEST(CharsetsLowerCase, LowersByTheLocaleAndLeavesOtherTextAlone) {
     LCharsetsLowerCase(buffer);
     EXPECT_EQ(std::string(buffer), c.out) << c.in;
   }
+  // A text of any length: nothing cut.
+  EXPECT_EQ(LCharsetsLowerCase(std::string(300, 'A') + " ÃTÃ"), std::string(300, 'a') + " Ã©tÃ©");
+  EXPECT_EQ(LCharsetsLowerCase(std::string("Ã( BAD")), "Ã( BAD");
 }
 
 }  // namespace
