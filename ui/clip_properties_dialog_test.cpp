@@ -1,3 +1,8 @@
+// Before Qt's headers, whose keyword macros would clash with them.
+#include "engine/engine.h"
+#include "engine/media_import.h"
+#include "llib/media/media_test_support.h"
+
 #include "ui/clip_properties_dialog.h"
 
 #include <gtest/gtest.h>
@@ -5,12 +10,17 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/unix/process_interface_void.h"
+#include "testsupport/test_support.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
@@ -271,6 +281,46 @@ TEST_F(ClipPropertiesTest, AClipBeingProcessedOrInErrorIsToldAndNoDialogOpens) {
   }
   EXPECT_FALSE(QMClipPropertiesDlgOpen(host, project, 987654)) << "no such clip";
   EXPECT_TRUE(host.got.empty());
+}
+
+class NoReceiver : public LQueuedNotifyDataHandler {
+  void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
+};
+
+// "h:mm:ss.mmm" in ms.
+int TimeTextMs(const std::string& text) {
+  int h = 0, m = 0, s = 0, ms = 0;
+  return std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms) == 4 ? ((h * 60 + m) * 60 + s) * 1000 + ms : -1;
+}
+
+// A file made by ffmpeg, imported as the program does: its rows agree with ffprobe.
+TEST_F(ClipPropertiesTest, AnImportedFilesRowsAgreeWithFfprobe) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg") && qmtest::RequireTool("ffprobe"));
+  qmtest::TempDir dir;
+  const std::string path = dir.file("Harbour.mp4");
+  ASSERT_TRUE(mediatest::MakeMedia(
+      path, mediatest::Join({mediatest::Pattern("640x360", "25", 3), {"-c:v", "libx264", "-pix_fmt", "yuv420p"}})));
+  std::filesystem::create_directories(dir.file("cache"));
+  NoReceiver receiver;
+  QMEngine engine(receiver, {}, dir.file("cache").c_str(), dir.file("cache/index").c_str());
+  QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
+  LProcessInterfaceVoid quiet;
+  ASSERT_EQ(Process(quiet, data), kLProcessCompleted);
+  ASSERT_EQ(data.lastType, kQMClipVideo);
+  std::string file, duration, dimensions;
+  EXPECT_FALSE(Run(data.lastAdded, [&](Dialog& d) {
+    char text[4096] = {};
+    d.GetStaticText(Dialog::kFile, text, sizeof text);
+    file = text;
+    duration = Cell(d, 0, 1);
+    dimensions = Dimensions(d);
+    ClickControl(d, kLCommandCancel);
+  }));
+  EXPECT_EQ(file, path);
+  EXPECT_EQ(dimensions, mediatest::ProbeStream(path, "v:0", "width") + " x " +
+                            mediatest::ProbeStream(path, "v:0", "height"));
+  const double probed = std::atof(mediatest::ProbeStream(path, "v:0", "duration").c_str()) * 1000;
+  EXPECT_NEAR(TimeTextMs(duration), probed, 40) << duration;
 }
 
 }  // namespace
