@@ -177,6 +177,16 @@ TEST_F(ClipPropertiesTest, ABlankNameIsRefusedATrimmedOneStoredAndOkWithoutChang
   EXPECT_STREQ(video->GetNote(), "Evening");
   EXPECT_EQ(host.got, (std::vector<std::string>{"90 Change Clip Properties", "995"}));
 
+  // A long name is cut at 259 bytes on a character boundary.
+  std::string accents;
+  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+  EXPECT_TRUE(Run(video->handle, [&](Dialog& d) {
+    d.SetText(Dialog::kName, (" " + accents + " ").c_str());
+    ClickControl(d, kLCommandOk);
+  }));
+  EXPECT_EQ(std::string(video->GetName()), accents.substr(0, 258));
+  video->SetName("Sunset walk");
+
   // Cancel writes nothing.
   host.got.clear();
   EXPECT_FALSE(Run(video->handle, [&](Dialog& d) {
