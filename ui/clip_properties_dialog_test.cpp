@@ -22,6 +22,7 @@
 #include "llib/unix/process_interface_void.h"
 #include "testsupport/test_support.h"
 #include "llib/gui/mac_bubble_tip.h"
+#include "platform/ui/file_manager_reveal.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 #include "project/clip_sound.h"
@@ -318,15 +319,23 @@ TEST_F(ClipPropertiesTest, AnImportedFilesRowsAgreeWithFfprobe) {
   ASSERT_EQ(Process(quiet, data), kLProcessCompleted);
   ASSERT_EQ(data.lastType, kQMClipVideo);
   std::string file, duration, dimensions;
+  std::vector<std::string> shown;
+  ui::test::SetShowItemsCall([&shown](const std::string& uri) {
+    shown.push_back(uri);
+    return true;
+  });
   EXPECT_FALSE(Run(data.lastAdded, [&](Dialog& d) {
     char text[4096] = {};
     d.GetStaticText(Dialog::kFile, text, sizeof text);
     file = text;
     duration = Cell(d, 0, 1);
     dimensions = Dimensions(d);
+    ClickControl(d, Dialog::kShow);
     ClickControl(d, kLCommandCancel);
   }));
+  ui::test::SetShowItemsCall(nullptr);
   EXPECT_EQ(file, path);
+  EXPECT_EQ(shown, std::vector<std::string>{"file://" + path}) << "Show reveals the file";
   EXPECT_EQ(dimensions, mediatest::ProbeStream(path, "v:0", "width") + " x " +
                             mediatest::ProbeStream(path, "v:0", "height"));
   const double probed = std::atof(mediatest::ProbeStream(path, "v:0", "duration").c_str()) * 1000;
