@@ -51,7 +51,6 @@
 #include "llib/media/sound_source.h"
 #include "ui/sequence_views_panel.h"
 #include "ui/effects_popup_window.h"
-#include "ui/find_clip_dialog.h"
 
 class QMClipPreview;
 class QMSuperSequenceWindow;
@@ -655,9 +654,9 @@ public:
   uint32_t GetEffectsPopupClip(bool video);
   // Made at the first opening; null before.
   QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }
-  QMFindClipDialog* GetFindClipDialog() { return findClipDialog_.get(); }
   // The effect type of a command of the Video Effects menu, 0 for none.
   static int GetVideoEffectType(int command);
+  // Find Clips, modal: the matches come back as message 994 while it is up.
   void CmOpenFindClipDialog();
   void CmSelectClipFromFindClipsDialog(uint32_t clipHandle);
   bool IsSequencePreviewVisible() const;
@@ -760,8 +759,7 @@ private:
   EffectsNotifyee effectsNotifyee_{*this};
   std::unique_ptr<QMEffectsPopupWindow> effectsPopupWindow_;
   std::unique_ptr<QMEffectsPopupWindow> retiredEffectsPopupWindow_;
-  std::unique_ptr<QMFindClipDialog> findClipDialog_;
-  // Before the window goes: its pop-up and the find-clip dialog close.
+  // Before the window goes: its pop-up closes.
   void CloseOwnedWindows();
   // The command being run, for what a missing handler reports; 0 outside commands.
   int dispatching_ = 0;

@@ -364,11 +364,19 @@ TEST_F(MainDialogDispatchTest, EveryCommandReachesItsHandlerWithItsArguments) {
       w.Command(row.id, 0);
       EXPECT_EQ(w.Take(), Log{row.call}) << "command " << row.id;
     }
-    // Find Clip opens its dialog beside the window, which closes it when it goes.
+    // Find Clip runs its dialog over the window until "Close".
+    std::string caption;
+    Later([&caption] {
+      if (LWindow* dialog = qmtest::FrontDialog()) {
+        char text[64] = {};
+        dialog->GetCaption(text, sizeof text);
+        caption = text;
+        dialog->Close(kLCommandCancel);
+      }
+    });
     w.Command(1108, 0);
+    EXPECT_EQ(caption, "Find Clips");
     EXPECT_EQ(w.Take(), Log{});
-    ASSERT_NE(w.GetFindClipDialog(), nullptr);
-    EXPECT_TRUE(w.GetFindClipDialog()->IsWindowValid());
     // In the single-preview layout, playing first brings the pane to the front unless it plays.
     w.Command(1216, 0);
     EXPECT_EQ(w.Take(), (Log{"SelectClipPreview(false)", "clip preview.CmPlayPause()"}));

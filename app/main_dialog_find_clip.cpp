@@ -1,13 +1,10 @@
-// Find Clip: the dialog over the project's clips, and the clip it hands back selected in
-// the bins (a sequence also opened).
+// Find Clips: the dialog over the project's clips, and each match it sends selected in the
+// bins (a sequence also opened).
 #include "app/main_dialog.h"
 #include "project/project.h"
+#include "ui/find_clips_dialog.h"
 
-void MainDialog::CmOpenFindClipDialog() {
-  if (!findClipDialog_)
-    findClipDialog_ = std::make_unique<QMFindClipDialog>();
-  findClipDialog_->Open(*this, *data_.GetProject());
-}
+void MainDialog::CmOpenFindClipDialog() { QMOpenFindClipDialog(*this, *data_.GetProject()); }
 
 void MainDialog::CmSelectClipFromFindClipsDialog(uint32_t clipHandle) {
   QMProject& project = *data_.GetProject();

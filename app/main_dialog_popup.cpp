@@ -110,8 +110,6 @@ void MainDialog::CmEffectPopupWindow(int buttonId, bool video, uint32_t clip) {
 void MainDialog::CloseOwnedWindows() {
   if (effectsPopupWindow_ && effectsPopupWindow_->IsPopupOpen())
     effectsPopupWindow_->PopupClose(false);
-  if (findClipDialog_ && findClipDialog_->IsWindowValid())
-    findClipDialog_->Close(kLCommandCancel);
 }
 
 // ---- What the effects pop-up's rows do ----

@@ -1,5 +1,5 @@
 // The windows the main window opens beside itself: the effects drop-down under its toolbar
-// button and the find-clip dialog, each ending in the window's own handlers.
+// button and the find-clips dialog, each ending in the window's own handlers.
 #include "app/main_dialog.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "project/clip_video.h"
 #include "project/project_data.h"
 #include "project/sequence.h"
+#include "ui/find_clips_dialog.h"
 #include "ui/test_dialog_support.h"
 
 namespace {
@@ -226,7 +227,7 @@ TEST_F(MainDialogPopupTest, TheBinsEffectsItemsOpenTheListOfTheirKindForTheirCli
   });
 }
 
-TEST_F(MainDialogPopupTest, FindClipSelectsTheChosenClipAndOpensAChosenSequence) {
+TEST_F(MainDialogPopupTest, FindClipSelectsEachMatchAndOpensAChosenSequence) {
   Run([](PopupWindow& w) {
     QMProject& project = *w.GetData().GetProject();
     auto* video = new QMClipVideo;
@@ -236,27 +237,30 @@ TEST_F(MainDialogPopupTest, FindClipSelectsTheChosenClipAndOpensAChosenSequence)
     QMSequence* second = project.AddSequence();
     ASSERT_NE(second, nullptr);
     project.SetSelectedSequence(first);
-    w.Command(1108, 0);
-    QMFindClipDialog* dialog = w.GetFindClipDialog();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->IsWindowValid());
     struct Case {
-      const char* text;
+      std::string text;
       uint32_t chosen;
       bool sequence;
     };
-    const Case cases[] = {{"harbour", video->handle, false}, {second->GetName(), second->handle, true}};
+    const Case cases[] = {{"  HARBOUR  at ", video->handle, false}, {second->GetName(), second->handle, true}};
     for (const Case& c : cases) {
-      if (!dialog->IsWindowValid()) w.Command(1108, 0);
-      dialog->SetText(QMFindClipDialog::kSearch, c.text);
-      platform::ui::test::RunPendingEvents();
-      ASSERT_EQ(dialog->GetShownClips(), std::vector<uint32_t>{c.chosen}) << c.text;
       w.Take();
-      dialog->Command(QMFindClipDialog::kChoose, 0);
-      ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
-          [&] { return !w.log.empty() && w.log.back().rfind("bins.SelectClip", 0) == 0; }, 5000));
-      const Log said = w.Take();
+      Log said;
+      std::string found;
+      Later([&] {
+        LWindow* dialog = qmtest::FrontDialog();
+        ASSERT_NE(dialog, nullptr);
+        qmtest::TypeInto(*dialog, QMFindClipsDialog::kName, QString::fromStdString(c.text));
+        qmtest::ClickControl(*dialog, kLCommandOk);
+        said = w.Take();  // sent, not posted: here before the press returns
+        char text[260] = {};
+        dialog->GetStaticText(QMFindClipsDialog::kFound, text, sizeof text);
+        found = text;
+        qmtest::ClickControl(*dialog, kLCommandCancel);
+      });
+      w.Command(1108, 0);
       EXPECT_EQ(said, (Log{"bins.ClearSelection()", qmcall::Text("bins.SelectClip", c.chosen, true)})) << c.text;
+      EXPECT_EQ(found, project.GetProjectClip(c.chosen)->GetName());
       EXPECT_EQ(project.GetSelectedSequence(), c.sequence ? c.chosen : first) << c.text;
     }
     // A clip that went meanwhile changes nothing.

@@ -7,10 +7,13 @@
 
 #include "llib/gen/utf8_text.h"
 
+std::string LCharsetsLowerCase(const std::string& text) {
+  if (LUTF8ValidPrefixLength(text.c_str()) != text.size()) return text;
+  return QLocale().toLower(QString::fromUtf8(text.data(), qsizetype(text.size()))).toStdString();
+}
+
 void LCharsetsLowerCase(char* text) {
   if (!text) return;
-  size_t length = std::strlen(text);
-  if (LUTF8ValidPrefixLength(text) != length) return;
-  QByteArray lower = QLocale().toLower(QString::fromUtf8(text, qsizetype(length))).toUtf8();
-  LUTF8CopyCut(text, lower.constData(), 259);
+  const std::string lower = LCharsetsLowerCase(std::string(text));
+  LUTF8CopyCut(text, lower.c_str(), 259);
 }

@@ -235,6 +235,9 @@ TEST(CharsetsLowerCase, LowersByTheLocaleAndLeavesOtherTextAlone) {
     LCharsetsLowerCase(buffer);
     EXPECT_EQ(std::string(buffer), c.out) << c.in;
   }
+  // A text of any length: nothing cut.
+  EXPECT_EQ(LCharsetsLowerCase(std::string(300, 'A') + " \xC3\x89T\xC3\x89"), std::string(300, 'a') + " \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(LCharsetsLowerCase(std::string("\xC3\x28 BAD")), "\xC3\x28 BAD");
 }
 
 }  // namespace
