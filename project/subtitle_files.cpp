@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "llib/gen/text_parsers.h"
@@ -389,14 +390,13 @@ struct SSAReader {
   bool ssaScript = false;  // legacy alignment numbers
   std::vector<StyleColumn> columns = kASSColumns;
   LList<QMSubtitleStyle> styles;  // the script's own, the newest first
-  QMSubtitleStyle fallback;       // for events whose style is not found
+  std::unordered_map<std::string, const QMSubtitleStyle*> named;
+  QMSubtitleStyle fallback;  // for events whose style is not found
   QMSubtitleStyle prototype;
 
   const QMSubtitleStyle* Find(const char* name) const {
-    for (const QMSubtitleStyle& style : styles) {
-      if (std::strcmp(style.name, name) == 0) return &style;
-    }
-    return nullptr;
+    const auto found = named.find(name);
+    return found == named.end() ? nullptr : found->second;
   }
 
   void ReadPlayResY(const char* rest) {
@@ -465,7 +465,9 @@ struct SSAReader {
         default: break;
       }
     }
-    styles.AddTop(new QMSubtitleStyle(style.name, style));
+    auto* added = new QMSubtitleStyle(style.name, style);
+    styles.AddTop(added);
+    named.emplace(added->name, added);
   }
 
   void ReadAlignment(int n, LTextTitleEffectSettings& s) const {
@@ -588,7 +590,8 @@ bool QMSubtitleTrack::SaveToSSAFile(const char* path, int playResX, int playResY
   first->settings.heightPercent = 5;
   LParseGetToCharacter("Arial", 0, first->settings.face);
   styles.AddTop(first);
-  const LTextTitleEffectSettings* current = &first->settings;
+  // Events share a style while their settings differ in nothing but the text.
+  LTextTitleEffectSettings current = first->settings;
   const char* currentName = first->name;
   int styleNumber = 0;
 
@@ -596,11 +599,13 @@ bool QMSubtitleTrack::SaveToSSAFile(const char* path, int playResX, int playResY
   events.reserve(clips.GetCount() * 96);
   char buffer[128];
   for (const QMSubtitleClip& clip : clips) {
-    if (!(clip.settings == *current)) {
+    current.text = clip.settings.text;
+    if (!(clip.settings == current)) {
       std::snprintf(buffer, sizeof buffer, "Style%d", ++styleNumber);
       auto* style = new QMSubtitleStyle(buffer, clip.settings);
+      style->settings.text = "";
       styles.AddTop(style);
-      current = &style->settings;
+      current = style->settings;
       currentName = style->name;
     }
     events += "Dialogue: Marked=0,";

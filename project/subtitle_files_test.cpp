@@ -389,7 +389,7 @@ TEST(SubtitleFiles, SSAWriteAsFFprobeReadsIt) {
   ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
   qmtest::TempDir dir;
   QMSubtitleTrack track;
-  const Cue cues[] = {{1000, 1500, "Line one\nLine two"}, {4000, 1000, "Red"}, {2500, 700, "Red"}};
+  const Cue cues[] = {{1000, 1500, "Line one\nLine two"}, {4000, 1000, "Red"}, {2500, 700, "Also red"}};
   for (const Cue& cue : cues) {
     auto* clip = new QMSubtitleClip;
     clip->startOffset = cue.start;
@@ -397,7 +397,7 @@ TEST(SubtitleFiles, SSAWriteAsFFprobeReadsIt) {
     clip->SetText(cue.text.c_str());
     clip->horizontalMargin = 3;
     clip->verticalMargin = 4;
-    if (cue.text == "Red") clip->settings.textColor = LGuiColorRef(255, 0, 0);
+    if (cue.text != cues[0].text) clip->settings.textColor = LGuiColorRef(255, 0, 0);
     track.clips.AddBottom(clip);
   }
   const std::string path = dir.file("out.ssa");
@@ -412,7 +412,7 @@ TEST(SubtitleFiles, SSAWriteAsFFprobeReadsIt) {
                                       "Collisions: Normal", "PlayResY: 576", "PlayResX: 720", "PlayDepth: 0",
                                       "Timer: 100.0000", ""}));
   EXPECT_EQ(lines[13], "[V4 Styles]");
-  // A clip makes a style of its own unless it equals the one before (the text counts).
+  // A clip makes a style of its own unless it differs from the one before in its text only.
   EXPECT_EQ(lines[15], "Style: Style2,Arial,144,255,0,0,0,0,0,-1,1,0,10,5,5,5,0,0");
   EXPECT_EQ(lines[16], "Style: Style1,Arial,144,16777215,0,0,0,0,0,-1,1,0,10,5,5,5,0,0");
   EXPECT_EQ(lines[17], "Style: Default,Arial,40,16777215,0,0,0,0,0,-1,0,0,2,5,5,5,0,0");
@@ -421,7 +421,7 @@ TEST(SubtitleFiles, SSAWriteAsFFprobeReadsIt) {
                 "", "[Events]", "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text",
                 "Dialogue: Marked=0,0:00:01.00,0:00:02.50,Style1,,0003,0003,0004,!Effect,Line one\\NLine two",
                 "Dialogue: Marked=0,0:00:04.00,0:00:05.00,Style2,,0003,0003,0004,!Effect,Red",
-                "Dialogue: Marked=0,0:00:02.50,0:00:03.20,Style2,,0003,0003,0004,!Effect,Red"}));
+                "Dialogue: Marked=0,0:00:02.50,0:00:03.20,Style2,,0003,0003,0004,!Effect,Also red"}));
   EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos);
 
   std::vector<std::string> probed = ProbedPackets(path, "ass");
