@@ -129,10 +129,12 @@ TEST(SubtitleFiles, SRTCuesTagsAndSkippedCues) {
                                     "4\n00:00:08,000 --> 00:00:07,000\nbackwards\n\n"
                                     "5\n00:00:09.000 --> 00:00:10.250\n<font color=\"#FF0000\">quoted</font>\n"
                                     "<FONT COLOR = '#F00'>short</font> <font color='#00ff00'>green</font>\n\n"
+                                    "7\n00:00:0a,000 --> 00:00:12,000\nletters\n\n"
+                                    "8\n100:00:00,000 --> 100:00:01,000\nhour 100\n\n"
                                     "6\n00:00:11,000 --> 00:00:12,000\n<x> a < b & c > d <u\nlast",
                                     count, &skipped));
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(skipped, 3);
   const std::vector<Cue> cues = Cues(track);
   ASSERT_EQ(cues.size(), 3u);
   // The last read comes first.
@@ -178,8 +180,11 @@ TEST(SubtitleFiles, ReadsThatFailLeaveTheTrackAsItWas) {
   ASSERT_TRUE(qmtest::WriteFile(dir.file("bang.ssa"),
                                 "[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,early\n!stop\n"));
   ASSERT_EQ(mkdir(dir.file("folder.srt").c_str(), 0755), 0);
+  // Too large for 32 bits: read as empty, nothing of it held in memory.
+  ASSERT_TRUE(qmtest::WriteFile(dir.file("huge.srt"), ""));
+  ASSERT_EQ(truncate(dir.file("huge.srt").c_str(), 0x100000000ll), 0);
   int count = -1;
-  for (const char* name : {"empty.srt", "words.srt", "backwards.srt", "missing.srt", "folder.srt"}) {
+  for (const char* name : {"empty.srt", "words.srt", "backwards.srt", "missing.srt", "folder.srt", "huge.srt"}) {
     EXPECT_FALSE(LoadSRT(track, dir.file(name), count)) << name;
     EXPECT_EQ(count, 0) << name;
   }
@@ -322,6 +327,15 @@ TEST(SubtitleFiles, SSAStylesEventsAndScriptHeights) {
   EXPECT_EQ(s.charSet, 2);
   EXPECT_EQ(styled.horizontalMargin, 10);
   EXPECT_EQ(styled.verticalMargin, 20);
+  // Long fields are cut at 259 bytes between characters.
+  std::string face;
+  for (int i = 0; i < 200; ++i) face += "\xC3\xA9";
+  QMSubtitleTrack cut;
+  const std::string script = "[V4 Styles]\nStyle: S," + face + ",20,0,0,0,0,0,0,1,1,0,2,0,0,0,0,0\n"
+                             "Dialogue: 0,0:00:01.00,0:00:02.00,S,,0,0,0,,x\n";
+  ASSERT_TRUE(cut.LoadFromSSAText(script.c_str(), 576, count));
+  EXPECT_EQ(std::string(Only(cut).settings.face), face.substr(0, 258));
+
   const LTextTitleEffectSettings& fallback = track.clips.GetFirst()->settings;
   EXPECT_EQ(fallback.heightPercent, 5);
   EXPECT_STREQ(fallback.face, "Arial");
