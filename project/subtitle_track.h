@@ -3,12 +3,14 @@
 // Its record holds only its handle and name; the clips have records of their own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "llib/effects/clip_state.h"
 #include "llib/effects/object_handle.h"
 #include "llib/effects/serializable.h"
 #include "llib/gen/owning_list.h"
+#include "llib/unix/file_ref.h"
 #include "project/subtitle_clip.h"
 
 class QMProject;
@@ -34,6 +36,23 @@ public:
   // No subtitle is shown anywhere in [from, to).
   bool IsRegionEmpty(int from, int to) const;
 
+  // Subtitle files. The readers take the whole file as bytes (UTF-8 passes through, a
+  // leading byte-order mark is skipped) and put each subtitle read at the head of the
+  // clips, so the last one read comes first. They change the track only when the whole
+  // read succeeds: false, with the track as it was, when the file cannot be read or gives
+  // no subtitle. count is the subtitles added; skipped those dropped for times that do
+  // not read or end before they start.
+  bool LoadFromSRTFile(LReadFileRef& file, int& count, int* skipped = nullptr);
+  bool LoadFromSRTText(const char* text, int& count, int* skipped = nullptr);
+  // SSA and ASS scripts. frameHeight: the preview's, to which the script's sizes scale.
+  // A line beginning with '!' makes the read fail.
+  bool LoadFromSSAFile(LReadFileRef& file, int frameHeight, int& count, int* skipped = nullptr);
+  bool LoadFromSSAText(const char* text, int frameHeight, int& count, int* skipped = nullptr);
+  // The writers replace the file only when all of it was written: false, with the old
+  // file as it was, otherwise. SRT cues go in time order, SSA events in list order.
+  bool SaveToSRTFile(const char* path) const;
+  bool SaveToSSAFile(const char* path, int playResX, int playResY, const char* title, const char* author) const;
+
   QMSubtitleClip* GetClip(uint32_t handle);
   void DeleteClip(uint32_t handle);
 
@@ -45,3 +64,10 @@ public:
 private:
   LStringLongTemplate<char> name_;
 };
+
+// "H:MM:SS,mmm" in milliseconds, the milliseconds as written ("00:00:01,5" is 1005); a full
+// stop may stand for the comma. 0, and valid false, for a time with anything else in it or
+// an hour over 99, a minute or second over 59.
+int QMParseSRTTimestamp(const char* text, bool* valid = nullptr);
+// "%02d:%02d:%02d,%03d"; a negative time writes as 0. buffer: at least 32 bytes.
+void QMMakeSRTTimestamp(int64_t ms, char* buffer, size_t size);
