@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "llib/media/modulated_delay_test_support.h"
 #include "llib/media/sound_test_support.h"
 
 namespace {
@@ -148,6 +149,33 @@ TEST(SoundChorus, ParametersAndPresets) {
   chorus.SetParameterByIndex(4, &gain);
   LPtr<LSoundProcess> copy = chorus.GetNewCopy();
   EXPECT_EQ(copy->GetIndexInPreset(), 1);
+}
+
+// On a 1 kHz tone at 2 Hz, each copy's delay follows D + A sin at 0.75 and 1.25 times the
+// frequency within one frame; ffmpeg's chorus with one voice over the first copy's sweep
+// (38 to 42 ms at 1.5 Hz) repeats with the same period.
+TEST(SoundChorus, TheDelaySweepsOfAToneAndFFmpegsPeriod) {
+  if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
+  qmtest::TempDir dir;
+  const std::string tone = dir.file("tone.wav"), dry = dir.file("dry.raw"), ours = dir.file("ours.raw"),
+                    theirs = dir.file("theirs.raw");
+  ASSERT_TRUE(sweeptest::MakeTone(tone, 6));
+  std::ofstream(dry, std::ios::binary) << wavetest::FFmpegDecode(tone, "s16le");
+  ASSERT_TRUE(sweeptest::Render(tone, ours, [](LSoundSource& in) { return LSPChorus(40, 2.0, 5, 80).OpenSource(in); }));
+  ASSERT_TRUE(wavetest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", tone, "-af",
+                                 "chorus=in_gain=0.5:out_gain=0.9:delays=38:decays=0.5:speeds=1.5:depths=4", "-f",
+                                 "s16le", theirs}));
+  const double pi = 3.141592653589793;
+  const sweeptest::Sweep first = sweeptest::Measure(dry, ours, "copy1", 1 / 1.5, 1764, 88, 2.0 * 1.5 * pi / 44100);
+  const sweeptest::Sweep second = sweeptest::Measure(dry, ours, "copy2", 1 / 2.5, 1764, 88, 2.0 * 2.5 * pi / 44100);
+  const sweeptest::Sweep their = sweeptest::Measure(dry, theirs, "all", 1 / 1.5, 1764, 88, 0);
+  EXPECT_LE(first.worstFrames, 1.0);
+  EXPECT_LE(second.worstFrames, 1.0);
+  EXPECT_NEAR(second.periodSeconds, 0.4, 0.004);
+  EXPECT_NEAR(first.periodSeconds / their.periodSeconds, 1.0, 0.01);
+  std::printf("chorus: delays within %.3f and %.3f frames of D + A sin; periods %.4f and %.4f s, ffmpeg's %.4f s\n",
+              first.worstFrames, second.worstFrames, first.periodSeconds, second.periodSeconds, their.periodSeconds);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "llib/media/modulated_delay_test_support.h"
 #include "llib/media/sound_test_support.h"
 
 namespace {
@@ -130,6 +131,29 @@ TEST(SoundFlanger, ParametersAndPresets) {
   LSoundProcessParameter delay;
   copy->GetParameterByIndex(0, &delay);
   EXPECT_EQ(delay.GetValue<int>(), 90);
+}
+
+// On a 1 kHz tone, the delay of the copy follows D + A sin within one frame; ffmpeg's
+// flanger over the same sweep (5 to 15 ms at 0.5 Hz) repeats with the same period.
+TEST(SoundFlanger, TheDelaySweepOfAToneAndFFmpegsPeriod) {
+  if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
+  qmtest::TempDir dir;
+  const std::string tone = dir.file("tone.wav"), dry = dir.file("dry.raw"), ours = dir.file("ours.raw"),
+                    theirs = dir.file("theirs.raw");
+  ASSERT_TRUE(sweeptest::MakeTone(tone, 8));
+  std::ofstream(dry, std::ios::binary) << wavetest::FFmpegDecode(tone, "s16le");
+  ASSERT_TRUE(sweeptest::Render(tone, ours, [](LSoundSource& in) { return LSPFlanger(10, 0.5, 50, 100).OpenSource(in); }));
+  ASSERT_TRUE(wavetest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", tone, "-af",
+                                 "flanger=delay=5:depth=10:regen=0:width=100:speed=0.5", "-f", "s16le", theirs}));
+  const double step = 0.5 * 2 * 3.141592653589793 / 44100;
+  const sweeptest::Sweep our = sweeptest::Measure(dry, ours, "wet", 2.0, 441, 220, step);
+  const sweeptest::Sweep their = sweeptest::Measure(dry, theirs, "all", 2.0, 441, 220, step);
+  EXPECT_LE(our.worstFrames, 1.0);
+  EXPECT_NEAR(our.periodSeconds, 2.0, 0.02);
+  EXPECT_NEAR(our.periodSeconds / their.periodSeconds, 1.0, 0.01);
+  std::printf("flanger: delay within %.3f frames of D + A sin; period %.4f s, ffmpeg's %.4f s\n", our.worstFrames,
+              our.periodSeconds, their.periodSeconds);
 }
 
 }  // namespace
