@@ -133,8 +133,12 @@ void LSRCChorus::Read(int* buffer, int frames) {
     const double d1 = s1 * depth + centre, d2 = s2 * depth + centre;
     const uint32_t m1 = uint32_t(d1), m2 = uint32_t(d2);
     const double f1 = d1 - m1, f2 = d2 - m2;
-    uint32_t i1 = (length + w - c * m1) % length, j1 = (length + w - c - c * m1) % length;
-    uint32_t i2 = (length + w - c * m2) % length, j2 = (length + w - c - c * m2) % length;
+    // w < L and c (m + 1) < L, so each index lies in [0, 2L) before the one subtraction.
+    auto back = [&](uint32_t by) {
+      const uint32_t i = length + w - by;
+      return i >= length ? i - length : i;
+    };
+    uint32_t i1 = back(c * m1), j1 = back(c + c * m1), i2 = back(c * m2), j2 = back(c + c * m2);
     int* frame = buffer + size_t(f) * c;
     for (uint32_t k = 0; k < c; ++k) {
       const int32_t x = frame[k];
@@ -143,8 +147,11 @@ void LSRCChorus::Read(int* buffer, int frames) {
       int64_t y = int64_t(x) + int64_t((r[i1] * (1 - f1) + r[j1] * f1) * ga);
       y += int64_t((r[i2] * (1 - f2) + r[j2] * f2) * gb);
       frame[k] = lgain::Saturate(y);
-      for (uint32_t* p : {&w, &i1, &j1, &i2, &j2})
-        if (++*p == length) *p = 0;
+      if (++w == length) w = 0;
+      if (++i1 == length) i1 = 0;
+      if (++j1 == length) j1 = 0;
+      if (++i2 == length) i2 = 0;
+      if (++j2 == length) j2 = 0;
     }
   }
 }

@@ -145,7 +145,11 @@ void LSRCFlanger::Read(int* buffer, int frames) {
     for (uint32_t k = 0; k < c; ++k) {
       const int32_t x = frame[k];
       r[w] = x;
-      const int32_t now = r[(l + w - c * m) % l], before = r[(l + w - c * m - c) % l];
+      // w < L and c (m + 1) < L: one subtraction brings each index into the ring.
+      uint32_t at = l + w - c * m, previous = at - c;
+      if (at >= l) at -= l;
+      if (previous >= l) previous -= l;
+      const int32_t now = r[at], before = r[previous];
       frame[k] = lgain::Saturate(int64_t(x) + int64_t((now * (1 - fr) + before * fr) * g));
       if (++w == l) w = 0;
     }
