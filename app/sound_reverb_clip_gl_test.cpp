@@ -12,10 +12,10 @@
 
 #include "app/own_screen_test_support.h"
 #include "llib/effects/sound_effect_records.h"
+#include "project/media_import.h"
 #include "project/project.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_write.h"
-#include "project/media_import.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -55,13 +55,15 @@ TEST(SoundReverbOnScreen, TheClipPreviewPlaysTheClickWithItsReverberation) {
   qmtest::OwnScreen screen;
   ASSERT_TRUE(screen.Start()) << "Xvfb did not start";
   qmtest::TempDir dir;
-  const std::string clicks = dir.file("clicks.wav"), heard = dir.file("heard.raw"), shot = dir.file("shot.png");
-  ASSERT_TRUE(qmtest::RunTool({"sox", "-D", "-r", "44100", "-c", "2", "-n", "-b", "16", clicks, "synth", "1s",
-                               "square", "100", "vol", "0.4", "pad", "0.5", "3.5"})
+  const std::string clicks = dir.file("clicks.wav"), heard = dir.file("heard.raw"),
+                    shot = dir.file("shot.png");
+  ASSERT_TRUE(qmtest::RunTool({"sox", "-D", "-r", "44100", "-c", "2", "-n", "-b", "16", clicks,
+                               "synth", "1s", "square", "100", "vol", "0.4", "pad", "0.5", "3.5"})
                   .exitCode == 0);
   const std::string project = WriteProject(dir, clicks);
   ASSERT_FALSE(project.empty());
-  const pid_t pid = screen.Run(dir, {project}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard});
+  const pid_t pid =
+      screen.Run(dir, {project}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard});
   ASSERT_NE(pid, 0);
   // The clip is in its bin once the project is open; chosen there, the clip preview shows it.
   std::this_thread::sleep_for(std::chrono::seconds(8));
@@ -108,8 +110,9 @@ for k in range(2):
     std::istringstream fields(lines[size_t(side)]);
     double frames = 0, ratio = 0;
     fields >> frames >> ratio;
-    std::printf("%s: first comb arrival %.3f frames at 48 kHz (%.2f ms) after the click, at %.4f of it\n",
-                side ? "right" : "left", frames, frames / 48.0, ratio);
+    std::printf(
+        "%s: first comb arrival %.3f frames at 48 kHz (%.2f ms) after the click, at %.4f of it\n",
+        side ? "right" : "left", frames, frames / 48.0, ratio);
     EXPECT_NEAR(frames, expected[side], 1.0) << side;
   }
 }

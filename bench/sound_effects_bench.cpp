@@ -83,7 +83,8 @@ private:
 using Stage = std::function<LSoundSource(LSoundSource&)>;
 
 double ReadThrough(const Stage& stage, bool silence = false) {
-  LSoundSource input = silence ? LSoundSource(new BurstThenSilence) : LWaveFile::OpenSource(TheFile().path().c_str());
+  LSoundSource input = silence ? LSoundSource(new BurstThenSilence)
+                               : LWaveFile::OpenSource(TheFile().path().c_str());
   LSoundSource source = stage(input);
   if (silence) {
     std::vector<int> burst(size_t(kRate) * 2);
@@ -138,8 +139,8 @@ void BM_Distortion(benchmark::State& state) {
 // sox's own reverb over the same file to nothing, timed from outside.
 double SoxReverbSeconds() {
   auto start = std::chrono::steady_clock::now();
-  const int status =
-      benchtools::RunWithErrorFile({"sox", TheFile().path(), "-n", "reverb", "50", "50", "100"}, TheFile().log());
+  const int status = benchtools::RunWithErrorFile(
+      {"sox", TheFile().path(), "-n", "reverb", "50", "50", "100"}, TheFile().log());
   if (status != 0) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

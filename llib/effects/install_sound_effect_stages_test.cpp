@@ -11,14 +11,14 @@
 #include "llib/effects/clip_sound_source.h"
 #include "llib/effects/sound_effect_records.h"
 #include "llib/media/high_pass_iir2.h"
+#include "llib/media/sound_chorus.h"
 #include "llib/media/sound_compressor.h"
 #include "llib/media/sound_distortion.h"
-#include "llib/media/sound_chorus.h"
 #include "llib/media/sound_echo.h"
 #include "llib/media/sound_flanger.h"
 #include "llib/media/sound_pump_test_support.h"
-#include "llib/media/sound_test_support.h"
 #include "llib/media/sound_reverb.h"
+#include "llib/media/sound_test_support.h"
 #include "llib/media/source_to_sink.h"
 #include "llib/media/wave_file.h"
 #include "llib/media/wave_test_support.h"
@@ -92,7 +92,8 @@ TEST_F(InstalledStages, EachTypeOpensItsStageWithTheChainsSettings) {
     item->modulation.SetConstant(500.9);  // thousandths of a hertz
     item->depth.SetConstant(5);
     item->gain.SetConstant(80);
-    EXPECT_EQ(ThroughChain(LPtr<LEffectItem>(item), in), ThroughStage(LSPChorus(40, 0.5, 5, 80), in));
+    EXPECT_EQ(ThroughChain(LPtr<LEffectItem>(item), in),
+              ThroughStage(LSPChorus(40, 0.5, 5, 80), in));
   }
   {
     auto* item = new LSoundEffectFlanger;
@@ -110,7 +111,8 @@ TEST_F(InstalledStages, EachTypeOpensItsStageWithTheChainsSettings) {
     item->diffusion.SetConstant(50);
     item->wetgain.SetConstant(-3.5);
     item->drygain.SetConstant(300);  // clamped to 127 dB before it is narrowed
-    EXPECT_EQ(ThroughChain(LPtr<LEffectItem>(item), in), ThroughStage(LSPReverb3(1000, 50, -3, 127), in));
+    EXPECT_EQ(ThroughChain(LPtr<LEffectItem>(item), in),
+              ThroughStage(LSPReverb3(1000, 50, -3, 127), in));
   }
   // The chorus gives back a mono clip's rate and channel.
   {
@@ -138,11 +140,13 @@ TEST_F(InstalledStages, EachTypeOpensItsStageWithTheChainsSettings) {
     distortion->level.SetConstant(wild);
     auto* chorus = new LSoundEffectChorus;
     auto* flanger = new LSoundEffectFlanger;
-    for (LSoundEffectParameter* p : {&chorus->delay, &chorus->modulation, &chorus->depth, &chorus->gain,
-                                     &flanger->delay, &flanger->modulation, &flanger->depth, &flanger->gain})
+    for (LSoundEffectParameter* p :
+         {&chorus->delay, &chorus->modulation, &chorus->depth, &chorus->gain, &flanger->delay,
+          &flanger->modulation, &flanger->depth, &flanger->gain})
       p->SetConstant(wild);
     auto* reverb = new LSoundEffectReverb;
-    for (LSoundEffectParameter* p : {&reverb->decay, &reverb->diffusion, &reverb->wetgain, &reverb->drygain})
+    for (LSoundEffectParameter* p :
+         {&reverb->decay, &reverb->diffusion, &reverb->wetgain, &reverb->drygain})
       p->SetConstant(wild);
     LEffectChain chain;
     chain.AddEffectItem(LPtr<LEffectItem>(chorus));
@@ -262,14 +266,16 @@ TEST_F(InstalledStages, RandomReverbChorusAndFlangerSettingsStayInRange) {
     switch (round % 3) {
       case 0: {
         auto* c = new LSoundEffectChorus;
-        for (LSoundEffectParameter* p : {&c->delay, &c->depth, &c->gain}) p->SetConstant(next(-20, 200));
+        for (LSoundEffectParameter* p : {&c->delay, &c->depth, &c->gain})
+          p->SetConstant(next(-20, 200));
         c->modulation.SetConstant(next(-100, 12000));
         item.reset(c);
         break;
       }
       case 1: {
         auto* f = new LSoundEffectFlanger;
-        for (LSoundEffectParameter* p : {&f->delay, &f->depth, &f->gain}) p->SetConstant(next(-20, 200));
+        for (LSoundEffectParameter* p : {&f->delay, &f->depth, &f->gain})
+          p->SetConstant(next(-20, 200));
         f->modulation.SetConstant(next(-100, 12000));
         item.reset(f);
         break;
@@ -289,7 +295,8 @@ TEST_F(InstalledStages, RandomReverbChorusAndFlangerSettingsStayInRange) {
     const unsigned char channels = static_cast<unsigned char>(next(1, 6));
     std::vector<int> in(size_t(next(0, 400)) * channels);
     for (int& s : in) s = next(-2000000, 2000000);
-    LSoundSource source(new soundtest::VectorSource(rates[next(0, 5)], channels, kLSoundMaxSample16, in));
+    LSoundSource source(
+        new soundtest::VectorSource(rates[next(0, 5)], channels, kLSoundMaxSample16, in));
     LSoundSource out = LApplySoundEffects(source, chain, 0, 1000);
     std::vector<int> buffer;
     for (int read = 0; read < 3; ++read) {
@@ -360,8 +367,8 @@ TEST_F(InstalledStages, AllSevenStagesInOneChainPlayToAWave) {
   ASSERT_TRUE(qmtest::RequireTool("sox"));
   qmtest::TempDir dir;
   const std::string source = dir.file("source.wav"), wet = dir.file("wet.wav");
-  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", "-r", "44100", "-c", "2", "-n", "-b", "16", source, "synth", "2",
-                                 "pinknoise", "vol", "0.9"}));
+  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", "-r", "44100", "-c", "2", "-n", "-b", "16", source,
+                                 "synth", "2", "pinknoise", "vol", "0.9"}));
   LEffectChain chain;
   auto* chorus = new LSoundEffectChorus;
   chain.AddEffectItem(LPtr<LEffectItem>(chorus));
@@ -384,7 +391,9 @@ TEST_F(InstalledStages, AllSevenStagesInOneChainPlayToAWave) {
   chain.AddEffectItem(LPtr<LEffectItem>(reverb));
   ASSERT_EQ(chain.GetSize(false), 7);
 
-  auto open = [&] { return LSoundSource(new LClipSoundSourceBase(44100, 2, source.c_str(), 0, 2000, chain)); };
+  auto open = [&] {
+    return LSoundSource(new LClipSoundSourceBase(44100, 2, source.c_str(), 0, 2000, chain));
+  };
   LSoundSource clip = open();
   ASSERT_FALSE(clip.Error());
   EXPECT_GT(clip.GetMaxSample(), kLSoundMaxSample16);

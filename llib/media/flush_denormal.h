@@ -5,4 +5,6 @@
 #include <bit>
 #include <cstdint>
 
-inline float LFlushDenormal(float v) { return (std::bit_cast<uint32_t>(v) & 0x7F800000u) == 0 ? 0.0f : v; }
+inline float LFlushDenormal(float v) {
+  return (std::bit_cast<uint32_t>(v) & 0x7F800000u) == 0 ? 0.0f : v;
+}

@@ -4,11 +4,13 @@
 #include <cmath>
 
 namespace {
-constexpr uint16_t kChunkDelay = 0x2000, kChunkFrequency = 0x2001, kChunkDepth = 0x2002, kChunkGain = 0x2003;
+constexpr uint16_t kChunkDelay = 0x2000, kChunkFrequency = 0x2001, kChunkDepth = 0x2002,
+                   kChunkGain = 0x2003;
 }  // namespace
 
 bool LModulatedDelaySettings::Matches(const LModulatedDelaySettings& p) const {
-  return delay == p.delay && depth == p.depth && gain == p.gain && std::fabs(frequency - p.frequency) <= 0.01;
+  return delay == p.delay && depth == p.depth && gain == p.gain &&
+         std::fabs(frequency - p.frequency) <= 0.01;
 }
 
 LModulatedDelaySettings LModulatedDelaySettings::Clamped(double highest) const {

@@ -10,10 +10,10 @@
 #include "llib/unix/file_stream.h"
 
 struct LModulatedDelaySettings {
-  int32_t delay = 0;  // ms
+  int32_t delay = 0;     // ms
   double frequency = 0;  // Hz
-  int32_t depth = 0;  // % of the delay
-  int32_t gain = 0;  // % of the input
+  int32_t depth = 0;     // % of the delay
+  int32_t gain = 0;      // % of the input
 
   bool operator==(const LModulatedDelaySettings&) const = default;
   // Equal integers and a frequency within 0.01 Hz.

@@ -33,7 +33,8 @@ inline bool Render(const std::string& tone, const std::string& raw, Open open) {
   {
     LSoundSource source = LWaveFile::OpenSource(tone.c_str());
     if (source.Error()) return false;
-    LPRSourceToSink job("Sweep", open(source), LWaveFile::OpenSinkPCM(wave.c_str(), kRate, 2, 16), false);
+    LPRSourceToSink job("Sweep", open(source), LWaveFile::OpenSinkPCM(wave.c_str(), kRate, 2, 16),
+                        false);
     soundtest::RecordingProgress progress;
     if (Process(progress, job) != kLProcessCompleted) return false;
   }
@@ -49,8 +50,8 @@ struct Sweep {
   double periodSeconds = 0;
 };
 
-inline Sweep Measure(const std::string& input, const std::string& output, const char* kind, double expectedPeriod,
-                     double d, double a, double step) {
+inline Sweep Measure(const std::string& input, const std::string& output, const char* kind,
+                     double expectedPeriod, double d, double a, double step) {
   const char* script = R"(
 import sys, numpy as np
 f = sys.stdin.read().split()
@@ -84,7 +85,8 @@ if 0 < i < len(cost) - 1:
 print('%.4f %.6f' % (worst, L / 100))
 )";
   std::ostringstream in;
-  in << input << ' ' << output << ' ' << kind << ' ' << expectedPeriod << ' ' << d << ' ' << a << ' ' << step;
+  in << input << ' ' << output << ' ' << kind << ' ' << expectedPeriod << ' ' << d << ' ' << a
+     << ' ' << step;
   std::vector<std::string> lines = qmtest::PythonLines(script, in.str());
   Sweep result;
   if (lines.size() == 1) std::istringstream(lines[0]) >> result.worstFrames >> result.periodSeconds;

@@ -26,7 +26,8 @@ LSPChorus::LSPChorus(int32_t delayMs, double frequency, int32_t depthPercent, in
     : settings{delayMs, frequency, depthPercent, gainPercent} {}
 
 LSoundSource LSPChorus::OpenSource(LSoundSource& input) {
-  return LSoundSource(new LSRCChorus(input, settings.delay, settings.frequency, settings.depth, settings.gain));
+  return LSoundSource(
+      new LSRCChorus(input, settings.delay, settings.frequency, settings.depth, settings.gain));
 }
 
 char* LSPChorus::GetName(char* buffer) {
@@ -35,7 +36,8 @@ char* LSPChorus::GetName(char* buffer) {
 }
 
 LPtr<LSoundProcess> LSPChorus::GetNewCopy() const {
-  return LPtr<LSoundProcess>(new LSPChorus(settings.delay, settings.frequency, settings.depth, settings.gain));
+  return LPtr<LSoundProcess>(
+      new LSPChorus(settings.delay, settings.frequency, settings.depth, settings.gain));
 }
 
 void LSPChorus::SetParameterByIndex(int index, const void* value) {
@@ -61,7 +63,8 @@ void LSPChorus::GetParameterByIndex(int index, LSoundProcessParameter* parameter
       parameter->SetValue<int>(settings.delay);
       break;
     case 2:
-      parameter->Init<double>(kLSoundParameterDouble, 0.0, kHighestFrequency, "Modulation Frequency", "Hz");
+      parameter->Init<double>(kLSoundParameterDouble, 0.0, kHighestFrequency,
+                              "Modulation Frequency", "Hz");
       parameter->SetValue<double>(settings.frequency);
       break;
     case 3:
@@ -78,7 +81,9 @@ void LSPChorus::SaveToSDF(LSDFWriter<LOutputStreamFile>& writer) const {
   settings.Save(writer);
 }
 
-void LSPChorus::LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it) { settings.LoadInOrder(it); }
+void LSPChorus::LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it) {
+  settings.LoadInOrder(it);
+}
 
 void LSPChorus::GetPresetsName(int index, char* buffer) {
   if (index < 0 || index >= 3 || !buffer) return;
@@ -95,18 +100,20 @@ int LSPChorus::GetIndexInPreset() {
   return -1;
 }
 
-LSRCChorus::LSRCChorus(const LSoundSource& source, int32_t delayMs, double frequency, int32_t depthPercent,
-                       int32_t gainPercent)
+LSRCChorus::LSRCChorus(const LSoundSource& source, int32_t delayMs, double frequency,
+                       int32_t depthPercent, int32_t gainPercent)
     : LSoundProcessBase(source) {
   // Two copies at up to full gain each on top of the input.
   SetMaxSample(std::max(GetMaxSample(), kLSoundMaxSampleMix));
-  const LModulatedDelaySettings s = LModulatedDelaySettings{delayMs, frequency, depthPercent, gainPercent}.Clamped(
-      kHighestFrequency);
+  const LModulatedDelaySettings s =
+      LModulatedDelaySettings{delayMs, frequency, depthPercent, gainPercent}.Clamped(
+          kHighestFrequency);
   const int rate = std::max(GetSampleRate(), 1);
   const int64_t d = LSoundTime(s.delay).GetSamples(rate);
   const int64_t a = int64_t(s.depth) * d / 100;
   const int64_t samples = (d + a + 2) * std::max<int>(GetChannels(), 1);
-  if (samples <= kLModulatedDelayLongestRing) ring.reset(new (std::nothrow) int32_t[size_t(samples)]);
+  if (samples <= kLModulatedDelayLongestRing)
+    ring.reset(new (std::nothrow) int32_t[size_t(samples)]);
   if (ring) {
     centre = int32_t(d);
     depth = double(a);

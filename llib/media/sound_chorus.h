@@ -33,7 +33,9 @@ public:
   const LModulatedDelaySettings& GetSettings() const { return settings; }
 
 protected:
-  void LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk) override { settings.LoadChunk(chunk); }
+  void LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk) override {
+    settings.LoadChunk(chunk);
+  }
 
 private:
   LModulatedDelaySettings settings;
@@ -42,7 +44,8 @@ private:
 class LSRCChorus : public LSoundProcessBase {
 public:
   // Delay is clamped to 0..100 ms, depth and gain to 0..100 %, the frequency to 0..2 Hz.
-  LSRCChorus(const LSoundSource& input, int32_t delayMs, double frequency, int32_t depthPercent, int32_t gainPercent);
+  LSRCChorus(const LSoundSource& input, int32_t delayMs, double frequency, int32_t depthPercent,
+             int32_t gainPercent);
 
   void Read(int* buffer, int frames) override;
   // Silences the delay line; the oscillators go on where they were.

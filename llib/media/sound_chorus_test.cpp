@@ -24,7 +24,8 @@ std::vector<int> Noise(int frames, unsigned char channels) {
   return v;
 }
 
-std::vector<int> Through(LSPChorus chorus, int rate, unsigned char channels, const std::vector<int>& in, int piece) {
+std::vector<int> Through(LSPChorus chorus, int rate, unsigned char channels,
+                         const std::vector<int>& in, int piece) {
   LSoundSource input(new VectorSource(rate, channels, kLSoundMaxSample16, in));
   return soundtest::ReadAll(chorus.OpenSource(input), int64_t(in.size() / channels), piece);
 }
@@ -36,8 +37,9 @@ TEST(SoundChorus, DelaysFollowTheClampedSettings) {
     int32_t delay, depth;
     int32_t d, a, n;
   } cases[] = {
-      {44100, 2, 40, 5, 1764, 88, 1854},  {48000, 1, 65, 5, 3120, 156, 3278}, {44100, 2, 0, 30, 0, 0, 2},
-      {44100, 2, 150, 150, 4410, 4410, 8822}, {44100, 6, -20, -5, 0, 0, 2},  {8000, 2, 100, 100, 800, 800, 1602},
+      {44100, 2, 40, 5, 1764, 88, 1854}, {48000, 1, 65, 5, 3120, 156, 3278},
+      {44100, 2, 0, 30, 0, 0, 2},        {44100, 2, 150, 150, 4410, 4410, 8822},
+      {44100, 6, -20, -5, 0, 0, 2},      {8000, 2, 100, 100, 800, 800, 1602},
   };
   for (const Case& c : cases) {
     LSoundSource in(new VectorSource(c.rate, c.channels, kLSoundMaxSample16, {}));
@@ -65,7 +67,8 @@ TEST(SoundChorus, FixedDelaysAddTheInputAtOneAndAHalfTimesTheGain) {
       for (int k = 0; k < 2; ++k) {
         const size_t i = size_t(f) * 2 + k;
         const double past = f >= d ? in[size_t(f - d) * 2 + k] : 0;
-        const int expected = in[i] + int(std::trunc(past * (k ? g / 2 : g))) + int(std::trunc(past * (k ? g : g / 2)));
+        const int expected = in[i] + int(std::trunc(past * (k ? g / 2 : g))) +
+                             int(std::trunc(past * (k ? g : g / 2)));
         ASSERT_EQ(got[i], expected) << delay << " frame " << f << " channel " << k;
       }
   }
@@ -73,7 +76,8 @@ TEST(SoundChorus, FixedDelaysAddTheInputAtOneAndAHalfTimesTheGain) {
   const std::vector<int> mono = Noise(3000, 1);
   const std::vector<int> got = Through(LSPChorus(0, 0.5, 10, 50), 44100, 1, mono, 3000);
   for (size_t i = 0; i < mono.size(); ++i)
-    ASSERT_EQ(got[i], mono[i] + int(std::trunc(mono[i] * 0.5)) + int(std::trunc(mono[i] * 0.25))) << i;
+    ASSERT_EQ(got[i], mono[i] + int(std::trunc(mono[i] * 0.5)) + int(std::trunc(mono[i] * 0.25)))
+        << i;
 }
 
 TEST(SoundChorus, BeyondTheRangesActsAsTheEnds) {
@@ -96,7 +100,8 @@ TEST(SoundChorus, ASilentChannelStaysSilentAndASeekForgets) {
   for (size_t i = 1; i < got.size(); i += 2) ASSERT_EQ(got[i], 0) << i;
   EXPECT_NE(got, in);
   out.SeekSample(5000);
-  std::vector<int> after = soundtest::ReadAll(out, 1000, 1000);  // under the shortest delay of 1,235 frames
+  std::vector<int> after =
+      soundtest::ReadAll(out, 1000, 1000);  // under the shortest delay of 1,235 frames
   EXPECT_TRUE(std::equal(after.begin(), after.end(), in.begin() + 10000));
 }
 
@@ -158,24 +163,31 @@ TEST(SoundChorus, TheDelaySweepsOfAToneAndFFmpegsPeriod) {
   if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
   ASSERT_TRUE(qmtest::RequireTool("sox"));
   qmtest::TempDir dir;
-  const std::string tone = dir.file("tone.wav"), dry = dir.file("dry.raw"), ours = dir.file("ours.raw"),
-                    theirs = dir.file("theirs.raw");
+  const std::string tone = dir.file("tone.wav"), dry = dir.file("dry.raw"),
+                    ours = dir.file("ours.raw"), theirs = dir.file("theirs.raw");
   ASSERT_TRUE(sweeptest::MakeTone(tone, 6));
   std::ofstream(dry, std::ios::binary) << wavetest::FFmpegDecode(tone, "s16le");
-  ASSERT_TRUE(sweeptest::Render(tone, ours, [](LSoundSource& in) { return LSPChorus(40, 2.0, 5, 80).OpenSource(in); }));
-  ASSERT_TRUE(wavetest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", tone, "-af",
-                                 "chorus=in_gain=0.5:out_gain=0.9:delays=38:decays=0.5:speeds=1.5:depths=4", "-f",
-                                 "s16le", theirs}));
+  ASSERT_TRUE(sweeptest::Render(
+      tone, ours, [](LSoundSource& in) { return LSPChorus(40, 2.0, 5, 80).OpenSource(in); }));
+  ASSERT_TRUE(
+      wavetest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", tone, "-af",
+                         "chorus=in_gain=0.5:out_gain=0.9:delays=38:decays=0.5:speeds=1.5:depths=4",
+                         "-f", "s16le", theirs}));
   const double pi = 3.141592653589793;
-  const sweeptest::Sweep first = sweeptest::Measure(dry, ours, "copy1", 1 / 1.5, 1764, 88, 2.0 * 1.5 * pi / 44100);
-  const sweeptest::Sweep second = sweeptest::Measure(dry, ours, "copy2", 1 / 2.5, 1764, 88, 2.0 * 2.5 * pi / 44100);
+  const sweeptest::Sweep first =
+      sweeptest::Measure(dry, ours, "copy1", 1 / 1.5, 1764, 88, 2.0 * 1.5 * pi / 44100);
+  const sweeptest::Sweep second =
+      sweeptest::Measure(dry, ours, "copy2", 1 / 2.5, 1764, 88, 2.0 * 2.5 * pi / 44100);
   const sweeptest::Sweep their = sweeptest::Measure(dry, theirs, "all", 1 / 1.5, 1764, 88, 0);
   EXPECT_LE(first.worstFrames, 1.0);
   EXPECT_LE(second.worstFrames, 1.0);
   EXPECT_NEAR(second.periodSeconds, 0.4, 0.004);
   EXPECT_NEAR(first.periodSeconds / their.periodSeconds, 1.0, 0.01);
-  std::printf("chorus: delays within %.3f and %.3f frames of D + A sin; periods %.4f and %.4f s, ffmpeg's %.4f s\n",
-              first.worstFrames, second.worstFrames, first.periodSeconds, second.periodSeconds, their.periodSeconds);
+  std::printf(
+      "chorus: delays within %.3f and %.3f frames of D + A sin; periods %.4f and %.4f s, ffmpeg's "
+      "%.4f s\n",
+      first.worstFrames, second.worstFrames, first.periodSeconds, second.periodSeconds,
+      their.periodSeconds);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ LSPFlanger::LSPFlanger(int32_t delayMs, double frequency, int32_t depthPercent, 
     : settings{delayMs, frequency, depthPercent, gainPercent} {}
 
 LSoundSource LSPFlanger::OpenSource(LSoundSource& input) {
-  return holder.Hold(new LSRCFlanger(input, settings.delay, settings.frequency, settings.depth, settings.gain));
+  return holder.Hold(
+      new LSRCFlanger(input, settings.delay, settings.frequency, settings.depth, settings.gain));
 }
 
 char* LSPFlanger::GetName(char* buffer) {
@@ -35,7 +36,8 @@ char* LSPFlanger::GetName(char* buffer) {
 }
 
 LPtr<LSoundProcess> LSPFlanger::GetNewCopy() const {
-  return LPtr<LSoundProcess>(new LSPFlanger(settings.delay, settings.frequency, settings.depth, settings.gain));
+  return LPtr<LSoundProcess>(
+      new LSPFlanger(settings.delay, settings.frequency, settings.depth, settings.gain));
 }
 
 void LSPFlanger::SetParameterByIndex(int index, const void* value) {
@@ -57,7 +59,8 @@ void LSPFlanger::GetParameterByIndex(int index, LSoundProcessParameter* paramete
       parameter->SetValue<int>(settings.delay);
       break;
     case 1:
-      parameter->Init<double>(kLSoundParameterDouble, 0.0, kHighestFrequency, "Modulation Frequency", "Hz");
+      parameter->Init<double>(kLSoundParameterDouble, 0.0, kHighestFrequency,
+                              "Modulation Frequency", "Hz");
       parameter->SetValue<double>(settings.frequency);
       break;
     case 2:
@@ -78,7 +81,9 @@ void LSPFlanger::SaveToSDF(LSDFWriter<LOutputStreamFile>& writer) const {
   settings.Save(writer);
 }
 
-void LSPFlanger::LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it) { settings.LoadInOrder(it); }
+void LSPFlanger::LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it) {
+  settings.LoadInOrder(it);
+}
 
 void LSPFlanger::GetPresetsName(int index, char* buffer) {
   if (index < 0 || index >= 3 || !buffer) return;
@@ -95,10 +100,11 @@ int LSPFlanger::GetIndexInPreset() {
   return -1;
 }
 
-LSRCFlanger::LSRCFlanger(const LSoundSource& source, int32_t delayMs, double frequency, int32_t depthPercent,
-                         int32_t gainPercent)
+LSRCFlanger::LSRCFlanger(const LSoundSource& source, int32_t delayMs, double frequency,
+                         int32_t depthPercent, int32_t gainPercent)
     : LSoundProcessBase(source),
-      settings(LModulatedDelaySettings{delayMs, frequency, depthPercent, gainPercent}.Clamped(kHighestFrequency)) {
+      settings(LModulatedDelaySettings{delayMs, frequency, depthPercent, gainPercent}.Clamped(
+          kHighestFrequency)) {
   // One copy at up to full gain on top of the input.
   SetMaxSample(std::max(GetMaxSample(), kLSoundMaxSampleMix));
   Rebuild();
@@ -114,7 +120,8 @@ void LSRCFlanger::Rebuild() {
   if (samples != length || !ring) {
     ring.reset();
     length = 0;
-    if (samples <= kLModulatedDelayLongestRing) ring.reset(new (std::nothrow) int32_t[size_t(samples)]);
+    if (samples <= kLModulatedDelayLongestRing)
+      ring.reset(new (std::nothrow) int32_t[size_t(samples)]);
   }
   if (!ring) {
     centre = lineFrames = 0;

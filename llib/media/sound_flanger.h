@@ -36,7 +36,9 @@ public:
   LSRCFlanger* GetLastSource() const { return holder.Get(); }
 
 protected:
-  void LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk) override { settings.LoadChunk(chunk); }
+  void LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk) override {
+    settings.LoadChunk(chunk);
+  }
 
 private:
   LModulatedDelaySettings settings;
@@ -46,7 +48,8 @@ private:
 class LSRCFlanger : public LSoundProcessBase {
 public:
   // Delay is clamped to 0..100 ms, depth and gain to 0..100 %, the frequency to 0..10 Hz.
-  LSRCFlanger(const LSoundSource& input, int32_t delayMs, double frequency, int32_t depthPercent, int32_t gainPercent);
+  LSRCFlanger(const LSoundSource& input, int32_t delayMs, double frequency, int32_t depthPercent,
+              int32_t gainPercent);
 
   // The delays, the ring's length, the gain and the oscillator's step from the settings.
   void Rebuild();

@@ -32,7 +32,7 @@ TEST(SoundFlanger, DelaysAndRingFollowTheClampedSettings) {
     int32_t delay, depth;
     int32_t d, a, n;
   } cases[] = {
-      {44100, 2, 5, 70, 220, 154, 376},        // "Strong"
+      {44100, 2, 5, 70, 220, 154, 376},         // "Strong"
       {96000, 6, 100, 100, 9600, 9600, 19202},  // the widest ring
       {96000, 6, 500, 300, 9600, 9600, 19202},  // beyond the ranges
       {44100, 1, -4, -1, 0, 0, 2},
@@ -139,21 +139,23 @@ TEST(SoundFlanger, TheDelaySweepOfAToneAndFFmpegsPeriod) {
   if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
   ASSERT_TRUE(qmtest::RequireTool("sox"));
   qmtest::TempDir dir;
-  const std::string tone = dir.file("tone.wav"), dry = dir.file("dry.raw"), ours = dir.file("ours.raw"),
-                    theirs = dir.file("theirs.raw");
+  const std::string tone = dir.file("tone.wav"), dry = dir.file("dry.raw"),
+                    ours = dir.file("ours.raw"), theirs = dir.file("theirs.raw");
   ASSERT_TRUE(sweeptest::MakeTone(tone, 8));
   std::ofstream(dry, std::ios::binary) << wavetest::FFmpegDecode(tone, "s16le");
-  ASSERT_TRUE(sweeptest::Render(tone, ours, [](LSoundSource& in) { return LSPFlanger(10, 0.5, 50, 100).OpenSource(in); }));
+  ASSERT_TRUE(sweeptest::Render(
+      tone, ours, [](LSoundSource& in) { return LSPFlanger(10, 0.5, 50, 100).OpenSource(in); }));
   ASSERT_TRUE(wavetest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", tone, "-af",
-                                 "flanger=delay=5:depth=10:regen=0:width=100:speed=0.5", "-f", "s16le", theirs}));
+                                 "flanger=delay=5:depth=10:regen=0:width=100:speed=0.5", "-f",
+                                 "s16le", theirs}));
   const double step = 0.5 * 2 * 3.141592653589793 / 44100;
   const sweeptest::Sweep our = sweeptest::Measure(dry, ours, "wet", 2.0, 441, 220, step);
   const sweeptest::Sweep their = sweeptest::Measure(dry, theirs, "all", 2.0, 441, 220, step);
   EXPECT_LE(our.worstFrames, 1.0);
   EXPECT_NEAR(our.periodSeconds, 2.0, 0.02);
   EXPECT_NEAR(our.periodSeconds / their.periodSeconds, 1.0, 0.01);
-  std::printf("flanger: delay within %.3f frames of D + A sin; period %.4f s, ffmpeg's %.4f s\n", our.worstFrames,
-              our.periodSeconds, their.periodSeconds);
+  std::printf("flanger: delay within %.3f frames of D + A sin; period %.4f s, ffmpeg's %.4f s\n",
+              our.worstFrames, our.periodSeconds, their.periodSeconds);
 }
 
 }  // namespace

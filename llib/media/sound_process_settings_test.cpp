@@ -5,9 +5,9 @@
 #include <string>
 
 #include "llib/media/high_pass_iir2.h"
+#include "llib/media/sound_chorus.h"
 #include "llib/media/sound_compressor.h"
 #include "llib/media/sound_distortion.h"
-#include "llib/media/sound_chorus.h"
 #include "llib/media/sound_echo.h"
 #include "llib/media/sound_flanger.h"
 #include "llib/media/sound_gain.h"
@@ -206,8 +206,9 @@ TEST(SoundProcessSettings, ReverbChorusAndFlangerRoundTrip) {
   const std::string flag = "0x1000 0 \n  0x2000 1 0\n";
 
   LSPReverb3 reverb(1000, 35, -6, 3);
-  EXPECT_EQ(walk(reverb), flag + "0x2001 2 1000\n0x2002 2 35\n0x2003 2 " + std::to_string(LdB<signed char>(-6).GetLin()) +
-                              "\n0x2004 2 " + std::to_string(LdB<signed char>(3).GetLin()) + "\n");
+  EXPECT_EQ(walk(reverb), flag + "0x2001 2 1000\n0x2002 2 35\n0x2003 2 " +
+                              std::to_string(LdB<signed char>(-6).GetLin()) + "\n0x2004 2 " +
+                              std::to_string(LdB<signed char>(3).GetLin()) + "\n");
   LSPReverb3 reverbBack(1, 0, -127, -127);
   LoadSettings(path, reverbBack);
   EXPECT_EQ(reverbBack.GetDecay(), 1000);
@@ -218,7 +219,8 @@ TEST(SoundProcessSettings, ReverbChorusAndFlangerRoundTrip) {
   // 0.1 Hz is not exact in single precision: it comes back as the float's value.
   LSPChorus chorus(65, 0.1, 5, 80);
   chorus.SetBypass(true);
-  EXPECT_EQ(walk(chorus), "0x1000 0 \n  0x2000 1 1\n0x2000 2 65\n0x2001 4 0.1\n0x2002 2 5\n0x2003 2 80\n");
+  EXPECT_EQ(walk(chorus),
+            "0x1000 0 \n  0x2000 1 1\n0x2000 2 65\n0x2001 4 0.1\n0x2002 2 5\n0x2003 2 80\n");
   LSPChorus chorusBack(10, 2, 0, 1);
   LoadSettings(path, chorusBack);
   EXPECT_TRUE(chorusBack.IsBypass());

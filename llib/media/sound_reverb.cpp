@@ -10,7 +10,8 @@ namespace {
 
 constexpr int32_t kShortestDecay = 1, kLongestDecay = 4000;
 constexpr int kMostDiffusion = 100;
-constexpr uint16_t kChunkDecay = 0x2001, kChunkDiffusion = 0x2002, kChunkWet = 0x2003, kChunkDry = 0x2004;
+constexpr uint16_t kChunkDecay = 0x2001, kChunkDiffusion = 0x2002, kChunkWet = 0x2003,
+                   kChunkDry = 0x2004;
 
 constexpr int32_t kCombLengths[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 constexpr int32_t kAllPassLengths[4] = {556, 441, 341, 225};
@@ -24,10 +25,13 @@ struct Preset {
   const char* name;
   int32_t decay;
 };
-constexpr Preset kPresets[4] = {{"Living Room", 50}, {"Bathroom", 250}, {"Auditorium", 500}, {"Hangar", 1000}};
+constexpr Preset kPresets[4] = {
+    {"Living Room", 50}, {"Bathroom", 250}, {"Auditorium", 500}, {"Hangar", 1000}};
 
 int32_t ClampDecay(int32_t v) { return std::clamp(v, kShortestDecay, kLongestDecay); }
-unsigned char ClampDiffusion(int v) { return static_cast<unsigned char>(std::clamp(v, 0, kMostDiffusion)); }
+unsigned char ClampDiffusion(int v) {
+  return static_cast<unsigned char>(std::clamp(v, 0, kMostDiffusion));
+}
 
 int32_t DelayAt(int32_t length, float scale) {
   const float v = float(length) * scale;
@@ -41,8 +45,12 @@ int ToSample(float v) {
 
 }  // namespace
 
-LSPReverb3::LSPReverb3(int32_t decayMs, int diffusionValue, LdB<signed char> wetLevel, LdB<signed char> dryLevel)
-    : decay(ClampDecay(decayMs)), diffusion(ClampDiffusion(diffusionValue)), wet(wetLevel), dry(dryLevel) {}
+LSPReverb3::LSPReverb3(int32_t decayMs, int diffusionValue, LdB<signed char> wetLevel,
+                       LdB<signed char> dryLevel)
+    : decay(ClampDecay(decayMs)),
+      diffusion(ClampDiffusion(diffusionValue)),
+      wet(wetLevel),
+      dry(dryLevel) {}
 
 LSoundSource LSPReverb3::OpenSource(LSoundSource& input) {
   return LSoundSource(new LSRCReverb3(input, decay, diffusion, wet, dry));
@@ -81,8 +89,8 @@ void LSPReverb3::GetParameterByIndex(int index, LSoundProcessParameter* paramete
     parameter->Init<unsigned char>(kLSoundParameterByte, 0, kMostDiffusion, "Diffusion", "");
     parameter->SetValue<unsigned char>(diffusion);
   } else if (index == 2 || index == 3) {
-    parameter->Init<LdB<signed char>>(kLSoundParameterDB, LdB<signed char>(-127), LdB<signed char>(127),
-                                      index == 2 ? "Wet" : "Dry", "dB");
+    parameter->Init<LdB<signed char>>(kLSoundParameterDB, LdB<signed char>(-127),
+                                      LdB<signed char>(127), index == 2 ? "Wet" : "Dry", "dB");
     parameter->SetValue<LdB<signed char>>(index == 2 ? wet : dry);
   }
 }
@@ -145,8 +153,8 @@ int LSPReverb3::GetIndexInPreset() {
   return -1;
 }
 
-LSRCReverb3::LSRCReverb3(const LSoundSource& source, int32_t decayMs, int diffusionValue, LdB<signed char> wetL,
-                         LdB<signed char> dryL)
+LSRCReverb3::LSRCReverb3(const LSoundSource& source, int32_t decayMs, int diffusionValue,
+                         LdB<signed char> wetL, LdB<signed char> dryL)
     : LSoundProcessBase(source),
       decay(ClampDecay(decayMs)),
       diffusion(ClampDiffusion(diffusionValue)),
@@ -158,7 +166,8 @@ LSRCReverb3::LSRCReverb3(const LSoundSource& source, int32_t decayMs, int diffus
   for (int side = 0; side < 2; ++side) {
     const int32_t spread = side ? kRightSpread : 0;
     for (int i = 0; i < kCombs; ++i) combs[side][i].Init(DelayAt(kCombLengths[i] + spread, scale));
-    for (int i = 0; i < kAllPasses; ++i) allPasses[side][i].Init(DelayAt(kAllPassLengths[i] + spread, scale), 0.5f);
+    for (int i = 0; i < kAllPasses; ++i)
+      allPasses[side][i].Init(DelayAt(kAllPassLengths[i] + spread, scale), 0.5f);
   }
   samples.reset(new int[size_t(kPiece) * std::max<int>(GetChannels(), 1)]);
   for (auto* a : {&inLeft, &inRight, &outLeft, &outRight}) a->reset(new float[kPiece]);

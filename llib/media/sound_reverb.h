@@ -53,7 +53,8 @@ public:
   static constexpr int kPiece = 8192;
   static constexpr int kCombs = 8, kAllPasses = 4;
 
-  LSRCReverb3(const LSoundSource& input, int32_t decay, int diffusion, LdB<signed char> wet, LdB<signed char> dry);
+  LSRCReverb3(const LSoundSource& input, int32_t decay, int diffusion, LdB<signed char> wet,
+              LdB<signed char> dry);
 
   // Any number of frames, worked in pieces of at most kPiece. Channels 0 and 1 are the
   // stereo pair; a mono input carries the left side only; further channels get the dry

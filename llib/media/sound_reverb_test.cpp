@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -33,7 +33,8 @@ std::vector<int> Noise(int frames, unsigned char channels, uint32_t seed = 7) {
 
 LSRCReverb3* Reverb(LSoundSource& out) { return dynamic_cast<LSRCReverb3*>(out.Get()); }
 
-std::vector<int> Through(LSPReverb3 reverb, int rate, unsigned char channels, const std::vector<int>& in, int piece) {
+std::vector<int> Through(LSPReverb3 reverb, int rate, unsigned char channels,
+                         const std::vector<int>& in, int piece) {
   LSoundSource input(new VectorSource(rate, channels, kLSoundMaxSample16, in));
   return soundtest::ReadAll(reverb.OpenSource(input), int64_t(in.size() / channels), piece);
 }
@@ -48,7 +49,8 @@ TEST(SoundReverb, RoomDampingAndLevelsFollowTheSettings) {
   } cases[] = {
       {4000, 50, 0, 0, 0.98f, 0.2f, 3, 2},
       {1, 0, 0, -6, 0.70007f, 0, 3, 2 * std::pow(10, -6 / 20.0)},
-      {0, 150, -127, 0, 0.70007f, 0.4f, 3 * std::pow(10, -127 / 20.0), 2},  // clamped to 1 ms and 100
+      {0, 150, -127, 0, 0.70007f, 0.4f, 3 * std::pow(10, -127 / 20.0),
+       2},  // clamped to 1 ms and 100
       {9000, -3, 6, 127, 0.98f, 0, 3 * std::pow(10, 6 / 20.0), 2 * std::pow(10, 127 / 20.0)},
   };
   for (const Case& c : cases) {
@@ -167,7 +169,8 @@ public:
   CountingSource() : LSoundSourceBase(44100, 2, kLSoundMaxSample16) {}
   void Read(int* buffer, int frames) override {
     readFrames.push_back(frames);
-    for (int f = 0; f < frames; ++f, ++position) buffer[2 * f] = buffer[2 * f + 1] = int(position % 100000);
+    for (int f = 0; f < frames; ++f, ++position)
+      buffer[2 * f] = buffer[2 * f + 1] = int(position % 100000);
   }
   int64_t GetPositionSample() override { return position; }
   int64_t GetEndSample() override { return 1000000; }
@@ -184,7 +187,8 @@ TEST(SoundReverb, SeekPreRollsUpTo8192Frames) {
   struct Case {
     int64_t target, from;
     std::vector<int> preroll;
-  } cases[] = {{100, 0, {100}}, {100000, 91808, {8192}}, {8192, 0, {8192}}, {0, 0, {}}, {-5, 0, {}}};
+  } cases[] = {
+      {100, 0, {100}}, {100000, 91808, {8192}}, {8192, 0, {8192}}, {0, 0, {}}, {-5, 0, {}}};
   for (const Case& c : cases) {
     auto* counting = new CountingSource;
     LSoundSource input(counting);
@@ -201,8 +205,10 @@ TEST(SoundReverb, SeekPreRollsUpTo8192Frames) {
   LSoundSource sought = LSPReverb3(1000, 50, 0, 0).OpenSource(whole);
   sought.SeekSample(20000);
   std::vector<int> after = soundtest::ReadAll(sought, 10000, 4096);
-  LSoundSource tail(new VectorSource(44100, 2, kLSoundMaxSample16, std::vector<int>(in.begin() + 2 * 11808, in.end())));
-  std::vector<int> run = soundtest::ReadAll(LSPReverb3(1000, 50, 0, 0).OpenSource(tail), 18192, 8192);
+  LSoundSource tail(new VectorSource(44100, 2, kLSoundMaxSample16,
+                                     std::vector<int>(in.begin() + 2 * 11808, in.end())));
+  std::vector<int> run =
+      soundtest::ReadAll(LSPReverb3(1000, 50, 0, 0).OpenSource(tail), 18192, 8192);
   EXPECT_TRUE(std::equal(after.begin(), after.end(), run.begin() + 2 * 8192));
 }
 
@@ -269,8 +275,9 @@ TEST(SoundReverb, AClicksImpulseResponseByNumpy) {
   if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
   qmtest::TempDir dir;
   const std::string click = dir.file("click.wav"), wet = dir.file("wet.wav");
-  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", "-r", "44100", "-c", "2", "-n", "-b", "16", click, "synth", "1s",
-                                 "square", "100", "vol", "0.5", "pad", "4410s", "3"}));
+  ASSERT_TRUE(
+      wavetest::RunTool({"sox", "-D", "-r", "44100", "-c", "2", "-n", "-b", "16", click, "synth",
+                         "1s", "square", "100", "vol", "0.5", "pad", "4410s", "3"}));
   {
     LSoundSource source = LWaveFile::OpenSource(click.c_str());
     ASSERT_FALSE(source.Error());
@@ -279,7 +286,8 @@ TEST(SoundReverb, AClicksImpulseResponseByNumpy) {
     soundtest::RecordingProgress progress;
     ASSERT_EQ(Process(progress, job), kLProcessCompleted);
   }
-  const std::string dry = wavetest::FFmpegDecode(click, "s16le"), out = wavetest::FFmpegDecode(wet, "s16le");
+  const std::string dry = wavetest::FFmpegDecode(click, "s16le"),
+                    out = wavetest::FFmpegDecode(wet, "s16le");
   std::ostringstream input;
   for (int16_t v : wavetest::Values<int16_t>(dry)) input << v << ' ';
   input << '\n';
@@ -306,7 +314,8 @@ print(click, first[0], first[1], '%.1f' % (10 * np.log10(start / max(later, 1e-9
   EXPECT_EQ(left, 1116);
   EXPECT_EQ(right, 1139);
   EXPECT_GE(fall, 30);
-  std::printf("impulse response: left %d, right %d frames after the click; %.1f dB down at 2 s\n", left, right, fall);
+  std::printf("impulse response: left %d, right %d frames after the click; %.1f dB down at 2 s\n",
+              left, right, fall);
 }
 
 }  // namespace
