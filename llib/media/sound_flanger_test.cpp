@@ -1,5 +1,6 @@
 // The flanger: delays and the ring's exact length from the clamped settings, a still
-// oscillator that leaves a plain delay, a wide fast input that stays inside its ring, and
+// oscillator that leaves a plain delay, a wide fast input that stays inside its ring, no
+// ring (for the chorus too) leaving the input as it is, a tone's delay sweep and
 // presets.
 #include "llib/media/sound_flanger.h"
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "llib/media/modulated_delay_test_support.h"
+#include "llib/media/sound_chorus.h"
 #include "llib/media/sound_test_support.h"
 
 namespace {
@@ -82,6 +84,23 @@ TEST(SoundFlanger, AWideFastInputStaysInsideItsRing) {
   ASSERT_EQ(got.size(), in.size());
   EXPECT_NE(got, in);
   for (int v : got) ASSERT_LE(std::abs(v), 2 * 200000);
+}
+
+// A ring longer than any device needs (100 ms at 2^30 frames a second) is not had: the
+// chorus and the flanger pass their input unchanged.
+TEST(SoundFlanger, WithoutARingTheInputPassesUnchanged) {
+  const std::vector<int> in = Noise(3000, 2);
+  LSoundSource flangerInput(new VectorSource(1 << 30, 2, kLSoundMaxSample16, in));
+  LSPFlanger flanger(100, 5.0, 100, 100);
+  LSoundSource flanged = flanger.OpenSource(flangerInput);
+  EXPECT_FALSE(flanger.GetLastSource()->HasRing());
+  EXPECT_EQ(soundtest::ReadAll(flanged, 3000, 1000), in);
+  flanged.SeekSample(10);
+  EXPECT_EQ(flanged.GetPositionSample(), 10);
+  LSoundSource chorusInput(new VectorSource(1 << 30, 2, kLSoundMaxSample16, in));
+  LSoundSource chorused = LSPChorus(100, 2.0, 100, 100).OpenSource(chorusInput);
+  EXPECT_FALSE(dynamic_cast<LSRCChorus*>(chorused.Get())->HasRing());
+  EXPECT_EQ(soundtest::ReadAll(chorused, 3000, 1000), in);
 }
 
 TEST(SoundFlanger, ParametersAndPresets) {
