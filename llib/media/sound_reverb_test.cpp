@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -103,6 +104,24 @@ TEST(SoundReverb, DelaysFollowTheRate) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(r->GetAllPass(0, i).GetSize(), c.leftPasses[i]) << c.rate << " all-pass " << i;
       EXPECT_EQ(r->GetAllPass(1, i).GetSize(), c.rightPasses[i]) << c.rate << " all-pass " << i;
+    }
+  }
+}
+
+// Zero and denormals (all exponent bits clear) become 0 whatever the processor's modes;
+// the smallest normal numbers stay.
+TEST(SoundReverb, DenormalsAreFlushedByTheirExponentBits) {
+  const float denormal = std::numeric_limits<float>::denorm_min();
+  const float smallest = std::numeric_limits<float>::min();
+  const struct {
+    float in, out;
+  } cases[] = {{0.0f, 0.0f},          {-0.0f, 0.0f},         {denormal, 0.0f},    {-denormal * 1000, 0.0f},
+               {smallest / 2, 0.0f}, {smallest, smallest}, {-smallest, -smallest}, {1.5f, 1.5f}};
+  for (const auto& c : cases) {
+    const float got = LFlushDenormal(c.in);
+    EXPECT_EQ(got, c.out) << c.in;
+    if (c.out == 0) {
+      EXPECT_FALSE(std::signbit(got)) << c.in;
     }
   }
 }
