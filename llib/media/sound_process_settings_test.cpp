@@ -256,6 +256,11 @@ TEST(SoundProcessSettings, ReverbAndChorusPassOverUnknownAndDamagedChunks) {
   tiny.SetLin(12);  // the chorus's gain chunk has the reverb's wet id
   EXPECT_EQ(reverb.GetWet(), tiny);
   EXPECT_EQ(reverb.GetDry(), LdB<signed char>(-127));
+  // A diffusion beyond the byte's range is clamped, not wrapped.
+  LSPReverb3 wide(700, 40, 0, 0);
+  WriteSettings(dir.file("wide.sdf"), [](LSDFWriter<LOutputStreamFile>& writer) { writer.WriteInt(0x2002, 300); });
+  LoadSettings(dir.file("wide.sdf"), wide);
+  EXPECT_EQ(wide.GetDiffusion(), 100);
   LSPChorus chorus(40, 0.5, 5, 80);
   LoadSettings(path, chorus);
   EXPECT_EQ(chorus.GetSettings(), (LModulatedDelaySettings{77, 0.5, 5, 12}));

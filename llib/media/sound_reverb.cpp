@@ -110,7 +110,7 @@ void LSPReverb3::LoadValueChunk(LSDFReaderChunk<LInputStreamFile>& chunk) {
       if (chunk.ReadInt(v)) decay = v;
       break;
     case kChunkDiffusion:
-      diffusion = chunk.ReadInt(v) ? static_cast<unsigned char>(v) : 0;
+      diffusion = chunk.ReadInt(v) ? ClampDiffusion(v) : 0;
       break;
     case kChunkWet:
       wet.SetLin(chunk.ReadInt(v) ? v : 0);
@@ -129,7 +129,7 @@ void LSPReverb3::LoadFromSDF(LSDFReaderChunkIterator<LInputStreamFile>& it) {
     if (field > 0 && (!it.Next() || !it.IsValid())) break;
     if (!it.GetChunk().ReadInt(v)) continue;
     if (field == 0) decay = v;
-    if (field == 1) diffusion = static_cast<unsigned char>(v);
+    if (field == 1) diffusion = ClampDiffusion(v);
     if (field == 2) wet.SetLin(v);
     if (field == 3) dry.SetLin(v);
   }
