@@ -5,11 +5,14 @@
 #include <string>
 
 #include "llib/media/high_pass_iir2.h"
+#include "llib/media/sound_chorus.h"
 #include "llib/media/sound_compressor.h"
 #include "llib/media/sound_distortion.h"
 #include "llib/media/sound_echo.h"
+#include "llib/media/sound_flanger.h"
 #include "llib/media/sound_gain.h"
 #include "llib/media/sound_process.h"
+#include "llib/media/sound_reverb.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -186,6 +189,81 @@ TEST(SoundProcessSettings, EffectsWriteTheirValuesAfterTheBaseContainer) {
   LoadSettings(path, highPassBack);
   EXPECT_TRUE(highPassBack.IsBypass());
   EXPECT_EQ(highPassBack.GetCutOff(), 90);
+}
+
+// The reverb, chorus and flanger: ids 0x2000 to 0x2004 as an outside reader sees them, the
+// frequency in single precision, and back through our reader by id.
+TEST(SoundProcessSettings, ReverbChorusAndFlangerRoundTrip) {
+  ASSERT_TRUE(qmtest::RequireTool("python3"));
+  qmtest::TempDir dir;
+  std::string path = dir.file("effect.sdf");
+  auto walk = [&](const LSoundProcess& stage) {
+    WriteSettings(path, [&](LSDFWriter<LOutputStreamFile>& writer) { stage.SaveToSDF(writer); });
+    qmtest::ToolResult walked = qmtest::RunTool({"python3", "-c", kPythonWalker, path});
+    EXPECT_EQ(walked.exitCode, 0) << walked.err;
+    return walked.out;
+  };
+  const std::string flag = "0x1000 0 \n  0x2000 1 0\n";
+
+  LSPReverb3 reverb(1000, 35, -6, 3);
+  EXPECT_EQ(walk(reverb), flag + "0x2001 2 1000\n0x2002 2 35\n0x2003 2 " +
+                              std::to_string(LdB<signed char>(-6).GetLin()) + "\n0x2004 2 " +
+                              std::to_string(LdB<signed char>(3).GetLin()) + "\n");
+  LSPReverb3 reverbBack(1, 0, -127, -127);
+  LoadSettings(path, reverbBack);
+  EXPECT_EQ(reverbBack.GetDecay(), 1000);
+  EXPECT_EQ(reverbBack.GetDiffusion(), 35);
+  EXPECT_EQ(reverbBack.GetWet(), LdB<signed char>(-6));
+  EXPECT_EQ(reverbBack.GetDry(), LdB<signed char>(3));
+
+  // 0.1 Hz is not exact in single precision: it comes back as the float's value.
+  LSPChorus chorus(65, 0.1, 5, 80);
+  chorus.SetBypass(true);
+  EXPECT_EQ(walk(chorus),
+            "0x1000 0 \n  0x2000 1 1\n0x2000 2 65\n0x2001 4 0.1\n0x2002 2 5\n0x2003 2 80\n");
+  LSPChorus chorusBack(10, 2, 0, 1);
+  LoadSettings(path, chorusBack);
+  EXPECT_TRUE(chorusBack.IsBypass());
+  EXPECT_EQ(chorusBack.GetSettings(), (LModulatedDelaySettings{65, double(0.1f), 5, 80}));
+
+  LSPFlanger flanger(5, 5.0, 70, 90);
+  EXPECT_EQ(walk(flanger), flag + "0x2000 2 5\n0x2001 4 5\n0x2002 2 70\n0x2003 2 90\n");
+  LSPFlanger flangerBack(0, 0, 0, 0);
+  LoadSettings(path, flangerBack);
+  EXPECT_EQ(flangerBack.GetIndexInPreset(), 1);
+}
+
+// Unknown ids are passed over; a reverb's values that cannot be read give diffusion 0 and
+// a silent level but keep the decay, a chorus's keep what was there.
+TEST(SoundProcessSettings, ReverbAndChorusPassOverUnknownAndDamagedChunks) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("odd.sdf");
+  WriteSettings(path, [](LSDFWriter<LOutputStreamFile>& writer) {
+    writer.WriteInt(0x2007, 5);
+    writer.WriteString(0x2001, "long");
+    writer.WriteBool(0x2002, true);
+    writer.WriteString(0x2003, "wet");
+    writer.WriteInt64(0x2004, 1);
+    writer.WriteInt(0x2000, 77);
+    writer.WriteString(0x2001, "fast");
+    writer.WriteInt(0x2003, 12);
+  });
+  LSPReverb3 reverb(700, 40, 0, 0);
+  LoadSettings(path, reverb);
+  EXPECT_EQ(reverb.GetDecay(), 700);
+  EXPECT_EQ(reverb.GetDiffusion(), 0);
+  LdB<signed char> tiny;
+  tiny.SetLin(12);  // the chorus's gain chunk has the reverb's wet id
+  EXPECT_EQ(reverb.GetWet(), tiny);
+  EXPECT_EQ(reverb.GetDry(), LdB<signed char>(-127));
+  // A diffusion beyond the byte's range is clamped, not wrapped.
+  LSPReverb3 wide(700, 40, 0, 0);
+  WriteSettings(dir.file("wide.sdf"), [](LSDFWriter<LOutputStreamFile>& writer) { writer.WriteInt(0x2002, 300); });
+  LoadSettings(dir.file("wide.sdf"), wide);
+  EXPECT_EQ(wide.GetDiffusion(), 100);
+  LSPChorus chorus(40, 0.5, 5, 80);
+  LoadSettings(path, chorus);
+  EXPECT_EQ(chorus.GetSettings(), (LModulatedDelaySettings{77, 0.5, 5, 12}));
 }
 
 // Ids an effect does not know (0x2004 and 0x2005 beside the compressor's) and values of the
