@@ -171,7 +171,8 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& video
                                  const char* path, LVideoSink& videoSink, LSoundSink& soundSink,
                                  const LVideoOutputSettings& settings, LVector<NAVPackData>* navPacks,
                                  LSubtitleContainer* subtitles, bool minimumFramerate, LSpeakerLayout layout) {
-  if (sound.Error())
+  // An animated GIF carries no sound: the sequence's sound is no reason to refuse it.
+  if (sound.Error() || settings.GetType() == kLOutputTypeGIF)
     return MatchSources(process, video, 0, 0, path, videoSink, soundSink, settings, navPacks, subtitles,
                         minimumFramerate);
   // Checked before anything is opened, so that no file is left behind.
