@@ -25,14 +25,24 @@ uint8_t SizeField(unsigned long colours) { return uint8_t(std::max(LGIFColorTabl
 
 }  // namespace
 
-void LGIFHeader::Put(LOutputStreamByteArray& out) const { out.WriteBase(version == 1 ? "GIF87a" : "GIF89a", 6); }
+size_t LGIFBlockBufferBase::WriteBase(const void* bytes, size_t count) {
+  if (count > kCapacity - used) {
+    overflowed = true;
+    return 0;
+  }
+  std::memcpy(data + used, bytes, count);
+  used += count;
+  return count;
+}
+
+void LGIFHeader::Put(LGIFBlockBuffer& out) const { out.WriteBase(version == 1 ? "GIF87a" : "GIF89a", 6); }
 
 LGIFLogicalScreenDescriptor::LGIFLogicalScreenDescriptor(uint16_t w, uint16_t h, unsigned long colours,
                                                          uint8_t background)
     : width(w), height(h), packed(colours > 0 ? uint8_t(0x80 + 17 * SizeField(colours)) : 0),
       backgroundIndex(background) {}
 
-void LGIFLogicalScreenDescriptor::Put(LOutputStreamByteArray& out) const {
+void LGIFLogicalScreenDescriptor::Put(LGIFBlockBuffer& out) const {
   out.WriteUInt16LE(width);
   out.WriteUInt16LE(height);
   out.WriteUInt8(packed);
@@ -43,7 +53,7 @@ void LGIFLogicalScreenDescriptor::Put(LOutputStreamByteArray& out) const {
 LGIFImageDescriptor::LGIFImageDescriptor(uint16_t l, uint16_t t, uint16_t w, uint16_t h, unsigned long localColours)
     : left(l), top(t), width(w), height(h), packed(localColours > 0 ? uint8_t(0x80 + SizeField(localColours)) : 0) {}
 
-void LGIFImageDescriptor::Put(LOutputStreamByteArray& out) const {
+void LGIFImageDescriptor::Put(LGIFBlockBuffer& out) const {
   out.WriteUInt8(0x2C);
   out.WriteUInt16LE(left);
   out.WriteUInt16LE(top);
@@ -59,7 +69,7 @@ int LGIFColorTable::GetBits(unsigned long count) {
   return bits;
 }
 
-void LGIFColorTable::Put(LOutputStreamByteArray& out) const {
+void LGIFColorTable::Put(LGIFBlockBuffer& out) const {
   const size_t n = colours.GetSize();
   const size_t entries = size_t(1) << GetBits(n);
   for (size_t i = 0; i < entries; ++i) {
@@ -75,7 +85,7 @@ LGIFDataSubblock::LGIFDataSubblock(const void* bytes, size_t count) {
   std::memcpy(data, bytes, size);
 }
 
-void LGIFDataSubblock::Put(LOutputStreamByteArray& out) const {
+void LGIFDataSubblock::Put(LGIFBlockBuffer& out) const {
   out.WriteUInt8(size);
   out.WriteBase(data, size);
 }
@@ -85,7 +95,7 @@ LGIFExtensionGraphicControl::LGIFExtensionGraphicControl(unsigned delayMs, int t
     : LGIFExtension(0xF9), packed(uint8_t(((unsigned(disposal) & 7) << 2) | (transparent >= 0 ? 1 : 0))),
       delay(uint16_t(std::min(delayMs / 10, 65535u))), transparentIndex(uint8_t(transparent >= 0 ? transparent : 0)) {}
 
-void LGIFExtensionGraphicControl::Put(LOutputStreamByteArray& out) const {
+void LGIFExtensionGraphicControl::Put(LGIFBlockBuffer& out) const {
   out.WriteUInt8(introducer);
   out.WriteUInt8(label);
   out.WriteUInt8(blockSize);
@@ -101,7 +111,7 @@ LGIFExtensionApplication::LGIFExtensionApplication(const char id[8], const char 
   std::memcpy(authenticationCode, authentication, sizeof authenticationCode);
 }
 
-void LGIFExtensionApplication::Put(LOutputStreamByteArray& out) const {
+void LGIFExtensionApplication::Put(LGIFBlockBuffer& out) const {
   out.WriteUInt8(introducer);
   out.WriteUInt8(label);
   out.WriteUInt8(blockSize);
@@ -130,12 +140,11 @@ template <class S>
 LProcessResult LGIFImageFrame::Write(LProcessInterface& process, S& stream) {
   const size_t n = coded.GetSize();
   if (n == 0) return kLProcessFailed;
-  LSizedArray<unsigned char> bytes;
-  LOutputStreamByteArray head(bytes);
+  LGIFBlockBuffer head;
   descriptor.Put(head);
   if (localColorTable) localColorTable->Put(head);
   head.WriteUInt8(minimumCodeSize);
-  if (!WriteBytes(stream, bytes.GetData(), bytes.GetSize())) return kLProcessFailed;
+  if (head.HasOverflowed() || !WriteBytes(stream, head.GetData(), head.GetSize())) return kLProcessFailed;
   dataPosition = stream.Tell64();
 
   unsigned char batch[kSubblocksPerWrite * 256 + 1];
@@ -181,14 +190,13 @@ bool LGIFEncoder<S>::OpenStream(const char* path) {
 }
 
 template <class S>
-bool LGIFEncoder<S>::WriteAll(LOutputStreamByteArray& gathered, LSizedArray<unsigned char>& bytes) {
-  return gathered.IsOpen() && WriteBytes(stream, bytes.GetData(), bytes.GetSize());
+bool LGIFEncoder<S>::WriteAll(const LGIFBlockBuffer& gathered) {
+  return !gathered.HasOverflowed() && WriteBytes(stream, gathered.GetData(), gathered.GetSize());
 }
 
 template <class S>
 bool LGIFEncoder<S>::WriteStart() {
-  LSizedArray<unsigned char> bytes;
-  LOutputStreamByteArray out(bytes);
+  LGIFBlockBuffer out;
   header.Put(out);
   // A shared palette is declared as the global table it is written as, so the file stays
   // readable (the frames then carry no table of their own).
@@ -205,7 +213,7 @@ bool LGIFEncoder<S>::WriteStart() {
     screen.Put(out);
   }
   if (loop >= 0) LGIFExtensionApplicationNetscape(uint16_t(std::min(loop, 65535))).Put(out);
-  return WriteAll(out, bytes);
+  return WriteAll(out);
 }
 
 template <class S>
@@ -260,10 +268,9 @@ LProcessResult LGIFEncoder<S>::AddFrame(LProcessInterface& process, const LImage
 
   // Checked like every other block: a frame without its delay and transparency would
   // show wrongly, so a failed write fails the frame.
-  LSizedArray<unsigned char> bytes;
-  LOutputStreamByteArray out(bytes);
+  LGIFBlockBuffer out;
   LGIFExtensionGraphicControl(delayMs, palette.transparentIndex, disposal).Put(out);
-  if (!WriteAll(out, bytes)) return kLProcessFailed;
+  if (!WriteAll(out)) return kLProcessFailed;
 
   if (LProcessResult r = frame.Write(process, stream); r != kLProcessCompleted) return r;
   if (screen.width == 0) canvasWidth = uint16_t(std::max<unsigned>(canvasWidth, left + width));
@@ -285,11 +292,10 @@ bool LGIFEncoder<S>::Finalise() {
     LGIFLogicalScreenDescriptor final = screen;
     if (final.width == 0) final.width = canvasWidth;
     if (final.height == 0) final.height = canvasHeight;
-    LSizedArray<unsigned char> bytes;
-    LOutputStreamByteArray out(bytes);
+    LGIFBlockBuffer out;
     header.Put(out);
     final.Put(out);
-    ok = stream.Seek64(0) && WriteAll(out, bytes) && stream.Seek64(end);
+    ok = stream.Seek64(0) && WriteAll(out) && stream.Seek64(end);
   }
   return ok;
 }

@@ -17,20 +17,37 @@
 
 enum LGIFDisposalMethod { kGIFDisposalNone = 0, kGIFDisposalKeep = 1, kGIFDisposalBackground = 2, kGIFDisposalPrevious = 3 };
 
-// The blocks are gathered in memory and each goes to the stream in one write: a file
-// stream's every write is a system call. Write is true when every byte went out.
+// The blocks are gathered in memory and go to the stream in one write: a file stream's
+// every write is a system call. The buffer holds the most ever gathered at once (a header,
+// a screen descriptor, a full colour table and the looping block); more is refused and
+// remembered, so that a block is never written short.
+class LGIFBlockBufferBase {
+public:
+  static constexpr size_t kCapacity = 1024;
+  size_t WriteBase(const void* bytes, size_t count);
+  size_t Write(const void* bytes, size_t count) { return WriteBase(bytes, count); }
+  const unsigned char* GetData() const { return data; }
+  size_t GetSize() const { return used; }
+  bool HasOverflowed() const { return overflowed; }
+
+private:
+  unsigned char data[kCapacity];
+  size_t used = 0;
+  bool overflowed = false;
+};
+using LGIFBlockBuffer = LOutputStream<LGIFBlockBufferBase>;
 
 class LGIFHeader {
 public:
   explicit LGIFHeader(int v = 2) : version(v) {}
-  void Put(LOutputStreamByteArray& out) const;
+  void Put(LGIFBlockBuffer& out) const;
   int version;  // 1 "87a", any other "89a"
 };
 
 class LGIFLogicalScreenDescriptor {
 public:
   LGIFLogicalScreenDescriptor(uint16_t w, uint16_t h, unsigned long colours, uint8_t background);
-  void Put(LOutputStreamByteArray& out) const;
+  void Put(LGIFBlockBuffer& out) const;
   uint16_t width, height;
   uint8_t packed;
   uint8_t backgroundIndex;
@@ -40,7 +57,7 @@ public:
 class LGIFImageDescriptor {
 public:
   LGIFImageDescriptor(uint16_t l, uint16_t t, uint16_t w, uint16_t h, unsigned long localColours);
-  void Put(LOutputStreamByteArray& out) const;
+  void Put(LGIFBlockBuffer& out) const;
   uint16_t left, top, width, height;
   uint8_t packed;
 };
@@ -54,7 +71,7 @@ public:
   // 0 for none, else the smallest b >= 1 with 2^b >= count.
   static int GetBits(unsigned long count);
   // The colours, then black up to 2^GetBits entries.
-  void Put(LOutputStreamByteArray& out) const;
+  void Put(LGIFBlockBuffer& out) const;
   LSizedArray<LGIFRGBColor> colours;
 };
 
@@ -71,7 +88,7 @@ class LGIFDataSubblock : public LListable {
 public:
   LGIFDataSubblock() = default;
   LGIFDataSubblock(const void* bytes, size_t count);
-  void Put(LOutputStreamByteArray& out) const;
+  void Put(LGIFBlockBuffer& out) const;
   uint8_t size = 0;
   uint8_t data[255] = {};
 };
@@ -79,7 +96,7 @@ public:
 class LGIFExtensionGraphicControl : public LGIFExtension, public LListable {
 public:
   LGIFExtensionGraphicControl(unsigned delayMs, int transparentIndex, LGIFDisposalMethod disposal);
-  void Put(LOutputStreamByteArray& out) const;
+  void Put(LGIFBlockBuffer& out) const;
   uint8_t blockSize = 4;
   uint8_t packed;
   uint16_t delay;  // hundredths of a second
@@ -90,7 +107,7 @@ public:
 class LGIFExtensionApplication : public LGIFExtension {
 public:
   LGIFExtensionApplication(const char identifier[8], const char authentication[3]);
-  void Put(LOutputStreamByteArray& out) const;
+  void Put(LGIFBlockBuffer& out) const;
   uint8_t blockSize = 11;
   char identifier[8];
   char authenticationCode[3];
@@ -160,7 +177,7 @@ public:
   LGIFDisposalMethod disposal = kGIFDisposalNone;
 
 private:
-  bool WriteAll(LOutputStreamByteArray& gathered, LSizedArray<unsigned char>& bytes);
+  bool WriteAll(const LGIFBlockBuffer& gathered);
   bool WriteStart();
 
   S& stream;

@@ -134,8 +134,10 @@ struct Writer {
 std::string GreyFile(const std::vector<uint8_t>& pixels, int width, int height) {
   LSizedArray<unsigned char> bytes;
   LOutputStreamByteArray out(bytes);
-  LGIFHeader().Put(out);
-  LGIFLogicalScreenDescriptor(uint16_t(width), uint16_t(height), 0, 0).Put(out);
+  LGIFBlockBuffer start;
+  LGIFHeader().Put(start);
+  LGIFLogicalScreenDescriptor(uint16_t(width), uint16_t(height), 0, 0).Put(start);
+  out.WriteBase(start.GetData(), start.GetSize());
   LGIFColorTable* table = new LGIFColorTable;
   table->colours.SetArrayCapacity(256);
   table->colours.SetSize(256);
