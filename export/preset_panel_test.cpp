@@ -539,10 +539,10 @@ TEST_F(PresetPanel, H263FixesTheSizeAndDetectOffersTheMPEG4CompressorFirst) {
 TEST_F(PresetPanel, WhatThisBuildCannotWriteIsNotOfferedAndAnUnknownKeyTakesTheFirstPreset) {
   auto computer = Make();
   const Strings formats = PullDownItems(*computer, Panel::kFormatList);
-  EXPECT_EQ(formats, (Strings{".3gp", ".asf", ".avi", ".dv", ".flv", ".mkv", ".mov", ".mp4", ".mpg", ".ogv", ".rm",
+  EXPECT_EQ(formats, (Strings{".3gp", ".asf", ".avi", ".dv", ".flv", ".gif", ".mkv", ".mov", ".mp4", ".mpg", ".ogv", ".rm",
                               ".swf", ".webm", ".wmv"}));
   const Strings presets = PullDownItems(*computer, Panel::kPresetList);
-  EXPECT_EQ(std::count(presets.begin(), presets.end(), "Animated GIF"), 0);
+  EXPECT_EQ(std::count(presets.begin(), presets.end(), "Animated GIF"), 1);
   EXPECT_EQ(std::count(presets.begin(), presets.end(), "Internet Video"), 1);
   EXPECT_EQ(std::count(presets.begin(), presets.end(), "Custom"), 1);
   auto portable = Make<LPresetPanelPortable>(nullptr, "PortablePresets", "iPod Classic");
@@ -554,7 +554,7 @@ TEST_F(PresetPanel, WhatThisBuildCannotWriteIsNotOfferedAndAnUnknownKeyTakesTheF
     const char* written;
     bool custom;
   };
-  for (const Case& c : {Case{"No Such Preset", "HD 2160p (4K)", false}, Case{"Animated GIF", "HD 2160p (4K)", false},
+  for (const Case& c : {Case{"No Such Preset", "HD 2160p (4K)", false}, Case{"Animated GIF", "Animated GIF", false},
                         Case{"Mobile Phone", "HD 2160p (4K)", false}, Case{"TV PAL", "TV PAL", false}}) {
     SCOPED_TRACE(c.key);
     char key[260];
@@ -565,13 +565,12 @@ TEST_F(PresetPanel, WhatThisBuildCannotWriteIsNotOfferedAndAnUnknownKeyTakesTheF
   }
   EXPECT_EQ(computer->GetOutputSettings().EditOutput.Height, 576) << "TV PAL loaded";
 
-  // A "Custom" of a kind this build cannot write loads as a missing preset.
+  // A "Custom" animated GIF loads as it was saved: this build writes GIF files.
   LVideoOutputSettings gif(kLOutputTypeGIF, "VideoOutput");
   ASSERT_TRUE(LCodecPresetsList("ComputerPresets").SavePreset("Custom", gif));
   char key[260] = "Custom";
   EXPECT_TRUE(computer->SetActivePreset(key));
-  EXPECT_EQ(computer->GetOutputSettings().GetType(), kLOutputTypeMP4);
-  EXPECT_EQ(computer->GetOutputSettings().EditOutput.Height, 576);
+  EXPECT_EQ(computer->GetOutputSettings().GetType(), kLOutputTypeGIF);
 
   // A 3GP block with AMR-NB sound takes AAC.
   LVideoOutputSettings phone(kLOutputType3GP, "VideoOutput");

@@ -5,6 +5,7 @@
 #include "llib/gen/output_stream.h"
 #include "llib/gen/process_interface_nested.h"
 #include "llib/graphics/bmp_codec.h"
+#include "llib/graphics/gif_encoder.h"
 #include "llib/graphics/platform_image_codec.h"
 #include "llib/graphics/webp_codec.h"
 #include "llib/unix/file_stream.h"
@@ -76,8 +77,14 @@ LProcessResult RunCodecSave(LProcessInterface& process, LProcessImageSave<S>& jo
       LProcessWEBPSave<S> codecJob(image, settings.webp, s);
       return Process(process, codecJob);
     }
+    case kLImageCodecGIF: {
+      LGIFEncoder<S> encoder(s, uint16_t(image.GetWidth()), uint16_t(image.GetHeight()), -1);
+      LProcessResult result = encoder.AddFrame(process, image, 0, 0, 100, false, 256);
+      if (result == kLProcessCompleted && !encoder.Finalise()) result = kLProcessFailed;
+      return result;
+    }
     default:
-      // GIF, PCX, PNM, PSD, RAS, TGA and WBMP have no writer yet.
+      // PCX, PNM, PSD, RAS, TGA and WBMP have no writer yet.
       return kLProcessFailed;
   }
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -160,7 +161,6 @@ int SaveAsUser(const LImageBuffer& image, const std::string& path, rlim_t fileSi
 // The old file must come through a save that fails, halfway or at the start, byte for byte.
 TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
   qmtest::TempDir dir;
-  const std::string path = dir.file("keep.bmp");
   const std::string old = "the old content, which no failed save may touch";
   LImageBuffer image(LImageFormat(LPF_B8G8R8, 400, 300));
   qmtest::FillPattern(image, 5);
@@ -173,12 +173,15 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
     rlim_t fileSizeLimit;  // a write fails midway through the pixels
     int expected;
   } cases[] = {
-      {"a full disk", 0777, 0666, 65536, 0},
+      {"a full disk", 0777, 0666, 8192, 0},
       {"a read-only folder", 0555, 0666, 0, 0},
       {"a read-only file in a folder open to all", 0777, 0444, 0, 0},
       {"nothing in the way", 0777, 0666, 0, 1},
   };
+  for (const char* name : {"keep.bmp", "keep.gif"}) {
+  const std::string path = dir.file(name);
   for (const Case& c : cases) {
+    SCOPED_TRACE(name);
     qmtest::WriteFile(path, old);
     chmod(path.c_str(), c.fileMode);
     chmod(dir.path().c_str(), c.folderMode);
@@ -189,14 +192,54 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
         << c.name << ": no temporary file left";
     fs::remove(path);
   }
+  }
   chmod(root.c_str(), 0700);
 
   // A stop request halfway leaves it as well.
-  qmtest::WriteFile(path, old);
-  qmtest::StopAtOnce stop;
-  LProcessImageSaveFile job(image, path.c_str(), LImageEncodeSettings(), 0, nullptr);
-  EXPECT_EQ(Process(stop, job), kLProcessStopped);
-  EXPECT_TRUE(qmtest::ReadFile(path) == old);
+  for (const char* name : {"keep.bmp", "keep.gif"}) {
+    const std::string path = dir.file(name);
+    qmtest::WriteFile(path, old);
+    qmtest::StopAtOnce stop;
+    LProcessImageSaveFile job(image, path.c_str(), LImageEncodeSettings(), 0, nullptr);
+    EXPECT_EQ(Process(stop, job), kLProcessStopped) << name;
+    EXPECT_TRUE(qmtest::ReadFile(path) == old) << name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << name;
+    fs::remove(path);
+    EXPECT_EQ(Process(stop, job), kLProcessStopped) << name;
+    EXPECT_FALSE(fs::exists(path)) << name << ": a stopped save makes no file";
+  }
+}
+
+// ImageMagick's normalised root mean square error of a picture against the source.
+double MagickRMSE(const std::string& source, const std::string& picture) {
+  const qmtest::ToolResult r = qmtest::RunTool({"compare", "-metric", "RMSE", source, picture, "null:"});
+  const size_t open = r.err.find('(');
+  EXPECT_NE(open, std::string::npos) << r.err;
+  return open == std::string::npos ? 1.0 : std::stod(r.err.substr(open + 1));
+}
+
+// A still GIF keeps close to ImageMagick's own quantising and dithering, and the platform
+// codec reads it back. The palette's six-bit histogram leaves ours at about 1.5 times
+// ImageMagick's error on this frame; the bound catches anything worse.
+TEST(ImageFileJobs, AStillGIFIsAsCloseToItsSourceAsImageMagicksAndReopens) {
+  qmtest::TempDir dir;
+  const std::string source = dir.file("source.png"), ours = dir.file("ours.gif"), theirs = dir.file("theirs.gif");
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=1",
+                             "-frames:v", "1", "-y", source})
+                .exitCode,
+            0);
+  LImageBuffer image;
+  ASSERT_NE(LImage::Load(image, source.c_str(), 0), 0);
+  ASSERT_TRUE(LImage::Save(image, ours.c_str()));
+  LImageBuffer back;
+  EXPECT_NE(LImage::Load(back, ours.c_str(), 0), 0);
+  EXPECT_EQ(back.GetWidth(), 640);
+  EXPECT_EQ(back.GetHeight(), 360);
+  ASSERT_TRUE(qmtest::Magick({source, "-dither", "FloydSteinberg", "-colors", "256", theirs}));
+  const double ourError = MagickRMSE(source, ours), theirError = MagickRMSE(source, theirs);
+  EXPECT_LE(ourError, 1.6 * theirError) << ourError << " against " << theirError;
+  std::printf("RMSE ours %.5f, ImageMagick %.5f (%.2fx)\n", ourError, theirError, ourError / theirError);
 }
 
 }  // namespace

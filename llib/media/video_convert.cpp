@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "llib/media/animated_gif_sink.h"
 #include "llib/media/change_aspect.h"
 #include "llib/media/convert_channels.h"
 #include "llib/media/convert_rate.h"
@@ -27,8 +28,6 @@ constexpr int kPSPSilenceFrames = 8192;
 bool SameSize(const LImageFormat& a, int width, int height) { return a.width == width && a.height == height; }
 
 }  // namespace
-
-LVideoConvert::GIFSinkOpener LVideoConvert::gifSinkOpener = nullptr;
 
 bool LGetDiscFrameGeometry(const LVideoOutputSettings& settings, LDiscFrameGeometry& g) {
   const int type = settings.GetType();
@@ -62,16 +61,7 @@ bool LVideoConvert::ConvertBase(LProcessInterface& process, LVideoFormat& format
     else
       video = LVideoFile::OpenAVISink(process, path, format, settings);
   } else if (type == kLOutputTypeGIF) {
-    const char* reason = "";
-    if (!LVideoOutputSettingsCanWrite(settings, &reason)) {
-      process.SetError(reason);
-      return false;
-    }
-    video = gifSinkOpener(format, path, settings.GIF.LoopTimes == 0);
-    if (video.Error()) {
-      video.Close();
-      return false;
-    }
+    video = LVideoSink(new LAnimatedGIFSink(format, path, settings.GIF.LoopTimes == 0));
   } else if (withSound) {
     LVideoFile::OpenFFMPEGSink(process, path, format, sampleRate, channels, settings, video, sound, 0, nullptr,
                                navPacks, subtitles);
@@ -181,7 +171,8 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& video
                                  const char* path, LVideoSink& videoSink, LSoundSink& soundSink,
                                  const LVideoOutputSettings& settings, LVector<NAVPackData>* navPacks,
                                  LSubtitleContainer* subtitles, bool minimumFramerate, LSpeakerLayout layout) {
-  if (sound.Error())
+  // An animated GIF carries no sound: the sequence's sound is no reason to refuse it.
+  if (sound.Error() || settings.GetType() == kLOutputTypeGIF)
     return MatchSources(process, video, 0, 0, path, videoSink, soundSink, settings, navPacks, subtitles,
                         minimumFramerate);
   // Checked before anything is opened, so that no file is left behind.

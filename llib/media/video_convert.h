@@ -20,11 +20,6 @@ class LVideoConvert {
 public:
   LVideoConvert() = delete;
 
-  // The animated GIF writer, when the program has one: the sink for the format at the
-  // path, looping forever when loop is set.
-  using GIFSinkOpener = LVideoSink (*)(const LVideoFormat& format, const char* path, bool loop);
-  static GIFSinkOpener gifSinkOpener;
-
   // Opens the output's sinks; sound when rate and channels are both set. True when the
   // video sink works.
   static bool ConvertBase(LProcessInterface& process, LVideoFormat& format, int sampleRate,

@@ -97,6 +97,48 @@ TEST(VideoConvert, MatchSinksRefusesADVDTitleAndClosesItsSinks) {
   EXPECT_TRUE(sound.IsFailed());
 }
 
+// The animated GIF kind opens its sink, looping for ever only when the settings loop 0 times.
+TEST(VideoConvert, AnimatedGIFOutputIsWrittenWithTheSettingsLoop) {
+  for (int loopTimes : {0, 1}) {
+    SCOPED_TRACE(loopTimes);
+    qmtest::TempDir dir;
+    const std::string path = dir.file("out.gif");
+    LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeGIF);
+    settings.GIF.LoopTimes = loopTimes;
+    const char* reason = "x";
+    EXPECT_TRUE(LVideoOutputSettingsCanWrite(settings, &reason));
+    EXPECT_STREQ(reason, "");
+    LVideoFormat format = stagetest::Format(LPF_B8G8R8A8, 32, 24, 25);
+    LVideoSink video;
+    LSoundSink sound;
+    LProcessInterfaceVoid process;
+    ASSERT_TRUE(LVideoConvert::ConvertBase(process, format, 0, 0, path.c_str(), video, sound, settings, nullptr,
+                                           nullptr));
+    // With the sequence's sound too, which the GIF leaves out.
+    LVideoSource source = White(32, 24);
+    LSoundSource tone(new soundtest::VectorSource(48000, 2, 32767, std::vector<int>(96000, 0)));
+    LVideoSink matched;
+    LSoundSink noSound;
+    ASSERT_TRUE(LVideoConvert::MatchSources(process, source, tone, dir.file("sound.gif").c_str(), matched, noSound,
+                                            settings, nullptr, nullptr, true));
+    EXPECT_TRUE(noSound.IsFailed()) << "no sound sink";
+    EXPECT_TRUE(matched.Finish());
+    matched.Close();
+
+    LVideoFrame frame;
+    frame.SetFrame(LImageFormat(LPF_B8G8R8A8, 32, 24), 0);
+    memset(frame.image.GetData(), 90, frame.image.GetFormat().CalculateBufferSize());
+    EXPECT_TRUE(video.WriteFrame(frame));
+    frame.position = 40;
+    EXPECT_TRUE(video.WriteFrame(frame));
+    EXPECT_TRUE(video.Finish());
+    video.Close();
+    const std::string bytes = qmtest::ReadFile(path);
+    EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
+    EXPECT_EQ(bytes.find("NETSCAPE2.0") != std::string::npos, loopTimes == 0);
+  }
+}
+
 // The frame-rate limiters in a source's chain of stages.
 struct StageInput : LVideoProcessSourceBase {
   static int CountLimiters(const LVideoSource& source) {

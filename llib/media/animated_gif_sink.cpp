@@ -1,0 +1,73 @@
+#include "llib/media/animated_gif_sink.h"
+
+#include <cmath>
+
+#include "llib/media/video_frame_duration.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+constexpr unsigned kLastFramePlayingOnceMs = 1000;
+
+// The packed RGB formats as they come; any other as top-down BGRA.
+LVideoFormat Accepted(const LVideoFormat& given) {
+  LVideoFormat format = given;
+  if (format.imageFormat.pf > LPF_R8G8B8A8) {
+    format.imageFormat.pf = LPF_B8G8R8A8;
+    format.imageFormat.bottomUp = false;
+    format.imageFormat.SetDefaultAlignment();
+  }
+  return format;
+}
+
+}  // namespace
+
+LAnimatedGIFSink::LAnimatedGIFSink(const LVideoFormat& sinkFormat, const char* outputPath, bool loop)
+    : encoder(stream, uint16_t(sinkFormat.imageFormat.width), uint16_t(sinkFormat.imageFormat.height), loop ? 0 : -1),
+      loopCount(loop ? 0 : -1) {
+  format = Accepted(sinkFormat);
+  if (outputPath == nullptr || !encoder.OpenStream(outputPath)) errorCode = kLVideoErrorSink;
+}
+
+LAnimatedGIFSink::~LAnimatedGIFSink() { Finish(); }
+
+bool LAnimatedGIFSink::WriteAnimatedGIFFrame(LVideoFrame& frame, unsigned delayMs) {
+  LProcessInterfaceVoid ignored;
+  return encoder.AddFrame(ignored, frame.image, 0, 0, delayMs, false, 256) == kLProcessCompleted;
+}
+
+bool LAnimatedGIFSink::WriteFrame(const LVideoFrame& frame) {
+  if (Error() || finished) return false;
+  if (holding) {
+    const int delay = frame.position - heldTime;
+    if (!WriteAnimatedGIFFrame(heldFrame, unsigned(delay > 0 ? delay : 0))) {
+      errorCode = kLVideoErrorSink;
+      return false;
+    }
+    position = heldTime;
+  }
+  heldFrame.CopyFrom(frame);
+  if (!heldFrame.IsValid()) {
+    errorCode = kLVideoErrorSink;
+    return false;
+  }
+  heldTime = frame.position;
+  holding = true;
+  return true;
+}
+
+bool LAnimatedGIFSink::Finish() {
+  if (finished) return !Error();
+  finished = true;
+  if (!Error() && holding) {
+    const double duration = loopCount == 0 ? LGetVideoFrameDuration(format.frameRate) : kLastFramePlayingOnceMs;
+    if (WriteAnimatedGIFFrame(heldFrame, unsigned(std::lround(duration))))
+      position = heldTime;
+    else
+      errorCode = kLVideoErrorSink;
+  }
+  holding = false;
+  if (!Error() && !encoder.Finalise()) errorCode = kLVideoErrorSink;
+  encoder.CloseStream();
+  return !Error();
+}
