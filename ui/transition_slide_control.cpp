@@ -126,16 +126,16 @@ void LVideoTransitionSlideControl::DragTo(int px, int py, bool shift) {
 }
 
 bool LVideoTransitionSlideControl::EvKeyDown(LKey key) {
-  if (!IsShiftAlone(key)) return false;
-  if (IsCaptured()) DragTo(lastX_, lastY_, true);
+  if (!IsShiftAlone(key) || !IsCaptured()) return false;
+  DragTo(lastX_, lastY_, true);
   return true;
 }
 
 bool LVideoTransitionSlideControl::EvKeyUp(LKey key) {
   // A release carries the modifiers still held: Shift's own release has none left.
   bool shift = key.GetModifiers() == LKey::kShift || key.GetModifiers() == 0;
-  if (!shift || key.GetChar() != 0 || key.GetKeyCode() != 0) return false;
-  if (IsCaptured()) DragTo(lastX_, lastY_, false);
+  if (!shift || key.GetChar() != 0 || key.GetKeyCode() != 0 || !IsCaptured()) return false;
+  DragTo(lastX_, lastY_, false);
   return true;
 }
 

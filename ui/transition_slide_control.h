@@ -31,8 +31,9 @@ public:
   void EvLButtonUp(int px, int py) override;
   void EvMouseMove(int px, int py) override;
   void EvMouseOut() override;
-  // Shift alone re-runs the drag step at the last pointer, so that snapping follows the key
-  // at once; other keys go on to the dialog.
+  // During a drag, Shift alone re-runs the drag step at the last pointer, so that snapping
+  // follows the key at once; other keys, and Shift outside a drag, go on to the dialog and
+  // the other diagram.
   bool EvKeyDown(LKey key) override;
   bool EvKeyUp(LKey key) override;
 

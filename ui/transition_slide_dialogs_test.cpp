@@ -171,6 +171,15 @@ TEST_F(SlideDialogs, DraggingSnapsOntoTheCellsAndTheListFollowsThePosition) {
     EXPECT_TRUE(a.EvKeyUp(LKey(0)));
     EXPECT_EQ(a.GetLeft(), 0);
     EXPECT_FALSE(a.EvKeyDown(LKey('A'))) << "other keys go on to the dialog";
+    // The same through the window's key events.
+    QWidget* field = qmtest::ControlWidget(d, kDurationText);
+    d.SetFocus(kDurationText);
+    QTest::keyPress(field, Qt::Key_Shift, Qt::ShiftModifier);
+    ui::test::RunPendingEvents();
+    EXPECT_EQ(a.GetLeft(), 1);
+    QTest::keyRelease(field, Qt::Key_Shift);
+    ui::test::RunPendingEvents();
+    EXPECT_EQ(a.GetLeft(), 0);
     a.EvLButtonUp(21, 73);
     EXPECT_FALSE(a.IsCaptured());
     // Clip B's diagram answers on its own list.
