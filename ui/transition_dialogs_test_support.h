@@ -44,7 +44,9 @@ inline void ExpectControls(LWindow& window, const std::vector<ControlRow>& rows)
     int x = 0, y = 0, w = 0, h = 0;
     window._GetControlGeometryPixels(view, x, y, w, h);
     EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{row.x, row.y, row.width, row.height}));
-    if (row.text != nullptr) EXPECT_EQ(view->GetTitle(), row.text);
+    if (row.text != nullptr) {
+      EXPECT_EQ(view->GetTitle(), row.text);
+    }
   }
 }
 

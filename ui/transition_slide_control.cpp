@@ -43,16 +43,11 @@ LVideoTransitionSlideControl::LVideoTransitionSlideControl(LWindow& owner, int m
   std::strncpy(tipText_, tipText != nullptr ? tipText : "", sizeof(tipText_) - 1);
 }
 
-LVideoTransitionSlideControl::~LVideoTransitionSlideControl() {
-  DestroyKeyHandler();
-  DestroyPaintControl();
-}
+LVideoTransitionSlideControl::~LVideoTransitionSlideControl() { DestroyPaintControl(); }
 
 bool LVideoTransitionSlideControl::Init(int id) {
   TrackableToolTipInit(owner_, id);
-  if (!LPaintControlPrePaint::Init(owner_, id)) return false;
-  InitKeyHandler(owner_);
-  return true;
+  return LPaintControlPrePaint::Init(owner_, id);
 }
 
 void LVideoTransitionSlideControl::SetFramePosition() {

@@ -8,14 +8,12 @@
 
 #include "llib/gui/gui_cursor.h"
 #include "llib/gui/gui_pen.h"
-#include "llib/gui/key_handler.h"
+#include "llib/gui/key.h"
 #include "llib/gui/paint_control.h"
 #include "llib/gui/tip_with_check.h"
 #include "llib/gui/trackable_tool_tip.h"
 
-class LVideoTransitionSlideControl : public LPaintControlPrePaint,
-                                     public LTipWithCheck<LTrackableToolTip>,
-                                     public LKeyHandler {
+class LVideoTransitionSlideControl : public LPaintControlPrePaint, public LTipWithCheck<LTrackableToolTip> {
 public:
   LVideoTransitionSlideControl(LWindow& owner, int messageId, const char* tipText, bool firstClip);
   ~LVideoTransitionSlideControl() override;
@@ -31,11 +29,11 @@ public:
   void EvLButtonUp(int px, int py) override;
   void EvMouseMove(int px, int py) override;
   void EvMouseOut() override;
-  // During a drag, Shift alone re-runs the drag step at the last pointer, so that snapping
-  // follows the key at once; other keys, and Shift outside a drag, go on to the dialog and
-  // the other diagram.
-  bool EvKeyDown(LKey key) override;
-  bool EvKeyUp(LKey key) override;
+  // The keys of the owner, which hands them on: during a drag, Shift alone re-runs the drag
+  // step at the last pointer, so that snapping follows the key at once. False for other
+  // keys, and for Shift outside a drag, which go on to the dialog and the other diagram.
+  bool EvKeyDown(LKey key);
+  bool EvKeyUp(LKey key);
 
   // The drag step at the pointer; snapping unless shift is set.
   void DragTo(int px, int py, bool shift);

@@ -138,6 +138,7 @@ void LVideoTransitionPropertiesDialogSlide::InitDialog() {
   HandleControlEvent(kLNotifyPullDownChosen, kEaseList, kEaseChanged);
 
   HandleInterWinMessage(*this, kMessageId);
+  InitKeyHandler(*this);
   EvTransitionSlideControlFrameMoved(clipA_);
   EvTransitionSlideControlFrameMoved(clipB_);
 }

@@ -6,14 +6,18 @@
 
 #include "llib/effects/transition_settings.h"
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/key_handler.h"
 #include "ui/transition_dialogs.h"
 #include "ui/transition_slide_control.h"
 
 // The preset of the diagram's position: 0 Top, 1 Bottom, 2 Left, 3 Right, 4 Center, 5 Custom.
 int ConvertToTransitionPreset(const LVideoTransitionSlideControl& diagram);
 
+// The dialog takes the keys for both diagrams: one key handler per window, since a modifier
+// change is told as a change of the keys held process-wide, to the first handler only.
 class LVideoTransitionPropertiesDialogSlide : public LVideoTransitionPropertiesDialogBase,
-                                              public LInterWinMessageHandler {
+                                              public LInterWinMessageHandler,
+                                              public LKeyHandler {
 public:
   static constexpr int kDurationArrows = 119;
   static constexpr int kMessageId = 4000;
@@ -26,6 +30,8 @@ public:
   void CmHelp() override;
   void Command(int command, int notification) override;
   void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
+  bool EvKeyDown(LKey key) override { return clipA_.EvKeyDown(key) || clipB_.EvKeyDown(key); }
+  bool EvKeyUp(LKey key) override { return clipA_.EvKeyUp(key) || clipB_.EvKeyUp(key); }
   // The diagram's list shows its preset, with "Custom" only when the position is none.
   void EvTransitionSlideControlFrameMoved(LVideoTransitionSlideControl& diagram);
 

@@ -236,7 +236,7 @@ TEST_F(SlideDialogs, TheEaseModeIsWrittenAtOnceButACancelledOpenerChangesNothing
   EXPECT_FALSE(Run<LVideoTransitionPropertiesDialogSlide>(dialog, [](auto& d) {
     d.PDLSetCurSel(kEaseList, 3);
     d.Command(3000, 0);
-    ClickControl(d, kLCommandCancel);
+    qmtest::PressKey(d, Qt::Key_Escape);  // past the diagrams' key handling
   }));
   EXPECT_EQ(record.easeMode, 3) << "the record the dialog was given changes at once";
   EXPECT_EQ(duration, 1000);
