@@ -338,3 +338,48 @@ TEST_F(SlideDialogs, ADiagramUnderThreePixelsKeepsItsPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SlideDialogs, TheBounceAndZoomOpenersWriteTheirTextsOnOk) {
+  QMTransitionPropertiesDialogsWindows dialogs;
+  LVideoTransitionSetPropertiesDialogs(&dialogs);
+  struct Case {
+    int type;
+    const char* text;
+    std::function<void(LWindow&)> step;
+    const char* written;
+  };
+  const Case cases[] = {
+      {41, "50 100 50 0 1 3 3",
+       [](LWindow& d) {
+         EXPECT_EQ(d.TBGetPosition(LVideoTransitionPropertiesDialogBounce::kBouncesSlider), 3);
+         d.TBSetPosition(LVideoTransitionPropertiesDialogBounce::kBouncesSlider, 4);
+       },
+       "50 100 50 0 0 0 4"},
+      {34, "0.25 0.5 -1 1",
+       [](LWindow& d) {
+         EXPECT_EQ(d.TBGetPosition(105), 25);
+         EXPECT_EQ(d.TBGetPosition(110), -100);
+         d.TBSetPosition(107, -33);
+       },
+       "0.25 -0.33 -1.00 1.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LPtr<QMTransitionBase> transition = QMTransitionCreate(c.type);
+    ASSERT_TRUE(transition);
+    transition->SetCustomData(c.text);
+    qmtest::FrontDialogWatchdog watchdog;
+    Later([&] {
+      LWindow* d = qmtest::FrontDialog();
+      ASSERT_NE(d, nullptr);
+      c.step(*d);
+      ClickControl(*d, kLCommandOk);
+    });
+    EXPECT_TRUE(transition->OpenPropertiesDialog(&parent_, 10000));
+    EXPECT_STREQ(transition->GetCustomData(), c.written);
+  }
+}
+
+}  // namespace
