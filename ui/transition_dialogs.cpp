@@ -59,6 +59,19 @@ int SliderPosition(double value) {
   return int(std::trunc(std::clamp(value * 100.0, -100.0, 100.0)));
 }
 
+// The duration row every transition dialog starts with.
+void AddDurationRow(LDialog& dialog, int x, int y) {
+  dialog.AddStatic(kDurationLabel, "Duration (sec):", x + 18, y + 16, 243, 18);
+  dialog.AddInputUpDown(LVideoTransitionPropertiesDialogBase::kDurationArrows, x + 270, y + 14, 252);
+}
+
+// Help, Cancel and OK at the row's top y of a dialog width pixels wide.
+void PlaceButtons(LDialog& dialog, int x, int y, int width) {
+  dialog.MoveControlPixels(kLCommandHelp, x + 18, y, 20, 20);
+  dialog.MoveControlPixels(kLCommandCancel, x + width - 232, y, kButtonWidth, kButtonHeight);
+  dialog.MoveControlPixels(kLCommandOk, x + width - 118, y, kButtonWidth, kButtonHeight);
+}
+
 // The line above the buttons, and the buttons when asked for.
 void AddButtonRow(LDialog& dialog, int x, int y, int lineY, int buttonsY, bool standardButtons) {
   if (lineY >= 0) dialog.AddHLine(-1, x + 18, y + lineY, 504);
@@ -70,26 +83,13 @@ void AddButtonRow(LDialog& dialog, int x, int y, int lineY, int buttonsY, bool s
 
 }  // namespace
 
-void LVideoTransitionDialogAddDurationRow(LDialog& dialog, int arrowsId, int x, int y, int labelId) {
-  dialog.AddStatic(labelId, "Duration (sec):", x + 18, y + 16, 243, 18);
-  dialog.AddInputUpDown(arrowsId, x + 270, y + 14, 252);
-}
-
-void LVideoTransitionDialogPlaceButtons(LDialog& dialog, int x, int y, int width) {
-  dialog.MoveControlPixels(kLCommandHelp, x + 18, y, 20, 20);
-  dialog.MoveControlPixels(kLCommandCancel, x + width - 232, y, kButtonWidth, kButtonHeight);
-  dialog.MoveControlPixels(kLCommandOk, x + width - 118, y, kButtonWidth, kButtonHeight);
-}
-
 void LVideoTransitionPropertiesDialogBaseLayout(LDialog& dialog, int x, int y, bool standardButtons) {
-  LVideoTransitionDialogAddDurationRow(dialog, LVideoTransitionPropertiesDialogBase::kDurationArrows, x, y,
-                                       kDurationLabel);
+  AddDurationRow(dialog, x, y);
   AddButtonRow(dialog, x, y, 46, 56, standardButtons);
 }
 
 void LVideoTransitionPropertiesDialogBlindsLayout(LDialog& dialog, int x, int y, bool standardButtons) {
-  LVideoTransitionDialogAddDurationRow(dialog, LVideoTransitionPropertiesDialogBase::kDurationArrows, x, y,
-                                       kDurationLabel);
+  AddDurationRow(dialog, x, y);
   dialog.AddPullDownList(kList, x + 270, y + 46, 252, 0);
   dialog.AddStatic(kListLabel, "Direction of Blinds:", x + 18, y + 48, 251, 18);
   dialog.AddStatic(kCountLabel, "Number of Blinds:", x + 18, y + 78, 243, 18);
@@ -98,8 +98,7 @@ void LVideoTransitionPropertiesDialogBlindsLayout(LDialog& dialog, int x, int y,
 }
 
 void LVideoTransitionPropertiesDialogDoorsLayout(LDialog& dialog, int x, int y, bool standardButtons) {
-  LVideoTransitionDialogAddDurationRow(dialog, LVideoTransitionPropertiesDialogBase::kDurationArrows, x, y,
-                                       kDurationLabel);
+  AddDurationRow(dialog, x, y);
   dialog.AddPullDownList(kList, x + 270, y + 46, 252, 0);
   dialog.AddStatic(kListLabel, "Doors:", x + 18, y + 48, 251, 18);
   dialog.AddCheckBox(kZoomBox, "Zoom", x + 18, y + 76, 504, 20);
@@ -107,8 +106,7 @@ void LVideoTransitionPropertiesDialogDoorsLayout(LDialog& dialog, int x, int y, 
 }
 
 void LVideoTransitionPropertiesDialogCubeSpinLayout(LDialog& dialog, int x, int y, bool standardButtons) {
-  LVideoTransitionDialogAddDurationRow(dialog, LVideoTransitionPropertiesDialogBase::kDurationArrows, x, y,
-                                       kDurationLabel);
+  AddDurationRow(dialog, x, y);
   dialog.AddStatic(kDistanceLabel, "Distance:", x + 18, y + 46, 252, 18);
   dialog.AddHTrackBar(kDistanceSlider, LTrackBarFlags{}, x + 270, y + 44, 252, 0, 100);
   dialog.AddPullDownList(kDirectionList, x + 18, y + 80, 504, 0);
@@ -117,8 +115,7 @@ void LVideoTransitionPropertiesDialogCubeSpinLayout(LDialog& dialog, int x, int 
 }
 
 void LVideoTransitionPropertiesDialogTileFlipLayout(LDialog& dialog, int x, int y, bool standardButtons) {
-  LVideoTransitionDialogAddDurationRow(dialog, LVideoTransitionPropertiesDialogBase::kDurationArrows, x, y,
-                                       kDurationLabel);
+  AddDurationRow(dialog, x, y);
   dialog.AddCheckBox(kStaggerBox, "Stagger flips", x + 18, y + 46, 504, 20);
   dialog.AddCheckBox(kFoldBox, "Fold Tiles", x + 18, y + 72, 504, 20);
   dialog.AddStatic(kColumnsLabel, "Number of tiles (horizontal):", x + 18, y + 100, 243, 18);
@@ -131,8 +128,7 @@ void LVideoTransitionPropertiesDialogTileFlipLayout(LDialog& dialog, int x, int 
 }
 
 void LVideoTransitionPropertiesDialogZoomLayout(LDialog& dialog, int x, int y, bool standardButtons) {
-  LVideoTransitionDialogAddDurationRow(dialog, LVideoTransitionPropertiesDialogBase::kDurationArrows, x, y,
-                                       kDurationLabel);
+  AddDurationRow(dialog, x, y);
   struct Group {
     int box, top;
     const char* title;
@@ -160,7 +156,7 @@ void LVideoTransitionPropertiesDialogBase::Init(const char* caption) {
   int okX = 0, okY = 0, width = 0, height = 0;
   GetControlPixels(kLCommandOk, okX, okY, width, height);
   GetClientSize(width, height);
-  LVideoTransitionDialogPlaceButtons(*this, 0, okY, width);
+  PlaceButtons(*this, 0, okY, width);
   durationInput_.decimals = uint8_t(decimals_ > 0 ? decimals_ : 3);
   durationInput_.minimum = 0.1;
   durationInput_.maximum = maximum_ / 1000.0;

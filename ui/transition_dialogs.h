@@ -114,11 +114,6 @@ void LVideoTransitionPropertiesDialogCubeSpinLayout(LDialog& dialog, int x, int 
 void LVideoTransitionPropertiesDialogTileFlipLayout(LDialog& dialog, int x, int y, bool standardButtons);
 void LVideoTransitionPropertiesDialogZoomLayout(LDialog& dialog, int x, int y, bool standardButtons);
 
-// The duration row every transition dialog starts with, and its Help, Cancel and OK at the
-// row's top y of a dialog width pixels wide.
-void LVideoTransitionDialogAddDurationRow(LDialog& dialog, int arrowsId, int x, int y, int labelId);
-void LVideoTransitionDialogPlaceButtons(LDialog& dialog, int x, int y, int width);
-
 // Each builds its dialog, runs it and answers true on OK.
 bool LVideoTransitionPropertiesDialogBaseOpen(LWindow* parent, int& duration, int maximum);
 bool LVideoTransitionPropertiesDialogBlindsOpen(LWindow* parent, bool& horizontal, uint32_t& count, int& duration,
