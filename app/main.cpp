@@ -19,6 +19,7 @@
 #include "platform/ui/session_end.h"
 #include "platform/ui/single_instance.h"
 #include "platform/ui/termination_signals.h"
+#include "ui/transition_properties_dialogs_windows.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   if (gargc > 1 && strcmp(gargv[1], "-installer") == 0)
     return LInstallerMain(gargc, gargv) ? 0 : 1;
   QMPrepareEditorStart(gargc, gargv);
+  QMTransitionPropertiesDialogsWindows transitionDialogs;
 
   std::vector<std::string> documents = AbsolutePaths(gargc, gargv);
   const std::string socketPath = platform::ui::SingleInstanceSocketPath("qumara");
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
 
   platform::ui::GuiApplication application(argc, argv);
   QMCheckEditorComponents();
+  LVideoTransitionSetPropertiesDialogs(&transitionDialogs);
   LFilePathBuffer icon;
   if (LGuiFindResourceFile(icon, "png", "321", "png"))
     platform::ui::GuiApplication::SetIcon(icon);
@@ -82,5 +85,8 @@ int main(int argc, char** argv) {
       [&window](const std::vector<uint8_t>& block) { window.EvOpenDocumentsBlock(block.data(), block.size()); });
   if (!documents.empty())
     window.EvOpenDocuments(documents);
-  return window.Run();
+  int result = window.Run();
+  // The dialogs go before the application object.
+  LVideoTransitionSetPropertiesDialogs(nullptr);
+  return result;
 }
