@@ -1,0 +1,258 @@
+#include "llib/effects/stylise_filters.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "llib/effects/smooth_sharpen.h"
+#include "llib/graphics/colour_quantise.h"
+#include "llib/graphics/image_black_and_white.h"
+#include "llib/graphics/image_pixel_effect.h"
+
+template <class PF>
+void LImgProSobelEdgeDetector<PF>::ProcessImage(LProcessInterface&, LImageBuffer& destination,
+                                                const LImageBuffer& source) const {
+  constexpr int C = sizeof(PF);
+  if (!source.IsValid() || !destination.IsValid() || source.GetPixelFormat() != PF::kPixelFormat ||
+      destination.GetPixelFormat() != PF::kPixelFormat)
+    return;
+  const int w = source.GetWidth(), h = source.GetHeight();
+  if (destination.GetWidth() != w || destination.GetHeight() != h || w < 3 || h < 3) return;
+  for (int y = 1; y < h - 1; ++y) {
+    const uint8_t* up = source.GetPictureRow(y - 1);
+    const uint8_t* mid = source.GetPictureRow(y);
+    const uint8_t* down = source.GetPictureRow(y + 1);
+    uint8_t* out = destination.GetPictureRow(y);
+    for (int x = 1; x < w - 1; ++x) {
+      const int l = (x - 1) * C, c = x * C, r = (x + 1) * C;
+      for (int k = 0; k < 3; ++k) {
+        const int gx = (up[r + k] + 2 * mid[r + k] + down[r + k]) - (up[l + k] + 2 * mid[l + k] + down[l + k]);
+        const int gy = (up[l + k] + 2 * up[c + k] + up[r + k]) - (down[l + k] + 2 * down[c + k] + down[r + k]);
+        out[c + k] = uint8_t(std::min(255, std::abs(gx) + std::abs(gy)));
+      }
+      if constexpr (C == 4) out[c + 3] = mid[c + 3];
+    }
+    std::memcpy(out, out + C, C);
+    std::memcpy(out + (w - 1) * C, out + (w - 2) * C, C);
+  }
+  std::memcpy(destination.GetPictureRow(0), destination.GetPictureRow(1), size_t(w) * C);
+  std::memcpy(destination.GetPictureRow(h - 1), destination.GetPictureRow(h - 2), size_t(w) * C);
+}
+
+template class LImgProSobelEdgeDetector<LPFB8G8R8A8>;
+template class LImgProSobelEdgeDetector<LPFB8G8R8>;
+
+LProcessResult LImageProcessCartoon::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
+  if (!image.IsValid() || image.GetPixelFormat() != LPF_B8G8R8A8) return kLProcessFailed;
+  const int w = image.GetWidth(), h = image.GetHeight();
+  LImageBuffer edges(LImageFormat(LPF_B8G8R8, w, h));
+  LImageBuffer blurred(LImageFormat(LPF_B8G8R8, w, h));
+  if (!edges.IsValid() || !blurred.IsValid()) return kLProcessFailed;
+  for (int y = 0; y < h; ++y) {
+    const LPFB8G8R8A8* in = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+    uint8_t* out = edges.GetPictureRow(y);
+    for (int x = 0; x < w; ++x) {
+      out[3 * x] = in[x].b;
+      out[3 * x + 1] = in[x].g;
+      out[3 * x + 2] = in[x].r;
+    }
+  }
+  LImgProSS blur;
+  blur.SetRadius(-radius_, true);
+  if (LProcessResult r = blur.ProcessImage(process, blurred, edges)) return r;
+  LImgProSobelEdgeDetector<LPFB8G8R8>().ProcessImage(process, edges, blurred);
+  LApplyImageProcess(edges, LImageProcessBlackAndWhite());
+
+  LMedianCutColor cut(image, (unsigned long)std::max(0, colours_), kMedianCutAutomatic, true);
+  LPalette<LPFB8G8R8> palette;
+  if (LProcessResult r = cut.GetOptimizedPalette(process, palette)) return r;
+  LColorMapCacheTable<LPFB8G8R8> nearest(palette);
+  for (int y = 0; y < h; ++y) {
+    LPFB8G8R8A8* p = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+    const uint8_t* e = edges.GetPictureRow(y);
+    for (int x = 0; x < w; ++x) {
+      LPFB8G8R8 colour;
+      colour.b = p[x].b;
+      colour.g = p[x].g;
+      colour.r = p[x].r;
+      const int index = nearest.GetClosestMatchedIndex(colour);
+      if (index < 0) continue;
+      // Greyed, so red is the edge strength; below the threshold it is no edge.
+      const int edge = e[3 * x + 2] < threshold_ ? 0 : e[3 * x + 2];
+      const LPFB8G8R8& entry = palette[size_t(index)];
+      p[x].b = uint8_t(std::max(0, entry.b - edge));
+      p[x].g = uint8_t(std::max(0, entry.g - edge));
+      p[x].r = uint8_t(std::max(0, entry.r - edge));
+    }
+  }
+  return kLProcessCompleted;
+}
+
+void LImgProOilPainting::ModifyHistogramsAdd(int x0, int y0, int x1, int y1, Histograms& hist,
+                                             const uint8_t* const* rows) const {
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* in = intensity_.data() + size_t(y) * width_;
+    const uint8_t* p = rows[y];
+    for (int x = x0; x <= x1; ++x) {
+      const int bin = in[x];
+      ++hist.count[bin];
+      hist.blue[bin] += p[4 * x];
+      hist.green[bin] += p[4 * x + 1];
+      hist.red[bin] += p[4 * x + 2];
+    }
+  }
+}
+
+void LImgProOilPainting::ModifyHistogramsRemove(int x0, int y0, int x1, int y1, Histograms& hist,
+                                                const uint8_t* const* rows) const {
+  auto less = [](uint32_t& v, uint32_t by) { v = v > by ? v - by : 0; };
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* in = intensity_.data() + size_t(y) * width_;
+    const uint8_t* p = rows[y];
+    for (int x = x0; x <= x1; ++x) {
+      const int bin = in[x];
+      less(hist.count[bin], 1);
+      less(hist.blue[bin], p[4 * x]);
+      less(hist.green[bin], p[4 * x + 1]);
+      less(hist.red[bin], p[4 * x + 2]);
+    }
+  }
+}
+
+namespace {
+// The fullest bin, the lowest among equals; 0 when all are empty.
+int Fullest(const uint32_t* count) {
+  int best = 0;
+  for (int b = 1; b < 256; ++b)
+    if (count[b] > count[best]) best = b;
+  return best;
+}
+}  // namespace
+
+LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LImageBuffer& destination,
+                                                const LImageBuffer& source) {
+  if (!source.IsValid() || !destination.IsValid() || source.GetPixelFormat() != LPF_B8G8R8A8 ||
+      destination.GetPixelFormat() != LPF_B8G8R8A8 || source.GetWidth() != destination.GetWidth() ||
+      source.GetHeight() != destination.GetHeight())
+    return kLProcessFailed;
+  if (process.IsToStop()) return kLProcessStopped;
+  width_ = source.GetWidth();
+  height_ = source.GetHeight();
+  const int r = std::clamp(radius_, 1, 255);
+  const int w = width_, h = height_;
+  intensity_.resize(size_t(w) * h);
+  std::vector<const uint8_t*> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    rows[size_t(y)] = source.GetPictureRow(y);
+    const uint8_t* p = rows[size_t(y)];
+    uint8_t* in = intensity_.data() + size_t(y) * w;
+    for (int x = 0; x < w; ++x) in[x] = uint8_t((p[4 * x + 2] * 76 + p[4 * x + 1] * 155 + p[4 * x] * 25) >> 8);
+  }
+  Histograms hist = {};
+  const uint8_t* const* src = rows.data();
+  // The window's rows and columns, inclusive.
+  int wy0 = 0, wy1 = std::min(r, h - 1);
+  int wx0 = 0, wx1 = std::min(r, w - 1);
+  ModifyHistogramsAdd(wx0, wy0, wx1, wy1, hist, src);
+  int best = Fullest(hist.count);
+  // After a step that only added pixels, only a bin that grew can overtake the fullest;
+  // a step that removed some searches again.
+  auto settle = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+      const uint8_t* in = intensity_.data() + size_t(y) * w;
+      for (int x = x0; x <= x1; ++x) {
+        const int b = in[x];
+        if (hist.count[b] > hist.count[best] || (hist.count[b] == hist.count[best] && b < best)) best = b;
+      }
+    }
+  };
+  const int step = h / 10;
+  for (int y = 0; y < h; ++y) {
+    if (process.IsToStop()) return kLProcessStopped;
+    if (h > 10 && step > 0 && y % step == 0) process.SetProgress(double(y) / h);
+    const bool forward = (y & 1) == 0;
+    const uint8_t* p = src[y];
+    uint8_t* out = destination.GetPictureRow(y);
+    for (int i = 0; i < w; ++i) {
+      const int x = forward ? i : w - 1 - i;
+      if (i > 0) {
+        bool removed = false;
+        int ax;
+        if (forward) {
+          if (x - r - 1 >= 0) {
+            ModifyHistogramsRemove(x - r - 1, wy0, x - r - 1, wy1, hist, src);
+            removed = true;
+          }
+          wx0 = std::max(0, x - r);
+          ax = x + r;
+          if (ax <= w - 1) ModifyHistogramsAdd(ax, wy0, ax, wy1, hist, src);
+          wx1 = std::min(w - 1, x + r);
+        } else {
+          if (x + r + 1 <= w - 1) {
+            ModifyHistogramsRemove(x + r + 1, wy0, x + r + 1, wy1, hist, src);
+            removed = true;
+          }
+          wx1 = std::min(w - 1, x + r);
+          ax = x - r;
+          if (ax >= 0) ModifyHistogramsAdd(ax, wy0, ax, wy1, hist, src);
+          wx0 = std::max(0, x - r);
+        }
+        if (removed)
+          best = Fullest(hist.count);
+        else if (ax >= 0 && ax <= w - 1)
+          settle(ax, wy0, ax, wy1);
+      }
+      const uint32_t n = hist.count[best] ? hist.count[best] : 1;
+      out[4 * x] = uint8_t(hist.blue[best] / n);
+      out[4 * x + 1] = uint8_t(hist.green[best] / n);
+      out[4 * x + 2] = uint8_t(hist.red[best] / n);
+      out[4 * x + 3] = p[4 * x + 3];
+    }
+    if (y + 1 < h) {
+      bool removed = false;
+      if (y - r >= 0) {
+        ModifyHistogramsRemove(wx0, y - r, wx1, y - r, hist, src);
+        removed = true;
+        wy0 = y - r + 1;
+      }
+      if (y + r + 1 <= h - 1) {
+        ModifyHistogramsAdd(wx0, y + r + 1, wx1, y + r + 1, hist, src);
+        wy1 = y + r + 1;
+        if (!removed) settle(wx0, wy1, wx1, wy1);
+      }
+      if (removed) best = Fullest(hist.count);
+    }
+  }
+  return kLProcessCompleted;
+}
+
+void LImgProPixelate::ProcessImage(LProcessInterface&, LImageBuffer& destination, const LImageBuffer& source) const {
+  if (!source.IsValid() || !destination.IsValid() || source.GetPixelFormat() != LPF_B8G8R8A8 ||
+      destination.GetPixelFormat() != LPF_B8G8R8A8 || source.GetWidth() != destination.GetWidth() ||
+      source.GetHeight() != destination.GetHeight())
+    return;
+  const int w = source.GetWidth(), h = source.GetHeight(), s = std::max(1, size_);
+  std::vector<uint32_t> sums;
+  for (int by = 0; by < h; by += s) {
+    const int bh = std::min(s, h - by);
+    const int blocks = (w + s - 1) / s;
+    sums.assign(size_t(blocks) * 4, 0);
+    for (int y = by; y < by + bh; ++y) {
+      const uint8_t* p = source.GetPictureRow(y);
+      for (int x = 0; x < w; ++x) {
+        uint32_t* sum = &sums[size_t(x / s) * 4];
+        for (int k = 0; k < 4; ++k) sum[k] += p[4 * x + k];
+      }
+    }
+    uint8_t colour[4];
+    for (int y = by; y < by + bh; ++y) {
+      uint8_t* out = destination.GetPictureRow(y);
+      for (int bx = 0; bx < blocks; ++bx) {
+        const int x0 = bx * s, bw = std::min(s, w - x0);
+        const uint32_t n = uint32_t(bw * bh);
+        for (int k = 0; k < 4; ++k) colour[k] = uint8_t(sums[size_t(bx) * 4 + k] / n);
+        for (int x = x0; x < x0 + bw; ++x) std::memcpy(out + 4 * x, colour, 4);
+      }
+    }
+  }
+}

@@ -1,0 +1,131 @@
+#include "llib/effects/warp_filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "llib/graphics/pixel_classes.h"
+
+namespace {
+
+bool SameBGRA(const LImageBuffer& a, const LImageBuffer& b) {
+  return a.IsValid() && b.IsValid() && a.GetPixelFormat() == LPF_B8G8R8A8 && b.GetPixelFormat() == LPF_B8G8R8A8 &&
+         a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
+}
+
+void ClearRows(LImageBuffer& image) {
+  for (int y = 0; y < image.GetHeight(); ++y) std::memset(image.GetPictureRow(y), 0, size_t(image.GetWidth()) * 4);
+}
+
+// Half away from zero.
+float Round(float x) { return x >= 0 ? std::floor(x + 0.5f) : std::ceil(x - 0.5f); }
+
+}  // namespace
+
+LProcessResult LImgProFisheye::ProcessImage(LProcessInterface& process, LImageBuffer& destination,
+                                            const LImageBuffer& source) const {
+  if (!SameBGRA(destination, source)) return kLProcessFailed;
+  if (process.IsToStop()) return kLProcessStopped;
+  const int W = source.GetWidth(), H = source.GetHeight();
+  if (!std::isfinite(zoom_) || !std::isfinite(curvature_) || curvature_ == 0) {
+    LImageBufferCopy(destination, source);
+    return kLProcessCompleted;
+  }
+  ClearRows(destination);
+  const int cx = W / 2, cy = H / 2;
+  const float d = std::sqrt(float(H) * H + float(W) * W) / curvature_;
+  const float rmax = std::sqrt(float(cy) * cy + float(cx) * cx) / d;
+  std::vector<const uint8_t*> rows(static_cast<size_t>(H));
+  for (int y = 0; y < H; ++y) rows[size_t(y)] = source.GetPictureRow(y);
+  for (int i = 0; i < H; ++i) {
+    uint8_t* out = destination.GetPictureRow(i);
+    const float dy = float(i - cy);
+    for (int j = 0; j < W; ++j) {
+      const float dx = float(j - cx);
+      float x = std::sqrt((dx * dx + dy * dy) * 0.5f) / d;
+      if (curvature_ < 0) x = std::fabs(x) + (rmax - std::sqrt(rmax * rmax - x * x)) * 0.5f;
+      const float h = x == 0 ? 1.0f : std::atan(x) / x;
+      if (!std::isfinite(h)) continue;
+      if (bilinear_) {
+        const float sx = dx * h * zoom_ + cx, sy = zoom_ * (h * dy) + cy;
+        if (!(sx >= 0 && sy >= 0 && sx < W && sy < H)) continue;
+        const int x0 = int(std::floor(sx)), x1 = int(std::ceil(sx));
+        const int y0 = int(std::floor(sy)), y1 = int(std::ceil(sy));
+        if (x0 < 0 || x1 >= W || y0 < 0 || y1 >= H) continue;
+        const float wa = x0 == x1 ? 0.5f : x1 - sx, wb = x0 == x1 ? 0.5f : sx - x0;
+        const float va = y0 == y1 ? 0.5f : y1 - sy, vb = y0 == y1 ? 0.5f : sy - y0;
+        const uint8_t* p00 = rows[size_t(y0)] + 4 * x0;
+        const uint8_t* p10 = rows[size_t(y0)] + 4 * x1;
+        const uint8_t* p01 = rows[size_t(y1)] + 4 * x0;
+        const uint8_t* p11 = rows[size_t(y1)] + 4 * x1;
+        for (int k = 0; k < 4; ++k) {
+          const float top = Round(p00[k] * wa + p10[k] * wb);
+          const float bottom = Round(p01[k] * wa + p11[k] * wb);
+          out[4 * j + k] = uint8_t(std::clamp(Round(top * va + bottom * vb), 0.0f, 255.0f));
+        }
+      } else {
+        const float ox = dx * h * zoom_, oy = zoom_ * (h * dy);
+        if (!(std::fabs(ox) < float(W) + 1) || !(std::fabs(oy) < float(H) + 1)) continue;
+        const int sx = cx + int(ox), sy = cy + int(oy);
+        if (sx >= 0 && sx < W && sy >= 0 && sy < H) std::memcpy(out + 4 * j, rows[size_t(sy)] + 4 * sx, 4);
+      }
+    }
+    if (process.IsToStop()) return kLProcessStopped;
+  }
+  return kLProcessCompleted;
+}
+
+void LImgProWarpWaves::ProcessImage(LProcessInterface&, LImageBuffer& destination, const LImageBuffer& source) const {
+  if (!SameBGRA(destination, source)) return;
+  const int W = source.GetWidth(), H = source.GetHeight();
+  constexpr double kTwoPi = 6.283185307179586;
+  std::vector<double> cosines(static_cast<size_t>(W));
+  for (int j = 0; j < W; ++j) cosines[size_t(j)] = std::cos(j * (across_ * kTwoPi / W) + phase_);
+  std::vector<const uint8_t*> rows(static_cast<size_t>(H));
+  for (int y = 0; y < H; ++y) rows[size_t(y)] = source.GetPictureRow(y);
+  for (int i = 0; i < H; ++i) {
+    const double s = std::sin(kTwoPi * down_ / H * i + phase_);
+    const double shift = H * vertical_ / 100 * s;
+    uint8_t* out = destination.GetPictureRow(i);
+    for (int j = 0; j < W; ++j) {
+      const double u = shift + j, v = W * horizontal_ / 100 * cosines[size_t(j)] + i;
+      uint8_t* o = out + 4 * j;
+      if (!(u >= 0 && u < W && v >= 0 && v < H)) {
+        std::memset(o, 0, 4);
+        continue;
+      }
+      const int x0 = int(u), y0 = int(v);
+      const int x1 = x0 + 1 < W ? x0 + 1 : x0, y1 = y0 + 1 < H ? y0 + 1 : y0;
+      const double fu = u - x0, fv = v - y0;
+      const uint8_t* p00 = rows[size_t(y0)] + 4 * x0;
+      const uint8_t* p10 = rows[size_t(y0)] + 4 * x1;
+      const uint8_t* p01 = rows[size_t(y1)] + 4 * x0;
+      const uint8_t* p11 = rows[size_t(y1)] + 4 * x1;
+      for (int k = 0; k < 4; ++k)
+        o[k] = uint8_t((p00[k] * (1 - fu) + p10[k] * fu) * (1 - fv) + (p01[k] * (1 - fu) + p11[k] * fu) * fv);
+    }
+  }
+}
+
+void LImgProRipple::ProcessImage(LProcessInterface&, LImageBuffer& destination, const LImageBuffer& source) const {
+  if (!SameBGRA(destination, source)) return;
+  const int W = source.GetWidth(), H = source.GetHeight();
+  constexpr double kTwoPi = 6.283185307179586;
+  auto round = [](double x) { return x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); };
+  // Clamped in double first: a huge amplitude must not overflow an int.
+  std::vector<int> column(static_cast<size_t>(W)), row(static_cast<size_t>(H));
+  for (int j = 0; j < W; ++j) {
+    const double o = round(W * std::sin((j + 0.5) / (W * 0.25) * kTwoPi) * horizontal_);
+    column[size_t(j)] = int(std::clamp(j + (std::isfinite(o) ? o : 0.0), 0.0, double(W - 1)));
+  }
+  for (int i = 0; i < H; ++i) {
+    const double o = round(H * std::sin((i + 0.5) / (H * 0.25) * kTwoPi) * vertical_);
+    row[size_t(i)] = int(std::clamp(i + (std::isfinite(o) ? o : 0.0), 0.0, double(H - 1)));
+  }
+  for (int i = 0; i < H; ++i) {
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(source.GetPictureRow(row[size_t(i)]));
+    uint32_t* out = reinterpret_cast<uint32_t*>(destination.GetPictureRow(i));
+    for (int j = 0; j < W; ++j) out[j] = in[column[size_t(j)]];
+  }
+}
