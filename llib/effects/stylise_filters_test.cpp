@@ -255,7 +255,7 @@ TEST(StyliseFilters, CartoonIsThePaletteLessTheEdges) {
     EXPECT_LE(worst, 2) << threshold << ": " << FirstDifference(ours, theirs, kW);
   }
   // Threshold 0 blacks no edge: darker than the palette wherever the edge is strong,
-  // while at 255 every pixel is a palette colour; alpha is the input's throughout.
+  // while at 255 only the strongest edges darken; alpha is the input's throughout.
   const std::string none = Cartoon(frame, 16, 0, 0), all = Cartoon(frame, 16, 255, 0), input = Bytes(frame);
   size_t darker = 0;
   for (size_t i = 0; i < none.size(); ++i) {
