@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "llib/effects/smooth_sharpen.h"
 #include "llib/graphics/colour_quantise.h"
@@ -88,43 +89,42 @@ LProcessResult LImageProcessCartoon::ProcessImage(LProcessInterface& process, LI
   return kLProcessCompleted;
 }
 
-void LImgProOilPainting::ModifyHistogramsAdd(int x0, int y0, int x1, int y1, Histograms& hist,
-                                             const uint8_t* const* rows) const {
-  for (int y = y0; y <= y1; ++y) {
-    const uint8_t* in = intensity_.data() + size_t(y) * width_;
-    const uint8_t* p = rows[y];
-    for (int x = x0; x <= x1; ++x) {
-      const int bin = in[x];
-      ++hist.count[bin];
-      hist.blue[bin] += p[4 * x];
-      hist.green[bin] += p[4 * x + 1];
-      hist.red[bin] += p[4 * x + 2];
+void LImgProOilPainting::ModifyHistogramsAdd(int x0, int y0, int x1, int y1, Histograms& hist) const {
+  for (int x = x0; x <= x1; ++x) {
+    const uint32_t* p = columns_.data() + size_t(x) * height_;
+    for (int y = y0; y <= y1; ++y) {
+      const uint32_t v = p[y];
+      Bin& bin = hist.bins[v >> 24];
+      ++bin.count;
+      bin.blue += v & 255;
+      bin.green += (v >> 8) & 255;
+      bin.red += (v >> 16) & 255;
     }
   }
 }
 
-void LImgProOilPainting::ModifyHistogramsRemove(int x0, int y0, int x1, int y1, Histograms& hist,
-                                                const uint8_t* const* rows) const {
-  auto less = [](uint32_t& v, uint32_t by) { v = v > by ? v - by : 0; };
-  for (int y = y0; y <= y1; ++y) {
-    const uint8_t* in = intensity_.data() + size_t(y) * width_;
-    const uint8_t* p = rows[y];
-    for (int x = x0; x <= x1; ++x) {
-      const int bin = in[x];
-      less(hist.count[bin], 1);
-      less(hist.blue[bin], p[4 * x]);
-      less(hist.green[bin], p[4 * x + 1]);
-      less(hist.red[bin], p[4 * x + 2]);
+void LImgProOilPainting::ModifyHistogramsRemove(int x0, int y0, int x1, int y1, Histograms& hist) const {
+  auto less = [](uint32_t& v, uint32_t by) { v -= std::min(v, by); };
+  for (int x = x0; x <= x1; ++x) {
+    const uint32_t* p = columns_.data() + size_t(x) * height_;
+    for (int y = y0; y <= y1; ++y) {
+      const uint32_t v = p[y];
+      Bin& bin = hist.bins[v >> 24];
+      less(bin.count, 1);
+      less(bin.blue, v & 255);
+      less(bin.green, (v >> 8) & 255);
+      less(bin.red, (v >> 16) & 255);
     }
   }
 }
 
 namespace {
 // The fullest bin, the lowest among equals; 0 when all are empty.
-int Fullest(const uint32_t* count) {
+int Fullest(const LImgProOilPainting::Histograms& hist) {
+  uint32_t most = 0;
+  for (int b = 0; b < 256; ++b) most = std::max(most, hist.bins[b].count);
   int best = 0;
-  for (int b = 1; b < 256; ++b)
-    if (count[b] > count[best]) best = b;
+  while (hist.bins[best].count != most) ++best;
   return best;
 }
 }  // namespace
@@ -140,87 +140,82 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
   height_ = source.GetHeight();
   const int r = std::clamp(radius_, 1, 255);
   const int w = width_, h = height_;
-  intensity_.resize(size_t(w) * h);
-  std::vector<const uint8_t*> rows(static_cast<size_t>(h));
+  try {
+    columns_.resize(size_t(w) * h);
+  } catch (const std::bad_alloc&) {
+    return kLProcessFailed;
+  }
   for (int y = 0; y < h; ++y) {
-    rows[size_t(y)] = source.GetPictureRow(y);
-    const uint8_t* p = rows[size_t(y)];
-    uint8_t* in = intensity_.data() + size_t(y) * w;
-    for (int x = 0; x < w; ++x) in[x] = uint8_t((p[4 * x + 2] * 76 + p[4 * x + 1] * 155 + p[4 * x] * 25) >> 8);
+    const uint8_t* p = source.GetPictureRow(y);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t b = p[4 * x], g = p[4 * x + 1], red = p[4 * x + 2];
+      columns_[size_t(x) * h + y] = ((red * 76 + g * 155 + b * 25) >> 8) << 24 | red << 16 | g << 8 | b;
+    }
   }
   Histograms hist = {};
-  const uint8_t* const* src = rows.data();
   // The window's rows and columns, inclusive.
   int wy0 = 0, wy1 = std::min(r, h - 1);
   int wx0 = 0, wx1 = std::min(r, w - 1);
-  ModifyHistogramsAdd(wx0, wy0, wx1, wy1, hist, src);
-  int best = Fullest(hist.count);
-  // After a step that only added pixels, only a bin that grew can overtake the fullest;
-  // a step that removed some searches again.
-  auto settle = [&](int x0, int y0, int x1, int y1) {
-    for (int y = y0; y <= y1; ++y) {
-      const uint8_t* in = intensity_.data() + size_t(y) * w;
-      for (int x = x0; x <= x1; ++x) {
-        const int b = in[x];
-        if (hist.count[b] > hist.count[best] || (hist.count[b] == hist.count[best] && b < best)) best = b;
+  ModifyHistogramsAdd(wx0, wy0, wx1, wy1, hist);
+  int best = Fullest(hist);
+  // After a step, the fullest bin stays unless its own count fell (then search again) or
+  // a bin that took pixels overtook it.
+  auto settle = [&](uint32_t before, int x0, int y0, int x1, int y1) {
+    if (hist.bins[best].count < before) {
+      best = Fullest(hist);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x) {
+      const uint32_t* p = columns_.data() + size_t(x) * h;
+      for (int y = y0; y <= y1; ++y) {
+        const int b = int(p[y] >> 24);
+        if (hist.bins[b].count > hist.bins[best].count || (hist.bins[b].count == hist.bins[best].count && b < best))
+          best = b;
       }
     }
   };
   const int step = h / 10;
   for (int y = 0; y < h; ++y) {
     if (process.IsToStop()) return kLProcessStopped;
-    if (h > 10 && step > 0 && y % step == 0) process.SetProgress(double(y) / h);
+    if (h > 10 && y % step == 0) process.SetProgress(double(y) / h);
     const bool forward = (y & 1) == 0;
-    const uint8_t* p = src[y];
+    const uint8_t* p = source.GetPictureRow(y);
     uint8_t* out = destination.GetPictureRow(y);
     for (int i = 0; i < w; ++i) {
       const int x = forward ? i : w - 1 - i;
       if (i > 0) {
-        bool removed = false;
-        int ax;
-        if (forward) {
-          if (x - r - 1 >= 0) {
-            ModifyHistogramsRemove(x - r - 1, wy0, x - r - 1, wy1, hist, src);
-            removed = true;
-          }
-          wx0 = std::max(0, x - r);
-          ax = x + r;
-          if (ax <= w - 1) ModifyHistogramsAdd(ax, wy0, ax, wy1, hist, src);
-          wx1 = std::min(w - 1, x + r);
-        } else {
-          if (x + r + 1 <= w - 1) {
-            ModifyHistogramsRemove(x + r + 1, wy0, x + r + 1, wy1, hist, src);
-            removed = true;
-          }
-          wx1 = std::min(w - 1, x + r);
-          ax = x - r;
-          if (ax >= 0) ModifyHistogramsAdd(ax, wy0, ax, wy1, hist, src);
-          wx0 = std::max(0, x - r);
+        const uint32_t before = hist.bins[best].count;
+        const int leaving = forward ? x - r - 1 : x + r + 1, entering = forward ? x + r : x - r;
+        if (leaving >= 0 && leaving <= w - 1) ModifyHistogramsRemove(leaving, wy0, leaving, wy1, hist);
+        wx0 = std::max(0, x - r);
+        wx1 = std::min(w - 1, x + r);
+        if (entering >= 0 && entering <= w - 1) {
+          ModifyHistogramsAdd(entering, wy0, entering, wy1, hist);
+          settle(before, entering, wy0, entering, wy1);
+        } else if (hist.bins[best].count < before) {
+          best = Fullest(hist);
         }
-        if (removed)
-          best = Fullest(hist.count);
-        else if (ax >= 0 && ax <= w - 1)
-          settle(ax, wy0, ax, wy1);
       }
-      const uint32_t n = hist.count[best] ? hist.count[best] : 1;
-      out[4 * x] = uint8_t(hist.blue[best] / n);
-      out[4 * x + 1] = uint8_t(hist.green[best] / n);
-      out[4 * x + 2] = uint8_t(hist.red[best] / n);
+      const Bin& bin = hist.bins[best];
+      const uint32_t n = bin.count ? bin.count : 1;
+      out[4 * x] = uint8_t(bin.blue / n);
+      out[4 * x + 1] = uint8_t(bin.green / n);
+      out[4 * x + 2] = uint8_t(bin.red / n);
       out[4 * x + 3] = p[4 * x + 3];
     }
     if (y + 1 < h) {
-      bool removed = false;
+      const uint32_t before = hist.bins[best].count;
       if (y - r >= 0) {
-        ModifyHistogramsRemove(wx0, y - r, wx1, y - r, hist, src);
-        removed = true;
+        ModifyHistogramsRemove(wx0, y - r, wx1, y - r, hist);
         wy0 = y - r + 1;
       }
       if (y + r + 1 <= h - 1) {
-        ModifyHistogramsAdd(wx0, y + r + 1, wx1, y + r + 1, hist, src);
+        ModifyHistogramsAdd(wx0, y + r + 1, wx1, y + r + 1, hist);
         wy1 = y + r + 1;
-        if (!removed) settle(wx0, wy1, wx1, wy1);
+        settle(before, wx0, wy1, wx1, wy1);
+      } else if (hist.bins[best].count < before) {
+        best = Fullest(hist);
       }
-      if (removed) best = Fullest(hist.count);
     }
   }
   return kLProcessCompleted;

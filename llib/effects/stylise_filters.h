@@ -44,18 +44,24 @@ public:
   int GetRadius() const { return radius_; }
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source);
 
-  // Histograms of 256 bins each: counts, then the sums of red, green and blue.
-  struct Histograms {
-    uint32_t count[256], red[256], green[256], blue[256];
+  // Four histograms of 256 bins, one bin's count and sums side by side.
+  struct Bin {
+    uint32_t count, blue, green, red;
   };
-  // Adds or removes the pixels of the inclusive rectangle; removing stops at 0.
-  void ModifyHistogramsAdd(int x0, int y0, int x1, int y1, Histograms& h, const uint8_t* const* rows) const;
-  void ModifyHistogramsRemove(int x0, int y0, int x1, int y1, Histograms& h, const uint8_t* const* rows) const;
+  struct Histograms {
+    Bin bins[256];
+  };
+  // Add or remove the pixels of the inclusive rectangle of the current call's source
+  // (removing stops at 0).
+  void ModifyHistogramsAdd(int x0, int y0, int x1, int y1, Histograms& h) const;
+  void ModifyHistogramsRemove(int x0, int y0, int x1, int y1, Histograms& h) const;
 
 private:
   int radius_ = 5;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> intensity_;
+  // Per pixel blue, green, red and intensity, column by column: the window's steps along
+  // a row add and remove whole columns.
+  std::vector<uint32_t> columns_;
 };
 
 // A block size below 1 counts as 1; different sizes leave the destination as it is.

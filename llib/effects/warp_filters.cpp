@@ -18,9 +18,6 @@ void ClearRows(LImageBuffer& image) {
   for (int y = 0; y < image.GetHeight(); ++y) std::memset(image.GetPictureRow(y), 0, size_t(image.GetWidth()) * 4);
 }
 
-// Half away from zero.
-float Round(float x) { return x >= 0 ? std::floor(x + 0.5f) : std::ceil(x - 0.5f); }
-
 }  // namespace
 
 LProcessResult LImgProFisheye::ProcessImage(LProcessInterface& process, LImageBuffer& destination,
@@ -50,19 +47,22 @@ LProcessResult LImgProFisheye::ProcessImage(LProcessInterface& process, LImageBu
       if (bilinear_) {
         const float sx = dx * h * zoom_ + cx, sy = zoom_ * (h * dy) + cy;
         if (!(sx >= 0 && sy >= 0 && sx < W && sy < H)) continue;
-        const int x0 = int(std::floor(sx)), x1 = int(std::ceil(sx));
-        const int y0 = int(std::floor(sy)), y1 = int(std::ceil(sy));
-        if (x0 < 0 || x1 >= W || y0 < 0 || y1 >= H) continue;
+        // Both are at least 0 here: truncation floors, and ceil is one more off a whole number.
+        const int x0 = int(sx), x1 = x0 + (sx > float(x0));
+        const int y0 = int(sy), y1 = y0 + (sy > float(y0));
+        if (x1 >= W || y1 >= H) continue;
         const float wa = x0 == x1 ? 0.5f : x1 - sx, wb = x0 == x1 ? 0.5f : sx - x0;
         const float va = y0 == y1 ? 0.5f : y1 - sy, vb = y0 == y1 ? 0.5f : sy - y0;
         const uint8_t* p00 = rows[size_t(y0)] + 4 * x0;
         const uint8_t* p10 = rows[size_t(y0)] + 4 * x1;
         const uint8_t* p01 = rows[size_t(y1)] + 4 * x0;
         const uint8_t* p11 = rows[size_t(y1)] + 4 * x1;
+        // Every mix of bytes with weights of sum 1 is at least 0, where rounding half away
+        // from zero is truncation after adding a half.
         for (int k = 0; k < 4; ++k) {
-          const float top = Round(p00[k] * wa + p10[k] * wb);
-          const float bottom = Round(p01[k] * wa + p11[k] * wb);
-          out[4 * j + k] = uint8_t(std::clamp(Round(top * va + bottom * vb), 0.0f, 255.0f));
+          const float top = float(int(p00[k] * wa + p10[k] * wb + 0.5f));
+          const float bottom = float(int(p01[k] * wa + p11[k] * wb + 0.5f));
+          out[4 * j + k] = uint8_t(std::min(255, int(top * va + bottom * vb + 0.5f)));
         }
       } else {
         const float ox = dx * h * zoom_, oy = zoom_ * (h * dy);
