@@ -184,17 +184,58 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
     for (int i = 0; i < w; ++i) {
       const int x = forward ? i : w - 1 - i;
       if (i > 0) {
+        const int held = best;
         const uint32_t before = hist.bins[best].count;
         const int leaving = forward ? x - r - 1 : x + r + 1, entering = forward ? x + r : x - r;
-        if (leaving >= 0 && leaving <= w - 1) ModifyHistogramsRemove(leaving, wy0, leaving, wy1, hist);
+        const bool leaves = leaving >= 0 && leaving <= w - 1, enters = entering >= 0 && entering <= w - 1;
         wx0 = std::max(0, x - r);
         wx1 = std::min(w - 1, x + r);
-        if (entering >= 0 && entering <= w - 1) {
-          ModifyHistogramsAdd(entering, wy0, entering, wy1, hist);
-          settle(before, entering, wy0, entering, wy1);
-        } else if (hist.bins[best].count < before) {
-          best = Fullest(hist);
+        bool search = false;
+        if (leaves && enters) {
+          // Row by row, a pixel leaving and one entering; equal ones cancel, which spares
+          // flat areas the histogram's store-to-load chains.
+          const uint32_t* out_column = columns_.data() + size_t(leaving) * h;
+          const uint32_t* in_column = columns_.data() + size_t(entering) * h;
+          for (int yy = wy0; yy <= wy1; ++yy) {
+            const uint32_t gone = out_column[yy], come = in_column[yy];
+            if (gone == come) continue;
+            const int g = int(gone >> 24);
+            Bin& less = hist.bins[g];
+            less.count -= std::min(less.count, 1u);
+            less.blue -= std::min(less.blue, gone & 255);
+            less.green -= std::min(less.green, (gone >> 8) & 255);
+            less.red -= std::min(less.red, (gone >> 16) & 255);
+            search |= g == best;
+            const int b = int(come >> 24);
+            Bin& grown = hist.bins[b];
+            ++grown.count;
+            grown.blue += come & 255;
+            grown.green += (come >> 8) & 255;
+            grown.red += (come >> 16) & 255;
+            const uint32_t most = hist.bins[best].count;
+            if (grown.count > most || (grown.count == most && b < best)) best = b;
+          }
+        } else if (leaves) {
+          ModifyHistogramsRemove(leaving, wy0, leaving, wy1, hist);
+          search = true;
+        } else if (enters) {
+          // Only growing: a bin that overtakes the fullest does so as it grows.
+          const uint32_t* column = columns_.data() + size_t(entering) * h;
+          for (int yy = wy0; yy <= wy1; ++yy) {
+            const uint32_t v = column[yy];
+            const int b = int(v >> 24);
+            Bin& grown = hist.bins[b];
+            ++grown.count;
+            grown.blue += v & 255;
+            grown.green += (v >> 8) & 255;
+            grown.red += (v >> 16) & 255;
+            const uint32_t most = hist.bins[best].count;
+            if (grown.count > most || (grown.count == most && b < best)) best = b;
+          }
         }
+        // The fullest candidate lost pixels: another bin may lead unseen. (A bin that only
+        // grew is compared as it grows; those that only shrank cannot overtake.)
+        if (search || hist.bins[held].count < before) best = Fullest(hist);
       }
       const Bin& bin = hist.bins[best];
       const uint32_t n = bin.count ? bin.count : 1;
