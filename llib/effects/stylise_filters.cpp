@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <emmintrin.h>
+
 #include "llib/effects/smooth_sharpen.h"
 #include "llib/graphics/colour_quantise.h"
 #include "llib/graphics/image_black_and_white.h"
@@ -94,8 +96,9 @@ void LImgProOilPainting::ModifyHistogramsAdd(int x0, int y0, int x1, int y1, His
     const uint32_t* p = columns_.data() + size_t(x) * height_;
     for (int y = y0; y <= y1; ++y) {
       const uint32_t v = p[y];
-      Bin& bin = hist.bins[v >> 24];
-      ++bin.count;
+      const uint32_t b = v >> 24;
+      ++hist.count[b];
+      Sums& bin = hist.sums[b];
       bin.blue += v & 255;
       bin.green += (v >> 8) & 255;
       bin.red += (v >> 16) & 255;
@@ -109,8 +112,9 @@ void LImgProOilPainting::ModifyHistogramsRemove(int x0, int y0, int x1, int y1, 
     const uint32_t* p = columns_.data() + size_t(x) * height_;
     for (int y = y0; y <= y1; ++y) {
       const uint32_t v = p[y];
-      Bin& bin = hist.bins[v >> 24];
-      less(bin.count, 1);
+      const uint32_t b = v >> 24;
+      less(hist.count[b], 1);
+      Sums& bin = hist.sums[b];
       less(bin.blue, v & 255);
       less(bin.green, (v >> 8) & 255);
       less(bin.red, (v >> 16) & 255);
@@ -120,12 +124,23 @@ void LImgProOilPainting::ModifyHistogramsRemove(int x0, int y0, int x1, int y1, 
 
 namespace {
 // The fullest bin, the lowest among equals; 0 when all are empty.
+// Counts stay below 2^31, so signed comparisons serve.
 int Fullest(const LImgProOilPainting::Histograms& hist) {
-  uint32_t most = 0;
-  for (int b = 0; b < 256; ++b) most = std::max(most, hist.bins[b].count);
-  int best = 0;
-  while (hist.bins[best].count != most) ++best;
-  return best;
+  const __m128i* counts = reinterpret_cast<const __m128i*>(hist.count);
+  __m128i most = _mm_setzero_si128();
+  for (int i = 0; i < 64; ++i) {
+    const __m128i c = _mm_load_si128(counts + i);
+    const __m128i more = _mm_cmpgt_epi32(c, most);
+    most = _mm_or_si128(_mm_and_si128(more, c), _mm_andnot_si128(more, most));
+  }
+  alignas(16) uint32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), most);
+  const __m128i top = _mm_set1_epi32(int(std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]))));
+  for (int i = 0; i < 64; ++i) {
+    const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_load_si128(counts + i), top)));
+    if (hits) return 4 * i + __builtin_ctz(unsigned(hits));
+  }
+  return 0;
 }
 }  // namespace
 
@@ -161,7 +176,7 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
   // After a step, the fullest bin stays unless its own count fell (then search again) or
   // a bin that took pixels overtook it.
   auto settle = [&](uint32_t before, int x0, int y0, int x1, int y1) {
-    if (hist.bins[best].count < before) {
+    if (hist.count[best] < before) {
       best = Fullest(hist);
       return;
     }
@@ -169,7 +184,7 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       const uint32_t* p = columns_.data() + size_t(x) * h;
       for (int y = y0; y <= y1; ++y) {
         const int b = int(p[y] >> 24);
-        if (hist.bins[b].count > hist.bins[best].count || (hist.bins[b].count == hist.bins[best].count && b < best))
+        if (hist.count[b] > hist.count[best] || (hist.count[b] == hist.count[best] && b < best))
           best = b;
       }
     }
@@ -185,7 +200,7 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       const int x = forward ? i : w - 1 - i;
       if (i > 0) {
         const int held = best;
-        const uint32_t before = hist.bins[best].count;
+        const uint32_t before = hist.count[best];
         const int leaving = forward ? x - r - 1 : x + r + 1, entering = forward ? x + r : x - r;
         const bool leaves = leaving >= 0 && leaving <= w - 1, enters = entering >= 0 && entering <= w - 1;
         wx0 = std::max(0, x - r);
@@ -200,20 +215,20 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
             const uint32_t gone = out_column[yy], come = in_column[yy];
             if (gone == come) continue;
             const int g = int(gone >> 24);
-            Bin& less = hist.bins[g];
-            less.count -= std::min(less.count, 1u);
+            hist.count[g] -= std::min(hist.count[g], 1u);
+            Sums& less = hist.sums[g];
             less.blue -= std::min(less.blue, gone & 255);
             less.green -= std::min(less.green, (gone >> 8) & 255);
             less.red -= std::min(less.red, (gone >> 16) & 255);
             search |= g == best;
             const int b = int(come >> 24);
-            Bin& grown = hist.bins[b];
-            ++grown.count;
+            const uint32_t n = ++hist.count[b];
+            Sums& grown = hist.sums[b];
             grown.blue += come & 255;
             grown.green += (come >> 8) & 255;
             grown.red += (come >> 16) & 255;
-            const uint32_t most = hist.bins[best].count;
-            if (grown.count > most || (grown.count == most && b < best)) best = b;
+            const uint32_t most = hist.count[best];
+            if (n > most || (n == most && b < best)) best = b;
           }
         } else if (leaves) {
           ModifyHistogramsRemove(leaving, wy0, leaving, wy1, hist);
@@ -224,28 +239,28 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
           for (int yy = wy0; yy <= wy1; ++yy) {
             const uint32_t v = column[yy];
             const int b = int(v >> 24);
-            Bin& grown = hist.bins[b];
-            ++grown.count;
+            const uint32_t n = ++hist.count[b];
+            Sums& grown = hist.sums[b];
             grown.blue += v & 255;
             grown.green += (v >> 8) & 255;
             grown.red += (v >> 16) & 255;
-            const uint32_t most = hist.bins[best].count;
-            if (grown.count > most || (grown.count == most && b < best)) best = b;
+            const uint32_t most = hist.count[best];
+            if (n > most || (n == most && b < best)) best = b;
           }
         }
         // The fullest candidate lost pixels: another bin may lead unseen. (A bin that only
         // grew is compared as it grows; those that only shrank cannot overtake.)
-        if (search || hist.bins[held].count < before) best = Fullest(hist);
+        if (search || hist.count[held] < before) best = Fullest(hist);
       }
-      const Bin& bin = hist.bins[best];
-      const uint32_t n = bin.count ? bin.count : 1;
+      const Sums& bin = hist.sums[best];
+      const uint32_t n = hist.count[best] ? hist.count[best] : 1;
       out[4 * x] = uint8_t(bin.blue / n);
       out[4 * x + 1] = uint8_t(bin.green / n);
       out[4 * x + 2] = uint8_t(bin.red / n);
       out[4 * x + 3] = p[4 * x + 3];
     }
     if (y + 1 < h) {
-      const uint32_t before = hist.bins[best].count;
+      const uint32_t before = hist.count[best];
       if (y - r >= 0) {
         ModifyHistogramsRemove(wx0, y - r, wx1, y - r, hist);
         wy0 = y - r + 1;
@@ -254,7 +269,7 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
         ModifyHistogramsAdd(wx0, y + r + 1, wx1, y + r + 1, hist);
         wy1 = y + r + 1;
         settle(before, wx0, wy1, wx1, wy1);
-      } else if (hist.bins[best].count < before) {
+      } else if (hist.count[best] < before) {
         best = Fullest(hist);
       }
     }

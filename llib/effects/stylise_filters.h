@@ -44,12 +44,14 @@ public:
   int GetRadius() const { return radius_; }
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source);
 
-  // Four histograms of 256 bins, one bin's count and sums side by side.
-  struct Bin {
-    uint32_t count, blue, green, red;
+  // Four histograms of 256 bins: the counts on their own, for the search of the fullest,
+  // and each bin's sums side by side.
+  struct Sums {
+    uint32_t blue, green, red, unused;
   };
   struct Histograms {
-    Bin bins[256];
+    alignas(16) uint32_t count[256];
+    Sums sums[256];
   };
   // Add or remove the pixels of the inclusive rectangle of the current call's source
   // (removing stops at 0).
