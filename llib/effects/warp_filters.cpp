@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "llib/graphics/pixel_classes.h"
 
 namespace {
@@ -102,8 +104,26 @@ void LImgProWarpWaves::ProcessImage(LProcessInterface&, LImageBuffer& destinatio
       const uint8_t* p10 = rows[size_t(y0)] + 4 * x1;
       const uint8_t* p01 = rows[size_t(y1)] + 4 * x0;
       const uint8_t* p11 = rows[size_t(y1)] + 4 * x1;
-      for (int k = 0; k < 4; ++k)
-        o[k] = uint8_t((p00[k] * (1 - fu) + p10[k] * fu) * (1 - fv) + (p01[k] * (1 - fu) + p11[k] * fu) * fv);
+      // Two channels to a register: the same products and sums in the same order as one
+      // channel at a time, so the result is the same to the bit.
+      const __m128d gu = _mm_set1_pd(1 - fu), tu = _mm_set1_pd(fu), gv = _mm_set1_pd(1 - fv), tv = _mm_set1_pd(fv);
+      const __m128i zero = _mm_setzero_si128();
+      auto lanes = [&](const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+      };
+      const __m128i q00 = lanes(p00), q10 = lanes(p10), q01 = lanes(p01), q11 = lanes(p11);
+      auto mix = [&](int k) {
+        auto half = [k](__m128i q) { return _mm_cvtepi32_pd(k ? _mm_srli_si128(q, 8) : q); };
+        const __m128d top = _mm_add_pd(_mm_mul_pd(half(q00), gu), _mm_mul_pd(half(q10), tu));
+        const __m128d bottom = _mm_add_pd(_mm_mul_pd(half(q01), gu), _mm_mul_pd(half(q11), tu));
+        return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(top, gv), _mm_mul_pd(bottom, tv)));
+      };
+      const __m128i low = mix(0), high = mix(1);
+      const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
+      const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+      std::memcpy(o, &packed, 4);
     }
   }
 }
