@@ -16,6 +16,14 @@ bool SameBGRA(const LImageBuffer& a, const LImageBuffer& b) {
          a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
 }
 
+// A pixel's four bytes as four floats.
+__m128 Lanes(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero));
+}
+
 void ClearRows(LImageBuffer& image) {
   for (int y = 0; y < image.GetHeight(); ++y) std::memset(image.GetPictureRow(y), 0, size_t(image.GetWidth()) * 4);
 }
@@ -37,14 +45,24 @@ LProcessResult LImgProFisheye::ProcessImage(LProcessInterface& process, LImageBu
   const float rmax = std::sqrt(float(cy) * cy + float(cx) * cx) / d;
   std::vector<const uint8_t*> rows(static_cast<size_t>(H));
   for (int y = 0; y < H; ++y) rows[size_t(y)] = source.GetPictureRow(y);
+  // The scale depends on the squared distance from the centre alone: one quadrant of it
+  // serves all four, bit for bit.
+  const int maxX = std::max(cx, W - 1 - cx), maxY = std::max(cy, H - 1 - cy);
+  std::vector<float> scale(size_t(maxX + 1) * size_t(maxY + 1));
+  for (int ay = 0; ay <= maxY; ++ay)
+    for (int ax = 0; ax <= maxX; ++ax) {
+      const float dx = float(ax), dy = float(ay);
+      float x = std::sqrt((dx * dx + dy * dy) * 0.5f) / d;
+      if (curvature_ < 0) x = std::fabs(x) + (rmax - std::sqrt(rmax * rmax - x * x)) * 0.5f;
+      scale[size_t(ay) * (maxX + 1) + ax] = x == 0 ? 1.0f : std::atan(x) / x;
+    }
   for (int i = 0; i < H; ++i) {
     uint8_t* out = destination.GetPictureRow(i);
     const float dy = float(i - cy);
+    const float* rowScale = scale.data() + size_t(std::abs(i - cy)) * (maxX + 1);
     for (int j = 0; j < W; ++j) {
       const float dx = float(j - cx);
-      float x = std::sqrt((dx * dx + dy * dy) * 0.5f) / d;
-      if (curvature_ < 0) x = std::fabs(x) + (rmax - std::sqrt(rmax * rmax - x * x)) * 0.5f;
-      const float h = x == 0 ? 1.0f : std::atan(x) / x;
+      const float h = rowScale[std::abs(j - cx)];
       if (!std::isfinite(h)) continue;
       if (bilinear_) {
         const float sx = dx * h * zoom_ + cx, sy = zoom_ * (h * dy) + cy;
@@ -60,12 +78,18 @@ LProcessResult LImgProFisheye::ProcessImage(LProcessInterface& process, LImageBu
         const uint8_t* p01 = rows[size_t(y1)] + 4 * x0;
         const uint8_t* p11 = rows[size_t(y1)] + 4 * x1;
         // Every mix of bytes with weights of sum 1 is at least 0, where rounding half away
-        // from zero is truncation after adding a half.
-        for (int k = 0; k < 4; ++k) {
-          const float top = float(int(p00[k] * wa + p10[k] * wb + 0.5f));
-          const float bottom = float(int(p01[k] * wa + p11[k] * wb + 0.5f));
-          out[4 * j + k] = uint8_t(std::min(255, int(top * va + bottom * vb + 0.5f)));
-        }
+        // from zero is truncation after adding a half. The four channels side by side, each
+        // lane the same float operations in the same order as one channel alone.
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 top = _mm_cvtepi32_ps(_mm_cvttps_epi32(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(Lanes(p00), _mm_set1_ps(wa)), _mm_mul_ps(Lanes(p10), _mm_set1_ps(wb))), half)));
+        const __m128 bottom = _mm_cvtepi32_ps(_mm_cvttps_epi32(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(Lanes(p01), _mm_set1_ps(wa)), _mm_mul_ps(Lanes(p11), _mm_set1_ps(wb))), half)));
+        const __m128i mixed = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(top, _mm_set1_ps(va)), _mm_mul_ps(bottom, _mm_set1_ps(vb))), half));
+        const __m128i words = _mm_packs_epi32(mixed, mixed);
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(out + 4 * j, &packed, 4);
       } else {
         const float ox = dx * h * zoom_, oy = zoom_ * (h * dy);
         if (!(std::fabs(ox) < float(W) + 1) || !(std::fabs(oy) < float(H) + 1)) continue;
