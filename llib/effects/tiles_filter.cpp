@@ -217,6 +217,8 @@ LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer&
   }
   if (LProcessResult r = CreateTile(process, tile, l.edge)) return r;
 
+  uint8_t ring[256];
+  for (int t = 0; t < 256; ++t) ring[t] = uint8_t((t * 127 + 382) >> 7);
   bool shifted = true;
   for (int ty = -l.rowStep; ty < l.height + ih; ty += l.rowStep, shifted = !shifted) {
     const int y0 = std::max(0, ty), y1 = std::min(ih, ty + l.height);
@@ -233,22 +235,23 @@ LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer&
         }
       }
       const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
-      const int L[3] = {int(sum[0] / n), int(sum[1] / n), int(sum[2] / n)};
+      // The tile's shading of its mean, per channel and tile grey.
+      uint8_t inner[3][256];
+      for (int k = 0; k < 3; ++k) {
+        const int L = int(sum[k] / n);
+        for (int t = 0; t < 256; ++t)
+          inner[k][t] = uint8_t(L >= 128 ? 255 - (((255 - L) * (255 - t)) >> 7) : (L * t) >> 7);
+      }
       for (int y = y0; y < y1; ++y) {
         const LPFB8G8R8A8* t = tile.GetPictureRowAs<LPFB8G8R8A8>(y - ty);
         LPFB8G8R8A8* out = output.GetPictureRowAs<LPFB8G8R8A8>(y);
         for (int x = x0; x < x1; ++x) {
           const LPFB8G8R8A8& p = t[x - tx];
           if (p.a == 0) continue;
-          const int T[3] = {p.b, p.g, p.r};
-          uint8_t c[3];
-          for (int k = 0; k < 3; ++k) {
-            if (p.a == 1)
-              c[k] = uint8_t((T[k] * 127 + 382) >> 7);
-            else
-              c[k] = uint8_t(L[k] >= 128 ? 255 - (((255 - L[k]) * (255 - T[k])) >> 7) : (L[k] * T[k]) >> 7);
-          }
-          out[x].SetBGR(c[0], c[1], c[2]);
+          if (p.a == 1)
+            out[x].SetBGR(ring[p.b], ring[p.g], ring[p.r]);
+          else
+            out[x].SetBGR(inner[0][p.b], inner[1][p.g], inner[2][p.r]);
         }
       }
     }
