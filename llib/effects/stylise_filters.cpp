@@ -209,11 +209,9 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
         if (leaves && enters) {
           // Row by row, a pixel leaving and one entering; equal ones cancel, which spares
           // flat areas the histogram's store-to-load chains.
-          const uint32_t* out_column = columns_.data() + size_t(leaving) * h;
-          const uint32_t* in_column = columns_.data() + size_t(entering) * h;
-          for (int yy = wy0; yy <= wy1; ++yy) {
-            const uint32_t gone = out_column[yy], come = in_column[yy];
-            if (gone == come) continue;
+          const uint32_t* leavingColumn = columns_.data() + size_t(leaving) * h;
+          const uint32_t* enteringColumn = columns_.data() + size_t(entering) * h;
+          auto exchange = [&](uint32_t gone, uint32_t come) {
             const int g = int(gone >> 24);
             hist.count[g] -= std::min(hist.count[g], 1u);
             Sums& less = hist.sums[g];
@@ -229,7 +227,18 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
             grown.red += (come >> 16) & 255;
             const uint32_t most = hist.count[best];
             if (n > most || (n == most && b < best)) best = b;
+          };
+          int yy = wy0;
+          // Four rows at a time while they cancel.
+          for (; yy + 3 <= wy1; yy += 4) {
+            const __m128i gone = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leavingColumn + yy));
+            const __m128i come = _mm_loadu_si128(reinterpret_cast<const __m128i*>(enteringColumn + yy));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(gone, come)) == 0xffff) continue;
+            for (int k = 0; k < 4; ++k)
+              if (leavingColumn[yy + k] != enteringColumn[yy + k]) exchange(leavingColumn[yy + k], enteringColumn[yy + k]);
           }
+          for (; yy <= wy1; ++yy)
+            if (leavingColumn[yy] != enteringColumn[yy]) exchange(leavingColumn[yy], enteringColumn[yy]);
         } else if (leaves) {
           ModifyHistogramsRemove(leaving, wy0, leaving, wy1, hist);
           search = true;
