@@ -1,7 +1,7 @@
 // The grey masks of the mask transitions: for every pixel the moment it turns from
 // clip A to clip B, dark first. Drawn on an opaque BGRA picture with the grey in every
 // colour byte; wipes and splits are painted, fans, radials and shapes computed per pixel,
-// dissolves and squares drawn from an LRandFast seeded from rand.
+// dissolves and squares drawn from an LRandFast.
 #pragma once
 
 #include "llib/graphics/image_buffer.h"

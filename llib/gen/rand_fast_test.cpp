@@ -10,10 +10,13 @@ TEST(RandFast, FollowsTheXorshiftRecurrence) {
   EXPECT_EQ(r.Next(), 2500872618u);
 }
 
-TEST(RandFast, SeedsFromRand) {
+TEST(RandFast, DefaultSeedsIgnoreTheProcessWideGenerator) {
+  // Reseeding rand alike before each must not make two generators alike.
   srand(7);
   LRandFast a;
   srand(7);
   LRandFast b;
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(a.Next(), b.Next());
+  bool differ = false;
+  for (int i = 0; i < 4; ++i) differ |= a.Next() != b.Next();
+  EXPECT_TRUE(differ);
 }

@@ -1,0 +1,268 @@
+#include "llib/effects/tiles_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "llib/graphics/pixel_classes.h"
+#include "platform/paint/context.h"
+
+namespace {
+
+double Round(double x) { return x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); }
+
+void ClearRows(LImageBuffer& image) {
+  for (int y = 0; y < image.GetHeight(); ++y) std::memset(image.GetPictureRow(y), 0, size_t(image.GetWidth()) * 4);
+}
+
+// Draws into a cleared BGRA image in pixel coordinates, y downwards, a point at a
+// pixel's centre.
+template <class F>
+bool Paint(LImageBuffer& image, F&& draw) {
+  namespace paint = platform::paint;
+  auto context = paint::Context::CreateOverPixels(image.GetData(), image.GetWidth(), image.GetHeight(),
+                                                  int(image.GetRowStride()), paint::PixelLayout::kBGRAPremultiplied,
+                                                  image.IsBottomUp());
+  if (!context) return false;
+  context->SetShouldAntialias(true);
+  context->TranslateCTM(0, image.GetHeight());
+  context->ScaleCTM(1, -1);
+  draw(*context);
+  context->Flush();
+  return true;
+}
+
+void AddPolygon(platform::paint::Context& context, const LImgProTiles::Point* points, int count) {
+  context.BeginPath();
+  for (int i = 0; i < count; ++i) {
+    if (i == 0)
+      context.MoveToPoint(points[i].x + 0.5, points[i].y + 0.5);
+    else
+      context.AddLineToPoint(points[i].x + 0.5, points[i].y + 0.5);
+  }
+  context.ClosePath();
+}
+
+}  // namespace
+
+LImgProTiles::Layout LImgProTiles::GetLayout(int imageHeight) const {
+  // A tile no taller than a few images: larger ones look the same and would only cost.
+  const double base = std::min(Round(imageHeight / double(count_)), 4.0 * imageHeight + 4);
+  Layout l;
+  if (shape_ == 1) {
+    l.height = int(2 * base);
+    l.width = int(Round(base * 1.7320508075688772));
+  } else {
+    l.height = int(base);
+    l.width = 2 * l.height;
+  }
+  l.width = std::max(l.width, 6);
+  l.height = std::max(l.height, 3);
+  l.edge = int(std::clamp(Round(l.height * double(edge_)), 0.0, double(l.height)));
+  l.rowStep = l.height;
+  if (shape_ == 1) l.rowStep = l.height - int(Round((l.height * 0.5 - l.edge) * 0.5));
+  return l;
+}
+
+bool LImgProTiles::DrawEdges(LImageBuffer& image, const Point* points, int count) const {
+  return Paint(image, [&](platform::paint::Context& c) {
+    c.SetStrokeColor({1, 1, 1, 1});
+    c.SetLineWidth(1);
+    AddPolygon(c, points, count);
+    c.StrokePath();
+  });
+}
+
+bool LImgProTiles::DrawPolygon(LImageBuffer& image, const Point* points, int count) const {
+  return Paint(image, [&](platform::paint::Context& c) {
+    c.SetFillColor({1, 1, 1, 1});
+    AddPolygon(c, points, count);
+    c.FillPath();
+  });
+}
+
+void LImgProTiles::DrawBrush(LImageBuffer& image, const uint8_t* brush, int side, int x, int y) const {
+  const int half = side / 2, w = image.GetWidth(), h = image.GetHeight();
+  for (int by = 0; by < side; ++by) {
+    const int ty = y + by - half;
+    if (ty < 0 || ty >= h) continue;
+    LPFB8G8R8A8* row = image.GetPictureRowAs<LPFB8G8R8A8>(ty);
+    for (int bx = 0; bx < side; ++bx) {
+      const int tx = x + bx - half;
+      if (tx < 0 || tx >= w) continue;
+      const uint8_t v = brush[by * side + bx];
+      if (row[tx].r < v) {
+        row[tx].b = row[tx].g = row[tx].r = v;
+        row[tx].a = 1;
+      }
+    }
+  }
+}
+
+void LImgProTiles::ShadeTile(LImageBuffer& image) const {
+  const int w = image.GetWidth(), h = image.GetHeight();
+  std::vector<int> stored;
+  try {
+    stored.resize(size_t(w) * h);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  static constexpr double kKernel[3][3] = {{-2, -1, 0.5}, {-1, 0, 1}, {-0.5, 1, 2}};
+  double smallest = 1000, largest = -1000;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double d = 0;
+      for (int ky = 0; ky < 3; ++ky) {
+        const LPFB8G8R8A8* row = image.GetPictureRowAs<LPFB8G8R8A8>(std::clamp(y + ky - 1, 0, h - 1));
+        for (int kx = 0; kx < 3; ++kx) d += kKernel[ky][kx] * row[std::clamp(x + kx - 1, 0, w - 1)].r;
+      }
+      smallest = std::min(smallest, d);
+      largest = std::max(largest, d);
+      stored[size_t(y) * w + x] = int(Round(d));
+    }
+  const double range = largest - smallest;
+  for (int y = 0; y < h; ++y) {
+    LPFB8G8R8A8* row = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+    for (int x = 0; x < w; ++x) {
+      double e = stored[size_t(y) * w + x] - smallest;
+      if (range > 1) e /= range;
+      row[x].b = row[x].g = row[x].r = uint8_t(std::clamp(e * 255, 0.0, 255.0));
+    }
+  }
+}
+
+LProcessResult LImgProTiles::CreateTile(LProcessInterface& process, LImageBuffer& tile, int edge) const {
+  const int W = tile.GetWidth(), H = tile.GetHeight();
+  LImageBuffer work(LImageFormat(LPF_B8G8R8A8, W, H));
+  if (!work.IsValid() || !tile.IsValid()) return kLProcessFailed;
+  ClearRows(work);
+  ClearRows(tile);
+  const int e = std::max(0, edge), side = 2 * e + 1;
+  // 255 at the centre falling to 0 at e; an edge of 0 has no ring, so its brush is 0.
+  std::vector<uint8_t> brush(size_t(side) * side, 0);
+  if (e > 0)
+    for (int y = -e; y <= e; ++y)
+      for (int x = -e; x <= e; ++x) {
+        const double r = std::sqrt(double(x * x + y * y));
+        if (r >= e + 1) continue;
+        const double v = r * 255 / e - 255;
+        brush[size_t(y + e) * side + (x + e)] = uint8_t(std::clamp(255 - std::sqrt(std::max(0.0, 65025 - v * v)), 0.0, 255.0));
+      }
+  Point points[7];
+  int count = 0;
+  if (shape_ == 0) {
+    points[0] = {double(e), double(e)};
+    points[1] = {double(W - e - 1), double(e)};
+    points[2] = {double(W - e - 1), double(H - e - 1)};
+    points[3] = {double(e), double(H - e - 1)};
+    points[4] = points[0];
+    count = 4;
+  } else if (shape_ == 1) {
+    const double q = Round(H / 2.0 - e);
+    for (int i = 0; i < 7; ++i) {
+      const double a = (i * 60 + 30) * 3.141592653589793 / 180;
+      points[i] = {q * std::cos(a) + W / 2.0, H / 2.0 + q * std::sin(a)};
+    }
+    count = 6;
+  }
+  if (count > 0) {
+    if (!DrawEdges(work, points, count)) return kLProcessFailed;
+    for (int y = 0; y < H; ++y) {
+      if (process.IsToStop()) return kLProcessStopped;
+      const LPFB8G8R8A8* row = work.GetPictureRowAs<LPFB8G8R8A8>(y);
+      for (int x = 0; x < W; ++x)
+        if (row[x].r > 99) DrawBrush(tile, brush.data(), side, x, y);
+    }
+    // The polygon in white over the ring, its anti-aliased coverage blended by hand: the
+    // ring's grey over alpha 1 is no premultiplied colour the painter could take.
+    ClearRows(work);
+    if (!DrawPolygon(work, points, count)) return kLProcessFailed;
+    for (int y = 0; y < H; ++y) {
+      const LPFB8G8R8A8* cover = work.GetPictureRowAs<LPFB8G8R8A8>(y);
+      LPFB8G8R8A8* row = tile.GetPictureRowAs<LPFB8G8R8A8>(y);
+      for (int x = 0; x < W; ++x) {
+        const int c = cover[x].a;
+        if (c == 0) continue;
+        const uint8_t grey = uint8_t((255 * c + row[x].r * (255 - c) + 127) / 255);
+        row[x].b = row[x].g = row[x].r = grey;
+        row[x].a = uint8_t((255 * c + row[x].a * (255 - c) + 127) / 255);
+      }
+    }
+  }
+  ShadeTile(tile);
+  return kLProcessCompleted;
+}
+
+LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer& image) const {
+  if (!image.IsValid() || image.GetPixelFormat() != LPF_B8G8R8A8) return kLProcessFailed;
+  if (!std::isfinite(count_) || count_ <= 0) return kLProcessFailed;
+  const int iw = image.GetWidth(), ih = image.GetHeight();
+  LImageBuffer output(image.GetFormat());
+  if (!output.IsValid()) {
+    process.SetError("Out of memory");
+    return kLProcessFailed;
+  }
+  for (int y = 0; y < ih; ++y) {
+    LPFB8G8R8A8* row = output.GetPictureRowAs<LPFB8G8R8A8>(y);
+    for (int x = 0; x < iw; ++x) row[x].SetBGR(128, 128, 128);
+  }
+  const Layout l = GetLayout(ih);
+  LImageBuffer tile(LImageFormat(LPF_B8G8R8A8, l.width, l.height));
+  if (!tile.IsValid()) {
+    process.SetError("Out of memory");
+    return kLProcessFailed;
+  }
+  if (LProcessResult r = CreateTile(process, tile, l.edge)) return r;
+
+  uint8_t ring[256];
+  for (int t = 0; t < 256; ++t) ring[t] = uint8_t((t * 127 + 382) >> 7);
+  bool shifted = true;
+  for (int ty = -l.rowStep; ty < l.height + ih; ty += l.rowStep, shifted = !shifted) {
+    const int y0 = std::max(0, ty), y1 = std::min(ih, ty + l.height);
+    for (int tx = shifted ? -(l.width / 2) : 0; tx < l.width + iw; tx += l.width) {
+      const int x0 = std::max(0, tx), x1 = std::min(iw, tx + l.width);
+      if (x0 >= x1 || y0 >= y1) continue;
+      uint64_t sum[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y) {
+        const LPFB8G8R8A8* in = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+        for (int x = x0; x < x1; ++x) {
+          sum[0] += in[x].b;
+          sum[1] += in[x].g;
+          sum[2] += in[x].r;
+        }
+      }
+      const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+      // The tile's shading of its mean, per channel and tile grey.
+      uint8_t inner[3][256];
+      for (int k = 0; k < 3; ++k) {
+        const int L = int(sum[k] / n);
+        for (int t = 0; t < 256; ++t)
+          inner[k][t] = uint8_t(L >= 128 ? 255 - (((255 - L) * (255 - t)) >> 7) : (L * t) >> 7);
+      }
+      for (int y = y0; y < y1; ++y) {
+        const LPFB8G8R8A8* t = tile.GetPictureRowAs<LPFB8G8R8A8>(y - ty);
+        LPFB8G8R8A8* out = output.GetPictureRowAs<LPFB8G8R8A8>(y);
+        for (int x = x0; x < x1; ++x) {
+          const LPFB8G8R8A8& p = t[x - tx];
+          if (p.a == 0) continue;
+          if (p.a == 1)
+            out[x].SetBGR(ring[p.b], ring[p.g], ring[p.r]);
+          else
+            out[x].SetBGR(inner[0][p.b], inner[1][p.g], inner[2][p.r]);
+        }
+      }
+    }
+  }
+  if (process.IsToStop()) return kLProcessStopped;
+  for (int y = 0; y < ih; ++y) {
+    const LPFB8G8R8A8* in = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+    LPFB8G8R8A8* out = output.GetPictureRowAs<LPFB8G8R8A8>(y);
+    for (int x = 0; x < iw; ++x) out[x].a = in[x].a;
+  }
+  image.Assign(output);
+  process.SetProgress(1.0);
+  return kLProcessCompleted;
+}

@@ -1,0 +1,45 @@
+// LImgProTiles: a mosaic of bevelled tiles, rectangles twice as wide as high in offset
+// rows or hexagons, each showing the mean colour under it shaded by one embossed tile.
+// In the tile image alpha tells the pixel's kind: 0 outside, 1 the bevel ring outside the
+// outline, 2 to 255 inside the polygon. 32-bit BGRA.
+#pragma once
+
+#include <cstdint>
+
+#include "llib/gen/process_interface.h"
+#include "llib/graphics/image_buffer.h"
+
+class LImgProTiles {
+public:
+  struct Point {
+    double x, y;
+  };
+
+  // Tile heights to the image height; not finite or <= 0 gives 2, the image unchanged.
+  void SetTileCount(float count) { count_ = count; }
+  // The bevel's width as a fraction of the tile height.
+  void SetEdgeSize(float size) { edge_ = size; }
+  // 0 rectangles, 1 hexagons.
+  void SetShape(int shape) { shape_ = shape; }
+
+  LProcessResult DrawTiles(LProcessInterface& process, LImageBuffer& image) const;
+  // The tile's mask and shading for an edge of e pixels; 0 done, 1 stopped, 2 when a work
+  // image cannot be made.
+  LProcessResult CreateTile(LProcessInterface& process, LImageBuffer& tile, int edge) const;
+
+  // The tile's size, the edge in pixels and the row step for an image height.
+  struct Layout {
+    int width, height, edge, rowStep;
+  };
+  Layout GetLayout(int imageHeight) const;
+
+private:
+  // White, anti-aliased, into a cleared work image of the tile's size.
+  bool DrawEdges(LImageBuffer& image, const Point* points, int count) const;
+  bool DrawPolygon(LImageBuffer& image, const Point* points, int count) const;
+  void DrawBrush(LImageBuffer& image, const uint8_t* brush, int side, int x, int y) const;
+  void ShadeTile(LImageBuffer& image) const;
+
+  float count_ = 10, edge_ = 0;
+  int shape_ = 0;
+};
