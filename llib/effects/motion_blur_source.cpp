@@ -201,7 +201,5 @@ bool LMotionBlurSource::Store(int lengthMs) {
 
 bool LMotionBlurSource::Seek(int target) {
   ClearHistory();
-  if (!input.Seek(target)) return false;
-  position = target;
-  return true;
+  return input.Seek(target);
 }
