@@ -3,6 +3,7 @@
 #include "llib/effects/colour_effect_sources.h"
 #include "llib/effects/geometry_effect_sources.h"
 #include "llib/effects/levels_curves.h"
+#include "llib/effects/motion_blur_source.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ constexpr LEffectSourceRow kRows[] = {
   {36, Open<LMirrorSource, LEffectMirror>},
   {42, Open<LCurvesSource, LEffectCurves>},
   {43, Open<LExposureSource, LEffectExposure>},
+  {44, OpenSized<LMotionBlurSource, LEffectMotionBlur>},
   {46, Open<LCropZoomSource, LEffectZoom>},
 };
 

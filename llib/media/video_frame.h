@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "llib/gen/owning_ptr.h"
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/image_format.h"
 
@@ -45,4 +46,13 @@ public:
   LImageBuffer image;
   int32_t position = 0;
   uint32_t flags = 0;
+};
+
+// One frame in a singly linked list of frames (a history of earlier frames, a cache's
+// list); the list's owner owns the nodes. Nodes order by the frame's position.
+struct LVideoFrameListable {
+  bool operator<(const LVideoFrameListable& other) const { return frame.position < other.frame.position; }
+
+  LPtr<LVideoFrameListable> next;
+  LVideoFrame frame;
 };
