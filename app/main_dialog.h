@@ -53,6 +53,8 @@
 #include "ui/effects_popup_window.h"
 #include "ui/find_clip_dialog.h"
 
+class LEffectChain;
+class QMEffectsDialog;
 class QMClipPreview;
 class QMSuperSequenceWindow;
 
@@ -266,6 +268,8 @@ private:
   PreviewHolder sequencePreview_{"SequencePreviewDockDialog", "Sequence Preview"};
   LGuiJPG pictures_[13];
   QMKeyPopup* effectsPopup_ = nullptr;
+  // The open effects dialog, from its making until it is destroyed.
+  QMEffectsDialog* effectsDialog_ = nullptr;
   QMKeyPopup* volumePopup_ = nullptr;
   QMExportQueue exportQueue_;
   std::unique_ptr<QMExportQueueControl> exportQueueControl_;
@@ -614,6 +618,9 @@ protected:
   virtual void ShowInfoBarNote(const char* text, const char* button);
   virtual void HideInfoBarNote();
   virtual void OpenEffectsDialog(uint32_t clip, bool video);
+  // Runs the effects dialog modally on the clip: true when it closed with "Apply" and the
+  // chain changed, which result then holds. False at once while a dialog is open.
+  bool RunEffectsDialog(uint32_t clip, bool video, LEffectChain& result);
   virtual void RunFullScreenPreview(uint32_t clip, int position, int start, int end);
   virtual void ShowViewMessage(const char* message, const char* title);
   // The sequence's marked region (start = end when none).
@@ -700,9 +707,9 @@ protected:
   // True when the regions changed anything.
   virtual bool SetVideoCacheRegions(const QMQueueItemBase* item, const QMQueueItemNotifyCustomDataVideoCache& data);
   // The open subtitles and effects dialogs follow the engine's thumbnails and cache.
-  virtual void UpdateDialogThumbframes() {}
-  virtual void UpdateDialogMarkedRegions() {}
-  virtual bool IsEffectsDialogOpen() const { return false; }
+  virtual void UpdateDialogThumbframes();
+  virtual void UpdateDialogMarkedRegions();
+  virtual bool IsEffectsDialogOpen() const { return effectsDialog_ != nullptr; }
   virtual void OpenExportQueueHidden();
 
 private:
