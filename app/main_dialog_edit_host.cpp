@@ -168,6 +168,17 @@ public:
   }
   // The effects drop-down belongs to the window, which knows its toolbar.
   void CmEffectPopupWindow(int button, bool video) override { window_.CmEffectPopupWindow(button, video); }
+  // The effects dialog runs over the window's previews.
+  void CmEffectsDialog(bool video, uint32_t clip) override {
+    if (clip == 0) clip = GetMainSelectedClip();
+    window_.EditClipEffects(clip, video);
+  }
+  void AddVideoEffectAndOpenDialog(int type) override {
+    window_.AddEffectAndOpenDialog(GetMainSelectedClip(), type, true);
+  }
+  void AddAudioEffectAndOpenDialog(int type) override {
+    window_.AddEffectAndOpenDialog(GetMainSelectedClip(), type, false);
+  }
 
 private:
   MainDialog& window_;
