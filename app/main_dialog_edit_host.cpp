@@ -179,6 +179,18 @@ public:
   void AddAudioEffectAndOpenDialog(int type) override {
     window_.AddEffectAndOpenDialog(GetMainSelectedClip(), type, false);
   }
+  // The browser's pictures: video effects 0 to 51 (and 500 to 999 as one more), sound
+  // effects 1000 to 1010.
+  void EvEffectsPopupWindowApplyEffect(int number) override {
+    if (number >= 0 && number <= 51)
+      AddVideoEffectAndOpenDialog(number);
+    else if (number >= 500 && number <= 999)
+      AddVideoEffectAndOpenDialog(number - 1);
+    else if (number >= 1000 && number <= 1010)
+      AddAudioEffectAndOpenDialog(number);
+  }
+  void EvEffectsPopupWindowCurrentVideoEffects(uint32_t clip) override { CmEffectsDialog(true, clip); }
+  void EvEffectsPopupWindowCurrentSoundEffects(uint32_t clip) override { CmEffectsDialog(false, clip); }
 
 private:
   MainDialog& window_;
