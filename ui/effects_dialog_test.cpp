@@ -420,9 +420,24 @@ TEST_F(EffectsDialogTest, AThreadResultForAnotherItemOrAnOldSerialIsDropped) {
 
 TEST_F(EffectsDialogTest, SettingsAreWrittenToTheKeyStore) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
-  Run(dialog, [&](QMEffectsDialog& d) { qmtest::ClickControl(d, kLCommandOk); });
-  EXPECT_TRUE(LUserSettingTestExists(QMEffectsDialog::kSection, "ShowAnimation_Video"));
-  EXPECT_FALSE(LUserSettingGet<bool>(QMEffectsDialog::kSection, "ShowAnimation_Video", true));
+  Run(dialog, [&](QMEffectsDialog& d) {
+    // "Tools" stores the opposite of what shows (no panel here has a widget).
+    d.Command(QMEffectsDialog::kCmTools, 0);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  const std::vector<std::string> stored = qmtest::PythonLines(R"(
+import sys
+values = {}
+for line in open(sys.stdin.readline().strip(), encoding='utf-8').read().split('\n')[1:]:
+    if '\t' in line:
+        key, value = line.split('\t', 1)
+        values[key] = value
+for key in ('EffectsDialog/ShowAnimation_Video', 'EffectsDialog/Tools_Video', 'EffectsDialog/ShowAnimation_Sound'):
+    print(values.get(key, 'missing'))
+)",
+                                                         std::string(LSettingsGetStoreFilePath()) + "\n");
+  EXPECT_EQ(stored, (std::vector<std::string>{"0", "1", "missing"}));
+  EXPECT_TRUE(LUserSettingGet<bool>(QMEffectsDialog::kSection, "Tools_Video", false));
 }
 
 TEST_F(EffectsDialogTest, TheCaptionIsCutOnACharacterBoundary) {
