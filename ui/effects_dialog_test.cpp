@@ -265,6 +265,23 @@ TEST_F(EffectsDialogTest, CancelAsksOnlyAfterAChangeAndDiscardLeavesNoChange) {
   }
 }
 
+TEST_F(EffectsDialogTest, AClipWhoseMediaIsMissingStillEditsItsChain) {
+  static_cast<QMClipVideo*>(project_.GetClip(videoHandle_))->SetFilePath(dir_.file("gone.mp4").c_str());
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  int panels = 0;
+  EXPECT_TRUE(Run(dialog, [&](QMEffectsDialog& d) {
+    panels = d.GetPanelCount();
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(2)->GetTitleBarId(), 0);
+    qmtest::TypeInto(*d.GetPanelAtIndex(2), QMEffectItemWindowWithSlider::kEdit, "25");
+    qmtest::ClickControl(d, kLCommandOk);
+  }));
+  EXPECT_EQ(panels, 3);
+  LEffectChain out;
+  dialog.GetCurrentEffectChain(out);
+  ASSERT_FALSE(out.effects.IsEmpty());
+  EXPECT_DOUBLE_EQ(static_cast<const LEffectItemT<double>*>(out.effects.GetFirst())->GetValue(0), 25);
+}
+
 TEST_F(EffectsDialogTest, AHandleNamingNoClipClosesAtOnceAsCancelled) {
   QMEffectsDialog dialog(0x7ffffff0, project_, services_, nullptr, &levels_, true);
   qmtest::ModalWatchdog watchdog(dialog);
