@@ -109,7 +109,7 @@ void QMEffectsDialog::InitDialog() {
   }
   AddOkCancel("Apply");
 
-  preview_ = std::make_unique<QMClipPreviewCached>(*previewProject_, services_, 4, cacheManager_);
+  preview_ = MakePreview(*previewProject_);
   preview_->Init(*this);
   for (int id : {kMsgPreviewPosition, kMsgPreviewViewRegion, 4030, 4029, 4031, 4032, 4033, kMsgPreviewPlayPause})
     HandleInterWinMessage(*this, id);
@@ -153,6 +153,10 @@ void QMEffectsDialog::InitDialog() {
 
   ruler_.SetPositionNoNotify(preview_->GetPosition(), true);
   tlnPositionChanged(0);
+}
+
+std::unique_ptr<QMClipPreviewCached> QMEffectsDialog::MakePreview(QMProject& previewProject) {
+  return std::make_unique<QMClipPreviewCached>(previewProject, services_, 4, cacheManager_);
 }
 
 bool QMEffectsDialog::CmOk() {

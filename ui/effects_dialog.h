@@ -177,6 +177,10 @@ public:
   int GetDividerPosition() const { return dividerPosition_; }
   int GetPreviewLeft() const { return previewLeft_; }
 
+protected:
+  // The preview pane, made in InitDialog (kind 4 over the preview project).
+  virtual std::unique_ptr<QMClipPreviewCached> MakePreview(QMProject& previewProject);
+
 private:
   const char* Key(const char* stem) const;
   bool Setting(const char* stem, bool fallback) const;
