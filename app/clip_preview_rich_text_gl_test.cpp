@@ -1,5 +1,5 @@
 // The editor given a project of one title on an X server of its own: the title, double-clicked
-// in the bins, opens in the clip preview, whose text box shows its styled text (a bold word,
+// in the bins (its effects dialog, opened by that, closed again), opens in the clip preview, whose text box shows its styled text (a bold word,
 // a word in red) on the title's background colour. The screen is kept as a picture and read
 // with ImageMagick.
 #include <gtest/gtest.h>
@@ -106,6 +106,10 @@ TEST(ClipPreviewOnScreen, ATitleDoubleClickedInTheBinsShowsItsStyledTextInTheTex
   ASSERT_TRUE(screen.Click(450, 203));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   ASSERT_TRUE(screen.Click(230, 294, 2));
+  // The double click opens the title's effects dialog over the window; Escape closes it
+  // unchanged and the clip preview shows the title again.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ASSERT_TRUE(screen.Key("Escape"));
 
   std::vector<std::string> found;
   for (int tries = 0; tries < 60 && found.size() < 2; ++tries) {

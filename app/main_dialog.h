@@ -52,6 +52,8 @@
 #include "ui/sequence_views_panel.h"
 #include "ui/effects_popup_window.h"
 
+class LEffectChain;
+class QMEffectsDialog;
 class QMClipPreview;
 class QMSuperSequenceWindow;
 
@@ -265,6 +267,8 @@ private:
   PreviewHolder sequencePreview_{"SequencePreviewDockDialog", "Sequence Preview"};
   LGuiJPG pictures_[13];
   QMKeyPopup* effectsPopup_ = nullptr;
+  // The open effects dialog, from its making until it is destroyed.
+  QMEffectsDialog* effectsDialog_ = nullptr;
   QMKeyPopup* volumePopup_ = nullptr;
   QMExportQueue exportQueue_;
   std::unique_ptr<QMExportQueueControl> exportQueueControl_;
@@ -651,6 +655,19 @@ public:
   // tab's of the kind when it has not that one), for the clip given, else the main
   // selection, else the bins' selected clip, their linked partner when that is of the kind.
   void CmEffectPopupWindow(int buttonId, bool video, uint32_t clip = 0);
+  // Runs the effects dialog modally on the clip: true when it closed with "Apply" and the
+  // chain changed, which result then holds. False at once while a dialog is open.
+  bool RunEffectsDialog(uint32_t clip, bool video, LEffectChain& result, bool& changed);
+  // The clip (a track clip made from a sound clip for video: its linked clip, and the
+  // reverse) on the side asked for; 0 when it has no such side.
+  uint32_t EffectsClipForSide(uint32_t clip, bool video);
+  // The dialog on the chain the clip has; a changed chain is one undo step "Edit Effects".
+  void EditClipEffects(uint32_t clip, bool video);
+  // A new effect of the type appended as the undo step "Add <name>", then the dialog on
+  // it; Cancel takes the step back.
+  void AddEffectAndOpenDialog(uint32_t clip, int type, bool video);
+  // After the dialog: the previews and thumbnails show the clip's chain.
+  void EffectsChanged(uint32_t clip, bool video, bool changed);
   uint32_t GetEffectsPopupClip(bool video);
   // Made at the first opening; null before.
   QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }
@@ -699,9 +716,9 @@ protected:
   // True when the regions changed anything.
   virtual bool SetVideoCacheRegions(const QMQueueItemBase* item, const QMQueueItemNotifyCustomDataVideoCache& data);
   // The open subtitles and effects dialogs follow the engine's thumbnails and cache.
-  virtual void UpdateDialogThumbframes() {}
-  virtual void UpdateDialogMarkedRegions() {}
-  virtual bool IsEffectsDialogOpen() const { return false; }
+  virtual void UpdateDialogThumbframes();
+  virtual void UpdateDialogMarkedRegions();
+  virtual bool IsEffectsDialogOpen() const { return effectsDialog_ != nullptr; }
   virtual void OpenExportQueueHidden();
 
 private:

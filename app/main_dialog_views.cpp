@@ -138,10 +138,6 @@ void MainDialog::RemoveWheelRouting() {
 void MainDialog::ShowInfoBarNote(const char* text, const char*) { StatusBarSetText(text, 0); }
 void MainDialog::HideInfoBarNote() { StatusBarSetTextDefault(0); }
 
-void MainDialog::OpenEffectsDialog(uint32_t, bool video) {
-  ShowNotAvailable(video ? "Video Effects" : "Audio Effects");
-}
-
 void MainDialog::RunFullScreenPreview(uint32_t, int, int, int) { ShowNotAvailable(ChosenText("Full Screen Preview")); }
 
 void MainDialog::GetSequenceMarkedRegion(int& start, int& end) {
@@ -522,7 +518,7 @@ void MainDialog::EvProjectSequenceOpened(const QMSequence&) {
 // ---- The wheel ----
 
 bool MainDialog::EvMouseWheelBoth(int x, int y, int delta, bool horizontal) {
-  if (IsEffectsPopupOpen() || IsPreviewTextPopupOpen())
+  if (IsEffectsPopupOpen() || IsPreviewTextPopupOpen() || IsEffectsDialogOpen())
     return false;
   const QMViewRect clip = GetPaneRect(QMWheelTarget::kClipPreview);
   if (clip.width >= 0 && clip.Holds(x, y)) {

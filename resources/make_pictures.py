@@ -25,7 +25,8 @@ noise), the star and the heart (each shape's scale as a distance field, darkest 
 centre), encoded by ffmpeg.
 
 And the main window's: icns/373.icns, icns/418.icns to icns/457.icns, icns/524.icns and
-icns/525.icns (the tabbed toolbar's buttons), png/571.png to png/583.png and icns/585.icns.
+icns/525.icns (the tabbed toolbar's buttons), icns/408.icns to icns/415.icns, icns/529.icns and
+icns/530.icns (the effects dialog's toolbar), png/571.png to png/583.png and icns/585.icns.
 """
 import math
 import os
@@ -624,6 +625,17 @@ def toolbar_layers(kind):
         "blank": [(rounded_rect(0.1, 0.18, 0.9, 0.82, 0.06), blue)] + plus_mark(0.78, 0.78, 0.18),
         "record": [(circle(0.5, 0.5, 0.38), INK), (circle(0.5, 0.5, 0.26), red)],
         "fx": [(star, purple)],
+        # The effects dialog's: add an effect, add a mask, and the toggles off and on.
+        "addeffect": [(star, purple)] + plus_mark(0.78, 0.78, 0.2),
+        "addmask": [(rounded_rect(0.08, 0.16, 0.92, 0.84, 0.06), grey), (circle(0.5, 0.5, 0.24), WHITE)],
+        "keyframes": [(polygon([(0.3, 0.5), (0.5, 0.3), (0.7, 0.5), (0.5, 0.7)]), grey), (box(0.06, 0.47, 0.94, 0.53), grey)],
+        "keyframeson": [(polygon([(0.3, 0.5), (0.5, 0.3), (0.7, 0.5), (0.5, 0.7)]), blue), (box(0.06, 0.47, 0.94, 0.53), blue)],
+        "tools": [(annulus(0.5, 0.5, 0.22, 0.3), grey), (box(0.46, 0.06, 0.54, 0.94), grey), (box(0.06, 0.46, 0.94, 0.54), grey)],
+        "toolson": [(annulus(0.5, 0.5, 0.22, 0.3), blue), (box(0.46, 0.06, 0.54, 0.94), blue), (box(0.06, 0.46, 0.94, 0.54), blue)],
+        "background": [(rounded_rect(0.04, 0.1, 0.66, 0.56, 0.04), grey), (rounded_rect(0.34, 0.44, 0.96, 0.9, 0.04), grey)],
+        "backgroundon": [(rounded_rect(0.04, 0.1, 0.66, 0.56, 0.04), grey), (rounded_rect(0.34, 0.44, 0.96, 0.9, 0.04), blue)],
+        "mix": note(grey),
+        "mixon": note(blue),
         "audiofx": note(purple),
         "transition": [(rounded_rect(0.08, 0.2, 0.58, 0.7, 0.05), blue), (rounded_rect(0.42, 0.32, 0.92, 0.82, 0.05), orange)],
         "delete": cross_mark(0.5, 0.5, 0.38),
@@ -680,6 +692,8 @@ TOOLBAR_PICTURES = (
     ("446", "seqduplicate"), ("447", "videofile"), ("448", "3d"), ("449", "bluray"), ("450", "dvd"),
     ("451", "facebook"), ("452", "flickr"), ("453", "imagesequence"), ("454", "youtube"),
     ("455", "dropbox"), ("456", "googledrive"), ("457", "fade"), ("524", "save"), ("525", "open"),
+    ("408", "keyframes"), ("409", "tools"), ("410", "background"), ("411", "backgroundon"), ("412", "mix"),
+    ("413", "mixon"), ("414", "keyframeson"), ("415", "toolson"), ("529", "addeffect"), ("530", "addmask"),
 )
 
 # The main window's own pictures: its panels' empty states and marks, drawn from the same

@@ -20,6 +20,7 @@ class LDecimalInputControl;
 class LPaintContext;
 class LVideoTimeLineControl;
 class QMEffectWidgetBase;
+class QMPaintControlOverlayHandler;
 
 inline constexpr int kQMEffectMessageChanged = 10;
 inline constexpr int kQMEffectMessageShowKeyframes = 11;
@@ -64,6 +65,10 @@ public:
   // The on-preview widget's reports (the widgets join the panels later).
   virtual void EvWidgetChanged(QMEffectWidgetBase& widget) { (void)widget; }
   virtual void EvWidgetFinishedChanging(QMEffectWidgetBase& widget);
+  // The widget the dialog attaches to its preview; null for a panel without one.
+  virtual QMPaintControlOverlayHandler* GetWidget() { return nullptr; }
+  // The result of the panel's analysis thread.
+  virtual void EvThreadDone(bool ok) { (void)ok; }
   // Show the values at the position (0..1 of the clip).
   virtual void EvPositionChange(double percent) = 0;
 

@@ -94,6 +94,9 @@ void QMEffectValueRow::TrackBarMoved() {
 }
 
 void QMEffectValueRow::Input() {
+  // The dialog answers the change by showing every panel's values, which runs this again:
+  // the inner run must not end the outer one's edit, or the typed text is rewritten.
+  const bool outer = panel_.editing_;
   panel_.editing_ = true;
   if (IsDecimal())
     panel_.ValidateUDInput(ids.box, decimal_);
@@ -114,7 +117,7 @@ void QMEffectValueRow::Input() {
     }
     panel_.EvEffectItemChanged(true);
   }
-  panel_.editing_ = false;
+  panel_.editing_ = outer;
 }
 
 void QMEffectValueRow::Delete() {

@@ -1,0 +1,83 @@
+// The effects dialog's panels: which panel class edits which effect type, and the panel
+// list rebuilt from the chain (the last effect at the top).
+#include <algorithm>
+
+#include "llib/effects/colour_effect_records.h"
+#include "project/clip.h"
+#include "ui/clip_preview_cached.h"
+#include "ui/effect_item_window_bcg.h"
+#include "ui/effect_item_window_with_checkbox.h"
+#include "ui/effect_item_window_with_slider.h"
+#include "ui/effects_dialog.h"
+
+namespace {
+
+bool IsOneOf(int type, std::initializer_list<int> types) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// Types whose panels are not built yet get none, and stay in the chain.
+std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffectItem& item,
+                                                  const LVideoTimeLineControl& ruler) {
+  const int type = item.GetType();
+  if (IsOneOf(type, {1, 3, 4, 7, 8, 10, 11, 14, 29})) {
+    if (auto* onOff = dynamic_cast<LEffectItemT<bool>*>(&item))
+      return std::make_unique<QMEffectItemWindowWithCheckbox>(dialog, id, *onOff, ruler);
+  } else if (IsOneOf(type, {2, 5, 9, 15, 16, 24, 25, 26, 28, 43, 44, 49, 50, 1009})) {
+    if (auto* number = dynamic_cast<LEffectItemT<double>*>(&item))
+      return std::make_unique<QMEffectItemWindowWithSlider>(dialog, id, *number, ruler);
+  } else if (type == 6) {
+    if (auto* bcg = dynamic_cast<LEffectBCG*>(&item)) return std::make_unique<QMEffectItemWindowBCG>(dialog, id, *bcg, ruler);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int QMEffectsDialog::GetPanelCount() { return container_.GetList().GetPanelCount(); }
+
+QMEffectItemWindowBase* QMEffectsDialog::GetPanelAtIndex(int index) {
+  return static_cast<QMEffectItemWindowBase*>(container_.GetList().GetPanelAtIndex(index));
+}
+
+int QMEffectsDialog::GetActivePanelIndex() { return container_.GetList().GetActivePanelIndex(); }
+
+QMEffectItemWindowBase* QMEffectsDialog::GetActivePanel() {
+  const int index = GetActivePanelIndex();
+  return index >= 0 ? GetPanelAtIndex(index) : nullptr;
+}
+
+QMEffectItemWindowBase* QMEffectsDialog::AddPanelForEffect(LEffectItem* item, bool collapsed) {
+  if (item == nullptr) return nullptr;
+  const int id = ++lastPanelId_;
+  std::unique_ptr<QMEffectItemWindowBase> made = MakePanel(*this, id, *item, ruler_);
+  if (made == nullptr) return nullptr;
+  QMEffectItemWindowBase* panel = made.get();
+  panel->SetCollapsed(collapsed);
+  panel->panelHeight = panel->GetTotalHeight();
+  serials_.emplace_back(panel, nextSerial_++);
+  if (!container_.GetList().AddPanel(std::move(made), false)) {
+    serials_.pop_back();
+    return nullptr;
+  }
+  if (!collapsed) container_.SetActivePanelByIndex(0, false);
+  container_.RelayoutWindow();
+  return panel;
+}
+
+void QMEffectsDialog::ReloadEffectsList(int activeIndex) {
+  if (working_ == nullptr) return;
+  if (attached_ != nullptr && preview_ != nullptr) preview_->RemoveOverlayHandler(*attached_);
+  attached_ = nullptr;
+  container_.GetList().Clear();
+  serials_.clear();
+  lastPanelId_ = kFirstPanelId - 1;
+  for (LEffectItem& effect : working_->GetEffectChain().effects) AddPanelForEffect(&effect, true);
+  const int n = GetPanelCount();
+  if (n > 0) {
+    container_.SetActivePanelByIndex(std::clamp(activeIndex, 0, n - 1), false);
+    EvPanelSelected(GetActivePanel());
+  }
+  EffectItemChanged();
+  RelayoutControls(*this);
+}

@@ -1,0 +1,477 @@
+// The effects dialog offscreen over a project made here: an ffmpeg test pattern in the bins
+// with Sepia, Blur / Sharpen and Black and White, placed on a track with a second clip that
+// overlaps it, saved and read back. Each test runs the dialog modally and looks at it from
+// inside its run.
+#include "ui/effects_dialog.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/cache_manager.h"
+#include "engine/engine_source_services.h"
+#include "engine/gui_cache_manager.h"
+#include "engine/video_index_import.h"
+#include "llib/effects/effect_catalogue.h"
+#include "llib/effects/effect_item_t.h"
+#include "llib/media/media_test_support.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/user_setting_values.h"
+#include "llib/unix/file.h"
+#include "llib/unix/process_interface_void.h"
+#include "project/clip_video.h"
+#include "project/project.h"
+#include "project/project_file_test_support.h"
+#include "project/project_file_verifier.h"
+#include "project/project_file_open.h"
+#include "project/project_file_write.h"
+#include "project/project_test_support.h"
+#include "project/sequence.h"
+#include "project/track.h"
+#include "project/track_clip.h"
+#include "testsupport/test_support.h"
+#include "ui/clip_preview_cached.h"
+#include "ui/effect_item_window_base.h"
+#include "ui/effect_item_window_with_slider.h"
+#include "ui/test_dialog_support.h"
+// After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
+#include "export/test_alert.h"
+#include "llib/gui/test_control_window.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+std::string ChainText(const LEffectChain& chain) {
+  LStringLongTemplate<char> text;
+  chain.SaveToString(text, false, false);
+  return text.GetString();
+}
+
+class EffectsDialogTest : public qmtest::ModalWindowTest {
+protected:
+  static void SetUpTestSuite() {
+    if (!qmtest::RequireTool("ffmpeg")) return;
+    media_ = new qmtest::TempDir;
+    mediatest::MakeMedia(media_->file("pattern.mp4"),
+                         mediatest::Join({{"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4"},
+                                          {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25"}}));
+  }
+  static void TearDownTestSuite() {
+    delete media_;
+    media_ = nullptr;
+  }
+  void SetUp() override {
+    if (media_ == nullptr) GTEST_SKIP() << "no ffmpeg";
+    qmtest::ModalWindowTest::SetUp();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(LFile::CreateFolderTree(dir_.file("cache").c_str()));
+    services_.SetCacheManager(&cache_);
+    ASSERT_TRUE(host_.Open(900, 700));
+    LVideoFileIndex index;
+    LFilePathBuffer path;
+    std::snprintf(path, sizeof path, "%s", media_->file("pattern.mp4").c_str());
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(ProcessBuildVideoIndex(process, index, cache_, path), kLProcessCompleted);
+
+    QMProject made(true);
+    QMClipVideo& video = qmtest::AddMedia<QMClipVideo>(made, 4000, "pattern");
+    video.SetFilePath(path);
+    for (int type : {2, 16, 1}) video.GetEffectChain().AddEffectItem(LEffectCreate(type));
+    QMClipVideo& other = qmtest::AddMedia<QMClipVideo>(made, 4000, "other");
+    other.SetFilePath(path);
+    QMSequence& sequence = *made.GetSequence();
+    const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, true);
+    const uint32_t track2 = sequence.GetTrackAtIndex(1, kQMTrackVideo, true);
+    QMTrackClip& placed = qmtest::Place(sequence, video, track, 0);
+    qmtest::Place(sequence, other, track2, 2000);
+    QMClipVideo& alone = qmtest::AddMedia<QMClipVideo>(made, 1000, "alone");
+    alone.SetFilePath(path);
+    QMTrackClip& lonely = qmtest::Place(sequence, alone, track, 10000);
+    videoHandle_ = video.handle, trackClip_ = placed.handle, lonelyClip_ = lonely.handle;
+
+    // Saved, checked by the independent reader and read back: the dialog edits what a file holds.
+    LStringLongTemplate<char> text;
+    made.SaveToString(text, false, false);
+    const std::string file = dir_.file("project.qmj");
+    QMProjectFileWrite write(file.c_str(), text);
+    qmtest::RecordingProcess writing;
+    ASSERT_EQ(Process(writing, write), kLProcessCompleted) << writing.error;
+    const std::vector<std::string> verdict = qmtest::VerifyProjectFile(file);
+    ASSERT_FALSE(verdict.empty());
+    ASSERT_EQ(verdict[0], "checksum ok");
+    // The media file is found again as the importer reads it (the claim stands for ffprobe).
+    importer_.claims[path] = "video 4000";
+    QMProjectFileOpen open(project_, importer_, file.c_str());
+    qmtest::RecordingProcess reading;
+    Process(reading, open);
+    ASSERT_EQ(open.outcome, QMProjectOpenOutcome::kOpened) << reading.error;
+    ASSERT_NE(project_.GetClip(videoHandle_), nullptr);
+    ASSERT_EQ(project_.GetClip(videoHandle_)->GetEffectChain().effects.GetCount(), 3u);
+    for (uint32_t handle : {videoHandle_, other.handle, alone.handle}) {
+      auto* read = static_cast<QMClipVideo*>(project_.GetClip(handle));
+      read->frameWidth = 320, read->frameHeight = 240;
+    }
+  }
+  void TearDown() override {
+    if (media_ == nullptr) return;
+    host_.DestroyCommon();
+    qmtest::ModalWindowTest::TearDown();
+  }
+  // Runs the dialog on the clip; step looks at it once its panels are built and closes it.
+  bool Run(QMEffectsDialog& dialog, std::function<void(QMEffectsDialog&)> step) {
+    qmtest::ModalWatchdog watchdog(dialog);
+    qmtest::Later([&] { Settle(dialog, [&] { step(dialog); }); });
+    return dialog.Open(host_.GetWindowRef());
+  }
+  // After the start-up timers (panels at once, the preview's source after 100 ms).
+  static void Settle(QMEffectsDialog& dialog, std::function<void()> then) {
+    (void)dialog;
+    QTimer::singleShot(400, std::move(then));
+  }
+  static void Wait(int ms) {
+    for (int waited = 0; waited < ms; waited += 10) {
+      ui::test::RunPendingEvents();
+      ::usleep(10000);
+    }
+  }
+
+  static inline qmtest::TempDir* media_ = nullptr;
+  qmtest::TempDir dir_;
+  QMCacheManager cache_{dir_.file("cache").c_str(), dir_.file("cache.cmdt").c_str()};
+  QMEngineSourceServices services_;
+  QMGUICacheManager levels_;
+  qmtest::FakeMediaImporter importer_;
+  QMProject project_;
+  qmtest::RecordingWindow host_;
+  uint32_t videoHandle_ = 0, trackClip_ = 0, lonelyClip_ = 0;
+};
+
+TEST_F(EffectsDialogTest, ThreePanelsTheLastEffectOnTopAndTheActivePanelCutsThePreviewChain) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::vector<int> ids, types;
+  std::string whole, upToBlur, afterSelect;
+  const bool applied = Run(dialog, [&](QMEffectsDialog& d) {
+    for (int i = 0; i < d.GetPanelCount(); ++i) {
+      ids.push_back(d.GetPanelAtIndex(i)->GetTitleBarId());
+      types.push_back(d.GetPanelAtIndex(i)->GetEffectItem().GetType());
+    }
+    // The top panel (Black and White, the last effect) is active: the whole chain plays.
+    whole = d.GetPreviewChainText();
+    // A click on the Blur panel's title: the preview plays Sepia and Blur only.
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(1)->GetTitleBarId(), 0);
+    upToBlur = d.GetPreviewChainText();
+    EXPECT_EQ(d.GetActivePanelIndex(), 1);
+    // The keyframe strip's title click without a panel changes nothing.
+    d.EvInterWinMessage(1000, 0, 0);
+    EXPECT_EQ(d.GetActivePanelIndex(), 1);
+    d.EvInterWinMessage(1000, intptr_t(d.GetPanelAtIndex(2)), 0);
+    afterSelect = d.GetPreviewChainText();
+    EXPECT_EQ(d.GetPreview()->GetActiveClip(), videoHandle_);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_TRUE(applied);
+  EXPECT_EQ(ids, (std::vector<int>{1003, 1002, 1001})) << "the first effect's panel is made first";
+  EXPECT_EQ(types, (std::vector<int>{1, 16, 2}));
+  LEffectChain full;
+  full.CopyFrom(project_.GetClip(videoHandle_)->GetEffectChain());
+  EXPECT_EQ(whole, ChainText(full));
+  LEffectChain cut;
+  cut.CopyFrom(full);
+  LListIterator<LEffectItem> at(cut.effects);
+  at.Next(), at.Next();
+  cut.effects.Delete(at);
+  EXPECT_EQ(upToBlur, ChainText(cut));
+  // The strip's title click on the bottom panel selects Sepia: the chain stops there.
+  LEffectChain sepia;
+  sepia.CopyFrom(cut);
+  LListIterator<LEffectItem> second(sepia.effects);
+  second.Next();
+  sepia.effects.Delete(second);
+  EXPECT_EQ(afterSelect, ChainText(sepia));
+  EXPECT_FALSE(dialog.IsEffectChainChanged());
+}
+
+TEST_F(EffectsDialogTest, ASliderMoveReachesTheChainAndApplyReturnsIt) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::string shown;
+  const bool applied = Run(dialog, [&](QMEffectsDialog& d) {
+    // The Sepia panel at the bottom: its value changes as a slider move leaves it.
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(2)->GetTitleBarId(), 0);
+    // Typed into its number box, as the slider's move leaves it: message 10 follows.
+    qmtest::TypeInto(*d.GetPanelAtIndex(2), QMEffectItemWindowWithSlider::kEdit, "40");
+    ui::test::RunPendingEvents();
+    shown = d.GetPreviewChainText();
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_TRUE(applied);
+  EXPECT_TRUE(dialog.IsEffectChainChanged());
+  LEffectChain out;
+  dialog.GetCurrentEffectChain(out);
+  ASSERT_EQ(out.effects.GetCount(), 3u);
+  EXPECT_DOUBLE_EQ(static_cast<const LEffectItemT<double>*>(out.effects.GetFirst())->GetValue(0), 40);
+  // With the Sepia panel active the preview plays Sepia alone, at the typed value.
+  EXPECT_EQ(shown.substr(0, 7), "size=1&") << shown;
+  EXPECT_NE(shown.find("type0=2&"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("value%3D40.000000"), std::string::npos) << shown;
+  // The project is untouched until the caller copies the chain.
+  EXPECT_DOUBLE_EQ(
+      static_cast<const LEffectItemT<double>*>(project_.GetClip(videoHandle_)->GetEffectChain().effects.GetFirst())
+          ->GetValue(0),
+      100);
+}
+
+TEST_F(EffectsDialogTest, CancelAsksOnlyAfterAChangeAndDiscardLeavesNoChange) {
+  {
+    QMEffectsDialog unchanged(videoHandle_, project_, services_, nullptr, &levels_, true);
+    EXPECT_FALSE(Run(unchanged, [](QMEffectsDialog& d) { qmtest::ClickControl(d, kLCommandCancel); }));
+    EXPECT_TRUE(unchanged.IsCancelled()) << "closed without a question";
+  }
+  const auto change = [](QMEffectsDialog& d) {
+    qmtest::TypeInto(*d.GetPanelAtIndex(2), QMEffectItemWindowWithSlider::kEdit, "10");
+  };
+  qmtest::AlertView asked;
+  {
+    QMEffectsDialog kept(videoHandle_, project_, services_, nullptr, &levels_, true);
+    bool stillOpen = false;
+    EXPECT_TRUE(Run(kept, [&](QMEffectsDialog& d) {
+      change(d);
+      qmtest::Later([&] { qmtest::AnswerAlert(2, asked, d.GetWindowRef()); });  // "Cancel"
+      qmtest::ClickControl(d, kLCommandCancel);
+      stillOpen = d.IsWindowValid() && !d.IsCancelled();
+      qmtest::ClickControl(d, kLCommandOk);
+    }));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_NE(std::find(asked.texts.begin(), asked.texts.end(), "You have unsaved changes. Save your changes now?"),
+              asked.texts.end());
+    EXPECT_EQ(asked.titles[1], "Save");
+    EXPECT_EQ(asked.titles[2], "Cancel");
+    EXPECT_EQ(asked.titles[3], "Discard");
+  }
+  {
+    QMEffectsDialog discarded(videoHandle_, project_, services_, nullptr, &levels_, true);
+    qmtest::AlertView seen;
+    EXPECT_FALSE(Run(discarded, [&](QMEffectsDialog& d) {
+      change(d);
+      qmtest::Later([&] { qmtest::AnswerAlert(3, seen, d.GetWindowRef()); });  // "Discard"
+      qmtest::ClickControl(d, kLCommandCancel);
+    }));
+    EXPECT_TRUE(discarded.IsCancelled());
+    EXPECT_FALSE(discarded.IsEffectChainChanged());
+  }
+}
+
+TEST_F(EffectsDialogTest, AClipWhoseMediaIsMissingStillEditsItsChain) {
+  static_cast<QMClipVideo*>(project_.GetClip(videoHandle_))->SetFilePath(dir_.file("gone.mp4").c_str());
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  int panels = 0;
+  EXPECT_TRUE(Run(dialog, [&](QMEffectsDialog& d) {
+    panels = d.GetPanelCount();
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(2)->GetTitleBarId(), 0);
+    qmtest::TypeInto(*d.GetPanelAtIndex(2), QMEffectItemWindowWithSlider::kEdit, "25");
+    qmtest::ClickControl(d, kLCommandOk);
+  }));
+  EXPECT_EQ(panels, 3);
+  LEffectChain out;
+  dialog.GetCurrentEffectChain(out);
+  ASSERT_FALSE(out.effects.IsEmpty());
+  EXPECT_DOUBLE_EQ(static_cast<const LEffectItemT<double>*>(out.effects.GetFirst())->GetValue(0), 25);
+}
+
+TEST_F(EffectsDialogTest, AHandleNamingNoClipClosesAtOnceAsCancelled) {
+  QMEffectsDialog dialog(0x7ffffff0, project_, services_, nullptr, &levels_, true);
+  qmtest::ModalWatchdog watchdog(dialog);
+  EXPECT_FALSE(dialog.Open(host_.GetWindowRef()));
+  EXPECT_FALSE(dialog.IsEffectChainChanged());
+  LEffectChain out;
+  dialog.GetCurrentEffectChain(out);
+  EXPECT_TRUE(out.effects.IsEmpty());
+  // Messages, timers and commands find no working clip and do nothing.
+  dialog.EvInterWinMessage(kQMEffectMessageChanged, 0, 0);
+  dialog.EvTimer(QMEffectsDialog::kTimerReload);
+  dialog.Command(QMEffectsDialog::kCmTools, 0);
+}
+
+TEST_F(EffectsDialogTest, LayoutPlacesTheDividerAndThePreview) {
+  struct Case {
+    int wanted, width, divider;
+  };
+  for (const Case& c : std::vector<Case>{{500, 1200, 600}, {600, 1200, 600}, {900, 1200, 900}, {1100, 1200, 957},
+                                         {700, 800, 557}, {500, 800, 600}})
+    EXPECT_EQ(QMEffectsDialog::DividerFor(c.wanted, c.width), c.divider) << c.wanted << " in " << c.width;
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  int previewLeft = 0;
+  bool emptyShown = true;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    previewLeft = d.GetPreviewLeft();
+    emptyShown = d.IsControlVisible(QMEffectsDialog::kEmptyText);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(previewLeft, 400);
+  EXPECT_FALSE(emptyShown);
+}
+
+TEST_F(EffectsDialogTest, AnEmptyChainShowsTheHintAndDisablesKeyframes) {
+  project_.GetClip(videoHandle_)->GetEffectChain().effects.Clear();
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  bool hint = false, keyframes = true, remove = true;
+  int containerHeight = 0;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    hint = d.IsControlVisible(QMEffectsDialog::kEmptyText);
+    keyframes = d.IsCommandEnabled(QMEffectsDialog::kCmKeyframes);
+    remove = d.IsCommandEnabled(QMEffectsDialog::kCmDelete);
+    int w = 0;
+    d.GetContainer().GetWindowSize(w, containerHeight);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_TRUE(hint);
+  EXPECT_FALSE(keyframes);
+  EXPECT_FALSE(remove);
+  EXPECT_EQ(containerHeight, 31);
+}
+
+TEST_F(EffectsDialogTest, MenusToolsAndEnablingByPanelAndBackground) {
+  // Audio dialogs have no mask and mix instead of a background.
+  const auto menuHas = [](bool video, int id) {
+    for (const auto& e : QMEffectsDialog::MenuTable(video))
+      if (e.id == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(menuHas(true, QMEffectsDialog::kCmAddMask));
+  EXPECT_FALSE(menuHas(false, QMEffectsDialog::kCmAddMask));
+  EXPECT_EQ(QMEffectsDialog::MenuTable(true).size(), 19u);
+  const auto tools = QMEffectsDialog::ToolBarTable(false);
+  ASSERT_EQ(tools.size(), 13u);
+  EXPECT_STREQ(tools[12].label, "Mix");
+  EXPECT_EQ(tools[12].image, 412);
+
+  struct Seen {
+    bool up, down, remove, background;
+  };
+  std::vector<Seen> seen;
+  QMEffectsDialog dialog(trackClip_, project_, services_, nullptr, &levels_, true);
+  Run(dialog, [&](QMEffectsDialog& d) {
+    for (int index : {0, 1, 2}) {
+      d.EvInterWinMessage(100, d.GetPanelAtIndex(index)->GetTitleBarId(), 0);
+      seen.push_back({d.IsCommandEnabled(QMEffectsDialog::kCmMoveUp), d.IsCommandEnabled(QMEffectsDialog::kCmMoveDown),
+                      d.IsCommandEnabled(QMEffectsDialog::kCmDelete),
+                      d.IsCommandEnabled(QMEffectsDialog::kCmBackground)});
+    }
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(!seen[0].up && seen[0].down && seen[0].remove && seen[0].background);
+  EXPECT_TRUE(seen[1].up && seen[1].down);
+  EXPECT_TRUE(seen[2].up && !seen[2].down);
+
+  QMEffectsDialog alone(lonelyClip_, project_, services_, nullptr, &levels_, true);
+  bool background = true;
+  Run(alone, [&](QMEffectsDialog& d) {
+    background = d.IsCommandEnabled(QMEffectsDialog::kCmBackground);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_FALSE(background) << "a clip alone in its sequence has no background";
+}
+
+TEST_F(EffectsDialogTest, WithTheBackgroundThePreviewPlaysTheSequenceOverTheClip) {
+  QMEffectsDialog dialog(trackClip_, project_, services_, nullptr, &levels_, true);
+  uint32_t shown = 0, sequence = 0;
+  int in = -1, out = -1;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    shown = d.GetPreview()->GetActiveClip();
+    QMSequence* s = d.GetPreviewProject().GetSequenceForTrackClip(trackClip_);
+    sequence = s->handle;
+    in = s->GetIn(false), out = s->GetOut(false);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(shown, sequence);
+  EXPECT_EQ(in, 0);
+  EXPECT_EQ(out, 4000);
+}
+
+TEST_F(EffectsDialogTest, RulerAndPreviewKeepOnePosition) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  int previewAfterRuler = -1, rulerAfterPreview = -1, afterBar = -1, barPreview = -1;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    d.GetRuler().SetPositionNoNotify(1500, false);
+    d.tlnPositionChanged(QMEffectsDialog::kRuler);
+    previewAfterRuler = d.GetPreview()->GetPosition();
+    d.GetPreview()->SetPosition(2500);
+    d.EvInterWinMessage(4009, 0, 0);
+    rulerAfterPreview = d.GetRuler().GetPosition();
+    d.vrcnNewPosition(800);
+    afterBar = d.GetRuler().GetPosition();
+    barPreview = d.GetPreview()->GetPosition();
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(previewAfterRuler, 1500);
+  EXPECT_EQ(rulerAfterPreview, 2500);
+  EXPECT_EQ(afterBar, 800);
+  EXPECT_EQ(barPreview, 800);
+}
+
+TEST_F(EffectsDialogTest, AThreadResultForAnotherItemOrAnOldSerialIsDropped) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  bool found = false, stale = true, stranger = true;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    QMEffectItemWindowBase* panel = d.GetPanelAtIndex(0);
+    const intptr_t item = intptr_t(&panel->GetEffectItem());
+    const int serial = d.GetPanelSerial(*panel);
+    found = d.FindPanelForThreadResult(item, (intptr_t(serial) << 1) | 1) == panel;
+    stale = d.FindPanelForThreadResult(item, (intptr_t(serial + 100) << 1) | 1) != nullptr;
+    int unrelated = 0;
+    stranger = d.FindPanelForThreadResult(intptr_t(&unrelated), (intptr_t(serial) << 1)) != nullptr;
+    // Posted messages with such values do nothing.
+    d.EvInterWinMessage(15, intptr_t(&unrelated), 1);
+    d.EvInterWinMessage(16, item, (intptr_t(serial + 100) << 1) | 1);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(stale);
+  EXPECT_FALSE(stranger);
+}
+
+TEST_F(EffectsDialogTest, SettingsAreWrittenToTheKeyStore) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  Run(dialog, [&](QMEffectsDialog& d) {
+    // "Tools" stores the opposite of what shows (no panel here has a widget).
+    d.Command(QMEffectsDialog::kCmTools, 0);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  const std::vector<std::string> stored = qmtest::PythonLines(R"(
+import sys
+values = {}
+for line in open(sys.stdin.readline().strip(), encoding='utf-8').read().split('\n')[1:]:
+    if '\t' in line:
+        key, value = line.split('\t', 1)
+        values[key] = value
+for key in ('EffectsDialog/ShowAnimation_Video', 'EffectsDialog/Tools_Video', 'EffectsDialog/ShowAnimation_Sound'):
+    print(values.get(key, 'missing'))
+)",
+                                                         std::string(LSettingsGetStoreFilePath()) + "\n");
+  EXPECT_EQ(stored, (std::vector<std::string>{"0", "1", "missing"}));
+  EXPECT_TRUE(LUserSettingGet<bool>(QMEffectsDialog::kSection, "Tools_Video", false));
+}
+
+TEST_F(EffectsDialogTest, TheCaptionIsCutOnACharacterBoundary) {
+  std::string name(242, 'a');
+  name += "\xC3\xA9\xC3\xA9";  // the caption's 259th byte is the first half of an é
+  project_.GetClip(videoHandle_)->SetName(name.c_str());
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::string caption;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    char text[400];
+    d.GetCaption(text, sizeof text);
+    caption = text;
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_LE(caption.size(), 259u);
+  EXPECT_EQ(caption.substr(0, 16), "Video Effects - ");
+  EXPECT_EQ(caption.size(), 16u + 242) << "the cut é is left out whole";
+}
+
+}  // namespace
