@@ -93,6 +93,23 @@ private:
   size_t end_ = 0;
 };
 
+// Drops a picture that was not read to its end, unless Keep was called: a failed or
+// stopped load leaves nothing behind.
+class LCodecDropUnfinished {
+public:
+  explicit LCodecDropUnfinished(LImageBuffer& image) : image_(image) {}
+  ~LCodecDropUnfinished() {
+    if (!keep_) image_.Destroy();
+  }
+  LCodecDropUnfinished(const LCodecDropUnfinished&) = delete;
+  LCodecDropUnfinished& operator=(const LCodecDropUnfinished&) = delete;
+  void Keep() { keep_ = true; }
+
+private:
+  LImageBuffer& image_;
+  bool keep_ = false;
+};
+
 // The image itself when it is B8G8R8 or B8G8R8A8, else a B8G8R8A8 copy in temporary;
 // null when the copy cannot be made.
 inline const LImageBuffer* LCodecPackedSource(const LImageBuffer& image, LImageBuffer& temporary) {

@@ -229,22 +229,28 @@ LProcessResult Process(LProcessInterface& process, LProcessPNMLoad<S>& job) {
 
   LImageBuffer& image = job.image;
   image.AllocateNewBuffer(LImageFormat(LPF_B8G8R8, width, height));
+  LCodecDropUnfinished drop(image);
   if (!image.IsValid()) return kLProcessFailed;
 
   process.SetProgress(0);
   if (process.IsToStop()) return kLProcessStopped;
+  LProcessResult result = kLProcessFailed;
   switch (type) {
-    case kPNMBitmapText: return job.ReadPixelsPBMASCII(process, image);
-    case kPNMGreyText: return job.ReadPixelsPGMASCII(process, image, maxval);
-    case kPNMColourText: return job.ReadPixelsPPMASCII(process, image, maxval);
-    case kPNMBitmapRaw: return job.ReadPixelsPBMRaw(process, image);
+    case kPNMBitmapText: result = job.ReadPixelsPBMASCII(process, image); break;
+    case kPNMGreyText: result = job.ReadPixelsPGMASCII(process, image, maxval); break;
+    case kPNMColourText: result = job.ReadPixelsPPMASCII(process, image, maxval); break;
+    case kPNMBitmapRaw: result = job.ReadPixelsPBMRaw(process, image); break;
     case kPNMGreyRaw:
-      return wide ? job.ReadPixelsPGMRaw16bpp(process, image, maxval) : job.ReadPixelsPGMRaw8bpp(process, image, maxval);
+      result = wide ? job.ReadPixelsPGMRaw16bpp(process, image, maxval)
+                    : job.ReadPixelsPGMRaw8bpp(process, image, maxval);
+      break;
     case kPNMColourRaw:
-      return wide ? job.ReadPixelsPPMRaw48bpp(process, image, maxval)
-                  : job.ReadPixelsPPMRaw24bpp(process, image, maxval);
+      result = wide ? job.ReadPixelsPPMRaw48bpp(process, image, maxval)
+                    : job.ReadPixelsPPMRaw24bpp(process, image, maxval);
+      break;
   }
-  return kLProcessFailed;
+  if (result == kLProcessCompleted) drop.Keep();
+  return result;
 }
 
 template <class S>

@@ -132,6 +132,7 @@ TEST(PNMLoad, DamagedFilesFail) {
     ASSERT_TRUE(qmtest::WriteFile(path, bytes));
     LImageBuffer image;
     EXPECT_EQ(LoadPNM(path, image), kLProcessFailed);
+    EXPECT_FALSE(image.IsValid());
   }
 }
 

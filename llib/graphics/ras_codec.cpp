@@ -125,6 +125,7 @@ LProcessResult Process(LProcessInterface& process, LProcessRASLoad<S>& job) {
   }
   LImageBuffer& image = job.image;
   image.AllocateNewBuffer(format);
+  LCodecDropUnfinished drop(image);
   if (!image.IsValid()) return kLProcessFailed;
 
   process.SetProgress(0);
@@ -169,6 +170,7 @@ LProcessResult Process(LProcessInterface& process, LProcessRASLoad<S>& job) {
     }
     if (!progress.At(double(y + 1) / height)) return kLProcessStopped;
   }
+  drop.Keep();
   job.bitsPerPixel = 24;
   return kLProcessCompleted;
 }
@@ -202,8 +204,11 @@ LProcessResult Process(LProcessInterface& process, LProcessRASSave<S>& job) {
   header.height = uint32_t(height);
   header.depth = 24;
   header.type = kRASTypeStandard;
-  if (job.HeaderSave(header) != kLProcessCompleted) return kLProcessFailed;
   const size_t rowBytes = size_t(RowBytes(uint32_t(width), 24));
+  // ImageMagick refuses a file whose length field is 0.
+  const uint64_t length = uint64_t(rowBytes) * uint64_t(height);
+  header.length = length > UINT32_MAX ? 0 : uint32_t(length);
+  if (job.HeaderSave(header) != kLProcessCompleted) return kLProcessFailed;
   // Rows gathered into pieces: each write is a system call on a file.
   std::vector<uint8_t> piece;
   const int rowsPerPiece = std::max(1, int(262144 / rowBytes));

@@ -159,10 +159,11 @@ TEST(RASLoad, DamagedFilesFail) {
     ASSERT_TRUE(qmtest::WriteFile(path, bytes));
     LImageBuffer image;
     EXPECT_EQ(LoadRAS(path, image), kLProcessFailed);
+    EXPECT_FALSE(image.IsValid());
   }
 }
 
-TEST(RASSave, RasttopnmAndFFmpegReadOurFiles) {
+TEST(RASSave, RasttopnmFFmpegAndImageMagickReadOurFiles) {
   qmtest::TempDir dir;
   // An odd width: each row ends with a pad byte.
   LImageBuffer image(LImageFormat(LPF_B8G8R8A8, 3, 2));
@@ -187,10 +188,11 @@ TEST(RASSave, RasttopnmAndFFmpegReadOurFiles) {
   }
   const std::string bytes = qmtest::ReadFile(path);
   ASSERT_EQ(bytes.size(), 32u + 2 * 10);
-  EXPECT_EQ(qmtest::Hex(bytes.substr(0, 32)), "59a66a95000000030000000200000018000000000000000100000000" "00000000");
+  EXPECT_EQ(qmtest::Hex(bytes.substr(0, 32)), "59a66a95000000030000000200000018000000140000000100000000" "00000000");
   EXPECT_EQ(bytes[41], 0);
   EXPECT_EQ(AnymapRGBA({"rasttopnm", path}), picture);
   EXPECT_TRUE(qmtest::SameBytes(FFmpegRGBA(path), picture));
+  EXPECT_TRUE(qmtest::SameBytes(qmtest::MagickRGBA(path), picture));
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ LProcessResult Process(LProcessInterface& process, LProcessTGALoad<S>& job) {
   }
   LImageBuffer& image = job.image;
   image.AllocateNewBuffer(format);
+  LCodecDropUnfinished drop(image);
   if (!image.IsValid()) return kLProcessFailed;
 
   process.SetProgress(0);
@@ -203,6 +204,7 @@ LProcessResult Process(LProcessInterface& process, LProcessTGALoad<S>& job) {
     }
     if (!progress.At(double(fileRow + 1) / height)) return kLProcessStopped;
   }
+  drop.Keep();
   job.bitsPerPixel = depth;
   return kLProcessCompleted;
 }

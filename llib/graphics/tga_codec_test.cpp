@@ -212,6 +212,7 @@ TEST(TGALoad, FiveBitPixelsAndDamagedFiles) {
     ASSERT_TRUE(qmtest::WriteFile(path, bytes));
     LImageBuffer image;
     EXPECT_EQ(LoadTGA(path, image), kLProcessFailed);
+    EXPECT_FALSE(image.IsValid());
   }
 }
 
