@@ -69,7 +69,8 @@ void Load(benchmark::State& state, const std::string& path) {
   double ffmpeg = 1e9;
   for (int i = 0; i < 5; ++i) {
     const double seconds = benchtools::FFmpegBenchmarkSeconds(
-        {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "bgr24", "-y", "/dev/null"}, Get().errors);
+        // -v error would silence the -benchmark report as well.
+        {"-v", "info", "-i", path, "-f", "rawvideo", "-pix_fmt", "bgr24", "-y", "/dev/null"}, Get().errors);
     if (seconds > 0) ffmpeg = std::min(ffmpeg, seconds);
   }
   state.counters["best_ms"] = best * 1000;
