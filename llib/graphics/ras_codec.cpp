@@ -98,6 +98,8 @@ LProcessResult Process(LProcessInterface& process, LProcessRASLoad<S>& job) {
   const uint32_t entries = header.colourMapLength / 3;
   std::vector<uint8_t> map;
   if (mapped) {
+    // Only as much as the data holds: the length is not believed before it is there.
+    if (header.colourMapLength > LCodecRemainingBytes(job.stream) + job.ReaderBuffered()) return kLProcessFailed;
     map.resize(header.colourMapLength);
     if (job.ReadScanLineData(kRASTypeStandard, map.data(), map.size()) == false) return kLProcessFailed;
   } else {

@@ -147,6 +147,7 @@ TEST(RASLoad, DamagedFilesFail) {
       header(m, 1, 1, 8, 1, 1, 3) + "\x01\x02\x03" + "\x01\x00",
       header(m, 1, 1, 1, 1, 1, 3) + "\x01\x02\x03" + "\x80\x00",
       header(m, 1, 1, 8, 1, 1, 768) + "\x01\x02",
+      header(m, 1, 1, 8, 1, 1, 0xC2C3C44Eu) + "\x01\x02\x03",
       header(m, 2, 1, 24, 1, 0, 0) + "\x01\x02\x03\x04\x05",
       header(m, 2, 1, 8, 2, 0, 0) + "\x80\x00",
       header(m, 2, 1, 8, 2, 0, 0) + "\x80\x05",
