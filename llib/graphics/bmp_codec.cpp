@@ -6,6 +6,7 @@
 
 #include "llib/gen/output_stream.h"
 #include "llib/gen/process_interface_nested.h"
+#include "llib/graphics/codec_read_steps.h"
 #include "llib/graphics/image_iterator.h"
 #include "llib/graphics/pixel_format_convert.h"
 #include "llib/unix/file_stream.h"
@@ -20,24 +21,6 @@ constexpr uint32_t kThreeMaskHeaderSize = 52;
 constexpr uint32_t kFourMaskHeaderSize = 56;
 constexpr uint32_t kBMPFileHeaderSize = 14;
 
-// Reports progress and asks to stop whenever the fraction grew by a hundredth.
-class ProgressSteps {
-public:
-  explicit ProgressSteps(LProcessInterface& process) : process_(process) {}
-  // false when a stop was asked for.
-  bool At(double fraction) {
-    if (fraction - last_ < 0.01) return true;
-    last_ = fraction;
-    if (process_.IsToStop()) return false;
-    process_.SetProgress(fraction);
-    return true;
-  }
-
-private:
-  LProcessInterface& process_;
-  double last_ = 0;
-};
-
 uint64_t PaddedRowBytes(uint32_t width, uint32_t bitsPerPixel) {
   return (uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
 }
@@ -46,14 +29,6 @@ uint64_t RowBytes(uint32_t width, uint32_t bitsPerPixel) { return (uint64_t(widt
 template <class S>
 bool Skip(S& stream, int64_t count) {
   return count == 0 || stream.SeekOffset64(count);
-}
-
-// The stream's bytes from here to its end.
-template <class S>
-uint64_t Remaining(S& stream) {
-  int64_t at = stream.Tell64();
-  uint64_t size = stream.GetSize64();
-  return at < 0 || uint64_t(at) > size ? 0 : size - uint64_t(at);
 }
 
 struct DecodeState {
@@ -153,7 +128,7 @@ namespace {
 
 // Rows of 1, 4 or 8 bits, through the colour table.
 template <class S>
-LProcessResult DecodeIndexedRows(S& stream, DecodeState& state, int bitsPerPixel, ProgressSteps& progress) {
+LProcessResult DecodeIndexedRows(S& stream, DecodeState& state, int bitsPerPixel, LCodecProgressSteps& progress) {
   const uint64_t rowBytes = RowBytes(uint32_t(state.width), uint32_t(bitsPerPixel));
   const uint64_t padding = PaddedRowBytes(uint32_t(state.width), uint32_t(bitsPerPixel)) - rowBytes;
   std::vector<uint8_t> row(rowBytes);
@@ -181,7 +156,7 @@ LProcessResult DecodeIndexedRows(S& stream, DecodeState& state, int bitsPerPixel
 // Rows of 16- or 32-bit values decoded through the masks.
 template <class S>
 LProcessResult DecodeMaskedRows(S& stream, DecodeState& state, int bitsPerPixel, const LCODEC_DIB_MaskCode (&codes)[4],
-                                ProgressSteps& progress) {
+                                LCodecProgressSteps& progress) {
   const uint64_t rowBytes = RowBytes(uint32_t(state.width), uint32_t(bitsPerPixel));
   const uint64_t padding = PaddedRowBytes(uint32_t(state.width), uint32_t(bitsPerPixel)) - rowBytes;
   const int bytesPerPixel = bitsPerPixel / 8;
@@ -214,7 +189,7 @@ LProcessResult DecodeMaskedRows(S& stream, DecodeState& state, int bitsPerPixel,
 
 // 24- and 32-bit rows are the image's own layout: read straight into its rows.
 template <class S>
-LProcessResult DecodeStraightRows(S& stream, DecodeState& state, int bitsPerPixel, ProgressSteps& progress) {
+LProcessResult DecodeStraightRows(S& stream, DecodeState& state, int bitsPerPixel, LCodecProgressSteps& progress) {
   const uint64_t rowBytes = RowBytes(uint32_t(state.width), uint32_t(bitsPerPixel));
   const uint64_t padding = PaddedRowBytes(uint32_t(state.width), uint32_t(bitsPerPixel)) - rowBytes;
   for (int y = 0; y < state.height; ++y) {
@@ -229,7 +204,7 @@ LProcessResult DecodeStraightRows(S& stream, DecodeState& state, int bitsPerPixe
 // Lines may run on into the row's padding, as some writers encode the padded row: those
 // pixels are dropped. Beyond the padding, or short of the width, the data is damaged.
 template <class S>
-LProcessResult DecodeRunLength(S& stream, DecodeState& state, bool rle4, ProgressSteps& progress) {
+LProcessResult DecodeRunLength(S& stream, DecodeState& state, bool rle4, LCodecProgressSteps& progress) {
   const int width = state.width, height = state.height;
   const int64_t paddedColumns = rle4 ? (int64_t(width) + 7) / 8 * 8 : (int64_t(width) + 3) / 4 * 4;
   int row = 0;
@@ -347,7 +322,7 @@ LProcessResult Process(LProcessInterface& process, LProcessDIBLoad<S>& job) {
   // their bytes, and a run-length pair gives at most 255 pixels. Run-length data may
   // still claim far more memory than the file is big: it gets the bound of every other
   // compressed picture.
-  const uint64_t available = Remaining(stream);
+  const uint64_t available = LCodecRemainingBytes(stream);
   const uint64_t pixels = uint64_t(state.width) * uint64_t(state.height);
   LImageFormat format(bpp == 32 ? LPF_B8G8R8A8 : LPF_B8G8R8, state.width, state.height);
   if (header.compression == kDIBCompressionRLE8 || header.compression == kDIBCompressionRLE4) {
@@ -364,7 +339,7 @@ LProcessResult Process(LProcessInterface& process, LProcessDIBLoad<S>& job) {
 
   process.SetProgress(0);
   if (process.IsToStop()) return kLProcessStopped;
-  ProgressSteps progress(process);
+  LCodecProgressSteps progress(process);
   LProcessResult result;
   if (header.compression == kDIBCompressionRLE8 || header.compression == kDIBCompressionRLE4) {
     result = DecodeRunLength(stream, state, header.compression == kDIBCompressionRLE4, progress);

@@ -7,6 +7,9 @@
 #include "llib/graphics/bmp_codec.h"
 #include "llib/graphics/gif_encoder.h"
 #include "llib/graphics/platform_image_codec.h"
+#include "llib/graphics/pnm_codec.h"
+#include "llib/graphics/ras_codec.h"
+#include "llib/graphics/tga_codec.h"
 #include "llib/graphics/webp_codec.h"
 #include "llib/unix/file_stream.h"
 
@@ -38,11 +41,14 @@ LProcessResult RunCodecLoad(LProcessInterface& process, LProcessImageLoad<S>& jo
     case kLImageCodecJPEG: return RunLoad(process, LProcessJPEGLoad<S>(s, image), bitsPerPixel);
     case kLImageCodecJPEG2000: return RunLoad(process, LProcessJPEG2000Load<S>(s, image), bitsPerPixel);
     case kLImageCodecPNG: return RunLoad(process, LProcessPNGLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecPNM: return RunLoad(process, LProcessPNMLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecRAS: return RunLoad(process, LProcessRASLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecTGA: return RunLoad(process, LProcessTGALoad<S>(s, image), bitsPerPixel);
     case kLImageCodecTIFF: return RunLoad(process, LProcessTIFFLoad<S>(s, image), bitsPerPixel);
     case kLImageCodecWEBP: return RunLoad(process, LProcessWEBPLoad<S>(s, image), bitsPerPixel);
     default:
       if (IsCameraRaw(job.codec)) return RunLoad(process, LProcessCamRAWLoad<S>(s, image, job.codec), bitsPerPixel);
-      // PCX, PNM, PSD, RAS, TGA and WBMP have no reader yet.
+      // PCX, PSD and WBMP have no reader yet.
       return kLProcessFailed;
   }
 }
@@ -69,6 +75,18 @@ LProcessResult RunCodecSave(LProcessInterface& process, LProcessImageSave<S>& jo
       LProcessPNGSave<S> codecJob(image, s);
       return Process(process, codecJob);
     }
+    case kLImageCodecPNM: {
+      LProcessPNMSave<S> codecJob(image, settings.pnm, s);
+      return Process(process, codecJob);
+    }
+    case kLImageCodecRAS: {
+      LProcessRASSave<S> codecJob(image, s);
+      return Process(process, codecJob);
+    }
+    case kLImageCodecTGA: {
+      LProcessTGASave<S> codecJob(image, s);
+      return Process(process, codecJob);
+    }
     case kLImageCodecTIFF: {
       LProcessTIFFSave<S> codecJob(image, s);
       return Process(process, codecJob);
@@ -84,7 +102,7 @@ LProcessResult RunCodecSave(LProcessInterface& process, LProcessImageSave<S>& jo
       return result;
     }
     default:
-      // PCX, PNM, PSD, RAS, TGA and WBMP have no writer yet.
+      // PCX, PSD and WBMP have no writer yet.
       return kLProcessFailed;
   }
 }

@@ -128,15 +128,65 @@ TEST(ImageFileJobs, EveryLoadAndSaveCodecRoundTripsThroughAFile) {
   }
   LImageEncodeSettings settings;
   settings.jpeg2000 = LCODEC_JPEG2000_EncodeSettings(0, 90);
-  for (const char* name : {"a.bmp", "a.png", "a.tif", "a.jp2", "a.jpg"}) {
+  for (const char* name : {"a.bmp", "a.png", "a.tif", "a.jp2", "a.jpg", "a.ppm", "a.pgm", "a.tga", "a.ras"}) {
     std::string path = dir.file(name);
     ASSERT_TRUE(LImage::Save(image, path.c_str(), settings, 0)) << name;
     LImageBuffer back;
     EXPECT_NE(LImage::Load(back, path.c_str(), 0), 0) << name;
+    // A .pgm is written as P6 too: the file type is a setting, not the name.
     const bool lossy = std::string(name) == "a.jpg";
     EXPECT_LE(qmtest::MaxDifference(qmtest::ImageRGBA(back), qmtest::ImageRGBA(image)), lossy ? 255 : 0) << name;
     EXPECT_EQ(qmtest::MagickRGBA(path).size(), size_t(40 * 30 * 4)) << name;
   }
+}
+
+// Damaged PNM, TGA and Sun raster files fail with the registry's text and keep no picture;
+// a stop request stops.
+TEST(ImageFileJobs, DamagedAnymapTargaAndRasterFilesAreNotLoaded) {
+  qmtest::TempDir dir;
+  auto tga = [](uint8_t type, uint8_t depth, uint8_t descriptor) {
+    const char b[18] = {0, 0, char(type), 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, char(depth), char(descriptor)};
+    return std::string(b, 18) + std::string(4, '\x40');
+  };
+  auto ras = [](uint32_t magic, uint32_t type) {
+    std::string b;
+    for (uint32_t v : {magic, 1u, 1u, 24u, 0u, type, 0u, 0u}) b += {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return b + std::string(4, '\x40');
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"p7.pnm", "P7 1 1 255\n\x01\x02\x03"},
+      {"header.ppm", "P6 1"},
+      {"short.ppm", "P6 2 1 255\n\x01\x02\x03"},
+      {"zero.pgm", "P5 0 1 255\n"},
+      {"alpha4.tga", tga(2, 32, 4)},
+      {"grey24.tga", tga(3, 24, 0)},
+      {"kind0.tga", tga(0, 24, 0)},
+      {"kind5.tga", tga(5, 24, 0)},
+      {"nomap.tga", tga(1, 8, 0)},
+      {"short.tga", tga(2, 24, 0).substr(0, 12)},
+      {"magic.ras", ras(0x59A66A94, 1)},
+      {"type4.ras", ras(0x59A66A95, 4)},
+      {"short.ras", ras(0x59A66A95, 1).substr(0, 34)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.file(c.name);
+    ASSERT_TRUE(qmtest::WriteFile(path, c.bytes));
+    qmtest::RecordingProcess process;
+    LImageBuffer image;
+    LProcessImageLoadFile job(path.c_str(), 0, nullptr, image);
+    EXPECT_EQ(Process(process, job), kLProcessFailed) << c.name;
+    EXPECT_EQ(process.error, kLImageErrorNotLoaded) << c.name;
+    EXPECT_FALSE(image.IsValid()) << c.name;
+  }
+  const std::string good = dir.file("good.ppm");
+  ASSERT_TRUE(qmtest::WriteFile(good, "P6 1 1 255\n\x01\x02\x03"));
+  qmtest::StopAtOnce stop;
+  LImageBuffer image;
+  LProcessImageLoadFile job(good.c_str(), 0, nullptr, image);
+  EXPECT_EQ(Process(stop, job), kLProcessStopped);
 }
 
 // Saves in a child process with no more rights than an ordinary user (the superuser
@@ -178,19 +228,20 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
       {"a read-only file in a folder open to all", 0777, 0444, 0, 0},
       {"nothing in the way", 0777, 0666, 0, 1},
   };
-  for (const char* name : {"keep.bmp", "keep.gif"}) {
+  for (const char* name : {"keep.bmp", "keep.gif", "keep.ppm", "keep.tga", "keep.ras"}) {
   const std::string path = dir.file(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(name);
     qmtest::WriteFile(path, old);
     chmod(path.c_str(), c.fileMode);
     chmod(dir.path().c_str(), c.folderMode);
-    EXPECT_EQ(SaveAsUser(image, path, c.fileSizeLimit), c.expected) << c.name;
+    EXPECT_EQ(SaveAsUser(image, path, c.fileSizeLimit), c.expected) << name << ", " << c.name;
     chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(qmtest::ReadFile(path) == old, !c.expected) << c.name;
+    EXPECT_EQ(qmtest::ReadFile(path) == old, !c.expected) << name << ", " << c.name;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
         << c.name << ": no temporary file left";
     fs::remove(path);
+   }
   }
   }
   chmod(root.c_str(), 0700);

@@ -10,6 +10,7 @@
 
 #include "llib/graphics/image_buffer.h"
 #include "llib/unix/file.h"
+#include "llib/unix/file_stream.h"
 #include "llib/unix/process_interface_void.h"
 #include "testsupport/test_support.h"
 
@@ -71,6 +72,45 @@ inline int MaxDifference(const std::string& a, const std::string& b) {
   int most = 0;
   for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i]))));
   return most;
+}
+
+// Equal byte strings, or where they first differ (pictures are too long to print).
+inline ::testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
+  if (a == b) return ::testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at byte "
+                                       << i << ": " << Hex(a.substr(i, 8)) << " against " << Hex(b.substr(i, 8));
+}
+
+// The picture a tool printed as a portable anymap, as RGBA bytes.
+inline std::string AnymapRGBA(const std::vector<std::string>& tool) {
+  ToolResult r = RunTool(tool);
+  EXPECT_EQ(r.exitCode, 0) << tool[0] << ": " << r.err;
+  ToolResult rgba = RunTool({MagickConvert(), "pnm:-", "-depth", "8", "rgba:-"}, r.out);
+  EXPECT_EQ(rgba.exitCode, 0) << rgba.err;
+  return rgba.out;
+}
+
+// Loads the file through memory and through the buffered file, which must agree; the
+// memory form's result, picture and depth.
+template <template <class> class Load>
+LProcessResult LoadBothStreams(const std::string& path, LImageBuffer& image, int32_t* bitsPerPixel = nullptr) {
+  const std::string bytes = ReadFile(path);
+  LInputStreamBuffer memory(bytes.data(), bytes.size());
+  Load<LInputStreamBuffer> fromMemory(memory, image);
+  LProcessInterfaceVoid process;
+  const LProcessResult result = Process(process, fromMemory);
+  LImageBuffer again;
+  LInputStreamFile file(path.c_str(), 0);
+  Load<LInputStreamFile> fromFile(file, again);
+  EXPECT_EQ(Process(process, fromFile), result) << path;
+  if (result == kLProcessCompleted) {
+    EXPECT_TRUE(SameBytes(ImageRGBA(again), ImageRGBA(image))) << path;
+    EXPECT_EQ(fromFile.bitsPerPixel, fromMemory.bitsPerPixel) << path;
+  }
+  if (bitsPerPixel) *bitsPerPixel = fromMemory.bitsPerPixel;
+  return result;
 }
 
 class RecordingProcess : public LProcessInterfaceVoid {

@@ -1,0 +1,47 @@
+// The PNM, TGA and Sun raster readers on arbitrary bytes, from memory as the registry
+// hands them over: damaged headers, colour maps and run-length data must fail cleanly,
+// never read or write past the data or the picture, nor take memory the data cannot fill.
+// What loads is written again.
+#include <cstdint>
+
+#include "llib/gen/input_stream.h"
+#include "llib/gen/output_stream.h"
+#include "llib/graphics/pnm_codec.h"
+#include "llib/graphics/ras_codec.h"
+#include "llib/graphics/tga_codec.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+template <template <class> class Load, class Save>
+void LoadAndSave(const uint8_t* data, size_t size, Save&& save) {
+  LInputStreamBuffer stream(data, size);
+  LImageBuffer image;
+  Load<LInputStreamBuffer> load(stream, image);
+  LProcessInterfaceVoid process;
+  if (Process(process, load) == kLProcessCompleted && image.IsValid()) save(image, process);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  LoadAndSave<LProcessPNMLoad>(data, size, [](const LImageBuffer& image, LProcessInterface& process) {
+    LSizedArray<unsigned char> bytes;
+    LOutputStreamByteArray out(bytes);
+    LProcessPNMSave<LOutputStreamByteArray> save(image, LCODEC_PNM_EncodeSettings(), out);
+    Process(process, save);
+  });
+  LoadAndSave<LProcessTGALoad>(data, size, [](const LImageBuffer& image, LProcessInterface& process) {
+    LSizedArray<unsigned char> bytes;
+    LOutputStreamByteArray out(bytes);
+    LProcessTGASave<LOutputStreamByteArray> save(image, out);
+    Process(process, save);
+  });
+  LoadAndSave<LProcessRASLoad>(data, size, [](const LImageBuffer& image, LProcessInterface& process) {
+    LSizedArray<unsigned char> bytes;
+    LOutputStreamByteArray out(bytes);
+    LProcessRASSave<LOutputStreamByteArray> save(image, out);
+    Process(process, save);
+  });
+  return 0;
+}
