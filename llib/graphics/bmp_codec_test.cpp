@@ -228,8 +228,10 @@ elif kind.startswith('os2sp'):
     core = struct.pack('<IHHHH', 12, W, H, 1, 8)
     off = 14 + 12 + 96
     out = fh(off + len(data), off) + core + b''.join(bytes(e) for e in table) + data
-    if kind == 'os2sp': rgb = b''.join(bytes((table[i][2], table[i][1], table[i][0])) for y in reversed(range(H)) for i in index[y])
-    if kind == 'os2sp': open(path + '.rgb', 'wb').write(rgb)
+    if kind == 'os2sp':
+        rows = reversed(range(H))
+        rgb = b''.join(bytes((table[i][2], table[i][1], table[i][0])) for y in rows for i in index[y])
+        open(path + '.rgb', 'wb').write(rgb)
 else:
     rle4 = kind.startswith('rle4')
     def run(n, a, b): return bytes((n, a << 4 | b if rle4 else a))
