@@ -1,7 +1,7 @@
 // Loading still images to BGRA as image clips and thumbnails do: a 24-megapixel JPEG and
 // a 4K PNG through the codec registry, each beside ImageMagick's convert doing the same
-// decode to RGBA (run through the argv process runner, its start-up included), and a 4K
-// BMP through our own reader.
+// decode to RGBA (run through the argv process runner, its start-up included), and 4K
+// BMPs (24-bit rows, and run-length data with skips) through our own reader beside convert.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,10 +24,29 @@ bool Run(std::initializer_list<const char*> arguments) {
 
 const char* Convert() { return LFile::IsFile("/usr/bin/convert") ? "/usr/bin/convert" : "convert"; }
 
+// 3840 x 2160 RLE8: each row runs, a delta and literal pixels in turn; every tenth row is
+// an early end of line, and the padding after the end of bitmap that writers add.
+const char* kRunLengthWithSkips = R"PY(
+import struct, sys
+W, H = 3840, 2160
+out = bytearray()
+for y in range(H):
+    if y % 10 != 9:
+        for g in range(W // 96):
+            out += bytes((50, (g + y // 8) % 200 + 1, 0, 2, 16, 0, 0, 30))
+            out += bytes(((x * 7 + y) % 250 + 1 for x in range(30)))
+    out += bytes((0, 0))
+out += bytes((0, 1, 0, 0))
+table = b''.join(struct.pack('<4B', i, 255 - i, (i * 3) & 255, 0) for i in range(256))
+info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 1, len(out), 0, 0, 256, 0)
+off = 14 + len(info) + len(table)
+open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', off + len(out), 0, 0, off) + info + table + out)
+)PY";
+
 // The pictures, made once in a private folder that goes at the end.
 struct Pictures {
   LFilePathBuffer folder = {};
-  std::string jpeg, png, bmp;
+  std::string jpeg, png, bmp, rle;
   bool ready = false;
 
   Pictures() {
@@ -35,12 +54,14 @@ struct Pictures {
     jpeg = std::string(folder) + "/photo.jpg";
     png = std::string(folder) + "/frame.png";
     bmp = std::string(folder) + "/frame.bmp";
+    rle = std::string(folder) + "/skips.bmp";
     // Camera-like content: detail everywhere, so the entropy decoder has real work.
     ready = Run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=6000x4000", "-vf", "noise=alls=12",
                  "-frames:v", "1", "-q:v", "3", "-y", jpeg.c_str()}) &&
             Run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=3840x2160", "-vf", "noise=alls=6",
                  "-frames:v", "1", "-pix_fmt", "rgb24", "-y", png.c_str()}) &&
-            Run({Convert(), png.c_str(), "-type", "truecolor", ("BMP3:" + bmp).c_str()});
+            Run({Convert(), png.c_str(), "-type", "truecolor", ("BMP3:" + bmp).c_str()}) &&
+            Run({"python3", "-c", kRunLengthWithSkips, rle.c_str()});
   }
   ~Pictures() {
     if (folder[0]) LFile::DeleteFolderTreeAlways(folder);
@@ -67,15 +88,16 @@ void Load(benchmark::State& state, const std::string& path) {
                          benchmark::Counter::kIsRate);
 }
 
-void ConvertToRGBA(benchmark::State& state, const std::string& path) {
+void ConvertTo(benchmark::State& state, const std::string& path, const char* output) {
   if (!Get().ready) {
     state.SkipWithError("the pictures could not be made");
     return;
   }
   for (auto _ : state) {
-    if (!Run({Convert(), path.c_str(), "-depth", "8", "rgba:/dev/null"})) state.SkipWithError("convert failed");
+    if (!Run({Convert(), path.c_str(), "-depth", "8", output})) state.SkipWithError("convert failed");
   }
 }
+void ConvertToRGBA(benchmark::State& state, const std::string& path) { ConvertTo(state, path, "rgba:/dev/null"); }
 
 // What convert costs before it decodes anything: to subtract from the two above.
 void BM_ConvertStartUp(benchmark::State& state) {
@@ -90,6 +112,9 @@ void BM_ConvertJPEG24MP(benchmark::State& state) { ConvertToRGBA(state, Get().jp
 void BM_LoadPNG4K(benchmark::State& state) { Load(state, Get().png); }
 void BM_ConvertPNG4K(benchmark::State& state) { ConvertToRGBA(state, Get().png); }
 void BM_LoadBMP4K(benchmark::State& state) { Load(state, Get().bmp); }
+void BM_ConvertBMP4K(benchmark::State& state) { ConvertTo(state, Get().bmp, "rgb:/dev/null"); }
+void BM_LoadBMPRunLength4K(benchmark::State& state) { Load(state, Get().rle); }
+void BM_ConvertBMPRunLength4K(benchmark::State& state) { ConvertTo(state, Get().rle, "rgb:/dev/null"); }
 
 BENCHMARK(BM_LoadJPEG24MP)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_ConvertJPEG24MP)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
@@ -97,5 +122,8 @@ BENCHMARK(BM_LoadPNG4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTi
 BENCHMARK(BM_ConvertPNG4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_ConvertStartUp)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_LoadBMP4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_ConvertBMP4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_LoadBMPRunLength4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_ConvertBMPRunLength4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
 }  // namespace

@@ -202,13 +202,24 @@ LProcessResult DecodeStraightRows(S& stream, DecodeState& state, int bitsPerPixe
 }
 
 // Lines may run on into the row's padding, as some writers encode the padded row: those
-// pixels are dropped. Beyond the padding, or short of the width, the data is damaged.
+// pixels are dropped. Beyond the padding the data is damaged.
 template <class S>
 LProcessResult DecodeRunLength(S& stream, DecodeState& state, bool rle4, LCodecProgressSteps& progress) {
   const int width = state.width, height = state.height;
   const int64_t paddedColumns = rle4 ? (int64_t(width) + 7) / 8 * 8 : (int64_t(width) + 3) / 4 * 4;
   int row = 0;
   int64_t column = 0;
+  // Pixels that no run writes (skipped by a delta or an early end of line or of bitmap)
+  // take entry 0, as other readers give them: the image has no alpha to leave them clear.
+  const LPixelColour& skipped = state.table[0];
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = state.image.GetPictureRow(y);
+    for (int x = 0; x < width; ++x, out += 3) {
+      out[0] = skipped.blue;
+      out[1] = skipped.green;
+      out[2] = skipped.red;
+    }
+  }
   auto put = [&](unsigned index) {
     if (index >= state.coloursUsed || column >= paddedColumns || row >= height) return false;
     if (column < width) {
@@ -232,14 +243,17 @@ LProcessResult DecodeRunLength(S& stream, DecodeState& state, bool rle4, LCodecP
         if (!put(index)) return kLProcessFailed;
       }
     } else if (value == 0) {
-      if (column < width) return kLProcessFailed;
       ++row;
       column = 0;
     } else if (value == 1) {
-      if (int64_t(row) * width + std::min<int64_t>(column, width) != int64_t(width) * height) return kLProcessFailed;
       return kLProcessCompleted;
     } else if (value == 2) {
-      return kLProcessFailed;  // the delta escape is not supported
+      // Moves dx columns right and dy rows on, within the image.
+      uint8_t delta[2];
+      if (stream.ReadBase(delta, 2) != 2) return kLProcessFailed;
+      column += delta[0];
+      row += delta[1];
+      if (column > width || row >= height) return kLProcessFailed;
     } else {
       const unsigned dataBytes = rle4 ? (value + 1) / 2 : value;
       uint8_t data[256];
@@ -270,7 +284,8 @@ LProcessResult Process(LProcessInterface& process, LProcessDIBLoad<S>& job) {
   if (!core && header.size < kInfoHeaderSize) return kLProcessFailed;
   if (header.compression > kDIBCompressionBitFields) return kLProcessFailed;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return kLProcessFailed;
-  if (header.coloursUsed == 0 && bpp <= 8) header.coloursUsed = 1u << bpp;
+  const bool impliedColours = (core || header.coloursUsed == 0) && bpp <= 8;
+  if (impliedColours) header.coloursUsed = 1u << bpp;
   if (header.coloursUsed > 256) return kLProcessFailed;
   if (header.compression == kDIBCompressionRLE8 && bpp != 8) return kLProcessFailed;
   if (header.compression == kDIBCompressionRLE4 && bpp != 4) return kLProcessFailed;
@@ -309,24 +324,32 @@ LProcessResult Process(LProcessInterface& process, LProcessDIBLoad<S>& job) {
   if (header.width == 0 || header.width > uint32_t(INT32_MAX) || height == 0 || height > INT32_MAX)
     return kLProcessFailed;
 
+  const int64_t tableAt = stream.Tell64();
+  const uint32_t entrySize = core ? 3 : 4;
+  if (job.pixelPosition != 0) {
+    if (job.pixelPosition < tableAt || uint64_t(job.pixelPosition) > stream.GetSize64()) return kLProcessFailed;
+    // Some writers give an implied table only the entries that fit before the pixels.
+    const int64_t room = (job.pixelPosition - tableAt) / entrySize;
+    if (impliedColours && room < int64_t(header.coloursUsed)) header.coloursUsed = uint32_t(std::max<int64_t>(room, 1));
+  }
   DecodeState state{job.image, int(header.width), int(height), topDown, {}, header.coloursUsed};
   for (uint32_t i = 0; i < header.coloursUsed; ++i) {
     uint8_t entry[4] = {0, 0, 0, 0};
-    const size_t size = core ? 3 : 4;
-    if (stream.ReadBase(entry, size) != size) return kLProcessFailed;
+    if (stream.ReadBase(entry, entrySize) != entrySize) return kLProcessFailed;
     state.table[i] = LPixelColour(entry[0], entry[1], entry[2], entry[3]);
   }
-  if (job.pixelPosition != 0 && stream.Tell64() != job.pixelPosition) return kLProcessFailed;
+  // Bytes between an indexed file's colour table and its pixels are ignored.
+  if (job.pixelPosition != 0 && stream.Tell64() != job.pixelPosition) {
+    if (bpp > 8 || stream.Tell64() > job.pixelPosition || !Skip(stream, job.pixelPosition - stream.Tell64()))
+      return kLProcessFailed;
+  }
 
-  // Data that cannot hold the picture fails before any memory is taken for it: rows need
-  // their bytes, and a run-length pair gives at most 255 pixels. Run-length data may
-  // still claim far more memory than the file is big: it gets the bound of every other
+  // Rows that the data cannot hold fail before any memory is taken for them. Run-length
+  // data may skip any number of rows in two bytes: it gets the bound of every other
   // compressed picture.
   const uint64_t available = LCodecRemainingBytes(stream);
-  const uint64_t pixels = uint64_t(state.width) * uint64_t(state.height);
   LImageFormat format(bpp == 32 ? LPF_B8G8R8A8 : LPF_B8G8R8, state.width, state.height);
   if (header.compression == kDIBCompressionRLE8 || header.compression == kDIBCompressionRLE4) {
-    if (pixels / 128 > available) return kLProcessFailed;
     if (format.CalculateBufferSize64() > platform::paint::ImageDecodeByteLimit(available))
       return kLProcessFailed;
   } else {

@@ -70,8 +70,6 @@ elif kind.startswith('rle'):
         out = bmp(ih(W, H, 4, 2, colours=16), table, data)
     else:
         lines = [bytes((3, 1, 0, 4, 2, 3, 4, 5, 0, 0)), bytes((7, 9, 0, 0)), bytes((0, 3, 6, 7, 8, 0, 4, 10, 0, 0))]
-        if kind == 'rle8eol': lines[1] = bytes((6, 9, 0, 0))
-        if kind == 'rle8delta': lines[1] = bytes((0, 2, 1, 0)) + lines[1]
         data = b''.join(lines) + (b'' if kind == 'rle8noeob' else bytes((0, 1)))
         out = bmp(ih(W, H, 8, 1, colours=16), table, data)
 open(path, 'wb').write(out)
@@ -189,10 +187,9 @@ TEST(BMPLoad, HandMadeVariantsMatchImageMagick) {
 
 TEST(BMPLoad, DamagedFilesFail) {
   qmtest::TempDir dir;
-  // An early end of line, no end of bitmap, the delta escape, a colour index beyond the
-  // table, pixels that gap after the table or end early, overlapping or too wide masks.
-  for (const char* kind : {"rle8eol", "rle8noeob", "rle8delta", "index12of8", "gap24", "short24", "overlap",
-                           "wide16mask"}) {
+  // No end of bitmap, a colour index beyond the table, pixels that gap after the headers
+  // of a file without a table or end early, overlapping or too wide masks.
+  for (const char* kind : {"rle8noeob", "index12of8", "gap24", "short24", "overlap", "wide16mask"}) {
     LImageBuffer image;
     EXPECT_EQ(LoadBMP(MakeFixture(dir, kind), image), kLProcessFailed) << kind;
   }
@@ -203,6 +200,140 @@ TEST(BMPLoad, DamagedFilesFail) {
     LProcessBMPLoad<LInputStreamBuffer> job(stream, image);
     LProcessInterfaceVoid process;
     EXPECT_EQ(Process(process, job), kLProcessFailed) << "cut at " << cut;
+  }
+}
+
+// Shapes other readers accept: pixels after a gap behind the colour table, an implied
+// table cut short by the pixels, run-length skips. Arguments: kind, width, height, path.
+// Writes the file, and for "os2sp" kinds the expected RGB bytes, top row first, to path.rgb.
+const char* kSkipFixtures = R"PY(
+import struct, sys
+kind, W, H, path = sys.stdin.read().split()
+W, H = int(W), int(H)
+def fh(size, off): return b'BM' + struct.pack('<IHHI', size, 0, 0, off)
+def ih(w, h, bpp, comp, colours=0):
+    return struct.pack('<IiiHHIIiiII', 40, w, h, 1, bpp, comp, 0, 0, 0, colours, 0)
+def pad(row): return row + b'\0' * ((4 - len(row) % 4) % 4)
+if kind.startswith('offs'):
+    table = b''.join(bytes((i, 255 - i, (i * 7) & 255, 0)) for i in range(256))
+    data = b''.join(pad(bytes(((x * 3 + y * 5) & 255) for x in range(W))) for y in range(H))
+    at = 14 + 40
+    off = {'offs': at + 1024 + 100, 'offsintable': at + 1, 'offsbeyond': at + 1024 + 100 + len(data) + 1}[kind]
+    out = fh(14 + 40 + 1024 + 100 + len(data), off) + ih(W, H, 8, 0, 256) + table + b'\0' * 100 + data
+elif kind.startswith('os2sp'):
+    table = [(i * 8, 250 - i * 7, (i * 37) & 255) for i in range(32)]
+    index = [[(x + y * 3) % 32 for x in range(W)] for y in range(H)]
+    if kind == 'os2sp40': index[1][2] = 40
+    data = b''.join(pad(bytes(index[y])) for y in range(H))
+    core = struct.pack('<IHHHH', 12, W, H, 1, 8)
+    off = 14 + 12 + 96
+    out = fh(off + len(data), off) + core + b''.join(bytes(e) for e in table) + data
+    if kind == 'os2sp':
+        rows = reversed(range(H))
+        rgb = b''.join(bytes((table[i][2], table[i][1], table[i][0])) for y in rows for i in index[y])
+        open(path + '.rgb', 'wb').write(rgb)
+else:
+    rle4 = kind.startswith('rle4')
+    def run(n, a, b): return bytes((n, a << 4 | b if rle4 else a))
+    def absolute(values):
+        if rle4:
+            v = values + [0] * (len(values) & 1)
+            body = bytes(v[i] << 4 | v[i + 1] for i in range(0, len(v), 2))
+        else:
+            body = bytes(values)
+        return bytes((0, len(values))) + body + b'\0' * (len(body) & 1)
+    data = run(3, 5, 6) + (bytes((0, 2, W, 0)) if kind.endswith('wide') else bytes((0, 2, 2, 1)))
+    data += run(2, 7, 7) + bytes((0, 0))
+    for y in range(2, H - 1):
+        data += absolute([(x + y) % 15 + 1 for x in range(W - 1)]) + bytes((0, 0))
+    # ImageMagick reads two bytes past an early end of bitmap: padding, as writers often add.
+    if not kind.endswith('cut'): data += bytes((0, 1, 0, 0))
+    table = bytes((10, 20, 30, 0)) + b''.join(bytes((i * 16, 255 - i * 16, i * 5, 0)) for i in range(1, 16))
+    off = 14 + 40 + len(table)
+    out = fh(off + len(data), off) + ih(W, H, 4 if rle4 else 8, 2 if rle4 else 1, 16) + table + data
+open(path, 'wb').write(out)
+)PY";
+
+std::string MakeSkipFixture(const qmtest::TempDir& dir, const std::string& kind, int width, int height) {
+  std::string path = dir.file(kind + std::to_string(width) + ".bmp");
+  qmtest::PythonLines(kSkipFixtures, kind + " " + std::to_string(width) + " " + std::to_string(height) + " " + path);
+  return path;
+}
+
+// The picture as RGB bytes, top row first.
+std::string ImageRGB(const LImageBuffer& image) {
+  std::string rgba = ImageRGBA(image), rgb;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) rgb.append(rgba, i, 3);
+  return rgb;
+}
+
+TEST(BMPLoad, ShapesOtherReadersAcceptMatchTheirDecode) {
+  qmtest::TempDir dir;
+  for (int width : {8, 64}) {
+    const int height = width / 2;
+    for (const char* kind : {"offs", "os2sp", "rle8skip", "rle4skip"}) {
+      const std::string path = MakeSkipFixture(dir, kind, width, height);
+      LImageBuffer image;
+      ASSERT_EQ(LoadBMP(path, image), kLProcessCompleted) << kind << width;
+      ASSERT_EQ(image.GetWidth(), width);
+      // ImageMagick reads a full table past the small core-header file's end: the script's
+      // own pixels there.
+      if (std::string(kind) == "os2sp") {
+        EXPECT_EQ(ImageRGB(image), qmtest::ReadFile(path + ".rgb")) << width;
+      }
+      if (std::string(kind) != "os2sp" || width == 64) {
+        EXPECT_EQ(ImageRGBA(image), MagickRGBA(path)) << kind << width;
+      }
+    }
+    // Pixels no run wrote take entry 0: the end of the first row's run, the early end of
+    // line's last column and the last row left by the early end of bitmap.
+    LImageBuffer image;
+    ASSERT_EQ(LoadBMP(MakeSkipFixture(dir, "rle8skip", width, height), image), kLProcessCompleted);
+    for (auto [x, y] : {std::pair{4, height - 1}, {width - 1, height - 3}, {0, 0}, {width - 1, 0}}) {
+      const uint8_t* p = image.GetPictureRow(y) + size_t(x) * 3;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 3), std::string("\x0a\x14\x1e")) << x << " " << y;
+    }
+  }
+  // A pixel position inside the table or beyond the data, an index past a cut table, a delta
+  // beyond the width and data cut before its end of bitmap still fail.
+  for (const char* kind : {"offsintable", "offsbeyond", "os2sp40", "rle8skipwide", "rle4skipwide", "rle8skipcut",
+                           "rle4skipcut"}) {
+    LImageBuffer image;
+    EXPECT_EQ(LoadBMP(MakeSkipFixture(dir, kind, 8, 4), image), kLProcessFailed) << kind;
+  }
+}
+
+// Refused shapes, each a header of its own over enough pixel bytes.
+TEST(BMPLoad, UnsupportedShapesFail) {
+  qmtest::TempDir dir;
+  const char* script = R"PY(
+import struct, sys
+kind, path = sys.stdin.read().split()
+sizes = {'os2v2short': 16, 'os2v2': 64}
+size = sizes.get(kind, 40)
+bpp = {'bpp2': 2, 'bpp64': 64}.get(kind, 24)
+comp = {'jpeg': 4, 'png': 5, 'alphabitfields': 6}.get(kind, 0)
+colours = 0
+if kind == 'colours257': bpp, colours = 8, 257
+if kind == 'topdownrle': bpp, comp = 8, 1
+h = -4 if kind == 'topdownrle' else 4
+if kind == 'os2v2short':
+    info = struct.pack('<IIIHH', 16, 8, 4, 1, 24)
+else:
+    info = struct.pack('<IiiHHIIiiII', size, 8, h, 1, bpp, comp, 0, 0, 0, colours, 0)
+    if kind == 'os2v2': info = struct.pack('<IiiHHIIiiII', size, 8, h, 1, 24, 4, 0, 0, 0, 0, 0)
+    info += b'\0' * (size - len(info))
+off = 14 + len(info)
+data = b'\0' * 4096
+open(path, 'wb').write(b'BM' + struct.pack('<IHHI', off + len(data), 0, 0, off) + info + data)
+)PY";
+  for (const char* kind : {"bpp2", "os2v2short", "os2v2", "jpeg", "png", "alphabitfields", "bpp64", "colours257",
+                           "topdownrle"}) {
+    const std::string path = dir.file(std::string(kind) + ".bmp");
+    qmtest::PythonLines(script, std::string(kind) + " " + path);
+    LImageBuffer image;
+    EXPECT_EQ(LoadBMP(path, image), kLProcessFailed) << kind;
+    EXPECT_FALSE(image.IsValid()) << kind;
   }
 }
 
@@ -228,6 +359,35 @@ TEST(BMPLoad, RunLengthDataClaimsNoMoreMemoryThanOtherCompressedPictures) {
   LImageBuffer image;
   EXPECT_EQ(LoadBMP(bomb, image), kLProcessFailed);
   EXPECT_FALSE(image.IsValid());
+
+  // Two bytes of early end of bitmap cover any number of rows: under the bound the picture
+  // is entry 0, over it nothing is taken.
+  const char* endOnly = R"PY(
+import struct, sys
+side, path = sys.stdin.read().split()
+W = H = int(side)
+table = bytes((40, 50, 60, 0, 0, 0, 0, 0))
+info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 1, 2, 0, 0, 2, 0)
+off = 14 + len(info) + len(table)
+open(path, 'wb').write(b'BM' + struct.pack('<IHHI', off + 2, 0, 0, off) + info + table + bytes((0, 1)))
+)PY";
+  for (int side : {4000, 20000}) {
+    const std::string path = dir.file("end" + std::to_string(side) + ".bmp");
+    qmtest::PythonLines(endOnly, std::to_string(side) + " " + path);
+    LImageBuffer picture;
+    if (side == 20000) {
+      EXPECT_EQ(LoadBMP(path, picture), kLProcessFailed);
+      EXPECT_FALSE(picture.IsValid());
+      continue;
+    }
+    ASSERT_EQ(LoadBMP(path, picture), kLProcessCompleted);
+    for (int y : {0, side - 1}) {
+      const uint8_t* p = picture.GetPictureRow(y) + size_t(side - 1) * 3;
+      EXPECT_EQ(p[0], 40);
+      EXPECT_EQ(p[1], 50);
+      EXPECT_EQ(p[2], 60);
+    }
+  }
 }
 
 TEST(BMPLoad, MaskCodes) {
