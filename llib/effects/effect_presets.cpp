@@ -50,7 +50,13 @@ bool LEffectItem::LoadPreset(int type, const char* name, LStringLongTemplate<cha
 bool LEffectItem::LoadPreset(const char* name) {
   LStringLongTemplate<char> text;
   if (!LoadPreset(type_, name, text)) return false;
-  LoadFromString(text.GetString());
+  LStringLongTemplate<char> before;
+  SaveToString(before);
+  if (!LoadFromString(text.GetString())) {
+    // A refused text was read in part: the item's own text puts it back whole.
+    LoadFromString(before.GetString());
+    return false;
+  }
   SetPresetName(name);
   return true;
 }
