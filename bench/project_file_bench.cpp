@@ -12,12 +12,13 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_dialog.h"
 #include "bench/bench_user_folders.h"
 
 #include "llib/effects/effect_catalogue.h"
-#include "llib/effects/effect_item_t.h"
 #include "llib/effects/transition_catalogue.h"
 #include "llib/gen/formatter.h"
 #include "project/clip_blank.h"
@@ -225,20 +226,31 @@ void LoadCraftedText(benchmark::State& state) {
 }
 BENCHMARK(LoadCraftedText)->Unit(benchmark::kMillisecond);
 
-// 2,000 gradients, each with an Oil Painting of the installed "Small Brush": every name is
-// looked up and its text compared whole.
+// 2,000 gradients, each with one effect set from an installed preset, the presets taken in
+// turn (every one of them, so that as many names as a project can hold are looked up), each
+// effect's text the preset's own: every name is found and its text compared whole.
 struct PresetFixture {
   PresetFixture() {
     if (!BenchUseTemporaryUserFolders("/tmp/qm_project_presets_bench_XXXXXX")) return;
     MainDialog::AddBuiltInEffects(true);
+    std::vector<std::pair<int, std::string>> installed;
+    for (int type = 1; type < 1200; ++type) {
+      if (type == 48 || !LEffectCreate(type)) continue;
+      std::vector<std::string> names;
+      LEffectItem::GetPresets(type, names);
+      for (const std::string& name : names) installed.emplace_back(type, name);
+    }
+    presets = int(installed.size());
+    if (installed.empty()) return;
     QMProject project;
     for (int i = 0; i < kClips; ++i) {
       auto* blank = new QMClipBlank;
       blank->gradient = true;
       blank->SetDuration(5000);
       blank->SetOut(5000);
-      LPtr<LEffectItem> effect = LEffectCreate(9);
-      effect->SetPresetName("Small Brush");
+      const auto& [type, name] = installed[size_t(i) % installed.size()];
+      LPtr<LEffectItem> effect = LEffectCreate(type);
+      effect->LoadPreset(name.c_str());
       blank->GetEffectChain().AddEffectItem(std::move(effect));
       project.AddClip(blank);
     }
@@ -252,6 +264,7 @@ struct PresetFixture {
   Folder dir;
   qmtest::FakeMediaImporter importer;
   std::string path;
+  int presets = 0;
   bool ready = false;
 };
 
@@ -272,10 +285,11 @@ void LoadEffectsAgainstPresets(benchmark::State& state) {
     if (Process(quiet, open) != kLProcessCompleted) state.SkipWithError("load failed");
     kept = 0;
     for (const QMClip& clip : target.GetCurrentData()->clips) {
-      for (const LEffectItem& effect : clip.GetEffectChain().effects) kept += strcmp(effect.GetPresetName(), "Small Brush") == 0;
+      for (const LEffectItem& effect : clip.GetEffectChain().effects) kept += strcmp(effect.GetPresetName(), "Custom") != 0;
     }
   }
   if (kept != kClips) state.SkipWithError("a preset name was not kept");
+  state.counters["presets"] = f.presets;
 }
 BENCHMARK(LoadEffectsAgainstPresets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
