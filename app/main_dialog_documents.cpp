@@ -22,6 +22,7 @@
 #include "llib/unix/process_interface_void.h"
 #include "project/add_files_log.h"
 #include "project/clip_file.h"
+#include "project/effect_preset_store.h"
 #include "project/loadable_files.h"
 #include "project/media_import.h"
 #include "project/project_file_open.h"
@@ -331,6 +332,8 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   QMProjectFileOpen open(project, import != nullptr ? *import : static_cast<QMMediaImportServices&>(none), path);
   open.loadDamaged = true;
   open.relocated = &relocated;
+  const QMEffectPresetStoreSettings presets{};
+  open.presets = &presets;
   QMMainDialogJob loadJob{[this, &open](LProcessInterface& process) {
     const LProcessResult loaded = Process(process, open);
     // The views still point into the clips and tracks just replaced, and the progress

@@ -25,6 +25,8 @@
 #include "app/main_dialog.h"
 #include "app/recent_file_list.h"
 #include "export/video_export_target.h"
+#include "llib/effects/effect_catalogue.h"
+#include "llib/effects/effect_item_t.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
 #include "llib/unix/user_special_folder.h"
@@ -33,8 +35,10 @@
 #include "platform/ui/standard_alert.h"
 #include "platform/ui/test_gui_application.h"
 #include "project/add_files_log.h"
+#include "project/clip_blank.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
+#include "project/project_file_write.h"
 #include "testsupport/test_support.h"
 
 extern char** environ;
@@ -394,6 +398,51 @@ TEST_F(MainDialogDocuments, DamagedAndMediaProjectsLeaveTheOpenProjectUnchanged)
   const QMClip* clip = w.GetData().GetProject()->GetProjectClip(add.lastAdded);
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(std::string(static_cast<const QMClipFile*>(clip)->GetFilePath()), dir.file("clip.mov"));
+}
+
+// An opened project's effects keep their preset names only while the installed presets hold
+// their settings. The project is left in the artifacts for opening in the program.
+TEST_F(MainDialogDocuments, AnOpenedEffectWhoseSettingsNoPresetHoldsBecomesCustom) {
+  MainDialog::AddBuiltInEffects(true);
+  QMProject source(true);
+  auto* blank = new QMClipBlank;
+  blank->SetName("Painted");
+  blank->gradient = true;
+  blank->SetDuration(5000);
+  blank->SetOut(5000);
+  struct Effect {
+    int type;
+    const char* preset;
+    double value;
+  };
+  for (const Effect& e : {Effect{9, "Small Brush", 4}, Effect{2, kEffectDefaultPresetName, 100},
+                          Effect{9, "Small Brush", 3}}) {
+    LPtr<LEffectItem> effect = LEffectCreate(e.type);
+    ASSERT_TRUE(effect);
+    static_cast<LEffectItemT<double>&>(*effect).SetConstant(e.value);
+    effect->SetPresetName(e.preset);
+    blank->GetEffectChain().AddEffectItem(std::move(effect));
+  }
+  source.AddClip(blank);
+  QMSequence* sequence = source.GetSequence();
+  sequence->AddClipToTrack(*blank, sequence->GetTrackAtIndex(0, kQMTrackVideo, true), 0);
+  LStringLongTemplate<char> text;
+  source.SaveToString(text, false, false);
+  const std::string path = qmtest::ArtifactsFolder() + "/presets.qmj";
+  QMProjectFileWrite write(path.c_str(), text);
+  qmtest::RecordingProcess process;
+  ASSERT_EQ(Process(process, write), kLProcessCompleted) << process.error;
+
+  TestDocuments w;
+  ASSERT_TRUE(w.OpenProject(path.c_str(), "presets"));
+  std::vector<std::string> names;
+  for (const QMClip& clip : w.GetData().GetProject()->GetCurrentData()->clips) {
+    for (const LEffectItem& effect : clip.GetEffectChain().effects) names.emplace_back(effect.GetPresetName());
+  }
+  // The project clip's chain and its placement's.
+  const std::vector<std::string> once = {"Custom", kEffectDefaultPresetName, "Small Brush"};
+  ASSERT_GE(names.size(), once.size());
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3), once);
 }
 
 TEST_F(MainDialogDocuments, LaunchArgumentsOpenTheLastProjectAndImportTheRestLater) {

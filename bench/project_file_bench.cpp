@@ -5,10 +5,18 @@
 // and the load job, every media file imported again through a stand-in of the engine's
 // import that knows what each file holds without reading it; the clips still read their
 // files' times). Goal: each under 100 ms. Beside them, the load of a crafted text of
-// 200,000 records, which should take time in proportion to its size.
+// 200,000 records, which should take time in proportion to its size, and the load of 2,000
+// clips of one effect each with and without the test of their names against the installed
+// presets (goal: the test adds under 10 %).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "bench/bench_user_folders.h"
 
 #include "llib/effects/effect_catalogue.h"
 #include "llib/effects/transition_catalogue.h"
@@ -16,6 +24,7 @@
 #include "project/clip_blank.h"
 #include "project/clip_text.h"
 #include "project/colour_int.h"
+#include "project/effect_preset_store.h"
 #include "project/project.h"
 #include "project/project_file_open.h"
 #include "project/project_file_test_support.h"
@@ -216,5 +225,72 @@ void LoadCraftedText(benchmark::State& state) {
   state.counters["MiB"] = double(text.size()) / (1 << 20);
 }
 BENCHMARK(LoadCraftedText)->Unit(benchmark::kMillisecond);
+
+// 2,000 gradients, each with one effect set from an installed preset, the presets taken in
+// turn (every one of them, so that as many names as a project can hold are looked up), each
+// effect's text the preset's own: every name is found and its text compared whole.
+struct PresetFixture {
+  PresetFixture() {
+    if (!BenchUseTemporaryUserFolders("/tmp/qm_project_presets_bench_XXXXXX")) return;
+    MainDialog::AddBuiltInEffects(true);
+    std::vector<std::pair<int, std::string>> installed;
+    for (int type = 1; type < 1200; ++type) {
+      if (type == 48 || !LEffectCreate(type)) continue;
+      std::vector<std::string> names;
+      LEffectItem::GetPresets(type, names);
+      for (const std::string& name : names) installed.emplace_back(type, name);
+    }
+    presets = int(installed.size());
+    if (installed.empty()) return;
+    QMProject project;
+    for (int i = 0; i < kClips; ++i) {
+      auto* blank = new QMClipBlank;
+      blank->gradient = true;
+      blank->SetDuration(5000);
+      blank->SetOut(5000);
+      const auto& [type, name] = installed[size_t(i) % installed.size()];
+      LPtr<LEffectItem> effect = LEffectCreate(type);
+      effect->LoadPreset(name.c_str());
+      blank->GetEffectChain().AddEffectItem(std::move(effect));
+      project.AddClip(blank);
+    }
+    path = dir.file("Presets.qmj");
+    LStringLongTemplate<char> text;
+    project.SaveToString(text, false, false);
+    QMProjectFileWrite write(path.c_str(), text);
+    qmtest::RecordingProcess quiet;
+    ready = Process(quiet, write) == kLProcessCompleted;
+  }
+  Folder dir;
+  qmtest::FakeMediaImporter importer;
+  std::string path;
+  int presets = 0;
+  bool ready = false;
+};
+
+// Argument 1: with the settings store's presets, as the program loads.
+void LoadEffectsAgainstPresets(benchmark::State& state) {
+  static PresetFixture f;
+  if (!f.ready) {
+    state.SkipWithError("no project");
+    return;
+  }
+  const QMEffectPresetStoreSettings presets{};
+  int kept = 0;
+  for (auto _ : state) {
+    QMProject target;
+    QMProjectFileOpen open(target, f.importer, f.path.c_str());
+    if (state.range(0)) open.presets = &presets;
+    LProcessInterfaceVoid quiet;
+    if (Process(quiet, open) != kLProcessCompleted) state.SkipWithError("load failed");
+    kept = 0;
+    for (const QMClip& clip : target.GetCurrentData()->clips) {
+      for (const LEffectItem& effect : clip.GetEffectChain().effects) kept += strcmp(effect.GetPresetName(), "Custom") != 0;
+    }
+  }
+  if (kept != kClips) state.SkipWithError("a preset name was not kept");
+  state.counters["presets"] = f.presets;
+}
+BENCHMARK(LoadEffectsAgainstPresets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,7 +37,7 @@ struct QMProjectLoadProcessData {
   int version;
   // May be null: no file was replaced.
   const QMRelocatedPaths* relocated;
-  // Null until the presets are kept somewhere to test against: names stay as stored.
+  // Null: names stay as stored. The program gives QMEffectPresetStoreSettings.
   const QMEffectPresetStore* presets = nullptr;
 
   bool unsupportedTransitions = false;

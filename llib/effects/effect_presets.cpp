@@ -42,15 +42,23 @@ bool FindPreset(int type, const char* name, LUserSettingsRecord& record) {
 }  // namespace
 
 bool LEffectItem::LoadPreset(int type, const char* name, LStringLongTemplate<char>& text) {
-  LUserSettingsRecord record;
-  if (!FindPreset(type, name, record)) return false;
-  return record.GetString(kValue, "", text) && !text.IsEmpty();
+  // The value read straight by its key: a record without one is no preset to load, and
+  // the loader asks this of every effect it reads.
+  char key[260];
+  if (!PresetName(name, key)) return false;
+  return LUserSettingsRecord(TypeRecord(type), key).GetString(kValue, "", text) && !text.IsEmpty();
 }
 
 bool LEffectItem::LoadPreset(const char* name) {
   LStringLongTemplate<char> text;
   if (!LoadPreset(type_, name, text)) return false;
-  LoadFromString(text.GetString());
+  LStringLongTemplate<char> before;
+  SaveToString(before);
+  if (!LoadFromString(text.GetString())) {
+    // A refused text was read in part: the item's own text puts it back whole.
+    LoadFromString(before.GetString());
+    return false;
+  }
   SetPresetName(name);
   return true;
 }

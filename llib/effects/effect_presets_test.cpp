@@ -87,6 +87,32 @@ TEST(EffectPresets, AnItemLoadsAPresetAndTakesItsNameOrStaysAsItWas) {
   EXPECT_STREQ(item->GetPresetName(), "Grey");
 }
 
+// A stored text the item refuses (damaged by hand) is read in part: the item must come back
+// whole, keep its name and answer false, for one parameter and for many.
+TEST(EffectPresets, AnItemRefusingThePresetsTextStaysAsItWas) {
+  struct Case {
+    int type;
+    const char* good;
+    const char* damaged;
+  };
+  for (const Case& c : {Case{24, "value=-100.000000&keys=0", "value=7.000000&keys=1&position0=x&value0=3"},
+                        Case{24, "value=-100.000000&keys=0", "value=abc&keys=0"},
+                        Case{6, "brightness=value%3D20.000000%26keys%3D0",
+                             "brightness=value%3D5.000000%26keys%3D0&contrast=value%3Dabc%26keys%3D0"}}) {
+    LPtr<LEffectItem> item = LEffectCreate(c.type);
+    ASSERT_TRUE(item);
+    LEffectItem::SavePreset(c.type, "Good", c.good);
+    LEffectItem::SavePreset(c.type, "Damaged", c.damaged);
+    ASSERT_TRUE(item->LoadPreset("Good"));
+    LStringLongTemplate<char> before, after;
+    item->SaveToString(before);
+    EXPECT_FALSE(item->LoadPreset("Damaged")) << c.damaged;
+    item->SaveToString(after);
+    EXPECT_STREQ(after.GetString(), before.GetString()) << c.damaged;
+    EXPECT_STREQ(item->GetPresetName(), "Good") << c.damaged;
+  }
+}
+
 // A name is one record: a '/' would write into another type's or preset's record.
 TEST(EffectPresets, NamesThatWouldReachAnotherRecordAreRefused) {
   LEffectItem::SavePreset(12, "Fade", "value=1.000000&keys=0");
