@@ -229,20 +229,19 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
       {"nothing in the way", 0777, 0666, 0, 1},
   };
   for (const char* name : {"keep.bmp", "keep.gif", "keep.ppm", "keep.tga", "keep.ras"}) {
-  const std::string path = dir.file(name);
-  for (const Case& c : cases) {
     SCOPED_TRACE(name);
-    qmtest::WriteFile(path, old);
-    chmod(path.c_str(), c.fileMode);
-    chmod(dir.path().c_str(), c.folderMode);
-    EXPECT_EQ(SaveAsUser(image, path, c.fileSizeLimit), c.expected) << name << ", " << c.name;
-    chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(qmtest::ReadFile(path) == old, !c.expected) << name << ", " << c.name;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
-        << c.name << ": no temporary file left";
-    fs::remove(path);
-   }
-  }
+    const std::string path = dir.file(name);
+    for (const Case& c : cases) {
+      qmtest::WriteFile(path, old);
+      chmod(path.c_str(), c.fileMode);
+      chmod(dir.path().c_str(), c.folderMode);
+      EXPECT_EQ(SaveAsUser(image, path, c.fileSizeLimit), c.expected) << name << ", " << c.name;
+      chmod(dir.path().c_str(), 0755);
+      EXPECT_EQ(qmtest::ReadFile(path) == old, !c.expected) << name << ", " << c.name;
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+          << c.name << ": no temporary file left";
+      fs::remove(path);
+    }
   }
   chmod(root.c_str(), 0700);
 
