@@ -6,7 +6,9 @@
 #include "llib/gen/process_interface_nested.h"
 #include "llib/graphics/bmp_codec.h"
 #include "llib/graphics/gif_encoder.h"
+#include "llib/graphics/pcx_codec.h"
 #include "llib/graphics/platform_image_codec.h"
+#include "llib/graphics/wbmp_codec.h"
 #include "llib/graphics/webp_codec.h"
 #include "llib/unix/file_stream.h"
 
@@ -40,9 +42,11 @@ LProcessResult RunCodecLoad(LProcessInterface& process, LProcessImageLoad<S>& jo
     case kLImageCodecPNG: return RunLoad(process, LProcessPNGLoad<S>(s, image), bitsPerPixel);
     case kLImageCodecTIFF: return RunLoad(process, LProcessTIFFLoad<S>(s, image), bitsPerPixel);
     case kLImageCodecWEBP: return RunLoad(process, LProcessWEBPLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecPCX: return RunLoad(process, LProcessPCXLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecWBMP: return RunLoad(process, LProcessWBMPLoad<S>(s, image), bitsPerPixel);
     default:
       if (IsCameraRaw(job.codec)) return RunLoad(process, LProcessCamRAWLoad<S>(s, image, job.codec), bitsPerPixel);
-      // PCX, PNM, PSD, RAS, TGA and WBMP have no reader yet.
+      // PNM, PSD, RAS and TGA have no reader yet.
       return kLProcessFailed;
   }
 }
@@ -83,8 +87,16 @@ LProcessResult RunCodecSave(LProcessInterface& process, LProcessImageSave<S>& jo
       if (result == kLProcessCompleted && !encoder.Finalise()) result = kLProcessFailed;
       return result;
     }
+    case kLImageCodecPCX: {
+      LProcessPCXSave<S> codecJob(image, s);
+      return Process(process, codecJob);
+    }
+    case kLImageCodecWBMP: {
+      LProcessWBMPSave<S> codecJob(image, s);
+      return Process(process, codecJob);
+    }
     default:
-      // PCX, PNM, PSD, RAS, TGA and WBMP have no writer yet.
+      // PNM, PSD, RAS and TGA have no writer yet.
       return kLProcessFailed;
   }
 }

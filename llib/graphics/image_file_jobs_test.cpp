@@ -178,7 +178,7 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
       {"a read-only file in a folder open to all", 0777, 0444, 0, 0},
       {"nothing in the way", 0777, 0666, 0, 1},
   };
-  for (const char* name : {"keep.bmp", "keep.gif"}) {
+  for (const char* name : {"keep.bmp", "keep.gif", "keep.pcx", "keep.wbmp"}) {
   const std::string path = dir.file(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(name);
@@ -196,7 +196,8 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
   chmod(root.c_str(), 0700);
 
   // A stop request halfway leaves it as well.
-  for (const char* name : {"keep.bmp", "keep.gif"}) {
+  // The WBMP writer does not stop.
+  for (const char* name : {"keep.bmp", "keep.gif", "keep.pcx"}) {
     const std::string path = dir.file(name);
     qmtest::WriteFile(path, old);
     qmtest::StopAtOnce stop;
