@@ -82,7 +82,7 @@ void FFmpegDecode(benchmark::State& state, const std::string& path) {
     return;
   }
   const std::string command =
-      "ffmpeg -v error -benchmark -i '" + path + "' -f rawvideo -pix_fmt bgr24 -y /dev/null 2>&1";
+      "ffmpeg -hide_banner -nostats -benchmark -i '" + path + "' -f rawvideo -pix_fmt bgr24 -y /dev/null 2>&1";
   for (auto _ : state) {
     FILE* pipe = popen(command.c_str(), "r");
     double seconds = -1;
