@@ -7,6 +7,7 @@
 #include "llib/gen/input_stream.h"
 #include "llib/gen/output_stream.h"
 #include "llib/graphics/pcx_codec.h"
+#include "llib/graphics/psd_codec.h"
 #include "llib/graphics/wbmp_codec.h"
 #include "llib/unix/process_interface_void.h"
 
@@ -26,13 +27,23 @@ void LoadAndSave(const uint8_t* data, size_t size) {
   }
 }
 
+template <template <class> class Load>
+void LoadOnly(const uint8_t* data, size_t size) {
+  LInputStreamBuffer stream(data, size);
+  LImageBuffer image;
+  Load<LInputStreamBuffer> load(stream, image);
+  LProcessInterfaceVoid process;
+  Process(process, load);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  switch (data[0] % 2) {
+  switch (data[0] % 3) {
     case 0: LoadAndSave<LProcessPCXLoad, LProcessPCXSave>(data + 1, size - 1); break;
     case 1: LoadAndSave<LProcessWBMPLoad, LProcessWBMPSave>(data + 1, size - 1); break;
+    case 2: LoadOnly<LProcessPSDLoad>(data + 1, size - 1); break;
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "llib/graphics/gif_encoder.h"
 #include "llib/graphics/pcx_codec.h"
 #include "llib/graphics/platform_image_codec.h"
+#include "llib/graphics/psd_codec.h"
 #include "llib/graphics/wbmp_codec.h"
 #include "llib/graphics/webp_codec.h"
 #include "llib/unix/file_stream.h"
@@ -44,9 +45,10 @@ LProcessResult RunCodecLoad(LProcessInterface& process, LProcessImageLoad<S>& jo
     case kLImageCodecWEBP: return RunLoad(process, LProcessWEBPLoad<S>(s, image), bitsPerPixel);
     case kLImageCodecPCX: return RunLoad(process, LProcessPCXLoad<S>(s, image), bitsPerPixel);
     case kLImageCodecWBMP: return RunLoad(process, LProcessWBMPLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecPSD: return RunLoad(process, LProcessPSDLoad<S>(s, image), bitsPerPixel);
     default:
       if (IsCameraRaw(job.codec)) return RunLoad(process, LProcessCamRAWLoad<S>(s, image, job.codec), bitsPerPixel);
-      // PNM, PSD, RAS and TGA have no reader yet.
+      // PNM, RAS and TGA have no reader yet.
       return kLProcessFailed;
   }
 }
