@@ -1,5 +1,5 @@
 // Our own still-image codecs on a 3840 x 2160 picture: load and save through the codec
-// registry, each load beside FFmpeg's decoder of the same file (its own -benchmark time,
+// registry (PSD written by ImageMagick with PackBits), each load beside FFmpeg's decoder of the same file (its own -benchmark time,
 // without its start-up), so the two can be compared in one run.
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ bool Run(std::initializer_list<const char*> arguments) {
 // The pictures, made once in a private folder that goes at the end.
 struct Pictures {
   LFilePathBuffer folder = {};
-  std::string png, pcx, out;
+  std::string png, pcx, psd, out;
   LImageBuffer image;
   bool ready = false;
 
@@ -35,11 +35,14 @@ struct Pictures {
     if (!LFile::GetTempSubFolder(folder)) return;
     png = std::string(folder) + "/frame.png";
     pcx = std::string(folder) + "/frame.pcx";
+    psd = std::string(folder) + "/frame.psd";
     out = std::string(folder) + "/out";
     // A rendered frame: flat areas and detail, so runs are of every length.
     ready = Run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=3840x2160", "-frames:v", "1",
                  "-pix_fmt", "rgb24", "-y", png.c_str()}) &&
-            LImage::Load(image, png.c_str(), 0) != 0 && LImage::Save(image, pcx.c_str());
+            LImage::Load(image, png.c_str(), 0) != 0 && LImage::Save(image, pcx.c_str()) &&
+            Run({LFile::IsFile("/usr/bin/convert") ? "/usr/bin/convert" : "convert", png.c_str(), "-compress", "RLE",
+                 psd.c_str()});
   }
   ~Pictures() {
     if (folder[0]) LFile::DeleteFolderTreeAlways(folder);
@@ -102,9 +105,13 @@ void FFmpegDecode(benchmark::State& state, const std::string& path) {
 void BM_LoadPCX4K(benchmark::State& state) { Load(state, Get().pcx); }
 void BM_FFmpegDecodePCX4K(benchmark::State& state) { FFmpegDecode(state, Get().pcx); }
 void BM_SavePCX4K(benchmark::State& state) { Save(state, ".pcx"); }
+void BM_LoadPSD4K(benchmark::State& state) { Load(state, Get().psd); }
+void BM_FFmpegDecodePSD4K(benchmark::State& state) { FFmpegDecode(state, Get().psd); }
 
 BENCHMARK(BM_LoadPCX4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_FFmpegDecodePCX4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 BENCHMARK(BM_SavePCX4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_LoadPSD4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_FFmpegDecodePSD4K)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 
 }  // namespace
