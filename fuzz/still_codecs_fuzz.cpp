@@ -1,14 +1,17 @@
-// The PNM, TGA and Sun raster readers on arbitrary bytes, from memory as the registry
-// hands them over: damaged headers, colour maps and run-length data must fail cleanly,
-// never read or write past the data or the picture, nor take memory the data cannot fill.
-// What loads is written again.
+// The still-image readers of our own (PNM, TGA, Sun raster, PCX, WBMP, PSD) on arbitrary
+// bytes, from memory as the registry hands them over: damaged headers, colour maps, palettes
+// and run-length data must fail cleanly, never read or write past the data or the picture,
+// nor take memory the data cannot fill. What loads is written again where there is a writer.
 #include <cstdint>
 
 #include "llib/gen/input_stream.h"
 #include "llib/gen/output_stream.h"
+#include "llib/graphics/pcx_codec.h"
 #include "llib/graphics/pnm_codec.h"
+#include "llib/graphics/psd_codec.h"
 #include "llib/graphics/ras_codec.h"
 #include "llib/graphics/tga_codec.h"
+#include "llib/graphics/wbmp_codec.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -43,5 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LProcessRASSave<LOutputStreamByteArray> save(image, out);
     Process(process, save);
   });
+  LoadAndSave<LProcessPCXLoad>(data, size, [](const LImageBuffer& image, LProcessInterface& process) {
+    LSizedArray<unsigned char> bytes;
+    LOutputStreamByteArray out(bytes);
+    LProcessPCXSave<LOutputStreamByteArray> save(image, out);
+    Process(process, save);
+  });
+  LoadAndSave<LProcessWBMPLoad>(data, size, [](const LImageBuffer& image, LProcessInterface& process) {
+    LSizedArray<unsigned char> bytes;
+    LOutputStreamByteArray out(bytes);
+    LProcessWBMPSave<LOutputStreamByteArray> save(image, out);
+    Process(process, save);
+  });
+  LoadAndSave<LProcessPSDLoad>(data, size, [](const LImageBuffer&, LProcessInterface&) {});
   return 0;
 }

@@ -6,10 +6,13 @@
 #include "llib/gen/process_interface_nested.h"
 #include "llib/graphics/bmp_codec.h"
 #include "llib/graphics/gif_encoder.h"
+#include "llib/graphics/pcx_codec.h"
 #include "llib/graphics/platform_image_codec.h"
 #include "llib/graphics/pnm_codec.h"
+#include "llib/graphics/psd_codec.h"
 #include "llib/graphics/ras_codec.h"
 #include "llib/graphics/tga_codec.h"
+#include "llib/graphics/wbmp_codec.h"
 #include "llib/graphics/webp_codec.h"
 #include "llib/unix/file_stream.h"
 
@@ -46,9 +49,11 @@ LProcessResult RunCodecLoad(LProcessInterface& process, LProcessImageLoad<S>& jo
     case kLImageCodecTGA: return RunLoad(process, LProcessTGALoad<S>(s, image), bitsPerPixel);
     case kLImageCodecTIFF: return RunLoad(process, LProcessTIFFLoad<S>(s, image), bitsPerPixel);
     case kLImageCodecWEBP: return RunLoad(process, LProcessWEBPLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecPCX: return RunLoad(process, LProcessPCXLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecWBMP: return RunLoad(process, LProcessWBMPLoad<S>(s, image), bitsPerPixel);
+    case kLImageCodecPSD: return RunLoad(process, LProcessPSDLoad<S>(s, image), bitsPerPixel);
     default:
       if (IsCameraRaw(job.codec)) return RunLoad(process, LProcessCamRAWLoad<S>(s, image, job.codec), bitsPerPixel);
-      // PCX, PSD and WBMP have no reader yet.
       return kLProcessFailed;
   }
 }
@@ -101,8 +106,16 @@ LProcessResult RunCodecSave(LProcessInterface& process, LProcessImageSave<S>& jo
       if (result == kLProcessCompleted && !encoder.Finalise()) result = kLProcessFailed;
       return result;
     }
+    case kLImageCodecPCX: {
+      LProcessPCXSave<S> codecJob(image, s);
+      return Process(process, codecJob);
+    }
+    case kLImageCodecWBMP: {
+      LProcessWBMPSave<S> codecJob(image, s);
+      return Process(process, codecJob);
+    }
     default:
-      // PCX, PSD and WBMP have no writer yet.
+      // PSD has no writer yet.
       return kLProcessFailed;
   }
 }

@@ -228,7 +228,7 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
       {"a read-only file in a folder open to all", 0777, 0444, 0, 0},
       {"nothing in the way", 0777, 0666, 0, 1},
   };
-  for (const char* name : {"keep.bmp", "keep.gif", "keep.ppm", "keep.tga", "keep.ras"}) {
+  for (const char* name : {"keep.bmp", "keep.gif", "keep.ppm", "keep.tga", "keep.ras", "keep.pcx", "keep.wbmp"}) {
     SCOPED_TRACE(name);
     const std::string path = dir.file(name);
     for (const Case& c : cases) {
@@ -246,7 +246,8 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
   chmod(root.c_str(), 0700);
 
   // A stop request halfway leaves it as well.
-  for (const char* name : {"keep.bmp", "keep.gif"}) {
+  // The WBMP writer does not stop.
+  for (const char* name : {"keep.bmp", "keep.gif", "keep.pcx"}) {
     const std::string path = dir.file(name);
     qmtest::WriteFile(path, old);
     qmtest::StopAtOnce stop;
