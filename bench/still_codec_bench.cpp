@@ -24,11 +24,11 @@ bool Run(std::initializer_list<const char*> arguments) {
          exitCode == 0;
 }
 
-// The files, made once in a private folder that goes at the end: P6 by FFmpeg, TGA RLE by
-// ImageMagick, Sun raster RLE by netpbm.
+// The files, made once in a private folder that goes at the end: P6 by FFmpeg, TGA RLE and
+// PSD with PackBits by ImageMagick, Sun raster RLE by netpbm, PCX by our own writer.
 struct Pictures {
   LFilePathBuffer folder = {};
-  std::string ppm, tga, ras, errors;
+  std::string ppm, tga, ras, pcx, psd, errors;
   bool ready = false;
 
   Pictures() {
@@ -37,11 +37,16 @@ struct Pictures {
     ppm = at + "/frame.ppm";
     tga = at + "/frame.tga";
     ras = at + "/frame.ras";
+    pcx = at + "/frame.pcx";
+    psd = at + "/frame.psd";
     errors = at + "/ffmpeg.txt";
     const std::string rle = "pnmtorast -rle " + ppm + " > " + ras + " 2>/dev/null";
     ready = Run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=3840x2160", "-frames:v", "1", "-y",
                  ppm.c_str()}) &&
-            Run({"convert", ppm.c_str(), "-compress", "RLE", tga.c_str()}) && Run({"/bin/sh", "-c", rle.c_str()});
+            Run({"convert", ppm.c_str(), "-compress", "RLE", tga.c_str()}) && Run({"/bin/sh", "-c", rle.c_str()}) &&
+            Run({"convert", ppm.c_str(), "-compress", "RLE", psd.c_str()});
+    LImageBuffer image;
+    ready = ready && LImage::Load(image, ppm.c_str(), 0) != 0 && LImage::Save(image, pcx.c_str());
   }
   ~Pictures() {
     if (folder[0]) LFile::DeleteFolderTreeAlways(folder);
@@ -74,8 +79,11 @@ void Load(benchmark::State& state, const std::string& path) {
     if (seconds > 0) ffmpeg = std::min(ffmpeg, seconds);
   }
   state.counters["best_ms"] = best * 1000;
-  state.counters["ffmpeg_ms"] = ffmpeg * 1000;
-  state.counters["ratio"] = best / ffmpeg;  // the goal: 1.0 or less
+  // FFmpeg 5.1 refuses some files (ImageMagick's PSD with PackBits): no ratio then.
+  if (ffmpeg < 1e9) {
+    state.counters["ffmpeg_ms"] = ffmpeg * 1000;
+    state.counters["ratio"] = best / ffmpeg;  // the goal: 1.0 or less
+  }
 }
 
 void Save(benchmark::State& state, const char* name) {
@@ -100,6 +108,9 @@ void BM_LoadRASRunLength4K(benchmark::State& state) { Load(state, Get().ras); }
 void BM_SavePPM4K(benchmark::State& state) { Save(state, "out.ppm"); }
 void BM_SaveTGA4K(benchmark::State& state) { Save(state, "out.tga"); }
 void BM_SaveRAS4K(benchmark::State& state) { Save(state, "out.ras"); }
+void BM_LoadPCX4K(benchmark::State& state) { Load(state, Get().pcx); }
+void BM_SavePCX4K(benchmark::State& state) { Save(state, "out.pcx"); }
+void BM_LoadPSDPackBits4K(benchmark::State& state) { Load(state, Get().psd); }
 
 BENCHMARK(BM_LoadPPM4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_LoadTGARunLength4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
@@ -107,5 +118,8 @@ BENCHMARK(BM_LoadRASRunLength4K)->Unit(benchmark::kMillisecond)->Iterations(10)-
 BENCHMARK(BM_SavePPM4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_SaveTGA4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_SaveRAS4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LoadPCX4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_SavePCX4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LoadPSDPackBits4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace

@@ -131,7 +131,8 @@ protected:
   }
   void Click(int id) {
     ASSERT_TRUE(Panel().IsControlVisible(id)) << id;
-    ASSERT_TRUE(Panel().IsControlEnabled(id)) << id;
+    // A step just asked for holds the buttons until its frame is shown, longer on a busy machine.
+    ASSERT_TRUE(RunUntil([&] { return Panel().IsControlEnabled(id); })) << id;
     qmtest::ClickControl(Panel(), id);
     ui::test::RunPendingEvents();
   }
