@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -254,30 +255,42 @@ TEST_F(MainDialogDocuments, TheOpenProjectPanelHasItsOwnTitleFolderAndChoiceOfFi
 TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheClose) {
   const std::string path = SavedProject("p.qmj");
   const std::string before = Read(path);
-  // The child may write only a few bytes: the new text cannot be written whole.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    TestDocuments w;
-    w.CmLoadFile(path.c_str());
-    w.SetDirty(true);
-    struct rlimit limit = {64, 64};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    w.answer = 1;  // "Save"
-    const bool closes = w.SaveIfDirty();
-    const bool reported = w.Logged("error Error: Cannot save project to file:\n" + path);
-    _exit(!closes && reported && w.IsDirty() ? 0 : 1);
-  }
+  // The child may write only a few bytes: the new text cannot be written whole. A child
+  // forked while another thread held the allocator's lock never gets it: such a child is
+  // given up after a minute and the fork made again.
+  pid_t child = -1;
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      TestDocuments w;
+      w.CmLoadFile(path.c_str());
+      w.SetDirty(true);
+      struct rlimit limit = {64, 64};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      w.answer = 1;  // "Save"
+      const bool closes = w.SaveIfDirty();
+      const bool reported = w.Logged("error Error: Cannot save project to file:\n" + path);
+      _exit(!closes && reported && w.IsDirty() ? 0 : 1);
+    }
+    pid_t ended = 0;
+    for (int waited = 0; waited < 60000 && (ended = waitpid(child, &status, WNOHANG)) == 0;
+         waited += 10)
+      usleep(10000);
+    if (ended == child) break;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Read(path), before);
 
   // A folder that is not there: reported, nothing made.
   TestDocuments nowhere;
   EXPECT_FALSE(nowhere.SaveProjectToFile(dir.file("gone/p.qmj").c_str()));
-  EXPECT_TRUE(nowhere.Logged("error Error: Cannot save project to file:\n" + dir.file("gone/p.qmj")));
+  EXPECT_TRUE(
+      nowhere.Logged("error Error: Cannot save project to file:\n" + dir.file("gone/p.qmj")));
   EXPECT_FALSE(LFile::TestFileExists(dir.file("gone").c_str()));
 
   // A writer killed mid-save leaves a whole file: the old one or the new one.
@@ -288,12 +301,16 @@ TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheC
   if (child == 0) {
     TestDocuments w;
     AddClips(*w.GetData().GetProject(), 2000);
-    if (write(ready[1], "x", 1) != 1)
-      _exit(1);
-    for (;;)
-      w.SaveProjectToFile(path.c_str());
+    if (write(ready[1], "x", 1) != 1) _exit(1);
+    for (;;) w.SaveProjectToFile(path.c_str());
   }
   char byte = 0;
+  pollfd wait = {ready[0], POLLIN, 0};
+  if (poll(&wait, 1, 120000) != 1) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the writer never started";
+  }
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   usleep(30 * 1000);
   kill(child, SIGKILL);
@@ -576,6 +593,12 @@ TEST_F(MainDialogDocuments, TheStartSaysOnceThatAnExportWasCutShortAndRemovesIts
     pause();
   }
   char byte = 0;
+  pollfd wait = {ready[0], POLLIN, 0};
+  if (poll(&wait, 1, 120000) != 1) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the writer never started";
+  }
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   kill(child, SIGKILL);
   int status = 0;
