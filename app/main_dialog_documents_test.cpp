@@ -308,7 +308,7 @@ TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheC
   pollfd wait = {ready[0], POLLIN, 0};
   if (poll(&wait, 1, 120000) != 1) {
     kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    waitpid(child, nullptr, 0);
     FAIL() << "the writer never started";
   }
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
@@ -596,7 +596,7 @@ TEST_F(MainDialogDocuments, TheStartSaysOnceThatAnExportWasCutShortAndRemovesIts
   pollfd wait = {ready[0], POLLIN, 0};
   if (poll(&wait, 1, 120000) != 1) {
     kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    waitpid(child, nullptr, 0);
     FAIL() << "the writer never started";
   }
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
