@@ -39,6 +39,13 @@ void ReadDropRecord(intptr_t record, uint32_t& track, int32_t& time) {
 
 uint32_t U(intptr_t value) { return static_cast<uint32_t>(value); }
 
+// A track view's clip buttons send the pressed clip's address, not its handle; the send is
+// synchronous, so the clip is still there to read.
+uint32_t PressedTrackClip(intptr_t address) {
+  const auto* clip = reinterpret_cast<const QMTrackClip*>(address);
+  return clip == nullptr ? 0 : clip->handle;
+}
+
 }  // namespace
 
 void MainDialog::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
@@ -75,16 +82,17 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
   switch (id) {
     case 1: h.EvMoveClipsEnd(b, a); return true;
     case 2: {
-      const QMClip* clip = project.GetClip(U(a));
-      if (a == 0 || clip == nullptr || clip->GetType() != kQMClipTrackClip)
+      const uint32_t handle = PressedTrackClip(a);
+      const QMClip* clip = project.GetClip(handle);
+      if (handle == 0 || clip == nullptr || clip->GetType() != kQMClipTrackClip)
         return true;
       const QMClip* shown =
           project.GetProjectClip(static_cast<const QMTrackClip*>(clip)->shownClip);
-      h.CmEffectsDialog(shown == nullptr || shown->GetType() != kQMClipSound, U(a));
+      h.CmEffectsDialog(shown == nullptr || shown->GetType() != kQMClipSound, handle);
       return true;
     }
-    case 3: h.EvTrackClipTransition(U(a)); return true;
-    case 4: h.EvClipVolume(U(a), true); return true;
+    case 3: h.EvTrackClipTransition(PressedTrackClip(a)); return true;
+    case 4: h.EvClipVolume(PressedTrackClip(a), true); return true;
     case 5: h.EvResizeClipsEndSequence(true, a); return true;
     case 6: h.EvResizeClipsEndSequence(false, a); return true;
     case 7: h.EvToggleTrackOutput(U(a)); return true;
@@ -143,7 +151,7 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 52: h.EvChangeTrackVolumeFinished(U(a), static_cast<int>(b)); return true;
     case 53: h.EvChangeTrackPanFinished(U(a), static_cast<int>(b)); return true;
     case 54: EvTrackClipDoubleClick(U(a)); return true;
-    case 55: h.EvTrackClipFadeIn(U(a)); return true;
+    case 55: h.EvTrackClipFadeIn(PressedTrackClip(a)); return true;
     case 56: h.EvTransitionDurationChanged(U(a), static_cast<int>(b)); return true;
     case 57: h.EvTrackClipFadeInDurationChanged(U(a), static_cast<int>(b)); return true;
     case 58: h.EvDragClipsOverTrackEnd(); return true;

@@ -98,6 +98,11 @@ public:
   void CloseClip(bool notify);
   void CloseClipAndWait();
   void ReloadActiveClip();
+  // After the active clip's fade points changed: its sound again and the waveform redrawn.
+  void UpdateFadePoints() {
+    ReloadSource(false);
+    wave_.Update();
+  }
   uint32_t GetActiveClip() const { return IsControlPanelValid() ? active_.handle : 0; }
   int GetActiveClipType() const { return IsControlPanelValid() ? active_.type : 0; }
   bool IsActiveClipTrackClip() const { return IsControlPanelValid() && active_.trackClip; }
