@@ -91,7 +91,9 @@ protected:
     PopupWindow window;
     window.beforeLoop = [step](PopupWindow& w) {
       Later([&w, step] {
-        platform::ui::test::RunMainLoopUntil([&w] { return w.IsLaunched(); }, 5000);
+        // Inside this zero timer the launch command posted by the window cannot arrive (the
+        // loop does not re-enter the source of posted events): the steps run before it.
+        platform::ui::test::RunPendingEvents();
         w.Take();
         step(w);
         w.CmExit();

@@ -8,23 +8,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_user_folders.h"
 #include "bench/bench_window.h"
+#include "bench/indexed_movie.h"
 #include "bench/ffmpeg_command_line.h"
-#include "engine/cache_manager.h"
-#include "engine/engine_source_services.h"
 #include "engine/gui_cache_manager.h"
-#include "engine/video_index_import.h"
 #include "llib/effects/effect_catalogue.h"
 #include "llib/effects/effect_item_t.h"
-#include "llib/unix/file.h"
-#include "llib/unix/process_interface_void.h"
 #include "project/clip_video.h"
 #include "project/project.h"
 #include "ui/clip_preview_cached.h"
@@ -85,45 +79,22 @@ void BM_ParameterChangeToFrameShown1080p(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   BenchUseTemporaryUserFolders("/tmp/effects_dialog_bench_XXXXXX");
   platform::ui::test::EnsureGuiApplication();
-  const std::string folder = std::string(getenv("XDG_DATA_HOME")) + "/";
-  const std::string movie = folder + "movie.mp4", errors = folder + "ffmpeg.txt";
-  if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i",
-                                    "testsrc2=size=1920x1080:rate=30:duration=10", "-c:v", "libx264", "-preset",
-                                    "veryfast", "-pix_fmt", "yuv420p", "-g", "30", movie},
-                                   errors) != 0) {
-    state.SkipWithError("ffmpeg could not make the clip");
+  BenchIndexedMovie movie(10);
+  if (!movie.Error().empty()) {
+    state.SkipWithError(movie.Error().c_str());
     return;
   }
-  std::filesystem::create_directories(folder + "cache");
-  QMCacheManager cache((folder + "cache").c_str(), (folder + "cache.cmdt").c_str());
-  LVideoFileIndex index;
-  LFilePathBuffer path;
-  std::snprintf(path, sizeof path, "%s", movie.c_str());
-  LProcessInterfaceVoid process;
-  if (ProcessBuildVideoIndex(process, index, cache, path) != kLProcessCompleted) {
-    state.SkipWithError("no index");
-    return;
-  }
-  QMEngineSourceServices services;
-  services.SetCacheManager(&cache);
-  QMProject project(true);
-  auto* clip = new QMClipVideo;
-  clip->SetName("movie");
-  clip->SetDuration(10000);
-  clip->SetOut(10000);
-  clip->SetFilePath(path);
-  clip->frameWidth = 1920, clip->frameHeight = 1080;
+  QMClipVideo* clip = movie.clip;
   for (int type : {2, 16, 24, 25, 26}) clip->GetEffectChain().AddEffectItem(LEffectCreate(type));
-  project.AddClip(clip);
-  benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-i", movie, "-f", "null", "-"}, errors);
+  movie.ReadIntoPageCache();
 
   BenchWindow host;
   if (!host.Open(400, 300)) {
     state.SkipWithError("no window");
     return;
   }
-  TimedDialog dialog(clip->handle, project, services, nullptr, nullptr, true);
-  dialog.services = &services;
+  TimedDialog dialog(clip->handle, movie.project, movie.services, nullptr, nullptr, true);
+  dialog.services = &movie.services;
   std::vector<double> ours;
   bool ran = false;
   QTimer::singleShot(1500, [&] {
@@ -168,7 +139,7 @@ void BM_ParameterChangeToFrameShown1080p(benchmark::State& state) {
   for (int i = 0; i < 7; ++i) {
     const Clock::time_point start = Clock::now();
     benchtools::RunWithErrorFile(
-        {"ffmpeg", "-nostdin", "-ss", "5", "-i", movie, "-frames:v", "1", "-vf", filters, "-f", "null", "-"}, errors);
+        {"ffmpeg", "-nostdin", "-ss", "5", "-i", movie.MoviePath(), "-frames:v", "1", "-vf", filters, "-f", "null", "-"}, movie.ErrorsPath());
     theirs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   state.counters["median_ms"] = Median(ours);
