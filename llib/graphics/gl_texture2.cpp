@@ -142,12 +142,12 @@ void LGLTexture2::SetTexture(int index) {
 
 bool LGLTexture2::LoadFromBuffer(const LImageBuffer& image) {
   const int32_t pf = image.GetPixelFormat();
-  const bool empty = image.GetWidth() == 0 || image.GetHeight() == 0;
-  if (pf != LPF_B8G8R8A8 && pf != LPF_B8G8R8) return false;
-  if (empty) {
+  // An empty image (whose format an empty store resets) loads nothing.
+  if ((image.GetWidth() == 0 || image.GetHeight() == 0) && pf <= LPF_B8G8R8) {
     Destroy();
     return true;
   }
+  if (pf != LPF_B8G8R8A8 && pf != LPF_B8G8R8) return false;
   if (!image.IsValid()) return false;
   Destroy();
   if (image.IsBottomUp() && image.GetHeight() > 1) {

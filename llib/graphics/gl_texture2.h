@@ -49,8 +49,8 @@ public:
   LGLTexture2(const LGLTexture2&) = delete;
   LGLTexture2& operator=(const LGLTexture2&) = delete;
 
-  // BGRA (0) and BGR (1) images only; true when every tile uploaded. An empty image
-  // loads nothing and succeeds.
+  // BGRA (0) and BGR (1) images only, top-down or bottom-up; true when every tile
+  // uploaded. An image of width or height 0 loads nothing and succeeds.
   bool LoadFromBuffer(const LImageBuffer& image);
   bool IsValid() const { return mFormat.pf != LPF_NONE && !mTiles.empty(); }
 
