@@ -191,13 +191,24 @@ TEST_F(GLTextureTest, DestroyedUnderAnotherContextOrNoneOnlyTheRecordsGo) {
     LGLTexture2 texture(wrapper_);
     ASSERT_TRUE(texture.LoadFromBuffer(image));
     const uint32_t name = texture.GetTile(0).texture;
-    if (another)
+    GLuint namesakes[64] = {};
+    if (another) {
+      // The other context's texture of the same number is not ours to delete.
       ASSERT_TRUE(other->MakeCurrent());
-    else
+      ASSERT_LT(name, 64u);
+      glGenTextures(GLsizei(name), namesakes);
+      ASSERT_EQ(namesakes[name - 1], name);
+      platform::gl::BindTexture2D(name);
+    } else {
       OffscreenContext::ReleaseCurrent();
+    }
     texture.Destroy();
     EXPECT_FALSE(texture.IsValid());
     EXPECT_EQ(texture.GetTileCount(), 0);
+    if (another) {
+      EXPECT_TRUE(glIsTexture(name)) << "the other context's namesake was deleted";
+      glDeleteTextures(GLsizei(name), namesakes);
+    }
     ASSERT_TRUE(context_->MakeCurrent());
     EXPECT_TRUE(glIsTexture(name)) << "deleted with " << (another ? "another" : "no") << " context current";
     glDeleteTextures(1, &name);
