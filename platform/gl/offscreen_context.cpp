@@ -10,6 +10,9 @@
 #include "platform/gl/gl_availability.h"
 #include "platform/gl/gl_calls.h"
 
+// After the GL headers, whose prototypes Qt's own include would leave out.
+#include <QOpenGLContext>
+
 namespace platform::gl {
 namespace {
 
@@ -101,7 +104,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* reason) 
   }
   std::unique_ptr<OffscreenContext> made(new OffscreenContext);
   made->context_ = context;
-  EGLContext before = eglGetCurrentContext();
+  const EGLContext before = eglGetCurrentContext();
+  const EGLDisplay beforeDisplay = eglGetCurrentDisplay();
+  const EGLSurface beforeDraw = eglGetCurrentSurface(EGL_DRAW), beforeRead = eglGetCurrentSurface(EGL_READ);
   if (!made->MakeCurrent()) {
     Fail(reason, "the context cannot be made current");
     return nullptr;
@@ -114,11 +119,16 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* reason) 
     Fail(reason, std::string("the driver gives no compatibility profile (") + (version ? version : "") + ")");
     return nullptr;
   }
-  if (before == EGL_NO_CONTEXT) ReleaseCurrent();
+  if (before == EGL_NO_CONTEXT)
+    ReleaseCurrent();
+  else
+    eglMakeCurrent(beforeDisplay, beforeDraw, beforeRead, before);
   return made;
 }
 
 bool OffscreenContext::MakeCurrent() {
+  // EGL refuses to make its context current over another window system's (a Qt window's).
+  if (QOpenGLContext* window = QOpenGLContext::currentContext()) window->doneCurrent();
   return eglMakeCurrent(TheDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
 }
 

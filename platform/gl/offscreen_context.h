@@ -19,7 +19,8 @@ public:
   // when asked for, given back.
   static std::unique_ptr<OffscreenContext> Create(std::string* reason = nullptr);
 
-  // Current on the calling thread; false when it cannot be made current.
+  // Current on the calling thread (a window's context current there is given up); false
+  // when it cannot be made current.
   bool MakeCurrent();
   // No context current on the calling thread.
   static void ReleaseCurrent();

@@ -1,15 +1,11 @@
 #include "platform/gl/renderer_info.h"
 
-#include <QOpenGLContext>
-
 #include "platform/gl/gl_calls.h"
 #include "platform/gl/offscreen_context.h"
 
 namespace platform::gl {
 
 bool QueryRendererInfo(RendererInfo* info) {
-  // EGL refuses to make its context current over another window system's.
-  if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
   std::unique_ptr<OffscreenContext> context = OffscreenContext::Create();
   if (context == nullptr || !context->MakeCurrent()) return false;
   if (info != nullptr) {
