@@ -91,4 +91,13 @@ private:
   bool active_ = false;
 };
 
+// OpenGL in tests (platform/gl/gl_availability.h), from the environment, read once (a test
+// that sets them calls platform::gl::RereadEnvironmentForTests() and unsets them after):
+//   QUMARA_OPENGL=0               OpenGL is not available, as for a user whose driver misbehaves
+//   QUMARA_GL_MAX_TEXTURE_SIZE=n  the texture size limit is n (llvmpipe reports 16384)
+//   QUMARA_GL_REFUSE_NPOT=1       uploads of sizes that are not powers of two fail, as on a
+//                                 driver without them, and those extensions are hidden
+// Offscreen contexts need no display; a test skips (GTEST_SKIP) where EGL has no surfaceless
+// Mesa platform.
+
 }  // namespace qmtest

@@ -1,0 +1,130 @@
+#include "llib/graphics/gl_wrapper.h"
+
+#include "llib/graphics/pixel_format.h"
+#include "platform/gl/gl_calls.h"
+
+std::mutex LShader::sMutex;
+std::map<std::string, uint32_t> LShader::mShaderNameToProgramID;
+
+uint32_t LShader::GetProgramID(const std::string& name) {
+  std::lock_guard<std::mutex> lock(sMutex);
+  auto found = mShaderNameToProgramID.find(name);
+  return found != mShaderNameToProgramID.end() ? found->second : 0;
+}
+
+void LShader::SetProgramID(const std::string& name, uint32_t programID) {
+  std::lock_guard<std::mutex> lock(sMutex);
+  mShaderNameToProgramID[name] = programID;
+}
+
+void LGLWrapper::EnableTextureMapping() { glEnable(GL_TEXTURE_2D); }
+void LGLWrapper::DisableTextureMapping() { glDisable(GL_TEXTURE_2D); }
+
+void LGLWrapper::EnableAlphaBlending() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void LGLWrapper::DisableAlphaBlending() { glDisable(GL_BLEND); }
+
+void LGLWrapper::EnableDepthTest() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+}
+
+void LGLWrapper::DisableDepthTest() { glDisable(GL_DEPTH_TEST); }
+
+void LGLWrapper::ClearDepthBuffer(double depth) {
+  glClearDepth(depth);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+static void SetClearColour(const LGuiColorAlpha& colour) {
+  glClearColor(colour.GetRed() / 255.0f, colour.GetGreen() / 255.0f, colour.GetBlue() / 255.0f,
+               colour.alpha / 255.0f);
+}
+
+void LGLWrapper::ClearColorBuffers(const LGuiColorAlpha& colour) {
+  SetClearColour(colour);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void LGLWrapper::ClearColorAndDepthBuffers(const LGuiColorAlpha& colour, double depth) {
+  SetClearColour(colour);
+  glClearDepth(depth);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+uint32_t LGLWrapper::CreateTexture() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  return name;
+}
+
+void LGLWrapper::SetTexture(uint32_t name) { platform::gl::BindTexture2D(name); }
+
+void LGLWrapper::SetDefaultTextureParameters() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void LGLWrapper::SetTransformMatrix(const LMatrix<float>& matrix) {
+  mTransformMatrix = matrix;
+  UpdateMVPTransformedMatrix();
+}
+
+void LGLWrapper::SetSceneTransformMatrix(const LMatrix<float>& matrix) {
+  mSceneTransformMatrix = matrix;
+  UpdateMVPTransformedMatrix();
+}
+
+void LGLWrapper::UpdateMVPTransformedMatrix() {
+  mMVPTransformedMatrix = LMatrix<float>::Product(mTransformMatrix, mSceneTransformMatrix);
+  if (platform::gl::CurrentContextKey() == 0) return;
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(mMVPTransformedMatrix.GetData());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void LGLWrapper::DrawQuad(const LRectangleF& texture, const LRectangleF& vertex) {
+  glBegin(GL_TRIANGLE_STRIP);
+  glTexCoord2d(texture.left, texture.top);
+  glVertex2d(vertex.left, vertex.top);
+  glTexCoord2d(texture.right, texture.top);
+  glVertex2d(vertex.right, vertex.top);
+  glTexCoord2d(texture.left, texture.bottom);
+  glVertex2d(vertex.left, vertex.bottom);
+  glTexCoord2d(texture.right, texture.bottom);
+  glVertex2d(vertex.right, vertex.bottom);
+  glEnd();
+}
+
+void LGLWrapper::DrawQuad(const LRectangleF& texture, const float corners[12], float opacity) {
+  const double s[4] = {texture.left, texture.right, texture.left, texture.right};
+  const double t[4] = {texture.top, texture.top, texture.bottom, texture.bottom};
+  glBegin(GL_TRIANGLE_STRIP);
+  for (int i = 0; i < 4; ++i) {
+    glColor4f(1.0f, 1.0f, 1.0f, opacity);
+    glTexCoord2d(s[i], t[i]);
+    glVertex3f(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+  }
+  glEnd();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+uint32_t LGLConvertPixelFormat(int32_t pixelFormat) {
+  switch (pixelFormat) {
+    case LPF_B8G8R8A8: return GL_BGRA;
+    case LPF_B8G8R8: return GL_BGR;
+    default: return 0;
+  }
+}
+
+bool LIsOpenGLVersionAtLeast(int major, int minor) {
+  int haveMajor = 0, haveMinor = 0;
+  if (!platform::gl::GetVersion(haveMajor, haveMinor)) return false;
+  return haveMajor > major || (haveMajor == major && haveMinor >= minor);
+}
