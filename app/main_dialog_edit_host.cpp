@@ -2,6 +2,7 @@
 // clip preview, boxes, modifier keys and the desktop clipboard's marker.
 #include "app/edit_commands.h"
 #include "app/main_dialog.h"
+#include "app/sound_fade_length_dialogs.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert_with_check_box.h"
 #include "llib/gui/clipboard.h"
@@ -9,7 +10,10 @@
 #include "project/sequence_insert.h"
 #include "project/system_clipboard_marker.h"
 #include "ui/clip_preview.h"
+#include "ui/clip_volume_dialog.h"
+#include "ui/new_position_dialog.h"
 #include "ui/project_window.h"
+#include "ui/super_sequence_window.h"
 #include "ui/text_entry_dialogs.h"
 
 class QMMainDialogEditHost : public QMEditCommandsHost {
@@ -126,6 +130,42 @@ public:
     if (!live || !window_.GetSequencePreview().HasInstances()) return;
     if (auto* preview = dynamic_cast<QMClipPreview*>(&*window_.GetSequencePreview()))
       preview->UpdateTrackSourceVolume(*live);
+  }
+
+  // ---- Fades and clip volume ----
+  bool IsEffectsDialogOpen() override { return window_.IsEffectsDialogOpen(); }
+  bool AskSoundFadeLength(bool fadeIn, LSoundTime& length) override {
+    QMWindowSoundFadeLengthDialogs dialogs(window_);
+    return QMGetSoundFadeLength(dialogs, fadeIn, length);
+  }
+  bool AskClipVolume(LdB<float>& volume, bool& mute) override { return QMClipVolumeDlgOpen(window_, volume, mute); }
+  bool AskTimeInRange(const char* prompt, const char* current, int min, int max, const char* rangeText,
+                      int64_t& time) override {
+    char text[260];
+    LUTF8CopyCut(text, current, 259);
+    LNewPositionDlg dialog(prompt, text, 0, 0);
+    dialog.SetTimeMinMax(min, max, rangeText);
+    if (!dialog.Open(window_)) return false;
+    time = dialog.GetTimeInt();
+    return true;
+  }
+  void UpdateClipPreviewFadePoints() override {
+    if (ClipPane()) ClipPane()->UpdateFadePoints();
+  }
+  uint32_t GetSequencePreviewClip() override { return SequencePane() ? SequencePane()->GetActiveClip() : 0; }
+  void UpdateTrackClipSourceVolume(bool sequencePreview, const QMTrackClip& clip) override {
+    if (QMClipPreview* pane = sequencePreview ? SequencePane() : ClipPane()) pane->UpdateTrackClipSourceVolume(clip);
+  }
+  void UpdateTrackClipSourceMute(bool sequencePreview, const QMTrackClip& clip) override {
+    if (QMClipPreview* pane = sequencePreview ? SequencePane() : ClipPane()) pane->UpdateTrackClipSourceMute(clip);
+  }
+  void UpdateViewForClip(uint32_t clip) override {
+    if (QMSuperSequenceWindow* views = window_.GetSequenceHost()) views->UpdateViewForClip(clip);
+  }
+  void UpdateSequencePreview() override { window_.UpdateSequencePreview(); }
+  bool GetHitVolumeButtonRect(uint32_t clip, LRectangle& r) override {
+    QMSuperSequenceWindow* views = window_.GetSequenceHost();
+    return views != nullptr && views->GetHitVolumeButtonRect(r, clip);
   }
 
 private:
