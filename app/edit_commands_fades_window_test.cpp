@@ -1,13 +1,15 @@
-// The fade-in button of a clip on the real main window's timeline, pressed with Qt's own
-// mouse events.
+// The fade-in button of a clip on the real main window's timeline, and the clip volume
+// pop-up of the real window, driven with Qt's own mouse and key events.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/edit_commands.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine.h"
+#include "project/clip_sound.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/test_gui_application.h"
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -38,6 +41,7 @@ public:
   }
   std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngine>(); }
   std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override {
+    if (!recording) return MainDialog::MakeHandlers();
     auto made = std::make_unique<FadeInHandlers>();
     recorded = made.get();
     return made;
@@ -45,6 +49,7 @@ public:
   int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
   std::function<void(Window&)> beforeLoop;
   FadeInHandlers* recorded = nullptr;
+  bool recording = true;
 };
 
 class FadeButtonOnScreen : public qmtest::ModalWindowTest {
@@ -116,6 +121,68 @@ TEST_F(FadeButtonOnScreen, AClipsFadeInButtonAsksForThatClipsFadeIn) {
   w.Run();
   ASSERT_TRUE(found) << "the clip's fade-in button is drawn where the view finds it";
   EXPECT_EQ(fadeIns, std::vector<uint32_t>{placed});
+}
+
+// The pop-up of a timeline sound clip: a click on its slider changes the clip at once,
+// Return closes it as one undo step whose undo gives the opening volume back.
+TEST_F(FadeButtonOnScreen, TheVolumePopupChangesTheClipAsOneStep) {
+  Window w;
+  w.recording = false;
+  bool opened = false;
+  double live = 1, committed = 1, undone = 0;
+  uint32_t stepsBefore = 0, stepsLive = 0, stepsAfter = 0;
+  std::string caption;
+  w.beforeLoop = [&](Window& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil(
+          [&window] { return window.IsLaunched() && window.IsWindowEnabled() && window.GetWindowRef()->IsActive(); },
+          10000);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      QMClipSound& tone = qmtest::AddMedia<QMClipSound>(project, 4000, "tone.wav");
+      const uint32_t placed =
+          qmtest::Place(sequence, tone, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0).handle;
+      window.UpdateViews();
+      platform::ui::test::RunPendingEvents();
+      auto volume = [&] { return project.GetClip(placed)->GetEffectChain().GetVolume().GetDB(); };
+      stepsBefore = project.GetUndoRedoCount();
+      window.GetEditCommands()->EvClipVolume(placed, true);
+      platform::ui::test::RunPendingEvents();
+      QWidget* popup = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->width() == 240 && top->height() == 24) popup = top;
+      opened = popup != nullptr;
+      if (opened) {
+        // A fifth of the way along the slider, which fills the pop-up right of "Mute".
+        const QPoint at(popup->width() - 3 - (popup->width() - 90) * 4 / 5, popup->height() / 2);
+        QWidget* slider = popup->childAt(at);
+        if (slider != nullptr) {
+          const QPoint local = slider->mapFrom(popup, at);
+          SendMouse(slider, QEvent::MouseButtonPress, local, Qt::LeftButton);
+          SendMouse(slider, QEvent::MouseButtonRelease, local, Qt::NoButton);
+        }
+        live = volume();
+        stepsLive = project.GetUndoRedoCount();
+        QTest::keyClick(popup, Qt::Key_Return);
+        platform::ui::test::RunPendingEvents();
+        committed = volume();
+        stepsAfter = project.GetUndoRedoCount();
+        caption = project.GetUndoName();
+        window.GetEditCommands()->CmUndo();
+        undone = volume();
+      }
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(opened) << "the volume pop-up shows";
+  EXPECT_LT(live, -3.0) << "the slider's click changed the clip at once";
+  EXPECT_EQ(stepsLive, stepsBefore);
+  EXPECT_FLOAT_EQ(committed, live);
+  EXPECT_EQ(stepsAfter, stepsBefore + 1);
+  EXPECT_EQ(caption, "Change Clip Volume");
+  EXPECT_NEAR(undone, 0.0, 0.01);
 }
 
 }  // namespace

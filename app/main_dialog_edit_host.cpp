@@ -14,11 +14,13 @@
 #include "ui/new_position_dialog.h"
 #include "ui/project_window.h"
 #include "ui/super_sequence_window.h"
+#include "ui/volume_slider_popup_window.h"
 #include "ui/text_entry_dialogs.h"
 
 class QMMainDialogEditHost : public QMEditCommandsHost {
 public:
   explicit QMMainDialogEditHost(MainDialog& window) : window_(window) {}
+  ~QMMainDialogEditHost() override { DeleteVolumePopup(); }
 
   QMProject& GetEditProject() override { return *window_.GetData().GetProject(); }
   QMSequenceViewsPanel& GetEditViews() override { return window_.GetEditViews(); }
@@ -167,14 +169,36 @@ public:
     QMSuperSequenceWindow* views = window_.GetSequenceHost();
     return views != nullptr && views->GetHitVolumeButtonRect(r, clip);
   }
+  // At the button its bottom-left corner on the button's bottom-right, else under the mouse.
+  bool OpenVolumePopup(uint32_t clip, double volume, bool muted, const LRectangle* at) override {
+    DeleteVolumePopup();
+    volumePopup_ = std::make_unique<QMVolumeSliderPopupWindow>(clip, volume, muted);
+    window_.SetVolumePopup(&volumePopup_->GetKeyPopup());
+    return at != nullptr ? volumePopup_->PopupOpenScreenCoords(window_, 2562, at->right, at->bottom,
+                                                               kWindowCornerBottomLeft, true)
+                         : volumePopup_->PopupOpen(window_, 2562, kWindowCornerTopLeft, true);
+  }
+  const QMVolumePopupValues* GetVolumePopup() override {
+    if (!volumePopup_) return nullptr;
+    const QMVolumeSliderPopupWindow& p = *volumePopup_;
+    volumeValues_ = {p.clipHandle, p.volumeAtOpening, p.volume, p.mutedAtOpening, p.muted};
+    return &volumeValues_;
+  }
 
 private:
+  void DeleteVolumePopup() {
+    if (!volumePopup_) return;
+    window_.SetVolumePopup(nullptr);
+    volumePopup_.reset();
+  }
   QMClipPreview* ClipPane() { return window_.GetClipPreviewPane(); }
   QMClipPreview* SequencePane() { return window_.GetSequencePreviewPane(); }
   QMClipBinsPanel* Bins() { return window_.GetBins().HasInstances() ? &*window_.GetBins() : nullptr; }
 
   MainDialog& window_;
   QMSystemClipboardMarker marker_;
+  std::unique_ptr<QMVolumeSliderPopupWindow> volumePopup_;
+  QMVolumePopupValues volumeValues_;
 };
 
 namespace {
