@@ -123,12 +123,12 @@ TEST_F(FadeButtonOnScreen, AClipsFadeInButtonAsksForThatClipsFadeIn) {
   EXPECT_EQ(fadeIns, std::vector<uint32_t>{placed});
 }
 
-// The pop-up of a timeline sound clip: a click on its slider changes the clip at once,
+// The pop-up of a timeline sound clip's volume button: a click on its slider changes the clip at once,
 // Return closes it as one undo step whose undo gives the opening volume back.
 TEST_F(FadeButtonOnScreen, TheVolumePopupChangesTheClipAsOneStep) {
   Window w;
   w.recording = false;
-  bool opened = false;
+  bool pressed = false, opened = false;
   double live = 1, committed = 1, undone = 0;
   uint32_t stepsBefore = 0, stepsLive = 0, stepsAfter = 0;
   std::string caption;
@@ -142,11 +142,33 @@ TEST_F(FadeButtonOnScreen, TheVolumePopupChangesTheClipAsOneStep) {
       QMClipSound& tone = qmtest::AddMedia<QMClipSound>(project, 4000, "tone.wav");
       const uint32_t placed =
           qmtest::Place(sequence, tone, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0).handle;
+      project.UpdateSequenceDuration(sequence.handle);
+      window.EvClipsAdded();
+      window.GetSequenceViews().SetTimelineLength(20000);
+      window.GetSequenceViews().SetTimelineRegion(0, 20000);
       window.UpdateViews();
       platform::ui::test::RunPendingEvents();
       auto volume = [&] { return project.GetClip(placed)->GetEffectChain().GetVolume().GetDB(); };
       stepsBefore = project.GetUndoRedoCount();
-      window.GetEditCommands()->EvClipVolume(placed, true);
+      // The clip's volume button on the timeline, pressed.
+      auto* host = dynamic_cast<QMSuperSequenceWindow*>(&window.GetSequenceViews());
+      if (host == nullptr) {
+        static_cast<LWindow&>(window).Close(kLCommandCancel);
+        return;
+      }
+      QMTrackView& view = host->GetSoundSequenceWindow().GetTrackView();
+      QWidget* widget = platform::ui::NativeWidget(view.GetView());
+      for (int y = 0; y < widget->height() && !pressed; ++y) {
+        for (int x = 0; x < widget->width() && !pressed; ++x) {
+          view.HitTest(x, y);
+          if (view.pHitClip != nullptr && view.pHitClip->handle == placed &&
+              view.HitHandle == kQMTrackViewHandleVolume) {
+            SendMouse(widget, QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton);
+            SendMouse(widget, QEvent::MouseButtonRelease, QPoint(x, y), Qt::NoButton);
+            pressed = true;
+          }
+        }
+      }
       platform::ui::test::RunPendingEvents();
       QWidget* popup = nullptr;
       for (QWidget* top : QApplication::topLevelWidgets())
@@ -176,6 +198,7 @@ TEST_F(FadeButtonOnScreen, TheVolumePopupChangesTheClipAsOneStep) {
   };
   qmtest::ModalWatchdog watchdog(w, 30000);
   w.Run();
+  ASSERT_TRUE(pressed) << "the clip's volume button is drawn where the view finds it";
   ASSERT_TRUE(opened) << "the volume pop-up shows";
   EXPECT_LT(live, -3.0) << "the slider's click changed the clip at once";
   EXPECT_EQ(stepsLive, stepsBefore);
