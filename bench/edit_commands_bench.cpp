@@ -7,12 +7,8 @@
 // autosave writes nothing here: its cost is the project file writer's.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "app/edit_commands.h"
 #include "bench/large_edit_project.h"
-#include "project/clip_sound.h"
-#include "project/clip_video.h"
 #include "project/project.h"
 #include "project/sequence.h"
 
