@@ -15,11 +15,21 @@
 #include "app/main_dialog_handlers.h"
 #include "app/sequence_navigation_host.h"
 #include "llib/gen/process_interface.h"
+#include "llib/gen/rectangle.h"
+#include "llib/media/decibel.h"
+#include "llib/media/sound_time.h"
 #include "project/program_clipboard.h"
 #include "project/project.h"
 #include "project/sequence_gaps.h"
 #include "project/sequence_insert.h"
 #include "ui/sequence_views_panel.h"
+
+// Fades and clip volume: what the clip volume pop-up knows of one opening.
+struct QMVolumePopupValues {
+  uint32_t clip = 0;
+  double openingVolume = 1.0, volume = 1.0;  // fractions, 1.0 full level
+  bool openingMuted = false, muted = false;
+};
 
 // What the editing commands need of the main window.
 class QMEditCommandsHost {
@@ -116,6 +126,35 @@ public:
   virtual void UpdateTrackSourceVolume(uint32_t /*track*/) {}
   // Both previews' controls after a lock.
   virtual void UpdatePreviewControls() {}
+
+  // ---- Fades and clip volume ----
+  // An effects dialog edits a clip: its edits of the fade points are no undo steps then.
+  virtual bool IsEffectsDialogOpen() { return false; }
+  // The length of a sound fade in ms, asked with the last one offered; false on Cancel.
+  virtual bool AskSoundFadeLength(bool /*fadeIn*/, LSoundTime& /*length*/) { return false; }
+  // The clip volume dialog over the window; false on Cancel.
+  virtual bool AskClipVolume(LdB<float>& /*volume*/, bool& /*mute*/) { return false; }
+  // A time asked for with the current one as text and held to min..max ms; false on Cancel.
+  virtual bool AskTimeInRange(const char* /*prompt*/, const char* /*current*/, int /*min*/, int /*max*/,
+                              const char* /*rangeText*/, int64_t& /*time*/) {
+    return false;
+  }
+  virtual void UpdateClipPreviewFadePoints() {}
+  virtual uint32_t GetSequencePreviewClip() { return 0; }
+  // The previews' sound of the timeline clip follows its volume or mute flag live.
+  virtual void UpdateTrackClipSourceVolume(bool /*sequencePreview*/, const QMTrackClip& /*clip*/) {}
+  virtual void UpdateTrackClipSourceMute(bool /*sequencePreview*/, const QMTrackClip& /*clip*/) {}
+  virtual void UpdateViewForClip(uint32_t /*clip*/) {}
+  virtual void UpdateSequencePreview() {}
+  // The timeline's volume button of the clip, in screen pixels; false when not shown.
+  virtual bool GetHitVolumeButtonRect(uint32_t /*clip*/, LRectangle& /*r*/) { return false; }
+  // The volume pop-up of the clip opened at the rectangle (null: under the window), any
+  // earlier one deleted; false while the window has no pop-up to open.
+  virtual bool OpenVolumePopup(uint32_t /*clip*/, double /*volume*/, bool /*muted*/, const LRectangle* /*at*/) {
+    return false;
+  }
+  // The open volume pop-up's values; null when none was opened.
+  virtual const QMVolumePopupValues* GetVolumePopup() { return nullptr; }
 };
 
 class QMTrackWindow;
@@ -403,4 +442,41 @@ private:
   void GoToBookmarkPosition(int position);
   static QMSequenceNavigationHost& NoNavigation();
   QMSequenceNavigationHost* navigation_ = &NoNavigation();
+
+public:
+  // ---- Fades and clip volume ----
+  void EvClipFadeIn() override;
+  void EvClipFadeIn(uint32_t clip) override;
+  void EvClipFadeOut() override;
+  void EvClipFadeOut(uint32_t clip) override;
+  void EvFadeIn(uint32_t clip, int length, bool undo);
+  void EvFadeOut(uint32_t clip, int length, bool undo);
+  void EvTrackClipRemoveFadePoints() override;
+  void EvClearFadePoints(uint32_t clip, bool undo) override;
+  // The list is read only during the call.
+  void EvUpdateSoundClip(uint32_t clip, const LList<LSoundClipFadePoint>& points, bool undo);
+  void EvUpdateSoundClip(uint32_t clip, intptr_t points, bool undo) override;
+  void EvDeleteFadePoint(uint32_t clip, int time, bool undo) override;
+  void EvTrackClipFadeIn(uint32_t trackClip) override;
+  void EvTrackClipFadeInDurationChanged(uint32_t trackClip, int duration) override;
+  // The pop-up form needs the window's volume pop-up; the dialog form edits as one step.
+  void EvClipVolume(uint32_t clip, bool popup) override;
+  void EvClipVolume(uint32_t clip) override;
+  void ChangeClipVolume(uint32_t clip, LdB<float> volume, bool mute);
+  void EvVolumeSliderPopupWindowClosed() override;
+  void EvTrackClipVolumeChanged(uint32_t trackClip, double fraction) override;
+  void EvTrackClipMuted(uint32_t trackClip, bool muted) override;
+  void EvSelectedTrackClipMuteUnmute() override;
+  void EvEffectsPopupWindowFadeIn(uint32_t clip) override;
+  void EvEffectsPopupWindowFadeOut(uint32_t clip) override;
+  void EvEffectsPopupWindowNoFade(uint32_t clip) override;
+  void EvEffectsPopupWindowVolume(uint32_t clip) override;
+
+private:
+  // The clip of a fade point edit, after the undo step when one is asked; null for none.
+  QMClip* FadeTarget(uint32_t clip, bool undo, const char* caption);
+  // The views and previews after the fade points of the clip changed.
+  void AfterFadePointsChanged(const QMClip& clip);
+  // The effects browser's clip, or for one that carries no sound its partner; 0 for none.
+  uint32_t BrowserSoundClip(uint32_t clip);
 };

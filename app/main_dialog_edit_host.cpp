@@ -2,6 +2,7 @@
 // clip preview, boxes, modifier keys and the desktop clipboard's marker.
 #include "app/edit_commands.h"
 #include "app/main_dialog.h"
+#include "app/sound_fade_length_dialogs.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert_with_check_box.h"
 #include "llib/gui/clipboard.h"
@@ -9,12 +10,17 @@
 #include "project/sequence_insert.h"
 #include "project/system_clipboard_marker.h"
 #include "ui/clip_preview.h"
+#include "ui/clip_volume_dialog.h"
+#include "ui/new_position_dialog.h"
 #include "ui/project_window.h"
+#include "ui/super_sequence_window.h"
+#include "ui/volume_slider_popup_window.h"
 #include "ui/text_entry_dialogs.h"
 
 class QMMainDialogEditHost : public QMEditCommandsHost {
 public:
   explicit QMMainDialogEditHost(MainDialog& window) : window_(window) {}
+  ~QMMainDialogEditHost() override { DeleteVolumePopup(); }
 
   QMProject& GetEditProject() override { return *window_.GetData().GetProject(); }
   QMSequenceViewsPanel& GetEditViews() override { return window_.GetEditViews(); }
@@ -128,13 +134,71 @@ public:
       preview->UpdateTrackSourceVolume(*live);
   }
 
+  // ---- Fades and clip volume ----
+  bool IsEffectsDialogOpen() override { return window_.IsEffectsDialogOpen(); }
+  bool AskSoundFadeLength(bool fadeIn, LSoundTime& length) override {
+    QMWindowSoundFadeLengthDialogs dialogs(window_);
+    return QMGetSoundFadeLength(dialogs, fadeIn, length);
+  }
+  bool AskClipVolume(LdB<float>& volume, bool& mute) override { return QMClipVolumeDlgOpen(window_, volume, mute); }
+  bool AskTimeInRange(const char* prompt, const char* current, int min, int max, const char* rangeText,
+                      int64_t& time) override {
+    char text[260];
+    LUTF8CopyCut(text, current, 259);
+    LNewPositionDlg dialog(prompt, text, 0, 0);
+    dialog.SetTimeMinMax(min, max, rangeText);
+    if (!dialog.Open(window_)) return false;
+    time = dialog.GetTimeInt();
+    return true;
+  }
+  void UpdateClipPreviewFadePoints() override {
+    if (ClipPane()) ClipPane()->UpdateFadePoints();
+  }
+  uint32_t GetSequencePreviewClip() override { return SequencePane() ? SequencePane()->GetActiveClip() : 0; }
+  void UpdateTrackClipSourceVolume(bool sequencePreview, const QMTrackClip& clip) override {
+    if (QMClipPreview* pane = sequencePreview ? SequencePane() : ClipPane()) pane->UpdateTrackClipSourceVolume(clip);
+  }
+  void UpdateTrackClipSourceMute(bool sequencePreview, const QMTrackClip& clip) override {
+    if (QMClipPreview* pane = sequencePreview ? SequencePane() : ClipPane()) pane->UpdateTrackClipSourceMute(clip);
+  }
+  void UpdateViewForClip(uint32_t clip) override {
+    if (QMSuperSequenceWindow* views = window_.GetSequenceHost()) views->UpdateViewForClip(clip);
+  }
+  void UpdateSequencePreview() override { window_.UpdateSequencePreview(); }
+  bool GetHitVolumeButtonRect(uint32_t clip, LRectangle& r) override {
+    QMSuperSequenceWindow* views = window_.GetSequenceHost();
+    return views != nullptr && views->GetHitVolumeButtonRect(r, clip);
+  }
+  // At the button its bottom-left corner on the button's bottom-right, else under the mouse.
+  bool OpenVolumePopup(uint32_t clip, double volume, bool muted, const LRectangle* at) override {
+    DeleteVolumePopup();
+    volumePopup_ = std::make_unique<QMVolumeSliderPopupWindow>(clip, volume, muted);
+    window_.SetVolumePopup(&volumePopup_->GetKeyPopup());
+    return at != nullptr ? volumePopup_->PopupOpenScreenCoords(window_, 2562, at->right, at->bottom,
+                                                               kWindowCornerBottomLeft, true)
+                         : volumePopup_->PopupOpen(window_, 2562, kWindowCornerTopLeft, true);
+  }
+  const QMVolumePopupValues* GetVolumePopup() override {
+    if (!volumePopup_) return nullptr;
+    const QMVolumeSliderPopupWindow& p = *volumePopup_;
+    volumeValues_ = {p.clipHandle, p.volumeAtOpening, p.volume, p.mutedAtOpening, p.muted};
+    return &volumeValues_;
+  }
+
 private:
+  void DeleteVolumePopup() {
+    if (!volumePopup_) return;
+    window_.SetVolumePopup(nullptr);
+    volumePopup_.reset();
+  }
   QMClipPreview* ClipPane() { return window_.GetClipPreviewPane(); }
   QMClipPreview* SequencePane() { return window_.GetSequencePreviewPane(); }
   QMClipBinsPanel* Bins() { return window_.GetBins().HasInstances() ? &*window_.GetBins() : nullptr; }
 
   MainDialog& window_;
   QMSystemClipboardMarker marker_;
+  std::unique_ptr<QMVolumeSliderPopupWindow> volumePopup_;
+  QMVolumePopupValues volumeValues_;
 };
 
 namespace {
