@@ -11,10 +11,8 @@
 
 namespace {
 
-double PrincipalArgument(double v) {
-  double r = std::fmod(v + M_PI, 2 * M_PI);
-  return r >= 0 ? r - M_PI : r + M_PI;
-}
+// fmod(v + pi, 2 pi) brought to [-pi, pi), written with floor: the same but for rounding.
+double PrincipalArgument(double v) { return v - 2 * M_PI * std::floor((v + M_PI) * (0.5 / M_PI)); }
 
 int FrameBits(int rate) { return static_cast<int>(LFFT::GetBits(static_cast<unsigned long>(rate >> 5))); }
 
@@ -122,14 +120,12 @@ void LSRCPhaseVoc::NextBuffer() {
     start = 0;
   }
   ReadInput(start + n - ha, ha);
-  int* samples = buffer.GetData() + size_t(start) * channels;
-  const double scale = 1 / std::sqrt(2.0 * n / ha) + 1.2;
+  const int* samples = buffer.GetData() + size_t(start) * channels;
   for (int c = 0; c < channels; ++c) {
     Chan& ch = chans[c];
     ch.current ^= 1;
     LFFTFrame& frame = ch.frames[ch.current];
-    frame.TransformSamples(fft, samples, n, window, static_cast<unsigned char>(channels),
-                           static_cast<unsigned char>(c), true);
+    Analyse(frame, samples, c);
     const double* re = frame.GetReal();
     const double* im = frame.GetImaginary();
     for (int b = 0; b < k; ++b) {
@@ -139,16 +135,74 @@ void LSRCPhaseVoc::NextBuffer() {
     FindPeaks(magnitude, k, peaks, peakCount, LdB<signed char>(-40));
     FindRegions(static_cast<unsigned char>(c));
     if (peakCount > 0) {
-      ScaledVerticalPhaseLocking(&frame, samples, static_cast<unsigned char>(c));
+      ScaledVerticalPhaseLocking(&frame, static_cast<unsigned char>(c));
     } else {
       HorizontalPhaseLocking(&frame, static_cast<unsigned char>(c));
       ch.peakHistory = true;
     }
-    frame.MirrorTopHalf(n);
-    fft.DoInverseFFT(frame);
-    frame.ShiftHalf(n);
-    double* out = frame.GetReal();
-    for (int j = 0; j < n; ++j) out[j] *= scale * window[j];
+  }
+  for (int c = 0; c < channels; c += 2)
+    Resynthesise(chans[c].frames[chans[c].current],
+                 c + 1 < channels ? &chans[c + 1].frames[chans[c + 1].current] : nullptr);
+}
+
+// The Hann-windowed frame (half shifted) and the same through the time-weighted window
+// are real, so one complex transform gives both: X = (Z[k] + conj Z[N-k]) / 2 in the
+// frame and T = (Z[k] - conj Z[N-k]) / 2i in `weighted`, for bins 0 to K.
+void LSRCPhaseVoc::Analyse(LFFTFrame& frame, const int* samples, int c) {
+  const int channels = GetChannels();
+  double* re = frame.GetReal();
+  double* im = frame.GetImaginary();
+  for (int j = 0; j < n; ++j) {
+    const int i = j < k ? j + k : j - k;
+    const double v = double(samples[size_t(i) * channels + c]);
+    re[j] = v * window[i];
+    im[j] = v * timeWindow[i];
+  }
+  fft.DoFFT(frame);
+  double* tr = weighted.GetReal();
+  double* ti = weighted.GetImaginary();
+  for (int b = 0; b <= k; ++b) {
+    const int m = b == 0 ? 0 : n - b;
+    const double a = re[b], bi = im[b], cr = re[m], d = im[m];
+    re[b] = (a + cr) * 0.5;
+    im[b] = (bi - d) * 0.5;
+    tr[b] = (bi + d) * 0.5;
+    ti[b] = (cr - a) * 0.5;
+  }
+}
+
+// The inverse transforms of two channels' half spectra at once: their real signals come
+// back as the real and imaginary parts of the transform of Y_a + i Y_b, each spectrum
+// completed by conjugate symmetry. Then the half shift and the synthesis window.
+void LSRCPhaseVoc::Resynthesise(LFFTFrame& a, LFFTFrame* b) {
+  double* ar = a.GetReal();
+  double* ai = a.GetImaginary();
+  const double* br = b ? b->GetReal() : nullptr;
+  const double* bi = b ? b->GetImaginary() : nullptr;
+  ai[0] = ai[k] = 0;
+  for (int j = k + 1; j < n; ++j) {
+    const int m = n - j;
+    const double yr = br ? br[m] : 0, yi = br ? -bi[m] : 0;
+    ar[j] = ar[m] - yi;
+    ai[j] = -ai[m] + yr;
+  }
+  for (int j = 0; j <= k; ++j) {
+    const double yr = br ? br[j] : 0, yi = br && j != 0 && j != k ? bi[j] : 0;
+    ar[j] -= yi;
+    ai[j] += yr;
+  }
+  fft.DoInverseFFT(a);
+  const double scale = 1 / std::sqrt(2.0 * n / ha) + 1.2;
+  double* out[2] = {ar, b ? b->GetReal() : nullptr};
+  if (b) std::memcpy(out[1], ai, size_t(n) * sizeof(double));
+  for (double* o : out) {
+    if (!o) continue;
+    for (int j = 0; j < k; ++j) {
+      const double low = o[j], high = o[j + k];
+      o[j] = high * scale * window[j];
+      o[j + k] = low * scale * window[j + k];
+    }
   }
 }
 
@@ -179,8 +233,7 @@ void LSRCPhaseVoc::FindRegions(unsigned char c) {
     for (int b = regionStart[r]; b < regionStart[r + 1]; ++b) region[b] = r;
 }
 
-void LSRCPhaseVoc::FindCOG(LFFTFrame* frame, int* samples, unsigned char c) {
-  weighted.TransformSamples(fft, samples, n, timeWindow, GetChannels(), c, true);
+void LSRCPhaseVoc::FindCOG(LFFTFrame* frame, unsigned char) {
   const double* xr = frame->GetReal();
   const double* xi = frame->GetImaginary();
   const double* tr = weighted.GetReal();
@@ -208,9 +261,9 @@ void LSRCPhaseVoc::HorizontalPhaseLocking(LFFTFrame* frame, unsigned char c) {
   }
 }
 
-void LSRCPhaseVoc::ScaledVerticalPhaseLocking(LFFTFrame* frame, int* samples, unsigned char c) {
+void LSRCPhaseVoc::ScaledVerticalPhaseLocking(LFFTFrame* frame, unsigned char c) {
   Chan& ch = chans[c];
-  FindCOG(frame, samples, c);
+  FindCOG(frame, c);
   if (ch.peakHistory) {
     std::memcpy(ch.previousPeaks.GetData(), peaks.GetData(), size_t(peakCount) * sizeof(int));
     std::memcpy(ch.previousRegion.GetData(), region.GetData(), size_t(k) * sizeof(int));

@@ -59,9 +59,12 @@ private:
   void Restart();
   void ReadInput(int at, int frames);
   void FindRegions(unsigned char channel);
-  void FindCOG(LFFTFrame* frame, int* samples, unsigned char channel);
+  void Analyse(LFFTFrame& frame, const int* samples, int channel);
+  void FindCOG(LFFTFrame* frame, unsigned char channel);
   void HorizontalPhaseLocking(LFFTFrame* frame, unsigned char channel);
-  void ScaledVerticalPhaseLocking(LFFTFrame* frame, int* samples, unsigned char channel);
+  void ScaledVerticalPhaseLocking(LFFTFrame* frame, unsigned char channel);
+  // b may be null (an odd channel count's last).
+  void Resynthesise(LFFTFrame& a, LFFTFrame* b);
 
   double x;
   bool timeScaled;
@@ -69,7 +72,7 @@ private:
   LFFT fft;
   LHanningWindow window;
   LFFTCustomWindow timeWindow;  // j w[j]
-  LFFTFrame weighted;           // the frame through the time-weighted window
+  LFFTFrame weighted;           // bins 0 to K of the frame through the time-weighted window
   LArray<int> buffer;           // capacity frames of the input's channels
   int capacity;
   int start = 0;  // R, the first frame of the analysis window

@@ -259,6 +259,30 @@ TEST(PhaseVoc, SeekThenReadMatchesALinearRead) {
   }
 }
 
+// Channels are analysed and resynthesised in pairs: each channel of a stereo input (and
+// the last of three) comes out as it does from a mono input of its own.
+TEST(PhaseVoc, ChannelsComeOutAsOnTheirOwn) {
+  for (int channels : {2, 3}) {
+    std::vector<std::vector<int>> own(static_cast<size_t>(channels));
+    own[0] = soundtest::Sine(30000, 1, 200000, 440.0 / 44100);
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> value(-100000, 100000);
+    for (int c = 1; c < channels; ++c) {
+      own[size_t(c)] = soundtest::Sine(30000, 1, 150000, (700.0 + 300 * c) / 44100);
+      for (int& v : own[size_t(c)]) v += value(random);
+    }
+    std::vector<int> mixed;
+    for (int f = 0; f < 30000; ++f)
+      for (int c = 0; c < channels; ++c) mixed.push_back(own[size_t(c)][size_t(f)]);
+    std::vector<int> together = speedtest::ReadFrames(Open(1.5, mixed, channels), 15000, 999);
+    for (int c = 0; c < channels; ++c) {
+      std::vector<int> alone = speedtest::ReadFrames(Open(1.5, own[size_t(c)]), 15000, 999);
+      for (int f = 0; f < 15000; ++f)
+        ASSERT_NEAR(together[size_t(f) * channels + c], alone[size_t(f)], 1) << channels << " " << c << " " << f;
+    }
+  }
+}
+
 // No frame allocates: 1,000 frames after the first read, counted by the replaced new.
 TEST(PhaseVoc, FramesAllocateNothing) {
   LSoundSource voc(new LSRCPhaseVoc(Noise(44100, 2, 400000, 6), 1.5, true, 3, 50));
