@@ -256,7 +256,7 @@ void LSRCPhaseVoc::HorizontalPhaseLocking(LFFTFrame* frame, unsigned char c) {
     double theta = frequency[b] * hs + ch.synthesisPhase[b];
     re[b] = magnitude[b] * std::cos(theta);
     im[b] = magnitude[b] * std::sin(theta);
-    ch.synthesisPhase[b] = theta;
+    ch.synthesisPhase[b] = PrincipalArgument(theta);
     ch.previousPhase[b] = phase[b];
   }
 }
@@ -295,7 +295,8 @@ void LSRCPhaseVoc::ScaledVerticalPhaseLocking(LFFTFrame* frame, unsigned char c)
       }
       re[b] = m * std::cos(theta);
       im[b] = m * std::sin(theta);
-      ch.synthesisPhase[b] = theta;
+      // Kept within a turn: the same angle, and cos and sin stay quick and exact however long it plays.
+      ch.synthesisPhase[b] = PrincipalArgument(theta);
       ch.previousPhase[b] = phase[b];
       ch.heldFrequency[b] = peakFrequency;
       ch.heldMagnitude[b] = magnitude[b];
