@@ -29,14 +29,15 @@ LSoundSource LSPPhaseVoc::OpenSource(LSoundSource& input) {
   return LSoundSource(new LSRCPhaseVoc(source, std::fabs(factor), timeScaled, 3, 50));
 }
 
+// A factor that is not a positive number plays at 1; the hop stays inside the buffer.
 LSRCPhaseVoc::LSRCPhaseVoc(const LSoundSource& source, double factor, bool scaled, int hopShift, int)
     : LSoundProcessBase(source),
-      x(factor),
+      x(std::isfinite(factor) && factor > 0 ? std::min(factor, 64.0) : 1),
       timeScaled(scaled),
       n(1 << FrameBits(source.GetSampleRate())),
       k(n / 2),
       hs(std::max(1, n >> hopShift)),
-      ha(static_cast<int>(std::max(1L, std::lround(hs * factor)))),
+      ha(static_cast<int>(std::max(1L, std::lround(hs * x)))),
       fft(static_cast<unsigned long>(FrameBits(source.GetSampleRate()))),
       window(static_cast<unsigned long>(n)),
       timeWindow(static_cast<unsigned long>(n)),

@@ -29,7 +29,8 @@ private:
 
 class LSRCPhaseVoc : public LSoundProcessBase {
 public:
-  // factor above 0; Hs = N / 2^hopShift; the last value is kept for callers that pass it.
+  // factor above 0 (held at most 64; anything else plays at 1); Hs = N / 2^hopShift; the
+  // last value is kept for callers that pass it.
   LSRCPhaseVoc(const LSoundSource& input, double factor, bool timeScaled, int hopShift, int unused);
 
   void Read(int* buffer, int frames) override;

@@ -20,7 +20,12 @@ LSoundSource LSPSpeed::OpenSource(LSoundSource& input) {
 
 LSRCSpeed::LSRCSpeed(const LSoundSource& source, double speedFactor, double endSpeed, LSoundTime rampTime,
                      bool scaled)
-    : LSoundProcessBase(source), ch(std::max<int>(1, source.GetChannels())), speed(speedFactor), timeScaled(scaled) {
+    : LSoundProcessBase(source),
+      ch(std::max<int>(1, source.GetChannels())),
+      speed(std::isfinite(speedFactor) ? std::clamp(speedFactor, -1000.0, 1000.0) : 1),
+      timeScaled(scaled) {
+  if (!std::isfinite(endSpeed)) endSpeed = 1;
+  endSpeed = std::clamp(endSpeed, -1000.0, 1000.0);
   grain = int64_t(std::clamp(GetSampleRate() / 90, 20, 2730)) * ch;
   jump = WholeFrames(Truncated(speed * double(grain)));
   endJump = WholeFrames(Truncated(endSpeed * double(grain)));

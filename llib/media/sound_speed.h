@@ -34,6 +34,7 @@ struct LSRCSpeedOffsetPosition {
 
 class LSRCSpeed : public LSoundProcessBase {
 public:
+  // Speeds that are not finite play at 1; the others are held within +-1000.
   LSRCSpeed(const LSoundSource& input, double speed, double endSpeed, LSoundTime rampTime, bool timeScaled);
 
   void Read(int* buffer, int frames) override;
