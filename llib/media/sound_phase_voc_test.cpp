@@ -129,6 +129,16 @@ TEST(PhaseVoc, TimeScaledPositionsEndsAndSeeks) {
             kLSoundErrorInputFailed);
 }
 
+// Past 2^31 input frames the position in output time still follows.
+TEST(PhaseVoc, PositionsPastTwoToThe31) {
+  LSoundSource voc(new LSRCPhaseVoc(LSoundSource(new speedtest::RampSource(44100, 2, int64_t(1) << 34)), 2, true, 3, 50));
+  const int64_t at = (int64_t(1) << 31) + 12345;
+  voc.SeekSample(at);
+  EXPECT_EQ(voc.GetPositionSample(), at);
+  speedtest::ReadFrames(voc, 2560, 256);
+  EXPECT_EQ(voc.GetPositionSample(), at + 2560);
+}
+
 TEST(PhaseVoc, LargeAndNegativeFactorsTakeTheirPaths) {
   for (double x : {9.0, -9.0, -10.0}) {
     LSoundSource input = Noise(44100, 2, 441000, 5);

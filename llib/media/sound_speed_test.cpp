@@ -8,32 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "llib/media/sound_speed_test_support.h"
 #include "llib/media/sound_test_support.h"
 
 namespace {
 
 using soundtest::VectorSource;
-
-// Frame f holds f + 1 on the left and -(f + 1) on the right, made as it is read, for
-// any length (past 2^31 frames too).
-class RampSource : public LSoundSourceBase {
-public:
-  RampSource(int rate, unsigned char channels, int64_t frames)
-      : LSoundSourceBase(rate, channels, kLSoundMaxSampleMix), end(frames) {}
-  void Read(int* buffer, int frames) override {
-    for (int f = 0; f < frames; ++f, ++position) {
-      const int v = position >= 0 && position < end ? static_cast<int>(position % 100000000) + 1 : 0;
-      for (int c = 0; c < GetChannels(); ++c) buffer[f * GetChannels() + c] = c % 2 ? -v : v;
-    }
-  }
-  int64_t GetPositionSample() override { return position; }
-  int64_t GetEndSample() override { return end; }
-  void Seek(int64_t frame) override { position = frame; }
-
-private:
-  int64_t end;
-  int64_t position = 0;
-};
+using speedtest::RampSource;
 
 LSRCSpeed* Speed(LSoundSource& holder, int rate, int channels, int64_t frames, double speed, bool scaled) {
   LSoundSource input(new RampSource(rate, static_cast<unsigned char>(channels), frames));

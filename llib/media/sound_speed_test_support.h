@@ -1,7 +1,9 @@
 // Tones made by sox, read through a speed stage, and measured by numpy: the strongest
-// frequency of stretches of one channel and where the sound starts and ends.
+// frequency of stretches of one channel and where the sound starts and ends; and a ramp
+// of any length made as it is read.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -13,6 +15,27 @@
 #include "testsupport/test_support.h"
 
 namespace speedtest {
+
+// Frame f holds f + 1 on the left and -(f + 1) on the right, made as it is read, for
+// any length (past 2^31 frames too).
+class RampSource : public LSoundSourceBase {
+public:
+  RampSource(int rate, unsigned char channels, int64_t frames)
+      : LSoundSourceBase(rate, channels, kLSoundMaxSampleMix), end(frames) {}
+  void Read(int* buffer, int frames) override {
+    for (int f = 0; f < frames; ++f, ++position) {
+      const int v = position >= 0 && position < end ? static_cast<int>(position % 100000000) + 1 : 0;
+      for (int c = 0; c < GetChannels(); ++c) buffer[f * GetChannels() + c] = c % 2 ? -v : v;
+    }
+  }
+  int64_t GetPositionSample() override { return position; }
+  int64_t GetEndSample() override { return end; }
+  void Seek(int64_t frame) override { position = frame; }
+
+private:
+  int64_t end;
+  int64_t position = 0;
+};
 
 // sox synth arguments after the length, e.g. {"sine", "1000"} or {"sine", "200-2000"}.
 inline LSoundSource SoxTone(const qmtest::TempDir& dir, const std::string& name, int rate, int channels,
