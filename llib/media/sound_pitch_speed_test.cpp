@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "llib/media/sound_speed_test_support.h"
@@ -47,6 +49,20 @@ TEST(SoundPitchSpeed, TwiceTheSpeedIsHalfTheFramesAtTwiceThePitch) {
   const speedtest::Measure m = speedtest::Analyse(samples, 2, 44100, {10000}, 16384);
   ASSERT_EQ(m.frequencies.size(), 1u);
   EXPECT_NEAR(m.frequencies[0], 2000, m.bin);
+}
+
+// Factors whose exact ratio has a large phase count still play, at 1/factor of the length.
+TEST(SoundPitchSpeed, AwkwardFactorsStillPlay) {
+  for (double factor : {1.7, 0.37, 3.3, 1.01, 7.77, 19.5}) {
+    LSoundSource input(new soundtest::VectorSource(44100, 2, kLSoundMaxSample16, soundtest::Sine(44100, 2, 100000, 0.01)));
+    LSoundSource out = LSPPitchSpeed(factor, true).OpenSource(input);
+    EXPECT_FALSE(out.Error()) << factor;
+    EXPECT_NEAR(double(out.GetEndSample()), 44100 / factor, 2) << factor;
+    std::vector<int> samples = speedtest::ReadFrames(out, out.GetEndSample() / 2);
+    int largest = 0;
+    for (int v : samples) largest = std::max(largest, std::abs(v));
+    EXPECT_GT(largest, 50000) << factor;
+  }
 }
 
 TEST(SoundPitchSpeed, SmallFactorsCountAsATenthAndErrorsPassOn) {
