@@ -1,8 +1,9 @@
 // The sound of clips and tracks: clip sound from the render cache, track mixes, and the
-// speed change, which passes the sound on unchanged until its stage exists.
+// speed change of a clip's chain.
 #include "engine/clip_sound_source.h"
 #include "engine/engine_source_services.h"
 #include "engine/track_sound_source.h"
+#include "llib/effects/apply_sound_speed_change.h"
 
 LSoundSource QMEngineSourceServices::OpenClipSound(uint32_t clip, const char* path, int in, int out,
                                                    const LEffectChain& chain) {
@@ -15,11 +16,13 @@ LSoundSource QMEngineSourceServices::OpenTrackSoundSource(const QMTrack& track, 
   return QMTrackSoundSource::OpenSource(track, project, *this, scrubbing);
 }
 
-LSoundSource QMEngineSourceServices::ApplySoundSpeedChange(const LSoundSource& source, const LEffectChain&) {
-  return source;
+LSoundSource QMEngineSourceServices::ApplySoundSpeedChange(const LSoundSource& source, const LEffectChain& chain) {
+  LSoundSource sound = source;
+  return LApplySoundSpeedChange(sound, chain);
 }
 
 LSoundSource QMEngineSourceServices::ApplySoundSpeedChangeForScrubbing(const LSoundSource& source,
-                                                                       const LEffectChain&) {
-  return source;
+                                                                       const LEffectChain& chain) {
+  LSoundSource sound = source;
+  return LApplySoundSpeedChangeForScrubbing(sound, chain);
 }

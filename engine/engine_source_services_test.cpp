@@ -212,10 +212,15 @@ TEST(EngineSourceServices, SoundStagesOfClipsAndTracks) {
   QMEngineSourceServices services;
   LEffectChain chain;
   chain.speed = 2;
-  // The speed change passes the sound on until its stage exists.
+  // The speed change wraps the sound: half the length at twice the speed, in output time.
   LSoundSource sound(new LSoundSourceError(kLSoundErrorNone));
+  for (const LSoundSource& changed :
+       {services.ApplySoundSpeedChange(sound, chain), services.ApplySoundSpeedChangeForScrubbing(sound, chain)}) {
+    EXPECT_NE(changed, sound);
+    EXPECT_EQ(changed.GetSampleRate(), sound.GetSampleRate());
+  }
+  chain.speed = 1;
   EXPECT_EQ(services.ApplySoundSpeedChange(sound, chain), sound);
-  EXPECT_EQ(services.ApplySoundSpeedChangeForScrubbing(sound, chain), sound);
   // A track is the engine's track source: one without sound clips fails with code 2.
   QMProject project(true);
   QMSequence& sequence = *project.GetSequence();

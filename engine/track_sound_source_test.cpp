@@ -7,6 +7,10 @@
 #include <thread>
 
 #include "engine/cached_sound_test_support.h"
+#include "llib/media/sound_pump_test_support.h"
+#include "llib/media/sound_speed_test_support.h"
+#include "llib/media/source_to_sink.h"
+#include "llib/media/wave_file.h"
 #include "project/clip_video.h"
 
 namespace {
@@ -192,6 +196,45 @@ TEST_F(TrackSound, OneThreadReadsWhileAnotherAsksForLevels) {
   }
   reader.join();
   EXPECT_GT(answered, 0);
+}
+
+// A clip of a 2 s sox tone (1 kHz, then 1.5 kHz) at speed 2, mixed by the track and pumped
+// into a WAVE: 1 s long (soxi), both tones heard, each at its pitch or, with the pitch
+// following, an octave up (numpy).
+TEST_F(TrackSound, AClipAtTwiceTheSpeedLastsHalfAsLong) {
+  if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
+  ASSERT_TRUE(qmtest::RequireTool("soxi"));
+  const std::string media = dir.file("tone.mov"), decoded = dir.file("tone.wav");
+  ASSERT_TRUE(qmtest::WriteFile(media, "not really a film"));
+  for (const char* f : {"1000", "1500"})
+    ASSERT_TRUE(wavetest::RunTool({"sox", "-D", "-r", std::to_string(kRate), "-c", "2", "-n", "-b", "16",
+                                   dir.file(std::string(f) + ".wav"), "synth", "1", "sine", f, "vol", "0.5"}));
+  ASSERT_TRUE(wavetest::RunTool({"sox", dir.file("1000.wav"), dir.file("1500.wav"), decoded}));
+  CacheFile(media, decoded);
+  QMTrackClip& placed = PlaceSound(media, audio, 0, 2000);
+  for (bool pitch : {false, true}) {
+    placed.GetEffectChain().speed = 2;
+    placed.GetEffectChain().audioPitchChange = pitch;
+    sequence.UpdateDuration(true);
+    LSoundSource track = Open();
+    ASSERT_FALSE(track.Error());
+    EXPECT_EQ(track.GetEndSample(), kRate);
+    const std::string out = dir.file(pitch ? "pitch.wav" : "kept.wav");
+    {
+      LPRSourceToSink job("Speed", track, LWaveFile::OpenSinkPCM(out.c_str(), kRate, 2, 16), false);
+      soundtest::RecordingProgress progress;
+      ASSERT_EQ(Process(progress, job), kLProcessCompleted);
+    }
+    qmtest::ToolResult length = qmtest::RunTool({"soxi", "-D", out});
+    ASSERT_EQ(length.exitCode, 0) << length.err;
+    EXPECT_NEAR(std::stod(length.out), 1.0, 256.0 / kRate) << pitch;
+    const std::vector<int> samples = wavetest::Values<int>(wavetest::FFmpegDecode(out, "s32le"));
+    const speedtest::Measure m = speedtest::Analyse(samples, 2, kRate, {4000, 28000}, 16384);
+    ASSERT_EQ(m.frequencies.size(), 2u);
+    EXPECT_NEAR(m.frequencies[0], pitch ? 2000 : 1000, m.bin) << pitch;
+    EXPECT_NEAR(m.frequencies[1], pitch ? 3000 : 1500, m.bin) << pitch;
+    EXPECT_GT(m.last, kRate - 2048) << pitch;
+  }
 }
 
 }  // namespace

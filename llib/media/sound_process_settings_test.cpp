@@ -11,6 +11,7 @@
 #include "llib/media/sound_echo.h"
 #include "llib/media/sound_flanger.h"
 #include "llib/media/sound_gain.h"
+#include "llib/media/sound_pitch_speed.h"
 #include "llib/media/sound_process.h"
 #include "llib/media/sound_reverb.h"
 #include "testsupport/test_support.h"
@@ -309,6 +310,30 @@ TEST(SoundProcessSettings, EffectsPassOverUnknownAndDamagedChunks) {
   echo.LoadFromSDF(it);
   EXPECT_EQ(echo.GetGain(), 33);
   EXPECT_EQ(echo.GetTime(), LSoundTime(7));
+}
+
+TEST(SoundProcessSettings, PitchSpeedWritesItsFactorAsAFloat) {
+  qmtest::TempDir dir;
+  std::string path = dir.file("pitch.sdf");
+  LSPPitchSpeed pitch(1.5, true);
+  pitch.SetBypass(true);
+  WriteSettings(path, [&](LSDFWriter<LOutputStreamFile>& writer) { pitch.SaveToSDF(writer); });
+  ASSERT_TRUE(qmtest::RequireTool("python3"));
+  qmtest::ToolResult walked = qmtest::RunTool({"python3", "-c", kPythonWalker, path});
+  ASSERT_EQ(walked.exitCode, 0) << walked.err;
+  EXPECT_EQ(walked.out, "0x1000 0 \n  0x2000 1 1\n0x2000 4 1.5\n");
+  LSPPitchSpeed back(1, true);
+  LoadSettings(path, back);
+  EXPECT_DOUBLE_EQ(back.GetFactor(), 1.5);
+  EXPECT_TRUE(back.IsBypass());
+  // Settings without ids hold the one float.
+  WriteSettings(path, [](LSDFWriter<LOutputStreamFile>& writer) { writer.WriteFloat(0x3000, 0.75f); });
+  LInputStreamFile in(path.c_str());
+  LSDFReader<LInputStreamFile> reader;
+  ASSERT_TRUE(reader.Open(in, kFileType));
+  LSDFReaderChunkIterator<LInputStreamFile> it(reader);
+  back.LoadFromSDF(it);
+  EXPECT_DOUBLE_EQ(back.GetFactor(), 0.75);
 }
 
 }  // namespace
