@@ -110,11 +110,14 @@ void QMEffectsDialog::LayoutControls(int width, int height) {
     MoveControlPixels(kViewRegionBar, kPanelColumnWidth, top, divider - 440, 9);
     MoveControlPixels(kRuler, kPanelColumnWidth, top + 9, divider - 440, 23);
     MoveControlPixels(kStripTitle, divider - 40, top, 40, kTitleHeight);
+    strip_.MovePixels(kPanelColumnWidth, top + kTitleHeight, divider - kPanelColumnWidth,
+                      std::max(0, height - toolbar - kTitleHeight));
     previewLeft_ = divider + 8;
   } else {
     previewLeft_ = kPanelColumnWidth;
   }
   for (int id : {int(kRuler), int(kViewRegionBar), int(kStripTitle), int(kDivider)}) ShowControl(id, strip);
+  strip_.ShowWindow(strip);
   SetToolBarItemImage(kCmKeyframes, strip ? 414 : 408);
   divider_.SetLineBounds(top, height - top);
   const int p = previewLeft_;
