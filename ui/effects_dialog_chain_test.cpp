@@ -262,6 +262,26 @@ print('value=37.000000' in chain['data0'][0])
   EXPECT_EQ(checked, (std::vector<std::string>{"4 True True", "qumara 1", "3 2 16 1", "True"}));
 }
 
+TEST_F(EffectsDialogChainTest, TheSavePanelStartsInTheStoredFolderAndKeepsTheChosenOne) {
+  LUserSettingSetString("Settings", "EffectsFolder", dir_.path().c_str());
+  ASSERT_TRUE(LFile::CreateFolderTree(dir_.file("chains").c_str()));
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::string openedIn, stored;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    qmtest::ChooseInFilePanel(dir_.file("chains/look"), openedIn);
+    d.Command(QMEffectsDialog::kCmSaveChain, 0);
+    platform::ui::test::RunPendingEvents();
+    char folder[4096] = {};
+    LUserSettingGetText("Settings", "EffectsFolder", "", folder, sizeof folder);
+    stored = folder;
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  LUserSettingDeleteItem("Settings", "EffectsFolder");
+  EXPECT_EQ(openedIn, dir_.path());
+  EXPECT_TRUE(LFile::TestFileExists(dir_.file("chains/look.vfc").c_str()));
+  EXPECT_EQ(stored.substr(0, dir_.file("chains").size()), dir_.file("chains"));
+}
+
 TEST_F(EffectsDialogChainTest, AFailedSaveKeepsWhatWasThere) {
   const auto read = [](const std::string& path) {
     std::ifstream in(path);
