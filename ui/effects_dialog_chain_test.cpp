@@ -133,6 +133,22 @@ TEST_F(EffectsDialogChainTest, DeletingTheMiddleEffectAndUndoBringItBackInPlace)
   EXPECT_EQ(moved, (std::vector<int>{1, 2, 16}));
 }
 
+TEST_F(EffectsDialogChainTest, AnAddedEffectIsTheOnlyOpenPanel) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::vector<bool> open;
+  std::vector<int> types;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(1)->GetTitleBarId(), 0);  // Blur open
+    d.EvEffectsPopupWindowApplyEffect(kSaturation);                        // as the browser chooses
+    for (int i = 0; i < d.GetPanelCount(); ++i) open.push_back(!d.GetPanelAtIndex(i)->collapsed);
+    types = Types(d);
+    ExpectInStep(d, "add");
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(types, (std::vector<int>{kSaturation, 1, 16, 2}));
+  EXPECT_EQ(open, (std::vector<bool>{true, false, false, false}));
+}
+
 TEST_F(EffectsDialogChainTest, RandomEditsKeepTheEditProjectAndThePanelsInStep) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
   Run(dialog, [&](QMEffectsDialog& d) {
