@@ -298,6 +298,38 @@ TEST_F(EffectsDialogChainTest, TheSavePanelStartsInTheStoredFolderAndKeepsTheCho
   EXPECT_EQ(stored.substr(0, dir_.file("chains").size()), dir_.file("chains"));
 }
 
+TEST_F(EffectsDialogChainTest, LoadingOverAChainAsksFirstAndCancelKeepsIt) {
+  const std::string path = dir_.file("saturation.vfc");
+  {
+    LEffectChain chain;
+    chain.AddEffectItem(LEffectCreate(kSaturation));
+    ASSERT_TRUE(chain.SaveToFile(path.c_str(), 1));
+  }
+  LUserSettingSetString("Settings", "EffectsFolder", dir_.path().c_str());
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::vector<int> kept, loaded;
+  std::vector<std::string> asked;
+  std::string openedIn;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    WithAlert(d, 2, [&] { d.Command(QMEffectsDialog::kCmLoadChain, 0); });  // "Cancel"
+    kept = Types(d);
+    asked = WithAlert(d, 1, [&] {
+      qmtest::Later([&] { qmtest::ChooseInFilePanel(path, openedIn); });
+      d.Command(QMEffectsDialog::kCmLoadChain, 0);
+    });
+    loaded = Types(d);
+    ExpectInStep(d, "load");
+    d.CmUndo();
+    kept = Types(d);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  LUserSettingDeleteItem("Settings", "EffectsFolder");
+  EXPECT_TRUE(Has(asked, "If you load an effect chain the existing one will be lost unless saved first."));
+  EXPECT_EQ(openedIn, dir_.path());
+  EXPECT_EQ(loaded, (std::vector<int>{kSaturation}));
+  EXPECT_EQ(kept, (std::vector<int>{1, 16, 2})) << "Undo brings the chain before the load back";
+}
+
 TEST_F(EffectsDialogChainTest, AFailedSaveKeepsWhatWasThere) {
   const auto read = [](const std::string& path) {
     std::ifstream in(path);
