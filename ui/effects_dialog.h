@@ -220,6 +220,7 @@ private:
   QMClip* GetEditClip();
   void DetachWidget();
   const char* ChainExtension() const;
+  bool IsOverStrip(int x) const;
   uint32_t FadeClipHandle() const;
   void CopyFadesFrom(const QMClip& edit);
   void AddSoundFade(bool fadeIn);

@@ -225,7 +225,7 @@ TEST_F(EffectsDialogChainTest, ASliderDragIsOneUndoStep) {
 TEST_F(EffectsDialogChainTest, ALaneDragEndingOutsideTheStripMakesOneUndoPoint) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
   int steps = -1;
-  bool captured = false, released = true;
+  bool captured = false, released = true, zoomed = false;
   size_t keys = 0;
   Run(dialog, [&](QMEffectsDialog& d) {
     d.Command(QMEffectsDialog::kCmKeyframes, 0);
@@ -241,10 +241,17 @@ TEST_F(EffectsDialogChainTest, ALaneDragEndingOutsideTheStripMakesOneUndoPoint) 
     steps = int(d.GetEditProject().GetCurrentIndex() - before);
     keys = static_cast<const LEffectItemT<bool>&>(d.GetPanelAtIndex(0)->GetEffectItem()).GetKeys().GetCount();
     ExpectInStep(d, "lane drag");
+    int start = 0, end = 0;
+    d.GetRuler().GetViewRegion(start, end);
+    d.EvMouseWheelMsg(400 + x, 300, 120);
+    int zoomedStart = 0, zoomedEnd = 0;
+    d.GetRuler().GetViewRegion(zoomedStart, zoomedEnd);
+    zoomed = zoomedEnd - zoomedStart < end - start;
     qmtest::ClickControl(d, kLCommandOk);
   });
   EXPECT_TRUE(captured);
   EXPECT_FALSE(released);
+  EXPECT_TRUE(zoomed) << "the wheel over the strip zooms the dialog's ruler";
   EXPECT_EQ(steps, 1);
   EXPECT_GE(keys, 1u) << "the press added a key";
 }

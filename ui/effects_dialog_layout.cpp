@@ -193,8 +193,17 @@ bool QMEffectsDialog::EvKeyDown(LKey key) {
   return MapKeyToCommand(*this, key, keys, count);
 }
 
+bool QMEffectsDialog::IsOverStrip(int x) const {
+  return CanShowAnimation() && showKeyframes_ && x >= kPanelColumnWidth && x < previewLeft_ - 8;
+}
+
 int QMEffectsDialog::EvMouseWheelMsg(int x, int y, int delta) {
   if ((browser_ != nullptr && browser_->IsWindowValid()) || x < kPanelColumnWidth || preview_ == nullptr) return 0;
+  if (IsOverStrip(x)) {
+    // The strip's x is the ruler's; anywhere over the strip zooms, not only over the ruler.
+    ruler_.EvMouseWheel(x - kPanelColumnWidth, 1, delta);
+    return 1;
+  }
   // The preview's ruler zooms, wherever over the preview the wheel turned.
   preview_->GetRuler().EvMouseWheel(x - previewLeft_, y, delta);
   return 1;
@@ -202,6 +211,10 @@ int QMEffectsDialog::EvMouseWheelMsg(int x, int y, int delta) {
 
 int QMEffectsDialog::EvMouseHWheelMsg(int x, int y, int delta) {
   if ((browser_ != nullptr && browser_->IsWindowValid()) || x < kPanelColumnWidth || preview_ == nullptr) return 0;
+  if (IsOverStrip(x)) {
+    ruler_.EvMouseHWheel(x - kPanelColumnWidth, 1, delta);
+    return 1;
+  }
   // The preview's ruler zooms, wherever over the preview the wheel turned.
   preview_->GetRuler().EvMouseHWheel(x - previewLeft_, y, delta);
   return 1;
