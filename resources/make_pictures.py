@@ -453,6 +453,22 @@ def heart_inside(x, y):
     return (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0
 
 
+def write_rgb_jpeg(path, rows):
+    height, width = len(rows), len(rows[0])
+    ppm = b"P6 %d %d 255\n" % (width, height) + bytes(c for row in rows for px in row for c in px[:3])
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "image2pipe", "-c:v", "ppm", "-i", "-",
+                    "-pix_fmt", "yuvj444p", "-q:v", "2", path], input=ppm, check=True)
+
+
+# The keyframe strip's title rows (720 to 723): collapsed and expanded panels, then masks.
+KEYFRAME_TITLES = (
+    ("720", (0xE4, 0xE6, 0xEA), (0xC8, 0xCC, 0xD2)),
+    ("721", (0xB4, 0xCC, 0xE8), (0x86, 0xA8, 0xD4)),
+    ("722", (0xE6, 0xE4, 0xD8), (0xCE, 0xCA, 0xB4)),
+    ("723", (0xE8, 0xD2, 0x9C), (0xD4, 0xB0, 0x5E)),
+)
+
+
 def write_grey_jpeg(path, rows):
     size = len(rows)
     pgm = b"P5 %d %d 255\n" % (size, size) + bytes(v for row in rows for v in row)
@@ -857,6 +873,8 @@ def main():
     )
     for name, rows in masks:
         write_grey_jpeg(os.path.join(HERE, "jpg", name + ".jpg"), rows)
+    for name, top, bottom in KEYFRAME_TITLES:
+        write_rgb_jpeg(os.path.join(HERE, "jpg", name + ".jpg"), title_bar(top, bottom, 400, 28))
     os.makedirs(os.path.join(HERE, "icns"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "cur"), exist_ok=True)
     # One picture per line, so pictures added apart merge without a conflict.

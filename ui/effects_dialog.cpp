@@ -143,6 +143,7 @@ void QMEffectsDialog::InitDialog() {
   AddPaintControl(kDivider, 0, 0, LBaseMoveBar::kThickness, 10);
   divider_.Init(*this, kDivider, 0, 10);
 
+  strip_.Init(*this);
   CmShowAnimation(showKeyframes_);
   AddHLine(kLine, 0, 0, 10);
 
@@ -193,6 +194,7 @@ void QMEffectsDialog::DestroyDialog() {
     attached_ = nullptr;
     preview_->Destroy();
   }
+  if (strip_.IsWindowValid()) strip_.Destroy();
   if (container_.IsWindowValid()) container_.Destroy();
   serials_.clear();
   FrameWindowDestroy();
@@ -207,10 +209,23 @@ void QMEffectsDialog::CmHelp() { DisplayHelpPage(video_ ? "effects_videoeffects"
 void QMEffectsDialog::EvInterWinMessage(int id, intptr_t value1, intptr_t value2) {
   if (working_ == nullptr) return;
   switch (id) {
-    case kQMEffectMessageChanged: EffectItemChanged(); break;
-    case kQMEffectMessageShowKeyframes: CmShowAnimation(true); break;
-    case kQMEffectMessageSelectedKeys: break;  // the keyframe strip repaints
-    case kQMEffectMessageFinished: TimerSet(kTimerReplay, kReplayDelay); break;
+    case kQMEffectMessageChanged:
+      EffectItemChanged();
+      strip_.RedrawWindow();
+      break;
+    case kQMEffectMessageShowKeyframes:
+      CmShowAnimation(true);
+      EnableControls();
+      break;
+    case kQMEffectMessageSelectedKeys: strip_.RedrawWindow(); break;
+    case kQMEffectMessageFinished: EffectItemFinishedChanging(); break;
+    case kMsgTitleDelete: CmDeleteEffect(int(value1)); break;
+    case kMsgTitleMove: CmMoveEffect(value2 == 1, int(value1)); break;
+    case 4029: EvSoundFadeNone(); break;
+    case 4030: EvSoundFadeChanged(reinterpret_cast<const LList<LSoundClipFadePoint>*>(value2)); break;
+    case 4031: EvSoundFadeIn(); break;
+    case 4032: EvSoundFadeOut(); break;
+    case 4033: EvSoundFadeDelete(int(uint32_t(value2))); break;
     case kMsgChromaKeyDone:
     case kMsgCurvesDone:
       if (QMEffectItemWindowBase* panel = FindPanelForThreadResult(value1, value2))
@@ -239,7 +254,7 @@ void QMEffectsDialog::EvInterWinMessage(int id, intptr_t value1, intptr_t value2
         GetPanelAtIndex(i)->EnableControls();
       }
       break;
-    default: break;  // 101, 102 and the fade messages come with the chain edits
+    default: break;
   }
 }
 
@@ -249,12 +264,14 @@ void QMEffectsDialog::EvTimer(int id) {
     case kTimerScroll: {
       int x = 0, offset = 0;
       container_.GetList().GetScrollPosition(x, offset);
-      // The keyframe strip scrolls with the panels once it is there.
-      if (offset != lastScrollOffset_) lastScrollOffset_ = offset;
+      if (offset != lastScrollOffset_) {
+        lastScrollOffset_ = offset;
+        strip_.RelayoutWindow();
+      }
       TimerSet(kTimerScroll, 10);
       break;
     }
-    case kTimerKeyframeButtons: break;
+    case kTimerKeyframeButtons: strip_.UpdateKeyframeButtons(); break;
     case kTimerReload:
       ReloadSource();
       RedrawWindow();
@@ -271,6 +288,7 @@ void QMEffectsDialog::Command(int id, int code) {
   if (working_ != nullptr) {
     if (id >= kCmAddEffectFirst && id <= kCmAddEffectLast) {
       effectToAdd_ = id - (kCmAddEffectFirst - 1);
+      CmAddEffect();
     } else {
       switch (id) {
         case kCmZoomIn:
@@ -291,8 +309,18 @@ void QMEffectsDialog::Command(int id, int code) {
         case kCmPlayPause: CmPlayPause(); break;
         case kCmAddEffect: CmShowAddEffectMenu(); break;
         case kCmAddMask:
-          if (video_) effectToAdd_ = kMaskType;
+          if (video_) {
+            effectToAdd_ = kMaskType;
+            CmAddEffect();
+          }
           break;
+        case kCmMoveUp: CmMoveEffect(true, -1); break;
+        case kCmMoveDown: CmMoveEffect(false, -1); break;
+        case kCmDelete: CmDeleteEffect(-1); break;
+        case kCmLoadChain: CmLoadChain(); break;
+        case kCmSaveChain: CmSaveChain(); break;
+        case kCmUndo: CmUndo(); break;
+        case kCmRedo: CmRedo(); break;
         case kCmKeyframes: CmShowAnimation(); break;
         case kCmTools:
           LUserSettingSet<bool>(kSection, Key("Tools"), !IsShowingTools());
@@ -304,14 +332,17 @@ void QMEffectsDialog::Command(int id, int code) {
           EnableControls();
           ReloadSource();
           break;
-        default: break;  // moving, deleting, chain files, undo and redo come with the chain edits
+        default: break;
       }
     }
   }
   CommandBase(id, code);
 }
 
-void QMEffectsDialog::EvEffectsPopupWindowApplyEffect(int type) { effectToAdd_ = type; }
+void QMEffectsDialog::EvEffectsPopupWindowApplyEffect(int type) {
+  effectToAdd_ = type;
+  CmAddEffect();
+}
 
 QMEffectItemWindowBase* QMEffectsDialog::FindPanelForThreadResult(intptr_t item, intptr_t value2) const {
   const int serial = int(value2 >> 1);
@@ -341,6 +372,7 @@ void QMEffectsDialog::tlnViewRegionChanged(unsigned int source) {
     ruler_.Update();
   }
   viewRegionBar_.Update();
+  strip_.RedrawWindow();
 }
 
 void QMEffectsDialog::tlnPositionChanged(unsigned int source) {
@@ -356,6 +388,7 @@ void QMEffectsDialog::tlnPositionChanged(unsigned int source) {
     ruler_.Update();
   }
   viewRegionBar_.Update();
+  strip_.UpdateCursorLine();
   UiPositionChange();
 }
 
@@ -496,6 +529,7 @@ void QMEffectsDialog::CmShowAnimation(bool show) {
   if (show == showKeyframes_) return;
   showKeyframes_ = show;
   RelayoutControls(*this);
+  if (show) strip_.UpdateKeyframeButtons();
 }
 
 void QMEffectsDialog::CmShowAnimation() {
@@ -514,6 +548,10 @@ void QMEffectsDialog::CmShowAddEffectMenu() {
 }
 
 // ---- Queries ----
+
+bool QMEffectsDialog::CanShowAnimation() const {
+  return working_ != nullptr && !working_->GetEffectChain().effects.IsEmpty();
+}
 
 bool QMEffectsDialog::CanHaveTools() const {
   auto* self = const_cast<QMEffectsDialog*>(this);

@@ -1,9 +1,9 @@
 // QMEffectsDialog: the editor of one clip's effect chain. On the left the collapsible panels
 // of the chain's effects, the last effect at the top; on the right a preview that plays the
 // clip with the chain as edited so far. Every edit goes to a private copy of the clip; the
-// caller reads the chain back once the dialog closed with "Apply". The keyframe strip and
-// the structural edits (add, delete, move, undo, chain files, fades) are not here yet: the
-// strip stays hidden and their commands do nothing. Main thread only.
+// caller reads the chain back once the dialog closed with "Apply". Structural edits (add,
+// delete, move, chain files, fades) and the end of each panel edit are undo points of the
+// edit project, whose copy of the clip holds the chain of each point. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@
 #include "llib/gui/frame_window.h"
 #include "llib/gui/paint_background.h"
 #include "llib/gui/timer_handler.h"
+#include "llib/media/sound_time.h"
+#include "ui/animation_control.h"
 #include "ui/effects_popup_window.h"
 #include "ui/main_window_move_bar.h"
 #include "ui/time_line_notify.h"
@@ -151,7 +153,32 @@ public:
   void CmShowAddEffectMenu();
   void CmPlayPause();
 
-  bool CanShowAnimation() const { return false; }
+  // Structural edits of the chain; an id of -1 is the active panel's.
+  void CmAddEffect();
+  void SetEffectToAdd(int type) { effectToAdd_ = type; }
+  void CmDeleteEffect(int titleBarId);
+  void CmMoveEffect(bool up, int titleBarId);
+  // The undo point before a structural change, and the one after a panel's edit ended.
+  void PrepareUndo();
+  void EffectItemFinishedChanging();
+  void CmUndo();
+  void CmRedo();
+  void CopyEffectValuesFromProject();
+  void CopyEffectValuesToProject();
+  void CmSaveChain();
+  void CmLoadChain();
+  // What the file panels' choices lead to: the checks, the file and the messages. A path
+  // without an extension is saved with the chain's; false when nothing was saved or loaded.
+  bool SaveChainToPath(const char* path);
+  bool LoadChainFromPath(const char* path);
+  // The preview's fade-point edits of the clip's sound.
+  void EvSoundFadeNone();
+  void EvSoundFadeChanged(const LList<LSoundClipFadePoint>* list);
+  void EvSoundFadeIn();
+  void EvSoundFadeOut();
+  void EvSoundFadeDelete(int time);
+
+  bool CanShowAnimation() const;
   bool CanHaveTools() const;
   bool IsShowingTools() const;
   bool CanShowBackground() const;
@@ -169,6 +196,8 @@ public:
   QMClip* GetWorkingClip() { return working_.get(); }
   QMProject& GetPreviewProject() { return *previewProject_; }
   QMEffectsPopupWindow* GetBrowser() { return browser_.get(); }
+  QMProject& GetEditProject() { return *editProject_; }
+  QMAnimationControl& GetStrip() { return strip_; }
   // Where the divider goes for a wanted position in a window of that width.
   static int DividerFor(int position, int width);
   // The menu bar's state of an entry, which the toolbar shows as well.
@@ -180,12 +209,21 @@ public:
 protected:
   // The preview pane, made in InitDialog (kind 4 over the preview project).
   virtual std::unique_ptr<QMClipPreviewCached> MakePreview(QMProject& previewProject);
+  // The fade length asked of the user; false when cancelled.
+  virtual bool AskSoundFadeLength(bool fadeIn, LSoundTime& length);
 
 private:
   const char* Key(const char* stem) const;
   bool Setting(const char* stem, bool fallback) const;
   void Play();
   void Pause();
+  QMClip* GetEditClip();
+  void DetachWidget();
+  const char* ChainExtension() const;
+  bool IsOverStrip(int x) const;
+  uint32_t FadeClipHandle() const;
+  void CopyFadesFrom(const QMClip& edit);
+  void AddSoundFade(bool fadeIn);
 
   std::unique_ptr<QMProject> editProject_;
   std::unique_ptr<QMProject> previewProject_;
@@ -212,6 +250,7 @@ private:
   QMViewRegionControl viewRegionBar_{ruler_};
   LEmbeddedWindowTitledContainerTitleBar stripTitle_{"", false};
   LEmbeddedWindowTitledContainerTitleBar previewTitle_{"Effects Preview", true};
+  QMAnimationControl strip_{ruler_, container_};
   bool video_;
   std::unique_ptr<QMClipPreviewCached> preview_;
   int effectToAdd_ = 0;

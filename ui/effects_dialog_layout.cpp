@@ -110,11 +110,14 @@ void QMEffectsDialog::LayoutControls(int width, int height) {
     MoveControlPixels(kViewRegionBar, kPanelColumnWidth, top, divider - 440, 9);
     MoveControlPixels(kRuler, kPanelColumnWidth, top + 9, divider - 440, 23);
     MoveControlPixels(kStripTitle, divider - 40, top, 40, kTitleHeight);
+    strip_.MovePixels(kPanelColumnWidth, top + kTitleHeight, divider - kPanelColumnWidth,
+                      std::max(0, height - toolbar - kTitleHeight));
     previewLeft_ = divider + 8;
   } else {
     previewLeft_ = kPanelColumnWidth;
   }
   for (int id : {int(kRuler), int(kViewRegionBar), int(kStripTitle), int(kDivider)}) ShowControl(id, strip);
+  strip_.ShowWindow(strip);
   SetToolBarItemImage(kCmKeyframes, strip ? 414 : 408);
   divider_.SetLineBounds(top, height - top);
   const int p = previewLeft_;
@@ -190,8 +193,17 @@ bool QMEffectsDialog::EvKeyDown(LKey key) {
   return MapKeyToCommand(*this, key, keys, count);
 }
 
+bool QMEffectsDialog::IsOverStrip(int x) const {
+  return CanShowAnimation() && showKeyframes_ && x >= kPanelColumnWidth && x < previewLeft_ - 8;
+}
+
 int QMEffectsDialog::EvMouseWheelMsg(int x, int y, int delta) {
   if ((browser_ != nullptr && browser_->IsWindowValid()) || x < kPanelColumnWidth || preview_ == nullptr) return 0;
+  if (IsOverStrip(x)) {
+    // The strip's x is the ruler's; anywhere over the strip zooms, not only over the ruler.
+    ruler_.EvMouseWheel(x - kPanelColumnWidth, 1, delta);
+    return 1;
+  }
   // The preview's ruler zooms, wherever over the preview the wheel turned.
   preview_->GetRuler().EvMouseWheel(x - previewLeft_, y, delta);
   return 1;
@@ -199,6 +211,10 @@ int QMEffectsDialog::EvMouseWheelMsg(int x, int y, int delta) {
 
 int QMEffectsDialog::EvMouseHWheelMsg(int x, int y, int delta) {
   if ((browser_ != nullptr && browser_->IsWindowValid()) || x < kPanelColumnWidth || preview_ == nullptr) return 0;
+  if (IsOverStrip(x)) {
+    ruler_.EvMouseHWheel(x - kPanelColumnWidth, 1, delta);
+    return 1;
+  }
   // The preview's ruler zooms, wherever over the preview the wheel turned.
   preview_->GetRuler().EvMouseHWheel(x - previewLeft_, y, delta);
   return 1;

@@ -53,7 +53,8 @@ QMEffectItemWindowBase* QMEffectsDialog::AddPanelForEffect(LEffectItem* item, bo
   std::unique_ptr<QMEffectItemWindowBase> made = MakePanel(*this, id, *item, ruler_);
   if (made == nullptr) return nullptr;
   QMEffectItemWindowBase* panel = made.get();
-  panel->SetCollapsed(collapsed);
+  // Added closed: the list then closes the panel open before when this one opens.
+  panel->SetCollapsed(true);
   panel->panelHeight = panel->GetTotalHeight();
   serials_.emplace_back(panel, nextSerial_++);
   if (!container_.GetList().AddPanel(std::move(made), false)) {
@@ -61,6 +62,7 @@ QMEffectItemWindowBase* QMEffectsDialog::AddPanelForEffect(LEffectItem* item, bo
     return nullptr;
   }
   if (!collapsed) container_.SetActivePanelByIndex(0, false);
+  strip_.UpdateKeyframeButtons();
   container_.RelayoutWindow();
   return panel;
 }
@@ -79,5 +81,6 @@ void QMEffectsDialog::ReloadEffectsList(int activeIndex) {
     EvPanelSelected(GetActivePanel());
   }
   EffectItemChanged();
+  strip_.UpdateKeyframeButtons();
   RelayoutControls(*this);
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "llib/unix/resources_folder.h"
 #include "platform/paint/desktop_icons.h"
@@ -26,9 +29,30 @@ constexpr int kDesktopIconSide = 256;
 LGuiIcon::LGuiIcon(int id) { LoadIcon(LGuiResourceName(id).text); }
 
 bool LGuiIcon::LoadIcon(const char* name) {
+  // Shipped icons do not change during a run: each is found and decoded once (windows that
+  // build many panels ask for the same few again and again).
+  struct Loaded {
+    std::vector<Picture> images;
+    int largestSize;
+  };
+  static std::mutex lock;
+  static std::map<std::string, Loaded> loaded;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    const auto at = loaded.find(name);
+    if (at != loaded.end()) {
+      Release();
+      images_ = at->second.images;
+      largestSize_ = at->second.largestSize;
+      return HasIcon();
+    }
+  }
   LFilePathBuffer path;
   if (!LGuiFindResourceFile(path, "icns", name, "icns")) return false;
-  return LoadFromFilePath(path);
+  if (!LoadFromFilePath(path)) return false;
+  std::lock_guard<std::mutex> hold(lock);
+  loaded.emplace(name, Loaded{images_, largestSize_});
+  return true;
 }
 
 bool LGuiIcon::LoadFromResource(const char* name) {

@@ -54,6 +54,15 @@ void LMacBubbleTip::Move(LWindow& window, int x, int y) {
   _Show(window, nullptr, x, y, title.c_str(), body.c_str());
 }
 
+bool LMacBubbleTip::TipShow(const char* body, int x, int y, const char* title) {
+  if (anchorWindow_ == nullptr || !View::IsValid(anchor_))
+    return false;
+  int cx = 0, cy = 0;
+  LWindow::GetControlAbsoluteScreenPositionPixels(anchor_, cx, cy);
+  _Show(*anchorWindow_, nullptr, x + cx, y + cy, title, body);
+  return IsShown();
+}
+
 void LMacBubbleTip::SetText(const char* body) { LCopyTextCut(body_, sizeof body_, body != nullptr ? body : ""); }
 
 bool LMacBubbleTip::IsShown() const { return Window::IsValid(helpWindow_) && helpWindow_->IsVisible(); }

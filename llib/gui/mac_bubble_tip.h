@@ -35,6 +35,15 @@ public:
   void Hide(bool fade);
   // The help window exists and is shown.
   bool IsShown() const;
+  // The control whose points TipShow takes, in its window.
+  void SetAnchor(LWindow& window, platform::ui::View* control) {
+    anchorWindow_ = &window;
+    anchor_ = control;
+  }
+  // The body at a point of the anchor control with a title line; the tip before it goes
+  // without a fade, so that a tip following a drag does not flicker. False without an anchor.
+  bool TipShow(const char* body, int x, int y, const char* title);
+  bool IsTipActive() const { return IsShown(); }
   // The hide timer fired.
   void tmntfTimer() { Hide(true); }
 
@@ -68,6 +77,8 @@ private:
   char body_[260] = {};
   LGuiFont font_;
   platform::ui::View* control_ = nullptr;
+  LWindow* anchorWindow_ = nullptr;
+  platform::ui::View* anchor_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   int bodyStart_ = 0;
