@@ -2,7 +2,7 @@
 // clip preview, boxes, modifier keys and the desktop clipboard's marker.
 #include "app/edit_commands.h"
 #include "app/main_dialog.h"
-#include "app/sound_fade_length_dialogs.h"
+#include "ui/sound_fade_length_dialogs.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert_with_check_box.h"
 #include "llib/gui/clipboard.h"

@@ -1,43 +1,21 @@
 // The sound fade points that the effects dialog's preview edits: each change lands in the
 // three copies of the clip (the edit project's, the preview project's and the working
 // clip) and the preview then plays and draws the new curve.
-#include "llib/gui/alert.h"
-#include "llib/sys/user_setting_values.h"
 #include "project/clip.h"
 #include "project/project.h"
 #include "project/sound_fade_length_prompt.h"
 #include "ui/clip_preview_cached.h"
 #include "ui/effects_dialog.h"
-#include "ui/text_entry_dialogs.h"
+#include "ui/sound_fade_length_dialogs.h"
 
 namespace {
-
-// The prompt's window side over the dialog.
-class FadeLengthDialogs : public QMSoundFadeLengthDialogs {
-public:
-  explicit FadeLengthDialogs(LWindow& parent) : parent_(parent) {}
-  int GetStoredFadeLength() override { return LUserSettingGet<int>("Settings", "SoundFadeLength", 1000); }
-  void StoreFadeLength(int milliseconds) override {
-    LUserSettingSet<int>("Settings", "SoundFadeLength", milliseconds);
-  }
-  bool AskNumber(char* answer, const char* caption, const char* button, const char* prompt,
-                 const char* helpTopic) override {
-    return QMNumericEdit(answer, caption, &parent_, button, prompt, helpTopic);
-  }
-  void DisplayError(const char* text, const char* caption) override {
-    LAlert::DisplayOkError(parent_.GetWindowRef(), text, caption);
-  }
-
-private:
-  LWindow& parent_;
-};
 
 bool TimeAtOrBefore(const LSoundClipFadePoint& point, int64_t time) { return point.position.GetTime() <= time; }
 
 }  // namespace
 
 bool QMEffectsDialog::AskSoundFadeLength(bool fadeIn, LSoundTime& length) {
-  FadeLengthDialogs dialogs(*this);
+  QMWindowSoundFadeLengthDialogs dialogs(*this);
   return QMGetSoundFadeLength(dialogs, fadeIn, length);
 }
 

@@ -1,4 +1,4 @@
-#include "app/sound_fade_length_dialogs.h"
+#include "ui/sound_fade_length_dialogs.h"
 
 #include "llib/gui/alert.h"
 #include "llib/sys/user_setting_values.h"
