@@ -86,7 +86,19 @@ void Load(benchmark::State& state, const std::string& path) {
   }
 }
 
-void Save(benchmark::State& state, const char* name) {
+// The best wall time of ImageMagick writing the same picture in the same format, start-up
+// and reading the source included (as a user would run it).
+double MagickSaveSeconds(const std::string& path) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!Run({"convert", Get().ppm.c_str(), path.c_str()})) return 0;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+void Save(benchmark::State& state, const char* name, bool beside = false) {
   if (!Get().ready) {
     state.SkipWithError("the pictures could not be made");
     return;
@@ -97,8 +109,18 @@ void Save(benchmark::State& state, const char* name) {
     return;
   }
   const std::string path = std::string(Get().folder) + "/" + name;
+  double best = 1e9;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     if (!LImage::Save(image, path.c_str())) state.SkipWithError("not saved");
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["best_ms"] = best * 1000;
+  if (!beside) return;
+  const double magick = MagickSaveSeconds(std::string(Get().folder) + "/magick-" + name);
+  if (magick > 0) {
+    state.counters["convert_ms"] = magick * 1000;
+    state.counters["ratio"] = best / magick;  // the goal: 1.5 or less
   }
 }
 
@@ -111,6 +133,7 @@ void BM_SaveRAS4K(benchmark::State& state) { Save(state, "out.ras"); }
 void BM_LoadPCX4K(benchmark::State& state) { Load(state, Get().pcx); }
 void BM_SavePCX4K(benchmark::State& state) { Save(state, "out.pcx"); }
 void BM_LoadPSDPackBits4K(benchmark::State& state) { Load(state, Get().psd); }
+void BM_SavePSD4K(benchmark::State& state) { Save(state, "out.psd", true); }
 
 BENCHMARK(BM_LoadPPM4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_LoadTGARunLength4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
@@ -121,5 +144,6 @@ BENCHMARK(BM_SaveRAS4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTi
 BENCHMARK(BM_LoadPCX4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_SavePCX4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LoadPSDPackBits4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_SavePSD4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
