@@ -25,10 +25,10 @@ bool Run(std::initializer_list<const char*> arguments) {
 }
 
 // The files, made once in a private folder that goes at the end: P6 by FFmpeg, TGA RLE and
-// PSD with PackBits by ImageMagick, Sun raster RLE by netpbm, PCX by our own writer.
+// PSD with PackBits by ImageMagick, Sun raster RLE by netpbm, PCX and PSD by our own writers.
 struct Pictures {
   LFilePathBuffer folder = {};
-  std::string ppm, tga, ras, pcx, psd, errors;
+  std::string ppm, tga, ras, pcx, psd, ourPsd, errors;
   bool ready = false;
 
   Pictures() {
@@ -39,6 +39,7 @@ struct Pictures {
     ras = at + "/frame.ras";
     pcx = at + "/frame.pcx";
     psd = at + "/frame.psd";
+    ourPsd = at + "/ours.psd";
     errors = at + "/ffmpeg.txt";
     const std::string rle = "pnmtorast -rle " + ppm + " > " + ras + " 2>/dev/null";
     ready = Run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=3840x2160", "-frames:v", "1", "-y",
@@ -46,7 +47,8 @@ struct Pictures {
             Run({"convert", ppm.c_str(), "-compress", "RLE", tga.c_str()}) && Run({"/bin/sh", "-c", rle.c_str()}) &&
             Run({"convert", ppm.c_str(), "-compress", "RLE", psd.c_str()});
     LImageBuffer image;
-    ready = ready && LImage::Load(image, ppm.c_str(), 0) != 0 && LImage::Save(image, pcx.c_str());
+    ready = ready && LImage::Load(image, ppm.c_str(), 0) != 0 && LImage::Save(image, pcx.c_str()) &&
+            LImage::Save(image, ourPsd.c_str());
   }
   ~Pictures() {
     if (folder[0]) LFile::DeleteFolderTreeAlways(folder);
@@ -133,6 +135,7 @@ void BM_SaveRAS4K(benchmark::State& state) { Save(state, "out.ras"); }
 void BM_LoadPCX4K(benchmark::State& state) { Load(state, Get().pcx); }
 void BM_SavePCX4K(benchmark::State& state) { Save(state, "out.pcx"); }
 void BM_LoadPSDPackBits4K(benchmark::State& state) { Load(state, Get().psd); }
+void BM_LoadOurPSD4K(benchmark::State& state) { Load(state, Get().ourPsd); }
 void BM_SavePSD4K(benchmark::State& state) { Save(state, "out.psd", true); }
 
 BENCHMARK(BM_LoadPPM4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
@@ -144,6 +147,7 @@ BENCHMARK(BM_SaveRAS4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTi
 BENCHMARK(BM_LoadPCX4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_SavePCX4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LoadPSDPackBits4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_LoadOurPSD4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_SavePSD4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

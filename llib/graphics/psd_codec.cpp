@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "llib/gen/arrays.h"
 #include "llib/gen/output_stream.h"
@@ -69,6 +70,47 @@ bool LPSDDecoder<S>::Get(uint8_t& value) {
   }
   ++remaining;
   value = repeated;
+  return true;
+}
+
+template <class S>
+bool LPSDDecoder<S>::GetBytes(uint8_t* out, size_t count) {
+  while (count > 0) {
+    if (remaining == 0) {
+      if (!runLength) return false;
+      uint8_t header = 0;
+      if (!stream.ReadUInt8(header)) return false;
+      const int n = int(int8_t(header));
+      if (n == -128) continue;
+      if (n >= 0) {
+        remaining = n + 1;
+      } else {
+        if (!stream.ReadUInt8(repeated)) return false;
+        remaining = -(1 - n);
+      }
+    }
+    if (remaining < 0) {
+      const size_t m = std::min<size_t>(size_t(-remaining), count);
+      memset(out, repeated, m);
+      remaining += int64_t(m);
+      out += m;
+      count -= m;
+      continue;
+    }
+    const size_t m = std::min<size_t>(size_t(remaining), count);
+    if (stream.ReadBase(out, m) != m) return false;
+    remaining -= int64_t(m);
+    out += m;
+    count -= m;
+  }
+  return true;
+}
+
+template <class S>
+bool LPSDDecoder<S>::GetRow(uint8_t* values, uint32_t count) {
+  if (!wide) return GetBytes(values, count);
+  for (uint32_t x = 0; x < count; ++x)
+    if (!(*this)(values[x])) return false;
   return true;
 }
 
@@ -156,39 +198,45 @@ LProcessResult Process(LProcessInterface& process, LProcessPSDLoad<S>& job) {
   if (process.IsToStop()) return kLProcessStopped;
   const int step = alpha ? 4 : 3;
   const uint64_t rows = uint64_t(used) * height;
+  std::vector<uint8_t> line(width);
   uint64_t rowsDone = 0;
   double last = 0;
   for (int channel = 0; channel < used; ++channel) {
     for (uint32_t y = 0; y < height; ++y) {
+      // A plane's row at once, then spread into the pixels: blue first, red third, alpha fourth.
+      if (!decoder.GetRow(line.data(), width)) return kLProcessFailed;
+      const uint8_t* v = line.data();
       uint8_t* p = job.image.GetPictureRow(int32_t(y));
-      for (uint32_t x = 0; x < width; ++x, p += step) {
-        uint8_t v = 0;
-        if (!decoder(v)) return kLProcessFailed;
-        // B8G8R8(A8): blue first, red third, alpha fourth.
-        switch (header.mode) {
-          case 1:
-            if (channel == 0) p[0] = p[1] = p[2] = v;
-            else p[3] = v;
-            break;
-          case 2:
-            p[0] = job.palette[v][2];
-            p[1] = job.palette[v][1];
-            p[2] = job.palette[v][0];
-            break;
-          case 3:
-            if (channel < 3) p[2 - channel] = v;
-            else p[3] = v;
-            break;
-          case 4:
-            if (channel < 3) {
-              p[2 - channel] = v;
-            } else if (channel == 3) {
-              for (int i = 0; i < 3; ++i) p[i] = uint8_t((uint32_t(p[i]) * v * 257 + 255) >> 16);
-            } else {
-              p[3] = v;
-            }
-            break;
+      switch (header.mode) {
+        case 1:
+          if (channel == 0) {
+            for (uint32_t x = 0; x < width; ++x, p += step) p[0] = p[1] = p[2] = v[x];
+          } else {
+            for (uint32_t x = 0; x < width; ++x, p += step) p[3] = v[x];
+          }
+          break;
+        case 2:
+          for (uint32_t x = 0; x < width; ++x, p += step) {
+            p[0] = job.palette[v[x]][2];
+            p[1] = job.palette[v[x]][1];
+            p[2] = job.palette[v[x]][0];
+          }
+          break;
+        case 3: {
+          const int at = channel < 3 ? 2 - channel : 3;
+          for (uint32_t x = 0; x < width; ++x, p += step) p[at] = v[x];
+          break;
         }
+        case 4:
+          if (channel < 3) {
+            for (uint32_t x = 0; x < width; ++x, p += step) p[2 - channel] = v[x];
+          } else if (channel == 3) {
+            for (uint32_t x = 0; x < width; ++x, p += step)
+              for (int i = 0; i < 3; ++i) p[i] = uint8_t((uint32_t(p[i]) * v[x] * 257 + 255) >> 16);
+          } else {
+            for (uint32_t x = 0; x < width; ++x, p += step) p[3] = v[x];
+          }
+          break;
       }
       const double fraction = double(++rowsDone) / double(rows);
       if (fraction - last >= 0.01) {

@@ -4,6 +4,7 @@
 // RGB, PackBits coded while that is smaller, and an alpha channel as one layer as well.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "llib/gen/process_interface.h"
@@ -30,6 +31,10 @@ public:
   void SetPackBits(bool packBits) { runLength = packBits; }
   // false when the data ends first.
   bool Get(uint8_t& value);
+  // count bytes as Get gives them, in runs.
+  bool GetBytes(uint8_t* out, size_t count);
+  // count samples as operator() gives them.
+  bool GetRow(uint8_t* values, uint32_t count);
   // One sample: its high byte.
   bool operator()(uint8_t& value) {
     uint8_t low = 0;
