@@ -189,7 +189,7 @@ bool LMotionBlurSource::Keep(int lengthMs) {
 
 void LMotionBlurSource::RunUpTo(int target) {
   const double rate = format.frameRate;
-  if (target <= 0 || !(rate > 0) || !item_.IsEnabled()) return;
+  if (Error() || target <= 0 || !(rate > 0) || !item_.IsEnabled()) return;
   const double frameMs = 1000.0 / rate;
   const int index = int(std::lround(target / frameMs));
   // As far back as the history can reach, plus the two frames of its first store; an
