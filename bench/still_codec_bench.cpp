@@ -25,10 +25,10 @@ bool Run(std::initializer_list<const char*> arguments) {
 }
 
 // The files, made once in a private folder that goes at the end: P6 by FFmpeg, TGA RLE and
-// PSD with PackBits by ImageMagick, Sun raster RLE by netpbm, PCX by our own writer.
+// PSD with PackBits by ImageMagick, Sun raster RLE by netpbm, PCX and PSD by our own writers.
 struct Pictures {
   LFilePathBuffer folder = {};
-  std::string ppm, tga, ras, pcx, psd, errors;
+  std::string ppm, tga, ras, pcx, psd, ourPsd, errors;
   bool ready = false;
 
   Pictures() {
@@ -39,6 +39,7 @@ struct Pictures {
     ras = at + "/frame.ras";
     pcx = at + "/frame.pcx";
     psd = at + "/frame.psd";
+    ourPsd = at + "/ours.psd";
     errors = at + "/ffmpeg.txt";
     const std::string rle = "pnmtorast -rle " + ppm + " > " + ras + " 2>/dev/null";
     ready = Run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=3840x2160", "-frames:v", "1", "-y",
@@ -46,7 +47,8 @@ struct Pictures {
             Run({"convert", ppm.c_str(), "-compress", "RLE", tga.c_str()}) && Run({"/bin/sh", "-c", rle.c_str()}) &&
             Run({"convert", ppm.c_str(), "-compress", "RLE", psd.c_str()});
     LImageBuffer image;
-    ready = ready && LImage::Load(image, ppm.c_str(), 0) != 0 && LImage::Save(image, pcx.c_str());
+    ready = ready && LImage::Load(image, ppm.c_str(), 0) != 0 && LImage::Save(image, pcx.c_str()) &&
+            LImage::Save(image, ourPsd.c_str());
   }
   ~Pictures() {
     if (folder[0]) LFile::DeleteFolderTreeAlways(folder);
@@ -86,7 +88,19 @@ void Load(benchmark::State& state, const std::string& path) {
   }
 }
 
-void Save(benchmark::State& state, const char* name) {
+// The best wall time of ImageMagick writing the same picture in the same format, start-up
+// and reading the source included (as a user would run it).
+double MagickSaveSeconds(const std::string& path) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!Run({"convert", Get().ppm.c_str(), path.c_str()})) return 0;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+void Save(benchmark::State& state, const char* name, bool beside = false) {
   if (!Get().ready) {
     state.SkipWithError("the pictures could not be made");
     return;
@@ -97,8 +111,18 @@ void Save(benchmark::State& state, const char* name) {
     return;
   }
   const std::string path = std::string(Get().folder) + "/" + name;
+  double best = 1e9;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     if (!LImage::Save(image, path.c_str())) state.SkipWithError("not saved");
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["best_ms"] = best * 1000;
+  if (!beside) return;
+  const double magick = MagickSaveSeconds(std::string(Get().folder) + "/magick-" + name);
+  if (magick > 0) {
+    state.counters["convert_ms"] = magick * 1000;
+    state.counters["ratio"] = best / magick;  // the goal: 1.5 or less
   }
 }
 
@@ -111,6 +135,8 @@ void BM_SaveRAS4K(benchmark::State& state) { Save(state, "out.ras"); }
 void BM_LoadPCX4K(benchmark::State& state) { Load(state, Get().pcx); }
 void BM_SavePCX4K(benchmark::State& state) { Save(state, "out.pcx"); }
 void BM_LoadPSDPackBits4K(benchmark::State& state) { Load(state, Get().psd); }
+void BM_LoadOurPSD4K(benchmark::State& state) { Load(state, Get().ourPsd); }
+void BM_SavePSD4K(benchmark::State& state) { Save(state, "out.psd", true); }
 
 BENCHMARK(BM_LoadPPM4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_LoadTGARunLength4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
@@ -121,5 +147,7 @@ BENCHMARK(BM_SaveRAS4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTi
 BENCHMARK(BM_LoadPCX4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_SavePCX4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LoadPSDPackBits4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_LoadOurPSD4K)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_SavePSD4K)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

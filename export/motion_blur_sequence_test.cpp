@@ -89,15 +89,19 @@ protected:
     placed_ = &qmtest::Place(sequence, video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 0, kLength);
   }
 
-  // Every frame the sequence gives, as the export reads them.
-  std::vector<std::string> Sequence() {
+  // Every frame the sequence gives from the start, as the export reads them, or from a
+  // seek to the frame `from` on, as a jump of the preview reads them.
+  std::vector<std::string> Sequence(int from = 0) {
     auto sources = exporttest::OpenSequence(project_, services_, exporttest::Format());
     EXPECT_FALSE(sources.first.Error());
+    if (from > 0) {
+      EXPECT_TRUE(sources.first.Seek(from * 40));
+    }
     std::vector<std::string> frames;
     LProcessInterfaceVoid process;
     LVideoFrame frame;
-    while (int(frames.size()) < kFrames && sources.first.ReadFrame(process, frame, kLWaitForever)) {
-      EXPECT_EQ(frame.position, int(frames.size()) * 40);
+    while (from + int(frames.size()) < kFrames && sources.first.ReadFrame(process, frame, kLWaitForever)) {
+      EXPECT_EQ(frame.position, (from + int(frames.size())) * 40);
       frames.push_back(effecttest::Bytes(frame.image));
     }
     return frames;
@@ -145,6 +149,18 @@ TEST_F(MotionBlurSequence, EveryFrameEqualsTheReferenceAtAFixedLength) {
   ExpectFrames(Sequence(), theirs);
   // 800 ms at 25 frames a second: a frame kept every 80 ms, the oldest let go past 800.
   EXPECT_EQ(most, 11);
+}
+
+// The preview's still frame after a jump equals the export's frame there.
+TEST_F(MotionBlurSequence, ASeekGivesTheFramesOfAReadFromTheStart) {
+  AddBlur().SetConstant(800);
+  const auto [theirs, most] = Reference(800, 800);
+  for (const int from : {25, 38}) {
+    const std::vector<std::string> ours = Sequence(from);
+    ASSERT_EQ(ours.size(), size_t(kFrames - from));
+    for (size_t i = 0; i < ours.size(); ++i)
+      EXPECT_TRUE(ours[i] == theirs[from + i]) << "frame " << from + i << " after a seek to frame " << from;
+  }
 }
 
 TEST_F(MotionBlurSequence, AKeyframedLengthUsesMoreNodesAsItGrows) {

@@ -3,6 +3,7 @@
 // and run-length data must fail cleanly, never read or write past the data or the picture,
 // nor take memory the data cannot fill. What loads is written again where there is a writer.
 #include <cstdint>
+#include <cstring>
 
 #include "llib/gen/input_stream.h"
 #include "llib/gen/output_stream.h"
@@ -58,6 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LProcessWBMPSave<LOutputStreamByteArray> save(image, out);
     Process(process, save);
   });
-  LoadAndSave<LProcessPSDLoad>(data, size, [](const LImageBuffer&, LProcessInterface&) {});
+  // Our PSD reads back as the picture it was written from.
+  LoadAndSave<LProcessPSDLoad>(data, size, [](const LImageBuffer& image, LProcessInterface& process) {
+    LSizedArray<unsigned char> bytes;
+    LOutputStreamByteArray out(bytes);
+    LProcessPSDSave<LOutputStreamByteArray> save(image, out);
+    if (Process(process, save) != kLProcessCompleted) __builtin_trap();
+    LInputStreamBuffer in(bytes.GetData(), bytes.GetSize());
+    LImageBuffer back;
+    LProcessPSDLoad<LInputStreamBuffer> load(in, back);
+    if (Process(process, load) != kLProcessCompleted || back.GetFormat().pf != image.GetFormat().pf) __builtin_trap();
+    const size_t row = size_t(image.GetWidth()) * (image.GetFormat().pf == LPF_B8G8R8 ? 3 : 4);
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+      if (memcmp(back.GetPictureRow(y), image.GetPictureRow(y), row) != 0) __builtin_trap();
+  });
   return 0;
 }

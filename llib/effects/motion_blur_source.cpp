@@ -1,6 +1,7 @@
 #include "llib/effects/motion_blur_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 
@@ -10,10 +11,13 @@
 
 #include "llib/gen/cpu_features.h"
 #include "llib/graphics/pixel_classes.h"
+#include "llib/unix/process_interface_void.h"
 
 namespace {
 
 constexpr float kOwnWeight = 0.4f;
+// A frame of the run-up to a seek's target that takes longer gives up the run-up.
+constexpr unsigned kRunUpTimeoutMs = 5000;
 
 // The weights of the earlier frames, oldest first: 0.8 falling by 0.6 / n.
 void Weights(float* weights, int n) {
@@ -142,16 +146,23 @@ void LMotionBlurSource::ClearHistory() {
   storeCounter_ = 0;
 }
 
+int LMotionBlurSource::LengthAt(int at) const {
+  // A value off the range (or no number) is held to it.
+  return int(std::clamp(LEffectParameterAt(item_, GetPositionPercents(at)), item_.GetMinimum(), item_.GetMaximum()));
+}
+
+bool LMotionBlurSource::IsBlendable(const LImageBuffer& f) {
+  return f.IsValid() && f.GetWidth() > 0 && f.GetHeight() > 0 && f.GetPixelFormat() == LPF_B8G8R8A8;
+}
+
 bool LMotionBlurSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
   if (Error() || process.IsToStop()) return false;
-  // Taken at the last frame's position, before this one is read; a value off the
-  // range (or no number) is held to it.
-  const int lengthMs =
-      int(std::clamp(LEffectParameterAt(item_, GetPositionPercents(position)), item_.GetMinimum(), item_.GetMaximum()));
+  // Taken at the last frame's position, before this one is read.
+  const int lengthMs = LengthAt(position);
   if (!input.ReadFrame(process, read_, timeout)) return false;
   const int32_t at = read_.position;
   const LImageBuffer& f = read_.image;
-  if (!f.IsValid() || f.GetWidth() <= 0 || f.GetHeight() <= 0 || f.GetPixelFormat() != LPF_B8G8R8A8) {
+  if (!IsBlendable(f)) {
     position = at;
     frame.Swap(read_);
     return true;
@@ -165,11 +176,39 @@ bool LMotionBlurSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame
     Render(frame.image, f);
   else
     LImageBufferCopy(frame.image, f);
+  return Keep(lengthMs);
+}
+
+bool LMotionBlurSource::Keep(int lengthMs) {
   if (storeCounter_ == 1 && !Store(lengthMs)) return false;
   storeCounter_ ^= 1;
-  position = at;
+  position = read_.position;
   read_.ReleaseBorrowedPicture();
   return true;
+}
+
+void LMotionBlurSource::RunUpTo(int target) {
+  const double rate = format.frameRate;
+  if (Error() || target <= 0 || !(rate > 0) || !item_.IsEnabled()) return;
+  const double frameMs = 1000.0 / rate;
+  const int index = int(std::lround(target / frameMs));
+  // As far back as the history can reach, plus the two frames of its first store; an
+  // even first frame stores the same frames as a read from the start does.
+  int back = std::min(2 * kMaxHistory, int(std::ceil(LengthAt(target) / frameMs)) + 2);
+  if ((index - back) % 2 != 0) ++back;
+  const int first = std::max(0, index - back);
+  if (first >= index || !input.Seek(int(first * frameMs))) return;
+  LProcessInterfaceVoid quiet;
+  for (int i = first; i < index; ++i) {
+    const int lengthMs = LengthAt(position);
+    if (!input.ReadFrame(quiet, read_, kRunUpTimeoutMs) || read_.position >= target) break;
+    if (!IsBlendable(read_.image)) {
+      position = read_.position;
+      continue;
+    }
+    if (history_ && !SameLayout(history_->frame.image, read_.image)) ClearHistory();
+    if (!Keep(lengthMs)) break;
+  }
 }
 
 bool LMotionBlurSource::Store(int lengthMs) {
@@ -201,5 +240,6 @@ bool LMotionBlurSource::Store(int lengthMs) {
 
 bool LMotionBlurSource::Seek(int target) {
   ClearHistory();
+  RunUpTo(target);
   return input.Seek(target);
 }

@@ -1,6 +1,8 @@
 // The motion-blur effect: each frame mixed with a short history of earlier frames,
 // the oldest at the heaviest weight, then with itself again. A frame is kept on every
-// second read, at most 20 of them, reaching back at most the item's length (ms).
+// second read, at most 20 of them, reaching back at most the item's length (ms). A seek
+// reads the frames before its target into the history, so that a jump (a still preview)
+// shows the frame as reading from the start does.
 #pragma once
 
 #include "llib/effects/effect_video_source.h"
@@ -14,6 +16,7 @@ public:
   LMotionBlurSource(const LVideoSource& source, const LEffectMotionBlur& item, const LVideoFormat& output);
 
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
+  // Empties the history, then fills it from the frames before the target.
   bool Seek(int target) override;
 
   // Mixes the earlier image into the destination in place: per pixel k = a / 255 x w
@@ -27,7 +30,14 @@ public:
   int GetHistorySize() const { return count_; }
 
 private:
+  int LengthAt(int at) const;
+  static bool IsBlendable(const LImageBuffer& f);
   void ClearHistory();
+  // The frames before the target read into the history as reading them in turn would
+  // leave it, from as far back as it reaches; stops at the first that fails.
+  void RunUpTo(int target);
+  // The frame just read kept by the every-second-read rule; its position becomes current.
+  bool Keep(int lengthMs);
   // The output from F and the history, in one pass over each row.
   void Render(LImageBuffer& output, const LImageBuffer& f) const;
   // F appended as the newest node, the oldest reused where the rule allows. False when

@@ -146,30 +146,68 @@ TEST(MotionBlur, EveryOutputIsTheFormulaOverTheFramesTheRuleKeeps) {
   gbOptCPUSupportAVX2 = had;
 }
 
-TEST(MotionBlur, TheFirstTwoFramesAfterASeekAreTheirOwnThenOneEarlierFrameMixesAtPointEight) {
+TEST(MotionBlur, TheFirstTwoFramesAfterASeekToTheStartAreTheirOwnThenOneEarlierFrameMixesAtPointEight) {
   const std::vector<std::string> clip = Clip(8);
   Blurred run = Open(Pictures(clip), 25, Blur(300));
   LProcessInterfaceVoid process;
   LVideoFrame frame;
-  // From the start and again after a seek (which empties the history and starts the
-  // count again) into the middle of a history.
-  for (const int start : {0, 3}) {
-    if (start != 0) {
-      ASSERT_TRUE(run.handle.Seek(start * 40));
+  // From the start and again after a seek back to it, which empties the history and
+  // starts the count again.
+  for (const int pass : {0, 1}) {
+    if (pass != 0) {
+      ASSERT_TRUE(run.handle.Seek(0));
       EXPECT_EQ(run.blur->GetHistorySize(), 0);
       EXPECT_EQ(run.frames->seeks, 1);
     }
-    for (int i = start; i < start + 2; ++i) {
+    for (int i = 0; i < 2; ++i) {
       ASSERT_TRUE(run.handle.ReadFrame(process, frame, kLWaitForever));
       EXPECT_EQ(Bytes(frame.image), clip[size_t(i)]) << "frame " << i;
     }
     ASSERT_TRUE(run.handle.ReadFrame(process, frame, kLWaitForever));
-    std::string third = clip[size_t(start + 2)];
-    Mix(third, clip[size_t(start + 1)], 0.8f);
-    Mix(third, clip[size_t(start + 2)], 0.4f);
+    std::string third = clip[2];
+    Mix(third, clip[1], 0.8f);
+    Mix(third, clip[2], 0.4f);
     EXPECT_EQ(Bytes(frame.image), third);
-    EXPECT_EQ(frame.position, (start + 2) * 40);
+    EXPECT_EQ(frame.position, 80);
   }
+}
+
+// A seek into the clip, as a jump of the preview makes, reads the frames before the
+// target into the history: the frames from there equal those of a read from the start.
+TEST(MotionBlur, ASeekShowsTheFramesAsAReadFromTheStartDoes) {
+  struct Case {
+    double rate;
+    double ms;
+  } cases[] = {{25, 300}, {25, 800}, {60, 800}, {50, 40}};
+  for (const Case c : cases) {
+    const int count = 70;
+    const std::vector<std::string> clip = Clip(count, 6, 2);
+    Blurred run = Open(Pictures(clip, 6, 2), c.rate, Blur(c.ms));
+    LProcessInterfaceVoid process;
+    LVideoFrame frame;
+    std::vector<std::string> straight;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_TRUE(run.handle.ReadFrame(process, frame, kLWaitForever));
+      straight.push_back(Bytes(frame.image));
+    }
+    for (const int target : {1, 2, 7, 30, 45, 61}) {
+      const int at = int(target * 1000.0 / c.rate);
+      const int reads = run.frames->reads;
+      ASSERT_TRUE(run.handle.Seek(at));
+      EXPECT_LE(run.frames->reads - reads, 41) << "no further back than the history reaches";
+      for (int i = target; i < target + 4 && i < count; ++i) {
+        ASSERT_TRUE(run.handle.ReadFrame(process, frame, kLWaitForever));
+        EXPECT_EQ(frame.position, int(i * 1000.0 / c.rate));
+        EXPECT_TRUE(Bytes(frame.image) == straight[size_t(i)])
+            << "rate " << c.rate << " ms " << c.ms << " frame " << i << " after a seek to " << target;
+      }
+    }
+  }
+  // A disabled item reads nothing ahead.
+  const std::vector<std::string> clip = Clip(8);
+  Blurred off = Open(Pictures(clip), 25, Blur(0));
+  ASSERT_TRUE(off.handle.Seek(200));
+  EXPECT_EQ(off.frames->reads, 0);
 }
 
 TEST(MotionBlur, AnEarlierFrameOfAlphaZeroLeavesTheColoursAndTheLastMixRestoresTheAlpha) {

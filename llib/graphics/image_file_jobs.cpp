@@ -114,8 +114,11 @@ LProcessResult RunCodecSave(LProcessInterface& process, LProcessImageSave<S>& jo
       LProcessWBMPSave<S> codecJob(image, s);
       return Process(process, codecJob);
     }
+    case kLImageCodecPSD: {
+      LProcessPSDSave<S> codecJob(image, s);
+      return Process(process, codecJob);
+    }
     default:
-      // PSD has no writer yet.
       return kLProcessFailed;
   }
 }

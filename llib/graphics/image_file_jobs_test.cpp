@@ -228,7 +228,8 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
       {"a read-only file in a folder open to all", 0777, 0444, 0, 0},
       {"nothing in the way", 0777, 0666, 0, 1},
   };
-  for (const char* name : {"keep.bmp", "keep.gif", "keep.ppm", "keep.tga", "keep.ras", "keep.pcx", "keep.wbmp"}) {
+  for (const char* name :
+       {"keep.bmp", "keep.gif", "keep.ppm", "keep.tga", "keep.ras", "keep.pcx", "keep.wbmp", "keep.psd"}) {
     SCOPED_TRACE(name);
     const std::string path = dir.file(name);
     for (const Case& c : cases) {
@@ -247,7 +248,7 @@ TEST(ImageFileJobs, AFailedSaveLeavesTheOldFileUntouched) {
 
   // A stop request halfway leaves it as well.
   // The WBMP writer does not stop.
-  for (const char* name : {"keep.bmp", "keep.gif", "keep.pcx"}) {
+  for (const char* name : {"keep.bmp", "keep.gif", "keep.pcx", "keep.psd"}) {
     const std::string path = dir.file(name);
     qmtest::WriteFile(path, old);
     qmtest::StopAtOnce stop;

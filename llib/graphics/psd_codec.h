@@ -1,8 +1,10 @@
 // Photoshop documents (version 1): the reader takes the flattened composite picture of a
 // greyscale, indexed, RGB or CMYK file of 8 or 16 bits a channel, raw or PackBits coded,
-// and ignores the layers. The high byte of a 16-bit sample is kept.
+// and ignores the layers. The high byte of a 16-bit sample is kept. The writer stores 8-bit
+// RGB, PackBits coded while that is smaller, and an alpha channel as one layer as well.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "llib/gen/process_interface.h"
@@ -29,6 +31,10 @@ public:
   void SetPackBits(bool packBits) { runLength = packBits; }
   // false when the data ends first.
   bool Get(uint8_t& value);
+  // count bytes as Get gives them, in runs.
+  bool GetBytes(uint8_t* out, size_t count);
+  // count samples as operator() gives them.
+  bool GetRow(uint8_t* values, uint32_t count);
   // One sample: its high byte.
   bool operator()(uint8_t& value) {
     uint8_t low = 0;
@@ -56,6 +62,26 @@ struct LProcessPSDLoad {
   uint8_t palette[256][3] = {};
 };
 
+template <class S>
+struct LProcessPSDSave {
+  LProcessPSDSave(const LImageBuffer& source, S& out) : image(source), stream(out) {}
+  // The header and the empty colour and resource sections; false when a write fails.
+  bool HeaderSave(bool alpha);
+
+  const LImageBuffer& image;
+  S& stream;
+};
+
+// PackBits of a plane of width x rows bytes into out, which has room for width x rows
+// bytes: one 16-bit big-endian byte count a row, then the rows' runs; size is what out
+// holds then. Sets storeRaw instead once the data would not come out smaller than the
+// plane, or when the width is 4 or less; does nothing when storeRaw is set already.
+// 0 done, 1 stopped.
+LProcessResult CompressChannel(LProcessInterface& process, const uint8_t* plane, uint32_t width, uint32_t rows,
+                               uint8_t* out, uint64_t& size, bool& storeRaw);
+
 // 0 done, 1 stopped, 2 failed; no error text (the registry reports failures).
 template <class S>
 LProcessResult Process(LProcessInterface& process, LProcessPSDLoad<S>& job);
+template <class S>
+LProcessResult Process(LProcessInterface& process, LProcessPSDSave<S>& job);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include "llib/gen/output_stream.h"
 
 #include "llib/graphics/image_test_support.h"
 #include "llib/graphics/still_image_test_support.h"
@@ -167,6 +170,132 @@ TEST(PSDLoad, HandMadeAndDamagedFiles) {
   }
   qmtest::StopAtOnce stop;
   EXPECT_EQ(LoadPSD(dir.file("good.psd"), image, &stop), kLProcessStopped);
+}
+
+std::string SavePSD(const LImageBuffer& image, LProcessInterface* process = nullptr,
+                    LProcessResult expected = kLProcessCompleted) {
+  LSizedArray<unsigned char> bytes;
+  LOutputStreamByteArray stream(bytes);
+  qmtest::RecordingProcess recording;
+  LProcessPSDSave<LOutputStreamByteArray> job(image, stream);
+  EXPECT_EQ(Process(process ? *process : recording, job), expected);
+  if (!process) { EXPECT_EQ(recording.status[0], "Encoding PSD image"); }
+  return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+}
+
+// Without alpha: header, three empty sections and the compression code, then the data.
+constexpr size_t kDataStart = 26 + 12 + 2;
+
+TEST(PSDSave, RunsAndRawPlanes) {
+  LImageBuffer flat(LImageFormat(LPF_B8G8R8, 130, 1));
+  for (int x = 0; x < 130; ++x) memcpy(flat.GetPictureRow(0) + 3 * x, "\x30\x20\x10", 3);
+  const std::string bytes = SavePSD(flat);
+  ASSERT_GE(bytes.size(), kDataStart);
+  EXPECT_EQ(bytes.substr(0, 26), std::string("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\1\0\0\0\x82\0\x08\0\x03", 26));
+  EXPECT_EQ(bytes.substr(26), std::string("\0\0\0\0\0\0\0\0\0\0\0\0\0\1"
+                                          "\0\4\0\4\0\4"
+                                          "\x81\x10\xFF\x10\x81\x20\xFF\x20\x81\x30\xFF\x30",
+                                          32))
+      << "130 equal bytes are runs of 128 and 2";
+
+  // Literals end where three equal bytes begin; two equal bytes inside one stay literal.
+  LImageBuffer mixed(LImageFormat(LPF_B8G8R8, 29, 1));
+  const uint8_t values[9] = {1, 2, 2, 3, 4, 4, 4, 4, 5};
+  memset(mixed.GetPictureRow(0), 0, 29 * 3);
+  for (int x = 0; x < 9; ++x) memset(mixed.GetPictureRow(0) + 3 * x, values[x], 3);
+  EXPECT_EQ(SavePSD(mixed).substr(kDataStart, 6 + 11),
+            std::string("\0\x0B\0\x0B\0\x0B\x03\1\2\2\3\xFD\4\0\5\xED\0", 17));
+
+  // Four pixels or fewer, and data that would not come out smaller, are stored raw.
+  LImageBuffer narrow(LImageFormat(LPF_B8G8R8, 4, 2));
+  memset(narrow.GetPictureRow(0), 9, 12);
+  memset(narrow.GetPictureRow(1), 9, 12);
+  EXPECT_EQ(SavePSD(narrow).substr(kDataStart - 2), std::string(2, '\0') + std::string(24, '\x09'));
+  LImageBuffer noise(LImageFormat(LPF_B8G8R8, 40, 20));
+  qmtest::FillPattern(noise, 3);
+  const std::string raw = SavePSD(noise);
+  EXPECT_EQ(raw.size(), kDataStart + 3 * 40 * 20);
+  EXPECT_EQ(raw.substr(kDataStart - 2, 2), std::string(2, '\0'));
+
+  // The sixteen-bit formats widen their channels by repeating the top bits.
+  LImageBuffer packed(LImageFormat(LPF_B5G6R5, 5, 1));
+  LImageBuffer packedAlpha(LImageFormat(LPF_B5G5R5A1, 5, 1));
+  for (int x = 0; x < 5; ++x) {
+    const uint16_t word565 = uint16_t(0x1F << 11 | 0x21 << 5 | 0x01), word5551 = uint16_t(0x8000 | 0x10 << 10);
+    memcpy(packed.GetPictureRow(0) + 2 * x, &word565, 2);
+    memcpy(packedAlpha.GetPictureRow(0) + 2 * x, &word5551, 2);
+  }
+  EXPECT_EQ(SavePSD(packed).substr(kDataStart, 12), std::string("\0\2\0\2\0\2\xFC\xFF\xFC\x86\xFC\x08", 12));
+  const std::string withAlpha = SavePSD(packedAlpha);
+  LInputStreamBuffer memory(withAlpha.data(), withAlpha.size());
+  LImageBuffer back;
+  LProcessPSDLoad<LInputStreamBuffer> load(memory, back);
+  LProcessInterfaceVoid quiet;
+  ASSERT_EQ(Process(quiet, load), kLProcessCompleted);
+  std::string expected;
+  for (int x = 0; x < 5; ++x) expected += std::string("\x84\0\0\xFF", 4);
+  EXPECT_EQ(ImageRGBA(back), expected);
+
+  // Formats without a writer fail; a stop request during the coding stops.
+  SavePSD(LImageBuffer(LImageFormat(LPF_R8G8B8A8, 8, 8)), nullptr, kLProcessFailed);
+  qmtest::StopAtOnce stop;
+  SavePSD(flat, &stop, kLProcessStopped);
+}
+
+// The composite and, with alpha, the one layer (its blend mode "norm" is ImageMagick's Over).
+TEST(PSDSave, ImageMagickReadsOurFilesWithTheSamePixels) {
+  qmtest::TempDir dir;
+  struct Case {
+    const char* name;
+    int32_t pf;
+    bool bottomUp;
+    uint32_t extraStride;
+    bool runs;  // else noise, stored raw
+  } cases[] = {
+      {"24-bit", LPF_B8G8R8, false, 0, true},
+      {"32-bit", LPF_B8G8R8A8, false, 0, true},
+      {"24-bit with padded rows", LPF_B8G8R8, false, 7, true},
+      {"32-bit bottom-up", LPF_B8G8R8A8, true, 0, true},
+      {"24-bit bottom-up", LPF_B8G8R8, true, 0, true},
+      {"24-bit noise", LPF_B8G8R8, false, 0, false},
+      {"32-bit noise", LPF_B8G8R8A8, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LImageFormat format(c.pf, 37, 23, c.bottomUp);
+    format.stride += c.extraStride;
+    LImageBuffer image(format);
+    ASSERT_TRUE(image.IsValid());
+    qmtest::FillPattern(image, 11);
+    // Long runs as well as noise, so both codings appear.
+    const size_t pixel = c.pf == LPF_B8G8R8 ? 3 : 4;
+    for (int y = 4; y < 20 && c.runs; ++y) memset(image.GetPictureRow(y), y * 13, 30 * pixel);
+    const std::string path = dir.file("out.psd");
+    const std::string bytes = SavePSD(image);
+    const bool alpha = c.pf == LPF_B8G8R8A8;
+    qmtest::WriteFile(path, bytes);
+    const std::string expected = ImageRGBA(image);
+
+    // ImageMagick takes the composite as opaque once the file has a layer.
+    const std::string flat = qmtest::RunTool({qmtest::MagickConvert(), path + "[0]", "-depth", "8", "rgba:-"}).out;
+    EXPECT_TRUE(flat == qmtest::Opaque(expected));
+    LImageBuffer back;
+    ASSERT_EQ(LoadPSD(path, back), kLProcessCompleted);
+    EXPECT_TRUE(ImageRGBA(back) == expected);
+    const std::string coding = c.runs ? "RLE" : "None";
+    EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%p:%A:%wx%h:%C,", path}).out,
+              "0:False:37x23:" + coding + "," + (alpha ? "1:True:37x23:" + coding + "," : ""));
+    if (!alpha) continue;
+    const qmtest::ToolResult info = qmtest::RunTool({"identify", "-verbose", path});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const size_t second = info.out.find("Image:", 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string layerInfo = info.out.substr(second);
+    for (const char* line : {"Scene: 1 of 2", "Type: TrueColorAlpha", "Compose: Over", "psd:layer.opacity: 65535"})
+      EXPECT_NE(layerInfo.find(line), std::string::npos) << line;
+    const std::string layer = qmtest::RunTool({qmtest::MagickConvert(), path + "[1]", "-depth", "8", "rgba:-"}).out;
+    EXPECT_TRUE(layer == expected);
+  }
 }
 
 }  // namespace
