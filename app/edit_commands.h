@@ -14,12 +14,15 @@
 
 #include "app/main_dialog_handlers.h"
 #include "app/sequence_navigation_host.h"
+#include "llib/effects/effect_chain.h"
 #include "llib/gen/process_interface.h"
 #include "project/program_clipboard.h"
 #include "project/project.h"
 #include "project/sequence_gaps.h"
 #include "project/sequence_insert.h"
 #include "ui/sequence_views_panel.h"
+
+class LWindow;
 
 // What the editing commands need of the main window.
 class QMEditCommandsHost {
@@ -116,6 +119,21 @@ public:
   virtual void UpdateTrackSourceVolume(uint32_t /*track*/) {}
   // Both previews' controls after a lock.
   virtual void UpdatePreviewControls() {}
+
+  // Transitions and effects
+  // The window that transition dialogs open over.
+  virtual LWindow* GetDialogParent() { return nullptr; }
+  virtual void UpdateSequencePreview() {}
+  // The effects dialog run modally on the clip's video or sound side, the previews closed
+  // meanwhile: true on OK, with the dialog's chain and whether it differs from the clip's.
+  virtual bool RunEffectsDialog(uint32_t /*clip*/, bool /*video*/, LEffectChain& /*result*/, bool& changed) {
+    changed = false;
+    ShowWarning("Not available yet", "Effects");
+    return false;
+  }
+  virtual bool IsEffectsDialogOpen() { return false; }
+  virtual void RefreshClipAndSequencePreviews(uint32_t /*clip*/) {}
+  virtual void ReloadThumbsForClip(uint32_t /*clip*/) {}
 };
 
 class QMTrackWindow;
@@ -396,6 +414,40 @@ public:
   void EvSequenceTimelineViewRegionChanged(intptr_t start, intptr_t end) override;
   void EvClipPreviewTimelineViewRegionChanged(intptr_t pane) override;
   void EvSeqencePan(intptr_t start, intptr_t end) override;
+
+  // Transitions and effects
+  void EvTrackClipTransition(uint32_t trackClip) override;
+  void TransitionSelectionMenu(bool underToolbar) override;
+  // Type 0 removes; a length of 0 keeps an old transition's, or takes the default.
+  void CmTransitionSet(int type, int length) override;
+  void CmTransitionDurationSet(int length);
+  void CmTransitionProperties() override;
+  void EvTransitionPopupWindowClosed() override;
+  void EvTrackClipTransitionDuration(uint32_t trackClip) override;
+  void EvTransitionDurationChanged(uint32_t trackClip, int length) override;
+  void AddVideoEffectAndOpenDialog(int type) override;
+  void AddAudioEffectAndOpenDialog(int type) override;
+  void CmEffectsDialog(bool video, uint32_t clip) override;
+  void EvSelectedTrackClipEffect(bool linked) override;
+  void EvClipRemoveEffectsAndTransitions(uint32_t clip) override;
+  void EvEffectsPopupWindowApplyEffect(int number) override;
+  void EvEffectsPopupWindowCurrentVideoEffects(uint32_t clip) override { CmEffectsDialog(true, clip); }
+  void EvEffectsPopupWindowCurrentSoundEffects(uint32_t clip) override { CmEffectsDialog(false, clip); }
+  // The timeline clip whose transition button was pressed; while set, the transition
+  // commands act on it alone.
+  uint32_t hTransitionButtonClip = 0;
+  // The clip the open effects dialog edits; 0 while none is open.
+  uint32_t hEffectsDialogClip = 0;
+
+private:
+  // The clips a transition command acts on; false when it acts on none.
+  bool GetTransitionClips(std::vector<uint32_t>& clips);
+  // The common ending of the transition commands: repaired, sorted, shown, saved.
+  void FinishTransitionEdit(bool report);
+  bool IsEffectEditRefused(const QMClip& clip);
+  void AddEffectAndOpenDialog(int type, bool video);
+  // The effects dialog on the clip; true when the dialog was closed with OK.
+  bool RunEffectsDialog(uint32_t clip, bool video, LEffectChain& result, bool& changed);
 
 private:
   QMSequenceNavigationHost& Navigation() { return *navigation_; }
