@@ -425,6 +425,9 @@ public:
   void EvTransitionPopupWindowClosed() override;
   void EvTrackClipTransitionDuration(uint32_t trackClip) override;
   void EvTransitionDurationChanged(uint32_t trackClip, int length) override;
+  // The value is the browser (a QMEffectsPopupWindow), read during the call.
+  void EvEffectsPopupWindowApplyTransition(intptr_t popup) override;
+  void EvEffectsPopupWindowTransitionProperties(intptr_t) override { CmTransitionProperties(); }
   void AddVideoEffectAndOpenDialog(int type) override;
   void AddAudioEffectAndOpenDialog(int type) override;
   void CmEffectsDialog(bool video, uint32_t clip) override;

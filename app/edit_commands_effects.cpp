@@ -164,7 +164,7 @@ void QMEditCommands::EvClipRemoveEffectsAndTransitions(uint32_t handle) {
   if (edited == nullptr) return;
   edited->SetChanged(true);
   LEffectChain& chain = edited->GetEffectChain();
-  while (chain.GetSize(false) > 0) chain.RemoveEffectItemAtIndex(0);
+  chain.effects.Clear();
   if (edited->GetType() == kQMClipTrackClip) {
     if (QMTrack* track = Sequence().GetTrack(Sequence().GetTrackForClip(handle)))
       track->DeleteTransition(static_cast<QMTrackClip&>(*edited));

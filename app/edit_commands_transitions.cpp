@@ -10,6 +10,7 @@
 #include "llib/sys/product_usage_counters.h"
 #include "llib/sys/user_setting_values.h"
 #include "project/transition_edits.h"
+#include "ui/effects_popup_window.h"
 
 namespace {
 
@@ -203,4 +204,9 @@ void QMEditCommands::EvTransitionDurationChanged(uint32_t trackClip, int length)
   host_.UpdateSequencePreview();
   host_.PendingViewUpdates() |= 0x02;
   host_.UpdateViews();
+}
+
+void QMEditCommands::EvEffectsPopupWindowApplyTransition(intptr_t popup) {
+  const auto* browser = reinterpret_cast<const QMEffectsPopupWindow*>(popup);
+  if (browser != nullptr) CmTransitionSet(browser->GetSelectedTransition(), browser->GetTransitionDuration());
 }
