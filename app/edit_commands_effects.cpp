@@ -94,7 +94,11 @@ void QMEditCommands::AddEffectAndOpenDialog(int type, bool video) {
     }
   }
   if (host_.GetClipPreviewClip() == main) host_.ReloadPreview(false);
-  host_.ReloadThumbsForClip(handle);
+  if (all) {
+    for (const QMHandle& item : candidates) host_.ReloadThumbsForClip(item.handle);
+  } else {
+    host_.ReloadThumbsForClip(handle);
+  }
   host_.UpdateGUI();
   host_.AutoSave();
   host_.SetDirty(true);

@@ -121,6 +121,7 @@ TEST(EditCommandsEffects, ApplyToAllIsOneStepWithoutADialog) {
   EXPECT_EQ(f.host.questions[0], "Apply Effect: Apply Black and White to 3 selected clips or just one?");
   for (uint32_t c : {c1, c2, c3}) EXPECT_EQ(f.Types(c), std::vector<int>{1});
   EXPECT_TRUE(f.host.opened.empty());
+  EXPECT_EQ(f.host.thumbs.size(), 3u) << "every clip's pictures again";
   EXPECT_EQ(f.Project().GetUndoRedoCount(), steps + 1);
   f.commands.CmUndo();
   for (uint32_t c : {c1, c2, c3}) EXPECT_TRUE(f.Types(c).empty());

@@ -11,6 +11,7 @@
 
 #include "app/edit_commands.h"
 #include "bench/quiet_edit_host.h"
+#include "bench/thousand_clip_project.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project.h"
@@ -26,32 +27,7 @@ public:
 
 class Host : public QMQuietEditHost<Views> {
 public:
-  Host() {
-    QMSequence& sequence = *project.GetSequence();
-    sequence.tracks.Clear();
-    for (int i = 0; i < 5; ++i) {
-      sequence.AddTrack(kQMTrackVideo);
-      sequence.AddTrack(kQMTrackAudio);
-    }
-    for (int i = 0; i < 1000; ++i) {
-      QMClip* clip = i % 2 ? static_cast<QMClip*>(new QMClipSound) : new QMClipVideo;
-      clip->SetName(("clip " + std::to_string(i) + ".mov").c_str());
-      clip->SetDuration(60000);
-      clip->SetOut(60000);
-      project.AddClip(clip);
-      clips.push_back(clip->handle);
-    }
-    // A hundred clips a track, 2 s each with 1 s between.
-    int index = 0;
-    for (QMTrack& track : sequence.tracks) {
-      for (int i = 0; i < 100; ++i) {
-        const QMClip& shown = *project.GetProjectClip(clips[size_t(index++)]);
-        uint32_t placed = sequence.AddClipToTrack(shown, track.handle, i * 3000);
-        sequence.GetTrackClip(placed)->SetOut(2000);
-      }
-    }
-    sequence.UpdateDuration(true);
-  }
+  Host() { QMBenchFillThousandClips(project, clips); }
   // The ten clips of the first track from the 45th on.
   void SelectTen() {
     QMSequence& sequence = *project.GetSequence();
