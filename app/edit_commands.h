@@ -14,6 +14,7 @@
 
 #include "app/main_dialog_handlers.h"
 #include "app/sequence_navigation_host.h"
+#include "llib/effects/effect_chain.h"
 #include "llib/gen/process_interface.h"
 #include "llib/gen/rectangle.h"
 #include "llib/media/decibel.h"
@@ -23,6 +24,8 @@
 #include "project/sequence_gaps.h"
 #include "project/sequence_insert.h"
 #include "ui/sequence_views_panel.h"
+
+class LWindow;
 
 // Fades and clip volume: what the clip volume pop-up knows of one opening.
 struct QMVolumePopupValues {
@@ -155,6 +158,19 @@ public:
   }
   // The open volume pop-up's values; null when none was opened.
   virtual const QMVolumePopupValues* GetVolumePopup() { return nullptr; }
+
+  // ---- Transitions and effects ----
+  // The window that transition dialogs open over.
+  virtual LWindow* GetDialogParent() { return nullptr; }
+  // The effects dialog run modally on the clip's video or sound side, the previews closed
+  // meanwhile: true on OK, with the dialog's chain and whether it differs from the clip's.
+  virtual bool RunEffectsDialog(uint32_t /*clip*/, bool /*video*/, LEffectChain& /*result*/, bool& changed) {
+    changed = false;
+    ShowWarning("Not available yet", "Effects");
+    return false;
+  }
+  virtual void RefreshClipAndSequencePreviews(uint32_t /*clip*/) {}
+  virtual void ReloadThumbsForClip(uint32_t /*clip*/) {}
 };
 
 class QMTrackWindow;
@@ -435,6 +451,43 @@ public:
   void EvSequenceTimelineViewRegionChanged(intptr_t start, intptr_t end) override;
   void EvClipPreviewTimelineViewRegionChanged(intptr_t pane) override;
   void EvSeqencePan(intptr_t start, intptr_t end) override;
+
+  // Transitions and effects
+  void EvTrackClipTransition(uint32_t trackClip) override;
+  void TransitionSelectionMenu(bool underToolbar) override;
+  // Type 0 removes; a length of 0 keeps an old transition's, or takes the default.
+  void CmTransitionSet(int type, int length) override;
+  void CmTransitionDurationSet(int length);
+  void CmTransitionProperties() override;
+  void EvTransitionPopupWindowClosed() override;
+  void EvTrackClipTransitionDuration(uint32_t trackClip) override;
+  void EvTransitionDurationChanged(uint32_t trackClip, int length) override;
+  // The value is the browser (a QMEffectsPopupWindow), read during the call.
+  void EvEffectsPopupWindowApplyTransition(intptr_t popup) override;
+  void EvEffectsPopupWindowTransitionProperties(intptr_t) override { CmTransitionProperties(); }
+  void AddVideoEffectAndOpenDialog(int type) override;
+  void AddAudioEffectAndOpenDialog(int type) override;
+  void CmEffectsDialog(bool video, uint32_t clip) override;
+  void EvSelectedTrackClipEffect(bool linked) override;
+  void EvClipRemoveEffectsAndTransitions(uint32_t clip) override;
+  void EvEffectsPopupWindowApplyEffect(int number) override;
+  void EvEffectsPopupWindowCurrentVideoEffects(uint32_t clip) override { CmEffectsDialog(true, clip); }
+  void EvEffectsPopupWindowCurrentSoundEffects(uint32_t clip) override { CmEffectsDialog(false, clip); }
+  // The timeline clip whose transition button was pressed; while set, the transition
+  // commands act on it alone.
+  uint32_t hTransitionButtonClip = 0;
+  // The clip the open effects dialog edits; 0 while none is open.
+  uint32_t hEffectsDialogClip = 0;
+
+private:
+  // The clips a transition command acts on; false when it acts on none.
+  bool GetTransitionClips(std::vector<uint32_t>& clips);
+  // The common ending of the transition commands: repaired, sorted, shown, saved.
+  void FinishTransitionEdit(bool report);
+  bool IsEffectEditRefused(const QMClip& clip);
+  void AddEffectAndOpenDialog(int type, bool video);
+  // The effects dialog on the clip; true when the dialog was closed with OK.
+  bool RunEffectsDialog(uint32_t clip, bool video, LEffectChain& result, bool& changed);
 
 private:
   QMSequenceNavigationHost& Navigation() { return *navigation_; }

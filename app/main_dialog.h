@@ -658,16 +658,6 @@ public:
   // Runs the effects dialog modally on the clip: true when it closed with "Apply" and the
   // chain changed, which result then holds. False at once while a dialog is open.
   bool RunEffectsDialog(uint32_t clip, bool video, LEffectChain& result, bool& changed);
-  // The clip (a track clip made from a sound clip for video: its linked clip, and the
-  // reverse) on the side asked for; 0 when it has no such side.
-  uint32_t EffectsClipForSide(uint32_t clip, bool video);
-  // The dialog on the chain the clip has; a changed chain is one undo step "Edit Effects".
-  void EditClipEffects(uint32_t clip, bool video);
-  // A new effect of the type appended as the undo step "Add <name>", then the dialog on
-  // it; Cancel takes the step back.
-  void AddEffectAndOpenDialog(uint32_t clip, int type, bool video);
-  // After the dialog: the previews and thumbnails show the clip's chain.
-  void EffectsChanged(uint32_t clip, bool video, bool changed);
   uint32_t GetEffectsPopupClip(bool video);
   // Made at the first opening; null before.
   QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }

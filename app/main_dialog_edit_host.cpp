@@ -185,6 +185,14 @@ public:
     return &volumeValues_;
   }
 
+  // ---- Transitions and effects ----
+  LWindow* GetDialogParent() override { return &window_; }
+  bool RunEffectsDialog(uint32_t clip, bool video, LEffectChain& result, bool& changed) override {
+    return window_.RunEffectsDialog(clip, video, result, changed);
+  }
+  void RefreshClipAndSequencePreviews(uint32_t clip) override { window_.RefreshClipAndSequencePreviews(clip); }
+  void ReloadThumbsForClip(uint32_t clip) override { window_.ReloadThumbsForClip(clip); }
+
 private:
   void DeleteVolumePopup() {
     if (!volumePopup_) return;
@@ -232,29 +240,6 @@ public:
   }
   // The effects drop-down belongs to the window, which knows its toolbar.
   void CmEffectPopupWindow(int button, bool video) override { window_.CmEffectPopupWindow(button, video); }
-  // The effects dialog runs over the window's previews.
-  void CmEffectsDialog(bool video, uint32_t clip) override {
-    if (clip == 0) clip = GetMainSelectedClip();
-    window_.EditClipEffects(clip, video);
-  }
-  void AddVideoEffectAndOpenDialog(int type) override {
-    window_.AddEffectAndOpenDialog(GetMainSelectedClip(), type, true);
-  }
-  void AddAudioEffectAndOpenDialog(int type) override {
-    window_.AddEffectAndOpenDialog(GetMainSelectedClip(), type, false);
-  }
-  // The browser's pictures: video effects 0 to 51 (and 500 to 999 as one more), sound
-  // effects 1000 to 1010.
-  void EvEffectsPopupWindowApplyEffect(int number) override {
-    if (number >= 0 && number <= 51)
-      AddVideoEffectAndOpenDialog(number);
-    else if (number >= 500 && number <= 999)
-      AddVideoEffectAndOpenDialog(number - 1);
-    else if (number >= 1000 && number <= 1010)
-      AddAudioEffectAndOpenDialog(number);
-  }
-  void EvEffectsPopupWindowCurrentVideoEffects(uint32_t clip) override { CmEffectsDialog(true, clip); }
-  void EvEffectsPopupWindowCurrentSoundEffects(uint32_t clip) override { CmEffectsDialog(false, clip); }
 
 private:
   MainDialog& window_;
