@@ -17,6 +17,8 @@ public:
   void LayoutControls(int, int, int, int) override {}
 
   virtual bool IsStoryboard() const { return false; }
+  // The main window's choice of view: 3 the storyboard, else the timeline.
+  virtual void SetSequenceWindowMode(int /*mode*/) {}
   virtual void HideCursorTool() {}
   virtual void ClearSelection() {}
   // Moves the main selection by (step along the track, step across tracks).

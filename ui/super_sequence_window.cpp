@@ -202,6 +202,18 @@ void QMSuperSequenceWindow::EnableControls() {
     TimelinePanel.ShowWindow(!storyboard);
 }
 
+void QMSuperSequenceWindow::SetSequenceWindowMode(int mode) {
+  const int wanted = mode == kModeStoryboard ? kModeStoryboard : kModeTimeline;
+  if (wanted == eSequenceWindowMode)
+    return;
+  eSequenceWindowMode = wanted;
+  if (!initialised_)
+    return;
+  EnableControls();
+  RelayoutWindow();
+  UiUpdateSequence();
+}
+
 void QMSuperSequenceWindow::Relayout() {
   if (IsStoryboard())
     return;

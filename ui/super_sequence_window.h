@@ -121,6 +121,7 @@ public:
 
   // What the main window calls.
   bool IsStoryboard() const override { return eSequenceWindowMode == kModeStoryboard; }
+  void SetSequenceWindowMode(int mode) override;
   void HideCursorTool() override { ShowCursorTool(false); }
   void SetToolbarTab(int tabId) override { SetCurrentTab(tabId); }
   void UiUpdateSequence();
