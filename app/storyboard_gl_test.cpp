@@ -3,6 +3,7 @@
 // gets its still from the storyboard's thumbnail queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -88,6 +89,20 @@ TEST(StoryboardOnScreen, TheStoryboardTabShowsEveryClipsBlockWithItsStill) {
   ASSERT_TRUE(screen.Shoot(shot));
   const std::string kept = qmtest::ArtifactsFolder() + "/storyboard.png";
   qmtest::RunTool({"cp", shot, kept});
+  qmtest::StopProgram(pid);
+  pid = 0;
+
+  EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h", kept}).out, "1600 1000");
+  // The blocks start right of the header column, at x 368 on this screen, 300 wide; the
+  // stills' frames are 157 high from the row's top at y 560. A block without its still
+  // shows the grey gradient there; the pattern is coloured.
+  for (int block : {0, 1, 3}) {
+    int r = 0, g = 0, b = 0;
+    const std::string at = Pixel(kept, 368 + 300 * block + 150, 560 + 78);
+    ASSERT_EQ(std::sscanf(at.c_str(), "srgb(%d,%d,%d)", &r, &g, &b), 3) << at;
+    EXPECT_GT(std::max({r, g, b}) - std::min({r, g, b}), 40) << "block " << block << ": " << at;
+  }
+  EXPECT_EQ(Pixel(kept, 368 + 300 * 2 + 45 + 30, 638), "srgb(40,90,245)") << "the head of the gap's double arrow";
 }
 
 }  // namespace
