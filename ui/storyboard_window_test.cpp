@@ -1,0 +1,253 @@
+#include "ui/storyboard_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/gui_cache_manager.h"
+#include "engine/process_queue_interface.h"
+#include "engine/storyboard_thumb_frames_queue.h"
+#include "llib/gui/paint_test_support.h"
+#include "platform/ui/test_gui_application.h"
+#include "project/clip_blank.h"
+#include "project/project.h"
+#include "project/sequence.h"
+#include "testsupport/test_support.h"
+#include "ui/video_time_line_control.h"
+
+namespace {
+
+using painttest::At;
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << "," << c.g << "," << c.b; }
+Rgb Pixel(const LImageBuffer& image, int x, int y) {
+  LPixelColour c = At(image, x, y);
+  return {c.red, c.green, c.blue};
+}
+
+struct NoReceiver : LQueuedNotifyDataHandler {
+  void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
+};
+
+// The repaints and blits asked for, in window pixels.
+class RecordingStoryboard : public QMStoryboardWindow {
+public:
+  using QMStoryboardWindow::QMStoryboardWindow;
+  void RepaintRect(int x, int y, int w, int h) override { repaints.push_back(LRectangle(x, y, x + w, y + h)); }
+  void ScrollRect(int dx, int x, int y, int w, int h) override {
+    scrolls.push_back(dx);
+    blitted = LRectangle(x, y, x + w, y + h);
+  }
+  std::vector<LRectangle> repaints;
+  std::vector<int> scrolls;
+  LRectangle blitted;
+};
+
+class StoryboardWindowTest : public testing::Test {
+protected:
+  void SetUp() override { platform::ui::test::EnsureGuiApplication(); }
+  uint32_t Place(int trackType, int offset, int length) {
+    auto* clip = new QMClipBlank;
+    clip->SetSourceDuration(length);
+    clip->SetOut(length);
+    project.AddClip(clip);
+    const uint32_t handle = sequence.AddClipToTrack(*clip, sequence.GetTrackAtIndex(0, trackType, false), offset);
+    sequence.UpdateDuration(false);
+    return handle;
+  }
+  LImageBuffer& Paint(int width = 1200, int height = 400) {
+    board.SetSizeForTest(width, height);
+    canvas = std::make_unique<painttest::ViewCanvas>(width, height);
+    board.PaintRow(canvas->ctx());
+    return canvas->Finish();
+  }
+  // A finished record of the storyboard queue, as the main window forwards it.
+  void Arrive(uint32_t clip, LProcessResult result, bool withImage = true) {
+    auto* item = new QMQueueItemStoryboardThumbFrames(&engine, clip);
+    if (withImage) {
+      item->image.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, 256, 144));
+      for (int y = 0; y < 144; ++y) {
+        uint32_t* row = item->image.GetPictureRowAs<uint32_t>(y);
+        for (int x = 0; x < 256; ++x) row[x] = 0xFF20C040u;  // opaque (32, 192, 64)
+      }
+    }
+    QMProcessQueueNotificationData record;
+    record.kind = QMProcessQueueNotificationData::kFinished;
+    record.item = item;
+    record.result = result;
+    board.EvQueuedNotifyData(6, &record, sizeof record);
+  }
+
+  NoReceiver handler;
+  qmtest::TempDir dir;
+  // No queues: nothing runs behind the window.
+  QMEngine engine{handler, [](QMProcessQueueDataRepository&) { return QMEngineQueues{}; },
+                  dir.file("engine").c_str(), dir.file("engine.cmdt").c_str()};
+  QMGUICacheManager gui{[] { return 1u; }, [](int& w, int& h) { w = 640, h = 360; }};
+  QMProject project{true};
+  QMSequence& sequence = *project.GetSequence();
+  LVideoTimeLineControl ruler;
+  RecordingStoryboard board{project, engine, gui};
+  std::unique_ptr<painttest::ViewCanvas> canvas;
+};
+
+TEST_F(StoryboardWindowTest, BlocksShowTheirSelectionGradientTheGapItsArrowAndTheEmptyTrackItsHint) {
+  board.SetTimeline(ruler);
+  {
+    const LImageBuffer& empty = Paint();
+    int dark = 0;
+    for (int x = 229; x < 600; ++x)
+      for (int y = 179 - 10; y < 179 + 10; ++y) dark += Pixel(empty, x, y).r < 100;
+    EXPECT_GT(dark, 50) << "the hint's letters in the row";
+  }
+  // gap 0..2000, a, b, c
+  const uint32_t a = Place(kQMTrackVideo, 2000, 1000);
+  const uint32_t b = Place(kQMTrackVideo, 3000, 1000);
+  Place(kQMTrackVideo, 4000, 1000);
+  sequence.SelectClip(a);
+  sequence.SelectClip(b);  // the main selection
+  const LImageBuffer& image = Paint();
+  // B = 300, Y = 39, a block's top 50; its first row is the gradient's top colour.
+  const int top = 50;
+  struct Case {
+    int block;
+    Rgb top;
+  } cases[] = {{1, {172, 162, 245}}, {2, {40, 90, 245}}, {3, {182, 182, 182}}};
+  for (const Case& c : cases) {
+    const Rgb got = Pixel(image, 209 + 300 * c.block + 5, top);
+    EXPECT_LE(std::abs(got.r - c.top.r) + std::abs(got.g - c.top.g) + std::abs(got.b - c.top.b), 6)
+        << "block " << c.block << ": " << got;
+    const Rgb low = Pixel(image, 209 + 300 * c.block + 5, top + 299);
+    EXPECT_LT(low.r + low.g + low.b, got.r + got.g + got.b) << "darker below";
+  }
+  // The gap: the double arrow's head left, its label dark in the middle.
+  EXPECT_EQ(Pixel(image, 209 + 45 + 30, top + 78), (Rgb{40, 90, 245}));
+  int label = 0;
+  for (int x = 209 + 100; x < 209 + 200; ++x)
+    for (int y = top + 78 - 8; y < top + 78 + 8; ++y) label += Pixel(image, x, y).r < 30;
+  EXPECT_GT(label, 20) << "\"0:00:02.000\" on the arrow";
+  EXPECT_EQ(Pixel(image, 100, top + 200), (Rgb{144, 161, 175})) << "the header column";
+}
+
+TEST_F(StoryboardWindowTest, TooSmallAWindowPaintsItsBackgroundOnly) {
+  Place(kQMTrackVideo, 0, 1000);
+  board.SetTimeline(ruler);
+  const LImageBuffer& image = Paint(209, 300);
+  EXPECT_EQ(board.GetTrackHeight(), 0);
+  for (int x : {0, 100, 208})
+    for (int y : {0, 150, 278}) EXPECT_EQ(Pixel(image, x, y), (Rgb{173, 191, 206})) << x << "," << y;
+}
+
+TEST_F(StoryboardWindowTest, OutsideTheInAndOutPointsTheRowIsDarkened) {
+  Place(kQMTrackVideo, 0, 10000);
+  Place(kQMTrackVideo, 10000, 10000);
+  sequence.SetIn(5000);
+  sequence.SetOut(20000);
+  board.SetTimeline(ruler);
+  const LImageBuffer& image = Paint();
+  // Alpha 175 of black over the background: 173 x 80 / 255 = 54.
+  const Rgb shaded = Pixel(image, 250, 10);
+  EXPECT_NEAR(shaded.r, 173 * 80 / 255, 3) << shaded;
+  EXPECT_EQ(Pixel(image, 209 + 200, 10), (Rgb{173, 191, 206})) << "right of the in point";
+}
+
+TEST_F(StoryboardWindowTest, TheDropIndicatorIsAnArrowAboveTheRow) {
+  Place(kQMTrackVideo, 0, 1000);
+  board.SetTimeline(ruler);
+  board.SetDropIndicator(true, 509);
+  const LImageBuffer& image = Paint();
+  const Rgb highlight{LGuiColor::GetSysHighlightColor().GetRed(), LGuiColor::GetSysHighlightColor().GetGreen(),
+                      LGuiColor::GetSysHighlightColor().GetBlue()};
+  EXPECT_EQ(Pixel(image, 509, 39 - 20), highlight) << "the arrow's shaft";
+  EXPECT_EQ(Pixel(image, 509, 200), highlight) << "the bar over the row";
+  EXPECT_EQ(Pixel(image, 530, 39 - 20), (Rgb{173, 191, 206})) << "beside the shaft";
+}
+
+TEST_F(StoryboardWindowTest, AStillIsStoredAndScaledOnceUntilTheBlockSizeChanges) {
+  const uint32_t a = Place(kQMTrackVideo, 0, 1000);
+  board.SetTimeline(ruler);
+  board.SetSizeForTest(1200, 400);
+  Arrive(a, kLProcessCompleted);
+  ASSERT_NE(gui.GetStoryboardThumbframe(a), nullptr);
+  const LImageBuffer& image = Paint();
+  EXPECT_EQ(Pixel(image, 209 + 150, 50 + 78), (Rgb{32, 192, 64})) << "the still in the frame";
+  Paint();
+  Paint();
+  EXPECT_EQ(board.GetThumbResizeCount(), 1) << "kept while the block and the still stay";
+  board.LayoutControls(0, 0, 1200, 200);
+  Paint(1200, 200);
+  EXPECT_EQ(board.GetThumbResizeCount(), 2) << "a new block size scales again";
+  Arrive(a, kLProcessCompleted);
+  Paint(1200, 200);
+  EXPECT_EQ(board.GetThumbResizeCount(), 3) << "a new still scales again";
+}
+
+TEST_F(StoryboardWindowTest, AStillForAClipGoneOrAFailedJobIsFreedAndStoresNothing) {
+  const uint32_t a = Place(kQMTrackVideo, 0, 1000);
+  board.SetSizeForTest(1200, 400);
+  Arrive(987654, kLProcessCompleted);
+  Arrive(a, kLProcessFailed);
+  Arrive(a, kLProcessCompleted, false);
+  EXPECT_EQ(gui.GetStoryboardThumbframe(987654), nullptr);
+  EXPECT_EQ(gui.GetStoryboardThumbframe(a), nullptr);
+  EXPECT_TRUE(board.repaints.empty()) << "nothing to draw";
+  // A record that is not a job's end leaves the item with the worker.
+  QMQueueItemStoryboardThumbFrames running(&engine, a);
+  QMProcessQueueNotificationData started;
+  started.kind = QMProcessQueueNotificationData::kStarted;
+  started.item = &running;
+  board.EvQueuedNotifyData(6, &started, sizeof started);
+  board.EvQueuedNotifyData(6, nullptr, 0);
+}
+
+TEST_F(StoryboardWindowTest, AScrollBlitsTheRowAndRepaintsTheUncoveredStripeAndTheCursor) {
+  for (int i = 0; i < 10; ++i) Place(kQMTrackVideo, i * 1000, 1000);
+  board.SetTimeline(ruler);
+  ruler.SetEnd(10000);
+  ruler.SetPosition(500, false);
+  Paint();  // the cursor drawn at 500 ms: block area pixel 150
+  board.repaints.clear();
+  // 50 px in: a sixth of the first block.
+  sequence.SetViewRegion(167, 5000, true);
+  board.UiUpdateScroll();
+  ASSERT_EQ(board.scrolls, (std::vector<int>{-50}));
+  EXPECT_EQ(board.blitted.left, 210);
+  EXPECT_EQ(board.blitted.GetHeight(), 301);
+  ASSERT_FALSE(board.repaints.empty());
+  EXPECT_EQ(board.repaints[0].left, 1200 - 50) << "the stripe the blit uncovered";
+  EXPECT_EQ(board.repaints[0].GetWidth(), 50);
+  int columns = 0;
+  for (size_t i = 1; i < board.repaints.size(); ++i) {
+    const LRectangle& r = board.repaints[i];
+    if (r.GetWidth() == 1) ++columns;
+    EXPECT_TRUE(r.GetWidth() == 1 || r.top == 0 || r.top >= 39 + 301) << "only the cursor and the stripes off the row";
+  }
+  EXPECT_GE(columns, 1) << "the old cursor's column, moved with the blit";
+
+  board.repaints.clear();
+  Paint();
+  board.repaints.clear();
+  ruler.SetPosition(1500, false);
+  board.UpdateTimelineCursor();
+  ASSERT_EQ(board.repaints.size(), 1u);
+  // From the old x (150 - 50 + 209) to the new (450 - 50 + 209), both columns included.
+  EXPECT_EQ(board.repaints[0].left, 309);
+  EXPECT_EQ(board.repaints[0].right, 610);
+}
+
+TEST_F(StoryboardWindowTest, NothingIsPaintedWhileTheProjectLoads) {
+  Place(kQMTrackVideo, 0, 1000);
+  board.SetTimeline(ruler);
+  project.SetLoading(true);
+  const LImageBuffer& image = Paint();
+  EXPECT_EQ(Pixel(image, 300, 200), (Rgb{255, 255, 255}));
+  project.SetLoading(false);
+}
+
+}  // namespace
