@@ -7,6 +7,8 @@
 #include "engine/gui_cache_manager.h"
 #include "engine/process_queue_interface.h"
 #include "engine/storyboard_thumb_frames_queue.h"
+#include "llib/effects/clip_state.h"
+#include "llib/effects/effect_chain.h"
 #include "llib/effects/transition.h"
 #include "llib/graphics/image.h"
 #include "llib/gui/gui_brush.h"
@@ -525,11 +527,32 @@ void QMStoryboardWindow::DrawCacheBar(LPaintContext& ctx, const QMStoryboardLayo
   const int B = layout.B(), s = layout.Scroll();
   LPaintSurface::FillRect(ctx, kCacheGrey, x, y, B - 1, 3);
   auto pixel = [&](int position) { return layout.GetPixelFromPosition(position); };
+  // The preview cache's regions of the clip, in its media's time, through its chain to the
+  // timeline.
+  QMClipState state;
+  clip.GetState(state, Project, clip.GetIn(false), clip.GetOut(false), true, nullptr);
+  if (const QMGUIVideoCacheRegionSet* regions = GUICacheManager.GetVideoCacheRegions(state.text.GetString())) {
+    const LEffectChain& chain = clip.GetEffectChain();
+    const int length = clip.GetMaxDuration(false), in = clip.GetIn(false), out = clip.GetOut(false);
+    const int timedIn = clip.GetIn(true), timedOut = clip.GetOut(true);
+    for (const QMGUIVideoCacheRegion& region : regions->regions) {
+      if (region.end <= in || region.start >= out)
+        continue;
+      int a = chain.MapPosition(region.start, length, false), b = chain.MapPosition(region.end, length, false);
+      if (a > b)
+        std::swap(a, b);
+      a = std::clamp(a, timedIn, timedOut) - timedIn;
+      b = std::clamp(b, timedIn, timedOut) - timedIn;
+      const int x1 = pixel(clip.offset + a) - s + L::kHeaderWidth;
+      const int x2 = pixel(clip.offset + b) - s + L::kHeaderWidth - 1;
+      if (x2 > x1)
+        LPaintSurface::FillRect(ctx, kCacheGreen, x1, y, x2 - x1, 3);
+    }
+  }
   QMTrack& mutableTrack = const_cast<QMTrack&>(track);
   if (const QMTransitionBase* into = mutableTrack.GetTransitionForClipB(clip.handle)) {
     const int width = std::min(pixel(clip.offset + into->durationb) - pixel(clip.offset), B);
     LPaintSurface::FillRect(ctx, kCacheGrey, x, y, width, 3);
-    (void)s;
   } else if (clip.fadeInDuration > 0) {
     const int width = std::min(pixel(clip.offset + clip.fadeInDuration) - pixel(clip.offset), B);
     LPaintSurface::FillRect(ctx, kTransitionOrange, x, y, width, 3);

@@ -7,6 +7,8 @@
 
 #include "engine/engine.h"
 #include "engine/gui_cache_manager.h"
+#include "engine/gui_video_cache_region.h"
+#include "llib/effects/clip_state.h"
 #include "engine/process_queue_interface.h"
 #include "engine/storyboard_thumb_frames_queue.h"
 #include "llib/gui/paint_test_support.h"
@@ -241,6 +243,28 @@ TEST_F(StoryboardWindowTest, AScrollBlitsTheRowAndRepaintsTheUncoveredStripeAndT
   EXPECT_EQ(board.repaints[0].right, 610);
 }
 
+TEST_F(StoryboardWindowTest, TheCacheBarShowsTheCachedHalfThroughASpeedChangeAndTheFadeInOrange) {
+  const uint32_t a = Place(kQMTrackVideo, 0, 4000);
+  QMTrackClip& clip = *sequence.GetTrackClip(a);
+  clip.GetEffectChain().speed = 2;  // 4 s of media over 2 s of timeline
+  sequence.UpdateDuration(false);
+  const uint32_t b = Place(kQMTrackVideo, clip.GetOffsetEnd(true), 1000);
+  sequence.GetTrackClip(b)->fadeInDuration = 500;
+  QMClipState state;
+  clip.GetState(state, project, clip.GetIn(false), clip.GetOut(false), true, nullptr);
+  LList<QMGUIVideoCacheRegion> regions;
+  regions.AddBottom(new QMGUIVideoCacheRegion(0, 2000));  // the media's first half
+  gui.SetVideoCacheRegions(state.text.GetString(), regions);
+  board.SetTimeline(ruler);
+  const LImageBuffer& image = Paint();
+  const int y = 40;  // the bar over the row's top, 3 high from Y = 39
+  EXPECT_EQ(Pixel(image, 209 + 10, y), (Rgb{134, 192, 95}));
+  EXPECT_EQ(Pixel(image, 209 + 140, y), (Rgb{134, 192, 95}));
+  EXPECT_EQ(Pixel(image, 209 + 160, y), (Rgb{212, 212, 212})) << "the uncached half";
+  EXPECT_EQ(Pixel(image, 509 + 100, y), (Rgb{215, 127, 12})) << "the next clip's fade-in, half its block";
+  EXPECT_EQ(Pixel(image, 509 + 200, y), (Rgb{212, 212, 212}));
+}
+
 TEST_F(StoryboardWindowTest, NothingIsPaintedWhileTheProjectLoads) {
   Place(kQMTrackVideo, 0, 1000);
   board.SetTimeline(ruler);
@@ -248,6 +272,26 @@ TEST_F(StoryboardWindowTest, NothingIsPaintedWhileTheProjectLoads) {
   const LImageBuffer& image = Paint();
   EXPECT_EQ(Pixel(image, 300, 200), (Rgb{255, 255, 255}));
   project.SetLoading(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoryboardStandIn, TheEmptyStoryboardFreesAFinishedItemAndLeavesARunningOne) {
+  QMStoryboardView empty;
+  QMProcessQueueNotificationData record;
+  record.kind = QMProcessQueueNotificationData::kFinished;
+  record.item = new QMQueueItemStoryboardThumbFrames(nullptr, 7);
+  empty.EvQueuedNotifyData(6, &record, sizeof record);  // the leak check sees it freed
+  QMQueueItemStoryboardThumbFrames running(nullptr, 7);
+  record.kind = QMProcessQueueNotificationData::kStarted;
+  record.item = &running;
+  empty.EvQueuedNotifyData(6, &record, sizeof record);
+  int start = -1, end = -1;
+  empty.GetViewRegion(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 1);
 }
 
 }  // namespace
