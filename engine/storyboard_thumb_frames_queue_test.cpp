@@ -14,6 +14,7 @@
 #include "llib/sys/product_preferences.h"
 #include "llib/unix/process_interface_void.h"
 #include "llib/unix/signal_object.h"
+#include "platform/main_queue/test_main_loop.h"
 #include "project/clip_video.h"
 #include "project/handle_list.h"
 #include "project/media_import.h"
@@ -25,13 +26,22 @@ namespace {
 
 class Finished : public LQueuedNotifyDataHandler {
 public:
-  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
+  void EvQueuedNotifyData(unsigned code, const void* data, unsigned long) override {
     const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
     if (record.kind == QMProcessQueueNotificationData::kFinished) {
-      delete record.item;
+      const auto* item = static_cast<const QMQueueItemStoryboardThumbFrames*>(record.item);
+      codes.push_back(code);
+      results.push_back(record.result);
+      sizes.push_back(item->image.IsValid() ? std::to_string(item->image.GetWidth()) + "x" +
+                                                  std::to_string(item->image.GetHeight())
+                                            : "none");
+      delete record.item;  // the receiver's, once
       ++finished;
     }
   }
+  std::vector<unsigned> codes;
+  std::vector<LProcessResult> results;
+  std::vector<std::string> sizes;
   int finished = 0;
 };
 
@@ -152,6 +162,33 @@ TEST_F(StoryboardThumbs, AJobRendersTheFrameAtTheThumbnailPositionAsFfmpegDoes) 
   // A copy of the job for the same clip is the request, not the picture.
   QMQueueItemStoryboardThumbFrames copy(item);
   EXPECT_FALSE(copy.image.IsValid());
+}
+
+TEST_F(StoryboardThumbs, TheQueuesWorkersRenderEachRequestAndHandItsItemBackOnce) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  TestMainLoop loop;
+  const QMClip* video = ImportPattern("320x180");
+  ASSERT_NE(video, nullptr);
+  QMSequence& sequence = *project.GetSequence();
+  const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  QMHandleList clips;
+  for (int offset : {0, 4000, 8000}) clips.AddHandle(qmtest::Place(sequence, *video, track, offset).handle);
+  clips.AddHandle(qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(1, kQMTrackVideo, true), 0, 500));
+  engine.queues.storyboardThumbs->Start(finished, QMEngine::kThumbnailPriority);
+  engine.StartGeneratingStoryboardThumbFrames(clips, project);
+  ASSERT_TRUE(loop.RunUntil([&] { return finished.finished == 4; }));
+  engine.StopAllQueuedThreads();
+  EXPECT_EQ(finished.codes, (std::vector<unsigned>{6, 6, 6, 6}));
+  int completed = 0;
+  for (size_t i = 0; i < finished.results.size(); ++i) {
+    if (finished.results[i] == kLProcessCompleted) {
+      ++completed;
+      EXPECT_EQ(finished.sizes[i], "256x144");
+    } else {
+      EXPECT_EQ(finished.sizes[i], "none") << "the clip off the first video track";
+    }
+  }
+  EXPECT_EQ(completed, 3);
 }
 
 TEST_F(StoryboardThumbs, AClipGoneOrOffTheFirstVideoTrackGetsNothing) {
