@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/cache_manager.h"
 #include "engine/engine.h"
 #include "engine/gui_cache_manager.h"
 #include "engine/process_queue_interface.h"
@@ -14,7 +15,13 @@
 #include "llib/gui/gui_brush.h"
 #include "llib/gui/gui_color.h"
 #include "llib/gui/image_draw.h"
+#include "llib/gui/paint_line_batch.h"
 #include "llib/gui/paint_surface.h"
+#include "llib/media/sound_time.h"
+#include "llib/media/wave_file.h"
+#include "llib/media/wave_profile.h"
+#include "llib/unix/file.h"
+#include "project/clip_file.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/text_values.h"
@@ -505,6 +512,7 @@ void QMStoryboardWindow::DrawClip(LPaintContext& ctx, const QMStoryboardLayout& 
     if (linked != nullptr) {
       const LRectangle soundFx = layout.GetSoundEffectsButton(r);
       const LRectangle volume = layout.GetVolumeButton(r);
+      DrawWaveform(ctx, layout.GetSoundFramePosition(r), *linked);
       QMTrackView::PaintClipButton(ctx, ibEffects, soundFx.left, soundFx.top, soundFx.GetWidth(),
                                    soundFx.GetHeight(), false, false);
       QMTrackView::PaintClipButton(ctx, linked->GetEffectChain().IsMute() ? ibVolumeMuted : ibVolume, volume.left,
@@ -597,6 +605,50 @@ void QMStoryboardWindow::DrawTransitionButtons(LPaintContext& ctx, const QMStory
     const int cx = button.left + button.GetWidth() / 2, cy = button.top + button.GetHeight() / 2;
     DrawPicture(ctx, ibTransitions, cx - 13, cy - 11);
   }
+}
+
+void QMStoryboardWindow::DrawWaveform(LPaintContext& ctx, const LRectangle& frame, const QMTrackClip& linked) {
+  const auto* file = dynamic_cast<const QMClipFile*>(Project.GetProjectClip(linked.shownClip));
+  if (file == nullptr || file->GetProcessingState() != 0 || frame.GetWidth() < 1)
+    return;
+  auto found = sounds_.find(file->handle);
+  if (found == sounds_.end()) {
+    QMCacheManager& cache = Engine.GetCacheManager();
+    QMCacheID id;
+    QMCacheFile peaks, decoded;
+    QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundPeaks, id);
+    QMCacheManager::AppendFingerprint(id.clipState.text, file->GetFilePath());
+    if (!cache.GetCacheFile(id, peaks) || !LFile::TestFileExists(peaks.dataFilePath.GetString()))
+      return;
+    id.type = kQMCacheTypeSoundData;
+    if (!cache.GetCacheFile(id, decoded))
+      return;
+    LSoundSource source = LWaveFile::OpenSource(decoded.dataFilePath.GetString());
+    if (source.Error())
+      return;  // a later paint tries again
+    found = sounds_.emplace(file->handle, Sound{source, peaks.dataFilePath.GetString()}).first;
+  }
+  const LSoundSource& source = found->second.source;
+  const int columns = frame.GetWidth();
+  const int rate = source.GetSampleRate();
+  const int64_t in = LSoundTime(linked.GetIn(false)).GetSamples(rate);
+  const int64_t out = LSoundTime(linked.GetOut(false)).GetSamples(rate);
+  waveUp_.assign(size_t(columns), 0);
+  waveDown_.assign(size_t(columns), 0);
+  LWaveControl::GenerateWaveProfileGrf(source, waveUp_.data(), waveDown_.data(), columns, in, out,
+                                       found->second.peaks.c_str(), source.GetChannels() * (in / 256) * 2);
+  const QMSequence* sequence = Sequence();
+  const bool main = sequence != nullptr && sequence->GetMainSelection() == linked.handle;
+  const LGuiColorRef colour = main ? LGuiColorRef(175, 180, 198) : LGuiColorRef(50, 58, 85);
+  const int h = frame.GetHeight() / 2, middle = frame.top + h;
+  LDrawMultiLines lines(row_, ctx, colour);
+  for (int x = 0; x < columns; ++x) {
+    const int up = int(waveUp_[size_t(x)] / 255.0 * h), down = int(waveDown_[size_t(x)] / 255.0 * h);
+    lines.Add(frame.left + x, middle, frame.left + x, middle - up);
+    lines.Add(frame.left + x, middle, frame.left + x, middle + down);
+  }
+  lines.Add(frame.left, middle, frame.right, middle);
+  lines.DrawAndClear();
 }
 
 void QMStoryboardWindow::DrawTimelineCursor(LPaintContext& ctx, const QMStoryboardLayout& layout) {

@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <string>
+#include <vector>
 
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/gui_font.h"
 #include "llib/gui/paint_control.h"
+#include "llib/media/sound_source.h"
 #include "project/handle_list.h"
 #include "ui/storyboard_layout.h"
 #include "ui/storyboard_view.h"
@@ -79,6 +82,8 @@ public:
   virtual void ScrollRect(int dx, int x, int y, int width, int height);
   // How many times a still was scaled to the block's frame.
   int GetThumbResizeCount() const { return thumbResizes_; }
+  // The last linked-sound profile drawn: one maximum and one minimum byte a column.
+  const std::vector<unsigned char>& GetWaveformProfile(bool maximum) const { return maximum ? waveUp_ : waveDown_; }
   // Drop feedback for the editing side: the drop x while something is dragged.
   void SetDropIndicator(bool dragging, int x) { bDragging = dragging, iGhostClipX = x; }
 
@@ -109,6 +114,7 @@ private:
                     const QMTrackClip& clip, int x, int y);
   void DrawTransitionButtons(LPaintContext& ctx, const QMStoryboardLayout& layout, const QMTrack& track);
   void DrawTimelineCursor(LPaintContext& ctx, const QMStoryboardLayout& layout);
+  void DrawWaveform(LPaintContext& ctx, const LRectangle& frame, const QMTrackClip& linked);
   // The still scaled to the frame, made again only when the still or the block size changed.
   const LImageBuffer* ScaledThumbFor(uint32_t clip, const LImageBuffer& still, int width, int height, int block);
 
@@ -130,6 +136,13 @@ private:
   // Asked of the engine and not arrived yet: a paint does not ask again.
   std::unordered_set<uint32_t> requested_;
   std::unordered_map<uint32_t, ScaledThumb> scaled_;
+  // A project clip's decoded sound and peak file, opened once.
+  struct Sound {
+    LSoundSource source;
+    std::string peaks;
+  };
+  std::unordered_map<uint32_t, Sound> sounds_;
+  std::vector<unsigned char> waveUp_, waveDown_;
   int thumbResizes_ = 0;
   LImageBuffer ibVolume, ibVolumeMuted, ibEffects, ibTransitions;
   LGuiFont fnt, fntUnderlined;

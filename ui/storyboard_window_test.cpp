@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,19 @@
 #include "llib/effects/clip_state.h"
 #include "engine/process_queue_interface.h"
 #include "engine/storyboard_thumb_frames_queue.h"
+#include "engine/cache_manager.h"
 #include "llib/gui/paint_test_support.h"
+#include "llib/media/wave_test_support.h"
 #include "platform/ui/test_gui_application.h"
 #include "project/clip_blank.h"
+#include "project/clip_sound.h"
+#include "project/project_test_support.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
+#include "ui/peak_file_test_support.h"
 #include "ui/video_time_line_control.h"
+#include "ui/wave_profile_test_support.h"
 
 namespace {
 
@@ -263,6 +270,50 @@ TEST_F(StoryboardWindowTest, TheCacheBarShowsTheCachedHalfThroughASpeedChangeAnd
   EXPECT_EQ(Pixel(image, 209 + 160, y), (Rgb{212, 212, 212})) << "the uncached half";
   EXPECT_EQ(Pixel(image, 509 + 100, y), (Rgb{215, 127, 12})) << "the next clip's fade-in, half its block";
   EXPECT_EQ(Pixel(image, 509 + 200, y), (Rgb{212, 212, 212}));
+}
+
+// A 10-second stereo sound at 48 kHz whose level grows.
+std::vector<int> RisingSound(int frames) {
+  std::vector<int> samples;
+  for (int f = 0; f < frames; ++f) {
+    const double level = 0.05 + 0.9 * f / frames, wave = std::sin(2 * M_PI * 173.0 * f / 48000);
+    samples.push_back(int(32000 * level * wave * (wave > 0 ? 1.0 : 0.6)));
+    samples.push_back(int(-30000 * level * std::sin(2 * M_PI * 61.0 * f / 48000 + 1)));
+  }
+  return samples;
+}
+
+TEST_F(StoryboardWindowTest, TheLinkedSoundsWaveformFromItsPeakFileEqualsPythonsProfile) {
+  const std::string media = dir.file("song.mov"), decoded = dir.file("song.wav"), peaks = dir.file("song.grf");
+  ASSERT_TRUE(qmtest::WriteFile(media, "a film with sound"));
+  ASSERT_TRUE(qmtest::WriteFile(decoded, wavetest::Wave16(2, 48000, RisingSound(480000))));
+  ASSERT_TRUE(trackviewtest::WritePeakFile(decoded.c_str(), peaks.c_str()));
+  for (int type : {int(kQMCacheTypeSoundData), int(kQMCacheTypeSoundPeaks)}) {
+    QMCacheFile entry;
+    QMCacheManager::GetCacheID(QMClipState(), type, entry.id);
+    QMCacheManager::AppendFingerprint(entry.id.clipState.text, media.c_str());
+    entry.dataFilePath = (type == kQMCacheTypeSoundData ? decoded : peaks).c_str();
+    ASSERT_TRUE(engine.GetCacheManager().AddCacheFile(entry));
+  }
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project, 10000);
+  sound.SetFilePath(media.c_str());
+  QMTrackClip& heard = qmtest::Place(sequence, sound, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0, 0, 10000);
+  const uint32_t picture = Place(kQMTrackVideo, 0, 10000);
+  sequence.GetTrackClip(picture)->SetLinkedClip(heard.handle);
+  board.SetTimeline(ruler);
+  const LImageBuffer& image = Paint();
+  const auto& up = board.GetWaveformProfile(true);
+  const auto& down = board.GetWaveformProfile(false);
+  std::vector<std::string> got;
+  for (size_t i = 0; i < up.size(); ++i) got.push_back(std::to_string(up[i]) + " " + std::to_string(down[i]));
+  ASSERT_EQ(got.size(), 300u) << "a column a pixel of the block";
+  EXPECT_EQ(got, trackviewtest::PythonWaveProfile(decoded, "peaks", 0, 480000, 300));
+  // The sound frame (209, 225)..(509, 300): its middle at 262; a loud column late in the
+  // clip reaches far up and down in the waveform's colour.
+  const int h = 37, x = 280;
+  const int reach = int(up[size_t(x)] / 255.0 * h);
+  ASSERT_GT(reach, 10);
+  EXPECT_EQ(Pixel(image, 209 + x, 262 - reach + 1), (Rgb{50, 58, 85}));
 }
 
 TEST_F(StoryboardWindowTest, NothingIsPaintedWhileTheProjectLoads) {
