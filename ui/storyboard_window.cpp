@@ -558,9 +558,22 @@ void QMStoryboardWindow::DrawCacheBar(LPaintContext& ctx, const QMStoryboardLayo
     }
   }
   QMTrack& mutableTrack = const_cast<QMTrack&>(track);
+  // How much of a transition the preview cache holds: its first region's share of it.
+  auto cachedShare = [&](const QMTransitionBase& transition) {
+    QMClipState transitionState;
+    Project.GetTransitionState(transition, transitionState);
+    const QMGUIVideoCacheRegionSet* cached = GUICacheManager.GetVideoCacheRegions(transitionState.text.GetString());
+    const int sum = transition.GetDuration();
+    if (cached == nullptr || cached->regions.IsEmpty() || sum <= 0)
+      return 0.0;
+    const QMGUIVideoCacheRegion& first = *cached->regions.begin();
+    return double(first.end - first.start) / sum;
+  };
   if (const QMTransitionBase* into = mutableTrack.GetTransitionForClipB(clip.handle)) {
     const int width = std::min(pixel(clip.offset + into->durationb) - pixel(clip.offset), B);
     LPaintSurface::FillRect(ctx, kCacheGrey, x, y, width, 3);
+    const double f = std::clamp(cachedShare(*into) - 0.5, 0.0, 1.0);
+    LPaintSurface::FillRect(ctx, kTransitionOrange, x, y, std::min(int(f * 2 * width), width), 3);
   } else if (clip.fadeInDuration > 0) {
     const int width = std::min(pixel(clip.offset + clip.fadeInDuration) - pixel(clip.offset), B);
     LPaintSurface::FillRect(ctx, kTransitionOrange, x, y, width, 3);
@@ -568,7 +581,10 @@ void QMStoryboardWindow::DrawCacheBar(LPaintContext& ctx, const QMStoryboardLayo
   if (const QMTransitionBase* outOf = clip.transition != 0 ? track.GetTransition(clip.transition) : nullptr) {
     const int end = clip.GetOffsetEnd(true);
     const int width = std::min(pixel(end) - pixel(end - outOf->durationa), B);
-    LPaintSurface::FillRect(ctx, kCacheGrey, x + B - width, y, width, 3);
+    const int left = x + B - width;
+    LPaintSurface::FillRect(ctx, kCacheGrey, left, y, width, 3);
+    const double v = cachedShare(*outOf) * (outOf->hclipb != 0 ? 2 : 1);
+    LPaintSurface::FillRect(ctx, kTransitionOrange, left, y, std::min(int(width * v), width), 3);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/process_queue_interface.h"
 #include "engine/storyboard_thumb_frames_queue.h"
 #include "engine/cache_manager.h"
+#include "llib/effects/transition_catalogue.h"
 #include "llib/gui/paint_test_support.h"
 #include "llib/media/wave_test_support.h"
 #include "platform/ui/test_gui_application.h"
@@ -314,6 +315,39 @@ TEST_F(StoryboardWindowTest, TheLinkedSoundsWaveformFromItsPeakFileEqualsPythons
   const int reach = int(up[size_t(x)] / 255.0 * h);
   ASSERT_GT(reach, 10);
   EXPECT_EQ(Pixel(image, 209 + x, 262 - reach + 1), (Rgb{50, 58, 85}));
+}
+
+TEST_F(StoryboardWindowTest, ACachedTransitionIsOrangeOnTheCacheBarsOfBothItsClips) {
+  const uint32_t a = Place(kQMTrackVideo, 0, 4000);
+  Place(kQMTrackVideo, 4000, 4000);
+  QMTrack& track = *sequence.GetTrack(sequence.GetTrackAtIndex(0, kQMTrackVideo, false));
+  LPtr<QMTransitionBase> made = QMTransitionCreate(1);
+  made->durationa = 1000;
+  made->durationb = 1000;
+  const uint32_t handle = made->handle;
+  track.SetTransition(a, made);
+  const QMTransitionBase* transition = track.GetTransition(handle);
+  ASSERT_NE(transition, nullptr);
+  board.SetTimeline(ruler);
+  const int y = 40;
+  const Rgb grey{212, 212, 212}, orange{215, 127, 12};
+  {
+    const LImageBuffer& image = Paint();
+    EXPECT_EQ(Pixel(image, 509 - 30, y), grey) << "not cached: the transition's part of the bar is grey";
+    EXPECT_EQ(Pixel(image, 509 + 30, y), grey);
+  }
+  QMClipState state;
+  project.GetTransitionState(*transition, state);
+  LList<QMGUIVideoCacheRegion> regions;
+  regions.AddBottom(new QMGUIVideoCacheRegion(0, 1500));  // three quarters of its 2 s
+  gui.SetVideoCacheRegions(state.text.GetString(), regions);
+  const LImageBuffer& image = Paint();
+  // 1 s of a 4-second clip is 75 px: out of a all of it (0.75 x 2 > 1), into b half (0.25 x 2).
+  EXPECT_EQ(Pixel(image, 509 - 70, y), orange);
+  EXPECT_EQ(Pixel(image, 509 - 5, y), orange);
+  EXPECT_EQ(Pixel(image, 509 + 10, y), orange);
+  EXPECT_EQ(Pixel(image, 509 + 60, y), grey) << "the uncached rest into b";
+  EXPECT_EQ(Pixel(image, 509 - 120, y), grey) << "before the transition";
 }
 
 TEST_F(StoryboardWindowTest, NothingIsPaintedWhileTheProjectLoads) {
