@@ -15,6 +15,7 @@
 #include "llib/unix/process_interface_void.h"
 #include "llib/unix/signal_object.h"
 #include "platform/main_queue/test_main_loop.h"
+#include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/handle_list.h"
 #include "project/media_import.h"
@@ -110,17 +111,24 @@ TEST_F(StoryboardThumbs, TheEngineAsksForEachTrackClipAtItsThumbnailPosition) {
   QMSequence& sequence = *project.GetSequence();
   const uint32_t video = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
   const uint32_t a = qmtest::PlaceBlank(project, sequence, video, 0, 4000);
+  const QMClip& song = qmtest::AddMedia<QMClipSound>(project, 3000, "s");
+  const uint32_t heard = qmtest::Place(sequence, song, video, 4000).handle;
   QMHandleList clips;
+  clips.AddHandle(heard);
   clips.AddHandle(a);
   clips.AddHandle(424242);  // no clip
   engine.StartGeneratingStoryboardThumbFrames(clips, project);
   LList<QMQueueItemStoryboardThumbFrames> waiting;
   Queue().CopyWaitingItems(waiting);
-  ASSERT_EQ(waiting.GetCount(), 1u);
-  EXPECT_EQ(waiting.GetFirst()->clipHandle, a);
-  EXPECT_EQ(waiting.GetFirst()->position, project.GetClip(a)->GetThumbPosition());
-  EXPECT_EQ(waiting.GetFirst()->width, 256);
-  EXPECT_EQ(waiting.GetFirst()->height, 144);
+  ASSERT_EQ(waiting.GetCount(), 2u);
+  std::vector<std::string> asked;
+  for (const auto& item : waiting)
+    asked.push_back(std::to_string(item.clipHandle == a ? 1 : 2) + ": " + std::to_string(item.width) + "x" +
+                    std::to_string(item.height) + " at " + std::to_string(item.position));
+  const std::string at = std::to_string(project.GetClip(a)->GetThumbPosition());
+  EXPECT_EQ(asked, (std::vector<std::string>{"2: 256x72 at " + std::to_string(project.GetClip(heard)->GetThumbPosition()),
+                                             "1: 256x144 at " + at}))
+      << "a sound clip's still is half as high";
 }
 
 TEST_F(StoryboardThumbs, AJobRendersTheFrameAtTheThumbnailPositionAsFfmpegDoes) {
