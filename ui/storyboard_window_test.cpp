@@ -143,6 +143,8 @@ TEST_F(StoryboardWindowTest, BlocksShowTheirSelectionGradientTheGapItsArrowAndTh
     for (int y = top + 78 - 8; y < top + 78 + 8; ++y) label += Pixel(image, x, y).r < 30;
   EXPECT_GT(label, 20) << "\"0:00:02.000\" on the arrow";
   EXPECT_EQ(Pixel(image, 100, top + 200), (Rgb{144, 161, 175})) << "the header column";
+  // On the seam after a, the transitions button with its picture (519) in its middle.
+  EXPECT_EQ(Pixel(image, 809 - 9, top + 78 - 7), (Rgb{244, 248, 255}));
 }
 
 TEST_F(StoryboardWindowTest, TooSmallAWindowPaintsItsBackgroundOnly) {
