@@ -31,7 +31,7 @@
 #include "project/project.h"
 #include "project/sequence.h"
 #include "ui/clip_preview.h"
-#include "ui/track_drop_blocks.h"
+#include "ui/storyboard_blocks.h"
 
 namespace {
 
@@ -506,7 +506,7 @@ void MainDialog::EvDropFilesToTrack(uint32_t track, int time, const LDroppedFile
     StoreThumbnails(result);
     if (GetSequenceWindowMode() != 3) {
       if (const QMSequence* sequence = project.GetSequence())
-        time = QMTrackDropBlocks(*sequence).SnapDropTime(time);
+        time = QMStoryboardBlocks(*sequence).SnapDropTime(time);
     }
     Handlers().EvDropClipsToTrack(project, track, time, result.added);
   }

@@ -40,6 +40,8 @@ void MainDialog::EvQueuedNotifyData(unsigned type, const void* data, unsigned lo
     case kStoryboardThumbs:
       if (sequenceViews_ != nullptr)
         sequenceViews_->EvQueuedNotifyData(type, data, length);
+      else if (record.kind == QMProcessQueueNotificationData::kFinished)
+        delete record.item;
       return;
     case kExportQueue: EvExportQueueNotifyData(record); return;
     default:

@@ -40,7 +40,11 @@ QMClipPreview* MainDialog::GetSequencePreviewPane() {
   return sequencePreview_.HasInstances() ? dynamic_cast<QMClipPreview*>(&*sequencePreview_) : nullptr;
 }
 
-void MainDialog::SetSequenceWindowMode(int mode) { sequenceViewMode_ = mode; }
+void MainDialog::SetSequenceWindowMode(int mode) {
+  sequenceViewMode_ = mode;
+  if (sequenceViews_ != nullptr)
+    sequenceViews_->SetSequenceWindowMode(mode);
+}
 
 void MainDialog::SequenceWindowRepaint() {
   if (sequenceViews_ != nullptr)

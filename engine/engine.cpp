@@ -4,6 +4,7 @@
 #include "engine/image_queue.h"
 #include "engine/media_import.h"
 #include "engine/sound_queue.h"
+#include "engine/storyboard_thumb_frames_queue.h"
 #include "engine/thumb_frames_queue.h"
 #include "project/project.h"
 #include "project/track_clip.h"
@@ -18,6 +19,7 @@ QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory
     queues.image.reset(new QMEngineQueueOf<QMImageQueue>(*repository_));
     queues.clipListThumbs.reset(new QMEngineQueueOf<QMClipListThumbFramesQueue>(*repository_));
     queues.thumbFrames.reset(new QMEngineQueueOf<QMThumbFramesQueue>(*repository_));
+    queues.storyboardThumbs.reset(new QMEngineQueueOf<QMStoryboardThumbFramesQueue>(*repository_));
   }
   if (cacheFolder != nullptr && cacheIndexPath != nullptr)
     cacheManager.reset(new QMCacheManager(cacheFolder, cacheIndexPath));
@@ -76,6 +78,30 @@ void QMEngine::StartGeneratingThumbFrames(LList<QMQueueItemThumbFrames>& jobs, c
   QMThumbFramesQueue* queue = GetThumbFramesQueue();
   if (queue == nullptr || jobs.IsEmpty()) return;
   // The project first: a worker that starts at once finds the clips it names.
+  repository_->SetProject(project);
+  queue->AddItems(jobs);
+}
+
+QMStoryboardThumbFramesQueue* QMEngine::GetStoryboardThumbQueue() {
+  auto* queue = dynamic_cast<QMEngineQueueOf<QMStoryboardThumbFramesQueue>*>(queues.storyboardThumbs.get());
+  return queue != nullptr ? &queue->queue : nullptr;
+}
+
+void QMEngine::StartGeneratingStoryboardThumbFrames(const QMHandleList& clips, const QMProject& project) {
+  QMStoryboardThumbFramesQueue* queue = GetStoryboardThumbQueue();
+  if (queue == nullptr || clips.IsEmpty()) return;
+  LList<QMQueueItemStoryboardThumbFrames> jobs;
+  for (const QMHandle& node : clips) {
+    const uint32_t handle = node.handle;
+    const QMClip* clip = project.GetClip(handle);
+    if (clip == nullptr || clip->GetType() != kQMClipTrackClip) continue;
+    const QMClip* shown = project.GetProjectClip(static_cast<const QMTrackClip*>(clip)->shownClip);
+    const bool sound = shown != nullptr && shown->GetType() == kQMClipSound;
+    jobs.AddBottom(new QMQueueItemStoryboardThumbFrames(
+        this, handle, clip->GetThumbPosition(), QMQueueItemStoryboardThumbFrames::kWidth,
+        sound ? QMQueueItemStoryboardThumbFrames::kSoundHeight : QMQueueItemStoryboardThumbFrames::kHeight));
+  }
+  if (jobs.IsEmpty()) return;
   repository_->SetProject(project);
   queue->AddItems(jobs);
 }

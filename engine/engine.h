@@ -16,9 +16,11 @@
 
 class QMClip;
 class QMClipListThumbFramesQueue;
+class QMHandleList;
 class QMProject;
 class QMQueueItemClipListThumbFrames;
 class QMQueueItemThumbFrames;
+class QMStoryboardThumbFramesQueue;
 class QMThumbFramesQueue;
 
 // The six queues by their ids; an empty slot is a queue not built yet, which the engine
@@ -72,6 +74,12 @@ public:
   void StartGeneratingThumbFrames(LList<QMQueueItemThumbFrames>& jobs, const QMProject& project);
   // Queue 1 when it is the timeline's thumbnail queue, else null.
   QMThumbFramesQueue* GetThumbFramesQueue();
+  // Publishes the project, then asks queue 6 for the storyboard still of each track clip
+  // (256 x 144, 72 high for a sound clip, at its thumbnail position); unknown handles and
+  // a missing queue 6 ask nothing.
+  void StartGeneratingStoryboardThumbFrames(const QMHandleList& clips, const QMProject& project);
+  // Queue 6 when it is the storyboard's thumbnail queue, else null.
+  QMStoryboardThumbFramesQueue* GetStoryboardThumbQueue();
 
   QMProcessQueueDataRepository& GetRepository() { return *repository_; }
   QMCacheManager& GetCacheManager() { return *cacheManager; }

@@ -6,7 +6,8 @@ empty previews), png/332.png and png/368.png (toolbar pictures), png/520.png and
 (a quiet and a loud speaker beside volume sliders), png/604.png (the thumbnail placeholder),
 png/716.png (what a preview shows while its frames are late), png/356.png (the time ruler's
 cursor head), png/514.png to png/518.png, png/611.png, png/612.png and png/717.png (the
-track view's clip buttons, placeholders and linked mark), png/307.png and png/320.png (a
+track view's clip buttons, placeholders and linked mark), png/519.png (the storyboard's
+transitions button), png/307.png and png/320.png (a
 panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the title bar's
 arrows and buttons), png/504.png to png/513.png (the track headers' buttons), png/613.png to
 png/616.png with cur/613.cur to cur/616.cur (the track view's edge cursors and their hot
@@ -280,6 +281,14 @@ def transition_button():
     return render(14, 14, [
         (rounded_rect(0.04, 0.18, 0.60, 0.82, 0.06), (0x35, 0x6E, 0xC8, 255)),
         (rounded_rect(0.40, 0.18, 0.96, 0.82, 0.06), (0xD7, 0x7F, 0x0C, 200)),
+    ])
+
+
+def storyboard_transition():
+    """Two frames crossing, light on the storyboard's blue transitions button."""
+    return render(26, 22, [
+        (rounded_rect(0.04, 0.10, 0.62, 0.70, 0.06), (0xF4, 0xF8, 0xFF, 255)),
+        (rounded_rect(0.38, 0.30, 0.96, 0.90, 0.06), (0xFF, 0xC8, 0x70, 220)),
     ])
 
 
@@ -900,6 +909,7 @@ def main():
         ("516", effects_button()),
         ("517", fade_in_button()),
         ("518", transition_button()),
+        ("519", storyboard_transition()),
         ("520", speaker(0)),
         ("521", speaker(3)),
         ("604", thumbnail_placeholder()),

@@ -3,6 +3,8 @@
 // exists the main window shows this empty panel.
 #pragma once
 
+#include "engine/process_queue_interface.h"
+#include "engine/queue_item_base.h"
 #include "llib/gui/embedded_window.h"
 #include "project/ghost_clip.h"
 #include "project/handle_list.h"
@@ -15,6 +17,8 @@ public:
   void LayoutControls(int, int, int, int) override {}
 
   virtual bool IsStoryboard() const { return false; }
+  // The main window's choice of view: 3 the storyboard, else the timeline.
+  virtual void SetSequenceWindowMode(int /*mode*/) {}
   virtual void HideCursorTool() {}
   virtual void ClearSelection() {}
   // Moves the main selection by (step along the track, step across tracks).
@@ -72,6 +76,10 @@ public:
   virtual void UpdateThumbnails(const QMHandleList& /*trackClips*/) {}
   virtual void RedrawCacheBars(const QMHandleList& /*clips*/) {}
   virtual void RepaintFocusFrame() {}
-  // The storyboard's thumbnails queue's reports.
-  virtual void EvQueuedNotifyData(unsigned /*type*/, const void* /*data*/, unsigned long /*length*/) {}
+  // The storyboard's thumbnails queue's reports; a finished job's item is freed here.
+  virtual void EvQueuedNotifyData(unsigned /*type*/, const void* data, unsigned long /*length*/) {
+    const auto* record = static_cast<const QMProcessQueueNotificationData*>(data);
+    if (record != nullptr && record->kind == QMProcessQueueNotificationData::kFinished)
+      delete record->item;
+  }
 };

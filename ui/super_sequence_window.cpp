@@ -60,9 +60,9 @@ QMSuperSequenceWindow::QMSuperSequenceWindow(QMProject& project, QMEngine& engin
       Engine(&engine),
       GUICacheManager(&guiCache),
       TimelinePanel(Timeline, *this, project),
+      StoryboardSequenceWindow(storyboard != nullptr ? std::move(storyboard) : std::make_unique<QMStoryboardView>()),
       VideoSequenceWindow(project, engine, guiCache, Timeline, kQMTrackVideo),
-      SoundSequenceWindow(project, engine, guiCache, Timeline, kQMTrackAudio),
-      StoryboardSequenceWindow(storyboard != nullptr ? std::move(storyboard) : std::make_unique<QMStoryboardView>()) {}
+      SoundSequenceWindow(project, engine, guiCache, Timeline, kQMTrackAudio) {}
 
 QMSuperSequenceWindow::~QMSuperSequenceWindow() { ptrToolWindow.reset(); }
 
@@ -202,6 +202,18 @@ void QMSuperSequenceWindow::EnableControls() {
     TimelinePanel.ShowWindow(!storyboard);
 }
 
+void QMSuperSequenceWindow::SetSequenceWindowMode(int mode) {
+  const int wanted = mode == kModeStoryboard ? kModeStoryboard : kModeTimeline;
+  if (wanted == eSequenceWindowMode)
+    return;
+  eSequenceWindowMode = wanted;
+  if (!initialised_)
+    return;
+  EnableControls();
+  RelayoutWindow();
+  UiUpdateSequence();
+}
+
 void QMSuperSequenceWindow::Relayout() {
   if (IsStoryboard())
     return;
@@ -221,7 +233,7 @@ void QMSuperSequenceWindow::SetCurrentTab(int tab) {
 
 void QMSuperSequenceWindow::UpdateBookmarks() {
   const QMSequence* sequence = Sequence();
-  for (LVideoTimeLineControl* ruler : {&Timeline, &StoryboardTimeline}) {
+  for (LVideoTimeLineControl* ruler : {&Timeline, static_cast<LVideoTimeLineControl*>(&StoryboardTimeline)}) {
     // The clicked bookmark is one of the copies about to go.
     ruler->SetActiveBookmark(nullptr);
     ruler->GetBookmarks().Clear();
@@ -240,7 +252,7 @@ void QMSuperSequenceWindow::UiUpdateSequence() {
   // it repaints would still hold the tracks and clips an edit may have deleted: the views'
   // data goes first of all.
   UpdateViewData();
-  for (LVideoTimeLineControl* ruler : {&Timeline, &StoryboardTimeline}) {
+  for (LVideoTimeLineControl* ruler : {&Timeline, static_cast<LVideoTimeLineControl*>(&StoryboardTimeline)}) {
     ruler->bShowMilliseconds = true;
     ruler->sizeText = {0, 0};
   }

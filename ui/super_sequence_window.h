@@ -21,6 +21,7 @@
 #include "ui/main_window_move_bar.h"
 #include "ui/sequence_views_panel.h"
 #include "ui/sequence_window.h"
+#include "ui/storyboard_ruler.h"
 #include "ui/storyboard_view.h"
 #include "ui/time_line_notify.h"
 #include "ui/timeline_panel.h"
@@ -67,6 +68,11 @@ public:
   void PaintBackground(LPaintContext& ctx) override;
   void EvInterWinMessage(int id, intptr_t a, intptr_t b) override;
   void EvTimer(int id) override;
+
+  // The storyboard's stills: its items are the storyboard's to free.
+  void EvQueuedNotifyData(unsigned type, const void* data, unsigned long length) override {
+    Storyboard().EvQueuedNotifyData(type, data, length);
+  }
 
   void tlnViewRegionChanged(unsigned int id) override;
   void tlnScrolled(unsigned int id) override;
@@ -115,6 +121,7 @@ public:
 
   // What the main window calls.
   bool IsStoryboard() const override { return eSequenceWindowMode == kModeStoryboard; }
+  void SetSequenceWindowMode(int mode) override;
   void HideCursorTool() override { ShowCursorTool(false); }
   void SetToolbarTab(int tabId) override { SetCurrentTab(tabId); }
   void UiUpdateSequence();
@@ -217,10 +224,10 @@ private:
   QMGUICacheManager* GUICacheManager;
   LVideoTimeLineControl Timeline{false};
   QMTimelinePanel TimelinePanel;
-  LVideoTimeLineControl StoryboardTimeline{false};
+  std::unique_ptr<QMStoryboardView> StoryboardSequenceWindow;
+  QMNonLinearVideoTimeLineControl StoryboardTimeline{*StoryboardSequenceWindow};
   QMSequenceWindow VideoSequenceWindow;
   QMSequenceWindow SoundSequenceWindow;
-  std::unique_ptr<QMStoryboardView> StoryboardSequenceWindow;
   std::unique_ptr<QMTimelineToolWindow> ptrToolWindow;
   QMHMoveBar mbMoveBar{4};
   bool bMoveBarInitialised = false;

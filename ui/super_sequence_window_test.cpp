@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/storyboard_thumb_frames_queue.h"
 #include "engine/engine.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/test_control_window.h"
@@ -55,6 +56,10 @@ public:
   void ScrollToShowClip(unsigned) override { log.push_back("show"); }
   int GetTrackHeight() const override { return 80; }
   int GetTrackTop() const override { return 10; }
+  void EvQueuedNotifyData(unsigned type, const void* data, unsigned long length) override {
+    log.push_back("still " + std::to_string(type));
+    QMStoryboardView::EvQueuedNotifyData(type, data, length);
+  }
   std::vector<std::string> log;
 };
 
@@ -112,6 +117,27 @@ protected:
   std::unique_ptr<TestHost> host;
   FakeStoryboard* storyboard = nullptr;
 };
+
+TEST_F(SuperSequenceWindowTest, TheStoryboardsStillsGoToTheStoryboardWhichFreesThem) {
+  TestHost& h = Host();
+  storyboard->log.clear();
+  QMProcessQueueNotificationData record;
+  record.kind = QMProcessQueueNotificationData::kFinished;
+  record.item = new QMQueueItemStoryboardThumbFrames(&engine, 5);
+  h.EvQueuedNotifyData(6, &record, sizeof record);  // the leak check sees it freed once
+  EXPECT_EQ(storyboard->log, (std::vector<std::string>{"still 6"}));
+}
+
+TEST_F(SuperSequenceWindowTest, TheMainWindowsChoiceOfViewSwitchesTheMode) {
+  Tracks(kQMTrackVideo, 1);
+  TestHost& h = Host();
+  h.SetSequenceWindowMode(3);
+  EXPECT_TRUE(h.IsStoryboard());
+  EXPECT_TRUE(QMSuperSequenceWindow::IsEmbeddedWindowShown(h.GetStoryboard()));
+  h.SetSequenceWindowMode(0);
+  EXPECT_FALSE(h.IsStoryboard());
+  EXPECT_FALSE(QMSuperSequenceWindow::IsEmbeddedWindowShown(h.GetStoryboard()));
+}
 
 TEST_F(SuperSequenceWindowTest, TheTabsSwitchTheModeAndEnableControlsShowsItsChildren) {
   Tracks(kQMTrackVideo, 1);

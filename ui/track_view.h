@@ -139,6 +139,9 @@ public:
   bool bTipShowing = false;
   bool bClipTipShowing = false;
 
+  // A clip's button, as the storyboard's blocks show theirs too.
+  static void PaintClipButton(LPaintContext& ctx, const LImageBuffer& picture, int x, int y, int w, int h,
+                              bool pressed, bool hot);
 protected:
   // Repaint seams, so that tests see which columns a cursor move asks for.
   virtual void MarkForRepaint(int x, int y, int w, int h) { Update(x, y, w, h); }
@@ -180,8 +183,6 @@ private:
   void PaintGhostClips(LPaintContext& ctx, int trackIndex, int top, int height, bool locked, bool anyLocked);
   void PaintClipButtons(LPaintContext& ctx, const QMTrackClip& clip, const QMTrack& track, int top, int height,
                         int clipStart, int clipEnd);
-  void PaintClipButton(LPaintContext& ctx, const LImageBuffer& picture, int x, int y, int w, int h, bool pressed,
-                       bool hot);
   void PaintTransitionButtons(LPaintContext& ctx, QMTrackViewData& data, const QMTrack& track, int top, int height);
   void PaintNewTrackStrip(LPaintContext& ctx, int runningHeight);
   void PaintLines(LPaintContext& ctx, int runningHeight, bool stripPainted, int stripTop);

@@ -1,4 +1,4 @@
-#include "ui/track_drop_blocks.h"
+#include "ui/storyboard_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-class TrackDropBlocks : public testing::Test {
+class StoryboardBlocks : public testing::Test {
 protected:
-  TrackDropBlocks() : sequence(*project.GetSequence()) {}
+  StoryboardBlocks() : sequence(*project.GetSequence()) {}
   // A clip of the length on the track at the offset.
   void Place(int trackType, int offset, int length) {
     auto* clip = new QMClipBlank;
@@ -25,13 +25,13 @@ protected:
   QMSequence& sequence;
 };
 
-TEST_F(TrackDropBlocks, ClipsAndTheGapsBeforeThemAreTheBlocks) {
+TEST_F(StoryboardBlocks, ClipsAndTheGapsBeforeThemAreTheBlocks) {
   // gap 0..1000, A 1000..3000, B 3000..4001, gap 4001..6000, C 6000..7000; sound to 9000.
   Place(kQMTrackVideo, 1000, 2000);
   Place(kQMTrackVideo, 3000, 1001);
   Place(kQMTrackVideo, 6000, 1000);
   Place(kQMTrackAudio, 0, 9000);
-  QMTrackDropBlocks blocks(sequence);
+  QMStoryboardBlocks blocks(sequence);
   ASSERT_EQ(blocks.GetTotalBlocks(), 5);
 
   const int starts[] = {0, 1000, 3000, 4001, 6000, 7000, 7000};
@@ -61,10 +61,10 @@ TEST_F(TrackDropBlocks, ClipsAndTheGapsBeforeThemAreTheBlocks) {
   }
 }
 
-TEST_F(TrackDropBlocks, ADropGoesBeforeABlockUpToItsMiddleAndAfterItBeyond) {
+TEST_F(StoryboardBlocks, ADropGoesBeforeABlockUpToItsMiddleAndAfterItBeyond) {
   Place(kQMTrackVideo, 1000, 2000);
   Place(kQMTrackVideo, 3000, 1001);
-  QMTrackDropBlocks blocks(sequence);
+  QMStoryboardBlocks blocks(sequence);
   struct Case {
     int time, snapped;
   } cases[] = {
@@ -76,9 +76,9 @@ TEST_F(TrackDropBlocks, ADropGoesBeforeABlockUpToItsMiddleAndAfterItBeyond) {
   for (const Case& c : cases) EXPECT_EQ(blocks.SnapDropTime(c.time), c.snapped) << c.time;
 }
 
-TEST_F(TrackDropBlocks, WithoutAVideoTrackThereAreNoBlocks) {
+TEST_F(StoryboardBlocks, WithoutAVideoTrackThereAreNoBlocks) {
   sequence.DeleteTrack(sequence.GetTrackAtIndex(0, kQMTrackVideo, false));
-  QMTrackDropBlocks blocks(sequence);
+  QMStoryboardBlocks blocks(sequence);
   int start = 0, end = 0;
   EXPECT_EQ(blocks.GetTotalBlocks(), 0);
   EXPECT_EQ(blocks.GetPositionForBlockIndex(2), 0);
