@@ -1,14 +1,11 @@
 // The welcome dialog on the start-up road: the main window acts on each answer.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/main_dialog.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
 #include "llib/gui/timer_handler.h"
+#include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
 #include "ui/test_dialog_support.h"
 #include "ui/welcome_dialog.h"
@@ -37,43 +34,6 @@ public:
 
   std::vector<std::string> log;
   bool blocked = false;
-};
-
-// A stand-in "xdg-open" on PATH that writes its argument into a FIFO while it lives.
-class RecordingOpener {
-public:
-  RecordingOpener() {
-    fifo_ = dir_.file("opened");
-    EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
-    const std::string script = dir_.file("xdg-open");
-    EXPECT_TRUE(qmtest::WriteFile(script, "#!/bin/sh\nprintf '%s' \"$*\" > '" + fifo_ + "'\n"));
-    chmod(script.c_str(), 0700);
-    oldPath_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
-    setenv("PATH", (dir_.path() + ":" + oldPath_).c_str(), 1);
-    fd_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
-  }
-  ~RecordingOpener() {
-    if (fd_ >= 0)
-      close(fd_);
-    setenv("PATH", oldPath_.c_str(), 1);
-  }
-  std::string Opened() {
-    std::string opened;
-    pollfd wait = {fd_, POLLIN, 0};
-    while (poll(&wait, 1, 30000) > 0) {
-      char buffer[512];
-      const ssize_t n = read(fd_, buffer, sizeof buffer);
-      if (n <= 0)
-        break;
-      opened.append(buffer, size_t(n));
-    }
-    return opened;
-  }
-
-private:
-  qmtest::TempDir dir_;
-  std::string fifo_, oldPath_;
-  int fd_ = -1;
 };
 
 class WelcomeOnStart : public qmtest::ModalWindowTest {};
@@ -110,7 +70,7 @@ TEST_F(WelcomeOnStart, EachAnswerIsActedOn) {
   }
 
   // The tutorials: the page opens in the browser.
-  RecordingOpener opener;
+  qmtest::RecordingOpener opener;
   WelcomeWindow w;
   qmtest::FrontDialogWatchdog watchdog;
   qmtest::Later([&] { ClickControl(*qmtest::FrontDialog(), QMWelcomeDlg::kTutorialsButton); });
