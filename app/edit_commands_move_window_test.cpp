@@ -28,6 +28,8 @@ namespace {
 
 class Window : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     if (beforeLoop) beforeLoop(*this);

@@ -3,7 +3,7 @@
 #include "llib/gui/main_menu.h"
 #include "llib/sys/web_pages.h"
 
-const LHelpLinksData kMainWindowHelpLinks[] = {{"Video Tutorials", "+qumara/tutorial"},
+const LHelpLinksData kMainWindowHelpLinks[] = {{"Video Tutorials", kQMVideoTutorialsPage},
                                                {nullptr, nullptr}};
 
 void LHelpLinks::Init(const LHelpLinksData* table) {

@@ -20,5 +20,7 @@ private:
   int nItems = 0;
 };
 
+// The video tutorials, from the Help menu and the welcome dialog.
+inline constexpr const char* kQMVideoTutorialsPage = "+qumara/tutorial";
 // The main window's: "Video Tutorials".
 extern const LHelpLinksData kMainWindowHelpLinks[];

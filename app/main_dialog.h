@@ -355,7 +355,7 @@ protected:
                        LFilePathBuffer& folder, int filterIndex = 0);
   virtual LProcessResult RunJob(const char* caption, QMMainDialogJob& job);
   // 0 skipped or closed, 1 new, 2 open (recent: the chosen project), 3 tutorials, 4 guide.
-  virtual int RunWelcomeDialog(std::string& /*recent*/) { return 0; }
+  virtual int RunWelcomeDialog(std::string& recent);
   virtual void LoadSubtitleFile(const char* /*path*/) {}
   virtual void ArmTimer(int id, unsigned milliseconds);
   virtual void CancelTimer(int id);
@@ -796,6 +796,8 @@ public:
   virtual void CmSaveAudioFile();
   virtual void CmSubtitles();
   virtual void CmSettings();
+  // The preview panes closed and the engine stopped while the new preview size is taken.
+  void ApplyPreviewResolution(int width, int height);
   virtual void CmDevicePluggedIn(const char* device);
   virtual void EvPowerResume();
   // 0 the whole desktop, else the monitor's number.

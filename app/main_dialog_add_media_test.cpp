@@ -52,6 +52,8 @@ public:
 
 class TestAddMedia : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   std::unique_ptr<QMMainDialogEngine> MakeEngine() override {
     if (realEngine)
       return std::make_unique<QMMainDialogEngineOver>(*this);

@@ -47,6 +47,8 @@ private:
 
 class DiskWindow : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     qmtest::Later([this] {

@@ -111,6 +111,8 @@ private:
 
 class DispatchWindow : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     if (beforeLoop)
@@ -158,6 +160,7 @@ public:
   }
   bool addFilesSendsReport = false;
   void CmAdd3DFile() override { ReportNotAvailable(qmcall::Text("CmAdd3DFile")); }
+  void CmSettings() override { log.push_back(qmcall::Text("CmSettings")); }
   void CmAddImageSequence() override { ReportNotAvailable(qmcall::Text("CmAddImageSequence")); }
   void CmAddBlank() override { ReportNotAvailable(qmcall::Text("CmAddBlank")); }
   void CmAddCDAudio() override { ReportNotAvailable(qmcall::Text("CmAddCDAudio")); }
@@ -409,12 +412,12 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
     added = w.StatusText();
     w.Command(1110, 0);
     pasted = w.StatusText();
-    // Edit > Preferences... (the window's own item) and the toolbar's Preferences alike.
-    for (uint32_t command : {platform::ui::FourCharCode("pref"), uint32_t(2005)}) {
-      w.StatusBarSetText("", 0);
+    // Edit > Preferences... (the window's own item) and the toolbar's Preferences alike
+    // reach the sheet.
+    w.Take();
+    for (uint32_t command : {platform::ui::FourCharCode("pref"), uint32_t(2005)})
       w.Command(int(command), 0);
-      preferences.push_back(w.StatusText());
-    }
+    preferences = w.Take();
     // A pane's own command is the pane's to do: nothing in the status bar.
     w.StatusBarSetText("", 0);
     w.Command(1218, 0);
@@ -433,7 +436,7 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
   });
   EXPECT_EQ(added, "Not available yet: Add File(s)");
   EXPECT_EQ(pasted, "Not available yet: Paste Clip(s) in Sequence (Overwrite)");
-  EXPECT_EQ(preferences, (std::vector<std::string>{"Not available yet: Preferences", "Not available yet: Preferences"}));
+  EXPECT_EQ(preferences, (std::vector<std::string>{"CmSettings()", "CmSettings()"}));
   EXPECT_EQ(scrubbed, "");
   EXPECT_FALSE(picture.empty());
 }

@@ -88,6 +88,8 @@ private:
 
 class TestDocuments : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<FakeEngine>(log, withImport); }
   int Ask(const char* message, const char* title, const char* first, const char* second, const char* third) override {
     log.push_back(std::string("ask ") + title + ": " + message);
@@ -742,6 +744,8 @@ TEST_F(MainDialogDocuments, TheFirstRunMakesTheUsersFoldersNotWritableByOthers) 
 // The real window, run: what a user sees after opening a project and after undo and redo.
 class RunningDocuments : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     qmtest::Later([this] {

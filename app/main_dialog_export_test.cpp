@@ -115,6 +115,8 @@ std::vector<uint8_t> MenuPicture(int image) {
 
 class ExportDialog : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     if (beforeLoop)

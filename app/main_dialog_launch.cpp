@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/help_links.h"
 #include "app/main_dialog.h"
 #include "export/video_export_target.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/user_special_folder.h"
+#include "llib/sys/web_pages.h"
 #include "project/loadable_files.h"
+#include "ui/welcome_dialog.h"
 
 namespace {
 
@@ -137,11 +140,24 @@ void MainDialog::CmShowWelcomeDialog() {
     return;
   }
   std::string recent;
-  const int answer = RunWelcomeDialog(recent);
-  if (answer == 2 && !recent.empty())
-    EvRecentFileOpen(recent.c_str());
-  else if (answer == 2)
-    CmLoadFile(nullptr);
+  switch (RunWelcomeDialog(recent)) {
+    case QMWelcomeDlg::kOpenProject:
+      if (!recent.empty())
+        EvRecentFileOpen(recent.c_str());
+      else
+        CmLoadFile(nullptr);
+      return;
+    case QMWelcomeDlg::kVideoTutorials: LOpenOrvaneWebPage(kQMVideoTutorialsPage); return;
+    case QMWelcomeDlg::kGettingStarted: DisplayHelpPage("gettingstarted"); return;
+    default: return;  // skipped, or a new project: the empty one is there already
+  }
+}
+
+int MainDialog::RunWelcomeDialog(std::string& recent) {
+  QMWelcomeDlg dialog;
+  const int answer = dialog.Open(*this);
+  recent = dialog.GetRecentFileToOpen();
+  return answer;
 }
 
 void MainDialog::EvLoadFile(const char* path) {

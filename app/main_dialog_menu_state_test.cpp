@@ -43,6 +43,8 @@ int ItemEnabled(uint32_t command) {
 
 class ViewsMainDialog : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     qmtest::Later([this] {

@@ -44,6 +44,8 @@ private:
 
 class PopupWindow : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   // The editing handlers: the drop-down opened by the window as the program's are, the rest
   // reported as calls.
   class Handlers : public QMMainDialogHandlers {

@@ -26,7 +26,6 @@ void MainDialog::CmSnapshot(bool sequence) {
 }
 void MainDialog::CmSaveAudioFile() { ReportNotAvailable(qmcall::Text("CmSaveAudioFile")); }
 void MainDialog::CmSubtitles() { ReportNotAvailable(qmcall::Text("CmSubtitles")); }
-void MainDialog::CmSettings() { ReportNotAvailable(qmcall::Text("CmSettings")); }
 void MainDialog::CmDevicePluggedIn(const char* device) {
   ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device));
 }

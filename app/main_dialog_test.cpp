@@ -126,6 +126,8 @@ private:
 
 class TestMainDialog : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     AddInput(kEdit, LInputFlags{}, 300, 200, 100);

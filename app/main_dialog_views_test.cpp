@@ -34,6 +34,8 @@ namespace {
 
 class TestViews : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   QMViewRect GetPaneRect(QMWheelTarget pane) override { return rects[int(pane)]; }
   void DeliverWheel(QMWheelTarget pane, int x, int y, int delta, bool horizontal) override {
     log.push_back("wheel " + std::to_string(int(pane)) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
@@ -255,6 +257,8 @@ namespace {
 
 class RunningViews : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     if (beforeLoop)
@@ -463,6 +467,8 @@ TEST_F(ViewsRunning, PressingTheSequencePreviewTabShowsThePlacedSequence) {
 // With the program's own engine: imports run at once instead of under a progress window.
 class EngineViews : public MainDialog {
 public:
+  // Nobody answers the welcome dialog here: the start-up road passes it.
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     if (beforeLoop)

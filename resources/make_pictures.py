@@ -948,6 +948,7 @@ def main():
     preview_title_dock_picture()
     add_keyframe_picture()
     effects_browser_pictures()
+    welcome_pictures()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -1129,6 +1130,35 @@ def effects_browser_pictures():
     for name, kind in (("template_a.png", "a"), ("template_b.png", "b"), ("none.png", "none")):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(png_bytes(PREVIEW_WIDTH, PREVIEW_HEIGHT, preview_picture(kind)))
+
+
+# ---- The welcome dialog's four large buttons (551 to 554): a new page, an open folder, a
+# play button on a screen and an open book ----
+
+def welcome_layers(kind):
+    if kind == "new":
+        return [(polygon([(0.18, 0.06), (0.62, 0.06), (0.80, 0.24), (0.80, 0.94), (0.18, 0.94)]), (0x8A, 0x93, 0xA0, 255)),
+                (polygon([(0.22, 0.10), (0.60, 0.10), (0.76, 0.26), (0.76, 0.90), (0.22, 0.90)]), WHITE),
+                (polygon([(0.60, 0.10), (0.76, 0.26), (0.60, 0.26)]), (0xC8, 0xCE, 0xD6, 255))] + plus_mark(0.72, 0.74, 0.24)
+    if kind == "open":
+        return [(rounded_rect(0.06, 0.18, 0.46, 0.36, 0.04), (0xD8, 0x9A, 0x2A, 255)),
+                (rounded_rect(0.06, 0.26, 0.90, 0.86, 0.05), (0xD8, 0x9A, 0x2A, 255)),
+                (polygon([(0.20, 0.42), (0.98, 0.42), (0.86, 0.86), (0.06, 0.86)]), (0xF2, 0xC2, 0x4E, 255))]
+    if kind == "tutorials":
+        return [(rounded_rect(0.04, 0.14, 0.96, 0.78, 0.06), (0x30, 0x34, 0x3C, 255)),
+                (rounded_rect(0.09, 0.19, 0.91, 0.73, 0.03), (0x35, 0x6E, 0xC8, 255)),
+                (polygon([(0.40, 0.30), (0.66, 0.46), (0.40, 0.62)]), WHITE),
+                (rounded_rect(0.34, 0.80, 0.66, 0.88, 0.03), (0x30, 0x34, 0x3C, 255))]
+    return [(polygon([(0.06, 0.20), (0.48, 0.28), (0.48, 0.90), (0.06, 0.82)]), (0x2E, 0x9E, 0x4F, 255)),
+            (polygon([(0.94, 0.20), (0.52, 0.28), (0.52, 0.90), (0.94, 0.82)]), (0x2E, 0x9E, 0x4F, 255)),
+            (polygon([(0.11, 0.26), (0.46, 0.33), (0.46, 0.82), (0.11, 0.76)]), WHITE),
+            (polygon([(0.89, 0.26), (0.54, 0.33), (0.54, 0.82), (0.89, 0.76)]), WHITE)]
+
+
+def welcome_pictures():
+    for number, kind in ((551, "new"), (552, "open"), (553, "tutorials"), (554, "guide")):
+        icns(os.path.join(HERE, "icns", "%d.icns" % number),
+             [(16, render(16, 16, welcome_layers(kind))), (32, render(32, 32, welcome_layers(kind)))])
 
 
 if __name__ == "__main__":

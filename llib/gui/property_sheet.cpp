@@ -58,11 +58,14 @@ bool LPropertySheet::Open(WindowRef parent, const char* caption) {
   AddOkCancelHelp(20, tallest + 63, widest);
   if (tabs == nullptr)
     return false;
+  // The titles first: the bar they make is what the panes start below.
+  tabs->SetMaximum(count_);
+  for (int i = 0; i < count_; ++i)
+    tabs->SetTabTitle(i + 1, pages_[i].title);
   // The panes reach beyond the tabs, which clip them.
   Rect pane = tabs->GetTabContentRect();
   pane.width += 200;
   pane.height += 200;
-  tabs->SetMaximum(count_);
   for (int i = 0; i < count_; ++i) {
     if (pages_[i].data != nullptr)
       AddTab(i, pane);

@@ -117,6 +117,10 @@ TEST_F(PropertySheetTest, TheWindowFitsTheWidestPageAndTakesTheHeightOfThePageSh
     EXPECT_EQ(tabControl->GetTabTitle(1), "General");
     EXPECT_EQ(tabControl->GetTabTitle(2), "Sound");
 
+    // A page's controls start below the tab bar, not under it.
+    auto* bar = qmtest::ControlWidget(s, LTabView::kTabControlId)->findChild<QTabBar*>();
+    EXPECT_GT(bar->height(), 10);
+    EXPECT_GE(s.GeometryOf(301).y, 14 + bar->height() + 8);
     // Each page's controls live in its own pane.
     EXPECT_TRUE(IsInside(s.FindControlHandle(301), s.FindControlHandle(81)));
     EXPECT_TRUE(IsInside(s.FindControlHandle(401), s.FindControlHandle(82)));

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "llib/gen/string_long.h"
 #include "llib/gen/string_short.h"
 #include "llib/sys/settings_store.h"
@@ -123,6 +125,9 @@ bool QMGetMacAppStoreOutputFolder(LFilePathBuffer& out, const char* section, con
   if (!stored.IsEmpty()) {
     if (!check || LFile::TestFolderWritable(stored.GetString()))
       return LFile::_MakeFilePath(out, "", stored.GetString());
+    // The default itself, not made yet: there is nothing else to use instead.
+    if (strcmp(stored.GetString(), fallback) == 0)
+      return LFile::_MakeFilePath(out, "", fallback);
     LStringLongTemplate<char> text;
     text.sprintf(
         "Can't write to the following folder:\r\n\r\n\"%s\"\r\n\r\nUsing the following folder instead:\r\n\r\n\"%s\"",

@@ -111,6 +111,11 @@ TEST(ProductPreferences, OutputFolderStoredCheckedAndReplacedAfterAWarning) {
   ASSERT_TRUE(LUserSettingGetString("ExportDialog", "OutputFolder", "", stored));
   EXPECT_EQ(std::string(stored), fallback);
   EXPECT_FALSE(LFile::TestFileExists(fallback.c_str())) << "not created here";
+  // Asked again before anything made it: the default answers again, without a warning that
+  // would offer the same folder instead.
+  ASSERT_TRUE(QMGetMacAppStoreOutputFolder(folder, "ExportDialog", "OutputFolder", "DVD", true));
+  EXPECT_EQ(std::string(folder), fallback);
+  EXPECT_TRUE(gWarnings.empty());
 
   qmtest::TempDir dir;
   ASSERT_TRUE(LUserSettingSetString("ExportDialog", "OutputFolder", dir.path().c_str()));
