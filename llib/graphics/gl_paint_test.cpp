@@ -272,6 +272,36 @@ TEST_F(GLPaintTest, ATextureKeptBetweenFramesIsMadeAgainWithEachContext) {
   EXPECT_EQ(painter.destroys, 3);
 }
 
+// Keeps a texture of its first context past that context's end, as a careless renderer
+// would, and makes another in the next.
+class CarelessPainter : public LGLPaint {
+public:
+  CarelessPainter() : mFirst(mGLWrapper), mSecond(mGLWrapper) {}
+  ~CarelessPainter() override { DestroyGLPaint(); }
+  void EvGLPaintInit() override {
+    LImageBuffer image{Bgra(2, 2)};
+    std::memset(image.GetData(), 0xFF, image.GetFormat().CalculateBufferSize());
+    (GetContextGeneration() == 1 ? mFirst : mSecond).LoadFromBuffer(image);
+  }
+  LGLTexture2 mFirst, mSecond;
+};
+
+TEST_F(GLPaintTest, ATextureOfAnEarlierContextIsForgottenNotDeletedInALaterOne) {
+  CarelessPainter painter;
+  LImageBuffer frame{Bgra(64, 36)};
+  ASSERT_TRUE(painter.BeginPaint(frame.GetFormat()));
+  painter.EndPaint(frame);
+  ASSERT_TRUE(painter.BeginPaint(Bgra(32, 18)));
+  ASSERT_TRUE(painter.mFirst.IsValid());
+  ASSERT_TRUE(painter.mSecond.IsValid());
+  const uint32_t name = painter.mSecond.GetTile(0).texture;
+  EXPECT_EQ(painter.mFirst.GetTile(0).texture, name) << "each context numbers its textures from the start";
+  painter.mFirst.Destroy();
+  EXPECT_TRUE(glIsTexture(name)) << "the later context's texture of the same name stays";
+  LImageBuffer small{Bgra(32, 18)};
+  painter.EndPaint(small);
+}
+
 // ffmpeg's frame, drawn as one textured quad at nearest sampling.
 class FramePainter : public LGLPaint {
 public:
