@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gl/gl_availability.h"
+#include "platform/gl/offscreen_context.h"
 
 namespace platform::gl {
 namespace {
@@ -108,6 +109,7 @@ bool GetVersion(int& major, int& minor) {
 }
 
 uintptr_t CurrentContextKey() {
+  if (uintptr_t ours = OffscreenContext::CurrentSerialKey(); ours != 0) return ours;
   if (EGLContext egl = eglGetCurrentContext(); egl != EGL_NO_CONTEXT) return reinterpret_cast<uintptr_t>(egl);
   return reinterpret_cast<uintptr_t>(QOpenGLContext::currentContext());
 }

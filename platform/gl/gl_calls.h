@@ -33,7 +33,8 @@ int MaxTextureSize();
 // GL_VERSION's leading major and minor numbers; false without a context.
 bool GetVersion(int& major, int& minor);
 
-// An identity of the context current on this thread (EGL or Qt's), 0 when none.
+// An identity of the context current on this thread (EGL or Qt's), 0 when none; an
+// offscreen context's is its serial, so a later one at the same address differs.
 uintptr_t CurrentContextKey();
 
 }  // namespace platform::gl

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -67,6 +68,17 @@ bool Fail(std::string* reason, const std::string& why) {
   return false;
 }
 
+std::atomic<uint64_t> gCreated{0};
+std::atomic<int> gLive{0};
+std::atomic<bool> gRefuseMakeCurrent{false};
+
+// What this layer last made current on the thread.
+struct Current {
+  EGLContext context = EGL_NO_CONTEXT;
+  uint64_t serial = 0;
+};
+thread_local Current tCurrent;
+
 }  // namespace
 
 OffscreenContext::~OffscreenContext() {
@@ -74,7 +86,18 @@ OffscreenContext::~OffscreenContext() {
   EGLDisplay d = TheDisplay().display;
   if (eglGetCurrentContext() == static_cast<EGLContext>(context_))
     eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (tCurrent.context == static_cast<EGLContext>(context_)) tCurrent = Current{};
   eglDestroyContext(d, static_cast<EGLContext>(context_));
+  gLive.fetch_sub(1);
+}
+
+uint64_t OffscreenContext::CreatedCount() { return gCreated.load(); }
+int OffscreenContext::LiveCount() { return gLive.load(); }
+void OffscreenContext::SetRefuseMakeCurrentForTests(bool refuse) { gRefuseMakeCurrent.store(refuse); }
+
+uintptr_t OffscreenContext::CurrentSerialKey() {
+  if (tCurrent.context == EGL_NO_CONTEXT || eglGetCurrentContext() != tCurrent.context) return 0;
+  return uintptr_t(tCurrent.serial) | (uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1));
 }
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* reason) {
@@ -104,6 +127,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* reason) 
   }
   std::unique_ptr<OffscreenContext> made(new OffscreenContext);
   made->context_ = context;
+  made->serial_ = gCreated.fetch_add(1) + 1;
+  gLive.fetch_add(1);
+  const Current beforeOurs = tCurrent;
   const EGLContext before = eglGetCurrentContext();
   const EGLDisplay beforeDisplay = eglGetCurrentDisplay();
   const EGLSurface beforeDraw = eglGetCurrentSurface(EGL_DRAW), beforeRead = eglGetCurrentSurface(EGL_READ);
@@ -123,13 +149,18 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* reason) 
     ReleaseCurrent();
   else
     eglMakeCurrent(beforeDisplay, beforeDraw, beforeRead, before);
+  tCurrent = beforeOurs;
   return made;
 }
 
 bool OffscreenContext::MakeCurrent() {
+  if (gRefuseMakeCurrent.load()) return false;
   // EGL refuses to make its context current over another window system's (a Qt window's).
   if (QOpenGLContext* window = QOpenGLContext::currentContext()) window->doneCurrent();
-  return eglMakeCurrent(TheDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
+  if (!eglMakeCurrent(TheDisplay().display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_)))
+    return false;
+  tCurrent = Current{static_cast<EGLContext>(context_), serial_};
+  return true;
 }
 
 void OffscreenContext::ReleaseCurrent() {

@@ -4,6 +4,7 @@
 // into an OffscreenFramebuffer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,9 +26,24 @@ public:
   // No context current on the calling thread.
   static void ReleaseCurrent();
 
+  // A number of this context alone, never given to another made later in the process
+  // (EGL may hand a new context the address of one destroyed).
+  uint64_t GetSerial() const { return serial_; }
+
+  // Contexts made so far and alive now, in the whole process, for tests.
+  static uint64_t CreatedCount();
+  static int LiveCount();
+  // While on, MakeCurrent fails as a broken driver's does, for tests.
+  static void SetRefuseMakeCurrentForTests(bool refuse);
+
+  // The serial (with the top bit set, unlike any address) of the context this layer made
+  // current on the calling thread when it still is, else 0.
+  static uintptr_t CurrentSerialKey();
+
 private:
   OffscreenContext() = default;
   void* context_ = nullptr;  // EGLContext
+  uint64_t serial_ = 0;
 };
 
 // A colour buffer of RGBA bytes (and a 24-bit depth buffer) drawn into while bound; made

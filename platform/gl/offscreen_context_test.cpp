@@ -63,6 +63,29 @@ TEST_F(OffscreenContextTest, IsCompatibilityProfileCurrentOnAnyThreadWithoutADis
   EXPECT_FALSE(HasExtension("GL_ARB_framebuffer_object")) << "nothing current on this thread";
 }
 
+TEST_F(OffscreenContextTest, AContextMadeAfterAnotherWentIsKnownApartAndCounted) {
+  const uint64_t created = OffscreenContext::CreatedCount();
+  const int live = OffscreenContext::LiveCount();
+  std::unique_ptr<OffscreenContext> first = OffscreenContext::Create();
+  if (first == nullptr) GTEST_SKIP() << "no offscreen OpenGL here";
+  ASSERT_TRUE(first->MakeCurrent());
+  const uintptr_t firstKey = CurrentContextKey();
+  EXPECT_EQ(OffscreenContext::LiveCount(), live + 1);
+  first.reset();
+  EXPECT_EQ(CurrentContextKey(), 0u);
+  std::unique_ptr<OffscreenContext> second = OffscreenContext::Create();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CurrentContextKey(), 0u) << "made, not current";
+  ASSERT_TRUE(second->MakeCurrent());
+  EXPECT_NE(CurrentContextKey(), firstKey) << "objects of the first mean nothing in the second";
+  EXPECT_EQ(OffscreenContext::CreatedCount(), created + 2);
+  EXPECT_EQ(OffscreenContext::LiveCount(), live + 1);
+
+  OffscreenContext::SetRefuseMakeCurrentForTests(true);
+  EXPECT_FALSE(second->MakeCurrent());
+  OffscreenContext::SetRefuseMakeCurrentForTests(false);
+}
+
 TEST_F(OffscreenContextTest, TheTestOverridesAreReadFromTheEnvironment) {
   std::unique_ptr<OffscreenContext> context = MakeOrSkip();
   if (context == nullptr) return;
