@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,6 +73,15 @@ TEST(SoundPitchSpeed, SmallFactorsCountAsATenthAndErrorsPassOn) {
   EXPECT_EQ(slow.GetEndSample(), 441000);
   LSoundSource failed(kLSoundErrorUnreadable);
   EXPECT_TRUE(LSPPitchSpeed(2, true).OpenSource(failed).Error());
+}
+
+TEST(SoundPitchSpeed, NoPositiveFactorIsRefused) {
+  for (double factor : {0.0, -0.0, -1.5, std::nan(""), -std::numeric_limits<double>::infinity()}) {
+    LSoundSource input(new soundtest::VectorSource(44100, 1, kLSoundMaxSample16, std::vector<int>(4410)));
+    LSoundSource out = LSPPitchSpeed(factor, true).OpenSource(input);
+    EXPECT_TRUE(out.Error()) << factor;
+    EXPECT_EQ(out.GetErrorCode(), kLSoundErrorBadFormat) << factor;
+  }
 }
 
 }  // namespace
