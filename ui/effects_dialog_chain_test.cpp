@@ -2,10 +2,13 @@
 // test project: Sepia, Blur / Sharpen and Black and White on a 4 s clip.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 
 #include "llib/effects/sound_clip_fade_point.h"
+#include "ui/effect_sound_item_window_amplify.h"
+#include "ui/effect_sound_item_window_constant.h"
 #include "ui/effects_dialog_test_project.h"
 
 namespace {
@@ -460,6 +463,30 @@ TEST_F(EffectsDialogChainTest, AnAudioChainFileLoadsOnlyInAnAudioDialog) {
   sound.GetCurrentEffectChain(out);
   ASSERT_EQ(out.effects.GetCount(), 1u);
   EXPECT_EQ(out.effects.GetFirst()->GetType(), 1005);
+}
+
+// Each of the eight sound effects gets its own panel.
+TEST_F(EffectsDialogChainTest, EverySoundEffectGetsItsPanel) {
+  const std::string path = dir_.file("eight.afc");
+  {
+    LEffectChain chain;
+    for (int type = 1001; type <= 1008; ++type) chain.AddEffectItem(LEffectCreate(type));
+    ASSERT_TRUE(chain.SaveToFile(path.c_str(), 1));
+  }
+  QMEffectsDialog sound(videoHandle_, project_, services_, nullptr, &levels_, false);
+  std::vector<int> panels;
+  Run(sound, [&](QMEffectsDialog& d) {
+    EXPECT_TRUE(d.LoadChainFromPath(path.c_str()));
+    for (int i = 0; i < d.GetPanelCount(); ++i) {
+      QMEffectItemWindowBase* panel = d.GetPanelAtIndex(i);
+      const bool amplify = dynamic_cast<QMSoundEffectItemWindowAmplify*>(panel) != nullptr;
+      const bool constant = dynamic_cast<QMSoundEffectConstantPanel*>(panel) != nullptr;
+      panels.push_back(amplify || constant ? panel->GetEffectItem().GetType() : -1);
+    }
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  std::sort(panels.begin(), panels.end());
+  EXPECT_EQ(panels, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008}));
 }
 
 TEST_F(EffectsDialogChainTest, FadesLandInAllThreeCopies) {

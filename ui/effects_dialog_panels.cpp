@@ -8,12 +8,36 @@
 #include "ui/effect_item_window_bcg.h"
 #include "ui/effect_item_window_with_checkbox.h"
 #include "ui/effect_item_window_with_slider.h"
+#include "ui/effect_sound_item_window_amplify.h"
+#include "ui/effect_sound_item_window_panels.h"
 #include "ui/effects_dialog.h"
 
 namespace {
 
 bool IsOneOf(int type, std::initializer_list<int> types) {
   return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+template <class Panel, class Item>
+std::unique_ptr<QMEffectItemWindowBase> Make(LWindow& dialog, int id, LEffectItem& item,
+                                             const LVideoTimeLineControl& ruler) {
+  auto* record = dynamic_cast<Item*>(&item);
+  return record != nullptr ? std::make_unique<Panel>(dialog, id, *record, ruler) : nullptr;
+}
+
+std::unique_ptr<QMEffectItemWindowBase> MakeSoundPanel(LWindow& dialog, int id, LEffectItem& item,
+                                                       const LVideoTimeLineControl& ruler) {
+  switch (item.GetType()) {
+    case 1001: return Make<QMSoundEffectItemWindowAmplify, LSoundEffectAmplify>(dialog, id, item, ruler);
+    case 1002: return Make<QMSoundEffectItemWindowChorus, LSoundEffectChorus>(dialog, id, item, ruler);
+    case 1003: return Make<QMSoundEffectItemWindowCompressor, LSoundEffectCompressor>(dialog, id, item, ruler);
+    case 1004: return Make<QMSoundEffectItemWindowDistortion, LSoundEffectDistortion>(dialog, id, item, ruler);
+    case 1005: return Make<QMSoundEffectItemWindowEcho, LSoundEffectEcho>(dialog, id, item, ruler);
+    case 1006: return Make<QMSoundEffectItemWindowFlanger, LSoundEffectFlanger>(dialog, id, item, ruler);
+    case 1007: return Make<QMSoundEffectItemWindowHighPass, LSoundEffectHighPass>(dialog, id, item, ruler);
+    case 1008: return Make<QMSoundEffectItemWindowReverb, LSoundEffectReverb>(dialog, id, item, ruler);
+    default: return nullptr;
+  }
 }
 
 // Types whose panels are not built yet get none, and stay in the chain.
@@ -29,7 +53,7 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
   } else if (type == 6) {
     if (auto* bcg = dynamic_cast<LEffectBCG*>(&item)) return std::make_unique<QMEffectItemWindowBCG>(dialog, id, *bcg, ruler);
   }
-  return nullptr;
+  return MakeSoundPanel(dialog, id, item, ruler);
 }
 
 }  // namespace

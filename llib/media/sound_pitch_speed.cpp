@@ -7,6 +7,8 @@
 #include "llib/media/convert_rate.h"
 
 LSoundSource LSPPitchSpeed::OpenSource(LSoundSource& input) {
+  // The rate would be infinite, negative or undefined: the resampler is never asked.
+  if (!(factor > 0)) return LSoundSource(kLSoundErrorBadFormat);
   return LSoundSource(new LSRCPitchSpeed(input, factor, exact));
 }
 

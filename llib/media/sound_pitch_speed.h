@@ -12,6 +12,7 @@ public:
   // exactRatio selects the rate converter's exact ratio.
   explicit LSPPitchSpeed(double factor = 1, bool exactRatio = true) : factor(factor), exact(exactRatio) {}
 
+  // A factor of 0 or below, or NaN, answers an error source.
   LSoundSource OpenSource(LSoundSource& input) override;
   char* GetName(char* buffer) override;
   int GetSoundProcessType() const override { return 13; }
