@@ -75,16 +75,16 @@ TEST(LBurnDataDiskTest, ImageReadsBackWithIndependentTools) {
   EXPECT_NE(d.out.find("Volume id: MY MOVIE2"), std::string::npos) << d.out;
   EXPECT_NE(d.out.find("Joliet"), std::string::npos) << d.out;
 
-  auto l = RunTool({"isoinfo", "-l", "-J", "-j", "UTF-8", "-i", image});
+  auto z = RunTool({"7z", "l", image});
+  EXPECT_EQ(z.exitCode, 0) << z.out << z.err;
+  auto l = RunTool({"isoinfo", "-l", "-J", "-i", image});
   EXPECT_NE(l.out.find(kLongName), std::string::npos) << l.out;
-  EXPECT_NE(l.out.find(kNonLatin), std::string::npos) << l.out;
+  EXPECT_NE(z.out.find(kNonLatin), std::string::npos) << z.out;  // isoinfo shows no UTF-8
   EXPECT_NE(l.out.find("inner.bin"), std::string::npos) << l.out;
   auto plain = RunTool({"isoinfo", "-l", "-i", image});
   EXPECT_NE(plain.out.find("AB.DAT;1"), std::string::npos) << plain.out;
   EXPECT_NE(plain.out.find("AB_1.DAT;1"), std::string::npos) << plain.out;
 
-  auto z = RunTool({"7z", "l", image});
-  EXPECT_EQ(z.exitCode, 0) << z.out << z.err;
   EXPECT_NE(z.out.find(kLongName), std::string::npos) << z.out;
   EXPECT_NE(z.out.find("Sub folder/deeper/inner.bin"), std::string::npos) << z.out;
 
@@ -103,7 +103,9 @@ TEST(LBurnDataDiskTest, ImageReadsBackWithIndependentTools) {
                            std::string("a-b.dat"), std::string("ab.dat"), std::string("Sub folder/deeper/inner.bin")}) {
     std::string original = qmtest::ReadFile(root + "/" + name);
     EXPECT_TRUE(qmtest::ReadFile(out7 + "/" + name) == original) << "7z x " << name;
-    auto xi = RunTool({"isoinfo", "-J", "-j", "UTF-8", "-x", "/" + name, "-i", image});
+    // the non-Latin name by its ISO 9660 name, which the conversion emptied to "_"
+    auto xi = name == kNonLatin ? RunTool({"isoinfo", "-x", "/_.TXT;1", "-i", image})
+                                : RunTool({"isoinfo", "-J", "-x", "/" + name, "-i", image});
     EXPECT_TRUE(xi.out == original) << "isoinfo -x " << name << " " << xi.err;
   }
 }
