@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "llib/disc/disc_image_writer.h"
@@ -37,6 +40,99 @@ std::set<std::string> Listing(const std::string& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
 }
+
+
+// Lists a folder's files as "scheme name sector size" lines, read from the Joliet
+// directories (ECMA-119) and from the UDF file set (ECMA-167, UDF 1.02).
+const char* kWalker = R"PY(
+import struct
+import sys
+
+S = 2048
+
+
+def joliet(f, folder):
+    f.seek(17 * S)
+    d = f.read(S)
+    assert d[0] == 2 and d[1:6] == b"CD001" and d[88:91] == b"%/E"
+    extent, size = struct.unpack_from("<I", d, 158)[0], struct.unpack_from("<I", d, 166)[0]
+
+    def records(extent, size):
+        f.seek(extent * S)
+        data = f.read(size)
+        pos = 0
+        while pos < len(data):
+            n = data[pos]
+            if n == 0:
+                pos = (pos // S + 1) * S
+                continue
+            r = data[pos:pos + n]
+            name = r[33:33 + r[32]]
+            yield name, struct.unpack_from("<I", r, 2)[0], struct.unpack_from("<I", r, 10)[0], r[25]
+            pos += n
+
+    for name, e, s, flags in records(extent, size):
+        if name.decode("utf-16-be", "replace") == folder and flags & 2:
+            for n2, e2, s2, fl2 in records(e, s):
+                if n2 not in (b"\0", b"\1"):
+                    print("joliet", n2.decode("utf-16-be"), e2, s2)
+
+
+def udf(f, folder):
+    def sector(n):
+        f.seek(n * S)
+        return f.read(S)
+
+    avdp = sector(256)
+    assert struct.unpack_from("<H", avdp, 0)[0] == 2
+    length, loc = struct.unpack_from("<II", avdp, 16)
+    start = fsd = None
+    for i in range(length // S):
+        d = sector(loc + i)
+        tag = struct.unpack_from("<H", d, 0)[0]
+        if tag == 5:
+            start = struct.unpack_from("<I", d, 188)[0]
+        if tag == 6:
+            fsd = struct.unpack_from("<I", d, 248 + 4)[0]
+    f_set = sector(start + fsd)
+    assert struct.unpack_from("<H", f_set, 0)[0] == 256
+    root = struct.unpack_from("<I", f_set, 400 + 4)[0]
+
+    def entry(block):
+        d = sector(start + block)
+        assert struct.unpack_from("<H", d, 0)[0] == 261
+        info = struct.unpack_from("<Q", d, 56)[0]
+        ea, ad = struct.unpack_from("<II", d, 168)
+        ads = [struct.unpack_from("<II", d, 176 + ea + i) for i in range(0, ad, 8)]
+        return info, [(n & 0x3FFFFFFF, p) for n, p in ads]
+
+    def children(block):
+        info, ads = entry(block)
+        data = b"".join(b"".join(sector(start + p + k) for k in range((n + S - 1) // S))
+                        for n, p in ads)[:info]
+        pos = 0
+        while pos < len(data):
+            chars, lfi = data[pos + 18], data[pos + 19]
+            icb = struct.unpack_from("<I", data, pos + 20 + 4)[0]
+            liu = struct.unpack_from("<H", data, pos + 36)[0]
+            raw = data[pos + 38 + liu:pos + 38 + liu + lfi]
+            if not chars & 8:
+                name = raw[1:].decode("utf-16-be" if raw[0] == 16 else "latin-1")
+                yield name, icb, bool(chars & 2)
+            pos += (38 + liu + lfi + 3) // 4 * 4
+
+    for name, icb, is_dir in children(root):
+        if name == folder and is_dir:
+            for n2, icb2, _ in children(icb):
+                info, ads = entry(icb2)
+                print("udf", n2, start + ads[0][1] if ads else 0, info)
+
+
+path, folder = sys.stdin.read().split("\n")[:2]
+with open(path, "rb") as image:
+    joliet(image, folder)
+    udf(image, folder)
+)PY";
 
 const char* kLongName = "A rather long file name that goes on well past sixty-four characters of text.txt";
 const char* kNonLatin = "\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe \xe6\x98\xa0\xe7\x94\xbb.txt";
@@ -107,6 +203,45 @@ TEST(LBurnDataDiskTest, ImageReadsBackWithIndependentTools) {
     auto xi = name == kNonLatin ? RunTool({"isoinfo", "-x", "/_.TXT;1", "-i", image})
                                 : RunTool({"isoinfo", "-J", "-x", "/" + name, "-i", image});
     EXPECT_TRUE(xi.out == original) << "isoinfo -x " << name << " " << xi.err;
+  }
+}
+
+TEST(LBurnDataDiskTest, VideoFolderComesFirstWithContiguousFilesInNameOrder) {
+  qmtest::TempDir dir;
+  std::string root = dir.file("tree");
+  std::filesystem::create_directories(root + "/VIDEO_TS");
+  std::filesystem::create_directories(root + "/AUDIO_TS");
+  qmtest::WriteFile(root + "/AAA.txt", qmtest::RandomBytes(3000, 9));
+  const char* names[] = {"VTS_01_1.VOB", "VIDEO_TS.IFO", "VTS_01_0.IFO", "VIDEO_TS.BUP", "VTS_01_0.BUP"};
+  for (unsigned seed = 0; seed < 5; ++seed) {
+    qmtest::WriteFile(root + "/VIDEO_TS/" + names[seed], qmtest::RandomBytes(2048 * 3 + 7 * seed, seed));
+  }
+  std::string image = dir.file("dvd.iso");
+  ASSERT_EQ(MakeImage(root, image, kLBurnProjectDVDVideo, "DVD"), kLProcessCompleted);
+
+  auto lines = qmtest::PythonLines(kWalker, image + "\nVIDEO_TS\n");
+  for (std::string scheme : {"joliet", "udf"}) {
+    std::vector<std::pair<std::string, std::pair<uint64_t, uint64_t>>> files;
+    for (const std::string& line : lines) {
+      char s[16], name[64];
+      unsigned long long sector, size;
+      if (sscanf(line.c_str(), "%15s %63s %llu %llu", s, name, &sector, &size) == 4 && s == scheme) {
+        files.push_back({name, {sector, size}});
+      }
+    }
+    ASSERT_EQ(files.size(), 5u) << scheme;
+    std::sort(files.begin(), files.end(), [](auto& a, auto& b) { return a.second.first < b.second.first; });
+    for (size_t i = 0; i + 1 < files.size(); ++i) {
+      EXPECT_LT(files[i].first, files[i + 1].first) << scheme;  // name order
+      EXPECT_EQ(files[i].second.first + (files[i].second.second + 2047) / 2048, files[i + 1].second.first)
+          << scheme << " " << files[i].first;  // contiguous
+    }
+    // nothing of the root comes before the folder's files
+    auto iso = RunTool({"isoinfo", "-l", "-i", image});
+    size_t at = iso.out.find("AAA.TXT;1");
+    ASSERT_NE(at, std::string::npos) << iso.out;
+    size_t open = iso.out.rfind('[', at);
+    EXPECT_GT(std::stoull(iso.out.substr(open + 1)), files.back().second.first) << iso.out;
   }
 }
 
