@@ -150,10 +150,11 @@ void MakeTree(const qmtest::TempDir& dir, const std::string& root) {
 }
 
 LProcessResult MakeImage(const std::string& root, const std::string& image, int type, const char* label,
-                         std::string* error = nullptr) {
+                         std::string* error = nullptr, int media = -1) {
   LAbstractFileSystem tree(label);
   EXPECT_TRUE(LBurnFileAddFolderContent(tree.GetRoot(), root.c_str()));
   LBurnDataDisk job(tree, image.c_str(), type);
+  if (media >= 0) job.SetMediaType(media);
   StopAt process(2.0);
   LProcessResult result = Process(process, job);
   if (error) *error = process.error;
@@ -243,6 +244,41 @@ TEST(LBurnDataDiskTest, VideoFolderComesFirstWithContiguousFilesInNameOrder) {
     size_t open = iso.out.rfind('[', at);
     EXPECT_GT(std::stoull(iso.out.substr(open + 1)), files.back().second.first) << iso.out;
   }
+}
+
+// A file over 4 GiB is stored in several extents; both readers join them back.
+TEST(LBurnDataDiskTest, FileOver4GiBReadsBackInFull) {
+  for (const char* tool : {"isoinfo", "7z", "sha256sum", "truncate"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  std::string root = dir.file("tree"), big = root + "/big.bin", image = dir.file("big.iso");
+  std::filesystem::create_directories(root);
+  ASSERT_EQ(RunTool({"truncate", "-s", "5G", big}).exitCode, 0);
+  {
+    // marks inside the second and the last extent, so that a dropped or misplaced
+    // extent changes the sum
+    FILE* f = fopen(big.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    for (long long at : {4294965000ll, 4294967296ll + 12345, 5368709120ll - 10}) {
+      fseeko(f, at, SEEK_SET);
+      fwrite("marks", 1, 5, f);
+    }
+    fclose(f);
+  }
+  qmtest::WriteFile(root + "/small.txt", "small");
+  ASSERT_EQ(MakeImage(root, image, kLBurnProjectData, "Big", nullptr, kLMediaDVDDualLayer), kLProcessCompleted);
+  auto sum = [](const std::string& command) {
+    auto r = RunTool({"sh", "-c", command + " | sha256sum"});
+    return r.out.substr(0, 64);
+  };
+  std::string expected = sum("cat '" + big + "'");
+  EXPECT_EQ(sum("7z x -so '" + image + "' big.bin"), expected);
+  // isoinfo (cdrkit) extracts only a first extent, so its listing is read: two records
+  auto l = RunTool({"isoinfo", "-l", "-J", "-i", image});
+  EXPECT_NE(l.out.find("4294965248 "), std::string::npos) << l.out;
+  EXPECT_NE(l.out.find(std::to_string(5368709120ull - 4294965248ull) + " "), std::string::npos) << l.out;
+  EXPECT_EQ(RunTool({"xorriso", "-indev", image, "-check_media", "--"}).exitCode, 0);
+  auto z = RunTool({"7z", "l", image});
+  EXPECT_NE(z.out.find("5368709120"), std::string::npos) << z.out;
 }
 
 TEST(LBurnDataDiskTest, BlurayImageIsUdf250) {
