@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -310,15 +311,30 @@ TEST(LBurnDataDiskTest, StopOrUnwritableFolderLeavesNoFile) {
   EXPECT_EQ(Listing(out), before);
   EXPECT_EQ(qmtest::ReadFile(out + "/disc.iso"), "earlier image");
 
-  if (geteuid() != 0) {
-    std::string locked = dir.file("locked");
-    std::filesystem::create_directories(locked);
-    chmod(locked.c_str(), 0555);
+  // a folder that its user may not write, in a world-readable place: the job runs as
+  // nobody when the test runs as root, who may write anywhere
+  char base[] = "/tmp/qm_disc_ro.XXXXXX";
+  ASSERT_NE(mkdtemp(base), nullptr);
+  chmod(base, 0755);
+  std::string locked = std::string(base) + "/locked", source = std::string(base) + "/tree";
+  std::filesystem::create_directories(locked);
+  std::filesystem::copy(root, source);
+  chmod(source.c_str(), 0755);
+  chmod(locked.c_str(), 0555);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
     std::string error;
-    EXPECT_EQ(MakeImage(root, locked + "/disc.iso", kLBurnProjectData, "RO", &error), kLProcessFailed);
-    EXPECT_NE(error.find(locked + "/disc.iso"), std::string::npos) << error;
-    EXPECT_TRUE(Listing(locked).empty());
+    LProcessResult result = MakeImage(source, locked + "/disc.iso", kLBurnProjectData, "RO", &error);
+    _exit(result * 2 + (error.find(locked + "/disc.iso") != std::string::npos ? 1 : 0));
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kLProcessFailed * 2 + 1);  // failed, the path named
+  EXPECT_TRUE(Listing(locked).empty());
+  std::filesystem::remove_all(base);
+
   std::string error;
   EXPECT_EQ(MakeImage(root, dir.file("missing/folder/disc.iso"), kLBurnProjectData, "RO", &error), kLProcessFailed);
   EXPECT_NE(error.find(dir.file("missing/folder/disc.iso")), std::string::npos) << error;
