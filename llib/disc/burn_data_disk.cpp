@@ -95,8 +95,16 @@ LProcessResult Process(LProcessInterface& process, LBurnDataDisk& job) {
   status.Set("Writing the disc image");
   LProcessResult result = writer.Write(sink, process);
   if (result != kLProcessCompleted) {
+    bool sinkFailed = sink.HasFailed();
     sink.Abandon();
-    job.SetBurnErrorCode(result == kLProcessStopped ? kLBurnErrorStopped : kLBurnErrorCannotReadFile);
+    if (result == kLProcessStopped) {
+      job.SetBurnErrorCode(kLBurnErrorStopped);
+    } else if (sinkFailed) {
+      job.SetBurnErrorCode(kLBurnErrorCannotWriteImage);
+      process.SetErrorF("The disc image \"%s\" could not be written.", path);
+    } else {
+      job.SetBurnErrorCode(kLBurnErrorCannotReadFile);
+    }
     return result;
   }
   status.Set("Closing the disc image");

@@ -365,6 +365,20 @@ TEST(LBurnDataDiskTest, ShrunkOrVanishedSourceFailsAndLeavesNoImage) {
   }
 }
 
+TEST(LBurnDataDiskTest, FullDiskFailsWithTheImagePathAndLeavesNoFile) {
+  qmtest::TempDir dir;
+  std::string root = dir.file("tree"), image = dir.file("full.iso");
+  std::filesystem::create_directories(root);
+  qmtest::WriteFile(root + "/data.bin", qmtest::RandomBytes(3 << 20, 7));
+  int status = qmtest::RunUnderFileSizeLimit(1 << 20, [&] {
+    std::string error;
+    LProcessResult result = MakeImage(root, image, kLBurnProjectData, "Full", &error);
+    return result * 2 + (error.find(image) != std::string::npos ? 1 : 0);
+  });
+  EXPECT_EQ(status, kLProcessFailed * 2 + 1);
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"tree"});
+}
+
 TEST(LBurnDataDiskTest, CapacityRefusesOneSectorTooMany) {
   qmtest::TempDir dir;
   uint64_t capacity = 0;

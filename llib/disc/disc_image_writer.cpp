@@ -821,7 +821,10 @@ bool LDiscImageFileSink::WriteSectors(const void* data, size_t count) {
     bool zeros = zero(i);
     while (j < count && zero(j) == zeros) ++j;
     size_t bytes = (j - i) * kSector;
-    if (!zeros && file_->writer._WriteAt(file_->position, p + i * kSector, bytes) != bytes) return false;
+    if (!zeros && file_->writer._WriteAt(file_->position, p + i * kSector, bytes) != bytes) {
+      file_->writer.NoteWriteFailed();
+      return false;
+    }
     file_->position += static_cast<int64_t>(bytes);
     i = j;
   }
@@ -830,3 +833,4 @@ bool LDiscImageFileSink::WriteSectors(const void* data, size_t count) {
 
 bool LDiscImageFileSink::Commit() { return file_->writer.Commit(); }
 void LDiscImageFileSink::Abandon() { file_->writer.Abandon(); }
+bool LDiscImageFileSink::HasFailed() const { return file_->writer.HasFailed(); }

@@ -59,6 +59,8 @@ public:
   bool WriteSectors(const void* data, size_t count) override;
   bool Commit();
   void Abandon();
+  // A write came up short (the disk is full, say).
+  bool HasFailed() const;
 
 private:
   struct File;
