@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -150,6 +151,24 @@ void MakeTree(const qmtest::TempDir& dir, const std::string& root) {
   (void)dir;
 }
 
+// 7z reads the tree through UDF alone, names and bytes as they are.
+void ExpectUdfTree(const qmtest::TempDir& dir, const std::string& root, const std::string& image) {
+  auto l = RunTool({"7z", "l", "-tudf", image});
+  EXPECT_EQ(l.exitCode, 0) << l.out << l.err;
+  EXPECT_NE(l.out.find(kNonLatin), std::string::npos) << l.out;
+  std::string out = dir.file("udf_" + std::to_string(std::hash<std::string>()(image)));
+  auto e = RunTool({"7z", "x", "-tudf", "-o" + out, image});
+  ASSERT_EQ(e.exitCode, 0) << e.out << e.err;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    std::string relative = std::filesystem::relative(entry.path(), root).string();
+    if (entry.is_regular_file()) {
+      EXPECT_TRUE(qmtest::ReadFile(out + "/" + relative) == qmtest::ReadFile(entry.path().string())) << relative;
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(out + "/" + relative)) << relative;
+    }
+  }
+}
+
 LProcessResult MakeImage(const std::string& root, const std::string& image, int type, const char* label,
                          std::string* error = nullptr, int media = -1) {
   LAbstractFileSystem tree(label);
@@ -189,6 +208,8 @@ TEST(LBurnDataDiskTest, ImageReadsBackWithIndependentTools) {
   auto u = RunTool({"udfinfo", image});
   EXPECT_EQ(u.exitCode, 0) << u.out << u.err;
   EXPECT_NE(u.out.find("udfrev=1.02"), std::string::npos) << u.out << u.err;
+
+  ExpectUdfTree(dir, root, image);
 
   auto x = RunTool({"xorriso", "-indev", image, "-check_media", "--"});
   EXPECT_EQ(x.exitCode, 0) << x.out << x.err;
@@ -290,6 +311,7 @@ TEST(LBurnDataDiskTest, BlurayImageIsUdf250) {
   ASSERT_EQ(MakeImage(root, image, kLBurnProjectBluray, "Blu"), kLProcessCompleted);
   auto u = RunTool({"udfinfo", image});
   EXPECT_NE(u.out.find("udfrev=2.50"), std::string::npos) << u.out << u.err;
+  ExpectUdfTree(dir, root, image);
 }
 
 TEST(LBurnDataDiskTest, StopOrUnwritableFolderLeavesNoFile) {

@@ -23,6 +23,9 @@ constexpr uint32_t kPartitionStart = 257;  // after the anchor at 256
 constexpr uint32_t kMainVds = 32, kReserveVds = 48, kIntegrity = 64, kVdsLength = 6;
 constexpr size_t kIsoNameMax = 30, kIsoFolderNameMax = 31, kJolietNameMax = 103;
 constexpr size_t kCopyChunk = 1 << 20;
+// UDF 2.50 keeps the file set, entries and identifiers in a metadata partition: a file of
+// the physical partition, allocated in units of this many blocks.
+constexpr uint32_t kMetadataUnit = 32;
 
 uint32_t SectorsFor(uint64_t bytes) { return static_cast<uint32_t>((bytes + kSector - 1) / kSector); }
 
@@ -285,10 +288,10 @@ void UdfTime(uint8_t* p, long t) {
   p[8] = tm.tm_sec;
 }
 
-void LongAd(uint8_t* p, uint32_t length, uint32_t block, uint64_t uniqueId = 0) {
+void LongAd(uint8_t* p, uint32_t length, uint32_t block, uint16_t partition, uint64_t uniqueId = 0) {
   Le32(p, length);
   Le32(p + 4, block);
-  Le16(p + 8, 0);
+  Le16(p + 8, partition);
   Le32(p + 12, static_cast<uint32_t>(uniqueId));
 }
 
@@ -310,6 +313,11 @@ struct LDiscImageWriter::Layout {
   Layout(const LAbstractFileSystem& t, const LDiscImageOptions& o) : tree(t), options(o) {}
   uint16_t udfVersion() const { return options.udfRevision >= 0x0200 ? 3 : 2; }
   uint32_t Block(uint32_t sector) const { return sector - kPartitionStart; }
+  bool metadata() const { return options.udfRevision >= 0x0250; }
+  uint16_t udfPartition() const { return metadata() ? 1 : 0; }
+  // The first sector of the partition that holds the file set and the entries.
+  uint32_t udfBase() const { return metadata() ? metadataStart : kPartitionStart; }
+  uint32_t metadataStart = 0, metadataLength = 0;  // sector, blocks
 
   std::unique_ptr<Node> Build(const LAbstractBurnFile& file, Node* parent) {
     auto node = std::make_unique<Node>();
@@ -389,7 +397,9 @@ struct LDiscImageWriter::Layout {
     isoPathSize = PathTableSize(isoDirs, false);
     jolietPathSize = PathTableSize(jolietDirs, true);
 
-    uint32_t cursor = kPartitionStart + 2;  // the file set descriptor and its terminator
+    // blocks 0 and 1: the file set descriptor and its terminator, or the metadata file
+    // and its mirror
+    uint32_t cursor = kPartitionStart + 2;
     isoPathL = cursor;
     cursor += SectorsFor(isoPathSize);
     isoPathM = cursor;
@@ -409,6 +419,12 @@ struct LDiscImageWriter::Layout {
       cursor += d->jolietDirSize / kSector;
     }
     // UDF file entries, each folder's identifiers after its entry
+    if (metadata()) {
+      cursor = kPartitionStart + (cursor - kPartitionStart + kMetadataUnit - 1) / kMetadataUnit * kMetadataUnit;
+      metadataStart = cursor;
+      cursor += 2;  // the file set descriptor and its terminator
+    }
+    auto udfBlock = [&](uint32_t sector) { return sector - udfBase(); };
     std::vector<Node*> stack{root.get()};
     uint64_t uniqueId = 16;
     while (!stack.empty()) {
@@ -416,17 +432,21 @@ struct LDiscImageWriter::Layout {
       stack.pop_back();
       all.push_back(n);
       n->uniqueId = n->parent == nullptr ? 0 : uniqueId++;
-      n->fe = Block(cursor++);
+      n->fe = udfBlock(cursor++);
       if (n->folder()) {
         ++folders;
         n->udfDirSize = 40;
         for (const auto& c : n->children) n->udfDirSize += static_cast<uint32_t>(FidLength(*c));
-        n->udfDir = Block(cursor);
+        n->udfDir = udfBlock(cursor);
         cursor += SectorsFor(n->udfDirSize);
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
       } else {
         ++files;
       }
+    }
+    if (metadata()) {
+      metadataLength = (cursor - metadataStart + kMetadataUnit - 1) / kMetadataUnit * kMetadataUnit;
+      cursor = metadataStart + metadataLength;
     }
     firstData = cursor;
     Node* first = nullptr;
@@ -562,9 +582,9 @@ struct LDiscImageWriter::Layout {
     DString(d + 84, 128, label);
     Le32(d + 212, kSector);
     RegId(d + 216, "*OSTA UDF Compliant", options.udfRevision, true);
-    LongAd(d + 248, kSector, 0);
-    Le32(d + 264, 6);
-    Le32(d + 268, 1);
+    LongAd(d + 248, kSector, 0, udfPartition());
+    Le32(d + 264, metadata() ? 6 + 64 : 6);
+    Le32(d + 268, metadata() ? 2 : 1);
     ImplId(d + 272);
     Le32(d + 432, 2 * kSector);
     Le32(d + 436, kIntegrity);
@@ -572,7 +592,20 @@ struct LDiscImageWriter::Layout {
     d[441] = 6;
     Le16(d + 442, 1);
     Le16(d + 444, 0);
-    Tag(d, 6, v, sector + 3, 446);
+    if (metadata()) {
+      uint8_t* m = d + 446;
+      m[0] = 2;
+      m[1] = 64;
+      RegId(m + 4, "*UDF Metadata Partition", options.udfRevision);
+      Le16(m + 36, 1);
+      Le16(m + 38, 0);
+      Le32(m + 40, 0);            // the metadata file
+      Le32(m + 44, 1);            // its mirror, sharing its blocks
+      Le32(m + 48, 0xFFFFFFFFu);  // no bitmap on a read-only medium
+      Le32(m + 52, kMetadataUnit);
+      Le16(m + 56, 1);
+    }
+    Tag(d, 6, v, sector + 3, metadata() ? 446 + 64 : 446);
     // unallocated space descriptor: none
     d = p + 4 * kSector;
     Le32(d + 16, 4);
@@ -586,17 +619,20 @@ struct LDiscImageWriter::Layout {
     UdfTime(p + 16, now);
     Le32(p + 28, 1);  // closed
     Le64(p + 40, all.size() + 16);  // the next unique id
-    Le32(p + 72, 1);
+    uint32_t partitions = metadata() ? 2 : 1;
+    Le32(p + 72, partitions);
     Le32(p + 76, 46);
-    Le32(p + 80, 0);
-    Le32(p + 84, partitionEnd - kPartitionStart);
-    ImplId(p + 88);
-    Le32(p + 120, files);
-    Le32(p + 124, folders);
-    Le16(p + 128, options.udfRevision);
-    Le16(p + 130, options.udfRevision);
-    Le16(p + 132, options.udfRevision);
-    Tag(p, 9, v, kIntegrity, 134);
+    // free space 0 in each partition; then the sizes
+    Le32(p + 80 + 4 * partitions, partitionEnd - kPartitionStart);
+    if (metadata()) Le32(p + 80 + 4 * partitions + 4, metadataLength);
+    uint8_t* iu = p + 80 + 8 * partitions;
+    ImplId(iu);
+    Le32(iu + 32, files);
+    Le32(iu + 36, folders);
+    Le16(iu + 40, options.udfRevision);
+    Le16(iu + 42, options.udfRevision);
+    Le16(iu + 44, options.udfRevision);
+    Tag(p, 9, v, kIntegrity, 80 + 8 * partitions + 46);
     Tag(p + kSector, 8, v, kIntegrity + 1, 512);
   }
 
@@ -621,7 +657,7 @@ struct LDiscImageWriter::Layout {
     DString(p + 112, 128, label);
     CharSpec(p + 240);
     DString(p + 304, 32, label);
-    LongAd(p + 400, kSector, root->fe);
+    LongAd(p + 400, kSector, root->fe, udfPartition());
     RegId(p + 416, "*OSTA UDF Compliant", options.udfRevision, true);
     Tag(p, 256, v, 0, 512);
     Tag(p + kSector, 8, v, 1, 512);
@@ -656,20 +692,48 @@ struct LDiscImageWriter::Layout {
       Le32(ad + 4, n.udfDir);
       ad += 8;
     } else {
+      // in a metadata partition the data lie in another partition: long descriptors
       uint64_t left = n.size;
       uint32_t block = n.size > 0 ? Block(n.data) : 0;
+      if (metadata()) Le16(p + 16 + 18, 1);
       while (left > 0) {
         uint64_t part = std::min(left, kUdfExtentMax);
-        Le32(ad, static_cast<uint32_t>(part));
-        Le32(ad + 4, block);
+        if (metadata()) {
+          LongAd(ad, static_cast<uint32_t>(part), block, 0);
+          ad += 16;
+        } else {
+          Le32(ad, static_cast<uint32_t>(part));
+          Le32(ad + 4, block);
+          ad += 8;
+        }
         block += SectorsFor(part);
         left -= part;
-        ad += 8;
       }
     }
     uint32_t adLength = static_cast<uint32_t>(ad - (p + 176));
     Le32(p + 172, adLength);
     Tag(p, 261, v, n.fe, 176 + adLength);
+  }
+
+  // The metadata file (type 250) or its mirror (251): one extent, the metadata partition.
+  void PutMetadataFile(uint8_t* p, uint8_t type, uint32_t block) {
+    Le16(p + 16 + 4, 4);
+    Le16(p + 16 + 8, 1);
+    p[16 + 11] = type;
+    Le32(p + 36, 0xFFFFFFFFu);
+    Le32(p + 40, 0xFFFFFFFFu);
+    Le16(p + 48, 1);
+    Le64(p + 56, static_cast<uint64_t>(metadataLength) * kSector);
+    Le64(p + 64, metadataLength);
+    UdfTime(p + 72, now);
+    UdfTime(p + 84, now);
+    UdfTime(p + 96, now);
+    Le32(p + 108, 1);
+    ImplId(p + 128);
+    Le32(p + 172, 8);
+    Le32(p + 176, metadataLength * kSector);
+    Le32(p + 180, Block(metadataStart));
+    Tag(p, 261, udfVersion(), block, 184);
   }
 
   void PutIdentifiers(uint8_t* base, const Node& dir) {
@@ -683,7 +747,7 @@ struct LDiscImageWriter::Layout {
       Le16(f + 16, 1);
       f[18] = characteristics;
       f[19] = static_cast<uint8_t>(name.size());
-      LongAd(f + 20, kSector, target.fe, target.uniqueId);
+      LongAd(f + 20, kSector, target.fe, udfPartition(), target.uniqueId);
       memcpy(f + 38, name.data(), name.size());
       Tag(f, 257, v, dir.udfDir + static_cast<uint32_t>(at / kSector), length);
     };
@@ -711,7 +775,11 @@ struct LDiscImageWriter::Layout {
     PutVolumeDescriptors(at(kReserveVds), kReserveVds);
     PutIntegrity(at(kIntegrity));
     PutAnchor(at(256), 256);
-    PutFileSet(at(kPartitionStart));
+    PutFileSet(at(udfBase()));
+    if (metadata()) {
+      PutMetadataFile(at(kPartitionStart), 250, 0);
+      PutMetadataFile(at(kPartitionStart + 1), 251, 1);
+    }
     PutPathTable(at(isoPathL), isoDirs, false, false);
     PutPathTable(at(isoPathM), isoDirs, false, true);
     PutPathTable(at(jolietPathL), jolietDirs, true, false);
@@ -725,8 +793,8 @@ struct LDiscImageWriter::Layout {
       memcpy(at(d->jolietDir), dir.data(), dir.size());
     }
     for (Node* n : all) {
-      PutFileEntry(at(kPartitionStart + n->fe), *n);
-      if (n->folder()) PutIdentifiers(at(kPartitionStart + n->udfDir), *n);
+      PutFileEntry(at(udfBase() + n->fe), *n);
+      if (n->folder()) PutIdentifiers(at(udfBase() + n->udfDir), *n);
     }
     return head;
   }
