@@ -155,9 +155,9 @@ void MakeTree(const qmtest::TempDir& dir, const std::string& root) {
 void ExpectUdfTree(const qmtest::TempDir& dir, const std::string& root, const std::string& image) {
   auto l = RunTool({"7z", "l", "-tudf", image});
   EXPECT_EQ(l.exitCode, 0) << l.out << l.err;
-  EXPECT_NE(l.out.find(kNonLatin), std::string::npos) << l.out;
   std::string out = dir.file("udf_" + std::to_string(std::hash<std::string>()(image)));
-  auto e = RunTool({"7z", "x", "-tudf", "-o" + out, image});
+  std::filesystem::remove_all(out);
+  auto e = RunTool({"7z", "x", "-y", "-tudf", "-o" + out, image});
   ASSERT_EQ(e.exitCode, 0) << e.out << e.err;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     std::string relative = std::filesystem::relative(entry.path(), root).string();
@@ -210,6 +210,7 @@ TEST(LBurnDataDiskTest, ImageReadsBackWithIndependentTools) {
   EXPECT_NE(u.out.find("udfrev=1.02"), std::string::npos) << u.out << u.err;
 
   ExpectUdfTree(dir, root, image);
+  EXPECT_NE(RunTool({"7z", "l", "-tudf", image}).out.find(kNonLatin), std::string::npos);
 
   auto x = RunTool({"xorriso", "-indev", image, "-check_media", "--"});
   EXPECT_EQ(x.exitCode, 0) << x.out << x.err;
@@ -303,6 +304,30 @@ TEST(LBurnDataDiskTest, FileOver4GiBReadsBackInFull) {
   EXPECT_NE(z.out.find("5368709120"), std::string::npos) << z.out;
 }
 
+// Directories and path tables over several sectors, UDF identifiers across blocks.
+TEST(LBurnDataDiskTest, ManyFilesAndFoldersReadBack) {
+  qmtest::TempDir dir;
+  std::string root = dir.file("tree"), image = dir.file("many.iso");
+  for (int i = 0; i < 150; ++i) std::filesystem::create_directories(root + "/folder number " + std::to_string(1000 + i));
+  for (int i = 0; i < 400; ++i) {
+    qmtest::WriteFile(root + "/folder number 1000/file with a long name " + std::to_string(i) + ".dat", std::to_string(i));
+  }
+  for (int type : {kLBurnProjectData, kLBurnProjectBluray}) {
+    ASSERT_EQ(MakeImage(root, image, type, "Many"), kLProcessCompleted);
+    auto l = RunTool({"isoinfo", "-l", "-J", "-i", image});
+    EXPECT_EQ(l.exitCode, 0);
+    size_t folders = 0, files = 0;
+    for (size_t at = 0; (at = l.out.find("Directory listing of /folder number ", at)) != std::string::npos; ++at) ++folders;
+    for (size_t at = 0; (at = l.out.find("file with a long name ", at)) != std::string::npos; ++at) ++files;
+    EXPECT_EQ(folders, 150u);
+    EXPECT_EQ(files, 400u);
+    EXPECT_NE(l.out.find("file with a long name 399.dat"), std::string::npos);
+    ExpectUdfTree(dir, root, image);
+    EXPECT_EQ(RunTool({"xorriso", "-indev", image, "-check_media", "--"}).exitCode, 0);
+    std::filesystem::remove(image);
+  }
+}
+
 TEST(LBurnDataDiskTest, BlurayImageIsUdf250) {
   ASSERT_TRUE(qmtest::RequireTool("udfinfo"));
   qmtest::TempDir dir;
@@ -312,6 +337,7 @@ TEST(LBurnDataDiskTest, BlurayImageIsUdf250) {
   auto u = RunTool({"udfinfo", image});
   EXPECT_NE(u.out.find("udfrev=2.50"), std::string::npos) << u.out << u.err;
   ExpectUdfTree(dir, root, image);
+  EXPECT_NE(RunTool({"7z", "l", "-tudf", image}).out.find(kNonLatin), std::string::npos);
 }
 
 TEST(LBurnDataDiskTest, StopOrUnwritableFolderLeavesNoFile) {

@@ -756,10 +756,26 @@ struct LDiscImageWriter::Layout {
     memcpy(base, bytes.data(), bytes.size());
   }
 
-  std::vector<uint8_t> Head() {
-    std::vector<uint8_t> head(static_cast<size_t>(firstData) * kSector, 0);
-    uint8_t* h = head.data();
-    auto at = [&](uint32_t sector) { return h + static_cast<size_t>(sector) * kSector; };
+  // The sectors before the file data, in order, one structure at a time so that a tree
+  // of many files never needs all of them in memory.
+  bool WriteHead(LDiscSectorSink& sink) {
+    uint32_t next = 0;
+    const std::vector<uint8_t> zeros(64 * kSector, 0);
+    auto put = [&](uint32_t sector, const std::vector<uint8_t>& bytes) {
+      while (next < sector) {
+        uint32_t n = std::min<uint32_t>(sector - next, 64);
+        if (!sink.WriteSectors(zeros.data(), n)) return false;
+        next += n;
+      }
+      size_t count = bytes.size() / kSector;
+      if (count > 0 && !sink.WriteSectors(bytes.data(), count)) return false;
+      next += static_cast<uint32_t>(count);
+      return true;
+    };
+    auto sectors = [](size_t n) { return std::vector<uint8_t>(n * kSector, 0); };
+
+    std::vector<uint8_t> fixed = sectors(kPartitionStart + 2);
+    auto at = [&](uint32_t sector) { return fixed.data() + static_cast<size_t>(sector) * kSector; };
     PutIsoDescriptor(at(16), false);
     PutIsoDescriptor(at(17), true);
     uint8_t* end = at(18);
@@ -775,28 +791,44 @@ struct LDiscImageWriter::Layout {
     PutVolumeDescriptors(at(kReserveVds), kReserveVds);
     PutIntegrity(at(kIntegrity));
     PutAnchor(at(256), 256);
-    PutFileSet(at(udfBase()));
     if (metadata()) {
       PutMetadataFile(at(kPartitionStart), 250, 0);
       PutMetadataFile(at(kPartitionStart + 1), 251, 1);
+    } else {
+      PutFileSet(at(kPartitionStart));
     }
-    PutPathTable(at(isoPathL), isoDirs, false, false);
-    PutPathTable(at(isoPathM), isoDirs, false, true);
-    PutPathTable(at(jolietPathL), jolietDirs, true, false);
-    PutPathTable(at(jolietPathM), jolietDirs, true, true);
+    if (!put(0, fixed)) return false;
+    fixed = {};
+
+    struct Table {
+      uint32_t sector;
+      const std::vector<Node*>* dirs;
+      bool joliet, bigEndian;
+    };
+    for (const Table& t : {Table{isoPathL, &isoDirs, false, false}, Table{isoPathM, &isoDirs, false, true},
+                           Table{jolietPathL, &jolietDirs, true, false}, Table{jolietPathM, &jolietDirs, true, true}}) {
+      std::vector<uint8_t> table = sectors(SectorsFor(t.joliet ? jolietPathSize : isoPathSize));
+      PutPathTable(table.data(), *t.dirs, t.joliet, t.bigEndian);
+      if (!put(t.sector, table)) return false;
+    }
     for (Node* d : isoDirs) {
-      auto dir = Directory(*d, false);
-      memcpy(at(d->isoDir), dir.data(), dir.size());
+      if (!put(d->isoDir, Directory(*d, false))) return false;
     }
     for (Node* d : jolietDirs) {
-      auto dir = Directory(*d, true);
-      memcpy(at(d->jolietDir), dir.data(), dir.size());
+      if (!put(d->jolietDir, Directory(*d, true))) return false;
+    }
+    if (metadata()) {
+      std::vector<uint8_t> fileSet = sectors(2);
+      PutFileSet(fileSet.data());
+      if (!put(metadataStart, fileSet)) return false;
     }
     for (Node* n : all) {
-      PutFileEntry(at(udfBase() + n->fe), *n);
-      if (n->folder()) PutIdentifiers(at(udfBase() + n->udfDir), *n);
+      std::vector<uint8_t> entry = sectors(1 + (n->folder() ? SectorsFor(n->udfDirSize) : 0));
+      PutFileEntry(entry.data(), *n);
+      if (n->folder()) PutIdentifiers(entry.data() + kSector, *n);
+      if (!put(udfBase() + n->fe, entry)) return false;
     }
-    return head;
+    return put(firstData, {});
   }
 };
 
@@ -812,13 +844,10 @@ uint64_t LDiscImageWriter::GetTotalSectors() const { return layout_->total; }
 LProcessResult LDiscImageWriter::Write(LDiscSectorSink& sink, LProcessInterface& process) {
   Layout& l = *layout_;
   const double total = l.total;
-  std::vector<uint8_t> head = l.Head();
-  if (!sink.WriteSectors(head.data(), l.firstData)) {
+  if (!l.WriteHead(sink)) {
     process.SetError("The disc image could not be written.");
     return kLProcessFailed;
   }
-  head.clear();
-  head.shrink_to_fit();
   std::vector<uint8_t> buffer(kCopyChunk);
   uint64_t done = l.firstData;
   for (Node* n : l.dataOrder) {
