@@ -1,0 +1,107 @@
+// The data-disc image job (llib/disc/burn_data_disk.h) on a tree of 200 files of 10 MB
+// (2 GB of bytes that do not compress), beside genisoimage -J -udf on the same tree in
+// the same run, both into the same folder. Goal: the job's throughput at least 0.9 times
+// genisoimage's (counter "vs_genisoimage" is genisoimage's time over the job's, so at
+// least 0.9). The job's commit waits for the disk, which genisoimage never does, so
+// "sectors_s" (the job until its last sector was handed to the file) is the figure that
+// compares with genisoimage, and "job_s" the whole job.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/ffmpeg_command_line.h"
+#include "llib/disc/burn_data_disk.h"
+#include "llib/unix/file.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+constexpr int kFiles = 200;
+constexpr uint64_t kFileBytes = 10ull << 20;
+
+class Scratch {
+public:
+  Scratch() {
+    path_ = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/qm_iso_bench.XXXXXX";
+    if (!mkdtemp(path_.data())) {
+      path_.clear();
+      return;
+    }
+    tree = path_ + "/tree";
+    image = path_ + "/out.iso";
+    LFile::CreateFolderTree(tree.c_str());
+    std::vector<uint64_t> block(kFileBytes / sizeof(uint64_t));
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < kFiles; ++i) {
+      for (uint64_t& v : block) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        v = x;
+      }
+      std::ofstream out(tree + "/clip_" + std::to_string(i) + ".mov", std::ios::binary);
+      out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(kFileBytes));
+      if (!out.good()) path_.clear();
+    }
+  }
+  ~Scratch() {
+    if (!path_.empty()) LFile::DeleteFolderTree(path_.c_str());
+  }
+  bool IsValid() const { return !path_.empty(); }
+  void RemoveImage() const { unlink(image.c_str()); }
+
+  std::string tree;
+  std::string image;
+
+private:
+  std::string path_;
+};
+
+class LastSector : public LProcessInterfaceVoid {
+public:
+  void SetProgress(double) override { at = std::chrono::steady_clock::now(); }
+  std::chrono::steady_clock::time_point at;
+};
+
+void BM_ImageJobBesideGenisoimage(benchmark::State& state) {
+  Scratch scratch;
+  if (!scratch.IsValid()) return state.SkipWithError("no scratch tree");
+  double job = 0, sectors = 0, genisoimage = 0;
+  for (auto _ : state) {
+    scratch.RemoveImage();
+    LAbstractFileSystem tree("Bench");
+    LBurnFileAddFolderContent(tree.GetRoot(), scratch.tree.c_str());
+    LBurnDataDisk disk(tree, scratch.image.c_str(), kLBurnProjectData);
+    LastSector process;
+    auto start = std::chrono::steady_clock::now();
+    if (Process(process, disk) != kLProcessCompleted) return state.SkipWithError("the image job failed");
+    auto end = std::chrono::steady_clock::now();
+    double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    job += seconds;
+    sectors += std::chrono::duration<double>(process.at - start).count();
+    scratch.RemoveImage();
+    start = std::chrono::steady_clock::now();
+    if (benchtools::RunWithErrorFile({"genisoimage", "-quiet", "-J", "-udf", "-o", scratch.image, scratch.tree},
+                                     "/dev/null") != 0) {
+      return state.SkipWithError("genisoimage failed");
+    }
+    genisoimage += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  scratch.RemoveImage();
+  double n = double(state.iterations());
+  state.counters["job_s"] = job / n;
+  state.counters["sectors_s"] = sectors / n;
+  state.counters["genisoimage_s"] = genisoimage / n;
+  state.counters["vs_genisoimage"] = genisoimage / sectors;
+  state.counters["vs_genisoimage_whole_job"] = genisoimage / job;
+  state.SetBytesProcessed(int64_t(kFiles * kFileBytes) * state.iterations());
+}
+BENCHMARK(BM_ImageJobBesideGenisoimage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "llib/disc/burn_data_disk.h"
+
+#include "llib/disc/disc_image_writer.h"
+#include "llib/unix/debug_xi_string.h"
+
+namespace {
+
+// Clears the thread's status text however the job ends.
+struct StatusText {
+  explicit StatusText(const char* text) { LDebugThreadStatusSet(text); }
+  void Set(const char* text) { LDebugThreadStatusSet(text); }
+  ~StatusText() { LDebugThreadStatusClear(); }
+};
+
+LProcessResult Fail(LProcessInterface& process, LBurnDataDisk& job, int code, const char* text = nullptr) {
+  job.SetBurnErrorCode(code);
+  if (text != nullptr) process.SetError(text);
+  return kLProcessFailed;
+}
+
+}  // namespace
+
+bool LDiskGetCapacityTemplate(LProcessInterface&, uint64_t& sectors, uint32_t& seconds, int mediaType) {
+  seconds = 0;
+  switch (mediaType) {
+    case kLMediaCD:
+      sectors = 359847;
+      seconds = 80 * 60;
+      return true;
+    case kLMediaDVD:
+      sectors = 2295104;
+      return true;
+    case kLMediaDVDDualLayer:
+      sectors = 4173824;
+      return true;
+    case kLMediaBD:
+      sectors = 12219392;
+      return true;
+    case kLMediaBDDualLayer:
+      sectors = 24438784;
+      return true;
+    default:
+      sectors = 0;
+      return false;
+  }
+}
+
+const char* GetBurnErrorMessage(int code) {
+  switch (code) {
+    case kLBurnErrorNone:
+      return "";
+    case kLBurnErrorDoesNotFit:
+      return "The files do not fit on the disc.";
+    case kLBurnErrorCannotWriteImage:
+      return "The disc image could not be written.";
+    case kLBurnErrorCannotReadFile:
+      return "A file of the disc could not be read.";
+    case kLBurnErrorStopped:
+      return "The disc was stopped.";
+    default:
+      return "The disc could not be made.";
+  }
+}
+
+LBurnDataDisk::LBurnDataDisk(LAbstractFileSystem& tree, const char* imagePath, int projectType)
+  : tree_(tree),
+    imagePath_(imagePath ? imagePath : ""),
+    projectType_(projectType),
+    mediaType_(projectType == kLBurnProjectBluray ? kLMediaBD : kLMediaDVD) {}
+
+LProcessResult Process(LProcessInterface& process, LBurnDataDisk& job) {
+  StatusText status("Preparing the disc image");
+  job.SetBurnErrorCode(kLBurnErrorNone);
+  LDiscImageOptions options;
+  options.udfRevision = job.GetProjectType() == kLBurnProjectBluray ? 0x0250 : 0x0102;
+  options.firstFolder = job.GetProjectType() == kLBurnProjectDVDVideo ? "VIDEO_TS" : nullptr;
+  LDiscImageWriter writer(job.GetTree(), options);
+
+  uint64_t capacity = 0;
+  uint32_t seconds = 0;
+  if (!LDiskGetCapacityTemplate(process, capacity, seconds, job.GetMediaType()) ||
+      writer.GetTotalSectors() > capacity) {
+    return Fail(process, job, kLBurnErrorDoesNotFit, GetBurnErrorMessage(kLBurnErrorDoesNotFit));
+  }
+  if (job.GetImagePath().empty()) {
+    return Fail(process, job, kLBurnErrorCannotWriteImage, "No disc burner is available.");
+  }
+  const char* path = job.GetImagePath().c_str();
+  LDiscImageFileSink sink;
+  if (!sink.Open(path)) {
+    job.SetBurnErrorCode(kLBurnErrorCannotWriteImage);
+    process.SetErrorF("The disc image \"%s\" could not be written.", path);
+    return kLProcessFailed;
+  }
+  status.Set("Writing the disc image");
+  LProcessResult result = writer.Write(sink, process);
+  if (result != kLProcessCompleted) {
+    bool sinkFailed = sink.HasFailed();
+    sink.Abandon();
+    if (result == kLProcessStopped) {
+      job.SetBurnErrorCode(kLBurnErrorStopped);
+    } else if (sinkFailed) {
+      job.SetBurnErrorCode(kLBurnErrorCannotWriteImage);
+      process.SetErrorF("The disc image \"%s\" could not be written.", path);
+    } else {
+      job.SetBurnErrorCode(kLBurnErrorCannotReadFile);
+    }
+    return result;
+  }
+  status.Set("Closing the disc image");
+  if (!sink.Commit()) {
+    job.SetBurnErrorCode(kLBurnErrorCannotWriteImage);
+    process.SetErrorF("The disc image \"%s\" could not be written.", path);
+    return kLProcessFailed;
+  }
+  return kLProcessCompleted;
+}
