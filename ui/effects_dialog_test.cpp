@@ -4,6 +4,8 @@
 // inside its run.
 #include "ui/effects_dialog_test_project.h"
 
+#include "engine/playback_source_clip.h"
+
 namespace {
 
 namespace ui = platform::ui;
@@ -292,6 +294,77 @@ TEST_F(EffectsDialogTest, AThreadResultForAnotherItemOrAnOldSerialIsDropped) {
   EXPECT_TRUE(found);
   EXPECT_FALSE(stale);
   EXPECT_FALSE(stranger);
+}
+
+// A panel that analyses the frame before its effect, as the green screen and curves panels
+// do: it keeps what the source it is handed holds.
+class AnalysingPanel : public QMEffectItemWindowBase {
+public:
+  AnalysingPanel(LWindow& parent, int id, const LVideoTimeLineControl& ruler, LEffectItem& item)
+      : QMEffectItemWindowBase(parent, id, ruler, 1, item) {}
+  void DrawParameter(int, LPaintContext&, int, int) override {}
+  void EvPositionChange(double) override {}
+  void SetPlaybackSource(const QMPlaybackSourceClip& source) override {
+    ++sources;
+    const QMClip* clip = source.GetClip();
+    handle = clip != nullptr ? clip->handle : 0;
+    chain = clip != nullptr ? ChainText(clip->GetEffectChain()) : "";
+    flags = source.GetFlags();
+  }
+  int sources = 0;
+  uint32_t handle = 0;
+  std::string chain;
+  QMPlaybackSourceClipFlags flags;
+};
+
+TEST_F(EffectsDialogTest, AnAnalysingPanelGetsTheFrameBeforeItsEffectWhenSelected) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::string beforeGreen, beforeCurves;
+  AnalysingPanel *green = nullptr, *curves = nullptr;
+  int greenAfterSepia = -1, curvesAfterSepia = -1;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    LEffectChain& chain = d.GetWorkingClip()->GetEffectChain();
+    const auto add = [&](int type, int id, std::string& before) {
+      before = ChainText(chain);
+      chain.AddEffectItem(LEffectCreate(type));
+      LEffectItem* added = nullptr;
+      for (LEffectItem& item : chain.effects) added = &item;
+      auto* panel = new AnalysingPanel(d, id, d.GetRuler(), *added);
+      EXPECT_TRUE(d.GetContainer().GetList().AddPanel(std::unique_ptr<LEmbeddedWindowTitled>(panel), false));
+      return panel;
+    };
+    green = add(31, 2001, beforeGreen);
+    curves = add(42, 2002, beforeCurves);
+    d.EvInterWinMessage(100, 2001, 0);
+    d.EvInterWinMessage(100, 2002, 0);
+    // Selecting a panel of another kind hands no source.
+    greenAfterSepia = green->sources, curvesAfterSepia = curves->sources;
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(d.GetPanelCount() - 1)->GetTitleBarId(), 0);
+    EXPECT_EQ(d.GetActivePanel()->GetEffectItem().GetType(), 2);
+    greenAfterSepia = green->sources - greenAfterSepia, curvesAfterSepia = curves->sources - curvesAfterSepia;
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(greenAfterSepia, 0);
+  EXPECT_EQ(curvesAfterSepia, 0);
+  struct Case {
+    const char* name;
+    int sources;
+    uint32_t handle;
+    std::string chain;
+    QMPlaybackSourceClipFlags flags;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"green screen", green->sources, green->handle, green->chain, green->flags, beforeGreen},
+                        Case{"curves", curves->sources, curves->handle, curves->chain, curves->flags, beforeCurves}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.sources, 1);
+    EXPECT_EQ(c.handle, videoHandle_);
+    EXPECT_EQ(c.chain, c.expected) << "the effects before the panel's own, copied";
+    EXPECT_TRUE(c.flags.useCache && c.flags.wholeClipCache && c.flags.cloneClip);
+    EXPECT_FALSE(c.flags.generateCache);
+  }
+  EXPECT_NE(beforeGreen, beforeCurves);
 }
 
 TEST_F(EffectsDialogTest, SettingsAreWrittenToTheKeyStore) {
