@@ -12,6 +12,41 @@ namespace ui = platform::ui;
 using qmtest::ChainText;
 using EffectsDialogTest = qmtest::EffectsDialogTest;
 
+// A panel of a type that has none yet (crop, zoom, mask, green screen, curves): it keeps the
+// positions it was shown at and what the frame source it was handed holds.
+class FakePanel : public QMEffectItemWindowBase {
+public:
+  FakePanel(LWindow& parent, int id, const LVideoTimeLineControl& ruler, LEffectItem& item)
+      : QMEffectItemWindowBase(parent, id, ruler, 1, item) {}
+  void DrawParameter(int, LPaintContext&, int, int) override {}
+  void EvPositionChange(double percent) override { shownAt = percent; }
+  void SetPlaybackSource(const QMPlaybackSourceClip& source) override {
+    ++sources;
+    const QMClip* clip = source.GetClip();
+    handle = clip != nullptr ? clip->handle : 0;
+    chain = clip != nullptr ? ChainText(clip->GetEffectChain()) : "";
+    flags = source.GetFlags();
+  }
+  double shownAt = -1;
+  int sources = 0;
+  uint32_t handle = 0;
+  std::string chain;
+  QMPlaybackSourceClipFlags flags;
+};
+
+// An effect of the type appended to the working chain with a fake panel on top; before
+// gets the chain's text as it was.
+FakePanel* AddFakePanel(QMEffectsDialog& d, int type, int id, std::string* before = nullptr) {
+  LEffectChain& chain = d.GetWorkingClip()->GetEffectChain();
+  if (before != nullptr) *before = ChainText(chain);
+  chain.AddEffectItem(LEffectCreate(type));
+  LEffectItem* added = nullptr;
+  for (LEffectItem& item : chain.effects) added = &item;
+  auto* panel = new FakePanel(d, id, d.GetRuler(), *added);
+  EXPECT_TRUE(d.GetContainer().GetList().AddPanel(std::unique_ptr<LEmbeddedWindowTitled>(panel), false));
+  return panel;
+}
+
 TEST_F(EffectsDialogTest, ThreePanelsTheLastEffectOnTopAndTheActivePanelCutsThePreviewChain) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
   std::vector<int> ids, types;
@@ -257,20 +292,30 @@ TEST_F(EffectsDialogTest, WithTheBackgroundThePreviewPlaysTheSequenceOverTheClip
 TEST_F(EffectsDialogTest, RulerAndPreviewKeepOnePosition) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
   int previewAfterRuler = -1, rulerAfterPreview = -1, afterBar = -1, barPreview = -1;
+  int regionStart = -1, regionEnd = -1;
+  double panelAfterRuler = -1;
   Run(dialog, [&](QMEffectsDialog& d) {
+    FakePanel* panel = AddFakePanel(d, 17, 2001);
     d.GetRuler().SetPositionNoNotify(1500, false);
     d.tlnPositionChanged(QMEffectsDialog::kRuler);
     previewAfterRuler = d.GetPreview()->GetPosition();
+    panelAfterRuler = panel->shownAt;
+    // The ruler zoomed to the first second: a preview move past it scrolls the ruler.
+    d.GetRuler().SetViewRegion(0, 1000);
+    d.tlnViewRegionChanged(QMEffectsDialog::kRuler);
     d.GetPreview()->SetPosition(2500);
     d.EvInterWinMessage(4009, 0, 0);
     rulerAfterPreview = d.GetRuler().GetPosition();
+    d.GetRuler().GetViewRegion(regionStart, regionEnd);
     d.vrcnNewPosition(800);
     afterBar = d.GetRuler().GetPosition();
     barPreview = d.GetPreview()->GetPosition();
     qmtest::ClickControl(d, kLCommandOk);
   });
   EXPECT_EQ(previewAfterRuler, 1500);
+  EXPECT_DOUBLE_EQ(panelAfterRuler, 1500.0 / 4000) << "every panel shows its values at the ruler's position";
   EXPECT_EQ(rulerAfterPreview, 2500);
+  EXPECT_TRUE(regionStart > 0 && 2500 <= regionEnd) << regionStart << ".." << regionEnd;
   EXPECT_EQ(afterBar, 800);
   EXPECT_EQ(barPreview, 800);
 }
@@ -296,45 +341,44 @@ TEST_F(EffectsDialogTest, AThreadResultForAnotherItemOrAnOldSerialIsDropped) {
   EXPECT_FALSE(stranger);
 }
 
-// A panel that analyses the frame before its effect, as the green screen and curves panels
-// do: it keeps what the source it is handed holds.
-class AnalysingPanel : public QMEffectItemWindowBase {
-public:
-  AnalysingPanel(LWindow& parent, int id, const LVideoTimeLineControl& ruler, LEffectItem& item)
-      : QMEffectItemWindowBase(parent, id, ruler, 1, item) {}
-  void DrawParameter(int, LPaintContext&, int, int) override {}
-  void EvPositionChange(double) override {}
-  void SetPlaybackSource(const QMPlaybackSourceClip& source) override {
-    ++sources;
-    const QMClip* clip = source.GetClip();
-    handle = clip != nullptr ? clip->handle : 0;
-    chain = clip != nullptr ? ChainText(clip->GetEffectChain()) : "";
-    flags = source.GetFlags();
-  }
-  int sources = 0;
-  uint32_t handle = 0;
-  std::string chain;
-  QMPlaybackSourceClipFlags flags;
-};
+TEST_F(EffectsDialogTest, ACropOrZoomIsLeftOutOfThePreviewAndAMaskEditDoesNotReloadIt) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::string beforeCrop, beforeZoom, beforeMask, atCrop, atZoom, atMask, afterMaskEdit, zoomAgain, whole;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    AddFakePanel(d, 17, 2001, &beforeCrop);
+    AddFakePanel(d, 46, 2002, &beforeZoom);
+    AddFakePanel(d, 48, 2003, &beforeMask);
+    whole = ChainText(d.GetWorkingClip()->GetEffectChain());
+    d.EvInterWinMessage(100, 2001, 0);
+    atCrop = d.GetPreviewChainText();
+    d.EvInterWinMessage(100, 2002, 0);
+    atZoom = d.GetPreviewChainText();
+    d.EvInterWinMessage(100, 2003, 0);
+    atMask = d.GetPreviewChainText();
+    // Sepia's value changed while the mask's panel is the active one.
+    static_cast<LEffectItemT<double>&>(*d.GetWorkingClip()->GetEffectChain().effects.GetFirst()).SetConstant(40);
+    d.EvInterWinMessage(kQMEffectMessageChanged, 0, 0);
+    afterMaskEdit = d.GetPreviewChainText();
+    d.EvInterWinMessage(100, 2002, 0);
+    zoomAgain = d.GetPreviewChainText();
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(atCrop, beforeCrop) << "the crop and what follows it are left out";
+  EXPECT_EQ(atZoom, beforeZoom) << "the zoom and what follows it are left out";
+  EXPECT_EQ(atMask, whole) << "a mask is kept";
+  EXPECT_EQ(afterMaskEdit, atMask) << "a mask's edit does not reload the preview";
+  EXPECT_NE(zoomAgain, atZoom) << "selecting another panel does";
+  EXPECT_NE(zoomAgain.find("value%3D40.000000"), std::string::npos) << zoomAgain;
+}
 
 TEST_F(EffectsDialogTest, AnAnalysingPanelGetsTheFrameBeforeItsEffectWhenSelected) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
   std::string beforeGreen, beforeCurves;
-  AnalysingPanel *green = nullptr, *curves = nullptr;
+  FakePanel *green = nullptr, *curves = nullptr;
   int greenAfterSepia = -1, curvesAfterSepia = -1;
   Run(dialog, [&](QMEffectsDialog& d) {
-    LEffectChain& chain = d.GetWorkingClip()->GetEffectChain();
-    const auto add = [&](int type, int id, std::string& before) {
-      before = ChainText(chain);
-      chain.AddEffectItem(LEffectCreate(type));
-      LEffectItem* added = nullptr;
-      for (LEffectItem& item : chain.effects) added = &item;
-      auto* panel = new AnalysingPanel(d, id, d.GetRuler(), *added);
-      EXPECT_TRUE(d.GetContainer().GetList().AddPanel(std::unique_ptr<LEmbeddedWindowTitled>(panel), false));
-      return panel;
-    };
-    green = add(31, 2001, beforeGreen);
-    curves = add(42, 2002, beforeCurves);
+    green = AddFakePanel(d, 31, 2001, &beforeGreen);
+    curves = AddFakePanel(d, 42, 2002, &beforeCurves);
     d.EvInterWinMessage(100, 2001, 0);
     d.EvInterWinMessage(100, 2002, 0);
     // Selecting a panel of another kind hands no source.
