@@ -5,6 +5,11 @@
 #include "ui/effects_dialog_test_project.h"
 
 #include "engine/playback_source_clip.h"
+#include "platform/ui/native_widgets.h"
+#include "project/clip_sound.h"
+
+#include <QAction>
+#include <QToolBar>
 
 namespace {
 
@@ -271,6 +276,34 @@ TEST_F(EffectsDialogTest, MenusToolsAndEnablingByPanelAndBackground) {
     qmtest::ClickControl(d, kLCommandOk);
   });
   EXPECT_FALSE(background) << "a clip alone in its sequence has no background";
+}
+
+TEST_F(EffectsDialogTest, AnAudioDialogShowsNoMaskToolAndMixesInsteadOfABackground) {
+  QMClipSound& tone = qmtest::AddMedia<QMClipSound>(project_, 4000, "tone.wav");
+  QMEffectsDialog dialog(tone.handle, project_, services_, nullptr, &levels_, false);
+  // Each tool is an action of the bar named by its identifier; a hidden one is gone from it.
+  const auto shown = [](QMEffectsDialog& d, const char* identifier) {
+    const QString suffix = QString(".") + identifier;
+    for (QToolBar* bar : ui::NativeWidget(d.GetWindowRef())->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (action->objectName().endsWith(suffix)) return true;
+    return false;
+  };
+  bool mask = true, add = false, mix = false;
+  std::string caption;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    mask = shown(d, "AddMask");
+    add = shown(d, "Background");
+    mix = !d.IsCommandChecked(QMEffectsDialog::kCmBackground);
+    char text[100];
+    d.GetCaption(text, sizeof text);
+    caption = text;
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_FALSE(mask);
+  EXPECT_TRUE(add) << "the tools are found by their names";
+  EXPECT_TRUE(mix) << "an audio dialog mixes nothing in at first";
+  EXPECT_EQ(caption, "Audio Effects - tone.wav");
 }
 
 TEST_F(EffectsDialogTest, WithTheBackgroundThePreviewPlaysTheSequenceOverTheClip) {
