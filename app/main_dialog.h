@@ -709,6 +709,7 @@ protected:
   virtual void UpdateDialogThumbframes();
   virtual void UpdateDialogMarkedRegions();
   virtual bool IsEffectsDialogOpen() const { return effectsDialog_ != nullptr; }
+  QMEffectsDialog* GetEffectsDialog() { return effectsDialog_; }
   virtual void OpenExportQueueHidden();
 
 private:

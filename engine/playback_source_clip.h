@@ -48,6 +48,8 @@ public:
   bool IsVideoAvailable() const { return videoAvailable_; }
   bool IsSoundAvailable() const { return soundAvailable_; }
   const QMProject& GetProject() const { return *project_; }
+  const QMClip* GetClip() const { return clip_; }
+  const QMPlaybackSourceClipFlags& GetFlags() const { return flags_; }
   const QMClip* GetSoundClip() const { return soundClip_; }
 
 private:

@@ -21,6 +21,7 @@ class LPaintContext;
 class LVideoTimeLineControl;
 class QMEffectWidgetBase;
 class QMPaintControlOverlayHandler;
+class QMPlaybackSourceClip;
 
 inline constexpr int kQMEffectMessageChanged = 10;
 inline constexpr int kQMEffectMessageShowKeyframes = 11;
@@ -69,6 +70,9 @@ public:
   virtual QMPaintControlOverlayHandler* GetWidget() { return nullptr; }
   // The result of the panel's analysis thread.
   virtual void EvThreadDone(bool ok) { (void)ok; }
+  // For the panels that analyse the frame as it looks before their effect (green screen,
+  // curves): a source of it, alive only during the call.
+  virtual void SetPlaybackSource(const QMPlaybackSourceClip& source) { (void)source; }
   // Show the values at the position (0..1 of the clip).
   virtual void EvPositionChange(double percent) = 0;
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/playback_source_clip.h"
+#include "llib/effects/effect_catalogue.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert.h"
 #include "llib/sys/product_usage_counters.h"
@@ -30,6 +32,10 @@ constexpr int kMsgPreviewPlayPause = 4046;
 constexpr int kMaskType = 48;
 constexpr int kCropType = 17;
 constexpr int kZoomType = 46;
+constexpr int kGreenScreenType = 31;
+constexpr int kCurvesType = 42;
+constexpr int kMaskTitle = 722;
+constexpr int kMaskTitleActive = 723;
 constexpr int kReplayDelay = 250;
 // The caption's buffer: 259 bytes of text and the terminator.
 constexpr size_t kCaptionBytes = 259;
@@ -377,6 +383,7 @@ void QMEffectsDialog::tlnViewRegionChanged(unsigned int source) {
 
 void QMEffectsDialog::tlnPositionChanged(unsigned int source) {
   if (working_ == nullptr || preview_ == nullptr) return;
+  bool scrolled = false;
   if (source == kRuler) {
     int start = 0, end = 0;
     ruler_.GetViewRegion(start, end);
@@ -384,11 +391,20 @@ void QMEffectsDialog::tlnPositionChanged(unsigned int source) {
     preview_->GetRuler().SetPositionNoNotify(ruler_.GetPosition(), false);
     preview_->tlnPositionChanged(0);
   } else {
+    int start = 0, end = 0;
+    ruler_.GetViewRegion(start, end);
+    // The ruler scrolls to a position at or past its region's end: the strip with it.
+    scrolled = preview_->GetPosition() >= end;
     ruler_.SetPositionNoNotify(preview_->GetPosition(), true);
     ruler_.Update();
   }
   viewRegionBar_.Update();
-  strip_.UpdateCursorLine();
+  if (CanShowAnimation() && showKeyframes_) {
+    if (scrolled)
+      strip_.RedrawWindow();
+    else
+      strip_.UpdateCursorLine();
+  }
   UiPositionChange();
 }
 
@@ -416,13 +432,38 @@ void QMEffectsDialog::EffectItemChanged() {
 
 void QMEffectsDialog::EvPanelSelected(QMEffectItemWindowBase* panel) {
   if (working_ == nullptr) return;
-  // The panels that analyse the frame before their effect (green screen, curves) and the
-  // masks' highlighted titles come with those panels.
-  (void)panel;
   container_.RelayoutWindow();
+  for (int i = 0; i < GetPanelCount(); ++i) {
+    QMEffectItemWindowBase* each = GetPanelAtIndex(i);
+    if (each->GetEffectItem().GetType() == kMaskType)
+      each->GetTitleBar().SetTitleBarBitmap(each == panel ? kMaskTitleActive : kMaskTitle);
+  }
+  if (CanShowAnimation() && showKeyframes_) {
+    strip_.UpdateKeyframeButtons();
+    strip_.RedrawWindow();
+  }
+  ReloadSourceForPanel(panel);
   if (video_) UpdateWidget();
   ReloadSource();
   EnableControls();
+}
+
+void QMEffectsDialog::ReloadSourceForPanel(QMEffectItemWindowBase* panel) {
+  if (working_ == nullptr || panel == nullptr) return;
+  const LEffectItem& stop = panel->GetEffectItem();
+  if (stop.GetType() != kGreenScreenType && stop.GetType() != kCurvesType) return;
+  LEffectChain before;
+  for (const LEffectItem& effect : working_->GetEffectChain().effects) {
+    if (&effect == &stop) break;
+    before.AddEffectItem(LEffectCopy(effect));
+  }
+  std::unique_ptr<QMClip> clone(working_->Clone());
+  clone->SetEffectChain(before);
+  QMPlaybackSourceClipFlags flags;
+  flags.useCache = flags.wholeClipCache = flags.cloneClip = true;
+  flags.generateCache = false;
+  const QMPlaybackSourceClip source(*clone, *previewProject_, services_, &flags);
+  panel->SetPlaybackSource(source);
 }
 
 void QMEffectsDialog::ReloadSource() {

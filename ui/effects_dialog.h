@@ -143,6 +143,8 @@ public:
   void ReloadEffectsList(int activeIndex);
   void EffectItemChanged();
   void EvPanelSelected(QMEffectItemWindowBase* panel);
+  // A green screen or curves panel gets a source of the frame before its effect.
+  void ReloadSourceForPanel(QMEffectItemWindowBase* panel);
   void ReloadSource();
   void UpdateWidget();
   void UiPositionChange();

@@ -88,6 +88,7 @@ QMEffectItemWindowBase* QMEffectsDialog::AddPanelForEffect(LEffectItem* item, bo
   if (!collapsed) container_.SetActivePanelByIndex(0, false);
   strip_.UpdateKeyframeButtons();
   container_.RelayoutWindow();
+  ReloadSourceForPanel(panel);
   return panel;
 }
 

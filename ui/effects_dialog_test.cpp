@@ -4,11 +4,53 @@
 // inside its run.
 #include "ui/effects_dialog_test_project.h"
 
+#include "engine/playback_source_clip.h"
+#include "platform/ui/native_widgets.h"
+#include "project/clip_sound.h"
+
+#include <QAction>
+#include <QToolBar>
+
 namespace {
 
 namespace ui = platform::ui;
 using qmtest::ChainText;
 using EffectsDialogTest = qmtest::EffectsDialogTest;
+
+// A panel of a type that has none yet (crop, zoom, mask, green screen, curves): it keeps the
+// positions it was shown at and what the frame source it was handed holds.
+class FakePanel : public QMEffectItemWindowBase {
+public:
+  FakePanel(LWindow& parent, int id, const LVideoTimeLineControl& ruler, LEffectItem& item)
+      : QMEffectItemWindowBase(parent, id, ruler, 1, item) {}
+  void DrawParameter(int, LPaintContext&, int, int) override {}
+  void EvPositionChange(double percent) override { shownAt = percent; }
+  void SetPlaybackSource(const QMPlaybackSourceClip& source) override {
+    ++sources;
+    const QMClip* clip = source.GetClip();
+    handle = clip != nullptr ? clip->handle : 0;
+    chain = clip != nullptr ? ChainText(clip->GetEffectChain()) : "";
+    flags = source.GetFlags();
+  }
+  double shownAt = -1;
+  int sources = 0;
+  uint32_t handle = 0;
+  std::string chain;
+  QMPlaybackSourceClipFlags flags;
+};
+
+// An effect of the type appended to the working chain with a fake panel on top; before
+// gets the chain's text as it was.
+FakePanel* AddFakePanel(QMEffectsDialog& d, int type, int id, std::string* before = nullptr) {
+  LEffectChain& chain = d.GetWorkingClip()->GetEffectChain();
+  if (before != nullptr) *before = ChainText(chain);
+  chain.AddEffectItem(LEffectCreate(type));
+  LEffectItem* added = nullptr;
+  for (LEffectItem& item : chain.effects) added = &item;
+  auto* panel = new FakePanel(d, id, d.GetRuler(), *added);
+  EXPECT_TRUE(d.GetContainer().GetList().AddPanel(std::unique_ptr<LEmbeddedWindowTitled>(panel), false));
+  return panel;
+}
 
 TEST_F(EffectsDialogTest, ThreePanelsTheLastEffectOnTopAndTheActivePanelCutsThePreviewChain) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
@@ -236,6 +278,34 @@ TEST_F(EffectsDialogTest, MenusToolsAndEnablingByPanelAndBackground) {
   EXPECT_FALSE(background) << "a clip alone in its sequence has no background";
 }
 
+TEST_F(EffectsDialogTest, AnAudioDialogShowsNoMaskToolAndMixesInsteadOfABackground) {
+  QMClipSound& tone = qmtest::AddMedia<QMClipSound>(project_, 4000, "tone.wav");
+  QMEffectsDialog dialog(tone.handle, project_, services_, nullptr, &levels_, false);
+  // Each tool is an action of the bar named by its identifier; a hidden one is gone from it.
+  const auto shown = [](QMEffectsDialog& d, const char* identifier) {
+    const QString suffix = QString(".") + identifier;
+    for (QToolBar* bar : ui::NativeWidget(d.GetWindowRef())->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (action->objectName().endsWith(suffix)) return true;
+    return false;
+  };
+  bool mask = true, add = false, mix = false;
+  std::string caption;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    mask = shown(d, "AddMask");
+    add = shown(d, "Background");
+    mix = !d.IsCommandChecked(QMEffectsDialog::kCmBackground);
+    char text[100];
+    d.GetCaption(text, sizeof text);
+    caption = text;
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_FALSE(mask);
+  EXPECT_TRUE(add) << "the tools are found by their names";
+  EXPECT_TRUE(mix) << "an audio dialog mixes nothing in at first";
+  EXPECT_EQ(caption, "Audio Effects - tone.wav");
+}
+
 TEST_F(EffectsDialogTest, WithTheBackgroundThePreviewPlaysTheSequenceOverTheClip) {
   QMEffectsDialog dialog(trackClip_, project_, services_, nullptr, &levels_, true);
   uint32_t shown = 0, sequence = 0;
@@ -255,20 +325,30 @@ TEST_F(EffectsDialogTest, WithTheBackgroundThePreviewPlaysTheSequenceOverTheClip
 TEST_F(EffectsDialogTest, RulerAndPreviewKeepOnePosition) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
   int previewAfterRuler = -1, rulerAfterPreview = -1, afterBar = -1, barPreview = -1;
+  int regionStart = -1, regionEnd = -1;
+  double panelAfterRuler = -1;
   Run(dialog, [&](QMEffectsDialog& d) {
+    FakePanel* panel = AddFakePanel(d, 17, 2001);
     d.GetRuler().SetPositionNoNotify(1500, false);
     d.tlnPositionChanged(QMEffectsDialog::kRuler);
     previewAfterRuler = d.GetPreview()->GetPosition();
+    panelAfterRuler = panel->shownAt;
+    // The ruler zoomed to the first second: a preview move past it scrolls the ruler.
+    d.GetRuler().SetViewRegion(0, 1000);
+    d.tlnViewRegionChanged(QMEffectsDialog::kRuler);
     d.GetPreview()->SetPosition(2500);
     d.EvInterWinMessage(4009, 0, 0);
     rulerAfterPreview = d.GetRuler().GetPosition();
+    d.GetRuler().GetViewRegion(regionStart, regionEnd);
     d.vrcnNewPosition(800);
     afterBar = d.GetRuler().GetPosition();
     barPreview = d.GetPreview()->GetPosition();
     qmtest::ClickControl(d, kLCommandOk);
   });
   EXPECT_EQ(previewAfterRuler, 1500);
+  EXPECT_DOUBLE_EQ(panelAfterRuler, 1500.0 / 4000) << "every panel shows its values at the ruler's position";
   EXPECT_EQ(rulerAfterPreview, 2500);
+  EXPECT_TRUE(regionStart > 0 && 2500 <= regionEnd) << regionStart << ".." << regionEnd;
   EXPECT_EQ(afterBar, 800);
   EXPECT_EQ(barPreview, 800);
 }
@@ -292,6 +372,76 @@ TEST_F(EffectsDialogTest, AThreadResultForAnotherItemOrAnOldSerialIsDropped) {
   EXPECT_TRUE(found);
   EXPECT_FALSE(stale);
   EXPECT_FALSE(stranger);
+}
+
+TEST_F(EffectsDialogTest, ACropOrZoomIsLeftOutOfThePreviewAndAMaskEditDoesNotReloadIt) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::string beforeCrop, beforeZoom, beforeMask, atCrop, atZoom, atMask, afterMaskEdit, zoomAgain, whole;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    AddFakePanel(d, 17, 2001, &beforeCrop);
+    AddFakePanel(d, 46, 2002, &beforeZoom);
+    AddFakePanel(d, 48, 2003, &beforeMask);
+    whole = ChainText(d.GetWorkingClip()->GetEffectChain());
+    d.EvInterWinMessage(100, 2001, 0);
+    atCrop = d.GetPreviewChainText();
+    d.EvInterWinMessage(100, 2002, 0);
+    atZoom = d.GetPreviewChainText();
+    d.EvInterWinMessage(100, 2003, 0);
+    atMask = d.GetPreviewChainText();
+    // Sepia's value changed while the mask's panel is the active one.
+    static_cast<LEffectItemT<double>&>(*d.GetWorkingClip()->GetEffectChain().effects.GetFirst()).SetConstant(40);
+    d.EvInterWinMessage(kQMEffectMessageChanged, 0, 0);
+    afterMaskEdit = d.GetPreviewChainText();
+    d.EvInterWinMessage(100, 2002, 0);
+    zoomAgain = d.GetPreviewChainText();
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(atCrop, beforeCrop) << "the crop and what follows it are left out";
+  EXPECT_EQ(atZoom, beforeZoom) << "the zoom and what follows it are left out";
+  EXPECT_EQ(atMask, whole) << "a mask is kept";
+  EXPECT_EQ(afterMaskEdit, atMask) << "a mask's edit does not reload the preview";
+  EXPECT_NE(zoomAgain, atZoom) << "selecting another panel does";
+  EXPECT_NE(zoomAgain.find("value%3D40.000000"), std::string::npos) << zoomAgain;
+}
+
+TEST_F(EffectsDialogTest, AnAnalysingPanelGetsTheFrameBeforeItsEffectWhenSelected) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::string beforeGreen, beforeCurves;
+  FakePanel *green = nullptr, *curves = nullptr;
+  int greenAfterSepia = -1, curvesAfterSepia = -1;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    green = AddFakePanel(d, 31, 2001, &beforeGreen);
+    curves = AddFakePanel(d, 42, 2002, &beforeCurves);
+    d.EvInterWinMessage(100, 2001, 0);
+    d.EvInterWinMessage(100, 2002, 0);
+    // Selecting a panel of another kind hands no source.
+    greenAfterSepia = green->sources, curvesAfterSepia = curves->sources;
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(d.GetPanelCount() - 1)->GetTitleBarId(), 0);
+    EXPECT_EQ(d.GetActivePanel()->GetEffectItem().GetType(), 2);
+    greenAfterSepia = green->sources - greenAfterSepia, curvesAfterSepia = curves->sources - curvesAfterSepia;
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  ASSERT_NE(green, nullptr);
+  EXPECT_EQ(greenAfterSepia, 0);
+  EXPECT_EQ(curvesAfterSepia, 0);
+  struct Case {
+    const char* name;
+    int sources;
+    uint32_t handle;
+    std::string chain;
+    QMPlaybackSourceClipFlags flags;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"green screen", green->sources, green->handle, green->chain, green->flags, beforeGreen},
+                        Case{"curves", curves->sources, curves->handle, curves->chain, curves->flags, beforeCurves}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.sources, 1);
+    EXPECT_EQ(c.handle, videoHandle_);
+    EXPECT_EQ(c.chain, c.expected) << "the effects before the panel's own, copied";
+    EXPECT_TRUE(c.flags.useCache && c.flags.wholeClipCache && c.flags.cloneClip);
+    EXPECT_FALSE(c.flags.generateCache);
+  }
+  EXPECT_NE(beforeGreen, beforeCurves);
 }
 
 TEST_F(EffectsDialogTest, SettingsAreWrittenToTheKeyStore) {
