@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/image_constant_alpha.h"
+#include "engine/video_file_stages.h"
 #include "llib/graphics/blank_image.h"
 #include "llib/media/convert_video_format.h"
 
@@ -102,7 +103,10 @@ void QMCombinedVideoSourceBase::AddSource(const LVideoSource& source) {
   LVideoSource layer = source;
   if (layer.GetFormat().imageFormat.pf != LPF_B8G8R8A8) layer = LConvertVideoFormat(layer, Bgra(layer.GetFormat()), true);
   length = std::max(length, layer.GetLength());
-  layers_.AddTop(new QMCombinedVideoSourceBaseHolder(LConvertVideoFormat(layer, Bgra(format), false)));
+  layer = LConvertVideoFormat(layer, Bgra(format), false);
+  // The blend walks whole buffers top row first: a bottom-up layer would be left out.
+  if (!layer.Error() && layer.GetFormat().imageFormat.bottomUp) layer = LVideoSource(new QMUnflipSource(layer));
+  layers_.AddTop(new QMCombinedVideoSourceBaseHolder(layer));
 }
 
 bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {

@@ -1,6 +1,6 @@
 // The compositor's blend pinned to its integer formulas and alpha table, where it blends
-// on its workers, the copy of an opaque top layer, layers of different lengths, and the
-// checkerboard under a source.
+// on its workers, the copy of an opaque top layer, layers of different lengths, bottom-up
+// layers, and the checkerboard under a source.
 #include "engine/combined_video_source.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/checkerboard_source.h"
 #include "llib/graphics/pixel_classes.h"
 #include "llib/media/blank_frame_alpha_source.h"
+#include "llib/media/video_stage_test_support.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -120,6 +121,37 @@ TEST(CombinedVideoSource, LayersBlendBottomToTop) {
     const LPFB8G8R8A8 p = Pixel(frame, 5, 7);
     EXPECT_EQ((std::vector<int>{p.b, p.g, p.r, p.a}), (std::vector<int>{c.want.b, c.want.g, c.want.r, c.want.a}))
         << c.layers.size();
+  }
+}
+
+// Raw RGB video arrives bottom-up: blended (not left out) and upright, whether it is
+// translucent anywhere or copied as an opaque top layer; at the output's size or scaled.
+TEST(CombinedVideoSource, BottomUpLayersShowUpright) {
+  struct Case {
+    int width, height;
+    uint8_t alpha;
+  } cases[] = {{16, 8, 128}, {16, 8, 255}, {8, 4, 128}};
+  const LVideoFormat format = Bgra(16, 8);
+  LProcessInterfaceVoid process;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " alpha " << int(c.alpha));
+    // Red in the picture's top row, blue below it.
+    LImageBuffer picture;
+    picture.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, c.width, c.height, true));
+    ASSERT_TRUE(picture.IsValid());
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        picture.GetPictureRowAs<LPFB8G8R8A8>(y)[x] = y == 0 ? LPFB8G8R8A8{0, 0, 250, c.alpha} : LPFB8G8R8A8{250, 0, 0, c.alpha};
+    QMCombinedVideoSourceBase* combined = new QMCombinedVideoSourceBase(format);
+    LVideoSource source(combined);
+    combined->AddSource(Blank(format, LGuiColorAlpha(0, 100, 0, 255), 200));
+    combined->AddSource(LVideoSource(new stagetest::ScriptedSource(picture, 25.0, stagetest::AtRate(25.0, 5))));
+    LVideoFrame frame;
+    ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    const int over = 250 * c.alpha / 255, under = 100 * (255 - c.alpha) / 255;
+    const LPFB8G8R8A8 top = Pixel(frame, 7, 0), bottom = Pixel(frame, 7, 7);
+    EXPECT_EQ((std::vector<int>{top.b, top.g, top.r}), (std::vector<int>{0, under, over}));
+    EXPECT_EQ((std::vector<int>{bottom.b, bottom.g, bottom.r}), (std::vector<int>{over, under, 0}));
   }
 }
 

@@ -68,12 +68,13 @@ LVideoSource QMVideoSourceLoaderThread::BuildChain(bool blocking, int position) 
   LVideoSource source;
   if (!params_.useIndex) {
     LProcessInterfaceVoid quiet;
-    LVideoSource file = LVideoFile::OpenSource(quiet, params_.filePath.GetString());
-    if (!file.Error()) source = LVideoSource(new QMUnflipSource(file));
+    source = LVideoFile::OpenSource(quiet, params_.filePath.GetString());
   } else if (index_.count > 0) {
     source = LVideoIndexSource::OpenSource(params_.filePath.GetString(), index_);
   }
   if (source.Error()) return LVideoSource();
+  // Raw RGB pictures come bottom-up from either reader; the stages after expect them upright.
+  source = LVideoSource(new QMUnflipSource(source));
   source = LVideoSource(new QMVideoSourceFrameCopy(source));
   source = Usable(LQMFixAspect::OpenSource(source, source.GetFormat().aspectRatio, true));
   if (source.GetFormat().imageFormat.pf == LPF_R8G8B8A8)

@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "engine/cache_manager.h"
+#include "engine/checkerboard_source.h"
 #include "engine/engine.h"
 #include "engine/engine_source_services.h"
 #include "engine/media_import.h"
+#include "engine/playback_source_file.h"
 #include "engine/video_index_import.h"
 #include "engine/video_index_test_support.h"
 #include "engine/video_source_cache.h"
@@ -223,3 +225,46 @@ TEST(VideoFileManager, ImportedClipsOpenTheirFilesThroughTheProject) {
 }
 
 }  // namespace
+
+// Raw RGB and grey video, some of it stored bottom-up, shows in a preview over its
+// checkerboard as ffmpeg decodes it: read through the clip's index or as a file preview
+// reads it, at the file's size and scaled (where an alpha channel comes out not quite opaque).
+TEST(VideoFileManager, RawVideoShowsOverTheCheckerboard) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  ASSERT_TRUE(LFile::CreateFolderTree(dir.file("cache").c_str()));
+  QMCacheManager cache(dir.file("cache").c_str(), dir.file("cache.cmdt").c_str());
+  QMEngineSourceServices engine;
+  engine.SetCacheManager(&cache);
+  LProcessInterfaceVoid process;
+  for (const char* pixels : {"bgra", "rgba", "bgr24", "rgb24", "gray"}) {
+    const std::string path = dir.file(std::string(pixels) + ".nut");
+    ASSERT_TRUE(indextest::MakeVideo(path, 2, {"-c:v", "rawvideo", "-pix_fmt", pixels}));
+    LVideoFileIndex index;
+    LFilePathBuffer buffer;
+    std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
+    ASSERT_EQ(ProcessBuildVideoIndex(process, index, cache, buffer), kLProcessCompleted);
+    for (const bool indexed : {true, false}) {
+      for (const int width : {160, 320}) {
+        SCOPED_TRACE(testing::Message() << pixels << (indexed ? " indexed " : " plain ") << width);
+        const int height = width * 3 / 4;
+        const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, width, height), 25, LAspectRatio(4, 3));
+        QMVideoFileManagerOpenSourceParams params;
+        params.filePath = path.c_str();
+        params.format = format;
+        LVideoSource source = QMCheckerboardSource::OpenSource(
+            indexed ? engine.OpenVideoSource(params)
+                    : QMPlaybackSourceFile(cache, path.c_str(), QMPlaybackSourceFileFlags()).OpenSource(format));
+        ASSERT_FALSE(source.Error());
+        LVideoFrame frame;
+        ASSERT_TRUE(source.Seek(1000));
+        ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+        // Exact at the file's size; scaled, within what bilinear scaling and ffmpeg's bicubic
+        // part by on the pattern's sharp edges.
+        EXPECT_GT(Psnr(frame, FfmpegFrame(path, "", width, height), width, height), width == 160 ? 60.0 : 24.0);
+      }
+    }
+  }
+  QMVideoFileManager::ReleaseAllSources();
+  QMSetMediaFileReleaser(nullptr);
+}
