@@ -26,6 +26,7 @@ namespace {
 
 class Window : public MainDialog {
 public:
+  int RunWelcomeDialog(std::string&) override { return 0; }
   void InitDialog() override {
     MainDialog::InitDialog();
     if (beforeLoop) beforeLoop(*this);
