@@ -2,28 +2,19 @@
 // pop-up of the real window, driven with Qt's own mouse and key events.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/edit_commands.h"
-#include "app/main_dialog.h"
-#include "app/main_dialog_engine.h"
+#include "app/timeline_window_test_support.h"
 #include "project/clip_sound.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
-#include "ui/super_sequence_window.h"
-#include "ui/track_view.h"
 
 // Last: Qt's keyword macros would clash with names of the headers above.
-#include "llib/gui/test_control_window.h"
-#include "platform/ui/native_widgets.h"
-#include "platform/ui/test_gui_application.h"
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
-#include <QWidget>
 
 namespace {
 
@@ -33,42 +24,19 @@ public:
   std::vector<uint32_t> fadeIns;
 };
 
-class Window : public MainDialog {
+class Window : public qmtest::TimelineWindow<Window> {
 public:
-  int RunWelcomeDialog(std::string&) override { return 0; }
-  void InitDialog() override {
-    MainDialog::InitDialog();
-    if (beforeLoop) beforeLoop(*this);
-  }
-  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngine>(); }
   std::unique_ptr<QMMainDialogHandlers> MakeHandlers() override {
     if (!recording) return MainDialog::MakeHandlers();
     auto made = std::make_unique<FadeInHandlers>();
     recorded = made.get();
     return made;
   }
-  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
-  std::function<void(Window&)> beforeLoop;
   FadeInHandlers* recorded = nullptr;
   bool recording = true;
 };
 
-class FadeButtonOnScreen : public qmtest::ModalWindowTest {
-protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ModalWindowTest::SetUp();
-    LApplication::SetApplicationEventLoopFinished(false);
-  }
-};
-
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-  const QPoint global = widget->mapToGlobal(at);
-  QMouseEvent event(type, QPointF(at), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                    held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-  platform::ui::test::RunPendingEvents();
-}
+using FadeButtonOnScreen = qmtest::TimelineWindowTest;
 
 TEST_F(FadeButtonOnScreen, AClipsFadeInButtonAsksForThatClipsFadeIn) {
   Window w;
@@ -77,22 +45,14 @@ TEST_F(FadeButtonOnScreen, AClipsFadeInButtonAsksForThatClipsFadeIn) {
   std::vector<uint32_t> fadeIns;
   w.beforeLoop = [&](Window& window) {
     qmtest::Later([&] {
-      platform::ui::test::RunMainLoopUntil(
-          [&window] { return window.IsLaunched() && window.IsWindowEnabled() && window.GetWindowRef()->IsActive(); },
-          10000);
+      qmtest::WaitUntilLaunched(window);
       QMProject& project = *window.GetData().GetProject();
       QMSequence& sequence = *project.GetSequence();
       const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
       qmtest::PlaceBlank(project, sequence, track, 0, 3000);
       placed = qmtest::PlaceBlank(project, sequence, track, 5000, 4000);
       project.UpdateSequenceDuration(sequence.handle);
-      window.EvClipsAdded();
-      QMSequenceViewsPanel& views = window.GetSequenceViews();
-      views.SetTimelineLength(20000);
-      views.SetTimelineRegion(0, 20000);
-      window.UpdateViews();
-      platform::ui::test::RunPendingEvents();
-      auto* host = dynamic_cast<QMSuperSequenceWindow*>(&views);
+      QMSuperSequenceWindow* host = qmtest::ShowTimeline(window, 20000);
       if (host == nullptr) {
         static_cast<LWindow&>(window).Close(kLCommandCancel);
         return;
@@ -100,19 +60,10 @@ TEST_F(FadeButtonOnScreen, AClipsFadeInButtonAsksForThatClipsFadeIn) {
       QMTrackView& view = host->GetVideoSequenceWindow().GetTrackView();
       QWidget* widget = platform::ui::NativeWidget(view.GetView());
       QPoint press;
-      for (int y = 0; y < widget->height() && !found; ++y) {
-        for (int x = 0; x < widget->width() && !found; ++x) {
-          view.HitTest(x, y);
-          if (view.pHitClip != nullptr && view.pHitClip->handle == placed &&
-              view.HitHandle == kQMTrackViewHandleFadeIn) {
-            press = QPoint(x, y);
-            found = true;
-          }
-        }
-      }
+      found = qmtest::FindClipPart(view, placed, kQMTrackViewHandleFadeIn, press);
       if (found) {
-        SendMouse(widget, QEvent::MouseButtonPress, press, Qt::LeftButton);
-        SendMouse(widget, QEvent::MouseButtonRelease, press, Qt::NoButton);
+        qmtest::SendMouse(widget, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        qmtest::SendMouse(widget, QEvent::MouseButtonRelease, press, Qt::NoButton);
         fadeIns = window.recorded->fadeIns;
       }
       static_cast<LWindow&>(window).Close(kLCommandOk);
@@ -135,40 +86,28 @@ TEST_F(FadeButtonOnScreen, TheVolumePopupChangesTheClipAsOneStep) {
   std::string caption;
   w.beforeLoop = [&](Window& window) {
     qmtest::Later([&] {
-      platform::ui::test::RunMainLoopUntil(
-          [&window] { return window.IsLaunched() && window.IsWindowEnabled() && window.GetWindowRef()->IsActive(); },
-          10000);
+      qmtest::WaitUntilLaunched(window);
       QMProject& project = *window.GetData().GetProject();
       QMSequence& sequence = *project.GetSequence();
       QMClipSound& tone = qmtest::AddMedia<QMClipSound>(project, 4000, "tone.wav");
       const uint32_t placed =
           qmtest::Place(sequence, tone, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0).handle;
       project.UpdateSequenceDuration(sequence.handle);
-      window.EvClipsAdded();
-      window.GetSequenceViews().SetTimelineLength(20000);
-      window.GetSequenceViews().SetTimelineRegion(0, 20000);
-      window.UpdateViews();
-      platform::ui::test::RunPendingEvents();
+      QMSuperSequenceWindow* host = qmtest::ShowTimeline(window, 20000);
       auto volume = [&] { return project.GetClip(placed)->GetEffectChain().GetVolume().GetDB(); };
       stepsBefore = project.GetUndoRedoCount();
       // The clip's volume button on the timeline, pressed.
-      auto* host = dynamic_cast<QMSuperSequenceWindow*>(&window.GetSequenceViews());
       if (host == nullptr) {
         static_cast<LWindow&>(window).Close(kLCommandCancel);
         return;
       }
       QMTrackView& view = host->GetSoundSequenceWindow().GetTrackView();
       QWidget* widget = platform::ui::NativeWidget(view.GetView());
-      for (int y = 0; y < widget->height() && !pressed; ++y) {
-        for (int x = 0; x < widget->width() && !pressed; ++x) {
-          view.HitTest(x, y);
-          if (view.pHitClip != nullptr && view.pHitClip->handle == placed &&
-              view.HitHandle == kQMTrackViewHandleVolume) {
-            SendMouse(widget, QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton);
-            SendMouse(widget, QEvent::MouseButtonRelease, QPoint(x, y), Qt::NoButton);
-            pressed = true;
-          }
-        }
+      QPoint button;
+      pressed = qmtest::FindClipPart(view, placed, kQMTrackViewHandleVolume, button);
+      if (pressed) {
+        qmtest::SendMouse(widget, QEvent::MouseButtonPress, button, Qt::LeftButton);
+        qmtest::SendMouse(widget, QEvent::MouseButtonRelease, button, Qt::NoButton);
       }
       platform::ui::test::RunPendingEvents();
       QWidget* popup = nullptr;
@@ -181,8 +120,8 @@ TEST_F(FadeButtonOnScreen, TheVolumePopupChangesTheClipAsOneStep) {
         QWidget* slider = popup->childAt(at);
         if (slider != nullptr) {
           const QPoint local = slider->mapFrom(popup, at);
-          SendMouse(slider, QEvent::MouseButtonPress, local, Qt::LeftButton);
-          SendMouse(slider, QEvent::MouseButtonRelease, local, Qt::NoButton);
+          qmtest::SendMouse(slider, QEvent::MouseButtonPress, local, Qt::LeftButton);
+          qmtest::SendMouse(slider, QEvent::MouseButtonRelease, local, Qt::NoButton);
         }
         live = volume();
         stepsLive = project.GetUndoRedoCount();

@@ -2,59 +2,23 @@
 // real main window's timeline.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "app/main_dialog.h"
-#include "app/main_dialog_engine.h"
+#include "app/timeline_window_test_support.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
-#include "ui/super_sequence_window.h"
-#include "ui/track_view.h"
 
 // Last: Qt's keyword macros would clash with names of the headers above.
-#include "llib/gui/test_control_window.h"
-#include "platform/ui/native_widgets.h"
-#include "platform/ui/test_gui_application.h"
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTest>
-#include <QWidget>
 
 namespace {
 
-class Window : public MainDialog {
-public:
-  // Nobody answers the welcome dialog here: the start-up road passes it.
-  int RunWelcomeDialog(std::string&) override { return 0; }
-  void InitDialog() override {
-    MainDialog::InitDialog();
-    if (beforeLoop) beforeLoop(*this);
-  }
-  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngine>(); }
-  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
-  std::function<void(Window&)> beforeLoop;
-};
+class Window : public qmtest::TimelineWindow<Window> {};
 
-class OnScreen : public qmtest::ModalWindowTest {
-protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ModalWindowTest::SetUp();
-    LApplication::SetApplicationEventLoopFinished(false);
-  }
-};
-
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-  const QPoint global = widget->mapToGlobal(at);
-  QMouseEvent event(type, QPointF(at), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                    held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-  platform::ui::test::RunPendingEvents();
-}
+using OnScreen = qmtest::TimelineWindowTest;
+using qmtest::SendMouse;
 
 // A clip dragged back along its track with the mouse lands earlier by what the drag
 // covered, in one undo step (forward into empty space a ripple move would close the gap it
@@ -68,21 +32,14 @@ TEST_F(OnScreen, AClipDraggedAlongItsTrackMovesAndCopyPasteAddsOne) {
   std::string shot;
   w.beforeLoop = [&](Window& window) {
     qmtest::Later([&] {
-      platform::ui::test::RunMainLoopUntil(
-          [&window] { return window.IsLaunched() && window.IsWindowEnabled() && window.GetWindowRef()->IsActive(); },
-          10000);
+      qmtest::WaitUntilLaunched(window);
       QMProject& project = *window.GetData().GetProject();
       QMSequence& sequence = *project.GetSequence();
       const uint32_t placed =
           qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 5000, 4000);
       project.UpdateSequenceDuration(sequence.handle);
-      window.EvClipsAdded();
+      QMSuperSequenceWindow* host = qmtest::ShowTimeline(window, 20000);
       QMSequenceViewsPanel& views = window.GetSequenceViews();
-      views.SetTimelineLength(20000);
-      views.SetTimelineRegion(0, 20000);
-      window.UpdateViews();
-      platform::ui::test::RunPendingEvents();
-      auto* host = dynamic_cast<QMSuperSequenceWindow*>(&views);
       if (host == nullptr) {
         static_cast<LWindow&>(window).Close(kLCommandCancel);
         return;
@@ -91,16 +48,8 @@ TEST_F(OnScreen, AClipDraggedAlongItsTrackMovesAndCopyPasteAddsOne) {
       QWidget* widget = platform::ui::NativeWidget(track.GetView());
       // The middle of the clip's body, as the view itself finds it.
       QPoint press;
-      for (int y = 0; y < widget->height() && !found; y += 2) {
-        for (int x = 0; x < widget->width() && !found; x += 4) {
-          track.HitTest(x, y);
-          if (track.pHitClip != nullptr && track.pHitClip->handle == placed &&
-              track.HitHandle == kQMTrackViewHandleNone && views.GetPositionFromPixel(x) >= 6500) {
-            press = QPoint(x, y);
-            found = true;
-          }
-        }
-      }
+      found = qmtest::FindClipPart(track, placed, kQMTrackViewHandleNone, press, 2,
+                                   [&views](int x) { return views.GetPositionFromPixel(x) >= 6500; });
       if (found) {
         before = sequence.GetTrackClip(placed)->offset;
         undoBefore = project.GetUndoRedoCount();
