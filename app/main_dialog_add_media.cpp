@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <list>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/main_dialog.h"
 #include "engine/clip_list_thumb_queue.h"
 #include "llib/gui/file_browse.h"
+#include "llib/gui/stereo_format_dialog.h"
 #include "llib/media/source_to_sink.h"
 #include "llib/media/wave_file.h"
 #include "llib/sys/product_preferences.h"
@@ -71,6 +73,16 @@ std::string OpenFilterPatterns(const char* name) {
   return {};
 }
 
+// Name and patterns pairs as the open panel takes them, each text ended by a zero.
+std::string JoinFilter(std::initializer_list<std::pair<const char*, std::string>> pairs) {
+  std::string text;
+  for (const auto& [name, patterns] : pairs) {
+    text.append(name).push_back('\0');
+    text.append(patterns).push_back('\0');
+  }
+  return text;
+}
+
 }  // namespace
 
 
@@ -78,19 +90,12 @@ const char* MainDialog::GetAddFilesFilter() {
   static const std::string filter = [] {
     const std::string video = OpenFilterPatterns("Video Files"), image = OpenFilterPatterns("Image Files"),
                       audio = OpenFilterPatterns("Audio Files"), subtitles = OpenFilterPatterns("Subtitle Files");
-    const std::pair<const char*, std::string> pairs[] = {
-        {"Media Files", video + image + ";" + audio + ";" + subtitles},
-        {"Video Files", video},
-        {"Image Files", image},
-        {"Audio Files", audio},
-        {"Subtitle Files", subtitles},
-        {"All Files (*.*)", "*.*"}};
-    std::string text;
-    for (const auto& [name, patterns] : pairs) {
-      text.append(name).push_back('\0');
-      text.append(patterns).push_back('\0');
-    }
-    return text;
+    return JoinFilter({{"Media Files", video + image + ";" + audio + ";" + subtitles},
+                       {"Video Files", video},
+                       {"Image Files", image},
+                       {"Audio Files", audio},
+                       {"Subtitle Files", subtitles},
+                       {"All Files (*.*)", "*.*"}});
   }();
   return filter.c_str();
 }
@@ -101,9 +106,15 @@ bool MainDialog::ChooseAddFiles(std::vector<std::string>& paths, LFilePathBuffer
   return ChooseReadPaths("Add Files To Your Project", GetAddFilesFilter(), paths, folder);
 }
 
-bool MainDialog::ChooseAdd3DFile(LFilePathBuffer&, LFilePathBuffer&, int&, bool&) {
-  ShowNotAvailable(ChosenText("Add 3D File"));
-  return false;
+bool MainDialog::ChooseAdd3DFile(LFilePathBuffer& path, LFilePathBuffer& folder, int& format, bool& flag) {
+  static const std::string filter = [] {
+    const std::string video = OpenFilterPatterns("Video Files"), image = OpenFilterPatterns("Image Files");
+    return JoinFilter(
+        {{"Media Files", video + image}, {"Video Files", video}, {"Image Files", image}, {"All Files (*.*)", "*.*"}});
+  }();
+  if (!LFileBrowse::BrowseReadFilePath(this, path, "Add 3D File To Your Project", folder, filter.c_str()))
+    return false;
+  return QMOpenStereoFormatDialog(*this, format, flag);
 }
 
 bool MainDialog::RunImageSequenceDialog(std::string&) {

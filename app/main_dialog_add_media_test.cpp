@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QTimer>
 #include <map>
@@ -10,14 +12,19 @@
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
+#include "llib/gui/stereo_format_dialog.h"
+#include "llib/media/stereo_source.h"
+#include "llib/media/video_file.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/media/wave_file.h"
 #include "llib/sys/product_preferences.h"
+#include "llib/unix/process_interface_void.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/test_gui_application.h"
 #include "project/add_files_log.h"
 #include "project/clip_blank.h"
+#include "project/clip_image.h"
 #include "project/project_file_test_support.h"
 #include "project/project_file_verifier.h"
 #include "project/project_file_write.h"
@@ -211,6 +218,86 @@ TEST_F(AddMedia, TheAddPanelImportsTheLastChosenFirstAndStoresItsFolder) {
   EXPECT_EQ(w.logOpened, 1);
   EXPECT_TRUE(QMAddFilesLog::IsEmpty());
   EXPECT_TRUE(w.errors.empty()) << "import failures are no alerts";
+}
+
+// A side-by-side file of two 64 x 48 views: the dialog asks once, and the clip keeps the
+// layout and the half-width flag, which its stereo reader turns back into whole frames.
+TEST_F(AddMedia, A3DFileTakesTheLayoutAndHalfWidthChosenInTheDialog) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const std::string sbs = Make("sbs.mp4", {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25", "-f", "lavfi", "-i",
+                                           "testsrc2=size=64x48:rate=25", "-filter_complex", "hstack", "-t", "1",
+                                           "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+  LUserSettingSet<int>("Settings", "StereoFormatInput", 0);
+  LUserSettingSetString("Settings", "AddMediaFilesDefaultFolder", dir.path().c_str());
+  TestAddMedia w;
+  w.realEngine = true;
+  w.Engine().LoadCacheIndex();
+  QMProject& project = *w.GetData().GetProject();
+  const uint32_t undoBefore = project.GetUndoRedoCount();
+
+  // Cancel in the dialog: nothing imported, no undo step.
+  int dialogs = 0;
+  auto answerDialog = [&](bool ok) {
+    QTimer::singleShot(0, [&, ok] {
+      LWindow* dialog = nullptr;
+      ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] {
+        dialog = LWindow::GetThisProperty(LApplication::GetFrontMostModalWindow());
+        return dynamic_cast<LStereoFormatDlg*>(dialog) != nullptr;
+      }, 10000));
+      ++dialogs;
+      if (ok) {
+        auto* box = qobject_cast<QComboBox*>(qmtest::ControlWidget(*dialog, LStereoFormatDlg::kHalfList));
+        ASSERT_NE(box, nullptr);
+        box->showPopup();
+        platform::ui::test::RunPendingEvents();
+        QAbstractItemView* list = box->view();
+        const QRect half = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, half.center());
+        platform::ui::test::RunPendingEvents();
+      }
+      qmtest::ClickControl(*dialog, ok ? kLCommandOk : kLCommandCancel);
+    });
+  };
+  QStringList filters;
+  WhenPanelShows([&](QFileDialog& panel) {
+    filters = panel.nameFilters();
+    EXPECT_EQ(panel.fileMode(), QFileDialog::ExistingFile);
+    panel.selectFile("sbs.mp4");
+    QMetaObject::invokeMethod(&panel, "accept");
+    answerDialog(false);
+  });
+  w.CmAdd3DFile();
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(filters.size(), 4);
+  EXPECT_TRUE(filters[0].startsWith("Media Files")) << filters[0].toStdString();
+  EXPECT_FALSE(filters[0].contains("*.wav")) << "no sound among 3D media";
+  EXPECT_EQ(project.GetUndoRedoCount(), undoBefore);
+  EXPECT_EQ(LastClipOfType(project, kQMClipVideo), nullptr);
+  EXPECT_TRUE(w.captions.empty());
+
+  WhenPanelShows([&](QFileDialog& panel) {
+    panel.selectFile("sbs.mp4");
+    QMetaObject::invokeMethod(&panel, "accept");
+    answerDialog(true);
+  });
+  w.CmAdd3DFile();
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(project.GetUndoRedoCount(), undoBefore + 1);
+  EXPECT_STREQ(project.GetUndoName(), "Add 3D File(s)");
+  const auto* clip = static_cast<const QMClipImage*>(LastClipOfType(project, kQMClipVideo));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->stereoFormat, 3);
+  EXPECT_TRUE(clip->stereoStretch);
+  EXPECT_EQ(LUserSettingGet<int>("Settings", "StereoFormatInput", -1), 0) << "the box was not ticked";
+
+  LProcessInterfaceVoid process;
+  LVideoSource file = LVideoFile::OpenSource(process, clip->GetFilePath());
+  ASSERT_FALSE(file.Error());
+  LVideoSource left(new LQMStereo(file, clip->stereoFormat, kStereoFlatLeft, clip->stereoStretch));
+  LVideoFrame frame;
+  ASSERT_TRUE(left.ReadFrame(process, frame, 0));
+  EXPECT_EQ(frame.image.GetWidth(), 128) << "a half-width view stretched over the whole frame";
+  EXPECT_EQ(frame.image.GetHeight(), 48);
 }
 
 TEST_F(AddMedia, ASubtitleAmongTheChosenFilesIsLoadedAndNothingIsImported) {
