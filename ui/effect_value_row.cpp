@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "llib/effects/effect_value_mapping.h"
 #include "ui/effect_item_window_base.h"
@@ -27,8 +28,8 @@ void QMEffectValueRow::Init() {
   p.AddInputUpDown(ids.box, 0, 0, 104);
   if (IsDecimal()) {
     decimal_.decimals = uint8_t(decimals_);
-    decimal_.minimum = item.GetMinimum();
-    decimal_.maximum = item.GetMaximum();
+    decimal_.minimum = item.GetMinimum() * boxFactor;
+    decimal_.maximum = item.GetMaximum() * boxFactor;
     decimal_.step = step_;
     decimal_.Init(p, ids.box);
     decimal_.HandleChange(p, ids.inputCommand);
@@ -57,7 +58,7 @@ bool QMEffectValueRow::Command(int id) {
 }
 
 double QMEffectValueRow::GetBoxValue() {
-  if (IsDecimal()) return decimal_.GetValue(panel_);
+  if (IsDecimal()) return decimal_.GetValue(panel_) / boxFactor;
   char text[261] = {};
   panel_.GetText(ids.box + 1, text, sizeof text);
   int minimum = 0, maximum = 0;
@@ -67,12 +68,20 @@ double QMEffectValueRow::GetBoxValue() {
 
 void QMEffectValueRow::SetBoxValue(double value) {
   if (IsDecimal()) {
-    decimal_.SetValue(panel_, value);
+    decimal_.SetValue(panel_, value * boxFactor);
   } else {
     char text[32];
     std::snprintf(text, sizeof text, "%d", int(std::trunc(value)));
     panel_.SetText(ids.box + 1, text);
   }
+}
+
+void QMEffectValueRow::Take(double value) {
+  char before[261] = {}, after[261] = {};
+  panel_.GetText(ids.box + 1, before, sizeof before);
+  SetBoxValue(value);
+  panel_.GetText(ids.box + 1, after, sizeof after);
+  if (std::strcmp(before, after) != 0) Input();
 }
 
 void QMEffectValueRow::Add() {
