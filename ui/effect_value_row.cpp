@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "llib/effects/effect_value_mapping.h"
 #include "ui/effect_item_window_base.h"
@@ -76,13 +75,7 @@ void QMEffectValueRow::SetBoxValue(double value) {
   }
 }
 
-void QMEffectValueRow::Take(double value) {
-  char before[261] = {}, after[261] = {};
-  panel_.GetText(ids.box + 1, before, sizeof before);
-  SetBoxValue(value);
-  panel_.GetText(ids.box + 1, after, sizeof after);
-  if (std::strcmp(before, after) != 0) Input();
-}
+void QMEffectValueRow::Take(double value) { SetBoxValue(value); }
 
 void QMEffectValueRow::Add() {
   panel_.SendToParent(kQMEffectMessageShowKeyframes);

@@ -44,8 +44,8 @@ public:
   bool UpdateSelectedKey();
   // The box's value: the integer, or the decimal clamped to the range.
   double GetBoxValue();
-  // The box shows the value (as typed, at the box's precision); a changed text runs the
-  // input command, which writes it into the effect.
+  // The box shows the value at its precision; a changed text runs the input command (as
+  // typing does), which writes it into the effect.
   void Take(double value);
 
   LEffectItemT<double>& item;
