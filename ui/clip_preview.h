@@ -54,7 +54,7 @@ class QMClipPreview : public QMClipPreviewPanel,
                       public QMWaveWindowNotifyee,
                       public QMThumbsControlNotifyee,
                       public QMSmallWaveWindowNotifyee,
-                      public QMClipPreviewTextPositionNotifyee,
+                      public QMWidgetNotifyee,
                       public LTimerHandler {
 public:
   // Control ids of the pane's window.
@@ -270,8 +270,10 @@ public:
   void CmShowContextMenu();
   // Null while the waveform holds no clip; remembers the fade point under (x, y).
   std::unique_ptr<LPopupMenu> BuildWaveMenu(int x, int y);
-  void EvWidgetChanged(QMClipPreviewTextPosition& widget) override;
-  void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget) override;
+  void EvWidgetChanged(QMWidgetBase& widget) override;
+  void EvWidgetFinishedChanging(QMWidgetBase& widget) override;
+  void EvWidgetChanged(QMClipPreviewTextPosition& widget);
+  void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget);
   QMClipPreviewTextPositionWidget& GetTextPositionWidget() { return textPosition_; }
   // The pane's own text-position widget; only its drags reach the host.
   void SetTextPositionWidget(QMClipPreviewTextPosition* widget) { textWidget_ = widget; }

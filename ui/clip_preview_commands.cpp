@@ -273,6 +273,14 @@ void QMClipPreview::wwntfShowMenu(int x, int y) {
 
 // ---- the text-position widget ----
 
+void QMClipPreview::EvWidgetChanged(QMWidgetBase& widget) {
+  if (auto* text = dynamic_cast<QMClipPreviewTextPosition*>(&widget)) EvWidgetChanged(*text);
+}
+
+void QMClipPreview::EvWidgetFinishedChanging(QMWidgetBase& widget) {
+  if (auto* text = dynamic_cast<QMClipPreviewTextPosition*>(&widget)) EvWidgetFinishedChanging(*text);
+}
+
 void QMClipPreview::EvWidgetChanged(QMClipPreviewTextPosition& widget) {
   if (&widget != textWidget_ || !widget.IsChanging()) return;
   if (!textOffsetChanging_) {

@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "llib/gen/arrays.h"
-#include "llib/gen/line_style.h"
-#include "llib/gui/graphics_path.h"
 #include "llib/gui/gui_cursor.h"
-#include "llib/gui/key_handler.h"
-#include "llib/gui/paint_surface.h"
 
 namespace {
 
@@ -19,21 +14,6 @@ float Offset(int at, int origin, int size, float snapBelow) {
   float offset = std::clamp(float(at - origin) / float(size), -1.0f, 1.0f);
   if (std::fabs(offset) <= snapBelow) offset = 0;
   return offset;
-}
-
-// White under a 4-on-4-off dash of the colour, so it shows over any picture.
-void DrawDotFrame(LPaintContext& ctx, const LGuiColor& colour, int left, int top, int right, int bottom) {
-  LGraphicsPath path;
-  path.AddLine(float(left), float(top), float(right), float(top));
-  path.LineTo(float(right), float(bottom));
-  path.LineTo(float(left), float(bottom));
-  path.CloseFigure();
-  LPaintSurface::DrawPath(ctx, LGuiColor::FromChannels(0xFF00, 0xFF00, 0xFF00), path, 1.0f);
-  LLineStyle dash(kLLineDashCustom);
-  LSizedArray<float> pattern(2);
-  pattern[0] = 4.0f, pattern[1] = 4.0f;
-  dash.SetCustomDash(pattern);
-  LPaintSurface::DrawPath(ctx, colour, path, 1.0f, &dash);
 }
 
 }  // namespace
@@ -48,8 +28,6 @@ void QMClipPreviewTextPositionWidget::GetPositionRect(LRectangle& rect) const {
   const int left = picture_.left + int(w * x_), top = picture_.top + int(h * y_);
   rect = LRectangle(left, top, left + w, top + h);
 }
-
-bool QMClipPreviewTextPositionWidget::IsSnapping() const { return !LKeyHandler::IsKeyPressed(LKey(LKey::kShift)); }
 
 bool QMClipPreviewTextPositionWidget::EvLButtonDown(int x, int y) {
   dragging_ = true;
@@ -71,14 +49,14 @@ bool QMClipPreviewTextPositionWidget::EvMouseMove(int x, int y) {
   const float snap = IsSnapping() ? kSnap : -1.0f;
   x_ = Offset(x + pressRect_.left - pressX_, picture_.left, picture_.right - picture_.left, snap);
   y_ = Offset(y + pressRect_.top - pressY_, picture_.top, picture_.bottom - picture_.top, snap);
-  if (notifyee_ != nullptr) notifyee_->EvWidgetChanged(*this);
+  NotifyChanged();
   Update();
   return true;
 }
 
 bool QMClipPreviewTextPositionWidget::EvLButtonUp(int, int) {
   dragging_ = false;
-  if (moved_ && notifyee_ != nullptr) notifyee_->EvWidgetFinishedChanging(*this);
+  if (moved_) NotifyFinished();
   oldX_ = x_, oldY_ = y_;
   const bool moved = moved_;
   moved_ = false;

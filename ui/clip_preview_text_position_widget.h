@@ -5,25 +5,15 @@
 // snap to it; a locked direction does not move.
 #pragma once
 
-#include "llib/gen/gui_color.h"
 #include "llib/gen/rectangle.h"
 #include "ui/clip_preview_children.h"
-#include "ui/paint_control_overlay_handler.h"
+#include "ui/widget_base.h"
 
-class QMClipPreviewTextPositionNotifyee {
-public:
-  virtual ~QMClipPreviewTextPositionNotifyee() = default;
-  virtual void EvWidgetChanged(QMClipPreviewTextPosition& widget) = 0;
-  virtual void EvWidgetFinishedChanging(QMClipPreviewTextPosition& widget) = 0;
-};
-
-class QMClipPreviewTextPositionWidget : public QMPaintControlOverlayHandler, public QMClipPreviewTextPosition {
+class QMClipPreviewTextPositionWidget : public QMWidgetBase, public QMClipPreviewTextPosition {
 public:
   static constexpr float kSnap = 0.05f;
 
-  explicit QMClipPreviewTextPositionWidget(QMClipPreviewTextPositionNotifyee* notifyee = nullptr)
-      : notifyee_(notifyee) {}
-  void SetNotifyee(QMClipPreviewTextPositionNotifyee* notifyee) { notifyee_ = notifyee; }
+  explicit QMClipPreviewTextPositionWidget(QMWidgetNotifyee* notifyee = nullptr) : QMWidgetBase(notifyee) {}
 
   // The current and the old offsets.
   void SetOffsets(float x, float y) override;
@@ -44,12 +34,7 @@ public:
   void EvMouseOut() override;
   void EvPaint(LPaintContext& ctx, LRectangle& picture) override;
 
-protected:
-  // Shift up; a seam for tests.
-  virtual bool IsSnapping() const;
-
 private:
-  QMClipPreviewTextPositionNotifyee* notifyee_;
   bool lockX_ = false, lockY_ = false;
   LRectangle picture_;
   float oldX_ = 0, oldY_ = 0, x_ = 0, y_ = 0;

@@ -9,13 +9,13 @@
 
 namespace {
 
-class Notes : public QMClipPreviewTextPositionNotifyee {
+class Notes : public QMWidgetNotifyee {
 public:
-  void EvWidgetChanged(QMClipPreviewTextPosition& widget) override {
+  void EvWidgetChanged(QMWidgetBase& widget) override {
     ++changes;
-    EXPECT_TRUE(widget.IsChanging());
+    EXPECT_TRUE(dynamic_cast<QMClipPreviewTextPositionWidget&>(widget).IsChanging());
   }
-  void EvWidgetFinishedChanging(QMClipPreviewTextPosition&) override { ++ends; }
+  void EvWidgetFinishedChanging(QMWidgetBase&) override { ++ends; }
   int changes = 0, ends = 0;
 };
 

@@ -17,7 +17,6 @@ uint8_t Faded(int level, int alpha) { return uint8_t(level * alpha / 255); }
 
 void QMClipPreviewTitleBar::Attach(LWindow& window, int controlId) {
   Init(window, controlId);
-  TrackableToolTipInit(window, controlId);
 }
 
 void QMClipPreviewTitleBar::SetText(const std::string& text) {

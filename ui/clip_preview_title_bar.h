@@ -10,13 +10,11 @@
 #include "llib/gen/gui_color.h"
 #include "llib/gui/gui_image.h"
 #include "llib/gui/timer_call_back.h"
-#include "llib/gui/tip_with_check.h"
-#include "llib/gui/trackable_tool_tip.h"
 #include "ui/paint_control_overlay_handler.h"
 
 class QMDockableEmbeddedWindow;
 
-class QMClipPreviewTitleBar : public QMPaintControlOverlayHandler, public LTipWithCheck<LTrackableToolTip> {
+class QMClipPreviewTitleBar : public QMPaintControlOverlayHandler {
 public:
   static constexpr int kHeight = 26, kButtonSize = 20, kFadeTickMs = 30;
   static constexpr int kUndockedIcon = 486, kDockedIcon = 487;

@@ -133,7 +133,7 @@ void QMEffectItemWindowBase::EvKeyFrameMouseUp(int x, int y) {
 
 bool QMEffectItemWindowBase::GetSelectedKeyInfo(double&, bool&, int&, double&) const { return false; }
 
-void QMEffectItemWindowBase::EvWidgetFinishedChanging(QMEffectWidgetBase&) { SendToParent(kQMEffectMessageFinished); }
+void QMEffectItemWindowBase::EvWidgetFinishedChanging(QMWidgetBase&) { SendToParent(kQMEffectMessageFinished); }
 
 void QMEffectItemWindowBase::SendToParent(int message) { parent_.SendInterWinMessage(message, 0, 0); }
 
@@ -351,6 +351,10 @@ double QMEffectItemWindowBase::GetPositionPercent() const {
 
 void QMEffectItemWindowBase::UiPositionChange() {
   positionShown_ = false;
+  if (QMWidgetBase* widget = GetWidget()) {
+    widget->SetPosition(GetPositionPercent());
+    widget->Update();
+  }
   EvPositionChange(GetPositionPercent());
   UpdateSelectedKeys();
   positionShown_ = true;

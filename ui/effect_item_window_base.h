@@ -15,12 +15,11 @@
 #include "llib/effects/effect_item_t.h"
 #include "llib/gui/embedded_window_titled.h"
 #include "llib/gui/timer_handler.h"
+#include "ui/widget_base.h"
 
 class LDecimalInputControl;
 class LPaintContext;
 class LVideoTimeLineControl;
-class QMEffectWidgetBase;
-class QMPaintControlOverlayHandler;
 class QMPlaybackSourceClip;
 
 inline constexpr int kQMEffectMessageChanged = 10;
@@ -28,7 +27,7 @@ inline constexpr int kQMEffectMessageShowKeyframes = 11;
 inline constexpr int kQMEffectMessageSelectedKeys = 12;
 inline constexpr int kQMEffectMessageFinished = 14;
 
-class QMEffectItemWindowBase : public LEmbeddedWindowTitled, public LTimerHandler {
+class QMEffectItemWindowBase : public LEmbeddedWindowTitled, public LTimerHandler, public QMWidgetNotifyee {
 public:
   static constexpr int kLaneHeight = 60;
   static constexpr int kCommonControlsHeight = 71;
@@ -63,11 +62,11 @@ public:
   virtual void ClearHighlight() { highlighted_ = nullptr; }
   // The key under the pointer: its value, whether it is on/off, its time and its percent.
   virtual bool GetSelectedKeyInfo(double& value, bool& isBool, int& position, double& percent) const;
-  // The on-preview widget's reports (the widgets join the panels later).
-  virtual void EvWidgetChanged(QMEffectWidgetBase& widget) { (void)widget; }
-  virtual void EvWidgetFinishedChanging(QMEffectWidgetBase& widget);
+  // The on-preview widget's reports.
+  void EvWidgetChanged(QMWidgetBase& widget) override { (void)widget; }
+  void EvWidgetFinishedChanging(QMWidgetBase& widget) override;
   // The widget the dialog attaches to its preview; null for a panel without one.
-  virtual QMPaintControlOverlayHandler* GetWidget() { return nullptr; }
+  virtual QMWidgetBase* GetWidget() { return nullptr; }
   // The result of the panel's analysis thread.
   virtual void EvThreadDone(bool ok) { (void)ok; }
   // For the panels that analyse the frame as it looks before their effect (green screen,
@@ -78,6 +77,7 @@ public:
 
   void EvEffectItemChanged(bool refreshPosition);
   void EvEffectItemFinishedChanging();
+  // The rows and the widget show the values at the ruler's position.
   void UiPositionChange();
   // 0 on a ruler of length 0.
   double GetPositionPercent() const;

@@ -27,8 +27,8 @@ void QMEffectValueRow::Init() {
   p.AddInputUpDown(ids.box, 0, 0, 104);
   if (IsDecimal()) {
     decimal_.decimals = uint8_t(decimals_);
-    decimal_.minimum = item.GetMinimum();
-    decimal_.maximum = item.GetMaximum();
+    decimal_.minimum = item.GetMinimum() * boxFactor;
+    decimal_.maximum = item.GetMaximum() * boxFactor;
     decimal_.step = step_;
     decimal_.Init(p, ids.box);
     decimal_.HandleChange(p, ids.inputCommand);
@@ -57,7 +57,7 @@ bool QMEffectValueRow::Command(int id) {
 }
 
 double QMEffectValueRow::GetBoxValue() {
-  if (IsDecimal()) return decimal_.GetValue(panel_);
+  if (IsDecimal()) return decimal_.GetValue(panel_) / boxFactor;
   char text[261] = {};
   panel_.GetText(ids.box + 1, text, sizeof text);
   int minimum = 0, maximum = 0;
@@ -67,13 +67,15 @@ double QMEffectValueRow::GetBoxValue() {
 
 void QMEffectValueRow::SetBoxValue(double value) {
   if (IsDecimal()) {
-    decimal_.SetValue(panel_, value);
+    decimal_.SetValue(panel_, value * boxFactor);
   } else {
     char text[32];
     std::snprintf(text, sizeof text, "%d", int(std::trunc(value)));
     panel_.SetText(ids.box + 1, text);
   }
 }
+
+void QMEffectValueRow::Take(double value) { SetBoxValue(value); }
 
 void QMEffectValueRow::Add() {
   panel_.SendToParent(kQMEffectMessageShowKeyframes);

@@ -44,6 +44,9 @@ public:
   bool UpdateSelectedKey();
   // The box's value: the integer, or the decimal clamped to the range.
   double GetBoxValue();
+  // The box shows the value at its precision; a changed text runs the input command (as
+  // typing does), which writes it into the effect.
+  void Take(double value);
 
   LEffectItemT<double>& item;
   const QMEffectValueRowIds ids;
@@ -51,6 +54,8 @@ public:
   LAnimationKey<double>* selected = nullptr;
   // Whether a typed value that edits a key tells the dialog to show the keyframe lanes.
   bool showKeyframesOnKeyEdit = true;
+  // The box shows the value times this (a factor in percent: 100); set before Init.
+  double boxFactor = 1.0;
 
 private:
   void Add();

@@ -6,6 +6,8 @@
 #include "project/clip.h"
 #include "ui/clip_preview_cached.h"
 #include "ui/effect_item_window_bcg.h"
+#include "ui/effect_item_window_border.h"
+#include "ui/effect_item_window_motion.h"
 #include "ui/effect_item_window_with_checkbox.h"
 #include "ui/effect_item_window_with_slider.h"
 #include "ui/effect_sound_item_window_amplify.h"
@@ -52,6 +54,12 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
       return std::make_unique<QMEffectItemWindowWithSlider>(dialog, id, *number, ruler);
   } else if (type == 6) {
     if (auto* bcg = dynamic_cast<LEffectBCG*>(&item)) return std::make_unique<QMEffectItemWindowBCG>(dialog, id, *bcg, ruler);
+  } else if (type == 30) {
+    if (auto* motion = dynamic_cast<LEffectMotion*>(&item))
+      return std::make_unique<QMEffectItemWindowMotion>(dialog, id, *motion, ruler);
+  } else if (type == 38) {
+    if (auto* border = dynamic_cast<LEffectBorder*>(&item))
+      return std::make_unique<QMEffectItemWindowBorder>(dialog, id, *border, ruler);
   }
   return MakeSoundPanel(dialog, id, item, ruler);
 }

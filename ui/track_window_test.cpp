@@ -12,6 +12,7 @@
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/unix/queued_notify.h"
+#include "platform/ui/input_state.h"
 #include "platform/ui/native_widgets.h"
 #include "project/project.h"
 #include "project/sequence.h"
@@ -54,6 +55,8 @@ class TrackWindowTest : public testing::Test {
 protected:
   TrackWindowTest() {
     ui::test::EnsureGuiApplication();
+    // A pointer left over a header by an earlier test would show its tips as bubbles.
+    ui::SetCurrentMouseLocation({-10000, -10000});
     EXPECT_TRUE(host.Open(700, 200));
     host.sequence = &sequence;
   }
