@@ -110,6 +110,8 @@ public:
   uint32_t GetHoverClip() const { return hoverClip_; }
   Button GetHoverButton() const { return hoverButton_; }
   bool IsDragging() const { return bDragging; }
+  // The gap a right click remembered, for tests of the menu's command.
+  void SetGapForTest(int start) { gapStart_ = start; }
 
   // ---- painting ----
   void PaintRow(LPaintContext& ctx);
