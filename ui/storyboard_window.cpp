@@ -102,12 +102,14 @@ void QMStoryboardWindow::InitDialog() {
   _TBSetClearEventQueue(FindControlHandle(kScrollBarId), false);
   TimerInit(*this);
   TrackableToolTipInit(*this, kRowId);
+  DragDropInit(*this);
   initialised_ = true;
 }
 
 void QMStoryboardWindow::DestroyDialog() {
   HideTip();
   TimerDestroy(*this);
+  DragDropDestroy(*this);
   initialised_ = false;
   row_.DestroyPaintControl();
 }

@@ -15,6 +15,7 @@
 
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/gui_font.h"
+#include "llib/gui/drag_drop_handler.h"
 #include "llib/gui/paint_control.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/gui/tip_with_check.h"
@@ -31,7 +32,10 @@ class QMSequence;
 class QMTrack;
 class QMTrackClip;
 
-class QMStoryboardWindow : public QMStoryboardView, public LTimerHandler, public LTipWithCheck<LTrackableToolTip> {
+class QMStoryboardWindow : public QMStoryboardView,
+                           public LTimerHandler,
+                           public LTipWithCheck<LTrackableToolTip>,
+                           public LDragDropHandler {
 public:
   enum : int { kRowId = 3024, kScrollBarId = 3025, kScrolledCommand = 3002, kCloseGapCommand = 3001 };
   enum : int { kTipTimer = 100, kDragTimer = 4000 };
@@ -102,8 +106,19 @@ public:
   // Items dragged over the window at a window x; files or bin items dropped there.
   void OnDragOver(int x, int y);
   void OnDragLeave();
-  void EvDropFiles(int x, const void* files);
+  void DropFilesAt(int x, const LDroppedFileData* files);
   void OnDropItems(int x);
+  // The drag layer's side: files, bin rows and image-list items are all taken.
+  bool EvDragStarted(LDroppedFileData&) override { return true; }
+  bool EvDragStarted(LDroppedListViewElement) override { return true; }
+  bool EvDragStarted(LDroppedImageSelectionListElement) override { return true; }
+  void EvDragging(LDroppedFileData& data) override;
+  void EvDragging(LDroppedListViewElement element) override;
+  void EvDragging(LDroppedImageSelectionListElement element) override;
+  void EvDropFiles(LDroppedFileData& data) override;
+  void EvDropListViewElement(LDroppedListViewElement& element) override;
+  void EvDropImageSelectionListElement(LDroppedImageSelectionListElement element) override;
+  void EvDragStopped() override { OnDragLeave(); }
   // The blocks left of the drag x whose centre it passed, and the indicator's x.
   int GetDropIndex() const;
   const std::string& GetTipText() const { return shownTip_; }
@@ -164,6 +179,8 @@ private:
   void SendDragX(int x);
   void ScrollBy(int dx);
   bool Modifier(uint32_t key) const;
+  // A point of the drag layer in the window's own pixels.
+  LPoint FromRealWindow(int x, int y);
   int Width() const;
   int Height() const;
   void DrawClips(LPaintContext& ctx, const QMStoryboardLayout& layout, const QMTrack& track);

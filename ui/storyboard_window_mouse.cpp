@@ -17,6 +17,7 @@
 #include "project/track.h"
 #include "project/track_clip.h"
 #include "ui/new_position_dialog.h"
+#include "ui/sequence_window.h"
 #include "ui/storyboard_edits.h"
 #include "ui/storyboard_window.h"
 #include "ui/video_time_line_control.h"
@@ -523,12 +524,12 @@ void QMStoryboardWindow::OnDragLeave() {
   Redraw();
 }
 
-void QMStoryboardWindow::EvDropFiles(int x, const void* files) {
-  const int32_t record[3] = {0, 0, Layout().GetPositionFromPixel(x - (L::kHeaderWidth - 1))};
+void QMStoryboardWindow::DropFilesAt(int x, const LDroppedFileData* files) {
+  const QMTrackDropData record{0, 0, Layout().GetPositionFromPixel(x - (L::kHeaderWidth - 1))};
   SetDropIndicator(false, -1);
   Redraw();
   // Valid only during the send: the receiver copies what it keeps.
-  SendParentInterWinMessage(16, intptr_t(record), intptr_t(files));
+  SendParentInterWinMessage(16, intptr_t(&record), intptr_t(files));
 }
 
 void QMStoryboardWindow::OnDropItems(int x) {
@@ -536,6 +537,49 @@ void QMStoryboardWindow::OnDropItems(int x) {
   const int index = GetDropIndex();
   SetDropIndicator(false, -1);
   Redraw();
-  const int32_t record[3] = {0, 0, Layout().Blocks().GetPositionForBlockIndex(index)};
-  SendParentInterWinMessage(15, intptr_t(record), 0);
+  const QMTrackDropData record{0, 0, Layout().Blocks().GetPositionForBlockIndex(index)};
+  SendParentInterWinMessage(15, intptr_t(&record), 0);
+}
+
+LPoint QMStoryboardWindow::FromRealWindow(int x, int y) {
+  LPoint point(x, y);
+  if (ControlRef root = GetRootControl(); platform::ui::View::IsValid(root)) {
+    const platform::ui::Point origin = root->GetOriginInContent();
+    point.x -= origin.x;
+    point.y -= origin.y;
+  }
+  return point;
+}
+
+void QMStoryboardWindow::EvDragging(LDroppedFileData& data) {
+  const LPoint p = FromRealWindow(data.x, data.y);
+  OnDragOver(p.x, p.y);
+}
+
+void QMStoryboardWindow::EvDragging(LDroppedListViewElement element) {
+  if (element.drag != nullptr) {
+    const LPoint p = FromRealWindow(element.drag->x, element.drag->y);
+    OnDragOver(p.x, p.y);
+  }
+}
+
+void QMStoryboardWindow::EvDragging(LDroppedImageSelectionListElement element) {
+  if (element.drag != nullptr) {
+    const LPoint p = FromRealWindow(element.drag->x, element.drag->y);
+    OnDragOver(p.x, p.y);
+  }
+}
+
+void QMStoryboardWindow::EvDropFiles(LDroppedFileData& data) {
+  DropFilesAt(FromRealWindow(data.x, data.y).x, &data);
+}
+
+void QMStoryboardWindow::EvDropListViewElement(LDroppedListViewElement& element) {
+  if (element.drag != nullptr)
+    OnDropItems(FromRealWindow(element.drag->x, element.drag->y).x);
+}
+
+void QMStoryboardWindow::EvDropImageSelectionListElement(LDroppedImageSelectionListElement element) {
+  if (element.drag != nullptr)
+    OnDropItems(FromRealWindow(element.drag->x, element.drag->y).x);
 }

@@ -288,7 +288,7 @@ TEST_F(StoryboardMouse, DropsSendTheirRecordWithTheTimeUnderTheDrop) {
   board->OnDragOver(seam + 3, Centre(2).y());
   EXPECT_EQ(stub.Ids(true), (std::vector<int>{1101}));
   board->OnDropItems(seam + 3);
-  board->EvDropFiles(Centre(4).x(), nullptr);
+  board->DropFilesAt(Centre(4).x(), nullptr);
   EXPECT_EQ(stub.Ids(true), (std::vector<int>{15, 16}));
   EXPECT_EQ(stub.dropTimes[0], 2000);
   EXPECT_NEAR(stub.dropTimes[1], 3500, 20);
