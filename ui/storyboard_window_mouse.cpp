@@ -436,9 +436,7 @@ void QMStoryboardWindow::EvMouseWheel(int, int, int delta) { ScrollBy(-(delta / 
 void QMStoryboardWindow::EvMouseHWheel(int, int, int delta) { ScrollBy(delta * Layout().B() / 120); }
 
 void QMStoryboardWindow::SendDragX(int x) {
-  const int W = Layout().Width();
-  SendParentInterWinMessage(1101, std::clamp(x, 0, W) - L::kHeaderWidth < 0 ? 0 : std::clamp(x, 0, W) - L::kHeaderWidth,
-                            0);
+  SendParentInterWinMessage(1101, std::max(std::clamp(x, 0, Layout().Width()) - L::kHeaderWidth, 0), 0);
 }
 
 void QMStoryboardWindow::EvTimer(int id) {
