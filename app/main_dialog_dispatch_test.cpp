@@ -587,7 +587,8 @@ TEST_F(MainDialogDispatchTest, MessagesReachTheirHandlers) {
   Run([](DispatchWindow& w) {
     uint32_t record[3] = {0, 41, 2500};
     const intptr_t recordAt = reinterpret_cast<intptr_t>(record);
-    // A track view's clip buttons send the clip's address; the handlers get its handle.
+    // The clip buttons of the track view and the storyboard send the clip's address; the
+    // handlers get its handle.
     QMClipVideo shown;
     QMTrackClip pressed(shown, 0);
     pressed.handle = 9;
@@ -595,7 +596,8 @@ TEST_F(MainDialogDispatchTest, MessagesReachTheirHandlers) {
     const std::vector<std::tuple<int, intptr_t, intptr_t, std::string>> rows = {
         {1, 5, 6, "EvMoveClipsEnd(6, 5)"}, {3, pressedAt, 0, "EvTrackClipTransition(9)"},
         {4, pressedAt, 0, "EvClipVolume(9, true)"}, {55, pressedAt, 0, "EvTrackClipFadeIn(9)"},
-        {3, 0, 0, "EvTrackClipTransition(0)"},
+        {3, 0, 0, "EvTrackClipTransition(0)"}, {33, pressedAt, 0, "EvTrackClipDuration(9)"},
+        {41, pressedAt, 0, "EvTrackClipTransitionDuration(9)"},
         {5, 70, 0, "EvResizeClipsEndSequence(true, 70)"}, {6, 70, 0, "EvResizeClipsEndSequence(false, 70)"},
         {7, 3, 0, "EvToggleTrackOutput(3)"}, {8, 3, 0, "EvToggleTrackLocked(3)"},
         {9, 3, 0, "EvToggleTrackCollapsed(3)"}, {10, 3, 80, "EvChangeTrackVolume(3, 80)"},

@@ -39,7 +39,7 @@ void ReadDropRecord(intptr_t record, uint32_t& track, int32_t& time) {
 
 uint32_t U(intptr_t value) { return static_cast<uint32_t>(value); }
 
-// A track view's clip buttons send the pressed clip's address, not its handle; the send is
+// The clip buttons of the track view and the storyboard send the pressed clip's address, not its handle; the send is
 // synchronous, so the clip is still there to read.
 uint32_t PressedTrackClip(intptr_t address) {
   const auto* clip = reinterpret_cast<const QMTrackClip*>(address);
@@ -129,7 +129,7 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 30: h.EvDeleteTrack(static_cast<int64_t>(a)); return true;
     case 31: h.EvCloseTrackGap(U(a), b); return true;
     case 32: UpdateGUI(); return true;
-    case 33: h.EvTrackClipDuration(U(a)); return true;
+    case 33: h.EvTrackClipDuration(PressedTrackClip(a)); return true;
     case 34: EvSequenceModeTimeline(); return true;
     case 35: EvSequenceModeStoryboard(); return true;
     case 36: h.EvClipProperties(U(a)); return true;
@@ -137,7 +137,7 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 38: dragOverTracks_ = true; return true;
     case 39: h.EvSeqencePan(a, b); return true;
     case 40: h.EvCloseSequenceGap(a); return true;
-    case 41: h.EvTrackClipTransitionDuration(U(a)); return true;
+    case 41: h.EvTrackClipTransitionDuration(PressedTrackClip(a)); return true;
     case 42: h.EvToggleTrackSolo(U(a)); return true;
     case 43: Answer(a, h.QyCanPasteInSequence(0)); return true;
     case 44: Answer(a, h.QyCanPasteInSequence(2)); return true;

@@ -3,7 +3,10 @@
 // stripe it uncovered (goal: under 3 ms), and the stills of 100 clips of a 1080p H.264
 // file rendered by the storyboard's thumbnail job on two threads as queue 6 runs it
 // (goal: at least 20 a second), beside `ffmpeg -ss T -frames:v 1` run once per clip, two
-// at a time. Run with QT_QPA_PLATFORM=offscreen.
+// at a time. A clip drag over the 100 clips: each 25 ms step moves the drop indicator and
+// repaints with the drop index (goal: under 8 ms a step); and the reorder of one clip
+// across 100 blocks in a sequence of 20 tracks grouped with the first (goal: under 50 ms).
+// Run with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -22,8 +25,10 @@
 #include "llib/unix/process_interface_void.h"
 #include "platform/ui/test_gui_application.h"
 #include "project/clip_blank.h"
+#include "project/group.h"
 #include "project/project.h"
 #include "project/sequence.h"
+#include "ui/storyboard_edits.h"
 #include "ui/storyboard_window.h"
 #include "ui/video_time_line_control.h"
 
@@ -207,5 +212,55 @@ void BM_FfmpegStills100TwoAtATime(benchmark::State& state) {
   state.counters["stills_per_s"] = benchmark::Counter(100.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FfmpegStills100TwoAtATime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_StoryboardClipDragStep(benchmark::State& state) {
+  Board b;
+  painttest::ViewCanvas canvas(Board::kWidth, Board::kHeight);
+  b.board.PaintRow(canvas.ctx());
+  int x = 300, index = 0;
+  for (auto _ : state) {
+    x = x >= Board::kWidth - 20 ? 300 : x + 37;
+    b.board.SetDropIndicator(true, x);
+    b.board.PaintRow(canvas.ctx());
+    index = b.board.GetDropIndex();
+    benchmark::DoNotOptimize(index);
+  }
+}
+BENCHMARK(BM_StoryboardClipDragStep)->Unit(benchmark::kMillisecond);
+
+// 100 clips of 1 s on the first video track, each grouped with one clip on every other
+// track (10 video, 10 audio), the first clip selected.
+void FillGroupedTracks(QMProject& project) {
+  QMSequence& sequence = *project.GetSequence();
+  std::vector<uint32_t> tracks;
+  for (int i = 0; i < 10; ++i) tracks.push_back(sequence.GetTrackAtIndex(i, kQMTrackVideo, true));
+  for (int i = 0; i < 10; ++i) tracks.push_back(sequence.GetTrackAtIndex(i, kQMTrackAudio, true));
+  auto* shown = new QMClipBlank;
+  shown->SetSourceDuration(1000);
+  shown->SetOut(1000);
+  project.AddClip(shown);
+  for (int c = 0; c < 100; ++c) {
+    auto* group = new QMGroup;
+    for (uint32_t track : tracks) group->AddClip(sequence.AddClipToTrack(*shown, track, c * 1000));
+    sequence.groups.AddBottom(group);
+  }
+  sequence.UpdateDuration(false);
+  sequence.selection.Clear();
+  sequence.SelectClip(sequence.GetTrack(tracks[0])->clips.GetFirst()->handle);
+}
+
+void BM_StoryboardMoveClipAcross100Blocks(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto project = std::make_unique<QMProject>(true);
+    FillGroupedTracks(*project);
+    state.ResumeTiming();
+    QMStoryboardMoveClips(*project, *project->GetSequence(), 100);
+    state.PauseTiming();
+    project.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoryboardMoveClipAcross100Blocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

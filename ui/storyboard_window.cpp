@@ -100,15 +100,28 @@ void QMStoryboardWindow::InitDialog() {
   SBInit(kScrollBarId, 0, 100);
   HandleControlEvent(kLNotifyScroll, kScrollBarId, kScrolledCommand);
   _TBSetClearEventQueue(FindControlHandle(kScrollBarId), false);
+  TimerInit(*this);
+  TrackableToolTipInit(*this, kRowId);
+  DragDropInit(*this);
   initialised_ = true;
 }
 
 void QMStoryboardWindow::DestroyDialog() {
+  HideTip();
+  TimerDestroy(*this);
+  DragDropDestroy(*this);
   initialised_ = false;
   row_.DestroyPaintControl();
 }
 
 void QMStoryboardWindow::Command(int id, int) {
+  if (id == kCloseGapCommand) {
+    const QMSequence* sequence = Sequence();
+    const QMTrack* track = Layout().Blocks().GetTrack();
+    if (sequence != nullptr && track != nullptr && gapStart_ >= 0)
+      SendParentInterWinMessage(31, intptr_t(track->handle), gapStart_);
+    return;
+  }
   if (id != kScrolledCommand)
     return;
   SetScrollOffset(SBGetPosition(kScrollBarId));

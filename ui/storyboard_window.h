@@ -15,7 +15,11 @@
 
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/gui_font.h"
+#include "llib/gui/drag_drop_handler.h"
 #include "llib/gui/paint_control.h"
+#include "llib/gui/timer_handler.h"
+#include "llib/gui/tip_with_check.h"
+#include "llib/gui/trackable_tool_tip.h"
 #include "llib/media/sound_source.h"
 #include "project/handle_list.h"
 #include "ui/storyboard_layout.h"
@@ -28,9 +32,15 @@ class QMSequence;
 class QMTrack;
 class QMTrackClip;
 
-class QMStoryboardWindow : public QMStoryboardView {
+class QMStoryboardWindow : public QMStoryboardView,
+                           public LTimerHandler,
+                           public LTipWithCheck<LTrackableToolTip>,
+                           public LDragDropHandler {
 public:
-  enum : int { kRowId = 3024, kScrollBarId = 3025, kScrolledCommand = 3002 };
+  enum : int { kRowId = 3024, kScrollBarId = 3025, kScrolledCommand = 3002, kCloseGapCommand = 3001 };
+  enum : int { kTipTimer = 100, kDragTimer = 4000 };
+  // The per-clip buttons the mouse hovers and presses.
+  enum Button : int { kNoButton, kVideoEffects, kTransitions, kTransitionDuration, kDuration, kSoundEffects, kVolume };
   static constexpr const char* kHint = "Drag and drop your video, text and image clips here";
 
   QMStoryboardWindow(QMProject& project, QMEngine& engine, QMGUICacheManager& guiCache);
@@ -73,6 +83,51 @@ public:
   // Hands the reload list to the engine and empties it.
   void TmReloadThumbs();
 
+  // ---- mouse, selection and drops ----
+  void EvMouseMove(int x, int y);
+  void EvMouseOut();
+  void EvLButtonDown(int x, int y);
+  void EvLButtonUp(int x, int y);
+  void EvDoubleClick(int x, int y);
+  void EvRButtonUp(int x, int y);
+  void EvMouseWheel(int x, int y, int delta) override;
+  void EvMouseHWheel(int x, int y, int delta);
+  void EvTimer(int id) override;
+  void EvSelectClip(uint32_t clip);
+  void ClearSelection() override;
+  void MoveSelection(int step) override;
+  void CancelDrag() override;
+  // Reorders the selection to the drop index (between the undo step and 32).
+  void EvMoveClips();
+  // Asks for the gap's new length and applies it; false when cancelled or unchanged.
+  bool ChangeGapDuration(int start, int end);
+  // The gap dialog's answer; the test seam replaces the dialog.
+  virtual bool AskGapDuration(int current, int& length);
+  // Items dragged over the window at a window x; files or bin items dropped there.
+  void OnDragOver(int x, int y);
+  void OnDragLeave();
+  void DropFilesAt(int x, const LDroppedFileData* files);
+  void OnDropItems(int x);
+  // The drag layer's side: files, bin rows and image-list items are all taken.
+  bool EvDragStarted(LDroppedFileData&) override { return true; }
+  bool EvDragStarted(LDroppedListViewElement) override { return true; }
+  bool EvDragStarted(LDroppedImageSelectionListElement) override { return true; }
+  void EvDragging(LDroppedFileData& data) override;
+  void EvDragging(LDroppedListViewElement element) override;
+  void EvDragging(LDroppedImageSelectionListElement element) override;
+  void EvDropFiles(LDroppedFileData& data) override;
+  void EvDropListViewElement(LDroppedListViewElement& element) override;
+  void EvDropImageSelectionListElement(LDroppedImageSelectionListElement element) override;
+  void EvDragStopped() override { OnDragLeave(); }
+  // The blocks left of the drag x whose centre it passed, and the indicator's x.
+  int GetDropIndex() const;
+  const std::string& GetTipText() const { return shownTip_; }
+  uint32_t GetHoverClip() const { return hoverClip_; }
+  Button GetHoverButton() const { return hoverButton_; }
+  bool IsDragging() const { return bDragging; }
+  // The gap a right click remembered, for tests of the menu's command.
+  void SetGapForTest(int start) { gapStart_ = start; }
+
   // ---- painting ----
   void PaintRow(LPaintContext& ctx);
   // Seams of the tests: the row's size when it is not on screen, and the repaints and
@@ -92,6 +147,14 @@ private:
   public:
     explicit Row(QMStoryboardWindow& owner) : owner_(owner) {}
     void Paint(LPaintContext& ctx) override { owner_.PaintRow(ctx); }
+    void EvMouseMove(int x, int y) override { owner_.EvMouseMove(x, y); }
+    void EvMouseOut() override { owner_.EvMouseOut(); }
+    void EvLButtonDown(int x, int y) override { owner_.EvLButtonDown(x, y); }
+    void EvLButtonUp(int x, int y) override { owner_.EvLButtonUp(x, y); }
+    void EvDoubleClick(int x, int y) override { owner_.EvDoubleClick(x, y); }
+    void EvRButtonUp(int x, int y) override { owner_.EvRButtonUp(x, y); }
+    void EvMouseWheel(int x, int y, int delta) override { owner_.EvMouseWheel(x, y, delta); }
+    void EvMouseHWheel(int x, int y, int delta) override { owner_.EvMouseHWheel(x, y, delta); }
 
   private:
     QMStoryboardWindow& owner_;
@@ -103,6 +166,21 @@ private:
   };
 
   QMSequence* Sequence() const;
+  // The button of the clip's block under the point (the linked sound clip's for its two).
+  Button ButtonAt(const QMStoryboardLayout& layout, const QMTrackClip& clip, int x, int y, uint32_t& target) const;
+  void HoverClear();
+  void UpdateHover(int x, int y);
+  void UpdateTip(int x, int y);
+  void ShowTip();
+  void HideTip();
+  std::string ClipTipText(const QMTrackClip& clip) const;
+  void DoButtonAction(Button button, uint32_t clip);
+  void SendPosition(int x);
+  void SendDragX(int x);
+  void ScrollBy(int dx);
+  bool Modifier(uint32_t key) const;
+  // A point of the drag layer in the window's own pixels.
+  LPoint FromRealWindow(int x, int y);
   int Width() const;
   int Height() const;
   void DrawClips(LPaintContext& ctx, const QMStoryboardLayout& layout, const QMTrack& track);
@@ -147,5 +225,22 @@ private:
   LImageBuffer ibVolume, ibVolumeMuted, ibEffects, ibTransitions;
   LGuiFont fnt, fntUnderlined;
   bool initialised_ = false;
+  // Hover and press.
+  uint32_t hoverClip_ = 0;
+  Button hoverButton_ = kNoButton;
+  int gapHover_ = -1;
+  uint32_t pressedClip_ = 0;
+  Button pressedButton_ = kNoButton;
+  uint32_t dragCandidate_ = 0;
+  int pressX_ = -1, pressY_ = -1;
+  int dragX_ = -1;
+  bool clipDrag_ = false;
+  bool scrubbing_ = false;
+  bool ignoreMoves_ = false;
+  int gapStart_ = -1;
+  // Tips: the text built by the last move and the one on screen.
+  std::string tipText_, shownTip_, pendingTip_;
+  int tipX_ = 0, tipY_ = 0;
+  bool tipShown_ = false;
   int testWidth_ = 0, testHeight_ = 0;
 };
