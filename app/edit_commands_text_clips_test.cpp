@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "llib/gui/rtf_codec.h"
 #include "llib/sys/settings_store.h"
 #include "project/clip_text.h"
 #include "project/clip_video.h"
@@ -144,6 +145,35 @@ TEST(EditCommandsText, ADragIsOneMoveTextStep) {
   f.commands.CmUndo();
   EXPECT_FLOAT_EQ(f.Text(h)->settings.offsetX, 0.1f);
   EXPECT_FLOAT_EQ(f.Text(h)->settings.offsetY, 0.2f);
+}
+
+// The rich text the project keeps reads back with an outside RTF reader.
+TEST(EditCommandsText, TheSavedRichTextReadsWithUnrtf) {
+  ASSERT_TRUE(qmtest::RequireTool("unrtf"));
+  LInstallRTFCodec();
+  std::string record;
+  {
+    Fixture f;
+    f.commands.CreateTextClip("Hello titles");
+    LStringLongTemplate<char> text;
+    f.Texts()[0]->Marshal(text);
+    record = text.GetString();
+  }
+  QMClipText read;
+  LStringLongTemplate<char> rtf;
+  const bool unmarshalled = read.Unmarshal(record.c_str()) == 0;
+  const bool written = read.GetRichText(rtf);
+  LSetFormattedTextRTFCodec(nullptr);
+  LSetFormattedTextFontNameHook(nullptr);
+  ASSERT_TRUE(unmarshalled);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(std::string(read.formattedText.GetText()), "Hello titles");
+  qmtest::TempDir dir;
+  const std::string path = dir.file("title.rtf");
+  ASSERT_TRUE(qmtest::WriteFile(path, rtf.GetString()));
+  const qmtest::ToolResult r = qmtest::RunTool({"unrtf", "--text", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Hello titles"), std::string::npos) << r.out;
 }
 
 }  // namespace
