@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/edit_commands.h"
 #include "llib/sys/product_usage_counters.h"
@@ -20,6 +22,22 @@ constexpr int kMaxStillDuration = 86400000;
 QMClipImage* PictureClip(QMClip* clip) {
   if (!clip || (clip->GetType() != kQMClipImage && clip->GetType() != kQMClipVideo)) return nullptr;
   return static_cast<QMClipImage*>(clip);
+}
+
+// Each transition's handle with its whole length: the repairs that may shorten one run
+// inside the conflict resolution as well as after it.
+std::vector<std::pair<uint32_t, int64_t>> TransitionLengths(const QMSequence& sequence) {
+  std::vector<std::pair<uint32_t, int64_t>> lengths;
+  for (const QMTrack& track : sequence.tracks)
+    for (const QMTransitionBase& t : track.transitions) lengths.emplace_back(t.handle, int64_t(t.durationa) + t.durationb);
+  return lengths;
+}
+
+bool AnyShortened(const std::vector<std::pair<uint32_t, int64_t>>& before, const QMSequence& sequence) {
+  for (const auto& [handle, length] : TransitionLengths(sequence))
+    for (const auto& [old, oldLength] : before)
+      if (old == handle && length < oldLength) return true;
+  return false;
 }
 
 QMClip* LinkedClip(QMProject& project, const QMClip& clip) {
@@ -51,6 +69,7 @@ void QMEditCommands::EvClipSpeedChange(uint32_t handle) {
   const int oldLength = trackClip ? QMTrackClipTimelineLength(Project(), *trackClip) : 0;
   LList<QMSequenceGapDescriptor> gapsBefore;
   sequence.GetGaps(gapsBefore);
+  const auto transitionsBefore = TransitionLengths(sequence);
 
   const bool turned = QMSetClipSpeed(*clip, speed, pitch);
   if (QMClip* linked = LinkedClip(Project(), *clip)) {
@@ -93,6 +112,7 @@ void QMEditCommands::EvClipSpeedChange(uint32_t handle) {
   Project().UpdateSequenceDuration(sequence.handle);
   bool shortened = false;
   Sequence().FixBrokenTransitions(&shortened);
+  shortened = shortened || AnyShortened(transitionsBefore, Sequence());
   host_.ReloadPreview(true);
   host_.ReloadActiveClip(false);
   host_.PendingViewUpdates() |= 0x02;

@@ -296,3 +296,24 @@ TEST(EditCommandsPicture, BlankColoursAndTheThumbnailFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditCommandsSpeed, AShortenedTransitionIsReported) {
+  Fixture f;
+  const uint32_t a = f.Put(f.v1, 0, 0, 4000);
+  f.Put(f.v1, 4000, 0, 4000);
+  f.Sequence().SelectClip(a);
+  f.commands.CmTransitionSet(2, 0);  // Cross Fade, 500 ms each side
+  ASSERT_EQ(f.Sequence().GetTrack(f.v1)->transitions.GetCount(), 1u);
+  f.host.warnings.clear();
+  f.host.speed = 2.0;  // 2 s: the transition still fits
+  f.commands.EvClipSpeedChange(a);
+  EXPECT_TRUE(f.host.warnings.empty());
+  f.host.speed = 20.0;  // 200 ms: it must shrink
+  f.commands.EvClipSpeedChange(a);
+  EXPECT_EQ(f.host.warnings,
+            std::vector<std::string>{"Duration: The duration of surrounding transitions has been shortened."});
+}
+
+}  // namespace
