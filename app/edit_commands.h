@@ -19,6 +19,8 @@
 #include "llib/gen/rectangle.h"
 #include "llib/media/decibel.h"
 #include "llib/media/sound_time.h"
+#include "project/clip_blank.h"
+#include "project/clip_text.h"
 #include "project/program_clipboard.h"
 #include "project/project.h"
 #include "project/sequence_gaps.h"
@@ -171,6 +173,22 @@ public:
   }
   virtual void RefreshClipAndSequencePreviews(uint32_t /*clip*/) {}
   virtual void ReloadThumbsForClip(uint32_t /*clip*/) {}
+
+  // ---- Speed, duration, picture settings and text clips ----
+  // The clip speed dialog on the values; false on Cancel.
+  virtual bool AskClipSpeed(double& /*speed*/, bool& /*pitchFollowsSpeed*/) { return false; }
+  virtual void ShowInformation(const char* message, const char* title) { ShowWarning(message, title); }
+  virtual void ReloadStoryboardThumb(uint32_t /*clip*/) {}
+  virtual void ReloadActiveClip(bool /*sequencePreview*/) {}
+  // The sequence window redraws those track clips.
+  virtual void UpdateSequenceClips(const QMHandleList& /*clips*/) {}
+  virtual void SelectClipPreview(bool /*select*/) {}
+  virtual void FocusTextAreaOnNextOpen() {}
+  virtual bool IsSequencePreviewVisible() { return false; }
+  virtual void AfterAddClipActions(uint32_t /*clip*/) {}
+  // Whether the bins tell the window of their selection changes.
+  virtual void SetBinsReportSelection(bool /*report*/) {}
+  virtual uint32_t GetBinsCurrentFolder() { return GetCurrentBin(); }
 };
 
 class QMTrackWindow;
@@ -532,4 +550,47 @@ private:
   void AfterFadePointsChanged(const QMClip& clip);
   // The effects browser's clip, or for one that carries no sound its partner; 0 for none.
   uint32_t BrowserSoundClip(uint32_t clip);
+
+public:
+  // ---- Speed, duration, picture settings and text clips ----
+  void EvClipSpeedChange(uint32_t clip) override;
+  void EvEffectsPopupWindowSpeedChange(uint32_t clip) override { EvClipSpeedChange(clip); }
+  void CmReverseClip(uint32_t clip) override;
+  void EvTrackClipDuration(uint32_t trackClip) override;
+  void EvRotateClips(int angle, const QMHandleList& clips) override;
+  void EvRotateClip(uint32_t clip, int angle) override;
+  void EvFlipClips(bool horizontal, bool vertical, const QMHandleList& clips);
+  void EvFlipClipsProjectWindow(bool horizontal, bool vertical) override;
+  void EvFlipClipClipPreview(bool horizontal, bool vertical) override;
+  void EvForceAspectRatio(int x, int y, bool crop, const QMHandleList& clips);
+  void EvForceAspectRatioProjectWindow(int x, int y, bool crop) override;
+  void EvForceAspectRatioClipPreview(int x, int y, bool crop) override;
+  void EvClipSolidColorChanged(uint32_t clip, uint16_t red, uint16_t green, uint16_t blue) override;
+  void EvClipGradientColorChanged(const QMClipBlank& settings);
+  void EvClipGradientColorChanged(intptr_t settings) override;
+  void EvClipColorModeChanged(uint32_t clip, bool solid) override;
+  void EvChangeClipThumbPosition(uint32_t clip, int position) override;
+  // Text clips.
+  void CmAddText() override;
+  // A new text clip of the text in the bins, placed on the sequence when it holds clips.
+  void CreateTextClip(const char* text);
+  void EvTextClipUpdated(uint32_t clip) override;
+  void EvTextClipAttributesChanging(const char* richText, const QMRichTextSourceSettings& settings);
+  void EvTextClipAttributesChanging(intptr_t richText, intptr_t settings) override;
+  void EvTextClipAttributesFinishedChanging(const QMClipText& before);
+  void EvTextClipAttributesFinishedChanging(intptr_t before) override;
+  void EvTextClipOffsetStartedChanging() override;
+  void EvTextClipOffsetChanging(float x, float y) override;
+  void EvTextClipOffsetFinishedChanging(float x, float y) override;
+
+private:
+  // The picture commands' common frame: one step, then each image or video clip of the
+  // list changed, the previews and views told.
+  template <class Change>
+  void ChangePictureClips(const char* caption, const QMHandleList& clips, Change change);
+  // The sequence preview and views after a project clip's picture changed.
+  void RefreshDerivedClips(uint32_t clip, bool reloadClipPreview);
+  // The clip preview's active clip as a text clip (the project clip of a track clip); null
+  // for none. The track clip, if any, comes in trackClip.
+  QMClipText* ActiveTextClip(QMTrackClip** trackClip);
 };

@@ -596,8 +596,13 @@ TEST_F(MainDialogDispatchTest, MessagesReachTheirHandlers) {
     const std::vector<std::tuple<int, intptr_t, intptr_t, std::string>> rows = {
         {1, 5, 6, "EvMoveClipsEnd(6, 5)"}, {3, pressedAt, 0, "EvTrackClipTransition(9)"},
         {4, pressedAt, 0, "EvClipVolume(9, true)"}, {55, pressedAt, 0, "EvTrackClipFadeIn(9)"},
-        {3, 0, 0, "EvTrackClipTransition(0)"}, {33, pressedAt, 0, "EvTrackClipDuration(9)"},
-        {41, pressedAt, 0, "EvTrackClipTransitionDuration(9)"},
+        // The storyboard's duration request sends the track clip, the gradient pop-up a
+        // blank clip holding the gradient: both addresses, the whole pointer kept.
+        {33, pressedAt, 0, "EvTrackClipDuration(9)"}, {33, 0, 0, "EvTrackClipDuration(0)"},
+        {4035, pressedAt, 0, "EvClipGradientColorChanged(" + std::to_string(pressedAt) + ")"},
+        {4027, pressedAt, 0, "EvTextClipAttributesFinishedChanging(" + std::to_string(pressedAt) + ")"},
+        {4026, pressedAt, 7, "EvTextClipAttributesChanging(" + std::to_string(pressedAt) + ", 7)"},
+        {3, 0, 0, "EvTrackClipTransition(0)"}, {41, pressedAt, 0, "EvTrackClipTransitionDuration(9)"},
         {5, 70, 0, "EvResizeClipsEndSequence(true, 70)"}, {6, 70, 0, "EvResizeClipsEndSequence(false, 70)"},
         {7, 3, 0, "EvToggleTrackOutput(3)"}, {8, 3, 0, "EvToggleTrackLocked(3)"},
         {9, 3, 0, "EvToggleTrackCollapsed(3)"}, {10, 3, 80, "EvChangeTrackVolume(3, 80)"},

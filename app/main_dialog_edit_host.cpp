@@ -10,6 +10,7 @@
 #include "project/sequence_insert.h"
 #include "project/system_clipboard_marker.h"
 #include "ui/clip_preview.h"
+#include "ui/clip_speed_change_dialog.h"
 #include "ui/clip_volume_dialog.h"
 #include "ui/new_position_dialog.h"
 #include "ui/project_window.h"
@@ -193,6 +194,30 @@ public:
   void RefreshClipAndSequencePreviews(uint32_t clip) override { window_.RefreshClipAndSequencePreviews(clip); }
   void ReloadThumbsForClip(uint32_t clip) override { window_.ReloadThumbsForClip(clip); }
 
+  // ---- Speed, duration, picture settings and text clips ----
+  bool AskClipSpeed(double& speed, bool& pitch) override { return QMOpenClipSpeedChangeDialog(window_, speed, pitch); }
+  void ReloadStoryboardThumb(uint32_t clip) override {
+    if (QMSuperSequenceWindow* views = window_.GetSequenceHost()) views->ReloadStoryboardThumb(clip);
+  }
+  void ReloadActiveClip(bool sequencePreview) override {
+    if (QMClipPreview* pane = sequencePreview ? SequencePane() : ClipPane()) pane->ReloadActiveClip();
+  }
+  void UpdateSequenceClips(const QMHandleList& clips) override {
+    if (QMSuperSequenceWindow* views = window_.GetSequenceHost()) views->UpdateClips(clips);
+  }
+  void SelectClipPreview(bool force) override { window_.SelectClipPreview(force); }
+  void FocusTextAreaOnNextOpen() override {
+    if (ClipPane()) ClipPane()->FocusTextAreaOnNextOpen();
+  }
+  bool IsSequencePreviewVisible() override { return window_.IsSequencePreviewVisible(); }
+  void AfterAddClipActions(uint32_t clip) override { window_.AfterAddClipActions(clip); }
+  void SetBinsReportSelection(bool report) override {
+    if (auto* bins = dynamic_cast<QMProjectWindow*>(Bins())) bins->SetReportSelection(report);
+  }
+  uint32_t GetBinsCurrentFolder() override { return window_.GetBinsCurrentFolder(); }
+  void AddFiles(const std::vector<std::string>& paths) override { window_.AddFiles(paths); }
+  void AddFile(const char* path) override { window_.AddFile(path); }
+
 private:
   void DeleteVolumePopup() {
     if (!volumePopup_) return;
@@ -240,6 +265,8 @@ public:
   }
   // The effects drop-down belongs to the window, which knows its toolbar.
   void CmEffectPopupWindow(int button, bool video) override { window_.CmEffectPopupWindow(button, video); }
+  // ---- Speed, duration, picture settings and text clips ----
+  void AddTextClip(const char* text) override { CreateTextClip(text); }
 
 private:
   MainDialog& window_;

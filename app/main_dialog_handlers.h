@@ -127,11 +127,13 @@ public:
   }
   virtual void EvClipChangeDuration(uint32_t clip, int duration) { Missing("EvClipChangeDuration", clip, duration); }
   virtual void EvTextClipUpdated(uint32_t clip) { Missing("EvTextClipUpdated", clip); }
-  virtual void EvTextClipAttributesChanging(uint32_t clip, intptr_t attributes) {
-    Missing("EvTextClipAttributesChanging", clip, attributes);
+  // The values are the RTF text and a QMRichTextSourceSettings, read during the call.
+  virtual void EvTextClipAttributesChanging(intptr_t richText, intptr_t settings) {
+    Missing("EvTextClipAttributesChanging", richText, settings);
   }
-  virtual void EvTextClipAttributesFinishedChanging(uint32_t clip) {
-    Missing("EvTextClipAttributesFinishedChanging", clip);
+  // The value is a text clip holding the state from before the edit, read during the call.
+  virtual void EvTextClipAttributesFinishedChanging(intptr_t before) {
+    Missing("EvTextClipAttributesFinishedChanging", before);
   }
   virtual void EvTextClipOffsetStartedChanging() { Missing("EvTextClipOffsetStartedChanging"); }
   virtual void EvTextClipOffsetChanging(float x, float y) { Missing("EvTextClipOffsetChanging", x, y); }
@@ -139,7 +141,8 @@ public:
   virtual void EvClipSolidColorChanged(uint32_t clip, uint16_t red, uint16_t green, uint16_t blue) {
     Missing("EvClipSolidColorChanged", clip, red, green, blue);
   }
-  virtual void EvClipGradientColorChanged(uint32_t clip) { Missing("EvClipGradientColorChanged", clip); }
+  // The value is a blank clip holding the gradient, read during the call.
+  virtual void EvClipGradientColorChanged(intptr_t settings) { Missing("EvClipGradientColorChanged", settings); }
   virtual void EvClipColorModeChanged(uint32_t clip, bool greyscale) {
     Missing("EvClipColorModeChanged", clip, greyscale);
   }

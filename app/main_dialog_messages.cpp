@@ -322,8 +322,8 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
     case 4023: h.EvSplitAudioTrack(U(a)); return true;
     case 4024: h.EvSplitClipsSelected(); return true;
     case 4025: h.EvClipChangeDuration(U(a), static_cast<int>(b)); return true;
-    case 4026: h.EvTextClipAttributesChanging(U(a), b); return true;
-    case 4027: h.EvTextClipAttributesFinishedChanging(U(a)); return true;
+    case 4026: h.EvTextClipAttributesChanging(a, b); return true;
+    case 4027: h.EvTextClipAttributesFinishedChanging(a); return true;
     case 4029: h.EvClearFadePoints(U(a), undo); return true;
     case 4030: h.EvUpdateSoundClip(U(a), b, undo); return true;
     case 4031: h.EvClipFadeIn(U(a)); return true;
@@ -336,7 +336,7 @@ bool MainDialog::DispatchMessagePreview(int id, intptr_t a, intptr_t b) {
       h.EvClipSolidColorChanged(U(a), rgb[0], rgb[1], rgb[2]);
       return true;
     }
-    case 4035: h.EvClipGradientColorChanged(U(a)); return true;
+    case 4035: h.EvClipGradientColorChanged(a); return true;
     case 4036: h.EvClipColorModeChanged(U(a), b == 1); return true;
     case 4038: EvClipPreviewShowPrevNextChanged(static_cast<int>(a)); return true;
     case 4042: h.CmSequenceBookmarkAdd(); return true;

@@ -1,0 +1,163 @@
+// What the speed and picture commands make, rendered through the sequence as the previews
+// and exports open it, and compared with FFmpeg's own filters on the source frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "app/edit_commands.h"
+#include "app/edit_commands_test_support.h"
+#include "engine/engine_source_services.h"
+#include "engine/video_file_stages.h"
+#include "llib/media/media_test_support.h"
+#include "llib/media/video_file.h"
+#include "llib/unix/process_interface_void.h"
+#include "project/clip_video.h"
+#include "project/project_test_support.h"
+#include "project/sequence_open_source_flags.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+class FileOpeningServices : public QMEngineSourceServices {
+public:
+  LVideoSource OpenVideoSource(const QMVideoFileManagerOpenSourceParams& params) override {
+    LProcessInterfaceVoid process;
+    LVideoSource file = LVideoFile::OpenSource(process, params.filePath.GetString());
+    return QMFlipSource(QMRotateSource(file, params.rotation), params.flipHorizontal, params.flipVertical);
+  }
+};
+
+class SpeedHost : public qmtest::FakeHost {
+public:
+  bool AskClipSpeed(double& value, bool&) override {
+    value = speed;
+    return true;
+  }
+  double speed = 1;
+};
+
+// Square, so that a quarter turn fills the frame as the source did.
+constexpr int kSide = 240;
+
+bool RenderFrame(const QMProject& project, int position, const std::string& path) {
+  FileOpeningServices services;
+  QMSequenceOpenSourceFlags flags;
+  flags.useCache = flags.startCaching = false;
+  const QMSequence& sequence = *const_cast<QMProject&>(project).GetSequence();
+  LVideoSource source = sequence.OpenSequenceSource(
+      project, LVideoFormat(LImageFormat(LPF_B8G8R8A8, kSide, kSide), 25.0), services, &flags);
+  if (source.Error()) {
+    ADD_FAILURE() << "the sequence opens in error";
+    return false;
+  }
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  while (source.ReadFrame(process, frame, kLWaitForever)) {
+    if (frame.position < position) continue;
+    std::ofstream out(path, std::ios::binary);
+    for (int y = 0; y < kSide; ++y)
+      out.write(reinterpret_cast<const char*>(frame.image.GetPictureRow(y)), kSide * 4);
+    return bool(out);
+  }
+  ADD_FAILURE() << "the sequence ends before " << position;
+  return false;
+}
+
+// FFmpeg's frame n of the source through the filter, as raw BGRA.
+bool ReferenceFrame(const std::string& source, int n, const std::string& filter, const std::string& path) {
+  std::string chain = "select=eq(n\\," + std::to_string(n) + ")";
+  if (!filter.empty()) chain += "," + filter;
+  const qmtest::ToolResult r = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", source, "-vf", chain,
+                                                "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return r.exitCode == 0;
+}
+
+double Psnr(const std::string& a, const std::string& b) {
+  const std::string size = std::to_string(kSide) + "x" + std::to_string(kSide);
+  const qmtest::ToolResult r = qmtest::RunTool({"compare", "-metric", "PSNR", "-size", size, "-depth", "8",
+                                                "bgra:" + a, "-alpha", "off", "-size", size, "-depth", "8", "bgra:" + b,
+                                                "-alpha", "off", "null:"});
+  // compare writes the figure to stderr, "inf" for equal pictures.
+  if (r.err.rfind("inf", 0) == 0) return 1000;
+  try {
+    return std::stod(r.err);
+  } catch (...) {
+    ADD_FAILURE() << r.err;
+    return 0;
+  }
+}
+
+struct RenderFixture {
+  RenderFixture() {
+    source = dir.file("testsrc2.mkv");
+    made = mediatest::MakeMedia(source, {"-f", "lavfi", "-i", "testsrc2=size=240x240:rate=25:duration=4", "-c:v",
+                                         "ffv1", "-pix_fmt", "bgr0"});
+    video = &qmtest::AddMedia<QMClipVideo>(host.project, 4000, "testsrc2.mkv");
+    video->SetFilePath(source.c_str());
+    QMSequence& sequence = *host.project.GetSequence();
+    clip = qmtest::Place(sequence, *video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0, 0, 4000).handle;
+  }
+  qmtest::TempDir dir;
+  std::string source;
+  bool made = false;
+  SpeedHost host;
+  QMEditCommands commands{host};
+  QMClipVideo* video = nullptr;
+  uint32_t clip = 0;
+};
+
+TEST(EditCommandsSpeedRender, QuarterTurnsAndFlipsMatchFFmpegsFilters) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_TRUE(qmtest::RequireTool("compare"));
+  struct Case {
+    const char* filter;
+    int angle;
+    bool flipH;
+  } cases[] = {{"transpose=1", 90, false}, {"hflip", 0, true}};
+  for (const Case& c : cases) {
+    RenderFixture f;
+    ASSERT_TRUE(f.made);
+    QMHandleList one;
+    one.AddHandle(f.video->handle);
+    if (c.angle) f.commands.EvRotateClips(c.angle, one);
+    if (c.flipH) f.commands.EvFlipClips(true, false, one);
+    const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
+    ASSERT_TRUE(RenderFrame(f.host.project, 1000, ours));
+    ASSERT_TRUE(ReferenceFrame(f.source, 25, c.filter, theirs));
+    EXPECT_GE(Psnr(ours, theirs), 30.0) << c.filter;
+  }
+}
+
+// The sequence's frame at 1 s shows the source's frame at the mapped time: the frame that
+// starts there at double speed, the one that ends there reversed. The engine's speed stage
+// rounds a mapped time to a neighbouring frame: either neighbour of it is taken.
+TEST(EditCommandsSpeedRender, ASpeedAndAReversalShowTheSourcesFrames) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_TRUE(qmtest::RequireTool("compare"));
+  struct Case {
+    double speed;
+    int at, sourceFrame;
+  } cases[] = {{-1.0, 1000, 74}, {2.0, 1000, 50}};
+  for (const Case& c : cases) {
+    RenderFixture f;
+    ASSERT_TRUE(f.made);
+    f.host.speed = c.speed;
+    f.commands.EvClipSpeedChange(f.clip);
+    const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
+    ASSERT_TRUE(RenderFrame(f.host.project, c.at, ours));
+    double best = 0;
+    for (int n : {c.sourceFrame, c.sourceFrame + 1}) {
+      ASSERT_TRUE(ReferenceFrame(f.source, n, "", theirs));
+      best = std::max(best, Psnr(ours, theirs));
+    }
+    EXPECT_GE(best, 35.0) << c.speed;
+    // Not the unchanged clip's frame at 1 s.
+    ASSERT_TRUE(ReferenceFrame(f.source, 25, "", theirs));
+    EXPECT_LT(Psnr(ours, theirs), 30.0) << c.speed;
+  }
+}
+
+}  // namespace
