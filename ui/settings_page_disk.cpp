@@ -129,9 +129,14 @@ void QMSettingsPageDisk::GetCacheFolderPath(std::string& out) {
 }
 
 void QMSettingsPageDisk::InitDialog() {
+  // A folder that cannot be written shows the default; nothing is stored before OK.
   for (int i = 0; i < 6; ++i) {
+    LStringLongTemplate<char> stored;
+    _LUserSettingGetString(kRows[i].section, kRows[i].key, "", stored);
     LFilePathBuffer folder;
-    if (QMGetMacAppStoreOutputFolder(folder, kRows[i].section, kRows[i].key, kRows[i].subFolder, true))
+    if (!stored.IsEmpty() && LFile::TestFolderWritable(stored.GetString()))
+      SetText(kMediaInputs[i], stored.GetString());
+    else if (QMGetDefaultOutputFolder(folder, kRows[i].subFolder))
       SetText(kMediaInputs[i], folder);
   }
   std::string cache;

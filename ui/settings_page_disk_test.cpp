@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QFileDialog>
+
 #include "engine/cache_manager.h"
 #include "export/test_alert.h"
 #include "llib/sys/product_preferences.h"
@@ -77,6 +79,28 @@ std::vector<std::string> Find(const std::string& folder) {
     files.push_back(result.out.substr(start, end - start));
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Answers the next file panels in turn: a path to choose, "" to cancel; notes their titles.
+void AnswerPanels(std::vector<std::string> answers, std::vector<std::string>& titles) {
+  QTimer::singleShot(0, [answers, &titles] {
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [&] {
+          panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+          return panel != nullptr && panel->isVisible();
+        },
+        10000));
+    titles.push_back(panel->windowTitle().toStdString());
+    if (answers.front().empty()) {
+      QMetaObject::invokeMethod(panel, "reject");
+      return;
+    }
+    panel->selectFile(QString::fromStdString(answers.front()));
+    QMetaObject::invokeMethod(panel, "accept");
+    if (answers.size() > 1)
+      AnswerPanels(std::vector<std::string>(answers.begin() + 1, answers.end()), titles);
+  });
 }
 
 class DiskPage : public qmtest::DialogTest {
@@ -234,8 +258,9 @@ TEST_F(DiskPage, TheCacheFolderChangesAsTheFolderAsksAndNothingIsDeleted) {
     EXPECT_EQ(qmtest::StoredSettings({"Settings/DefaultCacheFolder", "DefaultCacheFolder"}).front(),
               chosen.path() + c.stored)
         << c.name;
-    if (!c.mode.empty())
+    if (!c.mode.empty()) {
       EXPECT_EQ(Mode(chosen.path() + c.stored), c.mode) << "made private, an existing one left: " << c.name;
+    }
     EXPECT_EQ(Find(chosen.path()), mine) << "nothing of the user's went: " << c.name;
     if (c.fullButNetwork)
       unlink(chosen.path().c_str());
@@ -273,6 +298,39 @@ TEST_F(DiskPage, CancellingTheQuestionPutsTheOldFolderBackAndStores_Nothing) {
   EXPECT_EQ(after, cacheHome_.path());
   EXPECT_EQ(qmtest::SettingsFileText(), before);
   EXPECT_FALSE(LFile::TestFileExists(chosen_.file("QumaraCache").c_str()));
+}
+
+TEST_F(DiskPage, ThePanelsOfferAgainAFolderThatCannotBeTaken) {
+  LFilePathBuffer real;
+  ASSERT_NE(realpath(chosen_.path().c_str(), real), nullptr);
+  const std::string table = media_.file("mounts");
+  qmtest::WriteFile(table, "/dev/vda / ext4 rw 0 0\nserver:/x " + std::string(real) + "/nfs nfs rw 0 0\n");
+  const std::string network = chosen_.file("nfs"), local = chosen_.file("local");
+  ASSERT_EQ(mkdir(network.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(local.c_str(), 0755), 0);
+  // No file can be made in it, not even by root.
+  const std::string below = "/proc";
+  std::vector<std::string> titles, texts;
+  Run([&](D& page) {
+    page.freeSpace = [](const char*) -> uint64_t { return 1023; };
+    page.mountTable = table;
+    // A full local drive is offered again, then the panel is cancelled; a network one is taken.
+    AnswerPanels({local, ""}, titles);
+    ClickControl(page, D::kCacheBrowse);
+    texts.push_back(ControlText(page, D::kCacheFolder));
+    AnswerPanels({network}, titles);
+    ClickControl(page, D::kCacheBrowse);
+    texts.push_back(ControlText(page, D::kCacheFolder));
+    // A media folder that cannot be made is offered again.
+    AnswerPanels({below, local}, titles);
+    ClickControl(page, D::kMediaInputs[2] + 1);
+    texts.push_back(ControlText(page, D::kMediaInputs[2]));
+    page.SetText(D::kMediaInputs[0], "");  // the sheet stays, and is cancelled
+  });
+  EXPECT_EQ(titles, (std::vector<std::string>{"Select the cache folder:", "Select the cache folder:",
+                                              "Select the cache folder:", "Select a folder to store recorded narrations:",
+                                              "Select a folder to store recorded narrations:"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{cacheHome_.path(), network, local}));
 }
 
 TEST_F(DiskPage, ClearUnusedCacheRemovesExactlyTheFilesNoClipUses) {
