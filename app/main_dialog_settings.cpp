@@ -1,6 +1,7 @@
 // The main window's preferences command: the sheet, and what a changed option needs beyond
 // its stored value.
 #include "app/main_dialog.h"
+#include "engine/engine.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/user_setting_values.h"
 #include "ui/clip_preview_cached.h"
@@ -8,7 +9,7 @@
 
 void MainDialog::CmSettings() {
   const bool normalize = QMIsNormalizeAudio();
-  QMPreferencesSheet sheet;
+  QMPreferencesSheet sheet(&GetExportEngine().GetCacheManager(), data_.GetProject());
   const bool ok = sheet.Run(*this);
   if (ok) {
     // The sound caches were made with the old choice; they go at the next start.

@@ -1,7 +1,8 @@
-// The preferences sheet built and shown with its five pages (goal: under 150 ms) and the
+// The preferences sheet built and shown with its six pages (goal: under 150 ms) and the
 // welcome dialog with three recent projects (goal: under 50 ms), each opened modally and
 // closed at its first event, beside a plain QDialog holding a QTabWidget (or a plain
-// QDialog) of the same number of controls, run in the same process.
+// QDialog) of the same number of controls, run in the same process. And one "Clear Unused
+// Cache" over 10,000 cache files (goal: under 1 s) beside find -delete on the same tree.
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
@@ -14,8 +15,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <string>
+
+#include "engine/cache_manager.h"
+#include "project/project.h"
 
 #include "bench/bench_window.h"
 #include "llib/gui/window_codes.h"
@@ -106,10 +112,10 @@ void BM_PlainQDialogWithTabs(benchmark::State& state) {
     auto* tabs = new QTabWidget(&dialog);
     auto* outer = new QVBoxLayout(&dialog);
     outer->addWidget(tabs);
-    for (int t = 0; t < 5; ++t) {
+    for (int t = 0; t < 6; ++t) {
       auto* page = new QWidget;
       auto* layout = new QVBoxLayout(page);
-      AddControls(page, layout, controls / 5);
+      AddControls(page, layout, controls / 6);
       tabs->addTab(page, QString("Page %1").arg(t));
     }
     outer->addWidget(new QPushButton("OK", &dialog));
@@ -132,8 +138,63 @@ void BM_PlainQDialog(benchmark::State& state) {
   state.counters["controls"] = controls;
 }
 
+// A fresh tree of count small files in folder.
+void MakeCacheFiles(const std::string& folder, int count) {
+  std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+  const std::string bytes(4096, 'c');
+  for (int i = 0; i < count; ++i) {
+    FILE* file = fopen((folder + "/" + std::to_string(i) + ".cache").c_str(), "wb");
+    if (file == nullptr)
+      continue;
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+  }
+}
+
+struct CacheTree {
+  CacheTree() {
+    char pattern[] = "/tmp/qm_cache_bench.XXXXXX";
+    root = mkdtemp(pattern) != nullptr ? pattern : "/tmp/qm_cache_bench";
+  }
+  ~CacheTree() { std::system(("rm -rf '" + root + "'").c_str()); }
+  std::string root;
+};
+
+constexpr int kCacheFiles = 10000;
+
+void BM_ClearUnusedCache(benchmark::State& state) {
+  CacheTree tree;
+  const std::string folder = tree.root + "/QumaraCache";
+  QMProject project;
+  uint64_t freed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MakeCacheFiles(folder, kCacheFiles);
+    QMCacheManager manager(folder.c_str(), (tree.root + "/cache.cmdt").c_str());
+    state.ResumeTiming();
+    freed = manager.ClearUnusedCache(project);
+  }
+  state.counters["files"] = kCacheFiles;
+  state.counters["MB_freed"] = double(freed) / 1048576.0;
+}
+
+void BM_FindDeleteSameTree(benchmark::State& state) {
+  CacheTree tree;
+  const std::string folder = tree.root + "/copy";
+  const std::string command = "find '" + folder + "' -type f -delete";
+  for (auto _ : state) {
+    state.PauseTiming();
+    MakeCacheFiles(folder, kCacheFiles);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(std::system(command.c_str()));
+  }
+  state.counters["files"] = kCacheFiles;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ClearUnusedCache)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindDeleteSameTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PreferencesSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQDialogWithTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WelcomeDialog)->Unit(benchmark::kMillisecond);

@@ -103,11 +103,15 @@ LProcessResult Process(LProcessInterface& process, QMClearCacheProcessData& data
 
   process.SetStatus("Analyzing cache files...", 1);
   std::vector<std::string> candidates;
+  unsigned scanned = 0;
   LFile::FolderIteratorAllFiles folder;
   for (bool more = folder.Open(manager->GetCacheFolder()); more; more = folder.Next()) {
     if (process.IsToStop())
       return kLProcessStopped;
-    sched_yield();
+    // A yield a file gives the processor away 10,000 times on a busy machine; one in 256
+    // keeps the thread as polite.
+    if (++scanned % 256 == 0)
+      sched_yield();
     const char* name = folder.GetName();
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0 || kept.IsKept(name) || folder.IsFolder())
       continue;
@@ -126,7 +130,8 @@ LProcessResult Process(LProcessInterface& process, QMClearCacheProcessData& data
     ++i;
     if (process.IsToStop())
       return kLProcessStopped;
-    sched_yield();
+    if (i % 256 == 0)
+      sched_yield();
     process.SetProgress(static_cast<double>(i - 1) / count);
     process.SetStatusF(0, "Deleting file %d of %d...", static_cast<int>(i), static_cast<int>(count));
     unlink(path.c_str());

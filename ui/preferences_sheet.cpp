@@ -1,8 +1,8 @@
 #include "ui/preferences_sheet.h"
 
-QMPreferencesSheet::QMPreferencesSheet() {
-  // In tab order; the Disk page comes sixth.
-  pages_ = {&display_, &audio_, &media_, &editing_, &export_};
+QMPreferencesSheet::QMPreferencesSheet(QMCacheManager* cache, const QMProject* project) : disk_(cache, project) {
+  // In tab order.
+  pages_ = {&display_, &audio_, &media_, &editing_, &export_, &disk_};
   for (QMSettingsPage* page : pages_)
     AddPage(*page, page->Layout(), page->TabTitle());
 }

@@ -7,6 +7,7 @@
 
 #include "llib/gui/property_sheet.h"
 #include "ui/settings_page_audio.h"
+#include "ui/settings_page_disk.h"
 #include "ui/settings_page_display.h"
 #include "ui/settings_page_editing.h"
 #include "ui/settings_page_export.h"
@@ -14,7 +15,8 @@
 
 class QMPreferencesSheet : public LPropertySheet {
 public:
-  QMPreferencesSheet();
+  // The Disk page clears the unused cache files of the cache and project (none without).
+  explicit QMPreferencesSheet(QMCacheManager* cache = nullptr, const QMProject* project = nullptr);
 
   // True when closed with OK.
   bool Run(LWindow& parent);
@@ -23,6 +25,7 @@ public:
 
   QMSettingsPageDisplay& Display() { return display_; }
   QMSettingsPageMedia& Media() { return media_; }
+  QMSettingsPageDisk& Disk() { return disk_; }
   const std::vector<QMSettingsPage*>& Pages() const { return pages_; }
 
 private:
@@ -31,5 +34,6 @@ private:
   QMSettingsPageMedia media_;
   QMSettingsPageEditing editing_;
   QMSettingsPageExport export_;
+  QMSettingsPageDisk disk_;
   std::vector<QMSettingsPage*> pages_;
 };

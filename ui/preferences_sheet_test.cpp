@@ -27,7 +27,7 @@ protected:
   qmtest::TempDir copies_;
 };
 
-TEST_F(PreferencesSheet, FivePagesInTabOrderEachWithItsSizeTitleAndHelp) {
+TEST_F(PreferencesSheet, SixPagesInTabOrderEachWithItsSizeTitleAndHelp) {
   QMPreferencesSheet sheet;
   qmtest::HelpPages help;
   std::vector<std::string> titles, caption;
@@ -43,14 +43,14 @@ TEST_F(PreferencesSheet, FivePagesInTabOrderEachWithItsSizeTitleAndHelp) {
     ClickControl(s, kLCommandCancel);
   }));
   EXPECT_EQ(caption, std::vector<std::string>{"Qumara Preferences"});
-  EXPECT_EQ(titles, (std::vector<std::string>{"Display ", "Audio", "Media", "Editing", "Export"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Display ", "Audio", "Media", "Editing", "Export", "Disk"}));
   EXPECT_EQ(help.opened(), (std::vector<std::string>{"qmsettingspagedisplay", "qmsettingspageaudio",
                                                       "qmsettingspagemedia", "qmsettingspageediting",
-                                                      "qmsettingspageexport"}));
+                                                      "qmsettingspageexport", "qmsettingspagedisk"}));
   std::vector<std::pair<int, int>> sizes;
   for (QMSettingsPage* page : sheet.Pages())
     sizes.emplace_back(page->GetPageWidth(), page->GetPageHeight());
-  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{738, 302}, {738, 44}, {738, 312}, {738, 46}, {738, 224}}));
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{738, 302}, {738, 44}, {738, 312}, {738, 46}, {738, 224}, {738, 432}}));
 }
 
 TEST_F(PreferencesSheet, DurationsRoundToMillisecondsAndZeroIsRefusedOnItsPage) {

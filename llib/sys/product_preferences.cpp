@@ -111,12 +111,21 @@ bool QMGetCacheManagerDataFilePath(LFilePathBuffer& out) {
   return true;
 }
 
-bool QMGetMacAppStoreOutputFolder(LFilePathBuffer& out, const char* section, const char* key, const char* subFolder,
-                                  bool check) {
-  LFilePathBuffer movies, free, fallback;
+bool QMGetDefaultOutputFolder(LFilePathBuffer& out, const char* subFolder) {
+  LFilePathBuffer movies, free;
   if (!LFile::GetUserVideoFolderNonSandboxed(movies) ||
       !LFile::_MakeFilePath(free, movies, "Qumara Video Editor Free/") ||
-      !LFile::_MakeFilePath(fallback, free, subFolder ? subFolder : "")) {
+      !LFile::_MakeFilePath(out, free, subFolder ? subFolder : "")) {
+    out[0] = 0;
+    return false;
+  }
+  return true;
+}
+
+bool QMGetMacAppStoreOutputFolder(LFilePathBuffer& out, const char* section, const char* key, const char* subFolder,
+                                  bool check) {
+  LFilePathBuffer fallback;
+  if (!QMGetDefaultOutputFolder(fallback, subFolder)) {
     out[0] = 0;
     return false;
   }

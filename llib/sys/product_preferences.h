@@ -46,6 +46,8 @@ void QMShowWelcomeDialog(bool show);
 bool QMGetCacheFolder(LFilePathBuffer& out);
 // "cache.cmdt" in the program's user data folder.
 bool QMGetCacheManagerDataFilePath(LFilePathBuffer& out);
+// "Qumara Video Editor Free/" and subFolder inside the user's videos folder, not created.
+bool QMGetDefaultOutputFolder(LFilePathBuffer& out, const char* subFolder);
 // The folder stored under section/key; when none is stored, or with check when it cannot
 // be written (after the warning "Write Access Problem"), the default is stored and
 // answered: "Qumara Video Editor Free/" and subFolder inside the user's videos folder,

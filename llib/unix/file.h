@@ -96,6 +96,9 @@ public:
   static bool IsNetworkPath(const char* path) {
     return (GetVolumeAttributes(path) & (kVolumeInternalBus | kVolumeRemovable | kVolumeExternalBus)) == 0;
   }
+  // The mount of the table (the format of /proc/self/mounts) with the longest mount point
+  // that holds the path has a network file system type.
+  static bool IsOnNetworkMount(const char* path, const char* mountTable = "/proc/self/mounts");
   // No sandbox on this system: no path lies in one.
   static bool IsPathInSandbox(const char* path);
   static bool SetNonInheritable(int fd);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "llib/gen/string_short.h"
 #include "llib/unix/file.h"
@@ -221,6 +222,48 @@ uint32_t LFile::GetVolumeAttributes(const char* path) {
   }
   if (removable) bits |= kVolumeRemovable;
   return bits;
+}
+
+bool LFile::IsOnNetworkMount(const char* path, const char* mountTable) {
+  if (path == nullptr || path[0] != '/') return false;
+  // A folder not made yet lies on the mount of its nearest existing parent.
+  std::string folder = path;
+  char real[PATH_MAX];
+  while (!realpath(folder.c_str(), real)) {
+    size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos || folder == "/") return false;
+    folder.resize(slash > 0 ? slash : 1);
+  }
+  FILE* table = fopen(mountTable, "re");
+  if (!table) return false;
+  const size_t length = strlen(real);
+  size_t best = 0;
+  bool network = false;
+  char line[8192], point[4096], type[256];
+  while (fgets(line, sizeof line, table)) {
+    if (sscanf(line, "%*s %4095s %255s", point, type) != 2) continue;
+    // Octal escapes stand for blanks and backslashes in mount points.
+    std::string mount;
+    for (const char* c = point; *c; ++c) {
+      if (c[0] == '\\' && c[1] >= '0' && c[1] <= '7' && c[2] >= '0' && c[2] <= '7' && c[3] >= '0' && c[3] <= '7') {
+        mount += char((c[1] - '0') * 64 + (c[2] - '0') * 8 + (c[3] - '0'));
+        c += 3;
+      } else {
+        mount += *c;
+      }
+    }
+    while (mount.size() > 1 && mount.back() == '/') mount.pop_back();
+    const size_t n = mount.size();
+    const bool holds = mount == "/" || (length >= n && strncmp(real, mount.c_str(), n) == 0 &&
+                                        (real[n] == '/' || real[n] == 0));
+    // The later of two equal mount points is the one on top.
+    if (holds && n >= best) {
+      best = n;
+      network = IsNetworkFileSystem(type);
+    }
+  }
+  fclose(table);
+  return network;
 }
 
 bool LFile::IsPathInSandbox(const char*) { return false; }

@@ -362,3 +362,34 @@ TEST(FileSystem, LoadAndSaveWholeFiles) {
 }
 
 }  // namespace
+
+TEST(FileSystem, TheLongestMountThatHoldsAFolderTellsWhetherItIsOnTheNetwork) {
+  qmtest::TempDir dir;
+  const std::string share = dir.file("share"), inner = share + "/local", spaced = dir.file("my films"),
+                    shared = dir.file("shared");
+  for (const std::string& folder : {share, inner, spaced, shared})
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  LFilePathBuffer real;
+  ASSERT_NE(realpath(dir.path().c_str(), real), nullptr);
+  const std::string base = real;
+  const std::string table = dir.file("mounts");
+  qmtest::WriteFile(table, "/dev/vda / ext4 rw 0 0\n"
+                           "server:/export " + base + "/share nfs4 rw 0 0\n"
+                           "/dev/vdb " + base + "/share/local ext4 rw 0 0\n"
+                           "me@host: " + base + "/my\\040films fuse.sshfs rw 0 0\n"
+                           "//nas/x " + base + "/sha cifs rw 0 0\n");
+  const struct {
+    std::string path;
+    bool network;
+  } cases[] = {
+      {share, true},
+      {share + "/not made yet/deeper", true},
+      {inner, false},
+      {spaced, true},
+      {shared, false},  // "/sha" is no parent of it
+      {dir.path(), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LFile::IsOnNetworkMount(c.path.c_str(), table.c_str()), c.network) << c.path;
+  EXPECT_FALSE(LFile::IsOnNetworkMount(share.c_str(), dir.file("no table").c_str()));
+}
