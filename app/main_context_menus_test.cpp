@@ -19,6 +19,7 @@
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/sequence.h"
+#include "project/sequence_split.h"
 #include "project/track.h"
 #include "project/track_clip.h"
 
@@ -163,23 +164,34 @@ std::pair<uint32_t, uint32_t> PlacePair(QMProject& project, int length) {
   return {v->handle, a->handle};
 }
 
-TEST_F(MainContextMenusTest, SplittingFromTheMenuAndJoiningAtTheEdgeOfTheSecondHalf) {
+// The join itself is the editing commands' (tested there with the pair handed over); here
+// the halves are cut as they cut.
+TEST_F(MainContextMenusTest, TheLeftEdgeOfTheSecondHalfOffersToJoinAndHandsThePairOver) {
   ContextWindow window;
-  std::string menu, edge, joined;
-  size_t afterSplit = 0, afterJoin = 0;
+  window.recording = true;
+  std::string menu, edge, middle;
+  Log calls;
+  std::pair<uint32_t, uint32_t> offered, plain;
+  uint32_t first = 0, second = 0, track = 0;
   window.step = [&](ContextWindow& w) {
     QMProject& project = *w.GetData().GetProject();
     QMSequence& s = *project.GetSequence();
     const auto [v, a] = PlacePair(project, 4000);
     s.SetTimelinePosition(1500);
-    menu = w.RightClickClip(v, 0, "Split Selected Clips");
-    afterSplit = s.GetTotalTrackClips();
-    const uint32_t right = s.GetTrack(s.GetTrackForClip(v))->GetClipFromPosition(3000)->handle;
+    menu = w.RightClickClip(v, 0, "");
+    QMHandleList tracks;
+    GetAllTracks(s, tracks);
+    SplitTracks(project, s, tracks, true, 1500);
+    first = v;
+    track = s.GetTrackForClip(v);
+    second = s.GetTrack(track)->GetClipFromPosition(3000)->handle;
     s.selection.Clear();
-    s.SelectClip(right);
-    edge = w.RightClickClip(right, 5, "Un-split Clips");
-    afterJoin = s.GetTotalTrackClips();
-    EXPECT_EQ(w.hContextMenuTrack, 0u);
+    s.SelectClip(second);
+    edge = w.RightClickClip(second, 5, "Un-split Clips");
+    offered = w.handlers->pair;
+    calls = w.Take();
+    middle = w.RightClickClip(second, 0, "");
+    plain = w.handlers->pair;
   };
   EXPECT_EQ(window.Run(), 0);
   EXPECT_EQ(menu.rfind("Split Selected Clips(2412) [Shift+L]; -; Unlink from Audio(2404); -; Show Original Clip(2409)", 0),
@@ -187,9 +199,11 @@ TEST_F(MainContextMenusTest, SplittingFromTheMenuAndJoiningAtTheEdgeOfTheSecondH
       << menu;
   EXPECT_NE(menu.find("Delete (ripple)(2401) [Ctrl+Backspace]"), std::string::npos) << menu;
   EXPECT_NE(menu.find("Paste (overwrite)(2703) off [Ctrl+Alt+V]"), std::string::npos) << menu;
-  EXPECT_EQ(afterSplit, 4u);
   EXPECT_NE(edge.find("Un-split Clips(2413)"), std::string::npos) << edge;
-  EXPECT_EQ(afterJoin, 3u);  // the video's halves joined; the sound's stay apart
+  EXPECT_EQ(offered, std::make_pair(first, second));
+  EXPECT_EQ(calls, Log{"EvUnSplitClips() track " + std::to_string(track)});
+  EXPECT_EQ(middle.find("Un-split"), std::string::npos) << middle;
+  EXPECT_EQ(plain, std::make_pair(0u, 0u));
 }
 
 TEST_F(MainContextMenusTest, EachChoiceReachesItsHandlerWithTheStoredHandles) {

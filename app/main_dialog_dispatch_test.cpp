@@ -478,7 +478,7 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
   });
   EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Batch Video Editor",
                                              "Not available yet: Export to DVD Movie Disc",
-                                             "Not available yet: Capture",
+                                             "Not available yet: Capture Video",
                                              "Not available yet: Full Screen Preview"}));
   EXPECT_EQ(kept, "Not available yet: Batch Video Editor");
   EXPECT_EQ(afterCommand.rfind("Not available yet", 0), std::string::npos) << afterCommand;
