@@ -378,6 +378,10 @@ public:
   void EvSplitClipsSelected() override;
   void EvClipPreviewSplit() override;
   void EvUnSplitClips() override;
+  void SetUnsplitPair(uint32_t first, uint32_t second) override {
+    hUnsplitFirst = first;
+    hUnsplitSecond = second;
+  }
 
   // The two clips the timeline's context menu offered to join.
   uint32_t hUnsplitFirst = 0, hUnsplitSecond = 0;

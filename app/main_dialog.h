@@ -810,11 +810,20 @@ public:
   virtual void EvSequenceTimelineRightClick();
   virtual void EvSequenceTabBarTabRightClicked(uint32_t sequence);
   virtual void EvPreviewTabBarRightClicked();
-  // The clip and the sequence the last context menu was opened for.
+  // The clip and the sequence the last context menu was opened for, and the track while
+  // the track clip's menu is up.
   uint32_t hContextMenuClip = 0;
   uint32_t hContextMenuSequence = 0;
-  // "Entire Desktop (%i x %i)" as 1017, then "Monitor %i (%i x %i)" from 1018.
-  virtual void PopulateScreenshotMenu(LPopupMenu& menu);
+  uint32_t hContextMenuTrack = 0;
+  // "Entire Desktop (%i x %i)" as 1017; with several monitors a separator, then
+  // "Monitor %i (%i x %i)" from 1018.
+  virtual void PopulateScreenshotMenu(LPopupMenu& menu) const;
+  // Items 2150 to 2160, the bins' sort column and order checked.
+  void PopulateSortListPopup(LPopupMenu& menu, bool enabled);
+  // At the mouse; the chosen item's command has run when it returns.
+  virtual void ShowContextMenu(const LPopupMenu& menu);
+  // While a menu is tracked or something is dragged over the tracks.
+  bool IsContextMenuRefused() const;
 
   // ---- documents, this round ----
 public:

@@ -520,8 +520,8 @@ bool MainDialog::DispatchContextCommand(int id) {
         h.EvSequenceTabBarTabCloseRequested(sequenceTabs_.pSelectedTab->dataTag);
       return true;
     case 2555:
-      if (sequenceTabs_.pSelectedTab != nullptr)
-        EvSequenceTabBarTabRightClicked(sequenceTabs_.pSelectedTab->dataTag);
+      if (sequenceTabs_.pTabLastRightClicked != nullptr)
+        EvSequenceTabBarTabRightClicked(sequenceTabs_.pTabLastRightClicked->dataTag);
       return true;
     case 2556: h.EvRightClickRenameSequence(); return true;
     case 2557: h.DeleteSequence(hContextMenuSequence); return true;

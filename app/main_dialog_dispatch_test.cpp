@@ -13,6 +13,7 @@
 #include "app/export_queue_test_support.h"
 #include "engine/cache_manager.h"
 #include "engine/image_queue.h"
+#include "llib/gui/screen.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
@@ -182,6 +183,12 @@ public:
     ReportNotAvailable(qmcall::Text("EvAddRecordedAudioFile", path, window));
   }
   void HandleHelpLinkCommand(int id) override { log.push_back(qmcall::Text("help link", id)); }
+  // The context menus' routes; what they show is tested with them.
+  void EvSelectedTrackRightClick(intptr_t a, intptr_t b) override {
+    log.push_back(qmcall::Text("EvSelectedTrackRightClick", a, b));
+  }
+  void CmDisplaySortListPopup() override { log.push_back("CmDisplaySortListPopup()"); }
+  void EvPreviewTabBarRightClicked() override { log.push_back("EvPreviewTabBarRightClicked()"); }
   bool GetCacheDriveFreeSpace(uint64_t& bytes, std::string& drive) override {
     bytes = freeBytes;
     drive = "/cache";
@@ -447,7 +454,7 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
   std::string afterCommand, afterTimer, kept, tip, afterTip;
   Run([&](DispatchWindow& w) {
     // The batch editor, a disc export, the full-screen preview, a sequence tab's menu.
-    for (int command : {1804, 1951, 2555}) {
+    for (int command : {1804, 1951, 1010}) {
       w.Command(command, 0);
       notes.push_back(w.StatusText());
     }
@@ -471,7 +478,7 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
   });
   EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Batch Video Editor",
                                              "Not available yet: Export to DVD Movie Disc",
-                                             "Not available yet: Sequence Tab Menu",
+                                             "Not available yet: Capture Video",
                                              "Not available yet: Full Screen Preview"}));
   EXPECT_EQ(kept, "Not available yet: Batch Video Editor");
   EXPECT_EQ(afterCommand.rfind("Not available yet", 0), std::string::npos) << afterCommand;
@@ -575,12 +582,18 @@ TEST_F(MainDialogDispatchTest, ToolbarDropDownsListTheirItems) {
       EXPECT_EQ(w.shownMenu, c.menu) << c.button << " " << c.monitors;
     }
     w.monitors = 2;
+    LScreen::SetDisplaySource([] {
+      return std::vector<platform::ui::DisplayInfo>{{{0, 0, 1920, 1080}, 24}, {{1920, 0, 1280, 1024}, 24}};
+    });
     w.Command(2000, 0);
+    LScreen::SetDisplaySource({});
     several = w.shownMenu;
   });
   // Several monitors: a submenu of the sources, the whole desktop first.
   EXPECT_NE(several.find("Capture Screenshot(0) [Entire Desktop ("), std::string::npos) << several;
-  EXPECT_NE(several.find("(1017); Monitor 1 ("), std::string::npos) << several;
+  EXPECT_NE(several.find("Entire Desktop (3200 x 1080)(1017); -; Monitor 1 (1920 x 1080)(1018); Monitor 2 (1280 x 1024)(1019)]"),
+            std::string::npos)
+      << several;
 }
 
 TEST_F(MainDialogDispatchTest, MessagesReachTheirHandlers) {

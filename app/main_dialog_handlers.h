@@ -235,6 +235,8 @@ public:
   virtual void EvSplitVideoTrack(uint32_t track) { Missing("EvSplitVideoTrack", track); }
   virtual void EvSplitAudioTrack(uint32_t track) { Missing("EvSplitAudioTrack", track); }
   virtual void EvUnSplitClips() { Missing("EvUnSplitClips"); }
+  // The two pieces the track clip's menu offers to join, handed over before it shows.
+  virtual void SetUnsplitPair(uint32_t /*first*/, uint32_t /*second*/) {}
   virtual void EvGroupSelectedTrackClips() { Missing("EvGroupSelectedTrackClips"); }
   virtual void EvUnGroupSelectedTrackClips(bool undo) { Missing("EvUnGroupSelectedTrackClips", undo); }
   virtual void EvRemoveFromGroup() { Missing("EvRemoveFromGroup"); }
