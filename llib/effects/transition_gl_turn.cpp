@@ -140,7 +140,7 @@ bool LVideoTransitionDoors::Process(LImageBuffer& destination, const LImageBuffe
     mGLWrapper.SetTransformMatrix(model);
     background.DrawSimpleQuad();
 
-    // Model +y points down the frame here: the textures are paired upside down.
+    // Model +y points down the frame here: the quads are given upside down.
     LMatrix<float> projection;
     LMatrixFrustum(projection, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1000.0f);
     LGLSetProjection(mGLWrapper, projection);
@@ -149,14 +149,15 @@ bool LVideoTransitionDoors::Process(LImageBuffer& destination, const LImageBuffe
       int axis;
       float angle, x, y;
     };
-    const Door sideDoors[] = {{LRectangleF(0, 1, 0.5, 0), LRectangleF(0, -1, 1, 1), 1, theta, -1, 0},
-                              {LRectangleF(0.5, 1, 1, 0), LRectangleF(-1, -1, 0, 1), 1, -theta, 1, 0}};
-    const Door flatDoors[] = {{LRectangleF(0, 1, 1, 0.5), LRectangleF(-1, 0, 1, 1), 0, -theta, 0, -1},
-                              {LRectangleF(0, 0.5, 1, 0), LRectangleF(-1, -1, 1, 0), 0, theta, 0, 1}};
+    const Door sideDoors[] = {{LRectangleF(0, 0, 0.5, 1), LRectangleF(0, 1, 1, -1), 1, theta, -1, 0},
+                              {LRectangleF(0.5, 0, 1, 1), LRectangleF(-1, 1, 0, -1), 1, -theta, 1, 0}};
+    const Door flatDoors[] = {{LRectangleF(0, 0.5, 1, 1), LRectangleF(-1, 1, 1, 0), 0, -theta, 0, -1},
+                              {LRectangleF(0, 0, 1, 0.5), LRectangleF(-1, 0, 1, -1), 0, theta, 0, 1}};
     for (const Door& d : side_ ? sideDoors : flatDoors) {
       LMatrix<float> turn;
       turn.Rotate(d.angle, d.axis);
-      turn.Translate(d.x, d.y, -1, false);
+      // Just behind the near plane, which would clip a door lying in it.
+      turn.Translate(d.x, d.y, -1.0001f, false);
       mGLWrapper.SetTransformMatrix(turn);
       DrawTexture(door, d.part, d.quad);
     }
