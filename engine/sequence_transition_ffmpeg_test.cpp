@@ -1,9 +1,10 @@
 // Two video files joined by a transition on one track, rendered through the sequence
-// source beside the ffmpeg graph that does the same: a cross fade against xfade, and a
-// type without a renderer against a plain cut.
+// source beside the ffmpeg graph that does the same: a cross fade against xfade, a type
+// drawn with OpenGL against a plain cut when OpenGL is off, and a Cube Spin drawn with it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -17,6 +18,8 @@
 #include "llib/unix/process_interface_void.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
+#include "platform/gl/gl_availability.h"
+#include "platform/gl/offscreen_context.h"
 #include "project/sequence_open_source_flags.h"
 
 namespace {
@@ -194,12 +197,35 @@ TEST_F(SequenceTransitionAgainstFfmpeg, TheFirstPicturesDoNotWaitForClipBsFile) 
   for (size_t i = 0; i < ours.size(); ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 25.0) << "frame " << i;
 }
 
-TEST_F(SequenceTransitionAgainstFfmpeg, SlideWithoutItsRendererCutsHardAtTheCut) {
+// Without OpenGL (QUMARA_OPENGL=0) a type drawn with it declines, and the cut is hard.
+TEST_F(SequenceTransitionAgainstFfmpeg, SlideWithoutOpenGLCutsHardAtTheCut) {
   MakeMedia();
+  setenv("QUMARA_OPENGL", "0", 1);
+  platform::gl::RereadEnvironmentForTests();
   const std::vector<std::string> ours = Ours(35), theirs = Theirs("cut");
+  unsetenv("QUMARA_OPENGL");
+  platform::gl::RereadEnvironmentForTests();
   ASSERT_EQ(ours.size(), size_t(kFrames));
   ASSERT_EQ(theirs.size(), size_t(kFrames));
   for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+}
+
+// A 1000 ms Cube Spin drawn with OpenGL: clip A at its start, the turning cube in the
+// middle (unlike either clip), clip B after it.
+TEST_F(SequenceTransitionAgainstFfmpeg, CubeSpinTurnsBetweenTheClips) {
+  std::string reason;
+  if (platform::gl::OffscreenContext::Create(&reason) == nullptr)
+    GTEST_SKIP() << "no EGL surfaceless OpenGL on this machine: " << reason;
+  MakeMedia();
+  const std::vector<std::string> ours = Ours(40), cut = Theirs("cut"), fade = Theirs("fade");
+  ASSERT_EQ(ours.size(), size_t(kFrames));
+  ASSERT_EQ(cut.size(), size_t(kFrames));
+  EXPECT_GT(effecttest::Psnr(ours[0], cut[0]), 40.0) << "the first frame is clip A's";
+  for (int i = 6; i < 20; ++i) {
+    EXPECT_LT(effecttest::Psnr(ours[i], cut[i]), 25.0) << "frame " << i;
+    EXPECT_LT(effecttest::Psnr(ours[i], fade[i]), 25.0) << "frame " << i;
+  }
+  for (int i = 25; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], cut[i]), 40.0) << "frame " << i;
 }
 
 }  // namespace

@@ -1,17 +1,31 @@
 #include "llib/effects/video_transition.h"
 
 #include "llib/effects/transition_fade.h"
+#include "llib/effects/transition_gl_slide.h"
+#include "llib/effects/transition_gl_turn.h"
 #include "llib/effects/transition_mask.h"
 
 bool LVideoTransitionBase::IsResolutionSupported(int&, int&) const { return true; }
 
-LVideoTransition::LVideoTransition(int type, const char*) {
+LVideoTransition::LVideoTransition(int type, const char* settings) {
   if (type >= 1 && type <= 3) {
     renderer_ = std::make_unique<LVideoTransitionFade>(type);
   } else if ((type >= 4 && type <= 28) || type == 30 || (type >= 37 && type <= 39)) {
     renderer_ = std::make_unique<LVideoTransitionMask>(type);
+  } else {
+    // Drawn with OpenGL: where it cannot paint they refuse and the source cuts hard.
+    switch (type) {
+      case 31: renderer_ = std::make_unique<LVideoTransitionFlip>(); break;
+      case 33: renderer_ = std::make_unique<LVideoTransitionRoll>(); break;
+      case 34: renderer_ = std::make_unique<LVideoTransitionZoom>(LVideoTransitionZoomProperties(settings)); break;
+      case 35: renderer_ = std::make_unique<LVideoTransitionSlide>(settings); break;
+      case 40: renderer_ = std::make_unique<LVideoTransitionCubeSpin>(settings); break;
+      case 41: renderer_ = std::make_unique<LVideoTransitionBounce>(settings); break;
+      case 42: renderer_ = std::make_unique<LVideoTransitionDoors>(settings); break;
+      case 43: renderer_ = std::make_unique<LVideoTransitionBlinds>(settings); break;
+      default: break;
+    }
   }
-  // The OpenGL types have no renderer on the processor: their sources cut hard.
 }
 
 bool LVideoTransition::IsPixelFormatSupported(int pixelFormat) const {

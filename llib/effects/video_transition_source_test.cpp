@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "llib/unix/process_interface_void.h"
+#include "platform/gl/gl_availability.h"
 
 namespace {
 
@@ -201,7 +203,7 @@ TEST(VideoTransitionSource, ClipBWaitsOnItsFirstFrameAndClipAFreezesOnItsLast) {
 }
 
 TEST(VideoTransitionSource, TypesWithoutRendererCutHardAtDurationA) {
-  for (int type : {0, 36, 35, -3, 45}) {
+  for (int type : {0, 36, 29, -3, 45}) {
     Clips c = MakeClips(10000, 10000, true, 10, 200);
     LVideoTransitionSourceBase source(c.sa, c.sb, type, "", 300, 700, 25, 1000, 3000, 10000, 2000, 5000, 10000);
     source.Seek(0);
@@ -212,6 +214,26 @@ TEST(VideoTransitionSource, TypesWithoutRendererCutHardAtDurationA) {
     }
     EXPECT_EQ(keep.size(), 26u);
   }
+}
+
+// Without OpenGL the renderers of the OpenGL types decline every frame: the cut is hard
+// at clip A's end and every frame is marked as a stand-in, so no cache keeps it.
+TEST(VideoTransitionSource, OpenGLTypesCutHardWithoutOpenGL) {
+  setenv("QUMARA_OPENGL", "0", 1);
+  platform::gl::RereadEnvironmentForTests();
+  for (int type : {31, 33, 34, 35, 40, 41, 42, 43}) {
+    Clips c = MakeClips(10000, 10000, true, 10, 200);
+    LVideoTransitionSourceBase source(c.sa, c.sb, type, "", 300, 700, 25, 1000, 3000, 10000, 2000, 5000, 10000);
+    source.Seek(0);
+    std::vector<std::unique_ptr<LVideoFrame>> keep;
+    for (LVideoFrame* frame : ReadAll(source, keep)) {
+      EXPECT_EQ(frame->image.GetData()[6], frame->position < 300 ? 10 : 200) << type << " " << frame->position;
+      EXPECT_NE(frame->flags & kLVideoFrameStandIn, 0u);
+    }
+    EXPECT_EQ(keep.size(), 26u);
+  }
+  unsetenv("QUMARA_OPENGL");
+  platform::gl::RereadEnvironmentForTests();
 }
 
 TEST(VideoTransitionSource, FrameRateOutsideAnyPictureSourcesMakesAnErrorSource) {

@@ -130,3 +130,21 @@ void LMatrixOrtho(LMatrix<T>& matrix, T left, T right, T bottom, T top, T nearPl
   matrix(3, 1) = -(top + bottom) / (top - bottom);
   matrix(3, 2) = -(farPlane + nearPlane) / (farPlane - nearPlane);
 }
+
+// One face of a spinning cube: the face pushed 2 units forward (one unit, then one along
+// its own z axis), then turned a quarter turn times the progress about the cube's centre,
+// less the face's offset angle. Direction 3 and 4 turn about x (up, down), 2 about y to
+// the left, any other about y to the right.
+inline void RotateCube(LMatrix<float>& matrix, int direction, float progress, float offset) {
+  matrix(3, 2) += 1.0f;
+  const float a = progress * 1.5707964f;
+  float x = 0, y = 0;
+  switch (direction) {
+    case 3: x = a - offset; break;
+    case 4: x = offset - a; break;
+    case 2: y = a - offset; break;
+    default: y = offset - a; break;
+  }
+  matrix.Rotate(x, y, 0.0f);
+  for (int c = 0; c < 4; ++c) matrix(3, c) += matrix(2, c);
+}

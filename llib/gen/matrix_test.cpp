@@ -110,4 +110,37 @@ TEST(Matrix, FrustumAsOpenGLDefinesIt) {
   for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m.m[i], expected[i]) << i;
 }
 
+// A face of the cube, at the origin of its own space, lands 2 in front of the cube's
+// centre and turns about it: a quarter turn moves the front face's centre to the side.
+TEST(Matrix, RotateCubePlacesAFaceTwoInFrontAndTurnsItAboutTheCentre) {
+  const float half = 1.5707964f;
+  M identity;
+  RotateCube(identity, 1, 0.0f, 0.0f);
+  ExpectNear(identity, [] {
+    M m;
+    m(3, 2) = 2;
+    return m;
+  }());
+  const float origin[4] = {0, 0, 0, 1};
+  struct Case {
+    int direction;
+    float progress, offset;
+    float x, y, z;  // where the face's centre goes
+  } cases[] = {
+      {1, 1, 0, -2, 0, 0},    {5, 1, 0, -2, 0, 0},    {2, 1, 0, 2, 0, 0},  {3, 1, 0, 0, -2, 0},
+      {4, 1, 0, 0, 2, 0},     {1, 1, half, 0, 0, 2},  {1, 0, half, 2, 0, 0}, {1, 0.5f, 0, -std::sqrt(2.0f), 0, std::sqrt(2.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("direction " + std::to_string(c.direction) + " at " + std::to_string(c.progress));
+    M m;
+    RotateCube(m, c.direction, c.progress, c.offset);
+    float out[4];
+    Transform(m, origin, out);
+    EXPECT_NEAR(out[0], c.x, 1e-5f);
+    EXPECT_NEAR(out[1], c.y, 1e-5f);
+    EXPECT_NEAR(out[2], c.z, 1e-5f);
+    EXPECT_NEAR(out[3], 1, 1e-6f);
+  }
+}
+
 }  // namespace

@@ -53,5 +53,15 @@ struct LRectangleF {
 
   constexpr LRectangleF() = default;
   constexpr LRectangleF(double l, double t, double r, double b) : left(l), top(t), right(r), bottom(b) {}
+
+  // Both x divided by dx, both y by dy.
+  constexpr LRectangleF Divide(double dx, double dy) const {
+    return LRectangleF(left / dx, top / dy, right / dx, bottom / dy);
+  }
+  // (1 - t) x this + t x other, edge by edge.
+  constexpr LRectangleF Interpolate(const LRectangleF& other, double t) const {
+    return LRectangleF((1 - t) * left + t * other.left, (1 - t) * top + t * other.top,
+                       (1 - t) * right + t * other.right, (1 - t) * bottom + t * other.bottom);
+  }
   constexpr bool operator==(const LRectangleF&) const = default;
 };

@@ -38,4 +38,12 @@ TEST(Rectangle, ForceInsideMovesAndShrinksOnlyWhereLarger) {
   for (const Case& c : moved) EXPECT_EQ(c.in.ForceInside(away), c.out) << c.in.left << "," << c.in.top;
 }
 
+TEST(Rectangle, FloatRectanglesDivideAndInterpolateEdgeByEdge) {
+  const LRectangleF r(10, 20, 30, 40), other(-10, 0, 50, 100);
+  EXPECT_EQ(r.Divide(10, 20), LRectangleF(1, 1, 3, 2));
+  EXPECT_EQ(r.Interpolate(other, 0), r);
+  EXPECT_EQ(r.Interpolate(other, 1), other);
+  EXPECT_EQ(r.Interpolate(other, 0.25), LRectangleF(5, 15, 35, 55));
+}
+
 }  // namespace
