@@ -9,23 +9,19 @@
 
 QMEffectItemWindowBorder::QMEffectItemWindowBorder(LWindow& dialog, int id, LEffectBorder& item,
                                                    const LVideoTimeLineControl& timeline)
-    : QMEffectItemWindowBase(dialog, id, timeline, 4, item),
+    : QMEffectItemWindowRows(dialog, id, timeline, 4, item),
       border_(item),
       width_(*this, item.width, kWidth, "Width:", 3, 0.005),
       red_(*this, item.red, kRed, "Red:", 2, 0.1),
       green_(*this, item.green, kGreen, "Green:", 2, 0.1),
       blue_(*this, item.blue, kBlue, "Blue:", 2, 0.1),
-      rows_{&width_, &red_, &green_, &blue_},
       widget_(*this, item) {
   extraHeight = kSwatchRowHeight;
-  for (int i = 0; i < 4; ++i) SetParameter(i, &rows_[size_t(i)]->item);
+  SetRows({&width_, &red_, &green_, &blue_});
 }
 
 void QMEffectItemWindowBorder::InitPanel() {
-  QMEffectItemWindowBase::InitPanel();
-  PaintBackgroundInit(*this);
-  SetBackgroundSolidColor(LGuiColor::GetSysControlBackgroundColor());
-  for (QMEffectValueRow* row : rows_) row->Init();
+  QMEffectItemWindowRows::InitPanel();
   AddPaintControl(kSwatch);
   swatch_.Init(*this, kSwatch);
   positionShown_ = true;
@@ -51,45 +47,6 @@ void QMEffectItemWindowBorder::LayoutPanelControls(int x, int y, int width, int 
   MoveControlPixels(kSwatch, width / 2 - 25, r + 4, 50, 50);
 }
 
-void QMEffectItemWindowBorder::DestroyPanel() {
-  PaintBackgroundDestroy(*this);
-  QMEffectItemWindowBase::DestroyPanel();
-}
-
-void QMEffectItemWindowBorder::DrawParameter(int index, LPaintContext& ctx, int top, int width) {
-  if (index >= 0 && index < 4) DrawAnimatedDoubleParameter(rows_[size_t(index)]->item, ctx, top, width, kLaneHeight);
-}
-
-void QMEffectItemWindowBorder::EvKeyFrameRMouseDown(int x, int y) {
-  rightClicked_ = nullptr;
-  LEffectItem* parameter = GetEffectItemFromY(y - kTitleHeight);
-  for (QMEffectValueRow* row : rows_) {
-    if (&row->item != parameter) continue;
-    LAnimationKey<double>* key = nullptr;
-    GetKeyAtPoint(x, y, &key);
-    rightClicked_ = key;
-    ShowDeleteKeyframesMenu(row->ids.deleteCommand, key != nullptr, row->item.IsAnimated());
-    return;
-  }
-}
-
-void QMEffectItemWindowBorder::UpdateSelectedKeys() {
-  selectedKeys_.clear();
-  for (QMEffectValueRow* row : rows_) {
-    if (row->UpdateSelectedKey()) SendToParent(kQMEffectMessageSelectedKeys);
-  }
-}
-
-bool QMEffectItemWindowBorder::GetSelectedKeyInfo(double& value, bool& isBool, int& position, double& percent) const {
-  const auto* key = static_cast<const LAnimationKey<double>*>(highlighted_);
-  if (key == nullptr) return false;
-  value = key->value;
-  isBool = false;
-  position = KeyTime(key->position);
-  percent = 100 * key->position;
-  return true;
-}
-
 void QMEffectItemWindowBorder::EvWidgetChanged(QMWidgetBase& widget) {
   if (&widget != &widget_) return;
   const bool outer = editing_;
@@ -100,8 +57,8 @@ void QMEffectItemWindowBorder::EvWidgetChanged(QMWidgetBase& widget) {
 
 void QMEffectItemWindowBorder::EvPositionChange(double percent) {
   const bool shown = positionShown_;
+  QMEffectItemWindowRows::EvPositionChange(percent);
   positionShown_ = false;
-  for (QMEffectValueRow* row : rows_) row->Show(percent);
   UpdateColourPicker();
   positionShown_ = shown;
 }
@@ -147,18 +104,14 @@ void QMEffectItemWindowBorder::EvColorPickerClicked(QMColorPickerControl& swatch
 void QMEffectItemWindowBorder::Command(int id, int code) {
   if (ruler_.GetEnd() == 0) return;
   QMEffectItemWindowBase::Command(id, code);
-  for (QMEffectValueRow* row : rows_) {
-    if (row->Command(id)) {
-      if (id == row->ids.inputCommand) UpdateColourPicker();
-      return;
-    }
-  }
+  if (const QMEffectValueRow* row = RowCommand(id); row != nullptr && id == row->ids.inputCommand)
+    UpdateColourPicker();
 }
 
 void QMEffectItemWindowBorder::PaintBackground(LPaintContext& ctx) {
+  QMEffectItemWindowRows::PaintBackground(ctx);
   int width = 0, height = 0;
   GetClientSize(width, height);
-  PaintRowSeparators(ctx, GetParameterCount(), height);
   const LGuiColorRef grey(0x80, 0x80, 0x80);
   LPaintSurface::FillRect(ctx, grey, 0, kTitleHeight - 2 + kLaneHeight * GetParameterCount() + kSwatchRowHeight, width, 1);
 }

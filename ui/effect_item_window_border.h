@@ -4,18 +4,14 @@
 // border's inner edge over the preview.
 #pragma once
 
-#include <array>
 
 #include "llib/effects/stylise_effect_records.h"
-#include "llib/gui/paint_background.h"
 #include "ui/color_picker_control.h"
 #include "ui/effect_item_widget_border.h"
-#include "ui/effect_item_window_base.h"
+#include "ui/effect_item_window_rows.h"
 #include "ui/effect_value_row.h"
 
-class QMEffectItemWindowBorder : public QMEffectItemWindowBase,
-                                 public LPaintBackgroundCustom,
-                                 public QMColorPickerControlNotifyee {
+class QMEffectItemWindowBorder : public QMEffectItemWindowRows, public QMColorPickerControlNotifyee {
 public:
   static constexpr QMEffectValueRowIds kWidth{2050, 2051, 2052, 3002, 2053, 3001, 4001, 3010};
   static constexpr QMEffectValueRowIds kRed{2000, 2001, 2002, 3004, 2003, 3003, 4002, 3011};
@@ -28,11 +24,6 @@ public:
 
   void InitPanel() override;
   void LayoutPanelControls(int x, int y, int width, int height) override;
-  void DestroyPanel() override;
-  void DrawParameter(int index, LPaintContext& ctx, int top, int width) override;
-  void EvKeyFrameRMouseDown(int x, int y) override;
-  void UpdateSelectedKeys() override;
-  bool GetSelectedKeyInfo(double& value, bool& isBool, int& position, double& percent) const override;
   void EvWidgetChanged(QMWidgetBase& widget) override;
   void EvPositionChange(double percent) override;
   QMWidgetBase* GetWidget() override { return &widget_; }
@@ -42,7 +33,6 @@ public:
 
   // The swatch shows red, green and blue at the position.
   void UpdateColourPicker();
-  QMEffectValueRow& GetRow(int index) { return *rows_[size_t(index)]; }
   QMEffectItemWidgetBorder& GetBorderWidget() { return widget_; }
   QMColorPickerControl& GetSwatch() { return swatch_; }
 
@@ -56,7 +46,6 @@ private:
   QMEffectValueRow red_;
   QMEffectValueRow green_;
   QMEffectValueRow blue_;
-  std::array<QMEffectValueRow*, 4> rows_;
   QMColorPickerControl swatch_{*this};
   QMEffectItemWidgetBorder widget_;
 };

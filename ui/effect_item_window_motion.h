@@ -4,15 +4,13 @@
 // -0.1: their up arrow lowers the value.
 #pragma once
 
-#include <array>
 
 #include "llib/effects/geometry_effect_records.h"
-#include "llib/gui/paint_background.h"
 #include "ui/effect_item_widget_motion.h"
-#include "ui/effect_item_window_base.h"
+#include "ui/effect_item_window_rows.h"
 #include "ui/effect_value_row.h"
 
-class QMEffectItemWindowMotion : public QMEffectItemWindowBase, public LPaintBackgroundCustom {
+class QMEffectItemWindowMotion : public QMEffectItemWindowRows {
 public:
   static constexpr QMEffectValueRowIds kHorizontal{2000, 2001, 2002, 3002, 2003, 3001, 4000, 3013};
   static constexpr QMEffectValueRowIds kVertical{2010, 2011, 2012, 3004, 2013, 3003, 4001, 3014};
@@ -23,18 +21,9 @@ public:
 
   void InitPanel() override;
   void LayoutPanelControls(int x, int y, int width, int height) override;
-  void DestroyPanel() override;
-  void DrawParameter(int index, LPaintContext& ctx, int top, int width) override;
-  void EvKeyFrameRMouseDown(int x, int y) override;
-  void UpdateSelectedKeys() override;
-  bool GetSelectedKeyInfo(double& value, bool& isBool, int& position, double& percent) const override;
   void EvWidgetChanged(QMWidgetBase& widget) override;
-  void EvPositionChange(double percent) override;
   QMWidgetBase* GetWidget() override { return &widget_; }
-  void Command(int id, int code) override;
-  void PaintBackground(LPaintContext& ctx) override;
 
-  QMEffectValueRow& GetRow(int index) { return *rows_[size_t(index)]; }
   QMEffectItemWidgetMotion& GetMotionWidget() { return widget_; }
 
 private:
@@ -42,6 +31,5 @@ private:
   QMEffectValueRow vertical_;
   QMEffectValueRow rotation_;
   QMEffectValueRow scale_;
-  std::array<QMEffectValueRow*, 4> rows_;
   QMEffectItemWidgetMotion widget_;
 };
