@@ -181,8 +181,8 @@ void QMClipPreview::EnableControls() {
   const int type = open ? active_.type : 0;
   const bool video = type != 0 && type != kQMClipSound;
   const bool neighbours = QMShowPrevNext(kind_) && video && !IsPlayback();
-  // Each control is shown or hidden once: one hidden for a moment loses the mouse a drag
-  // over it holds.
+  // Each control is shown or hidden once, and a reloading picture stays enabled: one hidden
+  // or disabled for a moment loses the mouse a drag over it holds.
   ShowControl(kPreviousPicture, neighbours);
   ShowControl(kNextPicture, neighbours);
   ShowControl(kMainPicture, video);
@@ -194,7 +194,7 @@ void QMClipPreview::EnableControls() {
   panel_.ShowWindow(open);
   panel_.EnableControls();
   if (!open) return;
-  const bool live = type == kQMClipSound || sourcesOpen_ || engine_.AreSourcesOpen();
+  const bool live = type == kQMClipSound || sourcesOpen_ || reloadPending_ || engine_.AreSourcesOpen();
   if (HasTitleBar()) {
     if (titleBarWanted_ && !IsPlayback())
       titleBar_.Show();
