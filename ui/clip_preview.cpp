@@ -178,29 +178,30 @@ void QMClipPreview::LayoutControls(int, int, int w, int h) {
 void QMClipPreview::EnableControls() {
   if (!windowMade_) return;
   const bool open = IsControlPanelValid();
-  for (int id : {kMainPicture, kPreviousPicture, kNextPicture, kViewRegionBar, kRuler, kWaveView}) ShowControl(id, false);
+  const int type = open ? active_.type : 0;
+  const bool video = type != 0 && type != kQMClipSound;
+  const bool neighbours = QMShowPrevNext(kind_) && video && !IsPlayback();
+  // Each control is shown or hidden once, and a reloading picture stays enabled: one hidden
+  // or disabled for a moment loses the mouse a drag over it holds.
+  ShowControl(kPreviousPicture, neighbours);
+  ShowControl(kNextPicture, neighbours);
+  ShowControl(kMainPicture, video);
+  ShowControl(kWaveView, type == kQMClipSound);
+  ShowControl(kRuler, open && kind_ != 2);
+  ShowControl(kViewRegionBar, open && kind_ != 2);
   ShowThumbnailControl();
   ShowControl(kLogo, !open);
   panel_.ShowWindow(open);
   panel_.EnableControls();
   if (!open) return;
-  const int type = active_.type;
-  const bool video = type != 0 && type != kQMClipSound;
-  const bool neighbours = QMShowPrevNext(kind_) && video && !IsPlayback();
-  const bool live = type == kQMClipSound || sourcesOpen_ || engine_.AreSourcesOpen();
+  const bool live = type == kQMClipSound || sourcesOpen_ || reloadPending_ || engine_.AreSourcesOpen();
   if (HasTitleBar()) {
     if (titleBarWanted_ && !IsPlayback())
       titleBar_.Show();
     else
       titleBar_.Hide();
   }
-  ShowControl(kPreviousPicture, neighbours);
-  ShowControl(kNextPicture, neighbours);
-  ShowControl(kMainPicture, video);
-  ShowControl(kWaveView, type == kQMClipSound);
   EnableControl(kMainPicture, live);
-  ShowControl(kRuler, kind_ != 2);
-  ShowControl(kViewRegionBar, kind_ != 2);
   EnableControl(kRuler, live);
   EnableControl(kViewRegionBar, live);
 }

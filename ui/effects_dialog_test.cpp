@@ -484,3 +484,59 @@ TEST_F(EffectsDialogTest, TheCaptionIsCutOnACharacterBoundary) {
 }
 
 }  // namespace
+
+// A widget over the preview that takes every press, move and release and, as a handle being
+// dragged does, reports a change of its effect on each move.
+class DraggedHandle : public QMPaintControlOverlayHandler {
+public:
+  explicit DraggedHandle(QMEffectsDialog& dialog) : dialog_(dialog) {}
+  bool EvLButtonDown(int, int) override { return Note("down"); }
+  bool EvMouseMove(int, int) override {
+    if (!down_) return true;  // the hover before the press
+    Note("move");
+    dialog_.EvInterWinMessage(kQMEffectMessageChanged, 0, 0);
+    return true;
+  }
+  bool EvLButtonUp(int, int) override { return Note("up"); }
+  std::vector<std::string> calls;
+
+private:
+  bool Note(const char* what) {
+    calls.emplace_back(what);
+    down_ = std::string(what) == "down" || (down_ && std::string(what) != "up");
+    return true;
+  }
+  QMEffectsDialog& dialog_;
+  bool down_ = false;
+};
+
+TEST_F(EffectsDialogTest, ADragOverThePreviewKeepsTheMouseThroughEachChangeItMakes) {
+  QMEffectsDialog dialog(trackClip_, project_, services_, nullptr, &levels_, true);
+  std::vector<std::string> calls;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    QMClipPreviewCached& preview = *d.GetPreview();
+    DraggedHandle handle(d);
+    preview.AddOverlayHandler(handle);
+    preview.InitOverlayHandlers();
+    QWidget* picture = qmtest::ControlWidget(preview, QMClipPreview::kMainPicture);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->isVisible() && picture->isEnabled());
+    // Through the window, as the desktop's input comes: the press's receiver keeps the mouse.
+    QWindow* window = picture->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto at = [&](int x) { return picture->mapTo(picture->window(), QPoint(x, picture->height() / 2)); };
+    const int x0 = picture->width() / 2;
+    QTest::mousePress(window, Qt::LeftButton, {}, at(x0));
+    platform::ui::test::RunPendingEvents();
+    for (int step = 1; step <= 4; ++step) {
+      QTest::mouseMove(window, at(x0 + 4 * step));
+      Wait(150);  // the reloaded source opens between moves, as it does under a hand
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(x0 + 16));
+    platform::ui::test::RunPendingEvents();
+    preview.RemoveOverlayHandler(handle);
+    calls = handle.calls;
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"down", "move", "move", "move", "move", "up"}));
+}
