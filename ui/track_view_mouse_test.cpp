@@ -317,6 +317,37 @@ TEST_F(TrackViewMouse, AMiddlePressAsksToPanFromItsPoint) {
   qmtest::SendMouse(widget, QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
 }
 
+// A right click, and a Meta+click (the Mac control-click: Ctrl is Command), given to the view's widget as the
+// desktop gives them.
+TEST_F(TrackViewMouse, ARealRightClickOnAClipAsksForItsMenu) {
+  QMTrackClip& a = PlaceVideo(tracks[0], 100, 300);
+  View();
+  QWidget* widget = qmtest::ControlWidget(panel, kView);
+  ASSERT_NE(widget, nullptr);
+  const QPoint at(200, kRow0 + 26);
+  const Messages menu{{80, 0, 0}, {2007, intptr_t(tracks[0]), 0}, {64, intptr_t(a.handle), 0}, {70, Object(&a), 0}};
+  struct Case {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    bool otherWindowActive;  // the click first activates the view's window
+  };
+  for (Case c : {Case{Qt::RightButton, Qt::NoModifier, false}, {Qt::LeftButton, Qt::MetaModifier, false},
+                 {Qt::RightButton, Qt::NoModifier, true}}) {
+    QWidget other;
+    if (c.otherWindowActive) {
+      other.show();
+      other.activateWindow();
+      ui::test::RunPendingEvents();
+      ASSERT_FALSE(widget->isActiveWindow());
+    }
+    qmtest::MoveMouse(widget, at);
+    panel.Take();
+    qmtest::SendMouse(widget, QEvent::MouseButtonPress, at, c.button, c.button, c.modifiers);
+    qmtest::SendMouse(widget, QEvent::MouseButtonRelease, at, c.button, Qt::NoButton, c.modifiers);
+    EXPECT_EQ(panel.Take(), menu) << c.button << " " << c.otherWindowActive;
+  }
+}
+
 TEST_F(TrackViewMouse, RightReleasesAndDoubleClicks) {
   QMTrackClip& a = PlaceVideo(tracks[0], 100, 300);
   QMTrackView& v = View();

@@ -173,8 +173,10 @@ TEST_F(PreviewDisplayTest, MouseMessagesAndAReleaseOutsideWithoutCapture) {
     return seen;
   };
   EXPECT_EQ(ids(), (std::vector<int>{500, 501, 502, 503}));
-  ASSERT_FALSE(window.got.empty());
-  EXPECT_EQ(window.got.front(), std::make_tuple(500, intptr_t(20), intptr_t(30)));
+  // A press with no move before it tells first that the mouse came in.
+  ASSERT_GE(window.got.size(), 2u);
+  EXPECT_EQ(std::get<0>(window.got[0]), 507);
+  EXPECT_EQ(window.got[1], std::make_tuple(500, intptr_t(20), intptr_t(30)));
 
   // A press whose release the control never hears, with no capture held: the next move
   // over the control ends it.

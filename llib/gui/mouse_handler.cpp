@@ -271,6 +271,13 @@ EventStatus LMouseHandler::ClickHandler(Event& event) {
     return EventStatus::kNotHandled;
   }
 
+  // A press heard here is over the control, though the moves before a click that activated
+  // the window went unheard; without this its release would count as the mouse coming in.
+  if (event.GetKind() == ui::kEventMouseDown && !inside_) {
+    EvMouseIn();
+    inside_ = true;
+  }
+
   // Meta-click is the right button.
   bool controlClick = LKeyHandler::IsKeyPressed(LKey::kControl) && !LKeyHandler::IsKeyPressed(LKey::kShift) &&
                       !LKeyHandler::IsKeyPressed(LKey::kOption) && !LKeyHandler::IsKeyPressed(LKey::kCommand);

@@ -404,7 +404,7 @@ bool LWindow::IsWindowEnabled() {
   if (!IsWindowValid() || !View::IsValid(root_) || !root_->IsEnabled())
     return false;
   if (LApplication::IsApplicationForeground())
-    return window_->IsActive();
+    return window_->IsActive() || window_->IsActivatingForClick();
   if (modal_)
     return LApplication::IsModalWindowAvailable(window_);
   return Window::GetFrontNonFloatingWindow() == window_;

@@ -173,8 +173,10 @@ private:
     activation.GetParameter(kEventParamClickActivation, kTypeUInt32, &answer);
     if (!Window::IsValid(window))
       return true;
-    if ((answer & kClickActivate) != 0)
+    if ((answer & kClickActivate) != 0) {
       window->Select();
+      top->activationPending = (answer & kClickHandle) != 0 && !window->IsActive();
+    }
     return (answer & kClickHandle) == 0;
   }
 

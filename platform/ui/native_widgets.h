@@ -27,6 +27,8 @@ public:
   void Detach() { owner_ = nullptr; }
   // While muted (flag changes that hide and re-show the widget) no event is sent.
   bool muted = false;
+  // A click asked the desktop to activate the window and it has not done so yet.
+  bool activationPending = false;
 
 protected:
   bool event(QEvent* event) override;

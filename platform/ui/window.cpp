@@ -94,6 +94,8 @@ NativeWindow::NativeWindow(Window* owner, Qt::WindowFlags flags) : QWidget(nullp
 
 bool NativeWindow::event(QEvent* event) {
   Window* window = owner_;
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+    activationPending = false;
   if (window != nullptr && !muted) {
     switch (event->type()) {
       case QEvent::WindowActivate:
@@ -373,6 +375,8 @@ void Window::Activate(bool active) {
 }
 
 bool Window::IsActive() const { return native_->widget->isActiveWindow(); }
+
+bool Window::IsActivatingForClick() const { return native_->widget->activationPending; }
 
 void Window::Collapse(bool collapsed) {
   Qt::WindowStates state = native_->widget->windowState();

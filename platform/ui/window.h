@@ -107,6 +107,9 @@ public:
   void Select();
   void Activate(bool active);
   bool IsActive() const;
+  // Between a click that activates the window and the desktop doing it: that click and its
+  // release belong to the window as if it were active.
+  bool IsActivatingForClick() const;
   void Collapse(bool collapsed);
   bool IsCollapsed() const;
   // Asks the window (zoom event) and, unless a handler took that, zooms it to its standard
