@@ -11,6 +11,7 @@
 #include "llib/media/preview_format.h"
 #include "llib/media/sound_play_device.h"
 #include "llib/sys/product_preferences.h"
+#include "platform/ui/input_state.h"
 #include "project/clip.h"
 #include "project/clip_text.h"
 #include "project/project.h"
@@ -201,7 +202,10 @@ void QMClipPreview::EnableControls() {
     else
       titleBar_.Hide();
   }
-  EnableControl(kMainPicture, live);
+  // A drag over the picture keeps it while the sources reopen: it is disabled once the button
+  // is up, when the sources' poll looks again.
+  pictureHeld_ = !live && IsControlEnabled(kMainPicture) && platform::ui::GetCurrentMouseButtons() != 0;
+  EnableControl(kMainPicture, live || pictureHeld_);
   EnableControl(kRuler, live);
   EnableControl(kViewRegionBar, live);
 }

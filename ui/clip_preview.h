@@ -400,6 +400,7 @@ private:
   bool sourcesOpen_ = false;
   bool focusTextOnNextOpen_ = false;
   bool reloadPending_ = false;
+  bool pictureHeld_ = false;  // left enabled for the drag over it
   bool windowMade_ = false;
   int lastShown_ = -1;
   int clipIn_ = 0, clipOut_ = 0;

@@ -8,6 +8,7 @@
 #include "llib/gen/aspect_ratio.h"
 #include "llib/gui/popup_menu.h"
 #include "llib/sys/product_preferences.h"
+#include "platform/ui/input_state.h"
 #include "project/clip.h"
 #include "project/clip_image.h"
 #include "project/clip_text.h"
@@ -453,6 +454,7 @@ void QMClipPreview::EvTimer(int id) {
   switch (id) {
     case 3000: {
       TimerSet(3000, 50);
+      if (pictureHeld_ && platform::ui::GetCurrentMouseButtons() == 0) EnableControls();
       const bool open = engine_.AreSourcesOpen();
       if (open == sourcesOpen_) break;
       sourcesOpen_ = open;

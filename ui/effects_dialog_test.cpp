@@ -512,9 +512,7 @@ private:
   bool down_ = false;
 };
 
-// Off for now: on a loaded machine the release still misses the handle now and then (the
-// drag's open fault of the on-preview widgets); run it with --gtest_also_run_disabled_tests.
-TEST_F(EffectsDialogTest, DISABLED_ADragOverThePreviewKeepsTheMouseThroughEachChangeItMakes) {
+TEST_F(EffectsDialogTest, ADragOverThePreviewKeepsTheMouseThroughEachChangeItMakes) {
 #ifdef __SANITIZE_THREAD__
   // Timed against the preview's source opening between the moves, nothing threaded of its
   // own: under ThreadSanitizer the source opens too late for the timing; the other builds run it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QFileDialog>
+#include <QPointer>
 
 #include "engine/cache_manager.h"
 #include "export/test_alert.h"
@@ -82,24 +83,28 @@ std::vector<std::string> Find(const std::string& folder) {
 }
 
 // Answers the next file panels in turn: a path to choose, "" to cancel; notes their titles.
-void AnswerPanels(std::vector<std::string> answers, std::vector<std::string>& titles) {
-  QTimer::singleShot(0, [answers, &titles] {
+// Each answer waits for a panel other than the one it answered before, which can still be
+// the active modal widget for a moment after its answer.
+void AnswerPanels(std::vector<std::string> answers, std::vector<std::string>& titles,
+                  QPointer<QFileDialog> answered = nullptr) {
+  QTimer::singleShot(0, [answers, &titles, answered] {
     QFileDialog* panel = nullptr;
     ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
         [&] {
           panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-          return panel != nullptr && panel->isVisible();
+          return panel != nullptr && panel != answered && panel->isVisible();
         },
-        10000));
+        60000));
     titles.push_back(panel->windowTitle().toStdString());
+    QPointer<QFileDialog> done(panel);
     if (answers.front().empty()) {
       QMetaObject::invokeMethod(panel, "reject");
-      return;
+    } else {
+      panel->selectFile(QString::fromStdString(answers.front()));
+      QMetaObject::invokeMethod(panel, "accept");
     }
-    panel->selectFile(QString::fromStdString(answers.front()));
-    QMetaObject::invokeMethod(panel, "accept");
     if (answers.size() > 1)
-      AnswerPanels(std::vector<std::string>(answers.begin() + 1, answers.end()), titles);
+      AnswerPanels(std::vector<std::string>(answers.begin() + 1, answers.end()), titles, done);
   });
 }
 
@@ -300,10 +305,7 @@ TEST_F(DiskPage, CancellingTheQuestionPutsTheOldFolderBackAndStores_Nothing) {
   EXPECT_FALSE(LFile::TestFileExists(chosen_.file("QumaraCache").c_str()));
 }
 
-// Off for now: file panels opened in turn and answered from timers; on a loaded machine a
-// panel can open after its answer gave up, and the run waits for ever. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(DiskPage, DISABLED_ThePanelsOfferAgainAFolderThatCannotBeTaken) {
+TEST_F(DiskPage, ThePanelsOfferAgainAFolderThatCannotBeTaken) {
   LFilePathBuffer real;
   ASSERT_NE(realpath(chosen_.path().c_str(), real), nullptr);
   const std::string table = media_.file("mounts");
@@ -311,8 +313,9 @@ TEST_F(DiskPage, DISABLED_ThePanelsOfferAgainAFolderThatCannotBeTaken) {
   const std::string network = chosen_.file("nfs"), local = chosen_.file("local");
   ASSERT_EQ(mkdir(network.c_str(), 0755), 0);
   ASSERT_EQ(mkdir(local.c_str(), 0755), 0);
-  // No file can be made in it, not even by root.
-  const std::string below = "/proc";
+  // An existing folder where no file can be made, not even by root. Not /proc: a panel
+  // listing it as root reads /proc/kmsg, which blocks; not a missing one: the panel asks.
+  const std::string below = "/sys/kernel";
   std::vector<std::string> titles, texts;
   Run([&](D& page) {
     page.freeSpace = [](const char*) -> uint64_t { return 1023; };
