@@ -19,6 +19,8 @@ bool LVideoRenderTemplate<PaintControl>::Init(LWindow& window, int id,
                                               const LVideoDisplaySinkCallbackInterWins& callbacks,
                                               const LVideoFormat& sinkFormat) {
   callbacks_ = callbacks;
+  // A picture is shown as it is, also while its window is not the active one.
+  this->dimWhenDisabled = false;
   format = sinkFormat;
   format.imageFormat.pf = LPF_B8G8R8A8;
   format.imageFormat.SetDefaultAlignment();
