@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "llib/gui/screen_shot_test_support.h"
 #include "llib/gui/video_render_proxy.h"
 #include "llib/gui/video_render_test_support.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/gl/gl_availability.h"
+#include "platform/main_queue/test_main_loop.h"
 
 namespace {
 
@@ -133,6 +136,61 @@ TEST_F(GLDisplayOnScreen, OpenedOnTheMainThreadItIsTheOpenGLControlAndTheSetting
   EXPECT_EQ(LUserSettingGet<int>("Settings", "VideoRenderer", 1), 1);
   sink.Close();
   ui::test::RunPendingEvents();
+}
+
+// A worker's control made on the main thread is the OpenGL one, and what the worker
+// writes reaches its surface.
+TEST_F(GLDisplayOnScreen, AWorkersControlIsTheOpenGLOneAndShowsItsFrames) {
+  TestMainLoop queue;
+  class Handler : public LVideoRenderOpenGLControlHandler {
+  public:
+    explicit Handler(LWindow& window) : window_(window) {}
+    ~Handler() override { StopNotifications(); }
+    void EvControlCreate(const Ids& callbacks, const LVideoFormat& format) override {
+      ControlCreate(window_, kGLPane, callbacks, format);
+    }
+
+  private:
+    LWindow& window_;
+  } handler(window);
+  std::atomic<bool> written{false}, release{false};
+  std::thread worker([&] {
+    LVideoSink sink = LVideoOpenRenderSink(handler, window, kGLPane, Format(kWidth, kHeight),
+                                           qmtest::DisplayMessageWindow::AllIds(), LGuiColorRef());
+    LVideoFrame frame;
+    frame.SetFrame(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight), 0);
+    for (int n = 0; n < 10; ++n) {
+      frame.position = n;
+      frame.image.Clear(LPixelColour(uint8_t(20 * n), 200, 40, 255));
+      sink.WriteFrame(frame);
+    }
+    written.store(true);
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return written.load(); }, 20000));
+  auto* gl = dynamic_cast<LVideoRenderGLControl*>(handler.GetControl().Get());
+  if (gl == nullptr) {
+    release.store(true);
+    ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return !handler.HasControl(); }, 20000));
+    worker.join();
+    GTEST_SKIP() << "no OpenGL for windows here: " << platform::gl::LastNotAvailableReason();
+  }
+  window.got.clear();
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return window.Count(Ids::kPainted) > 0; }, 5000));
+  unsigned argb = 0;
+  ASSERT_TRUE(gl->GetGLContext().GetContext()->ReadPixel(kWidth / 2, kHeight / 2, argb));
+  EXPECT_EQ(argb & 0xFFFFFFu, 0x28C8B4u) << std::hex << argb << ": the last frame (red 40, green 200, blue 180)";
+  EXPECT_EQ(gl->GetPosition(), 9);
+  gl = nullptr;
+  release.store(true);
+  std::atomic<bool> joined{false};
+  std::thread watcher([&] {
+    worker.join();
+    joined.store(true);
+  });
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return joined.load(); }, 20000));
+  watcher.join();
+  EXPECT_FALSE(handler.HasControl());
 }
 
 }  // namespace
