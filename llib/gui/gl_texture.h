@@ -12,7 +12,8 @@ class LImageBuffer;
 class LGLTexture {
 public:
   LGLTexture() = default;
-  ~LGLTexture() = default;  // the context goes first; Destroy while it is current
+  // Destroy first, with the owning context current: the name is that context's.
+  ~LGLTexture() = default;
   LGLTexture(const LGLTexture&) = delete;
   LGLTexture& operator=(const LGLTexture&) = delete;
 
