@@ -82,8 +82,9 @@ public:
   void DrawQuad(const LRectangleF& texture, const LRectangleF& vertex);
   // Blends by the source's alpha around the drawing when the opacity is not 1.
   void DrawQuad(const LRectangleF& texture, const float corners[12], float opacity);
-  // Draws as DrawQuad would each quad in turn, but as one vertex array per tile; blends
-  // by the source's alpha when any colour's alpha is below 1.
+  // Draws as DrawQuad would each quad in turn, but as one vertex array per tile (so
+  // translucent quads overlapping across tiles blend tile by tile); blends by the
+  // source's alpha when any colour's alpha is below 1.
   void DrawQuads(const std::vector<LGLQuad>& quads);
   // The whole image over -1, -1, 1, 1.
   void DrawSimpleQuad();
