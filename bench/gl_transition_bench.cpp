@@ -1,7 +1,6 @@
 // The OpenGL transitions (Slide, Bounce, Zoom, Flip, Blinds, Doors, Roll, Cube Spin, Page
-// Curl, Shatter, Tile Flip) in
-// ms per frame at 720p and 1080p on whatever OpenGL the machine has (llvmpipe here): each
-// frame uploads both pictures, draws and reads back. Beside them, for information, ffmpeg's
+// Curl, Shatter, Tile Flip) in ms per frame at 720p and 1080p on whatever OpenGL the
+// machine has (llvmpipe here): each frame uploads both pictures, draws and reads back. Beside them, for information, ffmpeg's
 // xfade (slideleft, fade; one thread) on the same raw frames in the same run, as its
 // processor time per frame. Goals at 720p: Slide and Flip under 15 ms a frame, Page Curl
 // under 20, Shatter and Tile Flip under 25.
