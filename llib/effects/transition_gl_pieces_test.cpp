@@ -150,7 +150,8 @@ TEST(GLPiecesGeometry, TileFlipTurnsEachTileWithinATenthInTheOrdersTimetable) {
     EXPECT_GE(late[i].start, tiles[i].start);
     EXPECT_LT(late[i].start, tiles[i].start + 0.1);
   }
-  const std::vector<LVideoTransitionTileFlip::Tile> mixed = random.GetSchedule(10, 10), mixedAgain = random.GetSchedule(10, 10);
+  const std::vector<LVideoTransitionTileFlip::Tile> mixed = random.GetSchedule(10, 10);
+  const std::vector<LVideoTransitionTileFlip::Tile> mixedAgain = random.GetSchedule(10, 10);
   int horizontal = 0;
   for (size_t i = 0; i < mixed.size(); ++i) {
     EXPECT_GE(mixed[i].start, 0);

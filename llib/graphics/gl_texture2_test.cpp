@@ -172,7 +172,8 @@ TEST_F(GLTextureTest, ABatchOfQuadsDrawsAsTheQuadsOneByOneWholeAndTiled) {
       q.texture = LRectangleF(i / 6.0, j / 4.0, (i + 1.3) / 6.0, (j + 1.2) / 4.0);
       // Each inside its own cell, so that the order of drawing does not show.
       const float x = -1 + i / 3.0f, y = -1 + j / 2.0f, lean = 0.01f * float(i - j);
-      const float corners[12] = {x + 0.02f, y, 0, x + 0.3f, y + 0.05f + lean, 0, x, y + 0.4f, 0, x + 0.28f, y + 0.45f, 0};
+      const float corners[12] = {x + 0.02f, y,           0, x + 0.3f,  y + 0.05f + lean, 0,
+                                 x,         y + 0.4f, 0, x + 0.28f, y + 0.45f,        0};
       std::copy(std::begin(corners), std::end(corners), q.corners);
       q.colour[3] = (i + j) % 3 == 0 ? 0.5f : 1.0f;
       quads.push_back(q);
