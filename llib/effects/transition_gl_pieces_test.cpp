@@ -166,10 +166,11 @@ TEST(GLPiecesGeometry, TileFlipTurnsEachTileWithinATenthInTheOrdersTimetable) {
 
 using GLPiecesTest = GLTransitionTest;
 
-// The PSNR of the frame's columns x0 ... x1 against the picture's.
-double ColumnsPsnr(const LImageBuffer& out, const LImageBuffer& picture, int x0, int x1) {
+// The PSNR of the frame's columns x0 ... x1 of rows y0 ... y1 (all rows when none) against
+// the picture's.
+double RegionPsnr(const LImageBuffer& out, const LImageBuffer& picture, int x0, int x1, int y0 = 0, int y1 = -1) {
   std::string a, b;
-  for (int y = 0; y < out.GetHeight(); ++y) {
+  for (int y = y0; y < (y1 < 0 ? out.GetHeight() : y1); ++y) {
     a.append(reinterpret_cast<const char*>(out.GetPictureRow(y)) + 4 * x0, size_t(4 * (x1 - x0)));
     b.append(reinterpret_cast<const char*>(picture.GetPictureRow(y)) + 4 * x0, size_t(4 * (x1 - x0)));
   }
@@ -217,12 +218,12 @@ TEST_F(GLPiecesTest, TileFlipTurnsTheFirstColumnFirstAndAMissingClipBIsTranspare
     const int w = kWidth / 5;
     // Column 0 has turned by 0.12; column 1 starts at 0.16.
     ASSERT_TRUE(transition.Process(out, from_, to_, 0.12));
-    EXPECT_GE(ColumnsPsnr(out, to_, 0, w), 40);
-    EXPECT_GE(ColumnsPsnr(out, from_, w, kWidth), 40);
+    EXPECT_GE(RegionPsnr(out, to_, 0, w), 40);
+    EXPECT_GE(RegionPsnr(out, from_, w, kWidth), 40);
     ASSERT_TRUE(transition.Process(out, from_, to_, 0.05));
-    EXPECT_LT(ColumnsPsnr(out, to_, 0, w), 30) << "column 0 is turning";
-    EXPECT_LT(ColumnsPsnr(out, from_, 0, w), 30);
-    EXPECT_GE(ColumnsPsnr(out, from_, w + 2, kWidth), 40);
+    EXPECT_LT(RegionPsnr(out, to_, 0, w), 30) << "column 0 is turning";
+    EXPECT_LT(RegionPsnr(out, from_, 0, w), 30);
+    EXPECT_GE(RegionPsnr(out, from_, w + 2, kWidth), 40);
   }
   LVideoTransition flat(44, "5 5 2 0 0"), shatter(29, "");
   LImageBuffer out = Frame();
@@ -233,6 +234,16 @@ TEST_F(GLPiecesTest, TileFlipTurnsTheFirstColumnFirstAndAMissingClipBIsTranspare
   LVideoTransition curl(32, "");
   ASSERT_TRUE(curl.Process(out, from_, LImageBuffer(), 0));
   EXPECT_GE(Psnr(out, from_), 40);
+}
+
+// Halfway the page has rolled up towards the top left corner, uncovering clip B at the
+// lower right and still covering the top left.
+TEST_F(GLPiecesTest, PageCurlHalfwayHasUncoveredTheLowerRight) {
+  LVideoTransition curl(32, "");
+  LImageBuffer out = Frame();
+  ASSERT_TRUE(curl.Process(out, from_, to_, 0.5));
+  EXPECT_GE(RegionPsnr(out, to_, kWidth / 2, kWidth, kHeight / 2, kHeight), 40);
+  EXPECT_LT(RegionPsnr(out, to_, 0, kWidth / 8, 0, kHeight / 8), 20);
 }
 
 TEST_F(GLPiecesTest, AHundredByAHundredTilesOnATinyFrameAreOnePixelEach) {
