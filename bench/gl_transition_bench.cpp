@@ -1,8 +1,9 @@
-// The OpenGL transitions (Slide, Bounce, Zoom, Flip, Blinds, Doors, Roll, Cube Spin) in
-// ms per frame at 720p and 1080p on whatever OpenGL the machine has (llvmpipe here): each
-// frame uploads both pictures, draws and reads back. Beside them, for information, ffmpeg's
+// The OpenGL transitions (Slide, Bounce, Zoom, Flip, Blinds, Doors, Roll, Cube Spin, Page
+// Curl, Shatter, Tile Flip) in ms per frame at 720p and 1080p on whatever OpenGL the
+// machine has (llvmpipe here): each frame uploads both pictures, draws and reads back. Beside them, for information, ffmpeg's
 // xfade (slideleft, fade; one thread) on the same raw frames in the same run, as its
-// processor time per frame. Goals: Slide and Flip under 15 ms a frame at 720p.
+// processor time per frame. Goals at 720p: Slide and Flip under 15 ms a frame, Page Curl
+// under 20, Shatter and Tile Flip under 25.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,6 +50,9 @@ QM_GL_TRANSITION(Blinds, 43, "0 5");
 QM_GL_TRANSITION(Doors, 42, "1 1 0");
 QM_GL_TRANSITION(Roll, 33, "");
 QM_GL_TRANSITION(CubeSpin, 40, "5 1 1");
+QM_GL_TRANSITION(PageCurl, 32, "");
+QM_GL_TRANSITION(Shatter, 29, "");
+QM_GL_TRANSITION(TileFlip, 44, "5 5 0 1 1");
 
 // ffmpeg's processor time per frame over a 50-frame xfade, as its -benchmark counts it.
 void BM_FfmpegXfade(benchmark::State& state, const char* transition) {

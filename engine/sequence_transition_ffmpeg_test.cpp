@@ -1,6 +1,7 @@
 // Two video files joined by a transition on one track, rendered through the sequence
 // source beside the ffmpeg graph that does the same: a cross fade against xfade, a type
-// drawn with OpenGL against a plain cut when OpenGL is off, and a Cube Spin drawn with it.
+// drawn with OpenGL against a plain cut when OpenGL is off, and a Cube Spin and a Shatter
+// drawn with it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -198,34 +199,42 @@ TEST_F(SequenceTransitionAgainstFfmpeg, TheFirstPicturesDoNotWaitForClipBsFile) 
 }
 
 // Without OpenGL (QUMARA_OPENGL=0) a type drawn with it declines, and the cut is hard.
-TEST_F(SequenceTransitionAgainstFfmpeg, SlideWithoutOpenGLCutsHardAtTheCut) {
+TEST_F(SequenceTransitionAgainstFfmpeg, SlideAndShatterWithoutOpenGLCutHardAtTheCut) {
   MakeMedia();
-  setenv("QUMARA_OPENGL", "0", 1);
-  platform::gl::RereadEnvironmentForTests();
-  const std::vector<std::string> ours = Ours(35), theirs = Theirs("cut");
-  unsetenv("QUMARA_OPENGL");
-  platform::gl::RereadEnvironmentForTests();
-  ASSERT_EQ(ours.size(), size_t(kFrames));
+  const std::vector<std::string> theirs = Theirs("cut");
   ASSERT_EQ(theirs.size(), size_t(kFrames));
-  for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+  for (int type : {35, 29}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    setenv("QUMARA_OPENGL", "0", 1);
+    platform::gl::RereadEnvironmentForTests();
+    const std::vector<std::string> ours = Ours(type);
+    unsetenv("QUMARA_OPENGL");
+    platform::gl::RereadEnvironmentForTests();
+    ASSERT_EQ(ours.size(), size_t(kFrames));
+    for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+  }
 }
 
-// A 1000 ms Cube Spin drawn with OpenGL: clip A at its start, the turning cube in the
-// middle (unlike either clip), clip B after it.
-TEST_F(SequenceTransitionAgainstFfmpeg, CubeSpinTurnsBetweenTheClips) {
+// A 1000 ms Cube Spin or Shatter drawn with OpenGL: clip A at its start, the turning cube
+// or the flying pieces in the middle (unlike either clip), clip B after it.
+TEST_F(SequenceTransitionAgainstFfmpeg, CubeSpinAndShatterDrawBetweenTheClips) {
   std::string reason;
   if (platform::gl::OffscreenContext::Create(&reason) == nullptr)
     GTEST_SKIP() << "no EGL surfaceless OpenGL on this machine: " << reason;
   MakeMedia();
-  const std::vector<std::string> ours = Ours(40), cut = Theirs("cut"), fade = Theirs("fade");
-  ASSERT_EQ(ours.size(), size_t(kFrames));
+  const std::vector<std::string> cut = Theirs("cut"), fade = Theirs("fade");
   ASSERT_EQ(cut.size(), size_t(kFrames));
-  EXPECT_GT(effecttest::Psnr(ours[0], cut[0]), 40.0) << "the first frame is clip A's";
-  for (int i = 6; i < 20; ++i) {
-    EXPECT_LT(effecttest::Psnr(ours[i], cut[i]), 25.0) << "frame " << i;
-    EXPECT_LT(effecttest::Psnr(ours[i], fade[i]), 25.0) << "frame " << i;
+  for (int type : {40, 29}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    const std::vector<std::string> ours = Ours(type);
+    ASSERT_EQ(ours.size(), size_t(kFrames));
+    EXPECT_GT(effecttest::Psnr(ours[0], cut[0]), 40.0) << "the first frame is clip A's";
+    for (int i = 6; i < 20; ++i) {
+      EXPECT_LT(effecttest::Psnr(ours[i], cut[i]), 25.0) << "frame " << i;
+      EXPECT_LT(effecttest::Psnr(ours[i], fade[i]), 25.0) << "frame " << i;
+    }
+    for (int i = 25; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], cut[i]), 40.0) << "frame " << i;
   }
-  for (int i = 25; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], cut[i]), 40.0) << "frame " << i;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "llib/effects/video_transition.h"
 
 #include "llib/effects/transition_fade.h"
+#include "llib/effects/transition_gl_pieces.h"
 #include "llib/effects/transition_gl_slide.h"
 #include "llib/effects/transition_gl_turn.h"
 #include "llib/effects/transition_mask.h"
@@ -15,7 +16,9 @@ LVideoTransition::LVideoTransition(int type, const char* settings) {
   } else {
     // Drawn with OpenGL: where it cannot paint they refuse and the source cuts hard.
     switch (type) {
+      case 29: renderer_ = std::make_unique<LVideoTransitionShatter>(); break;
       case 31: renderer_ = std::make_unique<LVideoTransitionFlip>(); break;
+      case 32: renderer_ = std::make_unique<LVideoTransitionPageCurl>(); break;
       case 33: renderer_ = std::make_unique<LVideoTransitionRoll>(); break;
       case 34: renderer_ = std::make_unique<LVideoTransitionZoom>(LVideoTransitionZoomProperties(settings)); break;
       case 35: renderer_ = std::make_unique<LVideoTransitionSlide>(settings); break;
@@ -23,6 +26,7 @@ LVideoTransition::LVideoTransition(int type, const char* settings) {
       case 41: renderer_ = std::make_unique<LVideoTransitionBounce>(settings); break;
       case 42: renderer_ = std::make_unique<LVideoTransitionDoors>(settings); break;
       case 43: renderer_ = std::make_unique<LVideoTransitionBlinds>(settings); break;
+      case 44: renderer_ = std::make_unique<LVideoTransitionTileFlip>(settings); break;
       default: break;
     }
   }

@@ -203,7 +203,7 @@ TEST(VideoTransitionSource, ClipBWaitsOnItsFirstFrameAndClipAFreezesOnItsLast) {
 }
 
 TEST(VideoTransitionSource, TypesWithoutRendererCutHardAtDurationA) {
-  for (int type : {0, 36, 29, -3, 45}) {
+  for (int type : {0, 36, -3, 45}) {
     Clips c = MakeClips(10000, 10000, true, 10, 200);
     LVideoTransitionSourceBase source(c.sa, c.sb, type, "", 300, 700, 25, 1000, 3000, 10000, 2000, 5000, 10000);
     source.Seek(0);
@@ -221,7 +221,7 @@ TEST(VideoTransitionSource, TypesWithoutRendererCutHardAtDurationA) {
 TEST(VideoTransitionSource, OpenGLTypesCutHardWithoutOpenGL) {
   setenv("QUMARA_OPENGL", "0", 1);
   platform::gl::RereadEnvironmentForTests();
-  for (int type : {31, 33, 34, 35, 40, 41, 42, 43}) {
+  for (int type : {29, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44}) {
     Clips c = MakeClips(10000, 10000, true, 10, 200);
     LVideoTransitionSourceBase source(c.sa, c.sb, type, "", 300, 700, 25, 1000, 3000, 10000, 2000, 5000, 10000);
     source.Seek(0);

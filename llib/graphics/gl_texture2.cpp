@@ -232,6 +232,54 @@ void LGLTexture2::DrawQuad(const LRectangleF& texture, const float corners[12], 
   if (blend) glDisable(GL_BLEND);
 }
 
+void LGLTexture2::DrawQuads(const std::vector<LGLQuad>& quads) {
+  if (!IsValid() || quads.empty()) return;
+  const bool blend = std::any_of(quads.begin(), quads.end(), [](const LGLQuad& q) { return q.colour[3] != 1.0f; });
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  const int limit = GetSizeLimit();
+  const bool single = mTiles.size() == 1;
+  const int columns = single ? 1 : GetXChunks(), rows = single ? 1 : GetYChunks();
+  const int tileLimit = single ? std::max(mFormat.width, mFormat.height) : limit;
+  std::vector<float> texture, positions, colours;
+  texture.reserve(quads.size() * 12);
+  positions.reserve(quads.size() * 18);
+  colours.reserve(quads.size() * 24);
+  // The strip's corners 0, 1, 2, 3 as two triangles.
+  static constexpr int kOrder[6] = {0, 1, 2, 2, 1, 3};
+  for (int fromBottom = 0; fromBottom < rows; ++fromBottom) {
+    for (int column = 0; column < columns; ++column) {
+      const int index = column + columns * fromBottom;
+      if (size_t(index) >= mTiles.size()) break;
+      const LGLTextureTile& tile = mTiles[size_t(index)];
+      texture.clear();
+      positions.clear();
+      colours.clear();
+      for (const LGLQuad& quad : quads) {
+        LGLTilePiece piece;
+        if (!LGLGetTilePiece(mFormat.width, mFormat.height, tileLimit, column, rows - 1 - fromBottom, tile.xScale,
+                             tile.yScale, quad.texture, LRectangleF(), quad.corners, piece))
+          continue;
+        const float s[4] = {float(piece.texture.left), float(piece.texture.right), float(piece.texture.left),
+                            float(piece.texture.right)};
+        const float t[4] = {float(piece.texture.top), float(piece.texture.top), float(piece.texture.bottom),
+                            float(piece.texture.bottom)};
+        for (int corner : kOrder) {
+          texture.insert(texture.end(), {s[corner], t[corner]});
+          positions.insert(positions.end(), piece.corners + 3 * corner, piece.corners + 3 * corner + 3);
+          colours.insert(colours.end(), quad.colour, quad.colour + 4);
+        }
+      }
+      if (texture.empty()) continue;
+      SetTexture(index);
+      mWrapper.DrawTriangles(texture.data(), positions.data(), colours.data(), texture.size() / 2);
+    }
+  }
+  if (blend) glDisable(GL_BLEND);
+}
+
 void LGLTexture2::DrawSimpleQuad() { DrawQuad(LRectangleF(0, 0, 1, 1), LRectangleF(-1, -1, 1, 1)); }
 
 void LGLTexture2::Destroy() {

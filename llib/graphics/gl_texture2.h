@@ -42,6 +42,14 @@ bool LGLGetTilePiece(int32_t imageWidth, int32_t imageHeight, int32_t limit, int
                      double yScale, const LRectangleF& textureRect, const LRectangleF& vertexRect,
                      const float* corners, LGLTilePiece& piece);
 
+// One quad of a batch: a texture rectangle on four (x, y, z) corners in the order of
+// DrawQuad's, in a colour that modulates the texture.
+struct LGLQuad {
+  LRectangleF texture;
+  float corners[12];
+  float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
 class LGLTexture2 {
 public:
   explicit LGLTexture2(LGLWrapper& wrapper) : mWrapper(wrapper) {}
@@ -74,6 +82,10 @@ public:
   void DrawQuad(const LRectangleF& texture, const LRectangleF& vertex);
   // Blends by the source's alpha around the drawing when the opacity is not 1.
   void DrawQuad(const LRectangleF& texture, const float corners[12], float opacity);
+  // Draws as DrawQuad would each quad in turn, but as one vertex array per tile (so
+  // translucent quads overlapping across tiles blend tile by tile); blends by the
+  // source's alpha when any colour's alpha is below 1.
+  void DrawQuads(const std::vector<LGLQuad>& quads);
   // The whole image over -1, -1, 1, 1.
   void DrawSimpleQuad();
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "llib/graphics/image_test_support.h"
 #include "platform/gl/gl_availability.h"
 #include "platform/gl/gl_calls.h"
 #include "platform/gl/offscreen_context.h"
@@ -154,6 +155,54 @@ TEST_F(GLTextureTest, ARectangleInsideOneTileBindsThatTileOnly) {
     const uint64_t before = platform::gl::TextureBindCount();
     texture.DrawQuad(c.rect, LRectangleF(-1, -1, 1, 1));
     EXPECT_EQ(platform::gl::TextureBindCount() - before, c.binds) << c.rect.left << " " << c.rect.top;
+  }
+}
+
+// Skewed quads, some at half opacity, of an opaque noisy picture: the batch binds each
+// tile once and draws what the quads one by one draw.
+TEST_F(GLTextureTest, ABatchOfQuadsDrawsAsTheQuadsOneByOneWholeAndTiled) {
+  LImageBuffer image = Image(1000, 600);
+  qmtest::FillPattern(image, 3);
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x) image.GetPictureRow(y)[4 * x + 3] = 255;
+  std::vector<LGLQuad> quads;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      LGLQuad q;
+      q.texture = LRectangleF(i / 6.0, j / 4.0, (i + 1.3) / 6.0, (j + 1.2) / 4.0);
+      // Each inside its own cell, so that the order of drawing does not show.
+      const float x = -1 + i / 3.0f, y = -1 + j / 2.0f, lean = 0.01f * float(i - j);
+      const float corners[12] = {x + 0.02f, y,           0, x + 0.3f,  y + 0.05f + lean, 0,
+                                 x,         y + 0.4f, 0, x + 0.28f, y + 0.45f,        0};
+      std::copy(std::begin(corners), std::end(corners), q.corners);
+      q.colour[3] = (i + j) % 3 == 0 ? 0.5f : 1.0f;
+      quads.push_back(q);
+    }
+  }
+  for (int limit : {0, 256}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    if (limit > 0) Limit(limit);
+    std::unique_ptr<OffscreenFramebuffer> target = OffscreenFramebuffer::Create(320, 200);
+    ASSERT_NE(target, nullptr);
+    LGLTexture2 texture(wrapper_);
+    ASSERT_TRUE(texture.LoadFromBuffer(image));
+    EXPECT_EQ(texture.GetTileCount(), limit == 0 ? 1 : 4 * 3);
+    wrapper_.SetTransformMatrix(LMatrix<float>());
+    wrapper_.EnableTextureMapping();
+    std::string one(320u * 200u * 4u, '\0'), batch = one;
+    wrapper_.ClearColorBuffers(LGuiColorAlpha(0, 0, 0, 0));
+    for (const LGLQuad& q : quads) texture.DrawQuad(q.texture, q.corners, q.colour[3]);
+    ASSERT_TRUE(target->ReadBGRA(reinterpret_cast<unsigned char*>(one.data()), 320 * 4));
+    wrapper_.ClearColorBuffers(LGuiColorAlpha(0, 0, 0, 0));
+    const uint64_t before = platform::gl::TextureBindCount();
+    texture.DrawQuads(quads);
+    EXPECT_LE(platform::gl::TextureBindCount() - before, uint64_t(texture.GetTileCount()));
+    ASSERT_TRUE(target->ReadBGRA(reinterpret_cast<unsigned char*>(batch.data()), 320 * 4));
+    wrapper_.DisableTextureMapping();
+    EXPECT_NE(one.find_first_not_of('\0'), std::string::npos) << "the quads drew";
+    int differing = 0;
+    for (size_t k = 0; k < one.size(); ++k) differing += std::abs(int(uint8_t(one[k])) - int(uint8_t(batch[k]))) > 1;
+    EXPECT_EQ(differing, 0);
   }
 }
 

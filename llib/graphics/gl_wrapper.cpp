@@ -115,6 +115,22 @@ void LGLWrapper::DrawQuad(const LRectangleF& texture, const float corners[12], f
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+void LGLWrapper::DrawTriangles(const float* texture, const float* positions, const float* colours, size_t count) {
+  if (count == 0) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, positions);
+  glTexCoordPointer(2, GL_FLOAT, 0, texture);
+  glColorPointer(4, GL_FLOAT, 0, colours);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  // A colour array leaves the current colour undefined.
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 uint32_t LGLConvertPixelFormat(int32_t pixelFormat) {
   switch (pixelFormat) {
     case LPF_B8G8R8A8: return GL_BGRA;

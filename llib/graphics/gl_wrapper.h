@@ -64,6 +64,9 @@ public:
   void DrawQuad(const LRectangleF& texture, const LRectangleF& vertex);
   // The same with four (x, y, z) corners in that order, white at the opacity.
   void DrawQuad(const LRectangleF& texture, const float corners[12], float opacity);
+  // Triangles from arrays of count vertices: two texture, three position and four colour
+  // (modulating the texture) values each. The current colour is white afterwards.
+  void DrawTriangles(const float* texture, const float* positions, const float* colours, size_t count);
 
   void Destroy() { mShader.programID = 0; }
 
