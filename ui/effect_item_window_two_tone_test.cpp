@@ -50,6 +50,9 @@ TEST_F(TwoTonePanel, TheSwatchesShowTheTruncatedChannelsInTheHighByte) {
   EXPECT_DOUBLE_EQ(item_.greenB.GetConstant(), 7);
   EXPECT_EQ(panel.GetSwatchB().GetColor().green, 7 * 256) << "a typed channel reaches its swatch";
   EXPECT_EQ(panel.GetSwatchA().GetColor().green, 0);
+  panel.TBSetPosition(TwoTone::kGreenA.trackBar, 10000);
+  panel.Command(TwoTone::kGreenA.trackBarCommand, 0);
+  EXPECT_EQ(panel.GetSwatchA().GetColor().green, 255 * 256) << "so does a dragged one";
   EXPECT_EQ(qmtest::ControlText(panel, TwoTone::kLabelA), "Color A:");
   EXPECT_EQ(qmtest::ControlText(panel, TwoTone::kLabelB), "Color B:");
   // The swatch row under the rows: label then swatch, A then B.
