@@ -17,6 +17,7 @@ void QMEffectItemWindowCurves::StopThread() {
   if (thread_ == nullptr) return;
   thread_->StopThreadNow();
   thread_.reset();
+  awaiting_ = repeat_ = false;
 }
 
 LCurveSettings& QMEffectItemWindowCurves::CurveOf(int channel) {
@@ -96,12 +97,15 @@ void QMEffectItemWindowCurves::EvTimer(int id) {
   if (id != kTimerHistogram) return QMEffectItemWindowBase::EvTimer(id);
   TimerReset(kTimerHistogram);
   if (thread_ == nullptr) return;
-  if (thread_->IsRunning()) repeat_ = true;
+  // A thread that ended on a failing source sends nothing for its request.
+  if (awaiting_ && thread_->IsRunning()) repeat_ = true;
+  awaiting_ = true;
   thread_->Seek(analyse_);
 }
 
 void QMEffectItemWindowCurves::EvThreadDone(bool ok) {
   if (thread_ == nullptr) return;
+  awaiting_ = false;
   if (ok) {
     LSizedArray<int> composite, red, green, blue;
     thread_->GetHistograms(composite, red, green, blue);
@@ -112,6 +116,7 @@ void QMEffectItemWindowCurves::EvThreadDone(bool ok) {
   }
   if (repeat_) {
     repeat_ = false;
+    awaiting_ = true;
     thread_->Seek(analyse_);
   }
 }

@@ -53,6 +53,9 @@ private:
   std::unique_ptr<QMRGBHistogramThread> thread_;
   // A request came while the thread was busy: asked again once its result is in.
   bool repeat_ = false;
+  // A request is out and its result not in. The thread waits between requests, so its
+  // running alone does not make it busy.
+  bool awaiting_ = false;
   int analyse_ = -1;
   // Cleared while the panel reports its own curve edit, whose refresh must not ask again.
   bool follow_ = true;

@@ -112,6 +112,14 @@ TEST_F(CurvesPanel, TheCursorAtRestBringsTheFramesHistogramIntoTheGraph) {
   LSizedArray<int> c, r, g, b;
   panel.GetThread()->GetHistograms(c, r, g, b);
   EXPECT_EQ(c.GetData()[147], 512 * 288);
+  // The next rest asks once: the idle thread is no busy one.
+  dialog_.Take();
+  SetCursor(3000);
+  panel.UiPositionChange();
+  ASSERT_TRUE(Done());
+  panel.EvThreadDone(true);
+  platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
+  EXPECT_EQ(dialog_.Count(16), 1);
 }
 
 // A request while the thread reads is asked again once its result is in, at the last position.
