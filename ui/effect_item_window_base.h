@@ -139,6 +139,9 @@ public:
   std::string GetPresetText();
 
   int extraHeight = 0;
+  // Given by the dialog before InitPanel: an analysis thread sends it back with its result,
+  // so that a result for an effect whose address was reused is dropped.
+  int threadSerial = 0;
   // A numeric lane highlights every key at the highlighted key's time.
   bool highlightByTime = false;
 

@@ -36,12 +36,7 @@ public:
   QMEffectItemWidgetBorder& GetBorderWidget() { return widget_; }
   QMColorPickerControl& GetSwatch() { return swatch_; }
 
-protected:
-  // The desktop's picker; false on Cancel.
-  virtual bool PickColour(LGuiColor& colour);
-
 private:
-  LEffectBorder& border_;
   QMEffectValueRow width_;
   QMEffectValueRow red_;
   QMEffectValueRow green_;

@@ -24,6 +24,7 @@ void QMEffectValueRow::Init() {
   p.AddTool(p.tip_, ids.trackBar, "Drag to change the effect value");
   p.HandleHTBChange(ids.trackBar, ids.trackBarCommand);
   p.HandleHTBEnd(ids.trackBar, QMEffectItemWindowBase::kCmCommit);
+  if (!HasBox()) return;
   p.AddInputUpDown(ids.box, 0, 0, 104);
   if (IsDecimal()) {
     decimal_.decimals = uint8_t(decimals_);
@@ -79,7 +80,9 @@ void QMEffectValueRow::Take(double value) { SetBoxValue(value); }
 
 void QMEffectValueRow::Add() {
   panel_.SendToParent(kQMEffectMessageShowKeyframes);
-  const double value = std::clamp(GetBoxValue(), item.GetMinimum(), item.GetMaximum());
+  const double value = HasBox() ? std::clamp(GetBoxValue(), item.GetMinimum(), item.GetMaximum())
+                                : QMTBToEffectValue(kSteps, panel_.TBGetPosition(ids.trackBar), item.GetMinimum(),
+                                                    item.GetMaximum());
   item.AddKeyUnique(panel_.GetPositionPercent(), value);
   panel_.EnableControl(ids.add, false);
   panel_.EvEffectItemChanged(true);
@@ -87,12 +90,30 @@ void QMEffectValueRow::Add() {
 }
 
 void QMEffectValueRow::TrackBarMoved() {
+  if (!HasBox()) return TrackBarEdits();
   double value = QMTBToEffectValue(kSteps, panel_.TBGetPosition(ids.trackBar), item.GetMinimum(), item.GetMaximum());
   if (!IsDecimal()) value = std::trunc(value);
   if (value != GetBoxValue()) {
     SetBoxValue(value);
     Input();
   }
+}
+
+void QMEffectValueRow::TrackBarEdits() {
+  const int position = panel_.TBGetPosition(ids.trackBar);
+  const double value = QMTBToEffectValue(kSteps, position, item.GetMinimum(), item.GetMaximum());
+  const double at = panel_.GetPositionPercent();
+  if (selected != nullptr) {
+    selected->value = value;
+  } else if (item.IsAnimated()) {
+    // A bar left where the value at the cursor puts it adds no key of the same value.
+    if (position != QMEffectValueToTB(item.GetValue(at), item.GetMinimum(), item.GetMaximum(), kSteps))
+      item.AddKey(at, value);
+  } else {
+    item.SetConstant(value);
+  }
+  panel_.UpdateSelectedKeys();
+  panel_.EvEffectItemChanged(true);
 }
 
 void QMEffectValueRow::Input() {
@@ -137,6 +158,11 @@ void QMEffectValueRow::Delete() {
 }
 
 void QMEffectValueRow::Show(double position) {
+  if (!HasBox()) {
+    panel_.TBSetPosition(ids.trackBar,
+                         QMEffectValueToTB(item.GetValue(position), item.GetMinimum(), item.GetMaximum(), kSteps));
+    return;
+  }
   if (!panel_.editing_) SetBoxValue(item.GetValue(position));
   // The text change runs the input command only when the text changed: the track bar is
   // placed either way.

@@ -3,7 +3,8 @@
 // up-down or a decimal input). The row adds its controls to its panel, runs its commands
 // (add a key, the track bar moved, the box changed, delete keys, the box lost the focus)
 // and keeps its selected key, the key at the cursor that typed values change. Panels with
-// several numbers list their rows; the slider panel is one row. Main thread only.
+// several numbers list their rows; the slider panel is one row. A row without a box
+// (kNoBox) edits through its track bar alone. Main thread only.
 #pragma once
 
 #include "llib/effects/effect_item_t.h"
@@ -26,6 +27,8 @@ struct QMEffectValueRowIds {
 class QMEffectValueRow {
 public:
   static constexpr int kSteps = 10000;
+  // As decimals: the row has no number box and its track bar edits the value.
+  static constexpr int kNoBox = -1;
 
   // decimals 0: an integer box stepping by 1 over the truncated range; else a decimal input.
   QMEffectValueRow(QMEffectItemWindowBase& panel, LEffectItemT<double>& item, const QMEffectValueRowIds& ids,
@@ -63,6 +66,8 @@ private:
   void Input();
   void Delete();
   bool IsDecimal() const { return decimals_ > 0; }
+  bool HasBox() const { return decimals_ != kNoBox; }
+  void TrackBarEdits();
   void SetBoxValue(double value);
 
   QMEffectItemWindowBase& panel_;

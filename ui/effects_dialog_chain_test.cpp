@@ -7,9 +7,17 @@
 #include <random>
 
 #include "llib/effects/sound_clip_fade_point.h"
+#include "ui/effect_item_window_cartoon.h"
+#include "ui/effect_item_window_curves.h"
+#include "ui/effect_item_window_fisheye.h"
+#include "ui/effect_item_window_tiles.h"
+#include "ui/effect_item_window_two_tone.h"
+#include "ui/effect_item_window_vignette.h"
 #include "ui/effect_sound_item_window_amplify.h"
 #include "ui/effect_sound_item_window_constant.h"
 #include "ui/effects_dialog_test_project.h"
+// After the library's headers, as Qt's are.
+#include "platform/ui/test_gui_application.h"
 
 namespace {
 
@@ -549,6 +557,61 @@ TEST_F(EffectsDialogChainTest, FadesLandInAllThreeCopies) {
   EXPECT_EQ(stepsOfCancel, 0);
   EXPECT_TRUE(none.empty());
   EXPECT_EQ(dialog.asked, 3);
+}
+
+}  // namespace
+
+namespace {
+
+template <class Panel>
+bool Is(QMEffectItemWindowBase* panel) {
+  return dynamic_cast<Panel*>(panel) != nullptr;
+}
+
+std::string HistogramBytes(QMEffectItemWindowCurves& curves) {
+  const LImageBuffer& image = curves.GetGraph().GetHistogramImage();
+  std::string bytes;
+  for (int y = 0; image.IsValid() && y < image.GetHeight(); ++y)
+    bytes.append(reinterpret_cast<const char*>(image.GetPictureRow(y)), size_t(image.GetWidth()) * 4);
+  return bytes;
+}
+
+// Each type opens its own panel; the curves panel's thread counts the frame before the
+// curves, its message 16 comes back to it, and a result posted after the effect is deleted
+// is dropped.
+TEST_F(EffectsDialogChainTest, TheColourAndStylisePanelsOpenAndTheCurvesHistogramComesBack) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::vector<bool> kinds;
+  bool shown = false, stopped = false;
+  int panelsAfter = -1;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    const std::pair<int, bool (*)(QMEffectItemWindowBase*)> cases[] = {
+        {37, &Is<QMEffectItemWindowTwoTone>}, {39, &Is<QMEffectItemWindowVignette>},
+        {40, &Is<QMEffectItemWindowTiles>},   {41, &Is<QMEffectItemWindowCartoon>},
+        {47, &Is<QMEffectItemWindowFisheye>}, {42, &Is<QMEffectItemWindowCurves>}};
+    for (auto [type, is] : cases) {
+      d.Command(CommandFor(type), 0);
+      ExpectInStep(d, "add");
+      kinds.push_back(d.GetActivePanel() != nullptr && is(d.GetActivePanel()));
+    }
+    auto* curves = dynamic_cast<QMEffectItemWindowCurves*>(d.GetActivePanel());
+    if (curves == nullptr || curves->GetThread() == nullptr) return qmtest::ClickControl(d, kLCommandOk);
+    const std::string before = HistogramBytes(*curves);
+    curves->UiPositionChange();
+    shown = platform::ui::test::RunMainLoopUntil([&] { return HistogramBytes(*curves) != before; }, 20000);
+    // Asked again and deleted at once: the thread stops with the panel.
+    curves->EvTimer(QMEffectItemWindowCurves::kTimerHistogram);
+    QMRGBHistogramThread* thread = curves->GetThread();
+    d.CmDeleteEffect(curves->GetTitleBarId());
+    stopped = thread != nullptr;
+    panelsAfter = d.GetPanelCount();
+    platform::ui::test::RunMainLoopUntil([] { return false; }, 200);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(kinds, std::vector<bool>(6, true));
+  EXPECT_TRUE(shown) << "the frame's histogram reaches the graph";
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(panelsAfter, 3 + 5);
 }
 
 }  // namespace

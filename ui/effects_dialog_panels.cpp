@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include "llib/effects/colour_effect_records.h"
+#include "llib/effects/curves_effect_record.h"
+#include "llib/effects/geometry_effect_records.h"
+#include "llib/effects/stylise_effect_records.h"
 #include "project/clip.h"
 #include "ui/clip_preview_cached.h"
 #include "ui/effect_item_window_bcg.h"
 #include "ui/effect_item_window_border.h"
+#include "ui/effect_item_window_cartoon.h"
+#include "ui/effect_item_window_curves.h"
+#include "ui/effect_item_window_fisheye.h"
+#include "ui/effect_item_window_tiles.h"
+#include "ui/effect_item_window_two_tone.h"
+#include "ui/effect_item_window_vignette.h"
 #include "ui/effect_item_window_motion.h"
 #include "ui/effect_item_window_with_checkbox.h"
 #include "ui/effect_item_window_with_slider.h"
@@ -61,6 +70,15 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
     if (auto* border = dynamic_cast<LEffectBorder*>(&item))
       return std::make_unique<QMEffectItemWindowBorder>(dialog, id, *border, ruler);
   }
+  switch (type) {
+    case 37: return Make<QMEffectItemWindowTwoTone, LEffectTwoTone>(dialog, id, item, ruler);
+    case 39: return Make<QMEffectItemWindowVignette, LEffectVignette>(dialog, id, item, ruler);
+    case 40: return Make<QMEffectItemWindowTiles, LEffectTiles>(dialog, id, item, ruler);
+    case 41: return Make<QMEffectItemWindowCartoon, LEffectCartoon>(dialog, id, item, ruler);
+    case 42: return Make<QMEffectItemWindowCurves, LEffectCurves>(dialog, id, item, ruler);
+    case 47: return Make<QMEffectItemWindowFisheye, LEffectFisheye>(dialog, id, item, ruler);
+    default: break;
+  }
   return MakeSoundPanel(dialog, id, item, ruler);
 }
 
@@ -88,6 +106,7 @@ QMEffectItemWindowBase* QMEffectsDialog::AddPanelForEffect(LEffectItem* item, bo
   // Added closed: the list then closes the panel open before when this one opens.
   panel->SetCollapsed(true);
   panel->panelHeight = panel->GetTotalHeight();
+  panel->threadSerial = nextSerial_;
   serials_.emplace_back(panel, nextSerial_++);
   if (!container_.GetList().AddPanel(std::move(made), false)) {
     serials_.pop_back();
