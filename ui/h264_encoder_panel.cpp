@@ -23,8 +23,8 @@ constexpr int kQualityValues[] = {1023, 768, 512, 256, 0};
 constexpr int kMediumIndex = 2;
 
 void Layout(LDialog& d, int x, int y, bool) {
-  d.AddStatic(kQualityLabel, "Quality (image reproduction quality level):", x + 20, y + 10, 270);
-  d.AddPullDownList(kQuality, x + 290, y + 6, 165, 26);
+  d.AddStatic(kQualityLabel, "Quality (image reproduction quality level):", x + 20, y + 10, 300);
+  d.AddPullDownList(kQuality, x + 320, y + 6, 135, 26);
   d.AddCheckBox(kUseAverage, "Average bitrate (kbits per second):", x + 20, y + 44, 270, 20);
   d.AddInputUpDown(kAverageArrows, x + 290, y + 40, 100);
   d.AddCheckBox(kUseKeyFrames, "Maximum key frame interval (frames):", x + 20, y + 78, 270, 20);
