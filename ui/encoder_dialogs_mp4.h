@@ -31,6 +31,8 @@ public:
   virtual bool AllowCodecMPEG4() const { return true; }
   virtual int GetMPEG4BitrateAllowedMaximum() const { return 50000; }
 
+  LQuickTimeVideoEncodePanel& GetPanel() { return panel_; }
+
 protected:
   LCodecBitratesDlg(LVideoOutputSettings::tagCodecBitrates& block, const Traits& traits)
       : block_(block), panel_(block.QTV), traits_(traits) {}
