@@ -200,6 +200,13 @@ TEST_F(Mp4Dialogs, MP4AndItsPortablePlayerFormTestTheBitRatesOfTheirCodec) {
                  Type(d, kMaximum, "2048");
                },
                "Wrong average video bitrate specified, should be less or equal to the maximum bitrate", none},
+              {"a codec no entry carries shows the first",
+               [](Settings& s) { s.MP4.VideoCodec = 5; },
+               [](LWindow& d) {
+                 EXPECT_EQ(qmtest::Selected(d, kCodec), "H264");
+                 EXPECT_FALSE(d.IsControlVisible(kAverage));
+               },
+               "", [](const Settings& s) { EXPECT_EQ(s.MP4.VideoCodec, 28); }},
               {"MPEG4 at 20 is below the range",
                [](Settings& s) {
                  s.MP4.VideoCodec = 13;

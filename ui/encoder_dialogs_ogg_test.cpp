@@ -116,4 +116,24 @@ TEST_F(OggDialogs, BarsMoveTheFieldsAndRestoreDefaultsRefillsBoth) {
   }
 }
 
+TEST_F(OggDialogs, CodecsNoEntryCarriesShowTheOnlyEntryAndStayAsStored) {
+  constexpr int kVideoCodec = 102, kWAudioCodec = 115, kOAudioCodec = 114;
+  for (int type : {kLOutputTypeOGG, kLOutputTypeWEBM}) {
+    SCOPED_TRACE(type);
+    Settings settings = qmtest::Defaults(type);
+    settings.OGG.VideoCodec = settings.WEBM.VideoCodec = 999;
+    settings.OGG.AudioCodec = settings.WEBM.AudioCodec = 998;
+    std::string video, audio;
+    EXPECT_TRUE(RunEncoderDialog(parent_, settings, [&](LWindow& d) {
+      video = qmtest::Selected(d, kVideoCodec);
+      audio = qmtest::Selected(d, type == kLOutputTypeOGG ? kOAudioCodec : kWAudioCodec);
+      EXPECT_FALSE(d.IsControlEnabled(kVideoCodec));
+      ClickControl(d, kLCommandOk);
+    }));
+    EXPECT_EQ(video, type == kLOutputTypeOGG ? "Theora" : "VP8");
+    EXPECT_EQ(audio, "Vorbis");
+    EXPECT_EQ(type == kLOutputTypeOGG ? settings.OGG.VideoCodec : settings.WEBM.VideoCodec, 999);
+  }
+}
+
 }  // namespace
