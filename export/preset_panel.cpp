@@ -8,7 +8,6 @@
 
 #include "export/custom_resolutions.h"
 #include "export/detected_format_dialog.h"
-#include "export/encoder_dialog_open.h"
 #include "export/export_format_detector.h"
 #include "export/format_list_items.h"
 #include "export/preset_names.h"
@@ -19,6 +18,7 @@
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/web_pages.h"
+#include "ui/encoder_dialog.h"
 #include "ui/format_dialogs.h"
 
 namespace {

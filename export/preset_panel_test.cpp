@@ -23,6 +23,7 @@
 #include "llib/sys/settings_store.h"
 #include "platform/ui/standard_alert.h"
 #include "llib/sys/user_setting_values.h"
+#include "ui/encoder_dialogs_mp4.h"
 #include "ui/test_dialog_support.h"
 
 namespace {
@@ -319,6 +320,34 @@ TEST_F(PresetPanel, BitRatesGoOnToTheNextFormatWithinItsLimitsUnlessCustomIsShow
     EXPECT_TRUE(panel->IsModified());
     // The MP4 block went to the store on the way.
     EXPECT_EQ(LVideoOutputSettings(kLOutputTypeMP4, "VideoOutput").MP4.MaximumBitrate, 40000);
+  }
+}
+
+TEST_F(PresetPanel, EncoderOptionsEditTheChosenTypeAndOnlyOkMakesThePresetCustom) {
+  constexpr int kKeyFramesBox = 111, kKeyFramesText = 113;
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    Reset();
+    auto panel = Make();
+    ASSERT_TRUE(panel->IsControlVisible(Panel::kEncoderOptions));
+    ASSERT_EQ(panel->GetOutputSettings().GetType(), kLOutputTypeMP4);
+    const int interval = panel->GetOutputSettings().MP4.QTV.MaxKeyFrameInterval;
+    qmtest::WhenModal("MP4 Encoding Settings", [ok](LWindow& dialog) {
+      // The H.264 options are a pane of their own inside the dialog.
+      auto* mp4 = dynamic_cast<LMP4Dlg*>(&dialog);
+      ASSERT_NE(mp4, nullptr);
+      LWindow* options = &mp4->GetPanel();
+      ClickControl(*options, kKeyFramesBox);
+      qmtest::TypeInto(*options, kKeyFramesText, "12");
+      ClickControl(dialog, ok ? kLCommandOk : kLCommandCancel);
+    });
+    ClickControl(*panel, Panel::kEncoderOptions);
+    platform::ui::test::RunPendingEvents();
+    const LVideoOutputSettings& settings = panel->GetOutputSettings();
+    EXPECT_EQ(settings.MP4.QTV.UseKeyFrameInterval, ok);
+    EXPECT_EQ(settings.MP4.QTV.MaxKeyFrameInterval, ok ? 12 : interval);
+    EXPECT_EQ(PullDownSelected(*panel, Panel::kPresetList), ok ? "Custom" : "HD 720p");
+    EXPECT_EQ(LVideoOutputSettings(kLOutputTypeMP4, "VideoOutput").MP4.QTV.MaxKeyFrameInterval, ok ? 12 : interval);
   }
 }
 
