@@ -347,6 +347,7 @@ TEST(SaveNewClip, ADuplicatedSequenceHasNewHandlesWithItsLinksAndTransitionsMapp
   (void)second;
   LPtr<QMTransitionBase> transition = QMTransitionCreate(1);
   s.GetTrack(v1)->SetTransition(first.handle, transition);
+  qmtest::AddSubtitle(s, 500, 1500, 0, "Hello", false);
   const uint32_t original = s.handle;
 
   commands.EvClipPreviewSaveNewClip(original, 0, s.GetMaxDuration(false));
@@ -364,11 +365,14 @@ TEST(SaveNewClip, ADuplicatedSequenceHasNewHandlesWithItsLinksAndTransitionsMapp
   };
   std::map<std::string, Parts> bySequence;
   std::map<std::string, std::string> sequenceOfTrack;
+  std::set<std::string> subtitleTracks, subtitleOwners;
   std::string copy;
   for (const std::string& line : lines) {
     std::map<std::string, std::string> f = Fields(line);
     const std::string kind = line.substr(0, line.find('|'));
     if (kind == "clip" && f["type"] == "6" && f["h"] != std::to_string(original)) copy = f["h"];
+    if (kind == "subtitletrack") subtitleTracks.insert(f["h"]);
+    if (kind == "subtitleclip") subtitleOwners.insert(f["hsubtitletrack"]);
     if (kind == "track") {
       sequenceOfTrack[f["h"]] = f["hsequence"];
       bySequence[f["hsequence"]].tracks.insert(f["h"]);
@@ -396,6 +400,8 @@ TEST(SaveNewClip, ADuplicatedSequenceHasNewHandlesWithItsLinksAndTransitionsMapp
   };
   EXPECT_TRUE(disjoint(a.tracks, b.tracks));
   EXPECT_TRUE(disjoint(a.clips, b.clips));
+  EXPECT_EQ(subtitleTracks.size(), 2u) << "each sequence's subtitles under a handle of their own";
+  EXPECT_EQ(subtitleOwners.size(), 2u);
   EXPECT_FALSE(b.links.empty());
   for (const std::string& link : b.links) EXPECT_TRUE(b.clips.count(link)) << "a link inside the copy: " << link;
   for (const std::string& end : b.ends) EXPECT_TRUE(b.clips.count(end)) << "a transition end in the copy: " << end;
