@@ -14,6 +14,8 @@
 #include "project/clip_duplicate.h"
 #include "project/clip_file.h"
 #include "project/clip_file_change.h"
+#include "project/clip_image.h"
+#include "project/clip_sound.h"
 #include "project/loadable_files.h"
 #include "project/media_import.h"
 #include "project/project_data.h"
@@ -38,6 +40,21 @@ Streams StreamsOf(const QMProject& project, const QMClip& clip) {
   auto is = [&](int type) { return clip.GetType() == type || (linked && linked->GetType() == type); };
   return {is(kQMClipSound), is(kQMClipVideo)};
 }
+
+// The picture size and sound format the probe read of the new file.
+struct MediaFormat {
+  int width = 0, height = 0, sampleRate = 0, channels = 0;
+  void Read(const QMClip* clip) {
+    if (auto* image = dynamic_cast<const QMClipImage*>(clip)) width = image->frameWidth, height = image->frameHeight;
+    if (auto* sound = dynamic_cast<const QMClipSound*>(clip)) sampleRate = sound->sampleRate, channels = sound->channels;
+  }
+  void Give(QMClip* clip) const {
+    if (auto* image = dynamic_cast<QMClipImage*>(clip); image && width > 0)
+      image->frameWidth = width, image->frameHeight = height;
+    if (auto* sound = dynamic_cast<QMClipSound*>(clip); sound && sampleRate > 0)
+      sound->sampleRate = sampleRate, sound->channels = channels;
+  }
+};
 
 // The probe's clips leave the list without releasing their file: the changed clip reads it.
 void RemoveProbeClip(QMProject& project, uint32_t handle) {
@@ -120,11 +137,14 @@ bool QMEditCommands::ChangeClipFile(uint32_t handle, const char* path) {
   std::string newPath = path;
   int newLength = 0;
   Streams has;
+  MediaFormat format;
   if (const QMClip* made = project.GetProjectClip(probe.lastAdded)) {
     newPath = probe.path.GetString();
     newLength = made->GetMaxDuration(false);
     has = StreamsOf(project, *made);
     const uint32_t partner = made->GetLinkedClip();
+    format.Read(made);
+    format.Read(project.GetProjectClip(partner));
     RemoveProbeClip(project, made->handle);
     if (partner != handle) RemoveProbeClip(project, partner);
   }
@@ -145,6 +165,7 @@ bool QMEditCommands::ChangeClipFile(uint32_t handle, const char* path) {
     if (!each) continue;
     if (each->IsClipFile()) static_cast<QMClipFile*>(each)->SetFilePath(newPath.c_str());
     each->SetName(name.c_str());
+    format.Give(each);
   }
   if (newLength != oldLength && clip->GetType() != kQMClipImage)
     QMApplyClipFileLength(project, *clip, oldLength, newLength, oldPath.c_str(), newPath.c_str());

@@ -111,8 +111,8 @@ protected:
       if (!qmtest::RequireTool(tool)) return false;
     return true;
   }
-  std::string Movie(const std::string& name, double seconds, bool sound) {
-    std::vector<std::vector<std::string>> inputs = {mediatest::Pattern("160x120", "25", seconds)};
+  std::string Movie(const std::string& name, double seconds, bool sound, const std::string& size = "160x120") {
+    std::vector<std::vector<std::string>> inputs = {mediatest::Pattern(size, "25", seconds)};
     // At 64 kHz a whole second is whole AAC frames: the decoded sound ends where the stream does.
     if (sound) inputs.push_back(mediatest::Tone(64000, seconds));
     std::vector<std::string> args = mediatest::Join(inputs);
@@ -151,7 +151,7 @@ protected:
 
 TEST_F(ClipFileChange, ALongerFileResizesEveryTrackClipOfTheClipAndItsSoundAndRebuildsTheSound) {
   if (!Tools()) GTEST_SKIP();
-  const std::string four = Movie("four.mp4", 4, true), six = Movie("six.mp4", 6, true);
+  const std::string four = Movie("four.mp4", 4, true), six = Movie("six.mp4", 6, true, "320x240");
   QMClip& video = Import(four);
   const uint32_t videoHandle = video.handle, soundHandle = video.GetLinkedClip();
   QMClip& sound = *host.project.GetProjectClip(soundHandle);
@@ -181,6 +181,8 @@ TEST_F(ClipFileChange, ALongerFileResizesEveryTrackClipOfTheClipAndItsSoundAndRe
   EXPECT_STREQ(changed->GetFilePath(), six.c_str());
   EXPECT_STREQ(changedSound->GetFilePath(), six.c_str());
   EXPECT_STREQ(changed->GetName(), "six.mp4") << "named after the old file, so after the new one";
+  EXPECT_EQ(static_cast<const QMClipVideo*>(changed)->frameWidth, 320) << "the new file's picture size";
+  EXPECT_EQ(static_cast<const QMClipSound*>(changedSound)->sampleRate, 64000);
   const int length = changed->GetMaxDuration(false);
   EXPECT_NEAR(length / 1000.0, FormatSeconds(six), 0.04);
   EXPECT_GT(length, oldLength);

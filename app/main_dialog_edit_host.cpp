@@ -242,11 +242,9 @@ public:
   bool OpenClipProperties(uint32_t clip) override {
     return QMClipPropertiesDlgOpen(window_, GetEditProject(), clip);
   }
+  // The bins report the selection, and the window opens the clip in the clip preview.
   void SelectInBins(uint32_t item) override {
     if (auto* bins = dynamic_cast<QMProjectWindow*>(Bins())) bins->SelectClip(item, true);
-  }
-  void OpenInClipPreview(uint32_t clip, bool force) override {
-    if (ClipPane()) ClipPane()->OpenClip(clip, force);
   }
   void RenameInBins(uint32_t item) override {
     if (Bins()) Bins()->CmRename(item);
