@@ -180,6 +180,8 @@ bool QMEditCommands::ChangeClipFile(uint32_t handle, const char* path) {
           true);
     }
   }
+  // The timeline's pictures of its track clips come from the new file.
+  host_.ReloadThumbsForClip(handle);
   host_.SyncLockFiles();
   host_.UpdateGUI();
   host_.AutoSave();

@@ -84,6 +84,7 @@ public:
     return true;
   }
   void CloseClipPreviewsAndWait() override { ++previewsClosed; }
+  void ReloadThumbsForClip(uint32_t clip) override { thumbnails.push_back(clip); }
   bool OpenClipProperties(uint32_t clip) override { return properties ? properties(clip) : false; }
   void SelectInBins(uint32_t item) override { selected.push_back(item); }
   void OpenInClipPreview(uint32_t clip, bool) override { previewed = clip; }
@@ -91,7 +92,7 @@ public:
   QMEngine* engine = nullptr;
   std::vector<std::string> choices, chooser;
   std::function<bool(uint32_t)> properties;
-  std::vector<uint32_t> selected;
+  std::vector<uint32_t> selected, thumbnails;
   uint32_t previewed = 0;
   int previewsClosed = 0;
 };
@@ -172,6 +173,7 @@ TEST_F(ClipFileChange, ALongerFileResizesEveryTrackClipOfTheClipAndItsSoundAndRe
   EXPECT_EQ(host.chooser[0].rfind("Choose a New File in ", 0), 0u);
   EXPECT_EQ(host.project.GetUndoRedoCount(), steps + 1);
   EXPECT_EQ(host.previewsClosed, 1);
+  EXPECT_EQ(host.thumbnails, std::vector<uint32_t>{videoHandle}) << "the timeline's pictures follow the file";
 
   QMProject& p = host.project;
   EXPECT_EQ(p.GetCurrentData()->clips.GetCount(), clips) << "the probe's clips went";
