@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "llib/gen/rectangle.h"
 #include "llib/media/decibel.h"
 #include "llib/media/sound_time.h"
+#include "llib/unix/file.h"
 #include "project/clip_blank.h"
 #include "project/clip_text.h"
 #include "project/program_clipboard.h"
@@ -28,6 +30,7 @@
 #include "ui/sequence_views_panel.h"
 
 class LWindow;
+class QMEngine;
 
 // Fades and clip volume: what the clip volume pop-up knows of one opening.
 struct QMVolumePopupValues {
@@ -189,6 +192,24 @@ public:
   // Whether the bins tell the window of their selection changes.
   virtual void SetBinsReportSelection(bool /*report*/) {}
   virtual uint32_t GetBinsCurrentFolder() { return GetCurrentBin(); }
+
+  // ---- Clip files, linked audio, bins and sequences ----
+  // The engine that probes a new media file and rebuilds its sound; null while none.
+  virtual QMEngine* GetEngine() { return nullptr; }
+  // The job under a progress window of the caption; here without one.
+  virtual LProcessResult RunJob(const char* caption, const std::function<LProcessResult(LProcessInterface&)>& job);
+  // The file panel of the media files over the folder (both updated); false on Cancel.
+  virtual bool ChooseMediaFile(const char* /*title*/, LFilePathBuffer& /*path*/, LFilePathBuffer& /*folder*/) {
+    return false;
+  }
+  // Both previews closed, their readers stopped.
+  virtual void CloseClipPreviewsAndWait() {}
+  // The clip properties dialog; false when it was not shown or was cancelled.
+  virtual bool OpenClipProperties(uint32_t /*clip*/) { return false; }
+  virtual void RenameInBins(uint32_t /*item*/) {}
+  virtual void FocusBins() {}
+  // The sequence whose tab was right-clicked last; 0 for none.
+  virtual uint32_t GetRightClickedSequence() { return 0; }
 };
 
 class QMTrackWindow;
@@ -597,4 +618,33 @@ private:
   // The clip preview's active clip as a text clip (the project clip of a track clip); null
   // for none. The track clip, if any, comes in trackClip.
   QMClipText* ActiveTextClip(QMTrackClip** trackClip);
+
+public:
+  // ---- Clip files, linked audio, bins and sequences ----
+  // The file chooser for the clip (a track clip stands for its project clip) until a file
+  // of its kind is chosen; the change is one undo step, taken back when it fails.
+  void EvClipChangeFile(uint32_t clip) override;
+  // The clip and its partner read the new file (probed by the media import), named and
+  // sized after it with their track clips; false, changing nothing, when the file lacks
+  // the video or sound the old one had or cannot be read.
+  bool ChangeClipFile(uint32_t clip, const char* path);
+  void EvClipProperties(uint32_t clip) override;
+  void CmClipProperties() override;
+  // A new project clip (with its partner) over in..out of the clip, in the clip's bin.
+  void EvClipPreviewSaveNewClip(uint32_t clip, int in, int out) override;
+  void EvTrackClipRestoreLinkedAudio(uint32_t trackClip) override;
+  void EvSelectedTrackClipUnlink() override;
+  void EvGoToOriginalClip() override;
+  void CmMoveToFolder(int command) override;
+  // The bins' selection into the bin; moved (may be null) is set when anything moved.
+  void MoveToFolder(uint32_t bin, bool* moved);
+  // Message 1024: the bin and the flag's address, read during the call.
+  void MoveToFolder(intptr_t bin, intptr_t moved) override {
+    MoveToFolder(uint32_t(bin), reinterpret_cast<bool*>(moved));
+  }
+  void EvRightClickRenameSequence() override;
+
+private:
+  // The kind of clip a file makes: 2 image, 3 video, 5 sound, 0 none.
+  int MediaFileKind(const char* path);
 };

@@ -2,6 +2,10 @@
 // clip preview, boxes, modifier keys and the desktop clipboard's marker.
 #include "app/edit_commands.h"
 #include "app/main_dialog.h"
+#include "app/main_dialog_engine_over.h"
+#include "app/main_dialog_job.h"
+#include "llib/gui/file_browse.h"
+#include "ui/clip_properties_dialog.h"
 #include "ui/sound_fade_length_dialogs.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert_with_check_box.h"
@@ -217,6 +221,41 @@ public:
   uint32_t GetBinsCurrentFolder() override { return window_.GetBinsCurrentFolder(); }
   void AddFiles(const std::vector<std::string>& paths) override { window_.AddFiles(paths); }
   void AddFile(const char* path) override { window_.AddFile(path); }
+
+  // ---- Clip files, linked audio, bins and sequences ----
+  QMEngine* GetEngine() override {
+    auto* over = dynamic_cast<QMMainDialogEngineOver*>(&window_.Engine());
+    return over ? &over->GetEngine() : nullptr;
+  }
+  LProcessResult RunJob(const char* caption, const std::function<LProcessResult(LProcessInterface&)>& run) override {
+    QMMainDialogJob job{run};
+    return window_.RunJob(caption, job);
+  }
+  bool ChooseMediaFile(const char* title, LFilePathBuffer& path, LFilePathBuffer& folder) override {
+    return LFileBrowse::BrowseReadFilePath(&window_, path, title, folder, MainDialog::GetAddFilesFilter());
+  }
+  void CloseClipPreviewsAndWait() override {
+    for (QMClipPreview* pane : {ClipPane(), SequencePane()}) {
+      if (pane) pane->CloseClipAndWait();
+    }
+  }
+  bool OpenClipProperties(uint32_t clip) override {
+    return QMClipPropertiesDlgOpen(window_, GetEditProject(), clip);
+  }
+  // The bins report the selection, and the window opens the clip in the clip preview.
+  void SelectInBins(uint32_t item) override {
+    if (auto* bins = dynamic_cast<QMProjectWindow*>(Bins())) bins->SelectClip(item, true);
+  }
+  void RenameInBins(uint32_t item) override {
+    if (Bins()) Bins()->CmRename(item);
+  }
+  void FocusBins() override {
+    if (Bins()) window_.EvChangeFocusedWindow(Bins());
+  }
+  uint32_t GetRightClickedSequence() override {
+    const LTab* tab = window_.GetSequenceTabBar().pTabLastRightClicked;
+    return tab ? tab->dataTag : 0;
+  }
 
 private:
   void DeleteVolumePopup() {

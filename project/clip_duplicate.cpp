@@ -9,6 +9,8 @@ void MakeSequenceIndependent(QMSequence& sequence) {
   sequence.GetEffectChain().speed = 1.0;
   sequence.selection.Clear();
   std::map<uint32_t, uint32_t> renamed;
+  // The project file finds a subtitle's sequence by this handle.
+  sequence.subtitleTrack.handle = QMHandle::New();
   for (QMTrack& track : sequence.tracks) {
     track.handle = QMHandle::New();
     for (QMTrackClip& clip : track.clips) {
