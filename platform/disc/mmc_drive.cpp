@@ -186,7 +186,8 @@ void MmcDrive::DescribeDisc(DriveDescription& out) {
   if (unusable(r) || r.Sense(kSenseNotReady, kMediumNotPresent)) return;
   if (r.Good()) {
     if (r.transferred < 8) return;
-    if (Be32(capacity + 4) == 2048) recorded = uint64_t(Be32(capacity)) + 1;
+    // A last sector of 0 is what blank discs answer: nothing recorded.
+    if (Be32(capacity + 4) == 2048 && Be32(capacity) > 0) recorded = uint64_t(Be32(capacity)) + 1;
   }
 
   uint64_t sectors = (blank || IsOverwritableMedia(media)) && formatted > 0 ? formatted : recorded;
