@@ -163,9 +163,9 @@ LProcessResult LBurnImageToDrive(LProcessInterface& process, LBurnDataDisk& job,
 
   if (job.GetVerify()) {
     process.SetStatus("Verifying the disc", 0);
-    LDiscImageWriter again(job.GetTree(), options);
+    // The same writer again: its layout and times are those it wrote.
     VerifySink check(drive);
-    result = again.Write(check, process);
+    result = writer.Write(check, process);
     if (result == kLProcessStopped) {
       job.SetBurnErrorCode(kLBurnErrorStopped);
       return result;
