@@ -104,7 +104,11 @@ ScsiResult SimulatedDrive::Execute(const ScsiCommand& command) {
       if (opcode == 0x2A) {
         ++writes_;
         sectorsWritten_ += count;
-        for (size_t i = 0; i < size; ++i) checksum_ = (checksum_ ^ bytes[i]) * 0x100000001b3ull;
+        for (size_t i = 0; i + 8 <= size; i += 8) {
+          uint64_t word;
+          std::memcpy(&word, bytes + i, 8);
+          checksum_ = (checksum_ ^ word) * 0x100000001b3ull;
+        }
         if (keepData) {
           if (medium_.size() < at + size) medium_.resize(at + size);
           std::memcpy(&medium_[at], bytes, size);

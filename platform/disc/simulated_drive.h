@@ -50,7 +50,7 @@ public:
   std::vector<LoggedCommand> Log() const;
   std::vector<uint8_t> Medium() const;
   uint64_t SectorsWritten() const;
-  // FNV-1a over every byte written, in order.
+  // FNV-1a over every 64-bit word written, in order.
   uint64_t WrittenChecksum() const;
 
 private:
