@@ -84,6 +84,7 @@ LProcessResult Process(LProcessInterface& process, ProcessFindBurners& list) {
     record.canWriteHDDVD = description.writes.hdDVD;
     Copy(record.vendorName, sizeof record.vendorName, description.vendor);
     Copy(record.productName, sizeof record.productName, description.product);
+    record.maxWriteSpeed = description.maxWriteSpeed;
     record.mediaType = description.media;
     record.mediaBlank = description.blank;
     record.mediaErasable = description.erasable;

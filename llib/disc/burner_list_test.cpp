@@ -50,6 +50,7 @@ TEST(ProcessFindBurners, EachDriveIsListedWithWhatItWritesItsNamesAndItsDisc) {
   EXPECT_STREQ(a.productName, "DVDRAM GH24NSD1");
   EXPECT_TRUE(a.canWriteCD && a.canWriteCDSAO && a.canWriteDVD && a.canWriteDVDPlusR && a.canWriteDVDRAM);
   EXPECT_FALSE(a.canWriteBD || a.canWriteHDDVD);
+  EXPECT_EQ(a.maxWriteSpeed, 33240);
   EXPECT_EQ(a.mediaType, 10);
   EXPECT_TRUE(a.mediaBlank);
   EXPECT_EQ(a.mediaSectors, 2295104u);

@@ -143,6 +143,10 @@ LProcessResult LBurnImageToDrive(LProcessInterface& process, LBurnDataDisk& job,
   }
 
   process.SetStatus("Burning the disc", 0);
+  if (disc.media == pd::kMediaCDR || disc.media == pd::kMediaCDRW) {
+    pd::ScsiResult r = drive.SetCdTrackAtOnce();
+    if (!r.Good()) return Fail(process, job, ErrorOfWrite(r));
+  }
   DriveSink sink(drive);
   LProcessResult result = writer.Write(sink, process);
   if (result == kLProcessStopped) {

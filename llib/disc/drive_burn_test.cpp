@@ -1,6 +1,7 @@
 // Burning a data disc to a drive simulated in memory (this machine has no drive).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -86,7 +87,7 @@ TEST_F(DriveBurnTest, TheImageStreamGoesToABlankDiscWhichIsClosedVerifiedAndEjec
   EXPECT_EQ(medium.size(), ImageFile(kLBurnProjectDataDVD).size());
   ExpectReadsBack(medium);
   // the look at the disc, then the writing: one track written, flushed, closed, read back, ejected
-  EXPECT_EQ(Opcodes(dvd), (std::vector<uint8_t>{0x12, 0x46, 0x51, 0x23, 0x25, 0x2A, 0x35, 0x5B, 0x28, 0x1B}));
+  EXPECT_EQ(Opcodes(dvd), (std::vector<uint8_t>{0x12, 0x5A, 0x46, 0x51, 0x23, 0x25, 0x2A, 0x35, 0x5B, 0x28, 0x1B}));
   EXPECT_EQ(drives_.Opens(), (std::vector<pd::DriveOpenMode>{pd::DriveOpenMode::kProbe,
                                                              pd::DriveOpenMode::kExclusiveWrite}));
 }
@@ -110,6 +111,24 @@ TEST_F(DriveBurnTest, AWrittenRewritableDiscIsOverwrittenOnlyWhenErasingIsAllowe
     EXPECT_NE(opcode, 0x5B) << "a rewritable disc has no track to close";
     EXPECT_NE(opcode, 0xA1) << "overwritten in place, not blanked";
   }
+}
+
+TEST_F(DriveBurnTest, AWrittenCdRwIsBlankedFirstOnlyWhenErasingIsAllowed) {
+  pd::SimulatedDrive cd;
+  pd::LoadCdRwWriterWithWrittenDisc(cd);
+  drives_.Add(0, cd);
+  LBurnerDrivesOverride use(drives_);
+  int code = -1;
+  std::string error;
+  EXPECT_EQ(Burn(kLBurnProjectDataCD, code, error, false), kLProcessFailed);
+  EXPECT_EQ(code, kLBurnErrorDiscNotBlank);
+  EXPECT_EQ(cd.SectorsWritten(), 0u);
+  ASSERT_EQ(Burn(kLBurnProjectDataCD, code, error, true), kLProcessCompleted) << error;
+  // blanked, the CD's write parameters set, then the one track written and closed
+  std::vector<uint8_t> writing = Opcodes(cd);
+  writing.erase(writing.begin(), std::find(writing.begin(), writing.end(), 0xA1));
+  EXPECT_EQ(writing, (std::vector<uint8_t>{0xA1, 0x55, 0x2A, 0x35, 0x5B, 0x28, 0x1B}));
+  ExpectReadsBack(cd.Medium());
 }
 
 TEST_F(DriveBurnTest, DiscsThatCannotTakeTheProjectStopBeforeAnythingIsWritten) {

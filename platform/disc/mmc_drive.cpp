@@ -108,8 +108,29 @@ bool MmcDrive::Describe(DriveDescription& out) {
   out.optical = true;
   out.vendor = Field(reply + 8, 8);
   out.product = Field(reply + 16, 16);
+  out.maxWriteSpeed = MaxWriteSpeed();
   DescribeDisc(out);
   return true;
+}
+
+int MmcDrive::MaxWriteSpeed() {
+  uint8_t reply[256] = {};
+  const uint8_t cdb[10] = {0x5A, 0x08, 0x2A, 0, 0, 0, 0, 0, uint8_t(sizeof reply), 0};
+  ScsiResult r = Run("MODE SENSE", cdb, 10, DataDirection::kFromDevice, reply, sizeof reply);
+  if (!r.Good() || r.transferred < 8) return 0;
+  size_t end = std::min<size_t>(size_t(Be16(reply)) + 2, r.transferred);
+  size_t at = 8 + Be16(reply + 6);
+  if (at + 2 > end || (reply[at] & 0x3F) != 0x2A) return 0;
+  end = std::min(end, at + 2 + reply[at + 1]);
+  const uint8_t* page = reply + at;
+  size_t length = end - at;
+  int fastest = length >= 20 ? Be16(page + 18) : 0;
+  // The write speed descriptors of later drives, 4 bytes each from byte 32.
+  if (length >= 32) {
+    size_t count = Be16(page + 30);
+    for (size_t i = 0; i < count && 32 + 4 * i + 4 <= length; ++i) fastest = std::max<int>(fastest, Be16(page + 32 + 4 * i + 2));
+  }
+  return fastest;
 }
 
 void MmcDrive::DescribeDisc(DriveDescription& out) {
@@ -190,7 +211,8 @@ void MmcDrive::DescribeDisc(DriveDescription& out) {
     if (Be32(capacity + 4) == 2048 && Be32(capacity) > 0) recorded = uint64_t(Be32(capacity)) + 1;
   }
 
-  uint64_t sectors = (blank || IsOverwritableMedia(media)) && formatted > 0 ? formatted : recorded;
+  // A disc that will be written over from its start offers all its sectors.
+  uint64_t sectors = (blank || erasable || IsOverwritableMedia(media)) && formatted > 0 ? formatted : recorded;
   if (sectors == 0) return;
   out.profile = profile;
   out.media = media;
@@ -228,6 +250,21 @@ ScsiResult MmcDrive::CloseTrackSession(uint8_t function, uint16_t track) {
 ScsiResult MmcDrive::Blank() {
   const uint8_t cdb[12] = {0xA1, 0x01, 0};
   return Run("BLANK", cdb, 12, DataDirection::kNone, nullptr, 0, 30 * 60 * 1000);
+}
+
+ScsiResult MmcDrive::SetCdTrackAtOnce() {
+  // MODE SELECT (10) of the write parameters page: track at once without underruns, a
+  // data track of Mode 1 sectors (2048 bytes), a CD-ROM session.
+  uint8_t parameters[8 + 52] = {};
+  uint8_t* page = parameters + 8;
+  page[0] = 0x05;
+  page[1] = 0x32;
+  page[2] = 0x40 | 0x01;
+  page[3] = 0x04;
+  page[4] = 0x08;
+  page[8] = 0x00;
+  uint8_t cdb[10] = {0x55, 0x10, 0, 0, 0, 0, 0, 0, sizeof parameters, 0};
+  return Run("MODE SELECT", cdb, 10, DataDirection::kToDevice, parameters, sizeof parameters);
 }
 
 ScsiResult MmcDrive::TestUnitReady() {

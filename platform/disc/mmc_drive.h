@@ -1,5 +1,5 @@
 // What an optical drive says of itself and of its disc, through the MMC commands: INQUIRY
-// (vendor, product), GET CONFIGURATION (the current profile and the write features), READ
+// (vendor, product), MODE SENSE of the capabilities page (the fastest write), GET CONFIGURATION (the current profile and the write features), READ
 // DISC INFORMATION (blank or not), READ FORMAT CAPACITIES and READ CAPACITY (sectors of
 // 2048 bytes). A reply shorter than its own header says, a sense key outside the SCSI
 // table or a capacity of 0 leave the drive with no usable disc; nothing is read past a
@@ -47,6 +47,7 @@ struct DriveDescription {
   bool optical = false;   // INQUIRY answered as a CD/DVD device
   std::string vendor;     // at most 8 characters, trailing spaces trimmed
   std::string product;    // at most 40 characters, trailing spaces trimmed
+  int maxWriteSpeed = 0;  // kB/s, from the capabilities page; 0 when the drive does not say
   DriveWriteFeatures writes;
   uint16_t profile = 0;
   int media = kMediaNone;
@@ -68,6 +69,8 @@ public:
   bool Describe(DriveDescription& out);
   // The disc of a drive already known to be optical.
   void DescribeDisc(DriveDescription& out);
+  // kB/s; 0 when the drive does not say.
+  int MaxWriteSpeed();
 
   // ---- Writing ----
   ScsiResult Write10(uint32_t lba, const void* data, uint16_t sectors);
@@ -77,6 +80,9 @@ public:
   ScsiResult CloseTrackSession(uint8_t function, uint16_t track);
   // Minimal blanking of a rewritable CD or DVD-RW.
   ScsiResult Blank();
+  // The write parameters a CD needs before its first WRITE (10); DVD and BD drives take
+  // their defaults.
+  ScsiResult SetCdTrackAtOnce();
   ScsiResult TestUnitReady();
   ScsiResult Eject();
 

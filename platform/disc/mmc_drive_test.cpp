@@ -21,13 +21,16 @@ TEST(MmcDrive, RecordedDrivesDescribeThemselvesAndTheirDiscs) {
     int media;
     bool blank, erasable;
     uint64_t sectors;
+    int speed;
   };
   const Case cases[] = {
       {LoadDvdPlusRWriter, "HL-DT-ST", "DVDRAM GH24NSD1", {true, true, true, true, true, false, false}, 0x1B,
-       kMediaDVDPlusR, true, false, 2295104},
+       kMediaDVDPlusR, true, false, 2295104, 33240},
       {LoadBdReWriterWithWrittenDisc, "PIONEER", "BD-RW   BDR-209D", {true, true, true, true, true, true, false},
-       0x43, kMediaBDRE, false, true, 11826176},
-      {LoadCdRomReader, "TSSTcorp", "CD-ROM SN-124", {}, 0x08, kMediaCDROM, false, false, 333000},
+       0x43, kMediaBDRE, false, true, 11826176, 35960},
+      {LoadCdRwWriterWithWrittenDisc, "ASUS", "DRW-24D5MT", {true, true, true, true, false, false, false}, 0x0A,
+       kMediaCDRW, false, true, 359847, 7056},
+      {LoadCdRomReader, "TSSTcorp", "CD-ROM SN-124", {}, 0x08, kMediaCDROM, false, false, 333000, 0},
   };
   for (const Case& c : cases) {
     SimulatedDrive sim;
@@ -50,7 +53,8 @@ TEST(MmcDrive, RecordedDrivesDescribeThemselvesAndTheirDiscs) {
     EXPECT_EQ(d.blank, c.blank) << c.vendor;
     EXPECT_EQ(d.erasable, c.erasable) << c.vendor;
     EXPECT_EQ(d.capacitySectors, c.sectors) << c.vendor;
-    EXPECT_EQ(sent, (std::vector<std::string>{"INQUIRY", "GET CONFIGURATION", "READ DISC INFORMATION",
+    EXPECT_EQ(d.maxWriteSpeed, c.speed) << c.vendor;
+    EXPECT_EQ(sent, (std::vector<std::string>{"INQUIRY", "MODE SENSE", "GET CONFIGURATION", "READ DISC INFORMATION",
                                                "READ FORMAT CAPACITIES", "READ CAPACITY"}));
     // Describing sends nothing that could change the disc.
     for (const LoggedCommand& command : sim.Log()) EXPECT_NE(command.Opcode(), 0x2A);

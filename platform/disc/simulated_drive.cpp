@@ -54,6 +54,25 @@ std::vector<uint8_t> Capacity(uint32_t lastLba) {
   return v;
 }
 
+// The capabilities page with its write speed descriptors (kB/s).
+std::vector<uint8_t> Capabilities(uint16_t obsoleteMax, const std::vector<uint16_t>& speeds) {
+  std::vector<uint8_t> page(32 + 4 * speeds.size(), 0);
+  page[0] = 0x2A;
+  page[1] = uint8_t(page.size() - 2);
+  page[18] = uint8_t(obsoleteMax >> 8);
+  page[19] = uint8_t(obsoleteMax);
+  page[31] = uint8_t(speeds.size());
+  for (size_t i = 0; i < speeds.size(); ++i) {
+    page[32 + 4 * i + 2] = uint8_t(speeds[i] >> 8);
+    page[32 + 4 * i + 3] = uint8_t(speeds[i]);
+  }
+  std::vector<uint8_t> v(8, 0);
+  v.insert(v.end(), page.begin(), page.end());
+  v[0] = uint8_t((v.size() - 2) >> 8);
+  v[1] = uint8_t(v.size() - 2);
+  return v;
+}
+
 SimulatedReply Data(std::vector<uint8_t> data) { return SimulatedReply{std::move(data)}; }
 SimulatedReply Check(uint8_t key, uint8_t asc, uint8_t ascq) { return SimulatedReply{{}, true, key, asc, ascq}; }
 
@@ -124,6 +143,7 @@ ScsiResult SimulatedDrive::Execute(const ScsiCommand& command) {
     case 0x00:  // TEST UNIT READY
     case 0x1B:  // START STOP UNIT
     case 0x35:  // SYNCHRONIZE CACHE
+    case 0x55:  // MODE SELECT (10)
     case 0x5B:  // CLOSE TRACK/SESSION
     case 0xA1:  // BLANK
       if (opcode == 0xA1) medium_.clear();
@@ -163,6 +183,7 @@ uint64_t SimulatedDrive::WrittenChecksum() const {
 
 void LoadDvdPlusRWriter(SimulatedDrive& drive) {
   drive.replies[0x12] = Data(Inquiry("HL-DT-ST", "DVDRAM GH24NSD1"));
+  drive.replies[0x5A] = Data(Capabilities(0, {33240, 22160, 11080}));
   drive.replies[0x46] = Data(ConfigurationReply(
       0x1B, {0x1B, 0x1A, 0x2B, 0x11, 0x15, 0x14, 0x13, 0x12, 0x10, 0x09, 0x0A, 0x08},
       {0x0001, 0x0002, 0x0003, 0x0010, 0x001D, 0x001E, 0x001F, 0x0020, 0x002A, 0x002B, 0x002D, 0x002E, 0x002F}));
@@ -174,6 +195,7 @@ void LoadDvdPlusRWriter(SimulatedDrive& drive) {
 
 void LoadBdReWriterWithWrittenDisc(SimulatedDrive& drive) {
   drive.replies[0x12] = Data(Inquiry("PIONEER", "BD-RW   BDR-209D"));
+  drive.replies[0x5A] = Data(Capabilities(0, {35960, 17980}));
   drive.replies[0x46] = Data(ConfigurationReply(
       0x43, {0x43, 0x42, 0x41, 0x40, 0x2B, 0x1B, 0x1A, 0x15, 0x14, 0x13, 0x11, 0x12, 0x10, 0x0A, 0x09, 0x08},
       {0x0001, 0x0002, 0x0003, 0x0010, 0x001E, 0x001F, 0x0020, 0x002A, 0x002B, 0x002D, 0x002E, 0x002F, 0x0040,
@@ -182,6 +204,17 @@ void LoadBdReWriterWithWrittenDisc(SimulatedDrive& drive) {
   drive.replies[0x23] = Data(FormatCapacities(11826176, 2));
   drive.replies[0x25] = Data(Capacity(11826175));
   drive.capacitySectors = 11826176;
+}
+
+void LoadCdRwWriterWithWrittenDisc(SimulatedDrive& drive) {
+  drive.replies[0x12] = Data(Inquiry("ASUS", "DRW-24D5MT"));
+  drive.replies[0x5A] = Data(Capabilities(7056, {}));
+  drive.replies[0x46] = Data(ConfigurationReply(0x0A, {0x1B, 0x1A, 0x11, 0x14, 0x13, 0x10, 0x0A, 0x09, 0x08},
+                                                {0x0001, 0x0002, 0x001E, 0x0021, 0x002B, 0x002D, 0x002E, 0x002F}));
+  drive.replies[0x51] = Data(DiscInformation(0x12));
+  drive.replies[0x23] = Data(FormatCapacities(359847, 2));
+  drive.replies[0x25] = Data(Capacity(20000));
+  drive.capacitySectors = 359847;
 }
 
 void LoadCdRomReader(SimulatedDrive& drive) {

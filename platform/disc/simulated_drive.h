@@ -62,10 +62,11 @@ private:
   int writes_ = 0;
 };
 
-// Replies recorded from three drives: a DVD writer with a blank DVD+R, a Blu-ray writer
-// with a written BD-RE and a CD-ROM reader with a pressed CD.
+// Replies recorded from drives: a DVD writer with a blank DVD+R, a Blu-ray writer with a
+// written BD-RE, a DVD writer with a written CD-RW and a CD-ROM reader with a pressed CD.
 void LoadDvdPlusRWriter(SimulatedDrive& drive);
 void LoadBdReWriterWithWrittenDisc(SimulatedDrive& drive);
+void LoadCdRwWriterWithWrittenDisc(SimulatedDrive& drive);
 void LoadCdRomReader(SimulatedDrive& drive);
 
 // A GET CONFIGURATION reply: the current profile, the profile list and features with no
