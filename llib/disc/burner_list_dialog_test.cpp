@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "llib/disc/burn_data_disk.h"
 #include "llib/disc/burner_list.h"
+#include "llib/disc/burner_test_support.h"
 #include "llib/disc/simulated_burner_drives.h"
 #include "llib/gui/application.h"
 #include "llib/gui/disk_event_listener.h"
 #include "llib/gui/progress_dialog.h"
 #include "llib/gui/test_control_window.h"
+#include "testsupport/test_support.h"
 
 namespace pd = platform::disc;
 
@@ -70,6 +73,40 @@ TEST_F(BurnerListDialogTest, WithoutDrivesTheDialogClosesWithAnEmptyList) {
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(LApplication::GetModalWindowCount(), 0);
   EXPECT_TRUE(LDiskEventListener::bDiskEventEnabled);
+}
+
+// Notes the window's power hold at each write.
+class PowerWatchedDrive : public pd::SimulatedDrive {
+public:
+  pd::ScsiResult Execute(const pd::ScsiCommand& command) override {
+    if (command.cdb[0] == 0x2A) heldAtEveryWrite = heldAtEveryWrite && LWindow::nSuspendStandByDeny > 0;
+    return SimulatedDrive::Execute(command);
+  }
+  bool heldAtEveryWrite = true;
+};
+
+TEST_F(BurnerListDialogTest, SleepIsHeldOffWhileTheDriveWritesAndAllowedAfter) {
+  qmtest::TempDir dir;
+  qmtest::WriteFile(dir.file("movie.mp4"), qmtest::RandomBytes(100000, 3));
+  PowerWatchedDrive dvd;
+  pd::LoadDvdPlusRWriter(dvd);
+  LSimulatedBurnerDrives drives;
+  drives.Add(0, dvd);
+  LBurnerDrivesOverride use(drives);
+  const int before = LWindow::nSuspendStandByDeny;
+  for (bool fails : {false, true}) {
+    dvd.failAfterWrites = fails ? 1 : -1;
+    dvd.failure = pd::SimulatedReply{{}, true, 0x03, 0x0C, 0};
+    LAbstractFileSystem tree("Movie");
+    ASSERT_TRUE(LBurnFileAddFolderContent(tree.GetRoot(), dir.path().c_str()));
+    LBurnDataDisk job(tree, "", kLBurnProjectDataDVD);
+    job.SetDrive(0);
+    job.SetPowerWindow(main_.GetWindowRef());
+    RecordingProcess process;
+    EXPECT_EQ(Process(process, job), fails ? kLProcessFailed : kLProcessCompleted) << process.error;
+    EXPECT_TRUE(dvd.heldAtEveryWrite);
+    EXPECT_EQ(LWindow::nSuspendStandByDeny, before) << "held after the burn ended";
+  }
 }
 
 }  // namespace
