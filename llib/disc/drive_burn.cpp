@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "llib/disc/burn_media_names.h"
@@ -58,11 +59,15 @@ public:
 private:
   void Run(bool deny) {
     if (window_ == nullptr) return;
-    auto job = [window = window_, deny] {
+    // On the main thread, where the window may have gone meanwhile: only a hold taken is given back.
+    auto job = [window = window_, deny, held = held_] {
       if (deny) {
-        if (LWindow* w = LWindow::GetThisProperty(window)) w->SetPowerDownDeny();
-      } else {
+        LWindow* w = platform::ui::Window::IsValid(window) ? LWindow::GetThisProperty(window) : nullptr;
+        if (w != nullptr) w->SetPowerDownDeny();
+        *held = w != nullptr;
+      } else if (*held) {
         LWindow::SetPowerDownAllow();
+        *held = false;
       }
     };
     if (platform::main_queue::IsMainThread()) {
@@ -72,6 +77,7 @@ private:
     }
   }
   platform::ui::Window* window_;
+  std::shared_ptr<bool> held_ = std::make_shared<bool>(false);
 };
 
 LProcessResult Fail(LProcessInterface& process, LBurnDataDisk& job, int code, const std::string& text = {}) {
