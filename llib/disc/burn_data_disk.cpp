@@ -1,6 +1,8 @@
 #include "llib/disc/burn_data_disk.h"
 
 #include "llib/disc/disc_image_writer.h"
+#include "llib/disc/disk_burn_settings.h"
+#include "llib/disc/drive_burn.h"
 #include "llib/unix/debug_xi_string.h"
 
 namespace {
@@ -57,6 +59,28 @@ const char* GetBurnErrorMessage(int code) {
       return "A file of the disc could not be read.";
     case kLBurnErrorStopped:
       return "The disc was stopped.";
+    case kLBurnErrorNoDrive:
+      return "No disc burner is available.";
+    case kLBurnErrorCannotOpenDrive:
+      return "Could not initialize the disc drive.";
+    case kLBurnErrorPermissionDenied:
+      return "Cannot open the disc drive: permission denied. Your user needs to be in the group that owns it.";
+    case kLBurnErrorDriveBusy:
+      return "The disc drive is in use by another program.";
+    case kLBurnErrorNoDisc:
+      return "You have no disc in the drive. Please insert a disc.";
+    case kLBurnErrorWrongDisc:
+      return "The disc in the drive cannot take this project. Please insert an appropriate disc.";
+    case kLBurnErrorDiscNotBlank:
+      return "The disc you have inserted contains data. Please insert a blank disc.";
+    case kLBurnErrorDiscRemoved:
+      return "The disc was taken out of the drive while it was burned.";
+    case kLBurnErrorWriteFailed:
+      return "The drive could not write the disc.";
+    case kLBurnErrorVerifyFailed:
+      return "The disc does not read back as it was written.";
+    case kLBurnErrorEraseFailed:
+      return "The disc could not be erased.";
     default:
       return "The disc could not be made.";
   }
@@ -66,14 +90,29 @@ LBurnDataDisk::LBurnDataDisk(LAbstractFileSystem& tree, const char* imagePath, i
   : tree_(tree),
     imagePath_(imagePath ? imagePath : ""),
     projectType_(projectType),
-    mediaType_(projectType == kLBurnProjectBluray ? kLMediaBD : kLMediaDVD) {}
+    mediaType_(projectType == kLBurnProjectBluray || projectType == kLBurnProjectDataBluray ? kLMediaBD
+               : projectType == kLBurnProjectDataCD                                     ? kLMediaCD
+                                                                                        : kLMediaDVD) {
+  if (imagePath_.empty()) {
+    LDiskBurnSettings settings;
+    drive_ = settings.drive;
+    erase_ = settings.eraseCDRW;
+    verify_ = settings.verifyBurn;
+    eject_ = settings.ejectWhenDone;
+  }
+}
 
 LProcessResult Process(LProcessInterface& process, LBurnDataDisk& job) {
   StatusText status("Preparing the disc image");
   job.SetBurnErrorCode(kLBurnErrorNone);
   LDiscImageOptions options;
-  options.udfRevision = job.GetProjectType() == kLBurnProjectBluray ? 0x0250 : 0x0102;
+  bool bluray = job.GetProjectType() == kLBurnProjectBluray || job.GetProjectType() == kLBurnProjectDataBluray;
+  options.udfRevision = bluray ? 0x0250 : 0x0102;
   options.firstFolder = job.GetProjectType() == kLBurnProjectDVDVideo ? "VIDEO_TS" : nullptr;
+  if (job.GetImagePath().empty()) {
+    status.Set("Burning the disc");
+    return LBurnImageToDrive(process, job, options);
+  }
   LDiscImageWriter writer(job.GetTree(), options);
 
   uint64_t capacity = 0;
@@ -81,9 +120,6 @@ LProcessResult Process(LProcessInterface& process, LBurnDataDisk& job) {
   if (!LDiskGetCapacityTemplate(process, capacity, seconds, job.GetMediaType()) ||
       writer.GetTotalSectors() > capacity) {
     return Fail(process, job, kLBurnErrorDoesNotFit, GetBurnErrorMessage(kLBurnErrorDoesNotFit));
-  }
-  if (job.GetImagePath().empty()) {
-    return Fail(process, job, kLBurnErrorCannotWriteImage, "No disc burner is available.");
   }
   const char* path = job.GetImagePath().c_str();
   LDiscImageFileSink sink;
