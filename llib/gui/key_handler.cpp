@@ -114,9 +114,12 @@ bool LKeyHandler::MapKeyToCommand(LWindow& window, LKey key, const LKeyToCommand
 }
 
 bool LKeyHandler::IsKeyPressed(LKey key) {
+  // Read against a copy: the modifiers last told by key events stay what a modifier change
+  // is compared with, or a Shift seen here (in a click, say) would hide its next press.
   uint32_t now = LKeyModifierBits(ui::GetCurrentKeyModifiers());
-  KeyDown.key = (KeyDown.key & ~LKey::kModifierMask) | now;
-  if (key == KeyDown)
+  LKey down = KeyDown;
+  down.key = (down.key & ~LKey::kModifierMask) | now;
+  if (key == down)
     return true;
   for (uint32_t bit : kModifierOrder) {
     if (key == bit)

@@ -6,6 +6,7 @@
 #include "llib/gui/resizable_dialog.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/window_settings_store.h"
+#include "platform/ui/input_state.h"
 
 namespace {
 
@@ -146,6 +147,16 @@ TEST_F(KeyHandlerTest, IsKeyPressedFollowsTheModifiers) {
   EXPECT_FALSE(LKeyHandler::IsKeyPressed(LKey::kShift));
   QTest::keyRelease(top, Qt::Key_Alt);
   EXPECT_FALSE(LKeyHandler::IsKeyPressed(LKey::kOption));
+}
+
+// A Shift read while it was held with no key event of its own (a Shift+click) does not
+// count as told: the next press of Shift still gives its key-down.
+TEST_F(KeyHandlerTest, AShiftSeenOnlyByAQueryDoesNotHideItsNextPress) {
+  ui::SetCurrentKeyModifiers(ui::kShiftKey);
+  EXPECT_TRUE(LKeyHandler::IsKeyPressed(LKey::kShift));
+  ui::SetCurrentKeyModifiers(0);
+  Press(Qt::Key_Shift);
+  EXPECT_EQ(window_.downs, std::vector<uint32_t>{0x20000});
 }
 
 class KeyResizableDialog : public LResizableDialog {
