@@ -1,7 +1,8 @@
 // The subtitles editor over a sequence with 5,000 subtitles on a 10-minute blank clip:
 // opening it (the working copy, the list filled and sorted, the preview's first picture
 // ready; goal under 500 ms) and one keystroke in the text box of a selected subtitle with
-// the preview brought up to date (goal under 30 ms).
+// the preview brought up to date (goal under 30 ms; "editor_ms" is the editor's own part,
+// before the preview's engine builds the new picture).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -121,6 +122,7 @@ void BM_KeystrokeWithPreviewUpdate(benchmark::State& state) {
     dialog.LVSetCurSel(QMSubtitlesDialog::kList, kSubtitles / 2);
     dialog.SelectionChanged();
     std::string text = "Typed";
+    double own = 0;
     for (auto _ : state) {
       text += 'x';
       const Clock::time_point start = Clock::now();
@@ -128,9 +130,12 @@ void BM_KeystrokeWithPreviewUpdate(benchmark::State& state) {
       dialog.SetText(QMSubtitlesDialog::kText, text.c_str());
       dialog.Command(QMSubtitlesDialog::kCmTextChanged, 0);
       dialog.UpdatePreview();
+      own += Ms(start);
       WaitFor([&] { return PictureReady(dialog); }, 5000);
       state.SetIterationTime(Ms(start) / 1000);
     }
+    // The editor's own share: until the preview was asked to reload, before its engine works.
+    state.counters["editor_ms"] = own / std::max<double>(1, double(state.iterations()));
     ran = true;
     dialog.Close(kLCommandOk);
   });
