@@ -1,6 +1,7 @@
 #include "ui/subtitles_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

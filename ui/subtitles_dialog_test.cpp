@@ -453,4 +453,45 @@ TEST_F(SubtitlesDialogTest, ASubtitleOfNoLengthIsListedAndSelected) {
   EXPECT_EQ(shows[2], hides[2]);
 }
 
+TEST_F(SubtitlesDialogTest, MarginsDeleteAndShowChangeOnlyTheWorkingCopy) {
+  Editor dialog(project_, services_, nullptr, nullptr);
+  qmtest::AlertView asked;
+  bool marginsWhileMiddle = true, marginsOtherwise = false, shownAfter = true;
+  std::vector<std::pair<int, int>> margins;
+  std::vector<std::string> left;
+  std::string selectedAfter;
+  EXPECT_TRUE(Run(dialog, [&](QMSubtitlesDialog& d) {
+    SelectRows(d, {0, 1});
+    d.EvMarginsChanged(5, 6);
+    for (uint32_t handle : d.GetSelectedClips())
+      if (const QMSubtitleClip* clip = d.GetSubtitleTrack()->GetClip(handle))
+        margins.emplace_back(clip->horizontalMargin, clip->verticalMargin);
+    marginsOtherwise = d.IsCommandEnabled(D::kMargins);
+    qmtest::ClickControl(d, D::kAlignMiddle);
+    marginsWhileMiddle = d.IsCommandEnabled(D::kMargins);
+    d.Command(D::kCmShow, 0);
+    shownAfter = d.GetWorkingSequence()->subtitlesShown;
+    // Deleting the first row asks, then selects the row that followed it.
+    SelectRows(d, {0});
+    qmtest::Later([&] { qmtest::AnswerAlert(1, asked, d.GetWindowRef()); });  // "Delete"
+    d.Command(D::kCmDelete, 0);
+    left = Rows(d, 2);
+    selectedAfter = qmtest::ControlText(d, D::kText);
+    qmtest::ClickControl(d, kLCommandOk);
+  }));
+  EXPECT_EQ(margins, (std::vector<std::pair<int, int>>{{5, 6}, {5, 6}}));
+  EXPECT_TRUE(marginsOtherwise);
+  EXPECT_FALSE(marginsWhileMiddle) << "a subtitle in the middle has no margins to adjust";
+  EXPECT_FALSE(shownAfter);
+  EXPECT_TRUE(project_.GetSequence()->subtitlesShown) << "the toggle stays in the working copy";
+  EXPECT_NE(std::find(asked.texts.begin(), asked.texts.end(),
+                      "Are you sure that you want to delete the selected subtitles?"),
+            asked.texts.end());
+  EXPECT_EQ(asked.titles[1], "Delete");
+  EXPECT_EQ(left, std::vector<std::string>{"Second line"});
+  EXPECT_EQ(selectedAfter, "Second\nline") << "the text box keeps its lines";
+  EXPECT_EQ(project_.GetSequence()->subtitleTrack.clips.GetCount(), 2u) << "nothing reaches the project itself";
+}
+
 }  // namespace
+
