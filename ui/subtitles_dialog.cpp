@@ -196,7 +196,6 @@ void QMSubtitlesDialog::InitDialog() {
   const LKeyToCommandMap* keys = KeyMap(keyCount);
   toolItems_ = ToolBarTable();
   SetToolBar(*this, toolItems_.data(), toolItems_.size(), keys, keyCount);
-  HandleToolBarItemDropdown(*this, kCmSave, kCmSave);
   if (GetWorkingSequence() == nullptr) {
     PostCommand(kLCommandCancel);
     return;
