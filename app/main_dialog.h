@@ -54,6 +54,7 @@
 
 class LEffectChain;
 class QMEffectsDialog;
+class QMSubtitlesDialog;
 class QMClipPreview;
 class QMSuperSequenceWindow;
 
@@ -269,6 +270,7 @@ private:
   QMKeyPopup* effectsPopup_ = nullptr;
   // The open effects dialog, from its making until it is destroyed.
   QMEffectsDialog* effectsDialog_ = nullptr;
+  QMSubtitlesDialog* subtitlesDialog_ = nullptr;
   QMKeyPopup* volumePopup_ = nullptr;
   QMExportQueue exportQueue_;
   std::unique_ptr<QMExportQueueControl> exportQueueControl_;
@@ -796,6 +798,7 @@ public:
   virtual void CmSnapshot(bool sequence);
   virtual void CmSaveAudioFile();
   virtual void CmSubtitles();
+  QMSubtitlesDialog* GetSubtitlesDialog() { return subtitlesDialog_; }
   virtual void CmSettings();
   // The preview panes closed and the engine stopped while the new preview size is taken.
   void ApplyPreviewResolution(int width, int height);

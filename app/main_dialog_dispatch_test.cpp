@@ -164,6 +164,7 @@ public:
   void CmSettings() override { log.push_back(qmcall::Text("CmSettings")); }
   void CmAddImageSequence() override { ReportNotAvailable(qmcall::Text("CmAddImageSequence")); }
   void CmAddBlank() override { ReportNotAvailable(qmcall::Text("CmAddBlank")); }
+  void CmSubtitles() override { ReportNotAvailable(qmcall::Text("CmSubtitles")); }
   void CmAddCDAudio() override { ReportNotAvailable(qmcall::Text("CmAddCDAudio")); }
   void CmAddClipArt() override { ReportNotAvailable(qmcall::Text("CmAddClipArt")); }
   void CmOpenFullscreenPreview(bool fromStart) override {

@@ -5,6 +5,7 @@
 #include "project/project.h"
 #include "ui/clip_preview_cached.h"
 #include "ui/effects_dialog.h"
+#include "ui/subtitles_dialog.h"
 
 bool MainDialog::RunEffectsDialog(uint32_t clipHandle, bool video, LEffectChain& result, bool& changed) {
   changed = false;
@@ -39,8 +40,10 @@ void MainDialog::OpenEffectsDialog(uint32_t clipHandle, bool video) { Handlers()
 
 void MainDialog::UpdateDialogThumbframes() {
   if (effectsDialog_ != nullptr) effectsDialog_->UpdateThumbFrames();
+  if (subtitlesDialog_ != nullptr) subtitlesDialog_->UpdateThumbFrames();
 }
 
 void MainDialog::UpdateDialogMarkedRegions() {
   if (effectsDialog_ != nullptr) effectsDialog_->UpdateTimelineMarkRegions();
+  if (subtitlesDialog_ != nullptr) subtitlesDialog_->UpdateTimelineMarkRegions();
 }

@@ -21,7 +21,6 @@ void MainDialog::CmSnapshot(bool sequence) {
   ReportNotAvailable(qmcall::Text("CmSnapshot", sequence));
 }
 void MainDialog::CmSaveAudioFile() { ReportNotAvailable(qmcall::Text("CmSaveAudioFile")); }
-void MainDialog::CmSubtitles() { ReportNotAvailable(qmcall::Text("CmSubtitles")); }
 void MainDialog::CmDevicePluggedIn(const char* device) {
   ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device));
 }
