@@ -1,0 +1,220 @@
+#include "llib/net/ssl_socket_tcp.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "llib/net/loopback_only.h"
+#include "llib/unix/ssl_library.h"
+
+namespace {
+
+// The longest a wait goes without asking whether to stop.
+constexpr int kSliceMs = 20;
+
+long long NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+bool IsAddressLiteral(const char* host) {
+  unsigned char bytes[sizeof(in6_addr)];
+  return inet_pton(AF_INET, host, bytes) == 1 || inet_pton(AF_INET6, host, bytes) == 1;
+}
+
+}  // namespace
+
+void LSSLSocketTCP::CloseSocketAndContext() {
+  const LSslLibrary& tls = LSslGetLibrary();
+  if (ssl_) {
+    tls.SSL_free(ssl_);
+    ssl_ = nullptr;
+  }
+  if (context_) {
+    tls.SSL_CTX_free(context_);
+    context_ = nullptr;
+  }
+  if (socket_ >= 0) {
+    close(socket_);
+    socket_ = -1;
+  }
+}
+
+LProcessResult LSSLSocketTCP::WaitFor(LProcessInterface& process, bool forWriting, long long deadlineMs) {
+  for (;;) {
+    if (process.IsToStop()) return kLProcessStopped;
+    const long long left = deadlineMs - NowMs();
+    if (left <= 0) return kLProcessFailed;
+    pollfd entry = {socket_, short(forWriting ? POLLOUT : POLLIN), 0};
+    const int ready = poll(&entry, 1, int(left < kSliceMs ? left : kSliceMs));
+    if (ready > 0) return kLProcessCompleted;
+    if (ready < 0 && errno != EINTR) return kLProcessFailed;
+  }
+}
+
+LProcessResult LSSLSocketTCP::ConnectTcp(LProcessInterface& process, const char* host, unsigned port,
+                                         long long deadlineMs) {
+  addrinfo hints = {};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  char service[16];
+  snprintf(service, sizeof(service), "%u", port);
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host, service, &hints, &found) != 0 || !found) {
+    process.SetErrorF("The host %s could not be found.", host);
+    return kLProcessFailed;
+  }
+  bool refused = false;
+  LProcessResult result = kLProcessFailed;
+  for (addrinfo* a = found; a && result == kLProcessFailed; a = a->ai_next) {
+    if (LNetIsLoopbackOnly() && !LNetIsLoopbackAddress(a->ai_addr)) {
+      refused = true;
+      continue;
+    }
+    socket_ = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (socket_ < 0) continue;
+    if (connect(socket_, a->ai_addr, a->ai_addrlen) == 0) {
+      result = kLProcessCompleted;
+    } else if (errno == EINPROGRESS) {
+      result = WaitFor(process, true, deadlineMs);
+      int error = 0;
+      socklen_t length = sizeof(error);
+      if (result == kLProcessCompleted &&
+          (getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0))
+        result = kLProcessFailed;
+    }
+    if (result != kLProcessCompleted) {
+      close(socket_);
+      socket_ = -1;
+      if (result == kLProcessStopped) break;
+    }
+  }
+  freeaddrinfo(found);
+  if (result == kLProcessCompleted) {
+    const int on = 1;
+    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+  } else if (result == kLProcessFailed) {
+    if (refused)
+      process.SetErrorF("The address of %s is not on this computer, and only such addresses are allowed.", host);
+    else
+      process.SetErrorF("No connection could be made to %s.", host);
+  }
+  return result;
+}
+
+LProcessResult LSSLSocketTCP::Connect(LProcessInterface& process, const char* host, unsigned port,
+                                      unsigned timeoutMs) {
+  CloseSocketAndContext();
+  if (!LSslTlsInit()) {
+    process.SetError(kLTlsMissingMessage);
+    return kLProcessFailed;
+  }
+  const LSslLibrary& tls = LSslGetLibrary();
+  const long long deadline = NowMs() + timeoutMs;
+  LProcessResult result = ConnectTcp(process, host, port, deadline);
+  if (result != kLProcessCompleted) return result;
+
+  tls.ERR_clear_error();
+  context_ = tls.SSL_CTX_new(tls.TLS_client_method());
+  bool ready = context_ && tls.SSL_CTX_ctrl(context_, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr) == 1 &&
+               tls.SSL_CTX_set_default_verify_paths(context_) == 1;
+  if (ready) {
+    tls.SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
+    // The answer's own length tells a cut answer; servers that close without a goodbye
+    // are common.
+    tls.SSL_CTX_set_options(context_, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    ssl_ = tls.SSL_new(context_);
+    ready = ssl_ && tls.SSL_set_fd(ssl_, socket_) == 1 && tls.SSL_set1_host(ssl_, host) == 1;
+    // A name, never an address, goes into the handshake.
+    if (ready && !IsAddressLiteral(host))
+      ready = tls.SSL_ctrl(ssl_, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                           const_cast<char*>(host)) == 1;
+  }
+  if (!ready) {
+    process.SetError("The secure connection could not be prepared.");
+    CloseSocketAndContext();
+    return kLProcessFailed;
+  }
+  for (;;) {
+    const int done = tls.SSL_connect(ssl_);
+    if (done == 1) break;
+    const int error = tls.SSL_get_error(ssl_, done);
+    if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+      result = WaitFor(process, error == SSL_ERROR_WANT_WRITE, deadline);
+      if (result == kLProcessCompleted) continue;
+      if (result == kLProcessFailed) process.SetErrorF("The secure connection to %s timed out.", host);
+    } else {
+      const long verify = tls.SSL_get_verify_result(ssl_);
+      if (verify != X509_V_OK)
+        process.SetErrorF("The certificate of %s was refused: %s.", host, tls.X509_verify_cert_error_string(verify));
+      else
+        process.SetErrorF("The secure connection to %s failed.", host);
+      result = kLProcessFailed;
+    }
+    CloseSocketAndContext();
+    return result;
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult LSSLSocketTCP::Write(LProcessInterface& process, const void* data, size_t n, unsigned timeoutMs) {
+  if (!ssl_) return kLProcessFailed;
+  const LSslLibrary& tls = LSslGetLibrary();
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    if (process.IsToStop()) return kLProcessStopped;
+    const int chunk = n > (1u << 20) ? (1 << 20) : int(n);
+    const int wrote = tls.SSL_write(ssl_, p, chunk);
+    if (wrote > 0) {
+      p += wrote;
+      n -= size_t(wrote);
+      continue;
+    }
+    const int error = tls.SSL_get_error(ssl_, wrote);
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+      process.SetError("The secure connection broke off while sending.");
+      return kLProcessFailed;
+    }
+    const LProcessResult result = WaitFor(process, error == SSL_ERROR_WANT_WRITE, NowMs() + timeoutMs);
+    if (result == kLProcessFailed) process.SetError("The server took too long to accept the request.");
+    if (result != kLProcessCompleted) return result;
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult LSSLSocketTCP::Read(LProcessInterface& process, void* data, size_t n, size_t* got,
+                                   unsigned timeoutMs) {
+  *got = 0;
+  if (!ssl_) return kLProcessFailed;
+  if (n == 0) return kLProcessCompleted;
+  const LSslLibrary& tls = LSslGetLibrary();
+  const int chunk = n > (1u << 30) ? (1 << 30) : int(n);
+  const long long deadline = NowMs() + timeoutMs;
+  for (;;) {
+    if (process.IsToStop()) return kLProcessStopped;
+    const int read = tls.SSL_read(ssl_, data, chunk);
+    if (read > 0) {
+      *got = size_t(read);
+      return kLProcessCompleted;
+    }
+    const int error = tls.SSL_get_error(ssl_, read);
+    if (error == SSL_ERROR_ZERO_RETURN) return kLProcessCompleted;
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+      process.SetError("The secure connection broke off while receiving.");
+      return kLProcessFailed;
+    }
+    const LProcessResult result = WaitFor(process, error == SSL_ERROR_WANT_WRITE, deadline);
+    if (result == kLProcessFailed) process.SetError("The server took too long to answer.");
+    if (result != kLProcessCompleted) return result;
+  }
+}
