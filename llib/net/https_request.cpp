@@ -8,10 +8,10 @@
 #include "llib/gen/string_long.h"
 #include "llib/net/ssl_socket_tcp.h"
 
-namespace {
 
-LProcessResult Exchange(LProcessInterface& process, const char* url, const char* method, const char* contentType,
-                        const char* body, char* buffer, size_t size, unsigned receiveTimeoutMs) {
+LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* method, const char* url,
+                                   const char* headers, const char* contentType, const char* body, char* buffer,
+                                   size_t size, unsigned receiveTimeoutMs) {
   if (!buffer || size == 0) return kLProcessFailed;
   buffer[0] = 0;
   LHTTPSAddress address;
@@ -36,6 +36,7 @@ LProcessResult Exchange(LProcessInterface& process, const char* url, const char*
   request.Append(" HTTP/1.0\r\nHost: ");
   request.Append(hostHeader);
   request.Append("\r\nUser-Agent: Qumara\r\nAccept: */*\r\nConnection: close\r\n");
+  if (headers) request.Append(headers);
   if (body) {
     char length[64];
     snprintf(length, sizeof(length), "\r\nContent-Length: %zu\r\n", strlen(body));
@@ -94,16 +95,15 @@ LProcessResult Exchange(LProcessInterface& process, const char* url, const char*
   return kLProcessCompleted;
 }
 
-}  // namespace
-
 LProcessResult ProcessHTTPSGet(LProcessInterface& process, const char* url, char* buffer, size_t size,
                                unsigned receiveTimeoutMs) {
-  return Exchange(process, url, "GET", nullptr, nullptr, buffer, size, receiveTimeoutMs);
+  return ProcessHTTPSRequest(process, "GET", url, nullptr, nullptr, nullptr, buffer, size, receiveTimeoutMs);
 }
 
 LProcessResult ProcessHTTPSPost(LProcessInterface& process, const char* url, const char* contentType,
                                 const char* body, char* buffer, size_t size, unsigned receiveTimeoutMs) {
-  return Exchange(process, url, "POST", contentType, body ? body : "", buffer, size, receiveTimeoutMs);
+  return ProcessHTTPSRequest(process, "POST", url, nullptr, contentType, body ? body : "", buffer, size,
+                             receiveTimeoutMs);
 }
 
 int LHTTPGetReturnCode(const char* answer) {

@@ -96,7 +96,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             target = query.get("redirect_uri", "") + "?" + urllib.parse.urlencode({"code": code, "state": state})
             note("authorize", self.path)
             self.answer(302, b"", headers=[("Location", target)])
-        elif path == "/channels":
+        elif path.endswith("/channels"):
             auth = self.headers.get("Authorization", "")
             self.answer(200 if auth.startswith("Bearer ") else 401, json.dumps({"items": [{"id": "c1"}]}).encode())
         elif path == "/services/rest":
