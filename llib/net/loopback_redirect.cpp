@@ -54,7 +54,9 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string Decode(const char* p, size_t n) {
+}  // namespace
+
+std::string LQueryDecode(const char* p, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) {
     if (p[i] == '+') {
@@ -70,8 +72,6 @@ std::string Decode(const char* p, size_t n) {
   return out;
 }
 
-}  // namespace
-
 bool LQueryGetParameter(const char* query, const char* name, std::string& value) {
   value.clear();
   if (!query || !name) return false;
@@ -81,8 +81,8 @@ bool LQueryGetParameter(const char* query, const char* name, std::string& value)
     const size_t n = strcspn(p, "&");
     const char* equals = static_cast<const char*>(memchr(p, '=', n));
     const size_t keyLength = equals ? size_t(equals - p) : n;
-    if (Decode(p, keyLength) == std::string(name, nameLength)) {
-      value = equals ? Decode(equals + 1, n - keyLength - 1) : std::string();
+    if (LQueryDecode(p, keyLength) == std::string(name, nameLength)) {
+      value = equals ? LQueryDecode(equals + 1, n - keyLength - 1) : std::string();
       return true;
     }
     p += n;
@@ -113,8 +113,9 @@ bool LLoopbackRedirect::Open() {
   return true;
 }
 
-LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const std::string& state, const char* const* names,
-                                       std::string* values, size_t count, unsigned timeoutMs) {
+LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* stateName, const std::string& state,
+                                       const char* const* names, std::string* values, size_t count,
+                                       unsigned timeoutMs) {
   for (size_t i = 0; i < count; ++i) values[i].clear();
   if (listener_ < 0) return kLProcessFailed;
   LProcessResult result = WaitReadable(process, listener_, NowMs() + timeoutMs);
@@ -148,7 +149,7 @@ LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const std::st
     if (mark != std::string::npos && mark < target) query = line.substr(mark + 1, target - mark - 1);
   }
   std::string got;
-  const bool matched = !state.empty() && LQueryGetParameter(query.c_str(), "state", got) && got == state;
+  const bool matched = !state.empty() && LQueryGetParameter(query.c_str(), stateName, got) && got == state;
   if (matched)
     for (size_t i = 0; i < count; ++i) LQueryGetParameter(query.c_str(), names[i], values[i]);
   Answer(client, matched);

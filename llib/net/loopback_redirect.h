@@ -23,15 +23,19 @@ public:
   const std::string& GetRedirectURI() const { return redirectURI_; }
 
   // Waits (at most timeoutMs; a stop of process ends it) for the one request and takes the
-  // named parameters of its query into values (same order); 0 when its "state" equals state.
-  LProcessResult Wait(LProcessInterface& process, const std::string& state, const char* const* names,
-                      std::string* values, size_t count, unsigned timeoutMs = kLSignInTimeoutMs);
+  // named parameters of its query into values (same order); 0 when its parameter stateName
+  // equals state ("state" in OAuth 2.0, the request token in OAuth 1.0a).
+  LProcessResult Wait(LProcessInterface& process, const char* stateName, const std::string& state,
+                      const char* const* names, std::string* values, size_t count,
+                      unsigned timeoutMs = kLSignInTimeoutMs);
 
 private:
   int listener_ = -1;
   std::string redirectURI_;
 };
 
+// Percent and '+' decoding of n bytes of a query.
+std::string LQueryDecode(const char* text, size_t n);
 // The value of a parameter of a query ("a=1&b=2"), percent and '+' decoding done; false
 // when it is not there.
 bool LQueryGetParameter(const char* query, const char* name, std::string& value);

@@ -152,7 +152,7 @@ LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& serv
   }
   const char* names[] = {"code", "error"};
   std::string values[2];
-  LProcessResult result = redirect.Wait(process, state, names, values, 2, timeoutMs);
+  LProcessResult result = redirect.Wait(process, "state", state, names, values, 2, timeoutMs);
   if (result != kLProcessCompleted) return result;
   if (values[0].empty()) {
     process.SetErrorF("The sign-in to %s was not allowed.", service.name);

@@ -14,99 +14,18 @@
 #include "llib/gen/string_long.h"
 #include "llib/net/account_tokens.h"
 #include "llib/net/facebook_auth.h"
-#include "llib/net/https_fake.h"
-#include "llib/net/loopback_only.h"
 #include "llib/net/web_service_settings.h"
 #include "llib/net/youtube_auth.h"
-#include "llib/sys/settings_store.h"
+#include "llib/net/sign_in_test_fixture.h"
 #include "platform/sys/private_secret_service.h"
 #include "testsupport/test_support.h"
 
 namespace {
 
-class Recorder : public LProcessInterface {
-public:
-  bool IsToStop() override { return stop.load(); }
-  int ProcessWait(unsigned) override { return stop.load() ? 1 : 0; }
-  int ProcessWaitSignal(const LSignalObjectRef&, unsigned) override { return 2; }
-  int ProcessWaitSignalObjectGroup(LSignalObjectGroup&, unsigned) override { return 2; }
-  void SetError(const char* text) override { error = text; }
-  std::atomic<bool> stop{false};
-  std::string error;
-};
+using signintest::Recorder;
+using signintest::SettingsFiles;
 
-// A browser that follows the address as a browser would (redirects included) and does
-// nothing else; or, as "idle", one that never comes back.
-const char* kFollowingBrowser =
-    "#!/usr/bin/python3\n"
-    "import sys, urllib.request\n"
-    "try:\n"
-    "    urllib.request.urlopen(sys.argv[1], timeout=30).read()\n"
-    "except Exception:\n"
-    "    pass\n";
-const char* kIdleBrowser = "#!/bin/sh\nexit 0\n";
-
-std::string SettingsFiles() {
-  LSettingsSynchronize();
-  std::string all;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(getenv("XDG_CONFIG_HOME")))
-    if (entry.is_regular_file()) all += qmtest::ReadFile(entry.path().string());
-  return all;
-}
-
-class OAuth2SignIn : public testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    LNetSetLoopbackOnly(true);
-    certificates_ = new qmtest::TempDir;
-    ASSERT_TRUE(qmtest::RequireTool("openssl"));
-    ASSERT_TRUE(lnettest::MakeCertificates(certificates_->path()));
-    const char* path = getenv("PATH");
-    oldPath_ = path ? path : "";
-  }
-  static void TearDownTestSuite() {
-    delete certificates_;
-    certificates_ = nullptr;
-  }
-
-  void SetUp() override {
-    data_ = qmtest::TestRoot() + "/fake";
-    std::filesystem::create_directories(data_);
-    fake_ = std::make_unique<lnettest::HttpsFake>(certificates_->path(), "good", data_);
-    ASSERT_NE(fake_->port(), 0u);
-    setenv("SSL_CERT_FILE", (certificates_->path() + "/ca.pem").c_str(), 1);
-    // No secret service unless a test starts one.
-    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + qmtest::TestRoot() + "/no-bus").c_str(), 1);
-    UseBrowser(kFollowingBrowser);
-    for (const char* section : {"WebService_YouTube", "WebService_Facebook"}) {
-      LUserSettingSetString(section, "AuthorizeURL", fake_->Url("/authorize").c_str());
-      LUserSettingSetString(section, "TokenURL", fake_->Url("/token").c_str());
-      LUserSettingSetString(section, "APIURL", fake_->Url("").c_str());
-      LUserSettingSetString(section, "ClientID", "test-client");
-    }
-  }
-  void TearDown() override {
-    fake_.reset();
-    setenv("PATH", oldPath_.c_str(), 1);
-    unsetenv("SSL_CERT_FILE");
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  }
-
-  void UseBrowser(const char* script) {
-    const std::string bin = qmtest::TestRoot() + "/bin";
-    std::filesystem::create_directories(bin);
-    ASSERT_TRUE(qmtest::WriteFile(bin + "/xdg-open", script));
-    chmod((bin + "/xdg-open").c_str(), 0755);
-    setenv("PATH", (bin + ":" + oldPath_).c_str(), 1);
-  }
-
-  static qmtest::TempDir* certificates_;
-  static std::string oldPath_;
-  std::string data_;
-  std::unique_ptr<lnettest::HttpsFake> fake_;
-};
-qmtest::TempDir* OAuth2SignIn::certificates_ = nullptr;
-std::string OAuth2SignIn::oldPath_;
+class OAuth2SignIn : public signintest::SignInTest {};
 
 TEST(OAuth2Proof, VerifierAndChallengeFollowRfc7636) {
   // RFC 7636, appendix B.
@@ -190,7 +109,7 @@ TEST_F(OAuth2SignIn, FailuresBeforeAnyBrowserAnswer) {
   EXPECT_NE(process.error.find("no stored sign-in"), std::string::npos) << process.error;
 
   // A browser that never comes back: the wait ends at its time-out, or at once on a stop.
-  UseBrowser(kIdleBrowser);
+  UseBrowser(signintest::kIdleBrowser);
   EXPECT_EQ(LOAuth2SignIn(process, youtube, kLYouTubeAuthCache, 300), 2);
   EXPECT_NE(process.error.find("did not finish in time"), std::string::npos) << process.error;
   std::atomic<long long> stoppedAt{0};

@@ -6,6 +6,7 @@ DATA, when given, is a folder where the sign-in fake keeps what the tests check.
 """
 import base64
 import hashlib
+import hmac
 import http.server
 import json
 import os
@@ -22,6 +23,8 @@ BIG = b"x" * (64 * 1024 * 1024)
 codes = {}  # code -> (challenge, redirect_uri)
 refresh_tokens = set()
 lock = threading.Lock()
+FLICKR_KEY, FLICKR_SECRET = "flickr-key", "flickr-secret"
+flickr_state = {}
 
 
 def note(name, text):
@@ -99,19 +102,48 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path.endswith("/channels"):
             auth = self.headers.get("Authorization", "")
             self.answer(200 if auth.startswith("Bearer ") else 401, json.dumps({"items": [{"id": "c1"}]}).encode())
-        elif path == "/services/rest":
-            self.flickr(query)
+        elif path.startswith("/services/oauth/"):
+            self.flickr(path[len("/services/oauth/"):], url.query, query)
         else:
             self.answer(404, b"no such page")
 
-    def flickr(self, query):
-        method = query.get("method", "")
-        if method == "flickr.auth.getFrob":
-            self.answer(200, json.dumps({"frob": {"_content": "frob-123"}, "stat": "ok"}).encode())
-        elif method == "flickr.auth.getToken" and query.get("frob") == "frob-123":
-            self.answer(200, json.dumps({"auth": {"token": {"_content": "flickr-token-9"}}, "stat": "ok"}).encode())
+    def flickr_signed(self, raw_query, token_secret):
+        """True when the request carries a valid HMAC-SHA1 signature (RFC 5849)."""
+        pairs = urllib.parse.parse_qsl(raw_query, keep_blank_values=True)
+        signature = dict(pairs).get("oauth_signature", "")
+        enc = lambda t: urllib.parse.quote(t, safe="-._~")
+        params = "&".join(sorted(enc(k) + "=" + enc(v) for k, v in pairs if k != "oauth_signature"))
+        base = "GET&" + enc("https://localhost:%d" % self.server.server_address[1] + self.path.split("?")[0]) + \
+            "&" + enc(params)
+        key = (enc(FLICKR_SECRET) + "&" + enc(token_secret)).encode()
+        expected = base64.b64encode(hmac.new(key, base.encode(), hashlib.sha1).digest()).decode()
+        return hmac.compare_digest(signature, expected) and dict(pairs).get("oauth_consumer_key") == FLICKR_KEY
+
+    def flickr(self, step, raw_query, query):
+        note("flickr", step)
+        if step == "request_token":
+            if not self.flickr_signed(raw_query, ""):
+                self.answer(401, b"oauth_problem=signature_invalid")
+                return
+            with lock:
+                flickr_state["callback"] = query.get("oauth_callback", "")
+            self.answer(200, b"oauth_callback_confirmed=true&oauth_token=rt-1&oauth_token_secret=rts-1")
+        elif step == "authorize":
+            token = query.get("oauth_token", "")
+            if DATA and os.path.exists(os.path.join(DATA, "wrong_state")):
+                token = "not-" + token
+            with lock:
+                target = flickr_state.get("callback", "")
+            target += "?" + urllib.parse.urlencode({"oauth_token": token, "oauth_verifier": "v-1"})
+            self.answer(302, b"", headers=[("Location", target)])
+        elif step == "access_token":
+            if not self.flickr_signed(raw_query, "rts-1") or query.get("oauth_token") != "rt-1" or \
+                    query.get("oauth_verifier") != "v-1":
+                self.answer(401, b"oauth_problem=token_rejected")
+                return
+            self.answer(200, b"fullname=Test&oauth_token=at-1&oauth_token_secret=ats-1&user_nsid=1%40N0")
         else:
-            self.answer(200, json.dumps({"stat": "fail", "message": "Invalid frob"}).encode())
+            self.answer(404, b"no such page")
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
