@@ -61,9 +61,13 @@ inline bool MakeCertificates(const std::string& folder) {
          leaf("stranger", "strangerca", "localhost", "2");
 }
 
+// The build names the script by its absolute path (QM_NET_FAKE_SERVER).
 inline std::string FakeServerScript() {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/testdata/fake_https_server.py";
+#ifdef QM_NET_FAKE_SERVER
+  return QM_NET_FAKE_SERVER;
+#else
+  return "testdata/fake_https_server.py";
+#endif
 }
 
 // The fake, serving one certificate pair of MakeCertificates's folder while it lives.

@@ -22,6 +22,7 @@ DATA = sys.argv[3] if len(sys.argv) > 3 else None
 BIG = b"x" * (64 * 1024 * 1024)
 codes = {}  # code -> (challenge, redirect_uri)
 refresh_tokens = set()
+access_tokens = set()
 lock = threading.Lock()
 FLICKR_KEY, FLICKR_SECRET = "flickr-key", "flickr-secret"
 flickr_state = {}
@@ -100,12 +101,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             note("authorize", self.path)
             self.answer(302, b"", headers=[("Location", target)])
         elif path.endswith("/channels"):
-            auth = self.headers.get("Authorization", "")
-            self.answer(200 if auth.startswith("Bearer ") else 401, json.dumps({"items": [{"id": "c1"}]}).encode())
+            self.account({"items": [{"id": "c1"}]})
+        elif path == "/drive/v3/about":
+            self.account({"user": {"displayName": "Test"}})
         elif path.startswith("/services/oauth/"):
             self.flickr(path[len("/services/oauth/"):], url.query, query)
         else:
             self.answer(404, b"no such page")
+
+    def account(self, answer):
+        """An account request: answered only for an access token that the fake gave out."""
+        auth = self.headers.get("Authorization", "")
+        with lock:
+            known = auth.startswith("Bearer ") and auth[7:] in access_tokens
+        if known:
+            self.answer(200, json.dumps(answer).encode(), "application/json")
+        else:
+            self.answer(401, json.dumps({"error": "invalid_token"}).encode(), "application/json")
 
     def flickr_signed(self, raw_query, token_secret):
         """True when the request carries a valid HMAC-SHA1 signature (RFC 5849)."""
@@ -147,7 +159,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
-        form = dict(urllib.parse.parse_qsl(self.rfile.read(length).decode()))
+        body = self.rfile.read(length).decode()
+        if self.path == "/2/users/get_current_account":
+            self.account({"account_id": "dbid:1"})
+            return
+        form = dict(urllib.parse.parse_qsl(body))
         if self.path != "/token":
             self.answer(404, b"no such page")
             return
@@ -163,6 +179,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             refresh = "refresh-" + base64.urlsafe_b64encode(os.urandom(9)).decode()
             with lock:
                 refresh_tokens.add(refresh)
+                access_tokens.add("access-" + digest[:8])
             self.answer(200, json.dumps({"access_token": "access-" + digest[:8], "refresh_token": refresh,
                                          "expires_in": 3600, "token_type": "Bearer"}).encode(), "application/json")
         elif form.get("grant_type") == "refresh_token":
@@ -171,6 +188,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if not known:
                 self.answer(400, json.dumps({"error": "invalid_grant"}).encode(), "application/json")
                 return
+            with lock:
+                access_tokens.add("refreshed-access")
             self.answer(200, json.dumps({"access_token": "refreshed-access", "expires_in": 3600}).encode(),
                         "application/json")
         else:
