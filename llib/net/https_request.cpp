@@ -69,6 +69,7 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
     }
     if (got == 0) break;
   }
+  socket.KeepSession();
 
   if (LHTTPGetReturnCode(buffer) == 0) {
     process.SetError("The server's answer has no status line.");

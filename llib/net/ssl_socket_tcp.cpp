@@ -7,11 +7,16 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "llib/net/loopback_only.h"
 #include "llib/unix/ssl_library.h"
@@ -27,12 +32,108 @@ long long NowMs() {
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
+std::string Environment(const char* name) {
+  const char* value = getenv(name);
+  return value ? value : "";
+}
+
+// One context for the process while the trust settings stay the same, and the sessions
+// it made with each host and port, so that a later connection can resume one instead of
+// a whole handshake. A change of SSL_CERT_FILE or SSL_CERT_DIR starts afresh.
+class SharedContext {
+public:
+  // A reference of the caller's (freed with SSL_CTX_free), or null.
+  SSL_CTX* Take() {
+    const LSslLibrary& tls = LSslGetLibrary();
+    std::lock_guard<std::mutex> hold(lock_);
+    const std::string trust = Environment("SSL_CERT_FILE") + '\n' + Environment("SSL_CERT_DIR");
+    if (!context_ || trust != trust_) {
+      Clear();
+      SSL_CTX* context = tls.SSL_CTX_new(tls.TLS_client_method());
+      if (!context) return nullptr;
+      if (tls.SSL_CTX_ctrl(context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr) != 1 ||
+          tls.SSL_CTX_set_default_verify_paths(context) != 1) {
+        tls.SSL_CTX_free(context);
+        return nullptr;
+      }
+      tls.SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+      // The answer's own length tells a cut answer; servers that close without a goodbye
+      // are common.
+      tls.SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+      context_ = context;
+      trust_ = trust;
+    }
+    tls.SSL_CTX_up_ref(context_);
+    return context_;
+  }
+
+  // A session of the context for the peer, with a reference of the caller's; or null.
+  SSL_SESSION* Session(SSL_CTX* context, const std::string& peer) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (context != context_) return nullptr;
+    auto found = sessions_.find(peer);
+    if (found == sessions_.end()) return nullptr;
+    SSL_SESSION* session = found->second;
+    sessions_.erase(found);  // each ticket serves once
+    return session;
+  }
+
+  // Takes over the caller's reference.
+  void Keep(SSL_CTX* context, const std::string& peer, SSL_SESSION* session) {
+    const LSslLibrary& tls = LSslGetLibrary();
+    std::lock_guard<std::mutex> hold(lock_);
+    if (context != context_ || sessions_.size() >= 64) {
+      tls.SSL_SESSION_free(session);
+      return;
+    }
+    auto [place, added] = sessions_.emplace(peer, session);
+    if (!added) {
+      tls.SSL_SESSION_free(place->second);
+      place->second = session;
+    }
+  }
+
+private:
+  void Clear() {
+    const LSslLibrary& tls = LSslGetLibrary();
+    for (auto& entry : sessions_) tls.SSL_SESSION_free(entry.second);
+    sessions_.clear();
+    if (context_) tls.SSL_CTX_free(context_);
+    context_ = nullptr;
+  }
+
+  std::mutex lock_;
+  SSL_CTX* context_ = nullptr;
+  std::string trust_;
+  std::map<std::string, SSL_SESSION*> sessions_;
+};
+
+SharedContext& Shared() {
+  // Lives as long as the process: sockets may close during its end.
+  static SharedContext& shared = *new SharedContext;
+  return shared;
+}
+
 bool IsAddressLiteral(const char* host) {
   unsigned char bytes[sizeof(in6_addr)];
   return inet_pton(AF_INET, host, bytes) == 1 || inet_pton(AF_INET6, host, bytes) == 1;
 }
 
 }  // namespace
+
+void LSSLSocketTCP::KeepSession() {
+  if (!ssl_ || !context_) return;
+  const LSslLibrary& tls = LSslGetLibrary();
+  SSL_SESSION* session = tls.SSL_get1_session(ssl_);
+  if (!session) return;
+  if (!tls.SSL_SESSION_is_resumable(session)) {
+    tls.SSL_SESSION_free(session);
+    return;
+  }
+  // Closed as agreed, so that the library keeps the session resumable; nothing is sent.
+  tls.SSL_set_shutdown(ssl_, SSL_SENT_SHUTDOWN | SSL_RECEIVED_SHUTDOWN);
+  Shared().Keep(context_, peer_, session);
+}
 
 void LSSLSocketTCP::CloseSocketAndContext() {
   const LSslLibrary& tls = LSslGetLibrary();
@@ -125,20 +226,23 @@ LProcessResult LSSLSocketTCP::Connect(LProcessInterface& process, const char* ho
   if (result != kLProcessCompleted) return result;
 
   tls.ERR_clear_error();
-  context_ = tls.SSL_CTX_new(tls.TLS_client_method());
-  bool ready = context_ && tls.SSL_CTX_ctrl(context_, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr) == 1 &&
-               tls.SSL_CTX_set_default_verify_paths(context_) == 1;
+  context_ = Shared().Take();
+  peer_ = std::string(host) + ':' + std::to_string(port);
+  bool ready = context_ != nullptr;
   if (ready) {
-    tls.SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
-    // The answer's own length tells a cut answer; servers that close without a goodbye
-    // are common.
-    tls.SSL_CTX_set_options(context_, SSL_OP_IGNORE_UNEXPECTED_EOF);
     ssl_ = tls.SSL_new(context_);
     ready = ssl_ && tls.SSL_set_fd(ssl_, socket_) == 1 && tls.SSL_set1_host(ssl_, host) == 1;
     // A name, never an address, goes into the handshake.
     if (ready && !IsAddressLiteral(host))
       ready = tls.SSL_ctrl(ssl_, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
                            const_cast<char*>(host)) == 1;
+    // A session is only ever resumed with the peer it was made with, after the same checks.
+    if (ready) {
+      if (SSL_SESSION* session = Shared().Session(context_, peer_)) {
+        tls.SSL_set_session(ssl_, session);
+        tls.SSL_SESSION_free(session);
+      }
+    }
   }
   if (!ready) {
     process.SetError("The secure connection could not be prepared.");

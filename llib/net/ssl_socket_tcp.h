@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "llib/gen/process_interface.h"
 
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;
+typedef struct ssl_session_st SSL_SESSION;
 
 inline constexpr const char* kLTlsMissingMessage = "The TLS library (libssl3) is not installed.";
 
@@ -29,6 +31,9 @@ public:
   // Up to n bytes into *got; 0 in *got at the end of the stream. A wait of more than
   // timeoutMs for the next bytes is a failure.
   LProcessResult Read(LProcessInterface& process, void* data, size_t n, size_t* got, unsigned timeoutMs);
+  // After an exchange that ended as agreed: keeps the session, so that the next
+  // connection to the same host and port may resume it.
+  void KeepSession();
   void CloseSocketAndContext();
 
 private:
@@ -39,4 +44,5 @@ private:
   int socket_ = -1;
   SSL_CTX* context_ = nullptr;
   SSL* ssl_ = nullptr;
+  std::string peer_;
 };

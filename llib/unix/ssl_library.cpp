@@ -53,6 +53,12 @@ void LSslLibrary::ClearTls() {
   SSL_CTX_set_default_verify_paths = nullptr;
   SSL_CTX_set_verify = nullptr;
   SSL_CTX_set_options = nullptr;
+  SSL_CTX_up_ref = nullptr;
+  SSL_get1_session = nullptr;
+  SSL_set_session = nullptr;
+  SSL_SESSION_free = nullptr;
+  SSL_SESSION_is_resumable = nullptr;
+  SSL_set_shutdown = nullptr;
   SSL_new = nullptr;
   SSL_free = nullptr;
   SSL_set_fd = nullptr;
@@ -79,6 +85,12 @@ bool LSslLibrary::LoadTls(const char* tlsLibrary) {
   Bind(tls, "SSL_CTX_set_default_verify_paths", SSL_CTX_set_default_verify_paths);
   Bind(tls, "SSL_CTX_set_verify", SSL_CTX_set_verify);
   Bind(tls, "SSL_CTX_set_options", SSL_CTX_set_options);
+  Bind(tls, "SSL_CTX_up_ref", SSL_CTX_up_ref);
+  Bind(tls, "SSL_get1_session", SSL_get1_session);
+  Bind(tls, "SSL_set_session", SSL_set_session);
+  Bind(tls, "SSL_SESSION_free", SSL_SESSION_free);
+  Bind(tls, "SSL_SESSION_is_resumable", SSL_SESSION_is_resumable);
+  Bind(tls, "SSL_set_shutdown", SSL_set_shutdown);
   Bind(tls, "SSL_new", SSL_new);
   Bind(tls, "SSL_free", SSL_free);
   Bind(tls, "SSL_set_fd", SSL_set_fd);
@@ -92,7 +104,8 @@ bool LSslLibrary::LoadTls(const char* tlsLibrary) {
   Bind(tls, "SSL_get_verify_result", SSL_get_verify_result);
   // Every call of the socket needs them all: a partial table is no table.
   const bool complete = OPENSSL_init_ssl && TLS_client_method && SSL_CTX_new && SSL_CTX_free &&
-                        SSL_CTX_ctrl && SSL_CTX_set_default_verify_paths && SSL_CTX_set_verify && SSL_CTX_set_options && SSL_new &&
+                        SSL_CTX_ctrl && SSL_CTX_set_default_verify_paths && SSL_CTX_set_verify && SSL_CTX_set_options && SSL_CTX_up_ref && SSL_get1_session &&
+                        SSL_set_session && SSL_SESSION_free && SSL_SESSION_is_resumable && SSL_set_shutdown && SSL_new &&
                         SSL_free && SSL_set_fd && SSL_ctrl && SSL_set1_host && SSL_connect && SSL_read &&
                         SSL_write && SSL_shutdown && SSL_get_error && SSL_get_verify_result;
   if (!complete || OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS, nullptr) != 1) {

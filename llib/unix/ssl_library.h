@@ -48,6 +48,12 @@ public:
   decltype(&::SSL_CTX_set_default_verify_paths) SSL_CTX_set_default_verify_paths = nullptr;
   decltype(&::SSL_CTX_set_verify) SSL_CTX_set_verify = nullptr;
   decltype(&::SSL_CTX_set_options) SSL_CTX_set_options = nullptr;
+  decltype(&::SSL_CTX_up_ref) SSL_CTX_up_ref = nullptr;
+  decltype(&::SSL_get1_session) SSL_get1_session = nullptr;
+  decltype(&::SSL_set_session) SSL_set_session = nullptr;
+  decltype(&::SSL_SESSION_free) SSL_SESSION_free = nullptr;
+  decltype(&::SSL_SESSION_is_resumable) SSL_SESSION_is_resumable = nullptr;
+  decltype(&::SSL_set_shutdown) SSL_set_shutdown = nullptr;
   decltype(&::SSL_new) SSL_new = nullptr;
   decltype(&::SSL_free) SSL_free = nullptr;
   decltype(&::SSL_set_fd) SSL_set_fd = nullptr;
