@@ -71,7 +71,8 @@ void BM_SmallGetsBesideCurl(benchmark::State& state) {
     LProcessInterfaceVoid process;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kSmallGets; ++i)
-      if (ProcessHTTPSGet(process, url.c_str(), buffer.data(), buffer.size(), 10000) != kLProcessCompleted ||
+      if (ProcessHTTPSGet(process, url.c_str(), buffer.data(), buffer.size(), 10000) !=
+              kLProcessCompleted ||
           LHTTPGetReturnCode(buffer.data()) != 200)
         return state.SkipWithError("a GET failed");
     const double seconds = Seconds(start);
@@ -96,7 +97,8 @@ void BM_LargeGetBesideCurl(benchmark::State& state) {
   for (auto _ : state) {
     LProcessInterfaceVoid process;
     const auto start = std::chrono::steady_clock::now();
-    if (ProcessHTTPSGet(process, url.c_str(), buffer.data(), buffer.size(), 10000) != kLProcessCompleted)
+    if (ProcessHTTPSGet(process, url.c_str(), buffer.data(), buffer.size(), 10000) !=
+        kLProcessCompleted)
       return state.SkipWithError("the GET failed");
     const double seconds = Seconds(start);
     state.SetIterationTime(seconds);

@@ -35,8 +35,10 @@ public:
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + qmtest::TestRoot() + "/no-bus").c_str(), 1);
   }
   ~NoSecretService() {
-    if (had_) setenv("DBUS_SESSION_BUS_ADDRESS", old_.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (had_)
+      setenv("DBUS_SESSION_BUS_ADDRESS", old_.c_str(), 1);
+    else
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 
 private:
@@ -53,9 +55,10 @@ TEST(AccountTokens, LiveInTheSecretServiceAndNowhereInTheSettings) {
   ASSERT_TRUE(service.ready());
   ASSERT_TRUE(LNetTokenSet(kLYouTubeAuthCache, kLTokenAccessKey, kToken.c_str()));
   std::string out;
-  EXPECT_EQ(PrivateSecretService::Run({"secret-tool", "lookup", "account", "YouTubeAuthCache", "key", "access_token"},
-                                      &out),
-            0);
+  EXPECT_EQ(
+      PrivateSecretService::Run(
+          {"secret-tool", "lookup", "account", "YouTubeAuthCache", "key", "access_token"}, &out),
+      0);
   EXPECT_EQ(out, kToken);
   const std::string settings = SettingsFiles();
   EXPECT_EQ(settings.find("ya29"), std::string::npos);
@@ -67,7 +70,8 @@ TEST(AccountTokens, LiveInTheSecretServiceAndNowhereInTheSettings) {
   LGoogleAuthCacheDelete(kLYouTubeAuthCache);
   LGoogleAuthCacheAccessTokenGet(kLYouTubeAuthCache, token);
   EXPECT_TRUE(token.IsEmpty());
-  EXPECT_NE(PrivateSecretService::Run({"secret-tool", "lookup", "account", "YouTubeAuthCache", "key", "access_token"}),
+  EXPECT_NE(PrivateSecretService::Run(
+                {"secret-tool", "lookup", "account", "YouTubeAuthCache", "key", "access_token"}),
             0);
 }
 
@@ -78,7 +82,8 @@ TEST(AccountTokens, WithoutASecretServiceOnlyThePasswordFormHoldsThem) {
   LStringLongTemplate<char> token;
   LUserSettingGetPassword(kLYouTubeAuthCache, kLTokenRefreshKey, "", token);
   EXPECT_STREQ(token.GetString(), kToken.c_str());
-  EXPECT_FALSE(LUserSettingGetString(kLYouTubeAuthCache, kLTokenRefreshKey, "", token) && !token.IsEmpty());
+  EXPECT_FALSE(LUserSettingGetString(kLYouTubeAuthCache, kLTokenRefreshKey, "", token) &&
+               !token.IsEmpty());
   EXPECT_TRUE(LNetTokenGet(kLYouTubeAuthCache, kLTokenRefreshKey, token));
   EXPECT_STREQ(token.GetString(), kToken.c_str());
   LGoogleAuthCacheDelete(kLYouTubeAuthCache);
@@ -105,7 +110,8 @@ TEST(AccountTokens, APlainLegacyTokenIsMovedOnItsFirstRead) {
     EXPECT_TRUE(LNetTokenGet("Facebook", "Facebook_AccessToken", token)) << c.secretService;
     EXPECT_STREQ(token.GetString(), kToken.c_str());
     EXPECT_EQ(SettingsFiles().find("ya29"), std::string::npos) << c.secretService;
-    EXPECT_TRUE(LNetTokenGet("Facebook", "Facebook_AccessToken", token)) << "the moved copy is found";
+    EXPECT_TRUE(LNetTokenGet("Facebook", "Facebook_AccessToken", token))
+        << "the moved copy is found";
     EXPECT_STREQ(token.GetString(), kToken.c_str());
     std::string secret;
     EXPECT_EQ(LSecretStoreGet("Facebook", "Facebook_AccessToken", secret), c.secretService);

@@ -11,7 +11,8 @@
 #include "llib/net/oauth2_sign_in.h"
 
 LCloud::LCloud(LWebServiceKind kind)
-    : cacheSection_(kind == LWebServiceKind::kDropbox ? "DropboxAuthCache" : "GoogleDriveAuthCache") {
+    : cacheSection_(kind == LWebServiceKind::kDropbox ? "DropboxAuthCache"
+                                                      : "GoogleDriveAuthCache") {
   LWebServiceGet(kind, service_);
 }
 
@@ -28,12 +29,12 @@ LProcessResult LCloud::AskAccount(LProcessInterface& process, int* status) {
   LProcessResult result;
   if (service_.kind == LWebServiceKind::kDropbox) {
     const std::string url = std::string(service_.apiURL) + "/2/users/get_current_account";
-    result = ProcessHTTPSRequest(process, "POST", url.c_str(), headers.c_str(), "application/json", "null",
-                                 answer.data(), answer.size(), 30000);
+    result = ProcessHTTPSRequest(process, "POST", url.c_str(), headers.c_str(), "application/json",
+                                 "null", answer.data(), answer.size(), 30000);
   } else {
     const std::string url = std::string(service_.apiURL) + "/drive/v3/about?fields=user";
-    result = ProcessHTTPSRequest(process, "GET", url.c_str(), headers.c_str(), nullptr, nullptr, answer.data(),
-                                 answer.size(), 30000);
+    result = ProcessHTTPSRequest(process, "GET", url.c_str(), headers.c_str(), nullptr, nullptr,
+                                 answer.data(), answer.size(), 30000);
   }
   for (char& c : headers) c = 0;
   if (result == kLProcessCompleted) *status = LHTTPGetReturnCode(answer.data());
@@ -56,7 +57,8 @@ LProcessResult LCloud::TestAuthorizationStatus(LProcessInterface& process, bool*
     if (!LNetTokenGet(cacheSection_, kLTokenRefreshKey, refresh)) return kLProcessCompleted;
     memset(refresh.GetBuffer(), 0, refresh.GetLength());
     // A refused refresh only means the account is no longer linked.
-    if (LOAuth2Refresh(process, service_, cacheSection_) != kLProcessCompleted) return kLProcessCompleted;
+    if (LOAuth2Refresh(process, service_, cacheSection_) != kLProcessCompleted)
+      return kLProcessCompleted;
     result = AskAccount(process, &status);
     if (result != kLProcessCompleted) return result;
   }

@@ -4,7 +4,8 @@
 #include "llib/net/oauth2_sign_in.h"
 #include "llib/net/web_service_settings.h"
 
-LProcessResult LFacebookOpenAuthorizeDialog(LProcessInterface& process, LStringLongTemplate<char>& token) {
+LProcessResult LFacebookOpenAuthorizeDialog(LProcessInterface& process,
+                                            LStringLongTemplate<char>& token) {
   token = "";
   LWebService service;
   LWebServiceGet(LWebServiceKind::kFacebook, service);

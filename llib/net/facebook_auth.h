@@ -8,4 +8,5 @@ inline constexpr const char* kLFacebookAuthCache = "FacebookAuthCache";
 
 // Signs in and gives the access token (also kept in the token cache); the token stays
 // empty when the user did not allow it or the sign-in failed.
-LProcessResult LFacebookOpenAuthorizeDialog(LProcessInterface& process, LStringLongTemplate<char>& token);
+LProcessResult LFacebookOpenAuthorizeDialog(LProcessInterface& process,
+                                            LStringLongTemplate<char>& token);

@@ -19,7 +19,8 @@ constexpr unsigned kAnswerTimeoutMs = 30000;
 
 std::string Nonce() {
   unsigned char bytes[16];
-  if (getrandom(bytes, sizeof(bytes), 0) != ssize_t(sizeof(bytes))) return std::to_string(time(nullptr));
+  if (getrandom(bytes, sizeof(bytes), 0) != ssize_t(sizeof(bytes)))
+    return std::to_string(time(nullptr));
   std::string text = LBase64URLEncode(bytes, sizeof(bytes));
   for (char& c : text)
     if (c == '-' || c == '_') c = 'x';
@@ -58,9 +59,11 @@ LProcessResult LFlickrClient::SignedGet(LProcessInterface& process, const std::s
   parameters.emplace_back("oauth_signature", signature);
   std::string address = url;
   for (size_t i = 0; i < parameters.size(); ++i)
-    address += (i == 0 ? "?" : "&") + LOAuthEncode(parameters[i].first) + "=" + LOAuthEncode(parameters[i].second);
+    address += (i == 0 ? "?" : "&") + LOAuthEncode(parameters[i].first) + "=" +
+               LOAuthEncode(parameters[i].second);
   std::vector<char> answer(kAnswerSize);
-  LProcessResult result = ProcessHTTPSGet(process, address.c_str(), answer.data(), answer.size(), kAnswerTimeoutMs);
+  LProcessResult result =
+      ProcessHTTPSGet(process, address.c_str(), answer.data(), answer.size(), kAnswerTimeoutMs);
   Wipe(address);
   if (result == kLProcessCompleted && LHTTPGetReturnCode(answer.data()) != 200) {
     process.SetErrorF("Flickr refused the sign-in (status %d).", LHTTPGetReturnCode(answer.data()));
@@ -74,14 +77,15 @@ LProcessResult LFlickrClient::SignedGet(LProcessInterface& process, const std::s
 LProcessResult Process(LProcessInterface& process, LProcessDataGetFrobFlickr& data) {
   process.SetStatus("Connect to Flickr", 0);
   std::string body;
-  LProcessResult result = data.client->SignedGet(process, data.client->GetOAuthURL() + "/request_token",
-                                                 {{"oauth_callback", data.redirectURI}}, "", body);
+  LProcessResult result =
+      data.client->SignedGet(process, data.client->GetOAuthURL() + "/request_token",
+                             {{"oauth_callback", data.redirectURI}}, "", body);
   if (result != kLProcessCompleted) return result;
   std::string confirmed;
   if (!LQueryGetParameter(body.c_str(), "oauth_token", data.frob) ||
       !LQueryGetParameter(body.c_str(), "oauth_token_secret", data.frobSecret) ||
-      !LQueryGetParameter(body.c_str(), "oauth_callback_confirmed", confirmed) || confirmed != "true" ||
-      data.frob.empty()) {
+      !LQueryGetParameter(body.c_str(), "oauth_callback_confirmed", confirmed) ||
+      confirmed != "true" || data.frob.empty()) {
     Wipe(body);
     data.frob.clear();
     data.frobSecret.clear();
@@ -100,7 +104,8 @@ LProcessResult Process(LProcessInterface& process, LProcessDataGetTokenFlickr& d
       {{"oauth_token", data.frob}, {"oauth_verifier", data.verifier}}, data.frobSecret, body);
   if (result != kLProcessCompleted) return result;
   if (!LQueryGetParameter(body.c_str(), "oauth_token", data.token) ||
-      !LQueryGetParameter(body.c_str(), "oauth_token_secret", data.tokenSecret) || data.token.empty()) {
+      !LQueryGetParameter(body.c_str(), "oauth_token_secret", data.tokenSecret) ||
+      data.token.empty()) {
     Wipe(body);
     data.token.clear();
     data.tokenSecret.clear();
@@ -125,7 +130,8 @@ LProcessResult LFlickrClient::Authorize(LProcessInterface& process, unsigned tim
   LProcessDataGetFrobFlickr frob{this, redirect.GetRedirectURI(), {}, {}};
   LProcessResult result = Process(process, frob);
   if (result != kLProcessCompleted) return result;
-  const std::string page = oauthURL_ + "/authorize?oauth_token=" + LOAuthEncode(frob.frob) + "&perms=write";
+  const std::string page =
+      oauthURL_ + "/authorize?oauth_token=" + LOAuthEncode(frob.frob) + "&perms=write";
   if (!LCFURL::GotoURL(page.c_str(), false)) {
     process.SetError("The web browser could not be started for the sign-in.");
     return kLProcessFailed;

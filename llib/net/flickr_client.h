@@ -26,8 +26,8 @@ public:
 
   // One signed GET of the sign-in addresses; the answer's body (a form) into body.
   LProcessResult SignedGet(LProcessInterface& process, const std::string& url,
-                           std::vector<std::pair<std::string, std::string>> parameters, const std::string& tokenSecret,
-                           std::string& body);
+                           std::vector<std::pair<std::string, std::string>> parameters,
+                           const std::string& tokenSecret, std::string& body);
   const std::string& GetOAuthURL() const { return oauthURL_; }
 
 private:

@@ -25,8 +25,10 @@ inline int Run(const std::vector<std::string>& argv, int outFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (outFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid;
   const int started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -42,22 +44,26 @@ inline int Run(const std::vector<std::string>& argv, int outFd = -1) {
 inline bool MakeCertificates(const std::string& folder) {
   const std::string f = folder + "/";
   auto ca = [&](const std::string& name) {
-    return Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", f + name + ".key", "-out",
-                f + name + ".pem", "-days", "2", "-subj", "/CN=Qumara Test " + name}) == 0;
+    return Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                f + name + ".key", "-out", f + name + ".pem", "-days", "2", "-subj",
+                "/CN=Qumara Test " + name}) == 0;
   };
-  auto leaf = [&](const std::string& name, const std::string& issuer, const std::string& host, const std::string& days) {
+  auto leaf = [&](const std::string& name, const std::string& issuer, const std::string& host,
+                  const std::string& days) {
     FILE* ext = fopen((f + name + ".ext").c_str(), "w");
     if (!ext) return false;
-    fprintf(ext, "subjectAltName=DNS:%s%s\n", host.c_str(), host == "localhost" ? ",IP:127.0.0.1" : "");
+    fprintf(ext, "subjectAltName=DNS:%s%s\n", host.c_str(),
+            host == "localhost" ? ",IP:127.0.0.1" : "");
     fclose(ext);
-    return Run({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", f + name + ".key", "-out",
-                f + name + ".csr", "-subj", "/CN=" + host}) == 0 &&
-           Run({"openssl", "x509", "-req", "-in", f + name + ".csr", "-CA", f + issuer + ".pem", "-CAkey",
-                f + issuer + ".key", "-CAcreateserial", "-out", f + name + ".pem", "-days", days, "-extfile",
-                f + name + ".ext"}) == 0;
+    return Run({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", f + name + ".key",
+                "-out", f + name + ".csr", "-subj", "/CN=" + host}) == 0 &&
+           Run({"openssl", "x509", "-req", "-in", f + name + ".csr", "-CA", f + issuer + ".pem",
+                "-CAkey", f + issuer + ".key", "-CAcreateserial", "-out", f + name + ".pem",
+                "-days", days, "-extfile", f + name + ".ext"}) == 0;
   };
   return ca("ca") && ca("strangerca") && leaf("good", "ca", "localhost", "2") &&
-         leaf("expired", "ca", "localhost", "-1") && leaf("otherhost", "ca", "other.example", "2") &&
+         leaf("expired", "ca", "localhost", "-1") &&
+         leaf("otherhost", "ca", "other.example", "2") &&
          leaf("stranger", "strangerca", "localhost", "2");
 }
 
@@ -73,10 +79,12 @@ inline std::string FakeServerScript() {
 // The fake, serving one certificate pair of MakeCertificates's folder while it lives.
 class HttpsFake {
 public:
-  HttpsFake(const std::string& folder, const std::string& pair, const std::string& dataFolder = "") {
+  HttpsFake(const std::string& folder, const std::string& pair,
+            const std::string& dataFolder = "") {
     int out[2];
     if (pipe(out) != 0) return;
-    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const std::string python =
+        access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     std::vector<std::string> argv = {python, FakeServerScript(), folder + "/" + pair + ".pem",
                                      folder + "/" + pair + ".key"};
     if (!dataFolder.empty()) argv.push_back(dataFolder);

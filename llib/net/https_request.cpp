@@ -8,10 +8,9 @@
 #include "llib/gen/string_long.h"
 #include "llib/net/ssl_socket_tcp.h"
 
-
 LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* method, const char* url,
-                                   const char* headers, const char* contentType, const char* body, char* buffer,
-                                   size_t size, unsigned receiveTimeoutMs) {
+                                   const char* headers, const char* contentType, const char* body,
+                                   char* buffer, size_t size, unsigned receiveTimeoutMs) {
   if (!buffer || size == 0) return kLProcessFailed;
   buffer[0] = 0;
   LHTTPSAddress address;
@@ -20,7 +19,8 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
     return kLProcessFailed;
   }
   LSSLSocketTCP socket;
-  LProcessResult result = socket.Connect(process, address.host, address.port, kLHTTPSConnectTimeoutMs);
+  LProcessResult result =
+      socket.Connect(process, address.host, address.port, kLHTTPSConnectTimeoutMs);
   if (result != kLProcessCompleted) return result;
 
   const bool bracket = strchr(address.host, ':') != nullptr;
@@ -28,7 +28,8 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
   if (address.port == 443)
     snprintf(hostHeader, sizeof(hostHeader), bracket ? "[%s]" : "%s", address.host);
   else
-    snprintf(hostHeader, sizeof(hostHeader), bracket ? "[%s]:%u" : "%s:%u", address.host, address.port);
+    snprintf(hostHeader, sizeof(hostHeader), bracket ? "[%s]:%u" : "%s:%u", address.host,
+             address.port);
   LStringLongTemplate<char> request(512u);
   request.Append(method);
   request.Append(" ");
@@ -86,7 +87,8 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
     }
   }
   const int code = LHTTPGetReturnCode(buffer);
-  if (code >= 300 && code < 400 && LHTTPGetHeader(buffer, "Location", value, sizeof(value)) && value[0] != '/') {
+  if (code >= 300 && code < 400 && LHTTPGetHeader(buffer, "Location", value, sizeof(value)) &&
+      value[0] != '/') {
     LHTTPSAddress next;
     if (!LHTTPSParseAddress(value, next) || strcasecmp(next.host, address.host) != 0) {
       process.SetError("The server sent the request on to another host.");
@@ -96,15 +98,17 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
   return kLProcessCompleted;
 }
 
-LProcessResult ProcessHTTPSGet(LProcessInterface& process, const char* url, char* buffer, size_t size,
-                               unsigned receiveTimeoutMs) {
-  return ProcessHTTPSRequest(process, "GET", url, nullptr, nullptr, nullptr, buffer, size, receiveTimeoutMs);
+LProcessResult ProcessHTTPSGet(LProcessInterface& process, const char* url, char* buffer,
+                               size_t size, unsigned receiveTimeoutMs) {
+  return ProcessHTTPSRequest(process, "GET", url, nullptr, nullptr, nullptr, buffer, size,
+                             receiveTimeoutMs);
 }
 
-LProcessResult ProcessHTTPSPost(LProcessInterface& process, const char* url, const char* contentType,
-                                const char* body, char* buffer, size_t size, unsigned receiveTimeoutMs) {
-  return ProcessHTTPSRequest(process, "POST", url, nullptr, contentType, body ? body : "", buffer, size,
-                             receiveTimeoutMs);
+LProcessResult ProcessHTTPSPost(LProcessInterface& process, const char* url,
+                                const char* contentType, const char* body, char* buffer,
+                                size_t size, unsigned receiveTimeoutMs) {
+  return ProcessHTTPSRequest(process, "POST", url, nullptr, contentType, body ? body : "", buffer,
+                             size, receiveTimeoutMs);
 }
 
 int LHTTPGetReturnCode(const char* answer) {
@@ -173,7 +177,9 @@ bool LHTTPSParseAddress(const char* url, LHTTPSAddress& address) {
     address.port = unsigned(port);
     p = end;
   }
-  if (*p == '/') address.path = p;
-  else if (*p != 0) return false;  // a query needs its path, and a fragment is never sent
+  if (*p == '/')
+    address.path = p;
+  else if (*p != 0)
+    return false;  // a query needs its path, and a fragment is never sent
   return true;
 }

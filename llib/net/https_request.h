@@ -11,16 +11,17 @@
 
 constexpr unsigned kLHTTPSConnectTimeoutMs = 22000;
 
-LProcessResult ProcessHTTPSGet(LProcessInterface& process, const char* url, char* buffer, size_t size,
-                               unsigned receiveTimeoutMs);
+LProcessResult ProcessHTTPSGet(LProcessInterface& process, const char* url, char* buffer,
+                               size_t size, unsigned receiveTimeoutMs);
 // The body is sent with the content type given (a form for the sign-in exchanges).
-LProcessResult ProcessHTTPSPost(LProcessInterface& process, const char* url, const char* contentType,
-                                const char* body, char* buffer, size_t size, unsigned receiveTimeoutMs);
+LProcessResult ProcessHTTPSPost(LProcessInterface& process, const char* url,
+                                const char* contentType, const char* body, char* buffer,
+                                size_t size, unsigned receiveTimeoutMs);
 // Any method, with header lines of the caller's (each ended by CR LF, may be null) and a
 // body (null for none).
 LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* method, const char* url,
-                                   const char* headers, const char* contentType, const char* body, char* buffer,
-                                   size_t size, unsigned receiveTimeoutMs);
+                                   const char* headers, const char* contentType, const char* body,
+                                   char* buffer, size_t size, unsigned receiveTimeoutMs);
 
 // The status code of the answer's status line ("HTTP/1.x nnn"); 0 without one.
 int LHTTPGetReturnCode(const char* answer);

@@ -57,7 +57,8 @@ lnettest::HttpsFake* HTTPSGet::good_ = nullptr;
 TEST_F(HTTPSGet, AnswerComesWithItsHeadersTerminatedAndCutAtSizeMinusOne) {
   Recorder process;
   std::vector<char> buffer(4096, 'z');
-  ASSERT_EQ(ProcessHTTPSGet(process, good_->Url("/hello").c_str(), buffer.data(), buffer.size(), 5000), 0)
+  ASSERT_EQ(
+      ProcessHTTPSGet(process, good_->Url("/hello").c_str(), buffer.data(), buffer.size(), 5000), 0)
       << process.error;
   const std::string answer = buffer.data();
   EXPECT_EQ(LHTTPGetReturnCode(buffer.data()), 200);
@@ -69,11 +70,14 @@ TEST_F(HTTPSGet, AnswerComesWithItsHeadersTerminatedAndCutAtSizeMinusOne) {
 
   // The same answer into a buffer one byte short of it: cut, terminated, and a failure.
   std::vector<char> small(answer.size(), 'z');
-  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/hello").c_str(), small.data(), small.size(), 5000), 2);
+  EXPECT_EQ(
+      ProcessHTTPSGet(process, good_->Url("/hello").c_str(), small.data(), small.size(), 5000), 2);
   EXPECT_EQ(std::string(small.data()), answer.substr(0, answer.size() - 1));
   EXPECT_NE(process.error.find("larger"), std::string::npos) << process.error;
 
-  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/missing").c_str(), buffer.data(), buffer.size(), 5000), 0);
+  EXPECT_EQ(
+      ProcessHTTPSGet(process, good_->Url("/missing").c_str(), buffer.data(), buffer.size(), 5000),
+      0);
   EXPECT_EQ(LHTTPGetReturnCode(buffer.data()), 404);
 }
 
@@ -81,10 +85,15 @@ TEST(HTTPAnswer, StatusLinesAndAddresses) {
   struct {
     const char* answer;
     int code;
-  } lines[] = {{"HTTP/1.0 200 OK\r\n\r\n", 200}, {"HTTP/1.1 404 Not Found\r\n", 404}, {"HTTP/1.1 204", 204},
-               {"HTTP/2 200 OK\r\n", 0},        {"HTTP/1.0 20 OK\r\n", 0},          {"garbage", 0},
+  } lines[] = {{"HTTP/1.0 200 OK\r\n\r\n", 200},
+               {"HTTP/1.1 404 Not Found\r\n", 404},
+               {"HTTP/1.1 204", 204},
+               {"HTTP/2 200 OK\r\n", 0},
+               {"HTTP/1.0 20 OK\r\n", 0},
+               {"garbage", 0},
                {"", 0}};
-  for (const auto& line : lines) EXPECT_EQ(LHTTPGetReturnCode(line.answer), line.code) << line.answer;
+  for (const auto& line : lines)
+    EXPECT_EQ(LHTTPGetReturnCode(line.answer), line.code) << line.answer;
 
   struct {
     const char* url;
@@ -123,7 +132,9 @@ TEST_F(HTTPSGet, UntrustedExpiredAndMisnamedPeersAreRefused) {
     ASSERT_NE(fake.port(), 0u);
     Recorder process;
     std::vector<char> buffer(1024, 'z');
-    EXPECT_EQ(ProcessHTTPSGet(process, fake.Url("/hello").c_str(), buffer.data(), buffer.size(), 5000), 2) << c.pair;
+    EXPECT_EQ(
+        ProcessHTTPSGet(process, fake.Url("/hello").c_str(), buffer.data(), buffer.size(), 5000), 2)
+        << c.pair;
     EXPECT_EQ(buffer[0], 0) << c.pair;
     EXPECT_EQ(buffer[1], 'z') << c.pair;
     EXPECT_NE(process.error.find(c.reason), std::string::npos) << c.pair << ": " << process.error;
@@ -134,13 +145,14 @@ TEST_F(HTTPSGet, BadAnswersFailWithAMessage) {
   struct {
     const char* path;
     const char* reason;
-  } cases[] = {{"/nostatus", "no status line"},
-               {"/redirect", "another host"},
-               {"/short", "cut off"}};
+  } cases[] = {
+      {"/nostatus", "no status line"}, {"/redirect", "another host"}, {"/short", "cut off"}};
   for (const auto& c : cases) {
     Recorder process;
     std::vector<char> buffer(4096);
-    EXPECT_EQ(ProcessHTTPSGet(process, good_->Url(c.path).c_str(), buffer.data(), buffer.size(), 5000), 2) << c.path;
+    EXPECT_EQ(
+        ProcessHTTPSGet(process, good_->Url(c.path).c_str(), buffer.data(), buffer.size(), 5000), 2)
+        << c.path;
     EXPECT_NE(process.error.find(c.reason), std::string::npos) << c.path << ": " << process.error;
   }
 }
@@ -151,7 +163,9 @@ TEST_F(HTTPSGet, OnlyLoopbackAddressesAreReachedUnderTheSwitch) {
   // A documentation address (RFC 5737) that must never be tried.
   EXPECT_EQ(ProcessHTTPSGet(process, "https://192.0.2.1/", buffer, sizeof(buffer), 1000), 2);
   EXPECT_NE(process.error.find("not on this computer"), std::string::npos) << process.error;
-  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/hello", "127.0.0.1").c_str(), buffer, sizeof(buffer), 5000), 0)
+  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/hello", "127.0.0.1").c_str(), buffer,
+                            sizeof(buffer), 5000),
+            0)
       << process.error;
 }
 
@@ -159,14 +173,18 @@ TEST_F(HTTPSGet, AStallingServerFailsWithinTheReceiveTimeOut) {
   Recorder process;
   char buffer[256];
   auto since = [](std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
   };
   // A whole quick exchange: what the connection itself takes, apart from the waiting.
   auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(ProcessHTTPSGet(process, good_->Url("/hello").c_str(), buffer, sizeof(buffer), 1000), 0);
+  ASSERT_EQ(ProcessHTTPSGet(process, good_->Url("/hello").c_str(), buffer, sizeof(buffer), 1000),
+            0);
   const auto connecting = since(start);
   start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/stall").c_str(), buffer, sizeof(buffer), 1000), 2);
+  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/stall").c_str(), buffer, sizeof(buffer), 1000),
+            2);
   const auto ms = since(start);
   EXPECT_GE(ms, 1000);
   EXPECT_LE(ms, 1100 + connecting);
@@ -180,12 +198,15 @@ TEST_F(HTTPSGet, AStopEndsAWaitingRequestAtOnce) {
   std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     stoppedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch()).count();
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
     process.stop = true;
   });
-  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/stall").c_str(), buffer, sizeof(buffer), 60000), 1);
+  EXPECT_EQ(ProcessHTTPSGet(process, good_->Url("/stall").c_str(), buffer, sizeof(buffer), 60000),
+            1);
   const long long endedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch()).count();
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
   stopper.join();
   EXPECT_LT(endedAt - stoppedAt.load(), 100);
 }

@@ -53,7 +53,8 @@ size_t Utf8SequenceLength(const unsigned char* p) {
     if ((p[i] & 0xC0) != 0x80) return 0;
     code = (code << 6) | (p[i] & 0x3F);
   }
-  if ((n == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) || (n == 4 && (code < 0x10000 || code > 0x10FFFF)))
+  if ((n == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+      (n == 4 && (code < 0x10000 || code > 0x10FFFF)))
     return 0;
   return n;
 }
@@ -228,14 +229,30 @@ private:
       ++p_;
       const char escape = *p_++;
       switch (escape) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           unsigned code;
           if (!ReadHex4(code)) return false;
@@ -279,7 +296,9 @@ LProcessResult LJSONValue::Read(LProcessInterface& process, const char* text) {
   return kLProcessCompleted;
 }
 
-double LJSONValue::GetNumber() const { return type_ == kNumber ? strtod(text_.c_str(), nullptr) : 0.0; }
+double LJSONValue::GetNumber() const {
+  return type_ == kNumber ? strtod(text_.c_str(), nullptr) : 0.0;
+}
 
 const LJSONValue* LJSONValue::GetChild(const char* name) const {
   if (type_ != kObject || !name) return nullptr;

@@ -17,11 +17,14 @@ public:
 TEST(JSONValue, ReadsNestingOrderEscapesAndSurrogatePairs) {
   Errors process;
   LJSONDocument document;
-  ASSERT_EQ(document.Read(process, " {\"kind\":\"list\",\"items\":[{\"id\":\"a\"},{\"id\":\"b\",\"deep\":{\"x\":[[],{}]}},"
-                                   "{\"id\":\"c\"}],\"n\":-1.5e2,\"esc\":\"q\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u20ac\","
-                                   "\"pair\":\"\\ud83c\\udfac\",\"raw\":\"\xc3\xa9\",\"ok\":true,\"no\":false,"
-                                   "\"nil\":null}\r\n"),
-            0)
+  ASSERT_EQ(
+      document.Read(
+          process,
+          " {\"kind\":\"list\",\"items\":[{\"id\":\"a\"},{\"id\":\"b\",\"deep\":{\"x\":[[],{}]}},"
+          "{\"id\":\"c\"}],\"n\":-1.5e2,\"esc\":\"q\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u20ac\","
+          "\"pair\":\"\\ud83c\\udfac\",\"raw\":\"\xc3\xa9\",\"ok\":true,\"no\":false,"
+          "\"nil\":null}\r\n"),
+      0)
       << process.error;
   ASSERT_EQ(document.GetType(), LJSONValue::kObject);
   const LJSONValue* items = document.GetChild("items");
@@ -54,13 +57,15 @@ TEST(JSONValue, ReadsNestingOrderEscapesAndSurrogatePairs) {
 TEST(JSONValue, GetBoolTakesTheDefaultForAnythingButTrueOrFalse) {
   Errors process;
   LJSONDocument document;
-  ASSERT_EQ(document.Read(process, "{\"t\":true,\"f\":false,\"s\":\"true\",\"n\":1,\"z\":null}"), 0);
+  ASSERT_EQ(document.Read(process, "{\"t\":true,\"f\":false,\"s\":\"true\",\"n\":1,\"z\":null}"),
+            0);
   struct {
     const char* name;
     bool fallback;
     bool expected;
-  } cases[] = {{"t", false, true}, {"f", true, false}, {"s", false, false}, {"s", true, true},
-               {"n", false, false}, {"z", true, true}, {"absent", true, true}, {"absent", false, false}};
+  } cases[] = {{"t", false, true},     {"f", true, false},      {"s", false, false},
+               {"s", true, true},      {"n", false, false},     {"z", true, true},
+               {"absent", true, true}, {"absent", false, false}};
   for (const auto& c : cases) EXPECT_EQ(document.GetBool(c.name, c.fallback), c.expected) << c.name;
 }
 
@@ -70,13 +75,15 @@ TEST(JSONValue, GetStringCutsAt259BytesOnACharacterBoundary) {
   const std::string ascii(300, 'a');
   // 258 ASCII bytes and then a two-byte character that would straddle the cut.
   const std::string straddle = std::string(258, 'b') + "\xc3\xa9" + "tail";
-  ASSERT_EQ(document.Read(process, ("{\"a\":\"" + ascii + "\",\"s\":\"" + straddle + "\"}").c_str()), 0);
+  ASSERT_EQ(
+      document.Read(process, ("{\"a\":\"" + ascii + "\",\"s\":\"" + straddle + "\"}").c_str()), 0);
   char text[kLJSONStringSize];
   EXPECT_TRUE(document.GetString("a", text));
   EXPECT_EQ(std::string(text), ascii.substr(0, 259));
   EXPECT_TRUE(document.GetString("s", text));
   EXPECT_EQ(std::string(text), std::string(258, 'b'));
-  EXPECT_EQ(std::string(document.GetChild("a")->GetText()), ascii) << "the value itself keeps all of it";
+  EXPECT_EQ(std::string(document.GetChild("a")->GetText()), ascii)
+      << "the value itself keeps all of it";
 }
 
 TEST(JSONValue, RefusesWhatIsNotJSON) {

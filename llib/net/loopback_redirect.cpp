@@ -34,11 +34,14 @@ LProcessResult WaitReadable(LProcessInterface& process, int fd, long long deadli
 }
 
 void Answer(int fd, bool ok) {
-  const char* page = ok ? "<html><body><p>You are signed in. You can close this window and go back to Qumara.</p></body></html>"
-                        : "<html><body><p>The sign-in did not succeed. Go back to Qumara and try again.</p></body></html>";
-  std::string answer = std::string(ok ? "HTTP/1.0 200 OK" : "HTTP/1.0 400 Bad Request") +
-                       "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                       std::to_string(strlen(page)) + "\r\n\r\n" + page;
+  const char* page = ok ? "<html><body><p>You are signed in. You can close this window and go back "
+                          "to Qumara.</p></body></html>"
+                        : "<html><body><p>The sign-in did not succeed. Go back to Qumara and try "
+                          "again.</p></body></html>";
+  std::string answer =
+      std::string(ok ? "HTTP/1.0 200 OK" : "HTTP/1.0 400 Bad Request") +
+      "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+      std::to_string(strlen(page)) + "\r\n\r\n" + page;
   size_t sent = 0;
   while (sent < answer.size()) {
     const ssize_t n = send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
@@ -61,8 +64,7 @@ std::string LQueryDecode(const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     if (p[i] == '+') {
       out += ' ';
-    } else if (p[i] == '%' && i + 2 < n && HexValue(p[i + 1]) >= 0 &&
-               HexValue(p[i + 2]) >= 0) {
+    } else if (p[i] == '%' && i + 2 < n && HexValue(p[i + 1]) >= 0 && HexValue(p[i + 2]) >= 0) {
       out += char(HexValue(p[i + 1]) * 16 + HexValue(p[i + 2]));
       i += 2;
     } else {
@@ -103,7 +105,8 @@ bool LLoopbackRedirect::Open() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   socklen_t length = sizeof(address);
-  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener_, 4) != 0 ||
+  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(listener_, 4) != 0 ||
       getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     close(listener_);
     listener_ = -1;
@@ -113,13 +116,14 @@ bool LLoopbackRedirect::Open() {
   return true;
 }
 
-LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* stateName, const std::string& state,
-                                       const char* const* names, std::string* values, size_t count,
-                                       unsigned timeoutMs) {
+LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* stateName,
+                                       const std::string& state, const char* const* names,
+                                       std::string* values, size_t count, unsigned timeoutMs) {
   for (size_t i = 0; i < count; ++i) values[i].clear();
   if (listener_ < 0) return kLProcessFailed;
   LProcessResult result = WaitReadable(process, listener_, NowMs() + timeoutMs);
-  if (result == kLProcessFailed) process.SetError("The sign-in in the web browser did not finish in time.");
+  if (result == kLProcessFailed)
+    process.SetError("The sign-in in the web browser did not finish in time.");
   if (result != kLProcessCompleted) return result;
   const int client = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (client < 0) {
@@ -142,14 +146,17 @@ LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* s
   }
   const size_t lineEnd = request.find("\r\n");
   std::string query;
-  if (result == kLProcessCompleted && lineEnd != std::string::npos && request.compare(0, 4, "GET ") == 0) {
+  if (result == kLProcessCompleted && lineEnd != std::string::npos &&
+      request.compare(0, 4, "GET ") == 0) {
     const std::string line = request.substr(4, lineEnd - 4);
     const size_t target = line.find(' ');
     const size_t mark = line.find('?');
-    if (mark != std::string::npos && mark < target) query = line.substr(mark + 1, target - mark - 1);
+    if (mark != std::string::npos && mark < target)
+      query = line.substr(mark + 1, target - mark - 1);
   }
   std::string got;
-  const bool matched = !state.empty() && LQueryGetParameter(query.c_str(), stateName, got) && got == state;
+  const bool matched =
+      !state.empty() && LQueryGetParameter(query.c_str(), stateName, got) && got == state;
   if (matched)
     for (size_t i = 0; i < count; ++i) LQueryGetParameter(query.c_str(), names[i], values[i]);
   Answer(client, matched);
@@ -157,7 +164,8 @@ LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* s
   if (result == kLProcessStopped) return result;
   if (!matched) {
     for (size_t i = 0; i < count; ++i) values[i].clear();
-    process.SetError("The web browser came back with an answer that does not belong to this sign-in.");
+    process.SetError(
+        "The web browser came back with an answer that does not belong to this sign-in.");
     return kLProcessFailed;
   }
   return kLProcessCompleted;

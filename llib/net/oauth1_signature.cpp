@@ -28,8 +28,9 @@ std::string BaseAddress(const std::string& url, LOAuthParameters& query) {
       const size_t equals = text.find('=', begin);
       const size_t nameEnd = equals < stop ? equals : stop;
       if (stop > begin)
-        query.emplace_back(LQueryDecode(text.data() + begin, nameEnd - begin),
-                           nameEnd < stop ? LQueryDecode(text.data() + nameEnd + 1, stop - nameEnd - 1) : "");
+        query.emplace_back(
+            LQueryDecode(text.data() + begin, nameEnd - begin),
+            nameEnd < stop ? LQueryDecode(text.data() + nameEnd + 1, stop - nameEnd - 1) : "");
       begin = stop + 1;
     }
   }
@@ -37,7 +38,8 @@ std::string BaseAddress(const std::string& url, LOAuthParameters& query) {
   if (schemeEnd == std::string::npos) return base;
   const size_t hostEnd = base.find('/', schemeEnd + 3);
   std::string scheme = Lower(base.substr(0, schemeEnd));
-  std::string host = Lower(base.substr(schemeEnd + 3, hostEnd == std::string::npos ? std::string::npos : hostEnd - schemeEnd - 3));
+  std::string host = Lower(base.substr(
+      schemeEnd + 3, hostEnd == std::string::npos ? std::string::npos : hostEnd - schemeEnd - 3));
   const std::string path = hostEnd == std::string::npos ? "/" : base.substr(hostEnd);
   if ((scheme == "http" && host.size() > 3 && host.compare(host.size() - 3, 3, ":80") == 0) ||
       (scheme == "https" && host.size() > 4 && host.compare(host.size() - 4, 4, ":443") == 0))
@@ -51,8 +53,8 @@ std::string LOAuthEncode(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
       out += char(c);
     } else {
       out += '%';
@@ -63,7 +65,8 @@ std::string LOAuthEncode(const std::string& text) {
   return out;
 }
 
-std::string LOAuthSignatureBase(const char* method, const std::string& url, const LOAuthParameters& parameters) {
+std::string LOAuthSignatureBase(const char* method, const std::string& url,
+                                const LOAuthParameters& parameters) {
   LOAuthParameters all;
   const std::string base = BaseAddress(url, all);
   all.insert(all.end(), parameters.begin(), parameters.end());
@@ -79,8 +82,9 @@ std::string LOAuthSignatureBase(const char* method, const std::string& url, cons
   return std::string(method) + "&" + LOAuthEncode(base) + "&" + LOAuthEncode(normalized);
 }
 
-std::string LOAuthSignature(const char* method, const std::string& url, const LOAuthParameters& parameters,
-                            const std::string& consumerSecret, const std::string& tokenSecret) {
+std::string LOAuthSignature(const char* method, const std::string& url,
+                            const LOAuthParameters& parameters, const std::string& consumerSecret,
+                            const std::string& tokenSecret) {
   const std::string base = LOAuthSignatureBase(method, url, parameters);
   const std::string key = LOAuthEncode(consumerSecret) + "&" + LOAuthEncode(tokenSecret);
   unsigned char digest[kLHMACSHA1Bytes + 1];

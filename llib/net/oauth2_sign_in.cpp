@@ -40,14 +40,16 @@ void Wipe(std::string& text) {
 
 // Posts the form to the token address; on success the tokens of the answer go to the
 // cache (the refresh token only when the answer has one).
-LProcessResult ExchangeForTokens(LProcessInterface& process, const LWebService& service, std::string& form,
-                                 const char* cacheSection) {
+LProcessResult ExchangeForTokens(LProcessInterface& process, const LWebService& service,
+                                 std::string& form, const char* cacheSection) {
   std::vector<char> answer(kTokenAnswerSize);
-  LProcessResult result = ProcessHTTPSPost(process, service.tokenURL, "application/x-www-form-urlencoded",
-                                           form.c_str(), answer.data(), answer.size(), kTokenTimeoutMs);
+  LProcessResult result =
+      ProcessHTTPSPost(process, service.tokenURL, "application/x-www-form-urlencoded", form.c_str(),
+                       answer.data(), answer.size(), kTokenTimeoutMs);
   Wipe(form);
   if (result == kLProcessCompleted && LHTTPGetReturnCode(answer.data()) != 200) {
-    process.SetErrorF("%s refused the sign-in (status %d).", service.name, LHTTPGetReturnCode(answer.data()));
+    process.SetErrorF("%s refused the sign-in (status %d).", service.name,
+                      LHTTPGetReturnCode(answer.data()));
     result = kLProcessFailed;
   }
   LJSONDocument document;
@@ -80,7 +82,8 @@ bool CheckSetUp(LProcessInterface& process, const LWebService& service) {
 }  // namespace
 
 std::string LBase64URLEncode(const void* data, size_t length) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   const auto* p = static_cast<const unsigned char*>(data);
   std::string out;
   size_t i = 0;
@@ -118,12 +121,13 @@ std::string LOAuth2Challenge(const std::string& verifier) {
   hash.GetDigest(words, sizeof(words));
   unsigned char digest[32];
   for (int i = 0; i < 8; ++i)
-    for (int b = 0; b < 4; ++b) digest[i * 4 + b] = static_cast<unsigned char>(words[i] >> (24 - 8 * b));
+    for (int b = 0; b < 4; ++b)
+      digest[i * 4 + b] = static_cast<unsigned char>(words[i] >> (24 - 8 * b));
   return LBase64URLEncode(digest, sizeof(digest));
 }
 
-LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& service, const char* cacheSection,
-                             unsigned timeoutMs) {
+LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& service,
+                             const char* cacheSection, unsigned timeoutMs) {
   if (!CheckSetUp(process, service)) return kLProcessFailed;
   LLoopbackRedirect redirect;
   if (!redirect.Open()) {
@@ -142,7 +146,8 @@ LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& serv
   AddParameter(query, "code_challenge_method", "S256");
   if (service.kind == LWebServiceKind::kYouTube || service.kind == LWebServiceKind::kGoogleDrive)
     AddParameter(query, "access_type", "offline");
-  if (service.kind == LWebServiceKind::kDropbox) AddParameter(query, "token_access_type", "offline");
+  if (service.kind == LWebServiceKind::kDropbox)
+    AddParameter(query, "token_access_type", "offline");
   const std::string address =
       std::string(service.authorizeURL) + (strchr(service.authorizeURL, '?') ? "&" : "?") + query;
   process.SetStatusF(0, "Signing in to %s in the web browser...", service.name);
@@ -170,7 +175,8 @@ LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& serv
   return ExchangeForTokens(process, service, form, cacheSection);
 }
 
-LProcessResult LOAuth2Refresh(LProcessInterface& process, const LWebService& service, const char* cacheSection) {
+LProcessResult LOAuth2Refresh(LProcessInterface& process, const LWebService& service,
+                              const char* cacheSection) {
   if (!CheckSetUp(process, service)) return kLProcessFailed;
   LStringLongTemplate<char> refresh;
   if (!LNetTokenGet(cacheSection, kLTokenRefreshKey, refresh)) {

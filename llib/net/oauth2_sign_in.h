@@ -22,7 +22,8 @@ std::string LBase64URLEncode(const void* data, size_t length);
 // timeoutMs, or until process is stopped); the tokens go to the cache section. Fails
 // (2, told to process) when the service is not set up, the browser cannot be started, the
 // return is not this sign-in's or the service refuses the code.
-LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& service, const char* cacheSection,
-                             unsigned timeoutMs = kLSignInTimeoutMs);
+LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& service,
+                             const char* cacheSection, unsigned timeoutMs = kLSignInTimeoutMs);
 // A new access token for the cache's refresh token.
-LProcessResult LOAuth2Refresh(LProcessInterface& process, const LWebService& service, const char* cacheSection);
+LProcessResult LOAuth2Refresh(LProcessInterface& process, const LWebService& service,
+                              const char* cacheSection);

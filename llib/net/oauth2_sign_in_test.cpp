@@ -14,9 +14,9 @@
 #include "llib/gen/string_long.h"
 #include "llib/net/account_tokens.h"
 #include "llib/net/facebook_auth.h"
+#include "llib/net/sign_in_test_fixture.h"
 #include "llib/net/web_service_settings.h"
 #include "llib/net/youtube_auth.h"
-#include "llib/net/sign_in_test_fixture.h"
 #include "platform/sys/private_secret_service.h"
 #include "testsupport/test_support.h"
 
@@ -29,16 +29,19 @@ class OAuth2SignIn : public signintest::SignInTest {};
 
 TEST(OAuth2Proof, VerifierAndChallengeFollowRfc7636) {
   // RFC 7636, appendix B.
-  EXPECT_EQ(LOAuth2Challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+  EXPECT_EQ(LOAuth2Challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+            "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
   struct {
     std::string bytes;
     const char* encoded;
   } cases[] = {{"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"\xfb\xff", "-_8"}};
-  for (const auto& c : cases) EXPECT_EQ(LBase64URLEncode(c.bytes.data(), c.bytes.size()), c.encoded);
+  for (const auto& c : cases)
+    EXPECT_EQ(LBase64URLEncode(c.bytes.data(), c.bytes.size()), c.encoded);
   const std::string a = LOAuth2MakeVerifier(), b = LOAuth2MakeVerifier();
   EXPECT_EQ(a.size(), 43u);
   EXPECT_NE(a, b);
-  EXPECT_EQ(a.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos);
+  EXPECT_EQ(a.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+            std::string::npos);
 }
 
 // The fake checks the verifier against the challenge and the redirect address; the tokens
@@ -54,7 +57,8 @@ TEST_F(OAuth2SignIn, TheCodeIsExchangedWithItsVerifierAndTheRefreshTokenIsUsed) 
     ASSERT_EQ(LYouTubeAuthLogin(process), 0) << process.error;
     const std::string authorize = qmtest::ReadFile(data_ + "/authorize");
     EXPECT_NE(authorize.find("code_challenge_method=S256"), std::string::npos) << authorize;
-    EXPECT_NE(authorize.find("redirect_uri=http%3A%2F%2F127.0.0.1%3A"), std::string::npos) << authorize;
+    EXPECT_NE(authorize.find("redirect_uri=http%3A%2F%2F127.0.0.1%3A"), std::string::npos)
+        << authorize;
     EXPECT_NE(qmtest::ReadFile(data_ + "/token").find("\"code_verifier\": \""), std::string::npos);
 
     LStringLongTemplate<char> token;
@@ -66,10 +70,12 @@ TEST_F(OAuth2SignIn, TheCodeIsExchangedWithItsVerifierAndTheRefreshTokenIsUsed) 
     if (withSecretService) {
       std::string out;
       EXPECT_EQ(secrettest::PrivateSecretService::Run(
-                    {"secret-tool", "lookup", "account", "YouTubeAuthCache", "key", "access_token"}, &out),
+                    {"secret-tool", "lookup", "account", "YouTubeAuthCache", "key", "access_token"},
+                    &out),
                 0);
       EXPECT_EQ(out, token.GetString());
-      EXPECT_EQ(settings.find("YouTubeAuthCache"), std::string::npos) << "not even in the password form";
+      EXPECT_EQ(settings.find("YouTubeAuthCache"), std::string::npos)
+          << "not even in the password form";
     }
 
     ASSERT_EQ(LYouTubeAuthRefresh(process), 0) << process.error;
@@ -87,7 +93,8 @@ TEST_F(OAuth2SignIn, AReturnWithAnotherStateIsRefusedAndNothingIsStored) {
   LStringLongTemplate<char> token;
   EXPECT_EQ(LFacebookOpenAuthorizeDialog(process, token), 2);
   EXPECT_TRUE(token.IsEmpty());
-  EXPECT_NE(process.error.find("does not belong to this sign-in"), std::string::npos) << process.error;
+  EXPECT_NE(process.error.find("does not belong to this sign-in"), std::string::npos)
+      << process.error;
   EXPECT_FALSE(LNetTokenGet(kLFacebookAuthCache, kLTokenAccessKey, token));
   EXPECT_EQ(qmtest::ReadFile(data_ + "/token"), "") << "no code was exchanged";
 }
@@ -116,12 +123,14 @@ TEST_F(OAuth2SignIn, FailuresBeforeAnyBrowserAnswer) {
   std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     stoppedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch()).count();
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
     process.stop = true;
   });
   EXPECT_EQ(LOAuth2SignIn(process, youtube, kLYouTubeAuthCache), 1);
   const long long endedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch()).count();
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
   stopper.join();
   EXPECT_LT(endedAt - stoppedAt.load(), 100);
   LStringLongTemplate<char> token;

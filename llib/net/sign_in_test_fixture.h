@@ -73,7 +73,8 @@ protected:
     // No secret service unless a test starts one.
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + qmtest::TestRoot() + "/no-bus").c_str(), 1);
     UseBrowser(kFollowingBrowser);
-    LUserSettingSetString("WebService_Flickr", "AuthorizeURL", fake_->Url("/services/oauth").c_str());
+    LUserSettingSetString("WebService_Flickr", "AuthorizeURL",
+                          fake_->Url("/services/oauth").c_str());
     for (const char* section : {"WebService_YouTube", "WebService_Facebook"}) {
       LUserSettingSetString(section, "AuthorizeURL", fake_->Url("/authorize").c_str());
       LUserSettingSetString(section, "TokenURL", fake_->Url("/token").c_str());

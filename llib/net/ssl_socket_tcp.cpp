@@ -7,8 +7,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -151,7 +151,8 @@ void LSSLSocketTCP::CloseSocketAndContext() {
   }
 }
 
-LProcessResult LSSLSocketTCP::WaitFor(LProcessInterface& process, bool forWriting, long long deadlineMs) {
+LProcessResult LSSLSocketTCP::WaitFor(LProcessInterface& process, bool forWriting,
+                                      long long deadlineMs) {
   for (;;) {
     if (process.IsToStop()) return kLProcessStopped;
     const long long left = deadlineMs - NowMs();
@@ -163,8 +164,8 @@ LProcessResult LSSLSocketTCP::WaitFor(LProcessInterface& process, bool forWritin
   }
 }
 
-LProcessResult LSSLSocketTCP::ConnectTcp(LProcessInterface& process, const char* host, unsigned port,
-                                         long long deadlineMs) {
+LProcessResult LSSLSocketTCP::ConnectTcp(LProcessInterface& process, const char* host,
+                                         unsigned port, long long deadlineMs) {
   addrinfo hints = {};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -206,7 +207,8 @@ LProcessResult LSSLSocketTCP::ConnectTcp(LProcessInterface& process, const char*
     setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
   } else if (result == kLProcessFailed) {
     if (refused)
-      process.SetErrorF("The address of %s is not on this computer, and only such addresses are allowed.", host);
+      process.SetErrorF(
+          "The address of %s is not on this computer, and only such addresses are allowed.", host);
     else
       process.SetErrorF("No connection could be made to %s.", host);
   }
@@ -256,11 +258,13 @@ LProcessResult LSSLSocketTCP::Connect(LProcessInterface& process, const char* ho
     if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
       result = WaitFor(process, error == SSL_ERROR_WANT_WRITE, deadline);
       if (result == kLProcessCompleted) continue;
-      if (result == kLProcessFailed) process.SetErrorF("The secure connection to %s timed out.", host);
+      if (result == kLProcessFailed)
+        process.SetErrorF("The secure connection to %s timed out.", host);
     } else {
       const long verify = tls.SSL_get_verify_result(ssl_);
       if (verify != X509_V_OK)
-        process.SetErrorF("The certificate of %s was refused: %s.", host, tls.X509_verify_cert_error_string(verify));
+        process.SetErrorF("The certificate of %s was refused: %s.", host,
+                          tls.X509_verify_cert_error_string(verify));
       else
         process.SetErrorF("The secure connection to %s failed.", host);
       result = kLProcessFailed;
@@ -271,7 +275,8 @@ LProcessResult LSSLSocketTCP::Connect(LProcessInterface& process, const char* ho
   return kLProcessCompleted;
 }
 
-LProcessResult LSSLSocketTCP::Write(LProcessInterface& process, const void* data, size_t n, unsigned timeoutMs) {
+LProcessResult LSSLSocketTCP::Write(LProcessInterface& process, const void* data, size_t n,
+                                    unsigned timeoutMs) {
   if (!ssl_) return kLProcessFailed;
   const LSslLibrary& tls = LSslGetLibrary();
   const char* p = static_cast<const char*>(data);
@@ -289,8 +294,10 @@ LProcessResult LSSLSocketTCP::Write(LProcessInterface& process, const void* data
       process.SetError("The secure connection broke off while sending.");
       return kLProcessFailed;
     }
-    const LProcessResult result = WaitFor(process, error == SSL_ERROR_WANT_WRITE, NowMs() + timeoutMs);
-    if (result == kLProcessFailed) process.SetError("The server took too long to accept the request.");
+    const LProcessResult result =
+        WaitFor(process, error == SSL_ERROR_WANT_WRITE, NowMs() + timeoutMs);
+    if (result == kLProcessFailed)
+      process.SetError("The server took too long to accept the request.");
     if (result != kLProcessCompleted) return result;
   }
   return kLProcessCompleted;

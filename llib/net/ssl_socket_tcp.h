@@ -25,12 +25,14 @@ public:
 
   // Connects and completes the handshake within timeoutMs; 0, 1 stopped, 2 failed with
   // the reason told to process.
-  LProcessResult Connect(LProcessInterface& process, const char* host, unsigned port, unsigned timeoutMs);
+  LProcessResult Connect(LProcessInterface& process, const char* host, unsigned port,
+                         unsigned timeoutMs);
   // All n bytes, each wait no longer than timeoutMs.
   LProcessResult Write(LProcessInterface& process, const void* data, size_t n, unsigned timeoutMs);
   // Up to n bytes into *got; 0 in *got at the end of the stream. A wait of more than
   // timeoutMs for the next bytes is a failure.
-  LProcessResult Read(LProcessInterface& process, void* data, size_t n, size_t* got, unsigned timeoutMs);
+  LProcessResult Read(LProcessInterface& process, void* data, size_t n, size_t* got,
+                      unsigned timeoutMs);
   // After an exchange that ended as agreed: keeps the session, so that the next
   // connection to the same host and port may resume it.
   void KeepSession();
@@ -39,7 +41,8 @@ public:
 private:
   // Waits for the socket to be readable (or writable); 0, 1 stopped, 2 time-out.
   LProcessResult WaitFor(LProcessInterface& process, bool forWriting, long long deadlineMs);
-  LProcessResult ConnectTcp(LProcessInterface& process, const char* host, unsigned port, long long deadlineMs);
+  LProcessResult ConnectTcp(LProcessInterface& process, const char* host, unsigned port,
+                            long long deadlineMs);
 
   int socket_ = -1;
   SSL_CTX* context_ = nullptr;

@@ -18,9 +18,11 @@ struct Defaults {
 constexpr Defaults kDefaults[] = {
     {LWebServiceKind::kYouTube, "YouTube", "https://accounts.google.com/o/oauth2/v2/auth",
      "https://oauth2.googleapis.com/token", "https://www.googleapis.com",
-     "https://www.googleapis.com/auth/youtube.upload https://www.googleapis.com/auth/youtube.readonly"},
+     "https://www.googleapis.com/auth/youtube.upload "
+     "https://www.googleapis.com/auth/youtube.readonly"},
     {LWebServiceKind::kFacebook, "Facebook", "https://www.facebook.com/dialog/oauth",
-     "https://graph.facebook.com/oauth/access_token", "https://graph.facebook.com", "publish_video"},
+     "https://graph.facebook.com/oauth/access_token", "https://graph.facebook.com",
+     "publish_video"},
     {LWebServiceKind::kFlickr, "Flickr", "https://www.flickr.com/services/oauth",
      "https://www.flickr.com/services/oauth", "https://api.flickr.com/services/rest", "write"},
     {LWebServiceKind::kDropbox, "Dropbox", "https://www.dropbox.com/oauth2/authorize",
@@ -54,7 +56,8 @@ void LWebServiceGet(LWebServiceKind kind, LWebService& service) {
 }
 
 bool LWebServiceIsSetUp(const LWebService& service) {
-  return service.kind == LWebServiceKind::kFlickr ? service.apiKey[0] != 0 : service.clientId[0] != 0;
+  return service.kind == LWebServiceKind::kFlickr ? service.apiKey[0] != 0
+                                                  : service.clientId[0] != 0;
 }
 
 void LWebServiceNotSetUpMessage(const LWebService& service, char* message, size_t size) {

@@ -10,10 +10,10 @@ enum class LWebServiceKind { kYouTube, kFacebook, kFlickr, kDropbox, kGoogleDriv
 
 struct LWebService {
   LWebServiceKind kind;
-  char name[32];            // as the user sees it: "YouTube"
-  char authorizeURL[512];   // the sign-in page
-  char tokenURL[512];       // where codes become tokens
-  char apiURL[512];         // the base of the service's requests
+  char name[32];           // as the user sees it: "YouTube"
+  char authorizeURL[512];  // the sign-in page
+  char tokenURL[512];      // where codes become tokens
+  char apiURL[512];        // the base of the service's requests
   char apiKey[260];
   char clientId[260];
   char clientSecret[260];

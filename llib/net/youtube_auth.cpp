@@ -24,8 +24,8 @@ bool LYouTubeCheckForChannel(LProcessInterface& process) {
   std::string headers = std::string("Authorization: Bearer ") + token.GetString() + "\r\n";
   std::vector<char> answer(65536);
   const std::string url = std::string(service.apiURL) + "/youtube/v3/channels?part=id&mine=true";
-  LProcessResult result = ProcessHTTPSRequest(process, "GET", url.c_str(), headers.c_str(), nullptr, nullptr,
-                                              answer.data(), answer.size(), 60000);
+  LProcessResult result = ProcessHTTPSRequest(process, "GET", url.c_str(), headers.c_str(), nullptr,
+                                              nullptr, answer.data(), answer.size(), 60000);
   for (char& c : headers) c = 0;
   if (result != kLProcessCompleted || LHTTPGetReturnCode(answer.data()) != 200) return false;
   LJSONDocument document;

@@ -103,11 +103,12 @@ bool LSslLibrary::LoadTls(const char* tlsLibrary) {
   Bind(tls, "SSL_get_error", SSL_get_error);
   Bind(tls, "SSL_get_verify_result", SSL_get_verify_result);
   // Every call of the socket needs them all: a partial table is no table.
-  const bool complete = OPENSSL_init_ssl && TLS_client_method && SSL_CTX_new && SSL_CTX_free &&
-                        SSL_CTX_ctrl && SSL_CTX_set_default_verify_paths && SSL_CTX_set_verify && SSL_CTX_set_options && SSL_CTX_up_ref && SSL_get1_session &&
-                        SSL_set_session && SSL_SESSION_free && SSL_SESSION_is_resumable && SSL_set_shutdown && SSL_new &&
-                        SSL_free && SSL_set_fd && SSL_ctrl && SSL_set1_host && SSL_connect && SSL_read &&
-                        SSL_write && SSL_shutdown && SSL_get_error && SSL_get_verify_result;
+  const bool complete =
+      OPENSSL_init_ssl && TLS_client_method && SSL_CTX_new && SSL_CTX_free && SSL_CTX_ctrl &&
+      SSL_CTX_set_default_verify_paths && SSL_CTX_set_verify && SSL_CTX_set_options && SSL_CTX_up_ref &&
+      SSL_get1_session && SSL_set_session && SSL_SESSION_free && SSL_SESSION_is_resumable && SSL_set_shutdown &&
+      SSL_new && SSL_free && SSL_set_fd && SSL_ctrl && SSL_set1_host && SSL_connect && SSL_read && SSL_write &&
+      SSL_shutdown && SSL_get_error && SSL_get_verify_result;
   if (!complete || OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS, nullptr) != 1) {
     ClearTls();
     dlclose(tls);

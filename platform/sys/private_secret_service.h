@@ -36,7 +36,8 @@ public:
     setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
 
     const std::string addressFile = runtimeFolder + "/bus-address";
-    busPid_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nosyslog", "--print-address=3"}, addressFile, "");
+    busPid_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nosyslog", "--print-address=3"},
+                    addressFile, "");
     std::string address;
     for (int i = 0; i < 200 && address.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -44,11 +45,13 @@ public:
     }
     if (address.empty()) return;
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    keyringPid_ = Spawn({"gnome-keyring-daemon", "--unlock", "--foreground", "--components=secrets"}, "",
-                        "test-keyring-password");
+    keyringPid_ =
+        Spawn({"gnome-keyring-daemon", "--unlock", "--foreground", "--components=secrets"}, "",
+              "test-keyring-password");
     // Ready once secret-tool reaches it.
     for (int i = 0; i < 300 && !ready_; ++i) {
-      ready_ = Run({"secret-tool", "search", "--all", "service", "readiness-probe"}) >= 0 && Owned(address);
+      ready_ = Run({"secret-tool", "search", "--all", "service", "readiness-probe"}) >= 0 &&
+               Owned(address);
       if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
@@ -58,10 +61,14 @@ public:
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
-    if (hadAddress_) setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress_.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (hadRuntime_) setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (hadAddress_)
+      setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress_.c_str(), 1);
+    else
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (hadRuntime_)
+      setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
   }
   PrivateSecretService(const PrivateSecretService&) = delete;
   PrivateSecretService& operator=(const PrivateSecretService&) = delete;
@@ -89,7 +96,8 @@ public:
     std::string text;
     char chunk[512];
     ssize_t got;
-    while (started == 0 && (got = read(pipeFds[0], chunk, sizeof(chunk))) > 0) text.append(chunk, size_t(got));
+    while (started == 0 && (got = read(pipeFds[0], chunk, sizeof(chunk))) > 0)
+      text.append(chunk, size_t(got));
     close(pipeFds[0]);
     if (out) *out = text;
     if (started != 0) return -1;
@@ -113,21 +121,25 @@ private:
   // True when the secret service's name has an owner on the bus.
   static bool Owned(const std::string&) {
     std::string out;
-    return Run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
+    return Run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                "string:org.freedesktop.secrets"},
                &out) == 0 &&
            out.find("boolean true") != std::string::npos;
   }
 
   // outFile receives fd 3 (the bus's address); input goes to standard input.
-  static pid_t Spawn(const std::vector<std::string>& argv, const std::string& outFile, const std::string& input) {
+  static pid_t Spawn(const std::vector<std::string>& argv, const std::string& outFile,
+                     const std::string& input) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     int in[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!outFile.empty()) posix_spawn_file_actions_addopen(&actions, 3, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!outFile.empty())
+      posix_spawn_file_actions_addopen(&actions, 3, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
     if (!input.empty() && pipe(in) == 0) {
       posix_spawn_file_actions_adddup2(&actions, in[0], 0);
       posix_spawn_file_actions_addclose(&actions, in[1]);
@@ -141,8 +153,7 @@ private:
     posix_spawn_file_actions_destroy(&actions);
     if (in[0] >= 0) {
       close(in[0]);
-      if (write(in[1], input.data(), input.size()) < 0) {
-      }
+      if (write(in[1], input.data(), input.size()) < 0) {}
       close(in[1]);
     }
     return pid;

@@ -87,7 +87,8 @@ public:
   bool IsOpen() const { return !session_.path().isEmpty() && session_.path() != "/"; }
   const QDBusObjectPath& Session() const { return session_; }
 
-  QDBusMessage Call(const QString& path, const char* interface, const char* method, const QList<QVariant>& args) {
+  QDBusMessage Call(const QString& path, const char* interface, const char* method,
+                    const QList<QVariant>& args) {
     QDBusMessage call = QDBusMessage::createMethodCall(kBusName, path, interface, method);
     call.setArguments(args);
     return bus_.call(call, QDBus::Block, kLSecretStoreTimeoutMs);
@@ -96,7 +97,8 @@ public:
   // The unlocked items with these attributes; false when the service did not answer or
   // an item could only be unlocked by asking the user.
   bool Find(const Attributes& attributes, QList<QDBusObjectPath>& items) {
-    QDBusMessage reply = Call(kServicePath, kServiceInterface, "SearchItems", {QVariant::fromValue(attributes)});
+    QDBusMessage reply =
+        Call(kServicePath, kServiceInterface, "SearchItems", {QVariant::fromValue(attributes)});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) return false;
     items = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0));
     const auto locked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1));
@@ -143,14 +145,17 @@ Attributes ItemAttributes(const char* account, const char* key) {
 
 bool LSecretStoreAvailable() { return SecretSession().IsOpen(); }
 
-bool LSecretStoreSet(const char* account, const char* key, const char* label, const std::string& secret) {
+bool LSecretStoreSet(const char* account, const char* key, const char* label,
+                     const std::string& secret) {
   SecretSession session;
   if (!session.IsOpen() || !account || !key) return false;
   QVariantMap properties;
-  properties.insert("org.freedesktop.Secret.Item.Label", QString::fromUtf8(label ? label : account));
-  properties.insert("org.freedesktop.Secret.Item.Attributes", QVariant::fromValue(ItemAttributes(account, key)));
-  SecretRecord record{session.Session(), QByteArray(), QByteArray(secret.data(), qsizetype(secret.size())),
-                      QString("text/plain")};
+  properties.insert("org.freedesktop.Secret.Item.Label",
+                    QString::fromUtf8(label ? label : account));
+  properties.insert("org.freedesktop.Secret.Item.Attributes",
+                    QVariant::fromValue(ItemAttributes(account, key)));
+  SecretRecord record{session.Session(), QByteArray(),
+                      QByteArray(secret.data(), qsizetype(secret.size())), QString("text/plain")};
   QDBusMessage reply = session.Call(session.Collection(), kCollectionInterface, "CreateItem",
                                     {properties, QVariant::fromValue(record), true});
   record.value.fill(0);
@@ -164,10 +169,11 @@ bool LSecretStoreGet(const char* account, const char* key, std::string& secret) 
   secret.clear();
   SecretSession session;
   QList<QDBusObjectPath> items;
-  if (!session.IsOpen() || !account || !key || !session.Find(ItemAttributes(account, key), items)) return false;
+  if (!session.IsOpen() || !account || !key || !session.Find(ItemAttributes(account, key), items))
+    return false;
   for (const QDBusObjectPath& item : items) {
-    QDBusMessage reply =
-        session.Call(item.path(), kItemInterface, "GetSecret", {QVariant::fromValue(session.Session())});
+    QDBusMessage reply = session.Call(item.path(), kItemInterface, "GetSecret",
+                                      {QVariant::fromValue(session.Session())});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) continue;
     SecretRecord record = qdbus_cast<SecretRecord>(reply.arguments().at(0));
     secret.assign(record.value.constData(), size_t(record.value.size()));
@@ -180,7 +186,8 @@ bool LSecretStoreGet(const char* account, const char* key, std::string& secret) 
 bool LSecretStoreDelete(const char* account, const char* key) {
   SecretSession session;
   QList<QDBusObjectPath> items;
-  if (!session.IsOpen() || !account || !session.Find(ItemAttributes(account, key), items)) return false;
+  if (!session.IsOpen() || !account || !session.Find(ItemAttributes(account, key), items))
+    return false;
   bool all = true;
   for (const QDBusObjectPath& item : items) {
     QDBusMessage reply = session.Call(item.path(), kItemInterface, "Delete", {});

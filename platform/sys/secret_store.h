@@ -14,7 +14,8 @@ constexpr int kLSecretStoreTimeoutMs = 5000;
 // True when a secret service answers (a session can be opened).
 bool LSecretStoreAvailable();
 // Creates or replaces the item; label is what keyring programs show.
-bool LSecretStoreSet(const char* account, const char* key, const char* label, const std::string& secret);
+bool LSecretStoreSet(const char* account, const char* key, const char* label,
+                     const std::string& secret);
 // False when the service does not answer or holds no such item.
 bool LSecretStoreGet(const char* account, const char* key, std::string& secret);
 // Deletes the item of that key, or with a null key every item of the account; true when
