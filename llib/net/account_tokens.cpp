@@ -25,7 +25,7 @@ bool LNetTokenSet(const char* section, const char* key, const char* token) {
     LUserSettingDeleteItem(section, key);
     return true;
   }
-  std::string label = std::string("Qumara: ") + section;
+  const std::string label = std::string("Qumara: ") + section;
   if (LSecretStoreSet(section, key, label.c_str(), token)) {
     // No second copy, however well kept, stays behind in the settings.
     LUserSettingDeleteItem(section, key);
@@ -53,7 +53,12 @@ bool LNetTokenGet(const char* section, const char* key, LStringLongTemplate<char
     return true;
   }
   LUserSettingGetPassword(section, key, "", token);
-  return !token.IsEmpty();
+  if (token.IsEmpty()) return false;
+  // Kept while no secret service answered: it goes there once one does.
+  const std::string label = std::string("Qumara: ") + section;
+  if (LSecretStoreSet(section, key, label.c_str(), token.GetString()))
+    LUserSettingDeleteItem(section, key);
+  return true;
 }
 
 void LNetTokenDeleteSection(const char* section) {

@@ -88,7 +88,7 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
   }
   const int code = LHTTPGetReturnCode(buffer);
   if (code >= 300 && code < 400 && LHTTPGetHeader(buffer, "Location", value, sizeof(value)) &&
-      value[0] != '/') {
+      (value[0] != '/' || value[1] == '/')) {
     LHTTPSAddress next;
     if (!LHTTPSParseAddress(value, next) || strcasecmp(next.host, address.host) != 0) {
       process.SetError("The server sent the request on to another host.");

@@ -145,8 +145,10 @@ TEST_F(HTTPSGet, BadAnswersFailWithAMessage) {
   struct {
     const char* path;
     const char* reason;
-  } cases[] = {
-      {"/nostatus", "no status line"}, {"/redirect", "another host"}, {"/short", "cut off"}};
+  } cases[] = {{"/nostatus", "no status line"},
+               {"/redirect", "another host"},
+               {"/redirect-relative", "another host"},
+               {"/short", "cut off"}};
   for (const auto& c : cases) {
     Recorder process;
     std::vector<char> buffer(4096);

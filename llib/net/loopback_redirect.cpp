@@ -9,6 +9,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSliceMs = 20;
@@ -121,28 +123,40 @@ LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* s
                                        std::string* values, size_t count, unsigned timeoutMs) {
   for (size_t i = 0; i < count; ++i) values[i].clear();
   if (listener_ < 0) return kLProcessFailed;
-  LProcessResult result = WaitReadable(process, listener_, NowMs() + timeoutMs);
-  if (result == kLProcessFailed)
-    process.SetError("The sign-in in the web browser did not finish in time.");
-  if (result != kLProcessCompleted) return result;
-  const int client = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-  if (client < 0) {
-    process.SetError("The web browser's answer could not be taken.");
-    return kLProcessFailed;
-  }
-  // Only the request line matters; it must come whole within a few kilobytes.
+  // Browsers may open a connection ahead and close it unused: those are passed over until
+  // one brings a request.
+  const long long overall = NowMs() + timeoutMs;
+  LProcessResult result = kLProcessCompleted;
   std::string request;
-  const long long deadline = NowMs() + kRequestTimeoutMs;
-  while (request.find("\r\n") == std::string::npos && request.size() < 16384) {
-    result = WaitReadable(process, client, deadline);
-    if (result != kLProcessCompleted) break;
-    char chunk[2048];
-    const ssize_t n = recv(client, chunk, sizeof(chunk), 0);
-    if (n <= 0) {
-      result = kLProcessFailed;
-      break;
+  int client = -1;
+  while (request.empty()) {
+    result = WaitReadable(process, listener_, overall);
+    if (result == kLProcessFailed)
+      process.SetError("The sign-in in the web browser did not finish in time.");
+    if (result != kLProcessCompleted) return result;
+    client = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (client < 0) continue;
+    // Only the request line matters; it must come whole within a few kilobytes.
+    const long long deadline = std::min(overall, NowMs() + kRequestTimeoutMs);
+    while (request.find("\r\n") == std::string::npos && request.size() < 16384) {
+      result = WaitReadable(process, client, deadline);
+      if (result != kLProcessCompleted) break;
+      char chunk[2048];
+      const ssize_t n = recv(client, chunk, sizeof(chunk), 0);
+      if (n <= 0) {
+        result = kLProcessFailed;
+        break;
+      }
+      request.append(chunk, size_t(n));
     }
-    request.append(chunk, size_t(n));
+    if (result == kLProcessStopped) {
+      close(client);
+      return result;
+    }
+    if (request.empty()) {
+      close(client);
+      client = -1;
+    }
   }
   const size_t lineEnd = request.find("\r\n");
   std::string query;
@@ -161,7 +175,6 @@ LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* s
     for (size_t i = 0; i < count; ++i) LQueryGetParameter(query.c_str(), names[i], values[i]);
   Answer(client, matched);
   close(client);
-  if (result == kLProcessStopped) return result;
   if (!matched) {
     for (size_t i = 0; i < count; ++i) values[i].clear();
     process.SetError(

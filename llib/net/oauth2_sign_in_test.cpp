@@ -99,6 +99,14 @@ TEST_F(OAuth2SignIn, AReturnWithAnotherStateIsRefusedAndNothingIsStored) {
   EXPECT_EQ(qmtest::ReadFile(data_ + "/token"), "") << "no code was exchanged";
 }
 
+TEST_F(OAuth2SignIn, AConnectionOpenedAheadAndLeftUnusedIsPassedOver) {
+  UseBrowser(signintest::kConnectingAheadBrowser);
+  Recorder process;
+  LStringLongTemplate<char> token;
+  EXPECT_EQ(LFacebookOpenAuthorizeDialog(process, token), 0) << process.error;
+  EXPECT_EQ(std::string(token.GetString()).rfind("access-", 0), 0u) << token.GetString();
+}
+
 TEST_F(OAuth2SignIn, FailuresBeforeAnyBrowserAnswer) {
   LWebService youtube;
   Recorder process;

@@ -39,6 +39,19 @@ inline constexpr const char* kFollowingBrowser =
     "    urllib.request.urlopen(sys.argv[1], timeout=30).read()\n"
     "except Exception:\n"
     "    pass\n";
+// One that first opens a connection to the return address and closes it unused, as
+// browsers that connect ahead do.
+inline constexpr const char* kConnectingAheadBrowser =
+    "#!/usr/bin/python3\n"
+    "import socket, sys, urllib.parse, urllib.request\n"
+    "back = "
+    "urllib.parse.urlsplit(dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(sys.argv[1]).query))"
+    "['redirect_uri'])\n"
+    "socket.create_connection((back.hostname, back.port)).close()\n"
+    "try:\n"
+    "    urllib.request.urlopen(sys.argv[1], timeout=30).read()\n"
+    "except Exception:\n"
+    "    pass\n";
 inline constexpr const char* kIdleBrowser = "#!/bin/sh\nexit 0\n";
 
 inline std::string SettingsFiles() {

@@ -76,6 +76,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"this is no answer of a web server\r\n\r\n")
         elif path == "/redirect":
             self.answer(302, b"", headers=[("Location", "https://elsewhere.example/x")])
+        elif path == "/redirect-relative":
+            self.answer(302, b"", headers=[("Location", "//elsewhere.example/x")])
+        elif path == "/redirect-here":
+            self.answer(302, b"", headers=[("Location", "/hello")])
         elif path == "/short":
             self.send_response(200)
             self.send_header("Content-Length", "100")
