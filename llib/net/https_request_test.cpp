@@ -159,6 +159,17 @@ TEST_F(HTTPSGet, BadAnswersFailWithAMessage) {
   }
 }
 
+// A peer gone while the request is still going out: a failure with its reason, no hang.
+TEST_F(HTTPSGet, APeerThatHangsUpWhileTheBodyGoesOutIsAFailure) {
+  Recorder process;
+  char buffer[256];
+  const std::string body(8 << 20, 'b');
+  EXPECT_EQ(ProcessHTTPSPost(process, good_->Url("/slam").c_str(), "text/plain", body.c_str(),
+                             buffer, sizeof(buffer), 5000),
+            2);
+  EXPECT_FALSE(process.error.empty());
+}
+
 TEST_F(HTTPSGet, OnlyLoopbackAddressesAreReachedUnderTheSwitch) {
   Recorder process;
   char buffer[256];

@@ -7,6 +7,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -31,6 +33,37 @@ long long NowMs() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
+
+// A peer that has gone makes the library's writes raise SIGPIPE, which would end the
+// program where nobody ignores it: while one lives, the signal is held back on this thread
+// and one it raised is taken away unseen.
+class NoPipeSignal {
+public:
+  NoPipeSignal() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    hadPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~NoPipeSignal() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!hadPending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec none = {0, 0};
+      while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {}
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  NoPipeSignal(const NoPipeSignal&) = delete;
+  NoPipeSignal& operator=(const NoPipeSignal&) = delete;
+
+private:
+  sigset_t pipe_;
+  sigset_t old_;
+  bool hadPending_ = false;
+};
 
 std::string Environment(const char* name) {
   const char* value = getenv(name);
@@ -251,6 +284,7 @@ LProcessResult LSSLSocketTCP::Connect(LProcessInterface& process, const char* ho
     CloseSocketAndContext();
     return kLProcessFailed;
   }
+  const NoPipeSignal noPipe;
   for (;;) {
     const int done = tls.SSL_connect(ssl_);
     if (done == 1) break;
@@ -280,6 +314,7 @@ LProcessResult LSSLSocketTCP::Write(LProcessInterface& process, const void* data
   if (!ssl_) return kLProcessFailed;
   const LSslLibrary& tls = LSslGetLibrary();
   const char* p = static_cast<const char*>(data);
+  const NoPipeSignal noPipe;
   while (n > 0) {
     if (process.IsToStop()) return kLProcessStopped;
     const int chunk = n > (1u << 20) ? (1 << 20) : int(n);

@@ -162,6 +162,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(404, b"no such page")
 
     def do_POST(self):
+        if self.path == "/slam":
+            # Gone before the body came: the client's further writes meet a closed peer.
+            self.close_connection = True
+            self.connection.close()
+            return
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode()
         if self.path == "/2/users/get_current_account":
