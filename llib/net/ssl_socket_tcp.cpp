@@ -16,9 +16,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "llib/net/loopback_only.h"
 #include "llib/unix/ssl_library.h"
@@ -64,6 +69,66 @@ private:
   sigset_t old_;
   bool hadPending_ = false;
 };
+
+// The system's resolver cannot be interrupted, so it runs on a thread of its own; a stop or
+// the deadline leaves it to finish and clean up alone.
+struct Lookup {
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  bool abandoned = false;
+  int status = EAI_FAIL;
+  addrinfo* found = nullptr;
+  std::string host;
+  std::string service;
+
+  static void Run(const std::shared_ptr<Lookup>& lookup) {
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int status = getaddrinfo(lookup->host.c_str(), lookup->service.c_str(), &hints, &found);
+    std::lock_guard<std::mutex> hold(lookup->lock);
+    if (lookup->abandoned) {
+      if (found) freeaddrinfo(found);
+      return;
+    }
+    lookup->status = status;
+    lookup->found = found;
+    lookup->done = true;
+    lookup->finished.notify_all();
+  }
+};
+
+// 0 with the addresses in *found (freed with freeaddrinfo), 1 stopped, 2 not found or
+// past the deadline.
+LProcessResult Resolve(LProcessInterface& process, const char* host, unsigned port,
+                       long long deadlineMs, addrinfo** found) {
+  *found = nullptr;
+  auto lookup = std::make_shared<Lookup>();
+  lookup->host = host;
+  lookup->service = std::to_string(port);
+  try {
+    std::thread([lookup] { Lookup::Run(lookup); }).detach();
+  } catch (const std::system_error&) { Lookup::Run(lookup); }
+  std::unique_lock<std::mutex> hold(lookup->lock);
+  for (;;) {
+    if (lookup->finished.wait_for(hold, std::chrono::milliseconds(kSliceMs),
+                                  [&] { return lookup->done; }))
+      break;
+    const bool stop = process.IsToStop();
+    if (stop || NowMs() >= deadlineMs) {
+      lookup->abandoned = true;
+      return stop ? kLProcessStopped : kLProcessFailed;
+    }
+  }
+  if (lookup->status != 0 || !lookup->found) {
+    if (lookup->found) freeaddrinfo(lookup->found);
+    return kLProcessFailed;
+  }
+  *found = lookup->found;
+  return kLProcessCompleted;
+}
 
 std::string Environment(const char* name) {
   const char* value = getenv(name);
@@ -199,16 +264,10 @@ LProcessResult LSSLSocketTCP::WaitFor(LProcessInterface& process, bool forWritin
 
 LProcessResult LSSLSocketTCP::ConnectTcp(LProcessInterface& process, const char* host,
                                          unsigned port, long long deadlineMs) {
-  addrinfo hints = {};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  char service[16];
-  snprintf(service, sizeof(service), "%u", port);
   addrinfo* found = nullptr;
-  if (getaddrinfo(host, service, &hints, &found) != 0 || !found) {
-    process.SetErrorF("The host %s could not be found.", host);
-    return kLProcessFailed;
-  }
+  const LProcessResult resolved = Resolve(process, host, port, deadlineMs, &found);
+  if (resolved == kLProcessFailed) process.SetErrorF("The host %s could not be found.", host);
+  if (resolved != kLProcessCompleted) return resolved;
   bool refused = false;
   LProcessResult result = kLProcessFailed;
   for (addrinfo* a = found; a && result == kLProcessFailed; a = a->ai_next) {
