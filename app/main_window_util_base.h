@@ -42,8 +42,8 @@ public:
 protected:
   // The choice of the rate prompt (5000 to 5004, -1 when closed); the dialog by default.
   virtual int AskRateIt(WindowRef window);
-  // The e-mail sender address of the newsletter sign-up; none until e-mail settings exist.
-  virtual std::string GetDefaultSenderAddress() const { return ""; }
+  // The e-mail sender address of the newsletter sign-up, from the e-mail settings.
+  virtual std::string GetDefaultSenderAddress() const;
 
 private:
   bool closeSequenceRun_ = false;

@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
   // Nor a web browser: a page the program opens goes to a browser that does nothing (tests
   // that check the address put their own opener first on PATH).
   setenv("BROWSER", "true", 1);
+  // Nor the user's session services (a test that needs a secret service starts its own bus),
+  // and the web clients reach no address beyond this computer.
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + base + "/no-session-bus").c_str(), 1);
+  setenv("QM_NET_LOOPBACK_ONLY", "1", 1);
 
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new qmtest::FreshHomePerTest);
