@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/disc_scratch_tree.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/burner_list.h"
 #include "llib/disc/simulated_burner_drives.h"
@@ -50,51 +51,9 @@ BENCHMARK(BM_FindBurnersOverEightDrives)->Unit(benchmark::kMillisecond);
 constexpr int kFiles = 10;
 constexpr uint64_t kFileBytes = 100ull << 20;
 
-class Scratch {
-public:
-  Scratch() {
-    path_ = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/qm_burn_bench.XXXXXX";
-    if (!mkdtemp(path_.data())) {
-      path_.clear();
-      return;
-    }
-    tree = path_ + "/tree";
-    image = path_ + "/out.iso";
-    LFile::CreateFolderTree(tree.c_str());
-    std::vector<uint64_t> block(kFileBytes / sizeof(uint64_t));
-    uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (int i = 0; i < kFiles; ++i) {
-      for (uint64_t& v : block) {
-        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-        v = x;
-      }
-      std::ofstream out(tree + "/clip_" + std::to_string(i) + ".mov", std::ios::binary);
-      out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(kFileBytes));
-      if (!out.good()) path_.clear();
-    }
-  }
-  ~Scratch() {
-    if (!path_.empty()) LFile::DeleteFolderTree(path_.c_str());
-  }
-  bool IsValid() const { return !path_.empty(); }
-  void RemoveImage() const { unlink(image.c_str()); }
-
-  std::string tree;
-  std::string image;
-
-private:
-  std::string path_;
-};
-
-// The moment the last sector was handed on.
-class LastSector : public LProcessInterfaceVoid {
-public:
-  void SetProgress(double) override { at = std::chrono::steady_clock::now(); }
-  std::chrono::steady_clock::time_point at;
-};
 
 void BM_BurnBesideImageFile(benchmark::State& state) {
-  Scratch scratch;
+  benchtools::DiscScratchTree scratch("qm_burn_bench", kFiles, kFileBytes);
   if (!scratch.IsValid()) return state.SkipWithError("no scratch tree");
   pd::SimulatedDrive dvd;
   pd::LoadDvdPlusRWriter(dvd);
@@ -110,7 +69,7 @@ void BM_BurnBesideImageFile(benchmark::State& state) {
     disc.SetDrive(0);
     disc.SetVerify(false);
     disc.SetEject(false);
-    LastSector process;
+    benchtools::LastSector process;
     auto start = std::chrono::steady_clock::now();
     if (Process(process, disc) != kLProcessCompleted) return state.SkipWithError("the burn failed");
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -119,7 +78,7 @@ void BM_BurnBesideImageFile(benchmark::State& state) {
 
     scratch.RemoveImage();
     LBurnDataDisk image(tree, scratch.image.c_str(), kLBurnProjectDataDVD);
-    LastSector imageProcess;
+    benchtools::LastSector imageProcess;
     start = std::chrono::steady_clock::now();
     if (Process(imageProcess, image) != kLProcessCompleted) return state.SkipWithError("the image job failed");
     file += std::chrono::duration<double>(imageProcess.at - start).count();

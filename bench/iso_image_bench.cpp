@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/disc_scratch_tree.h"
 #include "bench/ffmpeg_command_line.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/unix/file.h"
@@ -26,50 +27,9 @@ namespace {
 constexpr int kFiles = 200;
 constexpr uint64_t kFileBytes = 10ull << 20;
 
-class Scratch {
-public:
-  Scratch() {
-    path_ = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/qm_iso_bench.XXXXXX";
-    if (!mkdtemp(path_.data())) {
-      path_.clear();
-      return;
-    }
-    tree = path_ + "/tree";
-    image = path_ + "/out.iso";
-    LFile::CreateFolderTree(tree.c_str());
-    std::vector<uint64_t> block(kFileBytes / sizeof(uint64_t));
-    uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (int i = 0; i < kFiles; ++i) {
-      for (uint64_t& v : block) {
-        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-        v = x;
-      }
-      std::ofstream out(tree + "/clip_" + std::to_string(i) + ".mov", std::ios::binary);
-      out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(kFileBytes));
-      if (!out.good()) path_.clear();
-    }
-  }
-  ~Scratch() {
-    if (!path_.empty()) LFile::DeleteFolderTree(path_.c_str());
-  }
-  bool IsValid() const { return !path_.empty(); }
-  void RemoveImage() const { unlink(image.c_str()); }
-
-  std::string tree;
-  std::string image;
-
-private:
-  std::string path_;
-};
-
-class LastSector : public LProcessInterfaceVoid {
-public:
-  void SetProgress(double) override { at = std::chrono::steady_clock::now(); }
-  std::chrono::steady_clock::time_point at;
-};
 
 void BM_ImageJobBesideGenisoimage(benchmark::State& state) {
-  Scratch scratch;
+  benchtools::DiscScratchTree scratch("qm_iso_bench", kFiles, kFileBytes);
   if (!scratch.IsValid()) return state.SkipWithError("no scratch tree");
   double job = 0, sectors = 0, genisoimage = 0;
   for (auto _ : state) {
@@ -77,7 +37,7 @@ void BM_ImageJobBesideGenisoimage(benchmark::State& state) {
     LAbstractFileSystem tree("Bench");
     LBurnFileAddFolderContent(tree.GetRoot(), scratch.tree.c_str());
     LBurnDataDisk disk(tree, scratch.image.c_str(), kLBurnProjectData);
-    LastSector process;
+    benchtools::LastSector process;
     auto start = std::chrono::steady_clock::now();
     if (Process(process, disk) != kLProcessCompleted) return state.SkipWithError("the image job failed");
     auto end = std::chrono::steady_clock::now();
