@@ -6,7 +6,7 @@
 
 #include "export/format_list_items.h"
 #include "export/preset_panel.h"
-#include "export/test_pull_down.h"
+#include "llib/gui/test_pull_down.h"
 #include "ui/test_dialog_support.h"
 
 namespace {

@@ -92,7 +92,7 @@ TEST_F(EncoderOptionsExport, TheMP4DialogsKeyFramesQualityAndBitRateReachTheFile
     auto* mp4 = dynamic_cast<LMP4Dlg*>(&dialog);
     ASSERT_NE(mp4, nullptr);
     LWindow& panel = mp4->GetPanel();
-    EXPECT_TRUE(qmtest::Choose(panel, 104, "Least"));
+    EXPECT_TRUE(qmtest::ChooseInPullDown(panel, 104, "Least"));
     if (!panel.GetCheck(107)) ClickControl(panel, 107);
     qmtest::Type(panel, 109, "800");
     if (!panel.GetCheck(111)) ClickControl(panel, 111);

@@ -16,7 +16,7 @@
 #include "export/format_list_items.h"
 #include "export/export_format_detector.h"
 #include "export/test_alert.h"
-#include "export/test_pull_down.h"
+#include "llib/gui/test_pull_down.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/media/ffmpeg_codec_numbers.h"

@@ -11,7 +11,7 @@
 
 #include "export/default_presets.h"
 #include "export/test_alert.h"
-#include "export/test_pull_down.h"
+#include "llib/gui/test_pull_down.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/sys/settings_store.h"
 #include "ui/test_dialog_support.h"

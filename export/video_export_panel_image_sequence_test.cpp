@@ -10,7 +10,7 @@
 
 #include "export/export_format_detector.h"
 #include "export/test_alert.h"
-#include "export/test_pull_down.h"
+#include "llib/gui/test_pull_down.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "ui/test_dialog_support.h"
 

@@ -11,7 +11,7 @@
 #include "export/default_presets.h"
 #include "export/export_test_support.h"
 #include "export/test_alert.h"
-#include "export/test_pull_down.h"
+#include "llib/gui/test_pull_down.h"
 #include "export/video_export_process_data.h"
 #include "export/video_export_wizard_pages.h"
 #include "llib/gui/mac_bubble_tip.h"

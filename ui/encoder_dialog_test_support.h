@@ -3,7 +3,6 @@
 // shows, and the settings' blocks written out field by field for comparison.
 #pragma once
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "llib/gui/mac_bubble_tip.h"
+#include "llib/gui/test_pull_down.h"
 #include "ui/encoder_dialog.h"
 #include "ui/test_dialog_support.h"
 
@@ -56,22 +56,6 @@ inline void Type(LWindow& window, int id, const char* text) {
     QTest::keyClick(widget, Qt::Key_Backspace);
   if (line != nullptr && line->hasSelectedText()) QTest::keyClick(line, Qt::Key_Delete);
   platform::ui::test::RunPendingEvents();
-}
-
-// Opens the list and clicks the entry, as the user does; false when the list lacks it.
-inline bool Choose(LWindow& window, int id, const std::string& text) {
-  auto* box = qobject_cast<QComboBox*>(ControlWidget(window, id));
-  if (box == nullptr) return false;
-  const int row = box->findText(QString::fromStdString(text));
-  if (row < 0) return false;
-  box->showPopup();
-  platform::ui::test::RunPendingEvents();
-  QAbstractItemView* list = box->view();
-  QRect item = list->visualRect(list->model()->index(row, 0));
-  QTest::mouseMove(list->viewport(), item.center());
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
-  platform::ui::test::RunPendingEvents();
-  return true;
 }
 
 inline std::string Selected(LWindow& window, int id) {

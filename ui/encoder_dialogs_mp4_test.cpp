@@ -192,7 +192,7 @@ TEST_F(Mp4Dialogs, MP4AndItsPortablePlayerFormTestTheBitRatesOfTheirCodec) {
               {"MPEG4 chosen: the fields come, the average above the maximum is refused",
                [](Settings& s) { s.MP4.VideoCodec = 28; },
                [](LWindow& d) {
-                 EXPECT_TRUE(qmtest::Choose(d, kCodec, "MPEG4"));
+                 EXPECT_TRUE(qmtest::ChooseInPullDown(d, kCodec, "MPEG4"));
                  EXPECT_TRUE(d.IsControlVisible(kAverage));
                  EXPECT_FALSE(d.IsControlEnabled(kResolution));
                  ClickControl(d, kCustom);
@@ -223,7 +223,7 @@ TEST_F(Mp4Dialogs, MP4AndItsPortablePlayerFormTestTheBitRatesOfTheirCodec) {
                [](LWindow& d) {
                  Type(d, kAverage, "2048");
                  Type(d, kMaximum, "4096");
-                 EXPECT_TRUE(qmtest::Choose(d, kAudioRate, "192"));
+                 EXPECT_TRUE(qmtest::ChooseInPullDown(d, kAudioRate, "192"));
                },
                "",
                [](const Settings& s) {
@@ -263,7 +263,7 @@ TEST_F(Mp4Dialogs, FLVRefillsItsAudioRatesFromTheStoredValueWhenTheCodecChanges)
                       s.FLV.AudioBitrate = stored;
                     },
                     [shown](LWindow& d) {
-                      EXPECT_TRUE(qmtest::Choose(d, kCodec, "FLV1"));
+                      EXPECT_TRUE(qmtest::ChooseInPullDown(d, kCodec, "FLV1"));
                       EXPECT_EQ(qmtest::Entries(d, kFlvAudioRate), "128|96|80|64|56|48|40|32");
                       EXPECT_EQ(qmtest::Selected(d, kFlvAudioRate), shown);
                       EXPECT_TRUE(d.IsControlVisible(kFlvAverage));
@@ -304,7 +304,7 @@ TEST_F(Mp4Dialogs, ThreeGPSizesFollowTheCodecAndItsRangeHoldsWithoutCustomRates)
                  s.ThreeGP.AudioBitrate = 112;
                },
                [](LWindow& d) {
-                 EXPECT_TRUE(qmtest::Choose(d, kCodec, "H263"));
+                 EXPECT_TRUE(qmtest::ChooseInPullDown(d, kCodec, "H263"));
                  EXPECT_EQ(qmtest::Selected(d, kResolution), "128 x 96");
                  EXPECT_TRUE(d.IsControlEnabled(kResolution));
                  EXPECT_EQ(qmtest::Selected(d, kAudioRate), "112");

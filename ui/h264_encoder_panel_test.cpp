@@ -69,7 +69,7 @@ TEST_F(H264Panel, QualityEntriesAndTypedNumbersAsStored) {
       LWindow& p = host.panel;
       shown = qmtest::Selected(p, kQuality);
       if (c.chosen) {
-        EXPECT_TRUE(qmtest::Choose(p, kQuality, c.chosen));
+        EXPECT_TRUE(qmtest::ChooseInPullDown(p, kQuality, c.chosen));
       }
       if (c.average) Type(p, kAverageText, c.average);
       if (c.keyFrames) Type(p, kKeyFrameText, c.keyFrames);
