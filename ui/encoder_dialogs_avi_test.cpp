@@ -225,7 +225,9 @@ TEST_F(AviDialogs, StoredFormatsAndCompressorsShowTheirEntryOrTheFallback) {
     std::string sound, compressors;
     EXPECT_TRUE(RunEncoderDialog(parent_, settings, [&](LWindow& d) {
       compressors = qmtest::Entries(d, kCompressor);
-      if (*c.choose) EXPECT_TRUE(qmtest::Choose(d, kCompressor, c.choose));
+      if (*c.choose) {
+        EXPECT_TRUE(qmtest::Choose(d, kCompressor, c.choose));
+      }
       compressor = d.PDLGetCurSel(kCompressor);
       enabled = d.IsControlEnabled(kSettings);
       format = d.PDLGetCurSel(kFormat);

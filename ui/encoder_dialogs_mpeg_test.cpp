@@ -52,7 +52,9 @@ TEST_F(MpegDialogs, MpegSoundListsFollowTheRateAndOkTestsTheVideoRates) {
     const bool answered = RunEncoderDialog(parent_, settings, [&](LWindow& d) {
       rates = qmtest::Entries(d, kRate);
       codec = Selected(d, kCodec);
-      if (*c.chosenRate) EXPECT_TRUE(qmtest::Choose(d, kRate, c.chosenRate));
+      if (*c.chosenRate) {
+        EXPECT_TRUE(qmtest::Choose(d, kRate, c.chosenRate));
+      }
       rate = Selected(d, kRate);
       audio = Selected(d, kAudio);
       if (*c.average) Type(d, kAverage, c.average);

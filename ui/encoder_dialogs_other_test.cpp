@@ -136,7 +136,9 @@ TEST_F(OtherDialogs, BitRateDialogsRefuseAtTheirControlAndCancelLosesNothing) {
       }
     });
     EXPECT_EQ(refused, c.refused);
-    if (!wmvOrDpg) EXPECT_EQ(enabled, c.custom);
+    if (!wmvOrDpg) {
+      EXPECT_EQ(enabled, c.custom);
+    }
     if (!answered) {
       EXPECT_TRUE(at);
       EXPECT_EQ(qmtest::Fields(settings), before);
