@@ -68,7 +68,7 @@ constexpr int kMpgHeight = 284;
 void MpgLayout(LDialog& d, int x, int y, bool standardButtons) {
   d.AddGroup(kMVideoGroup, "Video", x + 10, y + 8, 475, 122);
   d.AddStatic(kMCodecLabel, "Compressor:", x + 30, y + 36, 240);
-  d.AddPullDownList(kMCodec, x + 290, y + 32, 175, 26);
+  d.AddPullDownList(kMCodec, x + 250, y + 32, 215, 26);
   d.AddStatic(kMAverageLabel, "Average bitrate (kbits per second):", x + 30, y + 70, 255);
   d.AddComboBox(kMAverage, x + 290, y + 66, 175);
   d.AddStatic(kMMaximumLabel, "Maximum bitrate (kbits per second):", x + 30, y + 102, 255);
