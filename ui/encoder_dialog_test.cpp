@@ -260,6 +260,17 @@ TEST_F(EncoderDialogs, HelpOpensEachDialogsArticle) {
     });
     if (article != 0) expected.push_back(std::string(kLMakerSite) + "/kb/" + std::to_string(article) + ".html");
   }
+  // The AVI dialog's MPEG-4 sub-dialog has an article of its own.
+  LVideoOutputSettings avi = qmtest::Defaults(kLOutputTypeAVI);
+  RunEncoderDialog(parent_, avi, [](LWindow& dialog) {
+    EXPECT_TRUE(qmtest::Choose(dialog, 101, "MPEG4 (Native)"));
+    qmtest::InSubDialog(dialog, 105, [](LWindow& sub) {
+      ClickControl(sub, kLCommandHelp);
+      ClickControl(sub, kLCommandCancel);
+    });
+    ClickControl(dialog, kLCommandCancel);
+  });
+  expected.push_back(std::string(kLMakerSite) + "/kb/10141.html");
   std::vector<std::string> opened;
   platform::ui::test::RunMainLoopUntil(
       [&] {

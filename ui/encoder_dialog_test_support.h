@@ -33,6 +33,22 @@ inline bool RunEncoderDialog(LWindow& parent, LVideoOutputSettings& settings, st
   return LVideoEncoderDialogOpen(parent, settings);
 }
 
+// The dialog that a click on the button of the dialog in front opens, handed to step while
+// the click holds it open; step ends it.
+inline void InSubDialog(LWindow& dialog, int button, std::function<void(LWindow&)> step) {
+  Later([&dialog, step] {
+    LWindow* sub = FrontDialog();
+    if (sub == nullptr || sub == &dialog) {
+      ADD_FAILURE() << "no sub-dialog came";
+      return;
+    }
+    platform::ui::test::RunPendingEvents();
+    step(*sub);
+  });
+  ClickControl(dialog, button);
+  platform::ui::test::RunPendingEvents();
+}
+
 // Settings of the type in "VideoOutput" with its defaults, whatever an earlier OK stored.
 inline LVideoOutputSettings Defaults(int type) {
   LVideoOutputSettings settings = LVideoEncoderDefaults(type);

@@ -247,21 +247,6 @@ TEST_F(AviDialogs, StoredFormatsAndCompressorsShowTheirEntryOrTheFallback) {
   }
 }
 
-// The sub-dialog in front, handed to step while "Compression Settings..." holds it open.
-void InSubDialog(LWindow& avi, std::function<void(LWindow&)> step) {
-  qmtest::Later([&avi, step] {
-    LWindow* sub = qmtest::FrontDialog();
-    if (sub == nullptr || sub == &avi) {
-      ADD_FAILURE() << "no sub-dialog came";
-      return;
-    }
-    platform::ui::test::RunPendingEvents();
-    step(*sub);
-  });
-  ClickControl(avi, kSettings);
-  platform::ui::test::RunPendingEvents();
-}
-
 TEST_F(AviDialogs, SubDialogsWriteIntoTheBlockThatOnlyTheAviOkKeeps) {
   constexpr int kCustom = 101, kAverage = 103, kMaximum = 105;
   struct Case {
@@ -290,7 +275,7 @@ TEST_F(AviDialogs, SubDialogsWriteIntoTheBlockThatOnlyTheAviOkKeeps) {
     std::string caption, size, refused;
     const bool answered = RunEncoderDialog(parent_, settings, [&](LWindow& d) {
       EXPECT_TRUE(qmtest::Choose(d, kCompressor, c.compressor));
-      InSubDialog(d, [&](LWindow& sub) {
+      qmtest::InSubDialog(d, kSettings, [&](LWindow& sub) {
         char text[260] = "";
         sub.GetCaption(text, sizeof text);
         caption = text;
@@ -328,6 +313,19 @@ TEST_F(AviDialogs, SubDialogsWriteIntoTheBlockThatOnlyTheAviOkKeeps) {
       EXPECT_EQ(f.Type, 0);
     }
   }
+}
+
+TEST_F(AviDialogs, TheH264SubDialogsHelpIsThePanelsPage) {
+  qmtest::HelpPages pages;
+  Settings settings = qmtest::Defaults(kLOutputTypeAVI);
+  RunEncoderDialog(parent_, settings, [](LWindow& d) {
+    qmtest::InSubDialog(d, kSettings, [](LWindow& sub) {
+      ClickControl(sub, kLCommandHelp);
+      ClickControl(sub, kLCommandCancel);
+    });
+    ClickControl(d, kLCommandCancel);
+  });
+  EXPECT_EQ(qmtest::HelpPages::opened(), std::vector<std::string>{"lquicktimevideoencodepanel"});
 }
 
 }  // namespace
