@@ -6,24 +6,44 @@
 
 // clang-format off
 const LMP3Format MP3Formats[kLMP3FormatCount] = {
-    {48000, 2, 320}, {48000, 2, 256}, {48000, 2, 224}, {48000, 2, 192}, {48000, 2, 160}, {48000, 2, 128},
-    {44100, 2, 320}, {44100, 2, 256}, {44100, 2, 224}, {44100, 2, 192}, {44100, 2, 160}, {44100, 2, 128}, {44100, 2, 112},
-    {32000, 2, 256}, {32000, 2, 224}, {32000, 2, 192}, {32000, 2, 160}, {32000, 2, 128}, {32000, 2, 112}, {32000, 2, 96}, {32000, 2, 80},
-    {24000, 2, 160}, {24000, 2, 128}, {24000, 2, 112}, {24000, 2, 96}, {24000, 2, 80}, {24000, 2, 64}, {24000, 2, 56},
-    {22050, 2, 160}, {22050, 2, 128}, {22050, 2, 112}, {22050, 2, 96}, {22050, 2, 80}, {22050, 2, 64}, {22050, 2, 56}, {22050, 2, 48},
-    {16000, 2, 128}, {16000, 2, 112}, {16000, 2, 96}, {16000, 2, 80}, {16000, 2, 64}, {16000, 2, 56}, {16000, 2, 48}, {16000, 2, 40}, {16000, 2, 32},
-    {12000, 2, 96}, {12000, 2, 80}, {12000, 2, 64}, {12000, 2, 56}, {12000, 2, 48}, {12000, 2, 40}, {12000, 2, 32},
-    {11025, 2, 80}, {11025, 2, 64}, {11025, 2, 56}, {11025, 2, 48}, {11025, 2, 40}, {11025, 2, 32},
-    {8000, 2, 64}, {8000, 2, 56}, {8000, 2, 48}, {8000, 2, 40}, {8000, 2, 32}, {8000, 2, 24}, {8000, 2, 16}, {8000, 2, 8},
-    {48000, 1, 320}, {48000, 1, 256}, {48000, 1, 224}, {48000, 1, 192}, {48000, 1, 160}, {48000, 1, 128}, {48000, 1, 112}, {48000, 1, 96}, {48000, 1, 80}, {48000, 1, 64},
-    {44100, 1, 320}, {44100, 1, 256}, {44100, 1, 224}, {44100, 1, 192}, {44100, 1, 160}, {44100, 1, 128}, {44100, 1, 112}, {44100, 1, 96}, {44100, 1, 80}, {44100, 1, 64},
-    {32000, 1, 256}, {32000, 1, 224}, {32000, 1, 192}, {32000, 1, 160}, {32000, 1, 128}, {32000, 1, 112}, {32000, 1, 96}, {32000, 1, 80}, {32000, 1, 64}, {32000, 1, 56}, {32000, 1, 48},
-    {24000, 1, 160}, {24000, 1, 128}, {24000, 1, 112}, {24000, 1, 96}, {24000, 1, 80}, {24000, 1, 64}, {24000, 1, 56}, {24000, 1, 48}, {24000, 1, 40},
-    {22050, 1, 160}, {22050, 1, 128}, {22050, 1, 112}, {22050, 1, 96}, {22050, 1, 80}, {22050, 1, 64}, {22050, 1, 56}, {22050, 1, 48}, {22050, 1, 40}, {22050, 1, 32},
-    {16000, 1, 128}, {16000, 1, 112}, {16000, 1, 96}, {16000, 1, 80}, {16000, 1, 64}, {16000, 1, 56}, {16000, 1, 48}, {16000, 1, 40}, {16000, 1, 32}, {16000, 1, 24}, {16000, 1, 16},
-    {12000, 1, 96}, {12000, 1, 80}, {12000, 1, 64}, {12000, 1, 56}, {12000, 1, 48}, {12000, 1, 40}, {12000, 1, 32}, {12000, 1, 24}, {12000, 1, 16},
-    {11025, 1, 80}, {11025, 1, 64}, {11025, 1, 56}, {11025, 1, 48}, {11025, 1, 40}, {11025, 1, 32}, {11025, 1, 24}, {11025, 1, 16},
-    {8000, 1, 64}, {8000, 1, 56}, {8000, 1, 48}, {8000, 1, 40}, {8000, 1, 32}, {8000, 1, 24}, {8000, 1, 16}, {8000, 1, 8},
+    {48000, 2, 320}, {48000, 2, 256}, {48000, 2, 224}, {48000, 2, 192}, {48000, 2, 160},
+    {48000, 2, 128},
+    {44100, 2, 320}, {44100, 2, 256}, {44100, 2, 224}, {44100, 2, 192}, {44100, 2, 160},
+    {44100, 2, 128}, {44100, 2, 112},
+    {32000, 2, 256}, {32000, 2, 224}, {32000, 2, 192}, {32000, 2, 160}, {32000, 2, 128},
+    {32000, 2, 112}, {32000, 2, 96}, {32000, 2, 80},
+    {24000, 2, 160}, {24000, 2, 128}, {24000, 2, 112}, {24000, 2, 96}, {24000, 2, 80},
+    {24000, 2, 64}, {24000, 2, 56},
+    {22050, 2, 160}, {22050, 2, 128}, {22050, 2, 112}, {22050, 2, 96}, {22050, 2, 80},
+    {22050, 2, 64}, {22050, 2, 56}, {22050, 2, 48},
+    {16000, 2, 128}, {16000, 2, 112}, {16000, 2, 96}, {16000, 2, 80}, {16000, 2, 64},
+    {16000, 2, 56}, {16000, 2, 48}, {16000, 2, 40}, {16000, 2, 32},
+    {12000, 2, 96}, {12000, 2, 80}, {12000, 2, 64}, {12000, 2, 56}, {12000, 2, 48},
+    {12000, 2, 40}, {12000, 2, 32},
+    {11025, 2, 80}, {11025, 2, 64}, {11025, 2, 56}, {11025, 2, 48}, {11025, 2, 40},
+    {11025, 2, 32},
+    {8000, 2, 64}, {8000, 2, 56}, {8000, 2, 48}, {8000, 2, 40}, {8000, 2, 32},
+    {8000, 2, 24}, {8000, 2, 16}, {8000, 2, 8},
+    {48000, 1, 320}, {48000, 1, 256}, {48000, 1, 224}, {48000, 1, 192}, {48000, 1, 160},
+    {48000, 1, 128}, {48000, 1, 112}, {48000, 1, 96}, {48000, 1, 80}, {48000, 1, 64},
+    {44100, 1, 320}, {44100, 1, 256}, {44100, 1, 224}, {44100, 1, 192}, {44100, 1, 160},
+    {44100, 1, 128}, {44100, 1, 112}, {44100, 1, 96}, {44100, 1, 80}, {44100, 1, 64},
+    {32000, 1, 256}, {32000, 1, 224}, {32000, 1, 192}, {32000, 1, 160}, {32000, 1, 128},
+    {32000, 1, 112}, {32000, 1, 96}, {32000, 1, 80}, {32000, 1, 64}, {32000, 1, 56},
+    {32000, 1, 48},
+    {24000, 1, 160}, {24000, 1, 128}, {24000, 1, 112}, {24000, 1, 96}, {24000, 1, 80},
+    {24000, 1, 64}, {24000, 1, 56}, {24000, 1, 48}, {24000, 1, 40},
+    {22050, 1, 160}, {22050, 1, 128}, {22050, 1, 112}, {22050, 1, 96}, {22050, 1, 80},
+    {22050, 1, 64}, {22050, 1, 56}, {22050, 1, 48}, {22050, 1, 40}, {22050, 1, 32},
+    {16000, 1, 128}, {16000, 1, 112}, {16000, 1, 96}, {16000, 1, 80}, {16000, 1, 64},
+    {16000, 1, 56}, {16000, 1, 48}, {16000, 1, 40}, {16000, 1, 32}, {16000, 1, 24},
+    {16000, 1, 16},
+    {12000, 1, 96}, {12000, 1, 80}, {12000, 1, 64}, {12000, 1, 56}, {12000, 1, 48},
+    {12000, 1, 40}, {12000, 1, 32}, {12000, 1, 24}, {12000, 1, 16},
+    {11025, 1, 80}, {11025, 1, 64}, {11025, 1, 56}, {11025, 1, 48}, {11025, 1, 40},
+    {11025, 1, 32}, {11025, 1, 24}, {11025, 1, 16},
+    {8000, 1, 64}, {8000, 1, 56}, {8000, 1, 48}, {8000, 1, 40}, {8000, 1, 32},
+    {8000, 1, 24}, {8000, 1, 16}, {8000, 1, 8},
 };
 // clang-format on
 
@@ -120,7 +140,8 @@ void H264Layout(LDialog& d, int x, int y, bool standardButtons) {
 // ---- AVI ----
 
 bool LAVIDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kAviWidth, kAviHeight, "AVI Encoding Settings", false, AviLayout});
+  return LDialog::Open(
+      parent, OpenGenData{kAviWidth, kAviHeight, "AVI Encoding Settings", false, AviLayout});
 }
 
 void LAVIDlg::InitDialog() {
@@ -130,7 +151,8 @@ void LAVIDlg::InitDialog() {
   HandleControlEvent(kLNotifyPullDownChosen, kSound, kSoundChanged);
   const ToolListItem tips[] = {
       {kCompressor, "This is the allowed video codec for the file."},
-      {kSettings, "This allows you to change codec specific settings for the selected video codec."},
+      {kSettings,
+       "This allows you to change codec specific settings for the selected video codec."},
       {kSound, "This is the audio codec that will be used for the video."},
       {kFormat, "Change audio codec specific settings for the selected audio codec"}};
   AddTools(tips_, tips, 4, nullptr, 0);
@@ -144,7 +166,8 @@ void LAVIDlg::SetControlValues() {
   PDLAddString(kCompressor, "MPEG4 (Native)");
   PDLSetCurSel(kCompressor, kH264Entry);
   const bool ownEncoder = block_.Type == 0;
-  EnableControl(kSettings, ownEncoder && (block_.FFMPEG.Type == kTypeMPEG4 || block_.FFMPEG.Type == kTypeH264));
+  EnableControl(kSettings, ownEncoder && (block_.FFMPEG.Type == kTypeMPEG4 ||
+                                          block_.FFMPEG.Type == kTypeH264));
   if (ownEncoder) {
     if (block_.FFMPEG.Type == kTypeH264) {
       PDLSetCurSel(kCompressor, kH264Entry);
@@ -170,8 +193,8 @@ void LAVIDlg::CmUpdateAttributes(bool selectStored) {
   int selected = -1;
   for (int i = 0; i < kLMP3FormatCount; ++i) {
     const LMP3Format& f = MP3Formats[i];
-    std::snprintf(text, sizeof text, "%d Hz, %lu kbps, %s", int(f.Samplerate), static_cast<unsigned long>(f.Bitrate),
-                  f.Channels == 1 ? "Mono" : "Stereo");
+    std::snprintf(text, sizeof text, "%d Hz, %lu kbps, %s", int(f.Samplerate),
+                  static_cast<unsigned long>(f.Bitrate), f.Channels == 1 ? "Mono" : "Stereo");
     PDLAddString(kFormat, text);
     if (selectStored && selected < 0 && int(f.Samplerate) == block_.FFMPEG.Samplerate &&
         f.Channels == block_.FFMPEG.Channels && int(f.Bitrate) == block_.FFMPEG.AudioBitrate)
@@ -232,8 +255,8 @@ void LAVIDlg::CmHelp() { LOpenKBWebPage(10249); }
 // ---- MPEG-4 sub-dialog ----
 
 bool LAVIFFMPEGDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent,
-                       OpenGenData{kMpeg4Width, kMpeg4Height, "MPEG4 Encoding Settings", false, Mpeg4Layout});
+  return LDialog::Open(parent, OpenGenData{kMpeg4Width, kMpeg4Height, "MPEG4 Encoding Settings",
+                                           false, Mpeg4Layout});
 }
 
 void LAVIFFMPEGDlg::InitDialog() {
@@ -245,12 +268,15 @@ void LAVIFFMPEGDlg::InitDialog() {
   }
   CBSetInt(kFAverage, block_.AverageBitrate);
   CBSetInt(kFMaximum, block_.MaximumBitrate);
-  const ToolListItem tips[] = {{kFMaximum, kLToolTipMaximumBitrate}, {kFAverage, kLToolTipAverageBitrate}};
+  const ToolListItem tips[] = {{kFMaximum, kLToolTipMaximumBitrate},
+                               {kFAverage, kLToolTipAverageBitrate}};
   AddTools(tips_, tips, 2, nullptr, 0);
   CenterToParentOrScreen();
 }
 
-void LAVIFFMPEGDlg::EnableControls() { EnableControlRange(kFAverage, kFMaximumLabel, GetCheck(kFCustom)); }
+void LAVIFFMPEGDlg::EnableControls() {
+  EnableControlRange(kFAverage, kFMaximumLabel, GetCheck(kFCustom));
+}
 
 bool LAVIFFMPEGDlg::CmOk() {
   block_.CustomBitrate = GetCheck(kFCustom);
@@ -266,7 +292,8 @@ void LAVIFFMPEGDlg::CmHelp() { LOpenKBWebPage(10141); }
 // ---- H.264 sub-dialog ----
 
 bool LAVIH264Dlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kH264Width, kH264Height, "H264 Encoding Settings", false, H264Layout});
+  return LDialog::Open(
+      parent, OpenGenData{kH264Width, kH264Height, "H264 Encoding Settings", false, H264Layout});
 }
 
 void LAVIH264Dlg::InitDialog() {

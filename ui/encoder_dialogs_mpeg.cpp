@@ -113,8 +113,10 @@ void VobLayout(LDialog& d, int x, int y, bool standardButtons) {
   d.AddRadioButton(kVPAL, "PAL", x + 250, y + 32, 200, 20);
   d.AddGroup(kVQualityGroup, "Quality", x + 10, y + 68, 475, 264);
   d.AddRadioButton(kVHigh, "High Quality (slow encoding and larger size)", x + 30, y + 92, 440, 20);
-  d.AddRadioButton(kVMedium, "Medium Quality (faster encoding and moderate size)", x + 30, y + 118, 440, 20);
-  d.AddRadioButton(kVCustom, "Custom settings (may produce a non-compliant DVD)", x + 30, y + 144, 440, 20);
+  d.AddRadioButton(kVMedium, "Medium Quality (faster encoding and moderate size)", x + 30, y + 118,
+                   440, 20);
+  d.AddRadioButton(kVCustom, "Custom settings (may produce a non-compliant DVD)", x + 30, y + 144,
+                   440, 20);
   d.AddStatic(kVMaximumLabel, "Maximum Video Bitrate:", x + 50, y + 178, 235);
   d.AddComboBox(kVMaximum, x + 290, y + 174, 175);
   d.AddStatic(kVAverageLabel, "Average Video Bitrate:", x + 50, y + 210, 235);
@@ -171,7 +173,8 @@ void M2tsLayout(LDialog& d, int x, int y, bool standardButtons) {
 // ---- MPEG ----
 
 bool LMPGDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kMpgWidth, kMpgHeight, "MPEG Encoding Settings", false, MpgLayout});
+  return LDialog::Open(
+      parent, OpenGenData{kMpgWidth, kMpgHeight, "MPEG Encoding Settings", false, MpgLayout});
 }
 
 void LMPGDlg::InitDialog() {
@@ -191,8 +194,9 @@ void LMPGDlg::InitDialog() {
       {kMAverage, kLToolTipAverageBitrate},
       {kMAudioRate, kLToolTipAudioBitrate},
       {kMCodec, kLToolTipVideoCodec},
-      {kMSamplerate, "This is the sampling rate for the audio. A CD uses a rate of 44100 while a DVD uses 48000. "
-                     "Lower rates decrease file size and quality of the audio."}};
+      {kMSamplerate,
+       "This is the sampling rate for the audio. A CD uses a rate of 44100 while a DVD uses 48000. "
+       "Lower rates decrease file size and quality of the audio."}};
   AddTools(tips_, tips, 5, nullptr, 0);
   CenterToParentOrScreen();
 }
@@ -238,7 +242,9 @@ void LMPGDlg::Command(int command, int notification) {
 
 bool LMPGDlg::CmOk() {
   const int average = GetInt(kMAverage), maximum = GetInt(kMMaximum);
-  if (!LCheckVideoBitrates(*this, kMAverage, average, kMMaximum, maximum, kLowestRate, kHighestRate)) return false;
+  if (!LCheckVideoBitrates(*this, kMAverage, average, kMMaximum, maximum, kLowestRate,
+                           kHighestRate))
+    return false;
   block_.AverageBitrate = average;
   block_.MaximumBitrate = maximum;
   block_.AudioBitrate = LSelectedNumber(*this, kMAudioRate);
@@ -252,7 +258,8 @@ void LMPGDlg::CmHelp() { LOpenKBWebPage(10080); }
 // ---- DVD ----
 
 bool LVOBDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kVobWidth, kVobHeight, "DVD Video Encoder Settings", false, VobLayout});
+  return LDialog::Open(
+      parent, OpenGenData{kVobWidth, kVobHeight, "DVD Video Encoder Settings", false, VobLayout});
 }
 
 void LVOBDlg::InitDialog() {
@@ -262,25 +269,41 @@ void LVOBDlg::InitDialog() {
   FillNumbers(*this, kVAudioRate, MPEGAudioBitRateHigh);
   SetControlValues();
   const ToolListItem tips[] = {
-      {kVNTSC, "NTSC is the TV standard used in the US, Japan and some other countries. Check your DVD player for the "
-               "format it supports."},
-      {kVPAL, "PAL is the system used in Europe, Australia and many other countries. Check your DVD player for the "
-              "format it supports."},
-      {kVHigh, "This will encode your movies using the highest quality. This will mean slow encoding times and larger "
-               "file sizes but a better video. Use this for high action videos."},
-      {kVMedium, "This will use a medium quality, with faster encoding and smaller file sizes. This is fine for slow "
-                 "action videos."},
-      {kVCustom, "Here you can customize the encoding of your video, mainly consider the interlaced option if your "
-                 "movie is scrambled."},
+      {kVNTSC,
+       "NTSC is the TV standard used in the US, Japan and some other countries. Check your DVD "
+       "player for the "
+       "format it supports."},
+      {kVPAL,
+       "PAL is the system used in Europe, Australia and many other countries. Check your DVD "
+       "player for the "
+       "format it supports."},
+      {kVHigh,
+       "This will encode your movies using the highest quality. This will mean slow encoding times "
+       "and larger "
+       "file sizes but a better video. Use this for high action videos."},
+      {kVMedium,
+       "This will use a medium quality, with faster encoding and smaller file sizes. This is fine "
+       "for slow "
+       "action videos."},
+      {kVCustom,
+       "Here you can customize the encoding of your video, mainly consider the interlaced option "
+       "if your "
+       "movie is scrambled."},
       {kVMaximum, kLToolTipMaximumBitrate},
       {kVAverage, kLToolTipAverageBitrate},
-      {kVAudioRate, "This is the bitrate of the soundtrack. Generally a value of 128-192 is acceptable. Lower will "
-                    "have noticeable effects and higher will have little effect."},
-      {kVTwoPass, "This means the encoding will scan the file twice to distribute the bit of the average and maximum "
-                  "bitrate across time. If considerably slows the encoding but significantly increases the quality "
-                  "of the video for fast moving scenes."},
-      {kVInterlaced, "A standard TV image is interlaced, while some high definition videos (and most downloaded "
-                     "videos) are progressive (i.e. not interlaced). Select this appropriately."}};
+      {kVAudioRate,
+       "This is the bitrate of the soundtrack. Generally a value of 128-192 is acceptable. Lower "
+       "will "
+       "have noticeable effects and higher will have little effect."},
+      {kVTwoPass,
+       "This means the encoding will scan the file twice to distribute the bit of the average and "
+       "maximum "
+       "bitrate across time. If considerably slows the encoding but significantly increases the "
+       "quality "
+       "of the video for fast moving scenes."},
+      {kVInterlaced,
+       "A standard TV image is interlaced, while some high definition videos (and most downloaded "
+       "videos) are progressive (i.e. not interlaced). Select this appropriately."}};
   AddTools(tips_, tips, 10, nullptr, 0);
   CenterToParentOrScreen();
 }
@@ -296,7 +319,9 @@ void LVOBDlg::SetControlValues() {
   for (int id = kVHigh; id <= kVCustom; ++id) SetRadioCheck(id, id == kVHigh + block_.Quality);
 }
 
-void LVOBDlg::EnableControls() { EnableControlRange(kVMaximum, kVInterlaced, GetRadioCheck(kVCustom)); }
+void LVOBDlg::EnableControls() {
+  EnableControlRange(kVMaximum, kVInterlaced, GetRadioCheck(kVCustom));
+}
 
 void LVOBDlg::Command(int command, int notification) {
   (void)notification;
@@ -321,7 +346,9 @@ void LVOBDlg::Command(int command, int notification) {
 bool LVOBDlg::CmOk() {
   block_.PAL = GetRadioCheck(kVPAL);
   const int average = GetInt(kVAverage), maximum = GetInt(kVMaximum);
-  if (!LCheckVideoBitrates(*this, kVAverage, average, kVMaximum, maximum, kLowestRate, kHighestRate)) return false;
+  if (!LCheckVideoBitrates(*this, kVAverage, average, kVMaximum, maximum, kLowestRate,
+                           kHighestRate))
+    return false;
   block_.AverageBitrate = average;
   block_.MaximumBitrate = maximum;
   block_.AudioBitrate = LSelectedNumber(*this, kVAudioRate);
@@ -343,11 +370,13 @@ int LM2TSDlg::QualityPosition(double crf) {
   return 1;
 }
 
-double LM2TSDlg::QualityFactor(int position) { return 31.0 - 4.0 * (position < 1 ? 0 : position > 5 ? 4 : position - 1); }
+double LM2TSDlg::QualityFactor(int position) {
+  return 31.0 - 4.0 * (position < 1 ? 0 : position > 5 ? 4 : position - 1);
+}
 
 bool LM2TSDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent,
-                       OpenGenData{kM2tsWidth, kM2tsHeight, "Blu-ray Video Encoding Settings", false, M2tsLayout});
+  return LDialog::Open(parent, OpenGenData{kM2tsWidth, kM2tsHeight,
+                                           "Blu-ray Video Encoding Settings", false, M2tsLayout});
 }
 
 void LM2TSDlg::InitDialog() {
@@ -355,11 +384,15 @@ void LM2TSDlg::InitDialog() {
   TBInit(kBQuality, 1, 5);
   SetControlValues();
   const ToolListItem tips[] = {
-      {kBQuality, "This is the video quality factor.  Higher qualities will look slightly better, but will take "
-                  "longer to encode."},
+      {kBQuality,
+       "This is the video quality factor.  Higher qualities will look slightly better, but will "
+       "take "
+       "longer to encode."},
       {kB24p, "23.976 frames/second progressive, best for film"},
-      {kB25i, "25 frames/second (50 fields/s) interlaced, may be better for high-framerate sources"},
-      {kB30i, "29.97 frames/second (59.94 fields/s) interlaced, may be better for high-framerate sources"},
+      {kB25i,
+       "25 frames/second (50 fields/s) interlaced, may be better for high-framerate sources"},
+      {kB30i,
+       "29.97 frames/second (59.94 fields/s) interlaced, may be better for high-framerate sources"},
       {kBAuto, "Program automatically selects the best output framerate for the video"}};
   AddTools(tips_, tips, 5, nullptr, 0);
   CenterToParentOrScreen();

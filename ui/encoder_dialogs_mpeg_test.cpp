@@ -40,7 +40,8 @@ TEST_F(MpegDialogs, MpegSoundListsFollowTheRateAndOkTestsTheVideoRates) {
       {2, 48000, 128, "", "20", "", "48000", "128", kRange, kAverage, 0, 0, 0, 0, 0},
       {2, 48000, 128, "", "", "9500", "48000", "128", kRange, kMaximum, 0, 0, 0, 0, 0},
       {2, 48000, 128, "", "5000", "4000", "48000", "128",
-       "Wrong average video bitrate specified, should be less or equal to the maximum bitrate", kAverage, 0, 0, 0, 0, 0},
+       "Wrong average video bitrate specified, should be less or equal to the maximum bitrate",
+       kAverage, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.samplerate) + " " + c.average + "/" + c.maximum);
@@ -52,9 +53,7 @@ TEST_F(MpegDialogs, MpegSoundListsFollowTheRateAndOkTestsTheVideoRates) {
     const bool answered = RunEncoderDialog(parent_, settings, [&](LWindow& d) {
       rates = qmtest::Entries(d, kRate);
       codec = Selected(d, kCodec);
-      if (*c.chosenRate) {
-        EXPECT_TRUE(qmtest::Choose(d, kRate, c.chosenRate));
-      }
+      if (*c.chosenRate) { EXPECT_TRUE(qmtest::Choose(d, kRate, c.chosenRate)); }
       rate = Selected(d, kRate);
       audio = Selected(d, kAudio);
       if (*c.average) Type(d, kAverage, c.average);
@@ -84,12 +83,12 @@ TEST_F(MpegDialogs, MpegSoundListsFollowTheRateAndOkTestsTheVideoRates) {
 }
 
 TEST_F(MpegDialogs, DvdQualityPresetsFillTheRatesAndCustomOnesAreTested) {
-  constexpr int kNTSC = 103, kPAL = 104, kHigh = 106, kMedium = 107, kCustom = 108, kMaximum = 109, kAverage = 111,
-                kAudio = 113, kTwoPass = 115, kInterlaced = 116;
+  constexpr int kNTSC = 103, kPAL = 104, kHigh = 106, kMedium = 107, kCustom = 108, kMaximum = 109,
+                kAverage = 111, kAudio = 113, kTwoPass = 115, kInterlaced = 116;
   struct Case {
-    int quality;   // stored
-    int click;     // the radio clicked
-    bool pal;      // clicked PAL instead of NTSC
+    int quality;          // stored
+    int click;            // the radio clicked
+    bool pal;             // clicked PAL instead of NTSC
     const char* average;  // typed after the click, or empty
     const char* shownMaximum;
     const char* shownAverage;
@@ -162,9 +161,9 @@ TEST_F(MpegDialogs, BluRayQualityScaleAndFormatCodes) {
     int storedFrameRate;
   };
   const Case cases[] = {
-      {23.0, 5, 0, 0, 3, "0001", 23.0, 5},   {18.0, 1, 0, 0, 5, "1000", 15.0, 1},
-      {22.9, 3, 0, 0, 4, "0100", 19.0, 3},   {31.0, 4, 0, 0, 1, "0010", 31.0, 4},
-      {26.9, 2, 0, 0, 3, "0000", 23.0, 2},   {23.0, 5, 5, 0, 3, "0001", 15.0, 5},
+      {23.0, 5, 0, 0, 3, "0001", 23.0, 5},    {18.0, 1, 0, 0, 5, "1000", 15.0, 1},
+      {22.9, 3, 0, 0, 4, "0100", 19.0, 3},    {31.0, 4, 0, 0, 1, "0010", 31.0, 4},
+      {26.9, 2, 0, 0, 3, "0000", 23.0, 2},    {23.0, 5, 5, 0, 3, "0001", 15.0, 5},
       {23.0, 2, 1, k25i, 3, "0000", 31.0, 3},
   };
   for (const Case& c : cases) {

@@ -101,9 +101,12 @@ enum : int {
 constexpr int kWmvWidth = 495;
 constexpr int kWmvHeight = 224;
 constexpr int kDpgHeight = 154;
-const char* const kWmvVideoItems[] = {"16384", "8192", "4096", "2048", "1024", "768", "512", nullptr};
-const char* const kWmvAudioItems[] = {"320", "256", "192", "128", "96", "80", "64", "48", "32", nullptr};
-const char* const DPGVideoBitRateItems[] = {"1024", "768", "512", "256", "128", "64", "32", nullptr};
+const char* const kWmvVideoItems[] = {"16384", "8192", "4096", "2048",
+                                      "1024",  "768",  "512",  nullptr};
+const char* const kWmvAudioItems[] = {"320", "256", "192", "128", "96",
+                                      "80",  "64",  "48",  "32",  nullptr};
+const char* const DPGVideoBitRateItems[] = {"1024", "768", "512", "256",
+                                            "128",  "64",  "32",  nullptr};
 
 void PlainVideoGroup(LDialog& d, int x, int y) {
   d.AddGroup(kWVideoGroup, "Video", x + 10, y + 8, 475, 92);
@@ -167,7 +170,8 @@ void DvLayout(LDialog& d, int x, int y, bool standardButtons) {
 // ---- SWF ----
 
 bool LSWFDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kSwfWidth, kSwfHeight, "SWF Encoding Settings", false, SwfLayout});
+  return LDialog::Open(
+      parent, OpenGenData{kSwfWidth, kSwfHeight, "SWF Encoding Settings", false, SwfLayout});
 }
 
 void LSWFDlg::InitDialog() {
@@ -187,7 +191,9 @@ void LSWFDlg::SetControlValues() {
   LSelectByNumber(*this, kSAudioRate, block_.AudioBitrate);
 }
 
-void LSWFDlg::EnableControls() { EnableControlRange(kSAverage, kSMaximumLabel, GetCheck(kSCustom)); }
+void LSWFDlg::EnableControls() {
+  EnableControlRange(kSAverage, kSMaximumLabel, GetCheck(kSCustom));
+}
 
 void LSWFDlg::Command(int command, int notification) {
   (void)notification;
@@ -202,8 +208,8 @@ bool LSWFDlg::CmOk() {
   block_.AverageBitrate = GetInt(kSAverage);
   block_.MaximumBitrate = GetInt(kSMaximum);
   block_.CustomBitrate = GetCheck(kSCustom);
-  if (!LCheckVideoBitrates(*this, kSAverage, block_.AverageBitrate, kSMaximum, block_.MaximumBitrate, kLowestRate,
-                           kHighestRate))
+  if (!LCheckVideoBitrates(*this, kSAverage, block_.AverageBitrate, kSMaximum,
+                           block_.MaximumBitrate, kLowestRate, kHighestRate))
     return false;
   block_.AudioBitrate = LSelectedNumber(*this, kSAudioRate);
   return true;
@@ -214,7 +220,8 @@ void LSWFDlg::CmHelp() { LOpenKBWebPage(10243); }
 // ---- RM ----
 
 bool LRMDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kSwfWidth, kRmHeight, "RM Encoding Settings", false, RmLayout});
+  return LDialog::Open(parent,
+                       OpenGenData{kSwfWidth, kRmHeight, "RM Encoding Settings", false, RmLayout});
 }
 
 void LRMDlg::InitDialog() {
@@ -245,8 +252,8 @@ bool LRMDlg::CmOk() {
   block_.AverageBitrate = GetInt(kSAverage);
   block_.MaximumBitrate = GetInt(kSMaximum);
   block_.CustomBitrate = GetCheck(kSCustom);
-  return LCheckVideoBitrates(*this, kSAverage, block_.AverageBitrate, kSMaximum, block_.MaximumBitrate, kLowestRate,
-                             kHighestRate);
+  return LCheckVideoBitrates(*this, kSAverage, block_.AverageBitrate, kSMaximum,
+                             block_.MaximumBitrate, kLowestRate, kHighestRate);
 }
 
 void LRMDlg::CmHelp() { LOpenKBWebPage(10244); }
@@ -254,8 +261,8 @@ void LRMDlg::CmHelp() { LOpenKBWebPage(10244); }
 // ---- Windows Media ----
 
 bool LWindowsMediaDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent,
-                       OpenGenData{kWmvWidth, kWmvHeight, "Windows Media Encoding Settings", false, WmvLayout});
+  return LDialog::Open(parent, OpenGenData{kWmvWidth, kWmvHeight, "Windows Media Encoding Settings",
+                                           false, WmvLayout});
 }
 
 void LWindowsMediaDlg::InitDialog() {
@@ -301,14 +308,16 @@ void LWindowsMediaDlg::CmHelp() { LOpenKBWebPage(10069); }
 // ---- DPG ----
 
 bool LDPGDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kWmvWidth, kDpgHeight, "DPG Encoding Settings", false, DpgLayout});
+  return LDialog::Open(
+      parent, OpenGenData{kWmvWidth, kDpgHeight, "DPG Encoding Settings", false, DpgLayout});
 }
 
 void LDPGDlg::InitDialog() {
   LayoutButtons(*this, kDRestore);
   FillBitrateBoxes(*this, kWAverage, kWMaximum, DPGVideoBitRateItems);
   SetControlValues();
-  const ToolListItem tips[] = {{kWMaximum, kLToolTipMaximumBitrate}, {kWAverage, kLToolTipAverageBitrate}};
+  const ToolListItem tips[] = {{kWMaximum, kLToolTipMaximumBitrate},
+                               {kWAverage, kLToolTipAverageBitrate}};
   AddTools(tips_, tips, 2, nullptr, 0);
   CenterToParentOrScreen();
 }
@@ -330,7 +339,8 @@ bool LDPGDlg::CmOk() {
   block_.AverageBitrate = GetInt(kWAverage);
   block_.MaximumBitrate = GetInt(kWMaximum);
   if (uint32_t(block_.AverageBitrate) > uint32_t(block_.MaximumBitrate)) {
-    PopupControlDataInvalid(kWAverage, "Average bitrate must be less than or equal to the maximum bitrate.");
+    PopupControlDataInvalid(kWAverage,
+                            "Average bitrate must be less than or equal to the maximum bitrate.");
     return false;
   }
   return true;
@@ -339,7 +349,8 @@ bool LDPGDlg::CmOk() {
 // ---- GIF ----
 
 bool LGIFDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kGifWidth, kGifHeight, "GIF Encoding Settings", false, GifLayout});
+  return LDialog::Open(
+      parent, OpenGenData{kGifWidth, kGifHeight, "GIF Encoding Settings", false, GifLayout});
 }
 
 void LGIFDlg::InitDialog() {
@@ -358,7 +369,8 @@ void LGIFDlg::CmHelp() { DisplayHelpPage("lgifencodedlg"); }
 // ---- DV ----
 
 bool LDVDlg::Open(LWindow& parent) {
-  return LDialog::Open(parent, OpenGenData{kDvWidth, kDvHeight, "DV Encoding Settings", false, DvLayout});
+  return LDialog::Open(parent,
+                       OpenGenData{kDvWidth, kDvHeight, "DV Encoding Settings", false, DvLayout});
 }
 
 void LDVDlg::InitDialog() {

@@ -20,7 +20,8 @@ using Settings = LVideoOutputSettings;
 constexpr const char* kRange = "Wrong video bitrate specified, must be from 24 to 9000";
 constexpr const char* kAboveMaximum =
     "Wrong average video bitrate specified, should be less or equal to the maximum bitrate";
-constexpr const char* kDpgAboveMaximum = "Average bitrate must be less than or equal to the maximum bitrate.";
+constexpr const char* kDpgAboveMaximum =
+    "Average bitrate must be less than or equal to the maximum bitrate.";
 
 class OtherDialogs : public qmtest::DialogTest {};
 
@@ -51,9 +52,10 @@ TEST_F(OtherDialogs, RestoreDefaultsPutsBackTheTypesDefaultBlock) {
     int type;
     int restore;
   };
-  const Case cases[] = {{kLOutputTypeAVI, 110}, {kLOutputTypeWindowsMedia, 109}, {kLOutputTypeMPG, 116},
-                        {kLOutputTypeVOB, 118}, {kLOutputTypeDPG, 106},          {kLOutputTypeSWF, 110},
-                        {kLOutputTypeRM, 107},  {kLOutputTypeDV, 106},           {kLOutputTypeM2TS, 112}};
+  const Case cases[] = {
+      {kLOutputTypeAVI, 110}, {kLOutputTypeWindowsMedia, 109}, {kLOutputTypeMPG, 116},
+      {kLOutputTypeVOB, 118}, {kLOutputTypeDPG, 106},          {kLOutputTypeSWF, 110},
+      {kLOutputTypeRM, 107},  {kLOutputTypeDV, 106},           {kLOutputTypeM2TS, 112}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Settings settings = qmtest::Defaults(c.type);
@@ -61,17 +63,38 @@ TEST_F(OtherDialogs, RestoreDefaultsPutsBackTheTypesDefaultBlock) {
     Settings expected = settings;
     const Settings defaults = LVideoEncoderDefaults(c.type);
     switch (c.type) {
-      case kLOutputTypeAVI: expected.AVI = defaults.AVI; break;
-      case kLOutputTypeWindowsMedia: expected.WindowsMedia = defaults.WindowsMedia; break;
-      case kLOutputTypeMPG: expected.MPG = defaults.MPG; break;
-      case kLOutputTypeVOB: expected.VOB = defaults.VOB; break;
-      case kLOutputTypeDPG: expected.DPG = defaults.DPG; break;
+      case kLOutputTypeAVI:
+        expected.AVI = defaults.AVI;
+        break;
+      case kLOutputTypeWindowsMedia:
+        expected.WindowsMedia = defaults.WindowsMedia;
+        break;
+      case kLOutputTypeMPG:
+        expected.MPG = defaults.MPG;
+        break;
+      case kLOutputTypeVOB:
+        expected.VOB = defaults.VOB;
+        break;
+      case kLOutputTypeDPG:
+        expected.DPG = defaults.DPG;
+        break;
       // The check box is no value Restore Defaults sets: OK keeps what it shows.
-      case kLOutputTypeSWF: expected.SWF = defaults.SWF; expected.SWF.CustomBitrate = true; break;
-      case kLOutputTypeRM: expected.RM = defaults.RM; expected.RM.CustomBitrate = true; break;
-      case kLOutputTypeDV: expected.DV = defaults.DV; break;
-      case kLOutputTypeM2TS: expected.M2TS = defaults.M2TS; break;
-      default: break;
+      case kLOutputTypeSWF:
+        expected.SWF = defaults.SWF;
+        expected.SWF.CustomBitrate = true;
+        break;
+      case kLOutputTypeRM:
+        expected.RM = defaults.RM;
+        expected.RM.CustomBitrate = true;
+        break;
+      case kLOutputTypeDV:
+        expected.DV = defaults.DV;
+        break;
+      case kLOutputTypeM2TS:
+        expected.M2TS = defaults.M2TS;
+        break;
+      default:
+        break;
     }
     std::string refused = "not run";
     EXPECT_TRUE(RunEncoderDialog(parent_, settings, [&](LWindow& d) {
@@ -88,7 +111,7 @@ TEST_F(OtherDialogs, RestoreDefaultsPutsBackTheTypesDefaultBlock) {
 TEST_F(OtherDialogs, BitRateDialogsRefuseAtTheirControlAndCancelLosesNothing) {
   struct Case {
     int type;
-    bool custom;        // SWF and RM: the check box ticked
+    bool custom;  // SWF and RM: the check box ticked
     const char* average;
     const char* maximum;
     const char* refused;
@@ -136,20 +159,18 @@ TEST_F(OtherDialogs, BitRateDialogsRefuseAtTheirControlAndCancelLosesNothing) {
       }
     });
     EXPECT_EQ(refused, c.refused);
-    if (!wmvOrDpg) {
-      EXPECT_EQ(enabled, c.custom);
-    }
+    if (!wmvOrDpg) { EXPECT_EQ(enabled, c.custom); }
     if (!answered) {
       EXPECT_TRUE(at);
       EXPECT_EQ(qmtest::Fields(settings), before);
       continue;
     }
-    const int storedAverage = c.type == kLOutputTypeSWF ? settings.SWF.AverageBitrate
-                              : c.type == kLOutputTypeRM ? settings.RM.AverageBitrate
+    const int storedAverage = c.type == kLOutputTypeSWF   ? settings.SWF.AverageBitrate
+                              : c.type == kLOutputTypeRM  ? settings.RM.AverageBitrate
                               : c.type == kLOutputTypeDPG ? settings.DPG.AverageBitrate
                                                           : settings.WindowsMedia.AverageBitrate;
-    const int storedMaximum = c.type == kLOutputTypeSWF ? settings.SWF.MaximumBitrate
-                              : c.type == kLOutputTypeRM ? settings.RM.MaximumBitrate
+    const int storedMaximum = c.type == kLOutputTypeSWF   ? settings.SWF.MaximumBitrate
+                              : c.type == kLOutputTypeRM  ? settings.RM.MaximumBitrate
                               : c.type == kLOutputTypeDPG ? settings.DPG.MaximumBitrate
                                                           : settings.WindowsMedia.MaximumBitrate;
     EXPECT_EQ(storedAverage, c.storedAverage);
@@ -178,7 +199,9 @@ TEST_F(OtherDialogs, AudioRatesNoEntryHoldsShowTheFirstEntry) {
       ClickControl(d, kLCommandOk);
     }));
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(c.type == kLOutputTypeSWF ? settings.SWF.AudioBitrate : settings.WindowsMedia.AudioBitrate, c.kept);
+    EXPECT_EQ(
+        c.type == kLOutputTypeSWF ? settings.SWF.AudioBitrate : settings.WindowsMedia.AudioBitrate,
+        c.kept);
   }
 }
 
@@ -190,8 +213,8 @@ TEST_F(OtherDialogs, GifLoopingAndDvSystem) {
     bool click;
     int kept;
   };
-  for (const GifCase& c : {GifCase{3, false, false, -1}, GifCase{0, true, false, 0}, GifCase{-1, false, true, 0},
-                           GifCase{0, true, true, -1}}) {
+  for (const GifCase& c : {GifCase{3, false, false, -1}, GifCase{0, true, false, 0},
+                           GifCase{-1, false, true, 0}, GifCase{0, true, true, -1}}) {
     SCOPED_TRACE(c.stored);
     Settings settings = qmtest::Defaults(kLOutputTypeGIF);
     settings.GIF.LoopTimes = c.stored;
@@ -209,8 +232,9 @@ TEST_F(OtherDialogs, GifLoopingAndDvSystem) {
     int click;  // a control clicked, 0 for none
     bool storedPal, storedWide;
   };
-  for (const DvCase& c : {DvCase{false, false, kPAL, true, false}, DvCase{true, true, kNTSC, false, true},
-                          DvCase{true, false, kWide, true, true}}) {
+  for (const DvCase& c :
+       {DvCase{false, false, kPAL, true, false}, DvCase{true, true, kNTSC, false, true},
+        DvCase{true, false, kWide, true, true}}) {
     SCOPED_TRACE(std::to_string(c.pal) + std::to_string(c.wide));
     Settings settings = qmtest::Defaults(kLOutputTypeDV);
     settings.DV = {c.pal, c.wide};
