@@ -1,5 +1,6 @@
 #include "ui/encoder_dialogs_other.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "llib/sys/web_pages.h"
@@ -148,6 +149,7 @@ constexpr int kGifWidth = 405;
 constexpr int kGifHeight = 86;
 constexpr int kDvWidth = 405;
 constexpr int kDvHeight = 178;
+constexpr int kDvButtonWidth = 79;
 
 void GifLayout(LDialog& d, int x, int y, bool standardButtons) {
   d.AddCheckBox(kGLooping, "Looping", x + 20, y + 12, 360, 20);
@@ -374,7 +376,19 @@ bool LDVDlg::Open(LWindow& parent) {
 }
 
 void LDVDlg::InitDialog() {
-  LayoutButtons(*this, kDVRestore);
+  // The narrow dialog's OK and Cancel are 79 pixels wide, Restore Defaults left of them.
+  int width = 0, height = 0;
+  GetClientSize(width, height);
+  LayoutOkCancelHelp(0, 0, width, height);
+  RECT ok;
+  GetControlRectPixels(kLCommandOk, ok);
+  int right = width - 16;
+  for (int id : {int(kLCommandOk), int(kLCommandCancel)}) {
+    MoveControlPixels(id, right - kDvButtonWidth, ok.top, kDvButtonWidth, ok.bottom - ok.top);
+    right -= kDvButtonWidth + 10;
+  }
+  const int restoreWidth = std::max(100, MeasureButtonWidthPixels(kDVRestore));
+  MoveControlPixels(kDVRestore, right - restoreWidth, ok.top, restoreWidth, ok.bottom - ok.top);
   SetControlValues();
   CenterToParentOrScreen();
 }

@@ -240,6 +240,11 @@ TEST_F(OtherDialogs, GifLoopingAndDvSystem) {
     settings.DV = {c.pal, c.wide};
     bool pal = false, ntsc = false, wide = false;
     EXPECT_TRUE(RunEncoderDialog(parent_, settings, [&](LWindow& d) {
+      for (int id : {int(kLCommandOk), int(kLCommandCancel)}) {
+        RECT r;
+        d.GetControlRectPixels(id, r);
+        EXPECT_EQ(r.right - r.left, 79) << id;
+      }
       pal = d.GetRadioCheck(kPAL);
       ntsc = d.GetRadioCheck(kNTSC);
       wide = d.GetCheck(kWide);
