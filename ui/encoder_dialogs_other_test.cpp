@@ -274,4 +274,45 @@ TEST_F(OtherDialogs, GifHelpOpensItsPageAndDpgHelpNothing) {
   EXPECT_EQ(qmtest::HelpPages::opened(), std::vector<std::string>{"lgifencodedlg"});
 }
 
+TEST_F(OtherDialogs, ControlsCarryTheirTips) {
+  struct Case {
+    int type;
+    int id;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {kLOutputTypeM2TS, 102,
+       "This is the video quality factor.  Higher qualities will look slightly better, but will "
+       "take longer to encode."},
+      {kLOutputTypeM2TS, 110,
+       "29.97 frames/second (59.94 fields/s) interlaced, may be better for high-framerate sources"},
+      {kLOutputTypeVOB, 115,
+       "This means the encoding will scan the file twice to distribute the bit of the average and "
+       "maximum bitrate across time. If considerably slows the encoding but significantly "
+       "increases the quality of the video for fast moving scenes."},
+      {kLOutputTypeVOB, 109, kLToolTipMaximumBitrate},
+      {kLOutputTypeMPG, 112,
+       "This is the sampling rate for the audio. A CD uses a rate of 44100 while a DVD uses 48000. "
+       "Lower rates decrease file size and quality of the audio."},
+      {kLOutputTypeMPG, 105, kLToolTipVideoCodec},
+      {kLOutputTypeAVI, 108, "Change audio codec specific settings for the selected audio codec"},
+      {kLOutputTypeAVI, 105,
+       "This allows you to change codec specific settings for the selected video codec."},
+      {kLOutputTypeSWF, 108, kLToolTipAudioBitrate},
+      {kLOutputTypeRM, 103, kLToolTipAverageBitrate},
+      {kLOutputTypeWindowsMedia, 104, kLToolTipMaximumBitrate},
+      {kLOutputTypeDPG, 102, kLToolTipAverageBitrate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.id));
+    Settings settings = qmtest::Defaults(c.type);
+    std::string tip;
+    RunEncoderDialog(parent_, settings, [&](LWindow& d) {
+      if (QWidget* widget = qmtest::ControlWidget(d, c.id)) tip = widget->toolTip().toStdString();
+      ClickControl(d, kLCommandCancel);
+    });
+    EXPECT_EQ(tip, c.tip);
+  }
+}
+
 }  // namespace
