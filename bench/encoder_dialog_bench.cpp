@@ -1,7 +1,7 @@
 // Each encoder option dialog opened offscreen up to its first paint (built, initialised,
 // shown and painted; then ended with Cancel), beside a plain QDialog with as many widgets
-// painted the same way in the same run. The goal: every dialog under 16 ms, the median of
-// 20 openings.
+// painted the same way in the same run; and the AVI dialog's refill of its 152 sound
+// formats alone. The goal: every dialog under 16 ms, the median of 20 openings.
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -26,8 +26,11 @@
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/test_gui_application.h"
 #include "ui/edit_output_dialog.h"
+#include "ui/encoder_dialogs_avi.h"
 #include "ui/encoder_dialogs_mp4.h"
+#include "ui/encoder_dialogs_mpeg.h"
 #include "ui/encoder_dialogs_ogg.h"
+#include "ui/encoder_dialogs_other.h"
 
 namespace {
 
@@ -78,6 +81,16 @@ std::unique_ptr<LVideoEncoderDialog> FLV() { return std::make_unique<LFLVDlg>(Se
 std::unique_ptr<LVideoEncoderDialog> ThreeGP() { return std::make_unique<L3GPDlg>(Settings().ThreeGP); }
 std::unique_ptr<LVideoEncoderDialog> OGG() { return std::make_unique<LOGGEncodeDlg>(Settings().OGG); }
 std::unique_ptr<LVideoEncoderDialog> WEBM() { return std::make_unique<LWEBMEncodeDlg>(Settings().WEBM); }
+std::unique_ptr<LVideoEncoderDialog> AVI() { return std::make_unique<LAVIDlg>(Settings().AVI); }
+std::unique_ptr<LVideoEncoderDialog> WMV() { return std::make_unique<LWindowsMediaDlg>(Settings().WindowsMedia); }
+std::unique_ptr<LVideoEncoderDialog> MPG() { return std::make_unique<LMPGDlg>(Settings().MPG); }
+std::unique_ptr<LVideoEncoderDialog> VOB() { return std::make_unique<LVOBDlg>(Settings().VOB); }
+std::unique_ptr<LVideoEncoderDialog> DPG() { return std::make_unique<LDPGDlg>(Settings().DPG); }
+std::unique_ptr<LVideoEncoderDialog> SWF() { return std::make_unique<LSWFDlg>(Settings().SWF); }
+std::unique_ptr<LVideoEncoderDialog> RM() { return std::make_unique<LRMDlg>(Settings().RM); }
+std::unique_ptr<LVideoEncoderDialog> GIF() { return std::make_unique<LGIFDlg>(Settings().GIF); }
+std::unique_ptr<LVideoEncoderDialog> DV() { return std::make_unique<LDVDlg>(Settings().DV); }
+std::unique_ptr<LVideoEncoderDialog> M2TS() { return std::make_unique<LM2TSDlg>(Settings().M2TS); }
 
 BenchWindow& Parent() {
   static BenchWindow* parent = [] {
@@ -140,5 +153,36 @@ BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, FLV, &FLV)->Iterations(20)->Unit(b
 BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, ThreeGP, &ThreeGP)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, OGG, &OGG)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, WEBM, &WEBM)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, AVI, &AVI)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, WindowsMedia, &WMV)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, MPG, &MPG)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, VOB, &VOB)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, DPG, &DPG)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, SWF, &SWF)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, RM, &RM)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, GIF, &GIF)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, DV, &DV)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EncoderDialogFirstPaint, M2TS, &M2TS)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The AVI dialog's sound-format list cleared and refilled with its 152 entries, in the open dialog.
+void BM_AVISoundFormatFill(benchmark::State& state) {
+  BenchWindow& parent = Parent();
+  LAVIDlg dialog(Settings().AVI);
+  std::vector<double> times;
+  int rows = 0;
+  QTimer::singleShot(0, [&] {
+    for (auto _ : state) {
+      const auto start = Clock::now();
+      dialog.CmUpdateAttributes(true);
+      times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    rows = dialog.PDLGetCount(108);
+    dialog.Close(kLCommandCancel);
+  });
+  dialog.Open(parent);
+  state.counters["ms_fill"] = Median(times);
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_AVISoundFormatFill)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the encoder option dialogs choose reaches the exported file: an MP4 set up in its
 // dialog (H.264 at the lowest quality, an average of 800 kbit/s, a key frame at least every
 // 12 frames) and a WebM at 512 kbit/s, exported from a 4 s testsrc2 picture and sine tone
-// and read back by ffprobe.
+// and read back by ffprobe; a Blu-ray stream at the highest quality step, and an AVI with
+// the MP3 format chosen in its dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "platform/main_queue/test_main_loop.h"
 #include "ui/encoder_dialog_test_support.h"
 #include "ui/encoder_dialogs_mp4.h"
+
+#include <QSlider>
 
 namespace {
 
@@ -124,6 +127,49 @@ TEST_F(EncoderOptionsExport, AWebMAt512IsVP8WithVorbis) {
   ASSERT_EQ(Export(path, settings), kLProcessCompleted);
   EXPECT_EQ(Probe(path, "v:0", "codec_name"), "vp8");
   EXPECT_EQ(Probe(path, "a:0", "codec_name"), "vorbis");
+}
+
+TEST_F(EncoderOptionsExport, ABluRayStreamAtTheHighestStepIsStoredAsRateFactor15AndWrittenAsH264) {
+  LVideoOutputSettings settings = qmtest::Defaults(kLOutputTypeM2TS);
+  ASSERT_TRUE(qmtest::RunEncoderDialog(parent_, settings, [](LWindow& dialog) {
+    auto* slider = qobject_cast<QSlider*>(qmtest::ControlWidget(dialog, 102));
+    ASSERT_NE(slider, nullptr);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_End);
+    platform::ui::test::RunPendingEvents();
+    ClickControl(dialog, kLCommandOk);
+  }));
+  ASSERT_EQ(settings.M2TS.CRF, 15.0);
+  EXPECT_EQ(LVideoOutputSettings(kLOutputTypeM2TS, "VideoOutput").M2TS.CRF, 15.0);
+  const std::string path = dir_.file("options.m2ts");
+  ASSERT_EQ(Export(path, settings), kLProcessCompleted);
+  // A transport stream lists its streams once more under its program.
+  EXPECT_TRUE(Probe(path, "v:0", "codec_name").starts_with("h264"));
+  const qmtest::ToolResult r = qmtest::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-show_packets", "-show_data", path});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The first packet carries the encoder's options as text in its SEI, 16 bytes a dump line.
+  std::string text;
+  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = r.out.substr(at, end - at);
+    if (line.size() > 51 && line[8] == ':') text += line.substr(51);
+  }
+  EXPECT_NE(text.find("x264 - core"), std::string::npos);
+}
+
+TEST_F(EncoderOptionsExport, AnAVIHasTheMP3FormatChosenInItsDialog) {
+  LVideoOutputSettings settings = qmtest::Defaults(kLOutputTypeAVI);
+  ASSERT_TRUE(qmtest::RunEncoderDialog(parent_, settings, [](LWindow& dialog) {
+    EXPECT_TRUE(qmtest::ChooseInPullDown(dialog, 108, "22050 Hz, 64 kbps, Stereo"));
+    ClickControl(dialog, kLCommandOk);
+  }));
+  ASSERT_EQ(settings.AVI.FFMPEG.Samplerate, 22050);
+  const std::string path = dir_.file("options.avi");
+  ASSERT_EQ(Export(path, settings), kLProcessCompleted);
+  EXPECT_EQ(Probe(path, "a:0", "codec_name"), "mp3");
+  EXPECT_EQ(Probe(path, "a:0", "sample_rate"), "22050");
+  EXPECT_EQ(Probe(path, "a:0", "channels"), "2");
+  EXPECT_EQ(Probe(path, "a:0", "bit_rate"), "64000");
 }
 
 }  // namespace

@@ -351,6 +351,21 @@ TEST_F(PresetPanel, EncoderOptionsEditTheChosenTypeAndOnlyOkMakesThePresetCustom
   }
 }
 
+TEST_F(PresetPanel, AnimatedGIFOffersItsLoopingOption) {
+  auto panel = Make();
+  ASSERT_TRUE(ChooseInPullDown(*panel, Panel::kFormatList, ".gif"));
+  ASSERT_EQ(panel->GetOutputSettings().GetType(), kLOutputTypeGIF);
+  ASSERT_TRUE(panel->IsControlVisible(Panel::kEncoderOptions));
+  const bool looping = panel->GetOutputSettings().GIF.LoopTimes == 0;
+  qmtest::WhenModal("GIF Encoding Settings", [](LWindow& dialog) {
+    ClickControl(dialog, 101);
+    ClickControl(dialog, kLCommandOk);
+  });
+  ClickControl(*panel, Panel::kEncoderOptions);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(panel->GetOutputSettings().GIF.LoopTimes, looping ? -1 : 0);
+}
+
 TEST_F(PresetPanel, DVOffersItsTwoCoupledFormatsAndTheFormerChoicesComeBackAfterIt) {
   InEachLocale([&] {
     FakeDetector detector;

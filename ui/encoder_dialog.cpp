@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "ui/edit_output_dialog.h"
+#include "ui/encoder_dialogs_avi.h"
 #include "ui/encoder_dialogs_mp4.h"
+#include "ui/encoder_dialogs_mpeg.h"
 #include "ui/encoder_dialogs_ogg.h"
+#include "ui/encoder_dialogs_other.h"
 
 const char* const VideoBitRateItemsMPEG4[] = {"32768", "16384", "8192", "4096", "2048", "1024",
                                               "768",   "512",   "256",  "128",  "64",   nullptr};
@@ -91,7 +94,6 @@ intptr_t LSelectedItemValue(LWindow& window, int id) {
 }
 
 bool LVideoEncoderDialogAvailable(int type) {
-  if (type == kLOutputTypeGIF) return false;  // no GIF writer yet
   LVideoOutputSettings probe;
   probe.SetType(type);
   return LVideoOutputSettingsCanWrite(probe, nullptr);
@@ -99,8 +101,8 @@ bool LVideoEncoderDialogAvailable(int type) {
 
 namespace {
 
-// The dialog of the settings' type, built on its block; the types whose options have no
-// dialog yet edit the common block.
+// The dialog of the settings' type, built on its block; the types without codec options
+// edit the common block.
 std::unique_ptr<LVideoEncoderDialog> MakeDialog(LVideoOutputSettings& s) {
   switch (s.GetType()) {
     case kLOutputType3GP:
@@ -118,6 +120,26 @@ std::unique_ptr<LVideoEncoderDialog> MakeDialog(LVideoOutputSettings& s) {
       return std::make_unique<LOGGEncodeDlg>(s.OGG);
     case kLOutputTypeWEBM:
       return std::make_unique<LWEBMEncodeDlg>(s.WEBM);
+    case kLOutputTypeAVI:
+      return std::make_unique<LAVIDlg>(s.AVI);
+    case kLOutputTypeWindowsMedia:
+      return std::make_unique<LWindowsMediaDlg>(s.WindowsMedia);
+    case kLOutputTypeMPG:
+      return std::make_unique<LMPGDlg>(s.MPG);
+    case kLOutputTypeVOB:
+      return std::make_unique<LVOBDlg>(s.VOB);
+    case kLOutputTypeDPG:
+      return std::make_unique<LDPGDlg>(s.DPG);
+    case kLOutputTypeSWF:
+      return std::make_unique<LSWFDlg>(s.SWF);
+    case kLOutputTypeRM:
+      return std::make_unique<LRMDlg>(s.RM);
+    case kLOutputTypeGIF:
+      return std::make_unique<LGIFDlg>(s.GIF);
+    case kLOutputTypeDV:
+      return std::make_unique<LDVDlg>(s.DV);
+    case kLOutputTypeM2TS:
+      return std::make_unique<LM2TSDlg>(s.M2TS);
     default:
       return std::make_unique<LEditOutputDlg>(s.EditOutput);
   }

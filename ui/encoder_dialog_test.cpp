@@ -49,21 +49,21 @@ TEST_F(EncoderDialogs, EachTypeOpensItsDialogAndOnlyOkWritesTheSection) {
   const char* common = "LEditOutputDlg";
   const char* options = "Video Output Options";
   const Case cases[] = {
-      {0, false, common, options, "585 332"},
-      {1, false, common, options, "585 332"},
-      {2, false, common, options, "585 332"},
+      {0, false, "LAVIDlg", "AVI Encoding Settings", "495 182"},
+      {1, false, "LWindowsMediaDlg", "Windows Media Encoding Settings", "495 224"},
+      {2, false, "LMPGDlg", "MPEG Encoding Settings", "495 284"},
       {3, false, "L3GPDlg", "3GP Encoding Settings", "495 340"},
       {4, false, "LMP4Dlg", "MP4 Encoding Settings", "495 340"},
       {4, true, "LMP4PSPDlg", "MP4 Encoding Settings", "495 340"},
       {5, false, "LMOVDlg", "MOV Encoding Settings", "495 340"},
       {6, false, "LFLVDlg", "FLV Encoding Settings", "495 323"},
-      {7, false, common, options, "585 332"},
-      {8, false, common, options, "585 332"},
-      {9, false, common, options, "585 332"},
-      {10, false, common, options, "585 332"},
-      {11, false, common, options, "585 332"},
-      {12, false, common, options, "585 332"},
-      {13, false, common, options, "585 332"},
+      {7, false, "LVOBDlg", "DVD Video Encoder Settings", "495 390"},
+      {8, false, "LDPGDlg", "DPG Encoding Settings", "495 154"},
+      {9, false, "LSWFDlg", "SWF Encoding Settings", "495 250"},
+      {10, false, "LRMDlg", "RM Encoding Settings", "495 180"},
+      {11, false, "LGIFDlg", "GIF Encoding Settings", "405 86"},
+      {12, false, "LDVDlg", "DV Encoding Settings", "405 178"},
+      {13, false, "LM2TSDlg", "Blu-ray Video Encoding Settings", "495 294"},
       {14, false, common, options, "585 332"},
       {15, false, "LMKVDlg", "MKV Encoding Settings", "495 340"},
       {16, false, "LOGGEncodeDlg", "Ogv Encoding Settings", "495 409"},
@@ -112,11 +112,14 @@ TEST_F(EncoderDialogs, EachTypeOpensItsDialogAndOnlyOkWritesTheSection) {
   }
 }
 
-TEST_F(EncoderDialogs, EveryWritableTypeOffersItsOptionsButAnimatedGIF) {
+TEST_F(EncoderDialogs, EveryWritableTypeOffersItsOptions) {
   for (int type = -1; type <= kLOutputTypeCount; ++type) {
     SCOPED_TRACE(type);
-    EXPECT_EQ(LVideoEncoderDialogAvailable(type), type != kLOutputTypeGIF);
+    LVideoOutputSettings probe;
+    probe.SetType(type);
+    EXPECT_EQ(LVideoEncoderDialogAvailable(type), LVideoOutputSettingsCanWrite(probe, nullptr));
   }
+  EXPECT_TRUE(LVideoEncoderDialogAvailable(kLOutputTypeGIF));
 }
 
 TEST_F(EncoderDialogs, TheFrameSizeFollowsTheArrowsTheRatioAndAnEvenOK) {
@@ -244,8 +247,10 @@ TEST_F(EncoderDialogs, HelpOpensEachDialogsArticle) {
   ASSERT_EQ(chmod(script.c_str(), 0700), 0);
   const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
-  const std::vector<std::pair<int, int>> articles = {{14, 10070}, {3, 10086}, {4, 10252}, {5, 10253},
-                                                     {6, 10254},  {15, 10262}, {16, 10096}, {17, 10268}};
+  // DPG's Help opens nothing; it goes first so that a stray page would arrive in time.
+  const std::vector<std::pair<int, int>> articles = {
+      {8, 0},      {14, 10070}, {3, 10086},  {4, 10252}, {5, 10253},  {6, 10254},  {15, 10262}, {16, 10096}, {17, 10268},
+      {0, 10249},  {1, 10069},  {2, 10080}, {7, 10166},  {9, 10243},  {10, 10244}, {12, 10255}, {13, 10258}};
   std::vector<std::string> expected;
   for (auto [type, article] : articles) {
     LVideoOutputSettings settings = qmtest::Defaults(type);
@@ -253,8 +258,19 @@ TEST_F(EncoderDialogs, HelpOpensEachDialogsArticle) {
       ClickControl(dialog, kLCommandHelp);
       ClickControl(dialog, kLCommandCancel);
     });
-    expected.push_back(std::string(kLMakerSite) + "/kb/" + std::to_string(article) + ".html");
+    if (article != 0) expected.push_back(std::string(kLMakerSite) + "/kb/" + std::to_string(article) + ".html");
   }
+  // The AVI dialog's MPEG-4 sub-dialog has an article of its own.
+  LVideoOutputSettings avi = qmtest::Defaults(kLOutputTypeAVI);
+  RunEncoderDialog(parent_, avi, [](LWindow& dialog) {
+    EXPECT_TRUE(qmtest::ChooseInPullDown(dialog, 101, "MPEG4 (Native)"));
+    qmtest::InSubDialog(dialog, 105, [](LWindow& sub) {
+      ClickControl(sub, kLCommandHelp);
+      ClickControl(sub, kLCommandCancel);
+    });
+    ClickControl(dialog, kLCommandCancel);
+  });
+  expected.push_back(std::string(kLMakerSite) + "/kb/10141.html");
   std::vector<std::string> opened;
   platform::ui::test::RunMainLoopUntil(
       [&] {

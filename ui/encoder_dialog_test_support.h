@@ -33,6 +33,22 @@ inline bool RunEncoderDialog(LWindow& parent, LVideoOutputSettings& settings, st
   return LVideoEncoderDialogOpen(parent, settings);
 }
 
+// The dialog that a click on the button of the dialog in front opens, handed to step while
+// the click holds it open; step ends it.
+inline void InSubDialog(LWindow& dialog, int button, std::function<void(LWindow&)> step) {
+  Later([&dialog, step] {
+    LWindow* sub = FrontDialog();
+    if (sub == nullptr || sub == &dialog) {
+      ADD_FAILURE() << "no sub-dialog came";
+      return;
+    }
+    platform::ui::test::RunPendingEvents();
+    step(*sub);
+  });
+  ClickControl(dialog, button);
+  platform::ui::test::RunPendingEvents();
+}
+
 // Settings of the type in "VideoOutput" with its defaults, whatever an earlier OK stored.
 inline LVideoOutputSettings Defaults(int type) {
   LVideoOutputSettings settings = LVideoEncoderDefaults(type);
@@ -111,6 +127,30 @@ inline std::string Fields(const LVideoOutputSettings& s) {
     << '\n';
   o << "webm " << s.WEBM.VideoCodec << ' ' << s.WEBM.AudioCodec << ' ' << s.WEBM.VideoBitRate << ' '
     << s.WEBM.VideoQuality << ' ' << s.WEBM.AudioQuality << '\n';
+  const auto& a = s.AVI.FFMPEG;
+  o << "avi " << s.AVI.Type << ' ' << a.Type << ' ' << a.CustomBitrate << ' ' << a.AverageBitrate << ' '
+    << a.MaximumBitrate << ' ' << a.AudioBitrate << ' ' << a.Samplerate << ' ' << int(a.Channels) << ' ' << a.CRF;
+  qtv(a.QTV);
+  const auto& w = s.WindowsMedia;
+  o << "\nwmv " << w.Format << ' ' << w.AverageBitrate << ' ' << w.MaximumBitrate << ' ' << w.AudioBitrate << ' '
+    << w.LiveSource << '\n';
+  o << "mpg " << s.MPG.VideoCodec << ' ' << s.MPG.AverageBitrate << ' ' << s.MPG.MaximumBitrate << ' '
+    << s.MPG.AudioBitrate << ' ' << s.MPG.Samplerate << '\n';
+  const auto& v = s.VOB;
+  o << "vob " << v.VideoCodec << ' ' << v.AverageBitrate << ' ' << v.MaximumBitrate << ' ' << v.AudioBitrate << ' '
+    << int(v.Channels) << ' ' << v.PAL << v.TwoPass << v.Interlaced << ' ' << v.Quality << ' ' << v.WideScreen << ' '
+    << int(v.VOBNumber) << " '" << v.VOBMask << "' " << v.Menu << '\n';
+  o << "dpg " << s.DPG.AverageBitrate << ' ' << s.DPG.MaximumBitrate << '\n';
+  o << "swf " << s.SWF.CustomBitrate << ' ' << s.SWF.AverageBitrate << ' ' << s.SWF.MaximumBitrate << ' '
+    << s.SWF.AudioBitrate << '\n';
+  o << "rm " << s.RM.CustomBitrate << ' ' << s.RM.AverageBitrate << ' ' << s.RM.MaximumBitrate << ' '
+    << s.RM.AudioBitrate << '\n';
+  o << "gif " << s.GIF.LoopTimes << "\ndv " << s.DV.PAL << s.DV.WideScreen << '\n';
+  const auto& m = s.M2TS;
+  o << "m2ts " << m.BDAV << ' ' << m.CRF << ' ' << m.WideScreen << ' ' << m.VideoCodec << ' ' << m.AudioCodec << " '"
+    << m.Path << "' " << m.FrameRate;
+  qtv(m.QTV);
+  o << '\n';
   return o.str();
 }
 

@@ -40,6 +40,8 @@ inline bool ChooseInPullDown(LWindow& window, int id, const std::string& text,
   box->showPopup();
   platform::ui::test::RunPendingEvents();
   QAbstractItemView* list = box->view();
+  list->scrollTo(list->model()->index(row, 0));  // long lists: the entry in sight first
+  platform::ui::test::RunPendingEvents();
   QRect item = list->visualRect(list->model()->index(row, 0));
   if (inModal) inModal();
   QTest::mouseMove(list->viewport(), item.center());
