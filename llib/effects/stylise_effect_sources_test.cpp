@@ -344,6 +344,7 @@ TEST(StyliseEffectSources, DiffuseEqualsTheReplayedGeneratorAtEverySizeAndOrient
     const std::string* expected[] = {&smallReference, &smallReference, &largeReference};
     for (const std::string* reference : expected) {
       ASSERT_TRUE(diffuse.ReadFrame(process, frame, kLWaitForever)) << bottomUp;
+      ASSERT_EQ(frame.image.IsBottomUp(), bottomUp);
       EXPECT_TRUE(Bytes(frame.image) == *reference)
           << bottomUp << " at " << frame.position << ": " << FirstDifference(Bytes(frame.image), *reference, frame.image.GetWidth());
     }
