@@ -212,8 +212,11 @@ bool LTwoToneSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
   const int W = image.GetWidth(), H = image.GetHeight();
   uint64_t sum = 0;
   for (int y = 0; y < H; ++y) {
-    const LPFB8G8R8A8* p = image.GetPictureRowAs<LPFB8G8R8A8>(y);
-    for (int x = 0; x < W; ++x) sum += uint64_t(Luma(p[x]));
+    const uint8_t* p = image.GetPictureRow(y);
+    // A row's sum fits 32 bits up to 16 million pixels a row, and so vectorises.
+    uint32_t row = 0;
+    for (int x = 0; x < W; ++x, p += 4) row += uint32_t((306 * p[2] + 601 * p[1] + 117 * p[0] + 512) >> 10);
+    sum += row;
   }
   const uint8_t mean = uint8_t(sum / (uint64_t(W) * uint64_t(H)));
   if (next_ != 0 && std::abs(int(mean) - int(lastMean_)) > 25) {
