@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "llib/effects/smooth_sharpen.h"
@@ -42,7 +43,11 @@ bool LGlowSource::Render(LProcessInterface& process, LVideoFrame& frame, double 
   if (std::fabs(g) <= 0x1p-52) return true;
   LImageBuffer& image = frame.image;
   const int W = image.GetWidth(), H = image.GetHeight();
-  map_.resize(size_t(W) * H);
+  try {
+    map_.resize(size_t(W) * H);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   copy_.AllocateNewBuffer(image.GetFormat());
   if (!copy_.IsValid()) return false;
   LImageBufferCopy(copy_, image);
