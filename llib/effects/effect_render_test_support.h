@@ -108,4 +108,52 @@ inline std::string FfmpegFiltered(const LImageBuffer& image, const std::string& 
   return r.out;
 }
 
+// The box cascade of LImgProSS written again in numpy: radii and weights from the radius, each line
+// by its window sums, clipped windows weighted up, rows then columns, the mix below 6.
+// cascade(radius) filters the global `img`.
+inline constexpr char kCascade[] = R"(
+def boxes(radius):
+    R = abs(radius); sigma = R / 3; n = 50
+    while True:
+        q = R ** (1.0 / n); r = [0] * n; r[n - 1] = math.ceil(R); v = R; again = False
+        for k in range(n - 2, -1, -1):
+            v /= q; r[k] = math.ceil(abs(v))
+            again = again or r[k] == r[k + 1]
+        if not again or n == 1: break
+        n -= 1
+    g = lambda x: math.exp(-x * x / (2 * sigma * sigma)) / (sigma * 2.5066282746310002)
+    a = [(g(0) / 2 + sum(g(j) for j in range(1, r[0] + 1))) / (r[0] + 0.5)]
+    for k in range(1, n):
+        a.append(sum(g(j) for j in range(r[k - 1] + 1, r[k] + 1)) / (r[k] - r[k - 1]))
+    l = [int((a[k] - (a[k + 1] if k < n - 1 else 0)) / a[0] * 65535 + 0.5) for k in range(n)]
+    if sum(l) > 65535:
+        big = max(range(n), key=lambda k: (l[k], k)); l[big] -= sum(l) - 65535
+    w = [l[k] // (2 * r[k] + 1) for k in range(n)]
+    w[0] += (65536 - sum(w[k] * (2 * r[k] + 1) for k in range(n))) // (2 * r[0] + 1)
+    return r, w
+
+def lines(a, r, w, sharpen):   # a: lines x count x 4
+    count = a.shape[1]
+    P = np.concatenate([np.zeros((a.shape[0], 1, 4), np.int64), np.cumsum(a, axis=1)], axis=1)
+    x = np.arange(count); acc = np.zeros(a.shape, np.int64); total = np.zeros(count, np.int64)
+    for rk, wk in zip(r, w):
+        lo = np.maximum(0, x - rk); hi = np.minimum(count - 1, x + rk); m = hi - lo + 1
+        W = np.where(m == 2 * rk + 1, wk, (2 * rk + 1) * wk // m)
+        acc += W[None, :, None] * (P[:, hi + 1, :] - P[:, lo, :])
+        total += W * m
+    cut = (x < r[-1]) | (x > count - 1 - r[-1])
+    f = np.where(cut[None, :, None], (acc + (total // 2)[None, :, None]) // total[None, :, None], (acc + 32768) >> 16)
+    return np.clip(2 * a - f, 0, 255) if sharpen else f
+
+def cascade(radius):
+    r, w = boxes(radius)
+    m = 257 if abs(radius) >= 6 else int(abs(radius) * 256 / 6 + 0.5)
+    mix = lambda s, f: f if m > 256 else s + (((f - s) * m) >> 8)
+    s = img.astype(np.int64)
+    s = mix(s, lines(s, r, w, radius > 0))
+    t = s.transpose(1, 0, 2)
+    t = mix(t, lines(t, r, w, radius > 0))
+    return t.transpose(1, 0, 2)
+)";
+
 }  // namespace effecttest

@@ -4,6 +4,7 @@
 #include "llib/effects/geometry_effect_sources.h"
 #include "llib/effects/levels_curves.h"
 #include "llib/effects/motion_blur_source.h"
+#include "llib/effects/stylise_effect_sources.h"
 
 namespace {
 
@@ -19,6 +20,13 @@ std::optional<LVideoSource> OpenSized(const LVideoSource& input, const LEffectIt
   const Record* record = dynamic_cast<const Record*>(&item);
   if (!record) return std::nullopt;
   return LVideoSource(new Source(input, *record, format));
+}
+
+// Green screen's switch is a constant: off, the item makes no source.
+std::optional<LVideoSource> OpenChromaKey(const LVideoSource& input, const LEffectItem& item, const LVideoFormat&) {
+  const auto* record = dynamic_cast<const LEffectChromaKey*>(&item);
+  if (!record || !record->enabled.GetConstant()) return std::nullopt;
+  return LVideoSource(new LChromaKeySource(input, *record));
 }
 
 constexpr LEffectSourceRow kRows[] = {
@@ -44,6 +52,24 @@ constexpr LEffectSourceRow kRows[] = {
   {43, Open<LExposureSource, LEffectExposure>},
   {44, OpenSized<LMotionBlurSource, LEffectMotionBlur>},
   {46, Open<LCropZoomSource, LEffectZoom>},
+  {50, Open<LGlowSource, LEffectGlow>},
+  {45, Open<LShadowSource, LEffectShadow>},
+  {49, Open<LDiffuseSource, LEffectDiffuse>},
+  {37, Open<LTwoToneSource, LEffectTwoTone>},
+  {4, Open<LOldFilmSource, LEffectOldFilm>},
+  {10, Open<LWavesSource, LEffectWaves>},
+  {11, Open<LRippleSource, LEffectRipple>},
+  {9, Open<LOilPaintingSource, LEffectOilPainting>},
+  {41, Open<LCartoonSource, LEffectCartoon>},
+  {15, Open<LPixelateSource, LEffectPixelate>},
+  {47, Open<LFisheyeSource, LEffectFisheye>},
+  {7, Open<LEdgeDetectionSource, LEffectEdgeDetection>},
+  {39, Open<LVignetteSource, LEffectVignette>},
+  {16, Open<LSmoothnessSource, LEffectSmoothness>},
+  {38, Open<LBorderSource, LEffectBorder>},
+  {5, Open<LNoiseSource, LEffectNoise>},
+  {40, Open<LTilesSource, LEffectTiles>},
+  {31, OpenChromaKey},
 };
 
 }  // namespace
