@@ -419,6 +419,15 @@ void Window::SetContentBounds(const Rect& bounds) {
     NativeWidget(native_->content)->setGeometry(0, bar, width, height);
 }
 
+void Window::SetFullScreen(bool on) {
+  if (on)
+    native_->widget->showFullScreen();
+  else
+    native_->widget->showNormal();
+}
+
+bool Window::IsFullScreen() const { return native_->widget->isFullScreen(); }
+
 void Window::SetStructureBounds(const Rect& bounds) {
   Rect frame = GetStructureBounds();
   Rect content = GetContentBounds();

@@ -113,6 +113,9 @@ public:
   // state or back.
   void Zoom(bool toStandardState);
   bool IsZoomed() const;
+  // Covers the whole screen that holds the window, without its frame; off shows it as before.
+  void SetFullScreen(bool on);
+  bool IsFullScreen() const;
 
   // The structure bounds are the frame with the title bar, the content bounds the part
   // inside it; both in screen coordinates.
