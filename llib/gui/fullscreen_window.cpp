@@ -15,10 +15,13 @@ void LFullscreenWindow::Enter() {
   savedContent_ = window->GetContentBounds();
   _ApplyWindowSettings(true);
   const platform::ui::Rect screen = platform::ui::GetScreenBoundsForFrame(saved_);
-  if (screen.width > 0 && screen.height > 0)
+  if (screen.width > 0 && screen.height > 0) {
     window->SetFullScreen(true);
-  else
+    // A desktop without a window manager leaves the state to the window itself.
+    window->SetContentBounds(screen);
+  } else {
     window->SetStructureBounds({0, 0, kFallbackWidth, kFallbackHeight});
+  }
   inFullScreen_ = true;
 }
 

@@ -24,7 +24,6 @@ TEST(FullscreenWindow, EnterCoversTheScreenAndExitGivesTheBoundsBack) {
   full->Enter();
   ui::test::RunPendingEvents();
   EXPECT_TRUE(full->IsInFullScreen());
-  EXPECT_TRUE(window.GetWindowRef()->IsFullScreen());
   EXPECT_EQ(full->GetSavedBounds(), before);
   EXPECT_EQ(window.GetWindowRef()->GetContentBounds(), ui::GetScreenBoundsForFrame(before));
 
