@@ -210,8 +210,8 @@ void QMFullScreenPreviewDlg::InitDialog() {
     QMFullscreenPreviewResolutionText(row, text);
     PDLAddString(kResolution, text);
   }
-  // The separator takes a place in the list.
-  PDLSetCurSel(kResolution, resolution_ == 0 ? 0 : resolution_ + 1);
+  // The separator has no index: row n is item n.
+  PDLSetCurSel(kResolution, resolution_);
   AddButton(kFullScreen, "", true, 0, 0, 20, 20);
   SetImageIcon(kFullScreen, 584);
   AddTool(tips_, kFullScreen, "Make the video full-screen");
@@ -308,7 +308,7 @@ void QMFullScreenPreviewDlg::Command(int command, int notification) {
     case kCmClose: Close(kLCommandCancel); break;
     case kResolution: {
       const int selected = PDLGetCurSel(kResolution);
-      const int index = selected <= 1 ? 0 : selected - 1;
+      const int index = selected < 0 || selected > kQMFullscreenPreviewResolutionCount ? 0 : selected;
       if (index == resolution_) break;
       resolution_ = index;
       LUserSettingSet<int>(kSection, "Resolution", resolution_);

@@ -13,6 +13,8 @@ void LFullscreenWindow::Enter() {
   if (window == nullptr) return;
   saved_ = window->GetStructureBounds();
   savedContent_ = window->GetContentBounds();
+  window->GetMinimumContentSize(minimumWidth_, minimumHeight_);
+  window->SetMinimumContentSize(0, 0);
   _ApplyWindowSettings(true);
   const platform::ui::Rect screen = platform::ui::GetScreenBoundsForFrame(saved_);
   if (screen.width > 0 && screen.height > 0) {
@@ -31,6 +33,7 @@ void LFullscreenWindow::Exit() {
   if (window == nullptr) return;
   _ApplyWindowSettings(false);
   window->SetFullScreen(false);
+  window->SetMinimumContentSize(minimumWidth_, minimumHeight_);
   window->SetContentBounds(savedContent_);
   window->Show();
 }

@@ -32,6 +32,8 @@ private:
   platform::ui::Rect saved_{};
   // Given back as the content: a frame just left full screen has no margins yet.
   platform::ui::Rect savedContent_{};
+  // A screen smaller than the window's minimum is still covered.
+  int minimumWidth_ = 0, minimumHeight_ = 0;
   bool removedTitleBar_ = false;
   bool removedResizeBox_ = false;
   int savedClass_ = 0;

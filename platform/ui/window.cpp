@@ -446,6 +446,11 @@ void Window::SetMinimumContentSize(int width, int height) {
   SetContentBounds(GetContentBounds());
 }
 
+void Window::GetMinimumContentSize(int& width, int& height) const {
+  width = native_->minimumWidth;
+  height = native_->minimumHeight;
+}
+
 void Window::ConstrainToScreen(bool allowResize) {
   QScreen* screen = native_->widget->screen();
   if (screen == nullptr)

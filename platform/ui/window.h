@@ -126,6 +126,7 @@ public:
   int GetTitleBarHeight() const;
   // A resizable window's content cannot be made smaller than this (0 by 0 at first).
   void SetMinimumContentSize(int width, int height);
+  void GetMinimumContentSize(int& width, int& height) const;
   // Moves the window (and, when allowed, shrinks it) so that its frame lies on the
   // available area of its screen.
   void ConstrainToScreen(bool allowResize);
