@@ -220,6 +220,8 @@ void QMFullScreenPreviewDlg::InitDialog() {
   HandleInterWinMessage(*this, kMsgDoubleClick);
   SetFocus(kPlay);
   UpdatePreview();
+  // The preview is asked for to be watched: it opens playing.
+  if (IsWindowValid() && engineMade_) CmPlayPause();
 }
 
 void QMFullScreenPreviewDlg::DestroyDialog() {

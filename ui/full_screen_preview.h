@@ -71,7 +71,8 @@ public:
                          int out);
   ~QMFullScreenPreviewDlg() override;
 
-  // Modal over the parent; false at once, nothing shown, when the clip cannot be previewed.
+  // Modal over the parent, playing from the start position; false at once, nothing shown,
+  // when the clip cannot be previewed.
   bool Open(LWindow& parent);
 
   // The format detected for "Auto" (valid once detected).

@@ -215,8 +215,7 @@ TEST_F(FullScreenPreviewTest, Choosing640x480WhilePlayingPlaysOnThereAndIsRememb
   bool playingAfter = false;
   LVideoFormat after;
   EXPECT_TRUE(Run(dialog, [&](TestDialog& d) {
-    d.CmPlayPause();
-    if (!Until([&] { return d.GetRuler().GetPosition() >= 600; }, 20000)) {
+    if (!Until([&] { return d.IsPlaying() && d.GetRuler().GetPosition() >= 600; }, 20000)) {
       ADD_FAILURE() << "no playback";
       return d.Close(kLCommandCancel);
     }
@@ -278,11 +277,12 @@ TEST_F(FullScreenPreviewTest, PlayChoosesItsRangeFromTheCursorAndTheMarks) {
     EXPECT_EQ(start, c.start);
     EXPECT_EQ(end, c.end);
   }
-  // In the dialog: on the out point Play plays in..out, and Home does nothing meanwhile.
+  // The dialog opens playing; on the out point it plays in..out, and Home does nothing
+  // meanwhile; Space pauses.
   TestDialog dialog(small_->handle, project_, services_, 3000, 1000, 3000);
   int start = -1, end = -1, homeWhilePlaying = -1;
+  bool pausedBySpace = false;
   EXPECT_TRUE(Run(dialog, [&](TestDialog& d) {
-    qmtest::PressKey(d, Qt::Key_Space);
     if (!Until([&] { return d.IsPlaying() && d.GetRuler().GetPosition() > 1100; }, 20000)) {
       ADD_FAILURE() << "no playback";
       return d.Close(kLCommandCancel);
@@ -290,11 +290,14 @@ TEST_F(FullScreenPreviewTest, PlayChoosesItsRangeFromTheCursorAndTheMarks) {
     d.GetLastPlayRange(start, end);
     qmtest::PressKey(d, Qt::Key_Home);
     homeWhilePlaying = d.GetRuler().GetPosition();
+    qmtest::PressKey(d, Qt::Key_Space);
+    pausedBySpace = Until([&] { return !d.IsPlaying(); }, 5000);
     d.Close(kLCommandCancel);
   }));
   EXPECT_EQ(start, 1000);
   EXPECT_EQ(end, 3000);
   EXPECT_GT(homeWhilePlaying, 1000);
+  EXPECT_TRUE(pausedBySpace);
 }
 
 TEST_F(FullScreenPreviewTest, EscapeLeavesFullScreenThenClosesAndADoubleClickOnThePictureToggles) {
