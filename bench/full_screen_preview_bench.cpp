@@ -115,7 +115,14 @@ public:
   bool ended = false;
 };
 
+// The settings this run changes (the preview size) go to a folder of its own.
 void Environment() {
+  struct Folder {
+    std::string path = MadeFolder();
+    ~Folder() { LFile::DeleteFolderTree(path.c_str()); }
+  };
+  static const Folder config;
+  setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   platform::ui::test::EnsureGuiApplication();
@@ -209,8 +216,6 @@ void BM_SimplePlayerStep(benchmark::State& state) {
   BenchWindow window;
   if (!window.Open(980, 560) || window.AddUserPane(10, 10, 10, 960, 540) == nullptr)
     return state.SkipWithError("no window");
-  LVideoFormat preview;
-  QMGetPreviewFormat(preview, LPF_B8G8R8A8);
   LVideoSource video = f.Source().OpenSource(LVideoFormat(LImageFormat(LPF_B8G8R8A8, 960, 540), 30.0));
   LSoundSource none;
   LVideoSoundPlayer player(window, 10, true);
