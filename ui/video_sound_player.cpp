@@ -100,8 +100,9 @@ void LVideoSoundPlayer::StepFrame() {
   if (IsRunning()) return;
   stepping_.store(true);
   StartPump();
-  // A pump writing through a worker's display waits for this thread at most that long.
-  if (!WaitToStop(LVideoRenderOpenGLControlHandler::kWaitMs + kReadTimeout)) {
+  // Never an endless wait on this thread: a pump writing through a worker's display may be
+  // waiting for it.
+  if (!WaitToStop(LVideoRenderOpenGLControlHandler::kWaitMs)) {
     LVideoSourceToSink::Pause();
     PostSinkError();
   }
