@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "llib/media/media_test_support.h"
+#include "llib/media/sound_test_support.h"
 // After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
 #include <QImage>
 #include <QWidget>
@@ -209,6 +210,30 @@ TEST_F(VideoSoundPlayerTest, ASourceFailingEveryReadEndsTheStreamWithinTheLimitA
   EXPECT_FALSE(player.Start(broken, none, false, false));
   EXPECT_FALSE(player.IsRunning());
   EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST_F(VideoSoundPlayerTest, WithSoundTheSoundClockPacesAndASeekMovesTheSoundToItsFirstSample) {
+  OpenWindow(kWidth, kHeight);
+  Script script;
+  LVideoSoundPlayer player(window_, kPane, true);
+  LVideoSource video(new NumberedSource(script));
+  auto* tone = new soundtest::VectorSource(48000, 2, 32767, std::vector<int>(size_t(48000) * 2 * 10, 1000));
+  LSoundSource sound(tone);
+  ASSERT_TRUE(player.Start(video, sound, false, false));
+  ASSERT_TRUE(Until([&] { return ShownNumber() >= 5; }, 5000)) << "the sound's clock does not move";
+  player.Pause();
+  player.Seek(4000, false);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(ShownNumber(), 100);
+  player.Resume();
+  EXPECT_TRUE(player.IsPlaying());
+  ASSERT_TRUE(Until([&] { return ShownNumber() > 102; }, 5000));
+  player.Pause();
+  // Read from the new position's first sample on, not from where the sound had got to.
+  EXPECT_GE(tone->GetPositionSample(), 4000 * 48);
+  EXPECT_LT(tone->GetPositionSample(), 4000 * 48 + 48000 * 3);
+  EXPECT_LE(ShownNumber(), 100 + 3000 / 40);
+  player.Stop();
 }
 
 // Peak signal to noise over the three colour channels, in dB.
