@@ -454,7 +454,8 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
   std::vector<std::string> notes;
   std::string afterCommand, afterTimer, kept, tip, afterTip;
   Run([&](DispatchWindow& w) {
-    // The batch editor, a disc export, the full-screen preview, a sequence tab's menu.
+    // The batch editor, a disc export, a sequence tab's menu; then the full-screen preview of a
+    // clip the project lacks, which shows nothing and leaves the note as it was.
     for (int command : {1804, 1951, 1010}) {
       w.Command(command, 0);
       notes.push_back(w.StatusText());
@@ -480,7 +481,7 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
   EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Batch Video Editor",
                                              "Not available yet: Export to DVD Movie Disc",
                                              "Not available yet: Capture Video",
-                                             "Not available yet: Full Screen Preview"}));
+                                             "Not available yet: Capture Video"}));
   EXPECT_EQ(kept, "Not available yet: Batch Video Editor");
   EXPECT_EQ(afterCommand.rfind("Not available yet", 0), std::string::npos) << afterCommand;
   EXPECT_EQ(afterTimer.rfind("Not available yet", 0), std::string::npos) << afterTimer;

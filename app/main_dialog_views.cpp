@@ -14,6 +14,7 @@
 #include "project/sequence.h"
 #include "ui/clip_preview.h"
 #include "ui/clip_preview_cached.h"
+#include "ui/full_screen_preview.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ void MainDialog::RemoveWheelRouting() {
 void MainDialog::ShowInfoBarNote(const char* text, const char*) { StatusBarSetText(text, 0); }
 void MainDialog::HideInfoBarNote() { StatusBarSetTextDefault(0); }
 
-void MainDialog::RunFullScreenPreview(uint32_t, int, int, int) { ShowNotAvailable(ChosenText("Full Screen Preview")); }
+void MainDialog::RunFullScreenPreview(uint32_t clip, int position, int start, int end) {
+  QMOpenFullScreenPreviewDlg(*this, clip, *data_.GetProject(), GetExportEngine(), position, start, end);
+}
 
 void MainDialog::GetSequenceMarkedRegion(int& start, int& end) {
   // The marked region comes with the sequence window.

@@ -28,6 +28,8 @@ centre), encoded by ffmpeg.
 And the main window's: icns/373.icns, icns/418.icns to icns/457.icns, icns/524.icns and
 icns/525.icns (the tabbed toolbar's buttons), icns/408.icns to icns/415.icns, icns/529.icns and
 icns/530.icns (the effects dialog's toolbar), png/571.png to png/583.png and icns/585.icns.
+
+And the full-screen preview's buttons: png/380.png, 381, 399 and 584 with their icns.
 """
 import math
 import os
@@ -949,6 +951,7 @@ def main():
     add_keyframe_picture()
     effects_browser_pictures()
     welcome_pictures()
+    full_screen_preview_pictures()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -1159,6 +1162,29 @@ def welcome_pictures():
     for number, kind in ((551, "new"), (552, "open"), (553, "tutorials"), (554, "guide")):
         icns(os.path.join(HERE, "icns", "%d.icns" % number),
              [(16, render(16, 16, welcome_layers(kind))), (32, render(32, 32, welcome_layers(kind)))])
+
+
+# ---- The full-screen preview's buttons: play (380), pause (381), seek to start (399) as
+# the control panel draws them, and four corners pointing out for full screen (584) ----
+
+def full_screen_corners():
+    ink = (0x4A, 0x50, 0x5A, 255)
+    layers = []
+    for cx, cy in ((0.0, 0.0), (1.0, 0.0), (0.0, 1.0), (1.0, 1.0)):
+        sx, sy = (1 if cx == 0 else -1), (1 if cy == 0 else -1)
+        ax, ay = abs(cx - 0.12), abs(cy - 0.12)
+        layers.append((polygon([(ax, ay), (ax + sx * 0.34, ay), (ax, ay + sy * 0.34)]), ink))
+    layers.append((rounded_rect(0.32, 0.32, 0.68, 0.68, 0.04), ink))
+    return layers
+
+
+def full_screen_preview_pictures():
+    for number, layers in ((380, control_panel_layers("play")), (381, control_panel_layers("pause")),
+                           (399, control_panel_layers("start")), (584, full_screen_corners())):
+        with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
+            f.write(png_bytes(32, 32, render(32, 32, layers)))
+        icns(os.path.join(HERE, "icns", "%d.icns" % number),
+             [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
 
 
 if __name__ == "__main__":

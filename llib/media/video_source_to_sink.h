@@ -37,6 +37,15 @@ public:
 protected:
   void ThreadFunction() override;
   void EvNotify() override;
+  // For a pump of its own in a subclass.
+  LVideoSource& GetSource() { return source_; }
+  LVideoSink& GetSink() { return sink_; }
+  void PostTime(int position) {
+    position_.store(position);
+    Post(timeChanged_);
+  }
+  void PostEndOfStream() { Post(endOfStream_); }
+  void PostSinkError() { Post(sinkError_); }
 
 private:
   void Post(std::atomic<bool>& flag);

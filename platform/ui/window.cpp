@@ -423,6 +423,15 @@ void Window::SetContentBounds(const Rect& bounds) {
     NativeWidget(native_->content)->setGeometry(0, bar, width, height);
 }
 
+void Window::SetFullScreen(bool on) {
+  if (on)
+    native_->widget->showFullScreen();
+  else
+    native_->widget->showNormal();
+}
+
+bool Window::IsFullScreen() const { return native_->widget->isFullScreen(); }
+
 void Window::SetStructureBounds(const Rect& bounds) {
   Rect frame = GetStructureBounds();
   Rect content = GetContentBounds();
@@ -439,6 +448,11 @@ void Window::SetMinimumContentSize(int width, int height) {
   native_->minimumWidth = std::max(0, width);
   native_->minimumHeight = std::max(0, height);
   SetContentBounds(GetContentBounds());
+}
+
+void Window::GetMinimumContentSize(int& width, int& height) const {
+  width = native_->minimumWidth;
+  height = native_->minimumHeight;
 }
 
 void Window::ConstrainToScreen(bool allowResize) {

@@ -116,6 +116,9 @@ public:
   // state or back.
   void Zoom(bool toStandardState);
   bool IsZoomed() const;
+  // Covers the whole screen that holds the window, without its frame; off shows it as before.
+  void SetFullScreen(bool on);
+  bool IsFullScreen() const;
 
   // The structure bounds are the frame with the title bar, the content bounds the part
   // inside it; both in screen coordinates.
@@ -126,6 +129,7 @@ public:
   int GetTitleBarHeight() const;
   // A resizable window's content cannot be made smaller than this (0 by 0 at first).
   void SetMinimumContentSize(int width, int height);
+  void GetMinimumContentSize(int& width, int& height) const;
   // Moves the window (and, when allowed, shrinks it) so that its frame lies on the
   // available area of its screen.
   void ConstrainToScreen(bool allowResize);
