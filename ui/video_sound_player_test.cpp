@@ -225,14 +225,17 @@ TEST_F(VideoSoundPlayerTest, WithSoundTheSoundClockPacesAndASeekMovesTheSoundToI
   player.Seek(4000, false);
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_EQ(ShownNumber(), 100);
+  const auto resumed = std::chrono::steady_clock::now();
   player.Resume();
   EXPECT_TRUE(player.IsPlaying());
   ASSERT_TRUE(Until([&] { return ShownNumber() > 102; }, 5000));
   player.Pause();
-  // Read from the new position's first sample on, not from where the sound had got to.
+  // Read from the new position's first sample on, not from where the sound had got to; the
+  // frames shown since follow the time that passed (which a loaded machine can stretch).
+  const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - resumed);
   EXPECT_GE(tone->GetPositionSample(), 4000 * 48);
-  EXPECT_LT(tone->GetPositionSample(), 4000 * 48 + 48000 * 3);
-  EXPECT_LE(ShownNumber(), 100 + 3000 / 40);
+  EXPECT_LT(tone->GetPositionSample(), 4000 * 48 + 48 * (passed.count() + 3000));
+  EXPECT_LE(ShownNumber(), 100 + (passed.count() + 500) / 40);
   player.Stop();
 }
 
