@@ -349,6 +349,11 @@ LProcessResult QMLegacyProjectLoader::FileRecord(LEffectFieldTable& fields, bool
     blank->SetSourceOut(length);
     blank->SetSourceDuration(length);
     blank->colour = BlankColour(fields.GetText("path"));
+    // The two stops a blank record without stops reads into, so a saved copy reads back equal.
+    LList<QMClipBlankGradientStopColor> stops;
+    stops.AddBottom(new QMClipBlankGradientStopColor(blank->colour, 0.0f));
+    stops.AddBottom(new QMClipBlankGradientStopColor(blank->colour, 1.0f));
+    blank->SetGradientColors(stops);
     blank->SetFolder(bin && project_.GetFolder(bin) ? bin : project_.GetDefaultBin(kQMClipBlank));
     project_.AddClip(blank);
     return kLProcessCompleted;
@@ -423,6 +428,8 @@ void QMLegacyProjectLoader::Clips() {
     } else {
       clone->SetLinkedClip(0);
     }
+    // The sound of a pair first, as a project file lists them.
+    if (linked && linked->GetType() == kQMClipSound) std::swap(clone, linked);
     project_.AddClip(clone);
     cutClips_.push_back(clone->handle);
     if (linked) {
