@@ -848,19 +848,19 @@ void QMLegacyProjectLoader::CleanUp() {
   for (const QMTrack& track : sequence_->tracks) {
     for (const QMTrackClip& clip : track.clips) shown.insert(clip.shownClip);
   }
+  // The whole-file clips by kind and path.
+  const std::unordered_set<uint32_t> cut(cutClips_.begin(), cutClips_.end());
+  std::unordered_set<std::string> whole;
+  for (const QMClip& clip : project_.GetCurrentData()->clips) {
+    if (clip.IsClipFile() && !cut.count(clip.handle))
+      whole.insert(std::to_string(clip.GetType()) + ":" + static_cast<const QMClipFile&>(clip).GetFilePath());
+  }
   for (uint32_t handle : cutClips_) {
     const QMClip* clip = project_.GetProjectClip(handle);
     if (!clip || shown.count(handle) || clip->GetIn(false) != 0 || clip->GetOut(false) != clip->GetMaxDuration(false))
       continue;
-    const char* path = static_cast<const QMClipFile*>(clip)->GetFilePath();
-    bool repeated = false;
-    for (const QMClip& other : project_.GetCurrentData()->clips) {
-      if (&other != clip && other.IsClipFile() && other.GetType() == clip->GetType() &&
-          std::find(cutClips_.begin(), cutClips_.end(), other.handle) == cutClips_.end() &&
-          std::strcmp(static_cast<const QMClipFile&>(other).GetFilePath(), path) == 0)
-        repeated = true;
-    }
-    if (repeated) project_.DeleteProjectClip(handle);
+    if (whole.count(std::to_string(clip->GetType()) + ":" + static_cast<const QMClipFile*>(clip)->GetFilePath()))
+      project_.DeleteProjectClip(handle);
   }
   for (QMClip& item : project_.GetCurrentData()->clips) {
     if (item.GetType() != kQMClipSequence) continue;
