@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,6 +57,12 @@ int HeaderCount(const LStringLongTemplate<char>& line, const char* prefix) {
   int count = 0;
   if (!QMParseHeaderCount(line, prefix, count) || count < 0) return 0;
   return count;
+}
+
+std::string Lower(const char* text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
@@ -222,6 +229,34 @@ private:
     return first;
   }
   QMTrack* NewVideoTrack() { return sequence_->GetTrack(sequence_->AddTrack(kQMTrackVideo)); }
+  // The project's own look-ups walk every clip; a converted file of thousands of records
+  // asks them thousands of times, so the placed clips are indexed here.
+  void Place(QMTrack& track, QMTrackClip* clip) {
+    track.clips.AddBottom(clip);
+    placed_[clip->handle] = clip;
+    used_.insert(clip->handle);
+  }
+  void IndexPlaced() {
+    placed_.clear();
+    for (QMTrack& track : sequence_->tracks) {
+      for (QMTrackClip& clip : track.clips) placed_.emplace(clip.handle, &clip);
+    }
+  }
+  QMTrackClip* PlacedClip(uint32_t handle) {
+    auto found = placed_.find(handle);
+    return found == placed_.end() ? nullptr : found->second;
+  }
+  // The clip list's index answers a handle it does not hold by walking the list.
+  bool Taken(uint32_t handle) { return used_.count(handle) != 0; }
+  QMClip* ProjectClip(uint32_t handle) { return used_.count(handle) ? project_.GetProjectClip(handle) : nullptr; }
+  QMClip* AnyClip(uint32_t handle) {
+    if (QMClip* clip = PlacedClip(handle)) return clip;
+    return ProjectClip(handle);
+  }
+  void AddProjectClip(QMClip* clip) {
+    used_.insert(clip->handle);
+    project_.AddClip(clip);
+  }
 
   QMProject& project_;
   LProcessInterface& process_;
@@ -234,6 +269,11 @@ private:
   // The sound effect chain of each audio track of the file, in its order.
   std::vector<LEffectChain> trackChains_;
   int textOverlays_ = 0;
+  std::unordered_map<uint32_t, QMTrackClip*> placed_;
+  // Every handle of a project clip or a placed clip.
+  std::unordered_set<uint32_t> used_;
+  // Lower-case names of the sound clips imported.
+  std::unordered_set<std::string> soundNames_;
 };
 
 void QMLegacyProjectLoader::ResolvePath(const char* stored, bool relative, LFilePathBuffer& file) const {
@@ -253,6 +293,7 @@ LProcessResult QMLegacyProjectLoader::Run() {
     QMHandle::SetLast(uint32_t(last));
   sequence_ = project_.InitFirstData();
   if (!sequence_) sequence_ = project_.AddSequence();
+  for (const QMClip& clip : project_.GetCurrentData()->clips) used_.insert(clip.handle);
   QMHandleList audio;
   sequence_->GetAudioTrackHandles(audio);
   if (!audio.IsEmpty()) {
@@ -355,7 +396,7 @@ LProcessResult QMLegacyProjectLoader::FileRecord(LEffectFieldTable& fields, bool
     stops.AddBottom(new QMClipBlankGradientStopColor(blank->colour, 1.0f));
     blank->SetGradientColors(stops);
     blank->SetFolder(bin && project_.GetFolder(bin) ? bin : project_.GetDefaultBin(kQMClipBlank));
-    project_.AddClip(blank);
+    AddProjectClip(blank);
     return kLProcessCompleted;
   }
   if (type != kQMClipImage && type != kQMClipVideo && type != kQMClipSound) return kLProcessCompleted;
@@ -363,9 +404,7 @@ LProcessResult QMLegacyProjectLoader::FileRecord(LEffectFieldTable& fields, bool
     // The picture of a file whose sound was listed first is already imported with it.
     LFilePathBuffer name;
     LastComponent(file, name);
-    for (const QMClip& clip : project_.GetCurrentData()->clips) {
-      if (clip.GetType() == kQMClipSound && strcasecmp(clip.GetName(), name) == 0) return kLProcessCompleted;
-    }
+    if (soundNames_.count(Lower(name))) return kLProcessCompleted;
   }
   // A missing file never fails the load: it is noted for the opener's log, and the records
   // that name its clips find none and are skipped.
@@ -379,6 +418,11 @@ LProcessResult QMLegacyProjectLoader::FileRecord(LEffectFieldTable& fields, bool
   const LProcessResult result = Process(sub, import);
   if (result == kLProcessStopped) return kLProcessStopped;
   if (result != kLProcessCompleted) return kLProcessCompleted;
+  for (const QMHandle& node : import.added) {
+    used_.insert(node.handle);
+    const QMClip* clip = project_.GetProjectClip(node.handle);
+    if (clip && clip->GetType() == kQMClipSound) soundNames_.insert(Lower(clip->GetName()));
+  }
   // The import gives a video file's handle to its sound; the old records name the picture.
   QMClip* main = project_.GetProjectClip(import.lastAdded);
   if (handle && main && main->GetType() == kQMClipVideo && main->handle != handle) {
@@ -400,8 +444,8 @@ void QMLegacyProjectLoader::Clips() {
   Records(NextHeader("clips="), [&](LEffectFieldTable& fields) {
     const uint32_t h = uint32_t(fields.GetInt("h", 0));
     const int out = fields.GetInt("out", 0);
-    QMClip* file = project_.GetProjectClip(uint32_t(fields.GetInt("hfile", 0)));
-    if (!h || out == 0 || !file || !file->IsClipFile() || project_.GetClip(h)) return;
+    QMClip* file = ProjectClip(uint32_t(fields.GetInt("hfile", 0)));
+    if (!h || out == 0 || !file || !file->IsClipFile() || Taken(h)) return;
     const char* path = static_cast<const QMClipFile*>(file)->GetFilePath();
     const char* dot = std::strrchr(path, '.');
     const char* slash = std::strrchr(path, '/');
@@ -417,7 +461,7 @@ void QMLegacyProjectLoader::Clips() {
     clone->handle = h;
     if (bin && project_.GetFolder(bin)) clone->SetFolder(bin);
     cut(*clone);
-    QMClip* partner = file->GetLinkedClip() ? project_.GetProjectClip(file->GetLinkedClip()) : nullptr;
+    QMClip* partner = file->GetLinkedClip() ? ProjectClip(file->GetLinkedClip()) : nullptr;
     QMClip* linked = nullptr;
     if (partner && partner != file) {
       linked = partner->Clone();
@@ -430,10 +474,10 @@ void QMLegacyProjectLoader::Clips() {
     }
     // The sound of a pair first, as a project file lists them.
     if (linked && linked->GetType() == kQMClipSound) std::swap(clone, linked);
-    project_.AddClip(clone);
+    AddProjectClip(clone);
     cutClips_.push_back(clone->handle);
     if (linked) {
-      project_.AddClip(linked);
+      AddProjectClip(linked);
       cutClips_.push_back(linked->handle);
     }
   });
@@ -445,8 +489,8 @@ void QMLegacyProjectLoader::SequenceClips() {
   Records(NextHeader("sequenceclips="), [&](LEffectFieldTable& fields) {
     const uint32_t h = uint32_t(fields.GetInt("h", 0));
     const int out = fields.GetInt("out", 0);
-    const QMClip* shown = project_.GetProjectClip(uint32_t(fields.GetInt("hfile", 0)));
-    if (!h || out == 0 || !shown || shown->GetType() == kQMClipSequence || project_.GetClip(h)) return;
+    const QMClip* shown = ProjectClip(uint32_t(fields.GetInt("hfile", 0)));
+    if (!h || out == 0 || !shown || shown->GetType() == kQMClipSequence || Taken(h)) return;
     auto* clip = new QMTrackClip(*shown, 0);
     clip->handle = h;
     clip->SetLinkedClip(0);
@@ -454,7 +498,7 @@ void QMLegacyProjectLoader::SequenceClips() {
     clip->SetSourceOut(out);
     if (shown->IsClipStill()) clip->SetSourceDuration(clip->GetOut(false));
     project_.ClampClipPositions(*clip);
-    track->clips.AddBottom(clip);
+    Place(*track, clip);
   });
 }
 
@@ -463,11 +507,9 @@ void QMLegacyProjectLoader::Transitions() {
     const uint32_t a = uint32_t(fields.GetInt("hclipA", 0)), b = uint32_t(fields.GetInt("hclipB", 0));
     const int durationA = fields.GetInt("durationA", 0), durationB = fields.GetInt("durationB", 0);
     const int type = fields.GetInt("type", 0);
-    if (!a || !project_.GetClip(a) || (b && !project_.GetClip(b)) || durationA < 1 || (b && durationB < 1) ||
-        type == 0)
-      return;
-    QMSequence* owner = project_.GetSequenceForTrackClip(a);
-    QMTrack* track = owner ? owner->GetTrack(owner->GetTrackForClip(a)) : nullptr;
+    if (!a || !AnyClip(a) || (b && !AnyClip(b)) || durationA < 1 || (b && durationB < 1) || type == 0) return;
+    // Only the storyboard's track clips lie on a track yet.
+    QMTrack* track = PlacedClip(a) ? sequence_->GetTrack(sequence_->GetTrackForClip(a)) : nullptr;
     if (!track) return;
     LPtr<QMTransitionBase> transition = QMTransitionCreate(type);
     if (!transition) return;
@@ -530,7 +572,7 @@ void QMLegacyProjectLoader::Overlays() {
   Records(NextHeader("overlayclips="), [&](LEffectFieldTable& fields) {
     const uint32_t h = uint32_t(fields.GetInt("h", 0));
     const int duration = fields.GetInt("duration", 0);
-    if (!h || duration <= 0 || project_.GetClip(h)) return;
+    if (!h || duration <= 0 || Taken(h)) return;
     LFilePathBuffer text;
     LUTF8CopyCut(text, fields.GetText("text"), kTextCut);
     if (data_.relocated && text[0]) {
@@ -558,7 +600,7 @@ void QMLegacyProjectLoader::Overlays() {
       if (!bin) bin = project_.CreateDefaultBin(kQMClipText);
       clip->SetFolder(bin);
       clip->settings.scrollingMode = hscroll > 0 ? 3 : hscroll < 0 ? 4 : vscroll > 0 ? 1 : vscroll < 0 ? 2 : 0;
-      project_.AddClip(clip);
+      AddProjectClip(clip);
       placed = new QMTrackClip(*clip, position);
     } else {
       const QMClip* shown = nullptr;
@@ -611,7 +653,7 @@ void QMLegacyProjectLoader::Overlays() {
       delete placed;
       return;
     }
-    track->clips.AddBottom(placed);
+    Place(*track, placed);
   });
 }
 
@@ -624,8 +666,8 @@ void QMLegacyProjectLoader::Storyboard() {
   int offset = 0;
   std::unordered_set<uint32_t> seen;
   for (const QMHandle& node : listed) {
-    QMTrackClip* clip = sequence_->GetTrackClip(node.handle);
-    if (!clip || !project_.GetProjectClip(clip->shownClip) || !seen.insert(node.handle).second) continue;
+    QMTrackClip* clip = PlacedClip(node.handle);
+    if (!clip || !ProjectClip(clip->shownClip) || !seen.insert(node.handle).second) continue;
     clip->offset = offset;
     offset = int(std::min<int64_t>(INT32_MAX, int64_t(offset) + clip->GetDuration(false)));
     laid.AddHandle(node.handle);
@@ -635,12 +677,14 @@ void QMLegacyProjectLoader::Storyboard() {
   QMHandleList ordered;
   for (const QMHandle& node : laid) ordered.AddHandle(node.handle);
   project_.ResolveTrackClipConflicts(ordered, sequence_);
+  // The overwrite rule may have cut, split or deleted placed clips.
+  IndexPlaced();
   sequence_->UpdateDuration(false);
 }
 
 void QMLegacyProjectLoader::EffectObjects() {
   for (const auto& [handle, record] : effects_) {
-    QMClip* clip = project_.GetClip(handle);
+    QMClip* clip = AnyClip(handle);
     if (!clip) continue;
     LEffectFieldTable fields(record.c_str());
     const int n = fields.GetCount("effectobjects");
@@ -772,7 +816,7 @@ void QMLegacyProjectLoader::SoundClips() {
   Records(count, [&](LEffectFieldTable& fields) {
     const uint32_t h = uint32_t(fields.GetInt("h", 0));
     const int trackNo = fields.GetInt("trackno", -1);
-    if (!h || trackNo < 0 || trackNo >= int(trackChains_.size()) || project_.GetClip(h)) return;
+    if (!h || trackNo < 0 || trackNo >= int(trackChains_.size()) || Taken(h)) return;
     if (!sequence_->GetTrackAtIndex(unsigned(trackNo), kQMTrackAudio, false)) return;
     LEffectFieldTable cut(fields.GetText("cutlistaudio"));
     LFilePathBuffer path;
@@ -811,7 +855,7 @@ void QMLegacyProjectLoader::SoundClips() {
                                                                fields.GetInt("fadetype", i, 1)));
     }
     if (fields.GetFlag("connected", false)) {
-      QMTrackClip* partner = sequence_->GetTrackClip(uint32_t(fields.GetInt("hsequenceclip", 0)));
+      QMTrackClip* partner = PlacedClip(uint32_t(fields.GetInt("hsequenceclip", 0)));
       if (partner) {
         placed->LinkClip(partner);
         partner->LinkClip(placed);
@@ -830,7 +874,7 @@ void QMLegacyProjectLoader::SoundClips() {
         if (other.offset < end && other.GetOffsetEnd(true) > start) free = false;
       }
       if (free) {
-        track->clips.AddBottom(placed);
+        Place(*track, placed);
         return;
       }
     }
