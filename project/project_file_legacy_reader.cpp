@@ -418,11 +418,6 @@ LProcessResult QMLegacyProjectLoader::FileRecord(LEffectFieldTable& fields, bool
   const LProcessResult result = Process(sub, import);
   if (result == kLProcessStopped) return kLProcessStopped;
   if (result != kLProcessCompleted) return kLProcessCompleted;
-  for (const QMHandle& node : import.added) {
-    used_.insert(node.handle);
-    const QMClip* clip = project_.GetProjectClip(node.handle);
-    if (clip && clip->GetType() == kQMClipSound) soundNames_.insert(Lower(clip->GetName()));
-  }
   // The import gives a video file's handle to its sound; the old records name the picture.
   QMClip* main = project_.GetProjectClip(import.lastAdded);
   if (handle && main && main->GetType() == kQMClipVideo && main->handle != handle) {
@@ -435,6 +430,14 @@ LProcessResult QMLegacyProjectLoader::FileRecord(LEffectFieldTable& fields, bool
       main->SetLinkedClip(fresh);
       sound->SetLinkedClip(handle);
       project_.GetCurrentData()->clips.ForgetHandles();
+    }
+  }
+  // The import reports the clip it added last; a video's sound is the clip linked to it.
+  if (main) {
+    for (QMClip* clip : {main, main->GetLinkedClip() ? project_.GetProjectClip(main->GetLinkedClip()) : nullptr}) {
+      if (!clip) continue;
+      used_.insert(clip->handle);
+      if (clip->GetType() == kQMClipSound) soundNames_.insert(Lower(clip->GetName()));
     }
   }
   return kLProcessCompleted;

@@ -210,6 +210,31 @@ TEST_F(LegacyProject, ConvertsEverySectionOfAVersion5Project) {
   EXPECT_GT(QMHandle::New(), 70u);
 }
 
+// The engine's import names only the clip it added last (the video of a file with sound).
+class LastOnlyImporter : public qmtest::FakeMediaImporter {
+public:
+  LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) override {
+    const LProcessResult result = FakeMediaImporter::AddMediaFile(process, data);
+    data.added.Clear();
+    data.added.AddHandle(data.lastAdded);
+    return result;
+  }
+};
+
+TEST_F(LegacyProject, TheCutsOfAVideoWithSoundLoadWhateverTheImportReports) {
+  ThreeFiles();
+  LastOnlyImporter engine;
+  project = std::make_unique<QMProject>(false);
+  project->SetProjectFilePath(dir.file("old.qmj").c_str());
+  text = Full(5).Text();
+  QMProjectLoadProcessData data(*project, engine, text.c_str(), 5);
+  qmtest::RecordingProcess quiet;
+  ASSERT_EQ(Process(quiet, data), kLProcessCompleted);
+  EXPECT_NE(project->GetProjectClip(20), nullptr);
+  EXPECT_NE(Placed(30), nullptr);
+  EXPECT_EQ(Handles(*NthTrack(Sequence(), kQMTrackVideo, 0)), (std::vector<uint32_t>{30, 31, 32}));
+}
+
 TEST_F(LegacyProject, TheEdgeCasesOfTheFormat) {
   ThreeFiles();
   qmtest::WriteFile(dir.file("logo.png"), "image 100 100\n");
