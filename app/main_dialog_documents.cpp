@@ -83,6 +83,7 @@ bool IsMediaClip(int type) { return type == kQMClipImage || type == kQMClipVideo
 class NoMediaImport : public QMMediaImportServices {
 public:
   LProcessResult AddMediaFile(LProcessInterface&, QMProcessAddMediaFile&) override { return kLProcessFailed; }
+  void GetVideoDimensions(const char*, int& width, int& height) override { width = height = 0; }
 };
 
 }  // namespace

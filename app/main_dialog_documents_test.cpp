@@ -725,6 +725,37 @@ TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
   EXPECT_FALSE(w.CheckProjectFilesExist());  // told once
 }
 
+// Projects of the earliest formats open converted: a version 0 file after its warning, and a
+// version 5 file whose media moved beside it or went, each gone file in the add-files log.
+TEST_F(MainDialogDocuments, ProjectsOfTheEarliestFormatsOpenConverted) {
+  mkdir(dir.file("old").c_str(), 0755);
+  std::ofstream(dir.file("clip.mov")) << "video 60000\n";
+  const std::string gone = dir.file("old/gone.wav");
+  const std::string body = "hindex=40\nfolders=0\nfiles=2&relativepath=0\nh=10&type=0&path=" +
+                           dir.file("old/clip.mov") + "\nh=11&type=1&path=" + gone +
+                           "\nclips=0\nsequenceclips=2\nh=30&hfile=10&out=4000\nh=31&hfile=11&out=1000\n"
+                           "transitions=0\neffects=0\nsubtitleclips=0\noverlayclips=0\nsequence=30,31\n"
+                           "tracks=0\nsoundclips=0\nbookmarks=0\n";
+  std::ofstream(dir.file("v5.qmj")) << "version=5\n" << body;
+  std::ofstream(dir.file("v0.qmj")) << "version=0\n" << body;
+  for (const char* file : {"v5.qmj", "v0.qmj"}) {
+    QMAddFilesLog::Clear();
+    TestDocuments w;
+    w.withImport = true;
+    ASSERT_TRUE(w.OpenProject(dir.file(file).c_str(), "old")) << file;
+    const bool warned = w.Logged("notice Warning: This project file was created with a very old version of Qumara");
+    EXPECT_EQ(warned, std::string(file) == "v0.qmj") << file;
+    QMProject& project = *w.GetData().GetProject();
+    const QMClip* clip = project.GetProjectClip(10);
+    ASSERT_NE(clip, nullptr) << file;
+    EXPECT_EQ(std::string(static_cast<const QMClipFile*>(clip)->GetFilePath()), dir.file("clip.mov"));
+    EXPECT_NE(project.GetSequence()->GetTrackClip(30), nullptr) << file;
+    EXPECT_EQ(project.GetSequence()->GetTrackClip(31), nullptr) << file;
+    EXPECT_TRUE(QMAddFilesLog::IsFilePathLogged(gone.c_str())) << file;
+  }
+  QMAddFilesLog::Clear();
+}
+
 TEST_F(MainDialogDocuments, TheFirstRunMakesTheUsersFoldersNotWritableByOthers) {
   const mode_t old = umask(022);
   TestDocuments w;

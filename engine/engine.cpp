@@ -6,6 +6,8 @@
 #include "engine/sound_queue.h"
 #include "engine/storyboard_thumb_frames_queue.h"
 #include "engine/thumb_frames_queue.h"
+#include "llib/media/video_file.h"
+#include "llib/unix/process_interface_void.h"
 #include "project/project.h"
 #include "project/track_clip.h"
 
@@ -50,6 +52,14 @@ void StartQueue(QMEngineQueue* queue, LQueuedNotifyDataHandler& handler, int pri
 
 LProcessResult QMEngine::AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) {
   return QMImportMediaFile(process, data);
+}
+
+void QMEngine::GetVideoDimensions(const char* path, int& width, int& height) {
+  LProcessInterfaceVoid quiet;
+  LVideoSource video = LVideoFile::OpenSource(quiet, path ? path : "");
+  const bool open = video.Get() != nullptr && !video.Get()->Error();
+  width = open ? int(video.GetFormat().imageFormat.width) : 0;
+  height = open ? int(video.GetFormat().imageFormat.height) : 0;
 }
 
 QMClipListThumbFramesQueue* QMEngine::GetClipListThumbQueue() {

@@ -63,6 +63,7 @@ public:
 
   // The media import of one path (a folder: its contents), on the calling thread.
   LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) override;
+  void GetVideoDimensions(const char* path, int& width, int& height) override;
 
   // Moves every job into queue 4 (each told its engine and queue) and publishes the
   // project the workers read; with no queue 4 the jobs stay in the list.

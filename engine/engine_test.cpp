@@ -169,3 +169,24 @@ TEST(ProcessQueueDataRepository, KeepsOnlyTheNewestUnreadPublication) {
 }
 
 }  // namespace
+
+TEST(EngineVideoDimensions, AreTheSizeOfTheFilesPictureAndZeroForWhatDoesNotOpen) {
+  qmtest::TempDir dir;
+  NoReceiver handler;
+  QMEngine engine(handler, {}, (dir.path() + "/cache").c_str(), (dir.path() + "/cache.cmdt").c_str());
+  const std::string video = dir.file("pan.mp4");
+  qmtest::ToolResult made =
+      qmtest::RunTool({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=640x480:d=1", video});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  qmtest::WriteFile(dir.file("text.mp4"), "not a video\n");
+  struct Case {
+    std::string path;
+    int width, height;
+  } cases[] = {{video, 640, 480}, {dir.file("text.mp4"), 0, 0}, {dir.file("missing.mp4"), 0, 0}};
+  for (const Case& c : cases) {
+    int width = -1, height = -1;
+    engine.GetVideoDimensions(c.path.c_str(), width, height);
+    EXPECT_EQ(width, c.width) << c.path;
+    EXPECT_EQ(height, c.height) << c.path;
+  }
+}

@@ -25,6 +25,8 @@ public:
   // Adds the file's clips to data.project and fills the data's results: 0, 1 when
   // stopped, 2 when the file does not exist or is of no kind the program reads.
   virtual LProcessResult AddMediaFile(LProcessInterface& process, QMProcessAddMediaFile& data) = 0;
+  // The picture size of a video file; 0 x 0 when it does not open.
+  virtual void GetVideoDimensions(const char* path, int& width, int& height) = 0;
 };
 
 // A video or still-image file added: its clip, the sound clip made from it (0: none) and

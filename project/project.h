@@ -24,6 +24,7 @@
 
 class LProcessInterface;
 class QMClipFile;
+class QMMediaImportServices;
 struct QMProjectLoadProcessData;
 class QMSequence;
 class QMTrack;
@@ -126,6 +127,11 @@ public:
   // Fills this (cleared) project from the text of a job; 0, 1 when stopped, 2 for a
   // version this program reads no more.
   LProcessResult LoadFromString(LProcessInterface& process, QMProjectLoadProcessData& data);
+  // The picture size that pixel settings of project files older than version 7 refer to:
+  // 512 x 288 for blank and text clips, the image's or video's own (asked of the import
+  // services; 0 x 0 when it does not open), 0 x 0 for any other kind. A track clip
+  // answers for the clip it shows.
+  void GetLegacySourceDimensions(const QMClip& clip, int& width, int& height, QMMediaImportServices& media) const;
 
   // Writes the project as the autosave file, whole or not at all; true when written.
   bool AutoSaveIfReady();
@@ -274,6 +280,9 @@ private:
   void AfterStepChange();
   void StartWithEmptySnapshot();
   LProcessResult LoadProjectFromString(LProcessInterface& process, QMProjectLoadProcessData& data);
+  // Versions 0 to 6: converted into the current model.
+  LProcessResult LoadOldProjectFromString(LProcessInterface& process, QMProjectLoadProcessData& data);
+  bool GetFilePathsFromOldProjectString(const char* text, LList<QMClipFile>& list, bool& relative) const;
 
   QMProjectAutoSave autosave_{".qmj"};
   LList<QMProjectData> snapshots_;

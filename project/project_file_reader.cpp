@@ -12,6 +12,7 @@
 #include "llib/unix/file.h"
 #include "project/clip_blank.h"
 #include "project/clip_image.h"
+#include "project/clip_legacy_path.h"
 #include "project/clip_sound.h"
 #include "project/clip_text.h"
 #include "project/clip_video.h"
@@ -21,6 +22,7 @@
 #include "project/project.h"
 #include "project/project_clip_index.h"
 #include "project/project_load_job.h"
+#include "project/project_load_rules.h"
 #include "project/project_text_lines.h"
 #include "project/sequence.h"
 #include "project/subtitle_clip.h"
@@ -97,7 +99,7 @@ private:
   // sequences: tracks come only from the track section, so the index is made after it.
   void IndexTracks();
   QMTrack* FindTrack(uint32_t handle, QMSequence** owner);
-  void NoteMissing(const char* file);
+  void NoteMissing(const char* file) { QMNoteMissingFile(data_, file); }
   LProcessResult ApplyMediaRecord(const char* record, int type, uint32_t linkedInRecord, const char* file,
                                   QMClip* main, QMClip* linked);
   // The clip that took a media record, whose name may follow a replaced file.
@@ -116,7 +118,7 @@ private:
   // The sequence a record names, or the spare one, which is never saved. The project's own
   // look-up trusts its callers to pass sequences; a file may name any clip.
   QMSequence* SequenceNamed(LEffectFieldTable& fields);
-  void RaiseHandleCounter();
+  void RaiseHandleCounter() { QMRaiseHandleCounter(project_); }
 
   QMProject& project_;
   LProcessInterface& process_;
@@ -395,12 +397,6 @@ QMTrack* QMProjectTextLoader::FindTrack(uint32_t handle, QMSequence** owner) {
   return found->second.first;
 }
 
-void QMProjectTextLoader::NoteMissing(const char* file) {
-  for (uint32_t i = 0; i < data_.missingFiles.GetCount(); ++i) {
-    if (std::strcmp(data_.missingFiles[i], file) == 0) return;
-  }
-  data_.missingFiles.Add(LStringLongTemplate<char>(file));
-}
 
 void QMProjectTextLoader::DeleteImported(QMClip* clip) {
   QMProjectClipList& clips = project_.GetCurrentData()->clips;
@@ -571,14 +567,19 @@ LProcessResult QMProjectTextLoader::Bookmarks() {
   });
 }
 
-void QMProjectTextLoader::RaiseHandleCounter() {
-  // Every object keeps the handle of its record, so the counter must stand above them
-  // all, whatever "hindex" said.
+void QMNoteMissingFile(QMProjectLoadProcessData& data, const char* file) {
+  for (uint32_t i = 0; i < data.missingFiles.GetCount(); ++i) {
+    if (std::strcmp(data.missingFiles[i], file) == 0) return;
+  }
+  data.missingFiles.Add(LStringLongTemplate<char>(file));
+}
+
+void QMRaiseHandleCounter(const QMProject& project) {
   uint32_t largest = 0;
   auto keep = [&](uint32_t handle) {
     if (handle > largest) largest = handle;
   };
-  const QMProjectData* data = project_.GetCurrentData();
+  const QMProjectData* data = project.GetCurrentData();
   for (const QMFolder& bin : data->bins) keep(bin.handle);
   for (const QMClip& clip : data->clips) {
     keep(clip.handle);
@@ -596,11 +597,7 @@ void QMProjectTextLoader::RaiseHandleCounter() {
 }
 
 LProcessResult QMProject::LoadFromString(LProcessInterface& process, QMProjectLoadProcessData& data) {
-  if (data.version < 7) {
-    // The converter of the earliest formats is not part of this program yet.
-    process.SetError("This version of the project file is not supported.");
-    return kLProcessFailed;
-  }
+  if (data.version < 7) return LoadOldProjectFromString(process, data);
   return LoadProjectFromString(process, data);
 }
 
@@ -622,7 +619,7 @@ void QMProject::LoadSecurityBookmarksFromString(const char* text) {
 bool QMProject::GetFilePathsFromString(const char* text, int version, LList<QMClipFile>& list, bool& relative) const {
   list.Clear();
   relative = false;
-  if (version < 7) return false;  // the earliest formats are not read here
+  if (version < 7) return GetFilePathsFromOldProjectString(text, list, relative);
   QMProjectTextLines lines(text);
   LStringLongTemplate<char> line;
   lines.SkipLines(2);
@@ -653,6 +650,53 @@ bool QMProject::GetFilePathsFromString(const char* text, int version, LList<QMCl
     if (!LFile::_MakeFilePath(path, relative ? GetProjectFolder() : "", stored)) path[0] = 0;
     clip->SetFilePath(path);
     list.AddTop(clip);
+  }
+  return !list.IsEmpty();
+}
+
+bool QMProject::GetFilePathsFromOldProjectString(const char* text, LList<QMClipFile>& list, bool& relative) const {
+  QMProjectTextLines lines(text);
+  LStringLongTemplate<char> line;
+  lines.SkipLines(2);
+  lines.NextLine(line);
+  int n = 0;
+  if (QMParseHeaderCount(line, "filefolders=", n)) {
+    if (n > 0) lines.SkipLines(n);
+    lines.NextLine(line);
+  }
+  if (QMParseHeaderCount(line, "folders=", n) && n > 0) lines.SkipLines(n);
+  lines.NextLine(line);
+  LEffectFieldTable header(line.GetString());
+  int count = header.GetInt("files", 0);
+  relative = header.GetFlag("relativepath", false);
+  for (int i = 0; i < count && lines.NextLine(line); ++i) {
+    LEffectFieldTable fields(line.GetString());
+    // The legacy path rewrite works in place on at least 260 bytes.
+    LFilePathBuffer stored;
+    LUTF8CopyCut(stored, fields.GetText("path"), sizeof stored - 1);
+    int legacy = fields.GetInt("type", -1);
+    int type = legacy == -1 ? QMGetClipTypeFromLegacyPath(stored) : QMClip::GetTypeFromLegacyType(legacy);
+    QMClipFile* clip = nullptr;
+    switch (type) {
+      case kQMClipVideo: clip = new QMClipVideo; break;
+      case kQMClipSound: clip = new QMClipSound; break;
+      case kQMClipImage: clip = new QMClipImage; break;
+      default: continue;
+    }
+    LFilePathBuffer path;
+    if (!LFile::_MakeFilePath(path, relative ? GetProjectFolder() : "", stored)) path[0] = 0;
+    clip->SetFilePath(path);
+    clip->SetName(path);
+    list.AddTop(clip);
+  }
+  // A video and its sound were separate records of one path.
+  for (QMClipFile& sound : list) {
+    if (sound.GetType() != kQMClipSound) continue;
+    for (QMClipFile& video : list) {
+      if (video.GetType() != kQMClipVideo || std::strcmp(video.GetFilePath(), sound.GetFilePath()) != 0) continue;
+      sound.LinkClip(&video);
+      video.LinkClip(&sound);
+    }
   }
   return !list.IsEmpty();
 }

@@ -431,8 +431,6 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirMessageAndLoadNothing) {
        damaged},
       {"version 11", Edited(good, "version=", "version=11", true), "", QMProjectOpenOutcome::kNotRead,
        "This version of the project file is not supported.\nTry to update Qumara to the latest version."},
-      {"version 5, of the oldest formats", Edited(good, "version=", "version=5", true), "",
-       QMProjectOpenOutcome::kNotLoaded, "Failed to load project " + path + "."},
       {"no version line", good.substr(good.find('\n') + 1), "", QMProjectOpenOutcome::kNotRead,
        "The file provided is not a valid Qumara project file."},
       {"4 GiB", "", sparse, QMProjectOpenOutcome::kNotRead, "The file format is not supported."},

@@ -105,8 +105,16 @@ public:
     return kLProcessFailed;
   }
 
+  void GetVideoDimensions(const char* path, int& width, int& height) override {
+    auto size = sizes.find(path);
+    width = size == sizes.end() ? 0 : size->second.first;
+    height = size == sizes.end() ? 0 : size->second.second;
+  }
+
   int imports = 0;
   std::unordered_map<std::string, std::string> claims;
+  // Video sizes by path; none is 0 x 0.
+  std::unordered_map<std::string, std::pair<int, int>> sizes;
 
 private:
   static void Fill(QMClipFile& clip, const QMProcessAddMediaFile& data, const char* path, const char* name,
