@@ -51,7 +51,9 @@ bool LVideoSoundPlayer::StartSound() {
 
 void LVideoSoundPlayer::PositionSound() {
   const int rate = soundRate_.load();
-  if (HasSound() && rate > 0) soundSource_.SeekSample(int64_t(base_.load()) * rate / 1000);
+  if (!HasSound() || rate <= 0) return;
+  soundStartSample_.store(int64_t(base_.load()) * rate / 1000);
+  soundSource_.SeekSample(soundStartSample_.load());
 }
 
 void LVideoSoundPlayer::StartPump() {
@@ -167,7 +169,7 @@ void LVideoSoundPlayer::ThreadFunction() {
       const uint32_t now = LGetTickCountMS();
       int64_t c;
       if (UsesSoundClock())
-        c = sound_.GetWaveOutPosition() * 1000 / soundRate_.load();
+        c = (sound_.GetWaveOutPosition() - soundStartSample_.load()) * 1000 / soundRate_.load();
       else
         c = std::min<int64_t>(int64_t(now - t0), INT_MAX);
       c = std::max<int64_t>(c, int64_t(clock) - base);

@@ -72,4 +72,6 @@ private:
   std::atomic<int> firstFrameOffset_{0};
   std::atomic<bool> hasSound_{false};
   std::atomic<int> soundRate_{0};
+  // The source's sample the sound last started from: the output reports source positions.
+  std::atomic<int64_t> soundStartSample_{0};
 };
