@@ -26,6 +26,8 @@ access_tokens = set()
 lock = threading.Lock()
 FLICKR_KEY, FLICKR_SECRET = "flickr-key", "flickr-secret"
 flickr_state = {}
+uploads = {}  # resumable session id -> {"hash", "received", "total", "name"}
+GOOGLE_CHUNK = 256 * 1024
 
 
 def note(name, text):
@@ -105,7 +107,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             note("authorize", self.path)
             self.answer(302, b"", headers=[("Location", target)])
         elif path.endswith("/channels"):
-            self.account({"items": [{"id": "c1"}]})
+            self.account({"items": [] if self.switch("no_channel") else [{"id": "c1"}]})
+        elif path == "/drive/v3/files":
+            wanted = "name = 'present.mp4'" in query.get("q", "")
+            self.answer(200, json.dumps({"files": [{"id": "f1"}] if wanted else []}).encode(), "application/json")
         elif path == "/drive/v3/about":
             self.account({"user": {"displayName": "Test"}})
         elif path.startswith("/services/oauth/"):
@@ -117,7 +122,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         """An account request: answered only for an access token that the fake gave out."""
         auth = self.headers.get("Authorization", "")
         with lock:
-            known = auth.startswith("Bearer ") and auth[7:] in access_tokens
+            known = auth.startswith("Bearer ") and (auth[7:] in access_tokens or auth[7:] == "upload-token")
         if known:
             self.answer(200, json.dumps(answer).encode(), "application/json")
         else:
@@ -161,14 +166,168 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.answer(404, b"no such page")
 
+    def switch(self, name):
+        return DATA is not None and os.path.exists(os.path.join(DATA, name))
+
+    def upload_refused(self):
+        """The switches the tests set for the upload requests; True when answered."""
+        auth = self.headers.get("Authorization", "")
+        if self.switch("fail_401") or not auth.startswith("Bearer upload-token"):
+            if self.command == "PUT" or "upload_session" in self.path:
+                self.drain()
+            self.answer(401, json.dumps({"error": {"code": 401, "message": "Invalid Credentials"}}).encode(),
+                        "application/json")
+            return True
+        if self.switch("fail_500"):
+            self.drain()
+            self.answer(500, b"backend error")
+            return True
+        return False
+
+    def drain(self):
+        n = int(self.headers.get("Content-Length", "0"))
+        while n > 0:
+            got = self.rfile.read(min(n, 1 << 20))
+            if not got:
+                break
+            n -= len(got)
+
+    def read_into(self, digest):
+        """The body into digest in pieces; the count read, or None when the peer left early."""
+        n = int(self.headers.get("Content-Length", "0"))
+        done = 0
+        while done < n:
+            try:
+                got = self.rfile.read(min(n - done, 1 << 20))
+            except (OSError, ssl.SSLError):
+                got = b""
+            if not got:
+                note("closed", "%d" % done)
+                return None
+            digest.update(got)
+            done += len(got)
+        return done
+
+    def google_start(self, kind):
+        if self.upload_refused():
+            return
+        length = int(self.headers.get("Content-Length", "0"))
+        meta = json.loads(self.rfile.read(length).decode() or "null")
+        total = int(self.headers.get("X-Upload-Content-Length", "-1"))
+        note("uploads", json.dumps({"step": "start", "kind": kind, "path": self.path, "meta": meta,
+                                    "type": self.headers.get("X-Upload-Content-Type", ""),
+                                    "total": total}))
+        if self.switch("no_location"):
+            self.answer(200, b"")
+            return
+        sid = base64.urlsafe_b64encode(os.urandom(9)).decode()
+        with lock:
+            uploads[sid] = {"hash": hashlib.sha256(), "received": 0, "total": total}
+        host = "localhost:%d" % self.server.server_address[1]
+        if self.switch("elsewhere"):
+            host = "elsewhere.example"
+        self.answer(200, b"", headers=[("Location", "https://%s/upload/session/%s" % (host, sid))])
+
+    def google_chunk(self, sid):
+        with lock:
+            entry = uploads.get(sid)
+        if entry is None:
+            self.answer(404, b"no such session")
+            return
+        if self.switch("fail_500"):
+            self.drain()
+            self.answer(503, b"backend error")
+            return
+        rng = self.headers.get("Content-Range", "")
+        length = int(self.headers.get("Content-Length", "0"))
+        first, last = (int(x) for x in rng.split(" ")[1].split("/")[0].split("-"))
+        total = int(rng.split("/")[1])
+        ok = first == entry["received"] and last - first + 1 == length and total == entry["total"] and \
+            (length % GOOGLE_CHUNK == 0 or last + 1 == total)
+        note("uploads", json.dumps({"step": "chunk", "range": rng, "ok": ok}))
+        if not ok:
+            self.drain()
+            self.answer(400, b"bad chunk")
+            return
+        if self.read_into(entry["hash"]) is None:
+            return
+        entry["received"] = last + 1
+        if entry["received"] < total:
+            self.answer(308, b"", headers=[("Range", "bytes=0-%d" % last)])
+            return
+        digest = entry["hash"].hexdigest()
+        note("uploads", json.dumps({"step": "done", "sha256": digest}))
+        if self.switch("truncated"):
+            self.answer(200, b'{"id": "v', "application/json")
+            return
+        self.answer(200, json.dumps({"id": "video-1", "sha256": digest}).encode(), "application/json")
+
+    def dropbox(self, step):
+        if self.upload_refused():
+            return
+        arg = json.loads(self.headers.get("Dropbox-API-Arg", "null"))
+        note("uploads", json.dumps({"step": step, "arg": arg, "type": self.headers.get("Content-Type", "")}))
+        if step == "start":
+            sid = base64.urlsafe_b64encode(os.urandom(9)).decode()
+            entry = {"hash": hashlib.sha256(), "received": 0}
+            with lock:
+                uploads[sid] = entry
+        else:
+            sid = arg["cursor"]["session_id"]
+            with lock:
+                entry = uploads.get(sid)
+            if entry is None or arg["cursor"]["offset"] != entry["received"]:
+                self.drain()
+                self.answer(409, json.dumps({"error_summary": "incorrect_offset/"}).encode(), "application/json")
+                return
+        got = self.read_into(entry["hash"])
+        if got is None:
+            return
+        entry["received"] += got
+        if step == "start":
+            self.answer(200, json.dumps({"session_id": sid}).encode(), "application/json")
+        elif step == "append_v2":
+            self.answer(200, b"null", "application/json")
+        else:
+            digest = entry["hash"].hexdigest()
+            note("uploads", json.dumps({"step": "done", "sha256": digest}))
+            self.answer(200, json.dumps({"name": arg["commit"]["path"][1:], "size": entry["received"],
+                                         "sha256": digest}).encode(), "application/json")
+
+    def do_PUT(self):
+        if self.path.startswith("/upload/session/"):
+            self.google_chunk(self.path[len("/upload/session/"):])
+        else:
+            self.answer(404, b"no such page")
+
     def do_POST(self):
         if self.path == "/slam":
             # Gone before the body came: the client's further writes meet a closed peer.
             self.close_connection = True
             self.connection.close()
             return
+        route = self.path.split("?")[0]
+        if route == "/upload/youtube/v3/videos":
+            self.google_start("youtube")
+            return
+        if route == "/upload/drive/v3/files":
+            self.google_start("drive")
+            return
+        if route.startswith("/2/files/upload_session/"):
+            self.dropbox(route[len("/2/files/upload_session/"):])
+            return
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode()
+        if self.path == "/2/files/get_metadata":
+            if self.headers.get("Authorization", "") != "Bearer upload-token":
+                self.answer(401, json.dumps({"error_summary": "expired_access_token/"}).encode(), "application/json")
+                return
+            known = json.loads(body).get("path") == "/present.mp4"
+            if known:
+                self.answer(200, json.dumps({"name": "present.mp4"}).encode(), "application/json")
+            else:
+                self.answer(409, json.dumps({"error_summary": "path/not_found/"}).encode(), "application/json")
+            return
         if self.path == "/2/users/get_current_account":
             self.account({"account_id": "dbid:1"})
             return
