@@ -56,14 +56,14 @@ void LVideoExportSetUpUpload(const LVideoExportSettings& settings, LVideoExportP
 
 namespace {
 
-// Keeps the clients' error for the record while passing the rest on.
+// Keeps the clients' error for the record, and only there: the export names it in its own
+// message, so the progress window must not show it again.
 class ErrorKeeper : public LProcessInterfaceNested {
 public:
   ErrorKeeper(LProcessInterface& inner, char* text, size_t size)
       : LProcessInterfaceNested(inner), text_(text), size_(size) {}
   void SetError(const char* text) override {
     snprintf(text_, size_, "%s", text ? text : "");
-    LProcessInterfaceNested::SetError(text);
   }
 
 private:
@@ -78,7 +78,17 @@ LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData
   data.errorText[0] = 0;
   if (!LVideoExportIsUpload(data.exportType)) return kLProcessCompleted;
   ErrorKeeper keeper(process, data.errorText, sizeof data.errorText);
+  LWebService service;
+  LWebServiceGet(data.service, service);
   LProcessResult result;
+  const bool built = data.service == LWebServiceKind::kYouTube || data.service == LWebServiceKind::kGoogleDrive ||
+                     data.service == LWebServiceKind::kDropbox;
+  if (built && !LWebServiceIsSetUp(service)) {
+    char message[128];
+    LWebServiceNotSetUpMessage(service, message, sizeof message);
+    keeper.SetError(message);
+    return kLProcessFailed;
+  }
   switch (data.service) {
     case LWebServiceKind::kYouTube:
       result = LYouTubeUpload(keeper, data.filePath, data.metadata, &data.authorisationFailed);
@@ -90,7 +100,7 @@ LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData
       result = LDropboxUpload(keeper, data.filePath, data.metadata, &data.authorisationFailed);
       break;
     default:
-      keeper.SetError("Uploading to this service is not available in this build.");
+      keeper.SetError("Uploading is not available in this build.");
       result = kLProcessFailed;
       break;
   }

@@ -36,6 +36,19 @@ def note(name, text):
             f.write(text + "\n")
 
 
+class Tee:
+    """A digest that also writes what it takes to a file, when one is given."""
+
+    def __init__(self, digest, out):
+        self.digest, self.out = digest, out
+
+    def update(self, data):
+        self.digest.update(data)
+        if self.out:
+            self.out.write(data)
+            self.out.flush()
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
 
@@ -249,7 +262,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.drain()
             self.answer(400, b"bad chunk")
             return
-        if self.read_into(entry["hash"]) is None:
+        keep = None
+        if self.switch("keep_body"):
+            keep = open(os.path.join(DATA, "received"), "ab")
+        if self.read_into(Tee(entry["hash"], keep)) is None:
             return
         entry["received"] = last + 1
         if entry["received"] < total:
