@@ -311,7 +311,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                          "sha256": digest}).encode(), "application/json")
 
     def do_PUT(self):
-        if self.path.startswith("/upload/session/"):
+        if self.path == "/sink":
+            # Takes any body, as a plain upload target for the benchmark beside curl -T.
+            digest = hashlib.sha256()
+            got = self.read_into(digest)
+            if got is not None:
+                self.answer(200, json.dumps({"size": got, "sha256": digest.hexdigest()}).encode(), "application/json")
+        elif self.path.startswith("/upload/session/"):
             self.google_chunk(self.path[len("/upload/session/"):])
         else:
             self.answer(404, b"no such page")
