@@ -112,14 +112,14 @@ TEST_F(InteractiveExport, CancelAsksFirstAndLeavesNoFile) {
 TEST_F(InteractiveExport, AFailedUploadKeepsTheFileAndSaysWhere) {
   ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
   exporttest::Media media = exporttest::MakeMedia(dir, 1);
-  for (int type : std::initializer_list<int>{kLExportComputerFile, kLExportFacebook}) {
+  for (int type : std::initializer_list<int>{kLExportComputerFile, kLExportFlickr}) {
     SCOPED_TRACE(type);
     settings.Type = type;
     LProcessInterfaceVoid process;
     LVideoExportProcessData data(LVideoFile::OpenSource(process, media.video.c_str()), LSoundSource(), settings,
                                  output);
     std::vector<std::string> message;
-    if (type == kLExportFacebook) {
+    if (type == kLExportFlickr) {
       WhenShown("Error", [&](QWidget* alert) { message = TextsAndPress(alert, "OK"); });
     }
     const LProcessResult result = LVideoExport(data, nullptr);

@@ -8,6 +8,7 @@
 #include "export/video_export_process_data.h"
 #include "llib/gen/process_interface_nested.h"
 #include "llib/net/dropbox_upload.h"
+#include "llib/net/facebook_upload.h"
 #include "llib/net/google_drive_upload.h"
 #include "llib/net/youtube_upload.h"
 
@@ -81,8 +82,7 @@ LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData
   LWebService service;
   LWebServiceGet(data.service, service);
   LProcessResult result;
-  const bool built = data.service == LWebServiceKind::kYouTube || data.service == LWebServiceKind::kGoogleDrive ||
-                     data.service == LWebServiceKind::kDropbox;
+  const bool built = data.service != LWebServiceKind::kFlickr;
   if (built && !LWebServiceIsSetUp(service)) {
     char message[128];
     LWebServiceNotSetUpMessage(service, message, sizeof message);
@@ -98,6 +98,9 @@ LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData
       break;
     case LWebServiceKind::kDropbox:
       result = LDropboxUpload(keeper, data.filePath, data.metadata, &data.authorisationFailed);
+      break;
+    case LWebServiceKind::kFacebook:
+      result = LFacebookUpload(keeper, data.filePath, data.metadata, &data.authorisationFailed);
       break;
     default:
       keeper.SetError("Uploading is not available in this build.");

@@ -11,6 +11,8 @@
 #include "llib/net/account_tokens.h"
 #include "llib/net/cloud.h"
 #include "llib/net/dropbox_upload.h"
+#include "llib/net/facebook_auth.h"
+#include "llib/net/facebook_upload.h"
 #include "llib/net/google_drive_upload.h"
 #include "llib/net/sign_in_test_fixture.h"
 #include "llib/net/youtube_auth.h"
@@ -35,13 +37,14 @@ class Uploads : public signintest::SignInTest {
 protected:
   void SetUp() override {
     SignInTest::SetUp();
-    for (const char* section : {"WebService_YouTube", "WebService_Google Drive", "WebService_Dropbox"}) {
+    for (const char* section :
+         {"WebService_YouTube", "WebService_Google Drive", "WebService_Dropbox", "WebService_Facebook"}) {
       LUserSettingSetString(section, "APIURL", fake_->Url("").c_str());
       LUserSettingSetString(section, "UploadURL", fake_->Url("").c_str());
       LUserSettingSetString(section, "ClientID", "test-client");
     }
     LUserSettingSetString("WebService_YouTube", "APIKey", "secret-api-key");
-    for (const char* cache : {kLYouTubeAuthCache, "GoogleDriveAuthCache", "DropboxAuthCache"})
+    for (const char* cache : {kLYouTubeAuthCache, "GoogleDriveAuthCache", "DropboxAuthCache", kLFacebookAuthCache})
       ASSERT_TRUE(LNetTokenSet(cache, kLTokenAccessKey, "upload-token"));
   }
   // A file of n bytes that differ from chunk to chunk.
@@ -66,6 +69,7 @@ protected:
       {"YouTube", LYouTubeUpload, kLGoogleUploadChunkUnit, "\"kind\": \"youtube\""},
       {"Google Drive", LGoogleDriveUpload, 2 * kLGoogleUploadChunkUnit, "\"kind\": \"drive\""},
       {"Dropbox", LDropboxUpload, 300000, "\"step\": \"start\""},
+      {"Facebook", LFacebookUpload, 0, "\"step\": \"facebook-start\""},
   };
 };
 
@@ -103,6 +107,11 @@ TEST_F(Uploads, EachClientSendsTheWholeFileInTheServicesChunks) {
       EXPECT_NE(log.find("\"offset\": 600000"), std::string::npos) << log;
       EXPECT_NE(log.find("\"step\": \"finish\""), std::string::npos) << log;
     }
+    if (std::string(s.name) == "Facebook") {
+      // The service's ranges of 300,000 bytes, then the title with the finish.
+      EXPECT_NE(log.find("\"start_offset\": \"600000\""), std::string::npos) << log;
+      EXPECT_NE(log.find("\"title\": \"Holiday \\\"2026\\\" \\u00e9t\\u00e9\""), std::string::npos) << log;
+    }
     if (std::string(s.name) == "Google Drive") {
       EXPECT_NE(log.find("\"meta\": {\"name\": \"Holiday \\u00e9t\\u00e9.mp4\"}"), std::string::npos) << log;
     }
@@ -124,7 +133,7 @@ TEST_F(Uploads, RefusalsAndBrokenAnswersFailWithAMessageThatHidesTheKey) {
   const std::string path = MakeFile(300000);
   for (const Case& c : cases) {
     for (const Service& s : kServices) {
-      const bool google = std::string(s.name) != "Dropbox";
+      const bool google = std::string(s.name) == "YouTube" || std::string(s.name) == "Google Drive";
       if (!google && std::string(c.switchName) != "fail_401" && std::string(c.switchName) != "fail_500") {
         continue;
       }
@@ -156,6 +165,7 @@ TEST_F(Uploads, RefusalsAndBrokenAnswersFailWithAMessageThatHidesTheKey) {
 
 TEST_F(Uploads, AStopInTheMiddleEndsSoonAndClosesTheConnection) {
   const std::string path = MakeFile(100u << 20);
+  Switch("facebook_whole");  // Facebook names its ranges: one for the whole file
   for (const Service& s : kServices) {
     std::remove((data_ + "/closed").c_str());
     struct Stopper : Recorder {

@@ -76,15 +76,20 @@ LProcessResult Exchange(LProcessInterface& process, const char* method, const ch
   if (body || file) {
     char length[64];
     snprintf(length, sizeof(length), "\r\nContent-Length: %llu\r\n",
-             file ? file->length : (unsigned long long)strlen(body));
+             file ? file->length + (file->before ? strlen(file->before) : 0) +
+                        (file->after ? strlen(file->after) : 0)
+                  : (unsigned long long)strlen(body));
     request.Append("Content-Type: ");
     request.Append(contentType ? contentType : "application/x-www-form-urlencoded");
     request.Append(length);
   }
   request.Append("\r\n");
   if (body && !file) request.Append(body);
+  if (file && file->before) request.Append(file->before);
   result = socket.Write(process, request.GetString(), request.GetLength(), receiveTimeoutMs);
   if (result == kLProcessCompleted && file) result = SendFile(process, socket, *file, receiveTimeoutMs);
+  if (result == kLProcessCompleted && file && file->after)
+    result = socket.Write(process, file->after, strlen(file->after), receiveTimeoutMs);
   if (result != kLProcessCompleted) return result;
 
   size_t used = 0;

@@ -10,6 +10,7 @@ import hmac
 import http.server
 import json
 import os
+import re
 import socket
 import ssl
 import sys
@@ -28,6 +29,7 @@ FLICKR_KEY, FLICKR_SECRET = "flickr-key", "flickr-secret"
 flickr_state = {}
 uploads = {}  # resumable session id -> {"hash", "received", "total", "name"}
 GOOGLE_CHUNK = 256 * 1024
+FACEBOOK_CHUNK = 300000
 
 
 def note(name, text):
@@ -310,6 +312,72 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, json.dumps({"name": arg["commit"]["path"][1:], "size": entry["received"],
                                          "sha256": digest}).encode(), "application/json")
 
+    def form_parts(self):
+        """The parts of a multipart form, or None when the peer left before its end."""
+        boundary = self.headers.get("Content-Type", "").split("boundary=")[-1].encode()
+        n = int(self.headers.get("Content-Length", "0"))
+        data = b""
+        while len(data) < n:
+            try:
+                got = self.rfile.read(min(n - len(data), 1 << 20))
+            except (OSError, ssl.SSLError):
+                got = b""
+            if not got:
+                note("closed", "%d" % len(data))
+                return None
+            data += got
+        parts = {}
+        for chunk in data.split(b"--" + boundary):
+            head, sep, value = chunk.partition(b"\r\n\r\n")
+            found = re.search(rb'name="([^"]*)"', head)
+            if sep and found:
+                parts[found.group(1).decode()] = value[:-2] if value.endswith(b"\r\n") else value
+        return parts
+
+    def facebook(self):
+        parts = self.form_parts()
+        if parts is None:
+            return
+        phase = parts.get("upload_phase", b"").decode()
+        note("uploads", json.dumps({"step": "facebook-" + phase, "start_offset": parts.get("start_offset", b"").decode(),
+                                    "title": parts.get("title", b"").decode(),
+                                    "description": parts.get("description", b"").decode()}))
+        if self.switch("fail_401") or parts.get("access_token") != b"upload-token":
+            self.answer(400, json.dumps({"error": {"message": "Invalid OAuth access token.", "type": "OAuthException",
+                                                   "code": 190}}).encode(), "application/json")
+            return
+        if self.switch("fail_500"):
+            self.answer(500, json.dumps({"error": {"message": "unknown", "code": 1}}).encode(), "application/json")
+            return
+        if phase == "start":
+            sid = base64.urlsafe_b64encode(os.urandom(9)).decode()
+            total = int(parts.get("file_size", b"0"))
+            first = total if self.switch("facebook_whole") else min(FACEBOOK_CHUNK, total)
+            with lock:
+                uploads[sid] = {"hash": hashlib.sha256(), "received": 0, "total": total}
+            self.answer(200, json.dumps({"upload_session_id": sid, "video_id": "v1", "start_offset": "0",
+                                         "end_offset": str(first)}).encode(), "application/json")
+            return
+        with lock:
+            entry = uploads.get(parts.get("upload_session_id", b"").decode())
+        if entry is None:
+            self.answer(400, json.dumps({"error": {"message": "no session", "code": 100}}).encode(), "application/json")
+            return
+        if phase == "transfer":
+            piece = parts.get("video_file_chunk", b"")
+            if int(parts.get("start_offset", b"-1")) != entry["received"]:
+                self.answer(400, json.dumps({"error": {"message": "bad offset", "code": 100}}).encode(), "application/json")
+                return
+            entry["hash"].update(piece)
+            entry["received"] += len(piece)
+            got = entry["received"]
+            self.answer(200, json.dumps({"start_offset": str(got),
+                                         "end_offset": str(min(got + FACEBOOK_CHUNK, entry["total"]))}).encode(),
+                        "application/json")
+        else:
+            note("uploads", json.dumps({"step": "done", "sha256": entry["hash"].hexdigest()}))
+            self.answer(200, json.dumps({"success": True}).encode(), "application/json")
+
     def do_PUT(self):
         if self.path == "/sink":
             # Takes any body, as a plain upload target for the benchmark beside curl -T.
@@ -329,6 +397,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.close()
             return
         route = self.path.split("?")[0]
+        if route == "/me/videos":
+            self.facebook()
+            return
         if route == "/upload/youtube/v3/videos":
             self.google_start("youtube")
             return
