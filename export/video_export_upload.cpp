@@ -9,6 +9,7 @@
 #include "llib/gen/process_interface_nested.h"
 #include "llib/net/dropbox_upload.h"
 #include "llib/net/facebook_upload.h"
+#include "llib/net/flickr_client.h"
 #include "llib/net/google_drive_upload.h"
 #include "llib/net/youtube_upload.h"
 
@@ -81,9 +82,8 @@ LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData
   ErrorKeeper keeper(process, data.errorText, sizeof data.errorText);
   LWebService service;
   LWebServiceGet(data.service, service);
-  LProcessResult result;
-  const bool built = data.service != LWebServiceKind::kFlickr;
-  if (built && !LWebServiceIsSetUp(service)) {
+  LProcessResult result = kLProcessFailed;
+  if (!LWebServiceIsSetUp(service)) {
     char message[128];
     LWebServiceNotSetUpMessage(service, message, sizeof message);
     keeper.SetError(message);
@@ -102,10 +102,11 @@ LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData
     case LWebServiceKind::kFacebook:
       result = LFacebookUpload(keeper, data.filePath, data.metadata, &data.authorisationFailed);
       break;
-    default:
-      keeper.SetError("Uploading is not available in this build.");
-      result = kLProcessFailed;
+    case LWebServiceKind::kFlickr: {
+      LFlickrClient client(service.apiKey, service.clientSecret);
+      result = client.Upload(keeper, data.filePath, data.metadata, &data.authorisationFailed);
       break;
+    }
   }
   if (result == kLProcessFailed && data.errorText[0] == 0)
     snprintf(data.errorText, sizeof data.errorText, "%s", "The upload failed.");

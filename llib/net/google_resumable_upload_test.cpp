@@ -13,6 +13,7 @@
 #include "llib/net/dropbox_upload.h"
 #include "llib/net/facebook_auth.h"
 #include "llib/net/facebook_upload.h"
+#include "llib/net/flickr_client.h"
 #include "llib/net/google_drive_upload.h"
 #include "llib/net/sign_in_test_fixture.h"
 #include "llib/net/youtube_auth.h"
@@ -33,6 +34,12 @@ std::string Sha256OfFile(const std::string& path) {
   return n == 64 ? std::string(hex) : "";
 }
 
+LProcessResult FlickrUpload(LProcessInterface& process, const char* path, const LUploadMetadata& metadata,
+                            bool* refused, unsigned long long) {
+  LFlickrClient client("flickr-key", "flickr-secret");
+  return client.Upload(process, path, metadata, refused);
+}
+
 class Uploads : public signintest::SignInTest {
 protected:
   void SetUp() override {
@@ -44,6 +51,9 @@ protected:
       LUserSettingSetString(section, "ClientID", "test-client");
     }
     LUserSettingSetString("WebService_YouTube", "APIKey", "secret-api-key");
+    LUserSettingSetString("WebService_Flickr", "UploadURL", fake_->Url("/services").c_str());
+    ASSERT_TRUE(LNetTokenSet(kLFlickrAuthCache, kLTokenAccessKey, "at-1"));
+    ASSERT_TRUE(LNetTokenSet(kLFlickrAuthCache, kLFlickrTokenSecretKey, "ats-1"));
     for (const char* cache : {kLYouTubeAuthCache, "GoogleDriveAuthCache", "DropboxAuthCache", kLFacebookAuthCache})
       ASSERT_TRUE(LNetTokenSet(cache, kLTokenAccessKey, "upload-token"));
   }
@@ -70,6 +80,7 @@ protected:
       {"Google Drive", LGoogleDriveUpload, 2 * kLGoogleUploadChunkUnit, "\"kind\": \"drive\""},
       {"Dropbox", LDropboxUpload, 300000, "\"step\": \"start\""},
       {"Facebook", LFacebookUpload, 0, "\"step\": \"facebook-start\""},
+      {"Flickr", FlickrUpload, 0, "\"signed\": true"},
   };
 };
 
@@ -111,6 +122,9 @@ TEST_F(Uploads, EachClientSendsTheWholeFileInTheServicesChunks) {
       // The service's ranges of 300,000 bytes, then the title with the finish.
       EXPECT_NE(log.find("\"start_offset\": \"600000\""), std::string::npos) << log;
       EXPECT_NE(log.find("\"title\": \"Holiday \\\"2026\\\" \\u00e9t\\u00e9\""), std::string::npos) << log;
+    }
+    if (std::string(s.name) == "Flickr") {
+      EXPECT_NE(log.find("\"tags\": \"sea sun boat\""), std::string::npos) << log;
     }
     if (std::string(s.name) == "Google Drive") {
       EXPECT_NE(log.find("\"meta\": {\"name\": \"Holiday \\u00e9t\\u00e9.mp4\"}"), std::string::npos) << log;

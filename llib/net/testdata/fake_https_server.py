@@ -378,6 +378,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             note("uploads", json.dumps({"step": "done", "sha256": entry["hash"].hexdigest()}))
             self.answer(200, json.dumps({"success": True}).encode(), "application/json")
 
+    def flickr_upload(self):
+        parts = self.form_parts()
+        if parts is None:
+            return
+        fields = [(k, v.decode()) for k, v in parts.items() if k not in ("photo", "oauth_signature")]
+        enc = lambda t: urllib.parse.quote(t, safe="-._~")
+        params = "&".join(sorted(enc(k) + "=" + enc(v) for k, v in fields))
+        url = "https://localhost:%d/services/upload/" % self.server.server_address[1]
+        base = "POST&" + enc(url) + "&" + enc(params)
+        key = (enc(FLICKR_SECRET) + "&" + enc("ats-1")).encode()
+        expected = base64.b64encode(hmac.new(key, base.encode(), hashlib.sha1).digest()).decode()
+        signed = hmac.compare_digest(parts.get("oauth_signature", b"").decode(), expected)
+        digest = hashlib.sha256(parts.get("photo", b"")).hexdigest()
+        note("uploads", json.dumps({"step": "flickr", "signed": signed, "title": parts.get("title", b"").decode(),
+                                    "tags": parts.get("tags", b"").decode(), "sha256": digest}))
+        if self.switch("fail_500"):
+            self.answer(500, b"busy")
+        elif self.switch("fail_401") or not signed or parts.get("oauth_token") != b"at-1":
+            self.answer(200, b'<?xml version="1.0"?><rsp stat="fail"><err code="98" msg="Invalid auth token"/></rsp>',
+                        "text/xml")
+        else:
+            self.answer(200, b'<?xml version="1.0"?><rsp stat="ok"><photoid>42</photoid></rsp>', "text/xml")
+
     def do_PUT(self):
         if self.path == "/sink":
             # Takes any body, as a plain upload target for the benchmark beside curl -T.
@@ -397,6 +420,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.close()
             return
         route = self.path.split("?")[0]
+        if route == "/services/upload/":
+            self.flickr_upload()
+            return
         if route == "/me/videos":
             self.facebook()
             return
