@@ -28,7 +28,7 @@ LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window*
   if (rendered != kLProcessCompleted || !LVideoExportIsUpload(type)) return rendered;
 
   LVideoExportProcessUploadData upload;
-  upload.exportSettings = data.exportSettings;
+  LVideoExportSetUpUpload(*data.exportSettings, upload);
   LProcessThreadData<LVideoExportProcessUploadData> uploading(upload);
   const LProcessResult result = ProcessRunAsDialogWithETA(parent, "Uploading...", kCancelQuestion, uploading);
   if (result == kLProcessCompleted) return result;

@@ -199,7 +199,7 @@ LProcessResult LVideoExportNonInteractive(LVideoExportProcessData& data, LProces
   const LProcessResult rendered = Process(process, data);
   if (rendered != kLProcessCompleted) return rendered;
   LVideoExportProcessUploadData upload;
-  upload.exportSettings = data.exportSettings;
+  LVideoExportSetUpUpload(*data.exportSettings, upload);
   const LProcessResult uploaded = Process(process, upload);
   if (uploaded != kLProcessCompleted) {
     data.keepFile = true;

@@ -13,6 +13,8 @@
 #include "llib/media/sound_source.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/media/video_source.h"
+#include "llib/net/upload_file.h"
+#include "llib/net/web_service_settings.h"
 
 class LVideoExportProcessData {
 public:
@@ -38,13 +40,18 @@ public:
   bool waitForFrames = false;
 };
 
-// The upload stage's record: the export settings and whether the service refused the
-// stored authorisation.
+// The upload stage's record: what to send where, taken from the export settings by
+// LVideoExportSetUpUpload, and whether the service refused the stored authorisation.
 struct LVideoExportProcessUploadData {
-  LVideoExportSettings* exportSettings = nullptr;
+  int exportType = kLExportComputerFile;  // no upload: done at once
+  LWebServiceKind service = LWebServiceKind::kYouTube;
+  LFilePathBuffer filePath = {};
+  bool deleteFile = false;  // after a successful upload
+  LUploadMetadata metadata;
   bool authorisationFailed = false;
-  char errorText[260] = {};
+  char errorText[260 + kLFilePathSize] = {};
 };
+void LVideoExportSetUpUpload(const LVideoExportSettings& settings, LVideoExportProcessUploadData& data);
 
 // 0 done, 1 stopped, 2 failed with the reason in errorText. The user's file (or the
 // files of the image folder) is replaced only by a complete result.

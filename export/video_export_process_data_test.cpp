@@ -292,7 +292,7 @@ TEST_F(ExportRun, AFailedImageSequenceLeavesThePreviousFolderAsItWas) {
   unchanged();
 }
 
-TEST_F(ExportRun, AnUploadTypeKeepsItsFileAndSaysUploadingIsMissing) {
+TEST_F(ExportRun, AnUploadToAServiceNotSetUpKeepsItsFileAndSaysSo) {
   const std::string path = dir.file("upload.mp4");
   exportSettings.Type = kLExportYouTube;
   snprintf(exportSettings.Upload.FilePath, sizeof exportSettings.Upload.FilePath, "%s", path.c_str());
@@ -306,7 +306,7 @@ TEST_F(ExportRun, AnUploadTypeKeepsItsFileAndSaysUploadingIsMissing) {
     EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "width"), "320") << type;
     if (type == kLExportYouTube) {
       EXPECT_EQ(result, kLProcessFailed);
-      EXPECT_STREQ(data.errorText, "Uploading is not available in this build.");
+      EXPECT_STREQ(data.errorText, "Uploading to YouTube is not set up in this build.");
       EXPECT_TRUE(data.keepFile);
     } else {
       EXPECT_EQ(result, kLProcessCompleted);

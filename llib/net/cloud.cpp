@@ -8,7 +8,10 @@
 #include "llib/gen/string_long.h"
 #include "llib/net/account_tokens.h"
 #include "llib/net/https_request.h"
+#include "llib/net/json_value.h"
+#include "llib/net/oauth1_signature.h"
 #include "llib/net/oauth2_sign_in.h"
+#include "llib/net/upload_file.h"
 
 LCloud::LCloud(LWebServiceKind kind)
     : cacheSection_(kind == LWebServiceKind::kDropbox ? "DropboxAuthCache"
@@ -71,3 +74,51 @@ LProcessResult LCloud::AuthorizeApplication(LProcessInterface& process) {
 }
 
 void LCloud::Unlink() { LNetTokenDeleteSection(cacheSection_); }
+
+LProcessResult Process(LProcessInterface& process, LCloudCheckFileExistsProcessData& data) {
+  data.exists = false;
+  data.authorisationFailed = false;
+  const LCloud cloud(data.kind);
+  const LWebService& service = cloud.GetService();
+  std::string headers;
+  LProcessResult result =
+      LUploadBearerHeader(process, cloud.GetCacheSection(), headers, &data.authorisationFailed);
+  if (result != kLProcessCompleted) return result;
+  std::vector<char> answer(65536);
+  const std::string name = data.fileName ? data.fileName : "";
+  if (data.kind == LWebServiceKind::kDropbox) {
+    const std::string url = std::string(service.apiURL) + "/2/files/get_metadata";
+    const std::string body = "{\"path\":" + LUploadJSONString("/" + name) + "}";
+    result = ProcessHTTPSRequest(process, "POST", url.c_str(), headers.c_str(), "application/json",
+                                 body.c_str(), answer.data(), answer.size(), 30000);
+  } else {
+    std::string quoted;
+    for (char c : name) quoted += c == '\'' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    std::string url = std::string(service.apiURL) + "/drive/v3/files?fields=files(id)&q=" +
+                      LOAuthEncode("name = '" + quoted + "' and trashed = false");
+    if (service.apiKey[0]) url += "&key=" + LOAuthEncode(service.apiKey);
+    result = ProcessHTTPSRequest(process, "GET", url.c_str(), headers.c_str(), nullptr, nullptr,
+                                 answer.data(), answer.size(), 30000);
+  }
+  LUploadWipe(headers);
+  if (result != kLProcessCompleted) return result;
+  const int code = LHTTPGetReturnCode(answer.data());
+  // Dropbox answers a missing path with 409 and "path/not_found".
+  if (data.kind == LWebServiceKind::kDropbox && code == 409 &&
+      strstr(LHTTPGetBody(answer.data()) ? LHTTPGetBody(answer.data()) : "", "not_found"))
+    return kLProcessCompleted;
+  result = LUploadCheckStatus(process, service, answer.data(), false, &data.authorisationFailed);
+  if (result != kLProcessCompleted) return result;
+  LJSONDocument document;
+  if (document.Read(process, LHTTPGetBody(answer.data())) != kLProcessCompleted) {
+    process.SetErrorF("The answer of %s could not be read.", service.name);
+    return kLProcessFailed;
+  }
+  if (data.kind == LWebServiceKind::kDropbox) {
+    data.exists = true;
+  } else {
+    const LJSONValue* files = document.GetChild("files");
+    data.exists = files && files->GetType() == LJSONValue::kArray && files->GetCount() > 0;
+  }
+  return kLProcessCompleted;
+}

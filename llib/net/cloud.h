@@ -33,3 +33,13 @@ private:
   LWebService service_;
   const char* cacheSection_;
 };
+
+// Whether the cloud folder already holds a file of that name (Dropbox: the application's
+// folder; Google Drive: a file not in the bin); the wizard asks before replacing it.
+struct LCloudCheckFileExistsProcessData {
+  LWebServiceKind kind = LWebServiceKind::kDropbox;
+  const char* fileName = "";
+  bool exists = false;           // out
+  bool authorisationFailed = false;  // out
+};
+LProcessResult Process(LProcessInterface& process, LCloudCheckFileExistsProcessData& data);

@@ -1,11 +1,14 @@
 #include "llib/net/flickr_client.h"
 
 #include <sys/random.h>
+#include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 #include <vector>
 
 #include "llib/net/account_tokens.h"
+#include "llib/gen/string_long.h"
 #include "llib/net/https_request.h"
 #include "llib/net/oauth1_signature.h"
 #include "llib/net/oauth2_sign_in.h"
@@ -157,4 +160,86 @@ LProcessResult LFlickrClient::Authorize(LProcessInterface& process, unsigned tim
   token_ = token.token;
   Wipe(token.tokenSecret);
   return kLProcessCompleted;
+}
+
+LProcessResult LFlickrClient::Upload(LProcessInterface& process, const char* path,
+                                     const LUploadMetadata& metadata, bool* authorisationFailed) {
+  *authorisationFailed = false;
+  LWebService service;
+  LWebServiceGet(LWebServiceKind::kFlickr, service);
+  LUploadFile file;
+  LProcessResult result = file.Open(process, path);
+  if (result != kLProcessCompleted) return result;
+  LStringLongTemplate<char> stored, storedSecret;
+  if (!LNetTokenGet(kLFlickrAuthCache, kLTokenAccessKey, stored) ||
+      !LNetTokenGet(kLFlickrAuthCache, kLFlickrTokenSecretKey, storedSecret)) {
+    *authorisationFailed = true;
+    process.SetError("The account is not signed in.");
+    return kLProcessFailed;
+  }
+  std::string tokenSecret = storedSecret.GetString();
+  memset(storedSecret.GetBuffer(), 0, storedSecret.GetLength());
+  // Flickr's tags are separated by spaces; a tag with a space in it is quoted.
+  std::string tags;
+  size_t start = 0;
+  while (start <= metadata.tags.size()) {
+    size_t end = metadata.tags.find(',', start);
+    if (end == std::string::npos) end = metadata.tags.size();
+    std::string tag = metadata.tags.substr(start, end - start);
+    tag.erase(0, tag.find_first_not_of(' '));
+    tag.erase(tag.find_last_not_of(' ') + 1);
+    if (!tag.empty()) tags += (tags.empty() ? "" : " ") + (tag.find(' ') != std::string::npos ? "\"" + tag + "\"" : tag);
+    start = end + 1;
+  }
+  const std::string url = std::string(service.uploadURL) + "/upload/";
+  LOAuthParameters parameters = {{"title", metadata.title},
+                                 {"description", metadata.description},
+                                 {"tags", tags},
+                                 {"is_public", metadata.isPrivate ? "0" : "1"},
+                                 {"content_type", "1"},
+                                 {"oauth_consumer_key", apiKey_},
+                                 {"oauth_nonce", Nonce()},
+                                 {"oauth_signature_method", "HMAC-SHA1"},
+                                 {"oauth_timestamp", std::to_string(time(nullptr))},
+                                 {"oauth_token", stored.GetString()},
+                                 {"oauth_version", "1.0"}};
+  memset(stored.GetBuffer(), 0, stored.GetLength());
+  const std::string signature = LOAuthSignature("POST", url, parameters, sharedSecret_, tokenSecret);
+  Wipe(tokenSecret);
+  if (signature.empty()) {
+    process.SetError("The request to Flickr could not be signed.");
+    return kLProcessFailed;
+  }
+  parameters.emplace_back("oauth_signature", signature);
+  const std::string boundary = "QumaraUploadBoundary3Kd9wLq";
+  std::string before;
+  for (const auto& [name, value] : parameters)
+    before += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+  for (auto& parameter : parameters) Wipe(parameter.second);
+  before += "--" + boundary +
+            "\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"video\"\r\n"
+            "Content-Type: application/octet-stream\r\n\r\n";
+  const std::string after = "\r\n--" + boundary + "--\r\n";
+  LHTTPSFileBody body = {file.fd(), 0, file.size(), 0, file.size()};
+  body.before = before.c_str();
+  body.after = after.c_str();
+  std::vector<char> answer(kAnswerSize);
+  const std::string contentType = "multipart/form-data; boundary=" + boundary;
+  result = ProcessHTTPSSendFile(process, "POST", url.c_str(), nullptr, contentType.c_str(), body, answer.data(),
+                                answer.size(), 60000);
+  Wipe(before);
+  if (result == kLProcessCompleted)
+    result = LUploadCheckStatus(process, service, answer.data(), false, authorisationFailed);
+  if (result != kLProcessCompleted) return result;
+  const char* text = LHTTPGetBody(answer.data());
+  if (text && strstr(text, "stat=\"ok\"") && strstr(text, "<photoid")) return kLProcessCompleted;
+  const char* code = text ? strstr(text, "code=\"") : nullptr;
+  const int number = code ? atoi(code + 6) : 0;
+  if (number >= 96 && number <= 99) {
+    *authorisationFailed = true;
+    process.SetError("Flickr refused the account's authorisation.");
+  } else {
+    process.SetErrorF("Flickr refused the upload (%d).", number);
+  }
+  return kLProcessFailed;
 }

@@ -10,6 +10,7 @@
 
 #include "llib/gen/process_interface.h"
 #include "llib/net/loopback_redirect.h"
+#include "llib/net/upload_file.h"
 
 inline constexpr const char* kLFlickrAuthCache = "FlickrAuthCache";
 inline constexpr const char* kLFlickrTokenSecretKey = "token_secret";
@@ -29,6 +30,11 @@ public:
                            std::vector<std::pair<std::string, std::string>> parameters,
                            const std::string& tokenSecret, std::string& body);
   const std::string& GetOAuthURL() const { return oauthURL_; }
+
+  // Uploads the video with the cached token: a signed form whose last part is the file,
+  // streamed. A refused token (Flickr's codes 96 to 99) sets *authorisationFailed.
+  LProcessResult Upload(LProcessInterface& process, const char* path, const LUploadMetadata& metadata,
+                        bool* authorisationFailed);
 
 private:
   std::string apiKey_;

@@ -4,13 +4,48 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "llib/gen/string_long.h"
 #include "llib/net/ssl_socket_tcp.h"
 
-LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* method, const char* url,
-                                   const char* headers, const char* contentType, const char* body,
-                                   char* buffer, size_t size, unsigned receiveTimeoutMs) {
+namespace {
+
+// Streams the file's part in pieces, so that a file of any size takes little memory and a
+// stop is seen between pieces; progress goes out in whole percent steps.
+LProcessResult SendFile(LProcessInterface& process, LSSLSocketTCP& socket, const LHTTPSFileBody& file,
+                        unsigned timeoutMs) {
+  constexpr size_t kPiece = 1024 * 1024;
+  std::vector<char> piece(kPiece);
+  unsigned long long sent = 0;
+  int percent = -1;
+  while (sent < file.length) {
+    const size_t want = size_t(file.length - sent < kPiece ? file.length - sent : kPiece);
+    const ssize_t got = pread(file.fd, piece.data(), want, off_t(file.offset + sent));
+    if (got <= 0) {
+      process.SetError("The file to upload could not be read to its end.");
+      return kLProcessFailed;
+    }
+    const LProcessResult result = socket.Write(process, piece.data(), size_t(got), timeoutMs);
+    if (result != kLProcessCompleted) return result;
+    sent += (unsigned long long)got;
+    if (file.total > 0) {
+      const int now = int((file.done + sent) * 100 / file.total);
+      if (now != percent) {
+        percent = now;
+        process.SetProgress(now / 100.0);
+      }
+    }
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult Exchange(LProcessInterface& process, const char* method, const char* url,
+                        const char* headers, const char* contentType, const char* body,
+                        const LHTTPSFileBody* file, char* buffer, size_t size,
+                        unsigned receiveTimeoutMs) {
   if (!buffer || size == 0) return kLProcessFailed;
   buffer[0] = 0;
   LHTTPSAddress address;
@@ -38,16 +73,23 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
   request.Append(hostHeader);
   request.Append("\r\nUser-Agent: Qumara\r\nAccept: */*\r\nConnection: close\r\n");
   if (headers) request.Append(headers);
-  if (body) {
+  if (body || file) {
     char length[64];
-    snprintf(length, sizeof(length), "\r\nContent-Length: %zu\r\n", strlen(body));
+    snprintf(length, sizeof(length), "\r\nContent-Length: %llu\r\n",
+             file ? file->length + (file->before ? strlen(file->before) : 0) +
+                        (file->after ? strlen(file->after) : 0)
+                  : (unsigned long long)strlen(body));
     request.Append("Content-Type: ");
     request.Append(contentType ? contentType : "application/x-www-form-urlencoded");
     request.Append(length);
   }
   request.Append("\r\n");
-  if (body) request.Append(body);
+  if (body && !file) request.Append(body);
+  if (file && file->before) request.Append(file->before);
   result = socket.Write(process, request.GetString(), request.GetLength(), receiveTimeoutMs);
+  if (result == kLProcessCompleted && file) result = SendFile(process, socket, *file, receiveTimeoutMs);
+  if (result == kLProcessCompleted && file && file->after)
+    result = socket.Write(process, file->after, strlen(file->after), receiveTimeoutMs);
   if (result != kLProcessCompleted) return result;
 
   size_t used = 0;
@@ -96,6 +138,23 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
     }
   }
   return kLProcessCompleted;
+}
+
+}  // namespace
+
+LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* method, const char* url,
+                                   const char* headers, const char* contentType, const char* body,
+                                   char* buffer, size_t size, unsigned receiveTimeoutMs) {
+  return Exchange(process, method, url, headers, contentType, body, nullptr, buffer, size,
+                  receiveTimeoutMs);
+}
+
+LProcessResult ProcessHTTPSSendFile(LProcessInterface& process, const char* method, const char* url,
+                                    const char* headers, const char* contentType,
+                                    const LHTTPSFileBody& file, char* buffer, size_t size,
+                                    unsigned receiveTimeoutMs) {
+  return Exchange(process, method, url, headers, contentType, nullptr, &file, buffer, size,
+                  receiveTimeoutMs);
 }
 
 LProcessResult ProcessHTTPSGet(LProcessInterface& process, const char* url, char* buffer,

@@ -23,6 +23,23 @@ LProcessResult ProcessHTTPSRequest(LProcessInterface& process, const char* metho
                                    const char* headers, const char* contentType, const char* body,
                                    char* buffer, size_t size, unsigned receiveTimeoutMs);
 
+// A part of an open file sent as a request's body, between the texts before and after it
+// (a form's parts); done and total (bytes of the whole upload) turn what is sent into the
+// progress of the upload.
+struct LHTTPSFileBody {
+  int fd;
+  unsigned long long offset;
+  unsigned long long length;
+  unsigned long long done;
+  unsigned long long total;
+  const char* before = nullptr;
+  const char* after = nullptr;
+};
+LProcessResult ProcessHTTPSSendFile(LProcessInterface& process, const char* method, const char* url,
+                                    const char* headers, const char* contentType,
+                                    const LHTTPSFileBody& file, char* buffer, size_t size,
+                                    unsigned receiveTimeoutMs);
+
 // The status code of the answer's status line ("HTTP/1.x nnn"); 0 without one.
 int LHTTPGetReturnCode(const char* answer);
 // The body: what follows the first empty line; null when the headers do not end.

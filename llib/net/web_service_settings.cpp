@@ -13,23 +13,27 @@ struct Defaults {
   const char* token;
   const char* api;
   const char* scope;
+  const char* upload;
 };
 
 constexpr Defaults kDefaults[] = {
     {LWebServiceKind::kYouTube, "YouTube", "https://accounts.google.com/o/oauth2/v2/auth",
      "https://oauth2.googleapis.com/token", "https://www.googleapis.com",
      "https://www.googleapis.com/auth/youtube.upload "
-     "https://www.googleapis.com/auth/youtube.readonly"},
+     "https://www.googleapis.com/auth/youtube.readonly",
+     "https://www.googleapis.com"},
     {LWebServiceKind::kFacebook, "Facebook", "https://www.facebook.com/dialog/oauth",
      "https://graph.facebook.com/oauth/access_token", "https://graph.facebook.com",
-     "publish_video"},
+     "publish_video", "https://graph-video.facebook.com"},
     {LWebServiceKind::kFlickr, "Flickr", "https://www.flickr.com/services/oauth",
-     "https://www.flickr.com/services/oauth", "https://api.flickr.com/services/rest", "write"},
+     "https://www.flickr.com/services/oauth", "https://api.flickr.com/services/rest", "write",
+     "https://up.flickr.com/services"},
     {LWebServiceKind::kDropbox, "Dropbox", "https://www.dropbox.com/oauth2/authorize",
-     "https://api.dropboxapi.com/oauth2/token", "https://api.dropboxapi.com", ""},
+     "https://api.dropboxapi.com/oauth2/token", "https://api.dropboxapi.com", "",
+     "https://content.dropboxapi.com"},
     {LWebServiceKind::kGoogleDrive, "Google Drive", "https://accounts.google.com/o/oauth2/v2/auth",
      "https://oauth2.googleapis.com/token", "https://www.googleapis.com",
-     "https://www.googleapis.com/auth/drive.file"},
+     "https://www.googleapis.com/auth/drive.file", "https://www.googleapis.com"},
 };
 
 void Read(const char* section, const char* key, const char* fallback, char* out, size_t size) {
@@ -49,6 +53,7 @@ void LWebServiceGet(LWebServiceKind kind, LWebService& service) {
   Read(section, "AuthorizeURL", d->authorize, service.authorizeURL, sizeof(service.authorizeURL));
   Read(section, "TokenURL", d->token, service.tokenURL, sizeof(service.tokenURL));
   Read(section, "APIURL", d->api, service.apiURL, sizeof(service.apiURL));
+  Read(section, "UploadURL", d->upload, service.uploadURL, sizeof(service.uploadURL));
   Read(section, "APIKey", "", service.apiKey, sizeof(service.apiKey));
   Read(section, "ClientID", "", service.clientId, sizeof(service.clientId));
   Read(section, "ClientSecret", "", service.clientSecret, sizeof(service.clientSecret));

@@ -14,6 +14,7 @@ struct LWebService {
   char authorizeURL[512];  // the sign-in page
   char tokenURL[512];      // where codes become tokens
   char apiURL[512];        // the base of the service's requests
+  char uploadURL[512];     // the base of its uploads
   char apiKey[260];
   char clientId[260];
   char clientSecret[260];
