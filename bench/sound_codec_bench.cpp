@@ -1,7 +1,8 @@
 // GSM 06.10 decoding and encoding of one hour of 8 kHz speech-like sound on one core: our
 // raw GSM and WAVE GSM sources beside `untoast` and `ffmpeg -c:a gsm_ms -i F -f null -`
-// decoding the same files in the same run, and our encoder beside `toast`. The goals are
-// our decoding within 2x of the tools' and our encoding within 2x of toast's.
+// decoding the same files in the same run, and our encoder beside `toast`; and one hour of
+// 22,050 Hz 8-bit voice file beside `ffmpeg -f voc -i F -f null -`. The goals are our
+// decoding within 2x of the tools' and our encoding within 2x of toast's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "llib/media/gsm_codec.h"
 #include "llib/media/gsm_file.h"
 #include "llib/media/sound_readers.h"
+#include "llib/media/voc_file.h"
 #include "llib/media/wave_file.h"
 #include "llib/unix/command_line_process.h"
 #include "llib/unix/file.h"
@@ -57,6 +59,7 @@ public:
     if (!f) return;
     for (int s = 0; s < 3600; ++s) fwrite(second.data(), 2, second.size(), f);
     fclose(f);
+    if (!WriteVoc()) return;
     ok_ = Shell("toast -l -c '" + pcm_ + "' > '" + raw() + "'") &&
           Shell("ffmpeg -nostdin -v error -f s16le -ar 8000 -ac 1 -i '" + pcm_ + "' -c:a gsm_ms '" +
                 wave() + "'");
@@ -69,8 +72,31 @@ public:
   std::string raw() const { return folder_ + "/hour.gsm"; }
   std::string wave() const { return folder_ + "/hour.wav"; }
   std::string written() const { return folder_ + "/written.wav"; }
+  std::string voc() const { return folder_ + "/hour.voc"; }
 
 private:
+  // 8-bit sound blocks of the largest size the 24-bit length allows.
+  bool WriteVoc() const {
+    FILE* f = fopen(voc().c_str(), "wb");
+    if (!f) return false;
+    fwrite("Creative Voice File\x1A\x1A\0\x0A\x01\x29\x11", 1, 26, f);
+    std::vector<unsigned char> second(22050);
+    for (size_t i = 0; i < second.size(); ++i) second[i] = (unsigned char)(128 + 100 * std::sin(0.05 * double(i)));
+    int64_t left = int64_t(3600) * 22050;
+    const int64_t perBlock = 22050 * 700;
+    while (left > 0) {
+      int64_t n = std::min(left, perBlock);
+      uint32_t length = uint32_t(n + 2);
+      unsigned char head[6] = {1, (unsigned char)length, (unsigned char)(length >> 8), (unsigned char)(length >> 16),
+                               (unsigned char)(256 - 1000000 / 22050), 0};
+      fwrite(head, 1, 6, f);
+      for (int64_t done = 0; done < n; done += 22050) fwrite(second.data(), 1, size_t(std::min<int64_t>(22050, n - done)), f);
+      left -= n;
+    }
+    fputc(0, f);
+    return fclose(f) == 0;
+  }
+
   std::string folder_, pcm_;
   bool ok_ = false;
 };
@@ -107,6 +133,21 @@ BENCHMARK(BM_GSMRawDecodeHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_GSMWaveDecodeHour(benchmark::State& state) { DecodeHour(state, true); }
 BENCHMARK(BM_GSMWaveDecodeHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_VocDecodeHour(benchmark::State& state) {
+  if (!TheFiles().ok()) return state.SkipWithError("no files");
+  std::vector<int> buffer(8192);
+  for (auto _ : state) {
+    LSoundSource source = LVocFile::OpenSource(TheFiles().voc().c_str());
+    if (source.Error()) return state.SkipWithError("the voice file did not open");
+    for (int64_t done = 0; done < source.GetEndSample(); done += 8192) {
+      source.Get()->Read(buffer.data(), 8192);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  ReportRealTime(state);
+}
+BENCHMARK(BM_VocDecodeHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void ToolRun(benchmark::State& state, const std::string& command) {
   if (!TheFiles().ok()) return state.SkipWithError("no files (toast and ffmpeg needed)");
   for (auto _ : state) {
@@ -126,6 +167,11 @@ void BM_FFmpegGSMDecodeHour(benchmark::State& state) {
   ToolRun(state, "ffmpeg -nostdin -v error -threads 1 -c:a gsm_ms -i '" + TheFiles().wave() + "' -f null -");
 }
 BENCHMARK(BM_FFmpegGSMDecodeHour)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_FFmpegVocDecodeHour(benchmark::State& state) {
+  ToolRun(state, "ffmpeg -nostdin -v error -threads 1 -f voc -i '" + TheFiles().voc() + "' -f null -");
+}
+BENCHMARK(BM_FFmpegVocDecodeHour)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_GSMWaveEncodeHour(benchmark::State& state) {
   if (!TheFiles().ok()) return state.SkipWithError("no files");
