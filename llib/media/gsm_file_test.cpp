@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "llib/media/sound_file_openers.h"
 #include "llib/media/sound_readers.h"
 #include "llib/media/wave_file.h"
 #include "llib/media/wave_test_support.h"
@@ -16,6 +17,12 @@ using namespace wavetest;
 class GSMFile : public ::testing::Test {
 protected:
   void SetUp() override { LInstallSoundReaders(); }
+  // Other tests of the process see the openers as they were.
+  void TearDown() override {
+    LWaveSetFormatOpener(49, nullptr);
+    LSoundFileSetOpener(".gsm", nullptr);
+    LSoundFileSetOpener(".voc", nullptr);
+  }
   qmtest::TempDir dir;
 };
 
