@@ -1,7 +1,8 @@
-// The GSM readers on arbitrary files, given through memory files: the same bytes as a
-// raw GSM file and, behind a WAVE GSM header, as a data chunk, and the whole input as a
-// WAVE file of its own. Decoding hostile frames must stay defined (no overflow), and no
-// read may leave the file or the buffers.
+// The GSM and voice-file readers on arbitrary files, given through memory files: the same
+// bytes as a raw GSM file, behind a WAVE GSM header as a data chunk, behind a voice-file
+// header as its blocks, and the whole input as a WAVE and as a voice file of its own.
+// Decoding hostile frames must stay defined (no overflow), and no read may leave the file
+// or the buffers.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "llib/media/gsm_file.h"
 #include "llib/media/sound_readers.h"
+#include "llib/media/voc_file.h"
 #include "llib/media/wave_file.h"
 
 namespace {
@@ -64,5 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Put(wave, uint32_t(size), 4);
   wave.insert(wave.end(), input.begin(), input.end());
   WithFile(wave, [](const char* p) { return LWaveFile::OpenSource(p); });
+  WithFile(input, [](const char* p) { return LVocFile::OpenSource(p); });
+  const char header[] = "Creative Voice File\x1A\x1A\0\x0A\x01\x29\x11";
+  std::vector<uint8_t> voc(header, header + 26);
+  voc.insert(voc.end(), input.begin(), input.end());
+  WithFile(voc, [](const char* p) { return LVocFile::OpenSource(p); });
   return 0;
 }
