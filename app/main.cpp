@@ -11,6 +11,7 @@
 #include "app/main_dialog.h"
 #include "app/open_documents_block.h"
 #include "llib/gui/crash_report_offer.h"
+#include "llib/media/sound_readers.h"
 #include "llib/unix/resources_folder.h"
 #include "llib/sys/app_start_up.h"
 #include "llib/sys/product_version.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   }
   if (gargc > 1 && strcmp(gargv[1], "-installer") == 0)
     return LInstallerMain(gargc, gargv) ? 0 : 1;
+  LInstallSoundReaders();
   QMPrepareEditorStart(gargc, gargv);
   QMTransitionPropertiesDialogsWindows transitionDialogs;
 

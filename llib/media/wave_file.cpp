@@ -1,5 +1,6 @@
 #include "llib/media/wave_file.h"
 
+#include "llib/media/gsm_file.h"
 #include "llib/media/ima_adpcm.h"
 #include "llib/media/raw_file_sink.h"
 #include "llib/media/raw_file_source.h"
@@ -130,6 +131,8 @@ LSoundSink LWaveFile::OpenSink(const char* path, const LWaveFileFormat& format) 
     case kLWaveTagALaw:
     case kLWaveTagMuLaw:
       return OpenSinkG711(path, rate, channels, format.formatTag);
+    case kLWaveTagGSM:
+      return LGSMWaveOpenSink(path, rate);
     default:
       return LSoundSink();
   }

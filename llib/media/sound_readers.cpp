@@ -1,0 +1,29 @@
+#include "llib/media/sound_readers.h"
+
+#include "llib/media/gsm_file.h"
+#include "llib/media/sound_file_openers.h"
+#include "llib/media/voc_file.h"
+#include "llib/media/wave_format_openers.h"
+
+namespace {
+
+LProcessResult Result(LSoundSource& source, const LSoundSource& made) {
+  source = made;
+  return made.Error() ? kLProcessFailed : kLProcessCompleted;
+}
+
+LProcessResult OpenGSM(LSoundSource& source, const char* path, const char*, LProcessInterface&) {
+  return Result(source, LGSMFile::OpenSource(path));
+}
+
+LProcessResult OpenVoc(LSoundSource& source, const char* path, const char*, LProcessInterface&) {
+  return Result(source, LVocFile::OpenSource(path));
+}
+
+}  // namespace
+
+void LInstallSoundReaders() {
+  LWaveSetFormatOpener(49, LGSMWaveOpenSource);
+  LSoundFileSetOpener(".gsm", OpenGSM);
+  LSoundFileSetOpener(".voc", OpenVoc);
+}

@@ -1,0 +1,140 @@
+#include "llib/media/voc_file.h"
+
+#include <gtest/gtest.h>
+
+#include "llib/media/wave_test_support.h"
+
+namespace {
+
+using namespace wavetest;
+
+std::string Header() { return std::string("Creative Voice File\x1A\x1A\0\x0A\x01\x29\x11", 26); }
+std::string LE24(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16)}; }
+std::string Block(int type, const std::string& body) { return std::string(1, char(type)) + LE24(uint32_t(body.size())) + body; }
+std::string Sound(int divisor, int codec, const std::string& data) {
+  return Block(1, std::string{char(divisor), char(codec)} + data);
+}
+std::string NewSound(uint32_t rate, int bits, int channels, int format, const std::string& data) {
+  return Block(9, LE32(rate) + char(bits) + char(channels) + LE16(uint16_t(format)) + LE32(0) + data);
+}
+std::string Silence(int count, int divisor) { return Block(3, LE16(uint16_t(count - 1)) + char(divisor)); }
+std::string Extended(int timeConstant, int codec, int mode) {
+  return Block(8, LE16(uint16_t(timeConstant)) + char(codec) + char(mode));
+}
+
+class VocFile : public ::testing::Test {
+protected:
+  LSoundSource Open(const std::string& bytes) {
+    std::string path = dir.file("t.voc");
+    EXPECT_TRUE(qmtest::WriteFile(path, bytes));
+    return LVocFile::OpenSource(path.c_str());
+  }
+  std::vector<int> FFmpeg(const std::string& bytes) {
+    std::string path = dir.file("f.voc");
+    EXPECT_TRUE(qmtest::WriteFile(path, bytes));
+    std::vector<int> out;
+    for (int32_t v : Values<int32_t>(FFmpegDecode(path, "s32le", {"-f", "voc"}))) out.push_back(v >> 12);
+    return out;
+  }
+  qmtest::TempDir dir;
+};
+
+TEST_F(VocFile, DecodesLikeFFmpeg) {
+  struct Case {
+    std::vector<std::string> sox;  // options of a sox fixture, or none
+    std::string bytes;             // else the file
+  };
+  std::string codes = qmtest::RandomBytes(3000, 4);
+  for (const Case& c : {Case{{"-r", "22050", "-c", "1", "-e", "unsigned", "-b", "8"}, ""},
+                        Case{{"-r", "11025", "-c", "1", "-e", "signed", "-b", "16"}, ""},
+                        Case{{"-r", "22050", "-c", "2", "-e", "unsigned", "-b", "8"}, ""},
+                        Case{{"-r", "44100", "-c", "2", "-e", "signed", "-b", "16"}, ""},
+                        Case{{}, Header() + NewSound(8000, 8, 1, 6, codes)},
+                        Case{{}, Header() + NewSound(8000, 8, 2, 7, codes)}}) {
+    std::string bytes = c.bytes;
+    if (bytes.empty()) {
+      std::vector<std::string> argv = {"sox", "-n"};
+      argv.insert(argv.end(), c.sox.begin(), c.sox.end());
+      argv.push_back(dir.file("s.voc"));
+      for (const char* a : {"synth", "0.3", "sine", "300-2000", "sine", "700"}) argv.push_back(a);
+      ASSERT_TRUE(RunTool(argv));
+      bytes = qmtest::ReadFile(dir.file("s.voc"));
+    }
+    LSoundSource s = Open(bytes);
+    ASSERT_FALSE(s.Error()) << int(s.GetErrorCode());
+    std::vector<int> theirs = FFmpeg(bytes);
+    EXPECT_EQ(s.GetEndSample() * s.GetChannels(), int64_t(theirs.size()));
+    EXPECT_EQ(Read(s, int(s.GetEndSample())), theirs) << (c.sox.empty() ? "g711" : c.sox[1]);
+  }
+}
+
+TEST_F(VocFile, HeadersAndBlockStructure) {
+  std::string pcm(100, char(0x90));
+  std::string named = Header();
+  named.replace(6, 9, "_VOC_File");
+  EXPECT_EQ(Open(named + Sound(0x9C, 0, pcm)).GetErrorCode(), kLSoundErrorUnsupported);
+  EXPECT_EQ(Open(Header().substr(0, 20)).GetErrorCode(), kLSoundErrorBadFormat);
+  EXPECT_EQ(Open("Creative Voice Fil!" + Header().substr(19) + Sound(0x9C, 0, pcm)).GetErrorCode(), kLSoundErrorBadFormat);
+  EXPECT_EQ(Open(Header() + Block(5, "text")).GetErrorCode(), kLSoundErrorBadFormat);
+  EXPECT_EQ(Open(Header() + NewSound(8000, 8, 0, 0, pcm)).GetErrorCode(), kLSoundErrorBadFormat);
+  EXPECT_EQ(Open(Header() + NewSound(0, 8, 1, 0, pcm)).GetErrorCode(), kLSoundErrorBadFormat);
+  EXPECT_EQ(LVocFile::OpenSource(dir.file("none.voc").c_str()).GetErrorCode(), kLSoundErrorUnreadable);
+
+  // 51 sound blocks with a text block among them: 50 count.
+  std::string many = Header();
+  for (int b = 0; b < 51; ++b) many += Sound(0x9C, 0, std::string(10, char(128 + b))) + (b == 3 ? Block(5, "hi\0") : "");
+  LSoundSource fifty = Open(many);
+  ASSERT_FALSE(fifty.Error());
+  EXPECT_EQ(fifty.GetEndSample(), 500);
+  EXPECT_EQ(fifty.GetSampleRate(), 10000);
+  std::vector<int> all = Read(fifty, 500);
+  EXPECT_EQ(all[35], 3 * 4096);
+  EXPECT_EQ(all[45], 4 * 4096);
+
+  // Type 8 decides channels, rate and codec before the type-1 block.
+  LSoundSource stereo = Open(Header() + Extended(61536, 4, 1) + Sound(0x10, 0, Samples16({100, -100, 200, -200})));
+  ASSERT_FALSE(stereo.Error());
+  EXPECT_EQ(stereo.GetChannels(), 2);
+  EXPECT_EQ(stereo.GetSampleRate(), 32000);
+  EXPECT_EQ(stereo.GetEndSample(), 2);
+  EXPECT_EQ(Read(stereo, 4), (std::vector<int>{1600, -1600, 3200, -3200, 0, 0, 0, 0}));
+
+  // Silence of 999 frames, then a block repeated twice more; the repeat end's empty body
+  // ends the file, as every block of length 0 does.
+  LSoundSource repeated =
+      Open(Header() + Silence(999, 0x9C) + Block(6, LE16(2)) + Sound(0x9C, 0, "\x81\x82") + Block(7, "") +
+           Sound(0x9C, 0, "\x90"));
+  ASSERT_FALSE(repeated.Error());
+  EXPECT_EQ(repeated.GetEndSample(), 999 + 6);
+  std::vector<int> r = Read(repeated, 1010);
+  EXPECT_EQ(std::vector<int>(r.begin(), r.begin() + 999), std::vector<int>(999, 0));
+  EXPECT_EQ(std::vector<int>(r.begin() + 999, r.end()),
+            (std::vector<int>{4096, 8192, 4096, 8192, 4096, 8192, 0, 0, 0, 0, 0}));
+  repeated.SeekSample(1002);
+  EXPECT_EQ(Read(repeated, 2), (std::vector<int>{8192, 4096}));
+}
+
+TEST_F(VocFile, ADPCMCodes) {
+  // Codec 1: reference 0x80, then codes +1 (shift 0), +5 (shift 0, grows), -0 (drops).
+  LSoundSource four = Open(Header() + Sound(0x9C, 1, "\x80\x15\x80"));
+  ASSERT_FALSE(four.Error());
+  EXPECT_EQ(four.GetEndSample(), 5);
+  std::vector<int> v = Read(four, 4);
+  EXPECT_EQ(v[0], (129 << 12) - 0x80000);
+  EXPECT_EQ(v[1], (134 << 12) - 0x80000);
+  EXPECT_EQ(v[2], (134 << 12) - 0x80000);
+  // Codec 0x2000: a reference word, then codes of magnitude 7 from step 0 (first delta 0).
+  LSoundSource wide = Open(Header() + NewSound(8000, 16, 1, 0x2000, LE16(1000) + LE16(0x7777)));
+  ASSERT_FALSE(wide.Error());
+  std::vector<int> w = Read(wide, 4);
+  EXPECT_EQ(w[0], (1000 * 254 / 256) * 16);
+  // Hostile data stays defined and in range (the 16-bit coding clamps at -32769).
+  std::string junk = qmtest::RandomBytes(4000, 8);
+  for (int codec : {1, 2, 3, 0x2000, 99}) {
+    LSoundSource s = Open(Header() + NewSound(8000, 8, 2, codec, junk));
+    ASSERT_FALSE(s.Error()) << codec;
+    for (int x : Read(s, int(s.GetEndSample()) + 10)) ASSERT_LE(std::abs(x), 32769 * 16) << codec;
+  }
+}
+
+}  // namespace
