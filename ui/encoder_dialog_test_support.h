@@ -55,22 +55,19 @@ inline LVideoOutputSettings Defaults(int type) {
   return settings;
 }
 
-// Typed over the field's text, as the user does; into a combo box's own edit line, where
-// the user deletes the rest of a suggestion that completes the typed digits. An empty text
-// empties the field.
+// Typed over the field's text, as the user does; into a combo box's own edit line. An
+// empty text empties the field.
 inline void Type(LWindow& window, int id, const char* text) {
   QWidget* widget = ControlWidget(window, id);
   ASSERT_NE(widget, nullptr) << "no control " << id;
-  QLineEdit* line = nullptr;
   if (auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit() != nullptr)
-    widget = line = box->lineEdit();
+    widget = box->lineEdit();
   window.SetFocus(id);
   window.SetTextSelectionAll(id);
   if (*text)
     QTest::keyClicks(widget, text);
   else
     QTest::keyClick(widget, Qt::Key_Backspace);
-  if (line != nullptr && line->hasSelectedText()) QTest::keyClick(line, Qt::Key_Delete);
   platform::ui::test::RunPendingEvents();
 }
 

@@ -156,6 +156,14 @@ TEST_F(PullDownTest, ANumericComboBoxKeepsDigitsAndReadsBackNumbers) {
   EXPECT_EQ(window_.CBGetInt(4400), 512);
   window_.CBSetInt(4400, -42);
   EXPECT_EQ(window_.CBGetInt(4400), -42);
+  // Typed digits stay what was typed: no list entry completes them.
+  const char* rates[] = {"2048", "20000", nullptr};
+  window_.CBFill(4400, rates);
+  window_.SetText(4400, "");
+  Type("20");
+  window_.CBGetText(4400, text);
+  EXPECT_STREQ(text, "20");
+  EXPECT_EQ(window_.CBGetInt(4400), 20);
 }
 
 TEST_F(PullDownTest, AcceptedTextIsTrimmedAndAddedToTheListOnce) {

@@ -297,6 +297,9 @@ ComboBoxWidget::ComboBoxWidget(View* view, QWidget* parent) : QComboBox(parent),
   setEditable(true);
   setLineEdit(new ComboFieldWidget(view, this));
   setInsertPolicy(QComboBox::NoInsert);
+  // No inline completion: typed "20" would become the list's "2048", taken unless the user
+  // noticed and deleted the rest.
+  setCompleter(nullptr);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   // Opening the list takes the focus from the field: that accepts nothing.
   connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
