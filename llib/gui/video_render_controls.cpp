@@ -3,6 +3,7 @@
 #include "llib/graphics/pixel_format_convert.h"
 #include "llib/gui/window.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/unix/thread_run_on_main_thread.h"
 #include "platform/gl/gl_calls.h"
 
 namespace {
@@ -64,7 +65,9 @@ void LVideoRenderTemplate<PaintControl>::EndPaintFrame() {
 
 template <class PaintControl>
 bool LVideoRenderTemplate<PaintControl>::WriteFrame(const LVideoFrame& frame) {
-  LWindow* window = this->GetOwnerWindow();
+  // A minimised window's frames are dropped; only the main thread may ask, since the window
+  // list it looks in changes there.
+  LWindow* window = LIsMainThread() ? this->GetOwnerWindow() : nullptr;
   if (window != nullptr && window->IsWindowMinimized()) return true;
   LVideoRenderFrame* store = GetWriteFrame(1);
   if (frame.image.IsValid() && frame.image.GetPixelFormat() != LPF_B8G8R8A8) {
