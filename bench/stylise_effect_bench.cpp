@@ -7,13 +7,13 @@
 // Diffuse under 6 ms, Glow and Shadow within 1.5 times the ffmpeg figure.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "bench/ffmpeg_command_line.h"
+#include "bench/testsrc2_frame.h"
 #include "llib/effects/effect_catalogue.h"
 #include "llib/effects/effect_video_source.h"
 #include "llib/effects/stylise_effect_sources.h"
@@ -21,46 +21,19 @@
 
 namespace {
 
-constexpr int kW = 1920, kH = 1080;
+constexpr int kW = benchtools::kTestsrc2Width, kH = benchtools::kTestsrc2Height;
 constexpr int kLoops = 50;
-
-char gFolder[] = "/tmp/qm_stylise_effect_bench_XXXXXX";
-
-void RemoveFrame() {
-  const std::string folder = gFolder;
-  std::remove((folder + "/frame.bgra").c_str());
-  std::remove((folder + "/frame.bgra.log").c_str());
-  rmdir(folder.c_str());
-}
-
-const std::string& RawFrame() {
-  static std::string path = [] {
-    if (!mkdtemp(gFolder)) return std::string();
-    std::atexit(RemoveFrame);
-    const std::string file = std::string(gFolder) + "/frame.bgra";
-    if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                                      "testsrc2=s=1920x1080", "-frames:v", "1", "-pix_fmt", "bgra", "-f", "rawvideo",
-                                      "-y", file},
-                                     file + ".log") != 0)
-      return std::string();
-    return file;
-  }();
-  return path;
-}
 
 // Copies of one frame, opaque but for a band of half-transparent rows, 40 ms apart.
 class RepeatedFrame : public LVideoSourceBase {
 public:
   RepeatedFrame() {
     picture_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, kW, kH));
-    FILE* in = RawFrame().empty() ? nullptr : fopen(RawFrame().c_str(), "rb");
+    benchtools::ReadTestsrc2Frame(picture_);
     for (int y = 0; y < kH; ++y) {
       uint8_t* row = picture_.GetPictureRow(y);
-      if (!in || fread(row, 4, kW, in) != size_t(kW))
-        for (int x = 0; x < kW * 4; ++x) row[x] = uint8_t(x * 7 + y);
       for (int x = 0; x < kW; ++x) row[4 * x + 3] = y > 400 && y < 600 ? 128 : 255;
     }
-    if (in) fclose(in);
     format = LVideoFormat(picture_.GetFormat(), 25);
     length = 1 << 30;
   }
@@ -129,7 +102,7 @@ BENCHMARK(BM_Valued<LEffectDiffuse>)->ArgName("diffuse")->Arg(5)->Arg(200)->Unit
 BENCHMARK(BM_Shadow)->ArgName("blurriness")->Arg(10)->Arg(36)->Unit(benchmark::kMillisecond);
 
 double FfmpegSeconds(const std::string& filter) {
-  const std::string& frame = RawFrame();
+  const std::string& frame = benchtools::Testsrc2RawFrame();
   return benchtools::FFmpegBenchmarkSeconds(
       {"-threads", "1", "-filter_threads", "1", "-stream_loop", std::to_string(kLoops - 1), "-f", "rawvideo",
        "-pix_fmt", "bgra", "-s", "1920x1080", "-i", frame, "-vf", filter, "-f", "null", "-"},
@@ -137,7 +110,7 @@ double FfmpegSeconds(const std::string& filter) {
 }
 
 void BM_Ffmpeg(benchmark::State& state, std::string filter) {
-  if (RawFrame().empty()) return state.SkipWithError("no frame");
+  if (benchtools::Testsrc2RawFrame().empty()) return state.SkipWithError("no frame");
   for (auto _ : state) {
     const double with = FfmpegSeconds(filter), without = FfmpegSeconds("null");
     if (with < 0 || without < 0) return state.SkipWithError("ffmpeg failed");

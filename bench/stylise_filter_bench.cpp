@@ -7,7 +7,6 @@
 // radius 21 under 150 ms.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "bench/ffmpeg_command_line.h"
+#include "bench/testsrc2_frame.h"
 #include "llib/effects/key_tone_filters.h"
 #include "llib/effects/stylise_filters.h"
 #include "llib/effects/tiles_filter.h"
@@ -24,44 +24,16 @@
 
 namespace {
 
-constexpr int kW = 1920, kH = 1080;
+constexpr int kW = benchtools::kTestsrc2Width, kH = benchtools::kTestsrc2Height;
 constexpr int kLoops = 50;
-
-char gFolder[] = "/tmp/qm_stylise_bench_XXXXXX";
-
-void RemoveFrame() {
-  const std::string folder = gFolder;
-  std::remove((folder + "/frame.bgra").c_str());
-  std::remove((folder + "/frame.bgra.log").c_str());
-  rmdir(folder.c_str());
-}
-
-// One testsrc2 frame, made by ffmpeg, as raw BGRA.
-const std::string& RawFrame() {
-  static std::string path = [] {
-    if (!mkdtemp(gFolder)) return std::string();
-    std::atexit(RemoveFrame);
-    const std::string file = std::string(gFolder) + "/frame.bgra";
-    if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                                      "testsrc2=s=1920x1080", "-frames:v", "1", "-pix_fmt", "bgra", "-f", "rawvideo",
-                                      "-y", file},
-                                     file + ".log") != 0)
-      return std::string();
-    return file;
-  }();
-  return path;
-}
 
 LImageBuffer Frame() {
   LImageBuffer image(LImageFormat(LPF_B8G8R8A8, kW, kH));
-  FILE* in = RawFrame().empty() ? nullptr : fopen(RawFrame().c_str(), "rb");
+  benchtools::ReadTestsrc2Frame(image);
   for (int y = 0; y < kH; ++y) {
     uint8_t* row = image.GetPictureRow(y);
-    if (!in || fread(row, 4, kW, in) != size_t(kW))
-      for (int x = 0; x < kW * 4; ++x) row[x] = uint8_t(x * 7 + y);
     for (int x = 0; x < kW; ++x) row[4 * x + 3] = uint8_t(x + 3 * y);
   }
-  if (in) fclose(in);
   return image;
 }
 
@@ -178,7 +150,7 @@ BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 double FfmpegSeconds(const std::string& filter) {
-  const std::string& frame = RawFrame();
+  const std::string& frame = benchtools::Testsrc2RawFrame();
   return benchtools::FFmpegBenchmarkSeconds(
       {"-threads", "1", "-filter_threads", "1", "-stream_loop", std::to_string(kLoops - 1), "-f", "rawvideo",
        "-pix_fmt", "bgra", "-s", "1920x1080", "-i", frame, "-vf", filter, "-f", "null", "-"},
@@ -186,7 +158,7 @@ double FfmpegSeconds(const std::string& filter) {
 }
 
 void BM_Ffmpeg(benchmark::State& state, std::string filter) {
-  if (RawFrame().empty()) return state.SkipWithError("no frame");
+  if (benchtools::Testsrc2RawFrame().empty()) return state.SkipWithError("no frame");
   for (auto _ : state) {
     const double with = FfmpegSeconds(filter), without = FfmpegSeconds("null");
     if (with < 0 || without < 0) return state.SkipWithError("ffmpeg failed");
