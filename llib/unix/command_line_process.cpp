@@ -45,7 +45,7 @@ constexpr unsigned kChildEndWait = 5000;
 // Starts the program with an empty standard input and default signal handling; the
 // descriptors of this process are close-on-exec and stay behind. Its standard output
 // goes to outputFd when that is not -1.
-bool SpawnChild(const ArgumentVector& argv, pid_t& pid, int outputFd = -1) {
+bool SpawnChild(const ArgumentVector& argv, const ArgumentVector& environment, pid_t& pid, int outputFd = -1) {
   if (argv.IsEmpty())
     return false;
   posix_spawn_file_actions_t actions;
@@ -61,7 +61,7 @@ bool SpawnChild(const ArgumentVector& argv, pid_t& pid, int outputFd = -1) {
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  int error = posix_spawnp(&pid, argv.Get()[0], &actions, &attributes, argv.Get(), environ);
+  int error = posix_spawnp(&pid, argv.Get()[0], &actions, &attributes, argv.Get(), environment.Get());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error == 0;
@@ -98,8 +98,11 @@ void CollectOutput(int fd, std::vector<char>& output) {
 
 // Shared by the caller and the command thread; the command thread frees it once released.
 struct ProcessRunData {
-  ProcessRunData(const char* const* argv, bool collect) : arguments(argv), collectOutput(collect) {}
+  ProcessRunData(const char* const* argv, bool collect) : arguments(argv), environment(environ), collectOutput(collect) {}
   ArgumentVector arguments;
+  // Taken on the caller's thread: the command thread must not read the process's
+  // environment while another thread may change it.
+  ArgumentVector environment;
   bool collectOutput;
   std::function<void(LProcessResult, int)> ended;
   std::vector<char> output;
@@ -144,7 +147,7 @@ void* CommandThread(void* data) {
   if (run->collectOutput && pipe2(pipeEnds, O_CLOEXEC) != 0)
     pipeEnds[0] = pipeEnds[1] = -1;
   pid_t pid;
-  bool started = (!run->collectOutput || pipeEnds[1] >= 0) && SpawnChild(run->arguments, pid, pipeEnds[1]);
+  bool started = (!run->collectOutput || pipeEnds[1] >= 0) && SpawnChild(run->arguments, run->environment, pid, pipeEnds[1]);
   if (started)
     NoteChildStarted(*run, pid);
   if (pipeEnds[1] >= 0)
@@ -230,5 +233,5 @@ bool ProcessStartCommandLineProcess(const char* const* argv, std::function<void(
 bool RunCommandLineProcess(const char* const* argv) {
   pid_t pid;
   int exitCode;
-  return SpawnChild(ArgumentVector(argv), pid) && AwaitChild(pid, exitCode) == kLProcessCompleted && exitCode == 0;
+  return SpawnChild(ArgumentVector(argv), ArgumentVector(environ), pid) && AwaitChild(pid, exitCode) == kLProcessCompleted && exitCode == 0;
 }
