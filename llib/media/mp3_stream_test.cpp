@@ -239,7 +239,9 @@ TEST_F(MP3Stream, VariableRateNeedsAChangeFromTheFifthFrame) {
     ASSERT_EQ(stream.Open(path.c_str(), true, true), 0);
     EXPECT_EQ(stream.IsVariableBitRate(), c.variable);
     // A constant rate is measured from the first frame's; a variable one is walked.
-    if (c.variable) EXPECT_EQ(stream.GetFrameCount(), int64_t(frames.size()));
+    if (c.variable) {
+      EXPECT_EQ(stream.GetFrameCount(), int64_t(frames.size()));
+    }
   }
 }
 
@@ -263,6 +265,21 @@ TEST_F(MP3Stream, TagsAroundTheFramesAreNotAudio) {
     EXPECT_EQ(stream.GetFrameCount(), 40);
     EXPECT_EQ(int64_t(Walk(stream).size()), 40);
   }
+}
+
+TEST_F(MP3Stream, VbriTagGivesTheCountAndIsNotAudio) {
+  std::string frames = Frames(std::vector<int>(30, 9));
+  std::string tag = Frames({9});
+  const unsigned char vbri[18] = {'V', 'B', 'R', 'I', 0, 1, 4, 0x50, 0, 75, 0, 0, 0x30, 0, 0, 0, 0, 30};
+  tag.replace(36, 18, reinterpret_cast<const char*>(vbri), 18);
+  std::string path = Write("vbri.mp3", tag + frames);
+  LMP3Stream stream;
+  ASSERT_EQ(stream.Open(path.c_str(), false, true), 0);
+  EXPECT_TRUE(stream.IsVariableBitRate());
+  EXPECT_TRUE(stream.IsCountFromTag());
+  EXPECT_EQ(stream.GetFrameCount(), 30);
+  EXPECT_EQ(stream.GetFile().dataStart, int64_t(tag.size()));
+  EXPECT_EQ(int64_t(Walk(stream).size()), 30);
 }
 
 TEST_F(MP3Stream, BadFilesFailWithTheirCodes) {
