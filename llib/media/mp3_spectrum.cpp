@@ -1,0 +1,184 @@
+#include "llib/media/mp3_spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "llib/media/mp3_band_tables.h"
+#include "llib/media/mp3_lookup_tables.h"
+
+namespace {
+
+const double kPi = std::acos(-1.0);
+constexpr float kSqrtHalf = 0.70710678118654752f;
+
+const int16_t* LongBands(const LMP3Header& h) { return LMP3BandTables::sfb_start_long[h.version][h.sampleRateIndex]; }
+const int16_t* ShortBands(const LMP3Header& h) { return LMP3BandTables::sfb_start_short[h.version][h.sampleRateIndex]; }
+
+float Scale(int index) { return GetMp3LookUpTable().scalefactor[std::clamp(index, 0, 64)]; }
+
+void MidSide(float* left, float* right, int from, int to) {
+  for (int i = from; i < to; ++i) {
+    const float m = left[i], s = right[i];
+    left[i] = (m + s) * kSqrtHalf;
+    right[i] = (m - s) * kSqrtHalf;
+  }
+}
+
+}  // namespace
+
+int LMP3MixedLongLines(const LMP3Header& header) { return ShortBands(header)[3]; }
+
+void LMP3RequantizeSpectrum(const LMP3Header& header, const LMP3SideInfo& side, const LMP3ScaleFactors& sf,
+                            float* lines) {
+  const float gain = GetMp3LookUpTable().globalGain[side.global_gain & 255];
+  const int shift = side.scalefac_scale;
+  int longBands = 22, firstShort = 13;
+  if (side.block_type == 2) {
+    longBands = side.mixed_block_flag ? (header.version == 0 ? 8 : 6) : 0;
+    firstShort = side.mixed_block_flag ? 3 : 0;
+  }
+  const int16_t* l = LongBands(header);
+  for (int b = 0; b < longBands; ++b) {
+    const float f = gain * Scale((sf.l[b] + side.preflag * LMP3BandTables::pretab[b]) << shift);
+    for (int i = l[b]; i < l[b + 1]; ++i) lines[i] *= f;
+  }
+  const int16_t* s = ShortBands(header);
+  for (int b = firstShort; b < 13; ++b) {
+    const int width = (s[b + 1] - s[b]) / 3;
+    for (int w = 0; w < 3; ++w) {
+      const float f = gain * Scale(side.subblock_gain[w] + (sf.s[b][w] << shift));
+      for (int k = 0; k < width; ++k) lines[s[b] + 3 * k + w] *= f;
+    }
+  }
+}
+
+void LMP3JointStereoProcessing(const LMP3Header& header, const LMP3SideInfo& rightSide,
+                               const LMP3ScaleFactors& rightSf, float* left, float* right) {
+  const bool ms = header.modeExtension & 2;
+  if (!(header.modeExtension & 1)) {
+    if (ms) MidSide(left, right, 0, 576);
+    return;
+  }
+  const int row = header.version == 0 ? 2 : std::clamp(rightSide.intensity_scale, 0, 1);
+  const auto& kl = LMP3BandTables::Kl()[row];
+  const auto& kr = LMP3BandTables::Kr()[row];
+  auto apply = [&](int from, int to, int position, int stride) {
+    for (int i = from; i < to; i += stride) {
+      if (position == 7 || position < 0 || position > 31) {
+        if (ms) MidSide(left, right, i, i + 1);
+        continue;
+      }
+      const float v = left[i];
+      left[i] = v * kl[position];
+      right[i] = v * kr[position];
+    }
+  };
+  const int16_t* l = LongBands(header);
+  const int16_t* s = ShortBands(header);
+  if (rightSide.block_type != 2) {
+    int top = 575;
+    while (top >= 0 && right[top] == 0) --top;
+    int firstBand = 0;  // the band above the one holding the highest non-zero line
+    while (firstBand < 22 && l[firstBand] <= top) ++firstBand;
+    if (ms) MidSide(left, right, 0, l[firstBand]);
+    for (int b = firstBand; b < 22; ++b) {
+      int position = b < 21 ? rightSf.l[b] : (firstBand <= 20 ? rightSf.l[20] : 7);
+      apply(l[b], l[b + 1], position, 1);
+    }
+    return;
+  }
+  const bool mixed = rightSide.mixed_block_flag;
+  const int firstShort = mixed ? 3 : 0;
+  bool shortPartSilent = true;
+  for (int w = 0; w < 3; ++w) {
+    int firstBand = 13;  // the band above the window's highest non-zero line
+    for (int b = 12; b >= firstShort; --b) {
+      const int width = (s[b + 1] - s[b]) / 3;
+      bool any = false;
+      for (int k = 0; k < width && !any; ++k) any = right[s[b] + 3 * k + w] != 0;
+      if (any) break;
+      firstBand = b;
+    }
+    if (firstBand != firstShort) shortPartSilent = false;
+    for (int b = firstShort; b < 13; ++b) {
+      const int width = (s[b + 1] - s[b]) / 3;
+      int position = 7;
+      if (b >= firstBand) position = b < 12 ? rightSf.s[b][w] : (firstBand <= 11 ? rightSf.s[11][w] : 7);
+      apply(s[b] + w, s[b] + w + 3 * width, position, 3);
+    }
+  }
+  if (!mixed) return;
+  const int longBands = header.version == 0 ? 8 : 6;
+  int firstLong = longBands;
+  if (shortPartSilent) {
+    int top = l[longBands] - 1;
+    while (top >= 0 && right[top] == 0) --top;
+    firstLong = 0;
+    while (firstLong < longBands && l[firstLong] <= top) ++firstLong;
+  }
+  for (int b = 0; b < longBands; ++b) apply(l[b], l[b + 1], b >= firstLong ? rightSf.l[b] : 7, 1);
+}
+
+void LMP3AliasReduction(const LMP3Header& header, const LMP3SideInfo& side, float* lines) {
+  int boundaries = 31;
+  if (side.block_type == 2) {
+    if (!side.mixed_block_flag) return;
+    boundaries = LMP3MixedLongLines(header) / 18 - 1;
+  }
+  for (int sb = 1; sb <= boundaries; ++sb)
+    for (int i = 0; i < 8; ++i) {
+      float& a = lines[18 * sb - 1 - i];
+      float& b = lines[18 * sb + i];
+      const float lower = a, upper = b;
+      a = lower * LMP3BandTables::Cs[i] - upper * LMP3BandTables::Ca[i];
+      b = upper * LMP3BandTables::Cs[i] + lower * LMP3BandTables::Ca[i];
+    }
+}
+
+LMP3IMDCT::LMP3IMDCT() {
+  for (int i = 0; i < 36; ++i) {
+    for (int k = 0; k < 18; ++k) longCos_[i][k] = float(std::cos(kPi / 72 * (2 * i + 1 + 18) * (2 * k + 1)));
+    const float sine = float(std::sin(kPi / 36 * (i + 0.5)));
+    window_[0][i] = sine;
+    window_[1][i] = i < 18 ? sine : i < 24 ? 1.0f : i < 30 ? float(std::sin(kPi / 12 * (i - 18 + 0.5))) : 0.0f;
+    window_[3][i] = i < 6 ? 0.0f : i < 12 ? float(std::sin(kPi / 12 * (i - 6 + 0.5))) : i < 18 ? 1.0f : sine;
+    window_[2][i] = i < 12 ? float(std::sin(kPi / 12 * (i + 0.5))) : 0.0f;
+  }
+  for (int i = 0; i < 12; ++i)
+    for (int k = 0; k < 6; ++k) shortCos_[i][k] = float(std::cos(kPi / 24 * (2 * i + 1 + 6) * (2 * k + 1)));
+  Reset();
+}
+
+void LMP3IMDCT::Reset() { std::memset(overlap_, 0, sizeof overlap_); }
+
+void LMP3IMDCT::IMDCTSynthesize(const LMP3Header& header, const LMP3SideInfo& side, const float* lines,
+                                int channel, float (*slots)[64]) {
+  const int ch = channel & 1;
+  const int longSubbands = side.block_type == 2 && side.mixed_block_flag ? LMP3MixedLongLines(header) / 18 : 0;
+  for (int sb = 0; sb < 32; ++sb) {
+    const float* x = lines + 18 * sb;
+    const int type = sb < longSubbands ? 0 : side.block_type;
+    float out[36] = {};
+    if (type == 2) {
+      for (int w = 0; w < 3; ++w)
+        for (int i = 0; i < 12; ++i) {
+          float sum = 0;
+          for (int k = 0; k < 6; ++k) sum += x[3 * k + w] * shortCos_[i][k];
+          out[6 + 6 * w + i] += sum * window_[2][i];
+        }
+    } else {
+      for (int i = 0; i < 36; ++i) {
+        float sum = 0;
+        for (int k = 0; k < 18; ++k) sum += x[k] * longCos_[i][k];
+        out[i] = sum * window_[type][i];
+      }
+    }
+    for (int t = 0; t < 18; ++t) {
+      float v = out[t] + overlap_[ch][sb][t];
+      overlap_[ch][sb][t] = out[t + 18];
+      if ((sb & 1) && (t & 1)) v = -v;
+      slots[t][ch * 32 + sb] = v;
+    }
+  }
+}
