@@ -24,6 +24,8 @@ uint32_t LMP3MainDataBits::GetBits(int count) {
     if (position_ < end_) {
       bit = (bytes_[position_ >> 3] >> (7 - (position_ & 7))) & 1;
       ++position_;
+    } else {
+      overran_ = true;
     }
     value = value << 1 | uint32_t(bit);
   }

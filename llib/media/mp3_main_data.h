@@ -33,9 +33,12 @@ public:
   int GetPosition() const { return position_; }
   int GetEnd() const { return end_; }
   bool AtEnd() const { return position_ >= end_; }
+  // A read asked for bits beyond the end.
+  bool Overran() const { return overran_; }
 
 private:
   const unsigned char* bytes_;
   int position_;
   int end_;
+  bool overran_ = false;
 };

@@ -1,0 +1,45 @@
+// Huffman decoding of a granule's spectrum: code tables as flattened binary trees walked
+// one bit at a time, the big_values pairs in their three regions with linbits, and the
+// count1 quadruples. No walk reads past the granule's part2_3 end or the reservoir's
+// valid bytes: the reader it is given stops there.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "llib/media/mp3_header.h"
+#include "llib/media/mp3_main_data.h"
+#include "llib/media/mp3_side_info.h"
+
+// One code: the value pair (or, for quadruples, v w x y packed in x as bits 3..0), its
+// length and its bits, most significant first.
+struct LMP3HuffmanCode {
+  uint8_t x;
+  uint8_t y;
+  uint8_t length;
+  uint32_t bits;
+};
+
+class LMP3HuffmanTree {
+public:
+  // False (and the tree empty) when the codes are not a prefix code.
+  bool Build(const LMP3HuffmanCode* codes, int count);
+  bool IsEmpty() const { return nodes_.empty(); }
+  // False when the bits end before a leaf.
+  bool Decode(LMP3MainDataBits& bits, int& x, int& y) const;
+
+private:
+  // Pairs of children: an index of the next pair, or -(leaf + 1) with leaf = x << 8 | y.
+  std::vector<int32_t> nodes_;
+};
+
+struct LMP3HuffmanTables {
+  LMP3HuffmanTree pairs[32];  // empty trees decode to zeros without reading
+  int linbits[32] = {};
+  LMP3HuffmanTree quadruplesA;  // count1 table A; table B is the inverted 4 bits
+};
+
+// Decodes the granule's values as +-x^(4/3) into lines[reorder[i]] and zeroes the rest;
+// bits covers the granule from behind its scalefactors to its part2_3 end.
+void LMP3DecodeHuffmanData(const LMP3Header& header, const LMP3SideInfo& side, const LMP3HuffmanTables& tables,
+                           LMP3MainDataBits& bits, const uint16_t* reorder, float* lines);
