@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "llib/gen/cpu_features.h"
 #include "llib/media/mp3_band_tables.h"
 #include "llib/media/mp3_lookup_tables.h"
 
@@ -17,8 +22,31 @@ const int16_t* ShortBands(const LMP3Header& h) { return LMP3BandTables::sfb_star
 
 float Scale(int index) { return GetMp3LookUpTable().scalefactor[std::clamp(index, 0, 64)]; }
 
+// Each lane does the scalar path's one multiplication: both give the same bits.
+void ScaleLines(float* lines, int from, int to, float factor) {
+  int i = from;
+#if defined(__x86_64__)
+  if (gbOptCPUSupportSSE) {
+    const __m128 f = _mm_set1_ps(factor);
+    for (; i + 4 <= to; i += 4) _mm_storeu_ps(lines + i, _mm_mul_ps(_mm_loadu_ps(lines + i), f));
+  }
+#endif
+  for (; i < to; ++i) lines[i] *= factor;
+}
+
 void MidSide(float* left, float* right, int from, int to) {
-  for (int i = from; i < to; ++i) {
+  int i = from;
+#if defined(__x86_64__)
+  if (gbOptCPUSupportSSE) {
+    const __m128 k = _mm_set1_ps(kSqrtHalf);
+    for (; i + 4 <= to; i += 4) {
+      const __m128 m = _mm_loadu_ps(left + i), side = _mm_loadu_ps(right + i);
+      _mm_storeu_ps(left + i, _mm_mul_ps(_mm_add_ps(m, side), k));
+      _mm_storeu_ps(right + i, _mm_mul_ps(_mm_sub_ps(m, side), k));
+    }
+  }
+#endif
+  for (; i < to; ++i) {
     const float m = left[i], s = right[i];
     left[i] = (m + s) * kSqrtHalf;
     right[i] = (m - s) * kSqrtHalf;
@@ -41,7 +69,7 @@ void LMP3RequantizeSpectrum(const LMP3Header& header, const LMP3SideInfo& side, 
   const int16_t* l = LongBands(header);
   for (int b = 0; b < longBands; ++b) {
     const float f = gain * Scale((sf.l[b] + side.preflag * LMP3BandTables::pretab[b]) << shift);
-    for (int i = l[b]; i < l[b + 1]; ++i) lines[i] *= f;
+    ScaleLines(lines, l[b], l[b + 1], f);
   }
   const int16_t* s = ShortBands(header);
   for (int b = firstShort; b < 13; ++b) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "llib/gen/cpu_features.h"
 #include "llib/media/mp3_band_tables.h"
 
 namespace {
@@ -163,6 +164,38 @@ TEST(MP3Spectrum, IMDCTAndOverlapRebuildWhatAnMDCTAnalysed) {
       for (size_t i = 18 + 6; i < out.size(); ++i) ASSERT_NEAR(out[i], scale * x[i], 1e-3) << blockType << " " << i;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The vector paths give what the scalar ones give, to the bit.
+TEST(MP3Spectrum, VectorAndScalarPathsAgree) {
+  const bool sse = gbOptCPUSupportSSE;
+  std::vector<float> results[2][2];
+  for (int pass = 0; pass < 2; ++pass) {
+    gbOptCPUSupportSSE = pass == 0 ? false : sse;
+    std::mt19937 random(9);
+    std::vector<float> left(576), right(576);
+    for (int i = 0; i < 576; ++i) {
+      left[size_t(i)] = float(random() % 20000) / 7.0f - 1000;
+      right[size_t(i)] = float(random() % 20000) / 3.0f - 3000;
+    }
+    LMP3SideInfo side = Side();
+    side.global_gain = 187;
+    LMP3ScaleFactors sf;
+    for (int b = 0; b < 21; ++b) sf.l[b] = b % 5;
+    for (int version : {0, 1}) {
+      LMP3RequantizeSpectrum(Header(version, 1), side, sf, left.data());
+    }
+    LMP3JointStereoProcessing(Header(0, 0, 1, 2), side, sf, left.data(), right.data());
+    results[pass][0] = left;
+    results[pass][1] = right;
+  }
+  gbOptCPUSupportSSE = sse;
+  EXPECT_EQ(results[0][0], results[1][0]);
+  EXPECT_EQ(results[0][1], results[1][1]);
 }
 
 }  // namespace
