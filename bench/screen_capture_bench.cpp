@@ -24,13 +24,13 @@ bool HasDisplay() {
   return display != nullptr && *display != 0;
 }
 
-void BM_ScreenCaptureRead(benchmark::State& state) {
+void BM_ScreenCaptureRead(benchmark::State& state, bool pointer) {
   if (!HasDisplay()) return state.SkipWithError("no X display: run under xvfb-run");
   LVideoFormat format;
   format.frameRate = 1e9;  // a frame period of 0: no pacing
   LVideoSource source = LScreenCapture::OpenSource(
       LRectangle(0, 0, kWidth, kHeight), nullptr, format, LScreenCapture::kEngineDisplay,
-      LScreenCapture::enOptimizations(LScreenCapture::kOptionDevice | LScreenCapture::kOptionDrawPointer));
+      LScreenCapture::enOptimizations(LScreenCapture::kOptionDevice | (pointer ? unsigned(LScreenCapture::kOptionDrawPointer) : 0u)));
   LSyncClockBase clock;
   if (source.Error() || !source.StartCapture(clock)) return state.SkipWithError("the capture did not open");
   LProcessInterfaceVoid process;
@@ -42,7 +42,9 @@ void BM_ScreenCaptureRead(benchmark::State& state) {
   source.StopCapture();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ScreenCaptureRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK_CAPTURE(BM_ScreenCaptureRead, WithPointer, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+// What the pointer costs: the same reads without it.
+BENCHMARK_CAPTURE(BM_ScreenCaptureRead, NoPointer, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_FFmpegX11Grab(benchmark::State& state) {
   if (!HasDisplay()) return state.SkipWithError("no X display: run under xvfb-run");
@@ -51,7 +53,7 @@ void BM_FFmpegX11Grab(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     seconds = benchtools::FFmpegBenchmarkSeconds(
-        {"-v", "error", "-f", "x11grab", "-draw_mouse", "1", "-framerate", "1000", "-video_size",
+        {"-f", "x11grab", "-draw_mouse", "1", "-framerate", "1000", "-video_size",
          std::to_string(kWidth) + "x" + std::to_string(kHeight), "-i", std::getenv("DISPLAY"), "-frames:v",
          std::to_string(kPeerFrames), "-f", "null", "-"},
         errorFile);
