@@ -5,12 +5,28 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace platform::paint {
+
+namespace {
+
+// A depth-24 screen leaves the fourth byte undefined. The grab is bound by memory the
+// server has just written, so the copy goes 16 bytes at a time.
+void OpaqueCopy(const uint32_t* in, uint32_t* out, int count) {
+  int i = 0;
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  for (; i + 4 <= count; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), alpha));
+  for (; i < count; ++i) out[i] = in[i] | 0xFF000000u;
+}
+
+}  // namespace
 
 struct ScreenGrab::Connection {
   xcb_connection_t* c = nullptr;
@@ -157,8 +173,7 @@ bool ScreenGrab::Grab(int x, int y, int width, int height, uint8_t* bgra, size_t
   for (int row = 0; row < h; ++row) {
     const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(row) * size_t(w) * 4);
     auto* out = reinterpret_cast<uint32_t*>(bgra + size_t(row + top - y) * stride) + (left - x);
-    // A depth-24 screen leaves the fourth byte undefined.
-    for (int i = 0; i < w; ++i) out[i] = in[i] | 0xFF000000u;
+    OpaqueCopy(in, out, w);
   }
   std::free(reply);
   return true;
