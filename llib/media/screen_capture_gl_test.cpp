@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "llib/graphics/pixel_classes.h"
 #include "llib/media/screen_capture.h"
 #include "llib/media/screen_capture_grabber.h"
+#include "llib/unix/process_interface_void.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -39,6 +41,49 @@ TEST(ScreenCaptureDisplay, ScreenshotOfThePrimaryMonitorMatchesImport) {
   // compare answers 1 for pictures that differ at all, and "inf" when they do not.
   const std::string value = psnr.err.substr(0, psnr.err.find(' '));
   EXPECT_TRUE(value == "inf" || std::atof(value.c_str()) > 40.0) << psnr.err;
+}
+
+// ffmpeg's test pattern as the root window's background (ImageMagick's display), read as a
+// 640 x 480 source without the pointer and by x11grab: the same bytes.
+TEST(ScreenCaptureDisplay, FramesOfARectangleAreWhatX11GrabReads) {
+  ASSERT_TRUE(HasDisplay()) << "needs an X display: the suite runs these tests under xvfb-run (Debian package xvfb)";
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg") && qmtest::RequireTool("display"));
+  qmtest::TempDir dir;
+  const std::string pattern = dir.file("pattern.png"), black = dir.file("black.png");
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1280x720", "-frames:v", "1",
+                             pattern})
+                .exitCode,
+            0);
+  ASSERT_EQ(qmtest::RunTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=black:size=16x16", "-frames:v", "1",
+                             black})
+                .exitCode,
+            0);
+  // display's status is not looked at: whether the pattern showed is checked below.
+  qmtest::RunTool({"display", "-window", "root", pattern});
+
+  LVideoSource source = LScreenCapture::OpenSource(LRectangle(37, 51, 677, 531), nullptr, LVideoFormat(),
+                                                   LScreenCapture::kEngineDisplay, LScreenCapture::kOptionDevice);
+  LSyncClockBase clock;
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  ASSERT_TRUE(source.StartCapture(clock));
+  ASSERT_TRUE(source.ReadFrame(process, frame, 0));
+  auto peer = qmtest::RunTool({"ffmpeg", "-v", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size", "640x480",
+                               "-i", std::string(std::getenv("DISPLAY")) + "+37,51", "-frames:v", "1", "-f",
+                               "rawvideo", "-pix_fmt", "bgra", "-"});
+  qmtest::RunTool({"display", "-window", "root", black});
+  ASSERT_EQ(peer.exitCode, 0) << peer.err;
+  ASSERT_EQ(frame.image.GetWidth(), 640);
+  ASSERT_EQ(frame.image.GetHeight(), 480);
+  ASSERT_EQ(peer.out.size(), size_t(640) * 480 * 4);
+  bool same = true, varied = false;
+  for (int y = 0; y < 480; ++y) {
+    const uint8_t* row = frame.image.GetPictureRow(y);
+    same = same && std::memcmp(row, peer.out.data() + size_t(y) * 640 * 4, 640 * 4) == 0;
+    varied = varied || std::memcmp(row, row + 4 * 320, 4) != 0;
+  }
+  EXPECT_TRUE(same) << "differs from x11grab's frame";
+  EXPECT_TRUE(varied) << "the pattern did not show";
 }
 
 TEST(ScreenCaptureDisplay, ThePointerIsStampedWhereItIs) {
