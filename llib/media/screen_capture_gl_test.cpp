@@ -112,6 +112,19 @@ TEST(ScreenCaptureDisplay, ThePointerIsStampedWhereItIs) {
   EXPECT_GE(bottom, 50 - 1);
   EXPECT_LT(right - left, 64);
   EXPECT_LT(bottom - top, 64);
+
+  // A button held down rings the hot spot.
+  LMacScreenCaptureFlags clicks;
+  clicks.highlightClicks = true;
+  ASSERT_EQ(qmtest::RunTool({"xdotool", "mousedown", "1"}).exitCode, 0);
+  const bool shot = LMacScreenCapture::CaptureScreenshotOfPrimaryMonitor(stamped, clicks, area, 1.0);
+  qmtest::RunTool({"xdotool", "mouseup", "1"});
+  ASSERT_TRUE(shot);
+  const LPFB8G8R8A8 ring = stamped.GetPictureRowAs<LPFB8G8R8A8>(50)[100 + 17];
+  EXPECT_TRUE(ring.b == 0 && ring.g == 215 && ring.r == 255);
+  ASSERT_TRUE(LMacScreenCapture::CaptureScreenshotOfPrimaryMonitor(stamped, clicks, area, 1.0));
+  const LPFB8G8R8A8 released = stamped.GetPictureRowAs<LPFB8G8R8A8>(50)[100 + 17];
+  EXPECT_FALSE(released.b == 0 && released.g == 215 && released.r == 255) << "no ring once released";
   LMacScreenCapture::StopCursorCapture();
 }
 
