@@ -6,6 +6,7 @@
 #include "llib/gui/alert.h"
 #include "llib/gui/raw_settings_dialog.h"
 #include "llib/gui/rtf_codec.h"
+#include "llib/gui/screen_capture_windows_install.h"
 #include "llib/gui/window_services.h"
 #include "llib/gui/window_settings_store_user.h"
 #include "llib/sys/components.h"
@@ -22,6 +23,7 @@ void QMPrepareEditorStart(int argc, char** argv) {
     LOpenHelpPage(window, page);
   };
   LInstallAddressNotOpenedAlert();
+  LInstallScreenCaptureWindows();
 }
 
 void QMCheckEditorComponents() {

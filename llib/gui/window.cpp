@@ -12,6 +12,7 @@
 #include "llib/gui/modal.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/timer_handler.h"
+#include "llib/gui/window_number.h"
 #include "llib/gui/window_services.h"
 
 using platform::ui::Event;
@@ -58,6 +59,18 @@ LWindow::~LWindow() {
   } else if (View::IsValid(root_) && root_->GetPropertyOr(kLPropertyCreator, kLTagThis, 0) == reinterpret_cast<intptr_t>(this)) {
     root_->Dispose();
   }
+}
+
+uint32_t LWindowGetNumber(const LWindow& window) {
+  auto it = Live().serials.find(&window);
+  return it != Live().serials.end() ? uint32_t(it->second) : 0;
+}
+
+LWindow* LWindowFromNumber(uint32_t number) {
+  if (number == 0) return nullptr;
+  for (const auto& [object, serial] : Live().serials)
+    if (uint32_t(serial) == number) return const_cast<LWindow*>(object);
+  return nullptr;
 }
 
 bool LWindow::IsLiveObject(const LWindow* object, uint64_t serial) {
