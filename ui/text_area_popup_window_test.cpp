@@ -298,6 +298,33 @@ TEST_F(TextAreaPopupWindowTest, TheToolFloatsAboveAndTheWindowsBeneathLoseTheirB
   EXPECT_EQ(ParentFlags() & buttons, buttons);
 }
 
+// The program losing the focus while the tool's colour picker is up closes nothing: the
+// picker is the active window then, which is neither the pop-up nor the tool.
+TEST_F(TextAreaPopupWindowTest, TheProgramLosingTheFocusToThePickerClosesNothing) {
+  Open();
+  bool deactivated = false;
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (picker == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    ui::Event event(ui::kEventClassApplication, ui::kEventAppDeactivated);
+    ui::ApplicationEventTarget().Send(event);
+    ui::test::RunPendingEvents();
+    deactivated = true;
+    picker->reject();
+  });
+  poll->start();
+  qmtest::ClickControl(tool(), Tool::kOutlineColour);
+  ASSERT_TRUE(deactivated);
+  QTest::qWait(50);
+  EXPECT_TRUE(popup_.IsPopupOpen());
+  EXPECT_TRUE(parent_.commands.empty());
+  EXPECT_TRUE(popup_.IsAutoCloseOnFocusLost()) << "on again after the picker";
+}
+
 TEST_F(TextAreaPopupWindowTest, TheToolIsKeptInsideTheBounds) {
   const LRectangle screen(0, 0, 1920, 1080);
   struct Case {
