@@ -17,6 +17,7 @@
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/native_widgets.h"
+#include "platform/ui/text_slant.h"
 #include "testsupport/test_support.h"
 #include "ui/test_dialog_support.h"
 
@@ -271,6 +272,8 @@ TEST_F(TextAreaPopupWindowTest, TheToolFloatsAboveAndTheWindowsBeneathLoseTheirB
   EXPECT_TRUE(tool().IsWindowVisible());
   EXPECT_EQ(tool().GetWindowRef()->GetActivationScope(), ui::ActivationScope::kIndependent);
   EXPECT_TRUE(ui::NativeWidget(tool().GetWindowRef())->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+  EXPECT_TRUE(ui::IsTextItalic(tool().FindControlHandle(Tool::kItalic)));
+  EXPECT_FALSE(ui::IsTextItalic(tool().FindControlHandle(Tool::kBold)));
   EXPECT_FALSE(qmtest::KeepScreenshot(tool(), "text_tool").empty());
 
   // The colour picker opened from the tool closes nothing; its colour goes to the text.

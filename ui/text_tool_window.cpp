@@ -8,6 +8,7 @@
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/event.h"
+#include "platform/ui/text_slant.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 #include "ui/popup_window.h"
@@ -48,7 +49,7 @@ constexpr ToolListItem kTips[] = {
     {QMTextToolWindow::kScrolling, "Scrolling Animation"},
 };
 
-// The button's caption in the font (its face, size, weight and underline).
+// The button's caption in the font: its size, weight, underline and slant.
 void CaptionFont(ControlRef button, const LGuiFont& font) {
   if (!ui::View::IsValid(button)) return;
   ui::TextStyle style = button->GetTextStyle();
@@ -56,6 +57,7 @@ void CaptionFont(ControlRef button, const LGuiFont& font) {
   style.bold = font.IsBold();
   style.underline = font.IsUnderlined();
   button->SetTextStyle(style);
+  ui::SetTextItalic(button, font.IsItalic());
 }
 
 }  // namespace
