@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "llib/gui/font_test_support.h"
 #include "llib/gui/fonts_installed.h"
 #include "llib/gui/rtf_codec.h"
+#include "llib/gui/screen.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/native_widgets.h"
@@ -326,6 +328,34 @@ TEST_F(TextAreaPopupWindowTest, TheProgramLosingTheFocusToThePickerClosesNothing
   EXPECT_TRUE(popup_.IsPopupOpen());
   EXPECT_TRUE(parent_.commands.empty());
   EXPECT_TRUE(popup_.IsAutoCloseOnFocusLost()) << "on again after the picker";
+}
+
+// On the monitors that hold the pop-up; with no monitor known (offscreen), inside the
+// parent's window rather than nowhere.
+TEST_F(TextAreaPopupWindowTest, TheToolStaysOnThePopupsMonitorOrElseInsideTheParent) {
+  struct Reset {
+    ~Reset() { LScreen::SetDisplaySource({}); }
+  } reset;
+  const ui::Rect parent = parent_.GetWindowRef()->GetContentBounds();
+  LScreen::SetDisplaySource([] {
+    return std::vector<ui::DisplayInfo>{{{0, 0, 1000, 800}, 24}, {{1000, 0, 1000, 800}, 24}};
+  });
+  popup_.SetPopupSize(400, 120);
+  ASSERT_TRUE(popup_.PopupOpen(parent_, kReply, 500 - parent.x, 300 - parent.y, false));
+  ui::Rect placed = tool().GetWindowRef()->GetContentBounds();
+  EXPECT_EQ(placed.x + placed.width, 1000) << "held on the pop-up's monitor";
+  EXPECT_EQ(placed.y, 300 - 89);
+  EXPECT_EQ(placed.width, Tool::kWidth);
+  popup_.PopupClose(false);
+  ui::test::RunPendingEvents();
+
+  LScreen::SetDisplaySource([] { return std::vector<ui::DisplayInfo>{}; });
+  ASSERT_TRUE(popup_.PopupOpen(parent_, kReply, 40, 30, false));
+  placed = tool().GetWindowRef()->GetContentBounds();
+  EXPECT_EQ(placed.y, parent.y) << "moved down into the parent";
+  EXPECT_EQ(placed.x, std::min(parent.x + 40, parent.x + parent.width - Tool::kWidth));
+  EXPECT_EQ(placed.width, Tool::kWidth);
+  EXPECT_EQ(placed.height, Tool::kHeight);
 }
 
 TEST_F(TextAreaPopupWindowTest, TheToolIsKeptInsideTheBounds) {
