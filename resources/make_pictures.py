@@ -30,6 +30,9 @@ icns/525.icns (the tabbed toolbar's buttons), icns/408.icns to icns/415.icns, ic
 icns/530.icns (the effects dialog's toolbar), png/571.png to png/583.png and icns/585.icns.
 
 And the full-screen preview's buttons: png/380.png, 381, 399 and 584 with their icns.
+
+And the text tool's alignment buttons: icns/497.icns to icns/499.icns and icns/405.icns to
+icns/407.icns.
 """
 import math
 import os
@@ -866,6 +869,29 @@ def control_panel_pictures():
         icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
 
 
+# The text tool's alignment buttons: three lines of text set left, centred and right (497 to
+# 499), and a block of lines at the top, middle and bottom of a frame (405 to 407).
+def text_alignment_layers(kind):
+    ink = (0x30, 0x38, 0x44, 255)
+    if kind in ("left", "centre", "right"):
+        layers = []
+        for i, width in enumerate((0.8, 0.5, 0.65)):
+            x0 = {"left": 0.1, "centre": 0.5 - width / 2, "right": 0.9 - width}[kind]
+            layers.append((rounded_rect(x0, 0.2 + i * 0.25, x0 + width, 0.32 + i * 0.25, 0.02), ink))
+        return layers
+    frame = (0x9A, 0xA3, 0xAF, 255)
+    top = {"top": 0.2, "middle": 0.39, "bottom": 0.58}[kind]
+    return [(rounded_rect(0.08, 0.08, 0.92, 0.14, 0.0), frame), (rounded_rect(0.08, 0.86, 0.92, 0.92, 0.0), frame),
+            (rounded_rect(0.2, top, 0.8, top + 0.08, 0.02), ink), (rounded_rect(0.3, top + 0.14, 0.7, top + 0.22, 0.02), ink)]
+
+
+def text_tool_pictures():
+    for name, kind in (("497", "left"), ("498", "centre"), ("499", "right"),
+                       ("405", "top"), ("406", "middle"), ("407", "bottom")):
+        layers = text_alignment_layers(kind)
+        icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
+
+
 # The empty preview's mark (372): a play mark inside a ring, drawn faintly by the preview.
 def empty_preview_mark():
     return render(150, 150, [
@@ -945,6 +971,7 @@ def main():
     main_window_pictures()
     timeline_panel_pictures()
     control_panel_pictures()
+    text_tool_pictures()
     bins_pictures()
     preview_undock_picture()
     preview_title_dock_picture()
