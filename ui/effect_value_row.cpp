@@ -138,7 +138,10 @@ void QMEffectValueRow::Input() {
         item.AddKey(panel_.GetPositionPercent(), std::clamp(value, item.GetMinimum(), item.GetMaximum()));
       if (showKeyframesOnKeyEdit) panel_.SendToParent(kQMEffectMessageShowKeyframes);
     }
-    panel_.EvEffectItemChanged(true);
+    if (panel_.notifyOnInput_)
+      panel_.EvEffectItemChanged(true);
+    else
+      panel_.changedUnheard_ = true;
   }
   panel_.editing_ = outer;
 }
