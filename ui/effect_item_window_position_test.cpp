@@ -99,6 +99,16 @@ TEST_F(PositionPanel, ARulerOfLengthZeroTakesNoCommand) {
   EXPECT_TRUE(dialog_.Take().empty());
 }
 
+TEST_F(PositionPanel, ACollapsedPanelShowsNoBoxOverItsTitle) {
+  Position panel(dialog_, 700, item_, ruler_);
+  panel.panelHeight = panel.GetTotalHeight();
+  ASSERT_TRUE(panel.Init(dialog_));  // collapsed: never laid out
+  RECT box;
+  panel.GetControlRectPixels(Position::kHorizontal.box + 1, box);
+  EXPECT_LE(box.bottom, 0);
+  panel.Destroy();
+}
+
 TEST_F(PositionPanel, DraggingTheFrameSnapsNearTheCentreAndStopsAtTheRange) {
   Position& panel = Panel();
   QMEffectItemWidgetPosition& widget = Widget(panel);
