@@ -45,7 +45,7 @@ void QMEffectItemWindowColourRows::UpdateColourPicker() {
 void QMEffectItemWindowColourRows::EvColorPickerClicked(QMColorPickerControl& swatch) {
   if (&swatch != &swatch_ || red_ == nullptr || !PickColourInto({*red_, *green_, *blue_, swatch_})) return;
   EvEffectItemChanged(true);
-  EvEffectItemFinishedChanging();
+  if (pickIsUndoPoint_) EvEffectItemFinishedChanging();
 }
 
 void QMEffectItemWindowColourRows::Command(int id, int code) {

@@ -1,7 +1,7 @@
 // QMEffectItemWindowColourRows: a panel of value rows three of which, red, green and blue
 // (0..255), make a colour: a 50-pixel swatch centred under the rows shows it at the
 // position and opens the colour picker, whose choice becomes keys at the position when the
-// effect is animated, else the constants.
+// effect is animated, else the constants, and ends the edit.
 #pragma once
 
 #include "ui/color_picker_control.h"
@@ -28,6 +28,9 @@ public:
 protected:
   // Called by the panel's constructor with rows given to SetRows.
   void SetColourRows(QMEffectValueRow& red, QMEffectValueRow& green, QMEffectValueRow& blue);
+
+  // Whether a chosen colour ends an edit (message 14).
+  bool pickIsUndoPoint_ = true;
 
 private:
   QMEffectValueRow* red_ = nullptr;
