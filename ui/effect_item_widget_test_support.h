@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/paint_test_support.h"
@@ -56,5 +57,21 @@ protected:
   RecordingWindow window_;
   WidgetListener listener_;
 };
+
+}  // namespace qmtest
+
+namespace qmtest {
+
+// n pixels from (x, y) by (dx, dy) each: 'a' amber (the active colour), 'g' dark grey (the
+// idle one), 'w' white, '.' anything else.
+inline std::string DotProbe(const LImageBuffer& shot, int x, int y, int dx, int dy, int n) {
+  const LPixelColour amber(0, 0xD2, 0xFF, 255), grey(0x40, 0x40, 0x40, 255), white(255, 255, 255, 255);
+  std::string out;
+  for (int i = 0; i < n; ++i, x += dx, y += dy) {
+    const LPixelColour c = painttest::At(shot, x, y);
+    out += c == amber ? 'a' : c == grey ? 'g' : c == white ? 'w' : '.';
+  }
+  return out;
+}
 
 }  // namespace qmtest

@@ -190,5 +190,9 @@ protected:
   // Set while the panel handles its own number box, so that the refresh its change causes
   // keeps the text being typed.
   bool editing_ = false;
+  // Cleared while several rows take a widget's values: their inputs only note the change
+  // (changedUnheard_), and the dialog hears of it once.
+  bool notifyOnInput_ = true;
+  bool changedUnheard_ = false;
   LToolTip tip_;
 };

@@ -4,43 +4,30 @@
 // border's inner edge over the preview.
 #pragma once
 
-
 #include "llib/effects/stylise_effect_records.h"
-#include "ui/color_picker_control.h"
 #include "ui/effect_item_widget_border.h"
-#include "ui/effect_item_window_rows.h"
+#include "ui/effect_item_window_colour_rows.h"
 #include "ui/effect_value_row.h"
 
-class QMEffectItemWindowBorder : public QMEffectItemWindowRows, public QMColorPickerControlNotifyee {
+class QMEffectItemWindowBorder : public QMEffectItemWindowColourRows {
 public:
   static constexpr QMEffectValueRowIds kWidth{2050, 2051, 2052, 3002, 2053, 3001, 4001, 3010};
   static constexpr QMEffectValueRowIds kRed{2000, 2001, 2002, 3004, 2003, 3003, 4002, 3011};
   static constexpr QMEffectValueRowIds kGreen{2010, 2011, 2012, 3006, 2013, 3005, 4003, 3012};
   static constexpr QMEffectValueRowIds kBlue{2040, 2041, 2042, 3008, 2043, 3007, 4004, 3013};
   static constexpr int kSwatch = 2055;
-  static constexpr int kSwatchRowHeight = 62;
 
   QMEffectItemWindowBorder(LWindow& dialog, int id, LEffectBorder& item, const LVideoTimeLineControl& timeline);
 
-  void InitPanel() override;
-  void LayoutPanelControls(int x, int y, int width, int height) override;
   void EvWidgetChanged(QMWidgetBase& widget) override;
-  void EvPositionChange(double percent) override;
   QMWidgetBase* GetWidget() override { return &widget_; }
-  void Command(int id, int code) override;
-  void PaintBackground(LPaintContext& ctx) override;
-  void EvColorPickerClicked(QMColorPickerControl& swatch) override;
 
-  // The swatch shows red, green and blue at the position.
-  void UpdateColourPicker();
   QMEffectItemWidgetBorder& GetBorderWidget() { return widget_; }
-  QMColorPickerControl& GetSwatch() { return swatch_; }
 
 private:
   QMEffectValueRow width_;
   QMEffectValueRow red_;
   QMEffectValueRow green_;
   QMEffectValueRow blue_;
-  QMColorPickerControl swatch_{*this};
   QMEffectItemWidgetBorder widget_;
 };

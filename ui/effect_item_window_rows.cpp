@@ -107,6 +107,17 @@ int QMEffectItemWindowRows::LayoutValueRows(int y, int width, int labelWidth, in
   return r;
 }
 
+void QMEffectItemWindowRows::TakeTogether(std::initializer_list<std::pair<QMEffectValueRow*, double>> values) {
+  const bool outer = editing_;
+  editing_ = true;
+  notifyOnInput_ = false;
+  changedUnheard_ = false;
+  for (const auto& [row, value] : values) row->Take(value);
+  notifyOnInput_ = true;
+  if (std::exchange(changedUnheard_, false)) EvEffectItemChanged(true);
+  editing_ = outer;
+}
+
 void QMEffectItemWindowRows::PaintLineUnderRows(LPaintContext& ctx, int below) {
   int width = 0, height = 0;
   GetClientSize(width, height);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "llib/gui/paint_background.h"
@@ -43,6 +44,9 @@ protected:
   // the right edge, the box right of it, the add button at the edge. Returns the y under
   // the last row.
   int LayoutValueRows(int y, int width, int labelWidth, int trackBarGap = 6);
+  // Each row shows its value and applies it as if typed; the dialog hears once, after all
+  // are in the effect, and only when one changed.
+  void TakeTogether(std::initializer_list<std::pair<QMEffectValueRow*, double>> values);
   // A grey line below pixels under the last row's lane.
   void PaintLineUnderRows(LPaintContext& ctx, int below);
 

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "llib/effects/stylise_effect_records.h"
-#include "ui/color_picker_control.h"
-#include "ui/effect_item_window_rows.h"
+#include "ui/effect_item_window_colour_rows.h"
 #include "ui/effect_value_row.h"
 
-class QMEffectItemWindowVignette : public QMEffectItemWindowRows, public QMColorPickerControlNotifyee {
+class QMEffectItemWindowVignette : public QMEffectItemWindowColourRows {
 public:
   static constexpr QMEffectValueRowIds kStrength{2055, 2056, 2057, 3002, 2058, 3001, 4003, 3011};
   static constexpr QMEffectValueRowIds kWidth{2050, 2051, 2052, 3004, 2053, 3003, 4004, 3012};
@@ -16,29 +15,13 @@ public:
   static constexpr QMEffectValueRowIds kGreen{2010, 2011, 2012, 3008, 2013, 3007, 4001, 3014};
   static constexpr QMEffectValueRowIds kBlue{2040, 2041, 2042, 3010, 2043, 3009, 4002, 3015};
   static constexpr int kSwatch = 2060;
-  static constexpr int kSwatchRowHeight = 62;
 
   QMEffectItemWindowVignette(LWindow& dialog, int id, LEffectVignette& item, const LVideoTimeLineControl& timeline);
 
-  void InitPanel() override;
-  void LayoutPanelControls(int x, int y, int width, int height) override;
-  void EvPositionChange(double percent) override;
-  void Command(int id, int code) override;
-  void PaintBackground(LPaintContext& ctx) override;
-  // A chosen colour is an edit but no undo point of its own.
-  void EvColorPickerClicked(QMColorPickerControl& swatch) override;
-
-  // The swatch shows red, green and blue at the position.
-  void UpdateColourPicker();
-  QMColorPickerControl& GetSwatch() { return swatch_; }
-
 private:
-  ColourRows Colour() { return {red_, green_, blue_, swatch_}; }
-
   QMEffectValueRow strength_;
   QMEffectValueRow width_;
   QMEffectValueRow red_;
   QMEffectValueRow green_;
   QMEffectValueRow blue_;
-  QMColorPickerControl swatch_{*this};
 };

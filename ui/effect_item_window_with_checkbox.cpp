@@ -7,21 +7,27 @@
 
 QMEffectItemWindowWithCheckbox::QMEffectItemWindowWithCheckbox(LWindow& dialog, int id, LEffectItemT<bool>& item,
                                                                const LVideoTimeLineControl& timeline)
-    : QMEffectItemWindowBase(dialog, id, timeline, 1, item), onOff_(item) {
-  SetParameter(0, &item);
+    : QMEffectItemWindowWithCheckbox(dialog, id, item, item, timeline, {kAddKey, kCheckBox, kCmDeleteKeys, nullptr}) {}
+
+QMEffectItemWindowWithCheckbox::QMEffectItemWindowWithCheckbox(LWindow& dialog, int id, LEffectItem& effect,
+                                                               LEffectItemT<bool>& onOff,
+                                                               const LVideoTimeLineControl& timeline,
+                                                               const Controls& controls)
+    : QMEffectItemWindowBase(dialog, id, timeline, 1, effect), onOff_(onOff), controls_(controls) {
+  SetParameter(0, &onOff);
 }
 
 void QMEffectItemWindowWithCheckbox::InitPanel() {
   QMEffectItemWindowBase::InitPanel();
   PaintBackgroundInit(*this);
   SetBackgroundSolidColor(LGuiColor::GetSysControlBackgroundColor());
-  AddButton(kAddKey, "");
-  SetImageIcon(kAddKey, 477);
-  AddTool(tip_, kAddKey, "Add a keyframe at the current timeline position");
+  AddButton(controls_.addKey, "");
+  SetImageIcon(controls_.addKey, 477);
+  AddTool(tip_, controls_.addKey, "Add a keyframe at the current timeline position");
   char text[300];
   std::snprintf(text, sizeof text, "Enable %s", GetName());
-  AddCheckBox(kCheckBox, text);
-  SetCheck(kCheckBox, onOff_.GetValue(GetPositionPercent()));
+  AddCheckBox(controls_.checkBox, controls_.caption != nullptr ? controls_.caption : text);
+  SetCheck(controls_.checkBox, onOff_.GetValue(GetPositionPercent()));
   UiPositionChange();
 }
 
@@ -29,8 +35,8 @@ void QMEffectItemWindowWithCheckbox::LayoutPanelControls(int x, int y, int width
   if (collapsed) return;
   QMEffectItemWindowBase::LayoutPanelControls(x, y, width, height);
   if (height - y <= 0) return;
-  MoveControlPixels(kCheckBox, x + 4, y + 4, width - x - 38, 52);
-  MoveControlPixels(kAddKey, width - 34, y + 4, 30, 52);
+  MoveControlPixels(controls_.checkBox, x + 4, y + 4, width - x - 38, 52);
+  MoveControlPixels(controls_.addKey, width - 34, y + 4, 30, 52);
 }
 
 void QMEffectItemWindowWithCheckbox::DestroyPanel() {
@@ -48,13 +54,13 @@ void QMEffectItemWindowWithCheckbox::EvKeyFrameRMouseDown(int x, int y) {
   LAnimationKey<bool>* key = nullptr;
   GetKeyAtPoint(x, y, &key);
   rightClicked_ = key;
-  ShowDeleteKeyframesMenu(kCmDeleteKeys, key != nullptr, onOff_.IsAnimated());
+  ShowDeleteKeyframesMenu(controls_.deleteKeys, key != nullptr, onOff_.IsAnimated());
 }
 
 void QMEffectItemWindowWithCheckbox::UpdateSelectedKeys() {
   selectedKeys_.clear();
   LAnimationKey<bool>* key = NearestKeyAtCursor(onOff_);
-  EnableControl(kAddKey, key == nullptr);
+  EnableControl(controls_.addKey, key == nullptr);
   if (key != nullptr) selectedKeys_.insert(key->position);
   if (key == nullptr || key != selected_) SendToParent(kQMEffectMessageSelectedKeys);
   selected_ = key;
@@ -72,48 +78,40 @@ bool QMEffectItemWindowWithCheckbox::GetSelectedKeyInfo(double& value, bool& isB
 }
 
 void QMEffectItemWindowWithCheckbox::EvPositionChange(double percent) {
-  SetCheck(kCheckBox, onOff_.GetValue(percent));
+  SetCheck(controls_.checkBox, onOff_.GetValue(percent));
 }
 
 void QMEffectItemWindowWithCheckbox::Command(int id, int code) {
   if (ruler_.GetEnd() == 0) return;
   QMEffectItemWindowBase::Command(id, code);
-  switch (id) {
-    case kAddKey:
-      SendToParent(kQMEffectMessageShowKeyframes);
-      onOff_.AddKeyUnique(GetPositionPercent(), GetCheck(kCheckBox));
-      EnableControl(kAddKey, false);
-      EvEffectItemChanged(true);
-      EvEffectItemFinishedChanging();
-      break;
-    case kCheckBox:
-      if (onOff_.IsAnimated()) {
-        if (selected_ != nullptr)
-          selected_->value = GetCheck(kCheckBox);
-        else
-          onOff_.AddKey(GetPositionPercent(), GetCheck(kCheckBox));
-        SendToParent(kQMEffectMessageShowKeyframes);
-      } else {
-        onOff_.SetConstant(GetCheck(kCheckBox));
-      }
-      EvEffectItemChanged(true);
-      EvEffectItemFinishedChanging();
-      break;
-    case kCmDeleteKeys: {
-      auto* key = static_cast<LAnimationKey<bool>*>(rightClicked_);
-      if (key != nullptr)
-        onOff_.DeleteKeyAtPosition(key->position);
+  const bool on = GetCheck(controls_.checkBox);
+  if (id == controls_.addKey) {
+    SendToParent(kQMEffectMessageShowKeyframes);
+    onOff_.AddKeyUnique(GetPositionPercent(), on);
+    EnableControl(controls_.addKey, false);
+  } else if (id == controls_.checkBox) {
+    if (onOff_.IsAnimated()) {
+      if (selected_ != nullptr)
+        selected_->value = on;
       else
-        onOff_.ClearAnimation(0);
-      ForgetKeys();
-      selected_ = nullptr;
-      EvEffectItemChanged(true);
-      EvEffectItemFinishedChanging();
-      break;
+        onOff_.AddKey(GetPositionPercent(), on);
+      SendToParent(kQMEffectMessageShowKeyframes);
+    } else {
+      onOff_.SetConstant(on);
     }
-    default:
-      break;
+  } else if (id == controls_.deleteKeys) {
+    auto* key = static_cast<LAnimationKey<bool>*>(rightClicked_);
+    if (key != nullptr)
+      onOff_.DeleteKeyAtPosition(key->position);
+    else
+      onOff_.ClearAnimation(0);
+    ForgetKeys();
+    selected_ = nullptr;
+  } else {
+    return;
   }
+  EvEffectItemChanged(true);
+  EvEffectItemFinishedChanging();
 }
 
 void QMEffectItemWindowWithCheckbox::PaintBackground(LPaintContext& ctx) {

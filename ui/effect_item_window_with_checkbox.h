@@ -1,5 +1,6 @@
 // QMEffectItemWindowWithCheckbox: the panel of an effect that is only switched on or off:
-// a check box and an add-keyframe button over the switch's lane.
+// a check box and an add-keyframe button over the switch's lane. Panels with more beside
+// their switch (mirror) derive with their own control ids.
 #pragma once
 
 #include "llib/gui/paint_background.h"
@@ -27,7 +28,19 @@ public:
 
   const LAnimationKey<bool>* GetSelectedKey() const { return selected_; }
 
-private:
+protected:
+  struct Controls {
+    int addKey, checkBox, deleteKeys;
+    // Null: "Enable" and the effect's name.
+    const char* caption;
+  };
+  // The switch onOff is a part of the effect.
+  QMEffectItemWindowWithCheckbox(LWindow& dialog, int id, LEffectItem& effect, LEffectItemT<bool>& onOff,
+                                 const LVideoTimeLineControl& timeline, const Controls& controls);
+
   LEffectItemT<bool>& onOff_;
+  const Controls controls_;
+
+private:
   LAnimationKey<bool>* selected_ = nullptr;
 };

@@ -25,7 +25,9 @@ void QMEffectValueRow::Init() {
   p.HandleHTBChange(ids.trackBar, ids.trackBarCommand);
   p.HandleHTBEnd(ids.trackBar, QMEffectItemWindowBase::kCmCommit);
   if (!HasBox()) return;
-  p.AddInputUpDown(ids.box, 0, 0, 104);
+  // Above the panel until laid out: a collapsed panel is never laid out, and a box left at
+  // (0, 0) would show over its title bar.
+  p.AddInputUpDown(ids.box, 0, -100, 104);
   if (IsDecimal()) {
     decimal_.decimals = uint8_t(decimals_);
     decimal_.minimum = item.GetMinimum() * boxFactor;
@@ -138,7 +140,10 @@ void QMEffectValueRow::Input() {
         item.AddKey(panel_.GetPositionPercent(), std::clamp(value, item.GetMinimum(), item.GetMaximum()));
       if (showKeyframesOnKeyEdit) panel_.SendToParent(kQMEffectMessageShowKeyframes);
     }
-    panel_.EvEffectItemChanged(true);
+    if (panel_.notifyOnInput_)
+      panel_.EvEffectItemChanged(true);
+    else
+      panel_.changedUnheard_ = true;
   }
   panel_.editing_ = outer;
 }

@@ -16,7 +16,13 @@
 #include "ui/effect_item_window_tiles.h"
 #include "ui/effect_item_window_two_tone.h"
 #include "ui/effect_item_window_vignette.h"
+#include "ui/effect_item_window_mirror.h"
 #include "ui/effect_item_window_motion.h"
+#include "ui/effect_item_window_position.h"
+#include "ui/effect_item_window_rotate.h"
+#include "ui/effect_item_window_scale.h"
+#include "ui/effect_item_window_shadow.h"
+#include "ui/effect_item_window_tint.h"
 #include "ui/effect_item_window_with_checkbox.h"
 #include "ui/effect_item_window_with_slider.h"
 #include "ui/effect_sound_item_window_amplify.h"
@@ -71,11 +77,17 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
       return std::make_unique<QMEffectItemWindowBorder>(dialog, id, *border, ruler);
   }
   switch (type) {
+    case 32: return Make<QMEffectItemWindowTint, LEffectTint>(dialog, id, item, ruler);
+    case 33: return Make<QMEffectItemWindowRotate, LEffectRotate>(dialog, id, item, ruler);
+    case 34: return Make<QMEffectItemWindowScale, LEffectScale>(dialog, id, item, ruler);
+    case 35: return Make<QMEffectItemWindowPosition, LEffectPosition>(dialog, id, item, ruler);
+    case 36: return Make<QMEffectItemWindowMirror, LEffectMirror>(dialog, id, item, ruler);
     case 37: return Make<QMEffectItemWindowTwoTone, LEffectTwoTone>(dialog, id, item, ruler);
     case 39: return Make<QMEffectItemWindowVignette, LEffectVignette>(dialog, id, item, ruler);
     case 40: return Make<QMEffectItemWindowTiles, LEffectTiles>(dialog, id, item, ruler);
     case 41: return Make<QMEffectItemWindowCartoon, LEffectCartoon>(dialog, id, item, ruler);
     case 42: return Make<QMEffectItemWindowCurves, LEffectCurves>(dialog, id, item, ruler);
+    case 45: return Make<QMEffectItemShadow, LEffectShadow>(dialog, id, item, ruler);
     case 47: return Make<QMEffectItemWindowFisheye, LEffectFisheye>(dialog, id, item, ruler);
     default: break;
   }
