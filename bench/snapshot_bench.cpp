@@ -39,6 +39,7 @@ struct Fixture {
   std::string dir = MadeFolder();
   std::string path = dir + "/F.mp4";
   NoReceiver handler;
+  bool cacheMade = LFile::CreateFolderTree((dir + "/cache").c_str());
   QMEngine engine{handler, [](QMProcessQueueDataRepository&) { return QMEngineQueues{}; }, (dir + "/cache").c_str(),
                   (dir + "/cache.cmdt").c_str()};
   QMProject project{true};
