@@ -12,6 +12,7 @@
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/popup_menu.h"
+#include "llib/gui/test_menu_lines.h"
 #include "llib/gui/rtf_codec.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/product_usage_counters.h"
@@ -158,6 +159,15 @@ protected:
   std::unique_ptr<FakePane> pane_;
   std::unique_ptr<P> panel_;
   int width_ = 1400;
+};
+
+// The editor's RTF codec while it lives.
+struct RTFCodec {
+  RTFCodec() { LInstallRTFCodec(); }
+  ~RTFCodec() {
+    LSetFormattedTextRTFCodec(nullptr);
+    LSetFormattedTextFontNameHook(nullptr);
+  }
 };
 
 TEST_F(ClipControlPanelTest, GroupListFollowsThePaneKindAndTheClipType) {
@@ -532,13 +542,7 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   EXPECT_EQ(pane_->commands, std::vector<int>{P::kTextChanged});
 
   // With the editor's RTF codec the box shows the text's styles, on its background, aligned as it is.
-  struct Codec {
-    Codec() { LInstallRTFCodec(); }
-    ~Codec() {
-      LSetFormattedTextRTFCodec(nullptr);
-      LSetFormattedTextFontNameHook(nullptr);
-    }
-  } codec;
+  RTFCodec codec;
   ASSERT_TRUE(text.SetRichText("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green255\\blue255;"
                                "\\red250\\green40\\blue40;}\\f0\\fs48\\cf1 A {\\b bold} and {\\cf2 red} word}"));
   text.settings.alignH = 2;
@@ -584,28 +588,7 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
 
 // ---- menus ----
 
-// A menu as lines: "-" a separator, "text [shortcut] *" a checked item, " (off)" a disabled
-// one, a submenu's items indented under its title.
-void Dump(const platform::ui::Menu& menu, const std::string& indent, std::vector<std::string>& out) {
-  for (int i = 1; i <= menu.GetItemCount(); ++i) {
-    if (menu.IsSeparator(i)) {
-      out.push_back(indent + "-");
-      continue;
-    }
-    std::string line = indent + menu.GetItemText(i);
-    if (!menu.GetItemShortcutText(i).empty()) line += " [" + menu.GetItemShortcutText(i) + "]";
-    if (menu.GetItemMark(i) == platform::ui::MenuMark::kCheck) line += " *";
-    if (!menu.IsItemEnabled(i)) line += " (off)";
-    out.push_back(line);
-    if (const platform::ui::Menu* sub = menu.GetItemSubmenu(i)) Dump(*sub, indent + "  ", out);
-  }
-}
-
-std::vector<std::string> Lines(const LPopupMenu& menu) {
-  std::vector<std::string> out;
-  Dump(*menu.GetMenuRef(), "", out);
-  return out;
-}
+std::vector<std::string> Lines(const LPopupMenu& menu) { return qmtest::MenuLines(menu); }
 
 // Settings a test changes, put back as they were.
 class KeptSettings {
@@ -922,13 +905,7 @@ TEST_F(ClipControlPanelTest, TextChangesWaitForAPauseAndClosingSendsTheTextBefor
   using Clock = std::chrono::steady_clock;
   KeptSettings kept{{"MaxUsageStats", "txcl"}};
   LUserSettingDeleteItem("MaxUsageStats", "txcl");
-  struct Codec {
-    Codec() { LInstallRTFCodec(); }
-    ~Codec() {
-      LSetFormattedTextRTFCodec(nullptr);
-      LSetFormattedTextFontNameHook(nullptr);
-    }
-  } codec;
+  RTFCodec codec;
   Make(1);
   int made = 0;
   FakeTextPopup* popup = nullptr;
