@@ -211,6 +211,8 @@ void QMClipControlPanel::SetFrameStepTips() {
 
 void QMClipControlPanel::OpenClip(const QMClip& clip, bool force) {
   if (clip.handle == handle_ && !force) return;
+  // A time typed for the clip before does not go to this one.
+  if (clip.handle != handle_) CmInlineEditClose();
   const QMClip* shown = &clip;
   if (clip.GetType() == kQMClipTrackClip) {
     shown = project_.GetClip(static_cast<const QMTrackClip&>(clip).shownClip);

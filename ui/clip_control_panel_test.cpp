@@ -751,6 +751,15 @@ TEST_F(ClipControlPanelTest, ATypedTimeIsCheckedSentAndShownWhenThePaneTakesIt) 
   EXPECT_TRUE(pane_->messages.empty());
   EXPECT_EQ(panel_->GetInlineEditedDisplay(), 0);
   EXPECT_TRUE(panel_->IsControlVisible(P::kEndTime));
+
+  // Another clip opened while a time is typed closes the input.
+  qmtest::ClickControl(*panel_, P::kCursorTime);
+  platform::ui::test::RunPendingEvents();
+  ASSERT_EQ(panel_->GetInlineEditedDisplay(), int(P::kCursorTime));
+  Open(Media<QMClipVideo>());
+  EXPECT_EQ(panel_->GetInlineEditedDisplay(), 0);
+  EXPECT_FALSE(panel_->IsControlVisible(P::kInlineEdit));
+  EXPECT_TRUE(panel_->IsControlVisible(P::kCursorTime));
 }
 
 TEST_F(ClipControlPanelTest, ThePlaceMenuChecksTheRememberedPlacement) {
