@@ -981,17 +981,16 @@ TEST_F(ClipControlPanelTest, BlankClipColoursAreStoredAndSent) {
   Make(1);
   QMClipBlank& blank = Media<QMClipBlank>();
   Open(blank);
-  panel_->SetCheck(P::kGradientRadio, true);
-  panel_->SetCheck(P::kSolidRadio, false);
-  panel_->Command(P::kGradientRadio, 0);
+  qmtest::ClickControl(*panel_, P::kGradientRadio);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_FALSE(panel_->GetCheck(P::kSolidRadio));
   EXPECT_EQ(LUserSettingGet<int>("BlankClipSettings", "Gradient", -1), 1);
   EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4036, intptr_t(blank.handle), 0}}));
   EXPECT_TRUE(Enabled(P::kGradientPicker));
   EXPECT_FALSE(Enabled(P::kSolidPicker));
-  panel_->SetCheck(P::kGradientRadio, false);
-  panel_->SetCheck(P::kSolidRadio, true);
   pane_->messages.clear();
-  panel_->Command(P::kSolidRadio, 0);
+  qmtest::ClickControl(*panel_, P::kSolidRadio);
+  platform::ui::test::RunPendingEvents();
   EXPECT_EQ(LUserSettingGet<int>("BlankClipSettings", "Gradient", -1), 0);
   EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4036, intptr_t(blank.handle), 1}}));
 
