@@ -1046,12 +1046,20 @@ TEST_F(ClipControlPanelTest, TheGradientPopupEditsTheClipLiveAndItsDirectionBeco
   platform::ui::test::RunPendingEvents();
   ASSERT_EQ(pane_->messages.size(), 1u);
   EXPECT_EQ(pane_->messages[0].id, 4035);
-  EXPECT_EQ(LUserSettingGet<int>("BlankClipSettings", "Gradient", 0), 1);
-  char text[64] = {};
-  LUserSettingGetText("BlankClipSettings", "GradientStartX", "", text, sizeof text);
-  EXPECT_EQ(std::string(text).find(','), std::string::npos) << text;
-  EXPECT_EQ(std::atof(text), 0.25) << text;
-  EXPECT_EQ(LUserSettingGet<float>("BlankClipSettings", "GradientEndY", 0), 0.75f);
+  // As the settings file holds them for the next blank clip: floats with '.', whatever the locale.
+  const std::vector<std::string> stored = qmtest::PythonLines(R"(
+import sys
+values = {}
+for line in open(sys.stdin.readline().strip(), encoding='utf-8').read().split('\n')[1:]:
+    if '\t' in line:
+        key, value = line.split('\t', 1)
+        values[key] = value
+print(values.get('BlankClipSettings/Gradient', 'missing'))
+for key in ('GradientStartX', 'GradientStartY', 'GradientEndX', 'GradientEndY'):
+    print(float(values.get('BlankClipSettings/' + key, 'nan')))
+)",
+                                                              std::string(LSettingsGetStoreFilePath()) + "\n");
+  EXPECT_EQ(stored, (std::vector<std::string>{"1", "0.25", "0.5", "1.0", "0.75"}));
 
   // Closing the clip closes an open pop-up.
   panel_->Command(P::kGradientPicker, 0);
