@@ -167,6 +167,9 @@ void QMClipControlPanel::InitDialog() {
   one[0] = LDBDisplayBase::Level(-127);
   meter_.SetLevel(one);
   AddEdit(kInlineEdit);
+  InlineEditInit(kInlineEdit);
+  HandleInlineEditAccept(kInlineEdit, kInlineAccept);
+  HandleInlineEditCancel(kInlineEdit, kInlineCancel);
   ShowControl(kInlineEdit, false);
   AddTools(tips_, arClipControlPanelToolTips, kClipControlPanelToolTipCount, keyMap_, keyCount_);
   if (pane_ != nullptr && pane_->GetPreviewInstance() == 3) {
@@ -184,6 +187,10 @@ void QMClipControlPanel::InitDialog() {
 }
 
 void QMClipControlPanel::DestroyDialog() {
+  CmInlineEditClose();
+  InlineEditDestroy(kInlineEdit);
+  CloseTextPopup();
+  CloseGradientPopup();
   made_ = false;
   TimerDestroy(*this);
   PaintBackgroundDestroy(*this);
@@ -204,6 +211,8 @@ void QMClipControlPanel::SetFrameStepTips() {
 
 void QMClipControlPanel::OpenClip(const QMClip& clip, bool force) {
   if (clip.handle == handle_ && !force) return;
+  // A time typed for the clip before does not go to this one.
+  if (clip.handle != handle_) CmInlineEditClose();
   const QMClip* shown = &clip;
   if (clip.GetType() == kQMClipTrackClip) {
     shown = project_.GetClip(static_cast<const QMTrackClip&>(clip).shownClip);
@@ -234,7 +243,9 @@ void QMClipControlPanel::OpenClip(const QMClip& clip, bool force) {
 }
 
 void QMClipControlPanel::CloseClip() {
-  ShowControl(kInlineEdit, false);
+  CmInlineEditClose();
+  CloseTextPopup();
+  CloseGradientPopup();
   if (handle_ == 0) return;
   handle_ = 0, type_ = 0, trackClip_ = false;
   HideAllControls();
@@ -336,8 +347,43 @@ void QMClipControlPanel::Command(int command, int notification) {
     case kPlace: case kClipSplit: case kSetStart: case kSetEnd: case 2129: case 2130: case 2131: case 2132:
       SendParentCommand(command);
       break;
-    case kChevron: case kPlaceMenu: case kSplitMenu: case kSnapshotMenu: case kTextOpen:
-      break;  // their menus and the text pop-up open nothing yet
+    case kChevron:
+      CmShowChevronMenu();
+      break;
+    case kPlaceMenu:
+      CmShowAddToSequenceContextMenu();
+      break;
+    case kSplitMenu:
+      CmShowSplitContextMenu();
+      break;
+    case kSnapshotMenu:
+      CmShotSnapshotContextMenu();
+      break;
+    case kTextOpen:
+      CmOpenTextPopup();
+      break;
+    case kTextPopupClosed:
+      CmTextPopupClosed();
+      break;
+    case kInlineAccept:
+      CmInlineEditAccept();
+      break;
+    case kInlineCancel:
+      CmInlineEditClose();
+      break;
+    case kSolidRadio:
+    case kGradientRadio:
+      EvColorRadioButtonChanged(command == kSolidRadio);
+      break;
+    case kSolidPicker:
+      if (IsControlEnabled(kSolidPicker)) EvColorPickerClicked(solid_);
+      break;
+    case kGradientPicker:
+      if (IsControlEnabled(kGradientPicker)) EvColorPickerClicked(gradient_);
+      break;
+    case kGradientPopupClosed:
+      CmGradientPopupClosed();
+      break;
     case kTextChanged:
       if (const QMClip* text = GetActiveTextClip()) GetTextFromClip(*text);
       SendParentCommand(command);
@@ -364,27 +410,26 @@ void QMClipControlPanel::Command(int command, int notification) {
       pcnControlClicked(command);
       break;
     default:
-      if (command >= 2200 && command < 2250) SendParentInterWinMessage(4022, command - 2200, 0);
-      if (command >= 2250 && command < 2300) SendParentInterWinMessage(4023, command - 2250, 0);
+      if (command >= kSnapshotFirst && command <= kSnapshotCustom) CmSnapshotSize(command);
+      if (command >= kSplitVideoTracks && command < kSplitAudioTracks)
+        SendParentInterWinMessage(4022, command - kSplitVideoTracks, 0);
+      if (command >= kSplitAudioTracks && command < 2300)
+        SendParentInterWinMessage(4023, command - kSplitAudioTracks, 0);
       break;
   }
   EnableControls();
 }
 
 void QMClipControlPanel::EvTimer(int id) {
+  if (id == kTimerText) {
+    TimerReset(kTimerText);
+    SendParentCommand(kTextChanged);
+    return;
+  }
   if (id != kTimerPrevious && id != kTimerNext) return;
   repeated_ = true;
   SendParentCommand(id == kTimerPrevious ? kPreviousFrame : kNextFrame);
   if (platform::ui::GetCurrentMouseButtons() & 1) TimerSet(id, kRepeatMs);
-}
-
-void QMClipControlPanel::pcnControlClicked(int id) {
-  // Until the typed-time dialog exists the pane is asked for it with -1, and answers nowhere.
-  static constexpr struct {
-    int control, message;
-  } kTimes[] = {{kStartTime, 4073}, {kEndTime, 4074}, {kCursorTime, 4075}, {kDurationTime, 4076}};
-  for (const auto& t : kTimes)
-    if (t.control == id && IsControlEnabled(id)) SendParentInterWinMessage(t.message, -1, 0);
 }
 
 void QMClipControlPanel::EvInterWinMessage(int id, intptr_t value1, intptr_t value2) {
@@ -455,7 +500,8 @@ void QMClipControlPanel::EnableControls() {
   EnableControl(kClipSplit, idle && ready && !locked && !outside);
   EnableControl(kPlace, idle && ready && !trackClip_);
   EnableControl(kSnapshot, idle && ready);
-  EnableControl(kTextBox, idle && (ready || reloading) && type_ == kQMClipText && !locked);
+  EnableControl(kTextBox,
+                idle && (ready || reloading) && type_ == kQMClipText && !locked && !IsTextPopupWindowOpen());
   EnableControl(kSolidRadio, idle && ready && !locked);
   EnableControl(kGradientRadio, idle && ready && !locked);
   EnableControl(kSolidPicker, idle && ready && !locked && GetCheck(kSolidRadio));

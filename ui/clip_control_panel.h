@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,13 +23,17 @@
 #include "llib/gui/layout_table.h"
 #include "llib/gui/paint_background.h"
 #include "llib/gui/timer_handler.h"
+#include "llib/gen/string_long.h"
+#include "ui/clip_color_popup_window.h"
 #include "ui/color_picker_control.h"
 #include "ui/duration_control.h"
 #include "ui/video_position_control.h"
 
+class LPopupMenu;
 class LVideoTimeLineControl;
 class QMClip;
 class QMClipBlank;
+class QMClipText;
 class QMProject;
 
 // What the panel reads of its pane. The pane also answers the queries 4045 (storyboard
@@ -47,6 +52,34 @@ public:
   virtual bool CanMoveInPointToCursor() const = 0;
   virtual bool CanMoveOutPointToCursor() const = 0;
 };
+
+// The text entry pop-up as the panel drives it: it edits the RTF text and layout settings
+// of a text clip, tells its notifyee of each change, and posts its close command to the
+// window it was opened over when it goes.
+class QMClipControlPanelTextPopup;
+class QMClipControlPanelTextPopupNotifyee {
+public:
+  virtual ~QMClipControlPanelTextPopupNotifyee() = default;
+  virtual void EvTextAreaPopupWindowTextChanged(QMClipControlPanelTextPopup& popup) = 0;
+};
+class QMClipControlPanelTextPopup {
+public:
+  virtual ~QMClipControlPanelTextPopup() = default;
+  // Before opening.
+  virtual void SetText(const LStringLongTemplate<char>& rtf, const QMRichTextSourceSettings& settings) = 0;
+  // The top-left corner on the screen point, not kept inside the parent.
+  virtual bool Open(LWindow& parent, int closeCommand, int screenX, int screenY, int width, int height) = 0;
+  // Without the close command.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void GetRTFText(LStringLongTemplate<char>& rtf) const = 0;
+  virtual const QMRichTextSourceSettings& GetSettings() const = 0;
+};
+// Makes a text pop-up for the notifyee; without one the text box opens nothing.
+using QMClipControlPanelTextPopupFactory =
+    std::function<std::unique_ptr<QMClipControlPanelTextPopup>(QMClipControlPanelTextPopupNotifyee&)>;
+// The desktop's colour picker as the panel calls it (QMOpenColorPicker unless replaced).
+using QMClipControlPanelColorAsk = std::function<bool(WindowRef, LGuiColor&)>;
 
 enum QMControlGroupID : int {
   kQMGroupTransport = 0,
@@ -76,7 +109,9 @@ class QMClipControlPanel : public LEmbeddedWindow,
                            public LCoolButtonContainer,
                            public LPaintBackgroundCustom,
                            public LInterWinMessageHandler,
-                           private QMColorPickerControlNotifyee {
+                           public QMColorPickerControlNotifyee,
+                           public QMClipColorPopupWindowNotifyee,
+                           public QMClipControlPanelTextPopupNotifyee {
 public:
   enum : int {
     kPlay = 2020, kPreviousFrame = 2021, kNextFrame = 2022, kPreviousFrameUp = 2023, kNextFrameUp = 2024,
@@ -88,8 +123,15 @@ public:
     kTextBox = 2074, kTextChanged = 2075, kTextOpen = 2076, kTextAttributes = 2078, kTextFrame = 2080,
     kLevelMeter = 2084, kInlineEdit = 2085, kInlineAccept = 2086, kInlineCancel = 2087, kNextEdge = 2112,
     kPreviousEdge = 2113, kScrubBack = 2114, kScrubForward = 2115,
-    kTimerPrevious = 2000, kTimerNext = 2001,
+    kTimerPrevious = 2000, kTimerNext = 2001, kTimerText = 2002,
+    kTextPopupClosed = 2079, kGradientPopupClosed = 2089,
+    kSnapshotFirst = 2117, kSnapshotCustom = 2123,
+    kPlaceOverlay = 2129, kPlaceCursor = 2130, kPlaceEnd = 2131, kPlaceStart = 2132,
+    kSplitVideoTracks = 2200, kSplitAudioTracks = 2250,
   };
+  static constexpr int kTextPauseMs = 500, kTextClosedMs = 10;
+  // Stops a gradient is handed with; a project file may bring more.
+  static constexpr int kMaxGradientStops = QMColorPickerControl::kMaxStopsShown;
   static constexpr int kFirstRepeatMs = 500, kRepeatMs = 25;
   static constexpr int kChevronReserve = 48, kMinimumWidth = 28;
 
@@ -125,7 +167,40 @@ public:
   void UpdateTimelineFormat();
   void EnableChangingInOut(bool allowed);
   void ShowTextAttributesButtonBubbleTip();
-  bool IsTextPopupWindowOpen() const { return false; }
+  bool IsTextPopupWindowOpen() const { return textPopup_ != nullptr && textPopup_->IsOpen(); }
+  bool IsGradientPopupWindowOpen() { return gradientPopup_ != nullptr && gradientPopup_->IsPopupOpen(); }
+  QMClipColorPopupWindow* GetGradientPopup() { return gradientPopup_.get(); }
+  void SetTextPopupFactory(QMClipControlPanelTextPopupFactory factory) { textPopupFactory_ = std::move(factory); }
+  void SetColorPicker(QMClipControlPanelColorAsk ask) { askColor_ = std::move(ask); }
+
+  // The menus, filled for the pane and clip as they are now, and their showing.
+  std::unique_ptr<LPopupMenu> GetChevronMenu();
+  void CmShowChevronMenu();
+  void GetShowAddtoSequenceContextMenu(LPopupMenu& menu);
+  void CmShowAddToSequenceContextMenu();
+  void GetShowSplitContextMenu(LPopupMenu& menu);
+  void CmShowSplitContextMenu();
+  void GetShowSnapshotContextMenu(LPopupMenu& menu);
+  void CmShotSnapshotContextMenu();
+  // 2117 to 2123: stores the size and takes the snapshot.
+  void CmSnapshotSize(int command);
+
+  // The typed time of a display.
+  void CmInlineEditAccept();
+  void CmInlineEditClose();
+  // The display being edited, or 0.
+  int GetInlineEditedDisplay() const { return inlineEdited_; }
+
+  // The text of the open text clip through the pop-up.
+  void CmOpenTextPopup();
+  void CmTextPopupClosed();
+  void EvTextAreaPopupWindowTextChanged(QMClipControlPanelTextPopup& popup) override;
+
+  // The colour of the open blank clip.
+  void EvColorRadioButtonChanged(bool solid);
+  void EvColorPickerClicked(QMColorPickerControl& picker) override;
+  void EvClipColorPopupWindowChanged() override;
+  void CmGradientPopupClosed();
   void ClearDBDisplay();
   // The open text clip, or the text clip an open track clip places; null otherwise.
   const QMClip* GetActiveTextClip() const;
@@ -152,8 +227,6 @@ public:
   void CullControlGroups(int width);
 
 private:
-  // What a swatch's click opens comes with the panel's editing.
-  void EvColorPickerClicked(QMColorPickerControl&) override {}
   std::unique_ptr<LGUILayoutTable> GroupTransportControlsCreate();
   std::unique_ptr<LGUILayoutTable> GroupZoomInOutCreate();
   std::unique_ptr<LGUILayoutTable> GroupTextInputCreate();
@@ -181,6 +254,15 @@ private:
   void GetTextFromClip(const QMClip& clip);
   // The project clip or track clip open, or null.
   const QMClip* OpenClipRecord() const;
+  // The open clip, or the project clip an open track clip shows; null otherwise.
+  QMClip* OpenProjectClip() const;
+  // The open blank clip (through a track clip), or null.
+  QMClipBlank* OpenBlankClip() const;
+  void ShowMenuUnder(const LPopupMenu& menu, int id);
+  void AddSnapshotSubmenu(LPopupMenu& menu);
+  void PlaceInlineEdit();
+  void CloseTextPopup();
+  void CloseGradientPopup();
 
   QMProject& project_;
   QMClipControlPanelPane* pane_ = nullptr;
@@ -206,6 +288,14 @@ private:
   uint32_t outerGroups_ = 0;
   LToolTip tips_;
   std::map<std::string, int> textWidths_;
+  int inlineEdited_ = 0;
+  QMClipControlPanelTextPopupFactory textPopupFactory_;
+  std::unique_ptr<QMClipControlPanelTextPopup> textPopup_;
+  std::unique_ptr<QMClipText> textCopy_;
+  bool textChanged_ = false;
+  QMClipControlPanelColorAsk askColor_;
+  std::unique_ptr<QMClipColorPopupWindow> gradientPopup_;
+  std::unique_ptr<QMClipBlank> blankCopy_;
   // Bit n: the controls of group n are shown.
   uint32_t shownGroups_ = 0;
 };

@@ -323,6 +323,7 @@ void QMClipControlPanel::ResetLayoutTable(int width, int height) {
   if (outer_ && visible == outerGroups_) {
     outer_->Layout(*this, 0, 0, width, height);
     PlaceTextBox();
+    PlaceInlineEdit();
     UpdateZoomInOutButtonVisible();
     return;
   }
@@ -358,6 +359,7 @@ void QMClipControlPanel::ResetLayoutTable(int width, int height) {
   outer_->Layout(*this, 0, 0, width, height);
   for (LGUILayoutTable* t : shown) t->SetVisible(*this, true);
   PlaceTextBox();
+  PlaceInlineEdit();
   UpdateZoomInOutButtonVisible();
 }
 

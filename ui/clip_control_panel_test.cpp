@@ -5,12 +5,17 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "llib/gui/inter_win_message_handler.h"
+#include "llib/gui/mac_bubble_tip.h"
+#include "llib/gui/popup_menu.h"
+#include "llib/gui/test_menu_lines.h"
 #include "llib/gui/rtf_codec.h"
 #include "llib/gui/test_control_window.h"
+#include "llib/sys/product_usage_counters.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "platform/ui/input_state.h"
@@ -24,6 +29,7 @@
 #include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "project/track.h"
+#include "ui/clip_position_settings.h"
 #include "ui/test_dialog_support.h"
 #include "ui/time_ruler_test_support.h"
 #include "ui/video_time_line_control.h"
@@ -46,7 +52,8 @@ public:
   bool CanMoveInPointToCursor() const override { return canIn; }
   bool CanMoveOutPointToCursor() const override { return canOut; }
   void Listen() {
-    for (int id : {4020, 4021, 4022, 4023, 4024, 4045, 4070, 4073, 4074, 4075, 4076, 4084, 4085, 4086, 4087, 4089})
+    for (int id : {4020, 4021, 4022, 4023, 4024, 4027, 4034, 4035, 4036, 4045, 4069, 4070, 4073, 4074, 4075, 4076,
+                   4084, 4085, 4086, 4087, 4089})
       HandleInterWinMessage(*this, id);
   }
   void EvInterWinMessage(int id, intptr_t a, intptr_t b) override {
@@ -55,6 +62,16 @@ public:
       *reinterpret_cast<bool*>(a) = *answer;
       return;
     }
+    // The answer of a typed time and the colour are read during the send only.
+    if (id >= 4073 && id <= 4076 && b != 0) {
+      *reinterpret_cast<bool*>(b) = takesTimes;
+      b = 1;
+    }
+    if (id == 4034 && b != 0) {
+      colour = *reinterpret_cast<const LGuiColorRef*>(b);
+      b = 1;
+    }
+    if (id == 4027 && a != 0) sentText = reinterpret_cast<const QMClipText*>(a)->formattedText.GetText();
     messages.push_back({id, a, b});
   }
   struct Message {
@@ -65,7 +82,9 @@ public:
 
   int kind;
   bool playing = false, open = true, reloading = false, canIn = true, canOut = true;
-  bool storyboard = false, zoomIn = true, zoomOut = true;
+  bool storyboard = false, zoomIn = true, zoomOut = true, takesTimes = true;
+  LGuiColorRef colour;
+  std::string sentText;
   LVideoTimeLineControl ruler{true};
   std::vector<Message> messages;
 };
@@ -140,6 +159,15 @@ protected:
   std::unique_ptr<FakePane> pane_;
   std::unique_ptr<P> panel_;
   int width_ = 1400;
+};
+
+// The editor's RTF codec while it lives.
+struct RTFCodec {
+  RTFCodec() { LInstallRTFCodec(); }
+  ~RTFCodec() {
+    LSetFormattedTextRTFCodec(nullptr);
+    LSetFormattedTextFontNameHook(nullptr);
+  }
 };
 
 TEST_F(ClipControlPanelTest, GroupListFollowsThePaneKindAndTheClipType) {
@@ -324,24 +352,13 @@ TEST_F(ClipControlPanelTest, ButtonsAndMessagesReachThePane) {
   } sent[] = {
       {P::kSnapshot, {4089, 0, 0}},    {P::kSplit, {4021, 0, 0}},       {P::kSplitSelected, {4024, 0, 0}},
       {P::kTextAttributes, {4070, 0, 0}}, {P::kNextEdge, {4087, 0, 0}}, {P::kPreviousEdge, {4086, 0, 0}},
-      {2203, {4022, 3, 0}},            {2250, {4023, 0, 0}},            {P::kStartTime, {4073, -1, 0}},
-      {P::kEndTime, {4074, -1, 0}},    {P::kCursorTime, {4075, -1, 0}}, {P::kDurationTime, {4076, -1, 0}},
+      {2203, {4022, 3, 0}},            {2250, {4023, 0, 0}},
   };
   for (const auto& s : sent) {
     pane_->messages.clear();
     panel_->Command(s.command, 0);
     EXPECT_EQ(pane_->messages, std::vector<FakePane::Message>{s.message}) << s.command;
   }
-  pane_->commands.clear();
-  pane_->messages.clear();
-  for (int id : {P::kChevron, P::kPlaceMenu, P::kSplitMenu, P::kSnapshotMenu}) panel_->Command(id, 0);
-  EXPECT_TRUE(pane_->commands.empty());
-  EXPECT_TRUE(pane_->messages.empty());
-
-  // A real click on a time display.
-  qmtest::ClickControl(*panel_, P::kStartTime);
-  platform::ui::test::RunPendingEvents();
-  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4073, -1, 0}}));
 }
 
 TEST_F(ClipControlPanelTest, TheSequencePaneSnapshotIsTheSequences) {
@@ -525,13 +542,7 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   EXPECT_EQ(pane_->commands, std::vector<int>{P::kTextChanged});
 
   // With the editor's RTF codec the box shows the text's styles, on its background, aligned as it is.
-  struct Codec {
-    Codec() { LInstallRTFCodec(); }
-    ~Codec() {
-      LSetFormattedTextRTFCodec(nullptr);
-      LSetFormattedTextFontNameHook(nullptr);
-    }
-  } codec;
+  RTFCodec codec;
   ASSERT_TRUE(text.SetRichText("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green255\\blue255;"
                                "\\red250\\green40\\blue40;}\\f0\\fs48\\cf1 A {\\b bold} and {\\cf2 red} word}"));
   text.settings.alignH = 2;
@@ -573,6 +584,488 @@ TEST_F(ClipControlPanelTest, TextAndBlankClipsShowTheirContent) {
   ASSERT_GT(picture.height(), 4);
   EXPECT_EQ(picture.pixel(picture.width() / 2, 0), qRgb(0, 0, 0));
   EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() - 1), qRgb(170, 0, 0)) << "the 18th stop's colour";
+}
+
+// ---- menus ----
+
+std::vector<std::string> Lines(const LPopupMenu& menu) { return qmtest::MenuLines(menu); }
+
+// Settings a test changes, put back as they were.
+class KeptSettings {
+public:
+  KeptSettings(std::initializer_list<std::pair<const char*, const char*>> keys) {
+    for (auto [section, key] : keys) {
+      char text[260] = {};
+      const bool had = LUserSettingGetText(section, key, "", text, sizeof text);
+      kept_.push_back({section, key, had, text});
+    }
+  }
+  ~KeptSettings() {
+    for (const auto& k : kept_) {
+      if (k.had)
+        LUserSettingSetString(k.section, k.key, k.value.c_str());
+      else
+        LUserSettingDeleteItem(k.section, k.key);
+    }
+  }
+
+private:
+  struct Kept {
+    const char *section, *key;
+    bool had;
+    std::string value;
+  };
+  std::vector<Kept> kept_;
+};
+
+TEST_F(ClipControlPanelTest, TheOverflowMenuOffersTheHiddenGroups) {
+  KeptSettings kept{{"Snapshots", "Width"}, {"Snapshots", "Height"}};
+  LUserSettingSet<int>("Snapshots", "Width", 1920);
+  LUserSettingSet<int>("Snapshots", "Height", 1080);
+  const std::vector<std::string> snapshot = {
+      "Snapshot",           "  4K Ultra HD (3840x2160)", "  HD 1080 (1920x1080) *", "  HD 720 (1280x720)",
+      "  Widescreen TV (1024x576)", "  TV NTSC (640x480)", "  TV PAL (768x576)", "  Custom..."};
+  auto withSnapshot = [&](std::vector<std::string> lines, size_t at) {
+    lines.insert(lines.begin() + at, snapshot.begin(), snapshot.end());
+    return lines;
+  };
+  auto off = [](std::vector<std::string> lines, std::initializer_list<std::string> on) {
+    for (std::string& l : lines)
+      if (std::find(on.begin(), on.end(), l) == on.end() && l != "Snapshot" && l.find("Split") != 0) l += " (off)";
+    return lines;
+  };
+  // Only the transport fits: every other group comes from the menu, in the list's order.
+  std::vector<std::string> video = withSnapshot(
+      {"Set Start Time to Time", "Set End Time to Time", "Set Start Time to Current Time",
+       "Set End Time to Current Time", "Place Clip on Sequence...", "Zoom In", "Zoom Out", "Show Entire Region",
+       "Show region between Start and End"},
+      5);
+  const struct {
+    int pane;
+    bool blank, playing;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {1, false, false, video},
+      {1, false, true, off(video, {"Zoom In", "Zoom Out", "Show Entire Region", "Show region between Start and End"})},
+      {1, true, false,
+       withSnapshot({"Change Solid Color (off)", "Change Gradient Color", "Duration", "Place Clip on Sequence...",
+                     "Zoom In", "Zoom Out", "Show Entire Region", "Show region between Start and End"},
+                    4)},
+      {2, false, false,
+       withSnapshot({"Set Current Point to Time", "Split", "  Split Selected Clip(s) [Shift+L] (off)",
+                     "  Split All Tracks [L]", "  Split All Video Tracks [J]", "  Split All Audio Tracks [K]", "  -",
+                     "  Video Tracks", "    Split Video Track 1", "  Audio Tracks", "    Split Audio Track 1"},
+                   11)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pane " << c.pane << (c.blank ? " blank" : "") << (c.playing ? " playing" : ""));
+    Make(c.pane, 1920);
+    if (c.pane == 2) {
+      Open(*project_.GetSequence());
+    } else if (c.blank) {
+      QMClipBlank& blank = Media<QMClipBlank>();
+      blank.gradient = true;
+      Open(blank);
+    } else {
+      Open(Media<QMClipVideo>(20000));
+    }
+    Lay(WidthOf(0) + P::kChevronReserve + 2);
+    ASSERT_TRUE(panel_->IsChevronVisible());
+    pane_->playing = c.playing;
+    panel_->EnableControls();
+    EXPECT_EQ(Lines(*panel_->GetChevronMenu()), c.lines);
+    panel_->Destroy();
+    pane_->DestroyCommon();
+    panel_.reset();
+    pane_.reset();
+  }
+}
+
+TEST_F(ClipControlPanelTest, AHiddenTimeDisplayAsksThePaneAndAShownOneOpensTheEdit) {
+  Make(1);
+  Open(Media<QMClipVideo>());
+  Lay(WidthOf(0) + P::kChevronReserve + 2);
+  ASSERT_FALSE(panel_->IsControlVisible(P::kStartTime));
+  panel_->Command(P::kStartTime, 0);  // "Set Start Time to Time" from the overflow menu
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4073, -1, 0}}));
+  EXPECT_EQ(panel_->GetInlineEditedDisplay(), 0);
+
+  Lay(1400);
+  pane_->messages.clear();
+  qmtest::ClickControl(*panel_, P::kStartTime);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_TRUE(pane_->messages.empty());
+  EXPECT_EQ(panel_->GetInlineEditedDisplay(), int(P::kStartTime));
+  EXPECT_TRUE(panel_->IsControlVisible(P::kInlineEdit));
+  EXPECT_FALSE(panel_->IsControlVisible(P::kStartTime));
+  EXPECT_EQ(qmtest::ControlText(*panel_, P::kInlineEdit), "0:00:00.000");
+}
+
+TEST_F(ClipControlPanelTest, ATypedTimeIsCheckedSentAndShownWhenThePaneTakesIt) {
+  Make(1);
+  Open(Media<QMClipVideo>());
+  const struct {
+    const char* typed;
+    bool takes;
+    std::vector<FakePane::Message> sent;
+    int shown;          // the start display afterwards
+    bool stays, tip;    // the edit stays open; "Not a valid time." shows
+  } cases[] = {
+      {"0:00:01.5", true, {{4073, 1500, 1}}, 1500, false, false},
+      {"  0:00:02 ", true, {{4073, 2000, 1}}, 2000, false, false},
+      {"abc", true, {}, 0, true, true},
+      {"", true, {}, 0, true, true},
+      {"0:00:03", false, {{4073, 3000, 1}}, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    panel_->SetInPosition(0);
+    pane_->takesTimes = c.takes;
+    panel_->BubbleTipHide();
+    qmtest::ClickControl(*panel_, P::kStartTime);
+    platform::ui::test::RunPendingEvents();
+    ASSERT_EQ(panel_->GetInlineEditedDisplay(), int(P::kStartTime));
+    pane_->messages.clear();
+    if (*c.typed != '\0')
+      qmtest::TypeInto(*panel_, P::kInlineEdit, c.typed);
+    else
+      panel_->SetText(P::kInlineEdit, "");
+    qmtest::PressKey(*panel_, Qt::Key_Return);
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(pane_->messages, c.sent);
+    EXPECT_EQ(panel_->GetTimeDisplay(P::kStartTime).GetPosition(), c.shown);
+    EXPECT_EQ(panel_->GetInlineEditedDisplay() != 0, c.stays);
+    EXPECT_EQ(panel_->IsControlVisible(P::kStartTime), !c.stays);
+    const bool tip = panel_->BubbleTipHasActiveBubble() &&
+                     std::string(panel_->GetBubbleTip().GetBody()) == "Not a valid time.";
+    EXPECT_EQ(tip, c.tip);
+    panel_->CmInlineEditClose();
+  }
+  // Escape cancels without a word to the pane.
+  qmtest::ClickControl(*panel_, P::kEndTime);
+  platform::ui::test::RunPendingEvents();
+  pane_->messages.clear();
+  qmtest::TypeInto(*panel_, P::kInlineEdit, "0:00:04");
+  qmtest::PressKey(*panel_, Qt::Key_Escape);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_TRUE(pane_->messages.empty());
+  EXPECT_EQ(panel_->GetInlineEditedDisplay(), 0);
+  EXPECT_TRUE(panel_->IsControlVisible(P::kEndTime));
+
+  // Another clip opened while a time is typed closes the input.
+  qmtest::ClickControl(*panel_, P::kCursorTime);
+  platform::ui::test::RunPendingEvents();
+  ASSERT_EQ(panel_->GetInlineEditedDisplay(), int(P::kCursorTime));
+  Open(Media<QMClipVideo>());
+  EXPECT_EQ(panel_->GetInlineEditedDisplay(), 0);
+  EXPECT_FALSE(panel_->IsControlVisible(P::kInlineEdit));
+  EXPECT_TRUE(panel_->IsControlVisible(P::kCursorTime));
+}
+
+TEST_F(ClipControlPanelTest, ThePlaceMenuChecksTheRememberedPlacement) {
+  KeptSettings kept{{"Settings", "AddClipPosition"}};
+  const struct {
+    int remembered;
+    bool storyboard;
+    const char* checked;  // null: none
+  } cases[] = {
+      {0, false, "Place on Sequence at Start"}, {1, false, "Place on Sequence at Cursor"},
+      {2, false, "Place on Sequence at End"},   {3, false, "Overlay on Sequence at Cursor"},
+      {3, true, nullptr},                       {1, true, "Place on Sequence at Cursor"},
+      {7, false, nullptr},
+  };
+  Make(1);
+  Open(Media<QMClipVideo>());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.remembered << (c.storyboard ? " storyboard" : ""));
+    QMClipPositionDlg::SetAddClipPosition(c.remembered);
+    pane_->storyboard = c.storyboard;
+    LPopupMenu menu;
+    panel_->GetShowAddtoSequenceContextMenu(menu);
+    std::vector<std::string> expected = {"Place on Sequence at Start", "Place on Sequence at Cursor",
+                                         "Place on Sequence at End"};
+    if (!c.storyboard) expected.push_back("Overlay on Sequence at Cursor");
+    for (std::string& line : expected)
+      if (c.checked != nullptr && line == c.checked) line += " *";
+    EXPECT_EQ(Lines(menu), expected);
+  }
+}
+
+TEST_F(ClipControlPanelTest, TheSplitMenuFollowsTheLocksAndSendsTrackIndexes) {
+  Make(2);
+  QMSequence& sequence = *project_.GetSequence();
+  const uint32_t video2 = sequence.AddTrack(kQMTrackVideo);
+  sequence.GetTrack(video2)->SetName("Titles");
+  sequence.GetTrack(video2)->locked = true;
+  Open(sequence);
+  LPopupMenu menu;
+  panel_->GetShowSplitContextMenu(menu);
+  const std::vector<std::string> lines = Lines(menu);
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"Split Selected Clip(s) [Shift+L] (off)", "Split All Tracks [L]",
+                                      "Split All Video Tracks [J]", "Split All Audio Tracks [K]"}));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  Split Titles (off)"), lines.end()) << testing::PrintToString(lines);
+  // Every track locked: nothing splits any more.
+  for (int type : {kQMTrackVideo, kQMTrackAudio})
+    for (int i = 0; i < sequence.GetTrackCount(type); ++i)
+      sequence.GetTrack(sequence.GetTrackAtIndex(unsigned(i), type, false))->locked = true;
+  LPopupMenu locked;
+  panel_->GetShowSplitContextMenu(locked);
+  for (const std::string& line : Lines(locked))
+    if (line != "-" && line.find("Tracks") == std::string::npos) EXPECT_NE(line.find("(off)"), std::string::npos) << line;
+
+  const struct {
+    int command;
+    FakePane::Message sent;
+  } sent[] = {{2200, {4022, 0, 0}}, {2201, {4022, 1, 0}}, {2251, {4023, 1, 0}}, {2054, {4024, 0, 0}}};
+  for (const auto& s : sent) {
+    pane_->messages.clear();
+    panel_->Command(s.command, 0);
+    EXPECT_EQ(pane_->messages, std::vector<FakePane::Message>{s.sent}) << s.command;
+  }
+}
+
+TEST_F(ClipControlPanelTest, TheSnapshotMenuChecksTheStoredSizeAndAChoiceTakesTheSnapshot) {
+  KeptSettings kept{{"Snapshots", "Width"}, {"Snapshots", "Height"}};
+  auto checked = [&] {
+    LPopupMenu menu;
+    panel_->GetShowSnapshotContextMenu(menu);
+    std::vector<std::string> marked;
+    for (const std::string& line : Lines(menu))
+      if (line.find(" *") != std::string::npos) marked.push_back(line);
+    return marked;
+  };
+  Make(1);
+  Open(Media<QMClipVideo>());
+  LUserSettingSet<int>("Snapshots", "Width", 1280);
+  LUserSettingSet<int>("Snapshots", "Height", 720);
+  EXPECT_EQ(checked(), std::vector<std::string>{"HD 720 (1280x720) *"});
+  LUserSettingSet<int>("Snapshots", "Width", 1000);
+  LUserSettingSet<int>("Snapshots", "Height", 1000);
+  EXPECT_EQ(checked(), std::vector<std::string>{"Custom... *"});
+
+  panel_->Command(2122, 0);  // TV PAL
+  EXPECT_EQ(LUserSettingGet<int>("Snapshots", "Width", 0), 768);
+  EXPECT_EQ(LUserSettingGet<int>("Snapshots", "Height", 0), 576);
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4089, 0, 0}}));
+
+  // A cancelled custom size changes nothing and takes none.
+  pane_->messages.clear();
+  qmtest::Later([] {
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([] { return qmtest::FrontDialog() != nullptr; }, 10000));
+    qmtest::FrontDialog()->Close(kLCommandCancel);
+  });
+  panel_->Command(P::kSnapshotCustom, 0);
+  EXPECT_TRUE(pane_->messages.empty());
+  EXPECT_EQ(LUserSettingGet<int>("Snapshots", "Width", 0), 768);
+
+  pane_->playing = true;
+  LPopupMenu menu;
+  panel_->GetShowSnapshotContextMenu(menu);
+  for (const std::string& line : Lines(menu)) EXPECT_NE(line.find("(off)"), std::string::npos) << line;
+
+  // The sequence pane's snapshot is the sequence's.
+  Make(2);
+  Open(*project_.GetSequence());
+  panel_->Command(2119, 0);
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4020, 0, 0}}));
+  EXPECT_EQ(LUserSettingGet<int>("Snapshots", "Width", 0), 1280);
+}
+
+// ---- text clips ----
+
+class FakeTextPopup : public QMClipControlPanelTextPopup {
+public:
+  explicit FakeTextPopup(QMClipControlPanelTextPopupNotifyee& notifyee, int& made) : notifyee(notifyee) { ++made; }
+  void SetText(const LStringLongTemplate<char>& text, const QMRichTextSourceSettings& s) override {
+    rtf = text.GetString();
+    settings = s;
+  }
+  bool Open(LWindow& p, int command, int, int, int w, int h) override {
+    parent = &p, closeCommand = command, width = w, height = h;
+    open = true;
+    return true;
+  }
+  void Close() override { open = false; }
+  bool IsOpen() const override { return open; }
+  void GetRTFText(LStringLongTemplate<char>& text) const override { text = rtf.c_str(); }
+  const QMRichTextSourceSettings& GetSettings() const override { return settings; }
+  // The user types: the pop-up tells the panel.
+  void Type(const char* plain) {
+    rtf = std::string("{\\rtf1 ") + plain + "}";
+    notifyee.EvTextAreaPopupWindowTextChanged(*this);
+  }
+  // The user leaves it.
+  void CloseByUser() {
+    open = false;
+    parent->PostCommand(closeCommand);
+  }
+
+  QMClipControlPanelTextPopupNotifyee& notifyee;
+  std::string rtf;
+  QMRichTextSourceSettings settings;
+  LWindow* parent = nullptr;
+  int closeCommand = 0, width = 0, height = 0;
+  bool open = false;
+};
+
+TEST_F(ClipControlPanelTest, TextChangesWaitForAPauseAndClosingSendsTheTextBeforeTheEdit) {
+  using Clock = std::chrono::steady_clock;
+  KeptSettings kept{{"MaxUsageStats", "txcl"}};
+  LUserSettingDeleteItem("MaxUsageStats", "txcl");
+  RTFCodec codec;
+  Make(1);
+  int made = 0;
+  FakeTextPopup* popup = nullptr;
+  panel_->SetTextPopupFactory([&](QMClipControlPanelTextPopupNotifyee& n) {
+    auto p = std::make_unique<FakeTextPopup>(n, made);
+    popup = p.get();
+    return p;
+  });
+  // Without a text clip the box opens nothing.
+  Open(Media<QMClipVideo>());
+  panel_->Command(P::kTextOpen, 0);
+  EXPECT_EQ(made, 0);
+
+  QMClipText& text = Media<QMClipText>();
+  text.SetText("Before");
+  Open(text);
+  panel_->Command(P::kTextOpen, 0);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(panel_->IsTextPopupWindowOpen());
+  EXPECT_EQ(popup->closeCommand, int(P::kTextPopupClosed));
+  EXPECT_FALSE(Enabled(P::kTextBox));
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  panel_->GetControlPixels(P::kTextFrame, fx, fy, fw, fh);
+  EXPECT_EQ(popup->width, fw);
+  EXPECT_EQ(popup->height, 4 * fh);
+
+  auto rendered = [&] { return std::count(pane_->commands.begin(), pane_->commands.end(), int(P::kTextChanged)); };
+  popup->Type("Aft");
+  platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
+  popup->Type("After");  // typed again within the pause: the wait starts anew
+  const Clock::time_point last = Clock::now();
+  EXPECT_EQ(rendered(), 0);
+  ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return rendered() > 0; }, 10000));
+  EXPECT_GE(Clock::now() - last, std::chrono::milliseconds(450));
+  EXPECT_EQ(rendered(), 1);
+  EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "After");
+
+  // The pop-up goes after a change: the copy from before the edit at once, a render soon.
+  text.SetText("After");  // as the live edit left the clip
+  pane_->commands.clear();
+  pane_->messages.clear();
+  popup->Type("After!");
+  popup->CloseByUser();
+  platform::ui::test::RunPendingEvents();
+  ASSERT_EQ(pane_->messages.size(), 1u);
+  EXPECT_EQ(pane_->messages[0].id, 4027);
+  EXPECT_EQ(pane_->sentText, "Before");
+  EXPECT_TRUE(Enabled(P::kTextBox));
+  EXPECT_TRUE(panel_->IsTimerArmed(P::kTimerText));
+  ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return rendered() > 0; }, 5000));
+  EXPECT_EQ(QMAppUsageGetMax("txcl", 0), 5);
+
+  // Closing the clip closes an open pop-up.
+  panel_->Command(P::kTextOpen, 0);
+  EXPECT_TRUE(panel_->IsTextPopupWindowOpen());
+  panel_->CloseClip();
+  EXPECT_FALSE(panel_->IsTextPopupWindowOpen());
+}
+
+// ---- blank clips ----
+
+TEST_F(ClipControlPanelTest, BlankClipColoursAreStoredAndSent) {
+  KeptSettings kept{{"BlankClipSettings", "Gradient"}, {"BlankClipSettings", "Color"}};
+  Make(1);
+  QMClipBlank& blank = Media<QMClipBlank>();
+  Open(blank);
+  qmtest::ClickControl(*panel_, P::kGradientRadio);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_FALSE(panel_->GetCheck(P::kSolidRadio));
+  EXPECT_EQ(LUserSettingGet<int>("BlankClipSettings", "Gradient", -1), 1);
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4036, intptr_t(blank.handle), 0}}));
+  EXPECT_TRUE(Enabled(P::kGradientPicker));
+  EXPECT_FALSE(Enabled(P::kSolidPicker));
+  pane_->messages.clear();
+  qmtest::ClickControl(*panel_, P::kSolidRadio);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(LUserSettingGet<int>("BlankClipSettings", "Gradient", -1), 0);
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4036, intptr_t(blank.handle), 1}}));
+
+  // A cancelled picker changes nothing; a chosen colour is stored as 0xRRGGBB and sent.
+  LUserSettingSet<int>("BlankClipSettings", "Color", 7);
+  bool choose = false;
+  panel_->SetColorPicker([&](WindowRef, LGuiColor& colour) {
+    if (choose) colour = LGuiColor(0x12, 0x34, 0x56);
+    return choose;
+  });
+  pane_->messages.clear();
+  panel_->Command(P::kSolidPicker, 0);
+  EXPECT_TRUE(pane_->messages.empty());
+  EXPECT_EQ(LUserSettingGet<int>("BlankClipSettings", "Color", 0), 7);
+  choose = true;
+  qmtest::ClickControl(*panel_, P::kSolidPicker);
+  platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(LUserSettingGet<int>("BlankClipSettings", "Color", 0), 0x123456);
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4034, intptr_t(blank.handle), 1}}));
+  EXPECT_EQ(pane_->colour.red >> 8, 0x12);
+  EXPECT_EQ(pane_->colour.blue >> 8, 0x56);
+  EXPECT_EQ(panel_->GetTimeDisplay(P::kCursorTime).GetPosition(), 0);
+}
+
+TEST_F(ClipControlPanelTest, TheGradientPopupEditsTheClipLiveAndItsDirectionBecomesTheDefault) {
+  KeptSettings kept{{"BlankClipSettings", "Gradient"},     {"BlankClipSettings", "GradientStartX"},
+                    {"BlankClipSettings", "GradientStartY"}, {"BlankClipSettings", "GradientEndX"},
+                    {"BlankClipSettings", "GradientEndY"}};
+  Make(1);
+  QMClipBlank& blank = Media<QMClipBlank>();
+  blank.gradient = true;
+  LList<QMClipBlankGradientStopColor> stops;
+  // A project file may bring more stops than the pop-up takes.
+  for (int i = 0; i < 25; ++i)
+    stops.AddBottom(new QMClipBlankGradientStopColor(LGuiColorRef(uint8_t(10 * i), 0, 0), i / 24.0f));
+  blank.SetGradientColors(stops);
+  Open(blank);
+  panel_->Command(P::kGradientPicker, 0);
+  ASSERT_TRUE(panel_->IsGradientPopupWindowOpen());
+  QMClipColorPopupWindow& popup = *panel_->GetGradientPopup();
+  EXPECT_EQ(popup.GetGradientColors().GetCount(), P::kMaxGradientStops);
+
+  popup.SetGradientDirection({0.25f, 0.5f}, {1.0f, 0.75f});
+  pane_->messages.clear();
+  popup.CmDeleteStop();  // a change in the pop-up reaches the open clip at once
+  EXPECT_EQ(pane_->messages, (std::vector<FakePane::Message>{{4069, 0, 0}}));
+  EXPECT_EQ(blank.gradientFrom.x, 0.25f);
+  EXPECT_EQ(blank.gradientTo.y, 0.75f);
+  EXPECT_EQ(blank.GetGradientColors().GetCount(), P::kMaxGradientStops - 1);
+
+  pane_->messages.clear();
+  popup.PopupClose(true);
+  platform::ui::test::RunPendingEvents();
+  ASSERT_EQ(pane_->messages.size(), 1u);
+  EXPECT_EQ(pane_->messages[0].id, 4035);
+  // As the settings file holds them for the next blank clip: floats with '.', whatever the locale.
+  const std::vector<std::string> stored = qmtest::PythonLines(R"(
+import sys
+values = {}
+for line in open(sys.stdin.readline().strip(), encoding='utf-8').read().split('\n')[1:]:
+    if '\t' in line:
+        key, value = line.split('\t', 1)
+        values[key] = value
+print(values.get('BlankClipSettings/Gradient', 'missing'))
+for key in ('GradientStartX', 'GradientStartY', 'GradientEndX', 'GradientEndY'):
+    print(float(values.get('BlankClipSettings/' + key, 'nan')))
+)",
+                                                              std::string(LSettingsGetStoreFilePath()) + "\n");
+  EXPECT_EQ(stored, (std::vector<std::string>{"1", "0.25", "0.5", "1.0", "0.75"}));
+
+  // Closing the clip closes an open pop-up.
+  panel_->Command(P::kGradientPicker, 0);
+  EXPECT_TRUE(panel_->IsGradientPopupWindowOpen());
+  panel_->CloseClip();
+  EXPECT_EQ(panel_->GetGradientPopup(), nullptr);
 }
 
 TEST_F(ClipControlPanelTest, ScreenshotsOfTheClipAndSequencePanels) {

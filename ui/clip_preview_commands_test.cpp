@@ -8,6 +8,7 @@
 
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/popup_menu.h"
+#include "llib/gui/test_menu_lines.h"
 #include "llib/sys/product_preferences.h"
 #include "project/clip_text.h"
 #include "project/sequence.h"
@@ -22,27 +23,8 @@ namespace {
 
 using previewtest::Message;
 
-// A menu as lines: "-" for a separator, "text [shortcut] *" for a checked item, a submenu's
-// items indented under its title.
-void Dump(const platform::ui::Menu& menu, const std::string& indent, std::vector<std::string>& out) {
-  for (int i = 1; i <= menu.GetItemCount(); ++i) {
-    if (menu.IsSeparator(i)) {
-      out.push_back(indent + "-");
-      continue;
-    }
-    std::string line = indent + menu.GetItemText(i);
-    if (!menu.GetItemShortcutText(i).empty()) line += " [" + menu.GetItemShortcutText(i) + "]";
-    if (menu.GetItemMark(i) == platform::ui::MenuMark::kCheck) line += " *";
-    if (!menu.IsItemEnabled(i)) line += " (off)";
-    out.push_back(line);
-    if (const platform::ui::Menu* sub = menu.GetItemSubmenu(i)) Dump(*sub, indent + "  ", out);
-  }
-}
-
 std::vector<std::string> Lines(const std::unique_ptr<LPopupMenu>& menu) {
-  std::vector<std::string> out;
-  if (menu) Dump(*menu->GetMenuRef(), "", out);
-  return out;
+  return menu ? qmtest::MenuLines(*menu) : std::vector<std::string>{};
 }
 
 // Every item of a submenu that is checked.
