@@ -78,6 +78,8 @@ public:
 // Makes a text pop-up for the notifyee; without one the text box opens nothing.
 using QMClipControlPanelTextPopupFactory =
     std::function<std::unique_ptr<QMClipControlPanelTextPopup>(QMClipControlPanelTextPopupNotifyee&)>;
+// The text entry pop-up with its floating text tool: the panel's default.
+std::unique_ptr<QMClipControlPanelTextPopup> QMOpenClipControlPanelTextPopup(QMClipControlPanelTextPopupNotifyee&);
 // The desktop's colour picker as the panel calls it (QMOpenColorPicker unless replaced).
 using QMClipControlPanelColorAsk = std::function<bool(WindowRef, LGuiColor&)>;
 
@@ -289,7 +291,7 @@ private:
   LToolTip tips_;
   std::map<std::string, int> textWidths_;
   int inlineEdited_ = 0;
-  QMClipControlPanelTextPopupFactory textPopupFactory_;
+  QMClipControlPanelTextPopupFactory textPopupFactory_ = QMOpenClipControlPanelTextPopup;
   std::unique_ptr<QMClipControlPanelTextPopup> textPopup_;
   std::unique_ptr<QMClipText> textCopy_;
   bool textChanged_ = false;

@@ -18,6 +18,7 @@
 #include "project/text_values.h"
 #include "project/track_clip.h"
 #include "ui/clip_control_panel.h"
+#include "ui/text_area_popup_window.h"
 
 namespace {
 
@@ -163,6 +164,44 @@ void QMClipControlPanel::CmTextPopupClosed() {
 void QMClipControlPanel::CloseTextPopup() {
   if (textPopup_ && textPopup_->IsOpen()) textPopup_->Close();
   textPopup_.reset();
+}
+
+// ---- the text entry pop-up ----
+
+namespace {
+
+// The text entry pop-up as the panel drives it; the pop-up posts the close command itself.
+class PanelTextPopup : public QMClipControlPanelTextPopup, public QMTextAreaPopupWindowNotifyee {
+public:
+  explicit PanelTextPopup(QMClipControlPanelTextPopupNotifyee& notifyee) : notifyee_(notifyee), window_(this) {}
+  void SetText(const LStringLongTemplate<char>& rtf, const QMRichTextSourceSettings& settings) override {
+    window_.SetRTFText(rtf.GetString());
+    window_.GetTextSettings() = settings;
+  }
+  bool Open(LWindow& parent, int closeCommand, int screenX, int screenY, int width, int height) override {
+    window_.SetPopupSize(width, height);
+    return window_.PopupOpenScreenCoords(parent, closeCommand, screenX, screenY, kWindowCornerTopLeft, false);
+  }
+  void Close() override { window_.PopupClose(false); }
+  bool IsOpen() const override { return const_cast<QMTextAreaPopupWindow&>(window_).IsPopupOpen(); }
+  void GetRTFText(LStringLongTemplate<char>& rtf) const override { rtf = window_.GetRTFText().GetString(); }
+  const QMRichTextSourceSettings& GetSettings() const override {
+    return const_cast<QMTextAreaPopupWindow&>(window_).GetTextSettings();
+  }
+  void EvTextAreaPopupWindowTextChanged(QMTextAreaPopupWindow*) override {
+    notifyee_.EvTextAreaPopupWindowTextChanged(*this);
+  }
+
+private:
+  QMClipControlPanelTextPopupNotifyee& notifyee_;
+  QMTextAreaPopupWindow window_;
+};
+
+}  // namespace
+
+std::unique_ptr<QMClipControlPanelTextPopup> QMOpenClipControlPanelTextPopup(
+    QMClipControlPanelTextPopupNotifyee& notifyee) {
+  return std::make_unique<PanelTextPopup>(notifyee);
 }
 
 // ---- blank clips ----
