@@ -19,6 +19,7 @@ constexpr int kWidth = 600, kHeight = 500;  // pixels
 constexpr int kMargin = 16;
 constexpr int kButtonsHeight = 56;
 constexpr int kItemGap = 10;
+constexpr int kScrollBarWidth = 16;  // always shown
 constexpr int kRowHeight = 18;
 constexpr int kResolveWidth = 90, kResolveHeight = 24;
 const LGuiColorRef kFrame(200, 200, 200);
@@ -156,11 +157,15 @@ void QMMissingFileScrollView::LayoutControls(int x, int y, int width, int) {
   }
 }
 
-void QMMissingFileScrollView::Relayout() {
+void QMMissingFileScrollView::Relayout(int width) {
+  if (width >= 0) contentWidth_ = width;
   int height = kItemGap;
   for (const auto& item : items_) height += item->GetHeightPixels() + kItemGap;
-  SetContentSize(GetScrollView().GetPageWidthPixels(), height);
-  RelayoutWindow();
+  SetContentSize(contentWidth_, height);
+  // At the width given: the content's own frame follows only once the view is shown.
+  int scrollX = 0, scrollY = 0;
+  GetScrollPosition(scrollX, scrollY);
+  LayoutControls(-scrollX, -scrollY, contentWidth_, height);
 }
 
 void QMMissingFileScrollView::EvScrollItemDelete(QMMissingFileScrollItem& item) { notifyee_.EvScrollItemDelete(item); }
@@ -222,7 +227,7 @@ void QMResolveMissingFilesDialog::LayoutControls(int x, int y, int width, int he
   MoveControlPixels(kText, x + kMargin, y + kMargin, textWidth, textHeight);
   const int top = y + kMargin + textHeight + 26;
   scrollView_.MovePixels(x + kMargin, top, width - 2 * kMargin, std::max(0, height - kButtonsHeight - top));
-  scrollView_.Relayout();
+  scrollView_.Relayout(std::max(0, width - 2 * kMargin - kScrollBarWidth));
   LayoutOkCancelHelp(x, y, width, height);
 }
 

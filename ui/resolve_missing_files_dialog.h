@@ -75,8 +75,9 @@ public:
   void SetNewFilePath(const char* missing, const char* path);
   void MarkAllAsResolved(const char* missing, bool flag);
   void MarkAllAsDeleted(const char* missing, bool flag);
-  // The content height that fits the items, and the layout again.
-  void Relayout();
+  // The content as wide as given (the view less its bar) and as high as the items need,
+  // laid out again; without a width, the last one given.
+  void Relayout(int width = -1);
   // In the order shown: the last missing clip first.
   const std::vector<std::unique_ptr<QMMissingFileScrollItem>>& GetItems() const { return items_; }
 
@@ -84,6 +85,7 @@ private:
   LList<QMClipFile>& missing_;
   QMMissingFileScrollViewNotifyee& notifyee_;
   std::vector<std::unique_ptr<QMMissingFileScrollItem>> items_;
+  int contentWidth_ = 0;
 };
 
 class QMResolveMissingFilesDialog : public LDialog, public QMMissingFileScrollViewNotifyee {

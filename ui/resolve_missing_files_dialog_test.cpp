@@ -100,6 +100,15 @@ TEST_F(ResolveMissingFiles, OneResolveServesEveryClipOfAFileAndFinishLetsTheRest
   std::string startFolder, picture;
   EXPECT_TRUE(Run(dialog, [&](Dialog& d) {
     EXPECT_EQ(d.GetScrollView().GetItems().size(), 5u);
+    // Shown at once, across the view, each below the one before.
+    int x = 0, y = 0, width = 0, height = 0, bottom = 0;
+    for (const auto& item : d.GetScrollView().GetItems()) {
+      item->GetPositionPixels(x, y);
+      item->GetClientSize(width, height);
+      EXPECT_EQ(width, 600 - 32 - 16 - 20);
+      EXPECT_EQ(y, bottom + 10);
+      bottom = y + height;
+    }
     ClickControl(d, kLCommandHelp);
     // An image for a video clip is refused and the panel comes again.
     d.files = {"/new/picture.png", "/new/beach.mov"};
