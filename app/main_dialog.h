@@ -38,6 +38,7 @@
 #include "llib/unix/queued_notify.h"
 #include "project/data.h"
 #include "project/file_locker.h"
+#include "project/project_load_job.h"
 #include "project/project_autosave_writer.h"
 #include "ui/clip_bins_panel.h"
 #include "ui/clip_preview_panel.h"
@@ -305,6 +306,9 @@ public:
   bool SaveProjectToFile(const char* path);
   // True when the file became the open project; otherwise it is unchanged.
   bool OpenProject(const char* path, const char* name);
+  // Files for the media a project being opened lacks (missing path to new path, "" for a
+  // clip left out); false stops the opening.
+  virtual bool ResolveMissingFiles(LList<QMClipFile>& missing, QMRelocatedPaths& choices);
   // A project opened, or media and subtitle files added (null: chosen in the open panel);
   // false when nothing was chosen, the project did not open or no file made a clip.
   bool CmLoadFile(const char* path);

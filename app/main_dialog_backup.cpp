@@ -95,6 +95,7 @@ void MainDialog::CmBackupProject() {
   copy->CopyFrom(*data_.GetProject());
   QMProcessBackupProjectToFolder backup(*copy, backupFolder, name);
   QMMainDialogJob job{[&backup](LProcessInterface& process) { return Process(process, backup); }};
-  if (RunJob("Backing Up Project Files", job) != kLProcessCompleted)
+  // Files that could not be copied were listed already, beside a project file written.
+  if (RunJob("Backing Up Project Files", job) != kLProcessCompleted && backup.projectPath.empty())
     DisplayError(("The project could not be backed up to the folder:\n" + backupFolder).c_str(), "Backup project");
 }

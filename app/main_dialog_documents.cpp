@@ -30,6 +30,7 @@
 #include "project/project_file_write.h"
 #include "project/sequence.h"
 #include "ui/clip_preview.h"
+#include "ui/resolve_missing_files_dialog.h"
 #include "ui/super_sequence_window.h"
 
 namespace {
@@ -324,6 +325,27 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
     if (!beside.empty() && LFile::TestFileExists(beside.c_str()))
       relocated.SetValue(stored, beside.c_str());
   }
+  // The user picks files for the rest, or lets their clips go.
+  for (auto at = files.begin(); at.IsValid();) {
+    LFilePathBuffer full;
+    if (relative && LFile::_MakeFilePath(full, folder.c_str(), at->GetFilePath()))
+      at->SetFilePath(full);
+    const char* path = at->GetFilePath();
+    static const LMapStringKeyTemplate<char> kNone;
+    if (path[0] == '\0' || LFile::TestFileExists(path) || &relocated.GetValue(path, kNone) != &kNone)
+      files.Delete(at);
+    else
+      at.Next();
+  }
+  if (!files.IsEmpty()) {
+    QMRelocatedPaths chosen;
+    if (!ResolveMissingFiles(files, chosen))
+      return false;
+    for (auto& choice : chosen) {
+      if (choice.value.GetString()[0] != '\0')
+        relocated.SetValue(choice.key.GetString(), choice.value.GetString());
+    }
+  }
 
   ClosePreviewClips();
   Engine().StopAllQueues();
@@ -368,6 +390,10 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
                   "version of Qumara. These effects(s) have not been loaded.",
                   "Unsupported Transitions");
   return true;
+}
+
+bool MainDialog::ResolveMissingFiles(LList<QMClipFile>& missing, QMRelocatedPaths& choices) {
+  return QMOpenResolveMissingFilesDialog(GetWindowRef(), missing, choices, GetAddFilesFilter());
 }
 
 bool MainDialog::CmLoadFile(const char* path) {

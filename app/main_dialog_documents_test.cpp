@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +139,16 @@ public:
     backupNames.erase(backupNames.begin());
     return true;
   }
+  // Each missing file is said; a file given in resolutions replaces it, the rest go.
+  bool ResolveMissingFiles(LList<QMClipFile>& missing, QMRelocatedPaths& choices) override {
+    for (const QMClipFile& clip : missing) {
+      const std::string path = clip.GetFilePath();
+      log.push_back("resolve " + path);
+      auto chosen = resolutions.find(path);
+      choices.SetValue(path.c_str(), chosen != resolutions.end() ? chosen->second.c_str() : "");
+    }
+    return resolveFinishes;
+  }
   using MainDialog::SaveIfDirty;
 
   bool Logged(const std::string& start) const {
@@ -159,6 +170,8 @@ public:
   std::vector<std::string> openPaths;
   std::string backupFolder;
   std::vector<std::string> backupFiles, backupNames;
+  std::map<std::string, std::string> resolutions;
+  bool resolveFinishes = true;
   int answer = 1;
   bool withImport = false;
   bool blocked = false;
@@ -700,6 +713,61 @@ TEST_F(MainDialogDocuments, ABackupCopiesEachFileOnceBesideAProjectOfRelativePat
   w.log.clear();
   w.CmBackupProject();
   EXPECT_TRUE(w.log.empty());
+}
+
+TEST_F(MainDialogDocuments, MissingFilesAreResolvedBeforeTheLoadAndCancelKeepsTheOpenProject) {
+  QMProject source(true);
+  qmtest::FakeMediaImporter importer;
+  qmtest::RecordingProcess process;
+  mkdir(dir.file("gone").c_str(), 0755);
+  std::vector<uint32_t> clips;
+  for (const char* name : {"one.mov", "two.mov", "three.mov"}) {
+    const std::string media = dir.file("gone/") + name;
+    std::ofstream(media) << "video 60000 sound\n";
+    QMProcessAddMediaFile add(source, importer, media.c_str(), 0, 0, 0);
+    ASSERT_EQ(Process(process, add), kLProcessCompleted);
+    clips.push_back(add.lastAdded);
+    unlink(media.c_str());
+  }
+  LStringLongTemplate<char> text;
+  source.SaveToString(text, false, false);
+  const std::string project = dir.file("trip.qmj");
+  std::ofstream(project) << text.GetString();
+  const std::string replacement = dir.file("new three.mov");
+  std::ofstream(replacement) << "video 60000 sound\n";
+
+  // Cancel: the open project stays as it was.
+  const std::string good = SavedProject("good.qmj");
+  TestDocuments w;
+  w.withImport = true;
+  ASSERT_TRUE(w.CmLoadFile(good.c_str()));
+  char before[65], after[65];
+  w.GetData().GetProject()->GetState(before);
+  w.resolveFinishes = false;
+  EXPECT_FALSE(w.OpenProject(project.c_str(), "trip"));
+  EXPECT_EQ(w.Count("resolve "), 6) << "each video and its sound";
+  w.GetData().GetProject()->GetState(after);
+  EXPECT_STREQ(before, after);
+  EXPECT_STREQ(w.GetData().GetProject()->GetProjectName(), "good");
+
+  // Finish: two files go with their clips, the third clip takes the file chosen.
+  w.resolveFinishes = true;
+  w.resolutions[dir.file("gone/three.mov")] = replacement;
+  ASSERT_TRUE(w.OpenProject(project.c_str(), "trip"));
+  QMProject& opened = *w.GetData().GetProject();
+  EXPECT_EQ(opened.GetProjectClip(clips[0]), nullptr);
+  EXPECT_EQ(opened.GetProjectClip(clips[1]), nullptr);
+  const QMClip* kept = opened.GetProjectClip(clips[2]);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::string(static_cast<const QMClipFile*>(kept)->GetFilePath()), replacement);
+  EXPECT_TRUE(QMAddFilesLog::IsFilePathLogged(dir.file("gone/one.mov").c_str()));
+  w.savePath = dir.file("resolved.qmj");
+  ASSERT_TRUE(w.CmSaveProject(true));
+  std::vector<std::string> paths;
+  for (const std::string& line : qmtest::VerifyProjectFile(w.savePath))
+    if (line.rfind("clip|", 0) == 0 && line.find("|path=") != std::string::npos)
+      paths.push_back(line.substr(line.find("|path=") + 6, line.find('|', line.find("|path=") + 6) - line.find("|path=") - 6));
+  EXPECT_EQ(paths, (std::vector<std::string>{replacement, replacement}));  // the video and its sound
 }
 
 TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {

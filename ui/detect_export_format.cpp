@@ -74,12 +74,14 @@ LProcessResult Process(LProcessInterface& process, QMGetLargestFormatInSequenceD
 }
 
 bool QMDetectExportFormat(WindowRef parent, const QMProject& project, const QMSequence& sequence, int& width,
-                          int& height, double& frameRate, double lowestRate) {
+                          int& height, double& frameRate, double lowestRate, bool* stopped) {
   QMGetLargestFormatInSequenceData data;
   data.frameRate = lowestRate;
   data.project = &project;
   data.sequence = &sequence;
-  if (ProcessRunAsDialog(parent, "Detecting most common format...", data) != kLProcessCompleted) return false;
+  const LProcessResult result = ProcessRunAsDialog(parent, "Detecting most common format...", data);
+  if (stopped != nullptr) *stopped = result == kLProcessStopped;
+  if (result != kLProcessCompleted) return false;
   width = data.width;
   height = data.height;
   frameRate = data.frameRate;

@@ -24,6 +24,7 @@ struct QMGetLargestFormatInSequenceData {
 LProcessResult Process(LProcessInterface& process, QMGetLargestFormatInSequenceData& data);
 
 // The scan under "Detecting most common format...", its rate from lowestRate up ("Detect..."
-// starts at 25 fps); false, the outputs untouched, when it was stopped or found nothing.
+// starts at 25 fps); false, the outputs untouched, when it was stopped or found nothing
+// (stopped, when given, tells the two apart).
 bool QMDetectExportFormat(WindowRef parent, const QMProject& project, const QMSequence& sequence, int& width,
-                          int& height, double& frameRate, double lowestRate = 25.0);
+                          int& height, double& frameRate, double lowestRate = 25.0, bool* stopped = nullptr);

@@ -12,6 +12,7 @@
 #include "project/project.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -56,12 +57,22 @@ protected:
 
 TEST_F(DetectExportFormat, TheLargestPictureAndTheHighestVideoRateOfTheTracksShown) {
   Put<QMClipVideo>(Video("720p25.avi", "1280x720", "25"), 0, 0);
-  Put<QMClipImage>(Still("still.png", "1920x1080"), 0, 500);
-  Put<QMClipVideo>(Video("small30.avi", "320x240", "30"), 0, 1000);
+  const std::string still = Still("still.png", "1920x1080");
+  Put<QMClipImage>(still, 0, 500);
+  const std::string fastest = Video("small30.avi", "320x240", "30");
+  Put<QMClipVideo>(fastest, 0, 1000);
   ASSERT_EQ(Scan(0), kLProcessCompleted);
   EXPECT_EQ(data.width, 1920);
   EXPECT_EQ(data.height, 1080);
   EXPECT_DOUBLE_EQ(data.frameRate, 30);
+  // As ffprobe reads the files.
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  const auto probe = [](const std::string& path, const char* entries) {
+    return qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", entries, "-of",
+                            "csv=p=0", path}).out;
+  };
+  EXPECT_EQ(probe(still, "stream=width,height"), std::to_string(data.width) + "," + std::to_string(data.height) + "\n");
+  EXPECT_EQ(probe(fastest, "stream=r_frame_rate"), "30/1\n");
 
   // A hidden track counts for nothing; a solo track leaves out the others, larger or not.
   Put<QMClipVideo>(Video("4k60.avi", "3840x2160", "60"), 1, 0);

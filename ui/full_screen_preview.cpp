@@ -98,8 +98,7 @@ const QMClip* QMFullScreenPreviewDlg::ShownClip() const {
 
 bool QMFullScreenPreviewDlg::DetectSequenceFormat(const QMSequence& sequence, int& width, int& height,
                                                   double& frameRate, bool& cancelled) {
-  cancelled = false;
-  return QMDetectExportFormat(GetWindowRef(), project_, sequence, width, height, frameRate, 0.0);
+  return QMDetectExportFormat(GetWindowRef(), project_, sequence, width, height, frameRate, 0.0, &cancelled);
 }
 
 bool QMFullScreenPreviewDlg::DetectDefaultFormat() {
