@@ -15,6 +15,7 @@
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
+#include "llib/media/video_stage_test_support.h"
 #include "llib/media/wave_file.h"
 #include "llib/unix/process_interface_void.h"
 
@@ -269,6 +270,40 @@ TEST(VideoCat, OpenedPairsAreSharedNotCopied) {
   EXPECT_EQ(b.sound->GetRefCount(), soundCount);
 }
 
+// Silence of any length, for parts longer than a test can decode.
+class LongSilence : public LSoundSourceBase {
+public:
+  LongSilence(int rate, int64_t frames) : LSoundSourceBase(rate, 1, kLSoundMaxSample16), end(frames) {}
+  void Read(int* buffer, int frames) override {
+    std::fill(buffer, buffer + frames, 0);
+    position += frames;
+  }
+  int64_t GetPositionSample() override { return position; }
+  int64_t GetEndSample() override { return end; }
+
+private:
+  int64_t end, position = 0;
+};
+
+TEST(VideoCat, APartOfThirteenHoursKeepsItsWholeSoundLength) {
+  constexpr int kThirteenHours = 13 * 3600 * 1000;
+  const int64_t frames = int64_t(kThirteenHours) * 48;
+  LVideoSource video(new stagetest::ScriptedSource(stagetest::Format(LPF_YUV420P, 16, 16), {0, kThirteenHours}));
+  LSoundSource sound(new LongSilence(48000, frames));
+  LVideoCat cat;
+  cat.AddVideoSource(video, sound);
+  Joined j;
+  Open(j, cat, 48000, 1);
+  EXPECT_EQ(j.sound.GetEndSample(), frames);
+  LVideoFrame frame;
+  LProcessInterfaceVoid process;
+  ASSERT_TRUE(j.video.ReadFrame(process, frame, kLWaitForever));
+  ASSERT_TRUE(j.video.ReadFrame(process, frame, kLWaitForever));
+  EXPECT_EQ(frame.position, kThirteenHours);
+  // The last picture's end lies past the sound: the end grows to cover it.
+  EXPECT_EQ(j.sound.GetEndSample(), frames + 40 * 48);
+}
+
 // Video and sound read on two threads, as a pump thread and a sound reader do.
 TEST(VideoCat, VideoAndSoundReadOnTwoThreads) {
   qmtest::TempDir dir;
@@ -302,9 +337,12 @@ TEST(VideoCat, VideoAndSoundReadOnTwoThreads) {
   soundReader.join();
   EXPECT_EQ(times.size(), 100u);
   for (size_t i = 1; i < times.size(); ++i) ASSERT_GT(times[i], times[i - 1]);
-  // The reader stops at the end of the last part, before moving past it.
-  ASSERT_EQ(j.notify.points.size(), 2u);
-  EXPECT_GE(j.notify.points[1], 2000);
+  // Whether the reader moved past the last part before it saw the end depends on timing.
+  ASSERT_GE(j.notify.points.size(), 2u);
+  ASSERT_LE(j.notify.points.size(), 3u);
+  EXPECT_EQ(j.notify.points[0], 0);
+  EXPECT_GE(j.notify.points[1], 2000) << "the first part lasts at least as long as its pictures";
+  EXPECT_EQ(times[50], j.notify.points[1]);
 }
 
 TEST(VideoCat, TheJoinedPairWritesAnMPEG2FileAsLongAsItsParts) {
