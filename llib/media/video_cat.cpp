@@ -50,13 +50,6 @@ LVCManager::LVCManager(const LList<LVCItem>& list, LVideoCatNotify* target) : no
   LListCopy(items, list);
 }
 
-LVCManager::~LVCManager() {
-  nextVideo.Close();
-  nextSound.Close();
-  video.Close();
-  sound.Close();
-}
-
 void LVCManager::Init(LProcessInterface& process, int rate, unsigned char channelCount) {
   std::lock_guard<std::mutex> hold(lock);
   sampleRate = rate;

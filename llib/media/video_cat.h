@@ -55,7 +55,6 @@ private:
 class LVCManager : public LVideoCatNotify, public LCountable {
 public:
   LVCManager(const LList<LVCItem>& list, LVideoCatNotify* notify);
-  ~LVCManager() override;
 
   void Init(LProcessInterface& process, int sampleRate, unsigned char channels);
 
