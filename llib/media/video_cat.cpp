@@ -51,7 +51,7 @@ LVCManager::LVCManager(const LList<LVCItem>& list, LVideoCatNotify* target) : no
 }
 
 void LVCManager::Init(LProcessInterface& process, int rate, unsigned char channelCount) {
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> hold(lock);
   sampleRate = rate;
   channels = channelCount;
   if (!items.GetFirst()) return;
@@ -118,7 +118,7 @@ void LVCManager::NextFile(LProcessInterface& process) {
 }
 
 bool LVCManager::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> hold(lock);
   // A decoder learns that its file has ended from a read that fails: then look again.
   for (int attempt = 0; attempt < 2; ++attempt) {
     while (video.IsEnd()) {
@@ -143,7 +143,7 @@ bool LVCManager::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsig
 }
 
 bool LVCManager::IsVideoEnd() {
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> hold(lock);
   return IsAtLastEnd();
 }
 
@@ -153,7 +153,7 @@ bool LVCManager::IsAtLastEnd() {
 }
 
 void LVCManager::ReadSound(int* buffer, int frames) {
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> hold(lock);
   if (frames <= 0) return;
   // An error source reads mono silence, whatever the joined channel count.
   if (sound.Error())
@@ -164,7 +164,7 @@ void LVCManager::ReadSound(int* buffer, int frames) {
 }
 
 int64_t LVCManager::GetSamplesAvailable() {
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> hold(lock);
   int64_t remaining = sound.GetEndSample() - sound.GetPositionSample();
   if (!sound.Error() && !sound.IsStreaming()) {
     // The part's sound lasts at least as long as its pictures.
@@ -176,7 +176,7 @@ int64_t LVCManager::GetSamplesAvailable() {
 }
 
 bool LVCManager::IsSoundStreaming() {
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::recursive_mutex> hold(lock);
   return sound.IsStreaming() || nextSound.IsStreaming();
 }
 

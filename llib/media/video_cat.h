@@ -51,7 +51,8 @@ private:
 };
 
 // Shared by the joined video and sound sources, which may be read on two threads: every
-// operation takes the manager's lock.
+// operation takes the manager's lock, which a notification target may take again by
+// asking the joined sources from within its call.
 class LVCManager : public LVideoCatNotify, public LCountable {
 public:
   LVCManager(const LList<LVCItem>& list, LVideoCatNotify* notify);
@@ -87,7 +88,7 @@ private:
   int64_t MsToSamples(int64_t ms) const { return ms * sampleRate / 1000; }
   int64_t SamplesToMs(int64_t samples) const { return sampleRate > 0 ? samples * 1000 / sampleRate : 0; }
 
-  std::mutex lock;
+  std::recursive_mutex lock;
   LList<LVCItem> items;
   const LVCItem* cursor = nullptr;  // the current part's item
   LVideoFormat format;

@@ -22,8 +22,14 @@
 namespace {
 
 struct CatPoints : public LVideoCatNotify {
-  void vcatntfCatPoint(int position) override { points.push_back(position); }
+  void vcatntfCatPoint(int position) override {
+    points.push_back(position);
+    // A target may look at the joined sources from within its call.
+    if (ask) ends.push_back(ask->GetEndSample());
+  }
   std::vector<int> points;
+  const LSoundSource* ask = nullptr;
+  std::vector<int64_t> ends;
 };
 
 // A pattern of seconds with a tone of soundSeconds (none at 0) at soundRate and channels.
@@ -111,8 +117,10 @@ TEST(VideoCat, ThreePartsPlayInTurnAndTheTargetHearsWhereEachBegins) {
   EXPECT_NEAR(j.video.GetLength(), ProbeLength(parts[0]) + ProbeLength(parts[1]) + ProbeLength(parts[2]), 3);
   EXPECT_EQ(j.sound.GetSampleRate(), 48000);
   EXPECT_EQ(j.sound.GetChannels(), 2);
+  j.notify.ask = &j.sound;
   ReadThrough(j);
   EXPECT_EQ(j.notify.points, (std::vector<int>{0, 10000, 20000, 30000}));
+  EXPECT_EQ(j.notify.ends.size(), 3u);
   std::vector<int> expected;
   for (size_t i = 0; i < parts.size(); ++i) {
     std::vector<int> t = Shifted(mediatest::ProbeFrameTimes(parts[i]), 10000 * int(i));
