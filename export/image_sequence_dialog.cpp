@@ -115,9 +115,6 @@ void LImageSequenceDialog::InitDialog() {
   TimerInit(*this);
   AddOkCancelHelp("Import");
 
-  AddUserPane(kDisplay, 0, 0, 10, 10);
-  AddPaintControl(kLogo, 0, 0, 10, 10);
-  logo_.Init(*this, kLogo);
   AddPaintControl(kRuler, 0, 0, 10, 24);
   ruler_.Init(*this, kRuler);
   ruler_.SetNotify(this, 0);
@@ -160,6 +157,10 @@ void LImageSequenceDialog::InitDialog() {
   AddButton(kAddFolder, "Add Folder...");
   AddButton(kAddFiles, "Add Files...");
   AddButton(kRemove, "Remove");
+  // Last: a control made where a pane lies would land inside it.
+  AddUserPane(kDisplay, 0, 0, 10, 10);
+  AddPaintControl(kLogo, 20, 0, 10, 10);
+  logo_.Init(*this, kLogo);
   for (const ToolListItem& tip : kTips) AddTool(tip_, tip.id, tip.text);
 
   char name[260];
