@@ -83,6 +83,7 @@ void BM_ConvertToAvi(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(double(kImages + 1) * double(state.iterations()),
                                              benchmark::Counter::kIsRate);
+  // 0: the encoder chooses, as ffmpeg does with -threads 0.
   state.counters["threads"] = LFFMPEGManager::GetCodecThreadCount();
 }
 BENCHMARK(BM_ConvertToAvi)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
@@ -94,7 +95,7 @@ void BM_FFmpegPeer(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const double run = benchtools::FFmpegBenchmarkSeconds(
-        {"-y", "-v", "error", "-framerate", "25", "-i", s->folder + "/img%03d.png", "-c:v", "mpeg4", "-b:v", "2048k",
+        {"-y", "-framerate", "25", "-i", s->folder + "/img%03d.png", "-c:v", "mpeg4", "-b:v", "2048k",
          "-threads", threads, s->folder + "/peer.avi"},
         s->folder + "/peer.log");
     if (run <= 0) {

@@ -591,46 +591,43 @@ void LImageSequenceDialog::ShowFieldWarning(int id, const char* text, const char
   SetFocus(id);
 }
 
-bool LImageSequenceDialog::ValidateDuration() {
+// The checks of one number field before "Import", with the texts of its refusals.
+struct LImageSequenceFieldRules {
+  int id;
+  double minimum, maximum;
+  const char* notNumber;
+  const char *tooLow, *tooLowCaption;
+  const char *tooHigh, *tooHighCaption;
+};
+
+bool LImageSequenceDialog::ValidateField(const LImageSequenceFieldRules& rules) {
   char text[260] = "";
-  GetText(kDurationText, text, sizeof text);
+  GetText(rules.id, text, sizeof text);
   double value = 0;
   if (!LParseIsSignedFloat(text) || !LDecimalInputControl::ParseNumber(text, value)) {
-    ShowFieldWarning(kDurationText, "Frame duration must be a decimal number.", "Unacceptable Character");
+    ShowFieldWarning(rules.id, rules.notNumber, "Unacceptable Character");
     return false;
   }
-  if (value < kMinimumDuration) {
-    ShowFieldWarning(kDurationText, "Frame duration shorter than 16.67 milliseconds can slow down playback.",
-                     "Frame Duration Is Too Short");
-    return false;
-  }
-  if (value > kMaximumDuration) {
-    ShowFieldWarning(kDurationText,
-                     "Frame duration longer than 100 milliseconds will cause quality drop while encoding.",
-                     "Frame Duration Is Too High");
+  if (value < rules.minimum || value > rules.maximum) {
+    const bool low = value < rules.minimum;
+    ShowFieldWarning(rules.id, low ? rules.tooLow : rules.tooHigh, low ? rules.tooLowCaption : rules.tooHighCaption);
     return false;
   }
   return true;
 }
 
+bool LImageSequenceDialog::ValidateDuration() {
+  return ValidateField({kDurationText, kMinimumDuration, kMaximumDuration, "Frame duration must be a decimal number.",
+                        "Frame duration shorter than 16.67 milliseconds can slow down playback.",
+                        "Frame Duration Is Too Short",
+                        "Frame duration longer than 100 milliseconds will cause quality drop while encoding.",
+                        "Frame Duration Is Too High"});
+}
+
 bool LImageSequenceDialog::ValidateRate() {
-  char text[260] = "";
-  GetText(kRateText, text, sizeof text);
-  double value = 0;
-  if (!LParseIsSignedFloat(text) || !LDecimalInputControl::ParseNumber(text, value)) {
-    ShowFieldWarning(kRateText, "Frame rate must be a decimal number.", "Unacceptable Character");
-    return false;
-  }
-  if (value < kMinimumRate) {
-    ShowFieldWarning(kRateText, "Frame rate lower than 10 will cause quality drop while encoding.",
-                     "Frame Rate Is Too Low");
-    return false;
-  }
-  if (value > kMaximumRate) {
-    ShowFieldWarning(kRateText, "Frame rate higher than 60 can slow down playback.", "Frame Rate Is Too High");
-    return false;
-  }
-  return true;
+  return ValidateField({kRateText, kMinimumRate, kMaximumRate, "Frame rate must be a decimal number.",
+                        "Frame rate lower than 10 will cause quality drop while encoding.", "Frame Rate Is Too Low",
+                        "Frame rate higher than 60 can slow down playback.", "Frame Rate Is Too High"});
 }
 
 bool LImageSequenceDialog::CmOk() {

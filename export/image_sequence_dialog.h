@@ -21,6 +21,7 @@
 #include "ui/video_time_line_control.h"
 
 class LVideoSoundPlayer;
+struct LImageSequenceFieldRules;
 
 class LImageSequenceDialog : public LFrameWindow,
                              public LTimeLineNotify,
@@ -124,6 +125,7 @@ private:
   // False, with the bubble shown, when the field's value is refused.
   bool ValidateRate();
   bool ValidateDuration();
+  bool ValidateField(const LImageSequenceFieldRules& rules);
   void ShowFieldWarning(int id, const char* text, const char* caption);
 
   std::vector<std::string> images_;
