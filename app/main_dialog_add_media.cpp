@@ -14,6 +14,7 @@
 #include "app/add_files_log_dialog.h"
 #include "app/main_dialog.h"
 #include "engine/clip_list_thumb_queue.h"
+#include "export/image_sequence_dialog.h"
 #include "llib/gui/file_browse.h"
 #include "llib/gui/stereo_format_dialog.h"
 #include "llib/media/source_to_sink.h"
@@ -117,9 +118,12 @@ bool MainDialog::ChooseAdd3DFile(LFilePathBuffer& path, LFilePathBuffer& folder,
   return QMOpenStereoFormatDialog(*this, format, flag);
 }
 
-bool MainDialog::RunImageSequenceDialog(std::string&) {
-  ShowNotAvailable(ChosenText("Add Images as Video"));
-  return false;
+bool MainDialog::RunImageSequenceDialog(std::string& output) {
+  LImageSequenceDialog dialog;
+  if (!dialog.Open(GetWindowRef(), "Add Image Sequence as Video", true))
+    return false;
+  output = dialog.GetOutputPath();
+  return true;
 }
 
 bool MainDialog::RunClipArtDialog(std::string&) {

@@ -979,6 +979,7 @@ def main():
     effects_browser_pictures()
     welcome_pictures()
     full_screen_preview_pictures()
+    image_sequence_pictures()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -1208,6 +1209,19 @@ def full_screen_corners():
 def full_screen_preview_pictures():
     for number, layers in ((380, control_panel_layers("play")), (381, control_panel_layers("pause")),
                            (399, control_panel_layers("start")), (584, full_screen_corners())):
+        with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
+            f.write(png_bytes(32, 32, render(32, 32, layers)))
+        icns(os.path.join(HERE, "icns", "%d.icns" % number),
+             [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
+
+
+# ---- The image-sequence window's transport: previous frame (350), start (351), play (352),
+# pause (353), end (354), next frame (355), as the control panel draws them ----
+
+def image_sequence_pictures():
+    for number, kind in ((350, "previous"), (351, "start"), (352, "play"), (353, "pause"), (354, "end"),
+                         (355, "next")):
+        layers = control_panel_layers(kind)
         with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
             f.write(png_bytes(32, 32, render(32, 32, layers)))
         icns(os.path.join(HERE, "icns", "%d.icns" % number),
