@@ -815,6 +815,8 @@ protected:
   virtual bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count);
   // Edits the text and speaks it into the WAVE file; false on Cancel.
   virtual bool RunTextToSpeechDialog(std::string& text, const char* wavePath);
+  // A complete sound file into the open bin, or the audio recording bin, as one undo step.
+  void ImportWrittenSound(const char* path, const char* undoCaption, bool recordingBin);
 public:
   virtual void EvPowerResume();
   // 0 the whole desktop, else the monitor's number.

@@ -52,6 +52,22 @@ bool MainDialog::GetFreeSoundFilePath(const char* folder, const char* name, LFil
   return made;
 }
 
+void MainDialog::ImportWrittenSound(const char* path, const char* undoCaption, bool recordingBin) {
+  QMProject& project = *data_.GetProject();
+  project.PrepareUndo(undoCaption);
+  // Made inside the step, so that an undo takes the new bin back with its clip.
+  const uint32_t bin = recordingBin ? project.GetDefaultAudioRecordingBin() : GetBinsOpenFolder();
+  uint32_t added = 0;
+  int type = 0;
+  ImportOne(path, bin, kImportCaption, added, type);
+  if (added == 0)
+    project.TakeBackUndoStep();
+  else
+    SetDirty(true);
+  BinsApplyClipChanges();
+  AfterAddClipActions(added);
+}
+
 bool MainDialog::RunTextToSpeechDialog(std::string& /*text*/, const char* /*wavePath*/) {
   ReportNotAvailable(qmcall::Text("CmTextToSpeech"));
   return false;
@@ -113,22 +129,13 @@ void MainDialog::CmSaveAudioFile() {
     unlink(temporary);
     return;
   }
-  project.PrepareUndo("Add File(s)");
-  uint32_t added = 0;
-  int type = 0;
-  ImportOne(target, GetBinsOpenFolder(), kImportCaption, added, type);
-  if (added == 0)
-    project.TakeBackUndoStep();
-  else
-    SetDirty(true);
-  BinsApplyClipChanges();
-  AfterAddClipActions(added);
+  ImportWrittenSound(target, "Add File(s)", false);
 }
 
 void MainDialog::CmTextToSpeech() {
   QMProject& project = *data_.GetProject();
   // The recording bin is made only for a file that was spoken: asking costs nothing.
-  uint32_t bin = project.GetFolderWithName("Audio Recordings");
+  const uint32_t bin = project.GetFolderWithName("Audio Recordings");
   char name[260];
   if (bin != 0)
     project.GetUniqueClipName("Text To Speech", name, bin);
@@ -145,15 +152,5 @@ void MainDialog::CmTextToSpeech() {
     unlink(temporary);
     return;
   }
-  project.PrepareUndo("Text To Speech");
-  bin = project.GetDefaultAudioRecordingBin();
-  uint32_t added = 0;
-  int type = 0;
-  ImportOne(target, bin, kImportCaption, added, type);
-  if (added == 0)
-    project.TakeBackUndoStep();
-  else
-    SetDirty(true);
-  BinsApplyClipChanges();
-  AfterAddClipActions(added);
+  ImportWrittenSound(target, "Text To Speech", true);
 }
