@@ -40,6 +40,7 @@ const Fixture& GetFixture() {
                                       "sine=frequency=440:sample_rate=48000:duration=600", "-ac", "2", made.clip},
                                      made.folder + "/make.log") != 0)
       return Fixture();
+    LFile::CreateFolderTree(made.output.c_str());
     LUserSettingSetString("RecordAudioDialog", "SaveToFolder", made.output.c_str());
     return made;
   }();
@@ -49,13 +50,20 @@ const Fixture& GetFixture() {
 class BenchDialog : public MainDialog {
 public:
   std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngineOver>(*this); }
-  LProcessResult RunJob(const char*, QMMainDialogJob& job) override {
+  LProcessResult RunJob(const char* caption, QMMainDialogJob& job) override {
     LProcessInterfaceVoid quiet;
-    return job.run(quiet);
+    const auto start = Clock::now();
+    const LProcessResult result = job.run(quiet);
+    (std::string(caption) == "Saving Clip As File..." ? writing : importing) +=
+        std::chrono::duration<double>(Clock::now() - start).count();
+    return result;
   }
+  double writing = 0, importing = 0;
   void OpenAddFilesLog() override {}
   uint32_t GetBinsCurrentItem() override { return item; }
   using MainDialog::AddFiles;
+  using MainDialog::WaitForSoundQueue;
+  ~BenchDialog() override { Engine().StopAllQueues(); }
   uint32_t item = 0;
 };
 
@@ -65,19 +73,26 @@ void BM_SaveClipSoundOf10Minutes(benchmark::State& state) {
   platform::ui::test::EnsureGuiApplication();
   BenchDialog dialog;
   dialog.Engine().LoadCacheIndex();
+  dialog.Engine().StartAllQueues();
   QMProject& project = *dialog.GetData().GetProject();
   if (!dialog.AddFiles({fixture.clip})) return state.SkipWithError("the clip was not imported");
   for (const QMClip& clip : project.GetCurrentData()->clips)
     if (clip.IsClipFile() && fixture.clip == static_cast<const QMClipFile&>(clip).GetFilePath())
       dialog.item = clip.handle;
   for (auto _ : state) {
+    // The clip's own decoding, and that of the file saved before, are not this save's work.
+    dialog.WaitForSoundQueue();
+    platform::ui::test::RunPendingEvents();
     const auto start = Clock::now();
     dialog.CmSaveAudioFile();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (!LFile::TestFileExists((fixture.output + "/clip.wav").c_str()))
-      return state.SkipWithError("nothing was written");
-    LFile::DeleteFolderTree(fixture.output.c_str());
+    const std::string saved = fixture.output + "/clip.wav";
+    if (!LFile::TestFileExists(saved.c_str())) return state.SkipWithError("nothing was written");
+    unlink(saved.c_str());
   }
+  // Where the time goes: the write under its progress dialog, and the import of the new file.
+  state.counters["write_ms"] = dialog.writing * 1000 / double(state.iterations());
+  state.counters["import_ms"] = dialog.importing * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_SaveClipSoundOf10Minutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -87,7 +102,7 @@ void BM_FFmpegToPCMOf10Minutes(benchmark::State& state) {
   const std::string out = fixture.folder + "/ffmpeg.wav";
   for (auto _ : state) {
     const double seconds = benchtools::FFmpegBenchmarkSeconds(
-        {"-y", "-v", "error", "-i", fixture.clip, "-vn", "-c:a", "pcm_s16le", out}, fixture.folder + "/ffmpeg.log");
+        {"-y", "-i", fixture.clip, "-vn", "-c:a", "pcm_s16le", out}, fixture.folder + "/ffmpeg.log");
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(seconds);
     unlink(out.c_str());
