@@ -79,6 +79,7 @@ void BM_SaveClipSoundOf10Minutes(benchmark::State& state) {
   for (const QMClip& clip : project.GetCurrentData()->clips)
     if (clip.IsClipFile() && fixture.clip == static_cast<const QMClipFile&>(clip).GetFilePath())
       dialog.item = clip.handle;
+  dialog.writing = dialog.importing = 0;
   for (auto _ : state) {
     // The clip's own decoding, and that of the file saved before, are not this save's work.
     dialog.WaitForSoundQueue();
