@@ -56,6 +56,8 @@
 class LEffectChain;
 class QMEffectsDialog;
 class QMSubtitlesDialog;
+class QMSubtitleTrack;
+class LReadFileRef;
 class QMClipPreview;
 class QMSuperSequenceWindow;
 
@@ -362,7 +364,8 @@ protected:
   virtual LProcessResult RunJob(const char* caption, QMMainDialogJob& job);
   // 0 skipped or closed, 1 new, 2 open (recent: the chosen project), 3 tutorials, 4 guide.
   virtual int RunWelcomeDialog(std::string& recent);
-  virtual void LoadSubtitleFile(const char* /*path*/) {}
+  // Into the current sequence's subtitles, then the editor opens.
+  virtual void LoadSubtitleFile(const char* path);
   virtual void ArmTimer(int id, unsigned milliseconds);
   virtual void CancelTimer(int id);
   // Whether a modal window other than this one is in front.
@@ -803,10 +806,22 @@ public:
   virtual void CmSaveAudioFile();
   virtual void CmSubtitles();
   QMSubtitlesDialog* GetSubtitlesDialog() { return subtitlesDialog_; }
+  // The first free "name", "name (1)", ... with ".wav" in the folder.
+  static bool GetFreeSoundFilePath(const char* folder, const char* name, LFilePathBuffer& out);
   virtual void CmSettings();
   // The preview panes closed and the engine stopped while the new preview size is taken.
   void ApplyPreviewResolution(int width, int height);
   virtual void CmDevicePluggedIn(const char* device);
+protected:
+  // Modal; true unless the editor was cancelled.
+  virtual bool RunSubtitlesEditor(QMSubtitlesDialog& editor);
+  // The SRT reader, else the SSA one at the preview frame's height.
+  virtual bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count);
+  // Edits the text and speaks it into the WAVE file; false on Cancel.
+  virtual bool RunTextToSpeechDialog(std::string& text, const char* wavePath);
+  // A complete sound file into the open bin, or the audio recording bin, as one undo step.
+  void ImportWrittenSound(const char* path, const char* undoCaption, bool recordingBin);
+public:
   virtual void EvPowerResume();
   // 0 the whole desktop, else the monitor's number.
   int iScreenshotSource = 0;

@@ -417,15 +417,9 @@ void MainDialog::CmAddCDAudio() {
     LFilePathBuffer name;
     if (!LFile::PreprocessName(track.name.c_str(), name) || name[0] == '\0')
       snprintf(name, sizeof name, "%s", "Track");
-    // Two tracks named alike must not write into one file: the first free "%s (%i)".
+    // Two tracks named alike must not write into one file.
     LFilePathBuffer path;
-    bool made = LFile::_MakeFilePath(path, folder, name, ".wav");
-    for (int n = 1; made && LFile::TestFileExists(path); ++n) {
-      char numbered[sizeof(LFilePathBuffer) + 16];
-      snprintf(numbered, sizeof numbered, "%s (%i)", static_cast<const char*>(name), n);
-      made = LFile::_MakeFilePath(path, folder, numbered, ".wav");
-    }
-    if (!made)
+    if (!GetFreeSoundFilePath(folder, name, path))
       continue;
     const int rate = track.source.GetSampleRate(), channels = track.source.GetChannels();
     LSoundSink sink = LWaveFile::OpenSinkPCM(path, rate > 0 ? rate : 44100, channels > 0 ? channels : 2, 16);

@@ -165,6 +165,8 @@ public:
   void CmAddImageSequence() override { ReportNotAvailable(qmcall::Text("CmAddImageSequence")); }
   void CmAddBlank() override { ReportNotAvailable(qmcall::Text("CmAddBlank")); }
   void CmSubtitles() override { ReportNotAvailable(qmcall::Text("CmSubtitles")); }
+  void CmSaveAudioFile() override { ReportNotAvailable(qmcall::Text("CmSaveAudioFile")); }
+  void CmTextToSpeech() override { ReportNotAvailable(qmcall::Text("CmTextToSpeech")); }
   void CmAddCDAudio() override { ReportNotAvailable(qmcall::Text("CmAddCDAudio")); }
   void CmAddClipArt() override { ReportNotAvailable(qmcall::Text("CmAddClipArt")); }
   void CmOpenFullscreenPreview(bool fromStart) override {

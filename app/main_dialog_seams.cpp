@@ -13,14 +13,12 @@ void MainDialog::CmOpenNarrationDialog() {
   ReportNotAvailable(qmcall::Text("CmOpenNarrationDialog"));
 }
 void MainDialog::CmAudioSetupWizard() { ReportNotAvailable(qmcall::Text("CmAudioSetupWizard")); }
-void MainDialog::CmTextToSpeech() { ReportNotAvailable(qmcall::Text("CmTextToSpeech")); }
 void MainDialog::CmSnapshotAtResolution(int command, bool sequence) {
   ReportNotAvailable(qmcall::Text("CmSnapshotAtResolution", command, sequence));
 }
 void MainDialog::CmSnapshot(bool sequence) {
   ReportNotAvailable(qmcall::Text("CmSnapshot", sequence));
 }
-void MainDialog::CmSaveAudioFile() { ReportNotAvailable(qmcall::Text("CmSaveAudioFile")); }
 void MainDialog::CmDevicePluggedIn(const char* device) {
   ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device));
 }

@@ -72,6 +72,14 @@ void LClipSoundSourceBase::ProcessVolume(int* buffer, int frames) {
   }
   // Mono takes the mean of both sides' gains.
   const int32_t monoGain = leftGain_ / 2 + rightGain_ / 2;
+  // At unity with no fade ahead every product gives the sample back: nothing to do.
+  const bool sidesUnity = channels == 1 ? monoGain == kLGainUnity
+                          : channels == 2 ? leftGain_ == kLGainUnity && rightGain_ == kLGainUnity
+                                          : true;
+  if (!next_ && fadeGain_ == kLGainUnity && (framesLeft_ <= 0 || targetGain_ == fadeGain_) && sidesUnity) {
+    framesLeft_ -= frames;
+    return;
+  }
   int done = 0;
   while (done < frames) {
     int chunk = frames - done;

@@ -12,7 +12,10 @@ constexpr size_t kDecodedValues = 65536;
 constexpr int kPreRollPackets = 6;
 constexpr int kDefaultPacketFrames = 1152;
 
-int StopRequested(void* stop) { return stop && static_cast<LProcessInterface*>(stop)->IsToStop() ? 1 : 0; }
+int StopRequested(void* stop) {
+  auto* const* asked = static_cast<LProcessInterface* const*>(stop);
+  return asked && *asked && (*asked)->IsToStop() ? 1 : 0;
+}
 
 uint64_t LayoutMask(const AVChannelLayout& layout, int channels) {
   if (layout.order == AV_CHANNEL_ORDER_NATIVE && layout.u.mask) return layout.u.mask;
@@ -35,13 +38,15 @@ bool LQTDecodeSoundSourceBase::OpenSource(LProcessInterface* stop) {
   CloseSource();
   format_ = lff::av_alloc_format_context();
   if (!format_) return false;
-  format_->interrupt_callback = {StopRequested, stop};
+  openStop_ = stop;
+  format_->interrupt_callback = {StopRequested, &openStop_};
   if (lff::av_open_input_file(&format_, path_.c_str(), nullptr, 0, nullptr) < 0) {
     format_ = nullptr;
+    openStop_ = nullptr;
     return false;
   }
   bool probed = lff::av_find_stream_info(format_) >= 0;
-  format_->interrupt_callback = {nullptr, nullptr};
+  openStop_ = nullptr;
   if (!probed) return false;
   for (unsigned i = 0; i < format_->nb_streams && stream_ < 0; ++i)
     if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) stream_ = int(i);

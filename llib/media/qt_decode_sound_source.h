@@ -36,6 +36,9 @@ private:
 
   std::string path_;
   AVFormatContext* format_ = nullptr;
+  // The opener's stop, asked only while the file opens: the libraries keep the interrupt
+  // callback they were given for the whole reading, so it points here, never at the opener.
+  LProcessInterface* openStop_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwrContext* interleaver_ = nullptr;
   AVPacket* packet_ = nullptr;

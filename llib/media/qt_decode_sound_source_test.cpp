@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "llib/media/media_test_support.h"
 #include "llib/media/wave_test_support.h"
 #include "testsupport/test_support.h"
@@ -87,13 +90,25 @@ TEST(LibraryDecodedSound, WhatIsNoMediaFailsWithCodeTwo) {
 TEST(LibraryDecodedSound, TheOpeningThreadHandsOverItsSource) {
   qmtest::TempDir dir;
   std::string path = dir.file("tone.flac");
-  ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Tone(8000, 0.2), {"-c:a", "flac"}})));
-  LQTDecode::OpenSourceThread thread(path.c_str());
-  EXPECT_EQ(thread.source.GetErrorCode(), kLSoundErrorNoSource);
-  ASSERT_TRUE(thread.Start(20));
-  ASSERT_EQ(thread.openedEvent.WaitEvent(10000), 1);
-  EXPECT_FALSE(thread.source.Error());
-  EXPECT_EQ(thread.source.GetSampleRate(), 8000);
+  ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Tone(8000, 20), {"-c:a", "flac"}})));
+  LSoundSource source;
+  {
+    auto thread = std::make_unique<LQTDecode::OpenSourceThread>(path.c_str());
+    EXPECT_EQ(thread->source.GetErrorCode(), kLSoundErrorNoSource);
+    ASSERT_TRUE(thread->Start(20));
+    ASSERT_EQ(thread->openedEvent.WaitEvent(10000), 1);
+    EXPECT_FALSE(thread->source.Error());
+    EXPECT_EQ(thread->source.GetSampleRate(), 8000);
+    source = thread->source;
+  }
+  // The opener is gone: reading on past the libraries' first buffer must not reach it.
+  std::vector<int> block(4096, 0);
+  int64_t read = 0;
+  while (!source.IsEnd() && read < 8000 * 30) {
+    source.Read(block.data(), 4096);
+    read += 4096;
+  }
+  EXPECT_TRUE(source.IsEnd());
 }
 
 }  // namespace
