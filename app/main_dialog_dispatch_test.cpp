@@ -165,6 +165,12 @@ public:
   void CmAddImageSequence() override { ReportNotAvailable(qmcall::Text("CmAddImageSequence")); }
   void CmAddBlank() override { ReportNotAvailable(qmcall::Text("CmAddBlank")); }
   void CmSubtitles() override { ReportNotAvailable(qmcall::Text("CmSubtitles")); }
+  void CmScreenshot() override { ReportNotAvailable(qmcall::Text("CmScreenshot")); }
+  void CmScreenshotGo() override { ReportNotAvailable(qmcall::Text("CmScreenshotGo")); }
+  void CmSnapshot(bool clip) override { ReportNotAvailable(qmcall::Text("CmSnapshot", clip)); }
+  void CmSnapshotAtResolution(int command, bool sequence) override {
+    ReportNotAvailable(qmcall::Text("CmSnapshotAtResolution", command, sequence));
+  }
   void CmAddCDAudio() override { ReportNotAvailable(qmcall::Text("CmAddCDAudio")); }
   void CmAddClipArt() override { ReportNotAvailable(qmcall::Text("CmAddClipArt")); }
   void CmOpenFullscreenPreview(bool fromStart) override {
