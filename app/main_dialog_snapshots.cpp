@@ -45,9 +45,9 @@ void NumberedName(LFilePathBuffer& path, const char* folder, const char* stem, i
   snprintf(path, sizeof(LFilePathBuffer), "%s/%s - %d.png", folder, stem, number);
 }
 
-int FirstFreeNumber(const char* folder, const char* stem, int from) {
+int FirstFreeNumber(const char* folder, const char* stem) {
   LFilePathBuffer path;
-  for (int n = from; n < INT_MAX; ++n) {
+  for (int n = 1; n < INT_MAX; ++n) {
     NumberedName(path, folder, stem, n);
     struct stat st;
     // lstat: a dangling link still holds its name.
@@ -60,7 +60,7 @@ int FirstFreeNumber(const char* folder, const char* stem, int from) {
 
 bool MainDialog::SaveNumberedPicture(const LImageBuffer& image, const char* folder, const char* stem,
                                      LFilePathBuffer& path) {
-  NumberedName(path, folder, stem, FirstFreeNumber(folder, stem, 1));
+  NumberedName(path, folder, stem, FirstFreeNumber(folder, stem));
   // The picture is written whole under a hidden name of its own first, so that a failed or
   // stopped save leaves nothing behind and no name is taken before the file is complete.
   std::string temporary = std::string(folder) + "/." + stem + "-XXXXXX.png";
@@ -71,12 +71,13 @@ bool MainDialog::SaveNumberedPicture(const LImageBuffer& image, const char* fold
     unlink(temporary.c_str());
     return false;
   }
-  // The name is claimed by a rename that never replaces: a file that appeared there since
-  // the search moves this one on to the next number.
-  for (int n = FirstFreeNumber(folder, stem, 1); n < INT_MAX; n = FirstFreeNumber(folder, stem, n + 1)) {
+  // Each name from 1 up is claimed by a rename that never replaces, so that a file made
+  // there at any moment, by the user or a second snapshot, only moves this one on.
+  for (int n = 1; n < INT_MAX; ++n) {
     NumberedName(path, folder, stem, n);
     if (LFile::RenameFile(temporary.c_str(), path)) return true;
-    if (errno != EEXIST) break;
+    struct stat st;
+    if (errno != EEXIST && lstat(path, &st) != 0) break;
   }
   unlink(temporary.c_str());
   return false;

@@ -7,9 +7,11 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_dialog.h"
@@ -245,6 +247,47 @@ TEST(SnapshotNames, TheLowestFreeNumberIsTakenAndNoFileIsEverReplaced) {
   EXPECT_EQ(FilesIn(folder).size(), 5u);
   const std::string notFolder = dir.file("Snapshot - 3.png");
   EXPECT_FALSE(MainDialog::SaveNumberedPicture(image, notFolder.c_str(), "Snapshot", path));
+}
+
+// Two savers at once, as two windows' snapshots would be: every picture gets a name of its
+// own from 1 up, none is written over another.
+TEST(SnapshotNames, SaversRacingForTheSameNamesNeverOverwriteEachOther) {
+  qmtest::TempDir dir;
+  const std::string folder = dir.path();
+  constexpr int kEach = 12;
+  std::atomic<int> failures{0};
+  auto saver = [&](bool left) {
+    LImageBuffer image;
+    FillKnownFrame(image, 8, 4);
+    if (!left)  // all of it the right-hand colour
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) image.GetPictureRowAs<LPixelColour>(y)[x] = kRight;
+    LFilePathBuffer path;
+    for (int i = 0; i < kEach; ++i)
+      if (!MainDialog::SaveNumberedPicture(image, folder.c_str(), "Snapshot", path)) ++failures;
+  };
+  std::thread a(saver, true), b(saver, false);
+  a.join(), b.join();
+  EXPECT_EQ(failures, 0);
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 2 * kEach; ++n) expected.push_back("Snapshot - " + std::to_string(n) + ".png");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(folder), expected);
+  // Half of the files are each saver's picture, whole.
+  const std::vector<std::string> kinds = qmtest::PythonLines(R"(
+import os, sys
+from PIL import Image
+folder = sys.stdin.readline().strip()
+counts = {}
+for name in os.listdir(folder):
+    im = Image.open(os.path.join(folder, name)).convert('RGB')
+    key = str(im.getpixel((0, 0))) + str(im.getpixel((7, 3)))
+    counts[key] = counts.get(key, 0) + 1
+for key in sorted(counts):
+    print(key, counts[key])
+)",
+                                                            folder + "\n");
+  EXPECT_EQ(kinds, (std::vector<std::string>{"(0, 128, 255)(0, 128, 255) 12", "(255, 0, 0)(0, 128, 255) 12"}));
 }
 
 TEST_F(Snapshots, EverySizeCommandStoresItsRowAndTheNextPlainSnapshotUsesTheLast) {
