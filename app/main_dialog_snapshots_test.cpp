@@ -28,6 +28,7 @@
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
 #include "ui/clip_bins_panel.h"
+#include "ui/format_dialogs.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ public:
     return true;
   }
   bool ChooseSnapshotSize(int& width, int& height) override {
+    if (realCustomDialog) return MainDialog::ChooseSnapshotSize(width, height);
     log.push_back("custom asks " + std::to_string(width) + "x" + std::to_string(height));
     if (custom.first == 0) return false;
     width = custom.first, height = custom.second;
@@ -178,7 +180,7 @@ public:
   std::function<void()> beforeRender;
   FakePane *clipPane = nullptr, *sequencePane = nullptr;
   LProcessResult render = kLProcessCompleted;
-  bool frame = true, captures = true;
+  bool frame = true, captures = true, realCustomDialog = false;
   int answer = 1;
   std::pair<int, int> custom{0, 0};
   Log log;
@@ -336,6 +338,38 @@ TEST_F(Snapshots, EverySizeCommandStoresItsRowAndTheNextPlainSnapshotUsesTheLast
   EXPECT_EQ(custom, "custom asks 768x576; Processing Clip Snapshot " + c + " @1200 640x360 / 640 360");
   EXPECT_EQ(qmtest::RunTool({"pngcheck", "-q", png}).exitCode, 0);
   EXPECT_EQ(Inspect(png), "640 360 (255, 0, 0) (0, 128, 255)");
+}
+
+// The size dialog itself: it opens on the stored size; Cancel leaves everything, OK snaps.
+TEST_F(Snapshots, TheCustomSizeDialogOpensOnTheStoredSize) {
+  SnapshotWindow w;
+  w.realCustomDialog = true;
+  w.render = kLProcessStopped;
+  std::string cancelled, accepted;
+  auto answer = [](int button) {
+    qmtest::Later([button] {
+      LWindow* dialog = nullptr;
+      ASSERT_TRUE(ui::test::RunMainLoopUntil([&] {
+        dialog = LWindow::GetThisProperty(LApplication::GetFrontMostModalWindow());
+        return dynamic_cast<LCustomResolutionDlg*>(dialog) != nullptr;
+      }, 10000));
+      qmtest::ClickControl(*dialog, button);
+    });
+  };
+  w.step = [&](SnapshotWindow& w) {
+    ShowPicture(w);
+    LUserSettingSet<int>("Snapshots", "Width", 1000);
+    LUserSettingSet<int>("Snapshots", "Height", 500);
+    answer(kLCommandCancel);
+    w.Command(1264, 0);
+    cancelled = Join(w.Take(), "; ") + " / " + StoredSize();
+    answer(kLCommandOk);
+    w.Command(1264, 0);
+    accepted = Join(w.Take(), "; ") + " / " + StoredSize();
+  };
+  EXPECT_EQ(w.Run(), 0);
+  EXPECT_EQ(cancelled, " / 1000 500");
+  EXPECT_EQ(accepted, "Processing Sequence Snapshot 0 @0 1000x500 / 1000 500");
 }
 
 TEST_F(Snapshots, ASnapshotBecomesOneUndoStepAndAClipOfTheOpenFolderWithItsTip) {
