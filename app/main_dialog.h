@@ -27,11 +27,13 @@
 #include "export/export_queue_dialog.h"
 #include "export/video_export_process_data.h"
 #include "llib/gui/gui_icon.h"
+#include "llib/graphics/image_buffer.h"
 #include "llib/gui/gui_image.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/paint_background.h"
 #include "llib/gui/popup_menu.h"
 #include "llib/gen/qm_vector.h"
+#include "llib/gen/rectangle.h"
 #include "llib/gen/time_remaining.h"
 #include "llib/gui/tab_bar.h"
 #include "llib/gui/timer_handler.h"
@@ -802,7 +804,7 @@ public:
   virtual void CmAudioSetupWizard();
   virtual void CmTextToSpeech();
   virtual void CmSnapshotAtResolution(int command, bool sequence);
-  virtual void CmSnapshot(bool sequence);
+  virtual void CmSnapshot(bool clip);
   virtual void CmSaveAudioFile();
   virtual void CmSubtitles();
   QMSubtitlesDialog* GetSubtitlesDialog() { return subtitlesDialog_; }
@@ -825,6 +827,22 @@ public:
   virtual void EvPowerResume();
   // 0 the whole desktop, else the monitor's number.
   int iScreenshotSource = 0;
+  // The picture as "<stem> - <n>.png" with the lowest free n in the folder, never over a
+  // file that is there; path names the file written, else the name it would have had.
+  static bool SaveNumberedPicture(const LImageBuffer& image, const char* folder, const char* stem,
+                                  LFilePathBuffer& path);
+
+protected:
+  // One frame at the stored snapshot size, under a progress window with the caption: of
+  // the clip at the position, or of the current sequence at its cursor (clip 0). Stopped
+  // when the user cancelled; the image stays empty when nothing was rendered.
+  virtual LProcessResult RenderSnapshot(const char* caption, uint32_t clip, int position, LImageBuffer& image);
+  // The display's picture into the image, scaled to its size.
+  virtual bool CaptureScreenshot(const LRectangle& display, LImageBuffer& image);
+  // The custom snapshot size; false on Cancel.
+  virtual bool ChooseSnapshotSize(int& width, int& height);
+
+public:
   // Context menus.
   virtual void CmDisplaySortListPopup();
   virtual void EvSelectedTrackRightClick(intptr_t a, intptr_t b);

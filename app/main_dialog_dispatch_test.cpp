@@ -167,6 +167,12 @@ public:
   void CmSubtitles() override { ReportNotAvailable(qmcall::Text("CmSubtitles")); }
   void CmSaveAudioFile() override { ReportNotAvailable(qmcall::Text("CmSaveAudioFile")); }
   void CmTextToSpeech() override { ReportNotAvailable(qmcall::Text("CmTextToSpeech")); }
+  void CmScreenshot() override { ReportNotAvailable(qmcall::Text("CmScreenshot")); }
+  void CmScreenshotGo() override { ReportNotAvailable(qmcall::Text("CmScreenshotGo")); }
+  void CmSnapshot(bool clip) override { ReportNotAvailable(qmcall::Text("CmSnapshot", clip)); }
+  void CmSnapshotAtResolution(int command, bool sequence) override {
+    ReportNotAvailable(qmcall::Text("CmSnapshotAtResolution", command, sequence));
+  }
   void CmAddCDAudio() override { ReportNotAvailable(qmcall::Text("CmAddCDAudio")); }
   void CmAddClipArt() override { ReportNotAvailable(qmcall::Text("CmAddClipArt")); }
   void CmOpenFullscreenPreview(bool fromStart) override {

@@ -7,18 +7,10 @@ void MainDialog::CmCapture() { ReportNotAvailable(qmcall::Text("CmCapture")); }
 void MainDialog::CmOpenRecordAudioDialog() {
   ReportNotAvailable(qmcall::Text("CmOpenRecordAudioDialog"));
 }
-void MainDialog::CmScreenshot() { ReportNotAvailable(qmcall::Text("CmScreenshot")); }
-void MainDialog::CmScreenshotGo() { ReportNotAvailable(qmcall::Text("CmScreenshotGo")); }
 void MainDialog::CmOpenNarrationDialog() {
   ReportNotAvailable(qmcall::Text("CmOpenNarrationDialog"));
 }
 void MainDialog::CmAudioSetupWizard() { ReportNotAvailable(qmcall::Text("CmAudioSetupWizard")); }
-void MainDialog::CmSnapshotAtResolution(int command, bool sequence) {
-  ReportNotAvailable(qmcall::Text("CmSnapshotAtResolution", command, sequence));
-}
-void MainDialog::CmSnapshot(bool sequence) {
-  ReportNotAvailable(qmcall::Text("CmSnapshot", sequence));
-}
 void MainDialog::CmDevicePluggedIn(const char* device) {
   ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device));
 }
