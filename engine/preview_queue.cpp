@@ -365,7 +365,10 @@ LProcessResult Process(QMProcessQueueInterface& process, QMQueueItemPreview& ite
     else
       result = kLProcessFailed;
   }
-  if (process.IsToStop()) result = kLProcessStopped;
+  if (process.IsToStop())
+    result = kLProcessStopped;
+  else if (!haveFrame)
+    result = kLProcessFailed;  // a missing or undecodable file opens lazily and reads nothing
   if (result != kLProcessFailed && !sink->Finish()) result = kLProcessFailed;
   sink.reset();
   source.Close();
