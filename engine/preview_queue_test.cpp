@@ -289,7 +289,10 @@ TEST_F(PreviewJobs, APlainClipIsCachedNativelyWithBordersAndReadsBackLikeFfmpeg)
   QMTrackClip& sped = Placed(*other, 1, 0);
   sped.GetEffectChain().speed = 2;
   QMQueueItemPreview fast(&engine, project, sped.handle, 0, 1000);
+  const size_t before = posts.regions.size();
   ASSERT_EQ(Run(fast), kLProcessCompleted);
+  ASSERT_TRUE(loop.RunUntil([&] { return posts.regions.size() > before; }));
+  loop.RunPending();
   EXPECT_EQ(fast.format.imageFormat.pf, LPF_B8G8R8A8);
   EXPECT_EQ(Cached(fast), "0..1000");
 }
@@ -368,6 +371,7 @@ TEST_F(PreviewJobs, ACrossFadeIsCachedWhole) {
   ASSERT_EQ(Run(item), kLProcessCompleted);
   EXPECT_EQ(Cached(item), "0..1000");
   ASSERT_TRUE(loop.RunUntil([&] { return !posts.regions.empty(); }));
+  loop.RunPending();
   EXPECT_TRUE(posts.regions.back()->clips.DoesExist(first.handle)) << "the clips it joins are redrawn";
 }
 
