@@ -18,6 +18,7 @@
 #include "llib/media/pixel_format_converter_video.h"
 #include "llib/media/preview_format.h"
 #include "llib/unix/process_interface_void.h"
+#include "platform/gl/gl_availability.h"
 #include "platform/main_queue/test_main_loop.h"
 #include "project/clip_video.h"
 #include "project/media_import.h"
@@ -352,27 +353,46 @@ TEST_F(PreviewJobs, AStoppedRenderKeepsWhatItWroteAndTheIndexGrowsOnceASecond) {
   EXPECT_EQ(Regions(*posts.regions.back()), cached);
 }
 
-TEST_F(PreviewJobs, ACrossFadeIsCachedWhole) {
+TEST_F(PreviewJobs, ACrossFadeIsCachedWholeAndAHardCutStandingInForATransitionIsNot) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   TestMainLoop loop;
   const QMClip* a = Import("a.mp4", 2);
   const QMClip* b = Import("b.mp4", 2);
+  const QMClip* c = Import("c.mp4", 2);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
+  ASSERT_NE(c, nullptr);
   QMTrackClip& first = Placed(*a, 0, 0);
-  Placed(*b, 0, first.GetOffsetEnd(true));
+  QMTrackClip& second = Placed(*b, 0, first.GetOffsetEnd(true));
+  Placed(*c, 0, second.GetOffsetEnd(true));
+  QMTrack& track = *project.GetSequence()->GetTrack(project.GetSequence()->GetTrackAtIndex(0, kQMTrackVideo, false));
   LPtr<QMTransitionBase> fade = QMTransitionCreate(2);
   fade->durationa = 500;
   fade->durationb = 500;
   const uint32_t transition = fade->handle;
-  project.GetSequence()->GetTrack(project.GetSequence()->GetTrackAtIndex(0, kQMTrackVideo, false))
-      ->SetTransition(first.handle, fade);
+  track.SetTransition(first.handle, fade);
+  LPtr<QMTransitionBase> slide = QMTransitionCreate(35);  // drawn with OpenGL
+  const uint32_t declined = slide->handle;
+  track.SetTransition(second.handle, slide);
+
   QMQueueItemPreview item(&engine, project, transition, -1, -1);
   ASSERT_EQ(Run(item), kLProcessCompleted);
   EXPECT_EQ(Cached(item), "0..1000");
   ASSERT_TRUE(loop.RunUntil([&] { return !posts.regions.empty(); }));
   loop.RunPending();
   EXPECT_TRUE(posts.regions.back()->clips.DoesExist(first.handle)) << "the clips it joins are redrawn";
+
+  const size_t files = CacheFolder().size();
+  setenv("QUMARA_OPENGL", "0", 1);
+  platform::gl::RereadEnvironmentForTests();
+  QMQueueItemPreview cut(&engine, project, declined, -1, -1);
+  const LProcessResult result = Run(cut);
+  unsetenv("QUMARA_OPENGL");
+  platform::gl::RereadEnvironmentForTests();
+  EXPECT_EQ(result, kLProcessFailed);
+  EXPECT_EQ(Cached(cut), "");
+  EXPECT_EQ(CacheFolder().size(), files) << "its files went";
+  loop.RunPending();
 }
 
 TEST_F(PreviewJobs, ARequestInsideARunningRenderAbortsItAndRunsInstead) {
