@@ -112,12 +112,15 @@ void MainDialog::AddThumbframeToGuiCache(const QMQueueItemBase*, QMQueueItemNoti
   guiCache_.AddThumbframe(data.cacheKey.c_str(), data.frame);
 }
 
-// Until the engine's sound and preview-cache reports are kept here, the window keeps no
-// percents or regions of its own.
+// Until the engine's sound reports are kept here, the window keeps no percents of its own.
 void MainDialog::SetSoundCacheProgress(const QMQueueItemBase*, int) {}
-bool MainDialog::SetVideoCacheRegions(const QMQueueItemBase*,
-                                      const QMQueueItemNotifyCustomDataVideoCache&) {
-  return true;
+
+// The regions go under the render's state text, the key the views look them up by; false
+// when they are the ones kept already.
+bool MainDialog::SetVideoCacheRegions(const QMQueueItemBase*, const QMQueueItemNotifyCustomDataVideoCache& data) {
+  if (data.cacheKey.empty())
+    return false;
+  return guiCache_.SetVideoCacheRegions(data.cacheKey.c_str(), data.regions);
 }
 
 void MainDialog::EvProcessQueueSoundReady(QMQueueItemSound* item) {

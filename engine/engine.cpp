@@ -3,10 +3,12 @@
 #include "engine/clip_list_thumb_queue.h"
 #include "engine/image_queue.h"
 #include "engine/media_import.h"
+#include "engine/preview_queue.h"
 #include "engine/sound_queue.h"
 #include "engine/storyboard_thumb_frames_queue.h"
 #include "engine/thumb_frames_queue.h"
 #include "llib/media/video_file.h"
+#include "llib/unix/lock_object.h"
 #include "llib/unix/process_interface_void.h"
 #include "project/project.h"
 #include "project/track_clip.h"
@@ -18,6 +20,7 @@ QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory
     queues = makeQueues(*repository_);
   else {
     queues.sound.reset(new QMEngineQueueOf<QMSoundQueue>(*repository_));
+    queues.preview.reset(new QMEngineQueueOf<QMPreviewQueue>(*repository_));
     queues.image.reset(new QMEngineQueueOf<QMImageQueue>(*repository_));
     queues.clipListThumbs.reset(new QMEngineQueueOf<QMClipListThumbFramesQueue>(*repository_));
     queues.thumbFrames.reset(new QMEngineQueueOf<QMThumbFramesQueue>(*repository_));
@@ -28,9 +31,11 @@ QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory
   else
     cacheManager.reset(new QMCacheManager());
   sourceServices.SetCacheManager(cacheManager.get());
+  sourceServices.SetPreviewCacheJobs(this);
 }
 
 QMEngine::~QMEngine() {
+  sourceServices.SetPreviewCacheJobs(nullptr);
   sourceServices.SetCacheManager(nullptr);
   cacheManager.reset();
   queues.thumbFrames.reset();
@@ -42,6 +47,10 @@ QMEngine::~QMEngine() {
 }
 
 namespace {
+
+// Makes the merge of a preview request and its addition one step: two requests never both
+// pass the uniqueness test. Taken before the queue's lock, never inside it.
+LLockObject mtx;
 
 void StartQueue(QMEngineQueue* queue, LQueuedNotifyDataHandler& handler, int priority) {
   if (queue != nullptr && !queue->IsRunning())
@@ -114,6 +123,70 @@ void QMEngine::StartGeneratingStoryboardThumbFrames(const QMHandleList& clips, c
   if (jobs.IsEmpty()) return;
   repository_->SetProject(project);
   queue->AddItems(jobs);
+}
+
+QMPreviewQueue* QMEngine::GetPreviewQueue() {
+  auto* queue = dynamic_cast<QMEngineQueueOf<QMPreviewQueue>*>(queues.preview.get());
+  return queue != nullptr ? &queue->queue : nullptr;
+}
+
+void QMEngine::StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& requests, const QMProject& project) {
+  LList<QMQueueItemPreview> items;
+  for (const QMPreviewCacheRequest& request : requests)
+    items.AddBottom(new QMQueueItemPreview(this, project, request.handle, request.start, request.end));
+  StartGeneratingCache(items, project);
+}
+
+void QMEngine::StartGeneratingCache(LList<QMQueueItemPreview>& items, const QMProject& project) {
+  QMPreviewQueue* queue = GetPreviewQueue();
+  if (queue == nullptr) return;
+  repository_->SetProject(project);
+  LList<LListablePtr<QMQueueItemPreview>> running;
+  queue->CopyCurrentItems(running);
+  for (const QMQueueItemPreview& item : items) StartGeneratingCache(item, &running, nullptr);
+}
+
+void QMEngine::StartGeneratingCache(const QMQueueItemPreview& item, LList<LListablePtr<QMQueueItemPreview>>* running,
+                                    const QMProject* project) {
+  QMPreviewQueue* queue = GetPreviewQueue();
+  if (queue == nullptr || item.end <= item.start) return;
+  LLockObjectScope hold(mtx);
+  if (project != nullptr) repository_->SetProject(*project);
+  LList<LListablePtr<QMQueueItemPreview>> own;
+  if (running == nullptr) {
+    if (!queue->CopyCurrentItems(own)) {
+      queue->AddItem(item, true);
+      return;
+    }
+    running = &own;
+  }
+  QMQueueItemPreview merged(item);
+  bool narrowed = false;
+  for (const LListablePtr<QMQueueItemPreview>& node : *running) {
+    const QMQueueItemPreview& render = *node;
+    if (render.isTransition != merged.isTransition || render.clipState != merged.clipState) continue;
+    // A whole-range render was asked with length 0: it reaches its end.
+    const int renderLength = render.length > 0 ? render.length : render.end - render.start;
+    const int reach = render.start + renderLength;
+    if (merged.start == render.start && merged.end == merged.start + renderLength) return;
+    if (merged.start >= render.start && merged.end <= reach) {
+      // Wanted sooner than the running render gets there: it stops, keeping what it wrote,
+      // and the request goes instead.
+      queue->RemoveItem(render);
+      break;
+    }
+    if (merged.start < render.end && merged.end > reach) {
+      merged.start = reach;
+      narrowed = true;
+    }
+    if (merged.end > render.start && merged.start < render.start) {
+      merged.end = render.start;
+      narrowed = true;
+    }
+  }
+  if (merged.end <= merged.start) return;
+  if (narrowed) merged.length = merged.end - merged.start;
+  queue->AddItemUnique(merged, false);
 }
 
 void QMEngine::StartAllQueuedThreads() {

@@ -10,15 +10,19 @@
 #include "engine/engine_queue.h"
 #include "engine/engine_source_services.h"
 #include "engine/process_queue_data_repository.h"
+#include "llib/gen/owning_list.h"
 #include "llib/gen/process_interface.h"
+#include "llib/gen/ref_list.h"
 #include "llib/unix/queued_notify.h"
 #include "project/media_import.h"
 
 class QMClip;
 class QMClipListThumbFramesQueue;
 class QMHandleList;
+class QMPreviewQueue;
 class QMProject;
 class QMQueueItemClipListThumbFrames;
+class QMQueueItemPreview;
 class QMQueueItemThumbFrames;
 class QMStoryboardThumbFramesQueue;
 class QMThumbFramesQueue;
@@ -37,7 +41,7 @@ struct QMEngineQueues {
 // Builds the queues over the engine's repository, which every job reads the project from.
 using QMEngineQueueFactory = std::function<QMEngineQueues(QMProcessQueueDataRepository&)>;
 
-class QMEngine : public QMMediaImportServices {
+class QMEngine : public QMMediaImportServices, public QMPreviewCacheJobs {
 public:
   static constexpr int kSoundPriority = 4;
   static constexpr int kPreviewPriority = 4;
@@ -81,6 +85,21 @@ public:
   void StartGeneratingStoryboardThumbFrames(const QMHandleList& clips, const QMProject& project);
   // Queue 6 when it is the storyboard's thumbnail queue, else null.
   QMStoryboardThumbFramesQueue* GetStoryboardThumbQueue();
+
+  // Publishes the project, then merges each request in order with the renders running
+  // at the start (the single form below); the list keeps its items.
+  void StartGeneratingCache(LList<QMQueueItemPreview>& items, const QMProject& project);
+  // One request: with nothing running it goes to the head of queue 3. A request already
+  // being rendered adds nothing; one inside a running render aborts it and is queued; one
+  // overlapping it is cut to the part outside (after it, when it covers both sides). An
+  // empty or inverted range adds nothing. running: copies of the running renders, taken
+  // here when null; project: published first when given.
+  void StartGeneratingCache(const QMQueueItemPreview& item, LList<LListablePtr<QMQueueItemPreview>>* running = nullptr,
+                            const QMProject* project = nullptr);
+  // The requests of track sources and previews, as items of queue 3.
+  void StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& requests, const QMProject& project) override;
+  // Queue 3 when it is the preview-cache queue, else null.
+  QMPreviewQueue* GetPreviewQueue();
 
   QMProcessQueueDataRepository& GetRepository() { return *repository_; }
   QMCacheManager& GetCacheManager() { return *cacheManager; }

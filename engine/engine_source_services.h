@@ -20,6 +20,15 @@ struct QMPreviewCacheRequest {
   int end = 0;
 };
 
+// Where the preview-cache requests go: the engine's preview queue.
+class QMPreviewCacheJobs {
+public:
+  virtual void StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& requests, const QMProject& project) = 0;
+
+protected:
+  ~QMPreviewCacheJobs() = default;
+};
+
 class QMEngineSourceServices : public QMClipSourceServices {
 public:
   QMEngineSourceServices();
@@ -28,8 +37,9 @@ public:
   // without one, none is.
   void SetCacheManager(QMCacheManager* manager) { cacheManager_ = manager; }
   QMCacheManager* GetCacheManager() const { return cacheManager_; }
-  // What a track source found missing from the preview cache, for the cache jobs to
-  // render; nobody renders it until those jobs exist.
+  // What a track source or preview found missing from the preview cache goes to the
+  // jobs; without any it is dropped.
+  void SetPreviewCacheJobs(QMPreviewCacheJobs* jobs) { previewJobs_ = jobs; }
   virtual void StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& requests, const QMProject& project);
 
   // The shared media opener.
@@ -83,4 +93,5 @@ public:
 
 private:
   QMCacheManager* cacheManager_ = nullptr;
+  QMPreviewCacheJobs* previewJobs_ = nullptr;
 };

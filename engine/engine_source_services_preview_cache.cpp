@@ -14,4 +14,7 @@ LVideoSource QMEngineSourceServices::OpenFullyCachedVideo(const QMClip& clip, co
   return QMCacheVideoSource::OpenSource(state, *cacheManager_);
 }
 
-void QMEngineSourceServices::StartGeneratingCache(const std::vector<QMPreviewCacheRequest>&, const QMProject&) {}
+void QMEngineSourceServices::StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& requests,
+                                                  const QMProject& project) {
+  if (previewJobs_ != nullptr && !requests.empty()) previewJobs_->StartGeneratingCache(requests, project);
+}

@@ -35,10 +35,13 @@ public:
   QMHandleList clips;
 };
 
+// The preview-cache regions of one render state; the state text, the key the views look
+// the regions up by, travels here for the same reason as a thumbnail's.
 class QMQueueItemNotifyCustomDataVideoCache : public QMQueueItemNotifyCustomData {
 public:
   // Ascending by start.
   LList<QMGUIVideoCacheRegion> regions;
+  std::string cacheKey;
   QMHandleList clips;
   QMHandleList projectClips;
 };
