@@ -36,14 +36,15 @@ QMEngine::QMEngine(LQueuedNotifyDataHandler& handler, const QMEngineQueueFactory
 
 QMEngine::~QMEngine() {
   sourceServices.SetPreviewCacheJobs(nullptr);
-  sourceServices.SetCacheManager(nullptr);
-  cacheManager.reset();
+  // The queues' workers write through the cache manager: they end before it goes.
   queues.thumbFrames.reset();
   queues.clipListThumbs.reset();
   queues.storyboardThumbs.reset();
   queues.image.reset();
   queues.preview.reset();
   queues.sound.reset();
+  sourceServices.SetCacheManager(nullptr);
+  cacheManager.reset();
 }
 
 namespace {
