@@ -104,7 +104,7 @@ void BM_BatchOfTenAgainstFFmpeg(benchmark::State& state) {
     double peer = 0;
     for (int i = 0; i < kFiles; ++i) {
       const double seconds = benchtools::FFmpegBenchmarkSeconds(
-          {"-y", "-v", "error", "-i", Inputs() + "/clip" + std::to_string(i) + ".mp4", "-vf", "hflip", "-c:v",
+          {"-y", "-i", Inputs() + "/clip" + std::to_string(i) + ".mp4", "-vf", "hflip", "-c:v",
            "libx264", "-b:v", video, "-threads", threads, "-c:a", "aac", "-b:a", sound, out + "/peer.mp4"},
           out + "/peer.log");
       if (seconds < 0) {
