@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,15 +32,23 @@ class TimedProcess : public LProcessInterfaceVoid {
 public:
   bool IsToStop() override {
     const Clock::time_point now = Clock::now();
-    if (last_ != Clock::time_point())
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last_).count());
+    const double gap = last_ != Clock::time_point() ? std::chrono::duration<double, std::milli>(now - last_).count() : 0;
+    if (gap > longest) {
+      longest = gap;
+      longestAfter = status_;
+    }
     last_ = now;
+    status_ = "pump";
     return false;
   }
+  // Which step the longest wait followed: the status last set before it.
+  void SetStatus(const char* text, int) override { status_ = text; }
   double longest = 0;
+  std::string longestAfter;
 
 private:
   Clock::time_point last_;
+  std::string status_;
 };
 
 const std::string& Inputs() {
@@ -98,6 +107,8 @@ void BM_BatchOfTenAgainstFFmpeg(benchmark::State& state) {
     const double batch = std::chrono::duration<double>(Clock::now() - start).count();
     ours += batch;
     gap = std::max(gap, process.longest);
+    std::fprintf(stderr, "longest wait between stop tests: %.0f ms, after \"%s\"\n", process.longest,
+                 process.longestAfter.c_str());
 
     const std::string video = Probe(out + "/clip0.mp4", "v:0"), sound = Probe(out + "/clip0.mp4", "a:0");
     const std::string threads = std::to_string(LFFMPEGManager::GetCodecThreadCount());
