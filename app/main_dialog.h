@@ -56,6 +56,7 @@
 #include "ui/effects_popup_window.h"
 
 class LEffectChain;
+class QMBatchWizardData;
 class QMEffectsDialog;
 class QMSubtitlesDialog;
 class QMSubtitleTrack;
@@ -208,6 +209,8 @@ protected:
   virtual bool AskExportDone(const char* message);
   virtual void ShowExportTip(const char* text);
   virtual void RevealExport(const char* path);
+  // The batch wizard over data; true when it ended with OK.
+  virtual bool RunBatchWizard(QMBatchWizardData& data);
   // Sleep and power-off held off around the run.
   virtual LProcessResult RunForegroundExport(LVideoExportProcessData& data);
   virtual LProcessResult RunVideoExport(LVideoExportProcessData& data);

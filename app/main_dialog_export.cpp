@@ -9,6 +9,7 @@
 #include "app/main_dialog_engine_over.h"
 #include "engine/sequence_sound_source.h"
 #include "engine/sound_queue.h"
+#include "export/batch_wizard_data.h"
 #include "export/codec_presets.h"
 #include "export/default_presets.h"
 #include "export/video_export.h"
@@ -623,7 +624,26 @@ void MainDialog::UpdateExportStatusBarProgress() {
   }
 }
 
-void MainDialog::CmBatch() { ShowNotAvailable(ChosenText("Batch Video Editor")); }
+void MainDialog::CmBatch() {
+  QMBatchWizardData data;
+  if (!RunBatchWizard(data) || data.result != kLProcessCompleted) return;
+  std::vector<std::string> outputs;
+  for (const LStringListable& path : data.outputFiles) outputs.emplace_back(path.GetString());
+  if (data.importOutputs && !outputs.empty()) AddFiles(outputs, "Add File(s)");
+  if (!data.revealOutputFolder) return;
+  // Outputs beside their inputs lie where the first one went.
+  LFilePathBuffer folder;
+  if (data.outputFolder[0])
+    RevealExport(data.outputFolder);
+  else if (!outputs.empty() && LFile::_GetFolderFromPath(folder, outputs.front().c_str()))
+    RevealExport(folder);
+}
+
+// The wizard's pages are not in this program yet.
+bool MainDialog::RunBatchWizard(QMBatchWizardData&) {
+  ShowNotAvailable(ChosenText("Batch Video Editor"));
+  return false;
+}
 
 void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& record) {
   const uint32_t job = record.item != nullptr ? record.item->handle : 0;

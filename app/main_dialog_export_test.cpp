@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "export/batch_wizard_data.h"
 #include "export/codec_presets.h"
 #include "export/export_test_support.h"
 #include "export/video_export_wizard.h"
@@ -149,6 +150,10 @@ public:
     return false;
   }
   void ShowExportTip(const char* text) override { log.push_back(std::string("tip: ") + text); }
+  bool RunBatchWizard(QMBatchWizardData& data) override {
+    return batchWizard ? batchWizard(data) : MainDialog::RunBatchWizard(data);
+  }
+  void RevealExport(const char* path) override { log.push_back(std::string("reveal ") + path); }
   LProcessResult RunForegroundExport(LVideoExportProcessData& data) override {
     if (realForeground)
       return MainDialog::RunForegroundExport(data);
@@ -208,6 +213,7 @@ public:
 
   std::function<void(ExportDialog&)> beforeLoop;
   std::function<bool(LVideoExportSettings&, int)> wizard;
+  std::function<bool(QMBatchWizardData&)> batchWizard;
   RecordingServices services;
   std::vector<std::string> log, messages, popup;
   std::vector<std::vector<uint8_t>> pictures;  // of the last pop-up's items
@@ -551,6 +557,49 @@ TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedAndTheBatchOpenNothing) {
   EXPECT_EQ(window.log, std::vector<std::string>{
                             "tip: You must add at least one clip to your sequence before exporting is possible."});
   EXPECT_EQ(status, "Not available yet: Export to DVD Movie Disc|Not available yet: Batch Video Editor");
+}
+
+// The batch wizard's outcome: the outputs go into the bins and the folder is shown, as the
+// user asked, and only after a complete run.
+TEST_F(MainDialogExport, TheBatchImportsItsOutputsAndShowsTheirFolderAsAsked) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const std::vector<std::string> outputs = {dir.file("one.mp4"), dir.file("two.mp4")};
+  for (const std::string& path : outputs)
+    ASSERT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("160x120", "25", 1),
+                                                            {"-c:v", "libx264", "-pix_fmt", "yuv420p"}})));
+  struct Case {
+    bool ok;
+    LProcessResult result;
+    bool import, reveal, ownFolder;
+    std::vector<std::string> clips, log;
+  } cases[] = {
+      {true, kLProcessCompleted, true, true, false, {"one.mp4", "two.mp4"}, {"reveal " + dir.path()}},
+      {true, kLProcessCompleted, false, true, true, {}, {"reveal " + dir.path()}},
+      {true, kLProcessCompleted, true, false, false, {"one.mp4", "two.mp4"}, {}},
+      {true, kLProcessFailed, true, true, false, {}, {}},
+      {true, kLProcessStopped, true, true, false, {}, {}},
+      {false, kLProcessCompleted, true, true, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clips.size() * 100 + c.result * 10 + c.ok);
+    ExportDialog window;
+    window.batchWizard = [&](QMBatchWizardData& data) {
+      for (const std::string& path : outputs) data.outputFiles.AddBottom(new LStringListable(path.c_str()));
+      if (c.ownFolder) snprintf(data.outputFolder, sizeof data.outputFolder, "%s", dir.path().c_str());
+      data.result = c.result;
+      data.importOutputs = c.import;
+      data.revealOutputFolder = c.reveal;
+      return c.ok;
+    };
+    std::vector<std::string> clips;
+    RunWith(window, [&](ExportDialog& w) {
+      w.CmBatch();
+      for (const QMClip& clip : w.GetData().GetProject()->GetCurrentData()->clips)
+        if (clip.GetType() != kQMClipSequence) clips.push_back(clip.GetName());
+    });
+    EXPECT_EQ(clips, c.clips);
+    EXPECT_EQ(window.log, c.log);
+  }
 }
 
 TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed) {

@@ -1,0 +1,179 @@
+// The batch jobs on real files: the input check drops what gives no picture, the
+// conversion writes MP4s that ffprobe reads with the input's size and rate and whose
+// first picture is ffmpeg's own flip and negative of the input, and its outputs never
+// take the place of an input, an earlier output or a locked file.
+#include "export/batch_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "export/export_test_support.h"
+#include "llib/effects/effect_catalogue.h"
+#include "llib/effects/effect_render_test_support.h"
+#include "llib/media/media_test_support.h"
+
+namespace {
+
+class StatusProcess : public exporttest::RecordingProcess {
+public:
+  void SetStatus(const char* text, int line) override {
+    if (line == 0) statuses.emplace_back(text);
+  }
+  std::vector<std::string> statuses;
+};
+
+std::vector<std::string> Paths(const LList<LStringListable>& list) {
+  std::vector<std::string> out;
+  for (const LStringListable& item : list) out.emplace_back(item.GetString());
+  return out;
+}
+
+// ffmpeg's first picture of the file through the filters.
+std::string FirstFrame(const std::string& path, const std::string& filters) {
+  return qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vf", filters, "-frames:v", "1",
+                          "-pix_fmt", "rgb24", "-f", "rawvideo", "-"})
+      .out;
+}
+
+class BatchJobs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+    ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  }
+  // A short pattern with a tone, as a camera would give it.
+  std::string Clip(const std::string& name, const std::string& size = "320x240", const std::string& rate = "25") {
+    const std::string path = dir.file(name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern(size, rate, 1),
+                                                            mediatest::Tone(48000, 1),
+                                                            {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}})));
+    return path;
+  }
+  void Add(const std::string& path) { data.inputFiles.AddBottom(new LStringListable(path.c_str())); }
+  void OutputTo(const std::string& folder, const char* extension = ".mp4") {
+    std::filesystem::create_directories(folder);
+    snprintf(data.outputFolder, sizeof data.outputFolder, "%s", folder.c_str());
+    snprintf(data.outputExtension, sizeof data.outputExtension, "%s", extension);
+  }
+
+  qmtest::TempDir dir;
+  QMBatchWizardData data;
+  StatusProcess process;
+};
+
+TEST_F(BatchJobs, TheInputCheckDropsAFileThatGivesNoPicture) {
+  const std::string cut = dir.file("cut.mp4");
+  const std::vector<std::string> good = {Clip("a.mp4"), Clip("b.mkv", "640x360", "30"), Clip("c.mov", "160x120")};
+  ASSERT_TRUE(qmtest::WriteFile(cut, qmtest::ReadFile(good[0]).substr(0, 3000)));
+  for (const std::string& path : {good[0], cut, good[1], good[2]}) Add(path);
+  QMBatchWizardValidateInputFileData check(data.inputFiles);
+  EXPECT_EQ(Process(process, check), kLProcessCompleted);
+  EXPECT_TRUE(check.someFilesFailed);
+  EXPECT_EQ(Paths(data.inputFiles), good);
+
+  QMBatchWizardValidateInputFileData again(data.inputFiles);
+  EXPECT_EQ(Process(process, again), kLProcessCompleted);
+  EXPECT_FALSE(again.someFilesFailed);
+  EXPECT_EQ(Paths(data.inputFiles), good);
+}
+
+TEST_F(BatchJobs, FilesConvertFlippedAndNegativeToMp4) {
+  const std::vector<std::string> inputs = {Clip("in/one.mkv"), Clip("in/two.mp4", "352x288", "30")};
+  for (const std::string& path : inputs) Add(path);
+  data.flipHorizontal = true;
+  data.effects.AddEffectItem(LEffectCreate(3));
+  OutputTo(dir.file("out"));
+  snprintf(data.batchFileSavePath, sizeof data.batchFileSavePath, "%s", dir.file("saved.qmb").c_str());
+
+  EXPECT_EQ(Process(process, data), kLProcessCompleted) << ::testing::PrintToString(process.errors);
+  std::vector<std::string> counted;
+  for (const std::string& status : process.statuses)
+    if (status.rfind("Processing", 0) == 0) counted.push_back(status);
+  EXPECT_EQ(counted, (std::vector<std::string>{"Processing file 1 of 2", "Processing file 2 of 2"}));
+  const std::vector<std::string> outputs = {dir.file("out/one.mp4"), dir.file("out/two.mp4")};
+  EXPECT_EQ(Paths(data.outputFiles), outputs);
+  EXPECT_EQ(exporttest::Listing(dir.file("out")), (std::vector<std::string>{"one.mp4", "two.mp4"}));
+  const char* sizes[][3] = {{"320", "240", "25/1"}, {"352", "288", "30/1"}};
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    SCOPED_TRACE(outputs[i]);
+    EXPECT_NE(exporttest::ProbeFormat(outputs[i], "format_name").find("mp4"), std::string::npos);
+    EXPECT_EQ(mediatest::ProbeStream(outputs[i], "v:0", "width"), sizes[i][0]);
+    EXPECT_EQ(mediatest::ProbeStream(outputs[i], "v:0", "height"), sizes[i][1]);
+    EXPECT_EQ(mediatest::ProbeStream(outputs[i], "v:0", "r_frame_rate"), sizes[i][2]);
+    const std::string ours = mediatest::DecodeFrame(outputs[i], 0, "rgb24");
+    const std::string theirs = FirstFrame(inputs[i], "hflip,negate");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_GE(effecttest::Psnr(ours, theirs), 30.0);
+  }
+  QMBatchWizardData saved;
+  ASSERT_TRUE(saved.LoadFromFile(data.batchFileSavePath));
+  EXPECT_TRUE(saved.flipHorizontal);
+  EXPECT_EQ(saved.effects.GetSize(false), 1);
+}
+
+TEST_F(BatchJobs, AnEmptyListConvertsNothingButSavesTheBatchFile) {
+  OutputTo(dir.file("out"));
+  snprintf(data.batchFileSavePath, sizeof data.batchFileSavePath, "%s", dir.file("saved.qmb").c_str());
+  EXPECT_EQ(Process(process, data), kLProcessCompleted);
+  EXPECT_TRUE(data.outputFiles.IsEmpty());
+  EXPECT_TRUE(exporttest::Listing(dir.file("out")).empty());
+  QMBatchWizardData saved;
+  EXPECT_TRUE(saved.LoadFromFile(data.batchFileSavePath));
+}
+
+TEST_F(BatchJobs, AnOutputTakesTheNextNameForALockedFile) {
+  OutputTo(dir.file("out"));
+  const std::string first = dir.file("out/clip.mp4");
+  ASSERT_TRUE(qmtest::WriteFile(first, "in use"));
+  ASSERT_TRUE(qmtest::WriteFile(dir.file("out/clip (1).mp4"), "not in use"));
+  LList<LStringListable> none;
+  LFilePathBuffer path;
+  {
+    exporttest::HeldByAnotherProcess lock(first);
+    ASSERT_TRUE(lock.held);
+    ASSERT_TRUE(QMBatchChooseOutputPath(path, data.outputFolder, "clip", ".mp4", none));
+    // The second candidate exists and nobody holds it: it is written over.
+    EXPECT_EQ(std::string(path), dir.file("out/clip (1).mp4"));
+  }
+  ASSERT_TRUE(QMBatchChooseOutputPath(path, data.outputFolder, "clip", ".mp4", none));
+  EXPECT_EQ(std::string(path), first);
+}
+
+TEST_F(BatchJobs, OutputsNeverReplaceAnInputOrAnEarlierOutput) {
+  // Two inputs of one name into one folder, then the same through a link to the folder.
+  Add(Clip("a/clip.mp4"));
+  Add(Clip("b/clip.mp4"));
+  OutputTo(dir.file("out"));
+  ASSERT_EQ(Process(process, data), kLProcessCompleted) << ::testing::PrintToString(process.errors);
+  EXPECT_EQ(Paths(data.outputFiles), (std::vector<std::string>{dir.file("out/clip.mp4"), dir.file("out/clip (1).mp4")}));
+
+  // "Same as input": beside the input, under its own name, through a link to its folder.
+  QMBatchWizardData beside;
+  const std::string input = dir.file("a/clip.mp4");
+  const std::string before = qmtest::ReadFile(input);
+  std::filesystem::create_directory_symlink(dir.file("a"), dir.file("link"));
+  beside.inputFiles.AddBottom(new LStringListable(dir.file("link/clip.mp4").c_str()));
+  snprintf(beside.outputFolder, sizeof beside.outputFolder, "%s", dir.file("a").c_str());
+  ASSERT_EQ(Process(process, beside), kLProcessCompleted) << ::testing::PrintToString(process.errors);
+  EXPECT_EQ(Paths(beside.outputFiles), (std::vector<std::string>{dir.file("a/clip (1).mp4")}));
+  EXPECT_EQ(qmtest::ReadFile(input), before);
+}
+
+TEST_F(BatchJobs, AFailedFileEndsTheRunKeepingEarlierOutputsAndNoWorkFile) {
+  Add(Clip("in/one.mp4"));
+  Add(Clip("in/two.mp4"));
+  OutputTo(dir.file("out"));
+  // Nothing can be renamed over a folder of the output's name.
+  std::filesystem::create_directories(dir.file("out/two.mp4/inside"));
+  EXPECT_EQ(Process(process, data), kLProcessFailed);
+  EXPECT_EQ(Paths(data.outputFiles), std::vector<std::string>{dir.file("out/one.mp4")});
+  EXPECT_EQ(exporttest::Listing(dir.file("out")), (std::vector<std::string>{"one.mp4", "two.mp4"}));
+  EXPECT_FALSE(process.errors.empty());
+  EXPECT_EQ(mediatest::ProbeStream(dir.file("out/one.mp4"), "v:0", "width"), "320");
+}
+
+}  // namespace
