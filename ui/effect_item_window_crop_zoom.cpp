@@ -148,3 +148,91 @@ void QMEffectItemWindowCropZoom::Command(int id, int code) {
   typed_ = nullptr;
   widget_.Update();
 }
+
+void QMEffectItemWindowCropZoom::EvKeyFrameMouseDown(int x, int y) {
+  LAnimationKey<double>* hit = nullptr;
+  GetKeyAtPoint(x, y, &hit);
+  QMEffectItemWindowRows::EvKeyFrameMouseDown(x, y);
+  if (hit != nullptr || dragged_ == nullptr) return;
+  // A key added on one lane makes a whole key set, so the rectangle and its ratio stay one
+  // shape at that time.
+  const double at = dragged_->position;
+  for (LEffectItemT<double>* p : {&crop_.x1, &crop_.y1, &crop_.x2, &crop_.y2, &crop_.restraint}) {
+    if (p != draggedParameter_ && p->GetKeyAtPosition(at) == nullptr) p->AddKey(at, p->GetValue(at));
+  }
+  EvEffectItemChanged(true);
+}
+
+void QMEffectItemWindowCropZoom::EvKeyFrameMouseMove(int x, int y) {
+  if (dragged_ == nullptr || draggedParameter_ == nullptr) return QMEffectItemWindowRows::EvKeyFrameMouseMove(x, y);
+  const double before = dragged_->position;
+  QMEffectItemWindowRows::EvKeyFrameMouseMove(x, y);
+  const double after = dragged_->position;
+  bool whole = true;
+  for (LEffectItemT<double>* p : {&crop_.x1, &crop_.y1, &crop_.x2, &crop_.y2}) {
+    if (p == draggedParameter_) continue;
+    if (LAnimationKey<double>* k = p->GetKeyAtPosition(before))
+      p->MoveKey(*k, after);
+    else if (p->GetKeyAtPosition(after) == nullptr)
+      whole = false;
+  }
+  if (!whole) return;
+  if (LAnimationKey<double>* k = crop_.restraint.GetKeyAtPosition(before)) crop_.restraint.MoveKey(*k, after);
+  if (RestraintMode(crop_.restraint.GetValue(after)) != 0) FitKeySet(draggedParameter_, after);
+  EvEffectItemChanged(true);
+}
+
+void QMEffectItemWindowCropZoom::FitKeySet(const LEffectItem* lane, double position) {
+  LAnimationKey<double>* x1 = crop_.x1.GetKeyAtPosition(position);
+  LAnimationKey<double>* y1 = crop_.y1.GetKeyAtPosition(position);
+  LAnimationKey<double>* x2 = crop_.x2.GetKeyAtPosition(position);
+  LAnimationKey<double>* y2 = crop_.y2.GetKeyAtPosition(position);
+  if (x1 == nullptr || y1 == nullptr || x2 == nullptr || y2 == nullptr) return;
+  const double r = widget_.GetForcedRatio() / widget_.GetPictureRatio();
+  const double h = std::fabs(y1->value - y2->value), w = std::fabs(x1->value - x2->value);
+  if (lane == &crop_.y1) {
+    if (x1->value < x2->value)
+      x2->value = x1->value + r * h;
+    else
+      x1->value = x2->value + r * h;
+  } else if (lane == &crop_.y2) {
+    if (x1->value < x2->value)
+      x2->value = x1->value + r * h;
+    else
+      x1->value = x2->value - r * h;
+  } else if (lane == &crop_.x1) {
+    LAnimationKey<double>& lesser = y1->value < y2->value ? *y1 : *y2;
+    const LAnimationKey<double>& greater = &lesser == y1 ? *y2 : *y1;
+    lesser.value = greater.value - w / r;
+  } else if (lane == &crop_.x2) {
+    if (y1->value < y2->value)
+      y1->value = y2->value - w / r;
+    else
+      y2->value = y1->value + w / r;
+  }
+  ForceKeySetIntoRect(*x1, *y1, *x2, *y2);
+}
+
+void QMEffectItemWindowCropZoom::ForceKeySetIntoRect(LAnimationKey<double>& x1, LAnimationKey<double>& y1,
+                                                     LAnimationKey<double>& x2, LAnimationKey<double>& y2) {
+  QMPointRect r(std::min(x1.value, x2.value), std::min(y1.value, y2.value), std::max(x1.value, x2.value),
+                std::max(y1.value, y2.value));
+  r.ForceIntoRect(QMPointRect(0, 0, 100, 100));
+  auto put = [](LAnimationKey<double>& a, LAnimationKey<double>& b, double lo, double hi) {
+    const bool aLesser = a.value <= b.value;
+    a.value = aLesser ? lo : hi;
+    b.value = aLesser ? hi : lo;
+  };
+  put(x1, x2, r.x1, r.x2);
+  put(y1, y2, r.y1, r.y2);
+}
+
+void QMEffectItemWindowCropZoom::UpdateSelectedKeys() {
+  if (dragged_ == nullptr) return QMEffectItemWindowRows::UpdateSelectedKeys();
+  // While a key is dragged the corners' keys at its time are the selected ones.
+  selectedKeys_.clear();
+  for (QMEffectValueRow* row : rows_) {
+    row->selected = row->item.GetKeyAtPosition(dragged_->position);
+    EnableControl(row->ids.add, false);
+  }
+}

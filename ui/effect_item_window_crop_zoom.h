@@ -27,18 +27,27 @@ public:
   void EvPositionChange(double percent) override;
   void EvWidgetChanged(QMWidgetBase& widget) override;
   void Command(int id, int code) override;
+  void EvKeyFrameMouseDown(int x, int y) override;
+  void EvKeyFrameMouseMove(int x, int y) override;
+  void UpdateSelectedKeys() override;
   QMWidgetBase* GetWidget() override { return &widget_; }
 
   QMEffectItemWidgetCropZoom& GetCropWidget() { return widget_; }
 
   // 0 none, 1 4:3, 2 16:9, from a stored restraint.
   static int RestraintMode(double restraint);
+  // The four corner keys, in percent, moved into 0..100 keeping their sizes; the key that
+  // held the lesser of a pair gets the lesser bound.
+  static void ForceKeySetIntoRect(LAnimationKey<double>& x1, LAnimationKey<double>& y1, LAnimationKey<double>& x2,
+                                  LAnimationKey<double>& y2);
 
 private:
   void ChooseRestraint(int mode);
   void ShowRestraint(int mode);
   // The widget shows the effect's rectangle at the position.
   void SyncWidget(double percent);
+  // The key set at a time of a lane drag fitted to the forced ratio, by the lane dragged.
+  void FitKeySet(const LEffectItem* lane, double position);
 
   LEffectCrop& crop_;
   // Null for a Crop.

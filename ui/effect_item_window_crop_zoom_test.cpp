@@ -108,6 +108,38 @@ TEST_F(CropPanel, AWideDoubleClickIsClampedWithTheRangeTip) {
   EXPECT_EQ(dialog_.Count(14), 0) << "a double click is no undo point";
 }
 
+TEST_F(CropPanel, LaneKeysMakeWholeSetsAndAreRefittedToTheForcedRatio) {
+  item_.x1.SetConstant(10), item_.y1.SetConstant(20), item_.x2.SetConstant(50), item_.y2.SetConstant(80);
+  item_.restraint.SetConstant(1);
+  Crop& panel = Panel(item_);
+  Widget(panel);  // a 4:3 picture: at 4:3 the percentages' width equals their height
+  // Lanes start under the 28-pixel title, 60 high, values from y 6 (100) to 54 (0).
+  panel.EvKeyFrameMouseDown(500, 28 + 30);  // X1 lane at 50: 40 % away from the curve
+  panel.EvKeyFrameMouseUp(500, 28 + 30);
+  EXPECT_FALSE(item_.IsAnimated());
+
+  panel.EvKeyFrameMouseDown(500, 88 + 44);  // Y1 lane near 20
+  for (const LEffectItemT<double>* p : {&item_.x1, &item_.y1, &item_.x2, &item_.y2, &item_.restraint})
+    EXPECT_EQ(p->GetKeys().GetCount(), 1) << "a key set at 0.5";
+  panel.EvKeyFrameMouseMove(600, 88 + 35);
+  panel.EvKeyFrameMouseUp(600, 88 + 35);
+  const LAnimationKey<double>* y1 = item_.y1.GetKeyAtPosition(0.6);
+  ASSERT_NE(y1, nullptr);
+  for (const LEffectItemT<double>* p : {&item_.x1, &item_.x2, &item_.y2, &item_.restraint})
+    EXPECT_NE(p->GetKeyAtPosition(0.6), nullptr) << "the set moved together";
+  EXPECT_NEAR(y1->value, 39.58, 0.01);
+  EXPECT_DOUBLE_EQ(item_.x2.GetKeyAtPosition(0.6)->value, 10 + (80 - y1->value));
+}
+
+TEST_F(CropPanel, AKeySetIsForcedIntoTheFrameKeepingWhichCornerIsLesser) {
+  LAnimationKey<double> x1(0, 120), y1(0, -10), x2(0, 40), y2(0, 30);
+  Crop::ForceKeySetIntoRect(x1, y1, x2, y2);
+  EXPECT_EQ(x1.value, 100);
+  EXPECT_EQ(x2.value, 20);
+  EXPECT_EQ(y1.value, 0);
+  EXPECT_EQ(y2.value, 40);
+}
+
 TEST_F(CropPanel, ZoomShowsItsFlagAndAZeroLengthClipTakesNoCommand) {
   LEffectZoom zoom;
   Crop& panel = Panel(zoom, true);
