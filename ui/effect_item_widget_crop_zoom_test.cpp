@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "llib/gui/gui_cursor.h"
+#include "platform/ui/cursor.h"
 #include "ui/effect_item_widget_test_support.h"
 
 namespace {
@@ -87,6 +89,25 @@ TEST_F(CropWidget, AForcedRatioLocksTheCornersAndKeepsTheRatioAboutTheCentre) {
   EXPECT_FALSE(w.IsLocked());
   w.Lock(0);
   EXPECT_FALSE(w.IsLocked());
+}
+
+TEST_F(CropWidget, TheCursorNamesWhatAPressWouldDrag) {
+  namespace ui = platform::ui;
+  Widget& w = Made({0.25, 0.25, 0.75, 0.75});
+  struct Case {
+    int x, y, cursor;
+  } const cases[] = {{201, 180, ui::kThemeResizeLeftRightCursor}, {320, 91, ui::kThemeResizeUpDownCursor},
+                     {300, 200, ui::kThemePointingHandCursor}, {201, 91, ui::kThemeCrossCursor}};
+  for (const Case& c : cases) {
+    LGuiCursor::Restore();
+    EXPECT_FALSE(w.EvMouseMove(c.x, c.y));
+    EXPECT_EQ(ui::GetCurrentThemeCursor(), c.cursor) << c.x << "," << c.y;
+  }
+  w.Lock(4.0 / 3.0);
+  LGuiCursor::Restore();
+  w.EvMouseMove(201, 91);
+  EXPECT_EQ(ui::GetCurrentThemeCursor(), ui::kThemePointingHandCursor) << "a locked corner is only the inside";
+  LGuiCursor::Restore();
 }
 
 TEST_F(CropWidget, APressOutsideOrWithoutPictureIsNotTakenAndAClickReportsNothing) {
