@@ -128,6 +128,9 @@ void QMEffectItemWindowCropZoom::Command(int id, int code) {
     EvEffectItemChanged(true);
     return;
   }
+  for (QMEffectValueRow* r : rows_) {
+    if (id == r->ids.deleteCommand) return DeleteKeys(*r);
+  }
   QMEffectValueRow* row = RowCommand(id);
   if (row == nullptr || !widgetSync_) return;
   if (id != row->ids.inputCommand && id != row->ids.trackBarCommand) return;
@@ -235,4 +238,22 @@ void QMEffectItemWindowCropZoom::UpdateSelectedKeys() {
     row->selected = row->item.GetKeyAtPosition(dragged_->position);
     EnableControl(row->ids.add, false);
   }
+}
+
+void QMEffectItemWindowCropZoom::DeleteKeys(QMEffectValueRow& lane) {
+  // The corners and the restraint are keyed as one set: a lane's menu acts on all five.
+  const auto* key = static_cast<const LAnimationKey<double>*>(rightClicked_);
+  bool onLane = false;
+  for (const LAnimationKey<double>& k : lane.item.GetKeys()) onLane = onLane || &k == key;
+  const double at = onLane ? key->position : 0;
+  for (LEffectItemT<double>* p : {&crop_.x1, &crop_.y1, &crop_.x2, &crop_.y2, &crop_.restraint}) {
+    if (onLane)
+      p->DeleteKeyAtPosition(at);
+    else
+      p->ClearAnimation(0);
+  }
+  ForgetKeys();
+  for (QMEffectValueRow* r : rows_) r->selected = nullptr;
+  EvEffectItemChanged(true);
+  EvEffectItemFinishedChanging();
 }

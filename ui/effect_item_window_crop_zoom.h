@@ -46,6 +46,8 @@ private:
   void ShowRestraint(int mode);
   // The widget shows the effect's rectangle at the position.
   void SyncWidget(double percent);
+  // The lane menu's command: the key set at the key clicked, or every key of the five.
+  void DeleteKeys(QMEffectValueRow& lane);
   // The key set at a time of a lane drag fitted to the forced ratio, by the lane dragged.
   void FitKeySet(const LEffectItem* lane, double position);
 

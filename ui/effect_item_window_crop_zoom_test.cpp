@@ -129,6 +129,10 @@ TEST_F(CropPanel, LaneKeysMakeWholeSetsAndAreRefittedToTheForcedRatio) {
     EXPECT_NE(p->GetKeyAtPosition(0.6), nullptr) << "the set moved together";
   EXPECT_NEAR(y1->value, 39.58, 0.01);
   EXPECT_DOUBLE_EQ(item_.x2.GetKeyAtPosition(0.6)->value, 10 + (80 - y1->value));
+
+  // The lane menu off any key clears the keys of all five parameters.
+  panel.Command(Crop::kY1.deleteCommand, 0);
+  EXPECT_FALSE(item_.IsAnimated());
 }
 
 TEST_F(CropPanel, AKeySetIsForcedIntoTheFrameKeepingWhichCornerIsLesser) {
