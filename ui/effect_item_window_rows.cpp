@@ -107,7 +107,7 @@ int QMEffectItemWindowRows::LayoutValueRows(int y, int width, int labelWidth, in
   return r;
 }
 
-void QMEffectItemWindowRows::TakeTogether(std::initializer_list<std::pair<QMEffectValueRow*, double>> values) {
+void QMEffectItemWindowRows::TakeTogether(const std::vector<std::pair<QMEffectValueRow*, double>>& values) {
   const bool outer = editing_;
   editing_ = true;
   notifyOnInput_ = false;

@@ -46,7 +46,10 @@ protected:
   int LayoutValueRows(int y, int width, int labelWidth, int trackBarGap = 6);
   // Each row shows its value and applies it as if typed; the dialog hears once, after all
   // are in the effect, and only when one changed.
-  void TakeTogether(std::initializer_list<std::pair<QMEffectValueRow*, double>> values);
+  void TakeTogether(std::initializer_list<std::pair<QMEffectValueRow*, double>> values) {
+    TakeTogether(std::vector<std::pair<QMEffectValueRow*, double>>(values));
+  }
+  void TakeTogether(const std::vector<std::pair<QMEffectValueRow*, double>>& values);
   // A grey line below pixels under the last row's lane.
   void PaintLineUnderRows(LPaintContext& ctx, int below);
 

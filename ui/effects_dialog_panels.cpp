@@ -11,6 +11,7 @@
 #include "ui/effect_item_window_bcg.h"
 #include "ui/effect_item_window_border.h"
 #include "ui/effect_item_window_cartoon.h"
+#include "ui/effect_item_window_crop_zoom.h"
 #include "ui/effect_item_window_curves.h"
 #include "ui/effect_item_window_fisheye.h"
 #include "ui/effect_item_window_tiles.h"
@@ -69,6 +70,9 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
       return std::make_unique<QMEffectItemWindowWithSlider>(dialog, id, *number, ruler);
   } else if (type == 6) {
     if (auto* bcg = dynamic_cast<LEffectBCG*>(&item)) return std::make_unique<QMEffectItemWindowBCG>(dialog, id, *bcg, ruler);
+  } else if (type == 17 || type == 46) {
+    if (auto* crop = dynamic_cast<LEffectCrop*>(&item))
+      return std::make_unique<QMEffectItemWindowCropZoom>(dialog, id, *crop, ruler, type == 46);
   } else if (type == 30) {
     if (auto* motion = dynamic_cast<LEffectMotion*>(&item))
       return std::make_unique<QMEffectItemWindowMotion>(dialog, id, *motion, ruler);
