@@ -293,4 +293,17 @@ TEST_F(LosslessExport, AStopLeavesNothingAndAPartToEncodeFallsBack) {
   EXPECT_EQ(exporttest::Listing(dir.path()), before);
 }
 
+TEST_F(LosslessExport, ASourceDamagedAfterTheCalculationFailsAndLeavesNothing) {
+  const std::string copy = dir.file("copy.mp4");
+  std::filesystem::copy_file(File("clip.mp4"), copy);
+  Place(Media(copy), 0, 0, 0, kLength);
+  QMVideoLosslessExportProcessData data;
+  ASSERT_EQ(Calculate(data), kLProcessCompleted);
+  std::filesystem::resize_file(copy, std::filesystem::file_size(copy) / 2);
+  const std::vector<std::string> before = exporttest::Listing(dir.path());
+  exporttest::RecordingProcess process;
+  EXPECT_EQ(Process(process, data), kLProcessFailed);
+  EXPECT_EQ(exporttest::Listing(dir.path()), before);
+}
+
 }  // namespace
