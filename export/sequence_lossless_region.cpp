@@ -14,6 +14,7 @@
 #include "project/clip_video.h"
 #include "project/project.h"
 #include "project/sequence.h"
+#include "project/sequence_open_source_flags.h"
 #include "project/video_position_list.h"
 
 extern "C" {
@@ -193,7 +194,8 @@ bool QMH264ParameterSetsAsStartCodes(const uint8_t* data, int size, std::vector<
   }
   // avcC: version 1, profile, compatibility, level, length size, then the sequence and
   // the picture parameter sets, each counted and each with a 16-bit length.
-  if (size < 7 || data[0] != 1) return false;
+  // Only 4-byte lengths: the encoded stretches between copied ones are written with those.
+  if (size < 7 || data[0] != 1 || (data[4] & 3) != 3) return false;
   size_t at = 5;
   for (int kind = 0; kind < 2; ++kind) {
     if (at >= size_t(size)) return false;
@@ -341,14 +343,32 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
   data.SetSoundSource(sound);
   data.SetProfile(main->profile);
   data.SetLevel(main->level);
+  data.SetStartCodes(!main->lengthPrefixed);
+  QMSequenceOpenSourceFlags flags;
+  flags.startCaching = false;
+  flags.subtitles = subtitles;
+  LVideoFormat yuv = format;
+  yuv.imageFormat.pf = LPF_YUV420P;
+  yuv.imageFormat.SetDefaultAlignment();
+  QMEngineSourceServices& services = engine->sourceServices;
+  // A stretch of the sequence at the output's size and rate, to be encoded.
+  const auto gap = [&](int start, int end) {
+    LVideoSource video = services.OpenSequenceVideoSource(sequence, project, yuv, flags);
+    if (!video.Get() || video->Error()) return false;
+    video = services.OpenFixedFramerate(services.OpenRegion(video, start, end), yuv.frameRate);
+    video = services.ConvertVideoFormat(video, yuv, true);
+    if (!video.Get() || video->Error()) return false;
+    data.AddVideoSource(video, start, end);
+    return true;
+  };
   int position = 0;
   for (const QMSequenceLosslessRegion& region : kept) {
     if (process.IsToStop()) return kLProcessStopped;
-    if (position < region.timelineStart) data.AddVideoSource(LVideoSource(), position, region.timelineStart);
+    if (position < region.timelineStart && !gap(position, region.timelineStart)) return kLProcessFailed;
     data.AddVideoFileRegion(region.file->path.c_str(), region.fileStart, region.fileEnd, region.timelineStart,
                             region.timelineEnd);
     position = region.timelineEnd;
   }
-  if (position < length) data.AddVideoSource(LVideoSource(), position, length);
+  if (position < length && !gap(position, length)) return kLProcessFailed;
   return kLProcessCompleted;
 }

@@ -105,6 +105,83 @@ private:
   std::vector<int> samples_;
 };
 
+// The x264 profile names of FFmpeg's profile numbers; null for one it cannot follow.
+const char* X264Profile(int profile) {
+  switch (profile) {
+    case 66: return "baseline";
+    case 77: return "main";
+    case 100: return "high";
+    case 110: return "high10";
+    case 122: return "high422";
+    case 244: return "high444";
+    default: return nullptr;
+  }
+}
+
+// Encodes a stretch between copied ones so that it can stand in the copied stream: the
+// same profile, level and size, its own parameter sets (id 1, so that the copied
+// stream's id 0 stays valid) repeated in-band at its key frame, no B-frames, packets
+// in the copied stream's form. Below High 4:4:4 no H.264 encoding is lossless: kGapCRF
+// is x264's finest rate factor short of that.
+class GapEncoder {
+public:
+  static constexpr const char* kGapCRF = "1";
+
+  ~GapEncoder() {
+    lff::avcodec_free_context(&context_);
+    lff::avcodec_free_frame(&picture_);
+  }
+  bool Open(const LVideoFormat& format, int profile, int level, bool startCodes) {
+    const char* name = X264Profile(profile);
+    const AVCodec* codec = lff::avcodec_find_encoder_by_name("libx264");
+    if (!name || !codec || !(context_ = lff::avcodec_alloc_context(codec)) || !(picture_ = lff::avcodec_alloc_frame()))
+      return false;
+    context_->width = int(format.imageFormat.width);
+    context_->height = int(format.imageFormat.height);
+    context_->pix_fmt = AV_PIX_FMT_YUV420P;
+    context_->time_base = {1, 1000};
+    context_->framerate = lff::av_d2q(format.frameRate, 100000);
+    context_->max_b_frames = 0;
+    context_->gop_size = 1 << 30;
+    context_->level = level;
+    AVDictionary* options = nullptr;
+    lff::av_dict_set(&options, "profile", name, 0);
+    lff::av_dict_set(&options, "crf", kGapCRF, 0);
+    lff::av_dict_set(&options, "x264-params", startCodes ? "sps-id=1:repeat-headers=1:annexb=1"
+                                                         : "sps-id=1:repeat-headers=1:annexb=0", 0);
+    const bool opened = lff::avcodec_open(context_, codec, &options) >= 0;
+    lff::av_dict_free(&options);
+    return opened;
+  }
+  // A frame (null: the end) in; false when the encoder refused it.
+  bool Send(const LVideoFrame* frame, int64_t pts) {
+    if (!frame) return lff::avcodec_send_frame(context_, nullptr) >= 0;
+    const LImageBuffer& image = frame->image;
+    if (image.GetPixelFormat() != LPF_YUV420P || int(image.GetWidth()) != context_->width ||
+        int(image.GetHeight()) != context_->height)
+      return false;
+    picture_->format = AV_PIX_FMT_YUV420P;
+    picture_->width = context_->width;
+    picture_->height = context_->height;
+    picture_->data[0] = const_cast<uint8_t*>(image.GetPictureRow(0));
+    picture_->linesize[0] = image.GetPictureStride();
+    picture_->data[1] = const_cast<uint8_t*>(image.GetFirstScanLineU());
+    picture_->linesize[1] = int(image.GetStrideU());
+    picture_->data[2] = const_cast<uint8_t*>(image.GetFirstScanLineV());
+    picture_->linesize[2] = int(image.GetStrideV());
+    picture_->pts = pts;
+    const bool sent = lff::avcodec_send_frame(context_, picture_) >= 0;
+    for (uint8_t*& plane : picture_->data) plane = nullptr;
+    return sent;
+  }
+  // The next packet ready; false when none is (yet).
+  bool Receive(AVPacket* packet) { return lff::avcodec_receive_packet(context_, packet) >= 0; }
+
+private:
+  AVCodecContext* context_ = nullptr;
+  AVFrame* picture_ = nullptr;
+};
+
 }  // namespace
 
 void QMVideoLosslessExportProcessData::AddVideoSource(const LVideoSource& source, int timelineStart, int timelineEnd) {
@@ -128,11 +205,9 @@ void QMVideoLosslessExportProcessData::AddVideoFileRegion(const char* path, int 
 
 LProcessResult Process(LProcessInterface& process, QMVideoLosslessExportProcessData& data) {
   const std::vector<QMVideoLosslessExportProcessDataItem>& items = data.GetItems();
-  // Re-encoding the stretches between copied ones is not done here: such a sequence
-  // takes the ordinary export.
-  if (items.empty() ||
-      std::any_of(items.begin(), items.end(), [](const auto& item) { return !item.IsCopied(); }))
-    return kLProcessFailed;
+  const auto firstCopied =
+      std::find_if(items.begin(), items.end(), [](const auto& item) { return item.IsCopied(); });
+  if (firstCopied == items.end()) return kLProcessFailed;
   const LSoundSource& sound = data.GetSoundSource();
   if (!sound.Get() || sound->Error()) return kLProcessFailed;
 
@@ -140,7 +215,7 @@ LProcessResult Process(LProcessInterface& process, QMVideoLosslessExportProcessD
   LVideoOutputSettings output;
   LVideoFormat format;
   data.exportSettings.GetVideoOutputSettings(output, format);
-  // Resampling is not done here either: an AVI whose rate is not the sequence's falls back.
+  // Resampling is not done here: an AVI whose rate is not the sequence's falls back.
   if (output.GetType() == kLOutputTypeAVI && output.AVI.FFMPEG.Samplerate != sound.GetSampleRate())
     return kLProcessFailed;
   if (format.frameRate <= 0) return kLProcessFailed;
@@ -151,10 +226,11 @@ LProcessResult Process(LProcessInterface& process, QMVideoLosslessExportProcessD
   if (!target.PrepareFile(data.exportSettings.Computer.FilePath)) return kLProcessFailed;
   CopiedFile first;
   LFFMPEGStreamCopyHeader header;
-  if (!first.Open(items.front().path.c_str()) || !header.CopyFrom(first.GetStream())) return kLProcessFailed;
+  if (!first.Open(firstCopied->path.c_str()) || !header.CopyFrom(first.GetStream())) return kLProcessFailed;
 
   int64_t total = 0;
-  for (const auto& item : items) total += item.end - item.start;
+  for (const auto& item : items)
+    total += item.IsCopied() ? item.end - item.start : item.timelineEnd - item.timelineStart;
   Writer writer(process, sound, total);
   writer.manager = LFFMPEGSinkManager::Handle(new LFFMPEGSinkManager(output));
   const LRational milliseconds{1, 1000};
@@ -166,36 +242,65 @@ LProcessResult Process(LProcessInterface& process, QMVideoLosslessExportProcessD
 
   PacketHolder read;
   if (!read.packet) return kLProcessFailed;
-  int64_t t = 0, done = 0, lastWritten = INT64_MIN;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const QMVideoLosslessExportProcessDataItem& item = items[i];
-    CopiedFile other;
-    CopiedFile* file = &first;
-    if (i > 0 && !(file = &other)->Open(item.path.c_str())) return kLProcessFailed;
+  int64_t t = 0, done = 0, lastWritten = INT64_MIN, partLast = INT64_MIN;
+  // Written with pts = dts = at (ms); times must rise, so a packet that would not is
+  // left out rather than written out of order.
+  const auto write = [&](const AVPacket& packet, int64_t at) {
+    if (at <= lastWritten) return true;
+    LTranscodePacket copy;
+    if (!copy.CopyFrom(packet, int32_t(std::min<int64_t>(at, INT_MAX)))) return false;
+    AVPacket* p = copy.GetPacket();
+    p->pts = p->dts = at;
+    p->duration = frame;
+    p->pos = -1;
+    if (!writer.manager->WriteVideoPacket(copy, nullptr)) return false;
+    lastWritten = partLast = at;
+    writer.WriteSoundUpTo(at);
+    return true;
+  };
+  for (const QMVideoLosslessExportProcessDataItem& item : items) {
+    partLast = INT64_MIN;
     bool keyFrameSeen = false;
-    int64_t partLast = INT64_MIN;
-    while (file->Read(read.packet)) {
-      const int64_t time = file->GetTime(*read.packet);
-      if (time >= item.end) break;
-      if (time < item.start) continue;
-      if (!keyFrameSeen && !(read.packet->flags & AV_PKT_FLAG_KEY)) continue;
-      keyFrameSeen = true;
-      const int64_t at = t + time - item.start;
-      // Times must rise: a packet that would not is left out rather than written out of order.
-      if (at <= lastWritten) continue;
-      LTranscodePacket copy;
-      if (!copy.CopyFrom(*read.packet, int32_t(std::min<int64_t>(at, INT_MAX)))) return kLProcessFailed;
-      AVPacket* p = copy.GetPacket();
-      p->pts = p->dts = at;
-      p->duration = frame;
-      p->pos = -1;
-      if (!writer.manager->WriteVideoPacket(copy, nullptr)) return kLProcessFailed;
-      lastWritten = partLast = at;
-      writer.WriteSoundUpTo(at);
-      if (!writer.Report(done + time - item.start)) return kLProcessStopped;
+    if (item.IsCopied()) {
+      CopiedFile other;
+      CopiedFile* file = &*firstCopied == &item ? &first : &other;
+      if (file == &other && !other.Open(item.path.c_str())) return kLProcessFailed;
+      while (file->Read(read.packet)) {
+        const int64_t time = file->GetTime(*read.packet);
+        if (time >= item.end) break;
+        if (time < item.start) continue;
+        if (!keyFrameSeen && !(read.packet->flags & AV_PKT_FLAG_KEY)) continue;
+        keyFrameSeen = true;
+        if (!write(*read.packet, t + time - item.start)) return kLProcessFailed;
+        if (!writer.Report(done + time - item.start)) return kLProcessStopped;
+      }
+      done += item.end - item.start;
+    } else {
+      GapEncoder encoder;
+      if (!encoder.Open(format, data.GetProfile(), data.GetLevel(), data.HasStartCodes())) return kLProcessFailed;
+      const auto drain = [&] {
+        while (encoder.Receive(read.packet)) {
+          const bool key = read.packet->flags & AV_PKT_FLAG_KEY;
+          if ((keyFrameSeen || key) && !write(*read.packet, read.packet->pts)) return false;
+          keyFrameSeen = keyFrameSeen || key;
+          lff::av_free_packet(read.packet);
+        }
+        return true;
+      };
+      LVideoFrame picture;
+      LVideoSource source = item.source;
+      if (!source.Get()) return kLProcessFailed;
+      while (source.ReadFrame(process, picture, kLWaitForever)) {
+        // A frame at the stretch's end belongs to what follows.
+        if (picture.position >= item.timelineEnd - item.timelineStart) break;
+        if (!encoder.Send(&picture, t + picture.position) || !drain()) return kLProcessFailed;
+        if (!writer.Report(done + picture.position)) return kLProcessStopped;
+      }
+      if (process.IsToStop()) return kLProcessStopped;
+      if (!encoder.Send(nullptr, 0) || !drain()) return kLProcessFailed;
+      done += item.timelineEnd - item.timelineStart;
     }
     if (partLast == INT64_MIN) return kLProcessFailed;
-    done += item.end - item.start;
     t = partLast + frame;
     writer.WriteSoundUpTo(t);
     if (!writer.Report(done)) return kLProcessStopped;

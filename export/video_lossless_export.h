@@ -36,11 +36,14 @@ public:
   void SetSoundSource(const LSoundSource& sound) { sound_ = sound; }
   void SetProfile(int profile) { profile_ = profile; }
   void SetLevel(int level) { level_ = level; }
+  // The copied packets' form: start codes, or NAL units with 4-byte lengths.
+  void SetStartCodes(bool startCodes) { startCodes_ = startCodes; }
 
   const std::vector<QMVideoLosslessExportProcessDataItem>& GetItems() const { return items_; }
   const LSoundSource& GetSoundSource() const { return sound_; }
   int GetProfile() const { return profile_; }
   int GetLevel() const { return level_; }
+  bool HasStartCodes() const { return startCodes_; }
 
   LVideoExportSettings exportSettings;
 
@@ -49,6 +52,7 @@ private:
   LSoundSource sound_;
   int profile_ = 0;
   int level_ = 0;
+  bool startCodes_ = false;
 };
 
 // 0 the sequence can be copied (data filled), 1 stopped, 2 not applicable.

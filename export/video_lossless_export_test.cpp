@@ -273,8 +273,8 @@ TEST_F(LosslessExport, TheCopyHoldsTheSourcePacketsUnchanged) {
   }
 }
 
-TEST_F(LosslessExport, AStopLeavesNothingAndAPartToEncodeFallsBack) {
-  Place(Media(File("clip.mp4")), 0, 0, 0, kLength);
+TEST_F(LosslessExport, AStopLeavesNothingBehind) {
+  Place(Media(File("clip.mp4")), 0, 0, 1300, kLength);
   const std::vector<std::string> before = exporttest::Listing(dir.path());
   for (int stopAfter : {2, 5, 30}) {
     QMVideoLosslessExportProcessData data;
@@ -283,14 +283,32 @@ TEST_F(LosslessExport, AStopLeavesNothingAndAPartToEncodeFallsBack) {
     EXPECT_EQ(Process(process, data), kLProcessStopped) << stopAfter;
     EXPECT_EQ(exporttest::Listing(dir.path()), before);
   }
+}
 
-  project = std::make_unique<QMProject>(true);
-  Place(Media(File("clip.mp4")), 0, 0, 1300, kLength);
-  QMVideoLosslessExportProcessData data;
-  ASSERT_EQ(Calculate(data), kLProcessCompleted);
-  exporttest::RecordingProcess process;
-  EXPECT_EQ(Process(process, data), kLProcessFailed);
-  EXPECT_EQ(exporttest::Listing(dir.path()), before);
+// 0.7 s encoded, then the file from its key frame at 2 s copied: the whole decodes, has
+// every frame, and the copied stretch is the source's.
+TEST_F(LosslessExport, AStretchBeforeTheNextKeyFrameIsEncodedAndTheRestCopied) {
+  for (const char* source : {"clip.mp4", "clip.mkv"}) {
+    SCOPED_TRACE(source);
+    project = std::make_unique<QMProject>(true);
+    Place(Media(File(source)), 0, 0, 1300, kLength);
+    QMVideoLosslessExportProcessData data;
+    ASSERT_EQ(Calculate(data), kLProcessCompleted);
+    exporttest::RecordingProcess process;
+    ASSERT_EQ(Process(process, data), kLProcessCompleted);
+    const std::string out = dir.file("out.mp4");
+    EXPECT_EQ(qmtest::RunTool({"ffmpeg", "-v", "error", "-i", out, "-f", "null", "-"}).err, "");
+    EXPECT_EQ(qmtest::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                               "stream=nb_read_frames", "-of", "csv=p=0", out})
+                  .out,
+              "68\n");
+    const std::vector<std::string> written = PacketHashes(out), original = PacketHashes(File(source));
+    ASSERT_EQ(written.size(), 68u);
+    ASSERT_EQ(original.size(), 100u);
+    EXPECT_EQ(std::vector<std::string>(written.begin() + 18, written.end()),
+              std::vector<std::string>(original.begin() + 50, original.end()));
+    std::filesystem::remove(out);
+  }
 }
 
 TEST_F(LosslessExport, ASourceDamagedAfterTheCalculationFailsAndLeavesNothing) {
