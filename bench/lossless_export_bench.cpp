@@ -1,6 +1,7 @@
 // The lossless export of a sequence showing one untouched 1280 x 720 H.264 MP4 (10 minutes,
 // QM_BENCH_MINUTES for another length) against `ffmpeg -i src -c copy out.mp4` on the same
-// file in the same run, and against the ordinary export of the same sequence. Goals: the
+// file in the same run, and against the ordinary export of the same sequence; 2 s in the
+// middle are covered by a second video track, so they are encoded. Goals: the
 // copy within 1.25 x ffmpeg's time, the whole lossless export at least 10 x faster than
 // the ordinary one. Peak memory is the process's (ru_maxrss).
 #include <benchmark/benchmark.h>
@@ -21,12 +22,19 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/process_interface_void.h"
+#include "platform/main_queue/test_main_loop.h"
 #include "project/clip_video.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/sequence_open_source_flags.h"
 
 namespace {
+
+class ErrorProcess : public LProcessInterfaceVoid {
+public:
+  void SetError(const char* text) override { error = text; }
+  std::string error = "the ordinary export failed";
+};
 
 class NoReports : public LQueuedNotifyDataHandler {
 public:
@@ -64,6 +72,10 @@ struct Fixture {
     project.AddClip(video);
     QMSequence& sequence = *project.GetSequence();
     sequence.AddClipToTrack(*video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 0);
+    // 2 s in the middle covered by a second track: encoded, the rest copied.
+    QMTrackClip& over = *sequence.GetTrackClip(
+        sequence.AddClipToTrack(*video, sequence.GetTrackAtIndex(1, kQMTrackVideo, true), length / 2));
+    over.SetOut(2000);
     sequence.UpdateDuration(false);
 
     LVideoOutputSettings mp4(kLOutputTypeMP4, "VideoOutput");
@@ -87,6 +99,7 @@ struct Fixture {
     return folder;
   }
 
+  TestMainLoop loop;
   std::string folder, source;
   NoReports reports;
   QMEngine engine;
@@ -114,7 +127,7 @@ void BM_FFmpegStreamCopy(benchmark::State& state) {
   double peak = 0;
   for (auto _ : state) {
     const double seconds = benchtools::FFmpegSecondsAndPeak(
-        {"-y", "-v", "error", "-i", f.source, "-c", "copy", f.folder + "/peer.mp4"}, f.folder + "/peer.txt", peak);
+        {"-y", "-i", f.source, "-c", "copy", f.folder + "/peer.mp4"}, f.folder + "/peer.txt", peak);
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(seconds);
   }
@@ -129,9 +142,9 @@ void BM_LosslessExport(benchmark::State& state) {
     LProcessInterfaceVoid process;
     QMVideoLosslessExportProcessData data;
     if (QMCalculateSequenceLosslessExportData(process, data, f.project, f.project.GetSelectedSequence(), &f.engine,
-                                              f.settings) != kLProcessCompleted ||
-        Process(process, data) != kLProcessCompleted)
+                                              f.settings) != kLProcessCompleted)
       return state.SkipWithError("the lossless export did not apply");
+    if (Process(process, data) != kLProcessCompleted) return state.SkipWithError("the lossless export failed");
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   ReportPeak(state);
@@ -155,8 +168,8 @@ void BM_OrdinaryExport(benchmark::State& state) {
                                 f.engine.sourceServices.OpenSequenceSoundSource(sequence, f.project, false),
                                 f.settings, output);
     QMExportProcessData data(f.engine, f.project, job);
-    LProcessInterfaceVoid process;
-    if (Process(process, data) != kLProcessCompleted) return state.SkipWithError("the ordinary export failed");
+    ErrorProcess process;
+    if (Process(process, data) != kLProcessCompleted) return state.SkipWithError(process.error.c_str());
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   ReportPeak(state);
