@@ -80,8 +80,13 @@ std::unique_ptr<QMSequenceFile> OpenSequenceFile(LProcessInterface& process, QME
       file->nativeHeight = file->codedHeight = p->height;
       file->profile = p->profile;
       file->level = p->level;
-      if (!QMH264ParameterSetsAsStartCodes(p->extradata, p->extradata_size, file->parameterSets,
-                                           file->lengthPrefixed))
+      const AVStream& s = *context->streams[stream];
+      file->timeBaseNum = s.time_base.num;
+      file->timeBaseDen = s.time_base.den;
+      file->startTime = s.start_time == AV_NOPTS_VALUE ? 0 : s.start_time;
+      if (file->timeBaseNum <= 0 || file->timeBaseDen <= 0) file.reset();
+      if (file && !QMH264ParameterSetsAsStartCodes(p->extradata, p->extradata_size, file->parameterSets,
+                                                   file->lengthPrefixed))
         file.reset();
     }
   }
@@ -153,32 +158,16 @@ bool IsSegmentFree(const QMSequence& sequence, bool subtitles, const std::vector
 }
 
 // The file's first key frame at or after ms, in ms; -1 when none.
-int NextKeyFrame(const QMSequenceFile& file, AVRational timeBase, int64_t startTime, int ms) {
+int NextKeyFrame(const QMSequenceFile& file, int ms) {
+  const AVRational timeBase{file.timeBaseNum, file.timeBaseDen};
   for (int i = 0; i < file.index.count; ++i) {
     const LVideoFileIndexEntry& entry = file.index.entries[i];
     int64_t time = entry.presentationTimeStamp != INT64_MIN ? entry.presentationTimeStamp : entry.timeStamp;
     if (time == INT64_MIN || !entry.keyFrame) continue;
-    const int64_t at = lff::av_rescale_q(time - startTime, timeBase, {1, 1000});
+    const int64_t at = lff::av_rescale_q(time - file.startTime, timeBase, {1, 1000});
     if (at >= ms) return at > INT_MAX ? -1 : int(at);
   }
   return -1;
-}
-
-// The time base and first time of the file's video stream; false when it cannot be read.
-bool ReadVideoTiming(const char* path, AVRational& timeBase, int64_t& startTime) {
-  AVFormatContext* context = nullptr;
-  if (lff::av_open_input_file(&context, path, nullptr, 0, nullptr) < 0) return false;
-  bool ok = false;
-  if (lff::av_find_stream_info(context) >= 0) {
-    const int stream = lff::av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (stream >= 0) {
-      timeBase = context->streams[stream]->time_base;
-      startTime = context->streams[stream]->start_time == AV_NOPTS_VALUE ? 0 : context->streams[stream]->start_time;
-      ok = timeBase.num > 0 && timeBase.den > 0;
-    }
-  }
-  lff::av_close_input_file(&context);
-  return ok;
 }
 
 }  // namespace
@@ -192,8 +181,8 @@ bool QMH264ParameterSetsAsStartCodes(const uint8_t* data, int size, std::vector<
     lengthPrefixed = false;
     return true;
   }
-  // avcC: version 1, profile, compatibility, level, length size, then the sequence and
-  // the picture parameter sets, each counted and each with a 16-bit length.
+  // AvcC: version 1, profile, compatibility, level, length size, then the sequence and
+  // The picture parameter sets, each counted and each with a 16-bit length.
   // Only 4-byte lengths: the encoded stretches between copied ones are written with those.
   if (size < 7 || data[0] != 1 || (data[4] & 3) != 3) return false;
   size_t at = 5;
@@ -228,7 +217,7 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
   if (!found || !engine) return kLProcessFailed;
   const QMSequence& sequence = *found;
 
-  // 1, 2: an H.264 output into a container that takes copied H.264.
+  // An H.264 output into a container that takes copied H.264.
   LVideoOutputSettings output;
   LVideoFormat format;
   settings.GetVideoOutputSettings(output, format);
@@ -237,7 +226,7 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
     return kLProcessFailed;
   const int width = int(format.imageFormat.width), height = int(format.imageFormat.height);
 
-  // 3, 4: the cuts and the files that may be copied.
+  // The cuts and the files that may be copied.
   const bool subtitles = sequence.subtitlesShown;
   LVideoPositionList cuts(100);
   CollectCuts(sequence, subtitles, cuts);
@@ -265,7 +254,7 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
   }
   if (files.empty() || instances.empty()) return kLProcessFailed;
 
-  // 6: the file most of the sequence shows at the output's size.
+  // The file most of the sequence shows at the output's size.
   const QMSequenceFile* main = nullptr;
   for (auto& file : files)
     if (file->nativeWidth == width && file->nativeHeight == height &&
@@ -274,7 +263,7 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
   // AVI carries start-code packets only.
   if (!main || (output.GetType() == kLOutputTypeAVI && main->lengthPrefixed)) return kLProcessFailed;
 
-  // 7, 8: the segments between cuts that show one such clip and nothing else.
+  // The segments between cuts that show one such clip and nothing else.
   std::vector<QMSequenceTransitionRegion> transitions;
   if (!CollectTransitions(sequence, transitions)) return kLProcessFailed;
   std::vector<QMSequenceLosslessRegion> regions;
@@ -302,7 +291,7 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
     return a.timelineStart < b.timelineStart;
   });
   // Neighbouring segments of one clip are one stretch of its file: copied as one, no key
-  // frame is lost at the cut between them.
+  // Frame is lost at the cut between them.
   std::vector<QMSequenceLosslessRegion> joined;
   for (const QMSequenceLosslessRegion& region : regions) {
     if (!joined.empty() && joined.back().trackClip == region.trackClip &&
@@ -315,14 +304,11 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
     }
   }
 
-  // 9: every copied stretch starts at a key frame.
+  // Every copied stretch starts at a key frame.
   std::vector<QMSequenceLosslessRegion> kept;
   for (QMSequenceLosslessRegion& region : joined) {
     if (process.IsToStop()) return kLProcessStopped;
-    AVRational timeBase;
-    int64_t startTime = 0;
-    if (!ReadVideoTiming(region.file->path.c_str(), timeBase, startTime)) return kLProcessFailed;
-    const int key = NextKeyFrame(*region.file, timeBase, startTime, region.fileStart);
+    const int key = NextKeyFrame(*region.file, region.fileStart);
     if (key < 0) continue;
     const int shift = key - region.fileStart;
     region.fileStart += shift;
@@ -330,14 +316,14 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
     if (region.fileEnd > region.fileStart && region.timelineEnd > region.timelineStart) kept.push_back(region);
   }
 
-  // 10: worth it only where the copy is a good part of the sequence.
+  // Worth it only where the copy is a good part of the sequence.
   int length = 0;
   for (const QMTrack& track : sequence.tracks) length = std::max(length, track.GetTrackEnd());
   int64_t copied = 0;
   for (const QMSequenceLosslessRegion& region : kept) copied += region.fileEnd - region.fileStart;
   if (kept.empty() || length <= 0 || copied * 10 < length) return kLProcessFailed;
 
-  // 11, 12: the sound, the stream's identity, and the parts in timeline order.
+  // The sound, the stream's identity, and the parts in timeline order.
   LSoundSource sound = engine->sourceServices.OpenSequenceSoundSource(sequence, project, false);
   if (!sound.Get() || sound->Error()) return kLProcessFailed;
   data.SetSoundSource(sound);

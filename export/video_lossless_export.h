@@ -19,7 +19,7 @@ class QMProject;
 // One part of the output: a stretch of the sequence to re-encode (no path) or a
 // stretch of a file to copy (ms in the file, counted from its first frame).
 struct QMVideoLosslessExportProcessDataItem {
-  LVideoSource source;  // a re-encoded part, when it was opened
+  LVideoSource source;  // a part to encode: the sequence cut to it
   int timelineStart = 0;
   int timelineEnd = 0;
   std::string path;  // a copied part

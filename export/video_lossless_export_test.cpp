@@ -49,17 +49,17 @@ std::vector<std::string> PacketHashes(const std::string& path) {
 }
 
 // "copy 2000-4000 at 700-2700" or "encode 0-700" for each part.
-std::vector<std::string> Parts(const QMVideoLosslessExportProcessData& data) {
-  std::vector<std::string> parts;
+std::vector<std::string> Stretches(const QMVideoLosslessExportProcessData& data) {
+  std::vector<std::string> stretches;
   for (const auto& item : data.GetItems()) {
     char text[80];
     if (item.IsCopied())
       snprintf(text, sizeof text, "copy %d-%d at %d-%d", item.start, item.end, item.timelineStart, item.timelineEnd);
     else
       snprintf(text, sizeof text, "encode %d-%d", item.timelineStart, item.timelineEnd);
-    parts.push_back(text);
+    stretches.push_back(text);
   }
-  return parts;
+  return stretches;
 }
 
 class LosslessExport : public ::testing::Test {
@@ -165,7 +165,7 @@ TEST_F(LosslessExport, OnlyUntouchedStretchesOfOneStreamAreCopied) {
     const char* name;
     std::function<void(LosslessExport&)> build;
     LProcessResult result;
-    std::vector<std::string> parts;
+    std::vector<std::string> stretches;
   };
   const std::vector<Case> cases = {
       {"one whole MP4 clip", [](LosslessExport& t) { t.Place(t.Media(File("clip.mp4")), 0, 0, 0, kLength); },
@@ -230,7 +230,7 @@ TEST_F(LosslessExport, OnlyUntouchedStretchesOfOneStreamAreCopied) {
     c.build(*this);
     QMVideoLosslessExportProcessData data;
     EXPECT_EQ(Calculate(data), c.result);
-    EXPECT_EQ(Parts(data), c.result == kLProcessCompleted ? c.parts : Parts(data));
+    EXPECT_EQ(Stretches(data), c.result == kLProcessCompleted ? c.stretches : Stretches(data));
   }
 }
 
