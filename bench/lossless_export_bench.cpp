@@ -76,7 +76,7 @@ struct Fixture {
     QMTrackClip& over = *sequence.GetTrackClip(
         sequence.AddClipToTrack(*video, sequence.GetTrackAtIndex(1, kQMTrackVideo, true), length / 2));
     over.SetOut(2000);
-    sequence.UpdateDuration(false);
+    sequence.UpdateDuration(true);
 
     LVideoOutputSettings mp4(kLOutputTypeMP4, "VideoOutput");
     mp4.MP4.VideoCodec = kLCodecH264;
@@ -163,6 +163,7 @@ void BM_OrdinaryExport(benchmark::State& state) {
     QMSequenceOpenSourceFlags flags;
     flags.startCaching = false;
     flags.useCache = false;
+    flags.region = false;
     QMSequence& sequence = *f.project.GetSequence();
     LVideoExportProcessData job(f.engine.sourceServices.OpenSequenceVideoSource(sequence, f.project, format, flags),
                                 f.engine.sourceServices.OpenSequenceSoundSource(sequence, f.project, false),

@@ -333,6 +333,8 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
   QMSequenceOpenSourceFlags flags;
   flags.startCaching = false;
   flags.subtitles = subtitles;
+  // The parts count from the timeline's start, not from the play region's.
+  flags.region = false;
   LVideoFormat yuv = format;
   yuv.imageFormat.pf = LPF_YUV420P;
   yuv.imageFormat.SetDefaultAlignment();
