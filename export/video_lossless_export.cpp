@@ -107,7 +107,8 @@ private:
 
 // The x264 profile names of FFmpeg's profile numbers; null for one it cannot follow.
 const char* X264Profile(int profile) {
-  switch (profile) {
+  // Constrained Baseline (FFmpeg's flag 1 << 9) is what x264's baseline writes.
+  switch (profile == (66 | 1 << 9) ? 66 : profile) {
     case 66: return "baseline";
     case 77: return "main";
     case 100: return "high";

@@ -72,6 +72,8 @@ public:
     ASSERT_TRUE(mediatest::MakeMedia(File("clip.mp4"), mediatest::Join({source("320x240"), H264("0")})));
     ASSERT_TRUE(mediatest::MakeMedia(File("clip.mkv"), mediatest::Join({source("320x240"), H264("0")})));
     ASSERT_TRUE(mediatest::MakeMedia(File("reordered.mp4"), mediatest::Join({source("320x240"), H264("2")})));
+    ASSERT_TRUE(mediatest::MakeMedia(File("baseline.mp4"),
+                                     mediatest::Join({source("320x240"), H264("0"), {"-profile:v", "baseline"}})));
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -286,9 +288,9 @@ TEST_F(LosslessExport, AStopLeavesNothingBehind) {
 }
 
 // 0.7 s encoded, then the file from its key frame at 2 s copied: the whole decodes, has
-// every frame, and the copied stretch is the source's.
+// every frame, and the copied stretch is the source's; also from Constrained Baseline.
 TEST_F(LosslessExport, AStretchBeforeTheNextKeyFrameIsEncodedAndTheRestCopied) {
-  for (const char* source : {"clip.mp4", "clip.mkv"}) {
+  for (const char* source : {"clip.mp4", "clip.mkv", "baseline.mp4"}) {
     SCOPED_TRACE(source);
     project = std::make_unique<QMProject>(true);
     Place(Media(File(source)), 0, 0, 1300, kLength);
