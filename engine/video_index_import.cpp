@@ -42,13 +42,13 @@ struct DecoderThreadsForConversion {
   ~DecoderThreadsForConversion() { LFFMPEGManager::iThreadsCount = 1; }
 };
 
-void SetFingerprintID(QMCacheID& id, const char* path) {
+}  // namespace
+
+void QMGetVideoFileIndexCacheID(QMCacheID& id, const char* path) {
   QMClipState state;
   QMCacheManager::AppendFingerprint(state.text, path);
   QMCacheManager::GetCacheID(state, kQMCacheTypeVideoFileIndex, id);
 }
-
-}  // namespace
 
 void SetVideoIndexConverter(LVideoIndexConverter converter) {
   gConverter = converter ? converter : ConvertThroughChain;
@@ -96,7 +96,7 @@ LProcessResult ProcessBuildVideoIndex(LProcessInterface& process, LVideoFileInde
                                       LFilePathBuffer& path) {
   process.SetStatus("Indexing video...", 0);
   QMCacheID id;
-  SetFingerprintID(id, path);
+  QMGetVideoFileIndexCacheID(id, path);
   QMCacheFile file;
   const bool cached = cache.GetCacheFile(id, file);
   if (cached && LFile::TestFileExists(file.dataFilePath.GetString()) &&
@@ -140,7 +140,7 @@ LProcessResult ProcessBuildVideoIndex(LProcessInterface& process, LVideoFileInde
   if (index.SaveToFile(process, file.dataFilePath.GetString()) != kLProcessCompleted) return fail(kLProcessFailed);
   if (reEncode) {
     std::strcpy(path, convert.outputPath);
-    SetFingerprintID(file.id, path);
+    QMGetVideoFileIndexCacheID(file.id, path);
   }
   cache.AddCacheFile(file);
   cache.SaveToFile();

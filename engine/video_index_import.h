@@ -28,6 +28,9 @@ void SetVideoIndexConverter(LVideoIndexConverter converter);
 // Re-encodes data.sourcePath into data.outputFolder under a name of its own.
 LProcessResult Process(LProcessInterface& process, ConvertVideoFileForIndexData& data);
 
+// The render cache's name for the index of the file as it is now (its fingerprint).
+void QMGetVideoFileIndexCacheID(QMCacheID& id, const char* path);
+
 // The index of path, loaded or made; path may become the re-encoded file's. 1 when
 // stopped, 2 when no index could be had (the import then adds the file without video).
 LProcessResult ProcessBuildVideoIndex(LProcessInterface& process, LVideoFileIndex& index, QMCacheManager& cache,
