@@ -1,6 +1,7 @@
 #include "llib/media/sound_readers.h"
 
 #include "llib/media/gsm_file.h"
+#include "llib/media/moh_source.h"
 #include "llib/media/sound_file_openers.h"
 #include "llib/media/voc_file.h"
 #include "llib/media/wave_format_openers.h"
@@ -20,10 +21,15 @@ LProcessResult OpenVoc(LSoundSource& source, const char* path, const char*, LPro
   return Result(source, LVocFile::OpenSource(path));
 }
 
+LProcessResult OpenMOH(LSoundSource& source, const char* path, const char*, LProcessInterface&) {
+  return Result(source, LMOHSource::OpenSource(path));
+}
+
 }  // namespace
 
 void LInstallSoundReaders() {
   LWaveSetFormatOpener(49, LGSMWaveOpenSource);
   LSoundFileSetOpener(".gsm", OpenGSM);
   LSoundFileSetOpener(".voc", OpenVoc);
+  LSoundFileSetOpener(".moh", OpenMOH);
 }
