@@ -1,5 +1,6 @@
 #include "llib/media/sound_readers.h"
 
+#include "llib/media/dct_sound_source.h"
 #include "llib/media/gsm_file.h"
 #include "llib/media/moh_source.h"
 #include "llib/media/sound_file_openers.h"
@@ -25,6 +26,12 @@ LProcessResult OpenMOH(LSoundSource& source, const char* path, const char*, LPro
   return Result(source, LMOHSource::OpenSource(path));
 }
 
+LProcessResult OpenDCT(LSoundSource& source, const char* path, const char*, LProcessInterface& progress) {
+  source = LDCTSoundSource::Open(progress, path);
+  if (!source.Error()) return kLProcessCompleted;
+  return progress.IsToStop() ? kLProcessStopped : kLProcessFailed;
+}
+
 }  // namespace
 
 void LInstallSoundReaders() {
@@ -32,4 +39,5 @@ void LInstallSoundReaders() {
   LSoundFileSetOpener(".gsm", OpenGSM);
   LSoundFileSetOpener(".voc", OpenVoc);
   LSoundFileSetOpener(".moh", OpenMOH);
+  LSoundFileSetOpener(".dct", OpenDCT);
 }
