@@ -4,6 +4,7 @@
 
 #include "llib/media/dart_decode.h"
 #include "llib/media/dct_sound_source.h"
+#include "llib/media/ds2_decode.h"
 #include "llib/media/gen_source_open.h"
 #include "llib/media/gsm_file.h"
 #include "llib/media/moh_source.h"
@@ -53,6 +54,12 @@ LProcessResult OpenDart(LSoundSource& source, const char* path, const char* temp
   return kLProcessCompleted;
 }
 
+LProcessResult OpenDS2(LSoundSource& source, const char* path, const char*, LProcessInterface& progress) {
+  source = LDS2OpenSource(progress, path);
+  if (!source.Error()) return kLProcessCompleted;
+  return progress.IsToStop() ? kLProcessStopped : kLProcessFailed;
+}
+
 }  // namespace
 
 void LInstallSoundReaders() {
@@ -62,4 +69,5 @@ void LInstallSoundReaders() {
   LSoundFileSetOpener(".moh", OpenMOH);
   LSoundFileSetOpener(".dct", OpenDCT);
   LSoundFileSetOpener(".dart", OpenDart);
+  LSoundFileSetOpener(".ds2", OpenDS2);
 }
