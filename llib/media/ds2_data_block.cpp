@@ -92,9 +92,11 @@ int64_t LDS2DataBlock::Convert(LProcessInterface& progress, const char* inputPat
     ++written;
     if (lastType && block.GetBlocks() > block.GetHeaderBlocks()) *lastType = block.GetType();
   }
-  if (block.IsUndecodableMode())
-    progress.SetStatus(block.GetType() == 0 ? "This DS2 file uses the standard mode, which cannot be decoded."
-                                            : "This DS2 file uses the 16 kHz mode, which cannot be decoded.",
-                       0);
+  if (block.IsUndecodableMode()) {
+    const char* text = block.GetType() == 0 ? "This DS2 file uses the standard mode, which cannot be decoded."
+                                            : "This DS2 file uses the 16 kHz mode, which cannot be decoded.";
+    progress.SetStatus(text, 0);
+    progress.SetError(text);
+  }
   return std::max<int64_t>(written - block.GetHeaderBlocks(), 0);
 }
