@@ -85,7 +85,7 @@ std::string DCTHour() {
   std::string head;
   Put(head, 1, 2);
   Put(head, uint32_t(total), 4);
-  Put(head, 0, 12);
+  for (int i = 0; i < 3; ++i) Put(head, 0, 4);
   FILE* f = fopen(path.c_str(), "wb");
   fwrite(head.data(), 1, head.size(), f);
   fwrite(body.data(), 1, body.size(), f);
