@@ -31,7 +31,7 @@ bool QMIsLoadableSoundFile(const char* path) {
   static const char* const kSounds[] = {".aifc", ".caf", ".moh", ".qcp", ".wav", ".mp2", ".mp3", ".ogg",
                                         ".wma",  ".aif", ".aiff", ".au", ".mpc", ".ra",  ".ram", ".rmj",
                                         ".shn",  ".spx", ".voc", ".wv",  ".flac", ".aac", ".gsm", ".mid",
-                                        ".m4a",  ".amr", ".ape", ".cda", nullptr};
+                                        ".m4a",  ".amr", ".ape", ".cda", ".dct", ".ds2", ".dart", nullptr};
   return HasExtensionIn(path, kSounds);
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(LoadableFiles, SoundAndSubtitleExtensionsInAnyCase) {
-  for (const char* path : {"/a/b.WAV", "c.Mp3", "x.cda", "y.aifc", "z.flac", "/m/q.ApE"}) {
+  for (const char* path : {"/a/b.WAV", "c.Mp3", "x.cda", "y.aifc", "z.flac", "/m/q.ApE", "memo.DCT", "n.ds2"}) {
     EXPECT_TRUE(QMIsLoadableSoundFile(path)) << path;
   }
   const char* refused[] = {"a.opus", "noextension", "/dir.wav/file", ".wav", "", nullptr};

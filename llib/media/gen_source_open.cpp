@@ -18,6 +18,7 @@
 #include "llib/media/midi_file_source.h"
 #include "llib/media/qt_decode_sound_source.h"
 #include "llib/media/raw_file.h"
+#include "llib/media/rca_voc_decode.h"
 #include "llib/media/sound_file_openers.h"
 #include "llib/media/sound_temp_file.h"
 #include "llib/media/source_to_sink_streaming.h"
@@ -124,6 +125,13 @@ LProcessResult FromHeaderless(LSoundSource& source, const char* tempPath, int ra
 LProcessResult DecoderPrograms(LSoundSource& source, const std::string& extension, const char* path,
                                const char* tempPath, LGenSourceOpenInterfaceProcess& progress) {
   if (IsOneOf(extension, {".dct", ".dart", ".ds2"})) return FromRegistered(source, extension, path, tempPath, progress);
+  // A ".voc" that is no Creative voice file of a known coding may be an RCA recording.
+  if (extension == ".voc" && source.GetErrorCode() == kLSoundErrorUnsupported) {
+    LRCAVOCDecodeData job{path};
+    LProcessResult result = Process(progress, job);
+    if (result == kLProcessStopped) return result;
+    return result == kLProcessCompleted ? OpenedDeleting(source, job.outputPath) : kGoOn;
+  }
   if (IsOneOf(extension, {".oga", ".ogg", ".mp4", ".rec", ".rcd", ".mpc", ".sd2", ".spx"})) {
     LProcessResult result = Process(progress, LCmdLineConvertToWav{path, tempPath});
     if (result == kLProcessStopped) return result;

@@ -22,6 +22,7 @@ protected:
     LWaveSetFormatOpener(49, nullptr);
     LSoundFileSetOpener(".gsm", nullptr);
     LSoundFileSetOpener(".voc", nullptr);
+    for (const char* e : {".moh", ".dct", ".dart", ".ds2"}) LSoundFileSetOpener(e, nullptr);
   }
   qmtest::TempDir dir;
 };
