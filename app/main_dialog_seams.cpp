@@ -19,7 +19,4 @@ void MainDialog::CmSnapshotAtResolution(int command, bool sequence) {
 void MainDialog::CmSnapshot(bool sequence) {
   ReportNotAvailable(qmcall::Text("CmSnapshot", sequence));
 }
-void MainDialog::CmDevicePluggedIn(const char* device) {
-  ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device));
-}
 void MainDialog::EvPowerResume() { ReportNotAvailable(qmcall::Text("EvPowerResume")); }
