@@ -61,6 +61,7 @@ class QMEffectsDialog;
 class QMSubtitlesDialog;
 class QMSubtitleTrack;
 class LReadFileRef;
+class LProcessCopyFile;
 class QMClipPreview;
 class QMSuperSequenceWindow;
 
@@ -904,6 +905,11 @@ public:
   static constexpr int kDiskMountedCommand = 2550, kDiskEjectedCommand = 2551;
   // The window hears of volumes that are mounted and ejected, as those two commands.
   void HandleDiskEvents();
+  // Newly connected media: a question with a check box (1, 2 or 3 by the button chosen, the
+  // box's state in boxState) and the copy of one file under its progress dialog.
+  virtual int AskWithCheckBox(const char* message, const char* title, const char* box, bool& boxState,
+                              const char* first, const char* second, const char* third);
+  virtual LProcessResult RunCopyFile(LProcessCopyFile& copy);
   // The back colour and title of the preview tab bar for the preview of that tab's tag:
   // the sequence preview's for its tag, the clip preview's for any other.
   void ShowPreviewTabLook(uint32_t tag);

@@ -164,6 +164,7 @@ public:
   void CmSettings() override { log.push_back(qmcall::Text("CmSettings")); }
   void CmAddImageSequence() override { ReportNotAvailable(qmcall::Text("CmAddImageSequence")); }
   void CmAddBlank() override { ReportNotAvailable(qmcall::Text("CmAddBlank")); }
+  void CmDevicePluggedIn(const char* device) override { ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device)); }
   void CmSubtitles() override { ReportNotAvailable(qmcall::Text("CmSubtitles")); }
   void CmSaveAudioFile() override { ReportNotAvailable(qmcall::Text("CmSaveAudioFile")); }
   void CmTextToSpeech() override { ReportNotAvailable(qmcall::Text("CmTextToSpeech")); }

@@ -11,7 +11,4 @@ void MainDialog::CmOpenNarrationDialog() {
   ReportNotAvailable(qmcall::Text("CmOpenNarrationDialog"));
 }
 void MainDialog::CmAudioSetupWizard() { ReportNotAvailable(qmcall::Text("CmAudioSetupWizard")); }
-void MainDialog::CmDevicePluggedIn(const char* device) {
-  ReportNotAvailable(qmcall::Text("CmDevicePluggedIn", device));
-}
 void MainDialog::EvPowerResume() { ReportNotAvailable(qmcall::Text("EvPowerResume")); }
