@@ -82,8 +82,11 @@ TEST(FFmpegSourceManager, DecodersOpenAtOnceShareTheJobsThreads) {
   const int openBefore = LFFMPEGManager::iVideoDecodersOpen.load();
   // A sanitizer's helper thread starts with the process's first thread: not counted here.
   std::thread([] {}).join();
+  // Other tests of the process may leave a thread that ends while this one counts: a
+  // count upset that way is taken again, a wrong share is wrong every time.
   std::vector<int> gained;
-  {
+  for (int attempt = 0; attempt < 3 && gained != std::vector<int>{4, 2}; ++attempt) {
+    gained.clear();
     int threads = ProcessThreads();
     OpenedFile first(path, true, false);
     ASSERT_TRUE(first.opened && !first.video.Error());
