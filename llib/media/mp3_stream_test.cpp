@@ -17,9 +17,11 @@ protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<qmtest::TempDir>();
     ASSERT_TRUE(qmtest::RequireTool("sox") && qmtest::RequireTool("lame") && qmtest::RequireTool("mpg123"));
-    Tool({"sox", "-n", "-r", "44100", "-b", "16", "-c", "2", In("tone"), "synth", "2", "sine", "300-3000",
+    // Repeatable: dither and noise would otherwise give every run other bytes, and a
+    // Layer II file then now and then holds what looks like a Layer III frame chain.
+    Tool({"sox", "-R", "-n", "-r", "44100", "-b", "16", "-c", "2", In("tone"), "synth", "2", "sine", "300-3000",
           "gain", "-3"});
-    Tool({"sox", "-n", "-r", "44100", "-b", "16", "-c", "2", In("noise"), "synth", "6", "pinknoise", "tremolo",
+    Tool({"sox", "-R", "-n", "-r", "44100", "-b", "16", "-c", "2", In("noise"), "synth", "6", "pinknoise", "tremolo",
           "3", "80", "gain", "-6"});
   }
   static void TearDownTestSuite() { dir_.reset(); }
