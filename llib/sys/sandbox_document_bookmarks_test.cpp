@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
-#include <ctime>
 #include <string>
 
+#include "llib/unix/file.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -58,10 +58,19 @@ TEST(SandboxDocumentBookmarks, TheSameFileAgainIsNoChangeButAFileMadeAnewIs) {
     SCOPED_TRACE(step.path + " in slot " + std::to_string(step.slot));
     EXPECT_EQ(files.SetDocument(step.path.c_str(), step.slot), step.changes);
   }
-  // Removed and saved again at the same path: creation times count in whole seconds.
-  for (std::time_t start = std::time(nullptr); std::time(nullptr) == start;) usleep(20000);
-  ASSERT_EQ(unlink(project.c_str()), 0);
-  ASSERT_TRUE(qmtest::WriteFile(project, "v2"));
+  // Removed and saved again at the same path: creation times count in whole seconds, and
+  // the file system's clock may lag the wall clock, so it is saved again until its time
+  // differs.
+  long before = 0;
+  ASSERT_TRUE(LFile::GetFileCreateTime(before, project.c_str()));
+  long after = before;
+  for (int tries = 0; tries < 100 && after == before; ++tries) {
+    usleep(50000);
+    ASSERT_EQ(unlink(project.c_str()), 0);
+    ASSERT_TRUE(qmtest::WriteFile(project, "v2"));
+    ASSERT_TRUE(LFile::GetFileCreateTime(after, project.c_str()));
+  }
+  ASSERT_NE(after, before);
   EXPECT_TRUE(files.SetDocument(project.c_str(), 0));
   EXPECT_STREQ(files.GetDocument(0), project.c_str());
   EXPECT_FALSE(files.SetDocument(project.c_str(), 0));
