@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,12 +47,14 @@ void LAudioCutTank::GetWorkingFolder(LFilePathBuffer& out) {
 
 LAudioCutRef LAudioCutTank::CreateNewRefAndIncRef() {
   LLockObjectScope scope(lock_);
-  for (unsigned number = 0; number <= kLAudioCutLastRef; ++number) {
+  for (unsigned number = lowestFree_; number <= kLAudioCutLastRef; ++number) {
     if (counts_[number] == 0) {
       counts_[number] = 1;
+      lowestFree_ = number + 1;
       return LAudioCutRef(number);
     }
   }
+  lowestFree_ = kLAudioCutLastRef + 1;
   return kLAudioCutNoFile;
 }
 
@@ -70,6 +73,7 @@ void LAudioCutTank::DecRef(LAudioCutRef number) {
     return;
   }
   counts_[number] = 0;
+  lowestFree_ = std::min<unsigned>(lowestFree_, number);
   // Deleted while the number is still locked: once free, it may be handed out again and
   // a new writer's files must not go with the old ones.
   DeleteNumberFile(folder_, number, ".aud");

@@ -60,6 +60,7 @@ private:
   LLockObject lock_;
   LFilePathBuffer folder_ = {};
   uint16_t counts_[65536] = {};
+  unsigned lowestFree_ = 0;  // no number below it is free
   bool primaryInstance_ = false;
 };
 

@@ -165,6 +165,10 @@ TEST_F(VocFile, ADPCMCodes) {
     LSoundSource s = Open(Header() + NewSound(8000, 8, 2, codec, junk));
     ASSERT_FALSE(s.Error()) << codec;
     for (int x : Read(s, int(s.GetEndSample()) + 10)) ASSERT_LE(std::abs(x), 32769 * 16) << codec;
+    // Read first in the middle, and up to the end of a file cut short.
+    LSoundSource cut = Open(Header() + NewSound(8000, 8, 2, codec, junk).substr(0, 3001));
+    cut.SeekSample(1001);
+    for (int x : Read(cut, 2000)) ASSERT_LE(std::abs(x), 32769 * 16) << codec;
   }
 }
 
