@@ -11,6 +11,7 @@
 #include "app/main_dialog.h"
 #include "app/open_documents_block.h"
 #include "llib/gui/crash_report_offer.h"
+#include "llib/media/audio_cut_tank.h"
 #include "llib/media/sound_readers.h"
 #include "llib/unix/resources_folder.h"
 #include "llib/sys/app_start_up.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     return 0;
 
   platform::ui::GuiApplication application(argc, argv);
+  // Made only here, after the hand-over: a start that gave its files away makes none. It
+  // outlives the window and whatever cut lists the window still holds.
+  LAudioCutTank cutTank;
   QMCheckEditorComponents();
   LVideoTransitionSetPropertiesDialogs(&transitionDialogs);
   LFilePathBuffer icon;
@@ -85,6 +89,8 @@ int main(int argc, char** argv) {
   platform::ui::SingleInstanceListener listener(
       socketPath, sizeof(uint32_t) + kLOpenDocumentsMaxPaths * kLOpenDocumentsPathBytes,
       [&window](const std::vector<uint8_t>& block) { window.EvOpenDocumentsBlock(block.data(), block.size()); });
+  // The working files left at exit are cleaned up by the editor that holds the socket.
+  cutTank.SetPrimaryInstance(listener.IsListening());
   if (!documents.empty())
     window.EvOpenDocuments(documents);
   int result = window.Run();

@@ -46,6 +46,18 @@ struct LSDFUnknownChunk : LListable {
   LSizedArray<unsigned char> body;
   int32_t order = -1;
 
+  LSDFUnknownChunk() = default;
+  // Kept chunks go with copies of what holds them (LListCopy).
+  LSDFUnknownChunk(const LSDFUnknownChunk& other)
+      : LListable(other), id(other.id), type(other.type), size(other.size), order(other.order) {
+    body.SetArrayCapacity(other.body.GetSize());
+    body.SetSize(other.body.GetSize());
+    for (size_t i = 0; i < body.GetSize(); ++i) body[i] = other.body[i];
+  }
+  LSDFUnknownChunk& operator=(const LSDFUnknownChunk&) = delete;
+  LSDFUnknownChunk(LSDFUnknownChunk&&) = default;
+  LSDFUnknownChunk& operator=(LSDFUnknownChunk&&) = default;
+
   bool operator<(const LSDFUnknownChunk& other) const { return order < other.order; }
 };
 

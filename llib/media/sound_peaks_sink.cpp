@@ -10,9 +10,12 @@ QMSoundPeaksSink::QMSoundPeaksSink(int sampleRate, unsigned char channels, const
   }
 }
 
-QMSoundPeaksSink::~QMSoundPeaksSink() {
+QMSoundPeaksSink::~QMSoundPeaksSink() { Finish(); }
+
+bool QMSoundPeaksSink::Finish() {
   if (blockFrames_ > 0) EndBlock();
   Flush();
+  return !IsFailed();
 }
 
 void QMSoundPeaksSink::EndBlock() {
@@ -49,4 +52,15 @@ void QMSoundPeaksSink::Write(const int* buffer, int frames) {
     if (blockFrames_ == kLPeakBlockFrames) EndBlock();
   }
   Flush();
+}
+
+void QMSoundPeaksSink::Seek(int64_t frame) {
+  if (frame < 0) frame = 0;
+  Flush();
+  std::fill(maximum_.begin(), maximum_.end(), 0);
+  std::fill(minimum_.begin(), minimum_.end(), 0);
+  blockFrames_ = int(frame % kLPeakBlockFrames);
+  SetFramesWritten(frame);
+  if (!IsFailed() && !file_.Seek64(int64_t(maximum_.size()) * 2 * (frame / kLPeakBlockFrames)))
+    SetFailed();
 }

@@ -28,6 +28,11 @@ public:
 
   // Records go out at the end of each call, so the file keeps up with the sound.
   void Write(const int* buffer, int frames) override;
+  // Goes on with the record of the frame's block, its peaks so far forgotten: a sound
+  // written again from there gives the peaks of what is written.
+  void Seek(int64_t frame) override;
+  // Writes the record of a partial block now, so that its failure can be reported.
+  bool Finish() override;
 
 private:
   void EndBlock();

@@ -155,9 +155,7 @@ int64_t LVocSource::GetFilePosition(int block, int64_t frameOffset) const {
   int64_t a = frameOffset * channels_;
   switch (codec_) {
     case 0: case 6: case 7: return node.offset + a;
-    case 1: case 0x2000: return node.offset + a / 2;
-    case 2: return node.offset + a / 3;
-    case 3: return node.offset + a / 4;
+    case 0x2000: return node.offset + a / 2;
     case 4: return node.offset + 2 * a;
     default: return node.offset;
   }
@@ -167,60 +165,93 @@ void LVocSource::DecodeADPCM(const uint8_t* bytes, size_t count, int* out, int f
   const int k = channels_;
   static constexpr int kT[8] = {230, 230, 230, 230, 307, 409, 512, 614};
   for (int c = 0; c < k; ++c) {
-    size_t i = size_t(c);
+    size_t i = size_t(2 * c);
     int32_t& pred = predictor_[c];
     int32_t& state = step_[c];
-    auto next = [&]() -> int { int v = i < count ? bytes[i] : 0; i += size_t(k); return v; };
+    auto word = [&]() -> int {
+      int lo = i < count ? bytes[i] : 0, hi = i + 1 < count ? bytes[i + 1] : 0;
+      i += size_t(2 * k);
+      return lo | hi << 8;
+    };
     if (!primed_) {
-      if (codec_ == 0x2000) {
-        int lo = next();
-        pred = int16_t(uint16_t(lo | next() << 8));
-        state = 0;
-      } else {
-        pred = next();
-        state = 0;
-      }
+      pred = int16_t(uint16_t(word()));
+      state = 0;
     }
     int made = 0;
-    auto put8 = [&](int sign, int magnitude, int shift, int grow) {
-      if (made >= frames) return;
-      int v = std::clamp(pred + (sign ? -1 : 1) * (magnitude << shift), 0, 255);
-      pred = v;
-      state = std::clamp(state + grow, 0, 3);
-      out[size_t(made++) * size_t(k) + size_t(c)] = (v << 12) - 0x80000;
-    };
     while (made < frames) {
-      if (codec_ == 1) {
-        int b = next();
-        for (int h : {b >> 4, b & 15}) {
-          int m = h & 7;
-          put8(h & 8, m, state, m > 4 ? 1 : m == 0 ? -1 : 0);
-        }
-      } else if (codec_ == 2) {
-        int b = next();
-        int codes[3][2] = {{b & 0x80, (b >> 5) & 3}, {b & 0x10, (b >> 2) & 3}, {b & 2, b & 1}};
-        for (auto& cd : codes) put8(cd[0], cd[1], state, cd[1] != 0 ? 1 : -1);
-      } else if (codec_ == 3) {
-        int b = next();
-        for (int s = 7; s >= 1; s -= 2) {
-          int m = (b >> (s - 1)) & 1;
-          put8((b >> s) & 1, m, state + 2, m == 1 ? 1 : -1);
-        }
-      } else {
-        int lo = next();
-        int w = lo | next() << 8;
-        for (int s = 15; s >= 3 && made < frames; s -= 4) {
-          int m = (w >> (s - 3)) & 7;
-          int32_t delta = ((2 * m + 1) * state) / 8;
-          int32_t p = pred * 254 / 256 + ((w >> s) & 1 ? -delta : delta);
-          pred = std::clamp(p, -32769, 32767);
-          state = std::clamp((state * kT[m]) >> 8, 511, 32767);
-          out[size_t(made++) * size_t(k) + size_t(c)] = pred * 16;
-        }
+      int w = word();
+      for (int s = 15; s >= 3 && made < frames; s -= 4) {
+        int m = (w >> (s - 3)) & 7;
+        int32_t delta = ((2 * m + 1) * state) / 8;
+        int32_t p = pred * 254 / 256 + ((w >> s) & 1 ? -delta : delta);
+        pred = std::clamp(p, -32769, 32767);
+        state = std::clamp((state * kT[m]) >> 8, 511, 32767);
+        out[size_t(made++) * size_t(k) + size_t(c)] = pred * 16;
       }
     }
   }
   primed_ = true;
+}
+
+namespace {
+
+// One code of the 8-bit ADPCM codings: where its sign and magnitude stand in the byte,
+// how far its delta is shifted beyond the step, and the magnitude from which the step
+// grows (it shrinks at 0), as the sound card's decoder does.
+struct VocCode {
+  int signBit;
+  int magnitudeShift;
+  int magnitudeMask;
+  int extraShift;
+  int growFrom;
+};
+
+constexpr VocCode kCodes4[] = {{7, 4, 7, 0, 5}, {3, 0, 7, 0, 5}};
+constexpr VocCode kCodes3[] = {{7, 5, 3, 0, 3}, {4, 2, 3, 0, 3}, {1, 0, 1, 0, 1}};
+constexpr VocCode kCodes2[] = {{7, 6, 1, 2, 1}, {5, 4, 1, 2, 1}, {3, 2, 1, 2, 1}, {1, 0, 1, 2, 1}};
+
+}  // namespace
+
+void LVocSource::DecodeADPCM8(int* out, int frames) {
+  const VocCode* codes = codec_ == 1 ? kCodes4 : codec_ == 2 ? kCodes3 : kCodes2;
+  const int perByte = codec_ == 1 ? 2 : codec_ == 2 ? 3 : 4;
+  const int k = channels_;
+  const int64_t blockStart = blocks_[size_t(block_)].offset;
+  // Frame 0 of a block is its reference byte, frame f its code f - 1: the bytes from the
+  // reference or the first code's byte on, channels interleaved byte by byte.
+  int64_t first = frameOffset_ == 0 ? 0 : 1 + (frameOffset_ - 1) / perByte;
+  int64_t last = 1 + (frameOffset_ + frames - 2) / perByte;
+  std::vector<uint8_t> data(size_t(last - first + 1) * size_t(k), 0);
+  file_._ReadAt(blockStart + first * k, data.data(), data.size());
+  if (!primed_ && frameOffset_ > 0) {
+    uint8_t reference[256] = {};
+    file_._ReadAt(blockStart, reference, size_t(k));
+    for (int c = 0; c < k; ++c) predictor_[c] = reference[c];
+  }
+  primed_ = true;
+  for (int f = 0; f < frames; ++f) {
+    int64_t frame = frameOffset_ + f;
+    for (int c = 0; c < k; ++c) {
+      int32_t& pred = predictor_[c];
+      int32_t& shift = step_[c];
+      if (frame == 0) {
+        // A block starts from its reference byte; the step goes on from the last block.
+        pred = data[size_t(c)];
+      } else {
+        int64_t code = frame - 1;
+        uint8_t byte = data[size_t(1 + code / perByte - first) * size_t(k) + size_t(c)];
+        const VocCode& at = codes[code % perByte];
+        int magnitude = (byte >> at.magnitudeShift) & at.magnitudeMask;
+        int delta = magnitude << (shift + at.extraShift);
+        pred = std::clamp(pred + ((byte >> at.signBit) & 1 ? -delta : delta), 0, 255);
+        if (magnitude >= at.growFrom)
+          shift = std::min(shift + 1, 3);
+        else if (magnitude == 0)
+          shift = std::max(shift - 1, 0);
+      }
+      out[size_t(f) * size_t(k) + size_t(c)] = (pred << 12) - 0x80000;
+    }
+  }
 }
 
 void LVocSource::Decode(int* out, int frames, bool silence) {
@@ -233,9 +264,9 @@ void LVocSource::Decode(int* out, int frames, bool silence) {
   switch (codec_) {
     case 0: case 6: case 7: bytes = samples; break;
     case 4: bytes = 2 * samples; break;
-    case 1: bytes = size_t(channels_) * size_t(frames / 2 + 1); break;
-    case 2: bytes = size_t(channels_) * size_t(frames / 3 + 2); break;
-    case 3: bytes = size_t(channels_) * size_t(frames / 4 + 1); break;
+    case 1: case 2: case 3:
+      DecodeADPCM8(out, frames);
+      return;
     case 0x2000: bytes = size_t(channels_) * 2 * size_t(frames / 4 + 1); break;
     default:
       ClearAudioBuffer(out, int(samples));

@@ -63,6 +63,8 @@ private:
   int64_t GetFilePosition(int block, int64_t frameOffset) const;
   void Decode(int* out, int frames, bool silence);
   void DecodeADPCM(const uint8_t* bytes, size_t count, int* out, int frames);
+  // Codecs 1 to 3, from the current block and frame offset on.
+  void DecodeADPCM8(int* out, int frames);
 
   LSharedReadFile file_;
   int64_t end_ = 0;

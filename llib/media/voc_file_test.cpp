@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "llib/media/sound_test_support.h"
 #include "llib/media/wave_test_support.h"
 
 namespace {
@@ -114,15 +115,45 @@ TEST_F(VocFile, HeadersAndBlockStructure) {
   EXPECT_EQ(Read(repeated, 2), (std::vector<int>{8192, 4096}));
 }
 
+TEST_F(VocFile, EightBitADPCMDecodesLikeFFmpegsSoundBlasterDecoders) {
+  // Reference byte 0x80, where the sound card and FFmpeg start alike, then random codes.
+  std::string codes = "\x80" + qmtest::RandomBytes(4000, 11);
+  for (int codec : {1, 2, 3}) {
+    std::string bytes = Header() + Sound(0x9C, codec, codes);
+    LSoundSource s = Open(bytes);
+    ASSERT_FALSE(s.Error()) << codec;
+    std::vector<int> theirs = FFmpeg(bytes);  // 16-bit at half the 8-bit scale, in 20 bits >> 12
+    ASSERT_EQ(s.GetEndSample(), int64_t(theirs.size())) << codec;
+    // Pieces that end inside a byte's codes decode as one read does.
+    std::vector<int> ours = soundtest::ReadAll(s, s.GetEndSample(), 7);
+    int worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs((ours[i] >> 12) - (theirs[i] >> 11)));
+    EXPECT_LE(worst, 1) << "codec " << codec << " differs by more than one 8-bit step";
+  }
+}
+
 TEST_F(VocFile, ADPCMCodes) {
-  // Codec 1: reference 0x80, then codes +1 (shift 0), +5 (shift 0, grows), -0 (drops).
-  LSoundSource four = Open(Header() + Sound(0x9C, 1, "\x80\x15\x80"));
+  // Codec 1: the reference byte 0x90 is the first frame and the start, then codes +1
+  // (shift 0), +5 (shift 0, grows), -0 (drops), +1 (shift 0).
+  LSoundSource four = Open(Header() + Sound(0x9C, 1, "\x90\x15\x81"));
   ASSERT_FALSE(four.Error());
   EXPECT_EQ(four.GetEndSample(), 5);
-  std::vector<int> v = Read(four, 4);
-  EXPECT_EQ(v[0], (129 << 12) - 0x80000);
-  EXPECT_EQ(v[1], (134 << 12) - 0x80000);
-  EXPECT_EQ(v[2], (134 << 12) - 0x80000);
+  std::vector<int> v = Read(four, 5);
+  for (int i : {0, 1, 2, 3, 4}) EXPECT_EQ(v[size_t(i)], (std::vector<int>{144, 145, 150, 150, 151}[size_t(i)] << 12) - 0x80000) << i;
+  // Codec 2: +3 grows (shift 1), +1 keeps, +1 (one-bit code) grows; codec 3: +1 << 2 grows.
+  struct Case {
+    int codec;
+    std::string bytes;
+    std::vector<int> values;
+  } cases[] = {{2, std::string("\x80\x65\x00", 3), {128, 131, 133, 135, 135, 135, 135}},
+               {3, "\x80\x40", {128, 132, 132, 132, 132}},
+               {3, "\x05\xCC", {5, 1, 1, 0, 0}}};
+  for (const Case& c : cases) {
+    LSoundSource s = Open(Header() + Sound(0x9C, c.codec, c.bytes));
+    std::vector<int> got;
+    for (int x : Read(s, int(c.values.size()))) got.push_back((x + 0x80000) >> 12);
+    EXPECT_EQ(got, c.values) << c.codec;
+  }
   // Codec 0x2000: a reference word, then codes of magnitude 7 from step 0 (first delta 0).
   LSoundSource wide = Open(Header() + NewSound(8000, 16, 1, 0x2000, LE16(1000) + LE16(0x7777)));
   ASSERT_FALSE(wide.Error());
@@ -134,6 +165,10 @@ TEST_F(VocFile, ADPCMCodes) {
     LSoundSource s = Open(Header() + NewSound(8000, 8, 2, codec, junk));
     ASSERT_FALSE(s.Error()) << codec;
     for (int x : Read(s, int(s.GetEndSample()) + 10)) ASSERT_LE(std::abs(x), 32769 * 16) << codec;
+    // Read first in the middle, and up to the end of a file cut short.
+    LSoundSource cut = Open(Header() + NewSound(8000, 8, 2, codec, junk).substr(0, 3001));
+    cut.SeekSample(1001);
+    for (int x : Read(cut, 2000)) ASSERT_LE(std::abs(x), 32769 * 16) << codec;
   }
 }
 
