@@ -65,9 +65,27 @@ LSoundSource LMIDIFile::OpenSource(const char* path, LProcessInterface&) {
 
 LProcessResult Process(LProcessInterface& progress, LMIDIFileToWavData& data) {
   progress.SetStatus("Decoding Midi File", 0);
-  if (!LFile::GetTempFilePathWithExt(data.wavePath, ".wav")) return kLProcessFailed;
+  if (!LFile::GetTempFilePathWithExt(data.wavePath, ".wav")) {
+    progress.SetError("No temporary file could be made for the rendered sound.");
+    return kLProcessFailed;
+  }
   LSoundSource source = LMIDIFile::OpenSource(data.midiPath, progress);
+  if (source.Error()) {
+    using platform::audio::kGeneralMidiSoundFont;
+    if (source.GetErrorCode() == kLSoundErrorBadFormat)
+      progress.SetErrorF("The MIDI file \"%s\" could not be read.", data.midiPath);
+    else if (!LFile::TestFileExists(kGeneralMidiSoundFont))
+      progress.SetErrorF("No General MIDI sound font is installed (%s): install the package timgm6mb-soundfont.",
+                         kGeneralMidiSoundFont);
+    else
+      progress.SetErrorF("The MIDI synthesiser could not load the sound font %s.", kGeneralMidiSoundFont);
+    return kLProcessFailed;
+  }
   LSoundSink sink = LWaveFile::OpenSinkPCM(data.wavePath, source.GetSampleRate(), source.GetChannels(), 16);
+  if (sink.IsFailed()) {
+    progress.SetErrorF("The rendered sound could not be written to \"%s\".", data.wavePath);
+    return kLProcessFailed;
+  }
   LPRSourceToSink job("Decoding Midi File", source, sink, false);
   LProcessResult result = Process(progress, job);
   job.sink.Close();

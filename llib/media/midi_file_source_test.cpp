@@ -130,6 +130,17 @@ TEST(MIDIFileSource, WhatTheSynthesiserCannotLoadIsADamagedFile) {
   LSoundSource source = LMIDIFile::OpenSource(noise.c_str(), *std::make_unique<LProcessInterfaceVoid>());
   EXPECT_EQ(source.GetErrorCode(), kLSoundErrorBadFormat);
   EXPECT_EQ(source.GetEndSample(), 0);
+
+  // Its render fails and says which file, with only an empty temporary file left to remove.
+  struct Errors : LProcessInterfaceVoid {
+    void SetError(const char* text) override { said += text; }
+    std::string said;
+  } errors;
+  LMIDIFileToWavData data{noise.c_str()};
+  EXPECT_EQ(Process(errors, data), kLProcessFailed);
+  EXPECT_EQ(errors.said, "The MIDI file \"" + noise + "\" could not be read.");
+  EXPECT_EQ(LFile::GetFileSizeBytes64(data.wavePath), 0u);
+  unlink(data.wavePath);
 }
 
 TEST(MIDIFileSource, RenderedIntoATemporaryWave) {
