@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,31 @@ TEST(AudioWizardSound, AStoppedOrFailedRenderLeavesNothingNewAndAFailureSaysWhy)
   EXPECT_EQ(progress.error, "The test tune could not be written into the folder \"" + gone + "\".");
   EXPECT_FALSE(nowhere.IsMade());
   EXPECT_EQ(CachesListing(), before);
+}
+
+// Under a file size limit that cuts the tune's write short: 0 when nothing was rendered, the
+// failure said so and no file is left; else bits of what went wrong.
+int RenderUnderFileSizeLimit() {
+  const std::string folder = CacheFolder();
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{100, 100};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  QMAudioWizardSound sound(folder.c_str());
+  qmtest::RecordingProcess progress;
+  const bool failed = Process(progress, sound) == kLProcessFailed;
+  const bool said = progress.error == "The test tune could not be written into the folder \"" + folder + "\".";
+  bool nothingLeft = true;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(getenv("XDG_CACHE_HOME")))
+    if (!entry.is_directory()) nothingLeft = false;
+  return (failed ? 0 : 1) | (said ? 0 : 2) | (nothingLeft ? 0 : 4);
+}
+
+// In a child, whose limit ends with it.
+TEST(AudioWizardSound, ATuneWrittenOnlyInPartIsNotRendered) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(RenderUnderFileSizeLimit()), testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

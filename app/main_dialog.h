@@ -846,6 +846,8 @@ protected:
   virtual bool CaptureScreenshot(const LRectangle& display, LImageBuffer& image);
   // The custom snapshot size; false on Cancel.
   virtual bool ChooseSnapshotSize(int& width, int& height);
+  // A folder a command writes into cannot be written: the user is sent to the Disk page.
+  void TellFolderNotWritable(const char* folder);
 
 public:
   // Context menus.

@@ -1,8 +1,6 @@
 // The main window's recording commands: video capture, audio recording, narration and the
 // audio set-up wizard with its test sound, and the refresh of the previews after the
 // computer wakes. The dialogs and pages are the recording subsystem's (app/recording_dialogs.h).
-#include <cstdio>
-
 #include "app/audio_wizard_sound.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
@@ -57,10 +55,7 @@ void MainDialog::CmOpenNarrationDialog() {
 void MainDialog::CmAudioSetupWizard() {
   LFilePathBuffer folder;
   if (!QMGetCacheFolder(folder) || !LFile::TestFolderWritable(folder)) {
-    char message[sizeof(LFilePathBuffer) + 128];
-    snprintf(message, sizeof message,
-             "Unable to write to folder \"%s\", please choose a different folder in Tools->Options->Disk", folder);
-    DisplayError(message, "Unable to Write to Folder");
+    TellFolderNotWritable(folder);
     return;
   }
   QMAudioWizardSound sound(folder);
