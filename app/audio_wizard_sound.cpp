@@ -53,7 +53,7 @@ bool PutInPlace(TemporaryFile& rendered, const char* target) {
     rendered.path[0] = 0;
     return true;
   }
-  return LFile::TestFileExists(target) || LFile::CopyFile(rendered.path, target);
+  return LFile::IsFile(target) || LFile::CopyFile(rendered.path, target);
 }
 
 }  // namespace
