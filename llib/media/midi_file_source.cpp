@@ -14,9 +14,10 @@ constexpr int kRenderFrames = 8192;
 
 }  // namespace
 
-LMIDIFileSourceBase::LMIDIFileSourceBase(const char* path)
+LMIDIFileSourceBase::LMIDIFileSourceBase(const char* path, const char* soundFont)
     : LSoundSourceBase(kSampleRate, 2, kLSoundMaxSample16),
-      renderer_(new platform::audio::MidiRenderer(path, kSampleRate)) {
+      renderer_(new platform::audio::MidiRenderer(
+          path, kSampleRate, soundFont != nullptr ? soundFont : platform::audio::kGeneralMidiSoundFont)) {
   using Status = platform::audio::MidiRenderer::Status;
   switch (renderer_->GetStatus()) {
     case Status::kReady:
@@ -69,16 +70,16 @@ LProcessResult Process(LProcessInterface& progress, LMIDIFileToWavData& data) {
     progress.SetError("No temporary file could be made for the rendered sound.");
     return kLProcessFailed;
   }
-  LSoundSource source = LMIDIFile::OpenSource(data.midiPath, progress);
+  const char* font = data.soundFont != nullptr ? data.soundFont : platform::audio::kGeneralMidiSoundFont;
+  LSoundSource source(new LMIDIFileSourceBase(data.midiPath, font));
   if (source.Error()) {
-    using platform::audio::kGeneralMidiSoundFont;
     if (source.GetErrorCode() == kLSoundErrorBadFormat)
       progress.SetErrorF("The MIDI file \"%s\" could not be read.", data.midiPath);
-    else if (!LFile::TestFileExists(kGeneralMidiSoundFont))
+    else if (!LFile::TestFileExists(font))
       progress.SetErrorF("No General MIDI sound font is installed (%s): install the package timgm6mb-soundfont.",
-                         kGeneralMidiSoundFont);
+                         font);
     else
-      progress.SetErrorF("The MIDI synthesiser could not load the sound font %s.", kGeneralMidiSoundFont);
+      progress.SetErrorF("The MIDI synthesiser could not load the sound font %s.", font);
     return kLProcessFailed;
   }
   LSoundSink sink = LWaveFile::OpenSinkPCM(data.wavePath, source.GetSampleRate(), source.GetChannels(), 16);
