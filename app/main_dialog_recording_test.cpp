@@ -2,7 +2,6 @@
 // recording subsystem's dialogs and pages, the engine and the previews are fakes that note
 // what they were asked; the test sound is really rendered and read by soxi.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <functional>
