@@ -19,6 +19,7 @@
 #include "app/menu_state.h"
 #include "app/selection_profile.h"
 #include "app/main_window.h"
+#include "app/recording_dialogs.h"
 #include "engine/engine.h"
 #include "engine/sound_queue.h"
 #include "export/export_format_detector.h"
@@ -845,6 +846,8 @@ protected:
   virtual bool CaptureScreenshot(const LRectangle& display, LImageBuffer& image);
   // The custom snapshot size; false on Cancel.
   virtual bool ChooseSnapshotSize(int& width, int& height);
+  // A folder a command writes into cannot be written: the user is sent to the Disk page.
+  void TellFolderNotWritable(const char* folder);
 
 public:
   // Context menus.
@@ -913,6 +916,27 @@ public:
   // The back colour and title of the preview tab bar for the preview of that tab's tag:
   // the sequence preview's for its tag, the clip preview's for any other.
   void ShowPreviewTabLook(uint32_t tag);
+
+  // ---- Recording launchers: capture, record audio, narration, the audio set-up wizard ----
+public:
+  // What the wizard's pages are shown as: the tab, the heading over the page and the text
+  // under it, and the page's size in pixels; the microphone's page first.
+  struct QMAudioWizardPage {
+    const char* tab;
+    const char* heading;
+    const char* text;
+    int width;
+    int height;
+  };
+  static const QMAudioWizardPage kAudioWizardPages[2];
+
+protected:
+  virtual std::unique_ptr<QMRecordingDialogs> MakeRecordingDialogs() { return std::make_unique<QMRecordingDialogs>(); }
+
+private:
+  // Made at the first use.
+  QMRecordingDialogs& RecordingDialogs();
+  std::unique_ptr<QMRecordingDialogs> recordingDialogs_;
 
   // ---- application shell: the desktop session ----
 public:

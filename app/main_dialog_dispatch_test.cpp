@@ -175,6 +175,11 @@ public:
     ReportNotAvailable(qmcall::Text("CmSnapshotAtResolution", command, sequence));
   }
   void CmAddCDAudio() override { ReportNotAvailable(qmcall::Text("CmAddCDAudio")); }
+  void CmCapture() override { ReportNotAvailable(qmcall::Text("CmCapture")); }
+  void CmOpenRecordAudioDialog() override { ReportNotAvailable(qmcall::Text("CmOpenRecordAudioDialog")); }
+  void CmOpenNarrationDialog() override { ReportNotAvailable(qmcall::Text("CmOpenNarrationDialog")); }
+  void CmAudioSetupWizard() override { ReportNotAvailable(qmcall::Text("CmAudioSetupWizard")); }
+  void EvPowerResume() override { ReportNotAvailable(qmcall::Text("EvPowerResume")); }
   void CmAddClipArt() override { ReportNotAvailable(qmcall::Text("CmAddClipArt")); }
   void CmOpenFullscreenPreview(bool fromStart) override {
     ReportNotAvailable(qmcall::Text("CmOpenFullscreenPreview", fromStart));
