@@ -14,6 +14,7 @@
 #include "ui/effect_item_window_crop_zoom.h"
 #include "ui/effect_item_window_curves.h"
 #include "ui/effect_item_window_fisheye.h"
+#include "ui/effect_item_window_mask.h"
 #include "ui/effect_item_window_tiles.h"
 #include "ui/effect_item_window_two_tone.h"
 #include "ui/effect_item_window_vignette.h"
@@ -93,6 +94,7 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
     case 42: return Make<QMEffectItemWindowCurves, LEffectCurves>(dialog, id, item, ruler);
     case 45: return Make<QMEffectItemShadow, LEffectShadow>(dialog, id, item, ruler);
     case 47: return Make<QMEffectItemWindowFisheye, LEffectFisheye>(dialog, id, item, ruler);
+    case 48: return Make<QMEffectItemWindowMask, LEffectMask>(dialog, id, item, ruler);
     default: break;
   }
   return MakeSoundPanel(dialog, id, item, ruler);
