@@ -11,6 +11,7 @@
 #include "ui/effect_item_window_bcg.h"
 #include "ui/effect_item_window_border.h"
 #include "ui/effect_item_window_cartoon.h"
+#include "ui/effect_item_window_chroma_key.h"
 #include "ui/effect_item_window_crop_zoom.h"
 #include "ui/effect_item_window_curves.h"
 #include "ui/effect_item_window_fisheye.h"
@@ -82,6 +83,7 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
       return std::make_unique<QMEffectItemWindowBorder>(dialog, id, *border, ruler);
   }
   switch (type) {
+    case 31: return Make<QMEffectItemWindowChromaKey, LEffectChromaKey>(dialog, id, item, ruler);
     case 32: return Make<QMEffectItemWindowTint, LEffectTint>(dialog, id, item, ruler);
     case 33: return Make<QMEffectItemWindowRotate, LEffectRotate>(dialog, id, item, ruler);
     case 34: return Make<QMEffectItemWindowScale, LEffectScale>(dialog, id, item, ruler);
