@@ -28,12 +28,23 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 576, kFFmpegFrames = 200;
 
-std::string Folder() {
-  static std::string folder = [] {
-    char path[] = "/tmp/chroma_widget_bench_XXXXXX";
-    return std::string(mkdtemp(path) != nullptr ? path : "");
-  }();
-  return folder;
+// A folder of the run's files, gone with its logs when the program ends.
+struct TempFolder {
+  TempFolder() {
+    char name[] = "/tmp/chroma_widget_bench_XXXXXX";
+    if (mkdtemp(name) != nullptr) path = name;
+  }
+  ~TempFolder() {
+    if (path.empty()) return;
+    for (const char* file : {"/frame.bgra", "/frame.log", "/ffmpeg.log"}) std::remove((path + file).c_str());
+    rmdir(path.c_str());
+  }
+  std::string path;
+};
+
+const std::string& Folder() {
+  static TempFolder folder;
+  return folder.path;
 }
 
 // A testsrc2 frame at the picture's size, BGRA; empty when ffmpeg fails.
@@ -45,19 +56,8 @@ std::string TestFrame() {
                                    Folder() + "/frame.log") != 0)
     return "";
   std::ifstream in(file, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  std::remove(file.c_str());
-  return bytes;
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// The folder and its logs go when the program ends.
-struct CleanUp {
-  ~CleanUp() {
-    if (Folder().empty()) return;
-    for (const char* name : {"/frame.log", "/ffmpeg.log"}) std::remove((Folder() + name).c_str());
-    rmdir(Folder().c_str());
-  }
-} cleanUp;
 
 // ffmpeg's seconds per frame for the same key on the same size.
 double FFmpegSecondsPerFrame() {
@@ -91,6 +91,8 @@ void BM_ChromaWidgetPaint1024x576(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     LRectangle picture(0, 0, kWidth, kHeight);
+    // A new frame each time: the paint scales, keys and draws.
+    widget.SourceImageChanged();
     widget.EvPaint(canvas.ctx(), picture);
     benchmark::ClobberMemory();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -27,16 +27,17 @@ QMEffectItemWidgetChromaKey::QMEffectItemWidgetChromaKey(QMEffectItemWindowBase&
 bool QMEffectItemWidgetChromaKey::IsPlayback() const { return panel_.IsPlayback(); }
 
 void QMEffectItemWidgetChromaKey::PrepareImages(int width, int height) {
-  if (width <= 0 || height <= 0 || !source_.IsValid()) {
+  const auto drop = [this] {
     scaled_.Destroy();
     keyed_.Destroy();
-    return;
-  }
-  if (LImage::Resize(source_, scaled_, width, height, false, LImage::kResizeBilinear) != kLProcessCompleted ||
-      !scaled_.IsValid()) {
-    scaled_.Destroy();
-    keyed_.Destroy();
-    return;
+    scaledValid_ = false;
+  };
+  if (width <= 0 || height <= 0 || !source_.IsValid()) return drop();
+  if (!scaledValid_ || scaled_.GetWidth() != width || scaled_.GetHeight() != height) {
+    if (LImage::Resize(source_, scaled_, width, height, false, LImage::kResizeBilinear) != kLProcessCompleted ||
+        !scaled_.IsValid())
+      return drop();
+    scaledValid_ = true;
   }
   keyed_.AllocateNewBuffer(scaled_.GetFormat());
   red_ = High(effect_.red), green_ = High(effect_.green), blue_ = High(effect_.blue);

@@ -27,8 +27,10 @@ public:
   bool EvMouseMove(int x, int y) override;
   void EvPaint(LPaintContext& ctx, LRectangle& picture) override;
 
-  // The frame to key from now on; an empty one hides the preview.
+  // The frame to key; an empty one hides the preview. Whoever writes it calls
+  // SourceImageChanged, so that the next paint scales it anew.
   LImageBuffer& GetSourceImage() { return source_; }
+  void SourceImageChanged() { scaledValid_ = false; }
   const LImageBuffer& GetScaledImage() const { return scaled_; }
   const LImageBuffer& GetKeyedImage() const { return keyed_; }
   // 16-bit channels, the 8-bit value in the high byte.
@@ -37,7 +39,8 @@ public:
   uint16_t GetPickedBlue() const { return blue_; }
   bool IsPicking() const { return picking_; }
 
-  // The scaled and keyed images for the picture's size, as a paint makes them.
+  // The scaled image for the picture's size (kept while the frame and the size stay) and
+  // the keyed image of it, as a paint makes them.
   void PrepareImages(int width, int height);
 
 private:
@@ -49,6 +52,8 @@ private:
   uint16_t red_ = 0, green_ = 0, blue_ = 0;
   LImageBuffer source_;
   LImageBuffer scaled_;
+  // Picks and tolerance drags repaint often: only a new frame or size scales again.
+  bool scaledValid_ = false;
   LImageBuffer keyed_;
   bool picking_ = false;
 };

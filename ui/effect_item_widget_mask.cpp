@@ -402,6 +402,10 @@ void QMEffectItemWidgetMask::EvPaint(LPaintContext& ctx, LRectangle& picture) {
   }
   LPaintAntialiasScope aliased(ctx, false);
   if (n > 0) DrawDotPath(ctx, kRed, path_);
+  // The frames of one colour go in one path: a polygon of many points costs two strokes
+  // per colour, not two per point.
+  LGraphicsPath frames[3];
+  const LGuiColor* colours[3] = {&kGrey, &kOrange, &kRed};
   for (size_t i = 0; i < n; ++i) {
     const int left = int(points_[i].x - 5), top = int(points_[i].y - 5);
     const int right = int(points_[i].x + 5), bottom = int(points_[i].y + 5);
@@ -409,7 +413,15 @@ void QMEffectItemWidgetMask::EvPaint(LPaintContext& ctx, LRectangle& picture) {
     const bool hovered = !chosen && int(i) == hovered_;
     if (chosen || hovered)
       LPaintSurface::FillRect(ctx, chosen ? kRed : kOrange, left, top, right - left, bottom - top);
-    DrawDotFrame(ctx, chosen ? kRed : hovered ? kOrange : kGrey, left, top, right, bottom);
+    LGraphicsPath& frame = frames[chosen ? 2 : hovered ? 1 : 0];
+    frame.BeginFigure(float(left), float(top));
+    frame.LineTo(float(right), float(top));
+    frame.LineTo(float(right), float(bottom));
+    frame.LineTo(float(left), float(bottom));
+    frame.CloseFigure();
+  }
+  for (int c = 0; c < 3; ++c) {
+    if (!frames[c].GetSegments().IsEmpty()) DrawDotPath(ctx, *colours[c], frames[c]);
   }
   if (marker_.x >= 0) {
     LPaintSurface::FillRect(ctx, kRed, marker_.x - 3, marker_.y - 3, 6, 6);

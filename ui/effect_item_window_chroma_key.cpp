@@ -136,7 +136,9 @@ void QMEffectItemWindowChromaKey::EvTimer(int id) {
 
 void QMEffectItemWindowChromaKey::EvThreadDone(bool ok) {
   if (thread_ == nullptr || !ok) return;
-  if (thread_->GetImageBuffer(widget_.GetSourceImage())) widget_.Update();
+  if (!thread_->GetImageBuffer(widget_.GetSourceImage())) return;
+  widget_.SourceImageChanged();
+  widget_.Update();
 }
 
 void QMEffectItemWindowChromaKey::SetColour(const LGuiColor& colour) {
