@@ -218,6 +218,21 @@ TEST_F(MaskWidget, AnAnimatedPolygonTakesItsChangesAsKeyframesAtTheKeyPosition) 
   EXPECT_NEAR(PointsAt(mask_, 0.5)[0].first, 0, 1e-9);
 }
 
+TEST_F(MaskWidget, HoveringAnEdgeShowsWhereAPressWouldInsertAndAPointIsHighlighted) {
+  Paint(widget_);
+  EXPECT_TRUE(widget_.EvMouseMove(200, 3));
+  EXPECT_EQ(widget_.GetInsertionMarker().x, 200);
+  EXPECT_EQ(widget_.GetInsertionMarker().y, 3);
+  EXPECT_FALSE(widget_.EvMouseMove(200, 3)) << "an unmoved pointer changes nothing";
+  EXPECT_FALSE(widget_.EvMouseMove(200, 100)) << "off every edge and point";
+  EXPECT_EQ(widget_.GetInsertionMarker().x, -1);
+  EXPECT_TRUE(widget_.EvMouseMove(398, 198));
+  EXPECT_EQ(widget_.GetHoveredPoint(), 2);
+  widget_.EvMouseOut();
+  EXPECT_EQ(widget_.GetHoveredPoint(), -1);
+  EXPECT_EQ(listener_.changes, 0) << "hovering edits nothing";
+}
+
 TEST_F(MaskWidget, ADamagedRecordIsDrawnAsGivenAndNotWrittenUntilEdited) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   SetPolygon(mask_, {{0.5, 0.5}, {nan, 0.25}});
@@ -279,6 +294,18 @@ TEST_F(MaskPanel, OneLaneNoPresetsAndTheFeatheringConstant) {
   EXPECT_FALSE(mask_.feathering.IsAnimated()) << "feathering is never keyed";
   EXPECT_EQ(dialog_.Count(10), 1);
   EXPECT_EQ(dialog_.Count(14), 1);
+}
+
+TEST_F(MaskPanel, AWidgetDragReportsEachStepAndOneUndoPoint) {
+  CountingMask& panel = Panel();
+  Widget& widget = panel.GetMaskWidget();
+  Paint(widget);
+  widget.EvLButtonDown(0, 0);
+  widget.EvMouseMove(40, 30);
+  widget.EvMouseMove(80, 60);
+  widget.EvLButtonUp(80, 60);
+  EXPECT_EQ(dialog_.Take(), (std::vector<int>{10, 10, 10, 14}));
+  ExpectPoints(mask_, {{0.2, 0.3}, {1, 0}, {1, 1}, {0, 1}});
 }
 
 TEST_F(MaskPanel, ResetAndDeleteAllGiveTheFrameCornersWithoutKeys) {
