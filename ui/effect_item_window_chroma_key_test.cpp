@@ -148,8 +148,12 @@ TEST_F(ChromaKeyPanel, APressPicksTheColourUnderThePointerFromTheFrameTheThreadR
   // Keyed on its own colour, the frame turns transparent over the checkerboard.
   Paint(widget, LRectangle(0, 0, 320, 180), canvas);
   const LImageBuffer& shot = canvas.Finish();
-  const LPixelColour c = painttest::At(shot, 1, 1);
-  EXPECT_TRUE(c == LPixelColour(0xDC, 0xDC, 0xDC, 255) || c == LPixelColour(0xAF, 0xAF, 0xAF, 255));
+  // Squares of the greatest of 180 / 30, 320 / 30 and 2: 10 pixels.
+  const LPixelColour light(0xDC, 0xDC, 0xDC, 255), dark(0xAF, 0xAF, 0xAF, 255);
+  const LPixelColour a = painttest::At(shot, 1, 1), b = painttest::At(shot, 11, 1), d = painttest::At(shot, 11, 11);
+  EXPECT_TRUE((a == light && b == dark) || (a == dark && b == light));
+  EXPECT_EQ(painttest::At(shot, 9, 9), a);
+  EXPECT_EQ(d, a);
   // During playback it draws nothing and ignores the mouse.
   panel.SetPlayback(true);
   EXPECT_FALSE(widget.EvLButtonDown(10, 10));
