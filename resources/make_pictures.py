@@ -11,7 +11,7 @@ transitions button), png/307.png and png/320.png (a
 panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the title bar's
 arrows and buttons), png/504.png to png/513.png (the track headers' buttons), png/613.png to
 png/616.png with cur/613.cur to cur/616.cur (the track view's edge cursors and their hot
-spots), and icns/302.icns (a
+spots), png/617.png with cur/617.cur (the green-screen widget's colour-picking pointer), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which the About
 box, progress windows and alerts show). Everything is drawn here from simple shapes.
 
@@ -566,6 +566,19 @@ def edge_cursor(left, bar):
     return render(16, 16, layers)
 
 
+# The colour-picking pointer of the green-screen widget, 16 x 16: a dropper whose tip is the
+# hot spot at the bottom left.
+def eyedropper_cursor():
+    black, white = (0, 0, 0, 255), (255, 255, 255, 255)
+    return render(16, 16, [
+        (stroke(0.09, 0.91, 0.62, 0.38, 0.26), white),
+        (circle(0.75, 0.25, 0.22), white),
+        (stroke(0.09, 0.91, 0.62, 0.38, 0.12), black),
+        (circle(0.75, 0.25, 0.15), black),
+        (stroke(0.50, 0.28, 0.72, 0.50, 0.14), black),
+    ])
+
+
 def cursor_file(path, png, hot_x, hot_y):
     """A Windows cursor file holding one PNG picture: only its hot spot is read here."""
     entry = struct.pack("<BBBBHHII", 16, 16, 0, 0, hot_x, hot_y, len(png), 22)
@@ -948,6 +961,7 @@ def main():
         ("614", edge_cursor(False, False)),
         ("615", edge_cursor(True, True)),
         ("616", edge_cursor(False, True)),
+        ("617", eyedropper_cursor()),
         ("717", linked_mark()),
         ("307", title_bar((118, 126, 138), (78, 84, 94))),
         ("320", title_bar((84, 140, 220), (40, 92, 170))),
@@ -959,6 +973,8 @@ def main():
         if name in ("613", "614", "615", "616"):
             cursor_file(os.path.join(HERE, "cur", name + ".cur"), png_bytes(width, height, pixels),
                         7 if name in ("613", "615") else 8, 8)
+        if name == "617":
+            cursor_file(os.path.join(HERE, "cur", name + ".cur"), png_bytes(width, height, pixels), 1, 14)
     icns(os.path.join(HERE, "icns", "302.icns"), [(16, note_icon(16)), (32, note_icon(32)), (256, note_icon(256))])
     for name, kind, colour in panel_icons():
         icns(os.path.join(HERE, "icns", name + ".icns"),
