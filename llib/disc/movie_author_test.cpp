@@ -1,0 +1,373 @@
+// Movie discs: a title encoded into VIDEO_TS with its navigation, read back by lsdvd and
+// dvdunauthor (libdvdread), ffprobe and a Python walk of the NAV packs; the image of the
+// folder read by udfinfo and lsdvd; and the failures that must leave no navigation.
+#include "llib/disc/movie_author.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "llib/disc/burn_data_disk.h"
+#include "llib/disc/dvd_title_layout.h"
+#include "llib/media/media_test_support.h"
+#include "llib/media/video_output_settings.h"
+#include "llib/unix/process_interface_void.h"
+
+namespace {
+
+constexpr const char* kSection = "TestDVD";
+
+// A pattern and a tone of that length, small and quick to decode.
+std::string MakeSource(const qmtest::TempDir& dir, double seconds, const std::string& rate) {
+  std::string name = "source_" + std::to_string(int(seconds)) + "_" + rate + ".mkv";
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::string path = dir.file(name);
+  mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x240", rate, seconds),
+                                              mediatest::Tone(48000, seconds),
+                                              {"-ac", "2", "-c:v", "mpeg4", "-q:v", "4", "-g", "25",
+                                               "-c:a", "pcm_s16le", "-shortest"}}));
+  return path;
+}
+
+void SaveSettings(bool pal, bool wide, int average = 4000) {
+  LVideoOutputSettings settings(kLOutputTypeVOB, kSection);
+  settings.VOB.PAL = pal;
+  settings.VOB.WideScreen = wide;
+  settings.VOB.AverageBitrate = average;
+  settings.VOB.MaximumBitrate = 8000;
+  settings.VOB.AudioBitrate = 192;
+  settings.Save();
+}
+
+struct Movie {
+  mediatest::OpenedFile file;
+  LCountedPtr<ChapterPoints> chapters{new ChapterPoints()};
+  LCountedPtr<LSubtitleContainer> subtitles{new LSubtitleContainer()};
+  explicit Movie(const std::string& path) : file(path) {}
+  void AddTo(LMovieAuthor& author) {
+    author.GetManager().GetTitle(1)->AddVideoSource("Movie", file.video, file.sound, chapters, subtitles);
+  }
+};
+
+// Keeps the error text for the failure messages.
+struct Progress : LProcessInterfaceVoid {
+  std::string text;
+  void SetError(const char* t) override { text = t ? t : ""; }
+};
+
+bool HasNavigation(const std::string& folder) {
+  for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP"})
+    if (LFile::IsFile((folder + "/VIDEO_TS/" + name).c_str())) return true;
+  return false;
+}
+
+// lsdvd's Python answer, flattened to "key value" lines: per title its length, size,
+// rate, aspect, sound and subpicture streams and each chapter's start.
+const char* const kLsdvdScript = R"(
+import sys
+text = sys.stdin.read()
+# libdvdread's own notices come before the answer
+text = text[text.index('lsdvd = {'):]
+ns = {}
+exec(text, ns)
+d = ns['lsdvd']
+print('titles', len(d['track']))
+for t in d['track']:
+    print('length', t['length'])
+    print('size', t['width'], t['height'])
+    print('fps', t['fps'])
+    print('aspect', t['aspect'])
+    print('audio', ' '.join(a['format'] for a in t.get('audio', [])))
+    print('subp', len(t.get('subp', [])))
+    start = 0.0
+    for c in t.get('chapter', []):
+        print('chapter', '%.3f' % start)
+        start += c['length']
+)";
+
+std::vector<std::string> Lsdvd(const std::string& path) {
+  qmtest::ToolResult r = qmtest::RunTool({"lsdvd", "-x", "-Oy", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return qmtest::PythonLines(kLsdvdScript, r.out);
+}
+
+std::string Field(const std::vector<std::string>& lines, const std::string& key) {
+  for (const std::string& l : lines)
+    if (l.rfind(key + " ", 0) == 0) return l.substr(key.size() + 1);
+  return "";
+}
+
+std::vector<double> Chapters(const std::vector<std::string>& lines) {
+  std::vector<double> starts;
+  for (const std::string& l : lines)
+    if (l.rfind("chapter ", 0) == 0) starts.push_back(std::atof(l.c_str() + 8));
+  return starts;
+}
+
+// Every NAV pack of the joined VOB files: its own sector in PCI and DSI, and its
+// next-unit pointer at the next NAV pack, or the end-of-cell mark at a cell's last unit.
+const char* const kNavWalk = R"(
+import sys
+d = sys.stdin.buffer.read()
+be = lambda b, o: int.from_bytes(b[o:o + 4], 'big')
+navs = []
+for s in range(len(d) // 2048):
+    p = d[s * 2048:(s + 1) * 2048]
+    if p[38:42] == b'\x00\x00\x01\xbf' and p[44] == 0:
+        navs.append((s, p))
+bad = 0
+for i, (s, p) in enumerate(navs):
+    if be(p, 0x2d) != s or be(p, 0x407 + 4) != s: bad += 1
+    nxt = be(p, 0x407 + 234 + 80)
+    last_of_cell = i + 1 == len(navs) or navs[i + 1][1][0x407 + 27] != p[0x407 + 27]
+    if last_of_cell:
+        if nxt != 0x3fffffff: bad += 1
+    elif (nxt & 0x3fffffff) + s != navs[i + 1][0] or not nxt & 0x80000000: bad += 1
+    if be(p, 0x407 + 8) + s + 1 != (navs[i + 1][0] if i + 1 < len(navs) else len(d) // 2048): bad += 1
+print('navs', len(navs))
+print('cells', len(set(p[0x407 + 27] for s, p in navs)))
+print('bad', bad)
+)";
+
+std::string JoinedTitle(const std::string& folder) {
+  std::string all;
+  for (int part = 1; part <= 9; ++part) {
+    std::string path = folder + "/VIDEO_TS/VTS_01_" + std::to_string(part) + ".VOB";
+    if (!LFile::IsFile(path.c_str())) break;
+    all += qmtest::ReadFile(path);
+  }
+  return all;
+}
+
+TEST(MovieAuthor, APalWideTitleWithChaptersReadsBackInTheDiscTools) {
+  for (const char* tool : {"lsdvd", "dvdunauthor", "ffprobe", "udfinfo"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  SaveSettings(true, true);
+  Movie movie(MakeSource(dir, 120, "25"));
+  ASSERT_TRUE(movie.file.initialised);
+  // Repeated and past the end: dropped.
+  for (long long ms : {30000LL, 65000LL, 30000LL, 0LL, 400000LL}) movie.chapters->AddChapter(ms);
+  const std::string folder = dir.file("disc");
+  LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "My Movie", kSection);
+  movie.AddTo(author);
+  Progress process;
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorNone);
+
+  std::vector<std::string> info = Lsdvd(folder);
+  EXPECT_EQ(Field(info, "titles"), "1");
+  EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 120.0, 1.0);
+  EXPECT_EQ(Field(info, "size"), "720 576");
+  EXPECT_EQ(Field(info, "fps"), "25.0");
+  EXPECT_EQ(Field(info, "aspect"), "16/9");
+  EXPECT_EQ(Field(info, "audio"), "ac3");
+  std::vector<double> chapters = Chapters(info);
+  ASSERT_EQ(chapters.size(), 3u);
+  EXPECT_EQ(chapters[0], 0.0);
+  // At or before the mark, within one VOB unit (15 pictures).
+  EXPECT_LE(chapters[1], 30.0 + 0.05);
+  EXPECT_GE(chapters[1], 30.0 - 0.65);
+  EXPECT_LE(chapters[2], 65.0 + 0.05);
+  EXPECT_GE(chapters[2], 65.0 - 0.65);
+
+  const std::string title = JoinedTitle(folder);
+  std::vector<std::string> walk = qmtest::PythonLines(kNavWalk, title);
+  EXPECT_EQ(Field(walk, "cells"), "3");
+  EXPECT_GE(std::atoi(Field(walk, "navs").c_str()), 190);
+  EXPECT_EQ(Field(walk, "bad"), "0");
+  for (const char* part : {"VTS_01_1.VOB"}) {
+    const std::string vob = folder + "/VIDEO_TS/" + part;
+    EXPECT_EQ(mediatest::ProbeStream(vob, "v:0", "codec_name"), "mpeg2video");
+    EXPECT_EQ(mediatest::ProbeStream(vob, "a:0", "codec_name"), "ac3");
+  }
+  EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.IFO"), qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.BUP"));
+  EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VTS_01_0.IFO"), qmtest::ReadFile(folder + "/VIDEO_TS/VTS_01_0.BUP"));
+
+  // dvdunauthor rebuilds the title: one chain of three cells, each a chapter.
+  const std::string script = R"(
+import subprocess, sys, re
+out, src = sys.stdin.read().split('\n')[:2]
+r = subprocess.run(['dvdunauthor', src], cwd=out, capture_output=True, text=True)
+print('exit', r.returncode)
+x = open(out + '/dvdauthor.xml').read()
+print('pgcs', len(re.findall(r'<pgc', x)))
+print('cells', len(re.findall(r'<cell ', x)))
+print('chapters', len(re.findall(r'chapter="1"', x)))
+)";
+  const std::string unauthored = dir.file("unauthored");
+  ASSERT_TRUE(LFile::CreateFolderTree(unauthored.c_str()));
+  std::vector<std::string> rebuilt = qmtest::PythonLines(script, unauthored + "\n" + folder + "\n");
+  EXPECT_EQ(Field(rebuilt, "exit"), "0");
+  EXPECT_EQ(Field(rebuilt, "pgcs"), "1");
+  EXPECT_EQ(Field(rebuilt, "cells"), "3");
+  EXPECT_EQ(Field(rebuilt, "chapters"), "3");
+
+  // Stage 1 to an image, twice: the same bytes; UDF 1.02; libdvdread reads the image.
+  const std::string image = dir.file("movie.iso");
+  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  author.GetManager().SetImagePath(image.c_str());
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  const std::string first = qmtest::ReadFile(image);
+  ASSERT_EQ(Process(process, author), kLProcessCompleted);
+  EXPECT_TRUE(first == qmtest::ReadFile(image));
+  qmtest::ToolResult udf = qmtest::RunTool({"udfinfo", image});
+  EXPECT_NE(udf.out.find("udfrev=1.02"), std::string::npos) << udf.out;
+  EXPECT_NE(udf.out.find("label=MYMOVIE"), std::string::npos) << udf.out;
+  std::vector<std::string> fromImage = Lsdvd(image);
+  EXPECT_EQ(Field(fromImage, "titles"), "1");
+  EXPECT_EQ(Chapters(fromImage).size(), 3u);
+}
+
+// A bitmap subtitle stream for the NTSC title: a bar across the bottom.
+LImageBuffer* SubtitleBitmap() {
+  auto* image = new LImageBuffer();
+  image->AllocateNewBuffer(LImageFormat(LPF_I8, 720, 60));
+  for (int y = 0; y < 60; ++y) {
+    uint8_t* row = image->GetPictureRow(y);
+    for (int x = 0; x < 720; ++x) row[x] = (y > 20 && y < 40 && x % 16 < 10) ? 3 : 0;
+  }
+  return image;
+}
+
+TEST(MovieAuthor, AnNtscTitleWithSubtitlesReadsBackAsNtsc) {
+  ASSERT_TRUE(qmtest::RequireTool("lsdvd"));
+  qmtest::TempDir dir;
+  SaveSettings(false, false);
+  Movie movie(MakeSource(dir, 8, "30000/1001"));
+  LSubtitleStream* stream = movie.subtitles->AddStream(kLSubtitleBitmap, "en");
+  LSubtitleClip* clip = stream->AddSubtitle(1000, 2000, 0, 0, 0, 360, 0, 0, 0);
+  clip->SetBitmap(SubtitleBitmap(), true);
+  clip->hasBitmap = true;
+  const std::string folder = dir.file("disc");
+  LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "ntsc", kSection);
+  movie.AddTo(author);
+  Progress process;
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  std::vector<std::string> info = Lsdvd(folder);
+  EXPECT_EQ(Field(info, "size"), "720 480");
+  EXPECT_EQ(Field(info, "fps"), "29.97");
+  EXPECT_EQ(Field(info, "aspect"), "4/3");
+  EXPECT_EQ(Field(info, "subp"), "1");
+  EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 8.0, 1.0);
+  EXPECT_EQ(Chapters(info).size(), 1u);
+}
+
+// Bad input: each failure names its reason, and no navigation is left.
+TEST(MovieAuthor, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
+  qmtest::TempDir dir;
+  const std::string source = MakeSource(dir, 2, "25");
+  ASSERT_TRUE(qmtest::WriteFile(dir.file("a file"), "x"));
+  struct Case {
+    const char* name;
+    LMovieType type;
+    int average;
+    bool badVideo, badSound;
+    std::string folder;
+    int code;
+  } cases[] = {
+      {"video in error", kLMovieTypeDVD, 4000, true, false, dir.file("d1"), kLBurnErrorMovieVideo},
+      {"sound in error", kLMovieTypeDVD, 4000, false, true, dir.file("d2"), kLBurnErrorMovieSound},
+      {"folder is a file", kLMovieTypeDVD, 4000, false, false, dir.file("a file"), kLBurnErrorFolderNotWritable},
+      {"average below 300", kLMovieTypeDVD, 0, false, false, dir.file("d3"), kLBurnErrorMovieDoesNotFit},
+      {"average 299", kLMovieTypeDVD, 299, false, false, dir.file("d4"), kLBurnErrorMovieDoesNotFit},
+      {"Blu-ray", kLMovieTypeBluray, 4000, false, false, dir.file("d5"), kLBurnErrorBlurayNotAvailable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveSettings(true, false, c.average);
+    Movie movie(source);
+    LMovieAuthor author(c.type, c.folder.c_str(), "x", kSection);
+    author.GetManager().GetTitle(1)->AddVideoSource("Movie", c.badVideo ? LVideoSource(nullptr) : movie.file.video,
+                                                    c.badSound ? LSoundSource(kLSoundErrorUnreadable) : movie.file.sound,
+                                                    movie.chapters, movie.subtitles);
+    Progress process;
+    EXPECT_EQ(Process(process, author), kLProcessFailed);
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), c.code);
+    EXPECT_NE(process.text.find(GetBurnErrorMessage(c.code)), std::string::npos) << process.text;
+    EXPECT_FALSE(HasNavigation(c.folder));
+    // Refused before anything was encoded.
+    EXPECT_FALSE(LFile::IsFile((c.folder + "/VIDEO_TS/VTS_01_1.VOB").c_str()));
+  }
+  // Stage 1 on a folder that was never authored.
+  LMovieAuthor empty(kLMovieTypeDVD, dir.file("d6").c_str(), "x", kSection);
+  empty.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  empty.GetManager().SetImagePath(dir.file("none.iso").c_str());
+  LProcessInterfaceVoid process;
+  EXPECT_EQ(Process(process, empty), kLProcessFailed);
+  EXPECT_EQ(empty.GetManager().GetBurnErrorCode(), kLBurnErrorNotAuthored);
+  EXPECT_FALSE(LFile::IsFile(dir.file("none.iso").c_str()));
+}
+
+// A stop asked while the title is encoded: the stage ends soon, stopped, with nothing of
+// the title left in the folder.
+TEST(MovieAuthor, AStopLeavesTheFolderWithoutTitle) {
+  qmtest::TempDir dir;
+  SaveSettings(true, false);
+  Movie movie(MakeSource(dir, 60, "25"));
+  const std::string folder = dir.file("disc");
+  LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "x", kSection);
+  movie.AddTo(author);
+  struct StopSoon : Progress {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now(), stopped;
+    bool asked = false;
+    bool IsToStop() override {
+      if (!asked && Clock::now() - start > std::chrono::milliseconds(1500)) {
+        asked = true;
+        stopped = Clock::now();
+      }
+      return asked;
+    }
+  } process;
+  EXPECT_EQ(Process(process, author), kLProcessStopped);
+  ASSERT_TRUE(process.asked);
+  const double seconds = std::chrono::duration<double>(StopSoon::Clock::now() - process.stopped).count();
+  // Generous: the tests run in parallel under the sanitizers.
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorStopped);
+  EXPECT_FALSE(HasNavigation(folder));
+  EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/VIDEO_TS"}).out, "");
+}
+
+TEST(DVDTitleLayout, ChaptersSnapToTheUnitAtOrBeforeThem) {
+  LDVDTitleLayout layout;
+  // Units of 0.6 s from 0.5 s (the multiplexer's start).
+  for (int i = 0; i < 200; ++i) {
+    LDVDVobu v;
+    v.sector = 10 * i;
+    v.lastSector = 10 * i + 9;
+    v.start = 45000 + 54000 * int64_t(i);
+    v.end = v.start + 54000;
+    layout.vobus.push_back(v);
+  }
+  struct Case {
+    std::vector<int64_t> positions;
+    std::vector<size_t> cells;
+  } cases[] = {
+      {{0}, {0}},
+      {{0, 600, 1199, 1200}, {0, 1, 2}},
+      {{0, 30000, 65000}, {0, 50, 108}},
+      {{0, 100, 200}, {0}},
+      {{0, 119999}, {0, 199}},
+  };
+  for (const Case& c : cases) {
+    layout.SetChapters(c.positions);
+    EXPECT_EQ(layout.cells, c.cells);
+  }
+  std::vector<int64_t> many;
+  for (int i = 0; i < 150; ++i) many.push_back(600 * int64_t(i));
+  layout.SetChapters(many);
+  EXPECT_EQ(layout.cells.size(), kLDVDMaxChapters);
+
+  ChapterPoints points;
+  for (long long ms : {65000LL, -5LL, 30000LL, 30000LL, 120000LL, 500000LL}) points.AddChapter(ms);
+  EXPECT_EQ(points.GetChapters(120000, 99), (std::vector<int64_t>{0, 30000, 65000}));
+  EXPECT_EQ(points.GetChapters(120000, 2), (std::vector<int64_t>{0, 30000}));
+  EXPECT_EQ(LDVDTimeCode(90000 * 3723 + 45000, true), 0x01020352u);
+  EXPECT_EQ(LDVDTimeCode(90000 * 59 + 3003 * 29, false), 0x000059E9u);
+}
+
+}  // namespace
