@@ -12,8 +12,11 @@ namespace {
 constexpr size_t kSector = 2048;
 constexpr size_t kPGCHeader = 0xEC;
 constexpr size_t kVideoAttributes = 2, kAudioAttributes = 8, kSubpictureAttributes = 6;
-// A subpicture colour table: black, then grey steps to white (Y, Cr, Cb).
+// The subpicture colours as the encoder picks them (0xRRGGBB): the 16 it chooses from.
 constexpr int kPaletteSize = 16;
+constexpr uint32_t kSubpictureColours[kPaletteSize] = {
+    0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    0x808000, 0x8080FF, 0x800080, 0x80FF80, 0x008080, 0xFF8080, 0x555555, 0xAAAAAA};
 
 class Image {
 public:
@@ -48,6 +51,16 @@ public:
     return uint32_t(sectors);
   }
 };
+
+// A colour table entry: 0, Y, Cr, Cb (studio range).
+uint32_t ColourYCrCb(uint32_t rgb) {
+  const double r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+  const auto byte = [](double v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v + 0.5); };
+  const uint32_t y = byte(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
+  const uint32_t cr = byte(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
+  const uint32_t cb = byte(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
+  return y << 16 | cr << 8 | cb;
+}
 
 std::vector<uint8_t> VideoAttributes(const LDVDTitleLayout& l) {
   // MPEG-2; NTSC or PAL; 4:3 (neither pan-scan nor letterbox offered) or 16:9 (letterbox
@@ -96,10 +109,7 @@ std::vector<uint8_t> TitleChain(const LDVDTitleLayout& l) {
     const uint32_t n = uint32_t(i);
     p.U32(0x1C + 4 * i, 0x80000000u | n << 24 | n << 16 | n << 8 | n);
   }
-  for (int i = 0; i < kPaletteSize; ++i) {
-    const uint32_t y = uint32_t(16 + i * (235 - 16) / (kPaletteSize - 1));
-    p.U32(0xA4 + 4 * size_t(i), y << 16 | 0x80 << 8 | 0x80);
-  }
+  for (int i = 0; i < kPaletteSize; ++i) p.U32(0xA4 + 4 * size_t(i), ColourYCrCb(kSubpictureColours[i]));
   const size_t map = kPGCHeader;
   const size_t playback = map + (cells + 1) / 2 * 2;
   const size_t position = playback + 24 * cells;

@@ -10,6 +10,7 @@
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
+#include "llib/disc/dvd_text_subpictures.h"
 #include "llib/disc/dvd_vobu_scan.h"
 #include "llib/disc/iso9660_name.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
@@ -73,16 +74,6 @@ const LMovieTitleVideo* TitleMovie(LMovieAuthor& author) {
   return nullptr;
 }
 
-// Only picture subtitles go on a DVD as they are.
-bool PictureSubtitles(const LSubtitleContainer* subtitles) {
-  if (!subtitles || subtitles->GetStreamCount() == 0) return false;
-  for (int i = 0; i < subtitles->GetStreamCount(); ++i) {
-    const LSubtitleFormat f = subtitles->GetStream(i)->GetFormat();
-    if (f == kLSubtitlePlainText || f == kLSubtitleSSA) return false;
-  }
-  return true;
-}
-
 LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
   LMovieAuthorManager& manager = author.GetManager();
   const LMovieTitleVideo* movie = TitleMovie(author);
@@ -106,8 +97,14 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
                 std::string(GetBurnErrorMessage(kLBurnErrorFolderNotWritable)) + "\n" + videoTs);
   RemoveTitle(videoTs);
 
+  // The writer marks what it wrote in the streams it is given: it gets copies.
+  LCountedPtr<LSubtitleContainer> pictures;
+  if (movie->subtitles && movie->subtitles->GetStreamCount() > 0) {
+    pictures = LDVDSubpictureStreams(*movie->subtitles, 720, settings.VOB.PAL ? 576 : 480);
+    if (!pictures) return Fail(process, manager, kLBurnErrorEncodeFailed, "The text subtitles could not be drawn.");
+  }
+  LSubtitleContainer* subtitles = pictures.Get();
   LVector<NAVPackData> navs;
-  LSubtitleContainer* subtitles = PictureSubtitles(movie->subtitles.Get()) ? movie->subtitles.Get() : nullptr;
   LVSPSourceToSink2 job;
   job.videoSource = movie->video;
   job.soundSource = movie->sound;

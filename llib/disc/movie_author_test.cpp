@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "llib/disc/burn_data_disk.h"
+#include "llib/disc/dvd_text_subpictures.h"
 #include "llib/disc/dvd_title_layout.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/process_interface_void.h"
+#include "platform/ui/test_gui_application.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ for t in d['track']:
     print('aspect', t['aspect'])
     print('audio', ' '.join(a['format'] for a in t.get('audio', [])))
     print('subp', len(t.get('subp', [])))
+    print('palette', ' '.join(t.get('palette', [])))
     start = 0.0
     for c in t.get('chapter', []):
         print('chapter', '%.3f' % start)
@@ -221,26 +224,17 @@ print('chapters', len(re.findall(r'chapter="1"', x)))
   EXPECT_EQ(Chapters(fromImage).size(), 3u);
 }
 
-// A bitmap subtitle stream for the NTSC title: a bar across the bottom.
-LImageBuffer* SubtitleBitmap() {
-  auto* image = new LImageBuffer();
-  image->AllocateNewBuffer(LImageFormat(LPF_I8, 720, 60));
-  for (int y = 0; y < 60; ++y) {
-    uint8_t* row = image->GetPictureRow(y);
-    for (int x = 0; x < 720; ++x) row[x] = (y > 20 && y < 40 && x % 16 < 10) ? 3 : 0;
-  }
-  return image;
-}
-
-TEST(MovieAuthor, AnNtscTitleWithSubtitlesReadsBackAsNtsc) {
+TEST(MovieAuthor, AnNtscTitleWithATextSubtitleStreamHasOneSubpictureStream) {
   ASSERT_TRUE(qmtest::RequireTool("lsdvd"));
+  ASSERT_TRUE(qmtest::RequireTool("spuunmux"));
+  ASSERT_TRUE(qmtest::RequirePythonModule("PIL", "python3-pil"));
+  platform::ui::test::EnsureGuiApplication();
   qmtest::TempDir dir;
   SaveSettings(false, false);
   Movie movie(MakeSource(dir, 8, "30000/1001"));
-  LSubtitleStream* stream = movie.subtitles->AddStream(kLSubtitleBitmap, "en");
-  LSubtitleClip* clip = stream->AddSubtitle(1000, 2000, 0, 0, 0, 360, 0, 0, 0);
-  clip->SetBitmap(SubtitleBitmap(), true);
-  clip->hasBitmap = true;
+  LSubtitleStream* stream = movie.subtitles->AddStream(kLSubtitlePlainText, "en");
+  stream->AddSubtitle(1000, 2000, 0, 0, 0, 0, 0, 0, 0)->text = "First line\nand a second one";
+  stream->AddSubtitle(4000, 1500, 0, 0, 0, 0, 0, 0, 0)->text = "The end";
   const std::string folder = dir.file("disc");
   LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "ntsc", kSection);
   movie.AddTo(author);
@@ -253,6 +247,38 @@ TEST(MovieAuthor, AnNtscTitleWithSubtitlesReadsBackAsNtsc) {
   EXPECT_EQ(Field(info, "subp"), "1");
   EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 8.0, 1.0);
   EXPECT_EQ(Chapters(info).size(), 1u);
+  // spuunmux's pictures of the subpicture stream: two, each with white text on a clear
+  // ground (its own colour table matches the one the IFO holds).
+  const std::string script = R"(
+import subprocess, sys, glob
+from PIL import Image
+out, vob, keep, palette = sys.stdin.read().split('\n')[:4]
+# the IFO's colour table as libdvdread read it (Y Cr Cb), as spuunmux takes it (Y Cb Cr)
+with open(out + '/palette.yuv', 'w') as f:
+    for c in palette.split():
+        f.write(c[0:2] + c[4:6] + c[2:4] + '\n')
+r = subprocess.run(['spuunmux', '-o', out + '/sub', '-p', out + '/palette.yuv', vob], capture_output=True)
+files = sorted(glob.glob(out + '/sub*.png'))
+print('pictures', len(files))
+if files: Image.open(files[0]).save(keep)
+for f in files:
+    im = Image.open(f).convert('RGBA')
+    px = list(im.getdata())
+    clear = sum(1 for p in px if p[3] == 0)
+    solid = sum(1 for p in px if p[3] > 0)
+    bright = sum(1 for p in px if p[3] > 0 and min(p[:3]) > 200)
+    print('drawn', clear > solid > 500 and bright > 200, clear, solid, bright)
+)";
+  std::vector<std::string> subs =
+      qmtest::PythonLines(script, dir.path() + "\n" + folder + "/VIDEO_TS/VTS_01_1.VOB\n" +
+                                                qmtest::ArtifactsFolder() + "/dvd_text_subpicture.png\n" +
+                                                Field(info, "palette") + "\n");
+  EXPECT_EQ(Field(subs, "pictures"), "2");
+  for (const std::string& line : subs) {
+    if (line.rfind("drawn", 0) == 0) {
+      EXPECT_EQ(line.substr(0, 10), "drawn True") << line;
+    }
+  }
 }
 
 // Bad input: each failure names its reason, and no navigation is left.
@@ -368,6 +394,47 @@ TEST(DVDTitleLayout, ChaptersSnapToTheUnitAtOrBeforeThem) {
   EXPECT_EQ(points.GetChapters(120000, 2), (std::vector<int64_t>{0, 30000}));
   EXPECT_EQ(LDVDTimeCode(90000 * 3723 + 45000, true), 0x01020352u);
   EXPECT_EQ(LDVDTimeCode(90000 * 59 + 3003 * 29, false), 0x000059E9u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DVDTextSubpictures, TextClipsBecomePicturesOfTextAndOutline) {
+  platform::ui::test::EnsureGuiApplication();
+  LSubtitleContainer in;
+  LSubtitleStream* text = in.AddStream(kLSubtitlePlainText, "de");
+  text->AddSubtitle(500, 1000, 0, 0, 0, 0, 0, 0, 0)->text = "Erste Zeile\nzweite Zeile";
+  text->AddSubtitle(2000, 1000, 0, 0, 0, 0, 0, 0, 0)->text = "";
+  LSubtitleStream* ssa = in.AddStream(kLSubtitleSSA, "fr");
+  ssa->AddSubtitle(0, 800, 0, 0, 0, 0, 0, 0, 0)->text = "{\\i1}Bonjour{\\i0}";
+  LCountedPtr<LSubtitleContainer> out = LDVDSubpictureStreams(in, 720, 576);
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->GetStreamCount(), 2);
+  std::vector<int> heights;
+  for (int s = 0; s < 2; ++s) {
+    LSubtitleStream* pictures = out->GetStream(s);
+    EXPECT_EQ(pictures->GetFormat(), kLSubtitleBitmap);
+    EXPECT_STREQ(pictures->GetLanguage(), s == 0 ? "de" : "fr");
+    for (LSubtitleClip& clip : pictures->GetClips()) {
+      ASSERT_TRUE(clip.hasBitmap && clip.bitmap);
+      const LImageBuffer& image = *clip.bitmap;
+      EXPECT_EQ(image.GetWidth(), 720);
+      // Near the bottom of the frame.
+      EXPECT_EQ(clip.marginTop + image.GetHeight() + 36, 576);
+      int counts[4] = {};
+      for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < 720; ++x) ++counts[std::min<int>(image.GetPictureRow(y)[x], 3)];
+      EXPECT_GT(counts[3], 200);  // text
+      EXPECT_GT(counts[1], 200);  // outline
+      EXPECT_GT(counts[0], counts[3] + counts[1]);
+      EXPECT_EQ(counts[2], 0);
+      heights.push_back(image.GetHeight());
+    }
+  }
+  // The empty clip is dropped; two lines are taller than one.
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_GT(heights[0], heights[1] * 3 / 2);
 }
 
 }  // namespace
