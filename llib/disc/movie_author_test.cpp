@@ -235,7 +235,9 @@ TEST(MovieAuthor, AnNtscTitleWithATextSubtitleStreamHasOneSubpictureStream) {
   LSubtitleStream* stream = movie.subtitles->AddStream(kLSubtitlePlainText, "en");
   stream->AddSubtitle(1000, 2000, 0, 0, 0, 0, 0, 0, 0)->text = "First line\nand a second one";
   stream->AddSubtitle(4000, 1500, 0, 0, 0, 0, 0, 0, 0)->text = "The end";
-  const std::string folder = dir.file("disc");
+  // Paths longer than the 260-byte texts are never cut.
+  const std::string folder = dir.file(std::string(120, 'a') + "/" + std::string(120, 'b') + "/disc");
+  ASSERT_GT(folder.size(), 260u);
   LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "ntsc", kSection);
   movie.AddTo(author);
   Progress process;
@@ -325,6 +327,25 @@ TEST(MovieAuthor, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
   EXPECT_EQ(Process(process, empty), kLProcessFailed);
   EXPECT_EQ(empty.GetManager().GetBurnErrorCode(), kLBurnErrorNotAuthored);
   EXPECT_FALSE(LFile::IsFile(dir.file("none.iso").c_str()));
+}
+
+// The disk fills while the title is encoded: the stage fails with its reason and leaves
+// neither VOB nor IFO files.
+TEST(MovieAuthor, AFullDiskFailsTheEncodeAndLeavesNothing) {
+  qmtest::TempDir dir;
+  SaveSettings(true, false);
+  const std::string source = MakeSource(dir, 10, "25");
+  const std::string folder = dir.file("disc");
+  const int status = qmtest::RunUnderFileSizeLimit(1 << 20, [&] {
+    Movie movie(source);
+    LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "x", kSection);
+    movie.AddTo(author);
+    Progress process;
+    const LProcessResult result = Process(process, author);
+    return result * 100 + author.GetManager().GetBurnErrorCode();
+  });
+  EXPECT_EQ(status, kLProcessFailed * 100 + kLBurnErrorEncodeFailed);
+  EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/VIDEO_TS"}).out, "");
 }
 
 // A stop asked while the title is encoded: the stage ends soon, stopped, with nothing of
