@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "llib/disc/burn_data_disk.h"
+#include "llib/disc/dvd_ifo_writer.h"
+#include "llib/disc/dvd_nav_pack_completion.h"
 #include "llib/disc/dvd_text_subpictures.h"
 #include "llib/disc/dvd_title_layout.h"
+#include "llib/disc/dvd_vobu_scan.h"
+#include "llib/media/byte_field_writer.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/process_interface_void.h"
@@ -122,6 +126,7 @@ for s in range(len(d) // 2048):
     if p[38:42] == b'\x00\x00\x01\xbf' and p[44] == 0:
         navs.append((s, p))
 bad = 0
+cell_of = {s: p[0x407 + 27] for s, p in navs}
 for i, (s, p) in enumerate(navs):
     if be(p, 0x2d) != s or be(p, 0x407 + 4) != s: bad += 1
     nxt = be(p, 0x407 + 234 + 80)
@@ -130,6 +135,14 @@ for i, (s, p) in enumerate(navs):
         if nxt != 0x3fffffff: bad += 1
     elif (nxt & 0x3fffffff) + s != navs[i + 1][0] or not nxt & 0x80000000: bad += 1
     if be(p, 0x407 + 8) + s + 1 != (navs[i + 1][0] if i + 1 < len(navs) else len(d) // 2048): bad += 1
+    # the search table: forwards (farthest first) and backwards (nearest first) to NAV packs
+    # of the same cell, or the end-of-cell mark
+    for j in range(19):
+        for base, sign in ((0x407 + 234 + 4, 1), (0x407 + 234 + 88, -1)):
+            v = be(p, base + 4 * j)
+            if v == 0x3fffffff: continue
+            t = s + sign * (v & 0x3fffffff)
+            if not v & 0x80000000 or t not in cell_of or cell_of[t] != p[0x407 + 27] or t == s: bad += 1
 print('navs', len(navs))
 print('cells', len(set(p[0x407 + 27] for s, p in navs)))
 print('bad', bad)
@@ -456,6 +469,111 @@ TEST(DVDTextSubpictures, TextClipsBecomePicturesOfTextAndOutline) {
   // The empty clip is dropped; two lines are taller than one.
   ASSERT_EQ(heights.size(), 2u);
   EXPECT_GT(heights[0], heights[1] * 3 / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A made-up title in VOB files of partBytes each: units of packs packs (a NAV pack, video
+// packs with times, one sound pack; 6 packs at least), and the writer's records of their
+// NAV packs.
+struct MadeUpTitle {
+  std::vector<std::string> paths;
+  std::vector<NAVPackData> records;
+  MadeUpTitle(const qmtest::TempDir& dir, int units, int packs, int64_t partBytes) {
+    std::string all;
+    for (int u = 0; u < units; ++u) {
+      const int64_t start = 45000 + 54000 * int64_t(u);
+      for (int k = 0; k < packs; ++k) {
+        std::string p(2048, '\xFF');
+        const char header[14] = {0, 0, 1, char(0xBA), 0x44, 0, 4, 0, 4, 1, 0x01, char(0x89), char(0xC3), char(0xF8)};
+        p.replace(0, 14, header, 14);
+        if (k == 0) {
+          p.replace(14, 2048 - 14, std::string(2048 - 14, '\0'));
+          p.replace(14, 6, std::string("\0\0\1\xBB\0\x12", 6));
+          p.replace(38, 7, std::string("\0\0\1\xBF\x03\xD4\0", 7));
+          p.replace(1024, 7, std::string("\0\0\1\xBF\x03\xFA\1", 7));
+        } else {
+          const bool sound = k == 2;
+          // In decoding order: the key picture, then two shown before it, then the unit's last.
+          const int64_t shown[] = {0, 7200, 0, 0, 3600, 50400};
+          const int64_t pts = start + (sound ? 0 : shown[k]);
+          uint8_t pes[15];
+          LByteFieldWriter w(pes, sizeof pes);
+          w.BE32(sound ? 0x1BD : 0x1E0);
+          w.BE16(2048 - 20);
+          w.U8(0x81);
+          w.U8(0x80);
+          w.U8(5);
+          w.PESTimeStamp(2, pts);
+          w.U8(0x80);
+          p.replace(14, sizeof pes, reinterpret_cast<const char*>(pes), sizeof pes);
+        }
+        all += p;
+      }
+      NAVPackData r;
+      r.startTime = r.endTime = -1;
+      r.packNumber = int64_t(u) * packs;
+      r.referenceEnd[0] = 2;
+      records.push_back(r);
+    }
+    for (int64_t at = 0, part = 1; at < int64_t(all.size()); at += partBytes, ++part) {
+      paths.push_back(dir.file("VTS_01_" + std::to_string(part) + ".VOB"));
+      qmtest::WriteFile(paths.back(), all.substr(size_t(at), size_t(partBytes)));
+    }
+  }
+};
+
+// The navigation of a title in several VOB files: the units' times from their pictures,
+// the NAV packs completed in every part, and the IFO files that libdvdread reads.
+TEST(DVDNavigation, ATitleInSeveralFilesIsCompletedInEveryPart) {
+  ASSERT_TRUE(qmtest::RequireTool("lsdvd"));
+  qmtest::TempDir dir;
+  MadeUpTitle title(dir, 500, 6, 2048 * 1000);
+  ASSERT_EQ(title.paths.size(), 3u);
+  LDVDTitleLayout layout;
+  std::string error;
+  LProcessInterfaceVoid process;
+  ASSERT_EQ(LDVDScanVobus(process, title.paths, title.records.data(), title.records.size(), 3600, layout.vobus,
+                          error),
+            kLProcessCompleted)
+      << error;
+  ASSERT_EQ(layout.vobus.size(), 500u);
+  // The earliest picture of each unit; the last ends one picture after its latest.
+  EXPECT_EQ(layout.vobus[0].start, 45000);
+  EXPECT_EQ(layout.vobus[1].start, 99000);
+  EXPECT_EQ(layout.vobus[0].end, 99000);
+  EXPECT_EQ(layout.vobus[499].lastSector, 2999);
+  EXPECT_EQ(layout.vobus[499].end, 45000 + 54000 * 500);
+  EXPECT_EQ(layout.vobus[3].firstSound, 2);
+  layout.SetChapters({0, 100000, 200000});
+  ASSERT_EQ(layout.cells.size(), 3u);
+  ASSERT_EQ(LDVDCompleteNavPacks(process, title.paths, layout, error), kLProcessCompleted) << error;
+  std::string all;
+  for (const std::string& path : title.paths) all += qmtest::ReadFile(path);
+  std::vector<std::string> walk = qmtest::PythonLines(kNavWalk, all);
+  EXPECT_EQ(Field(walk, "navs"), "500");
+  EXPECT_EQ(Field(walk, "cells"), "3");
+  EXPECT_EQ(Field(walk, "bad"), "0");
+
+  ASSERT_TRUE(LFile::CreateFolderTree(dir.file("disc/VIDEO_TS").c_str()));
+  ASSERT_TRUE(LDVDWriteNavigation(dir.file("disc/VIDEO_TS").c_str(), layout, error)) << error;
+  for (size_t i = 0; i < title.paths.size(); ++i)
+    ASSERT_EQ(rename(title.paths[i].c_str(), dir.file("disc/VIDEO_TS/VTS_01_" + std::to_string(i + 1) + ".VOB").c_str()), 0);
+  std::vector<std::string> info = Lsdvd(dir.file("disc"));
+  EXPECT_EQ(Field(info, "titles"), "1");
+  EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 300.0, 0.1);
+  EXPECT_EQ(Chapters(info).size(), 3u);
+
+  // A record that names no NAV pack is refused rather than written over the title.
+  title.records[7].packNumber += 1;
+  LDVDTitleLayout other;
+  std::vector<std::string> moved;
+  for (size_t i = 0; i < title.paths.size(); ++i)
+    moved.push_back(dir.file("disc/VIDEO_TS/VTS_01_" + std::to_string(i + 1) + ".VOB"));
+  EXPECT_EQ(LDVDScanVobus(process, moved, title.records.data(), title.records.size(), 3600, other.vobus, error),
+            kLProcessFailed);
 }
 
 }  // namespace
