@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "llib/disc/burn_data_disk.h"
+#include "llib/disc/disk_burn_settings.h"
+#include "llib/disc/simulated_burner_drives.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
 #include "llib/disc/dvd_text_subpictures.h"
@@ -574,6 +577,56 @@ TEST(DVDNavigation, ATitleInSeveralFilesIsCompletedInEveryPart) {
     moved.push_back(dir.file("disc/VIDEO_TS/VTS_01_" + std::to_string(i + 1) + ".VOB"));
   EXPECT_EQ(LDVDScanVobus(process, moved, title.records.data(), title.records.size(), 3600, other.vobus, error),
             kLProcessFailed);
+}
+
+}  // namespace
+
+namespace {
+
+// Stage 1 without an image path burns the folder to the burner of the burn options (a
+// drive simulated in memory): the disc holds the image's bytes and libdvdread reads it; a
+// run that cannot have the drive keeps its burn error, and the next disc takes the same movie.
+TEST(MovieAuthor, StageOneBurnsTheFolderAndMayRunAgain) {
+  ASSERT_TRUE(qmtest::RequireTool("lsdvd"));
+  qmtest::TempDir dir;
+  SaveSettings(true, false);
+  Movie movie(MakeSource(dir, 3, "25"));
+  const std::string folder = dir.file("disc");
+  LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "Burned", kSection);
+  movie.AddTo(author);
+  Progress process;
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  author.GetManager().SetImagePath(dir.file("movie.iso").c_str());
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  const std::string image = qmtest::ReadFile(dir.file("movie.iso"));
+
+  LDiskBurnSettings options;
+  options.drive = 0;
+  ASSERT_TRUE(options.SaveAsDefaultSettings());
+  platform::disc::SimulatedDrive dvd;
+  platform::disc::LoadDvdPlusRWriter(dvd);
+  LSimulatedBurnerDrives drives;
+  drives.Add(0, dvd);
+  LBurnerDrivesOverride use(drives);
+  author.GetManager().SetImagePath("");
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorNone);
+  const std::vector<uint8_t> medium = dvd.Medium();
+  EXPECT_TRUE(std::string(medium.begin(), medium.end()) == image);
+  qmtest::WriteFile(dir.file("medium.iso"), std::string(medium.begin(), medium.end()));
+  EXPECT_EQ(Field(Lsdvd(dir.file("medium.iso")), "titles"), "1");
+
+  drives.SetOpenError(0, EBUSY, true);
+  EXPECT_EQ(Process(process, author), kLProcessFailed);
+  EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorDriveBusy);
+  drives.SetOpenError(0, 0);
+  platform::disc::SimulatedDrive fresh;
+  platform::disc::LoadDvdPlusRWriter(fresh);
+  drives.Add(0, fresh);
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorNone);
+  EXPECT_TRUE(fresh.Medium() == medium);
 }
 
 }  // namespace
