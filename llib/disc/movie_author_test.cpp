@@ -235,6 +235,22 @@ print('chapters', len(re.findall(r'chapter="1"', x)))
   qmtest::ToolResult udf = qmtest::RunTool({"udfinfo", image});
   EXPECT_NE(udf.out.find("udfrev=1.02"), std::string::npos) << udf.out;
   EXPECT_NE(udf.out.find("label=MYMOVIE"), std::string::npos) << udf.out;
+  // The sector addresses the IFO files give, against where the image put the files.
+  const std::string addresses = R"(
+import re, subprocess, sys
+image = sys.stdin.read().strip()
+listing = subprocess.run(['isoinfo', '-l', '-i', image], capture_output=True, text=True).stdout
+at = {m.group(2): int(m.group(1)) for m in re.finditer(r'\[\s*(\d+) \d+\]\s+(\S+);1', listing)}
+vmg = open(image, 'rb').read()[at['VIDEO_TS.IFO'] * 2048:][:8192]
+be = lambda b, o: int.from_bytes(b[o:o + 4], 'big')
+srpt = be(vmg, 0xC4) * 2048
+print('title set', be(vmg, srpt + 16) == at['VTS_01_0.IFO'] - at['VIDEO_TS.IFO'])
+vts = open(image, 'rb').read()[at['VTS_01_0.IFO'] * 2048:][:2048]
+print('title vobs', be(vts, 0xC4) == at['VTS_01_1.VOB'] - at['VTS_01_0.IFO'])
+print('backup', be(vts, 0x0C) + 1 - (be(vts, 0x1C) + 1) == at['VTS_01_0.BUP'] - at['VTS_01_0.IFO'])
+)";
+  std::vector<std::string> places = qmtest::PythonLines(addresses, image);
+  EXPECT_EQ(places, (std::vector<std::string>{"title set True", "title vobs True", "backup True"}));
   std::vector<std::string> fromImage = Lsdvd(image);
   EXPECT_EQ(Field(fromImage, "titles"), "1");
   EXPECT_EQ(Chapters(fromImage).size(), 3u);
