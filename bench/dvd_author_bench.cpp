@@ -45,7 +45,8 @@ void NavPack(uint8_t* p) {
   PackHeader(p);
   const uint8_t system[6] = {0, 0, 1, 0xBB, 0, 18};
   std::memcpy(p + 14, system, 6);
-  const uint8_t pci[7] = {0, 0, 1, 0xBF, 0x03, 0xD4, 0x00}, dsi[7] = {0, 0, 1, 0xBF, 0x03, 0xFA, 0x01};
+  const uint8_t pci[7] = {0, 0, 1, 0xBF, 0x03, 0xD4, 0x00},
+                dsi[7] = {0, 0, 1, 0xBF, 0x03, 0xFA, 0x01};
   std::memcpy(p + 38, pci, 7);
   std::memcpy(p + 1024, dsi, 7);
 }
@@ -108,8 +109,8 @@ void BM_NavigationOfATwoHourTitle(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     LDVDTitleLayout layout;
     std::string error;
-    if (LDVDScanVobus(process, {title.vob}, title.records.data(), title.records.size(), 3600, layout.vobus,
-                      error) != kLProcessCompleted)
+    if (LDVDScanVobus(process, {title.vob}, title.records.data(), title.records.size(), 3600,
+                      layout.vobus, error) != kLProcessCompleted)
       return state.SkipWithError(error.c_str());
     scan += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<int64_t> chapters;
@@ -118,13 +119,17 @@ void BM_NavigationOfATwoHourTitle(benchmark::State& state) {
     if (LDVDCompleteNavPacks(process, {title.vob}, layout, error) != kLProcessCompleted ||
         !LDVDWriteNavigation(title.folder.c_str(), layout, error))
       return state.SkipWithError(error.c_str());
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   const double n = double(state.iterations());
   state.counters["scan_s"] = scan / n;
   state.counters["scan_mb_s"] = double(kUnits) * kPacksPerUnit * kPack / 1e6 / (scan / n);
 }
-BENCHMARK(BM_NavigationOfATwoHourTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NavigationOfATwoHourTitle)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -135,10 +140,27 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
   if (!LFile::GetTempSubFolder(temp)) return state.SkipWithError("no folder");
   const std::string folder = temp;
   const std::string source = folder + "/source.mkv", errors = folder + "/errors.txt";
-  if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-y", "-f", "lavfi", "-i",
-                                    "testsrc2=size=720x576:rate=25:duration=600", "-f", "lavfi", "-i",
-                                    "sine=frequency=440:sample_rate=48000:duration=600", "-ac", "2", "-c:v",
-                                    "mpeg4", "-q:v", "3", "-c:a", "pcm_s16le", "-shortest", source},
+  if (benchtools::RunWithErrorFile({"ffmpeg",
+                                    "-nostdin",
+                                    "-y",
+                                    "-f",
+                                    "lavfi",
+                                    "-i",
+                                    "testsrc2=size=720x576:rate=25:duration=600",
+                                    "-f",
+                                    "lavfi",
+                                    "-i",
+                                    "sine=frequency=440:sample_rate=48000:duration=600",
+                                    "-ac",
+                                    "2",
+                                    "-c:v",
+                                    "mpeg4",
+                                    "-q:v",
+                                    "3",
+                                    "-c:a",
+                                    "pcm_s16le",
+                                    "-shortest",
+                                    source},
                                    errors) != 0) {
     LFile::DeleteFolderTree(folder.c_str());
     return state.SkipWithError("the source could not be made");
@@ -148,7 +170,8 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
   settings.Save();
   double ours = 0, peers = 0;
   for (auto _ : state) {
-    const std::string disc = folder + "/ours", theirs = folder + "/theirs", mpg = folder + "/theirs.mpg";
+    const std::string disc = folder + "/ours", theirs = folder + "/theirs",
+                      mpg = folder + "/theirs.mpg";
     LFile::DeleteFolderTree(disc.c_str());
     LFile::DeleteFolderTree(theirs.c_str());
     auto start = std::chrono::steady_clock::now();
@@ -160,20 +183,23 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
       LSoundSource sound = manager.GetSoundSource(handle, -1, false);
       if (!manager.Init()) return state.SkipWithError("the source does not open");
       LMovieAuthor author(kLMovieTypeDVD, disc.c_str(), "Bench", "BenchDVD");
-      author.GetManager().GetTitle(1)->AddVideoSource("Bench", video, sound, LCountedPtr<ChapterPoints>(),
-                                                      LCountedPtr<LSubtitleContainer>());
+      author.GetManager().GetTitle(1)->AddVideoSource(
+          "Bench", video, sound, LCountedPtr<ChapterPoints>(), LCountedPtr<LSubtitleContainer>());
       LProcessInterfaceVoid process;
-      if (Process(process, author) != kLProcessCompleted) return state.SkipWithError("our authoring failed");
+      if (Process(process, author) != kLProcessCompleted)
+        return state.SkipWithError("our authoring failed");
     }
     const double mine = Since(start);
     state.SetIterationTime(mine);
     ours += mine;
     start = std::chrono::steady_clock::now();
-    if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-y", "-i", source, "-target", "pal-dvd", "-aspect",
-                                      "4:3", mpg},
+    if (benchtools::RunWithErrorFile(
+            {"ffmpeg", "-nostdin", "-y", "-i", source, "-target", "pal-dvd", "-aspect", "4:3", mpg},
+            errors) != 0 ||
+        benchtools::RunWithErrorFile({"dvdauthor", "-o", theirs, "-t", "-v", "pal+4:3", mpg},
                                      errors) != 0 ||
-        benchtools::RunWithErrorFile({"dvdauthor", "-o", theirs, "-t", "-v", "pal+4:3", mpg}, errors) != 0 ||
-        benchtools::RunWithErrorFile({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", theirs, "-T"}, errors) != 0)
+        benchtools::RunWithErrorFile({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", theirs, "-T"},
+                                     errors) != 0)
       return state.SkipWithError("ffmpeg or dvdauthor failed");
     peers += Since(start);
     unlink(mpg.c_str());
@@ -184,6 +210,9 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
   state.counters["peers_s"] = peers / n;
   state.counters["vs_peers"] = ours / peers;
 }
-BENCHMARK(BM_WholeDvdBesideFfmpegAndDvdauthor)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_WholeDvdBesideFfmpegAndDvdauthor)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

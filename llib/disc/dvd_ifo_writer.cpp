@@ -94,7 +94,8 @@ void StreamAttributes(Image& img, size_t at, size_t subpictureCount, const LDVDT
   }
   img.U8(subpictureCount, uint8_t(l.subpictureLanguages.size()));
   for (size_t i = 0; i < l.subpictureLanguages.size(); ++i)
-    img.Bytes(subpictureCount + 1 + kSubpictureAttributes * i, SubpictureAttributes(l.subpictureLanguages[i]));
+    img.Bytes(subpictureCount + 1 + kSubpictureAttributes * i,
+              SubpictureAttributes(l.subpictureLanguages[i]));
 }
 
 // The title's program chain: one program and one cell per chapter.
@@ -109,7 +110,8 @@ std::vector<uint8_t> TitleChain(const LDVDTitleLayout& l) {
     const uint32_t n = uint32_t(i);
     p.U32(0x1C + 4 * i, 0x80000000u | n << 24 | n << 16 | n << 8 | n);
   }
-  for (int i = 0; i < kPaletteSize; ++i) p.U32(0xA4 + 4 * size_t(i), ColourYCrCb(kSubpictureColours[i]));
+  for (int i = 0; i < kPaletteSize; ++i)
+    p.U32(0xA4 + 4 * size_t(i), ColourYCrCb(kSubpictureColours[i]));
   const size_t map = kPGCHeader;
   const size_t playback = map + (cells + 1) / 2 * 2;
   const size_t position = playback + 24 * cells;
@@ -203,7 +205,8 @@ std::vector<uint8_t> LDVDMakeTitleSet(const LDVDTitleLayout& l) {
   {
     const size_t at = size_t(admap) * kSector;
     img.U32(at, uint32_t(4 + 4 * l.vobus.size() - 1));
-    for (size_t i = 0; i < l.vobus.size(); ++i) img.U32(at + 4 + 4 * i, uint32_t(l.vobus[i].sector));
+    for (size_t i = 0; i < l.vobus.size(); ++i)
+      img.U32(at + 4 + 4 * i, uint32_t(l.vobus[i].sector));
   }
   const uint32_t sectors = img.NextSector();
   img.U32(0x0C, uint32_t(2 * sectors + l.TotalSectors() - 1));
@@ -269,7 +272,8 @@ std::vector<uint8_t> LDVDMakeVideoManager(const LDVDTitleLayout& l) {
 }
 
 bool LDVDWriteNavigation(const char* folder, const LDVDTitleLayout& layout, std::string& error) {
-  const std::vector<uint8_t> titleSet = LDVDMakeTitleSet(layout), manager = LDVDMakeVideoManager(layout);
+  const std::vector<uint8_t> titleSet = LDVDMakeTitleSet(layout),
+                             manager = LDVDMakeVideoManager(layout);
   struct File {
     const char* name;
     const std::vector<uint8_t>* bytes;
@@ -282,7 +286,8 @@ bool LDVDWriteNavigation(const char* folder, const LDVDTitleLayout& layout, std:
   for (size_t i = 0; i < files.size(); ++i) {
     LFilePathBuffer path;
     if (!LFile::MakeFilePath(path, folder, files[i].name)) {
-      error = std::string("The path of \"") + files[i].name + "\" in \"" + folder + "\" is too long.";
+      error =
+          std::string("The path of \"") + files[i].name + "\" in \"" + folder + "\" is too long.";
       return false;
     }
     writers[i] = std::make_unique<LAtomicFileWriter>();
@@ -295,7 +300,8 @@ bool LDVDWriteNavigation(const char* folder, const LDVDTitleLayout& layout, std:
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (!writers[i]->Commit()) {
-      error = std::string("The disc navigation \"") + writers[i]->GetTargetPath() + "\" could not be written.";
+      error = std::string("The disc navigation \"") + writers[i]->GetTargetPath() +
+              "\" could not be written.";
       return false;
     }
   }

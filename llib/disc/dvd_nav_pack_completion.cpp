@@ -27,8 +27,10 @@ size_t CellOf(const LDVDTitleLayout& layout, size_t index) {
 
 // The unit that shows time t, inside [first, end).
 size_t UnitAt(const LDVDTitleLayout& layout, size_t first, size_t end, int64_t t) {
-  auto begin = layout.vobus.begin() + ptrdiff_t(first), stop = layout.vobus.begin() + ptrdiff_t(end);
-  auto after = std::upper_bound(begin, stop, t, [](int64_t x, const LDVDVobu& v) { return x < v.start; });
+  auto begin = layout.vobus.begin() + ptrdiff_t(first),
+       stop = layout.vobus.begin() + ptrdiff_t(end);
+  auto after =
+      std::upper_bound(begin, stop, t, [](int64_t x, const LDVDVobu& v) { return x < v.start; });
   return after == begin ? first : size_t(after - layout.vobus.begin()) - 1;
 }
 
@@ -91,7 +93,8 @@ void LDVDFillNavPack(uint8_t* pack, const LDVDTitleLayout& layout, size_t index)
   if (layout.audioChannels > 0) Put16(dsi + 402, uint16_t(v.firstSound));
 }
 
-LProcessResult LDVDCompleteNavPacks(LProcessInterface& process, const std::vector<std::string>& paths,
+LProcessResult LDVDCompleteNavPacks(LProcessInterface& process,
+                                    const std::vector<std::string>& paths,
                                     const LDVDTitleLayout& layout, std::string& error) {
   size_t index = 0;
   int64_t fileFirst = 0;  // the first sector of the current file

@@ -21,5 +21,6 @@ void LDVDFillNavPack(uint8_t* pack, const LDVDTitleLayout& layout, size_t index)
 
 // Every NAV pack of the VOB files (paths in order, whole packs) rewritten in place. 0 done,
 // 1 stopped, 2 failed with error set.
-LProcessResult LDVDCompleteNavPacks(LProcessInterface& process, const std::vector<std::string>& paths,
+LProcessResult LDVDCompleteNavPacks(LProcessInterface& process,
+                                    const std::vector<std::string>& paths,
                                     const LDVDTitleLayout& layout, std::string& error);

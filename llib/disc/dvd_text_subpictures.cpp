@@ -50,8 +50,8 @@ LImageBuffer* Draw(const std::u16string& text, int width, int& height) {
   height = int(lineHeight * double(starts.size())) + 2 * kPadding;
   if (height <= 2 * kPadding) return nullptr;
   std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
-  std::unique_ptr<paint::Context> context =
-      paint::Context::CreateOverPixels(pixels.data(), width, height, width * 4, paint::PixelLayout::kBGRAPremultiplied);
+  std::unique_ptr<paint::Context> context = paint::Context::CreateOverPixels(
+      pixels.data(), width, height, width * 4, paint::PixelLayout::kBGRAPremultiplied);
   if (!context) return nullptr;
   context->SetTextDrawingMode(paint::TextDrawingMode::kFillStroke);
   context->SetStrokeColor({0, 0, 0, 1});
@@ -80,16 +80,17 @@ LImageBuffer* Draw(const std::u16string& text, int width, int& height) {
 
 }  // namespace
 
-LCountedPtr<LSubtitleContainer> LDVDSubpictureStreams(const LSubtitleContainer& in, int width, int height) {
+LCountedPtr<LSubtitleContainer> LDVDSubpictureStreams(const LSubtitleContainer& in, int width,
+                                                      int height) {
   LCountedPtr<LSubtitleContainer> out(new LSubtitleContainer());
   for (int i = 0; i < in.GetStreamCount(); ++i) {
     const LSubtitleStream& stream = *in.GetStream(i);
     if (stream.GetFormat() != kLSubtitlePlainText && stream.GetFormat() != kLSubtitleSSA) {
       LSubtitleStream* copy = out->AddStream(stream.GetFormat(), stream.GetLanguage());
       for (const LSubtitleClip& clip : stream.GetClips()) {
-        LSubtitleClip* c = copy->AddSubtitle(clip.start, clip.duration, clip.marginLeft, clip.marginRight,
-                                             clip.marginBottom, clip.marginTop, clip.producerValue1,
-                                             clip.producerValue2, clip.producerValue3);
+        LSubtitleClip* c = copy->AddSubtitle(
+            clip.start, clip.duration, clip.marginLeft, clip.marginRight, clip.marginBottom,
+            clip.marginTop, clip.producerValue1, clip.producerValue2, clip.producerValue3);
         c->text = clip.text;
         c->hasBitmap = clip.hasBitmap;
         c->SetBitmap(clip.bitmap, false);
@@ -99,7 +100,8 @@ LCountedPtr<LSubtitleContainer> LDVDSubpictureStreams(const LSubtitleContainer& 
     LSubtitleStream* pictures = out->AddStream(kLSubtitleBitmap, stream.GetLanguage());
     for (const LSubtitleClip& clip : stream.GetClips()) {
       const std::u16string text = PlainText(clip.text.GetString());
-      if (!paint::TextLayout(u"", paint::FontStyle()).IsValid()) return LCountedPtr<LSubtitleContainer>();
+      if (!paint::TextLayout(u"", paint::FontStyle()).IsValid())
+        return LCountedPtr<LSubtitleContainer>();
       int drawnHeight = 0;
       LImageBuffer* image = Draw(text, width, drawnHeight);
       if (!image) continue;

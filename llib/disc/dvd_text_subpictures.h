@@ -9,4 +9,5 @@
 
 // The streams of in, each as a picture stream, for frames of width x height. Null when
 // text had to be drawn and there is no text engine (no application object).
-LCountedPtr<LSubtitleContainer> LDVDSubpictureStreams(const LSubtitleContainer& in, int width, int height);
+LCountedPtr<LSubtitleContainer> LDVDSubpictureStreams(const LSubtitleContainer& in, int width,
+                                                      int height);

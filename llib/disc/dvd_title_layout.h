@@ -13,11 +13,11 @@ inline constexpr size_t kLDVDMaxChapters = 99;
 inline constexpr int64_t kLDVDClock = 90000;
 
 struct LDVDVobu {
-  int64_t sector = 0;      // the NAV pack, from the start of the title's VOB files
-  int64_t lastSector = 0;  // the unit's last pack
-  int64_t start = 0;       // 90 kHz presentation times: the first picture shown ...
-  int64_t end = 0;         // ... and the end of the last (the next unit's start)
-  uint32_t scr = 0;        // the NAV pack's system clock (base, 90 kHz)
+  int64_t sector = 0;            // the NAV pack, from the start of the title's VOB files
+  int64_t lastSector = 0;        // the unit's last pack
+  int64_t start = 0;             // 90 kHz presentation times: the first picture shown ...
+  int64_t end = 0;               // ... and the end of the last (the next unit's start)
+  uint32_t scr = 0;              // the NAV pack's system clock (base, 90 kHz)
   int32_t referenceEnd[3] = {};  // packs from the NAV pack to the ends of its reference pictures
   int32_t firstSound = 0;        // packs from the NAV pack to the first sound pack, 0 for none
 };
@@ -25,7 +25,7 @@ struct LDVDVobu {
 struct LDVDTitleLayout {
   bool pal = true;
   bool wide = false;
-  int audioChannels = 2;  // 0: the title has no sound stream
+  int audioChannels = 2;                         // 0: the title has no sound stream
   std::vector<std::string> subpictureLanguages;  // two-letter codes, or empty
   std::vector<LDVDVobu> vobus;
   std::vector<size_t> cells;  // the first VOB unit of each cell; the first cell starts at 0

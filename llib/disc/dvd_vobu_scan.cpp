@@ -26,7 +26,8 @@ uint32_t ClockBase(const uint8_t* pack) {
 }
 
 bool StartCode(const uint8_t* p, int at, int id) {
-  return at + 6 <= kPack && p[at] == 0 && p[at + 1] == 0 && p[at + 2] == 1 && (id < 0 || p[at + 3] == id);
+  return at + 6 <= kPack && p[at] == 0 && p[at + 1] == 0 && p[at + 2] == 1 &&
+         (id < 0 || p[at + 3] == id);
 }
 
 // The NAV pack's PCI and DSI packets where players read them.
@@ -146,7 +147,8 @@ LProcessResult LDVDScanVobus(LProcessInterface& process, const std::vector<std::
   // A unit without a time of its own starts where the one before it ends.
   for (size_t i = 0; i < vobus.size(); ++i)
     if (vobus[i].start < 0) vobus[i].start = i == 0 ? 0 : vobus[i - 1].start;
-  for (size_t i = 0; i + 1 < vobus.size(); ++i) vobus[i].end = std::max(vobus[i].start, vobus[i + 1].start);
+  for (size_t i = 0; i + 1 < vobus.size(); ++i)
+    vobus[i].end = std::max(vobus[i].start, vobus[i + 1].start);
   vobus.back().end = std::max(lastShown + frameTicks, vobus.back().start);
   return kLProcessCompleted;
 }

@@ -16,6 +16,7 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
+#include "llib/unix/debug_xi_string.h"
 #include "llib/unix/file.h"
 
 namespace {
@@ -40,9 +41,19 @@ std::string Join(const std::string& folder, const char* name) {
 
 // The title set's files and the manager's, as an earlier run may have left them.
 bool IsOurFile(const char* name) {
-  return std::strcmp(name, "VIDEO_TS.IFO") == 0 || std::strcmp(name, "VIDEO_TS.BUP") == 0 ||
-         (std::strncmp(name, "VTS_01_", 7) == 0 && std::strlen(name) == 12);
+  if (std::strcmp(name, "VIDEO_TS.IFO") == 0 || std::strcmp(name, "VIDEO_TS.BUP") == 0) return true;
+  if (std::strncmp(name, "VTS_01_", 7) != 0 || std::strlen(name) != 12 || name[8] != '.')
+    return false;
+  const char* extension = name + 9;
+  return std::strcmp(extension, "IFO") == 0 || std::strcmp(extension, "BUP") == 0 ||
+         std::strcmp(extension, "VOB") == 0;
 }
+
+// What the crash report names as this thread's activity while a stage runs.
+struct ThreadStatus {
+  explicit ThreadStatus(const char* text) { LDebugThreadStatusSet(text); }
+  ~ThreadStatus() { LDebugThreadStatusClear(); }
+};
 
 void RemoveTitle(const std::string& videoTs) {
   DIR* dir = opendir(videoTs.c_str());
@@ -101,7 +112,9 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
   LCountedPtr<LSubtitleContainer> pictures;
   if (movie->subtitles && movie->subtitles->GetStreamCount() > 0) {
     pictures = LDVDSubpictureStreams(*movie->subtitles, 720, settings.VOB.PAL ? 576 : 480);
-    if (!pictures) return Fail(process, manager, kLBurnErrorEncodeFailed, "The text subtitles could not be drawn.");
+    if (!pictures)
+      return Fail(process, manager, kLBurnErrorEncodeFailed,
+                  "The text subtitles could not be drawn.");
   }
   LSubtitleContainer* subtitles = pictures.Get();
   LVector<NAVPackData> navs;
@@ -110,8 +123,9 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
   job.soundSource = movie->sound;
   job.endAtLength = true;
   const std::string first = Join(videoTs, kFirstPart);
-  if (!LVideoConvert::MatchSources(process, job.videoSource, job.soundSource, first.c_str(), job.videoSink,
-                                   job.soundSink, settings, &navs, subtitles, false)) {
+  if (!LVideoConvert::MatchSources(process, job.videoSource, job.soundSource, first.c_str(),
+                                   job.videoSink, job.soundSink, settings, &navs, subtitles,
+                                   false)) {
     RemoveTitle(videoTs);
     return Fail(process, manager, kLBurnErrorEncodeFailed);
   }
@@ -140,8 +154,8 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
   while (records < navs.GetSize() && navs[records].startTime == -1) ++records;
   const std::vector<std::string> parts = TitleParts(videoTs);
   std::string error;
-  result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records, layout.pal ? 3600 : 3003,
-                         layout.vobus, error);
+  result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records,
+                         layout.pal ? 3600 : 3003, layout.vobus, error);
   if (result == kLProcessCompleted) {
     const int64_t length = layout.Duration() / (kLDVDClock / 1000);
     layout.SetChapters(movie->chapters ? movie->chapters->GetChapters(length, kLDVDMaxChapters)
@@ -181,8 +195,8 @@ LProcessResult Burn(LProcessInterface& process, LMovieAuthor& author) {
   long time = LFile::GetFileModifiedTime(Join(videoTs, "VIDEO_TS.IFO").c_str());
   LAbstractBurnFile* folder =
       root.AddSubFile(std::make_unique<LAbstractBurnFile>(videoTs.c_str(), true, &root, 0, time));
-  root.AddSubFile(std::make_unique<LAbstractBurnFile>(Join(author.GetFolder(), "AUDIO_TS").c_str(), true,
-                                                      &root, 0, time));
+  root.AddSubFile(std::make_unique<LAbstractBurnFile>(Join(author.GetFolder(), "AUDIO_TS").c_str(),
+                                                      true, &root, 0, time));
   if (!folder || !LBurnFileAddFolderContent(*folder, videoTs.c_str()))
     return Fail(process, manager, kLBurnErrorCannotReadFile);
   LBurnDataDisk job(tree, manager.GetImagePath().c_str(), kLBurnProjectDVDVideo);
@@ -194,8 +208,9 @@ LProcessResult Burn(LProcessInterface& process, LMovieAuthor& author) {
 
 }  // namespace
 
-void LMovieTitle::AddVideoSource(const char* name, const LVideoSource& video, const LSoundSource& sound,
-                                 LCountedPtr<ChapterPoints> chapters, LCountedPtr<LSubtitleContainer> subtitles) {
+void LMovieTitle::AddVideoSource(const char* name, const LVideoSource& video,
+                                 const LSoundSource& sound, LCountedPtr<ChapterPoints> chapters,
+                                 LCountedPtr<LSubtitleContainer> subtitles) {
   LMovieTitleVideo v;
   v.name = name ? name : "";
   v.video = video;
@@ -216,14 +231,19 @@ void LMovieTitle::AddVideo(const char* name, const char* file, LCountedPtr<Chapt
   videos_.push_back(std::move(v));
 }
 
-LMovieAuthor::LMovieAuthor(LMovieType type, const char* folder, const char* discName, const char* settingsSection)
-  : type_(type), folder_(folder ? folder : ""), section_(settingsSection ? settingsSection : "") {
+LMovieAuthor::LMovieAuthor(LMovieType type, const char* folder, const char* discName,
+                           const char* settingsSection)
+    : type_(type), folder_(folder ? folder : ""), section_(settingsSection ? settingsSection : "") {
   manager_.SetDiscName(discName);
 }
 
 LProcessResult Process(LProcessInterface& process, LMovieAuthor& author) {
   LMovieAuthorManager& manager = author.GetManager();
   manager.SetBurnErrorCode(kLBurnErrorNone);
-  if (author.GetType() != kLMovieTypeDVD) return Fail(process, manager, kLBurnErrorBlurayNotAvailable);
-  return manager.GetStage() == LMovieAuthorManager::kStageAuthor ? Author(process, author) : Burn(process, author);
+  if (author.GetType() != kLMovieTypeDVD)
+    return Fail(process, manager, kLBurnErrorBlurayNotAvailable);
+  ThreadStatus status(manager.GetStage() == LMovieAuthorManager::kStageAuthor ? "Authoring the DVD"
+                                                                              : "Writing the DVD");
+  return manager.GetStage() == LMovieAuthorManager::kStageAuthor ? Author(process, author)
+                                                                 : Burn(process, author);
 }

@@ -32,7 +32,8 @@ struct LMovieTitleVideo {
 class LMovieTitle {
 public:
   void AddVideoSource(const char* name, const LVideoSource& video, const LSoundSource& sound,
-                      LCountedPtr<ChapterPoints> chapters, LCountedPtr<LSubtitleContainer> subtitles);
+                      LCountedPtr<ChapterPoints> chapters,
+                      LCountedPtr<LSubtitleContainer> subtitles);
   // A video entry known by its file only.
   void AddVideo(const char* name, const char* file, LCountedPtr<ChapterPoints> chapters,
                 LCountedPtr<LSubtitleContainer> subtitles);
@@ -74,7 +75,8 @@ private:
 class LMovieAuthor {
 public:
   // folder: where VIDEO_TS is made; settingsSection: the output settings (type 7) to encode with.
-  LMovieAuthor(LMovieType type, const char* folder, const char* discName, const char* settingsSection);
+  LMovieAuthor(LMovieType type, const char* folder, const char* discName,
+               const char* settingsSection);
 
   LMovieType GetType() const { return type_; }
   const std::string& GetFolder() const { return folder_; }

@@ -5,20 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/disk_burn_settings.h"
-#include "llib/disc/simulated_burner_drives.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
 #include "llib/disc/dvd_text_subpictures.h"
 #include "llib/disc/dvd_title_layout.h"
 #include "llib/disc/dvd_vobu_scan.h"
+#include "llib/disc/simulated_burner_drives.h"
 #include "llib/media/byte_field_writer.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_output_settings.h"
@@ -57,7 +57,8 @@ struct Movie {
   LCountedPtr<LSubtitleContainer> subtitles{new LSubtitleContainer()};
   explicit Movie(const std::string& path) : file(path) {}
   void AddTo(LMovieAuthor& author) {
-    author.GetManager().GetTitle(1)->AddVideoSource("Movie", file.video, file.sound, chapters, subtitles);
+    author.GetManager().GetTitle(1)->AddVideoSource("Movie", file.video, file.sound, chapters,
+                                                    subtitles);
   }
 };
 
@@ -162,7 +163,8 @@ std::string JoinedTitle(const std::string& folder) {
 }
 
 TEST(MovieAuthor, APalWideTitleWithChaptersReadsBackInTheDiscTools) {
-  for (const char* tool : {"lsdvd", "dvdunauthor", "ffprobe", "udfinfo"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  for (const char* tool : {"lsdvd", "dvdunauthor", "ffprobe", "udfinfo"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
   qmtest::TempDir dir;
   SaveSettings(true, true);
   Movie movie(MakeSource(dir, 120, "25"));
@@ -202,8 +204,10 @@ TEST(MovieAuthor, APalWideTitleWithChaptersReadsBackInTheDiscTools) {
     EXPECT_EQ(mediatest::ProbeStream(vob, "v:0", "codec_name"), "mpeg2video");
     EXPECT_EQ(mediatest::ProbeStream(vob, "a:0", "codec_name"), "ac3");
   }
-  EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.IFO"), qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.BUP"));
-  EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VTS_01_0.IFO"), qmtest::ReadFile(folder + "/VIDEO_TS/VTS_01_0.BUP"));
+  EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.IFO"),
+            qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.BUP"));
+  EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VTS_01_0.IFO"),
+            qmtest::ReadFile(folder + "/VIDEO_TS/VTS_01_0.BUP"));
 
   // dvdunauthor rebuilds the title: one chain of three cells, each a chapter.
   const std::string script = R"(
@@ -268,7 +272,8 @@ TEST(MovieAuthor, AnNtscTitleWithATextSubtitleStreamHasOneSubpictureStream) {
   stream->AddSubtitle(1000, 2000, 0, 0, 0, 0, 0, 0, 0)->text = "First line\nand a second one";
   stream->AddSubtitle(4000, 1500, 0, 0, 0, 0, 0, 0, 0)->text = "The end";
   // Paths longer than the 260-byte texts are never cut.
-  const std::string folder = dir.file(std::string(120, 'a') + "/" + std::string(120, 'b') + "/disc");
+  const std::string folder =
+      dir.file(std::string(120, 'a') + "/" + std::string(120, 'b') + "/disc");
   ASSERT_GT(folder.size(), 260u);
   LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "ntsc", kSection);
   movie.AddTo(author);
@@ -303,15 +308,12 @@ for f in files:
     bright = sum(1 for p in px if p[3] > 0 and min(p[:3]) > 200)
     print('drawn', clear > solid > 500 and bright > 200, clear, solid, bright)
 )";
-  std::vector<std::string> subs =
-      qmtest::PythonLines(script, dir.path() + "\n" + folder + "/VIDEO_TS/VTS_01_1.VOB\n" +
-                                                qmtest::ArtifactsFolder() + "/dvd_text_subpicture.png\n" +
-                                                Field(info, "palette") + "\n");
+  std::vector<std::string> subs = qmtest::PythonLines(
+      script, dir.path() + "\n" + folder + "/VIDEO_TS/VTS_01_1.VOB\n" + qmtest::ArtifactsFolder() +
+                  "/dvd_text_subpicture.png\n" + Field(info, "palette") + "\n");
   EXPECT_EQ(Field(subs, "pictures"), "2");
   for (const std::string& line : subs) {
-    if (line.rfind("drawn", 0) == 0) {
-      EXPECT_EQ(line.substr(0, 10), "drawn True") << line;
-    }
+    if (line.rfind("drawn", 0) == 0) { EXPECT_EQ(line.substr(0, 10), "drawn True") << line; }
   }
 }
 
@@ -330,19 +332,24 @@ TEST(MovieAuthor, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
   } cases[] = {
       {"video in error", kLMovieTypeDVD, 4000, true, false, dir.file("d1"), kLBurnErrorMovieVideo},
       {"sound in error", kLMovieTypeDVD, 4000, false, true, dir.file("d2"), kLBurnErrorMovieSound},
-      {"folder is a file", kLMovieTypeDVD, 4000, false, false, dir.file("a file"), kLBurnErrorFolderNotWritable},
-      {"average below 300", kLMovieTypeDVD, 0, false, false, dir.file("d3"), kLBurnErrorMovieDoesNotFit},
-      {"average 299", kLMovieTypeDVD, 299, false, false, dir.file("d4"), kLBurnErrorMovieDoesNotFit},
-      {"Blu-ray", kLMovieTypeBluray, 4000, false, false, dir.file("d5"), kLBurnErrorBlurayNotAvailable},
+      {"folder is a file", kLMovieTypeDVD, 4000, false, false, dir.file("a file"),
+       kLBurnErrorFolderNotWritable},
+      {"average below 300", kLMovieTypeDVD, 0, false, false, dir.file("d3"),
+       kLBurnErrorMovieDoesNotFit},
+      {"average 299", kLMovieTypeDVD, 299, false, false, dir.file("d4"),
+       kLBurnErrorMovieDoesNotFit},
+      {"Blu-ray", kLMovieTypeBluray, 4000, false, false, dir.file("d5"),
+       kLBurnErrorBlurayNotAvailable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SaveSettings(true, false, c.average);
     Movie movie(source);
     LMovieAuthor author(c.type, c.folder.c_str(), "x", kSection);
-    author.GetManager().GetTitle(1)->AddVideoSource("Movie", c.badVideo ? LVideoSource(nullptr) : movie.file.video,
-                                                    c.badSound ? LSoundSource(kLSoundErrorUnreadable) : movie.file.sound,
-                                                    movie.chapters, movie.subtitles);
+    author.GetManager().GetTitle(1)->AddVideoSource(
+        "Movie", c.badVideo ? LVideoSource(nullptr) : movie.file.video,
+        c.badSound ? LSoundSource(kLSoundErrorUnreadable) : movie.file.sound, movie.chapters,
+        movie.subtitles);
     Progress process;
     EXPECT_EQ(Process(process, author), kLProcessFailed);
     EXPECT_EQ(author.GetManager().GetBurnErrorCode(), c.code);
@@ -403,7 +410,8 @@ TEST(MovieAuthor, AStopLeavesTheFolderWithoutTitle) {
   } process;
   EXPECT_EQ(Process(process, author), kLProcessStopped);
   ASSERT_TRUE(process.asked);
-  const double seconds = std::chrono::duration<double>(StopSoon::Clock::now() - process.stopped).count();
+  const double seconds =
+      std::chrono::duration<double>(StopSoon::Clock::now() - process.stopped).count();
   // Generous: the tests run in parallel under the sanitizers.
   EXPECT_LT(seconds, 5.0);
   EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorStopped);
@@ -426,11 +434,8 @@ TEST(DVDTitleLayout, ChaptersSnapToTheUnitAtOrBeforeThem) {
     std::vector<int64_t> positions;
     std::vector<size_t> cells;
   } cases[] = {
-      {{0}, {0}},
-      {{0, 600, 1199, 1200}, {0, 1, 2}},
-      {{0, 30000, 65000}, {0, 50, 108}},
-      {{0, 100, 200}, {0}},
-      {{0, 119999}, {0, 199}},
+      {{0}, {0}},           {{0, 600, 1199, 1200}, {0, 1, 2}}, {{0, 30000, 65000}, {0, 50, 108}},
+      {{0, 100, 200}, {0}}, {{0, 119999}, {0, 199}},
   };
   for (const Case& c : cases) {
     layout.SetChapters(c.positions);
@@ -506,7 +511,8 @@ struct MadeUpTitle {
       const int64_t start = 45000 + 54000 * int64_t(u);
       for (int k = 0; k < packs; ++k) {
         std::string p(2048, '\xFF');
-        const char header[14] = {0, 0, 1, char(0xBA), 0x44, 0, 4, 0, 4, 1, 0x01, char(0x89), char(0xC3), char(0xF8)};
+        const char header[14] = {0, 0, 1, char(0xBA), 0x44,       0,          4,
+                                 0, 4, 1, 0x01,       char(0x89), char(0xC3), char(0xF8)};
         p.replace(0, 14, header, 14);
         if (k == 0) {
           p.replace(14, 2048 - 14, std::string(2048 - 14, '\0'));
@@ -554,8 +560,8 @@ TEST(DVDNavigation, ATitleInSeveralFilesIsCompletedInEveryPart) {
   LDVDTitleLayout layout;
   std::string error;
   LProcessInterfaceVoid process;
-  ASSERT_EQ(LDVDScanVobus(process, title.paths, title.records.data(), title.records.size(), 3600, layout.vobus,
-                          error),
+  ASSERT_EQ(LDVDScanVobus(process, title.paths, title.records.data(), title.records.size(), 3600,
+                          layout.vobus, error),
             kLProcessCompleted)
       << error;
   ASSERT_EQ(layout.vobus.size(), 500u);
@@ -579,7 +585,9 @@ TEST(DVDNavigation, ATitleInSeveralFilesIsCompletedInEveryPart) {
   ASSERT_TRUE(LFile::CreateFolderTree(dir.file("disc/VIDEO_TS").c_str()));
   ASSERT_TRUE(LDVDWriteNavigation(dir.file("disc/VIDEO_TS").c_str(), layout, error)) << error;
   for (size_t i = 0; i < title.paths.size(); ++i)
-    ASSERT_EQ(rename(title.paths[i].c_str(), dir.file("disc/VIDEO_TS/VTS_01_" + std::to_string(i + 1) + ".VOB").c_str()), 0);
+    ASSERT_EQ(rename(title.paths[i].c_str(),
+                     dir.file("disc/VIDEO_TS/VTS_01_" + std::to_string(i + 1) + ".VOB").c_str()),
+              0);
   std::vector<std::string> info = Lsdvd(dir.file("disc"));
   EXPECT_EQ(Field(info, "titles"), "1");
   EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 300.0, 0.1);
@@ -591,7 +599,8 @@ TEST(DVDNavigation, ATitleInSeveralFilesIsCompletedInEveryPart) {
   std::vector<std::string> moved;
   for (size_t i = 0; i < title.paths.size(); ++i)
     moved.push_back(dir.file("disc/VIDEO_TS/VTS_01_" + std::to_string(i + 1) + ".VOB"));
-  EXPECT_EQ(LDVDScanVobus(process, moved, title.records.data(), title.records.size(), 3600, other.vobus, error),
+  EXPECT_EQ(LDVDScanVobus(process, moved, title.records.data(), title.records.size(), 3600,
+                          other.vobus, error),
             kLProcessFailed);
 }
 
