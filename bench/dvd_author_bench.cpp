@@ -24,6 +24,7 @@
 #include "llib/disc/dvd_vobu_scan.h"
 #include "llib/disc/movie_author.h"
 #include "llib/media/byte_field_writer.h"
+#include "llib/media/ffmpeg_manager.h"
 #include "llib/media/ffmpeg_source_manager.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/file.h"
@@ -168,6 +169,9 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
   LVideoOutputSettings settings(kLOutputTypeVOB, "BenchDVD");
   settings.VOB.PAL = true;
   settings.Save();
+  // As an export runs: the coders take every processor.
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  LFFMPEGManager::iThreadsCount.store(processors > 0 ? int(processors) : 1);
   double ours = 0, peers = 0;
   for (auto _ : state) {
     const std::string disc = folder + "/ours", theirs = folder + "/theirs",
