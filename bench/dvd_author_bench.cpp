@@ -26,6 +26,7 @@
 #include "llib/media/byte_field_writer.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/media/ffmpeg_source_manager.h"
+#include "llib/media/thread_video_source.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
@@ -186,6 +187,8 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
       LVideoSource video = manager.GetVideoSource(handle);
       LSoundSource sound = manager.GetSoundSource(handle, -1, false);
       if (!manager.Init()) return state.SkipWithError("the source does not open");
+      // Read ahead on a thread of its own, as the export hands the sequence over.
+      video = LThreadVideoSource::OpenSource(video, 5);
       LMovieAuthor author(kLMovieTypeDVD, disc.c_str(), "Bench", "BenchDVD");
       author.GetManager().GetTitle(1)->AddVideoSource(
           "Bench", video, sound, LCountedPtr<ChapterPoints>(), LCountedPtr<LSubtitleContainer>());
