@@ -17,7 +17,9 @@ bool LCaptureShim::Load() {
   if (library_ != nullptr) return true;
   LFilePathBuffer path;
   if (!LComponentGetPath("qtcapshim6", path) || !LFile::IsFile(path) || !LComponentIsSafeToLoad(path)) return false;
-  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  // The device layers below it (ALSA, PulseAudio) keep process-wide state and threads of
+  // their own: the library is never unmapped once loaded.
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (library == nullptr) return false;
   bool complete = true;
 #define QM_CAPTURE_SHIM_BIND(result, name, arguments)                 \
