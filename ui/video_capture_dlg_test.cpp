@@ -148,7 +148,7 @@ TEST_F(CaptureDialog, RecordsTheTestDevicesIntoTheFirstFreeCaptureFileAndHandsIt
     recording = dialog.GetRecordingPath();
     EXPECT_EQ(ControlText(dialog, QMVideoCaptureDlg::kRecord), "Stop");
     ui::test::RunMainLoopUntil([&] { return ControlText(dialog, QMVideoCaptureDlg::kStatus) >= "Recording 0:00:03"; });
-    qmtest::KeepScreenshot(dialog, "capture_dialog_recording");
+    qmtest::KeepScreenshot(dialog, "capture_dialog");
     ClickControl(dialog, QMVideoCaptureDlg::kRecord);
     ui::test::RunMainLoopUntil([&] { return !imports_.paths.empty(); });
     ClickControl(dialog, kLCommandCancel);
