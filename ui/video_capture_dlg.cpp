@@ -181,7 +181,7 @@ void QMVideoCaptureDlg::StartCapture(bool record) {
   SetText(kRecord, record ? "Stop" : "Record");
   EnableControl(kRecord, true);
   for (int id : {kVideoDevice, kFormat, kSoundDevice, kSettings}) EnableControl(id, !record);
-  ShowStatus(record ? "Recording 0:00:00" : "");
+  if (record) ShowStatus("Recording 0:00:00");
 }
 
 void QMVideoCaptureDlg::EndCapture(bool callOff) {

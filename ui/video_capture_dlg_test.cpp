@@ -140,7 +140,7 @@ TEST_F(CaptureDialog, AComponentMissingOrChangeableByOthersIsReportedAndTheDialo
 TEST_F(CaptureDialog, RecordsTheTestDevicesIntoTheFirstFreeCaptureFileAndHandsItOver) {
   LUserSettingSet<bool>("Capture", "TestDevices", true);
   ASSERT_TRUE(qmtest::WriteFile(folder_.file("Capture 1.mp4"), "taken"));
-  std::string device, sound, recording;
+  std::string device, sound, recording, saved;
   WhenCaptureDialog([&](QMVideoCaptureDlg& dialog) {
     device = qmtest::Selected(dialog, QMVideoCaptureDlg::kVideoDevice);
     sound = qmtest::Selected(dialog, QMVideoCaptureDlg::kSoundDevice);
@@ -148,9 +148,10 @@ TEST_F(CaptureDialog, RecordsTheTestDevicesIntoTheFirstFreeCaptureFileAndHandsIt
     recording = dialog.GetRecordingPath();
     EXPECT_EQ(ControlText(dialog, QMVideoCaptureDlg::kRecord), "Stop");
     ui::test::RunMainLoopUntil([&] { return ControlText(dialog, QMVideoCaptureDlg::kStatus) >= "Recording 0:00:03"; });
-    qmtest::KeepScreenshot(dialog, "capture_dialog");
     ClickControl(dialog, QMVideoCaptureDlg::kRecord);
     ui::test::RunMainLoopUntil([&] { return !imports_.paths.empty(); });
+    saved = ControlText(dialog, QMVideoCaptureDlg::kStatus);
+    qmtest::KeepScreenshot(dialog, "capture_dialog_offscreen");
     ClickControl(dialog, kLCommandCancel);
   });
   QMVideoCaptureDlg dialog(&imports_);
@@ -158,6 +159,7 @@ TEST_F(CaptureDialog, RecordsTheTestDevicesIntoTheFirstFreeCaptureFileAndHandsIt
   EXPECT_EQ(device, "Test Pattern");
   EXPECT_EQ(sound, "Test Tone");
   EXPECT_EQ(recording, folder_.file("Capture 2.mp4"));
+  EXPECT_EQ(saved, "Saved Capture 2.mp4");
   ASSERT_EQ(imports_.paths, std::vector<std::string>{folder_.file("Capture 2.mp4")});
   std::string codecs;
   const double seconds = ProbeDuration(imports_.paths[0], codecs);
