@@ -139,6 +139,8 @@ TEST_F(CaptureDialog, AComponentMissingOrChangeableByOthersIsReportedAndTheDialo
 
 TEST_F(CaptureDialog, RecordsTheTestDevicesIntoTheFirstFreeCaptureFileAndHandsItOver) {
   LUserSettingSet<bool>("Capture", "TestDevices", true);
+  // Stored on another machine: the first device stands in.
+  LUserSettingSetString("Capture", "VideoDevice", "USB Camera of another machine");
   ASSERT_TRUE(qmtest::WriteFile(folder_.file("Capture 1.mp4"), "taken"));
   std::string device, sound, recording, saved;
   WhenCaptureDialog([&](QMVideoCaptureDlg& dialog) {
