@@ -139,6 +139,39 @@ TEST_F(Capture, RecordsPictureAndSoundIntoAFileThatIsPutInPlaceWhenStopped) {
   EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"Capture 1.mp4"}) << "no work file is left";
 }
 
+// ffmpeg's loudest sample of the file's sound, dB.
+double MaxVolume(const std::string& path) {
+  qmtest::ToolResult r = qmtest::RunTool({"ffmpeg", "-nostdin", "-i", path, "-vn", "-af", "volumedetect", "-f", "null", "-"});
+  const size_t at = r.err.find("max_volume:");
+  return at == std::string::npos ? 0 : std::atof(r.err.c_str() + at + 11);
+}
+
+TEST_F(Capture, TheSoundModeDecidesWhetherTheInputOrSilenceIsRecorded) {
+  struct Case {
+    int mode;
+    bool loud;
+  };
+  for (const Case& c : {Case{LCaptureThreadBase::kSoundOn, true}, Case{LCaptureThreadBase::kSoundSilence, false},
+                        Case{LCaptureThreadBase::kSoundOff, false}}) {
+    const std::string path = dir.file("mode" + std::to_string(c.mode) + ".mp4");
+    LVideoCaptureThread thread(receiver, shim, pattern, Small(), &tone, Sound(), LCaptureThreadBase::kSoundOn);
+    thread.SetOutput(path, settings);
+    if (c.mode == LCaptureThreadBase::kSoundSilence) thread.SoundOutputSilence();
+    if (c.mode == LCaptureThreadBase::kSoundOff) thread.SoundOff();
+    ASSERT_TRUE(thread.Start());
+    ASSERT_TRUE(WaitFor([&] { return thread.GetRecordedMs() >= 1500; }));
+    thread.StopThreadSoon();
+    thread.WaitToStop();
+    Probe p = ProbeFile(path);
+    EXPECT_EQ(p.sound, "aac") << c.mode << ": the sound keeps its stream";
+    const double loudest = MaxVolume(path);
+    if (c.loud)
+      EXPECT_GT(loudest, -30.0) << c.mode;
+    else
+      EXPECT_LT(loudest, -80.0) << c.mode;
+  }
+}
+
 TEST_F(Capture, PausesAndResumesWhileRecordingAndTheTimerReportsTheTime) {
   const std::string path = dir.file("paused.mp4");
   LVideoCaptureThread thread(receiver, shim, pattern, Small(), &tone, Sound(), LCaptureThreadBase::kSoundOn);
