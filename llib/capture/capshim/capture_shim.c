@@ -198,7 +198,8 @@ static int OpenInput(QTCSStream* s, const QTCSDevice* device, const QTCSFormat* 
     if (!strchr(device->url, '=')) {
       if (device->kind == QTCS_VIDEO && set && !IsTestPicture(f)) return 0;
       if (device->kind == QTCS_VIDEO)
-        snprintf(url, sizeof url, "%s=size=%dx%d:rate=%d/%d", device->url, set ? f->width : 640,
+        /* Made in the pictures' own format, as ffmpeg's format negotiation would. */
+        snprintf(url, sizeof url, "%s=size=%dx%d:rate=%d/%d,format=yuv420p", device->url, set ? f->width : 640,
                  set ? f->height : 480, set ? f->rateNum : 30, set ? f->rateDen : 1);
       else
         snprintf(url, sizeof url, "%s=frequency=440:sample_rate=%d,aformat=channel_layouts=%s", device->url,
