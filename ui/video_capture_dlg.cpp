@@ -275,9 +275,13 @@ void QMVideoCaptureDlg::EvQueuedNotifyData(unsigned code, const void* data, unsi
     ShowStatus(text);
     return;
   }
-  if (code != LSimpleCaptureThread::kNotifyEnded || length != sizeof(LSimpleCaptureThread::Ended) || !recording_)
-    return;
+  if (code != LSimpleCaptureThread::kNotifyEnded || length != sizeof(LSimpleCaptureThread::Ended)) return;
   const auto ended = *static_cast<const LSimpleCaptureThread::Ended*>(data);
+  if (!recording_) {
+    // A device that cannot be opened (busy, or gone) shows no preview; Record would fail too.
+    if (ended.outcome == LSimpleCaptureThread::kOutcomeFailed) ShowStatus("The device gives no picture.");
+    return;
+  }
   const std::string path = recordingPath_;
   thread_->WaitToStop();
   thread_.reset();
