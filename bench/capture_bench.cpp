@@ -1,8 +1,9 @@
 // 30 s of the capture component's test pattern at 1280 x 720 and 30 fps recorded into MP4
 // with the capture file settings, against ffmpeg reading the same lavfi pattern for 30 s and
-// encoding it with libx264 at what our file came out with (ffprobe's bit rate, no B-frames,
-// 3 references, sub-pixel quality 7, trellis 1, hex search, key frames every 250) and our
-// codec thread count, in the same run. Pictures only on both sides.
+// encoding it with libx264 as our file says it was encoded (the CRF of x264's option string
+// in the file; no B-frames, 3 references, sub-pixel quality 7, trellis 1, hex search, chroma
+// offset -2, key frames every 250) and our codec thread count, in the same run. Pictures
+// only on both sides.
 // Goals: dropped_frames 0 (pictures the recording should hold for its length and does not);
 // cpu_over_ffmpeg (user + system time, the capture process's against ffmpeg's own
 // -benchmark report) within 1.2.
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -113,11 +115,14 @@ void BM_CaptureTestPatternAgainstFFmpeg(benchmark::State& state) {
             .c_str());
     const double expected = std::lround(thread.GetRecordedMs() * 30.0 / 1000.0);
     dropped += std::max(0.0, expected - frames);
-    const std::string rate =
-        Probe(folder, {"-select_streams", "v:0", "-show_entries", "stream=bit_rate", "-of", "default=nw=1:nk=1", path});
+    // x264 writes its options into the stream: "... rc=crf mbtree=1 crf=23.0 ...".
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t crfAt = bytes.find(" crf=");
+    const std::string crf = crfAt == std::string::npos ? "23" : bytes.substr(crfAt + 5, bytes.find(' ', crfAt + 5) - crfAt - 5);
     const double peer = FFmpegCpuSeconds(
         {"-y", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30", "-t", std::to_string(kSeconds),
-         "-c:v", "libx264", "-b:v", rate, "-bf", "0", "-refs", "3", "-subq", "7", "-trellis", "1", "-me_method",
+         "-c:v", "libx264", "-crf", crf, "-chromaoffset", "-2", "-bf", "0", "-refs", "3", "-subq", "7", "-trellis", "1", "-me_method",
          "hex", "-g", "250", "-pix_fmt", "yuv420p", "-threads", std::to_string(LFFMPEGManager::GetCodecThreadCount()),
          folder + "/peer.mp4"},
         folder + "/peer.log");
@@ -126,8 +131,8 @@ void BM_CaptureTestPatternAgainstFFmpeg(benchmark::State& state) {
       return;
     }
     theirs += peer;
-    std::fprintf(stderr, "capture: %d frames for %d ms, %.2f s CPU; ffmpeg %.2f s CPU at %s bit/s\n", frames,
-                 thread.GetRecordedMs(), cpu, peer, rate.c_str());
+    std::fprintf(stderr, "capture: %d frames for %d ms, %.2f s CPU; ffmpeg %.2f s CPU at CRF %s\n", frames,
+                 thread.GetRecordedMs(), cpu, peer, crf.c_str());
   }
   const double n = double(state.iterations());
   if (n > 0 && theirs > 0) {
