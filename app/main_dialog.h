@@ -55,6 +55,7 @@
 #include "llib/media/sound_source.h"
 #include "ui/sequence_views_panel.h"
 #include "ui/effects_popup_window.h"
+#include "ui/video_capture_notify.h"
 
 class LEffectChain;
 class QMBatchWizardData;
@@ -71,7 +72,8 @@ class MainDialog : public LMainWindow,
                    public LQueuedNotifyDataHandler,
                    public QMDockableEmbeddedWindowHolderNotifyee<QMClipBinsPanel>,
                    public QMDockableEmbeddedWindowHolderNotifyee<QMClipPreviewPanel>,
-                   public LVideoExportFormatDetector {
+                   public LVideoExportFormatDetector,
+                   public QMVideoCaptureNotify {
 public:
   using BinsHolder = QMDockableEmbeddedWindowHolder<QMClipBinsPanel>;
   using PreviewHolder = QMDockableEmbeddedWindowHolder<QMClipPreviewPanel>;
@@ -511,7 +513,7 @@ public:
   void EvRecordAudioDialogOpened() { bRecordAudioUndoTaken = false; }
   void EvAddRecordedAudioFile(const char* path, LWindow* window);
   void EvAddNarrationClip(QMNarrationClip* clip);
-  void EvVideoCaptureDialogLoadFileRequested(const char* path, LWindow* window);
+  void EvVideoCaptureDialogLoadFileRequested(const char* path, LWindow* window) override;
   // The common end of every addition; 0 applies the bins' clip changes instead of selecting.
   virtual void AfterAddClipActions(uint32_t handle);
   void EvClipsAdded();
