@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "llib/effects/colour_effect_sources.h"
 #include "llib/effects/colour_processors.h"
@@ -171,6 +173,53 @@ TEST(MaskSource, FeatheringBlursTheEdgeByAFiftiethOfTheShortSide) {
       blurred += alpha > 0 && alpha < 250;
     }
   EXPECT_GT(blurred, 52 * 20);
+}
+
+// Frames at the times given through one mask source, which keeps its mask while the polygon
+// stays.
+std::vector<LImageBuffer> MaskedFrames(const LImageBuffer& picture, const LEffectMask& mask, const EffectOver& effect,
+                                       LMaskSourceBlendMode mode, const std::vector<int>& times) {
+  auto* scripted = new ScriptedSource(picture, 25, times);
+  scripted->SetLength(1000);
+  auto* masking = new LMaskSource(LVideoSource(scripted), mask, mode);
+  LVideoSource source(masking);
+  masking->SetEffectSource(effect(masking->GetEffectProxySource()));
+  std::vector<LImageBuffer> frames;
+  LProcessInterfaceVoid process;
+  for (size_t i = 0; i < times.size(); ++i) {
+    LVideoFrame frame;
+    EXPECT_TRUE(source.ReadFrame(process, frame, kLWaitForever)) << times[i];
+    frames.emplace_back(frame.image.GetFormat());
+    LImageBufferCopy(frames.back(), frame.image);
+  }
+  return frames;
+}
+
+TEST(MaskSource, AMovingPolygonIsMadeAgainAndAStillOneKept) {
+  const LImageBuffer picture = Opaque(effecttest::TestPattern(320, 180));
+  // The left edge stays until the middle, then moves right; feathered, in both modes.
+  LEffectMask moving = Polygon({{0.3, 0.1}, {0.9, 0.2}, {0.8, 0.9}, {0.3, 0.8}});
+  for (auto* corner : {&*moving.pointsX.begin(), &*std::next(moving.pointsX.begin(), 3)}) {
+    corner->AddKeyUnique(0, 0.3);
+    corner->AddKeyUnique(0.5, 0.3);
+    corner->AddKeyUnique(1, 0.6);
+  }
+  moving.feathering.SetConstant(0.6);
+  LEffectOpacity zero;
+  zero.SetConstant(0);
+  const EffectOver clear = [&](const LVideoSource& in) { return LVideoSource(new LOpacitySource(in, zero)); };
+  const std::vector<int> times = {0, 40, 480, 760, 1000};
+  for (LMaskSourceBlendMode mode : {kLMaskBlendOver, kLMaskBlendReplace}) {
+    const EffectOver& effect = mode == kLMaskBlendOver ? Sepia() : clear;
+    const std::vector<LImageBuffer> frames = MaskedFrames(picture, moving, effect, mode, times);
+    ASSERT_EQ(frames.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i) {
+      const std::string alone = effecttest::Bytes(MaskedFrames(picture, moving, effect, mode, {times[i]})[0]);
+      EXPECT_EQ(effecttest::Bytes(frames[i]), alone) << mode << " at " << times[i];
+    }
+    EXPECT_EQ(effecttest::Bytes(frames[0]), effecttest::Bytes(frames[2])) << mode;
+    EXPECT_NE(effecttest::Bytes(frames[2]), effecttest::Bytes(frames[3])) << mode;
+  }
 }
 
 TEST(MaskSource, AFailedEffectReadFailsTheFrame) {
