@@ -82,6 +82,7 @@ typedef int32_t SignedLanes __attribute__((vector_size(16)));
 // Eight lanes: two pixels' channels, eight one-channel pixels or eight bytes of a column strip.
 typedef uint32_t Lanes8 __attribute__((vector_size(32)));
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
 
 template <int C>
 inline Lanes Load(const uint8_t* p) {
@@ -315,23 +316,42 @@ template <bool Sharpen>
     }
   }
   const int widest = boxes.radius[boxes.n - 1];
+  constexpr int V = kStrip / 8;
   uint8_t filtered[kStrip];
+  const bool keep = Sharpen || m <= 256;  // the row's own bytes are needed after
   for (int y = 0; y < h; ++y) {
     uint8_t* row = top + y * stride;
-    std::memcpy(in, row, size_t(bytes));
-    const bool whole = y >= widest && y + widest < h;
-    for (int v = 0; v < L; v += 8) {
-      Lanes8 eight;
-      if (!whole)
-        eight = CutAverage<Lanes8>(boxes, P + v, L, y, h);
-      else if (!FlatAverage(boxes, P + v, L, y, eight))
-        eight = WholeAverage<Lanes8>(boxes, P + v, L, y);
-      const Bytes8 out = __builtin_convertvector(eight, Bytes8);
-      std::memcpy(filtered + v, &out, sizeof out);
+    if (keep) std::memcpy(in, row, size_t(bytes));
+    Lanes8 eight[V];
+    if (y < widest || y + widest >= h) {
+      for (int v = 0; v < V; ++v) eight[v] = CutAverage<Lanes8>(boxes, P + v * 8, L, y, h);
+    } else {
+      bool flat = true;
+      for (int v = 0; v < V && flat; ++v) flat = FlatAverage(boxes, P + v * 8, L, y, eight[v]);
+      if (!flat) {
+        // Boxes outside, the strip's lanes inside: each weight is read once a row.
+        Lanes8 acc[V] = {};
+        for (int k = 0; k < boxes.n; ++k) {
+          const int r = boxes.radius[k];
+          const uint32_t w = uint32_t(boxes.weight[k]);
+          const uint32_t* high = P + (y + r + 1) * L;
+          const uint32_t* low = P + (y - r) * L;
+          for (int v = 0; v < V; ++v) acc[v] += w * (At<Lanes8>(high, v * 8) - At<Lanes8>(low, v * 8));
+        }
+        for (int v = 0; v < V; ++v) eight[v] = (acc[v] + 32768) >> 16;
+      }
+    }
+    for (int v = 0; v < V; ++v) {
+      const Bytes32 all = Bytes32(eight[v]);
+      const Bytes8 out = __builtin_shufflevector(all, all, 0, 4, 8, 12, 16, 20, 24, 28);
+      std::memcpy(filtered + v * 8, &out, sizeof out);
     }
     if constexpr (Sharpen)
       for (int i = 0; i < bytes; ++i) filtered[i] = uint8_t(std::clamp(2 * int(in[i]) - int(filtered[i]), 0, 255));
-    Mix(in, filtered, row, bytes, m);
+    if (keep)
+      Mix(in, filtered, row, bytes, m);
+    else
+      std::memcpy(row, filtered, size_t(bytes));
   }
 }
 
