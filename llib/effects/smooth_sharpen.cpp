@@ -84,10 +84,25 @@ typedef uint32_t Lanes8 __attribute__((vector_size(32)));
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef uint8_t Bytes32 __attribute__((vector_size(32)));
 
+typedef uint8_t Bytes4 __attribute__((vector_size(4)));
+
+// Eight bytes as eight lanes, by a byte shuffle (a conversion comes out lane by lane).
+inline Lanes8 Widen(Bytes8 eight) {
+  const Bytes8 zero = {};
+  return Lanes8(__builtin_shufflevector(eight, zero, 0, 8, 8, 8, 1, 8, 8, 8, 2, 8, 8, 8, 3, 8, 8, 8, 4, 8, 8, 8, 5, 8,
+                                        8, 8, 6, 8, 8, 8, 7, 8, 8, 8));
+}
+
 template <int C>
 inline Lanes Load(const uint8_t* p) {
-  if constexpr (C == 4) return Lanes{p[0], p[1], p[2], p[3]};
-  else return Lanes{p[0], p[1], p[2], 0};
+  if constexpr (C == 4) {
+    Bytes4 four;
+    std::memcpy(&four, p, sizeof four);
+    const Bytes4 zero = {};
+    return Lanes(__builtin_shufflevector(four, zero, 0, 4, 4, 4, 1, 4, 4, 4, 2, 4, 4, 4, 3, 4, 4, 4));
+  } else {
+    return Lanes{p[0], p[1], p[2], 0};
+  }
 }
 
 template <int C>
@@ -236,7 +251,30 @@ template <int C, bool Sharpen>
   const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
   for (int x = 0; x < std::min(count, innerFrom); ++x) put(x, CutAverage<Lanes>(boxes, P, L, x, count));
   int x = std::max(0, innerFrom);
-  // Two pixels a step: their window sums lie side by side in the prefix sums.
+  // Eight pixels a step, boxes outside: their window sums lie side by side in the prefix sums.
+  for (; x + 7 <= innerTo; x += 8) {
+    Lanes8 acc[4] = {};
+    for (int k = 0; k < boxes.n; ++k) {
+      const int r = boxes.radius[k];
+      const uint32_t w = uint32_t(boxes.weight[k]);
+      const uint32_t* high = P + (x + r + 1) * L;
+      const uint32_t* low = P + (x - r) * L;
+      // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 4
+      for (int q = 0; q < 4; ++q) acc[q] += w * (At<Lanes8>(high, q * 8) - At<Lanes8>(low, q * 8));
+    }
+    for (int q = 0; q < 4; ++q) {
+      const Lanes8 both = (acc[q] + 32768) >> 16;
+      if constexpr (C == 4 && !Sharpen) {
+        const Bytes32 all = Bytes32(both);
+        const Bytes8 out = __builtin_shufflevector(all, all, 0, 4, 8, 12, 16, 20, 24, 28);
+        std::memcpy(destination + (x + 2 * q) * C, &out, sizeof out);
+      } else {
+        put(x + 2 * q, __builtin_shufflevector(both, both, 0, 1, 2, 3));
+        put(x + 2 * q + 1, __builtin_shufflevector(both, both, 4, 5, 6, 7));
+      }
+    }
+  }
   for (; x + 1 <= innerTo; x += 2) {
     const Lanes8 both = WholeAverage<Lanes8>(boxes, P, L, x);
     put(x, __builtin_shufflevector(both, both, 0, 1, 2, 3));
@@ -311,7 +349,7 @@ template <bool Sharpen>
     for (int v = 0; v < L; v += 8) {
       Bytes8 eight;
       std::memcpy(&eight, in + v, sizeof eight);
-      const Lanes8 sum = At<Lanes8>(P, y * L + v) + __builtin_convertvector(eight, Lanes8);
+      const Lanes8 sum = At<Lanes8>(P, y * L + v) + Widen(eight);
       std::memcpy(P + (y + 1) * L + v, &sum, sizeof sum);
     }
   }
@@ -336,6 +374,7 @@ template <bool Sharpen>
           const uint32_t w = uint32_t(boxes.weight[k]);
           const uint32_t* high = P + (y + r + 1) * L;
           const uint32_t* low = P + (y - r) * L;
+#pragma GCC unroll 8
           for (int v = 0; v < V; ++v) acc[v] += w * (At<Lanes8>(high, v * 8) - At<Lanes8>(low, v * 8));
         }
         for (int v = 0; v < V; ++v) eight[v] = (acc[v] + 32768) >> 16;
