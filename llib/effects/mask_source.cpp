@@ -116,6 +116,37 @@ void LMaskSource::FindSpans(const LImageBuffer& plane, Spans& spans) {
   }
 }
 
+bool LMaskSource::Feather(LProcessInterface& process) {
+  const int w = maskPlane_.GetWidth(), h = maskPlane_.GetHeight();
+  int x0 = w, x1 = 0, y0 = h, y1 = 0;
+  for (int y = 0; y < h; ++y)
+    if (const auto [from, to] = maskSpans_[size_t(y)]; from < to) {
+      x0 = std::min(x0, from), x1 = std::max(x1, to);
+      y0 = std::min(y0, y), y1 = y + 1;
+    }
+  for (int y = 0; y < h; ++y) std::memset(featherPlane_.GetPictureRow(y), 0, size_t(w));
+  if (x0 >= x1) return true;
+  // Only the mask's box widened by twice the widest window is blurred: every pixel the
+  // blur can reach lies a window inside it, so its windows are the whole frame's, and
+  // what the box's own edges cut lies where the frame's blur is 0 too.
+  const int boxes = feather_.GetBoxCount();
+  const int margin = boxes > 0 ? 2 * feather_.GetBoxRadius(boxes - 1) : 0;
+  x0 = std::max(0, x0 - margin), x1 = std::min(w, x1 + margin);
+  y0 = std::max(0, y0 - margin), y1 = std::min(h, y1 + margin);
+  const LImageFormat box(LPF_I8, x1 - x0, y1 - y0);
+  if (!(cropIn_.GetFormat() == box) || !cropIn_.IsValid() || !cropOut_.IsValid()) {
+    cropIn_.AllocateNewBuffer(box);
+    cropOut_.AllocateNewBuffer(box);
+    if (!cropIn_.IsValid() || !cropOut_.IsValid()) return false;
+  }
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(cropIn_.GetPictureRow(y - y0), maskPlane_.GetPictureRow(y) + x0, size_t(x1 - x0));
+  if (feather_.ProcessImage(process, cropOut_, cropIn_) != kLProcessCompleted) return false;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(featherPlane_.GetPictureRow(y) + x0, cropOut_.GetPictureRow(y - y0), size_t(x1 - x0));
+  return true;
+}
+
 bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r) {
   double f = mask_.feathering.GetConstant();
   if (!std::isfinite(f)) f = 0;
@@ -134,7 +165,7 @@ bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r)
     }
     feather_.SetRadius(-radius, true);
     LProcessInterfaceVideoEffect quiet(process);
-    if (feather_.ProcessImage(quiet, featherPlane_, maskPlane_) != kLProcessCompleted) return false;
+    if (!Feather(quiet)) return false;
     FindSpans(featherPlane_, featherSpans_);
     for (size_t y = 0; y < featherSpans_.size(); ++y) {
       auto& wide = featherSpans_[y];

@@ -59,6 +59,8 @@ private:
   std::vector<float> Corners(int width, int height, double r) const;
   bool PaintMask(int width, int height, const std::vector<float>& corners);
   bool UpdateMask(LProcessInterface& process, int width, int height, double r);
+  // The mask plane blurred by feather_ into featherPlane_.
+  bool Feather(LProcessInterface& process);
   // The processed copy over the frame, both read and the mask made.
   void Combine(LVideoFrame& frame, LVideoFrame& processed) const;
   static void FindSpans(const LImageBuffer& plane, Spans& spans);
@@ -74,6 +76,9 @@ private:
   LImageBuffer maskPlane_;
   LImageBuffer featherPlane_;
   LImgProSS feather_;
+  // The part of the mask plane that is blurred, and its blurred form.
+  LImageBuffer cropIn_;
+  LImageBuffer cropOut_;
   // What the planes hold: the corners painted (none before the first) and the feathering
   // radius, 0 for none.
   std::vector<float> corners_;
