@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "export/batch_wizard.h"
+#include "export/batch_wizard_effects_page.h"
 #include "export/export_test_support.h"
 #include "export/test_alert.h"
+#include "llib/effects/effect_render_test_support.h"
 #include "llib/gui/alert_with_check_box.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/gui/test_pull_down.h"
@@ -98,10 +100,10 @@ protected:
     DialogTest::TearDown();
   }
   // An MP4 whatever the name's extension says.
-  std::string Clip(const std::string& name) {
+  std::string Clip(const std::string& name, const std::string& size = "160x120") {
     const std::string path = dir_.file(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("160x120", "25", 0.4),
+    EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern(size, "25", 0.4),
                                                             {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4"}})));
     return path;
   }
@@ -373,6 +375,83 @@ TEST_F(BatchWizard, AFailedRunShowsFailedWithoutBoxesAndFinishesWithNothingToDo)
   EXPECT_FALSE(data_.importOutputs);
   EXPECT_FALSE(data_.revealOutputFolder);
   EXPECT_TRUE(exporttest::Listing(out).empty());
+}
+
+// Waits until the preview has its file open and a moment for the picture to come.
+void ShowsPicture(QMBatchWizardPreview& preview) {
+  EXPECT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return preview.GetPreview().GetRuler().GetEnd() > 0; },
+                                                   20000));
+  platform::ui::test::RunMainLoopUntil([] { return false; }, 500);
+}
+
+// ffmpeg's first picture of the file through the filters, as RGB bytes.
+std::string FirstFrame(const std::string& path, const std::string& filters) {
+  return qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vf", filters, "-frames:v", "1",
+                          "-pix_fmt", "rgb24", "-f", "rawvideo", "-"})
+      .out;
+}
+
+TEST_F(BatchWizard, AWholeRunFlipsAndNegatesTwoFilesAndSavesABatchFileThatLoadsBackEqual) {
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  // Big enough for the default encoder settings to keep the picture.
+  const std::string one = Clip("one.mp4", "320x240"), two = Clip("two.mov", "320x240"), out = dir_.file("out"),
+                    saved = dir_.file("run.qmb");
+  std::filesystem::create_directories(out);
+  std::string transformsShot, effectsShot;
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    GoTo(wizard, {one, two}, "Add simple transforms");
+    Click(wizard, Transforms::kFlipHorizontal);
+    ShowsPicture(Current<Transforms>(wizard).GetPreview());
+    transformsShot = qmtest::KeepScreenshot(wizard, "batch_wizard_transforms_page");
+    Click(wizard, LWizard::kNextId);
+    auto& effects = Current<QMBatchWizardPageEffects>(wizard);
+    effects.LVSetCurSel(QMBatchWizardPageEffects::kLibrary,
+                        effects.LVFindColumnString(QMBatchWizardPageEffects::kLibrary, 0, "Negative"));
+    platform::ui::test::RunPendingEvents();
+    Click(wizard, QMBatchWizardPageEffects::kAdd);
+    ShowsPicture(effects.GetPreview());
+    effectsShot = qmtest::KeepScreenshot(wizard, "batch_wizard_effects_page");
+    Click(wizard, LWizard::kNextId);
+    Output& output = Current<Output>(wizard);
+    ASSERT_TRUE(qmtest::ChooseInPullDown(output, Output::kFormat, ".mp4"));
+    qmtest::TypeInto(output, Output::kFolder, QString::fromStdString(out));
+    qmtest::TypeInto(output, Output::kSavePath, QString::fromStdString(saved));
+    Click(wizard, LWizard::kNextId);
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [&] { return dynamic_cast<QMBatchWizardPageDone*>(wizard.GetCurrentPage()) != nullptr; }, 120000));
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(Title(wizard), "Complete");
+    EXPECT_TRUE(wizard.IsControlVisible(QMBatchWizardPageDone::kImport));
+    EXPECT_TRUE(wizard.IsControlVisible(QMBatchWizardPageDone::kReveal));
+    Click(wizard, QMBatchWizardPageDone::kImport);
+    Click(wizard, LWizard::kNextId);
+  }));
+  EXPECT_EQ(transformsShot, "800 569");
+  EXPECT_EQ(effectsShot, "800 569");
+  EXPECT_EQ(data_.result, kLProcessCompleted);
+  EXPECT_TRUE(data_.importOutputs);
+  EXPECT_FALSE(data_.revealOutputFolder);
+  const std::vector<std::string> inputs = {one, two}, outputs = {out + "/one.mp4", out + "/two.mp4"};
+  std::vector<std::string> written;
+  for (const LStringListable& path : data_.outputFiles) written.emplace_back(path.GetString());
+  EXPECT_EQ(written, outputs);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    SCOPED_TRACE(outputs[i]);
+    EXPECT_NE(exporttest::ProbeFormat(outputs[i], "format_name").find("mp4"), std::string::npos);
+    EXPECT_EQ(mediatest::ProbeStream(outputs[i], "v:0", "width"), "320");
+    const std::string ours = mediatest::DecodeFrame(outputs[i], 0, "rgb24");
+    ASSERT_FALSE(ours.empty());
+    EXPECT_GE(effecttest::Psnr(ours, FirstFrame(inputs[i], "hflip,negate")), 30.0);
+  }
+  QMBatchWizardData loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(saved.c_str()));
+  LStringLongTemplate<char> ours, theirs;
+  data_.FormatBatchText(ours);
+  loaded.FormatBatchText(theirs);
+  EXPECT_STREQ(theirs.GetString(), ours.GetString());
+  EXPECT_TRUE(loaded.flipHorizontal);
+  EXPECT_TRUE(loaded.effects == data_.effects);
+  EXPECT_EQ(loaded.effects.GetSize(false), 1);
 }
 
 }  // namespace
