@@ -100,10 +100,10 @@ protected:
     DialogTest::TearDown();
   }
   // An MP4 whatever the name's extension says.
-  std::string Clip(const std::string& name, const std::string& size = "160x120") {
+  std::string Clip(const std::string& name, const std::string& size = "160x120", double seconds = 0.4) {
     const std::string path = dir_.file(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern(size, "25", 0.4),
+    EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern(size, "25", seconds),
                                                             {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4"}})));
     return path;
   }
@@ -452,6 +452,35 @@ TEST_F(BatchWizard, AWholeRunFlipsAndNegatesTwoFilesAndSavesABatchFileThatLoadsB
   EXPECT_TRUE(loaded.flipHorizontal);
   EXPECT_TRUE(loaded.effects == data_.effects);
   EXPECT_EQ(loaded.effects.GetSize(false), 1);
+}
+
+TEST_F(BatchWizard, CancelDuringTheRunStopsItAndTheWizardSaysCanceled) {
+  // Long enough to be running when Cancel comes.
+  const std::string clip = Clip("long.mp4", "640x360", 20), out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  bool stayedWhileRunning = false;
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    GoTo(wizard, {clip}, "Choose output settings");
+    qmtest::TypeInto(Current<Output>(wizard), Output::kFolder, QString::fromStdString(out));
+    QTimer::singleShot(300, [&] {
+      auto* process = dynamic_cast<QMBatchWizardPageOutputProcess*>(wizard.GetCurrentPage());
+      ASSERT_NE(process, nullptr);
+      EXPECT_TRUE(process->IsRunning());
+      EXPECT_FALSE(wizard.IsControlEnabled(LWizard::kBackId));
+      qmtest::ClickControl(wizard, kLCommandCancel);
+      stayedWhileRunning = wizard.IsWindowValid() && !wizard.IsClosing();
+    });
+    Click(wizard, LWizard::kNextId);
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [&] { return dynamic_cast<QMBatchWizardPageDone*>(wizard.GetCurrentPage()) != nullptr; }, 60000));
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(Title(wizard), "Canceled");
+    EXPECT_FALSE(wizard.IsControlVisible(QMBatchWizardPageDone::kImport));
+    Click(wizard, LWizard::kNextId);
+  }));
+  EXPECT_TRUE(stayedWhileRunning) << "the wizard is not closed under the running job";
+  EXPECT_EQ(data_.result, kLProcessStopped);
+  EXPECT_TRUE(exporttest::Listing(out).empty()) << "no half-written output in place";
 }
 
 }  // namespace
