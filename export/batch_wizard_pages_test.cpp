@@ -48,38 +48,49 @@ std::string Bubble(LWindow& window, int id) {
   return std::string(tip.GetTitle()) + tip.GetBody();
 }
 
-// The question with a check box, once up: its message and OK's text; then the command.
-void AnswerCheckBoxAlert(int command, std::string& message, std::string& ok, int tries = 3000) {
-  QTimer::singleShot(10, [command, &message, &ok, tries] {
-    auto* alert = dynamic_cast<LAlertWithButtonTextAndCheckBox*>(qmtest::FrontDialog());
-    if (alert == nullptr) {
-      if (tries > 0) AnswerCheckBoxAlert(command, message, ok, tries - 1);
-      else ADD_FAILURE() << "no question came";
+// While it lives, answers the first alert that comes with the button: the standard alerts
+// (texts and buttons in seen), or with command the question with a check box (its message
+// and OK's text). It polls from the main loop without a loop of its own, so a progress
+// dialog before the alert can end first, and stops with its scope.
+class AlertAnswer {
+public:
+  explicit AlertAnswer(int button, int command = 0) : button_(button), command_(command) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  ~AlertAnswer() { timer_.stop(); }
+
+  AlertView seen;
+  std::string message, ok;
+  bool answered = false;
+
+private:
+  void Poll() {
+    platform::ui::Window* front = LApplication::GetFrontMostModalWindow();
+    if (front == nullptr) return;
+    if (auto* question = dynamic_cast<LAlertWithButtonTextAndCheckBox*>(LWindow::GetThisProperty(front))) {
+      if (command_ == 0) return;
+      timer_.stop();
+      answered = true;
+      message = qmtest::ControlText(*question, LAlertWithButtonTextAndCheckBox::kMessageId);
+      char text[260] = "";
+      question->GetButtonText(kLCommandOk, text, sizeof text);
+      ok = text;
+      qmtest::ClickControl(*question, command_);
       return;
     }
-    message = qmtest::ControlText(*alert, LAlertWithButtonTextAndCheckBox::kMessageId);
-    char text[260] = "";
-    alert->GetButtonText(kLCommandOk, text, sizeof text);
-    ok = text;
-    qmtest::ClickControl(*alert, command);
-  });
-}
-
-// Answers the alert in front once one is up. It polls from the main loop without a loop of
-// its own, so a progress dialog before the alert can end first.
-void AnswerAlertWhenUp(int button, AlertView& seen, int tries = 3000, bool required = true) {
-  QTimer::singleShot(10, [button, &seen, tries, required] {
-    platform::ui::Window* front = LApplication::GetFrontMostModalWindow();
     AlertView probe;
-    if (front != nullptr) qmtest::CollectAlert(front->GetContentView(), probe);
-    if (probe.buttons[button] != nullptr)
-      AnswerAlert(button, seen);
-    else if (tries > 0)
-      AnswerAlertWhenUp(button, seen, tries - 1, required);
-    else if (required)
-      ADD_FAILURE() << "no alert came";
-  });
-}
+    qmtest::CollectAlert(front->GetContentView(), probe);
+    if (probe.buttons[button_] == nullptr) return;
+    timer_.stop();
+    answered = true;
+    AnswerAlert(button_, seen);
+  }
+
+  int button_, command_;
+  QTimer timer_;
+};
 
 template <class Page>
 Page& Current(LWizard& wizard) {
@@ -114,10 +125,9 @@ protected:
   }
   // From the media page with the files added to the page named.
   void GoTo(LWizard& wizard, const std::vector<std::string>& files, const std::string& title) {
-    AlertView unexpected;
-    AnswerAlertWhenUp(1, unexpected, 100, false);
+    AlertAnswer unexpected(1);
     Current<Media>(wizard).AddFiles(files);
-    EXPECT_TRUE(unexpected.texts.empty()) << unexpected.texts.front();
+    EXPECT_FALSE(unexpected.answered) << unexpected.seen.texts.front();
     while (Title(wizard) != title && wizard.IsControlEnabled(LWizard::kNextId)) Click(wizard, LWizard::kNextId);
     ASSERT_EQ(Title(wizard), title);
   }
@@ -173,10 +183,9 @@ TEST_F(BatchWizard, AFileThatGivesNoPictureIsLeftOutWithOneAlert) {
   const std::string good = Clip("good.mp4"), other = Clip("other.mp4"), cut = dir_.file("cut.mp4");
   ASSERT_TRUE(qmtest::WriteFile(cut, qmtest::ReadFile(good).substr(0, 2000)));
   EXPECT_FALSE(Run([&](LWizard& wizard) {
-    AlertView seen;
-    AnswerAlertWhenUp(1, seen);
+    AlertAnswer alert(1);
     Current<Media>(wizard).AddFiles({good, cut, other});
-    EXPECT_EQ(seen.texts, (std::vector<std::string>{
+    EXPECT_EQ(alert.seen.texts, (std::vector<std::string>{
                               "Files Not Loaded",
                               "One or more files failed to load. They may be unsupported or just corrupt."}));
     EXPECT_EQ(Current<Media>(wizard).LVGetCount(Media::kList), 2);
@@ -276,11 +285,12 @@ TEST_F(BatchWizard, TheOutputPageRefusesWhatCannotBeWrittenAndKeepsWhatWasTyped)
 
     // An output that exists is asked about; Cancel keeps the page.
     ASSERT_TRUE(qmtest::WriteFile(out + "/a.mp4", "old"));
-    std::string question, ok;
-    AnswerCheckBoxAlert(kLCommandCancel, question, ok);
-    Click(wizard, LWizard::kNextId);
-    EXPECT_EQ(ok, "Overwrite");
-    EXPECT_EQ(question, out + "/a.mp4 already exists. Overwrite it?");
+    {
+      AlertAnswer question(1, kLCommandCancel);
+      Click(wizard, LWizard::kNextId);
+      EXPECT_EQ(question.ok, "Overwrite");
+      EXPECT_EQ(question.message, out + "/a.mp4 already exists. Overwrite it?");
+    }
     EXPECT_EQ(Title(wizard), "Choose output settings");
     Cancel(wizard);
   }));
@@ -481,6 +491,27 @@ TEST_F(BatchWizard, CancelDuringTheRunStopsItAndTheWizardSaysCanceled) {
   EXPECT_TRUE(stayedWhileRunning) << "the wizard is not closed under the running job";
   EXPECT_EQ(data_.result, kLProcessStopped);
   EXPECT_TRUE(exporttest::Listing(out).empty()) << "no half-written output in place";
+}
+
+TEST_F(BatchWizard, ThePreviewKeepsItsPlaceForTheSameFileAndStartsAnotherAtZero) {
+  const std::string one = Clip("one.mp4", "160x120", 2), two = Clip("two.mp4", "160x120", 2);
+  qmtest::HelpPages help;
+  EXPECT_FALSE(Run([&](LWizard& wizard) {
+    GoTo(wizard, {one, two}, "Add simple transforms");
+    Transforms& page = Current<Transforms>(wizard);
+    QMSimpleVideoPreview& preview = page.GetPreview().GetPreview();
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return preview.GetRuler().GetEnd() > 1500; }, 20000));
+    preview.GetRuler().SetPositionNoNotify(1200, true);
+    Click(wizard, Transforms::kFlipVertical);
+    EXPECT_EQ(preview.GetPosition(), 1200) << "the same file again";
+    page.LVSetCurSel(Transforms::kFiles, 1);
+    platform::ui::test::RunPendingEvents();
+    EXPECT_EQ(page.GetPreview().GetLastRow(), 1);
+    EXPECT_EQ(preview.GetPosition(), 0) << "another file";
+    Click(wizard, kLCommandHelp);
+    Cancel(wizard);
+  }));
+  EXPECT_EQ(qmtest::HelpPages::opened(), (std::vector<std::string>{"editing_batch"}));
 }
 
 }  // namespace
