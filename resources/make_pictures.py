@@ -996,6 +996,7 @@ def main():
     welcome_pictures()
     full_screen_preview_pictures()
     image_sequence_pictures()
+    batch_wizard_pictures()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -1238,6 +1239,47 @@ def image_sequence_pictures():
     for number, kind in ((350, "previous"), (351, "start"), (352, "play"), (353, "pause"), (354, "end"),
                          (355, "next")):
         layers = control_panel_layers(kind)
+        with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
+            f.write(png_bytes(32, 32, render(32, 32, layers)))
+        icns(os.path.join(HERE, "icns", "%d.icns" % number),
+             [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
+
+
+# ---- The batch wizard's buttons: rotate left (618) and right (619) on the transforms page;
+# on the effects page add (550, towards the applied list), move up (546) and down (547)
+# and edit (549); remove is the bins' delete (478) ----
+
+def rotate_arrow(clockwise):
+    # Three quarters of a ring, open at the top, with the head where the turn ends.
+    def ring_part(x, y):
+        r = math.hypot(x - 0.5, y - 0.54)
+        angle = math.degrees(math.atan2(y - 0.54, x - 0.5))
+        return 0.22 <= r <= 0.32 and not (-120 < angle < -60)
+    head = [(0.62, 0.06), (0.62, 0.36), (0.86, 0.21)] if clockwise else [(0.38, 0.06), (0.38, 0.36), (0.14, 0.21)]
+    return [(ring_part, INK), (polygon(head), INK)]
+
+
+def updown_arrow(up):
+    if up:
+        return [(polygon([(0.5, 0.12), (0.18, 0.5), (0.82, 0.5)]), INK), (box(0.4, 0.48, 0.6, 0.88), INK)]
+    return [(polygon([(0.5, 0.88), (0.18, 0.5), (0.82, 0.5)]), INK), (box(0.4, 0.12, 0.6, 0.52), INK)]
+
+
+def add_arrow():
+    green = (0x2E, 0x9E, 0x4F, 255)
+    return [(polygon([(0.9, 0.5), (0.5, 0.16), (0.5, 0.84)]), green), (box(0.1, 0.38, 0.52, 0.62), green)]
+
+
+def edit_pencil():
+    return [(stroke(0.24, 0.76, 0.72, 0.28, 0.2), (0xE0, 0xA8, 0x32, 255)),
+            (polygon([(0.12, 0.88), (0.17, 0.66), (0.34, 0.83)]), INK),
+            (stroke(0.72, 0.28, 0.8, 0.2, 0.2), (0xD0, 0x3A, 0x32, 255))]
+
+
+def batch_wizard_pictures():
+    for number, layers in ((618, rotate_arrow(False)), (619, rotate_arrow(True)), (546, updown_arrow(True)),
+                           (547, updown_arrow(False)), (549, edit_pencil()),
+                           (550, add_arrow())):
         with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
             f.write(png_bytes(32, 32, render(32, 32, layers)))
         icns(os.path.join(HERE, "icns", "%d.icns" % number),
