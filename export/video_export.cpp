@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "llib/gen/process_interface_nested.h"
 #include "llib/gen/string_long.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/progress_dialog.h"
@@ -34,8 +35,10 @@ bool Reauthorize(platform::ui::Window* parent) {
   for (;;) {
     LStringLongTemplate<char> token;
     {
+      // Why the sign-in failed is not asked: the question that follows says what it means.
       LProcessDialogRunInterface dialog("Authorizing Facebook", parent);
-      LFacebookOpenAuthorizeDialog(dialog, token);
+      LProcessInterfaceQuiet quiet(dialog);
+      LFacebookOpenAuthorizeDialog(quiet, token);
     }
     if (!token.IsEmpty()) return true;
     if (!LAlertWithButtonText::DisplayYesNo(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/preset_names.h"
+#include "llib/gen/process_interface_nested.h"
 #include "llib/gen/string_long.h"
 #include "llib/gen/text_functions.h"
 #include "llib/gui/progress_dialog.h"
@@ -294,8 +295,10 @@ bool LVideoExportPanelYoutube::SaveSettings(LVideoExportSettings::tagUpload::tag
   platform::ui::Window* parent = GetHost() != nullptr ? GetHost()->GetWindowRef() : GetWindowRef();
   LProcessResult signedIn;
   {
+    // A sign-in that cannot be refreshed is no error: the user is asked to sign in.
     LProcessDialogRunInterface checking("Checking YouTube Authorization", parent);
-    signedIn = LYouTubeAuthRefresh(checking);
+    LProcessInterfaceQuiet quiet(checking);
+    signedIn = LYouTubeAuthRefresh(quiet);
   }
   if (signedIn != kLProcessCompleted) {
     LProcessDialogRunInterface signing("Signing In to YouTube", parent);
