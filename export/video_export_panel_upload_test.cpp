@@ -165,6 +165,8 @@ TEST_F(UploadPanel, CategoriesListOnlyAssignableOnesOnceAndSelectTheStoredOne) {
   EXPECT_TRUE(youtube.IsControlEnabled(Youtube::kCategoryLabel));
   // The key went in the query.
   EXPECT_EQ(fake_.Noted("categories"), "key\n");
+  youtube.SetText(Youtube::kTitle, "Our trip");
+  EXPECT_EQ(qmtest::KeepScreenshot(host_, "upload_youtube"), "640 420");
   panel_->EvShow(&host_);
   platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
   EXPECT_EQ(CategoryRequests(), 1);
