@@ -197,7 +197,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def upload_refused(self):
         """The switches the tests set for the upload requests; True when answered."""
         auth = self.headers.get("Authorization", "")
-        if self.switch("fail_401") or not auth.startswith("Bearer upload-token"):
+        with lock:
+            issued = auth.startswith("Bearer ") and auth[7:] in access_tokens
+        if self.switch("fail_401") or not (auth.startswith("Bearer upload-token") or issued):
             if self.command == "PUT" or "upload_session" in self.path:
                 self.drain()
             self.answer(401, json.dumps({"error": {"code": 401, "message": "Invalid Credentials"}}).encode(),
