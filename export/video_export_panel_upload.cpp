@@ -71,7 +71,6 @@ void LVideoExportPanelUpload::Command(int command, int notification) {
     if (chosen) cloud->CheckCloudLinked();
     cloud->ShowWindow(chosen);
   }
-  RelayoutWindow();
 }
 
 void LVideoExportPanelUpload::EvShow(LWindow* window) { youtube_.EvShow(window); }
@@ -112,10 +111,8 @@ bool LVideoExportPanelUpload::SaveSettings(LVideoExportSettings::tagUpload& sett
 void LVideoExportPanelUpload::LayoutControls(int x, int y, int width, int height) {
   for (int i = 0; i < 5; ++i) {
     LEmbeddedWindow* panel = panels_[i];
+    // First the content, so that the move lays the controls out at the width that shows.
+    if (kHeights[i] > 0) panel->SetContentSize(width - 16, kHeights[i]);
     panel->MovePixels(x, y, width, height);
-    if (kHeights[i] > 0) {
-      panel->SetContentSize(width - 16, kHeights[i]);
-      panel->RelayoutWindow();
-    }
   }
 }
