@@ -31,11 +31,9 @@ public:
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir_.file("no-bus")).c_str(), 1);
     const char* path = getenv("PATH");
     oldPath_ = path ? path : "";
-    const std::string bin = dir_.file("bin");
-    mkdir(bin.c_str(), 0700);
-    qmtest::WriteFile(bin + "/xdg-open", signintest::kFollowingBrowser);
-    chmod((bin + "/xdg-open").c_str(), 0755);
-    setenv("PATH", (bin + ":" + oldPath_).c_str(), 1);
+    mkdir(dir_.file("bin").c_str(), 0700);
+    UseBrowser(signintest::kFollowingBrowser);
+    setenv("PATH", (dir_.file("bin") + ":" + oldPath_).c_str(), 1);
     for (const char* section : {"WebService_YouTube", "WebService_Facebook", "WebService_Dropbox",
                                 "WebService_Google Drive"}) {
       LUserSettingSetString(section, "AuthorizeURL", fake_->Url("/authorize").c_str());
@@ -59,6 +57,13 @@ public:
     LNetSetLoopbackOnly(false);
   }
 
+  // The stand-in browser: one that follows the sign-in (the default), or one that never
+  // comes back (signintest::kIdleBrowser).
+  void UseBrowser(const char* script) {
+    const std::string opener = dir_.file("bin") + "/xdg-open";
+    qmtest::WriteFile(opener, script);
+    chmod(opener.c_str(), 0755);
+  }
   // A switch file of the fake (fail_500, fail_401, keep_body...).
   void Switch(const std::string& name, bool on) {
     if (on)

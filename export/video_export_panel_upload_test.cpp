@@ -10,6 +10,9 @@
 #include <string>
 
 #include "export/default_presets.h"
+#include "export/test_alert.h"
+
+#include <QAbstractButton>
 #include "export/upload_test_support.h"
 #include "export/video_export_wizard.h"
 #include "llib/gui/mac_bubble_tip.h"
@@ -240,6 +243,25 @@ TEST_F(UploadPanel, YouTubeSignsInThenStoresWithoutTheToken) {
   youtube.SetCheck(Youtube::kPrivate, true);
   EXPECT_FALSE(youtube.IsControlVisible(Youtube::kLogOut));
   LVideoExportSettings::tagUpload record = settings_;
+  // A sign-in the user gives up on keeps the page.
+  fake_.UseBrowser(signintest::kIdleBrowser);
+  bool cancelled = false;
+  qmtest::Later([&] {
+    QAbstractButton* button = nullptr;
+    platform::ui::test::RunMainLoopUntil([&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+          if (top->isVisible() && top->windowTitle() == "Signing In to YouTube" && b->text() == "Cancel") button = b;
+      return button != nullptr;
+    });
+    ASSERT_NE(button, nullptr);
+    cancelled = true;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  });
+  EXPECT_FALSE(panel_->SaveSettings(record));
+  EXPECT_TRUE(cancelled);
+  EXPECT_STREQ(record.Youtube.Title, "");
+  fake_.UseBrowser(signintest::kFollowingBrowser);
   ASSERT_TRUE(panel_->SaveSettings(record));
   EXPECT_STREQ(record.Youtube.Title, "Trip");
   EXPECT_STREQ(record.Youtube.Description, "Our  trip");
