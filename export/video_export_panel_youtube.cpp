@@ -9,6 +9,7 @@
 #include "llib/gen/process_interface_nested.h"
 #include "llib/gen/string_long.h"
 #include "llib/gen/text_functions.h"
+#include "llib/gui/alert.h"
 #include "llib/gui/progress_dialog.h"
 #include "llib/net/account_tokens.h"
 #include "llib/net/https_request.h"
@@ -293,6 +294,12 @@ bool LVideoExportPanelYoutube::SaveSettings(LVideoExportSettings::tagUpload::tag
   if (name[0] != 0) GetKeyFromPresetName(copy.Preset, name);
 
   platform::ui::Window* parent = GetHost() != nullptr ? GetHost()->GetWindowRef() : GetWindowRef();
+  // Without the system's TLS library neither the sign-in nor the upload can run.
+  char missing[260];
+  if (!LSSLDownloadComponent(missing, sizeof missing)) {
+    LAlert::DisplayOkError(parent, missing, "Qumara Video Editor");
+    return false;
+  }
   LProcessResult signedIn;
   {
     // A sign-in that cannot be refreshed is no error: the user is asked to sign in.
