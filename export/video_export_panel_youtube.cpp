@@ -333,20 +333,16 @@ void LVideoExportPanelYoutube::LayoutControls(int x, int y, int width, int heigh
   MoveControlPixels(kFormat, field, top, std::max(60, fieldWidth - logOutWidth - 10), 22);
   MoveControlPixels(kLogOut, x + width - 10 - logOutWidth, top, logOutWidth, 22);
   top += 30;
-  MoveControlPixels(kFrameRateLabel, left, top + 3, labelWidth, 18);
-  MoveControlPixels(kFrameRate, field, top, 80, 22);
-  top += 30;
-  MoveControlPixels(kTitleLabel, left, top + 3, labelWidth, 18);
-  MoveControlPixels(kTitle, field, top, fieldWidth, 22);
-  top += 30;
-  MoveControlPixels(kDescriptionLabel, left, top + 3, labelWidth, 18);
-  MoveControlPixels(kDescription, field, top, fieldWidth, 70);
-  top += 78;
-  MoveControlPixels(kCategoryLabel, left, top + 3, labelWidth, 18);
-  MoveControlPixels(kCategory, field, top, fieldWidth, 22);
-  top += 30;
-  MoveControlPixels(kKeywordsLabel, left, top + 3, labelWidth, 18);
-  MoveControlPixels(kKeywords, field, top, fieldWidth, 22);
-  top += 30;
+  // {label, field, field width (0: the whole), field height}
+  const int rows[][4] = {{kFrameRateLabel, kFrameRate, 80, 22},
+                         {kTitleLabel, kTitle, 0, 22},
+                         {kDescriptionLabel, kDescription, 0, 70},
+                         {kCategoryLabel, kCategory, 0, 22},
+                         {kKeywordsLabel, kKeywords, 0, 22}};
+  for (const auto& row : rows) {
+    MoveControlPixels(row[0], left, top + 3, labelWidth, 18);
+    MoveControlPixels(row[1], field, top, row[2] != 0 ? row[2] : fieldWidth, row[3]);
+    top += row[3] + 8;
+  }
   MoveControlPixels(kPrivate, field, top, fieldWidth, 20);
 }
