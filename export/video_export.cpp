@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
+#include "llib/gen/process_interface_nested.h"
+#include "llib/gen/string_long.h"
 #include "llib/gui/alert.h"
+#include "llib/gui/progress_dialog.h"
 #include "llib/gui/progress_dialog_with_eta.h"
+#include "llib/net/account_tokens.h"
+#include "llib/net/facebook_auth.h"
 #include "llib/unix/process_thread.h"
 
 namespace {
@@ -13,6 +18,36 @@ constexpr const char* kCancelQuestion = "Are you sure you want to cancel the ope
 bool IsDisc(int type) {
   return type == kLExportDVDMovieDisc || type == kLExportDVDDataDisc || type == kLExportBlurayMovieDisc ||
          type == kLExportBlurayDataDisc;
+}
+
+constexpr const char* kReauthorizeQuestion =
+    "Uploading to Facebook failed. Please try reauthorizing this application to access your Facebook account.";
+
+LProcessResult RunUpload(platform::ui::Window* parent, LVideoExportProcessUploadData& upload) {
+  LProcessThreadData<LVideoExportProcessUploadData> uploading(upload);
+  return ProcessRunAsDialogWithETA(parent, "Uploading...", kCancelQuestion, uploading);
+}
+
+// The stored sign-in is dropped and the user signs in again until a token comes or the
+// user gives up (false). The new token is kept by the sign-in in its token cache.
+bool Reauthorize(platform::ui::Window* parent) {
+  LNetTokenSet(kLFacebookAuthCache, kLTokenAccessKey, "");
+  for (;;) {
+    LStringLongTemplate<char> token;
+    {
+      // Why the sign-in failed is not asked: the question that follows says what it means.
+      LProcessDialogRunInterface dialog("Authorizing Facebook", parent);
+      LProcessInterfaceQuiet quiet(dialog);
+      LFacebookOpenAuthorizeDialog(quiet, token);
+    }
+    if (!token.IsEmpty()) return true;
+    if (!LAlertWithButtonText::DisplayYesNo(
+            parent,
+            "Are you sure you don't want to authorize video uploading? If you don't authorize it, the uploading "
+            "process will be stopped.",
+            "Uploading", "Try authorizing again", "Do not authorize"))
+      return false;
+  }
 }
 
 }  // namespace
@@ -29,8 +64,25 @@ LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window*
 
   LVideoExportProcessUploadData upload;
   LVideoExportSetUpUpload(*data.exportSettings, upload);
-  LProcessThreadData<LVideoExportProcessUploadData> uploading(upload);
-  const LProcessResult result = ProcessRunAsDialogWithETA(parent, "Uploading...", kCancelQuestion, uploading);
+  LProcessResult result = RunUpload(parent, upload);
+  while (result == kLProcessFailed) {
+    if (type == kLExportFacebook && upload.authorisationFailed) {
+      if (!LAlertWithButtonText::DisplayYesNo(parent, kReauthorizeQuestion, "Error", "Reauthorize", "Cancel")) {
+        // Ends at once, but the rendered file is still the user's only copy.
+        data.keepFile = true;
+        return kLProcessStopped;
+      }
+      if (!Reauthorize(parent)) {
+        result = kLProcessStopped;
+        break;
+      }
+      LAlert::DisplayOkInfo(parent, "Reauthorized successfully.", "Success");
+      result = RunUpload(parent, upload);
+      break;
+    }
+    if (!LAlertWithButtonText::DisplayYesNo(parent, "Failed to upload.", "Error", "Retry", "Cancel")) break;
+    result = RunUpload(parent, upload);
+  }
   if (result == kLProcessCompleted) return result;
   data.keepFile = true;
   char message[260 + kLFilePathSize];

@@ -52,6 +52,10 @@ struct LVideoExportProcessUploadData {
   char errorText[260 + kLFilePathSize] = {};
 };
 void LVideoExportSetUpUpload(const LVideoExportSettings& settings, LVideoExportProcessUploadData& data);
+// The web service an upload type goes to; false for a type that uploads nothing.
+bool LVideoExportGetUploadService(int exportType, LWebServiceKind& kind);
+// Whether the service of an upload type is set up (its key settings are not empty).
+bool LVideoExportIsUploadSetUp(int exportType);
 
 // 0 done, 1 stopped, 2 failed with the reason in errorText. The user's file (or the
 // files of the image folder) is replaced only by a complete result.

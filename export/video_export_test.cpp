@@ -17,8 +17,8 @@
 #include "export/export_test_support.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/net/account_tokens.h"
-#include "llib/net/https_fake.h"
-#include "llib/net/loopback_only.h"
+#include "export/upload_test_support.h"
+#include "llib/net/facebook_auth.h"
 #include "llib/sys/settings_store.h"
 
 // After the library's headers: Qt defines words they use.
@@ -51,15 +51,16 @@ private:
 
 // Acts on the shown top-level window of the title, polling from the loop that runs
 // (never a loop of its own, which would hold up the windows under it); 20 s at most.
-void WhenShown(const QString& title, std::function<void(QWidget*)> act, int tries = 2000) {
+// A window already answered (skip) is not taken again.
+void WhenShown(const QString& title, std::function<void(QWidget*)> act, QWidget* skip = nullptr, int tries = 2000) {
   QTimer::singleShot(10, [=] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->isVisible() && top->windowTitle() == title) {
+      if (top != skip && top->isVisible() && top->windowTitle() == title) {
         act(top);
         return;
       }
     }
-    if (tries > 0) WhenShown(title, act, tries - 1);
+    if (tries > 0) WhenShown(title, act, skip, tries - 1);
     else ADD_FAILURE() << "no window \"" << title.toStdString() << "\" came";
   });
 }
@@ -120,7 +121,10 @@ TEST_F(InteractiveExport, AFailedUploadKeepsTheFileAndSaysWhere) {
                                  output);
     std::vector<std::string> message;
     if (type == kLExportFlickr) {
-      WhenShown("Error", [&](QWidget* alert) { message = TextsAndPress(alert, "OK"); });
+      WhenShown("Error", [&](QWidget* question) {
+        TextsAndPress(question, "Cancel");
+        WhenShown("Error", [&](QWidget* alert) { message = TextsAndPress(alert, "OK"); }, question);
+      });
     }
     const LProcessResult result = LVideoExport(data, nullptr);
     EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "codec_name"), "h264");
@@ -162,39 +166,50 @@ std::string Sha256OfFile(const std::string& file) {
   return n == 64 ? std::string(hex) : "";
 }
 
-// The YouTube upload against the loopback fake of the service.
+// The uploads against the loopback fake of the services.
 class UploadingExport : public InteractiveExport {
 protected:
   void SetUp() override {
     InteractiveExport::SetUp();
-    ASSERT_TRUE(qmtest::RequireTool("openssl"));
-    LNetSetLoopbackOnly(true);
-    ASSERT_TRUE(lnettest::MakeCertificates(certificates.path()));
-    fakeData = dir.file("fake");
-    ASSERT_EQ(mkdir(fakeData.c_str(), 0700), 0);
-    fake = std::make_unique<lnettest::HttpsFake>(certificates.path(), "good", fakeData);
-    ASSERT_NE(fake->port(), 0u);
-    setenv("SSL_CERT_FILE", (certificates.path() + "/ca.pem").c_str(), 1);
-    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir.file("no-bus")).c_str(), 1);
-    LUserSettingSetString("WebService_YouTube", "UploadURL", fake->Url("").c_str());
-    LUserSettingSetString("WebService_YouTube", "ClientID", "test-client");
+    ASSERT_TRUE(services.Start());
+    fakeData = services.data();
     ASSERT_TRUE(LNetTokenSet(kLYouTubeAuthCache, kLTokenAccessKey, "upload-token"));
-    ASSERT_TRUE(qmtest::WriteFile(fakeData + "/keep_body", ""));
+    ASSERT_TRUE(LNetTokenSet(kLFacebookAuthCache, kLTokenAccessKey, "upload-token"));
+    services.Switch("keep_body", true);
     settings.Type = kLExportYouTube;
     settings.Upload.DeleteFile = true;
     snprintf(settings.Upload.Youtube.Title, sizeof settings.Upload.Youtube.Title, "%s", "Test movie");
+    snprintf(settings.Upload.Facebook.Title, sizeof settings.Upload.Facebook.Title, "%s", "Test movie");
   }
   void TearDown() override {
-    fake.reset();
     LNetTokenDeleteSection(kLYouTubeAuthCache);
-    unsetenv("SSL_CERT_FILE");
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    LNetSetLoopbackOnly(false);
+    LNetTokenDeleteSection(kLFacebookAuthCache);
     InteractiveExport::TearDown();
   }
-  qmtest::TempDir certificates;
+
+  // The windows that come, in order: each is answered with its button once its texts are
+  // taken, after the step's own action (a switch of the fake) ran.
+  struct Step {
+    QString title;
+    QString button;
+    std::function<void()> before;
+  };
+  void Answer(std::vector<Step> steps, std::vector<std::string>& texts, QWidget* skip = nullptr) {
+    if (steps.empty()) return;
+    WhenShown(
+        steps.front().title,
+        [this, steps, &texts](QWidget* window) mutable {
+          Step step = steps.front();
+          steps.erase(steps.begin());
+          if (step.before) step.before();
+          for (const std::string& text : TextsAndPress(window, step.button)) texts.push_back(text);
+          Answer(steps, texts, window);
+        },
+        skip);
+  }
+
+  uploadtest::ServicesFake services;
   std::string fakeData;
-  std::unique_ptr<lnettest::HttpsFake> fake;
 };
 
 TEST_F(UploadingExport, AYouTubeExportIsRenderedUploadedAndDeletedOrKeptWhenTheServerFails) {
@@ -204,14 +219,14 @@ TEST_F(UploadingExport, AYouTubeExportIsRenderedUploadedAndDeletedOrKeptWhenTheS
     SCOPED_TRACE(serverFails);
     std::remove((fakeData + "/received").c_str());
     if (serverFails) {
-      ASSERT_TRUE(qmtest::WriteFile(fakeData + "/fail_500", ""));
+      services.Switch("fail_500", true);
     }
     LProcessInterfaceVoid process;
     LVideoExportProcessData data(LVideoFile::OpenSource(process, media.video.c_str()), LSoundSource(), settings,
                                  output);
     std::vector<std::string> message;
     if (serverFails) {
-      WhenShown("Error", [&](QWidget* alert) { message = TextsAndPress(alert, "OK"); });
+      Answer({{"Error", "Cancel", nullptr}, {"Error", "OK", nullptr}}, message);
     }
     const LProcessResult result = LVideoExport(data, nullptr);
     const std::string received = fakeData + "/received";
@@ -230,6 +245,82 @@ TEST_F(UploadingExport, AYouTubeExportIsRenderedUploadedAndDeletedOrKeptWhenTheS
       EXPECT_NE(std::find(message.begin(), message.end(),
                           "Failed to upload your video file. A copy of your movie was saved here: \n" + path),
                 message.end());
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(UploadingExport, AFailedUploadIsTriedAgainOnRetry) {
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  exporttest::Media media = exporttest::MakeMedia(dir, 1);
+  services.Switch("fail_500", true);
+  LProcessInterfaceVoid process;
+  LVideoExportProcessData data(LVideoFile::OpenSource(process, media.video.c_str()), LSoundSource(), settings, output);
+  std::vector<std::string> texts;
+  Answer({{"Error", "Retry", [this] { services.Switch("fail_500", false); }}}, texts);
+  EXPECT_EQ(LVideoExport(data, nullptr), kLProcessCompleted) << data.errorText;
+  EXPECT_TRUE(Has(texts, "Failed to upload."));
+  EXPECT_FALSE(data.keepFile);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  EXPECT_EQ(mediatest::ProbeStream(fakeData + "/received", "v:0", "codec_name"), "h264");
+}
+
+TEST_F(UploadingExport, ARefusedFacebookSignInIsRenewedOnceOrTheUploadEnds) {
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  exporttest::Media media = exporttest::MakeMedia(dir, 1);
+  settings.Type = kLExportFacebook;
+  const std::string question =
+      "Uploading to Facebook failed. Please try reauthorizing this application to access your Facebook account.";
+  const std::string saved = "Uploading canceled. A copy of your movie was saved here: \n" + path;
+  struct Case {
+    const char* name;
+    bool signInFails;
+    std::vector<Step> steps;
+    LProcessResult result;
+    std::vector<std::string> shown, notShown;
+  };
+  auto signInWorks = [this] { services.Switch("fail_401", false); };
+  const Case cases[] = {
+      {"signed in again",
+       false,
+       {{"Error", "Reauthorize", signInWorks}, {"Success", "OK", nullptr}},
+       kLProcessCompleted,
+       {question, "Reauthorized successfully."},
+       {saved}},
+      {"sign-in declined",
+       true,
+       {{"Error", "Reauthorize", nullptr}, {"Uploading", "Do not authorize", nullptr}, {"Upload Canceled", "OK", nullptr}},
+       kLProcessStopped,
+       {question, saved},
+       {"Reauthorized successfully."}},
+      {"question cancelled", false, {{"Error", "Cancel", nullptr}}, kLProcessStopped, {question}, {saved}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LNetTokenSet(kLFacebookAuthCache, kLTokenAccessKey, "upload-token"));
+    services.Switch("fail_401", true);
+    services.Switch("wrong_state", c.signInFails);
+    LProcessInterfaceVoid process;
+    LVideoExportProcessData data(LVideoFile::OpenSource(process, media.video.c_str()), LSoundSource(), settings,
+                                 output);
+    std::vector<std::string> texts;
+    Answer(c.steps, texts);
+    EXPECT_EQ(LVideoExport(data, nullptr), c.result) << data.errorText;
+    platform::ui::test::RunPendingEvents();
+    for (const std::string& text : c.shown) EXPECT_TRUE(Has(texts, text)) << text;
+    for (const std::string& text : c.notShown) EXPECT_FALSE(Has(texts, text)) << text;
+    EXPECT_EQ(data.keepFile, c.result != kLProcessCompleted);
+    EXPECT_EQ(access(path.c_str(), F_OK) == 0, c.result != kLProcessCompleted);
+    if (c.result == kLProcessCompleted) {
+      const std::string log = services.Noted("uploads");
+      EXPECT_NE(log.find("\"step\": \"done\""), std::string::npos) << log;
     }
   }
 }

@@ -13,15 +13,34 @@
 #include "llib/net/google_drive_upload.h"
 #include "llib/net/youtube_upload.h"
 
+bool LVideoExportGetUploadService(int exportType, LWebServiceKind& kind) {
+  switch (exportType) {
+    case kLExportYouTube: kind = LWebServiceKind::kYouTube; return true;
+    case kLExportFacebook: kind = LWebServiceKind::kFacebook; return true;
+    case kLExportFlickr: kind = LWebServiceKind::kFlickr; return true;
+    case kLExportDropbox: kind = LWebServiceKind::kDropbox; return true;
+    case kLExportGoogleDrive: kind = LWebServiceKind::kGoogleDrive; return true;
+    default: return false;
+  }
+}
+
+bool LVideoExportIsUploadSetUp(int exportType) {
+  LWebServiceKind kind;
+  if (!LVideoExportGetUploadService(exportType, kind)) return false;
+  LWebService service;
+  LWebServiceGet(kind, service);
+  return LWebServiceIsSetUp(service);
+}
+
 void LVideoExportSetUpUpload(const LVideoExportSettings& settings, LVideoExportProcessUploadData& data) {
   const LVideoExportSettings::tagUpload& u = settings.Upload;
   data.exportType = settings.Type;
   snprintf(data.filePath, sizeof data.filePath, "%s", u.FilePath);
   data.deleteFile = u.DeleteFile;
+  LVideoExportGetUploadService(settings.Type, data.service);
   LUploadMetadata& m = data.metadata;
   switch (settings.Type) {
     case kLExportYouTube:
-      data.service = LWebServiceKind::kYouTube;
       m.title = u.Youtube.Title;
       m.description = u.Youtube.Description;
       m.tags = u.Youtube.Keywords;
@@ -29,23 +48,19 @@ void LVideoExportSetUpUpload(const LVideoExportSettings& settings, LVideoExportP
       m.isPrivate = u.Youtube.Private;
       break;
     case kLExportFacebook:
-      data.service = LWebServiceKind::kFacebook;
       m.title = u.Facebook.Title;
       m.description = u.Facebook.Description;
       break;
     case kLExportFlickr:
-      data.service = LWebServiceKind::kFlickr;
       m.title = u.Flickr.Title;
       m.description = u.Flickr.Description;
       m.tags = u.Flickr.Tags;
       m.isPrivate = !u.Flickr.Public;
       break;
     case kLExportDropbox:
-      data.service = LWebServiceKind::kDropbox;
       m.fileName = u.Dropbox.FileName;
       break;
     case kLExportGoogleDrive:
-      data.service = LWebServiceKind::kGoogleDrive;
       m.fileName = u.GoogleDrive.FileName;
       break;
     default: break;

@@ -1,5 +1,6 @@
 #include "export/video_export_wizard.h"
 
+#include "export/video_export_process_data.h"
 #include "export/video_export_wizard_pages.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct Run {
 
 bool QMVideoExportWizard::IsExportTypeOffered(int type) {
   return type == kLExportComputerFile || type == kLExportPortableFile ||
-         type == kLExportImageSequence || type == kLExportStereoscopicFile;
+         type == kLExportImageSequence || type == kLExportStereoscopicFile || LVideoExportIsUploadSetUp(type);
 }
 
 bool QMVideoExportWizard::Open(platform::ui::Window* parent, LVideoExportSettings& settings,

@@ -146,6 +146,37 @@ bool QMVideoExportWizardPageVideoFileSettings::Accept() {
   return data_.history.Push(kQMWizardPageCreate);
 }
 
+// ---- The upload settings page ----
+
+QMVideoExportWizardPageUploadSettings::~QMVideoExportWizardPageUploadSettings() { DestroyPanel(); }
+
+void QMVideoExportWizardPageUploadSettings::DestroyPanel() {
+  if (panel_) panel_->Destroy();
+  panel_.reset();
+}
+
+void QMVideoExportWizardPageUploadSettings::DestroyDialog() { DestroyPanel(); }
+
+void QMVideoExportWizardPageUploadSettings::Activate() {
+  QMVideoExportWizardPage::Activate();
+  LWizard* wizard = GetWizard();
+  if (wizard != nullptr) wizard->ShowNextButton(false);
+  DestroyPanel();
+  LVideoExportSettings& settings = data_.settings;
+  panel_ = std::make_unique<LVideoExportPanelUpload>(settings.Type, settings.Upload, false, data_.detector);
+  RECT rect;
+  GetClientRect(rect);
+  panel_->Init(*this);
+  panel_->MovePixels(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+  if (settings.Type == kLExportYouTube) panel_->EvShow(this);
+  if (wizard != nullptr) wizard->SetNextText("Create");
+}
+
+bool QMVideoExportWizardPageUploadSettings::Accept() {
+  if (!panel_ || !panel_->SaveSettings(data_.settings.Upload)) return false;
+  return data_.history.Push(kQMWizardPageCreate);
+}
+
 // ---- Pages whose panels are not in this build ----
 
 void QMVideoExportWizardPageWithoutPanel::Activate() {

@@ -8,6 +8,7 @@
 
 #include "export/video_export_panel_file.h"
 #include "export/video_export_panel_image_sequence.h"
+#include "export/video_export_panel_upload.h"
 #include "export/video_export_wizard_data.h"
 #include "llib/gui/cool_button_container.h"
 #include "llib/gui/wizard.h"
@@ -105,8 +106,8 @@ private:
   std::unique_ptr<LVideoExportPanelImageSequence> imageSequence_;
 };
 
-// The disc and upload settings pages. Their panels come with the disc and upload exports;
-// until then neither page accepts.
+// The disc settings page. Its panel comes with the disc exports; until then it does not
+// accept.
 class QMVideoExportWizardPageWithoutPanel : public QMVideoExportWizardPage {
 public:
   using QMVideoExportWizardPage::QMVideoExportWizardPage;
@@ -121,10 +122,25 @@ public:
   explicit QMVideoExportWizardPageDiscSettings(QMVideoExportWizardData& data)
       : QMVideoExportWizardPageWithoutPanel(data, kQMWizardPageDiscSettings) {}
 };
-class QMVideoExportWizardPageUploadSettings : public QMVideoExportWizardPageWithoutPanel {
+// The settings of an upload: the upload panel of the export type, made again from the
+// record at every Activate.
+class QMVideoExportWizardPageUploadSettings : public QMVideoExportWizardPage {
 public:
   explicit QMVideoExportWizardPageUploadSettings(QMVideoExportWizardData& data)
-      : QMVideoExportWizardPageWithoutPanel(data, kQMWizardPageUploadSettings) {}
+      : QMVideoExportWizardPage(data, kQMWizardPageUploadSettings) {}
+  ~QMVideoExportWizardPageUploadSettings() override;
+
+  void Activate() override;
+  void DestroyDialog() override;
+  LVideoExportPanelUpload* GetPanel() const { return panel_.get(); }
+
+protected:
+  bool Accept() override;
+
+private:
+  void DestroyPanel();
+
+  std::unique_ptr<LVideoExportPanelUpload> panel_;
 };
 
 // Never seen: it finishes the wizard as soon as it shows.

@@ -16,6 +16,8 @@
 #include "export/video_export_wizard_pages.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/media/convert_video_format.h"
+#include "llib/net/account_tokens.h"
+#include "llib/net/flickr_client.h"
 #include "llib/sys/settings_store.h"
 #include "ui/test_dialog_support.h"
 
@@ -211,6 +213,39 @@ TEST_F(ExportWizard, CancelOnAnyPageGivesFalse) {
       Click(wizard, kLCommandCancel);
     }));
   }
+}
+
+TEST_F(ExportWizard, UploadLeadsToTheServicesSetUpAndTheirPanel) {
+  ASSERT_TRUE(qmtest::RequireTool("identify"));
+  // Flickr alone has its key, and the account is signed in.
+  LUserSettingSetString("WebService_Flickr", "APIKey", "flickr-key");
+  ASSERT_TRUE(LNetTokenSet(kLFlickrAuthCache, kLTokenAccessKey, "at-1"));
+  std::string screenshot;
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    EXPECT_EQ(ButtonText(wizard, 1002), "Upload - Upload to YouTube, Facebook, Flickr, Google Drive or Dropbox");
+    Click(wizard, 1002);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select Upload Location");
+    for (int id : {1400, 1401, 1403, 1404}) EXPECT_EQ(wizard.FindControlHandle(id), nullptr) << id;
+    Click(wizard, 1402);
+    EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose Upload Settings");
+    auto* page = dynamic_cast<QMVideoExportWizardPageUploadSettings*>(wizard.GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetPanel(), nullptr);
+    LVideoExportPanelFlickr& flickr = page->GetPanel()->GetFlickrPanel();
+    EXPECT_EQ(page->GetPanel()->GetShownPanel(), &flickr);
+    flickr.SetText(LVideoExportPanelFlickr::kTitle, "Our trip");
+    EXPECT_EQ(ButtonText(wizard, LWizard::kNextId), "Create");
+    screenshot = qmtest::KeepScreenshot(wizard, "upload_flickr");
+    Click(wizard, LWizard::kNextId);
+  }));
+  EXPECT_EQ(settings_.Type, kLExportFlickr);
+  EXPECT_STREQ(settings_.Upload.Flickr.Title, "Our trip");
+  const std::string file = settings_.Upload.FilePath;
+  EXPECT_EQ(file.substr(file.size() - 4), ".avi");
+  EXPECT_TRUE(settings_.Upload.DeleteFile);
+  EXPECT_EQ(Identify(qmtest::ArtifactsFolder() + "/upload_flickr.png"), "PNG " + screenshot);
+  LNetTokenDeleteSection(kLFlickrAuthCache);
+  LUserSettingSetString("WebService_Flickr", "APIKey", "");
 }
 
 TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {

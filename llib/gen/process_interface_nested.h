@@ -40,3 +40,10 @@ private:
   double start_;
   double range_;
 };
+
+// Passes everything on but the errors, for a step whose failure the caller reports itself.
+class LProcessInterfaceQuiet : public LProcessInterfaceNested {
+public:
+  using LProcessInterfaceNested::LProcessInterfaceNested;
+  void SetError(const char*) override {}
+};

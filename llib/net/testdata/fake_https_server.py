@@ -121,6 +121,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             target = query.get("redirect_uri", "") + "?" + urllib.parse.urlencode({"code": code, "state": state})
             note("authorize", self.path)
             self.answer(302, b"", headers=[("Location", target)])
+        elif path == "/youtube/v3/videoCategories":
+            # The recorded answer a test left as "categories.json" (its first line the status).
+            note("categories", "key" if query.get("key") else "no key")
+            recorded = os.path.join(DATA or "", "categories.json")
+            if DATA and os.path.exists(recorded):
+                with open(recorded, "rb") as f:
+                    status, _, body = f.read().partition(b"\n")
+                self.answer(int(status), body, "application/json")
+            else:
+                self.answer(404, b"no such page")
         elif path.endswith("/channels"):
             self.account({"items": [] if self.switch("no_channel") else [{"id": "c1"}]})
         elif path == "/drive/v3/files":
@@ -187,7 +197,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def upload_refused(self):
         """The switches the tests set for the upload requests; True when answered."""
         auth = self.headers.get("Authorization", "")
-        if self.switch("fail_401") or not auth.startswith("Bearer upload-token"):
+        with lock:
+            issued = auth.startswith("Bearer ") and auth[7:] in access_tokens
+        if self.switch("fail_401") or not (auth.startswith("Bearer upload-token") or issued):
             if self.command == "PUT" or "upload_session" in self.path:
                 self.drain()
             self.answer(401, json.dumps({"error": {"code": 401, "message": "Invalid Credentials"}}).encode(),
@@ -342,7 +354,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         note("uploads", json.dumps({"step": "facebook-" + phase, "start_offset": parts.get("start_offset", b"").decode(),
                                     "title": parts.get("title", b"").decode(),
                                     "description": parts.get("description", b"").decode()}))
-        if self.switch("fail_401") or parts.get("access_token") != b"upload-token":
+        with lock:
+            issued = parts.get("access_token", b"").decode() in access_tokens
+        if self.switch("fail_401") or (parts.get("access_token") != b"upload-token" and not issued):
             self.answer(400, json.dumps({"error": {"message": "Invalid OAuth access token.", "type": "OAuthException",
                                                    "code": 190}}).encode(), "application/json")
             return
