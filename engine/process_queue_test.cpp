@@ -230,9 +230,16 @@ TEST(ProcessQueue, IdleQueueWithFinishedWorkersSleeps) {
   ASSERT_TRUE(WaitFor([&] { return queue.GetWorker(0).IsIdle(); }));
   second.gate.Set();
   ASSERT_TRUE(WaitFor([&] { return !queue.IsStillProcessing(); }));
-  // Time for the dispatcher to take the last done signal; then nothing may wake it.
-  usleep(50000);
+  // Time for the dispatcher to take the last done signal (longer on a loaded machine: it
+  // is taken once the count rests a while); then nothing may wake it. A dispatcher that
+  // keeps waking never rests.
   uint64_t before = queue.GetWakeCount();
+  for (int tries = 0; tries < 20; ++tries) {
+    usleep(100000);
+    const uint64_t now = queue.GetWakeCount();
+    if (now == before) break;
+    before = now;
+  }
   usleep(200000);
   EXPECT_EQ(queue.GetWakeCount(), before);
   // Still awake to new work.

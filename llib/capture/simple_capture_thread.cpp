@@ -180,9 +180,9 @@ int32_t LSimpleCaptureThread::Record() {
         failed = true;
         break;
       }
-      if (HasSound()) WriteSound(writer_->sound);
+      if (HasSound()) WriteSound(writer_->sound, position + frameMs);
     } else if (HasSound()) {
-      WriteSound(discard);
+      WriteSound(discard, position + frameMs);
     }
     last = position;
     framesWritten_.fetch_add(1);

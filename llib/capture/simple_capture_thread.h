@@ -86,8 +86,9 @@ protected:
   virtual bool HasSound() const { return false; }
   virtual int GetSoundRate() const { return 0; }
   virtual int GetSoundChannels() const { return 0; }
-  // What the sound source has ready, in 20-bit samples, into sink.
-  virtual void WriteSound(LSoundSink&) {}
+  // What the sound source has ready, in 20-bit samples, into sink, up to untilMs of the
+  // recording: sound never runs ahead of the pictures written.
+  virtual void WriteSound(LSoundSink&, int /*untilMs*/) {}
 
 private:
   bool OpenWriter(const LVideoFormat& format);

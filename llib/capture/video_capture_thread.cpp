@@ -113,6 +113,8 @@ bool LVideoCaptureThread::OpenSources(LVideoFormat& format) {
 }
 
 void LVideoCaptureThread::CloseSources() {
+  // What was read past the last picture belongs to no picture: a pause drops it.
+  pending_.clear();
   delete sound_;
   sound_ = nullptr;
   if (videoStream_ != nullptr) shim_.qtcs_close(videoStream_);
@@ -142,15 +144,27 @@ int LVideoCaptureThread::ReadPicture(LVideoFrame& frame, int& ms) {
   return 1;
 }
 
-void LVideoCaptureThread::WriteSound(LSoundSink& sink) {
+void LVideoCaptureThread::WriteSound(LSoundSink& sink, int untilMs) {
   if (sound_ == nullptr) return;
   std::vector<int16_t> taken;
   sound_->Take(taken);
   // A change of the mode is heard from what is written now on.
   if (soundModeChanged_.IsSignaled()) soundModeChanged_.Reset();
-  if (taken.empty() || soundChannels_ <= 0) return;
+  if (soundChannels_ <= 0 || soundRate_ <= 0) return;
+  pending_.insert(pending_.end(), taken.begin(), taken.end());
+  // Pictures that come late (a slow encoder) would otherwise end the file with sound alone;
+  // what waits is held to a few seconds.
+  const size_t channels = size_t(soundChannels_);
+  const size_t most = size_t(soundRate_) * 5 * channels;
+  if (pending_.size() > most) pending_.erase(pending_.begin(), pending_.end() - ptrdiff_t(most));
+  const int64_t allowed = int64_t(untilMs) * soundRate_ / 1000 - soundFramesWritten_;
+  const size_t frames = std::min<size_t>(pending_.size() / channels, size_t(std::max<int64_t>(allowed, 0)));
+  if (frames == 0) return;
+  const size_t count = frames * channels;
   const bool on = GetSoundMode() == kSoundOn;
-  samples_.resize(taken.size());
-  for (size_t i = 0; i < taken.size(); ++i) samples_[i] = on ? int(taken[i]) * 16 : 0;
-  sink.Write(samples_.data(), int(taken.size() / size_t(soundChannels_)));
+  samples_.resize(count);
+  for (size_t i = 0; i < count; ++i) samples_[i] = on ? int(pending_[i]) * 16 : 0;
+  sink.Write(samples_.data(), int(frames));
+  soundFramesWritten_ += int64_t(frames);
+  pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(count));
 }

@@ -32,7 +32,7 @@ protected:
   bool HasSound() const override { return sound_ != nullptr; }
   int GetSoundRate() const override { return soundRate_; }
   int GetSoundChannels() const override { return soundChannels_; }
-  void WriteSound(LSoundSink& sink) override;
+  void WriteSound(LSoundSink& sink, int untilMs) override;
 
 private:
   class SoundReader;
@@ -51,5 +51,8 @@ private:
   int soundChannels_ = 0;
   LSignalObject soundModeChanged_;
   std::vector<int> samples_;
+  // Sound read ahead of the pictures, held until they catch up; frames written so far.
+  std::vector<int16_t> pending_;
+  int64_t soundFramesWritten_ = 0;
   mutable LLockObject formatLock_;
 };
