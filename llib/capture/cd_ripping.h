@@ -39,7 +39,8 @@ struct LCDTrackInfo {
 // the table cannot be read, the result is 2 with message saying which; the runner hears
 // no error, since the caller shows the message where the tracks would be.
 struct LCDDBInfo {
-  platform::disc::ScsiTransport* drive = nullptr;
+  explicit LCDDBInfo(platform::disc::ScsiTransport* on = nullptr) : drive(on) {}
+  platform::disc::ScsiTransport* drive;
   platform::disc::CdToc toc;
   std::vector<LCDTrackInfo> tracks;
   std::string message;

@@ -111,7 +111,9 @@ TEST(CommandLineProcess, InputReachesTheChildWhoseStandardInputThenEnds) {
     int exitCode = -1;
     EXPECT_EQ(ProcessRunCommandLineProcessWithInput(runner, argv, kLWaitForever, exitCode, c.input), kLProcessCompleted);
     EXPECT_EQ(exitCode, c.exitCode);
-    if (c.exitCode == 0) EXPECT_EQ(qmtest::ReadFile(out), c.input);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(qmtest::ReadFile(out), c.input);
+    }
   }
   LStringLongTemplate<char> path;
   EXPECT_TRUE(FindProgramOnPath("sh", path));
