@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char kPattern[] = "Recording %d.wav";
 constexpr char kDeviceLost[] = "The sound input device stopped. The recording up to that moment was kept.";
 
 void Layout(LDialog& dialog, int x, int y, bool) {
@@ -20,8 +19,8 @@ void Layout(LDialog& dialog, int x, int y, bool) {
   dialog.AddOkButton("Done", x + 462, y + 13, 66);
 }
 
-bool RecordingFolder(LFilePathBuffer& folder) {
-  if (!QMGetMacAppStoreOutputFolder(folder, "RecordAudioDialog", "SaveToFolder", "Audio", true)) return false;
+bool RecordingFolder(const char* section, LFilePathBuffer& folder) {
+  if (!QMGetMacAppStoreOutputFolder(folder, section, "SaveToFolder", "Audio", true)) return false;
   LFile::CreateFolderTree(folder);
   return LFile::TestFolderExists(folder);
 }
@@ -30,8 +29,8 @@ bool RecordingFolder(LFilePathBuffer& folder) {
 
 QMRecordAudioDialog::~QMRecordAudioDialog() { recorder_.Stop(false); }
 
-bool QMRecordAudioDialog::Open(WindowRef parent) {
-  return LDialog::Open(parent, OpenGenData{kWidth, kHeight, "", false, Layout});
+bool QMRecordAudioDialog::Open(WindowRef parent, const char* caption) {
+  return LDialog::Open(parent, OpenGenData{kWidth, kHeight, caption, false, Layout});
 }
 
 void QMRecordAudioDialog::InitDialog() {
@@ -66,25 +65,31 @@ void QMRecordAudioDialog::StartRecording() {
   const int chosen = PDLGetCurSel(kDeviceId);
   LFilePathBuffer folder;
   if (chosen < 0 || chosen >= int(devices_.size())) return;
-  if (!RecordingFolder(folder) || !recorder_.Start(inputs_, devices_[size_t(chosen)].id, LSoundInputFormat{}, folder)) {
+  if (!RecordingFolder(FolderSection(), folder) || !recorder_.Start(inputs_, devices_[size_t(chosen)].id, LSoundInputFormat{}, folder)) {
     LAlert::DisplayOkError(GetWindowRef(), "The recording could not be started.", "Record Audio");
     return;
   }
   SetButtonText(kRecordId, "Stop");
   EnableControl(kDeviceId, false);
   ShowTime(0);
+  RecordingStarted();
 }
 
 void QMRecordAudioDialog::StopRecording(bool keep) {
   if (!recorder_.IsRecording()) return;
   const bool lost = recorder_.IsDeviceLost();
   std::string path;
-  const bool kept = recorder_.Stop(keep, kPattern, &path);
+  const bool kept = recorder_.Stop(keep, NamePattern(), &path);
+  RecordingEnded();
   SetButtonText(kRecordId, "Record");
   EnableControl(kDeviceId, true);
   meter_.Clear();
-  if (kept) target_.SendInterWinMessage(998, reinterpret_cast<intptr_t>(path.c_str()), reinterpret_cast<intptr_t>(this));
+  if (kept) SendRecording(path);
   if (lost) LAlert::DisplayOkWarning(GetWindowRef(), kDeviceLost, "Record Audio");
+}
+
+void QMRecordAudioDialog::SendRecording(const std::string& path) {
+  target_.SendInterWinMessage(998, reinterpret_cast<intptr_t>(path.c_str()), reinterpret_cast<intptr_t>(this));
 }
 
 void QMRecordAudioDialog::ShowTime(int64_t ms) {

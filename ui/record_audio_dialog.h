@@ -27,7 +27,7 @@ public:
   ~QMRecordAudioDialog() override;
 
   // True when closed with Done.
-  bool Open(WindowRef parent);
+  bool Open(WindowRef parent, const char* caption = "");
   void InitDialog() override;
   void DestroyDialog() override;
   bool CmOk() override;
@@ -35,6 +35,16 @@ public:
   void Command(int command, int notification) override;
 
   bool IsRecording() const { return recorder_.IsRecording(); }
+
+protected:
+  // What a dialog that records in another way changes: the settings section of its
+  // folder, its file names, what goes with a recording and where a kept one goes.
+  virtual const char* FolderSection() const { return "RecordAudioDialog"; }
+  virtual const char* NamePattern() const { return "Recording %d.wav"; }
+  virtual void RecordingStarted() {}
+  virtual void RecordingEnded() {}
+  virtual void SendRecording(const std::string& path);
+  LWindow& GetTarget() { return target_; }
 
 private:
   void StartRecording();
