@@ -11,12 +11,14 @@ namespace {
 constexpr char kDeviceLost[] = "The sound input device stopped. The recording up to that moment was kept.";
 
 void Layout(LDialog& dialog, int x, int y, bool) {
-  dialog.AddPullDownList(QMRecordAudioDialog::kDeviceId, x + 12, y + 13, 160, 24);
-  dialog.AddStatic(QMRecordAudioDialog::kNoteId, "", x + 12, y + 16, 250);
-  dialog.AddButton(QMRecordAudioDialog::kRecordId, "Record", false, x + 180, y + 13, 76, 24);
-  dialog.AddDBDisplay(QMRecordAudioDialog::kMeterId, x + 264, y + 10, 120, 30);
-  dialog.AddStatic(QMRecordAudioDialog::kTimeId, "0:00:00", x + 394, y + 16, 60);
-  dialog.AddOkButton("Done", x + 462, y + 13, 66);
+  dialog.AddPullDownList(QMRecordAudioDialog::kDeviceId, x + 10, y + 13, 140, 24);
+  dialog.AddStatic(QMRecordAudioDialog::kNoteId, "", x + 10, y + 16, 210);
+  dialog.AddButton(QMRecordAudioDialog::kRecordId, "Record", false, x + 156, y + 13, 66, 24);
+  dialog.AddDBDisplay(QMRecordAudioDialog::kMeterId, x + 228, y + 10, 118, 30);
+  dialog.AddStatic(QMRecordAudioDialog::kTimeId, "0:00:00", x + 352, y + 16, 56);
+  // Cancel (and Escape) throws a running recording away; Done keeps it.
+  dialog.AddCancelButton("Cancel", x + 412, y + 13, 62);
+  dialog.AddOkButton("Done", x + 478, y + 13, 54);
 }
 
 bool RecordingFolder(const char* section, LFilePathBuffer& folder) {
@@ -34,6 +36,9 @@ bool QMRecordAudioDialog::Open(WindowRef parent, const char* caption) {
 }
 
 void QMRecordAudioDialog::InitDialog() {
+  // The strip keeps its buttons in line with the other controls, not in a row below.
+  MoveControlPixels(kLCommandCancel, 412, 13, 62, 24);
+  MoveControlPixels(kLCommandOk, 478, 13, 54, 24);
   meter_.Init(*this, kMeterId);
   recorder_.SetNotify(this, 0);
   devices_ = inputs_.List();

@@ -1,4 +1,5 @@
-// The record-audio strip: the input device, Record/Stop, the level meter and the time.
+// The record-audio strip: the input device, Record/Stop, the level meter, the time,
+// Cancel and Done.
 // Each recording is written through a work file into the audio recording folder as the
 // first free "Recording %d.wav" and, once complete, sent to the target window as message
 // 998 (path, this dialog). Cancel while recording throws that recording away; Done keeps

@@ -76,7 +76,7 @@ TEST_F(RecordAudio, EachRecordingIsAWholeWaveSentToTheWindowAndCancelKeepsNone) 
     RecordFor(dialog, 2000);
     ClickControl(dialog, QMRecordAudioDialog::kRecordId);
     RecordFor(dialog, 500);
-    dialog.PostCommand(kLCommandCancel);  // what Escape and Command-W send
+    qmtest::PressKey(dialog, Qt::Key_Escape);
   });
   EXPECT_FALSE(dialog.Open(parent_.GetWindowRef()));
   EXPECT_TRUE(time == "0:00:01" || time == "0:00:02") << time;
