@@ -19,6 +19,7 @@
 #include "app/menu_state.h"
 #include "app/selection_profile.h"
 #include "app/main_window.h"
+#include "app/recording_dialogs.h"
 #include "engine/engine.h"
 #include "engine/sound_queue.h"
 #include "export/export_format_detector.h"
@@ -55,6 +56,7 @@
 #include "llib/media/sound_source.h"
 #include "ui/sequence_views_panel.h"
 #include "ui/effects_popup_window.h"
+#include "ui/video_capture_notify.h"
 
 class LEffectChain;
 class QMBatchWizardData;
@@ -71,7 +73,8 @@ class MainDialog : public LMainWindow,
                    public LQueuedNotifyDataHandler,
                    public QMDockableEmbeddedWindowHolderNotifyee<QMClipBinsPanel>,
                    public QMDockableEmbeddedWindowHolderNotifyee<QMClipPreviewPanel>,
-                   public LVideoExportFormatDetector {
+                   public LVideoExportFormatDetector,
+                   public QMVideoCaptureNotify {
 public:
   using BinsHolder = QMDockableEmbeddedWindowHolder<QMClipBinsPanel>;
   using PreviewHolder = QMDockableEmbeddedWindowHolder<QMClipPreviewPanel>;
@@ -507,7 +510,7 @@ public:
   void EvRecordAudioDialogOpened() { bRecordAudioUndoTaken = false; }
   void EvAddRecordedAudioFile(const char* path, LWindow* window);
   void EvAddNarrationClip(QMNarrationClip* clip);
-  void EvVideoCaptureDialogLoadFileRequested(const char* path, LWindow* window);
+  void EvVideoCaptureDialogLoadFileRequested(const char* path, LWindow* window) override;
   // The common end of every addition; 0 applies the bins' clip changes instead of selecting.
   virtual void AfterAddClipActions(uint32_t handle);
   void EvClipsAdded();
@@ -842,6 +845,8 @@ protected:
   virtual bool CaptureScreenshot(const LRectangle& display, LImageBuffer& image);
   // The custom snapshot size; false on Cancel.
   virtual bool ChooseSnapshotSize(int& width, int& height);
+  // A folder a command writes into cannot be written: the user is sent to the Disk page.
+  void TellFolderNotWritable(const char* folder);
 
 public:
   // Context menus.
@@ -910,6 +915,27 @@ public:
   // The back colour and title of the preview tab bar for the preview of that tab's tag:
   // the sequence preview's for its tag, the clip preview's for any other.
   void ShowPreviewTabLook(uint32_t tag);
+
+  // ---- Recording launchers: capture, record audio, narration, the audio set-up wizard ----
+public:
+  // What the wizard's pages are shown as: the tab, the heading over the page and the text
+  // under it, and the page's size in pixels; the microphone's page first.
+  struct QMAudioWizardPage {
+    const char* tab;
+    const char* heading;
+    const char* text;
+    int width;
+    int height;
+  };
+  static const QMAudioWizardPage kAudioWizardPages[2];
+
+protected:
+  virtual std::unique_ptr<QMRecordingDialogs> MakeRecordingDialogs() { return std::make_unique<QMRecordingDialogs>(); }
+
+private:
+  // Made at the first use.
+  QMRecordingDialogs& RecordingDialogs();
+  std::unique_ptr<QMRecordingDialogs> recordingDialogs_;
 
   // ---- application shell: the desktop session ----
 public:

@@ -175,6 +175,11 @@ public:
     ReportNotAvailable(qmcall::Text("CmSnapshotAtResolution", command, sequence));
   }
   void CmAddCDAudio() override { ReportNotAvailable(qmcall::Text("CmAddCDAudio")); }
+  void CmCapture() override { ReportNotAvailable(qmcall::Text("CmCapture")); }
+  void CmOpenRecordAudioDialog() override { ReportNotAvailable(qmcall::Text("CmOpenRecordAudioDialog")); }
+  void CmOpenNarrationDialog() override { ReportNotAvailable(qmcall::Text("CmOpenNarrationDialog")); }
+  void CmAudioSetupWizard() override { ReportNotAvailable(qmcall::Text("CmAudioSetupWizard")); }
+  void EvPowerResume() override { ReportNotAvailable(qmcall::Text("EvPowerResume")); }
   void CmAddClipArt() override { ReportNotAvailable(qmcall::Text("CmAddClipArt")); }
   void CmOpenFullscreenPreview(bool fromStart) override {
     ReportNotAvailable(qmcall::Text("CmOpenFullscreenPreview", fromStart));
@@ -463,22 +468,22 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
   std::vector<std::string> notes;
   std::string afterCommand, afterTimer, kept, tip, afterTip;
   Run([&](DispatchWindow& w) {
-    // The batch editor, a disc export, a sequence tab's menu; then the full-screen preview of a
-    // clip the project lacks, which shows nothing and leaves the note as it was.
-    for (int command : {1804, 1951, 1010}) {
+    // The clip-art library, a disc export, a sequence tab's menu; then the full-screen preview
+    // of a clip the project lacks, which shows nothing and leaves the note as it was.
+    for (int command : {1249, 1951, 1010}) {
       w.Command(command, 0);
       notes.push_back(w.StatusText());
     }
     w.FullScreenPreview();
     notes.push_back(w.StatusText());
 
-    w.Command(1804, 0);
+    w.Command(1249, 0);
     w.Command(w.kMenusOpeningCommand, 0);  // a menu opening is no choice
     w.Command(2561, 0);                    // nor a notification of the program
     kept = w.StatusText();
     w.Command(1218, 0);
     afterCommand = w.StatusText();
-    w.Command(1804, 0);
+    w.Command(1249, 0);
     w.EvTimer(MainDialog::kStatusNoteTimer);
     afterTimer = w.StatusText();
     // The export's tip on an empty timeline passes the same way.
@@ -487,11 +492,11 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
     w.EvTimer(MainDialog::kStatusNoteTimer);
     afterTip = w.StatusText();
   });
-  EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Batch Video Editor",
+  EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Add Images From Orvane Clipart Library",
                                              "Not available yet: Export to DVD Movie Disc",
                                              "Not available yet: Capture Video",
                                              "Not available yet: Capture Video"}));
-  EXPECT_EQ(kept, "Not available yet: Batch Video Editor");
+  EXPECT_EQ(kept, "Not available yet: Add Images From Orvane Clipart Library");
   EXPECT_EQ(afterCommand.rfind("Not available yet", 0), std::string::npos) << afterCommand;
   EXPECT_EQ(afterTimer.rfind("Not available yet", 0), std::string::npos) << afterTimer;
   EXPECT_EQ(tip, "You must add at least one clip to your sequence before exporting is possible.");

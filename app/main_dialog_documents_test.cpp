@@ -308,30 +308,33 @@ TEST_F(MainDialogDocuments, AFailedSaveKeepsTheOldFileTheDirtyMarkAndRefusesTheC
       nowhere.Logged("error Error: Cannot save project to file:\n" + dir.file("gone/p.qmj")));
   EXPECT_FALSE(LFile::TestFileExists(dir.file("gone").c_str()));
 
-  // A writer killed mid-save leaves a whole file: the old one or the new one.
+  // A writer killed mid-save leaves a whole file: the old one or the new one. A writer
+  // that never starts is the hung fork above: made again.
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    TestDocuments w;
-    AddClips(*w.GetData().GetProject(), 2000);
-    if (write(ready[1], "x", 1) != 1) _exit(1);
-    for (;;) w.SaveProjectToFile(path.c_str());
-  }
-  char byte = 0;
-  pollfd wait = {ready[0], POLLIN, 0};
-  if (poll(&wait, 1, 120000) != 1) {
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TestDocuments w;
+      AddClips(*w.GetData().GetProject(), 2000);
+      if (write(ready[1], "x", 1) != 1) _exit(1);
+      for (;;) w.SaveProjectToFile(path.c_str());
+    }
+    pollfd wait = {ready[0], POLLIN, 0};
+    started = poll(&wait, 1, 60000) == 1;
+    if (started) {
+      char byte = 0;
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+      usleep(30 * 1000);
+    }
     kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    FAIL() << "the writer never started";
+    waitpid(child, &status, 0);
   }
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  usleep(30 * 1000);
-  kill(child, SIGKILL);
-  waitpid(child, &status, 0);
   close(ready[0]);
   close(ready[1]);
+  ASSERT_TRUE(started) << "the writer never started";
   const std::vector<std::string> verified = qmtest::VerifyProjectFile(path);
   ASSERT_FALSE(verified.empty());
   EXPECT_EQ(verified[0], "checksum ok");

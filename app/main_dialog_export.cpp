@@ -9,6 +9,7 @@
 #include "app/main_dialog_engine_over.h"
 #include "engine/sequence_sound_source.h"
 #include "engine/sound_queue.h"
+#include "export/batch_wizard.h"
 #include "export/batch_wizard_data.h"
 #include "export/codec_presets.h"
 #include "export/default_presets.h"
@@ -639,11 +640,7 @@ void MainDialog::CmBatch() {
     RevealExport(folder);
 }
 
-// The wizard's pages are not in this program yet.
-bool MainDialog::RunBatchWizard(QMBatchWizardData&) {
-  ShowNotAvailable(ChosenText("Batch Video Editor"));
-  return false;
-}
+bool MainDialog::RunBatchWizard(QMBatchWizardData& data) { return QMBatchWizardRun(GetWindowRef(), data); }
 
 void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& record) {
   const uint32_t job = record.item != nullptr ? record.item->handle : 0;

@@ -23,6 +23,8 @@
 #include "export/video_export_wizard.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/test_control_window.h"
+#include "llib/gui/test_pull_down.h"
+#include "llib/gui/wizard.h"
 #include "llib/media/fade_out_source.h"
 #include "llib/gui/tabbed_tool_bar_private.h"
 #include "llib/graphics/stereo_format.h"
@@ -538,16 +540,22 @@ TEST_F(MainDialogExport, WithoutBookmarksTheChapterQuestionHasItsBoxAndItsWayOut
   EXPECT_EQ(window.log.size(), 2u);
 }
 
-TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedAndTheBatchOpenNothing) {
+TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedOpenNothingAndTheBatchOpensItsWizard) {
   ExportDialog window;
   bool empty = true, dvd = true;
-  std::string status;
+  std::string status, batchPage;
   RunWith(window, [&](ExportDialog& w) {
     empty = w.CmExportVideo(1950, "");
     Fill(w, 1);
     dvd = w.CmExportVideo(1951, "");
     status = w.GetPart(0).text;
     w.StatusBarSetText("", 0);
+    qmtest::WhenModal("Batch Video Editor", [&](LWindow& wizard) {
+      char title[260] = "";
+      wizard.GetStaticText(LWizard::kTitleId, title, sizeof title);
+      batchPage = title;
+      wizard.Close(kLCommandCancel);
+    });
     w.CmBatch();
     status += "|" + std::string(w.GetPart(0).text);
   });
@@ -556,7 +564,8 @@ TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedAndTheBatchOpenNothing) {
   EXPECT_FALSE(window.IsExporting());
   EXPECT_EQ(window.log, std::vector<std::string>{
                             "tip: You must add at least one clip to your sequence before exporting is possible."});
-  EXPECT_EQ(status, "Not available yet: Export to DVD Movie Disc|Not available yet: Batch Video Editor");
+  EXPECT_EQ(status, "Not available yet: Export to DVD Movie Disc|");
+  EXPECT_EQ(batchPage, "Select media files for the batch edit");
 }
 
 // The batch wizard's outcome: the outputs go into the bins and the folder is shown, as the

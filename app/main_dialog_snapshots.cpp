@@ -144,6 +144,13 @@ void MainDialog::CmScreenshotGo() {
   AfterAddClipActions(clip);
 }
 
+void MainDialog::TellFolderNotWritable(const char* folder) {
+  char message[sizeof(LFilePathBuffer) + 128];
+  snprintf(message, sizeof message,
+           "Unable to write to folder \"%s\", please choose a different folder in Tools->Options->Disk", folder);
+  DisplayError(message, "Unable to Write to Folder");
+}
+
 void MainDialog::CmSnapshot(bool clip) {
   QMProject& project = *data_.GetProject();
   uint32_t handle = 0;
@@ -164,10 +171,7 @@ void MainDialog::CmSnapshot(bool clip) {
   }
   LFilePathBuffer folder;
   if (!GetSnapshotsFolder(folder) || !LFile::TestFolderWritable(folder)) {
-    char message[sizeof(LFilePathBuffer) + 128];
-    snprintf(message, sizeof message,
-             "Unable to write to folder \"%s\", please choose a different folder in Tools->Options->Disk", folder);
-    DisplayError(message, "Unable to Write to Folder");
+    TellFolderNotWritable(folder);
     return;
   }
   LImageBuffer image;

@@ -125,13 +125,20 @@ private:
 
 // The mask around an effect that leaves the frame as it is: reading and copying the
 // frame, painting the polygon and blending; the input's own copy is measured alone.
+// Arguments: feathering in per cent, masked or not, a polygon that moves each frame (made
+// again every frame) or stays (kept), and a large triangle or one a fifth of the frame wide.
 void BM_Mask(benchmark::State& state) {
   LEffectMask mask;
   mask.pointsX.Clear();
   mask.pointsY.Clear();
-  mask.AddPoint(0.1, 0.1);
-  mask.AddPoint(0.9, 0.2);
-  mask.AddPoint(0.6, 0.9);
+  const double size = state.range(3) ? 0.25 : 1;
+  mask.AddPoint(0.1 * size, 0.1 * size);
+  mask.AddPoint(0.9 * size, 0.2 * size);
+  mask.AddPoint(0.6 * size, 0.9 * size);
+  if (state.range(2)) {
+    mask.pointsX.begin()->AddKeyUnique(0, 0.1 * size);
+    mask.pointsX.begin()->AddKeyUnique(1, 0.3 * size);
+  }
   mask.feathering.SetConstant(state.range(0) / 100.0);
   LVideoSource input(new Repeat());
   LVideoSource masked;
@@ -146,7 +153,16 @@ void BM_Mask(benchmark::State& state) {
   LVideoFrame frame;
   for (auto _ : state) masked.ReadFrame(process, frame, kLWaitForever);
 }
-BENCHMARK(BM_Mask)->Args({0, 0})->Args({0, 1})->Args({50, 1})->Args({100, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mask)
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({50, 1, 0, 0})
+    ->Args({100, 1, 0, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({50, 1, 1, 0})
+    ->Args({100, 1, 1, 0})
+    ->Args({100, 1, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 
 // The geometric, levels and curves sources over a repeated frame, and the gradient.

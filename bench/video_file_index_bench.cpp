@@ -1,11 +1,12 @@
 // The video file index: building the index of a 10-minute 720p H.264 file beside
 // `ffmpeg -i F -f null -` decoding it and `ffprobe -show_packets` listing it (goals: at
 // least 10x faster than the decode, within 1.5x of the listing), and the latency of
-// random exact seeks (seek, then read the frame) at GOP 25 and GOP 250 (goal: median
-// under 100 ms at GOP 250). The files are made with ffmpeg once, in a private temporary
+// random exact seeks (seek, then read the frame) at GOP 25 and GOP 250 beside ffmpeg's own
+// exact seek to the same frames (goal: median under 100 ms at GOP 250). The files are made with ffmpeg once, in a private temporary
 // folder.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -76,7 +77,9 @@ void BM_FFprobeListPackets(benchmark::State& state) {
 }
 BENCHMARK(BM_FFprobeListPackets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One seek and the read of its frame per repetition; the median is the figure.
+// One seek and the read of its frame per repetition; the median is the figure. Counted:
+// the packets handed to the decoder, library seeks, and how far into its group of
+// pictures the last frame asked for lies.
 void BM_ExactSeek(benchmark::State& state) {
   const int gop = int(state.range(0));
   const std::string path = MakeFile("gop" + std::to_string(gop) + ".mp4", 60, gop);
@@ -85,21 +88,57 @@ void BM_ExactSeek(benchmark::State& state) {
   LVideoFileIndex index;
   BuildVideoFileIndexData data{path.c_str(), &index};
   if (Process(process, data) != kLProcessCompleted) return state.SkipWithError("build failed");
-  LVideoSource source = LVideoIndexSource::OpenSource(path.c_str(), index);
-  if (source.Error()) return state.SkipWithError("open failed");
+  auto* base = new LVideoIndexSourceBase;
+  LFFMPEGManagerHandle handle(base);
+  if (!base->Open(path.c_str(), index)) return state.SkipWithError("open failed");
+  LVideoSource source = base->GetVideoSource(handle);
+  if (source.Error() || !base->Init()) return state.SkipWithError("open failed");
   static std::mt19937 random(7);
   LVideoFrame frame;
+  const int before = base->GetDecodedPacketCount(), seeksBefore = base->GetLibrarySeekCount();
+  int n = 0;
   for (auto _ : state) {
-    const int n = int(random() % 1500);
+    n = int(random() % 1500);
     if (!source.Seek(n * 40) || !source.ReadFrame(process, frame, kLWaitForever))
       return state.SkipWithError("seek failed");
   }
+  state.counters["packets"] = base->GetDecodedPacketCount() - before;
+  state.counters["seeks"] = base->GetLibrarySeekCount() - seeksBefore;
+  state.counters["into_gop"] = n % gop;
 }
 BENCHMARK(BM_ExactSeek)
     ->Arg(25)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(51)
+    ->ReportAggregatesOnly(true);
+
+// The peer: ffmpeg's exact seek to the same frames (its -ss on the input decodes from the
+// key frame before, as ours does), one frame out, by its own report of the time after the
+// files are open, less the same for the key frame itself (its start-up: threads, filters).
+void BM_FFmpegExactSeek(benchmark::State& state) {
+  const int gop = int(state.range(0));
+  const std::string path = MakeFile("gop" + std::to_string(gop) + ".mp4", 60, gop);
+  if (path.empty()) return state.SkipWithError("ffmpeg could not make the file");
+  static std::mt19937 random(7);
+  for (auto _ : state) {
+    const int n = int(random() % 1500);
+    const auto at = [&](int frame) {
+      return benchtools::FFmpegBenchmarkSeconds(
+          {"-ss", std::to_string(frame * 0.04), "-i", path, "-frames:v", "1", "-f", "null", "-"}, path + ".log");
+    };
+    const double seek = at(n), key = at(n - n % gop);
+    if (seek < 0 || key < 0) return state.SkipWithError("ffmpeg failed");
+    state.SetIterationTime(std::max(1e-6, seek - key));
+  }
+}
+BENCHMARK(BM_FFmpegExactSeek)
+    ->Arg(25)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(51)
     ->ReportAggregatesOnly(true);

@@ -8,6 +8,7 @@
 #include "engine/cache_manager.h"
 #include "engine/playback_source_file.h"
 #include "engine/video_file_manager.h"
+#include "export/batch_wizard_preview.h"
 #include "export/video_export_process_data.h"
 #include "export/video_export_settings.h"
 #include "llib/gen/formatter.h"
@@ -45,15 +46,7 @@ void AddResolved(LList<LStringListable>& list, const char* path) {
 // One input, exported to path: its own cache, sources and settings, released on return.
 LProcessResult ConvertFile(LProcessInterface& process, const QMBatchWizardData& data, const char* input,
                            const char* outputName, const char* extension, const char* path) {
-  QMPlaybackSourceFileFlags flags;
-  flags.flipHorizontal = data.flipHorizontal;
-  flags.flipVertical = data.flipVertical;
-  flags.rotation = data.rotation;
-  flags.cropWidth = data.crop.num;
-  flags.cropHeight = data.crop.den;
-  flags.aspectWidth = data.stretch.num;
-  flags.aspectHeight = data.stretch.den;
-  flags.effects = data.effects;
+  const QMPlaybackSourceFileFlags flags = QMBatchSourceFlags(data);
   // The conversion shares no render cache with the engine.
   QMCacheManager cache;
   QMPlaybackSourceFile file(cache, input, flags);

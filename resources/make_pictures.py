@@ -11,7 +11,7 @@ transitions button), png/307.png and png/320.png (a
 panel's title bar, plain and highlighted), icns/308.icns to icns/319.icns (the title bar's
 arrows and buttons), png/504.png to png/513.png (the track headers' buttons), png/613.png to
 png/616.png with cur/613.cur to cur/616.cur (the track view's edge cursors and their hot
-spots), and icns/302.icns (a
+spots), png/617.png with cur/617.cur (the green-screen widget's colour-picking pointer), and icns/302.icns (a
 small icon at 16, 32 and 256 pixels), and icns/300.icns (the program's icon, which the About
 box, progress windows and alerts show). Everything is drawn here from simple shapes.
 
@@ -566,6 +566,19 @@ def edge_cursor(left, bar):
     return render(16, 16, layers)
 
 
+# The colour-picking pointer of the green-screen widget, 16 x 16: a dropper whose tip is the
+# hot spot at the bottom left.
+def eyedropper_cursor():
+    black, white = (0, 0, 0, 255), (255, 255, 255, 255)
+    return render(16, 16, [
+        (stroke(0.09, 0.91, 0.62, 0.38, 0.26), white),
+        (circle(0.75, 0.25, 0.22), white),
+        (stroke(0.09, 0.91, 0.62, 0.38, 0.12), black),
+        (circle(0.75, 0.25, 0.15), black),
+        (stroke(0.50, 0.28, 0.72, 0.50, 0.14), black),
+    ])
+
+
 def cursor_file(path, png, hot_x, hot_y):
     """A Windows cursor file holding one PNG picture: only its hot spot is read here."""
     entry = struct.pack("<BBBBHHII", 16, 16, 0, 0, hot_x, hot_y, len(png), 22)
@@ -948,6 +961,7 @@ def main():
         ("614", edge_cursor(False, False)),
         ("615", edge_cursor(True, True)),
         ("616", edge_cursor(False, True)),
+        ("617", eyedropper_cursor()),
         ("717", linked_mark()),
         ("307", title_bar((118, 126, 138), (78, 84, 94))),
         ("320", title_bar((84, 140, 220), (40, 92, 170))),
@@ -959,6 +973,8 @@ def main():
         if name in ("613", "614", "615", "616"):
             cursor_file(os.path.join(HERE, "cur", name + ".cur"), png_bytes(width, height, pixels),
                         7 if name in ("613", "615") else 8, 8)
+        if name == "617":
+            cursor_file(os.path.join(HERE, "cur", name + ".cur"), png_bytes(width, height, pixels), 1, 14)
     icns(os.path.join(HERE, "icns", "302.icns"), [(16, note_icon(16)), (32, note_icon(32)), (256, note_icon(256))])
     for name, kind, colour in panel_icons():
         icns(os.path.join(HERE, "icns", name + ".icns"),
@@ -980,6 +996,7 @@ def main():
     welcome_pictures()
     full_screen_preview_pictures()
     image_sequence_pictures()
+    batch_wizard_pictures()
 
 
 # ---- The clip bins: tool-row icons, state pictures, badges and watermarks ----
@@ -1222,6 +1239,47 @@ def image_sequence_pictures():
     for number, kind in ((350, "previous"), (351, "start"), (352, "play"), (353, "pause"), (354, "end"),
                          (355, "next")):
         layers = control_panel_layers(kind)
+        with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
+            f.write(png_bytes(32, 32, render(32, 32, layers)))
+        icns(os.path.join(HERE, "icns", "%d.icns" % number),
+             [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
+
+
+# ---- The batch wizard's buttons: rotate left (618) and right (619) on the transforms page;
+# on the effects page add (550, towards the applied list), move up (546) and down (547)
+# and edit (549); remove is the bins' delete (478) ----
+
+def rotate_arrow(clockwise):
+    # Three quarters of a ring, open at the top, with the head where the turn ends.
+    def ring_part(x, y):
+        r = math.hypot(x - 0.5, y - 0.54)
+        angle = math.degrees(math.atan2(y - 0.54, x - 0.5))
+        return 0.22 <= r <= 0.32 and not (-120 < angle < -60)
+    head = [(0.62, 0.06), (0.62, 0.36), (0.86, 0.21)] if clockwise else [(0.38, 0.06), (0.38, 0.36), (0.14, 0.21)]
+    return [(ring_part, INK), (polygon(head), INK)]
+
+
+def updown_arrow(up):
+    if up:
+        return [(polygon([(0.5, 0.12), (0.18, 0.5), (0.82, 0.5)]), INK), (box(0.4, 0.48, 0.6, 0.88), INK)]
+    return [(polygon([(0.5, 0.88), (0.18, 0.5), (0.82, 0.5)]), INK), (box(0.4, 0.12, 0.6, 0.52), INK)]
+
+
+def add_arrow():
+    green = (0x2E, 0x9E, 0x4F, 255)
+    return [(polygon([(0.9, 0.5), (0.5, 0.16), (0.5, 0.84)]), green), (box(0.1, 0.38, 0.52, 0.62), green)]
+
+
+def edit_pencil():
+    return [(stroke(0.24, 0.76, 0.72, 0.28, 0.2), (0xE0, 0xA8, 0x32, 255)),
+            (polygon([(0.12, 0.88), (0.17, 0.66), (0.34, 0.83)]), INK),
+            (stroke(0.72, 0.28, 0.8, 0.2, 0.2), (0xD0, 0x3A, 0x32, 255))]
+
+
+def batch_wizard_pictures():
+    for number, layers in ((618, rotate_arrow(False)), (619, rotate_arrow(True)), (546, updown_arrow(True)),
+                           (547, updown_arrow(False)), (549, edit_pencil()),
+                           (550, add_arrow())):
         with open(os.path.join(HERE, "png", "%d.png" % number), "wb") as f:
             f.write(png_bytes(32, 32, render(32, 32, layers)))
         icns(os.path.join(HERE, "icns", "%d.icns" % number),

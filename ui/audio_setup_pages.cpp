@@ -22,10 +22,14 @@ void PlaybackLayout(LDialog& page, int x, int y, bool) {
   page.AddDBDisplay(LPlaybackSettingPage::kMeterId, x + 20, y + 80, 640, 40);
 }
 
+// Blank: each page makes its controls when it is first shown, so a wizard that describes the
+// pages itself shows the same.
 const LDialog::OpenGenData kRecordPage{LRecordSettingPage::kWidth, LRecordSettingPage::kHeight,
-                                       "Microphone Connection and Record Volume", false, RecordLayout};
+                                       "Microphone Connection and Record Volume", false, nullptr};
 const LDialog::OpenGenData kPlaybackPage{LPlaybackSettingPage::kWidth, LPlaybackSettingPage::kHeight,
-                                         "Soundcard and Playback Volume", false, PlaybackLayout};
+                                         "Soundcard and Playback Volume", false, nullptr};
+// Where the wizard puts a page's area.
+constexpr int kPageTop = 59;
 
 }  // namespace
 
@@ -39,6 +43,7 @@ void LRecordSettingPage::AddTo(LWizard& wizard) {
 }
 
 void LRecordSettingPage::InitDialog() {
+  RecordLayout(*this, 0, kPageTop, false);
   meter_.Init(*this, kMeterId);
   recorder_.SetNotify(this, 0);
   devices_ = inputs_.List();
@@ -91,6 +96,7 @@ void LPlaybackSettingPage::AddTo(LWizard& wizard) {
 }
 
 void LPlaybackSettingPage::InitDialog() {
+  PlaybackLayout(*this, 0, kPageTop, false);
   meter_.Init(*this, kMeterId);
   player_.Init();
   player_.SetNotify(this, 0);

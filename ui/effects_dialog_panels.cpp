@@ -11,9 +11,11 @@
 #include "ui/effect_item_window_bcg.h"
 #include "ui/effect_item_window_border.h"
 #include "ui/effect_item_window_cartoon.h"
+#include "ui/effect_item_window_chroma_key.h"
 #include "ui/effect_item_window_crop_zoom.h"
 #include "ui/effect_item_window_curves.h"
 #include "ui/effect_item_window_fisheye.h"
+#include "ui/effect_item_window_mask.h"
 #include "ui/effect_item_window_tiles.h"
 #include "ui/effect_item_window_two_tone.h"
 #include "ui/effect_item_window_vignette.h"
@@ -81,6 +83,7 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
       return std::make_unique<QMEffectItemWindowBorder>(dialog, id, *border, ruler);
   }
   switch (type) {
+    case 31: return Make<QMEffectItemWindowChromaKey, LEffectChromaKey>(dialog, id, item, ruler);
     case 32: return Make<QMEffectItemWindowTint, LEffectTint>(dialog, id, item, ruler);
     case 33: return Make<QMEffectItemWindowRotate, LEffectRotate>(dialog, id, item, ruler);
     case 34: return Make<QMEffectItemWindowScale, LEffectScale>(dialog, id, item, ruler);
@@ -93,6 +96,7 @@ std::unique_ptr<QMEffectItemWindowBase> MakePanel(LWindow& dialog, int id, LEffe
     case 42: return Make<QMEffectItemWindowCurves, LEffectCurves>(dialog, id, item, ruler);
     case 45: return Make<QMEffectItemShadow, LEffectShadow>(dialog, id, item, ruler);
     case 47: return Make<QMEffectItemWindowFisheye, LEffectFisheye>(dialog, id, item, ruler);
+    case 48: return Make<QMEffectItemWindowMask, LEffectMask>(dialog, id, item, ruler);
     default: break;
   }
   return MakeSoundPanel(dialog, id, item, ruler);

@@ -32,6 +32,8 @@ struct PictureScript {
   LSignalObject gate;
   LSignalObject reading;
   std::atomic<int> opens{0};
+  std::atomic<int> seeks{0};
+  std::atomic<int> reads{0};
   std::atomic<int> lastSeek{-1};
 
   void Fill(uint8_t b, uint8_t g, uint8_t r, int w, int h) {
@@ -49,6 +51,7 @@ public:
     length = 4000;
   }
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned) override {
+    ++script_.reads;
     script_.reading.Set();
     if (script_.held.load() && process.ProcessWaitSignal(script_.gate, kLWaitForever) != kLWaitSignaled) return false;
     if (script_.failRead) return false;
@@ -59,6 +62,7 @@ public:
     return frame.IsValid();
   }
   bool Seek(int target) override {
+    ++script_.seeks;
     script_.lastSeek = target;
     position = target;
     return !script_.failSeek;

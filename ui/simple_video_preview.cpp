@@ -46,7 +46,8 @@ void QMSimpleVideoPreview::SetSource(const QMPlaybackSource& source, int positio
   engine_.SetSource(source, format, 0);
 }
 
-void QMSimpleVideoPreview::CloseSource() { engine_.Close(); }
+// Without waiting for the engine: a page that is left must not stall on it.
+void QMSimpleVideoPreview::CloseSource() { engine_.CloseSource(); }
 
 void QMSimpleVideoPreview::tlnPositionChanged(unsigned int) { engine_.Seek(ruler_.GetPosition()); }
 

@@ -1,20 +1,17 @@
 #include "llib/capture/sound_input.h"
 
-namespace {
+#include "llib/capture/capture_shim_sound_inputs.h"
 
-class LNoSoundInputs : public LSoundInputs {
-public:
-  std::vector<LSoundInputDevice> List() override { return {}; }
-  std::unique_ptr<LSoundInputStream> Open(const std::string&, const LSoundInputFormat&) override { return nullptr; }
-};
+namespace {
 
 LSoundInputs* gInstalled = nullptr;
 
 }  // namespace
 
 LSoundInputs& LGetSoundInputs() {
-  static LNoSoundInputs none;
-  return gInstalled != nullptr ? *gInstalled : none;
+  // Loaded on first use and kept to the end: streams may be open at any time.
+  static LCaptureShimSoundInputs* component = new LCaptureShimSoundInputs;
+  return gInstalled != nullptr ? *gInstalled : *component;
 }
 
 void LSetSoundInputs(LSoundInputs* inputs) { gInstalled = inputs; }

@@ -1,7 +1,7 @@
 // The sound inputs the recording dialogs record from: a list of devices, and a device
-// opened for reading interleaved 16-bit samples in its own format. The program's inputs
-// are installed at start-up (the capture library's); until then, and in a build without
-// it, the default finds no device and the dialogs say so.
+// opened for reading interleaved 16-bit samples in its own format. The default is the
+// capture component's; without the component it finds no device and the dialogs say so.
+// Tests install their own.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ public:
   virtual std::unique_ptr<LSoundInputStream> Open(const std::string& id, const LSoundInputFormat& format) = 0;
 };
 
-// The inputs in use: the installed ones, else the default without devices.
+// The inputs in use: the installed ones, else the capture component's.
 LSoundInputs& LGetSoundInputs();
 // Installs inputs that outlive their use (null: the default again). Main thread only.
 void LSetSoundInputs(LSoundInputs* inputs);

@@ -81,6 +81,22 @@ const char* GetBurnErrorMessage(int code) {
       return "The disc does not read back as it was written.";
     case kLBurnErrorEraseFailed:
       return "The disc could not be erased.";
+    case kLBurnErrorMovieDoesNotFit:
+      return "The movie does not fit on the disc.";
+    case kLBurnErrorMovieVideo:
+      return "The video of the movie could not be read.";
+    case kLBurnErrorMovieSound:
+      return "The sound of the movie could not be opened.";
+    case kLBurnErrorFolderNotWritable:
+      return "The folder of the disc cannot be written to.";
+    case kLBurnErrorEncodeFailed:
+      return "The movie could not be encoded for the disc.";
+    case kLBurnErrorNavigationFailed:
+      return "The navigation of the disc could not be written.";
+    case kLBurnErrorNotAuthored:
+      return "The folder of the disc holds no finished movie.";
+    case kLBurnErrorBlurayNotAvailable:
+      return "Blu-ray movie discs cannot be made in this version.";
     default:
       return "The disc could not be made.";
   }
@@ -109,6 +125,7 @@ LProcessResult Process(LProcessInterface& process, LBurnDataDisk& job) {
   bool bluray = job.GetProjectType() == kLBurnProjectBluray || job.GetProjectType() == kLBurnProjectDataBluray;
   options.udfRevision = bluray ? 0x0250 : 0x0102;
   options.firstFolder = job.GetProjectType() == kLBurnProjectDVDVideo ? "VIDEO_TS" : nullptr;
+  options.time = job.GetImageTime();
   if (job.GetImagePath().empty()) {
     status.Set("Burning the disc");
     return LBurnImageToDrive(process, job, options);

@@ -43,6 +43,16 @@ inline constexpr int kLBurnErrorDiscRemoved = 12;
 inline constexpr int kLBurnErrorWriteFailed = 13;
 inline constexpr int kLBurnErrorVerifyFailed = 14;
 inline constexpr int kLBurnErrorEraseFailed = 15;
+// Movie discs (LMovieAuthor).
+inline constexpr int kLBurnErrorMovieDoesNotFit = 16;
+inline constexpr int kLBurnErrorMovieVideo = 17;
+inline constexpr int kLBurnErrorMovieSound = 18;
+inline constexpr int kLBurnErrorFolderNotWritable = 19;
+inline constexpr int kLBurnErrorEncodeFailed = 20;
+inline constexpr int kLBurnErrorNavigationFailed = 21;
+inline constexpr int kLBurnErrorNotAuthored = 22;
+inline constexpr int kLBurnErrorBlurayNotAvailable = 23;
+inline constexpr int kLBurnErrorLast = kLBurnErrorBlurayNotAvailable;
 
 // The nominal capacity of a media type: its sectors of 2048 bytes and, for a CD, its
 // seconds of audio (0 for other media): CD 80 minutes, DVD 4.7 GB, dual-layer DVD 8.5 GB,
@@ -66,6 +76,10 @@ public:
   int GetMediaType() const { return mediaType_; }
   int GetBurnErrorCode() const { return burnError_; }
   void SetBurnErrorCode(int code) { burnError_ = code; }
+  // The time the image's volume descriptors carry; 0: the time it is made. A fixed time
+  // makes the same tree give the same image again.
+  void SetImageTime(long time) { imageTime_ = time; }
+  long GetImageTime() const { return imageTime_; }
 
   // ---- Burning to a drive ----
   void SetDrive(int driveNumber) { drive_ = driveNumber; }
@@ -86,6 +100,7 @@ private:
   int projectType_;
   int mediaType_;
   int burnError_ = kLBurnErrorNone;
+  long imageTime_ = 0;
   int drive_ = 255;
   bool erase_ = true;
   bool verify_ = true;

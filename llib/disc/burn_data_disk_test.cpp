@@ -230,7 +230,7 @@ TEST(LBurnDataDiskTest, ImageReadsBackWithIndependentTools) {
   }
 }
 
-TEST(LBurnDataDiskTest, VideoFolderComesFirstWithContiguousFilesInNameOrder) {
+TEST(LBurnDataDiskTest, VideoFolderComesFirstWithContiguousFilesInPlayerOrder) {
   qmtest::TempDir dir;
   std::string root = dir.file("tree");
   std::filesystem::create_directories(root + "/VIDEO_TS");
@@ -255,8 +255,11 @@ TEST(LBurnDataDiskTest, VideoFolderComesFirstWithContiguousFilesInNameOrder) {
     }
     ASSERT_EQ(files.size(), 5u) << scheme;
     std::sort(files.begin(), files.end(), [](auto& a, auto& b) { return a.second.first < b.second.first; });
+    // Each IFO, its VOB files, its BUP: where the IFO files' sector addresses expect them.
+    const std::vector<std::string> order = {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_1.VOB",
+                                            "VTS_01_0.BUP"};
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].first, order[i]) << scheme;
     for (size_t i = 0; i + 1 < files.size(); ++i) {
-      EXPECT_LT(files[i].first, files[i + 1].first) << scheme;  // name order
       EXPECT_EQ(files[i].second.first + (files[i].second.second + 2047) / 2048, files[i + 1].second.first)
           << scheme << " " << files[i].first;  // contiguous
     }

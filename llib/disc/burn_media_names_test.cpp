@@ -55,7 +55,7 @@ TEST(BurnMediaNames, MediaAndProjectsHaveTheirNames) {
 
 TEST(BurnMediaNames, EveryBurnErrorHasItsOwnText) {
   std::set<std::string> seen;
-  for (int code = kLBurnErrorDoesNotFit; code <= kLBurnErrorEraseFailed; ++code) {
+  for (int code = kLBurnErrorDoesNotFit; code <= kLBurnErrorLast; ++code) {
     std::string text = GetBurnErrorMessage(code);
     EXPECT_FALSE(text.empty()) << code;
     EXPECT_TRUE(seen.insert(text).second) << code << ": " << text;

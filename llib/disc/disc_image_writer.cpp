@@ -299,6 +299,23 @@ size_t FidLength(const Node& n) { return (38 + Compressed(n.udf, 255).size() + 3
 
 }  // namespace
 
+namespace {
+
+// The place of a file of VIDEO_TS: the manager's set, then each title set's (VTS_nn), each
+// set's IFO, its VOB files, its BUP; other files after them in name order.
+std::string VideoTsKey(const Node& n) {
+  const std::string& name = n.file->GetName();
+  const bool manager = name.rfind("VIDEO_TS.", 0) == 0;
+  const bool titleSet = name.size() == 12 && name.rfind("VTS_", 0) == 0 && name[8] == '.';
+  if (!manager && !titleSet) return "~" + name;
+  const std::string set = manager ? "0" : "1" + name.substr(0, 6);
+  const std::string extension = name.substr(name.size() - 3);
+  const char rank = extension == "IFO" ? '0' : extension == "VOB" ? '1' : extension == "BUP" ? '2' : '3';
+  return set + "|" + rank + name;
+}
+
+}  // namespace
+
 struct LDiscImageWriter::Layout {
   const LAbstractFileSystem& tree;
   LDiscImageOptions options;
@@ -388,7 +405,7 @@ struct LDiscImageWriter::Layout {
   }
 
   void Plan() {
-    now = time(nullptr);
+    now = options.time != 0 ? options.time : time(nullptr);
     root = Build(tree.GetRoot(), nullptr);
     Breadth(root.get(), isoDirs, false);
     Breadth(root.get(), jolietDirs, true);
@@ -456,6 +473,9 @@ struct LDiscImageWriter::Layout {
       }
     }
     if (first != nullptr) Data(first, dataOrder, nullptr);
+    if (first != nullptr && first->file->GetName() == "VIDEO_TS")
+      std::stable_sort(dataOrder.begin(), dataOrder.end(),
+                       [](Node* a, Node* b) { return VideoTsKey(*a) < VideoTsKey(*b); });
     Data(root.get(), dataOrder, first);
     uint64_t position = cursor;
     for (Node* n : dataOrder) {

@@ -26,7 +26,10 @@ protected:
 
 struct LDiscImageOptions {
   uint16_t udfRevision = 0x0102;  // 0x0102, or 0x0250 for Blu-ray
-  const char* firstFolder = nullptr;  // a folder of the root laid out first (e.g. "VIDEO_TS")
+  // A folder of the root laid out first (e.g. "VIDEO_TS"); "VIDEO_TS" in the order players
+  // read it: each IFO, then its VOB files, then its BUP.
+  const char* firstFolder = nullptr;
+  long time = 0;  // of the volume; 0: now
 };
 
 class LDiscImageWriter {

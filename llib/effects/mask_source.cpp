@@ -1,7 +1,9 @@
 #include "llib/effects/mask_source.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "llib/effects/effect_video_source.h"
 #include "llib/graphics/image.h"
@@ -14,8 +16,8 @@ LMaskEffectProxySource::LMaskEffectProxySource(const LVideoFormat& videoFormat, 
 }
 
 bool LMaskEffectProxySource::ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) {
-  if (!stored_.IsValid()) return false;
-  frame.CopyFrom(stored_);
+  if (!lent_ || !lent_->IsValid()) return false;
+  frame.CopyFrom(*lent_);
   position = frame.position;
   return true;
 }
@@ -31,10 +33,40 @@ LMaskSource::LMaskSource(const LVideoSource& input, const LEffectMask& mask, LMa
   if (input.Error()) SetError(2);
 }
 
-bool LMaskSource::PaintMask(int width, int height, double r) {
-  if (!maskImage_.IsValid() || maskImage_.GetWidth() != width || maskImage_.GetHeight() != height) {
-    maskImage_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, width, height));
-    if (!maskImage_.IsValid()) return false;
+std::vector<float> LMaskSource::Corners(int width, int height, double r) const {
+  std::vector<float> corners;
+  const uint32_t n = mask_.GetPointCount();
+  corners.reserve(2 * size_t(n));
+  auto x = mask_.pointsX.begin();
+  auto y = mask_.pointsY.begin();
+  const auto at = [r](const LEffectMask::Coordinate& c) {
+    const double v = c.GetValue(r);
+    return std::isfinite(v) ? std::clamp(v, c.GetMinimum(), c.GetMaximum()) : 0.0;
+  };
+  for (uint32_t i = 0; i < n; ++i, ++x, ++y) {
+    corners.push_back(float(at(*x) * width));
+    corners.push_back(float(at(*y) * height));
+  }
+  return corners;
+}
+
+namespace {
+
+uint64_t Word(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+bool LMaskSource::PaintMask(int width, int height, const std::vector<float>& corners) {
+  const LImageFormat format(LPF_B8G8R8A8, width, height), plane(LPF_I8, width, height);
+  if (!maskImage_.IsValid() || !maskPlane_.IsValid() || maskImage_.GetWidth() != width ||
+      maskImage_.GetHeight() != height) {
+    maskImage_.AllocateNewBuffer(format);
+    maskPlane_.AllocateNewBuffer(plane);
+    if (!maskImage_.IsValid() || !maskPlane_.IsValid()) return false;
   }
   namespace paint = platform::paint;
   auto context = paint::Context::CreateOverPixels(maskImage_.GetData(), width, height,
@@ -50,66 +82,148 @@ bool LMaskSource::PaintMask(int width, int height, double r) {
   context->ScaleCTM(1, -1);
   context->SetFillColor({1, 1, 1, 1});
   context->BeginPath();
-  const uint32_t n = mask_.GetPointCount();
-  auto x = mask_.pointsX.begin();
-  auto y = mask_.pointsY.begin();
-  for (uint32_t i = 0; i < n; ++i, ++x, ++y) {
-    const auto at = [r](const LEffectMask::Coordinate& c) {
-      const double v = c.GetValue(r);
-      return std::isfinite(v) ? std::clamp(v, c.GetMinimum(), c.GetMaximum()) : 0.0;
-    };
-    const float px = float(at(*x) * width), py = float(at(*y) * height);
+  for (size_t i = 0; i + 1 < corners.size(); i += 2) {
     if (i == 0)
-      context->MoveToPoint(px, py);
+      context->MoveToPoint(corners[i], corners[i + 1]);
     else
-      context->AddLineToPoint(px, py);
+      context->AddLineToPoint(corners[i], corners[i + 1]);
   }
-  if (n > 0) {
+  if (!corners.empty()) {
     context->ClosePath();
     context->FillPath();
   }
   context->Flush();
+  for (int y = 0; y < height; ++y) {
+    const LPFB8G8R8A8* painted = maskImage_.GetPictureRowAs<LPFB8G8R8A8>(y);
+    uint8_t* grey = maskPlane_.GetPictureRow(y);
+    for (int x = 0; x < width; ++x) grey[x] = painted[x].r;
+  }
+  FindSpans(maskPlane_, maskSpans_);
   return true;
 }
 
-bool LMaskSource::Combine(LProcessInterface& process, LVideoFrame& frame, LVideoFrame& processed) {
-  const int w = frame.image.GetWidth(), h = frame.image.GetHeight();
+void LMaskSource::FindSpans(const LImageBuffer& plane, Spans& spans) {
+  const int w = plane.GetWidth(), h = plane.GetHeight();
+  spans.assign(size_t(h), {0, 0});
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = plane.GetPictureRow(y);
+    int first = 0, end = w;
+    while (first + 8 <= w && Word(row + first) == 0) first += 8;
+    while (first < w && row[first] == 0) ++first;
+    while (end - 8 >= first && Word(row + end - 8) == 0) end -= 8;
+    while (end > first && row[end - 1] == 0) --end;
+    if (first < end) spans[size_t(y)] = {first, end};
+  }
+}
+
+bool LMaskSource::Feather(LProcessInterface& process) {
+  const int w = maskPlane_.GetWidth(), h = maskPlane_.GetHeight();
+  int x0 = w, x1 = 0, y0 = h, y1 = 0;
+  for (int y = 0; y < h; ++y)
+    if (const auto [from, to] = maskSpans_[size_t(y)]; from < to) {
+      x0 = std::min(x0, from), x1 = std::max(x1, to);
+      y0 = std::min(y0, y), y1 = y + 1;
+    }
+  for (int y = 0; y < h; ++y) std::memset(featherPlane_.GetPictureRow(y), 0, size_t(w));
+  if (x0 >= x1) return true;
+  // Only the mask's box widened by twice the widest window is blurred: every pixel the
+  // blur can reach lies a window inside it, so its windows are the whole frame's, and
+  // what the box's own edges cut lies where the frame's blur is 0 too.
+  const int boxes = feather_.GetBoxCount();
+  const int margin = boxes > 0 ? 2 * feather_.GetBoxRadius(boxes - 1) : 0;
+  x0 = std::max(0, x0 - margin), x1 = std::min(w, x1 + margin);
+  y0 = std::max(0, y0 - margin), y1 = std::min(h, y1 + margin);
+  const LImageFormat box(LPF_I8, x1 - x0, y1 - y0);
+  if (!(cropIn_.GetFormat() == box) || !cropIn_.IsValid() || !cropOut_.IsValid()) {
+    cropIn_.AllocateNewBuffer(box);
+    cropOut_.AllocateNewBuffer(box);
+    if (!cropIn_.IsValid() || !cropOut_.IsValid()) return false;
+  }
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(cropIn_.GetPictureRow(y - y0), maskPlane_.GetPictureRow(y) + x0, size_t(x1 - x0));
+  if (feather_.ProcessImage(process, cropOut_, cropIn_) != kLProcessCompleted) return false;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(featherPlane_.GetPictureRow(y) + x0, cropOut_.GetPictureRow(y - y0), size_t(x1 - x0));
+  return true;
+}
+
+bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r) {
   double f = mask_.feathering.GetConstant();
   if (!std::isfinite(f)) f = 0;
   f = std::clamp(f, 0.0, 1.0);
-  if (mask_.feathering.IsEnabled() && f > 0) {
-    if (!featherImage_.IsValid() || featherImage_.GetWidth() != w || featherImage_.GetHeight() != h) {
-      featherImage_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, w, h));
-      if (!featherImage_.IsValid()) return false;
+  const double radius = mask_.feathering.IsEnabled() && f > 0 ? std::min(w, h) * 0.05 * f : 0;
+  std::vector<float> corners = Corners(w, h, r);
+  const bool repaint = !maskValid_ || corners != corners_ || maskImage_.GetWidth() != w ||
+                       maskImage_.GetHeight() != h;
+  if (!repaint && radius == featherRadius_) return true;
+  maskValid_ = false;
+  if (repaint && !PaintMask(w, h, corners)) return false;
+  if (radius > 0) {
+    if (!featherPlane_.IsValid() || featherPlane_.GetWidth() != w || featherPlane_.GetHeight() != h) {
+      featherPlane_.AllocateNewBuffer(LImageFormat(LPF_I8, w, h));
+      if (!featherPlane_.IsValid()) return false;
     }
-    feather_.SetRadius(-(std::min(w, h) * 0.05 * f), true);
+    feather_.SetRadius(-radius, true);
     LProcessInterfaceVideoEffect quiet(process);
-    if (feather_.ProcessImage(quiet, featherImage_, maskImage_) != kLProcessCompleted) return false;
-    for (int y = 0; y < h; ++y) {
-      const LPFB8G8R8A8* soft = featherImage_.GetPictureRowAs<LPFB8G8R8A8>(y);
-      LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-      for (int x = 0; x < w; ++x) e[x].a = uint8_t(int(float(soft[x].r) / 255.0f * float(e[x].a)));
-    }
-  } else {
-    for (int y = 0; y < h; ++y) {
-      const LPFB8G8R8A8* m = maskImage_.GetPictureRowAs<LPFB8G8R8A8>(y);
-      LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-      for (int x = 0; x < w; ++x)
-        if (m[x].r == 0) e[x].a = 0;
+    if (!Feather(quiet)) return false;
+    FindSpans(featherPlane_, featherSpans_);
+    for (size_t y = 0; y < featherSpans_.size(); ++y) {
+      auto& wide = featherSpans_[y];
+      const auto& own = maskSpans_[y];
+      if (own.first == own.second) continue;
+      wide = wide.first == wide.second ? own : std::pair{std::min(wide.first, own.first), std::max(wide.second, own.second)};
     }
   }
-  if (mode_ == kLMaskBlendReplace) {
-    for (int y = 0; y < h; ++y) {
-      const LPFB8G8R8A8* m = maskImage_.GetPictureRowAs<LPFB8G8R8A8>(y);
+  corners_ = std::move(corners);
+  featherRadius_ = radius;
+  maskValid_ = true;
+  return true;
+}
+
+void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
+  const int h = frame.image.GetHeight();
+  const bool feathered = featherRadius_ > 0;
+  const LImageBuffer& alpha = feathered ? featherPlane_ : maskPlane_;
+  const Spans& spans = feathered ? featherSpans_ : maskSpans_;
+  // Outside the spans the processed copy is wholly transparent: the frame stays as it is.
+  static const auto shares = [] {
+    std::array<float, 256> share;
+    for (int s = 0; s < 256; ++s) share[size_t(s)] = float(s) / 255.0f;
+    return share;
+  }();
+  for (int y = 0; y < h; ++y) {
+    const auto [from, to] = spans[size_t(y)];
+    const uint8_t* m = alpha.GetPictureRow(y);
+    LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+    // Eight pixels a step where the mask is all inside or all outside.
+    for (int x = from; x < to;) {
+      const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
+      if (eight == ~uint64_t(0)) {
+        x += 8;
+      } else if (eight == 0) {
+        for (int i = 0; i < 8; ++i) e[x + i].a = 0;
+        x += 8;
+      } else {
+        if (m[x] == 0)
+          e[x].a = 0;
+        else if (feathered && m[x] != 255)
+          e[x].a = uint8_t(int(shares[m[x]] * float(e[x].a)));
+        ++x;
+      }
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    if (mode_ == kLMaskBlendReplace) {
+      const auto [from, to] = maskSpans_[size_t(y)];
+      const uint8_t* m = maskPlane_.GetPictureRow(y);
       const LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
       LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-      for (int x = 0; x < w; ++x)
-        if (m[x].r != 0) out[x] = e[x];
+      for (int x = from; x < to; ++x)
+        if (m[x] != 0) out[x] = e[x];
+    } else if (const auto [from, to] = spans[size_t(y)]; from < to) {
+      LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y, to - from, 1);
     }
-  } else {
-    LImage::CopyAlphaBlend(processed.image, frame.image, 0, 0, 0, 0, w, h);
   }
-  return true;
 }
 
 bool LMaskSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
@@ -117,15 +231,18 @@ bool LMaskSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsi
   if (!input_.ReadFrame(process, frame, timeout)) return false;
   position = frame.position;
   const double r = LEffectRelativePosition(frame.position, length, format.frameRate);
-  proxy_->StoreFrame(frame);
+  proxy_->Lend(&frame);
   LVideoFrame processed;
-  if (!effect_.ReadFrame(process, processed, timeout)) return false;
+  const bool read = effect_.ReadFrame(process, processed, timeout);
+  proxy_->Lend(nullptr);
+  if (!read) return false;
   const LImageFormat& f = frame.image.GetFormat();
   const LImageFormat& e = processed.image.GetFormat();
   if (f.pf != LPF_B8G8R8A8 || e.pf != LPF_B8G8R8A8 || e.width != f.width || e.height != f.height)
     return false;
   processed.MakeWritable();
   frame.MakeWritable();
-  if (!PaintMask(f.width, f.height, r)) return false;
-  return Combine(process, frame, processed);
+  if (!UpdateMask(process, f.width, f.height, r)) return false;
+  Combine(frame, processed);
+  return true;
 }

@@ -1,8 +1,12 @@
 // Restricting an effect to a polygon: LMaskSource reads the unmasked frame, lets the
 // wrapped effect process a copy of it (the effect reads it from the proxy source),
 // paints the polygon into an opaque mask image and lays the processed copy over the
-// frame inside the polygon only; feathering blurs the mask's edge first.
+// frame inside the polygon only; feathering blurs the mask's edge first. The mask and its
+// feathering are made again only when the polygon's corners or the feathering change.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "llib/effects/mask_effect_record.h"
 #include "llib/effects/smooth_sharpen.h"
@@ -13,18 +17,19 @@
 // inside the polygon (the wrapped effect is Opacity).
 enum LMaskSourceBlendMode : int { kLMaskBlendOver = 0, kLMaskBlendReplace = 1 };
 
-// Hands out the one frame the mask source stored, as often as it is read.
+// Hands out copies of the frame the mask source reads, as often as it is read while the
+// mask source's own read lends it the frame; at other times there is none to read.
 class LMaskEffectProxySource : public LVideoSourceBase {
 public:
   LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs);
 
-  void StoreFrame(const LVideoFrame& frame) { stored_.CopyFrom(frame); }
+  void Lend(const LVideoFrame* frame) { lent_ = frame; }
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
   bool Seek(int) override { return true; }
   bool IsEnd() override { return false; }
 
 private:
-  LVideoFrame stored_;
+  const LVideoFrame* lent_ = nullptr;
 };
 
 class LMaskSource : public LVideoSourceBase {
@@ -47,8 +52,18 @@ public:
   LMaskSourceBlendMode GetBlendMode() const { return mode_; }
 
 private:
-  bool PaintMask(int width, int height, double r);
-  bool Combine(LProcessInterface& process, LVideoFrame& frame, LVideoFrame& processed);
+  // Each row's first and end column that are not 0.
+  using Spans = std::vector<std::pair<int, int>>;
+
+  // The polygon's corners in pixels, x then y, at relative position r.
+  std::vector<float> Corners(int width, int height, double r) const;
+  bool PaintMask(int width, int height, const std::vector<float>& corners);
+  bool UpdateMask(LProcessInterface& process, int width, int height, double r);
+  // The mask plane blurred by feather_ into featherPlane_.
+  bool Feather(LProcessInterface& process);
+  // The processed copy over the frame, both read and the mask made.
+  void Combine(LVideoFrame& frame, LVideoFrame& processed) const;
+  static void FindSpans(const LImageBuffer& plane, Spans& spans);
 
   LVideoSource input_;
   LMaskEffectProxySource* proxy_;
@@ -57,6 +72,19 @@ private:
   LEffectMask mask_;
   LMaskSourceBlendMode mode_;
   LImageBuffer maskImage_;
-  LImageBuffer featherImage_;
+  // One byte a pixel: the mask's grey level (0 outside, 255 inside) and its blurred form.
+  LImageBuffer maskPlane_;
+  LImageBuffer featherPlane_;
   LImgProSS feather_;
+  // The part of the mask plane that is blurred, and its blurred form.
+  LImageBuffer cropIn_;
+  LImageBuffer cropOut_;
+  // What the planes hold: the corners painted (none before the first) and the feathering
+  // radius, 0 for none.
+  std::vector<float> corners_;
+  double featherRadius_ = 0;
+  bool maskValid_ = false;
+  Spans maskSpans_;
+  // The feathered plane's, widened to the mask's own.
+  Spans featherSpans_;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "llib/effects/colour_effect_sources.h"
 #include "llib/effects/colour_processors.h"
@@ -144,33 +146,87 @@ TEST(MaskSource, FeatheringBlursTheEdgeByAFiftiethOfTheShortSide) {
   LImageBuffer black(LImageFormat(LPF_B8G8R8A8, w, h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) black.GetPictureRowAs<LPFB8G8R8A8>(y)[x] = LPFB8G8R8A8();
-  LEffectMask right = Polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}});
-  right.feathering.SetConstant(1);
-  const LImageBuffer out = Masked(
-      black, right, [](const LVideoSource& in) { return LVideoSource(new White(in)); }, kLMaskBlendOver);
-  ASSERT_TRUE(out.IsValid());
+  // The right half, reaching three edges of the frame, and a box in the middle reaching none.
+  struct Case {
+    LEffectMask mask;
+    int x0, x1, y0, y1;
+  } cases[] = {{Polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}), 320, 640, 0, 360},
+               {Polygon({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}}), 160, 480, 90, 270}};
+  for (Case& c : cases) {
+    c.mask.feathering.SetConstant(1);
+    const LImageBuffer out = Masked(
+        black, c.mask, [](const LVideoSource& in) { return LVideoSource(new White(in)); }, kLMaskBlendOver);
+    ASSERT_TRUE(out.IsValid());
 
-  // The same mask drawn by hand, blurred with radius 0.05 x 360 = 18.
-  LImageBuffer mask(LImageFormat(LPF_B8G8R8A8, w, h)), soft(LImageFormat(LPF_B8G8R8A8, w, h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t v = x >= 320 ? 255 : 0;
-      LPFB8G8R8A8& p = mask.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
-      p.b = p.g = p.r = v;
-      p.a = 255;
-    }
-  LImgProSS ss;
-  ss.SetRadius(-18, true);
+    // The same mask drawn by hand, blurred with radius 0.05 x 360 = 18 over the whole frame.
+    LImageBuffer mask(LImageFormat(LPF_B8G8R8A8, w, h)), soft(LImageFormat(LPF_B8G8R8A8, w, h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t v = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1 ? 255 : 0;
+        LPFB8G8R8A8& p = mask.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
+        p.b = p.g = p.r = v;
+        p.a = 255;
+      }
+    LImgProSS ss;
+    ss.SetRadius(-18, true);
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(ss.ProcessImage(process, soft, mask), kLProcessCompleted);
+    int blurred = 0;
+    for (int y = 0; y < h; y += 7)
+      for (int x = 0; x < w; ++x) {
+        const int alpha = int(float(soft.GetPictureRowAs<LPFB8G8R8A8>(y)[x].r) / 255.0f * 255.0f);
+        ASSERT_EQ(out.GetPictureRowAs<LPFB8G8R8A8>(y)[x].r, (255 * alpha) / 255) << x << ", " << y;
+        blurred += alpha > 0 && alpha < 250;
+      }
+    EXPECT_GT(blurred, 52 * 20);
+  }
+}
+
+// Frames at the times given through one mask source, which keeps its mask while the polygon
+// stays.
+std::vector<LImageBuffer> MaskedFrames(const LImageBuffer& picture, const LEffectMask& mask, const EffectOver& effect,
+                                       LMaskSourceBlendMode mode, const std::vector<int>& times) {
+  auto* scripted = new ScriptedSource(picture, 25, times);
+  scripted->SetLength(1000);
+  auto* masking = new LMaskSource(LVideoSource(scripted), mask, mode);
+  LVideoSource source(masking);
+  masking->SetEffectSource(effect(masking->GetEffectProxySource()));
+  std::vector<LImageBuffer> frames;
   LProcessInterfaceVoid process;
-  ASSERT_EQ(ss.ProcessImage(process, soft, mask), kLProcessCompleted);
-  int blurred = 0;
-  for (int y = 0; y < h; y += 7)
-    for (int x = 0; x < w; ++x) {
-      const int alpha = int(float(soft.GetPictureRowAs<LPFB8G8R8A8>(y)[x].r) / 255.0f * 255.0f);
-      ASSERT_EQ(out.GetPictureRowAs<LPFB8G8R8A8>(y)[x].r, (255 * alpha) / 255) << x << ", " << y;
-      blurred += alpha > 0 && alpha < 250;
+  for (size_t i = 0; i < times.size(); ++i) {
+    LVideoFrame frame;
+    EXPECT_TRUE(source.ReadFrame(process, frame, kLWaitForever)) << times[i];
+    frames.emplace_back(frame.image.GetFormat());
+    LImageBufferCopy(frames.back(), frame.image);
+  }
+  return frames;
+}
+
+TEST(MaskSource, AMovingPolygonIsMadeAgainAndAStillOneKept) {
+  const LImageBuffer picture = Opaque(effecttest::TestPattern(320, 180));
+  // The left edge stays until the middle, then moves right; feathered, in both modes.
+  LEffectMask moving = Polygon({{0.3, 0.1}, {0.9, 0.2}, {0.8, 0.9}, {0.3, 0.8}});
+  for (auto* corner : {&*moving.pointsX.begin(), &*std::next(moving.pointsX.begin(), 3)}) {
+    corner->AddKeyUnique(0, 0.3);
+    corner->AddKeyUnique(0.5, 0.3);
+    corner->AddKeyUnique(1, 0.6);
+  }
+  moving.feathering.SetConstant(0.6);
+  LEffectOpacity zero;
+  zero.SetConstant(0);
+  const EffectOver clear = [&](const LVideoSource& in) { return LVideoSource(new LOpacitySource(in, zero)); };
+  const std::vector<int> times = {0, 40, 480, 760, 1000};
+  for (LMaskSourceBlendMode mode : {kLMaskBlendOver, kLMaskBlendReplace}) {
+    const EffectOver& effect = mode == kLMaskBlendOver ? Sepia() : clear;
+    const std::vector<LImageBuffer> frames = MaskedFrames(picture, moving, effect, mode, times);
+    ASSERT_EQ(frames.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i) {
+      const std::string alone = effecttest::Bytes(MaskedFrames(picture, moving, effect, mode, {times[i]})[0]);
+      EXPECT_EQ(effecttest::Bytes(frames[i]), alone) << mode << " at " << times[i];
     }
-  EXPECT_GT(blurred, 52 * 20);
+    EXPECT_EQ(effecttest::Bytes(frames[0]), effecttest::Bytes(frames[2])) << mode;
+    EXPECT_NE(effecttest::Bytes(frames[2]), effecttest::Bytes(frames[3])) << mode;
+  }
 }
 
 TEST(MaskSource, AFailedEffectReadFailsTheFrame) {

@@ -10,6 +10,7 @@
 
 void LImgProSS::SetRadius(double radius, bool manyBoxes) {
   radius_value_ = radius;
+  cutsCount_ = -1;
   boxes_ = 0;
   if (radius == 0 || !std::isfinite(radius)) {
     radius_value_ = 0;
@@ -69,18 +70,39 @@ double LImgProSS::Gaussian(double x, double sigma) const {
   return std::exp(-x * x / (2 * sigma * sigma)) / (sigma * 2.5066282746310002);
 }
 
+// The 32-byte lanes pass between the filters' inline helpers only, never across a call
+// built for another processor.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 // Four channels side by side (three for BGR, the fourth lane then 0).
 typedef uint32_t Lanes __attribute__((vector_size(16)));
 typedef int32_t SignedLanes __attribute__((vector_size(16)));
-// Two pixels' lanes.
-typedef uint32_t PairLanes __attribute__((vector_size(32)));
+// Eight lanes: two pixels' channels, eight one-channel pixels or eight bytes of a column strip.
+typedef uint32_t Lanes8 __attribute__((vector_size(32)));
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+
+typedef uint8_t Bytes4 __attribute__((vector_size(4)));
+
+// Eight bytes as eight lanes, by a byte shuffle (a conversion comes out lane by lane).
+inline Lanes8 Widen(Bytes8 eight) {
+  const Bytes8 zero = {};
+  return Lanes8(__builtin_shufflevector(eight, zero, 0, 8, 8, 8, 1, 8, 8, 8, 2, 8, 8, 8, 3, 8, 8, 8, 4, 8, 8, 8, 5, 8,
+                                        8, 8, 6, 8, 8, 8, 7, 8, 8, 8));
+}
 
 template <int C>
 inline Lanes Load(const uint8_t* p) {
-  if constexpr (C == 4) return Lanes{p[0], p[1], p[2], p[3]};
-  else return Lanes{p[0], p[1], p[2], 0};
+  if constexpr (C == 4) {
+    Bytes4 four;
+    std::memcpy(&four, p, sizeof four);
+    const Bytes4 zero = {};
+    return Lanes(__builtin_shufflevector(four, zero, 0, 4, 4, 4, 1, 4, 4, 4, 2, 4, 4, 4, 3, 4, 4, 4));
+  } else {
+    return Lanes{p[0], p[1], p[2], 0};
+  }
 }
 
 template <int C>
@@ -88,29 +110,135 @@ inline void Store(uint8_t* p, SignedLanes v) {
   for (int c = 0; c < C; ++c) p[c] = uint8_t(v[c]);
 }
 
-}  // namespace
-
-namespace {
+// The windows cut by a line's ends, for a line of count: each box's weight there and what
+// the weights add up to, for the positions [0, leftEnd) and [rightStart, count).
+struct Cuts {
+  int leftEnd = 0, rightStart = 0;
+  const uint32_t* weights = nullptr;  // n a position
+  const uint32_t* totals = nullptr;
+};
 
 struct Boxes {
   int n;
   const int* radius;
   const int* weight;
-  Lanes* sums;  // count + 1
+  uint32_t* sums;  // prefix sums, lanes per position
+  uint32_t full;   // the average of a window all of 255
+  Cuts cuts;
 };
 
-// Prefix sums stand in for the running sums: the same window sums, each in two reads.
+Boxes MakeBoxes(int n, const int* radius, const int* weight, uint32_t* sums) {
+  uint32_t weights = 0;
+  for (int k = 0; k < n; ++k) weights += uint32_t(weight[k]) * uint32_t(2 * radius[k] + 1);
+  return Boxes{n, radius, weight, sums, (255 * weights + 32768) >> 16, {}};
+}
+
+// The cut windows' weights of a line of count in table, made there unless it holds them.
+void MakeCuts(Boxes& b, int count, std::vector<uint32_t>& table, bool made) {
+  const int widest = b.radius[b.n - 1];
+  Cuts& c = b.cuts;
+  c.leftEnd = std::min(count, widest);
+  c.rightStart = std::max(c.leftEnd, count - widest);
+  const int positions = c.leftEnd + (count - c.rightStart);
+  if (!made) table.assign(size_t(positions) * size_t(b.n + 1), 0);
+  uint32_t* totals = table.data() + size_t(positions) * b.n;
+  c.weights = table.data();
+  c.totals = totals;
+  for (int slot = 0; !made && slot < positions; ++slot) {
+    const int x = slot < c.leftEnd ? slot : c.rightStart + (slot - c.leftEnd);
+    uint32_t total = 0;
+    for (int k = 0; k < b.n; ++k) {
+      const int r = b.radius[k];
+      const int m = std::min(count - 1, x + r) - std::max(0, x - r) + 1;
+      const uint32_t W = m == 2 * r + 1 ? uint32_t(b.weight[k]) : uint32_t((2 * r + 1) * b.weight[k] / m);
+      table[size_t(slot) * b.n + k] = W;
+      total += W * uint32_t(m);
+    }
+    totals[slot] = total;
+  }
+}
+
+// The rounded quotient (sum + total / 2) / total of averages of bytes: in doubles the
+// quotient of two integers below 2^32 truncates to the integer one when it is at most 255.
+inline uint32_t DivideRounded(uint32_t sum, uint32_t total) { return total == 0 ? 0 : (sum + total / 2) / total; }
+
+typedef int32_t SignedLanes8 __attribute__((vector_size(32)));
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef double Doubles8 __attribute__((vector_size(64)));
+
+inline Lanes DivideRounded(Lanes sum, uint32_t total) {
+  if (total == 0) return Lanes{};
+  return Lanes(__builtin_convertvector(__builtin_convertvector(SignedLanes(sum + total / 2), Doubles4) / double(total),
+                                       SignedLanes));
+}
+
+inline Lanes8 DivideRounded(Lanes8 sum, uint32_t total) {
+  if (total == 0) return Lanes8{};
+  return Lanes8(__builtin_convertvector(
+      __builtin_convertvector(SignedLanes8(sum + total / 2), Doubles8) / double(total), SignedLanes8));
+}
+
+// Prefix sums stand in for the running sums: the same window sums, each in two reads. A
+// position's lanes start at P + i L.
+template <class T>
+inline T At(const uint32_t* P, ptrdiff_t i) {
+  T v;
+  std::memcpy(&v, P + i, sizeof v);
+  return v;
+}
+
+// The weighted average around x of windows that lie wholly inside the line, rounded.
+template <class T>
+[[gnu::always_inline]] inline T WholeAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, ptrdiff_t x) {
+  T acc{};
+  for (int k = 0; k < b.n; ++k) {
+    const int r = b.radius[k];
+    acc += uint32_t(b.weight[k]) * (At<T>(P, (x + r + 1) * L) - At<T>(P, (x - r) * L));
+  }
+  return (acc + 32768) >> 16;
+}
+
+// Near the ends of a line of count the windows are cut: divided by what their weights add
+// up to there.
+template <class T>
+inline T CutAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, int x, int count) {
+  const Cuts& c = b.cuts;
+  const int slot = x < c.leftEnd ? x : c.leftEnd + (x - c.rightStart);
+  const uint32_t* W = c.weights + size_t(slot) * b.n;
+  T acc{};
+  for (int k = 0; k < b.n; ++k) {
+    const int r = b.radius[k];
+    const int lo = std::max(0, x - r), hi = std::min(count - 1, x + r);
+    acc += W[k] * (At<T>(P, ptrdiff_t(hi + 1) * L) - At<T>(P, ptrdiff_t(lo) * L));
+  }
+  return DivideRounded(acc, c.totals[slot]);
+}
+
+// Whole windows all of 0 or all of 255 (a mask's inside and outside) average without their
+// boxes: the widest window's sum tells. False when a lane's window holds anything else.
+[[gnu::always_inline]] inline bool FlatAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, ptrdiff_t x,
+                                               Lanes8& out) {
+  const int w = b.radius[b.n - 1];
+  const Lanes8 sum = At<Lanes8>(P, (x + w + 1) * L) - At<Lanes8>(P, (x - w) * L);
+  const Lanes8 full = Lanes8(sum == uint32_t(255 * (2 * w + 1)));
+  const Lanes8 either = full | Lanes8(sum == 0);
+  for (int i = 0; i < 8; ++i)
+    if (!either[i]) return false;
+  out = full & b.full;
+  return true;
+}
+
 template <int C, bool Sharpen>
 [[gnu::always_inline]] inline void FilterBody(const Boxes& boxes, const uint8_t* source, uint8_t* destination,
                                               int count) {
-  Lanes* P = boxes.sums;
-  const int* radius_ = boxes.radius;
-  const int* weight_ = boxes.weight;
-  P[0] = Lanes{0, 0, 0, 0};
-  for (int i = 0; i < count; ++i) P[i + 1] = P[i] + Load<C>(source + i * C);
-
-  const int n = boxes.n;
-  const int widest = radius_[n - 1];
+  uint32_t* P = boxes.sums;
+  constexpr int L = 4;
+  std::memset(P, 0, sizeof(Lanes));
+  for (int i = 0; i < count; ++i) {
+    const Lanes sum = At<Lanes>(P, i * L) + Load<C>(source + i * C);
+    std::memcpy(P + (i + 1) * L, &sum, sizeof sum);
+  }
+  const int widest = boxes.radius[boxes.n - 1];
   // value: the weighted average, rounded.
   auto put = [&](int x, Lanes value) {
     SignedLanes blurred = SignedLanes(value);
@@ -120,107 +248,66 @@ template <int C, bool Sharpen>
     }
     Store<C>(destination + x * C, blurred);
   };
-  // Near the ends the windows are cut: divided by what their weights add up to there.
-  auto clipped = [&](int x) {
-    Lanes acc = {0, 0, 0, 0};
-    uint32_t total = 0;
-    for (int k = 0; k < n; ++k) {
-      const int r = radius_[k];
-      const int lo = std::max(0, x - r), hi = std::min(count - 1, x + r);
-      const int m = hi - lo + 1;
-      const uint32_t W = m == 2 * r + 1 ? uint32_t(weight_[k]) : uint32_t((2 * r + 1) * weight_[k] / m);
-      acc += W * (P[hi + 1] - P[lo]);
-      total += W * uint32_t(m);
-    }
-    put(x, total == 0 ? Lanes{0, 0, 0, 0} : (acc + total / 2) / total);
-  };
   const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
-  for (int x = 0; x < std::min(count, innerFrom); ++x) clipped(x);
+  for (int x = 0; x < std::min(count, innerFrom); ++x) put(x, CutAverage<Lanes>(boxes, P, L, x, count));
   int x = std::max(0, innerFrom);
-  // Two pixels a step: their window sums lie side by side in the prefix sums.
+  // Eight pixels a step, boxes outside: their window sums lie side by side in the prefix sums.
+  for (; x + 7 <= innerTo; x += 8) {
+    Lanes8 acc[4] = {};
+    for (int k = 0; k < boxes.n; ++k) {
+      const int r = boxes.radius[k];
+      const uint32_t w = uint32_t(boxes.weight[k]);
+      const uint32_t* high = P + (x + r + 1) * L;
+      const uint32_t* low = P + (x - r) * L;
+      // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 4
+      for (int q = 0; q < 4; ++q) acc[q] += w * (At<Lanes8>(high, q * 8) - At<Lanes8>(low, q * 8));
+    }
+    for (int q = 0; q < 4; ++q) {
+      const Lanes8 both = (acc[q] + 32768) >> 16;
+      if constexpr (C == 4 && !Sharpen) {
+        const Bytes32 all = Bytes32(both);
+        const Bytes8 out = __builtin_shufflevector(all, all, 0, 4, 8, 12, 16, 20, 24, 28);
+        std::memcpy(destination + (x + 2 * q) * C, &out, sizeof out);
+      } else {
+        put(x + 2 * q, __builtin_shufflevector(both, both, 0, 1, 2, 3));
+        put(x + 2 * q + 1, __builtin_shufflevector(both, both, 4, 5, 6, 7));
+      }
+    }
+  }
   for (; x + 1 <= innerTo; x += 2) {
-    PairLanes acc = {0, 0, 0, 0, 0, 0, 0, 0};
-    for (int k = 0; k < n; ++k) {
-      const int r = radius_[k];
-      PairLanes high, low;
-      std::memcpy(&high, &P[x + r + 1], sizeof high);
-      std::memcpy(&low, &P[x - r], sizeof low);
-      acc += uint32_t(weight_[k]) * (high - low);
-    }
-    acc = (acc + 32768) >> 16;
-    put(x, __builtin_shufflevector(acc, acc, 0, 1, 2, 3));
-    put(x + 1, __builtin_shufflevector(acc, acc, 4, 5, 6, 7));
+    const Lanes8 both = WholeAverage<Lanes8>(boxes, P, L, x);
+    put(x, __builtin_shufflevector(both, both, 0, 1, 2, 3));
+    put(x + 1, __builtin_shufflevector(both, both, 4, 5, 6, 7));
   }
-  for (; x <= innerTo; ++x) {
-    Lanes acc = {0, 0, 0, 0};
-    for (int k = 0; k < n; ++k) {
-      const int r = radius_[k];
-      acc += uint32_t(weight_[k]) * (P[x + r + 1] - P[x - r]);
-    }
-    put(x, (acc + 32768) >> 16);
+  for (; x <= innerTo; ++x) put(x, WholeAverage<Lanes>(boxes, P, L, x));
+  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) put(x, CutAverage<Lanes>(boxes, P, L, x, count));
+}
+
+// One channel: eight pixels a step.
+template <bool Sharpen>
+[[gnu::always_inline]] inline void FilterBody1(const Boxes& boxes, const uint8_t* source, uint8_t* destination,
+                                               int count) {
+  uint32_t* P = boxes.sums;
+  P[0] = 0;
+  for (int i = 0; i < count; ++i) P[i + 1] = P[i] + source[i];
+  auto put = [&](int x, uint32_t value) {
+    int blurred = int(value);
+    if constexpr (Sharpen) blurred = std::clamp(2 * int(source[x]) - blurred, 0, 255);
+    destination[x] = uint8_t(blurred);
+  };
+  const int widest = boxes.radius[boxes.n - 1];
+  const int innerFrom = widest, innerTo = count - 1 - widest;
+  for (int x = 0; x < std::min(count, innerFrom); ++x) put(x, CutAverage<uint32_t>(boxes, P, 1, x, count));
+  int x = std::max(0, innerFrom);
+  for (; x + 7 <= innerTo; x += 8) {
+    Lanes8 eight;
+    if (!FlatAverage(boxes, P, 1, x, eight)) eight = WholeAverage<Lanes8>(boxes, P, 1, x);
+    for (int i = 0; i < 8; ++i) put(x + i, eight[i]);
   }
-  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) clipped(x);
+  for (; x <= innerTo; ++x) put(x, WholeAverage<uint32_t>(boxes, P, 1, x));
+  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) put(x, CutAverage<uint32_t>(boxes, P, 1, x, count));
 }
-
-// Each line filter twice: for AVX2, which has the 32-bit multiplies in one instruction, and
-// for any x86-64. Chosen once at run time (an ifunc resolver would run before a sanitizer's
-// runtime is ready).
-using LineFilter = void (*)(const Boxes&, const uint8_t*, uint8_t*, int);
-struct LineFilters {
-  LineFilter blur4, blur3, sharp4, sharp3;
-};
-
-#define QM_AVX2 __attribute__((target("avx2")))
-QM_AVX2 void Blur4AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, false>(b, s, d, n); }
-QM_AVX2 void Blur3AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, false>(b, s, d, n); }
-QM_AVX2 void Sharp4AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, true>(b, s, d, n); }
-QM_AVX2 void Sharp3AVX2(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, true>(b, s, d, n); }
-void Blur4Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, false>(b, s, d, n); }
-void Blur3Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, false>(b, s, d, n); }
-void Sharp4Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<4, true>(b, s, d, n); }
-void Sharp3Plain(const Boxes& b, const uint8_t* s, uint8_t* d, int n) { FilterBody<3, true>(b, s, d, n); }
-
-const LineFilters& Filters() {
-  static const LineFilters filters = __builtin_cpu_supports("avx2")
-                                         ? LineFilters{Blur4AVX2, Blur3AVX2, Sharp4AVX2, Sharp3AVX2}
-                                         : LineFilters{Blur4Plain, Blur3Plain, Sharp4Plain, Sharp3Plain};
-  return filters;
-}
-
-}  // namespace
-
-template <int C, bool Sharpen>
-void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count) const {
-  sums_.resize(size_t(count + 1) * 4);
-  const Boxes boxes{boxes_, radius_, weight_, reinterpret_cast<Lanes*>(sums_.data())};
-  const LineFilters& f = Filters();
-  if constexpr (C == 4)
-    (Sharpen ? f.sharp4 : f.blur4)(boxes, source, destination, count);
-  else
-    (Sharpen ? f.sharp3 : f.blur3)(boxes, source, destination, count);
-}
-
-void LImgProSS::BlurRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
-  if (boxes_ == 0) {
-    std::memcpy(destination, source, size_t(count) * channels);
-  } else if (channels == 4) {
-    FilterLine<4, false>(source, destination, count);
-  } else {
-    FilterLine<3, false>(source, destination, count);
-  }
-}
-
-void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
-  if (boxes_ == 0) {
-    std::memcpy(destination, source, size_t(count) * channels);
-  } else if (channels == 4) {
-    FilterLine<4, true>(source, destination, count);
-  } else {
-    FilterLine<3, true>(source, destination, count);
-  }
-}
-
-namespace {
 
 // s + (((f - s) m) >> 8) per byte; m = 257 takes the filtered line as it is. In 16-bit
 // lanes ((f - s) << 7) x 2m >> 16 is the same product without overflow.
@@ -245,59 +332,176 @@ void Mix(const uint8_t* source, const uint8_t* filtered, uint8_t* destination, i
     destination[i] = uint8_t(source[i] + (((int(filtered[i]) - int(source[i])) * m) >> 8));
 }
 
+constexpr int kStrip = 64;  // bytes of each row filtered down the columns together
+
+// The columns of a strip of bytes (whatever the channels: each byte is its own column),
+// in place and mixed with what was there; every row's lanes are added at once, so no column
+// is gathered. The sums hold (h + 1) x kStrip.
+template <bool Sharpen>
+[[gnu::always_inline]] inline void StripBody(const Boxes& boxes, uint8_t* top, ptrdiff_t stride, int bytes, int h,
+                                             int m) {
+  uint32_t* P = boxes.sums;
+  constexpr int L = kStrip;
+  std::memset(P, 0, sizeof(uint32_t) * L);
+  uint8_t in[kStrip] = {};
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(in, top + y * stride, size_t(bytes));
+    for (int v = 0; v < L; v += 8) {
+      Bytes8 eight;
+      std::memcpy(&eight, in + v, sizeof eight);
+      const Lanes8 sum = At<Lanes8>(P, y * L + v) + Widen(eight);
+      std::memcpy(P + (y + 1) * L + v, &sum, sizeof sum);
+    }
+  }
+  const int widest = boxes.radius[boxes.n - 1];
+  constexpr int V = kStrip / 8;
+  uint8_t filtered[kStrip];
+  const bool keep = Sharpen || m <= 256;  // the row's own bytes are needed after
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = top + y * stride;
+    if (keep) std::memcpy(in, row, size_t(bytes));
+    Lanes8 eight[V];
+    if (y < widest || y + widest >= h) {
+      for (int v = 0; v < V; ++v) eight[v] = CutAverage<Lanes8>(boxes, P + v * 8, L, y, h);
+    } else {
+      bool flat = true;
+      for (int v = 0; v < V && flat; ++v) flat = FlatAverage(boxes, P + v * 8, L, y, eight[v]);
+      if (!flat) {
+        // Boxes outside, the strip's lanes inside: each weight is read once a row.
+        Lanes8 acc[V] = {};
+        for (int k = 0; k < boxes.n; ++k) {
+          const int r = boxes.radius[k];
+          const uint32_t w = uint32_t(boxes.weight[k]);
+          const uint32_t* high = P + (y + r + 1) * L;
+          const uint32_t* low = P + (y - r) * L;
+#pragma GCC unroll 8
+          for (int v = 0; v < V; ++v) acc[v] += w * (At<Lanes8>(high, v * 8) - At<Lanes8>(low, v * 8));
+        }
+        for (int v = 0; v < V; ++v) eight[v] = (acc[v] + 32768) >> 16;
+      }
+    }
+    for (int v = 0; v < V; ++v) {
+      const Bytes32 all = Bytes32(eight[v]);
+      const Bytes8 out = __builtin_shufflevector(all, all, 0, 4, 8, 12, 16, 20, 24, 28);
+      std::memcpy(filtered + v * 8, &out, sizeof out);
+    }
+    if constexpr (Sharpen)
+      for (int i = 0; i < bytes; ++i) filtered[i] = uint8_t(std::clamp(2 * int(in[i]) - int(filtered[i]), 0, 255));
+    if (keep)
+      Mix(in, filtered, row, bytes, m);
+    else
+      std::memcpy(row, filtered, size_t(bytes));
+  }
+}
+
+// Each filter twice: for AVX2, which has the 32-bit multiplies in one instruction, and for
+// any x86-64. Chosen once at run time (an ifunc resolver would run before a sanitizer's
+// runtime is ready).
+using LineFilter = void (*)(const Boxes&, const uint8_t*, uint8_t*, int);
+using StripFilter = void (*)(const Boxes&, uint8_t*, ptrdiff_t, int, int, int);
+struct Filters {
+  LineFilter blur4, blur3, blur1, sharp4, sharp3, sharp1;
+  StripFilter blurStrip, sharpStrip;
+};
+
+#define QM_FILTERS(suffix, attributes)                                                                      \
+  attributes void Blur4##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                     \
+    FilterBody<4, false>(b, s, d, n);                                                                       \
+  }                                                                                                         \
+  attributes void Blur3##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                     \
+    FilterBody<3, false>(b, s, d, n);                                                                       \
+  }                                                                                                         \
+  attributes void Blur1##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                     \
+    FilterBody1<false>(b, s, d, n);                                                                         \
+  }                                                                                                         \
+  attributes void Sharp4##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                    \
+    FilterBody<4, true>(b, s, d, n);                                                                        \
+  }                                                                                                         \
+  attributes void Sharp3##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                    \
+    FilterBody<3, true>(b, s, d, n);                                                                        \
+  }                                                                                                         \
+  attributes void Sharp1##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                    \
+    FilterBody1<true>(b, s, d, n);                                                                          \
+  }                                                                                                         \
+  attributes void BlurStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s, int bytes, int h, int m) {    \
+    StripBody<false>(b, t, s, bytes, h, m);                                                                 \
+  }                                                                                                         \
+  attributes void SharpStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s, int bytes, int h, int m) {   \
+    StripBody<true>(b, t, s, bytes, h, m);                                                                  \
+  }                                                                                                         \
+  const Filters k##suffix = {Blur4##suffix,  Blur3##suffix,  Blur1##suffix,     Sharp4##suffix,             \
+                             Sharp3##suffix, Sharp1##suffix, BlurStrip##suffix, SharpStrip##suffix};
+
+QM_FILTERS(AVX2, __attribute__((target("avx2"))))
+QM_FILTERS(Plain, )
+#undef QM_FILTERS
+
+const Filters& TheFilters() {
+  static const Filters& filters = __builtin_cpu_supports("avx2") ? kAVX2 : kPlain;
+  return filters;
+}
+
 }  // namespace
 
-template <int C>
-LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& destination,
-                                  const LImageBuffer& source) const {
+void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count, int channels,
+                           bool sharpen) const {
+  sums_.resize(size_t(count + 1) * 4);
+  Boxes boxes = MakeBoxes(boxes_, radius_, weight_, sums_.data());
+  MakeCuts(boxes, count, cuts_, cutsCount_ == count);
+  cutsCount_ = count;
+  const Filters& f = TheFilters();
+  const LineFilter filter = channels == 4   ? (sharpen ? f.sharp4 : f.blur4)
+                            : channels == 3 ? (sharpen ? f.sharp3 : f.blur3)
+                                            : (sharpen ? f.sharp1 : f.blur1);
+  filter(boxes, source, destination, count);
+}
+
+void LImgProSS::BlurRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
+  if (boxes_ == 0)
+    std::memcpy(destination, source, size_t(count) * channels);
+  else
+    FilterLine(source, destination, count, channels, false);
+}
+
+void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
+  if (boxes_ == 0)
+    std::memcpy(destination, source, size_t(count) * channels);
+  else
+    FilterLine(source, destination, count, channels, true);
+}
+
+LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source,
+                                  int channels) const {
   const int w = source.GetWidth(), h = source.GetHeight();
+  const int bytes = w * channels;
   const double R = std::fabs(radius_value_);
   const int m = R >= 6 ? 257 : int(R * 256 / 6 + 0.5);
   const bool sharpen = radius_value_ > 0;
-  auto filter = [&](const uint8_t* in, uint8_t* out, int count) {
-    if (sharpen)
-      FilterLine<C, true>(in, out, count);
-    else
-      FilterLine<C, false>(in, out, count);
-  };
 
-  std::vector<uint8_t> line(size_t(std::max(w, h)) * C);
+  std::vector<uint8_t> line(size_t(w) * channels);
   for (int y = 0; y < h; ++y) {
     if (y % 64 == 0 && process.IsToStop()) return kLProcessStopped;
     const uint8_t* in = source.GetPictureRow(y);
     uint8_t* out = destination.GetPictureRow(y);
     if (boxes_ == 0) {
-      std::memcpy(out, in, size_t(w) * C);
+      std::memcpy(out, in, size_t(bytes));
       continue;
     }
-    filter(in, line.data(), w);
-    Mix(in, line.data(), out, w * C, m);
+    FilterLine(in, line.data(), w, channels, sharpen);
+    Mix(in, line.data(), out, bytes, m);
   }
-  if (boxes_ == 0) return kLProcessCompleted;
+  if (boxes_ == 0 || h == 0) return kLProcessCompleted;
 
-  // Columns in groups of 16, so that each gathering read uses a whole cache line.
-  constexpr int kGroup = 16;
-  std::vector<uint8_t> columns(size_t(kGroup) * h * C), filtered(size_t(h) * C), mixed(size_t(h) * C);
-  for (int x0 = 0; x0 < w; x0 += kGroup) {
-    const int group = std::min(kGroup, w - x0);
-    for (int x = x0; x < x0 + group; ++x)
-      if (x % 64 == 0 && process.IsToStop()) return kLProcessStopped;
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* row = destination.GetPictureRow(y) + size_t(x0) * C;
-      for (int g = 0; g < group; ++g)
-        std::memcpy(&columns[(size_t(g) * h + y) * C], row + g * C, C);
-    }
-    for (int g = 0; g < group; ++g) {
-      uint8_t* column = &columns[size_t(g) * h * C];
-      filter(column, filtered.data(), h);
-      Mix(column, filtered.data(), mixed.data(), h * C, m);
-      std::memcpy(column, mixed.data(), size_t(h) * C);
-    }
-    for (int y = 0; y < h; ++y) {
-      uint8_t* row = destination.GetPictureRow(y) + size_t(x0) * C;
-      for (int g = 0; g < group; ++g)
-        std::memcpy(row + g * C, &columns[(size_t(g) * h + y) * C], C);
-    }
+  sums_.resize(size_t(h + 1) * kStrip);
+  Boxes boxes = MakeBoxes(boxes_, radius_, weight_, sums_.data());
+  MakeCuts(boxes, h, cuts_, cutsCount_ == h);
+  cutsCount_ = h;
+  const StripFilter strip = sharpen ? TheFilters().sharpStrip : TheFilters().blurStrip;
+  uint8_t* top = destination.GetPictureRow(0);
+  const ptrdiff_t stride = destination.GetPictureStride();
+  for (int x0 = 0; x0 < bytes; x0 += kStrip) {
+    if (process.IsToStop()) return kLProcessStopped;
+    strip(boxes, top + x0, stride, std::min(kStrip, bytes - x0), h, m);
   }
   return kLProcessCompleted;
 }
@@ -310,9 +514,11 @@ LProcessResult LImgProSS::ProcessImage(LProcessInterface& process, LImageBuffer&
     return kLProcessFailed;
   switch (source.GetPixelFormat()) {
     case LPF_B8G8R8A8:
-      return Process<4>(process, destination, source);
+      return Process(process, destination, source, 4);
     case LPF_B8G8R8:
-      return Process<3>(process, destination, source);
+      return Process(process, destination, source, 3);
+    case LPF_I8:
+      return Process(process, destination, source, 1);
     default:
       return kLProcessFailed;
   }

@@ -1,7 +1,8 @@
 // LImgProSS: blur or sharpen through a separable approximation of a Gaussian made of up
 // to 50 nested box filters, rows first, then columns. The sign of the radius picks the
 // operation: negative blurs, positive sharpens, 0 copies; below 6 the result is mixed
-// with the source. Works on 32-bit BGRA (all four channels) and 24-bit BGR images.
+// with the source. Works on 32-bit BGRA (all four channels), 24-bit BGR and 8-bit
+// one-channel (LPF_I8 taken as grey levels) images.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& destination,
                               const LImageBuffer& source) const;
 
-  // One line of count pixels of channels bytes each, pixels step bytes apart.
+  // One line of count pixels of channels (1, 3 or 4) bytes each.
   void BlurRow(const uint8_t* source, uint8_t* destination, int count, int channels) const;
   void SharpRow(const uint8_t* source, uint8_t* destination, int count, int channels) const;
 
@@ -31,16 +32,17 @@ public:
   int GetBoxWeight(int k) const { return weight_[k]; }
 
 private:
-  template <int C, bool Sharpen>
-  void FilterLine(const uint8_t* source, uint8_t* destination, int count) const;
-  template <int C>
-  LProcessResult Process(LProcessInterface& process, LImageBuffer& destination,
-                         const LImageBuffer& source) const;
+  void FilterLine(const uint8_t* source, uint8_t* destination, int count, int channels, bool sharpen) const;
+  LProcessResult Process(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source,
+                         int channels) const;
 
   double radius_value_ = 0;
   int boxes_ = 0;
   int radius_[kMaxBoxes] = {};
   int weight_[kMaxBoxes] = {};
-  // Scratch of the line filter: prefix sums per channel.
+  // Scratch of the filters: prefix sums per channel of a line, or of a strip of columns.
   mutable std::vector<uint32_t> sums_;
+  // The weights of the windows the ends of a line of cutsCount_ cut (-1: none made).
+  mutable std::vector<uint32_t> cuts_;
+  mutable int cutsCount_ = -1;
 };

@@ -23,6 +23,22 @@ LImageBuffer Random(int w, int h, unsigned seed) {
   return effecttest::FromBytes(RandomBytes(size_t(w) * h * 4, seed), w, h);
 }
 
+// A mask's kind of picture, 400 pixels wide: areas of 0 and of 255 side by side, wider than the
+// widest window, stripes with a band of noise across them, then noise; so that whole windows
+// of 0, of 255 and of both lie beside others.
+LImageBuffer Areas(int h, unsigned seed) {
+  constexpr int w = 400;
+  LImageBuffer image = Random(w, h, seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 330; ++x) {
+      const bool band = y >= h / 2 && y < h / 2 + 6;
+      if (x >= 260 && band) continue;
+      const bool white = x >= 260 ? (x / 12 + y / 9) % 2 : (x >= 130) != (x < 65 && y >= 100);
+      std::memset(image.GetPictureRow(y) + 4 * x, white ? 255 : 0, 4);
+    }
+  return image;
+}
+
 std::string Filtered(const LImageBuffer& source, double radius) {
   LImgProSS ss;
   ss.SetRadius(radius, true);
@@ -75,6 +91,25 @@ TEST(SmoothSharpen, EdgeCases) {
             << radius << " at " << x << ", " << y;
   }
 
+  // One channel filters as any one of four, flat areas and all.
+  const LImageBuffer areas = Areas(131, 3);
+  LImageBuffer grey(LImageFormat(LPF_I8, 400, 131)), greyOut(LImageFormat(LPF_I8, 400, 131));
+  for (int channel : {0, 3}) {
+    for (int y = 0; y < 131; ++y)
+      for (int x = 0; x < 400; ++x) grey.GetPictureRow(y)[x] = areas.GetPictureRow(y)[4 * x + channel];
+    for (double radius : {-2.5, -12.5, -50.0, 7.0}) {
+      LImgProSS ss;
+      ss.SetRadius(radius, true);
+      LProcessInterfaceVoid quiet;
+      ASSERT_EQ(ss.ProcessImage(quiet, greyOut, grey), kLProcessCompleted);
+      const std::string four = Filtered(areas, radius);
+      for (int y = 0; y < 131; ++y)
+        for (int x = 0; x < 400; ++x)
+          ASSERT_EQ(greyOut.GetPictureRow(y)[x], uint8_t(four[(y * 400 + x) * 4 + channel]))
+              << radius << " at " << x << ", " << y << " in channel " << channel;
+    }
+  }
+
   // A stop request before the first row.
   struct Stop : LProcessInterfaceVoid {
     bool IsToStop() override { return true; }
@@ -90,13 +125,15 @@ TEST(SmoothSharpen, EdgeCases) {
 
 TEST(SmoothSharpen, EqualsANumpyReferenceOfTheBoxCascade) {
   // 67 rows: shorter than the widest box of radius 50 in the columns.
-  const LImageBuffer noise = Random(211, 67, 9);
-  for (double radius : {-1.0, -3.0, -12.5, -50.0, 3.0, 12.5}) {
-    const std::string ours = Filtered(noise, radius);
-    const std::string theirs =
-        effecttest::PythonReference(std::string(effecttest::kCascade) + "out = cascade(" + std::to_string(radius) + ")", noise);
-    EXPECT_TRUE(ours == theirs) << radius << ": " << FirstDifference(ours, theirs, 211);
-  }
+  // A taller picture of flat areas: windows of radius 50 fit in its columns too.
+  const LImageBuffer noise = Random(211, 67, 9), areas = Areas(131, 4);
+  for (const LImageBuffer* picture : {&noise, &areas})
+    for (double radius : {-1.0, -3.0, -12.5, -50.0, 3.0, 12.5}) {
+      const std::string ours = Filtered(*picture, radius);
+      const std::string theirs = effecttest::PythonReference(
+          std::string(effecttest::kCascade) + "out = cascade(" + std::to_string(radius) + ")", *picture);
+      EXPECT_TRUE(ours == theirs) << radius << ": " << FirstDifference(ours, theirs, picture->GetWidth());
+    }
 }
 
 }  // namespace

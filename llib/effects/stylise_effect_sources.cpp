@@ -433,10 +433,13 @@ uint8_t Constant(const LEffectItemT<double>& parameter) {
 
 }  // namespace
 
+LImgProChromaKey LChromaKeyFromRecord(const LEffectChromaKey& record) {
+  return LImgProChromaKey(Constant(record.red), Constant(record.green), Constant(record.blue),
+                          Constant(record.background), Constant(record.foreground), record.mode);
+}
+
 LChromaKeySource::LChromaKeySource(const LVideoSource& input, const LEffectChromaKey& record)
-    : LStyliseEffectSource<LEffectChromaKey>(input, record),
-      key_(Constant(record.red), Constant(record.green), Constant(record.blue), Constant(record.background),
-           Constant(record.foreground), record.mode) {}
+    : LStyliseEffectSource<LEffectChromaKey>(input, record), key_(LChromaKeyFromRecord(record)) {}
 
 bool LChromaKeySource::Render(LProcessInterface&, LVideoFrame& frame, double) {
   LProcessInterfaceVoid never;

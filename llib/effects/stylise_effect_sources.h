@@ -174,6 +174,10 @@ private:
   int dx_ = 0, dy_ = 0;
 };
 
+// The key of the record's constants (each clamped to its range, the neutral when it is not a
+// number); the green-screen panel's preview keys with the same.
+LImgProChromaKey LChromaKeyFromRecord(const LEffectChromaKey& record);
+
 // The key is built once from the record's constants.
 class LChromaKeySource : public LStyliseEffectSource<LEffectChromaKey> {
 public:

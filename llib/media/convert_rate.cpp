@@ -1,5 +1,7 @@
 #include "llib/media/convert_rate.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include <immintrin.h>
@@ -27,15 +29,26 @@ LSRCConvertRate::LSRCConvertRate(const LSoundSource& source, int targetRate, boo
   size_t samples = size_t(kTaps + kCapacity) * GetChannels();
   buffer.SetArrayCapacityLarge(samples);
   if (buffer.GetData()) ClearAudioBuffer(buffer.GetData(), int(samples));
-  scaled.SetArrayCapacityLarge(samples);
-  int copies = GetChannels() <= 2 ? GetChannels() : 0;
-  if (HasTable() && copies > 0) {
-    size_t entries = size_t(GetPhases()) * kTaps;
-    rows.SetArrayCapacityLarge(entries * copies);
-    if (rows.GetData())
-      for (size_t i = 0; i < entries * copies; ++i) rows[i] = GetCoefficients()[i / copies];
+  const bool split = GetChannels() <= 2;
+  if (split) {
+    planes.SetArrayCapacityLarge(size_t(kPlaneFrames) * GetChannels());
+    if (planes.GetData()) std::memset(planes.GetData(), 0, size_t(kPlaneFrames) * GetChannels() * sizeof(int16_t));
   }
-  ready = HasTable() && buffer.GetData() && scaled.GetData() && (copies == 0 || rows.GetData());
+  if (HasTable() && split) {
+    rows.SetArrayCapacityLarge(size_t(GetPhases()) * kRowEntries);
+    for (int p = 0; rows.GetData() && p < GetPhases(); ++p) {
+      const int32_t* h = GetRow(p);
+      int16_t* row = rows.GetData() + size_t(p) * kRowEntries;
+      // 32 taps, then 31 and a 0: high bytes then low bytes of each half.
+      for (int k = 0; k < 64; ++k) {
+        const int32_t v = k < kTaps ? h[k] : 0;
+        const int half = k / 32, j = k % 32;
+        row[half * 64 + j] = int16_t(v >> 8);
+        row[half * 64 + 32 + j] = int16_t(v & 255);
+      }
+    }
+  }
+  ready = HasTable() && buffer.GetData() && (!split || (rows.GetData() && planes.GetData()));
   if (!ready) SetErrorCode(kLSoundErrorBadFormat);
 }
 
@@ -46,64 +59,27 @@ void LSRCConvertRate::SetShift(int s) {
 
 namespace {
 
-// Products of n pairs summed into eight running sums, element i into sum i mod 8. Every
-// product (|x| <= 32768, |h| <= 63898) and every sum is an integer far below 2^53, so
-// double sums are exact in any order: the 31- and 32-tap sums cannot wrap as 32-bit sums
-// would at full scale, and the eight sums can run side by side in vector registers.
-constexpr int kLanes = 8;
-
-void SumProducts(const double* a, const double* b, int n, double sums[kLanes]) {
-  double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
-  int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    s0 += a[i] * b[i];
-    s1 += a[i + 1] * b[i + 1];
-    s2 += a[i + 2] * b[i + 2];
-    s3 += a[i + 3] * b[i + 3];
-    s4 += a[i + 4] * b[i + 4];
-    s5 += a[i + 5] * b[i + 5];
-    s6 += a[i + 6] * b[i + 6];
-    s7 += a[i + 7] * b[i + 7];
-  }
-  double t[kLanes] = {};
-  for (int j = 0; i < n; ++i, ++j) t[j] = a[i] * b[i];
-  sums[0] = s0 + t[0];
-  sums[1] = s1 + t[1];
-  sums[2] = s2 + t[2];
-  sums[3] = s3 + t[3];
-  sums[4] = s4 + t[4];
-  sums[5] = s5 + t[5];
-  sums[6] = s6 + t[6];
-  sums[7] = s7 + t[7];
+// The two partial sums of a window, 32 taps and 31, in 16-bit multiplies: a coefficient is
+// 256 h + l with l a byte, so h x and l x, summed in pairs, stay far inside 32 bits (|x|
+// below 2^15, |h| below 2^8) and every sum is exact.
+__attribute__((target("avx2"))) inline __m256i Load16(const int16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// The same sums four lanes to a register, in four registers so that the additions overlap;
-// a fused multiply-add rounds nothing here either.
-__attribute__((target("avx2,fma"))) void SumProductsAVX2(const double* a, const double* b, int n,
-                                                         double sums[kLanes]) {
-  __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
-  int i = 0;
-  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
-    s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s0);
-    s1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 4), _mm256_loadu_pd(b + i + 4), s1);
-    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 8), _mm256_loadu_pd(b + i + 8), s2);
-    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 12), _mm256_loadu_pd(b + i + 12), s3);
-  }
-  if (i + kLanes <= n) {
-    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s2);
-    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 4), _mm256_loadu_pd(b + i + 4), s3);
-    i += kLanes;
-  }
-  double t[kLanes] = {};
-  for (int j = 0; i < n; ++i, ++j) t[j] = a[i] * b[i];
-  _mm256_storeu_pd(sums, _mm256_add_pd(_mm256_add_pd(s0, s2), _mm256_loadu_pd(t)));
-  _mm256_storeu_pd(sums + 4, _mm256_add_pd(_mm256_add_pd(s1, s3), _mm256_loadu_pd(t + 4)));
-}
-
-using SumProductsFunction = void (*)(const double*, const double*, int, double*);
-
-SumProductsFunction ChooseSumProducts() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? SumProductsAVX2 : SumProducts;
+__attribute__((target("avx2"))) void WindowSumsAVX2(const int16_t* row, const int16_t* x, int64_t& lo,
+                                                      int64_t& hi) {
+  const auto& load = Load16;
+  const __m256i x0 = load(x), x1 = load(x + 16), x2 = load(x + 32), x3 = load(x + 48);
+  const __m256i loHigh = _mm256_add_epi32(_mm256_madd_epi16(x0, load(row)), _mm256_madd_epi16(x1, load(row + 16)));
+  const __m256i loLow = _mm256_add_epi32(_mm256_madd_epi16(x0, load(row + 32)), _mm256_madd_epi16(x1, load(row + 48)));
+  const __m256i hiHigh = _mm256_add_epi32(_mm256_madd_epi16(x2, load(row + 64)), _mm256_madd_epi16(x3, load(row + 80)));
+  const __m256i hiLow = _mm256_add_epi32(_mm256_madd_epi16(x2, load(row + 96)), _mm256_madd_epi16(x3, load(row + 112)));
+  const __m256i pairs = _mm256_hadd_epi32(_mm256_hadd_epi32(loHigh, loLow), _mm256_hadd_epi32(hiHigh, hiLow));
+  const __m128i four = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  alignas(16) int32_t sums[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(sums), four);
+  lo = int64_t(sums[0]) * 256 + sums[1];
+  hi = int64_t(sums[2]) * 256 + sums[3];
 }
 
 // The two partial sums, each halved before they are added, back at the input's scale.
@@ -116,7 +92,7 @@ inline int Output(int64_t lo, int64_t hi, int shift, int rounding) {
 }  // namespace
 
 void LSRCConvertRate::Read(int* out, int frames) {
-  static const SumProductsFunction sumProducts = ChooseSumProducts();
+  static const bool vectors = __builtin_cpu_supports("avx2");
   int channels = GetChannels();
   if (!ready) {
     ClearAudioBuffer(out, frames, GetChannels());
@@ -134,23 +110,15 @@ void LSRCConvertRate::Read(int* out, int frames) {
       }
     }
     while (windowStart >= loaded) ReadBuffer();
-    const double* x = scaled.GetData() + size_t(windowStart) * channels;
-    double lo[kLanes], hi[kLanes];
-    if (channels <= 2) {
-      // Rows hold each coefficient once per channel, in the buffer's interleaved order.
-      const double* h = rows.GetData() + size_t(phase) * kTaps * channels;
-      sumProducts(h, x, 32 * channels, lo);
-      sumProducts(h + 32 * channels, x + 32 * channels, 31 * channels, hi);
-      // Sum i holds channel i mod channels.
+    if (channels <= 2 && vectors && windowStart > wideSample) {
+      const int16_t* row = rows.GetData() + size_t(phase) * kRowEntries;
       for (int c = 0; c < channels; ++c) {
-        double sumLo = 0, sumHi = 0;
-        for (int j = c; j < kLanes; j += channels) {
-          sumLo += lo[j];
-          sumHi += hi[j];
-        }
-        out[c] = Output(int64_t(sumLo), int64_t(sumHi), shift, rounding);
+        int64_t sumLo, sumHi;
+        WindowSumsAVX2(row, planes.GetData() + size_t(c) * kPlaneFrames + windowStart, sumLo, sumHi);
+        out[c] = Output(sumLo, sumHi, shift, rounding);
       }
     } else {
+      const int* x = buffer.GetData() + size_t(windowStart) * channels;
       const int32_t* h = GetRow(phase);
       for (int c = 0; c < channels; ++c) {
         int64_t sumLo = 0, sumHi = 0;
@@ -169,6 +137,7 @@ void LSRCConvertRate::ReadBuffer() {
   if (loaded > kCapacity - 257) {
     std::memmove(data, data + size_t(loaded) * channels, size_t(kTaps) * channels * sizeof(int));
     windowStart -= loaded;
+    wideSample = std::max(kNoWideSample, wideSample - loaded);
     loaded = 0;
   }
   int* front = data + size_t(loaded) * channels;
@@ -194,8 +163,16 @@ void LSRCConvertRate::ReadBuffer() {
     for (size_t i = 0; i < count; ++i) front[i] = static_cast<int>((front[i] + half) >> s);
   }
   // Every window after this load lies within these frames.
-  double* mirror = scaled.GetData() + size_t(loaded) * channels;
-  for (size_t i = 0; i < count; ++i) mirror[i] = front[i];
+  if (planes.GetData()) {
+    for (int c = 0; c < channels; ++c) {
+      int16_t* plane = planes.GetData() + size_t(c) * kPlaneFrames + loaded;
+      for (int f = 0; f < n + kTaps; ++f) {
+        const int v = front[size_t(f) * channels + c];
+        if (v > INT16_MAX) wideSample = std::max(wideSample, loaded + f);
+        plane[f] = int16_t(v);
+      }
+    }
+  }
   loaded += n;
 }
 
@@ -225,6 +202,7 @@ void LSRCConvertRate::Seek(int64_t frame) {
   }
   windowStart = kHistory;
   loaded = 0;
+  wideSample = kNoWideSample;
   SetShift(0);
   if (ready) input.Read(buffer.GetData() + size_t(kHistory) * GetChannels(), 31);
 }

@@ -1,7 +1,7 @@
 // The pulling sample-rate converter: a source that reads another source and delivers
 // its sound at a new rate through a 63-tap polyphase Kaiser-sinc filter. The input is
 // buffered scaled down to 15 bits (an adaptive shift), so each product of a sample and
-// a coefficient fits 32 bits. LSPConvertRate opens it, through an intermediate rate of
+// a coefficient fits 32 bits; one or two channels sum in 16-bit multiplies. LSPConvertRate opens it, through an intermediate rate of
 // twice the target when the target is below a quarter of the input's rate.
 #pragma once
 
@@ -44,13 +44,22 @@ private:
   static constexpr int kHistory = 32;      // window start after a rebase or seek
   static constexpr int kCapacity = 32768;  // frames loaded between rebases
   static constexpr int kLoad = 8192;       // at most per input read
+  static constexpr int kPlaneFrames = kTaps + kCapacity + 1;
+  static constexpr int kRowEntries = 128;
 
   void ReadBuffer();
   void SetShift(int s);
 
+  // Where a buffered sample is 32768, which 16 bits do not hold: windows starting at or
+  // before it sum in 64 bits (-1: none).
+  static constexpr int kNoWideSample = -1;
+
   LArray<int> buffer;     // (63 + 32768) frames
-  LArray<double> scaled;  // the buffer's frames as the filter reads them
-  LArray<double> rows;    // the coefficient table for one or two channels
+  // One or two channels: each channel's frames apart in 16 bits (one frame more, read by
+  // the 64-frame sums), and each phase's coefficients split into 256 x high + low bytes.
+  LArray<int16_t> planes;
+  LArray<int16_t> rows;
+  int wideSample = kNoWideSample;
   bool ready = false;     // the table and the buffers are there
   int windowStart = kHistory;
   int phase = 0;     // in 1/L input frames; may reach L and above between frames

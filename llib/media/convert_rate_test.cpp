@@ -239,11 +239,13 @@ TEST(ConvertRate, PartialSumsDoNotWrapAtFullScale) {
   EXPECT_EQ(out[80], ((lo >> 1) + (hi >> 1) + 16384) >> 15);
 }
 
-// Mono, stereo and other channel counts take different paths that compute the same sums.
+// Mono, stereo and other channel counts take different paths that compute the same sums,
+// also over a spike that scales to 32768, one more than 16 bits hold.
 TEST(ConvertRate, EveryChannelCountComputesTheSame) {
   std::vector<int> x = soundtest::Sine(20000, 1, 300000, 0.0173);
   std::vector<int> other = soundtest::Sine(20000, 1, 200000, 0.071, 0.5);
   for (size_t i = 0; i < x.size(); ++i) x[i] += other[i];
+  for (size_t i : {9000, 9001, 17000}) x[i] = (1 << 20) - 1;
   std::vector<int> minus(x.size());
   for (size_t i = 0; i < x.size(); ++i) minus[i] = -x[i];
   auto convert = [](unsigned char channels, const std::vector<int>& samples) {

@@ -93,6 +93,12 @@ public:
   // the file (or the VOB files) in place. True when all of it succeeded and no write
   // failed before; then nothing more can be written. Runs once.
   bool Finish();
+  // Ends the file without putting it in place (a recording called off): the target stays
+  // as it was and nothing more can be written.
+  void Abandon() {
+    failed_.store(true, std::memory_order_release);
+    Finish();
+  }
   // A write has failed; the file will not be put in place.
   bool HasFailed() const { return failed_.load(std::memory_order_acquire); }
   // A write of the file (or of a VOB part) was refused for want of room.

@@ -18,6 +18,7 @@ constexpr size_t kNavRecordsAdded = 6000;
 constexpr int kTextCut = 259;
 constexpr uint8_t kContrastPattern[] = {0x03, 0x03, 0x7F, 0x04, 0xF0, 0x00};
 constexpr uint8_t kContrastPatched[] = {0xF8, 0x80};
+constexpr uint32_t kSubpictureColours[4] = {0x00000000u, 0xFF000000u, 0xFF808080u, 0xFFFFFFFFu};
 
 // What the text encoders need to take dialogue lines at all.
 constexpr const char kASSHeader[] =
@@ -139,7 +140,9 @@ bool LFFMPEGSinkManager::WriteSubtitle(int index, int position) {
       rect.w = std::min(rect.w, image->GetWidth());
       rect.h = std::min(rect.h, image->GetHeight());
       if (rect.w <= 0 || rect.h <= 0) continue;
-      for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u + 15u * unsigned(i);
+      // Colour 0 clear, 1 black, 2 grey, 3 white: the encoder takes each colour's alpha as
+      // its contrast, so opaque entries everywhere would cover the picture with a black box.
+      for (int i = 0; i < 16; ++i) palette[i] = i < 4 ? kSubpictureColours[i] : 0xFFFFFFFFu;
       rect.type = SUBTITLE_BITMAP;
       rect.nb_colors = 4;
       rect.data[0] = const_cast<uint8_t*>(image->GetPictureRow(0));

@@ -14,9 +14,10 @@ constexpr int kRenderFrames = 8192;
 
 }  // namespace
 
-LMIDIFileSourceBase::LMIDIFileSourceBase(const char* path)
+LMIDIFileSourceBase::LMIDIFileSourceBase(const char* path, const char* soundFont)
     : LSoundSourceBase(kSampleRate, 2, kLSoundMaxSample16),
-      renderer_(new platform::audio::MidiRenderer(path, kSampleRate)) {
+      renderer_(new platform::audio::MidiRenderer(
+          path, kSampleRate, soundFont != nullptr ? soundFont : platform::audio::kGeneralMidiSoundFont)) {
   using Status = platform::audio::MidiRenderer::Status;
   switch (renderer_->GetStatus()) {
     case Status::kReady:
@@ -65,9 +66,27 @@ LSoundSource LMIDIFile::OpenSource(const char* path, LProcessInterface&) {
 
 LProcessResult Process(LProcessInterface& progress, LMIDIFileToWavData& data) {
   progress.SetStatus("Decoding Midi File", 0);
-  if (!LFile::GetTempFilePathWithExt(data.wavePath, ".wav")) return kLProcessFailed;
-  LSoundSource source = LMIDIFile::OpenSource(data.midiPath, progress);
+  if (!LFile::GetTempFilePathWithExt(data.wavePath, ".wav")) {
+    progress.SetError("No temporary file could be made for the rendered sound.");
+    return kLProcessFailed;
+  }
+  const char* font = data.soundFont != nullptr ? data.soundFont : platform::audio::kGeneralMidiSoundFont;
+  LSoundSource source(new LMIDIFileSourceBase(data.midiPath, font));
+  if (source.Error()) {
+    if (source.GetErrorCode() == kLSoundErrorBadFormat)
+      progress.SetErrorF("The MIDI file \"%s\" could not be read.", data.midiPath);
+    else if (!LFile::TestFileExists(font))
+      progress.SetErrorF("No General MIDI sound font is installed (%s): install the package timgm6mb-soundfont.",
+                         font);
+    else
+      progress.SetErrorF("The MIDI synthesiser could not load the sound font %s.", font);
+    return kLProcessFailed;
+  }
   LSoundSink sink = LWaveFile::OpenSinkPCM(data.wavePath, source.GetSampleRate(), source.GetChannels(), 16);
+  if (sink.IsFailed()) {
+    progress.SetErrorF("The rendered sound could not be written to \"%s\".", data.wavePath);
+    return kLProcessFailed;
+  }
   LPRSourceToSink job("Decoding Midi File", source, sink, false);
   LProcessResult result = Process(progress, job);
   job.sink.Close();

@@ -22,8 +22,9 @@ public:
   static constexpr int kSampleRate = 44100;
   static constexpr int kReleaseBeats = 8;
 
-  // Error 3 for a file the synthesiser cannot load, 7 without a General MIDI sound font.
-  explicit LMIDIFileSourceBase(const char* path);
+  // Error 3 for a file the synthesiser cannot load, 7 without a General MIDI sound font
+  // (null: the system's).
+  explicit LMIDIFileSourceBase(const char* path, const char* soundFont = nullptr);
   ~LMIDIFileSourceBase() override;
 
   void Read(int* buffer, int frames) override;
@@ -49,7 +50,10 @@ public:
 struct LMIDIFileToWavData {
   const char* midiPath;
   LFilePathBuffer wavePath = {};  // a new temporary file, filled by the job
+  const char* soundFont = nullptr;  // null: the system's General MIDI font
 };
 
-// Renders the file into a new temporary 16-bit WAVE file, whose path stays in the data.
+// Renders the file into a new temporary 16-bit WAVE file, whose path stays in the data. A
+// failure tells the interface why: a damaged file, no sound font (naming the package that
+// installs one), no file to write.
 LProcessResult Process(LProcessInterface& progress, LMIDIFileToWavData& data);

@@ -130,6 +130,37 @@ TEST(MIDIFileSource, WhatTheSynthesiserCannotLoadIsADamagedFile) {
   LSoundSource source = LMIDIFile::OpenSource(noise.c_str(), *std::make_unique<LProcessInterfaceVoid>());
   EXPECT_EQ(source.GetErrorCode(), kLSoundErrorBadFormat);
   EXPECT_EQ(source.GetEndSample(), 0);
+
+}
+
+TEST(MIDIFileSource, AFailedRenderSaysWhyAndLeavesOnlyAnEmptyTemporaryFile) {
+  qmtest::TempDir dir;
+  const std::string noise = dir.file("noise.mid"), smf = WriteSmf(dir, "bar.mid", 0, {kOneBar});
+  ASSERT_TRUE(qmtest::WriteFile(noise, "MThd" + qmtest::RandomBytes(100, 3)));
+  const std::string noFont = dir.file("none.sf2");
+  struct Row {
+    std::string midi;
+    const char* font;
+    std::string said;
+  };
+  const Row rows[] = {
+      {noise, nullptr, "The MIDI file \"" + noise + "\" could not be read."},
+      {smf, noFont.c_str(),
+       "No General MIDI sound font is installed (" + noFont + "): install the package timgm6mb-soundfont."},
+      {smf, smf.c_str(), "The MIDI synthesiser could not load the sound font " + smf + "."},
+  };
+  for (const Row& row : rows) {
+    struct Errors : LProcessInterfaceVoid {
+      void SetError(const char* text) override { said += text; }
+      std::string said;
+    } errors;
+    LMIDIFileToWavData data{row.midi.c_str()};
+    data.soundFont = row.font;
+    EXPECT_EQ(Process(errors, data), kLProcessFailed) << row.said;
+    EXPECT_EQ(errors.said, row.said);
+    EXPECT_EQ(LFile::GetFileSizeBytes64(data.wavePath), 0u) << row.said;
+    unlink(data.wavePath);
+  }
 }
 
 TEST(MIDIFileSource, RenderedIntoATemporaryWave) {

@@ -55,7 +55,8 @@ void LVideoFile::OpenFFMPEGSink(LProcessInterface&, const char* path, const LVid
                                 LVector<NAVPackData>* navPacks, LSubtitleContainer* subtitles) {
   video.Close();
   sound.Close();
-  if (LSinkManagerFile::IsSupported(settings)) {
+  // Only the library writer keeps the NAV-pack records that disc authoring asks for.
+  if (!navPacks && LSinkManagerFile::IsSupported(settings)) {
     bool giveUp = false;
     if (OpenOwn(path, format, true, sampleRate, channels, settings, video, sound, subtitles, giveUp) || giveUp)
       return;
@@ -68,7 +69,7 @@ LVideoSink LVideoFile::OpenFFMPEGSink(LProcessInterface& process, const char* pa
                                       LVector<NAVPackData>* navPacks, LSubtitleContainer* subtitles) {
   LVideoSink video;
   LSoundSink sound;
-  if (LSinkManagerFile::IsSupported(settings)) {
+  if (!navPacks && LSinkManagerFile::IsSupported(settings)) {
     bool giveUp = false;
     if (OpenOwn(path, format, false, 0, 0, settings, video, sound, subtitles, giveUp)) return video;
     if (giveUp) return LVideoSink();

@@ -1,0 +1,249 @@
+#include "llib/disc/movie_author.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "llib/disc/burn_data_disk.h"
+#include "llib/disc/dvd_ifo_writer.h"
+#include "llib/disc/dvd_nav_pack_completion.h"
+#include "llib/disc/dvd_text_subpictures.h"
+#include "llib/disc/dvd_vobu_scan.h"
+#include "llib/disc/iso9660_name.h"
+#include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/video_conversion_loop.h"
+#include "llib/media/video_convert.h"
+#include "llib/unix/debug_xi_string.h"
+#include "llib/unix/file.h"
+
+namespace {
+
+// Below this the encoder cannot make a picture worth watching: such an average comes from
+// a movie far too long for the disc.
+constexpr int kLowestAverageBitrate = 300;
+constexpr const char* kTitleMask = "VTS_%02d_%d.VOB";
+constexpr const char* kFirstPart = "VTS_01_1.VOB";
+constexpr int kLastPart = 9;
+
+LProcessResult Fail(LProcessInterface& process, LMovieAuthorManager& manager, int code,
+                    const std::string& detail = std::string()) {
+  manager.SetBurnErrorCode(code);
+  process.SetError(detail.empty() ? GetBurnErrorMessage(code) : detail.c_str());
+  return kLProcessFailed;
+}
+
+std::string Join(const std::string& folder, const char* name) {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The title set's files and the manager's, as an earlier run may have left them.
+bool IsOurFile(const char* name) {
+  if (std::strcmp(name, "VIDEO_TS.IFO") == 0 || std::strcmp(name, "VIDEO_TS.BUP") == 0) return true;
+  if (std::strncmp(name, "VTS_01_", 7) != 0 || std::strlen(name) != 12 || name[8] != '.')
+    return false;
+  const char* extension = name + 9;
+  return std::strcmp(extension, "IFO") == 0 || std::strcmp(extension, "BUP") == 0 ||
+         std::strcmp(extension, "VOB") == 0;
+}
+
+// What the crash report names as this thread's activity while a stage runs.
+struct ThreadStatus {
+  explicit ThreadStatus(const char* text) { LDebugThreadStatusSet(text); }
+  ~ThreadStatus() { LDebugThreadStatusClear(); }
+};
+
+void RemoveTitle(const std::string& videoTs) {
+  DIR* dir = opendir(videoTs.c_str());
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir))
+    if (IsOurFile(e->d_name)) names.push_back(e->d_name);
+  closedir(dir);
+  for (const std::string& name : names) unlink(Join(videoTs, name.c_str()).c_str());
+}
+
+std::vector<std::string> TitleParts(const std::string& videoTs) {
+  std::vector<std::string> paths;
+  for (int part = 1; part <= kLastPart; ++part) {
+    char name[32];
+    std::snprintf(name, sizeof name, "VTS_01_%d.VOB", part);
+    std::string path = Join(videoTs, name);
+    if (!LFile::IsFile(path.c_str())) break;
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+const LMovieTitleVideo* TitleMovie(LMovieAuthor& author) {
+  LMovieTitle* title = author.GetManager().GetTitle(1);
+  if (!title) return nullptr;
+  for (const LMovieTitleVideo& v : title->GetVideos())
+    if (v.file.empty()) return &v;
+  return nullptr;
+}
+
+LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
+  LMovieAuthorManager& manager = author.GetManager();
+  const LMovieTitleVideo* movie = TitleMovie(author);
+  if (!movie) return Fail(process, manager, kLBurnErrorMovieVideo);
+  if (movie->video.Error()) return Fail(process, manager, kLBurnErrorMovieVideo);
+  if (movie->sound.Error()) return Fail(process, manager, kLBurnErrorMovieSound);
+
+  LVideoOutputSettings settings(kLOutputTypeVOB, author.GetSettingsSection().c_str());
+  if (settings.VOB.AverageBitrate < kLowestAverageBitrate)
+    return Fail(process, manager, kLBurnErrorMovieDoesNotFit);
+  settings.VOB.VideoCodec = kLCodecMPEG2Video;
+  settings.VOB.VOBNumber = 1;
+  std::snprintf(settings.VOB.VOBMask, sizeof settings.VOB.VOBMask, "%s", kTitleMask);
+  settings.VOB.Menu = false;
+
+  const std::string videoTs = Join(author.GetFolder(), "VIDEO_TS");
+  if (author.GetFolder().empty() || videoTs.size() >= sizeof(LFilePathBuffer) - 16 ||
+      (!LFile::IsFolder(videoTs.c_str()) && !LFile::CreateFolderTree(videoTs.c_str())) ||
+      !LFile::TestFolderWritable(videoTs.c_str()))
+    return Fail(process, manager, kLBurnErrorFolderNotWritable,
+                std::string(GetBurnErrorMessage(kLBurnErrorFolderNotWritable)) + "\n" + videoTs);
+  RemoveTitle(videoTs);
+
+  // The writer marks what it wrote in the streams it is given: it gets copies.
+  LCountedPtr<LSubtitleContainer> pictures;
+  if (movie->subtitles && movie->subtitles->GetStreamCount() > 0) {
+    pictures = LDVDSubpictureStreams(*movie->subtitles, 720, settings.VOB.PAL ? 576 : 480);
+    if (!pictures)
+      return Fail(process, manager, kLBurnErrorEncodeFailed,
+                  "The text subtitles could not be drawn.");
+  }
+  LSubtitleContainer* subtitles = pictures.Get();
+  LVector<NAVPackData> navs;
+  LVSPSourceToSink2 job;
+  job.videoSource = movie->video;
+  job.soundSource = movie->sound;
+  job.endAtLength = true;
+  const std::string first = Join(videoTs, kFirstPart);
+  if (!LVideoConvert::MatchSources(process, job.videoSource, job.soundSource, first.c_str(),
+                                   job.videoSink, job.soundSink, settings, &navs, subtitles,
+                                   false)) {
+    RemoveTitle(videoTs);
+    return Fail(process, manager, kLBurnErrorEncodeFailed);
+  }
+  LProcessResult result = Process(process, job, "Encoding the movie...");
+  job.videoSink.Close();
+  job.soundSink.Close();
+  if (result == kLProcessCompleted && job.framesWritten == 0) result = kLProcessFailed;
+  if (result != kLProcessCompleted) {
+    RemoveTitle(videoTs);
+    if (result == kLProcessStopped) {
+      manager.SetBurnErrorCode(kLBurnErrorStopped);
+      return result;
+    }
+    return Fail(process, manager, kLBurnErrorEncodeFailed);
+  }
+
+  process.SetStatus("Writing the disc navigation...", 0);
+  LDVDTitleLayout layout;
+  layout.pal = settings.VOB.PAL;
+  layout.wide = settings.VOB.WideScreen;
+  layout.audioChannels = 2;
+  if (subtitles)
+    for (int i = 0; i < subtitles->GetStreamCount(); ++i)
+      layout.subpictureLanguages.push_back(subtitles->GetStream(i)->GetLanguage());
+  size_t records = 0;
+  while (records < navs.GetSize() && navs[records].startTime == -1) ++records;
+  const std::vector<std::string> parts = TitleParts(videoTs);
+  std::string error;
+  result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records,
+                         layout.pal ? 3600 : 3003, layout.vobus, error);
+  if (result == kLProcessCompleted) {
+    const int64_t length = layout.Duration() / (kLDVDClock / 1000);
+    layout.SetChapters(movie->chapters ? movie->chapters->GetChapters(length, kLDVDMaxChapters)
+                                       : std::vector<int64_t>{0});
+    result = LDVDCompleteNavPacks(process, parts, layout, error);
+  }
+  if (result == kLProcessCompleted && process.IsToStop()) result = kLProcessStopped;
+  if (result == kLProcessCompleted && !LDVDWriteNavigation(videoTs.c_str(), layout, error))
+    result = kLProcessFailed;
+  if (result != kLProcessCompleted) {
+    RemoveTitle(videoTs);
+    if (result == kLProcessStopped) {
+      manager.SetBurnErrorCode(kLBurnErrorStopped);
+      return result;
+    }
+    return Fail(process, manager, kLBurnErrorNavigationFailed,
+                std::string(GetBurnErrorMessage(kLBurnErrorNavigationFailed)) + "\n" + error);
+  }
+  for (size_t i = 0; i < layout.vobus.size(); ++i) {
+    navs[i].startTime = layout.vobus[i].start;
+    navs[i].endTime = layout.vobus[i].end;
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult Burn(LProcessInterface& process, LMovieAuthor& author) {
+  LMovieAuthorManager& manager = author.GetManager();
+  const std::string videoTs = Join(author.GetFolder(), "VIDEO_TS");
+  if (!LFile::IsFile(Join(videoTs, "VIDEO_TS.IFO").c_str()) ||
+      !LFile::IsFile(Join(videoTs, "VTS_01_0.IFO").c_str()))
+    return Fail(process, manager, kLBurnErrorNotAuthored);
+  char label[33];
+  LCopyToISO9660(label, manager.GetDiscName().c_str(), sizeof label, false, true);
+  LAbstractFileSystem tree(label[0] ? label : "DVD_VIDEO");
+  LAbstractBurnFile& root = tree.GetRoot();
+  // The movie's folder alone, with the empty AUDIO_TS folder players expect beside it.
+  long time = LFile::GetFileModifiedTime(Join(videoTs, "VIDEO_TS.IFO").c_str());
+  LAbstractBurnFile* folder =
+      root.AddSubFile(std::make_unique<LAbstractBurnFile>(videoTs.c_str(), true, &root, 0, time));
+  root.AddSubFile(std::make_unique<LAbstractBurnFile>(Join(author.GetFolder(), "AUDIO_TS").c_str(),
+                                                      true, &root, 0, time));
+  if (!folder || !LBurnFileAddFolderContent(*folder, videoTs.c_str()))
+    return Fail(process, manager, kLBurnErrorCannotReadFile);
+  LBurnDataDisk job(tree, manager.GetImagePath().c_str(), kLBurnProjectDVDVideo);
+  job.SetImageTime(time);
+  const LProcessResult result = Process(process, job);
+  manager.SetBurnErrorCode(job.GetBurnErrorCode());
+  return result;
+}
+
+}  // namespace
+
+void LMovieTitle::AddVideoSource(const char* name, const LVideoSource& video,
+                                 const LSoundSource& sound, LCountedPtr<ChapterPoints> chapters,
+                                 LCountedPtr<LSubtitleContainer> subtitles) {
+  LMovieTitleVideo v;
+  v.name = name ? name : "";
+  v.video = video;
+  v.sound = sound;
+  v.chapters = std::move(chapters);
+  v.subtitles = std::move(subtitles);
+  videos_.push_back(std::move(v));
+}
+
+void LMovieTitle::AddVideo(const char* name, const char* file, LCountedPtr<ChapterPoints> chapters,
+                           LCountedPtr<LSubtitleContainer> subtitles) {
+  LMovieTitleVideo v;
+  v.name = name ? name : "";
+  v.file = file ? file : "";
+  v.video = LVideoSource(nullptr);
+  v.chapters = std::move(chapters);
+  v.subtitles = std::move(subtitles);
+  videos_.push_back(std::move(v));
+}
+
+LMovieAuthor::LMovieAuthor(LMovieType type, const char* folder, const char* discName,
+                           const char* settingsSection)
+    : type_(type), folder_(folder ? folder : ""), section_(settingsSection ? settingsSection : "") {
+  manager_.SetDiscName(discName);
+}
+
+LProcessResult Process(LProcessInterface& process, LMovieAuthor& author) {
+  LMovieAuthorManager& manager = author.GetManager();
+  manager.SetBurnErrorCode(kLBurnErrorNone);
+  if (author.GetType() != kLMovieTypeDVD)
+    return Fail(process, manager, kLBurnErrorBlurayNotAvailable);
+  ThreadStatus status(manager.GetStage() == LMovieAuthorManager::kStageAuthor ? "Authoring the DVD"
+                                                                              : "Writing the DVD");
+  return manager.GetStage() == LMovieAuthorManager::kStageAuthor ? Author(process, author)
+                                                                 : Burn(process, author);
+}

@@ -1,0 +1,96 @@
+// LMovieAuthor: the authoring job of a movie disc. Stage 0 encodes title 1 into the
+// VIDEO_TS folder of the job's folder in VOB mode and writes its navigation (IFO and BUP
+// files, completed NAV packs); stage 1 makes that folder a disc image or burns it, and may
+// run again on the same folder for another identical disc. DVD-Video only: a Blu-ray job
+// fails with its reason.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "llib/disc/chapter_points.h"
+#include "llib/gen/counted_ptr.h"
+#include "llib/gen/process_interface.h"
+#include "llib/media/sound_source.h"
+#include "llib/media/subtitle_container.h"
+#include "llib/media/video_source.h"
+
+enum LMovieType { kLMovieTypeDVD = 1, kLMovieTypeBluray = 2 };
+
+// One movie of a title: its name, its sources (or the file it comes from, for a video
+// entry of the menu designer), its chapters and subtitles.
+struct LMovieTitleVideo {
+  std::string name;
+  std::string file;
+  LVideoSource video;
+  LSoundSource sound;
+  LCountedPtr<ChapterPoints> chapters;
+  LCountedPtr<LSubtitleContainer> subtitles;
+};
+
+class LMovieTitle {
+public:
+  void AddVideoSource(const char* name, const LVideoSource& video, const LSoundSource& sound,
+                      LCountedPtr<ChapterPoints> chapters,
+                      LCountedPtr<LSubtitleContainer> subtitles);
+  // A video entry known by its file only.
+  void AddVideo(const char* name, const char* file, LCountedPtr<ChapterPoints> chapters,
+                LCountedPtr<LSubtitleContainer> subtitles);
+  void DeleteVideos() { videos_.clear(); }
+  const std::vector<LMovieTitleVideo>& GetVideos() const { return videos_; }
+  std::vector<LMovieTitleVideo>& GetVideos() { return videos_; }
+
+private:
+  std::vector<LMovieTitleVideo> videos_;
+};
+
+class LMovieAuthorManager {
+public:
+  static constexpr int kStageAuthor = 0;
+  static constexpr int kStageBurn = 1;
+
+  void SetDiscName(const char* name) { discName_ = name ? name : ""; }
+  const std::string& GetDiscName() const { return discName_; }
+  // Set: stage 1 writes an image file there; empty: it burns to the drive of the burn
+  // settings ("CDRecorder").
+  void SetImagePath(const char* path) { imagePath_ = path ? path : ""; }
+  const std::string& GetImagePath() const { return imagePath_; }
+  void SetStage(int stage) { stage_ = stage; }
+  int GetStage() const { return stage_; }
+  // The burn error code of the last run (GetBurnErrorMessage gives its text).
+  int GetBurnErrorCode() const { return burnError_; }
+  void SetBurnErrorCode(int code) { burnError_ = code; }
+  // Title 1 only; null for any other number.
+  LMovieTitle* GetTitle(int number) { return number == 1 ? &title_ : nullptr; }
+
+private:
+  std::string discName_;
+  std::string imagePath_;
+  int stage_ = kStageAuthor;
+  int burnError_ = 0;
+  LMovieTitle title_;
+};
+
+class LMovieAuthor {
+public:
+  // folder: where VIDEO_TS is made; settingsSection: the output settings (type 7) to encode with.
+  LMovieAuthor(LMovieType type, const char* folder, const char* discName,
+               const char* settingsSection);
+
+  LMovieType GetType() const { return type_; }
+  const std::string& GetFolder() const { return folder_; }
+  const std::string& GetSettingsSection() const { return section_; }
+  LMovieAuthorManager& GetManager() { return manager_; }
+  const LMovieAuthorManager& GetManager() const { return manager_; }
+
+private:
+  LMovieType type_;
+  std::string folder_;
+  std::string section_;
+  LMovieAuthorManager manager_;
+};
+
+// Runs the manager's current stage. 0 done, 1 stopped, 2 failed: the manager's burn error
+// code names the reason, the process's error text gives it in full.
+LProcessResult Process(LProcessInterface& process, LMovieAuthor& author);
