@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "llib/gui/alert.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/user_setting_values.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/unix/file.h"
 
@@ -44,7 +46,13 @@ void QMRecordAudioDialog::InitDialog() {
   devices_ = inputs_.List();
   for (const LSoundInputDevice& device : devices_) PDLAddString(kDeviceId, device.name.c_str());
   const bool any = !devices_.empty();
-  if (any) PDLSetCurSel(kDeviceId, 0);
+  // The input recorded from last time, when it is still there.
+  char last[260] = "";
+  LUserSettingGetText(FolderSection(), "Device", "", last, sizeof last);
+  int chosen = 0;
+  for (size_t i = 0; i < devices_.size(); ++i)
+    if (devices_[i].id == last) chosen = int(i);
+  if (any) PDLSetCurSel(kDeviceId, chosen);
   ShowControl(kDeviceId, any);
   ShowControl(kNoteId, !any);
   ShowControl(kMeterId, any);
@@ -74,6 +82,7 @@ void QMRecordAudioDialog::StartRecording() {
     LAlert::DisplayOkError(GetWindowRef(), "The recording could not be started.", "Record Audio");
     return;
   }
+  LUserSettingSetString(FolderSection(), "Device", devices_[size_t(chosen)].id.c_str());
   SetButtonText(kRecordId, "Stop");
   EnableControl(kDeviceId, false);
   ShowTime(0);
