@@ -48,6 +48,7 @@
 #include "ui/dockable_embedded_window_holder.h"
 #include "ui/key_popup.h"
 #include "ui/main_window_move_bar.h"
+#include "ui/narration_clip.h"
 #include "ui/preview_tab_bar.h"
 #include "ui/project_window.h"
 #include "engine/gui_cache_manager.h"
@@ -484,11 +485,7 @@ public:
   // ---- Adding media: the add panel, drops, blank clips, recordings and what follows ----
 public:
   // A recording handed over by the narration dialog; the main window frees it.
-  struct QMNarrationClip {
-    std::string path;
-    int position = -1;
-    LWindow* window = nullptr;
-  };
+  using QMNarrationClip = ::QMNarrationClip;
   // One chosen track of an audio CD: its name and its sound.
   struct QMRippedTrack {
     std::string name;

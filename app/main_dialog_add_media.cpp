@@ -17,6 +17,8 @@
 #include "export/image_sequence_dialog.h"
 #include "llib/gui/file_browse.h"
 #include "llib/gui/stereo_format_dialog.h"
+#include "llib/media/audio_cut_tank.h"
+#include "llib/media/cut_list_audio.h"
 #include "llib/media/source_to_sink.h"
 #include "llib/media/wave_file.h"
 #include "llib/sys/product_preferences.h"
@@ -33,6 +35,7 @@
 #include "project/media_import.h"
 #include "project/project.h"
 #include "project/sequence.h"
+#include "ui/cd_ripper_dialog.h"
 #include "ui/clip_preview.h"
 #include "ui/storyboard_blocks.h"
 
@@ -40,6 +43,7 @@ namespace {
 
 constexpr char kImportCaption[] = "Import Files";
 constexpr char kProduct[] = "Qumara Video Editor";
+constexpr char kContentLibraryMissing[] = "This content library is not available in this build.";
 
 bool IsProjectFile(const char* path) {
   LFilePathBuffer extension;
@@ -126,19 +130,34 @@ bool MainDialog::RunImageSequenceDialog(std::string& output) {
   return true;
 }
 
+// The content libraries are catalogues on the maker's servers, which this build does not reach.
 bool MainDialog::RunClipArtDialog(std::string&) {
-  ShowNotAvailable(ChosenText("Add Images From Orvane Clipart Library"));
+  ShowStatusNote(kContentLibraryMissing);
   return false;
 }
+
+void MainDialog::CmAddOrvaneLib() { ShowStatusNote(kContentLibraryMissing); }
 
 bool MainDialog::RunStockSoundDialog(std::string&) {
-  ShowNotAvailable(ChosenText("Add Audio From Orvane Sound Effect Library"));
+  ShowStatusNote(kContentLibraryMissing);
   return false;
 }
 
-bool MainDialog::RunCDRipperDialog(std::vector<QMRippedTrack>&) {
-  ShowNotAvailable(ChosenText("Add Audio From CD"));
-  return false;
+bool MainDialog::RunCDRipperDialog(std::vector<QMRippedTrack>& chosen) {
+  // The ripped tracks are kept as cut-list audio in the cache folder until they are files.
+  LFilePathBuffer cache, working;
+  if (gLAudioCutTank == nullptr || !QMGetCacheFolder(cache))
+    return false;
+  gLAudioCutTank->GetWorkingFolder(working);
+  if (working[0] == '\0' && !gLAudioCutTank->SetWorkingFolder(cache))
+    return false;
+  std::vector<LCutListAudio> tracks;
+  std::vector<std::string> names;
+  if (!OpenCDRipperDialog(GetWindowRef(), tracks, names))
+    return false;
+  for (size_t i = 0; i < tracks.size() && i < names.size(); ++i)
+    chosen.push_back(QMRippedTrack{names[i], tracks[i].OpenSource()});
+  return true;
 }
 
 bool MainDialog::RunDetectExportFormat(int&, int&, double&) { return false; }

@@ -16,6 +16,7 @@
 #include "project/add_files_log.h"
 #include "project/project.h"
 #include "project/track_clip.h"
+#include "ui/tts_input_dialog.h"
 
 namespace {
 
@@ -68,9 +69,8 @@ void MainDialog::ImportWrittenSound(const char* path, const char* undoCaption, b
   AfterAddClipActions(added);
 }
 
-bool MainDialog::RunTextToSpeechDialog(std::string& /*text*/, const char* /*wavePath*/) {
-  ReportNotAvailable(qmcall::Text("CmTextToSpeech"));
-  return false;
+bool MainDialog::RunTextToSpeechDialog(std::string& text, const char* wavePath) {
+  return LTTSOpenInputDialog(GetWindowRef(), text, wavePath);
 }
 
 void MainDialog::CmSaveAudioFile() {

@@ -55,6 +55,35 @@ inline void AnswerAlert(int button, AlertView& seen, platform::ui::Window* below
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
+// Answers every alert that comes up in front of below with its default button while it
+// lives, from within any modal loop, and keeps their texts (joined by " | ") and the
+// default button's title in brackets.
+class AlertAnswerer {
+public:
+  explicit AlertAnswerer(platform::ui::Window* below) : below_(below) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      platform::ui::Window* front = LApplication::GetFrontMostModalWindow();
+      if (front == nullptr || front == below_) return;
+      AlertView view;
+      CollectAlert(front->GetContentView(), view);
+      if (view.buttons[1] == nullptr) return;  // a progress window
+      std::string text;
+      for (const std::string& line : view.texts) text += (text.empty() ? "" : " | ") + line;
+      seen.push_back(text + " [" + view.titles[1] + "]");
+      QWidget* widget = platform::ui::NativeWidget(view.buttons[1]);
+      QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    });
+    timer_.start();
+  }
+  ~AlertAnswerer() { timer_.stop(); }
+  std::vector<std::string> seen;
+
+private:
+  platform::ui::Window* below_;
+  QTimer timer_;
+};
+
 // Once a file panel is in front: notes the folder it opened in, then chooses the path.
 inline void ChooseInFilePanel(const std::string& path, std::string& openedIn) {
   QTimer::singleShot(0, [path, &openedIn] {

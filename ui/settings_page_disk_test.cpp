@@ -37,34 +37,9 @@ const std::vector<std::string> kMediaKeys = {
     "CDAudioDialog/SaveToFolder", "Conversions/ConvertedFilesFolder", "Settings/SnapshotsFolder"};
 
 // The texts of every alert answered with its default button while the step runs.
-class Alerts {
+class Alerts : public qmtest::AlertAnswerer {
 public:
-  explicit Alerts(LWindow& below) : below_(below.GetWindowRef()) { Arm(); }
-  ~Alerts() { timer_.stop(); }
-  std::vector<std::string> seen;
-
-private:
-  void Arm() {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      platform::ui::Window* front = LApplication::GetFrontMostModalWindow();
-      if (front == nullptr || front == below_)
-        return;
-      qmtest::AlertView view;
-      qmtest::CollectAlert(front->GetContentView(), view);
-      if (view.buttons[1] == nullptr)
-        return;  // the progress window
-      std::string text;
-      for (const std::string& line : view.texts)
-        text += (text.empty() ? "" : " | ") + line;
-      seen.push_back(text + " [" + view.titles[1] + "]");
-      QWidget* widget = platform::ui::NativeWidget(view.buttons[1]);
-      QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-    });
-    timer_.start();
-  }
-  platform::ui::Window* below_;
-  QTimer timer_;
+  explicit Alerts(LWindow& below) : AlertAnswerer(below.GetWindowRef()) {}
 };
 
 std::string Mode(const std::string& path) {

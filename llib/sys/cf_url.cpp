@@ -75,26 +75,6 @@ void DecodePath(LStringLongTemplate<char>& path, const char* from, const char* e
   writer.Terminate();
 }
 
-// The program's path in the first folder of PATH that holds it as an executable.
-bool FindProgram(const char* name, LStringLongTemplate<char>& path) {
-  const char* folders = getenv("PATH");
-  if (!folders) folders = "/usr/local/bin:/usr/bin:/bin";
-  for (const char* p = folders; *p;) {
-    size_t n = std::strcspn(p, ":");
-    // An empty or relative entry names a folder below wherever the program happens to
-    // run (a project folder, a download): never searched.
-    if (n > 0 && p[0] == '/') {
-      LStringLongTemplate<char> folder;
-      folder.AssignSubString(p, 0, n);
-      path.sprintf("%s/%s", folder.GetString(), name);
-      if (access(path.GetString(), X_OK) == 0) return true;
-    }
-    p += n;
-    if (*p == ':') ++p;
-  }
-  return false;
-}
-
 bool HasScheme(const char* address, const char* scheme) {
   size_t n = std::strlen(scheme);
   return strncasecmp(address, scheme, n) == 0 && address[n] == ':';
@@ -191,7 +171,7 @@ void LCFURL::SetNotOpenedHandler(NotOpenedHandler handler) { notOpened.store(han
 bool LCFURL::GotoURL(const char* address, bool tellWhenNotOpened) {
   if (!IsValidAddress(address) || !MayBeOpened(address)) return false;
   LStringLongTemplate<char> opener;
-  if (!FindProgram("xdg-open", opener)) {
+  if (!FindProgramOnPath("xdg-open", opener)) {
     if (tellWhenNotOpened) ReportNotOpened(address);
     return false;
   }

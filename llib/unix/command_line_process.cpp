@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,17 +45,21 @@ constexpr size_t kMaxOutput = 64u << 20;
 // How long a caller that stopped waiting gives its killed child to be gone.
 constexpr unsigned kChildEndWait = 5000;
 
-// Starts the program with an empty standard input and default signal handling; the
-// descriptors of this process are close-on-exec and stay behind. Its standard output
-// goes to outputFd when that is not -1.
-bool SpawnChild(const ArgumentVector& argv, const ArgumentVector& environment, pid_t& pid, int outputFd = -1) {
+// Starts the program with default signal handling and an empty standard input, or inputFd
+// when that is not -1; the descriptors of this process are close-on-exec and stay behind.
+// Its standard output goes to outputFd when that is not -1.
+bool SpawnChild(const ArgumentVector& argv, const ArgumentVector& environment, pid_t& pid, int outputFd = -1,
+                int inputFd = -1) {
   if (argv.IsEmpty())
     return false;
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (inputFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (outputFd >= 0)
     posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
   sigset_t signals;
@@ -104,6 +111,8 @@ struct ProcessRunData {
   // environment while another thread may change it.
   ArgumentVector environment;
   bool collectOutput;
+  bool feedInput = false;
+  std::string input;
   std::function<void(LProcessResult, int)> ended;
   std::vector<char> output;
   LSignalObject done;
@@ -141,17 +150,41 @@ void AbandonChild(ProcessRunData& run) {
   if (run.child > 0 && !run.reaped) kill(run.child, SIGKILL);
 }
 
+// Writes the whole text; a child that stops reading ends the writing, not this process
+// (a socket, unlike a pipe, can refuse a write without a signal).
+void FeedInput(int fd, const std::string& input) {
+  for (size_t at = 0; at < input.size();) {
+    ssize_t n = send(fd, input.data() + at, input.size() - at, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    at += size_t(n);
+  }
+}
+
 void* CommandThread(void* data) {
   auto* run = static_cast<ProcessRunData*>(data);
   int pipeEnds[2] = {-1, -1};
   if (run->collectOutput && pipe2(pipeEnds, O_CLOEXEC) != 0)
     pipeEnds[0] = pipeEnds[1] = -1;
+  int inputEnds[2] = {-1, -1};
+  if (run->feedInput && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0)
+    inputEnds[0] = inputEnds[1] = -1;
   pid_t pid;
-  bool started = (!run->collectOutput || pipeEnds[1] >= 0) && SpawnChild(run->arguments, run->environment, pid, pipeEnds[1]);
+  bool started = (!run->collectOutput || pipeEnds[1] >= 0) && (!run->feedInput || inputEnds[0] >= 0) &&
+                 SpawnChild(run->arguments, run->environment, pid, pipeEnds[1], inputEnds[0]);
   if (started)
     NoteChildStarted(*run, pid);
   if (pipeEnds[1] >= 0)
     close(pipeEnds[1]);
+  if (inputEnds[0] >= 0)
+    close(inputEnds[0]);
+  if (inputEnds[1] >= 0) {
+    if (started)
+      FeedInput(inputEnds[1], run->input);
+    close(inputEnds[1]);
+  }
   if (started && pipeEnds[0] >= 0)
     CollectOutput(pipeEnds[0], run->output);
   if (pipeEnds[0] >= 0)
@@ -179,10 +212,15 @@ namespace {
 
 LProcessResult RunOnCommandThread(LProcessInterface& runner, const char* const* argv, unsigned ms, int& exitCode,
                                   LStringLongTemplate<char>* output,
-                                  std::function<void(LProcessResult, int)> ended = nullptr) {
+                                  std::function<void(LProcessResult, int)> ended = nullptr,
+                                  const std::string* input = nullptr) {
   exitCode = -1;
   auto* run = new ProcessRunData(argv, output != nullptr);
   run->ended = std::move(ended);
+  if (input != nullptr) {
+    run->feedInput = true;
+    run->input = *input;
+  }
   pthread_t thread;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -219,6 +257,11 @@ LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runne
   return RunOnCommandThread(runner, argv, ms, exitCode, nullptr);
 }
 
+LProcessResult ProcessRunCommandLineProcessWithInput(LProcessInterface& runner, const char* const* argv,
+                                                      unsigned ms, int& exitCode, const std::string& input) {
+  return RunOnCommandThread(runner, argv, ms, exitCode, nullptr, nullptr, &input);
+}
+
 LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
                                                       unsigned ms, int& exitCode, LStringLongTemplate<char>& output) {
   return RunOnCommandThread(runner, argv, ms, exitCode, &output);
@@ -234,4 +277,21 @@ bool RunCommandLineProcess(const char* const* argv) {
   pid_t pid;
   int exitCode;
   return SpawnChild(ArgumentVector(argv), ArgumentVector(environ), pid) && AwaitChild(pid, exitCode) == kLProcessCompleted && exitCode == 0;
+}
+
+bool FindProgramOnPath(const char* name, LStringLongTemplate<char>& path) {
+  const char* folders = getenv("PATH");
+  if (!folders) folders = "/usr/local/bin:/usr/bin:/bin";
+  for (const char* p = folders; *p;) {
+    size_t n = strcspn(p, ":");
+    if (n > 0 && p[0] == '/') {
+      LStringLongTemplate<char> folder;
+      folder.AssignSubString(p, 0, n);
+      path.sprintf("%s/%s", folder.GetString(), name);
+      if (access(path.GetString(), X_OK) == 0) return true;
+    }
+    p += n;
+    if (*p == ':') ++p;
+  }
+  return false;
 }

@@ -1,9 +1,11 @@
 // Runs an outside program as a child process, from an argument vector and never through a
 // shell, so no file name or other outside text can change what runs. The child's standard
-// input is empty and it inherits no descriptor of ours but standard output and error.
+// input is empty unless a text is given for it, and it inherits no descriptor of ours but
+// standard output and error.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "llib/gen/process_interface.h"
 #include "llib/gen/string_long.h"
@@ -17,6 +19,10 @@
 LProcessResult ProcessRunCommandLineProcessWithExitCode(LProcessInterface& runner, const char* const* argv,
                                                          unsigned ms, int& exitCode);
 
+// The same, with input written to the program's standard input, which then ends.
+LProcessResult ProcessRunCommandLineProcessWithInput(LProcessInterface& runner, const char* const* argv,
+                                                      unsigned ms, int& exitCode, const std::string& input);
+
 // The same, with the program's standard output collected as text (up to 64 MiB; a zero
 // byte ends the text) into output when the program ran to its end.
 LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
@@ -29,3 +35,8 @@ bool ProcessStartCommandLineProcess(const char* const* argv, std::function<void(
 
 // Runs the program and waits for it; true when it exited normally with status 0.
 bool RunCommandLineProcess(const char* const* argv);
+
+// The program's path in the first absolute folder of PATH that holds it as an executable;
+// an empty or relative entry names a folder below wherever the program happens to run
+// (a project folder, a download) and is never searched.
+bool FindProgramOnPath(const char* name, LStringLongTemplate<char>& path);

@@ -92,6 +92,35 @@ TEST(CommandLineProcess, CollectsStandardOutputOnly) {
   EXPECT_EQ(std::string(output.GetString()), "out\n" + std::string(100000, 'x'));
 }
 
+TEST(CommandLineProcess, InputReachesTheChildWhoseStandardInputThenEnds) {
+  qmtest::TempDir dir;
+  const std::string big(300000, 'y');  // more than a socket buffer holds
+  struct Case {
+    std::string input;
+    const char* script;
+    int exitCode;
+  };
+  const std::string out = dir.file("out");
+  const std::string copy = "cat > '" + out + "'";
+  for (const Case& c : {Case{"Hello \xc3\xa9 world\n", copy.c_str(), 0}, Case{big, copy.c_str(), 0},
+                        Case{"", copy.c_str(), 0}, Case{big, "exit 5", 5}}) {
+    SCOPED_TRACE(c.script);
+    unlink(out.c_str());
+    const char* argv[] = {"sh", "-c", c.script, nullptr};
+    LProcessInterfaceVoid runner;
+    int exitCode = -1;
+    EXPECT_EQ(ProcessRunCommandLineProcessWithInput(runner, argv, kLWaitForever, exitCode, c.input), kLProcessCompleted);
+    EXPECT_EQ(exitCode, c.exitCode);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(qmtest::ReadFile(out), c.input);
+    }
+  }
+  LStringLongTemplate<char> path;
+  EXPECT_TRUE(FindProgramOnPath("sh", path));
+  EXPECT_EQ(access(path.GetString(), X_OK), 0) << path.GetString();
+  EXPECT_FALSE(FindProgramOnPath("qumara-no-such-tool", path));
+}
+
 TEST(CommandLineProcess, TheChildInheritsNoDescriptorOfOurs) {
   LSignalObject object;
   const std::string script = "test -e /proc/self/fd/" + std::to_string(object.GetFileDescriptor());

@@ -140,7 +140,26 @@ ScsiResult SimulatedDrive::Execute(const ScsiCommand& command) {
       result.transferred = size;
       return result;
     }
+    case 0xBE: {  // READ CD
+      uint64_t lba = logged.Be32At(2), count = uint64_t(command.cdb[6]) << 16 | logged.Be16At(7);
+      constexpr size_t kSector = 2352;
+      if ((lba + count) * kSector > cdAudio.size() || command.length < count * kSector)
+        return check(Check(0x05, 0x21, 0x00));
+      for (uint64_t sector = lba; sector < lba + count; ++sector) {
+        auto bad = unreadableSectors.find(uint32_t(sector));
+        if (bad == unreadableSectors.end() || bad->second == 0) continue;
+        if (bad->second > 0) --bad->second;
+        return check(Check(0x03, 0x11, 0x05));  // unrecovered read error
+      }
+      std::memcpy(bytes, &cdAudio[size_t(lba) * kSector], size_t(count) * kSector);
+      result.status = ScsiStatus::kGood;
+      result.transferred = size_t(count) * kSector;
+      return result;
+    }
     case 0x00:  // TEST UNIT READY
+      if (auto ready = replies.find(0x00); ready != replies.end() && ready->second.check) return check(ready->second);
+      result.status = ScsiStatus::kGood;
+      return result;
     case 0x1B:  // START STOP UNIT
     case 0x35:  // SYNCHRONIZE CACHE
     case 0x55:  // MODE SELECT (10)

@@ -33,7 +33,7 @@ struct LoggedCommand {
 
 class SimulatedDrive : public ScsiTransport {
 public:
-  // The recorded replies by opcode (INQUIRY, GET CONFIGURATION, READ DISC INFORMATION, READ
+  // The recorded replies by opcode (a check for TEST UNIT READY: no disc; INQUIRY, GET CONFIGURATION, READ DISC INFORMATION, READ
   // FORMAT CAPACITIES, READ CAPACITY); an opcode without one is refused as unknown.
   std::map<uint8_t, SimulatedReply> replies;
   // Sectors a write may reach.
@@ -44,6 +44,10 @@ public:
   // (a disc taken out, a write error); -1 never.
   int failAfterWrites = -1;
   SimulatedReply failure;
+  // An audio CD's CD-DA sectors for READ CD, from sector 0; reads past them are refused.
+  std::vector<uint8_t> cdAudio;
+  // Sectors whose READ CD fails with a medium error the given number of times (-1 always).
+  std::map<uint32_t, int> unreadableSectors;
 
   ScsiResult Execute(const ScsiCommand& command) override;
 
