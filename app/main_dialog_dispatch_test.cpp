@@ -181,6 +181,7 @@ public:
   void CmAudioSetupWizard() override { ReportNotAvailable(qmcall::Text("CmAudioSetupWizard")); }
   void EvPowerResume() override { ReportNotAvailable(qmcall::Text("EvPowerResume")); }
   void CmAddClipArt() override { ReportNotAvailable(qmcall::Text("CmAddClipArt")); }
+  void CmAddOrvaneLib() override { ReportNotAvailable(qmcall::Text("CmAddOrvaneLib")); }
   void CmOpenFullscreenPreview(bool fromStart) override {
     ReportNotAvailable(qmcall::Text("CmOpenFullscreenPreview", fromStart));
   }
