@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "llib/disc/bd_clip_info.h"
+#include "llib/disc/bd_navigation_templates.h"
+#include "llib/disc/bd_playlist.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
@@ -16,6 +19,7 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
+#include "llib/unix/atomic_file_writer.h"
 #include "llib/unix/debug_xi_string.h"
 #include "llib/unix/file.h"
 
@@ -206,6 +210,173 @@ LProcessResult Burn(LProcessInterface& process, LMovieAuthor& author) {
   return result;
 }
 
+// ---- Blu-ray ----
+
+constexpr const char* kBDClip = "00000";
+// What a run writes below BDMV, the navigation last; the BACKUP copies mirror the first five.
+constexpr const char* kBDNavigation[] = {"PLAYLIST/00000.mpls", "CLIPINF/00000.clpi",
+                                         "MovieObject.bdmv", "index.bdmv"};
+constexpr const char* kBDFolders[] = {"STREAM",        "CLIPINF",        "PLAYLIST",
+                                      "AUXDATA",       "BDJO",           "JAR",
+                                      "META",          "BACKUP/CLIPINF", "BACKUP/PLAYLIST",
+                                      "BACKUP/BDJO",   "BACKUP/JAR"};
+// The longest path a run makes below the job's folder.
+constexpr size_t kBDLongestName = sizeof "/BDMV/BACKUP/PLAYLIST/00000.mpls" + 8;
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The title's files as an earlier or a stopped run may have left them: the navigation goes
+// first, so that no folder ever holds navigation over a missing stream.
+void RemoveBlurayTitle(const std::string& bdmv) {
+  for (const char* name : kBDNavigation) {
+    unlink(Join(bdmv, name).c_str());
+    unlink(Join(Join(bdmv, "BACKUP"), name).c_str());
+  }
+  unlink(Join(bdmv, "STREAM/00000.clpi").c_str());
+  unlink(Join(bdmv, "STREAM/00000.m2ts").c_str());
+}
+
+LProcessResult StopOrFail(LProcessInterface& process, LMovieAuthorManager& manager,
+                          const std::string& bdmv, LProcessResult result, int code,
+                          const std::string& detail = std::string()) {
+  RemoveBlurayTitle(bdmv);
+  if (result == kLProcessStopped) {
+    manager.SetBurnErrorCode(kLBurnErrorStopped);
+    return result;
+  }
+  return Fail(process, manager, code,
+              detail.empty() ? std::string()
+                             : std::string(GetBurnErrorMessage(code)) + "\n" + detail);
+}
+
+bool LoadTemplate(const char* name, std::vector<uint8_t>& bytes, std::string& path) {
+  path = LBDTemplatePath(name);
+  return !path.empty() && ReadWhole(path, bytes) && !bytes.empty();
+}
+
+LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
+  LMovieAuthorManager& manager = author.GetManager();
+  const LMovieTitleVideo* movie = TitleMovie(author);
+  if (!movie) return Fail(process, manager, kLBurnErrorMovieVideo);
+  if (movie->video.Error()) return Fail(process, manager, kLBurnErrorMovieVideo);
+  if (movie->sound.Error()) return Fail(process, manager, kLBurnErrorMovieSound);
+
+  // The templates are looked at before hours of encoding depend on them.
+  std::vector<uint8_t> index, objects;
+  std::string templatePath;
+  for (auto [name, bytes] : {std::pair{kLBDIndexName, &index}, {kLBDMovieObjectName, &objects}})
+    if (!LoadTemplate(name, *bytes, templatePath))
+      return Fail(process, manager, kLBurnErrorMissingTemplate,
+                  std::string(GetBurnErrorMessage(kLBurnErrorMissingTemplate)) + "\n" +
+                      (templatePath.empty() ? name : templatePath));
+
+  const std::string bdmv = Join(author.GetFolder(), "BDMV");
+  bool writable = !author.GetFolder().empty() && bdmv.size() + kBDLongestName < sizeof(LFilePathBuffer);
+  for (const char* folder : kBDFolders) {
+    const std::string path = Join(bdmv, folder);
+    writable = writable && (LFile::IsFolder(path.c_str()) || LFile::CreateFolderTree(path.c_str()));
+  }
+  const std::string certificate = Join(author.GetFolder(), "CERTIFICATE/BACKUP");
+  writable = writable && (LFile::IsFolder(certificate.c_str()) ||
+                          LFile::CreateFolderTree(certificate.c_str()));
+  if (!writable || !LFile::TestFolderWritable(Join(bdmv, "STREAM").c_str()))
+    return Fail(process, manager, kLBurnErrorFolderNotWritable,
+                std::string(GetBurnErrorMessage(kLBurnErrorFolderNotWritable)) + "\n" + bdmv);
+  RemoveBlurayTitle(bdmv);
+
+  LVideoOutputSettings settings(kLOutputTypeM2TS, author.GetSettingsSection().c_str());
+  settings.M2TS.BDAV = true;
+  settings.M2TS.VideoCodec = kLCodecH264;
+  settings.M2TS.AudioCodec = kLCodecPCM_BLURAY;
+  const std::string stream = Join(bdmv, "STREAM/00000.m2ts");
+  std::snprintf(settings.M2TS.Path, sizeof settings.M2TS.Path, "%s", stream.c_str());
+
+  LVSPSourceToSink2 job;
+  job.videoSource = movie->video;
+  job.soundSource = movie->sound;
+  job.endAtLength = true;
+  if (!LVideoConvert::MatchSources(process, job.videoSource, job.soundSource, stream.c_str(),
+                                   job.videoSink, job.soundSink, settings, nullptr, nullptr,
+                                   false))
+    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorEncodeFailed);
+  LProcessResult result = Process(process, job, "Encoding the movie...");
+  job.videoSink.Close();
+  job.soundSink.Close();
+  if (result == kLProcessCompleted && job.framesWritten == 0) result = kLProcessFailed;
+  if (result != kLProcessCompleted)
+    return StopOrFail(process, manager, bdmv, result, kLBurnErrorEncodeFailed);
+
+  process.SetStatus("Writing the disc navigation...", 0);
+  // The writer leaves the clip information beside its stream; players look for it apart.
+  std::vector<uint8_t> clipBytes;
+  LBDClipInfo clip;
+  if (!ReadWhole(Join(bdmv, "STREAM/00000.clpi"), clipBytes) ||
+      !LBDReadClipInfo(clipBytes, clip) || !clip.HasVideo())
+    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorNavigationFailed,
+                      "The clip information of the stream is missing or damaged.");
+  unlink(Join(bdmv, "STREAM/00000.clpi").c_str());
+
+  const int64_t length = (int64_t(clip.end) - clip.start) / 45;
+  const std::vector<uint32_t> marks = LBDChapterMarks(
+      clip, movie->chapters ? movie->chapters->GetChapters(length, 999) : std::vector<int64_t>{0});
+  const std::vector<uint8_t> playlist = LBDPlaylistBytes(clip, kBDClip, marks);
+  if (playlist.empty())
+    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorNavigationFailed);
+  if (!LBDFillIndex(index, clip.Video()->formatRate))
+    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorMissingTemplate,
+                      LBDTemplatePath(kLBDIndexName));
+  if (!LBDFillMovieObjects(objects, 0))
+    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorMissingTemplate,
+                      LBDTemplatePath(kLBDMovieObjectName));
+
+  const std::vector<uint8_t>* contents[] = {&playlist, &clipBytes, &objects, &index};
+  for (const char* base : {"", "BACKUP"}) {
+    for (size_t i = 0; i < std::size(kBDNavigation); ++i) {
+      if (process.IsToStop()) return StopOrFail(process, manager, bdmv, kLProcessStopped, 0);
+      const std::string path = Join(*base ? Join(bdmv, base) : bdmv, kBDNavigation[i]);
+      if (!LSaveFileAtomically(path.c_str(), contents[i]->data(), contents[i]->size()))
+        return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorNavigationFailed,
+                          path);
+    }
+  }
+  return kLProcessCompleted;
+}
+
+LProcessResult BurnBluray(LProcessInterface& process, LMovieAuthor& author) {
+  LMovieAuthorManager& manager = author.GetManager();
+  const std::string bdmv = Join(author.GetFolder(), "BDMV");
+  for (const char* name : kBDNavigation)
+    if (!LFile::IsFile(Join(bdmv, name).c_str()))
+      return Fail(process, manager, kLBurnErrorNotAuthored);
+  char label[33];
+  LCopyToISO9660(label, manager.GetDiscName().c_str(), sizeof label, false, true);
+  LAbstractFileSystem tree(label[0] ? label : "BLURAY");
+  LAbstractBurnFile& root = tree.GetRoot();
+  const long time = LFile::GetFileModifiedTime(Join(bdmv, kLBDIndexName).c_str());
+  for (const char* name : {"BDMV", "CERTIFICATE"}) {
+    const std::string path = Join(author.GetFolder(), name);
+    LAbstractBurnFile* folder =
+        root.AddSubFile(std::make_unique<LAbstractBurnFile>(path.c_str(), true, &root, 0, time));
+    if (!folder || !LBurnFileAddFolderContent(*folder, path.c_str()))
+      return Fail(process, manager, kLBurnErrorCannotReadFile);
+  }
+  LBurnDataDisk job(tree, manager.GetImagePath().c_str(), kLBurnProjectBluray);
+  job.SetImageTime(time);
+  const LProcessResult result = Process(process, job);
+  manager.SetBurnErrorCode(job.GetBurnErrorCode());
+  return result;
+}
+
 }  // namespace
 
 void LMovieTitle::AddVideoSource(const char* name, const LVideoSource& video,
@@ -235,13 +406,17 @@ LMovieAuthor::LMovieAuthor(LMovieType type, const char* folder, const char* disc
                            const char* settingsSection)
     : type_(type), folder_(folder ? folder : ""), section_(settingsSection ? settingsSection : "") {
   manager_.SetDiscName(discName);
+  if (type == kLMovieTypeBluray) manager_.SetTitle(std::make_unique<LBDTitle>());
 }
 
 LProcessResult Process(LProcessInterface& process, LMovieAuthor& author) {
   LMovieAuthorManager& manager = author.GetManager();
   manager.SetBurnErrorCode(kLBurnErrorNone);
-  if (author.GetType() != kLMovieTypeDVD)
-    return Fail(process, manager, kLBurnErrorBlurayNotAvailable);
+  const bool author0 = manager.GetStage() == LMovieAuthorManager::kStageAuthor;
+  if (author.GetType() == kLMovieTypeBluray) {
+    ThreadStatus status(author0 ? "Authoring the Blu-ray disc" : "Writing the Blu-ray disc");
+    return author0 ? AuthorBluray(process, author) : BurnBluray(process, author);
+  }
   ThreadStatus status(manager.GetStage() == LMovieAuthorManager::kStageAuthor ? "Authoring the DVD"
                                                                               : "Writing the DVD");
   return manager.GetStage() == LMovieAuthorManager::kStageAuthor ? Author(process, author)

@@ -338,8 +338,6 @@ TEST(MovieAuthor, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
        kLBurnErrorMovieDoesNotFit},
       {"average 299", kLMovieTypeDVD, 299, false, false, dir.file("d4"),
        kLBurnErrorMovieDoesNotFit},
-      {"Blu-ray", kLMovieTypeBluray, 4000, false, false, dir.file("d5"),
-       kLBurnErrorBlurayNotAvailable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
