@@ -271,11 +271,13 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   if (movie->video.Error()) return Fail(process, manager, kLBurnErrorMovieVideo);
   if (movie->sound.Error()) return Fail(process, manager, kLBurnErrorMovieSound);
 
-  // The templates are looked at before hours of encoding depend on them.
+  // The templates are looked at before hours of encoding depend on them; playlist 0 is the
+  // one the movie objects play.
   std::vector<uint8_t> index, objects;
   std::string templatePath;
   for (auto [name, bytes] : {std::pair{kLBDIndexName, &index}, {kLBDMovieObjectName, &objects}})
-    if (!LoadTemplate(name, *bytes, templatePath))
+    if (!LoadTemplate(name, *bytes, templatePath) ||
+        !(bytes == &index ? LBDFillIndex(index, 0) : LBDFillMovieObjects(objects, 0)))
       return Fail(process, manager, kLBurnErrorMissingTemplate,
                   std::string(GetBurnErrorMessage(kLBurnErrorMissingTemplate)) + "\n" +
                       (templatePath.empty() ? name : templatePath));
@@ -332,12 +334,8 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   const std::vector<uint8_t> playlist = LBDPlaylistBytes(clip, kBDClip, marks);
   if (playlist.empty())
     return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorNavigationFailed);
-  if (!LBDFillIndex(index, clip.Video()->formatRate))
-    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorMissingTemplate,
-                      LBDTemplatePath(kLBDIndexName));
-  if (!LBDFillMovieObjects(objects, 0))
-    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorMissingTemplate,
-                      LBDTemplatePath(kLBDMovieObjectName));
+  // Both were read as templates before the encode.
+  LBDFillIndex(index, clip.Video()->formatRate);
 
   const std::vector<uint8_t>* contents[] = {&playlist, &clipBytes, &objects, &index};
   for (const char* base : {"", "BACKUP"}) {

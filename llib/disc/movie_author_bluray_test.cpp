@@ -235,4 +235,131 @@ TEST(MovieAuthorBluray, ATitleIsAuthoredAndMadeAnImage) {
   ExpectOneTitle(out);
 }
 
+// Bad input: each failure names its reason and leaves neither stream nor navigation; all
+// but the encode are refused before anything is encoded.
+TEST(MovieAuthorBluray, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  const std::string source = MakeSource(dir, 2);
+  ASSERT_TRUE(qmtest::WriteFile(dir.file("a file"), "x"));
+  const std::string index = LBDTemplatePath(kLBDIndexName);
+  const std::string objects = LBDTemplatePath(kLBDMovieObjectName);
+  const std::string keptIndex = qmtest::ReadFile(index), keptObjects = qmtest::ReadFile(objects);
+  struct Case {
+    const char* name;
+    bool badVideo, badSound;
+    std::string folder;
+    const char* removed;     // a template taken away
+    const char* damaged;     // a template that holds something else
+    int code;
+    std::string named;       // what the error text must name besides the reason
+  } cases[] = {
+      {"video in error", true, false, dir.file("d1"), nullptr, nullptr, kLBurnErrorMovieVideo, ""},
+      {"sound in error", false, true, dir.file("d2"), nullptr, nullptr, kLBurnErrorMovieSound, ""},
+      {"folder is a file", false, false, dir.file("a file"), nullptr, nullptr,
+       kLBurnErrorFolderNotWritable, dir.file("a file") + "/BDMV"},
+      {"no index template", false, false, dir.file("d3"), kLBDIndexName, nullptr,
+       kLBurnErrorMissingTemplate, index},
+      {"no movie object template", false, false, dir.file("d4"), kLBDMovieObjectName, nullptr,
+       kLBurnErrorMissingTemplate, objects},
+      {"damaged movie objects", false, false, dir.file("d5"), nullptr, kLBDMovieObjectName,
+       kLBurnErrorMissingTemplate, objects},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.removed) unlink(LBDTemplatePath(c.removed).c_str());
+    if (c.damaged) ASSERT_TRUE(qmtest::WriteFile(LBDTemplatePath(c.damaged), "MOBJ0200"));
+    Movie movie(source);
+    LMovieAuthor author(kLMovieTypeBluray, c.folder.c_str(), "x", kSection);
+    author.GetManager().GetTitle(1)->AddVideoSource(
+        "Movie", c.badVideo ? LVideoSource(nullptr) : movie.file.video,
+        c.badSound ? LSoundSource(kLSoundErrorUnreadable) : movie.file.sound, movie.chapters,
+        movie.subtitles);
+    Progress process;
+    EXPECT_EQ(Process(process, author), kLProcessFailed);
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), c.code);
+    EXPECT_NE(process.text.find(GetBurnErrorMessage(c.code)), std::string::npos) << process.text;
+    EXPECT_NE(process.text.find(c.named), std::string::npos) << process.text;
+    EXPECT_EQ(NavigationFiles(c.folder), std::vector<std::string>{});
+    EXPECT_FALSE(LFile::IsFile((c.folder + "/BDMV/STREAM/00000.m2ts").c_str()));
+    ASSERT_TRUE(qmtest::WriteFile(index, keptIndex));
+    ASSERT_TRUE(qmtest::WriteFile(objects, keptObjects));
+  }
+
+  // Stage 1 of a folder never authored.
+  LMovieAuthor empty(kLMovieTypeBluray, dir.file("d6").c_str(), "x", kSection);
+  empty.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  empty.GetManager().SetImagePath(dir.file("none.iso").c_str());
+  Progress process;
+  EXPECT_EQ(Process(process, empty), kLProcessFailed);
+  EXPECT_EQ(empty.GetManager().GetBurnErrorCode(), kLBurnErrorNotAuthored);
+  EXPECT_FALSE(LFile::IsFile(dir.file("none.iso").c_str()));
+}
+
+// The disk fills while the title is encoded: the encode fails with its reason and nothing
+// of the title stays.
+TEST(MovieAuthorBluray, AFullDiskFailsTheEncodeAndLeavesNothing) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  const std::string source = MakeSource(dir, 10);
+  const std::string folder = dir.file("disc");
+  const int status = qmtest::RunUnderFileSizeLimit(1 << 20, [&] {
+    Movie movie(source);
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "x", kSection);
+    movie.AddTo(author);
+    Progress process;
+    const LProcessResult result = Process(process, author);
+    return result * 100 + author.GetManager().GetBurnErrorCode();
+  });
+  EXPECT_EQ(status, kLProcessFailed * 100 + kLBurnErrorEncodeFailed);
+  EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/BDMV/STREAM"}).out, "");
+  EXPECT_EQ(NavigationFiles(folder), std::vector<std::string>{});
+}
+
+// A stop while the title is encoded ends the stage soon; a stop once the navigation is being
+// written ends it too. Either leaves no playlist, clip or index file, and no stream.
+TEST(MovieAuthorBluray, AStopLeavesNoNavigation) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  struct StopSoon : Progress {
+    using Clock = std::chrono::steady_clock;
+    bool atNavigation = false;
+    Clock::time_point start = Clock::now(), stopped;
+    bool asked = false;
+    void SetStatus(const char* text, int) override {
+      if (atNavigation && text && std::string(text) == "Writing the disc navigation...") Ask();
+    }
+    void Ask() {
+      if (asked) return;
+      asked = true;
+      stopped = Clock::now();
+    }
+    bool IsToStop() override {
+      if (!atNavigation && Clock::now() - start > std::chrono::milliseconds(1500)) Ask();
+      return asked;
+    }
+  };
+  for (bool atNavigation : {false, true}) {
+    SCOPED_TRACE(atNavigation ? "writing the navigation" : "encoding");
+    Movie movie(MakeSource(dir, atNavigation ? 3 : 60));
+    const std::string folder = dir.file(atNavigation ? "late" : "early");
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "x", kSection);
+    movie.AddTo(author);
+    StopSoon process;
+    process.atNavigation = atNavigation;
+    EXPECT_EQ(Process(process, author), kLProcessStopped);
+    ASSERT_TRUE(process.asked);
+    const double seconds =
+        std::chrono::duration<double>(StopSoon::Clock::now() - process.stopped).count();
+    // Generous: the tests run in parallel under the sanitizers.
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorStopped);
+    EXPECT_EQ(NavigationFiles(folder), std::vector<std::string>{});
+    EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/BDMV/STREAM"}).out, "");
+  }
+}
+
 }  // namespace
