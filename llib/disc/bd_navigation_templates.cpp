@@ -27,6 +27,29 @@ std::string LBDTemplatePath(const char* name) {
   return path + name;
 }
 
+bool LBDReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (!LFile::IsFile(path.c_str())) return false;
+  bytes.resize(size_t(LFile::GetFileSizeBytes64(path.c_str())));
+  return !bytes.empty() && LFile::LoadFile(path.c_str(), bytes.data(), bytes.size());
+}
+
+bool LBDLoadTemplates(LBDNavigationTemplates& templates, std::string& failedPath) {
+  for (const char* name : {kLBDIndexName, kLBDMovieObjectName}) {
+    failedPath = LBDTemplatePath(name);
+    std::vector<uint8_t>& bytes = name == kLBDIndexName ? templates.index : templates.objects;
+    // What varies is filled again once the title is known.
+    const bool ok = !failedPath.empty() && LBDReadWholeFile(failedPath, bytes) &&
+                    (name == kLBDIndexName ? LBDFillIndex(bytes, 0) : LBDFillMovieObjects(bytes, 0));
+    if (!ok) {
+      if (failedPath.empty()) failedPath = name;
+      return false;
+    }
+  }
+  failedPath.clear();
+  return true;
+}
+
 bool LBDFillIndex(std::vector<uint8_t>& index, uint8_t videoFormatRate) {
   if (!Is(index, "INDX") || index.size() < 46 || BE32(index, 40) < 2) return false;
   index[45] = videoFormatRate;

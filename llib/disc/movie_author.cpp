@@ -7,9 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "llib/disc/bd_clip_info.h"
-#include "llib/disc/bd_navigation_templates.h"
-#include "llib/disc/bd_playlist.h"
+#include "llib/disc/bd_navigation.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
@@ -19,7 +17,6 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
-#include "llib/unix/atomic_file_writer.h"
 #include "llib/unix/debug_xi_string.h"
 #include "llib/unix/file.h"
 
@@ -212,10 +209,6 @@ LProcessResult Burn(LProcessInterface& process, LMovieAuthor& author) {
 
 // ---- Blu-ray ----
 
-constexpr const char* kBDClip = "00000";
-// What a run writes below BDMV, the navigation last; the BACKUP copies mirror the first five.
-constexpr const char* kBDNavigation[] = {"PLAYLIST/00000.mpls", "CLIPINF/00000.clpi",
-                                         "MovieObject.bdmv", "index.bdmv"};
 constexpr const char* kBDFolders[] = {"STREAM",        "CLIPINF",        "PLAYLIST",
                                       "AUXDATA",       "BDJO",           "JAR",
                                       "META",          "BACKUP/CLIPINF", "BACKUP/PLAYLIST",
@@ -223,27 +216,15 @@ constexpr const char* kBDFolders[] = {"STREAM",        "CLIPINF",        "PLAYLI
 // The longest path a run makes below the job's folder.
 constexpr size_t kBDLongestName = sizeof "/BDMV/BACKUP/PLAYLIST/00000.mpls" + 8;
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
 // The title's files as an earlier or a stopped run may have left them: the navigation goes
 // first, so that no folder ever holds navigation over a missing stream.
 void RemoveBlurayTitle(const std::string& bdmv) {
-  for (const char* name : kBDNavigation) {
+  for (const char* name : kLBDNavigationFiles) {
     unlink(Join(bdmv, name).c_str());
     unlink(Join(Join(bdmv, "BACKUP"), name).c_str());
   }
-  unlink(Join(bdmv, "STREAM/00000.clpi").c_str());
-  unlink(Join(bdmv, "STREAM/00000.m2ts").c_str());
+  unlink(Join(bdmv, kLBDStreamClipFile).c_str());
+  unlink(Join(bdmv, kLBDStreamFile).c_str());
 }
 
 LProcessResult StopOrFail(LProcessInterface& process, LMovieAuthorManager& manager,
@@ -259,11 +240,6 @@ LProcessResult StopOrFail(LProcessInterface& process, LMovieAuthorManager& manag
                              : std::string(GetBurnErrorMessage(code)) + "\n" + detail);
 }
 
-bool LoadTemplate(const char* name, std::vector<uint8_t>& bytes, std::string& path) {
-  path = LBDTemplatePath(name);
-  return !path.empty() && ReadWhole(path, bytes) && !bytes.empty();
-}
-
 LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   LMovieAuthorManager& manager = author.GetManager();
   const LMovieTitleVideo* movie = TitleMovie(author);
@@ -271,16 +247,12 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   if (movie->video.Error()) return Fail(process, manager, kLBurnErrorMovieVideo);
   if (movie->sound.Error()) return Fail(process, manager, kLBurnErrorMovieSound);
 
-  // The templates are looked at before hours of encoding depend on them; playlist 0 is the
-  // one the movie objects play.
-  std::vector<uint8_t> index, objects;
+  // The templates are looked at before hours of encoding depend on them.
+  LBDNavigationTemplates templates;
   std::string templatePath;
-  for (auto [name, bytes] : {std::pair{kLBDIndexName, &index}, {kLBDMovieObjectName, &objects}})
-    if (!LoadTemplate(name, *bytes, templatePath) ||
-        !(bytes == &index ? LBDFillIndex(index, 0) : LBDFillMovieObjects(objects, 0)))
-      return Fail(process, manager, kLBurnErrorMissingTemplate,
-                  std::string(GetBurnErrorMessage(kLBurnErrorMissingTemplate)) + "\n" +
-                      (templatePath.empty() ? name : templatePath));
+  if (!LBDLoadTemplates(templates, templatePath))
+    return Fail(process, manager, kLBurnErrorMissingTemplate,
+                std::string(GetBurnErrorMessage(kLBurnErrorMissingTemplate)) + "\n" + templatePath);
 
   const std::string bdmv = Join(author.GetFolder(), "BDMV");
   bool writable = !author.GetFolder().empty() && bdmv.size() + kBDLongestName < sizeof(LFilePathBuffer);
@@ -300,7 +272,7 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   settings.M2TS.BDAV = true;
   settings.M2TS.VideoCodec = kLCodecH264;
   settings.M2TS.AudioCodec = kLCodecPCM_BLURAY;
-  const std::string stream = Join(bdmv, "STREAM/00000.m2ts");
+  const std::string stream = Join(bdmv, kLBDStreamFile);
   std::snprintf(settings.M2TS.Path, sizeof settings.M2TS.Path, "%s", stream.c_str());
 
   LVSPSourceToSink2 job;
@@ -319,41 +291,17 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
     return StopOrFail(process, manager, bdmv, result, kLBurnErrorEncodeFailed);
 
   process.SetStatus("Writing the disc navigation...", 0);
-  // The writer leaves the clip information beside its stream; players look for it apart.
-  std::vector<uint8_t> clipBytes;
-  LBDClipInfo clip;
-  if (!ReadWhole(Join(bdmv, "STREAM/00000.clpi"), clipBytes) ||
-      !LBDReadClipInfo(clipBytes, clip) || !clip.HasVideo())
-    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorNavigationFailed,
-                      "The clip information of the stream is missing or damaged.");
-  unlink(Join(bdmv, "STREAM/00000.clpi").c_str());
-
-  const int64_t length = (int64_t(clip.end) - clip.start) / 45;
-  const std::vector<uint32_t> marks = LBDChapterMarks(
-      clip, movie->chapters ? movie->chapters->GetChapters(length, 999) : std::vector<int64_t>{0});
-  const std::vector<uint8_t> playlist = LBDPlaylistBytes(clip, kBDClip, marks);
-  if (playlist.empty())
-    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorNavigationFailed);
-  // Both were read as templates before the encode.
-  LBDFillIndex(index, clip.Video()->formatRate);
-
-  const std::vector<uint8_t>* contents[] = {&playlist, &clipBytes, &objects, &index};
-  for (const char* base : {"", "BACKUP"}) {
-    for (size_t i = 0; i < std::size(kBDNavigation); ++i) {
-      if (process.IsToStop()) return StopOrFail(process, manager, bdmv, kLProcessStopped, 0);
-      const std::string path = Join(*base ? Join(bdmv, base) : bdmv, kBDNavigation[i]);
-      if (!LSaveFileAtomically(path.c_str(), contents[i]->data(), contents[i]->size()))
-        return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorNavigationFailed,
-                          path);
-    }
-  }
+  std::string error;
+  result = LBDWriteNavigation(process, bdmv, movie->chapters.Get(), std::move(templates), error);
+  if (result != kLProcessCompleted)
+    return StopOrFail(process, manager, bdmv, result, kLBurnErrorNavigationFailed, error);
   return kLProcessCompleted;
 }
 
 LProcessResult BurnBluray(LProcessInterface& process, LMovieAuthor& author) {
   LMovieAuthorManager& manager = author.GetManager();
   const std::string bdmv = Join(author.GetFolder(), "BDMV");
-  for (const char* name : kBDNavigation)
+  for (const char* name : kLBDNavigationFiles)
     if (!LFile::IsFile(Join(bdmv, name).c_str()))
       return Fail(process, manager, kLBurnErrorNotAuthored);
   char label[33];
