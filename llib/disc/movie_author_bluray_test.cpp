@@ -15,6 +15,7 @@
 #include "llib/disc/bd_navigation_templates.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/movie_author.h"
+#include "llib/disc/movie_author_test_support.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/process_interface_void.h"
@@ -25,13 +26,7 @@ namespace {
 constexpr const char* kSection = "TestBluray";
 
 std::string MakeSource(const qmtest::TempDir& dir, double seconds) {
-  const std::string path = dir.file("source_" + std::to_string(int(seconds)) + ".mkv");
-  if (LFile::IsFile(path.c_str())) return path;
-  mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x240", "25", seconds),
-                                              mediatest::Tone(48000, seconds),
-                                              {"-ac", "2", "-c:v", "mpeg4", "-q:v", "4", "-g", "25",
-                                               "-c:a", "pcm_s16le", "-shortest"}}));
-  return path;
+  return moviediscs::MakeSource(dir, seconds, "25");
 }
 
 void SaveSettings() {
@@ -60,21 +55,8 @@ struct Templates {
   }
 };
 
-struct Movie {
-  mediatest::OpenedFile file;
-  LCountedPtr<ChapterPoints> chapters{new ChapterPoints()};
-  LCountedPtr<LSubtitleContainer> subtitles{new LSubtitleContainer()};
-  explicit Movie(const std::string& path) : file(path) {}
-  void AddTo(LMovieAuthor& author) {
-    author.GetManager().GetTitle(1)->AddVideoSource("Movie", file.video, file.sound, chapters,
-                                                    subtitles);
-  }
-};
-
-struct Progress : LProcessInterfaceVoid {
-  std::string text;
-  void SetError(const char* t) override { text = t ? t : ""; }
-};
+using moviediscs::Movie;
+using moviediscs::Progress;
 
 // Reads the four navigation files from the formats' layouts and prints what they hold.
 const char* const kNavigationReader = R"(
