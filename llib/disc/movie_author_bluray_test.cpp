@@ -228,6 +228,9 @@ TEST(MovieAuthorBluray, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
   const std::string index = LBDTemplatePath(kLBDIndexName);
   const std::string objects = LBDTemplatePath(kLBDMovieObjectName);
   const std::string keptIndex = qmtest::ReadFile(index), keptObjects = qmtest::ReadFile(objects);
+  // A folder whose stream path would not fit a path buffer: refused whole, never cut.
+  std::string deep = dir.file("deep");
+  while (deep.size() < kLFilePathSize - 40) deep += "/" + std::string(200, 'd');
   struct Case {
     const char* name;
     bool badVideo, badSound;
@@ -241,6 +244,8 @@ TEST(MovieAuthorBluray, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
       {"sound in error", false, true, dir.file("d2"), nullptr, nullptr, kLBurnErrorMovieSound, ""},
       {"folder is a file", false, false, dir.file("a file"), nullptr, nullptr,
        kLBurnErrorFolderNotWritable, dir.file("a file") + "/BDMV"},
+      {"folder path too long", false, false, deep, nullptr, nullptr, kLBurnErrorFolderNotWritable,
+       deep + "/BDMV"},
       {"no index template", false, false, dir.file("d3"), kLBDIndexName, nullptr,
        kLBurnErrorMissingTemplate, index},
       {"no movie object template", false, false, dir.file("d4"), kLBDMovieObjectName, nullptr,
