@@ -3,10 +3,11 @@
 //    read, the playlist with 24 chapter marks, the index and the movie objects written with
 //    their BACKUP copies, each through a work file. The clip information comes from our
 //    transport-stream writer fed a made-up two-hour stream (180,000 frames at 25 fps, a key
-//    frame every 12). Goal: under 1 s ("navigation_s").
+//    frame every 12). Goal: under 1 s a run (the benchmark's time).
 // 2. The whole stage 0 of a 10-minute sequence (1920 x 1080 pattern and tone) beside
 //    ffmpeg -c:v libx264 -f mpegts (192-byte packets, as ours) with the same size, rate,
-//    quality and sound coding, in the same run. Goal: ours within 1.2 times ffmpeg's ("vs_ffmpeg", at most 1.2).
+//    quality and sound coding (24-bit Blu-ray PCM at 96 kHz, as ours), in the same run.
+//    Goal: ours within 1.2 times ffmpeg's ("vs_ffmpeg", at most 1.2).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -177,8 +178,8 @@ void BM_WholeStage0BesideFfmpeg(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     if (benchtools::RunWithErrorFile({"ffmpeg", "-nostdin", "-y", "-i", source, "-c:v", "libx264",
                                       "-crf", "23", "-s", "1920x1080", "-r", "25", "-c:a",
-                                      "pcm_bluray", "-ar", "48000", "-f", "mpegts",
-                                      "-mpegts_m2ts_mode", "1", ts},
+                                      "pcm_bluray", "-ar", "96000", "-sample_fmt", "s32", "-f",
+                                      "mpegts", "-mpegts_m2ts_mode", "1", ts},
                                      errors) != 0)
       return state.SkipWithError("ffmpeg failed");
     theirs += Since(start);
