@@ -95,8 +95,8 @@ const char* GetBurnErrorMessage(int code) {
       return "The navigation of the disc could not be written.";
     case kLBurnErrorNotAuthored:
       return "The folder of the disc holds no finished movie.";
-    case kLBurnErrorBlurayNotAvailable:
-      return "Blu-ray movie discs cannot be made in this version.";
+    case kLBurnErrorMissingTemplate:
+      return "A file the Blu-ray navigation is made from is missing or damaged.";
     default:
       return "The disc could not be made.";
   }

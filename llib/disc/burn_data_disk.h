@@ -51,8 +51,8 @@ inline constexpr int kLBurnErrorFolderNotWritable = 19;
 inline constexpr int kLBurnErrorEncodeFailed = 20;
 inline constexpr int kLBurnErrorNavigationFailed = 21;
 inline constexpr int kLBurnErrorNotAuthored = 22;
-inline constexpr int kLBurnErrorBlurayNotAvailable = 23;
-inline constexpr int kLBurnErrorLast = kLBurnErrorBlurayNotAvailable;
+inline constexpr int kLBurnErrorMissingTemplate = 23;
+inline constexpr int kLBurnErrorLast = kLBurnErrorMissingTemplate;
 
 // The nominal capacity of a media type: its sectors of 2048 bytes and, for a CD, its
 // seconds of audio (0 for other media): CD 80 minutes, DVD 4.7 GB, dual-layer DVD 8.5 GB,

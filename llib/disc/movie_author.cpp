@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "llib/disc/bd_navigation.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
@@ -206,6 +207,122 @@ LProcessResult Burn(LProcessInterface& process, LMovieAuthor& author) {
   return result;
 }
 
+// ---- Blu-ray ----
+
+constexpr const char* kBDFolders[] = {"STREAM",        "CLIPINF",        "PLAYLIST",
+                                      "AUXDATA",       "BDJO",           "JAR",
+                                      "META",          "BACKUP/CLIPINF", "BACKUP/PLAYLIST",
+                                      "BACKUP/BDJO",   "BACKUP/JAR"};
+// The longest path a run makes below the job's folder.
+constexpr size_t kBDLongestName = sizeof "/BDMV/BACKUP/PLAYLIST/00000.mpls" + 8;
+
+// The title's files as an earlier or a stopped run may have left them: the navigation goes
+// first, so that no folder ever holds navigation over a missing stream.
+void RemoveBlurayTitle(const std::string& bdmv) {
+  for (const char* name : kLBDNavigationFiles) {
+    unlink(Join(bdmv, name).c_str());
+    unlink(Join(Join(bdmv, "BACKUP"), name).c_str());
+  }
+  unlink(Join(bdmv, kLBDStreamClipFile).c_str());
+  unlink(Join(bdmv, kLBDStreamFile).c_str());
+}
+
+LProcessResult StopOrFail(LProcessInterface& process, LMovieAuthorManager& manager,
+                          const std::string& bdmv, LProcessResult result, int code,
+                          const std::string& detail = std::string()) {
+  RemoveBlurayTitle(bdmv);
+  if (result == kLProcessStopped) {
+    manager.SetBurnErrorCode(kLBurnErrorStopped);
+    return result;
+  }
+  return Fail(process, manager, code,
+              detail.empty() ? std::string()
+                             : std::string(GetBurnErrorMessage(code)) + "\n" + detail);
+}
+
+LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
+  LMovieAuthorManager& manager = author.GetManager();
+  const LMovieTitleVideo* movie = TitleMovie(author);
+  if (!movie) return Fail(process, manager, kLBurnErrorMovieVideo);
+  if (movie->video.Error()) return Fail(process, manager, kLBurnErrorMovieVideo);
+  if (movie->sound.Error()) return Fail(process, manager, kLBurnErrorMovieSound);
+
+  // The templates are looked at before hours of encoding depend on them.
+  LBDNavigationTemplates templates;
+  std::string templatePath;
+  if (!LBDLoadTemplates(templates, templatePath))
+    return Fail(process, manager, kLBurnErrorMissingTemplate,
+                std::string(GetBurnErrorMessage(kLBurnErrorMissingTemplate)) + "\n" + templatePath);
+
+  const std::string bdmv = Join(author.GetFolder(), "BDMV");
+  bool writable = !author.GetFolder().empty() && bdmv.size() + kBDLongestName < sizeof(LFilePathBuffer);
+  for (const char* folder : kBDFolders) {
+    const std::string path = Join(bdmv, folder);
+    writable = writable && (LFile::IsFolder(path.c_str()) || LFile::CreateFolderTree(path.c_str()));
+  }
+  const std::string certificate = Join(author.GetFolder(), "CERTIFICATE/BACKUP");
+  writable = writable && (LFile::IsFolder(certificate.c_str()) ||
+                          LFile::CreateFolderTree(certificate.c_str()));
+  if (!writable || !LFile::TestFolderWritable(Join(bdmv, "STREAM").c_str()))
+    return Fail(process, manager, kLBurnErrorFolderNotWritable,
+                std::string(GetBurnErrorMessage(kLBurnErrorFolderNotWritable)) + "\n" + bdmv);
+  RemoveBlurayTitle(bdmv);
+
+  LVideoOutputSettings settings(kLOutputTypeM2TS, author.GetSettingsSection().c_str());
+  settings.M2TS.BDAV = true;
+  settings.M2TS.VideoCodec = kLCodecH264;
+  settings.M2TS.AudioCodec = kLCodecPCM_BLURAY;
+  const std::string stream = Join(bdmv, kLBDStreamFile);
+  std::snprintf(settings.M2TS.Path, sizeof settings.M2TS.Path, "%s", stream.c_str());
+
+  LVSPSourceToSink2 job;
+  job.videoSource = movie->video;
+  job.soundSource = movie->sound;
+  job.endAtLength = true;
+  if (!LVideoConvert::MatchSources(process, job.videoSource, job.soundSource, stream.c_str(),
+                                   job.videoSink, job.soundSink, settings, nullptr, nullptr,
+                                   false))
+    return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorEncodeFailed);
+  LProcessResult result = Process(process, job, "Encoding the movie...");
+  job.videoSink.Close();
+  job.soundSink.Close();
+  if (result == kLProcessCompleted && job.framesWritten == 0) result = kLProcessFailed;
+  if (result != kLProcessCompleted)
+    return StopOrFail(process, manager, bdmv, result, kLBurnErrorEncodeFailed);
+
+  process.SetStatus("Writing the disc navigation...", 0);
+  std::string error;
+  result = LBDWriteNavigation(process, bdmv, movie->chapters.Get(), std::move(templates), error);
+  if (result != kLProcessCompleted)
+    return StopOrFail(process, manager, bdmv, result, kLBurnErrorNavigationFailed, error);
+  return kLProcessCompleted;
+}
+
+LProcessResult BurnBluray(LProcessInterface& process, LMovieAuthor& author) {
+  LMovieAuthorManager& manager = author.GetManager();
+  const std::string bdmv = Join(author.GetFolder(), "BDMV");
+  for (const char* name : kLBDNavigationFiles)
+    if (!LFile::IsFile(Join(bdmv, name).c_str()))
+      return Fail(process, manager, kLBurnErrorNotAuthored);
+  char label[33];
+  LCopyToISO9660(label, manager.GetDiscName().c_str(), sizeof label, false, true);
+  LAbstractFileSystem tree(label[0] ? label : "BLURAY");
+  LAbstractBurnFile& root = tree.GetRoot();
+  const long time = LFile::GetFileModifiedTime(Join(bdmv, kLBDIndexName).c_str());
+  for (const char* name : {"BDMV", "CERTIFICATE"}) {
+    const std::string path = Join(author.GetFolder(), name);
+    LAbstractBurnFile* folder =
+        root.AddSubFile(std::make_unique<LAbstractBurnFile>(path.c_str(), true, &root, 0, time));
+    if (!folder || !LBurnFileAddFolderContent(*folder, path.c_str()))
+      return Fail(process, manager, kLBurnErrorCannotReadFile);
+  }
+  LBurnDataDisk job(tree, manager.GetImagePath().c_str(), kLBurnProjectBluray);
+  job.SetImageTime(time);
+  const LProcessResult result = Process(process, job);
+  manager.SetBurnErrorCode(job.GetBurnErrorCode());
+  return result;
+}
+
 }  // namespace
 
 void LMovieTitle::AddVideoSource(const char* name, const LVideoSource& video,
@@ -235,13 +352,17 @@ LMovieAuthor::LMovieAuthor(LMovieType type, const char* folder, const char* disc
                            const char* settingsSection)
     : type_(type), folder_(folder ? folder : ""), section_(settingsSection ? settingsSection : "") {
   manager_.SetDiscName(discName);
+  if (type == kLMovieTypeBluray) manager_.SetTitle(std::make_unique<LBDTitle>());
 }
 
 LProcessResult Process(LProcessInterface& process, LMovieAuthor& author) {
   LMovieAuthorManager& manager = author.GetManager();
   manager.SetBurnErrorCode(kLBurnErrorNone);
-  if (author.GetType() != kLMovieTypeDVD)
-    return Fail(process, manager, kLBurnErrorBlurayNotAvailable);
+  const bool author0 = manager.GetStage() == LMovieAuthorManager::kStageAuthor;
+  if (author.GetType() == kLMovieTypeBluray) {
+    ThreadStatus status(author0 ? "Authoring the Blu-ray disc" : "Writing the Blu-ray disc");
+    return author0 ? AuthorBluray(process, author) : BurnBluray(process, author);
+  }
   ThreadStatus status(manager.GetStage() == LMovieAuthorManager::kStageAuthor ? "Authoring the DVD"
                                                                               : "Writing the DVD");
   return manager.GetStage() == LMovieAuthorManager::kStageAuthor ? Author(process, author)

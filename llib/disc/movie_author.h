@@ -1,8 +1,10 @@
 // LMovieAuthor: the authoring job of a movie disc. Stage 0 encodes title 1 into the
 // VIDEO_TS folder of the job's folder in VOB mode and writes its navigation (IFO and BUP
 // files, completed NAV packs); stage 1 makes that folder a disc image or burns it, and may
-// run again on the same folder for another identical disc. DVD-Video only: a Blu-ray job
-// fails with its reason.
+// run again on the same folder for another identical disc. A Blu-ray job (type 2) makes a
+// BDMV folder instead: the title as one BDAV stream with its clip information, a playlist
+// with the chapters as marks, index and movie objects from the shared templates, and the
+// BACKUP copies; its stage 1 makes a UDF 2.50 image or burns it.
 #pragma once
 
 #include <memory>
@@ -31,6 +33,7 @@ struct LMovieTitleVideo {
 
 class LMovieTitle {
 public:
+  virtual ~LMovieTitle() = default;
   void AddVideoSource(const char* name, const LVideoSource& video, const LSoundSource& sound,
                       LCountedPtr<ChapterPoints> chapters,
                       LCountedPtr<LSubtitleContainer> subtitles);
@@ -44,6 +47,9 @@ public:
 private:
   std::vector<LMovieTitleVideo> videos_;
 };
+
+// A title of a Blu-ray job: its movie goes to the clip and playlist 00000.
+class LBDTitle : public LMovieTitle {};
 
 class LMovieAuthorManager {
 public:
@@ -62,19 +68,22 @@ public:
   int GetBurnErrorCode() const { return burnError_; }
   void SetBurnErrorCode(int code) { burnError_ = code; }
   // Title 1 only; null for any other number.
-  LMovieTitle* GetTitle(int number) { return number == 1 ? &title_ : nullptr; }
+  LMovieTitle* GetTitle(int number) { return number == 1 ? title_.get() : nullptr; }
+  // Made by the job for its type.
+  void SetTitle(std::unique_ptr<LMovieTitle> title) { title_ = std::move(title); }
 
 private:
   std::string discName_;
   std::string imagePath_;
   int stage_ = kStageAuthor;
   int burnError_ = 0;
-  LMovieTitle title_;
+  std::unique_ptr<LMovieTitle> title_ = std::make_unique<LMovieTitle>();
 };
 
 class LMovieAuthor {
 public:
-  // folder: where VIDEO_TS is made; settingsSection: the output settings (type 7) to encode with.
+  // folder: where VIDEO_TS (or BDMV) is made; settingsSection: the output settings (type 7,
+  // or 13 for Blu-ray) to encode with.
   LMovieAuthor(LMovieType type, const char* folder, const char* discName,
                const char* settingsSection);
 

@@ -2,6 +2,7 @@
 // dvdunauthor (libdvdread), ffprobe and a Python walk of the NAV packs; the image of the
 // folder read by udfinfo and lsdvd; and the failures that must leave no navigation.
 #include "llib/disc/movie_author.h"
+#include "llib/disc/movie_author_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,7 @@ namespace {
 
 constexpr const char* kSection = "TestDVD";
 
-// A pattern and a tone of that length, small and quick to decode.
-std::string MakeSource(const qmtest::TempDir& dir, double seconds, const std::string& rate) {
-  std::string name = "source_" + std::to_string(int(seconds)) + "_" + rate + ".mkv";
-  std::replace(name.begin(), name.end(), '/', '_');
-  std::string path = dir.file(name);
-  mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x240", rate, seconds),
-                                              mediatest::Tone(48000, seconds),
-                                              {"-ac", "2", "-c:v", "mpeg4", "-q:v", "4", "-g", "25",
-                                               "-c:a", "pcm_s16le", "-shortest"}}));
-  return path;
-}
+using moviediscs::MakeSource;
 
 void SaveSettings(bool pal, bool wide, int average = 4000) {
   LVideoOutputSettings settings(kLOutputTypeVOB, kSection);
@@ -51,22 +42,8 @@ void SaveSettings(bool pal, bool wide, int average = 4000) {
   settings.Save();
 }
 
-struct Movie {
-  mediatest::OpenedFile file;
-  LCountedPtr<ChapterPoints> chapters{new ChapterPoints()};
-  LCountedPtr<LSubtitleContainer> subtitles{new LSubtitleContainer()};
-  explicit Movie(const std::string& path) : file(path) {}
-  void AddTo(LMovieAuthor& author) {
-    author.GetManager().GetTitle(1)->AddVideoSource("Movie", file.video, file.sound, chapters,
-                                                    subtitles);
-  }
-};
-
-// Keeps the error text for the failure messages.
-struct Progress : LProcessInterfaceVoid {
-  std::string text;
-  void SetError(const char* t) override { text = t ? t : ""; }
-};
+using moviediscs::Movie;
+using moviediscs::Progress;
 
 bool HasNavigation(const std::string& folder) {
   for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP"})
@@ -338,8 +315,6 @@ TEST(MovieAuthor, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
        kLBurnErrorMovieDoesNotFit},
       {"average 299", kLMovieTypeDVD, 299, false, false, dir.file("d4"),
        kLBurnErrorMovieDoesNotFit},
-      {"Blu-ray", kLMovieTypeBluray, 4000, false, false, dir.file("d5"),
-       kLBurnErrorBlurayNotAvailable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

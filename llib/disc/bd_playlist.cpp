@@ -1,0 +1,102 @@
+#include "llib/disc/bd_playlist.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "llib/media/byte_field_writer.h"
+
+namespace {
+
+constexpr size_t kHeader = 40;
+constexpr size_t kAppInfo = 4 + 14;
+constexpr size_t kStreamEntry = 1 + 9 + 1 + 5;  // an entry and its attributes
+
+}  // namespace
+
+std::vector<uint32_t> LBDChapterMarks(const LBDClipInfo& clip, const std::vector<int64_t>& chapters) {
+  std::vector<uint32_t> marks;
+  for (int64_t ms : chapters) {
+    if (ms < 0) continue;
+    const uint64_t at = uint64_t(clip.start) + uint64_t(ms) * 45;
+    if (at >= clip.end) break;
+    if (marks.empty() || at > marks.back()) marks.push_back(uint32_t(at));
+  }
+  if (marks.empty()) marks.push_back(clip.start);
+  return marks;
+}
+
+std::vector<uint8_t> LBDPlaylistBytes(const LBDClipInfo& clip, const char* clipName,
+                                      const std::vector<uint32_t>& marks) {
+  std::vector<const LBDClipStream*> video, sound;
+  for (const LBDClipStream& s : clip.streams)
+    (&s == clip.Video() ? video : sound).push_back(&s);
+  if (video.empty() || std::strlen(clipName) != 5) return {};
+  const size_t stn = 2 + 14 + kStreamEntry * (video.size() + sound.size());
+  const size_t item = 2 + 32 + stn;
+  const size_t playlist = 4 + 6 + item;
+  const size_t markTable = 4 + 2 + 14 * marks.size();
+  std::vector<uint8_t> bytes(kHeader + kAppInfo + playlist + markTable);
+  LByteFieldWriter w(bytes.data(), bytes.size());
+  w.Text("MPLS0200");
+  w.BE32(uint32_t(kHeader + kAppInfo));
+  w.BE32(uint32_t(kHeader + kAppInfo + playlist));
+  w.BE32(0);  // no extension data
+  w.Fill(0, 20);
+  // AppInfoPlayList: sequential playback, no user operation masked, random access allowed.
+  w.BE32(14);
+  w.U8(0);
+  w.U8(1);
+  w.BE16(0);
+  w.Fill(0, 8);
+  w.BE16(0x4000);  // audio mixing with the primary sound allowed
+
+  w.BE32(uint32_t(playlist - 4));
+  w.BE16(0);
+  w.BE16(1);  // play items
+  w.BE16(0);  // sub-paths
+  w.BE16(uint32_t(item - 2));
+  w.Bytes(clipName, 5);
+  w.Text("M2TS");
+  w.BE16(1);  // not multi-angle; connection condition 1
+  w.U8(0);    // STC sequence 0
+  w.BE32(clip.start);
+  w.BE32(clip.end);
+  w.Fill(0, 8);
+  w.U8(0);
+  w.U8(0);  // no still
+  w.BE16(0);
+  // STN table
+  w.BE16(uint32_t(stn - 2));
+  w.BE16(0);
+  w.U8(uint32_t(video.size()));
+  w.U8(uint32_t(sound.size()));
+  w.Fill(0, 5);  // graphics, secondary and picture-in-picture streams
+  w.Fill(0, 5);
+  for (const std::vector<const LBDClipStream*>* group : {&video, &sound})
+    for (const LBDClipStream* s : *group) {
+      w.U8(9);
+      w.U8(1);  // a stream of the play item's clip
+      w.BE16(s->pid);
+      w.Fill(0, 6);
+      w.U8(5);
+      w.U8(s->codingType);
+      w.U8(s->formatRate);
+      if (group == &sound)
+        w.Bytes(s->language, 3);
+      else
+        w.Fill(0, 3);
+    }
+
+  w.BE32(uint32_t(markTable - 4));
+  w.BE16(uint32_t(marks.size()));
+  for (uint32_t mark : marks) {
+    w.U8(0);
+    w.U8(1);    // entry mark
+    w.BE16(0);  // of play item 0
+    w.BE32(mark);
+    w.BE16(0xFFFF);
+    w.BE32(0);
+  }
+  if (w.IsOverrun() || w.GetSize() != bytes.size()) return {};
+  return bytes;
+}

@@ -1,0 +1,352 @@
+// Blu-ray movie folders: a title authored into BDMV and read back by bd_info (libbluray),
+// ffprobe and a Python reader of the playlist, clip, index and movie object files; its
+// UDF 2.50 image read by udfinfo, 7z and bd_info; and the failures that leave no
+// navigation behind.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "llib/disc/bd_navigation_templates.h"
+#include "llib/disc/burn_data_disk.h"
+#include "llib/disc/movie_author.h"
+#include "llib/disc/movie_author_test_support.h"
+#include "llib/media/media_test_support.h"
+#include "llib/media/video_output_settings.h"
+#include "llib/unix/process_interface_void.h"
+#include "llib/unix/resources_folder.h"
+
+namespace {
+
+constexpr const char* kSection = "TestBluray";
+
+std::string MakeSource(const qmtest::TempDir& dir, double seconds) {
+  return moviediscs::MakeSource(dir, seconds, "25");
+}
+
+void SaveSettings() {
+  LVideoOutputSettings settings(kLOutputTypeM2TS, kSection);
+  settings.EditOutput.Framerate = 25;
+  settings.M2TS.WideScreen = true;
+  settings.Save();
+}
+
+// The templates as the installer puts them in the shared data folder; removed again after
+// each test, so that the shard's other tests find the folder as it was.
+struct Templates {
+  std::vector<std::string> installed;
+  Templates() {
+    LFilePathBuffer resources;
+    EXPECT_TRUE(LGuiGetResourcesFolder(resources));
+    for (const char* name : {kLBDIndexName, kLBDMovieObjectName}) {
+      const std::string to = LBDTemplatePath(name);
+      if (LFile::IsFile(to.c_str())) continue;
+      EXPECT_TRUE(LFile::CopyFile((std::string(resources) + "/install/" + name).c_str(), to.c_str()));
+      installed.push_back(to);
+    }
+  }
+  ~Templates() {
+    for (const std::string& path : installed) unlink(path.c_str());
+  }
+};
+
+using moviediscs::Movie;
+using moviediscs::Progress;
+
+// Reads the four navigation files from the formats' layouts and prints what they hold.
+const char* const kNavigationReader = R"(
+import sys, struct
+folder = sys.stdin.read().strip()
+def rd(p): return open(folder + '/BDMV/' + p, 'rb').read()
+be16 = lambda b, o: struct.unpack('>H', b[o:o+2])[0]
+be32 = lambda b, o: struct.unpack('>I', b[o:o+4])[0]
+
+m = rd('PLAYLIST/00000.mpls')
+assert m[:8] == b'MPLS0200'
+pl, mk = be32(m, 8), be32(m, 12)
+assert be32(m, 40) == 14 and pl == 58
+items = be16(m, pl + 6)
+print('items', items)
+it = pl + 10
+print('clip', m[it+2:it+7].decode(), m[it+7:it+11].decode())
+tin, tout = be32(m, it+14), be32(m, it+18)
+print('in', tin, 'out', tout)
+stn = it + 2 + 32
+assert be16(m, stn) + stn + 2 == pl + 4 + be32(m, pl)
+print('streams', m[stn+4], m[stn+5])
+at = stn + 16
+for i in range(m[stn+4] + m[stn+5]):
+    assert m[at] == 9 and m[at+1] == 1
+    pid = be16(m, at+2)
+    at += 10
+    n = m[at]
+    print('stream', hex(pid), hex(m[at+1]))
+    at += 1 + n
+assert at == mk
+marks = be16(m, mk + 4)
+assert be32(m, mk) == 2 + 14 * marks and len(m) == mk + 4 + be32(m, mk)
+for i in range(marks):
+    o = mk + 6 + 14 * i
+    assert m[o+1] == 1 and be16(m, o+2) == 0
+    print('mark %.3f' % ((be32(m, o+4) - tin) / 45000.0))
+
+c = rd('CLIPINF/00000.clpi')
+assert c[:8] == b'HDMV0100'
+seq = be32(c, 8)
+print('clip times', be32(c, seq+18) == tin, be32(c, seq+22) == tout)
+print('packets', be32(c, 40 + 12))
+
+x = rd('index.bdmv')
+assert x[:8] == b'INDX0200'
+ix = be32(x, 8)
+assert be32(x, 40) == 34 and ix == 78
+print('index format', hex(x[45]))
+print('first play', x[ix+4] >> 6, be16(x, ix+10), 'top menu', x[ix+16] >> 6, be16(x, ix+22))
+print('titles', be16(x, ix+28), 'object', be16(x, ix+30+6))
+
+o = rd('MovieObject.bdmv')
+assert o[:8] == b'MOBJ0200'
+n = be16(o, 48)
+at = 50
+for i in range(n):
+    cmds = be16(o, at+2); at += 4
+    for k in range(cmds):
+        print('command', hex(be32(o, at)), be32(o, at+4), be32(o, at+8)); at += 12
+assert at == 44 + be32(o, 40)
+)";
+
+std::vector<std::string> NavigationLines(const std::string& folder) {
+  return qmtest::PythonLines(kNavigationReader, folder);
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::vector<std::string> NavigationFiles(const std::string& folder) {
+  qmtest::ToolResult r = qmtest::RunTool(
+      {"find", folder, "-name", "*.mpls", "-o", "-name", "*.bdmv", "-o", "-name", "*.clpi"});
+  std::vector<std::string> files;
+  size_t at = 0;
+  while (at < r.out.size()) {
+    size_t end = r.out.find('\n', at);
+    if (end == std::string::npos) end = r.out.size();
+    if (end > at) files.push_back(r.out.substr(at, end - at));
+    at = end + 1;
+  }
+  return files;
+}
+
+// libbluray's view of a movie folder: bd_info's disc and bd_list_titles' titles.
+void ExpectOneTitle(const std::string& folder) {
+  qmtest::ToolResult info = qmtest::RunTool({"bd_info", folder});
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  for (const char* line : {"BluRay detected     : yes", "First Play supported: yes",
+                           "Top menu supported  : yes", "HDMV titles         : 1",
+                           "video format            : 1080i (0x4)"})
+    EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
+  qmtest::ToolResult titles = qmtest::RunTool({"bd_list_titles", "-a", folder});
+  EXPECT_EQ(titles.exitCode, 0) << titles.err;
+  EXPECT_NE(titles.out.find("index:   1 duration: 00:02:00 chapters:   3 angles:  1 clips:   1 "
+                            "(playlist: 00000.mpls) V:1 A:1"),
+            std::string::npos)
+      << titles.out;
+  EXPECT_EQ(titles.out.find("index:   2"), std::string::npos) << titles.out;
+}
+
+// One 2-minute title with chapters (two of them dropped) through both stages: the folder
+// read by bd_info, ffprobe and the navigation reader, then its image, twice.
+TEST(MovieAuthorBluray, ATitleIsAuthoredAndMadeAnImage) {
+  for (const char* tool : {"bd_info", "bd_list_titles", "ffprobe", "udfinfo", "7z"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  Movie movie(MakeSource(dir, 120));
+  for (long long ms : {30000LL, 75000LL, 30000LL, 500000LL}) movie.chapters->AddChapter(ms);
+  const std::string folder = dir.file("disc");
+  LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "My Movie", kSection);
+  ASSERT_NE(dynamic_cast<LBDTitle*>(author.GetManager().GetTitle(1)), nullptr);
+  movie.AddTo(author);
+  Progress process;
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  ExpectOneTitle(folder);
+
+  const std::string stream = folder + "/BDMV/STREAM/00000.m2ts";
+  // ffprobe lists each stream once in its program and once alone.
+  EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "codec_name"), "h264\nh264");
+  EXPECT_EQ(mediatest::ProbeStream(stream, "a:0", "codec_name"), "pcm_bluray\npcm_bluray");
+  EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "height"), "1080\n1080");
+
+  const std::vector<std::string> nav = NavigationLines(folder);
+  for (const char* line : {"items 1", "clip 00000 M2TS", "streams 1 1", "stream 0x1011 0x1b",
+                           "stream 0x1100 0x80", "mark 0.000", "clip times True True",
+                           "index format 0x43", "first play 1 0 top menu 1 0", "titles 1 object 0",
+                           "command 0x22800000 0 0"})
+    EXPECT_TRUE(Contains(nav, line)) << line;
+  std::vector<double> marks;
+  for (const std::string& l : nav)
+    if (l.rfind("mark ", 0) == 0) marks.push_back(std::atof(l.c_str() + 5));
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_NEAR(marks[1], 30.0, 0.001);
+  EXPECT_NEAR(marks[2], 75.0, 0.001);
+
+  // BACKUP holds the same bytes.
+  for (const char* name : {"index.bdmv", "MovieObject.bdmv", "PLAYLIST/00000.mpls", "CLIPINF/00000.clpi"})
+    EXPECT_EQ(qmtest::ReadFile(folder + "/BDMV/" + name), qmtest::ReadFile(folder + "/BDMV/BACKUP/" + name))
+        << name;
+  EXPECT_FALSE(LFile::IsFile((folder + "/BDMV/STREAM/00000.clpi").c_str()));
+
+  // Stage 1, twice: the same image.
+  const std::string image = dir.file("disc.iso");
+  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  author.GetManager().SetImagePath(image.c_str());
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  const std::string first = qmtest::ReadFile(image);
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  EXPECT_TRUE(first == qmtest::ReadFile(image));
+  qmtest::ToolResult udf = qmtest::RunTool({"udfinfo", image});
+  EXPECT_NE(udf.out.find("udfrev=2.50"), std::string::npos) << udf.out << udf.err;
+  const std::string out = dir.file("extracted");
+  qmtest::ToolResult x = qmtest::RunTool({"7z", "x", "-o" + out, image});
+  ASSERT_EQ(x.exitCode, 0) << x.err;
+  ExpectOneTitle(out);
+}
+
+// Bad input: each failure names its reason and leaves neither stream nor navigation; all
+// but the encode are refused before anything is encoded.
+TEST(MovieAuthorBluray, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  const std::string source = MakeSource(dir, 2);
+  ASSERT_TRUE(qmtest::WriteFile(dir.file("a file"), "x"));
+  const std::string index = LBDTemplatePath(kLBDIndexName);
+  const std::string objects = LBDTemplatePath(kLBDMovieObjectName);
+  const std::string keptIndex = qmtest::ReadFile(index), keptObjects = qmtest::ReadFile(objects);
+  // A folder whose stream path would not fit a path buffer: refused whole, never cut.
+  std::string deep = dir.file("deep");
+  while (deep.size() < kLFilePathSize - 40) deep += "/" + std::string(200, 'd');
+  struct Case {
+    const char* name;
+    bool badVideo, badSound;
+    std::string folder;
+    const char* removed;     // a template taken away
+    const char* damaged;     // a template that holds something else
+    int code;
+    std::string named;       // what the error text must name besides the reason
+  } cases[] = {
+      {"video in error", true, false, dir.file("d1"), nullptr, nullptr, kLBurnErrorMovieVideo, ""},
+      {"sound in error", false, true, dir.file("d2"), nullptr, nullptr, kLBurnErrorMovieSound, ""},
+      {"folder is a file", false, false, dir.file("a file"), nullptr, nullptr,
+       kLBurnErrorFolderNotWritable, dir.file("a file") + "/BDMV"},
+      {"folder path too long", false, false, deep, nullptr, nullptr, kLBurnErrorFolderNotWritable,
+       deep + "/BDMV"},
+      {"no index template", false, false, dir.file("d3"), kLBDIndexName, nullptr,
+       kLBurnErrorMissingTemplate, index},
+      {"no movie object template", false, false, dir.file("d4"), kLBDMovieObjectName, nullptr,
+       kLBurnErrorMissingTemplate, objects},
+      {"damaged movie objects", false, false, dir.file("d5"), nullptr, kLBDMovieObjectName,
+       kLBurnErrorMissingTemplate, objects},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.removed) unlink(LBDTemplatePath(c.removed).c_str());
+    if (c.damaged) ASSERT_TRUE(qmtest::WriteFile(LBDTemplatePath(c.damaged), "MOBJ0200"));
+    Movie movie(source);
+    LMovieAuthor author(kLMovieTypeBluray, c.folder.c_str(), "x", kSection);
+    author.GetManager().GetTitle(1)->AddVideoSource(
+        "Movie", c.badVideo ? LVideoSource(nullptr) : movie.file.video,
+        c.badSound ? LSoundSource(kLSoundErrorUnreadable) : movie.file.sound, movie.chapters,
+        movie.subtitles);
+    Progress process;
+    EXPECT_EQ(Process(process, author), kLProcessFailed);
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), c.code);
+    EXPECT_NE(process.text.find(GetBurnErrorMessage(c.code)), std::string::npos) << process.text;
+    EXPECT_NE(process.text.find(c.named), std::string::npos) << process.text;
+    EXPECT_EQ(NavigationFiles(c.folder), std::vector<std::string>{});
+    EXPECT_FALSE(LFile::IsFile((c.folder + "/BDMV/STREAM/00000.m2ts").c_str()));
+    ASSERT_TRUE(qmtest::WriteFile(index, keptIndex));
+    ASSERT_TRUE(qmtest::WriteFile(objects, keptObjects));
+  }
+
+  // Stage 1 of a folder never authored.
+  LMovieAuthor empty(kLMovieTypeBluray, dir.file("d6").c_str(), "x", kSection);
+  empty.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  empty.GetManager().SetImagePath(dir.file("none.iso").c_str());
+  Progress process;
+  EXPECT_EQ(Process(process, empty), kLProcessFailed);
+  EXPECT_EQ(empty.GetManager().GetBurnErrorCode(), kLBurnErrorNotAuthored);
+  EXPECT_FALSE(LFile::IsFile(dir.file("none.iso").c_str()));
+}
+
+// The disk fills while the title is encoded: the encode fails with its reason and nothing
+// of the title stays.
+TEST(MovieAuthorBluray, AFullDiskFailsTheEncodeAndLeavesNothing) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  const std::string source = MakeSource(dir, 10);
+  const std::string folder = dir.file("disc");
+  const int status = qmtest::RunUnderFileSizeLimit(1 << 20, [&] {
+    Movie movie(source);
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "x", kSection);
+    movie.AddTo(author);
+    Progress process;
+    const LProcessResult result = Process(process, author);
+    return result * 100 + author.GetManager().GetBurnErrorCode();
+  });
+  EXPECT_EQ(status, kLProcessFailed * 100 + kLBurnErrorEncodeFailed);
+  EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/BDMV/STREAM"}).out, "");
+  EXPECT_EQ(NavigationFiles(folder), std::vector<std::string>{});
+}
+
+// A stop while the title is encoded ends the stage soon; a stop once the navigation is being
+// written ends it too. Either leaves no playlist, clip or index file, and no stream.
+TEST(MovieAuthorBluray, AStopLeavesNoNavigation) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  struct StopSoon : Progress {
+    using Clock = std::chrono::steady_clock;
+    bool atNavigation = false;
+    Clock::time_point start = Clock::now(), stopped;
+    bool asked = false;
+    void SetStatus(const char* text, int) override {
+      if (atNavigation && text && std::string(text) == "Writing the disc navigation...") Ask();
+    }
+    void Ask() {
+      if (asked) return;
+      asked = true;
+      stopped = Clock::now();
+    }
+    bool IsToStop() override {
+      if (!atNavigation && Clock::now() - start > std::chrono::milliseconds(1500)) Ask();
+      return asked;
+    }
+  };
+  for (bool atNavigation : {false, true}) {
+    SCOPED_TRACE(atNavigation ? "writing the navigation" : "encoding");
+    Movie movie(MakeSource(dir, atNavigation ? 3 : 60));
+    const std::string folder = dir.file(atNavigation ? "late" : "early");
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "x", kSection);
+    movie.AddTo(author);
+    StopSoon process;
+    process.atNavigation = atNavigation;
+    EXPECT_EQ(Process(process, author), kLProcessStopped);
+    ASSERT_TRUE(process.asked);
+    const double seconds =
+        std::chrono::duration<double>(StopSoon::Clock::now() - process.stopped).count();
+    // Generous: the tests run in parallel under the sanitizers.
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorStopped);
+    EXPECT_EQ(NavigationFiles(folder), std::vector<std::string>{});
+    EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/BDMV/STREAM"}).out, "");
+  }
+}
+
+}  // namespace
