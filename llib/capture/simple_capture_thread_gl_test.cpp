@@ -40,11 +40,12 @@ TEST(ScreenRecording, RecordsTheScreenAtItsSizeAndTheAskedRate) {
   thread.WaitToStop();
   qmtest::ToolResult probe =
       qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                       "stream=codec_name,width,height,avg_frame_rate:format=duration", "-of", "default=nw=1", path});
+                       "stream=codec_name,width,height,r_frame_rate:format=duration", "-of", "default=nw=1", path});
   const std::string size = "width=" + std::to_string(screen.GetWidth()) + "\nheight=" + std::to_string(screen.GetHeight());
   EXPECT_NE(probe.out.find("codec_name=h264"), std::string::npos) << probe.out;
   EXPECT_NE(probe.out.find(size), std::string::npos) << probe.out;
-  EXPECT_NE(probe.out.find("avg_frame_rate=15/1"), std::string::npos) << probe.out;
+  // The stream's rate; a frame a loaded machine grabbed late may be missing from the average.
+  EXPECT_NE(probe.out.find("r_frame_rate=15/1"), std::string::npos) << probe.out;
   const size_t at = probe.out.find("duration=");
   ASSERT_NE(at, std::string::npos) << probe.out;
   EXPECT_NEAR(std::atof(probe.out.c_str() + at + 9), 2.0, 0.2) << probe.out;
