@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export/video_export_disc_movie.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/progress_dialog_with_eta.h"
 #include "llib/unix/process_thread.h"
@@ -10,16 +11,14 @@ namespace {
 
 constexpr const char* kCancelQuestion = "Are you sure you want to cancel the operation?";
 
-bool IsDisc(int type) {
-  return type == kLExportDVDMovieDisc || type == kLExportDVDDataDisc || type == kLExportBlurayMovieDisc ||
-         type == kLExportBlurayDataDisc;
-}
+bool IsDataDisc(int type) { return type == kLExportDVDDataDisc || type == kLExportBlurayDataDisc; }
 
 }  // namespace
 
 LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window* parent) {
   const int type = data.exportSettings->Type;
-  if (IsDisc(type)) {
+  if (type == kLExportDVDMovieDisc || type == kLExportBlurayMovieDisc) return LVideoExportDiscMovie(data, parent);
+  if (IsDataDisc(type)) {
     snprintf(data.errorText, sizeof data.errorText, "%s", "Disc exports are not available in this build.");
     return kLProcessFailed;
   }

@@ -104,9 +104,9 @@ TEST_F(ExportWizard, SelectionPagesShowTheOfferedButtonsInACentredColumnAndIgnor
   EXPECT_FALSE(Run([&](LWizard& wizard) {
     EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select Export Type");
     EXPECT_FALSE(NextShown(wizard));
-    EXPECT_EQ(wizard.FindControlHandle(1001), nullptr) << "no disc export in this build";
+    EXPECT_NE(wizard.FindControlHandle(1001), nullptr) << "the movie discs";
     EXPECT_EQ(wizard.FindControlHandle(1002), nullptr) << "no upload in this build";
-    EXPECT_EQ(Place(wizard, 1000), QRect(40, 69 + (400 - 76) / 2, 540, 76));
+    EXPECT_EQ(Place(wizard, 1000), QRect(40, 69 + (400 - 77 - 76) / 2, 540, 76));
     EXPECT_EQ(ButtonText(wizard, 1000), "File - Export to a file on your computer");
     qmtest::PressKey(wizard, Qt::Key_Return);
     platform::ui::test::RunPendingEvents();
