@@ -802,13 +802,17 @@ int MainDialog::RunNoDiscDialog() {
   return dialog.Open(GetWindowRef(), "finalise_saving");
 }
 
+namespace {
+constexpr char kImageFilter[] = "ISO Image (*.iso,*.img)\0*.iso;*.img\0";
+}  // namespace
+
 bool MainDialog::AskDiscImagePath(LVideoExportSettings& settings, bool afterNoDisc) {
   LFilePathBuffer path, folder;
   snprintf(path, sizeof path, "%s", settings.Disc.ImagePath);
   if (!LFile::_GetFolderFromPath(folder, path)) folder[0] = 0;
   for (;;) {
     if (!LFileBrowse::BrowseSaveFilePathOverwrite(this, path, "Select a file path for the image file.", folder,
-                                                  "ISO Image (*.iso,*.img)", "iso"))
+                                                  kImageFilter, "iso"))
       return false;
     LFilePathBuffer chosenFolder;
     if (LFile::_GetFolderFromPath(chosenFolder, path) && !LFile::IsFolder(path) &&
