@@ -219,10 +219,12 @@ protected:
   // Sleep and power-off held off around the run.
   virtual LProcessResult RunForegroundExport(LVideoExportProcessData& data);
   virtual LProcessResult RunVideoExport(LVideoExportProcessData& data);
-  // False while the disc pieces are missing: nothing of a disc export is built here.
-  virtual bool RunDiscMenuCreator(LVideoExportProcessData&) { return false; }
-  // 1 Retry, 2 Computer File, 3 ISO Image File, 4 Cancel.
-  virtual int RunNoDiscDialog() { return 4; }
+  // "Empty disc is required": 0 Retry, 1 Computer File, 2 ISO Image File, 3 Cancel.
+  virtual int RunNoDiscDialog();
+  // The image file of a disc export into "Disc_ImagePath" by the save panel, asked again
+  // while the file cannot be written (titled "Error" after the no-disc dialog); false
+  // when cancelled.
+  virtual bool AskDiscImagePath(LVideoExportSettings& settings, bool afterNoDisc);
   // Into the background queue, its window shown.
   virtual void QueueExport(LVideoExportProcessData& data);
   virtual QMEngine& GetExportEngine();

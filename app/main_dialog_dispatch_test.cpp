@@ -471,7 +471,7 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
   Run([&](DispatchWindow& w) {
     // The clip-art library, a disc export, a sequence tab's menu; then the full-screen preview
     // of a clip the project lacks, which shows nothing and leaves the note as it was.
-    for (int command : {1249, 1951, 1010}) {
+    for (int command : {1249, 1953, 1010}) {
       w.Command(command, 0);
       notes.push_back(w.StatusText());
     }
@@ -494,7 +494,7 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
     afterTip = w.StatusText();
   });
   EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Add Images From Orvane Clipart Library",
-                                             "Not available yet: Export to DVD Movie Disc",
+                                             "Not available yet: Export to DVD Data Disc",
                                              "Not available yet: Capture Video",
                                              "Not available yet: Capture Video"}));
   EXPECT_EQ(kept, "Not available yet: Add Images From Orvane Clipart Library");

@@ -14,11 +14,14 @@
 #include "export/codec_presets.h"
 #include "export/default_presets.h"
 #include "export/video_export.h"
+#include "export/video_export_no_disc_dialog.h"
 #include "export/video_export_wizard.h"
+#include "llib/disc/disk_burn_settings.h"
 #include "llib/graphics/stereo_format.h"
 #include "llib/gen/date_time.h"
 #include "llib/gui/alert.h"
 #include "llib/gui/alert_with_check_box.h"
+#include "llib/gui/file_browse.h"
 #include "llib/gui/process_dialog.h"
 #include "llib/gui/reveal_in_file_manager.h"
 #include "llib/media/fade_out_source.h"
@@ -185,7 +188,9 @@ bool MainDialog::OpenExportDialog(LVideoExportSettings& settings, int type) {
   CreateDefaultExportPresets();
   if (!RunExportWizard(settings, type))
     return false;
-  // Disc images are not written by this build: the disc types open no wizard page.
+  if (IsDiscType(settings.Type) && settings.Disc.IDDrive == kLBurnDriveImageFile &&
+      !AskDiscImagePath(settings, false))
+    return false;
   settings.Save();
   return true;
 }
@@ -423,15 +428,15 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
 
   LVideoExportProcessData data(video, sound, settings, output);
   data.waitForFrames = true;
+  data.refuseNonBlank = !LDiskBurnSettings().eraseCDRW;
+  snprintf(data.titleName, sizeof data.titleName, "%s", project.GetProjectName());
   exportChapters_.clear();
-  if (settings.Type == kLExportDVDMovieDisc || settings.Type == kLExportBlurayMovieDisc) {
-    if (AskExportQuestion("Would you like to create a menu for your disc?", "Create Menu", "Create Menu", "No Menu",
-                          nullptr) == 1 &&
-        !RunDiscMenuCreator(data))
-      return kAttemptEnded;
-  }
   if (!ExportDvdSettings(data, useChapters, asked))
     return kAttemptEnded;
+  if (!exportChapters_.empty()) {
+    data.chapterPoints = LCountedPtr<ChapterPoints>(new ChapterPoints());
+    for (int32_t position : exportChapters_) data.chapterPoints->AddChapter(position);
+  }
 
   uint64_t freeMiB = 0;
   if (IsCacheDriveAlsoTheOutputDrive(freeMiB, settings) && freeMiB < 1024) {
@@ -468,16 +473,21 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
   if (result == kLProcessStopped)
     return kAttemptEnded;
   if (result != kLProcessCompleted) {
-    switch (IsDiscType(settings.Type) ? RunNoDiscDialog() : 4) {
-      case 1:
+    switch (IsDiscType(settings.Type) && data.discUnusable ? RunNoDiscDialog() : LVideoExportNoDiscDialog::kCancel) {
+      case LVideoExportNoDiscDialog::kRetry:
         return kAttemptRetry;
-      case 2:
+      case LVideoExportNoDiscDialog::kComputerFile:
         settings.Type = kLExportComputerFile;
         snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Widescreen TV");
         return OpenExportDialog(settings, -1) ? kAttemptRetry : kAttemptEnded;
-      case 3:
-        TellExport("Movie creation canceled.", kProduct, false);
-        return kAttemptEnded;
+      case LVideoExportNoDiscDialog::kImageFile:
+        settings.Disc.IDDrive = kLBurnDriveImageFile;
+        if (!AskDiscImagePath(settings, true)) {
+          TellExport("Movie creation canceled.", kProduct, false);
+          return kAttemptEnded;
+        }
+        settings.Save();
+        return kAttemptRetry;
       default:
         FailedToCreateMovie(data);
         return kAttemptEnded;
@@ -782,6 +792,35 @@ LProcessResult MainDialog::RunForegroundExport(LVideoExportProcessData& data) {
   const LProcessResult result = RunVideoExport(data);
   SetPowerDownAllow();
   return result;
+}
+
+int MainDialog::RunNoDiscDialog() {
+  LVideoExportNoDiscDialog dialog;
+  return dialog.Open(GetWindowRef(), "finalise_saving");
+}
+
+namespace {
+constexpr char kImageFilter[] = "ISO Image (*.iso,*.img)\0*.iso;*.img\0";
+}  // namespace
+
+bool MainDialog::AskDiscImagePath(LVideoExportSettings& settings, bool afterNoDisc) {
+  LFilePathBuffer path, folder;
+  snprintf(path, sizeof path, "%s", settings.Disc.ImagePath);
+  if (!LFile::_GetFolderFromPath(folder, path)) folder[0] = 0;
+  for (;;) {
+    if (!LFileBrowse::BrowseSaveFilePathOverwrite(this, path, "Select a file path for the image file.", folder,
+                                                  kImageFilter, "iso"))
+      return false;
+    LFilePathBuffer chosenFolder;
+    if (LFile::_GetFolderFromPath(chosenFolder, path) && !LFile::IsFolder(path) &&
+        LFile::TestFolderWritable(chosenFolder[0] != 0 ? chosenFolder : "/")) {
+      snprintf(settings.Disc.ImagePath, sizeof settings.Disc.ImagePath, "%s", path);
+      return true;
+    }
+    const std::string message = std::string(path) + " could not open the selected file for writing. Please select a "
+                                                    "different file.";
+    TellExport(message.c_str(), afterNoDisc ? "Error" : kProduct, true);
+  }
 }
 
 LProcessResult MainDialog::RunVideoExport(LVideoExportProcessData& data) { return LVideoExport(data, GetWindowRef()); }

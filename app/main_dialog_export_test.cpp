@@ -161,6 +161,8 @@ public:
       return MainDialog::RunForegroundExport(data);
     log.push_back("foreground");
     snprintf(data.errorText, sizeof data.errorText, "%s", errorText.c_str());
+    data.discUnusable = discUnusable;
+    chapterPoints = data.chapterPoints;
     return foreground;
   }
   LProcessResult RunVideoExport(LVideoExportProcessData&) override {
@@ -169,7 +171,13 @@ public:
   }
   int RunNoDiscDialog() override {
     log.push_back("no disc");
-    return noDisc.empty() ? 4 : Take(noDisc);
+    return noDisc.empty() ? 3 : Take(noDisc);
+  }
+  bool AskDiscImagePath(LVideoExportSettings& settings, bool afterNoDisc) override {
+    log.push_back(afterNoDisc ? "image path after no disc" : "image path");
+    if (imagePath.empty()) return false;
+    snprintf(settings.Disc.ImagePath, sizeof settings.Disc.ImagePath, "%s", imagePath.c_str());
+    return true;
   }
   QMEngineSourceServices& GetExportSourceServices() override {
     return ownEngine ? MainDialog::GetExportSourceServices() : services;
@@ -228,6 +236,9 @@ public:
   int64_t clock = 0;  // seconds; 0 for the real clock
   LProcessResult foreground = kLProcessCompleted;
   std::string errorText;
+  bool discUnusable = false;
+  std::string imagePath;  // empty: the image-path panel is cancelled
+  LCountedPtr<ChapterPoints> chapterPoints;  // of the last foreground run
 };
 
 // A preset of the computer list with an MP4 output of that size.
@@ -422,17 +433,24 @@ TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByThe
   const std::string failed = "Error: Failed to create your movie.\nNo disc in the drive";
   struct Case {
     const char* name;
+    bool unusable;
     std::vector<int> noDisc;
+    std::string imagePath;
     bool result;
     std::vector<std::string> log;
   };
+  // No menu question comes: the chapters question is the first.
   const Case cases[] = {
-      {"retry, then cancel", {1, 4}, false,
-       {"Create Menu", chapters, "foreground", "no disc", "Create Menu", "foreground", "no disc", failed}},
-      {"movie creation cancelled", {3}, false,
-       {"Create Menu", chapters, "foreground", "no disc", "Qumara Video Editor: Movie creation canceled."}},
-      {"a computer file instead", {2}, true,
-       {"Create Menu", chapters, "foreground", "no disc", "wizard -1", "queued"}},
+      {"retry, then cancel", true, {0, 3}, "", false,
+       {chapters, "foreground", "no disc", "foreground", "no disc", failed}},
+      {"a failure no other disc mends", false, {}, "", false, {chapters, "foreground", failed}},
+      {"image path cancelled", true, {2}, "", false,
+       {chapters, "foreground", "no disc", "image path after no disc",
+        "Qumara Video Editor: Movie creation canceled."}},
+      {"an image file instead", true, {2, 3}, "/tmp/x.iso", false,
+       {chapters, "foreground", "no disc", "image path after no disc", "foreground", "no disc",
+        "Error: Failed to create your movie.\n/tmp/x.iso\n\nNo disc in the drive"}},
+      {"a computer file instead", true, {1}, "", true, {chapters, "foreground", "no disc", "wizard -1", "queued"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -444,8 +462,11 @@ TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByThe
       sequence.AddBookmark("mark", at, LGuiColorRef(0, 0, 0));
     LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
     settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
-    window.answers = {2, 1, 2};  // no menu, bookmarks as chapters, no menu
+    settings.Disc.IDDrive = 0;
+    window.answers = {1};  // bookmarks as chapters
     window.noDisc = c.noDisc;
+    window.imagePath = c.imagePath;
+    window.discUnusable = c.unusable;
     window.foreground = kLProcessFailed;
     window.errorText = "No disc in the drive";
     window.wizard = [](LVideoExportSettings&, int) { return true; };
@@ -458,6 +479,14 @@ TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByThe
     EXPECT_EQ(got, expected);
     if (c.result) {
       EXPECT_STREQ(settings.Computer.Preset, "Widescreen TV");
+    } else {
+      // The disc job gets them as its chapter points.
+      ASSERT_TRUE(window.chapterPoints);
+      EXPECT_EQ(window.chapterPoints->GetChapters(60000, 99), (std::vector<int64_t>{0, 300, 1000}));
+    }
+    if (!c.imagePath.empty()) {
+      EXPECT_EQ(settings.Disc.IDDrive, 255);
+      EXPECT_STREQ(settings.Disc.ImagePath, c.imagePath.c_str());
     }
   }
 }
@@ -470,11 +499,11 @@ TEST_F(MainDialogExport, SleepIsHeldOffJustAroundAForegroundRun) {
   LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
   settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
   settings.Disc.IDDrive = 0;
-  window.answers = {2, 1};  // no menu, go on without chapters
+  window.answers = {1};  // go on without chapters
   const int before = LWindow::nPowerOffDeny;
   EXPECT_TRUE(window.ExportVideo(settings));
   EXPECT_EQ(LWindow::nPowerOffDeny, before);
-  EXPECT_EQ(window.log, (std::vector<std::string>{"Create Menu", "Qumara Video Editor",
+  EXPECT_EQ(window.log, (std::vector<std::string>{"Qumara Video Editor",
                                                   "run, sleep denied " + std::to_string(before + 1),
                                                   "Qumara Video Editor: Your movie has been successfully created."}));
 }
@@ -489,7 +518,7 @@ TEST_F(MainDialogExport, AForegroundRunCountsItsTypeItsPictureAndAFailedFileType
   SetPreview(1024, 576);
   LVideoExportSettings settings = Settings(kLExportDVDMovieDisc, "", dir.file("out"));
   settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
-  window.answers = {2, 1};  // no menu, go on without chapters
+  window.answers = {1};  // go on without chapters
   window.foreground = kLProcessCompleted;
   EXPECT_TRUE(window.ExportVideo(settings));
   EXPECT_EQ(LUserSettingGet<int>("UsageStats", "xt0", 0), 1);
@@ -547,7 +576,7 @@ TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedOpenNothingAndTheBatchOpe
   RunWith(window, [&](ExportDialog& w) {
     empty = w.CmExportVideo(1950, "");
     Fill(w, 1);
-    dvd = w.CmExportVideo(1951, "");
+    dvd = w.CmExportVideo(1953, "");
     status = w.GetPart(0).text;
     w.StatusBarSetText("", 0);
     qmtest::WhenModal("Batch Video Editor", [&](LWindow& wizard) {
@@ -564,7 +593,7 @@ TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedOpenNothingAndTheBatchOpe
   EXPECT_FALSE(window.IsExporting());
   EXPECT_EQ(window.log, std::vector<std::string>{
                             "tip: You must add at least one clip to your sequence before exporting is possible."});
-  EXPECT_EQ(status, "Not available yet: Export to DVD Movie Disc|");
+  EXPECT_EQ(status, "Not available yet: Export to DVD Data Disc|");
   EXPECT_EQ(batchPage, "Select media files for the batch edit");
 }
 
@@ -666,12 +695,12 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   });
   EXPECT_EQ(looks, (std::vector<Look>{{"Export Video", 426}, {"Export Video", 426}, {"Export 3D", 448},
                                       {"Export 3D", 448}, {"Export Video", 426}, {"Export Video", 426}}));
-  EXPECT_EQ(popup, (std::vector<std::string>{"Video File", "3D Video File", "-", "Image Sequence", "-",
-                                             "Export Wizard *"}));
-  EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Image Sequence", "-",
-                                                  "Export Wizard"}));
-  const std::vector<std::vector<uint8_t>> itemPictures{MenuPicture(447), MenuPicture(448), MenuPicture(453),
-                                                       MenuPicture(426)};
+  EXPECT_EQ(popup, (std::vector<std::string>{"Video File", "3D Video File", "-", "Blu-ray Movie Disc", "-",
+                                             "DVD Movie Disc", "-", "Image Sequence", "-", "Export Wizard *"}));
+  EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Blu-ray Movie Disc", "-",
+                                                  "DVD Movie Disc", "-", "Image Sequence", "-", "Export Wizard"}));
+  const std::vector<std::vector<uint8_t>> itemPictures{MenuPicture(447), MenuPicture(448), MenuPicture(449),
+                                                       MenuPicture(450), MenuPicture(453), MenuPicture(426)};
   EXPECT_FALSE(itemPictures[0].empty());
   EXPECT_NE(itemPictures[0], itemPictures[3]);
   EXPECT_TRUE(pictures == itemPictures) << "each item shows its type's picture";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export/video_export_disc_movie.h"
 #include "llib/gen/process_interface_nested.h"
 #include "llib/gen/string_long.h"
 #include "llib/gui/alert.h"
@@ -15,10 +16,7 @@ namespace {
 
 constexpr const char* kCancelQuestion = "Are you sure you want to cancel the operation?";
 
-bool IsDisc(int type) {
-  return type == kLExportDVDMovieDisc || type == kLExportDVDDataDisc || type == kLExportBlurayMovieDisc ||
-         type == kLExportBlurayDataDisc;
-}
+bool IsDataDisc(int type) { return type == kLExportDVDDataDisc || type == kLExportBlurayDataDisc; }
 
 constexpr const char* kReauthorizeQuestion =
     "Uploading to Facebook failed. Please try reauthorizing this application to access your Facebook account.";
@@ -54,7 +52,8 @@ bool Reauthorize(platform::ui::Window* parent) {
 
 LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window* parent) {
   const int type = data.exportSettings->Type;
-  if (IsDisc(type)) {
+  if (type == kLExportDVDMovieDisc || type == kLExportBlurayMovieDisc) return LVideoExportDiscMovie(data, parent);
+  if (IsDataDisc(type)) {
     snprintf(data.errorText, sizeof data.errorText, "%s", "Disc exports are not available in this build.");
     return kLProcessFailed;
   }

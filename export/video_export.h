@@ -8,6 +8,6 @@
 #include "export/video_export_process_data.h"
 #include "platform/ui/window.h"
 
-// 0 done, 1 cancelled, 2 failed with the reason in the record's error text. Disc types
-// are refused: their jobs are not part of this run.
+// 0 done, 1 cancelled, 2 failed with the reason in the record's error text. Movie discs
+// run their own job (LVideoExportDiscMovie).
 LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window* parent);

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "export/video_export_settings.h"
+#include "llib/disc/chapter_points.h"
+#include "llib/gen/counted_ptr.h"
 #include "llib/gen/process_interface.h"
 #include "llib/media/image_sequence_settings.h"
 #include "llib/media/sound_source.h"
@@ -38,6 +40,13 @@ public:
   bool keepFile = false;
   // Frame reads wait without limit; every export of the main window or the queue sets it.
   bool waitForFrames = false;
+
+  // Disc exports. An empty folder: the job authors in a private one it makes and deletes.
+  LFilePathBuffer authoringFolder = {};
+  // Set with a failure that another disc or target may mend.
+  bool discUnusable = false;
+  bool refuseNonBlank = false;
+  LCountedPtr<ChapterPoints> chapterPoints;
 };
 
 // The upload stage's record: what to send where, taken from the export settings by

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export/export_test_support.h"
+#include "export/export_test_windows.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/net/account_tokens.h"
 #include "export/upload_test_support.h"
@@ -27,6 +28,9 @@
 #include <QLabel>
 
 namespace {
+
+using exporttest::TextsAndPress;
+using exporttest::WhenShown;
 
 // Endless frames of one colour, each after a short wait.
 class EndlessSource : public LVideoSourceBase {
@@ -48,36 +52,6 @@ public:
 private:
   int next_ = 0;
 };
-
-// Acts on the shown top-level window of the title, polling from the loop that runs
-// (never a loop of its own, which would hold up the windows under it); 20 s at most.
-// A window already answered (skip) is not taken again.
-void WhenShown(const QString& title, std::function<void(QWidget*)> act, QWidget* skip = nullptr, int tries = 2000) {
-  QTimer::singleShot(10, [=] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top != skip && top->isVisible() && top->windowTitle() == title) {
-        act(top);
-        return;
-      }
-    }
-    if (tries > 0) WhenShown(title, act, skip, tries - 1);
-    else ADD_FAILURE() << "no window \"" << title.toStdString() << "\" came";
-  });
-}
-
-// The window's label texts; then the button of that caption is pressed.
-std::vector<std::string> TextsAndPress(QWidget* window, const QString& button) {
-  std::vector<std::string> texts;
-  for (QLabel* label : window->findChildren<QLabel*>())
-    if (!label->text().isEmpty()) texts.push_back(label->text().toStdString());
-  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-    if (b->text() == button) {
-      QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-      break;
-    }
-  }
-  return texts;
-}
 
 class InteractiveExport : public qmtest::ModalWindowTest {
 protected:
@@ -142,8 +116,8 @@ TEST_F(InteractiveExport, AFailedUploadKeepsTheFileAndSaysWhere) {
   }
 }
 
-TEST_F(InteractiveExport, DiscTypesAreNotRunHere) {
-  for (int type : {kLExportDVDMovieDisc, kLExportDVDDataDisc, kLExportBlurayMovieDisc, kLExportBlurayDataDisc}) {
+TEST_F(InteractiveExport, DataDiscTypesAreNotRunHere) {
+  for (int type : {kLExportDVDDataDisc, kLExportBlurayDataDisc}) {
     settings.Type = type;
     LVideoExportProcessData data(LVideoSource(new EndlessSource), LSoundSource(), settings, output);
     EXPECT_EQ(LVideoExport(data, nullptr), kLProcessFailed);

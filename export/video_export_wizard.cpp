@@ -41,6 +41,7 @@ struct Run {
 }  // namespace
 
 bool QMVideoExportWizard::IsExportTypeOffered(int type) {
+  if (type == kLExportDVDMovieDisc || type == kLExportBlurayMovieDisc) return true;
   return type == kLExportComputerFile || type == kLExportPortableFile ||
          type == kLExportImageSequence || type == kLExportStereoscopicFile || LVideoExportIsUploadSetUp(type);
 }

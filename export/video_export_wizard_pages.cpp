@@ -1,8 +1,10 @@
 #include "export/video_export_wizard_pages.h"
 
 #include <cstdio>
+#include <strings.h>
 
 #include "export/video_export_wizard.h"
+#include "llib/disc/iso9660_name.h"
 
 // ---- Every page ----
 
@@ -177,11 +179,52 @@ bool QMVideoExportWizardPageUploadSettings::Accept() {
   return data_.history.Push(kQMWizardPageCreate);
 }
 
-// ---- Pages whose panels are not in this build ----
+// ---- The disc settings page ----
 
-void QMVideoExportWizardPageWithoutPanel::Activate() {
+QMVideoExportWizardPageDiscSettings::~QMVideoExportWizardPageDiscSettings() { DestroyPanel(); }
+
+void QMVideoExportWizardPageDiscSettings::DestroyPanel() {
+  if (panel_) panel_->Destroy();
+  panel_.reset();
+}
+
+void QMVideoExportWizardPageDiscSettings::DestroyDialog() { DestroyPanel(); }
+
+void QMVideoExportWizardPageDiscSettings::Activate() {
   QMVideoExportWizardPage::Activate();
-  if (GetWizard() != nullptr) GetWizard()->SetNextText("Create");
+  LWizard* wizard = GetWizard();
+  if (wizard != nullptr) wizard->ShowNextButton(false);
+  DestroyPanel();
+  LVideoExportSettings& settings = data_.settings;
+  panel_ = std::make_unique<LVideoExportPanelDisc>(
+      settings.Type == kLExportDVDDataDisc ? "DVDDataDiscPresets" : "BlurayDataDiscPresets", settings.Disc,
+      settings.Type, data_.detector);
+  RECT rect;
+  GetClientRect(rect);
+  panel_->Init(*this);
+  panel_->MovePixels(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+  panel_->SetActivePreset(settings.Disc.DataPreset);
+  panel_->ScanForDrives();
+  if (wizard != nullptr) wizard->SetNextText("Create");
+}
+
+bool QMVideoExportWizardPageDiscSettings::IsMovieDiscNameValid(const char* name) {
+  char held[260];
+  LCopyToISO9660(held, name, sizeof held, true, true);
+  return strcasecmp(held, name) == 0;
+}
+
+bool QMVideoExportWizardPageDiscSettings::Accept() {
+  LVideoExportSettings& settings = data_.settings;
+  if (!panel_ || !panel_->SaveSettings(settings.Disc)) return false;
+  const int type = settings.Type;
+  if ((type == kLExportDVDMovieDisc || type == kLExportBlurayMovieDisc) && !IsMovieDiscNameValid(settings.Disc.Name)) {
+    PopupBoxError(
+        "Your disc name contains invalid characters.\nYou can only use Latin characters for the DVD name.\nPlease "
+        "choose another name for your disc.");
+    return false;
+  }
+  return data_.history.Push(kQMWizardPageCreate);
 }
 
 // ---- The create page ----

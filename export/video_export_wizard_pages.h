@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "export/video_export_panel_disc.h"
 #include "export/video_export_panel_file.h"
 #include "export/video_export_panel_image_sequence.h"
 #include "export/video_export_panel_upload.h"
@@ -106,21 +107,27 @@ private:
   std::unique_ptr<LVideoExportPanelImageSequence> imageSequence_;
 };
 
-// The disc settings page. Its panel comes with the disc exports; until then it does not
-// accept.
-class QMVideoExportWizardPageWithoutPanel : public QMVideoExportWizardPage {
-public:
-  using QMVideoExportWizardPage::QMVideoExportWizardPage;
-  void Activate() override;
-
-protected:
-  bool Accept() override { return false; }
-};
-
-class QMVideoExportWizardPageDiscSettings : public QMVideoExportWizardPageWithoutPanel {
+// "Choose Disc Settings": the disc panel of the disc export type, made again at every
+// Activate. A movie disc's name must keep to the letters, digits, "_" and space that
+// its file system takes.
+class QMVideoExportWizardPageDiscSettings : public QMVideoExportWizardPage {
 public:
   explicit QMVideoExportWizardPageDiscSettings(QMVideoExportWizardData& data)
-      : QMVideoExportWizardPageWithoutPanel(data, kQMWizardPageDiscSettings) {}
+      : QMVideoExportWizardPage(data, kQMWizardPageDiscSettings) {}
+  ~QMVideoExportWizardPageDiscSettings() override;
+
+  void Activate() override;
+  void DestroyDialog() override;
+  LVideoExportPanelDisc* GetPanel() const { return panel_.get(); }
+  // The movie-disc name rule.
+  static bool IsMovieDiscNameValid(const char* name);
+
+protected:
+  bool Accept() override;
+
+private:
+  void DestroyPanel();
+  std::unique_ptr<LVideoExportPanelDisc> panel_;
 };
 // The settings of an upload: the upload panel of the export type, made again from the
 // record at every Activate.

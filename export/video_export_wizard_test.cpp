@@ -106,9 +106,9 @@ TEST_F(ExportWizard, SelectionPagesShowTheOfferedButtonsInACentredColumnAndIgnor
   EXPECT_FALSE(Run([&](LWizard& wizard) {
     EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select Export Type");
     EXPECT_FALSE(NextShown(wizard));
-    EXPECT_EQ(wizard.FindControlHandle(1001), nullptr) << "no disc export in this build";
+    EXPECT_NE(wizard.FindControlHandle(1001), nullptr) << "the movie discs";
     EXPECT_EQ(wizard.FindControlHandle(1002), nullptr) << "no upload in this build";
-    EXPECT_EQ(Place(wizard, 1000), QRect(40, 69 + (400 - 76) / 2, 540, 76));
+    EXPECT_EQ(Place(wizard, 1000), QRect(40, 69 + (400 - 77 - 76) / 2, 540, 76));
     EXPECT_EQ(ButtonText(wizard, 1000), "File - Export to a file on your computer");
     qmtest::PressKey(wizard, Qt::Key_Return);
     platform::ui::test::RunPendingEvents();
@@ -275,8 +275,21 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
         c.type));
     EXPECT_EQ(settings_.Type, c.type);
   }
+  // A movie disc opens on its disc settings page, with the disc panel of its type.
+  for (int type : {kLExportDVDMovieDisc, kLExportBlurayMovieDisc}) {
+    EXPECT_FALSE(Run(
+        [&](LWizard& wizard) {
+          EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose Disc Settings");
+          auto* page = dynamic_cast<QMVideoExportWizardPageDiscSettings*>(wizard.GetCurrentPage());
+          ASSERT_NE(page, nullptr);
+          ASSERT_NE(page->GetPanel(), nullptr);
+          EXPECT_EQ(page->GetPanel()->GetExportType(), type);
+          Click(wizard, kLCommandCancel);
+        },
+        type));
+  }
   // Types this build does not export open nothing; the rest finish at once.
-  for (int type : {0, 1, 5, 8, 9, 10, 11, 12, 13}) {
+  for (int type : {1, 5, 8, 9, 11, 12, 13}) {
     settings_.Type = kLExportComputerFile;
     EXPECT_FALSE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
         << type;

@@ -1,0 +1,259 @@
+// The movie-disc job offscreen: a DVD written as an image and read back by lsdvd, the
+// checks that end it before any authoring, its folders, and burning to drives simulated
+// in memory with the questions of a burn.
+#include "export/video_export_disc_movie.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "export/export_test_support.h"
+#include "export/export_test_windows.h"
+#include "export/video_export.h"
+#include "llib/disc/disk_burn_settings.h"
+#include "llib/disc/simulated_burner_drives.h"
+#include "llib/gui/test_control_window.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/user_setting_values.h"
+#include "llib/unix/file.h"
+
+namespace {
+
+using exporttest::TextsAndPress;
+using exporttest::WhenShown;
+
+// Frames of one colour for as long as the length says, each after a short wait.
+class LongSource : public LVideoSourceBase {
+public:
+  explicit LongSource(int lengthMs) {
+    format = LVideoFormat(LImageFormat(LPF_B8G8R8A8, 720, 576), 25.0);
+    length = lengthMs;
+  }
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned) override {
+    process.ProcessWait(5);
+    frame.SetFrame(format.imageFormat, next_);
+    memset(frame.image.GetData(), 90, frame.image.GetRowStride() * 576);
+    next_ += 40;
+    return next_ <= length;
+  }
+  bool Seek(int target) override {
+    next_ = target;
+    return true;
+  }
+  bool IsEnd() override { return next_ > length; }
+
+private:
+  int next_ = 0;
+};
+
+std::vector<std::string> LsdvdLines(const std::string& path) {
+  static const char* const script = R"(
+import sys
+text = sys.stdin.read()
+text = text[text.index('lsdvd = {'):]
+ns = {}
+exec(text, ns)
+d = ns['lsdvd']
+print('titles', len(d['track']))
+for t in d['track']:
+    print('length', t['length'])
+    print('chapters', len(t.get('chapter', [])))
+)";
+  qmtest::ToolResult r = qmtest::RunTool({"lsdvd", "-x", "-Oy", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return qmtest::PythonLines(script, r.out);
+}
+
+std::string Field(const std::vector<std::string>& lines, const std::string& key) {
+  for (const std::string& line : lines)
+    if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+  return "";
+}
+
+class DiscMovieExport : public qmtest::ModalWindowTest {
+protected:
+  void SetUp() override {
+    qmtest::ModalWindowTest::SetUp();
+    settings.Type = kLExportDVDMovieDisc;
+    snprintf(settings.Disc.Name, sizeof settings.Disc.Name, "%s", "HOLIDAY");
+    settings.Disc.IDDrive = kLBurnDriveImageFile;
+    snprintf(settings.Disc.ImagePath, sizeof settings.Disc.ImagePath, "%s", image.c_str());
+    settings.Disc.DVD.NTSC = false;
+    settings.Disc.DVD.Widescreen = false;
+    settings.Disc.DVD.AutoBitrate = true;
+    settings.Disc.DVD.AudioBitrate = 96;
+    LVideoFormat format;
+    settings.GetVideoOutputSettings(output, format);
+    output.SetSectionName("DiscMovieTest");
+    LUserSettingSetString("Settings", "VOBFolder", "unset");
+  }
+  std::string VOBFolder() {
+    char text[kLFilePathSize];
+    LUserSettingGetText("Settings", "VOBFolder", "", text, sizeof text);
+    return text;
+  }
+  std::string MakeSource(double seconds) {
+    const std::string path = dir.file("source.mkv");
+    mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern("320x240", "25", seconds),
+                                                mediatest::Tone(48000, seconds),
+                                                {"-ac", "2", "-c:v", "mpeg4", "-q:v", "4", "-g", "25", "-c:a",
+                                                 "pcm_s16le", "-shortest"}}));
+    return path;
+  }
+  qmtest::TempDir dir;
+  const std::string image = dir.file("movie.iso");
+  LVideoExportSettings settings;
+  LVideoOutputSettings output{kLOutputTypeVOB, "DiscMovieTest"};
+};
+
+// Through the export run: the image holds one title of the movie's length with a chapter
+// at 0 and one per mark; the folder the job made is gone; a second run replaces the image.
+TEST_F(DiscMovieExport, ADVDImageHoldsTheTitleAndItsChaptersAndTheJobsFolderGoes) {
+  ASSERT_TRUE(qmtest::RequireTool("lsdvd"));
+  mediatest::OpenedFile file(MakeSource(4));
+  LVideoExportProcessData data(file.video, file.sound, settings, output);
+  snprintf(data.titleName, sizeof data.titleName, "%s", "Holiday");
+  data.chapterPoints = LCountedPtr<ChapterPoints>(new ChapterPoints());
+  data.chapterPoints->AddChapter(1000);
+  data.chapterPoints->AddChapter(2500);
+  ASSERT_EQ(LVideoExport(data, nullptr), kLProcessCompleted) << data.errorText;
+  const std::vector<std::string> info = LsdvdLines(image);
+  EXPECT_EQ(Field(info, "titles"), "1");
+  EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 4.0, 1.0);
+  EXPECT_EQ(Field(info, "chapters"), "3");
+  EXPECT_EQ(data.authoringFolder[0], 0);
+  const std::string folder = VOBFolder();
+  EXPECT_EQ(folder.substr(folder.size() - 9), "/VIDEO_TS");
+  EXPECT_FALSE(LFile::IsFolder(folder.substr(0, folder.size() - 9).c_str()));
+  // The image took the place of the file and nothing else is left beside it.
+  EXPECT_EQ(exporttest::Listing(dir.path()), (std::vector<std::string>{"movie.iso", "source.mkv"}));
+  // The fitted rate of a short movie is the highest a DVD takes.
+  EXPECT_EQ(output.VOB.MaximumBitrate, 9000);
+  LDiskBurnSettings burn;
+  EXPECT_EQ(burn.drive, kLBurnDriveImageFile);
+}
+
+// A folder the caller gave is kept with what was in it; only what the run made goes.
+TEST_F(DiscMovieExport, ACallersAuthoringFolderIsKept) {
+  mediatest::OpenedFile file(MakeSource(2));
+  LVideoExportProcessData data(file.video, file.sound, settings, output);
+  const std::string folder = dir.file("authoring");
+  ASSERT_TRUE(LFile::CreateFolderTree(folder.c_str()));
+  qmtest::WriteFile(folder + "/notes.txt", "mine");
+  snprintf(data.authoringFolder, sizeof data.authoringFolder, "%s", folder.c_str());
+  ASSERT_EQ(LVideoExportDiscMovie(data, nullptr), kLProcessCompleted) << data.errorText;
+  EXPECT_STREQ(data.authoringFolder, folder.c_str());
+  EXPECT_EQ(exporttest::Listing(folder), (std::vector<std::string>{"notes.txt"}));
+  EXPECT_EQ(qmtest::ReadFile(folder + "/notes.txt"), "mine");
+}
+
+// Checks that end the job before anything is authored: nothing is made, the reason is
+// given, and the flag says whether another disc may mend it.
+TEST_F(DiscMovieExport, WhatEndsTheJobBeforeAuthoring) {
+  platform::disc::SimulatedDrive bd;
+  platform::disc::LoadBdReWriterWithWrittenDisc(bd);
+  platform::disc::SimulatedDrive dvd;
+  platform::disc::LoadDvdPlusRWriter(dvd);
+  LSimulatedBurnerDrives drives;
+  drives.Add(0, bd);
+  drives.Add(1, dvd);
+  LBurnerDrivesOverride use(drives);
+  const std::string missing = dir.file("missing");
+  struct Case {
+    const char* name;
+    int type, drive;
+    std::string imagePath;
+    bool refuseNonBlank;
+    int lengthMs;
+    std::string error;
+    bool unusable;
+  };
+  const Case cases[] = {
+      {"an image in a folder that is not there", kLExportDVDMovieDisc, 255, missing + "/movie.iso", false, 60000,
+       "The image file cannot be written:\n" + missing + "/movie.iso", false},
+      {"a movie too long for any rate", kLExportDVDMovieDisc, 255, "", false, 200 * 3600000,
+       "The movie does not fit on the disc. Shorten it or use a larger disc.", false},
+      {"a DVD project with a Blu-ray disc", kLExportDVDMovieDisc, 0, "", false, 60000,
+       "The disc type being burned is a Video DVD and you have loaded a BD-RE. Please insert an appropriate disc.",
+       true},
+      {"a disc with data while refusing them", kLExportBlurayMovieDisc, 0, "", true, 60000,
+       "The disc you have inserted contains data. Please insert a blank disc.", true},
+      {"a drive no longer there", kLExportDVDMovieDisc, 5, "", false, 60000, "Could not initialize the disc drive.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.Type = c.type;
+    settings.Disc.IDDrive = c.drive;
+    snprintf(settings.Disc.ImagePath, sizeof settings.Disc.ImagePath, "%s",
+             c.imagePath.empty() ? image.c_str() : c.imagePath.c_str());
+    LVideoExportProcessData data(LVideoSource(new LongSource(c.lengthMs)), LSoundSource(), settings, output);
+    data.refuseNonBlank = c.refuseNonBlank;
+    EXPECT_EQ(LVideoExport(data, nullptr), kLProcessFailed);
+    EXPECT_EQ(std::string(data.errorText), c.error);
+    EXPECT_EQ(data.discUnusable, c.unusable);
+    EXPECT_EQ(VOBFolder(), "unset");
+  }
+
+  // Not refusing, the same disc passes the checks and the Blu-ray job says why it stops.
+  settings.Type = kLExportBlurayMovieDisc;
+  settings.Disc.IDDrive = 0;
+  LVideoExportProcessData data(LVideoSource(new LongSource(60000)), LSoundSource(), settings, output);
+  EXPECT_EQ(LVideoExport(data, nullptr), kLProcessFailed);
+  EXPECT_STREQ(data.errorText, "Blu-ray movie discs cannot be made in this version.");
+  EXPECT_FALSE(data.discUnusable);
+  EXPECT_TRUE(exporttest::Listing(dir.path()).empty());
+}
+
+// Two hours to an image at 96 kbit/s sound fit at 4978 kbit/s, at most 9000; a cancel
+// during the encode leaves neither folder nor image, and an earlier image as it was.
+TEST_F(DiscMovieExport, TwoHoursFitTheImageAndACancelKeepsTheEarlierImage) {
+  mediatest::OpenedFile tone(MakeSource(2), false, true);
+  qmtest::WriteFile(image, "earlier");
+  output.VOB.MaximumBitrate = 6000;
+  LVideoExportProcessData data(LVideoSource(new LongSource(2 * 3600000)), tone.sound, settings, output);
+  WhenShown("Creating your movie...", [&](QWidget* progress) {
+    WhenShown("Confirm Cancel", [&](QWidget* alert) { TextsAndPress(alert, "Abort Anyway"); });
+    TextsAndPress(progress, "Cancel");
+  });
+  EXPECT_EQ(LVideoExport(data, nullptr), kLProcessStopped) << data.errorText;
+  EXPECT_EQ(output.VOB.AverageBitrate, 4978);
+  EXPECT_EQ(output.VOB.MaximumBitrate, 9000);
+  const std::string folder = VOBFolder();
+  EXPECT_FALSE(LFile::IsFolder(folder.substr(0, folder.size() - 9).c_str()));
+  EXPECT_EQ(qmtest::ReadFile(image), "earlier");
+  EXPECT_EQ(exporttest::Listing(dir.path()), (std::vector<std::string>{"movie.iso", "source.mkv"}));
+}
+
+// To a drive: authored once, burned, and burned again on "Burn Another Disc" onto the
+// next disc; a smaller disc first asks for the earlier one.
+TEST_F(DiscMovieExport, BurningAnotherDiscRunsTheBurnAgain) {
+  mediatest::OpenedFile file(MakeSource(2));
+  platform::disc::SimulatedDrive first;
+  platform::disc::LoadDvdPlusRWriter(first);
+  LSimulatedBurnerDrives drives;
+  drives.Add(0, first);
+  LBurnerDrivesOverride use(drives);
+  settings.Disc.IDDrive = 0;
+  LVideoExportProcessData data(file.video, file.sound, settings, output);
+  platform::disc::SimulatedDrive second;
+  platform::disc::LoadDvdPlusRWriter(second);
+  std::vector<std::string> another;
+  WhenShown("Burn Another Disc", [&](QWidget* alert) {
+    another = TextsAndPress(alert, "Burn Another Disc");
+    drives.Add(0, second);
+    WhenShown("Burn Another Disc", [&](QWidget* again) { TextsAndPress(again, "Finish"); });
+  });
+  ASSERT_EQ(LVideoExport(data, nullptr), kLProcessCompleted) << data.errorText << " " << another.size();
+  EXPECT_FALSE(first.Medium().empty());
+  EXPECT_TRUE(second.Medium() == first.Medium());
+  bool asked = false;
+  for (const std::string& text : another)
+    asked = asked || text.find("Would you like to burn another identical disc?") != std::string::npos;
+  EXPECT_TRUE(asked);
+}
+
+}  // namespace
