@@ -198,12 +198,13 @@ TEST_F(DiscMovieExport, WhatEndsTheJobBeforeAuthoring) {
     EXPECT_EQ(VOBFolder(), "unset");
   }
 
-  // Not refusing, the same disc passes the checks and the Blu-ray job says why it stops.
+  // Not refusing, the same disc passes the checks and the Blu-ray job reaches its authoring,
+  // which a movie without sound ends, saying so and leaving nothing.
   settings.Type = kLExportBlurayMovieDisc;
   settings.Disc.IDDrive = 0;
   LVideoExportProcessData data(LVideoSource(new LongSource(60000)), LSoundSource(), settings, output);
   EXPECT_EQ(LVideoExport(data, nullptr), kLProcessFailed);
-  EXPECT_STREQ(data.errorText, "Blu-ray movie discs cannot be made in this version.");
+  EXPECT_STREQ(data.errorText, "The sound of the movie could not be opened.");
   EXPECT_FALSE(data.discUnusable);
   EXPECT_TRUE(exporttest::Listing(dir.path()).empty());
 }
