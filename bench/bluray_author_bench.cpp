@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/author_movie_file.h"
 #include "bench/ffmpeg_command_line.h"
 #include "llib/disc/bd_navigation.h"
 #include "llib/disc/movie_author.h"
 #include "llib/media/ffmpeg_manager.h"
-#include "llib/media/ffmpeg_source_manager.h"
 #include "llib/media/multiplexer_ts.h"
-#include "llib/media/thread_video_source.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
@@ -157,21 +156,8 @@ void BM_WholeStage0BesideFfmpeg(benchmark::State& state) {
     const std::string disc = folder + "/ours", ts = folder + "/theirs.ts";
     LFile::DeleteFolderTree(disc.c_str());
     auto start = std::chrono::steady_clock::now();
-    {
-      LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
-      auto& manager = *static_cast<LFFMPEGSourceManager*>(handle.Get());
-      if (!manager.Open(source.c_str())) return state.SkipWithError("the source does not open");
-      LVideoSource video = manager.GetVideoSource(handle);
-      LSoundSource sound = manager.GetSoundSource(handle, -1, false);
-      if (!manager.Init()) return state.SkipWithError("the source does not open");
-      video = LThreadVideoSource::OpenSource(video, 5);
-      LMovieAuthor author(kLMovieTypeBluray, disc.c_str(), "Bench", "BenchBluray");
-      author.GetManager().GetTitle(1)->AddVideoSource(
-          "Bench", video, sound, LCountedPtr<ChapterPoints>(), LCountedPtr<LSubtitleContainer>());
-      LProcessInterfaceVoid process;
-      if (Process(process, author) != kLProcessCompleted)
-        return state.SkipWithError("our authoring failed");
-    }
+    if (const char* failed = benchtools::AuthorMovieFile(source, kLMovieTypeBluray, disc, "BenchBluray"))
+      return state.SkipWithError(failed);
     const double mine = Since(start);
     state.SetIterationTime(mine);
     ours += mine;

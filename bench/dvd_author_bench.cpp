@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/author_movie_file.h"
 #include "bench/ffmpeg_command_line.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
@@ -25,8 +26,6 @@
 #include "llib/disc/movie_author.h"
 #include "llib/media/byte_field_writer.h"
 #include "llib/media/ffmpeg_manager.h"
-#include "llib/media/ffmpeg_source_manager.h"
-#include "llib/media/thread_video_source.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
@@ -180,22 +179,8 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
     LFile::DeleteFolderTree(disc.c_str());
     LFile::DeleteFolderTree(theirs.c_str());
     auto start = std::chrono::steady_clock::now();
-    {
-      LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
-      auto& manager = *static_cast<LFFMPEGSourceManager*>(handle.Get());
-      if (!manager.Open(source.c_str())) return state.SkipWithError("the source does not open");
-      LVideoSource video = manager.GetVideoSource(handle);
-      LSoundSource sound = manager.GetSoundSource(handle, -1, false);
-      if (!manager.Init()) return state.SkipWithError("the source does not open");
-      // Read ahead on a thread of its own, as the export hands the sequence over.
-      video = LThreadVideoSource::OpenSource(video, 5);
-      LMovieAuthor author(kLMovieTypeDVD, disc.c_str(), "Bench", "BenchDVD");
-      author.GetManager().GetTitle(1)->AddVideoSource(
-          "Bench", video, sound, LCountedPtr<ChapterPoints>(), LCountedPtr<LSubtitleContainer>());
-      LProcessInterfaceVoid process;
-      if (Process(process, author) != kLProcessCompleted)
-        return state.SkipWithError("our authoring failed");
-    }
+    if (const char* failed = benchtools::AuthorMovieFile(source, kLMovieTypeDVD, disc, "BenchDVD"))
+      return state.SkipWithError(failed);
     const double mine = Since(start);
     state.SetIterationTime(mine);
     ours += mine;

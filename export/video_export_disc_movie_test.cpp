@@ -14,6 +14,7 @@
 #include "export/export_test_windows.h"
 #include "export/video_export.h"
 #include "llib/disc/disk_burn_settings.h"
+#include "llib/disc/movie_author_test_support.h"
 #include "llib/disc/simulated_burner_drives.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
@@ -24,6 +25,9 @@ namespace {
 
 using exporttest::TextsAndPress;
 using exporttest::WhenShown;
+using moviediscs::Chapters;
+using moviediscs::Field;
+using moviediscs::Lsdvd;
 
 // Frames of one colour for as long as the length says, each after a short wait.
 class LongSource : public LVideoSourceBase {
@@ -48,30 +52,6 @@ public:
 private:
   int next_ = 0;
 };
-
-std::vector<std::string> LsdvdLines(const std::string& path) {
-  static const char* const script = R"(
-import sys
-text = sys.stdin.read()
-text = text[text.index('lsdvd = {'):]
-ns = {}
-exec(text, ns)
-d = ns['lsdvd']
-print('titles', len(d['track']))
-for t in d['track']:
-    print('length', t['length'])
-    print('chapters', len(t.get('chapter', [])))
-)";
-  qmtest::ToolResult r = qmtest::RunTool({"lsdvd", "-x", "-Oy", path});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  return qmtest::PythonLines(script, r.out);
-}
-
-std::string Field(const std::vector<std::string>& lines, const std::string& key) {
-  for (const std::string& line : lines)
-    if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
-  return "";
-}
 
 class DiscMovieExport : public qmtest::ModalWindowTest {
 protected:
@@ -120,10 +100,10 @@ TEST_F(DiscMovieExport, ADVDImageHoldsTheTitleAndItsChaptersAndTheJobsFolderGoes
   data.chapterPoints->AddChapter(1000);
   data.chapterPoints->AddChapter(2500);
   ASSERT_EQ(LVideoExport(data, nullptr), kLProcessCompleted) << data.errorText;
-  const std::vector<std::string> info = LsdvdLines(image);
+  const std::vector<std::string> info = Lsdvd(image);
   EXPECT_EQ(Field(info, "titles"), "1");
   EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 4.0, 1.0);
-  EXPECT_EQ(Field(info, "chapters"), "3");
+  EXPECT_EQ(Chapters(info).size(), 3u);
   EXPECT_EQ(data.authoringFolder[0], 0);
   const std::string folder = VOBFolder();
   EXPECT_EQ(folder.substr(folder.size() - 9), "/VIDEO_TS");

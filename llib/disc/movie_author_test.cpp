@@ -43,56 +43,15 @@ void SaveSettings(bool pal, bool wide, int average = 4000) {
 }
 
 using moviediscs::Movie;
+using moviediscs::Chapters;
+using moviediscs::Field;
+using moviediscs::Lsdvd;
 using moviediscs::Progress;
 
 bool HasNavigation(const std::string& folder) {
   for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP"})
     if (LFile::IsFile((folder + "/VIDEO_TS/" + name).c_str())) return true;
   return false;
-}
-
-// lsdvd's Python answer, flattened to "key value" lines: per title its length, size,
-// rate, aspect, sound and subpicture streams and each chapter's start.
-const char* const kLsdvdScript = R"(
-import sys
-text = sys.stdin.read()
-# libdvdread's own notices come before the answer
-text = text[text.index('lsdvd = {'):]
-ns = {}
-exec(text, ns)
-d = ns['lsdvd']
-print('titles', len(d['track']))
-for t in d['track']:
-    print('length', t['length'])
-    print('size', t['width'], t['height'])
-    print('fps', t['fps'])
-    print('aspect', t['aspect'])
-    print('audio', ' '.join(a['format'] for a in t.get('audio', [])))
-    print('subp', len(t.get('subp', [])))
-    print('palette', ' '.join(t.get('palette', [])))
-    start = 0.0
-    for c in t.get('chapter', []):
-        print('chapter', '%.3f' % start)
-        start += c['length']
-)";
-
-std::vector<std::string> Lsdvd(const std::string& path) {
-  qmtest::ToolResult r = qmtest::RunTool({"lsdvd", "-x", "-Oy", path});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  return qmtest::PythonLines(kLsdvdScript, r.out);
-}
-
-std::string Field(const std::vector<std::string>& lines, const std::string& key) {
-  for (const std::string& l : lines)
-    if (l.rfind(key + " ", 0) == 0) return l.substr(key.size() + 1);
-  return "";
-}
-
-std::vector<double> Chapters(const std::vector<std::string>& lines) {
-  std::vector<double> starts;
-  for (const std::string& l : lines)
-    if (l.rfind("chapter ", 0) == 0) starts.push_back(std::atof(l.c_str() + 8));
-  return starts;
 }
 
 // Every NAV pack of the joined VOB files: its own sector in PCI and DSI, and its

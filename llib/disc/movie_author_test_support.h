@@ -1,10 +1,14 @@
 // What the movie-disc tests share: a small source made at test time, a movie opened for
-// title 1 with its own chapter and subtitle lists, and a progress that keeps the error text
-// for the failure messages.
+// title 1 with its own chapter and subtitle lists, a progress that keeps the error text
+// for the failure messages, and lsdvd's reading of a disc.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "llib/disc/movie_author.h"
 #include "llib/media/media_test_support.h"
@@ -39,5 +43,49 @@ struct Progress : LProcessInterfaceVoid {
   std::string text;
   void SetError(const char* t) override { text = t ? t : ""; }
 };
+
+// lsdvd's Python answer, flattened to "key value" lines: per title its length, size,
+// rate, aspect, sound and subpicture streams and each chapter's start.
+inline const char* const kLsdvdScript = R"(
+import sys
+text = sys.stdin.read()
+# libdvdread's own notices come before the answer
+text = text[text.index('lsdvd = {'):]
+ns = {}
+exec(text, ns)
+d = ns['lsdvd']
+print('titles', len(d['track']))
+for t in d['track']:
+    print('length', t['length'])
+    print('size', t['width'], t['height'])
+    print('fps', t['fps'])
+    print('aspect', t['aspect'])
+    print('audio', ' '.join(a['format'] for a in t.get('audio', [])))
+    print('subp', len(t.get('subp', [])))
+    print('palette', ' '.join(t.get('palette', [])))
+    start = 0.0
+    for c in t.get('chapter', []):
+        print('chapter', '%.3f' % start)
+        start += c['length']
+)";
+
+inline std::vector<std::string> Lsdvd(const std::string& path) {
+  qmtest::ToolResult r = qmtest::RunTool({"lsdvd", "-x", "-Oy", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return qmtest::PythonLines(kLsdvdScript, r.out);
+}
+
+inline std::string Field(const std::vector<std::string>& lines, const std::string& key) {
+  for (const std::string& l : lines)
+    if (l.rfind(key + " ", 0) == 0) return l.substr(key.size() + 1);
+  return "";
+}
+
+inline std::vector<double> Chapters(const std::vector<std::string>& lines) {
+  std::vector<double> starts;
+  for (const std::string& l : lines)
+    if (l.rfind("chapter ", 0) == 0) starts.push_back(std::atof(l.c_str() + 8));
+  return starts;
+}
 
 }  // namespace moviediscs
