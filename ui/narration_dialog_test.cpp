@@ -65,9 +65,11 @@ TEST_F(Narration, RecordsOverTheSequencePlayingFromThePositionAndHandsTheClipOve
   ModalWatchdog watchdog(dialog);
   bool playing = false;
   Later([&] {
+    // The recording starts at the click; the sequence may take a while longer to start on a
+    // loaded machine.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     ClickControl(dialog, QMRecordAudioDialog::kRecordId);
     playing = platform::ui::test::RunMainLoopUntil([&] { return dialog.IsSequencePlaying(); }, 5000);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     platform::ui::test::RunMainLoopUntil([&] { return std::chrono::steady_clock::now() >= until; }, 10000);
     ClickControl(dialog, QMRecordAudioDialog::kRecordId);
     EXPECT_FALSE(dialog.IsSequencePlaying());
