@@ -30,6 +30,7 @@
 #include "ui/sequence_views_panel.h"
 
 class LWindow;
+class QMEffectsPopupWindow;
 class QMEngine;
 
 // Fades and clip volume: what the clip volume pop-up knows of one opening.
@@ -37,6 +38,17 @@ struct QMVolumePopupValues {
   uint32_t clip = 0;
   double openingVolume = 1.0, volume = 1.0;  // fractions, 1.0 full level
   bool openingMuted = false, muted = false;
+};
+
+// What the transitions browser opens with, as the selection gives it.
+struct QMTransitionsBrowserRequest {
+  uint32_t clip = 0;        // the transition the browser's buttons act on; 0 for none
+  uint32_t buttonClip = 0;  // the clip whose transition button asked for it; 0 for none
+  bool fromToolbar = false;
+  // Only what the selection has in common is shown: a mixed length or type is left out.
+  bool lengthCommon = false, typeCommon = false;
+  int maximumLength = 0;  // 0: no duration field
+  int length = 0, type = 0;
 };
 
 // What the editing commands need of the main window.
@@ -154,6 +166,10 @@ public:
   virtual void UpdateTrackClipSourceMute(bool /*sequencePreview*/, const QMTrackClip& /*clip*/) {}
   virtual void UpdateViewForClip(uint32_t /*clip*/) {}
   virtual void UpdateSequencePreview() {}
+  // The transitions browser, any earlier effects browser closed; false when none opened.
+  virtual bool OpenTransitionsBrowser(const QMTransitionsBrowserRequest& /*request*/) { return false; }
+  // The last transitions browser opened, while the window keeps it; null for none.
+  virtual QMEffectsPopupWindow* GetTransitionsBrowser() { return nullptr; }
   // The timeline's volume button of the clip, in screen pixels; false when not shown.
   virtual bool GetHitVolumeButtonRect(uint32_t /*clip*/, LRectangle& /*r*/) { return false; }
   // The volume pop-up of the clip opened at the rectangle (null: under the window), any
@@ -507,7 +523,10 @@ public:
   void EvTransitionDurationChanged(uint32_t trackClip, int length) override;
   // The value is the browser (a QMEffectsPopupWindow), read during the call.
   void EvEffectsPopupWindowApplyTransition(intptr_t popup) override;
-  void EvEffectsPopupWindowTransitionProperties(intptr_t) override { CmTransitionProperties(); }
+  void EvEffectsPopupWindowTransitionProperties(intptr_t) override {
+    browserActed_ = true;
+    CmTransitionProperties();
+  }
   void AddVideoEffectAndOpenDialog(int type) override;
   void AddAudioEffectAndOpenDialog(int type) override;
   void CmEffectsDialog(bool video, uint32_t clip) override;
@@ -523,6 +542,8 @@ public:
   uint32_t hEffectsDialogClip = 0;
 
 private:
+  // A button of the open transitions browser ran its command.
+  bool browserActed_ = false;
   // The clips a transition command acts on; false when it acts on none.
   bool GetTransitionClips(std::vector<uint32_t>& clips);
   // The common ending of the transition commands: repaired, sorted, shown, saved.

@@ -97,6 +97,10 @@ public:
     questions.push_back(std::string(title) + ": " + message);
     return choice;
   }
+  bool OpenTransitionsBrowser(const QMTransitionsBrowserRequest& request) override {
+    browsers.push_back(request);
+    return browserOpens;
+  }
 
   QMProject project{true};
   FakeViews views;
@@ -113,6 +117,8 @@ public:
   std::vector<std::string> warnings, questions;
   std::vector<std::string> autosaved;
   int autosaves = 0, undoRedoCompleted = 0;
+  std::vector<QMTransitionsBrowserRequest> browsers;
+  bool browserOpens = false;
 };
 
 }  // namespace qmtest

@@ -29,10 +29,60 @@ void QMEditCommands::EvTrackClipTransition(uint32_t trackClip) {
   TransitionSelectionMenu(false);
 }
 
-// The transitions browser is not there yet: nothing is left waiting for it to close.
 void QMEditCommands::TransitionSelectionMenu(bool underToolbar) {
-  hTransitionButtonClip = 0;
-  QMMainDialogHandlers::TransitionSelectionMenu(underToolbar);
+  // The toolbar is no clip's button: a button clip left by a browser closed unapplied is
+  // not what this browser acts on.
+  if (underToolbar) hTransitionButtonClip = 0;
+  const QMSequence& sequence = Sequence();
+  const auto transitionOf = [&](uint32_t handle) -> const QMTransitionBase* {
+    const QMTrackClip* clip = sequence.GetTrackClip(handle);
+    return clip != nullptr ? sequence.GetTransition(clip->transition) : nullptr;
+  };
+  QMTransitionsBrowserRequest request;
+  request.fromToolbar = underToolbar;
+  if (hTransitionButtonClip != 0 && sequence.GetTrackClip(hTransitionButtonClip) != nullptr) {
+    if (sequence.GetTrack(sequence.GetTrackForClip(hTransitionButtonClip)) == nullptr) {
+      hTransitionButtonClip = 0;
+      return;
+    }
+    const QMTransitionBase* transition = transitionOf(hTransitionButtonClip);
+    request.type = transition != nullptr ? transition->GetType() : 0;
+    request.length = transition != nullptr ? transition->durationa + transition->durationb : 0;
+    request.lengthCommon = request.typeCommon = true;
+    request.buttonClip = hTransitionButtonClip;
+  } else {
+    hTransitionButtonClip = 0;
+    bool first = true;
+    request.lengthCommon = request.typeCommon = true;
+    for (const QMHandle& item : sequence.selection) {
+      const QMTrack* track = sequence.GetTrack(sequence.GetTrackForClip(item.handle));
+      if (track == nullptr || track->type == kQMTrackAudio || sequence.GetTrackClip(item.handle) == nullptr) continue;
+      const QMTransitionBase* transition = transitionOf(item.handle);
+      const int type = transition != nullptr ? transition->GetType() : 0;
+      const int length = transition != nullptr ? transition->GetDuration() : 0;
+      if (first) {
+        request.type = type;
+        request.length = length;
+        first = false;
+        continue;
+      }
+      if (type != request.type) {
+        request.type = 0;
+        request.typeCommon = false;
+      }
+      if (length != request.length) request.lengthCommon = false;
+    }
+  }
+  const uint32_t main = sequence.GetMainSelection();
+  if (transitionOf(request.buttonClip) != nullptr)
+    request.clip = request.buttonClip;
+  else if (transitionOf(main) != nullptr)
+    request.clip = main;
+  if (request.lengthCommon && sequence.GetTrackClip(request.clip) != nullptr)
+    request.maximumLength = GetMaxTransitionDuration(sequence, request.clip);
+  browserActed_ = false;
+  // Nothing is left waiting for a browser that did not open.
+  if (!host_.OpenTransitionsBrowser(request)) hTransitionButtonClip = 0;
 }
 
 bool QMEditCommands::GetTransitionClips(std::vector<uint32_t>& clips) {
@@ -160,8 +210,22 @@ void QMEditCommands::CmTransitionProperties() {
   FinishTransitionEdit(true);
 }
 
-// The browser's length field is not there yet: closing it applies nothing.
-void QMEditCommands::EvTransitionPopupWindowClosed() { hTransitionButtonClip = 0; }
+// A length typed into the browser is applied when it closes, unless one of its buttons
+// already set the transition: that used the length and may have cleared the button clip,
+// so a second change would reach the selection instead.
+void QMEditCommands::EvTransitionPopupWindowClosed() {
+  // A browser still open is a newer one: the message is of one it replaced.
+  QMEffectsPopupWindow* browser = host_.GetTransitionsBrowser();
+  if (browser != nullptr && browser->IsPopupOpen()) return;
+  if (browser == nullptr) {
+    hTransitionButtonClip = 0;
+    return;
+  }
+  if (!browserActed_ && browser->WasApplied() && browser->GetTransitionDuration() != browser->GetOldTransitionDuration())
+    CmTransitionDurationSet(browser->GetTransitionDuration());
+  browserActed_ = false;
+  hTransitionButtonClip = 0;
+}
 
 void QMEditCommands::EvTrackClipTransitionDuration(uint32_t trackClip) {
   const QMTrackClip* clip = Sequence().GetTrackClip(trackClip);
@@ -208,5 +272,7 @@ void QMEditCommands::EvTransitionDurationChanged(uint32_t trackClip, int length)
 
 void QMEditCommands::EvEffectsPopupWindowApplyTransition(intptr_t popup) {
   const auto* browser = reinterpret_cast<const QMEffectsPopupWindow*>(popup);
-  if (browser != nullptr) CmTransitionSet(browser->GetSelectedTransition(), browser->GetTransitionDuration());
+  if (browser == nullptr) return;
+  browserActed_ = true;
+  CmTransitionSet(browser->GetSelectedTransition(), browser->GetTransitionDuration());
 }

@@ -213,7 +213,9 @@ TEST(EditCommandsTransitions, TheButtonClipIsForgottenWhenNoBrowserFollows) {
   f.Select({c1});
   // The button on c2 asks for the browser, which does not open: c2 is not kept.
   f.commands.EvTrackClipTransition(c2);
-  EXPECT_EQ(f.reporting.calls, std::vector<std::string>{"TransitionSelectionMenu(false)"});
+  EXPECT_TRUE(f.reporting.calls.empty());
+  ASSERT_EQ(f.host.browsers.size(), 1u);
+  EXPECT_EQ(f.host.browsers[0].buttonClip, c2);
   EXPECT_EQ(f.commands.hTransitionButtonClip, 0u);
   f.commands.CmTransitionSet(1, 0);
   EXPECT_EQ(f.Halves({c1, c2}), "500/500 -");
@@ -227,6 +229,60 @@ TEST(EditCommandsTransitions, TheButtonClipIsForgottenWhenNoBrowserFollows) {
   f.commands.hTransitionButtonClip = c2;
   f.commands.CmTransitionSet(1, 0);
   EXPECT_EQ(f.Halves({c1, c2}), "500/500 500/500");
+  EXPECT_EQ(f.commands.hTransitionButtonClip, 0u);
+}
+
+// What the browser opens with: the button's clip alone, else what the selected picture
+// clips have in common, and a duration field only for a clip with a transition.
+TEST(EditCommandsTransitions, TheBrowserShowsWhatTheClipsHaveInCommon) {
+  Fixture f;
+  f.host.browserOpens = true;
+  const uint32_t c1 = f.Put(0, 5000), c2 = f.Put(5000, 5000), c3 = f.Put(10000, 5000), c4 = f.Put(20000, 3000);
+  const uint32_t voice = Place(f.Sequence(), f.sound, f.a1, 0, 0, 5000).handle;
+  f.Give(c1, 500, 500);
+  f.Give(c2, 500, 500);
+  LPtr<QMTransitionBase> wipe = QMTransitionCreate(2);
+  wipe->durationa = wipe->durationb = 300;
+  f.Track().SetTransition(c3, wipe);
+  const auto described = [](const QMTransitionsBrowserRequest& r) {
+    return std::to_string(r.clip) + " type " + (r.typeCommon ? std::to_string(r.type) : "mixed") + " length " +
+           (r.lengthCommon ? std::to_string(r.length) : "mixed") + " max " + std::to_string(r.maximumLength) +
+           (r.fromToolbar ? " toolbar" : "");
+  };
+  const auto id = [](uint32_t clip) { return std::to_string(clip); };
+  struct Case {
+    std::vector<uint32_t> selected;  // the last is the main selection
+    uint32_t button;                 // 0: the toolbar's button
+    std::string shown;
+  };
+  const Case cases[] = {
+      // c2 reaches c3, so its room is twice the shorter clip.
+      {{c4}, c2, id(c2) + " type 1 length 1000 max 10000"},
+      // A button clip without a transition: the main selection's is the one the buttons act on.
+      {{c1}, c4, id(c1) + " type 0 length 0 max 10000"},
+      {{c1, c2}, 0, id(c2) + " type 1 length 1000 max 10000 toolbar"},
+      {{c2, c3}, 0, id(c3) + " type mixed length mixed max 0 toolbar"},
+      // The sound clip is no picture clip and counts for nothing.
+      {{c1, voice}, 0, "0 type 1 length 1000 max 0 toolbar"},
+      {{c4}, 0, "0 type 0 length 0 max 0 toolbar"},
+  };
+  for (const Case& c : cases) {
+    f.Select(c.selected);
+    f.host.browsers.clear();
+    if (c.button != 0)
+      f.commands.EvTrackClipTransition(c.button);
+    else
+      f.commands.TransitionSelectionMenu(true);
+    ASSERT_EQ(f.host.browsers.size(), 1u);
+    EXPECT_EQ(described(f.host.browsers[0]), c.shown);
+    EXPECT_EQ(f.host.browsers[0].buttonClip, c.button);
+    EXPECT_EQ(f.commands.hTransitionButtonClip, c.button) << "kept while the browser is open";
+  }
+  // The toolbar's browser is for the selection, whatever button opened the last one.
+  f.Select({c4});
+  f.commands.EvTrackClipTransition(c2);
+  f.commands.TransitionSelectionMenu(true);
+  EXPECT_EQ(f.host.browsers.back().buttonClip, 0u);
   EXPECT_EQ(f.commands.hTransitionButtonClip, 0u);
 }
 

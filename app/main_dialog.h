@@ -67,6 +67,7 @@ class LReadFileRef;
 class LProcessCopyFile;
 class QMClipPreview;
 class QMSuperSequenceWindow;
+struct QMTransitionsBrowserRequest;
 
 class MainDialog : public LMainWindow,
                    public LInterWinMessageHandler,
@@ -672,10 +673,17 @@ public:
   // tab's of the kind when it has not that one), for the clip given, else the main
   // selection, else the bins' selected clip, their linked partner when that is of the kind.
   void CmEffectPopupWindow(int buttonId, bool video, uint32_t clip = 0);
+  // The transitions browser: under the toolbar's Transition button, at the clip's
+  // transition button, else at the pointer. Its close posts 2563, also when cancelled.
+  bool OpenTransitionsBrowser(const QMTransitionsBrowserRequest& request);
+  // The effects browser while it is the transitions browser; null otherwise.
+  QMEffectsPopupWindow* GetTransitionsBrowser();
   // Runs the effects dialog modally on the clip: true when it closed with "Apply" and the
   // chain changed, which result then holds. False at once while a dialog is open.
   bool RunEffectsDialog(uint32_t clip, bool video, LEffectChain& result, bool& changed);
   uint32_t GetEffectsPopupClip(bool video);
+  // A new effects browser of the list type, any open one closed and the last one retired.
+  QMEffectsPopupWindow& MakeEffectsPopupWindow(int listType, uint32_t clip);
   // Made at the first opening; null before.
   QMEffectsPopupWindow* GetEffectsPopupWindow() { return effectsPopupWindow_.get(); }
   // The effect type of a command of the Video Effects menu, 0 for none.

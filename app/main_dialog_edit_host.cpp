@@ -170,6 +170,10 @@ public:
     if (QMSuperSequenceWindow* views = window_.GetSequenceHost()) views->UpdateViewForClip(clip);
   }
   void UpdateSequencePreview() override { window_.UpdateSequencePreview(); }
+  bool OpenTransitionsBrowser(const QMTransitionsBrowserRequest& request) override {
+    return window_.OpenTransitionsBrowser(request);
+  }
+  QMEffectsPopupWindow* GetTransitionsBrowser() override { return window_.GetTransitionsBrowser(); }
   bool GetHitVolumeButtonRect(uint32_t clip, LRectangle& r) override {
     QMSuperSequenceWindow* views = window_.GetSequenceHost();
     return views != nullptr && views->GetHitVolumeButtonRect(r, clip);

@@ -3,9 +3,11 @@
 #include <array>
 
 #include "app/main_dialog.h"
+#include "app/edit_commands.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track_clip.h"
+#include "ui/super_sequence_window.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ int CommandOfEffect(int number) {
 // The Video Effects and Audio Effects buttons of the toolbar's tabs.
 constexpr std::array<int, 4> kVideoEffectsButtons = {2001, 2100, 2200, 2304};
 constexpr std::array<int, 4> kAudioEffectsButtons = {2011, 2104, 2204, 2301};
+
+constexpr int kTransitionButton = 2003, kTransitionsBrowserClosed = 2563;
 
 constexpr int kCurrentVideoEffects = 1500, kCurrentSoundEffects = 1600, kFadeIn = 1603, kFadeOut = 1604,
               kNoFade = 1605, kVolume = 1606, kSpeed = 2559;
@@ -92,19 +96,59 @@ void MainDialog::CmEffectPopupWindow(int buttonId, bool video, uint32_t clip) {
       }
     }
   }
+  QMEffectsPopupWindow& popup = MakeEffectsPopupWindow(
+      video ? QMEffectsPopupWindow::kMainVideo : QMEffectsPopupWindow::kMainSound,
+      clip != 0 ? clip : GetEffectsPopupClip(video));
+  DisplayPopupWindowOnToolbar(buttonId, popup, 0);
+  if (popup.IsPopupOpen())
+    SetEffectsPopup(&popup.GetKeyPopup());
+}
+
+QMEffectsPopupWindow& MainDialog::MakeEffectsPopupWindow(int listType, uint32_t clip) {
   if (effectsPopupWindow_ && effectsPopupWindow_->IsPopupOpen())
     effectsPopupWindow_->PopupClose(false);
   // The browser is made for its kind and clip. The one it replaces may still be telling
   // what was chosen in it (this opening can come from that), so it goes at the next one.
   retiredEffectsPopupWindow_ = std::move(effectsPopupWindow_);
-  effectsPopupWindow_ = std::make_unique<QMEffectsPopupWindow>(
-      &effectsNotifyee_, video ? QMEffectsPopupWindow::kMainVideo : QMEffectsPopupWindow::kMainSound,
-      clip != 0 ? clip : GetEffectsPopupClip(video));
-  effectsPopupWindow_->SetClosedHook([this] { SetEffectsPopup(nullptr); });
+  effectsPopupWindow_ = std::make_unique<QMEffectsPopupWindow>(&effectsNotifyee_, listType, clip);
   QMEffectsPopupWindow& popup = *effectsPopupWindow_;
-  DisplayPopupWindowOnToolbar(buttonId, popup, 0);
-  if (popup.IsPopupOpen())
-    SetEffectsPopup(&popup.GetKeyPopup());
+  popup.SetClosedHook([this, &popup] {
+    SetEffectsPopup(nullptr);
+    // A cancelled pop-up posts nothing of itself, yet the commands must forget the clip
+    // whose button opened the transitions browser.
+    if (popup.GetListType() == QMEffectsPopupWindow::kTransitions && !popup.WasApplied())
+      PostCommand(kTransitionsBrowserClosed);
+  });
+  return popup;
+}
+
+bool MainDialog::OpenTransitionsBrowser(const QMTransitionsBrowserRequest& request) {
+  QMEffectsPopupWindow& popup = MakeEffectsPopupWindow(QMEffectsPopupWindow::kTransitions, request.clip);
+  if (request.lengthCommon) {
+    if (request.maximumLength > 0)
+      popup.SetMaximumTransitionDuration(request.maximumLength);
+    popup.SetTransitionDuration(request.length);
+  }
+  LRectangle button;
+  QMSuperSequenceWindow* views = GetSequenceHost();
+  if (request.fromToolbar)
+    DisplayPopupWindowOnToolbar(kTransitionButton, popup, kTransitionsBrowserClosed);
+  else if (request.buttonClip != 0 && views != nullptr && views->GetHitTransitionButtonRect(button, request.buttonClip))
+    popup.PopupOpenScreenCoords(*this, kTransitionsBrowserClosed, button.left, button.bottom,
+                                kWindowCornerBottomRight, true);
+  else
+    popup.PopupOpen(*this, kTransitionsBrowserClosed, kWindowCornerBottomRight, true);
+  if (!popup.IsPopupOpen())
+    return false;
+  SetEffectsPopup(&popup.GetKeyPopup());
+  if (request.typeCommon)
+    popup.SetSelectedTransition(request.type);
+  return true;
+}
+
+QMEffectsPopupWindow* MainDialog::GetTransitionsBrowser() {
+  QMEffectsPopupWindow* popup = effectsPopupWindow_.get();
+  return popup != nullptr && popup->GetListType() == QMEffectsPopupWindow::kTransitions ? popup : nullptr;
 }
 
 void MainDialog::CloseOwnedWindows() {
