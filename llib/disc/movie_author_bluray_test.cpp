@@ -349,27 +349,16 @@ TEST(MovieAuthorBluray, StageOneBurnsTheMovieToABlurayDisc) {
   Templates templates;
   Movie movie(MakeSource(dir, 4));
   for (long long ms : {1000LL, 2500LL}) movie.chapters->AddChapter(ms);
-  const std::string folder = dir.file("disc");
-  LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Burned", kSection);
-  movie.AddTo(author);
-  Progress process;
-  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
-  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
-  author.GetManager().SetImagePath(dir.file("movie.iso").c_str());
-  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
-  const std::string image = qmtest::ReadFile(dir.file("movie.iso"));
+  LMovieAuthor author(kLMovieTypeBluray, dir.file("disc").c_str(), "Burned", kSection);
+  const std::string image = moviediscs::AuthorAndImage(author, movie, dir.file("movie.iso"));
   ASSERT_FALSE(image.empty());
-  author.GetManager().SetImagePath("");
 
-  // The burn options go back as they were for the shard's other tests.
-  struct KeepBurnSettings {
-    LDiskBurnSettings kept;
-    ~KeepBurnSettings() { kept.SaveAsDefaultSettings(); }
-  } keep;
+  moviediscs::KeepBurnSettings keep;
   LDiskBurnSettings options;
   options.drive = 0;
   options.eraseCDRW = true;
   ASSERT_TRUE(options.SaveAsDefaultSettings());
+  Progress process;
   struct Disc {
     const char* name;
     void (*load)(platform::disc::SimulatedDrive&);

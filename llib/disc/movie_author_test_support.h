@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "llib/disc/bd_navigation_templates.h"
+#include "llib/disc/disk_burn_settings.h"
 #include "llib/disc/movie_author.h"
 #include "llib/media/media_test_support.h"
 #include "llib/unix/file.h"
@@ -65,6 +66,25 @@ struct BlurayTemplates {
 struct Progress : LProcessInterfaceVoid {
   std::string text;
   void SetError(const char* t) override { text = t ? t : ""; }
+};
+
+// The movie authored (stage 0) and made an image at that path (stage 1); the image's bytes,
+// empty when either stage failed. The author is left at stage 1 without an image path, to burn.
+inline std::string AuthorAndImage(LMovieAuthor& author, Movie& movie, const std::string& image) {
+  movie.AddTo(author);
+  Progress process;
+  EXPECT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  author.GetManager().SetImagePath(image.c_str());
+  EXPECT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  author.GetManager().SetImagePath("");
+  return qmtest::ReadFile(image);
+}
+
+// The burn options as they were, stored again when the test ends, for the shard's other tests.
+struct KeepBurnSettings {
+  LDiskBurnSettings kept;
+  ~KeepBurnSettings() { kept.SaveAsDefaultSettings(); }
 };
 
 // lsdvd's Python answer, flattened to "key value" lines: per title its length, size,
