@@ -238,3 +238,84 @@ TEST_F(DiscMovieExport, BurningAnotherDiscRunsTheBurnAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// libbluray's titles of a disc's bytes, read from the files 7z takes out of it.
+std::string BlurayTitles(const qmtest::TempDir& dir, const std::vector<uint8_t>& medium, const std::string& name) {
+  const std::string disc = dir.file(name + ".iso"), out = dir.file(name);
+  if (!qmtest::WriteFile(disc, std::string(medium.begin(), medium.end()))) return "";
+  qmtest::ToolResult x = qmtest::RunTool({"7z", "x", "-o" + out, disc});
+  EXPECT_EQ(x.exitCode, 0) << x.err;
+  qmtest::ToolResult titles = qmtest::RunTool({"bd_list_titles", "-a", out});
+  EXPECT_EQ(titles.exitCode, 0) << titles.err;
+  return titles.out;
+}
+
+// A Blu-ray movie to a Blu-ray burner: a DVD in the drive ends the job before anything is
+// made, naming both kinds of disc; a blank BD-R is burned with the title and its chapters.
+// On "Burn Another Disc" a DVD is refused as the wrong kind until a BD-R is put in, which
+// takes the same bytes; the job's folder goes.
+TEST_F(DiscMovieExport, ABlurayMovieIsBurnedAndAnotherDiscMustBeABlurayDisc) {
+  for (const char* tool : {"bd_list_titles", "7z"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  moviediscs::BlurayTemplates templates;
+  mediatest::OpenedFile file(MakeSource(2));
+  settings.Type = kLExportBlurayMovieDisc;
+  settings.Disc.IDDrive = 0;
+  LVideoFormat format;
+  settings.GetVideoOutputSettings(output, format);
+  output.SetSectionName("DiscMovieTest");
+  platform::disc::SimulatedDrive dvd, first, second;
+  platform::disc::LoadDvdPlusRWriter(dvd);
+  platform::disc::LoadBdRWriterWithBlankDisc(first);
+  platform::disc::LoadBdRWriterWithBlankDisc(second);
+  LSimulatedBurnerDrives drives;
+  drives.Add(0, dvd);
+  LBurnerDrivesOverride use(drives);
+  auto chapters = [] {
+    LCountedPtr<ChapterPoints> points(new ChapterPoints());
+    points->AddChapter(1000);
+    return points;
+  };
+
+  LVideoExportProcessData refused(file.video, file.sound, settings, output);
+  refused.chapterPoints = chapters();
+  EXPECT_EQ(LVideoExport(refused, nullptr), kLProcessFailed);
+  EXPECT_STREQ(refused.errorText,
+               "The disc type being burned is a Video Blu-ray and you have loaded a DVD+R. Please insert an "
+               "appropriate disc.");
+  EXPECT_TRUE(refused.discUnusable);
+  EXPECT_EQ(VOBFolder(), "unset");
+
+  drives.Add(0, first);
+  LVideoExportProcessData data(file.video, file.sound, settings, output);
+  data.chapterPoints = chapters();
+  std::vector<std::string> wrong;
+  // Generous waits: the movie is encoded before the first question, under the sanitizers.
+  WhenShown(
+      "Burn Another Disc",
+      [&](QWidget* alert) {
+        drives.Add(0, dvd);
+        WhenShown("Wrong Disc Type", [&](QWidget* question) {
+          drives.Add(0, second);
+          wrong = TextsAndPress(question, "Continue");
+          WhenShown("Burn Another Disc", [&](QWidget* again) { TextsAndPress(again, "Finish"); }, nullptr, 6000);
+        });
+        TextsAndPress(alert, "Burn Another Disc");
+      },
+      nullptr, 12000);
+  ASSERT_EQ(LVideoExport(data, nullptr), kLProcessCompleted) << data.errorText;
+  bool asked = false;
+  for (const std::string& text : wrong)
+    asked = asked || text.find("Wrong type of disc inserted. Please re-insert the BD disc") != std::string::npos;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(dvd.SectorsWritten(), 0u);
+  ASSERT_FALSE(first.Medium().empty());
+  EXPECT_TRUE(second.Medium() == first.Medium());
+  const std::string titles = BlurayTitles(dir, first.Medium(), "burned");
+  EXPECT_NE(titles.find("index:   1 duration: 00:00:02 chapters:   2 "), std::string::npos) << titles;
+  EXPECT_EQ(titles.find("index:   2"), std::string::npos) << titles;
+  EXPECT_EQ(data.authoringFolder[0], 0);
+}
+
+}  // namespace

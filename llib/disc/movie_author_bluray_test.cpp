@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -14,8 +15,10 @@
 
 #include "llib/disc/bd_navigation_templates.h"
 #include "llib/disc/burn_data_disk.h"
+#include "llib/disc/disk_burn_settings.h"
 #include "llib/disc/movie_author.h"
 #include "llib/disc/movie_author_test_support.h"
+#include "llib/disc/simulated_burner_drives.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/process_interface_void.h"
@@ -36,25 +39,7 @@ void SaveSettings() {
   settings.Save();
 }
 
-// The templates as the installer puts them in the shared data folder; removed again after
-// each test, so that the shard's other tests find the folder as it was.
-struct Templates {
-  std::vector<std::string> installed;
-  Templates() {
-    LFilePathBuffer resources;
-    EXPECT_TRUE(LGuiGetResourcesFolder(resources));
-    for (const char* name : {kLBDIndexName, kLBDMovieObjectName}) {
-      const std::string to = LBDTemplatePath(name);
-      if (LFile::IsFile(to.c_str())) continue;
-      EXPECT_TRUE(LFile::CopyFile((std::string(resources) + "/install/" + name).c_str(), to.c_str()));
-      installed.push_back(to);
-    }
-  }
-  ~Templates() {
-    for (const std::string& path : installed) unlink(path.c_str());
-  }
-};
-
+using Templates = moviediscs::BlurayTemplates;
 using moviediscs::Movie;
 using moviediscs::Progress;
 
@@ -143,7 +128,7 @@ std::vector<std::string> NavigationFiles(const std::string& folder) {
 }
 
 // libbluray's view of a movie folder: bd_info's disc and bd_list_titles' titles.
-void ExpectOneTitle(const std::string& folder) {
+void ExpectOneTitle(const std::string& folder, const std::string& duration = "00:02:00", int chapters = 3) {
   qmtest::ToolResult info = qmtest::RunTool({"bd_info", folder});
   EXPECT_EQ(info.exitCode, 0) << info.err;
   for (const char* line : {"BluRay detected     : yes", "First Play supported: yes",
@@ -152,9 +137,11 @@ void ExpectOneTitle(const std::string& folder) {
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
   qmtest::ToolResult titles = qmtest::RunTool({"bd_list_titles", "-a", folder});
   EXPECT_EQ(titles.exitCode, 0) << titles.err;
-  EXPECT_NE(titles.out.find("index:   1 duration: 00:02:00 chapters:   3 angles:  1 clips:   1 "
-                            "(playlist: 00000.mpls) V:1 A:1"),
-            std::string::npos)
+  char title[120];
+  snprintf(title, sizeof title,
+           "index:   1 duration: %s chapters: %3d angles:  1 clips:   1 (playlist: 00000.mpls) V:1 A:1",
+           duration.c_str(), chapters);
+  EXPECT_NE(titles.out.find(title), std::string::npos)
       << titles.out;
   EXPECT_EQ(titles.out.find("index:   2"), std::string::npos) << titles.out;
 }
@@ -256,7 +243,9 @@ TEST(MovieAuthorBluray, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.removed) unlink(LBDTemplatePath(c.removed).c_str());
-    if (c.damaged) ASSERT_TRUE(qmtest::WriteFile(LBDTemplatePath(c.damaged), "MOBJ0200"));
+    if (c.damaged) {
+      ASSERT_TRUE(qmtest::WriteFile(LBDTemplatePath(c.damaged), "MOBJ0200"));
+    }
     Movie movie(source);
     LMovieAuthor author(kLMovieTypeBluray, c.folder.c_str(), "x", kSection);
     author.GetManager().GetTitle(1)->AddVideoSource(
@@ -347,6 +336,87 @@ TEST(MovieAuthorBluray, AStopLeavesNoNavigation) {
     EXPECT_EQ(NavigationFiles(folder), std::vector<std::string>{});
     EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/BDMV/STREAM"}).out, "");
   }
+}
+
+// Stage 1 without an image path burns the folder to the burner of the burn options (drives
+// simulated in memory): a blank BD-R and, erasing allowed, a written BD-RE each take the
+// image's bytes, which libbluray reads as the title; a disc of another kind is refused
+// naming both kinds, before anything is written; the next disc takes the same bytes.
+TEST(MovieAuthorBluray, StageOneBurnsTheMovieToABlurayDisc) {
+  for (const char* tool : {"bd_info", "bd_list_titles", "7z"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  SaveSettings();
+  Templates templates;
+  Movie movie(MakeSource(dir, 4));
+  for (long long ms : {1000LL, 2500LL}) movie.chapters->AddChapter(ms);
+  LMovieAuthor author(kLMovieTypeBluray, dir.file("disc").c_str(), "Burned", kSection);
+  const std::string image = moviediscs::AuthorAndImage(author, movie, dir.file("movie.iso"));
+  ASSERT_FALSE(image.empty());
+
+  moviediscs::KeepBurnSettings keep;
+  LDiskBurnSettings options;
+  options.drive = 0;
+  options.eraseCDRW = true;
+  ASSERT_TRUE(options.SaveAsDefaultSettings());
+  Progress process;
+  struct Disc {
+    const char* name;
+    void (*load)(platform::disc::SimulatedDrive&);
+    const char* refusal;  // empty: burned
+  } discs[] = {
+      {"a blank BD-R", platform::disc::LoadBdRWriterWithBlankDisc, ""},
+      {"a written BD-RE", platform::disc::LoadBdReWriterWithWrittenDisc, ""},
+      {"a DVD+R", platform::disc::LoadDvdPlusRWriter,
+       "The disc type being burned is a Video Blu-ray and you have loaded a DVD+R. Please insert an appropriate "
+       "disc."},
+      {"a CD-RW", platform::disc::LoadCdRwWriterWithWrittenDisc,
+       "The disc type being burned is a Video Blu-ray and you have loaded a CD-RW. Please insert an appropriate "
+       "disc."},
+  };
+  std::string burned;
+  for (const Disc& d : discs) {
+    SCOPED_TRACE(d.name);
+    platform::disc::SimulatedDrive drive;
+    d.load(drive);
+    LSimulatedBurnerDrives drives;
+    drives.Add(0, drive);
+    LBurnerDrivesOverride use(drives);
+    if (d.refusal[0] != 0) {
+      EXPECT_EQ(Process(process, author), kLProcessFailed);
+      EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorWrongDisc);
+      EXPECT_EQ(process.text, d.refusal);
+      EXPECT_EQ(drive.SectorsWritten(), 0u);
+      continue;
+    }
+    ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorNone);
+    const std::vector<uint8_t> medium = drive.Medium();
+    const std::string bytes(medium.begin(), medium.end());
+    EXPECT_TRUE(bytes == image) << bytes.size() << " bytes burned of " << image.size();
+    if (!burned.empty()) continue;
+    burned = bytes;
+    ASSERT_TRUE(qmtest::WriteFile(dir.file("medium.iso"), bytes));
+    const std::string out = dir.file("burned");
+    qmtest::ToolResult x = qmtest::RunTool({"7z", "x", "-o" + out, dir.file("medium.iso")});
+    ASSERT_EQ(x.exitCode, 0) << x.err;
+    ExpectOneTitle(out, "00:00:04", 3);
+  }
+
+  // A drive taken by another program keeps its burn error; the run after it burns the same disc.
+  platform::disc::SimulatedDrive busy, next;
+  platform::disc::LoadBdRWriterWithBlankDisc(busy);
+  platform::disc::LoadBdRWriterWithBlankDisc(next);
+  LSimulatedBurnerDrives drives;
+  drives.Add(0, busy);
+  LBurnerDrivesOverride use(drives);
+  drives.SetOpenError(0, EBUSY, true);
+  EXPECT_EQ(Process(process, author), kLProcessFailed);
+  EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorDriveBusy);
+  drives.SetOpenError(0, 0);
+  drives.Add(0, next);
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  const std::vector<uint8_t> again = next.Medium();
+  EXPECT_TRUE(std::string(again.begin(), again.end()) == burned);
 }
 
 }  // namespace

@@ -550,16 +550,11 @@ TEST(MovieAuthor, StageOneBurnsTheFolderAndMayRunAgain) {
   qmtest::TempDir dir;
   SaveSettings(true, false);
   Movie movie(MakeSource(dir, 3, "25"));
-  const std::string folder = dir.file("disc");
-  LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "Burned", kSection);
-  movie.AddTo(author);
-  Progress process;
-  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
-  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
-  author.GetManager().SetImagePath(dir.file("movie.iso").c_str());
-  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
-  const std::string image = qmtest::ReadFile(dir.file("movie.iso"));
+  LMovieAuthor author(kLMovieTypeDVD, dir.file("disc").c_str(), "Burned", kSection);
+  const std::string image = moviediscs::AuthorAndImage(author, movie, dir.file("movie.iso"));
+  ASSERT_FALSE(image.empty());
 
+  moviediscs::KeepBurnSettings keep;
   LDiskBurnSettings options;
   options.drive = 0;
   ASSERT_TRUE(options.SaveAsDefaultSettings());
@@ -568,7 +563,7 @@ TEST(MovieAuthor, StageOneBurnsTheFolderAndMayRunAgain) {
   LSimulatedBurnerDrives drives;
   drives.Add(0, dvd);
   LBurnerDrivesOverride use(drives);
-  author.GetManager().SetImagePath("");
+  Progress process;
   ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
   EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorNone);
   const std::vector<uint8_t> medium = dvd.Medium();

@@ -1,18 +1,23 @@
 // What the movie-disc tests share: a small source made at test time, a movie opened for
 // title 1 with its own chapter and subtitle lists, a progress that keeps the error text
-// for the failure messages, and lsdvd's reading of a disc.
+// for the failure messages, lsdvd's reading of a disc, and the Blu-ray templates installed.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "llib/disc/bd_navigation_templates.h"
+#include "llib/disc/disk_burn_settings.h"
 #include "llib/disc/movie_author.h"
 #include "llib/media/media_test_support.h"
+#include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
+#include "llib/unix/resources_folder.h"
 
 namespace moviediscs {
 
@@ -39,9 +44,47 @@ struct Movie {
   }
 };
 
+// The Blu-ray templates as the installer puts them in the shared data folder; removed
+// again after each test, so that the shard's other tests find the folder as it was.
+struct BlurayTemplates {
+  std::vector<std::string> installed;
+  BlurayTemplates() {
+    LFilePathBuffer resources;
+    EXPECT_TRUE(LGuiGetResourcesFolder(resources));
+    for (const char* name : {kLBDIndexName, kLBDMovieObjectName}) {
+      const std::string to = LBDTemplatePath(name);
+      if (LFile::IsFile(to.c_str())) continue;
+      EXPECT_TRUE(LFile::CopyFile((std::string(resources) + "/install/" + name).c_str(), to.c_str()));
+      installed.push_back(to);
+    }
+  }
+  ~BlurayTemplates() {
+    for (const std::string& path : installed) unlink(path.c_str());
+  }
+};
+
 struct Progress : LProcessInterfaceVoid {
   std::string text;
   void SetError(const char* t) override { text = t ? t : ""; }
+};
+
+// The movie authored (stage 0) and made an image at that path (stage 1); the image's bytes,
+// empty when either stage failed. The author is left at stage 1 without an image path, to burn.
+inline std::string AuthorAndImage(LMovieAuthor& author, Movie& movie, const std::string& image) {
+  movie.AddTo(author);
+  Progress process;
+  EXPECT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  author.GetManager().SetImagePath(image.c_str());
+  EXPECT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  author.GetManager().SetImagePath("");
+  return qmtest::ReadFile(image);
+}
+
+// The burn options as they were, stored again when the test ends, for the shard's other tests.
+struct KeepBurnSettings {
+  LDiskBurnSettings kept;
+  ~KeepBurnSettings() { kept.SaveAsDefaultSettings(); }
 };
 
 // lsdvd's Python answer, flattened to "key value" lines: per title its length, size,

@@ -225,6 +225,17 @@ void LoadBdReWriterWithWrittenDisc(SimulatedDrive& drive) {
   drive.capacitySectors = 11826176;
 }
 
+// The same Blu-ray writer with a blank BD-R (sequential recording).
+void LoadBdRWriterWithBlankDisc(SimulatedDrive& drive) {
+  LoadBdReWriterWithWrittenDisc(drive);
+  drive.replies[0x46] = Data(ConfigurationReply(
+      0x41, {0x43, 0x42, 0x41, 0x40, 0x2B, 0x1B, 0x1A, 0x15, 0x14, 0x13, 0x11, 0x12, 0x10, 0x0A, 0x09, 0x08},
+      {0x0001, 0x0002, 0x0003, 0x0010, 0x001E, 0x001F, 0x0020, 0x002A, 0x002B, 0x002D, 0x002E, 0x002F, 0x0040,
+       0x0041}));
+  drive.replies[0x51] = Data(DiscInformation(0x00));
+  drive.replies[0x25] = Data(Capacity(0));
+}
+
 void LoadCdRwWriterWithWrittenDisc(SimulatedDrive& drive) {
   drive.replies[0x12] = Data(Inquiry("ASUS", "DRW-24D5MT"));
   drive.replies[0x5A] = Data(Capabilities(7056, {}));

@@ -67,9 +67,10 @@ private:
 };
 
 // Replies recorded from drives: a DVD writer with a blank DVD+R, a Blu-ray writer with a
-// written BD-RE, a DVD writer with a written CD-RW and a CD-ROM reader with a pressed CD.
+// written BD-RE or a blank BD-R, a DVD writer with a written CD-RW and a CD-ROM reader with a pressed CD.
 void LoadDvdPlusRWriter(SimulatedDrive& drive);
 void LoadBdReWriterWithWrittenDisc(SimulatedDrive& drive);
+void LoadBdRWriterWithBlankDisc(SimulatedDrive& drive);
 void LoadCdRwWriterWithWrittenDisc(SimulatedDrive& drive);
 void LoadCdRomReader(SimulatedDrive& drive);
 
