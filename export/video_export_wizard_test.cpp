@@ -275,8 +275,8 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
         c.type));
     EXPECT_EQ(settings_.Type, c.type);
   }
-  // A movie disc opens on its disc settings page, with the disc panel of its type.
-  for (int type : {kLExportDVDMovieDisc, kLExportBlurayMovieDisc}) {
+  // A disc opens on its disc settings page, with the disc panel of its type.
+  for (int type : {kLExportDVDMovieDisc, kLExportDVDDataDisc, kLExportBlurayMovieDisc, kLExportBlurayDataDisc}) {
     EXPECT_FALSE(Run(
         [&](LWizard& wizard) {
           EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose Disc Settings");
@@ -289,7 +289,7 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
         type));
   }
   // Types this build does not export open nothing; the rest finish at once.
-  for (int type : {1, 5, 8, 9, 11, 12, 13}) {
+  for (int type : {5, 8, 9, 12, 13}) {
     settings_.Type = kLExportComputerFile;
     EXPECT_FALSE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
         << type;

@@ -1,0 +1,46 @@
+#include "export/disc_export_steps.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "llib/gui/alert.h"
+#include "llib/unix/file.h"
+
+namespace {
+
+constexpr const char* kNoDrive = "Could not initialize the disc drive.";
+
+}  // namespace
+
+void LDiscExportSetError(LVideoExportProcessData& data, const char* text) {
+  snprintf(data.errorText, sizeof data.errorText, "%s", text);
+}
+
+bool LDiscExportCheckImagePath(LVideoExportProcessData& data, const char* path) {
+  LFilePathBuffer folder;
+  const bool writable = path != nullptr && path[0] != 0 && !LFile::IsFolder(path) &&
+                        LFile::_GetFolderFromPath(folder, path) &&
+                        LFile::TestFolderWritable(folder[0] != 0 ? folder : "/");
+  if (!writable)
+    snprintf(data.errorText, sizeof data.errorText, "The image file cannot be written:\n%s",
+             path ? path : "");
+  return writable;
+}
+
+void LDiscExportSetNoDriveError(LVideoExportProcessData& data, const ProcessFindBurners& list) {
+  if (list.GetDeniedDevice().empty()) return LDiscExportSetError(data, kNoDrive);
+  snprintf(data.errorText, sizeof data.errorText, "%s\n%s", kNoDrive,
+           LDriveOpenErrorText(list.GetDeniedDevice(), EACCES).c_str());
+}
+
+bool LDiscExportAsk(platform::ui::Window* parent, const char* message, const char* title,
+                    const char* yes, const char* no) {
+  return LAlertWithButtonText::DisplayOkCancel(parent, message, title, yes, no);
+}
+
+bool LDiscExportAskBurnAnother(platform::ui::Window* parent) {
+  return LDiscExportAsk(
+      parent,
+      "Would you like to burn another identical disc? If so put in a new disc before proceeding.",
+      "Burn Another Disc", "Burn Another Disc", "Finish");
+}
