@@ -12,9 +12,10 @@
 
 namespace benchtools {
 
-// Null when done, else what failed.
+// Null when done, else what failed. With an image path the authored folder is then
+// written as that image, as the disc job's second stage does.
 inline const char* AuthorMovieFile(const std::string& source, LMovieType type, const std::string& folder,
-                                   const char* section) {
+                                   const char* section, const std::string& imagePath = "") {
   LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
   auto& manager = *static_cast<LFFMPEGSourceManager*>(handle.Get());
   if (!manager.Open(source.c_str())) return "the source does not open";
@@ -26,7 +27,11 @@ inline const char* AuthorMovieFile(const std::string& source, LMovieType type, c
   author.GetManager().GetTitle(1)->AddVideoSource("Bench", video, sound, LCountedPtr<ChapterPoints>(),
                                                   LCountedPtr<LSubtitleContainer>());
   LProcessInterfaceVoid process;
-  return Process(process, author) == kLProcessCompleted ? nullptr : "our authoring failed";
+  if (Process(process, author) != kLProcessCompleted) return "our authoring failed";
+  if (imagePath.empty()) return nullptr;
+  author.GetManager().SetImagePath(imagePath.c_str());
+  author.GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  return Process(process, author) == kLProcessCompleted ? nullptr : "our image failed";
 }
 
 }  // namespace benchtools
