@@ -3,8 +3,8 @@
 // the job fits to an image, authored (stage 0) and written as the image (stage 1), beside
 // ffmpeg -target pal-dvd at the same rates and threads, dvdauthor and
 // genisoimage -dvd-video in the same run. Goal: ours within 1.2 times the peers'
-// ("vs_peers", ours over theirs). "ours_peak_mb" and "peers_peak_mb" are the most the
-// temporary folder held beyond the source, sampled every 20 ms.
+// ("vs_peers", ours over theirs; "ours_image_s" of it the image). "ours_peak_mb" and
+// "peers_peak_mb" are the most the temporary folder held beyond the source, sampled every 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -82,29 +82,7 @@ void BM_DvdMovieImageBesideFfmpegDvdauthorAndGenisoimage(benchmark::State& state
   if (!LFile::GetTempSubFolder(temp)) return state.SkipWithError("no folder");
   const std::string folder = temp;
   const std::string source = folder + "/source.mkv", errors = folder + "/errors.txt";
-  const std::string duration = std::to_string(seconds);
-  if (benchtools::RunWithErrorFile({"ffmpeg",
-                                    "-nostdin",
-                                    "-y",
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "testsrc2=size=720x576:rate=25:duration=" + duration,
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "sine=frequency=440:sample_rate=48000:duration=" + duration,
-                                    "-ac",
-                                    "2",
-                                    "-c:v",
-                                    "mpeg4",
-                                    "-q:v",
-                                    "3",
-                                    "-c:a",
-                                    "pcm_s16le",
-                                    "-shortest",
-                                    source},
-                                   errors) != 0) {
+  if (!benchtools::MakeMovieSource(source, seconds, 3, errors)) {
     LFile::DeleteFolderTree(folder.c_str());
     return state.SkipWithError("the source could not be made");
   }
@@ -121,7 +99,7 @@ void BM_DvdMovieImageBesideFfmpegDvdauthorAndGenisoimage(benchmark::State& state
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   const int threads = processors > 0 ? int(processors) : 1;
   LFFMPEGManager::iThreadsCount.store(threads);
-  double ours = 0, peers = 0, oursPeak = 0, peersPeak = 0;
+  double ours = 0, oursImage = 0, peers = 0, oursPeak = 0, peersPeak = 0;
   for (auto _ : state) {
     const std::string disc = folder + "/ours", image = folder + "/ours.iso";
     const std::string theirs = folder + "/theirs", mpg = folder + "/theirs.mpg",
@@ -129,9 +107,11 @@ void BM_DvdMovieImageBesideFfmpegDvdauthorAndGenisoimage(benchmark::State& state
     auto start = std::chrono::steady_clock::now();
     {
       PeakDiskUse peak(folder);
-      if (const char* failed =
-              benchtools::AuthorMovieFile(source, kLMovieTypeDVD, disc, "BenchDiscExport", image))
+      double imageSeconds = 0;
+      if (const char* failed = benchtools::AuthorMovieFile(source, kLMovieTypeDVD, disc,
+                                                           "BenchDiscExport", image, &imageSeconds))
         return state.SkipWithError(failed);
+      oursImage += imageSeconds;
       // The job deletes its folder once the image is written.
       LFile::DeleteFolderTree(disc.c_str());
       oursPeak = std::max(oursPeak, peak.StopMB());
@@ -184,6 +164,7 @@ void BM_DvdMovieImageBesideFfmpegDvdauthorAndGenisoimage(benchmark::State& state
   LFile::DeleteFolderTree(folder.c_str());
   const double n = double(state.iterations());
   state.counters["ours_s"] = ours / n;
+  state.counters["ours_image_s"] = oursImage / n;
   state.counters["peers_s"] = peers / n;
   state.counters["vs_peers"] = ours / peers;
   state.counters["ours_peak_mb"] = oursPeak;

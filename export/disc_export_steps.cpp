@@ -33,6 +33,16 @@ void LDiscExportSetNoDriveError(LVideoExportProcessData& data, const ProcessFind
            LDriveOpenErrorText(list.GetDeniedDevice(), EACCES).c_str());
 }
 
+const LBurnerRecord* LDiscExportFindBurner(platform::ui::Window* parent,
+                                           LVideoExportProcessData& data,
+                                           ProcessFindBurners& list) {
+  const LBurnerRecord* burner = nullptr;
+  if (LFindBurnersWithDialog(parent, list) != kLProcessCompleted ||
+      (burner = list.FindDrive(data.exportSettings->Disc.IDDrive)) == nullptr)
+    LDiscExportSetNoDriveError(data, list);
+  return burner;
+}
+
 bool LDiscExportAsk(platform::ui::Window* parent, const char* message, const char* title,
                     const char* yes, const char* no) {
   return LAlertWithButtonText::DisplayOkCancel(parent, message, title, yes, no);

@@ -20,6 +20,10 @@ inline constexpr const char* kLDiscExportCancelQuestion =
 bool LDiscExportCheckImagePath(LVideoExportProcessData& data, const char* path);
 // "Could not initialize the disc drive.", with the reason when a drive refused us.
 void LDiscExportSetNoDriveError(LVideoExportProcessData& data, const ProcessFindBurners& list);
+// The chosen burner, searched for under "Locating Burners" into list; null with the error
+// above when it is not found.
+const LBurnerRecord* LDiscExportFindBurner(platform::ui::Window* parent,
+                                           LVideoExportProcessData& data, ProcessFindBurners& list);
 void LDiscExportSetError(LVideoExportProcessData& data, const char* text);
 // A question of two buttons: true for the first.
 bool LDiscExportAsk(platform::ui::Window* parent, const char* message, const char* title,

@@ -28,12 +28,8 @@ int ProjectTypeOfMedia(int mediaType) {
 LProcessResult CheckDrive(platform::ui::Window* parent, LVideoExportProcessData& data,
                           int& projectType) {
   ProcessFindBurners list;
-  const LBurnerRecord* burner = nullptr;
-  if (LFindBurnersWithDialog(parent, list) != kLProcessCompleted ||
-      (burner = list.FindDrive(data.exportSettings->Disc.IDDrive)) == nullptr) {
-    LDiscExportSetNoDriveError(data, list);
-    return kLProcessFailed;
-  }
+  const LBurnerRecord* burner = LDiscExportFindBurner(parent, data, list);
+  if (burner == nullptr) return kLProcessFailed;
   if (burner->mediaType < 0 || burner->mediaType > kLastMedia) {
     data.discUnusable = true;
     return kLProcessFailed;

@@ -71,12 +71,8 @@ private:
 LProcessResult CheckDrive(platform::ui::Window* parent, LVideoExportProcessData& data, int projectType,
                           long long& capacity) {
   ProcessFindBurners list;
-  const LBurnerRecord* burner = nullptr;
-  if (LFindBurnersWithDialog(parent, list) != kLProcessCompleted ||
-      (burner = list.FindDrive(data.exportSettings->Disc.IDDrive)) == nullptr) {
-    LDiscExportSetNoDriveError(data, list);
-    return kLProcessFailed;
-  }
+  const LBurnerRecord* burner = LDiscExportFindBurner(parent, data, list);
+  if (burner == nullptr) return kLProcessFailed;
   data.discUnusable = true;
   if (burner->mediaType == kNoDisc) {
     LDiscExportSetError(
