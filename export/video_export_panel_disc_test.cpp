@@ -15,6 +15,7 @@
 #include "llib/disc/disk_burn_settings.h"
 #include "llib/disc/simulated_burner_drives.h"
 #include "llib/gui/test_pull_down.h"
+#include "llib/sys/settings_store.h"
 #include "llib/unix/process_interface_void.h"
 #include "ui/test_dialog_support.h"
 
@@ -175,6 +176,18 @@ TEST_F(DiscPanel, AcceptingStoresTheChoicesAndTheDefaultBurner) {
   EXPECT_TRUE(record.DVD.Widescreen);
   EXPECT_FALSE(record.BluRay);
   EXPECT_EQ(LDiskBurnSettings().drive, 255);
+  // As the settings file holds it.
+  EXPECT_EQ(qmtest::PythonLines(R"(
+import sys
+values = {}
+for line in open(sys.stdin.readline().strip(), encoding='utf-8').read().split('\n')[1:]:
+    if '\t' in line:
+        key, value = line.split('\t', 1)
+        values[key] = value
+print(values.get('CDRecorder/Drive', 'missing'))
+)",
+                                std::string(LSettingsGetStoreFilePath()) + "\n"),
+            std::vector<std::string>{"255"});
 }
 
 // The bit rates are held to 1..9000, the average to at most the maximum; the rate boxes

@@ -304,6 +304,40 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
   }
 }
 
+// A movie disc's name must be one ISO 9660 can hold: another keeps the page and says so.
+// A data disc's name only names its file and volume: it is taken as it is.
+TEST_F(ExportWizard, AMovieDiscNameTheDiscCannotHoldKeepsThePage) {
+  CreateDefaultComputerPresets("DVDDataDiscPresets");
+  for (int type : {kLExportDVDMovieDisc, kLExportDVDDataDisc}) {
+    SCOPED_TRACE(type);
+    const bool movie = type == kLExportDVDMovieDisc;
+    snprintf(settings_.Disc.Name, sizeof settings_.Disc.Name, "%s", "\xc3\x89t\xc3\xa9 2026");
+    AlertView alert;
+    std::string title;
+    EXPECT_EQ(Run(
+                  [&](LWizard& wizard) {
+                    if (movie) Later([&] { AnswerAlert(1, alert, wizard.GetWindowRef()); });
+                    Click(wizard, LWizard::kNextId);
+                    if (!movie) return;
+                    title = StaticText(wizard, LWizard::kTitleId);
+                    Click(wizard, kLCommandCancel);
+                  },
+                  type),
+              !movie);
+    if (movie) {
+      EXPECT_EQ(title, "Choose Disc Settings");
+      std::string texts;
+      for (const std::string& text : alert.texts) texts += text + "|";
+      EXPECT_NE(texts.find("Your disc name contains invalid characters.\nYou can only use Latin characters "
+                           "for the DVD name.\nPlease choose another name for your disc."),
+                std::string::npos)
+          << texts;
+    } else {
+      EXPECT_STREQ(settings_.Disc.Name, "\xc3\x89t\xc3\xa9 2026");
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
