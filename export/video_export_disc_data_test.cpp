@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/default_presets.h"
@@ -108,7 +110,8 @@ class DiscDataExport : public qmtest::ModalWindowTest {
 protected:
   void SetUp() override {
     qmtest::ModalWindowTest::SetUp();
-    CreateDefaultComputerPresets("DVDDataDiscPresets");
+    for (const char* list : {"DVDDataDiscPresets", "BlurayDataDiscPresets"})
+      CreateDefaultComputerPresets(list);
     settings.Type = kLExportDVDDataDisc;
     snprintf(settings.Disc.Name, sizeof settings.Disc.Name, "%s", "Summer Trip");
     snprintf(settings.Disc.DataPreset, sizeof settings.Disc.DataPreset, "%s", "Widescreen TV");
@@ -135,34 +138,44 @@ protected:
 // codecs, its volume is the disc's name as ISO 9660 has it, and it took the place of an
 // earlier image; the render's private folder is gone.
 TEST_F(DiscDataExport, AnImageHoldsTheMovieFileNamedAfterTheDisc) {
-  ASSERT_TRUE(qmtest::RequireTool("isoinfo"));
-  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
-  mediatest::OpenedFile tone(MakeSource(2), false, true);
-  qmtest::WriteFile(image, "earlier");
-  RenderFolder folder;
-  LVideoExportProcessData data(LVideoSource(new WatchingSource(2000, -1, folder)), tone.sound,
-                               settings, output);
-  data.waitForFrames = true;
-  ASSERT_EQ(LVideoExport(data, nullptr), kLProcessCompleted) << data.errorText;
+  for (const char* tool : {"isoinfo", "ffprobe", "udfinfo"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  const std::string source = MakeSource(2);
+  // A Blu-ray's image is laid out for a Blu-ray.
+  for (const auto& [type, udf] : {std::pair{kLExportDVDDataDisc, "udfrev=1.02"},
+                                  std::pair{kLExportBlurayDataDisc, "udfrev=2.50"}}) {
+    SCOPED_TRACE(type);
+    settings.Type = type;
+    LVideoFormat format;
+    settings.GetVideoOutputSettings(output, format);
+    qmtest::WriteFile(image, "earlier");
+    RenderFolder folder;
+    mediatest::OpenedFile tone(source, false, true);
+    LVideoExportProcessData data(LVideoSource(new WatchingSource(2000, -1, folder)), tone.sound,
+                                 settings, output);
+    data.waitForFrames = true;
+    ASSERT_EQ(LVideoExport(data, nullptr), kLProcessCompleted) << data.errorText;
 
-  const std::string name = std::string("Summer Trip") + output.GetExtension();
-  EXPECT_EQ(RootFiles(image), std::vector<std::string>{name});
-  char volume[33];
-  LCopyToISO9660(volume, settings.Disc.Name, sizeof volume, true, true);
-  EXPECT_EQ(Descriptor(image, "Volume id: "), volume);
-  const std::string copy = dir.file("copy" + std::string(output.GetExtension()));
-  qmtest::WriteFile(copy, qmtest::RunTool({"isoinfo", "-J", "-i", image, "-x", "/" + name}).out);
-  EXPECT_EQ(mediatest::ProbeStream(copy, "v:0", "codec_name"), "h264");
-  EXPECT_EQ(mediatest::ProbeStream(copy, "v:0", "width"), "1024");
-  EXPECT_EQ(mediatest::ProbeStream(copy, "v:0", "height"), "576");
-  EXPECT_EQ(mediatest::ProbeStream(copy, "a:0", "codec_name"), "aac");
+    const std::string name = std::string("Summer Trip") + output.GetExtension();
+    EXPECT_EQ(RootFiles(image), std::vector<std::string>{name});
+    char volume[33];
+    LCopyToISO9660(volume, settings.Disc.Name, sizeof volume, true, true);
+    EXPECT_EQ(Descriptor(image, "Volume id: "), volume);
+    EXPECT_NE(qmtest::RunTool({"udfinfo", image}).out.find(udf), std::string::npos);
+    const std::string copy = dir.file("copy" + std::string(output.GetExtension()));
+    qmtest::WriteFile(copy, qmtest::RunTool({"isoinfo", "-J", "-i", image, "-x", "/" + name}).out);
+    EXPECT_EQ(mediatest::ProbeStream(copy, "v:0", "codec_name"), "h264");
+    EXPECT_EQ(mediatest::ProbeStream(copy, "v:0", "width"), "1024");
+    EXPECT_EQ(mediatest::ProbeStream(copy, "v:0", "height"), "576");
+    EXPECT_EQ(mediatest::ProbeStream(copy, "a:0", "codec_name"), "aac");
 
-  EXPECT_EQ(folder.mode, 0700u);
-  EXPECT_FALSE(folder.path.empty());
-  EXPECT_FALSE(LFile::IsFolder(folder.path.c_str()));
-  EXPECT_EQ(Listing(dir.path()),
-            (std::vector<std::string>{"copy" + std::string(output.GetExtension()), "disc.iso",
-                                      "source.mkv"}));
+    EXPECT_EQ(folder.mode, 0700u);
+    EXPECT_FALSE(folder.path.empty());
+    EXPECT_FALSE(LFile::IsFolder(folder.path.c_str()));
+    EXPECT_EQ(Listing(dir.path()),
+              (std::vector<std::string>{"copy" + std::string(output.GetExtension()), "disc.iso",
+                                        "source.mkv"}));
+    unlink(copy.c_str());
+  }
 }
 
 // A render that fails or is stopped makes no disc: the earlier image stays as it was, the
