@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "llib/disc/burn_media_names.h"
 #include "llib/gui/alert.h"
 #include "llib/unix/file.h"
 
@@ -14,6 +15,18 @@ constexpr const char* kNoDrive = "Could not initialize the disc drive.";
 
 void LDiscExportSetError(LVideoExportProcessData& data, const char* text) {
   snprintf(data.errorText, sizeof data.errorText, "%s", text);
+}
+
+bool LDiscExportCheckMediaMatches(LVideoExportProcessData& data, int mediaType, int projectType) {
+  if (IsMediaMatchProject(mediaType, projectType)) return true;
+  char project[kLBurnNameSize], media[kLBurnNameSize];
+  GetProjectTypeString(projectType, project);
+  GetMediaTypeString(mediaType, media);
+  snprintf(data.errorText, sizeof data.errorText,
+           "The disc type being burned is a %s and you have loaded a %s. Please insert an "
+           "appropriate disc.",
+           project, media);
+  return false;
 }
 
 bool LDiscExportCheckImagePath(LVideoExportProcessData& data, const char* path) {

@@ -25,6 +25,8 @@ void LDiscExportSetNoDriveError(LVideoExportProcessData& data, const ProcessFind
 const LBurnerRecord* LDiscExportFindBurner(platform::ui::Window* parent,
                                            LVideoExportProcessData& data, ProcessFindBurners& list);
 void LDiscExportSetError(LVideoExportProcessData& data, const char* text);
+// False, with both type names in the record, when the disc cannot take the project.
+bool LDiscExportCheckMediaMatches(LVideoExportProcessData& data, int mediaType, int projectType);
 // A question of two buttons: true for the first.
 bool LDiscExportAsk(platform::ui::Window* parent, const char* message, const char* title,
                     const char* yes, const char* no);

@@ -34,13 +34,18 @@ LProcessResult CheckDrive(platform::ui::Window* parent, LVideoExportProcessData&
     data.discUnusable = true;
     return kLProcessFailed;
   }
+  projectType = ProjectTypeOfMedia(burner->mediaType);
+  // A pressed disc is found out before the render, not after it.
+  if (!LDiscExportCheckMediaMatches(data, burner->mediaType, projectType)) {
+    data.discUnusable = true;
+    return kLProcessFailed;
+  }
   if (!burner->mediaBlank && data.refuseNonBlank) {
     data.discUnusable = true;
     LDiscExportSetError(data,
                         "The disc you have inserted contains data. Please insert a blank disc.");
     return kLProcessFailed;
   }
-  projectType = ProjectTypeOfMedia(burner->mediaType);
   return kLProcessCompleted;
 }
 

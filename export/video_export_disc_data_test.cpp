@@ -234,12 +234,14 @@ TEST_F(DiscDataExport, WhatEndsTheJobBeforeTheRender) {
   pd::LoadDvdPlusRWriter(empty);
   empty.replies[0x46] = pd::SimulatedReply{{}, true, 0x02, 0x3A, 0x00};
   pd::LoadCdRwWriterWithWrittenDisc(written);
-  pd::SimulatedDrive denied;
+  pd::SimulatedDrive denied, pressed;
   pd::LoadDvdPlusRWriter(denied);
+  pd::LoadCdRomReader(pressed);
   LSimulatedBurnerDrives drives;
   drives.Add(0, empty);
   drives.Add(1, written);
   drives.Add(2, denied);
+  drives.Add(3, pressed);
   LBurnerDrivesOverride use(drives);
   const std::string missing = dir.file("missing") + "/disc.iso";
   struct Case {
@@ -254,6 +256,11 @@ TEST_F(DiscDataExport, WhatEndsTheJobBeforeTheRender) {
       {"an image in a folder that is not there", 255, missing,
        "The image file cannot be written:\n" + missing, false},
       {"no disc", 0, image, "", true},
+      {"a pressed disc", 3, image,
+       "The disc type being burned is a ISO+Joliet CD and you have loaded a CD-ROM. Please insert "
+       "an "
+       "appropriate disc.",
+       true},
       {"a disc with data while refusing them", 1, image,
        "The disc you have inserted contains data. Please insert a blank disc.", true},
       {"a drive no longer there", 5, image, "Could not initialize the disc drive.", false},

@@ -82,15 +82,7 @@ LProcessResult CheckDrive(platform::ui::Window* parent, LVideoExportProcessData&
         "burn them like a CD only burner or a DVD-ROM drive.");
     return kLProcessFailed;
   }
-  if (!IsMediaMatchProject(burner->mediaType, projectType)) {
-    char project[kLBurnNameSize], media[kLBurnNameSize];
-    GetProjectTypeString(projectType, project);
-    GetMediaTypeString(burner->mediaType, media);
-    snprintf(data.errorText, sizeof data.errorText,
-             "The disc type being burned is a %s and you have loaded a %s. Please insert an appropriate disc.",
-             project, media);
-    return kLProcessFailed;
-  }
+  if (!LDiscExportCheckMediaMatches(data, burner->mediaType, projectType)) return kLProcessFailed;
   if (!burner->mediaBlank && data.refuseNonBlank) {
     LDiscExportSetError(data, "The disc you have inserted contains data. Please insert a blank disc.");
     return kLProcessFailed;
