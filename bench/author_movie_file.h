@@ -26,6 +26,13 @@ inline bool MakeMovieSource(const std::string& path, int seconds, int quantiser,
                           errors) == 0;
 }
 
+// The peers' authoring of a PAL 4:3 MPEG program stream: dvdauthor's title, then its table
+// of contents, into folder. False when either failed.
+inline bool RunDvdauthorPal(const std::string& mpg, const std::string& folder, const std::string& errors) {
+  return RunWithErrorFile({"dvdauthor", "-o", folder, "-t", "-v", "pal+4:3", mpg}, errors) == 0 &&
+         RunWithErrorFile({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", folder, "-T"}, errors) == 0;
+}
+
 // Null when done, else what failed. With an image path the authored folder is then
 // written as that image, as the disc job's second stage does, in imageSeconds.
 inline const char* AuthorMovieFile(const std::string& source, LMovieType type, const std::string& folder,

@@ -145,10 +145,7 @@ void BM_DvdMovieImageBesideFfmpegDvdauthorAndGenisoimage(benchmark::State& state
                                         std::to_string(threads),
                                         mpg},
                                        errors) != 0 ||
-          benchtools::RunWithErrorFile({"dvdauthor", "-o", theirs, "-t", "-v", "pal+4:3", mpg},
-                                       errors) != 0 ||
-          benchtools::RunWithErrorFile({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", theirs, "-T"},
-                                       errors) != 0)
+          !benchtools::RunDvdauthorPal(mpg, theirs, errors))
         return state.SkipWithError("ffmpeg or dvdauthor failed");
       unlink(mpg.c_str());
       if (benchtools::RunWithErrorFile(

@@ -167,10 +167,7 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
     if (benchtools::RunWithErrorFile(
             {"ffmpeg", "-nostdin", "-y", "-i", source, "-target", "pal-dvd", "-aspect", "4:3", mpg},
             errors) != 0 ||
-        benchtools::RunWithErrorFile({"dvdauthor", "-o", theirs, "-t", "-v", "pal+4:3", mpg},
-                                     errors) != 0 ||
-        benchtools::RunWithErrorFile({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", theirs, "-T"},
-                                     errors) != 0)
+        !benchtools::RunDvdauthorPal(mpg, theirs, errors))
       return state.SkipWithError("ffmpeg or dvdauthor failed");
     peers += Since(start);
     unlink(mpg.c_str());
