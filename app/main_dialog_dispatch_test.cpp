@@ -468,10 +468,12 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
 TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheNextCommandOrItsTimer) {
   std::vector<std::string> notes;
   std::string afterCommand, afterTimer, kept, tip, afterTip;
+  // An upload whose service is not set up is not made.
+  LUserSettingSetString("WebService_Flickr", "APIKey", "");
   Run([&](DispatchWindow& w) {
-    // The clip-art library, a disc export, a sequence tab's menu; then the full-screen preview
-    // of a clip the project lacks, which shows nothing and leaves the note as it was.
-    for (int command : {1249, 1953, 1010}) {
+    // The clip-art library, an upload not set up, a sequence tab's menu; then the full-screen
+    // preview of a clip the project lacks, which shows nothing and leaves the note as it was.
+    for (int command : {1249, 1959, 1010}) {
       w.Command(command, 0);
       notes.push_back(w.StatusText());
     }
@@ -494,7 +496,7 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
     afterTip = w.StatusText();
   });
   EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Add Images From Orvane Clipart Library",
-                                             "Not available yet: Export to DVD Data Disc",
+                                             "Not available yet: Export to Flickr",
                                              "Not available yet: Capture Video",
                                              "Not available yet: Capture Video"}));
   EXPECT_EQ(kept, "Not available yet: Add Images From Orvane Clipart Library");

@@ -571,12 +571,13 @@ TEST_F(MainDialogExport, WithoutBookmarksTheChapterQuestionHasItsBoxAndItsWayOut
 
 TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedOpenNothingAndTheBatchOpensItsWizard) {
   ExportDialog window;
-  bool empty = true, dvd = true;
+  bool empty = true, flickr = true;
   std::string status, batchPage;
   RunWith(window, [&](ExportDialog& w) {
     empty = w.CmExportVideo(1950, "");
     Fill(w, 1);
-    dvd = w.CmExportVideo(1953, "");
+    LUserSettingSetString("WebService_Flickr", "APIKey", "");
+    flickr = w.CmExportVideo(1959, "");
     status = w.GetPart(0).text;
     w.StatusBarSetText("", 0);
     qmtest::WhenModal("Batch Video Editor", [&](LWindow& wizard) {
@@ -589,11 +590,11 @@ TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedOpenNothingAndTheBatchOpe
     status += "|" + std::string(w.GetPart(0).text);
   });
   EXPECT_FALSE(empty);
-  EXPECT_FALSE(dvd);
+  EXPECT_FALSE(flickr);
   EXPECT_FALSE(window.IsExporting());
   EXPECT_EQ(window.log, std::vector<std::string>{
                             "tip: You must add at least one clip to your sequence before exporting is possible."});
-  EXPECT_EQ(status, "Not available yet: Export to DVD Data Disc|");
+  EXPECT_EQ(status, "Not available yet: Export to Flickr|");
   EXPECT_EQ(batchPage, "Select media files for the batch edit");
 }
 
@@ -695,14 +696,17 @@ TEST_F(MainDialogExport, ThePopupAndTheButtonFollowTheChoiceOfACommandThatPassed
   });
   EXPECT_EQ(looks, (std::vector<Look>{{"Export Video", 426}, {"Export Video", 426}, {"Export 3D", 448},
                                       {"Export 3D", 448}, {"Export Video", 426}, {"Export Video", 426}}));
-  EXPECT_EQ(popup, (std::vector<std::string>{"Video File", "3D Video File", "-", "Blu-ray Movie Disc", "-",
-                                             "DVD Movie Disc", "-", "Image Sequence", "-", "Export Wizard *"}));
-  EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Blu-ray Movie Disc", "-",
-                                                  "DVD Movie Disc", "-", "Image Sequence", "-", "Export Wizard"}));
+  EXPECT_EQ(popup, (std::vector<std::string>{"Video File", "3D Video File", "-", "Blu-ray Movie Disc",
+                                             "Blu-ray Data Disc", "-", "DVD Movie Disc", "DVD Data Disc", "-",
+                                             "Image Sequence", "-", "Export Wizard *"}));
+  EXPECT_EQ(choiceMenu, (std::vector<std::string>{"Video File", "3D Video File *", "-", "Blu-ray Movie Disc",
+                                                  "Blu-ray Data Disc", "-", "DVD Movie Disc", "DVD Data Disc", "-",
+                                                  "Image Sequence", "-", "Export Wizard"}));
   const std::vector<std::vector<uint8_t>> itemPictures{MenuPicture(447), MenuPicture(448), MenuPicture(449),
-                                                       MenuPicture(450), MenuPicture(453), MenuPicture(426)};
+                                                       MenuPicture(449), MenuPicture(450), MenuPicture(450),
+                                                       MenuPicture(453), MenuPicture(426)};
   EXPECT_FALSE(itemPictures[0].empty());
-  EXPECT_NE(itemPictures[0], itemPictures[3]);
+  EXPECT_NE(itemPictures[0], itemPictures[4]);
   EXPECT_TRUE(pictures == itemPictures) << "each item shows its type's picture";
   EXPECT_EQ(statusAfterButton, "");
   EXPECT_EQ(choiceAfterCancel, -1);

@@ -141,28 +141,7 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
   if (!LFile::GetTempSubFolder(temp)) return state.SkipWithError("no folder");
   const std::string folder = temp;
   const std::string source = folder + "/source.mkv", errors = folder + "/errors.txt";
-  if (benchtools::RunWithErrorFile({"ffmpeg",
-                                    "-nostdin",
-                                    "-y",
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "testsrc2=size=720x576:rate=25:duration=600",
-                                    "-f",
-                                    "lavfi",
-                                    "-i",
-                                    "sine=frequency=440:sample_rate=48000:duration=600",
-                                    "-ac",
-                                    "2",
-                                    "-c:v",
-                                    "mpeg4",
-                                    "-q:v",
-                                    "3",
-                                    "-c:a",
-                                    "pcm_s16le",
-                                    "-shortest",
-                                    source},
-                                   errors) != 0) {
+  if (!benchtools::MakeMovieSource(source, 600, 3, errors)) {
     LFile::DeleteFolderTree(folder.c_str());
     return state.SkipWithError("the source could not be made");
   }
@@ -188,10 +167,7 @@ void BM_WholeDvdBesideFfmpegAndDvdauthor(benchmark::State& state) {
     if (benchtools::RunWithErrorFile(
             {"ffmpeg", "-nostdin", "-y", "-i", source, "-target", "pal-dvd", "-aspect", "4:3", mpg},
             errors) != 0 ||
-        benchtools::RunWithErrorFile({"dvdauthor", "-o", theirs, "-t", "-v", "pal+4:3", mpg},
-                                     errors) != 0 ||
-        benchtools::RunWithErrorFile({"env", "VIDEO_FORMAT=PAL", "dvdauthor", "-o", theirs, "-T"},
-                                     errors) != 0)
+        !benchtools::RunDvdauthorPal(mpg, theirs, errors))
       return state.SkipWithError("ffmpeg or dvdauthor failed");
     peers += Since(start);
     unlink(mpg.c_str());

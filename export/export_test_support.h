@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include <string>
@@ -141,5 +142,32 @@ inline std::string ProbeFormat(const std::string& path, const std::string& field
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }
+
+// Frames of one colour for as long as the length says, each after a short wait; frames
+// only up to framesMs (none at 0: a render of it fails).
+class LongSource : public LVideoSourceBase {
+public:
+  explicit LongSource(int lengthMs, int framesMs = -1, int width = 720, int height = 576)
+      : frames_(framesMs < 0 ? lengthMs : framesMs) {
+    format = LVideoFormat(LImageFormat(LPF_B8G8R8A8, width, height), 25.0);
+    length = lengthMs;
+  }
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned) override {
+    process.ProcessWait(5);
+    frame.SetFrame(format.imageFormat, next_);
+    memset(frame.image.GetData(), 90, frame.image.GetRowStride() * format.imageFormat.height);
+    next_ += 40;
+    return next_ <= frames_;
+  }
+  bool Seek(int target) override {
+    next_ = target;
+    return true;
+  }
+  bool IsEnd() override { return next_ > frames_; }
+
+private:
+  int frames_;
+  int next_ = 0;
+};
 
 }  // namespace exporttest

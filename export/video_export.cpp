@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export/video_export_disc_data.h"
 #include "export/video_export_disc_movie.h"
 #include "llib/gen/process_interface_nested.h"
 #include "llib/gen/string_long.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr const char* kCancelQuestion = "Are you sure you want to cancel the operation?";
-
-bool IsDataDisc(int type) { return type == kLExportDVDDataDisc || type == kLExportBlurayDataDisc; }
 
 constexpr const char* kReauthorizeQuestion =
     "Uploading to Facebook failed. Please try reauthorizing this application to access your Facebook account.";
@@ -53,10 +52,7 @@ bool Reauthorize(platform::ui::Window* parent) {
 LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window* parent) {
   const int type = data.exportSettings->Type;
   if (type == kLExportDVDMovieDisc || type == kLExportBlurayMovieDisc) return LVideoExportDiscMovie(data, parent);
-  if (IsDataDisc(type)) {
-    snprintf(data.errorText, sizeof data.errorText, "%s", "Disc exports are not available in this build.");
-    return kLProcessFailed;
-  }
+  if (type == kLExportDVDDataDisc || type == kLExportBlurayDataDisc) return LVideoExportDiscData(data, parent);
   LProcessThreadData<LVideoExportProcessData> render(data);
   const LProcessResult rendered = ProcessRunAsDialogWithETA(parent, "Creating your movie...", kCancelQuestion, render);
   if (rendered != kLProcessCompleted || !LVideoExportIsUpload(type)) return rendered;

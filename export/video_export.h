@@ -8,6 +8,6 @@
 #include "export/video_export_process_data.h"
 #include "platform/ui/window.h"
 
-// 0 done, 1 cancelled, 2 failed with the reason in the record's error text. Movie discs
-// run their own job (LVideoExportDiscMovie).
+// 0 done, 1 cancelled, 2 failed with the reason in the record's error text. Discs run
+// their own jobs (LVideoExportDiscMovie, LVideoExportDiscData).
 LProcessResult LVideoExport(LVideoExportProcessData& data, platform::ui::Window* parent);

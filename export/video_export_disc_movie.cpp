@@ -3,71 +3,30 @@
 #include <cstdio>
 #include <string>
 
+#include "export/disc_export_steps.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/burn_media_names.h"
 #include "llib/disc/burner_list.h"
 #include "llib/disc/disk_burn_settings.h"
 #include "llib/disc/movie_author.h"
-#include "llib/gen/process_interface_nested.h"
-#include "llib/gui/alert.h"
-#include "llib/gui/progress_dialog_with_eta.h"
 #include "llib/media/video_output_bitrates.h"
 #include "llib/sys/settings_store.h"
 #include "llib/unix/file.h"
-#include "llib/unix/process_thread.h"
 
 namespace {
 
-constexpr const char* kCancelQuestion = "Are you sure you want to cancel the operation?";
-constexpr const char* kNoDrive = "Could not initialize the disc drive.";
 constexpr long long kDVDImageCapacity = 4692251771LL;
 constexpr int kNoDisc = 19;
-
-void SetError(LVideoExportProcessData& data, const char* text) {
-  snprintf(data.errorText, sizeof data.errorText, "%s", text);
-}
-
-// "Could not initialize the disc drive.", with the reason when a drive refused us.
-void SetNoDriveError(LVideoExportProcessData& data, const ProcessFindBurners& list) {
-  if (list.GetDeniedDevice().empty()) return SetError(data, kNoDrive);
-  snprintf(data.errorText, sizeof data.errorText, "%s\n%s", kNoDrive,
-           LDriveOpenErrorText(list.GetDeniedDevice(), EACCES).c_str());
-}
-
-bool Ask(platform::ui::Window* parent, const char* message, const char* title, const char* yes, const char* no) {
-  return LAlertWithButtonText::DisplayOkCancel(parent, message, title, yes, no);
-}
-
-// One stage of the authoring job. Its failure is told once, by the caller: the progress
-// window would show the error the stage reports as an alert of its own.
-struct Stage {
-  LMovieAuthor& author;
-  std::string error;
-};
-
-class KeepError : public LProcessInterfaceNested {
-public:
-  KeepError(LProcessInterface& inner, std::string& error) : LProcessInterfaceNested(inner), error_(error) {}
-  void SetError(const char* text) override { error_ = text ? text : ""; }
-
-private:
-  std::string& error_;
-};
-
-LProcessResult Process(LProcessInterface& process, Stage& stage) {
-  KeepError keep(process, stage.error);
-  return Process(keep, stage.author);
-}
 
 LProcessResult RunStage(platform::ui::Window* parent, LMovieAuthor& author, int stage,
                         LVideoExportProcessData& data) {
   author.GetManager().SetStage(stage);
   author.GetManager().SetBurnErrorCode(kLBurnErrorNone);
-  Stage job{author, {}};
-  LProcessThreadData<Stage> thread(job);
-  const LProcessResult result = ProcessRunAsDialogWithETA(parent, "Creating your movie...", kCancelQuestion, thread);
+  std::string error;
+  const LProcessResult result = LDiscExportRunStage(parent, author, error);
   if (result == kLProcessFailed)
-    SetError(data, job.error.empty() ? GetBurnErrorMessage(author.GetManager().GetBurnErrorCode()) : job.error.c_str());
+    LDiscExportSetError(data, error.empty() ? GetBurnErrorMessage(author.GetManager().GetBurnErrorCode())
+                                            : error.c_str());
   return result;
 }
 
@@ -107,44 +66,25 @@ private:
   bool existed_[4] = {};
 };
 
-// The image must be writable where it goes; found out before the long work.
-bool CanWriteImage(const char* path) {
-  LFilePathBuffer folder;
-  if (path == nullptr || path[0] == 0 || LFile::IsFolder(path)) return false;
-  if (!LFile::_GetFolderFromPath(folder, path)) return false;
-  return LFile::TestFolderWritable(folder[0] != 0 ? folder : "/");
-}
-
 // The chosen burner's disc before anything is made: 0 usable (capacity in bytes), else 2
 // with the reason in the record.
 LProcessResult CheckDrive(platform::ui::Window* parent, LVideoExportProcessData& data, int projectType,
                           long long& capacity) {
   ProcessFindBurners list;
-  const LBurnerRecord* burner = nullptr;
-  if (LFindBurnersWithDialog(parent, list) != kLProcessCompleted ||
-      (burner = list.FindDrive(data.exportSettings->Disc.IDDrive)) == nullptr) {
-    SetNoDriveError(data, list);
-    return kLProcessFailed;
-  }
+  const LBurnerRecord* burner = LDiscExportFindBurner(parent, data, list);
+  if (burner == nullptr) return kLProcessFailed;
   data.discUnusable = true;
   if (burner->mediaType == kNoDisc) {
-    SetError(data,
-             "You have no disc in the drive. Please insert a disc.\r\rYou may also see this error if the disc "
-             "loaded is not supported by your drive; for instance you have loaded a DVD-R in a drive that cannot "
-             "burn them like a CD only burner or a DVD-ROM drive.");
+    LDiscExportSetError(
+        data,
+        "You have no disc in the drive. Please insert a disc.\r\rYou may also see this error if the disc "
+        "loaded is not supported by your drive; for instance you have loaded a DVD-R in a drive that cannot "
+        "burn them like a CD only burner or a DVD-ROM drive.");
     return kLProcessFailed;
   }
-  if (!IsMediaMatchProject(burner->mediaType, projectType)) {
-    char project[kLBurnNameSize], media[kLBurnNameSize];
-    GetProjectTypeString(projectType, project);
-    GetMediaTypeString(burner->mediaType, media);
-    snprintf(data.errorText, sizeof data.errorText,
-             "The disc type being burned is a %s and you have loaded a %s. Please insert an appropriate disc.",
-             project, media);
-    return kLProcessFailed;
-  }
+  if (!LDiscExportCheckMediaMatches(data, burner->mediaType, projectType)) return kLProcessFailed;
   if (!burner->mediaBlank && data.refuseNonBlank) {
-    SetError(data, "The disc you have inserted contains data. Please insert a blank disc.");
+    LDiscExportSetError(data, "The disc you have inserted contains data. Please insert a blank disc.");
     return kLProcessFailed;
   }
   data.discUnusable = false;
@@ -161,29 +101,30 @@ LProcessResult WaitForDisc(platform::ui::Window* parent, LVideoExportProcessData
     const LBurnerRecord* burner = nullptr;
     while (LFindBurnersWithDialog(parent, list) != kLProcessCompleted ||
            (burner = list.FindDrive(data.exportSettings->Disc.IDDrive)) == nullptr) {
-      if (!Ask(parent, "Could not initialize the disc drive for burning. Would you like to retry?", "Error", "Retry",
-               "Cancel")) {
-        SetNoDriveError(data, list);
+      if (!LDiscExportAsk(parent, "Could not initialize the disc drive for burning. Would you like to retry?", "Error",
+                          "Retry", "Cancel")) {
+        LDiscExportSetNoDriveError(data, list);
         return kLProcessFailed;
       }
       list = ProcessFindBurners();
     }
     if (IsMediaMatchProject(burner->mediaType, projectType)) {
       if (static_cast<long long>(burner->mediaSectors) * 2048 >= capacity) return kLProcessCompleted;
-      if (!Ask(parent,
-               "The disc you have inserted is smaller than the one you had before. This means your movie might not "
-               "fit on the disc. Please re-insert the previous disc, then click Continue.",
-               "Error", "Continue", "Cancel"))
+      if (!LDiscExportAsk(parent,
+                          "The disc you have inserted is smaller than the one you had before. This means your "
+                          "movie might not fit on the disc. Please re-insert the previous disc, then click "
+                          "Continue.",
+                          "Error", "Continue", "Cancel"))
         return kLProcessStopped;
     } else if (burner->mediaType == kNoDisc) {
-      if (!Ask(parent, "Please re-insert the disc, then click Continue.", "Error", "Continue", "Cancel"))
+      if (!LDiscExportAsk(parent, "Please re-insert the disc, then click Continue.", "Error", "Continue", "Cancel"))
         return kLProcessStopped;
     } else {
       char message[200];
       snprintf(message, sizeof message,
                "Wrong type of disc inserted. Please re-insert the %s disc, then press Continue.",
                projectType == kLBurnProjectDVDVideo ? "DVD" : "BD");
-      if (!Ask(parent, message, "Wrong Disc Type", "Continue", "Cancel")) return kLProcessStopped;
+      if (!LDiscExportAsk(parent, message, "Wrong Disc Type", "Continue", "Cancel")) return kLProcessStopped;
     }
   }
 }
@@ -204,11 +145,7 @@ LProcessResult LVideoExportDiscMovie(LVideoExportProcessData& data, platform::ui
 
   long long capacity = kDVDImageCapacity;
   if (image) {
-    if (!CanWriteImage(settings.Disc.ImagePath)) {
-      snprintf(data.errorText, sizeof data.errorText, "The image file cannot be written:\n%s",
-               settings.Disc.ImagePath);
-      return kLProcessFailed;
-    }
+    if (!LDiscExportCheckImagePath(data, settings.Disc.ImagePath)) return kLProcessFailed;
   } else if (CheckDrive(parent, data, projectType, capacity) != kLProcessCompleted) {
     return kLProcessFailed;
   }
@@ -220,7 +157,7 @@ LProcessResult LVideoExportDiscMovie(LVideoExportProcessData& data, platform::ui
         LCalculateDVDBitrate(data.videoSource.GetLength(), output.VOB.AudioBitrate, maximum, capacity);
     // Nothing is worth authoring when no rate fills the disc.
     if (average == 0) {
-      SetError(data, "The movie does not fit on the disc. Shorten it or use a larger disc.");
+      LDiscExportSetError(data, "The movie does not fit on the disc. Shorten it or use a larger disc.");
       return kLProcessFailed;
     }
     output.VOB.AverageBitrate = static_cast<int>(average);
@@ -230,7 +167,7 @@ LProcessResult LVideoExportDiscMovie(LVideoExportProcessData& data, platform::ui
 
   AuthoringFolder folder(data);
   if (!folder.Prepare()) {
-    SetError(data, GetBurnErrorMessage(kLBurnErrorFolderNotWritable));
+    LDiscExportSetError(data, GetBurnErrorMessage(kLBurnErrorFolderNotWritable));
     return kLProcessFailed;
   }
   LUserSettingSetString("Settings", "VOBFolder", (std::string(data.authoringFolder) + "/VIDEO_TS").c_str());
@@ -253,9 +190,6 @@ LProcessResult LVideoExportDiscMovie(LVideoExportProcessData& data, platform::ui
     if (ready != kLProcessCompleted) return ready;
     result = RunStage(parent, author, LMovieAuthorManager::kStageBurn, data);
     if (result == kLProcessFailed) return result;
-    if (!Ask(parent,
-             "Would you like to burn another identical disc? If so put in a new disc before proceeding.",
-             "Burn Another Disc", "Burn Another Disc", "Finish"))
-      return result;
+    if (!LDiscExportAskBurnAnother(parent)) return result;
   }
 }

@@ -23,35 +23,12 @@
 
 namespace {
 
+using exporttest::LongSource;
 using exporttest::TextsAndPress;
 using exporttest::WhenShown;
 using moviediscs::Chapters;
 using moviediscs::Field;
 using moviediscs::Lsdvd;
-
-// Frames of one colour for as long as the length says, each after a short wait.
-class LongSource : public LVideoSourceBase {
-public:
-  explicit LongSource(int lengthMs) {
-    format = LVideoFormat(LImageFormat(LPF_B8G8R8A8, 720, 576), 25.0);
-    length = lengthMs;
-  }
-  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned) override {
-    process.ProcessWait(5);
-    frame.SetFrame(format.imageFormat, next_);
-    memset(frame.image.GetData(), 90, frame.image.GetRowStride() * 576);
-    next_ += 40;
-    return next_ <= length;
-  }
-  bool Seek(int target) override {
-    next_ = target;
-    return true;
-  }
-  bool IsEnd() override { return next_ > length; }
-
-private:
-  int next_ = 0;
-};
 
 class DiscMovieExport : public qmtest::ModalWindowTest {
 protected:

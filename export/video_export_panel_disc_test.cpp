@@ -11,9 +11,12 @@
 
 #include "export/dvd_bitrate_dlg.h"
 #include "export/video_export_no_disc_dialog.h"
+#include "llib/disc/burner_list.h"
 #include "llib/disc/disk_burn_settings.h"
 #include "llib/disc/simulated_burner_drives.h"
 #include "llib/gui/test_pull_down.h"
+#include "llib/sys/settings_store.h"
+#include "llib/unix/process_interface_void.h"
 #include "ui/test_dialog_support.h"
 
 #include <QGuiApplication>
@@ -42,9 +45,14 @@ protected:
     platform::disc::LoadDvdPlusRWriter(dvd_);
     platform::disc::LoadBdReWriterWithWrittenDisc(bd_);
     platform::disc::LoadCdRwWriterWithWrittenDisc(cd_);
+    // A writer of CDs only: CD profiles, the CD write features and none for DVDs.
+    platform::disc::LoadCdRwWriterWithWrittenDisc(cdOnly_);
+    cdOnly_.replies[0x46] = platform::disc::SimulatedReply{
+        platform::disc::ConfigurationReply(0x0A, {0x0A, 0x09, 0x08}, {0x0001, 0x0002, 0x001E, 0x0021, 0x002D, 0x002E})};
     drives_.Add(0, dvd_);
     drives_.Add(1, bd_);
     drives_.Add(2, cd_);
+    drives_.Add(3, cdOnly_);
     stored_ = {};
     snprintf(stored_.Name, sizeof stored_.Name, "%s", "HOLIDAY");
     snprintf(stored_.DataPreset, sizeof stored_.DataPreset, "%s", "Widescreen TV");
@@ -73,7 +81,7 @@ protected:
     return names;
   }
 
-  platform::disc::SimulatedDrive dvd_, bd_, cd_;
+  platform::disc::SimulatedDrive dvd_, bd_, cd_, cdOnly_;
   LSimulatedBurnerDrives drives_;
   LBurnerDrivesOverride use_{drives_};
   qmtest::RecordingWindow host_;
@@ -82,8 +90,17 @@ protected:
 };
 
 // Which drives each disc type lists (a Blu-ray disc only the BD writer, the DVD writer
-// with a CD-RW in it every DVD type) and which entry the stored drive selects.
+// with a CD-RW in it every DVD type, the CD-only writer none) and which entry the stored
+// drive selects.
 TEST_F(DiscPanel, TheBurnerListHoldsTheDrivesThatCanBurnTheDisc) {
+  // The search finds the CD-only writer, and finds that it writes CDs alone.
+  ProcessFindBurners found;
+  LProcessInterfaceVoid quiet;
+  ASSERT_EQ(Process(quiet, found), kLProcessCompleted);
+  const LBurnerRecord* cdOnly = found.FindDrive(3);
+  ASSERT_NE(cdOnly, nullptr);
+  EXPECT_TRUE(cdOnly->canWriteCD);
+  EXPECT_FALSE(cdOnly->canWriteDVD || cdOnly->canWriteDVDPlusR || cdOnly->canWriteDVDRAM || cdOnly->canWriteBD);
   struct Case {
     int type, stored;
     Strings listed;
@@ -159,6 +176,18 @@ TEST_F(DiscPanel, AcceptingStoresTheChoicesAndTheDefaultBurner) {
   EXPECT_TRUE(record.DVD.Widescreen);
   EXPECT_FALSE(record.BluRay);
   EXPECT_EQ(LDiskBurnSettings().drive, 255);
+  // As the settings file holds it.
+  EXPECT_EQ(qmtest::PythonLines(R"(
+import sys
+values = {}
+for line in open(sys.stdin.readline().strip(), encoding='utf-8').read().split('\n')[1:]:
+    if '\t' in line:
+        key, value = line.split('\t', 1)
+        values[key] = value
+print(values.get('CDRecorder/Drive', 'missing'))
+)",
+                                std::string(LSettingsGetStoreFilePath()) + "\n"),
+            std::vector<std::string>{"255"});
 }
 
 // The bit rates are held to 1..9000, the average to at most the maximum; the rate boxes

@@ -14,14 +14,14 @@ namespace {
 
 constexpr const char* kStatusExporting = "Exporting Video...";
 constexpr const char* kErrorInvalidType = "Invalid export type.";
-constexpr const char* kErrorOutput = "Could not initialize video output.";
+constexpr const char* kErrorOutput = kLVideoExportErrorOutput;
 constexpr const char* kErrorCompressor =
     "Unable to use selected video compressor. Please select a different video compressor.";
 constexpr const char* kErrorLocked =
     "The specified file path appears to be locked:\n%s\n\nPlease check that this file is not open in another "
     "application, and that the destination media is not read-only.";
 constexpr const char* kErrorFolder = "The specified folder cannot be written to:\n%s";
-constexpr const char* kErrorIncomplete = "The export could not be completed.";
+constexpr const char* kErrorIncomplete = kLVideoExportErrorIncomplete;
 constexpr const char* kErrorDiskFull = "There is not enough space on the disk to write:\n%s";
 // A writer that came up short where the disk has less room than its buffers failed for that.
 constexpr uint64_t kFullDiskBytes = uint64_t(512) << 10;
@@ -193,6 +193,11 @@ LProcessResult Process(LProcessInterface& process, LVideoExportProcessData& data
   }
   if (!CheckTarget(data, type, path)) return kLProcessFailed;
   return type == kLExportImageSequence ? ExportImageSequence(process, data, path) : ExportFile(process, data, path);
+}
+
+LProcessResult LVideoExportRenderFile(LProcessInterface& process, LVideoExportProcessData& data, const char* path) {
+  data.errorText[0] = 0;
+  return ExportFile(process, data, path);
 }
 
 LProcessResult LVideoExportNonInteractive(LVideoExportProcessData& data, LProcessInterface& process) {

@@ -69,6 +69,13 @@ bool LVideoExportIsUploadSetUp(int exportType);
 // 0 done, 1 stopped, 2 failed with the reason in errorText. The user's file (or the
 // files of the image folder) is replaced only by a complete result.
 LProcessResult Process(LProcessInterface& process, LVideoExportProcessData& data);
+// The sources rendered into the file at path with the output settings, as a file export
+// renders: the file is in place only when complete. No sink for it fails with
+// kLVideoExportErrorOutput.
+LProcessResult LVideoExportRenderFile(LProcessInterface& process, LVideoExportProcessData& data, const char* path);
+inline constexpr const char* kLVideoExportErrorOutput = "Could not initialize video output.";
+// The reason of a file that came up short when nothing says more.
+inline constexpr const char* kLVideoExportErrorIncomplete = "The export could not be completed.";
 // Succeeds at once for types that are no uploads.
 LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData& data);
 LProcessResult LVideoExportNonInteractive(LVideoExportProcessData& data, LProcessInterface& process);

@@ -116,12 +116,16 @@ TEST_F(InteractiveExport, AFailedUploadKeepsTheFileAndSaysWhere) {
   }
 }
 
-TEST_F(InteractiveExport, DataDiscTypesAreNotRunHere) {
+// Data discs run their own job, which looks at the image's folder before any render.
+TEST_F(InteractiveExport, DataDiscsRunTheirOwnJob) {
+  const std::string image = dir.file("missing") + "/disc.iso";
   for (int type : {kLExportDVDDataDisc, kLExportBlurayDataDisc}) {
     settings.Type = type;
+    settings.Disc.IDDrive = 255;
+    snprintf(settings.Disc.ImagePath, sizeof settings.Disc.ImagePath, "%s", image.c_str());
     LVideoExportProcessData data(LVideoSource(new EndlessSource), LSoundSource(), settings, output);
     EXPECT_EQ(LVideoExport(data, nullptr), kLProcessFailed);
-    EXPECT_STREQ(data.errorText, "Disc exports are not available in this build.");
+    EXPECT_EQ(std::string(data.errorText), "The image file cannot be written:\n" + image);
   }
   EXPECT_TRUE(exporttest::Listing(dir.path()).empty());
 }

@@ -41,7 +41,9 @@ struct Run {
 }  // namespace
 
 bool QMVideoExportWizard::IsExportTypeOffered(int type) {
-  if (type == kLExportDVDMovieDisc || type == kLExportBlurayMovieDisc) return true;
+  if (type == kLExportDVDMovieDisc || type == kLExportBlurayMovieDisc || type == kLExportDVDDataDisc ||
+      type == kLExportBlurayDataDisc)
+    return true;
   return type == kLExportComputerFile || type == kLExportPortableFile ||
          type == kLExportImageSequence || type == kLExportStereoscopicFile || LVideoExportIsUploadSetUp(type);
 }

@@ -18,7 +18,7 @@ public:
   // opens nothing and answers false; any other number finishes at once.
   static bool Open(platform::ui::Window* parent, LVideoExportSettings& settings,
                    LVideoExportFormatDetector* detector, int type);
-  // The exports this build makes: files, portable-device files, 3D files, image sequences
-  // and the uploads to the web services that are set up.
+  // The exports this build makes: movie and data discs, files, portable-device files, 3D
+  // files, image sequences and the uploads to the web services that are set up.
   static bool IsExportTypeOffered(int type);
 };

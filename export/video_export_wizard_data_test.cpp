@@ -137,10 +137,11 @@ TEST(ExportWizardRouting, OnlyButtonsThatEndAtAnOfferedExportAreOffered) {
                                          QMVideoExportWizard::IsExportTypeOffered))
       offered.push_back(kQMVideoExportWizardButtons[i].id);
   }
-  EXPECT_EQ(offered, (std::vector<int>{1000, 1001, 1100, 1101, 1102, 1103, 1200, 1201, 1301}));
+  EXPECT_EQ(offered, (std::vector<int>{1000, 1001, 1100, 1101, 1102, 1103, 1200, 1201, 1301, 1300}));
   for (int type = -1; type <= 14; ++type)
     EXPECT_EQ(QMVideoExportWizard::IsExportTypeOffered(type),
-              type == 0 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10)
+              type == 0 || type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10 ||
+                  type == 11)
         << type;
   EXPECT_EQ(QMVideoExportWizardSettingsPageOf(7), 0);
   EXPECT_EQ(QMVideoExportWizardSettingsPageOf(11), 6);

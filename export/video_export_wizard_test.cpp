@@ -275,8 +275,8 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
         c.type));
     EXPECT_EQ(settings_.Type, c.type);
   }
-  // A movie disc opens on its disc settings page, with the disc panel of its type.
-  for (int type : {kLExportDVDMovieDisc, kLExportBlurayMovieDisc}) {
+  // A disc opens on its disc settings page, with the disc panel of its type.
+  for (int type : {kLExportDVDMovieDisc, kLExportDVDDataDisc, kLExportBlurayMovieDisc, kLExportBlurayDataDisc}) {
     EXPECT_FALSE(Run(
         [&](LWizard& wizard) {
           EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose Disc Settings");
@@ -289,7 +289,7 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
         type));
   }
   // Types this build does not export open nothing; the rest finish at once.
-  for (int type : {1, 5, 8, 9, 11, 12, 13}) {
+  for (int type : {5, 8, 9, 12, 13}) {
     settings_.Type = kLExportComputerFile;
     EXPECT_FALSE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
         << type;
@@ -301,6 +301,40 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
     EXPECT_TRUE(QMVideoExportWizard::Open(parent_.GetWindowRef(), settings_, nullptr, type))
         << type;
     EXPECT_EQ(settings_.Type, type);
+  }
+}
+
+// A movie disc's name must be one ISO 9660 can hold: another keeps the page and says so.
+// A data disc's name only names its file and volume: it is taken as it is.
+TEST_F(ExportWizard, AMovieDiscNameTheDiscCannotHoldKeepsThePage) {
+  CreateDefaultComputerPresets("DVDDataDiscPresets");
+  for (int type : {kLExportDVDMovieDisc, kLExportDVDDataDisc}) {
+    SCOPED_TRACE(type);
+    const bool movie = type == kLExportDVDMovieDisc;
+    snprintf(settings_.Disc.Name, sizeof settings_.Disc.Name, "%s", "\xc3\x89t\xc3\xa9 2026");
+    AlertView alert;
+    std::string title;
+    EXPECT_EQ(Run(
+                  [&](LWizard& wizard) {
+                    if (movie) Later([&] { AnswerAlert(1, alert, wizard.GetWindowRef()); });
+                    Click(wizard, LWizard::kNextId);
+                    if (!movie) return;
+                    title = StaticText(wizard, LWizard::kTitleId);
+                    Click(wizard, kLCommandCancel);
+                  },
+                  type),
+              !movie);
+    if (movie) {
+      EXPECT_EQ(title, "Choose Disc Settings");
+      std::string texts;
+      for (const std::string& text : alert.texts) texts += text + "|";
+      EXPECT_NE(texts.find("Your disc name contains invalid characters.\nYou can only use Latin characters "
+                           "for the DVD name.\nPlease choose another name for your disc."),
+                std::string::npos)
+          << texts;
+    } else {
+      EXPECT_STREQ(settings_.Disc.Name, "\xc3\x89t\xc3\xa9 2026");
+    }
   }
 }
 
