@@ -9,7 +9,12 @@
 namespace {
 
 constexpr int kStartWaitMs = 1000;
-constexpr int kLevelWaitMs = 1000;
+// The done-handler looks for a new level report this often while the output plays (a
+// fraction of the 1/30 s between reports), and checks for a lost output after a second
+// without one.
+constexpr unsigned kLevelPollMs = 8;
+constexpr unsigned kLevelPollPausedMs = 50;
+constexpr unsigned kLevelWaitMs = 1000;
 // What the caller of a write may ask for at most, and the room a buffer needs.
 constexpr int kBufferFrames = LCARingBuffer::kPieceFrames;
 constexpr int kReportsPerSecond = 30;
@@ -32,6 +37,7 @@ bool LSoundPlayerLLCA::Init(LSoundSource& next, unsigned short paused, LThread* 
   lastPosition.store(next.GetPositionSample());
   SetSoundSource(next);
   feedingThread = thread;
+  reportsSeen = levelReports.load();
   startPaused = paused;
   return true;
 }
@@ -103,13 +109,23 @@ bool LSoundPlayerLLCA::PlayRemainingBuffer() {
 
 bool LSoundPlayerLLCA::WaitForEmptyBuffer() {
   if (feedingThread == nullptr) return false;
+  // The render side only counts its reports: a wake-up sent from the callback would let the
+  // woken thread take the callback's processor in the middle of a render.
+  unsigned waited = 0;
   for (;;) {
-    int result = feedingThread->ProcessWaitSignal(levelEvent, kLevelWaitMs);
-    if (result == kLWaitSignaled) {
-      levelEvent.Reset();
+    uint32_t reports = levelReports.load(std::memory_order_acquire);
+    if (reports != reportsSeen) {
+      reportsSeen = reports;
       return true;
     }
-    if (result == kLWaitStopRequested || IsOutputLost()) return false;
+    if (feedingThread->IsToStop()) return false;
+    if (waited >= kLevelWaitMs) {
+      if (IsOutputLost()) return false;
+      waited = 0;
+    }
+    unsigned poll = playState.load() == kStatePlaying ? kLevelPollMs : kLevelPollPausedMs;
+    feedingThread->ProcessWait(poll);
+    waited += poll;
   }
 }
 
@@ -283,8 +299,8 @@ int LSoundPlayerLLCA::RenderData(int32_t* buffer, int frames) {
                                                                  std::memory_order_relaxed);
     meterLevels[meterRight.load(std::memory_order_relaxed)].store(rightMean.GetDB(),
                                                                   std::memory_order_relaxed);
-    levelEvent.Set();
     ResetLevelReports();
+    levelReports.fetch_add(1, std::memory_order_release);
   } else {
     framesSinceReport.store(since, std::memory_order_relaxed);
     rendersSinceReport.store(renders, std::memory_order_relaxed);

@@ -1,8 +1,8 @@
 // The player of a sound source on a playback device. A feeding thread (run by the
 // sound-player layer above) pulls the source into a ring in small writes; the output's
 // render callback takes frames from the ring under the player's lock, applies the playback
-// volume, measures the levels for the meters and sets the level event about 30 times a
-// second. Knowing how much sound waits in the ring, the player reports the audible
+// volume, measures the levels for the meters and counts a level report about 30 times a
+// second; it makes no system call, so nothing it wakes can take its processor. Knowing how much sound waits in the ring, the player reports the audible
 // position and can throw that sound away when the source changes (a resynchronisation).
 //
 // Lock order: the sound-player layer's lock, then this player's lock, then nothing: the
@@ -52,8 +52,8 @@ public:
   int64_t WriteBuffer(int frames);
   bool IsNextBufferReady();
   bool PlayRemainingBuffer();
-  // The done-handler thread: true at each level report, false once the feeding thread is
-  // asked to stop or the output is lost.
+  // The done-handler thread: true at each level report (found within a few milliseconds),
+  // false once the feeding thread is asked to stop or the output is lost.
   bool WaitForEmptyBuffer();
 
   int GetLagToPlayCursor() const;
@@ -91,7 +91,8 @@ public:
   bool IsOutputOpen() const { return output.IsOpen(); }
   const char* GetErrorText() const { return errorText; }
   uint32_t GetFirstRenderTime() const { return firstRenderTime.load(); }
-  LSignalObjectRef GetLevelEvent() const { return levelEvent; }
+  // The level reports the render side has made.
+  uint32_t GetLevelReports() const { return levelReports.load(std::memory_order_acquire); }
 
   // The render side: fills up to `frames` frames of the source's channels and returns how
   // many it filled. Called by the output's thread, and by tests while the output is halted.
@@ -116,7 +117,8 @@ private:
   std::atomic<int> rate{44100};
   unsigned char channels = 2;
   LCARingBuffer ring{44100, 2};
-  LSignalObject levelEvent;
+  std::atomic<uint32_t> levelReports{0};
+  uint32_t reportsSeen = 0;  // the done-handler's
   // One level per device channel; the render side writes the left and right ones.
   std::atomic<signed char> meterLevels[256];
   std::atomic<uint8_t> meterCount{2};

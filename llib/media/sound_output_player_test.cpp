@@ -118,7 +118,7 @@ TEST_F(OutputPlayerTest, AMonoSourcePlaysOnTheLeftChannelAndFeedsBothMeters) {
 
   std::vector<int32_t> out(1600);
   ASSERT_EQ(player.RenderData(out.data(), 1600), 1600);
-  ASSERT_TRUE(player.GetLevelEvent().IsSignaled()) << "1/30 s rendered: a report";
+  ASSERT_EQ(player.GetLevelReports(), 1u) << "1/30 s rendered: a report";
   for (int f = 0; f < 1600; ++f) ASSERT_EQ(out[f], samples[f] * 4096) << f;
   LDBMultiChannel<LdB<signed char>> levels = player.GetMeterLevels();
   EXPECT_EQ(levels.GetChannelCount(), 1);
@@ -164,12 +164,11 @@ TEST_F(OutputPlayerTest, AShortRenderReportsAtOnceAndRendersSilenceWhenEmpty) {
   InitPaused(player, source);
   std::vector<int32_t> out(2 * 2048, -1);
   EXPECT_EQ(player.RenderData(out.data(), 512), 512);
-  EXPECT_FALSE(player.GetLevelEvent().IsSignaled()) << "512 frames are less than 1/30 s";
+  EXPECT_EQ(player.GetLevelReports(), 0u) << "512 frames are less than 1/30 s";
   EXPECT_EQ(player.RenderData(out.data(), 2048), 1600 - 512) << "what the ring held";
-  EXPECT_TRUE(player.GetLevelEvent().IsSignaled());
-  player.GetLevelEvent().Reset();
+  EXPECT_EQ(player.GetLevelReports(), 1u);
   EXPECT_EQ(player.RenderData(out.data(), 512), 0);
-  EXPECT_TRUE(player.GetLevelEvent().IsSignaled()) << "an empty ring is a short render";
+  EXPECT_EQ(player.GetLevelReports(), 2u) << "an empty ring is a short render";
   for (int32_t v : std::vector<int32_t>(out.begin(), out.begin() + 1024)) ASSERT_EQ(v, 0);
   EXPECT_EQ(player.GetMeterLevels()[0].GetDB(), kLdBSilence);
 }

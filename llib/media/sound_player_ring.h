@@ -45,7 +45,7 @@ public:
   void SetKeptFrames(int frames) { keptFrames.store(frames, std::memory_order_relaxed); }
 
 private:
-  LRingBuffer<int32_t> ring{kSlots - 1};
+  LRingBuffer<int32_t> ring{kSlots - 1, true};
   LArray<int> readScratch;
   LArray<int> writeScratch;
   std::atomic<unsigned char> channels{0};
