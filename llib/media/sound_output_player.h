@@ -1,13 +1,12 @@
 // The player of a sound source on a playback device. A feeding thread (run by the
 // sound-player layer above) pulls the source into a ring in small writes; the output's
-// render callback takes frames from the ring under the player's lock, applies the playback
-// volume, measures the levels for the meters and counts a level report about 30 times a
-// second; it makes no system call, so nothing it wakes can take its processor. Knowing how much sound waits in the ring, the player reports the audible
+// render callback takes frames from the ring, applies the playback volume, measures the
+// levels for the meters and counts a level report about 30 times a second. It takes no
+// lock and makes no system call: nothing it waits on or wakes can hold it up. Knowing how much sound waits in the ring, the player reports the audible
 // position and can throw that sound away when the source changes (a resynchronisation).
 //
-// Lock order: the sound-player layer's lock, then this player's lock, then nothing: the
-// output's own calls are never made with the player's lock held, since its thread holds
-// the output's lock while it renders.
+// The sound-player layer's lock keeps its feeding thread out while a resynchronisation
+// writes; the render side needs none.
 #pragma once
 
 #include <atomic>
@@ -18,12 +17,11 @@
 #include "llib/media/sound_play_device.h"
 #include "llib/media/sound_player_ring.h"
 #include "llib/media/sound_source.h"
-#include "llib/unix/lock_object.h"
 #include "llib/unix/signal_object.h"
 #include "llib/unix/thread.h"
 #include "platform/audio/sound_output.h"
 
-class LSoundPlayerLLCA : public LLockObject {
+class LSoundPlayerLLCA {
 public:
   // Play state bits.
   static constexpr uint16_t kStateIdle = 0;
@@ -63,7 +61,8 @@ public:
 
   // A resynchronisation, under the sound-player layer's lock: after ResyncStart the caller
   // moves the source back by GetLagToWriteCursor frames (as it was at ResyncStart) and
-  // changes it; ResyncBuffer cuts the ring to the kept frames and refills it.
+  // changes it; ResyncBuffer cuts the ring to the kept frames and refills it. ResyncBuffer
+  // may wait for the render in progress to end, never the render for it.
   void ResyncStart();
   void ResyncBuffer(bool refill);
   void ResyncFinish();
@@ -106,6 +105,7 @@ private:
   void MapChannels();
   void SetSoundSource(LSoundSource& next);
   void ResetLevelReports();
+  void WaitForRenderToEnd();
 
   LSignalObject& startEvent;
   platform::audio::SoundOutput output;
@@ -133,8 +133,10 @@ private:
   std::atomic<double> leftSum{0};
   std::atomic<double> rightSum{0};
   std::atomic<bool> resync{false};
-  int resyncLag = 0;     // the resynchronising thread's
-  int framesToKeep = 0;  // under the player's lock
+  // The resynchronising thread's: the lag and where in the ring the kept frames end.
+  int resyncLag = 0;
+  uint32_t keptEnd = 0;
+  std::atomic<uint32_t> rendering{0};  // odd while a render runs
   std::atomic<bool> firstRender{false};
   std::atomic<uint32_t> firstRenderTime{0};
   char errorText[260] = {};
