@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "llib/graphics/pixel_format.h"
 
@@ -86,11 +86,47 @@ typedef uint8_t Bytes32 __attribute__((vector_size(32)));
 
 typedef uint8_t Bytes4 __attribute__((vector_size(4)));
 
-// Eight bytes as eight lanes, by a byte shuffle (a conversion comes out lane by lane).
-inline Lanes8 Widen(Bytes8 eight) {
+// Eight bytes as eight lanes, and V x 8 lanes each at most 255 as V x 8 bytes: in AVX2 by
+// its widening and packing instructions, otherwise by byte shuffles (a conversion comes out
+// lane by lane). The AVX2 forms reach their callers through the filters' flatten.
+template <bool Avx2>
+Lanes8 Widen(const uint8_t* p);
+template <bool Avx2, int V>
+void Narrow(const Lanes8* lanes, uint8_t* out);
+
+template <>
+inline Lanes8 Widen<false>(const uint8_t* p) {
+  Bytes8 eight;
+  std::memcpy(&eight, p, sizeof eight);
   const Bytes8 zero = {};
-  return Lanes8(__builtin_shufflevector(eight, zero, 0, 8, 8, 8, 1, 8, 8, 8, 2, 8, 8, 8, 3, 8, 8, 8, 4, 8, 8, 8, 5, 8,
-                                        8, 8, 6, 8, 8, 8, 7, 8, 8, 8));
+  return Lanes8(__builtin_shufflevector(eight, zero, 0, 8, 8, 8, 1, 8, 8, 8, 2, 8, 8, 8, 3, 8, 8, 8,
+                                        4, 8, 8, 8, 5, 8, 8, 8, 6, 8, 8, 8, 7, 8, 8, 8));
+}
+
+template <>
+__attribute__((target("avx2"))) inline Lanes8 Widen<true>(const uint8_t* p) {
+  return Lanes8(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
+template <>
+inline void Narrow<false, 8>(const Lanes8* lanes, uint8_t* out) {
+  for (int v = 0; v < 8; ++v) {
+    const Bytes32 all = Bytes32(lanes[v]);
+    const Bytes8 eight = __builtin_shufflevector(all, all, 0, 4, 8, 12, 16, 20, 24, 28);
+    std::memcpy(out + v * 8, &eight, sizeof eight);
+  }
+}
+
+template <>
+__attribute__((target("avx2"))) inline void Narrow<true, 8>(const Lanes8* lanes, uint8_t* out) {
+  // Packing works within each 128-bit half: the halves' quarters are put back in order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  for (int v = 0; v < 8; v += 4) {
+    const __m256i ab = _mm256_packus_epi32(__m256i(lanes[v]), __m256i(lanes[v + 1]));
+    const __m256i cd = _mm256_packus_epi32(__m256i(lanes[v + 2]), __m256i(lanes[v + 3]));
+    const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), order);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + v * 8), bytes);
+  }
 }
 
 template <int C>
@@ -99,7 +135,8 @@ inline Lanes Load(const uint8_t* p) {
     Bytes4 four;
     std::memcpy(&four, p, sizeof four);
     const Bytes4 zero = {};
-    return Lanes(__builtin_shufflevector(four, zero, 0, 4, 4, 4, 1, 4, 4, 4, 2, 4, 4, 4, 3, 4, 4, 4));
+    return Lanes(
+        __builtin_shufflevector(four, zero, 0, 4, 4, 4, 1, 4, 4, 4, 2, 4, 4, 4, 3, 4, 4, 4));
   } else {
     return Lanes{p[0], p[1], p[2], 0};
   }
@@ -150,7 +187,8 @@ void MakeCuts(Boxes& b, int count, std::vector<uint32_t>& table, bool made) {
     for (int k = 0; k < b.n; ++k) {
       const int r = b.radius[k];
       const int m = std::min(count - 1, x + r) - std::max(0, x - r) + 1;
-      const uint32_t W = m == 2 * r + 1 ? uint32_t(b.weight[k]) : uint32_t((2 * r + 1) * b.weight[k] / m);
+      const uint32_t W =
+          m == 2 * r + 1 ? uint32_t(b.weight[k]) : uint32_t((2 * r + 1) * b.weight[k] / m);
       table[size_t(slot) * b.n + k] = W;
       total += W * uint32_t(m);
     }
@@ -160,7 +198,9 @@ void MakeCuts(Boxes& b, int count, std::vector<uint32_t>& table, bool made) {
 
 // The rounded quotient (sum + total / 2) / total of averages of bytes: in doubles the
 // quotient of two integers below 2^32 truncates to the integer one when it is at most 255.
-inline uint32_t DivideRounded(uint32_t sum, uint32_t total) { return total == 0 ? 0 : (sum + total / 2) / total; }
+inline uint32_t DivideRounded(uint32_t sum, uint32_t total) {
+  return total == 0 ? 0 : (sum + total / 2) / total;
+}
 
 typedef int32_t SignedLanes8 __attribute__((vector_size(32)));
 typedef double Doubles4 __attribute__((vector_size(32)));
@@ -168,14 +208,16 @@ typedef double Doubles8 __attribute__((vector_size(64)));
 
 inline Lanes DivideRounded(Lanes sum, uint32_t total) {
   if (total == 0) return Lanes{};
-  return Lanes(__builtin_convertvector(__builtin_convertvector(SignedLanes(sum + total / 2), Doubles4) / double(total),
-                                       SignedLanes));
+  return Lanes(__builtin_convertvector(
+      __builtin_convertvector(SignedLanes(sum + total / 2), Doubles4) / double(total),
+      SignedLanes));
 }
 
 inline Lanes8 DivideRounded(Lanes8 sum, uint32_t total) {
   if (total == 0) return Lanes8{};
   return Lanes8(__builtin_convertvector(
-      __builtin_convertvector(SignedLanes8(sum + total / 2), Doubles8) / double(total), SignedLanes8));
+      __builtin_convertvector(SignedLanes8(sum + total / 2), Doubles8) / double(total),
+      SignedLanes8));
 }
 
 // Prefix sums stand in for the running sums: the same window sums, each in two reads. A
@@ -189,7 +231,8 @@ inline T At(const uint32_t* P, ptrdiff_t i) {
 
 // The weighted average around x of windows that lie wholly inside the line, rounded.
 template <class T>
-[[gnu::always_inline]] inline T WholeAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, ptrdiff_t x) {
+[[gnu::always_inline]] inline T WholeAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L,
+                                             ptrdiff_t x) {
   T acc{};
   for (int k = 0; k < b.n; ++k) {
     const int r = b.radius[k];
@@ -216,8 +259,8 @@ inline T CutAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, int x, int c
 
 // Whole windows all of 0 or all of 255 (a mask's inside and outside) average without their
 // boxes: the widest window's sum tells. False when a lane's window holds anything else.
-[[gnu::always_inline]] inline bool FlatAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, ptrdiff_t x,
-                                               Lanes8& out) {
+[[gnu::always_inline]] inline bool FlatAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L,
+                                               ptrdiff_t x, Lanes8& out) {
   const int w = b.radius[b.n - 1];
   const Lanes8 sum = At<Lanes8>(P, (x + w + 1) * L) - At<Lanes8>(P, (x - w) * L);
   const Lanes8 full = Lanes8(sum == uint32_t(255 * (2 * w + 1)));
@@ -229,13 +272,15 @@ inline T CutAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, int x, int c
 }
 
 template <int C, bool Sharpen>
-[[gnu::always_inline]] inline void FilterBody(const Boxes& boxes, const uint8_t* source, uint8_t* destination,
-                                              int count) {
+[[gnu::always_inline]] inline void FilterBody(const Boxes& boxes, const uint8_t* source,
+                                              uint8_t* destination, int count) {
   uint32_t* P = boxes.sums;
   constexpr int L = 4;
-  std::memset(P, 0, sizeof(Lanes));
+  // The running sum stays in a register: read back from memory it would wait on its store.
+  Lanes sum{};
+  std::memcpy(P, &sum, sizeof sum);
   for (int i = 0; i < count; ++i) {
-    const Lanes sum = At<Lanes>(P, i * L) + Load<C>(source + i * C);
+    sum += Load<C>(source + i * C);
     std::memcpy(P + (i + 1) * L, &sum, sizeof sum);
   }
   const int widest = boxes.radius[boxes.n - 1];
@@ -249,20 +294,24 @@ template <int C, bool Sharpen>
     Store<C>(destination + x * C, blurred);
   };
   const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
-  for (int x = 0; x < std::min(count, innerFrom); ++x) put(x, CutAverage<Lanes>(boxes, P, L, x, count));
+  for (int x = 0; x < std::min(count, innerFrom); ++x)
+    put(x, CutAverage<Lanes>(boxes, P, L, x, count));
   int x = std::max(0, innerFrom);
   // Eight pixels a step, boxes outside: their window sums lie side by side in the prefix sums.
   for (; x + 7 <= innerTo; x += 8) {
-    Lanes8 acc[4] = {};
+    // Four named sums: an array of them would be zeroed in memory on every step.
+    Lanes8 a0{}, a1{}, a2{}, a3{};
     for (int k = 0; k < boxes.n; ++k) {
       const int r = boxes.radius[k];
       const uint32_t w = uint32_t(boxes.weight[k]);
       const uint32_t* high = P + (x + r + 1) * L;
       const uint32_t* low = P + (x - r) * L;
-      // Unrolled, so that the sums stay in registers.
-#pragma GCC unroll 4
-      for (int q = 0; q < 4; ++q) acc[q] += w * (At<Lanes8>(high, q * 8) - At<Lanes8>(low, q * 8));
+      a0 += w * (At<Lanes8>(high, 0) - At<Lanes8>(low, 0));
+      a1 += w * (At<Lanes8>(high, 8) - At<Lanes8>(low, 8));
+      a2 += w * (At<Lanes8>(high, 16) - At<Lanes8>(low, 16));
+      a3 += w * (At<Lanes8>(high, 24) - At<Lanes8>(low, 24));
     }
+    const Lanes8 acc[4] = {a0, a1, a2, a3};
     for (int q = 0; q < 4; ++q) {
       const Lanes8 both = (acc[q] + 32768) >> 16;
       if constexpr (C == 4 && !Sharpen) {
@@ -281,16 +330,18 @@ template <int C, bool Sharpen>
     put(x + 1, __builtin_shufflevector(both, both, 4, 5, 6, 7));
   }
   for (; x <= innerTo; ++x) put(x, WholeAverage<Lanes>(boxes, P, L, x));
-  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) put(x, CutAverage<Lanes>(boxes, P, L, x, count));
+  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x)
+    put(x, CutAverage<Lanes>(boxes, P, L, x, count));
 }
 
 // One channel: eight pixels a step.
 template <bool Sharpen>
-[[gnu::always_inline]] inline void FilterBody1(const Boxes& boxes, const uint8_t* source, uint8_t* destination,
-                                               int count) {
+[[gnu::always_inline]] inline void FilterBody1(const Boxes& boxes, const uint8_t* source,
+                                               uint8_t* destination, int count) {
   uint32_t* P = boxes.sums;
+  uint32_t sum = 0;
   P[0] = 0;
-  for (int i = 0; i < count; ++i) P[i + 1] = P[i] + source[i];
+  for (int i = 0; i < count; ++i) P[i + 1] = sum += source[i];
   auto put = [&](int x, uint32_t value) {
     int blurred = int(value);
     if constexpr (Sharpen) blurred = std::clamp(2 * int(source[x]) - blurred, 0, 255);
@@ -298,7 +349,8 @@ template <bool Sharpen>
   };
   const int widest = boxes.radius[boxes.n - 1];
   const int innerFrom = widest, innerTo = count - 1 - widest;
-  for (int x = 0; x < std::min(count, innerFrom); ++x) put(x, CutAverage<uint32_t>(boxes, P, 1, x, count));
+  for (int x = 0; x < std::min(count, innerFrom); ++x)
+    put(x, CutAverage<uint32_t>(boxes, P, 1, x, count));
   int x = std::max(0, innerFrom);
   for (; x + 7 <= innerTo; x += 8) {
     Lanes8 eight;
@@ -306,7 +358,8 @@ template <bool Sharpen>
     for (int i = 0; i < 8; ++i) put(x + i, eight[i]);
   }
   for (; x <= innerTo; ++x) put(x, WholeAverage<uint32_t>(boxes, P, 1, x));
-  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x) put(x, CutAverage<uint32_t>(boxes, P, 1, x, count));
+  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x)
+    put(x, CutAverage<uint32_t>(boxes, P, 1, x, count));
 }
 
 // s + (((f - s) m) >> 8) per byte; m = 257 takes the filtered line as it is. In 16-bit
@@ -336,30 +389,44 @@ constexpr int kStrip = 64;  // bytes of each row filtered down the columns toget
 
 // The columns of a strip of bytes (whatever the channels: each byte is its own column),
 // in place and mixed with what was there; every row's lanes are added at once, so no column
-// is gathered. The sums hold (h + 1) x kStrip.
-template <bool Sharpen>
-[[gnu::always_inline]] inline void StripBody(const Boxes& boxes, uint8_t* top, ptrdiff_t stride, int bytes, int h,
-                                             int m) {
+// is gathered. The sums hold (h + 1) x kStrip. A full strip is read and written in the
+// picture itself, a narrower one (the last) through a copy of its bytes.
+template <bool Sharpen, bool Full, bool Avx2>
+[[gnu::always_inline]] inline void StripBody(const Boxes& boxes, uint8_t* top, ptrdiff_t stride,
+                                             int bytes, int h, int m) {
   uint32_t* P = boxes.sums;
   constexpr int L = kStrip;
-  std::memset(P, 0, sizeof(uint32_t) * L);
+  constexpr int V = kStrip / 8;
   uint8_t in[kStrip] = {};
+  // The running sums stay in registers (an array set by = {} would be zeroed in memory).
+  Lanes8 sum[V];
+#pragma GCC unroll 8
+  for (int v = 0; v < V; ++v) {
+    sum[v] = Lanes8{};
+    std::memcpy(P + v * 8, &sum[v], sizeof sum[v]);
+  }
   for (int y = 0; y < h; ++y) {
-    std::memcpy(in, top + y * stride, size_t(bytes));
-    for (int v = 0; v < L; v += 8) {
-      Bytes8 eight;
-      std::memcpy(&eight, in + v, sizeof eight);
-      const Lanes8 sum = At<Lanes8>(P, y * L + v) + Widen(eight);
-      std::memcpy(P + (y + 1) * L + v, &sum, sizeof sum);
+    const uint8_t* row = top + y * stride;
+    if constexpr (!Full) {
+      std::memcpy(in, row, size_t(bytes));
+      row = in;
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < V; ++v) {
+      sum[v] += Widen<Avx2>(row + v * 8);
+      std::memcpy(P + (y + 1) * L + v * 8, &sum[v], sizeof sum[v]);
     }
   }
   const int widest = boxes.radius[boxes.n - 1];
-  constexpr int V = kStrip / 8;
   uint8_t filtered[kStrip];
   const bool keep = Sharpen || m <= 256;  // the row's own bytes are needed after
   for (int y = 0; y < h; ++y) {
     uint8_t* row = top + y * stride;
-    if (keep) std::memcpy(in, row, size_t(bytes));
+    const uint8_t* own = row;
+    if (!Full && keep) {
+      std::memcpy(in, row, size_t(bytes));
+      own = in;
+    }
     Lanes8 eight[V];
     if (y < widest || y + widest >= h) {
       for (int v = 0; v < V; ++v) eight[v] = CutAverage<Lanes8>(boxes, P + v * 8, L, y, h);
@@ -368,28 +435,30 @@ template <bool Sharpen>
       for (int v = 0; v < V && flat; ++v) flat = FlatAverage(boxes, P + v * 8, L, y, eight[v]);
       if (!flat) {
         // Boxes outside, the strip's lanes inside: each weight is read once a row.
-        Lanes8 acc[V] = {};
+        Lanes8 acc[V];
+#pragma GCC unroll 8
+        for (int v = 0; v < V; ++v) acc[v] = Lanes8{};
         for (int k = 0; k < boxes.n; ++k) {
           const int r = boxes.radius[k];
           const uint32_t w = uint32_t(boxes.weight[k]);
           const uint32_t* high = P + (y + r + 1) * L;
           const uint32_t* low = P + (y - r) * L;
 #pragma GCC unroll 8
-          for (int v = 0; v < V; ++v) acc[v] += w * (At<Lanes8>(high, v * 8) - At<Lanes8>(low, v * 8));
+          for (int v = 0; v < V; ++v)
+            acc[v] += w * (At<Lanes8>(high, v * 8) - At<Lanes8>(low, v * 8));
         }
+#pragma GCC unroll 8
         for (int v = 0; v < V; ++v) eight[v] = (acc[v] + 32768) >> 16;
       }
     }
-    for (int v = 0; v < V; ++v) {
-      const Bytes32 all = Bytes32(eight[v]);
-      const Bytes8 out = __builtin_shufflevector(all, all, 0, 4, 8, 12, 16, 20, 24, 28);
-      std::memcpy(filtered + v * 8, &out, sizeof out);
-    }
+    uint8_t* out = Full && !keep ? row : filtered;
+    Narrow<Avx2, V>(eight, out);
     if constexpr (Sharpen)
-      for (int i = 0; i < bytes; ++i) filtered[i] = uint8_t(std::clamp(2 * int(in[i]) - int(filtered[i]), 0, 255));
+      for (int i = 0; i < bytes; ++i)
+        filtered[i] = uint8_t(std::clamp(2 * int(own[i]) - int(filtered[i]), 0, 255));
     if (keep)
-      Mix(in, filtered, row, bytes, m);
-    else
+      Mix(own, filtered, row, bytes, m);
+    else if (!Full)
       std::memcpy(row, filtered, size_t(bytes));
   }
 }
@@ -404,36 +473,51 @@ struct Filters {
   StripFilter blurStrip, sharpStrip;
 };
 
-#define QM_FILTERS(suffix, attributes)                                                                      \
-  attributes void Blur4##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                     \
-    FilterBody<4, false>(b, s, d, n);                                                                       \
-  }                                                                                                         \
-  attributes void Blur3##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                     \
-    FilterBody<3, false>(b, s, d, n);                                                                       \
-  }                                                                                                         \
-  attributes void Blur1##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                     \
-    FilterBody1<false>(b, s, d, n);                                                                         \
-  }                                                                                                         \
-  attributes void Sharp4##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                    \
-    FilterBody<4, true>(b, s, d, n);                                                                        \
-  }                                                                                                         \
-  attributes void Sharp3##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                    \
-    FilterBody<3, true>(b, s, d, n);                                                                        \
-  }                                                                                                         \
-  attributes void Sharp1##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, int n) {                    \
-    FilterBody1<true>(b, s, d, n);                                                                          \
-  }                                                                                                         \
-  attributes void BlurStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s, int bytes, int h, int m) {    \
-    StripBody<false>(b, t, s, bytes, h, m);                                                                 \
-  }                                                                                                         \
-  attributes void SharpStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s, int bytes, int h, int m) {   \
-    StripBody<true>(b, t, s, bytes, h, m);                                                                  \
-  }                                                                                                         \
-  const Filters k##suffix = {Blur4##suffix,  Blur3##suffix,  Blur1##suffix,     Sharp4##suffix,             \
-                             Sharp3##suffix, Sharp1##suffix, BlurStrip##suffix, SharpStrip##suffix};
+#define QM_FILTERS(suffix, target, avx2)                                                           \
+  target __attribute__((flatten)) void Blur4##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, \
+                                                     int n) {                                      \
+    FilterBody<4, false>(b, s, d, n);                                                              \
+  }                                                                                                \
+  target __attribute__((flatten)) void Blur3##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, \
+                                                     int n) {                                      \
+    FilterBody<3, false>(b, s, d, n);                                                              \
+  }                                                                                                \
+  target __attribute__((flatten)) void Blur1##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, \
+                                                     int n) {                                      \
+    FilterBody1<false>(b, s, d, n);                                                                \
+  }                                                                                                \
+  target __attribute__((flatten)) void Sharp4##suffix(const Boxes& b, const uint8_t* s,            \
+                                                      uint8_t* d, int n) {                         \
+    FilterBody<4, true>(b, s, d, n);                                                               \
+  }                                                                                                \
+  target __attribute__((flatten)) void Sharp3##suffix(const Boxes& b, const uint8_t* s,            \
+                                                      uint8_t* d, int n) {                         \
+    FilterBody<3, true>(b, s, d, n);                                                               \
+  }                                                                                                \
+  target __attribute__((flatten)) void Sharp1##suffix(const Boxes& b, const uint8_t* s,            \
+                                                      uint8_t* d, int n) {                         \
+    FilterBody1<true>(b, s, d, n);                                                                 \
+  }                                                                                                \
+  target __attribute__((flatten)) void BlurStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s,  \
+                                                         int bytes, int h, int m) {                \
+    if (bytes == kStrip)                                                                           \
+      StripBody<false, true, avx2>(b, t, s, bytes, h, m);                                          \
+    else                                                                                           \
+      StripBody<false, false, avx2>(b, t, s, bytes, h, m);                                         \
+  }                                                                                                \
+  target __attribute__((flatten)) void SharpStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s, \
+                                                          int bytes, int h, int m) {               \
+    if (bytes == kStrip)                                                                           \
+      StripBody<true, true, avx2>(b, t, s, bytes, h, m);                                           \
+    else                                                                                           \
+      StripBody<true, false, avx2>(b, t, s, bytes, h, m);                                          \
+  }                                                                                                \
+  const Filters k##suffix = {                                                                      \
+      Blur4##suffix,  Blur3##suffix,  Blur1##suffix,     Sharp4##suffix,                           \
+      Sharp3##suffix, Sharp1##suffix, BlurStrip##suffix, SharpStrip##suffix};
 
-QM_FILTERS(AVX2, __attribute__((target("avx2"))))
-QM_FILTERS(Plain, )
+QM_FILTERS(AVX2, __attribute__((target("avx2"))), true)
+QM_FILTERS(Plain, , false)
 #undef QM_FILTERS
 
 const Filters& TheFilters() {
@@ -456,22 +540,24 @@ void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int coun
   filter(boxes, source, destination, count);
 }
 
-void LImgProSS::BlurRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
+void LImgProSS::BlurRow(const uint8_t* source, uint8_t* destination, int count,
+                        int channels) const {
   if (boxes_ == 0)
     std::memcpy(destination, source, size_t(count) * channels);
   else
     FilterLine(source, destination, count, channels, false);
 }
 
-void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count, int channels) const {
+void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count,
+                         int channels) const {
   if (boxes_ == 0)
     std::memcpy(destination, source, size_t(count) * channels);
   else
     FilterLine(source, destination, count, channels, true);
 }
 
-LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source,
-                                  int channels) const {
+LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& destination,
+                                  const LImageBuffer& source, int channels) const {
   const int w = source.GetWidth(), h = source.GetHeight();
   const int bytes = w * channels;
   const double R = std::fabs(radius_value_);
