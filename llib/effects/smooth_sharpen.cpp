@@ -520,6 +520,35 @@ QM_FILTERS(AVX2, __attribute__((target("avx2"))), true)
 QM_FILTERS(Plain, , false)
 #undef QM_FILTERS
 
+// A plane of bytes turned over its diagonal: to[x][y] = from[y][x], w x h into h x w.
+// Blocks of 16 x 16 by four rounds of interleaving rows i and i + 8: each round rotates
+// the bits of a byte's row and column number by one, four rounds swap them.
+void Transpose(const uint8_t* from, ptrdiff_t fromStride, uint8_t* to, ptrdiff_t toStride, int w,
+               int h) {
+  int y0 = 0;
+  for (; y0 + 16 <= h; y0 += 16) {
+    int x0 = 0;
+    for (; x0 + 16 <= w; x0 += 16) {
+      __m128i a[16], b[16];
+      for (int i = 0; i < 16; ++i)
+        a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (y0 + i) * fromStride + x0));
+      for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 8; ++i) {
+          b[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
+          b[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
+        }
+        std::memcpy(a, b, sizeof a);
+      }
+      for (int i = 0; i < 16; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (x0 + i) * toStride + y0), a[i]);
+    }
+    for (int y = y0; y < y0 + 16; ++y)
+      for (int x = x0; x < w; ++x) to[x * toStride + y] = from[y * fromStride + x];
+  }
+  for (int y = y0; y < h; ++y)
+    for (int x = 0; x < w; ++x) to[x * toStride + y] = from[y * fromStride + x];
+}
+
 const Filters& TheFilters() {
   static const Filters& filters = __builtin_cpu_supports("avx2") ? kAVX2 : kPlain;
   return filters;
@@ -556,6 +585,20 @@ void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count,
     FilterLine(source, destination, count, channels, true);
 }
 
+LProcessResult LImgProSS::Strips(LProcessInterface& process, uint8_t* top, ptrdiff_t stride,
+                                 int bytes, int count, int m, bool sharpen) const {
+  sums_.resize(size_t(count + 1) * kStrip);
+  Boxes boxes = MakeBoxes(boxes_, radius_, weight_, sums_.data());
+  MakeCuts(boxes, count, cuts_, cutsCount_ == count);
+  cutsCount_ = count;
+  const StripFilter strip = sharpen ? TheFilters().sharpStrip : TheFilters().blurStrip;
+  for (int x0 = 0; x0 < bytes; x0 += kStrip) {
+    if (process.IsToStop()) return kLProcessStopped;
+    strip(boxes, top + x0, stride, std::min(kStrip, bytes - x0), count, m);
+  }
+  return kLProcessCompleted;
+}
+
 LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& destination,
                                   const LImageBuffer& source, int channels) const {
   const int w = source.GetWidth(), h = source.GetHeight();
@@ -564,32 +607,35 @@ LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& dest
   const int m = R >= 6 ? 257 : int(R * 256 / 6 + 0.5);
   const bool sharpen = radius_value_ > 0;
 
-  std::vector<uint8_t> line(size_t(w) * channels);
-  for (int y = 0; y < h; ++y) {
-    if (y % 64 == 0 && process.IsToStop()) return kLProcessStopped;
-    const uint8_t* in = source.GetPictureRow(y);
-    uint8_t* out = destination.GetPictureRow(y);
-    if (boxes_ == 0) {
-      std::memcpy(out, in, size_t(bytes));
-      continue;
+  if (boxes_ > 0 && channels == 1) {
+    // One channel's rows are the columns of the picture turned over its diagonal, which
+    // the strips filter 64 at a time: a row alone would add its sums one by one.
+    const ptrdiff_t turnedStride = h;
+    turned_.resize(size_t(w) * size_t(h));
+    Transpose(source.GetPictureRow(0), source.GetPictureStride(), turned_.data(), turnedStride, w,
+              h);
+    if (const LProcessResult r = Strips(process, turned_.data(), turnedStride, h, w, m, sharpen);
+        r != kLProcessCompleted)
+      return r;
+    Transpose(turned_.data(), turnedStride, destination.GetPictureRow(0),
+              destination.GetPictureStride(), h, w);
+  } else {
+    std::vector<uint8_t> line(size_t(w) * channels);
+    for (int y = 0; y < h; ++y) {
+      if (y % 64 == 0 && process.IsToStop()) return kLProcessStopped;
+      const uint8_t* in = source.GetPictureRow(y);
+      uint8_t* out = destination.GetPictureRow(y);
+      if (boxes_ == 0) {
+        std::memcpy(out, in, size_t(bytes));
+        continue;
+      }
+      FilterLine(in, line.data(), w, channels, sharpen);
+      Mix(in, line.data(), out, bytes, m);
     }
-    FilterLine(in, line.data(), w, channels, sharpen);
-    Mix(in, line.data(), out, bytes, m);
   }
   if (boxes_ == 0 || h == 0) return kLProcessCompleted;
-
-  sums_.resize(size_t(h + 1) * kStrip);
-  Boxes boxes = MakeBoxes(boxes_, radius_, weight_, sums_.data());
-  MakeCuts(boxes, h, cuts_, cutsCount_ == h);
-  cutsCount_ = h;
-  const StripFilter strip = sharpen ? TheFilters().sharpStrip : TheFilters().blurStrip;
-  uint8_t* top = destination.GetPictureRow(0);
-  const ptrdiff_t stride = destination.GetPictureStride();
-  for (int x0 = 0; x0 < bytes; x0 += kStrip) {
-    if (process.IsToStop()) return kLProcessStopped;
-    strip(boxes, top + x0, stride, std::min(kStrip, bytes - x0), h, m);
-  }
-  return kLProcessCompleted;
+  return Strips(process, destination.GetPictureRow(0), destination.GetPictureStride(), bytes, h, m,
+                sharpen);
 }
 
 LProcessResult LImgProSS::ProcessImage(LProcessInterface& process, LImageBuffer& destination,
