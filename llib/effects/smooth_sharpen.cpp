@@ -520,25 +520,34 @@ QM_FILTERS(AVX2, __attribute__((target("avx2"))), true)
 QM_FILTERS(Plain, , false)
 #undef QM_FILTERS
 
+// One round over a 16 x 16 block of bytes: rows i and i + 8 interleaved into rows 2i and
+// 2i + 1. Each round rotates the bits of a byte's row and column number by one, so four
+// rounds swap them.
+[[gnu::always_inline]] inline void Interleave(const __m128i (&from)[16], __m128i (&to)[16]) {
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) {
+    to[2 * i] = _mm_unpacklo_epi8(from[i], from[i + 8]);
+    to[2 * i + 1] = _mm_unpackhi_epi8(from[i], from[i + 8]);
+  }
+}
+
 // A plane of bytes turned over its diagonal: to[x][y] = from[y][x], w x h into h x w.
-// Blocks of 16 x 16 by four rounds of interleaving rows i and i + 8: each round rotates
-// the bits of a byte's row and column number by one, four rounds swap them.
 void Transpose(const uint8_t* from, ptrdiff_t fromStride, uint8_t* to, ptrdiff_t toStride, int w,
                int h) {
   int y0 = 0;
   for (; y0 + 16 <= h; y0 += 16) {
     int x0 = 0;
     for (; x0 + 16 <= w; x0 += 16) {
+      // Unrolled, so that the rounds go from registers to registers.
       __m128i a[16], b[16];
+#pragma GCC unroll 16
       for (int i = 0; i < 16; ++i)
         a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (y0 + i) * fromStride + x0));
-      for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < 8; ++i) {
-          b[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
-          b[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
-        }
-        std::memcpy(a, b, sizeof a);
-      }
+      Interleave(a, b);
+      Interleave(b, a);
+      Interleave(a, b);
+      Interleave(b, a);
+#pragma GCC unroll 16
       for (int i = 0; i < 16; ++i)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (x0 + i) * toStride + y0), a[i]);
     }
