@@ -1,7 +1,6 @@
 #include "llib/effects/mask_source.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -232,22 +231,46 @@ bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r)
   return true;
 }
 
+void LMaskSource::MaskAlpha(const uint8_t* mask, LPFB8G8R8A8* pixels, int count, bool feathered) {
+  // The share of 255 a mask byte is, times the alpha, truncated: 0 takes all, 255 none.
+  if (count == 4) {
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t four;
+    std::memcpy(&four, mask, sizeof four);
+    const __m128i m =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i a = _mm_srli_epi32(p, 24);
+    __m128i masked;
+    if (feathered) {
+      const __m128 share = _mm_div_ps(_mm_cvtepi32_ps(m), _mm_set1_ps(255.0f));
+      masked = _mm_cvttps_epi32(_mm_mul_ps(share, _mm_cvtepi32_ps(a)));
+    } else {
+      masked = _mm_andnot_si128(_mm_cmpeq_epi32(m, zero), a);
+    }
+    p = _mm_or_si128(_mm_and_si128(p, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(masked, 24));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), p);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (mask[i] == 0)
+      pixels[i].a = 0;
+    else if (feathered)
+      pixels[i].a = uint8_t(int(float(mask[i]) / 255.0f * float(pixels[i].a)));
+  }
+}
+
 void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
   const int h = frame.image.GetHeight();
   const bool feathered = featherRadius_ > 0;
   const LImageBuffer& alpha = feathered ? featherPlane_ : maskPlane_;
   const Spans& spans = feathered ? featherSpans_ : maskSpans_;
   // Outside the spans the processed copy is wholly transparent: the frame stays as it is.
-  static const auto shares = [] {
-    std::array<float, 256> share;
-    for (int s = 0; s < 256; ++s) share[size_t(s)] = float(s) / 255.0f;
-    return share;
-  }();
   for (int y = 0; y < h; ++y) {
     const auto [from, to] = spans[size_t(y)];
     const uint8_t* m = alpha.GetPictureRow(y);
     LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-    // Eight pixels a step where the mask is all inside or all outside.
+    // Eight pixels a step where the mask is all inside or all outside, else four.
     for (int x = from; x < to;) {
       const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
       if (eight == ~uint64_t(0)) {
@@ -255,11 +278,11 @@ void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
       } else if (eight == 0) {
         for (int i = 0; i < 8; ++i) e[x + i].a = 0;
         x += 8;
+      } else if (x + 4 <= to) {
+        MaskAlpha(m + x, &e[x], 4, feathered);
+        x += 4;
       } else {
-        if (m[x] == 0)
-          e[x].a = 0;
-        else if (feathered && m[x] != 255)
-          e[x].a = uint8_t(int(shares[m[x]] * float(e[x].a)));
+        MaskAlpha(m + x, &e[x], 1, feathered);
         ++x;
       }
     }

@@ -11,6 +11,7 @@
 #include "llib/effects/mask_effect_record.h"
 #include "llib/effects/smooth_sharpen.h"
 #include "llib/graphics/image_buffer.h"
+#include "llib/graphics/pixel_classes.h"
 #include "llib/media/video_source.h"
 
 // 0 lays the processed copy over the frame by its alpha; 1 replaces the frame's pixels
@@ -70,6 +71,8 @@ private:
   // The pixels the polygon may cover, within the frame; empty (all 0) for none.
   static Box PolygonBox(const std::vector<float>& corners, int width, int height);
   static void Clear(LImageBuffer& plane, const Box& box);
+  // The processed copy's alpha of count (1 or 4) pixels through their mask bytes.
+  static void MaskAlpha(const uint8_t* mask, LPFB8G8R8A8* pixels, int count, bool feathered);
   // The red channel of count BGRA pixels.
   static void RedOf(const uint8_t* bgra, uint8_t* grey, int count);
   // The spans of a plane that is 0 outside the box.
