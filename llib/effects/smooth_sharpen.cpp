@@ -162,12 +162,18 @@ struct Boxes {
   uint32_t* sums;  // prefix sums, lanes per position
   uint32_t full;   // the average of a window all of 255
   Cuts cuts;
+  // Every window's sum of bytes and every weight below 2^15: 16-bit lanes hold them.
+  bool narrow;
 };
 
 Boxes MakeBoxes(int n, const int* radius, const int* weight, uint32_t* sums) {
   uint32_t weights = 0;
-  for (int k = 0; k < n; ++k) weights += uint32_t(weight[k]) * uint32_t(2 * radius[k] + 1);
-  return Boxes{n, radius, weight, sums, (255 * weights + 32768) >> 16, {}};
+  bool narrow = n > 0 && radius[n - 1] <= 63;
+  for (int k = 0; k < n; ++k) {
+    weights += uint32_t(weight[k]) * uint32_t(2 * radius[k] + 1);
+    narrow = narrow && weight[k] >= 0 && weight[k] < 32768;
+  }
+  return Boxes{n, radius, weight, sums, (255 * weights + 32768) >> 16, {}, narrow};
 }
 
 // The cut windows' weights of a line of count in table, made there unless it holds them.
@@ -463,6 +469,138 @@ template <bool Sharpen, bool Full, bool Avx2>
   }
 }
 
+// Full strips in AVX2 when the boxes are narrow: the prefix sums kept modulo 2^16 still
+// give each window's sum exactly, in half the memory, and one multiply-add takes two
+// boxes' window sums times their weights into 32-bit lanes. Its interleaving works
+// within each 128-bit half: a vector of 16 columns comes out as columns 0-3 and 8-11
+// (low) and 4-7 and 12-15 (high), put back in order with the sums.
+// A window's sums in 16-bit lanes: the prefix sums at its end less those at its start.
+__attribute__((target("avx2"))) inline __m256i Difference(const uint16_t* end,
+                                                          const uint16_t* start) {
+  return _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(end)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start)));
+}
+
+template <bool Sharpen>
+__attribute__((target("avx2"))) inline void NarrowStripBody(const Boxes& boxes, uint8_t* top,
+                                                            ptrdiff_t stride, int h, int m) {
+  uint16_t* P = reinterpret_cast<uint16_t*>(boxes.sums);
+  constexpr int L = kStrip;
+  constexpr int V = kStrip / 16;
+  __m256i sum[V];
+#pragma GCC unroll 4
+  for (int v = 0; v < V; ++v) {
+    sum[v] = _mm256_setzero_si256();
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(P + v * 16), sum[v]);
+  }
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = top + y * stride;
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + v * 16));
+      sum[v] = _mm256_add_epi16(sum[v], _mm256_cvtepu8_epi16(bytes));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(P + (y + 1) * L + v * 16), sum[v]);
+    }
+  }
+  const int n = boxes.n, widest = boxes.radius[n - 1];
+  __m256i pairs[(LImgProSS::kMaxBoxes + 1) / 2];
+  for (int k = 0; k < n; k += 2) {
+    const uint32_t second = k + 1 < n ? uint32_t(boxes.weight[k + 1]) : 0;
+    pairs[k / 2] = _mm256_set1_epi32(int((second << 16) | uint32_t(boxes.weight[k])));
+  }
+  const __m256i round = _mm256_set1_epi32(32768);
+  const __m256i whole = _mm256_set1_epi16(int16_t(255 * (2 * widest + 1)));
+  const bool keep = Sharpen || m <= 256;  // the row's own bytes are needed after
+  uint8_t filtered[kStrip];
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = top + y * stride;
+    Lanes8 eight[8];
+    if (y < widest || y + widest >= h) {
+      // Cut windows: their sums widened, weighted and divided as in the wide form.
+      const int slot =
+          y < boxes.cuts.leftEnd ? y : boxes.cuts.leftEnd + (y - boxes.cuts.rightStart);
+      const uint32_t* W = boxes.cuts.weights + size_t(slot) * n;
+      Lanes8 acc[8];
+#pragma GCC unroll 8
+      for (int i = 0; i < 8; ++i) acc[i] = Lanes8{};
+      for (int k = 0; k < n; ++k) {
+        const int r = boxes.radius[k];
+        const int lo = std::max(0, y - r), hi = std::min(h - 1, y + r);
+#pragma GCC unroll 4
+        for (int v = 0; v < V; ++v) {
+          const __m256i d = Difference(P + (hi + 1) * L + v * 16, P + lo * L + v * 16);
+          acc[2 * v] += W[k] * Lanes8(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(d)));
+          acc[2 * v + 1] += W[k] * Lanes8(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(d, 1)));
+        }
+      }
+      for (int i = 0; i < 8; ++i) eight[i] = DivideRounded(acc[i], boxes.cuts.totals[slot]);
+    } else {
+      __m256i flat = _mm256_set1_epi16(-1), full[V];
+#pragma GCC unroll 4
+      for (int v = 0; v < V; ++v) {
+        const __m256i d =
+            Difference(P + (y + widest + 1) * L + v * 16, P + (y - widest) * L + v * 16);
+        full[v] = _mm256_cmpeq_epi16(d, whole);
+        flat = _mm256_and_si256(
+            flat, _mm256_or_si256(full[v], _mm256_cmpeq_epi16(d, _mm256_setzero_si256())));
+      }
+      if (_mm256_movemask_epi8(flat) == -1) {
+        // Whole windows all of 0 or all of 255 (a mask's inside and outside).
+#pragma GCC unroll 4
+        for (int v = 0; v < V; ++v) {
+          eight[2 * v] =
+              Lanes8(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(full[v]))) & boxes.full;
+          eight[2 * v + 1] =
+              Lanes8(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(full[v], 1))) & boxes.full;
+        }
+      } else {
+        __m256i low[V], high[V];
+#pragma GCC unroll 4
+        for (int v = 0; v < V; ++v) low[v] = high[v] = _mm256_setzero_si256();
+        for (int k = 0; k < n; k += 2) {
+          const int r0 = boxes.radius[k], r1 = k + 1 < n ? boxes.radius[k + 1] : r0;
+#pragma GCC unroll 4
+          for (int v = 0; v < V; ++v) {
+            // A missing second box has weight 0.
+            const __m256i a = Difference(P + (y + r0 + 1) * L + v * 16, P + (y - r0) * L + v * 16);
+            const __m256i b = Difference(P + (y + r1 + 1) * L + v * 16, P + (y - r1) * L + v * 16);
+            low[v] = _mm256_add_epi32(low[v],
+                                      _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pairs[k / 2]));
+            high[v] = _mm256_add_epi32(
+                high[v], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pairs[k / 2]));
+          }
+        }
+#pragma GCC unroll 4
+        for (int v = 0; v < V; ++v) {
+          const __m256i l = _mm256_srli_epi32(_mm256_add_epi32(low[v], round), 16);
+          const __m256i u = _mm256_srli_epi32(_mm256_add_epi32(high[v], round), 16);
+          eight[2 * v] = Lanes8(_mm256_permute2x128_si256(l, u, 0x20));
+          eight[2 * v + 1] = Lanes8(_mm256_permute2x128_si256(l, u, 0x31));
+        }
+      }
+    }
+    uint8_t* out = keep ? filtered : row;
+    Narrow<true, 8>(eight, out);
+    if constexpr (Sharpen)
+      for (int i = 0; i < kStrip; ++i)
+        filtered[i] = uint8_t(std::clamp(2 * int(row[i]) - int(filtered[i]), 0, 255));
+    if (keep) Mix(row, filtered, row, kStrip, m);
+  }
+}
+
+// A strip of the columns, in the form that fits it.
+template <bool Sharpen, bool Avx2>
+[[gnu::always_inline]] inline void Strip(const Boxes& b, uint8_t* top, ptrdiff_t stride, int bytes,
+                                         int h, int m) {
+  if constexpr (Avx2) {
+    if (b.narrow && bytes == kStrip) return NarrowStripBody<Sharpen>(b, top, stride, h, m);
+  }
+  if (bytes == kStrip)
+    StripBody<Sharpen, true, Avx2>(b, top, stride, bytes, h, m);
+  else
+    StripBody<Sharpen, false, Avx2>(b, top, stride, bytes, h, m);
+}
+
 // Each filter twice: for AVX2, which has the 32-bit multiplies in one instruction, and for
 // any x86-64. Chosen once at run time (an ifunc resolver would run before a sanitizer's
 // runtime is ready).
@@ -500,17 +638,11 @@ struct Filters {
   }                                                                                                \
   target __attribute__((flatten)) void BlurStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s,  \
                                                          int bytes, int h, int m) {                \
-    if (bytes == kStrip)                                                                           \
-      StripBody<false, true, avx2>(b, t, s, bytes, h, m);                                          \
-    else                                                                                           \
-      StripBody<false, false, avx2>(b, t, s, bytes, h, m);                                         \
+    Strip<false, avx2>(b, t, s, bytes, h, m);                                                      \
   }                                                                                                \
   target __attribute__((flatten)) void SharpStrip##suffix(const Boxes& b, uint8_t* t, ptrdiff_t s, \
                                                           int bytes, int h, int m) {               \
-    if (bytes == kStrip)                                                                           \
-      StripBody<true, true, avx2>(b, t, s, bytes, h, m);                                           \
-    else                                                                                           \
-      StripBody<true, false, avx2>(b, t, s, bytes, h, m);                                          \
+    Strip<true, avx2>(b, t, s, bytes, h, m);                                                       \
   }                                                                                                \
   const Filters k##suffix = {                                                                      \
       Blur4##suffix,  Blur3##suffix,  Blur1##suffix,     Sharp4##suffix,                           \
