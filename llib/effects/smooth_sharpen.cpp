@@ -469,11 +469,12 @@ template <bool Sharpen, bool Full, bool Avx2>
   }
 }
 
-// Full strips in AVX2 when the boxes are narrow: the prefix sums kept modulo 2^16 still
-// give each window's sum exactly, in half the memory, and one multiply-add takes two
-// boxes' window sums times their weights into 32-bit lanes. Its interleaving works
-// within each 128-bit half: a vector of 16 columns comes out as columns 0-3 and 8-11
-// (low) and 4-7 and 12-15 (high), put back in order with the sums.
+inline uint32_t Word32(const uint8_t* p) {
+  uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
 // A window's sums in 16-bit lanes: the prefix sums at its end less those at its start.
 __attribute__((target("avx2"))) inline __m256i Difference(const uint16_t* end,
                                                           const uint16_t* start) {
@@ -481,6 +482,97 @@ __attribute__((target("avx2"))) inline __m256i Difference(const uint16_t* end,
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start)));
 }
 
+// The weights two boxes at a time, as the multiply-add takes them (the first low); a
+// missing second box weighs 0.
+__attribute__((target("avx2"))) inline void MakePairs(const Boxes& boxes, __m256i* pairs) {
+  for (int k = 0; k < boxes.n; k += 2) {
+    const uint32_t second = k + 1 < boxes.n ? uint32_t(boxes.weight[k + 1]) : 0;
+    pairs[k / 2] = _mm256_set1_epi32(int((second << 16) | uint32_t(boxes.weight[k])));
+  }
+}
+
+// The rounded weighted averages of 64 lanes around pos from 16-bit prefix sums whose
+// positions lie L lanes apart, all windows whole: 4 vectors of 16 lanes from P + pos L.
+__attribute__((target("avx2"))) inline void NarrowAverage(const Boxes& boxes, const __m256i* pairs,
+                                                          const uint16_t* P, ptrdiff_t L,
+                                                          ptrdiff_t pos, Lanes8* eight) {
+  constexpr int V = 4;
+  __m256i low[V], high[V];
+#pragma GCC unroll 4
+  for (int v = 0; v < V; ++v) low[v] = high[v] = _mm256_setzero_si256();
+  for (int k = 0; k < boxes.n; k += 2) {
+    const int r0 = boxes.radius[k], r1 = k + 1 < boxes.n ? boxes.radius[k + 1] : r0;
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) {
+      const __m256i a = Difference(P + (pos + r0 + 1) * L + v * 16, P + (pos - r0) * L + v * 16);
+      const __m256i b = Difference(P + (pos + r1 + 1) * L + v * 16, P + (pos - r1) * L + v * 16);
+      low[v] =
+          _mm256_add_epi32(low[v], _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pairs[k / 2]));
+      high[v] =
+          _mm256_add_epi32(high[v], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pairs[k / 2]));
+    }
+  }
+  const __m256i round = _mm256_set1_epi32(32768);
+#pragma GCC unroll 4
+  for (int v = 0; v < V; ++v) {
+    const __m256i l = _mm256_srli_epi32(_mm256_add_epi32(low[v], round), 16);
+    const __m256i u = _mm256_srli_epi32(_mm256_add_epi32(high[v], round), 16);
+    eight[2 * v] = Lanes8(_mm256_permute2x128_si256(l, u, 0x20));
+    eight[2 * v + 1] = Lanes8(_mm256_permute2x128_si256(l, u, 0x31));
+  }
+}
+
+// Rows of four channels in AVX2 when the boxes are narrow: 16 pixels a step from 16-bit
+// prefix sums beside the 32-bit ones, which the cut windows and the last few pixels use.
+template <bool Sharpen>
+__attribute__((target("avx2"))) inline void NarrowRowBody(const Boxes& boxes, const uint8_t* source,
+                                                          uint8_t* destination, int count) {
+  uint32_t* P = boxes.sums;
+  uint16_t* Q = reinterpret_cast<uint16_t*>(P + size_t(count + 1) * 4);
+  constexpr int L = 4;
+  const __m128i low16 = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  __m128i sum = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(P), sum);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(Q), sum);
+  for (int i = 0; i < count; ++i) {
+    sum = _mm_add_epi32(sum, _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(Word32(source + i * 4)))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(P + (i + 1) * L), sum);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Q + (i + 1) * L), _mm_shuffle_epi8(sum, low16));
+  }
+  auto put = [&](int x, Lanes value) {
+    SignedLanes blurred = SignedLanes(value);
+    if constexpr (Sharpen) {
+      const SignedLanes twice = SignedLanes(Load<4>(source + x * 4)) * 2 - blurred;
+      for (int c = 0; c < 4; ++c) blurred[c] = std::clamp(int(twice[c]), 0, 255);
+    }
+    Store<4>(destination + x * 4, blurred);
+  };
+  const int widest = boxes.radius[boxes.n - 1];
+  const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
+  for (int x = 0; x < std::min(count, innerFrom); ++x)
+    put(x, CutAverage<Lanes>(boxes, P, L, x, count));
+  __m256i pairs[(LImgProSS::kMaxBoxes + 1) / 2];
+  MakePairs(boxes, pairs);
+  int x = std::max(0, innerFrom);
+  for (; x + 15 <= innerTo; x += 16) {
+    Lanes8 eight[8];
+    NarrowAverage(boxes, pairs, Q, L, x, eight);
+    uint8_t* out = destination + x * 4;
+    Narrow<true, 8>(eight, out);
+    if constexpr (Sharpen)
+      for (int i = 0; i < 64; ++i)
+        out[i] = uint8_t(std::clamp(2 * int(source[x * 4 + i]) - int(out[i]), 0, 255));
+  }
+  for (; x <= innerTo; ++x) put(x, WholeAverage<Lanes>(boxes, P, L, x));
+  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x)
+    put(x, CutAverage<Lanes>(boxes, P, L, x, count));
+}
+
+// Full strips in AVX2 when the boxes are narrow: the prefix sums kept modulo 2^16 still
+// give each window's sum exactly, in half the memory, and one multiply-add takes two
+// boxes' window sums times their weights into 32-bit lanes. Its interleaving works
+// within each 128-bit half: a vector of 16 columns comes out as columns 0-3 and 8-11
+// (low) and 4-7 and 12-15 (high), put back in order with the sums.
 template <bool Sharpen>
 __attribute__((target("avx2"))) inline void NarrowStripBody(const Boxes& boxes, uint8_t* top,
                                                             ptrdiff_t stride, int h, int m) {
@@ -504,11 +596,7 @@ __attribute__((target("avx2"))) inline void NarrowStripBody(const Boxes& boxes, 
   }
   const int n = boxes.n, widest = boxes.radius[n - 1];
   __m256i pairs[(LImgProSS::kMaxBoxes + 1) / 2];
-  for (int k = 0; k < n; k += 2) {
-    const uint32_t second = k + 1 < n ? uint32_t(boxes.weight[k + 1]) : 0;
-    pairs[k / 2] = _mm256_set1_epi32(int((second << 16) | uint32_t(boxes.weight[k])));
-  }
-  const __m256i round = _mm256_set1_epi32(32768);
+  MakePairs(boxes, pairs);
   const __m256i whole = _mm256_set1_epi16(int16_t(255 * (2 * widest + 1)));
   const bool keep = Sharpen || m <= 256;  // the row's own bytes are needed after
   uint8_t filtered[kStrip];
@@ -554,29 +642,7 @@ __attribute__((target("avx2"))) inline void NarrowStripBody(const Boxes& boxes, 
               Lanes8(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(full[v], 1))) & boxes.full;
         }
       } else {
-        __m256i low[V], high[V];
-#pragma GCC unroll 4
-        for (int v = 0; v < V; ++v) low[v] = high[v] = _mm256_setzero_si256();
-        for (int k = 0; k < n; k += 2) {
-          const int r0 = boxes.radius[k], r1 = k + 1 < n ? boxes.radius[k + 1] : r0;
-#pragma GCC unroll 4
-          for (int v = 0; v < V; ++v) {
-            // A missing second box has weight 0.
-            const __m256i a = Difference(P + (y + r0 + 1) * L + v * 16, P + (y - r0) * L + v * 16);
-            const __m256i b = Difference(P + (y + r1 + 1) * L + v * 16, P + (y - r1) * L + v * 16);
-            low[v] = _mm256_add_epi32(low[v],
-                                      _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pairs[k / 2]));
-            high[v] = _mm256_add_epi32(
-                high[v], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pairs[k / 2]));
-          }
-        }
-#pragma GCC unroll 4
-        for (int v = 0; v < V; ++v) {
-          const __m256i l = _mm256_srli_epi32(_mm256_add_epi32(low[v], round), 16);
-          const __m256i u = _mm256_srli_epi32(_mm256_add_epi32(high[v], round), 16);
-          eight[2 * v] = Lanes8(_mm256_permute2x128_si256(l, u, 0x20));
-          eight[2 * v + 1] = Lanes8(_mm256_permute2x128_si256(l, u, 0x31));
-        }
+        NarrowAverage(boxes, pairs, P, L, y, eight);
       }
     }
     uint8_t* out = keep ? filtered : row;
@@ -586,6 +652,16 @@ __attribute__((target("avx2"))) inline void NarrowStripBody(const Boxes& boxes, 
         filtered[i] = uint8_t(std::clamp(2 * int(row[i]) - int(filtered[i]), 0, 255));
     if (keep) Mix(row, filtered, row, kStrip, m);
   }
+}
+
+// A row of four channels, in the form that fits it.
+template <bool Sharpen, bool Avx2>
+[[gnu::always_inline]] inline void Row4(const Boxes& b, const uint8_t* source, uint8_t* destination,
+                                        int count) {
+  if constexpr (Avx2) {
+    if (b.narrow) return NarrowRowBody<Sharpen>(b, source, destination, count);
+  }
+  FilterBody<4, Sharpen>(b, source, destination, count);
 }
 
 // A strip of the columns, in the form that fits it.
@@ -614,7 +690,7 @@ struct Filters {
 #define QM_FILTERS(suffix, target, avx2)                                                           \
   target __attribute__((flatten)) void Blur4##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, \
                                                      int n) {                                      \
-    FilterBody<4, false>(b, s, d, n);                                                              \
+    Row4<false, avx2>(b, s, d, n);                                                                 \
   }                                                                                                \
   target __attribute__((flatten)) void Blur3##suffix(const Boxes& b, const uint8_t* s, uint8_t* d, \
                                                      int n) {                                      \
@@ -626,7 +702,7 @@ struct Filters {
   }                                                                                                \
   target __attribute__((flatten)) void Sharp4##suffix(const Boxes& b, const uint8_t* s,            \
                                                       uint8_t* d, int n) {                         \
-    FilterBody<4, true>(b, s, d, n);                                                               \
+    Row4<true, avx2>(b, s, d, n);                                                                  \
   }                                                                                                \
   target __attribute__((flatten)) void Sharp3##suffix(const Boxes& b, const uint8_t* s,            \
                                                       uint8_t* d, int n) {                         \
@@ -699,7 +775,8 @@ const Filters& TheFilters() {
 
 void LImgProSS::FilterLine(const uint8_t* source, uint8_t* destination, int count, int channels,
                            bool sharpen) const {
-  sums_.resize(size_t(count + 1) * 4);
+  // Four 32-bit lanes a position, and four 16-bit ones beside them for the narrow form.
+  sums_.resize(size_t(count + 1) * 6);
   Boxes boxes = MakeBoxes(boxes_, radius_, weight_, sums_.data());
   MakeCuts(boxes, count, cuts_, cutsCount_ == count);
   cutsCount_ = count;
