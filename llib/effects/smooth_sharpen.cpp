@@ -277,17 +277,92 @@ inline T CutAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, int x, int c
   return true;
 }
 
-template <int C, bool Sharpen>
+inline uint32_t Word32(const uint8_t* p) {
+  uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// A window's sums in 16-bit lanes: the prefix sums at its end less those at its start.
+__attribute__((target("avx2"))) inline __m256i Difference(const uint16_t* end,
+                                                          const uint16_t* start) {
+  return _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(end)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start)));
+}
+
+// The weights two boxes at a time, as the multiply-add takes them (the first low); a
+// missing second box weighs 0.
+__attribute__((target("avx2"))) inline void MakePairs(const Boxes& boxes, __m256i* pairs) {
+  for (int k = 0; k < boxes.n; k += 2) {
+    const uint32_t second = k + 1 < boxes.n ? uint32_t(boxes.weight[k + 1]) : 0;
+    pairs[k / 2] = _mm256_set1_epi32(int((second << 16) | uint32_t(boxes.weight[k])));
+  }
+}
+
+// The rounded weighted averages of 64 lanes around pos from 16-bit prefix sums whose
+// positions lie L lanes apart, all windows whole: 4 vectors of 16 lanes from P + pos L.
+__attribute__((target("avx2"))) inline void NarrowAverage(const Boxes& boxes, const __m256i* pairs,
+                                                          const uint16_t* P, ptrdiff_t L,
+                                                          ptrdiff_t pos, Lanes8* eight) {
+  constexpr int V = 4;
+  __m256i low[V], high[V];
+#pragma GCC unroll 4
+  for (int v = 0; v < V; ++v) low[v] = high[v] = _mm256_setzero_si256();
+  for (int k = 0; k < boxes.n; k += 2) {
+    const int r0 = boxes.radius[k], r1 = k + 1 < boxes.n ? boxes.radius[k + 1] : r0;
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) {
+      const __m256i a = Difference(P + (pos + r0 + 1) * L + v * 16, P + (pos - r0) * L + v * 16);
+      const __m256i b = Difference(P + (pos + r1 + 1) * L + v * 16, P + (pos - r1) * L + v * 16);
+      low[v] =
+          _mm256_add_epi32(low[v], _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pairs[k / 2]));
+      high[v] =
+          _mm256_add_epi32(high[v], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pairs[k / 2]));
+    }
+  }
+  const __m256i round = _mm256_set1_epi32(32768);
+#pragma GCC unroll 4
+  for (int v = 0; v < V; ++v) {
+    const __m256i l = _mm256_srli_epi32(_mm256_add_epi32(low[v], round), 16);
+    const __m256i u = _mm256_srli_epi32(_mm256_add_epi32(high[v], round), 16);
+    eight[2 * v] = Lanes8(_mm256_permute2x128_si256(l, u, 0x20));
+    eight[2 * v + 1] = Lanes8(_mm256_permute2x128_si256(l, u, 0x31));
+  }
+}
+
+// The prefix sums of a row of four channels in 32-bit lanes, and beside them (Q) in 16-bit
+// lanes modulo 2^16 for the narrow form.
+__attribute__((target("avx2"))) inline void NarrowPrefix(const uint8_t* source, int count,
+                                                         uint32_t* P, uint16_t* Q) {
+  const __m128i low16 = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  __m128i sum = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(P), sum);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(Q), sum);
+  for (int i = 0; i < count; ++i) {
+    sum = _mm_add_epi32(sum, _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(Word32(source + i * 4)))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(P + (i + 1) * 4), sum);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Q + (i + 1) * 4), _mm_shuffle_epi8(sum, low16));
+  }
+}
+
+// Narrow16 (four channels, narrow boxes, AVX2): 16 pixels a step from 16-bit prefix sums
+// beside the 32-bit ones, which the cut windows and the last few pixels use.
+template <int C, bool Sharpen, bool Narrow16 = false>
 [[gnu::always_inline]] inline void FilterBody(const Boxes& boxes, const uint8_t* source,
                                               uint8_t* destination, int count) {
   uint32_t* P = boxes.sums;
+  uint16_t* Q = reinterpret_cast<uint16_t*>(P + size_t(count + 1) * 4);
   constexpr int L = 4;
-  // The running sum stays in a register: read back from memory it would wait on its store.
-  Lanes sum{};
-  std::memcpy(P, &sum, sizeof sum);
-  for (int i = 0; i < count; ++i) {
-    sum += Load<C>(source + i * C);
-    std::memcpy(P + (i + 1) * L, &sum, sizeof sum);
+  if constexpr (Narrow16) {
+    NarrowPrefix(source, count, P, Q);
+  } else {
+    // The running sum stays in a register: read back from memory it would wait on its store.
+    Lanes sum{};
+    std::memcpy(P, &sum, sizeof sum);
+    for (int i = 0; i < count; ++i) {
+      sum += Load<C>(source + i * C);
+      std::memcpy(P + (i + 1) * L, &sum, sizeof sum);
+    }
   }
   const int widest = boxes.radius[boxes.n - 1];
   // value: the weighted average, rounded.
@@ -303,6 +378,19 @@ template <int C, bool Sharpen>
   for (int x = 0; x < std::min(count, innerFrom); ++x)
     put(x, CutAverage<Lanes>(boxes, P, L, x, count));
   int x = std::max(0, innerFrom);
+  if constexpr (Narrow16) {
+    __m256i pairs[(LImgProSS::kMaxBoxes + 1) / 2];
+    MakePairs(boxes, pairs);
+    for (; x + 15 <= innerTo; x += 16) {
+      Lanes8 eight[8];
+      NarrowAverage(boxes, pairs, Q, L, x, eight);
+      uint8_t* out = destination + x * 4;
+      Narrow<true, 8>(eight, out);
+      if constexpr (Sharpen)
+        for (int i = 0; i < 64; ++i)
+          out[i] = uint8_t(std::clamp(2 * int(source[x * 4 + i]) - int(out[i]), 0, 255));
+    }
+  }
   // Eight pixels a step, boxes outside: their window sums lie side by side in the prefix sums.
   for (; x + 7 <= innerTo; x += 8) {
     // Four named sums: an array of them would be zeroed in memory on every step.
@@ -469,105 +557,6 @@ template <bool Sharpen, bool Full, bool Avx2>
   }
 }
 
-inline uint32_t Word32(const uint8_t* p) {
-  uint32_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// A window's sums in 16-bit lanes: the prefix sums at its end less those at its start.
-__attribute__((target("avx2"))) inline __m256i Difference(const uint16_t* end,
-                                                          const uint16_t* start) {
-  return _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(end)),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start)));
-}
-
-// The weights two boxes at a time, as the multiply-add takes them (the first low); a
-// missing second box weighs 0.
-__attribute__((target("avx2"))) inline void MakePairs(const Boxes& boxes, __m256i* pairs) {
-  for (int k = 0; k < boxes.n; k += 2) {
-    const uint32_t second = k + 1 < boxes.n ? uint32_t(boxes.weight[k + 1]) : 0;
-    pairs[k / 2] = _mm256_set1_epi32(int((second << 16) | uint32_t(boxes.weight[k])));
-  }
-}
-
-// The rounded weighted averages of 64 lanes around pos from 16-bit prefix sums whose
-// positions lie L lanes apart, all windows whole: 4 vectors of 16 lanes from P + pos L.
-__attribute__((target("avx2"))) inline void NarrowAverage(const Boxes& boxes, const __m256i* pairs,
-                                                          const uint16_t* P, ptrdiff_t L,
-                                                          ptrdiff_t pos, Lanes8* eight) {
-  constexpr int V = 4;
-  __m256i low[V], high[V];
-#pragma GCC unroll 4
-  for (int v = 0; v < V; ++v) low[v] = high[v] = _mm256_setzero_si256();
-  for (int k = 0; k < boxes.n; k += 2) {
-    const int r0 = boxes.radius[k], r1 = k + 1 < boxes.n ? boxes.radius[k + 1] : r0;
-#pragma GCC unroll 4
-    for (int v = 0; v < V; ++v) {
-      const __m256i a = Difference(P + (pos + r0 + 1) * L + v * 16, P + (pos - r0) * L + v * 16);
-      const __m256i b = Difference(P + (pos + r1 + 1) * L + v * 16, P + (pos - r1) * L + v * 16);
-      low[v] =
-          _mm256_add_epi32(low[v], _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pairs[k / 2]));
-      high[v] =
-          _mm256_add_epi32(high[v], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pairs[k / 2]));
-    }
-  }
-  const __m256i round = _mm256_set1_epi32(32768);
-#pragma GCC unroll 4
-  for (int v = 0; v < V; ++v) {
-    const __m256i l = _mm256_srli_epi32(_mm256_add_epi32(low[v], round), 16);
-    const __m256i u = _mm256_srli_epi32(_mm256_add_epi32(high[v], round), 16);
-    eight[2 * v] = Lanes8(_mm256_permute2x128_si256(l, u, 0x20));
-    eight[2 * v + 1] = Lanes8(_mm256_permute2x128_si256(l, u, 0x31));
-  }
-}
-
-// Rows of four channels in AVX2 when the boxes are narrow: 16 pixels a step from 16-bit
-// prefix sums beside the 32-bit ones, which the cut windows and the last few pixels use.
-template <bool Sharpen>
-__attribute__((target("avx2"))) inline void NarrowRowBody(const Boxes& boxes, const uint8_t* source,
-                                                          uint8_t* destination, int count) {
-  uint32_t* P = boxes.sums;
-  uint16_t* Q = reinterpret_cast<uint16_t*>(P + size_t(count + 1) * 4);
-  constexpr int L = 4;
-  const __m128i low16 = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
-  __m128i sum = _mm_setzero_si128();
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(P), sum);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(Q), sum);
-  for (int i = 0; i < count; ++i) {
-    sum = _mm_add_epi32(sum, _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(Word32(source + i * 4)))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(P + (i + 1) * L), sum);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(Q + (i + 1) * L), _mm_shuffle_epi8(sum, low16));
-  }
-  auto put = [&](int x, Lanes value) {
-    SignedLanes blurred = SignedLanes(value);
-    if constexpr (Sharpen) {
-      const SignedLanes twice = SignedLanes(Load<4>(source + x * 4)) * 2 - blurred;
-      for (int c = 0; c < 4; ++c) blurred[c] = std::clamp(int(twice[c]), 0, 255);
-    }
-    Store<4>(destination + x * 4, blurred);
-  };
-  const int widest = boxes.radius[boxes.n - 1];
-  const int innerFrom = widest, innerTo = count - 1 - widest;  // windows wholly inside
-  for (int x = 0; x < std::min(count, innerFrom); ++x)
-    put(x, CutAverage<Lanes>(boxes, P, L, x, count));
-  __m256i pairs[(LImgProSS::kMaxBoxes + 1) / 2];
-  MakePairs(boxes, pairs);
-  int x = std::max(0, innerFrom);
-  for (; x + 15 <= innerTo; x += 16) {
-    Lanes8 eight[8];
-    NarrowAverage(boxes, pairs, Q, L, x, eight);
-    uint8_t* out = destination + x * 4;
-    Narrow<true, 8>(eight, out);
-    if constexpr (Sharpen)
-      for (int i = 0; i < 64; ++i)
-        out[i] = uint8_t(std::clamp(2 * int(source[x * 4 + i]) - int(out[i]), 0, 255));
-  }
-  for (; x <= innerTo; ++x) put(x, WholeAverage<Lanes>(boxes, P, L, x));
-  for (x = std::max({0, innerFrom, innerTo + 1}); x < count; ++x)
-    put(x, CutAverage<Lanes>(boxes, P, L, x, count));
-}
-
 // Full strips in AVX2 when the boxes are narrow: the prefix sums kept modulo 2^16 still
 // give each window's sum exactly, in half the memory, and one multiply-add takes two
 // boxes' window sums times their weights into 32-bit lanes. Its interleaving works
@@ -659,7 +648,7 @@ template <bool Sharpen, bool Avx2>
 [[gnu::always_inline]] inline void Row4(const Boxes& b, const uint8_t* source, uint8_t* destination,
                                         int count) {
   if constexpr (Avx2) {
-    if (b.narrow) return NarrowRowBody<Sharpen>(b, source, destination, count);
+    if (b.narrow) return FilterBody<4, Sharpen, true>(b, source, destination, count);
   }
   FilterBody<4, Sharpen>(b, source, destination, count);
 }
