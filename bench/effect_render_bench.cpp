@@ -10,10 +10,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "bench/ffmpeg_command_line.h"
@@ -93,14 +95,35 @@ BENCHMARK_CAPTURE(BM_Colour, tint, "tint")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Colour, opacity, "opacity")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Colour, posterize, "posterize")->Unit(benchmark::kMillisecond);
 
+double FfmpegSeconds(const std::string& filter);
+
+// The blur beside ffmpeg's gblur of sigma radius / 3 on all four planes with one thread, in
+// the same run: gblur_ms per frame and ratio, ours over gblur's.
 void BM_SmoothSharpen(benchmark::State& state) {
   const double radius = state.range(0) / 10.0;
   LImgProSS ss;
   ss.SetRadius(-radius, true);
   LImageBuffer source = Frame(), out(source.GetFormat());
   LProcessInterfaceVoid process;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) ss.ProcessImage(process, out, source);
+  const double ours =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      double(state.iterations());
   state.counters["boxes"] = ss.GetBoxCount();
+  // Once a radius: the benchmark itself runs more than once to settle its iterations.
+  static std::map<int64_t, double> peers;
+  if (!peers.count(state.range(0))) {
+    char sigma[32];
+    std::snprintf(sigma, sizeof sigma, "%.4f", radius / 3);
+    const double with = FfmpegSeconds(std::string("gblur=sigma=") + sigma + ":planes=15");
+    const double without = FfmpegSeconds("null");
+    if (with < 0 || without < 0) return;
+    peers[state.range(0)] = std::max(1e-6, with - without) / 50 * 1000;
+  }
+  const double peer = peers[state.range(0)];
+  state.counters["gblur_ms"] = peer;
+  state.counters["ratio"] = ours / peer;
 }
 BENCHMARK(BM_SmoothSharpen)->Arg(10)->Arg(30)->Arg(125)->Arg(500)->Unit(benchmark::kMillisecond);
 
@@ -164,15 +187,16 @@ BENCHMARK(BM_Mask)
     ->Args({100, 1, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
-
 // The geometric, levels and curves sources over a repeated frame, and the gradient.
 void BM_Source(benchmark::State& state, std::string name) {
   LVideoSource input(new Repeat());
   const LVideoFormat format = input.GetFormat();
   LEffectCrop crop;
-  crop.x1.SetConstant(10), crop.y1.SetConstant(20), crop.x2.SetConstant(60), crop.y2.SetConstant(70);
+  crop.x1.SetConstant(10), crop.y1.SetConstant(20), crop.x2.SetConstant(60),
+      crop.y2.SetConstant(70);
   LEffectZoom zoom;
-  zoom.x1.SetConstant(25), zoom.y1.SetConstant(25), zoom.x2.SetConstant(75), zoom.y2.SetConstant(75);
+  zoom.x1.SetConstant(25), zoom.y1.SetConstant(25), zoom.x2.SetConstant(75),
+      zoom.y2.SetConstant(75);
   LEffectRotate rotate;
   rotate.z.SetConstant(30);
   LEffectScale scale;
@@ -197,7 +221,8 @@ void BM_Source(benchmark::State& state, std::string name) {
   if (name == "motion") source = LVideoSource(new LMotionSource(input, motion, format));
   if (name == "position") source = LVideoSource(new LPositionSource(input, position, format));
   if (name == "mirror") source = LVideoSource(new LMirrorSource(input, mirror));
-  if (name == "auto_levels") source = LVideoSource(new LAutoLevelsSource(input, LEffectAutoLevels()));
+  if (name == "auto_levels")
+    source = LVideoSource(new LAutoLevelsSource(input, LEffectAutoLevels()));
   if (name == "curves_1") source = LVideoSource(new LCurvesSource(input, curves, 1));
   if (name == "curves_all") source = LVideoSource(new LCurvesSource(input, curves));
   if (name == "gradient")
@@ -235,7 +260,14 @@ void BM_CurvesWorkers(benchmark::State& state) {
   for (auto _ : state) curves.ProcessImage(process, image);
   state.counters["workers"] = workers;
 }
-BENCHMARK(BM_CurvesWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvesWorkers)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The raw frames ffmpeg filters: ten 1080p BGRA frames, looped to 50; gone at exit.
 char gFolder[] = "/tmp/qm_effect_bench_XXXXXX";
@@ -268,8 +300,8 @@ const std::string& RawFrames() {
 double FfmpegSeconds(const std::string& filter) {
   const std::string& frames = RawFrames();
   return benchtools::FFmpegBenchmarkSeconds(
-      {"-threads", "1", "-filter_threads", "1", "-stream_loop", "4", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
-       "1920x1080", "-i", frames, "-vf", filter, "-f", "null", "-"},
+      {"-threads", "1", "-filter_threads", "1", "-stream_loop", "4", "-f", "rawvideo", "-pix_fmt",
+       "bgra", "-s", "1920x1080", "-i", frames, "-vf", filter, "-f", "null", "-"},
       frames + ".log");
 }
 
@@ -281,34 +313,76 @@ void BM_Ffmpeg(benchmark::State& state, std::string filter) {
     state.SetIterationTime(std::max(1e-6, with - without) / 50);
   }
 }
-BENCHMARK_CAPTURE(BM_Ffmpeg, negate, "negate")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, negate, "negate")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Ffmpeg, colorchannelmixer_sepia,
                   "colorchannelmixer=.311:.623:.156:0:.24:.56:.16:0:.237:.394:.079")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, lutrgb_posterize, "lutrgb=r='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'"
-                                               ":g='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'"
-                                               ":b='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'")
+BENCHMARK_CAPTURE(BM_Ffmpeg, lutrgb_posterize,
+                  "lutrgb=r='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'"
+                  ":g='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'"
+                  ":b='if(lt(val,64),0,if(gte(val,192),255,if(lt(val,128),96,160)))'")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 // sigma = radius / 3, as the cascade approximates it.
-BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_1, "gblur=sigma=0.3333:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_3, "gblur=sigma=1:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_12_5, "gblur=sigma=4.1667:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_50, "gblur=sigma=16.667:planes=15")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_1, "gblur=sigma=0.3333:planes=15")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_3, "gblur=sigma=1:planes=15")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_12_5, "gblur=sigma=4.1667:planes=15")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, gblur_50, "gblur=sigma=16.667:planes=15")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_Ffmpeg, crop_pad, "crop=960:540:192:216,pad=1920:1080:192:216:color=black@0")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_bilinear, "crop=960:540:480:270,scale=1920:1080:flags=bilinear")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, rotate_30, "rotate=30*PI/180:c=black@0:bilinear=1")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, hflip, "hflip")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, lutrgb_curves, "lutrgb=r='255-val':g='val':b='val'")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, crop_pad, "crop=960:540:192:216,pad=1920:1080:192:216:color=black@0")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_bilinear, "crop=960:540:480:270,scale=1920:1080:flags=bilinear")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, rotate_30, "rotate=30*PI/180:c=black@0:bilinear=1")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, hflip, "hflip")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, lutrgb_curves, "lutrgb=r='255-val':g='val':b='val'")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 // Scale 0.8 fitted into the frame; Position's 10 % and 5 % shift; Auto Levels' stretch
 // of each channel (to its ends rather than a percentile).
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_pad, "scale=1536:864:flags=bilinear,pad=1920:1080:192:108:color=black@0")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, shift_crop_pad, "crop=1728:1026:0:0,pad=1920:1080:192:54:color=black@0")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ffmpeg, normalize, "normalize=smoothing=0:independence=1")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_pad,
+                  "scale=1536:864:flags=bilinear,pad=1920:1080:192:108:color=black@0")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, shift_crop_pad,
+                  "crop=1728:1026:0:0,pad=1920:1080:192:54:color=black@0")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ffmpeg, normalize, "normalize=smoothing=0:independence=1")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The 3-stop diagonal gradient as ffmpeg's own source makes it, 50 frames.
 void BM_FfmpegGradient(benchmark::State& state) {
@@ -316,8 +390,9 @@ void BM_FfmpegGradient(benchmark::State& state) {
   for (auto _ : state) {
     const double seconds = benchtools::FFmpegBenchmarkSeconds(
         {"-threads", "1", "-filter_threads", "1", "-f", "lavfi", "-i",
-         "gradients=s=1920x1080:r=25:n=3:c0=red:c1=lime:c2=blue:x0=0:y0=0:x1=1919:y1=1079:speed=0.00001", "-frames:v",
-         "50", "-f", "null", "-"},
+         "gradients=s=1920x1080:r=25:n=3:c0=red:c1=lime:c2=blue:x0=0:y0=0:x1=1919:y1=1079:speed=0."
+         "00001",
+         "-frames:v", "50", "-f", "null", "-"},
         RawFrames() + ".log");
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(std::max(1e-6, seconds) / 50);

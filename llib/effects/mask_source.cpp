@@ -1,9 +1,10 @@
 #include "llib/effects/mask_source.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
+
+#include <emmintrin.h>
 
 #include "llib/effects/effect_video_source.h"
 #include "llib/graphics/image.h"
@@ -22,7 +23,8 @@ bool LMaskEffectProxySource::ReadFrame(LProcessInterface&, LVideoFrame& frame, u
   return true;
 }
 
-LMaskSource::LMaskSource(const LVideoSource& input, const LEffectMask& mask, LMaskSourceBlendMode mode)
+LMaskSource::LMaskSource(const LVideoSource& input, const LEffectMask& mask,
+                         LMaskSourceBlendMode mode)
     : input_(input),
       proxy_(new LMaskEffectProxySource(input.GetFormat(), input.GetLength())),
       proxyHandle_(proxy_),
@@ -60,6 +62,30 @@ uint64_t Word(const uint8_t* p) {
 
 }  // namespace
 
+LMaskSource::Box LMaskSource::PolygonBox(const std::vector<float>& corners, int width, int height) {
+  if (corners.size() < 2) return {};
+  float x0 = corners[0], x1 = corners[0], y0 = corners[1], y1 = corners[1];
+  for (size_t i = 2; i + 1 < corners.size(); i += 2) {
+    x0 = std::min(x0, corners[i]), x1 = std::max(x1, corners[i]);
+    y0 = std::min(y0, corners[i + 1]), y1 = std::max(y1, corners[i + 1]);
+  }
+  // A pixel beyond the corners on each side, for the antialiased edges.
+  const auto inside = [](float v, int end) {
+    return int(std::clamp(double(v), -1.0, double(end) + 1));
+  };
+  Box box{std::max(0, inside(std::floor(x0), width) - 1),
+          std::max(0, inside(std::floor(y0), height) - 1),
+          std::min(width, inside(std::ceil(x1), width) + 1),
+          std::min(height, inside(std::ceil(y1), height) + 1)};
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return {};
+  return box;
+}
+
+void LMaskSource::Clear(LImageBuffer& plane, const Box& box) {
+  for (int y = box.y0; y < box.y1; ++y)
+    std::memset(plane.GetPictureRow(y) + box.x0, 0, size_t(box.x1 - box.x0));
+}
+
 bool LMaskSource::PaintMask(int width, int height, const std::vector<float>& corners) {
   const LImageFormat format(LPF_B8G8R8A8, width, height), plane(LPF_I8, width, height);
   if (!maskImage_.IsValid() || !maskPlane_.IsValid() || maskImage_.GetWidth() != width ||
@@ -67,49 +93,67 @@ bool LMaskSource::PaintMask(int width, int height, const std::vector<float>& cor
     maskImage_.AllocateNewBuffer(format);
     maskPlane_.AllocateNewBuffer(plane);
     if (!maskImage_.IsValid() || !maskPlane_.IsValid()) return false;
+    maskBox_ = {0, 0, width, height};
   }
-  namespace paint = platform::paint;
-  auto context = paint::Context::CreateOverPixels(maskImage_.GetData(), width, height,
-                                                  int(maskImage_.GetRowStride()),
-                                                  paint::PixelLayout::kBGRAPremultiplied);
-  if (!context) return false;
-  // Opaque black everywhere, then the polygon in white with antialiased edges; points
-  // are fractions of the frame from its top left corner.
-  context->SetShouldAntialias(true);
-  context->SetFillColor({0, 0, 0, 1});
-  context->FillRect({0, 0, double(width), double(height)});
-  context->TranslateCTM(0, height);
-  context->ScaleCTM(1, -1);
-  context->SetFillColor({1, 1, 1, 1});
-  context->BeginPath();
-  for (size_t i = 0; i + 1 < corners.size(); i += 2) {
-    if (i == 0)
-      context->MoveToPoint(corners[i], corners[i + 1]);
-    else
+  // Only the polygon's box is painted; the plane is 0 outside it.
+  Clear(maskPlane_, maskBox_);
+  const Box box = PolygonBox(corners, width, height);
+  maskBox_ = box;
+  if (box.x0 < box.x1) {
+    namespace paint = platform::paint;
+    const int stride = int(maskImage_.GetRowStride());
+    auto context = paint::Context::CreateOverPixels(maskImage_.GetPictureRow(box.y0) + 4 * box.x0,
+                                                    box.x1 - box.x0, box.y1 - box.y0, stride,
+                                                    paint::PixelLayout::kBGRAPremultiplied);
+    if (!context) return false;
+    // Opaque black, then the polygon in white with antialiased edges; points are fractions
+    // of the frame from its top left corner, the box's corner taken off in whole pixels.
+    context->SetShouldAntialias(true);
+    context->SetFillColor({0, 0, 0, 1});
+    context->FillRect({0, 0, double(box.x1 - box.x0), double(box.y1 - box.y0)});
+    context->TranslateCTM(0, box.y1 - box.y0);
+    context->ScaleCTM(1, -1);
+    context->TranslateCTM(-box.x0, -box.y0);
+    context->SetFillColor({1, 1, 1, 1});
+    context->BeginPath();
+    context->MoveToPoint(corners[0], corners[1]);
+    for (size_t i = 2; i + 1 < corners.size(); i += 2)
       context->AddLineToPoint(corners[i], corners[i + 1]);
-  }
-  if (!corners.empty()) {
     context->ClosePath();
     context->FillPath();
+    context->Flush();
+    for (int y = box.y0; y < box.y1; ++y)
+      RedOf(maskImage_.GetPictureRow(y) + 4 * box.x0, maskPlane_.GetPictureRow(y) + box.x0,
+            box.x1 - box.x0);
   }
-  context->Flush();
-  for (int y = 0; y < height; ++y) {
-    const LPFB8G8R8A8* painted = maskImage_.GetPictureRowAs<LPFB8G8R8A8>(y);
-    uint8_t* grey = maskPlane_.GetPictureRow(y);
-    for (int x = 0; x < width; ++x) grey[x] = painted[x].r;
-  }
-  FindSpans(maskPlane_, maskSpans_);
+  FindSpans(maskPlane_, box, maskSpans_);
   return true;
 }
 
-void LMaskSource::FindSpans(const LImageBuffer& plane, Spans& spans) {
-  const int w = plane.GetWidth(), h = plane.GetHeight();
-  spans.assign(size_t(h), {0, 0});
-  for (int y = 0; y < h; ++y) {
+void LMaskSource::RedOf(const uint8_t* bgra, uint8_t* grey, int count) {
+  int x = 0;
+  const __m128i low = _mm_set1_epi32(0xFF);
+  for (; x + 16 <= count; x += 16) {
+    __m128i four[4];
+    for (int i = 0; i < 4; ++i)
+      four[i] = _mm_and_si128(
+          _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bgra + 4 * (x + 4 * i))),
+                         16),
+          low);
+    const __m128i words = _mm_packs_epi32(four[0], four[1]),
+                  more = _mm_packs_epi32(four[2], four[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(grey + x), _mm_packus_epi16(words, more));
+  }
+  for (; x < count; ++x) grey[x] = bgra[4 * x + 2];
+}
+
+void LMaskSource::FindSpans(const LImageBuffer& plane, const Box& box, Spans& spans) {
+  spans.assign(size_t(plane.GetHeight()), {0, 0});
+  for (int y = box.y0; y < box.y1; ++y) {
     const uint8_t* row = plane.GetPictureRow(y);
-    int first = 0, end = w;
-    while (first + 8 <= w && Word(row + first) == 0) first += 8;
-    while (first < w && row[first] == 0) ++first;
+    int first = box.x0, end = box.x1;
+    while (first + 8 <= end && Word(row + first) == 0) first += 8;
+    while (first < end && row[first] == 0) ++first;
     while (end - 8 >= first && Word(row + end - 8) == 0) end -= 8;
     while (end > first && row[end - 1] == 0) --end;
     if (first < end) spans[size_t(y)] = {first, end};
@@ -124,7 +168,8 @@ bool LMaskSource::Feather(LProcessInterface& process) {
       x0 = std::min(x0, from), x1 = std::max(x1, to);
       y0 = std::min(y0, y), y1 = y + 1;
     }
-  for (int y = 0; y < h; ++y) std::memset(featherPlane_.GetPictureRow(y), 0, size_t(w));
+  Clear(featherPlane_, featherBox_);
+  featherBox_ = {};
   if (x0 >= x1) return true;
   // Only the mask's box widened by twice the widest window is blurred: every pixel the
   // blur can reach lies a window inside it, so its windows are the whole frame's, and
@@ -143,7 +188,9 @@ bool LMaskSource::Feather(LProcessInterface& process) {
     std::memcpy(cropIn_.GetPictureRow(y - y0), maskPlane_.GetPictureRow(y) + x0, size_t(x1 - x0));
   if (feather_.ProcessImage(process, cropOut_, cropIn_) != kLProcessCompleted) return false;
   for (int y = y0; y < y1; ++y)
-    std::memcpy(featherPlane_.GetPictureRow(y) + x0, cropOut_.GetPictureRow(y - y0), size_t(x1 - x0));
+    std::memcpy(featherPlane_.GetPictureRow(y) + x0, cropOut_.GetPictureRow(y - y0),
+                size_t(x1 - x0));
+  featherBox_ = {x0, y0, x1, y1};
   return true;
 }
 
@@ -159,19 +206,23 @@ bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r)
   maskValid_ = false;
   if (repaint && !PaintMask(w, h, corners)) return false;
   if (radius > 0) {
-    if (!featherPlane_.IsValid() || featherPlane_.GetWidth() != w || featherPlane_.GetHeight() != h) {
+    if (!featherPlane_.IsValid() || featherPlane_.GetWidth() != w ||
+        featherPlane_.GetHeight() != h) {
       featherPlane_.AllocateNewBuffer(LImageFormat(LPF_I8, w, h));
       if (!featherPlane_.IsValid()) return false;
+      featherBox_ = {0, 0, w, h};
     }
     feather_.SetRadius(-radius, true);
     LProcessInterfaceVideoEffect quiet(process);
     if (!Feather(quiet)) return false;
-    FindSpans(featherPlane_, featherSpans_);
+    FindSpans(featherPlane_, featherBox_, featherSpans_);
     for (size_t y = 0; y < featherSpans_.size(); ++y) {
       auto& wide = featherSpans_[y];
       const auto& own = maskSpans_[y];
       if (own.first == own.second) continue;
-      wide = wide.first == wide.second ? own : std::pair{std::min(wide.first, own.first), std::max(wide.second, own.second)};
+      wide = wide.first == wide.second
+                 ? own
+                 : std::pair{std::min(wide.first, own.first), std::max(wide.second, own.second)};
     }
   }
   corners_ = std::move(corners);
@@ -180,22 +231,46 @@ bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r)
   return true;
 }
 
+void LMaskSource::MaskAlpha(const uint8_t* mask, LPFB8G8R8A8* pixels, int count, bool feathered) {
+  // The share of 255 a mask byte is, times the alpha, truncated: 0 takes all, 255 none.
+  if (count == 4) {
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t four;
+    std::memcpy(&four, mask, sizeof four);
+    const __m128i m =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i a = _mm_srli_epi32(p, 24);
+    __m128i masked;
+    if (feathered) {
+      const __m128 share = _mm_div_ps(_mm_cvtepi32_ps(m), _mm_set1_ps(255.0f));
+      masked = _mm_cvttps_epi32(_mm_mul_ps(share, _mm_cvtepi32_ps(a)));
+    } else {
+      masked = _mm_andnot_si128(_mm_cmpeq_epi32(m, zero), a);
+    }
+    p = _mm_or_si128(_mm_and_si128(p, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(masked, 24));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), p);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (mask[i] == 0)
+      pixels[i].a = 0;
+    else if (feathered)
+      pixels[i].a = uint8_t(int(float(mask[i]) / 255.0f * float(pixels[i].a)));
+  }
+}
+
 void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
   const int h = frame.image.GetHeight();
   const bool feathered = featherRadius_ > 0;
   const LImageBuffer& alpha = feathered ? featherPlane_ : maskPlane_;
   const Spans& spans = feathered ? featherSpans_ : maskSpans_;
   // Outside the spans the processed copy is wholly transparent: the frame stays as it is.
-  static const auto shares = [] {
-    std::array<float, 256> share;
-    for (int s = 0; s < 256; ++s) share[size_t(s)] = float(s) / 255.0f;
-    return share;
-  }();
   for (int y = 0; y < h; ++y) {
     const auto [from, to] = spans[size_t(y)];
     const uint8_t* m = alpha.GetPictureRow(y);
     LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-    // Eight pixels a step where the mask is all inside or all outside.
+    // Eight pixels a step where the mask is all inside or all outside, else four.
     for (int x = from; x < to;) {
       const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
       if (eight == ~uint64_t(0)) {
@@ -203,11 +278,11 @@ void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
       } else if (eight == 0) {
         for (int i = 0; i < 8; ++i) e[x + i].a = 0;
         x += 8;
+      } else if (x + 4 <= to) {
+        MaskAlpha(m + x, &e[x], 4, feathered);
+        x += 4;
       } else {
-        if (m[x] == 0)
-          e[x].a = 0;
-        else if (feathered && m[x] != 255)
-          e[x].a = uint8_t(int(shares[m[x]] * float(e[x].a)));
+        MaskAlpha(m + x, &e[x], 1, feathered);
         ++x;
       }
     }

@@ -11,6 +11,7 @@
 #include "llib/effects/mask_effect_record.h"
 #include "llib/effects/smooth_sharpen.h"
 #include "llib/graphics/image_buffer.h"
+#include "llib/graphics/pixel_classes.h"
 #include "llib/media/video_source.h"
 
 // 0 lays the processed copy over the frame by its alpha; 1 replaces the frame's pixels
@@ -54,6 +55,10 @@ public:
 private:
   // Each row's first and end column that are not 0.
   using Spans = std::vector<std::pair<int, int>>;
+  // Columns [x0, x1) of rows [y0, y1).
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
 
   // The polygon's corners in pixels, x then y, at relative position r.
   std::vector<float> Corners(int width, int height, double r) const;
@@ -63,7 +68,15 @@ private:
   bool Feather(LProcessInterface& process);
   // The processed copy over the frame, both read and the mask made.
   void Combine(LVideoFrame& frame, LVideoFrame& processed) const;
-  static void FindSpans(const LImageBuffer& plane, Spans& spans);
+  // The pixels the polygon may cover, within the frame; empty (all 0) for none.
+  static Box PolygonBox(const std::vector<float>& corners, int width, int height);
+  static void Clear(LImageBuffer& plane, const Box& box);
+  // The processed copy's alpha of count (1 or 4) pixels through their mask bytes.
+  static void MaskAlpha(const uint8_t* mask, LPFB8G8R8A8* pixels, int count, bool feathered);
+  // The red channel of count BGRA pixels.
+  static void RedOf(const uint8_t* bgra, uint8_t* grey, int count);
+  // The spans of a plane that is 0 outside the box.
+  static void FindSpans(const LImageBuffer& plane, const Box& box, Spans& spans);
 
   LVideoSource input_;
   LMaskEffectProxySource* proxy_;
@@ -75,6 +88,9 @@ private:
   // One byte a pixel: the mask's grey level (0 outside, 255 inside) and its blurred form.
   LImageBuffer maskPlane_;
   LImageBuffer featherPlane_;
+  // Where each plane may not be 0: what the next mask clears.
+  Box maskBox_;
+  Box featherBox_;
   LImgProSS feather_;
   // The part of the mask plane that is blurred, and its blurred form.
   LImageBuffer cropIn_;

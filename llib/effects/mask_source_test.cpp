@@ -11,6 +11,7 @@
 #include "llib/effects/colour_effect_sources.h"
 #include "llib/effects/colour_processors.h"
 #include "llib/effects/effect_render_test_support.h"
+#include "platform/paint/context.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ TEST(MaskSource, TheEffectAppliesInsideThePolygonOnly) {
   const LImageBuffer whole = Masked(picture, LEffectMask(), Sepia(), kLMaskBlendOver);
   for (int y = 1; y < 53; ++y)
     for (int x = 1; x < 95; ++x)
-      ASSERT_TRUE(Same(whole.GetPictureRowAs<LPFB8G8R8A8>(y)[x], sepia.GetPictureRowAs<LPFB8G8R8A8>(y)[x]))
+      ASSERT_TRUE(
+          Same(whole.GetPictureRowAs<LPFB8G8R8A8>(y)[x], sepia.GetPictureRowAs<LPFB8G8R8A8>(y)[x]))
           << x << ", " << y;
 
   // A triangle, clockwise on screen; a longer list of x values pairs only as far as y go.
@@ -115,15 +117,14 @@ TEST(MaskSource, TheEffectAppliesInsideThePolygonOnly) {
   LEffectOpacity zero;
   zero.SetConstant(0);
   const LImageBuffer clear = Masked(
-      picture, triangle, [&](const LVideoSource& in) { return LVideoSource(new LOpacitySource(in, zero)); },
+      picture, triangle,
+      [&](const LVideoSource& in) { return LVideoSource(new LOpacitySource(in, zero)); },
       kLMaskBlendReplace);
   for (int y = 0; y < 54; ++y)
     for (int x = 0; x < 96; ++x) {
       const double d = Outside(x + 0.5, y + 0.5, t);
       const LPFB8G8R8A8& p = clear.GetPictureRowAs<LPFB8G8R8A8>(y)[x];
-      if (d <= -2) {
-        ASSERT_EQ(p.a, 0) << x << ", " << y;
-      }
+      if (d <= -2) { ASSERT_EQ(p.a, 0) << x << ", " << y; }
       if (d >= 2) {
         ASSERT_TRUE(Same(p, picture.GetPictureRowAs<LPFB8G8R8A8>(y)[x])) << x << ", " << y;
       }
@@ -150,12 +151,14 @@ TEST(MaskSource, FeatheringBlursTheEdgeByAFiftiethOfTheShortSide) {
   struct Case {
     LEffectMask mask;
     int x0, x1, y0, y1;
-  } cases[] = {{Polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}), 320, 640, 0, 360},
-               {Polygon({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}}), 160, 480, 90, 270}};
+  } cases[] = {
+      {Polygon({{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}), 320, 640, 0, 360},
+      {Polygon({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}}), 160, 480, 90, 270}};
   for (Case& c : cases) {
     c.mask.feathering.SetConstant(1);
     const LImageBuffer out = Masked(
-        black, c.mask, [](const LVideoSource& in) { return LVideoSource(new White(in)); }, kLMaskBlendOver);
+        black, c.mask, [](const LVideoSource& in) { return LVideoSource(new White(in)); },
+        kLMaskBlendOver);
     ASSERT_TRUE(out.IsValid());
 
     // The same mask drawn by hand, blurred with radius 0.05 x 360 = 18 over the whole frame.
@@ -184,8 +187,9 @@ TEST(MaskSource, FeatheringBlursTheEdgeByAFiftiethOfTheShortSide) {
 
 // Frames at the times given through one mask source, which keeps its mask while the polygon
 // stays.
-std::vector<LImageBuffer> MaskedFrames(const LImageBuffer& picture, const LEffectMask& mask, const EffectOver& effect,
-                                       LMaskSourceBlendMode mode, const std::vector<int>& times) {
+std::vector<LImageBuffer> MaskedFrames(const LImageBuffer& picture, const LEffectMask& mask,
+                                       const EffectOver& effect, LMaskSourceBlendMode mode,
+                                       const std::vector<int>& times) {
   auto* scripted = new ScriptedSource(picture, 25, times);
   scripted->SetLength(1000);
   auto* masking = new LMaskSource(LVideoSource(scripted), mask, mode);
@@ -202,6 +206,89 @@ std::vector<LImageBuffer> MaskedFrames(const LImageBuffer& picture, const LEffec
   return frames;
 }
 
+// The polygon painted over the whole frame as white on opaque black, its red channel.
+LImageBuffer PaintedOverTheFrame(const std::vector<std::pair<double, double>>& points, int w,
+                                 int h) {
+  LImageBuffer bgra(LImageFormat(LPF_B8G8R8A8, w, h));
+  namespace paint = platform::paint;
+  auto context =
+      paint::Context::CreateOverPixels(bgra.GetPictureRow(0), w, h, int(bgra.GetRowStride()),
+                                       paint::PixelLayout::kBGRAPremultiplied);
+  EXPECT_TRUE(context);
+  context->SetShouldAntialias(true);
+  context->SetFillColor({0, 0, 0, 1});
+  context->FillRect({0, 0, double(w), double(h)});
+  context->TranslateCTM(0, h);
+  context->ScaleCTM(1, -1);
+  context->SetFillColor({1, 1, 1, 1});
+  context->BeginPath();
+  for (size_t i = 0; i < points.size(); ++i) {
+    const double x = float(points[i].first * w), y = float(points[i].second * h);
+    i == 0 ? context->MoveToPoint(x, y) : context->AddLineToPoint(x, y);
+  }
+  context->ClosePath();
+  context->FillPath();
+  context->Flush();
+  LImageBuffer red(LImageFormat(LPF_I8, w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) red.GetPictureRow(y)[x] = bgra.GetPictureRowAs<LPFB8G8R8A8>(y)[x].r;
+  return red;
+}
+
+TEST(MaskSource, TheFeatheredMaskIsThePolygonPaintedOverTheWholeFrameAndBlurred) {
+  // Corners between pixels, on the frame's edges and in its corner, one polygon after
+  // another through one source (each clears what the last one left).
+  const int w = 400, h = 240;
+  const std::vector<std::vector<std::pair<double, double>>> polygons = {
+      {{0.1031, 0.1177}, {0.8123, 0.2459}, {0.5517, 0.8861}},
+      {{0, 0}, {1, 0}, {0.7, 1}},
+      {{0.9, 0.9}, {1, 0.93}, {1, 1}, {0.95, 1}},
+      {{0.4, 0.4}, {0.47, 0.41}, {0.43, 0.49}},
+  };
+  LImageBuffer black(LImageFormat(LPF_B8G8R8A8, w, h));
+  for (int y = 0; y < h; ++y) std::memset(black.GetPictureRow(y), 0, size_t(w) * 4);
+  std::vector<int> times;
+  for (size_t i = 0; i < polygons.size(); ++i) times.push_back(int(i) * 240);
+  LEffectMask mask;
+  mask.pointsX.Clear();
+  mask.pointsY.Clear();
+  for (size_t k = 0; k < 4; ++k) {
+    mask.AddPoint(0, 0);
+    for (size_t i = 0; i < polygons.size(); ++i) {
+      const auto& p = polygons[i];
+      // A polygon of three corners repeats its last one.
+      const auto [x, y] = p[std::min(k, p.size() - 1)];
+      const double r = double(times[i]) / 960;  // the last frame starts at 960
+      std::next(mask.pointsX.begin(), long(k))->AddKeyUnique(r, x);
+      std::next(mask.pointsY.begin(), long(k))->AddKeyUnique(r, y);
+    }
+  }
+  mask.feathering.SetConstant(0.5);
+  const std::vector<LImageBuffer> frames = MaskedFrames(
+      black, mask, [](const LVideoSource& in) { return LVideoSource(new White(in)); },
+      kLMaskBlendOver, times);
+  ASSERT_EQ(frames.size(), polygons.size());
+  LImgProSS ss;
+  ss.SetRadius(-0.05 * h * 0.5, true);
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    std::vector<std::pair<double, double>> corners = polygons[i];
+    while (corners.size() < 4) corners.push_back(corners.back());
+    const LImageBuffer painted = PaintedOverTheFrame(corners, w, h);
+    LImageBuffer soft(painted.GetFormat());
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(ss.ProcessImage(process, soft, painted), kLProcessCompleted);
+    int partial = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int alpha = int(float(soft.GetPictureRow(y)[x]) / 255.0f * 255.0f);
+        ASSERT_EQ(frames[i].GetPictureRowAs<LPFB8G8R8A8>(y)[x].r, (255 * alpha) / 255)
+            << "polygon " << i << " at " << x << ", " << y;
+        partial += alpha > 0 && alpha < 255;
+      }
+    EXPECT_GT(partial, 200) << i;
+  }
+}
+
 TEST(MaskSource, AMovingPolygonIsMadeAgainAndAStillOneKept) {
   const LImageBuffer picture = Opaque(effecttest::TestPattern(320, 180));
   // The left edge stays until the middle, then moves right; feathered, in both modes.
@@ -214,14 +301,17 @@ TEST(MaskSource, AMovingPolygonIsMadeAgainAndAStillOneKept) {
   moving.feathering.SetConstant(0.6);
   LEffectOpacity zero;
   zero.SetConstant(0);
-  const EffectOver clear = [&](const LVideoSource& in) { return LVideoSource(new LOpacitySource(in, zero)); };
+  const EffectOver clear = [&](const LVideoSource& in) {
+    return LVideoSource(new LOpacitySource(in, zero));
+  };
   const std::vector<int> times = {0, 40, 480, 760, 1000};
   for (LMaskSourceBlendMode mode : {kLMaskBlendOver, kLMaskBlendReplace}) {
     const EffectOver& effect = mode == kLMaskBlendOver ? Sepia() : clear;
     const std::vector<LImageBuffer> frames = MaskedFrames(picture, moving, effect, mode, times);
     ASSERT_EQ(frames.size(), times.size());
     for (size_t i = 0; i < times.size(); ++i) {
-      const std::string alone = effecttest::Bytes(MaskedFrames(picture, moving, effect, mode, {times[i]})[0]);
+      const std::string alone =
+          effecttest::Bytes(MaskedFrames(picture, moving, effect, mode, {times[i]})[0]);
       EXPECT_EQ(effecttest::Bytes(frames[i]), alone) << mode << " at " << times[i];
     }
     EXPECT_EQ(effecttest::Bytes(frames[0]), effecttest::Bytes(frames[2])) << mode;
@@ -230,9 +320,12 @@ TEST(MaskSource, AMovingPolygonIsMadeAgainAndAStillOneKept) {
 }
 
 TEST(MaskSource, AFailedEffectReadFailsTheFrame) {
-  const LImageBuffer picture = Opaque(effecttest::FromBytes(std::string(8 * 8 * 4, char(90)), 8, 8));
+  const LImageBuffer picture =
+      Opaque(effecttest::FromBytes(std::string(8 * 8 * 4, char(90)), 8, 8));
   bool ok = true;
-  Masked(picture, LEffectMask(), [](const LVideoSource&) { return LVideoSource(); }, kLMaskBlendOver, &ok);
+  Masked(
+      picture, LEffectMask(), [](const LVideoSource&) { return LVideoSource(); }, kLMaskBlendOver,
+      &ok);
   EXPECT_FALSE(ok);
   // An effect whose own read fails.
   ok = true;

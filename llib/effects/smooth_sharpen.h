@@ -5,6 +5,7 @@
 // one-channel (LPF_I8 taken as grey levels) images.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,9 +33,13 @@ public:
   int GetBoxWeight(int k) const { return weight_[k]; }
 
 private:
-  void FilterLine(const uint8_t* source, uint8_t* destination, int count, int channels, bool sharpen) const;
-  LProcessResult Process(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source,
-                         int channels) const;
+  void FilterLine(const uint8_t* source, uint8_t* destination, int count, int channels,
+                  bool sharpen) const;
+  LProcessResult Process(LProcessInterface& process, LImageBuffer& destination,
+                         const LImageBuffer& source, int channels) const;
+  // The columns of bytes of a picture count rows high, filtered in place.
+  LProcessResult Strips(LProcessInterface& process, uint8_t* top, ptrdiff_t stride, int bytes,
+                        int count, int m, bool sharpen) const;
 
   double radius_value_ = 0;
   int boxes_ = 0;
@@ -45,4 +50,6 @@ private:
   // The weights of the windows the ends of a line of cutsCount_ cut (-1: none made).
   mutable std::vector<uint32_t> cuts_;
   mutable int cutsCount_ = -1;
+  // A one-channel picture turned over its diagonal.
+  mutable std::vector<uint8_t> turned_;
 };

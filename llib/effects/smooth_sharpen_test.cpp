@@ -9,9 +9,9 @@
 
 namespace {
 
-using qmtest::RandomBytes;
 using effecttest::Bytes;
 using effecttest::FirstDifference;
+using qmtest::RandomBytes;
 
 LImageBuffer Filled(int w, int h, uint8_t value) {
   LImageBuffer image(LImageFormat(LPF_B8G8R8A8, w, h));
@@ -58,7 +58,8 @@ TEST(SmoothSharpen, EdgeCases) {
   ASSERT_EQ(one.GetBoxCount(), 1);
   EXPECT_EQ(one.GetBoxRadius(0), 1);
   EXPECT_EQ(one.GetBoxWeight(0), 65535 / 3);
-  const uint8_t line[5 * 4] = {0, 0, 0, 0, 30, 60, 90, 120, 90, 60, 30, 0, 0, 0, 0, 0, 255, 255, 255, 255};
+  const uint8_t line[5 * 4] = {0,  0, 0, 0, 30, 60, 90,  120, 90,  60,
+                               30, 0, 0, 0, 0,  0,  255, 255, 255, 255};
   uint8_t blurred[5 * 4];
   one.BlurRow(line, blurred, 5, 4);
   // Inside: (30 + 90 + 0) x 21845, rounded >> 16; at the ends the average of two pixels.
@@ -69,7 +70,8 @@ TEST(SmoothSharpen, EdgeCases) {
   for (double radius : {-1.0, -3.0, -12.5, -50.0, 4.0}) {
     for (int value : {0, 1, 128, 254, 255}) {
       LImageBuffer twice = Filled(40, 30, uint8_t(value));
-      for (int pass = 0; pass < 2; ++pass) twice = effecttest::FromBytes(Filtered(twice, radius), 40, 30);
+      for (int pass = 0; pass < 2; ++pass)
+        twice = effecttest::FromBytes(Filtered(twice, radius), 40, 30);
       const std::string out = Bytes(twice);
       EXPECT_EQ(out, std::string(out.size(), char(value))) << radius << " on " << value;
     }
@@ -78,7 +80,8 @@ TEST(SmoothSharpen, EdgeCases) {
   // Three channels filter as the first three of four.
   LImageBuffer bgr(LImageFormat(LPF_B8G8R8, 37, 23)), bgrOut(LImageFormat(LPF_B8G8R8, 37, 23));
   for (int y = 0; y < 23; ++y)
-    for (int x = 0; x < 37; ++x) std::memcpy(bgr.GetPictureRow(y) + 3 * x, noise.GetPictureRow(y) + 4 * x, 3);
+    for (int x = 0; x < 37; ++x)
+      std::memcpy(bgr.GetPictureRow(y) + 3 * x, noise.GetPictureRow(y) + 4 * x, 3);
   for (double radius : {-2.5, -12.5, 7.0}) {
     LImgProSS ss;
     ss.SetRadius(radius, true);
@@ -87,26 +90,32 @@ TEST(SmoothSharpen, EdgeCases) {
     const std::string four = Filtered(noise, radius);
     for (int y = 0; y < 23; ++y)
       for (int x = 0; x < 37; ++x)
-        ASSERT_EQ(std::memcmp(bgrOut.GetPictureRow(y) + 3 * x, four.data() + (y * 37 + x) * 4, 3), 0)
+        ASSERT_EQ(std::memcmp(bgrOut.GetPictureRow(y) + 3 * x, four.data() + (y * 37 + x) * 4, 3),
+                  0)
             << radius << " at " << x << ", " << y;
   }
 
-  // One channel filters as any one of four, flat areas and all.
-  const LImageBuffer areas = Areas(131, 3);
-  LImageBuffer grey(LImageFormat(LPF_I8, 400, 131)), greyOut(LImageFormat(LPF_I8, 400, 131));
-  for (int channel : {0, 3}) {
-    for (int y = 0; y < 131; ++y)
-      for (int x = 0; x < 400; ++x) grey.GetPictureRow(y)[x] = areas.GetPictureRow(y)[4 * x + channel];
-    for (double radius : {-2.5, -12.5, -50.0, 7.0}) {
-      LImgProSS ss;
-      ss.SetRadius(radius, true);
-      LProcessInterfaceVoid quiet;
-      ASSERT_EQ(ss.ProcessImage(quiet, greyOut, grey), kLProcessCompleted);
-      const std::string four = Filtered(areas, radius);
-      for (int y = 0; y < 131; ++y)
-        for (int x = 0; x < 400; ++x)
-          ASSERT_EQ(greyOut.GetPictureRow(y)[x], uint8_t(four[(y * 400 + x) * 4 + channel]))
-              << radius << " at " << x << ", " << y << " in channel " << channel;
+  // One channel filters as any one of four, flat areas and all; also in sizes that the
+  // blocks it is turned over its diagonal in leave ragged.
+  for (const LImageBuffer& four : {Areas(131, 3), Random(37, 23, 8), Random(83, 150, 2)}) {
+    const int w = four.GetWidth(), h = four.GetHeight();
+    LImageBuffer grey(LImageFormat(LPF_I8, w, h)), greyOut(LImageFormat(LPF_I8, w, h));
+    for (int channel : {0, 3}) {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          grey.GetPictureRow(y)[x] = four.GetPictureRow(y)[4 * x + channel];
+      for (double radius : {-2.5, -12.5, -50.0, 7.0}) {
+        LImgProSS ss;
+        ss.SetRadius(radius, true);
+        LProcessInterfaceVoid quiet;
+        ASSERT_EQ(ss.ProcessImage(quiet, greyOut, grey), kLProcessCompleted);
+        const std::string filtered = Filtered(four, radius);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            ASSERT_EQ(greyOut.GetPictureRow(y)[x], uint8_t(filtered[(y * w + x) * 4 + channel]))
+                << radius << " at " << x << ", " << y << " in channel " << channel << " of " << w
+                << " x " << h;
+      }
     }
   }
 
@@ -131,8 +140,10 @@ TEST(SmoothSharpen, EqualsANumpyReferenceOfTheBoxCascade) {
     for (double radius : {-1.0, -3.0, -12.5, -50.0, 3.0, 12.5}) {
       const std::string ours = Filtered(*picture, radius);
       const std::string theirs = effecttest::PythonReference(
-          std::string(effecttest::kCascade) + "out = cascade(" + std::to_string(radius) + ")", *picture);
-      EXPECT_TRUE(ours == theirs) << radius << ": " << FirstDifference(ours, theirs, picture->GetWidth());
+          std::string(effecttest::kCascade) + "out = cascade(" + std::to_string(radius) + ")",
+          *picture);
+      EXPECT_TRUE(ours == theirs) << radius << ": "
+                                  << FirstDifference(ours, theirs, picture->GetWidth());
     }
 }
 
