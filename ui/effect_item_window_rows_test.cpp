@@ -83,12 +83,6 @@ protected:
     EXPECT_NE(panel, nullptr) << name;
     return Host(std::move(panel));
   }
-  void Drop() {
-    if (panel_ != nullptr) panel_->Destroy();
-    panel_ = nullptr;
-    owned_.reset();
-    platform::ui::test::RunPendingEvents();
-  }
 
   LEffectTwoTone twoTone_;
   LEffectVignette vignette_;

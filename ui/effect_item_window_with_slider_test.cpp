@@ -112,14 +112,12 @@ TEST_F(SliderPanel, TheNearestOfTwoKeysWithinThreePixelsIsSelected) {
     LAnimationKey<double>* a = item.AddKey(c.a, 0);
     LAnimationKey<double>* b = item.AddKey(c.b, 10);
     SetCursor(5000);
-    if (panel_ != nullptr) panel_->Destroy();
+    Drop();
     Slider& panel = Host(std::make_unique<Slider>(dialog_, 700, item, ruler_));
     EXPECT_EQ(panel.GetSelectedKey(), c.selected == 0 ? a : b) << c.a << " " << c.b;
     EXPECT_FALSE(panel.IsControlEnabled(Slider::kAddKey));
     EXPECT_EQ(panel.GetSelectedKeyPositions().count(c.selected == 0 ? c.a : c.b), 1u);
-    panel_->Destroy();
-    panel_ = nullptr;
-    owned_.reset();
+    Drop();
   }
 }
 

@@ -57,6 +57,7 @@ protected:
     Shape(ruler_, 1001, 20, kClipLength, 0, kClipLength);
   }
   void TearDown() override {
+    strip_.panel = nullptr;
     if (panel_ != nullptr) panel_->Destroy();
     owned_.reset();
     dialog_.DestroyCommon();
@@ -79,6 +80,15 @@ protected:
     platform::ui::test::RunPendingEvents();
     dialog_.Take();
     return p;
+  }
+  // Another panel in the same test: the one shown before goes. The strip paints the
+  // panel's lanes, so it lets go of the panel first.
+  void Drop() {
+    strip_.panel = nullptr;
+    if (panel_ != nullptr) panel_->Destroy();
+    panel_ = nullptr;
+    owned_.reset();
+    platform::ui::test::RunPendingEvents();
   }
   void SetCursor(int ms) { ruler_.SetPositionNoNotify(ms, false); }
 

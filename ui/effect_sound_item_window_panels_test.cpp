@@ -80,13 +80,6 @@ protected:
     EXPECT_NE(panel, nullptr) << name;
     return Host(std::move(panel));
   }
-  // Another panel in the same test: the one shown before goes.
-  void Drop() {
-    if (panel_ != nullptr) panel_->Destroy();
-    panel_ = nullptr;
-    owned_.reset();
-    ui::test::RunPendingEvents();
-  }
   std::string Text(LWindow& panel, int id) { return qmtest::ControlText(panel, id); }
 
   LSoundEffectChorus chorus_;
