@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -327,15 +328,20 @@ TEST_F(PreviewJobs, FailedJobsLeaveNoFilesBehind) {
 TEST_F(PreviewJobs, AStoppedRenderKeepsWhatItWroteAndTheIndexGrowsOnceASecond) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   TestMainLoop loop;
-  const QMClip* video = Import("long.mp4", 30);
+  const QMClip* video = Import("long.mp4", 60);
   ASSERT_NE(video, nullptr);
   QMTrackClip& placed = Placed(*video, 0, 0);
   QMQueueItemPreview item(&engine, project, placed.handle, 0, placed.GetOut(false));
   engine.GetRepository().SetProject(project);
   LProcessResult result = kLProcessFailed;
   const auto began = std::chrono::steady_clock::now();
-  std::thread worker([&] { result = Process(job, item, engine.GetRepository()); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  std::atomic<bool> ended{false};
+  std::thread worker([&] {
+    result = Process(job, item, engine.GetRepository());
+    ended = true;
+  });
+  // Stopped once it told of a part written: a fixed wait let a fast machine finish first.
+  EXPECT_TRUE(loop.RunUntil([&] { return !posts.regions.empty() || ended; }));
   job.GetAbortSignal().Set();
   worker.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
