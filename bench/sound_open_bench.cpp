@@ -52,6 +52,8 @@ Files& TheFiles() {
   return files;
 }
 
+// Ours and the peer take turns in every iteration, so both see the same load; the ratio is
+// of their summed times.
 void OpenIntoTemporaryWave(benchmark::State& state, const char* name) {
   Files& files = TheFiles();
   if (!files.ok()) {
@@ -59,20 +61,25 @@ void OpenIntoTemporaryWave(benchmark::State& state, const char* name) {
     return;
   }
   std::string path = files.path(name);
-  double ours = 0;
+  double ours = 0, ffmpeg = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     LProcessInterfaceVoid progress;
     LSoundSource source;
     LProcessResult result = LGenSourceOpenProcess(progress, source, path.c_str(), path.c_str());
-    ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result != kLProcessCompleted) state.SkipWithError("the opener failed");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result != kLProcessCompleted) return state.SkipWithError("the opener failed");
     benchmark::DoNotOptimize(source.GetEndSample());
-  }
-  double ffmpeg = benchtools::FFmpegBenchmarkSeconds({"-y", "-i", path, "-f", "wav", files.path("peer.wav")},
+    source.Close();
+    state.SetIterationTime(seconds);
+    ours += seconds;
+    double peer = benchtools::FFmpegBenchmarkSeconds({"-y", "-i", path, "-f", "wav", files.path("peer.wav")},
                                                      files.path("peer.log"));
-  state.counters["ffmpegSeconds"] = ffmpeg;
-  state.counters["vsFFmpeg"] = ffmpeg > 0 ? ours / ffmpeg : 0;
+    if (peer <= 0) return state.SkipWithError("ffmpeg failed");
+    ffmpeg += peer;
+  }
+  state.counters["ffmpegSeconds"] = ffmpeg / double(state.iterations());
+  state.counters["vsFFmpeg"] = ours / ffmpeg;
 }
 
 void BM_OpenOggThroughOggdec(benchmark::State& state) { OpenIntoTemporaryWave(state, "long.ogg"); }
@@ -96,8 +103,8 @@ void BM_FirstFramesOfM4aOnTheOpeningThread(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_OpenOggThroughOggdec)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_OpenAviThroughTheLibraries)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_OpenOggThroughOggdec)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_OpenAviThroughTheLibraries)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_FirstFramesOfM4aOnTheOpeningThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
