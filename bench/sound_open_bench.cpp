@@ -5,6 +5,8 @@
 // ".m4a" opened on the opener's thread.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -52,8 +54,17 @@ Files& TheFiles() {
   return files;
 }
 
+// Processor seconds of this process's threads and of its children that have ended.
+double ProcessorSeconds(int who) {
+  rusage usage;
+  getrusage(who, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+double AllProcessorSeconds() { return ProcessorSeconds(RUSAGE_SELF) + ProcessorSeconds(RUSAGE_CHILDREN); }
+
 // Ours and the peer take turns in every iteration, so both see the same load; the ratio is
-// of their summed times.
+// of their summed times. The processor seconds count the decoder program's with ours.
 void OpenIntoTemporaryWave(benchmark::State& state, const char* name) {
   Files& files = TheFiles();
   if (!files.ok()) {
@@ -61,25 +72,32 @@ void OpenIntoTemporaryWave(benchmark::State& state, const char* name) {
     return;
   }
   std::string path = files.path(name);
-  double ours = 0, ffmpeg = 0;
+  double ours = 0, ffmpeg = 0, oursProcessor = 0, ffmpegProcessor = 0;
   for (auto _ : state) {
+    double processor = AllProcessorSeconds();
     auto start = std::chrono::steady_clock::now();
     LProcessInterfaceVoid progress;
     LSoundSource source;
     LProcessResult result = LGenSourceOpenProcess(progress, source, path.c_str(), path.c_str());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    oursProcessor += AllProcessorSeconds() - processor;
     if (result != kLProcessCompleted) return state.SkipWithError("the opener failed");
     benchmark::DoNotOptimize(source.GetEndSample());
     source.Close();
     state.SetIterationTime(seconds);
     ours += seconds;
+    processor = ProcessorSeconds(RUSAGE_CHILDREN);
     double peer = benchtools::FFmpegBenchmarkSeconds({"-y", "-i", path, "-f", "wav", files.path("peer.wav")},
                                                      files.path("peer.log"));
+    ffmpegProcessor += ProcessorSeconds(RUSAGE_CHILDREN) - processor;
     if (peer <= 0) return state.SkipWithError("ffmpeg failed");
     ffmpeg += peer;
   }
-  state.counters["ffmpegSeconds"] = ffmpeg / double(state.iterations());
+  const double n = double(state.iterations());
+  state.counters["ffmpegSeconds"] = ffmpeg / n;
   state.counters["vsFFmpeg"] = ours / ffmpeg;
+  state.counters["cpuSeconds"] = oursProcessor / n;
+  state.counters["ffmpegCpuSeconds"] = ffmpegProcessor / n;
 }
 
 void BM_OpenOggThroughOggdec(benchmark::State& state) { OpenIntoTemporaryWave(state, "long.ogg"); }
