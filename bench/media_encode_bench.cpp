@@ -148,19 +148,22 @@ const std::vector<int>& Sound() {
   return samples;
 }
 
-// Seconds of sound encoded per second, in blocks of 4800 frames as the export feeds them.
-void EncodeSound(benchmark::State& state, LSoundEncoder& encoder) {
+// Seconds of sound encoded per second, in blocks of 4800 frames as the export feeds them;
+// the bytes that came out.
+int64_t EncodeSound(benchmark::State& state, LSoundEncoder& encoder) {
   const std::vector<int>& samples = Sound();
   LMediaPacket packet;
   int64_t bytes = 0;
   for (int at = 0; at < kRate * kSeconds; at += 4800) {
-    if (!encoder.Encode(samples.data() + size_t(at) * 2, 4800))
-      return state.SkipWithError("encode failed");
+    if (!encoder.Encode(samples.data() + size_t(at) * 2, 4800)) {
+      state.SkipWithError("encode failed");
+      return 0;
+    }
     while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize;
   }
   encoder.Flush();
   while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize;
-  benchmark::DoNotOptimize(bytes);
+  return bytes;
 }
 
 // The samples as 16-bit raw input for ffmpeg, in a folder of their own.
@@ -206,11 +209,12 @@ double PeerSeconds(const std::vector<std::string>& codec) {
 template <class MakeEncoder>
 void RunSound(benchmark::State& state, MakeEncoder make, const std::vector<std::string>& peer = {}) {
   double ours = 0, theirs = 0;
+  int64_t bytes = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     std::unique_ptr<LSoundEncoder> encoder = make();
     if (!encoder) return state.SkipWithError("no encoder");
-    EncodeSound(state, *encoder);
+    bytes = EncodeSound(state, *encoder);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     ours += seconds;
@@ -220,6 +224,7 @@ void RunSound(benchmark::State& state, MakeEncoder make, const std::vector<std::
     theirs += peerSeconds;
   }
   state.counters["x_realtime"] = double(kSeconds) * double(state.iterations()) / ours;
+  state.counters["kbytes"] = double(bytes) / 1000;
   if (peer.empty()) return;
   state.counters["ffmpeg_x_realtime"] = double(kSeconds) * double(state.iterations()) / theirs;
   state.counters["vsFFmpeg"] = theirs / ours;
