@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,34 +31,47 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080, kFrames = 50;
 
-// The moving pictures, in memory and as ffmpeg's raw input file.
-class Pictures {
+// A folder of its own with one raw input file for ffmpeg, which fill writes; both go with it.
+class RawInput {
 public:
-  Pictures() {
+  RawInput(const char* name, const std::function<bool(std::ofstream&)>& fill) {
     LFilePathBuffer folder;
     if (!LFile::GetTempSubFolder(folder)) return;
     folder_ = folder;
-    raw_ = folder_ + "/pictures.yuv";
+    raw_ = folder_ + "/" + name;
     std::ofstream out(raw_, std::ios::binary);
-    for (int i = 0; i < kFrames; ++i) {
-      auto frame = std::make_unique<LVideoFrame>();
-      benchtools::MakeMovingPicture(*frame, kWidth, kHeight, i, out);
-      frames_.push_back(std::move(frame));
-    }
-    ok_ = bool(out);
+    ok_ = fill(out) && bool(out);
   }
-  ~Pictures() {
+  ~RawInput() {
     if (!folder_.empty()) LFile::DeleteFolderTree(folder_.c_str());
   }
   bool ok() const { return ok_; }
   const std::string& raw() const { return raw_; }
   const std::string& folder() const { return folder_; }
-  const std::vector<std::unique_ptr<LVideoFrame>>& frames() const { return frames_; }
 
 private:
   std::string folder_, raw_;
-  std::vector<std::unique_ptr<LVideoFrame>> frames_;
   bool ok_ = false;
+};
+
+// The moving pictures, in memory and as ffmpeg's raw input file.
+class Pictures {
+public:
+  bool ok() const { return input_.ok(); }
+  const std::string& raw() const { return input_.raw(); }
+  const std::string& folder() const { return input_.folder(); }
+  const std::vector<std::unique_ptr<LVideoFrame>>& frames() const { return frames_; }
+
+private:
+  std::vector<std::unique_ptr<LVideoFrame>> frames_;
+  RawInput input_{"pictures.yuv", [this](std::ofstream& out) {
+                    for (int i = 0; i < kFrames; ++i) {
+                      auto frame = std::make_unique<LVideoFrame>();
+                      benchtools::MakeMovingPicture(*frame, kWidth, kHeight, i, out);
+                      frames_.push_back(std::move(frame));
+                    }
+                    return true;
+                  }};
 };
 
 const Pictures& ThePictures() {
@@ -166,42 +180,22 @@ int64_t EncodeSound(benchmark::State& state, LSoundEncoder& encoder) {
   return bytes;
 }
 
-// The samples as 16-bit raw input for ffmpeg, in a folder of their own.
-class SoundFile {
-public:
-  SoundFile() {
-    LFilePathBuffer folder;
-    if (!LFile::GetTempSubFolder(folder)) return;
-    folder_ = folder;
-    raw_ = folder_ + "/sound.s16";
-    std::ofstream out(raw_, std::ios::binary);
+// The library's own command line on the same samples with the codec arguments that give
+// our encoder's settings: its wall time, -1 on failure.
+double PeerSeconds(const std::vector<std::string>& codec) {
+  // The samples as 16-bit input.
+  static RawInput file("sound.s16", [](std::ofstream& out) {
     for (int v : Sound()) {
       int16_t s = int16_t((v + 8) >> 4);
       out.write(reinterpret_cast<const char*>(&s), 2);
     }
-    ok_ = bool(out);
-  }
-  ~SoundFile() {
-    if (!folder_.empty()) LFile::DeleteFolderTree(folder_.c_str());
-  }
-  bool ok() const { return ok_; }
-  const std::string& raw() const { return raw_; }
-  std::string log() const { return folder_ + "/sound.log"; }
-
-private:
-  std::string folder_, raw_;
-  bool ok_ = false;
-};
-
-// The library's own command line on the same samples with the codec arguments that give
-// our encoder's settings: its wall time, -1 on failure.
-double PeerSeconds(const std::vector<std::string>& codec) {
-  static SoundFile file;
+    return true;
+  });
   if (!file.ok()) return -1;
   std::vector<std::string> args = {"-f", "s16le", "-ar", "48000", "-ac", "2", "-i", file.raw()};
   args.insert(args.end(), codec.begin(), codec.end());
   args.insert(args.end(), {"-f", "null", "-"});
-  return benchtools::FFmpegBenchmarkSeconds(args, file.log());
+  return benchtools::FFmpegBenchmarkSeconds(args, file.folder() + "/sound.log");
 }
 
 // Ours, and where there is one the peer in turn with it in every iteration (so both see
