@@ -1,11 +1,7 @@
 #include "llib/media/command_line_decode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "llib/gen/string_long.h"
@@ -23,54 +19,13 @@ const std::vector<const char*> kFFmpegToWave = {"%s", "-nostdin", "-v", "error",
 
 constexpr const char* kComponentsPage = "components/linux";
 
-const LCommandLineDecodeRow* FindRow(const char* extension) {
-  for (const LCommandLineDecodeRow& r : LCommandLineDecodeList())
-    if (tstricmp(r.extension, extension) == 0) return &r;
-  return nullptr;
-}
-
-uint32_t Little32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-
-void PutLittle32(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// A decoder writing into a pipe cannot go back to its header when it wrote other than it
-// announced (a damaged stream): the sizes are set from the file, as it would have set
-// them in a file of its own. Its samples are the last chunk.
-void SetWaveSizesFromLength(const char* path) {
-  int file = open(path, O_RDWR | O_CLOEXEC);
-  if (file < 0) return;
-  struct stat info;
-  unsigned char riff[12];
-  if (fstat(file, &info) == 0 && info.st_size >= 12 && info.st_size - 8 <= int64_t(UINT32_MAX) &&
-      pread(file, riff, 12, 0) == 12 && memcmp(riff, "RIFF", 4) == 0 && memcmp(riff + 8, "WAVE", 4) == 0) {
-    const int64_t end = info.st_size;
-    for (int64_t at = 12; at + 8 <= end;) {
-      unsigned char chunk[8];
-      if (pread(file, chunk, 8, at) != 8) break;
-      uint32_t size = Little32(chunk + 4);
-      if (memcmp(chunk, "data", 4) == 0) {
-        unsigned char sizes[4];
-        PutLittle32(sizes, uint32_t(end - at - 8));
-        if (size != uint32_t(end - at - 8)) (void)!pwrite(file, sizes, 4, at + 4);
-        PutLittle32(sizes, uint32_t(end - 8));
-        if (Little32(riff + 4) != uint32_t(end - 8)) (void)!pwrite(file, sizes, 4, 4);
-        break;
-      }
-      at += 8 + int64_t(size) + (size & 1);
-    }
-  }
-  close(file);
-}
-
 }  // namespace
 
 const std::vector<LCommandLineDecodeRow>& LCommandLineDecodeList() {
   static const std::vector<LCommandLineDecodeRow> rows = {
       // Quiet: their progress reports would fill the program's standard error.
-      {".oga", {"%s", "-Q", "-o", "%s", "%s"}, false, true},
-      {".ogg", {"%s", "-Q", "-o", "%s", "%s"}, false, true},
+      {".oga", {"%s", "-Q", "-o", "%s", "%s"}, false},
+      {".ogg", {"%s", "-Q", "-o", "%s", "%s"}, false},
       {".flac", {"%s", "-s", "-d", "-o", "%s", "-F", "%s"}, false},
       {".aac", kFFmpegToWave, true},
       {".m4a", kFFmpegToWave, true},
@@ -108,7 +63,12 @@ bool LGetCommandLineDecoderLine(LProcessInterface&, std::vector<std::string>& ar
   component.sprintf("");
   LFilePathBuffer extension;
   LFile::_GetFileExtensionFromPath(extension, input);
-  const LCommandLineDecodeRow* row = FindRow(extension);
+  const LCommandLineDecodeRow* row = nullptr;
+  for (const LCommandLineDecodeRow& r : LCommandLineDecodeList())
+    if (tstricmp(r.extension, extension) == 0) {
+      row = &r;
+      break;
+    }
   if (row == nullptr) return false;
   LGenSourceGetComponentName(component, extension);
   LFilePathBuffer program;
@@ -126,9 +86,7 @@ LProcessResult Process(LProcessInterface& progress, const LCmdLineConvertToWav& 
   progress.SetStatusF(0, "Decoding %s file", extension);
   std::vector<std::string> argv;
   LStringShortTemplate<char> component;
-  const LCommandLineDecodeRow* row = FindRow(extension);
-  const bool streams = row && row->streams;
-  if (!LGetCommandLineDecoderLine(progress, argv, job.inputPath, streams ? "-" : job.outputPath, component)) {
+  if (!LGetCommandLineDecoderLine(progress, argv, job.inputPath, job.outputPath, component)) {
     LStringLongTemplate<char> page, text;
     LGetOrvaneWebPageURL(page, kComponentsPage);
     if (component.GetString()[0])
@@ -150,16 +108,9 @@ LProcessResult Process(LProcessInterface& progress, const LCmdLineConvertToWav& 
   pointers.push_back(nullptr);
   progress.SetProgressIndeterminateOn();
   int exitCode = -1;
-  LProcessResult result = kLProcessFailed;
-  if (!streams) {
-    result = ProcessRunCommandLineProcessWithExitCode(progress, pointers.data(), kLWaitForever, exitCode);
-  } else if (int file = open(job.outputPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); file >= 0) {
-    result = ProcessRunCommandLineProcessIntoFile(progress, pointers.data(), kLWaitForever, exitCode, file);
-    close(file);
-  }
+  LProcessResult result = ProcessRunCommandLineProcessWithExitCode(progress, pointers.data(), kLWaitForever, exitCode);
   progress.SetProgressIndeterminateOff();
   if (result == kLProcessCompleted && exitCode != 0) result = kLProcessFailed;
-  if (result == kLProcessCompleted && streams) SetWaveSizesFromLength(job.outputPath);
   if (result != kLProcessCompleted) unlink(job.outputPath);
   return result;
 }

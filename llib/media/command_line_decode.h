@@ -11,14 +11,11 @@
 #include "llib/gen/string_short.h"
 
 // A row of the decoder table: where the program and the two paths go among the fixed
-// arguments. "%s" marks a slot: the program, then the first path, then the second. A
-// decoder that streams is given "-" for its output and writes the WAVE file to its
-// standard output, which goes into the file as it comes.
+// arguments. "%s" marks a slot: the program, then the first path, then the second.
 struct LCommandLineDecodeRow {
   const char* extension;
   std::vector<const char*> arguments;
   bool inputFirst;
-  bool streams = false;
 };
 const std::vector<LCommandLineDecodeRow>& LCommandLineDecodeList();
 

@@ -120,11 +120,10 @@ TEST(CommandLineDecode, AFailedDecoderLeavesNoOutput) {
     const char* what;
     const char* script;
   };
-  // The Ogg decoder writes to its standard output; the FLAC decoder into the file
-  // itself (-s -d -o output -F input).
+  // oggdec's argument order: -Q -o output input.
   const std::vector<Row> rows = {
-      {"killed by a signal", "echo partial; kill -9 $$\n"},
-      {"a non-zero exit", "echo partial; exit 3\n"},
+      {"killed by a signal", "echo partial > \"$3\"; kill -9 $$\n"},
+      {"a non-zero exit", "echo partial > \"$3\"; exit 3\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -133,79 +132,47 @@ TEST(CommandLineDecode, AFailedDecoderLeavesNoOutput) {
     EXPECT_EQ(Process(progress, LCmdLineConvertToWav{input.c_str(), out.c_str()}), kLProcessFailed);
     EXPECT_FALSE(Exists(out));
   }
-  std::string flac = dir.file("in.flac");
-  ASSERT_TRUE(qmtest::WriteFile(flac, "x"));
-  FakeDecoder decoder(dir, "flacpack", "echo partial > \"$4\"; exit 3\n");
-  LProcessInterfaceVoid progress;
-  EXPECT_EQ(Process(progress, LCmdLineConvertToWav{flac.c_str(), out.c_str()}), kLProcessFailed);
-  EXPECT_FALSE(Exists(out));
 }
 
-// The Ogg decoder's output comes through a pipe: the file is the one it writes itself, byte
-// for byte, also from a damaged stream; one that is no Ogg at all fails and leaves nothing.
-TEST(CommandLineDecode, AnOggComesOutAsTheDecoderWritesItsOwnFile) {
+// A damaged Ogg decodes as far as oggdec gets, with the WAVE file that it writes itself; one
+// that is no Ogg at all fails and leaves nothing.
+TEST(CommandLineDecode, ADamagedOggDecodesWhatItCanAndNoOggLeavesNothing) {
   ASSERT_TRUE(qmtest::RequireTool("oggdec"));
   qmtest::TempDir dir;
   std::string whole = dir.file("whole.ogg");
   ASSERT_TRUE(mediatest::MakeMedia(whole, mediatest::Join({mediatest::Tone(44100, 8), {"-ac", "2", "-c:a", "libvorbis"}})));
   std::string bytes = qmtest::ReadFile(whole);
   ASSERT_GT(bytes.size(), 20000u);
+  std::string holed = bytes;
+  for (size_t i = holed.size() / 3; i < holed.size() / 2; ++i) holed[i] = char(i * 7);
   struct Row {
     const char* name;
     std::string bytes;
-    bool decodes;
+    int64_t fewestFrames, mostFrames;
   };
-  std::string holed = bytes;
-  for (size_t i = holed.size() / 3; i < holed.size() / 2; ++i) holed[i] = char(i * 7);
   const std::vector<Row> rows = {
-      {"whole.ogg", bytes, true},
-      {"cut.ogg", bytes.substr(0, bytes.size() / 2), true},
-      {"holed.ogg", holed, true},
-      {"start-only.ogg", bytes.substr(0, 5000), true},
-      {"not-ogg.ogg", std::string(5000, 'x'), false},
+      {"whole.ogg", bytes, 8 * 44100, 8 * 44100},
+      {"cut.ogg", bytes.substr(0, bytes.size() / 2), 44100, 6 * 44100},
+      {"holed.ogg", holed, 44100, 8 * 44100},
+      {"start-only.ogg", bytes.substr(0, 5000), 0, 44100},
+      {"not-ogg.ogg", std::string(5000, 'x'), -1, -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::string input = dir.file(row.name), out = dir.file("out.wav"), own = dir.file("own.wav");
+    std::string input = dir.file(row.name), out = dir.file("out.wav");
     ASSERT_TRUE(qmtest::WriteFile(input, row.bytes));
     LProcessInterfaceVoid progress;
+    const bool decodes = row.mostFrames >= 0;
     ASSERT_EQ(Process(progress, LCmdLineConvertToWav{input.c_str(), out.c_str()}),
-              row.decodes ? kLProcessCompleted : kLProcessFailed);
-    EXPECT_EQ(qmtest::RunTool({"oggdec", "-Q", "-o", own, input}).exitCode == 0, row.decodes);
-    EXPECT_EQ(Exists(out), row.decodes);
-    if (row.decodes) {
-      EXPECT_TRUE(qmtest::ReadFile(out) == qmtest::ReadFile(own));
+              decodes ? kLProcessCompleted : kLProcessFailed);
+    EXPECT_EQ(Exists(out), decodes);
+    if (decodes) {
+      LSoundSource source = LWaveFile::OpenSource(out.c_str());
+      ASSERT_FALSE(source.Error());
+      EXPECT_GE(source.GetEndSample(), row.fewestFrames);
+      EXPECT_LE(source.GetEndSample(), row.mostFrames);
     }
     unlink(out.c_str());
-    unlink(own.c_str());
-  }
-}
-
-// A decoder that wrote other than its header announced has the sizes set from what it
-// wrote, as it would have set them in a file of its own.
-TEST(CommandLineDecode, StreamedSizesAreThoseOfWhatCame) {
-  qmtest::TempDir dir;
-  std::string input = dir.file("in.ogg"), out = dir.file("out.wav"), payload = dir.file("payload");
-  ASSERT_TRUE(qmtest::WriteFile(input, "x"));
-  auto header = [](uint32_t dataSize) {
-    const char kHeader[] = "RIFF....WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0data....";
-    std::string h(kHeader, sizeof kHeader - 1);
-    for (int i = 0; i < 4; ++i) {
-      h[4 + i] = char((dataSize + 36) >> (8 * i));
-      h[40 + i] = char(dataSize >> (8 * i));
-    }
-    return h;
-  };
-  std::string samples(400, '\0');
-  for (size_t i = 0; i < samples.size(); i += 2) samples[i] = char(1 + i / 2);
-  for (uint32_t announced : {0u, 100u, 400u, 1000u}) {
-    SCOPED_TRACE(announced);
-    ASSERT_TRUE(qmtest::WriteFile(payload, header(announced) + samples));
-    FakeDecoder decoder(dir, "oggread2", "cat '" + payload + "'\n");
-    LProcessInterfaceVoid progress;
-    ASSERT_EQ(Process(progress, LCmdLineConvertToWav{input.c_str(), out.c_str()}), kLProcessCompleted);
-    EXPECT_TRUE(qmtest::ReadFile(out) == header(400) + samples);
-    EXPECT_EQ(WaveValues(out).size(), 200u);
   }
 }
 
@@ -213,7 +180,7 @@ TEST(CommandLineDecode, AStopEndsASleepingDecoder) {
   qmtest::TempDir dir;
   std::string input = dir.file("in.ogg"), out = dir.file("out.wav"), started = dir.file("started");
   ASSERT_TRUE(qmtest::WriteFile(input, "x"));
-  FakeDecoder decoder(dir, "oggread2", "echo partial; touch '" + started + "'; exec sleep 30\n");
+  FakeDecoder decoder(dir, "oggread2", "echo partial > \"$3\"; touch '" + started + "'; exec sleep 30\n");
   class Job : public LThread {
   public:
     Job(const std::string& in, const std::string& out) : in_(in), out_(out) {}

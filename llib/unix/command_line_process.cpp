@@ -13,7 +13,6 @@
 #include <sys/socket.h>
 #include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -90,44 +89,6 @@ LProcessResult AwaitChild(pid_t pid, int& exitCode) {
   return kLProcessCompleted;
 }
 
-// Moves what comes through the pipe into the file as it comes, in large pieces (a decoder's
-// own small writes into a file cost more than into a pipe); false when the file took less.
-// The pipe is read to its end whatever happens, so the child never blocks.
-bool CopyOutputToFile(int fd, int file) {
-  constexpr int kPipeSize = 1 << 20;
-  // Woken by every small write of the child, the two would take turns at the processor:
-  // the pipe is let fill a while between moves.
-  const int pipeSize = fcntl(fd, F_SETPIPE_SZ, kPipeSize);
-  const timespec kFillWait = {0, 2000000};
-  bool written = true, splicing = true;
-  std::vector<char> buffer;
-  for (;;) {
-    if (written && splicing) {
-      ssize_t n = splice(fd, nullptr, file, nullptr, kPipeSize, SPLICE_F_MOVE | SPLICE_F_MORE);
-      if (n > 0) {
-        if (pipeSize >= kPipeSize && n < kPipeSize / 4) nanosleep(&kFillWait, nullptr);
-        continue;
-      }
-      if (n == 0) break;
-      if (errno == EINTR) continue;
-      if (errno != EINVAL) written = false;
-      splicing = false;  // a file system that takes no splice: copied through memory
-      continue;
-    }
-    if (buffer.empty()) buffer.resize(kPipeSize);
-    ssize_t n = read(fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    for (ssize_t at = 0; written && at < n;) {
-      ssize_t put = write(file, buffer.data() + at, size_t(n - at));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) written = false;
-      else at += put;
-    }
-  }
-  return written;
-}
-
 // Reads until the end; what passes the limit is read and dropped, so the child never blocks.
 void CollectOutput(int fd, std::vector<char>& output) {
   char buffer[4096];
@@ -150,10 +111,6 @@ struct ProcessRunData {
   // environment while another thread may change it.
   ArgumentVector environment;
   bool collectOutput;
-  // A copy of the caller's descriptor for the child's standard output, owned by the
-  // command thread (the caller may return before the copy ends); -1: none.
-  int outputFile = -1;
-  bool outputFileFailed = false;
   bool feedInput = false;
   std::string input;
   std::function<void(LProcessResult, int)> ended;
@@ -209,14 +166,13 @@ void FeedInput(int fd, const std::string& input) {
 void* CommandThread(void* data) {
   auto* run = static_cast<ProcessRunData*>(data);
   int pipeEnds[2] = {-1, -1};
-  const bool piped = run->collectOutput || run->outputFile >= 0;
-  if (piped && pipe2(pipeEnds, O_CLOEXEC) != 0)
+  if (run->collectOutput && pipe2(pipeEnds, O_CLOEXEC) != 0)
     pipeEnds[0] = pipeEnds[1] = -1;
   int inputEnds[2] = {-1, -1};
   if (run->feedInput && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0)
     inputEnds[0] = inputEnds[1] = -1;
   pid_t pid;
-  bool started = (!piped || pipeEnds[1] >= 0) && (!run->feedInput || inputEnds[0] >= 0) &&
+  bool started = (!run->collectOutput || pipeEnds[1] >= 0) && (!run->feedInput || inputEnds[0] >= 0) &&
                  SpawnChild(run->arguments, run->environment, pid, pipeEnds[1], inputEnds[0]);
   if (started)
     NoteChildStarted(*run, pid);
@@ -229,14 +185,8 @@ void* CommandThread(void* data) {
       FeedInput(inputEnds[1], run->input);
     close(inputEnds[1]);
   }
-  if (started && pipeEnds[0] >= 0) {
-    if (run->outputFile >= 0)
-      run->outputFileFailed = !CopyOutputToFile(pipeEnds[0], run->outputFile);
-    else
-      CollectOutput(pipeEnds[0], run->output);
-  }
-  if (run->outputFile >= 0)
-    close(run->outputFile);
+  if (started && pipeEnds[0] >= 0)
+    CollectOutput(pipeEnds[0], run->output);
   if (pipeEnds[0] >= 0)
     close(pipeEnds[0]);
   if (!started) {
@@ -245,8 +195,7 @@ void* CommandThread(void* data) {
     int exitCode;
     AwaitChildEnd(pid);
     NoteChildEnded(*run);
-    LProcessResult awaited = AwaitChild(pid, exitCode);
-    run->result.store(run->outputFileFailed ? kLProcessFailed : awaited);
+    run->result.store(AwaitChild(pid, exitCode));
     run->exitCode.store(exitCode);
   }
   if (run->ended) run->ended(run->result.load(), run->exitCode.load());
@@ -264,13 +213,9 @@ namespace {
 LProcessResult RunOnCommandThread(LProcessInterface& runner, const char* const* argv, unsigned ms, int& exitCode,
                                   LStringLongTemplate<char>* output,
                                   std::function<void(LProcessResult, int)> ended = nullptr,
-                                  const std::string* input = nullptr, int outputFile = -1) {
+                                  const std::string* input = nullptr) {
   exitCode = -1;
   auto* run = new ProcessRunData(argv, output != nullptr);
-  if (outputFile >= 0 && (run->outputFile = fcntl(outputFile, F_DUPFD_CLOEXEC, 0)) < 0) {
-    delete run;
-    return kLProcessFailed;
-  }
   run->ended = std::move(ended);
   if (input != nullptr) {
     run->feedInput = true;
@@ -283,7 +228,6 @@ LProcessResult RunOnCommandThread(LProcessInterface& runner, const char* const* 
   int error = pthread_create(&thread, &attributes, CommandThread, run);
   pthread_attr_destroy(&attributes);
   if (error != 0) {
-    if (run->outputFile >= 0) close(run->outputFile);
     delete run;
     return kLProcessFailed;
   }
@@ -321,12 +265,6 @@ LProcessResult ProcessRunCommandLineProcessWithInput(LProcessInterface& runner, 
 LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
                                                       unsigned ms, int& exitCode, LStringLongTemplate<char>& output) {
   return RunOnCommandThread(runner, argv, ms, exitCode, &output);
-}
-
-LProcessResult ProcessRunCommandLineProcessIntoFile(LProcessInterface& runner, const char* const* argv,
-                                                    unsigned ms, int& exitCode, int outputFile) {
-  if (outputFile < 0) return kLProcessFailed;
-  return RunOnCommandThread(runner, argv, ms, exitCode, nullptr, nullptr, nullptr, outputFile);
 }
 
 bool ProcessStartCommandLineProcess(const char* const* argv, std::function<void(LProcessResult, int)> ended) {

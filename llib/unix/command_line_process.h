@@ -28,12 +28,6 @@ LProcessResult ProcessRunCommandLineProcessWithInput(LProcessInterface& runner, 
 LProcessResult ProcessRunCommandLineProcessWithOutput(LProcessInterface& runner, const char* const* argv,
                                                       unsigned ms, int& exitCode, LStringLongTemplate<char>& output);
 
-// The same, with the program's standard output written into the open file outputFile
-// (from where it stands) as it comes; 2 also when the file took less than came. The
-// writing is over when the call returns 0; after a stop it may go on a moment longer.
-LProcessResult ProcessRunCommandLineProcessIntoFile(LProcessInterface& runner, const char* const* argv,
-                                                    unsigned ms, int& exitCode, int outputFile);
-
 // Starts the program and does not wait for it. Once it has ended, or could not be started,
 // ended runs on another thread with 0 and its exit status (-1 when killed by a signal), or
 // with 2. False when no thread could be made to run it (ended does not run then).

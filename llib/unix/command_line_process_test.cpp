@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -91,46 +90,6 @@ TEST(CommandLineProcess, CollectsStandardOutputOnly) {
   ASSERT_EQ(ProcessRunCommandLineProcessWithOutput(runner, argv, kLWaitForever, exitCode, output), kLProcessCompleted);
   EXPECT_EQ(exitCode, 4);
   EXPECT_EQ(std::string(output.GetString()), "out\n" + std::string(100000, 'x'));
-}
-
-// What comes is written whole, whatever the child's own exit; a file that takes less fails
-// the run, which still ends (the child is not left blocked on a full pipe).
-TEST(CommandLineProcess, StandardOutputGoesIntoTheFileAsItComes) {
-  qmtest::TempDir dir;
-  const std::string out = dir.file("out"), readOnly = dir.file("read-only");
-  ASSERT_TRUE(qmtest::WriteFile(readOnly, ""));
-  std::string pattern;
-  for (int i = 0; pattern.size() < 3000000; ++i) pattern += std::to_string(i) + "\n";  // more than a pipe holds
-  const std::string script = "seq 0 " + std::to_string(std::count(pattern.begin(), pattern.end(), '\n') - 1) +
-                             "; echo err >&2; exit $1";
-  struct Case {
-    const char* what;
-    std::string path;
-    int flags;
-    const char* exit;
-    LProcessResult result;
-  };
-  const Case cases[] = {
-      {"a new file", out, O_WRONLY | O_CREAT | O_TRUNC, "0", kLProcessCompleted},
-      {"a child that fails", out, O_WRONLY | O_CREAT | O_TRUNC, "4", kLProcessCompleted},
-      {"a full device", "/dev/full", O_WRONLY, "0", kLProcessFailed},
-      {"a file open for reading", readOnly, O_RDONLY, "0", kLProcessFailed},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    int file = open(c.path.c_str(), c.flags | O_CLOEXEC, 0600);
-    ASSERT_GE(file, 0);
-    const char* argv[] = {"sh", "-c", script.c_str(), "sh", c.exit, nullptr};
-    LProcessInterfaceVoid runner;
-    int exitCode = 99;
-    EXPECT_EQ(ProcessRunCommandLineProcessIntoFile(runner, argv, kLWaitForever, exitCode, file), c.result);
-    close(file);
-    if (c.result == kLProcessCompleted) {
-      EXPECT_EQ(exitCode, std::atoi(c.exit));
-      EXPECT_TRUE(qmtest::ReadFile(c.path) == pattern);
-    }
-  }
-  EXPECT_EQ(qmtest::ReadFile(readOnly), "");
 }
 
 TEST(CommandLineProcess, InputReachesTheChildWhoseStandardInputThenEnds) {
