@@ -3,13 +3,14 @@
 // x264's default preset and key-frame interval), input (the same raw YUV 4:2:0
 // pictures, which ffmpeg reads from a file) and thread count, in the same run; and
 // the real-time factor of each sound encoder on 48 kHz stereo (seconds of sound
-// encoded per second) of a tone over broadband noise, with `ffmpeg -c:a aac` on the
-// same samples beside the AAC encoder.
+// encoded per second) of a tone over broadband noise, with `ffmpeg -c:a aac` and
+// `-c:a libmp3lame` at our settings on the same samples beside the AAC and MP3 encoders.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,34 +31,47 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080, kFrames = 50;
 
-// The moving pictures, in memory and as ffmpeg's raw input file.
-class Pictures {
+// A folder of its own with one raw input file for ffmpeg, which fill writes; both go with it.
+class RawInput {
 public:
-  Pictures() {
+  RawInput(const char* name, const std::function<bool(std::ofstream&)>& fill) {
     LFilePathBuffer folder;
     if (!LFile::GetTempSubFolder(folder)) return;
     folder_ = folder;
-    raw_ = folder_ + "/pictures.yuv";
+    raw_ = folder_ + "/" + name;
     std::ofstream out(raw_, std::ios::binary);
-    for (int i = 0; i < kFrames; ++i) {
-      auto frame = std::make_unique<LVideoFrame>();
-      benchtools::MakeMovingPicture(*frame, kWidth, kHeight, i, out);
-      frames_.push_back(std::move(frame));
-    }
-    ok_ = bool(out);
+    ok_ = fill(out) && bool(out);
   }
-  ~Pictures() {
+  ~RawInput() {
     if (!folder_.empty()) LFile::DeleteFolderTree(folder_.c_str());
   }
   bool ok() const { return ok_; }
   const std::string& raw() const { return raw_; }
   const std::string& folder() const { return folder_; }
-  const std::vector<std::unique_ptr<LVideoFrame>>& frames() const { return frames_; }
 
 private:
   std::string folder_, raw_;
-  std::vector<std::unique_ptr<LVideoFrame>> frames_;
   bool ok_ = false;
+};
+
+// The moving pictures, in memory and as ffmpeg's raw input file.
+class Pictures {
+public:
+  bool ok() const { return input_.ok(); }
+  const std::string& raw() const { return input_.raw(); }
+  const std::string& folder() const { return input_.folder(); }
+  const std::vector<std::unique_ptr<LVideoFrame>>& frames() const { return frames_; }
+
+private:
+  std::vector<std::unique_ptr<LVideoFrame>> frames_;
+  RawInput input_{"pictures.yuv", [this](std::ofstream& out) {
+                    for (int i = 0; i < kFrames; ++i) {
+                      auto frame = std::make_unique<LVideoFrame>();
+                      benchtools::MakeMovingPicture(*frame, kWidth, kHeight, i, out);
+                      frames_.push_back(std::move(frame));
+                    }
+                    return true;
+                  }};
 };
 
 const Pictures& ThePictures() {
@@ -148,31 +162,74 @@ const std::vector<int>& Sound() {
   return samples;
 }
 
-// Seconds of sound encoded per second, in blocks of 4800 frames as the export feeds them.
-void EncodeSound(benchmark::State& state, LSoundEncoder& encoder) {
+// Seconds of sound encoded per second, in blocks of 4800 frames as the export feeds them;
+// the bytes that came out.
+int64_t EncodeSound(benchmark::State& state, LSoundEncoder& encoder) {
   const std::vector<int>& samples = Sound();
   LMediaPacket packet;
   int64_t bytes = 0;
   for (int at = 0; at < kRate * kSeconds; at += 4800) {
-    if (!encoder.Encode(samples.data() + size_t(at) * 2, 4800))
-      return state.SkipWithError("encode failed");
+    if (!encoder.Encode(samples.data() + size_t(at) * 2, 4800)) {
+      state.SkipWithError("encode failed");
+      return 0;
+    }
     while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize;
   }
   encoder.Flush();
   while (encoder.GetNextPacket(packet)) bytes += packet.payloadSize;
-  benchmark::DoNotOptimize(bytes);
+  return bytes;
 }
 
+// The library's own command line on the same samples with the codec arguments that give
+// our encoder's settings: its wall time, -1 on failure.
+double PeerSeconds(const std::vector<std::string>& codec) {
+  // The samples as 16-bit input.
+  static RawInput file("sound.s16", [](std::ofstream& out) {
+    for (int v : Sound()) {
+      int16_t s = int16_t((v + 8) >> 4);
+      out.write(reinterpret_cast<const char*>(&s), 2);
+    }
+    return true;
+  });
+  if (!file.ok()) return -1;
+  std::vector<std::string> args = {"-f", "s16le", "-ar", "48000", "-ac", "2", "-i", file.raw()};
+  args.insert(args.end(), codec.begin(), codec.end());
+  args.insert(args.end(), {"-f", "null", "-"});
+  return benchtools::FFmpegBenchmarkSeconds(args, file.folder() + "/sound.log");
+}
+
+// Ours, and where there is one the peer in turn with it in every iteration (so both see
+// the same load): seconds of sound per second of each and their ratio.
 template <class MakeEncoder>
-void RunSound(benchmark::State& state, MakeEncoder make) {
+void RunSound(benchmark::State& state, MakeEncoder make, const std::vector<std::string>& peer = {}) {
+  double ours = 0, theirs = 0;
+  int64_t bytes = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     std::unique_ptr<LSoundEncoder> encoder = make();
     if (!encoder) return state.SkipWithError("no encoder");
-    EncodeSound(state, *encoder);
+    bytes = EncodeSound(state, *encoder);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    ours += seconds;
+    if (peer.empty()) continue;
+    double peerSeconds = PeerSeconds(peer);
+    if (peerSeconds <= 0) return state.SkipWithError("ffmpeg failed");
+    theirs += peerSeconds;
   }
-  state.counters["x_realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] = double(kSeconds) * double(state.iterations()) / ours;
+  state.counters["kbytes"] = double(bytes) / 1000;
+  if (peer.empty()) return;
+  state.counters["ffmpeg_x_realtime"] = double(kSeconds) * double(state.iterations()) / theirs;
+  state.counters["vsFFmpeg"] = theirs / ours;
 }
+
+// The peers' codec arguments: AAC-LC at a constant 192 kbit/s from the library's own
+// encoder; LAME at a constant 192 kbit/s, quality 2 (our "high quality") and plain stereo
+// (our channel mode 0), where ffmpeg would choose joint stereo.
+const std::vector<std::string> kAACPeer = {"-c:a", "aac", "-b:a", "192k"};
+const std::vector<std::string> kMP3Peer = {"-c:a", "libmp3lame", "-b:a", "192k", "-compression_level", "2",
+                                           "-joint_stereo", "0"};
 
 void BM_EncodeSoundPCM(benchmark::State& state) {
   RunSound(state, []() -> std::unique_ptr<LSoundEncoder> {
@@ -187,52 +244,48 @@ void BM_EncodeSoundAC3(benchmark::State& state) {
   });
 }
 void BM_EncodeSoundAAC(benchmark::State& state) {
-  RunSound(state, []() -> std::unique_ptr<LSoundEncoder> {
-    auto e = std::make_unique<LSoundEncoderAAC>(kRate, 2, 192);
-    return e->IsError() ? nullptr : std::move(e);
-  });
+  RunSound(
+      state,
+      []() -> std::unique_ptr<LSoundEncoder> {
+        auto e = std::make_unique<LSoundEncoderAAC>(kRate, 2, 192);
+        return e->IsError() ? nullptr : std::move(e);
+      },
+      kAACPeer);
 }
 void BM_EncodeSoundMP3(benchmark::State& state) {
-  RunSound(state, []() -> std::unique_ptr<LSoundEncoder> {
-    LMp3EncodeSettings settings;
-    settings.constantBitrate = true;
-    settings.constantBitrateKbps = 192;
-    bool failed = true;
-    auto e = std::make_unique<LSoundEncoderMP3>(kRate, 2, 192, settings, failed);
-    return failed ? nullptr : std::move(e);
-  });
+  RunSound(
+      state,
+      []() -> std::unique_ptr<LSoundEncoder> {
+        LMp3EncodeSettings settings;
+        settings.constantBitrate = true;
+        settings.constantBitrateKbps = 192;
+        settings.highQuality = true;
+        settings.channelMode = 0;
+        bool failed = true;
+        auto e = std::make_unique<LSoundEncoderMP3>(kRate, 2, 192, settings, failed);
+        return failed ? nullptr : std::move(e);
+      },
+      kMP3Peer);
 }
-// The library's own command line on the same samples, as 16-bit input from a file.
-void BM_EncodeSoundAACFFmpegCli(benchmark::State& state) {
-  const Pictures& pictures = ThePictures();
-  if (pictures.folder().empty()) return state.SkipWithError("no folder");
-  std::string raw = pictures.folder() + "/sound.s16", log = pictures.folder() + "/sound.log";
-  {
-    std::ofstream out(raw, std::ios::binary);
-    for (int v : Sound()) {
-      int16_t s = int16_t((v + 8) >> 4);
-      out.write(reinterpret_cast<const char*>(&s), 2);
-    }
-  }
+
+// The peers alone.
+void RunPeer(benchmark::State& state, const std::vector<std::string>& codec) {
   for (auto _ : state) {
-    double seconds =
-        benchtools::FFmpegBenchmarkSeconds({"-f", "s16le", "-ar", "48000", "-ac", "2", "-i", raw,
-                                            "-c:a", "aac", "-b:a", "192k", "-f", "null", "-"},
-                                           log);
+    double seconds = PeerSeconds(codec);
     if (seconds < 0) return state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(seconds);
   }
   state.counters["x_realtime"] = benchmark::Counter(double(kSeconds) * double(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
+void BM_EncodeSoundAACFFmpegCli(benchmark::State& state) { RunPeer(state, kAACPeer); }
+void BM_EncodeSoundMP3FFmpegCli(benchmark::State& state) { RunPeer(state, kMP3Peer); }
 
-BENCHMARK(BM_EncodeSoundPCM)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EncodeSoundAC3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EncodeSoundAAC)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EncodeSoundMP3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EncodeSoundAACFFmpegCli)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_EncodeSoundPCM)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EncodeSoundAC3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EncodeSoundAAC)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_EncodeSoundMP3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_EncodeSoundAACFFmpegCli)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_EncodeSoundMP3FFmpegCli)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -5,6 +5,8 @@
 // ".m4a" opened on the opener's thread.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -52,6 +54,17 @@ Files& TheFiles() {
   return files;
 }
 
+// Processor seconds of this process's threads and of its children that have ended.
+double ProcessorSeconds(int who) {
+  rusage usage;
+  getrusage(who, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+double AllProcessorSeconds() { return ProcessorSeconds(RUSAGE_SELF) + ProcessorSeconds(RUSAGE_CHILDREN); }
+
+// Ours and the peer take turns in every iteration, so both see the same load; the ratio is
+// of their summed times. The processor seconds count the decoder program's with ours.
 void OpenIntoTemporaryWave(benchmark::State& state, const char* name) {
   Files& files = TheFiles();
   if (!files.ok()) {
@@ -59,20 +72,32 @@ void OpenIntoTemporaryWave(benchmark::State& state, const char* name) {
     return;
   }
   std::string path = files.path(name);
-  double ours = 0;
+  double ours = 0, ffmpeg = 0, oursProcessor = 0, ffmpegProcessor = 0;
   for (auto _ : state) {
+    double processor = AllProcessorSeconds();
     auto start = std::chrono::steady_clock::now();
     LProcessInterfaceVoid progress;
     LSoundSource source;
     LProcessResult result = LGenSourceOpenProcess(progress, source, path.c_str(), path.c_str());
-    ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result != kLProcessCompleted) state.SkipWithError("the opener failed");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    oursProcessor += AllProcessorSeconds() - processor;
+    if (result != kLProcessCompleted) return state.SkipWithError("the opener failed");
     benchmark::DoNotOptimize(source.GetEndSample());
-  }
-  double ffmpeg = benchtools::FFmpegBenchmarkSeconds({"-y", "-i", path, "-f", "wav", files.path("peer.wav")},
+    source.Close();
+    state.SetIterationTime(seconds);
+    ours += seconds;
+    processor = ProcessorSeconds(RUSAGE_CHILDREN);
+    double peer = benchtools::FFmpegBenchmarkSeconds({"-y", "-i", path, "-f", "wav", files.path("peer.wav")},
                                                      files.path("peer.log"));
-  state.counters["ffmpegSeconds"] = ffmpeg;
-  state.counters["vsFFmpeg"] = ffmpeg > 0 ? ours / ffmpeg : 0;
+    ffmpegProcessor += ProcessorSeconds(RUSAGE_CHILDREN) - processor;
+    if (peer <= 0) return state.SkipWithError("ffmpeg failed");
+    ffmpeg += peer;
+  }
+  const double n = double(state.iterations());
+  state.counters["ffmpegSeconds"] = ffmpeg / n;
+  state.counters["vsFFmpeg"] = ours / ffmpeg;
+  state.counters["cpuSeconds"] = oursProcessor / n;
+  state.counters["ffmpegCpuSeconds"] = ffmpegProcessor / n;
 }
 
 void BM_OpenOggThroughOggdec(benchmark::State& state) { OpenIntoTemporaryWave(state, "long.ogg"); }
@@ -96,8 +121,8 @@ void BM_FirstFramesOfM4aOnTheOpeningThread(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_OpenOggThroughOggdec)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_OpenAviThroughTheLibraries)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_OpenOggThroughOggdec)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_OpenAviThroughTheLibraries)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_FirstFramesOfM4aOnTheOpeningThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -134,6 +134,48 @@ TEST(CommandLineDecode, AFailedDecoderLeavesNoOutput) {
   }
 }
 
+// A damaged Ogg decodes as far as oggdec gets, with the WAVE file that it writes itself; one
+// that is no Ogg at all fails and leaves nothing.
+TEST(CommandLineDecode, ADamagedOggDecodesWhatItCanAndNoOggLeavesNothing) {
+  ASSERT_TRUE(qmtest::RequireTool("oggdec"));
+  qmtest::TempDir dir;
+  std::string whole = dir.file("whole.ogg");
+  ASSERT_TRUE(mediatest::MakeMedia(whole, mediatest::Join({mediatest::Tone(44100, 8), {"-ac", "2", "-c:a", "libvorbis"}})));
+  std::string bytes = qmtest::ReadFile(whole);
+  ASSERT_GT(bytes.size(), 20000u);
+  std::string holed = bytes;
+  for (size_t i = holed.size() / 3; i < holed.size() / 2; ++i) holed[i] = char(i * 7);
+  struct Row {
+    const char* name;
+    std::string bytes;
+    int64_t fewestFrames, mostFrames;
+  };
+  const std::vector<Row> rows = {
+      {"whole.ogg", bytes, 8 * 44100, 8 * 44100},
+      {"cut.ogg", bytes.substr(0, bytes.size() / 2), 44100, 6 * 44100},
+      {"holed.ogg", holed, 44100, 8 * 44100},
+      {"start-only.ogg", bytes.substr(0, 5000), 0, 44100},
+      {"not-ogg.ogg", std::string(5000, 'x'), -1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string input = dir.file(row.name), out = dir.file("out.wav");
+    ASSERT_TRUE(qmtest::WriteFile(input, row.bytes));
+    LProcessInterfaceVoid progress;
+    const bool decodes = row.mostFrames >= 0;
+    ASSERT_EQ(Process(progress, LCmdLineConvertToWav{input.c_str(), out.c_str()}),
+              decodes ? kLProcessCompleted : kLProcessFailed);
+    EXPECT_EQ(Exists(out), decodes);
+    if (decodes) {
+      LSoundSource source = LWaveFile::OpenSource(out.c_str());
+      ASSERT_FALSE(source.Error());
+      EXPECT_GE(source.GetEndSample(), row.fewestFrames);
+      EXPECT_LE(source.GetEndSample(), row.mostFrames);
+    }
+    unlink(out.c_str());
+  }
+}
+
 TEST(CommandLineDecode, AStopEndsASleepingDecoder) {
   qmtest::TempDir dir;
   std::string input = dir.file("in.ogg"), out = dir.file("out.wav"), started = dir.file("started");

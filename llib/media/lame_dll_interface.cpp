@@ -19,5 +19,10 @@ bool LLameDLLInterface::LoadFunctions() {
 #define LLAME_BIND(name) all = LDLLLoadFunction(library_, #name, &name) && all;
   LLAME_FUNCTIONS(LLAME_BIND)
 #undef LLAME_BIND
+#define LLAME_BIND_OPTIONAL(name) LDLLLoadFunction(library_, #name, &name);
+  if (library_) {
+    LLAME_OPTIONAL_FUNCTIONS(LLAME_BIND_OPTIONAL)
+  }
+#undef LLAME_BIND_OPTIONAL
   return all;
 }

@@ -18,11 +18,13 @@ public:
 
   // Loads the library image at path (which must be safe to load); true when loaded.
   bool LoadLibrary(const char* path);
-  // Binds every function; true only when all 33 were found.
+  // Binds every function; true only when all 33 were found. The optional ones stay null
+  // where the bridge lacks them.
   bool LoadFunctions();
 
 #define LLAME_POINTER(name) decltype(&::name) name = nullptr;
   LLAME_FUNCTIONS(LLAME_POINTER)
+  LLAME_OPTIONAL_FUNCTIONS(LLAME_POINTER)
 #undef LLAME_POINTER
 
 private:

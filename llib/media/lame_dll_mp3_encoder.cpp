@@ -44,6 +44,9 @@ void LLameDLLMP3Encoder::SetChannelModeForcedMSStereo(bool forced) {
 void LLameDLLMP3Encoder::SetErrorProtection(bool protect) {
   if (handle_) lame_.lame_set_error_protection(handle_, protect ? 1 : 0);
 }
+void LLameDLLMP3Encoder::SetWriteTagFrame(bool write) {
+  if (handle_ && lame_.lame_set_bWriteVbrTag) lame_.lame_set_bWriteVbrTag(handle_, write ? 1 : 0);
+}
 void LLameDLLMP3Encoder::SetConstantBitrate(int kbps) {
   if (!handle_ || kbps <= 0) return;
   lame_.lame_set_compression_ratio(handle_, float(1411.2 / kbps));

@@ -29,6 +29,9 @@ public:
   int GetChannelMode();
   void SetChannelModeForcedMSStereo(bool forced);
   void SetErrorProtection(bool protect);
+  // Whether LAME begins with a frame kept for the tag that its own front end writes at the
+  // end; nothing where the bridge lacks the function.
+  void SetWriteTagFrame(bool write);
   // Also sets the compression ratio 1411.2 / kbit/s.
   void SetConstantBitrate(int kbps);
   int GetConstantBitrate();

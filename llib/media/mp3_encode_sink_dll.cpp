@@ -67,6 +67,8 @@ LMp3EncodeSinkDLL::LMp3EncodeSinkDLL(const char* path, const LMp3EncodeSettings&
     encoder_.SetVariableBitrateQuality(settings.variableBitrateQuality);
   }
   encoder_.SetErrorProtection(settings.errorProtection);
+  // Nothing here fills in that frame: it would stay a frame of silence before the sound.
+  encoder_.SetWriteTagFrame(false);
   encoder_.SetSampleRateInput(sampleRate);
   encoder_.SetSampleRateOutput(LMp3CorrectSampleRate(settings, sampleRate));
   // Settings LAME refuses would fail every encode later.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "llib/media/encoder_test_support.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/sound_encoder_mp3.h"
@@ -112,6 +114,34 @@ TEST_F(LameBridge, StereoPacketsOfTheEncoderDecodeWithTheirTones) {
   auto measured = encodertest::MeasureTones(path, {"-f", "mp3"}, 2, 48000);
   ASSERT_EQ(measured.size(), 2u);
   for (int c = 0; c < 2; ++c) encodertest::ExpectTone(measured[size_t(c)], tones[size_t(c)]);
+}
+
+// LAME would begin with a frame kept for a tag that nothing fills in, a frame of silence that
+// puts the sound one frame late; the sound starts within LAME's own delay, as ffmpeg's
+// encoding of it does.
+TEST_F(LameBridge, TheSoundStartsInTheFirstFrame) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  struct Row {
+    int rate;
+    int channels;
+  };
+  for (const Row& row : {Row{48000, 2}, Row{44100, 1}}) {
+    SCOPED_TRACE(row.rate);
+    bool failed = true;
+    LSoundEncoderMP3 encoder(row.rate, row.channels, 128, Constant(128), failed);
+    ASSERT_FALSE(failed);
+    std::vector<ChannelTone> tones(size_t(row.channels), ChannelTone{1000, 0.5});
+    auto packets = encodertest::EncodeAll(encoder, encodertest::Tones(row.rate, tones, row.rate), row.channels, 1152);
+    std::string path = dir.file("start.mp3");
+    ASSERT_TRUE(qmtest::WriteFile(path, encodertest::Concatenate(packets)));
+    qmtest::ToolResult decoded = qmtest::RunTool({"ffmpeg", "-v", "error", "-f", "mp3", "-i", path, "-ac", "1", "-f", "s16le", "-"});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    size_t first = 0;
+    const auto* samples = reinterpret_cast<const int16_t*>(decoded.out.data());
+    while (first < decoded.out.size() / 2 && std::abs(samples[first]) < 1000) ++first;
+    EXPECT_LT(first, 1152u) << "a frame of silence before the sound";
+    EXPECT_GT(first, 500u) << "LAME's own delay";
+  }
 }
 
 // The library writer's MP3 thread runs on the writer's thread, from 16-bit frames.

@@ -37,3 +37,6 @@
   X(lame_init_params)               \
   X(lame_encode_flush)              \
   X(lame_encode_buffer_interleaved_ieee_float)
+
+/* Functions that a bridge of an earlier build may lack: bound where they are. */
+#define LLAME_OPTIONAL_FUNCTIONS(X) X(lame_set_bWriteVbrTag)

@@ -15,6 +15,7 @@
 static struct {
 #define LAMEBRIDGE_POINTER(name) __typeof__(&name) name;
   LLAME_FUNCTIONS(LAMEBRIDGE_POINTER)
+  LLAME_OPTIONAL_FUNCTIONS(LAMEBRIDGE_POINTER)
 #undef LAMEBRIDGE_POINTER
 } real;
 
@@ -25,6 +26,7 @@ static void Bind(void) {
   if (!lame) return;
 #define LAMEBRIDGE_BIND(name) *(void**)(&real.name) = dlsym(lame, #name);
   LLAME_FUNCTIONS(LAMEBRIDGE_BIND)
+  LLAME_OPTIONAL_FUNCTIONS(LAMEBRIDGE_BIND)
 #undef LAMEBRIDGE_BIND
 }
 
@@ -70,6 +72,7 @@ SETTER(lame_set_in_samplerate, int)
 GETTER(int, lame_get_in_samplerate, 0)
 SETTER(lame_set_out_samplerate, int)
 GETTER(int, lame_get_out_samplerate, 0)
+SETTER(lame_set_bWriteVbrTag, int)
 EXPORT int lame_init_params(lame_global_flags* flags) { CALL(lame_init_params, -1, flags); }
 
 /* A build for the tests leaves the flush out, to show what a bridge without one of
