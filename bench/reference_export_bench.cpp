@@ -10,6 +10,11 @@
 // ffmpeg's; melt's mixer cross-fades it (it has no cut inside a mix).
 // psnr_ref and ffmpeg_psnr_ref: our file's and ffmpeg's PSNR against the reference render
 // over frames 90 to 539, psnr_ref_gap the difference (goal: at most 0.5 dB).
+// encoder_alone_*: ffmpeg encoding our file's own pictures again with the same x264
+// settings and threads and nothing else to do (no filters, no sound), the encoder's
+// ceiling on this machine at that moment; vs_encoder_alone is our speed over it. No
+// export with these encoder settings can go much faster than that ceiling, so the goals
+// can only be met when the peers' own work in front of the encoder holds them below it.
 //
 // LongExportResidentMemory exports the same clips alternated, with a dissolve at every
 // join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory and
@@ -309,6 +314,14 @@ PeerRun RunMelt(const std::string& target, const std::string& log) {
                  log);
 }
 
+// The same encoder with nothing in front of it but ffmpeg's decoder of our own file.
+PeerRun RunEncoderAlone(const std::string& ours, const std::string& target, const std::string& log) {
+  return RunPeer({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", ours, "-an", "-c:v", "libx264", "-preset",
+                  "medium", "-b:v", std::to_string(kVideoKbps) + "k", "-x264-params", kX264Params, "-threads",
+                  std::to_string(Threads()), target},
+                 log);
+}
+
 // The average PSNR that ffmpeg's psnr filter reports at the end of the run; -1 when it
 // gave none.
 double AveragePsnr(const std::vector<std::string>& inputs, const std::string& graph, const std::string& log) {
@@ -381,6 +394,8 @@ void ReferenceExport(benchmark::State& state) {
   const bool peers = !getenv("QM_BENCH_OURS_ONLY");
   const PeerRun ffmpeg = peers ? RunFfmpeg(theirs, clips.folder + "/ffmpeg.log") : PeerRun();
   const PeerRun melt = peers ? RunMelt(melts, clips.folder + "/melt.log") : PeerRun();
+  const PeerRun alone =
+      peers ? RunEncoderAlone(ours, clips.folder + "/alone.mp4", clips.folder + "/alone.log") : PeerRun();
   const int frames = FrameCount(ours, clips.folder + "/probe.log");
   state.counters["frames"] = frames;
   state.counters["fps"] = kFrames / seconds;
@@ -409,6 +424,12 @@ void ReferenceExport(benchmark::State& state) {
     state.counters["melt_peak_rss_mb"] = melt.peakMb;
     state.counters["vs_melt"] = melt.seconds / seconds;
     state.counters["melt_frames"] = FrameCount(melts, clips.folder + "/probe.log");
+  }
+  if (alone.seconds > 0) {
+    state.counters["encoder_alone_fps"] = kFrames / alone.seconds;
+    state.counters["encoder_alone_cpu_seconds"] = alone.cpuSeconds;
+    state.counters["encoder_alone_cores"] = alone.cpuSeconds / alone.seconds;
+    state.counters["vs_encoder_alone"] = alone.seconds / seconds;
   }
   state.counters["threads"] = Threads();
 }
