@@ -15,6 +15,9 @@
 // ceiling on this machine at that moment; vs_encoder_alone is our speed over it. No
 // export with these encoder settings can go much faster than that ceiling, so the goals
 // can only be met when the peers' own work in front of the encoder holds them below it.
+// encoder_starved_s: how long our encoder's thread waited for a picture during the export
+// (the decoding, compositing and conversion in front of it fell behind);
+// feeder_blocked_s: how long the conversion waited for room in the encoder's queue.
 //
 // LongExportResidentMemory exports the same clips alternated, with a dissolve at every
 // join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory and
@@ -55,6 +58,7 @@
 #include "engine/process_queue.h"
 #include "export/export_queue.h"
 #include "llib/effects/transition_catalogue.h"
+#include "llib/media/video_encoder_quicktime.h"
 #include "llib/media/video_file.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
@@ -375,19 +379,23 @@ void ReferenceExport(benchmark::State& state) {
   }
   const std::string ours = clips.folder + "/ours.mp4", theirs = clips.folder + "/ffmpeg.mp4",
                     melts = clips.folder + "/melt.mp4";
-  double seconds = 0, cpu = 0;
+  double seconds = 0, cpu = 0, starved = 0, blocked = 0;
   long faults = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const auto [cpuBefore, faultsBefore] = OwnCpuAndFaults();
+    const LVideoEncoderQuickTime::FeedTimes feedBefore = LVideoEncoderQuickTime::GetFeedTimes();
     if (!ExportThroughQueue(2, ours)) {
       state.SkipWithError("our export failed");
       return;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto [cpuAfter, faultsAfter] = OwnCpuAndFaults();
+    const LVideoEncoderQuickTime::FeedTimes feedAfter = LVideoEncoderQuickTime::GetFeedTimes();
     cpu = cpuAfter - cpuBefore;
     faults = faultsAfter - faultsBefore;
+    starved = feedAfter.starvedSeconds - feedBefore.starvedSeconds;
+    blocked = feedAfter.blockedSeconds - feedBefore.blockedSeconds;
   }
   const double peak = PeakRssMb();
   // QM_BENCH_OURS_ONLY leaves the peers out, for profiling our side alone.
@@ -404,6 +412,8 @@ void ReferenceExport(benchmark::State& state) {
   state.counters["cpu_seconds"] = cpu;
   state.counters["cores"] = cpu / seconds;
   state.counters["minor_faults"] = double(faults);
+  state.counters["encoder_starved_s"] = starved;
+  state.counters["feeder_blocked_s"] = blocked;
   if (ffmpeg.seconds > 0) {
     state.counters["ffmpeg_fps"] = kFrames / ffmpeg.seconds;
     state.counters["ffmpeg_cpu_seconds"] = ffmpeg.cpuSeconds;
