@@ -30,4 +30,35 @@ TEST(ImageConstantAlpha, EveryPixelCountsTheLastOneToo) {
   EXPECT_FALSE(QMIsImageConstantAlphaValue(yuv, 255));
 }
 
+// Rows longer than the walk's blocks: one alpha anywhere, in a block or after the last
+// whole block, tells; the colour bytes never do.
+TEST(ImageConstantAlpha, OneAlphaTellsAnywhereInALongRow) {
+  constexpr int kWidth = 131, kHeight = 3;  // two blocks of 64 and 3 pixels after
+  LImageBuffer image(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight));
+  ASSERT_TRUE(image.IsValid());
+  auto fill = [&] {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        unsigned char* pixel = image.GetPictureRow(y) + 4 * x;
+        pixel[0] = (unsigned char)(x * 7 + y);
+        pixel[1] = (unsigned char)(255 - x);
+        pixel[2] = x % 2 ? 255 : 0;
+        pixel[3] = 255;
+      }
+    }
+  };
+  fill();
+  EXPECT_TRUE(QMIsImageConstantAlphaValue(image, 255));
+  EXPECT_EQ(QMGetImageConstantAlphaValue(image.GetData(), unsigned(image.GetRowStride()) * kHeight), 255);
+  const struct {
+    int x, y;
+  } odd[] = {{0, 0}, {37, 0}, {63, 1}, {64, 1}, {127, 2}, {128, 2}, {130, 2}};
+  for (const auto& at : odd) {
+    fill();
+    image.GetPictureRow(at.y)[4 * at.x + 3] = 254;
+    EXPECT_FALSE(QMIsImageConstantAlphaValue(image, 255)) << at.x << "," << at.y;
+    EXPECT_EQ(QMGetImageConstantAlphaValue(image.GetPictureRow(at.y), 4 * kWidth), -1) << at.x << "," << at.y;
+  }
+}
+
 }  // namespace
