@@ -40,6 +40,20 @@ bool QMIsImageConstantAlphaValue(const LImageBuffer& image, unsigned char value)
   return true;
 }
 
+bool QMCopyIfConstantAlphaValue(LImageBuffer& destination, const LImageBuffer& source, unsigned char value) {
+  if (!source.IsValid() || !destination.IsValid() || source.GetPixelFormat() != LPF_B8G8R8A8 ||
+      destination.GetPixelFormat() != LPF_B8G8R8A8 || source.GetWidth() != destination.GetWidth() ||
+      source.GetHeight() != destination.GetHeight())
+    return false;
+  const unsigned pixels = unsigned(source.GetWidth());
+  for (int32_t y = 0; y < source.GetHeight(); ++y) {
+    const unsigned char* row = source.GetPictureRow(y);
+    if (!RowHasAlpha(row, pixels, value)) return false;
+    memcpy(destination.GetPictureRow(y), row, size_t(pixels) * 4);
+  }
+  return true;
+}
+
 int QMGetImageConstantAlphaValue(const unsigned char* data, unsigned int length) {
   if (!data) return -1;
   if (length < 4) return -1;
