@@ -10,6 +10,14 @@
 // ffmpeg's; melt's mixer cross-fades it (it has no cut inside a mix).
 // psnr_ref and ffmpeg_psnr_ref: our file's and ffmpeg's PSNR against the reference render
 // over frames 90 to 539, psnr_ref_gap the difference (goal: at most 0.5 dB).
+// encoder_alone_*: ffmpeg encoding our file's own pictures again with the same x264
+// settings and threads and nothing else to do (no filters, no sound), the encoder's
+// ceiling on this machine at that moment; vs_encoder_alone is our speed over it. No
+// export with these encoder settings can go much faster than that ceiling, so the goals
+// can only be met when the peers' own work in front of the encoder holds them below it.
+// encoder_starved_s: how long our encoder's thread waited for a picture during the export
+// (the decoding, compositing and conversion in front of it fell behind);
+// feeder_blocked_s: how long the conversion waited for room in the encoder's queue.
 //
 // LongExportResidentMemory exports the same clips alternated, with a dissolve at every
 // join, for QM_BENCH_LONG_SECONDS of video (default 150), sampling resident memory and
@@ -50,6 +58,7 @@
 #include "engine/process_queue.h"
 #include "export/export_queue.h"
 #include "llib/effects/transition_catalogue.h"
+#include "llib/media/video_encoder_quicktime.h"
 #include "llib/media/video_file.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
@@ -309,6 +318,14 @@ PeerRun RunMelt(const std::string& target, const std::string& log) {
                  log);
 }
 
+// The same encoder with nothing in front of it but ffmpeg's decoder of our own file.
+PeerRun RunEncoderAlone(const std::string& ours, const std::string& target, const std::string& log) {
+  return RunPeer({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", ours, "-an", "-c:v", "libx264", "-preset",
+                  "medium", "-b:v", std::to_string(kVideoKbps) + "k", "-x264-params", kX264Params, "-threads",
+                  std::to_string(Threads()), target},
+                 log);
+}
+
 // The average PSNR that ffmpeg's psnr filter reports at the end of the run; -1 when it
 // gave none.
 double AveragePsnr(const std::vector<std::string>& inputs, const std::string& graph, const std::string& log) {
@@ -362,25 +379,31 @@ void ReferenceExport(benchmark::State& state) {
   }
   const std::string ours = clips.folder + "/ours.mp4", theirs = clips.folder + "/ffmpeg.mp4",
                     melts = clips.folder + "/melt.mp4";
-  double seconds = 0, cpu = 0;
+  double seconds = 0, cpu = 0, starved = 0, blocked = 0;
   long faults = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const auto [cpuBefore, faultsBefore] = OwnCpuAndFaults();
+    const LVideoEncoderQuickTime::FeedTimes feedBefore = LVideoEncoderQuickTime::GetFeedTimes();
     if (!ExportThroughQueue(2, ours)) {
       state.SkipWithError("our export failed");
       return;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto [cpuAfter, faultsAfter] = OwnCpuAndFaults();
+    const LVideoEncoderQuickTime::FeedTimes feedAfter = LVideoEncoderQuickTime::GetFeedTimes();
     cpu = cpuAfter - cpuBefore;
     faults = faultsAfter - faultsBefore;
+    starved = feedAfter.starvedSeconds - feedBefore.starvedSeconds;
+    blocked = feedAfter.blockedSeconds - feedBefore.blockedSeconds;
   }
   const double peak = PeakRssMb();
   // QM_BENCH_OURS_ONLY leaves the peers out, for profiling our side alone.
   const bool peers = !getenv("QM_BENCH_OURS_ONLY");
   const PeerRun ffmpeg = peers ? RunFfmpeg(theirs, clips.folder + "/ffmpeg.log") : PeerRun();
   const PeerRun melt = peers ? RunMelt(melts, clips.folder + "/melt.log") : PeerRun();
+  const PeerRun alone =
+      peers ? RunEncoderAlone(ours, clips.folder + "/alone.mp4", clips.folder + "/alone.log") : PeerRun();
   const int frames = FrameCount(ours, clips.folder + "/probe.log");
   state.counters["frames"] = frames;
   state.counters["fps"] = kFrames / seconds;
@@ -389,6 +412,8 @@ void ReferenceExport(benchmark::State& state) {
   state.counters["cpu_seconds"] = cpu;
   state.counters["cores"] = cpu / seconds;
   state.counters["minor_faults"] = double(faults);
+  state.counters["encoder_starved_s"] = starved;
+  state.counters["feeder_blocked_s"] = blocked;
   if (ffmpeg.seconds > 0) {
     state.counters["ffmpeg_fps"] = kFrames / ffmpeg.seconds;
     state.counters["ffmpeg_cpu_seconds"] = ffmpeg.cpuSeconds;
@@ -409,6 +434,12 @@ void ReferenceExport(benchmark::State& state) {
     state.counters["melt_peak_rss_mb"] = melt.peakMb;
     state.counters["vs_melt"] = melt.seconds / seconds;
     state.counters["melt_frames"] = FrameCount(melts, clips.folder + "/probe.log");
+  }
+  if (alone.seconds > 0) {
+    state.counters["encoder_alone_fps"] = kFrames / alone.seconds;
+    state.counters["encoder_alone_cpu_seconds"] = alone.cpuSeconds;
+    state.counters["encoder_alone_cores"] = alone.cpuSeconds / alone.seconds;
+    state.counters["vs_encoder_alone"] = alone.seconds / seconds;
   }
   state.counters["threads"] = Threads();
 }

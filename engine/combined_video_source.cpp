@@ -188,10 +188,8 @@ bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFram
     SetError(2);
     return false;
   }
-  if (withContent <= 2 && QMIsImageConstantAlphaValue(*top->composite, 255) &&
-      top->composite->GetWidth() == frame.image.GetWidth() &&
-      top->composite->GetHeight() == frame.image.GetHeight()) {
-    LImageBufferCopy(frame.image, *top->composite);
+  // An opaque top layer is the picture; the blend writes every byte anew otherwise.
+  if (withContent <= 2 && QMCopyIfConstantAlphaValue(frame.image, *top->composite, 255)) {
     frame.flags &= ~kLVideoFrameNoContent;
     return true;
   }

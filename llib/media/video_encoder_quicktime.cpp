@@ -1,6 +1,8 @@
 #include "llib/media/video_encoder_quicktime.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 
 #include <cmath>
@@ -19,6 +21,24 @@
 #include "llib/media/frame_rate_timebase.h"
 
 namespace {
+
+std::atomic<int64_t> starvedNanoseconds{0}, blockedNanoseconds{0};
+
+// Adds the time since start to the total on leaving the scope.
+class TimeAdder {
+public:
+  explicit TimeAdder(std::atomic<int64_t>& total, bool counted = true) : total_(total), counted_(counted) {}
+  ~TimeAdder() {
+    if (!counted_) return;
+    const auto spent = std::chrono::steady_clock::now() - start_;
+    total_ += std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count();
+  }
+
+private:
+  std::atomic<int64_t>& total_;
+  bool counted_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 // How the scaler reads a picture of each pixel format; NONE for the indexed ones.
 AVPixelFormat SourceFormat(int32_t pf) {
@@ -145,12 +165,25 @@ void LVideoEncoderQuickTime::StopThread() {
   thread_.join();
 }
 
+LVideoEncoderQuickTime::FeedTimes LVideoEncoderQuickTime::GetFeedTimes() {
+  FeedTimes times;
+  times.starvedSeconds = double(starvedNanoseconds.load()) / 1e9;
+  times.blockedSeconds = double(blockedNanoseconds.load()) / 1e9;
+  return times;
+}
+
 void LVideoEncoderQuickTime::EncodeOnThread() {
+  // The wait for the first picture is the caller's setting up, not a stall.
+  bool started = false;
   for (;;) {
     Job job;
     {
       std::unique_lock<std::mutex> guard(lock_);
-      jobReady_.wait(guard, [this] { return stop_ || !jobs_.empty(); });
+      {
+        TimeAdder starved(starvedNanoseconds, started);
+        jobReady_.wait(guard, [this] { return stop_ || !jobs_.empty(); });
+      }
+      started = true;
       if (stop_) return;
       job = jobs_.front();
       jobs_.pop_front();
@@ -227,7 +260,10 @@ bool LVideoEncoderQuickTime::SendPicture(AVFrame* picture, int64_t time, bool ke
   picture->pts = time;
   picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   std::unique_lock<std::mutex> guard(lock_);
-  jobTaken_.wait(guard, [this] { return threadFailed_ || jobs_.size() < kQueuedPictures; });
+  {
+    TimeAdder blocked(blockedNanoseconds);
+    jobTaken_.wait(guard, [this] { return threadFailed_ || jobs_.size() < kQueuedPictures; });
+  }
   if (threadFailed_) {
     guard.unlock();
     lff::avcodec_free_frame(&picture);

@@ -59,6 +59,16 @@ public:
   // Pictures converted and waiting for the encoder's thread.
   static constexpr size_t kQueuedPictures = 3;
 
+  // Seconds summed over every encoder of the process: how long the encoder's threads
+  // waited for a picture between their first and their end (the work in front of the
+  // encoder fell behind it), and how long callers waited for room in the queue (the
+  // encoder was the slower). Benchmarks read the difference over a run.
+  struct FeedTimes {
+    double starvedSeconds = 0;
+    double blockedSeconds = 0;
+  };
+  static FeedTimes GetFeedTimes();
+
 private:
   // A picture for the encoder's thread, or the end of the stream (no picture).
   struct Job {

@@ -155,8 +155,11 @@ TEST(VideoEncoderQuickTime, GapsAreFilledAndEqualTimesSkipped) {
 // x264 codes on a thread of its own, and each picture is taken before Encode returns: a
 // caller that paints over its frame at once, or one that pauses between frames, gets the
 // same stream, repeats over a gap included; one released before its end stops at once.
+// The pauses are counted as time the encoder's thread waited for pictures.
 TEST(VideoEncoderQuickTime, PicturesAreTakenBeforeEncodeReturns) {
-  auto encode = [](bool paintOver, bool pause, bool flush) {
+  double pausedStarved = 0;
+  auto encode = [&pausedStarved](bool paintOver, bool pause, bool flush) {
+    const double starvedBefore = LVideoEncoderQuickTime::GetFeedTimes().starvedSeconds;
     LVideoEncoderQuickTime encoder(Format(LPF_YUV420P, 320, 240, 25), kLCodecTypeAVC1, false, 512, 0, 25);
     EXPECT_FALSE(encoder.IsError());
     std::vector<PacketRecord> packets;
@@ -179,12 +182,15 @@ TEST(VideoEncoderQuickTime, PicturesAreTakenBeforeEncodeReturns) {
     EXPECT_TRUE(encoder.Flush());
     encodertest::Drain(encoder, packets);
     EXPECT_EQ(packets.size(), 43u) << "40 pictures and 3 repeats over the gap";
+    if (pause) pausedStarved = LVideoEncoderQuickTime::GetFeedTimes().starvedSeconds - starvedBefore;
     return encodertest::Concatenate(packets);
   };
   const std::string plain = encode(false, false, true);
   EXPECT_FALSE(plain.empty());
   EXPECT_EQ(encode(true, false, true), plain);
   EXPECT_EQ(encode(false, true, true), plain);
+  // 40 pauses of 3 ms; a small 320 x 240 picture is coded in far less.
+  EXPECT_GT(pausedStarved, 0.03);
   encode(false, false, false);
 }
 
