@@ -36,9 +36,7 @@ int CacheFiles(const char* suffix) {
 class DartFile : public ::testing::Test {
 protected:
   void SetUp() override { LInstallSoundReaders(); }
-  void TearDown() override {
-    for (const char* e : {".gsm", ".voc", ".moh", ".dct", ".dart", ".ds2"}) LSoundFileSetOpener(e, nullptr);
-  }
+  void TearDown() override { wavetest::RemoveSoundReaders(); }
   qmtest::TempDir dir;
   RecordingProgress progress;
 };

@@ -17,13 +17,7 @@ using namespace wavetest;
 class GSMFile : public ::testing::Test {
 protected:
   void SetUp() override { LInstallSoundReaders(); }
-  // Other tests of the process see the openers as they were.
-  void TearDown() override {
-    LWaveSetFormatOpener(49, nullptr);
-    LSoundFileSetOpener(".gsm", nullptr);
-    LSoundFileSetOpener(".voc", nullptr);
-    for (const char* e : {".moh", ".dct", ".dart", ".ds2"}) LSoundFileSetOpener(e, nullptr);
-  }
+  void TearDown() override { wavetest::RemoveSoundReaders(); }
   qmtest::TempDir dir;
 };
 

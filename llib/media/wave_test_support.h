@@ -12,10 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "llib/media/sound_file_openers.h"
+#include "llib/media/sound_readers.h"
 #include "llib/media/sound_source.h"
+#include "llib/media/wave_format_openers.h"
 #include "testsupport/test_support.h"
 
 namespace wavetest {
+
+// The readers LInstallSoundReaders adds, taken out again: other tests of the process see
+// the openers as they were.
+inline void RemoveSoundReaders() {
+  LWaveSetFormatOpener(49, nullptr);
+  for (const char* e : {".gsm", ".voc", ".moh", ".dct", ".dart", ".ds2"}) LSoundFileSetOpener(e, nullptr);
+}
 
 inline std::string LE16(uint32_t v) { return {char(v), char(v >> 8)}; }
 inline std::string LE32(uint32_t v) {
