@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -88,24 +89,26 @@ typedef uint8_t Bytes4 __attribute__((vector_size(4)));
 
 // Eight bytes as eight lanes, and V x 8 lanes each at most 255 as V x 8 bytes: in AVX2 by
 // its widening and packing instructions, otherwise by byte shuffles (a conversion comes out
-// lane by lane). The AVX2 forms reach their callers through the filters' flatten.
+// lane by lane). The AVX2 forms reach their callers through the filters' flatten. Eight
+// lanes go by reference between functions of other instruction sets: passed by value their
+// registers would differ between the two.
 template <bool Avx2>
-Lanes8 Widen(const uint8_t* p);
+void Widen(const uint8_t* p, Lanes8& out);
 template <bool Avx2, int V>
 void Narrow(const Lanes8* lanes, uint8_t* out);
 
 template <>
-inline Lanes8 Widen<false>(const uint8_t* p) {
+inline void Widen<false>(const uint8_t* p, Lanes8& out) {
   Bytes8 eight;
   std::memcpy(&eight, p, sizeof eight);
   const Bytes8 zero = {};
-  return Lanes8(__builtin_shufflevector(eight, zero, 0, 8, 8, 8, 1, 8, 8, 8, 2, 8, 8, 8, 3, 8, 8, 8,
+  out = Lanes8(__builtin_shufflevector(eight, zero, 0, 8, 8, 8, 1, 8, 8, 8, 2, 8, 8, 8, 3, 8, 8, 8,
                                         4, 8, 8, 8, 5, 8, 8, 8, 6, 8, 8, 8, 7, 8, 8, 8));
 }
 
 template <>
-__attribute__((target("avx2"))) inline Lanes8 Widen<true>(const uint8_t* p) {
-  return Lanes8(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+__attribute__((target("avx2"))) inline void Widen<true>(const uint8_t* p, Lanes8& out) {
+  out = Lanes8(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
 
 template <>
@@ -219,9 +222,12 @@ inline Lanes DivideRounded(Lanes sum, uint32_t total) {
       SignedLanes));
 }
 
-inline Lanes8 DivideRounded(Lanes8 sum, uint32_t total) {
-  if (total == 0) return Lanes8{};
-  return Lanes8(__builtin_convertvector(
+inline void DivideRounded(const Lanes8& sum, uint32_t total, Lanes8& out) {
+  if (total == 0) {
+    out = Lanes8{};
+    return;
+  }
+  out = Lanes8(__builtin_convertvector(
       __builtin_convertvector(SignedLanes8(sum + total / 2), Doubles8) / double(total),
       SignedLanes8));
 }
@@ -260,7 +266,13 @@ inline T CutAverage(const Boxes& b, const uint32_t* P, ptrdiff_t L, int x, int c
     const int lo = std::max(0, x - r), hi = std::min(count - 1, x + r);
     acc += W[k] * (At<T>(P, ptrdiff_t(hi + 1) * L) - At<T>(P, ptrdiff_t(lo) * L));
   }
-  return DivideRounded(acc, c.totals[slot]);
+  if constexpr (std::is_same_v<T, Lanes8>) {
+    T out;
+    DivideRounded(acc, c.totals[slot], out);
+    return out;
+  } else {
+    return DivideRounded(acc, c.totals[slot]);
+  }
 }
 
 // Whole windows all of 0 or all of 255 (a mask's inside and outside) average without their
@@ -507,7 +519,9 @@ template <bool Sharpen, bool Full, bool Avx2>
     }
 #pragma GCC unroll 8
     for (int v = 0; v < V; ++v) {
-      sum[v] += Widen<Avx2>(row + v * 8);
+      Lanes8 widened;
+      Widen<Avx2>(row + v * 8, widened);
+      sum[v] += widened;
       std::memcpy(P + (y + 1) * L + v * 8, &sum[v], sizeof sum[v]);
     }
   }
@@ -610,7 +624,7 @@ __attribute__((target("avx2"))) inline void NarrowStripBody(const Boxes& boxes, 
           acc[2 * v + 1] += W[k] * Lanes8(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(d, 1)));
         }
       }
-      for (int i = 0; i < 8; ++i) eight[i] = DivideRounded(acc[i], boxes.cuts.totals[slot]);
+      for (int i = 0; i < 8; ++i) DivideRounded(acc[i], boxes.cuts.totals[slot], eight[i]);
     } else {
       __m256i flat = _mm256_set1_epi16(-1), full[V];
 #pragma GCC unroll 4
