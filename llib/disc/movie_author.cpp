@@ -15,7 +15,6 @@
 #include "llib/disc/dvd_vobu_scan.h"
 #include "llib/disc/iso9660_name.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
-#include "llib/media/thread_video_source.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
 #include "llib/unix/debug_xi_string.h"
@@ -26,7 +25,6 @@ namespace {
 // Below this the encoder cannot make a picture worth watching: such an average comes from
 // a movie far too long for the disc.
 constexpr int kLowestAverageBitrate = 300;
-constexpr unsigned long kDvdReadAheadFrames = 5;
 constexpr const char* kTitleMask = "VTS_%02d_%d.VOB";
 constexpr const char* kFirstPart = "VTS_01_1.VOB";
 constexpr int kLastPart = 9;
@@ -132,9 +130,6 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
     RemoveTitle(videoTs);
     return Fail(process, manager, kLBurnErrorEncodeFailed);
   }
-  // The letterbox and scale to the disc's frame run on a thread of their own, ahead of the
-  // MPEG-2 encoder, which has no picture thread of its own: the two overlap.
-  job.videoSource = LThreadVideoSource::OpenSource(job.videoSource, kDvdReadAheadFrames);
   LProcessResult result = Process(process, job, "Encoding the movie...");
   job.videoSink.Close();
   job.soundSink.Close();

@@ -13,6 +13,7 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/fixed_framerate_source.h"
 #include "llib/media/peak_limit.h"
+#include "llib/media/thread_video_source.h"
 #include "llib/media/video_file.h"
 #include "llib/media/video_fix_aspect.h"
 #include "llib/media/video_letterbox.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kPeakLimit = 0x7FFF0;  // just below the 20-bit maximum
 constexpr int kPSPSilenceFrames = 8192;
+constexpr unsigned long kDiscReadAheadFrames = 5;
 
 bool SameSize(const LImageFormat& a, int width, int height) { return a.width == width && a.height == height; }
 
@@ -139,7 +141,8 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
   LVideoSource source = LApplyEditOutputSettings(input, settings.EditOutput);
   if (source.Error()) return false;
   LDiscFrameGeometry g;
-  if (LGetDiscFrameGeometry(settings, g)) {
+  const bool disc = LGetDiscFrameGeometry(settings, g);
+  if (disc) {
     source = LQMFixAspect::OpenSource(source, LAspectRatio(), false);
     source = LQMLetterBox::OpenSource(source, g.letterboxWidth, g.letterboxHeight, false);
     source = LQMScaleBi::OpenSource(source, g.width, g.height, false);
@@ -163,6 +166,9 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
     if (!settings.EditOutput.ChangeFramerate && settings.IsLimitFramerateRequired())
       source = LVideoLimitFps::OpenSource(source, wanted.frameRate);
   }
+  // The letterbox, scale and conversion to a disc's frame run on a thread of their own,
+  // ahead of the encoder: the MPEG-2 encoder has no picture thread to overlap them with.
+  if (disc) source = LThreadVideoSource::OpenSource(source, kDiscReadAheadFrames);
   input = source;
   return true;
 }
