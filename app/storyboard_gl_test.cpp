@@ -85,22 +85,34 @@ TEST(StoryboardOnScreen, TheStoryboardTabShowsEveryClipsBlockWithItsStill) {
   ASSERT_GE(seen, 200) << "the main window";
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(screen.Click(272, 520));  // the "Storyboard" tab over the track areas
-  std::this_thread::sleep_for(std::chrono::seconds(5));
-  ASSERT_TRUE(screen.Shoot(shot));
+  // The blocks start right of the header column, at x 368 on this screen, 300 wide; the
+  // stills' frames are 157 high from the row's top at y 560. A block without its still
+  // shows the grey gradient there; the pattern is coloured. The stills are made in the
+  // background: on a loaded machine they come later, so the screen is looked at until they
+  // are all there (or 30 s have passed).
+  const auto spread = [&](int block, std::string& at) {
+    int r = 0, g = 0, b = 0;
+    at = Pixel(shot, 368 + 300 * block + 150, 560 + 78);
+    if (std::sscanf(at.c_str(), "srgb(%d,%d,%d)", &r, &g, &b) != 3) return -1;
+    return std::max({r, g, b}) - std::min({r, g, b});
+  };
+  for (int tries = 0; tries < 60; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(screen.Shoot(shot));
+    std::string at;
+    if (spread(0, at) > 40 && spread(1, at) > 40 && spread(3, at) > 40) break;
+  }
   const std::string kept = qmtest::ArtifactsFolder() + "/storyboard.png";
   qmtest::RunTool({"cp", shot, kept});
   qmtest::StopProgram(pid);
   pid = 0;
 
   EXPECT_EQ(qmtest::RunTool({"identify", "-format", "%w %h", kept}).out, "1600 1000");
-  // The blocks start right of the header column, at x 368 on this screen, 300 wide; the
-  // stills' frames are 157 high from the row's top at y 560. A block without its still
-  // shows the grey gradient there; the pattern is coloured.
   for (int block : {0, 1, 3}) {
-    int r = 0, g = 0, b = 0;
-    const std::string at = Pixel(kept, 368 + 300 * block + 150, 560 + 78);
-    ASSERT_EQ(std::sscanf(at.c_str(), "srgb(%d,%d,%d)", &r, &g, &b), 3) << at;
-    EXPECT_GT(std::max({r, g, b}) - std::min({r, g, b}), 40) << "block " << block << ": " << at;
+    std::string at;
+    const int colour = spread(block, at);
+    ASSERT_GE(colour, 0) << at;
+    EXPECT_GT(colour, 40) << "block " << block << ": " << at;
   }
   EXPECT_EQ(Pixel(kept, 368 + 300 * 2 + 45 + 30, 638), "srgb(40,90,245)") << "the head of the gap's double arrow";
 }
