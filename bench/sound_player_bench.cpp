@@ -2,9 +2,11 @@
 // thread stands for the device and asks for 512 frames every 512 / 48000 s, while another
 // thread changes the source's volume and resynchronises 30 times a second (a volume drag),
 // beside the same playback without resynchronisations. Each run plays ten seconds in real
-// time. Counters: p50, p99 and the longest render in microseconds and the renders that
-// came out short. The goal is a p99 under 1 ms and no short render. Also the time Stop
-// takes to end both threads of a playing player (goal: under 100 ms).
+// time. Counters: p50, p99 and the longest render in microseconds, the renders that came
+// out short and the least sound the ring held before a render, in milliseconds (the margin
+// the feeding keeps). The goal is a p99 under 1 ms in both, the resyncing one as low as the
+// steady one, and no short render. Also the time Stop takes to end both threads of a
+// playing player (goal: under 100 ms).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +83,7 @@ void RenderWhilePlaying(benchmark::State& state, int resyncsPerSecond) {
   if (!TheFile().ok()) return state.SkipWithError("the WAVE file could not be written");
   const int seconds = int(state.range(0));
   std::vector<double> times;
-  int shortRenders = 0, resyncs = 0;
+  int shortRenders = 0, resyncs = 0, leastBuffered = std::numeric_limits<int>::max();
   for (auto _ : state) {
     LSoundPlayer player;
     LSoundSource source(new VolumeStage(LWaveFile::OpenSource(TheFile().path().c_str())));
@@ -106,6 +109,7 @@ void RenderWhilePlaying(benchmark::State& state, int resyncsPerSecond) {
     for (int i = 0; i < renders; ++i) {
       next += std::chrono::microseconds(1000000 * kFramesPerRender / kRate);
       std::this_thread::sleep_until(next);
+      leastBuffered = std::min(leastBuffered, player.GetPlayer().GetBufferedFrames());
       auto start = Clock::now();
       int delivered =
           LSoundPlayerLLCA::RenderData_(&player.GetPlayer(), buffer.data(), kFramesPerRender);
@@ -121,6 +125,7 @@ void RenderWhilePlaying(benchmark::State& state, int resyncsPerSecond) {
   state.counters["max_us"] = *std::max_element(times.begin(), times.end());
   state.counters["short"] = shortRenders;
   state.counters["resyncs"] = resyncs;
+  state.counters["least_ms"] = 1000.0 * leastBuffered / kRate;
 }
 
 void BM_RenderWhileResyncing30PerSecond(benchmark::State& state) { RenderWhilePlaying(state, 30); }

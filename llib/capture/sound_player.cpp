@@ -133,6 +133,9 @@ int LSoundPlayerTemplate<Player>::Resync(bool refill) {
   crossFade.SetPending(true);
   player.ResyncBuffer(refill);
   player.ResyncFinish();
+  // The ring now holds little more than the kept frames: the feeding thread refills it once
+  // the caller lets the lock go, not at the next level report.
+  feedEvent.Set();
   return lag;
 }
 

@@ -1,7 +1,9 @@
 #include "llib/media/sound_output_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "llib/gen/tick_count.h"
 #include "llib/gen/utf8_text.h"
@@ -9,7 +11,12 @@
 namespace {
 
 constexpr int kStartWaitMs = 1000;
-constexpr int kLevelWaitMs = 1000;
+// The done-handler looks for a new level report this often while the output plays (a
+// fraction of the 1/30 s between reports), and checks for a lost output after a second
+// without one.
+constexpr unsigned kLevelPollMs = 8;
+constexpr unsigned kLevelPollPausedMs = 50;
+constexpr unsigned kLevelWaitMs = 1000;
 // What the caller of a write may ask for at most, and the room a buffer needs.
 constexpr int kBufferFrames = LCARingBuffer::kPieceFrames;
 constexpr int kReportsPerSecond = 30;
@@ -32,6 +39,7 @@ bool LSoundPlayerLLCA::Init(LSoundSource& next, unsigned short paused, LThread* 
   lastPosition.store(next.GetPositionSample());
   SetSoundSource(next);
   feedingThread = thread;
+  reportsSeen = levelReports.load();
   startPaused = paused;
   return true;
 }
@@ -67,11 +75,10 @@ bool LSoundPlayerLLCA::Pause() {
 void LSoundPlayerLLCA::_Stop() {
   output.Stop();
   playState.fetch_or(kStatePaused);
-  {
-    LLockObjectScope hold(*this);
-    ring.Clear(false, 0, 0);
-    resync.store(false);
-  }
+  // Halted, so no render begins; one in progress ends before the ring is emptied.
+  WaitForRenderToEnd();
+  ring.Clear(false, 0, 0);
+  resync.store(false);
   ResetLevelReports();
   playState.store(kStateIdle);
 }
@@ -103,13 +110,23 @@ bool LSoundPlayerLLCA::PlayRemainingBuffer() {
 
 bool LSoundPlayerLLCA::WaitForEmptyBuffer() {
   if (feedingThread == nullptr) return false;
+  // The render side only counts its reports: a wake-up sent from the callback would let the
+  // woken thread take the callback's processor in the middle of a render.
+  unsigned waited = 0;
   for (;;) {
-    int result = feedingThread->ProcessWaitSignal(levelEvent, kLevelWaitMs);
-    if (result == kLWaitSignaled) {
-      levelEvent.Reset();
+    uint32_t reports = levelReports.load(std::memory_order_acquire);
+    if (reports != reportsSeen) {
+      reportsSeen = reports;
       return true;
     }
-    if (result == kLWaitStopRequested || IsOutputLost()) return false;
+    if (feedingThread->IsToStop()) return false;
+    if (waited >= kLevelWaitMs) {
+      if (IsOutputLost()) return false;
+      waited = 0;
+    }
+    unsigned poll = playState.load() == kStatePlaying ? kLevelPollMs : kLevelPollPausedMs;
+    feedingThread->ProcessWait(poll);
+    waited += poll;
   }
 }
 
@@ -133,24 +150,35 @@ int64_t LSoundPlayerLLCA::_GetPositionSample() {
 }
 
 void LSoundPlayerLLCA::ResyncStart() {
-  // The lock is held only while the ring is measured here and cut in ResyncBuffer, not while
-  // the caller seeks and refills, so the render side never waits for file reads. What it
-  // takes meanwhile comes off the frames to keep, which still end where they ended.
-  LLockObjectScope hold(*this);
-  int buffered = GetLagToPlayCursor();
-  framesToKeep = std::min(buffered, ring.GetKeptFrames());
-  resyncLag = std::max(buffered - ring.GetKeptFrames(), 0);
+  // The render side goes on meanwhile: what it takes comes off the frames to keep, which
+  // still end where they ended.
+  // Idle, nothing in the ring is kept (as GetLagToPlayCursor counts it).
+  bool idle = playState.load() == kStateIdle;
+  int held = 0;
+  keptEnd = ring.GetReadPlace(idle ? 0 : ring.GetKeptFrames(), &held);
+  resyncLag = idle ? 0 : std::max(held - ring.GetKeptFrames(), 0);
   resync.store(true);
 }
 
 void LSoundPlayerLLCA::ResyncBuffer(bool refill) {
-  {
-    LLockObjectScope hold(*this);
-    lastPosition.store(std::max<int64_t>(source.GetPositionSample(), 0));
-    ring.Clear(true, 0, framesToKeep);
-    resync.store(false);
-  }
+  lastPosition.store(std::max<int64_t>(source.GetPositionSample(), 0));
+  ring.StopReadingAt(keptEnd);
+  WaitForRenderToEnd();
+  ring.CutAtReadStop();
+  resync.store(false);
   if (refill) WriteBuffer(kBufferFrames);
+}
+
+void LSoundPlayerLLCA::WaitForRenderToEnd() {
+  // A render that began before the caller's last change may not have seen it; later ones do.
+  uint32_t seen = rendering.load();
+  if (seen % 2 == 0) return;
+  for (int spins = 0; rendering.load() == seen; ++spins) {
+    if (spins < 64)
+      std::this_thread::yield();
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
 }
 
 void LSoundPlayerLLCA::ResyncFinish() { lastPosition.store(_GetPositionSample()); }
@@ -261,13 +289,14 @@ void LSoundPlayerLLCA::ResetLevelReports() {
 }
 
 int LSoundPlayerLLCA::RenderData(int32_t* buffer, int frames) {
-  LLockObjectScope hold(*this);
-  int delivered = std::min(ring.GetFramesReadAvailable(), frames);
+  // Odd while a render runs, so that a resynchronisation knows when this one has seen its
+  // stop; the render itself never waits.
+  rendering.fetch_add(1);
+  int delivered = std::min(ring.GetFramesReadable(), frames);
   LdB<signed char> left(kLdBSilence), right(kLdBSilence);
   if (delivered > 0) {
     unsigned long bytes = 0;
     ring.Read(buffer, &bytes, delivered, volumeGain.load(std::memory_order_relaxed), left, right);
-    if (resync) framesToKeep = std::max(framesToKeep - delivered, 0);
   } else {
     std::memset(buffer, 0, size_t(std::max(frames, 0)) * ring.GetChannels() * sizeof(int32_t));
   }
@@ -283,14 +312,15 @@ int LSoundPlayerLLCA::RenderData(int32_t* buffer, int frames) {
                                                                  std::memory_order_relaxed);
     meterLevels[meterRight.load(std::memory_order_relaxed)].store(rightMean.GetDB(),
                                                                   std::memory_order_relaxed);
-    levelEvent.Set();
     ResetLevelReports();
+    levelReports.fetch_add(1, std::memory_order_release);
   } else {
     framesSinceReport.store(since, std::memory_order_relaxed);
     rendersSinceReport.store(renders, std::memory_order_relaxed);
     leftSum.store(leftTotal, std::memory_order_relaxed);
     rightSum.store(rightTotal, std::memory_order_relaxed);
   }
+  rendering.fetch_add(1, std::memory_order_release);
   return delivered;
 }
 

@@ -1,13 +1,13 @@
 // The player of a sound source on a playback device. A feeding thread (run by the
 // sound-player layer above) pulls the source into a ring in small writes; the output's
-// render callback takes frames from the ring under the player's lock, applies the playback
-// volume, measures the levels for the meters and sets the level event about 30 times a
-// second. Knowing how much sound waits in the ring, the player reports the audible
-// position and can throw that sound away when the source changes (a resynchronisation).
+// render callback takes frames from the ring, applies the playback volume, measures the
+// levels for the meters and counts a level report about 30 times a second. It takes no
+// lock and makes no system call: nothing it waits on or wakes can hold it up. Knowing how
+// much sound waits in the ring, the player reports the audible position and can throw that
+// sound away when the source changes (a resynchronisation).
 //
-// Lock order: the sound-player layer's lock, then this player's lock, then nothing: the
-// output's own calls are never made with the player's lock held, since its thread holds
-// the output's lock while it renders.
+// The sound-player layer's lock keeps its feeding thread out while a resynchronisation
+// writes; the render side needs none.
 #pragma once
 
 #include <atomic>
@@ -18,12 +18,11 @@
 #include "llib/media/sound_play_device.h"
 #include "llib/media/sound_player_ring.h"
 #include "llib/media/sound_source.h"
-#include "llib/unix/lock_object.h"
 #include "llib/unix/signal_object.h"
 #include "llib/unix/thread.h"
 #include "platform/audio/sound_output.h"
 
-class LSoundPlayerLLCA : public LLockObject {
+class LSoundPlayerLLCA {
 public:
   // Play state bits.
   static constexpr uint16_t kStateIdle = 0;
@@ -52,8 +51,8 @@ public:
   int64_t WriteBuffer(int frames);
   bool IsNextBufferReady();
   bool PlayRemainingBuffer();
-  // The done-handler thread: true at each level report, false once the feeding thread is
-  // asked to stop or the output is lost.
+  // The done-handler thread: true at each level report (found within a few milliseconds),
+  // false once the feeding thread is asked to stop or the output is lost.
   bool WaitForEmptyBuffer();
 
   int GetLagToPlayCursor() const;
@@ -63,7 +62,8 @@ public:
 
   // A resynchronisation, under the sound-player layer's lock: after ResyncStart the caller
   // moves the source back by GetLagToWriteCursor frames (as it was at ResyncStart) and
-  // changes it; ResyncBuffer cuts the ring to the kept frames and refills it.
+  // changes it; ResyncBuffer cuts the ring to the kept frames and refills it. ResyncBuffer
+  // may wait for the render in progress to end, never the render for it.
   void ResyncStart();
   void ResyncBuffer(bool refill);
   void ResyncFinish();
@@ -91,7 +91,8 @@ public:
   bool IsOutputOpen() const { return output.IsOpen(); }
   const char* GetErrorText() const { return errorText; }
   uint32_t GetFirstRenderTime() const { return firstRenderTime.load(); }
-  LSignalObjectRef GetLevelEvent() const { return levelEvent; }
+  // The level reports the render side has made.
+  uint32_t GetLevelReports() const { return levelReports.load(std::memory_order_acquire); }
 
   // The render side: fills up to `frames` frames of the source's channels and returns how
   // many it filled. Called by the output's thread, and by tests while the output is halted.
@@ -105,6 +106,7 @@ private:
   void MapChannels();
   void SetSoundSource(LSoundSource& next);
   void ResetLevelReports();
+  void WaitForRenderToEnd();
 
   LSignalObject& startEvent;
   platform::audio::SoundOutput output;
@@ -116,7 +118,8 @@ private:
   std::atomic<int> rate{44100};
   unsigned char channels = 2;
   LCARingBuffer ring{44100, 2};
-  LSignalObject levelEvent;
+  std::atomic<uint32_t> levelReports{0};
+  uint32_t reportsSeen = 0;  // the done-handler's
   // One level per device channel; the render side writes the left and right ones.
   std::atomic<signed char> meterLevels[256];
   std::atomic<uint8_t> meterCount{2};
@@ -131,8 +134,10 @@ private:
   std::atomic<double> leftSum{0};
   std::atomic<double> rightSum{0};
   std::atomic<bool> resync{false};
-  int resyncLag = 0;     // the resynchronising thread's
-  int framesToKeep = 0;  // under the player's lock
+  // The resynchronising thread's: the lag and where in the ring the kept frames end.
+  int resyncLag = 0;
+  uint32_t keptEnd = 0;
+  std::atomic<uint32_t> rendering{0};  // odd while a render runs
   std::atomic<bool> firstRender{false};
   std::atomic<uint32_t> firstRenderTime{0};
   char errorText[260] = {};

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "llib/media/buffer_levels.h"
@@ -92,6 +95,58 @@ TEST_F(OutputPlayerTest, WhatIsRenderedDuringAResynchronisationComesOffTheKeptFr
   for (int f = 0; f < 3136; ++f) ASSERT_EQ(out[2 * f], (512 + f) * 4096) << "frame " << f;
 }
 
+TEST_F(OutputPlayerTest, RenderingWhileAnotherThreadResyncsNeverSkipsOrInventsAFrame) {
+  // Each frame holds its number; the render thread takes small renders as fast as it can
+  // while this thread feeds the ring and resynchronises about every millisecond, some of
+  // the resyncs slow enough for the render to reach the end of the kept frames.
+  constexpr int kFrames = 200000;
+  std::vector<int> ramp(2 * kFrames);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = int(i / 2);
+  LSoundSource source(new VectorSource(48000, 2, kLSoundMaxSample16, ramp));
+  LSoundPlayerLLCA player(start);
+  InitPaused(player, source);
+
+  std::atomic<bool> done{false};
+  std::vector<int32_t> heard;
+  std::thread render([&] {
+    std::vector<int32_t> out(2 * 256);
+    while (!done.load()) {
+      int got = player.RenderData(out.data(), 256);
+      for (int f = 0; f < got; ++f) heard.push_back(out[2 * f] / 4096);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  });
+  int resyncs = 0;
+  auto lastResync = std::chrono::steady_clock::now();
+  LSoundSource feed = player.GetSoundSource();
+  while (!feed.IsEnd() || player.GetBufferedFrames() > 0) {
+    if (player.IsNextBufferReady() && !feed.IsEnd()) player.WriteBuffer(8192);
+    if (std::chrono::steady_clock::now() - lastResync > std::chrono::milliseconds(1)) {
+      player.ResyncStart();
+      std::this_thread::sleep_for(std::chrono::microseconds(150 * (resyncs % 5)));
+      feed.SeekSample(feed.GetPositionSample() - player.GetLagToWriteCursor());
+      player.ResyncBuffer(true);
+      player.ResyncFinish();
+      lastResync = std::chrono::steady_clock::now();
+      ++resyncs;
+    }
+    std::this_thread::yield();
+  }
+  done.store(true);
+  render.join();
+
+  EXPECT_GT(resyncs, 10);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), 0);
+  EXPECT_EQ(heard.back(), kFrames - 1) << "played to the end";
+  // A render that had gone past the kept frames before the cut hears those frames again
+  // (a step back); nothing may be skipped, nor come from outside the source.
+  for (size_t i = 1; i < heard.size(); ++i) {
+    ASSERT_LE(heard[i], heard[i - 1] + 1) << "frame " << heard[i - 1] + 1 << " skipped at " << i;
+    ASSERT_GE(heard[i], 0) << i;
+  }
+}
+
 TEST_F(OutputPlayerTest, PlayVolumeAsAQuickGain) {
   LSignalObject unused;
   LSoundPlayerLLCA player(unused);
@@ -118,7 +173,7 @@ TEST_F(OutputPlayerTest, AMonoSourcePlaysOnTheLeftChannelAndFeedsBothMeters) {
 
   std::vector<int32_t> out(1600);
   ASSERT_EQ(player.RenderData(out.data(), 1600), 1600);
-  ASSERT_TRUE(player.GetLevelEvent().IsSignaled()) << "1/30 s rendered: a report";
+  ASSERT_EQ(player.GetLevelReports(), 1u) << "1/30 s rendered: a report";
   for (int f = 0; f < 1600; ++f) ASSERT_EQ(out[f], samples[f] * 4096) << f;
   LDBMultiChannel<LdB<signed char>> levels = player.GetMeterLevels();
   EXPECT_EQ(levels.GetChannelCount(), 1);
@@ -164,12 +219,11 @@ TEST_F(OutputPlayerTest, AShortRenderReportsAtOnceAndRendersSilenceWhenEmpty) {
   InitPaused(player, source);
   std::vector<int32_t> out(2 * 2048, -1);
   EXPECT_EQ(player.RenderData(out.data(), 512), 512);
-  EXPECT_FALSE(player.GetLevelEvent().IsSignaled()) << "512 frames are less than 1/30 s";
+  EXPECT_EQ(player.GetLevelReports(), 0u) << "512 frames are less than 1/30 s";
   EXPECT_EQ(player.RenderData(out.data(), 2048), 1600 - 512) << "what the ring held";
-  EXPECT_TRUE(player.GetLevelEvent().IsSignaled());
-  player.GetLevelEvent().Reset();
+  EXPECT_EQ(player.GetLevelReports(), 1u);
   EXPECT_EQ(player.RenderData(out.data(), 512), 0);
-  EXPECT_TRUE(player.GetLevelEvent().IsSignaled()) << "an empty ring is a short render";
+  EXPECT_EQ(player.GetLevelReports(), 2u) << "an empty ring is a short render";
   for (int32_t v : std::vector<int32_t>(out.begin(), out.begin() + 1024)) ASSERT_EQ(v, 0);
   EXPECT_EQ(player.GetMeterLevels()[0].GetDB(), kLdBSilence);
 }
@@ -238,6 +292,42 @@ TEST(CARingBuffer, SaturatesTheDeviceSamplesAndMeasuresTheLevels) {
   ring.Clear(false, 0, 0);
   EXPECT_EQ(ring.GetFramesReadAvailable(), 0);
   EXPECT_EQ(ring.GetFramesWriteAvailable(), 131071);
+}
+
+TEST(CARingBuffer, AStopKeepsTheReaderBeforeTheCutAndTheCutEndsWhereTheReaderCouldGo) {
+  // 5000 frames held across the end of the ring; the stop is placed `kept` frames past the
+  // reader, which then takes `before` frames before the stop is set and `during` while it is.
+  struct {
+    int kept, before, during;
+    int readableAtStop, heldAfterCut;
+  } const cases[] = {
+      {1234, 0, 0, 1234, 1234}, {1234, 1000, 200, 234, 34}, {1234, 1234, 0, 0, 0},
+      {1234, 2000, 0, 0, 0},    {5000, 100, 4900, 4900, 0}, {5000, 0, 0, 5000, 5000},
+      {6000, 0, 0, 5000, 5000},  // no further than the ring holds
+  };
+  for (const auto& c : cases) {
+    LCARingBuffer ring(48000, 2);
+    LSoundSource source = SineSource(48000, 2, 140000, 1000);
+    std::vector<int32_t> out(2 * 8192);
+    unsigned long bytes = 0;
+    LdB<signed char> left, right;
+    for (int moved = 0; moved < 129000; moved += 1000) {
+      ring.Write(source, 1000);
+      ring.Read(out.data(), &bytes, 1000, 512, left, right);
+    }
+    ring.Write(source, 5000);
+    int held = 0;
+    uint32_t place = ring.GetReadPlace(c.kept, &held);
+    EXPECT_EQ(held, 5000);
+    if (c.before > 0) ring.Read(out.data(), &bytes, c.before, 512, left, right);
+    ring.StopReadingAt(place);
+    EXPECT_EQ(ring.GetFramesReadable(), c.readableAtStop) << c.kept << "/" << c.before;
+    EXPECT_EQ(ring.GetFramesReadAvailable(), 5000 - c.before) << "the writer sees all it wrote";
+    if (c.during > 0) ring.Read(out.data(), &bytes, c.during, 512, left, right);
+    ring.CutAtReadStop();
+    EXPECT_EQ(ring.GetFramesReadAvailable(), c.heldAfterCut) << c.kept << "/" << c.before;
+    EXPECT_EQ(ring.GetFramesReadable(), c.heldAfterCut) << "the stop is gone";
+  }
 }
 
 }  // namespace

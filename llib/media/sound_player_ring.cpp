@@ -29,6 +29,44 @@ int LCARingBuffer::GetFramesReadAvailable() const {
              GetChannels());
 }
 
+int LCARingBuffer::GetFramesReadable() const {
+  // The stop first: once it is gone, the write index of the cut is seen with it.
+  uint32_t stop = readStop.load();
+  uint32_t read = ring.GetReadIndex();
+  uint32_t write = ring.GetWriteIndex();
+  uint32_t ready = lringbuffer::ItemsReady(read, write, ring.GetSlots());
+  if (stop != kNoStop) {
+    uint32_t pastStop = lringbuffer::ItemsReady(stop, write, ring.GetSlots());
+    ready = ready > pastStop ? ready - pastStop : 0;
+  }
+  return int(ready / GetChannels());
+}
+
+uint32_t LCARingBuffer::GetReadPlace(int frames, int* held) const {
+  // One look at the reader serves both answers: measured apart, a read between them would
+  // put the place past what the ring holds.
+  uint32_t read = ring.GetReadIndex();
+  int frameCount = int(lringbuffer::ItemsReady(read, ring.GetWriteIndex(), ring.GetSlots()) /
+                       GetChannels());
+  if (held != nullptr) *held = frameCount;
+  frames = std::clamp(frames, 0, frameCount);
+  return (read + uint32_t(frames) * GetChannels()) % ring.GetSlots();
+}
+
+void LCARingBuffer::StopReadingAt(uint32_t place) { readStop.store(place); }
+
+void LCARingBuffer::CutAtReadStop() {
+  uint32_t stop = readStop.load();
+  if (stop == kNoStop) return;
+  // The reader moves on towards the stop meanwhile, never past it: the end is sound.
+  uint32_t read = ring.GetReadIndex();
+  uint32_t write = ring.GetWriteIndex();
+  bool passed = lringbuffer::ItemsReady(read, write, ring.GetSlots()) <
+                lringbuffer::ItemsReady(stop, write, ring.GetSlots());
+  ring.SetWriteIndex(passed ? read : stop);
+  readStop.store(kNoStop);
+}
+
 int LCARingBuffer::GetFramesWriteAvailable() const {
   return int(lringbuffer::FreePlaces(ring.GetReadIndex(), ring.GetWriteIndex(), ring.GetSlots()) /
              GetChannels());

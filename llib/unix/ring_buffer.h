@@ -1,6 +1,7 @@
 // A ring of fixed-size items from one producer thread to one consumer thread without a
 // lock: an event object is set after every write and another after every read, so the
-// consumer can sleep until data arrives and the producer until room is made.
+// consumer can sleep until data arrives and the producer until room is made. A quiet ring
+// sets neither, for a side that must make no system call (a sound output's callback).
 #pragma once
 
 #include <atomic>
@@ -16,7 +17,8 @@ class LRingBuffer {
   static_assert(std::is_trivially_copyable_v<T>, "ring items are copied as raw bytes");
 
 public:
-  explicit LRingBuffer(uint32_t capacity) : slots_(capacity + 1), data_(new T[capacity + 1]()) {}
+  explicit LRingBuffer(uint32_t capacity, bool quiet = false)
+      : slots_(capacity + 1), data_(new T[capacity + 1]()), quiet_(quiet) {}
   LRingBuffer(const LRingBuffer&) = delete;
   LRingBuffer& operator=(const LRingBuffer&) = delete;
 
@@ -24,13 +26,13 @@ public:
   void Write(const T* source, unsigned long n) {
     uint32_t at = writeIndex_.load(std::memory_order_relaxed);
     writeIndex_.store(lringbuffer::CopyIn(data_.get(), slots_, at, source, n), std::memory_order_release);
-    dataWritten_.Set();
+    if (!quiet_) dataWritten_.Set();
   }
   // The consumer: the caller has made sure that n items are there.
   void Read(T* destination, unsigned long n) {
     uint32_t at = readIndex_.load(std::memory_order_relaxed);
     readIndex_.store(lringbuffer::CopyOut(data_.get(), slots_, at, destination, n), std::memory_order_release);
-    dataRead_.Set();
+    if (!quiet_) dataRead_.Set();
   }
 
   // Reset the matching event before counting, so a write (or read) that lands after the
@@ -59,6 +61,7 @@ public:
 private:
   uint32_t slots_;
   std::unique_ptr<T[]> data_;
+  bool quiet_;
   std::atomic<uint32_t> readIndex_{0};
   std::atomic<uint32_t> writeIndex_{0};
   LSignalObject dataWritten_;
