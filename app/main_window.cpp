@@ -213,7 +213,9 @@ void LMainWindow::EvOpenDocumentsBlock(const uint8_t* data, size_t size) {
     return;
   if (paths.size() == 1)
     CmOpen();
-  std::vector<const char*> arguments;
+  // Entry 0 of a launch's arguments is the program, which EvRunArguments passes over: the
+  // block holds only files, so the first would be lost.
+  std::vector<const char*> arguments{kProduct};
   for (const std::string& path : paths)
     arguments.push_back(path.c_str());
   EvRunArguments(arguments.data(), static_cast<int>(arguments.size()));

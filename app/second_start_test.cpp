@@ -72,7 +72,9 @@ TEST_F(SecondStartTest, ASecondStartHandsItsFilesToTheFirstAndEnds) {
   qmtest::ToolResult run = qmtest::RunTool({QM_QUMARA_PROGRAM, "a.mp4"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&window] { return !window.runs.empty(); }, 10000));
-  EXPECT_EQ(window.runs[0], std::vector<std::string>{dir_.path() + "/a.mp4"});
+  // After the program's entry, as at a launch: the running editor's EvRunArguments passes
+  // over entry 0.
+  EXPECT_EQ(window.runs[0], (std::vector<std::string>{"Qumara", dir_.path() + "/a.mp4"}));
 }
 
 TEST_F(SecondStartTest, ABlockWithALyingCountIsRefusedWhole) {
@@ -90,7 +92,7 @@ TEST_F(SecondStartTest, ABlockWithALyingCountIsRefusedWhole) {
   ASSERT_TRUE(platform::ui::SendToRunningInstance(socket_, LMakeOpenDocumentsBlock({"/videos/b.mp4"})));
   ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return blocks == 2; }, 10000));
   ASSERT_EQ(window.runs.size(), 1u);
-  EXPECT_EQ(window.runs[0], std::vector<std::string>{"/videos/b.mp4"});
+  EXPECT_EQ(window.runs[0], (std::vector<std::string>{"Qumara", "/videos/b.mp4"}));
 }
 
 TEST_F(SecondStartTest, ASocketLeftByAnEndedProgramIsTakenOverButNoOtherFile) {
