@@ -51,9 +51,17 @@ protected:
   void RecordFor(QMRecordAudioDialog& dialog, int ms) {
     ClickControl(dialog, QMRecordAudioDialog::kRecordId);
     EXPECT_TRUE(dialog.IsRecording());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    recordClicked = std::chrono::steady_clock::now();
+    const auto until = recordClicked + std::chrono::milliseconds(ms);
     platform::ui::test::RunMainLoopUntil([&] { return std::chrono::steady_clock::now() >= until; }, ms + 5000);
   }
+  // Stops the recording; what it lasted from the click that began it, which a loaded
+  // machine can make longer than asked.
+  double Stop(QMRecordAudioDialog& dialog) {
+    ClickControl(dialog, QMRecordAudioDialog::kRecordId);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - recordClicked).count();
+  }
+  std::chrono::steady_clock::time_point recordClicked;
   std::string Listing() { return qmtest::RunTool({"ls", "-A", dir.path()}).out; }
 
   qmtest::TempDir dir;
@@ -66,15 +74,16 @@ TEST_F(RecordAudio, EachRecordingIsAWholeWaveSentToTheWindowAndCancelKeepsNone) 
   QMRecordAudioDialog dialog(target, inputs);
   ModalWatchdog watchdog(dialog, 60000);
   std::string time;
+  std::vector<double> lasted;
   Later([&] {
     RecordFor(dialog, 2000);
     char shown[64] = "";
     dialog.GetStaticText(QMRecordAudioDialog::kTimeId, shown, sizeof shown);
     time = shown;
     EXPECT_EQ(qmtest::KeepScreenshot(dialog, "record_audio_dialog"), "540 50");
-    ClickControl(dialog, QMRecordAudioDialog::kRecordId);  // Stop
+    lasted.push_back(Stop(dialog));
     RecordFor(dialog, 2000);
-    ClickControl(dialog, QMRecordAudioDialog::kRecordId);
+    lasted.push_back(Stop(dialog));
     RecordFor(dialog, 500);
     qmtest::PressKey(dialog, Qt::Key_Escape);
   });
@@ -83,9 +92,11 @@ TEST_F(RecordAudio, EachRecordingIsAWholeWaveSentToTheWindowAndCancelKeepsNone) 
   EXPECT_EQ(target.paths, (std::vector<std::string>{dir.file("Recording 1.wav"), dir.file("Recording 2.wav")}));
   EXPECT_EQ(target.soxi, (std::vector<std::string>{"16\n48000\n2\n", "16\n48000\n2\n"}));
   EXPECT_EQ(target.senders[0], reinterpret_cast<intptr_t>(&dialog));
-  for (const std::string& path : target.paths) {
-    const double seconds = atof(qmtest::RunTool({"soxi", "-D", path}).out.c_str());
-    EXPECT_NEAR(seconds, 2.0, 0.3) << path;
+  ASSERT_EQ(lasted.size(), target.paths.size());
+  for (size_t i = 0; i < lasted.size(); ++i) {
+    const double seconds = atof(qmtest::RunTool({"soxi", "-D", target.paths[i]}).out.c_str());
+    EXPECT_GE(lasted[i], 2.0);
+    EXPECT_NEAR(seconds, lasted[i], 0.3) << target.paths[i];
   }
   EXPECT_EQ(Listing(), "Recording 1.wav\nRecording 2.wav\n") << "the cancelled one is gone";
 }
