@@ -109,7 +109,8 @@ void CreateDefaultPortablePresets(const char* listName) {
     list.SavePreset(p.row.key, settings);
   }
 
-  // AMR-NB, which this system's FFmpeg cannot encode: the export refuses it clearly.
+  // AMR-NB at 10.2 kbit/s, encoded through opencore-amr; without that library the panels
+  // do not offer the preset and the export refuses it clearly.
   settings.Load(kLOutputType3GP, kSection);
   SetEditOutput(settings, false, 0, 0, kNTSCRate);
   auto& gp = settings.ThreeGP;

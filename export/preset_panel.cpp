@@ -64,10 +64,11 @@ CarryFields CarryFieldsOf(LVideoOutputSettings& s) {
   }
 }
 
-// A block that names a sound codec without an encoder here takes the type's default, so
-// that an older preset still exports.
+// A block that names a sound codec without an encoder here (AMR-NB without opencore-amr)
+// takes the type's default, so that an older preset still exports.
 void FitToThisBuild(LVideoOutputSettings& settings) {
-  if (settings.GetType() == kLOutputType3GP && settings.ThreeGP.SoundCodec == kLCodecAMR_NB)
+  if (settings.GetType() == kLOutputType3GP && settings.ThreeGP.SoundCodec == kLCodecAMR_NB &&
+      !LVideoOutputSettingsCanWrite(settings, nullptr))
     settings.ThreeGP.SoundCodec = kLCodecAAC;
 }
 

@@ -19,6 +19,7 @@
 #include "llib/gui/test_pull_down.h"
 #include "llib/gui/inter_win_message_handler.h"
 #include "llib/gui/mac_bubble_tip.h"
+#include "llib/media/amr_nb_dll_interface.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/sys/settings_store.h"
 #include "platform/ui/standard_alert.h"
@@ -589,9 +590,15 @@ TEST_F(PresetPanel, WhatThisBuildCannotWriteIsNotOfferedAndAnUnknownKeyTakesTheF
   EXPECT_EQ(std::count(presets.begin(), presets.end(), "Animated GIF"), 1);
   EXPECT_EQ(std::count(presets.begin(), presets.end(), "Internet Video"), 1);
   EXPECT_EQ(std::count(presets.begin(), presets.end(), "Custom"), 1);
+  // "Mobile Phone" (AMR-NB sound) is offered where opencore-amr is installed, not without it.
+  LAMRNBDLLInterface::SetHiddenForTesting(true);
+  EXPECT_EQ(PullDownItems(*Make<LPresetPanelPortable>(nullptr, "PortablePresets", "iPod Classic"),
+                          Panel::kPresetList),
+            (Strings{"iPod Classic", "iPhone 4 / iPad", "PSP", "Custom"}));
+  LAMRNBDLLInterface::SetHiddenForTesting(false);
   auto portable = Make<LPresetPanelPortable>(nullptr, "PortablePresets", "iPod Classic");
   EXPECT_EQ(PullDownItems(*portable, Panel::kPresetList),
-            (Strings{"iPod Classic", "iPhone 4 / iPad", "PSP", "Custom"}));
+            (Strings{"iPod Classic", "iPhone 4 / iPad", "PSP", "Mobile Phone", "Custom"}));
 
   struct Case {
     const char* key;
@@ -616,15 +623,27 @@ TEST_F(PresetPanel, WhatThisBuildCannotWriteIsNotOfferedAndAnUnknownKeyTakesTheF
   EXPECT_TRUE(computer->SetActivePreset(key));
   EXPECT_EQ(computer->GetOutputSettings().GetType(), kLOutputTypeGIF);
 
-  // A 3GP block with AMR-NB sound takes AAC.
+  // The built-in "Mobile Phone" loads as it is.
+  char mobile[260] = "Mobile Phone";
+  EXPECT_FALSE(portable->SetActivePreset(mobile));
+  EXPECT_STREQ(mobile, "Mobile Phone");
+  EXPECT_EQ(portable->GetOutputSettings().ThreeGP.SoundCodec, kLCodecAMR_NB);
+  EXPECT_EQ(portable->GetOutputSettings().ThreeGP.AudioBitrate, 10200);
+
+  // A "Custom" 3GP block with AMR-NB sound keeps it, and takes AAC without opencore-amr.
   LVideoOutputSettings phone(kLOutputType3GP, "VideoOutput");
   phone.ThreeGP.SoundCodec = kLCodecAMR_NB;
   ASSERT_TRUE(LCodecPresetsList("PortablePresets").SavePreset("Custom", phone));
-  char custom[260] = "Custom";
-  EXPECT_TRUE(portable->SetActivePreset(custom));
-  EXPECT_EQ(portable->GetOutputSettings().GetType(), kLOutputType3GP);
-  EXPECT_EQ(portable->GetOutputSettings().ThreeGP.SoundCodec, kLCodecAAC);
-  EXPECT_TRUE(LVideoOutputSettingsCanWrite(portable->GetOutputSettings(), nullptr));
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    LAMRNBDLLInterface::SetHiddenForTesting(hidden);
+    char custom[260] = "Custom";
+    EXPECT_TRUE(portable->SetActivePreset(custom));
+    EXPECT_EQ(portable->GetOutputSettings().GetType(), kLOutputType3GP);
+    EXPECT_EQ(portable->GetOutputSettings().ThreeGP.SoundCodec, hidden ? kLCodecAAC : kLCodecAMR_NB);
+    EXPECT_TRUE(LVideoOutputSettingsCanWrite(portable->GetOutputSettings(), nullptr));
+    LAMRNBDLLInterface::SetHiddenForTesting(false);
+  }
 }
 
 TEST_F(PresetPanel, TheCustomRecordAndTheRememberedSizeReadBackInPython) {

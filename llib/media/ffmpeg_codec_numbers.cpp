@@ -36,7 +36,7 @@ constexpr CodecNumber kCodecs[] = {
     {kLCodecPCM_S24LE, AV_CODEC_ID_PCM_S24LE, true},
     {kLCodecPCM_S24BE, AV_CODEC_ID_PCM_S24BE, true},
     {kLCodecPCM_BLURAY, AV_CODEC_ID_PCM_BLURAY, true},
-    // Debian's FFmpeg only decodes AMR-NB.
+    // Debian's FFmpeg only decodes AMR-NB; the writer encodes it through opencore-amr.
     {kLCodecAMR_NB, AV_CODEC_ID_AMR_NB, false},
     {kLCodecRA_144, AV_CODEC_ID_RA_144, true},
     {kLCodecMP2, AV_CODEC_ID_MP2, true},

@@ -2,7 +2,8 @@
 // part 2, 86018 AAC, ...: the numbering of the libraries' older interface) and their
 // mapping to today's AVCodecID, which renumbered the video codecs. The one place
 // where the two meet; nothing else converts. The table also knows which codecs the
-// system's FFmpeg cannot encode (Debian builds it without an AMR-NB encoder).
+// system's FFmpeg cannot encode (Debian builds it without an AMR-NB encoder, which the
+// library writer then takes from opencore-amr).
 #pragma once
 
 #include "llib/media/ffmpeg_types.h"
@@ -54,5 +55,6 @@ AVCodecID LFFMPEGCodecIDFromNumber(int number);
 // kLCodecNone for a codec the table does not know.
 int LFFMPEGCodecNumberFromID(AVCodecID id);
 // False for a number the table does not know and for a codec that the system's FFmpeg
-// has no encoder for: an export must refuse it rather than write a file without it.
+// has no encoder for: an export must refuse it rather than write a file without it,
+// unless the writer has an encoder of its own (LVideoOutputSettingsCanWrite).
 bool LFFMPEGCodecHasEncoder(int number);

@@ -244,6 +244,12 @@ void LFFMPEGAdjustAudioParameters(int audioCodec, const char* container,
     case kLCodecVorbis:
       p.channels = 2;
       break;
+    case kLCodecAMR_NB:
+      // Speech at its one rate; its bit rate is kept in bit/s where the others keep kbit/s.
+      p.sampleRate = 8000;
+      p.channels = 1;
+      p.bitrate /= 1000;
+      break;
     default:
       break;
   }

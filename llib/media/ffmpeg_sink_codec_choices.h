@@ -64,6 +64,6 @@ struct LFFMPEGAudioParameters {
 
 // MP3: at most 2 channels, and in "swf" 22050 or 44100 Hz with the least bit rates Flash
 // players take; MPEG-1 layer II: mono at most 192 kbit/s; AAC: at most channels x 4.5 bits
-// per sample; Vorbis: 2 channels.
+// per sample; Vorbis: 2 channels; AMR-NB: 8000 Hz mono, its stored bit rate taken as bit/s.
 void LFFMPEGAdjustAudioParameters(int audioCodec, const char* container,
                                   LFFMPEGAudioParameters& parameters);

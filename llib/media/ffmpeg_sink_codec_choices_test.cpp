@@ -146,6 +146,7 @@ TEST(LibraryWriterChoices, SoundParametersFollowCodecAndContainer) {
       {kLCodecMP2, "mpeg", {256000, 48000, 1}, {192000, 48000, 1}},
       {kLCodecMP2, "mpeg", {256000, 48000, 2}, {256000, 48000, 2}},
       {kLCodecVorbis, "ogg", {0, 44100, 6}, {0, 44100, 2}},
+      {kLCodecAMR_NB, "3gp", {10200000, 44100, 2}, {10200, 8000, 1}},
   };
   for (const Case& c : cases) {
     LFFMPEGAudioParameters p = c.in;

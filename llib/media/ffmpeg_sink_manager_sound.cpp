@@ -1,5 +1,6 @@
 // The library writer's sound stream: the library's encoder or one of the encoder
-// threads, samples cut into the encoder's frames, and the packets the threads deliver.
+// threads (AAC, MP3 without the library's encoder, AMR-NB through opencore-amr), samples
+// cut into the encoder's frames, and the packets the threads deliver.
 #include <atomic>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "llib/media/mp3_encode_settings.h"
 #include "llib/media/mp3_encode_sink_dll.h"
 #include "llib/media/sound_encoder_thread_aac.h"
+#include "llib/media/sound_encoder_thread_amr_nb.h"
 #include "llib/media/sound_encoder_thread_mp3.h"
 
 namespace {
@@ -87,6 +89,14 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate,
       thread_.reset();
       return LSoundSink();
     }
+  } else if (!encoder && codecNumber == kLCodecAMR_NB) {
+    auto* amr = new LSoundEncoderThreadFFMPEGAMRNB(*this, p.bitrate);
+    thread_.reset(amr);
+    if (amr->IsError()) {
+      thread_.reset();
+      return LSoundSink();
+    }
+    p.bitrate = LSoundEncoderThreadFFMPEGAMRNB::BitrateOfMode(amr->GetMode());
   } else if (!encoder) {
     return LSoundSink();
   }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "llib/media/amr_nb_dll_interface.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_sink_test_support.h"
 #include "llib/media/video_conversion_loop.h"
@@ -289,14 +292,99 @@ TEST(Export, APSPFileWithoutSoundCarriesSilence) {
   EXPECT_EQ(probe.errors, "");
 }
 
-TEST(Export, ASoundCodecWithoutEncoderFailsAndLeavesNoFile) {
-  ASSERT_FALSE(LFFMPEGCodecHasEncoder(kLCodecAMR_NB));
+LVideoOutputSettings MobilePhone() {
+  LVideoOutputSettings settings = sinktest::Settings(kLOutputType3GP);
+  auto& gp = settings.ThreeGP;
+  gp.VideoCodec = kLCodecH263;
+  gp.SoundCodec = kLCodecAMR_NB;
+  gp.Width = 352;
+  gp.Height = 288;
+  gp.CustomBitrate = false;
+  gp.AverageBitrate = 512;
+  gp.MaximumBitrate = 768;
+  gp.AudioBitrate = 10200;  // bit/s for AMR-NB
+  return settings;
+}
+
+// The strongest frequency of a tone between from and to Hz (1 Hz steps), and how much of
+// the sound's power a sine of that frequency holds, in dB above the rest.
+struct ToneFit {
+  double frequency = 0;
+  double snr = 0;
+};
+ToneFit FitTone(const std::vector<double>& x, double rate, int from, int to) {
+  ToneFit fit;
+  double best = -1, bestC = 0, bestS = 0;
+  for (int f = from; f <= to; ++f) {
+    double c = 0, s = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+      const double w = 2 * M_PI * f * double(i) / rate;
+      c += x[i] * std::cos(w);
+      s += x[i] * std::sin(w);
+    }
+    if (c * c + s * s > best) best = c * c + s * s, fit.frequency = f, bestC = c, bestS = s;
+  }
+  double signal = 0, noise = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double w = 2 * M_PI * fit.frequency * double(i) / rate;
+    const double sine = 2.0 / double(x.size()) * (bestC * std::cos(w) + bestS * std::sin(w));
+    signal += sine * sine;
+    noise += (x[i] - sine) * (x[i] - sine);
+  }
+  fit.snr = 10 * std::log10(signal / std::max(noise, 1e-9));
+  return fit;
+}
+
+// The "Mobile Phone" preset's file: H.263 at 352 x 288 with AMR-NB at 10.2 kbit/s, which
+// ffmpeg's own decoder plays back as the source's tone for the source's length.
+TEST(Export, AMobilePhoneFileCarriesAMRNarrowBandSound) {
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  ASSERT_TRUE(LVideoOutputSettingsCanWrite(MobilePhone(), nullptr));
+  qmtest::TempDir dir;
+  const std::string source = sinktest::MakeSource(dir, "176x144", "25", 3);
+  const std::string path = dir.file("out.3gp");
+  Exported e = Export(source, path, MobilePhone());
+  ASSERT_TRUE(e.matched) << e.error;
+  ASSERT_EQ(e.result, kLProcessCompleted);
+  sinktest::Probe probe = sinktest::ProbeFile(path);
+  EXPECT_EQ(probe("v0", "codec_name"), "h263");
+  EXPECT_EQ(probe("v0", "width"), "352");
+  EXPECT_EQ(probe("v0", "height"), "288");
+  EXPECT_EQ(probe("a0", "codec_name"), "amr_nb");
+  EXPECT_EQ(probe("a0", "sample_rate"), "8000");
+  EXPECT_EQ(probe("a0", "channels"), "1");
+  // The export's sound stops with the source's last picture: within one of the 3 s, as in
+  // the other kinds; the decoded sound as long as its packets say.
+  EXPECT_NEAR(probe.Start("a0"), 0.0, 1e-6);
+  EXPECT_NEAR(probe.SoundEnd(), probe.End("v0"), 0.04 + 1e-6);
+  EXPECT_NEAR(probe.End("v0"), 3.0, 1e-6);
+  EXPECT_NEAR(std::atof(probe("a0", "decoded").c_str()), probe.SoundEnd(), 1e-3);
+  EXPECT_EQ(probe.errors, "");
+
+  qmtest::ToolResult sound = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0", "-f", "s16le", "-"});
+  ASSERT_EQ(sound.exitCode, 0) << sound.err;
+  // A second from half a second in, past the codec's settling.
+  std::vector<double> x;
+  for (size_t i = 4000; i < 12000 && 2 * i + 1 < sound.out.size(); ++i) {
+    int16_t v;
+    std::memcpy(&v, sound.out.data() + 2 * i, 2);
+    x.push_back(v);
+  }
+  ASSERT_EQ(x.size(), 8000u);
+  const ToneFit fit = FitTone(x, 8000, 300, 600);
+  EXPECT_NEAR(fit.frequency, 440, 2);
+  EXPECT_GT(fit.snr, 12) << "dB";
+}
+
+// Without the opencore-amr library the preset is refused before anything is written.
+TEST(Export, AMRNarrowBandWithoutItsLibraryFailsAndLeavesNoFile) {
+  LAMRNBDLLInterface::SetHiddenForTesting(true);
   qmtest::TempDir dir;
   const std::string source = sinktest::MakeSource(dir, "176x144", "25");
   const std::string path = dir.file("out.3gp");
-  LVideoOutputSettings settings = sinktest::Settings(kLOutputType3GP);
-  settings.ThreeGP.SoundCodec = kLCodecAMR_NB;
-  Exported e = Export(source, path, settings);
+  Exported e = Export(source, path, MobilePhone());
+  LAMRNBDLLInterface::SetHiddenForTesting(false);
   EXPECT_FALSE(e.matched);
   EXPECT_EQ(e.error, "The audio codec of this preset is not available.");
   EXPECT_FALSE(Exists(path));

@@ -304,6 +304,7 @@ private:
 int LGetSettingsTypeFromExtension(const char* extension);
 
 // Whether this build can write a file of these settings: false, with the reason the export
-// would fail with, for a sound codec without an encoder here (AMR-NB). reason may be null. reason may be null.
+// would fail with, for a sound codec without an encoder here (AMR-NB when the opencore-amr
+// library is not installed). reason may be null.
 inline constexpr const char* kLAudioCodecNotAvailable = "The audio codec of this preset is not available.";
 bool LVideoOutputSettingsCanWrite(const LVideoOutputSettings& settings, const char** reason);

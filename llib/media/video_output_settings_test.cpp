@@ -7,6 +7,7 @@
 #include <string>
 
 #include "llib/gen/record.h"
+#include "llib/media/amr_nb_dll_interface.h"
 #include "llib/sys/settings_store.h"
 #include "testsupport/test_support.h"
 
@@ -396,10 +397,15 @@ TEST(VideoOutputSettings, FrameRateRulesAndTheFormatsOfDv) {
     EXPECT_EQ(settings.Validate(message), LVideoOutputSettingsCanWrite(settings, &reason)) << type;
     EXPECT_STREQ(message.GetString(), reason) << type;
   }
+  // AMR narrow-band is written through opencore-amr, and refused without it.
   LVideoOutputSettings amr(3, "Rules");
-  amr.ThreeGP.SoundCodec = 73728;  // AMR narrow-band, which no encoder here writes
-  LStringLongTemplate<char> refused;
+  amr.ThreeGP.SoundCodec = 73728;
+  LStringLongTemplate<char> refused("old");
+  EXPECT_TRUE(amr.Validate(refused));
+  EXPECT_STREQ(refused.GetString(), "");
+  LAMRNBDLLInterface::SetHiddenForTesting(true);
   EXPECT_FALSE(amr.Validate(refused));
+  LAMRNBDLLInterface::SetHiddenForTesting(false);
   EXPECT_STREQ(refused.GetString(), kLAudioCodecNotAvailable);
   LVideoOutputSettings mp4(4, "Rules");
   mp4.MP4.PSPMuxer = true;
