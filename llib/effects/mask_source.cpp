@@ -12,14 +12,33 @@
 #include "llib/graphics/pixel_classes.h"
 #include "platform/paint/context.h"
 
-LMaskEffectProxySource::LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs) {
+LMaskEffectProxySource::LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs,
+                                               LWorkPool* pool)
+    : pool_(pool) {
   format = videoFormat;
   length = lengthMs;
 }
 
 bool LMaskEffectProxySource::ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) {
   if (!lent_ || !lent_->IsValid()) return false;
-  frame.CopyFrom(*lent_);
+  const LImageBuffer& from = lent_->image;
+  if (!pool_ || from.GetPixelFormat() != LPF_B8G8R8A8) {
+    frame.CopyFrom(*lent_);
+  } else {
+    // A frame's copy is as much work as its blend: bands of rows on the pool.
+    LImageFormat format = from.GetFormat();
+    format.planesByReference = 0;
+    format.SetDefaultAlignment();
+    frame.image.AllocateNewBuffer(format);
+    if (!frame.image.IsValid()) return false;
+    const size_t bytes = size_t(from.GetWidth()) * 4;
+    LWorkPool::Bands(pool_, from.GetHeight(), 16, [&](int, int y0, int y1) {
+      for (int y = y0; y < y1; ++y)
+        std::memcpy(frame.image.GetPictureRow(y), from.GetPictureRow(y), bytes);
+    });
+    frame.position = lent_->position;
+    frame.flags = lent_->flags;
+  }
   position = frame.position;
   return true;
 }
@@ -27,7 +46,8 @@ bool LMaskEffectProxySource::ReadFrame(LProcessInterface&, LVideoFrame& frame, u
 LMaskSource::LMaskSource(const LVideoSource& input, const LEffectMask& mask,
                          LMaskSourceBlendMode mode)
     : input_(input),
-      proxy_(new LMaskEffectProxySource(input.GetFormat(), input.GetLength())),
+      proxy_(
+          new LMaskEffectProxySource(input.GetFormat(), input.GetLength(), &LWorkPool::Shared())),
       proxyHandle_(proxy_),
       mask_(mask),
       mode_(mode),

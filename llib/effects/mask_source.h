@@ -20,10 +20,11 @@
 enum LMaskSourceBlendMode : int { kLMaskBlendOver = 0, kLMaskBlendReplace = 1 };
 
 // Hands out copies of the frame the mask source reads, as often as it is read while the
-// mask source's own read lends it the frame; at other times there is none to read.
+// mask source's own read lends it the frame; at other times there is none to read. A
+// pool's threads share the copying.
 class LMaskEffectProxySource : public LVideoSourceBase {
 public:
-  LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs);
+  LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs, LWorkPool* pool = nullptr);
 
   void Lend(const LVideoFrame* frame) { lent_ = frame; }
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
@@ -32,6 +33,7 @@ public:
 
 private:
   const LVideoFrame* lent_ = nullptr;
+  LWorkPool* pool_;
 };
 
 class LMaskSource : public LVideoSourceBase {

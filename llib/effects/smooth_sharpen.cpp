@@ -848,9 +848,10 @@ LProcessResult LImgProSS::Plane(LProcessInterface& process, uint8_t* destination
   // filter 64 at a time: a row alone would add its sums one by one. Each piece turns and
   // filters its own band of rows, then (all rows done) turns back and filters its own band
   // of columns: the pieces touch apart bytes, so the bytes do not depend on how many run.
-  const ptrdiff_t turnedStride = h;
-  turned_.resize(size_t(w) * size_t(h));
-  uint8_t* turned = turned_.data();
+  // Rows of whole cache lines, so that two pieces' bands never share one.
+  const ptrdiff_t turnedStride = (h + 63) / 64 * 64;
+  turned_.resize(size_t(w) * size_t(turnedStride) + 64);
+  uint8_t* turned = turned_.data() + (64 - reinterpret_cast<uintptr_t>(turned_.data()) % 64) % 64;
   // Another thread may not ask the caller's progress: between the passes the caller does.
   LProcessInterfaceVoid never;
   LProcessInterface& inPiece = pool_ ? never : process;
