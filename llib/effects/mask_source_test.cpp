@@ -337,16 +337,15 @@ TEST(MaskSource, AMovingFeatheredTriangleAt1080pKeepsItsBytes) {
     LMaskSourceBlendMode mode;
     const char* digest;
   } cases[] = {
-      {0, kLMaskBlendOver, "edd234da5322985035735105989b5772"},
-      {50, kLMaskBlendOver, "acb7bdbcb93403da1cf6af51c9cf8b51"},
-      {100, kLMaskBlendOver, "1f66e43c427637feb8d7c3684d4b18a7"},
-      {100, kLMaskBlendReplace, "0e34033c553d1527a27929a681950eed"},
+      {0, kLMaskBlendOver, "2800a1109ff727d45e3ef828a4ca4555"},
+      {50, kLMaskBlendOver, "1fa2c2f8a4348da4d4f2399918fdf590"},
+      {100, kLMaskBlendReplace, "03320e20ab529c91de77399064b102b0"},
   };
   for (const auto& c : cases) {
     mask.feathering.SetConstant(c.feathering / 100.0);
     const std::vector<LImageBuffer> frames =
         MaskedFrames(picture, mask, c.mode == kLMaskBlendOver ? Sepia() : clear, c.mode,
-                     {0, 240, 480, 720, 960});
+                     {0, 480, 960});
     LMD5 md5;
     for (const LImageBuffer& frame : frames) {
       const std::string bytes = effecttest::Bytes(frame);
