@@ -119,7 +119,8 @@ void LMaskSource::ClearOutside(LImageBuffer& plane, const Box& old, const Box& k
 }
 
 bool LMaskSource::PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuffer& plane,
-                                const Box& box, const std::vector<float>& corners) {
+                                const Box& box, const std::vector<float>& corners, Spans& spans) {
+  spans.assign(size_t(plane.GetHeight()), {0, 0});
   if (box.x0 >= box.x1) return true;
   // Bands of rows, each painted whole with the frame's rows a whole number of pixels off:
   // the painter's coverage of a row does not depend on the rows around it.
@@ -134,11 +135,10 @@ bool LMaskSource::PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuff
       failed = true;
       return;
     }
-    // Opaque black, then the polygon in white with antialiased edges; points are fractions
-    // of the frame from its top left corner, the band's corner taken off in whole pixels.
+    // The polygon in white with antialiased edges over the opaque black; points are
+    // fractions of the frame from its top left corner, the band's corner taken off in whole
+    // pixels.
     context->SetShouldAntialias(true);
-    context->SetFillColor({0, 0, 0, 1});
-    context->FillRect({0, 0, double(box.x1 - box.x0), double(rows)});
     context->TranslateCTM(0, rows);
     context->ScaleCTM(1, -1);
     context->TranslateCTM(-box.x0, -top);
@@ -151,10 +151,20 @@ bool LMaskSource::PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuff
     context->FillPath();
     context->Flush();
     context.reset();
-    for (int y = top; y < top + rows; ++y)
+    for (int y = top; y < top + rows; ++y) {
       RedOf(image.GetPictureRow(y) + 4 * box.x0, plane.GetPictureRow(y) + box.x0, box.x1 - box.x0);
+      const auto span = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
+      spans[size_t(y)] = span;
+      // White over opaque black leaves red 0 only where the pixel stayed black: the span
+      // made black again leaves the whole image black for the next polygon.
+      Blacken(image.GetPictureRowAs<uint32_t>(y) + span.first, span.second - span.first);
+    }
   });
   return !failed;
+}
+
+void LMaskSource::Blacken(uint32_t* pixels, int count) {
+  std::fill_n(pixels, std::max(0, count), kOpaqueBlack);
 }
 
 bool LMaskSource::PaintMask(int width, int height, const std::vector<float>& corners) {
@@ -165,14 +175,16 @@ bool LMaskSource::PaintMask(int width, int height, const std::vector<float>& cor
     maskPlane_.AllocateNewBuffer(plane);
     if (!maskImage_.IsValid() || !maskPlane_.IsValid()) return false;
     maskBox_ = {0, 0, width, height};
+    maskImageBlack_ = false;
   }
+  if (!maskImageBlack_)
+    for (int y = 0; y < height; ++y) Blacken(maskImage_.GetPictureRowAs<uint32_t>(y), width);
   // Only the polygon's box is painted, all of it; the plane is 0 outside it.
   const Box box = PolygonBox(corners, width, height);
   ClearOutside(maskPlane_, maskBox_, box);
   maskBox_ = box;
-  if (!PaintCoverage(pool_, maskImage_, maskPlane_, box, corners)) return false;
-  FindSpans(pool_, maskPlane_, box, maskSpans_);
-  return true;
+  maskImageBlack_ = PaintCoverage(pool_, maskImage_, maskPlane_, box, corners, maskSpans_);
+  return maskImageBlack_;
 }
 
 void LMaskSource::RedOf(const uint8_t* bgra, uint8_t* grey, int count) {
@@ -192,19 +204,20 @@ void LMaskSource::RedOf(const uint8_t* bgra, uint8_t* grey, int count) {
   for (; x < count; ++x) grey[x] = bgra[4 * x + 2];
 }
 
+std::pair<int, int> LMaskSource::RowSpan(const uint8_t* row, int first, int end) {
+  while (first + 8 <= end && Word(row + first) == 0) first += 8;
+  while (first < end && row[first] == 0) ++first;
+  while (end - 8 >= first && Word(row + end - 8) == 0) end -= 8;
+  while (end > first && row[end - 1] == 0) --end;
+  return first < end ? std::pair{first, end} : std::pair{0, 0};
+}
+
 void LMaskSource::FindSpans(LWorkPool* pool, const LImageBuffer& plane, const Box& box,
                             Spans& spans) {
   spans.assign(size_t(plane.GetHeight()), {0, 0});
   LWorkPool::Bands(pool, box.y1 - box.y0, 64, [&](int, int from, int to) {
-    for (int y = box.y0 + from; y < box.y0 + to; ++y) {
-      const uint8_t* row = plane.GetPictureRow(y);
-      int first = box.x0, end = box.x1;
-      while (first + 8 <= end && Word(row + first) == 0) first += 8;
-      while (first < end && row[first] == 0) ++first;
-      while (end - 8 >= first && Word(row + end - 8) == 0) end -= 8;
-      while (end > first && row[end - 1] == 0) --end;
-      if (first < end) spans[size_t(y)] = {first, end};
-    }
+    for (int y = box.y0 + from; y < box.y0 + to; ++y)
+      spans[size_t(y)] = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
   });
 }
 

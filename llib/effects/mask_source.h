@@ -59,16 +59,18 @@ public:
   struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
-  // The polygon's antialiased coverage (0 outside, 255 inside) into the box of the one-byte
-  // plane, painted through the BGRA image of the same size; in bands on the pool's threads
-  // (none: the box whole, on the caller), the bytes the same either way.
-  static bool PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuffer& plane,
-                            const Box& box, const std::vector<float>& corners);
-
-private:
   // Each row's first and end column that are not 0.
   using Spans = std::vector<std::pair<int, int>>;
+  static constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
+  // The polygon's antialiased coverage (0 outside, 255 inside) into the box of the one-byte
+  // plane and its spans, painted through the BGRA image of the same size, which is opaque
+  // black before and after (else false); in bands on the pool's threads (none: the box
+  // whole, on the caller), the bytes the same either way.
+  static bool PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuffer& plane,
+                            const Box& box, const std::vector<float>& corners, Spans& spans);
+
+private:
   // The polygon's corners in pixels, x then y, at relative position r.
   std::vector<float> Corners(int width, int height, double r) const;
   bool PaintMask(int width, int height, const std::vector<float>& corners);
@@ -85,6 +87,9 @@ private:
   static void MaskAlpha(const uint8_t* mask, LPFB8G8R8A8* pixels, int count, bool feathered);
   // The red channel of count BGRA pixels.
   static void RedOf(const uint8_t* bgra, uint8_t* grey, int count);
+  static void Blacken(uint32_t* pixels, int count);
+  // The first and end column not 0 of the row's [first, end); {0, 0} for none.
+  static std::pair<int, int> RowSpan(const uint8_t* row, int first, int end);
   // The spans of a plane that is 0 outside the box, in bands on the pool.
   static void FindSpans(LWorkPool* pool, const LImageBuffer& plane, const Box& box, Spans& spans);
 
@@ -94,7 +99,9 @@ private:
   LVideoSource effect_;
   LEffectMask mask_;
   LMaskSourceBlendMode mode_;
+  // Opaque black but where a polygon is being painted, unless maskImageBlack_ is false.
   LImageBuffer maskImage_;
+  bool maskImageBlack_ = false;
   // One byte a pixel: the mask's grey level (0 outside, 255 inside) and its blurred form.
   LImageBuffer maskPlane_;
   LImageBuffer featherPlane_;

@@ -343,9 +343,8 @@ TEST(MaskSource, AMovingFeatheredTriangleAt1080pKeepsItsBytes) {
   };
   for (const auto& c : cases) {
     mask.feathering.SetConstant(c.feathering / 100.0);
-    const std::vector<LImageBuffer> frames =
-        MaskedFrames(picture, mask, c.mode == kLMaskBlendOver ? Sepia() : clear, c.mode,
-                     {0, 480, 960});
+    const std::vector<LImageBuffer> frames = MaskedFrames(
+        picture, mask, c.mode == kLMaskBlendOver ? Sepia() : clear, c.mode, {0, 480, 960});
     LMD5 md5;
     for (const LImageBuffer& frame : frames) {
       const std::string bytes = effecttest::Bytes(frame);
@@ -387,6 +386,15 @@ TEST(MaskSource, TheCoveragePaintedInBandsIsThatPaintedWhole) {
   LWorkPool pool(3);
   LImageBuffer image(LImageFormat(LPF_B8G8R8A8, w, h)), whole(LImageFormat(LPF_I8, w, h)),
       banded(whole.GetFormat());
+  for (int y = 0; y < h; ++y)
+    std::fill_n(image.GetPictureRowAs<uint32_t>(y), w, LMaskSource::kOpaqueBlack);
+  const std::vector<uint32_t> blackRow(size_t(w), LMaskSource::kOpaqueBlack);
+  const auto black = [&] {
+    for (int y = 0; y < h; ++y)
+      if (std::memcmp(image.GetPictureRow(y), blackRow.data(), size_t(w) * 4) != 0) return false;
+    return true;
+  };
+  LMaskSource::Spans wholeSpans, bandedSpans;
   uint32_t seed = 12345;
   const auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -409,16 +417,23 @@ TEST(MaskSource, TheCoveragePaintedInBandsIsThatPaintedWhole) {
     const LMaskSource::Box box{std::clamp(int(x0) - 1, 0, w), std::clamp(int(y0) - 1, 0, h),
                                std::clamp(int(x1) + 2, 0, w), std::clamp(int(y1) + 2, 0, h)};
     if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
-    ASSERT_TRUE(LMaskSource::PaintCoverage(nullptr, image, whole, box, corners));
-    ASSERT_TRUE(LMaskSource::PaintCoverage(&pool, image, banded, box, corners));
+    ASSERT_TRUE(LMaskSource::PaintCoverage(nullptr, image, whole, box, corners, wholeSpans));
+    ASSERT_TRUE(black()) << round;
+    ASSERT_TRUE(LMaskSource::PaintCoverage(&pool, image, banded, box, corners, bandedSpans));
+    ASSERT_TRUE(black()) << round;
+    EXPECT_TRUE(wholeSpans == bandedSpans) << round;
     int partial = 0;
     for (int y = box.y0; y < box.y1; ++y) {
       ASSERT_EQ(std::memcmp(whole.GetPictureRow(y) + box.x0, banded.GetPictureRow(y) + box.x0,
                             size_t(box.x1 - box.x0)),
                 0)
           << "round " << round << " row " << y;
-      for (int x = box.x0; x < box.x1; ++x)
-        partial += whole.GetPictureRow(y)[x] > 0 && whole.GetPictureRow(y)[x] < 255;
+      const auto [from, to] = wholeSpans[size_t(y)];
+      for (int x = box.x0; x < box.x1; ++x) {
+        const uint8_t v = whole.GetPictureRow(y)[x];
+        partial += v > 0 && v < 255;
+        ASSERT_EQ(v != 0 && (x < from || x >= to), false) << x << ", " << y;
+      }
     }
     EXPECT_GT(partial, 0) << round;
   }
