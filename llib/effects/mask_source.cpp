@@ -32,10 +32,11 @@ bool LMaskEffectProxySource::ReadFrame(LProcessInterface&, LVideoFrame& frame, u
     frame.image.AllocateNewBuffer(format);
     if (!frame.image.IsValid()) return false;
     const size_t bytes = size_t(from.GetWidth()) * 4;
-    LWorkPool::Bands(pool_, from.GetHeight(), 16, [&](int, int y0, int y1) {
-      for (int y = y0; y < y1; ++y)
-        std::memcpy(frame.image.GetPictureRow(y), from.GetPictureRow(y), bytes);
-    });
+    LWorkPool::Bands(pool_, from.GetHeight(), LWorkPool::Unit(pool_, 1, bytes),
+                     [&](int, int y0, int y1) {
+                       for (int y = y0; y < y1; ++y)
+                         std::memcpy(frame.image.GetPictureRow(y), from.GetPictureRow(y), bytes);
+                     });
     frame.position = lent_->position;
     frame.flags = lent_->flags;
   }
@@ -125,41 +126,45 @@ bool LMaskSource::PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuff
   // Bands of rows, each painted whole with the frame's rows a whole number of pixels off:
   // the painter's coverage of a row does not depend on the rows around it.
   std::atomic<bool> failed{false};
-  LWorkPool::Bands(pool, box.y1 - box.y0, 32, [&](int, int from, int to) {
-    namespace paint = platform::paint;
-    const int top = box.y0 + from, rows = to - from;
-    auto context = paint::Context::CreateOverPixels(
-        image.GetPictureRow(top) + 4 * box.x0, box.x1 - box.x0, rows, int(image.GetRowStride()),
-        paint::PixelLayout::kBGRAPremultiplied);
-    if (!context) {
-      failed = true;
-      return;
-    }
-    // The polygon in white with antialiased edges over the opaque black; points are
-    // fractions of the frame from its top left corner, the band's corner taken off in whole
-    // pixels.
-    context->SetShouldAntialias(true);
-    context->TranslateCTM(0, rows);
-    context->ScaleCTM(1, -1);
-    context->TranslateCTM(-box.x0, -top);
-    context->SetFillColor({1, 1, 1, 1});
-    context->BeginPath();
-    context->MoveToPoint(corners[0], corners[1]);
-    for (size_t i = 2; i + 1 < corners.size(); i += 2)
-      context->AddLineToPoint(corners[i], corners[i + 1]);
-    context->ClosePath();
-    context->FillPath();
-    context->Flush();
-    context.reset();
-    for (int y = top; y < top + rows; ++y) {
-      RedOf(image.GetPictureRow(y) + 4 * box.x0, plane.GetPictureRow(y) + box.x0, box.x1 - box.x0);
-      const auto span = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
-      spans[size_t(y)] = span;
-      // White over opaque black leaves red 0 only where the pixel stayed black: the span
-      // made black again leaves the whole image black for the next polygon.
-      Blacken(image.GetPictureRowAs<uint32_t>(y) + span.first, span.second - span.first);
-    }
-  });
+  LWorkPool::Bands(pool, box.y1 - box.y0, LWorkPool::Unit(pool, 1, 4 * size_t(box.x1 - box.x0)),
+                   [&](int, int from, int to) {
+                     namespace paint = platform::paint;
+                     const int top = box.y0 + from, rows = to - from;
+                     auto context = paint::Context::CreateOverPixels(
+                         image.GetPictureRow(top) + 4 * box.x0, box.x1 - box.x0, rows,
+                         int(image.GetRowStride()), paint::PixelLayout::kBGRAPremultiplied);
+                     if (!context) {
+                       failed = true;
+                       return;
+                     }
+                     // The polygon in white with antialiased edges over the opaque black; points
+                     // are fractions of the frame from its top left corner, the band's corner taken
+                     // off in whole pixels.
+                     context->SetShouldAntialias(true);
+                     context->TranslateCTM(0, rows);
+                     context->ScaleCTM(1, -1);
+                     context->TranslateCTM(-box.x0, -top);
+                     context->SetFillColor({1, 1, 1, 1});
+                     context->BeginPath();
+                     context->MoveToPoint(corners[0], corners[1]);
+                     for (size_t i = 2; i + 1 < corners.size(); i += 2)
+                       context->AddLineToPoint(corners[i], corners[i + 1]);
+                     context->ClosePath();
+                     context->FillPath();
+                     context->Flush();
+                     context.reset();
+                     for (int y = top; y < top + rows; ++y) {
+                       RedOf(image.GetPictureRow(y) + 4 * box.x0, plane.GetPictureRow(y) + box.x0,
+                             box.x1 - box.x0);
+                       const auto span = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
+                       spans[size_t(y)] = span;
+                       // White over opaque black leaves red 0 only where the pixel stayed black:
+                       // the span made black again leaves the whole image black for the next
+                       // polygon.
+                       Blacken(image.GetPictureRowAs<uint32_t>(y) + span.first,
+                               span.second - span.first);
+                     }
+                   });
   return !failed;
 }
 
@@ -215,10 +220,11 @@ std::pair<int, int> LMaskSource::RowSpan(const uint8_t* row, int first, int end)
 void LMaskSource::FindSpans(LWorkPool* pool, const LImageBuffer& plane, const Box& box,
                             Spans& spans) {
   spans.assign(size_t(plane.GetHeight()), {0, 0});
-  LWorkPool::Bands(pool, box.y1 - box.y0, 64, [&](int, int from, int to) {
-    for (int y = box.y0 + from; y < box.y0 + to; ++y)
-      spans[size_t(y)] = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
-  });
+  LWorkPool::Bands(pool, box.y1 - box.y0, LWorkPool::Unit(pool, 1, size_t(box.x1 - box.x0)),
+                   [&](int, int from, int to) {
+                     for (int y = box.y0 + from; y < box.y0 + to; ++y)
+                       spans[size_t(y)] = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
+                   });
 }
 
 bool LMaskSource::Feather(LProcessInterface& process) {
@@ -322,39 +328,41 @@ void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
   const LImageBuffer& alpha = feathered ? featherPlane_ : maskPlane_;
   const Spans& spans = feathered ? featherSpans_ : maskSpans_;
   // Rows apart are apart bytes: bands of them on the pool's threads.
-  LWorkPool::Bands(pool_, frame.image.GetHeight(), 16, [&](int, int y0, int y1) {
-    // Outside the spans the processed copy is wholly transparent: the frame stays as it is.
-    for (int y = y0; y < y1; ++y) {
-      const auto [from, to] = spans[size_t(y)];
-      const uint8_t* m = alpha.GetPictureRow(y);
-      LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-      // Eight pixels a step where the mask is all inside or all outside, else four.
-      for (int x = from; x < to;) {
-        const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
-        if (eight == ~uint64_t(0)) {
-          x += 8;
-        } else if (eight == 0) {
-          for (int i = 0; i < 8; ++i) e[x + i].a = 0;
-          x += 8;
-        } else if (x + 4 <= to) {
-          MaskAlpha(m + x, &e[x], 4, feathered);
-          x += 4;
-        } else {
-          MaskAlpha(m + x, &e[x], 1, feathered);
-          ++x;
+  LWorkPool::Bands(
+      pool_, frame.image.GetHeight(), LWorkPool::Unit(pool_, 1, 4 * size_t(frame.image.GetWidth())),
+      [&](int, int y0, int y1) {
+        // Outside the spans the processed copy is wholly transparent: the frame stays as it is.
+        for (int y = y0; y < y1; ++y) {
+          const auto [from, to] = spans[size_t(y)];
+          const uint8_t* m = alpha.GetPictureRow(y);
+          LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+          // Eight pixels a step where the mask is all inside or all outside, else four.
+          for (int x = from; x < to;) {
+            const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
+            if (eight == ~uint64_t(0)) {
+              x += 8;
+            } else if (eight == 0) {
+              for (int i = 0; i < 8; ++i) e[x + i].a = 0;
+              x += 8;
+            } else if (x + 4 <= to) {
+              MaskAlpha(m + x, &e[x], 4, feathered);
+              x += 4;
+            } else {
+              MaskAlpha(m + x, &e[x], 1, feathered);
+              ++x;
+            }
+          }
+          if (mode_ == kLMaskBlendReplace) {
+            const auto [inFrom, inTo] = maskSpans_[size_t(y)];
+            const uint8_t* inside = maskPlane_.GetPictureRow(y);
+            LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+            for (int x = inFrom; x < inTo; ++x)
+              if (inside[x] != 0) out[x] = e[x];
+          } else if (from < to) {
+            LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y, to - from, 1);
+          }
         }
-      }
-      if (mode_ == kLMaskBlendReplace) {
-        const auto [inFrom, inTo] = maskSpans_[size_t(y)];
-        const uint8_t* inside = maskPlane_.GetPictureRow(y);
-        LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-        for (int x = inFrom; x < inTo; ++x)
-          if (inside[x] != 0) out[x] = e[x];
-      } else if (from < to) {
-        LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y, to - from, 1);
-      }
-    }
-  });
+      });
 }
 
 bool LMaskSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {

@@ -383,7 +383,7 @@ namespace {
 TEST(MaskSource, TheCoveragePaintedInBandsIsThatPaintedWhole) {
   // Polygons of many sizes and slopes, corners between pixels and beyond the frame.
   const int w = 1920, h = 1080;
-  LWorkPool pool(3);
+  LWorkPool pool(3, 1);  // bands of single units
   LImageBuffer image(LImageFormat(LPF_B8G8R8A8, w, h)), whole(LImageFormat(LPF_I8, w, h)),
       banded(whole.GetFormat());
   for (int y = 0; y < h; ++y)

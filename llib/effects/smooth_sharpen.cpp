@@ -858,22 +858,24 @@ LProcessResult LImgProSS::Plane(LProcessInterface& process, uint8_t* destination
   std::atomic<bool> stopped{false};
   pieceSums_.resize(size_t(LWorkPool::MaxBands(pool_)));
   MakeCutsFor(w);
-  LWorkPool::Bands(pool_, h, kStrip, [&](int i, int from, int to) {
-    Transpose(source + from * sourceStride, sourceStride, turned + from, turnedStride, w,
-              to - from);
-    if (Strips(inPiece, turned + from, turnedStride, to - from, w, m, sharpen, pieceSums_[i]) !=
-        kLProcessCompleted)
-      stopped = true;
-  });
+  LWorkPool::Bands(
+      pool_, h, LWorkPool::Unit(pool_, kStrip, size_t(w)), [&](int i, int from, int to) {
+        Transpose(source + from * sourceStride, sourceStride, turned + from, turnedStride, w,
+                  to - from);
+        if (Strips(inPiece, turned + from, turnedStride, to - from, w, m, sharpen, pieceSums_[i]) !=
+            kLProcessCompleted)
+          stopped = true;
+      });
   if (stopped || process.IsToStop()) return kLProcessStopped;
   MakeCutsFor(h);
-  LWorkPool::Bands(pool_, w, kStrip, [&](int i, int from, int to) {
-    Transpose(turned + from * turnedStride, turnedStride, destination + from, destinationStride, h,
-              to - from);
-    if (Strips(inPiece, destination + from, destinationStride, to - from, h, m, sharpen,
-               pieceSums_[i]) != kLProcessCompleted)
-      stopped = true;
-  });
+  LWorkPool::Bands(pool_, w, LWorkPool::Unit(pool_, kStrip, size_t(h)),
+                   [&](int i, int from, int to) {
+                     Transpose(turned + from * turnedStride, turnedStride, destination + from,
+                               destinationStride, h, to - from);
+                     if (Strips(inPiece, destination + from, destinationStride, to - from, h, m,
+                                sharpen, pieceSums_[i]) != kLProcessCompleted)
+                       stopped = true;
+                   });
   return stopped ? kLProcessStopped : kLProcessCompleted;
 }
 

@@ -168,7 +168,7 @@ std::string GreyBytes(const LImageBuffer& grey) {
 }
 
 TEST(SmoothSharpen, AOneChannelPictureSplitOverThreadsHasTheBytesOfOneThread) {
-  LWorkPool pool(3);
+  LWorkPool pool(3, 1);  // bands of single units
   LProcessInterfaceVoid process;
   // Sizes that split into many bands and into one, edges of whole strips and not; radii
   // below 6 (mixed), at the widest the narrow sums take and past it; blur and sharpen.

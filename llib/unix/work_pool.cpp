@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-LWorkPool::LWorkPool(int helpers) : helpers_(std::max(0, helpers)) {}
+LWorkPool::LWorkPool(int helpers, size_t bandBytes)
+    : helpers_(std::max(0, helpers)), bandBytes_(std::max<size_t>(1, bandBytes)) {}
 
 LWorkPool::~LWorkPool() {
   {
@@ -76,4 +77,13 @@ void LWorkPool::Bands(LWorkPool* pool, int count, int unit,
     pool->Run(pieces, one);
   else
     one(0);
+}
+
+int LWorkPool::Unit(const LWorkPool* pool, int unit, size_t lineBytes) {
+  unit = std::max(1, unit);
+  if (!pool) return unit;
+  lineBytes = std::max<size_t>(1, lineBytes);
+  const size_t lines = (pool->bandBytes_ + lineBytes - 1) / lineBytes;
+  const size_t units = (lines + size_t(unit) - 1) / size_t(unit);
+  return int(std::min<size_t>(units * size_t(unit), size_t(1) << 24));
 }

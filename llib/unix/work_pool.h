@@ -14,8 +14,11 @@
 
 class LWorkPool {
 public:
-  // helpers threads besides the caller; 0 runs every piece on the caller.
-  explicit LWorkPool(int helpers);
+  static constexpr size_t kBandBytes = 256 * 1024;
+
+  // helpers threads besides the caller; 0 runs every piece on the caller. A band of Unit
+  // holds at least bandBytes.
+  explicit LWorkPool(int helpers, size_t bandBytes = kBandBytes);
   LWorkPool(const LWorkPool&) = delete;
   LWorkPool& operator=(const LWorkPool&) = delete;
   ~LWorkPool();
@@ -33,6 +36,9 @@ public:
   static void Bands(LWorkPool* pool, int count, int unit,
                     const std::function<void(int, int, int)>& band);
   static int MaxBands(const LWorkPool* pool) { return pool ? 2 * pool->GetWidth() : 1; }
+  // A band's unit for Bands: whole units of lines of lineBytes, enough lines that a band
+  // holds the pool's band bytes, as less work does not pay for waking a thread.
+  static int Unit(const LWorkPool* pool, int unit, size_t lineBytes);
 
 private:
   struct Job {
@@ -47,6 +53,7 @@ private:
   bool RunOne(Job& job, std::unique_lock<std::mutex>& lock);
 
   const int helpers_;
+  const size_t bandBytes_;
   std::mutex lock_;
   std::condition_variable work_;
   std::condition_variable finished_;

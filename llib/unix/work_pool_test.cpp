@@ -74,6 +74,13 @@ TEST(WorkPool, BandsCoverTheRangeInWholeUnits) {
     EXPECT_LE(bands.load(), LWorkPool::MaxBands(c.pool));
     if (!c.pool) EXPECT_EQ(bands.load(), c.count > 0 ? 1 : 0);
   }
+  // Units of enough lines to fill the pool's band bytes, in whole base units.
+  EXPECT_EQ(LWorkPool::Unit(&pool, 64, 1920), 192);  // 137 lines of 1920 bytes
+  EXPECT_EQ(LWorkPool::Unit(&pool, 1, 7680), 35);
+  EXPECT_EQ(LWorkPool::Unit(&pool, 16, LWorkPool::kBandBytes * 2), 16);
+  EXPECT_EQ(LWorkPool::Unit(nullptr, 16, 1), 16);
+  LWorkPool fine(3, 1);
+  EXPECT_EQ(LWorkPool::Unit(&fine, 64, 1920), 64);
 }
 
 }  // namespace
