@@ -327,42 +327,48 @@ void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
   const bool feathered = featherRadius_ > 0;
   const LImageBuffer& alpha = feathered ? featherPlane_ : maskPlane_;
   const Spans& spans = feathered ? featherSpans_ : maskSpans_;
-  // Rows apart are apart bytes: bands of them on the pool's threads.
-  LWorkPool::Bands(
-      pool_, frame.image.GetHeight(), LWorkPool::Unit(pool_, 1, 4 * size_t(frame.image.GetWidth())),
-      [&](int, int y0, int y1) {
-        // Outside the spans the processed copy is wholly transparent: the frame stays as it is.
-        for (int y = y0; y < y1; ++y) {
-          const auto [from, to] = spans[size_t(y)];
-          const uint8_t* m = alpha.GetPictureRow(y);
-          LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-          // Eight pixels a step where the mask is all inside or all outside, else four.
-          for (int x = from; x < to;) {
-            const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
-            if (eight == ~uint64_t(0)) {
-              x += 8;
-            } else if (eight == 0) {
-              for (int i = 0; i < 8; ++i) e[x + i].a = 0;
-              x += 8;
-            } else if (x + 4 <= to) {
-              MaskAlpha(m + x, &e[x], 4, feathered);
-              x += 4;
-            } else {
-              MaskAlpha(m + x, &e[x], 1, feathered);
-              ++x;
-            }
-          }
-          if (mode_ == kLMaskBlendReplace) {
-            const auto [inFrom, inTo] = maskSpans_[size_t(y)];
-            const uint8_t* inside = maskPlane_.GetPictureRow(y);
-            LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-            for (int x = inFrom; x < inTo; ++x)
-              if (inside[x] != 0) out[x] = e[x];
-          } else if (from < to) {
-            LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y, to - from, 1);
-          }
-        }
-      });
+  // Rows apart are apart bytes: bands of them on the pool's threads, as many as the spans'
+  // pixels are worth.
+  const int h = frame.image.GetHeight();
+  size_t covered = 0;
+  for (const auto& [from, to] : spans) covered += size_t(to - from);
+  LWorkPool::Bands(pool_, h, LWorkPool::Unit(pool_, 1, 4 * covered / size_t(std::max(1, h)) + 1),
+                   [&](int, int y0, int y1) {
+                     // Outside the spans the processed copy is wholly transparent: the frame stays
+                     // as it is.
+                     for (int y = y0; y < y1; ++y) {
+                       const auto [from, to] = spans[size_t(y)];
+                       const uint8_t* m = alpha.GetPictureRow(y);
+                       LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+                       // Eight pixels a step where the mask is all inside or all outside, else
+                       // four.
+                       for (int x = from; x < to;) {
+                         const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
+                         if (eight == ~uint64_t(0)) {
+                           x += 8;
+                         } else if (eight == 0) {
+                           for (int i = 0; i < 8; ++i) e[x + i].a = 0;
+                           x += 8;
+                         } else if (x + 4 <= to) {
+                           MaskAlpha(m + x, &e[x], 4, feathered);
+                           x += 4;
+                         } else {
+                           MaskAlpha(m + x, &e[x], 1, feathered);
+                           ++x;
+                         }
+                       }
+                       if (mode_ == kLMaskBlendReplace) {
+                         const auto [inFrom, inTo] = maskSpans_[size_t(y)];
+                         const uint8_t* inside = maskPlane_.GetPictureRow(y);
+                         LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+                         for (int x = inFrom; x < inTo; ++x)
+                           if (inside[x] != 0) out[x] = e[x];
+                       } else if (from < to) {
+                         LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y,
+                                                to - from, 1);
+                       }
+                     }
+                   });
 }
 
 bool LMaskSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
