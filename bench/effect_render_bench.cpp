@@ -1,11 +1,13 @@
 // The rendering effects at 1080p on one core: every colour processor, the mask source
-// (polygon painting plus blending, plain and feathered), the box-cascade blur at radii
-// 1, 3, 12.5 and 50, the geometric, levels and curves sources and the gradient. Goal: at
-// most 4 ms a frame, or at most 1.5 times the matching ffmpeg filter run with
-// -filter_threads 1 over the same raw frames in the same run (negate, colorchannelmixer,
-// lutrgb, gblur, crop and pad, scale, rotate, hflip, normalize, gradients); the ffmpeg
-// figures are per frame with ffmpeg's time for the same frames through the null filter
-// taken off. The sources' figures include their input's copy of the frame (BM_Source/input).
+// (polygon painting plus blending, plain and feathered; it alone shares a frame's work with
+// up to three threads of a pool, so its CPU column is the whole process's), the box-cascade
+// blur at radii 1, 3, 12.5 and 50, the geometric, levels and curves sources and the
+// gradient. Goal: at most 4 ms a frame, or at most 1.5 times the matching ffmpeg filter run
+// with -filter_threads 1 over the same raw frames in the same run (negate,
+// colorchannelmixer, lutrgb, gblur, crop and pad, scale, rotate, hflip, normalize,
+// gradients); the ffmpeg figures are per frame with ffmpeg's time for the same frames
+// through the null filter taken off. The sources' figures include their input's copy of the
+// frame (BM_Source/input).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -185,6 +187,8 @@ BENCHMARK(BM_Mask)
     ->Args({50, 1, 1, 0})
     ->Args({100, 1, 1, 0})
     ->Args({100, 1, 1, 1})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // The geometric, levels and curves sources over a repeated frame, and the gradient.

@@ -1,6 +1,7 @@
 #include "llib/effects/mask_source.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -11,14 +12,34 @@
 #include "llib/graphics/pixel_classes.h"
 #include "platform/paint/context.h"
 
-LMaskEffectProxySource::LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs) {
+LMaskEffectProxySource::LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs,
+                                               LWorkPool* pool)
+    : pool_(pool) {
   format = videoFormat;
   length = lengthMs;
 }
 
 bool LMaskEffectProxySource::ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) {
   if (!lent_ || !lent_->IsValid()) return false;
-  frame.CopyFrom(*lent_);
+  const LImageBuffer& from = lent_->image;
+  if (!pool_ || from.GetPixelFormat() != LPF_B8G8R8A8) {
+    frame.CopyFrom(*lent_);
+  } else {
+    // A frame's copy is as much work as its blend: bands of rows on the pool.
+    LImageFormat format = from.GetFormat();
+    format.planesByReference = 0;
+    format.SetDefaultAlignment();
+    frame.image.AllocateNewBuffer(format);
+    if (!frame.image.IsValid()) return false;
+    const size_t bytes = size_t(from.GetWidth()) * 4;
+    LWorkPool::Bands(pool_, from.GetHeight(), LWorkPool::Unit(pool_, 1, bytes),
+                     [&](int, int y0, int y1) {
+                       for (int y = y0; y < y1; ++y)
+                         std::memcpy(frame.image.GetPictureRow(y), from.GetPictureRow(y), bytes);
+                     });
+    frame.position = lent_->position;
+    frame.flags = lent_->flags;
+  }
   position = frame.position;
   return true;
 }
@@ -26,10 +47,13 @@ bool LMaskEffectProxySource::ReadFrame(LProcessInterface&, LVideoFrame& frame, u
 LMaskSource::LMaskSource(const LVideoSource& input, const LEffectMask& mask,
                          LMaskSourceBlendMode mode)
     : input_(input),
-      proxy_(new LMaskEffectProxySource(input.GetFormat(), input.GetLength())),
+      proxy_(
+          new LMaskEffectProxySource(input.GetFormat(), input.GetLength(), &LWorkPool::Shared())),
       proxyHandle_(proxy_),
       mask_(mask),
-      mode_(mode) {
+      mode_(mode),
+      pool_(&LWorkPool::Shared()) {
+  feather_.SetPool(pool_);
   format = input.GetFormat();
   length = input.GetLength();
   if (input.Error()) SetError(2);
@@ -81,9 +105,71 @@ LMaskSource::Box LMaskSource::PolygonBox(const std::vector<float>& corners, int 
   return box;
 }
 
-void LMaskSource::Clear(LImageBuffer& plane, const Box& box) {
-  for (int y = box.y0; y < box.y1; ++y)
-    std::memset(plane.GetPictureRow(y) + box.x0, 0, size_t(box.x1 - box.x0));
+void LMaskSource::ClearOutside(LImageBuffer& plane, const Box& old, const Box& kept) {
+  for (int y = old.y0; y < old.y1; ++y) {
+    uint8_t* row = plane.GetPictureRow(y);
+    if (y < kept.y0 || y >= kept.y1 || kept.x0 >= kept.x1) {
+      std::memset(row + old.x0, 0, size_t(old.x1 - old.x0));
+      continue;
+    }
+    if (const int end = std::min(old.x1, kept.x0); old.x0 < end)
+      std::memset(row + old.x0, 0, size_t(end - old.x0));
+    if (const int from = std::max(old.x0, kept.x1); from < old.x1)
+      std::memset(row + from, 0, size_t(old.x1 - from));
+  }
+}
+
+bool LMaskSource::PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuffer& plane,
+                                const Box& box, const std::vector<float>& corners, Spans& spans) {
+  spans.assign(size_t(plane.GetHeight()), {0, 0});
+  if (box.x0 >= box.x1) return true;
+  // Bands of rows, each painted whole with the frame's rows a whole number of pixels off:
+  // the painter's coverage of a row does not depend on the rows around it.
+  std::atomic<bool> failed{false};
+  LWorkPool::Bands(pool, box.y1 - box.y0, LWorkPool::Unit(pool, 1, 4 * size_t(box.x1 - box.x0)),
+                   [&](int, int from, int to) {
+                     namespace paint = platform::paint;
+                     const int top = box.y0 + from, rows = to - from;
+                     auto context = paint::Context::CreateOverPixels(
+                         image.GetPictureRow(top) + 4 * box.x0, box.x1 - box.x0, rows,
+                         int(image.GetRowStride()), paint::PixelLayout::kBGRAPremultiplied);
+                     if (!context) {
+                       failed = true;
+                       return;
+                     }
+                     // The polygon in white with antialiased edges over the opaque black; points
+                     // are fractions of the frame from its top left corner, the band's corner taken
+                     // off in whole pixels.
+                     context->SetShouldAntialias(true);
+                     context->TranslateCTM(0, rows);
+                     context->ScaleCTM(1, -1);
+                     context->TranslateCTM(-box.x0, -top);
+                     context->SetFillColor({1, 1, 1, 1});
+                     context->BeginPath();
+                     context->MoveToPoint(corners[0], corners[1]);
+                     for (size_t i = 2; i + 1 < corners.size(); i += 2)
+                       context->AddLineToPoint(corners[i], corners[i + 1]);
+                     context->ClosePath();
+                     context->FillPath();
+                     context->Flush();
+                     context.reset();
+                     for (int y = top; y < top + rows; ++y) {
+                       RedOf(image.GetPictureRow(y) + 4 * box.x0, plane.GetPictureRow(y) + box.x0,
+                             box.x1 - box.x0);
+                       const auto span = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
+                       spans[size_t(y)] = span;
+                       // White over opaque black leaves red 0 only where the pixel stayed black:
+                       // the span made black again leaves the whole image black for the next
+                       // polygon.
+                       Blacken(image.GetPictureRowAs<uint32_t>(y) + span.first,
+                               span.second - span.first);
+                     }
+                   });
+  return !failed;
+}
+
+void LMaskSource::Blacken(uint32_t* pixels, int count) {
+  std::fill_n(pixels, std::max(0, count), kOpaqueBlack);
 }
 
 bool LMaskSource::PaintMask(int width, int height, const std::vector<float>& corners) {
@@ -94,40 +180,16 @@ bool LMaskSource::PaintMask(int width, int height, const std::vector<float>& cor
     maskPlane_.AllocateNewBuffer(plane);
     if (!maskImage_.IsValid() || !maskPlane_.IsValid()) return false;
     maskBox_ = {0, 0, width, height};
+    maskImageBlack_ = false;
   }
-  // Only the polygon's box is painted; the plane is 0 outside it.
-  Clear(maskPlane_, maskBox_);
+  if (!maskImageBlack_)
+    for (int y = 0; y < height; ++y) Blacken(maskImage_.GetPictureRowAs<uint32_t>(y), width);
+  // Only the polygon's box is painted, all of it; the plane is 0 outside it.
   const Box box = PolygonBox(corners, width, height);
+  ClearOutside(maskPlane_, maskBox_, box);
   maskBox_ = box;
-  if (box.x0 < box.x1) {
-    namespace paint = platform::paint;
-    const int stride = int(maskImage_.GetRowStride());
-    auto context = paint::Context::CreateOverPixels(maskImage_.GetPictureRow(box.y0) + 4 * box.x0,
-                                                    box.x1 - box.x0, box.y1 - box.y0, stride,
-                                                    paint::PixelLayout::kBGRAPremultiplied);
-    if (!context) return false;
-    // Opaque black, then the polygon in white with antialiased edges; points are fractions
-    // of the frame from its top left corner, the box's corner taken off in whole pixels.
-    context->SetShouldAntialias(true);
-    context->SetFillColor({0, 0, 0, 1});
-    context->FillRect({0, 0, double(box.x1 - box.x0), double(box.y1 - box.y0)});
-    context->TranslateCTM(0, box.y1 - box.y0);
-    context->ScaleCTM(1, -1);
-    context->TranslateCTM(-box.x0, -box.y0);
-    context->SetFillColor({1, 1, 1, 1});
-    context->BeginPath();
-    context->MoveToPoint(corners[0], corners[1]);
-    for (size_t i = 2; i + 1 < corners.size(); i += 2)
-      context->AddLineToPoint(corners[i], corners[i + 1]);
-    context->ClosePath();
-    context->FillPath();
-    context->Flush();
-    for (int y = box.y0; y < box.y1; ++y)
-      RedOf(maskImage_.GetPictureRow(y) + 4 * box.x0, maskPlane_.GetPictureRow(y) + box.x0,
-            box.x1 - box.x0);
-  }
-  FindSpans(maskPlane_, box, maskSpans_);
-  return true;
+  maskImageBlack_ = PaintCoverage(pool_, maskImage_, maskPlane_, box, corners, maskSpans_);
+  return maskImageBlack_;
 }
 
 void LMaskSource::RedOf(const uint8_t* bgra, uint8_t* grey, int count) {
@@ -147,17 +209,22 @@ void LMaskSource::RedOf(const uint8_t* bgra, uint8_t* grey, int count) {
   for (; x < count; ++x) grey[x] = bgra[4 * x + 2];
 }
 
-void LMaskSource::FindSpans(const LImageBuffer& plane, const Box& box, Spans& spans) {
+std::pair<int, int> LMaskSource::RowSpan(const uint8_t* row, int first, int end) {
+  while (first + 8 <= end && Word(row + first) == 0) first += 8;
+  while (first < end && row[first] == 0) ++first;
+  while (end - 8 >= first && Word(row + end - 8) == 0) end -= 8;
+  while (end > first && row[end - 1] == 0) --end;
+  return first < end ? std::pair{first, end} : std::pair{0, 0};
+}
+
+void LMaskSource::FindSpans(LWorkPool* pool, const LImageBuffer& plane, const Box& box,
+                            Spans& spans) {
   spans.assign(size_t(plane.GetHeight()), {0, 0});
-  for (int y = box.y0; y < box.y1; ++y) {
-    const uint8_t* row = plane.GetPictureRow(y);
-    int first = box.x0, end = box.x1;
-    while (first + 8 <= end && Word(row + first) == 0) first += 8;
-    while (first < end && row[first] == 0) ++first;
-    while (end - 8 >= first && Word(row + end - 8) == 0) end -= 8;
-    while (end > first && row[end - 1] == 0) --end;
-    if (first < end) spans[size_t(y)] = {first, end};
-  }
+  LWorkPool::Bands(pool, box.y1 - box.y0, LWorkPool::Unit(pool, 1, size_t(box.x1 - box.x0)),
+                   [&](int, int from, int to) {
+                     for (int y = box.y0 + from; y < box.y0 + to; ++y)
+                       spans[size_t(y)] = RowSpan(plane.GetPictureRow(y), box.x0, box.x1);
+                   });
 }
 
 bool LMaskSource::Feather(LProcessInterface& process) {
@@ -168,9 +235,11 @@ bool LMaskSource::Feather(LProcessInterface& process) {
       x0 = std::min(x0, from), x1 = std::max(x1, to);
       y0 = std::min(y0, y), y1 = y + 1;
     }
-  Clear(featherPlane_, featherBox_);
-  featherBox_ = {};
-  if (x0 >= x1) return true;
+  if (x0 >= x1) {
+    ClearOutside(featherPlane_, featherBox_, {});
+    featherBox_ = {};
+    return true;
+  }
   // Only the mask's box widened by twice the widest window is blurred: every pixel the
   // blur can reach lies a window inside it, so its windows are the whole frame's, and
   // what the box's own edges cut lies where the frame's blur is 0 too.
@@ -178,20 +247,14 @@ bool LMaskSource::Feather(LProcessInterface& process) {
   const int margin = boxes > 0 ? 2 * feather_.GetBoxRadius(boxes - 1) : 0;
   x0 = std::max(0, x0 - margin), x1 = std::min(w, x1 + margin);
   y0 = std::max(0, y0 - margin), y1 = std::min(h, y1 + margin);
-  const LImageFormat box(LPF_I8, x1 - x0, y1 - y0);
-  if (!(cropIn_.GetFormat() == box) || !cropIn_.IsValid() || !cropOut_.IsValid()) {
-    cropIn_.AllocateNewBuffer(box);
-    cropOut_.AllocateNewBuffer(box);
-    if (!cropIn_.IsValid() || !cropOut_.IsValid()) return false;
-  }
-  for (int y = y0; y < y1; ++y)
-    std::memcpy(cropIn_.GetPictureRow(y - y0), maskPlane_.GetPictureRow(y) + x0, size_t(x1 - x0));
-  if (feather_.ProcessImage(process, cropOut_, cropIn_) != kLProcessCompleted) return false;
-  for (int y = y0; y < y1; ++y)
-    std::memcpy(featherPlane_.GetPictureRow(y) + x0, cropOut_.GetPictureRow(y - y0),
-                size_t(x1 - x0));
-  featherBox_ = {x0, y0, x1, y1};
-  return true;
+  // What this box holds, also after a stop, the next mask clears or writes again.
+  const Box box{x0, y0, x1, y1};
+  ClearOutside(featherPlane_, featherBox_, box);
+  featherBox_ = box;
+  return feather_.ProcessPlane(process, featherPlane_.GetPictureRow(y0) + x0,
+                               featherPlane_.GetPictureStride(), maskPlane_.GetPictureRow(y0) + x0,
+                               maskPlane_.GetPictureStride(), x1 - x0,
+                               y1 - y0) == kLProcessCompleted;
 }
 
 bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r) {
@@ -215,7 +278,7 @@ bool LMaskSource::UpdateMask(LProcessInterface& process, int w, int h, double r)
     feather_.SetRadius(-radius, true);
     LProcessInterfaceVideoEffect quiet(process);
     if (!Feather(quiet)) return false;
-    FindSpans(featherPlane_, featherBox_, featherSpans_);
+    FindSpans(pool_, featherPlane_, featherBox_, featherSpans_);
     for (size_t y = 0; y < featherSpans_.size(); ++y) {
       auto& wide = featherSpans_[y];
       const auto& own = maskSpans_[y];
@@ -261,44 +324,51 @@ void LMaskSource::MaskAlpha(const uint8_t* mask, LPFB8G8R8A8* pixels, int count,
 }
 
 void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
-  const int h = frame.image.GetHeight();
   const bool feathered = featherRadius_ > 0;
   const LImageBuffer& alpha = feathered ? featherPlane_ : maskPlane_;
   const Spans& spans = feathered ? featherSpans_ : maskSpans_;
-  // Outside the spans the processed copy is wholly transparent: the frame stays as it is.
-  for (int y = 0; y < h; ++y) {
-    const auto [from, to] = spans[size_t(y)];
-    const uint8_t* m = alpha.GetPictureRow(y);
-    LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-    // Eight pixels a step where the mask is all inside or all outside, else four.
-    for (int x = from; x < to;) {
-      const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
-      if (eight == ~uint64_t(0)) {
-        x += 8;
-      } else if (eight == 0) {
-        for (int i = 0; i < 8; ++i) e[x + i].a = 0;
-        x += 8;
-      } else if (x + 4 <= to) {
-        MaskAlpha(m + x, &e[x], 4, feathered);
-        x += 4;
-      } else {
-        MaskAlpha(m + x, &e[x], 1, feathered);
-        ++x;
-      }
-    }
-  }
-  for (int y = 0; y < h; ++y) {
-    if (mode_ == kLMaskBlendReplace) {
-      const auto [from, to] = maskSpans_[size_t(y)];
-      const uint8_t* m = maskPlane_.GetPictureRow(y);
-      const LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-      LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-      for (int x = from; x < to; ++x)
-        if (m[x] != 0) out[x] = e[x];
-    } else if (const auto [from, to] = spans[size_t(y)]; from < to) {
-      LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y, to - from, 1);
-    }
-  }
+  // Rows apart are apart bytes: bands of them on the pool's threads, as many as the spans'
+  // pixels are worth.
+  const int h = frame.image.GetHeight();
+  size_t covered = 0;
+  for (const auto& [from, to] : spans) covered += size_t(to - from);
+  LWorkPool::Bands(pool_, h, LWorkPool::Unit(pool_, 1, 4 * covered / size_t(std::max(1, h)) + 1),
+                   [&](int, int y0, int y1) {
+                     // Outside the spans the processed copy is wholly transparent: the frame stays
+                     // as it is.
+                     for (int y = y0; y < y1; ++y) {
+                       const auto [from, to] = spans[size_t(y)];
+                       const uint8_t* m = alpha.GetPictureRow(y);
+                       LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+                       // Eight pixels a step where the mask is all inside or all outside, else
+                       // four.
+                       for (int x = from; x < to;) {
+                         const uint64_t eight = x + 8 <= to ? Word(m + x) : 1;
+                         if (eight == ~uint64_t(0)) {
+                           x += 8;
+                         } else if (eight == 0) {
+                           for (int i = 0; i < 8; ++i) e[x + i].a = 0;
+                           x += 8;
+                         } else if (x + 4 <= to) {
+                           MaskAlpha(m + x, &e[x], 4, feathered);
+                           x += 4;
+                         } else {
+                           MaskAlpha(m + x, &e[x], 1, feathered);
+                           ++x;
+                         }
+                       }
+                       if (mode_ == kLMaskBlendReplace) {
+                         const auto [inFrom, inTo] = maskSpans_[size_t(y)];
+                         const uint8_t* inside = maskPlane_.GetPictureRow(y);
+                         LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+                         for (int x = inFrom; x < inTo; ++x)
+                           if (inside[x] != 0) out[x] = e[x];
+                       } else if (from < to) {
+                         LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y,
+                                                to - from, 1);
+                       }
+                     }
+                   });
 }
 
 bool LMaskSource::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {

@@ -13,16 +13,18 @@
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/pixel_classes.h"
 #include "llib/media/video_source.h"
+#include "llib/unix/work_pool.h"
 
 // 0 lays the processed copy over the frame by its alpha; 1 replaces the frame's pixels
 // inside the polygon (the wrapped effect is Opacity).
 enum LMaskSourceBlendMode : int { kLMaskBlendOver = 0, kLMaskBlendReplace = 1 };
 
 // Hands out copies of the frame the mask source reads, as often as it is read while the
-// mask source's own read lends it the frame; at other times there is none to read.
+// mask source's own read lends it the frame; at other times there is none to read. A
+// pool's threads share the copying.
 class LMaskEffectProxySource : public LVideoSourceBase {
 public:
-  LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs);
+  LMaskEffectProxySource(const LVideoFormat& videoFormat, int lengthMs, LWorkPool* pool = nullptr);
 
   void Lend(const LVideoFrame* frame) { lent_ = frame; }
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
@@ -31,6 +33,7 @@ public:
 
 private:
   const LVideoFrame* lent_ = nullptr;
+  LWorkPool* pool_;
 };
 
 class LMaskSource : public LVideoSourceBase {
@@ -52,14 +55,22 @@ public:
   const LEffectMask& GetMask() const { return mask_; }
   LMaskSourceBlendMode GetBlendMode() const { return mode_; }
 
-private:
-  // Each row's first and end column that are not 0.
-  using Spans = std::vector<std::pair<int, int>>;
   // Columns [x0, x1) of rows [y0, y1).
   struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
+  // Each row's first and end column that are not 0.
+  using Spans = std::vector<std::pair<int, int>>;
+  static constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
+  // The polygon's antialiased coverage (0 outside, 255 inside) into the box of the one-byte
+  // plane and its spans, painted through the BGRA image of the same size, which is opaque
+  // black before and after (else false); in bands on the pool's threads (none: the box
+  // whole, on the caller), the bytes the same either way.
+  static bool PaintCoverage(LWorkPool* pool, LImageBuffer& image, LImageBuffer& plane,
+                            const Box& box, const std::vector<float>& corners, Spans& spans);
+
+private:
   // The polygon's corners in pixels, x then y, at relative position r.
   std::vector<float> Corners(int width, int height, double r) const;
   bool PaintMask(int width, int height, const std::vector<float>& corners);
@@ -70,13 +81,17 @@ private:
   void Combine(LVideoFrame& frame, LVideoFrame& processed) const;
   // The pixels the polygon may cover, within the frame; empty (all 0) for none.
   static Box PolygonBox(const std::vector<float>& corners, int width, int height);
-  static void Clear(LImageBuffer& plane, const Box& box);
+  // The plane's bytes in old and not in kept set to 0.
+  static void ClearOutside(LImageBuffer& plane, const Box& old, const Box& kept);
   // The processed copy's alpha of count (1 or 4) pixels through their mask bytes.
   static void MaskAlpha(const uint8_t* mask, LPFB8G8R8A8* pixels, int count, bool feathered);
   // The red channel of count BGRA pixels.
   static void RedOf(const uint8_t* bgra, uint8_t* grey, int count);
-  // The spans of a plane that is 0 outside the box.
-  static void FindSpans(const LImageBuffer& plane, const Box& box, Spans& spans);
+  static void Blacken(uint32_t* pixels, int count);
+  // The first and end column not 0 of the row's [first, end); {0, 0} for none.
+  static std::pair<int, int> RowSpan(const uint8_t* row, int first, int end);
+  // The spans of a plane that is 0 outside the box, in bands on the pool.
+  static void FindSpans(LWorkPool* pool, const LImageBuffer& plane, const Box& box, Spans& spans);
 
   LVideoSource input_;
   LMaskEffectProxySource* proxy_;
@@ -84,17 +99,18 @@ private:
   LVideoSource effect_;
   LEffectMask mask_;
   LMaskSourceBlendMode mode_;
+  // Opaque black but where a polygon is being painted, unless maskImageBlack_ is false.
   LImageBuffer maskImage_;
+  bool maskImageBlack_ = false;
   // One byte a pixel: the mask's grey level (0 outside, 255 inside) and its blurred form.
   LImageBuffer maskPlane_;
   LImageBuffer featherPlane_;
   // Where each plane may not be 0: what the next mask clears.
   Box maskBox_;
   Box featherBox_;
+  // Shares the frame's work out; the feathering's blur too.
+  LWorkPool* pool_;
   LImgProSS feather_;
-  // The part of the mask plane that is blurred, and its blurred form.
-  LImageBuffer cropIn_;
-  LImageBuffer cropOut_;
   // What the planes hold: the corners painted (none before the first) and the feathering
   // radius, 0 for none.
   std::vector<float> corners_;

@@ -11,6 +11,7 @@
 #include "llib/effects/colour_effect_sources.h"
 #include "llib/effects/colour_processors.h"
 #include "llib/effects/effect_render_test_support.h"
+#include "llib/gen/md5.h"
 #include "platform/paint/context.h"
 
 namespace {
@@ -319,6 +320,42 @@ TEST(MaskSource, AMovingPolygonIsMadeAgainAndAStillOneKept) {
   }
 }
 
+TEST(MaskSource, AMovingFeatheredTriangleAt1080pKeepsItsBytes) {
+  // The digests of frames made when the mask was painted and blurred on one thread, whole:
+  // the work split over threads gives the same bytes.
+  const LImageBuffer picture = Opaque(effecttest::TestPattern(1920, 1080));
+  LEffectMask mask = Polygon({{0.1, 0.1}, {0.9, 0.2}, {0.6, 0.9}});
+  mask.pointsX.begin()->AddKeyUnique(0, 0.1);
+  mask.pointsX.begin()->AddKeyUnique(1, 0.3);
+  LEffectOpacity zero;
+  zero.SetConstant(0);
+  const EffectOver clear = [&](const LVideoSource& in) {
+    return LVideoSource(new LOpacitySource(in, zero));
+  };
+  const struct {
+    int feathering;
+    LMaskSourceBlendMode mode;
+    const char* digest;
+  } cases[] = {
+      {0, kLMaskBlendOver, "2800a1109ff727d45e3ef828a4ca4555"},
+      {50, kLMaskBlendOver, "1fa2c2f8a4348da4d4f2399918fdf590"},
+      {100, kLMaskBlendReplace, "03320e20ab529c91de77399064b102b0"},
+  };
+  for (const auto& c : cases) {
+    mask.feathering.SetConstant(c.feathering / 100.0);
+    const std::vector<LImageBuffer> frames = MaskedFrames(
+        picture, mask, c.mode == kLMaskBlendOver ? Sepia() : clear, c.mode, {0, 480, 960});
+    LMD5 md5;
+    for (const LImageBuffer& frame : frames) {
+      const std::string bytes = effecttest::Bytes(frame);
+      md5.Update(bytes.data(), bytes.size());
+    }
+    char digest[33];
+    md5.Final(digest);
+    EXPECT_STREQ(digest, c.digest) << c.feathering << " " << c.mode;
+  }
+}
+
 TEST(MaskSource, AFailedEffectReadFailsTheFrame) {
   const LImageBuffer picture =
       Opaque(effecttest::FromBytes(std::string(8 * 8 * 4, char(90)), 8, 8));
@@ -337,6 +374,69 @@ TEST(MaskSource, AFailedEffectReadFailsTheFrame) {
       },
       kLMaskBlendOver, &ok);
   EXPECT_FALSE(ok);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MaskSource, TheCoveragePaintedInBandsIsThatPaintedWhole) {
+  // Polygons of many sizes and slopes, corners between pixels and beyond the frame.
+  const int w = 1920, h = 1080;
+  LWorkPool pool(3, 1);  // bands of single units
+  LImageBuffer image(LImageFormat(LPF_B8G8R8A8, w, h)), whole(LImageFormat(LPF_I8, w, h)),
+      banded(whole.GetFormat());
+  for (int y = 0; y < h; ++y)
+    std::fill_n(image.GetPictureRowAs<uint32_t>(y), w, LMaskSource::kOpaqueBlack);
+  const std::vector<uint32_t> blackRow(size_t(w), LMaskSource::kOpaqueBlack);
+  const auto black = [&] {
+    for (int y = 0; y < h; ++y)
+      if (std::memcmp(image.GetPictureRow(y), blackRow.data(), size_t(w) * 4) != 0) return false;
+    return true;
+  };
+  LMaskSource::Spans wholeSpans, bandedSpans;
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return double(seed >> 8) / double(1u << 24);
+  };
+  for (int round = 0; round < 24; ++round) {
+    std::vector<float> corners;
+    const int n = 3 + round % 5;
+    const double spread = round % 3 == 0 ? 1.3 : round % 3 == 1 ? 0.6 : 0.1;
+    const double cx = next(), cy = next();
+    for (int i = 0; i < n; ++i) {
+      corners.push_back(float((cx + (next() - 0.5) * spread) * w));
+      corners.push_back(float((cy + (next() - 0.5) * spread) * h));
+    }
+    float x0 = corners[0], x1 = x0, y0 = corners[1], y1 = y0;
+    for (size_t i = 0; i < corners.size(); i += 2) {
+      x0 = std::min(x0, corners[i]), x1 = std::max(x1, corners[i]);
+      y0 = std::min(y0, corners[i + 1]), y1 = std::max(y1, corners[i + 1]);
+    }
+    const LMaskSource::Box box{std::clamp(int(x0) - 1, 0, w), std::clamp(int(y0) - 1, 0, h),
+                               std::clamp(int(x1) + 2, 0, w), std::clamp(int(y1) + 2, 0, h)};
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+    ASSERT_TRUE(LMaskSource::PaintCoverage(nullptr, image, whole, box, corners, wholeSpans));
+    ASSERT_TRUE(black()) << round;
+    ASSERT_TRUE(LMaskSource::PaintCoverage(&pool, image, banded, box, corners, bandedSpans));
+    ASSERT_TRUE(black()) << round;
+    EXPECT_TRUE(wholeSpans == bandedSpans) << round;
+    int partial = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+      ASSERT_EQ(std::memcmp(whole.GetPictureRow(y) + box.x0, banded.GetPictureRow(y) + box.x0,
+                            size_t(box.x1 - box.x0)),
+                0)
+          << "round " << round << " row " << y;
+      const auto [from, to] = wholeSpans[size_t(y)];
+      for (int x = box.x0; x < box.x1; ++x) {
+        const uint8_t v = whole.GetPictureRow(y)[x];
+        partial += v > 0 && v < 255;
+        ASSERT_EQ(v != 0 && (x < from || x >= to), false) << x << ", " << y;
+      }
+    }
+    EXPECT_GT(partial, 0) << round;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "llib/effects/smooth_sharpen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include <immintrin.h>
 
 #include "llib/graphics/pixel_format.h"
+#include "llib/unix/process_interface_void.h"
 
 void LImgProSS::SetRadius(double radius, bool manyBoxes) {
   radius_value_ = radius;
@@ -103,7 +106,7 @@ inline void Widen<false>(const uint8_t* p, Lanes8& out) {
   std::memcpy(&eight, p, sizeof eight);
   const Bytes8 zero = {};
   out = Lanes8(__builtin_shufflevector(eight, zero, 0, 8, 8, 8, 1, 8, 8, 8, 2, 8, 8, 8, 3, 8, 8, 8,
-                                        4, 8, 8, 8, 5, 8, 8, 8, 6, 8, 8, 8, 7, 8, 8, 8));
+                                       4, 8, 8, 8, 5, 8, 8, 8, 6, 8, 8, 8, 7, 8, 8, 8));
 }
 
 template <>
@@ -807,11 +810,11 @@ void LImgProSS::SharpRow(const uint8_t* source, uint8_t* destination, int count,
 }
 
 LProcessResult LImgProSS::Strips(LProcessInterface& process, uint8_t* top, ptrdiff_t stride,
-                                 int bytes, int count, int m, bool sharpen) const {
-  sums_.resize(size_t(count + 1) * kStrip);
-  Boxes boxes = MakeBoxes(boxes_, radius_, weight_, sums_.data());
-  MakeCuts(boxes, count, cuts_, cutsCount_ == count);
-  cutsCount_ = count;
+                                 int bytes, int count, int m, bool sharpen,
+                                 std::vector<uint32_t>& sums) const {
+  sums.resize(size_t(count + 1) * kStrip);
+  Boxes boxes = MakeBoxes(boxes_, radius_, weight_, sums.data());
+  MakeCuts(boxes, count, cuts_, true);
   const StripFilter strip = sharpen ? TheFilters().sharpStrip : TheFilters().blurStrip;
   for (int x0 = 0; x0 < bytes; x0 += kStrip) {
     if (process.IsToStop()) return kLProcessStopped;
@@ -820,43 +823,102 @@ LProcessResult LImgProSS::Strips(LProcessInterface& process, uint8_t* top, ptrdi
   return kLProcessCompleted;
 }
 
+int LImgProSS::MixShare() const {
+  const double R = std::fabs(radius_value_);
+  return R >= 6 ? 257 : int(R * 256 / 6 + 0.5);
+}
+
+void LImgProSS::MakeCutsFor(int count) const {
+  if (cutsCount_ == count) return;
+  Boxes boxes = MakeBoxes(boxes_, radius_, weight_, nullptr);
+  MakeCuts(boxes, count, cuts_, false);
+  cutsCount_ = count;
+}
+
+LProcessResult LImgProSS::StripsOnce(LProcessInterface& process, uint8_t* top, ptrdiff_t stride,
+                                     int bytes, int count, int m, bool sharpen) const {
+  MakeCutsFor(count);
+  return Strips(process, top, stride, bytes, count, m, sharpen, sums_);
+}
+
+LProcessResult LImgProSS::Plane(LProcessInterface& process, uint8_t* destination,
+                                ptrdiff_t destinationStride, const uint8_t* source,
+                                ptrdiff_t sourceStride, int w, int h, int m, bool sharpen) const {
+  // The rows are the columns of the picture turned over its diagonal, which the strips
+  // filter 64 at a time: a row alone would add its sums one by one. Each piece turns and
+  // filters its own band of rows, then (all rows done) turns back and filters its own band
+  // of columns: the pieces touch apart bytes, so the bytes do not depend on how many run.
+  // Rows of whole cache lines, so that two pieces' bands never share one.
+  const ptrdiff_t turnedStride = (h + 63) / 64 * 64;
+  turned_.resize(size_t(w) * size_t(turnedStride) + 64);
+  uint8_t* turned = turned_.data() + (64 - reinterpret_cast<uintptr_t>(turned_.data()) % 64) % 64;
+  // Another thread may not ask the caller's progress: between the passes the caller does.
+  LProcessInterfaceVoid never;
+  LProcessInterface& inPiece = pool_ ? never : process;
+  std::atomic<bool> stopped{false};
+  pieceSums_.resize(size_t(LWorkPool::MaxBands(pool_)));
+  MakeCutsFor(w);
+  LWorkPool::Bands(
+      pool_, h, LWorkPool::Unit(pool_, kStrip, size_t(w)), [&](int i, int from, int to) {
+        Transpose(source + from * sourceStride, sourceStride, turned + from, turnedStride, w,
+                  to - from);
+        if (Strips(inPiece, turned + from, turnedStride, to - from, w, m, sharpen, pieceSums_[i]) !=
+            kLProcessCompleted)
+          stopped = true;
+      });
+  if (stopped || process.IsToStop()) return kLProcessStopped;
+  MakeCutsFor(h);
+  LWorkPool::Bands(pool_, w, LWorkPool::Unit(pool_, kStrip, size_t(h)),
+                   [&](int i, int from, int to) {
+                     Transpose(turned + from * turnedStride, turnedStride, destination + from,
+                               destinationStride, h, to - from);
+                     if (Strips(inPiece, destination + from, destinationStride, to - from, h, m,
+                                sharpen, pieceSums_[i]) != kLProcessCompleted)
+                       stopped = true;
+                   });
+  return stopped ? kLProcessStopped : kLProcessCompleted;
+}
+
 LProcessResult LImgProSS::Process(LProcessInterface& process, LImageBuffer& destination,
                                   const LImageBuffer& source, int channels) const {
   const int w = source.GetWidth(), h = source.GetHeight();
   const int bytes = w * channels;
-  const double R = std::fabs(radius_value_);
-  const int m = R >= 6 ? 257 : int(R * 256 / 6 + 0.5);
+  const int m = MixShare();
   const bool sharpen = radius_value_ > 0;
 
   if (boxes_ > 0 && channels == 1) {
-    // One channel's rows are the columns of the picture turned over its diagonal, which
-    // the strips filter 64 at a time: a row alone would add its sums one by one.
-    const ptrdiff_t turnedStride = h;
-    turned_.resize(size_t(w) * size_t(h));
-    Transpose(source.GetPictureRow(0), source.GetPictureStride(), turned_.data(), turnedStride, w,
-              h);
-    if (const LProcessResult r = Strips(process, turned_.data(), turnedStride, h, w, m, sharpen);
-        r != kLProcessCompleted)
-      return r;
-    Transpose(turned_.data(), turnedStride, destination.GetPictureRow(0),
-              destination.GetPictureStride(), h, w);
-  } else {
-    std::vector<uint8_t> line(size_t(w) * channels);
-    for (int y = 0; y < h; ++y) {
-      if (y % 64 == 0 && process.IsToStop()) return kLProcessStopped;
-      const uint8_t* in = source.GetPictureRow(y);
-      uint8_t* out = destination.GetPictureRow(y);
-      if (boxes_ == 0) {
-        std::memcpy(out, in, size_t(bytes));
-        continue;
-      }
-      FilterLine(in, line.data(), w, channels, sharpen);
-      Mix(in, line.data(), out, bytes, m);
+    if (w == 0 || h == 0) return kLProcessCompleted;
+    return Plane(process, destination.GetPictureRow(0), destination.GetPictureStride(),
+                 source.GetPictureRow(0), source.GetPictureStride(), w, h, m, sharpen);
+  }
+  std::vector<uint8_t> line(size_t(w) * channels);
+  for (int y = 0; y < h; ++y) {
+    if (y % 64 == 0 && process.IsToStop()) return kLProcessStopped;
+    const uint8_t* in = source.GetPictureRow(y);
+    uint8_t* out = destination.GetPictureRow(y);
+    if (boxes_ == 0) {
+      std::memcpy(out, in, size_t(bytes));
+      continue;
     }
+    FilterLine(in, line.data(), w, channels, sharpen);
+    Mix(in, line.data(), out, bytes, m);
   }
   if (boxes_ == 0 || h == 0) return kLProcessCompleted;
-  return Strips(process, destination.GetPictureRow(0), destination.GetPictureStride(), bytes, h, m,
-                sharpen);
+  return StripsOnce(process, destination.GetPictureRow(0), destination.GetPictureStride(), bytes, h,
+                    m, sharpen);
+}
+
+LProcessResult LImgProSS::ProcessPlane(LProcessInterface& process, uint8_t* destination,
+                                       ptrdiff_t destinationStride, const uint8_t* source,
+                                       ptrdiff_t sourceStride, int w, int h) const {
+  if (w <= 0 || h <= 0) return kLProcessCompleted;
+  if (boxes_ == 0) {
+    for (int y = 0; y < h; ++y)
+      std::memmove(destination + y * destinationStride, source + y * sourceStride, size_t(w));
+    return kLProcessCompleted;
+  }
+  return Plane(process, destination, destinationStride, source, sourceStride, w, h, MixShare(),
+               radius_value_ > 0);
 }
 
 LProcessResult LImgProSS::ProcessImage(LProcessInterface& process, LImageBuffer& destination,

@@ -148,3 +148,69 @@ TEST(SmoothSharpen, EqualsANumpyReferenceOfTheBoxCascade) {
 }
 
 }  // namespace
+
+namespace {
+
+// One channel's bytes of a picture: its blue ones.
+LImageBuffer Grey(const LImageBuffer& picture) {
+  const int w = picture.GetWidth(), h = picture.GetHeight();
+  LImageBuffer grey(LImageFormat(LPF_I8, w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) grey.GetPictureRow(y)[x] = picture.GetPictureRow(y)[4 * x];
+  return grey;
+}
+
+std::string GreyBytes(const LImageBuffer& grey) {
+  std::string bytes;
+  for (int y = 0; y < grey.GetHeight(); ++y)
+    bytes.append(reinterpret_cast<const char*>(grey.GetPictureRow(y)), size_t(grey.GetWidth()));
+  return bytes;
+}
+
+TEST(SmoothSharpen, AOneChannelPictureSplitOverThreadsHasTheBytesOfOneThread) {
+  LWorkPool pool(3, 1);  // bands of single units
+  LProcessInterfaceVoid process;
+  // Sizes that split into many bands and into one, edges of whole strips and not; radii
+  // below 6 (mixed), at the widest the narrow sums take and past it; blur and sharpen.
+  const struct {
+    int w, h;
+    double radius;
+  } cases[] = {{400, 300, -12.5}, {400, 300, 12.5}, {400, 300, -3}, {400, 300, -70},
+               {130, 700, -25},   {1000, 65, -5.5}, {64, 64, -50},  {37, 41, 8}};
+  for (const auto& c : cases) {
+    LImageBuffer picture = Areas(c.h, unsigned(c.w + c.h));
+    if (c.w != 400) picture = Random(c.w, c.h, unsigned(c.w * c.h));
+    const LImageBuffer grey = Grey(picture);
+    LImgProSS alone, split;
+    alone.SetRadius(c.radius, true);
+    split.SetRadius(c.radius, true);
+    split.SetPool(&pool);
+    LImageBuffer one(grey.GetFormat()), many(grey.GetFormat());
+    ASSERT_EQ(alone.ProcessImage(process, one, grey), kLProcessCompleted);
+    // Twice through the split filter: its scratch kept from the first run.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(split.ProcessImage(process, many, grey), kLProcessCompleted);
+      EXPECT_TRUE(GreyBytes(one) == GreyBytes(many)) << c.w << "x" << c.h << " " << c.radius;
+    }
+    // A part of a plane, in place of a copy of it: the same bytes, and none outside it.
+    const int x0 = c.w / 5, y0 = c.h / 7, w = c.w - c.w / 3, h = c.h - c.h / 4;
+    LImageBuffer part(LImageFormat(LPF_I8, w, h)), partOut(part.GetFormat());
+    for (int y = 0; y < h; ++y)
+      std::memcpy(part.GetPictureRow(y), grey.GetPictureRow(y0 + y) + x0, size_t(w));
+    ASSERT_EQ(alone.ProcessImage(process, partOut, part), kLProcessCompleted);
+    LImageBuffer plane(grey.GetFormat());
+    LImageBufferCopy(plane, grey);
+    ASSERT_EQ(split.ProcessPlane(process, plane.GetPictureRow(y0) + x0, plane.GetPictureStride(),
+                                 grey.GetPictureRow(y0) + x0, grey.GetPictureStride(), w, h),
+              kLProcessCompleted);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const bool inside = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+        const uint8_t expected =
+            inside ? partOut.GetPictureRow(y - y0)[x - x0] : grey.GetPictureRow(y)[x];
+        ASSERT_EQ(plane.GetPictureRow(y)[x], expected) << x << ", " << y << " " << c.radius;
+      }
+  }
+}
+
+}  // namespace
