@@ -425,9 +425,13 @@ void QMEffectsDialog::EffectItemChanged() {
     GetPanelAtIndex(i)->UpdateSelectedKeys();
     GetPanelAtIndex(i)->EnableControls();
   }
-  QMEffectItemWindowBase* active = GetActivePanel();
-  if (active == nullptr || active->GetEffectItem().GetType() != kMaskType) ReloadSource();
+  if (!IsMaskActive()) ReloadSource();
   TimerSet(kTimerReplay, kReplayDelay);
+}
+
+bool QMEffectsDialog::IsMaskActive() {
+  const QMEffectItemWindowBase* active = GetActivePanel();
+  return active != nullptr && active->GetEffectItem().GetType() == kMaskType;
 }
 
 void QMEffectsDialog::EvPanelSelected(QMEffectItemWindowBase* panel) {

@@ -141,6 +141,8 @@ public:
   // A panel of the item's type; null for a null item or a type without a panel.
   QMEffectItemWindowBase* AddPanelForEffect(LEffectItem* item, bool collapsed);
   void ReloadEffectsList(int activeIndex);
+  // An active mask's own edits leave the preview as it is: it plays the chain up to the
+  // mask, which the mask does not change.
   void EffectItemChanged();
   void EvPanelSelected(QMEffectItemWindowBase* panel);
   // A green screen or curves panel gets a source of the frame before its effect.
@@ -220,6 +222,7 @@ private:
   void Play();
   void Pause();
   QMClip* GetEditClip();
+  bool IsMaskActive();
   void DetachWidget();
   const char* ChainExtension() const;
   bool IsOverStrip(int x) const;

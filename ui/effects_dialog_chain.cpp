@@ -95,6 +95,8 @@ void QMEffectsDialog::CmMoveEffect(bool up, int titleBarId) {
   container_.RelayoutWindow();
   if (showKeyframes_) strip_.UpdateKeyframeButtons();
   EffectItemChanged();
+  // A moved mask governs other effects than before: the preview's chain up to it changed.
+  if (IsMaskActive()) ReloadSource();
   EnableControls();
   TimerSet(kTimerReplay, kReplayDelay);
 }

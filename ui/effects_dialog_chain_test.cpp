@@ -6,7 +6,10 @@
 #include <climits>
 #include <random>
 
+#include "engine/playback_source_clip.h"
 #include "llib/effects/sound_clip_fade_point.h"
+#include "llib/gui/paint_test_support.h"
+#include "ui/effect_item_window_mask.h"
 #include "ui/effect_item_window_cartoon.h"
 #include "ui/effect_item_window_curves.h"
 #include "ui/effect_item_window_fisheye.h"
@@ -24,6 +27,7 @@ namespace {
 using qmtest::ChainText;
 
 constexpr int kSaturation = 24;
+constexpr int kHue = 25;
 constexpr int kSepia = 2;
 
 int CommandFor(int type) { return QMEffectsDialog::kCmAddEffectFirst + type - 1; }
@@ -200,6 +204,111 @@ TEST_F(EffectsDialogChainTest, RandomEditsKeepTheEditProjectAndThePanelsInStep) 
     }
     qmtest::ClickControl(d, kLCommandOk);
   });
+}
+
+// The frame at 1 s of the clip (or sequence) as the previews play it, uncached, BGRA; the
+// clip itself, not the project's clip of its handle.
+std::string FrameAtOneSecond(const QMClip& clip, const QMProject& project, QMEngineSourceServices& services) {
+  QMPlaybackSourceClipFlags flags;
+  flags.useCache = flags.generateCache = false;
+  flags.cloneClip = true;
+  const QMPlaybackSourceClip playing(clip, project, services, &flags);
+  LVideoSource source = playing.OpenSource(LVideoFormat(LImageFormat(LPF_B8G8R8A8, 320, 240), 25.0));
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  if (source.Error() || !source.Seek(1000) || !source.ReadFrame(process, frame, kLWaitForever)) return {};
+  std::string bytes;
+  for (int y = 0; y < frame.image.GetHeight(); ++y)
+    bytes.append(reinterpret_cast<const char*>(frame.image.GetPictureRow(y)), size_t(frame.image.GetWidth()) * 4);
+  return bytes;
+}
+
+// Of the pixels of columns [x0, x1), the share whose colour differs from the plain frame's.
+double ChangedShare(const std::string& frame, const std::string& plain, int x0, int x1) {
+  if (frame.size() != plain.size() || frame.size() != 320u * 240 * 4) return -1;
+  int changed = 0, all = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = x0; x < x1; ++x, ++all) {
+      const size_t at = (size_t(y) * 320 + size_t(x)) * 4;
+      changed += frame.compare(at, 3, plain, at, 3) != 0;
+    }
+  return double(changed) / all;
+}
+
+// Hue on the placed clip, then "Add Mask": the mask lands above Hue, later in the chain, and
+// its polygon (the right corners dragged to the middle) restricts nothing. "Move Effect Down"
+// puts it under Hue: the preview, still on the mask, plays the chain up to the mask at once
+// (no hue at all), and once Hue is selected it changes the left half only.
+TEST_F(EffectsDialogChainTest, AMaskRestrictsTheEffectsAboveItInThePreviewAndAfterApply) {
+  QMClip& placed = *project_.GetClip(trackClip_);
+  placed.GetEffectChain().effects.Clear();
+  placed.GetEffectChain().AddEffectItem(LEffectCreate(kHue));
+  const std::string plain = [&] {
+    std::unique_ptr<QMClip> bare(placed.Clone());
+    bare->GetEffectChain().effects.Clear();
+    return FrameAtOneSecond(*bare, project_, services_);
+  }();
+  ASSERT_EQ(plain.size(), 320u * 240 * 4);
+  QMEffectsDialog dialog(trackClip_, project_, services_, nullptr, &levels_, true);
+  std::string above, moved, atHue;
+  std::vector<int> types;
+  const bool applied = Run(dialog, [&](QMEffectsDialog& d) {
+    const auto shown = [&] {
+      return FrameAtOneSecond(*d.GetPreviewProject().GetClip(trackClip_), d.GetPreviewProject(), services_);
+    };
+    d.Command(QMEffectsDialog::kCmAddMask, 0);
+    auto* panel = dynamic_cast<QMEffectItemWindowMask*>(d.GetActivePanel());
+    ASSERT_NE(panel, nullptr);
+    QMEffectItemWidgetMask& widget = panel->GetMaskWidget();
+    painttest::BufferCanvas canvas(400, 200);
+    LRectangle picture(0, 0, 400, 200);
+    widget.EvPaint(canvas.ctx(), picture);
+    for (int y : {0, 200}) {
+      widget.EvLButtonDown(400, y);
+      widget.EvMouseMove(200, y);
+      widget.EvLButtonUp(200, y);
+    }
+    above = shown();
+    d.Command(QMEffectsDialog::kCmMoveDown, 0);
+    types = Types(d);
+    EXPECT_EQ(d.GetActivePanel(), panel);
+    moved = shown();
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(0)->GetTitleBarId(), 0);
+    atHue = shown();
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(types, (std::vector<int>{kHue, 48}));
+  for (auto [x0, x1] : {std::pair{0, 150}, std::pair{170, 320}}) {
+    SCOPED_TRACE(x0);
+    EXPECT_GT(ChangedShare(above, plain, x0, x1), 0.3) << "a mask above Hue: the whole frame";
+    EXPECT_EQ(ChangedShare(moved, plain, x0, x1), 0) << "the mask moved under Hue and still active";
+  }
+  EXPECT_GT(ChangedShare(atHue, plain, 0, 150), 0.3) << "Hue selected: inside the polygon";
+  EXPECT_EQ(ChangedShare(atHue, plain, 170, 320), 0) << "Hue selected: outside it";
+
+  // As the editing commands take the result; then saved and read back.
+  LEffectChain result;
+  dialog.GetCurrentEffectChain(result);
+  placed.GetEffectChain().CopyFrom(result);
+  LStringLongTemplate<char> text;
+  project_.SaveToString(text, false, false);
+  const std::string file = dir_.file("masked.qmj");
+  QMProjectFileWrite write(file.c_str(), text);
+  qmtest::RecordingProcess writing;
+  ASSERT_EQ(Process(writing, write), kLProcessCompleted) << writing.error;
+  QMProject read;
+  QMProjectFileOpen open(read, importer_, file.c_str());
+  qmtest::RecordingProcess reading;
+  Process(reading, open);
+  ASSERT_EQ(open.outcome, QMProjectOpenOutcome::kOpened) << reading.error;
+  ASSERT_NE(read.GetClip(trackClip_), nullptr);
+  EXPECT_EQ(ChainText(read.GetClip(trackClip_)->GetEffectChain()), ChainText(result));
+  static_cast<QMClipVideo*>(read.GetClip(videoHandle_))->frameWidth = 320;
+  static_cast<QMClipVideo*>(read.GetClip(videoHandle_))->frameHeight = 240;
+  const std::string sequence = FrameAtOneSecond(*read.GetSequence(), read, services_);
+  EXPECT_GT(ChangedShare(sequence, plain, 0, 150), 0.3) << "the sequence: inside the polygon";
+  EXPECT_EQ(ChangedShare(sequence, plain, 170, 320), 0) << "the sequence: outside it";
 }
 
 TEST_F(EffectsDialogChainTest, ASliderDragIsOneUndoStep) {
