@@ -151,6 +151,44 @@ TEST_F(TimeRulerPaint, LabelsKeepTheirDistanceStayInsideAndNeverDropTheFirst) {
   EXPECT_EQ(darkIn(headedImage, right, right + label), bare);
 }
 
+TEST_F(TimeRulerPaint, LabelsComeAtEvenStepsOfTheMajorInterval) {
+  struct Case {
+    int major;
+    double pixels;
+    int width;
+    int64_t every;
+  };
+  for (Case c : {Case{1000, 80, 60, 1000}, {1000, 69, 60, 2000}, {1000, 30, 60, 5000}, {1000, 12, 60, 10000},
+                 {1000, 3, 60, 50000}, {60000, 100, 90, 60000}, {60000, 40, 90, 300000},
+                 {10, 0.5, 60, 2000}, {1000, 0, 60, 1000}, {0, 10, 60, 1}}) {
+    EXPECT_EQ(LTimeLabelInterval(c.major, c.pixels, c.width), c.every) << c.major << " " << c.pixels;
+  }
+
+  // 12 s over 900 px: a major tick every 75 px, closer than a label and its 10 px. The
+  // labels' left edges, found as the dark runs of the upper part, are the same distance
+  // apart all along (they had been 0, 3, 5, 7... s, then 2, then 3 s apart).
+  LVideoTimeLineControl ruler;
+  ruler.bDrawCursorIcon = false;
+  Shape(ruler, 900, 40, 12000, 0, 12000);
+  ruler.SetPositionNoNotify(12000, false);
+  painttest::ViewCanvas canvas(900, 40);
+  LImageBuffer& image = PaintInto(ruler, canvas);
+  ASSERT_GT(ruler.sizeText.cx + 10, 75) << "the case needs labels wider than the ticks' spacing";
+  std::vector<int> lefts;
+  int lastDark = -100;
+  for (int x = 0; x < 900; ++x) {
+    bool dark = false;
+    for (int y = 1; y < 20 && !dark; ++y) dark = Pixel(image, x, y).r < 60;
+    if (!dark) continue;
+    if (x - lastDark > 8) lefts.push_back(x);
+    lastDark = x;
+  }
+  // The first and the last are held inside the ruler: the steps between the others.
+  ASSERT_GE(lefts.size(), 4u);
+  for (size_t i = 2; i + 1 < lefts.size(); ++i)
+    EXPECT_NEAR(lefts[i] - lefts[i - 1], lefts[2] - lefts[1], 2) << "label " << i;
+}
+
 TEST_F(TimeRulerPaint, TheCursorColumnAndTheBracketsThatPartWhenTheyMeet) {
   struct Case {
     int in, out;
