@@ -79,9 +79,8 @@ void LVideoTimeLineControl::GetInOutPointArrowPoints(const LRectangle& r, bool c
   }
 }
 
-int64_t LTimeLabelInterval(int major, double majorPixels, int labelWidth) {
+int64_t LTimeLabelInterval(int major, double majorPixels, double room) {
   if (major <= 0 || !(majorPixels > 0)) return std::max(major, 1);
-  const double room = labelWidth + 10;
   for (int64_t power = 1; power < (int64_t(1) << 40); power *= 10) {
     for (int factor : {1, 2, 5}) {
       if (majorPixels * double(factor * power) >= room) return int64_t(major) * factor * power;
@@ -116,7 +115,20 @@ void LVideoTimeLineControl::DrawTicks(LPaintContext& ctx, int P) {
     sizeText.cx = w;
     sizeText.cy = h;
   }
-  const int64_t labelled = LTimeLabelInterval(major, major / (double(tpViewRegion) / iLastPixel), sizeText.cx);
+  const double majorPixels = major / (double(tpViewRegion) / iLastPixel);
+  int64_t labelled = LTimeLabelInterval(major, majorPixels, sizeText.cx + 10);
+  // The first label, held right of the ruler's start or of the cursor's head, must clear the
+  // second as well, or the second would go and the steps start unevenly (0, 2, 3, 4 s).
+  for (int tries = 0; tries < 64; ++tries) {
+    const int64_t first = (int64_t(tpViewRegionStart) + labelled - 1) / labelled * labelled;
+    if (first + labelled > tpViewRegionEnd) break;
+    LTimeLabelPlacer probe = placer;
+    probe.labelWidth = sizeText.cx;
+    int left = 0;
+    probe.Place(int(GetPixelFromPositionDouble(int(first))), left);
+    if (probe.Place(int(GetPixelFromPositionDouble(int(first + labelled))), left)) break;
+    labelled = LTimeLabelInterval(major, majorPixels, majorPixels * double(labelled / major) + 1);
+  }
   for (; tick >= 0 && tick <= tpViewRegionEnd; tick += minor) {
     int x = int(GetPixelFromPositionDouble(int(tick)));
     if (tick % major != 0) {
