@@ -424,25 +424,10 @@ void Window::SetContentBounds(const Rect& bounds) {
 }
 
 void Window::SetFullScreen(bool on) {
-  NativeWindow* widget = native_->widget;
-  // X11 window managers answer a mapped dialog's request for full screen unevenly (openbox
-  // refuses it and leaves a maximised window with its title bar), but every one keeps the
-  // state a window is mapped with: the window is mapped again, unseen by the program.
-  // Leaving full screen is never refused.
-  if (!on || !widget->isVisible() || widget->isFullScreen() ||
-      QGuiApplication::platformName() != QLatin1String("xcb")) {
-    if (on)
-      widget->showFullScreen();
-    else
-      widget->showNormal();
-    return;
-  }
-  widget->muted = true;
-  widget->hide();
-  widget->setWindowState((widget->windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
-  widget->show();
-  widget->activateWindow();
-  widget->muted = false;
+  if (on)
+    native_->widget->showFullScreen();
+  else
+    native_->widget->showNormal();
 }
 
 bool Window::IsFullScreen() const { return native_->widget->isFullScreen(); }
@@ -455,11 +440,6 @@ void Window::SetStructureBounds(const Rect& bounds) {
   int right = frame.x + frame.width - (content.x + content.width);
   int bottom = frame.y + frame.height - (content.y + content.height);
   SetContentBounds({bounds.x + left, bounds.y + top, bounds.width - left - right, bounds.height - top - bottom});
-  // A window not shown yet has no frame to measure (its margins read 0): placed by its
-  // content, a window restored at its stored frame position came up a title bar higher at
-  // every start. Qt keeps the frame's own place until the window manager frames it.
-  if (!native_->widget->isVisible())
-    native_->widget->move(bounds.x, bounds.y);
 }
 
 int Window::GetTitleBarHeight() const { return GetContentBounds().y - GetStructureBounds().y; }
