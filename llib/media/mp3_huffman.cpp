@@ -60,8 +60,8 @@ float Value(const float* power, int magnitude, LMP3MainDataBits& bits) {
 
 }  // namespace
 
-void LMP3DecodeHuffmanData(const LMP3Header& header, const LMP3SideInfo& side, const LMP3HuffmanTables& tables,
-                           LMP3MainDataBits& bits, const uint16_t* reorder, float* lines) {
+int LMP3DecodeHuffmanData(const LMP3Header& header, const LMP3SideInfo& side, const LMP3HuffmanTables& tables,
+                          LMP3MainDataBits& bits, const uint16_t* reorder, float* lines, LMP3HuffmanTableUse* use) {
   const float* power = GetMp3LookUpTable().power43;
   const int16_t* l = LMP3BandTables::sfb_start_long[header.version][header.sampleRateIndex];
   int region1, region2;
@@ -90,8 +90,9 @@ void LMP3DecodeHuffmanData(const LMP3Header& header, const LMP3SideInfo& side, c
     if (bits.Overran()) break;
     lines[reorder[line]] = vx;
     lines[reorder[line + 1]] = vy;
+    if (use) ++use->pairs[t];
   }
-  if (line < bigEnd) return;  // the values ran out or hit a code the table lacks
+  if (line < bigEnd) return line;  // the values ran out or hit a code the table lacks
   while (line + 4 <= 576 && !bits.AtEnd()) {
     int packed = 0, unused;
     if (side.count1table_select) {
@@ -105,5 +106,7 @@ void LMP3DecodeHuffmanData(const LMP3Header& header, const LMP3SideInfo& side, c
     if (bits.Overran()) break;
     for (int k = 0; k < 4; ++k) lines[reorder[line + k]] = q[k];
     line += 4;
+    if (use) ++use->quadruples[side.count1table_select & 1];
   }
+  return line;
 }

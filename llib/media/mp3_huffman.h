@@ -39,7 +39,15 @@ struct LMP3HuffmanTables {
   LMP3HuffmanTree quadruplesA;  // count1 table A; table B is the inverted 4 bits
 };
 
+// Codes read from each table: pairs by table_select, quadruples by count1table_select.
+struct LMP3HuffmanTableUse {
+  int64_t pairs[32] = {};
+  int64_t quadruples[2] = {};
+};
+
 // Decodes the granule's values as +-x^(4/3) into lines[reorder[i]] and zeroes the rest;
-// bits covers the granule from behind its scalefactors to its part2_3 end.
-void LMP3DecodeHuffmanData(const LMP3Header& header, const LMP3SideInfo& side, const LMP3HuffmanTables& tables,
-                           LMP3MainDataBits& bits, const uint16_t* reorder, float* lines);
+// bits covers the granule from behind its scalefactors to its part2_3 end. Answers how
+// many lines (in decoded order) got values; what lies above is zero.
+int LMP3DecodeHuffmanData(const LMP3Header& header, const LMP3SideInfo& side, const LMP3HuffmanTables& tables,
+                          LMP3MainDataBits& bits, const uint16_t* reorder, float* lines,
+                          LMP3HuffmanTableUse* use = nullptr);
