@@ -4,6 +4,7 @@
 // valid bytes: the reader it is given stops there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,15 +23,26 @@ struct LMP3HuffmanCode {
 
 class LMP3HuffmanTree {
 public:
+  static constexpr int kJumpBits = 8;
+
   // False (and the tree empty) when the codes are not a prefix code.
   bool Build(const LMP3HuffmanCode* codes, int count);
   bool IsEmpty() const { return nodes_.empty(); }
-  // False when the bits end before a leaf.
+  // False when the bits end before a leaf or take a branch the code does not have.
   bool Decode(LMP3MainDataBits& bits, int& x, int& y) const;
 
+  // The walk's first kJumpBits steps at once, by those bits (the tree must not be empty):
+  // a leaf reached on the way, -(x << 8 | y | depth << 16) - 1; the pair the steps end
+  // at; or 0 for a branch no code takes.
+  int32_t Jump(uint32_t firstBits) const { return jump_[firstBits]; }
+  // The rest of a walk that Jump left at `pair`, bit by bit after its first kJumpBits.
+  bool DecodeFrom(int32_t pair, LMP3MainDataBits& bits, int& x, int& y) const;
+
 private:
-  // Pairs of children: an index of the next pair, or -(leaf + 1) with leaf = x << 8 | y.
+  // Pairs of children: an index of the next pair, or -(leaf + 1) with leaf = x << 8 | y;
+  // 0 for a branch no code takes.
   std::vector<int32_t> nodes_;
+  std::vector<int32_t> jump_;
 };
 
 struct LMP3HuffmanTables {
