@@ -121,16 +121,26 @@ inline bool DecodePair(const LMP3HuffmanTree& tree, LMP3MainDataBits& bits, cons
   return true;
 }
 
-// The same with linbits after a 15.
+// The same with linbits after a 15: the code, then from one look at the bits x's linbits
+// and sign and y's (at most 28 bits).
 inline bool DecodePairWithLinbits(const LMP3HuffmanTree& tree, int linbits, LMP3MainDataBits& bits,
                                   const float* power, float& vx, float& vy) {
   int x, y;
   if (!tree.Decode(bits, x, y)) return false;
-  if (x == 15) x += int(bits.GetBits(linbits));
-  const uint32_t sx = SignOf(x, bits);
-  if (y == 15) y += int(bits.GetBits(linbits));
-  const uint32_t sy = SignOf(y, bits);
-  if (bits.Overran()) return false;
+  const uint32_t ahead = bits.Peek(32);
+  const int lx = x == 15 ? linbits : 0;
+  x += int((uint64_t(ahead) << lx) >> 32);
+  const uint32_t afterX = uint32_t(uint64_t(ahead) << lx);
+  const int nx = x != 0;
+  const uint32_t sx = afterX >> 31 & uint32_t(nx);
+  const uint32_t atY = afterX << nx;
+  const int ly = y == 15 ? linbits : 0;
+  y += int((uint64_t(atY) << ly) >> 32);
+  const int ny = y != 0;
+  const uint32_t sy = uint32_t(uint64_t(atY) << ly) >> 31 & uint32_t(ny);
+  const int used = lx + nx + ly + ny;
+  if (used > bits.GetLeft()) return false;
+  bits.Skip(used);
   vx = Signed(power, x, sx);
   vy = Signed(power, y, sy);
   return true;

@@ -23,7 +23,7 @@ struct LMP3HuffmanCode {
 
 class LMP3HuffmanTree {
 public:
-  static constexpr int kJumpBits = 8;
+  static constexpr int kJumpBits = 10;
 
   // False (and the tree empty) when the codes are not a prefix code.
   bool Build(const LMP3HuffmanCode* codes, int count);
@@ -33,7 +33,7 @@ public:
 
   // The walk's first kJumpBits steps at once, by those bits (the tree must not be empty):
   // a leaf reached on the way, -(x << 8 | y | depth << 16) - 1; the pair the steps end
-  // at; or 0 for a branch no code takes.
+  // at; or 0 for a branch no code takes. Most codes are found in this one step.
   int32_t Jump(uint32_t firstBits) const { return jump_[firstBits]; }
   // The rest of a walk that Jump left at `pair`, bit by bit after its first kJumpBits.
   bool DecodeFrom(int32_t pair, LMP3MainDataBits& bits, int& x, int& y) const;

@@ -99,7 +99,6 @@ Match Compare(const std::vector<int>& ours, const std::vector<float>& whole, siz
 // Block types of every granule of a file, from its side information.
 struct BlockUse {
   int types[4] = {};
-  int mixed = 0;
 };
 void CountBlocks(const std::string& path, BlockUse& use) {
   LMP3Stream stream;
@@ -111,9 +110,7 @@ void CountBlocks(const std::string& path, BlockUse& use) {
     LMP3DecodeSideInformation(data, stream.GetFile());
     for (int gr = 0; gr < (data.header.version == 0 ? 2 : 1); ++gr)
       for (int ch = 0; ch < (data.header.IsSingleChannel() ? 1 : 2); ++ch) {
-        const LMP3SideInfo& s = data.sideInfo.granules[gr][ch];
-        ++use.types[s.block_type & 3];
-        use.mixed += s.block_type == 2 && s.mixed_block_flag;
+        ++use.types[data.sideInfo.granules[gr][ch].block_type & 3];
       }
     stream.GetFile().SetPosition(stream.GetNextFrameOffset());
   }
@@ -183,22 +180,20 @@ TEST_F(MP3Source, EveryEncodingDecodesAsMpg123DecodesItWithTheGaplessLength) {
         source.Seek(source.GetEndSample());
         source.Seek(0);
       }
-      std::vector<int> ours = ReadAll(source);
-      if (getenv("QM_DUMP")) {
-        qmtest::WriteFile(std::string("/tmp/i195/") + e.name + ".ours", std::string((char*)ours.data(), ours.size() * 4));
-        qmtest::WriteFile(std::string("/tmp/i195/") + e.name + ".ref", std::string((char*)whole.data(), whole.size() * 4));
-        Tool({"cp", path, std::string("/tmp/i195/") + e.name + ".mp3"});
-      }
-      Match m = Compare(ours, whole, shift);
+      Match m = Compare(ReadAll(source), whole, shift);
       EXPECT_TRUE(m.Good()) << "worst " << m.worst << " LSB, SNR " << m.snr << " dB, pass " << pass;
-      printf("%-24s pass %d worst %.3f snr %.1f\n", e.name, pass, m.worst, m.snr);
     }
   }
   gbOptCPUSupportSSE = sse;
   gbOptCPUSupportSSE2 = sse2;
-  for (int t = 0; t < 32; ++t) printf("table %d: %lld\n", t, (long long)tables.pairs[t]);
-  printf("A %lld B %lld\n", (long long)tables.quadruples[0], (long long)tables.quadruples[1]);
-  printf("blocks %d %d %d %d mixed %d\n", blocks.types[0], blocks.types[1], blocks.types[2], blocks.types[3], blocks.mixed);
+  // Every table was read (4 and 14 have no codes), and every kind of block but mixed
+  // ones, which lame never writes.
+  for (int t = 0; t < 32; ++t) {
+    if (t != 4 && t != 14) EXPECT_GT(tables.pairs[t], 0) << "Huffman table " << t << " was never met";
+  }
+  EXPECT_GT(tables.quadruples[0], 0) << "count1 table A was never met";
+  EXPECT_GT(tables.quadruples[1], 0) << "count1 table B was never met";
+  for (int type = 0; type < 4; ++type) EXPECT_GT(blocks.types[type], 0) << "block type " << type;
 }
 
 }  // namespace

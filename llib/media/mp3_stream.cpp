@@ -68,7 +68,7 @@ unsigned char LMP3Stream::Opened(bool scan) {
 bool LMP3Stream::DecodeInitialHeader() {
   const int64_t searchFrom = file_.dataStart;
   file_.SetPosition(searchFrom);
-  if (!first_.ReadHeader(file_)) return false;
+  if (!first_.ReadHeader(file_, true)) return false;
   const int64_t firstOffset = searchFrom + first_.skipped;
   const int64_t frameEnd = firstOffset + first_.GetFrameLength();
   bitRateKbps_ = int16_t(first_.bitRate / 1000);
