@@ -63,7 +63,8 @@ void LMP3Source::Reposition(int64_t position, bool retry) {
     place(t / spf - (t % spf != 0));
     return;
   }
-  if (t >= stream_.GetDecodedLength()) {
+  // An estimated length may be short: the frames decide.
+  if (t >= stream_.GetDecodedLength() && !stream_.IsLengthEstimated()) {
     beyondData_ = true;
     return place(t / spf);
   }
@@ -149,6 +150,10 @@ void LMP3Source::Advance(int64_t frames) {
   offset_ = int(at % samplesPerFrame_);
 }
 
+int64_t LMP3Source::SilentFrom() {
+  return stream_.IsTrimmed() && stream_.GetEndPadding() > 0 ? GetEndSample() : INT64_MAX;
+}
+
 void LMP3Source::Read(int* buffer, int frames) {
   if (frames <= 0) return;
   const int channels = GetChannels();
@@ -156,15 +161,16 @@ void LMP3Source::Read(int* buffer, int frames) {
   int left = frames;
   while (decoder_ && left > 0) {
     const int64_t position = GetPositionSample();
+    if (position >= SilentFrom()) break;
     const bool silent = position < 0;
-    const int want = silent ? int(std::min<int64_t>(left, -position)) : left;
+    const int want = int(std::min<int64_t>(left, silent ? -position : SilentFrom() - position));
     const int got = Take(out, want, silent);
     out += size_t(got) * channels;
     left -= got;
     if (got < want) break;
   }
   if (left <= 0) return;
-  // Beyond the decoded data: silence, and the position moves on over it.
+  // Beyond the end or the decoded data: silence, and the position moves on over it.
   std::memset(out, 0, size_t(left) * channels * sizeof(int));
   if (decoder_) Advance(left);
 }

@@ -48,6 +48,9 @@ private:
   void Reposition(int64_t position, bool retry);
   // Moves the position on by frames without data.
   void Advance(int64_t frames);
+  // Where reading gives silence whatever the frames hold: the end, when trimming hides
+  // the encoder's padding after it.
+  int64_t SilentFrom();
 
   LMP3Stream stream_;
   std::unique_ptr<LMP3FrameDecoder> decoder_;

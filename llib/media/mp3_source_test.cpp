@@ -6,11 +6,17 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "llib/gen/cpu_features.h"
+#include "llib/media/gen_source_open.h"
 #include "llib/media/mp3_shared_data.h"
+#include "llib/media/sound_readers.h"
+#include "llib/media/wave_file.h"
+#include "llib/media/wave_test_support.h"
+#include "llib/unix/process_interface_void.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -40,13 +46,14 @@ protected:
     Tool(argv);
   }
   static std::string In(const std::string& name) { return dir_->file(name + ".wav"); }
+  static std::string Path(const std::string& name) { return dir_->file(name + ".mp3"); }
   static void Tool(const std::vector<std::string>& argv) {
     qmtest::ToolResult r = qmtest::RunTool(argv);
     ASSERT_EQ(r.exitCode, 0) << argv[0] << ": " << r.err;
   }
   // lame's encoding of a signal.
   static std::string Lame(const std::string& name, const std::string& signal, const std::vector<std::string>& args) {
-    std::string path = dir_->file(name + ".mp3");
+    std::string path = Path(name);
     std::vector<std::string> argv = {"lame", "--quiet"};
     argv.insert(argv.end(), args.begin(), args.end());
     argv.push_back(In(signal));
@@ -189,16 +196,13 @@ TEST_F(MP3Source, EveryEncodingDecodesAsMpg123DecodesItWithTheGaplessLength) {
   // Every table was read (4 and 14 have no codes), and every kind of block but mixed
   // ones, which lame never writes.
   for (int t = 0; t < 32; ++t) {
-    if (t != 4 && t != 14) EXPECT_GT(tables.pairs[t], 0) << "Huffman table " << t << " was never met";
+    if (t == 4 || t == 14) continue;
+    EXPECT_GT(tables.pairs[t], 0) << "Huffman table " << t << " was never met";
   }
   EXPECT_GT(tables.quadruples[0], 0) << "count1 table A was never met";
   EXPECT_GT(tables.quadruples[1], 0) << "count1 table B was never met";
   for (int type = 0; type < 4; ++type) EXPECT_GT(blocks.types[type], 0) << "block type " << type;
 }
-
-}  // namespace
-
-namespace {
 
 // Every frame's header offset.
 std::vector<int64_t> FrameOffsets(const std::string& path) {
@@ -264,6 +268,223 @@ TEST_F(MP3Source, IntensityStereoDecodesAsTheOtherDecodersDecodeIt) {
     LMP3Source plain(c.path.c_str(), false, true);
     EXPECT_FALSE(Compare(ReadAll(plain), reference, 0).Good());
   }
+}
+
+// Reads from the position until the source's end, which an estimated length may move.
+std::vector<int> ReadToEnd(LMP3Source& source) {
+  std::vector<int> out;
+  std::vector<int> chunk(4096 * size_t(source.GetChannels()));
+  while (source.GetPositionSample() < source.GetEndSample()) {
+    const int frames = int(std::min<int64_t>(4096, source.GetEndSample() - source.GetPositionSample()));
+    source.Read(chunk.data(), frames);
+    out.insert(out.end(), chunk.begin(), chunk.begin() + frames * source.GetChannels());
+  }
+  return out;
+}
+
+TEST_F(MP3Source, RepositioningGivesWhatReadingFromTheStartGives) {
+  const std::string files[] = {Lame("seek_cbr", "bursts", {"-b", "160"}), Lame("seek_vbr", "chord", {"-V2"}),
+                               Lame("seek_vbr_untagged", "chirp", {"-V2", "-t"})};
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    LMP3Source linearSource(path.c_str(), false, true);
+    ASSERT_EQ(linearSource.GetErrorCode(), 0);
+    const std::vector<int> linear = ReadToEnd(linearSource);
+    const int64_t end = linearSource.GetEndSample();
+    ASSERT_EQ(int64_t(linear.size()), end * 2);
+    LMP3Source source(path.c_str(), false, true);
+    std::mt19937 random(5);
+    std::vector<int64_t> targets = {end - 1, 0, 1, 1151, 1152, 23 * 1152 + 7, end - 1152, end - 2000};
+    for (int i = 0; i < 40; ++i) targets.push_back(int64_t(random() % uint64_t(end)));
+    for (int64_t p : targets) {
+      source.Seek(p);
+      ASSERT_EQ(source.GetPositionSample(), p);
+      const int n = int(std::min<int64_t>(1500, end - p));
+      std::vector<int> got(size_t(n) * 2);
+      source.Read(got.data(), n);
+      ASSERT_TRUE(std::equal(got.begin(), got.end(), linear.begin() + p * 2)) << "at " << p;
+      EXPECT_EQ(source.GetPositionSample(), p + n);
+    }
+    // Beyond the end: silence, and the position moves on.
+    source.Seek(end - 100);
+    std::vector<int> tail(300 * 2, 1);
+    source.Read(tail.data(), 300);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 200, linear.end() - 200));
+    EXPECT_TRUE(std::all_of(tail.begin() + 200, tail.end(), [](int v) { return v == 0; }));
+    EXPECT_EQ(source.GetPositionSample(), end + 200);
+    source.Seek(end + 5000);
+    source.Read(tail.data(), 300);
+    EXPECT_TRUE(std::all_of(tail.begin(), tail.end(), [](int v) { return v == 0; }));
+    EXPECT_EQ(source.GetPositionSample(), end + 5300);
+    // Before the start: silence up to position 0, even before the first frame's samples.
+    for (int64_t before : {int64_t(-300), int64_t(-5000)}) {
+      source.Seek(before);
+      std::vector<int> head(size_t(-before + 500) * 2, 1);
+      source.Read(head.data(), int(-before + 500));
+      EXPECT_TRUE(std::all_of(head.begin(), head.begin() - before * 2, [](int v) { return v == 0; })) << before;
+      EXPECT_TRUE(std::equal(head.begin() - before * 2, head.end(), linear.begin())) << before;
+    }
+  }
+}
+
+// Writes count bits of value at bit `at` of bytes, most significant first.
+void SetBits(std::string& bytes, size_t at, int count, uint32_t value) {
+  for (int i = 0; i < count; ++i) {
+    const size_t bit = at + size_t(i);
+    const unsigned char mask = (unsigned char)(0x80 >> (bit % 8));
+    unsigned char& b = reinterpret_cast<unsigned char&>(bytes[bit / 8]);
+    b = (value >> (count - 1 - i)) & 1 ? (unsigned char)(b | mask) : (unsigned char)(b & ~mask);
+  }
+}
+
+// Does `part` appear in `whole` at a whole number of frames from `at` (up to 3 either way)?
+bool FoundNear(const std::vector<int>& whole, const std::vector<int>& part, int64_t at) {
+  for (int64_t shift = -3; shift <= 3; ++shift) {
+    const int64_t from = (at + shift * 1152) * 2;
+    if (from >= 0 && from + int64_t(part.size()) <= int64_t(whole.size()) &&
+        std::equal(part.begin(), part.end(), whole.begin() + from))
+      return true;
+  }
+  return false;
+}
+
+TEST_F(MP3Source, DamagedStreamsDecodeWhatIsLeft) {
+  // MPEG-1 stereo without CRC: the side information is the 32 bytes after each header.
+  const std::string path = Lame("damage", "bursts", {"-b", "128", "-m", "s"});
+  const std::string clean = qmtest::ReadFile(path);
+  const std::vector<int64_t> frames = FrameOffsets(path);
+  ASSERT_GT(frames.size(), 50u);
+  LMP3Source cleanSource(path.c_str(), false, true);
+  const std::vector<int> reference = ReadAll(cleanSource);
+  const size_t f = size_t(frames[20]);  // the damaged frame's header
+  const size_t side = (f + 4) * 8;      // its side information, in bits
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool aligned;  // later frames keep their places
+  };
+  std::vector<Case> cases;
+  auto edit = [&](const char* name, bool aligned, auto change) {
+    std::string bytes = clean;
+    change(bytes);
+    cases.push_back({name, bytes, aligned});
+  };
+  edit("no header", false, [&](std::string& b) { b.replace(f, 4, 4, '\0'); });
+  edit("another sample rate", false, [&](std::string& b) { SetBits(b, f * 8 + 20, 2, 1); });
+  edit("reservoir too far back", true, [&](std::string& b) { SetBits(b, side, 9, 511); });
+  edit("big_values over 288", true, [&](std::string& b) {
+    for (size_t g = 0; g < 4; ++g) SetBits(b, side + 20 + 12 + g * 59, 9, 511);
+  });
+  edit("part2_3 beyond the reservoir", true, [&](std::string& b) {
+    for (size_t g = 0; g < 4; ++g) SetBits(b, side + 20 + g * 59, 12, 4095);
+  });
+  edit("noise for main data", true, [&](std::string& b) {
+    std::mt19937 random(3);
+    for (size_t i = f + 36; i < size_t(frames[21]); ++i) b[i] = char(random());
+  });
+  edit("cut in a frame", true, [&](std::string& b) { b.resize(size_t(frames[45]) + 100); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = dir_->file("damaged.mp3");
+    ASSERT_TRUE(qmtest::WriteFile(damaged, c.bytes));
+    LMP3Source source(damaged.c_str(), false, true);
+    ASSERT_EQ(source.GetErrorCode(), 0);
+    const std::vector<int> got = ReadAll(source);
+    // Frames 30 to 40 decode as before (frame k holds decoded samples from 1152k, our
+    // position 0 being decoded sample 1105).
+    const int64_t from = 30 * 1152 - 1105, length = 10 * 1152;
+    ASSERT_GE(int64_t(got.size()), (from + length) * 2);
+    const std::vector<int> part(got.begin() + from * 2, got.begin() + (from + length) * 2);
+    if (c.aligned)
+      EXPECT_TRUE(std::equal(part.begin(), part.end(), reference.begin() + from * 2));
+    else
+      EXPECT_TRUE(FoundNear(reference, part, from));
+  }
+}
+
+TEST_F(MP3Source, SamplesGoBeyondFullScaleUnclippedUpToFourTimesIt) {
+  // A full-scale square wave overshoots; a granule whose global gain is raised to 255
+  // would leave the int range but is held at the source's declared largest magnitude.
+  std::string square = dir_->file("square.wav");
+  Tool({"sox", "-R", "-n", "-r", "44100", "-b", "16", "-c", "2", square, "synth", "1", "square", "220", "gain", "-n"});
+  const std::string path = Lame("square", "square", {"-b", "128", "-m", "s"});
+  LMP3Source source(path.c_str(), false, true);
+  ASSERT_EQ(source.GetMaxSample(), 0x200000);
+  std::vector<int> samples = ReadAll(source);
+  int peak = 0;
+  for (int v : samples) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, kLSoundFullScale);
+  EXPECT_LT(peak, kLSoundFullScale * 2);
+
+  std::string bytes = qmtest::ReadFile(path);
+  for (int64_t at : FrameOffsets(path)) SetBits(bytes, (size_t(at) + 4) * 8 + 20 + 12 + 9, 8, 255);
+  std::string loud = dir_->file("loud.mp3");
+  ASSERT_TRUE(qmtest::WriteFile(loud, bytes));
+  LMP3Source crafted(loud.c_str(), false, true);
+  samples = ReadAll(crafted);
+  peak = 0;
+  for (int v : samples) peak = std::max(peak, std::abs(v));
+  EXPECT_EQ(peak, 0x200000);
+}
+
+class Recording : public LProcessInterfaceVoid {};
+
+// The readers installed for a test, taken out again however it ends.
+struct InstalledReaders {
+  InstalledReaders() { LInstallSoundReaders(); }
+  ~InstalledReaders() { wavetest::RemoveSoundReaders(); }
+};
+
+TEST_F(MP3Source, OpensThroughTheOpenerOfSoundFilesAndFromWaveFiles) {
+  InstalledReaders readers;
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  auto open = [](const std::string& path, LSoundSource& source) {
+    Recording progress;
+    LGenSourceOpenInterfaceProcess wrapper(progress, false);
+    return ProcessGenSourceOpenSource(source, path.c_str(), wrapper, true, "");
+  };
+  auto ours = [](const LSoundSource& source) { return dynamic_cast<LMP3Source*>(source.Get()) != nullptr; };
+  // The same frames in a WAVE file (tag 0x55) and, without a tag frame, in an MP3 file.
+  const std::string wave = dir_->file("mp3.wav"), bare = dir_->file("bare.mp3");
+  Tool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", In("chord"), "-c:a", "libmp3lame", "-b:a", "128k", "-f",
+        "wav", wave});
+  Tool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", wave, "-c:a", "copy", "-write_xing", "0", "-id3v2_version",
+        "0", "-f", "mp3", bare});
+  EXPECT_EQ(wavetest::Probe(wave)["codec_tag"], "0x0055");
+  const std::string named = dir_->file("named.wav");
+  ASSERT_TRUE(qmtest::WriteFile(named, qmtest::ReadFile(Lame("named", "chord", {"-V5"}))));
+
+  LSoundSource mp3, inWave, asWave, direct;
+  ASSERT_EQ(open(bare, mp3), kLProcessCompleted);
+  EXPECT_TRUE(ours(mp3));
+  const std::vector<int> expected = wavetest::Read(mp3, int(mp3.GetEndSample()));
+  inWave = LWaveFile::OpenSource(wave.c_str());
+  ASSERT_TRUE(ours(inWave));
+  EXPECT_EQ(inWave.GetEndSample(), mp3.GetEndSample());
+  EXPECT_EQ(wavetest::Read(inWave, int(mp3.GetEndSample())), expected);
+  ASSERT_EQ(open(wave, asWave), kLProcessCompleted);
+  EXPECT_TRUE(ours(asWave));
+  ASSERT_EQ(open(named, direct), kLProcessCompleted);
+  EXPECT_TRUE(ours(direct));
+  LMP3Source lame(Path("named").c_str(), false, true);
+  EXPECT_EQ(direct.GetEndSample(), lame.GetEndSample());
+
+  // What ours refuses reaches the library decoders: Layer II named ".mp3", and a WAVE
+  // file whose tag says MP3 about data that are none.
+  const std::string layer2 = dir_->file("layer2.mp3");
+  Tool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", In("chord"), "-c:a", "mp2", "-f", "mp2", layer2});
+  LSoundSource refused;
+  ASSERT_EQ(open(layer2, refused), kLProcessCompleted);
+  EXPECT_FALSE(ours(refused));
+  EXPECT_GT(refused.GetEndSample(), 60000);
+  std::string notMp3 = qmtest::ReadFile(wave);
+  const size_t data = notMp3.find("data") + 8;
+  std::fill(notMp3.begin() + data, notMp3.end(), '\x11');
+  const std::string fake = dir_->file("fake.wav");
+  ASSERT_TRUE(qmtest::WriteFile(fake, notMp3));
+  EXPECT_EQ(LWaveFile::OpenSource(fake.c_str()).GetErrorCode(), kLSoundErrorNeedsDecoder);
+  EXPECT_EQ(LMP3File::OpenSource(dir_->file("missing.mp3").c_str(), false).GetErrorCode(), kLSoundErrorUnreadable);
+  EXPECT_EQ(LMP3File::OpenSource(layer2.c_str(), false).GetErrorCode(), kLSoundErrorBadFormat);
 }
 
 }  // namespace

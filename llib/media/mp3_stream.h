@@ -37,7 +37,12 @@ public:
   void SetFrameIndex(int64_t frame) { frameIndex_ = frame; }
   void SetFramesSkippedAtStart(int32_t frames) { framesSkippedAtStart_ = frames; }
   void FrameFound();
-  void DataEnded() { frameCount_ = framesSkippedAtStart_ + frameIndex_; }
+  void DataEnded() {
+    frameCount_ = framesSkippedAtStart_ + frameIndex_;
+    ended_ = true;
+  }
+  // The frame count is a variable bit rate's estimate: neither a tag's nor found at the end.
+  bool IsLengthEstimated() const { return variableBitRate_ && !countFromTag_ && !ended_; }
 
   // The decoded sample at a source position, and the source length in samples.
   int64_t ToDecodedSample(int64_t position) const {
@@ -62,6 +67,7 @@ public:
   int GetBitRateKbps() const { return bitRateKbps_; }
   int GetEncoderDelay() const { return encoderDelay_; }
   int GetEndPadding() const { return endPadding_; }
+  bool IsTrimmed() const { return trim_; }
   double GetAverageFrameLength() const { return averageFrameLength_; }
   LMP3ReadFile& GetFile() { return file_; }
   const LMP3FrameCache& GetFrameCache() const { return frameCache_; }
@@ -92,4 +98,5 @@ private:
   bool countFromTag_ = false;
   bool paddingSeen_ = false;
   bool highQuality_ = true;
+  bool ended_ = false;
 };
