@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "llib/gen/cpu_features.h"
@@ -485,6 +486,21 @@ TEST_F(MP3Source, OpensThroughTheOpenerOfSoundFilesAndFromWaveFiles) {
   EXPECT_EQ(LWaveFile::OpenSource(fake.c_str()).GetErrorCode(), kLSoundErrorNeedsDecoder);
   EXPECT_EQ(LMP3File::OpenSource(dir_->file("missing.mp3").c_str(), false).GetErrorCode(), kLSoundErrorUnreadable);
   EXPECT_EQ(LMP3File::OpenSource(layer2.c_str(), false).GetErrorCode(), kLSoundErrorBadFormat);
+}
+
+TEST_F(MP3Source, ThreadsDecodingAtOnceShareTablesBuiltOnce) {
+  // Run alone, the first use of the process-wide tables is here, from four threads.
+  const std::string path = Lame("threads", "bursts", {"-b", "96"});
+  std::vector<std::vector<int>> decoded(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < decoded.size(); ++i)
+    threads.emplace_back([&, i] {
+      LMP3Source source(path.c_str(), false, true);
+      decoded[i] = ReadAll(source);
+    });
+  for (std::thread& t : threads) t.join();
+  ASSERT_FALSE(decoded[0].empty());
+  for (const std::vector<int>& d : decoded) EXPECT_EQ(d, decoded[0]);
 }
 
 }  // namespace
