@@ -1,11 +1,15 @@
 // Decoding a 10-minute 44.1 kHz stereo MP3 at 320 kbit/s (pink noise with a slow tremolo,
 // made once by sox and lame in TMPDIR) through our MP3 source on one core, with the
-// vector paths and with the scalar ones, beside `mpg123 -t` and `ffmpeg -i F -f null -`
-// decoding the same file in the same run. The goal: within 1.5 times of mpg123 (the
-// "vsMpg123" counter, of summed wall times over the iterations).
+// vector paths and with the scalar ones, beside `mpg123 -t` and `ffmpeg -threads 1 -i F
+// -f null -` decoding the same file in the same run. The goal: within 1.5 times of
+// mpg123. On a shared machine wall times swing with the load, so the ratios are of
+// processor seconds ("vsMpg123", "vsFFmpeg": ours on the decoding thread against the
+// programs' own), the wall times beside them.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +45,20 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+double ThreadProcessorSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Processor seconds of the children that have ended.
+double ChildrenProcessorSeconds() {
+  rusage usage;
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // Our whole decode of the file; false when it did not open.
 bool DecodeOurs(const std::string& path, int64_t& frames) {
   LMP3Source source(path.c_str(), false, true);
@@ -59,33 +77,42 @@ void Decode(benchmark::State& state, bool vectors) {
   const std::string& path = LongFile();
   if (path.empty()) return state.SkipWithError("the file could not be made");
   const bool sse = gbOptCPUSupportSSE, sse2 = gbOptCPUSupportSSE2;
-  double ours = 0, mpg123 = 0, ffmpeg = 0;
+  double ours = 0, mpg123 = 0, ffmpeg = 0, oursCpu = 0, mpg123Cpu = 0, ffmpegCpu = 0;
   int64_t frames = 0;
   const std::string log = TempFolder() + "/qm_mp3_decode_bench_peer.log";
   for (auto _ : state) {
     gbOptCPUSupportSSE = vectors && sse;
     gbOptCPUSupportSSE2 = vectors && sse2;
     auto start = std::chrono::steady_clock::now();
+    double cpu = ThreadProcessorSeconds();
     bool opened = DecodeOurs(path, frames);
     const double seconds = Seconds(start);
+    oursCpu += ThreadProcessorSeconds() - cpu;
     gbOptCPUSupportSSE = sse;
     gbOptCPUSupportSSE2 = sse2;
     if (!opened) return state.SkipWithError("our source did not open the file");
     state.SetIterationTime(seconds);
     ours += seconds;
     start = std::chrono::steady_clock::now();
+    cpu = ChildrenProcessorSeconds();
     if (benchtools::RunWithErrorFile({"mpg123", "-q", "-t", path}, log) != 0) return state.SkipWithError("mpg123 failed");
     mpg123 += Seconds(start);
+    mpg123Cpu += ChildrenProcessorSeconds() - cpu;
+    cpu = ChildrenProcessorSeconds();
     const double peer = benchtools::FFmpegBenchmarkSeconds({"-threads", "1", "-i", path, "-f", "null", "-"}, log);
     if (peer <= 0) return state.SkipWithError("ffmpeg failed");
     ffmpeg += peer;
+    ffmpegCpu += ChildrenProcessorSeconds() - cpu;
   }
   const double n = double(state.iterations());
-  state.counters["realTimes"] = double(frames) / 44100 / (ours / n);
+  state.counters["realTimes"] = double(frames) / 44100 / (oursCpu / n);
+  state.counters["cpuSeconds"] = oursCpu / n;
+  state.counters["mpg123CpuSeconds"] = mpg123Cpu / n;
+  state.counters["ffmpegCpuSeconds"] = ffmpegCpu / n;
   state.counters["mpg123Seconds"] = mpg123 / n;
   state.counters["ffmpegSeconds"] = ffmpeg / n;
-  state.counters["vsMpg123"] = ours / mpg123;
-  state.counters["vsFFmpeg"] = ours / ffmpeg;
+  state.counters["vsMpg123"] = oursCpu / mpg123Cpu;
+  state.counters["vsFFmpeg"] = oursCpu / ffmpegCpu;
 }
 
 void BM_DecodeTenMinutes320(benchmark::State& state) { Decode(state, true); }

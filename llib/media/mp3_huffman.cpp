@@ -126,7 +126,16 @@ inline bool DecodePair(const LMP3HuffmanTree& tree, LMP3MainDataBits& bits, cons
 inline bool DecodePairWithLinbits(const LMP3HuffmanTree& tree, int linbits, LMP3MainDataBits& bits,
                                   const float* power, float& vx, float& vy) {
   int x, y;
-  if (!tree.Decode(bits, x, y)) return false;
+  const int32_t entry = tree.Jump(bits.Peek(LMP3HuffmanTree::kJumpBits));
+  if (entry < 0) {
+    const int leaf = -entry - 1;
+    if ((leaf >> 16) > bits.GetLeft()) return false;
+    bits.Skip(leaf >> 16);
+    x = (leaf >> 8) & 255;
+    y = leaf & 255;
+  } else if (!tree.DecodeFrom(entry, bits, x, y)) {
+    return false;
+  }
   const uint32_t ahead = bits.Peek(32);
   const int lx = x == 15 ? linbits : 0;
   x += int((uint64_t(ahead) << lx) >> 32);
