@@ -1,5 +1,6 @@
 #include "llib/media/mp3_frame_decoder.h"
 
+#include "llib/media/convert_channels.h"
 #include "llib/media/mp3_huffman_tables.h"
 #include "llib/media/mp3_stream.h"
 
@@ -27,7 +28,17 @@ bool LMP3FrameDecoder::ReadFrameAndDecode(LMP3Stream& stream, int* out) {
     file.SetPosition(data_.nextFrameOffset);
     if (loaded) break;
   }
-  DecodeFrame(out);
+  const int channels = data_.header.IsSingleChannel() ? 1 : 2;
+  if (channels == stream.GetChannels()) {
+    DecodeFrame(out);
+    return true;
+  }
+  DecodeFrame(otherChannels_);
+  const int samples = data_.header.GetSamplesPerFrame();
+  if (channels == 1)
+    CopyMonoToStereo(otherChannels_, out, samples);
+  else
+    MixStereoToMono(otherChannels_, out, samples);
   return true;
 }
 

@@ -21,8 +21,10 @@ public:
   void Reset();
 
   // Decodes the next frame of the stream that can be decoded into out (the frame's samples,
-  // channels interleaved), passing over frames whose side information or main data cannot
-  // be loaded; false when no header of the stream is left (or the last frame is cut).
+  // in the stream's channels, interleaved: a single-channel frame of a two-channel stream
+  // sounds in both, a two-channel frame of a single-channel stream is mixed), passing over
+  // frames whose side information or main data cannot be loaded; false when no header of
+  // the stream is left (or the last frame is cut).
   bool ReadFrameAndDecode(LMP3Stream& stream, int* out);
   // Frames read to reach the last decoded frame: 1 unless frames were passed over.
   int GetFramesRead() const { return data_.framesRead; }
@@ -41,5 +43,6 @@ private:
   LMP3PolyphaseSynth synth_;
   float lines_[2][576];
   float slots_[18][64];
+  int otherChannels_[1152 * 2];
   LMP3HuffmanTableUse* tableUse_ = nullptr;
 };

@@ -45,9 +45,9 @@ struct LMP3Header {
   uint16_t GetFrameLength() const;
   // The frame after its header, CRC and side information.
   int GetMainDataLength() const;
-  // Same version, sample-rate index and single channel or not: a frame of that stream.
+  // Same version and sample-rate index: a frame of that stream. Its channels may differ
+  // (files joined end to end), which the decoder converts to the stream's.
   bool Matches(const LMP3Header& first) const {
-    return version == first.version && sampleRateIndex == first.sampleRateIndex &&
-           IsSingleChannel() == first.IsSingleChannel();
+    return version == first.version && sampleRateIndex == first.sampleRateIndex;
   }
 };

@@ -283,6 +283,51 @@ std::vector<int> ReadToEnd(LMP3Source& source) {
   return out;
 }
 
+// Files joined end to end (podcasts, cut recordings): a part in one channel within a stereo
+// stream sounds in both, a stereo part of a single-channel stream is mixed; a stream of two bit rates has its length
+// and positions right; a part at another sampling rate is refused, for a decoder that
+// converts rates.
+TEST_F(MP3Source, FilesJoinedEndToEndPlayWhole) {
+  const std::string mono = dir_->file("mono.wav"), low = dir_->file("low.wav");
+  Tool({"sox", "-R", In("chord"), "-c", "1", mono});
+  Tool({"sox", "-R", In("chord"), "-r", "22050", "-c", "1", low});
+  const std::string parts[] = {Lame("joined_a", "chord", {"-b", "128"}), Path("joined_b"), Path("joined_c")};
+  Tool({"lame", "--quiet", "-m", "m", "-b", "64", mono, parts[1]});
+  Tool({"lame", "--quiet", "-m", "m", "-b", "32", low, parts[2]});
+  auto join = [&](const std::string& name, std::initializer_list<int> which) {
+    std::string bytes;
+    for (int i : which) bytes += qmtest::ReadFile(parts[i]);
+    const std::string path = dir_->file(name);
+    EXPECT_TRUE(qmtest::WriteFile(path, bytes));
+    return path;
+  };
+  for (const std::string& path : {join("stereo_mono.mp3", {0, 1, 0}), join("mono_stereo.mp3", {1, 0})}) {
+    SCOPED_TRACE(path);
+    LMP3Source source(path.c_str(), false, true);
+    ASSERT_EQ(source.GetErrorCode(), 0);
+    // Our channel conversion: a single channel copied to both, two mixed at half each.
+    const char* mix = source.GetChannels() == 2 ? "pan=stereo|FL<FL+FC|FR<FR+FC" : "pan=mono|FC<0.5*FL+0.5*FR+FC";
+    qmtest::ToolResult r =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-af", mix, "-f", "f32le", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<float> reference(r.out.size() / 4);
+    std::memcpy(reference.data(), r.out.data(), reference.size() * 4);
+    const std::vector<int> ours = ReadToEnd(source);
+    // FFmpeg trims the first part's delay as we do and keeps the last part's padding.
+    EXPECT_NEAR(double(ours.size()), double(reference.size()), 2.0 * 1152 * source.GetChannels());
+    Match m = Compare(ours, reference, 0);
+    EXPECT_TRUE(m.Good()) << "worst " << m.worst << " LSB, SNR " << m.snr << " dB";
+    // Positions in the later parts are found, not guessed from the first part's rate.
+    const int64_t at = source.GetEndSample() * 3 / 4;
+    source.Seek(at);
+    std::vector<int> later(4096 * size_t(source.GetChannels()));
+    source.Read(later.data(), 4096);
+    EXPECT_TRUE(std::equal(later.begin(), later.end(), ours.begin() + at * source.GetChannels()));
+  }
+  EXPECT_EQ(LMP3File::OpenSource(join("two_rates.mp3", {0, 2}).c_str(), false).GetErrorCode(),
+            kLSoundErrorBadFormat);
+}
+
 TEST_F(MP3Source, RepositioningGivesWhatReadingFromTheStartGives) {
   const std::string files[] = {Lame("seek_cbr", "bursts", {"-b", "160"}), Lame("seek_vbr", "chord", {"-V2"}),
                                Lame("seek_vbr_untagged", "chirp", {"-V2", "-t"})};

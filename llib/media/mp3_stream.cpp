@@ -34,6 +34,14 @@ unsigned char LMP3Stream::Open(const char* path, bool scan, bool trim, int64_t s
 
 unsigned char LMP3Stream::Opened(bool scan) {
   if (!DecodeInitialHeader()) return kLSoundErrorBadFormat;
+  const FrameWalk walk = WalkFrames(file_.dataStart);
+  if (walk.otherStream) return kLSoundErrorBadFormat;
+  // Joined files of two bit rates: the measured start says nothing of the rest.
+  if (walk.bitRatesDiffer && !variableBitRate_) {
+    variableBitRate_ = true;
+    paddingSeen_ = false;
+    scan = true;
+  }
   const int64_t length = file_.dataEnd - file_.dataStart;
   if (!variableBitRate_) {
     double exact = double(first_.bitRate) * BytesPerBitRate(first_) / first_.GetSampleRate();
@@ -63,6 +71,36 @@ unsigned char LMP3Stream::Opened(bool scan) {
     if (!SkipFrame()) break;
   MoveToFrame(0);
   return kLSoundErrorNone;
+}
+
+LMP3Stream::FrameWalk LMP3Stream::WalkFrames(int64_t from) {
+  FrameWalk walk;
+  int found = 0, previousRate = 0;
+  for (int64_t at = from; at < file_.dataEnd;) {
+    file_.SetPosition(at);
+    LMP3Header h;
+    if (!h.ReadHeader(file_)) break;
+    const int64_t start = at + h.skipped, next = start + h.GetFrameLength();
+    if (next > file_.dataEnd) break;
+    if (!h.Matches(first_)) {
+      // A sync word in damaged data is no stream; a frame followed by one of its kind is.
+      file_.SetPosition(next);
+      LMP3Header after;
+      if (after.ReadHeader(file_) && after.skipped == 0 && after.version == h.version &&
+          after.sampleRateIndex == h.sampleRateIndex) {
+        walk.otherStream = true;
+        break;
+      }
+      at = start + 1;
+      continue;
+    }
+    // The first frames of a constant-bit-rate encoder may differ.
+    if (++found > 5 && h.bitRate != previousRate) walk.bitRatesDiffer = true;
+    previousRate = h.bitRate;
+    at = next;
+  }
+  file_.SetPosition(file_.dataStart);
+  return walk;
 }
 
 bool LMP3Stream::DecodeInitialHeader() {

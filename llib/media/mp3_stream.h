@@ -17,7 +17,9 @@ public:
   static constexpr int kDecoderDelay = 529;
 
   // Opens the file and reads its first frames: 0, or error 4 (cannot be opened) or 3 (no
-  // usable stream). With scan, a variable-bit-rate stream is walked to its end now.
+  // usable stream, or one whose later frames have another version or sampling rate, as
+  // files joined end to end can: a decoder that converts rates must take those). With
+  // scan, a variable-bit-rate stream is walked to its end now.
   unsigned char Open(const char* path, bool scan, bool trim);
   // The same for a stream that lies in `length` bytes from `start` (a WAVE data chunk).
   unsigned char Open(const char* path, bool scan, bool trim, int64_t start, int64_t length);
@@ -74,6 +76,13 @@ public:
 
 private:
   unsigned char Opened(bool scan);
+  struct FrameWalk {
+    bool otherStream = false;   // frames of another version or sampling rate follow
+    bool bitRatesDiffer = false;
+  };
+  // Reads every frame header from `from` on, without decoding (about a millisecond a minute
+  // of sound); stops at damage it cannot step over.
+  FrameWalk WalkFrames(int64_t from);
   bool DecodeInitialHeader();
   void DecodeLameTag();
   // The nearest frame at or before `frame` whose offset is known.
