@@ -8,6 +8,7 @@
 #include "llib/gui/gui_font.h"
 #include "llib/gui/screen.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/window.h"
 
 namespace ui = platform::ui;
@@ -203,6 +204,20 @@ void QMTextAreaPopupWindow::EvInterWinMessage(int id, intptr_t value1, intptr_t)
       return;
     default:
       return;
+  }
+}
+
+bool QMTextAreaPopupWindow::EvKeyDown(LKey key) {
+  switch (key.GetKeyCode()) {
+    case ui::kKeyCodeReturn:
+    case ui::kKeyCodeEnter:
+      return false;
+    case ui::kKeyCodeEscape:
+      // The text changed as it was typed: the owner's close command makes it one edit.
+      PopupClose(true);
+      return true;
+    default:
+      return LPopupWindow::EvKeyDown(key);
   }
 }
 

@@ -52,6 +52,8 @@ public:
   void LayoutControls(int width, int height) override;
   void Command(int id, int notification) override;
   void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
+  // Return and Enter break the text's line; Escape ends the edit as a click outside does.
+  bool EvKeyDown(LKey key) override;
 
 private:
   struct Buttons {

@@ -393,4 +393,37 @@ TEST_F(TextAreaPopupWindowTest, TheTextIsRTFThatUnrtfReads) {
   EXPECT_NE(notifyee_.rtf.find("\\fs48"), std::string::npos);
 }
 
+void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr) << "nothing has the keyboard focus";
+  QTest::keyClick(focus, key, modifiers);
+  ui::test::RunPendingEvents();
+}
+
+// Keys as the desktop sends them: to whatever has the keyboard focus once the pop-up is up.
+TEST_F(TextAreaPopupWindowTest, KeysGoToTheTextAndCtrlAInTheSizeFieldSelectsItsNumber) {
+  Open();
+  ASSERT_EQ(QApplication::focusWidget(), qmtest::ControlWidget(popup_, kArea))
+      << "the typing focus is in the text, not in the tool's font list";
+  QTest::keyClicks(QApplication::focusWidget(), "Hello Qumara");
+  KeyToFocus(Qt::Key_Return);
+  QTest::keyClicks(QApplication::focusWidget(), "two");
+  ui::test::RunPendingEvents();
+  EXPECT_TRUE(popup_.IsPopupOpen()) << "Return breaks the line";
+  EXPECT_EQ(qmtest::ControlText(popup_, kArea), "Hello Qumara\ntwo");
+  KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+
+  QWidget* size = qmtest::ControlWidget(tool(), Tool::kSize);
+  QTest::mouseClick(size, Qt::LeftButton, Qt::NoModifier, size->rect().center());
+  ui::test::RunPendingEvents();
+  ASSERT_EQ(QApplication::focusWidget(), size);
+  KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(size, "72");
+  KeyToFocus(Qt::Key_Return);
+  EXPECT_EQ(qmtest::ControlText(tool(), Tool::kSize), "72");
+  SelectAll();
+  EXPECT_EQ(popup_.RichEditGetSelectionFontSize(kArea), 72);
+  EXPECT_TRUE(popup_.IsPopupOpen());
+}
+
 }  // namespace

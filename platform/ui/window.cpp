@@ -280,8 +280,13 @@ void Window::ApplyFlags() {
     widget->setAttribute(Qt::WA_ShowWithoutActivating, !active);
     widget->show();
     widget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-    if (active)
+    if (active) {
       widget->activateWindow();
+      // Qt's focus window was this one all along, so no activation comes back: without
+      // this the application would have no active window and the keys no target.
+      if (!widget->isActiveWindow())
+        QApplication::setActiveWindow(widget);
+    }
   }
   widget->muted = false;
 }
