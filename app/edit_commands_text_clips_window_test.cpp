@@ -248,19 +248,23 @@ TEST_F(TextClipOnScreen, ATitleTypedInThePopupReachesTheClipThePreviewsTheFileAn
       if (!popupOpen() || (tool = toolWindow()) == nullptr) return static_cast<LWindow&>(window).Close(kLCommandCancel);
 
       // Yellow from the colour picker that the text colour swatch opens.
+      bool picked = false;
       auto* answer = new QTimer;
       answer->setInterval(20);
-      QObject::connect(answer, &QTimer::timeout, [answer] {
+      QObject::connect(answer, &QTimer::timeout, [answer, &picked] {
         auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
         if (picker == nullptr) return;
         answer->stop();
         answer->deleteLater();
         picker->setCurrentColor(QColor(255, 255, 0));
         picker->accept();
+        picked = true;
       });
       answer->start();
       const QPoint swatch(268 + 16, 46 + 15);
       if (QWidget* under = tool->childAt(swatch)) Click(under, under->mapFrom(tool, swatch));
+      ui::test::RunMainLoopUntil([&] { return picked; }, 5000);
+      ui::test::RunPendingEvents();
 
       // A click outside closes it as one edit, and the keys are the main window's again.
       const uint32_t steps = window.GetData().GetProject()->GetUndoRedoCount();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -284,7 +285,8 @@ TEST_F(TextAreaPopupWindowTest, TheToolFloatsAboveAndTheWindowsBeneathLoseTheirB
   bool seen = false;
   AnswerPicker(QColor(30, 60, 90), &seen);
   qmtest::ClickControl(tool(), Tool::kTextColour);
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return seen; }, 5000));
+  ui::test::RunPendingEvents();
   ASSERT_TRUE(popup_.IsPopupOpen());
   EXPECT_EQ(popup_.RichEditGetSelectionFontColor(kArea).GetBlue(), 90);
   EXPECT_EQ(Setting("TextColorBlue"), "90");
@@ -323,11 +325,40 @@ TEST_F(TextAreaPopupWindowTest, TheProgramLosingTheFocusToThePickerClosesNothing
   });
   poll->start();
   qmtest::ClickControl(tool(), Tool::kOutlineColour);
-  ASSERT_TRUE(deactivated);
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return deactivated; }, 5000));
+  ui::test::RunPendingEvents();
   QTest::qWait(50);
   EXPECT_TRUE(popup_.IsPopupOpen());
   EXPECT_TRUE(parent_.commands.empty());
   EXPECT_TRUE(popup_.IsAutoCloseOnFocusLost()) << "on again after the picker";
+}
+
+// The owner closing and deleting the pop-up while the tool's colour picker is up (its
+// clip closed under it): the picker goes with the pop-up, and nothing is freed twice or
+// touched after it went.
+TEST_F(TextAreaPopupWindowTest, APopupDeletedWhileItsColourPickerIsOpenTakesThePickerAlong) {
+  auto doomed = std::make_unique<Popup>(&notifyee_);
+  doomed->SetPopupSize(400, 120);
+  ASSERT_TRUE(doomed->PopupOpen(parent_, kReply, 40, 300, false));
+  ui::test::RunPendingEvents();
+  bool seen = false;
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    if (qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    seen = true;
+    doomed->PopupClose(false);
+    doomed.reset();
+  });
+  poll->start();
+  qmtest::ClickControl(doomed->GetTextTool(), Tool::kTextColour);
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return seen; }, 5000));
+  ui::test::RunPendingEvents();
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the picker went with its pop-up";
+  EXPECT_EQ(Setting("TextColor"), "");
 }
 
 // On the monitors that hold the pop-up; with no monitor known (offscreen), inside the
