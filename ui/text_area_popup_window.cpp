@@ -102,7 +102,10 @@ void QMTextAreaPopupWindow::LayoutControls(int width, int height) {
   const LRectangle place = ToolRectangle(at.x, at.y, ToolBounds());
   tool_.GetWindowRef()->SetContentBounds({place.left, place.top, place.GetWidth(), place.GetHeight()});
   tool_.LayoutControls(place.GetWidth());
-  tool_.ShowWindow(true);
+  // Shown without the activation, which the pop-up keeps: the keys go to the text, not to
+  // the tool's font list (a window that is still being mapped would take it last).
+  tool_.GetWindowRef()->Show();
+  tool_.GetWindowRef()->BringToFront();
   _SetWindowTop(GetWindowRef());
 }
 
