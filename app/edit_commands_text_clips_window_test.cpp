@@ -184,7 +184,7 @@ TEST_F(TextClipOnScreen, ATitleTypedInThePopupReachesTheClipThePreviewsTheFileAn
     bool openAfterReturn = false, closed = false, mainActive = false, boxEnabled = false, reopened = false;
     bool closedByEscape = false, saved = false, opened = false, exported = false;
     std::string sizeField, text, file, undoName;
-    int size = 0, steps = 0, clipYellow = 0, sequenceYellow = 0;
+    int size = 0, steps = 0, stepsUnchanged = -1, clipYellow = 0, sequenceYellow = 0;
     LGuiColorRef colour;
   } seen;
   w.beforeLoop = [&](Window& window) {
@@ -278,12 +278,16 @@ TEST_F(TextClipOnScreen, ATitleTypedInThePopupReachesTheClipThePreviewsTheFileAn
       // The text box opens it again, once the pane shows the new title; Escape ends it.
       seen.boxEnabled = ui::test::RunMainLoopUntil(
           [&] { return pane->GetControlPanel().IsControlEnabled(QMClipControlPanel::kTextBox); }, 5000);
+      const uint32_t before = window.GetData().GetProject()->GetUndoRedoCount();
       ClickTextBox(*pane);
       seen.reopened = ui::test::RunMainLoopUntil(popupOpen, 3000);
       if (seen.reopened) {
+        ui::test::RunPendingEvents();
         Key(Qt::Key_Escape);
         seen.closedByEscape = ui::test::RunMainLoopUntil([&] { return !popupOpen(); }, 3000);
+        ui::test::RunPendingEvents();
       }
+      seen.stepsUnchanged = int(window.GetData().GetProject()->GetUndoRedoCount() - before);
 
       if (const QMClipText* typed = TheTitle(*window.GetData().GetProject())) {
         seen.text = typed->formattedText.GetText();
@@ -331,6 +335,7 @@ TEST_F(TextClipOnScreen, ATitleTypedInThePopupReachesTheClipThePreviewsTheFileAn
   EXPECT_TRUE(seen.boxEnabled) << "the text box takes clicks again after the pop-up closed";
   EXPECT_TRUE(seen.reopened) << "the text box opens the pop-up again after a close by a click outside";
   EXPECT_TRUE(seen.closedByEscape);
+  EXPECT_EQ(seen.stepsUnchanged, 0) << "opened and closed without a change: no step";
   EXPECT_EQ(Letters(seen.text), "helloqumara") << seen.text;
   EXPECT_NE(seen.text.find_first_of("\r\n"), std::string::npos) << "two lines";
   EXPECT_EQ(seen.size, 144) << "72 points, in half-points as RTF counts them";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/fonts_installed.h"
@@ -117,9 +118,15 @@ void QMTextAreaPopupWindow::ApplyTextChange() {
 
 void QMTextAreaPopupWindow::Command(int id, int) {
   switch (id) {
-    case kCmTextEdited:
-      ApplyTextChange();
+    case kCmTextEdited: {
+      // Keys that type nothing (Escape, the caret keys) are told as edits too, and so is
+      // the pop-up's own styling of the text: neither is a change.
+      if (preparing_) return;
+      LStringLongTemplate<char> now;
+      RichEditGetRTF(kTextArea, now);
+      if (std::strcmp(now.GetString(), rtf_.GetString()) != 0) ApplyTextChange();
       return;
+    }
     case kCmSelectionChanged:
       FillToolFromSelection();
       return;
@@ -132,6 +139,12 @@ void QMTextAreaPopupWindow::Command(int id, int) {
 // A new, empty text takes the style last chosen; a text with content keeps its own.
 void QMTextAreaPopupWindow::PrepareText() {
   pending_ = false;
+  preparing_ = true;
+  PrepareTextStyle();
+  preparing_ = false;
+}
+
+void QMTextAreaPopupWindow::PrepareTextStyle() {
   RichEditSetAlignmentX(kTextArea, std::clamp(tool_.GetSettings().alignH, 0, 2));
   const bool empty = RichEditGetLineCount(kTextArea) <= 1 && RichEditGetLineLength(kTextArea, 0) == 0;
   if (!empty) {

@@ -61,6 +61,7 @@ private:
     uint32_t attributes;
   };
   void PrepareText();
+  void PrepareTextStyle();
   void FillToolFromSelection();
   LRectangle ToolBounds();
   void RemoveAncestorButtons();
@@ -69,6 +70,8 @@ private:
   LStringLongTemplate<char> rtf_;
   QMTextToolWindow tool_;
   bool pending_ = false;
+  // While the pop-up styles the text itself, its edits are no change of the user's.
+  bool preparing_ = false;
   QMTextAreaPopupWindowNotifyee* notifyee_;
   std::vector<Buttons> removed_;
 };

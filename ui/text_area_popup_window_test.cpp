@@ -172,6 +172,24 @@ TEST_F(TextAreaPopupWindowTest, ATextWithContentKeepsItsStyleAndUnreadableTextOp
   EXPECT_EQ(Font(), "DejaVu Serif") << "an empty text, styled as a new one";
 }
 
+// Opening a title and closing it again changes nothing: the owner hears of no change, so no
+// edit step comes of it.
+TEST_F(TextAreaPopupWindowTest, OpeningAndClosingWithoutTypingIsNoChange) {
+  for (const char* rtf : {"", "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 Hi there}"}) {
+    SCOPED_TRACE(rtf);
+    popup_.SetRTFText(rtf);
+    popup_.GetTextSettings().alignH = 2;
+    popup_.SetPopupSize(400, 120);
+    notifyee_.changes = 0;
+    ASSERT_TRUE(popup_.PopupOpen(parent_, kReply, 40, 300, false));
+    ui::test::RunPendingEvents();
+    popup_.EvKeyDown(LKey(0x35000000));  // Escape
+    ui::test::RunPendingEvents();
+    EXPECT_FALSE(popup_.IsPopupOpen());
+    EXPECT_EQ(notifyee_.changes, 0);
+  }
+}
+
 TEST_F(TextAreaPopupWindowTest, TheToolsButtonsStyleTheSelectionAndRememberTheChoice) {
   Open();
   Type("Hello");
