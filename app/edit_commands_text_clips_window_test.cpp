@@ -1,12 +1,11 @@
-// A title made as a user makes it, in the real main window with its own engine: Add Text,
-// the clip preview's text box clicked, "Hello Qumara" typed, sized and coloured in the real
-// text entry pop-up and its tool with Qt's own mouse and key events, the pop-up closed by a
-// click outside it. The title must then be in the clip, in both previews, in the saved
-// project (read back by unrtf) and, after the project is opened again, in an exported MP4,
-// whose frame tesseract reads.
+// A title made as a user makes it, in the real main window with its own engine: Add Text
+// opens the new title's text entry pop-up, where "Hello", Return, "Qumara" is typed, sized
+// to 72 points and coloured yellow through the real tool with Qt's own mouse and key events,
+// and a click outside closes it as one undo step; the text box opens it again. The title must
+// then be in the clip, in both previews, in the saved project (read back by unrtf) and, after
+// the project is opened again, in an exported MP4, whose frame tesseract reads.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
