@@ -56,6 +56,13 @@ public:
   void BinsChangeApply() override {
     if (Bins()) Bins()->UiClipsChangeApply();
   }
+  // A placed, pasted or split clip, or the one an undo brings back.
+  void OpenInClipPreview(uint32_t clip, bool force) override {
+    if (QMClipPreview* pane = ClipPane()) {
+      pane->StopPlaying();
+      pane->OpenClip(clip, force);
+    }
+  }
   void CloseClipPreview() override {
     if (window_.GetClipPreview().HasInstances()) window_.GetClipPreview()->CloseClip();
   }

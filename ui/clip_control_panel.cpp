@@ -160,6 +160,8 @@ void QMClipControlPanel::InitDialog() {
   text.readOnly = 1;
   text.verticalScrollBar = 1;
   AddRichEdit(kTextBox, text);
+  // The box only shows the title: a click on it opens the text entry pop-up.
+  HandleControlClick(kTextBox, kTextOpen);
   AddDBDisplay(kLevelMeter);
   meter_.Init(*this, kLevelMeter);
   LDBDisplayBase::Levels one;

@@ -131,7 +131,7 @@ public:
     kPlaceOverlay = 2129, kPlaceCursor = 2130, kPlaceEnd = 2131, kPlaceStart = 2132,
     kSplitVideoTracks = 2200, kSplitAudioTracks = 2250,
   };
-  static constexpr int kTextPauseMs = 500, kTextClosedMs = 10;
+  static constexpr int kTextPauseMs = 500;
   // Stops a gradient is handed with; a project file may bring more.
   static constexpr int kMaxGradientStops = QMColorPickerControl::kMaxStopsShown;
   static constexpr int kFirstRepeatMs = 500, kRepeatMs = 25;
@@ -197,6 +197,10 @@ public:
   void CmOpenTextPopup();
   void CmTextPopupClosed();
   void EvTextAreaPopupWindowTextChanged(QMClipControlPanelTextPopup& popup) override;
+  // The text box's text as RTF (empty when it holds none) and the title's layout as the
+  // pop-up last left it: what the pane hands on when the text changed.
+  std::string GetTextBoxRTF();
+  const QMRichTextSourceSettings& GetTextSettings() const { return textSettings_; }
 
   // The colour of the open blank clip.
   void EvColorRadioButtonChanged(bool solid);

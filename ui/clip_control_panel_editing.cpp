@@ -150,9 +150,18 @@ void QMClipControlPanel::EvTextAreaPopupWindowTextChanged(QMClipControlPanelText
   TimerSet(kTimerText, kTextPauseMs);
 }
 
+std::string QMClipControlPanel::GetTextBoxRTF() {
+  LStringLongTemplate<char> rtf;
+  if (made_) RichEditGetRTF(kTextBox, rtf);
+  return rtf.GetString();
+}
+
 void QMClipControlPanel::CmTextPopupClosed() {
   if (textChanged_) {
-    TimerSet(kTimerText, kTextClosedMs);
+    // The text goes at once, not after the pause, and before the edit ends: the edit's
+    // undo step then holds what was typed last too.
+    TimerReset(kTimerText);
+    SendParentCommand(kTextChanged);
     EnableControl(kTextBox, true);
     if (textCopy_) SendParentInterWinMessage(4027, reinterpret_cast<intptr_t>(textCopy_.get()), 0);
   }

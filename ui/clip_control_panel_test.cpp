@@ -952,19 +952,21 @@ TEST_F(ClipControlPanelTest, TextChangesWaitForAPauseAndClosingSendsTheTextBefor
   EXPECT_EQ(rendered(), 1);
   EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "After");
 
-  // The pop-up goes after a change: the copy from before the edit at once, a render soon.
+  // The pop-up goes after a change: the last text at once, without waiting for the pause,
+  // and then the copy from before the edit.
   text.SetText("After");  // as the live edit left the clip
   pane_->commands.clear();
   pane_->messages.clear();
   popup->Type("After!");
   popup->CloseByUser();
   platform::ui::test::RunPendingEvents();
+  EXPECT_EQ(rendered(), 1);
+  EXPECT_EQ(qmtest::ControlText(*panel_, P::kTextBox), "After!");
   ASSERT_EQ(pane_->messages.size(), 1u);
   EXPECT_EQ(pane_->messages[0].id, 4027);
   EXPECT_EQ(pane_->sentText, "Before");
   EXPECT_TRUE(Enabled(P::kTextBox));
-  EXPECT_TRUE(panel_->IsTimerArmed(P::kTimerText));
-  ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return rendered() > 0; }, 5000));
+  EXPECT_FALSE(panel_->IsTimerArmed(P::kTimerText));
   EXPECT_EQ(QMAppUsageGetMax("txcl", 0), 5);
 
   // Closing the clip closes an open pop-up.

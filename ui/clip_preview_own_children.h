@@ -24,6 +24,8 @@ public:
   void EnableChangingInOut(bool changeable) override { panel_.EnableChangingInOut(changeable); }
   void ClearDBDisplay() override { panel_.ClearDBDisplay(); }
   void PanelCommand(int id) override { panel_.Command(id, 0); }
+  std::string GetRichText() override { return panel_.GetTextBoxRTF(); }
+  QMRichTextSourceSettings GetTextSettings() override { return panel_.GetTextSettings(); }
   LWindow* GetPanelWindow() override { return &panel_; }
 
   bool IsWaveVisible() override { return wave_.GetClip() != nullptr; }

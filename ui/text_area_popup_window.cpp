@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/fonts_installed.h"
 #include "llib/gui/gui_font.h"
 #include "llib/gui/screen.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/window.h"
 
 namespace ui = platform::ui;
@@ -101,7 +103,10 @@ void QMTextAreaPopupWindow::LayoutControls(int width, int height) {
   const LRectangle place = ToolRectangle(at.x, at.y, ToolBounds());
   tool_.GetWindowRef()->SetContentBounds({place.left, place.top, place.GetWidth(), place.GetHeight()});
   tool_.LayoutControls(place.GetWidth());
-  tool_.ShowWindow(true);
+  // Shown without the activation, which the pop-up keeps: the keys go to the text, not to
+  // the tool's font list (a window that is still being mapped would take it last).
+  tool_.GetWindowRef()->Show();
+  tool_.GetWindowRef()->BringToFront();
   _SetWindowTop(GetWindowRef());
 }
 
@@ -113,9 +118,15 @@ void QMTextAreaPopupWindow::ApplyTextChange() {
 
 void QMTextAreaPopupWindow::Command(int id, int) {
   switch (id) {
-    case kCmTextEdited:
-      ApplyTextChange();
+    case kCmTextEdited: {
+      // Keys that type nothing (Escape, the caret keys) are told as edits too, and so is
+      // the pop-up's own styling of the text: neither is a change.
+      if (preparing_) return;
+      LStringLongTemplate<char> now;
+      RichEditGetRTF(kTextArea, now);
+      if (std::strcmp(now.GetString(), rtf_.GetString()) != 0) ApplyTextChange();
       return;
+    }
     case kCmSelectionChanged:
       FillToolFromSelection();
       return;
@@ -128,6 +139,12 @@ void QMTextAreaPopupWindow::Command(int id, int) {
 // A new, empty text takes the style last chosen; a text with content keeps its own.
 void QMTextAreaPopupWindow::PrepareText() {
   pending_ = false;
+  preparing_ = true;
+  PrepareTextStyle();
+  preparing_ = false;
+}
+
+void QMTextAreaPopupWindow::PrepareTextStyle() {
   RichEditSetAlignmentX(kTextArea, std::clamp(tool_.GetSettings().alignH, 0, 2));
   const bool empty = RichEditGetLineCount(kTextArea) <= 1 && RichEditGetLineLength(kTextArea, 0) == 0;
   if (!empty) {
@@ -203,6 +220,20 @@ void QMTextAreaPopupWindow::EvInterWinMessage(int id, intptr_t value1, intptr_t)
       return;
     default:
       return;
+  }
+}
+
+bool QMTextAreaPopupWindow::EvKeyDown(LKey key) {
+  switch (key.GetKeyCode()) {
+    case ui::kKeyCodeReturn:
+    case ui::kKeyCodeEnter:
+      return false;
+    case ui::kKeyCodeEscape:
+      // The text changed as it was typed: the owner's close command makes it one edit.
+      PopupClose(true);
+      return true;
+    default:
+      return LPopupWindow::EvKeyDown(key);
   }
 }
 

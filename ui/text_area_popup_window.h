@@ -52,6 +52,8 @@ public:
   void LayoutControls(int width, int height) override;
   void Command(int id, int notification) override;
   void EvInterWinMessage(int id, intptr_t value1, intptr_t value2) override;
+  // Return and Enter break the text's line; Escape ends the edit as a click outside does.
+  bool EvKeyDown(LKey key) override;
 
 private:
   struct Buttons {
@@ -59,6 +61,7 @@ private:
     uint32_t attributes;
   };
   void PrepareText();
+  void PrepareTextStyle();
   void FillToolFromSelection();
   LRectangle ToolBounds();
   void RemoveAncestorButtons();
@@ -67,6 +70,8 @@ private:
   LStringLongTemplate<char> rtf_;
   QMTextToolWindow tool_;
   bool pending_ = false;
+  // While the pop-up styles the text itself, its edits are no change of the user's.
+  bool preparing_ = false;
   QMTextAreaPopupWindowNotifyee* notifyee_;
   std::vector<Buttons> removed_;
 };

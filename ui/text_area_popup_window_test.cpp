@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,24 @@ TEST_F(TextAreaPopupWindowTest, ATextWithContentKeepsItsStyleAndUnreadableTextOp
   EXPECT_EQ(Font(), "DejaVu Serif") << "an empty text, styled as a new one";
 }
 
+// Opening a title and closing it again changes nothing: the owner hears of no change, so no
+// edit step comes of it.
+TEST_F(TextAreaPopupWindowTest, OpeningAndClosingWithoutTypingIsNoChange) {
+  for (const char* rtf : {"", "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 Hi there}"}) {
+    SCOPED_TRACE(rtf);
+    popup_.SetRTFText(rtf);
+    popup_.GetTextSettings().alignH = 2;
+    popup_.SetPopupSize(400, 120);
+    notifyee_.changes = 0;
+    ASSERT_TRUE(popup_.PopupOpen(parent_, kReply, 40, 300, false));
+    ui::test::RunPendingEvents();
+    popup_.EvKeyDown(LKey(0x35000000));  // Escape
+    ui::test::RunPendingEvents();
+    EXPECT_FALSE(popup_.IsPopupOpen());
+    EXPECT_EQ(notifyee_.changes, 0);
+  }
+}
+
 TEST_F(TextAreaPopupWindowTest, TheToolsButtonsStyleTheSelectionAndRememberTheChoice) {
   Open();
   Type("Hello");
@@ -284,7 +303,8 @@ TEST_F(TextAreaPopupWindowTest, TheToolFloatsAboveAndTheWindowsBeneathLoseTheirB
   bool seen = false;
   AnswerPicker(QColor(30, 60, 90), &seen);
   qmtest::ClickControl(tool(), Tool::kTextColour);
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return seen; }, 5000));
+  ui::test::RunPendingEvents();
   ASSERT_TRUE(popup_.IsPopupOpen());
   EXPECT_EQ(popup_.RichEditGetSelectionFontColor(kArea).GetBlue(), 90);
   EXPECT_EQ(Setting("TextColorBlue"), "90");
@@ -323,11 +343,40 @@ TEST_F(TextAreaPopupWindowTest, TheProgramLosingTheFocusToThePickerClosesNothing
   });
   poll->start();
   qmtest::ClickControl(tool(), Tool::kOutlineColour);
-  ASSERT_TRUE(deactivated);
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return deactivated; }, 5000));
+  ui::test::RunPendingEvents();
   QTest::qWait(50);
   EXPECT_TRUE(popup_.IsPopupOpen());
   EXPECT_TRUE(parent_.commands.empty());
   EXPECT_TRUE(popup_.IsAutoCloseOnFocusLost()) << "on again after the picker";
+}
+
+// The owner closing and deleting the pop-up while the tool's colour picker is up (its
+// clip closed under it): the picker goes with the pop-up, and nothing is freed twice or
+// touched after it went.
+TEST_F(TextAreaPopupWindowTest, APopupDeletedWhileItsColourPickerIsOpenTakesThePickerAlong) {
+  auto doomed = std::make_unique<Popup>(&notifyee_);
+  doomed->SetPopupSize(400, 120);
+  ASSERT_TRUE(doomed->PopupOpen(parent_, kReply, 40, 300, false));
+  ui::test::RunPendingEvents();
+  bool seen = false;
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    if (qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    seen = true;
+    doomed->PopupClose(false);
+    doomed.reset();
+  });
+  poll->start();
+  qmtest::ClickControl(doomed->GetTextTool(), Tool::kTextColour);
+  ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return seen; }, 5000));
+  ui::test::RunPendingEvents();
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the picker went with its pop-up";
+  EXPECT_EQ(Setting("TextColor"), "");
 }
 
 // On the monitors that hold the pop-up; with no monitor known (offscreen), inside the
@@ -391,6 +440,39 @@ TEST_F(TextAreaPopupWindowTest, TheTextIsRTFThatUnrtfReads) {
   EXPECT_NE(text.out.find("Hello"), std::string::npos) << text.out;
   EXPECT_NE(notifyee_.rtf.find("\\b"), std::string::npos);
   EXPECT_NE(notifyee_.rtf.find("\\fs48"), std::string::npos);
+}
+
+void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr) << "nothing has the keyboard focus";
+  QTest::keyClick(focus, key, modifiers);
+  ui::test::RunPendingEvents();
+}
+
+// Keys as the desktop sends them: to whatever has the keyboard focus once the pop-up is up.
+TEST_F(TextAreaPopupWindowTest, KeysGoToTheTextAndCtrlAInTheSizeFieldSelectsItsNumber) {
+  Open();
+  ASSERT_EQ(QApplication::focusWidget(), qmtest::ControlWidget(popup_, kArea))
+      << "the typing focus is in the text, not in the tool's font list";
+  QTest::keyClicks(QApplication::focusWidget(), "Hello Qumara");
+  KeyToFocus(Qt::Key_Return);
+  QTest::keyClicks(QApplication::focusWidget(), "two");
+  ui::test::RunPendingEvents();
+  EXPECT_TRUE(popup_.IsPopupOpen()) << "Return breaks the line";
+  EXPECT_EQ(qmtest::ControlText(popup_, kArea), "Hello Qumara\ntwo");
+  KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+
+  QWidget* size = qmtest::ControlWidget(tool(), Tool::kSize);
+  QTest::mouseClick(size, Qt::LeftButton, Qt::NoModifier, size->rect().center());
+  ui::test::RunPendingEvents();
+  ASSERT_EQ(QApplication::focusWidget(), size);
+  KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(size, "72");
+  KeyToFocus(Qt::Key_Return);
+  EXPECT_EQ(qmtest::ControlText(tool(), Tool::kSize), "72");
+  SelectAll();
+  EXPECT_EQ(popup_.RichEditGetSelectionFontSize(kArea), 72);
+  EXPECT_TRUE(popup_.IsPopupOpen());
 }
 
 }  // namespace

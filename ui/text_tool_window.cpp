@@ -7,6 +7,7 @@
 #include "llib/gui/gui_icon.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/main_queue/main_queue.h"
 #include "platform/ui/event.h"
 #include "platform/ui/text_slant.h"
 #include "platform/ui/view.h"
@@ -78,6 +79,8 @@ private:
 QMTextToolWindow::QMTextToolWindow() = default;
 
 QMTextToolWindow::~QMTextToolWindow() {
+  alive_.reset();
+  platform::main_queue::FlushMainQueue(this);
   if (IsWindowValid()) Close(kLCommandCancel);
 }
 
@@ -347,14 +350,27 @@ void QMTextToolWindow::EvDeactivate() {
 }
 
 void QMTextToolWindow::EvColorPickerClicked(QMColorPickerControl& swatch) {
+  if (pickerOpen_) return;
+  pickerOpen_ = true;
+  QMColorPickerControl* which = &swatch;
+  platform::main_queue::PostToMainThread(this, [this, which] { PickColour(*which); });
+}
+
+void QMTextToolWindow::PickColour(QMColorPickerControl& swatch) {
   auto* popup = dynamic_cast<LPopupWindow*>(LWindow::GetThisProperty(parent_));
   WindowRef host = popup != nullptr && popup->GetDialogHostWindow() != nullptr ? popup->GetDialogHostWindow() : parent_;
-  pickerOpen_ = true;
+  if (!IsWindowValid() || !ui::Window::IsValid(host)) {
+    pickerOpen_ = false;
+    return;
+  }
   if (popup != nullptr) popup->SetAutoCloseOnFocusLost(false);
   LGuiColor colour = swatch.GetColor();
+  const std::weak_ptr<bool> alive = alive_;
   const bool chosen = QMOpenColorPicker(host, colour);
-  if (popup != nullptr && popup->IsPopupOpen()) popup->SetAutoCloseOnFocusLost(true);
+  // The owner may have closed and deleted the pop-up meanwhile, the tool with it.
+  if (alive.expired()) return;
   pickerOpen_ = false;
+  if (popup != nullptr && popup->IsPopupOpen()) popup->SetAutoCloseOnFocusLost(true);
   if (!IsWindowValid()) return;
   if (chosen) {
     swatch.SetSolid(colour);

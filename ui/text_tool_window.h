@@ -6,6 +6,8 @@
 // the focus goes to a window that is neither of them, unless its colour picker is up.
 #pragma once
 
+#include <memory>
+
 #include "llib/effects/rich_text_source_settings.h"
 #include "llib/gui/font_list_control.h"
 #include "llib/gui/gui_font.h"
@@ -68,10 +70,13 @@ public:
   void DestroyDialog() override;
   void Command(int id, int notification) override;
   void EvDeactivate() override;
+  // Opens the picker from the main loop, not inside the swatch's click: the pop-up, and
+  // with it this tool and its swatches, may be deleted while the picker is open.
   void EvColorPickerClicked(QMColorPickerControl& swatch) override;
 
 private:
   class Quiet;
+  void PickColour(QMColorPickerControl& swatch);
   void Send(int id, intptr_t value);
   void BringParentToTop();
   void ChooseAlignment(int first, int chosen);
@@ -89,4 +94,6 @@ private:
   QMRichTextSourceSettings settings_;
   bool updating_ = false;
   bool pickerOpen_ = false;
+  // Dropped with the tool: a picker that returns after the tool went touches nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

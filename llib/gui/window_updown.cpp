@@ -53,10 +53,15 @@ EventStatus UpDownInputHandler(ControlRef input, Event& event) {
   int inputId = 0, arrowsId = 0;
   if (!LWindow::_EditUpDownGetHandles(input, arrows, inputId, arrowsId))
     return EventStatus::kNotHandled;
+  const std::string before = input->GetTitle();
   EventStatus result = ui::CallDefaultKeyHandling(event);
   if (result == EventStatus::kNotHandled || !View::IsValid(input) || !View::IsValid(arrows))
     return result;
   std::string text = input->GetTitle();
+  // Keys that type nothing (Ctrl+A, the caret keys) tell nobody: a reply that set the
+  // number again would undo their selection.
+  if (text == before)
+    return result;
   if (text != "-") {
     arrows->SetValue(ClampToRange(arrows, std::strtol(text.c_str(), nullptr, 10)));
     if (LWindow* window = LWindow::GetControlParent(input)) {
@@ -114,7 +119,11 @@ void LWindow::UDSetInt(int id, int number) {
   if (arrows == nullptr)
     return;
   arrows->SetValue(ClampToRange(arrows, number));
-  SetText(id + 1, NumberText(arrows->GetValue()).c_str());
+  // An input that shows the number already keeps its caret and selection.
+  const std::string shown = NumberText(arrows->GetValue());
+  ControlRef input = FindControlHandle(id + 1);
+  if (input == nullptr || input->GetTitle() != shown)
+    SetText(id + 1, shown.c_str());
 }
 
 int LWindow::UDGetInt(int id) {

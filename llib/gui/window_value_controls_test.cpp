@@ -166,6 +166,27 @@ TEST_F(ValueControlsTest, UpDownInputsKeepTheValueInRange) {
   EXPECT_EQ(Text(5401), "0");
 }
 
+// Ctrl+A in the input selects its number for the next digits to replace: the key types
+// nothing, so nobody hears of it, and setting the number it shows leaves the selection.
+TEST_F(ValueControlsTest, SelectingAnUpDownInputsNumberTellsNobodyAndTheNextDigitsReplaceIt) {
+  window_.AddInputUpDown(5400, 10, 10, 100);
+  window_.UDInit(5400, 1, 192, 1);
+  window_.HandleUDChange(5400, 5499);
+  window_.UDSetInt(5400, 10);
+  window_.SetFocus(5401);
+  window_.commands.clear();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(window_.commands.empty());
+  window_.UDSetInt(5400, 10);
+  int start = -1, end = -1;
+  window_.GetTextSelection(5401, start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 2);
+  Type("72");
+  EXPECT_EQ(Text(5401), "72");
+  EXPECT_EQ(window_.UDGetInt(5400), 72);
+}
+
 TEST_F(ValueControlsTest, AnUpDownButtonRunsOneCommandWhenPressedAndAnotherWhenLetGo) {
   window_.AddButton(5500, "+", false, 10, 10, 40, 20);
   window_.SetUpDownButton(5500, 5501, 5502);

@@ -280,8 +280,13 @@ void Window::ApplyFlags() {
     widget->setAttribute(Qt::WA_ShowWithoutActivating, !active);
     widget->show();
     widget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-    if (active)
+    if (active) {
       widget->activateWindow();
+      // Qt's focus window was this one all along, so no activation comes back: without
+      // this the application would have no active window and the keys no target.
+      if (!widget->isActiveWindow())
+        QApplication::setActiveWindow(widget);
+    }
   }
   widget->muted = false;
 }
@@ -300,7 +305,11 @@ void Window::SetModality(WindowModality modality, Window* parent) {
 
 WindowModality Window::GetModality() const { return native_->modality; }
 Window* Window::GetModalParent() const { return IsValid(native_->modalParent) ? native_->modalParent : nullptr; }
-void Window::SetActivationScope(ActivationScope scope) { native_->scope = scope; }
+// A window of its own scope does not take the activation from the others by showing.
+void Window::SetActivationScope(ActivationScope scope) {
+  native_->scope = scope;
+  native_->widget->setAttribute(Qt::WA_ShowWithoutActivating, scope == ActivationScope::kIndependent);
+}
 ActivationScope Window::GetActivationScope() const { return native_->scope; }
 
 void Window::SetOwner(Window* owner) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -170,6 +171,23 @@ TEST_F(WindowTest, ActivationAndCollapsingAreTold) {
   EXPECT_FALSE(window->IsCollapsed());
   EXPECT_EQ(seen_, (std::vector<uint32_t>{kEventWindowActivated, kEventWindowCollapsing, kEventWindowExpanding}));
   EXPECT_EQ(Window::GetUserFocusWindow(), window);
+}
+
+// The title buttons of the active window taken away and given back (as the text pop-up
+// does to the windows beneath it): the window stays the active one, for Qt's widgets too.
+TEST_F(WindowTest, AnActiveWindowWhoseButtonsChangeStaysActive) {
+  Window* window = Make(kDocumentWindowClass);
+  window->Show();
+  window->Select();
+  ASSERT_TRUE(test::RunMainLoopUntil([&] { return window->IsActive(); }));
+  const uint32_t buttons = kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute;
+  window->ChangeAttributes(0, buttons);
+  test::RunPendingEvents();
+  EXPECT_TRUE(window->IsActive());
+  window->ChangeAttributes(buttons, 0);
+  test::RunPendingEvents();
+  EXPECT_TRUE(window->IsActive());
+  EXPECT_EQ(QApplication::activeWindow(), NativeWidget(window));
 }
 
 TEST_F(WindowTest, GroupChangesKeepTheWindowShownWithoutTellingIt) {
