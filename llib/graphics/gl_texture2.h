@@ -7,6 +7,9 @@
 //
 // Texture rectangles are fractions of the whole image with y measured up from its bottom
 // edge. Each tile's rows are stored top first, so OpenGL's t = 0 is the tile's top row.
+// While its wrapper draws on the processor, a texture is the image itself, drawn as one
+// tile of any size (a BGR image as a BGRA copy): a BGRA image must then stay as it is
+// until drawn. Each form is drawn only the way it was loaded.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include "llib/graphics/gl_wrapper.h"
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/image_format.h"
+#include "llib/graphics/software_raster.h"
 
 // With a texture bound: uploads the image (width x height pixels of the pixel format,
 // rows strideBytes apart, top first) into it. Sizes the driver refuses are padded to a
@@ -60,7 +64,8 @@ public:
   // BGRA (0) and BGR (1) images only, top-down or bottom-up; true when every tile
   // uploaded. An image of width or height 0 loads nothing and succeeds.
   bool LoadFromBuffer(const LImageBuffer& image);
-  bool IsValid() const { return mFormat.pf != LPF_NONE && !mTiles.empty(); }
+  bool IsValid() const { return mFormat.pf != LPF_NONE && (!mTiles.empty() || mSoftware.rows != nullptr); }
+  bool IsOnProcessor() const { return mSoftware.rows != nullptr; }
 
   // The image's size over the size limit, rounded up.
   int GetXChunks() const { return Chunks(mFormat.width, GetSizeLimit()); }
@@ -93,10 +98,20 @@ public:
 
 private:
   bool LoadTopDown(const LImageBuffer& image);
+  bool LoadOnProcessor(const LImageBuffer& image);
+  // The texture can be drawn the way the wrapper draws now.
+  bool CanDraw() const { return IsValid() && IsOnProcessor() == mWrapper.IsOnProcessor(); }
+  // Columns, rows and the side of a tile as the tiles are laid out.
+  void GetLayout(int& columns, int& rows, int& tileLimit) const;
+  // The tile's scales; false past the last tile.
+  bool GetTileScales(int index, double& xScale, double& yScale) const;
+  void BindTile(int index);
   void DrawTiles(const LRectangleF& texture, const LRectangleF& vertex, const float* corners, float opacity);
 
   LGLWrapper& mWrapper;
   LImageFormat mFormat;  // pf LPF_NONE: nothing loaded
   std::vector<LGLTextureTile> mTiles;
+  LSoftwareTexture mSoftware;  // drawn on the processor
+  LImageBuffer mCopy;          // of a BGR image, for the processor
   uintptr_t mContext = 0;  // the context the textures were made in
 };
