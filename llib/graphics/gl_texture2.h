@@ -83,6 +83,8 @@ public:
 
   bool CreateTexture(int index, const LImageBuffer& image);
   void SetTexture(int index);
+  // Binds the tile for the wrapper's own drawing, the way it was loaded.
+  void BindTile(int index);
 
   void DrawQuad(const LRectangleF& texture, const LRectangleF& vertex);
   // Blends by the source's alpha around the drawing when the opacity is not 1.
@@ -105,7 +107,6 @@ private:
   void GetLayout(int& columns, int& rows, int& tileLimit) const;
   // The tile's scales; false past the last tile.
   bool GetTileScales(int index, double& xScale, double& yScale) const;
-  void BindTile(int index);
   void DrawTiles(const LRectangleF& texture, const LRectangleF& vertex, const float* corners, float opacity);
 
   LGLWrapper& mWrapper;
