@@ -556,6 +556,8 @@ private:
   // a few seconds, unless another text took its place meanwhile.
   void ShowStatusNote(const std::string& text);
   void ClearStatusNote();
+  // The painters' notice, from any thread, reaches this window while it lives.
+  void ListenForProcessorPainting(bool listen);
   // A stand-in's note: "Not available yet: " and what the user chose in words.
   void ShowNotAvailable(const std::string& what);
   // The text of the command being run, else the words given.
@@ -634,6 +636,9 @@ protected:
   virtual int GetToolbarTab() { return currentTabId_; }
   virtual void ShowInfoBarNote(const char* text, const char* button);
   virtual void HideInfoBarNote();
+  // A transition's frames are painted on the processor, as OpenGL could not paint them
+  // (for the reason): said in status part 0, where it stays.
+  void ShowProcessorPaintingNote(const char* reason);
   virtual void OpenEffectsDialog(uint32_t clip, bool video);
   virtual void RunFullScreenPreview(uint32_t clip, int position, int start, int end);
   virtual void ShowViewMessage(const char* message, const char* title);
