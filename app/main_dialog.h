@@ -92,6 +92,9 @@ public:
   ~MainDialog() override;
 
   void InitDialog() override;
+  // A transition's frames are painted on the processor, as OpenGL could not paint them
+  // (for the reason): said in status part 0, where it stays.
+  void ShowProcessorPaintingNote(const char* reason);
   void DestroyDialog() override;
   bool CmCancel() override;
   void Command(int command, int notification) override;
@@ -636,9 +639,6 @@ protected:
   virtual int GetToolbarTab() { return currentTabId_; }
   virtual void ShowInfoBarNote(const char* text, const char* button);
   virtual void HideInfoBarNote();
-  // A transition's frames are painted on the processor, as OpenGL could not paint them
-  // (for the reason): said in status part 0, where it stays.
-  void ShowProcessorPaintingNote(const char* reason);
   virtual void OpenEffectsDialog(uint32_t clip, bool video);
   virtual void RunFullScreenPreview(uint32_t clip, int position, int start, int end);
   virtual void ShowViewMessage(const char* message, const char* title);
