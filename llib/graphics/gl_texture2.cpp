@@ -177,6 +177,7 @@ bool LGLTexture2::LoadOnProcessor(const LImageBuffer& image) {
   mFormat = image.GetFormat();
   mFormat.bottomUp = false;
   mSoftware = LSoftwareTexture{pixels->GetPictureRow(0), pixels->GetPictureStride(), width, height};
+  mProcessorFrame = mWrapper.GetProcessorFrame();
   return true;
 }
 

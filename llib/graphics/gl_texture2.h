@@ -9,7 +9,8 @@
 // edge. Each tile's rows are stored top first, so OpenGL's t = 0 is the tile's top row.
 // While its wrapper draws on the processor, a texture is the image itself, drawn as one
 // tile of any size (a BGR image as a BGRA copy): a BGRA image must then stay as it is
-// until drawn. Each form is drawn only the way it was loaded.
+// until drawn, and is drawn only in the frame it was loaded in. Each form is drawn only
+// the way it was loaded.
 #pragma once
 
 #include <cstdint>
@@ -102,7 +103,10 @@ private:
   bool LoadTopDown(const LImageBuffer& image);
   bool LoadOnProcessor(const LImageBuffer& image);
   // The texture can be drawn the way the wrapper draws now.
-  bool CanDraw() const { return IsValid() && IsOnProcessor() == mWrapper.IsOnProcessor(); }
+  bool CanDraw() const {
+    return IsValid() && IsOnProcessor() == mWrapper.IsOnProcessor() &&
+           (!IsOnProcessor() || mCopy.IsValid() || mProcessorFrame == mWrapper.GetProcessorFrame());
+  }
   // Columns, rows and the side of a tile as the tiles are laid out.
   void GetLayout(int& columns, int& rows, int& tileLimit) const;
   // The tile's scales; false past the last tile.
@@ -114,5 +118,6 @@ private:
   std::vector<LGLTextureTile> mTiles;
   LSoftwareTexture mSoftware;  // drawn on the processor
   LImageBuffer mCopy;          // of a BGR image, for the processor
+  uint64_t mProcessorFrame = 0;  // the wrapper's frame it was loaded in
   uintptr_t mContext = 0;  // the context the textures were made in
 };

@@ -20,7 +20,9 @@ void LShader::SetProgramID(const std::string& name, uint32_t programID) {
 
 void LGLWrapper::SetSoftwareRaster(LSoftwareRaster* raster) {
   mRaster = raster;
-  if (mRaster != nullptr) mRaster->SetMatrix(mMVPTransformedMatrix);
+  if (mRaster == nullptr) return;
+  ++mProcessorFrame;
+  mRaster->SetMatrix(mMVPTransformedMatrix);
 }
 
 void LGLWrapper::EnableTextureMapping() {

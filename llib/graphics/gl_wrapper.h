@@ -41,6 +41,8 @@ public:
   // Null: OpenGL. The painter sets its raster for a frame drawn on the processor.
   void SetSoftwareRaster(LSoftwareRaster* raster);
   bool IsOnProcessor() const { return mRaster != nullptr; }
+  // Counts the frames given to the processor.
+  uint64_t GetProcessorFrame() const { return mProcessorFrame; }
 
   void EnableTextureMapping();
   void DisableTextureMapping();
@@ -88,6 +90,7 @@ private:
   LMatrix<float> mSceneTransformMatrix;
   LGLShader mShader;
   LSoftwareRaster* mRaster = nullptr;
+  uint64_t mProcessorFrame = 0;
 };
 
 // 0 (LPF_B8G8R8A8) gives GL_BGRA, 1 (LPF_B8G8R8) GL_BGR, any other id 0.

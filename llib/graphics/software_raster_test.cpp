@@ -3,13 +3,16 @@
 // processor look as OpenGL (llvmpipe) draws them: a quad through the near plane and past
 // the eye, the depth test with ties, per-corner colours blended by alpha with texturing on
 // and off, a translucent texture over another, a bottom-up BGR picture, a picture larger
-// than the texture limit, and destinations either way up.
+// than the texture limit, and destinations either way up; a picture kept from an earlier
+// frame is not drawn from again.
 #include "llib/graphics/software_raster.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +72,7 @@ class ScenePainter : public LGLPaint {
 public:
   using Scene = std::function<void(LGLWrapper&, LGLTexture2&)>;
   ScenePainter() { AllowPaintingOnProcessor(); }
+  LGLWrapper& Wrapper() { return mGLWrapper; }
 
   LImageBuffer Draw(const Scene& scene, bool bottomUp, bool& onProcessor) {
     LImageBuffer frame{LImageFormat(LPF_B8G8R8A8, 320, 180, bottomUp)};
@@ -249,6 +253,39 @@ TEST_F(SoftwareRasterAgainstOpenGL, APictureBeyondTheTextureLimitLooksTheSame) {
   TurnOpenGL(false);
   const LImageBuffer cpu = without.Draw(scene, false, onProcessor);
   EXPECT_GE(Psnr(gl, cpu), 40);
+}
+
+// A texture kept from one frame to the next holds the picture it was loaded from, which
+// may be gone by then: on the processor it draws nothing until loaded again.
+TEST(SoftwareRaster, APictureKeptFromAnEarlierFrameIsNotDrawnAgain) {
+  setenv("QUMARA_OPENGL", "0", 1);
+  platform::gl::RereadEnvironmentForTests();
+  ScenePainter painter;
+  LGLTexture2 kept(painter.Wrapper());
+  bool onProcessor = false;
+  const LImageBuffer drawn = painter.Draw(
+      [&](LGLWrapper& w, LGLTexture2&) {
+        auto picture = std::make_unique<LImageBuffer>(Picture(LPF_B8G8R8A8, 32, 32, false, 6));
+        w.EnableTextureMapping();
+        w.ClearColorBuffers(LGuiColorAlpha(0, 0, 0, 0));
+        ASSERT_TRUE(kept.LoadFromBuffer(*picture));
+        kept.DrawSimpleQuad();
+      },
+      false, onProcessor);
+  ASSERT_TRUE(onProcessor);
+  EXPECT_NE(qmtest::BGRAAt(drawn, 160, 90).a, 0) << "drawn in its own frame";
+  const LImageBuffer later = painter.Draw(
+      [&](LGLWrapper& w, LGLTexture2&) {
+        w.EnableTextureMapping();
+        w.ClearColorBuffers(LGuiColorAlpha(0, 0, 0, 0));
+        kept.DrawSimpleQuad();
+      },
+      false, onProcessor);
+  kept.Destroy();
+  unsetenv("QUMARA_OPENGL");
+  platform::gl::RereadEnvironmentForTests();
+  const std::vector<uint8_t> bytes = qmtest::PictureBytes(later);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), std::ptrdiff_t(bytes.size()));
 }
 
 }  // namespace
