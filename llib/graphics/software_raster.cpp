@@ -29,6 +29,24 @@ ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, double f) {
   return v;
 }
 
+// The planes a triangle is clipped at: the near and far planes, w above 0 (where a matrix
+// puts no near plane) and a guard band 64 frames wide each way, so that window positions
+// stay on their grid. Clipping is exact for what the corners carry.
+constexpr int kClipPlanes = 7;
+constexpr double kGuard = 64;
+
+double ClipDistance(int plane, const ClipVertex& v) {
+  switch (plane) {
+    case 0: return v.z + v.w;
+    case 1: return v.w - v.z;
+    case 2: return v.w - 1e-9;
+    case 3: return kGuard * v.w - v.x;
+    case 4: return kGuard * v.w + v.x;
+    case 5: return kGuard * v.w - v.y;
+    default: return kGuard * v.w + v.y;
+  }
+}
+
 // Keeps the part of the polygon where distance(v) >= 0 (Sutherland and Hodgman).
 template <class Distance>
 int ClipPolygon(const ClipVertex* in, int count, ClipVertex* out, Distance distance) {
@@ -126,11 +144,8 @@ inline uint32_t BlendPixel(uint32_t source, uint32_t destination, LSoftwareRaste
 }
 
 // Window positions on a grid of 1/256 pixel as OpenGL's rasterisers have them, which also
-// makes every edge's sum at a pixel centre exact.
-double Snap(double v) {
-  constexpr double kGrid = 256, kFar = 1 << 20;
-  return std::round(std::clamp(v, -kFar, kFar) * kGrid) / kGrid;
-}
+// makes every edge's sum at a pixel centre exact (the guard band keeps them small).
+double Snap(double v) { return std::round(v * 256) / 256; }
 
 // f(x, y) = c + dx x + dy y over a triangle's window corners.
 struct Plane {
@@ -333,13 +348,18 @@ void LSoftwareRaster::DrawTriangles(const float* texture, const float* positions
                std::isfinite(v.s) && std::isfinite(v.t);
     }
     if (!finite) continue;
-    // Near and far planes, and w kept away from 0 where a matrix puts no near plane.
-    ClipVertex a[8], b[8];
-    int n = ClipPolygon(corners, 3, a, [](const ClipVertex& v) { return v.z + v.w; });
-    n = ClipPolygon(a, n, b, [](const ClipVertex& v) { return v.w - v.z; });
-    n = ClipPolygon(b, n, a, [](const ClipVertex& v) { return v.w - 1e-9; });
+    ClipVertex a[16], b[16];
+    for (int k = 0; k < 3; ++k) a[k] = corners[k];
+    int n = 3;
+    for (int plane = 0; plane < kClipPlanes && n >= 3; ++plane) {
+      bool outside = false;
+      for (int k = 0; k < n; ++k) outside = outside || ClipDistance(plane, a[k]) < 0;
+      if (!outside) continue;
+      n = ClipPolygon(a, n, b, [plane](const ClipVertex& v) { return ClipDistance(plane, v); });
+      std::copy(b, b + n, a);
+    }
     if (n < 3) continue;
-    ScreenVertex screen[8];
+    ScreenVertex screen[16];
     for (int k = 0; k < n; ++k) {
       const ClipVertex& v = a[k];
       ScreenVertex& s = screen[k];

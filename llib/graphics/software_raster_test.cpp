@@ -1,7 +1,7 @@
 // The software raster: a fan of translucent triangles covers every pixel once (no gap,
 // nothing blended twice), and scenes drawn through the GL wrapper and its textures on the
 // processor look as OpenGL (llvmpipe) draws them: a quad through the near plane and past
-// the eye, the depth test with ties, per-corner colours blended by alpha with texturing on
+// the eye, one reaching far off the frame, the depth test with ties, per-corner colours blended by alpha with texturing on
 // and off, a translucent texture over another, a bottom-up BGR picture, a picture larger
 // than the texture limit, and destinations either way up; a picture kept from an earlier
 // frame is not drawn from again.
@@ -156,6 +156,15 @@ TEST_F(SoftwareRasterAgainstOpenGL, ScenesLookAsOpenGLDrawsThem) {
          frustum(w, 1.0f);
          ASSERT_TRUE(t.LoadFromBuffer(opaque));
          const float corners[12] = {-1.5f, -1, -4, 2.5f, -1, 1.5f, -1.5f, 1, -4, 2.5f, 1, 1.5f};
+         t.DrawQuad(LRectangleF(0, 0, 1, 1), corners, 1.0f);
+       }},
+      {"a quad reaching far off the frame just behind the near plane",
+       [&](LGLWrapper& w, LGLTexture2& t) {
+         w.EnableTextureMapping();
+         w.ClearColorAndDepthBuffers(LGuiColorAlpha(0, 0, 0, 0), 1.0);
+         frustum(w, 0.01f);
+         ASSERT_TRUE(t.LoadFromBuffer(opaque));
+         const float corners[12] = {-1, -0.5f, -3, 120, -0.5f, -0.0101f, -1, 0.7f, -3, 120, 0.7f, -0.0101f};
          t.DrawQuad(LRectangleF(0, 0, 1, 1), corners, 1.0f);
        }},
       {"the depth test with a tie",
