@@ -73,6 +73,7 @@ MainDialog::MainDialog()
     : handlers_(MakeHandlers()), services_(MakeServices()), exportQueueControl_(nullptr) {}
 
 MainDialog::~MainDialog() {
+  ListenForProcessorPainting(false);
   for (LGuiJPG& picture : pictures_)
     picture.Release();
 }
@@ -114,6 +115,7 @@ void MainDialog::InitDialog() {
   if (!LInstallerRanThisStart())
     AddBuiltInEffects(false);
   StatusBarSetTextDefault(0);
+  ListenForProcessorPainting(true);
   for (int i = 0; i < 13; ++i)
     pictures_[i].LoadFromResource(kPictures[i]);
   icon_.LoadFromResource(kIcon);

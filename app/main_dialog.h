@@ -92,6 +92,9 @@ public:
   ~MainDialog() override;
 
   void InitDialog() override;
+  // A transition's frames are painted on the processor, as OpenGL could not paint them
+  // (for the reason): said in status part 0, where it stays.
+  void ShowProcessorPaintingNote(const char* reason);
   void DestroyDialog() override;
   bool CmCancel() override;
   void Command(int command, int notification) override;
@@ -558,6 +561,8 @@ private:
   // a few seconds, unless another text took its place meanwhile.
   void ShowStatusNote(const std::string& text);
   void ClearStatusNote();
+  // The painters' notice, from any thread, reaches this window while it lives.
+  void ListenForProcessorPainting(bool listen);
   // A stand-in's note: "Not available yet: " and what the user chose in words.
   void ShowNotAvailable(const std::string& what);
   // The text of the command being run, else the words given.

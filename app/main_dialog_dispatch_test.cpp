@@ -4,15 +4,19 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/export_queue_test_support.h"
 #include "engine/cache_manager.h"
 #include "engine/image_queue.h"
+#include "llib/effects/video_transition.h"
+#include "llib/graphics/gl_paint.h"
 #include "llib/gui/screen.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
@@ -23,6 +27,7 @@
 #include "project/project_data.h"
 #include "project/sequence.h"
 #include "project/track_clip.h"
+#include "platform/gl/gl_availability.h"
 #include "ui/test_dialog_support.h"
 
 namespace {
@@ -518,6 +523,32 @@ TEST_F(MainDialogDispatchTest, APreviewWithoutASoundDeviceIsToldOnceInTheStatusB
   });
   EXPECT_EQ(first, "No sound device could be opened: the previews play without sound.");
   EXPECT_EQ(again, "");
+}
+
+// A transition painted without OpenGL was told only on the standard error: its frame,
+// painted on another thread, now says so in the status bar with the reason.
+TEST_F(MainDialogDispatchTest, ATransitionPaintedWithoutOpenGLIsToldInTheStatusBar) {
+  setenv("QUMARA_OPENGL", "0", 1);
+  platform::gl::RereadEnvironmentForTests();
+  LGLPaint::ResetProcessorNoticeForTests();
+  std::string shown;
+  Run([&](DispatchWindow& w) {
+    std::thread([] {
+      LVideoTransition spin(40, "0 1 1");
+      const LImageFormat format(LPF_B8G8R8A8, 64, 36);
+      LImageBuffer a(format), b(format), out(format);
+      EXPECT_TRUE(spin.Process(out, a, b, 0.5));
+    }).join();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (w.StatusText().rfind("Transitions", 0) != 0 && std::chrono::steady_clock::now() < until) {
+      platform::ui::test::RunPendingEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    shown = w.StatusText();
+  });
+  unsetenv("QUMARA_OPENGL");
+  platform::gl::RereadEnvironmentForTests();
+  EXPECT_EQ(shown, "Transitions are drawn without OpenGL (turned off by QUMARA_OPENGL=0)");
 }
 
 TEST_F(MainDialogDispatchTest, SelectAllGoesToTheBinsWhileTheyHaveTheFocus) {

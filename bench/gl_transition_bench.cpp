@@ -1,9 +1,11 @@
 // The OpenGL transitions (Slide, Bounce, Zoom, Flip, Blinds, Doors, Roll, Cube Spin, Page
 // Curl, Shatter, Tile Flip) in ms per frame at 720p and 1080p on whatever OpenGL the
-// machine has (llvmpipe here): each frame uploads both pictures, draws and reads back. Beside them, for information, ffmpeg's
-// xfade (slideleft, fade; one thread) on the same raw frames in the same run, as its
-// processor time per frame. Goals at 720p: Slide and Flip under 15 ms a frame, Page Curl
-// under 20, Shatter and Tile Flip under 25.
+// machine has (llvmpipe here): each frame uploads both pictures, draws and reads back; and
+// the same painted on the processor, as without OpenGL (QUMARA_OPENGL=0), on the shared
+// work pool. Beside them, for information, ffmpeg's xfade (slideleft, fade; one thread) on
+// the same raw frames in the same run, as its processor time per frame. Goals at 720p:
+// Slide and Flip under 15 ms a frame, Page Curl under 20, Shatter and Tile Flip under 25;
+// on the processor at 1080p, every type under 40 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "llib/effects/video_transition.h"
 #include "llib/graphics/image_test_support.h"
 #include "llib/unix/command_line_process.h"
+#include "platform/gl/gl_availability.h"
 #include "platform/gl/offscreen_context.h"
 
 namespace {
@@ -25,8 +28,15 @@ LImageBuffer Picture(int width, int height, uint32_t seed) {
   return image;
 }
 
-void BM_Transition(benchmark::State& state, int type, const char* settings) {
-  if (platform::gl::OffscreenContext::Create() == nullptr) return state.SkipWithError("no offscreen OpenGL");
+void OpenGL(bool on) {
+  if (on)
+    unsetenv("QUMARA_OPENGL");
+  else
+    setenv("QUMARA_OPENGL", "0", 1);
+  platform::gl::RereadEnvironmentForTests();
+}
+
+void Measure(benchmark::State& state, int type, const char* settings) {
   const int w = int(state.range(0)), h = int(state.range(1));
   const LImageBuffer a = Picture(w, h, 1), b = Picture(w, h, 2);
   LImageBuffer out(LImageFormat(LPF_B8G8R8A8, w, h));
@@ -39,8 +49,23 @@ void BM_Transition(benchmark::State& state, int type, const char* settings) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-#define QM_GL_TRANSITION(name, type, settings) \
-  BENCHMARK_CAPTURE(BM_Transition, name, type, settings)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
+void BM_Transition(benchmark::State& state, int type, const char* settings) {
+  OpenGL(true);
+  if (platform::gl::OffscreenContext::Create() == nullptr) return state.SkipWithError("no offscreen OpenGL");
+  Measure(state, type, settings);
+}
+
+void BM_TransitionOnProcessor(benchmark::State& state, int type, const char* settings) {
+  OpenGL(false);
+  Measure(state, type, settings);
+  OpenGL(true);
+}
+
+#define QM_GL_TRANSITION(name, type, settings)                                                              \
+  BENCHMARK_CAPTURE(BM_Transition, name, type, settings)->Args({1280, 720})->Args({1920, 1080})->Unit(       \
+      benchmark::kMillisecond);                                                                             \
+  BENCHMARK_CAPTURE(BM_TransitionOnProcessor, name, type, settings)->Args({1280, 720})->Args({1920, 1080})->Unit( \
+      benchmark::kMillisecond)
 
 QM_GL_TRANSITION(Slide, 35, "0 50 100 50 0 0");
 QM_GL_TRANSITION(Bounce, 41, "50 100 50 0 0 3 3");

@@ -19,12 +19,14 @@
 #include "llib/media/pixel_format_converter_video.h"
 #include "llib/media/preview_format.h"
 #include "llib/unix/process_interface_void.h"
+#include "llib/unix/resources_folder.h"
 #include "platform/gl/gl_availability.h"
 #include "platform/main_queue/test_main_loop.h"
 #include "project/clip_video.h"
 #include "project/media_import.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
+#include "project/sequence_open_source_flags.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -377,9 +379,9 @@ TEST_F(PreviewJobs, ACrossFadeIsCachedWholeAndAHardCutStandingInForATransitionIs
   fade->durationb = 500;
   const uint32_t transition = fade->handle;
   track.SetTransition(first.handle, fade);
-  LPtr<QMTransitionBase> slide = QMTransitionCreate(35);  // drawn with OpenGL
-  const uint32_t declined = slide->handle;
-  track.SetTransition(second.handle, slide);
+  LPtr<QMTransitionBase> heart = QMTransitionCreate(24);  // its mask a picture the program ships
+  const uint32_t declined = heart->handle;
+  track.SetTransition(second.handle, heart);
 
   QMQueueItemPreview item(&engine, project, transition, -1, -1);
   ASSERT_EQ(Run(item), kLProcessCompleted);
@@ -388,16 +390,90 @@ TEST_F(PreviewJobs, ACrossFadeIsCachedWholeAndAHardCutStandingInForATransitionIs
   loop.RunPending();
   EXPECT_TRUE(posts.regions.back()->clips.DoesExist(first.handle)) << "the clips it joins are redrawn";
 
+  // Without the shipped pictures the heart's renderer declines and the cut stands in.
   const size_t files = CacheFolder().size();
-  setenv("QUMARA_OPENGL", "0", 1);
-  platform::gl::RereadEnvironmentForTests();
+  LGuiSetResourcesFolder(dir.file("nothing shipped").c_str());
   QMQueueItemPreview cut(&engine, project, declined, -1, -1);
   const LProcessResult result = Run(cut);
-  unsetenv("QUMARA_OPENGL");
-  platform::gl::RereadEnvironmentForTests();
+  LGuiSetResourcesFolder(nullptr);
   EXPECT_EQ(result, kLProcessFailed);
   EXPECT_EQ(Cached(cut), "");
   EXPECT_EQ(CacheFolder().size(), files) << "its files went";
+  loop.RunPending();
+}
+
+// Two Cube Spins, one cached with OpenGL and one on the processor without it: both
+// regions read back from the cache as the export draws them without OpenGL.
+TEST_F(PreviewJobs, ATransitionsCachedFramesAreTheExportsWithOrWithoutOpenGL) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  TestMainLoop loop;
+  // Softened, so that the cache's JPEG pictures (4:2:0) keep within 28 dB of what they
+  // were drawn from, where a frame off or a hard cut lies 10 to 15 dB away.
+  const QMClip* a = Import("a.mp4", 2, {"-vf", "gblur=sigma=1.5"});
+  const QMClip* b = Import("b.mp4", 2, {"-vf", "negate,gblur=sigma=1.5"});
+  const QMClip* c = Import("c.mp4", 2, {"-vf", "hflip,gblur=sigma=1.5"});
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(c, nullptr);
+  QMTrackClip& first = Placed(*a, 0, 0);
+  QMTrackClip& second = Placed(*b, 0, first.GetOffsetEnd(true));
+  Placed(*c, 0, second.GetOffsetEnd(true));
+  QMTrack& track = *project.GetSequence()->GetTrack(project.GetSequence()->GetTrackAtIndex(0, kQMTrackVideo, false));
+  std::vector<uint32_t> spins;
+  for (QMTrackClip* joined : {&first, &second}) {
+    LPtr<QMTransitionBase> spin = QMTransitionCreate(40);
+    spin->SetCustomData("2.5 1 1");
+    spin->durationa = 600;
+    spin->durationb = 600;
+    spins.push_back(spin->handle);
+    track.SetTransition(joined->handle, spin);
+  }
+  const auto openGL = [](bool on) {
+    if (on)
+      unsetenv("QUMARA_OPENGL");
+    else
+      setenv("QUMARA_OPENGL", "0", 1);
+    platform::gl::RereadEnvironmentForTests();
+  };
+  std::vector<std::unique_ptr<QMQueueItemPreview>> items;
+  for (size_t i = 0; i < spins.size(); ++i) {
+    openGL(i == 1);  // the first with OpenGL where the machine has it
+    items.push_back(std::make_unique<QMQueueItemPreview>(&engine, project, spins[i], -1, -1));
+    ASSERT_EQ(Run(*items.back()), kLProcessCompleted);
+    EXPECT_EQ(Cached(*items.back()), "0..1200");
+  }
+  openGL(false);
+  QMSequenceOpenSourceFlags flags;
+  flags.startCaching = false;
+  flags.useCache = false;
+  flags.region = false;
+  LVideoFormat format = items[0]->format;
+  format.imageFormat = LImageFormat(LPF_B8G8R8A8, format.imageFormat.width, format.imageFormat.height);
+  LVideoSource exported = engine.sourceServices.OpenSequenceVideoSource(*project.GetSequence(), project, format, flags);
+  ASSERT_FALSE(exported.Error());
+  LProcessInterfaceVoid never;
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "cached with OpenGL" : "cached on the processor");
+    LVideoSource cached = LQMConvertPixelFormat::OpenSource(
+        QMCacheVideoSource::OpenSource(items[i]->clipState, engine.GetCacheManager()), LPF_B8G8R8A8);
+    ASSERT_FALSE(cached.Error());
+    // The cache's 30 frames a second and the sequence's 25 meet every 200 ms.
+    const int start = (i == 0 ? first : second).GetOffsetEnd(true) - 600;
+    for (int position : {200, 400, 600, 800, 1000}) {
+      LVideoFrame ours, theirs;
+      ASSERT_TRUE(cached.Seek(position));
+      ASSERT_TRUE(cached.ReadFrame(never, ours, 0xFFFFFFFFu));
+      // Read on from the region's start, as an export reads.
+      ASSERT_TRUE(exported.Seek(start));
+      do ASSERT_TRUE(exported.ReadFrame(never, theirs, 0xFFFFFFFFu));
+      while (theirs.position < start + position);
+      ASSERT_EQ(ours.position, position);
+      ASSERT_EQ(theirs.position, start + position);
+      EXPECT_GT(effecttest::Psnr(effecttest::Bytes(ours.image), effecttest::Bytes(theirs.image)), 28.0)
+          << "at " << position;
+    }
+  }
+  openGL(true);
   loop.RunPending();
 }
 

@@ -1,7 +1,7 @@
 // Two video files joined by a transition on one track, rendered through the sequence
-// source beside the ffmpeg graph that does the same: a cross fade against xfade, a type
-// drawn with OpenGL against a plain cut when OpenGL is off, and a Cube Spin and a Shatter
-// drawn with it.
+// source beside the ffmpeg graph that does the same: a cross fade against xfade, a Cube
+// Spin and a Shatter drawn with OpenGL, and types drawn with it painted on the processor
+// when OpenGL is off, as with it and unlike a plain cut.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -198,20 +198,27 @@ TEST_F(SequenceTransitionAgainstFfmpeg, TheFirstPicturesDoNotWaitForClipBsFile) 
   for (size_t i = 0; i < ours.size(); ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 25.0) << "frame " << i;
 }
 
-// Without OpenGL (QUMARA_OPENGL=0) a type drawn with it declines, and the cut is hard.
-TEST_F(SequenceTransitionAgainstFfmpeg, SlideAndShatterWithoutOpenGLCutHardAtTheCut) {
+// Without OpenGL (QUMARA_OPENGL=0) the types drawn with it are painted on the processor:
+// between the clips, as with OpenGL (within 30 dB), not the hard cut.
+TEST_F(SequenceTransitionAgainstFfmpeg, SlideShatterAndCubeSpinWithoutOpenGLDrawAsWithIt) {
   MakeMedia();
-  const std::vector<std::string> theirs = Theirs("cut");
-  ASSERT_EQ(theirs.size(), size_t(kFrames));
-  for (int type : {35, 29}) {
+  const std::vector<std::string> cut = Theirs("cut");
+  ASSERT_EQ(cut.size(), size_t(kFrames));
+  const bool openGL = platform::gl::OffscreenContext::Create() != nullptr;
+  for (int type : {35, 29, 40}) {
     SCOPED_TRACE("type " + std::to_string(type));
     setenv("QUMARA_OPENGL", "0", 1);
     platform::gl::RereadEnvironmentForTests();
-    const std::vector<std::string> ours = Ours(type);
+    const std::vector<std::string> without = Ours(type);
     unsetenv("QUMARA_OPENGL");
     platform::gl::RereadEnvironmentForTests();
-    ASSERT_EQ(ours.size(), size_t(kFrames));
-    for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+    ASSERT_EQ(without.size(), size_t(kFrames));
+    EXPECT_GT(effecttest::Psnr(without[0], cut[0]), 40.0) << "the first frame is clip A's";
+    for (int i = 6; i < 20; ++i) EXPECT_LT(effecttest::Psnr(without[i], cut[i]), 25.0) << "frame " << i;
+    if (!openGL) continue;
+    const std::vector<std::string> with = Ours(type);
+    ASSERT_EQ(with.size(), size_t(kFrames));
+    for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(with[i], without[i]), 30.0) << "frame " << i;
   }
 }
 

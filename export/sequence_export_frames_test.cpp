@@ -1,7 +1,8 @@
 // A sequence of two clips joined by a cross fade at 30 frames a second, exported as the
 // queue's job does: the file has exactly the sequence's frames (counted by ffprobe), every
 // frame of the fade shows its own share of each clip (black into white, read back by
-// ffmpeg), and each shows the clips' pictures of its own time (against ffmpeg's xfade).
+// ffmpeg), and each shows the clips' pictures of its own time (against ffmpeg's xfade);
+// a Cube Spin exported without OpenGL turns between the clips as it does with OpenGL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "export/export_test_support.h"
 #include "llib/effects/effect_render_test_support.h"
 #include "llib/effects/transition_catalogue.h"
+#include "platform/gl/gl_availability.h"
+#include "platform/gl/offscreen_context.h"
 #include "platform/main_queue/test_main_loop.h"
 
 namespace {
@@ -54,8 +57,9 @@ protected:
   }
 
   // The two clips from ffmpeg's lavfi pictures (a source and the start of its options),
-  // 4 s of each, in the codec.
-  void MakeSequence(const std::string& a, const std::string& b, const std::vector<std::string>& codec) {
+  // 4 s of each, in the codec, joined by a transition of the type (a cross fade unless told).
+  void MakeSequence(const std::string& a, const std::string& b, const std::vector<std::string>& codec,
+                    int type = 2) {
     for (auto [path, picture] : {std::pair{a_, a}, std::pair{b_, b}})
       ASSERT_TRUE(mediatest::MakeMedia(
           path, mediatest::Join({{"-f", "lavfi", "-i", picture + "size=320x180:rate=30:duration=4"}, codec})));
@@ -67,7 +71,7 @@ protected:
     clipB.SetFilePath(b_.c_str());
     QMTrackClip& placedA = qmtest::Place(sequence, clipA, track, 0, 0, 3000);
     qmtest::Place(sequence, clipB, track, 3000, 1000, 4000);
-    LPtr<QMTransitionBase> fade = QMTransitionCreate(2);
+    LPtr<QMTransitionBase> fade = QMTransitionCreate(type);
     fade->durationa = 1000;
     fade->durationb = 1000;
     sequence.GetTrack(track)->SetTransition(placedA.handle, fade);
@@ -137,6 +141,42 @@ TEST_F(SequenceExportFrames, AnImageSequenceShowsEachClipAtItsOwnTimeThroughTheF
   ASSERT_EQ(theirs.size(), size_t(kFrames));
   // Every frame: the clips' own regions beside the fade come from their media as well.
   for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 40.0) << "frame " << i;
+}
+
+// Without OpenGL a Cube Spin is painted on the processor: its middle frames are neither
+// clip's picture (the hard cut it once was), and the whole export is the one made with
+// OpenGL within 30 dB.
+TEST_F(SequenceExportFrames, ACubeSpinExportedWithoutOpenGLTurnsBetweenTheClips) {
+  MakeSequence("testsrc2=", "smptebars=", {"-c:v", "png", "-pix_fmt", "rgb24"}, 40);
+  const auto exported = [&](bool openGL, const std::string& name) {
+    if (openGL)
+      unsetenv("QUMARA_OPENGL");
+    else
+      setenv("QUMARA_OPENGL", "0", 1);
+    platform::gl::RereadEnvironmentForTests();
+    const std::string folder = dir_.file(name);
+    EXPECT_EQ(Export(folder, kLExportImageSequence), kLProcessCompleted);
+    unsetenv("QUMARA_OPENGL");
+    platform::gl::RereadEnvironmentForTests();
+    return Pictures({"-pattern_type", "glob", "-i", folder + "/*.png"}, "bgra", 4);
+  };
+  const std::vector<std::string> without = exported(false, "without");
+  const std::vector<std::string> a = Pictures({"-i", a_}, "bgra", 4), b = Pictures({"-i", b_}, "bgra", 4);
+  ASSERT_EQ(without.size(), size_t(kFrames));
+  ASSERT_EQ(a.size(), 120u);
+  ASSERT_EQ(b.size(), 120u);
+  EXPECT_GT(effecttest::Psnr(without[kFadeStart], a[kFadeStart]), 40.0) << "clip A at its start";
+  // Clip B's media from 1 s on lies under the sequence's 3 s.
+  EXPECT_GT(effecttest::Psnr(without[kFadeStart + kFadeFrames], b[kFadeStart + kFadeFrames - 60]), 40.0)
+      << "clip B at its end";
+  for (int i = kFadeStart + 6; i <= kFadeStart + kFadeFrames - 6; ++i) {
+    EXPECT_LT(effecttest::Psnr(without[i], a[i]), 20.0) << "frame " << i << " is clip A's";
+    EXPECT_LT(effecttest::Psnr(without[i], b[i - 60]), 20.0) << "frame " << i << " is clip B's";
+  }
+  if (platform::gl::OffscreenContext::Create() == nullptr) return;
+  const std::vector<std::string> with = exported(true, "with");
+  ASSERT_EQ(with.size(), size_t(kFrames));
+  for (int i = 0; i < kFrames; ++i) EXPECT_GT(effecttest::Psnr(without[i], with[i]), 30.0) << "frame " << i;
 }
 
 }  // namespace

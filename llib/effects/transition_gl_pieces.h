@@ -3,8 +3,8 @@
 // spinning squares, Tile Flip turns a grid of tiles over one after another. Model +y is
 // the picture's top; what no picture covers is transparent black. Their generators are
 // their own, seeded alike on every frame, so the same progress draws the same frame and
-// nobody else's random numbers change. Each refuses (false) when OpenGL cannot paint, and
-// the transition source then cuts hard.
+// nobody else's random numbers change. Where OpenGL cannot paint they are painted on the
+// processor, the same geometry through the same calls.
 #pragma once
 
 #include <cstdint>

@@ -18,10 +18,14 @@ double LClampProgress(double progress) {
   return progress < 1 ? progress : 1;
 }
 
-LVideoTransitionSlide::LVideoTransitionSlide(const char* settings) : properties_(settings) { InitFrameKeys(); }
+LVideoTransitionSlide::LVideoTransitionSlide(const char* settings) : properties_(settings) {
+  AllowPaintingOnProcessor();
+  InitFrameKeys();
+}
 
 LVideoTransitionSlide::LVideoTransitionSlide(const LVideoTransitionSlideProperties& properties)
     : properties_(properties) {
+  AllowPaintingOnProcessor();
   InitFrameKeys();
 }
 
@@ -138,7 +142,9 @@ bool LVideoTransitionBounce::Process(LImageBuffer& destination, const LImageBuff
 }
 
 LGLZoom::LGLZoom(const LRectangleF& start, const LRectangleF& end, int flags)
-    : start_(start), end_(end), flags_(flags) {}
+    : start_(start), end_(end), flags_(flags) {
+  AllowPaintingOnProcessor();
+}
 
 LGLZoom::~LGLZoom() { DestroyGLPaint(); }
 

@@ -2,8 +2,8 @@
 // from-picture) and clip B along straight paths, Bounce is a slide whose progress bounces,
 // Zoom zooms clip A in and clip B out while cross-fading them. LGLZoom draws a moving
 // window of a picture. Model +y is the picture's top; every picture is shown upright;
-// what no picture covers is transparent black. Each refuses (false) when OpenGL cannot
-// paint, and the transition source then cuts hard.
+// what no picture covers is transparent black. Where OpenGL cannot paint they are painted
+// on the processor, the same geometry through the same calls.
 #pragma once
 
 #include <memory>

@@ -153,15 +153,4 @@ TEST_F(GLSlideTest, ZoomNumbersThatAreNoNumbersActAsTheDefault) {
   EXPECT_EQ(effecttest::Bytes(one), effecttest::Bytes(other));
 }
 
-TEST_F(GLSlideTest, WithoutOpenGLTheRenderersDecline) {
-  setenv("QUMARA_OPENGL", "0", 1);
-  platform::gl::RereadEnvironmentForTests();
-  for (int type : {31, 33, 34, 35, 40, 41, 42, 43}) {
-    LVideoTransition transition(type, "");
-    EXPECT_TRUE(transition.HasRenderer()) << type;
-    LImageBuffer out = Frame(64, 36);
-    EXPECT_FALSE(transition.Process(out, from_, to_, 0.5)) << type;
-  }
-}
-
 }  // namespace

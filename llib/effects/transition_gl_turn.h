@@ -1,8 +1,8 @@
 // Transitions drawn with OpenGL that turn flat pictures in space: Flip turns a card over,
 // Blinds turns strips, Doors swings two doors, Roll turns clip A away about the frame's
 // bottom right corner, Cube Spin turns both pictures as faces of a cube. Clip A is the
-// from-picture. What no picture covers is transparent black. Each refuses (false) when
-// OpenGL cannot paint, and the transition source then cuts hard.
+// from-picture. What no picture covers is transparent black. Where OpenGL cannot paint
+// they are painted on the processor, the same geometry through the same calls.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 class LVideoTransitionGL : public LVideoTransitionBase, public LGLPaint {
 public:
+  LVideoTransitionGL() { AllowPaintingOnProcessor(); }
   bool IsPixelFormatSupported(int pixelFormat) const override { return pixelFormat == LPF_B8G8R8A8; }
 };
 

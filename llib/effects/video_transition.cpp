@@ -14,7 +14,7 @@ LVideoTransition::LVideoTransition(int type, const char* settings) {
   } else if ((type >= 4 && type <= 28) || type == 30 || (type >= 37 && type <= 39)) {
     renderer_ = std::make_unique<LVideoTransitionMask>(type);
   } else {
-    // Drawn with OpenGL: where it cannot paint they refuse and the source cuts hard.
+    // Drawn with OpenGL, or on the processor where OpenGL cannot paint.
     switch (type) {
       case 29: renderer_ = std::make_unique<LVideoTransitionShatter>(); break;
       case 31: renderer_ = std::make_unique<LVideoTransitionFlip>(); break;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "llib/unix/process_interface_void.h"
@@ -216,9 +217,10 @@ TEST(VideoTransitionSource, TypesWithoutRendererCutHardAtDurationA) {
   }
 }
 
-// Without OpenGL the renderers of the OpenGL types decline every frame: the cut is hard
-// at clip A's end and every frame is marked as a stand-in, so no cache keeps it.
-TEST(VideoTransitionSource, OpenGLTypesCutHardWithoutOpenGL) {
+// Without OpenGL the OpenGL types are painted on the processor: no frame stands in for
+// the transition, and the frames are no hard cut at clip A's end (their pictures against
+// OpenGL's are in transition_gl_processor_test).
+TEST(VideoTransitionSource, OpenGLTypesAreDrawnWithoutOpenGL) {
   setenv("QUMARA_OPENGL", "0", 1);
   platform::gl::RereadEnvironmentForTests();
   for (int type : {29, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44}) {
@@ -226,11 +228,17 @@ TEST(VideoTransitionSource, OpenGLTypesCutHardWithoutOpenGL) {
     LVideoTransitionSourceBase source(c.sa, c.sb, type, "", 300, 700, 25, 1000, 3000, 10000, 2000, 5000, 10000);
     source.Seek(0);
     std::vector<std::unique_ptr<LVideoFrame>> keep;
+    int cut = 0;
     for (LVideoFrame* frame : ReadAll(source, keep)) {
-      EXPECT_EQ(frame->image.GetData()[6], frame->position < 300 ? 10 : 200) << type << " " << frame->position;
-      EXPECT_NE(frame->flags & kLVideoFrameStandIn, 0u);
+      EXPECT_EQ(frame->flags & kLVideoFrameStandIn, 0u) << type << " " << frame->position;
+      // The pixels after the first, which holds the frame's time.
+      const std::string rest(reinterpret_cast<const char*>(frame->image.GetData()) + 4,
+                             frame->image.GetFormat().CalculateBufferSize() - 4);
+      if (rest == std::string(rest.size(), char(frame->position < 300 ? 10 : 200))) ++cut;
     }
     EXPECT_EQ(keep.size(), 26u);
+    // Four by two pixels: the middle frames at least move them.
+    EXPECT_LT(cut, 22) << type << ": the frames are the hard cut's";
   }
   unsetenv("QUMARA_OPENGL");
   platform::gl::RereadEnvironmentForTests();

@@ -1,5 +1,6 @@
 #include "llib/graphics/gl_paint.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,10 @@ using platform::gl::OffscreenContext;
 LLockObjectShared LGLPaint::loContext;
 
 namespace {
+
+std::atomic<LGLPaint::ProcessorNotice> gProcessorNotice{nullptr};
+std::atomic<bool> gProcessorNoticeGiven{false};
+std::atomic<uint64_t> gProcessorFrames{0};
 
 void Log(const std::string& why) { std::fprintf(stderr, "OpenGL painting: %s\n", why.c_str()); }
 
@@ -44,28 +49,61 @@ LGLPaint::~LGLPaint() {
   loContext.Unlock();
 }
 
+void LGLPaint::SetProcessorNotice(ProcessorNotice notice) { gProcessorNotice.store(notice); }
+uint64_t LGLPaint::GetProcessorFrames() { return gProcessorFrames.load(); }
+void LGLPaint::ResetProcessorNoticeForTests() { gProcessorNoticeGiven.store(false); }
+
+void LGLPaint::Fail(const std::string& why) {
+  Log(why);
+  mFailure = why;
+}
+
+bool LGLPaint::BeginOnProcessor(const LImageFormat& format, const std::string& reason) {
+  if (!mProcessorAllowed) return false;
+  if (mRaster == nullptr) mRaster = std::make_unique<LSoftwareRaster>();
+  if ((mRaster->GetWidth() != format.width || mRaster->GetHeight() != format.height) &&
+      !mRaster->Resize(format.width, format.height)) {
+    mRaster.reset();
+    return false;
+  }
+  // As InitGL starts a frame.
+  mRaster->SetClearColour(0, 0, 0, 1);
+  mRaster->Clear(true, true);
+  mGLWrapper.SetSoftwareRaster(mRaster.get());
+  LMatrix<float> mirror;
+  mirror.Scale(1, -1, 1, false);
+  mGLWrapper.SetSceneTransformMatrix(mirror);
+  ++gProcessorFrames;
+  const ProcessorNotice notice = gProcessorNotice.load();
+  if (notice != nullptr && !gProcessorNoticeGiven.exchange(true)) notice(reason.c_str());
+  return true;
+}
+
 bool LGLPaint::BeginPaint(const LImageFormat& format) {
   if (!platform::gl::OpenGLAllowed()) {
     platform::gl::ReportNotAvailable("turned off by QUMARA_OPENGL=0");
-    return false;
+    return format.IsValid() && BeginOnProcessor(format, "turned off by QUMARA_OPENGL=0");
   }
   if (!format.IsValid()) return false;
   if (mContext == nullptr) {
     mWidth = format.width;
     mHeight = format.height;
-    if (!InitGLPaint()) return false;
+    mFailure.clear();
+    if (!InitGLPaint())
+      return BeginOnProcessor(format, mFailure.empty() ? "no offscreen OpenGL context could be made" : mFailure);
   }
   loContext.LockExclusive();
   if (mContext == nullptr || !mContext->MakeCurrent()) {
     loContext.Unlock();
-    return false;
+    return BeginOnProcessor(format, "the context cannot be made current");
   }
   if (mFramebufferInUse && mFramebuffer != 0) glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
   InitGL();
+  mFailure.clear();
   if (!ResizeGLScene(format.width, format.height)) {
     OffscreenContext::ReleaseCurrent();
     loContext.Unlock();
-    return false;
+    return BeginOnProcessor(format, mFailure.empty() ? "the context could not be made again" : mFailure);
   }
   LMatrix<float> mirror;
   mirror.Scale(1, -1, 1, false);
@@ -77,6 +115,11 @@ bool LGLPaint::BeginPaint(const LImageFormat& format) {
 void LGLPaint::EndPaint(LImageBuffer& destination) {
   mGLWrapper.SetTransformMatrix(LMatrix<float>());
   mGLWrapper.SetSceneTransformMatrix(LMatrix<float>());
+  if (mGLWrapper.IsOnProcessor()) {
+    mRaster->ReadInto(destination);
+    mGLWrapper.SetSoftwareRaster(nullptr);
+    return;
+  }
   const bool fits = destination.IsValid() && destination.GetPixelFormat() == LPF_B8G8R8A8 &&
                     destination.GetWidth() == mWidth && destination.GetHeight() == mHeight &&
                     destination.GetRowStride() % 4 == 0;
@@ -120,13 +163,16 @@ bool LGLPaint::DestroyGLPaintInternal(bool callEvent) {
 
 bool LGLPaint::CreateGLWindow() {
   // 32-bit depth where offered comes with the framebuffer (FramebufferCreate).
-  mContext = OffscreenContext::Create();
+  std::string reason;
+  mContext = OffscreenContext::Create(&reason);
   if (mContext == nullptr) {
+    mFailure = reason;
     KillGLWindow();
     return false;
   }
   if (!mContext->MakeCurrent()) {
     platform::gl::ReportNotAvailable("the context cannot be made current");
+    mFailure = "the context cannot be made current";
     KillGLWindow();
     return false;
   }
@@ -142,15 +188,15 @@ bool LGLPaint::FramebufferCreate() {
   // A name from an earlier context means nothing in this one (contexts share nothing).
   mFramebuffer = mColourRenderbuffer = mDepthRenderbuffer = mColourTexture = mDepthTexture = 0;
   if (!FramebufferObjectsAvailable()) {
-    Log("the driver offers no framebuffer objects");
+    Fail("the driver offers no framebuffer objects");
     KillGLWindow();
     return false;
   }
   GLint limit = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
   if (mWidth > limit || mHeight > limit) {
-    Log("a frame of " + std::to_string(mWidth) + " x " + std::to_string(mHeight) +
-        " is beyond the driver's largest framebuffer side of " + std::to_string(limit));
+    Fail("a frame of " + std::to_string(mWidth) + " x " + std::to_string(mHeight) +
+         " is beyond the driver's largest framebuffer side of " + std::to_string(limit));
     KillGLWindow();
     return false;
   }
@@ -205,7 +251,7 @@ bool LGLPaint::FramebufferCreate() {
     mFramebufferInUse = true;
     return true;
   }
-  Log("no framebuffer of " + std::to_string(mWidth) + " x " + std::to_string(mHeight) + " completes");
+  Fail("no framebuffer of " + std::to_string(mWidth) + " x " + std::to_string(mHeight) + " completes");
   KillGLWindow();
   return false;
 }

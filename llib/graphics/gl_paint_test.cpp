@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "llib/graphics/gl_texture2.h"
@@ -205,6 +206,52 @@ TEST_F(GLPaintTest, OpenGLTurnedOffFailsAtOnceWithTheOneReport) {
   EXPECT_EQ(platform::gl::NotAvailableReportsWritten(), 1);
   EXPECT_NE(platform::gl::LastNotAvailableReason().find("QUMARA_OPENGL=0"), std::string::npos);
   EXPECT_FALSE(painter.HasContext());
+  EXPECT_TRUE(LockIsFree());
+}
+
+// Draws a white frame through its wrapper alone, so it may be painted on the processor.
+class ProcessorPainter : public LGLPaint {
+public:
+  ProcessorPainter() { AllowPaintingOnProcessor(); }
+  void White() { mGLWrapper.ClearColorBuffers(LGuiColorAlpha(255, 255, 255, 255)); }
+};
+
+std::vector<std::string> gReasons;
+
+// Turned off, or a context that cannot be made current: a painter that allows it gets
+// its frames on the processor, holding no lock, and the notice comes once with the first
+// reason; a plain painter still fails.
+TEST_F(GLPaintTest, WhereOpenGLCannotPaintAPainterThatAllowsItPaintsOnTheProcessor) {
+  LGLPaint::SetProcessorNotice([](const char* reason) { gReasons.emplace_back(reason); });
+  LGLPaint::ResetProcessorNoticeForTests();
+  gReasons.clear();
+  ProcessorPainter painter;
+  LImageBuffer frame{Bgra(48, 32, true)};
+  ASSERT_TRUE(painter.BeginPaint(frame.GetFormat()));
+  EXPECT_FALSE(painter.IsPaintingOnProcessor());
+  painter.EndPaint(frame);
+  for (bool turnedOff : {false, true}) {
+    SCOPED_TRACE(turnedOff ? "turned off" : "cannot be made current");
+    if (turnedOff) {
+      setenv("QUMARA_OPENGL", "0", 1);
+      platform::gl::RereadEnvironmentForTests();
+    }
+    OffscreenContext::SetRefuseMakeCurrentForTests(!turnedOff);
+    const uint64_t frames = LGLPaint::GetProcessorFrames();
+    ASSERT_TRUE(painter.BeginPaint(frame.GetFormat()));
+    EXPECT_TRUE(painter.IsPaintingOnProcessor());
+    EXPECT_TRUE(LockIsFree());
+    painter.White();
+    painter.EndPaint(frame);
+    EXPECT_FALSE(painter.IsPaintingOnProcessor());
+    EXPECT_EQ(LGLPaint::GetProcessorFrames(), frames + 1);
+    EXPECT_TRUE(PixelIs(frame, 0, 0, kWhite));
+    EXPECT_TRUE(PixelIs(frame, 47, 31, kWhite));
+    LGLPaint plain;
+    EXPECT_FALSE(plain.BeginPaint(frame.GetFormat()));
+  }
+  LGLPaint::SetProcessorNotice(nullptr);
+  EXPECT_EQ(gReasons, std::vector<std::string>{"the context cannot be made current"});
   EXPECT_TRUE(LockIsFree());
 }
 

@@ -150,6 +150,7 @@ bool LGLTexture2::LoadFromBuffer(const LImageBuffer& image) {
   if (pf != LPF_B8G8R8A8 && pf != LPF_B8G8R8) return false;
   if (!image.IsValid()) return false;
   Destroy();
+  if (mWrapper.IsOnProcessor()) return LoadOnProcessor(image);
   if (image.IsBottomUp() && image.GetHeight() > 1) {
     LImageBuffer copy{LImageFormat(pf, image.GetWidth(), image.GetHeight())};
     if (!copy.IsValid()) return false;
@@ -157,6 +158,27 @@ bool LGLTexture2::LoadFromBuffer(const LImageBuffer& image) {
     return LoadTopDown(copy);
   }
   return LoadTopDown(image);
+}
+
+bool LGLTexture2::LoadOnProcessor(const LImageBuffer& image) {
+  const int32_t width = image.GetWidth(), height = image.GetHeight();
+  const LImageBuffer* pixels = &image;
+  if (image.GetPixelFormat() != LPF_B8G8R8A8) {
+    mCopy.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, width, height));
+    if (!mCopy.IsValid()) return false;
+    // As OpenGL takes three components: opaque.
+    for (int32_t y = 0; y < height; ++y) {
+      const unsigned char* from = image.GetPictureRow(y);
+      unsigned char* to = mCopy.GetPictureRow(y);
+      for (int32_t x = 0; x < width; ++x, from += 3, to += 4) to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
+    }
+    pixels = &mCopy;
+  }
+  mFormat = image.GetFormat();
+  mFormat.bottomUp = false;
+  mSoftware = LSoftwareTexture{pixels->GetPictureRow(0), pixels->GetPictureStride(), width, height};
+  mProcessorFrame = mWrapper.GetProcessorFrame();
+  return true;
 }
 
 bool LGLTexture2::LoadTopDown(const LImageBuffer& image) {
@@ -193,22 +215,45 @@ bool LGLTexture2::LoadTopDown(const LImageBuffer& image) {
   return true;
 }
 
+void LGLTexture2::GetLayout(int& columns, int& rows, int& tileLimit) const {
+  const bool single = mTiles.size() <= 1;
+  columns = single ? 1 : GetXChunks();
+  rows = single ? 1 : GetYChunks();
+  tileLimit = single ? std::max(mFormat.width, mFormat.height) : GetSizeLimit();
+}
+
+bool LGLTexture2::GetTileScales(int index, double& xScale, double& yScale) const {
+  if (IsOnProcessor()) {
+    xScale = yScale = 1.0;
+    return index == 0;
+  }
+  if (size_t(index) >= mTiles.size()) return false;
+  xScale = mTiles[size_t(index)].xScale;
+  yScale = mTiles[size_t(index)].yScale;
+  return true;
+}
+
+void LGLTexture2::BindTile(int index) {
+  if (IsOnProcessor())
+    mWrapper.SetSoftwareTexture(&mSoftware);
+  else
+    SetTexture(index);
+}
+
 void LGLTexture2::DrawTiles(const LRectangleF& texture, const LRectangleF& vertex, const float* corners, float opacity) {
-  if (!IsValid()) return;
-  const int limit = GetSizeLimit();
-  const bool single = mTiles.size() == 1;
-  const int columns = single ? 1 : GetXChunks(), rows = single ? 1 : GetYChunks();
-  const int tileLimit = single ? std::max(mFormat.width, mFormat.height) : limit;
+  if (!CanDraw()) return;
+  int columns = 1, rows = 1, tileLimit = 0;
+  GetLayout(columns, rows, tileLimit);
   for (int fromBottom = 0; fromBottom < rows; ++fromBottom) {
     for (int column = 0; column < columns; ++column) {
       const int index = column + columns * fromBottom;
-      if (size_t(index) >= mTiles.size()) return;
-      const LGLTextureTile& tile = mTiles[size_t(index)];
+      double xScale = 1, yScale = 1;
+      if (!GetTileScales(index, xScale, yScale)) return;
       LGLTilePiece piece;
-      if (!LGLGetTilePiece(mFormat.width, mFormat.height, tileLimit, column, rows - 1 - fromBottom, tile.xScale,
-                           tile.yScale, texture, vertex, corners, piece))
+      if (!LGLGetTilePiece(mFormat.width, mFormat.height, tileLimit, column, rows - 1 - fromBottom, xScale, yScale,
+                           texture, vertex, corners, piece))
         continue;
-      SetTexture(index);
+      BindTile(index);
       if (corners == nullptr)
         mWrapper.DrawQuad(piece.texture, piece.vertex);
       else
@@ -222,27 +267,19 @@ void LGLTexture2::DrawQuad(const LRectangleF& texture, const LRectangleF& vertex
 }
 
 void LGLTexture2::DrawQuad(const LRectangleF& texture, const float corners[12], float opacity) {
-  if (!IsValid()) return;
+  if (!CanDraw()) return;
   const bool blend = opacity != 1.0f;
-  if (blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  }
+  if (blend) mWrapper.EnableSourceAlphaBlending();
   DrawTiles(texture, LRectangleF(), corners, opacity);
-  if (blend) glDisable(GL_BLEND);
+  if (blend) mWrapper.DisableAlphaBlending();
 }
 
 void LGLTexture2::DrawQuads(const std::vector<LGLQuad>& quads) {
-  if (!IsValid() || quads.empty()) return;
+  if (!CanDraw() || quads.empty()) return;
   const bool blend = std::any_of(quads.begin(), quads.end(), [](const LGLQuad& q) { return q.colour[3] != 1.0f; });
-  if (blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  }
-  const int limit = GetSizeLimit();
-  const bool single = mTiles.size() == 1;
-  const int columns = single ? 1 : GetXChunks(), rows = single ? 1 : GetYChunks();
-  const int tileLimit = single ? std::max(mFormat.width, mFormat.height) : limit;
+  if (blend) mWrapper.EnableSourceAlphaBlending();
+  int columns = 1, rows = 1, tileLimit = 0;
+  GetLayout(columns, rows, tileLimit);
   std::vector<float> texture, positions, colours;
   texture.reserve(quads.size() * 12);
   positions.reserve(quads.size() * 18);
@@ -252,15 +289,15 @@ void LGLTexture2::DrawQuads(const std::vector<LGLQuad>& quads) {
   for (int fromBottom = 0; fromBottom < rows; ++fromBottom) {
     for (int column = 0; column < columns; ++column) {
       const int index = column + columns * fromBottom;
-      if (size_t(index) >= mTiles.size()) break;
-      const LGLTextureTile& tile = mTiles[size_t(index)];
+      double xScale = 1, yScale = 1;
+      if (!GetTileScales(index, xScale, yScale)) break;
       texture.clear();
       positions.clear();
       colours.clear();
       for (const LGLQuad& quad : quads) {
         LGLTilePiece piece;
-        if (!LGLGetTilePiece(mFormat.width, mFormat.height, tileLimit, column, rows - 1 - fromBottom, tile.xScale,
-                             tile.yScale, quad.texture, LRectangleF(), quad.corners, piece))
+        if (!LGLGetTilePiece(mFormat.width, mFormat.height, tileLimit, column, rows - 1 - fromBottom, xScale, yScale,
+                             quad.texture, LRectangleF(), quad.corners, piece))
           continue;
         const float s[4] = {float(piece.texture.left), float(piece.texture.right), float(piece.texture.left),
                             float(piece.texture.right)};
@@ -273,11 +310,11 @@ void LGLTexture2::DrawQuads(const std::vector<LGLQuad>& quads) {
         }
       }
       if (texture.empty()) continue;
-      SetTexture(index);
+      BindTile(index);
       mWrapper.DrawTriangles(texture.data(), positions.data(), colours.data(), texture.size() / 2);
     }
   }
-  if (blend) glDisable(GL_BLEND);
+  if (blend) mWrapper.DisableAlphaBlending();
 }
 
 void LGLTexture2::DrawSimpleQuad() { DrawQuad(LRectangleF(0, 0, 1, 1), LRectangleF(-1, -1, 1, 1)); }
@@ -293,4 +330,6 @@ void LGLTexture2::Destroy() {
   }
   mTiles.clear();
   mContext = 0;
+  mCopy.Destroy();
+  mSoftware = LSoftwareTexture();
 }

@@ -7,6 +7,10 @@
 //
 // Texture rectangles are fractions of the whole image with y measured up from its bottom
 // edge. Each tile's rows are stored top first, so OpenGL's t = 0 is the tile's top row.
+// While its wrapper draws on the processor, a texture is the image itself, drawn as one
+// tile of any size (a BGR image as a BGRA copy): a BGRA image must then stay as it is
+// until drawn, and is drawn only in the frame it was loaded in. Each form is drawn only
+// the way it was loaded.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include "llib/graphics/gl_wrapper.h"
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/image_format.h"
+#include "llib/graphics/software_raster.h"
 
 // With a texture bound: uploads the image (width x height pixels of the pixel format,
 // rows strideBytes apart, top first) into it. Sizes the driver refuses are padded to a
@@ -60,7 +65,8 @@ public:
   // BGRA (0) and BGR (1) images only, top-down or bottom-up; true when every tile
   // uploaded. An image of width or height 0 loads nothing and succeeds.
   bool LoadFromBuffer(const LImageBuffer& image);
-  bool IsValid() const { return mFormat.pf != LPF_NONE && !mTiles.empty(); }
+  bool IsValid() const { return mFormat.pf != LPF_NONE && (!mTiles.empty() || mSoftware.rows != nullptr); }
+  bool IsOnProcessor() const { return mSoftware.rows != nullptr; }
 
   // The image's size over the size limit, rounded up.
   int GetXChunks() const { return Chunks(mFormat.width, GetSizeLimit()); }
@@ -78,6 +84,8 @@ public:
 
   bool CreateTexture(int index, const LImageBuffer& image);
   void SetTexture(int index);
+  // Binds the tile for the wrapper's own drawing, the way it was loaded.
+  void BindTile(int index);
 
   void DrawQuad(const LRectangleF& texture, const LRectangleF& vertex);
   // Blends by the source's alpha around the drawing when the opacity is not 1.
@@ -93,10 +101,23 @@ public:
 
 private:
   bool LoadTopDown(const LImageBuffer& image);
+  bool LoadOnProcessor(const LImageBuffer& image);
+  // The texture can be drawn the way the wrapper draws now.
+  bool CanDraw() const {
+    return IsValid() && IsOnProcessor() == mWrapper.IsOnProcessor() &&
+           (!IsOnProcessor() || mCopy.IsValid() || mProcessorFrame == mWrapper.GetProcessorFrame());
+  }
+  // Columns, rows and the side of a tile as the tiles are laid out.
+  void GetLayout(int& columns, int& rows, int& tileLimit) const;
+  // The tile's scales; false past the last tile.
+  bool GetTileScales(int index, double& xScale, double& yScale) const;
   void DrawTiles(const LRectangleF& texture, const LRectangleF& vertex, const float* corners, float opacity);
 
   LGLWrapper& mWrapper;
   LImageFormat mFormat;  // pf LPF_NONE: nothing loaded
   std::vector<LGLTextureTile> mTiles;
+  LSoftwareTexture mSoftware;  // drawn on the processor
+  LImageBuffer mCopy;          // of a BGR image, for the processor
+  uint64_t mProcessorFrame = 0;  // the wrapper's frame it was loaded in
   uintptr_t mContext = 0;  // the context the textures were made in
 };

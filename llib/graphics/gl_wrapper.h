@@ -1,6 +1,7 @@
 // LGLWrapper: the fixed-function OpenGL state and matrices that off-screen rendering
 // (transitions, effect sources) and the textures draw with. Every call needs an OpenGL
-// context current on the calling thread (platform/gl) and runs on that thread.
+// context current on the calling thread (platform/gl) and runs on that thread, unless a
+// software raster is set: then the same calls draw on the processor into it.
 // Matrices are row vectors as OpenGL takes them (llib/gen/matrix.h). LShader keeps the
 // process's programs by name. LIsOpenGLVersionAtLeast compares the current context's
 // GL_VERSION; LGLConvertPixelFormat maps pixel format ids to OpenGL formats.
@@ -14,6 +15,9 @@
 #include "llib/gen/gui_color.h"
 #include "llib/gen/matrix.h"
 #include "llib/gen/rectangle.h"
+
+class LSoftwareRaster;
+struct LSoftwareTexture;
 
 struct LGLShader {
   uint32_t programID = 0;  // 0: none
@@ -34,10 +38,18 @@ class LGLWrapper {
 public:
   LGLWrapper() = default;
 
+  // Null: OpenGL. The painter sets its raster for a frame drawn on the processor.
+  void SetSoftwareRaster(LSoftwareRaster* raster);
+  bool IsOnProcessor() const { return mRaster != nullptr; }
+  // Counts the frames given to the processor.
+  uint64_t GetProcessorFrame() const { return mProcessorFrame; }
+
   void EnableTextureMapping();
   void DisableTextureMapping();
   // Premultiplied alpha: GL_ONE, GL_ONE_MINUS_SRC_ALPHA.
   void EnableAlphaBlending();
+  // By the source's alpha: GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA.
+  void EnableSourceAlphaBlending();
   void DisableAlphaBlending();
   // GL_LEQUAL.
   void EnableDepthTest();
@@ -49,6 +61,8 @@ public:
 
   uint32_t CreateTexture();
   void SetTexture(uint32_t name);
+  // The texture drawn on the processor; its pixels stay while it is drawn.
+  void SetSoftwareTexture(const LSoftwareTexture* texture);
   // Linear filters, clamped to the edge both ways.
   void SetDefaultTextureParameters();
 
@@ -75,6 +89,8 @@ private:
   LMatrix<float> mTransformMatrix;
   LMatrix<float> mSceneTransformMatrix;
   LGLShader mShader;
+  LSoftwareRaster* mRaster = nullptr;
+  uint64_t mProcessorFrame = 0;
 };
 
 // 0 (LPF_B8G8R8A8) gives GL_BGRA, 1 (LPF_B8G8R8) GL_BGR, any other id 0.
