@@ -199,13 +199,14 @@ void LWindow::WindowSizeSettingsStore(const char* section) {
   LWindowSettingsStore& store = LWindowSettingsStore::Current();
   int width = 0, height = 0;
   GetClientSizeMinusToolbarMinusStatusBar(width, height);
-  // The content's place, not the frame's: a window restored before it is shown has no frame
-  // to measure yet, and placed by a stored frame position it came up a title bar higher at
-  // every start.
+  // The window's own place, without the window manager's frame: a window restored before it
+  // is shown has no frame to measure yet, and placed by a stored frame position it came up a
+  // title bar higher at every start.
   const Rect content = Window::IsValid(window_) ? window_->GetContentBounds() : Rect{};
+  const int strips = Window::IsValid(window_) ? window_->GetStripsHeight() : 0;
   store.SetBool(section, "Maximized", IsWindowMaximized());
   store.SetInt(section, "X", content.x);
-  store.SetInt(section, "Y", content.y);
+  store.SetInt(section, "Y", content.y - strips);
   store.SetInt(section, "Width", width);
   store.SetInt(section, "Height", height);
 }
@@ -229,7 +230,8 @@ void LWindow::WindowSizeSettingsRestore(const char* section, int defaultWidth, i
   SizeWindowPixels(placement.width, placement.height);
   if (Window::IsValid(window_)) {
     const Rect content = window_->GetContentBounds();
-    window_->SetContentBounds({placement.x, placement.y, content.width, content.height});
+    window_->SetContentBounds(
+        {placement.x, placement.y + window_->GetStripsHeight(), content.width, content.height});
     window_->ConstrainToScreen(true);
   }
   if (maximized)

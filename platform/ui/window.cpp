@@ -452,6 +452,7 @@ void Window::SetStructureBounds(const Rect& bounds) {
 }
 
 int Window::GetTitleBarHeight() const { return GetContentBounds().y - GetStructureBounds().y; }
+int Window::GetStripsHeight() const { return native_->ToolbarHeight(); }
 
 void Window::SetMinimumContentSize(int width, int height) {
   native_->minimumWidth = std::max(0, width);

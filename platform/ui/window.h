@@ -127,6 +127,9 @@ public:
   void SetStructureBounds(const Rect& bounds);
   void SetContentBounds(const Rect& bounds);
   int GetTitleBarHeight() const;
+  // The menu bar and toolbar strips the window draws above its content (no frame of the
+  // window manager's): the same whether the window is shown or not.
+  int GetStripsHeight() const;
   // A resizable window's content cannot be made smaller than this (0 by 0 at first).
   void SetMinimumContentSize(int width, int height);
   void GetMinimumContentSize(int& width, int& height) const;
