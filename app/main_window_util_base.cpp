@@ -32,10 +32,15 @@ std::string MakerPage(const char* page) {
 }  // namespace
 
 std::string LCustomGetURLWithProtocol() {
+  // Unset, the product's page is the README that ships with it.
+  LStringLongTemplate<char> readme;
+  LHelpGetReadmeURL(readme);
+  const std::string fallback = readme.GetLength() > 0 ? readme.GetString() : MakerPage(kLDistributorPage);
   LStringShortTemplate<char> value;
-  LSharedSettingGetString("Distributor", "URL", MakerPage(kLDistributorPage).c_str(), value);
+  LSharedSettingGetString("Distributor", "URL", fallback.c_str(), value);
   std::string url = value.GetString();
-  if (url.find("http://") != std::string::npos || url.find("https://") != std::string::npos)
+  if (url.find("http://") != std::string::npos || url.find("https://") != std::string::npos ||
+      url.rfind("file://", 0) == 0)
     return url;
   return "https://" + url;
 }
@@ -67,16 +72,9 @@ bool LMainWindowUtilBase::CmHelpNewsletterSignup() {
 }
 
 void LMainWindowUtilBase::FirstExitAfterInstallCheck() {
-  if (LUserSettingGet<bool>("Settings", "Thanks", false)) return;
-  LUserSettingSet<bool>("Settings", "Thanks", true);
-  char buffer[2048] = {};
-  LFixedLengthStringWriterTemplate<char> writer(buffer, sizeof buffer - 1);
-  LTrackingParametersAppendCommon(writer);
-  LTrackingParametersAppendUsage(writer);
-  std::string query = buffer;
-  if (!query.empty() && query[0] == '&') query[0] = '?';
-  // Nobody asked for it: without a browser it goes unsaid.
-  LCFURL::GotoURL((MakerPage("software/thanks") + query).c_str(), false);
+  // The first close is noted, and that is all: no page opens unasked, and nothing about the
+  // program's use leaves the computer.
+  if (!LUserSettingGet<bool>("Settings", "Thanks", false)) LUserSettingSet<bool>("Settings", "Thanks", true);
 }
 
 int LMainWindowUtilBase::AskRateIt(WindowRef window) {

@@ -9,6 +9,7 @@
 
 #include "llib/sys/product_version.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/sys/web_pages.h"
 #include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
 
@@ -84,8 +85,23 @@ TEST(MainWindowUtilBase, TheRatePromptComesOnTheTwelfthCloseAndNotAgainWithoutAn
   }
 }
 
-TEST(MainWindowUtilBase, TheDistributorPageTakesHttpsWhenItNamesNoScheme) {
-  EXPECT_EQ(LCustomGetURLWithProtocol(), "https://qumara.orvanelabs.com/qumara/index.html");
+// Unset, the product's page is the README that ships with the program.
+TEST(MainWindowUtilBase, TheDistributorPageIsTheReadmeUnlessSet) {
+  LStringLongTemplate<char> readme;
+  LHelpGetReadmeURL(readme);
+  ASSERT_GT(readme.GetLength(), 0u);
+  EXPECT_EQ(LCustomGetURLWithProtocol(), readme.GetString());
+}
+
+// The first close of a new profile notes itself and opens nothing: no page of the maker's,
+// no usage counts handed to one. The rate prompt is the only thing a close may show.
+TEST(MainWindowUtilBase, TheFirstCloseOpensNoPage) {
+  ASSERT_TRUE(LUserSettingSet<bool>("Settings", "Thanks", false));
+  qmtest::RecordingOpener opener;
+  LMainWindowUtilBase util;
+  util.MainWindowCloseProgramSequence(nullptr);
+  EXPECT_TRUE(LUserSettingGet<bool>("Settings", "Thanks", false));
+  EXPECT_EQ(opener.Opened(), "") << "nothing was handed to the browser";
 }
 
 }  // namespace
