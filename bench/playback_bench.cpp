@@ -26,8 +26,7 @@
 #include "bench/ffmpeg_command_line.h"
 #include "engine/engine.h"
 #include "engine/playback_source_clip.h"
-#include "engine/preview_queue.h"
-#include "engine/process_queue_interface.h"
+#include "engine/preview_cache_test_support.h"
 #include "engine/video_index_import.h"
 #include "llib/effects/effect_catalogue.h"
 #include "llib/effects/transition_catalogue.h"
@@ -194,23 +193,12 @@ std::string MadeFolder() {
   return mkdtemp(name) != nullptr ? name : "/tmp";
 }
 
-struct NoWindow : LQueuedNotifyDataHandler {
-  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
-    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
-    if (record.kind == QMProcessQueueNotificationData::kCustomData) delete record.customData;
-  }
-};
-
-struct NeverRun : LThread {
-  void ThreadFunction() override {}
-};
-
 // A short film as a sequence: two 1080p30 shots of 5 s, the first played backwards at
 // twice its speed with Hue (decoded backwards, it renders slower than it plays), a Cross
 // Fade between them; and the engine whose preview cache the docked preview plays from.
 struct Film {
   std::string dir = MadeFolder();
-  NoWindow window;
+  qmtest::DroppedEngineReports window;
   std::unique_ptr<QMEngine> engine;
   QMProject project{true};
   QMSequence* sequence = nullptr;
@@ -264,21 +252,32 @@ struct Film {
   // The preview cache of the shots and the transition, as the background renders leave it
   // for the docked preview; false when a render failed.
   bool RenderPreviewCache() {
-    engine->GetRepository().SetProject(project);
-    for (uint32_t handle : renders) {
-      LQueuedNotifyDataSender sender;
-      sender.SetQueuedNotifyDataHandler(&window);
-      NeverRun stopper;
-      QMProcessQueueInterface job(sender, 3);
-      QMProcessQueueNotificationData record;
-      job.SetStopSource(&stopper);
-      job.SetRecord(&record);
-      QMQueueItemPreview item(engine.get(), project, handle, -1, -1);
-      if (Process(job, item, engine->GetRepository()) != kLProcessCompleted) return false;
-    }
+    for (uint32_t handle : renders)
+      if (!qmtest::RenderPreviewCache(*engine, project, handle)) return false;
     return true;
   }
 };
+
+// The film made once per benchmark, with its preview cache rendered when the run asks for
+// it; null (the run skipped) when either failed.
+Film* Prepared(benchmark::State& state, Film& film) {
+  if (!film.ok) {
+    state.SkipWithError("no film (ffmpeg)");
+    return nullptr;
+  }
+  if (state.range(0) != 0 && !film.RenderPreviewCache()) {
+    state.SkipWithError("no preview cache");
+    return nullptr;
+  }
+  return &film;
+}
+
+void Environment() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  platform::ui::test::EnsureGuiApplication();
+  QMSetPreviewResolution(1024, 576);
+}
 
 // The clock and the picture seen every 10 ms of a play from 0.
 struct Seen {
@@ -306,7 +305,8 @@ protected:
     QObject::connect(timer_, &QTimer::timeout, [this] {
       const double at = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
       samples.push_back({at, GetRuler().GetPosition(), GetShownPosition()});
-      if (at > 1000 && !IsPlaying()) ++stopped_;
+      played_ = played_ || IsPlaying();
+      if (played_ && !IsPlaying()) ++stopped_;
       if (stopped_ > 20 || at > 30000) {
         timer_->stop();
         Close(kLCommandCancel);
@@ -323,6 +323,7 @@ protected:
 private:
   Clock::time_point start_;
   QTimer* timer_ = nullptr;
+  bool played_ = false;
   int stopped_ = 0;
 };
 
@@ -351,17 +352,14 @@ void Report(benchmark::State& state, const std::vector<Seen>& samples) {
 // the picture and the picture never more than 500 ms behind the time since it opened, as
 // the docked preview's road below.
 void BM_PreviewWindowClockAndPicture(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  platform::ui::test::EnsureGuiApplication();
-  QMSetPreviewResolution(1024, 576);
-  static Film film;
-  if (!film.ok) return state.SkipWithError("no film (ffmpeg)");
-  if (state.range(0) != 0 && !film.RenderPreviewCache()) return state.SkipWithError("no preview cache");
+  Environment();
+  static Film made;
+  Film* film = Prepared(state, made);
+  if (film == nullptr) return;
   for (auto _ : state) {
     BenchWindow parent;
     if (!parent.Open(1280, 800)) return state.SkipWithError("no window");
-    TimedPreview dialog(film.sequence->handle, film.project, film.engine->sourceServices, 0, -1, -1);
+    TimedPreview dialog(film->sequence->handle, film->project, film->engine->sourceServices, 0, -1, -1);
     dialog.Open(parent);
     if (dialog.samples.empty()) return state.SkipWithError("the dialog did not open");
     Report(state, dialog.samples);
@@ -383,13 +381,10 @@ public:
 // caching overlay on, no read-ahead) and source (the preview cache where rendered) at the
 // preview's size.
 void BM_DockedPreviewClockAndPicture(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  platform::ui::test::EnsureGuiApplication();
-  QMSetPreviewResolution(1024, 576);
-  static Film film;
-  if (!film.ok) return state.SkipWithError("no film (ffmpeg)");
-  if (state.range(0) != 0 && !film.RenderPreviewCache()) return state.SkipWithError("no preview cache");
+  Environment();
+  static Film made;
+  Film* film = Prepared(state, made);
+  if (film == nullptr) return;
   LVideoFormat format;
   QMGetPreviewFormat(format, LPF_B8G8R8A8);
   for (auto _ : state) {
@@ -402,8 +397,8 @@ void BM_DockedPreviewClockAndPicture(benchmark::State& state) {
     QMPlaybackSourceClipFlags flags;
     flags.overlapped = true;
     flags.generateCache = false;
-    engine.SetSource(QMPlaybackSourceClip(*film.sequence, film.project, film.engine->sourceServices, &flags), format,
-                     0);
+    engine.SetSource(QMPlaybackSourceClip(*film->sequence, film->project, film->engine->sourceServices, &flags),
+                     format, 0);
     engine.StartPlayback(0, -1);
     const auto start = Clock::now();
     std::vector<Seen> seen;

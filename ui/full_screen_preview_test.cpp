@@ -18,8 +18,8 @@
 #include "engine/cache_manager.h"
 #include "engine/engine.h"
 #include "engine/engine_source_services.h"
+#include "engine/preview_cache_test_support.h"
 #include "engine/preview_queue.h"
-#include "engine/process_queue_interface.h"
 #include "engine/video_index_import.h"
 #include "llib/media/media_test_support.h"
 #include "llib/sys/product_preferences.h"
@@ -348,17 +348,6 @@ TEST_F(FullScreenPreviewTest, EscapeLeavesFullScreenThenClosesAndADoubleClickOnT
   EXPECT_FALSE(dialog.IsWindowValid()) << "the second Escape closes it";
 }
 
-struct NoWindow : LQueuedNotifyDataHandler {
-  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
-    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
-    if (record.kind == QMProcessQueueNotificationData::kCustomData) delete record.customData;
-  }
-};
-
-struct NeverRun : LThread {
-  void ThreadFunction() override {}
-};
-
 // The window plays the sequence from the preview cache that the background renders made
 // for the docked preview, as that one does: while it plays the rendered clip, the cache's
 // files are held open for reading (the exclusive probe of the cache clearing fails), and
@@ -368,7 +357,7 @@ TEST_F(FullScreenPreviewTest, ASequencePlaysFromThePreviewCacheAsTheDockedPrevie
   ASSERT_TRUE(mediatest::MakeMedia(red, {"-f", "lavfi", "-i", "color=c=red:size=320x240:rate=25:duration=3",
                                          "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25"}));
   ASSERT_TRUE(LFile::CreateFolderTree(dir_.file("engine-cache").c_str()));
-  NoWindow window;
+  qmtest::DroppedEngineReports window;
   QMEngine engine(window, QMEngineQueueFactory{}, dir_.file("engine-cache").c_str(), dir_.file("engine.cmdt").c_str());
   // Imported as the program imports it, with its index in the engine's cache.
   LProcessInterfaceVoid process;
@@ -380,16 +369,9 @@ TEST_F(FullScreenPreviewTest, ASequencePlaysFromThePreviewCacheAsTheDockedPrevie
   const uint32_t placed = sequence.AddClipToTrack(*clip, sequence.GetTrackAtIndex(0, kQMTrackVideo, true), 0);
   sequence.UpdateDuration(true);
 
-  engine.GetRepository().SetProject(project_);
-  LQueuedNotifyDataSender sender;
-  sender.SetQueuedNotifyDataHandler(&window);
-  NeverRun stopper;
-  QMProcessQueueInterface job(sender, 3);
-  QMProcessQueueNotificationData record;
-  job.SetStopSource(&stopper);
-  job.SetRecord(&record);
-  QMQueueItemPreview render(&engine, project_, placed, -1, -1);
-  ASSERT_EQ(Process(job, render, engine.GetRepository()), kLProcessCompleted);
+  ASSERT_TRUE(qmtest::RenderPreviewCache(engine, project_, placed));
+  // The render's entries, as the job names them.
+  const QMQueueItemPreview render(&engine, project_, placed, -1, -1);
   QMCacheID id;
   QMCacheManager::GetCacheID(render.clipState, kQMCacheTypeVideo, id);
   QMCacheFileList files;
