@@ -3,9 +3,7 @@
 #include "llib/gen/string_long.h"
 #include "llib/gen/string_short.h"
 #include "llib/gui/dialog_menu.h"
-#include "llib/net/email_settings.h"
 #include "llib/sys/cf_url.h"
-#include "llib/sys/tracking_parameters.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
 #include "llib/unix/command_usage_counts.h"
@@ -49,26 +47,6 @@ LMainWindowUtilBase::LMainWindowUtilBase() {
   LOptionsCountLoad();
   productPage_ = MakerPage(kLDistributorPage);
   productPageEncoded_ = Encoded(productPage_);
-}
-
-bool LMainWindowUtilBase::CmHelpSendFeedback(const char* text) {
-  std::string url = MakerPage("suggestions/index") + "?" + LTrackingProductQuery();
-  if (text != nullptr && *text != '\0') url += "&suggestion=" + Encoded(text);
-  return Open(url);
-}
-
-std::string LMainWindowUtilBase::GetDefaultSenderAddress() const {
-  char name[260];
-  char address[260];
-  LEmailGetDefaultSettings(name, address);
-  return address;
-}
-
-bool LMainWindowUtilBase::CmHelpNewsletterSignup() {
-  std::string url = MakerPage("software/newsletter") + "?" + LTrackingProductQuery();
-  std::string sender = GetDefaultSenderAddress();
-  if (!sender.empty()) url += "&email=" + Encoded(sender);
-  return Open(url);
 }
 
 void LMainWindowUtilBase::FirstExitAfterInstallCheck() {

@@ -20,9 +20,6 @@ public:
   LMainWindowUtilBase();
   virtual ~LMainWindowUtilBase() = default;
 
-  // The suggestions page; a text goes with it, URL-encoded.
-  bool CmHelpSendFeedback(const char* text);
-  bool CmHelpNewsletterSignup();
   // Notes the first close ("Settings"/"Thanks"); it opens no page.
   void FirstExitAfterInstallCheck();
   // Counts the close in "Settings"/"Runs"; on the close where it was 11 asks, and true.
@@ -42,8 +39,6 @@ public:
 protected:
   // The choice of the rate prompt (5000 to 5004, -1 when closed); the dialog by default.
   virtual int AskRateIt(WindowRef window);
-  // The e-mail sender address of the newsletter sign-up, from the e-mail settings.
-  virtual std::string GetDefaultSenderAddress() const;
 
 private:
   bool closeSequenceRun_ = false;

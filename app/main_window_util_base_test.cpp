@@ -7,52 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "llib/sys/product_version.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
 #include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
 
 namespace {
-
-using qmtest::RecordingOpener;
-
-// The product and its edition, as the maker's pages are told them.
-const std::string kVersion = std::string("version=") + QMProductVersionNumber() + "LINUX";
-
-// "scheme host path" and the query's fields, as Python's urllib.parse reads the address.
-std::vector<std::string> Parsed(const std::string& address) {
-  return qmtest::PythonLines(R"PY(
-import sys, urllib.parse
-u = urllib.parse.urlsplit(sys.stdin.read())
-print(u.scheme, u.netloc, u.path)
-for key, value in urllib.parse.parse_qsl(u.query, keep_blank_values=True):
-    print(key + "=" + value)
-)PY",
-                             address);
-}
-
-TEST(MainWindowUtilBase, FeedbackOpensTheSuggestionsPageWithTheTextEncoded) {
-  RecordingOpener opener;
-  LMainWindowUtilBase util;
-  struct Case {
-    const char* text;
-    std::vector<std::string> expected;
-  } cases[] = {
-      {"",
-       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", kVersion}},
-      {"a&b=c d?é",
-       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", kVersion,
-        "suggestion=a&b=c d?é"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    ASSERT_TRUE(util.CmHelpSendFeedback(c.text));
-    std::string opened = opener.Opened();
-    EXPECT_EQ(Parsed(opened), c.expected);
-    EXPECT_EQ(opened.find("&suggestion=") != std::string::npos, *c.text != '\0');
-  }
-}
 
 class CountingRatePrompt : public LMainWindowUtilBase {
 public:
