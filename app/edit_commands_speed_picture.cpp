@@ -40,6 +40,38 @@ bool AnyShortened(const std::vector<std::pair<uint32_t, int64_t>>& before, const
   return false;
 }
 
+const QMTrackClip* Partner(const QMSequence& sequence, const QMTrackClip& clip) {
+  return clip.GetLinkedClip() != 0 ? sequence.GetTrackClip(clip.GetLinkedClip()) : nullptr;
+}
+
+// The next clip after the clip on its track, or on its linked partner's track when its own
+// has none after it, and the gap before that one (length -1 without a next clip).
+struct FollowingGap {
+  uint32_t next = 0;
+  int64_t length = -1;
+};
+
+FollowingGap GapAfter(const QMProject& project, const QMSequence& sequence, const QMTrackClip& clip) {
+  for (const QMTrackClip* each : {&clip, Partner(sequence, clip)}) {
+    const QMTrack* track = each ? sequence.GetTrack(sequence.GetTrackForClip(each->handle)) : nullptr;
+    const QMTrackClip* next = track ? track->GetNextClip(each->handle) : nullptr;
+    if (next != nullptr)
+      return {next->handle, int64_t(next->offset) - (int64_t(each->offset) + QMTrackClipTimelineLength(project, *each))};
+  }
+  return {};
+}
+
+// The clips that start after the clip's end on its own track and on its partner's.
+void ClipsAfter(const QMProject& project, const QMSequence& sequence, const QMTrackClip& clip, QMHandleList& out) {
+  for (const QMTrackClip* each : {&clip, Partner(sequence, clip)}) {
+    const QMTrack* track = each ? sequence.GetTrack(sequence.GetTrackForClip(each->handle)) : nullptr;
+    if (track == nullptr) continue;
+    const int64_t end = int64_t(each->offset) + QMTrackClipTimelineLength(project, *each);
+    for (const QMTrackClip& later : track->clips)
+      if (later.offset >= end && !out.DoesExist(later.handle)) out.AddHandle(later.handle);
+  }
+}
+
 QMClip* LinkedClip(QMProject& project, const QMClip& clip) {
   const int type = clip.GetType();
   if (type != kQMClipTrackClip && type != kQMClipVideo && type != kQMClipSound) return nullptr;
@@ -67,6 +99,10 @@ void QMEditCommands::EvClipSpeedChange(uint32_t handle) {
   QMSequence& sequence = Sequence();
   QMTrackClip* trackClip = clip->GetType() == kQMClipTrackClip ? sequence.GetTrackClip(handle) : nullptr;
   const int oldLength = trackClip ? QMTrackClipTimelineLength(Project(), *trackClip) : 0;
+  const FollowingGap gapBefore = trackClip ? GapAfter(Project(), sequence, *trackClip) : FollowingGap();
+  const bool ripple = CanRippleEdit();
+  QMHandleList after;
+  if (trackClip) ClipsAfter(Project(), sequence, *trackClip, after);
   LList<QMSequenceGapDescriptor> gapsBefore;
   sequence.GetGaps(gapsBefore);
   const auto transitionsBefore = TransitionLengths(sequence);
@@ -93,6 +129,11 @@ void QMEditCommands::EvClipSpeedChange(uint32_t handle) {
           sequence.GetGaps(gapsAfter);
           GetNewGaps(gapsBefore, gapsAfter, opened);
           CloseGaps(opened);
+          // A clip on another track (music under the film) keeps the sequence whole, and the
+          // gap opens on the clip's own tracks only: what followed closes up behind it.
+          const FollowingGap now = GapAfter(Project(), sequence, *trackClip);
+          if (ripple && gapBefore.next != 0 && now.next == gapBefore.next && now.length > gapBefore.length)
+            QMOffsetTrackClips(sequence, after, QMClampedTime(gapBefore.length - now.length));
         } else {
           QMTrack* track = sequence.GetTrack(sequence.GetTrackForClip(handle));
           if (!track) return;

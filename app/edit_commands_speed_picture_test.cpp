@@ -189,6 +189,41 @@ TEST(EditCommandsSpeed, ATimelineLengthChangeRipplesAsItShould) {
   }
 }
 
+// Two shots with their sound and a dissolve between them over music that runs under both:
+// the music keeps the sequence whole, so no gap of the sequence opens, yet what followed
+// the faster shot closes up behind it on its tracks and the dissolve keeps joining them.
+// With Option held (no ripple) the gap stays and the dissolve faces it.
+TEST(EditCommandsSpeed, AFasterShotOverMusicClosesUpBehindItAndKeepsItsDissolve) {
+  for (bool option : {false, true}) {
+    Fixture f;
+    const uint32_t a2 = f.Sequence().AddTrack(kQMTrackAudio);
+    const uint32_t a = f.Put(f.v1, 0, 0, 4000), b = f.Put(f.v1, 4000, 0, 4000);
+    f.Link(a, f.Put(f.a1, 0, 0, 4000));
+    f.Link(b, f.Put(f.a1, 4000, 0, 4000));
+    f.Put(f.v1, 9000, 0, 1000);  // after a gap of its own, which stays
+    Place(f.Sequence(), f.sound, a2, 0, 0, 10000);
+    f.Sequence().SelectClip(a);
+    f.commands.CmTransitionSet(2, 0);
+    if (option) f.host.keys = QMEditCommands::kOption;
+    f.host.speed = 2.0;
+    f.commands.EvClipSpeedChange(a);
+    if (!option) {
+      EXPECT_EQ(f.On(f.v1), "0-2000@0 2000-6000@0 7000-8000@0");
+      EXPECT_EQ(f.On(f.a1), "0-2000@0 2000-6000@0");
+    } else {
+      EXPECT_EQ(f.On(f.v1), "0-2000@0 4000-8000@0 9000-10000@0");
+      EXPECT_EQ(f.On(f.a1), "0-2000@0 4000-8000@0");
+    }
+    EXPECT_EQ(f.On(a2), "0-10000@0") << "the music stays";
+    const QMTrack& track = *f.Sequence().GetTrack(f.v1);
+    ASSERT_EQ(track.transitions.GetCount(), 1u) << option;
+    const QMTransitionBase& dissolve = *track.transitions.GetFirst();
+    EXPECT_EQ(dissolve.hclipa, a);
+    EXPECT_EQ(dissolve.hclipb, option ? 0u : b) << "the dissolve joins the shots, or faces the gap";
+    EXPECT_EQ(f.Project().GetUndoName(), std::string("Change Clip Speed"));
+  }
+}
+
 TEST(EditCommandsDuration, StillsTakeADayVideosTheirSourceAndTheLinkedSoundFollows) {
   Fixture f;
   const uint32_t v = f.Put(f.v1, 0, 1000, 2000), s = f.Put(f.a1, 0, 1000, 2000);

@@ -23,6 +23,6 @@ void LHelpLinks::Init(const LHelpLinksData* table) {
 bool LHelpLinks::_HandleCommand(int id) {
   int k = id - kFirstCommand;
   if (pData == nullptr || k < 0 || k >= nItems) return false;
-  LOpenOrvaneWebPage(pData[k].page);
+  LOpenHelpPage(nullptr, pData[k].page);
   return true;
 }

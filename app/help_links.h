@@ -1,9 +1,10 @@
-// LHelpLinks: pages of the maker's site offered at the end of the Help menu, items 9021 on.
+// LHelpLinks: pages of the program's own guide offered at the end of the Help menu, items
+// 9021 on.
 #pragma once
 
 struct LHelpLinksData {
   const char* text;  // the item's text; a null text ends the table
-  const char* page;  // as LOpenOrvaneWebPage takes it
+  const char* page;  // as LOpenHelpPage takes it
 };
 
 class LHelpLinks {
@@ -20,7 +21,8 @@ private:
   int nItems = 0;
 };
 
-// The video tutorials, from the Help menu and the welcome dialog.
-inline constexpr const char* kQMVideoTutorialsPage = "+qumara/tutorial";
+// The tutorial, from the Help menu and the welcome dialog: the guide's walk through a
+// first film.
+inline constexpr const char* kQMVideoTutorialsPage = "index#first-film";
 // The main window's: "Video Tutorials".
 extern const LHelpLinksData kMainWindowHelpLinks[];

@@ -715,8 +715,14 @@ TEST_F(MainDialogDispatchTest, MessagesReachTheirHandlers) {
     EXPECT_EQ(w.GetPasteTargetTrack(), 44u);
     w.SendInterWinMessage(50, 0, 0);
     EXPECT_EQ(w.GetPasteTargetTrack(), 0u);
-    w.SendInterWinMessage(38, 0, 0);
-    EXPECT_TRUE(w.IsDraggingOverTracks());
+    // Every end of a drag clears the flag.
+    for (int end : {58, 15, 16, 1, 51}) {
+      w.SendInterWinMessage(38, 0, 0);
+      EXPECT_TRUE(w.IsDraggingOverTracks());
+      w.SendInterWinMessage(end, 0, 0);
+      EXPECT_FALSE(w.IsDraggingOverTracks()) << end;
+      w.Take();
+    }
   });
 }
 

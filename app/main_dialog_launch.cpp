@@ -147,8 +147,8 @@ void MainDialog::CmShowWelcomeDialog() {
       else
         CmLoadFile(nullptr);
       return;
-    case QMWelcomeDlg::kVideoTutorials: LOpenOrvaneWebPage(kQMVideoTutorialsPage); return;
-    case QMWelcomeDlg::kGettingStarted: DisplayHelpPage("gettingstarted"); return;
+    case QMWelcomeDlg::kVideoTutorials: DisplayHelpPage(kQMVideoTutorialsPage); return;
+    case QMWelcomeDlg::kGettingStarted: DisplayHelpPage("index#getting-started"); return;
     default: return;  // skipped, or a new project: the empty one is there already
   }
 }

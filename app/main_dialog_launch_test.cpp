@@ -5,7 +5,6 @@
 #include "llib/gui/test_control_window.h"
 #include "llib/sys/settings_store.h"
 #include "llib/gui/timer_handler.h"
-#include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
 #include "ui/test_dialog_support.h"
 #include "ui/welcome_dialog.h"
@@ -51,7 +50,8 @@ TEST_F(WelcomeOnStart, EachAnswerIsActedOn) {
                         Case{QMWelcomeDlg::kOpenProjectButton, -1, {"open panel"}, nullptr},
                         Case{QMWelcomeDlg::kNewProjectButton, -1, {}, nullptr},
                         Case{QMWelcomeDlg::kSkip, -1, {}, nullptr},
-                        Case{QMWelcomeDlg::kGuideButton, -1, {}, "gettingstarted"}}) {
+                        Case{QMWelcomeDlg::kGuideButton, -1, {}, "index#getting-started"},
+                        Case{QMWelcomeDlg::kTutorialsButton, -1, {}, "index#first-film"}}) {
     SCOPED_TRACE(c.button);
     WelcomeWindow w;
     qmtest::HelpPages help;
@@ -68,14 +68,6 @@ TEST_F(WelcomeOnStart, EachAnswerIsActedOn) {
     EXPECT_EQ(w.log, c.log);
     EXPECT_EQ(help.opened(), c.help != nullptr ? std::vector<std::string>{c.help} : std::vector<std::string>{});
   }
-
-  // The tutorials: the page opens in the browser.
-  qmtest::RecordingOpener opener;
-  WelcomeWindow w;
-  qmtest::FrontDialogWatchdog watchdog;
-  qmtest::Later([&] { ClickControl(*qmtest::FrontDialog(), QMWelcomeDlg::kTutorialsButton); });
-  w.CmShowWelcomeDialog();
-  EXPECT_EQ(opener.Opened(), "https://qumara.orvanelabs.com/qumara/tutorial.html");
 }
 
 TEST_F(WelcomeOnStart, AModalWindowInFrontPutsItOffByHalfASecond) {

@@ -80,7 +80,10 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
   QMMainDialogHandlers& h = *handlers_;
   QMProject& project = *data_.GetProject();
   switch (id) {
-    case 1: h.EvMoveClipsEnd(b, a); return true;
+    case 1:
+      dragOverTracks_ = false;
+      h.EvMoveClipsEnd(b, a);
+      return true;
     case 2: {
       const uint32_t handle = PressedTrackClip(a);
       const QMClip* clip = project.GetClip(handle);
@@ -105,6 +108,7 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 14: h.EvMoveClipsProgress(a, b); return true;
     case 15:
     case 16: {
+      dragOverTracks_ = false;
       uint32_t track = 0;
       int32_t time = 0;
       ReadDropRecord(a, track, time);
@@ -134,6 +138,9 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 35: EvSequenceModeStoryboard(); return true;
     case 36: h.EvClipProperties(U(a)); return true;
     case 37: h.EvTrackMuteToggle(U(a)); return true;
+    // Set while something dragged from outside is over the tracks, so that no menu opens
+    // under it; every end of such a drag (a drop, a refused drop, a leave, a move's end or
+    // cancel) clears it.
     case 38: dragOverTracks_ = true; return true;
     case 39: h.EvSeqencePan(a, b); return true;
     case 40: h.EvCloseSequenceGap(a); return true;
@@ -147,14 +154,20 @@ bool MainDialog::DispatchMessageSequence(int id, intptr_t a, intptr_t b) {
     case 48: h.CmPasteInSequence(1); return true;
     case 49: pasteTargetTrack_ = U(a); return true;
     case 50: pasteTargetTrack_ = 0; return true;
-    case 51: h.EvMoveClipsCancel(); return true;
+    case 51:
+      dragOverTracks_ = false;
+      h.EvMoveClipsCancel();
+      return true;
     case 52: h.EvChangeTrackVolumeFinished(U(a), static_cast<int>(b)); return true;
     case 53: h.EvChangeTrackPanFinished(U(a), static_cast<int>(b)); return true;
     case 54: EvTrackClipDoubleClick(U(a)); return true;
     case 55: h.EvTrackClipFadeIn(PressedTrackClip(a)); return true;
     case 56: h.EvTransitionDurationChanged(U(a), static_cast<int>(b)); return true;
     case 57: h.EvTrackClipFadeInDurationChanged(U(a), static_cast<int>(b)); return true;
-    case 58: h.EvDragClipsOverTrackEnd(); return true;
+    case 58:
+      dragOverTracks_ = false;
+      h.EvDragClipsOverTrackEnd();
+      return true;
     case 75:
       sequencePreview_->StartAutoScroll();
       UpdateToolbarAndMenu(false);

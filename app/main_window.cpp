@@ -10,12 +10,10 @@
 #include "llib/gui/tabbed_tool_bar_private.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/media/ffmpeg_manager.h"
-#include "llib/sys/cf_url.h"
 #include "llib/sys/license_terms.h"
 #include "llib/sys/product_version.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/system_version.h"
-#include "llib/sys/tracking_parameters.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
 #include "llib/unix/command_usage_counts.h"
@@ -32,38 +30,12 @@ constexpr const char* kProduct = "Qumara";
 constexpr const char* kCaptionProduct = "Qumara Video Editor Free";
 constexpr int kCharWidth = LResizable::kCharWidth;
 constexpr int kCharHeight = LResizable::kCharHeight;
-constexpr uint32_t kFeedbackCommand = 3337;
-constexpr uint32_t kNewsletterCommand = 3340;
 
-// The Help menu's web pages: '+' pages of the product's site (LOpenOrvaneWebPage), '/' paths
-// on the maker's site told the product and edition, or whole addresses of the maker's pages
-// elsewhere.
-struct HelpWebPage {
-  uint32_t command;
-  const char* page;
-};
-constexpr HelpWebPage kHelpWebPages[] = {
-    {3333, "+qumara/index"},
-    {3336, "+qumara/support"},
-    {3338, "/software/bug.html"},
-    {3339, "+index"},
-    {9030, "https://www.facebook.com/orvanesoftware"},
-    {9031, "https://twitter.com/orvanesoftware"},
-    {9032, "https://plus.google.com/+OrvaneSoftware"},
-    {9033, "https://play.google.com/store/apps/details?id=com.orvane.qumara"},
-    {9034, "https://www.amazon.com/gp/mas/dl/android?p=com.orvane.qumara"},
-    {9035, "https://apps.apple.com/app/qumara-video-editor/id1"},
-};
-
+// The Help menu's pages: the product's home is its README, its support the guide's part
+// on trouble; both ship with the program.
 bool OpenHelpWebPage(uint32_t command) {
-  for (const HelpWebPage& entry : kHelpWebPages) {
-    if (entry.command != command) continue;
-    if (entry.page[0] == '+') LOpenOrvaneWebPage(entry.page);
-    else if (entry.page[0] == '/')
-      LCFURL::GotoURL((std::string(kLMakerSite) + entry.page + "?" + LTrackingProductQuery()).c_str());
-    else LCFURL::GotoURL(entry.page);
-    return true;
-  }
+  if (command == 3333) return LOpenReadmePage(), true;
+  if (command == 3336) return LOpenHelpPage(nullptr, "index#help"), true;
   return false;
 }
 
@@ -365,12 +337,6 @@ bool LMainWindow::HandleApplicationCommand(uint32_t id) {
     case FourCharCode("abou"):
       aboutBox_.Open(*this);
       return true;
-    case kFeedbackCommand:
-      CmHelpSendFeedback("");
-      return true;
-    case kNewsletterCommand:
-      CmHelpNewsletterSignup();
-      return true;
     case FourCharCode("pref"):
       CmSettings();
       return true;
@@ -511,23 +477,9 @@ void LMainWindow::AddStandardMenuItems() {
   platform::ui::Menu* help = NewBarMenu("Help");
   AddItem(help, 9020, "Qumara Video Editor Help");
   help->AppendSeparator();
+  // The maker's feedback, bug, newsletter, social and store pages are not offered.
   AddItem(help, 3333, "Qumara Home Page");
   AddItem(help, 3336, "Technical Support Page");
-  AddItem(help, 3337, "Send Improvement Suggestion or Feedback");
-  AddItem(help, 3338, "Send Bug Report");
-  AddItem(help, 3340, "Sign up to Newsletter");
-  help->AppendSeparator();
-  AddItem(help, 9030, "Like Orvane Software on Facebook");
-  AddItem(help, 9031, "Follow Orvane Software on Twitter");
-  AddItem(help, 9032, "Follow Orvane Software on Google+");
-  platform::ui::Menu* phone = platform::ui::Menu::Create();
-  LMainMenu::GenerateMenuID();
-  AddItem(phone, 9033, "Get on Android device");
-  AddItem(phone, 9034, "Get on Kindle device");
-  AddItem(phone, 9035, "Get on iOS device");
-  LMenu::AddMenu(help, "Get Qumara On Phone/Tablet", phone);
-  help->AppendSeparator();
-  AddItem(help, 3339, "Orvane Software Home Page");
   platform::ui::RefreshMenuBar();
 }
 

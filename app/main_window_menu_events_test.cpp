@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "llib/gui/main_menu.h"
 #include "llib/gui/popup_menu.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/window_codes.h"
@@ -125,10 +126,12 @@ TEST_F(MainWindowMenuEventsTest, SubmenusCountAndPopUpTrackingAsksNothing) {
   Run([&](MenuEventsWindow& w) {
     ui::Menu* help = LMainMenu::GetMenuByCaption("Help");
     ASSERT_NE(help, nullptr);
-    ui::Menu* phone = nullptr;
-    for (int index = 1; index <= help->GetItemCount() && phone == nullptr; ++index)
-      phone = help->GetItemSubmenu(index);
-    ASSERT_NE(phone, nullptr);
+    // A submenu of the bar's, as the window's own menus make them.
+    ui::Menu* phone = ui::Menu::Create();
+    LMainMenu::GenerateMenuID();
+    LMenuAddItem(phone, 9033, "An item", nullptr, 0);
+    LMenu::AddMenu(help, "A submenu", phone);
+    w.InstallMenuEventHandlers();
     Send(phone, ui::kEventMenuOpening);
     seen.openSub = LWindow::uMenuRefCount;
     seen.enableAfterSub = w.enableCalls;

@@ -4,16 +4,17 @@
 
 #include <QWidget>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "llib/gui/current_command.h"
 #include "llib/sys/user_setting_values.h"
-#include "llib/unix/resources_folder.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/sys/product_version.h"
+#include "llib/unix/resources_folder.h"
 #include "platform/ui/native_widgets.h"
 #include "platform/ui/termination_signals.h"
 #include "testsupport/recording_opener.h"
@@ -255,28 +256,29 @@ TEST_F(MainWindowTest, TheWindowStartsHiddenWhenTheSettingSaysSo) {
   LUserSettingSet<bool>("Settings", "MainWindowShownAtStartup", true);
 }
 
-// The Help menu's web items open their pages; the look items reach the window.
-TEST_F(MainWindowTest, HelpWebItemsOpenTheirPagesAndTheLookItemsReachTheWindow) {
+// The Help menu's home and support items open the README and the guide that ship with the
+// program, from the disk; the maker's feedback, bug, newsletter, social and store pages are
+// neither in the menu nor answered. The look items reach the window.
+TEST_F(MainWindowTest, HelpWebItemsOpenTheProgramsOwnPagesAndTheLookItemsReachTheWindow) {
   qmtest::RecordingOpener opener;
   TestMainWindow window;
+  LFilePathBuffer resources;
+  ASSERT_TRUE(LGuiGetResourcesFolder(resources));
+  const std::string top = std::filesystem::canonical(std::filesystem::path(resources) / "..").string();
   struct Case {
     uint32_t command;
     std::string address;
   } cases[] = {
-      {3333, "https://qumara.orvanelabs.com/qumara/index.html"},
-      {3336, "https://qumara.orvanelabs.com/qumara/support.html"},
-      {3338, std::string("https://www.orvanelabs.com/software/bug.html?software=Qumara&version=") +
-                 QMProductVersionNumber() + "LINUX"},
-      {3339, "https://qumara.orvanelabs.com/index.html"},
-      {9030, "https://www.facebook.com/orvanesoftware"},
-      {9033, "https://play.google.com/store/apps/details?id=com.orvane.qumara"},
-      {9035, "https://apps.apple.com/app/qumara-video-editor/id1"},
+      {3333, "file://" + top + "/README.md"},
+      {3336, "file://" + top + "/resources/help/index.html#help"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     EXPECT_TRUE(window.HandleApplicationCommand(c.command));
     EXPECT_EQ(opener.Opened(), c.address);
   }
+  for (uint32_t gone : {3337u, 3338u, 3339u, 3340u, 9030u, 9031u, 9032u, 9033u, 9034u, 9035u})
+    EXPECT_FALSE(window.HandleApplicationCommand(gone)) << gone;
   EXPECT_TRUE(window.HandleApplicationCommand(2422));
   EXPECT_TRUE(window.HandleApplicationCommand(2423));
   EXPECT_EQ(window.looks, (std::vector<bool>{true, false}));

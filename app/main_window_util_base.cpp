@@ -3,9 +3,7 @@
 #include "llib/gen/string_long.h"
 #include "llib/gen/string_short.h"
 #include "llib/gui/dialog_menu.h"
-#include "llib/net/email_settings.h"
 #include "llib/sys/cf_url.h"
-#include "llib/sys/tracking_parameters.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/sys/web_pages.h"
 #include "llib/unix/command_usage_counts.h"
@@ -32,10 +30,15 @@ std::string MakerPage(const char* page) {
 }  // namespace
 
 std::string LCustomGetURLWithProtocol() {
+  // Unset, the product's page is the README that ships with it.
+  LStringLongTemplate<char> readme;
+  LHelpGetReadmeURL(readme);
+  const std::string fallback = readme.GetLength() > 0 ? readme.GetString() : MakerPage(kLDistributorPage);
   LStringShortTemplate<char> value;
-  LSharedSettingGetString("Distributor", "URL", MakerPage(kLDistributorPage).c_str(), value);
+  LSharedSettingGetString("Distributor", "URL", fallback.c_str(), value);
   std::string url = value.GetString();
-  if (url.find("http://") != std::string::npos || url.find("https://") != std::string::npos)
+  if (url.find("http://") != std::string::npos || url.find("https://") != std::string::npos ||
+      url.rfind("file://", 0) == 0)
     return url;
   return "https://" + url;
 }
@@ -46,37 +49,10 @@ LMainWindowUtilBase::LMainWindowUtilBase() {
   productPageEncoded_ = Encoded(productPage_);
 }
 
-bool LMainWindowUtilBase::CmHelpSendFeedback(const char* text) {
-  std::string url = MakerPage("suggestions/index") + "?" + LTrackingProductQuery();
-  if (text != nullptr && *text != '\0') url += "&suggestion=" + Encoded(text);
-  return Open(url);
-}
-
-std::string LMainWindowUtilBase::GetDefaultSenderAddress() const {
-  char name[260];
-  char address[260];
-  LEmailGetDefaultSettings(name, address);
-  return address;
-}
-
-bool LMainWindowUtilBase::CmHelpNewsletterSignup() {
-  std::string url = MakerPage("software/newsletter") + "?" + LTrackingProductQuery();
-  std::string sender = GetDefaultSenderAddress();
-  if (!sender.empty()) url += "&email=" + Encoded(sender);
-  return Open(url);
-}
-
 void LMainWindowUtilBase::FirstExitAfterInstallCheck() {
-  if (LUserSettingGet<bool>("Settings", "Thanks", false)) return;
-  LUserSettingSet<bool>("Settings", "Thanks", true);
-  char buffer[2048] = {};
-  LFixedLengthStringWriterTemplate<char> writer(buffer, sizeof buffer - 1);
-  LTrackingParametersAppendCommon(writer);
-  LTrackingParametersAppendUsage(writer);
-  std::string query = buffer;
-  if (!query.empty() && query[0] == '&') query[0] = '?';
-  // Nobody asked for it: without a browser it goes unsaid.
-  LCFURL::GotoURL((MakerPage("software/thanks") + query).c_str(), false);
+  // The first close is noted, and that is all: no page opens unasked, and nothing about the
+  // program's use leaves the computer.
+  if (!LUserSettingGet<bool>("Settings", "Thanks", false)) LUserSettingSet<bool>("Settings", "Thanks", true);
 }
 
 int LMainWindowUtilBase::AskRateIt(WindowRef window) {

@@ -1,15 +1,15 @@
 // LMainWindowUtilBase: what the main window does facing the user outside editing: the
-// feedback, newsletter and first-exit pages, the rate-this-program prompt on the twelfth
-// close, the share links, and the usage counts loaded with it and saved at its end.
-// Every page opens over https in the user's browser.
+// feedback and newsletter pages, the first close noted, the rate-this-program prompt on the
+// twelfth close, the share links, and the usage counts loaded with it and saved at its end
+// (they stay on this computer). A page opens in the user's browser only when asked for.
 #pragma once
 
 #include <string>
 
 #include "llib/gui/window.h"
 
-// The product's web page: "Distributor"/"URL" of the shared settings (the product's page
-// on the maker's site when unset), "https://" put in front of a value without a scheme.
+// The product's page: "Distributor"/"URL" of the shared settings (the README that ships
+// with the program when unset), "https://" put in front of a value without a scheme.
 std::string LCustomGetURLWithProtocol();
 
 class LMainWindowUtilBase {
@@ -20,10 +20,7 @@ public:
   LMainWindowUtilBase();
   virtual ~LMainWindowUtilBase() = default;
 
-  // The suggestions page; a text goes with it, URL-encoded.
-  bool CmHelpSendFeedback(const char* text);
-  bool CmHelpNewsletterSignup();
-  // The thanks page, once after installing ("Settings"/"Thanks").
+  // Notes the first close ("Settings"/"Thanks"); it opens no page.
   void FirstExitAfterInstallCheck();
   // Counts the close in "Settings"/"Runs"; on the close where it was 11 asks, and true.
   bool CheckRateIt(WindowRef window);
@@ -42,8 +39,6 @@ public:
 protected:
   // The choice of the rate prompt (5000 to 5004, -1 when closed); the dialog by default.
   virtual int AskRateIt(WindowRef window);
-  // The e-mail sender address of the newsletter sign-up, from the e-mail settings.
-  virtual std::string GetDefaultSenderAddress() const;
 
 private:
   bool closeSequenceRun_ = false;

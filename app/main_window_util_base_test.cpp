@@ -7,51 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "llib/sys/product_version.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/sys/web_pages.h"
 #include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
 
 namespace {
-
-using qmtest::RecordingOpener;
-
-// The product and its edition, as the maker's pages are told them.
-const std::string kVersion = std::string("version=") + QMProductVersionNumber() + "LINUX";
-
-// "scheme host path" and the query's fields, as Python's urllib.parse reads the address.
-std::vector<std::string> Parsed(const std::string& address) {
-  return qmtest::PythonLines(R"PY(
-import sys, urllib.parse
-u = urllib.parse.urlsplit(sys.stdin.read())
-print(u.scheme, u.netloc, u.path)
-for key, value in urllib.parse.parse_qsl(u.query, keep_blank_values=True):
-    print(key + "=" + value)
-)PY",
-                             address);
-}
-
-TEST(MainWindowUtilBase, FeedbackOpensTheSuggestionsPageWithTheTextEncoded) {
-  RecordingOpener opener;
-  LMainWindowUtilBase util;
-  struct Case {
-    const char* text;
-    std::vector<std::string> expected;
-  } cases[] = {
-      {"",
-       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", kVersion}},
-      {"a&b=c d?é",
-       {"https www.orvanelabs.com /suggestions/index.html", "software=Qumara", kVersion,
-        "suggestion=a&b=c d?é"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    ASSERT_TRUE(util.CmHelpSendFeedback(c.text));
-    std::string opened = opener.Opened();
-    EXPECT_EQ(Parsed(opened), c.expected);
-    EXPECT_EQ(opened.find("&suggestion=") != std::string::npos, *c.text != '\0');
-  }
-}
 
 class CountingRatePrompt : public LMainWindowUtilBase {
 public:
@@ -84,8 +45,23 @@ TEST(MainWindowUtilBase, TheRatePromptComesOnTheTwelfthCloseAndNotAgainWithoutAn
   }
 }
 
-TEST(MainWindowUtilBase, TheDistributorPageTakesHttpsWhenItNamesNoScheme) {
-  EXPECT_EQ(LCustomGetURLWithProtocol(), "https://qumara.orvanelabs.com/qumara/index.html");
+// Unset, the product's page is the README that ships with the program.
+TEST(MainWindowUtilBase, TheDistributorPageIsTheReadmeUnlessSet) {
+  LStringLongTemplate<char> readme;
+  LHelpGetReadmeURL(readme);
+  ASSERT_GT(readme.GetLength(), 0u);
+  EXPECT_EQ(LCustomGetURLWithProtocol(), readme.GetString());
+}
+
+// The first close of a new profile notes itself and opens nothing: no page of the maker's,
+// no usage counts handed to one. The rate prompt is the only thing a close may show.
+TEST(MainWindowUtilBase, TheFirstCloseOpensNoPage) {
+  ASSERT_TRUE(LUserSettingSet<bool>("Settings", "Thanks", false));
+  qmtest::RecordingOpener opener;
+  LMainWindowUtilBase util;
+  util.MainWindowCloseProgramSequence(nullptr);
+  EXPECT_TRUE(LUserSettingGet<bool>("Settings", "Thanks", false));
+  EXPECT_EQ(opener.Opened(), "") << "nothing was handed to the browser";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "bench/ffmpeg_command_line.h"
 #include "engine/cache_video_sink.h"
 #include "engine/engine.h"
-#include "engine/preview_queue.h"
+#include "engine/preview_cache_test_support.h"
 #include "llib/effects/effect_catalogue.h"
 #include "llib/media/preview_format.h"
 #include "llib/media/video_file.h"
@@ -28,17 +28,6 @@
 #include "project/track_clip.h"
 
 namespace {
-
-struct NoWindow : LQueuedNotifyDataHandler {
-  void EvQueuedNotifyData(unsigned, const void* data, unsigned long) override {
-    const auto& record = *static_cast<const QMProcessQueueNotificationData*>(data);
-    if (record.kind == QMProcessQueueNotificationData::kCustomData) delete record.customData;
-  }
-};
-
-struct NeverRun : LThread {
-  void ThreadFunction() override {}
-};
 
 // The clip made once, imported into a project with two placed copies (one with Sepia).
 struct Setup {
@@ -74,22 +63,11 @@ struct Setup {
 
   // One render of the whole clip, its earlier renders cleared first (the media's index,
   // made by the import, stays); false when it did not finish.
-  bool Render(uint32_t handle) {
-    engine->GetRepository().SetProject(project);
-    LQueuedNotifyDataSender sender;
-    sender.SetQueuedNotifyDataHandler(&window);
-    NeverRun stopper;
-    QMProcessQueueInterface job(sender, 3);
-    QMProcessQueueNotificationData record;
-    job.SetStopSource(&stopper);
-    job.SetRecord(&record);
-    QMQueueItemPreview item(engine.get(), project, handle, -1, -1);
-    return Process(job, item, engine->GetRepository()) == kLProcessCompleted;
-  }
+  bool Render(uint32_t handle) { return qmtest::RenderPreviewCache(*engine, project, handle); }
 
   // Opening media waits on the main queue, as in the program.
   TestMainLoop loop;
-  NoWindow window;
+  qmtest::DroppedEngineReports window;
   std::string folder, clip;
   std::unique_ptr<QMEngine> engine;
   QMProject project{true};

@@ -287,7 +287,7 @@ void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* regi
       QMCacheID id;
       QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
       if (manager->IsFullyCached(id)) {
-        region->source = QMCacheVideoSource::OpenSource(state, *manager);
+        region->source = InTrackFormat(QMCacheVideoSource::OpenSource(state, *manager), format);
         region->open = true;
         return;
       }
@@ -356,7 +356,7 @@ void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool c
   if (manager && flags_.useTransitionCache) {
     QMClipState state;
     project_.GetTransitionState(transition, state);
-    region.source = QMCacheVideoSource::OpenSource(state, *manager, region.source);
+    region.source = InTrackFormat(QMCacheVideoSource::OpenSource(state, *manager, region.source), format);
   }
 }
 
@@ -453,7 +453,8 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
     if (!nested && useCache && services_.GetCacheManager()) {
       QMClipState state;
       placed.GetState(state, project_, placed.GetInReversed(false), placed.GetOutReversed(false), true, nullptr);
-      main = QMCacheVideoSource::OpenSource(state, *services_.GetCacheManager(), main);
+      // The cache holds pictures of the preview's size: another size takes them scaled.
+      main = InTrackFormat(QMCacheVideoSource::OpenSource(state, *services_.GetCacheManager(), main), format);
     }
     // The cache holds frames without the clip's speed: it is applied exactly once.
     if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);

@@ -24,6 +24,7 @@
 #include "llib/sys/settings_store.h"
 #include "platform/ui/standard_alert.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/sys/web_pages.h"
 #include "ui/encoder_dialogs_mp4.h"
 #include "ui/test_dialog_support.h"
 
@@ -738,7 +739,7 @@ TEST_F(PresetPanel, TheStereoscopicFormatAndConversionRoundTrip) {
   EXPECT_EQ(PullDownSelected(*panel, LPresetPanelStereoscopic::kStereoFormat), "Side by Side, Left Image First");
 }
 
-TEST_F(PresetPanel, WhatsThisOpensTheArticlesAndTheComputerPanelIsKeptAsAPicture) {
+TEST_F(PresetPanel, WhatsThisOpensTheGuideAndTheComputerPanelIsKeptAsAPicture) {
   ASSERT_TRUE(qmtest::RequireTool("identify"));
   qmtest::TempDir dir;
   std::string log = dir.file("opened");
@@ -767,11 +768,10 @@ TEST_F(PresetPanel, WhatsThisOpensTheArticlesAndTheComputerPanelIsKeptAsAPicture
   ASSERT_EQ(opened.size(), 3u);
   // The opener runs on its own: the order it records in is not the order of the clicks.
   std::sort(opened.begin(), opened.end());
-  for (int i = 0; i < 3; ++i) {
-    const std::string page = "/kb/" + std::to_string(10230 + i) + ".html";
-    EXPECT_NE(opened[i].find(page), std::string::npos) << opened[i];
-    EXPECT_EQ(opened[i].rfind("https://", 0), 0u) << opened[i];
-  }
+  // Each opens the part on exports of the user guide that ships with the program.
+  LStringLongTemplate<char> guide;
+  LHelpGetHelpPageFilePath(guide, "index#export");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(opened[i], guide.GetString());
   EXPECT_TRUE(host_.commands.empty());
 
   const std::string size = qmtest::KeepScreenshot(host_, "computer_preset_panel");

@@ -29,10 +29,7 @@ int QMTrackClipTimelineLength(const QMProject& project, const QMTrackClip& clip)
 
 int QMClampedTime(int64_t time) { return int(std::clamp<int64_t>(time, INT_MIN, INT_MAX)); }
 
-namespace {
-
-// Each listed clip once, its group with it; the track orders follow.
-void OffsetClips(QMSequence& sequence, const QMHandleList& clips, int delta) {
+void QMOffsetTrackClips(QMSequence& sequence, const QMHandleList& clips, int delta) {
   QMHandleList moved;
   for (const QMHandle& h : clips) {
     QMTrackClip* clip = sequence.GetTrackClip(h.handle);
@@ -45,8 +42,6 @@ void OffsetClips(QMSequence& sequence, const QMHandleList& clips, int delta) {
   for (QMTrack& track : sequence.tracks) track.SortClips();
 }
 
-}  // namespace
-
 void QMRippleTrackAfter(QMSequence& sequence, uint32_t track, const QMTrackClip& changed, int delta) {
   const QMTrack* t = sequence.GetTrack(track);
   if (!t || delta == 0) return;
@@ -54,7 +49,7 @@ void QMRippleTrackAfter(QMSequence& sequence, uint32_t track, const QMTrackClip&
   for (const QMTrackClip& clip : t->clips)
     if (clip.handle != changed.handle && clip.GetOffsetEnd(false) > changed.offset)
       later.AddBottom(new QMHandle(clip.handle));
-  OffsetClips(sequence, later, delta);
+  QMOffsetTrackClips(sequence, later, delta);
 }
 
 void QMRippleTimelineAfter(const QMProject& project, QMSequence& sequence, const QMTrackClip& changed, int oldEnd,
@@ -68,7 +63,7 @@ void QMRippleTimelineAfter(const QMProject& project, QMSequence& sequence, const
       if (shown && shown->GetType() == kQMClipSound && clip.GetLinkedClip() != 0) continue;
       if (int64_t(clip.offset) + clip.GetDuration(true) / 2 > oldEnd) later.AddBottom(new QMHandle(clip.handle));
     }
-  OffsetClips(sequence, later, delta);
+  QMOffsetTrackClips(sequence, later, delta);
 }
 
 int QMSumRotation(int rotation, int angle) { return int((int64_t(rotation) + angle) % 360); }

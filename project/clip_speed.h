@@ -19,6 +19,9 @@ bool QMSetClipSpeed(QMClip& clip, double speed, bool pitchFollowsSpeed);
 int QMTrackClipTimelineLength(const QMProject& project, const QMTrackClip& clip);
 // A timeline sum held to the int range.
 int QMClampedTime(int64_t time);
+// Each listed clip moves by delta once, its group or linked partner with it; the tracks'
+// orders follow.
+void QMOffsetTrackClips(QMSequence& sequence, const QMHandleList& clips, int delta);
 // Every other clip of the track whose stored end lies after the changed clip's offset
 // moves by delta, with its group members on other tracks.
 void QMRippleTrackAfter(QMSequence& sequence, uint32_t track, const QMTrackClip& changed, int delta);

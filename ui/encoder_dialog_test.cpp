@@ -239,7 +239,12 @@ TEST_F(EncoderDialogs, TheFrameRateIsReadInAnyLocaleAndHeldToTenAndAbove) {
   EXPECT_FALSE(fixed.EditOutput.ChangeFramerate);
 }
 
-TEST_F(EncoderDialogs, HelpOpensEachDialogsArticle) {
+// Each dialog's Help opens the part on exports of the user guide that ships with the
+// program (the maker's knowledge-base articles are not shipped); DPG's opens nothing.
+TEST_F(EncoderDialogs, HelpOpensTheGuide) {
+  LStringLongTemplate<char> guide;
+  LHelpGetHelpPageFilePath(guide, "index#export");
+  ASSERT_EQ(std::string(guide.GetString()).rfind("file://", 0), 0u) << guide.GetString();
   qmtest::TempDir dir;
   const std::string log = dir.file("opened");
   const std::string script = dir.file("xdg-open");
@@ -258,7 +263,7 @@ TEST_F(EncoderDialogs, HelpOpensEachDialogsArticle) {
       ClickControl(dialog, kLCommandHelp);
       ClickControl(dialog, kLCommandCancel);
     });
-    if (article != 0) expected.push_back(std::string(kLMakerSite) + "/kb/" + std::to_string(article) + ".html");
+    if (article != 0) expected.push_back(guide.GetString());
   }
   // The AVI dialog's MPEG-4 sub-dialog has an article of its own.
   LVideoOutputSettings avi = qmtest::Defaults(kLOutputTypeAVI);
@@ -270,7 +275,7 @@ TEST_F(EncoderDialogs, HelpOpensEachDialogsArticle) {
     });
     ClickControl(dialog, kLCommandCancel);
   });
-  expected.push_back(std::string(kLMakerSite) + "/kb/10141.html");
+  expected.push_back(guide.GetString());
   std::vector<std::string> opened;
   platform::ui::test::RunMainLoopUntil(
       [&] {

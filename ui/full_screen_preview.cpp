@@ -20,6 +20,7 @@
 #include "project/sequence.h"
 #include "ui/detect_export_format.h"
 #include "ui/open_video_control_sink.h"
+#include "ui/video_render_sink_paint_control.h"
 
 namespace {
 
@@ -87,6 +88,11 @@ bool QMFullScreenPreviewDlg::Open(LWindow& parent) {
   QMCenterFrameWindowToParentDefault(parent.GetWindowRef(), kSection);
   return LResizableDialog::Open(parent.GetWindowRef(), kSection, kWidthUnits, kHeightUnits, kWidthUnits,
                                 kHeightUnits, 0);
+}
+
+int QMFullScreenPreviewDlg::GetShownPosition() const {
+  const auto* display = dynamic_cast<const QMVideoRenderSinkPaintControl*>(sink_.Get());
+  return display != nullptr ? display->GetShownPosition() : -1;
 }
 
 const QMClip* QMFullScreenPreviewDlg::ShownClip() const {
@@ -171,7 +177,9 @@ void QMFullScreenPreviewDlg::InitDialog() {
     Close(kLCommandCancel);
     return;
   }
-  engine_.Init(LVideoSink(), true, false);
+  // As the docked previews play: a stretch that renders too slowly is passed over behind
+  // the caching overlay while the clock runs on, and the picture takes up at the clock.
+  engine_.Init(LVideoSink(), true, true);
   engineMade_ = true;
   engine_.SetNotify(*this);
   engine_.SetMainSink(sink_);
@@ -254,8 +262,16 @@ void QMFullScreenPreviewDlg::UpdatePreview() {
     Close(kLCommandCancel);
     return;
   }
+  // Where the background renders have cached the film for the docked preview, it plays
+  // from there, in time, as that one does; the cache's pictures, of the preview's shape,
+  // serve only a picture of that shape.
+  LVideoFormat preview;
+  QMGetPreviewFormat(preview, LPF_B8G8R8A8);
   QMPlaybackSourceClipFlags flags;
-  flags.useCache = false;
+  // Of one shape within a pixel of width ("Auto" is the preview's shape cut to whole pixels).
+  const int64_t w = playing_.imageFormat.width, h = playing_.imageFormat.height;
+  const int64_t pw = preview.imageFormat.width, ph = preview.imageFormat.height;
+  flags.useCache = std::abs(w * ph - h * pw) < ph;
   flags.overlapped = true;
   flags.generateCache = false;
   flags.effectOption = true;

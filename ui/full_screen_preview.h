@@ -82,6 +82,8 @@ public:
   int GetResolutionIndex() const { return resolution_; }
   bool IsPlaying() const { return engine_.IsPlayback(); }
   bool IsShowingCheckerboard() const { return checkerboard_; }
+  // Where the picture on the display is (ms), -1 before the first.
+  int GetShownPosition() const;
   void GetLastPlayRange(int& start, int& end) const { start = playStart_, end = playEnd_; }
   LVideoTimeLineControl& GetRuler() { return ruler_; }
   // True when a clip of the handle can be previewed; the format "Auto" plays at.

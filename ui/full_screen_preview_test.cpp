@@ -2,16 +2,24 @@
 // the resolution choice and its setting, the ranges Play plays, the keys and full screen.
 #include "ui/full_screen_preview.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "engine/cache_manager.h"
+#include "engine/engine.h"
 #include "engine/engine_source_services.h"
+#include "engine/preview_cache_test_support.h"
+#include "engine/preview_queue.h"
 #include "engine/video_index_import.h"
 #include "llib/media/media_test_support.h"
 #include "llib/sys/product_preferences.h"
@@ -22,11 +30,14 @@
 #include "platform/sys/preferences_domain.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
+#include "project/media_import.h"
 #include "project/project.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
 #include "testsupport/test_support.h"
 // After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
+#include <QColor>
+#include <QImage>
 #include <QWidget>
 
 #include "llib/gui/test_control_window.h"
@@ -335,6 +346,72 @@ TEST_F(FullScreenPreviewTest, EscapeLeavesFullScreenThenClosesAndADoubleClickOnT
   EXPECT_TRUE(coveredAfterDoubleClick);
   EXPECT_TRUE(backAfterDoubleClick);
   EXPECT_FALSE(dialog.IsWindowValid()) << "the second Escape closes it";
+}
+
+// The window plays the sequence from the preview cache that the background renders made
+// for the docked preview, as that one does: while it plays the rendered clip, the cache's
+// files are held open for reading (the exclusive probe of the cache clearing fails), and
+// the picture is the clip's.
+TEST_F(FullScreenPreviewTest, ASequencePlaysFromThePreviewCacheAsTheDockedPreviewDoes) {
+  const std::string red = dir_.file("red.mp4");
+  ASSERT_TRUE(mediatest::MakeMedia(red, {"-f", "lavfi", "-i", "color=c=red:size=320x240:rate=25:duration=3",
+                                         "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25"}));
+  ASSERT_TRUE(LFile::CreateFolderTree(dir_.file("engine-cache").c_str()));
+  qmtest::DroppedEngineReports window;
+  QMEngine engine(window, QMEngineQueueFactory{}, dir_.file("engine-cache").c_str(), dir_.file("engine.cmdt").c_str());
+  // Imported as the program imports it, with its index in the engine's cache.
+  LProcessInterfaceVoid process;
+  QMProcessAddMediaFile add(project_, engine, red.c_str(), 0, 0, 0);
+  ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  const QMClip* clip = project_.GetProjectClip(add.lastAdded);
+  ASSERT_NE(clip, nullptr);
+  QMSequence& sequence = *project_.AddSequence();
+  const uint32_t placed = sequence.AddClipToTrack(*clip, sequence.GetTrackAtIndex(0, kQMTrackVideo, true), 0);
+  sequence.UpdateDuration(true);
+
+  ASSERT_TRUE(qmtest::RenderPreviewCache(engine, project_, placed));
+  // The render's entries, as the job names them.
+  const QMQueueItemPreview render(&engine, project_, placed, -1, -1);
+  QMCacheID id;
+  QMCacheManager::GetCacheID(render.clipState, kQMCacheTypeVideo, id);
+  QMCacheFileList files;
+  engine.GetCacheManager().GetCacheFiles(id, files, false);
+  ASSERT_FALSE(files.IsEmpty());
+  const std::string data = files.GetFirst()->dataFilePath.GetString();
+  auto heldByAReader = [&data] {
+    const int fd = open(data.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+  };
+  ASSERT_FALSE(heldByAReader());
+
+  // At "Auto", of the preview's shape, and at 640x480, of another, which plays live.
+  for (const auto& [resolution, fromCache] : {std::pair{0, true}, std::pair{3, false}}) {
+    SCOPED_TRACE(resolution);
+    LUserSettingSet<int>(Dialog::kSection, "Resolution", resolution);
+    TestDialog dialog(sequence.handle, project_, engine.sourceServices, 0, -1, -1);
+    dialog.detection = {true, false, 320, 240, 25.0};
+    bool held = false;
+    QColor shown;
+    EXPECT_TRUE(Run(dialog, [&](TestDialog& d) {
+      Until(
+          [&] {
+            held = held || heldByAReader();
+            return d.GetShownPosition() >= 400 && (held || !fromCache);
+          },
+          10000);
+      d.CmPlayPause();
+      ui::test::RunPendingEvents();
+      QWidget* picture = qmtest::ControlWidget(d, Dialog::kVideo);
+      shown = picture->grab().toImage().pixelColor(picture->rect().center());
+      d.Close(kLCommandCancel);
+    }));
+    EXPECT_EQ(held, fromCache);
+    EXPECT_GT(shown.red(), 180) << shown.name().toStdString();
+    EXPECT_LT(shown.green(), 90) << shown.name().toStdString();
+  }
 }
 
 }  // namespace

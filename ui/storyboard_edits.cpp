@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "llib/effects/transition.h"
 #include "project/group.h"
 #include "project/project.h"
 #include "project/sequence.h"
@@ -130,6 +131,36 @@ void StepRight(QMTrack& track, QMTrackClip& clip) {
   track.SortClips();
 }
 
+// The transitions stay at the joins between the blocks while the clips move through them:
+// the one after the k-th clip of the track before the move goes after the k-th clip after
+// it, joining it to the clip that now follows.
+class TransitionsAtJoins {
+public:
+  explicit TransitionsAtJoins(const QMTrack& track) {
+    for (const QMTrackClip& clip : track.clips) {
+      const QMTransitionBase* transition = track.GetTransition(clip.transition);
+      joins_.push_back(transition != nullptr && transition->hclipa == clip.handle ? transition->handle : 0);
+    }
+  }
+
+  void PutBack(QMTrack& track) const {
+    size_t k = 0;
+    for (QMTrackClip& clip : track.clips) {
+      const uint32_t handle = k < joins_.size() ? joins_[k] : 0;
+      ++k;
+      clip.transition = handle;
+      QMTransitionBase* transition = track.GetTransition(handle);
+      if (transition == nullptr) continue;
+      transition->hclipa = clip.handle;
+      const QMTrackClip* next = track.GetNextClip(clip.handle);
+      transition->hclipb = next != nullptr && next->offset == clip.GetOffsetEnd(true) ? next->handle : 0;
+    }
+  }
+
+private:
+  std::vector<uint32_t> joins_;
+};
+
 }  // namespace
 
 bool QMStoryboardMoveClips(QMProject& project, QMSequence& sequence, int dropIndex) {
@@ -145,6 +176,7 @@ bool QMStoryboardMoveClips(QMProject& project, QMSequence& sequence, int dropInd
   }
   if (moving.empty())
     return false;
+  const TransitionsAtJoins joins(*track);
   {
     TemporaryGroups temporary(sequence, BuildTemporaryGroups(sequence, *track));
     int b = dropIndex;
@@ -184,6 +216,7 @@ bool QMStoryboardMoveClips(QMProject& project, QMSequence& sequence, int dropInd
     }
     project.ResolveTrackClipConflicts(firsts, &sequence);
   }
+  joins.PutBack(*track);
   bool repaired = false;
   sequence.FixBrokenTransitions(&repaired);
   sequence.UpdateDuration(true);

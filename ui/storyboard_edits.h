@@ -10,8 +10,9 @@ class QMSequence;
 
 // Moves the selected clips of the first video track, last first, block by block to the
 // drop index: a step exchanges places with the neighbouring clip or closes the gap in
-// front. Clips grouped with them on other tracks follow; overlaps there are resolved and
-// transitions repaired. The sequence's own groups are back on return. False when nothing
+// front. Clips grouped with them on other tracks follow; overlaps there are resolved. Each
+// transition stays at its join between two blocks and joins the clips that meet there now
+// (repaired to fit them). The sequence's own groups are back on return. False when nothing
 // was selected on the track.
 bool QMStoryboardMoveClips(QMProject& project, QMSequence& sequence, int dropIndex);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "llib/effects/transition_catalogue.h"
 #include "project/clip_blank.h"
 #include "project/group.h"
 #include "project/project.h"
@@ -91,6 +92,55 @@ TEST_F(StoryboardEdits, MovingLeftAcrossAGapClosesItFirstThenExchanges) {
   EXPECT_EQ(Order(), "1@0 3@1000 2@3000 ");
   ASSERT_TRUE(QMStoryboardMoveClips(project, sequence, 0));
   EXPECT_EQ(Order(), "3@0 1@1000 2@3000 ");
+}
+
+// A transition belongs to the join between two blocks, not to the clip that moves: after a
+// reorder each join keeps its transition and it joins the clips that now meet there; the
+// last clip's fade to nothing stays at the end.
+TEST_F(StoryboardEdits, TransitionsStayAtTheirJoinsWhileTheClipsMove) {
+  struct Case {
+    int clipCount;
+    std::vector<int> transitionsAfter;  // 1-based: the clip whose join carries one
+    int selected, drop;
+    const char* order;
+    const char* joins;  // each transition as "a>b" of the clips it joins, "a>" at the end
+  } cases[] = {
+      {2, {1}, 2, 0, "2@0 1@1000 ", "2>1 "},
+      {2, {1}, 1, 2, "2@0 1@1000 ", "2>1 "},
+      {3, {1, 2}, 3, 0, "3@0 1@1000 2@2000 ", "3>1 1>2 "},
+      {3, {1}, 3, 1, "1@0 3@1000 2@2000 ", "1>3 "},
+      {3, {2, 3}, 1, 3, "2@0 3@1000 1@2000 ", "3>1 1> "},
+  };
+  for (const Case& c : cases) {
+    for (QMTrack& track : sequence.tracks) {
+      track.transitions.Clear();
+      track.clips.Clear();
+    }
+    clips.clear();
+    sequence.selection.Clear();
+    for (int i = 0; i < c.clipCount; ++i) clips.push_back(Place(kQMTrackVideo, i * 1000, 1000));
+    for (int at : c.transitionsAfter) {
+      LPtr<QMTransitionBase> dissolve = QMTransitionCreate(1);
+      Video().SetTransition(clips[size_t(at - 1)], dissolve);
+    }
+    sequence.SelectClip(clips[size_t(c.selected - 1)]);
+    ASSERT_TRUE(QMStoryboardMoveClips(project, sequence, c.drop));
+    EXPECT_EQ(Order(), c.order) << c.selected << " to " << c.drop;
+    auto number = [&](uint32_t handle) {
+      for (size_t i = 0; i < clips.size(); ++i)
+        if (clips[i] == handle) return std::to_string(i + 1);
+      return std::string();
+    };
+    std::string joins;
+    for (const QMTrackClip& clip : Video().clips) {
+      const QMTransitionBase* t = Video().GetTransition(clip.transition);
+      if (t == nullptr) continue;
+      EXPECT_EQ(t->hclipa, clip.handle);
+      joins += number(t->hclipa) + ">" + number(t->hclipb) + " ";
+    }
+    EXPECT_EQ(joins, c.joins) << c.selected << " to " << c.drop;
+    EXPECT_EQ(Video().transitions.GetCount(), c.transitionsAfter.size());
+  }
 }
 
 TEST_F(StoryboardEdits, NothingSelectedOnTheTrackChangesNothingAndKeepsTheGroups) {

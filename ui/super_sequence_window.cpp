@@ -373,6 +373,8 @@ void QMSuperSequenceWindow::UpdateViewData() {
 void QMSuperSequenceWindow::UpdateViews() {
   if (IsStoryboard()) {
     Storyboard().Redraw();
+    // Its ticks are the blocks' edges, which a reorder moves even where the length stays.
+    StoryboardTimeline.Update();
     return;
   }
   UpdateViewData();
@@ -393,6 +395,7 @@ void QMSuperSequenceWindow::UpdateViewsNow() {
 void QMSuperSequenceWindow::Redraw() {
   if (IsStoryboard()) {
     Storyboard().Redraw();
+    StoryboardTimeline.Update();
     return;
   }
   VideoSequenceWindow.GetTrackView().UpdateNow();

@@ -16,6 +16,9 @@
 #include "platform/ui/native_widgets.h"
 #include "ui/test_dialog_support.h"
 #include "ui/track_view_test_support.h"
+// After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
+#include <QEvent>
+#include <QWidget>
 
 namespace {
 
@@ -623,6 +626,38 @@ TEST_F(SuperSequenceWindowTest, KeepsAScreenshotOfTheTimelineWithTwoTracks) {
   EXPECT_FALSE(size.empty());
   EXPECT_EQ(h.GetVideoSequenceWindow().GetTrackCount(), 1u);
   EXPECT_EQ(h.GetSoundSequenceWindow().GetTrackCount(), 1u);
+}
+
+// The storyboard ruler's ticks are the blocks' edges, which a reorder moves while the
+// sequence keeps its length: each refresh of the storyboard repaints the ruler too.
+TEST_F(SuperSequenceWindowTest, TheStoryboardRulerRepaintsWithTheStoryboard) {
+  struct Paints : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+    int count = 0;
+  } paints;
+  const std::vector<uint32_t> tracks = Tracks(kQMTrackVideo, 1);
+  PlaceVideo(tracks[0], 0, 4000);
+  PlaceVideo(tracks[0], 4000, 2000);
+  sequence.UpdateDuration(false);
+  TestHost& h = Host();
+  h.SetSequenceWindowMode(3);
+  ui::test::RunPendingEvents();
+  QWidget* ruler = ui::NativeWidget(h.GetStoryboardTimeline().GetView());
+  ASSERT_NE(ruler, nullptr);
+  ASSERT_TRUE(ruler->isVisible());
+  ruler->installEventFilter(&paints);
+  for (const char* refresh : {"UpdateViews", "Redraw"}) {
+    SCOPED_TRACE(refresh);
+    paints.count = 0;
+    if (refresh == std::string("Redraw")) h.Redraw();
+    else h.UpdateViews();
+    ui::test::RunPendingEvents();
+    EXPECT_GT(paints.count, 0);
+  }
+  ruler->removeEventFilter(&paints);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ bool QMVideoRenderSinkPaintControl::WriteFrame(const LVideoFrame& frame) {
       return false;
   }
   position = frame.position;
+  shown_.store(frame.position);
   Update();
   return true;
 }

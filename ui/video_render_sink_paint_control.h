@@ -5,6 +5,8 @@
 // the creator chose.
 #pragma once
 
+#include <atomic>
+
 #include "llib/gen/gui_color.h"
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/paint_control.h"
@@ -27,6 +29,8 @@ public:
 
   bool WriteFrame(const LVideoFrame& frame) override;
   void Prepaint(LPaintContext& ctx) override;
+  // The position of the last frame written (ms), -1 before the first; any thread.
+  int GetShownPosition() const { return shown_.load(); }
 
   void EvLButtonDown(int x, int y) override;
   void EvLButtonUp(int x, int y) override;
@@ -45,6 +49,7 @@ private:
   LImageBuffer scaled_;  // main thread only
   LVideoDisplaySinkCallbackInterWins callbacks_;
   LLockObject imageLock_;
+  std::atomic<int> shown_{-1};
   bool leftPressed_ = false;
   bool rightPressed_ = false;
 };

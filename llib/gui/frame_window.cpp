@@ -3,19 +3,9 @@
 #include <string>
 
 #include "llib/gui/window_settings_store.h"
-#include "llib/sys/cf_url.h"
 #include "llib/sys/web_pages.h"
 
 void (*LFrameWindow::aboutBoxHook)(LWindow& over) = nullptr;
-
-namespace {
-
-// The query the maker's forms read the product from.
-constexpr const char* kFormQuery = "?software=Qumara&version=4.21";
-
-bool OpenMakerPath(const std::string& path) { return LCFURL::GotoURL((std::string(kLMakerSite) + path).c_str()); }
-
-}  // namespace
 
 bool LFrameWindow::Prepare(WindowRef parent, const char* name, int width, int height, int minimumWidth,
                            int minimumHeight) {
@@ -83,12 +73,11 @@ bool LFrameWindow::CommandBase(int command, int code) {
       OnClosing();
       PostCommand(kLCommandCancel);
       return true;
-    case 9005: OpenMakerPath("/qumara/index.html"); return true;
-    case 9006: OpenMakerPath("/qumara/support.html"); return true;
-    case 9007: OpenMakerPath(std::string("/suggestions/index.html") + kFormQuery); return true;
-    case 9008: OpenMakerPath(std::string("/software/bug.html") + kFormQuery); return true;
-    case 9009: LOpenOrvaneWebPage("+index"); return true;
-    case 9014: OpenMakerPath("/forum/qumara/index.html"); return true;
+    // The product's pages are the README and the guide that ship with it; the maker's
+    // suggestion, bug and forum pages are not offered.
+    case 9005:
+    case 9009: LOpenReadmePage(); return true;
+    case 9006: LOpenHelpPage(nullptr, "index#help"); return true;
     case 9090: CmHelpAbout(); return true;
     default: return false;
   }

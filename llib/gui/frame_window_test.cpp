@@ -148,8 +148,10 @@ TEST(CenterFrameWindow, StoresAShrunkCentredFrameUnlessTheSectionHasX) {
   LWindowSettingsStore::SetCurrent(nullptr);
 }
 
-// A stand-in "xdg-open" first on PATH notes each address it is given.
-TEST(FrameWindowPages, TheSharedCommandsOpenTheMakersPages) {
+// A stand-in "xdg-open" first on PATH notes each address it is given: the product's home
+// and support pages are the README and the guide that ship with the program, and the
+// maker's suggestion and bug pages are not offered.
+TEST(FrameWindowPages, TheSharedCommandsOpenTheProgramsOwnPages) {
   ui::test::EnsureGuiApplication();
   qmtest::TempDir dir;
   std::string log = dir.file("opened");
@@ -160,30 +162,32 @@ TEST(FrameWindowPages, TheSharedCommandsOpenTheMakersPages) {
   setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
   setenv("QM_OPENED_LOG", log.c_str(), 1);
   ToolWindow window;
-  for (int command : {9005, 9006, 9007, 9008, 9009}) {
+  auto lines = [&log] {
+    std::string text = qmtest::ReadFile(log);
+    return int(std::count(text.begin(), text.end(), '\n'));
+  };
+  int opened = 0;
+  for (int command : {9005, 9006, 9009}) {
     EXPECT_TRUE(window.CommandBase(command, 0));
     // One at a time, so the log keeps the order.
-    auto lines = [&log] {
-      std::string text = qmtest::ReadFile(log);
-      return int(std::count(text.begin(), text.end(), '\n'));
-    };
-    for (int i = 0; i < 500 && lines() < command - 9004; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++opened;
+    for (int i = 0; i < 500 && lines() < opened; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  for (int command : {9007, 9008, 9014}) EXPECT_FALSE(window.CommandBase(command, 0)) << command;
   setenv("PATH", oldPath.c_str(), 1);
   unsetenv("QM_OPENED_LOG");
   std::vector<std::string> parsed = qmtest::PythonLines(R"(
-import sys, urllib.parse
+import os, sys, urllib.parse
 for line in open(sys.stdin.read()).read().split('\n')[:-1]:
     u = urllib.parse.urlsplit(line)
-    print(u.scheme, u.path, urllib.parse.parse_qs(u.query))
+    path = urllib.parse.unquote(u.path)
+    print(u.scheme, os.path.basename(path), os.path.isfile(path), u.fragment)
 )",
                                                         log);
   EXPECT_EQ(parsed, (std::vector<std::string>{
-                        "https /qumara/index.html {}",
-                        "https /qumara/support.html {}",
-                        "https /suggestions/index.html {'software': ['Qumara'], 'version': ['4.21']}",
-                        "https /software/bug.html {'software': ['Qumara'], 'version': ['4.21']}",
-                        "https /index.html {}",
+                        "file README.md True ",
+                        "file index.html True help",
+                        "file README.md True ",
                     }));
   EXPECT_FALSE(window.CommandBase(4711, 0));
 }

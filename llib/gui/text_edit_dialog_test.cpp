@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "llib/gui/test_control_window.h"
+#include "llib/unix/file.h"
+#include "llib/unix/resources_folder.h"
 
 namespace {
 
@@ -180,6 +182,11 @@ TEST_F(TextEditDialogTest, TheLayoutPlacesItsControlsFromTheGivenCorner) {
 }
 
 TEST_F(TextEditDialogTest, AHelpPageBringsTheHelpButtonWhichOpensThatPage) {
+  // A help folder of its own that holds the page.
+  qmtest::TempDir resources;
+  ASSERT_TRUE(LFile::CreateFolderTree(resources.file("help").c_str()));
+  ASSERT_TRUE(qmtest::WriteFile(resources.file("help/rename_clip.html"), "<html></html>"));
+  LGuiSetResourcesFolder(resources.path().c_str());
   RecordingBrowser browser;
   char buffer[260] = "Clip 3";
   Later([&] {
@@ -194,7 +201,8 @@ TEST_F(TextEditDialogTest, AHelpPageBringsTheHelpButtonWhichOpensThatPage) {
   });
   EXPECT_FALSE(LTextEdit(buffer, "Rename Clip", parent_.GetWindowRef(), nullptr, "rename_clip"));
   std::string opened = browser.Opened();
-  EXPECT_NE(opened.find("rename_clip"), std::string::npos) << opened;
+  LGuiSetResourcesFolder(nullptr);
+  EXPECT_NE(opened.find("/help/rename_clip.html"), std::string::npos) << opened;
   EXPECT_STREQ(buffer, "Clip 3");
 }
 

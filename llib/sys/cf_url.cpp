@@ -17,6 +17,7 @@
 #include "llib/gen/utf8_text.h"
 #include "llib/unix/command_line_process.h"
 #include "llib/unix/file.h"
+#include "llib/unix/resources_folder.h"
 #include "platform/main_queue/main_queue.h"
 
 namespace {
@@ -80,16 +81,18 @@ bool HasScheme(const char* address, const char* scheme) {
   return strncasecmp(address, scheme, n) == 0 && address[n] == ':';
 }
 
-// A local file address of a page of the program's own help, links and ".." resolved.
+// A local file address of a page of the program's own help or of its README, links and
+// ".." resolved.
 bool IsHelpPageAddress(const char* address) {
   if (strncasecmp(address, "file:///", 8) != 0) return false;
   LCFURL url;
-  LFilePathBuffer help, path;
+  LFilePathBuffer help, path, readme;
   char realHelp[PATH_MAX], realPath[PATH_MAX];
-  if (!url.CreateFromWebURL(address) || !LFile::GetHelpFolder(help) || !realpath(help, realHelp))
-    return false;
+  if (!url.CreateFromWebURL(address)) return false;
   url.GetString(path, sizeof path);
   if (!realpath(path, realPath)) return false;
+  if (LGuiGetReadmeFile(readme) && std::strcmp(realPath, readme) == 0) return true;
+  if (!LFile::GetHelpFolder(help) || !realpath(help, realHelp)) return false;
   size_t n = std::strlen(realHelp);
   return std::strncmp(realPath, realHelp, n) == 0 && realPath[n] == '/';
 }

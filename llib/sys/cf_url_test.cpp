@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "llib/unix/resources_folder.h"
 #include "llib/unix/thread_run_on_main_thread.h"
 #include "platform/main_queue/test_main_loop.h"
 #include "testsupport/test_support.h"
@@ -160,34 +161,29 @@ TEST_F(FakeOpener, GotoURLRefusesWhatIsNoAddress) {
   EXPECT_EQ(Arguments(), "1\nhttps://example.org/\n");
 }
 
-// The running program's help folder (<its folder>/../share/qumara/help) with one page,
-// while it lives; folders it made go again when nobody else put anything into them.
+// A resources folder of its own, "<root>/resources", whose help folder holds one page and
+// beside which lies the README, while it lives.
 class HelpPage {
 public:
   HelpPage() {
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    exe[n > 0 ? n : 0] = 0;
-    share_ = std::filesystem::path(exe).parent_path().parent_path() / "share";
-    std::filesystem::create_directories(share_ / "qumara" / "help");
-    help_ = std::filesystem::canonical(share_ / "qumara" / "help").string();
-    page_ = help_ + "/opener " + std::to_string(getpid()) + ".html";
-    qmtest::WriteFile(page_, "<html></html>");
+    std::filesystem::create_directories(root_.file("resources/help"));
+    LGuiSetResourcesFolder(root_.file("resources").c_str());
+    help_ = std::filesystem::canonical(root_.file("resources/help")).string();
+    qmtest::WriteFile(help_ + "/opener " + std::to_string(getpid()) + ".html", "<html></html>");
+    qmtest::WriteFile(root_.file("README.md"), "# Qumara\n");
+    readme_ = std::filesystem::canonical(root_.file("README.md")).string();
   }
-  ~HelpPage() {
-    std::error_code ignored;
-    std::filesystem::remove(page_, ignored);
-    for (auto folder : {share_ / "qumara" / "help", share_ / "qumara", share_})
-      std::filesystem::remove(folder, ignored);
-  }
+  ~HelpPage() { LGuiSetResourcesFolder(nullptr); }
   const std::string& Folder() const { return help_; }
   std::string Address() const {
     return "file://" + help_ + "/opener%20" + std::to_string(getpid()) + ".html";
   }
+  std::string Readme() const { return "file://" + readme_; }
+  std::string Root() const { return std::filesystem::canonical(root_.path()).string(); }
 
 private:
-  std::filesystem::path share_;
-  std::string help_, page_;
+  qmtest::TempDir root_;
+  std::string help_, readme_;
 };
 
 TEST_F(FakeOpener, GotoURLHandsOverWebPagesMailAndTheHelpsOwnPagesOnly) {
@@ -205,6 +201,9 @@ TEST_F(FakeOpener, GotoURLHandsOverWebPagesMailAndTheHelpsOwnPagesOnly) {
       {"HTTP://example.org/", true},
       {"mailto:someone@example.org?subject=Hi", true},
       {help.Address(), true},
+      {help.Address() + "#part", true},
+      {help.Readme(), true},
+      {"file://" + help.Root() + "/resources/other.md", false},
       {"file:///etc/passwd", false},
       {outside, false},
       {climbing, false},

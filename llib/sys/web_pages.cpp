@@ -1,13 +1,27 @@
 #include "llib/sys/web_pages.h"
 
-#include <vector>
+#include <cstring>
+#include <string>
 
-#include "llib/gen/formatter.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/sys/cf_url.h"
-#include "llib/sys/tracking_parameters.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/file.h"
+#include "llib/unix/resources_folder.h"
+
+namespace {
+
+constexpr const char* kGuidePage = "index";
+constexpr const char* kPartNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
+
+// The file URL of a local file; empty when it is not a file.
+void FileURL(LStringLongTemplate<char>& url, const char* path) {
+  url = "";
+  LCFURL file;
+  if (path != nullptr && LFile::IsFile(path) && file.CreateFromFullPath(path)) url = file.GetURLString();
+}
+
+}  // namespace
 
 void LGetOrvaneWebPageURL(LStringLongTemplate<char>& url, const char* page) {
   if (page && page[0] == '+') {
@@ -23,8 +37,6 @@ void LGetOrvaneWebPageURL(char* url, const char* page) {
   LUTF8CopyCut(url, address.GetString(), 259);
 }
 
-void LGetKBWebPageURL(LStringLongTemplate<char>& url, int article) { url.sprintf("%s/kb/%d.html", kLMakerSite, article); }
-
 bool LHelpGetLocalHelpPageFilePath(LStringLongTemplate<char>& path, const char* page) {
   path = "";
   LFilePathBuffer folder, file;
@@ -33,41 +45,41 @@ bool LHelpGetLocalHelpPageFilePath(LStringLongTemplate<char>& path, const char* 
   return true;
 }
 
-void LHelpGetOnlineHelpPageURL(LStringLongTemplate<char>& url, const char* page, bool beta) {
-  std::vector<char> buffer(kLHelpAddressMaximum + 1);
-  LFixedLengthStringWriterTemplate<char> writer(buffer.data(), kLHelpAddressMaximum);
-  tplwprintf(writer, "%s/help/en/%s/linux%s/%s.html", kLHelpSite, "qumara", beta ? "/beta" : "", page ? page : "");
-  if (!beta) LTrackingParametersAppendCommon(writer);
-  writer.Terminate();
-  url = buffer.data();
+void LHelpGetHelpPageFilePath(LStringLongTemplate<char>& url, const char* page) {
+  const std::string name = page ? page : "";
+  const size_t mark = name.find('#');
+  const std::string file = name.substr(0, mark), part = mark == std::string::npos ? "" : name.substr(mark);
+  LStringLongTemplate<char> local;
+  url = "";
+  if (LHelpGetLocalHelpPageFilePath(local, file.c_str())) FileURL(url, local.GetString());
+  std::string tail = part;
+  if (url.GetLength() == 0 && LHelpGetLocalHelpPageFilePath(local, kGuidePage)) {
+    FileURL(url, local.GetString());
+    // A page the guide stands for names its part, where it has one.
+    if (tail.empty() && !file.empty() && file.find_first_not_of(kPartNameCharacters) == std::string::npos)
+      tail = "#" + file;
+  }
+  if (url.GetLength() > 0 && !tail.empty()) url = (std::string(url.GetString()) + tail).c_str();
 }
 
-void LHelpGetHelpPageFilePath(LStringLongTemplate<char>& url, const char* page) {
-  LStringLongTemplate<char> local;
-  LCFURL file;
-  if (LHelpGetLocalHelpPageFilePath(local, page) && LFile::IsFile(local.GetString()) &&
-      file.CreateFromFullPath(local.GetString())) {
-    url = file.GetURLString();
-    return;
-  }
-  LHelpGetOnlineHelpPageURL(url, page, false);
+void LHelpGetReadmeURL(LStringLongTemplate<char>& url) {
+  LFilePathBuffer readme;
+  url = "";
+  if (LGuiGetReadmeFile(readme)) FileURL(url, readme);
 }
 
 bool LOpenHelpPage(const void*, const char* page) {
   LUserSettingSet<int>("Software", "HelpOpens", LUserSettingGet<int>("Software", "HelpOpens", 0) + 1);
   LStringLongTemplate<char> url;
   LHelpGetHelpPageFilePath(url, page);
-  return LCFURL::GotoURL(url.GetString());
+  return url.GetLength() > 0 && LCFURL::GotoURL(url.GetString());
 }
 
-bool LOpenOrvaneWebPage(const char* page) {
-  LStringLongTemplate<char> url;
-  LGetOrvaneWebPageURL(url, page);
-  return LCFURL::GotoURL(url.GetString());
-}
+bool LOpenKBWebPage(int) { return LOpenHelpPage(nullptr, "index#export"); }
 
-bool LOpenKBWebPage(int article) {
+bool LOpenReadmePage() {
   LStringLongTemplate<char> url;
-  LGetKBWebPageURL(url, article);
+  LHelpGetReadmeURL(url);
+  if (url.GetLength() == 0) return LOpenHelpPage(nullptr, kGuidePage);
   return LCFURL::GotoURL(url.GetString());
 }

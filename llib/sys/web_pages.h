@@ -1,7 +1,7 @@
-// Addresses of the maker's web pages, knowledge-base articles and help pages, and their
-// opening in the user's web browser. Every address of the maker's sites is https. The
-// online help carries the product's identity (tracking_parameters.h); the usage counters
-// stay on this computer.
+// Addresses of the maker's web pages, and the program's own help: the user guide that it
+// ships ("help/index.html" of its resources folder) and its README, opened from the disk in
+// the user's browser. Every help page and knowledge-base article opens the guide, so that
+// nothing of the program goes to a web site unless the user opens a page that names one.
 #pragma once
 
 #include <cstddef>
@@ -10,30 +10,30 @@
 
 inline constexpr const char* kLMakerSite = "https://www.orvanelabs.com";
 inline constexpr const char* kLProductSite = "https://qumara.orvanelabs.com";
-inline constexpr const char* kLHelpSite = "https://help.orvanelabs.com";
-// Longer help addresses are cut here.
-constexpr size_t kLHelpAddressMaximum = 2082;
 
 // A page name beginning with '+' is a page of the product site ("+download" is
 // ".../download.html"), any other one of the main site. The 260-byte form cuts at 259.
 void LGetOrvaneWebPageURL(LStringLongTemplate<char>& url, const char* page);
 void LGetOrvaneWebPageURL(char* url, const char* page);
-// The main site's "/kb/<n>.html".
-void LGetKBWebPageURL(LStringLongTemplate<char>& url, int article);
 
 // The help folder's "<page>.html"; false when there is no help folder.
 bool LHelpGetLocalHelpPageFilePath(LStringLongTemplate<char>& path, const char* page);
-// The help site's page of the product: beta help plainly, the ordinary help with the
-// product's identity as query parameters; cut at kLHelpAddressMaximum.
-void LHelpGetOnlineHelpPageURL(LStringLongTemplate<char>& url, const char* page, bool beta);
-// The local page as a file URL when it exists, otherwise the online one.
+// A help page as a file URL: "<page>.html" of the help folder when it exists, else the
+// guide ("index.html") at the part of the page's name ("#transitions"; a name of other
+// characters than letters, digits, '_' and '-' none); a "#part" after the name goes on the
+// URL instead. Empty without either.
 void LHelpGetHelpPageFilePath(LStringLongTemplate<char>& url, const char* page);
+// The README as a file URL; empty when it is not there.
+void LHelpGetReadmeURL(LStringLongTemplate<char>& url);
 
 // Counts the opening ("Software"/"HelpOpens") and opens the help page in the browser;
-// window is not used. False when no browser could be started.
+// window is not used. False when there is no such page or no browser could be started.
 bool LOpenHelpPage(const void* window, const char* page);
-bool LOpenOrvaneWebPage(const char* page);
+// The guide's part on exports, which the articles of the maker's knowledge base were
+// about; they are not shipped.
 bool LOpenKBWebPage(int article);
+// The README, or the guide without one.
+bool LOpenReadmePage();
 
 // Where the share commands send the product page, and the product page that the shared
 // setting "Distributor"/"URL" holds when unset.

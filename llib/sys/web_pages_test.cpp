@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "llib/sys/settings_store.h"
-#include "llib/sys/tracking_parameters.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/unix/resources_folder.h"
+#include "testsupport/recording_opener.h"
 #include "testsupport/test_support.h"
 
 namespace {
 
-TEST(WebPages, MakerAndKnowledgeBaseAddresses) {
+TEST(WebPages, MakerAddresses) {
   LStringLongTemplate<char> url;
   LGetOrvaneWebPageURL(url, "+download");
   EXPECT_STREQ(url.GetString(), "https://qumara.orvanelabs.com/download.html");
@@ -23,95 +24,90 @@ TEST(WebPages, MakerAndKnowledgeBaseAddresses) {
   char cut[260];
   LGetOrvaneWebPageURL(cut, std::string(400, 'p').c_str());
   EXPECT_EQ(strlen(cut), 259u);
-  LGetKBWebPageURL(url, 1234);
-  EXPECT_STREQ(url.GetString(), "https://www.orvanelabs.com/kb/1234.html");
 }
 
-// python's urllib takes the address apart: scheme, host, path and every parameter.
-std::vector<std::string> Parsed(const std::string& url) {
-  return qmtest::PythonLines(
-      "import sys,urllib.parse as u\n"
-      "s=u.urlsplit(sys.stdin.read())\n"
-      "print(s.scheme);print(s.netloc);print(s.path)\n"
-      "for k,v in u.parse_qsl(s.query,keep_blank_values=True,strict_parsing=bool(s.query)): print(k+'='+v)\n",
-      url);
-}
-
-TEST(WebPages, OnlineHelpCarriesTheProductsIdentityButNoUsageCounter) {
-  ASSERT_TRUE(LUserSettingSetString("Software", "Ref", "news & more"));
-  ASSERT_TRUE(LUserSettingSetString("Software", "SVar", "QUMARAHighrespreviewon"));
-  ASSERT_TRUE(LUserSettingSet<int>("UsageStats", "fx3", 9));
-  ASSERT_TRUE(LUserSettingSet<int>("UsageStatsChoice", "xrz", 5));
-  ASSERT_TRUE(LUserSettingSet<int>("Software", "HelpOpens", 12));
-  LStringLongTemplate<char> url;
-  LHelpGetOnlineHelpPageURL(url, "export", false);
-  std::vector<std::string> expected = {
-      "https",
-      "help.orvanelabs.com",
-      "/help/en/qumara/linux/export.html",
-      "software=Qumara",
-      "appname=Qumara Video Editor",
-      "version=",
-      "base=qumara",
-      "domain=orvanelabs",
-      std::string("appstoreid=") + kLTrackingStoreId,
-      "store=download",
-      "plus=Professional",
-      "pclass=free",
-      "ref=news & more",
-      "svar=QUMARAHighrespreviewon",
-      "instby=dl",
-  };
-  std::vector<std::string> parsed = Parsed(url.GetString());
-  // The version number, whatever it is now, followed by the edition.
-  ASSERT_EQ(parsed.size(), expected.size()) << url.GetString();
-  EXPECT_EQ(parsed[5].rfind("version=", 0), 0u);
-  EXPECT_GT(parsed[5].size(), std::string("version=LINUX").size());
-  EXPECT_EQ(parsed[5].substr(parsed[5].size() - 5), "LINUX");
-  parsed[5] = "version=";
-  EXPECT_EQ(parsed, expected) << url.GetString();
-
-  LHelpGetOnlineHelpPageURL(url, "export", true);
-  EXPECT_STREQ(url.GetString(), "https://help.orvanelabs.com/help/en/qumara/linux/beta/export.html");
-  LHelpGetOnlineHelpPageURL(url, std::string(3000, 'x').c_str(), false);
-  EXPECT_EQ(url.GetLength(), kLHelpAddressMaximum);
-
-  // Opening counts the page even when no browser can be started.
-  const char* path = getenv("PATH");
-  std::string oldPath = path ? path : "";
-  qmtest::TempDir empty;
-  setenv("PATH", empty.path().c_str(), 1);
-  EXPECT_FALSE(LOpenHelpPage(nullptr, "export"));
-  setenv("PATH", oldPath.c_str(), 1);
-  EXPECT_EQ(LUserSettingGet<int>("Software", "HelpOpens", 0), 13);
-}
-
-TEST(WebPages, ALocalHelpPageWinsOverTheOnlineOne) {
-  // The help folder of the program that runs: <its folder>/../share/qumara/help.
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  ASSERT_GT(n, 0);
-  exe[n] = 0;
-  std::filesystem::path share = std::filesystem::path(exe).parent_path().parent_path() / "share";
-  bool madeShare = !std::filesystem::exists(share);
-  std::filesystem::path help = share / "qumara" / "help";
-  std::filesystem::create_directories(help);
-  std::string page = "page " + std::to_string(getpid());
-  ASSERT_TRUE(qmtest::WriteFile((help / (page + ".html")).string(), "<html></html>"));
-
-  LStringLongTemplate<char> url;
-  LHelpGetHelpPageFilePath(url, page.c_str());
-  std::string real = std::filesystem::canonical(help).string();
-  EXPECT_EQ(std::string(url.GetString()), "file://" + real + "/page%20" + std::to_string(getpid()) + ".html");
-  LHelpGetHelpPageFilePath(url, "no such page");
-  EXPECT_EQ(std::string(url.GetString()).rfind("https://help.orvanelabs.com/", 0), 0u);
-
-  std::filesystem::remove(help / (page + ".html"));
-  // Only folders nobody else put anything into: another test may use them meanwhile.
-  std::error_code ignored;
-  if (madeShare) {
-    for (auto folder : {help, share / "qumara", share}) std::filesystem::remove(folder, ignored);
+// A program's folders of its own: "<root>/resources/help" with the guide and one page, and
+// the README beside the resources folder.
+class ShippedPages : public testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root_.file("resources/help"));
+    ASSERT_TRUE(qmtest::WriteFile(root_.file("resources/help/index.html"), "<html></html>"));
+    ASSERT_TRUE(qmtest::WriteFile(root_.file("resources/help/a page.html"), "<html></html>"));
+    ASSERT_TRUE(qmtest::WriteFile(root_.file("README.md"), "# Qumara\n"));
+    LGuiSetResourcesFolder(root_.file("resources").c_str());
+    root = std::filesystem::canonical(root_.path()).string();
   }
+  void TearDown() override { LGuiSetResourcesFolder(nullptr); }
+  qmtest::TempDir root_;
+  std::string root;
+};
+
+TEST_F(ShippedPages, HelpPagesAreTheGuideFromTheDiskAndNeverAWebSite) {
+  const std::string help = "file://" + root + "/resources/help/";
+  struct Case {
+    const char* page;
+    std::string url;
+  } cases[] = {
+      {"a page", help + "a%20page.html"},
+      {"index", help + "index.html"},
+      {"index#first-film", help + "index.html#first-film"},
+      {"no such page", help + "index.html"},
+      {"export", help + "index.html#export"},
+      {"transitions#x", help + "index.html#x"},
+  };
+  LStringLongTemplate<char> url;
+  for (const Case& c : cases) {
+    LHelpGetHelpPageFilePath(url, c.page);
+    EXPECT_EQ(std::string(url.GetString()), c.url) << c.page;
+  }
+  LHelpGetReadmeURL(url);
+  EXPECT_EQ(std::string(url.GetString()), "file://" + root + "/README.md");
+
+  // What the browser is handed: the shipped pages only, each opening counted.
+  ASSERT_TRUE(LUserSettingSet<int>("Software", "HelpOpens", 12));
+  qmtest::RecordingOpener opener;
+  EXPECT_TRUE(LOpenHelpPage(nullptr, "export"));
+  EXPECT_EQ(opener.Opened(), help + "index.html#export");
+  EXPECT_TRUE(LOpenKBWebPage(10080));
+  EXPECT_EQ(opener.Opened(), help + "index.html#export");
+  EXPECT_TRUE(LOpenReadmePage());
+  EXPECT_EQ(opener.Opened(), "file://" + root + "/README.md");
+  EXPECT_EQ(LUserSettingGet<int>("Software", "HelpOpens", 0), 14);
+
+  // Without the guide nothing opens; without the README the guide stands for it.
+  std::filesystem::remove(root_.file("README.md"));
+  EXPECT_TRUE(LOpenReadmePage());
+  EXPECT_EQ(opener.Opened(), help + "index.html");
+  std::filesystem::remove_all(root_.file("resources/help"));
+  LHelpGetHelpPageFilePath(url, "index");
+  EXPECT_EQ(url.GetLength(), 0u);
+  EXPECT_FALSE(LOpenHelpPage(nullptr, "index"));
+}
+
+// The guide the program ships has the parts its Help items and dialogs point to.
+TEST(WebPages, TheShippedGuideHasThePartsThatThePagesNameAndLinksTheReadme) {
+  LGuiSetResourcesFolder(nullptr);
+  LStringLongTemplate<char> path;
+  ASSERT_TRUE(LHelpGetLocalHelpPageFilePath(path, "index"));
+  ASSERT_TRUE(std::filesystem::is_regular_file(path.GetString())) << path.GetString();
+  std::vector<std::string> found = qmtest::PythonLines(R"(
+import html.parser, os, sys
+path = sys.stdin.read()
+class Parts(html.parser.HTMLParser):
+    ids, links = set(), []
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if 'id' in attrs: self.ids.add(attrs['id'])
+        if tag == 'a' and not attrs.get('href', '#').startswith('#'): self.links.append(attrs['href'])
+p = Parts()
+p.feed(open(path, encoding='utf-8').read())
+for part in ('getting-started', 'first-film', 'export', 'help'): print(part, part in p.ids)
+for link in p.links: print(link, os.path.isfile(os.path.join(os.path.dirname(path), link)))
+)",
+                                                       path.GetString());
+  EXPECT_EQ(found, (std::vector<std::string>{"getting-started True", "first-film True", "export True", "help True",
+                                             "../../README.md True"}));
 }
 
 }  // namespace

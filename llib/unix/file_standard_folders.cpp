@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "llib/unix/file.h"
-#include "llib/unix/installed_application_folder.h"
+#include "llib/unix/resources_folder.h"
 #include "llib/unix/user_special_folder.h"
 #include "platform/sys/atomic_save.h"
 
@@ -71,9 +71,10 @@ bool LFile::GetSharedDataFolderAppSubFolder(const char* name, LFilePathBuffer& o
   return true;
 }
 
+// The user guide the program ships: "help" in its resources folder.
 bool LFile::GetHelpFolder(LFilePathBuffer& out) {
   LFilePathBuffer resources;
-  if (!LGetInstalledApplicationResourcesFolder(resources, sizeof resources)) {
+  if (!LGuiGetResourcesFolder(resources)) {
     out[0] = 0;
     return false;
   }

@@ -1,6 +1,8 @@
 #include "llib/unix/resources_folder.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -39,6 +41,17 @@ bool LGuiGetResourcesFolder(LFilePathBuffer& out) {
 void LGuiSetResourcesFolder(const char* folder) {
   std::lock_guard<std::mutex> hold(gFolderLock);
   gFolder = folder ? folder : "";
+}
+
+bool LGuiGetReadmeFile(LFilePathBuffer& out) {
+  out[0] = 0;
+  LFilePathBuffer folder, file;
+  char real[PATH_MAX];
+  if (!LGuiGetResourcesFolder(folder) || !LFile::_MakeFilePath(file, folder, "../README.md") ||
+      realpath(file, real) == nullptr || !LFile::IsFile(real) || strlen(real) >= sizeof out)
+    return false;
+  memcpy(out, real, strlen(real) + 1);
+  return true;
 }
 
 LGuiResourceName::LGuiResourceName(int id) { snprintf(text, sizeof text, "%d", id); }

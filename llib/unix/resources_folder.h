@@ -11,6 +11,9 @@
 bool LGuiGetResourcesFolder(LFilePathBuffer& out);
 // Null or empty goes back to the installed folder. Meant for start-up, before painting.
 void LGuiSetResourcesFolder(const char* folder);
+// The program's README, "README.md" beside the resources folder, links resolved; false when
+// it is not there.
+bool LGuiGetReadmeFile(LFilePathBuffer& out);
 // The name of a numbered resource: the number printed as "%d".
 struct LGuiResourceName {
   explicit LGuiResourceName(int id);
