@@ -7,6 +7,7 @@
 #include "llib/effects/effect_catalogue.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert.h"
+#include "llib/gui/screen.h"
 #include "llib/sys/product_usage_counters.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/file.h"
@@ -574,8 +575,41 @@ void QMEffectsDialog::Pause() {
 void QMEffectsDialog::CmShowAnimation(bool show) {
   if (show == showKeyframes_) return;
   showKeyframes_ = show;
+  MakeRoomForStrip(show);
   RelayoutControls(*this);
   if (show) strip_.UpdateKeyframeButtons();
+}
+
+platform::ui::Rect QMEffectsDialog::FrameForStrip(const platform::ui::Rect& frame, int clientWidth, int divider,
+                                                  const LRectangle& screen) {
+  // The preview keeps the width it has beside the panels alone.
+  const int wanted = DividerFor(divider, clientWidth) + 8 + (clientWidth - kPanelColumnWidth);
+  const int grow = std::min(wanted - clientWidth, screen.GetWidth() - frame.width);
+  if (grow <= 0) return frame;
+  const int left = std::max(screen.left, std::min(frame.x, screen.right - (frame.width + grow)));
+  return {left, frame.y, frame.width + grow, frame.height};
+}
+
+void QMEffectsDialog::MakeRoomForStrip(bool show) {
+  WindowRef window = GetWindowRef();
+  if (!platform::ui::Window::IsValid(window) || window->IsZoomed()) return;
+  platform::ui::Rect frame = window->GetStructureBounds();
+  if (!show) {
+    frame.width = std::max(frame.width - widenedForStrip_, 0);
+    if (widenedForStrip_ > 0) window->SetStructureBounds(frame);
+    widenedForStrip_ = 0;
+    return;
+  }
+  int width = 0, height = 0;
+  GetClientSize(width, height);
+  LRectangle screen;
+  if (!CanShowAnimation() ||
+      !LScreen::GetMonitorProperties(LScreen::GetMonitorThatMostlyContainsWindow(window), screen))
+    return;
+  const platform::ui::Rect wider =
+      FrameForStrip(frame, width, dividerPosition_ > 0 ? dividerPosition_ : 2 * width / 3, screen);
+  widenedForStrip_ = wider.width - frame.width;
+  if (widenedForStrip_ > 0) window->SetStructureBounds(wider);
 }
 
 void QMEffectsDialog::CmShowAnimation() {

@@ -154,6 +154,9 @@ public:
   void UpdateThumbFrames();
   void CmShowAnimation(bool show);
   void CmShowAnimation();
+  // The strip takes its room from a wider window, as far as the screen allows, rather than
+  // from the preview; the window narrows again when the strip goes.
+  void MakeRoomForStrip(bool show);
   void CmShowAddEffectMenu();
   void CmPlayPause();
 
@@ -207,6 +210,10 @@ public:
   QMAnimationControl& GetStrip() { return strip_; }
   // Where the divider goes for a wanted position in a window of that width.
   static int DividerFor(int position, int width);
+  // The window's frame widened so that the keyframe strip, at the divider, leaves the preview
+  // the width it has without the strip, as far as the screen allows (moved left for it).
+  static platform::ui::Rect FrameForStrip(const platform::ui::Rect& frame, int clientWidth, int divider,
+                                          const LRectangle& screen);
   // The menu bar's state of an entry, which the toolbar shows as well.
   bool IsCommandEnabled(int id) const;
   bool IsCommandChecked(int id) const;
@@ -245,6 +252,7 @@ private:
   QMVMoveBar divider_{0};
   bool dividerPlaced_ = false;
   int dividerPosition_ = 0;
+  int widenedForStrip_ = 0;
   int previewLeft_ = kPanelColumnWidth;
   bool cancelled_ = false;
   bool initFailed_ = false;

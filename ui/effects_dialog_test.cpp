@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/playback_source_clip.h"
+#include "llib/gui/screen.h"
 #include "platform/ui/native_widgets.h"
 #include "project/clip_sound.h"
 
@@ -216,6 +217,49 @@ TEST_F(EffectsDialogTest, LayoutPlacesTheDividerAndThePreview) {
   });
   EXPECT_EQ(previewLeft, 400);
   EXPECT_FALSE(emptyShown);
+}
+
+// The keyframe strip widens the window by its own room, so that the preview keeps the width
+// it had beside the panels, within the screen; then the dialog run widens and narrows back
+// as far as the platform lets it (offscreen windows keep to the platform's small screen).
+TEST_F(EffectsDialogTest, TheKeyframeStripWidensTheWindowInsteadOfSqueezingThePreview) {
+  struct Case {
+    ui::Rect frame;
+    int client, divider;
+    LRectangle screen;
+    ui::Rect widened;
+  };
+  const LRectangle wide{0, 0, 1600, 1000};
+  const Case cases[] = {
+      {{280, 100, 1044, 600}, 1040, 693, wide, {255, 100, 1345, 600}},   // moved left to stay on the screen
+      {{10, 100, 1044, 600}, 1040, 693, wide, {10, 100, 1345, 600}},     // room on its right
+      {{0, 0, 1044, 600}, 1040, 693, {0, 0, 1200, 900}, {0, 0, 1200, 600}},  // only what the screen has
+      {{0, 0, 1604, 600}, 1600, 1066, wide, {0, 0, 1604, 600}},          // the whole screen already
+      {{0, 0, 1044, 600}, 1040, 300, wide, {0, 0, 1252, 600}},           // the strip at its narrowest
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QMEffectsDialog::FrameForStrip(c.frame, c.client, c.divider, c.screen), c.widened) << c.divider;
+  struct Reset {
+    ~Reset() { LScreen::SetDisplaySource({}); }
+  } reset;
+  LScreen::SetDisplaySource([] { return std::vector<ui::DisplayInfo>{{{0, 0, 1600, 1000}, 24}}; });
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  int widthBefore = 0, widthWith = 0, widthAfter = 0, height = 0;
+  bool strip = false;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    d.GetClientSize(widthBefore, height);
+    d.Command(QMEffectsDialog::kCmKeyframes, 0);
+    ui::test::RunPendingEvents();
+    strip = d.GetStrip().GetRootControl()->IsVisible();
+    d.GetClientSize(widthWith, height);
+    d.Command(QMEffectsDialog::kCmKeyframes, 0);
+    ui::test::RunPendingEvents();
+    d.GetClientSize(widthAfter, height);
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  ASSERT_TRUE(strip);
+  EXPECT_GE(widthWith, widthBefore);
+  EXPECT_EQ(widthAfter, widthBefore);
 }
 
 TEST_F(EffectsDialogTest, AnEmptyChainShowsTheHintAndDisablesKeyframes) {

@@ -83,6 +83,7 @@ public:
   };
   static constexpr int kPictureWidth = 64, kPictureHeight = 36;
   static constexpr int kCellWidth = 74, kCellHeight = 72;
+  static constexpr int kCaptionLines = 4;
   // The previews' frame rate and lengths.
   static constexpr double kPreviewFrameRate = 30;
   static constexpr int kTransitionPreviewMs = 1000, kEffectPreviewMs = 2000;

@@ -99,6 +99,9 @@ void QMEffectsPopupWindow::AddItems(int list, const std::vector<QMEffectISLItem>
   if (view == nullptr)
     return;
   view->SetImageSize(kPictureWidth, kPictureHeight);
+  // The longest names ("Brightness / Contrast / Gamma", "Radial (Smooth) - Counter-Clockwise")
+  // take three or four lines of a cell: shown whole, the row under them grows.
+  view->SetMaxCaptionLines(kCaptionLines);
   for (const QMEffectISLItem& item : items) {
     const LImageBuffer& pixels = QMImageResourceCacheListLoadResource(pictureOf(item.type));
     LGuiImage picture;

@@ -158,8 +158,10 @@ LVideoSource QMEffectsPopupWindow::CreateTransitionPreviewSource(int type) const
   LVideoSource incoming = Still(previewPaths_[0], kTransitionPreviewMs);
   if (outgoing.Error() || incoming.Error())
     return LVideoSource();
-  const LImageFormat& picture = outgoing.GetFormat().imageFormat;
-  const LVideoFormat format(LImageFormat(picture.pf, picture.width, picture.height), kPreviewFrameRate);
+  // Made at the size the cell shows it: a transition of single pixels (the random
+  // "Dissolve") would otherwise be averaged by the cell's scaling into a cross fade.
+  const LVideoFormat format(LImageFormat(outgoing.GetFormat().imageFormat.pf, kPictureWidth, kPictureHeight),
+                            kPreviewFrameRate);
   outgoing = LConvertVideoFormat(outgoing, format, false);
   incoming = LConvertVideoFormat(incoming, format, false);
   // The transition's two halves make the whole preview, its middle half-way.

@@ -23,6 +23,7 @@
 #include "llib/gui/image_selection_list.h"
 #include "llib/gui/mac_bubble_tip.h"
 #include "llib/media/media_test_support.h"
+#include "llib/media/video_scale_bi.h"
 #include "llib/unix/process_interface_void.h"
 #include "llib/unix/resources_folder.h"
 #include "ui/image_resource_cache.h"
@@ -244,8 +245,9 @@ TEST_F(EffectsPopupWindowTest, SizesAndRowsFollowTheKind) {
       const bool shown = std::find(c.buttons.begin(), c.buttons.end(), id) != c.buttons.end();
       EXPECT_EQ(w.FindControlHandle(id) != nullptr && w.IsControlVisible(id), shown) << id;
     }
-    if (c.type == W::kTransitions)
+    if (c.type == W::kTransitions) {
       EXPECT_EQ(w.IsControlEnabled(W::kTransitionProperties), c.propertiesEnabled);
+    }
     int width = 0, height = 0;
     w.GetPopupSize(width, height);
     const ui::Rect content = w.GetWindowRef()->GetContentBounds();
@@ -284,6 +286,28 @@ TEST_F(EffectsPopupWindowTest, SizesAndRowsFollowTheKind) {
     EXPECT_EQ(width, s.width) << s.type << " " << s.items;
     EXPECT_EQ(height, s.height) << s.type << " " << s.items;
   }
+}
+
+// Every name shows whole under its picture: "Brightness / Contrast / Gamma" takes more
+// lines of its cell instead of ending in "Contrast /..." after two.
+TEST_F(EffectsPopupWindowTest, EveryCaptionShowsWhole) {
+  for (int type : {W::kMainVideo, W::kMainSound, W::kTransitions, W::kDialogVideo}) {
+    W& w = Open(type);
+    LImageSelectionList* list = w.ISLGetThisProperty(w.GetMainListId());
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(ui::NativeWidget(list->GetView())->grab().isNull());
+    ASSERT_GT(list->GetCount(), 0);
+    for (int i = 0; i < list->GetCount(); ++i)
+      EXPECT_FALSE(list->IsItemCaptionCut(i)) << type << ": " << list->GetItemCaption(i);
+  }
+  LImageSelectionList* list = popup->ISLGetThisProperty(W::kVideoList);
+  const int brightness = list->FindItemCaption("Brightness / Contrast / Gamma"), hue = list->FindItemCaption("Hue");
+  ASSERT_GE(brightness, 0);
+  ASSERT_GE(hue, 0);
+  LRectangle cell, other;
+  list->GetItemBounds(brightness, cell);
+  list->GetItemBounds(hue, other);
+  EXPECT_GT(cell.bottom - cell.top, other.bottom - other.top) << "more lines than one";
 }
 
 TEST_F(EffectsPopupWindowTest, ClicksButtonsAndKeysCloseFirstAndTellTheOwner) {
@@ -479,16 +503,67 @@ TEST(EffectsPopupWindowPreviewTest, EachEffectPlaysItsKeysAndKeysThatExistStay) 
   EXPECT_EQ(value->GetValue(1), value->GetMinimum());
 }
 
-// The average PSNR ffmpeg's psnr filter gives between our picture and its blend of b and a.
+// The average PSNR ffmpeg's psnr filter gives between our picture and its blend of b and a,
+// scaled to the cell's picture size.
 double FfmpegPsnr(const std::string& ours, const std::string& b, const std::string& a) {
+  const std::string size = std::to_string(W::kPictureWidth) + ":" + std::to_string(W::kPictureHeight);
   const qmtest::ToolResult result = qmtest::RunTool(
       {"ffmpeg", "-v", "info", "-nostdin", "-i", ours, "-i", b, "-i", a, "-filter_complex",
-       "[1][2]blend=all_expr=A*0.5+B*0.5,format=rgb24[ref];[0]format=rgb24[us];[us][ref]psnr", "-f", "null", "-"});
+       "[1][2]blend=all_expr=A*0.5+B*0.5,format=rgb24,scale=" + size +
+           ":flags=area[ref];[0]format=rgb24[us];[us][ref]psnr",
+       "-f", "null", "-"});
   const size_t at = result.err.find("average:");
   if (result.exitCode != 0 || at == std::string::npos)
     return -1;
   const std::string value = result.err.substr(at + 8, result.err.find(' ', at + 8) - at - 8);
   return value == "inf" ? 1000 : std::atof(value.c_str());
+}
+
+// The frames at the positions of a preview as its cell shows them, scaled to the picture
+// size as the list's animator scales them; colour bytes only.
+std::vector<std::vector<int>> CellFrames(const LVideoSource& preview, std::vector<int> positions) {
+  LVideoSource cell = LQMScaleBi::OpenSource(preview, W::kPictureWidth, W::kPictureHeight, false);
+  std::vector<std::vector<int>> frames;
+  LProcessInterfaceVoid process;
+  LVideoFrame frame;
+  for (int position : positions) {
+    bool found = false;
+    while (!found && cell.ReadFrame(process, frame, 5000))
+      found = frame.position >= position;
+    if (!found || frame.image.GetWidth() != W::kPictureWidth || frame.image.GetHeight() != W::kPictureHeight)
+      return {};
+    std::vector<int>& bytes = frames.emplace_back();
+    for (int y = 0; y < W::kPictureHeight; ++y) {
+      const unsigned char* row = frame.image.GetPictureRow(y);
+      for (int x = 0; x < W::kPictureWidth; ++x)
+        bytes.insert(bytes.end(), row + 4 * x, row + 4 * x + 3);
+    }
+  }
+  return frames;
+}
+
+double MeanDifference(const std::vector<int>& a, const std::vector<int>& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    sum += std::abs(a[i] - b[i]);
+  return a.empty() ? 0 : sum / double(a.size());
+}
+
+// Halfway, the random "Dissolve" shows each pixel of the cell from one picture or the other,
+// the "Cross Fade" blends them: the two cells differ by about half the pictures' difference.
+TEST_F(EffectsPopupWindowTest, TheDissolvesCellPreviewIsSpeckledWhereTheCrossFadesIsSmooth) {
+  W& w = Open(W::kTransitions);
+  const int last = W::kTransitionPreviewMs - 34;
+  const std::vector<std::vector<int>> fade = CellFrames(w.CreateTransitionPreviewSource(2), {0, 500, last});
+  const std::vector<std::vector<int>> dissolve = CellFrames(w.CreateTransitionPreviewSource(37), {500});
+  ASSERT_EQ(fade.size(), 3u);
+  ASSERT_EQ(dissolve.size(), 1u);
+  const double apart = MeanDifference(fade[0], fade[2]);
+  const double difference = MeanDifference(dissolve[0], fade[1]);
+  RecordProperty("pictures_apart", std::to_string(apart));
+  RecordProperty("dissolve_from_cross_fade", std::to_string(difference));
+  ASSERT_GT(apart, 20);
+  EXPECT_GT(difference, 0.35 * apart);
 }
 
 TEST_F(EffectsPopupWindowTest, TheCrossFadesPreviewIsHalfwayAtItsMiddleAndHoveringMovesThePreview) {

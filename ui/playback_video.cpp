@@ -327,9 +327,12 @@ void QMPlaybackVideo::SyncPositions() {
   bool ok = true;
   if (neighbours && !prevSink.Error())
     ok = ReadFrameAtPosition(prevFrame_, std::max(position_ - d, 0), kSeekReadTimeout);
+  // The end of the source (the ruler's last position) shows the last frame, which a read at
+  // the length itself would not find.
+  const int last = std::max(length - 1, 0);
   if (ok && neighbours && !nextSink.Error())
-    ok = ReadFrameAtPosition(nextFrame_, std::min(position_ + d, length), kSeekReadTimeout);
-  if (ok) ok = ReadFrameAtPosition(mainFrame_, std::min(position_, length), kSeekReadTimeout);
+    ok = ReadFrameAtPosition(nextFrame_, std::min(position_ + d, last), kSeekReadTimeout);
+  if (ok) ok = ReadFrameAtPosition(mainFrame_, std::min(position_, last), kSeekReadTimeout);
   if (ok) mainFrame_.position = position_;
   if (!ok) {
     if (queue_.HasRequest(kQMPlaybackSeek)) return;

@@ -123,6 +123,14 @@ TEST_F(PlaybackVideoTest, ASeekShowsItsFrameAndASourceThatFailsShowsOpaqueBlack)
   EXPECT_EQ(last.alpha, 255);
 }
 
+// "Go to end" puts the ruler on the length: the picture is the last frame, not black.
+TEST_F(PlaybackVideoTest, ASeekToTheEndShowsTheLastFrame) {
+  Open(0);
+  engine.Seek(2000);
+  ASSERT_TRUE(Until("time 2000"));
+  EXPECT_EQ(recorder->Frames().back().tag, 1960);
+}
+
 TEST_F(PlaybackVideoTest, SeeksReplaceEachOtherAndAStaleStepReportsNoTime) {
   Open(0);
   {

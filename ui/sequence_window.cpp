@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kNameBufferSize = 260;
 // The ids the relay takes from the headers and the track view.
-constexpr int kRelayedIds[] = {1,  2,  3,  4,  5,  6,  12, 13, 14, 23, 24, 25, 36, 39, 54, 55, 56, 57, 60, 64, 70,
+constexpr int kRelayedIds[] = {1,  2,  3,  4,  5,  6,  12, 13, 14, 23, 24, 25, 36, 39, 41, 54, 55, 56, 57, 60, 64, 70,
                                75, 76, 77, 82, 90, 2003, 2004, 2005, 2006, 2007, 2008, 2010, 2011, 2012, 2013,
                                2015, 2016, 2017, 2018, 2019, 2020};
 
@@ -379,6 +379,7 @@ void QMSequenceWindow::EvInterWinMessage(int id, intptr_t a, intptr_t b) {
     case kQMMsgTransitionButton:
     case kQMMsgVolumeButton:
     case kQMMsgFadeInButton:
+    case kQMMsgTransitionProperties:
       FocusFirst();
       SendMessage(id, a, b);
       break;

@@ -150,6 +150,7 @@ TEST_F(SequenceWindowTest, RelaysTheChildrensMessagesRenumbered) {
       {5, 42, 9, {{5, 42, 0}}},
       {2, obj, 0, {{9000, self, 0}, {2, obj, 0}}},
       {55, obj, 0, {{9000, self, 0}, {55, obj, 0}}},
+      {41, obj, 0, {{9000, self, 0}, {41, obj, 0}}},  // a transition bar's properties
       {2003, 7, 0, {{9000, self, 0}, {7, 7, 0}}},
       {2011, 7, 25, {{9000, self, 0}, {53, 7, 25}}},
       {2012, 7, 80, {{9000, self, 0}, {52, 7, 80}}},

@@ -16,6 +16,7 @@ enum QMTimelineMessage : int {
   kQMMsgMoveBegins = 23,
   // The middle button went down at (x, y) of the view; on the way up, the panned view region.
   kQMMsgPan = 39,
+  kQMMsgTransitionProperties = 41,
   kQMMsgStartResizeBegins = 24,
   kQMMsgEndResizeBegins = 25,
   kQMMsgClipDoubleClicked = 54,

@@ -29,9 +29,8 @@ LRectangle QMTimelineToolWindow::Place(int buttons, int x, const LRectangle& bou
 
 bool QMTimelineToolWindow::Open(LWindow* parent, int x, const LRectangle& bounds) {
   parent_ = parent;
-  if (!OpenBlankPopup(parent ? parent->GetWindowRef() : nullptr)) return false;
-  // Only a window that exists can be told to close when it loses the focus.
-  SetAutoCloseOnFocusLost(true);
+  // Never activated: keys typed while it is up still reach the timeline, which closes it.
+  if (!OpenBlankPopupNoActivates(parent ? parent->GetWindowRef() : nullptr)) return false;
   platform::ui::Point mouse = platform::ui::View::GetMouseLocation();
   LRectangle at = Place(GetButtonCount(), x, bounds, mouse.x, mouse.y);
   MoveWindowPixels(at.left, at.top, at.GetWidth(), at.GetHeight());

@@ -1,6 +1,7 @@
 // QMTimelineToolWindow: the cursor-tool palette, a borderless pop-up of up to two picture
 // buttons beside the timeline cursor. A click posts the button's id to the parent window,
-// later on the main loop; losing the focus closes the palette.
+// later on the main loop. It never takes the keyboard focus: the timeline closes it on a
+// key, a press or the mouse leaving.
 #pragma once
 
 #include <memory>

@@ -77,12 +77,18 @@ TEST_F(TimelineToolWindowTest, AThirdButtonIsIgnored) {
   EXPECT_STREQ(palette.GetButton(0)->GetTip(), "Split All Tracks");
 }
 
-TEST_F(TimelineToolWindowTest, AClickPostsItsIdAndLosingTheFocusCloses) {
+// The palette tells the desktop that it takes no keyboard focus (the offscreen platform
+// activates every window shown all the same; the timeline screenshot checks the focus under
+// a window manager).
+TEST_F(TimelineToolWindowTest, AClickPostsItsIdAndItAsksForNoKeyboardFocus) {
   Fill();
   int x = 0, y = 0;
   host.GetWindowPosition(x, y);
   ASSERT_TRUE(palette.Open(&host, 50, LRectangle{x, y, x + 500, y + 300}));
-  EXPECT_TRUE(palette.IsAutoCloseOnFocusLost());
+  QWidget* shown = ui::NativeWidget(palette.GetWindowRef());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(shown->testAttribute(Qt::WA_ShowWithoutActivating));
   QWidget* second = ButtonWidget(201);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->geometry(), QRect(30, 0, 30, 30));
@@ -91,11 +97,6 @@ TEST_F(TimelineToolWindowTest, AClickPostsItsIdAndLosingTheFocusCloses) {
   EXPECT_TRUE(host.got.empty());  // posted, not sent
   ASSERT_TRUE(ui::test::RunMainLoopUntil([&] { return !host.got.empty(); }, 3000));
   EXPECT_EQ(host.got, (decltype(host.got){{201, 0, 0}}));
-
-  palette.GetWindowRef()->Select();
-  ui::test::RunMainLoopUntil([&] { return palette.GetWindowRef()->IsActive(); }, 3000);
-  host.GetWindowRef()->Select();
-  EXPECT_TRUE(ui::test::RunMainLoopUntil([&] { return !palette.IsWindowValid(); }, 5000));
 }
 
 class CountingButton : public QMToolButton {

@@ -84,6 +84,8 @@ public:
 
   // Fills the hit clip, zone, hot rectangle, track and bar of the point.
   void HitTest(int x, int y);
+  // The clip whose outgoing transition's bar lies under the point, on an unlocked track.
+  const QMTrackClip* TransitionBarClipAt(int x, int y) const;
   void EvLButtonDown(int x, int y) override;
   void EvLButtonUp(int x, int y) override;
   void EvMouseMove(int x, int y) override;

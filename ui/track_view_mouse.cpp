@@ -169,6 +169,21 @@ void QMTrackView::HitTest(int x, int y) {
   }
 }
 
+const QMTrackClip* QMTrackView::TransitionBarClipAt(int x, int y) const {
+  const QMSequence* sequence = Sequence();
+  if (!sequence) return nullptr;
+  for (int i = 0; i < iTrackCount; ++i) {
+    const QMTrackViewData& data = *arTrackData[size_t(i)];
+    if (!data.track || data.track->locked || IsCollapsed(*data.track)) continue;
+    for (const QMClipTransitionFadeBar& bar : data.bars) {
+      if (!bar.bTransition || y < bar.rect.top || y > bar.rect.bottom || x < bar.rect.left || x > bar.rect.right)
+        continue;
+      return sequence->GetTrackClip(bar.hClip);
+    }
+  }
+  return nullptr;
+}
+
 // ---- the left button ----
 
 void QMTrackView::EvLButtonDown(int x, int y) {
@@ -392,6 +407,11 @@ void QMTrackView::EvRButtonUp(int x, int y) {
     SendMessage(kQMMsgSelectionMenu, 0, 0);
     return;
   }
+  // The bar stands for its transition, which has no menu of its own: its properties open.
+  if (const QMTrackClip* clip = TransitionBarClipAt(x, y)) {
+    SendMessage(kQMMsgTransitionProperties, Object(clip), 0);
+    return;
+  }
   SendMessage(kQMMsgSelectTrack, HitTrackHandle(), 0);
   if (pHitClip) {
     SendMessage(kQMMsgSelectClip, pHitClip->handle, 0);
@@ -411,6 +431,10 @@ void QMTrackView::EvMButtonDown(int x, int y) {
 
 void QMTrackView::EvDoubleClick(int x, int y) {
   TipHide();
+  if (const QMTrackClip* clip = TransitionBarClipAt(x, y)) {
+    SendMessage(kQMMsgTransitionProperties, Object(clip), 0);
+    return;
+  }
   HitTest(x, y);
   const QMTrack* track = HitTrack();
   if (!track || iHitTrack != GetTrackAtPosition(y, nullptr)) return;

@@ -36,7 +36,7 @@ class Recorder : public LEmbeddedWindow, public LInterWinMessageHandler {
 public:
   void LayoutControls(int, int, int, int) override {}
   void InitDialog() override {
-    for (int id : {1, 2, 3, 4, 5, 6, 12, 13, 14, 23, 24, 25, 39, 54, 55, 56, 57, 60, 64, 70, 75, 76, 77, 80, 82, 2005,
+    for (int id : {1, 2, 3, 4, 5, 6, 12, 13, 14, 23, 24, 25, 39, 41, 54, 55, 56, 57, 60, 64, 70, 75, 76, 77, 80, 82, 2005,
                    2006, 2007, 2016})
       HandleInterWinMessage(*this, id);
   }
@@ -379,6 +379,33 @@ TEST_F(TrackViewMouse, RightReleasesAndDoubleClicks) {
   Track(tracks[0]).locked = true;
   v.EvDoubleClick(200, y);
   EXPECT_EQ(panel.Take(), Messages{});
+}
+
+// The transition's bar, on either side of the join, opens the transition's properties for a
+// double click and for a right click alike; on a locked track it is only the clip under it.
+TEST_F(TrackViewMouse, DoubleAndRightClicksOnATransitionBarAskForItsProperties) {
+  QMTrackClip& a = PlaceVideo(tracks[0], 100, 300);
+  QMTrackClip& b = PlaceVideo(tracks[0], 400, 300);
+  LPtr<QMTransitionBase> made = QMTransitionCreate(2);
+  made->durationa = made->durationb = 60;
+  Track(tracks[0]).SetTransition(a.handle, made);
+  QMTrackView& v = View();
+  const int bar = kRow0 + 3;
+  const Messages properties{{41, Object(&a), 0}};
+  for (int x : {360, 400, 440}) {
+    v.EvDoubleClick(x, bar);
+    EXPECT_EQ(panel.Take(), properties) << x;
+    v.EvRButtonDown(x, bar);
+    v.EvRButtonUp(x, bar);
+    EXPECT_EQ(panel.Take(), (Messages{{80, 0, 0}, {41, Object(&a), 0}})) << x;
+  }
+  // Below the bar, the clip as before.
+  v.EvDoubleClick(440, kRow0 + 26);
+  EXPECT_EQ(panel.Take(), (Messages{{64, intptr_t(b.handle), 0}, {54, intptr_t(b.handle), 0}}));
+  Track(tracks[0]).locked = true;
+  v.EvRButtonUp(440, bar);
+  EXPECT_EQ(panel.Take(), (Messages{{80, 0, 0}, {2007, intptr_t(tracks[0]), 0}, {64, intptr_t(b.handle), 0},
+                                    {70, Object(&b), 0}}));
 }
 
 TEST_F(TrackViewMouse, HoverCursorsFollowTheZones) {

@@ -45,6 +45,9 @@ LDBDisplayBase::~LDBDisplayBase() { timer_.TimerReset(); }
 bool LDBDisplayBase::Init(LWindow& window, int id) {
   if (!LPaintControl::Init(window, id))
     return false;
+  // The paint clears what the scale and the bar leave blank: there the window's background
+  // must show, not whatever the screen held before (a control of another pane shown there).
+  GetView()->SetOpaque(false);
   InitToolTipHandler(window, id);
   sizeChanged_ = true;
   return true;

@@ -43,7 +43,6 @@ protected:
     ControlTest::SetUp();
     window_.AddDBDisplay(kMeter, 10, 10, kWidth, 60);
     ASSERT_TRUE(meter_.Init(window_, kMeter));
-    window_.FindControlHandle(kMeter)->SetOpaque(false);
   }
   void TearDown() override {
     meter_.DestroyPaintControl();
@@ -95,6 +94,20 @@ TEST_F(DBDisplayTest, TheScaleIsLabelledByWidthWithTheZeroRightAligned) {
       if (image.pixelColor(x, y) != background) textRight = std::max(textRight, x);
   EXPECT_GE(textRight, 290);
   EXPECT_LE(textRight, 299);
+}
+
+TEST_F(DBDisplayTest, WhereTheMeterDrawsNothingItsWindowShowsNotWhatWasOnTheScreenBefore) {
+  // The window drawn over what another window left there: the meter's blank corners (left of
+  // its first label, above the bar) take the window's own background.
+  QWidget* top = ui::NativeWidget(window_.GetWindowRef());
+  const QColor stale(255, 0, 255);
+  QImage shot(top->size(), QImage::Format_RGB32);
+  shot.fill(stale);
+  top->render(&shot);
+  const QColor background = shot.pixelColor(5, 5);
+  ASSERT_NE(background, stale);
+  for (QPoint at : {QPoint(11, 11), QPoint(13, 10 + kTop - 4), QPoint(10 + kWidth - 2, 11)})
+    EXPECT_EQ(shot.pixelColor(at), background) << at.x() << "," << at.y();
 }
 
 TEST_F(DBDisplayTest, ALevelAbove0dBRaisesTheWarningUntilAClick) {

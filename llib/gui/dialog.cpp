@@ -81,6 +81,10 @@ bool LDialog::OpenBlankPopupNoShadow(WindowRef parent) {
   return OpenBlankPopupWith(parent, 0x2080000 | ui::kWindowNoShadowAttribute);
 }
 
+bool LDialog::OpenBlankPopupNoActivates(WindowRef parent) {
+  return OpenBlankPopupWith(parent, 0x2080000 | ui::kWindowNoActivatesAttribute);
+}
+
 bool LDialog::_Run() {
   SetModal();
   return LWindow::_Run();

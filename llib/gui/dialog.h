@@ -33,6 +33,8 @@ public:
   // A window of no size that the dialog sizes itself.
   bool OpenBlankPopup(WindowRef parent);
   bool OpenBlankPopupNoShadow(WindowRef parent);
+  // One that is never activated: the keyboard stays with the window it was opened over.
+  bool OpenBlankPopupNoActivates(WindowRef parent);
 
   // The window of the description with its controls and standard buttons; false when the
   // window exists already (it is shown) or cannot be made.

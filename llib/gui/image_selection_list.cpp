@@ -46,6 +46,7 @@ LImageSelectionList::LImageSelectionList(LWindow& window, LImageSelectionListFla
   scratch.SetFont(captionFont_);
   int w = 0, h = 0;
   _MeasureText(scratch, " ", 0, w, h);
+  captionLineHeight_ = h;
   maxCaptionHeight_ = 2 * h;
 }
 
@@ -492,6 +493,11 @@ void LImageSelectionList::SetIconSpacing(int pitch, int spacing) {
   Update();
 }
 
+void LImageSelectionList::SetMaxCaptionLines(int lines) {
+  maxCaptionHeight_ = std::max(lines, 1) * captionLineHeight_;
+  Update();
+}
+
 void LImageSelectionList::SetImageSize(int width, int height) {
   imageWidth_ = width;
   imageHeight_ = height;
@@ -621,18 +627,14 @@ void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& 
       }
       lastRow = row;
       ++k;
-      int captionHeight;
-      if (measuring) {
-        captionHeight = C2;
-      } else {
-        if (!captionFontSet && item.measuredPitch != pitch_) {
-          ctx.SetFont(captionFont_);
-          captionFontSet = true;
-        }
-        MeasureCaption(ctx, item);
-        captionHeight = std::min(item.captionHeight, C2);
-        item.captionCut = item.captionHeight >= C2;
+      // Measured as painted, so that the content's height is the height the rows take.
+      if (!captionFontSet && item.measuredPitch != pitch_) {
+        ctx.SetFont(captionFont_);
+        captionFontSet = true;
       }
+      MeasureCaption(ctx, item);
+      const int captionHeight = std::min(item.captionHeight, C2);
+      item.captionCut = item.captionHeight > C2;
       item.height = captionHeight + h + 7;
       rowHeight = std::max(rowHeight, item.height);
       item.itemRect = LRectangle(x, rowTop - 5, x + P, rowTop + h + captionHeight + 7);

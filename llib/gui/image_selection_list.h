@@ -132,6 +132,8 @@ public:
   bool IsPaintingEnabled() const { return paintingEnabled_; }
   void SetDefaultText(const char* text) { defaultText_.Set(text); }
   void SetIconSpacing(int pitch, int spacing);
+  // Captions wrap over up to this many lines (two at first) before they are cut.
+  void SetMaxCaptionLines(int lines);
   void SetImageSize(int width, int height);
   int GetImageWidth() const { return imageWidth_; }
   int GetImageHeight() const { return imageHeight_; }
@@ -230,6 +232,7 @@ private:
   LImageSelectionListDragHandler* drag_ = nullptr;
   LGuiFont captionFont_;
   LGuiFont headingFont_;
+  int captionLineHeight_ = 0;
   int maxCaptionHeight_ = 0;
   bool inited_ = false;
   ControlRef pane_ = nullptr;

@@ -70,6 +70,8 @@ Qt::WindowFlags FlagsFor(WindowClass windowClass, WindowClass group, uint32_t at
     flags |= Qt::FramelessWindowHint;
   if ((attributes & kWindowNoShadowAttribute) != 0)
     flags |= Qt::NoDropShadowWindowHint;
+  if ((attributes & kWindowNoActivatesAttribute) != 0)
+    flags |= Qt::WindowDoesNotAcceptFocus;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if ((attributes & kWindowCloseBoxAttribute) != 0)
     flags |= Qt::WindowCloseButtonHint;
@@ -176,6 +178,9 @@ Window::Window(WindowClass windowClass, uint32_t attributes) : native_(std::make
   native_->group = windowClass == kUtilityWindowClass ? kUtilityWindowClass : windowClass;
   native_->attributes = attributes;
   native_->widget = new NativeWindow(this, FlagsFor(windowClass, native_->group, attributes));
+  // A window manager gives a new window the focus unless it is told the window does not want it.
+  if ((attributes & kWindowNoActivatesAttribute) != 0)
+    native_->widget->setAttribute(Qt::WA_ShowWithoutActivating);
   Windows().live.insert(this);
   Windows().order.insert(Windows().order.begin(), this);
 }
@@ -379,7 +384,7 @@ void Window::Select() {
 
 void Window::Activate(bool active) {
   // Qt deactivates a window only by activating another one.
-  if (active && IsVisible())
+  if (active && IsVisible() && (native_->attributes & kWindowNoActivatesAttribute) == 0)
     native_->widget->activateWindow();
 }
 

@@ -44,6 +44,8 @@ inline constexpr uint32_t kWindowUnifiedTitleAndToolbarAttribute = 1u << 7;
 inline constexpr uint32_t kWindowMetalAttribute = 1u << 8;
 inline constexpr uint32_t kWindowNoTitleBarAttribute = 1u << 9;
 inline constexpr uint32_t kWindowNoMetalContentSeparatorAttribute = 1u << 11;
+// Shown and clicked without ever being activated: the keyboard stays where it was.
+inline constexpr uint32_t kWindowNoActivatesAttribute = 1u << 16;
 inline constexpr uint32_t kWindowCompositingAttribute = 1u << 19;
 inline constexpr uint32_t kWindowFrameworkScaledAttribute = 1u << 20;
 inline constexpr uint32_t kWindowNoShadowAttribute = 1u << 21;
