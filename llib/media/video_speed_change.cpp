@@ -77,7 +77,7 @@ bool LVideoSpeedChangeSourceBase::ReadForwards(LProcessInterface& process, LVide
       ended_ = input.IsEnd();
       break;
     }
-    if (speed_ < 1) previous_.Swap(next_);
+    previous_.Swap(next_);
     // Taken over, or copied out of a decoder's picture, which must not be kept.
     next_.Assign(read_);
     if (next_.position <= last) break;
@@ -88,8 +88,14 @@ bool LVideoSpeedChangeSourceBase::ReadForwards(LProcessInterface& process, LVide
     ended_ = input.IsEnd();
     return false;
   }
-  if (!previous_.IsValid()) {
+  // Faster: the input frame showing at the sample time, the last one at or before it;
+  // the one read past it waits for a later output frame.
+  if (!previous_.IsValid() || (speed_ > 1 && next_.position <= sample)) {
     frame.CopyFrom(next_);
+    return true;
+  }
+  if (speed_ > 1) {
+    frame.CopyFrom(previous_);
     return true;
   }
   const int p = previous_.position, n = next_.position;
