@@ -131,16 +131,17 @@ TEST(EditCommandsSpeedRender, QuarterTurnsAndFlipsMatchFFmpegsFilters) {
   }
 }
 
-// The sequence's frame at 1 s shows the source's frame at the mapped time: the frame that
-// starts there at double speed, the one that ends there reversed. The engine's speed stage
-// rounds a mapped time to a neighbouring frame: either neighbour of it is taken.
+// The sequence's frame at 1 s shows the source's frame at the mapped time: at double speed
+// the frame showing at 2 s, to the frame; reversed the one that ends there, whose mapped
+// time lands on either neighbour.
 TEST(EditCommandsSpeedRender, ASpeedAndAReversalShowTheSourcesFrames) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   ASSERT_TRUE(qmtest::RequireTool("compare"));
   struct Case {
     double speed;
     int at, sourceFrame;
-  } cases[] = {{-1.0, 1000, 74}, {2.0, 1000, 50}};
+    bool orNext;
+  } cases[] = {{-1.0, 1000, 74, true}, {2.0, 1000, 50, false}};
   for (const Case& c : cases) {
     RenderFixture f;
     ASSERT_TRUE(f.made);
@@ -149,7 +150,7 @@ TEST(EditCommandsSpeedRender, ASpeedAndAReversalShowTheSourcesFrames) {
     const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
     ASSERT_TRUE(RenderFrame(f.host.project, c.at, ours));
     double best = 0;
-    for (int n : {c.sourceFrame, c.sourceFrame + 1}) {
+    for (int n : {c.sourceFrame, c.orNext ? c.sourceFrame + 1 : c.sourceFrame}) {
       ASSERT_TRUE(ReferenceFrame(f.source, n, "", theirs));
       best = std::max(best, Psnr(ours, theirs));
     }

@@ -44,7 +44,7 @@ bool LVideoSpeedChangeSourceBase::IsEnd() {
 bool LVideoSpeedChangeSourceBase::ReadFrame(LProcessInterface& process, LVideoFrame& frame,
                                             unsigned timeout) {
   if (IsNormalSpeed()) return LVideoProcessSourceBase::ReadFrame(process, frame, timeout);
-  const double t = frameDuration_ * outputCount_;
+  const double t = origin_ + frameDuration_ * outputCount_;
   const int out = LTruncateToInt(t);
   if (out > length) {
     ended_ = true;
@@ -117,9 +117,12 @@ bool LVideoSpeedChangeSourceBase::ReadForwards(LProcessInterface& process, LVide
 
 bool LVideoSpeedChangeSourceBase::Seek(int target) {
   if (IsNormalSpeed()) return input.Seek(target);
+  // Frames from the target on, also off the frame grid: a clip whose in point is not on
+  // it is sought there beside a transition, and its frames must show that time's picture.
   outputCount_ = LTruncateToInt(std::max(target, 0) / frameDuration_);
+  origin_ = std::max(0.0, std::max(target, 0) - outputCount_ * frameDuration_);
   ended_ = false;
-  position = LTruncateToInt(outputCount_ * frameDuration_);
+  position = LTruncateToInt(origin_ + outputCount_ * frameDuration_);
   if (speed_ > 0) {
     input.Seek(LTruncateToInt(position * speed_));
     Empty(previous_);

@@ -27,6 +27,7 @@ private:
   LVideoFrame next_;
   LVideoFrame read_;
   int32_t outputCount_ = 0;
+  double origin_ = 0;  // the time of output frame 0: 0, or off the grid after a seek
   bool ended_ = false;
   double speed_;
   double frameDuration_;

@@ -111,6 +111,9 @@ TEST(VideoSpeedChange, FastMotionShowsTheInputFrameAtTheSampleTime) {
   // After a seek as well: output 1000 shows input 2000, frame 50.
   ASSERT_TRUE(fast.Seek(1000));
   EXPECT_EQ(ReadAll(fast, 2), (std::vector<Shown>{{1000, 500 % 256}, {1040, 520 % 256}}));
+  // Off the frame grid the frames follow the target: 1020 and 1060 show 2040 and 2120.
+  ASSERT_TRUE(fast.Seek(1020));
+  EXPECT_EQ(ReadAll(fast, 2), (std::vector<Shown>{{1020, 510 % 256}, {1060, 530 % 256}}));
   // Between input frames the one showing stays: at 1.5x output 40 samples 60, frame 1.
   LVideoSource between(Speed(new NumberedSource(25), 1.5));
   EXPECT_EQ(ReadAll(between, 4), (std::vector<Shown>{{0, 0}, {40, 10}, {80, 30}, {120, 40}}));
