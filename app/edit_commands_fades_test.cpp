@@ -331,8 +331,8 @@ TEST(EditCommandsFades, TheVideoFadeInOfATimelineClip) {
   f.commands.EvTrackClipFadeIn(f.film.handle);
   EXPECT_EQ(f.host.timeDialog, "");
 
-  // The fade-in handle dragged on the timeline, on a clip that follows a gap (one that
-  // touches the clip before has none).
+  // The fade-in handle dragged on the timeline, on a clip that follows a gap (one that a
+  // transition leads into has none).
   const uint32_t alone = Place(f.Sequence(), f.silent, f.v1, 12000).handle;
   f.commands.EvTrackClipFadeInDurationChanged(second, 700);
   EXPECT_EQ(f.Track(second).fadeInDuration, 0);

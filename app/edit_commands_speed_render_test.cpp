@@ -1,5 +1,5 @@
-// What the speed and picture commands make, rendered through the sequence as the previews
-// and exports open it, and compared with FFmpeg's own filters on the source frame.
+// What the speed, picture and fade commands make, rendered through the sequence as the
+// previews and exports open it, and compared with FFmpeg's own filters on the source frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +158,30 @@ TEST(EditCommandsSpeedRender, ASpeedAndAReversalShowTheSourcesFrames) {
     // Not the unchanged clip's frame at 1 s.
     ASSERT_TRUE(ReferenceFrame(f.source, 25, "", theirs));
     EXPECT_LT(Psnr(ours, theirs), 30.0) << c.speed;
+  }
+}
+
+// A fade-in dragged onto a clip that touches the one before (no transition between them)
+// stays, and the clip rises from black as FFmpeg's fade does: a quarter and three
+// quarters of the way through a 1 s fade.
+TEST(EditCommandsSpeedRender, AFadeInOnAClipTouchingTheOneBeforeMatchesFfmpegsFade) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_TRUE(qmtest::RequireTool("compare"));
+  RenderFixture f;
+  ASSERT_TRUE(f.made);
+  QMSequence& sequence = *f.host.project.GetSequence();
+  const uint32_t second =
+      qmtest::Place(sequence, *f.video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 4000, 0, 4000).handle;
+  f.commands.EvTrackClipFadeInDurationChanged(second, 1000);
+  ASSERT_EQ(f.host.project.GetSequence()->GetTrackClip(second)->fadeInDuration, 1000);
+  const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
+  for (int frame : {6, 19}) {
+    ASSERT_TRUE(RenderFrame(f.host.project, 4000 + 40 * frame, ours));
+    ASSERT_TRUE(ReferenceFrame(f.source, frame, "fade=t=in:st=0:d=1", theirs));
+    EXPECT_GE(Psnr(ours, theirs), 35.0) << "frame " << frame;
+    // Not the clip at full strength.
+    ASSERT_TRUE(ReferenceFrame(f.source, frame, "", theirs));
+    EXPECT_LT(Psnr(ours, theirs), 25.0) << "frame " << frame;
   }
 }
 
