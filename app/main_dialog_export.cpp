@@ -275,7 +275,8 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
 
 bool MainDialog::ExportVideo(LVideoExportSettings& settings) {
   QMSequence& sequence = *data_.GetProject()->GetSequence();
-  const int regionEnd = sequence.GetOut(true) - 1;
+  // The out point itself: the region's end is not inside it, and the sound ran 1 ms short.
+  const int regionEnd = sequence.GetOut(true);
   bool useChapters = false, asked = false;
   for (;;) {
     const int result = RunExportAttempt(settings, useChapters, asked, regionEnd);

@@ -374,18 +374,18 @@ TEST_F(MainDialogExport, TheSoundIsFadedAndShiftedAsTheOutputAsksAndStereoDouble
     bool fadeSetting;
     int stereoFormat;
     bool faded;
-    int64_t soundEnd;  // frames at 48 kHz of a 999 ms region
+    int64_t soundEnd;  // frames at 48 kHz of the 1000 ms sequence
     int outputWidth;
     std::vector<int> stereoModes;
   };
   const Case cases[] = {
-      {"MP4, fade on", kLExportComputerFile, kLOutputTypeMP4, true, 0, true, 47952, 1024, {0}},
-      {"MP4, fade off", kLExportComputerFile, kLOutputTypeMP4, false, 0, false, 47952, 1024, {0}},
-      {"MP3 sound starts 25 ms later", kLExportComputerFile, kLOutputTypeAVI, false, 0, false, 47952 - 1200, 1024, {0}},
-      {"MP3 sound ends before the video: no fade", kLExportComputerFile, kLOutputTypeAVI, true, 0, false, 47952 - 1200, 1024, {0}},
-      {"image sequence: never faded", kLExportImageSequence, kLOutputTypeMP4, true, 0, false, 47952, 1024, {0}},
-      {"3D side by side", kLExportStereoscopicFile, kLOutputTypeMP4, true, 2, true, 47952, 2048, {1, 0}},
-      {"3D top and bottom", kLExportStereoscopicFile, kLOutputTypeMP4, true, 4, true, 47952, 1024, {1, 0}},
+      {"MP4, fade on", kLExportComputerFile, kLOutputTypeMP4, true, 0, true, 48000, 1024, {0}},
+      {"MP4, fade off", kLExportComputerFile, kLOutputTypeMP4, false, 0, false, 48000, 1024, {0}},
+      {"MP3 sound starts 25 ms later", kLExportComputerFile, kLOutputTypeAVI, false, 0, false, 48000 - 1200, 1024, {0}},
+      {"MP3 sound ends before the video: no fade", kLExportComputerFile, kLOutputTypeAVI, true, 0, false, 48000 - 1200, 1024, {0}},
+      {"image sequence: never faded", kLExportImageSequence, kLOutputTypeMP4, true, 0, false, 48000, 1024, {0}},
+      {"3D side by side", kLExportStereoscopicFile, kLOutputTypeMP4, true, 2, true, 48000, 2048, {1, 0}},
+      {"3D top and bottom", kLExportStereoscopicFile, kLOutputTypeMP4, true, 4, true, 48000, 1024, {1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1048,6 +1048,35 @@ TEST_F(MainDialogExport, AnAddedAndPlacedClipIsExportedThroughTheWindowsOwnEngin
   EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
   EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
   EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
+}
+
+// A 1 s sequence exported as an image sequence runs to its end: its 25 pictures and a
+// sound file of 48000 frames as soxi counts them (it was 1 ms short).
+TEST_F(MainDialogExport, AnExportRunsToTheSequencesEnd) {
+  for (const char* tool : {"ffmpeg", "soxi"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  ExportDialog window;
+  window.realQueue = true;
+  const std::string folder = dir.file("frames");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  bool queued = false, idle = false;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 1);
+    SetPreview(320, 240);
+    LVideoExportSettings settings = Settings(kLExportImageSequence, "Test", folder);
+    snprintf(settings.ImageSequence.FilePath, sizeof settings.ImageSequence.FilePath, "%s", folder.c_str());
+    settings.ImageSequence.Width = 320;
+    settings.ImageSequence.Height = 240;
+    queued = w.ExportVideo(settings);
+    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+  });
+  ASSERT_TRUE(queued);
+  ASSERT_TRUE(idle);
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) pictures += entry.path().filename() != "sound.wav";
+  EXPECT_GE(pictures, 25);
+  const qmtest::ToolResult frames = qmtest::RunTool({"soxi", "-s", folder + "/sound.wav"});
+  EXPECT_EQ(frames.out, "48000\n") << frames.err;
 }
 
 // A list that lacks the built-in presets gets them, also when Save As put its "Custom" there
