@@ -178,6 +178,33 @@ print(w.getnframes(), max(samples), -min(samples))
   EXPECT_GE(low, 32700);
 }
 
+// A tone in floats 0.5 dB over full scale, copied into a 16-bit WAVE file, is limited to
+// full scale: it peaks at 32767 and matches sox's own normalising of it to 0 dBFS within
+// two 16-bit steps (both round); the limiter's gain took it 4 steps under full scale.
+TEST(SourceToSink, ALoudToneInFloatsIsLimitedToFullScaleAsSoxNormalisesIt) {
+  qmtest::TempDir dir;
+  const std::string in = dir.file("in.wav"), ours = dir.file("ours.wav"), theirs = dir.file("theirs.wav");
+  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", "-n", "-r", "48000", "-b", "32", "-e", "floating-point", "-c", "2", in,
+                                 "synth", "2", "sine", "1000", "gain", "0.5"}));
+  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", in, "-b", "16", theirs, "gain", "-n"}));
+  {
+    LPRSourceToSink job("Saving", LWaveFile::OpenSource(in.c_str()), LWaveFile::OpenSinkPCM(ours.c_str(), 48000, 2, 16),
+                        false);
+    RecordingProgress progress;
+    EXPECT_EQ(Process(progress, job), kLProcessCompleted);
+  }
+  const std::vector<int> a = wavetest::Values<int>(wavetest::FFmpegDecode(ours, "s32le")),
+                         b = wavetest::Values<int>(wavetest::FFmpegDecode(theirs, "s32le"));
+  ASSERT_EQ(a.size(), b.size());
+  int peak = 0, apart = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    peak = std::max(peak, std::abs(a[i] >> 16));
+    apart = std::max(apart, std::abs((a[i] >> 16) - (b[i] >> 16)));
+  }
+  EXPECT_GE(peak, 32767);
+  EXPECT_LE(apart, 2);
+}
+
 int* RefuseTenBlocks(size_t samples) {
   return samples > 8192 * 2 ? nullptr : new (std::nothrow) int[samples];
 }
