@@ -414,9 +414,17 @@ bool LFFMPEGSourceManager::ReceiveSoundFrames() {
       int bytes = lff::av_samples_get_buffer_size(nullptr, frameChannels, frame.nb_samples,
                                                   AVSampleFormat(frame.format), 1);
       int count = GetSampleAmount(bytes, frame);
+      // A packet that lasts less than the frame it decodes to (the encoder's padding of
+      // the last AAC frame) keeps its own length, where its time base counts samples.
+      const AVRational tb = formatContext->streams[soundStream]->time_base;
+      int frames = frame.nb_samples;
+      if (tb.num == 1 && tb.den == frame.sample_rate && frame.pkt_duration > 0 && frame.pkt_duration < frames) {
+        frames = int(frame.pkt_duration);
+        count = frames * frameChannels;
+      }
       if (count > 0) {
         if (!IsNoTime(expectedSoundTime))
-          expectedSoundTime += int64_t(frame.nb_samples) * 1000000 / frame.sample_rate;
+          expectedSoundTime += int64_t(frames) * 1000000 / frame.sample_rate;
         if (ProcessSoundData(frame) && PutSoundDataIntoBucket(count)) gave = true;
       }
     }
