@@ -13,6 +13,7 @@
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_file.h"
 #include "llib/unix/process_interface_void.h"
+#include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
 #include "project/sequence_open_source_flags.h"
@@ -183,6 +184,34 @@ TEST(EditCommandsSpeedRender, AFadeInOnAClipTouchingTheOneBeforeMatchesFfmpegsFa
     ASSERT_TRUE(ReferenceFrame(f.source, frame, "", theirs));
     EXPECT_LT(Psnr(ours, theirs), 25.0) << "frame " << frame;
   }
+}
+
+// Change Clip Speed on a video chosen after its linked sound (which stays the main
+// selection): the video plays at half speed and the clip after it moves on, so at 8.2 s
+// the next clip's frame 5 shows, as FFmpeg decodes it (the slowed video had overwritten it).
+TEST(EditCommandsSpeedRender, ASpeedChangeOnAVideoWithLinkedSoundMovesTheClipAfterIt) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_TRUE(qmtest::RequireTool("compare"));
+  RenderFixture f;
+  ASSERT_TRUE(f.made);
+  QMSequence& sequence = *f.host.project.GetSequence();
+  const uint32_t video = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  qmtest::Place(sequence, *f.video, video, 4000, 0, 4000);
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(f.host.project, 4000, "testsrc2.mkv");
+  sound.SetFilePath(f.source.c_str());
+  const uint32_t linked =
+      qmtest::Place(sequence, sound, sequence.GetTrackAtIndex(0, kQMTrackAudio, true), 0, 0, 4000).handle;
+  sequence.GetTrackClip(f.clip)->SetLinkedClip(linked);
+  sequence.GetTrackClip(linked)->SetLinkedClip(f.clip);
+  sequence.SelectClipAndGroup(f.host.project, linked);
+  sequence.SelectClipAndGroup(f.host.project, f.clip);
+  ASSERT_EQ(sequence.GetMainSelection(), linked);
+  f.host.speed = 0.5;
+  f.commands.EvClipSpeedChange(f.commands.GetMainSelectedClip());
+  const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
+  ASSERT_TRUE(RenderFrame(f.host.project, 8200, ours));
+  ASSERT_TRUE(ReferenceFrame(f.source, 5, "", theirs));
+  EXPECT_GE(Psnr(ours, theirs), 35.0);
 }
 
 }  // namespace
