@@ -495,7 +495,7 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
     }
   }
   if (LVideoExportIsUpload(settings.Type)) {
-    TellExport("Your movie has been successfully uploaded.", kProduct, false);
+    TellExport(kLExportUploadedText, kProduct, false);
     return kAttemptDone;
   }
   const bool image = IsDiscType(settings.Type) && settings.Disc.IDDrive == 255;
@@ -657,6 +657,7 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
   const uint32_t job = record.item != nullptr ? record.item->handle : 0;
   QMExportQueueDialog* window = exportQueueWindow_.get();
   std::string failure;
+  bool uploaded = false;
   switch (record.kind) {
     case QMProcessQueueNotificationData::kStarted:
       exportProgress_ = 0;
@@ -692,6 +693,10 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
         failure = FailedMessage(TargetPathOf(finished->data.exportSettings),
                                 item != nullptr ? item->GetErrorText().c_str() : nullptr);
       }
+      // An upload says it is done as one in the foreground does, where nobody sees its entry.
+      if (record.result == kLProcessCompleted && finished != nullptr &&
+          LVideoExportIsUpload(finished->data.exportSettings.Type) && (window == nullptr || !window->IsWindowVisible()))
+        uploaded = true;
       if (window != nullptr)
         window->QueueItemFinished(job, record.result);
       delete finished;
@@ -702,6 +707,7 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
   }
   UpdateExportStatusBarProgress();
   if (!failure.empty()) TellExport(failure.c_str(), "Error", true);
+  if (uploaded) TellExport(kLExportUploadedText, kProduct, false);
 }
 
 // ---- What the road meets ----

@@ -18,6 +18,8 @@
 
 #include "app/main_dialog.h"
 #include "export/batch_wizard_data.h"
+#include "export/export_process_data.h"
+#include "export/export_queue.h"
 #include "export/codec_presets.h"
 #include "export/export_test_support.h"
 #include "export/video_export_wizard.h"
@@ -220,6 +222,7 @@ public:
     return first;
   }
   const LToolBarItemInternal& Button(int command) { return *GetTabbedToolBarPrivate().GetItem(command); }
+  QMEngine& Engine() { return GetExportEngine(); }
 
   std::function<void(ExportDialog&)> beforeLoop;
   std::function<bool(LVideoExportSettings&, int)> wizard;
@@ -939,6 +942,42 @@ TEST_F(MainDialogExport, TheStatusBarShowsTheRunningJobsPercentageAndTimeLeft) {
     EXPECT_EQ(shown[i].text, expected[i].first);
     EXPECT_EQ(shown[i].bar, expected[i].second);
     EXPECT_TRUE(shown[i].barVisible);
+  }
+}
+
+// A queued upload that completed: its entry says so in the upload's own words, and with
+// the queue window hidden so does an alert, as a foreground upload does ("Complete" alone).
+TEST_F(MainDialogExport, AQueuedUploadEndsWithTheUploadsOwnWords) {
+  for (bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    ExportDialog window;
+    std::string entry;
+    RunWith(window, [&](ExportDialog& w) {
+      LVideoExportSettings settings;
+      settings.Type = kLExportYouTube;
+      snprintf(settings.Upload.Youtube.Title, sizeof settings.Upload.Youtube.Title, "%s", "Holiday");
+      LVideoOutputSettings output;
+      LVideoExportProcessData job(LVideoSource(), LSoundSource(), settings, output);
+      auto* item = new QMQueueItemExport(w.Engine(), w.GetExportQueue(), *w.GetData().GetProject(),
+                                         QMExportProcessData(w.Engine(), *w.GetData().GetProject(), job));
+      const uint32_t handle = item->handle;
+      w.GetExportQueueWindow().QueueItemAdded(handle, settings, output);
+      if (hidden)
+        w.GetExportQueueWindow().Hide();
+      else
+        w.GetExportQueueWindow().Show();
+      QMProcessQueueNotificationData record;
+      record.item = item;
+      record.kind = QMProcessQueueNotificationData::kStarted;
+      w.EvExportQueueNotifyData(record);
+      record.kind = QMProcessQueueNotificationData::kFinished;
+      record.result = kLProcessCompleted;
+      w.EvExportQueueNotifyData(record);  // takes the item
+      entry = w.GetExportQueueWindow().GetContainer().FindItem(handle)->GetStateText();
+    });
+    EXPECT_EQ(entry, "Your movie has been successfully uploaded.");
+    EXPECT_EQ(window.log, hidden ? std::vector<std::string>{"Qumara Video Editor: Your movie has been successfully uploaded."}
+                                 : std::vector<std::string>{});
   }
 }
 
