@@ -188,6 +188,18 @@ bool LFFMPEGSourceManager::IsStreaming() {
   return !soundEnded;
 }
 
+// Transport and program streams (their times may jump) are read again from their first
+// byte for a target at the start: the library's search by time misses the frames before
+// the first key frame's time and, in a short file, finds none at all, so that a seek to
+// the start of a camera's .mts ended it.
+bool LFFMPEGSourceManager::SeekLibrary(int64_t seekTs, int t) {
+  const AVInputFormat* format = formatContext->iformat;
+  if (t <= 0 && format && (format->flags & AVFMT_TS_DISCONT) && !(format->flags & AVFMT_NO_BYTE_SEEK) &&
+      lff::av_seek_frame(formatContext, -1, 0, AVSEEK_FLAG_BYTE) >= 0)
+    return true;
+  return lff::av_seek_frame(formatContext, videoStream, seekTs, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
 bool LFFMPEGSourceManager::Seek(int t) {
   if (!formatContext || !videoCodec || videoStream < 0) return false;
   LLockObjectScope video(videoLock_);
@@ -235,7 +247,7 @@ bool LFFMPEGSourceManager::Seek(int t) {
     }
   }
   if (librarySeek) {
-    if (lff::av_seek_frame(formatContext, videoStream, seekTs, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    if (!SeekLibrary(seekTs, t)) return false;
     ++librarySeeks;
     soundAligned = false;
     soundDecoded = true;
