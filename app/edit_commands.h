@@ -630,6 +630,8 @@ public:
   void EvTextClipOffsetFinishedChanging(float x, float y) override;
 
 private:
+  // The clip a speed change is made on: a timeline sound's linked picture, else the clip.
+  uint32_t SpeedChangeTarget(uint32_t clip);
   // The picture commands' common frame: one step, then each image or video clip of the
   // list changed, the previews and views told.
   template <class Change>

@@ -331,8 +331,8 @@ TEST(EditCommandsFades, TheVideoFadeInOfATimelineClip) {
   f.commands.EvTrackClipFadeIn(f.film.handle);
   EXPECT_EQ(f.host.timeDialog, "");
 
-  // The fade-in handle dragged on the timeline, on a clip that follows a gap (one that
-  // touches the clip before has none).
+  // The fade-in handle dragged on the timeline, on a clip that follows a gap (one that a
+  // transition leads into has none).
   const uint32_t alone = Place(f.Sequence(), f.silent, f.v1, 12000).handle;
   f.commands.EvTrackClipFadeInDurationChanged(second, 700);
   EXPECT_EQ(f.Track(second).fadeInDuration, 0);
@@ -496,11 +496,12 @@ TEST(EditCommandsFades, TheSequenceMixFollowsTheFadeTheVolumeAndTheMute) {
   const std::string faded = mix();
   const double fadedStart = SoxLevel(faded, "0", "0.01", "RMS lev dB");
   const double fadedLate = SoxLevel(faded, "0.9", "0.1", "RMS lev dB");
-  // Levels just above silence are 48 dB a unit: the ramp's first 10 ms lie near -48 dB,
-  // some 45 dB under the tone.
-  EXPECT_LT(fadedStart, plainStart - 40.0);
-  EXPECT_LT(SoxLevel(faded, "0", "0.001", "Pk lev dB"), -45.0);
-  EXPECT_NEAR(fadedLate, plainLate, 1.0);
+  // From silence the fade rises in dB from -100 dB, as sox's logarithmic fade does: its
+  // first 10 ms lie more than 60 dB under the tone, its last 100 ms (-10 dB to 0 dB)
+  // 4.08 dB under it in power.
+  EXPECT_LT(fadedStart, plainStart - 60.0);
+  EXPECT_LT(SoxLevel(faded, "0", "0.001", "Pk lev dB"), -90.0);
+  EXPECT_NEAR(fadedLate, plainLate - 4.08, 0.3);
   EXPECT_NEAR(SoxLevel(faded, "2", "1", "RMS lev dB"), plainTail, 0.05);
 
   // The saved project holds the same points, as an independent reader finds them.

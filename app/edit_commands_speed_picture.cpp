@@ -80,7 +80,19 @@ QMClip* LinkedClip(QMProject& project, const QMClip& clip) {
 
 }  // namespace
 
+// A timeline clip's sound with its picture linked to it: the picture is the clip the user
+// chose (a click selects the linked sound first, which makes it the main selection) and
+// the one whose track closes or opens around it; the sound follows it.
+uint32_t QMEditCommands::SpeedChangeTarget(uint32_t handle) {
+  QMSequence& sequence = Sequence();
+  const QMTrackClip* placed = sequence.GetTrackClip(handle);
+  if (!placed || sequence.GetTrackType(handle) != kQMTrackAudio || placed->GetLinkedClip() == 0) return handle;
+  const uint32_t linked = placed->GetLinkedClip();
+  return sequence.GetTrackClip(linked) && sequence.GetTrackType(linked) == kQMTrackVideo ? linked : handle;
+}
+
 void QMEditCommands::EvClipSpeedChange(uint32_t handle) {
+  handle = SpeedChangeTarget(handle);
   QMClip* clip = Project().GetClip(handle);
   if (!clip) return;
   if (clip->GetType() == kQMClipSequence) {

@@ -224,6 +224,25 @@ TEST(EditCommandsSpeed, AFasterShotOverMusicClosesUpBehindItAndKeepsItsDissolve)
   }
 }
 
+// A video and its linked sound selected from the sound (the main selection stays the sound
+// when the video is then chosen): slowing down is done on the video, whose track makes room
+// for it by moving the clip after it (on the sound's track nothing moved, and the longer
+// video overwrote the next one); the sound follows it.
+TEST(EditCommandsSpeed, TheLinkedSoundOfAVideoGivesTheChangeToTheVideo) {
+  Fixture f;
+  const uint32_t a = f.Put(f.v1, 0, 0, 3000), s = f.Put(f.a1, 0, 0, 3000);
+  f.Link(a, s);
+  f.Put(f.v1, 3000, 0, 2000);
+  f.Sequence().SelectClipAndGroup(f.Project(), s);
+  f.Sequence().SelectClipAndGroup(f.Project(), a);
+  ASSERT_EQ(f.Sequence().GetMainSelection(), s);
+  f.host.speed = 0.5;
+  f.commands.EvClipSpeedChange(f.commands.GetMainSelectedClip());
+  EXPECT_EQ(f.On(f.v1), "0-6000@0 6000-8000@0");
+  EXPECT_EQ(f.On(f.a1), "0-6000@0");
+  EXPECT_EQ(f.Clip(s).GetEffectChain().speed, 0.5);
+}
+
 TEST(EditCommandsDuration, StillsTakeADayVideosTheirSourceAndTheLinkedSoundFollows) {
   Fixture f;
   const uint32_t v = f.Put(f.v1, 0, 1000, 2000), s = f.Put(f.a1, 0, 1000, 2000);

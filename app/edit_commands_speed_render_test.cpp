@@ -1,5 +1,5 @@
-// What the speed and picture commands make, rendered through the sequence as the previews
-// and exports open it, and compared with FFmpeg's own filters on the source frame.
+// What the speed, picture and fade commands make, rendered through the sequence as the
+// previews and exports open it, and compared with FFmpeg's own filters on the source frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_file.h"
 #include "llib/unix/process_interface_void.h"
+#include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
 #include "project/sequence_open_source_flags.h"
@@ -131,16 +132,17 @@ TEST(EditCommandsSpeedRender, QuarterTurnsAndFlipsMatchFFmpegsFilters) {
   }
 }
 
-// The sequence's frame at 1 s shows the source's frame at the mapped time: the frame that
-// starts there at double speed, the one that ends there reversed. The engine's speed stage
-// rounds a mapped time to a neighbouring frame: either neighbour of it is taken.
+// The sequence's frame at 1 s shows the source's frame at the mapped time: at double speed
+// the frame showing at 2 s, to the frame; reversed the one that ends there, whose mapped
+// time lands on either neighbour.
 TEST(EditCommandsSpeedRender, ASpeedAndAReversalShowTheSourcesFrames) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   ASSERT_TRUE(qmtest::RequireTool("compare"));
   struct Case {
     double speed;
     int at, sourceFrame;
-  } cases[] = {{-1.0, 1000, 74}, {2.0, 1000, 50}};
+    bool orNext;
+  } cases[] = {{-1.0, 1000, 74, true}, {2.0, 1000, 50, false}};
   for (const Case& c : cases) {
     RenderFixture f;
     ASSERT_TRUE(f.made);
@@ -149,7 +151,7 @@ TEST(EditCommandsSpeedRender, ASpeedAndAReversalShowTheSourcesFrames) {
     const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
     ASSERT_TRUE(RenderFrame(f.host.project, c.at, ours));
     double best = 0;
-    for (int n : {c.sourceFrame, c.sourceFrame + 1}) {
+    for (int n : {c.sourceFrame, c.orNext ? c.sourceFrame + 1 : c.sourceFrame}) {
       ASSERT_TRUE(ReferenceFrame(f.source, n, "", theirs));
       best = std::max(best, Psnr(ours, theirs));
     }
@@ -158,6 +160,58 @@ TEST(EditCommandsSpeedRender, ASpeedAndAReversalShowTheSourcesFrames) {
     ASSERT_TRUE(ReferenceFrame(f.source, 25, "", theirs));
     EXPECT_LT(Psnr(ours, theirs), 30.0) << c.speed;
   }
+}
+
+// A fade-in dragged onto a clip that touches the one before (no transition between them)
+// stays, and the clip rises from black as FFmpeg's fade does: a quarter and three
+// quarters of the way through a 1 s fade.
+TEST(EditCommandsSpeedRender, AFadeInOnAClipTouchingTheOneBeforeMatchesFfmpegsFade) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_TRUE(qmtest::RequireTool("compare"));
+  RenderFixture f;
+  ASSERT_TRUE(f.made);
+  QMSequence& sequence = *f.host.project.GetSequence();
+  const uint32_t second =
+      qmtest::Place(sequence, *f.video, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 4000, 0, 4000).handle;
+  f.commands.EvTrackClipFadeInDurationChanged(second, 1000);
+  ASSERT_EQ(f.host.project.GetSequence()->GetTrackClip(second)->fadeInDuration, 1000);
+  const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
+  for (int frame : {6, 19}) {
+    ASSERT_TRUE(RenderFrame(f.host.project, 4000 + 40 * frame, ours));
+    ASSERT_TRUE(ReferenceFrame(f.source, frame, "fade=t=in:st=0:d=1", theirs));
+    EXPECT_GE(Psnr(ours, theirs), 35.0) << "frame " << frame;
+    // Not the clip at full strength.
+    ASSERT_TRUE(ReferenceFrame(f.source, frame, "", theirs));
+    EXPECT_LT(Psnr(ours, theirs), 25.0) << "frame " << frame;
+  }
+}
+
+// Change Clip Speed on a video chosen after its linked sound (which stays the main
+// selection): the video plays at half speed and the clip after it moves on, so at 8.2 s
+// the next clip's frame 5 shows, as FFmpeg decodes it (the slowed video had overwritten it).
+TEST(EditCommandsSpeedRender, ASpeedChangeOnAVideoWithLinkedSoundMovesTheClipAfterIt) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  ASSERT_TRUE(qmtest::RequireTool("compare"));
+  RenderFixture f;
+  ASSERT_TRUE(f.made);
+  QMSequence& sequence = *f.host.project.GetSequence();
+  const uint32_t video = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  qmtest::Place(sequence, *f.video, video, 4000, 0, 4000);
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(f.host.project, 4000, "testsrc2.mkv");
+  sound.SetFilePath(f.source.c_str());
+  const uint32_t linked =
+      qmtest::Place(sequence, sound, sequence.GetTrackAtIndex(0, kQMTrackAudio, true), 0, 0, 4000).handle;
+  sequence.GetTrackClip(f.clip)->SetLinkedClip(linked);
+  sequence.GetTrackClip(linked)->SetLinkedClip(f.clip);
+  sequence.SelectClipAndGroup(f.host.project, linked);
+  sequence.SelectClipAndGroup(f.host.project, f.clip);
+  ASSERT_EQ(sequence.GetMainSelection(), linked);
+  f.host.speed = 0.5;
+  f.commands.EvClipSpeedChange(f.commands.GetMainSelectedClip());
+  const std::string ours = f.dir.file("ours.bgra"), theirs = f.dir.file("theirs.bgra");
+  ASSERT_TRUE(RenderFrame(f.host.project, 8200, ours));
+  ASSERT_TRUE(ReferenceFrame(f.source, 5, "", theirs));
+  EXPECT_GE(Psnr(ours, theirs), 35.0);
 }
 
 }  // namespace

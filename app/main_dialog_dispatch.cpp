@@ -499,7 +499,8 @@ bool MainDialog::DispatchContextCommand(int id) {
     case 2407: h.EvUnGroupSelectedTrackClips(true); return true;
     case 2408: h.EvRemoveFromGroup(); return true;
     case 2409: h.EvGoToOriginalClip(); return true;
-    case 2410: h.EvClipSpeedChange(GetSequenceMainSelection()); return true;
+    // The clip the menu was opened on, which need not be the main selection.
+    case 2410: h.EvClipSpeedChange(hContextMenuClip ? hContextMenuClip : GetSequenceMainSelection()); return true;
     case 2412: h.EvSplitClipsSelected(); return true;
     case 2413: h.EvUnSplitClips(); return true;
     case 2414: h.CmReverseClip(hContextMenuClip); return true;

@@ -275,7 +275,8 @@ bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
 
 bool MainDialog::ExportVideo(LVideoExportSettings& settings) {
   QMSequence& sequence = *data_.GetProject()->GetSequence();
-  const int regionEnd = sequence.GetOut(true) - 1;
+  // The out point itself: the region's end is not inside it, and the sound ran 1 ms short.
+  const int regionEnd = sequence.GetOut(true);
   bool useChapters = false, asked = false;
   for (;;) {
     const int result = RunExportAttempt(settings, useChapters, asked, regionEnd);
@@ -494,7 +495,7 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
     }
   }
   if (LVideoExportIsUpload(settings.Type)) {
-    TellExport("Your movie has been successfully uploaded.", kProduct, false);
+    TellExport(kLExportUploadedText, kProduct, false);
     return kAttemptDone;
   }
   const bool image = IsDiscType(settings.Type) && settings.Disc.IDDrive == 255;
@@ -661,6 +662,7 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
   const uint32_t job = record.item != nullptr ? record.item->handle : 0;
   QMExportQueueDialog* window = exportQueueWindow_.get();
   std::string failure;
+  bool uploaded = false;
   switch (record.kind) {
     case QMProcessQueueNotificationData::kStarted:
       exportProgress_ = 0;
@@ -697,6 +699,10 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
         failure = FailedMessage(TargetPathOf(finished->data.exportSettings),
                                 item != nullptr ? item->GetErrorText().c_str() : nullptr);
       }
+      // An upload says it is done as one in the foreground does, where nobody sees its entry.
+      if (record.result == kLProcessCompleted && finished != nullptr &&
+          LVideoExportIsUpload(finished->data.exportSettings.Type) && (window == nullptr || !window->IsWindowVisible()))
+        uploaded = true;
       if (window != nullptr)
         window->QueueItemFinished(job, record.result);
       delete finished;
@@ -707,6 +713,7 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
   }
   UpdateExportStatusBarProgress();
   if (!failure.empty()) TellExport(failure.c_str(), "Error", true);
+  if (uploaded) TellExport(kLExportUploadedText, kProduct, false);
 }
 
 // ---- What the road meets ----

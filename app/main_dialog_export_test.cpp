@@ -18,6 +18,8 @@
 
 #include "app/main_dialog.h"
 #include "export/batch_wizard_data.h"
+#include "export/export_process_data.h"
+#include "export/export_queue.h"
 #include "export/codec_presets.h"
 #include "export/export_test_support.h"
 #include "export/video_export_wizard.h"
@@ -220,6 +222,7 @@ public:
     return first;
   }
   const LToolBarItemInternal& Button(int command) { return *GetTabbedToolBarPrivate().GetItem(command); }
+  QMEngine& Engine() { return GetExportEngine(); }
 
   std::function<void(ExportDialog&)> beforeLoop;
   std::function<bool(LVideoExportSettings&, int)> wizard;
@@ -374,18 +377,18 @@ TEST_F(MainDialogExport, TheSoundIsFadedAndShiftedAsTheOutputAsksAndStereoDouble
     bool fadeSetting;
     int stereoFormat;
     bool faded;
-    int64_t soundEnd;  // frames at 48 kHz of a 999 ms region
+    int64_t soundEnd;  // frames at 48 kHz of the 1000 ms sequence
     int outputWidth;
     std::vector<int> stereoModes;
   };
   const Case cases[] = {
-      {"MP4, fade on", kLExportComputerFile, kLOutputTypeMP4, true, 0, true, 47952, 1024, {0}},
-      {"MP4, fade off", kLExportComputerFile, kLOutputTypeMP4, false, 0, false, 47952, 1024, {0}},
-      {"MP3 sound starts 25 ms later", kLExportComputerFile, kLOutputTypeAVI, false, 0, false, 47952 - 1200, 1024, {0}},
-      {"MP3 sound ends before the video: no fade", kLExportComputerFile, kLOutputTypeAVI, true, 0, false, 47952 - 1200, 1024, {0}},
-      {"image sequence: never faded", kLExportImageSequence, kLOutputTypeMP4, true, 0, false, 47952, 1024, {0}},
-      {"3D side by side", kLExportStereoscopicFile, kLOutputTypeMP4, true, 2, true, 47952, 2048, {1, 0}},
-      {"3D top and bottom", kLExportStereoscopicFile, kLOutputTypeMP4, true, 4, true, 47952, 1024, {1, 0}},
+      {"MP4, fade on", kLExportComputerFile, kLOutputTypeMP4, true, 0, true, 48000, 1024, {0}},
+      {"MP4, fade off", kLExportComputerFile, kLOutputTypeMP4, false, 0, false, 48000, 1024, {0}},
+      {"MP3 sound starts 25 ms later", kLExportComputerFile, kLOutputTypeAVI, false, 0, false, 48000 - 1200, 1024, {0}},
+      {"MP3 sound ends before the video: no fade", kLExportComputerFile, kLOutputTypeAVI, true, 0, false, 48000 - 1200, 1024, {0}},
+      {"image sequence: never faded", kLExportImageSequence, kLOutputTypeMP4, true, 0, false, 48000, 1024, {0}},
+      {"3D side by side", kLExportStereoscopicFile, kLOutputTypeMP4, true, 2, true, 48000, 2048, {1, 0}},
+      {"3D top and bottom", kLExportStereoscopicFile, kLOutputTypeMP4, true, 4, true, 48000, 1024, {1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -986,6 +989,42 @@ TEST_F(MainDialogExport, AnExportAfterAFinishedOneShowsOneFigureEverywhere) {
   EXPECT_EQ(bar, 16);
 }
 
+// A queued upload that completed: its entry says so in the upload's own words, and with
+// the queue window hidden so does an alert, as a foreground upload does ("Complete" alone).
+TEST_F(MainDialogExport, AQueuedUploadEndsWithTheUploadsOwnWords) {
+  for (bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    ExportDialog window;
+    std::string entry;
+    RunWith(window, [&](ExportDialog& w) {
+      LVideoExportSettings settings;
+      settings.Type = kLExportYouTube;
+      snprintf(settings.Upload.Youtube.Title, sizeof settings.Upload.Youtube.Title, "%s", "Holiday");
+      LVideoOutputSettings output;
+      LVideoExportProcessData job(LVideoSource(), LSoundSource(), settings, output);
+      auto* item = new QMQueueItemExport(w.Engine(), w.GetExportQueue(), *w.GetData().GetProject(),
+                                         QMExportProcessData(w.Engine(), *w.GetData().GetProject(), job));
+      const uint32_t handle = item->handle;
+      w.GetExportQueueWindow().QueueItemAdded(handle, settings, output);
+      if (hidden)
+        w.GetExportQueueWindow().Hide();
+      else
+        w.GetExportQueueWindow().Show();
+      QMProcessQueueNotificationData record;
+      record.item = item;
+      record.kind = QMProcessQueueNotificationData::kStarted;
+      w.EvExportQueueNotifyData(record);
+      record.kind = QMProcessQueueNotificationData::kFinished;
+      record.result = kLProcessCompleted;
+      w.EvExportQueueNotifyData(record);  // takes the item
+      entry = w.GetExportQueueWindow().GetContainer().FindItem(handle)->GetStateText();
+    });
+    EXPECT_EQ(entry, "Your movie has been successfully uploaded.");
+    EXPECT_EQ(window.log, hidden ? std::vector<std::string>{"Qumara Video Editor: Your movie has been successfully uploaded."}
+                                 : std::vector<std::string>{});
+  }
+}
+
 // A render that cannot be written whole (the file size limit) leaves the user's old file
 // as it was. With the queue window hidden an alert names the file and the reason; shown,
 // the window's entry says it.
@@ -1092,6 +1131,35 @@ TEST_F(MainDialogExport, AnAddedAndPlacedClipIsExportedThroughTheWindowsOwnEngin
   EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
   EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
   EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
+}
+
+// A 1 s sequence exported as an image sequence runs to its end: its 25 pictures and a
+// sound file of 48000 frames as soxi counts them (it was 1 ms short).
+TEST_F(MainDialogExport, AnExportRunsToTheSequencesEnd) {
+  for (const char* tool : {"ffmpeg", "soxi"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  ExportDialog window;
+  window.realQueue = true;
+  const std::string folder = dir.file("frames");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  bool queued = false, idle = false;
+  RunWith(window, [&](ExportDialog& w) {
+    Fill(w, 1);
+    SetPreview(320, 240);
+    LVideoExportSettings settings = Settings(kLExportImageSequence, "Test", folder);
+    snprintf(settings.ImageSequence.FilePath, sizeof settings.ImageSequence.FilePath, "%s", folder.c_str());
+    settings.ImageSequence.Width = 320;
+    settings.ImageSequence.Height = 240;
+    queued = w.ExportVideo(settings);
+    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+  });
+  ASSERT_TRUE(queued);
+  ASSERT_TRUE(idle);
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) pictures += entry.path().filename() != "sound.wav";
+  EXPECT_GE(pictures, 25);
+  const qmtest::ToolResult frames = qmtest::RunTool({"soxi", "-s", folder + "/sound.wav"});
+  EXPECT_EQ(frames.out, "48000\n") << frames.err;
 }
 
 // A list that lacks the built-in presets gets them, also when Save As put its "Custom" there

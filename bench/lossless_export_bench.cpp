@@ -20,6 +20,7 @@
 #include "export/export_process_data.h"
 #include "export/video_lossless_export.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/thread_video_source.h"
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/process_interface_void.h"
 #include "platform/main_queue/test_main_loop.h"
@@ -159,15 +160,20 @@ void BM_OrdinaryExport(benchmark::State& state) {
     LVideoOutputSettings output;
     LVideoFormat format;
     f.settings.GetVideoOutputSettings(output, format);
-    format.imageFormat.pf = LPF_B8G8R8A8;
+    // Rendered in BGRA as the main window renders: the strides are those of BGRA rows, not
+    // of the YUV format the settings describe, or every picture is refused.
+    format.imageFormat = LImageFormat(LPF_B8G8R8A8, format.imageFormat.width, format.imageFormat.height);
     QMSequenceOpenSourceFlags flags;
     flags.startCaching = false;
     flags.useCache = false;
     flags.region = false;
+    flags.readAhead = true;
     QMSequence& sequence = *f.project.GetSequence();
-    LVideoExportProcessData job(f.engine.sourceServices.OpenSequenceVideoSource(sequence, f.project, format, flags),
-                                f.engine.sourceServices.OpenSequenceSoundSource(sequence, f.project, false),
+    LVideoSource video = LThreadVideoSource::OpenSource(
+        f.engine.sourceServices.OpenSequenceVideoSource(sequence, f.project, format, flags), 5);
+    LVideoExportProcessData job(video, f.engine.sourceServices.OpenSequenceSoundSource(sequence, f.project, false),
                                 f.settings, output);
+    video.Close();
     QMExportProcessData data(f.engine, f.project, job);
     ErrorProcess process;
     if (Process(process, data) != kLProcessCompleted) return state.SkipWithError(process.error.c_str());

@@ -33,7 +33,7 @@ bool QMOverlappedVideoSourceBase::Seek(int target) {
 // not give) the outer frames that still lie inside it are passed over.
 bool QMOverlappedVideoSourceBase::ReadOuter(LProcessInterface& process, LVideoFrame& frame, unsigned timeout,
                                             bool fromInner) {
-  if (inside_) outer_.Seek(regionEnd_ + 1);
+  if (inside_) outer_.Seek(regionEnd_);
   do {
     if (!outer_.ReadFrame(process, frame, timeout)) {
       end_ = true;

@@ -198,6 +198,63 @@ TEST_F(SequenceTransitionAgainstFfmpeg, TheFirstPicturesDoNotWaitForClipBsFile) 
   for (size_t i = 0; i < ours.size(); ++i) EXPECT_GT(effecttest::Psnr(ours[i], theirs[i]), 25.0) << "frame " << i;
 }
 
+// Two clips at double speed, each 2000 ms of the timeline (clip A media 1000..5000, clip B
+// media 2000..6000 from 2000), joined by a 960 ms cross fade: both keep moving through it,
+// clip A past its out point and clip B before its in point, as ffmpeg's trim, setpts, fps
+// and xfade show them. Media of 200 frames that each differ from every other.
+TEST_F(SequenceTransitionAgainstFfmpeg, SpedUpClipsMoveThroughACrossFade) {
+  const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+  for (const std::string& path : {a_, b_})
+    ASSERT_TRUE(mediatest::MakeMedia(
+        path, {"-f", "lavfi", "-i",
+               "color=size=" + size + ":rate=25:duration=8,format=rgb24,geq=r=mod(X+N*37\\,256):g=mod(Y*2+N*" +
+                   (path == a_ ? "23" : "71") + "\\,256):b=mod(X+Y\\,256)",
+               "-c:v", "png", "-pix_fmt", "rgb24"}));
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  QMClipVideo& clipA = qmtest::AddMedia<QMClipVideo>(project, 8000, "a");
+  clipA.SetFilePath(a_.c_str());
+  QMClipVideo& clipB = qmtest::AddMedia<QMClipVideo>(project, 8000, "b");
+  clipB.SetFilePath(b_.c_str());
+  QMTrackClip& placedA = qmtest::Place(sequence, clipA, track, 0, 1000, 5000);
+  placedA.GetEffectChain().speed = 2;
+  QMTrackClip& placedB = qmtest::Place(sequence, clipB, track, 2000, 2000, 6000);
+  placedB.GetEffectChain().speed = 2;
+  sequence.UpdateDuration(true);
+  LPtr<QMTransitionBase> transition = QMTransitionCreate(2);
+  transition->durationa = transition->durationb = 480;
+  sequence.GetTrack(track)->SetTransition(placedA.handle, transition);
+  QMSequenceOpenSourceFlags flags;
+  flags.region = false;
+  flags.startCaching = false;
+  FileOpeningServices& services = services_;
+  LVideoSource source = services.OpenSequenceVideoSource(
+      sequence, project, LVideoFormat(LImageFormat(LPF_B8G8R8A8, kWidth, kHeight), 25.0), flags);
+  // Frames 36 to 65: two before the fade, its 24 and four of clip B after it.
+  constexpr int kFirst = 36, kCount = 30;
+  ASSERT_TRUE(source.Seek(kFirst * 40));
+  LProcessInterfaceVoid process;
+  std::vector<std::string> ours;
+  LVideoFrame frame;
+  while (ours.size() < size_t(kCount) && source.ReadFrame(process, frame, kLWaitForever))
+    ours.push_back(effecttest::Bytes(frame.image));
+  const qmtest::ToolResult r = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-i", a_, "-i", b_, "-filter_complex",
+       "[0]trim=start=1:end=6,setpts=(PTS-STARTPTS)/2,fps=25:round=up,format=gbrp[a];"
+       "[1]trim=start=1.04:end=7,setpts=(PTS-STARTPTS)/2,fps=25:round=up,format=gbrp[b];"
+       "[a][b]xfade=transition=fade:duration=0.96:offset=1.52,select=between(n\\," +
+           std::to_string(kFirst) + "\\," + std::to_string(kFirst + kCount - 1) + ")",
+       "-vsync", "0", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const size_t bytes = size_t(kWidth) * kHeight * 4;
+  ASSERT_EQ(ours.size(), size_t(kCount));
+  ASSERT_EQ(r.out.size(), kCount * bytes);
+  for (int i = 0; i < kCount; ++i)
+    EXPECT_GT(effecttest::Psnr(ours[size_t(i)], r.out.substr(size_t(i) * bytes, bytes)), 40.0)
+        << "frame " << kFirst + i;
+}
+
 // Without OpenGL (QUMARA_OPENGL=0) the types drawn with it are painted on the processor:
 // between the clips, as with OpenGL (within 30 dB), not the hard cut.
 TEST_F(SequenceTransitionAgainstFfmpeg, SlideShatterAndCubeSpinWithoutOpenGLDrawAsWithIt) {

@@ -174,6 +174,23 @@ TEST_F(SoundJob, DecodedFilesAreCachedAtTheProjectsRateAndChannels) {
   }
 }
 
+// An AAC file's last frame decodes to 1024 samples, of which its packet lasts only part:
+// the cache holds the length ffprobe gives the stream, without the encoder's padding.
+TEST_F(SoundJob, AnAACFileIsCachedToItsStreamsLength) {
+  if (!Tools())
+    GTEST_SKIP();
+  const std::string path = dir.file("tone.m4a");
+  auto made = qmtest::RunTool({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                               "sine=frequency=440:sample_rate=48000:duration=1.01", "-ac", "2", "-c:a", "aac", path});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  auto probe = qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                "stream=duration_ts", "-of", "default=nw=1:nk=1", path});
+  ASSERT_EQ(probe.out, "48480\n");
+  QMQueueItemSound item = Item(path, true);
+  ASSERT_EQ(Process(job, item, repository), kLProcessCompleted) << job.GetErrorText();
+  EXPECT_EQ(Soxi("-s", DataPath(item)), "48480");
+}
+
 TEST_F(SoundJob, PaddingAddsSilenceAndCachedFilesAreNotWrittenAgain) {
   if (!Tools())
     GTEST_SKIP();

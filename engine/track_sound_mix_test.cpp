@@ -108,10 +108,12 @@ TEST_F(TrackSoundMix, TwoTracksPumpedIntoAWaveFile) {
 
   std::string windows = out + "\n";
   const char* rows[] = {
-      "fadeStart 0 0 10 0 0.012",    "fadeHalf 0 240 260 0.23 0.27", "fadeDone 1 600 1000 0.49 0.51",
+      // Fades from silence rise in dB from -100 dB (sox's logarithmic fade): -48 dB at 260 ms
+      // of the 500 ms fade-in, -50 dB halfway up the 2 s ramp, -0.5 dB at its 1990th ms.
+      "fadeStart 0 0 10 0 0.012",    "fadeHalf 0 240 260 0.0018 0.0022", "fadeDone 1 600 1000 0.49 0.51",
       "gap 0 1000 1500 0 0",         "gapRight 1 1000 1500 0 0",     "panLeft 0 1600 2400 0.49 0.51",
       "panRight 1 1600 2400 0.029 0.034", "muted 0 3000 4000 0 0",   "rampStart 1 4000 4020 0 0.006",
-      "rampHalf 0 4990 5010 0.24 0.26", "rampEnd 1 5950 5990 0.48 0.51"};
+      "rampHalf 0 4990 5010 0.0015 0.0019", "rampEnd 1 5950 5990 0.46 0.48"};
   for (const char* row : rows) windows += std::string(row) + "\n";
   std::vector<std::string> lines = qmtest::PythonLines(kCheck, windows);
   ASSERT_EQ(lines.size(), 1u);

@@ -439,8 +439,8 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   clipFlags.backgroundRendering = flags_.readAhead;
   const double speed = placed.GetEffectChain().speed;
   // Beside a transition the clip needs its media beyond in..out: the whole media with the
-  // processed clip over its region. At another speed the media's time is not the clip's,
-  // and the cut clip alone stands for it, in the media's time.
+  // processed clip over its region, at another speed the whole media sped up as the clip
+  // is. Played backwards, the cut clip alone stands for it, in the clip's own time.
   region.mediaTime = IsTransition(region.previous) || IsTransition(region.next);
   // A plain media clip shows its media's own frames over its region: the whole media
   // alone gives them, with no second decoder of the same file.
@@ -459,7 +459,9 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
     // The cache holds frames without the clip's speed: it is applied exactly once.
     if ((nested || useCache) && speed != 1) main = services_.OpenSpeedChange(main, speed, format);
     if (region.mediaTime && !main.Error()) {
-      const LVideoSource media = !nested && speed == 1 ? OpenWholeMedia(region, -1) : LVideoSource();
+      LVideoSource media;
+      if (!nested && speed > 0) media = OpenWholeMedia(region, -1);
+      if (speed != 1 && !media.Error()) media = services_.OpenSpeedChange(media, speed, format);
       main = media.Error() ? LVideoSource(new QMMediaTimeVideoSource(main, placed.GetIn(true)))
                            : QMOverlappedVideoSource::OpenSource(media, main, placed.GetIn(true), placed.GetOut(true));
     }

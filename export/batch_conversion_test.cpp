@@ -45,11 +45,12 @@ protected:
     ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
   }
   // A short pattern with a tone, as a camera would give it.
-  std::string Clip(const std::string& name, const std::string& size = "320x240", const std::string& rate = "25") {
+  std::string Clip(const std::string& name, const std::string& size = "320x240", const std::string& rate = "25",
+                   double seconds = 1) {
     const std::string path = dir.file(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern(size, rate, 1),
-                                                            mediatest::Tone(48000, 1),
+    EXPECT_TRUE(mediatest::MakeMedia(path, mediatest::Join({mediatest::Pattern(size, rate, seconds),
+                                                            mediatest::Tone(48000, seconds),
                                                             {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}})));
     return path;
   }
@@ -79,6 +80,30 @@ TEST_F(BatchJobs, TheInputCheckDropsAFileThatGivesNoPicture) {
   EXPECT_EQ(Process(process, again), kLProcessCompleted);
   EXPECT_FALSE(again.someFilesFailed);
   EXPECT_EQ(Paths(data.inputFiles), good);
+}
+
+// A camera's transport stream as ffmpeg writes it, 0.4 s long (its times start at 1.4 s, its
+// first picture after its first sound): it passes the check and converts to as many
+// pictures as ffprobe counts in it (a seek to its start had found no picture at all).
+TEST_F(BatchJobs, AShortTransportStreamPassesTheCheckAndConverts) {
+  const std::vector<std::string> inputs = {Clip("clip.mts", "320x240", "25", 0.4), Clip("clip.ts", "320x240", "25", 0.4)};
+  for (const std::string& path : inputs) Add(path);
+  QMBatchWizardValidateInputFileData check(data.inputFiles);
+  EXPECT_EQ(Process(process, check), kLProcessCompleted);
+  EXPECT_FALSE(check.someFilesFailed);
+  EXPECT_EQ(Paths(data.inputFiles), inputs);
+  OutputTo(dir.file("out"));
+  EXPECT_EQ(Process(process, data), kLProcessCompleted) << ::testing::PrintToString(process.errors);
+  // A transport stream's stream is listed under its program too: the first answer.
+  auto frames = [](const std::string& path) {
+    const std::string out = qmtest::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                             "-show_entries", "stream=nb_read_frames", "-of", "default=nw=1:nk=1", path})
+                                .out;
+    return out.substr(0, out.find('\n'));
+  };
+  EXPECT_EQ(frames(inputs[0]), "10");
+  EXPECT_EQ(frames(dir.file("out/clip.mp4")), frames(inputs[0]));
+  EXPECT_EQ(Paths(data.outputFiles).size(), 2u);
 }
 
 TEST_F(BatchJobs, FilesConvertFlippedAndNegativeToMp4) {

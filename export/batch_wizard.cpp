@@ -22,5 +22,6 @@ bool QMBatchWizardRun(platform::ui::Window* parent, QMBatchWizardData& data) {
   wizard.AddPage(outputSettings, "Choose output settings", "", 390, 215);
   wizard.AddPage(outputProcess, processLayout, "", "");
   wizard.AddPage(done, "Processsing files", "", 390, 215);
-  return wizard.Open(parent, "Batch Video Editor");
+  // A run that converted its files is done, whichever way its last page was closed.
+  return wizard.Open(parent, "Batch Video Editor") || data.result == kLProcessCompleted;
 }

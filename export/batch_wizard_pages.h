@@ -189,5 +189,6 @@ public:
   void InitDialog() override;
   void Activate() override;
   bool CmOk() override;
-  bool CmCancel() override { return true; }
+  // The files are made: closing by Cancel takes the choices as Finish does.
+  bool CmCancel() override { return CmOk(); }
 };

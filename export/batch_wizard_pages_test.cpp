@@ -401,6 +401,29 @@ std::string FirstFrame(const std::string& path, const std::string& filters) {
       .out;
 }
 
+// The done page closed by Cancel after the files were made: the choices made there hold,
+// and the run counts as done, so that the main window imports what was converted.
+TEST_F(BatchWizard, CancelOnTheDonePageKeepsItsChoices) {
+  const std::string one = Clip("one.mp4"), out = dir_.file("out");
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    GoTo(wizard, {one}, "Choose output settings");
+    Output& output = Current<Output>(wizard);
+    ASSERT_TRUE(qmtest::ChooseInPullDown(output, Output::kFormat, ".mp4"));
+    qmtest::TypeInto(output, Output::kFolder, QString::fromStdString(out));
+    Click(wizard, LWizard::kNextId);
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [&] { return dynamic_cast<QMBatchWizardPageDone*>(wizard.GetCurrentPage()) != nullptr; }, 120000));
+    platform::ui::test::RunPendingEvents();
+    Click(wizard, QMBatchWizardPageDone::kImport);
+    Click(wizard, kLCommandCancel);
+  }));
+  EXPECT_EQ(data_.result, kLProcessCompleted);
+  EXPECT_TRUE(data_.importOutputs);
+  ASSERT_EQ(data_.outputFiles.GetCount(), 1u);
+  EXPECT_EQ(mediatest::ProbeStream(data_.outputFiles.GetFirst()->GetString(), "v:0", "width"), "160");
+}
+
 TEST_F(BatchWizard, AWholeRunFlipsAndNegatesTwoFilesAndSavesABatchFileThatLoadsBackEqual) {
   ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
   // Big enough for the default encoder settings to keep the picture.

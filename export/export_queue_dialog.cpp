@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "export/video_export_process_data.h"
 #include "llib/gen/time_remaining.h"
 #include "llib/gui/paint_context.h"
 #include "llib/gui/text_format.h"
@@ -212,7 +213,7 @@ void QMExportQueueDialog::QueueItemAdded(uint32_t job, const LVideoExportSetting
   int icon = -1;
   std::string title = QMExportQueueItemTitle(settings, output, icon);
   container_.AddItem(std::make_unique<QMExportQueueDialogItem>(
-      job, title, icon, QMExportQueueItemOutputPath(settings)));
+      job, title, icon, QMExportQueueItemOutputPath(settings), LVideoExportIsUpload(settings.Type)));
   ItemsChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "export/video_export_process_data.h"
 #include "export/video_export_settings.h"
 #include "llib/gui/control_text.h"
 #include "llib/gen/time_remaining.h"
@@ -104,8 +105,8 @@ std::string QMExportQueueItemTitle(const LVideoExportSettings& settings,
 }
 
 QMExportQueueDialogItem::QMExportQueueDialogItem(uint32_t job, const std::string& title, int icon,
-                                                 const char* outputPath)
-    : icon_(icon), job_(job), title_(title) {
+                                                 const char* outputPath, bool upload)
+    : icon_(icon), job_(job), upload_(upload), title_(title) {
   if (outputPath != nullptr) LCopyTextCut(outputPath_, sizeof outputPath_, outputPath);
   if (icon_ >= 0) picture_.LoadIcon(std::to_string(icon_).c_str());
 }
@@ -133,7 +134,7 @@ void QMExportQueueDialogItem::DestroyDialog() { PaintBackgroundDestroy(*this); }
 
 std::string QMExportQueueDialogItem::GetStateText() const {
   char text[600];
-  if (done_ && result_ == kResultCompleted) return "Complete";
+  if (done_ && result_ == kResultCompleted) return upload_ ? kLExportUploadedText : "Complete";
   if (done_) return !error_.empty() ? "Failed: " + error_ : std::string("Failed");
   if (pending_) return "Pending...";
   snprintf(text, sizeof text, "%s, %i%% Complete", status_, LTimeRemaining::Percent(progress_));

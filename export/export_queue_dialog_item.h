@@ -40,8 +40,10 @@ public:
   static constexpr int kHeight = 58;
   static constexpr int kHeightRunning = 86;
 
-  // outputPath (may be null): what the job writes, shown once it completed.
-  QMExportQueueDialogItem(uint32_t job, const std::string& title, int icon, const char* outputPath);
+  // outputPath (may be null): what the job writes, shown once it completed. An upload's
+  // entry ends with the upload's own words rather than "Complete".
+  QMExportQueueDialogItem(uint32_t job, const std::string& title, int icon, const char* outputPath,
+                          bool upload = false);
   ~QMExportQueueDialogItem() override;
 
   void InitDialog() override;
@@ -98,6 +100,7 @@ private:
   int result_ = kResultCompleted;
   bool separator_ = false;
   bool earlierRun_ = false;
+  bool upload_;
   LFilePathBuffer filePath_ = {};
   LFilePathBuffer outputPath_ = {};
   int lastBottom_ = -1;

@@ -233,16 +233,19 @@ TEST_F(ExportQueueWindow, AnEntryRunsThroughItsStates) {
     const char* error;
     const char* state;
     uint32_t colour;
+    int type = kLExportComputerFile;
   };
   const Case cases[] = {
       {kLProcessCompleted, "", "Complete", 0x009619},
       {kLProcessFailed, "Disk full", "Failed: Disk full", 0xD70000},
       {kLProcessFailed, "", "Failed", 0xD70000},
+      // An upload ends as one in the foreground does.
+      {kLProcessCompleted, "", "Your movie has been successfully uploaded.", 0x009619, kLExportYouTube},
   };
   uint32_t job = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    Add(++job, {kLExportComputerFile, "/tmp/movie.mp4"});
+    Add(++job, {c.type, c.type == kLExportYouTube ? "Holiday" : "/tmp/movie.mp4"});
     Item& item = *Entry(job);
     EXPECT_EQ(Text(item, Item::kState), "Pending...");
     EXPECT_EQ(Text(item, Item::kCancel), "Cancel");
@@ -273,13 +276,14 @@ TEST_F(ExportQueueWindow, AnEntryRunsThroughItsStates) {
   const auto& items = window_->GetContainer().GetItems();
   EXPECT_EQ(items[1]->GetRootControl()->GetFrame().y, 58);
   EXPECT_EQ(items[2]->GetRootControl()->GetFrame().y, 116);
+  EXPECT_EQ(items.size(), 4u);
 
   // A job that ends stopped leaves no entry.
   Add(30, {kLExportComputerFile, "/tmp/stopped.mp4"});
   window_->QueueItemStarted(30);
   window_->QueueItemFinished(30, kLProcessStopped);
   EXPECT_EQ(Entry(30), nullptr);
-  EXPECT_EQ(items.size(), 3u);
+  EXPECT_EQ(items.size(), 4u);
   EXPECT_TRUE(removed_.empty());
 }
 

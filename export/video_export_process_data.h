@@ -86,3 +86,5 @@ const char* LVideoExportGetOutputPath(const LVideoExportSettings& settings);
 // The image-sequence choice of the export settings as the sink takes it.
 LImageSequenceSettings LVideoExportGetImageSequenceSettings(const LVideoExportSettings& settings);
 bool LVideoExportIsUpload(int exportType);
+// What an upload that completed tells, in the foreground or from the queue.
+inline constexpr const char* kLExportUploadedText = "Your movie has been successfully uploaded.";

@@ -196,6 +196,29 @@ TEST_F(ExportRun, AFullDiskIsTheReasonGiven) {
   EXPECT_EQ(Listing(dir.file("volume")), std::vector<std::string>{"movie.mp4"});
 }
 
+// An animated GIF that fills the disk names the full disk as the reason too, and ffprobe
+// finds the old file whole: 4 s of 1280 x 720 pictures on a 1 MiB disk.
+TEST_F(ExportRun, AFullDiskIsTheReasonGivenForAnAnimatedGIF) {
+  SmallVolume volume(dir.file("volume"), "1m");
+  if (!volume.IsMounted()) GTEST_SKIP() << "no file system may be mounted here";
+  const std::string big = dir.file("big.nut"), old = dir.file("old.gif");
+  ASSERT_TRUE(mediatest::MakeMedia(big, mediatest::Join({mediatest::Pattern("1280x720", "25", 4),
+                                                         {"-c:v", "rawvideo", "-pix_fmt", "yuv420p"}})));
+  ASSERT_TRUE(mediatest::MakeMedia(old, mediatest::Join({mediatest::Pattern("32x24", "10", 1), {}})));
+  const std::string path = dir.file("volume/movie.gif");
+  ASSERT_EQ(qmtest::RunTool({"cp", old, path}).exitCode, 0);
+  ExportTo(kLExportComputerFile, path);
+  outputSettings.SetType(kLOutputTypeGIF);
+  Sources sources(big, 1280, 720);
+  LVideoExportProcessData data(sources.video, sources.sound, exportSettings, outputSettings);
+  data.waitForFrames = true;
+  exporttest::RecordingProcess process;
+  EXPECT_EQ(Process(process, data), kLProcessFailed);
+  EXPECT_STREQ(data.errorText, ("There is not enough space on the disk to write:\n" + path).c_str());
+  EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "width"), "32");
+  EXPECT_EQ(Listing(dir.file("volume")), std::vector<std::string>{"movie.gif"});
+}
+
 // A picture source that opens with a length and a format but ends before its first frame
 // (as clips no source could open did): the file would hold no picture at all.
 class EndsAtOnce : public LVideoSourceBase {

@@ -177,6 +177,20 @@ TEST_F(TrackOfClips, RepairSharesAMiddleClipBetweenTwoTransitions) {
   }
 }
 
+// A clip that touches the one before keeps its fade-in unless a transition leads into it.
+TEST_F(TrackOfClips, RepairKeepsTheFadeInOfATouchingClipWithoutATransition) {
+  QMTrackClip& a = Add(0, 0, 3000);
+  QMTrackClip& b = Add(3000, 0, 3000);
+  QMTrackClip& c = Add(6000, 0, 3000);
+  b.fadeInDuration = 400;
+  c.fadeInDuration = 400;
+  Join(b, 500, 500);
+  track.FixBrokenTransitions(nullptr);
+  EXPECT_EQ(b.fadeInDuration, 400);
+  EXPECT_EQ(c.fadeInDuration, 0);
+  (void)a;
+}
+
 TEST_F(TrackOfClips, RepairDropsWhatNoLongerFits) {
   QMTrackClip& a = Add(0, 0, 10000);
   QMTrackClip& m = Add(10000, 0, 1);
@@ -191,7 +205,7 @@ TEST_F(TrackOfClips, RepairDropsWhatNoLongerFits) {
   QMTransitionBase& replaced = Join(z, 500, 0);
   uint32_t replacedHandle = replaced.handle;
   Join(z, 400, 0);
-  // Fade-ins: held to their clips, none where a clip follows another without a gap.
+  // Fade-ins: held to their clips, none where a transition leads into the clip.
   m.fadeInDuration = 50;
   q.fadeInDuration = 5000;
   bool changed = false;

@@ -107,10 +107,12 @@ void QMTrack::FixBrokenTransitions(bool* changed) {
   ClipIndex byHandle;
   for (QMTrackClip& clip : clips) byHandle.emplace(clip.handle, &clip);
 
+  // A transition into a clip takes the place of its fade-in; a clip that merely touches
+  // the one before keeps it.
   const QMTrackClip* previous = nullptr;
   for (QMTrackClip& clip : clips) {
     clip.fadeInDuration = std::min(clip.fadeInDuration, clip.GetDuration(true));
-    if (previous && clip.fadeInDuration > 0 && previous->GetOffsetEnd(true) == clip.offset) clip.fadeInDuration = 0;
+    if (previous && previous->transition && previous->GetOffsetEnd(true) == clip.offset) clip.fadeInDuration = 0;
     previous = &clip;
   }
 

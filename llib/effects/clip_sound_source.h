@@ -2,7 +2,10 @@
 // given rate and channels, no conversion), the chain's sound effects, cut to in..out,
 // then the fade points, the left and right volume and the mute. Gains are Q24; the fade
 // moves linearly in gain from point to point, from 0 dB at the source's first frame
-// towards the first point, and holds the last point's level after it.
+// towards the first point, and holds the last point's level after it. A fade from or to
+// silence moves linearly in dB instead, from -100 dB at the silent point, as sox's
+// logarithmic fade does: a linear gain would rise from silence to -48 dB within the
+// first 10 ms of a 1 s fade, which is heard as the fade's start.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,10 @@ protected:
 
 private:
   void ProcessVolume(int* buffer, int frames);
+  // The segment from the point passed (null: 0 dB at frame 0) to next_, with the current
+  // gain at input frame `at` for a segment in dB.
+  void BeginSegment(const LSoundClipFadePoint* passed, int64_t at);
+  int32_t NextLogGain();
   int32_t GainOf(const LSoundClipFadePoint& point) const { return point.GetDB().GetLin(); }
   int64_t FrameOf(const LSoundClipFadePoint& point) const { return point.position.GetSamples(GetSampleRate()); }
 
@@ -46,6 +53,13 @@ private:
   int64_t framesLeft_ = 0;
   int32_t fadeGain_ = kLGainUnity;
   int32_t targetGain_ = kLGainUnity;
+  // A segment in dB: the gain of the next frame as a factor, the factor a frame, and
+  // the frame of a silent start, which itself stays silent (-1 for none).
+  bool logSegment_ = false;
+  double logGain_ = 1;
+  double logStep_ = 1;
+  int64_t silentFrame_ = -1;
+  int64_t logFrame_ = 0;
   int32_t leftGain_ = kLGainUnity;
   int32_t rightGain_ = kLGainUnity;
   bool mute_ = false;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,12 +58,14 @@ TEST_F(ClipSound, FadesFromPointToPointAlsoAfterASeek) {
     int seek;
     double gain;  // at the first frame read
   } cases[] = {
+      // From or to silence in dB, from -100 dB; between sounding points in gain.
       {{{0, -1}, {1000, 0}}, 0, 0},
-      {{{0, -1}, {1000, 0}}, 500, 0.5},
+      {{{0, -1}, {1000, 0}}, 500, 0.00316},
       {{{0, -1}, {1000, 0}}, 1500, 1},
-      {{{0, 0}, {1000, -1}, {2000, 0}}, 1500, 0.5},
-      {{{0, 0}, {1000, -1}, {2000, 0}}, 1250, 0.25},
+      {{{0, 0}, {1000, -1}, {2000, 0}}, 1500, 0.00316},
+      {{{0, 0}, {1000, -1}, {2000, 0}}, 250, 0.0562},
       {{{1000, -0.5}}, 500, (1 + 0.0631) / 2},  // from 0 dB at the file's start
+      {{{0, -0.5}, {1000, 0}}, 500, (1 + 0.0631) / 2},
   };
   std::string path = Wave(2, 3000);
   for (const Case& c : cases) {
@@ -71,7 +75,7 @@ TEST_F(ClipSound, FadesFromPointToPointAlsoAfterASeek) {
     LSoundSource clip = Open(2, path, 0, 3000, fading);
     clip.SeekSample(c.seek);
     std::vector<int> got = Read(clip, 300);
-    EXPECT_NEAR(got[0], kA * c.gain, kA * 2e-3) << c.seek;
+    EXPECT_NEAR(got[0], kA * c.gain, kA * std::max(2e-3 * c.gain, 2e-5)) << c.seek;
     EXPECT_EQ(got[0], got[1]);
   }
   // A ramp read in pieces rises steadily to unity and stays there.
@@ -85,8 +89,45 @@ TEST_F(ClipSound, FadesFromPointToPointAlsoAfterASeek) {
     all.insert(all.end(), piece.begin(), piece.end());
   }
   for (int f = 1; f < 1000; ++f) ASSERT_GE(all[size_t(f) * 2], all[size_t(f - 1) * 2]) << f;
-  EXPECT_NEAR(all[999 * 2], kA, kA * 2e-3);
-  EXPECT_NEAR(all[2999 * 2], kA, kA * 2e-3);
+  EXPECT_NEAR(all[999 * 2], kA * std::pow(10, -0.1 / 20), kA * 2e-3);  // 1 ms of 1 s short of 0 dB
+  EXPECT_EQ(all[1000 * 2], kA);
+  EXPECT_EQ(all[2999 * 2], kA);
+}
+
+// A 1 s fade-in from silence and a 1 s fade-out to it, read in pieces, beside sox's
+// logarithmic fade of the same tone: the first 10 ms lie below -60 dB by sox's stat.
+TEST_F(ClipSound, AFadeFromSilenceFollowsSoxsLogarithmicFade) {
+  const std::string tone = dir.file("tone.wav"), faded = dir.file("faded.f32"), first = dir.file("first.wav");
+  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", "-n", "-r", "48000", "-b", "16", "-c", "2", tone, "synth", "3",
+                                 "sine", "440", "vol", "0.9"}));
+  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", tone, "-t", "f32", faded, "fade", "l", "1", "3", "1"}));
+  const std::string theirs = qmtest::ReadFile(faded);
+  ASSERT_EQ(theirs.size(), size_t(3 * 48000 * 2 * 4));
+  LEffectChain fading;
+  for (auto [ms, level] : {std::pair{0, -1.0}, {1000, 0.0}, {2000, 0.0}, {3000, -1.0}})
+    fading.fadePoints.AddBottom(new LSoundClipFadePoint(LSoundTime(ms), level, 1));
+  LSoundSource clip(new LClipSoundSourceBase(48000, 2, tone.c_str(), 0, 3000, fading));
+  std::vector<int> ours;
+  while (ours.size() < size_t(3 * 48000 * 2)) {
+    std::vector<int> piece = Read(clip, 4000);
+    ours.insert(ours.end(), piece.begin(), piece.end());
+  }
+  int apart = 0;
+  for (size_t i = 0; i < size_t(3 * 48000 * 2); ++i) {
+    float f;
+    std::memcpy(&f, theirs.data() + 4 * i, 4);
+    apart = std::max(apart, std::abs(ours[i] - int(std::lround(f * 524288))));
+  }
+  EXPECT_LE(apart, 4) << "20-bit steps from sox's fade";
+  // The first 10 ms as a 16-bit file, measured by sox.
+  std::vector<int> head;
+  for (size_t i = 0; i < 480 * 2; ++i) head.push_back(ours[i] >> 4);
+  ASSERT_TRUE(qmtest::WriteFile(first, wavetest::Wave16(2, 48000, head)));
+  const qmtest::ToolResult stat = qmtest::RunTool({"sox", first, "-n", "stats"});
+  const size_t at = stat.err.find("RMS lev dB");
+  ASSERT_NE(at, std::string::npos) << stat.err;
+  const double level = std::atof(stat.err.c_str() + at + 10);
+  EXPECT_TRUE(level < -60 || stat.err.find("-inf", at) < stat.err.find('\n', at)) << stat.err.substr(at, 40);
 }
 
 TEST_F(ClipSound, VolumesMuteAndShortFiles) {

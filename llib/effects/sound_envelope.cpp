@@ -1,6 +1,9 @@
 #include "llib/effects/sound_envelope.h"
 
+#include <cmath>
+
 #include "llib/media/gain_arithmetic.h"
+#include "llib/media/decibel.h"
 
 namespace {
 
@@ -45,7 +48,10 @@ std::vector<int64_t> FramesOf(LList<Point>& points, int rate) {
 
 LSRCGainEnvelope::LSRCGainEnvelope(LSoundSource& source, LList<LEnvelopePointVol>& points)
     : LSoundProcessBase(source), frames_(FramesOf(points, GetSampleRate())) {
-  for (const LEnvelopePointVol& p : points) gains_.push_back(p.GetDB().GetLin());
+  for (const LEnvelopePointVol& p : points) {
+    gains_.push_back(p.GetDB().GetLin());
+    dbs_.push_back(gains_.back() == 0 ? -100.0 : double(p.GetDB().GetDB()));
+  }
 }
 
 void LSRCGainEnvelope::Read(int* buffer, int frames) {
@@ -57,8 +63,20 @@ void LSRCGainEnvelope::ProcessVolume(int* buffer, int frames) {
   const int64_t end = input.GetPositionSample(), first = end - frames;
   const int channels = GetChannels();
   WalkSegments(frames_, first, end, [&](size_t i, int64_t from, int64_t to) {
+    int* s = buffer + (from - first) * channels;
+    if ((gains_[i - 1] == 0) != (gains_[i] == 0)) {
+      const int64_t q = frames_[i - 1];
+      const double perFrame = (dbs_[i] - dbs_[i - 1]) / double(frames_[i] - q);
+      double gain = std::pow(10.0, (dbs_[i - 1] + perFrame * double(from - q)) / 20);
+      const double step = std::pow(10.0, perFrame / 20);
+      for (; from < to; ++from, gain *= step) {
+        const int32_t g = from == q && gains_[i - 1] == 0 ? 0 : int32_t(gain * kLGainUnity + 0.5);
+        for (int c = 0; c < channels; ++c, ++s) *s = LQ24Product(*s, g);
+      }
+      return;
+    }
     Ramp r = RampAt(frames_, gains_, i, from);
-    for (int* s = buffer + (from - first) * channels; from < to; ++from, r.gain += r.step)
+    for (; from < to; ++from, r.gain += r.step)
       for (int c = 0; c < channels; ++c, ++s) *s = LQ24Product(*s, r.gain);
   });
 }

@@ -1,6 +1,7 @@
 // The working sources of keyframed amplify and pan: between two points the gain moves
-// linearly (in gain, not dB) from one level to the next; before the first point and
-// after the last the sound is left as read. Each read finds its segment from the
+// linearly (in gain, not dB) from one level to the next, but from or to silence linearly
+// in dB from -100 dB at the silent point, as a clip's fade does; before the first point
+// and after the last the sound is left as read. Each read finds its segment from the
 // input's position, so seeks need nothing of their own.
 #pragma once
 
@@ -22,6 +23,7 @@ private:
 
   std::vector<int64_t> frames_;
   std::vector<int32_t> gains_;
+  std::vector<double> dbs_;  // of each point, -100 for silence
 };
 
 // Works on two-channel frames; others are left as read.

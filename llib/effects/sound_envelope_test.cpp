@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <vector>
 
 #include "llib/effects/apply_sound_effects.h"
@@ -33,18 +36,22 @@ std::vector<int> ReadAt(const LSoundSource& source, int64_t frame, int frames) {
   return out;
 }
 
-TEST(SoundEnvelope, GainFallsLinearlyBetweenPointsOnly) {
-  LSoundSource input = Steady(2, 3000);
-  auto points = Points<LEnvelopePointVol>({{1000, 0}, {2000, -1}});
+TEST(SoundEnvelope, GainFallsBetweenPointsOnlyInDBToSilence) {
+  LSoundSource input = Steady(2, 4000);
+  // Linearly in gain from 0 dB to -24 dB, then in dB from -24 dB to -100 dB and silence.
+  auto points = Points<LEnvelopePointVol>({{1000, 0}, {2000, -0.5}, {3000, -1}});
   LSoundSource fall(new LSRCGainEnvelope(input, points));
-  std::vector<int> all = ReadAt(fall, 0, 3000);
-  for (int f : {0, 999, 1000, 1250, 1500, 1999, 2000, 2999}) {
-    double want = f < 1000 || f >= 2000 ? kA : kA * (1 - (f - 1000) / 1000.0);
-    EXPECT_NEAR(all[size_t(f) * 2], want, kA * 1e-3) << f;
+  std::vector<int> all = ReadAt(fall, 0, 4000);
+  const double low = std::pow(10, -24 / 20.0);
+  for (int f : {0, 999, 1000, 1250, 1500, 1999, 2000, 2500, 2999, 3000, 3999}) {
+    double want = f < 1000 || f >= 3000 ? kA
+                  : f < 2000           ? kA * (1 - (1 - low) * (f - 1000) / 1000.0)
+                                       : kA * std::pow(10, (-24 - 76 * (f - 2000) / 1000.0) / 20);
+    EXPECT_NEAR(all[size_t(f) * 2], want, std::max(kA * 1e-3 * want / kA, 2.0)) << f;
     EXPECT_EQ(all[size_t(f) * 2], all[size_t(f) * 2 + 1]);
   }
-  // A read that starts within the segment, or lies outside the points, gives the same.
-  for (auto [from, n] : {std::pair{1500, 10}, {1999, 3}, {0, 500}, {2500, 100}}) {
+  // A read that starts within a segment, or lies outside the points, gives the same.
+  for (auto [from, n] : {std::pair{1500, 10}, {1999, 3}, {0, 500}, {2500, 100}, {2998, 5}, {3500, 100}}) {
     std::vector<int> piece = ReadAt(fall, from, n);
     EXPECT_EQ(piece, std::vector<int>(all.begin() + from * 2, all.begin() + (from + n) * 2)) << from;
   }
@@ -82,11 +89,12 @@ TEST(SoundEffects, AmplifyAndPanFollowTheirKeysAndOtherTypesPassOver) {
   LSoundSource out = LApplySoundEffects(input, chain, 2000, 12000);
   ASSERT_FALSE(out.Error());
   EXPECT_EQ(ReadAt(out, 2000, 1)[0], 0);
+  // From 0 % (silence) in dB: halfway at -50 dB, the right side 24 dB under it.
   std::vector<int> middle = ReadAt(out, 7000, 1);
-  EXPECT_NEAR(middle[0], kA / 2, kA * 1e-3);
-  EXPECT_NEAR(middle[1], kA / 2 * 0.0631, kA * 1e-3);  // -24 dB
+  EXPECT_NEAR(middle[0], kA * 0.00316, kA * 1e-5);
+  EXPECT_NEAR(middle[1], kA * 0.00316 * 0.0631, 2);
   std::vector<int> end = ReadAt(out, 11998, 1);
-  EXPECT_NEAR(end[0], kA, kA * 1e-3);
+  EXPECT_NEAR(end[0], kA * std::pow(10, -0.02 / 20), kA * 1e-4);
 }
 
 }  // namespace

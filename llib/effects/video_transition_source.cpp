@@ -42,8 +42,10 @@ LVideoTransitionSourceBase::LVideoTransitionSourceBase(const LVideoSource& a, co
     SetError(2);
     return;
   }
-  a_ = LVideoSource(new LFixedFramerateSource(a, frameRate));
-  b_ = b.Error() ? b : LVideoSource(new LFixedFramerateSource(b, frameRate));
+  // Each clip's frames from its target on: an in point off the frame grid would otherwise
+  // show a clip sped up a frame behind.
+  a_ = LVideoSource(new LFixedFramerateSource(a, frameRate, true));
+  b_ = b.Error() ? b : LVideoSource(new LFixedFramerateSource(b, frameRate, true));
   total_ = durationa + durationb;
   switchPoint_ = HasClipB() ? total_ / 2 : total_;
   length = total_;

@@ -124,25 +124,23 @@ QM_AVX2 void ResampleRowAVX2(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source
   ResampleRowSSE2(destination + x, source, steps + x, width - x);
 }
 
-// The leading multiple of 32 bytes of DrawLerpLine for weights 1 to 255; how many it did.
-// With the halves p and q below 128, p + (((q - p) x w) >> 8) is (p (256 - w) + q w) >> 8,
-// one multiply-add of bytes.
+// The leading multiple of 32 bytes of DrawLerpLine; how many it did. In 16-bit lanes
+// p (256 - w) + q w + 128 stays below 65536.
+QM_AVX2 inline __m256i MixWords(__m256i p, __m256i q, __m256i wp, __m256i wq) {
+  const __m256i products = _mm256_add_epi16(_mm256_mullo_epi16(p, wp), _mm256_mullo_epi16(q, wq));
+  return _mm256_srli_epi16(_mm256_add_epi16(products, _mm256_set1_epi16(128)), 8);
+}
+
 QM_AVX2 int LerpBytesAVX2(uint8_t* out, const uint8_t* x, const uint8_t* y, int weight, int n) {
-  const __m256i low7 = _mm256_set1_epi8(0x7F);
-  const __m256i weights =
-      _mm256_set1_epi16(int16_t(uint16_t(256 - weight) | uint16_t(weight) << 8));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wp = _mm256_set1_epi16(int16_t(256 - weight)), wq = _mm256_set1_epi16(int16_t(weight));
   int i = 0;
   for (; i + 32 <= n; i += 32) {
-    const __m256i p = _mm256_and_si256(
-        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), 1), low7);
-    const __m256i q = _mm256_and_si256(
-        _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i)), 1), low7);
-    const __m256i low =
-        _mm256_srli_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(p, q)), 8);
-    const __m256i high =
-        _mm256_srli_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(p, q)), 8);
-    const __m256i halves = _mm256_packus_epi16(low, high);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(halves, halves));
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i));
+    const __m256i low = MixWords(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), wp, wq);
+    const __m256i high = MixWords(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), wp, wq);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
   }
   return i;
 }
@@ -221,14 +219,13 @@ void LImgProScaleBiFast::DrawLerpLine(LPFB8G8R8A8* destination, const LPFB8G8R8A
   const auto* x = reinterpret_cast<const uint8_t*>(a);
   const auto* y = reinterpret_cast<const uint8_t*>(b);
   const int n = 4 * width;
-  const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(int16_t(weight));
+  weight = std::clamp(weight, 0, 256);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i wp = _mm_set1_epi16(int16_t(256 - weight)), wq = _mm_set1_epi16(int16_t(weight));
   auto mix = [&](__m128i p, __m128i q) {
-    p = _mm_srli_epi16(p, 1);
-    q = _mm_srli_epi16(q, 1);
-    const __m128i step = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(q, p), w), 8);
-    return _mm_slli_epi16(_mm_add_epi16(p, step), 1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
   };
-  int i = HaveAVX2() && weight >= 1 && weight <= 255 ? LerpBytesAVX2(out, x, y, weight, n) : 0;
+  int i = HaveAVX2() ? LerpBytesAVX2(out, x, y, weight, n) : 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
     const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
@@ -236,10 +233,7 @@ void LImgProScaleBiFast::DrawLerpLine(LPFB8G8R8A8* destination, const LPFB8G8R8A
     const __m128i high = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
   }
-  for (; i < n; ++i) {
-    const int p = x[i] >> 1, q = y[i] >> 1;
-    out[i] = uint8_t(std::clamp((p + (((q - p) * weight) >> 8)) << 1, 0, 255));
-  }
+  for (; i < n; ++i) out[i] = uint8_t((x[i] * (256 - weight) + y[i] * weight + 128) >> 8);
 }
 
 bool LImgProScaleBiFast::ScaleBiB8G8R8A8(LImageBuffer& destination,

@@ -1,8 +1,8 @@
 // The fast bilinear scaler of 32-bit B8G8R8A8 images, which the scaling stages of
 // the video chain use for every BGRA frame: 15-bit positions with 7-bit weights
-// across a row, 8-bit positions down the picture mixing two resampled rows (mixed
-// rows hold even values only). The first and last rows and columns map onto the
-// source's, so corner pixels stay; no division per pixel.
+// across a row, 8-bit positions down the picture mixing two resampled rows, rounded
+// (equal values, such as an opaque alpha, stay as they are). The first and last rows
+// and columns map onto the source's, so corner pixels stay; no division per pixel.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
   // wide fills the row with its pixel.
   static void DrawLine(LPFB8G8R8A8* destination, const LPFB8G8R8A8* source, int destinationWidth,
                        int sourceWidth);
-  // Per channel ((a >> 1) + ((((b >> 1) - (a >> 1)) x weight) >> 8)) << 1.
+  // Per channel (a x (256 - weight) + b x weight + 128) >> 8, weight 0 to 256.
   static void DrawLerpLine(LPFB8G8R8A8* destination, const LPFB8G8R8A8* a, const LPFB8G8R8A8* b,
                            int weight, int width);
 };

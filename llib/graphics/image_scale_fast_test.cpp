@@ -66,16 +66,16 @@ TEST(ScaleBiFast, RowsFollowTheFifteenBitWalkAtEveryWidth) {
   }
 }
 
-TEST(ScaleBiFast, MixedRowsAreEvenAndWeighted) {
-  const LPFB8G8R8A8 a[2] = {Pixel(0, 100, 255, 7), Pixel(9, 9, 9, 9)};
-  const LPFB8G8R8A8 b[2] = {Pixel(255, 100, 0, 201), Pixel(9, 9, 9, 9)};
+TEST(ScaleBiFast, MixedRowsAreRoundedAndWeighted) {
+  const LPFB8G8R8A8 a[2] = {Pixel(0, 100, 255, 7), Pixel(255, 9, 9, 255)};
+  const LPFB8G8R8A8 b[2] = {Pixel(255, 100, 0, 201), Pixel(255, 9, 9, 255)};
   LPFB8G8R8A8 out[2];
   LImgProScaleBiFast::DrawLerpLine(out, a, b, 128, 2);
-  // ((a >> 1) + ((((b >> 1) - (a >> 1)) x 128) >> 8)) << 1
-  EXPECT_TRUE(Same(out[0], Pixel(126, 100, 126, 102)));
-  EXPECT_TRUE(Same(out[1], Pixel(8, 8, 8, 8)));
+  // (a x (256 - w) + b x w + 128) >> 8; equal values stay, 255 among them.
+  EXPECT_TRUE(Same(out[0], Pixel(128, 100, 128, 104)));
+  EXPECT_TRUE(Same(out[1], Pixel(255, 9, 9, 255)));
   LImgProScaleBiFast::DrawLerpLine(out, a, b, 0, 1);
-  EXPECT_TRUE(Same(out[0], Pixel(0, 100, 254, 6)));
+  EXPECT_TRUE(Same(out[0], a[0]));
 }
 
 // Long rows as well, on both sides of the vector steps, at weights from 0 to 255.
@@ -87,15 +87,15 @@ TEST(ScaleBiFast, MixedRowsFollowTheFormulaAtEveryWidth) {
       std::vector<LPFB8G8R8A8> out(static_cast<size_t>(width));
       LImgProScaleBiFast::DrawLerpLine(out.data(), a.data(), b.data(), weight, width);
       for (int i = 0; i < 4 * width; ++i) {
-        const int p = (&a[0].b)[i] >> 1, q = (&b[0].b)[i] >> 1;
-        ASSERT_EQ((&out[0].b)[i], std::clamp((p + (((q - p) * weight) >> 8)) << 1, 0, 255))
+        const int p = (&a[0].b)[i], q = (&b[0].b)[i];
+        ASSERT_EQ((&out[0].b)[i], (p * (256 - weight) + q * weight + 128) >> 8)
             << width << " pixels, weight " << weight << ", byte " << i;
       }
     }
   }
 }
 
-TEST(ScaleBiFast, EnlargingKeepsCornersAndMixesToEvenRows) {
+TEST(ScaleBiFast, EnlargingKeepsCornersAndAnOpaquePictureOpaque) {
   LImageBuffer source(LImageFormat(LPF_B8G8R8A8, 4, 4));
   qmtest::FillPattern(source, 7);
   LImageBuffer destination(LImageFormat(LPF_B8G8R8A8, 8, 8));
@@ -107,22 +107,15 @@ TEST(ScaleBiFast, EnlargingKeepsCornersAndMixesToEvenRows) {
   EXPECT_TRUE(Same(at(destination, 7, 0), at(source, 3, 0)));
   EXPECT_TRUE(Same(at(destination, 0, 7), at(source, 0, 3)));
   EXPECT_TRUE(Same(at(destination, 7, 7), at(source, 3, 3)));
-  // Every row is a resampled source row or a mix of two, whose values are even.
-  int mixed = 0;
-  for (int y = 0; y < 8; ++y) {
-    const LPFB8G8R8A8* row = destination.GetPictureRowAs<LPFB8G8R8A8>(y);
-    bool resampled = false;
-    for (int s = 0; s < 4 && !resampled; ++s) {
-      std::vector<LPFB8G8R8A8> line(8);
-      LImgProScaleBiFast::DrawLine(line.data(), source.GetPictureRowAs<LPFB8G8R8A8>(s), 8, 4);
-      resampled = std::equal(line.begin(), line.end(), row, Same);
-    }
-    if (resampled) continue;
-    ++mixed;
-    const uint8_t* bytes = &row[0].b;
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(bytes[i] % 2, 0) << "row " << y;
+  // Mixed rows as well: an opaque picture is copied over others, never blended.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) source.GetPictureRowAs<LPFB8G8R8A8>(y)[x].a = 255;
+  for (auto [w, h] : {std::pair{8, 8}, std::pair{37, 13}, std::pair{3, 3}}) {
+    LImageBuffer scaled(LImageFormat(LPF_B8G8R8A8, w, h));
+    ASSERT_TRUE(LImgProScaleBiFast().ScaleBiB8G8R8A8(scaled, source));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(at(scaled, x, y).a, 255) << w << "x" << h << " at " << x << "," << y;
   }
-  EXPECT_GT(mixed, 0);
 }
 
 TEST(ScaleBiFast, PictureOrderWhateverTheRowOrder) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "llib/media/video_frame_duration.h"
+#include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 
 namespace {
@@ -31,6 +32,10 @@ LAnimatedGIFSink::LAnimatedGIFSink(const LVideoFormat& sinkFormat, const char* o
 
 LAnimatedGIFSink::~LAnimatedGIFSink() { Finish(); }
 
+unsigned char LAnimatedGIFSink::WriteFailure() const {
+  return LFile::IsDiskFullError(stream.GetWriteError()) ? kLVideoErrorDiskFull : kLVideoErrorSink;
+}
+
 bool LAnimatedGIFSink::WriteAnimatedGIFFrame(LVideoFrame& frame, unsigned delayMs) {
   LProcessInterfaceVoid ignored;
   return encoder.AddFrame(ignored, frame.image, 0, 0, delayMs, false, 256) == kLProcessCompleted;
@@ -41,7 +46,7 @@ bool LAnimatedGIFSink::WriteFrame(const LVideoFrame& frame) {
   if (holding) {
     const int delay = frame.position - heldTime;
     if (!WriteAnimatedGIFFrame(heldFrame, unsigned(delay > 0 ? delay : 0))) {
-      errorCode = kLVideoErrorSink;
+      errorCode = WriteFailure();
       return false;
     }
     position = heldTime;
@@ -64,10 +69,10 @@ bool LAnimatedGIFSink::Finish() {
     if (WriteAnimatedGIFFrame(heldFrame, unsigned(std::lround(duration))))
       position = heldTime;
     else
-      errorCode = kLVideoErrorSink;
+      errorCode = WriteFailure();
   }
   holding = false;
-  if (!Error() && !encoder.Finalise()) errorCode = kLVideoErrorSink;
+  if (!Error() && !encoder.Finalise()) errorCode = WriteFailure();
   encoder.CloseStream();
   return !Error();
 }

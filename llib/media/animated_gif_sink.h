@@ -24,6 +24,9 @@ public:
   bool WriteAnimatedGIFFrame(LVideoFrame& frame, unsigned delayMs);
 
 private:
+  // The code of a write that failed: a full disk says so, for the export to name it.
+  unsigned char WriteFailure() const;
+
   LOutputStreamFile stream;
   LGIFEncoder<LOutputStreamFile> encoder;
   LVideoFrame heldFrame;

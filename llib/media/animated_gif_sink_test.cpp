@@ -119,13 +119,14 @@ TEST(AnimatedGIFSink, FailuresAreReportedNotLost) {
   EXPECT_FALSE(missing.WriteFrame(frame));
   EXPECT_FALSE(missing.Finish());
 
-  // The held frame and the trailer fail only at Finish, which says so.
+  // The held frame and the trailer fail only at Finish, which says so: a full disk (the
+  // kernel's /dev/full refuses every write for want of room) by its own code.
   {
     LAnimatedGIFSink full(Format(), "/dev/full", true);
     ASSERT_FALSE(full.Error());
     EXPECT_TRUE(full.WriteFrame(frame));
     EXPECT_FALSE(full.Finish());
-    EXPECT_EQ(full.GetErrorCode(), kLVideoErrorSink);
+    EXPECT_EQ(full.GetErrorCode(), kLVideoErrorDiskFull);
   }
 
   // A sink without frames still ends its file.

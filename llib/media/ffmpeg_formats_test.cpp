@@ -258,7 +258,10 @@ TEST(FFmpegSound, CompressedSoundMatchesWithinOneStep) {
   OpenedFile file(path);
   ASSERT_TRUE(file.initialised);
   std::vector<int> ours = file.ReadSound(int64_t(reference.size()));
-  ASSERT_EQ(ours.size(), reference.size());
+  // The stream's length as ffprobe gives it: ffmpeg's decode keeps the last frame's
+  // padding, which its packet's duration leaves out.
+  ASSERT_EQ(ours.size(), size_t(std::stoll(mediatest::ProbeStream(path, "a:0", "duration_ts"))));
+  ASSERT_LT(ours.size(), reference.size());
   int most = 0;
   for (size_t i = 0; i < ours.size(); ++i) most = std::max(most, std::abs(ours[i] - reference[i]));
   // Floats are cut toward zero here, rounded by ffmpeg's conversion.

@@ -198,11 +198,11 @@ void LFFMPEGSinkManager::Write(const int* samples, int frames) {
 
 bool LFFMPEGSinkManager::EncodeSoundFrame(const int* samples) {
   if (HasFailed()) return false;
-  WriteAudioToNativeCodecBuffersFormat(native_.data(), samples, frameLength_, audioFormat_);
   if (thread_) {
-    thread_->WriteSound(native_.data(), (unsigned long)frameLength_ * 2);
+    thread_->WriteSound(samples, frameLength_ / audioChannels_);
     return !HasFailed();
   }
+  WriteAudioToNativeCodecBuffersFormat(native_.data(), samples, frameLength_, audioFormat_);
   const int perChannel = frameLength_ / audioChannels_;
   const int bytes = bitsPerSample_ / 8;
   uint8_t* data = native_.data();

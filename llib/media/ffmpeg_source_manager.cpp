@@ -188,6 +188,18 @@ bool LFFMPEGSourceManager::IsStreaming() {
   return !soundEnded;
 }
 
+// Transport and program streams (their times may jump) are read again from their first
+// byte for a target at the start: the library's search by time misses the frames before
+// the first key frame's time and, in a short file, finds none at all, so that a seek to
+// the start of a camera's .mts ended it.
+bool LFFMPEGSourceManager::SeekLibrary(int64_t seekTs, int t) {
+  const AVInputFormat* format = formatContext->iformat;
+  if (t <= 0 && format && (format->flags & AVFMT_TS_DISCONT) && !(format->flags & AVFMT_NO_BYTE_SEEK) &&
+      lff::av_seek_frame(formatContext, -1, 0, AVSEEK_FLAG_BYTE) >= 0)
+    return true;
+  return lff::av_seek_frame(formatContext, videoStream, seekTs, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
 bool LFFMPEGSourceManager::Seek(int t) {
   if (!formatContext || !videoCodec || videoStream < 0) return false;
   LLockObjectScope video(videoLock_);
@@ -235,7 +247,7 @@ bool LFFMPEGSourceManager::Seek(int t) {
     }
   }
   if (librarySeek) {
-    if (lff::av_seek_frame(formatContext, videoStream, seekTs, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    if (!SeekLibrary(seekTs, t)) return false;
     ++librarySeeks;
     soundAligned = false;
     soundDecoded = true;
@@ -414,9 +426,17 @@ bool LFFMPEGSourceManager::ReceiveSoundFrames() {
       int bytes = lff::av_samples_get_buffer_size(nullptr, frameChannels, frame.nb_samples,
                                                   AVSampleFormat(frame.format), 1);
       int count = GetSampleAmount(bytes, frame);
+      // A packet that lasts less than the frame it decodes to (the encoder's padding of
+      // the last AAC frame) keeps its own length, where its time base counts samples.
+      const AVRational tb = formatContext->streams[soundStream]->time_base;
+      int frames = frame.nb_samples;
+      if (tb.num == 1 && tb.den == frame.sample_rate && frame.pkt_duration > 0 && frame.pkt_duration < frames) {
+        frames = int(frame.pkt_duration);
+        count = frames * frameChannels;
+      }
       if (count > 0) {
         if (!IsNoTime(expectedSoundTime))
-          expectedSoundTime += int64_t(frame.nb_samples) * 1000000 / frame.sample_rate;
+          expectedSoundTime += int64_t(frames) * 1000000 / frame.sample_rate;
         if (ProcessSoundData(frame) && PutSoundDataIntoBucket(count)) gave = true;
       }
     }

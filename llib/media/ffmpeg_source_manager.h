@@ -68,6 +68,8 @@ protected:
   void ClearPendingPacket();
 
 private:
+  // The library's seek for a seek to t ms (seekTs in the video stream's time).
+  bool SeekLibrary(int64_t seekTs, int t);
   std::deque<AVPacket*> queue_;
   uint32_t queuedBytes_ = 0;
   AVPacket* pending_ = nullptr;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-LFixedFramerateSource::LFixedFramerateSource(const LVideoSource& source, double frameRate)
-    : LVideoProcessSourceBase(source) {
+LFixedFramerateSource::LFixedFramerateSource(const LVideoSource& source, double frameRate,
+                                             bool fromSeekTarget)
+    : LVideoProcessSourceBase(source), fromSeekTarget_(fromSeekTarget) {
   if (!(frameRate > 0)) frameRate = 30.0;
   period_ = 1000.0 / frameRate;
   sourceRate_ = std::max(source.GetFormat().frameRate, 0.1);
@@ -21,7 +22,7 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
     ended_ = true;
     return false;
   }
-  const double exact = double(next_) * period_;
+  const double exact = origin_ + double(next_) * period_;
   const int t = int(exact);
   ++next_;
   // Source times are whole milliseconds, rounded: a frame within half a millisecond of
@@ -69,7 +70,10 @@ bool LFixedFramerateSource::Seek(int target) {
   const int64_t n = std::max<int64_t>(0, int64_t(std::floor((target + 1) / period_ - 1e-9)));
   const int64_t back = int64_t(format.frameRate / sourceRate_ * 1.5) + 1;
   const int64_t m = std::max<int64_t>(0, n - back);
-  if (!input.Seek(int(double(m) * period_))) return false;
+  origin_ = fromSeekTarget_ ? std::max(0.0, target - double(n) * period_) : 0;
+  // On the same grid: a source whose frames follow the target (a speed stage) keeps
+  // them where this one samples.
+  if (!input.Seek(int(origin_ + double(m) * period_))) return false;
   next_ = n;
   position = target;
   lookAhead_.image.Destroy();

@@ -9,8 +9,11 @@
 
 class LFixedFramerateSource : public LVideoProcessSourceBase {
 public:
-  // A rate of 0 or below is 30 fps.
-  LFixedFramerateSource(const LVideoSource& source, double frameRate);
+  // A rate of 0 or below is 30 fps. fromSeekTarget: after a seek, output frames fall at
+  // the target and every period after it, not on the rate's grid from 0, for a reader
+  // whose times need not lie on that grid (a transition over a clip whose in point
+  // does not).
+  LFixedFramerateSource(const LVideoSource& source, double frameRate, bool fromSeekTarget = false);
 
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
   bool Seek(int target) override;
@@ -23,6 +26,8 @@ private:
   double period_;
   double sourceRate_;
   int64_t next_ = 0;       // the number of the next output frame
+  double origin_ = 0;      // where frame 0 would lie: 0 unless from the seek target
+  bool fromSeekTarget_;
   LVideoFrame lookAhead_;  // the first source frame not yet shown
   LVideoFrame held_;       // the latest source frame at or before the output time
   bool ended_ = false;

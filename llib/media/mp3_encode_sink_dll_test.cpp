@@ -180,7 +180,7 @@ TEST_F(LameBridge, TheSoundStartsInTheFirstFrame) {
   }
 }
 
-// The library writer's MP3 thread runs on the writer's thread, from 16-bit frames.
+// The library writer's MP3 thread runs on the writer's thread, from engine samples.
 TEST_F(LameBridge, TheMp3ThreadDeliversOnTheWritersThread) {
   struct Collect : LSoundEncoderThreadOutput {
     bool WriteSoundPacket(LMediaPacket& packet) override {
@@ -194,10 +194,10 @@ TEST_F(LameBridge, TheMp3ThreadDeliversOnTheWritersThread) {
   LSoundEncoderThreadFFMPEGMP3 thread(collect, 44100, 2, 128, Constant(128), failed);
   ASSERT_FALSE(failed);
   EXPECT_EQ(thread.GetInputSamplesNumber(), 1152);
-  std::vector<int16_t> frame(1152 * 2);
+  std::vector<int> frame(1152 * 2);
   for (size_t i = 0; i < frame.size(); ++i)
-    frame[i] = int16_t(10000 * std::sin(2 * M_PI * 1000 * double(i / 2) / 44100));
-  for (int i = 0; i < 40; ++i) thread.WriteSound(frame.data(), frame.size() * 2);
+    frame[i] = int(160000 * std::sin(2 * M_PI * 1000 * double(i / 2) / 44100));
+  for (int i = 0; i < 40; ++i) thread.WriteSound(frame.data(), 1152);
   thread.EndOfStream();
   EXPECT_TRUE(thread.IsFinished());
   std::string path = dir.file("thread.mp3");

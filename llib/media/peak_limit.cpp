@@ -1,5 +1,6 @@
 #include "llib/media/peak_limit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -33,9 +34,10 @@ int32_t LSRCPeakLimit::GainForBlock(const int* block) {
   int limit = GetMaxSample();
   if (peak <= limit) return kLGainUnity;
   limited = true;
-  // limit / peak on the Q24 scale; the peak is at least 1 here.
-  int64_t divisor = (int64_t(peak) + 64) >> 6;
-  return static_cast<int32_t>((int64_t(limit) * 512 / divisor) << 9);
+  // limit / peak on the Q24 scale, so that the peak lands on the limit: a peak rounded to
+  // 64 steps first took a full-scale tone a few 16-bit steps under it. Two steps of room:
+  // the Q24 product of a negative sample may round one or two away from zero.
+  return static_cast<int32_t>((int64_t(std::max(limit - 2, 0)) << 24) / peak);
 }
 
 void LSRCPeakLimit::CalculateRamp() {

@@ -227,16 +227,18 @@ LSRCCompressorSimple::LSRCCompressorSimple(const LSoundSource& source, const LdB
   SetMaxSample(kLargestOutput);
 }
 
-int LSRCCompressorSimple::LimitedGainDB(int level, int tableDB) const {
+float LSRCCompressorSimple::LimitedGainDB(int tableDB) const {
   float g = static_cast<float>(tableDB);
-  // A time of 0 sets no limit on the change.
-  if (level < previousLevel) {
+  // A time of 0 sets no limit on the change. The gain's own direction picks the limit (by
+  // the level's, a quiet stretch after a loud one was held back for one block only), and
+  // the gain is kept in fractions of a dB: rounded to whole ones, a release's 0.4 dB a
+  // block never moved it at all.
+  if (g > previousGainDB) {
     if (release != 0) g = std::min(g, previousGainDB + kGainChangeDB * kBlockMs / static_cast<float>(release));
   } else {
     if (attack != 0) g = std::max(g, previousGainDB - kGainChangeDB * kBlockMs / static_cast<float>(attack));
   }
-  g = std::clamp(g, -127.0f, 127.0f);
-  return static_cast<int>(g >= 0 ? g + 0.5f : g - 0.5f);
+  return std::clamp(g, -127.0f, 127.0f);
 }
 
 void LSRCCompressorSimple::NextBlock() {
@@ -258,10 +260,10 @@ void LSRCCompressorSimple::NextBlock() {
   lastRamp = end - at < block;
   if (lastRamp) return;
   const int level = GetBufferRMSDB(next.get(), block, channels).GetDB();
-  const int g = LimitedGainDB(level, table.GetGainDB(level));
+  const float g = LimitedGainDB(table.GetGainDB(level));
   previousLevel = level;
   previousGainDB = g;
-  targetGain = LdB<signed char>(g).GetLin();
+  targetGain = LdB<float>(g).GetLin();
   if (targetGain < gain)
     step = static_cast<int32_t>((int64_t(targetGain) - gain) / (block + block / 4));
   else

@@ -89,7 +89,7 @@ public:
 
 private:
   void NextBlock();
-  int LimitedGainDB(int level, int tableDB) const;
+  float LimitedGainDB(int tableDB) const;
 
   LCompressorTableGain table;
   int block;
@@ -97,7 +97,8 @@ private:
   std::unique_ptr<int[]> next;
   int readIndex;
   int32_t blockStartGain = kLGainUnity, targetGain = kLGainUnity, gain = kLGainUnity, step = 0;
-  int previousLevel = 0, previousGainDB = 0;
+  int previousLevel = 0;
+  float previousGainDB = 0;
   int attack, release;
   // Near the end nothing is analysed; the ramp then ends at its target.
   bool lastRamp = false;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
 #include "llib/media/buffer_levels.h"
 #include "llib/media/sound_test_support.h"
+#include "llib/media/wave_test_support.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -92,6 +94,42 @@ TEST(SoundCompressor, AttackAndReleaseLimitHowFastTheGainMoves) {
   }
 }
 
+// A tone 24 dB quieter after a loud second, through 2:1 above -30 dB: the gain comes back
+// up at the release's 10 dB per 500 ms, as sox's compand with the same attack, release and
+// curve comes back (exponentially, a little slower), and not at once. Levels by sox over
+// 100 ms windows, in dB of the quiet tone's steady output.
+TEST(SoundCompressor, AfterALoudStretchTheGainRisesAtTheReleaseRateAsSoxsCompand) {
+  qmtest::TempDir dir;
+  const std::string in = dir.file("in.wav"), ours = dir.file("ours.wav"), theirs = dir.file("theirs.wav");
+  std::vector<int> input = Tone(kRate, -6), quiet = Tone(2 * kRate, -30);
+  input.insert(input.end(), quiet.begin(), quiet.end());
+  auto write = [](const std::string& path, std::vector<int> samples) {
+    for (int& v : samples) v >>= 4;
+    return qmtest::WriteFile(path, wavetest::Wave16(1, kRate, samples));
+  };
+  ASSERT_TRUE(write(in, input));
+  LSoundSource out = Compress(input, -30, 2, 0, 45, 500);
+  ASSERT_TRUE(write(ours, soundtest::ReadAll(out, int64_t(input.size()), 4096)));
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
+  ASSERT_EQ(qmtest::RunTool({"sox", in, theirs, "compand", "0.045,0.5", "-30,-30,0,-15"}).exitCode, 0);
+  auto level = [](const std::string& path, double from) {
+    const qmtest::ToolResult stats =
+        qmtest::RunTool({"sox", path, "-n", "trim", std::to_string(from), "0.1", "stats"});
+    const size_t at = stats.err.find("RMS lev dB");
+    return at == std::string::npos ? 0.0 : std::atof(stats.err.c_str() + at + 10);
+  };
+  for (const std::string& path : {ours, theirs}) {
+    SCOPED_TRACE(path == ours ? "ours" : "sox");
+    const double settled = level(path, 2.8);
+    EXPECT_NEAR(level(path, 0.8) - settled, 12, 1.5) << "loud: 24 dB louder, halved";
+    // 100 to 200 ms after the drop still more than 5 dB down, within 1 dB 1.5 s after it.
+    EXPECT_LT(level(path, 1.1) - settled, -5);
+    EXPECT_GT(level(path, 2.5) - settled, -1);
+  }
+  // Ours at the release's rate, 20 dB a second, until it is back.
+  EXPECT_NEAR((level(ours, 1.4) - level(ours, 1.1)) / 0.3, 20, 2);
+}
+
 // After a seek the first block starts at the table gain of its own level, not at unity; a
 // failed input reads silence; a rate below 50 Hz still has blocks of a frame.
 TEST(SoundCompressor, SeekFailedInputAndTinyRates) {
@@ -125,7 +163,8 @@ TEST(SoundCompressor, RampStopsAtItsTargetAtTheEnd) {
   in.insert(in.end(), loud.begin(), loud.end());
   LSoundSource out = Compress(in, -20, 6, 0);
   soundtest::ReadAll(out, kBlock * 100, 4096);
-  EXPECT_EQ(static_cast<LSRCCompressorSimple*>(out.Get())->GetCurrentGain(), LdB<signed char>(-4).GetLin());
+  // One block's fall at a 45 ms attack, 10 x 20 / 45 dB, kept in fractions of a dB.
+  EXPECT_EQ(static_cast<LSRCCompressorSimple*>(out.Get())->GetCurrentGain(), LdB<float>(-200.0f / 45).GetLin());
 }
 
 TEST(SoundCompressor, ParametersAndPresets) {

@@ -143,12 +143,14 @@ void LSRCDistortion::Rebuild() {
 }
 
 int LSRCDistortion::Distort(int c) const {
-  int64_t y;
-  if (c >= 0) {
-    y = c < t1 ? LQ24Product(c, s1) : c < t2 ? int64_t(LQ24Product(c, s2)) + o2 : int64_t(LQ24Product(c, s3)) + o3;
-  } else {
-    y = c > -int64_t(t1) ? LQ24Product(c, s1) : c > -int64_t(t2) ? int64_t(LQ24Product(c, s2)) - o2 : int64_t(LQ24Product(c, s3)) - o3;
-  }
+  // Negative samples are the mirror of positive ones, so that the curve is odd: the Q24
+  // product rounds down, which took every negative sample a step further from zero (an
+  // offset and even harmonics the curve does not have).
+  const int64_t a = std::min<int64_t>(std::llabs(int64_t(c)), INT32_MAX);
+  const int m = int(a);
+  const int64_t bent = m < t1 ? LQ24Product(m, s1) : m < t2 ? int64_t(LQ24Product(m, s2)) + o2
+                                                             : int64_t(LQ24Product(m, s3)) + o3;
+  const int64_t y = c < 0 ? -bent : bent;
   return lgain::Saturate(y * mix / 100 + int64_t(c) * (100 - mix) / 100);
 }
 

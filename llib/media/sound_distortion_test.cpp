@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "llib/media/sound_test_support.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -47,6 +52,54 @@ TEST(SoundDistortion, CurveAtItsPresetsAndMix) {
     std::vector<int> got = Through(degree, -12, 100, fine);
     for (size_t i = 1; i < got.size(); ++i) ASSERT_LE(std::abs(got[i] - got[i - 1]), 3) << degree << " " << fine[i];
   }
+}
+
+// A 1 kHz sine of 48 samples a period through "Heavy" (0.6, -24 dB): the curve the
+// description gives, worked out by numpy in exact arithmetic, within 2 steps; and odd, as
+// sox's overdrive with no colour is: numpy finds no even harmonic above -140 dB of the
+// fundamental in either (the negative half bent a step further had one at -98 dB).
+TEST(SoundDistortion, TheCurveIsTheFormulasAndOddAsSoxsOverdrive) {
+  if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
+  ASSERT_TRUE(qmtest::RequireTool("sox"));
+  qmtest::TempDir dir;
+  const std::string in = dir.file("in.raw"), ours = dir.file("ours.raw"), theirs = dir.file("theirs.raw");
+  std::vector<int> sine(48000);
+  for (size_t i = 0; i < sine.size(); ++i) sine[i] = int(std::lround(400000 * std::sin(2 * M_PI * double(i) / 48)));
+  auto save = [](const std::string& path, const std::vector<int>& samples) {
+    std::string bytes(samples.size() * 4, '\0');
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    return qmtest::WriteFile(path, bytes);
+  };
+  ASSERT_TRUE(save(in, sine));
+  ASSERT_TRUE(save(ours, Through(0.6, -24, 100, sine)));
+  ASSERT_EQ(qmtest::RunTool({"sox", "-t", "s32", "-r", "48000", "-c", "1", in, "-t", "f32", theirs, "overdrive", "20",
+                             "0"}).exitCode, 0);
+  const std::vector<std::string> lines = qmtest::PythonLines(R"(
+import sys, numpy as np
+paths = sys.stdin.read().split()
+x = np.fromfile(paths[0], '<i4').astype(float)
+ours = np.fromfile(paths[1], '<i4').astype(float)
+theirs = np.fromfile(paths[2], '<f4').astype(float)
+d, T = 0.6, np.trunc(10 ** (-24 / 20) * 524288)
+s1, s2, s3, t1 = 1 + 0.66 * d, 1 - 0.22 * d, 1 - d, np.trunc(T / 4)
+a = np.abs(x)
+y = np.where(a < t1, a * s1, np.where(a < T, t1 * s1 + (a - t1) * s2, t1 * s1 + (T - t1) * s2 + (a - T) * s3))
+model = np.sign(x) * y
+def even(v):
+    # The second half: sox's overdrive takes its offset out with a filter that settles first.
+    f = np.abs(np.fft.rfft(v[24000:])) + 1e-300
+    return 20 * np.log10(max(f[0], f[1000:12001:1000].max()) / f[500])
+print(int(np.abs(ours - model).max()), '%.1f' % even(ours), '%.1f' % even(theirs))
+)",
+                                                             in + " " + ours + " " + theirs);
+  ASSERT_EQ(lines.size(), 1u);
+  int apart = 0;
+  double evenOurs = 0, evenSox = 0;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "%d %lf %lf", &apart, &evenOurs, &evenSox), 3) << lines[0];
+  EXPECT_LE(apart, 2) << lines[0];
+  EXPECT_LT(evenOurs, -140) << lines[0];
+  EXPECT_LT(evenSox, -140) << lines[0];
+  std::printf("apart %d, even harmonics: ours %.1f dB, sox %.1f dB\n", apart, evenOurs, evenSox);
 }
 
 TEST(SoundDistortion, ParametersAndPresets) {

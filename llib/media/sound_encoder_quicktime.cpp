@@ -1,9 +1,9 @@
 #include "llib/media/sound_encoder_quicktime.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "llib/media/sample_codecs.h"
 
 LSoundEncoderQuickTime::LSoundEncoderQuickTime(uint32_t formatId, uint32_t formatFlags,
                                                int sampleRate, int channels, int bitrate,
@@ -15,7 +15,7 @@ LSoundEncoderQuickTime::LSoundEncoderQuickTime(uint32_t formatId, uint32_t forma
       formatFlags_(formatFlags),
       quality_(quality),
       bitRateMode_(bitRateMode),
-      ring_(uint32_t(channels > 0 && channels <= 8 ? channels : 1) * 32768),
+      ring_(uint32_t(channels > 0 && channels <= 8 ? channels : 1) * 16384 * sizeof(float)),
       lockedQueue_(lockedQueue) {
   error_ = !Init();
 }
@@ -37,32 +37,25 @@ bool LSoundEncoderQuickTime::Init() {
     context->bit_rate = bytesPerSecond_ * 8;
   }
   if (!encoder_.Open()) return false;
-  size_t frameSamples = size_t(encoder_.GetFrameSize()) * channels_;
-  staging_.SetArrayCapacityLarge(frameSamples);
-  samples_.SetArrayCapacityLarge(frameSamples);
-  floats_.SetArrayCapacityLarge(frameSamples);
-  return staging_.GetData() && samples_.GetData() && floats_.GetData();
+  floats_.SetArrayCapacityLarge(size_t(encoder_.GetFrameSize()) * channels_);
+  return floats_.GetData() != nullptr;
 }
 
 bool LSoundEncoderQuickTime::Encode(const int* samples, int frames) {
-  if (error_ || frames < 0) return false;
-  const unsigned long bytes = (unsigned long)frames * channels_ * 2;
-  if (bytes > ring_.GetItemsWriteAvailable()) return false;
-  // In pieces of one encoder frame, so the staging array is enough.
+  if (error_ || endOfInput_ || frames < 0) return false;
+  if ((unsigned long)frames * channels_ * sizeof(float) > ring_.GetItemsWriteAvailable()) return false;
+  // In pieces of one encoder frame, so the float array is enough; full scale is 2^19,
+  // and louder samples are held at it as a 16-bit sample would be.
   const int perFrame = encoder_.GetFrameSize();
+  float* out = floats_.GetData();
   for (int done = 0; done < frames; done += perFrame) {
-    int n = frames - done < perFrame ? frames - done : perFrame;
-    ConvertSamplesOut(reinterpret_cast<LSF16*>(staging_.GetData()),
-                      samples + size_t(done) * channels_, n * channels_);
-    if (!EncodeLSF16(staging_.GetData(), (unsigned long)n * channels_ * 2)) return false;
+    const size_t n = size_t(frames - done < perFrame ? frames - done : perFrame) * channels_;
+    const int* in = samples + size_t(done) * channels_;
+    for (size_t i = 0; i < n; ++i) out[i] = std::clamp(float(in[i]) * (1.0f / 524288.0f), -1.0f, 1.0f);
+    ring_.Write(reinterpret_cast<const unsigned char*>(out), n * sizeof(float));
+    if (!RunConverter()) return false;
   }
   return true;
-}
-
-bool LSoundEncoderQuickTime::EncodeLSF16(const void* samples, unsigned long bytes) {
-  if (error_ || endOfInput_ || bytes > ring_.GetItemsWriteAvailable()) return false;
-  ring_.Write(static_cast<const unsigned char*>(samples), bytes);
-  return RunConverter();
 }
 
 bool LSoundEncoderQuickTime::Flush() {
@@ -73,7 +66,7 @@ bool LSoundEncoderQuickTime::Flush() {
 
 bool LSoundEncoderQuickTime::RunConverter() {
   if (error_) return false;
-  const unsigned long needed = (unsigned long)encoder_.GetFrameSize() * channels_ * 2;
+  const unsigned long needed = (unsigned long)encoder_.GetFrameSize() * channels_ * sizeof(float);
   while (ring_.GetItemsReadAvailable() >= needed)
     if (!EncodeFrame(needed)) return false;
   if (endOfInput_ && !drained_.load(std::memory_order_relaxed)) {
@@ -89,11 +82,9 @@ bool LSoundEncoderQuickTime::RunConverter() {
 // One frame from the ring (bytes of it, the rest silence), and the packets it frees.
 bool LSoundEncoderQuickTime::EncodeFrame(unsigned long bytes) {
   const size_t frameSamples = size_t(encoder_.GetFrameSize()) * channels_;
-  int16_t* staging = staging_.GetData();
-  ring_.Read(reinterpret_cast<unsigned char*>(staging), bytes);
-  memset(reinterpret_cast<unsigned char*>(staging) + bytes, 0, frameSamples * 2 - bytes);
   float* out = floats_.GetData();
-  for (size_t i = 0; i < frameSamples; ++i) out[i] = float(staging[i]) * (1.0f / 32768.0f);
+  ring_.Read(reinterpret_cast<unsigned char*>(out), bytes);
+  memset(reinterpret_cast<unsigned char*>(out) + bytes, 0, frameSamples * sizeof(float) - bytes);
   if (!encoder_.EncodeInterleaved(out)) return false;
   QueuePackets();
   return true;

@@ -1,6 +1,7 @@
-// LSoundEncoderQuickTime: the converter-style sound encoder: 16-bit interleaved input
-// gathered in a byte ring and encoded one encoder frame at a time by the library's
-// encoder for the output format ('aac ' only here), packets queued as they come. The
+// LSoundEncoderQuickTime: the converter-style sound encoder: interleaved engine samples
+// gathered as floats (the library's encoder takes floats: the 20 bits reach it whole)
+// in a ring and encoded one encoder frame at a time by the library's encoder for the
+// output format ('aac ' only here), packets queued as they come. The
 // queue is locked when another thread takes the packets (the library writer's encoder
 // thread); everything else is used from the one thread that feeds it.
 #pragma once
@@ -36,13 +37,12 @@ public:
                          int bitrate, int bitRateMode, int quality, bool lockedQueue);
   ~LSoundEncoderQuickTime() override;
 
+  // False (nothing kept) without room.
   bool Encode(const int* samples, int frames) override;
   // End of input: the rest is encoded padded with silence and the encoder emptied.
   bool Flush() override;
   bool GetNextPacket(LMediaPacket& packet) override;
 
-  // bytes of 16-bit interleaved samples; false (nothing kept) without room.
-  bool EncodeLSF16(const void* samples, unsigned long bytes);
   bool RunConverter();
 
   bool IsError() const { return error_; }
@@ -78,8 +78,6 @@ private:
   int bitRateMode_;
   LRingBufferBytesThreadUnsafe ring_;
   bool lockedQueue_;
-  LArray<int16_t> staging_;
-  LArray<int> samples_;
   LArray<float> floats_;
   LMediaPacketQueue queue_;
   LLockObject queueLock_;

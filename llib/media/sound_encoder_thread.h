@@ -1,7 +1,7 @@
 // The library writer's sound encoder threads: the writer feeds them whole encoder
-// frames of 16-bit interleaved samples from its own thread (WriteSound, at the end
-// EndOfStream) and they hand each encoded packet to the writer's WriteSoundPacket,
-// from their own thread or from the writer's.
+// frames of interleaved engine samples (20-bit, each encoder takes what precision it can)
+// from its own thread (WriteSound, at the end EndOfStream) and they hand each encoded
+// packet to the writer's WriteSoundPacket, from their own thread or from the writer's.
 #pragma once
 
 #include "llib/gen/arrays.h"
@@ -27,7 +27,7 @@ public:
   // Sample frames the encoder puts before the sound (its priming), which the packets'
   // times include; 0 when it tells none.
   virtual int GetDelaySamples() { return 0; }
-  virtual void WriteSound(const void* samples, unsigned long bytes) = 0;
+  virtual void WriteSound(const int* samples, int frames) = 0;
   virtual void EndOfStream() = 0;
   virtual bool IsFinished() = 0;
 

@@ -19,8 +19,8 @@ int LSoundEncoderThreadFFMPEGAAC::GetExtraInfo(LArray<unsigned char>& out) {
   return size;
 }
 
-void LSoundEncoderThreadFFMPEGAAC::WriteSound(const void* samples, unsigned long bytes) {
-  encoder_.EncodeLSF16(samples, bytes);
+void LSoundEncoderThreadFFMPEGAAC::WriteSound(const int* samples, int frames) {
+  encoder_.Encode(samples, frames);
   packetsQueued_.Set();
 }
 

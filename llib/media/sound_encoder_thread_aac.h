@@ -20,7 +20,7 @@ public:
   int GetInputSamplesNumber() override { return encoder_.GetFramesPerPacket(); }
   int GetExtraInfo(LArray<unsigned char>& out) override;
   int GetDelaySamples() override { return encoder_.GetEncoderDelay(); }
-  void WriteSound(const void* samples, unsigned long bytes) override;
+  void WriteSound(const int* samples, int frames) override;
   void EndOfStream() override;
   // The end of input is encoded and every packet has been handed on.
   bool IsFinished() override { return encoder_.IsDrained() && !encoder_.HasQueuedPackets(); }

@@ -56,9 +56,7 @@ private:
   std::vector<int64_t> pts_;
 };
 
-std::vector<unsigned char> Silence16(int frames, int channels) {
-  return std::vector<unsigned char>(size_t(frames) * channels * 2, 0);
-}
+std::vector<int> Silence(int frames, int channels) { return std::vector<int>(size_t(frames) * channels, 0); }
 
 TEST(SoundEncoderThreadFFMPEGAAC, DeliversEveryPacketFromItsThreadAndFinishes) {
   Receiver receiver;
@@ -71,8 +69,8 @@ TEST(SoundEncoderThreadFFMPEGAAC, DeliversEveryPacketFromItsThreadAndFinishes) {
   EXPECT_EQ(config[0], 0x11);
   EXPECT_EQ(config[1], 0x90);
   ASSERT_TRUE(thread.Start(LThread::kPriorityNormal));
-  std::vector<unsigned char> frame = Silence16(1024, 2);
-  for (int i = 0; i < 20; ++i) thread.WriteSound(frame.data(), frame.size());
+  std::vector<int> frame = Silence(1024, 2);
+  for (int i = 0; i < 20; ++i) thread.WriteSound(frame.data(), 1024);
   thread.EndOfStream();
   ASSERT_TRUE(thread.WaitToStop(60000u)) << "the thread ends once everything is handed on";
   EXPECT_TRUE(thread.IsFinished());
@@ -86,8 +84,8 @@ TEST(SoundEncoderThreadFFMPEGAAC, AnIdleEncoderThreadTakesNoProcessorTime) {
   LSoundEncoderThreadFFMPEGAAC thread(receiver, kLQTAACLowComplexity, 48000, 2, 128,
                                       kLQTBitRateConstant, -1);
   ASSERT_TRUE(thread.Start(LThread::kPriorityNormal));
-  std::vector<unsigned char> frame = Silence16(1024, 2);
-  for (int i = 0; i < 10; ++i) thread.WriteSound(frame.data(), frame.size());
+  std::vector<int> frame = Silence(1024, 2);
+  for (int i = 0; i < 10; ++i) thread.WriteSound(frame.data(), 1024);
   ASSERT_TRUE(receiver.WaitFor(5));
   // Now nothing is written: the thread must sleep, not poll its queue.
   double before = receiver.CpuMs();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "llib/media/sample_codecs.h"
 #include "llib/media/sound_encoder.h"
 
 namespace {
@@ -34,19 +35,15 @@ LSoundEncoderThreadFFMPEGAMRNB::~LSoundEncoderThreadFFMPEGAMRNB() {
   if (state_) amr_.Encoder_Interface_exit(state_);
 }
 
-void LSoundEncoderThreadFFMPEGAMRNB::WriteSound(const void* samples, unsigned long bytes) {
-  if (!state_ || failed_ || !samples) return;
-  const unsigned char* in = static_cast<const unsigned char*>(samples);
-  const unsigned long count = bytes / 2;
+void LSoundEncoderThreadFFMPEGAMRNB::WriteSound(const int* samples, int frames) {
+  if (!state_ || failed_ || !samples || frames <= 0) return;
+  const unsigned long count = (unsigned long)frames;
   short speech[kFrameSamples];
   unsigned char out[kMaxFrameBytes * 2];
   LMediaPacket packet;
   for (unsigned long done = 0; done < count; done += kFrameSamples) {
     const unsigned long n = count - done < kFrameSamples ? count - done : kFrameSamples;
-    for (unsigned long i = 0; i < n; ++i) {
-      const unsigned char* b = in + (done + i) * 2;
-      speech[i] = short(uint16_t(b[0] | b[1] << 8));
-    }
+    for (unsigned long i = 0; i < n; ++i) speech[i] = short(uint16_t(lsample::To16(samples[done + i])));
     std::memset(speech + n, 0, (kFrameSamples - n) * sizeof(short));
     const int size = amr_.Encoder_Interface_Encode(state_, mode_, speech, out, 0);
     if (size <= 0 || size > kMaxFrameBytes) {

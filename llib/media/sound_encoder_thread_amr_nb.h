@@ -32,8 +32,9 @@ public:
   int GetMode() const { return mode_; }
   int GetInputSamplesNumber() override { return kFrameSamples; }
   int GetExtraInfo(LArray<unsigned char>&) override { return 0; }
-  // Mono 16-bit samples; a last part frame is completed with silence.
-  void WriteSound(const void* samples, unsigned long bytes) override;
+  // Mono samples, taken at 16 bits as the encoder wants them; a last part frame is
+  // completed with silence.
+  void WriteSound(const int* samples, int frames) override;
   void EndOfStream() override { finished_ = true; }
   // False once the encoder failed or its packet was not written.
   bool IsFinished() override { return finished_ && !failed_; }

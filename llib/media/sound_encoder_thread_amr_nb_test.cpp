@@ -34,13 +34,11 @@ public:
 };
 
 // 16-bit little-endian samples of a 440 Hz tone at 8000 Hz.
-std::vector<unsigned char> Tone(int samples) {
-  std::vector<unsigned char> out(size_t(samples) * 2);
-  for (int i = 0; i < samples; ++i) {
-    const int v = int(std::lround(12000 * std::sin(2 * M_PI * 440 * i / 8000.0)));
-    out[size_t(i) * 2] = uint8_t(v & 0xFF);
-    out[size_t(i) * 2 + 1] = uint8_t((v >> 8) & 0xFF);
-  }
+// Engine samples (20-bit) of a tone at 12000 in 16 bits.
+std::vector<int> Tone(int samples) {
+  std::vector<int> out(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i)
+    out[size_t(i)] = int(std::lround(16 * 12000 * std::sin(2 * M_PI * 440 * i / 8000.0)));
   return out;
 }
 
@@ -62,7 +60,7 @@ TEST(SoundEncoderThreadFFMPEGAMRNB, TheModeIsTheRichestNotAboveTheBitRate) {
 TEST(SoundEncoderThreadFFMPEGAMRNB, EveryFrameIsOnePacketOfItsModesSize) {
   ASSERT_TRUE(LAMRNBDLLInterface::IsInstalled()) << LAMRNBDLLInterface::kLibraryName;
   const int kFrameBytes[] = {13, 14, 16, 18, 20, 21, 27, 32};
-  const std::vector<unsigned char> tone = Tone(160 * 5 + 40);
+  const std::vector<int> tone = Tone(160 * 5 + 40);
   for (int mode = 0; mode < Encoder::kModeCount; ++mode) {
     SCOPED_TRACE(mode);
     Receiver receiver;
@@ -71,8 +69,8 @@ TEST(SoundEncoderThreadFFMPEGAMRNB, EveryFrameIsOnePacketOfItsModesSize) {
     EXPECT_EQ(encoder.GetMode(), mode);
     EXPECT_EQ(encoder.GetInputSamplesNumber(), 160);
     EXPECT_EQ(encoder.GetDelaySamples(), 0);
-    encoder.WriteSound(tone.data(), 160 * 2 * 3);
-    encoder.WriteSound(tone.data() + 160 * 2 * 3, tone.size() - 160 * 2 * 3);
+    encoder.WriteSound(tone.data(), 160 * 3);
+    encoder.WriteSound(tone.data() + 160 * 3, int(tone.size()) - 160 * 3);
     encoder.EndOfStream();
     EXPECT_TRUE(encoder.IsFinished());
     ASSERT_EQ(receiver.packets.size(), 6u);
@@ -94,8 +92,8 @@ TEST(SoundEncoderThreadFFMPEGAMRNB, WithoutTheLibraryOrAWriterTheEncoderFails) {
     Receiver receiver;
     Encoder encoder(receiver, 10200);
     EXPECT_TRUE(encoder.IsError());
-    const std::vector<unsigned char> tone = Tone(160);
-    encoder.WriteSound(tone.data(), tone.size());
+    const std::vector<int> tone = Tone(160);
+    encoder.WriteSound(tone.data(), int(tone.size()));
     EXPECT_TRUE(receiver.packets.empty());
   }
   EXPECT_TRUE(LAMRNBDLLInterface::IsInstalled()) << "the hiding ends with the test";
@@ -104,8 +102,8 @@ TEST(SoundEncoderThreadFFMPEGAMRNB, WithoutTheLibraryOrAWriterTheEncoderFails) {
   refusing.accept = false;
   Encoder encoder(refusing, 10200);
   ASSERT_FALSE(encoder.IsError());
-  const std::vector<unsigned char> tone = Tone(160 * 3);
-  encoder.WriteSound(tone.data(), tone.size());
+  const std::vector<int> tone = Tone(160 * 3);
+  encoder.WriteSound(tone.data(), int(tone.size()));
   encoder.EndOfStream();
   EXPECT_EQ(refusing.packets.size(), 1u);
   EXPECT_FALSE(encoder.IsFinished());

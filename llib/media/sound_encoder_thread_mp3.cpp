@@ -1,7 +1,5 @@
 #include "llib/media/sound_encoder_thread_mp3.h"
 
-#include "llib/media/sample_codecs.h"
-
 LSoundEncoderThreadFFMPEGMP3::LSoundEncoderThreadFFMPEGMP3(LSoundEncoderThreadOutput& manager,
                                                            int sampleRate, int channels,
                                                            int bitrate,
@@ -10,8 +8,7 @@ LSoundEncoderThreadFFMPEGMP3::LSoundEncoderThreadFFMPEGMP3(LSoundEncoderThreadOu
     : LSoundEncoderThreadFFMPEGBase(manager),
       failed_(false),
       encoder_(sampleRate, channels, bitrate, settings, failed_),
-      channels_(channels > 0 ? channels : 1),
-      staging_(size_t(channels_) * kStagingFrames) {
+      channels_(channels > 0 ? channels : 1) {
   failed = failed_;
 }
 
@@ -31,15 +28,12 @@ void LSoundEncoderThreadFFMPEGMP3::Deliver() {
   }
 }
 
-void LSoundEncoderThreadFFMPEGMP3::WriteSound(const void* samples, unsigned long bytes) {
-  if (failed_) return;
-  const LSF16* in = static_cast<const LSF16*>(samples);
-  unsigned long frames = bytes / (unsigned long)(channels_ * 2);
-  // In pieces of the staging array, so a long block cannot overrun it.
-  for (unsigned long done = 0; done < frames; done += kStagingFrames) {
-    int n = int(frames - done < kStagingFrames ? frames - done : kStagingFrames);
-    ConvertSamplesIn(staging_.data(), in + done * channels_, n * channels_);
-    if (!encoder_.Encode(staging_.data(), n)) return;
+void LSoundEncoderThreadFFMPEGMP3::WriteSound(const int* samples, int frames) {
+  if (failed_ || !samples) return;
+  // In pieces, so that the frames of a long block go out as they are made.
+  for (int done = 0; done < frames; done += kPieceFrames) {
+    const int n = frames - done < kPieceFrames ? frames - done : kPieceFrames;
+    if (!encoder_.Encode(samples + size_t(done) * channels_, n)) return;
     Deliver();
   }
 }

@@ -11,7 +11,7 @@
 
 class LSoundEncoderThreadFFMPEGMP3 : public LSoundEncoderThreadFFMPEGBase {
 public:
-  static constexpr int kStagingFrames = 8192;
+  static constexpr int kPieceFrames = 8192;
   // LAME's encoder delay (576) and the decoder's (529).
   static constexpr int kDelaySamples = 1105;
 
@@ -22,7 +22,7 @@ public:
   int GetInputSamplesNumber() override { return 1152; }
   int GetExtraInfo(LArray<unsigned char>&) override { return 0; }
   int GetDelaySamples() override { return kDelaySamples; }
-  void WriteSound(const void* samples, unsigned long bytes) override;
+  void WriteSound(const int* samples, int frames) override;
   void EndOfStream() override;
   bool IsFinished() override { return finished_; }
 
@@ -36,7 +36,6 @@ private:
   LSoundEncoderMP3 encoder_;
   int channels_;
   bool finished_ = false;
-  std::vector<int> staging_;
   LMP3FrameSplitter frames_;
   int64_t samplesDelivered_ = 0;
 };

@@ -49,6 +49,11 @@ LSRCPhaseVoc::LSRCPhaseVoc(const LSoundSource& source, double factor, bool scale
   int inputMax = source.GetMaxSample();
   SetMaxSample(inputMax > 1048575 ? kLSoundMaxSampleMix : 2 * inputMax);
   for (int j = 0; j < n; ++j) timeWindow[j] = j * window[j];
+  // The frames are read between their centre and two output hops after it, where the
+  // analysis window is at least 1/2: taken back out there, each frame holds the input at
+  // its own level, and the cross-fade of two of them keeps it.
+  unwindow.SetArraySize(size_t(n));
+  for (int j = 0; j < n; ++j) unwindow[j] = window[j] > 0.01 ? 1 / window[j] : 0;
   buffer.SetArraySize(size_t(capacity) * channels);
   std::memset(buffer.GetData(), 0, size_t(capacity) * channels * sizeof(int));
   for (LArray<double>* a : {&magnitude, &phase, &frequency, &unwrapped, &gravity}) {
@@ -145,6 +150,19 @@ void LSRCPhaseVoc::NextBuffer() {
   for (int c = 0; c < channels; c += 2)
     Resynthesise(chans[c].frames[chans[c].current],
                  c + 1 < channels ? &chans[c + 1].frames[chans[c + 1].current] : nullptr);
+  // How alike the two frames are where the next hop fades from one to the other.
+  for (int c = 0; c < channels; ++c) {
+    Chan& ch = chans[c];
+    const double* current = ch.frames[ch.current].GetReal() + k;
+    const double* previous = ch.frames[ch.current ^ 1].GetReal() + k + hs;
+    double both = 0, pp = 0, cc = 0;
+    for (int j = 0; j < hs; ++j) {
+      both += previous[j] * current[j];
+      pp += previous[j] * previous[j];
+      cc += current[j] * current[j];
+    }
+    ch.likeness = pp > 0 && cc > 0 ? std::clamp(both / std::sqrt(pp * cc), 0.0, 1.0) : 0;
+  }
 }
 
 // The Hann-windowed frame (half shifted) and the same through the time-weighted window
@@ -194,15 +212,14 @@ void LSRCPhaseVoc::Resynthesise(LFFTFrame& a, LFFTFrame* b) {
     ai[j] += yr;
   }
   fft.DoInverseFFT(a);
-  const double scale = 1 / std::sqrt(2.0 * n / ha) + 1.2;
   double* out[2] = {ar, b ? b->GetReal() : nullptr};
   if (b) std::memcpy(out[1], ai, size_t(n) * sizeof(double));
   for (double* o : out) {
     if (!o) continue;
     for (int j = 0; j < k; ++j) {
       const double low = o[j], high = o[j + k];
-      o[j] = high * scale * window[j];
-      o[j + k] = low * scale * window[j + k];
+      o[j] = high * unwindow[j];
+      o[j + k] = low * unwindow[j + k];
     }
   }
 }
@@ -282,16 +299,27 @@ void LSRCPhaseVoc::ScaledVerticalPhaseLocking(LFFTFrame* frame, unsigned char c)
     const double centre = 2 * M_PI * p / n;
     const double peakFrequency = centre + PrincipalArgument(phase[p] - ch.previousPhase[q] - ha * centre) / ha;
     const double peakPhase = peakFrequency * hs + ch.synthesisPhase[q];
-    const bool transient = gravity[r] > 0.7;
+    // Later than the part of the frame that is heard (its centre to two output hops
+    // after it): held back until it gets there, so that no pre-echo sounds first. A
+    // region heard in this frame is not held, or a click it holds is never heard.
+    const bool transient = gravity[r] > double(k + 2 * hs) / n;
     const bool restart = !transient && ch.transient[q];
     if (transient) ch.transient[p] = 1;
+    // Faster than 1.5 a frame's heard part no longer meets the next one's: a transient
+    // arriving where the fade between the frames lets less than half of it through (at 2
+    // a click could vanish) is moved just far enough in for half, under an output hop.
+    double shift = 0;
+    if (restart && x > 1.5) {
+      const double heard = (gravity[r] - 0.5) * n * beta;
+      shift = std::clamp(heard, hs / 2.0, 1.5 * hs) - heard;
+    }
     for (int b = regionStart[r]; b < regionStart[r + 1]; ++b) {
       double theta, m;
       if (transient) {
         theta = hs * ch.heldFrequency[b] + ch.synthesisPhase[b];
         m = ch.heldMagnitude[b];
       } else {
-        theta = (unwrapped[b] - unwrapped[p]) * beta + peakPhase;
+        theta = (unwrapped[b] - unwrapped[p]) * beta + peakPhase - 2 * M_PI * (b - p) / n * shift;
         m = magnitude[b];
       }
       re[b] = m * std::cos(theta);
@@ -329,9 +357,14 @@ void LSRCPhaseVoc::Read(int* out, int frames) {
       const double* current = ch.frames[ch.current].GetReal() + hs + readPosition;
       const double* previous = ch.frames[ch.current ^ 1].GetReal() + 2 * hs + readPosition;
       int* to = out + size_t(done) * channels + c;
+      // A linear fade keeps the level of frames that are alike; frames that are not
+      // (noise, whose phases the vocoder changes) would lose up to 3 dB in the middle of
+      // it, so the fade is raised there by as much as it lacks.
+      const double rho = ch.likeness;
       for (int j = 0; j < m; ++j) {
-        double u = double(available - j) / hs;
-        to[size_t(j) * channels] = static_cast<int>(u * previous[j] + (1 - u) * current[j]);
+        const double u = double(available - j) / hs;
+        const double level = std::sqrt(u * u + (1 - u) * (1 - u) + 2 * u * (1 - u) * rho);
+        to[size_t(j) * channels] = static_cast<int>((u * previous[j] + (1 - u) * current[j]) / level);
       }
     }
     readPosition += m;

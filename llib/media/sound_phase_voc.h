@@ -55,6 +55,7 @@ private:
     LArray<unsigned char> transient;
     int previousPeakCount = 0;
     bool peakHistory = true;
+    double likeness = 1;  // the correlation of the two frames over the hop they are faded in
   };
 
   void Restart();
@@ -73,6 +74,7 @@ private:
   LFFT fft;
   LHanningWindow window;
   LFFTCustomWindow timeWindow;  // j w[j]
+  LArray<double> unwindow;      // 1 / w[j], 0 where w is near 0
   LFFTFrame weighted;           // bins 0 to K of the frame through the time-weighted window
   LArray<int> buffer;           // capacity frames of the input's channels
   int capacity;

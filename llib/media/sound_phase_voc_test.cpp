@@ -15,6 +15,7 @@
 #include "llib/media/sound_speed.h"
 #include "llib/media/sound_speed_test_support.h"
 #include "llib/media/sound_test_support.h"
+#include "llib/media/wave_test_support.h"
 
 // Counts the allocations of the thread that arms it, to show a frame allocates nothing.
 namespace {
@@ -175,6 +176,35 @@ TEST(PhaseVoc, ToneKeepsItsPitchAndScalesItsLength) {
   }
 }
 
+// sox's RMS level of sox tones and a chord, and of the vocoder's output of them written
+// to WAVE files, over their middle: within 0.5 dB at every factor (it was up to 1.7 dB
+// louder at 4, and grew with the factor).
+TEST(PhaseVoc, TheLevelIsTheInputsAtEveryFactor) {
+  qmtest::TempDir dir;
+  const std::string in = dir.file("in.wav"), out = dir.file("out.wav");
+  auto level = [](const std::string& path, double from, double length) {
+    const qmtest::ToolResult stats =
+        qmtest::RunTool({"sox", path, "-n", "trim", std::to_string(from), std::to_string(length), "stats"});
+    const size_t at = stats.err.find("RMS lev dB");
+    return at == std::string::npos ? 0.0 : std::atof(stats.err.c_str() + at + 10);
+  };
+  const std::vector<std::vector<std::string>> sounds = {
+      {"sine", "1000"}, {"sine", "440"}, {"sine", "261.6", "sine", "329.6", "sine", "392", "sine", "1500"}};
+  for (const std::vector<std::string>& synth : sounds) {
+    LSoundSource tone = speedtest::SoxTone(dir, "in.wav", 44100, 1, 4, synth);
+    ASSERT_FALSE(tone.Error());
+    const double input = level(in, 1, 2);
+    for (double x : {0.5, 1.0, 2.0, 4.0}) {
+      tone.SeekSample(0);
+      LSoundSource stretched = LSPPhaseVoc(x, true).OpenSource(tone);
+      std::vector<int> samples = speedtest::ReadFrames(stretched, stretched.GetEndSample());
+      for (int& v : samples) v >>= 4;
+      ASSERT_TRUE(qmtest::WriteFile(out, wavetest::Wave16(1, 44100, samples)));
+      EXPECT_NEAR(level(out, 1 / x, 2 / x), input, 0.5) << synth[1] << " at " << x;
+    }
+  }
+}
+
 // -2 reverses a rising sweep, which then falls, at half the length.
 TEST(PhaseVoc, NegativeFactorReversesASweep) {
   if (!qmtest::RequirePythonModule("numpy", "python3-numpy")) return;
@@ -244,6 +274,41 @@ TEST(PhaseVoc, TransientsKeepTheirOnsets) {
     }
     ASSERT_GE(onset, 0) << at << ": the loudest near it is " << near << " of " << largest;
     EXPECT_NEAR(double(onset), double(expected), 256) << at;
+  }
+}
+
+// Clicks of 20 samples, 100 ms apart and each 13 samples further into the analysis hop
+// than the one before (every place in it), played at 2: sox finds each one's energy in the
+// output within 10 dB of the input's (one in four fell 10 to 33 dB).
+TEST(PhaseVoc, EveryShortClickIsHeardAtTwice) {
+  qmtest::TempDir dir;
+  const std::string in = dir.file("in.wav"), out = dir.file("out.wav");
+  std::vector<int> input(size_t(44100) * 5, 0);
+  std::vector<int> clicks;
+  for (int i = 0; i < 42; ++i) {
+    const int at = 4410 + i * (4410 + 13);
+    for (int j = 0; j < 20; ++j) input[size_t(at + j)] = 400000;
+    clicks.push_back(at);
+  }
+  std::vector<int> stored = input;
+  for (int& v : stored) v >>= 4;
+  ASSERT_TRUE(qmtest::WriteFile(in, wavetest::Wave16(1, 44100, stored)));
+  LSoundSource fast = Open(2, input);
+  std::vector<int> samples = speedtest::ReadFrames(fast, fast.GetEndSample());
+  for (int& v : samples) v >>= 4;
+  ASSERT_TRUE(qmtest::WriteFile(out, wavetest::Wave16(1, 44100, samples)));
+  // The energy of a window of the file, from sox's RMS level over it.
+  auto energy = [](const std::string& path, int from, int length) {
+    const qmtest::ToolResult stats = qmtest::RunTool(
+        {"sox", path, "-n", "trim", std::to_string(from) + "s", std::to_string(length) + "s", "stats"});
+    const size_t at = stats.err.find("RMS lev dB");
+    if (at == std::string::npos) return -1000.0;
+    const double rms = std::atof(stats.err.c_str() + at + 10);
+    return rms + 10 * std::log10(double(length));
+  };
+  for (int at : clicks) {
+    const double before = energy(in, at - 1000, 2020), after = energy(out, at / 2 - 1500, 3000);
+    EXPECT_GT(after, before - 10) << "the click at " << at;
   }
 }
 

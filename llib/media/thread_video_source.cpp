@@ -18,6 +18,17 @@ LThreadVideoSourceThread::~LThreadVideoSourceThread() {
 
 bool LThreadVideoSourceThread::Run() { return IsRunning() || StartSame(); }
 
+LVideoFrame* LThreadVideoSourceThread::TakeSpare() {
+  lock_.Lock();
+  std::unique_ptr<LVideoFrame> spare;
+  if (!spares_.empty()) {
+    spare = std::move(spares_.back());
+    spares_.pop_back();
+  }
+  lock_.Unlock();
+  return spare ? spare.release() : new LVideoFrame;
+}
+
 void LThreadVideoSourceThread::ThreadFunction() {
   LVideoFrame frame;
   while (!IsToStop()) {
@@ -45,12 +56,15 @@ void LThreadVideoSourceThread::ThreadFunction() {
       ProcessWaitSignalObjectGroup(roomOrPause_, kLWaitForever);
       continue;
     }
-    Entry entry{nullptr, false};
+    Entry entry{TakeSpare(), false};
+    // The input's stages make their picture in the spare's, which fits the next one.
+    frame.Swap(*entry.frame);
     if (input_.ReadFrame(*this, frame, kLWaitForever)) {
-      entry.frame = new LVideoFrame;
       entry.frame->Assign(frame);
     } else {
       entry.inputEnded = input_.IsEnd();
+      delete entry.frame;
+      entry.frame = nullptr;
     }
     lock_.Lock();
     inputEnded_ = entry.inputEnded;
@@ -142,7 +156,16 @@ bool LThreadVideoSourceThread::ReadFrame(LProcessInterface& process, LVideoFrame
     lock_.Unlock();
     if (taken) {
       if (!entry.frame) return false;
-      frame.Assign(*entry.frame);
+      // The caller's old picture goes back to the worker in the frame that brought this one.
+      frame.Swap(*entry.frame);
+      entry.frame->ReleaseBorrowedPicture();
+      lock_.Lock();
+      // Enough for every picture the ring can hold: in steady play none is ever dropped.
+      if (spares_.size() < size_t(ring_.GetSlots()) + 1) {
+        spares_.emplace_back(entry.frame);
+        entry.frame = nullptr;
+      }
+      lock_.Unlock();
       delete entry.frame;
       return true;
     }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "llib/media/video_source.h"
 #include "llib/unix/lock_object.h"
@@ -47,6 +49,9 @@ private:
   bool WaitForWorker(const LSignalObjectRef& event);
   void RunCommand();
   void ClearQueue();
+  // A frame whose picture the consumer has let go, for the worker to read into again (no
+  // new picture for every frame); one made afresh when there is none.
+  LVideoFrame* TakeSpare();
 
   // A read ahead: a frame, or none when the read failed, with whether the input had then
   // ended (the worker may have read on since, so the flag of the moment would not do).
@@ -57,7 +62,8 @@ private:
 
   LVideoSource input_;
   LRingBuffer<Entry> ring_;
-  LLockObject lock_;  // the ring, the command and the end flags
+  std::vector<std::unique_ptr<LVideoFrame>> spares_;
+  LLockObject lock_;  // the ring, the spares, the command and the end flags
   LSignalObject pauseRequest_, paused_, commandReady_, commandDone_;
   LSignalObjectGroup roomOrPause_;
   Command command_ = kCommandNone;

@@ -17,6 +17,7 @@ using stagetest::Format;
 // What the input did, kept beyond its life and read from the test's thread.
 struct Probe {
   std::atomic<int> reads{0};
+  std::atomic<int> fresh{0};  // reads into a frame without a picture to make the next in
   std::atomic<bool> destroyed{false};
   std::atomic<std::thread::id> messageThread{};
   LSignalObject readDone;  // set after every read
@@ -61,6 +62,7 @@ public:
     if (next_ == failAt_) {
       failAt_ = -1;
     } else if (next_ < frames_) {
+      if (!frame.IsValid()) ++probe_->fresh;
       stagetest::MakeFrame(frame, format, next_ * 40, next_ & 255);
       position = next_ * 40;
       ++next_;
@@ -124,6 +126,16 @@ struct ReadAhead {
   LProcessInterfaceVoid process;
   LVideoFrame frame;
 };
+
+// The consumer's pictures go back to the worker: the input makes its frames in them, not
+// in a new picture for every frame (as the export's and the disc's read-ahead did).
+TEST(ThreadVideoSource, PicturesAreReusedNotMadeForEveryFrame) {
+  ReadAhead r(100);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(r.Next(), 40 * i);
+  // At most one for each place a picture can be: the ring's 5, the spares' 7, the
+  // worker's and the consumer's.
+  EXPECT_LE(r.probe->fresh.load(), 14) << "of 100 frames";
+}
 
 TEST(ThreadVideoSource, ATimeOutLosesNoFrame) {
   ReadAhead ahead(10, true);

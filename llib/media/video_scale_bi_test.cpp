@@ -64,6 +64,11 @@ TEST(ScaleBi, OurScalersAgreeWithFFmpegsBilinearOnATestPattern) {
       const double psnr =
           Psnr(std::string(ours.begin(), ours.end()), theirs, pf == LPF_B8G8R8A8 ? 4 : 1);
       EXPECT_GE(psnr, 35.0) << name << " " << c.sw << "x" << c.sh << " -> " << size;
+      if (pf != LPF_B8G8R8A8) continue;
+      // The opaque pattern stays as opaque as ffmpeg keeps it, in every row.
+      int alphaApart = 0;
+      for (size_t i = 3; i < ours.size() && i < theirs.size(); i += 4) alphaApart += ours[i] != uint8_t(theirs[i]);
+      EXPECT_EQ(alphaApart, 0) << c.sw << "x" << c.sh << " -> " << size;
     }
   }
 }

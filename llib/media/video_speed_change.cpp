@@ -44,7 +44,7 @@ bool LVideoSpeedChangeSourceBase::IsEnd() {
 bool LVideoSpeedChangeSourceBase::ReadFrame(LProcessInterface& process, LVideoFrame& frame,
                                             unsigned timeout) {
   if (IsNormalSpeed()) return LVideoProcessSourceBase::ReadFrame(process, frame, timeout);
-  const double t = frameDuration_ * outputCount_;
+  const double t = origin_ + frameDuration_ * outputCount_;
   const int out = LTruncateToInt(t);
   if (out > length) {
     ended_ = true;
@@ -77,7 +77,7 @@ bool LVideoSpeedChangeSourceBase::ReadForwards(LProcessInterface& process, LVide
       ended_ = input.IsEnd();
       break;
     }
-    if (speed_ < 1) previous_.Swap(next_);
+    previous_.Swap(next_);
     // Taken over, or copied out of a decoder's picture, which must not be kept.
     next_.Assign(read_);
     if (next_.position <= last) break;
@@ -88,8 +88,14 @@ bool LVideoSpeedChangeSourceBase::ReadForwards(LProcessInterface& process, LVide
     ended_ = input.IsEnd();
     return false;
   }
-  if (!previous_.IsValid()) {
+  // Faster: the input frame showing at the sample time, the last one at or before it;
+  // the one read past it waits for a later output frame.
+  if (!previous_.IsValid() || (speed_ > 1 && next_.position <= sample)) {
     frame.CopyFrom(next_);
+    return true;
+  }
+  if (speed_ > 1) {
+    frame.CopyFrom(previous_);
     return true;
   }
   const int p = previous_.position, n = next_.position;
@@ -111,9 +117,12 @@ bool LVideoSpeedChangeSourceBase::ReadForwards(LProcessInterface& process, LVide
 
 bool LVideoSpeedChangeSourceBase::Seek(int target) {
   if (IsNormalSpeed()) return input.Seek(target);
+  // Frames from the target on, also off the frame grid: a clip whose in point is not on
+  // it is sought there beside a transition, and its frames must show that time's picture.
   outputCount_ = LTruncateToInt(std::max(target, 0) / frameDuration_);
+  origin_ = std::max(0.0, std::max(target, 0) - outputCount_ * frameDuration_);
   ended_ = false;
-  position = LTruncateToInt(outputCount_ * frameDuration_);
+  position = LTruncateToInt(origin_ + outputCount_ * frameDuration_);
   if (speed_ > 0) {
     input.Seek(LTruncateToInt(position * speed_));
     Empty(previous_);

@@ -1,8 +1,8 @@
 // LVideoSpeedChange: a source played faster, slower or backwards: output frame n, one
 // frame period of the input's rate after the one before, shows the input at n periods
 // x speed. In slow motion the two input frames around that time are cross-faded; above
-// speed 1 the first input frame after it is shown; backwards the input is seeked for
-// every frame (and told so by control message 0 once).
+// speed 1 the input frame showing at that time (the last at or before it) is shown;
+// backwards the input is seeked for every frame (and told so by control message 0 once).
 #pragma once
 
 #include "llib/media/video_source.h"
@@ -27,6 +27,7 @@ private:
   LVideoFrame next_;
   LVideoFrame read_;
   int32_t outputCount_ = 0;
+  double origin_ = 0;  // the time of output frame 0: 0, or off the grid after a seek
   bool ended_ = false;
   double speed_;
   double frameDuration_;

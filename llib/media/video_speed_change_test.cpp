@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "llib/media/media_test_support.h"
 #include "llib/media/video_stage_test_support.h"
+#include "llib/unix/process_interface_void.h"
 
 namespace {
 
@@ -94,16 +96,80 @@ TEST(VideoSpeedChange, FramesAtOneTimeGiveTheLaterFrame) {
   EXPECT_EQ(ReadAll(slow, 1), (std::vector<Shown>{{0, 1}}));
 }
 
-TEST(VideoSpeedChange, FastMotionShowsTheFirstInputFrameAfterTheSampleTime) {
+TEST(VideoSpeedChange, FastMotionShowsTheInputFrameAtTheSampleTime) {
   auto* input = new NumberedSource(250);
   LVideoSource fast(Speed(input, 2));
   EXPECT_EQ(fast.GetLength(), 5000);
   const std::vector<Shown> shown = ReadAll(fast);
-  ASSERT_GE(shown.size(), 3u);
-  EXPECT_EQ(shown[0], (Shown{0, 10}));
-  EXPECT_EQ(shown[1], (Shown{40, 30}));  // input time 80, first frame after it at 120
-  EXPECT_EQ(shown[2], (Shown{80, 50}));
+  ASSERT_EQ(shown.size(), 126u);
+  EXPECT_EQ(shown[0], (Shown{0, 0}));
+  EXPECT_EQ(shown[1], (Shown{40, 20}));  // input time 80
+  EXPECT_EQ(shown[2], (Shown{80, 40}));
+  EXPECT_EQ(shown[124], (Shown{4960, 2480 % 256}));
+  EXPECT_EQ(shown[125].position, 5000);  // past the input: its last frame
   EXPECT_TRUE(fast.IsEnd());
+  // After a seek as well: output 1000 shows input 2000, frame 50.
+  ASSERT_TRUE(fast.Seek(1000));
+  EXPECT_EQ(ReadAll(fast, 2), (std::vector<Shown>{{1000, 500 % 256}, {1040, 520 % 256}}));
+  // Off the frame grid the frames follow the target: 1020 and 1060 show 2040 and 2120.
+  ASSERT_TRUE(fast.Seek(1020));
+  EXPECT_EQ(ReadAll(fast, 2), (std::vector<Shown>{{1020, 510 % 256}, {1060, 530 % 256}}));
+  // Between input frames the one showing stays: at 1.5x output 40 samples 60, frame 1.
+  LVideoSource between(Speed(new NumberedSource(25), 1.5));
+  EXPECT_EQ(ReadAll(between, 4), (std::vector<Shown>{{0, 0}, {40, 10}, {80, 30}, {120, 40}}));
+}
+
+// A file of 100 different frames through the stage beside ffmpeg's own speed-up of the
+// same file (setpts, then one frame every 40 ms) and beside ffmpeg's decode of frame
+// floor(n x speed) for output frame n: the frame showing at that time, to the frame.
+TEST(VideoSpeedChange, FastMotionMatchesFfmpeg) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  qmtest::TempDir dir;
+  const std::string path = dir.file("numbered.mkv");
+  ASSERT_TRUE(mediatest::MakeMedia(
+      path, {"-f", "lavfi", "-i",
+             "color=size=64x36:rate=25:duration=4,format=yuv420p,geq=lum=mod(X*3+N*2\\,256):cb=128:cr=128",
+             "-c:v", "ffv1", "-pix_fmt", "yuv420p"}));
+  const size_t bytes = 64 * 36 * 3 / 2;
+  // Pictures as the numbers of ffmpeg's decoded frames they equal (-1: none).
+  auto decode = [&](const std::vector<std::string>& filter) {
+    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-i", path};
+    argv.insert(argv.end(), filter.begin(), filter.end());
+    for (const char* arg : {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-"}) argv.push_back(arg);
+    const std::string out = qmtest::RunTool(argv).out;
+    std::vector<std::string> frames;
+    for (size_t at = 0; at + bytes <= out.size(); at += bytes) frames.push_back(out.substr(at, bytes));
+    return frames;
+  };
+  const std::vector<std::string> all = decode({});
+  ASSERT_EQ(all.size(), 100u);
+  auto numbers = [&](const std::vector<std::string>& pictures) {
+    std::vector<int> found;
+    for (const std::string& picture : pictures) {
+      const auto at = std::find(all.begin(), all.end(), picture);
+      found.push_back(at == all.end() ? -1 : int(at - all.begin()));
+    }
+    return found;
+  };
+  for (double speed : {2.0, 3.0, 1.5, 1.25}) {
+    mediatest::OpenedFile file(path, true, false);
+    ASSERT_TRUE(file.initialised);
+    LVideoSource fast(new LVideoSpeedChangeSourceBase(file.video, speed));
+    std::vector<std::string> ours;
+    LVideoFrame frame;
+    LProcessInterfaceVoid process;
+    while (fast.ReadFrame(process, frame, kLWaitForever) && frame.position < fast.GetLength())
+      ours.push_back(mediatest::I420Bytes(frame.image));
+    std::vector<int> expected;
+    for (size_t n = 0; n < size_t(std::ceil(100 / speed)); ++n) expected.push_back(int(std::floor(double(n) * speed + 1e-9)));
+    EXPECT_EQ(numbers(ours), expected) << "speed " << speed;
+    // Rounded up, ffmpeg's fps keeps for each output time the last frame at or before it;
+    // it ends the sped-up file with its last frame's end, which may leave out our last.
+    std::vector<int> graph = numbers(decode({"-vf", "setpts=PTS/" + std::to_string(speed) + ",fps=25:round=up"}));
+    ASSERT_GE(graph.size() + 1, ours.size()) << speed;
+    graph.resize(std::min(graph.size(), ours.size()));
+    EXPECT_EQ(graph, std::vector<int>(expected.begin(), expected.begin() + long(graph.size()))) << "speed " << speed;
+  }
 }
 
 TEST(VideoSpeedChange, BackwardsSeeksBeforeEveryFrame) {

@@ -94,7 +94,8 @@ LSoundSource LVocFile::OpenSource(const char* path) {
     VocDataBlock block;
     block.type = head[0];
     block.length = LE(head + 1, 3);
-    if (block.length == 0) break;
+    // A repeat's end has no body: its length of 0 does not end the file as others do.
+    if (block.length == 0 && block.type != 7) break;
     int64_t body = at + 4;
     uint8_t f[12] = {};
     size_t got = file._ReadAt(body, f, size_t(std::min<int64_t>(block.length, 12)));

@@ -101,18 +101,51 @@ TEST_F(VocFile, HeadersAndBlockStructure) {
   EXPECT_EQ(Read(stereo, 4), (std::vector<int>{1600, -1600, 3200, -3200, 0, 0, 0, 0}));
 
   // Silence of 999 frames, then a block repeated twice more; the repeat end's empty body
-  // ends the file, as every block of length 0 does.
-  LSoundSource repeated =
-      Open(Header() + Silence(999, 0x9C) + Block(6, LE16(2)) + Sound(0x9C, 0, "\x81\x82") + Block(7, "") +
-           Sound(0x9C, 0, "\x90"));
+  // does not end the file: the block after it plays once.
+  const std::string repeat = Header() + Silence(999, 0x9C) + Block(6, LE16(2)) + Sound(0x9C, 0, "\x81\x82") +
+                             Block(7, "") + Sound(0x9C, 0, "\x90");
+  LSoundSource repeated = Open(repeat);
   ASSERT_FALSE(repeated.Error());
-  EXPECT_EQ(repeated.GetEndSample(), 999 + 6);
+  EXPECT_EQ(repeated.GetEndSample(), 999 + 6 + 1);
   std::vector<int> r = Read(repeated, 1010);
   EXPECT_EQ(std::vector<int>(r.begin(), r.begin() + 999), std::vector<int>(999, 0));
   EXPECT_EQ(std::vector<int>(r.begin() + 999, r.end()),
-            (std::vector<int>{4096, 8192, 4096, 8192, 4096, 8192, 0, 0, 0, 0, 0}));
+            (std::vector<int>{4096, 8192, 4096, 8192, 4096, 8192, 65536, 0, 0, 0, 0}));
   repeated.SeekSample(1002);
   EXPECT_EQ(Read(repeated, 2), (std::vector<int>{8192, 4096}));
+}
+
+// A sox file's sound in a repeat, then more of it after the repeat's end: sox, which plays
+// a repeat once, decodes the same sound after the end block as we do after our two passes
+// (we stopped at the end block; ffmpeg takes its length of 0 for the rest of the file).
+TEST_F(VocFile, SoundAfterARepeatsEndPlaysAsSoxDecodesIt) {
+  ASSERT_TRUE(RunTool({"sox", "-n", "-r", "8000", "-c", "1", "-e", "unsigned", "-b", "8", dir.file("s.voc"), "synth",
+                       "0.2", "sine", "300-2000"}));
+  const std::string sox = qmtest::ReadFile(dir.file("s.voc"));
+  // sox's one sound block: its type-1 body, split in two.
+  const size_t first = 26;
+  ASSERT_EQ(sox[first], 1);
+  const uint32_t length = uint32_t(uint8_t(sox[first + 1])) | uint32_t(uint8_t(sox[first + 2])) << 8 |
+                          uint32_t(uint8_t(sox[first + 3])) << 16;
+  const std::string body = sox.substr(first + 4, length);
+  const std::string data = body.substr(2), a = data.substr(0, 600), b = data.substr(600);
+  const std::string bytes = Header() + Block(6, LE16(1)) + Sound(uint8_t(body[0]), 0, a) + Block(7, "") +
+                            Sound(uint8_t(body[0]), 0, b) + std::string(1, '\0');
+  LSoundSource ours = Open(bytes);
+  ASSERT_FALSE(ours.Error());
+  const std::string path = dir.file("r.voc");
+  ASSERT_TRUE(qmtest::WriteFile(path, bytes));
+  const qmtest::ToolResult decoded = qmtest::RunTool({"sox", path, "-t", "s32", "-"});
+  ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+  std::vector<int> theirs;
+  for (int32_t v : Values<int32_t>(decoded.out)) theirs.push_back(v >> 12);
+  ASSERT_EQ(theirs.size(), data.size());
+  EXPECT_EQ(ours.GetEndSample(), int64_t(a.size() * 2 + b.size()));
+  const std::vector<int> got = Read(ours, int(ours.GetEndSample()));
+  ASSERT_EQ(got.size(), a.size() * 2 + b.size());
+  EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + 600), std::vector<int>(theirs.begin(), theirs.begin() + 600));
+  EXPECT_EQ(std::vector<int>(got.begin() + 600, got.begin() + 1200), std::vector<int>(theirs.begin(), theirs.begin() + 600));
+  EXPECT_EQ(std::vector<int>(got.begin() + 1200, got.end()), std::vector<int>(theirs.begin() + 600, theirs.end()));
 }
 
 TEST_F(VocFile, EightBitADPCMDecodesLikeFFmpegsSoundBlasterDecoders) {

@@ -44,11 +44,21 @@ public:
   // Every write is a system call: writers of many small pieces gather them first.
   static constexpr bool kWritesAreSystemCalls = true;
 
-  size_t WriteBase(const void* bytes, size_t count) { return this->_Write(bytes, count); }
+  size_t WriteBase(const void* bytes, size_t count) { return Noted(this->_Write(bytes, count), count); }
   // At position, leaving the file's own position where it is; the count written.
   size_t WriteAt(int64_t position, const void* bytes, size_t count) {
-    return this->_WriteAt(position, bytes, count);
+    return Noted(this->_WriteAt(position, bytes, count), count);
   }
+  // Why the first write that came up short did (an errno value), 0 while none did.
+  int GetWriteError() const { return writeError_; }
+
+private:
+  size_t Noted(size_t done, size_t count) {
+    if (done < count && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
+    return done;
+  }
+
+  int writeError_ = 0;
 };
 
 class LOutputStreamFile : public LOutputStream<LOutputStreamFileBase<LWriteFile>> {
