@@ -56,6 +56,13 @@ public:
   void BinsChangeApply() override {
     if (Bins()) Bins()->UiClipsChangeApply();
   }
+  // A placed, pasted or split clip, or the one an undo brings back.
+  void OpenInClipPreview(uint32_t clip, bool force) override {
+    if (QMClipPreview* pane = ClipPane()) {
+      pane->StopPlaying();
+      pane->OpenClip(clip, force);
+    }
+  }
   void CloseClipPreview() override {
     if (window_.GetClipPreview().HasInstances()) window_.GetClipPreview()->CloseClip();
   }
@@ -137,6 +144,11 @@ public:
     if (!live || !window_.GetSequencePreview().HasInstances()) return;
     if (auto* preview = dynamic_cast<QMClipPreview*>(&*window_.GetSequencePreview()))
       preview->UpdateTrackSourceVolume(*live);
+  }
+  // A clip on a locked track keeps its in and out points: the panels' fields say so.
+  void UpdatePreviewControls() override {
+    for (QMClipPreview* pane : {ClipPane(), SequencePane()})
+      if (pane != nullptr) pane->EnableControls();
   }
 
   // ---- Fades and clip volume ----
