@@ -21,6 +21,7 @@
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/file.h"
 #include "llib/unix/open_file.h"
+#include "platform/ui/control_font.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/subtitle_clip.h"
@@ -211,6 +212,10 @@ void QMSubtitlesDialog::InitDialog() {
   AddButton(kBold, "B", toggle);
   AddButton(kItalic, "I", toggle);
   AddButton(kUnderline, "U", toggle);
+  // Each button's letter in the style it gives.
+  platform::ui::SetViewFontStyle(FindControlHandle(kBold), true, false, false);
+  platform::ui::SetViewFontStyle(FindControlHandle(kItalic), false, true, false);
+  platform::ui::SetViewFontStyle(FindControlHandle(kUnderline), false, false, true);
   AddStatic(kTextColorLabel, "Text Color:");
   AddPaintControl(kTextColor);
   textSwatch_.Init(*this, kTextColor);
