@@ -33,7 +33,8 @@ icns/530.icns (the effects dialog's toolbar), png/571.png to png/583.png and icn
 And the full-screen preview's buttons: png/380.png, 381, 399 and 584 with their icns.
 
 And the text tool's alignment buttons: icns/497.icns to icns/499.icns and icns/405.icns to
-icns/407.icns.
+icns/407.icns; with icns/494.icns to icns/496.icns and icns/500.icns to icns/502.icns, the
+subtitles editor's nine alignments.
 """
 import math
 import os
@@ -892,9 +893,19 @@ def control_panel_pictures():
 
 
 # The text tool's alignment buttons: three lines of text set left, centred and right (497 to
-# 499), and a block of lines at the top, middle and bottom of a frame (405 to 407).
+# 499), and a block of lines at the top, middle and bottom of a frame (405 to 407). The
+# subtitles editor's nine alignments take 497 to 499 as their middle row, and two lines set
+# left, centred and right at the top (494 to 496) and at the bottom (500 to 502).
 def text_alignment_layers(kind):
     ink = (0x30, 0x38, 0x44, 255)
+    if kind.startswith(("top_", "bottom_")):
+        row, side = kind.split("_")
+        layers = []
+        for i, width in enumerate((0.8, 0.5)):
+            x0 = {"left": 0.1, "centre": 0.5 - width / 2, "right": 0.9 - width}[side]
+            y0 = (0.12 if row == "top" else 0.58) + i * 0.2
+            layers.append((rounded_rect(x0, y0, x0 + width, y0 + 0.12, 0.02), ink))
+        return layers
     if kind in ("left", "centre", "right"):
         layers = []
         for i, width in enumerate((0.8, 0.5, 0.65)):
@@ -909,7 +920,9 @@ def text_alignment_layers(kind):
 
 def text_tool_pictures():
     for name, kind in (("497", "left"), ("498", "centre"), ("499", "right"),
-                       ("405", "top"), ("406", "middle"), ("407", "bottom")):
+                       ("405", "top"), ("406", "middle"), ("407", "bottom"),
+                       ("494", "top_left"), ("495", "top_centre"), ("496", "top_right"),
+                       ("500", "bottom_left"), ("501", "bottom_centre"), ("502", "bottom_right")):
         layers = text_alignment_layers(kind)
         icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
 

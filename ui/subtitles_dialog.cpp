@@ -48,7 +48,6 @@ const LKeyToCommandMap kKeys[] = {
     {0x33010000U, QMSubtitlesDialog::kCmDelete},      // Ctrl+Delete
 };
 
-const char* const kAlignLabels[] = {"\u2196", "\u2191", "\u2197", "\u2190", "\u2022", "\u2192", "\u2199", "\u2193", "\u2198"};
 
 const ToolListItem kTips[] = {
     {QMSubtitlesDialog::kFont, "Choose the Font"},
@@ -231,7 +230,10 @@ void QMSubtitlesDialog::InitDialog() {
   AddInputUpDown(kSize, 0, 0, 80);
   UDInit(kSize, 1, 100, 1);
   HandleControlFocusChange(kSize + 1, kCmSizeLeft, true);
-  for (int id = kAlignFirst; id <= kAlignLast; ++id) AddButton(id, kAlignLabels[id - kAlignFirst], toggle);
+  for (int id = kAlignFirst; id <= kAlignLast; ++id) {
+    AddButton(id, "", toggle);
+    SetImageIcon(id, 494 + (id - kAlignFirst));
+  }
   AddButton(kMargins, "Adjust Margins...");
 
   LListFlags listFlags;
