@@ -148,7 +148,8 @@ protected:
   virtual std::unique_ptr<QMSequenceViewsPanel> MakeSequenceViews();
   // The editing commands, serving this window.
   virtual std::unique_ptr<QMMainDialogHandlers> MakeHandlers();
-  virtual std::unique_ptr<QMMainDialogServices> MakeServices() { return std::make_unique<QMMainDialogServices>(); }
+  // The end's steps over the engine, when one was made.
+  virtual std::unique_ptr<QMMainDialogServices> MakeServices();
   virtual std::unique_ptr<QMExportQueueControl> MakeExportQueueControl() {
     return std::make_unique<QMExportQueueControlOver>(exportQueue_);
   }
@@ -522,9 +523,6 @@ public:
   // The common end of every addition; 0 applies the bins' clip changes instead of selecting.
   virtual void AfterAddClipActions(uint32_t handle);
   void EvClipsAdded();
-  // The most common format of the current sequence; false, outputs unchanged, when the
-  // detection is cancelled or fails.
-  bool DetectFormat(LWindow* window, int& width, int& height, double& frameRate);
   // The add panel's filter pairs.
   static const char* GetAddFilesFilter();
   QMGUICacheManager& GetGuiCache() { return guiCache_; }
@@ -541,7 +539,6 @@ protected:
   // A comma-separated list of sound files.
   virtual bool RunStockSoundDialog(std::string& files);
   virtual bool RunCDRipperDialog(std::vector<QMRippedTrack>& tracks);
-  virtual bool RunDetectExportFormat(int& width, int& height, double& frameRate);
   virtual void OpenAddFilesLog();
   // The bins panel as the roads see it.
   virtual uint32_t GetBinsCurrentFolder();

@@ -160,8 +160,6 @@ bool MainDialog::RunCDRipperDialog(std::vector<QMRippedTrack>& chosen) {
   return true;
 }
 
-bool MainDialog::RunDetectExportFormat(int&, int&, double&) { return false; }
-
 void MainDialog::OpenAddFilesLog() {
   if (IsWindowValid())
     QMAddFilesLogOpenDialog(*this);
@@ -659,15 +657,6 @@ void MainDialog::EvClipsAdded() {
   int sequences = 0;
   for (const QMClip& clip : project.GetCurrentData()->clips) sequences += clip.GetType() == kQMClipSequence;
   QMAppUsageMaxSequences(sequences);
-}
-
-bool MainDialog::DetectFormat(LWindow*, int& width, int& height, double& frameRate) {
-  int w = 0, h = 0;
-  double rate = 0;
-  if (!RunDetectExportFormat(w, h, rate))
-    return false;
-  width = w, height = h, frameRate = rate > 0 ? rate : 25.0;
-  return true;
 }
 
 // The messages' forms: records pointer-sized, read only during the call.

@@ -11,6 +11,8 @@
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
+#include "engine/clear_unused_cache.h"
+#include "engine/gui_cache_manager.h"
 #include "llib/gui/application.h"
 #include "llib/gui/disk_event_listener.h"
 #include "llib/sys/settings_store.h"
@@ -505,6 +507,64 @@ TEST_F(ConnectedMedia, AVanishedVolumeEndsQuietlyAndAnOverlongNameFailsItsFile) 
   };
   qmtest::ModalWatchdog watchdog(w, 60000);
   w.Run();
+}
+
+// ---- The cache at start and at the end ----
+
+// The program's own engine and end, nothing else of the media windows.
+class CacheWindow : public DiskWindow {
+public:
+  using MainDialog::GetExportEngine;
+  std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<QMMainDialogEngineOver>(*this); }
+};
+
+// A first run makes a preview-cache entry and ends: the index is kept. The next start shows
+// the entry's region at once and runs the size limit's check; with "Clear all cache files on
+// exit" its end leaves no cache behind.
+TEST_F(MainDialogDisk, TheCacheIndexOutlivesTheEndUnlessTheCacheGoesWithIt) {
+  LUserSettingSet<bool>("Settings", "RemoveCacheOnExit", false);
+  LUserSettingSet<bool>("Settings", "LimitCache", true);
+  std::string folder, index;
+  {
+    CacheWindow w;
+    w.inLoop = [&](DiskWindow&) {
+      QMCacheManager& cache = w.GetExportEngine().GetCacheManager();
+      folder = cache.GetCacheFolder();
+      index = cache.GetIndexFilePath();
+      QMClipState state;
+      state.text = "clip=kept-region";
+      state.in = 0;
+      state.out = 2000;
+      QMCacheID id;
+      QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
+      QMCacheFile entry;
+      ASSERT_TRUE(cache.CreateCacheFile(id, entry));
+      entry.targetLength = 2000;
+      ASSERT_TRUE(cache.AddCacheFile(entry));
+    };
+    qmtest::ModalWatchdog watchdog(w, 30000);
+    w.Run();
+  }
+  struct stat info;
+  ASSERT_EQ(stat(index.c_str(), &info), 0) << "the index was not saved at the end";
+  bool regionShown = false, limitChecked = false;
+  {
+    CacheWindow w;
+    w.inLoop = [&](DiskWindow&) {
+      regionShown = w.GetGuiCache().GetVideoCacheRegions("clip=kept-region") != nullptr;
+      const QMClearCacheThread* thread = w.GetExportEngine().GetCacheManager().GetClearThread();
+      limitChecked = thread != nullptr && thread->IsRunning();
+      LUserSettingSet<bool>("Settings", "RemoveCacheOnExit", true);
+    };
+    qmtest::ModalWatchdog watchdog(w, 30000);
+    w.Run();
+  }
+  EXPECT_TRUE(regionShown) << "the GUI cache was not loaded at start";
+  EXPECT_TRUE(limitChecked) << "the size limit's thread did not start";
+  EXPECT_NE(stat(folder.c_str(), &info), 0) << "the cache folder outlived the end";
+  EXPECT_NE(stat(index.c_str(), &info), 0) << "the index outlived the end";
+  LUserSettingDeleteItem("Settings", "RemoveCacheOnExit");
+  LUserSettingDeleteItem("Settings", "LimitCache");
 }
 
 }  // namespace

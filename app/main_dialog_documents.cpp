@@ -117,6 +117,35 @@ bool MainDialog::GetDefaultProjectFolder(LFilePathBuffer& out) {
 
 std::unique_ptr<QMMainDialogEngine> MainDialog::MakeEngine() { return std::make_unique<QMMainDialogEngineOver>(*this); }
 
+namespace {
+
+// Nothing to stop or save where the engine was never made.
+class EngineServices : public QMMainDialogServices {
+public:
+  explicit EngineServices(std::unique_ptr<QMMainDialogEngine>& engine) : engine_(engine) {}
+  void StopEngineQueues() override {
+    if (engine_ == nullptr) return;
+    engine_->StopAllQueues();
+    engine_->CancelAllQueueItems();
+  }
+  void SaveCacheIndex() override {
+    if (engine_ != nullptr) engine_->SaveCacheIndex();
+  }
+  void ReleaseMediaAndLocks() override {
+    if (engine_ != nullptr) engine_->ReleaseAllSources();
+  }
+  void ClearCache() override {
+    if (engine_ != nullptr) engine_->ClearAllCache();
+  }
+
+private:
+  std::unique_ptr<QMMainDialogEngine>& engine_;
+};
+
+}  // namespace
+
+std::unique_ptr<QMMainDialogServices> MainDialog::MakeServices() { return std::make_unique<EngineServices>(engine_); }
+
 QMMainDialogEngine& MainDialog::Engine() {
   if (engine_ == nullptr)
     engine_ = MakeEngine();

@@ -145,6 +145,11 @@ public:
     if (auto* preview = dynamic_cast<QMClipPreview*>(&*window_.GetSequencePreview()))
       preview->UpdateTrackSourceVolume(*live);
   }
+  // A clip on a locked track keeps its in and out points: the panels' fields say so.
+  void UpdatePreviewControls() override {
+    for (QMClipPreview* pane : {ClipPane(), SequencePane()})
+      if (pane != nullptr) pane->EnableControls();
+  }
 
   // ---- Fades and clip volume ----
   bool IsEffectsDialogOpen() override { return window_.IsEffectsDialogOpen(); }

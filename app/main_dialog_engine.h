@@ -12,6 +12,7 @@
 #include "llib/gen/process_interface.h"
 
 class QMClip;
+class QMGUICacheManager;
 class QMMediaImportServices;
 class QMProject;
 struct LDroppedFileData;
@@ -22,7 +23,11 @@ public:
   virtual ~QMMainDialogEngine() = default;
   // False when the cache index could not be read; the window's thumbnails then stay unloaded.
   virtual bool LoadCacheIndex() { return false; }
-  virtual void LoadGuiCache() {}
+  // The preview cache's regions, shown from the start.
+  virtual void LoadGuiCache(QMGUICacheManager& /*gui*/) {}
+  virtual void SaveCacheIndex() {}
+  // The cache size limit's check; again after the options switched it on.
+  virtual void StartClearThread() {}
   // The sound data and sound peak caches.
   virtual void ClearSoundCaches() {}
   virtual void ClearAllCache() {}

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/clip_list_thumb_queue.h"
+#include "engine/gui_cache_manager.h"
 #include "engine/media_import.h"
 #include "engine/playback_source_clip.h"
 #include "llib/media/preview_format.h"
@@ -22,6 +23,12 @@ bool QMMainDialogEngineOver::LoadCacheIndex() {
   }
   LProcessInterfaceVoid quiet;
   return engine_.GetCacheManager().LoadFromFile(quiet);
+}
+
+void QMMainDialogEngineOver::LoadGuiCache(QMGUICacheManager& gui) {
+  QMGUICacheManagerLoadData data{&gui, &engine_.GetCacheManager()};
+  LProcessInterfaceVoid quiet;
+  Process(quiet, data);
 }
 
 void QMMainDialogEngineOver::ClearSoundCaches() {

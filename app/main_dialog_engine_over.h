@@ -10,6 +10,9 @@ public:
   explicit QMMainDialogEngineOver(LQueuedNotifyDataHandler& handler) : engine_(handler) {}
 
   bool LoadCacheIndex() override;
+  void LoadGuiCache(QMGUICacheManager& gui) override;
+  void SaveCacheIndex() override { engine_.GetCacheManager().SaveToFile(); }
+  void StartClearThread() override { engine_.GetCacheManager().StartClearThread(engine_.GetRepository()); }
   void ClearSoundCaches() override;
   void ClearAllCache() override { engine_.GetCacheManager().ClearAllCache(); }
   void StartAllQueues() override { engine_.StartAllQueuedThreads(); }

@@ -34,12 +34,13 @@ LProcessResult MainDialog::StartEngine(LProcessInterface& process) {
   process.SetStatus("Initializing Cache", 0);
   // An index that cannot be read is passed over; the engine starts all the same.
   if (Engine().LoadCacheIndex())
-    Engine().LoadGuiCache();
+    Engine().LoadGuiCache(GetGuiCache());
   if (LUserSettingGet<bool>("Settings", "DeleteSoundCacheOnRestart", false)) {
     LUserSettingSet<bool>("Settings", "DeleteSoundCacheOnRestart", false);
     Engine().ClearSoundCaches();
   }
   Engine().StartAllQueues();
+  Engine().StartClearThread();
   engineStarted_ = true;
   return kLProcessCompleted;
 }

@@ -8,6 +8,7 @@
 #include "project/text_values.h"
 #include "ui/clip_preview.h"
 #include "ui/new_position_dialog.h"
+#include "ui/storyboard_blocks.h"
 #include "ui/super_sequence_window.h"
 #include "ui/timeline_edit_bookmark_dialog.h"
 #include "ui/track_window.h"
@@ -86,6 +87,14 @@ public:
   void UpdateViewsNow() override {
     if (Host()) Host()->UpdateViewsNow();
   }
+  int GetBlockIndexForPosition(int position) override {
+    const QMSequence* sequence = window_.GetData().GetProject()->GetSequence();
+    return sequence != nullptr ? QMStoryboardBlocks(*sequence).GetBlockIndexForPosition(position) : -1;
+  }
+  int GetPositionForBlockIndex(int index) override {
+    const QMSequence* sequence = window_.GetData().GetProject()->GetSequence();
+    return sequence != nullptr ? QMStoryboardBlocks(*sequence).GetPositionForBlockIndex(index) : -1;
+  }
   bool ScrollToTrackControls(uint32_t track) override {
     QMSuperSequenceWindow* host = Host();
     QMSequence* sequence = window_.GetData().GetProject()->GetSequence();
@@ -105,7 +114,6 @@ public:
   void ShowSequenceTab(uint32_t sequence) override {
     window_.GetSequenceTabBar().SelectTabWithDataTag(sequence);
     window_.EvChangeFocusedWindow(&window_.GetSequenceViews());
-    window_.GetSequenceViews().RepaintFocusFrame();
   }
   void FocusSequenceWindow() override {
     if (window_.IsSinglePreview()) window_.SelectSequencePreview(false);

@@ -1,6 +1,6 @@
 // QMMainDialogServices: what the main window's end asks of the engine, its caches and the
-// project's autosave, in the order DestroyDialog calls them. The engine's owner implements
-// them; this base only clears the cache folder when the user asked for it.
+// project's autosave, in the order DestroyDialog calls them. The window's own serve its
+// engine; this base does nothing, for a window without one.
 #pragma once
 
 class QMMainDialogServices {

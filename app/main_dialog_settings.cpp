@@ -20,6 +20,9 @@ void MainDialog::CmSettings() {
       sheet.Display().GetNewPreviewResolution(width, height);
       ApplyPreviewResolution(width, height);
     }
+    // The check ends itself at a tick that finds the limit off; on again, it starts again.
+    if (LUserSettingGet<bool>("Settings", "LimitCache", false))
+      Engine().StartClearThread();
     ArmTimer(2503, 50);
   }
   RedrawWindow();

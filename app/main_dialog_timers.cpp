@@ -135,7 +135,6 @@ void MainDialog::EvChangeFocusedWindow(const QMFocusWindowBase* focus) {
     return;
   if (sequenceFocused_) {
     SelectSequencePreview(false);
-    sequenceViews_->RepaintFocusFrame();
   } else {
     handlers_->ClearSequenceMarkedRegion();
     sequenceViews_->ClearSelection();

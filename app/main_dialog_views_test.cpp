@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "app/main_dialog.h"
 #include "app/main_dialog_job.h"
 #include "engine/gui_cache_manager.h"
+#include "engine/process_queue_interface.h"
+#include "engine/queue_item_notify_custom_data.h"
 #include "llib/media/media_test_support.h"
 #include "llib/sys/usage_statistics.h"
 #include "llib/sys/user_setting_values.h"
@@ -409,6 +412,54 @@ TEST_F(ViewsRunning, AWheelOverTheTrackHeadersZoomsTheTimeline) {
   ASSERT_TRUE(sent);
   EXPECT_EQ(after[0], before[0]) << "zoomed about the track area's left edge";
   EXPECT_LT(after[1], before[1]) << "a turn forward zooms in";
+}
+
+// A preview-cache job's report of the regions it rendered reaches the clip preview's ruler
+// at once, as a green bar over those times of the clip shown.
+TEST_F(ViewsRunning, ACachedRegionShowsOnTheClipPreviewsRulerAsItIsReported) {
+  RunningViews w;
+  bool opened = false;
+  std::vector<std::pair<int, int>> before, after;
+  w.beforeLoop = [&](RunningViews& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil([&window] { return window.IsLaunched(); }, 5000);
+      QMProject& project = *window.GetData().GetProject();
+      auto* clip = new QMClipBlank;
+      clip->SetSourceDuration(4000);
+      clip->SetOut(4000);
+      project.AddClip(clip);
+      auto* pane = dynamic_cast<QMClipPreview*>(&*window.GetClipPreview());
+      if (pane != nullptr) {
+        pane->OpenClip(clip->handle, true);
+        opened = pane->GetActiveClip() == clip->handle;
+        auto regions = [&pane] {
+          std::vector<std::pair<int, int>> out;
+          for (const LVideoTimeLineMarkRegion& region : pane->GetRuler().GetMarkRegions())
+            out.emplace_back(region.start, region.end);
+          return out;
+        };
+        before = regions();
+        QMClipState state;
+        clip->GetState(state, project, clip->GetIn(false), clip->GetOut(false), true, nullptr);
+        auto* report = new QMQueueItemNotifyCustomDataVideoCache;
+        report->cacheKey = state.text.GetString();
+        report->regions.AddBottom(new QMGUIVideoCacheRegion(1000, 2500));
+        report->projectClips.AddHandle(clip->handle);
+        QMProcessQueueNotificationData record;
+        record.kind = QMProcessQueueNotificationData::kCustomData;
+        record.customData = report;
+        window.EvQueuedNotifyData(3, &record, sizeof record);
+        after = regions();
+      }
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(opened);
+  const std::pair<int, int> cached{1000, 2500};
+  EXPECT_EQ(std::count(before.begin(), before.end(), cached), 0);
+  EXPECT_EQ(std::count(after.begin(), after.end(), cached), 1) << "the reported region, once";
 }
 
 // The user's road: a clip placed on the timeline, then a press on the "Sequence Preview" tab

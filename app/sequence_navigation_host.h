@@ -36,8 +36,8 @@ public:
   virtual void UiUpdateScroll(bool /*scroll*/) {}
   virtual void UiUpdateTimelineCursor() {}
   virtual void UpdateViewsNow() {}
-  // The storyboard's blocks: -1 when no block covers the position, -1 when no block has
-  // the index.
+  // The storyboard's blocks, clips and the gaps between them: the block count when none
+  // covers the position, the track's end from the count on; -1 without a sequence.
   virtual int GetBlockIndexForPosition(int /*position*/) { return -1; }
   virtual int GetPositionForBlockIndex(int /*index*/) { return -1; }
   // The track's controls scrolled into view (rebuilt once when missing); false without them.

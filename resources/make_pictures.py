@@ -26,13 +26,15 @@ noise), the star and the heart (each shape's scale as a distance field, darkest 
 centre), encoded by ffmpeg.
 
 And the main window's: icns/373.icns, icns/418.icns to icns/457.icns, icns/524.icns and
-icns/525.icns (the tabbed toolbar's buttons), icns/408.icns to icns/415.icns, icns/529.icns and
+icns/525.icns (the tabbed toolbar's buttons), icns/526.icns to icns/528.icns (the subtitles
+editor's toolbar), icns/408.icns to icns/415.icns, icns/529.icns and
 icns/530.icns (the effects dialog's toolbar), png/571.png to png/583.png and icns/585.icns.
 
 And the full-screen preview's buttons: png/380.png, 381, 399 and 584 with their icns.
 
 And the text tool's alignment buttons: icns/497.icns to icns/499.icns and icns/405.icns to
-icns/407.icns.
+icns/407.icns; with icns/494.icns to icns/496.icns and icns/500.icns to icns/502.icns, the
+subtitles editor's nine alignments.
 """
 import math
 import os
@@ -704,6 +706,13 @@ def toolbar_layers(kind):
         "tts": [(rounded_rect(0.08, 0.14, 0.92, 0.66, 0.14), blue), (polygon([(0.26, 0.6), (0.5, 0.6), (0.22, 0.88)]), blue),
                 (box(0.24, 0.34, 0.76, 0.4), WHITE)],
         "fade": [(polygon([(0.08, 0.84), (0.5, 0.2), (0.92, 0.84)]), green)],
+        # The subtitles editor's: a subtitle line swapped down or up, and subtitles shown.
+        "movedown": [(box(0.12, 0.14, 0.62, 0.26), grey), (box(0.12, 0.36, 0.62, 0.48), grey),
+                     (box(0.74, 0.14, 0.84, 0.56), blue), (polygon([(0.62, 0.56), (0.96, 0.56), (0.79, 0.86)]), blue)],
+        "moveup": [(box(0.12, 0.52, 0.62, 0.64), grey), (box(0.12, 0.74, 0.62, 0.86), grey),
+                   (box(0.74, 0.44, 0.84, 0.86), blue), (polygon([(0.62, 0.44), (0.96, 0.44), (0.79, 0.14)]), blue)],
+        "showsubtitles": [(rounded_rect(0.06, 0.16, 0.94, 0.84, 0.06), grey), (box(0.2, 0.56, 0.8, 0.64), WHITE),
+                          (box(0.3, 0.7, 0.7, 0.77), WHITE), (polygon([(0.42, 0.24), (0.42, 0.48), (0.62, 0.36)]), WHITE)],
         "scrub": [(box(0.12 + i * 0.1, 0.5 - 0.3 * abs(math.sin(i * 1.3)), 0.17 + i * 0.1,
                        0.5 + 0.3 * abs(math.sin(i * 1.3))), blue) for i in range(8)],
         "videofile": film(blue) + [(play, WHITE)],
@@ -735,6 +744,7 @@ TOOLBAR_PICTURES = (
     ("446", "seqduplicate"), ("447", "videofile"), ("448", "3d"), ("449", "bluray"), ("450", "dvd"),
     ("451", "facebook"), ("452", "flickr"), ("453", "imagesequence"), ("454", "youtube"),
     ("455", "dropbox"), ("456", "googledrive"), ("457", "fade"), ("524", "save"), ("525", "open"),
+    ("526", "movedown"), ("527", "moveup"), ("528", "showsubtitles"),
     ("408", "keyframes"), ("409", "tools"), ("410", "background"), ("411", "backgroundon"), ("412", "mix"),
     ("413", "mixon"), ("414", "keyframeson"), ("415", "toolson"), ("529", "addeffect"), ("530", "addmask"),
 )
@@ -883,9 +893,19 @@ def control_panel_pictures():
 
 
 # The text tool's alignment buttons: three lines of text set left, centred and right (497 to
-# 499), and a block of lines at the top, middle and bottom of a frame (405 to 407).
+# 499), and a block of lines at the top, middle and bottom of a frame (405 to 407). The
+# subtitles editor's nine alignments take 497 to 499 as their middle row, and two lines set
+# left, centred and right at the top (494 to 496) and at the bottom (500 to 502).
 def text_alignment_layers(kind):
     ink = (0x30, 0x38, 0x44, 255)
+    if kind.startswith(("top_", "bottom_")):
+        row, side = kind.split("_")
+        layers = []
+        for i, width in enumerate((0.8, 0.5)):
+            x0 = {"left": 0.1, "centre": 0.5 - width / 2, "right": 0.9 - width}[side]
+            y0 = (0.12 if row == "top" else 0.58) + i * 0.2
+            layers.append((rounded_rect(x0, y0, x0 + width, y0 + 0.12, 0.02), ink))
+        return layers
     if kind in ("left", "centre", "right"):
         layers = []
         for i, width in enumerate((0.8, 0.5, 0.65)):
@@ -900,7 +920,9 @@ def text_alignment_layers(kind):
 
 def text_tool_pictures():
     for name, kind in (("497", "left"), ("498", "centre"), ("499", "right"),
-                       ("405", "top"), ("406", "middle"), ("407", "bottom")):
+                       ("405", "top"), ("406", "middle"), ("407", "bottom"),
+                       ("494", "top_left"), ("495", "top_centre"), ("496", "top_right"),
+                       ("500", "bottom_left"), ("501", "bottom_centre"), ("502", "bottom_right")):
         layers = text_alignment_layers(kind)
         icns(os.path.join(HERE, "icns", name + ".icns"), [(16, render(16, 16, layers)), (32, render(32, 32, layers))])
 

@@ -178,6 +178,12 @@ public:
   // effects pane.
   void UpdateThumbFrames();
   void UpdateThumbframes() override { UpdateThumbFrames(); }
+  // The main window relays the sequence window's cursor drags and the cache's new regions.
+  void UpdateMarkedRegion() override { UpdateTimelineMarkRegion(); }
+  void StartAutoScroll() override { TimelineAutoscrollStart(); }
+  void StopAutoScroll() override { TimelineAutoscrollStop(); }
+  void TimelineCursorDrag() override { tlnCursorDrag(); }
+  void TimelineCursorDrop() override { tlnCursorDrop(); }
   void ShowThumbnailControl();
   QMPlaybackVideo& GetEngine() { return engine_; }
   QMPlaybackSound& GetSoundPlayer() { return sound_; }

@@ -103,8 +103,24 @@ void QMEffectItemWindowCropZoom::EvWidgetChanged(QMWidgetBase& widget) {
   widgetSync_ = outer;
 }
 
+double QMEffectItemWindowCropZoom::GetKeyPosition() const {
+  if (dragged_ != nullptr) return dragged_->position;
+  return x1_.selected != nullptr ? x1_.selected->position : GetPositionPercent();
+}
+
+void QMEffectItemWindowCropZoom::AddKeySet() {
+  SendToParent(kQMEffectMessageShowKeyframes);
+  for (QMEffectValueRow* r : rows_) EnableControl(r->ids.add, false);
+  const double at = GetKeyPosition();
+  for (LEffectItemT<double>* p : {&crop_.y1, &crop_.y2, &crop_.x1, &crop_.x2, &crop_.restraint})
+    p->AddKeyUnique(at, p->GetValue(at));
+  UpdateSelectedKeys();
+  EvEffectItemChanged(true);
+  EvEffectItemFinishedChanging();
+}
+
 void QMEffectItemWindowCropZoom::ChooseRestraint(int mode) {
-  const double at = GetPositionPercent();
+  const double at = GetKeyPosition();
   if (crop_.IsAnimated()) {
     // The restraint changes from here on: the corners keep their values up to this point.
     for (LEffectItemT<double>* p : {&crop_.y1, &crop_.y2, &crop_.x1, &crop_.x2, &crop_.restraint})
@@ -132,6 +148,8 @@ void QMEffectItemWindowCropZoom::Command(int id, int code) {
   }
   for (QMEffectValueRow* r : rows_) {
     if (id == r->ids.deleteCommand) return DeleteKeys(*r);
+    // A corner keyed alone would bend the rectangle between keys: the set goes together.
+    if (id == r->ids.add) return AddKeySet();
   }
   QMEffectValueRow* row = RowCommand(id);
   if (row == nullptr || !widgetSync_) return;

@@ -42,6 +42,10 @@ public:
                                   LAnimationKey<double>& y2);
 
 private:
+  // Where a key set goes: the key dragged in a lane, else the selected X1 key, else the cursor.
+  double GetKeyPosition() const;
+  // Any row's add button: a key of its value now for each corner and the restraint.
+  void AddKeySet();
   void ChooseRestraint(int mode);
   void ShowRestraint(int mode);
   // The widget shows the effect's rectangle at the position.

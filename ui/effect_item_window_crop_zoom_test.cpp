@@ -135,6 +135,26 @@ TEST_F(CropPanel, LaneKeysMakeWholeSetsAndAreRefittedToTheForcedRatio) {
   EXPECT_FALSE(item_.IsAnimated());
 }
 
+// Any corner's add button keys the whole set at the cursor, each corner and the restraint
+// at its value there, so that the rectangle keeps its shape between keys.
+TEST_F(CropPanel, AnAddButtonKeysTheWholeSetWhereTheKeyPositionIs) {
+  item_.x1.SetConstant(10), item_.y1.SetConstant(20), item_.x2.SetConstant(50), item_.y2.SetConstant(80);
+  item_.restraint.SetConstant(1);
+  Crop& panel = Panel(item_);
+  SetCursor(kClipLength / 4);
+  panel.Command(Crop::kY2.add, 0);
+  const std::pair<const LEffectItemT<double>*, double> kept[] = {
+      {&item_.x1, 10}, {&item_.y1, 20}, {&item_.x2, 50}, {&item_.y2, 80}, {&item_.restraint, 1}};
+  for (const auto& [parameter, value] : kept) {
+    ASSERT_EQ(parameter->GetKeys().GetCount(), 1);
+    const LAnimationKey<double>* key = parameter->GetKeyAtPosition(0.25);
+    ASSERT_NE(key, nullptr);
+    EXPECT_DOUBLE_EQ(key->value, value);
+  }
+  for (const QMEffectValueRowIds& row : {Crop::kX1, Crop::kY1, Crop::kX2, Crop::kY2})
+    EXPECT_FALSE(panel.IsControlEnabled(row.add)) << "a key is at the cursor";
+}
+
 TEST_F(CropPanel, AKeySetIsForcedIntoTheFrameKeepingWhichCornerIsLesser) {
   LAnimationKey<double> x1(0, 120), y1(0, -10), x2(0, 40), y2(0, 30);
   Crop::ForceKeySetIntoRect(x1, y1, x2, y2);

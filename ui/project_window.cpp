@@ -143,7 +143,9 @@ void QMProjectWindow::InitDialog() {
   DragDropInit(*this);
 
   // Apart at first: a control made inside another one would land in it.
-  AddList(kDetails, 20, kViewsTop, 10, 10, LListFlags{});
+  LListFlags listFlags;
+  listFlags.sortableHeader = true;  // the header shows the order and sorts on a click
+  AddList(kDetails, 20, kViewsTop, 10, 10, listFlags);
   LVInit(kDetails, kDetailsListColumns, "FootageListCols");
   LVSorterInit(*this, kDetails);
   LVSetStyleDefaultText(kDetails, kEmptyText);
@@ -774,6 +776,25 @@ void QMProjectWindow::ShowDateAndNotesColumns(bool date, bool notes) {
   // Showing a column that already shows would rewrite the header for nothing.
   if (list->IsColumnVisible(7) != date) ShowColumnDate(date);
   if (list->IsColumnVisible(8) != notes) ShowColumnNotes(notes);
+}
+
+bool QMProjectWindow::Sort(int column, bool ascending) {
+  LListView* list = LListView::GetListView(*this, kDetails);
+  if (list == nullptr) return false;
+  if (column < 0) column = std::max(list->GetSortColumn(), 0);
+  SortDetails(column, ascending);
+  if (thumbStyle_) UiClipsChangeApply();
+  return true;
+}
+
+int QMProjectWindow::GetSortColumn() const {
+  const LListView* list = LListView::GetListView(*this, kDetails);
+  return list != nullptr ? list->GetSortColumn() : 0;
+}
+
+int QMProjectWindow::GetSortOrder() const {
+  const LListView* list = LListView::GetListView(*this, kDetails);
+  return list != nullptr ? list->GetSortOrder() : 1;
 }
 
 void QMProjectWindow::SortByFirstColumn() {

@@ -101,6 +101,10 @@ public:
   void GetSortState(int& column, bool& descending, int& dateColumn, int& notesColumn) override;
   void ShowDateAndNotesColumns(bool date, bool notes) override;
   void SortByFirstColumn() override;
+  // The details list sorted; the thumbnails take its order too.
+  bool Sort(int column, bool ascending) override;
+  int GetSortColumn() const override;
+  int GetSortOrder() const override;
   void EvLVMouseHoverListView() override { EvLVMouseHoverExit(); }
   void EvLVMouseHoverExit() override;
   void EvLVMouseHoverRow(int row, int column, LPoint& global) override;

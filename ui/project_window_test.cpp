@@ -421,6 +421,47 @@ TEST_F(BinsWindow, TenReloadsMakeOneJobAndProcessingClipsNone) {
 
 namespace {
 
+// The main window's sort menu: by a column, then the other direction, in the list and,
+// by the list's order, in the thumbnails.
+TEST_F(BinsWindow, SortingTheListOrdersBothViews) {
+  const uint32_t holiday = project.AddFolder("Holiday", videos);
+  const std::pair<const char*, int> clips[] = {{"clip10", 4000}, {"clip2", 2000}, {"Beach", 3000}};
+  for (const auto& [name, ms] : clips) {
+    QMClipVideo* clip = Add<QMClipVideo>(name, videos);
+    clip->SetDuration(ms);
+    clip->SetOut(ms);
+  }
+  Add<QMClipVideo>("in holiday", holiday);
+  LUserSettingSet<int>("ProjectWindow", "ThumbnailStyle", 0);
+  Show();
+  auto details = [&] {  // as shown
+    std::string names;
+    LListView* list = LListView::GetListView(bins, QMProjectWindow::kDetails);
+    for (uint32_t item : list->GetBrowser().GetShownItems())
+      names += (names.empty() ? "" : ",") + std::string(list->_GetString(item, 0));
+    return names;
+  };
+  auto thumbs = [&] {
+    std::string names;
+    for (int i = 0; i < bins.ISLGetCount(QMProjectWindow::kThumbs); ++i)
+      names += (names.empty() ? "" : ",") + std::string(bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->GetItemCaption(i));
+    return names;
+  };
+  EXPECT_EQ(details(), "Holiday,in holiday,Beach,clip2,clip10");
+  ASSERT_TRUE(bins.Sort(-1, false));
+  EXPECT_EQ(bins.GetSortOrder(), 2);
+  EXPECT_EQ(details(), "clip10,clip2,Beach,Holiday,in holiday");
+  ASSERT_TRUE(bins.Sort(2, false));
+  EXPECT_EQ(bins.GetSortColumn(), 2);
+  EXPECT_EQ(details(), "clip10,Beach,clip2,Holiday,in holiday");
+  bins.UiClipsChangeApply();  // a refresh keeps the order
+  EXPECT_EQ(details(), "clip10,Beach,clip2,Holiday,in holiday");
+  bins.SetThumbStyle(true);
+  EXPECT_EQ(thumbs(), "clip10,Beach,clip2,Holiday");
+  ASSERT_TRUE(bins.Sort(-1, true));
+  EXPECT_EQ(thumbs(), "Holiday,clip2,Beach,clip10");
+}
+
 TEST_F(BinsWindow, ScreenshotsOfBothViews) {
   const uint32_t holiday = project.AddFolder("Holiday", videos);
   const LGuiColor colours[] = {LGuiColor(200, 80, 60), LGuiColor(60, 150, 90), LGuiColor(70, 90, 200)};

@@ -75,7 +75,6 @@ public:
   virtual int GetVisibleSpan() const { return 0; }
   virtual void UpdateThumbnails(const QMHandleList& /*trackClips*/) {}
   virtual void RedrawCacheBars(const QMHandleList& /*clips*/) {}
-  virtual void RepaintFocusFrame() {}
   // The storyboard's thumbnails queue's reports; a finished job's item is freed here.
   virtual void EvQueuedNotifyData(unsigned /*type*/, const void* data, unsigned long /*length*/) {
     const auto* record = static_cast<const QMProcessQueueNotificationData*>(data);

@@ -21,6 +21,7 @@
 #include "llib/sys/user_setting_values.h"
 #include "llib/unix/file.h"
 #include "llib/unix/open_file.h"
+#include "platform/ui/control_font.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/subtitle_clip.h"
@@ -47,7 +48,6 @@ const LKeyToCommandMap kKeys[] = {
     {0x33010000U, QMSubtitlesDialog::kCmDelete},      // Ctrl+Delete
 };
 
-const char* const kAlignLabels[] = {"\u2196", "\u2191", "\u2197", "\u2190", "\u2022", "\u2192", "\u2199", "\u2193", "\u2198"};
 
 const ToolListItem kTips[] = {
     {QMSubtitlesDialog::kFont, "Choose the Font"},
@@ -211,6 +211,10 @@ void QMSubtitlesDialog::InitDialog() {
   AddButton(kBold, "B", toggle);
   AddButton(kItalic, "I", toggle);
   AddButton(kUnderline, "U", toggle);
+  // Each button's letter in the style it gives.
+  platform::ui::SetViewFontStyle(FindControlHandle(kBold), true, false, false);
+  platform::ui::SetViewFontStyle(FindControlHandle(kItalic), false, true, false);
+  platform::ui::SetViewFontStyle(FindControlHandle(kUnderline), false, false, true);
   AddStatic(kTextColorLabel, "Text Color:");
   AddPaintControl(kTextColor);
   textSwatch_.Init(*this, kTextColor);
@@ -226,7 +230,10 @@ void QMSubtitlesDialog::InitDialog() {
   AddInputUpDown(kSize, 0, 0, 80);
   UDInit(kSize, 1, 100, 1);
   HandleControlFocusChange(kSize + 1, kCmSizeLeft, true);
-  for (int id = kAlignFirst; id <= kAlignLast; ++id) AddButton(id, kAlignLabels[id - kAlignFirst], toggle);
+  for (int id = kAlignFirst; id <= kAlignLast; ++id) {
+    AddButton(id, "", toggle);
+    SetImageIcon(id, 494 + (id - kAlignFirst));
+  }
   AddButton(kMargins, "Adjust Margins...");
 
   LListFlags listFlags;

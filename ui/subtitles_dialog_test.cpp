@@ -208,6 +208,21 @@ TEST_F(SubtitlesDialogTest, ApplyDropsEmptySubtitlesAndTheCallerCopiesOnlyARealC
   EXPECT_NE(RealState().find("Changed"), std::string::npos);
 }
 
+// "B", "I" and "U" each show the style they give.
+TEST_F(SubtitlesDialogTest, TheStyleButtonsAreDrawnInTheirStyles) {
+  Editor dialog(project_, services_, nullptr, nullptr);
+  std::vector<std::string> styles;
+  Run(dialog, [&](QMSubtitlesDialog& d) {
+    for (int id : {int(D::kBold), int(D::kItalic), int(D::kUnderline)}) {
+      const QFont font = ui::NativeWidget(d.FindControlHandle(id))->font();
+      styles.push_back(std::string(font.bold() ? "bold" : "") + (font.italic() ? "italic" : "") +
+                       (font.underline() ? "underline" : ""));
+    }
+    qmtest::ClickControl(d, kLCommandCancel);
+  });
+  EXPECT_EQ(styles, (std::vector<std::string>{"bold", "italic", "underline"}));
+}
+
 TEST_F(SubtitlesDialogTest, StyleChangesAreUndoStepsButColoursAreNot) {
   Editor dialog(project_, services_, nullptr, nullptr);
   dialog.picked.red = 0xFFFF, dialog.picked.green = 0, dialog.picked.blue = 0;

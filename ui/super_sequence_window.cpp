@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "llib/gui/frame_window.h"
+#include "llib/gui/gui_cursor.h"
 #include "llib/gui/gui_geometry.h"
 #include "llib/gui/key.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/ui/input_state.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track.h"
@@ -655,6 +657,38 @@ void QMSuperSequenceWindow::MoveSelection(int dx, int dy) {
 }
 
 // ---- Hints and the palette ----
+
+void QMSuperSequenceWindow::ScrollToTrack(uint32_t track) {
+  if (const QMTrackWindow* header = VideoSequenceWindow.GetControlsForTrack(track))
+    VideoSequenceWindow.ScrollToShowTrack(header);
+  else if (const QMTrackWindow* header = SoundSequenceWindow.GetControlsForTrack(track))
+    SoundSequenceWindow.ScrollToShowTrack(header);
+}
+
+// x is a pixel of the track areas, which share their left edge; the tip stands at the
+// mouse's height, over whichever area it is in.
+void QMSuperSequenceWindow::ShowTip(const char* text, int x) {
+  QMTrackView& view = VideoSequenceWindow.GetTrackView();
+  RECT area{0, 0, 0, 0};
+  QMClientToScreen(VideoSequenceWindow.GetWindowRef(), view.GetView(), area);
+  int left = 0, top = 0;
+  GetControlAbsoluteScreenPositionPixels(kTooltipId, left, top);
+  const platform::ui::Point mouse = platform::ui::GetCurrentMouseLocation();
+  TimerReset(kTipTimer);
+  TipShow(text, area.left - left + x, mouse.y - top, nullptr);
+}
+
+void QMSuperSequenceWindow::HideTip() {
+  ResetTipPosition();
+  TipHide();
+}
+
+void QMSuperSequenceWindow::SetDragCursor(int cursor) {
+  if (cursor == dragCursor_)
+    return;
+  dragCursor_ = cursor;
+  LGuiCursor::SetCursor(cursor);
+}
 
 void QMSuperSequenceWindow::EmptySequenceBubbleTipShow(const char* text) {
   int x = 0, y = 0;

@@ -107,6 +107,10 @@ public:
   void AddGhost(const QMGhostClip& ghost, bool audio, int row) override;
   void SetRippleInsertLine(int position) override { ShowRippleInsertLine(position); }
   void ScrollToClip(uint32_t trackClip) override { ScrollToShowClip(trackClip); }
+  void ScrollToTrack(uint32_t track) override;
+  void ShowTip(const char* text, int x) override;
+  void HideTip() override;
+  void SetDragCursor(int cursor) override;
   void ShowCursorTool() override { ShowCursorTool(true); }
   void RedrawSimple() override { UiSimpleRedraw(false); }
   void ReloadMoveBar() override { ReloadMovebar(); }
@@ -242,4 +246,6 @@ private:
   int tpViewStartBefore = 0;
   int tpViewEndBefore = 1;
   bool initialised_ = false;
+  // What SetDragCursor set last: the arrow goes back only over a cursor it put up.
+  int dragCursor_ = 0;
 };

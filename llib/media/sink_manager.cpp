@@ -163,8 +163,14 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     const bool lengthPrefixed = kind_ == kKindLibrary;
     int average = codec.QTUseAverageBitrate ? codec.QTAverageBitrate : 0, maximum = 0;
     CustomBitrates(settings_, average, maximum);
+    unsigned long quality = (unsigned long)codec.QTQuality;
+    // The Blu-ray options give a rate factor, their only say on the stream: it decides.
+    if (kind_ == kKindTransport) {
+      quality = LVideoEncoderQuickTime::CRFToQuality(codec.CRF);
+      average = 0;
+    }
     auto encoder = std::make_unique<LVideoEncoderQuickTime>(
-        f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality, average,
+        f, kLCodecTypeAVC1, lengthPrefixed, quality, average,
         codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum);
     if (encoder->IsError()) return LVideoSink();
     int stream = kLMultiplexStreamVideo;

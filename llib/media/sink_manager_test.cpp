@@ -3,9 +3,12 @@
 #include "llib/media/sink_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_sink_test_support.h"
@@ -127,6 +130,49 @@ TEST(SinkManager, ADVDTitleThatIsNotFinishedWholeLeavesNoFile) {
     EXPECT_EQ(result, ending == kFinished ? 0 : 2);
     EXPECT_EQ(access(path.c_str(), F_OK) == 0, ending == kFinished);
   }
+}
+
+// The Blu-ray options' quality scale sets the stream's rate factor: each step up the scale
+// spends more bytes on the same pictures, which stay a Blu-ray H.264 stream.
+TEST(SinkManager, TheBluRayQualityScaleDecidesTheStreamsSize) {
+  qmtest::TempDir dir;
+  std::vector<off_t> sizes;
+  for (double crf : {31.0, 23.0, 15.0}) {
+    SCOPED_TRACE(crf);
+    const std::string path = dir.file("quality" + std::to_string(int(crf)) + ".m2ts");
+    LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeM2TS);
+    settings.EditOutput.Framerate = 25;
+    settings.M2TS.CRF = crf;
+    LSinkManagerFile::Handle manager(new LSinkManagerFile(settings, path.c_str(), false));
+    LVideoSink video = manager->GetVideoSink(manager, sinktest::Format(320, 240, 25));
+    ASSERT_FALSE(video.Error());
+    ASSERT_TRUE(manager->Init());
+    manager = LSinkManagerFile::Handle();
+    // Grain that no prediction takes away: what the bytes buy shows in the size.
+    uint32_t seed = 1;
+    LVideoFrame frame;
+    for (int i = 0; i < 25; ++i) {
+      sinktest::Picture(frame, video.GetFormat(), i, i * 40);
+      for (int y = 0; y < 240; ++y) {
+        uint8_t* row = frame.image.GetPictureRow(y);
+        for (int x = 0; x < 320; ++x) {
+          seed = seed * 1664525u + 1013904223u;
+          row[x] = uint8_t(row[x] / 2 + (seed >> 25));
+        }
+      }
+      ASSERT_TRUE(video.WriteFrame(frame));
+    }
+    ASSERT_TRUE(video.Finish());
+    video.Close();
+    sinktest::Probe probe = sinktest::ProbeFile(path);
+    EXPECT_EQ(probe("v0", "codec_name"), "h264");
+    EXPECT_EQ(probe.errors, "");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    sizes.push_back(info.st_size);
+  }
+  EXPECT_LT(sizes[0], sizes[1]);
+  EXPECT_LT(sizes[1], sizes[2]);
 }
 
 }  // namespace

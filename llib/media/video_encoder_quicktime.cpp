@@ -84,6 +84,11 @@ double LVideoEncoderQuickTime::QualityToCRF(unsigned long quality) {
   return crf < 0 ? 0 : crf > 51 ? 51 : crf;
 }
 
+unsigned long LVideoEncoderQuickTime::CRFToQuality(double crf) {
+  const double quality = double(kQualityNormal) + (23.0 - std::clamp(crf, 0.0, 51.0)) * 256.0 / 5.0;
+  return (unsigned long)std::clamp(std::lround(quality), 0L, long(kQualityLossless) - 1);
+}
+
 LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsigned long codecType,
                                                bool lengthPrefixed, unsigned long quality,
                                                int averageBitrate, int maxKeyFrameInterval,

@@ -55,6 +55,8 @@ public:
   // The constant rate factor that stands for a quality: 23 at 512, 18 at 768, 5 per
   // 256 beyond, within 0..51; 1024 and more is lossless (-1).
   static double QualityToCRF(unsigned long quality);
+  // The quality below lossless nearest a rate factor; the scale spans factors 13 to 33.
+  static unsigned long CRFToQuality(double crf);
 
   // Pictures converted and waiting for the encoder's thread.
   static constexpr size_t kQueuedPictures = 3;
