@@ -29,6 +29,7 @@ static std::string g_root;
 static std::string g_startFolder;
 
 const std::string& TestRoot() { return g_root; }
+const std::string& ProcessRoot() { return g_processRoot; }
 
 namespace {
 
