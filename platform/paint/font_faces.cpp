@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QRawFont>
 
 #include <algorithm>
@@ -178,13 +179,11 @@ void AddFamilies(Faces& faces, const QStringList& qtFamilies) {
     }
   }
   // The families in Qt's order, each family's faces together.
-  std::vector<QString> order;
-  for (const Candidate& c : candidates)
-    if (std::find(order.begin(), order.end(), c.family) == order.end()) order.push_back(c.family);
+  QHash<QString, qsizetype> order;
+  for (const Candidate& c : candidates) order.insert(c.family, order.value(c.family, order.size()));
   std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-    auto at = [&](const QString& f) { return std::find(order.begin(), order.end(), f) - order.begin(); };
-    return std::make_tuple(a.pass, at(a.family), a.regularity) <
-           std::make_tuple(b.pass, at(b.family), b.regularity);
+    return std::make_tuple(a.pass, order.value(a.family), a.regularity) <
+           std::make_tuple(b.pass, order.value(b.family), b.regularity);
   });
   for (Candidate& c : candidates) {
     QString key = PreferredName(c.names, kFontNamePostScript);
