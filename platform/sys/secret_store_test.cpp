@@ -53,7 +53,7 @@ TEST(SecretStore, KeepsFindsReplacesAndDeletesItemsThatOtherToolsSee) {
 }
 
 // After log-in the session bus starts the desktop's secret service for the first program
-// that asks: that first write waits for it.
+// that asks: that first write waits for it (a start slower than kLSecretStoreTimeoutMs fails it).
 TEST(SecretStore, TheFirstWriteWaitsForAServiceThatStartsWhenAsked) {
   ASSERT_TRUE(qmtest::RequireTool("dbus-daemon"));
   ASSERT_TRUE(qmtest::RequireTool("gnome-keyring-daemon"));
