@@ -29,6 +29,7 @@ static std::string g_root;
 static std::string g_startFolder;
 
 const std::string& TestRoot() { return g_root; }
+const std::string& ProcessRoot() { return g_processRoot; }
 
 namespace {
 
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
   qmtest::g_startFolder = std::filesystem::current_path().string();
   qmtest::g_processRoot = base;
   qmtest::PointHomeAt(base);
+  // Tests run in one locale on every machine: the user's own (a German desktop's decimal comma,
+  // a Turkish one's dotless i) would change how the tools they run print, and how numbers are
+  // formatted once Qt takes the environment's locale. A test that wants another sets it.
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                           "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE",
+                           "LC_MEASUREMENT", "LC_IDENTIFICATION", "LANGUAGE"})
+    unsetenv(name);
+  setenv("LANG", "C.UTF-8", 1);
   // Tests talk to no system service: the system bus is one that is not there.
   setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + base + "/no-system-bus").c_str(), 1);
   // Nor a web browser: a page the program opens goes to a browser that does nothing (tests

@@ -149,6 +149,8 @@ std::string PackageOfTool(const std::string& name) {
       {"cwebp", "webp"},
       {"dwebp", "webp"},
       {"mkvinfo", "mkvtoolnix"},
+      {"fc-list", "fontconfig"},
+      {"fc-match", "fontconfig"},
   };
   auto found = packages.find(name);
   return found != packages.end() ? found->second : name;

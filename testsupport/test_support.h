@@ -52,6 +52,9 @@ int RunUnderFileSizeLimit(unsigned long long limit, const std::function<int()>& 
 // XDG_DATA_HOME and XDG_CACHE_HOME are its home, config, data and cache); outside a test, as
 // in a suite's set-up, the process's own root.
 const std::string& TestRoot();
+// The process's own root, kept until the process ends: for files that outlive one test (a
+// font file added to the process is read again whenever it draws).
+const std::string& ProcessRoot();
 
 // build/<config>/artifacts, created: where tests leave files for a person to look at
 // (the test root when the program does not run from a build folder).

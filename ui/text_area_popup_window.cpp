@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "llib/gen/utf8_text.h"
-#include "llib/gui/fonts_installed.h"
+#include "llib/gui/font_lookup.h"
 #include "llib/gui/gui_font.h"
 #include "llib/gui/screen.h"
 #include "llib/sys/user_setting_values.h"
@@ -154,8 +154,10 @@ void QMTextAreaPopupWindow::PrepareTextStyle() {
   RichEditSetTextSelection(kTextArea, 0, INT_MAX);
   char face[260];
   LUserSettingGetText(kSection, "TextFace", "Arial", face, sizeof face);
-  if (face[0] == 0 || LFindInstalledFont(face) == nullptr) {
-    // Drawn in the desktop's family; the setting keeps what the user chose.
+  uint32_t id = 0;
+  if (!LGetMacFontID(id, face, true)) {
+    // Nothing draws it: the desktop's family, while the setting keeps what the user chose. A
+    // name the desktop draws in another family ("Arial") stays, so the text keeps it too.
     char desktop[260];
     LGuiFont::GetSystemFontName(desktop);
     if (desktop[0] != 0) LUTF8CopyCut(face, desktop, sizeof face - 1);

@@ -110,18 +110,17 @@ protected:
 };
 
 TEST_F(TextAreaPopupWindowTest, ANewEmptyTextIsTypedInTheStyleLastChosen) {
-  char desktop[260];
-  LGuiFont::GetSystemFontName(desktop);
-  const std::string arial = LFindInstalledFont("Arial") != nullptr ? "Arial" : desktop;
+  // "Arial", the default, stays in the text, drawn in what fontconfig puts in its place.
   struct Case {
     bool stored;
     std::string face;
+    std::string table;  // the text's font table
     int size;
     uint8_t red;
     bool bold, italic, underline;
   } cases[] = {
-      {false, arial, 10, 0, false, false, false},
-      {true, "DejaVu Serif", 24, 200, true, true, true},
+      {false, fonttest::FontconfigFamily("Arial"), "\\f0 Arial;", 10, 0, false, false, false},
+      {true, "DejaVu Serif", "\\f0 DejaVuSerif;", 24, 200, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.face);
@@ -144,6 +143,7 @@ TEST_F(TextAreaPopupWindowTest, ANewEmptyTextIsTypedInTheStyleLastChosen) {
     EXPECT_EQ(popup_.RichEditGetSelectionUnderline(kArea), c.underline);
     EXPECT_GT(notifyee_.changes, 0);
     EXPECT_NE(notifyee_.rtf.find("Hello"), std::string::npos);
+    EXPECT_NE(notifyee_.rtf.find(c.table), std::string::npos) << notifyee_.rtf;
     EXPECT_EQ(Setting("TextFace"), c.stored ? "DejaVu Serif" : "") << "nothing stored until the user chooses";
     popup_.PopupClose(false);
     ui::test::RunPendingEvents();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "llib/gui/font_test_support.h"
+#include "llib/gui/fonts_installed.h"
 #include "llib/gui/test_control_window.h"
 
 namespace {
@@ -37,6 +38,8 @@ class FontListControlTest : public qmtest::ControlTest {
 protected:
   void SetUp() override {
     ASSERT_TRUE(fonttest::PinFonts());
+    ASSERT_TRUE(fonttest::AddSecondFoundryOfLiberationMono());
+    LFontsInstalledIterator::CreateList(true);
     ControlTest::SetUp();
     ASSERT_NE(window_.AddPullDownList(kList, 10, 10, 260, 20), nullptr);
     ASSERT_NE(window_.AddPullDownList(kPlainList, 10, 40, 260, 20), nullptr);
@@ -64,12 +67,13 @@ protected:
     return info.family().toStdString() + " " + std::to_string(info.weight()) + (info.italic() ? " italic" : "");
   }
   // Each item's font given: its family begins the name ("DejaVu Sans Light" is DejaVu
-  // Sans at its light weight).
+  // Sans at its light weight), Qt's foundry aside ("Liberation Mono [1ASC]").
   void ExpectOwnFonts(int id) {
     for (int i = 0; i < Count(id); ++i) {
       QVariant font = Combo(id)->itemData(i, Qt::FontRole);
       ASSERT_TRUE(font.isValid()) << Text(id, i);
-      EXPECT_EQ(Text(id, i).rfind(QFontInfo(font.value<QFont>()).family().toStdString(), 0), 0u) << Text(id, i);
+      std::string family = QFontInfo(font.value<QFont>()).family().toStdString();
+      EXPECT_EQ(Text(id, i).rfind(platform::paint::FontNameWithoutFoundry(family), 0), 0u) << Text(id, i);
     }
   }
   void Open(int id) {
@@ -97,13 +101,18 @@ TEST_F(FontListControlTest, ListsEveryFamilyOfTheSystemInPlainTypeUntilItOpens) 
   std::set<std::string> shown;
   for (int i = 0; i < Count(kList); ++i) EXPECT_TRUE(shown.insert(Text(kList, i)).second) << "twice: " << Text(kList, i);
   // Each family that Qt reports of fontconfig's, and only fontconfig's families: a face
-  // that fontconfig also lists under a second name ("DejaVu Sans Light") may stand under it.
+  // that fontconfig also lists under a second name ("DejaVu Sans Light") may stand under it,
+  // and a family that Qt names after each of its foundries ("Liberation Mono [QMRA]", as
+  // "Nimbus Sans [urw]" beside Ghostscript's fonts) is one, under fontconfig's name.
   std::set<std::string> fontconfig = FontconfigFamilies();
-  for (const QString& family : QFontDatabase::families()) {
-    if (fontconfig.count(family.toStdString()) != 0) {
-      EXPECT_EQ(shown.count(family.toStdString()), 1u) << family.toStdString();
+  ASSERT_TRUE(QFontDatabase::families().contains("Liberation Mono [QMRA]"));
+  for (const QString& qtFamily : QFontDatabase::families()) {
+    std::string family = platform::paint::FontNameWithoutFoundry(qtFamily.toStdString());
+    if (fontconfig.count(family) != 0) {
+      EXPECT_EQ(shown.count(family), 1u) << qtFamily.toStdString();
     }
   }
+  EXPECT_EQ(shown.count("Liberation Mono"), 1u);
   for (const std::string& name : shown) EXPECT_EQ(fontconfig.count(name), 1u) << name;
   EXPECT_EQ(list_.GetItems().size(), shown.size());
   EXPECT_FALSE(list_.AreFontsApplied());

@@ -25,7 +25,7 @@ std::string BigEndianUTF16(const char* text) {
 
 }  // namespace
 
-bool LGetMacFontID(uint32_t& id, const char* name, bool searchInstalled) {
+bool LGetNamedFontID(uint32_t& id, const char* name, bool searchInstalled) {
   if (!name || !*name) return false;
   if (searchInstalled) {
     if (const LMacFontListable* record = LFindInstalledFont(name)) {
@@ -35,6 +35,18 @@ bool LGetMacFontID(uint32_t& id, const char* name, bool searchInstalled) {
   }
   for (long platform : {-1L, 0L, 1L, 2L, 3L, 4L})
     if (GetFontIDFromName(id, name, platform)) return true;
+  // A name kept while Qt named families after their foundry: "Nimbus Sans [urw]".
+  std::string plain = paint::FontNameWithoutFoundry(name);
+  return plain != name && LGetNamedFontID(id, plain.c_str(), searchInstalled);
+}
+
+bool LGetMacFontID(uint32_t& id, const char* name, bool searchInstalled) {
+  if (LGetNamedFontID(id, name, searchInstalled)) return true;
+  if (!name || !*name) return false;
+  if (uint32_t face = paint::FindFontFaceBySubstitute(name)) {
+    id = face;
+    return true;
+  }
   return false;
 }
 
@@ -50,13 +62,6 @@ bool GetFontIDFromName(uint32_t& id, const char* name, long platform) {
   if (uint32_t face = paint::FindFontFaceByName(paint::kFontNameFamily, p, BigEndianUTF16(name))) {
     id = face;
     return true;
-  }
-  // The desktop's substitutes know no platforms; asking once is enough.
-  if (platform == kLFontPlatformAny) {
-    if (uint32_t face = paint::FindFontFaceBySubstitute(name)) {
-      id = face;
-      return true;
-    }
   }
   return false;
 }

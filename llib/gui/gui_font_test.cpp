@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -155,9 +157,12 @@ TEST_F(GuiFontTest, LookUpsFindFamiliesNamesAndTheDesktopsSubstitutes) {
   EXPECT_FALSE(LGetMacFontID(id, "", true));
   EXPECT_FALSE(LGetMacFontID(id, nullptr, false));
   EXPECT_FALSE(LGetMacFontID(id, "No Such Face", true));
-  // "Arial" has no face of its own: the desktop draws it in Liberation Sans.
+  // "Arial" has no face of its own: the desktop draws it in what fontconfig puts in its place
+  // (Liberation Sans, with fonts-liberation2), and a name that is kept does not find that.
   ASSERT_TRUE(LGetMacFontID(id, "Arial", true));
-  EXPECT_EQ(FamilyOf(id), "Liberation Sans");
+  EXPECT_EQ(FamilyOf(id), fonttest::FontconfigFamily("Arial"));
+  EXPECT_FALSE(LGetNamedFontID(id, "Arial", true));
+  EXPECT_FALSE(LGetNamedFontID(id, "No Such Face", false));
   ASSERT_TRUE(LGetMacFontID(id, "DejaVu Sans Bold", false));
   char name[260];
   ASSERT_TRUE(LGetMacFontName(name, id, kLFontNamePostScript));
@@ -175,6 +180,36 @@ TEST_F(GuiFontTest, LookUpsFindFamiliesNamesAndTheDesktopsSubstitutes) {
   std::strcpy(attributes.faceName, "Liberation Sans");
   attributes.size = 40;
   EXPECT_FLOAT_EQ(attributes.GetAscent(), GetATSUIAscentDescent(true, "Liberation Sans", 40));
+}
+
+// Where fontconfig has a family from two foundries (Ghostscript's Type 1 copies of the URW
+// fonts beside their OpenType ones), Qt names it after each ("Nimbus Sans [urw]"): the
+// program knows one family under fontconfig's name, and finds it also by a name that still
+// carries a foundry, as older versions kept them.
+TEST_F(GuiFontTest, AFamilyFromTwoFoundriesIsOneFamilyUnderFontconfigsName) {
+  ASSERT_TRUE(fonttest::AddSecondFoundryOfLiberationMono());
+  ASSERT_TRUE(QFontDatabase::families().contains("Liberation Mono [QMRA]"));
+  LFontsInstalledIterator::CreateList(true);
+  int records = 0;
+  for (LFontsInstalledIterator it; it.IsValid(); it.Next()) {
+    EXPECT_EQ(std::string(it.GetFontName()).find('['), std::string::npos) << it.GetFontName();
+    records += it == "Liberation Mono";
+  }
+  EXPECT_EQ(records, 1);
+  const LMacFontListable* mono = LFindInstalledFont("Liberation Mono");
+  ASSERT_NE(mono, nullptr);
+  EXPECT_STREQ(mono->familyName, "Liberation Mono");
+  EXPECT_STREQ(mono->postScriptName, "LiberationMono") << "the face with names, not the copy";
+  EXPECT_TRUE(mono->regular);
+  for (const char* kept : {"Liberation Mono [QMRA]", "liberation mono [1ASC]", "LiberationMono[QMRA]-Bold"}) {
+    uint32_t id = 0;
+    ASSERT_TRUE(LGetNamedFontID(id, kept, true)) << kept;
+    EXPECT_EQ(FamilyOf(id), "Liberation Mono") << kept;
+    EXPECT_EQ(platform::paint::GetFontFaceFamilyNumber(id), mono->fondNumber) << kept;
+  }
+  LGuiFont kept(12.0f, false, false, false, "Liberation Mono [QMRA]");
+  EXPECT_EQ(kept.GetFontID(), mono->fontId);
+  EXPECT_STREQ(kept.GetFaceName(), "Liberation Mono [QMRA]") << "the font keeps the name it was given";
 }
 
 // A copy of DejaVu Sans whose name table calls it Qumara Face: a face no one installed.

@@ -22,7 +22,7 @@ bool LCanonicalFontName(const char* name, char* canonical) {
     return true;
   }
   uint32_t id = 0;
-  return LGetMacFontID(id, name, false) && LGetMacFontName(canonical, id, kLFontNamePostScript);
+  return LGetNamedFontID(id, name, false) && LGetMacFontName(canonical, id, kLFontNamePostScript);
 }
 
 void LInstallRTFCodec() {

@@ -11,7 +11,8 @@ public:
 };
 
 // The PostScript name of the installed face that the name names (a family, full or
-// PostScript name ignoring case, or a name the system's font look-up finds).
+// PostScript name ignoring case, or a name a face has, LGetNamedFontID). A name that the
+// desktop only draws in another family ("Helvetica") has none: the table keeps it as given.
 bool LCanonicalFontName(const char* name, char* canonical);
 
 // Installs the codec and the canonical font names for the process.

@@ -172,27 +172,38 @@ protected:
   }
 };
 
+// Installed names become the face's PostScript name, also with the foundry that Qt once put
+// in family names; a name that the desktop only draws in another family stays as the file
+// gave it, on every machine.
 TEST_F(RTFFontsTest, FontTablesKeepCanonicalNames) {
   LFormattedText text;
   ASSERT_TRUE(
       LRTFToFormattedText("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 dejavu sans;}{\\f1 ;}{\\f2 "
-                          "Helvetica;}{\\f3 No Such Face;}}"
+                          "Helvetica;}{\\f3 No Such Face;}{\\f4 DejaVu Sans [PfEd];}"
+                          "{\\f5 DejaVuSans[PfEd]-Bold;}}"
                           "\\f1 x}",
                           text));
-  ASSERT_EQ(text.GetFontCount(), 4u);
+  ASSERT_EQ(text.GetFontCount(), 6u);
   EXPECT_STREQ(text.GetFontInTable(0), "DejaVuSans");
-  EXPECT_STREQ(text.GetFontInTable(1), "LiberationSans");  // an empty name is Arial
-  EXPECT_STREQ(text.GetFontInTable(2), "LiberationSans");
+  EXPECT_STREQ(text.GetFontInTable(1), "Arial");  // an empty name is Arial
+  EXPECT_STREQ(text.GetFontInTable(2), "Helvetica");
   EXPECT_STREQ(text.GetFontInTable(3), "No Such Face");
-  text.SetFont(4, "Liberation Sans Bold");
-  EXPECT_STREQ(text.GetFontInTable(4), "LiberationSans-Bold");
+  EXPECT_STREQ(text.GetFontInTable(4), "DejaVuSans");
+  EXPECT_STREQ(text.GetFontInTable(5), "DejaVuSans");  // read, a face names its family
+  text.SetFont(6, "Liberation Sans Bold");
+  EXPECT_STREQ(text.GetFontInTable(6), "LiberationSans-Bold");
+  text.SetFont(7, "LiberationSans[1ASC]-Bold");
+  EXPECT_STREQ(text.GetFontInTable(7), "LiberationSans-Bold");
+  text.SetFont(8, "Arial");
+  EXPECT_STREQ(text.GetFontInTable(8), "Arial");
   LStringLongTemplate<char> rtf;
   ASSERT_TRUE(LFormattedTextToRTF(text, rtf));
   LFormattedText again;
   ASSERT_TRUE(LRTFToFormattedText(rtf.GetString(), again));
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_STREQ(again.GetFontInTable(i), text.GetFontInTable(i));
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_STREQ(again.GetFontInTable(i), text.GetFontInTable(i));
   // Font tables name families: read back, a face names its family.
-  EXPECT_STREQ(again.GetFontInTable(4), "LiberationSans");
+  EXPECT_STREQ(again.GetFontInTable(6), "LiberationSans");
+  EXPECT_STREQ(again.GetFontInTable(8), "Arial");
 }
 
 // Texts in any script, with commands between their characters, written and read back.

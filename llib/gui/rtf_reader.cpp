@@ -349,7 +349,7 @@ void LRtfControlStreamParser::EndFontEntry() {
   char family[260];
   if (const LMacFontListable* record = LFindInstalledFont(name)) {
     LUTF8CopyCut(name, record->familyName, 259);
-  } else if (LGetMacFontID(id, name, false) && LGetMacFontName(family, id, kLFontNameFamily)) {
+  } else if (LGetNamedFontID(id, name, false) && LGetMacFontName(family, id, kLFontNameFamily)) {
     LUTF8CopyCut(name, family, 259);
   }
   target_.SetFont(fontIndex_++, name);

@@ -94,23 +94,25 @@ void SetSelectionFamily(ControlRef control, const char* family) {
   SetSelectionAttribute(control, style, ui::kTextRunFamily);
 }
 
-// The installed family that the font look-up finds for a family that is not installed;
-// false when it is installed or nothing is found.
-bool FoundFamily(const std::string& family, std::string& found) {
+// The installed family of a family name that is not installed: the one with a face of
+// that name ("Liberation Sans Bold"), or when drawn also the one the desktop draws it in
+// ("Arial"); false when the name is installed or nothing is found.
+bool FoundFamily(const std::string& family, bool drawn, std::string& found) {
   if (family.empty() || LFindInstalledFont(family.c_str()) != nullptr) return false;
   uint32_t id = 0;
   char name[260];
-  if (!LGetMacFontID(id, family.c_str(), false) || !LGetMacFontName(name, id, kLFontNameFamily) || !name[0])
-    return false;
+  bool any = drawn ? LGetMacFontID(id, family.c_str(), false) : LGetNamedFontID(id, family.c_str(), false);
+  if (!any || !LGetMacFontName(name, id, kLFontNameFamily) || !name[0]) return false;
   found = name;
   return found != family;
 }
 
 int UTF16Length(const std::string& text) { return int(LUTF16FromUTF8(text.c_str(), text.size()).size()); }
 
-// Runs of the selection whose family is not installed take the family the look-up finds,
-// over their own range. The italic rule's faces stand for themselves: renamed, the rule
-// could not find its way back.
+// Runs of the selection whose family is not installed take the family of the face that has
+// the name, over their own range; a name the desktop only draws in another family stays, as
+// the text keeps it. The italic rule's faces stand for themselves: renamed, the rule could
+// not find its way back.
 void ReplaceFamiliesNotInstalled(ControlRef control) {
   int start = 0, end = 0;
   control->GetSelection(&start, &end);
@@ -118,7 +120,7 @@ void ReplaceFamiliesNotInstalled(ControlRef control) {
   for (const TextRun& run : control->GetTextRuns(start, end)) {
     int length = UTF16Length(run.text);
     std::string found;
-    if (run.family != kUprightFace && run.family != kItalicFace && FoundFamily(run.family, found)) {
+    if (run.family != kUprightFace && run.family != kItalicFace && FoundFamily(run.family, false, found)) {
       TextRun style;
       style.family = found;
       control->SetTextRunStyle(at, at + length, style, ui::kTextRunFamily);
@@ -390,7 +392,7 @@ void LWindow::RichEditGetSelectionFont(int id, char* buffer, int size) {
     char system[260];
     LGuiFont::GetSystemFontName(system);
     family = system;
-  } else if (FoundFamily(family, found)) {
+  } else if (FoundFamily(family, true, found)) {
     family = found;
   }
   LUTF8CopyCut(buffer, family.c_str(), size_t(size - 1));

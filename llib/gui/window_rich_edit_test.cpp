@@ -154,33 +154,39 @@ TEST_F(RichEditTest, ItalicTurnsLucidaGrandeIntoHelveticaAndBack) {
   EXPECT_EQ(Runs().size(), 1u);
 }
 
-TEST_F(RichEditTest, StylingGivesAFaceThatIsNotInstalledTheOneTheLookUpFinds) {
-  window_.SetText(kBox, "one two");
+TEST_F(RichEditTest, StylingGivesAFaceThatIsNotInstalledTheFamilyOfTheFaceOfThatName) {
+  window_.SetText(kBox, "one two six");
   Select(0, 3);
-  window_.RichEditSetSelectionFont(kBox, "Arial");  // fontconfig's stand-in: Liberation Sans
+  window_.RichEditSetSelectionFont(kBox, "Liberation Sans Bold");  // a face, not a family
   Select(4, 7);
   window_.RichEditSetSelectionFont(kBox, "No Such Face 7f3e");
-  EXPECT_EQ(RunAt(0).family, "Arial");  // kept as given until styled
-  Select(0, 7);
+  Select(8, 11);
+  window_.RichEditSetSelectionFont(kBox, "Arial");  // drawn in another family
+  EXPECT_EQ(RunAt(0).family, "Liberation Sans Bold");  // kept as given until styled
+  Select(0, 11);
   window_.RichEditSetSelectionUnderline(kBox, true);
   EXPECT_EQ(RunAt(0).family, "Liberation Sans");
   EXPECT_EQ(RunAt(4).family, "No Such Face 7f3e");  // nothing found: it stays
   EXPECT_TRUE(RunAt(4).underline);
+  EXPECT_EQ(RunAt(8).family, "Arial") << "the text keeps what the user chose";
 }
 
+// Read back, a name is the family that draws it: its own, or the one fontconfig puts in its
+// place.
 TEST_F(RichEditTest, TheSelectionsFontIsAnInstalledNameOrTheOneTheLookUpFinds) {
   window_.SetText(kBox, "one two");
   struct Case {
-    const char* family;
-    const char* read;
+    std::string family;
+    std::string read;
   } cases[] = {
       {"dejavu serif", "dejavu serif"},  // installed, in any case
-      {"Helvetica", "Liberation Sans"},
+      {"DejaVu Serif [PfEd]", "DejaVu Serif"},  // with the foundry Qt once added
+      {"Helvetica", fonttest::FontconfigFamily("Helvetica")},
       {"No Such Face 7f3e", "No Such Face 7f3e"},
   };
   for (const Case& c : cases) {
     Select(0, 7);
-    window_.RichEditSetSelectionFont(kBox, c.family);
+    window_.RichEditSetSelectionFont(kBox, c.family.c_str());
     EXPECT_EQ(Font(), c.read) << c.family;
   }
   Select(0, 3);
@@ -434,7 +440,7 @@ TEST_F(RichEditRTFTest, RTFThatPandocMakesReadsIntoRunsWithItsStyles) {
     EXPECT_EQ(window_.RichEditGetSelectionItalic(kBox), c.italic) << c.start;
   }
   Select(0, 27);
-  EXPECT_EQ(Font(), "Liberation Sans");  // pandoc's Helvetica
+  EXPECT_EQ(Font(), fonttest::FontconfigFamily("Helvetica"));  // pandoc's font
   const std::string first = Rtf();
   window_.RichEditSetRTF(kBox, first.c_str());
   EXPECT_EQ(Rtf(), first);

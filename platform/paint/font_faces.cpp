@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QRawFont>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #include "platform/paint/font_faces_qt.h"
 
@@ -22,7 +24,7 @@ bool HaveApplication() {
 }
 
 struct Face {
-  QString qtFamily;
+  QString family;  // as fontconfig names it
   QFont base;  // family, weight, italic and stretch of the face
   std::vector<FontNameRecord> names;
   uint32_t familyNumber = 0;
@@ -34,6 +36,7 @@ struct Faces {
   std::vector<Face> list;         // face n is list[n - 1]
   std::vector<QString> families;  // family n is families[n - 1]
   std::set<QString> postScriptNames;
+  std::set<QString> familyStyles;  // case-folded family, line feed, style
 };
 
 // Never destroyed: painting may go on while the process ends.
@@ -46,9 +49,13 @@ uint16_t Be16(const QByteArray& t, qsizetype at) {
   return uint16_t((uint8_t(t[at]) << 8) | uint8_t(t[at + 1]));
 }
 
+// The typographic family (16), which fontconfig names a face by first, is read to choose
+// the face's family and then dropped.
+constexpr int kTypographicFamily = 16;
+
 bool IsKeptCode(int code) {
   return code == kFontNameFamily || code == kFontNameStyle || code == kFontNameFull ||
-         code == kFontNamePostScript;
+         code == kFontNamePostScript || code == kTypographicFamily;
 }
 
 std::vector<FontNameRecord> ParseNameTable(const QByteArray& table) {
@@ -119,19 +126,6 @@ void AddMissingNames(std::vector<FontNameRecord>& names, const QString& family,
   add(kFontNamePostScript, postScript);
 }
 
-// Upright faces of normal weight first, so that a family's first face is its regular one.
-QStringList StylesInOrder(const QString& family) {
-  QStringList styles = QFontDatabase::styles(family);
-  auto rank = [&](const QString& style) {
-    return std::make_tuple(QFontDatabase::italic(family, style),
-                           std::abs(QFontDatabase::weight(family, style) - 400), style.size(),
-                           style);
-  };
-  std::stable_sort(styles.begin(), styles.end(),
-                   [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
-  return styles;
-}
-
 uint32_t FamilyNumber(Faces& faces, const QString& family) {
   auto at = std::find(faces.families.begin(), faces.families.end(), family);
   if (at != faces.families.end()) return uint32_t(at - faces.families.begin() + 1);
@@ -139,40 +133,70 @@ uint32_t FamilyNumber(Faces& faces, const QString& family) {
   return uint32_t(faces.families.size());
 }
 
+QString WithoutFoundry(const QString& qtFamily) {
+  return QString::fromStdString(FontNameWithoutFoundry(qtFamily.toStdString()));
+}
+
 // Qt lists a face under each family name fontconfig knows it by (and under the generic
-// families); a face goes in once, under the family its name table gives when one does.
-void AddFamilies(Faces& faces, const QStringList& families) {
+// families), and a family that fontconfig has from several foundries once per foundry
+// ("Nimbus Sans [urw]" for the Type 1 copies beside the OpenType ones). A face goes in
+// once: under the family its name table gives where Qt lists it so; else under its
+// typographic family where Qt lists it so (fontconfig knows "Noto Sans Meetei Mayek", not
+// the table's "Noto Sans MeeteiMayek"), that name then first among its family names; a face
+// with a name table before a copy without; else under its table's family. A family's faces
+// go upright and of normal weight first.
+void AddFamilies(Faces& faces, const QStringList& qtFamilies) {
+  enum Pass { kOwnFamily, kTypographic, kNoNameTable, kOtherFamily };
   struct Candidate {
-    QString family;
+    QString family;  // fontconfig's name, without Qt's foundry
     QString style;
     QFont font;
     std::vector<FontNameRecord> names;
-    bool ownFamily;
+    Pass pass;
+    std::tuple<bool, int, qsizetype, QString> regularity;
   };
   std::vector<Candidate> candidates;
-  for (const QString& family : families) {
-    for (const QString& style : StylesInOrder(family)) {
-      QFont font = QFontDatabase::font(family, style, 12);
+  for (const QString& qtFamily : qtFamilies) {
+    const QString family = WithoutFoundry(qtFamily);
+    for (const QString& style : QFontDatabase::styles(qtFamily)) {
+      QFont font = QFontDatabase::font(qtFamily, style, 12);
       QRawFont raw = QRawFont::fromFont(font);
       if (!raw.isValid()) continue;
       std::vector<FontNameRecord> names = ParseNameTable(raw.fontTable("name"));
+      QString tableFamily = PreferredName(names, kFontNameFamily);
+      Pass pass = tableFamily.isEmpty()                                   ? kNoNameTable
+                  : tableFamily == family                                 ? kOwnFamily
+                  : PreferredName(names, kTypographicFamily) == family ? kTypographic
+                                                                          : kOtherFamily;
+      std::erase_if(names, [](const FontNameRecord& r) { return r.code == kTypographicFamily; });
+      if (pass == kTypographic)
+        names.insert(names.begin(), {kFontPlatformMicrosoft, 1, 0x409, kFontNameFamily, Utf16Be(family)});
       AddMissingNames(names, family, style);
-      bool own = PreferredName(names, kFontNameFamily) == family;
-      candidates.push_back({family, style, font, std::move(names), own});
+      auto regularity = std::make_tuple(QFontDatabase::italic(qtFamily, style),
+                                        std::abs(QFontDatabase::weight(qtFamily, style) - 400),
+                                        style.size(), style);
+      candidates.push_back({family, style, font, std::move(names), pass, regularity});
     }
   }
-  for (bool ownPass : {true, false}) {
-    for (Candidate& c : candidates) {
-      if (c.ownFamily != ownPass) continue;
-      QString key = PreferredName(c.names, kFontNamePostScript);
-      if (!faces.postScriptNames.insert(key).second) continue;
-      Face face;
-      face.qtFamily = c.family;
-      face.base = c.font;
-      face.names = std::move(c.names);
-      face.familyNumber = FamilyNumber(faces, c.family);
-      faces.list.push_back(std::move(face));
-    }
+  // The families in Qt's order, each family's faces together.
+  QHash<QString, qsizetype> order;
+  for (const Candidate& c : candidates) order.insert(c.family, order.value(c.family, order.size()));
+  std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+    return std::make_tuple(a.pass, order.value(a.family), a.regularity) <
+           std::make_tuple(b.pass, order.value(b.family), b.regularity);
+  });
+  for (Candidate& c : candidates) {
+    QString key = PreferredName(c.names, kFontNamePostScript);
+    QString familyStyle = c.family.toCaseFolded() + '\n' + c.style.toCaseFolded();
+    if (faces.postScriptNames.count(key) != 0 || !faces.familyStyles.insert(familyStyle).second)
+      continue;
+    faces.postScriptNames.insert(key);
+    Face face;
+    face.family = c.family;
+    face.base = c.font;
+    face.names = std::move(c.names);
+    face.familyNumber = FamilyNumber(faces, c.family);
+    faces.list.push_back(std::move(face));
   }
 }
 
@@ -194,6 +218,15 @@ QString ResolvedFamily(const QString& family) {
 }
 
 }  // namespace
+
+std::string FontNameWithoutFoundry(const std::string& name) {
+  size_t open = name.rfind('[');
+  size_t close = open == std::string::npos ? open : name.find(']', open);
+  if (close == std::string::npos || close == open + 1) return name;
+  size_t from = open > 0 && name[open - 1] == ' ' ? open - 1 : open;
+  std::string out = name.substr(0, from) + name.substr(close + 1);
+  return out.empty() ? name : out;
+}
 
 std::vector<uint32_t> ListFontFaces() {
   Faces& faces = TheFaces();
@@ -240,14 +273,15 @@ uint32_t FindFontFaceByName(int code, int platform, const std::string& bytes) {
 
 uint32_t FindFontFaceBySubstitute(const std::string& family) {
   if (!HaveApplication() || family.empty()) return 0;
-  QString resolved = ResolvedFamily(QString::fromStdString(family));
-  static const QString fallback = ResolvedFamily(QStringLiteral("Qumara No Such Face 7f3e"));
+  QString resolved = WithoutFoundry(ResolvedFamily(QString::fromStdString(family)));
+  static const QString fallback =
+      WithoutFoundry(ResolvedFamily(QStringLiteral("Qumara No Such Face 7f3e")));
   if (resolved.isEmpty() || resolved.compare(fallback, Qt::CaseInsensitive) == 0) return 0;
   Faces& faces = TheFaces();
   std::lock_guard lock(faces.mutex);
   Load(faces);
   for (size_t i = 0; i < faces.list.size(); ++i) {
-    if (faces.list[i].qtFamily.compare(resolved, Qt::CaseInsensitive) == 0) return uint32_t(i + 1);
+    if (faces.list[i].family.compare(resolved, Qt::CaseInsensitive) == 0) return uint32_t(i + 1);
   }
   return 0;
 }
@@ -259,7 +293,13 @@ bool AddFontFile(const std::string& path) {
   QStringList families = QFontDatabase::applicationFontFamilies(id);
   Faces& faces = TheFaces();
   std::lock_guard lock(faces.mutex);
-  if (faces.loaded) AddFamilies(faces, families);
+  if (faces.loaded) {
+    // Every foundry of the families: a file's faces may make a family's second one.
+    QStringList qtFamilies;
+    for (const QString& qtFamily : QFontDatabase::families())
+      if (families.contains(WithoutFoundry(qtFamily))) qtFamilies.push_back(qtFamily);
+    AddFamilies(faces, qtFamilies);
+  }
   return !families.isEmpty();
 }
 

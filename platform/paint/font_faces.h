@@ -1,8 +1,10 @@
 // The font faces of the text engine: every face this process can draw with (the desktop's
 // installed fonts and those added with AddFontFile), numbered from 1 in the order a family
 // lists its most regular face first; 0 is no face. A number keeps naming its face for the
-// life of the process. Each face has the records of its name table (family 1, style 2,
-// full name 4, PostScript name 6). Without an application object there are no faces.
+// life of the process. A face that fontconfig has twice (an OpenType and a Type 1 copy from
+// two foundries) is one face. Each face has the records of its name table (family 1, style
+// 2, full name 4, PostScript name 6); a face without one has names made from fontconfig's
+// family and style. Without an application object there are no faces.
 // Any thread.
 #pragma once
 
@@ -41,6 +43,10 @@ uint32_t GetFontFaceFamilyNumber(uint32_t face);
 // The first face with a name record of that code and platform whose bytes equal these; 0
 // when none does.
 uint32_t FindFontFaceByName(int code, int platform, const std::string& bytes);
+// The name without the foundry that Qt adds to a family it has from several foundries:
+// "Nimbus Sans [urw]" is "Nimbus Sans", and "NimbusSans[urw]-Regular", a PostScript name once
+// made from it, "NimbusSans-Regular". Faces are named without it.
+std::string FontNameWithoutFoundry(const std::string& name);
 // The most regular face of the installed family that the desktop's font substitutes put in
 // place of the family name (fontconfig's metric-compatible aliases: "Arial" is drawn in
 // Liberation Sans); 0 when the desktop would only fall back to its general font.

@@ -3,7 +3,9 @@
 // (the program's domain), "account" (the token cache's name) and "key". Every call opens a
 // connection of its own to the bus named by DBUS_SESSION_BUS_ADDRESS at the time, and
 // fails (false) when no bus or no service answers, when the keyring is locked and would
-// have to ask the user, or after kLSecretStoreTimeoutMs. Secrets are never logged.
+// have to ask the user, or after kLSecretStoreTimeoutMs, also while the bus is still
+// starting the service (the account tokens then keep their password copy in the settings and
+// move it on a later read). Secrets are never logged.
 #pragma once
 
 #include <string>

@@ -52,6 +52,23 @@ TEST(SecretStore, KeepsFindsReplacesAndDeletesItemsThatOtherToolsSee) {
             0);
 }
 
+// After log-in the session bus starts the desktop's secret service for the first program
+// that asks: that first write waits for it (a start slower than kLSecretStoreTimeoutMs fails it).
+TEST(SecretStore, TheFirstWriteWaitsForAServiceThatStartsWhenAsked) {
+  ASSERT_TRUE(qmtest::RequireTool("dbus-daemon"));
+  ASSERT_TRUE(qmtest::RequireTool("gnome-keyring-daemon"));
+  ASSERT_TRUE(qmtest::RequireTool("secret-tool"));
+  PrivateSecretService service(qmtest::TestRoot() + "/run", PrivateSecretService::Start::kWhenAsked);
+  ASSERT_TRUE(service.ready());
+  ASSERT_TRUE(LSecretStoreSet("YouTubeAuthCache", "access_token", "Qumara: YouTube", "first"));
+  std::string out;
+  EXPECT_EQ(PrivateSecretService::Run({"secret-tool", "lookup", "service", kLSecretStoreService, "account",
+                                       "YouTubeAuthCache", "key", "access_token"},
+                                      &out),
+            0);
+  EXPECT_EQ(out, "first");
+}
+
 TEST(SecretStore, WithoutAServiceEveryCallFails) {
   const char* old = getenv("DBUS_SESSION_BUS_ADDRESS");
   const std::string saved = old ? old : "";

@@ -1,11 +1,16 @@
 // For tests only: the one application object of a test process, made on first use and
 // kept to the end (Qt's widgets do not take a second application object well), and main
-// loop runs until a condition holds. Tests run with QT_QPA_PLATFORM=offscreen.
+// loop runs until a condition holds. Tests run with QT_QPA_PLATFORM=offscreen. The desktop's
+// general font is DejaVu Sans (fonts-dejavu-core) at Qt's own 9 points from the start, since
+// what fontconfig's "sans-serif" is depends on the fonts installed (Noto Sans beside
+// fonts-noto-core), and the program reads it once.
 #pragma once
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFont>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <functional>
@@ -28,7 +33,11 @@ inline void EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "qmtest";
   static char* argv[] = {name, nullptr};
-  static GuiApplication* app = new GuiApplication(argc, argv);
+  static GuiApplication* app = [] {
+    auto* made = new GuiApplication(argc, argv);
+    QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    return made;
+  }();
   (void)app;
 }
 
