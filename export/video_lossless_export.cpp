@@ -6,6 +6,7 @@
 
 #include "export/video_export_target.h"
 #include "llib/media/ffmpeg_shims.h"
+#include "llib/media/ffmpeg_video_time_base.h"
 #include "llib/media/ffmpeg_sink_manager.h"
 #include "llib/media/ffmpeg_stream_copy_header.h"
 #include "llib/media/transcode_packet.h"
@@ -141,7 +142,8 @@ public:
     context_->height = int(format.imageFormat.height);
     context_->pix_fmt = AV_PIX_FMT_YUV420P;
     context_->time_base = {1, 1000};
-    context_->framerate = lff::av_d2q(format.frameRate, 100000);
+    const AVRational frame = LFFMPEGFrameTimeBase(format.frameRate, 100000);
+    context_->framerate = {frame.den, frame.num};
     context_->max_b_frames = 0;
     context_->gop_size = 1 << 30;
     context_->level = level;

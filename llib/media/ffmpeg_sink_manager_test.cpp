@@ -69,12 +69,22 @@ TEST(LibraryWriter, RatesAspectAndTagsReachTheStream) {
   };
   auto mpeg2 = [](LVideoOutputSettings&) {};
   auto mpeg4 = [](LVideoOutputSettings& s) { s.MP4.VideoCodec = kLCodecMPEG4; };
+  auto h263 = [](LVideoOutputSettings& s) {
+    s.ThreeGP.VideoCodec = kLCodecH263;
+    s.ThreeGP.Width = 352;
+    s.ThreeGP.Height = 288;
+  };
   const Case cases[] = {
       {"pal.mpg", kLOutputTypeMPG, mpeg2, Format(720, 576, 25, {4, 3}), "25/1", "16:15", ""},
       {"film.mpg", kLOutputTypeMPG, mpeg2, Format(720, 480, 23.976), "24000/1001", "", ""},
       {"odd.mpg", kLOutputTypeMPG, mpeg2, Format(720, 576, 26), "30000/1001", "", ""},
       {"near24.mp4", kLOutputTypeMP4, mpeg4, Format(320, 240, 24.0001), "24/1", "", ""},
       {"ntsc.mp4", kLOutputTypeMP4, mpeg4, Format(320, 240, 30000.0 / 1001), "30000/1001", "", ""},
+      // Presets keep rates as floats: 29.97 read back is 29.9700298..., still NTSC. Plain
+      // H.263 pictures have the standard's 12:11 pixels.
+      {"phone.3gp", kLOutputType3GP, h263, Format(352, 288, double(29.97f)), "30000/1001", "12:11", ""},
+      {"film.mkv", kLOutputTypeMKV, nullptr, Format(320, 240, double(23.976f)), "24000/1001", "", ""},
+      {"odd.mkv", kLOutputTypeMKV, nullptr, Format(320, 240, 12.5), "25/2", "", ""},
       {"h264.avi", kLOutputTypeAVI, nullptr, Format(320, 240, 25), "25/1", "", "H264"},
       {"h264.mkv", kLOutputTypeMKV, nullptr, Format(320, 240, 25), "25/1", "", "[0][0][0][0]"},
   };

@@ -15,15 +15,28 @@ double Value(AVRational r) { return double(r.num) / double(r.den); }
 
 }  // namespace
 
+AVRational LFFMPEGFrameTimeBase(double fps, int largestTerm) {
+  if (!(fps > 0)) return {0, 1};
+  // A float keeps about seven digits, so a whole rate read back from one is off by
+  // less than this; the NTSC rates are written with two or three decimals.
+  constexpr double kWholeSlack = 1e-5, kNTSCSlack = 5e-4;
+  const double whole = std::round(fps);
+  if (whole >= 1 && std::fabs(fps - whole) < kWholeSlack && whole <= largestTerm) return {1, int(whole)};
+  const double ntsc = std::round(fps * 1.001);
+  if (ntsc >= 1 && std::fabs(fps - ntsc * 1000.0 / 1001.0) < kNTSCSlack && ntsc * 1000 <= largestTerm)
+    return {1001, int(ntsc) * 1000};
+  return lff::av_d2q(1.0 / fps, largestTerm);
+}
+
 AVRational LFFMPEGChooseVideoTimeBase(int codecNumber, double& fps, const AVRational* supported) {
   if (codecNumber == kLCodecMPEG1Video || codecNumber == kLCodecMPEG2Video) {
     fps = LFFMPEGFitSinkFrameRate(codecNumber, fps);
     supported = nullptr;
   }
-  AVRational base = lff::av_d2q(1.0 / fps, kLargestTerm);
+  AVRational base = LFFMPEGFrameTimeBase(fps, kLargestTerm);
   if (codecNumber == kLCodecMPEG4 && base.den > kMPEG4LargestDenominator) {
     fps = std::floor(fps * 100.0) / 100.0;
-    base = lff::av_d2q(1.0 / fps, kLargestTerm);
+    base = LFFMPEGFrameTimeBase(fps, kLargestTerm);
   }
   if (supported && supported[0].den != 0 && base.num != 0) {
     const AVRational rate = {base.den, base.num};

@@ -10,3 +10,9 @@
 // {0, 0}, or null. An equal entry is taken, else the nearest, walking the list in order
 // until an entry is lower than the one before it; on equal distance the earlier stays.
 AVRational LFFMPEGChooseVideoTimeBase(int codecNumber, double& fps, const AVRational* supported);
+
+// One frame's time at fps as an exact fraction. Rates are stored as floats and typed with
+// two or three decimals, so a rate near a whole number or an NTSC rate (n·1000/1001:
+// "29.97", "23.976", "59.94") is that rate exactly; any other is the nearest fraction whose
+// terms stay within largestTerm.
+AVRational LFFMPEGFrameTimeBase(double fps, int largestTerm = 1001000);
