@@ -244,7 +244,9 @@ private:
   void CountExportUsage(const LVideoExportSettings& settings, const LVideoOutputSettings& output, int width,
                         int height, LProcessResult result);
   void FailedToCreateMovie(const LVideoExportProcessData& data);
-  // The running job's percentage and the time it still needs, for the status bar.
+  // The queue's one figure: the window's run progress, or the running job's without it.
+  double ExportQueueProgress() const;
+  // That percentage and the time the run still needs, for the status bar.
   std::string ExportProgressText();
   std::unique_ptr<QMEngine> exportEngine_;
   std::unique_ptr<QMExportQueueDialog> exportQueueWindow_;

@@ -603,10 +603,15 @@ void MainDialog::UpdateExportToolbarButtons() {
   }
 }
 
+double MainDialog::ExportQueueProgress() const {
+  return exportQueueWindow_ != nullptr ? exportQueueWindow_->GetOverallProgress() : exportProgress_;
+}
+
 std::string MainDialog::ExportProgressText() {
   char text[260];
-  const int percent = LTimeRemaining::Percent(exportProgress_);
-  const int seconds = exportTimeLeft_.Estimate(exportProgress_, GetExportClockSeconds());
+  const double progress = ExportQueueProgress();
+  const int percent = LTimeRemaining::Percent(progress);
+  const int seconds = exportTimeLeft_.Estimate(progress, GetExportClockSeconds());
   if (seconds >= 0)
     LTimeRemaining::FormatText(text, sizeof text, percent, seconds);
   else
@@ -624,7 +629,7 @@ void MainDialog::UpdateExportStatusBarProgress() {
       StatusBarSetText("Exporting Videos: ", 1);
       StatusBarShowProgressBar(true);
     }
-    StatusBarSetProgress(exportQueueWindow_ != nullptr ? exportQueueWindow_->GetOverallProgress() : exportProgress_);
+    StatusBarSetProgress(ExportQueueProgress());
     StatusBarSetText(ExportProgressText().c_str(), 3);
   } else if (exportProgressShown_) {
     exportProgressShown_ = false;
@@ -659,7 +664,8 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
   switch (record.kind) {
     case QMProcessQueueNotificationData::kStarted:
       exportProgress_ = 0;
-      exportTimeLeft_.Restart(GetExportClockSeconds());
+      // The estimate is of the whole run, as the percentage beside it.
+      if (!exportProgressShown_) exportTimeLeft_.Restart(GetExportClockSeconds());
       if (window != nullptr)
         window->QueueItemStarted(job);
       break;
@@ -673,9 +679,9 @@ void MainDialog::EvExportQueueNotifyData(const QMProcessQueueNotificationData& r
           window->QueueItemStatus(job, report->statusText, report->statusLine);
       } else {
         exportProgress_ = report->progress;
-        exportTimeLeft_.Track(report->progress, GetExportClockSeconds());
         if (window != nullptr)
           window->QueueItemProgressed(job, report->progress);
+        exportTimeLeft_.Track(ExportQueueProgress(), GetExportClockSeconds());
       }
       delete report;
       break;

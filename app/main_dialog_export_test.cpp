@@ -883,7 +883,7 @@ TEST_F(MainDialogExport, AVideoFileIsQueuedWrittenAndFollowedInTheStatusBar) {
   EXPECT_LE(20 * std::log10(last / rest), -12) << last << " " << rest;
 }
 
-// The status bar follows the running job as the progress windows do: its percentage and,
+// The status bar follows the queue's run as the progress windows do: its percentage and,
 // from the first whole per cent on, the time it still needs; the bar at the queue's progress.
 TEST_F(MainDialogExport, TheStatusBarShowsTheRunningJobsPercentageAndTimeLeft) {
   ExportDialog window;
@@ -940,6 +940,50 @@ TEST_F(MainDialogExport, TheStatusBarShowsTheRunningJobsPercentageAndTimeLeft) {
     EXPECT_EQ(shown[i].bar, expected[i].second);
     EXPECT_TRUE(shown[i].barVisible);
   }
+}
+
+// A second export after a finished one: the queue window's caption, its entry and the status
+// bar's bar and text give the one figure of the job that runs, not a mean with the old one.
+TEST_F(MainDialogExport, AnExportAfterAFinishedOneShowsOneFigureEverywhere) {
+  ExportDialog window;
+  std::string caption, entry, text;
+  int bar = -1;
+  RunWith(window, [&](ExportDialog& w) {
+    QMQueueItemBase first, second;
+    LVideoExportSettings settings;
+    settings.Type = kLExportComputerFile;
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", "/tmp/movie.mp4");
+    auto notify = [&](QMQueueItemBase& job, int32_t kind, double progress) {
+      QMProcessQueueNotificationData record;
+      record.kind = kind;
+      record.item = &job;
+      if (kind == QMProcessQueueNotificationData::kCustomData) {
+        auto* report = new QMQueueItemNotifyCustomDataExport;
+        report->progress = progress;
+        record.customData = report;
+      }
+      w.EvExportQueueNotifyData(record);
+    };
+    QMExportQueueDialog& queue = w.GetExportQueueWindow();
+    queue.QueueItemAdded(first.handle, settings, LVideoOutputSettings());
+    notify(first, QMProcessQueueNotificationData::kStarted, 0);
+    notify(first, QMProcessQueueNotificationData::kCustomData, 0.6);
+    queue.QueueItemFinished(first.handle, kLProcessCompleted);  // as the finished report does, without freeing
+    w.UpdateExportStatusBarProgress();
+    queue.QueueItemAdded(second.handle, settings, LVideoOutputSettings());
+    notify(second, QMProcessQueueNotificationData::kStarted, 0);
+    notify(second, QMProcessQueueNotificationData::kCustomData, 0.168);
+    char title[260] = {};
+    queue.GetCaption(title, sizeof title);
+    caption = title;
+    entry = queue.GetContainer().FindItem(second.handle)->GetStateText();
+    text = w.GetPart(3).text;
+    bar = w.GetPart(2).progressBar->GetValue();
+  });
+  EXPECT_EQ(caption, "Export Queue - 16%");
+  EXPECT_EQ(entry, ", 16% Complete");
+  EXPECT_EQ(text.substr(0, 12), "16% Complete") << text;
+  EXPECT_EQ(bar, 16);
 }
 
 // A render that cannot be written whole (the file size limit) leaves the user's old file

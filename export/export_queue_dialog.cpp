@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "llib/gen/time_remaining.h"
 #include "llib/gui/paint_context.h"
 #include "llib/gui/text_format.h"
 #include "llib/gui/window_settings_store.h"
@@ -136,10 +137,10 @@ void QMExportQueueDialog::UpdateCaption() {
   char caption[64];
   if (IsAnyItemProcessing() && failed > 0)
     snprintf(caption, sizeof caption, "Export Queue - %i%%, %i Failed",
-             int(std::lround(GetOverallProgress() * 100)), failed);
+             LTimeRemaining::Percent(GetOverallProgress()), failed);
   else if (IsAnyItemProcessing())
     snprintf(caption, sizeof caption, "Export Queue - %i%%",
-             int(std::lround(GetOverallProgress() * 100)));
+             LTimeRemaining::Percent(GetOverallProgress()));
   else if (failed > 0)
     snprintf(caption, sizeof caption, "Export Queue - %i Failed", failed);
   else
@@ -245,6 +246,11 @@ void QMExportQueueDialog::QueueItemFinished(uint32_t job, LProcessResult result)
     container_.DeleteItem(job);
   else
     item->SetDone(result);
+  // The run ends when nothing runs or waits: the next one counts from 0 %.
+  const auto& items = container_.GetItems();
+  if (std::all_of(items.begin(), items.end(), [](const auto& done) { return done->IsDone(); })) {
+    for (const auto& done : items) done->SetOfEarlierRun();
+  }
   ItemsChanged();
 }
 
@@ -263,9 +269,12 @@ int QMExportQueueDialog::CountFailedItems() const {
 }
 
 double QMExportQueueDialog::GetOverallProgress() const {
-  const auto& items = container_.GetItems();
-  if (items.empty()) return 1;
   double sum = 0;
-  for (const auto& item : items) sum += item->IsDone() ? 1.0 : item->GetProgress();
-  return sum / double(items.size());
+  int count = 0;
+  for (const auto& item : container_.GetItems()) {
+    if (item->IsOfEarlierRun()) continue;
+    sum += item->IsDone() ? 1.0 : item->GetProgress();
+    ++count;
+  }
+  return count == 0 ? 1 : sum / double(count);
 }

@@ -50,7 +50,9 @@ public:
 
   bool IsAnyItemProcessing() const;
   int CountFailedItems() const;
-  // The mean of the items' progress, a done one counting 1; 1 without items.
+  // The progress of the queue's present run: the mean over its jobs, a done one counting 1,
+  // the jobs done before the queue last went idle left out; 1 when the run has none. The
+  // caption, the status bar and (with a single job) the entry show this one figure.
   double GetOverallProgress() const;
   bool IsOpened() const { return opened_; }
 

@@ -8,6 +8,7 @@
 
 #include "export/video_export_settings.h"
 #include "llib/gui/control_text.h"
+#include "llib/gen/time_remaining.h"
 #include "llib/gui/paint_context.h"
 #include "llib/gui/reveal_in_file_manager.h"
 #include "llib/gui/text_cut.h"
@@ -39,10 +40,6 @@ std::string LastComponent(const char* path) {
 
 std::string CloudName(const LVideoExportSettings::tagUpload::tagCloud& cloud) {
   return cloud.FileName[0] != 0 ? std::string(cloud.FileName) : LastComponent(cloud.FilePath);
-}
-
-int Percent(double value) {
-  return std::isfinite(value) ? int(std::lround(std::clamp(value, 0.0, 1.0) * 100)) : 0;
 }
 
 }  // namespace
@@ -139,7 +136,7 @@ std::string QMExportQueueDialogItem::GetStateText() const {
   if (done_ && result_ == kResultCompleted) return "Complete";
   if (done_) return !error_.empty() ? "Failed: " + error_ : std::string("Failed");
   if (pending_) return "Pending...";
-  snprintf(text, sizeof text, "%s, %i%% Complete", status_, Percent(progress_));
+  snprintf(text, sizeof text, "%s, %i%% Complete", status_, LTimeRemaining::Percent(progress_));
   return text;
 }
 

@@ -57,6 +57,9 @@ public:
   // result 0 or 2 (anything else counts as failed).
   void SetDone(int result);
   void SetSeparator(bool on) { separator_ = on; }
+  // A done job of a run of the queue that has ended: the progress of later runs leaves it out.
+  void SetOfEarlierRun() { earlierRun_ = true; }
+  bool IsOfEarlierRun() const { return earlierRun_; }
 
   uint32_t GetJob() const { return job_; }
   bool IsPending() const { return pending_; }
@@ -94,6 +97,7 @@ private:
   bool done_ = false;
   int result_ = kResultCompleted;
   bool separator_ = false;
+  bool earlierRun_ = false;
   LFilePathBuffer filePath_ = {};
   LFilePathBuffer outputPath_ = {};
   int lastBottom_ = -1;

@@ -199,15 +199,17 @@ TEST_F(ExportQueueWindow, TheCaptionAndOverallProgressFollowTheEntries) {
          window_->QueueItemStarted(8);
          window_->QueueItemProgressed(8, 0.333);
        },
-       "Export Queue - 67%", (1 + 0.333) / 2, true},
+       "Export Queue - 66%", (1 + 0.333) / 2, true},
       {"and ends", [&] { window_->QueueItemFinished(8, kLProcessFailed); },
        "Export Queue - 1 Failed", 1, false},
+      // A new run counts from 0 %: the jobs of the last one are left out.
       {"a third runs",
        [&] {
          Add(9, {kLExportComputerFile, "/tmp/c.mp4"});
          window_->QueueItemStarted(9);
        },
-       "Export Queue - 67%, 1 Failed", 2.0 / 3, true},
+       "Export Queue - 0%, 1 Failed", 0, true},
+      {"at 16 %", [&] { window_->QueueItemProgressed(9, 0.168); }, "Export Queue - 16%, 1 Failed", 0.168, true},
       {"and fails too", [&] { window_->QueueItemFinished(9, kLProcessFailed); },
        "Export Queue - 2 Failed", 1, false},
       {"the failures cleared", [&] { window_->Command(QMExportQueueDialog::kClearCompleted, 0); },

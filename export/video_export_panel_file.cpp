@@ -53,8 +53,14 @@ void LVideoExportPanelBase::InitDialog() {
   if (LFile::IsPathInSandbox(shown)) LFile::MakeNonSandboxedFilePath(shown, shown);
   LFile::_GetFolderFromPath(folder, shown);
   LFile::_GetFileNameFromPath(name, shown);
-  SetText(kFolder, folder);
+  ShowFolder(folder);
   SetText(kFileName, name);
+}
+
+void LVideoExportPanelBase::ShowFolder(const char* folder) {
+  SetText(kFolder, folder);
+  // A path longer than the field shows from its start, where it begins to say where it is.
+  SetTextSelection(kFolder, 0);
 }
 
 void LVideoExportPanelBase::DestroyDialog() {
@@ -78,7 +84,7 @@ void LVideoExportPanelBase::Command(int command, int notification) {
   LFilePathBuffer folder = {};
   if (!ReadField(*this, kFolder, folder)) folder[0] = 0;
   if (LFileBrowse::BrowseFolder(this, folder, "Select the output folder", nullptr))
-    SetText(kFolder, folder);
+    ShowFolder(folder);
 }
 
 bool LVideoExportPanelBase::ReadPath(LFilePathBuffer& out) {

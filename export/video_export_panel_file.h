@@ -57,6 +57,7 @@ private:
   // The folder the target goes into: made when it is missing and the user agrees; false,
   // with an alert naming it, when it cannot be made or written.
   bool CheckFolder(const char* target);
+  void ShowFolder(const char* folder);
 
   char listName_[260];
   LFilePathBuffer path_;

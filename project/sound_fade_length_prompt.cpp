@@ -29,7 +29,8 @@ void WriteSeconds(char* buffer, double seconds) {
 
 bool QMGetSoundFadeLength(QMSoundFadeLengthDialogs& dialogs, bool fadeIn, LSoundTime& length) {
   const char* caption = fadeIn ? "Fade In" : "Fade Out";
-  const char* prompt = fadeIn ? "Fade in length:" : "Fade out length:";
+  // The unit in the prompt: the answer is read in seconds.
+  const char* prompt = fadeIn ? "Fade in length (seconds):" : "Fade out length (seconds):";
   double seconds = dialogs.GetStoredFadeLength() / 1000.0;
   char answer[260];
   WriteSeconds(answer, seconds);

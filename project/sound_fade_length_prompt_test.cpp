@@ -42,7 +42,7 @@ TEST(SoundFadeLengthPrompt, AcceptsPositiveSecondsAndStoresThem) {
   EXPECT_EQ(length.GetTime(), 2000);
   EXPECT_EQ(dialogs.stored, 2000);
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"1.00"}));
-  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"Fade In|OK|Fade in length:|effects_fadepoints"}));
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"Fade In|OK|Fade in length (seconds):|effects_fadepoints"}));
 }
 
 TEST(SoundFadeLengthPrompt, RefusesLengthsOfNoTimeAndAsksAgain) {

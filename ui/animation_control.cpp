@@ -21,7 +21,7 @@ constexpr int kCropType = 17;
 constexpr int kZoomType = 46;
 constexpr int kMaskType = 48;
 constexpr int kMsgKeysDeleted = 10;
-constexpr int kMsgDragEnded = 14;
+constexpr int kMsgEditFinished = 14;
 constexpr int kMsgTitleClicked = 1000;
 constexpr int kDeletePicture = 478;
 // Collapsed, expanded, collapsed mask, expanded mask.
@@ -173,6 +173,8 @@ void QMAnimationControl::Command(int id, int) {
     return;
   item->ClearAnimation();
   SendToHost(kMsgKeysDeleted, 0);
+  // An undo point of its own, or the next edit's Undo would take the deletion back with it.
+  SendToHost(kMsgEditFinished, 0);
 }
 
 // ---- Painting ----
@@ -294,7 +296,7 @@ void QMAnimationControl::EvLButtonUp(int x, int y) {
     dragPanel_ = nullptr;
     panel->EvKeyFrameMouseUp(x, y - PanelTop(container_.GetList().GetPanelIndexFromTitleBarId(panel->GetTitleBarId())));
     HideValueTip();
-    SendToHost(kMsgDragEnded, 0);
+    SendToHost(kMsgEditFinished, 0);
   }
 }
 

@@ -13,7 +13,11 @@ enum : int {
   kLoudPicture = 1002,
   kMute = 1003,
   kSliderMoved = 1004,
+  kPercent = 1005,
 };
+
+// The slider's level as a number beside it: "85%".
+std::string PercentText(int position) { return std::to_string(position) + "%"; }
 
 }  // namespace
 
@@ -25,6 +29,9 @@ void QMClipVolumeDlg::InitDialog() {
   AddBitmap(kLoudPicture, 364, 22, 20, 20);
   SetPictureImage(kLoudPicture, 521);
   AddCheckBox(kMute, "Mute", 16, 56, 200, 20);
+  LStaticFlags right;
+  right.alignment = 2;
+  AddStatic(kPercent, "", right, 256, 58, 100);
   AddOkButton();
   AddCancelButton();
   AddHelpButton();
@@ -33,6 +40,7 @@ void QMClipVolumeDlg::InitDialog() {
   LayoutOkCancelHelp(0, 0, width, height);
 
   TBSetPosition(kSlider, int(std::lround(QMGetVolumePercentFromDB(gain) * 100)));
+  SetText(kPercent, PercentText(TBGetPosition(kSlider)).c_str());
   HandleHTBChange(kSlider, kSliderMoved);
   SetCheck(kMute, mute);
 }
@@ -43,6 +51,7 @@ void QMClipVolumeDlg::Command(int command, int notification) {
   int position = TBGetPosition(kSlider);
   gain = QMGetDBFromVolumePercent(position * 0.01);
   if (ControlRef slider = FindControlHandle(kSlider)) slider->SetHelpTag(std::to_string(position));
+  SetText(kPercent, PercentText(position).c_str());
 }
 
 bool QMClipVolumeDlg::CmOk() {

@@ -56,7 +56,7 @@ TEST_F(VolumeDialog, MovingTheSliderShowsItsPositionAndCancelChangesNothing) {
   QMClipVolumeDlg dialog(LdB<float>(0.0f), false);
   ModalWatchdog watchdog(dialog);
   qmtest::HelpPages help;
-  std::string tip;
+  std::string tip, shown;
   Later([&] {
     auto* slider = qobject_cast<QSlider*>(qmtest::ControlWidget(dialog, kSlider));
     ASSERT_NE(slider, nullptr);
@@ -64,6 +64,7 @@ TEST_F(VolumeDialog, MovingTheSliderShowsItsPositionAndCancelChangesNothing) {
     QTest::keyClick(slider, Qt::Key_PageDown);
     platform::ui::test::RunPendingEvents();
     tip = dialog.FindControlHandle(kSlider)->GetHelpTag();
+    shown = qmtest::ControlText(dialog, 1005);
     ClickControl(dialog, kMute);
     ClickControl(dialog, kLCommandHelp);
     ClickControl(dialog, kLCommandOk);
@@ -71,6 +72,7 @@ TEST_F(VolumeDialog, MovingTheSliderShowsItsPositionAndCancelChangesNothing) {
   EXPECT_TRUE(dialog.OpenBlankNonResizable(parent_, 200, 60));
   int moved = std::stoi(tip);
   EXPECT_LT(moved, 100);
+  EXPECT_EQ(shown, std::to_string(moved) + "%") << "the level as a number beside the slider";
   EXPECT_NEAR(dialog.gain.GetDB(), QMGetDBFromVolumePercent(moved * 0.01).GetDB(), 1e-4);
   EXPECT_TRUE(dialog.mute);
   EXPECT_EQ(help.opened(), std::vector<std::string>{"editing_volumelevels"});

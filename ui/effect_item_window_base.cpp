@@ -253,6 +253,10 @@ void QMEffectItemWindowBase::EvEffectItemChanged(bool refreshPosition) {
 
 void QMEffectItemWindowBase::EvEffectItemFinishedChanging() { SendToParent(kQMEffectMessageFinished); }
 
+void QMEffectItemWindowBase::EvEffectItemTyped(int box) {
+  parent_.PostInterWinMessage(kQMEffectMessageTyped, GetTitleBarId(), box);
+}
+
 void QMEffectItemWindowBase::CmSavePreset() {
   const int type = item_.GetType();
   std::vector<std::string> names;

@@ -1,7 +1,8 @@
 // QMEffectItemWindowBase: what every effect panel of the effects dialog shares. The panel
 // edits its effect item in place (never a copy) and tells the dialog by inter-window
 // messages: 10 a parameter changed, 11 show the keyframe lanes, 12 the selected keys
-// changed, 14 an edit is finished (an undo point). It owns the preset row under the panel's
+// changed, 13 a value was typed into a box (an undo point that more typing in the same box
+// joins), 14 an edit is finished (an undo point). It owns the preset row under the panel's
 // own controls and the keyframe lanes: each parameter has a 60-pixel lane whose values run
 // from y 6 (maximum) to y 54 (minimum); the base finds, adds and drags keys there and paints
 // the lanes for the panels' DrawParameter. Main thread only.
@@ -25,6 +26,9 @@ class QMPlaybackSourceClip;
 inline constexpr int kQMEffectMessageChanged = 10;
 inline constexpr int kQMEffectMessageShowKeyframes = 11;
 inline constexpr int kQMEffectMessageSelectedKeys = 12;
+// Posted, so that it comes after what the typed value changed in turn: value1 the panel's
+// title-bar id, value2 the box.
+inline constexpr int kQMEffectMessageTyped = 13;
 inline constexpr int kQMEffectMessageFinished = 14;
 
 class QMEffectItemWindowBase : public LEmbeddedWindowTitled, public LTimerHandler, public QMWidgetNotifyee {
@@ -77,6 +81,7 @@ public:
 
   void EvEffectItemChanged(bool refreshPosition);
   void EvEffectItemFinishedChanging();
+  void EvEffectItemTyped(int box);
   // The rows and the widget show the values at the ruler's position.
   void UiPositionChange();
   // 0 on a ruler of length 0.

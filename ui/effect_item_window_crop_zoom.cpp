@@ -117,6 +117,8 @@ void QMEffectItemWindowCropZoom::ChooseRestraint(int mode) {
   widget_.UpdateSelection();
   UpdateSelectedKeys();
   EvEffectItemChanged(true);
+  // A keyed restraint adds a key set: an undo step of its own.
+  EvEffectItemFinishedChanging();
 }
 
 void QMEffectItemWindowCropZoom::Command(int id, int code) {

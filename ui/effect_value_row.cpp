@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "llib/effects/effect_value_mapping.h"
 #include "ui/effect_item_window_base.h"
@@ -49,7 +50,7 @@ bool QMEffectValueRow::Command(int id) {
   else if (id == ids.trackBarCommand)
     TrackBarMoved();
   else if (id == ids.inputCommand)
-    Input();
+    Typed();
   else if (id == ids.deleteCommand)
     Delete();
   else if (id == ids.focusCommand)
@@ -69,6 +70,8 @@ double QMEffectValueRow::GetBoxValue() {
 }
 
 void QMEffectValueRow::SetBoxValue(double value) {
+  // The text set here runs the input command as typing does, but it is not typing.
+  const bool outer = std::exchange(writing_, true);
   if (IsDecimal()) {
     decimal_.SetValue(panel_, value * boxFactor);
   } else {
@@ -76,6 +79,11 @@ void QMEffectValueRow::SetBoxValue(double value) {
     std::snprintf(text, sizeof text, "%d", int(std::trunc(value)));
     panel_.SetText(ids.box + 1, text);
   }
+  writing_ = outer;
+}
+
+void QMEffectValueRow::Typed() {
+  if (Input() && !writing_) panel_.EvEffectItemTyped(ids.box);
 }
 
 void QMEffectValueRow::Take(double value) { SetBoxValue(value); }
@@ -118,7 +126,7 @@ void QMEffectValueRow::TrackBarEdits() {
   panel_.EvEffectItemChanged(true);
 }
 
-void QMEffectValueRow::Input() {
+bool QMEffectValueRow::Input() {
   // The dialog answers the change by showing every panel's values, which runs this again:
   // the inner run must not end the outer one's edit, or the typed text is rewritten.
   const bool outer = panel_.editing_;
@@ -146,6 +154,7 @@ void QMEffectValueRow::Input() {
       panel_.changedUnheard_ = true;
   }
   panel_.editing_ = outer;
+  return panel_.positionShown_;
 }
 
 void QMEffectValueRow::Delete() {

@@ -63,7 +63,10 @@ public:
 private:
   void Add();
   void TrackBarMoved();
-  void Input();
+  // The box's value into the effect; false when the position-shown flag kept it out.
+  bool Input();
+  // The input command: a value the user typed (or stepped with the arrows) is an undo step.
+  void Typed();
   void Delete();
   bool IsDecimal() const { return decimals_ > 0; }
   bool HasBox() const { return decimals_ != kNoBox; }
@@ -74,4 +77,5 @@ private:
   int decimals_;
   double step_;
   LDecimalInputControl decimal_;
+  bool writing_ = false;
 };

@@ -123,7 +123,7 @@ void QMEffectsDialog::InitDialog() {
   container_.Init(*this);
   for (int id : {kMsgTitleClicked, kMsgTitleDelete, kMsgTitleMove, kQMEffectMessageChanged,
                  kQMEffectMessageSelectedKeys, kQMEffectMessageShowKeyframes, kQMEffectMessageFinished,
-                 kMsgChromaKeyDone, kMsgCurvesDone})
+                 kQMEffectMessageTyped, kMsgChromaKeyDone, kMsgCurvesDone})
     HandleInterWinMessage(*this, id);
 
   AddPaintControl(kRuler, 0, 0, 10, 23);
@@ -225,6 +225,7 @@ void QMEffectsDialog::EvInterWinMessage(int id, intptr_t value1, intptr_t value2
       break;
     case kQMEffectMessageSelectedKeys: strip_.RedrawWindow(); break;
     case kQMEffectMessageFinished: EffectItemFinishedChanging(); break;
+    case kQMEffectMessageTyped: EffectItemTyped(int(value1), int(value2)); break;
     case kMsgTitleDelete: CmDeleteEffect(int(value1)); break;
     case kMsgTitleMove: CmMoveEffect(value2 == 1, int(value1)); break;
     case 4029: EvSoundFadeNone(); break;

@@ -165,6 +165,9 @@ public:
   // The undo point before a structural change, and the one after a panel's edit ended.
   void PrepareUndo();
   void EffectItemFinishedChanging();
+  // A value typed into a panel's box: an undo point, which what is typed next into the same
+  // box joins, so that a typed number is one step and never rides on the next edit's.
+  void EffectItemTyped(int titleBarId, int box);
   void CmUndo();
   void CmRedo();
   void CopyEffectValuesFromProject();
@@ -250,6 +253,8 @@ private:
   int nextSerial_ = 1;
   std::vector<std::pair<const QMEffectItemWindowBase*, int>> serials_;
   int lastScrollOffset_ = 0;
+  // The panel and box whose typing made the current undo point; 0 after any other point.
+  std::pair<int, int> typedStep_{0, 0};
   bool showKeyframes_ = false;
   LVideoTimeLineControl ruler_;
   QMViewRegionControl viewRegionBar_{ruler_};

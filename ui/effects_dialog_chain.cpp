@@ -102,6 +102,7 @@ void QMEffectsDialog::CmMoveEffect(bool up, int titleBarId) {
 }
 
 void QMEffectsDialog::PrepareUndo() {
+  typedStep_ = {0, 0};
   CopyEffectValuesToProject();
   editProject_->PrepareUndo("");
   EnableControls();
@@ -109,10 +110,22 @@ void QMEffectsDialog::PrepareUndo() {
 
 void QMEffectsDialog::EffectItemFinishedChanging() {
   if (working_ == nullptr) return;
+  typedStep_ = {0, 0};
   editProject_->PrepareUndo("");
   CopyEffectValuesToProject();
   EnableControls();
   TimerSet(kTimerReplay, kReplayDelay);
+}
+
+void QMEffectsDialog::EffectItemTyped(int titleBarId, int box) {
+  if (working_ == nullptr) return;
+  const std::pair<int, int> typed{titleBarId, box};
+  if (typed == typedStep_) {
+    CopyEffectValuesToProject();
+    return;
+  }
+  EffectItemFinishedChanging();
+  typedStep_ = typed;
 }
 
 void QMEffectsDialog::CmUndo() {
@@ -130,6 +143,7 @@ void QMEffectsDialog::CmRedo() {
 }
 
 void QMEffectsDialog::CopyEffectValuesFromProject() {
+  typedStep_ = {0, 0};
   const QMClip* edit = GetEditClip();
   if (edit == nullptr || working_ == nullptr) return;
   const int active = GetActivePanelIndex();

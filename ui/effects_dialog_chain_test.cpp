@@ -342,6 +342,74 @@ TEST_F(EffectsDialogChainTest, ASliderDragIsOneUndoStep) {
   EXPECT_DOUBLE_EQ(redone, dragged);
 }
 
+// A key typed into the number box is an undo step of its own: the Undo of a later drag
+// leaves it, and a second Undo takes it back. Typing more into the same box adds to that
+// step, as the arrows of the box do.
+TEST_F(EffectsDialogChainTest, ATypedKeyIsItsOwnUndoStep) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  using Slider = QMEffectItemWindowWithSlider;
+  std::vector<size_t> keys;
+  int typedSteps = -1;
+  double typedValue = 0;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    d.EvInterWinMessage(100, d.GetPanelAtIndex(2)->GetTitleBarId(), 0);  // Sepia
+    auto* panel = static_cast<Slider*>(d.GetPanelAtIndex(2));
+    auto sepia = [&] {
+      return static_cast<const LEffectItemT<double>*>(d.GetWorkingClip()->GetEffectChain().effects.GetFirst());
+    };
+    auto at = [&](int position) {
+      d.GetRuler().SetPositionNoNotify(position, false);
+      d.tlnPositionChanged(QMEffectsDialog::kRuler);
+    };
+    qmtest::ClickControl(*panel, Slider::kAddKey);  // a key at 0
+    at(2000);
+    const uint32_t before = d.GetEditProject().GetCurrentIndex();
+    qmtest::TypeInto(*panel, Slider::kEdit, "4");
+    qmtest::TypeInto(*panel, Slider::kEdit, "40");
+    typedSteps = int(d.GetEditProject().GetCurrentIndex() - before);
+    ExpectInStep(d, "typed");
+    at(3000);
+    panel = static_cast<Slider*>(d.GetPanelAtIndex(2));
+    panel->TBSetPosition(Slider::kTrackBar, 7000);
+    panel->Command(Slider::kCmTrackBar, 0);
+    panel->Command(QMEffectItemWindowBase::kCmCommit, 0);
+    keys.push_back(sepia()->GetKeys().GetCount());
+    d.Command(QMEffectsDialog::kCmUndo, 0);
+    keys.push_back(sepia()->GetKeys().GetCount());
+    typedValue = sepia()->GetValue(0.5);
+    d.Command(QMEffectsDialog::kCmUndo, 0);
+    keys.push_back(sepia()->GetKeys().GetCount());
+    ExpectInStep(d, "undone");
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(typedSteps, 1) << "the typed key and what was typed after it in the same box: one step";
+  EXPECT_EQ(keys, (std::vector<size_t>{3, 2, 1})) << "drag, its undo, the typed key's undo";
+  EXPECT_NEAR(typedValue, 40, 0.01);
+}
+
+TEST_F(EffectsDialogChainTest, TheStripsDeleteButtonIsAnUndoStep) {
+  QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
+  std::vector<size_t> keys;
+  Run(dialog, [&](QMEffectsDialog& d) {
+    d.Command(QMEffectsDialog::kCmKeyframes, 0);
+    QMAnimationControl& strip = d.GetStrip();
+    auto count = [&] {
+      return static_cast<const LEffectItemT<bool>&>(d.GetPanelAtIndex(0)->GetEffectItem()).GetKeys().GetCount();
+    };
+    const int x = d.GetRuler().GetPixelFromPosition(2000);
+    strip.EvLButtonDown(x, LEmbeddedWindowTitled::kTitleHeight + 10);
+    strip.EvLButtonUp(x, LEmbeddedWindowTitled::kTitleHeight + 10);
+    keys.push_back(count());
+    WithAlert(d, 1, [&] { strip.Command(3003, 0); });  // "Delete"
+    keys.push_back(count());
+    ExpectInStep(d, "deleted");
+    d.Command(QMEffectsDialog::kCmUndo, 0);
+    keys.push_back(count());
+    qmtest::ClickControl(d, kLCommandOk);
+  });
+  EXPECT_EQ(keys, (std::vector<size_t>{1, 0, 1})) << "the Undo after the delete button brings the keys back";
+}
+
 TEST_F(EffectsDialogChainTest, ALaneDragEndingOutsideTheStripMakesOneUndoPoint) {
   QMEffectsDialog dialog(videoHandle_, project_, services_, nullptr, &levels_, true);
   int steps = -1;

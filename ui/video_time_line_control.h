@@ -43,6 +43,13 @@ struct LTimeLabelPlacer {
   }
 };
 
+// Which major ticks get a label: every one whose time is a multiple of the result, the
+// major interval times 1, 2 or 5 times a power of ten, the first whose labels stand room
+// pixels apart (a label's width and 10). Labels then come at even steps (0, 2, 4, 6 s),
+// never at the uneven ones that leaving out each label too close to the last would give
+// (0, 3, 5, 7 s).
+int64_t LTimeLabelInterval(int major, double majorPixels, double room);
+
 class LVideoTimeLineControl : public LPaintControl, public LTimeLineNotify {
 public:
   // Behaviour flags.

@@ -79,6 +79,16 @@ void LVideoTimeLineControl::GetInOutPointArrowPoints(const LRectangle& r, bool c
   }
 }
 
+int64_t LTimeLabelInterval(int major, double majorPixels, double room) {
+  if (major <= 0 || !(majorPixels > 0)) return std::max(major, 1);
+  for (int64_t power = 1; power < (int64_t(1) << 40); power *= 10) {
+    for (int factor : {1, 2, 5}) {
+      if (majorPixels * double(factor * power) >= room) return int64_t(major) * factor * power;
+    }
+  }
+  return int64_t(major) << 40;
+}
+
 void LVideoTimeLineControl::DrawTicks(LPaintContext& ctx, int P) {
   int major = 0, minor = 0;
   GetIntervals(major, minor);
@@ -97,6 +107,28 @@ void LVideoTimeLineControl::DrawTicks(LPaintContext& ctx, int P) {
       cursor < kCursorHeadLeft)
     placer.minimumLeft = cursor - kCursorHeadLeft + ibSliderImage.GetWidth();
   char text[260];
+  if (sizeText.cx == 0) {
+    // The first major tick's label, which every label is taken to be as wide as.
+    GetPositionText(int((int64_t(tpViewRegionStart) + major - 1) / major * major), text);
+    int w = 0, h = 0;
+    _MeasureText(ctx, text, 0, w, h);
+    sizeText.cx = w;
+    sizeText.cy = h;
+  }
+  const double majorPixels = major / (double(tpViewRegion) / iLastPixel);
+  int64_t labelled = LTimeLabelInterval(major, majorPixels, sizeText.cx + 10);
+  // The first label, held right of the ruler's start or of the cursor's head, must clear the
+  // second as well, or the second would go and the steps start unevenly (0, 2, 3, 4 s).
+  for (int tries = 0; tries < 64; ++tries) {
+    const int64_t first = (int64_t(tpViewRegionStart) + labelled - 1) / labelled * labelled;
+    if (first + labelled > tpViewRegionEnd) break;
+    LTimeLabelPlacer probe = placer;
+    probe.labelWidth = sizeText.cx;
+    int left = 0;
+    probe.Place(int(GetPixelFromPositionDouble(int(first))), left);
+    if (probe.Place(int(GetPixelFromPositionDouble(int(first + labelled))), left)) break;
+    labelled = LTimeLabelInterval(major, majorPixels, majorPixels * double(labelled / major) + 1);
+  }
   for (; tick >= 0 && tick <= tpViewRegionEnd; tick += minor) {
     int x = int(GetPixelFromPositionDouble(int(tick)));
     if (tick % major != 0) {
@@ -108,13 +140,8 @@ void LVideoTimeLineControl::DrawTicks(LPaintContext& ctx, int P) {
     }
     lines.Add(x, P, x, P - iKeyPointsHeight);
     lines.Add(x, P, x, P + iKeyPointsHeight);
+    if (tick % labelled != 0) continue;
     GetPositionText(int(tick), text);
-    if (sizeText.cx == 0) {
-      int w = 0, h = 0;
-      _MeasureText(ctx, text, 0, w, h);
-      sizeText.cx = w;
-      sizeText.cy = h;
-    }
     placer.labelWidth = sizeText.cx;
     int left = 0;
     if (!placer.Place(x, left)) continue;

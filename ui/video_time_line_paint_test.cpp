@@ -151,6 +151,67 @@ TEST_F(TimeRulerPaint, LabelsKeepTheirDistanceStayInsideAndNeverDropTheFirst) {
   EXPECT_EQ(darkIn(headedImage, right, right + label), bare);
 }
 
+TEST_F(TimeRulerPaint, LabelsComeAtEvenStepsOfTheMajorInterval) {
+  struct Case {
+    int major;
+    double pixels;
+    int width;
+    int64_t every;
+  };
+  for (Case c : {Case{1000, 80, 60, 1000}, {1000, 69, 60, 2000}, {1000, 30, 60, 5000}, {1000, 12, 60, 10000},
+                 {1000, 3, 60, 50000}, {60000, 100, 90, 60000}, {60000, 40, 90, 300000},
+                 {10, 0.5, 60, 2000}, {1000, 0, 60, 1000}, {0, 10, 60, 1}}) {
+    EXPECT_EQ(LTimeLabelInterval(c.major, c.pixels, c.width + 10), c.every) << c.major << " " << c.pixels;
+  }
+
+  // 19 s over 2090 px: a major tick every 110 px, closer than a label and its 10 px. The
+  // labels' left edges, found as the dark runs of the upper part, are the same distance
+  // apart all along (they had been 0, 2, 4, 5, 7... s, now 2, now 1 s apart).
+  LVideoTimeLineControl ruler;
+  ruler.bDrawCursorIcon = false;
+  Shape(ruler, 2090, 40, 19000, 0, 19000);
+  ruler.SetPositionNoNotify(19000, false);
+  painttest::ViewCanvas canvas(2090, 40);
+  LImageBuffer& image = PaintInto(ruler, canvas);
+  ASSERT_GT(ruler.sizeText.cx + 10, 110) << "the case needs labels wider than the ticks' spacing";
+  std::vector<int> lefts;
+  int lastDark = -100;
+  for (int x = 0; x < 2090; ++x) {
+    bool dark = false;
+    for (int y = 1; y < 20 && !dark; ++y) dark = Pixel(image, x, y).r < 60;
+    if (!dark) continue;
+    if (x - lastDark > 8) lefts.push_back(x);
+    lastDark = x;
+  }
+  // The first and the last are held inside the ruler: the steps between the others.
+  ASSERT_GE(lefts.size(), 5u) << ruler.sizeText.cx;
+  for (size_t i = 2; i + 1 < lefts.size(); ++i)
+    EXPECT_NEAR(lefts[i] - lefts[i - 1], lefts[2] - lefts[1], 2) << "label " << i;
+
+  // 8 s over 1460 px with the cursor's head at 0, as in the clip pane: the labels fit every
+  // second, but the first stands right of the head. The second label is one step from 0
+  // (it had been 0, 2, 3, 4 s: the one at 1 s left out).
+  LVideoTimeLineControl headed;
+  Shape(headed, 1460, 40, 8000, 0, 8000);
+  headed.SetPositionNoNotify(0, false);
+  painttest::ViewCanvas headedCanvas(1460, 40);
+  LImageBuffer& headedImage = PaintInto(headed, headedCanvas);
+  std::vector<int> headedLefts;
+  lastDark = -100;
+  const int right = headed.GetCursorHeadRect().right;
+  for (int x = right + 1; x < 1460; ++x) {
+    bool dark = false;
+    for (int y = 1; y < 20 && !dark; ++y) dark = Pixel(headedImage, x, y).r < 60;
+    if (!dark) continue;
+    if (x - lastDark > 8) headedLefts.push_back(x);
+    lastDark = x;
+  }
+  ASSERT_GE(headedLefts.size(), 4u);
+  const int step = headedLefts[3] - headedLefts[2];
+  EXPECT_NEAR(headedLefts[2] - headedLefts[1], step, 2);
+  EXPECT_NEAR(headedLefts[1] + headed.sizeText.cx / 2, step, 3) << "the second label is at the first step";
+}
+
 TEST_F(TimeRulerPaint, TheCursorColumnAndTheBracketsThatPartWhenTheyMeet) {
   struct Case {
     int in, out;

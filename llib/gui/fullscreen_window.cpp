@@ -18,9 +18,11 @@ void LFullscreenWindow::Enter() {
   _ApplyWindowSettings(true);
   const platform::ui::Rect screen = platform::ui::GetScreenBoundsForFrame(saved_);
   if (screen.width > 0 && screen.height > 0) {
-    window->SetFullScreen(true);
-    // A desktop without a window manager leaves the state to the window itself.
+    // A desktop without a window manager leaves the state to the window itself. The bounds
+    // go first: asked of a full-screen window, openbox took them for a request to leave
+    // full screen.
     window->SetContentBounds(screen);
+    window->SetFullScreen(true);
   } else {
     window->SetStructureBounds({0, 0, kFallbackWidth, kFallbackHeight});
   }

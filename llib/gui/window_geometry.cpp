@@ -197,12 +197,15 @@ bool LWindow::IsMetalLook() {
 
 void LWindow::WindowSizeSettingsStore(const char* section) {
   LWindowSettingsStore& store = LWindowSettingsStore::Current();
-  int x = 0, y = 0, width = 0, height = 0;
-  GetWindowPosition(x, y);
+  int width = 0, height = 0;
   GetClientSizeMinusToolbarMinusStatusBar(width, height);
+  // The content's place, not the frame's: a window restored before it is shown has no frame
+  // to measure yet, and placed by a stored frame position it came up a title bar higher at
+  // every start.
+  const Rect content = Window::IsValid(window_) ? window_->GetContentBounds() : Rect{};
   store.SetBool(section, "Maximized", IsWindowMaximized());
-  store.SetInt(section, "X", x);
-  store.SetInt(section, "Y", y);
+  store.SetInt(section, "X", content.x);
+  store.SetInt(section, "Y", content.y);
   store.SetInt(section, "Width", width);
   store.SetInt(section, "Height", height);
 }
@@ -224,7 +227,11 @@ void LWindow::WindowSizeSettingsRestore(const char* section, int defaultWidth, i
   LRestoredWindowPlacement placement = LRestoreWindowPlacement(areaWidth, areaHeight, ui::GetMenuBarHeight(), width,
                                                                height, x, y, minimumWidth, minimumHeight, bars);
   SizeWindowPixels(placement.width, placement.height);
-  MoveWindowPixels(placement.x, placement.y);
+  if (Window::IsValid(window_)) {
+    const Rect content = window_->GetContentBounds();
+    window_->SetContentBounds({placement.x, placement.y, content.width, content.height});
+    window_->ConstrainToScreen(true);
+  }
   if (maximized)
     SizeWindowMaximize();
 }

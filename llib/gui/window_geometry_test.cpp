@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "llib/gui/window.h"
 #include "llib/gui/window_settings_store.h"
 #include "llib/gui/window_size_rules.h"
@@ -114,6 +116,28 @@ TEST_F(WindowGeometryTest, TheStoredSizeComesBackAndIsClampedToTheScreen) {
   EXPECT_EQ(frame.y, area_.y);
   EXPECT_LE(frame.height, area_.height);
   window.DestroyCommon();
+}
+
+// Stored at the close, restored into a new window before it shows, three times over: the
+// window stays where it was (it had climbed by its frame's top at every start, a title bar
+// under a window manager).
+TEST_F(WindowGeometryTest, AWindowRestoredBeforeItShowsComesBackInPlace) {
+  std::vector<Rect> shown;
+  for (int start = 0; start < 3; ++start) {
+    LWindow window;
+    ASSERT_TRUE(window.CreateResizableModelessWindow(500, 400));
+    if (start == 0) window.MoveWindowPixels(100, 80, 400, 300);
+    else window.WindowSizeSettingsRestore("Restarted", 100, 100, 50, 50, false);
+    window.ShowWindow(true);
+    ui::test::RunPendingEvents();
+    shown.push_back(window.GetWindowRef()->GetContentBounds());
+    window.WindowSizeSettingsStore("Restarted");
+    window.DestroyCommon();
+  }
+  for (int start = 1; start < 3; ++start) {
+    EXPECT_EQ(shown[start].x, shown[0].x) << start;
+    EXPECT_EQ(shown[start].y, shown[0].y) << start;
+  }
 }
 
 TEST_F(WindowGeometryTest, NothingStoredGivesTheDefaults) {

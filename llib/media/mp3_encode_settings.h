@@ -5,8 +5,8 @@
 
 class LMp3EncodeSettings {
 public:
-  // The stored settings. A path of an ".mp3" file would take the file's own properties
-  // once MP3 files can be opened as sources; until then the stored settings stand.
+  // The stored settings; with the path of an ".mp3" file that opens, the file's own
+  // properties in their place (its bit rates, quality, CRCs and channel mode).
   explicit LMp3EncodeSettings(const char* path = nullptr);
 
   bool constantBitrate = true;

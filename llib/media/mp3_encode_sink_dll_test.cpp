@@ -10,6 +10,7 @@
 #include "llib/media/sound_encoder_thread_mp3.h"
 #include "llib/sys/components.h"
 #include "llib/sys/user_setting_values.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
@@ -55,6 +56,41 @@ TEST(Mp3EncodeSettings, ReadsTheMP3EncoderSection) {
   LUserSettingSet<int>("MP3Encoder", "CBRBitRate", 160);
   LUserSettingSet<int>("MP3Encoder", "VBRMinBitRate", 32);
   LUserSettingSet<bool>("MP3Encoder", "ConstantBitRate", true);
+}
+
+TEST(Mp3EncodeSettings, AnMP3FileGivesItsOwnProperties) {
+  ASSERT_TRUE(qmtest::RequireTool("sox") && qmtest::RequireTool("lame"));
+  qmtest::TempDir dir;
+  const std::string wave = dir.file("tone.wav");
+  ASSERT_EQ(qmtest::RunTool({"sox", "-R", "-n", "-r", "44100", "-b", "16", "-c", "2", wave, "synth", "1", "sine",
+                             "300-3000", "gain", "-6"}).exitCode, 0);
+  auto lame = [&](const std::string& name, std::vector<std::string> args) {
+    std::string path = dir.file(name);
+    args.insert(args.begin(), {"lame", "--quiet"});
+    args.push_back(wave);
+    args.push_back(path);
+    EXPECT_EQ(qmtest::RunTool(args).exitCode, 0);
+    return path;
+  };
+  LMp3EncodeSettings constant(lame("cbr.MP3", {"-b", "192", "-p", "-m", "m"}).c_str());
+  EXPECT_TRUE(constant.constantBitrate);
+  EXPECT_EQ(constant.constantBitrateKbps, 192);
+  EXPECT_TRUE(constant.errorProtection);
+  EXPECT_EQ(constant.channelMode, 3);
+  LMp3EncodeSettings variable(lame("vbr.mp3", {"-V2", "-b", "64", "-m", "j"}).c_str());
+  EXPECT_FALSE(variable.constantBitrate);
+  EXPECT_FALSE(variable.errorProtection);
+  EXPECT_EQ(variable.channelMode, 1);
+  EXPECT_EQ(variable.variableBitrateMinKbps, 64);  // the LAME tag's least rate
+  EXPECT_EQ(variable.constantBitrateKbps, 160);
+  // Another extension, or a file that is no MP3, keeps the stored settings.
+  LMp3EncodeSettings wav(wave.c_str());
+  EXPECT_EQ(wav.channelMode, 0);
+  const std::string junk = dir.file("junk.mp3");
+  ASSERT_TRUE(qmtest::WriteFile(junk, std::string(5000, 'x')));
+  LMp3EncodeSettings none(junk.c_str());
+  EXPECT_TRUE(none.constantBitrate);
+  EXPECT_EQ(none.constantBitrateKbps, 160);
 }
 
 // The component folder the program ships is the build's; each test may point it

@@ -14,7 +14,30 @@ namespace {
 
 constexpr int kMaxSyncSteps = 65535;
 
+// kbit/s of Layer I and II by [layer I][version != MPEG-1][index] (ISO/IEC 11172-3 and
+// 13818-3, the header's bitrate_index).
+const int kOtherLayerBitRates[2][2][16] = {
+    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}},
+    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}}};
+
+// The layer bits of a header: 3 Layer I, 2 Layer II, 1 Layer III.
+int LayerBits(const unsigned char* b) { return (b[1] >> 1) & 3; }
+
 }  // namespace
+
+int LMP3Header::OtherLayerFrameLength(const unsigned char* b) {
+  if (b[0] != 0xFF || b[1] <= 0xDF) return 0;
+  const int v = VersionTable[(b[1] >> 3) & 3];
+  const int layer = LayerBits(b);
+  const int rateIndex = (b[2] >> 2) & 3;
+  if (v == 3 || (layer != 2 && layer != 3) || rateIndex == 3) return 0;
+  const int kbps = kOtherLayerBitRates[layer == 3][v != 0][b[2] >> 4];
+  if (kbps == 0) return 0;
+  const int rate = SampleRateTable[rateIndex] >> v, padding = (b[2] >> 1) & 1;
+  return layer == 3 ? (12 * kbps * 1000 / rate + padding) * 4 : 144 * kbps * 1000 / rate + padding;
+}
 
 bool LMP3Header::Parse(const unsigned char* b) {
   if (b[0] != 0xFF || b[1] <= 0xDF) return false;
@@ -33,7 +56,7 @@ bool LMP3Header::Parse(const unsigned char* b) {
   return true;
 }
 
-bool LMP3Header::ReadHeader(LMP3ReadFile& file) {
+bool LMP3Header::ReadHeader(LMP3ReadFile& file, bool refuseOtherLayers) {
   unsigned char w[4];
   if (file.ReadData(w, 4) != 4) return false;
   int64_t skippedBytes = 0;
@@ -55,6 +78,17 @@ bool LMP3Header::ReadHeader(LMP3ReadFile& file) {
       skippedBytes += size + 10;
     }
     if (Parse(w)) break;
+    if (refuseOtherLayers) {
+      if (const int length = OtherLayerFrameLength(w)) {
+        const int64_t after = file.GetPosition();
+        unsigned char next[4];
+        file.SetPosition(after - 4 + length);
+        const bool chain = file.ReadData(next, 4) == 4 && OtherLayerFrameLength(next) &&
+                           LayerBits(next) == LayerBits(w) && ((next[1] ^ w[1]) & 0x18) == 0;
+        file.SetPosition(after);
+        if (chain) return false;
+      }
+    }
     if (++steps > kMaxSyncSteps) return false;
     std::memmove(w, w + 1, 3);
     if (file.ReadData(w + 3, 1) != 1) return false;

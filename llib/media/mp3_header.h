@@ -26,10 +26,14 @@ struct LMP3Header {
 
   // Finds and parses the next header from the file's position, skipping ID3v2 tags, and
   // leaves the file after it (and after its CRC). False at the end of the data or after
-  // 65,535 bytes without a header.
-  bool ReadHeader(LMP3ReadFile& file);
+  // 65,535 bytes without a header. With refuseOtherLayers, also false on meeting a
+  // Layer I or II frame followed by another: a stream of those holds no Layer III frames,
+  // whatever its bytes look like further on.
+  bool ReadHeader(LMP3ReadFile& file, bool refuseOtherLayers = false);
   // Parses four header bytes; false when they are not a header this decoder accepts.
   bool Parse(const unsigned char* bytes);
+  // The length of the Layer I or II frame these four bytes begin; 0 when they begin none.
+  static int OtherLayerFrameLength(const unsigned char* bytes);
 
   int GetSampleRate() const { return SampleRateTable[sampleRateIndex] >> version; }
   int GetSamplesPerFrame() const { return version == 0 ? 1152 : 576; }

@@ -15,19 +15,12 @@ bool LMP3MainData::Load(LMP3ReadFile& file, int mainDataBegin, int length) {
 }
 
 LMP3MainDataBits::LMP3MainDataBits(const LMP3MainData& data, int startBit, int endBit)
-    : bytes_(data.bytes), position_(std::max(startBit, 0)), end_(std::clamp(endBit, 0, data.count * 8)) {}
-
-uint32_t LMP3MainDataBits::GetBits(int count) {
-  uint32_t value = 0;
-  for (int i = 0; i < count; ++i) {
-    int bit = 0;
-    if (position_ < end_) {
-      bit = (bytes_[position_ >> 3] >> (7 - (position_ & 7))) & 1;
-      ++position_;
-    } else {
-      overran_ = true;
-    }
-    value = value << 1 | uint32_t(bit);
-  }
-  return value;
+    : bytes_(data.bytes), end_(std::clamp(endBit, 0, data.count * 8)) {
+  position_ = std::clamp(startBit, 0, end_);
+  next_ = position_ >> 3;
+  Refill();
+  const int within = position_ & 7;
+  word_ <<= within;
+  held_ -= within;
+  Refill();
 }

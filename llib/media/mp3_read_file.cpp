@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-bool LMP3ReadFile::OpenData(const char* path) {
+bool LMP3ReadFile::OpenData(const char* path) { return OpenData(path, 0, INT64_MAX); }
+
+bool LMP3ReadFile::OpenData(const char* path, int64_t start, int64_t length) {
   bufferBytes_ = 0;
-  position_ = 0;
-  dataStart = lameTagPosition = 0;
-  fileSize = dataEnd = 0;
-  if (!Open(path)) return false;
+  bufferStart_ = 0;
+  lameTagPosition = 0;
+  fileSize = dataStart = dataEnd = position_ = 0;
+  if (!Open(path) || !IsRegularFile()) return false;
   fileSize = int64_t(GetFileSizeBytes64());
-  dataEnd = fileSize;
+  dataStart = position_ = std::clamp<int64_t>(start, 0, fileSize);
+  dataEnd = fileSize - dataStart > length ? dataStart + std::max<int64_t>(length, 0) : fileSize;
   char tag[3];
-  if (fileSize >= 128 && _ReadAt(fileSize - 128, tag, 3) == 3 && std::memcmp(tag, "TAG", 3) == 0)
-    dataEnd = fileSize - 128;
+  if (dataEnd - dataStart >= 128 && _ReadAt(dataEnd - 128, tag, 3) == 3 && std::memcmp(tag, "TAG", 3) == 0)
+    dataEnd -= 128;
   return true;
 }
 

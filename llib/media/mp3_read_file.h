@@ -12,8 +12,11 @@
 class LMP3ReadFile : public LSharedReadFile {
 public:
   // The data end is the file size, less 128 when the file ends in an ID3v1 tag; the
-  // position is 0. False when the file cannot be opened.
+  // position is 0. False when the file cannot be opened or is no plain file.
   bool OpenData(const char* path);
+  // The data are the `length` bytes from `start` (cut at the file's end), ID3v1 tag aside;
+  // the position is `start`.
+  bool OpenData(const char* path, int64_t start, int64_t length);
 
   // Up to n bytes from the position, never past the data end; the count read.
   size_t ReadData(void* buffer, size_t n);

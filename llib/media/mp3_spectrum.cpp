@@ -91,9 +91,11 @@ void LMP3JointStereoProcessing(const LMP3Header& header, const LMP3SideInfo& rig
   const int row = header.version == 0 ? 2 : std::clamp(rightSide.intensity_scale, 0, 1);
   const auto& kl = LMP3BandTables::Kl()[row];
   const auto& kr = LMP3BandTables::Kr()[row];
+  // MPEG-1 has ratios for positions 0..6 only: what lies above is no intensity either.
+  const int highest = row == 2 ? 6 : 31;
   auto apply = [&](int from, int to, int position, int stride) {
     for (int i = from; i < to; i += stride) {
-      if (position == 7 || position < 0 || position > 31) {
+      if (position == 7 || position < 0 || position > highest) {
         if (ms) MidSide(left, right, i, i + 1);
         continue;
       }
@@ -111,7 +113,7 @@ void LMP3JointStereoProcessing(const LMP3Header& header, const LMP3SideInfo& rig
     while (firstBand < 22 && l[firstBand] <= top) ++firstBand;
     if (ms) MidSide(left, right, 0, l[firstBand]);
     for (int b = firstBand; b < 22; ++b) {
-      int position = b < 21 ? rightSf.l[b] : (firstBand <= 20 ? rightSf.l[20] : 7);
+      const int position = rightSf.l[std::min(b, 20)];
       apply(l[b], l[b + 1], position, 1);
     }
     return;
@@ -132,7 +134,7 @@ void LMP3JointStereoProcessing(const LMP3Header& header, const LMP3SideInfo& rig
     for (int b = firstShort; b < 13; ++b) {
       const int width = (s[b + 1] - s[b]) / 3;
       int position = 7;
-      if (b >= firstBand) position = b < 12 ? rightSf.s[b][w] : (firstBand <= 11 ? rightSf.s[11][w] : 7);
+      if (b >= firstBand) position = rightSf.s[std::min(b, 11)][w];
       apply(s[b] + w, s[b] + w + 3 * width, position, 3);
     }
   }
@@ -166,19 +168,72 @@ void LMP3AliasReduction(const LMP3Header& header, const LMP3SideInfo& side, floa
 
 LMP3IMDCT::LMP3IMDCT() {
   for (int i = 0; i < 36; ++i) {
-    for (int k = 0; k < 18; ++k) longCos_[i][k] = float(std::cos(kPi / 72 * (2 * i + 1 + 18) * (2 * k + 1)));
     const float sine = float(std::sin(kPi / 36 * (i + 0.5)));
     window_[0][i] = sine;
     window_[1][i] = i < 18 ? sine : i < 24 ? 1.0f : i < 30 ? float(std::sin(kPi / 12 * (i - 18 + 0.5))) : 0.0f;
     window_[3][i] = i < 6 ? 0.0f : i < 12 ? float(std::sin(kPi / 12 * (i - 6 + 0.5))) : i < 18 ? 1.0f : sine;
     window_[2][i] = i < 12 ? float(std::sin(kPi / 12 * (i + 0.5))) : 0.0f;
   }
-  for (int i = 0; i < 12; ++i)
-    for (int k = 0; k < 6; ++k) shortCos_[i][k] = float(std::cos(kPi / 24 * (2 * i + 1 + 6) * (2 * k + 1)));
+  std::memset(longCos_, 0, sizeof longCos_);
+  for (int row = 0; row < 18; ++row) {
+    const int i = row < 9 ? row : row + 9;
+    for (int k = 0; k < 18; ++k) longCos_[k][row] = float(std::cos(kPi / 72 * (2 * i + 1 + 18) * (2 * k + 1)));
+  }
+  for (int row = 0; row < 6; ++row) {
+    const int i = row < 3 ? row : row + 3;
+    for (int k = 0; k < 6; ++k) shortCos_[row][k] = float(std::cos(kPi / 24 * (2 * i + 1 + 6) * (2 * k + 1)));
+  }
   Reset();
 }
 
 void LMP3IMDCT::Reset() { std::memset(overlap_, 0, sizeof overlap_); }
+
+void LMP3IMDCT::LongBlock(const float* x, float* out) const {
+  alignas(16) float u[20];
+#if defined(__x86_64__)
+  if (gbOptCPUSupportSSE) {
+    __m128 a[5] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (int k = 0; k < 18; ++k) {
+      const __m128 v = _mm_set1_ps(x[k]);
+      for (int r = 0; r < 5; ++r) a[r] = _mm_add_ps(a[r], _mm_mul_ps(v, _mm_load_ps(&longCos_[k][4 * r])));
+    }
+    for (int r = 0; r < 5; ++r) _mm_store_ps(u + 4 * r, a[r]);
+  } else
+#endif
+  {
+    for (int row = 0; row < 18; ++row) {
+      float sum = 0;
+      for (int k = 0; k < 18; ++k) sum += x[k] * longCos_[k][row];
+      u[row] = sum;
+    }
+  }
+  for (int i = 0; i < 9; ++i) {
+    out[i] = u[i];
+    out[17 - i] = -u[i];
+    out[18 + i] = u[9 + i];
+    out[35 - i] = u[9 + i];
+  }
+}
+
+void LMP3IMDCT::ShortBlocks(const float* x, float* out) const {
+  for (int i = 0; i < 36; ++i) out[i] = 0.0f;
+  for (int w = 0; w < 3; ++w) {
+    float u[6];
+    for (int row = 0; row < 6; ++row) {
+      float sum = 0;
+      for (int k = 0; k < 6; ++k) sum += x[3 * k + w] * shortCos_[row][k];
+      u[row] = sum;
+    }
+    float y[12];
+    for (int i = 0; i < 3; ++i) {
+      y[i] = u[i];
+      y[5 - i] = -u[i];
+      y[6 + i] = u[3 + i];
+      y[11 - i] = u[3 + i];
+    }
+    for (int i = 0; i < 12; ++i) out[6 + 6 * w + i] += y[i] * window_[2][i];
+  }
+}
 
 void LMP3IMDCT::IMDCTSynthesize(const LMP3Header& header, const LMP3SideInfo& side, const float* lines,
                                 int channel, float (*slots)[64]) {
@@ -186,27 +241,30 @@ void LMP3IMDCT::IMDCTSynthesize(const LMP3Header& header, const LMP3SideInfo& si
   const int longSubbands = side.block_type == 2 && side.mixed_block_flag ? LMP3MixedLongLines(header) / 18 : 0;
   for (int sb = 0; sb < 32; ++sb) {
     const float* x = lines + 18 * sb;
-    const int type = sb < longSubbands ? 0 : side.block_type;
-    float out[36] = {};
-    if (type == 2) {
-      for (int w = 0; w < 3; ++w)
-        for (int i = 0; i < 12; ++i) {
-          float sum = 0;
-          for (int k = 0; k < 6; ++k) sum += x[3 * k + w] * shortCos_[i][k];
-          out[6 + 6 * w + i] += sum * window_[2][i];
-        }
-    } else {
-      for (int i = 0; i < 36; ++i) {
-        float sum = 0;
-        for (int k = 0; k < 18; ++k) sum += x[k] * longCos_[i][k];
-        out[i] = sum * window_[type][i];
+    float* overlap = overlap_[ch][sb];
+    const float sign = sb & 1 ? -1.0f : 1.0f;  // the filter bank's odd subbands run backwards in time
+    bool silent = true;
+    for (int k = 0; k < 18 && silent; ++k) silent = x[k] == 0.0f;
+    if (silent) {
+      // Nothing new: what the last block left, and nothing for the next.
+      for (int t = 0; t < 18; ++t) {
+        slots[t][ch * 32 + sb] = t & 1 ? sign * overlap[t] : overlap[t];
+        overlap[t] = 0.0f;
       }
+      continue;
+    }
+    const int type = sb < longSubbands ? 0 : side.block_type;
+    float out[36];
+    if (type == 2) {
+      ShortBlocks(x, out);
+    } else {
+      LongBlock(x, out);
+      for (int i = 0; i < 36; ++i) out[i] *= window_[type & 3][i];
     }
     for (int t = 0; t < 18; ++t) {
-      float v = out[t] + overlap_[ch][sb][t];
-      overlap_[ch][sb][t] = out[t + 18];
-      if ((sb & 1) && (t & 1)) v = -v;
-      slots[t][ch * 32 + sb] = v;
+      const float v = out[t] + overlap[t];
+      overlap[t] = out[t + 18];
+      slots[t][ch * 32 + sb] = t & 1 ? sign * v : v;
     }
   }
 }

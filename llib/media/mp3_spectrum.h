@@ -31,8 +31,14 @@ public:
                        float (*slots)[64]);
 
 private:
+  // The 36 outputs of a long block are 18 values with signs: outputs 0..8 and 18..26
+  // (rows of longCos_), output 17-i is minus output i and 53-i equals i.
+  void LongBlock(const float* x, float* out) const;
+  // The same for each short window: outputs 0..2 and 6..8 of its 12.
+  void ShortBlocks(const float* x, float* out) const;
+
   float overlap_[2][32][18];
   float window_[4][36];
-  float longCos_[36][18];
-  float shortCos_[12][6];
+  alignas(16) float longCos_[18][20];  // [k][row], rows 18 and 19 zero
+  float shortCos_[6][6];               // [row][k]
 };

@@ -23,6 +23,16 @@ int BytesPerBitRate(const LMP3Header& h) { return h.version == 0 ? 144 : 72; }
 unsigned char LMP3Stream::Open(const char* path, bool scan, bool trim) {
   trim_ = trim;
   if (!file_.OpenData(path)) return kLSoundErrorUnreadable;
+  return Opened(scan);
+}
+
+unsigned char LMP3Stream::Open(const char* path, bool scan, bool trim, int64_t start, int64_t length) {
+  trim_ = trim;
+  if (!file_.OpenData(path, start, length)) return kLSoundErrorUnreadable;
+  return Opened(scan);
+}
+
+unsigned char LMP3Stream::Opened(bool scan) {
   if (!DecodeInitialHeader()) return kLSoundErrorBadFormat;
   const int64_t length = file_.dataEnd - file_.dataStart;
   if (!variableBitRate_) {
@@ -56,9 +66,10 @@ unsigned char LMP3Stream::Open(const char* path, bool scan, bool trim) {
 }
 
 bool LMP3Stream::DecodeInitialHeader() {
-  file_.SetPosition(0);
-  if (!first_.ReadHeader(file_)) return false;
-  const int64_t firstOffset = first_.skipped;
+  const int64_t searchFrom = file_.dataStart;
+  file_.SetPosition(searchFrom);
+  if (!first_.ReadHeader(file_, true)) return false;
+  const int64_t firstOffset = searchFrom + first_.skipped;
   const int64_t frameEnd = firstOffset + first_.GetFrameLength();
   bitRateKbps_ = int16_t(first_.bitRate / 1000);
 
@@ -156,7 +167,7 @@ bool LMP3Stream::DecodeHeader() {
 bool LMP3Stream::SkipFrame() {
   // A frame cut by the data end cannot be decoded: the stream ends before it.
   if (!DecodeHeader() || nextFrameOffset_ > file_.dataEnd) {
-    frameCount_ = framesSkippedAtStart_ + frameIndex_;
+    DataEnded();
     return false;
   }
   FrameFound();
@@ -199,7 +210,7 @@ bool LMP3Stream::MoveToFrame(int64_t frame) {
     if (!SkipFrame()) return false;
   const int64_t here = file_.GetPosition();
   if (!DecodeHeader() || nextFrameOffset_ > file_.dataEnd) {
-    frameCount_ = framesSkippedAtStart_ + frameIndex_;
+    DataEnded();
     return false;
   }
   file_.SetPosition(here);

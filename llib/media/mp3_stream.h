@@ -19,6 +19,8 @@ public:
   // Opens the file and reads its first frames: 0, or error 4 (cannot be opened) or 3 (no
   // usable stream). With scan, a variable-bit-rate stream is walked to its end now.
   unsigned char Open(const char* path, bool scan, bool trim);
+  // The same for a stream that lies in `length` bytes from `start` (a WAVE data chunk).
+  unsigned char Open(const char* path, bool scan, bool trim, int64_t start, int64_t length);
 
   // Finds the next frame of this stream (at most 11 headers tried) and leaves the file
   // at its side information; false when none is left before the data end.
@@ -28,6 +30,19 @@ public:
   // Puts the file at frame `frame` and makes it current; false when the data ends first
   // (the frame count is then what was found).
   bool MoveToFrame(int64_t frame);
+
+  // What a decoder tells the stream as it reads frames: the frame it has in hand, frames
+  // that could not be decoded before the first samples, the frame just decoded (recorded
+  // and, for an estimated length, a step of its refinement), and the end of the data.
+  void SetFrameIndex(int64_t frame) { frameIndex_ = frame; }
+  void SetFramesSkippedAtStart(int32_t frames) { framesSkippedAtStart_ = frames; }
+  void FrameFound();
+  void DataEnded() {
+    frameCount_ = framesSkippedAtStart_ + frameIndex_;
+    ended_ = true;
+  }
+  // The frame count is a variable bit rate's estimate: neither a tag's nor found at the end.
+  bool IsLengthEstimated() const { return variableBitRate_ && !countFromTag_ && !ended_; }
 
   // The decoded sample at a source position, and the source length in samples.
   int64_t ToDecodedSample(int64_t position) const {
@@ -52,14 +67,15 @@ public:
   int GetBitRateKbps() const { return bitRateKbps_; }
   int GetEncoderDelay() const { return encoderDelay_; }
   int GetEndPadding() const { return endPadding_; }
+  bool IsTrimmed() const { return trim_; }
   double GetAverageFrameLength() const { return averageFrameLength_; }
   LMP3ReadFile& GetFile() { return file_; }
   const LMP3FrameCache& GetFrameCache() const { return frameCache_; }
 
 private:
+  unsigned char Opened(bool scan);
   bool DecodeInitialHeader();
   void DecodeLameTag();
-  void FrameFound();
   // The nearest frame at or before `frame` whose offset is known.
   void GetNearestPreviousFrame(int64_t frame, LMP3FramePosition& found) const;
 
@@ -82,4 +98,5 @@ private:
   bool countFromTag_ = false;
   bool paddingSeen_ = false;
   bool highQuality_ = true;
+  bool ended_ = false;
 };

@@ -284,27 +284,57 @@ TEST_F(MP3Stream, VbriTagGivesTheCountAndIsNotAudio) {
   EXPECT_EQ(int64_t(Walk(stream).size()), 30);
 }
 
+// Two 32 kbit/s Layer III headers, a frame apart, at `at`: what a false sync in another
+// layer's data may look like.
+std::string PlantLayerIII(std::string bytes, size_t at) {
+  const char header[4] = {'\xFF', '\xFB', '\x10', '\xC4'};
+  for (size_t offset : {at, at + 104}) bytes.replace(offset, 4, header, 4);
+  return bytes;
+}
+
 TEST_F(MP3Stream, BadFilesFailWithTheirCodes) {
   std::string one = Frames({9});
   std::string freeFormat = Frames(std::vector<int>(20, 9));
   for (size_t at = 0; at < freeFormat.size(); at += 417) freeFormat[at + 2] = 0x00;
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
-  std::string layer2 = dir_->file("layer2.mp3");
+  std::string layer2 = dir_->file("layer2.mp3"), layer2Low = dir_->file("layer2_22.mp3");
   Tool({"ffmpeg", "-v", "error", "-y", "-i", In("tone"), "-c:a", "mp2", "-f", "mp2", layer2});
+  Tool({"ffmpeg", "-v", "error", "-y", "-i", In("tone"), "-ar", "22050", "-c:a", "mp2", "-b:a", "64k", "-f", "mp2",
+        layer2Low});
+  // Layer I, 288 kbit/s at 44.1 kHz: 312-byte frames of silence.
+  std::string layer1;
+  for (int i = 0; i < 20; ++i) layer1 += std::string("\xFF\xFF\x90\x00", 4) + std::string(308, '\0');
   struct Case {
     std::string path;
     unsigned char error;
   };
   const Case cases[] = {{dir_->file("missing.mp3"), 4},
+                        {dir_->file(""), 4},  // a folder
                         {Write("empty.mp3", ""), 3},
                         {Write("text.mp3", std::string(70000, 'a')), 3},
                         {Write("one.mp3", one), 3},
                         {Write("free.mp3", freeFormat), 3},
-                        {layer2, 3}};
+                        {layer2, 3},
+                        {layer2Low, 3},
+                        {Write("layer1.mp3", layer1), 3},
+                        // Layer III headers inside the first frame of another layer.
+                        {Write("layer2_planted.mp3", PlantLayerIII(qmtest::ReadFile(layer2), 40)), 3},
+                        {Write("layer2_22_planted.mp3", PlantLayerIII(qmtest::ReadFile(layer2Low), 40)), 3},
+                        {Write("layer1_planted.mp3", PlantLayerIII(layer1, 30)), 3}};
   for (const Case& c : cases) {
     LMP3Stream stream;
     EXPECT_EQ(stream.Open(c.path.c_str(), false, true), c.error) << c.path;
   }
+  // A lone Layer II header in the junk before a Layer III stream is no reason to refuse it.
+  std::string junk = std::string(300, '\x11');
+  junk.replace(10, 4, "\xFF\xFD\x90\x00", 4);
+  LMP3Stream stream;
+  ASSERT_EQ(stream.Open(Write("junk_first.mp3", junk + qmtest::ReadFile(Lame("cbr128", "tone", {"-b", "128"}))).c_str(),
+                        false, true),
+            0);
+  LMP3Stream plain;
+  ASSERT_EQ(plain.Open(Path("cbr128").c_str(), false, true), 0);
+  EXPECT_EQ(stream.GetFrameCount(), plain.GetFrameCount());
 }
 
 TEST_F(MP3Stream, TruncatedFileEndsAtItsLastWholeFrame) {

@@ -8,6 +8,7 @@
 #include "llib/media/gen_source_open.h"
 #include "llib/media/gsm_file.h"
 #include "llib/media/moh_source.h"
+#include "llib/media/mp3_source.h"
 #include "llib/media/sound_file_openers.h"
 #include "llib/media/wave_delete_when_closed.h"
 #include "llib/media/voc_file.h"
@@ -18,6 +19,18 @@ namespace {
 LProcessResult Result(LSoundSource& source, const LSoundSource& made) {
   source = made;
   return made.Error() ? kLProcessFailed : kLProcessCompleted;
+}
+
+LProcessResult OpenMP3(LSoundSource& source, const char* path, const char*, LProcessInterface&) {
+  return Result(source, LMP3File::OpenSource(path, false));
+}
+
+// MP3 in a WAVE file is the stream of its data chunk. What our decoder refuses goes on to
+// the library decoders.
+LSoundSource OpenMP3InWave(const LWaveDataInfo& data) {
+  LSoundSource source(new LMP3Source(data.path, data.file->Tell64(), data.dataSize));
+  if (source.GetErrorCode() == kLSoundErrorBadFormat) return LSoundSource(kLSoundErrorNeedsDecoder);
+  return source;
 }
 
 LProcessResult OpenGSM(LSoundSource& source, const char* path, const char*, LProcessInterface&) {
@@ -64,6 +77,8 @@ LProcessResult OpenDS2(LSoundSource& source, const char* path, const char*, LPro
 
 void LInstallSoundReaders() {
   LWaveSetFormatOpener(49, LGSMWaveOpenSource);
+  LWaveSetFormatOpener(0x55, OpenMP3InWave);
+  LSoundFileSetOpener(".mp3", OpenMP3);
   LSoundFileSetOpener(".gsm", OpenGSM);
   LSoundFileSetOpener(".voc", OpenVoc);
   LSoundFileSetOpener(".moh", OpenMOH);

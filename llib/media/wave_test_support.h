@@ -24,7 +24,8 @@ namespace wavetest {
 // the openers as they were.
 inline void RemoveSoundReaders() {
   LWaveSetFormatOpener(49, nullptr);
-  for (const char* e : {".gsm", ".voc", ".moh", ".dct", ".dart", ".ds2"}) LSoundFileSetOpener(e, nullptr);
+  LWaveSetFormatOpener(0x55, nullptr);
+  for (const char* e : {".mp3", ".gsm", ".voc", ".moh", ".dct", ".dart", ".ds2"}) LSoundFileSetOpener(e, nullptr);
 }
 
 inline std::string LE16(uint32_t v) { return {char(v), char(v >> 8)}; }

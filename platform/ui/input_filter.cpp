@@ -123,6 +123,11 @@ public:
         return FilterMouse(widget, static_cast<QMouseEvent*>(event));
       case QEvent::Wheel:
         return FilterWheel(widget, static_cast<QWheelEvent*>(event));
+      case QEvent::ShortcutOverride:
+        // Qt asks this before every new key press, never before one passed on to a parent:
+        // what follows is a new key, wherever it lies in memory.
+        lastKey_ = LastInput();
+        return false;
       case QEvent::KeyPress:
         return FilterKey(widget, static_cast<QKeyEvent*>(event));
       case QEvent::KeyRelease:

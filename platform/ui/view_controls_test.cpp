@@ -152,6 +152,32 @@ TEST_F(ViewControlsTest, AKeyGoesAsRawKeyThenTextInputAndAHandlerChoosesWhenTheF
   EXPECT_EQ(field->GetTitle(), "ab");
 }
 
+// A key for the window after one that went to a field inside it: the window hears it, the
+// first time too. Qt's key events of one run share their place in memory, and a new key at
+// an ancestor of the last key's receiver had been taken for that key passed on to the
+// field's parents and left to Qt, which drops it (Ctrl still held from the field, a click
+// on the timeline, T: Ctrl+T was lost once).
+TEST_F(ViewControlsTest, TheFirstKeyAfterTheFocusLeftAFieldReachesTheWindow) {
+  View* field = Add(kViewKindEditText, {20, 30, 100, 18});
+  View* content = window_->GetContentView();
+  std::vector<intptr_t> heard;
+  content->InstallHandler({{kEventClassKeyboard, kEventRawKeyDown}}, [&](Event& event) {
+    intptr_t code = 0;
+    event.GetParameter(kEventParamKeyCode, kTypeUInt32, &code);
+    if (code == 0) return EventStatus::kNotHandled;  // "a", for the field
+    heard.push_back(code);
+    return EventStatus::kHandled;
+  });
+  for (int round = 0; round < 2; ++round) {
+    window_->SetFocus(field);
+    QTest::keyClick(NativeWidget(field), Qt::Key_A);
+    window_->SetFocus(content);
+    QTest::keyClick(NativeWidget(content), Qt::Key_T);
+  }
+  EXPECT_EQ(field->GetTitle(), "aa");
+  EXPECT_EQ(heard, (std::vector<intptr_t>{17, 17})) << "both presses of T reach the window (17 is T)";
+}
+
 TEST_F(ViewControlsTest, RadioButtonsInARadioGroupExcludeEachOther) {
   View* group = Add(kViewKindRadioGroup, {0, 0, 400, 300});
   View* first = View::Create(group, kViewKindRadioButton, {10, 10, 120, 20});
