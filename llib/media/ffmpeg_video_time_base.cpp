@@ -5,6 +5,7 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_sink_codec_choices.h"
 #include "llib/media/ffmpeg_shims.h"
+#include "llib/media/frame_rate_timebase.h"
 
 namespace {
 
@@ -16,16 +17,8 @@ double Value(AVRational r) { return double(r.num) / double(r.den); }
 }  // namespace
 
 AVRational LFFMPEGFrameTimeBase(double fps, int largestTerm) {
-  if (!(fps > 0)) return {0, 1};
-  // A float keeps about seven digits, so a whole rate read back from one is off by
-  // less than this; the NTSC rates are written with two or three decimals.
-  constexpr double kWholeSlack = 1e-5, kNTSCSlack = 5e-4;
-  const double whole = std::round(fps);
-  if (whole >= 1 && std::fabs(fps - whole) < kWholeSlack && whole <= largestTerm) return {1, int(whole)};
-  const double ntsc = std::round(fps * 1.001);
-  if (ntsc >= 1 && std::fabs(fps - ntsc * 1000.0 / 1001.0) < kNTSCSlack && ntsc * 1000 <= largestTerm)
-    return {1001, int(ntsc) * 1000};
-  return lff::av_d2q(1.0 / fps, largestTerm);
+  const LRational base = LFrameTimeBase(fps, largestTerm);
+  return {base.num, base.den};
 }
 
 AVRational LFFMPEGChooseVideoTimeBase(int codecNumber, double& fps, const AVRational* supported) {

@@ -11,8 +11,5 @@
 // until an entry is lower than the one before it; on equal distance the earlier stays.
 AVRational LFFMPEGChooseVideoTimeBase(int codecNumber, double& fps, const AVRational* supported);
 
-// One frame's time at fps as an exact fraction. Rates are stored as floats and typed with
-// two or three decimals, so a rate near a whole number or an NTSC rate (n·1000/1001:
-// "29.97", "23.976", "59.94") is that rate exactly; any other is the nearest fraction whose
-// terms stay within largestTerm.
+// LFrameTimeBase (frame_rate_timebase.h) as the library's fraction.
 AVRational LFFMPEGFrameTimeBase(double fps, int largestTerm = 1001000);

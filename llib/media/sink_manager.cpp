@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "llib/media/avi_format_probe.h"
+#include "llib/media/bluray_video_format.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/mp3_encode_settings.h"
 #include "llib/media/multiplexer_avi.h"
@@ -155,7 +156,12 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     videoEncoder_ = std::move(encoder);
     videoStream_ = kLMultiplexStreamVideo;
   } else {
-    if (kind_ == kKindTransport) f.frameRate = settings_.EditOutput.Framerate;
+    bool interlaced = false;
+    if (kind_ == kKindTransport) {
+      const LBlurayVideoFormat disc = LBlurayVideoFormatFor(settings_.EditOutput.Framerate);
+      f.frameRate = disc.frameRate;
+      interlaced = disc.interlaced;
+    }
     if ((kind_ == kKindLibrary || kind_ == kKindTransport) && !(codec.CRF > 0)) return LVideoSink();
     f = H264Format(f);
     // MP4, MOV, FLV and Matroska all store AVC samples length-prefixed with their
@@ -165,7 +171,7 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     CustomBitrates(settings_, average, maximum);
     auto encoder = std::make_unique<LVideoEncoderQuickTime>(
         f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality, average,
-        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum);
+        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum, interlaced);
     if (encoder->IsError()) return LVideoSink();
     int stream = kLMultiplexStreamVideo;
     if (kind_ == kKindAVI) {
@@ -228,7 +234,7 @@ LSoundSink LSinkManager<Stream>::GetSoundSink(const Handle& self, int sampleRate
     case kKindTransport:
       if (settings_.M2TS.BDAV) {
         auto pcm = std::make_unique<LSoundEncoderPCM>();
-        if (!pcm->Init(rate, (unsigned char)count, 24, true)) return LSoundSink();
+        if (!pcm->Init(rate, (unsigned char)count, 16, true)) return LSoundSink();
         encoder = std::move(pcm);
         break;
       }
