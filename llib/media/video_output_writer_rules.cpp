@@ -161,6 +161,9 @@ bool LVideoOutputSettings::IsFixedFramerateRequired() const {
       return M2TS.BDAV;
     case kLOutputTypeMP4:
       return MP4.PSPMuxer;
+    case kLOutputTypeGIF:
+      // At a rate of the user's the frames are picked evenly; else the GIF keeps the source's times.
+      return EditOutput.ChangeFramerate;
     default:
       return false;
   }
