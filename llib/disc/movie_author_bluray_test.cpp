@@ -504,6 +504,10 @@ TEST(MovieAuthorBluray, EachRateIsOneOfTheDiscsFormatsAndTheStreamAgrees) {
     EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "r_frame_rate"), std::string(c.frameRate) + "\n" + c.frameRate);
     EXPECT_EQ(mediatest::ProbeStream(stream, "a:0", "sample_rate"), "48000\n48000");
     EXPECT_EQ(mediatest::ProbeStream(stream, "a:0", "sample_fmt"), "s16\ns16");
+    qmtest::ToolResult decoded =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", stream, "-map", "0", "-f", "null", "-"});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.err, "") << "the whole stream decodes without an error";
     qmtest::ToolResult trace = qmtest::RunTool({"ffmpeg", "-nostdin", "-i", stream, "-map", "0:v:0", "-frames:v",
                                                 "1", "-c", "copy", "-bsf:v", "trace_headers", "-f", "null", "-"});
     const size_t flag = trace.err.find("frame_mbs_only_flag");
