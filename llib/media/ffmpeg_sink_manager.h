@@ -103,6 +103,8 @@ public:
   bool HasFailed() const { return failed_.load(std::memory_order_acquire); }
   // A write of the file (or of a VOB part) was refused for want of room.
   bool IsDiskFull() const;
+  // The container refused a packet as more than it can hold.
+  bool IsBeyondFormat() const { return beyondFormat_.load(std::memory_order_acquire); }
   bool IsUsable() const { return choices_.usable; }
   const LFFMPEGSinkCodecChoices& GetChoices() const { return choices_; }
   // The container's short name ("mp4", "matroska", ...); empty before InitFile.
@@ -216,4 +218,5 @@ private:
   bool finished_ = false;
   bool finishResult_ = false;
   std::atomic<bool> failed_{false};
+  std::atomic<bool> beyondFormat_{false};
 };

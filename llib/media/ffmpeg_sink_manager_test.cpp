@@ -220,6 +220,38 @@ TEST(LibraryWriter, StreamCopyKeepsEveryPacketAsItWas) {
   EXPECT_EQ(mediatest::ProbeFrameTimes(path), mediatest::ProbeFrameTimes(source));
 }
 
+// RealMedia holds no packet of 64 KiB or more: a larger picture fails the writer with the
+// error that says so, and the file is not put in place.
+TEST(LibraryWriter, APacketLargerThanTheFormatHoldsFailsWithItsOwnError) {
+  qmtest::TempDir dir;
+  std::string source = dir.file("large.avi"), path = dir.file("copy.rm");
+  ASSERT_TRUE(mediatest::MakeMedia(
+      source, {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=0.2", "-c:v", "rv20", "-q:v", "1"}));
+  LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
+  auto& reader = *static_cast<LFFMPEGSourceManager*>(handle.Get());
+  ASSERT_TRUE(reader.Open(source.c_str()));
+  LVideoSource video = reader.GetVideoSource(handle);
+  LFFMPEGStreamCopyHeader header;
+  AVCodecParserContext* parser = nullptr;
+  ASSERT_TRUE(reader.InitVideoTranscode(header, &parser));
+  LFFMPEGSinkManager::Handle manager(new LFFMPEGSinkManager(Settings(kLOutputTypeRM)));
+  ASSERT_TRUE(manager->InitFile(path.c_str()));
+  LVideoSink sink = manager->GetVideoSink(manager, header, video.GetFormat(), nullptr);
+  ASSERT_FALSE(sink.Error());
+  ASSERT_TRUE(manager->Init());
+  EXPECT_EQ(sink.GetErrorCode(), 0);
+  LTranscodePacket packet;
+  ASSERT_TRUE(reader.ReadVideoPacket(packet));
+  ASSERT_GT(packet.GetPacket()->size, 65536);
+  EXPECT_FALSE(manager->WriteVideoPacket(packet, parser));
+  EXPECT_TRUE(sink.Error());
+  EXPECT_EQ(sink.GetErrorCode(), kLVideoErrorFormatLimit);
+  EXPECT_FALSE(sink.Finish());
+  sink.Close();
+  manager = LFFMPEGSinkManager::Handle();
+  EXPECT_FALSE(LFile::IsFile(path.c_str()));
+}
+
 TEST(LibraryWriter, FinishRunsOnceAndNothingIsWrittenAfterIt) {
   qmtest::TempDir dir;
   sinktest::Sinks s = sinktest::OpenSinks(Settings(kLOutputTypeMOV), dir.file("once.mov"),
