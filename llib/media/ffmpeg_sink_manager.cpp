@@ -134,6 +134,11 @@ bool LFFMPEGSinkManager::Drain(AVCodecContext* context, AVStream* stream, AVPack
       failed_ = true;
       return false;
     }
+    if (context == audio_ && soundLead_ != 0) {
+      const int64_t lead = lff::av_rescale_q(soundLead_, {1, audioRate_}, context->time_base);
+      if (packet->pts != AV_NOPTS_VALUE) packet->pts += lead;
+      if (packet->dts != AV_NOPTS_VALUE) packet->dts += lead;
+    }
     if (!WriteEncoded(packet, context->time_base, stream)) return false;
   }
 }

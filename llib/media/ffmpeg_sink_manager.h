@@ -192,6 +192,7 @@ private:
   bool planar_ = false;
   int frameLength_ = 0;         // samples of all channels
   int64_t samplesEncoded_ = 0;  // sample frames, 1/rate
+  int64_t soundLead_ = 0;  // sample frames added to every sound packet's time
   int bitsPerSample_ = 16;
   std::vector<int> pending_;
   int pendingCount_ = 0;

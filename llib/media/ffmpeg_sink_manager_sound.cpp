@@ -133,6 +133,10 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate,
     int perChannel = c.frame_size;
     if (perChannel <= 1) perChannel = kPCMFrameBytes / p.channels / (IsPCM16(codecNumber) ? 2 : 1);
     frameLength_ = perChannel * p.channels;
+    // Decoded, a WMA stream sounds a frame before its first packet's time, and the encoder
+    // stamps that packet its priming before the start; ASF has no edit to hide either, so
+    // the packets are stamped that much later and the sound keeps time with the picture.
+    if (codecNumber == kLCodecWMAV2) soundLead_ = c.initial_padding + c.frame_size;
   }
   audioRate_ = p.sampleRate;
   audioChannels_ = p.channels;

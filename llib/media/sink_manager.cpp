@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "llib/media/avi_format_probe.h"
@@ -171,7 +172,10 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     CustomBitrates(settings_, average, maximum);
     auto encoder = std::make_unique<LVideoEncoderQuickTime>(
         f, kLCodecTypeAVC1, lengthPrefixed, (unsigned long)codec.QTQuality, average,
-        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum, interlaced);
+        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum,
+        interlaced            ? LVideoEncoderQuickTime::kFields
+        : kind_ == kKindAVI   ? LVideoEncoderQuickTime::kInOrder
+                              : LVideoEncoderQuickTime::kPlain);
     if (encoder->IsError()) return LVideoSink();
     int stream = kLMultiplexStreamVideo;
     if (kind_ == kKindAVI) {
@@ -219,6 +223,10 @@ LSoundSink LSinkManager<Stream>::GetSoundSink(const Handle& self, int sampleRate
       const std::vector<uint8_t> wave = LMultiplexerAVI::MakeMP3WaveFormat(count, rate, int(bitrate));
       stream = static_cast<LMultiplexerAVI*>(multiplexer_.get())->AddSoundStream(wave.data(), wave.size());
       encoder = std::move(lame);
+      // AVI cannot say where an MP3 stream's sound begins: decoded, it lags its input by
+      // the encoder's delay (576 frames) and the decoder's (529). That much of the input
+      // goes, and the sound keeps time with the picture.
+      soundLead_ = 576 + 529;
       break;
     }
     case kKindLibrary: {
@@ -251,6 +259,7 @@ LSoundSink LSinkManager<Stream>::GetSoundSink(const Handle& self, int sampleRate
   if (stream < 0) return LSoundSink();
   soundEncoder_ = std::move(encoder);
   soundStream_ = stream;
+  soundChannels_ = count;
   return LSoundSink(new LSinkManagerSoundBase<Stream>(self, rate, (unsigned char)count));
 }
 
@@ -322,6 +331,13 @@ template <class Stream>
 bool LSinkManager<Stream>::Write(const int* samples, int frames) {
   if (failed_ || finished_ || !soundEncoder_ || !multiplexer_) return false;
   if (frames <= 0) return true;
+  if (soundLead_ > 0) {
+    const int skipped = std::min(soundLead_, frames);
+    soundLead_ -= skipped;
+    samples += size_t(skipped) * size_t(soundChannels_);
+    frames -= skipped;
+    if (frames == 0) return true;
+  }
   if (!soundEncoder_->Encode(samples, frames)) return false;
   return DrainSound();
 }
