@@ -196,6 +196,10 @@ private:
   int bitsPerSample_ = 16;
   std::vector<int> pending_;
   int pendingCount_ = 0;
+  // Where the container cannot hide an encoder's priming before the start (AVI, SWF), that
+  // many input frames are left out instead.
+  int64_t inputToCut_ = 0;
+  bool primingCut_ = false;
 
   LLockObject lock_;
   bool started_ = false;

@@ -290,13 +290,24 @@ TEST(Export, TheSoundStartsWithThePicture) {
     const char* name;
     int type;
     const char* extension;
-  } kinds[] = {{"WMV", kLOutputTypeWindowsMedia, ".wmv"}, {"ASF", kLOutputTypeWindowsMedia, ".asf"},
-               {"AVI", kLOutputTypeAVI, ".avi"},           {"MP4", kLOutputTypeMP4, ".mp4"},
-               {"MKV", kLOutputTypeMKV, ".mkv"}};
+    void (*adjust)(LVideoOutputSettings&);
+  } kinds[] = {
+      {"WMV", kLOutputTypeWindowsMedia, ".wmv", nullptr},
+      {"ASF", kLOutputTypeWindowsMedia, ".asf", nullptr},
+      {"AVI", kLOutputTypeAVI, ".avi", nullptr},
+      {"AVI MPEG-4", kLOutputTypeAVI, ".avi", [](LVideoOutputSettings& s) { s.AVI.FFMPEG.Type = 0; }},
+      {"SWF", kLOutputTypeSWF, ".swf", nullptr},
+      {"MP4", kLOutputTypeMP4, ".mp4", nullptr},
+      {"MKV", kLOutputTypeMKV, ".mkv", nullptr},
+      {"FLV", kLOutputTypeFLV, ".flv", nullptr},
+      {"MPEG", kLOutputTypeMPG, ".mpg", nullptr},
+  };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const std::string path = dir.file(std::string("out") + kind.extension);
-    Exported e = Export(source, path, sinktest::Settings(kind.type));
+    LVideoOutputSettings settings = sinktest::Settings(kind.type);
+    if (kind.adjust) kind.adjust(settings);
+    Exported e = Export(source, path, settings);
     ASSERT_TRUE(e.matched) << e.error;
     ASSERT_EQ(e.result, kLProcessCompleted);
     const std::vector<int> times = mediatest::ProbeFrameTimes(path);
@@ -307,7 +318,11 @@ TEST(Export, TheSoundStartsWithThePicture) {
     double picture = -1;
     for (size_t k = 0; k < times.size() && picture < 0; ++k)
       if (static_cast<unsigned char>(grey.out[k]) > 128) picture = times[k] / 1000.0;
-    const double start = std::atof(mediatest::ProbeStream(path, "a:0", "start_time").c_str());
+    // Both from the file's start, as the picture's times are.
+    const qmtest::ToolResult first = qmtest::RunTool(
+        {"ffprobe", "-v", "error", "-show_entries", "format=start_time", "-of", "default=nw=1:nk=1", path});
+    const double start =
+        std::atof(mediatest::ProbeStream(path, "a:0", "start_time").c_str()) - std::atof(first.out.c_str());
     const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0",
                                                     "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
     double sound = -1;
