@@ -69,9 +69,7 @@ std::unique_ptr<QMSequenceFile> OpenSequenceFile(LProcessInterface& process, QME
   if (lff::av_find_stream_info(context) >= 0) {
     const int stream = lff::av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const AVCodecParameters* p = stream >= 0 ? context->streams[stream]->codecpar : nullptr;
-    // Reordered frames would need their presentation times kept apart from their
-    // decoding times, which the copy does not do.
-    if (p && p->codec_id == AV_CODEC_ID_H264 && p->video_delay == 0 && p->width > 0 && p->height > 0 &&
+    if (p && p->codec_id == AV_CODEC_ID_H264 && p->video_delay >= 0 && p->width > 0 && p->height > 0 &&
         p->profile != kUnknownProfileOrLevel && p->profile >= 0 && p->level != kUnknownProfileOrLevel &&
         p->level > 0) {
       file = std::make_unique<QMSequenceFile>();
@@ -80,6 +78,7 @@ std::unique_ptr<QMSequenceFile> OpenSequenceFile(LProcessInterface& process, QME
       file->nativeHeight = file->codedHeight = p->height;
       file->profile = p->profile;
       file->level = p->level;
+      file->reordered = p->video_delay > 0;
       const AVStream& s = *context->streams[stream];
       file->timeBaseNum = s.time_base.num;
       file->timeBaseDen = s.time_base.den;
@@ -168,6 +167,32 @@ int NextKeyFrame(const QMSequenceFile& file, int ms) {
     if (at >= ms) return at > INT_MAX ? -1 : int(at);
   }
   return -1;
+}
+
+// The file's last key frame at or before ms, in ms; -1 when none. And the time of its
+// last frame shown.
+int KeyFrameAtOrBefore(const QMSequenceFile& file, int ms) {
+  const AVRational timeBase{file.timeBaseNum, file.timeBaseDen};
+  int64_t found = -1;
+  for (int i = 0; i < file.index.count; ++i) {
+    const LVideoFileIndexEntry& entry = file.index.entries[i];
+    int64_t time = entry.presentationTimeStamp != INT64_MIN ? entry.presentationTimeStamp : entry.timeStamp;
+    if (time == INT64_MIN || !entry.keyFrame) continue;
+    const int64_t at = lff::av_rescale_q(time - file.startTime, timeBase, {1, 1000});
+    if (at <= ms) found = std::max(found, at);
+  }
+  return int(found);
+}
+
+int64_t LastFrameTime(const QMSequenceFile& file) {
+  const AVRational timeBase{file.timeBaseNum, file.timeBaseDen};
+  int64_t last = -1;
+  for (int i = 0; i < file.index.count; ++i) {
+    const LVideoFileIndexEntry& entry = file.index.entries[i];
+    int64_t time = entry.presentationTimeStamp != INT64_MIN ? entry.presentationTimeStamp : entry.timeStamp;
+    if (time != INT64_MIN) last = std::max(last, lff::av_rescale_q(time - file.startTime, timeBase, {1, 1000}));
+  }
+  return last;
 }
 
 }  // namespace
@@ -260,8 +285,9 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
     if (file->nativeWidth == width && file->nativeHeight == height &&
         (!main || file->totalDuration > main->totalDuration))
       main = file.get();
-  // AVI carries start-code packets only.
-  if (!main || (output.GetType() == kLOutputTypeAVI && main->lengthPrefixed)) return kLProcessFailed;
+  // AVI carries start-code packets only, and no presentation times apart from decoding ones.
+  if (!main || (output.GetType() == kLOutputTypeAVI && (main->lengthPrefixed || main->reordered)))
+    return kLProcessFailed;
 
   // The segments between cuts that show one such clip and nothing else.
   std::vector<QMSequenceTransitionRegion> transitions;
@@ -313,6 +339,13 @@ LProcessResult QMCalculateSequenceLosslessExportData(LProcessInterface& process,
     const int shift = key - region.fileStart;
     region.fileStart += shift;
     region.timelineStart += shift;
+    // With B-frames a picture before a cut may need one after it: such a stretch ends at a
+    // key frame, the rest of it encoded.
+    if (region.file->reordered && region.fileEnd <= LastFrameTime(*region.file)) {
+      const int end = KeyFrameAtOrBefore(*region.file, region.fileEnd);
+      region.timelineEnd -= region.fileEnd - end;
+      region.fileEnd = end;
+    }
     if (region.fileEnd > region.fileStart && region.timelineEnd > region.timelineStart) kept.push_back(region);
   }
 

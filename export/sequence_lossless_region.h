@@ -22,6 +22,7 @@ struct QMSequenceFile {
   // container keeps them in, so that files of either form compare.
   std::vector<uint8_t> parameterSets;
   bool lengthPrefixed = false;  // packets hold length-prefixed NAL units (an avcC record)
+  bool reordered = false;  // B-frames: packets come in decoding order, not presentation order
   // The video stream's time base and first time, which the index's times count in.
   int timeBaseNum = 0, timeBaseDen = 1;
   int64_t startTime = 0;

@@ -23,6 +23,8 @@ constexpr const char* kErrorLocked =
 constexpr const char* kErrorFolder = "The specified folder cannot be written to:\n%s";
 constexpr const char* kErrorIncomplete = kLVideoExportErrorIncomplete;
 constexpr const char* kErrorDiskFull = "There is not enough space on the disk to write:\n%s";
+constexpr const char* kErrorFormatLimit =
+    "This format cannot hold pictures this large:\n%s\n\nChoose a smaller size, a lower bitrate or another format.";
 // A writer that came up short where the disk has less room than its buffers failed for that.
 constexpr uint64_t kFullDiskBytes = uint64_t(512) << 10;
 constexpr const char* kErrorNotMoved = "The finished export could not be moved to:\n%s";
@@ -91,6 +93,7 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
       result == kLProcessFailed && (videoWriter.GetErrorCode() == kLVideoErrorDiskFull ||
                                     (FolderOf(folder, target.GetWorkPath()) &&
                                      LFile::GetDriveFreeSpace(folder) < kFullDiskBytes));
+  const bool beyondFormat = result == kLProcessFailed && videoWriter.GetErrorCode() == kLVideoErrorFormatLimit;
   videoWriter.Close();
   soundWriter.Close();
   // A file without a single picture is no movie: it must not replace the user's file.
@@ -100,7 +103,8 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
     result = kLProcessFailed;
   }
   if (result == kLProcessFailed && data.errorText[0] == 0)
-    SetText(data.errorText, diskFull ? kErrorDiskFull : kErrorIncomplete, target.GetTargetPath());
+    SetText(data.errorText, diskFull ? kErrorDiskFull : beyondFormat ? kErrorFormatLimit : kErrorIncomplete,
+            target.GetTargetPath());
   return result;
 }
 

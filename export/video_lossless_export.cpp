@@ -6,6 +6,7 @@
 
 #include "export/video_export_target.h"
 #include "llib/media/ffmpeg_shims.h"
+#include "llib/media/ffmpeg_video_time_base.h"
 #include "llib/media/ffmpeg_sink_manager.h"
 #include "llib/media/ffmpeg_stream_copy_header.h"
 #include "llib/media/transcode_packet.h"
@@ -42,10 +43,14 @@ public:
       if (packet->stream_index == stream_) return true;
     }
   }
-  // ms from the stream's first frame.
+  // ms from the stream's first frame: when the packet is shown, and when it is decoded.
   int64_t GetTime(const AVPacket& packet) const {
     const int64_t time = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts != AV_NOPTS_VALUE ? packet.dts : startTime_;
     return lff::av_rescale_q(time - startTime_, GetStream().time_base, {1, 1000});
+  }
+  int64_t GetDecodeTime(const AVPacket& packet) const {
+    if (packet.dts == AV_NOPTS_VALUE) return GetTime(packet);
+    return lff::av_rescale_q(packet.dts - startTime_, GetStream().time_base, {1, 1000});
   }
 
 private:
@@ -141,7 +146,8 @@ public:
     context_->height = int(format.imageFormat.height);
     context_->pix_fmt = AV_PIX_FMT_YUV420P;
     context_->time_base = {1, 1000};
-    context_->framerate = lff::av_d2q(format.frameRate, 100000);
+    const AVRational frame = LFFMPEGFrameTimeBase(format.frameRate, 100000);
+    context_->framerate = {frame.den, frame.num};
     context_->max_b_frames = 0;
     context_->gop_size = 1 << 30;
     context_->level = level;
@@ -243,36 +249,61 @@ LProcessResult Process(LProcessInterface& process, QMVideoLosslessExportProcessD
 
   PacketHolder read;
   if (!read.packet) return kLProcessFailed;
+  // How far the copied files decode ahead of what they show (B-frames), at their first
+  // copied key frame; every part is written that far ahead, so that decoding times rise
+  // across the joins and the first picture is shown at 0.
+  std::vector<int64_t> ahead(items.size(), 0);
+  int64_t maxAhead = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].IsCopied()) continue;
+    CopiedFile file;
+    if (!file.Open(items[i].path.c_str())) return kLProcessFailed;
+    while (file.Read(read.packet)) {
+      const int64_t time = file.GetTime(*read.packet);
+      if (time < items[i].start || !(read.packet->flags & AV_PKT_FLAG_KEY)) continue;
+      ahead[i] = std::max<int64_t>(0, time - file.GetDecodeTime(*read.packet));
+      break;
+    }
+    maxAhead = std::max(maxAhead, ahead[i]);
+  }
   int64_t t = 0, done = 0, lastWritten = INT64_MIN, partLast = INT64_MIN;
-  // Written with pts = dts = at (ms); times must rise, so a packet that would not is
+  // Written at pts and dts (ms); decoding times must rise, so a packet that would not is
   // left out rather than written out of order.
-  const auto write = [&](const AVPacket& packet, int64_t at) {
-    if (at <= lastWritten) return true;
+  const auto write = [&](const AVPacket& packet, int64_t pts, int64_t dts) {
+    if (dts <= lastWritten || dts > pts) return true;
     LTranscodePacket copy;
-    if (!copy.CopyFrom(packet, int32_t(std::min<int64_t>(at, INT_MAX)))) return false;
+    if (!copy.CopyFrom(packet, int32_t(std::min<int64_t>(pts, INT_MAX)))) return false;
     AVPacket* p = copy.GetPacket();
-    p->pts = p->dts = at;
+    p->pts = pts;
+    p->dts = dts;
     p->duration = frame;
     p->pos = -1;
     if (!writer.manager->WriteVideoPacket(copy, nullptr)) return false;
-    lastWritten = partLast = at;
-    writer.WriteSoundUpTo(at);
+    lastWritten = dts;
+    partLast = std::max(partLast, pts);
+    writer.WriteSoundUpTo(dts + maxAhead);
     return true;
   };
-  for (const QMVideoLosslessExportProcessDataItem& item : items) {
+  for (size_t index = 0; index < items.size(); ++index) {
+    const QMVideoLosslessExportProcessDataItem& item = items[index];
     partLast = INT64_MIN;
     bool keyFrameSeen = false;
     if (item.IsCopied()) {
       CopiedFile other;
       CopiedFile* file = &*firstCopied == &item ? &first : &other;
       if (file == &other && !other.Open(item.path.c_str())) return kLProcessFailed;
+      const int64_t shift = t - item.start;
       while (file->Read(read.packet)) {
         const int64_t time = file->GetTime(*read.packet);
-        if (time >= item.end) break;
-        if (time < item.start) continue;
-        if (!keyFrameSeen && !(read.packet->flags & AV_PKT_FLAG_KEY)) continue;
+        const bool key = read.packet->flags & AV_PKT_FLAG_KEY;
+        // A stretch of a reordered file ends at a key frame: the pictures shown before it
+        // all come before it.
+        if (time >= item.end && (key || ahead[index] == 0)) break;
+        if (time < item.start || time >= item.end) continue;
+        if (!keyFrameSeen && !key) continue;
         keyFrameSeen = true;
-        if (!write(*read.packet, t + time - item.start)) return kLProcessFailed;
+        const int64_t decode = file->GetDecodeTime(*read.packet) - (maxAhead - ahead[index]);
+        if (!write(*read.packet, shift + time, shift + decode)) return kLProcessFailed;
         if (!writer.Report(done + time - item.start)) return kLProcessStopped;
       }
       done += item.end - item.start;
@@ -282,7 +313,8 @@ LProcessResult Process(LProcessInterface& process, QMVideoLosslessExportProcessD
       const auto drain = [&] {
         while (encoder.Receive(read.packet)) {
           const bool key = read.packet->flags & AV_PKT_FLAG_KEY;
-          if ((keyFrameSeen || key) && !write(*read.packet, read.packet->pts)) return false;
+          if ((keyFrameSeen || key) && !write(*read.packet, read.packet->pts, read.packet->pts - maxAhead))
+            return false;
           keyFrameSeen = keyFrameSeen || key;
           lff::av_free_packet(read.packet);
         }

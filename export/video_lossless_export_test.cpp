@@ -217,11 +217,14 @@ TEST_F(LosslessExport, OnlyUntouchedStretchesOfOneStreamAreCopied) {
          t.Place(t.Media(File("clip.mp4")), 0, 0, 0, kLength).GetEffectChain().speed = 0.5;
        }, kLProcessFailed, {}},
       {"B-frames", [](LosslessExport& t) { t.Place(t.Media(File("reordered.mp4")), 0, 0, 0, kLength); },
-       kLProcessFailed, {}},
+       kLProcessCompleted, {"copy 0-4000 at 0-4000"}},
+      {"B-frames, out point between key frames",
+       [](LosslessExport& t) { t.Place(t.Media(File("reordered.mp4")), 0, 0, 0, 2500); },
+       kLProcessCompleted, {"copy 0-2000 at 0-2000", "encode 2000-2500"}},
       {"below a tenth of the sequence",
        [](LosslessExport& t) {
          t.Place(t.Media(File("clip.mp4")), 0, 0, 0, 300);
-         t.Place(t.Media(File("reordered.mp4")), 0, 300, 0, kLength);
+         t.Place(t.Media(File("clip.mkv")), 0, 300, 0, kLength).GetEffectChain().effects.AddBottom(new LEffectItem(7));
        },
        kLProcessFailed, {}},
   };
@@ -257,7 +260,7 @@ TEST_F(LosslessExport, OtherOutputsAndSizesFallBack) {
 }
 
 TEST_F(LosslessExport, TheCopyHoldsTheSourcePacketsUnchanged) {
-  for (const char* source : {"clip.mp4", "clip.mkv"}) {
+  for (const char* source : {"clip.mp4", "clip.mkv", "reordered.mp4"}) {
     SCOPED_TRACE(source);
     project = std::make_unique<QMProject>(true);
     Place(Media(File(source)), 0, 0, 0, kLength);
@@ -269,6 +272,13 @@ TEST_F(LosslessExport, TheCopyHoldsTheSourcePacketsUnchanged) {
     const std::vector<std::string> copied = PacketHashes(out);
     EXPECT_EQ(copied.size(), 100u);
     EXPECT_EQ(copied, PacketHashes(File(source)));
+    // Every picture shown when the source shows it, counted from the first.
+    const auto fromFirst = [](std::vector<int> times) {
+      const int first = times.empty() ? 0 : times.front();
+      for (int& t : times) t -= first;
+      return times;
+    };
+    EXPECT_EQ(fromFirst(mediatest::ProbeFrameTimes(out)), fromFirst(mediatest::ProbeFrameTimes(File(source))));
     EXPECT_NEAR(std::atof(exporttest::ProbeFormat(out, "duration").c_str()), kLength / 1000.0, 0.04);
     EXPECT_EQ(qmtest::RunTool({"ffmpeg", "-v", "error", "-i", out, "-f", "null", "-"}).err, "");
     std::filesystem::remove(out);
@@ -290,7 +300,7 @@ TEST_F(LosslessExport, AStopLeavesNothingBehind) {
 // 0.7 s encoded, then the file from its key frame at 2 s copied: the whole decodes, has
 // every frame, and the copied stretch is the source's; also from Constrained Baseline.
 TEST_F(LosslessExport, AStretchBeforeTheNextKeyFrameIsEncodedAndTheRestCopied) {
-  for (const char* source : {"clip.mp4", "clip.mkv", "baseline.mp4"}) {
+  for (const char* source : {"clip.mp4", "clip.mkv", "baseline.mp4", "reordered.mp4"}) {
     SCOPED_TRACE(source);
     project = std::make_unique<QMProject>(true);
     Place(Media(File(source)), 0, 0, 1300, kLength);
@@ -311,6 +321,25 @@ TEST_F(LosslessExport, AStretchBeforeTheNextKeyFrameIsEncodedAndTheRestCopied) {
               std::vector<std::string>(original.begin() + 50, original.end()));
     std::filesystem::remove(out);
   }
+}
+
+// B-frames cut 0.5 s after a key frame: the stretch up to it is copied, the rest encoded,
+// so no copied picture lacks the one it refers to.
+TEST_F(LosslessExport, AReorderedStretchEndsAtAKeyFrameAndTheRestIsEncoded) {
+  Place(Media(File("reordered.mp4")), 0, 0, 0, 2500);
+  QMVideoLosslessExportProcessData data;
+  ASSERT_EQ(Calculate(data), kLProcessCompleted);
+  exporttest::RecordingProcess process;
+  ASSERT_EQ(Process(process, data), kLProcessCompleted);
+  const std::string out = dir.file("out.mp4");
+  EXPECT_EQ(qmtest::RunTool({"ffmpeg", "-v", "error", "-i", out, "-f", "null", "-"}).err, "");
+  const std::vector<int> times = mediatest::ProbeFrameTimes(out);
+  ASSERT_EQ(times.size(), 63u);
+  for (size_t k = 0; k < times.size(); ++k) EXPECT_EQ(times[k], int(k) * 40) << k;
+  const std::vector<std::string> written = PacketHashes(out), original = PacketHashes(File("reordered.mp4"));
+  ASSERT_EQ(original.size(), 100u);
+  EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 50),
+            std::vector<std::string>(original.begin(), original.begin() + 50));
 }
 
 TEST_F(LosslessExport, ASourceDamagedAfterTheCalculationFailsAndLeavesNothing) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -417,6 +418,103 @@ TEST(MovieAuthorBluray, StageOneBurnsTheMovieToABlurayDisc) {
   ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
   const std::vector<uint8_t> again = next.Medium();
   EXPECT_TRUE(std::string(again.begin(), again.end()) == burned);
+}
+
+}  // namespace
+
+namespace {
+
+// A 12 s title at 30 fps on a film-rate disc, as the Blu-ray export sets it up: every frame
+// of the disc's rate is there, each the source frame due at its time.
+TEST(MovieAuthorBluray, EveryFrameOfTheDiscRateShowsTheFrameDueAtItsTime) {
+  for (const char* tool : {"ffprobe", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  const std::string source = dir.file("numbered.mkv");
+  ASSERT_TRUE(mediatest::MakeMedia(source, mediatest::Join({mediatest::NumberedFrames("320x180", "30", 12),
+                                                           mediatest::Tone(48000, 12),
+                                                           {"-ac", "2", "-c:v", "mpeg4", "-q:v", "3",
+                                                            "-c:a", "pcm_s16le", "-shortest"}})));
+  LVideoOutputSettings settings(kLOutputTypeM2TS, kSection);
+  settings.EditOutput.Resize = true;
+  settings.EditOutput.Width = 1920;
+  settings.EditOutput.Height = 1080;
+  settings.EditOutput.ChangeFramerate = true;
+  settings.EditOutput.Framerate = 24000.0 / 1001;
+  settings.M2TS.WideScreen = true;
+  settings.Save();
+  Templates templates;
+  Movie movie(source);
+  const std::string folder = dir.file("disc");
+  LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Frames", kSection);
+  movie.AddTo(author);
+  Progress process;
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  const std::string stream = folder + "/BDMV/STREAM/00000.m2ts";
+  const std::vector<int> shown = mediatest::ReadFrameNumbers(stream);
+  std::vector<int> due;
+  for (int k = 0; k * 1001.0 / 24000 < 12 - 1e-9; ++k) due.push_back(int(std::floor(k * 30 * 1001.0 / 24000 + 1e-9)));
+  ASSERT_EQ(shown.size(), due.size());
+  for (size_t k = 0; k < due.size(); ++k) EXPECT_EQ(shown[k], due[k]) << "frame " << k;
+}
+
+}  // namespace
+
+namespace {
+
+// The disc's rates: the film rates are 1080p; 25 and 29.97 frames are 1080i, their frames
+// coded whole in a stream marked interlaced; any other rate becomes the nearest of them.
+// The sound keeps the sequence's 48 kHz, in 16 bits. bd_info reads the clip's labels,
+// ffprobe and ffmpeg's header trace the stream.
+TEST(MovieAuthorBluray, EachRateIsOneOfTheDiscsFormatsAndTheStreamAgrees) {
+  for (const char* tool : {"bd_info", "ffprobe", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  Templates templates;
+  const std::string source = moviediscs::MakeSource(dir, 1, "30");
+  struct Case {
+    double asked;
+    const char* format;  // bd_info's video format and frame rate
+    const char* rate;
+    const char* frameRate;  // ffprobe's
+    const char* wholeFrames;  // frame_mbs_only_flag
+  } cases[] = {
+      {24000.0 / 1001, "1080p (0x6)", "23.976 Hz (0x1)", "24000/1001", "1"},
+      {24, "1080p (0x6)", "24 Hz (0x2)", "24/1", "1"},
+      {25, "1080i (0x4)", "25 Hz (0x3)", "25/1", "0"},
+      {29.97, "1080i (0x4)", "29.97 Hz (0x4)", "30000/1001", "0"},
+      {30, "1080i (0x4)", "29.97 Hz (0x4)", "30000/1001", "0"},
+      {50, "1080i (0x4)", "25 Hz (0x3)", "25/1", "0"},
+      {12, "1080p (0x6)", "23.976 Hz (0x1)", "24000/1001", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    LVideoOutputSettings settings(kLOutputTypeM2TS, kSection);
+    settings.EditOutput.ChangeFramerate = true;
+    settings.EditOutput.Framerate = c.asked;
+    settings.Save();
+    Movie movie(source);
+    const std::string folder = dir.file("disc" + std::to_string(int(c.asked * 1000)));
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Rates", kSection);
+    movie.AddTo(author);
+    Progress process;
+    ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+    qmtest::ToolResult info = qmtest::RunTool({"bd_info", folder});
+    EXPECT_NE(info.out.find(std::string("video format            : ") + c.format), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find(std::string("frame rate              : ") + c.rate), std::string::npos) << info.out;
+    const std::string stream = folder + "/BDMV/STREAM/00000.m2ts";
+    EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "r_frame_rate"), std::string(c.frameRate) + "\n" + c.frameRate);
+    EXPECT_EQ(mediatest::ProbeStream(stream, "a:0", "sample_rate"), "48000\n48000");
+    EXPECT_EQ(mediatest::ProbeStream(stream, "a:0", "sample_fmt"), "s16\ns16");
+    qmtest::ToolResult decoded =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", stream, "-map", "0", "-f", "null", "-"});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.err, "") << "the whole stream decodes without an error";
+    qmtest::ToolResult trace = qmtest::RunTool({"ffmpeg", "-nostdin", "-i", stream, "-map", "0:v:0", "-frames:v",
+                                                "1", "-c", "copy", "-bsf:v", "trace_headers", "-f", "null", "-"});
+    const size_t flag = trace.err.find("frame_mbs_only_flag");
+    ASSERT_NE(flag, std::string::npos) << trace.err;
+    const std::string line = trace.err.substr(flag, trace.err.find('\n', flag) - flag);
+    EXPECT_EQ(line.substr(line.size() - 4), std::string(" = ") + c.wholeFrames) << line;
+  }
 }
 
 }  // namespace

@@ -139,6 +139,10 @@ TEST(MovieAuthor, APalWideTitleWithChaptersReadsBackInTheDiscTools) {
     const std::string vob = folder + "/VIDEO_TS/" + part;
     EXPECT_EQ(mediatest::ProbeStream(vob, "v:0", "codec_name"), "mpeg2video");
     EXPECT_EQ(mediatest::ProbeStream(vob, "a:0", "codec_name"), "ac3");
+    qmtest::ToolResult decoded =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", vob, "-map", "0:v", "-f", "null", "-"});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.err, "") << "the whole picture decodes without an error";
   }
   EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.IFO"),
             qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.BUP"));

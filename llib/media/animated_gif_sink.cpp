@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr unsigned kLastFramePlayingOnceMs = 1000;
+// A GIF counts its delays in hundredths of a second. Each frame ends at the hundredth
+// nearest its end, not its own length cut down: 30 fps frames last 3, 3 and 4 and add up.
+long Hundredths(double ms) { return std::lround(ms / 10.0); }
 
 // The packed RGB formats as they come; any other as top-down BGRA.
 LVideoFormat Accepted(const LVideoFormat& given) {
@@ -24,8 +26,7 @@ LVideoFormat Accepted(const LVideoFormat& given) {
 }  // namespace
 
 LAnimatedGIFSink::LAnimatedGIFSink(const LVideoFormat& sinkFormat, const char* outputPath, bool loop)
-    : encoder(stream, uint16_t(sinkFormat.imageFormat.width), uint16_t(sinkFormat.imageFormat.height), loop ? 0 : -1),
-      loopCount(loop ? 0 : -1) {
+    : encoder(stream, uint16_t(sinkFormat.imageFormat.width), uint16_t(sinkFormat.imageFormat.height), loop ? 0 : -1) {
   format = Accepted(sinkFormat);
   if (outputPath == nullptr || !encoder.OpenStream(outputPath)) errorCode = kLVideoErrorSink;
 }
@@ -44,8 +45,8 @@ bool LAnimatedGIFSink::WriteAnimatedGIFFrame(LVideoFrame& frame, unsigned delayM
 bool LAnimatedGIFSink::WriteFrame(const LVideoFrame& frame) {
   if (Error() || finished) return false;
   if (holding) {
-    const int delay = frame.position - heldTime;
-    if (!WriteAnimatedGIFFrame(heldFrame, unsigned(delay > 0 ? delay : 0))) {
+    const long delay = Hundredths(frame.position) - Hundredths(heldTime);
+    if (!WriteAnimatedGIFFrame(heldFrame, unsigned(delay > 0 ? delay * 10 : 0))) {
       errorCode = WriteFailure();
       return false;
     }
@@ -65,8 +66,9 @@ bool LAnimatedGIFSink::Finish() {
   if (finished) return !Error();
   finished = true;
   if (!Error() && holding) {
-    const double duration = loopCount == 0 ? LGetVideoFrameDuration(format.frameRate) : kLastFramePlayingOnceMs;
-    if (WriteAnimatedGIFFrame(heldFrame, unsigned(std::lround(duration))))
+    // The last frame lasts one frame, so the animation lasts as long as the sequence.
+    const long delay = Hundredths(heldTime + LGetVideoFrameDuration(format.frameRate)) - Hundredths(heldTime);
+    if (WriteAnimatedGIFFrame(heldFrame, unsigned(delay > 0 ? delay * 10 : 0)))
       position = heldTime;
     else
       errorCode = WriteFailure();

@@ -1,7 +1,6 @@
 // LAnimatedGIFSink: a video sink that writes an animated GIF. Each frame is held until the
 // next one arrives, so that its delay is the distance to that frame (variable frame rates
-// keep their timing); the last frame lasts one frame duration when the animation loops,
-// a second when it plays once.
+// keep their timing); the last frame lasts one frame duration.
 #pragma once
 
 #include "llib/graphics/gif_encoder.h"
@@ -33,5 +32,4 @@ private:
   int heldTime = 0;
   bool holding = false;
   bool finished = false;
-  int loopCount;
 };

@@ -76,7 +76,7 @@ TEST(AnimatedGIFSink, FramesKeepTheirDistancesAndDecodeToOurOwnIndexedImages) {
     }
     std::string expectedDurations;
     for (int i = 0; i < 9; ++i) expectedDurations += std::to_string(positions[i + 1] - positions[i]) + " ";
-    expectedDurations += loop ? "40" : "1000";
+    expectedDurations += "40";
 
     const qmtest::ToolResult pillow = qmtest::RunTool(
         {"/usr/bin/python3", "-c",

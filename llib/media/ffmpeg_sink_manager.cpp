@@ -2,6 +2,7 @@
 // into the container and the finishing of the file.
 #include "llib/media/ffmpeg_sink_manager.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "llib/media/ffmpeg_codec_numbers.h"
@@ -108,6 +109,8 @@ int LFFMPEGSinkManager::WritePacket(AVPacket* packet) {
                                       : lff::av_write_frame(output_, packet);
   if (choices_.vobMode) NoteNavReference(packsBefore, video, key);
   if (result < 0) failed_ = true;
+  // What a muxer answers for a packet its format has no room for (RealMedia's 64 KiB).
+  if (result == AVERROR_PATCHWELCOME || result == AVERROR(ENOSYS)) beyondFormat_ = true;
   return result;
 }
 
@@ -130,6 +133,11 @@ bool LFFMPEGSinkManager::Drain(AVCodecContext* context, AVStream* stream, AVPack
     if (result < 0) {
       failed_ = true;
       return false;
+    }
+    if (context == audio_ && soundLead_ != 0) {
+      const int64_t lead = lff::av_rescale_q(soundLead_, {1, audioRate_}, context->time_base);
+      if (packet->pts != AV_NOPTS_VALUE) packet->pts += lead;
+      if (packet->dts != AV_NOPTS_VALUE) packet->dts += lead;
     }
     if (!WriteEncoded(packet, context->time_base, stream)) return false;
   }

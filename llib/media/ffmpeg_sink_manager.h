@@ -103,6 +103,8 @@ public:
   bool HasFailed() const { return failed_.load(std::memory_order_acquire); }
   // A write of the file (or of a VOB part) was refused for want of room.
   bool IsDiskFull() const;
+  // The container refused a packet as more than it can hold.
+  bool IsBeyondFormat() const { return beyondFormat_.load(std::memory_order_acquire); }
   bool IsUsable() const { return choices_.usable; }
   const LFFMPEGSinkCodecChoices& GetChoices() const { return choices_; }
   // The container's short name ("mp4", "matroska", ...); empty before InitFile.
@@ -190,9 +192,14 @@ private:
   bool planar_ = false;
   int frameLength_ = 0;         // samples of all channels
   int64_t samplesEncoded_ = 0;  // sample frames, 1/rate
+  int64_t soundLead_ = 0;  // sample frames added to every sound packet's time
   int bitsPerSample_ = 16;
   std::vector<int> pending_;
   int pendingCount_ = 0;
+  // Where the container cannot hide an encoder's priming before the start (AVI, SWF), that
+  // many input frames are left out instead.
+  int64_t inputToCut_ = 0;
+  bool primingCut_ = false;
 
   LLockObject lock_;
   bool started_ = false;
@@ -216,4 +223,5 @@ private:
   bool finished_ = false;
   bool finishResult_ = false;
   std::atomic<bool> failed_{false};
+  std::atomic<bool> beyondFormat_{false};
 };

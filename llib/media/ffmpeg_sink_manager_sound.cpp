@@ -133,9 +133,23 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate,
     int perChannel = c.frame_size;
     if (perChannel <= 1) perChannel = kPCMFrameBytes / p.channels / (IsPCM16(codecNumber) ? 2 : 1);
     frameLength_ = perChannel * p.channels;
+    // Decoded, a WMA stream sounds a frame before its first packet's time, and the encoder
+    // stamps that packet its priming before the start; ASF has no edit to hide either, so
+    // the packets are stamped that much later and the sound keeps time with the picture.
+    if (codecNumber == kLCodecWMAV2) soundLead_ = c.initial_padding + c.frame_size;
   }
   audioRate_ = p.sampleRate;
   audioChannels_ = p.channels;
+  // AVI times its sound by the chunks and SWF by its frames: stamps before the start
+  // would be lost, and the MP3's delay heard.
+  const int priming = thread_ ? thread_->GetDelaySamples() : audio_->initial_padding;
+  primingCut_ = priming > 0 && (codecNumber == kLCodecMP3 || thread_) &&
+                (std::strncmp(GetContainerName(), "avi", 3) == 0 || std::strncmp(GetContainerName(), "swf", 3) == 0);
+  if (primingCut_) {
+    inputToCut_ = priming;
+    // The library's encoder stamps its packets the priming before the start: back to 0.
+    if (audio_) soundLead_ += priming;
+  }
   planar_ = !thread_ && lff::av_sample_fmt_is_planar(audioFormat_) && p.channels > 1;
   bitsPerSample_ = lff::av_get_bits_per_sample_format(audioFormat_);
   if (bitsPerSample_ <= 0) bitsPerSample_ = 16;
@@ -179,6 +193,13 @@ void LFFMPEGSinkManager::Write(const int* samples, int frames) {
   if (!choices_.usable || (!audio_ && !thread_) || native_.empty() || !headerWritten_ ||
       finished_ || !samples || frames <= 0)
     return;
+  if (inputToCut_ > 0) {
+    const int cut = int(std::min<int64_t>(inputToCut_, frames));
+    inputToCut_ -= cut;
+    samples += size_t(cut) * size_t(audioChannels_);
+    frames -= cut;
+    if (frames == 0) return;
+  }
   int64_t total = int64_t(frames) * audioChannels_;
   if (pendingCount_ > 0) {
     int take = int(std::min<int64_t>(frameLength_ - pendingCount_, total));
@@ -280,7 +301,7 @@ bool LFFMPEGSinkManager::WriteSoundPacket(LMediaPacket& packet) {
   }
   // The encoder's priming goes before the start, where containers that can keep it
   // hidden (an edit list) do so.
-  time -= lff::av_rescale_q(thread_ ? thread_->GetDelaySamples() : 0, {1, audioRate_}, base);
+  time -= lff::av_rescale_q(thread_ && !primingCut_ ? thread_->GetDelaySamples() : 0, {1, audioRate_}, base);
   p->pts = p->dts = lff::av_rescale_q(time, base, audioStream_->time_base);
   bool written = WritePacket(p) >= 0;
   lff::av_free_packet(p);

@@ -69,12 +69,22 @@ TEST(LibraryWriter, RatesAspectAndTagsReachTheStream) {
   };
   auto mpeg2 = [](LVideoOutputSettings&) {};
   auto mpeg4 = [](LVideoOutputSettings& s) { s.MP4.VideoCodec = kLCodecMPEG4; };
+  auto h263 = [](LVideoOutputSettings& s) {
+    s.ThreeGP.VideoCodec = kLCodecH263;
+    s.ThreeGP.Width = 352;
+    s.ThreeGP.Height = 288;
+  };
   const Case cases[] = {
       {"pal.mpg", kLOutputTypeMPG, mpeg2, Format(720, 576, 25, {4, 3}), "25/1", "16:15", ""},
       {"film.mpg", kLOutputTypeMPG, mpeg2, Format(720, 480, 23.976), "24000/1001", "", ""},
       {"odd.mpg", kLOutputTypeMPG, mpeg2, Format(720, 576, 26), "30000/1001", "", ""},
       {"near24.mp4", kLOutputTypeMP4, mpeg4, Format(320, 240, 24.0001), "24/1", "", ""},
       {"ntsc.mp4", kLOutputTypeMP4, mpeg4, Format(320, 240, 30000.0 / 1001), "30000/1001", "", ""},
+      // Presets keep rates as floats: 29.97 read back is 29.9700298..., still NTSC. Plain
+      // H.263 pictures have the standard's 12:11 pixels.
+      {"phone.3gp", kLOutputType3GP, h263, Format(352, 288, double(29.97f)), "30000/1001", "12:11", ""},
+      {"film.mkv", kLOutputTypeMKV, nullptr, Format(320, 240, double(23.976f)), "24000/1001", "", ""},
+      {"odd.mkv", kLOutputTypeMKV, nullptr, Format(320, 240, 12.5), "25/2", "", ""},
       {"h264.avi", kLOutputTypeAVI, nullptr, Format(320, 240, 25), "25/1", "", "H264"},
       {"h264.mkv", kLOutputTypeMKV, nullptr, Format(320, 240, 25), "25/1", "", "[0][0][0][0]"},
   };
@@ -208,6 +218,38 @@ TEST(LibraryWriter, StreamCopyKeepsEveryPacketAsItWas) {
   EXPECT_EQ(copied, PacketHashes(source));
   EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "codec_name"), "h264");
   EXPECT_EQ(mediatest::ProbeFrameTimes(path), mediatest::ProbeFrameTimes(source));
+}
+
+// RealMedia holds no packet of 64 KiB or more: a larger picture fails the writer with the
+// error that says so, and the file is not put in place.
+TEST(LibraryWriter, APacketLargerThanTheFormatHoldsFailsWithItsOwnError) {
+  qmtest::TempDir dir;
+  std::string source = dir.file("large.avi"), path = dir.file("copy.rm");
+  ASSERT_TRUE(mediatest::MakeMedia(
+      source, {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=0.2", "-c:v", "rv20", "-q:v", "1"}));
+  LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
+  auto& reader = *static_cast<LFFMPEGSourceManager*>(handle.Get());
+  ASSERT_TRUE(reader.Open(source.c_str()));
+  LVideoSource video = reader.GetVideoSource(handle);
+  LFFMPEGStreamCopyHeader header;
+  AVCodecParserContext* parser = nullptr;
+  ASSERT_TRUE(reader.InitVideoTranscode(header, &parser));
+  LFFMPEGSinkManager::Handle manager(new LFFMPEGSinkManager(Settings(kLOutputTypeRM)));
+  ASSERT_TRUE(manager->InitFile(path.c_str()));
+  LVideoSink sink = manager->GetVideoSink(manager, header, video.GetFormat(), nullptr);
+  ASSERT_FALSE(sink.Error());
+  ASSERT_TRUE(manager->Init());
+  EXPECT_EQ(sink.GetErrorCode(), 0);
+  LTranscodePacket packet;
+  ASSERT_TRUE(reader.ReadVideoPacket(packet));
+  ASSERT_GT(packet.GetPacket()->size, 65536);
+  EXPECT_FALSE(manager->WriteVideoPacket(packet, parser));
+  EXPECT_TRUE(sink.Error());
+  EXPECT_EQ(sink.GetErrorCode(), kLVideoErrorFormatLimit);
+  EXPECT_FALSE(sink.Finish());
+  sink.Close();
+  manager = LFFMPEGSinkManager::Handle();
+  EXPECT_FALSE(LFile::IsFile(path.c_str()));
 }
 
 TEST(LibraryWriter, FinishRunsOnceAndNothingIsWrittenAfterIt) {

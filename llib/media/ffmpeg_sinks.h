@@ -14,14 +14,18 @@ public:
   bool Finish() override;
   // The writer's subtitles when disc authoring gave it some, else the sink's own.
   LSubtitleContainer& GetSubtitles() override;
-  // Failed with kLVideoErrorDiskFull once the writer found the disk full.
-  bool Error() const override { return LVideoSinkBase::Error() || IsDiskFull(); }
+  // Failed with kLVideoErrorDiskFull once the writer found the disk full, with
+  // kLVideoErrorFormatLimit once its container refused a packet as too large.
+  bool Error() const override { return LVideoSinkBase::Error() || IsDiskFull() || IsBeyondFormat(); }
   unsigned char GetErrorCode() const override {
-    return IsDiskFull() ? kLVideoErrorDiskFull : LVideoSinkBase::GetErrorCode();
+    return IsDiskFull()       ? kLVideoErrorDiskFull
+           : IsBeyondFormat() ? kLVideoErrorFormatLimit
+                              : LVideoSinkBase::GetErrorCode();
   }
 
 private:
   bool IsDiskFull() const { return manager_ && manager_->IsDiskFull(); }
+  bool IsBeyondFormat() const { return manager_ && manager_->IsBeyondFormat(); }
 
   LFFMPEGSinkManager::Handle manager_;
 };

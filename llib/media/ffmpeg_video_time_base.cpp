@@ -5,6 +5,7 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_sink_codec_choices.h"
 #include "llib/media/ffmpeg_shims.h"
+#include "llib/media/frame_rate_timebase.h"
 
 namespace {
 
@@ -15,15 +16,20 @@ double Value(AVRational r) { return double(r.num) / double(r.den); }
 
 }  // namespace
 
+AVRational LFFMPEGFrameTimeBase(double fps, int largestTerm) {
+  const LRational base = LFrameTimeBase(fps, largestTerm);
+  return {base.num, base.den};
+}
+
 AVRational LFFMPEGChooseVideoTimeBase(int codecNumber, double& fps, const AVRational* supported) {
   if (codecNumber == kLCodecMPEG1Video || codecNumber == kLCodecMPEG2Video) {
     fps = LFFMPEGFitSinkFrameRate(codecNumber, fps);
     supported = nullptr;
   }
-  AVRational base = lff::av_d2q(1.0 / fps, kLargestTerm);
+  AVRational base = LFFMPEGFrameTimeBase(fps, kLargestTerm);
   if (codecNumber == kLCodecMPEG4 && base.den > kMPEG4LargestDenominator) {
     fps = std::floor(fps * 100.0) / 100.0;
-    base = lff::av_d2q(1.0 / fps, kLargestTerm);
+    base = LFFMPEGFrameTimeBase(fps, kLargestTerm);
   }
   if (supported && supported[0].den != 0 && base.num != 0) {
     const AVRational rate = {base.den, base.num};

@@ -10,3 +10,6 @@
 // {0, 0}, or null. An equal entry is taken, else the nearest, walking the list in order
 // until an entry is lower than the one before it; on equal distance the earlier stays.
 AVRational LFFMPEGChooseVideoTimeBase(int codecNumber, double& fps, const AVRational* supported);
+
+// LFrameTimeBase (frame_rate_timebase.h) as the library's fraction.
+AVRational LFFMPEGFrameTimeBase(double fps, int largestTerm = 1001000);

@@ -46,6 +46,24 @@ TEST(LibraryWriterTimeBase, FromTheRateOrTheNearestOneTheEncoderTakes) {
   EXPECT_EQ(base.den, 24);
 }
 
+TEST(LibraryWriterTimeBase, RatesReadBackFromFloatsAreExact) {
+  struct Case {
+    double fps;
+    AVRational base;
+  };
+  const Case cases[] = {
+      {double(29.97f), {1001, 30000}}, {29.97, {1001, 30000}},     {double(23.976f), {1001, 24000}},
+      {59.94, {1001, 60000}},          {double(25.0f), {1, 25}},    {24.0001, {10000, 240001}},
+      {12.5, {2, 25}},                 {0.5, {2, 1}},               {29.5, {2, 59}},
+  };
+  for (const Case& c : cases) {
+    const AVRational base = LFFMPEGFrameTimeBase(c.fps);
+    EXPECT_EQ(base.num, c.base.num) << c.fps;
+    EXPECT_EQ(base.den, c.base.den) << c.fps;
+  }
+  EXPECT_EQ(LFFMPEGFrameTimeBase(0).num, 0);
+}
+
 TEST(LibraryWriterScanLine, RowBytesByPixelFormat) {
   EXPECT_EQ(LGetScanLineSize(5, LPF_B8G8R8A8), 20);
   EXPECT_EQ(LGetScanLineSize(5, LPF_R8G8B8A8), 20);

@@ -12,6 +12,15 @@ LFixedFramerateSource::LFixedFramerateSource(const LVideoSource& source, double 
   format.frameRate = frameRate;
 }
 
+double LFixedFramerateSource::SourceTime(int position) const {
+  // Source times are whole milliseconds, rounded or cut: one within a millisecond of a frame
+  // time of the source's rate is that time (a 30 fps frame at 67 ms is at 66.67, not due at
+  // 66.9; at 7633 ms it is at 7633.33, not due at 7632.6). Any other may stand for a time
+  // half a millisecond before it.
+  const double grid = std::round(double(position) * sourceRate_ / 1000.0) * 1000.0 / sourceRate_;
+  return std::fabs(grid - position) < 1.0 ? grid : position - 0.5;
+}
+
 bool LFixedFramerateSource::ReadAhead(LProcessInterface& process, unsigned timeout) {
   return input.ReadFrame(process, lookAhead_, timeout);
 }
@@ -25,9 +34,7 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
   const double exact = origin_ + double(next_) * period_;
   const int t = int(exact);
   ++next_;
-  // Source times are whole milliseconds, rounded: a frame within half a millisecond of
-  // the output time is at it (a 30 fps frame at 67 ms belongs to output time 66.67).
-  const double due = exact + 0.5;
+  const double due = exact + 1e-6;
   position = t;
 
   if (still_) {
@@ -42,7 +49,7 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
       held_.CopyFrom(lookAhead_);
       primed_ = true;
     }
-    while (due >= lookAhead_.position) {
+    while (due >= SourceTime(lookAhead_.position)) {
       held_.Swap(lookAhead_);
       if (ReadAhead(process, timeout)) {
         // A source whose times stand still must not keep this loop reading.
@@ -54,6 +61,11 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
       } else {
         primed_ = false;
         if (!input.IsEnd()) return false;
+        // The last frame lasts one frame of the source's rate; a time past that is past the end.
+        if (due >= SourceTime(held_.position) + 1000.0 / sourceRate_) {
+          ended_ = true;
+          return false;
+        }
       }
       break;
     }

@@ -22,6 +22,8 @@ public:
 
 private:
   bool ReadAhead(LProcessInterface& process, unsigned timeout);
+  // The time a source frame at that whole millisecond stands for.
+  double SourceTime(int position) const;
 
   double period_;
   double sourceRate_;

@@ -7,7 +7,14 @@
 
 #include "llib/gen/rational.h"
 
-// A rate without a usable fraction (0, NaN, ...) gives 1/30.
+// One frame's time at fps as an exact fraction. Rates are stored as floats and typed with
+// two or three decimals, so a rate near a whole number or an NTSC rate (n·1000/1001:
+// "29.97", "23.976", "59.94") is that rate exactly; any other is the nearest fraction whose
+// terms stay within largestTerm. 0/1 for a rate that is not above 0.
+LRational LFrameTimeBase(double fps, int largestTerm = 1001000);
+// The same for the writers that keep a denominator within 16 bits: a rate whose fraction
+// needs more is cut to two decimals first. A rate without a usable fraction (0, NaN, ...)
+// gives 1/30.
 LRational LConvertFPStoTimebase(double fps);
 // 0 for a rate of magnitude at most 2^-52.
 int64_t LConvertFPSto100ns(double fps);

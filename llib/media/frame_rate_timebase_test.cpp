@@ -16,7 +16,8 @@ TEST(FrameRateTimebase, OneFramesTimeBase) {
     int num;
     int den;
   } cases[] = {{25, 1, 25},          {30000.0 / 1001, 1001, 30000}, {24000.0 / 1001, 1001, 24000},
-               {50, 1, 50},          {29.97, 100, 2997},            {0, 1, 30},
+               {50, 1, 50},          {29.97, 1001, 30000},          {double(23.976f), 1001, 24000},
+               {12.5, 2, 25},        {0, 1, 30},
                {std::nan(""), 1, 30}, {std::numeric_limits<double>::infinity(), 1, 30}};
   for (const Case& c : cases) {
     LRational base = LConvertFPStoTimebase(c.fps);
@@ -24,9 +25,9 @@ TEST(FrameRateTimebase, OneFramesTimeBase) {
     EXPECT_EQ(base.den, c.den) << c.fps;
   }
   // Noise in the last digits is cut to two decimals rather than giving huge terms.
-  LRational noisy = LConvertFPStoTimebase(29.9700001234);
+  LRational noisy = LConvertFPStoTimebase(29.9100001234);
   EXPECT_LE(noisy.den, 65535);
-  EXPECT_NEAR(double(noisy.den) / noisy.num, 29.97, 0.001);
+  EXPECT_NEAR(double(noisy.den) / noisy.num, 29.91, 0.001);
 }
 
 TEST(FrameRateTimebase, FrameDurationIn100ns) {

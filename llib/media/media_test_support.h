@@ -47,6 +47,31 @@ inline std::vector<std::string> Join(std::vector<std::vector<std::string>> parts
   return all;
 }
 
+// A picture that carries its own frame number: 16 upright stripes, one per bit, the lowest
+// on the left, white for 1 and black for 0, wide enough to survive any encoder and scaler.
+inline std::vector<std::string> NumberedFrames(const std::string& size, const std::string& rate, double seconds) {
+  return {"-f", "lavfi", "-i",
+          "nullsrc=size=" + size + ":rate=" + rate + ":duration=" + std::to_string(seconds) +
+              ",geq=lum='if(bitand(floor(N/pow(2,floor(X*16/W))),1),235,16)':cb=128:cr=128"};
+}
+
+// The number each decoded frame of the first video stream shows (NumberedFrames), in
+// presentation order; crop (an ffmpeg filter, e.g. "crop=1440:1080") first takes away
+// the bars a letterbox added.
+inline std::vector<int> ReadFrameNumbers(const std::string& path, const std::string& crop = "") {
+  const std::string filters = (crop.empty() ? "" : crop + ",") + "scale=64:4:flags=area,format=gray";
+  qmtest::ToolResult r = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0",
+                                          "-vf", filters, "-vsync", "passthrough", "-f", "rawvideo", "-"});
+  std::vector<int> numbers;
+  for (size_t at = 0; at + 256 <= r.out.size(); at += 256) {
+    int n = 0;
+    for (int bit = 0; bit < 16; ++bit)
+      if (static_cast<unsigned char>(r.out[at + 128 + size_t(bit) * 4 + 2]) > 128) n |= 1 << bit;
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
 // The presentation times of the first video stream's frames, in ms from the start
 // of the file, as ffprobe reports them.
 inline std::vector<int> ProbeFrameTimes(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/ffmpeg_byte_io.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/ffmpeg_video_time_base.h"
 #include "llib/media/ffmpeg_shims.h"
 
 namespace {
@@ -73,10 +74,10 @@ int LMultiplexerFFMPEG<Stream>::AddVideoStream(const LVideoFormat& format) {
   AVStream* stream = lff::av_new_stream(context_, 0);
   if (!stream) return -1;
   const LRational sar = LAspectRatioToFFMPEGSampleAspectRatio(format.aspectRatio, width, height);
-  AVRational timeBase = lff::av_d2q(1.0 / fps, 1001000);
+  AVRational timeBase = LFFMPEGFrameTimeBase(fps);
   if (timeBase.den > 65535) {
     fps = double(int(fps * 100)) / 100;
-    timeBase = lff::av_d2q(1.0 / fps, 1001000);
+    timeBase = LFFMPEGFrameTimeBase(fps);
   }
   AVCodecParameters* par = stream->codecpar;
   par->codec_type = AVMEDIA_TYPE_VIDEO;

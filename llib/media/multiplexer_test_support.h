@@ -126,8 +126,9 @@ inline std::vector<Packet> EncodeAC3(int rate, int channels, int kbps, double se
 
 inline std::vector<Packet> EncodeBlurayPCM(double seconds) {
   LSoundEncoderPCM encoder;
-  EXPECT_TRUE(encoder.Init(96000, 2, 24, true));
-  return EncodeSound(encoder, 96000, 2, seconds);
+  // As a disc's sound is written: the sequence's 48 kHz, in 16 bits.
+  EXPECT_TRUE(encoder.Init(48000, 2, 16, true));
+  return EncodeSound(encoder, 48000, 2, seconds);
 }
 
 // The packets of several streams (stream number, packets) in the order of their times.

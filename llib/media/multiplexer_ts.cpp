@@ -1,8 +1,8 @@
 #include "llib/media/multiplexer_ts.h"
 
-#include <cmath>
 #include <cstring>
 
+#include "llib/media/bluray_video_format.h"
 #include "llib/media/byte_field_writer.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 
@@ -47,8 +47,6 @@ void TransportHeader(LByteFieldWriter& w, uint16_t pid, bool start, bool adaptat
   w.U8(pid & 0xFF);
   w.U8((adaptation ? 0x20u : 0u) | (payload ? 0x10u : 0u) | (counter & 0x0F));
 }
-
-bool Near(double a, double b) { return std::fabs(a - b) < 0.001; }
 
 }  // namespace
 
@@ -107,8 +105,8 @@ bool LMultiplexerTS::Init() {
                                          0x88, 0x04, 0x0F, 0xFF, 0xFC, 0xFC};
     // Profile 100, level 4.1.
     static const uint8_t kAVC[6] = {0x28, 0x04, 0x64, 0x00, 0x29, 0xBF};
-    // Stream coding type 0x80: stereo at 96 kHz, 24 bits.
-    static const uint8_t kLPCM[10] = {0x05, 0x08, 'H', 'D', 'M', 'V', 0x00, 0x80, 0x34, 0xC0};
+    // Stream coding type 0x80: stereo at 48 kHz, 16 bits.
+    static const uint8_t kLPCM[10] = {0x05, 0x08, 'H', 'D', 'M', 'V', 0x00, 0x80, 0x31, 0x40};
     struct Stream {
       uint8_t type;
       uint16_t pid;
@@ -342,12 +340,7 @@ std::vector<uint8_t> LMultiplexerTS::BuildClipInfo() const {
   const uint32_t nc = uint32_t(coarse.size()), nf = uint32_t(fine.size());
   const uint32_t n = 8 * nc + 4 * nf;
 
-  const double fps = settings_.EditOutput.Framerate;
-  const uint32_t rateCode = Near(fps, 24000.0 / 1001)   ? 1
-                            : Near(fps, 25.0)           ? 3
-                            : Near(fps, 30000.0 / 1001) ? 4
-                                                        : 0;
-  const uint32_t videoFormat = fps >= 25 ? 4 : 6;  // 1080i, 1080p
+  const LBlurayVideoFormat video = LBlurayVideoFormatFor(settings_.EditOutput.Framerate);
   const int64_t seconds = (lastDecode_ - kTimeOffset + 45000) / 90000;
   const uint32_t recordingRate =
       seconds > 0 ? uint32_t(uint64_t(spn_) * 192 / uint64_t(seconds)) : 0;
@@ -395,13 +388,13 @@ std::vector<uint8_t> LMultiplexerTS::BuildClipInfo() const {
   w.BE16(kPidVideo);
   w.U8(21);
   w.U8(0x1B);
-  w.U8(videoFormat << 4 | rateCode);
+  w.U8(uint32_t(video.formatCode) << 4 | uint32_t(video.rateCode));
   w.U8((settings_.M2TS.WideScreen ? 3u : 2u) << 4);
   w.Fill(0, 18);
   w.BE16(kPidSound);
   w.U8(21);
   w.U8(0x80);
-  w.U8(0x34);  // stereo, 96 kHz
+  w.U8(0x31);  // stereo, 48 kHz
   w.Text("eng");
   w.Fill(0, 16);
   // CPI: the EP map of the video stream

@@ -286,7 +286,8 @@ TEST(TSMultiplexer, PlayersReadABlurayClipAndItsClipInformation) {
   EXPECT_EQ(streams[0]["codec_name"], "h264");
   EXPECT_EQ(streams[0]["nb_read_packets"], std::to_string(video.size()));
   EXPECT_EQ(streams[1]["codec_name"], "pcm_bluray");
-  EXPECT_EQ(streams[1]["sample_rate"], "96000");
+  EXPECT_EQ(streams[1]["sample_rate"], "48000");
+  EXPECT_EQ(streams[1]["sample_fmt"], "s16");
   EXPECT_EQ(streams[1]["nb_read_packets"], std::to_string(sound.size()));
   qmtest::ToolResult format = qmtest::RunTool(
       {"ffprobe", "-v", "error", "-show_entries", "format=start_time", "-of", "csv=p=0", path});
@@ -297,7 +298,7 @@ TEST(TSMultiplexer, PlayersReadABlurayClipAndItsClipInformation) {
   auto clip = ClipInfo(dir.file("00001.clpi"), &map);
   EXPECT_EQ(clip["type"], "HDMV0100");
   EXPECT_EQ(clip["program"], "58 1 0x100 2");
-  EXPECT_EQ(clip["audio"], "0x1100 21 0x80 0x34 eng");
+  EXPECT_EQ(clip["audio"], "0x1100 21 0x80 0x31 eng");
   EXPECT_EQ(clip["clipmark"], "0 end True True");
   std::istringstream info(clip["clipinfo"]);
   long length, streamType, application, rate, spn;

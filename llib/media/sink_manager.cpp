@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "llib/media/avi_format_probe.h"
+#include "llib/media/bluray_video_format.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/mp3_encode_settings.h"
 #include "llib/media/multiplexer_avi.h"
@@ -155,7 +157,12 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     videoEncoder_ = std::move(encoder);
     videoStream_ = kLMultiplexStreamVideo;
   } else {
-    if (kind_ == kKindTransport) f.frameRate = settings_.EditOutput.Framerate;
+    bool interlaced = false;
+    if (kind_ == kKindTransport) {
+      const LBlurayVideoFormat disc = LBlurayVideoFormatFor(settings_.EditOutput.Framerate);
+      f.frameRate = disc.frameRate;
+      interlaced = disc.interlaced;
+    }
     if ((kind_ == kKindLibrary || kind_ == kKindTransport) && !(codec.CRF > 0)) return LVideoSink();
     f = H264Format(f);
     // MP4, MOV, FLV and Matroska all store AVC samples length-prefixed with their
@@ -171,7 +178,10 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     }
     auto encoder = std::make_unique<LVideoEncoderQuickTime>(
         f, kLCodecTypeAVC1, lengthPrefixed, quality, average,
-        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum);
+        codec.QTUseKeyFrameInterval ? codec.QTMaxKeyFrameInterval : 0, maximum,
+        interlaced            ? LVideoEncoderQuickTime::kFields
+        : kind_ == kKindAVI   ? LVideoEncoderQuickTime::kInOrder
+                              : LVideoEncoderQuickTime::kPlain);
     if (encoder->IsError()) return LVideoSink();
     int stream = kLMultiplexStreamVideo;
     if (kind_ == kKindAVI) {
@@ -219,6 +229,10 @@ LSoundSink LSinkManager<Stream>::GetSoundSink(const Handle& self, int sampleRate
       const std::vector<uint8_t> wave = LMultiplexerAVI::MakeMP3WaveFormat(count, rate, int(bitrate));
       stream = static_cast<LMultiplexerAVI*>(multiplexer_.get())->AddSoundStream(wave.data(), wave.size());
       encoder = std::move(lame);
+      // AVI cannot say where an MP3 stream's sound begins: decoded, it lags its input by
+      // the encoder's delay (576 frames) and the decoder's (529). That much of the input
+      // goes, and the sound keeps time with the picture.
+      soundLead_ = 576 + 529;
       break;
     }
     case kKindLibrary: {
@@ -234,7 +248,7 @@ LSoundSink LSinkManager<Stream>::GetSoundSink(const Handle& self, int sampleRate
     case kKindTransport:
       if (settings_.M2TS.BDAV) {
         auto pcm = std::make_unique<LSoundEncoderPCM>();
-        if (!pcm->Init(rate, (unsigned char)count, 24, true)) return LSoundSink();
+        if (!pcm->Init(rate, (unsigned char)count, 16, true)) return LSoundSink();
         encoder = std::move(pcm);
         break;
       }
@@ -251,6 +265,7 @@ LSoundSink LSinkManager<Stream>::GetSoundSink(const Handle& self, int sampleRate
   if (stream < 0) return LSoundSink();
   soundEncoder_ = std::move(encoder);
   soundStream_ = stream;
+  soundChannels_ = count;
   return LSoundSink(new LSinkManagerSoundBase<Stream>(self, rate, (unsigned char)count));
 }
 
@@ -322,6 +337,13 @@ template <class Stream>
 bool LSinkManager<Stream>::Write(const int* samples, int frames) {
   if (failed_ || finished_ || !soundEncoder_ || !multiplexer_) return false;
   if (frames <= 0) return true;
+  if (soundLead_ > 0) {
+    const int skipped = std::min(soundLead_, frames);
+    soundLead_ -= skipped;
+    samples += size_t(skipped) * size_t(soundChannels_);
+    frames -= skipped;
+    if (frames == 0) return true;
+  }
   if (!soundEncoder_->Encode(samples, frames)) return false;
   return DrainSound();
 }

@@ -83,6 +83,9 @@ private:
   LMultiplexerMPEG2* program_ = nullptr;           // the multiplexer, for kind 2
   int videoStream_ = -1;
   int soundStream_ = -1;
+  // Sound frames left out at the start, where the encoder's decoded sound lags its input.
+  int soundLead_ = 0;
+  int soundChannels_ = 0;
   bool started_ = false;
   bool failed_ = false;
   int lastPosition_ = 0;

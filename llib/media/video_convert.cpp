@@ -138,7 +138,12 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
                                  const LVideoOutputSettings& settings, LVector<NAVPackData>* navPacks,
                                  LSubtitleContainer* subtitles, bool minimumFramerate) {
   if (input.Error()) return false;
-  LVideoSource source = LApplyEditOutputSettings(input, settings.EditOutput);
+  // A writer of one steady rate gets it from the fixed-rate stage below, which shows at each
+  // frame's time the source frame due then; limiting the rate first would have moved frames.
+  const bool fixedRate = settings.IsFixedFramerateRequired();
+  LVideoOutputSettings::tagEditOutput edit = settings.EditOutput;
+  if (fixedRate) edit.ChangeFramerate = false;
+  LVideoSource source = LApplyEditOutputSettings(input, edit);
   if (source.Error()) return false;
   LDiscFrameGeometry g;
   const bool disc = LGetDiscFrameGeometry(settings, g);
@@ -149,6 +154,7 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
     source = LChangeAspectSource::OpenSource(source, g.aspect);
   }
   LVideoFormat format = source.GetFormat();
+  if (fixedRate && settings.EditOutput.ChangeFramerate) format.frameRate = settings.EditOutput.Framerate;
   if (!ConvertBase(process, format, sampleRate, channels, path, video, sound, settings, navPacks, subtitles))
     return false;
   const LVideoFormat& wanted = video.GetFormat();
@@ -158,7 +164,7 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
     sound.Close();
     return false;
   }
-  if (settings.IsFixedFramerateRequired()) {
+  if (fixedRate) {
     source = LVideoSource(new LFixedFramerateSource(source, wanted.frameRate));
   } else {
     if (minimumFramerate && settings.IsMinimumFramerateRequired())

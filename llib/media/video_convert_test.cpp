@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+
 #include "llib/media/ffmpeg_sink_test_support.h"
 #include "llib/media/sound_test_support.h"
 #include "llib/media/video_limit_fps.h"
@@ -136,6 +139,61 @@ TEST(VideoConvert, AnimatedGIFOutputIsWrittenWithTheSettingsLoop) {
     const std::string bytes = qmtest::ReadFile(path);
     EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
     EXPECT_EQ(bytes.find("NETSCAPE2.0") != std::string::npos, loopTimes == 0);
+  }
+}
+
+// 12 s at 30 fps made into GIFs at the sequence's rate and at half of it: each frame shows
+// the source frame due at its time, and the delays (whole hundredths) add up so that every
+// frame starts within a hundredth of its time and the whole lasts 12 s.
+TEST(VideoConvert, AnimatedGIFsKeepTheSequencesTimingAtTheirRate) {
+  const struct {
+    bool change;
+    double rate;
+    int frames;
+  } kCases[] = {{false, 30, 360}, {true, 15, 180}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.rate);
+    qmtest::TempDir dir;
+    const std::string path = dir.file("out.gif");
+    LVideoOutputSettings settings = sinktest::Settings(kLOutputTypeGIF);
+    settings.EditOutput.ChangeFramerate = c.change;
+    settings.EditOutput.Framerate = c.rate;
+    // Frame i is grey i (mod 256), at its time rounded to the ms as a sequence gives it.
+    std::vector<int> times;
+    for (int i = 0; i < 360; ++i) times.push_back(int(std::lround(i * 1000.0 / 30)));
+    LVideoSource source(new stagetest::ScriptedSource(stagetest::Format(LPF_B8G8R8, 32, 24, 30), times));
+    LVideoSink video;
+    LSoundSink sound;
+    LProcessInterfaceVoid process;
+    ASSERT_TRUE(LVideoConvert::MatchSources(process, source, 0, 0, path.c_str(), video, sound, settings, nullptr,
+                                            nullptr, true));
+    LVideoFrame frame;
+    while (source.ReadFrame(process, frame, kLWaitForever)) ASSERT_TRUE(video.WriteFrame(frame));
+    ASSERT_TRUE(video.Finish());
+    video.Close();
+
+    const qmtest::ToolResult packets = qmtest::RunTool(
+        {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts,duration", "-of", "csv=p=0", path});
+    ASSERT_EQ(packets.exitCode, 0) << packets.err;
+    std::vector<std::pair<long, long>> stamps;
+    std::istringstream lines(packets.out);
+    long pts, duration;
+    char comma;
+    while (lines >> pts >> comma >> duration) stamps.push_back({pts, duration});
+    ASSERT_EQ(int(stamps.size()), c.frames);
+    for (int k = 0; k < c.frames; ++k) {
+      EXPECT_LE(std::abs(stamps[k].first - std::lround(k * 100 / c.rate)), 1) << "frame " << k;
+      EXPECT_NEAR(stamps[k].second, 100 / c.rate, 1) << "frame " << k;
+    }
+    EXPECT_NEAR(stamps.back().first + stamps.back().second, 1200, 1);
+
+    const qmtest::ToolResult grey = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vf",
+                                                     "scale=1:1,format=gray", "-vsync", "passthrough", "-f",
+                                                     "rawvideo", "-"});
+    ASSERT_EQ(int(grey.out.size()), c.frames);
+    const int step = int(30 / c.rate);
+    for (int k = 0; k < c.frames; ++k)
+      EXPECT_NEAR(static_cast<unsigned char>(grey.out[k]), (k * step) % 256, 1) << "frame " << k;
   }
 }
 

@@ -92,7 +92,7 @@ unsigned long LVideoEncoderQuickTime::CRFToQuality(double crf) {
 LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsigned long codecType,
                                                bool lengthPrefixed, unsigned long quality,
                                                int averageBitrate, int maxKeyFrameInterval,
-                                               int maximumBitrate)
+                                               int maximumBitrate, StreamForm form)
     : codecType_(codecType), lengthPrefixed_(lengthPrefixed) {
   timeBase_ = LConvertFPStoTimebase(format.frameRate);
   repeatStep_ = LRescaleRational(100, {1, 1000}, timeBase_, kLRoundNearest);
@@ -133,6 +133,8 @@ LVideoEncoderQuickTime::LVideoEncoderQuickTime(const LVideoFormat& format, unsig
     snprintf(text, sizeof text, "%.2f", crf < 0 ? 0.0 : crf);
     lff::av_dict_set(&options, crf < 0 ? "qp" : "crf", text, 0);
   }
+  if (form == kFields) lff::av_dict_set(&options, "x264-params", "fake-interlaced=1:pic-struct=1", 0);
+  if (form == kInOrder) c.max_b_frames = 0;
   if (lff::avcodec_open(context_, codec, &options) < 0) error_ = true;
   lff::av_dict_free(&options);
   // The encoder's parameter sets are known once it is open; the record is handed out

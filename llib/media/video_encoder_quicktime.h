@@ -35,10 +35,13 @@ public:
 
   // averageBitrate in kbit/s, 0 for none (the quality decides); maximumBitrate in kbit/s
   // caps it over one second's buffer, 0 for no cap; maxKeyFrameInterval in frames, 0 for
-  // the encoder's own.
+  // the encoder's own. form: kInOrder codes no picture ahead of one shown before it, for a
+  // container that keeps no presentation times (AVI); kFields marks the stream interlaced
+  // though its pictures are coded whole, as a disc's 1080i at 25 and 29.97 frames needs.
+  enum StreamForm { kPlain, kInOrder, kFields };
   LVideoEncoderQuickTime(const LVideoFormat& format, unsigned long codecType, bool lengthPrefixed,
                          unsigned long quality, int averageBitrate, int maxKeyFrameInterval,
-                         int maximumBitrate = 0);
+                         int maximumBitrate = 0, StreamForm form = kPlain);
   ~LVideoEncoderQuickTime() override;
 
   bool IsError() const { return error_; }

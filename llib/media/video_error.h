@@ -24,3 +24,5 @@ constexpr unsigned char kLVideoErrorNoSource = 1;
 constexpr unsigned char kLVideoErrorSink = 2;
 // A writer whose file found no room left on its disk.
 constexpr unsigned char kLVideoErrorDiskFull = 3;
+// A writer whose format cannot hold what it was given (a picture larger than its packets).
+constexpr unsigned char kLVideoErrorFormatLimit = 4;

@@ -80,7 +80,7 @@ const Kind kKinds[] = {
     {"FLV H.264", kLOutputTypeFLV, nullptr, ".flv", "h264", "aac", 320, 240, 44100},
     {"MKV H.264", kLOutputTypeMKV, nullptr, ".mkv", "h264", "aac", 320, 240, 44100},
     {"M2TS BDAV", kLOutputTypeM2TS, [](auto& s) { s.EditOutput.Framerate = 25; }, ".m2ts", "h264", "pcm_bluray",
-     1920, 1080, 96000},
+     1920, 1080, 48000},
     // The library writer's kinds, reached through the facade's fallback.
     {"MP4 MPEG-4", kLOutputTypeMP4, [](auto& s) { s.MP4.VideoCodec = kLCodecMPEG4; }, ".mp4", "mpeg4", "aac", 320,
      240, 44100},
@@ -274,6 +274,66 @@ TEST(Export, AFullHDRealMediaFileKeepsEveryPictureWithinTheFormatsPacketLimit) {
   sinktest::Probe probe = sinktest::ProbeFile(path);
   EXPECT_EQ(probe("v0", "width"), "1920");
   EXPECT_EQ(probe.errors, "");
+}
+
+// Silence and black until 1 s, then a tone and a white picture: in each written file, as
+// ffmpeg decodes and places it, the sound starts within 10 ms of the picture.
+TEST(Export, TheSoundStartsWithThePicture) {
+  for (const char* tool : {"ffprobe", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  const std::string source = dir.file("onset.nut");
+  ASSERT_TRUE(mediatest::MakeMedia(
+      source, {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=3,drawbox=c=white:t=fill:enable='gte(t,1)'",
+               "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=3,volume=0:enable='lt(t,1)'",
+               "-ac", "2", "-c:v", "rawvideo", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le", "-shortest"}));
+  const struct {
+    const char* name;
+    int type;
+    const char* extension;
+    void (*adjust)(LVideoOutputSettings&);
+  } kinds[] = {
+      {"WMV", kLOutputTypeWindowsMedia, ".wmv", nullptr},
+      {"ASF", kLOutputTypeWindowsMedia, ".asf", nullptr},
+      {"AVI", kLOutputTypeAVI, ".avi", nullptr},
+      {"AVI MPEG-4", kLOutputTypeAVI, ".avi", [](LVideoOutputSettings& s) { s.AVI.FFMPEG.Type = 0; }},
+      {"SWF", kLOutputTypeSWF, ".swf", nullptr},
+      {"MP4", kLOutputTypeMP4, ".mp4", nullptr},
+      {"MKV", kLOutputTypeMKV, ".mkv", nullptr},
+      {"FLV", kLOutputTypeFLV, ".flv", nullptr},
+      {"MPEG", kLOutputTypeMPG, ".mpg", nullptr},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string path = dir.file(std::string("out") + kind.extension);
+    LVideoOutputSettings settings = sinktest::Settings(kind.type);
+    if (kind.adjust) kind.adjust(settings);
+    Exported e = Export(source, path, settings);
+    ASSERT_TRUE(e.matched) << e.error;
+    ASSERT_EQ(e.result, kLProcessCompleted);
+    const std::vector<int> times = mediatest::ProbeFrameTimes(path);
+    const qmtest::ToolResult grey = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0",
+                                                     "-vf", "scale=1:1,format=gray", "-vsync", "passthrough", "-f",
+                                                     "rawvideo", "-"});
+    ASSERT_EQ(grey.out.size(), times.size());
+    double picture = -1;
+    for (size_t k = 0; k < times.size() && picture < 0; ++k)
+      if (static_cast<unsigned char>(grey.out[k]) > 128) picture = times[k] / 1000.0;
+    // Both from the file's start, as the picture's times are.
+    const qmtest::ToolResult first = qmtest::RunTool(
+        {"ffprobe", "-v", "error", "-show_entries", "format=start_time", "-of", "default=nw=1:nk=1", path});
+    const double start =
+        std::atof(mediatest::ProbeStream(path, "a:0", "start_time").c_str()) - std::atof(first.out.c_str());
+    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0",
+                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    double sound = -1;
+    for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
+      const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
+      if (std::abs(v) > 1500) sound = start + double(i / 2) / 48000;
+    }
+    ASSERT_GE(picture, 0);
+    ASSERT_GE(sound, 0);
+    EXPECT_NEAR(sound, picture, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
+  }
 }
 
 TEST(Export, APSPFileWithoutSoundCarriesSilence) {

@@ -264,8 +264,8 @@ public:
   // data is then all zero.
   bool GetFFMPEGCodecData(tagCodecData& data) const;
 
-  // The frame-rate rules of the writers: a fixed rate (MPG, SWF, RM, DV, MP4 for the PSP),
-  // a limited one (H.264 in AVI, MP4, MOV, FLV) and a minimum (all but GIF).
+  // The frame-rate rules of the writers: a fixed rate (MPG, SWF, RM, DV, MP4 for the PSP,
+  // a Blu-ray stream, a GIF at a rate of the user's), a limited one (H.264 in AVI, MP4, MOV, FLV) and a minimum (all but GIF).
   bool IsFixedFramerateRequired() const;
   bool IsLimitFramerateRequired() const;
   bool IsMinimumFramerateRequired() const;

@@ -289,7 +289,7 @@ TEST(VideoOutputSettings, CodecDataOfEachTypeAtItsDefaults) {
       {9, 22, 86017, 0, 32, 0, 0, false, false},
       {10, 7, 77824, 0, 8, 8000, 1, false, false},
       {12, 25, 65536, 0, 0, 48000, 2, false, false},
-      {13, 28, 65560, 23.0, 0, 96000, 2, false, true},
+      {13, 28, 65560, 23.0, 0, 48000, 2, false, true},
       {14, 28, 86018, 0, 0, 22050, 0, false, false},
       {15, 28, 86018, 23.0, 128, 0, 0, true, true},
       {16, 31, 86021, 0, 0, 0, 0, false, false},
@@ -384,7 +384,8 @@ TEST(VideoOutputSettings, CodecDataFollowsTheChosenCodecsAndIsZeroWhereThereIsNo
 TEST(VideoOutputSettings, FrameRateRulesAndTheFormatsOfDv) {
   for (int type = -1; type <= kLOutputTypeCount; ++type) {
     LVideoOutputSettings settings(type, "Rules");
-    bool fixed = type == 2 || type == 9 || type == 10 || type == 12;
+    // A Blu-ray stream (BDAV, on by default) has one of the disc's rates.
+    bool fixed = type == 2 || type == 9 || type == 10 || type == 12 || type == 13;
     bool limit = type == 0 || type == 4 || type == 5 || type == 6;
     EXPECT_EQ(settings.IsFixedFramerateRequired(), fixed) << type;
     EXPECT_EQ(settings.IsLimitFramerateRequired(), limit) << type;

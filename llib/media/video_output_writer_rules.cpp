@@ -117,7 +117,8 @@ bool LVideoOutputSettings::GetFFMPEGCodecData(tagCodecData& data) const {
     case kLOutputTypeM2TS:
       data.VideoCodecId = M2TS.VideoCodec;
       data.CRF = M2TS.CRF;
-      SetAudio(data, M2TS.AudioCodec, 0, 96000, 2);
+      // The disc's own rate, which the sequence's sound has: no resampling.
+      SetAudio(data, M2TS.AudioCodec, 0, 48000, 2);
       CopyQTV(data, M2TS.QTV);
       return true;
     case kLOutputTypeHLS:
@@ -156,8 +157,13 @@ bool LVideoOutputSettings::IsFixedFramerateRequired() const {
     case kLOutputTypeRM:
     case kLOutputTypeDV:
       return true;
+    case kLOutputTypeM2TS:
+      return M2TS.BDAV;
     case kLOutputTypeMP4:
       return MP4.PSPMuxer;
+    case kLOutputTypeGIF:
+      // At a rate of the user's the frames are picked evenly; else the GIF keeps the source's times.
+      return EditOutput.ChangeFramerate;
     default:
       return false;
   }
