@@ -247,6 +247,7 @@ bool LFFMPEGSourceManager::Seek(int t) {
     frameReady = false;
     if (ring && soundStream >= 0) {
       if (soundCodec) lff::avcodec_flush_buffers(soundCodec);
+      if (converter) converter->Reset();
       soundDraining = false;
       EmptyRing();
       seekTimestamp = seekTs;
@@ -408,17 +409,10 @@ bool LFFMPEGSourceManager::ReceiveSoundFrames() {
     }
     soundDecoded = true;
     const AVFrame& frame = *soundFrame_;
-    int frameChannels = frame.ch_layout.nb_channels;
-    // A block in another channel count than the ring's cannot be placed in it.
-    if (frame.sample_rate > 0 && frameChannels == channels && sampleRate > 0 && frame.nb_samples > 0) {
-      int bytes = lff::av_samples_get_buffer_size(nullptr, frameChannels, frame.nb_samples,
-                                                  AVSampleFormat(frame.format), 1);
-      int count = GetSampleAmount(bytes, frame);
-      if (count > 0) {
-        if (!IsNoTime(expectedSoundTime))
-          expectedSoundTime += int64_t(frame.nb_samples) * 1000000 / frame.sample_rate;
-        if (ProcessSoundData(frame) && PutSoundDataIntoBucket(count)) gave = true;
-      }
+    int count = ProcessSoundData(frame);
+    if (count > 0) {
+      if (!IsNoTime(expectedSoundTime)) expectedSoundTime += int64_t(frame.nb_samples) * 1000000 / frame.sample_rate;
+      if (PutSoundDataIntoBucket(count)) gave = true;
     }
     lff::av_frame_unref(soundFrame_);
   }
