@@ -340,7 +340,13 @@ public:
   void CheckForAutoSavedProject();
   // Removes what exports killed in an earlier run left, and says so.
   void SayExportsCutShort();
+  // Opens the newest recovered autosave; the copy goes once the project holds it.
   void OpenAutoSavedProject();
+  // The autosave an earlier run left, moved aside before this run writes its own (once per
+  // window), and the newest recovered copy; empty when there is none.
+  std::string RecoveredAutoSave();
+  // "Discard the recovered changes?": true, with the copy deleted, when the user says so.
+  bool DiscardRecoveredAutoSave(const std::string& path, const char* title);
   void CmShowWelcomeDialog();
   void EvRunArguments(const char* const* arguments, int count) override;
   void EvLoadFile(const char* path) override;
@@ -910,6 +916,7 @@ protected:
 
 private:
   bool keepAutoSave_ = false;
+  bool leftoverSetAside_ = false;
   QMProjectAutoSaveWriter autosaveWriter_;
 
   // ---- Disk events and the preview tab bar's colours and title ----

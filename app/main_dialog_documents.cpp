@@ -459,6 +459,8 @@ void MainDialog::CmNewProject() {
 }
 
 void MainDialog::AutoSave() {
+  if (!leftoverSetAside_)
+    RecoveredAutoSave();
   // The main thread only copies the project; formatting and writing the file, the larger
   // part, go to the writer's thread.
   QMProject& project = *data_.GetProject();

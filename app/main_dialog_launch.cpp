@@ -95,14 +95,13 @@ void MainDialog::CheckForAutoSavedProject() {
   QMMainDialogJob start{[this](LProcessInterface& process) { return StartEngine(process); }};
   RunJob("Starting Engine", start);
   SayExportsCutShort();
-  FlushAutoSave();
-  const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
-  if (autosave.Exists()) {
+  const std::string recovered = RecoveredAutoSave();
+  if (!recovered.empty()) {
     if (Ask("Do you want to load the autosaved project?", "Autosaved Project Found", "Load", "Discard", nullptr) == 1) {
       OpenAutoSavedProject();
       skipWelcomeDialog_ = true;
     } else {
-      autosave.DeletePreviousAutoSave();
+      DiscardRecoveredAutoSave(recovered, "Autosaved Project Found");
     }
   }
   if (!skipWelcomeDialog_ && LUserSettingGet<bool>("Settings", "ShowWelcomeDialog", true))
@@ -121,17 +120,37 @@ void MainDialog::SayExportsCutShort() {
   DisplayNotice(message.c_str(), "Export Cut Short");
 }
 
+std::string MainDialog::RecoveredAutoSave() {
+  const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
+  if (!leftoverSetAside_) {
+    leftoverSetAside_ = true;
+    // Whatever road the start takes, this run's own autosaves never write over it.
+    FlushAutoSave();
+    autosave.SetAsideAsRecovered();
+  }
+  return autosave.GetNewestRecovered();
+}
+
+bool MainDialog::DiscardRecoveredAutoSave(const std::string& path, const char* title) {
+  if (Ask("Discard the recovered changes?\n\nThe autosave holds changes that were not saved in a project. Once "
+          "discarded they cannot be had back.",
+          title, "Discard", "Keep", nullptr) != 1)
+    return false;
+  return data_.GetProject()->GetAutoSave().DeleteRecovered(path);
+}
+
 void MainDialog::OpenAutoSavedProject() {
-  QMProject& project = *data_.GetProject();
-  const std::string path = project.GetAutoSave().GetPath();
-  FlushAutoSave();
-  // An autosave that did not load stays for the next start.
-  if (!OpenProject(path.c_str(), nullptr))
+  const std::string path = RecoveredAutoSave();
+  // A copy that did not load stays for the next start.
+  if (path.empty() || !OpenProject(path.c_str(), nullptr))
     return;
+  QMProject& project = *data_.GetProject();
   project.SetProjectFilePath("");
-  project.GetAutoSave().DeletePreviousAutoSave();
   SetDirty(true);
   AutoSave();
+  // The copy goes only once this run's autosave holds the work.
+  if (FlushAutoSave())
+    project.GetAutoSave().DeleteRecovered(path);
 }
 
 void MainDialog::CmShowWelcomeDialog() {
@@ -254,8 +273,8 @@ void MainDialog::CheckAndLoadProjectFile(const char* path) {
   CancelTimer(kStartUpTimer);
   skipWelcomeDialog_ = true;
   QMProject& project = *data_.GetProject();
-  FlushAutoSave();
-  if (project.IsEmpty() && project.GetAutoSave().Exists()) {
+  const std::string recovered = RecoveredAutoSave();
+  if (project.IsEmpty() && !recovered.empty()) {
     LFilePathBuffer file;
     LFile::_GetFileFromPath(file, path);
     const std::string open = std::string("Open ") + std::string(file);
@@ -263,8 +282,8 @@ void MainDialog::CheckAndLoadProjectFile(const char* path) {
                 "like to try to open?",
                 "Open Project", "Open Autosave", open.c_str(), "Cancel")) {
       case 1: OpenAutoSavedProject(); break;
-      case 3: return;
-      default: break;
+      case 3: return;  // the recovered copy stays for the next start
+      default: DiscardRecoveredAutoSave(recovered, "Open Project"); break;
     }
   }
   CmLoadFile(path);
