@@ -44,6 +44,7 @@ namespace {
 
 constexpr const char* kFileDoesNotExist = "File does not exist.";
 constexpr const char* kFailedToLoadFile = "Failed to load file.";
+constexpr const char* kNotARegularFile = "Not a regular file (a named pipe, a device or a socket): it was not read.";
 
 QMEngine* EngineOf(QMProcessAddMediaFile& data) { return dynamic_cast<QMEngine*>(&data.engine); }
 
@@ -211,6 +212,11 @@ LProcessResult QMImportMediaFile(LProcessInterface& process, QMProcessAddMediaFi
   if (LFile::IsFolder(data.path.GetString())) return ProcessFolder(process, data);
   if (!LFile::TestFileExists(data.path.GetString())) {
     QMAddFilesLog::AddLogEntry(data.path.GetString(), kFileDoesNotExist);
+    return kLProcessFailed;
+  }
+  // Opening one would wait for as long as nobody writes to it, with the import's window frozen.
+  if (!LFile::IsFile(data.path.GetString())) {
+    QMAddFilesLog::AddLogEntry(data.path.GetString(), kNotARegularFile);
     return kLProcessFailed;
   }
   LFilePathBuffer name, extension;

@@ -5,6 +5,7 @@
 
 #include "llib/media/ffmpeg_shims.h"
 #include "llib/media/sample_codecs.h"
+#include "llib/unix/file.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ LQTDecodeSoundSourceBase::~LQTDecodeSoundSourceBase() { CloseSource(); }
 
 bool LQTDecodeSoundSourceBase::OpenSource(LProcessInterface* stop) {
   CloseSource();
+  // A named pipe or a device would hold the opening in open(), beyond any stop.
+  if (!LFile::IsFile(path_.c_str())) return false;
   format_ = lff::av_alloc_format_context();
   if (!format_) return false;
   openStop_ = stop;
