@@ -28,6 +28,7 @@
 #include "project/project_file_open.h"
 #include "project/project_file_read.h"
 #include "project/project_file_write.h"
+#include "project/project_text_check.h"
 #include "project/sequence.h"
 #include "ui/clip_preview.h"
 #include "ui/resolve_missing_files_dialog.h"
@@ -287,7 +288,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
     DisplayNotice("This project file was created with a very old version of Qumara and will be converted.\nIf you "
                   "save this project now, you will no longer be able to open it in Qumara 1.x.",
                   "Warning");
-  if (!QMProject::IsChecksumValid(read.text.GetString(), read.version) &&
+  if (!QMIsProjectTextIntact(read.text.GetString(), read.version) &&
       Ask(kQMProjectDamagedQuestion, "Damaged File", "Try Load", "Cancel", nullptr) != 1)
     return false;
 
@@ -316,7 +317,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   QMRelocatedPaths relocated;
   for (const QMClipFile& file : files) {
     const char* stored = file.GetFilePath();
-    if (relative || LFile::TestFileExists(stored))
+    if (relative || LFile::IsFile(stored))
       continue;
     LFilePathBuffer fileName;
     if (!LFile::_GetFileFromPath(fileName, stored))
@@ -332,7 +333,8 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
       at->SetFilePath(full);
     const char* path = at->GetFilePath();
     static const LMapStringKeyTemplate<char> kNone;
-    if (path[0] == '\0' || LFile::TestFileExists(path) || &relocated.GetValue(path, kNone) != &kNone)
+    // No file named, or a folder, is as missing as a file that is gone.
+    if (LFile::IsFile(path) || &relocated.GetValue(path, kNone) != &kNone)
       files.Delete(at);
     else
       at.Next();

@@ -2,6 +2,7 @@
 
 #include "project/project.h"
 #include "project/project_file_read.h"
+#include "project/project_text_check.h"
 #include "project/sequence.h"
 
 LProcessResult Process(LProcessInterface& process, QMProjectFileOpen& data) {
@@ -13,7 +14,7 @@ LProcessResult Process(LProcessInterface& process, QMProjectFileOpen& data) {
     data.outcome = result == kLProcessStopped ? QMProjectOpenOutcome::kStopped : QMProjectOpenOutcome::kNotRead;
     return result;
   }
-  if (!data.loadDamaged && !QMProject::IsChecksumValid(read.text.GetString(), read.version)) {
+  if (!data.loadDamaged && !QMIsProjectTextIntact(read.text.GetString(), read.version)) {
     data.outcome = QMProjectOpenOutcome::kDamaged;
     process.SetError(kQMProjectDamagedQuestion);
     return kLProcessFailed;
