@@ -1,9 +1,13 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "llib/gen/hash_table.h"
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/utf8_text.h"
+#include "llib/unix/atomic_file_writer.h"
 #include "project/clip_blank.h"
 #include "project/clip_text.h"
 #include "project/colour_int.h"
@@ -620,6 +625,53 @@ TEST_F(ProjectFile, AnEmptyOrFolderPathIsAMissingFile) {
     EXPECT_EQ(target.GetProjectClip(sunset), nullptr);
     EXPECT_EQ(importer.imports - imports, 2) << "the video and the sound alone";
   }
+}
+
+// A save killed half way leaves its hidden temporary beside the project; opening the
+// project removes it, and only it: another project's, names of another pattern and a save
+// that still runs stay.
+TEST_F(ProjectFile, OpeningAProjectRemovesWhatItsKilledSavesLeft) {
+  auto hidden = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') names.insert(name);
+    }
+    return names;
+  };
+  QMProject source(true);
+  Fill(source);
+  const std::string path = Save(source, "Trip.qmj");
+  // A save that runs meanwhile (another process's): its temporary is held, and stays.
+  platform::sys::AtomicSave running;
+  ASSERT_TRUE(running.Begin(path, 0644));
+  const std::string runningName = *hidden().begin();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    LAtomicFileWriter half;
+    if (!half.Open(path.c_str()) || half.Write("version=10\n", 11) != 11 || write(ready[1], "x", 1) != 1) _exit(1);
+    pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(hidden().size(), 2u);
+  const std::set<std::string> kept = {".Other.qmj.saving-Ab3dE9", ".Trip.qmj.saving-short", ".Trip.qmj.Ab3dE9"};
+  for (const std::string& name : kept) ASSERT_TRUE(qmtest::WriteFile(dir.file(name), "x"));
+  std::set<std::string> expected = kept;
+  expected.insert(runningName);
+
+  QMProject target;
+  std::string error;
+  EXPECT_EQ(Open(target, path, &error), QMProjectOpenOutcome::kOpened) << error;
+  EXPECT_EQ(hidden(), expected);
+  running.Abandon();
 }
 
 TEST_F(ProjectFile, RelativePathsAndReplacedFiles) {
