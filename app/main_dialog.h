@@ -838,7 +838,8 @@ protected:
   // Modal; true unless the editor was cancelled.
   virtual bool RunSubtitlesEditor(QMSubtitlesDialog& editor);
   // The SRT reader, else the SSA one at the preview frame's height.
-  virtual bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count);
+  virtual bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count,
+                                int& cutLines);
   // Edits the text and speaks it into the WAVE file; false on Cancel.
   virtual bool RunTextToSpeechDialog(std::string& text, const char* wavePath);
   // A complete sound file into the open bin, or the audio recording bin, as one undo step.
