@@ -897,8 +897,11 @@ public:
   // offers back, and the window closes without a question.
   void EvTerminationSignal();
   // Files given at launch or handed over: imported as one step, which marks the project
-  // changed when any clip came in.
+  // changed when any clip came in. A folder of many files is asked about first.
   void AddLaunchFiles(const std::vector<std::string>& files);
+  // True when a folder handed over may be added: one of at most 300 files, or one the user
+  // says yes to, told how many files it holds.
+  bool AskToAddFolder(const char* folder);
   // Waits until the autosave file holds the last edit handed to it; false when that write
   // failed. Before the file is read, deleted or tested.
   bool FlushAutoSave() { return autosaveWriter_.Flush(); }

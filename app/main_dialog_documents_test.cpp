@@ -554,6 +554,37 @@ TEST_F(MainDialogDocuments, LaunchArgumentsOpenTheLastProjectAndImportTheRestLat
   EXPECT_EQ(w.log[w.log.size() - 2], "import x.mp4");
 }
 
+// A folder handed over is asked about, with its count, once it holds more than a few
+// hundred files (its sub-folders' counted), so /tmp is not walked unasked; a link that
+// leads nowhere reaches the import, whose log names it, instead of passing unheard.
+TEST_F(MainDialogDocuments, AFolderOfManyFilesIsAskedAboutAndALinkLoopIsHeard) {
+  const std::string many = dir.file("many"), few = dir.file("few");
+  ASSERT_EQ(mkdir(many.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((many + "/inner").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(few.c_str(), 0755), 0);
+  for (int i = 0; i < 301; ++i)
+    ASSERT_TRUE(qmtest::WriteFile(many + (i % 2 ? "/inner/" : "/") + std::to_string(i) + ".png", ""));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(qmtest::WriteFile(few + "/" + std::to_string(i) + ".png", ""));
+  const std::string question = "ask Add Folder: The folder \"" + many +
+                               "\" holds 301 files with those of its sub-folders.\n\nDo you want to add them all to the "
+                               "project?";
+  for (const int answer : {2, 1}) {
+    TestDocuments w;
+    w.answer = answer;
+    const char* argv[] = {"qumara", many.c_str(), few.c_str()};
+    w.EvRunArguments(argv, 3);
+    EXPECT_TRUE(w.Logged(question)) << answer;
+    EXPECT_EQ(w.Count("ask Add Folder"), 1) << "the few files pass unasked";
+    EXPECT_EQ(w.Logged("import " + many), answer == 1);
+    EXPECT_TRUE(w.Logged("import " + few));
+  }
+  const std::string loop = dir.file("loop.mp4");
+  ASSERT_EQ(symlink("loop.mp4", loop.c_str()), 0);
+  TestDocuments w;
+  w.EvLoadFile(loop.c_str());
+  EXPECT_TRUE(w.Logged("import " + loop));
+}
+
 TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   const std::string project = SavedProject("kept.qmj");
   TestDocuments w;

@@ -13,6 +13,7 @@
 #include "export/video_export_target.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/unix/folder_files.h"
 #include "llib/unix/user_special_folder.h"
 #include "llib/sys/web_pages.h"
 #include "project/loadable_files.h"
@@ -24,6 +25,18 @@ bool HasProjectExtension(const char* path) {
   LFilePathBuffer extension;
   return LFile::_GetFileExtensionFromPath(extension, path) && strcasecmp(extension, ".qmj") == 0;
 }
+
+// A link that cannot be followed (a loop of links, one to a file that is gone): the name is
+// there, the file is not.
+bool IsLinkLeadingNowhere(const char* path) {
+  struct stat st = {};
+  return lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && !LFile::TestFileExists(path);
+}
+
+// A folder handed over is imported with its sub-folders; past this many files it is asked
+// first, and the count stops at the second limit.
+constexpr size_t kFolderFilesAsked = 300;
+constexpr size_t kFolderFilesCounted = 100000;
 
 }  // namespace
 
@@ -180,8 +193,9 @@ int MainDialog::RunWelcomeDialog(std::string& recent) {
 }
 
 void MainDialog::EvLoadFile(const char* path) {
-  // A project that is not there is said so where it is opened; other files pass unheard.
-  if (path == nullptr || (!HasProjectExtension(path) && !LFile::TestFileExists(path)))
+  // A project that is not there is said so where it is opened, and so is a link that leads
+  // nowhere (by the import's log); other files that are not there pass unheard.
+  if (path == nullptr || (!HasProjectExtension(path) && !LFile::TestFileExists(path) && !IsLinkLeadingNowhere(path)))
     return;
   // A media file handed over while a modal window is up (the engine starting) waits for
   // the add timer instead of being dropped.
@@ -244,7 +258,25 @@ void MainDialog::EvRunArguments(const char* const* arguments, int count) {
   AddLaunchFiles(std::vector<std::string>(list.begin(), list.end()));
 }
 
-void MainDialog::AddLaunchFiles(const std::vector<std::string>& files) {
+bool MainDialog::AskToAddFolder(const char* folder) {
+  const size_t files = LListFolderFiles(folder, kFolderFilesCounted, nullptr);
+  if (files <= kFolderFilesAsked)
+    return true;
+  const std::string count = files > kFolderFilesCounted ? "more than " + std::to_string(kFolderFilesCounted)
+                                                          : std::to_string(files);
+  const std::string question = "The folder \"" + std::string(folder) + "\" holds " + count +
+                               " files with those of its sub-folders.\n\nDo you want to add them all to the project?";
+  return Ask(question.c_str(), "Add Folder", "Add", "Cancel", nullptr) == 1;
+}
+
+void MainDialog::AddLaunchFiles(const std::vector<std::string>& given) {
+  std::vector<std::string> files;
+  for (const std::string& path : given) {
+    if (!LFile::IsFolder(path.c_str()) || AskToAddFolder(path.c_str()))
+      files.push_back(path);
+  }
+  if (files.empty())
+    return;
   QMProject& project = *data_.GetProject();
   char before[65], after[65];
   project.GetState(before);
