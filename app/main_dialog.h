@@ -39,6 +39,7 @@
 #include "llib/gui/tab_bar.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/unix/queued_notify.h"
+#include "llib/unix/thread_run_on_main_thread.h"
 #include "project/data.h"
 #include "project/file_locker.h"
 #include "project/project_load_job.h"
@@ -919,6 +920,17 @@ protected:
   void ReloadViewsOfReplacedProject();
 
 private:
+  // The one notice that settings cannot be written, shown from the event loop.
+  class SettingsNotice : public LThreadRunOnMainThreadData {
+  public:
+    SettingsNotice(MainDialog& window, std::string message);
+    void MainThreadFunction() override;
+
+  private:
+    MainDialog& window_;
+    std::string message_;
+  };
+  LThreadRunOnMainThread settingsNotices_;
   bool keepAutoSave_ = false;
   bool leftoverSetAside_ = false;
   QMProjectAutoSaveWriter autosaveWriter_;
