@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,7 @@ TEST_F(TextAreaPopupWindowTest, TheToolFloatsAboveAndTheWindowsBeneathLoseTheirB
   bool seen = false;
   AnswerPicker(QColor(30, 60, 90), &seen);
   qmtest::ClickControl(tool(), Tool::kTextColour);
+  ui::test::RunPendingEvents();  // the picker opens just after the click
   ASSERT_TRUE(seen);
   ASSERT_TRUE(popup_.IsPopupOpen());
   EXPECT_EQ(popup_.RichEditGetSelectionFontColor(kArea).GetBlue(), 90);
@@ -323,11 +325,56 @@ TEST_F(TextAreaPopupWindowTest, TheProgramLosingTheFocusToThePickerClosesNothing
   });
   poll->start();
   qmtest::ClickControl(tool(), Tool::kOutlineColour);
+  ui::test::RunPendingEvents();  // the picker opens just after the click
   ASSERT_TRUE(deactivated);
   QTest::qWait(50);
   EXPECT_TRUE(popup_.IsPopupOpen());
   EXPECT_TRUE(parent_.commands.empty());
   EXPECT_TRUE(popup_.IsAutoCloseOnFocusLost()) << "on again after the picker";
+}
+
+// The pop-up closed, or freed as the panel does, while the tool's picker is up: the picker
+// goes with it and the tool touches nothing that went.
+TEST_F(TextAreaPopupWindowTest, ThePopupClosedUnderThePickerTakesThePickerAlong) {
+  for (bool freed : {false, true}) {
+    SCOPED_TRACE(freed ? "freed" : "closed");
+    auto popup = std::make_unique<Popup>(&notifyee_);
+    popup->SetPopupSize(400, 120);
+    ASSERT_TRUE(popup->PopupOpen(parent_, kReply, 40, 300, false));
+    ui::test::RunPendingEvents();
+    bool closed = false, outlived = false;
+    QObject scope;  // ends the late check with this round
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      if (qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) == nullptr) return;
+      poll->stop();
+      poll->deleteLater();
+      if (freed)
+        popup.reset();
+      else
+        popup->PopupClose(false);
+      closed = true;
+      // A picker left over its closed pop-up is answered, so that the test ends either way.
+      QTimer::singleShot(3000, &scope, [&] {
+        if (auto* left = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+          outlived = true;
+          left->reject();
+        }
+      });
+    });
+    poll->start();
+    qmtest::ClickControl(popup->GetTextTool(), Tool::kTextColour);
+    ui::test::RunPendingEvents();  // the picker opens just after the click
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(outlived) << "the picker went with its pop-up";
+    if (!freed) {
+      EXPECT_FALSE(popup->IsPopupOpen());
+      EXPECT_FALSE(popup->GetTextTool().IsWindowValid());
+      EXPECT_FALSE(popup->GetTextTool().IsColorPickerOpen());
+    }
+    EXPECT_EQ(Setting("TextColorBlue"), "") << "nothing was chosen";
+  }
 }
 
 // On the monitors that hold the pop-up; with no monitor known (offscreen), inside the

@@ -7,6 +7,7 @@
 #include "llib/gui/gui_icon.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/main_queue/main_queue.h"
 #include "platform/ui/event.h"
 #include "platform/ui/text_slant.h"
 #include "platform/ui/view.h"
@@ -79,6 +80,7 @@ QMTextToolWindow::QMTextToolWindow() = default;
 
 QMTextToolWindow::~QMTextToolWindow() {
   if (IsWindowValid()) Close(kLCommandCancel);
+  platform::main_queue::FlushMainQueue(this);
 }
 
 bool QMTextToolWindow::Open(WindowRef parent) {
@@ -146,6 +148,7 @@ void QMTextToolWindow::InitDialog() {
 }
 
 void QMTextToolWindow::DestroyDialog() {
+  platform::main_queue::FlushMainQueue(this);
   for (QMColorPickerControl* swatch : {&textSwatch_, &outlineSwatch_, &backgroundSwatch_})
     swatch->DestroyPaintControl();
   LModelessDialog::DestroyDialog();
@@ -346,15 +349,29 @@ void QMTextToolWindow::EvDeactivate() {
   if (LWindow* parent = LWindow::GetThisProperty(parent_)) parent->PostCommand(kLCommandCancel);
 }
 
+// The picker runs its own loop, in which the pop-up (and this tool with it) may close: it is
+// opened from the main queue, never from inside the swatch's click, whose widget may be
+// gone when that loop ends.
 void QMTextToolWindow::EvColorPickerClicked(QMColorPickerControl& swatch) {
+  const std::weak_ptr<bool> alive = alive_;
+  platform::main_queue::PostToMainThread(this, [this, alive, &swatch] {
+    if (!alive.expired() && IsWindowValid() && !pickerOpen_) OpenPicker(swatch);
+  });
+}
+
+void QMTextToolWindow::OpenPicker(QMColorPickerControl& swatch) {
   auto* popup = dynamic_cast<LPopupWindow*>(LWindow::GetThisProperty(parent_));
   WindowRef host = popup != nullptr && popup->GetDialogHostWindow() != nullptr ? popup->GetDialogHostWindow() : parent_;
   pickerOpen_ = true;
   if (popup != nullptr) popup->SetAutoCloseOnFocusLost(false);
   LGuiColor colour = swatch.GetColor();
+  const std::weak_ptr<bool> alive = alive_;
   const bool chosen = QMOpenColorPicker(host, colour);
-  if (popup != nullptr && popup->IsPopupOpen()) popup->SetAutoCloseOnFocusLost(true);
+  if (alive.expired()) return;
   pickerOpen_ = false;
+  // The pop-up may have closed, or gone, while the picker was up.
+  popup = ui::Window::IsValid(parent_) ? dynamic_cast<LPopupWindow*>(LWindow::GetThisProperty(parent_)) : nullptr;
+  if (popup != nullptr && popup->IsPopupOpen()) popup->SetAutoCloseOnFocusLost(true);
   if (!IsWindowValid()) return;
   if (chosen) {
     swatch.SetSolid(colour);

@@ -6,6 +6,8 @@
 // the focus goes to a window that is neither of them, unless its colour picker is up.
 #pragma once
 
+#include <memory>
+
 #include "llib/effects/rich_text_source_settings.h"
 #include "llib/gui/font_list_control.h"
 #include "llib/gui/gui_font.h"
@@ -73,6 +75,7 @@ public:
 private:
   class Quiet;
   void Send(int id, intptr_t value);
+  void OpenPicker(QMColorPickerControl& swatch);
   void BringParentToTop();
   void ChooseAlignment(int first, int chosen);
   void OutlineWidthChanged();
@@ -89,4 +92,6 @@ private:
   QMRichTextSourceSettings settings_;
   bool updating_ = false;
   bool pickerOpen_ = false;
+  // Gone with the tool: the picker's loop may outlive it (its pop-up freed under the picker).
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
