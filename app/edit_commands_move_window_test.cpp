@@ -297,4 +297,52 @@ TEST_F(OnScreen, ALockedTracksClipCannotBeTrimmedInTheClipPreview) {
   EXPECT_EQ(enabled, (std::vector<bool>{true, false, true})) << "open, locked, unlocked";
 }
 
+// Ctrl+S right after Ctrl+Z writes the project as the undo left it: the file never keeps
+// an edit the user took back.
+TEST_F(OnScreen, SavingRightAfterAnUndoWritesTheUndoneProject) {
+  qmtest::TempDir dir;
+  const std::string path = dir.file("undo.qmj");
+  Window w;
+  std::vector<std::string> saved;  // the track-clips header of the file after each save
+  auto header = [&path] {
+    const std::string text = qmtest::ReadFile(path);
+    const size_t at = text.find("\ntrackclips=");
+    return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  };
+  w.beforeLoop = [&](Window& window) {
+    qmtest::Later([&] {
+      qmtest::WaitUntilLaunched(window);
+      QMProject& project = *window.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      const uint32_t placed =
+          qmtest::PlaceBlank(project, sequence, sequence.GetTrackAtIndex(0, kQMTrackVideo, false), 5000, 4000);
+      project.UpdateSequenceDuration(sequence.handle);
+      project.SetProjectFilePath(path.c_str());
+      project.SetProjectName(path.c_str());
+      if (QMSuperSequenceWindow* host = qmtest::ShowTimeline(window, 20000)) {
+        // The keys go where the user's focus is, the timeline's track.
+        QWidget* track = platform::ui::NativeWidget(host->GetVideoSequenceWindow().GetTrackView().GetView());
+        track->setFocus();
+        auto keys = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+          QTest::keyClick(track, key, modifiers);
+          platform::ui::test::RunPendingEvents();
+        };
+        keys(Qt::Key_S, Qt::ControlModifier);
+        saved.push_back(header());
+        project.GetSequence()->SelectClip(placed);
+        keys(Qt::Key_Delete, Qt::NoModifier);
+        keys(Qt::Key_S, Qt::ControlModifier);
+        saved.push_back(header());
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        keys(Qt::Key_S, Qt::ControlModifier);
+        saved.push_back(header());
+      }
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  EXPECT_EQ(saved, (std::vector<std::string>{"trackclips=1", "trackclips=0", "trackclips=1"}));
+}
+
 }  // namespace

@@ -69,6 +69,13 @@ bool FileExists(const char* path) {
 
 }  // namespace
 
+MainDialog::SettingsNotice::SettingsNotice(MainDialog& window, std::string message)
+    : window_(window), message_(std::move(message)) {}
+
+void MainDialog::SettingsNotice::MainThreadFunction() {
+  window_.DisplayNotice(message_.c_str(), "Settings Not Saved");
+}
+
 MainDialog::MainDialog()
     : handlers_(MakeHandlers()), services_(MakeServices()), exportQueueControl_(nullptr) {}
 
@@ -110,6 +117,11 @@ void MainDialog::InitDialog() {
   services_ = MakeServices();
   exportQueueControl_ = MakeExportQueueControl();
   handlers_->SetHost(&handlersHost_);
+  // Settings that cannot be written are said once; the box waits for the event loop, not
+  // for the write (which may run on any thread, inside anything).
+  LSettingsSetWriteFailureHandler([this](const std::string& message) {
+    settingsNotices_.RunOnMainThread(new SettingsNotice(*this, message));
+  });
 
   // A new install writes them all once, in OnInstallWithExe.
   if (!LInstallerRanThisStart())
@@ -505,6 +517,8 @@ bool MainDialog::CmCancel() {
 }
 
 void MainDialog::DestroyDialog() {
+  LSettingsSetWriteFailureHandler(nullptr);
+  settingsNotices_.Close();
   StopTimers();
   RemoveWheelRouting();
   // Kept when the end came with unsaved work that only the autosave holds.

@@ -39,6 +39,7 @@
 #include "llib/gui/tab_bar.h"
 #include "llib/gui/timer_handler.h"
 #include "llib/unix/queued_notify.h"
+#include "llib/unix/thread_run_on_main_thread.h"
 #include "project/data.h"
 #include "project/file_locker.h"
 #include "project/project_load_job.h"
@@ -346,7 +347,13 @@ public:
   void CheckForAutoSavedProject();
   // Removes what exports killed in an earlier run left, and says so.
   void SayExportsCutShort();
+  // Opens the newest recovered autosave; the copy goes once the project holds it.
   void OpenAutoSavedProject();
+  // The autosave an earlier run left, moved aside before this run writes its own (once per
+  // window), and the newest recovered copy; empty when there is none.
+  std::string RecoveredAutoSave();
+  // "Discard the recovered changes?": true, with the copy deleted, when the user says so.
+  bool DiscardRecoveredAutoSave(const std::string& path, const char* title);
   void CmShowWelcomeDialog();
   void EvRunArguments(const char* const* arguments, int count) override;
   void EvLoadFile(const char* path) override;
@@ -836,7 +843,8 @@ protected:
   // Modal; true unless the editor was cancelled.
   virtual bool RunSubtitlesEditor(QMSubtitlesDialog& editor);
   // The SRT reader, else the SSA one at the preview frame's height.
-  virtual bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count);
+  virtual bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count,
+                                int& cutLines);
   // Edits the text and speaks it into the WAVE file; false on Cancel.
   virtual bool RunTextToSpeechDialog(std::string& text, const char* wavePath);
   // A complete sound file into the open bin, or the audio recording bin, as one undo step.
@@ -894,8 +902,11 @@ public:
   // offers back, and the window closes without a question.
   void EvTerminationSignal();
   // Files given at launch or handed over: imported as one step, which marks the project
-  // changed when any clip came in.
+  // changed when any clip came in. A folder of many files is asked about first.
   void AddLaunchFiles(const std::vector<std::string>& files);
+  // True when a folder handed over may be added: one of at most 300 files, or one the user
+  // says yes to, told how many files it holds.
+  bool AskToAddFolder(const char* folder);
   // Waits until the autosave file holds the last edit handed to it; false when that write
   // failed. Before the file is read, deleted or tested.
   bool FlushAutoSave() { return autosaveWriter_.Flush(); }
@@ -913,7 +924,19 @@ protected:
   void ReloadViewsOfReplacedProject();
 
 private:
+  // The one notice that settings cannot be written, shown from the event loop.
+  class SettingsNotice : public LThreadRunOnMainThreadData {
+  public:
+    SettingsNotice(MainDialog& window, std::string message);
+    void MainThreadFunction() override;
+
+  private:
+    MainDialog& window_;
+    std::string message_;
+  };
+  LThreadRunOnMainThread settingsNotices_;
   bool keepAutoSave_ = false;
+  bool leftoverSetAside_ = false;
   QMProjectAutoSaveWriter autosaveWriter_;
 
   // ---- Disk events and the preview tab bar's colours and title ----

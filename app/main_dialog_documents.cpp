@@ -28,6 +28,7 @@
 #include "project/project_file_open.h"
 #include "project/project_file_read.h"
 #include "project/project_file_write.h"
+#include "project/project_text_check.h"
 #include "project/sequence.h"
 #include "ui/clip_preview.h"
 #include "ui/resolve_missing_files_dialog.h"
@@ -316,7 +317,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
     DisplayNotice("This project file was created with a very old version of Qumara and will be converted.\nIf you "
                   "save this project now, you will no longer be able to open it in Qumara 1.x.",
                   "Warning");
-  if (!QMProject::IsChecksumValid(read.text.GetString(), read.version) &&
+  if (!QMIsProjectTextIntact(read.text.GetString(), read.version) &&
       Ask(kQMProjectDamagedQuestion, "Damaged File", "Try Load", "Cancel", nullptr) != 1)
     return false;
 
@@ -345,7 +346,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
   QMRelocatedPaths relocated;
   for (const QMClipFile& file : files) {
     const char* stored = file.GetFilePath();
-    if (relative || LFile::TestFileExists(stored))
+    if (relative || LFile::IsFile(stored))
       continue;
     LFilePathBuffer fileName;
     if (!LFile::_GetFileFromPath(fileName, stored))
@@ -361,7 +362,8 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
       at->SetFilePath(full);
     const char* path = at->GetFilePath();
     static const LMapStringKeyTemplate<char> kNone;
-    if (path[0] == '\0' || LFile::TestFileExists(path) || &relocated.GetValue(path, kNone) != &kNone)
+    // No file named, or a folder, is as missing as a file that is gone.
+    if (LFile::IsFile(path) || &relocated.GetValue(path, kNone) != &kNone)
       files.Delete(at);
     else
       at.Next();
@@ -488,6 +490,8 @@ void MainDialog::CmNewProject() {
 }
 
 void MainDialog::AutoSave() {
+  if (!leftoverSetAside_)
+    RecoveredAutoSave();
   // The main thread only copies the project; formatting and writing the file, the larger
   // part, go to the writer's thread.
   QMProject& project = *data_.GetProject();

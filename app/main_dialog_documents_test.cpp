@@ -94,7 +94,13 @@ public:
   std::unique_ptr<QMMainDialogEngine> MakeEngine() override { return std::make_unique<FakeEngine>(log, withImport); }
   int Ask(const char* message, const char* title, const char* first, const char* second, const char* third) override {
     log.push_back(std::string("ask ") + title + ": " + message);
-    return realBoxes ? MainDialog::Ask(message, title, first, second, third) : answer;
+    if (realBoxes)
+      return MainDialog::Ask(message, title, first, second, third);
+    if (answers.empty())
+      return answer;
+    const int next = answers.front();
+    answers.erase(answers.begin());
+    return next;
   }
   void DisplayNotice(const char* message, const char* title) override {
     log.push_back(std::string("notice ") + title + ": " + message);
@@ -172,6 +178,7 @@ public:
   std::vector<std::string> backupFiles, backupNames;
   std::map<std::string, std::string> resolutions;
   bool resolveFinishes = true;
+  std::vector<int> answers;  // the questions' answers in turn, then answer
   int answer = 1;
   bool withImport = false;
   bool blocked = false;
@@ -547,6 +554,37 @@ TEST_F(MainDialogDocuments, LaunchArgumentsOpenTheLastProjectAndImportTheRestLat
   EXPECT_EQ(w.log[w.log.size() - 2], "import x.mp4");
 }
 
+// A folder handed over is asked about, with its count, once it holds more than a few
+// hundred files (its sub-folders' counted), so /tmp is not walked unasked; a link that
+// leads nowhere reaches the import, whose log names it, instead of passing unheard.
+TEST_F(MainDialogDocuments, AFolderOfManyFilesIsAskedAboutAndALinkLoopIsHeard) {
+  const std::string many = dir.file("many"), few = dir.file("few");
+  ASSERT_EQ(mkdir(many.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((many + "/inner").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(few.c_str(), 0755), 0);
+  for (int i = 0; i < 301; ++i)
+    ASSERT_TRUE(qmtest::WriteFile(many + (i % 2 ? "/inner/" : "/") + std::to_string(i) + ".png", ""));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(qmtest::WriteFile(few + "/" + std::to_string(i) + ".png", ""));
+  const std::string question = "ask Add Folder: The folder \"" + many +
+                               "\" holds 301 files with those of its sub-folders.\n\nDo you want to add them all to the "
+                               "project?";
+  for (const int answer : {2, 1}) {
+    TestDocuments w;
+    w.answer = answer;
+    const char* argv[] = {"qumara", many.c_str(), few.c_str()};
+    w.EvRunArguments(argv, 3);
+    EXPECT_TRUE(w.Logged(question)) << answer;
+    EXPECT_EQ(w.Count("ask Add Folder"), 1) << "the few files pass unasked";
+    EXPECT_EQ(w.Logged("import " + many), answer == 1);
+    EXPECT_TRUE(w.Logged("import " + few));
+  }
+  const std::string loop = dir.file("loop.mp4");
+  ASSERT_EQ(symlink("loop.mp4", loop.c_str()), 0);
+  TestDocuments w;
+  w.EvLoadFile(loop.c_str());
+  EXPECT_TRUE(w.Logged("import " + loop));
+}
+
 TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   const std::string project = SavedProject("kept.qmj");
   TestDocuments w;
@@ -595,6 +633,74 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_TRUE(next.IsEngineStarted());
   EXPECT_TRUE(next.FlushAutoSave());
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
+}
+
+// After a crash the autosave holds the only copy of the edits made since the last save. It
+// stays until the user opens it or says that it may go, whatever road the start takes: a
+// project given at launch and Cancel, that project opened instead, the start's own offer
+// declined, media given at launch, each followed by an ordinary close.
+TEST_F(MainDialogDocuments, ARecoveredAutosaveStaysUntilOpenedOrDiscardedInWords) {
+  const std::string project = SavedProject("proj.qmj");
+  const std::string discard = "Discard the recovered changes?";
+  struct Road {
+    const char* name;
+    std::vector<std::string> arguments;  // none: the start's own offer
+    std::vector<int> answers;
+    bool kept;
+  } roads[] = {
+      {"project given, Cancel", {project}, {3}, true},
+      {"project given, opened instead, kept", {project}, {2, 2}, true},
+      {"project given, opened instead, discarded", {project}, {2, 1}, false},
+      {"the offer declined, kept", {}, {2, 2}, true},
+      {"the offer declined, discarded", {}, {2, 1}, false},
+      {"media given", {dir.file("clip.mp4")}, {}, true},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    {
+      // A run that edits and crashes: its window never closes in order.
+      TestDocuments crashed;
+      crashed.CmLoadFile(project.c_str());
+      crashed.GetData().GetProject()->PrepareUndo("Add Blank Clip");
+      auto* blank = new QMClipBlank;
+      blank->SetName("Recovered");
+      blank->SetDuration(5000);
+      blank->SetOut(5000);
+      crashed.GetData().GetProject()->AddClip(blank);
+      crashed.AutoSave();
+      ASSERT_TRUE(crashed.FlushAutoSave());
+    }
+    {
+      TestDocuments next;
+      next.answers = road.answers;
+      if (road.arguments.empty()) {
+        next.CheckForAutoSavedProject();
+      } else {
+        std::vector<const char*> argv = {"qumara"};
+        for (const std::string& a : road.arguments)
+          argv.push_back(a.c_str());
+        next.EvRunArguments(argv.data(), int(argv.size()));
+      }
+      EXPECT_EQ(next.Logged("ask Open Project: " + discard) || next.Logged("ask Autosaved Project Found: " + discard),
+                road.answers.size() == 2);
+      // Work in this run, autosaved, then an ordinary close.
+      next.GetData().GetProject()->PrepareUndo("Edit");
+      next.AutoSave();
+      next.DestroyDialog();
+    }
+    TestDocuments after;
+    after.CheckForAutoSavedProject();
+    EXPECT_EQ(after.Logged("ask Autosaved Project Found: Do you want to load the autosaved project?"), road.kept);
+    int named = 0;
+    for (const QMClip& clip : after.GetData().GetProject()->GetCurrentData()->clips)
+      named += std::string(clip.GetName()) == "Recovered";
+    EXPECT_EQ(named, road.kept ? 1 : 0) << "the crashed run's clip";
+    after.DestroyDialog();
+    TestDocuments clean;
+    clean.CheckForAutoSavedProject();
+    EXPECT_FALSE(clean.Logged("ask Autosaved Project Found")) << "an opened copy goes";
+    clean.DestroyDialog();
+  }
 }
 
 TEST_F(MainDialogDocuments, TheStartSaysOnceThatAnExportWasCutShortAndRemovesItsFile) {

@@ -13,6 +13,7 @@
 #include "export/video_export_target.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "llib/unix/folder_files.h"
 #include "llib/unix/user_special_folder.h"
 #include "llib/sys/web_pages.h"
 #include "project/loadable_files.h"
@@ -24,6 +25,18 @@ bool HasProjectExtension(const char* path) {
   LFilePathBuffer extension;
   return LFile::_GetFileExtensionFromPath(extension, path) && strcasecmp(extension, ".qmj") == 0;
 }
+
+// A link that cannot be followed (a loop of links, one to a file that is gone): the name is
+// there, the file is not.
+bool IsLinkLeadingNowhere(const char* path) {
+  struct stat st = {};
+  return lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && !LFile::TestFileExists(path);
+}
+
+// A folder handed over is imported with its sub-folders; past this many files it is asked
+// first, and the count stops at the second limit.
+constexpr size_t kFolderFilesAsked = 300;
+constexpr size_t kFolderFilesCounted = 100000;
 
 }  // namespace
 
@@ -96,14 +109,13 @@ void MainDialog::CheckForAutoSavedProject() {
   QMMainDialogJob start{[this](LProcessInterface& process) { return StartEngine(process); }};
   RunJob("Starting Engine", start);
   SayExportsCutShort();
-  FlushAutoSave();
-  const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
-  if (autosave.Exists()) {
+  const std::string recovered = RecoveredAutoSave();
+  if (!recovered.empty()) {
     if (Ask("Do you want to load the autosaved project?", "Autosaved Project Found", "Load", "Discard", nullptr) == 1) {
       OpenAutoSavedProject();
       skipWelcomeDialog_ = true;
     } else {
-      autosave.DeletePreviousAutoSave();
+      DiscardRecoveredAutoSave(recovered, "Autosaved Project Found");
     }
   }
   if (!skipWelcomeDialog_ && LUserSettingGet<bool>("Settings", "ShowWelcomeDialog", true))
@@ -122,17 +134,37 @@ void MainDialog::SayExportsCutShort() {
   DisplayNotice(message.c_str(), "Export Cut Short");
 }
 
+std::string MainDialog::RecoveredAutoSave() {
+  const QMProjectAutoSave& autosave = data_.GetProject()->GetAutoSave();
+  if (!leftoverSetAside_) {
+    leftoverSetAside_ = true;
+    // Whatever road the start takes, this run's own autosaves never write over it.
+    FlushAutoSave();
+    autosave.SetAsideAsRecovered();
+  }
+  return autosave.GetNewestRecovered();
+}
+
+bool MainDialog::DiscardRecoveredAutoSave(const std::string& path, const char* title) {
+  if (Ask("Discard the recovered changes?\n\nThe autosave holds changes that were not saved in a project. Once "
+          "discarded they cannot be had back.",
+          title, "Discard", "Keep", nullptr) != 1)
+    return false;
+  return data_.GetProject()->GetAutoSave().DeleteRecovered(path);
+}
+
 void MainDialog::OpenAutoSavedProject() {
-  QMProject& project = *data_.GetProject();
-  const std::string path = project.GetAutoSave().GetPath();
-  FlushAutoSave();
-  // An autosave that did not load stays for the next start.
-  if (!OpenProject(path.c_str(), nullptr))
+  const std::string path = RecoveredAutoSave();
+  // A copy that did not load stays for the next start.
+  if (path.empty() || !OpenProject(path.c_str(), nullptr))
     return;
+  QMProject& project = *data_.GetProject();
   project.SetProjectFilePath("");
-  project.GetAutoSave().DeletePreviousAutoSave();
   SetDirty(true);
   AutoSave();
+  // The copy goes only once this run's autosave holds the work.
+  if (FlushAutoSave())
+    project.GetAutoSave().DeleteRecovered(path);
 }
 
 void MainDialog::CmShowWelcomeDialog() {
@@ -162,8 +194,9 @@ int MainDialog::RunWelcomeDialog(std::string& recent) {
 }
 
 void MainDialog::EvLoadFile(const char* path) {
-  // A project that is not there is said so where it is opened; other files pass unheard.
-  if (path == nullptr || (!HasProjectExtension(path) && !LFile::TestFileExists(path)))
+  // A project that is not there is said so where it is opened, and so is a link that leads
+  // nowhere (by the import's log); other files that are not there pass unheard.
+  if (path == nullptr || (!HasProjectExtension(path) && !LFile::TestFileExists(path) && !IsLinkLeadingNowhere(path)))
     return;
   // A media file handed over while a modal window is up (the engine starting) waits for
   // the add timer instead of being dropped.
@@ -226,7 +259,25 @@ void MainDialog::EvRunArguments(const char* const* arguments, int count) {
   AddLaunchFiles(std::vector<std::string>(list.begin(), list.end()));
 }
 
-void MainDialog::AddLaunchFiles(const std::vector<std::string>& files) {
+bool MainDialog::AskToAddFolder(const char* folder) {
+  const size_t files = LListFolderFiles(folder, kFolderFilesCounted, nullptr);
+  if (files <= kFolderFilesAsked)
+    return true;
+  const std::string count = files > kFolderFilesCounted ? "more than " + std::to_string(kFolderFilesCounted)
+                                                          : std::to_string(files);
+  const std::string question = "The folder \"" + std::string(folder) + "\" holds " + count +
+                               " files with those of its sub-folders.\n\nDo you want to add them all to the project?";
+  return Ask(question.c_str(), "Add Folder", "Add", "Cancel", nullptr) == 1;
+}
+
+void MainDialog::AddLaunchFiles(const std::vector<std::string>& given) {
+  std::vector<std::string> files;
+  for (const std::string& path : given) {
+    if (!LFile::IsFolder(path.c_str()) || AskToAddFolder(path.c_str()))
+      files.push_back(path);
+  }
+  if (files.empty())
+    return;
   QMProject& project = *data_.GetProject();
   char before[65], after[65];
   project.GetState(before);
@@ -255,8 +306,8 @@ void MainDialog::CheckAndLoadProjectFile(const char* path) {
   CancelTimer(kStartUpTimer);
   skipWelcomeDialog_ = true;
   QMProject& project = *data_.GetProject();
-  FlushAutoSave();
-  if (project.IsEmpty() && project.GetAutoSave().Exists()) {
+  const std::string recovered = RecoveredAutoSave();
+  if (project.IsEmpty() && !recovered.empty()) {
     LFilePathBuffer file;
     LFile::_GetFileFromPath(file, path);
     const std::string open = std::string("Open ") + std::string(file);
@@ -264,8 +315,8 @@ void MainDialog::CheckAndLoadProjectFile(const char* path) {
                 "like to try to open?",
                 "Open Project", "Open Autosave", open.c_str(), "Cancel")) {
       case 1: OpenAutoSavedProject(); break;
-      case 3: return;
-      default: break;
+      case 3: return;  // the recovered copy stays for the next start
+      default: DiscardRecoveredAutoSave(recovered, "Open Project"); break;
     }
   }
   CmLoadFile(path);

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
@@ -19,8 +20,9 @@
 bool MainDialog::RunSubtitlesEditor(QMSubtitlesDialog& editor) { return editor.Open(GetWindowRef()); }
 
 bool MainDialog::ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight,
-                                  int& count) {
-  return srt ? track.LoadFromSRTFile(file, count) : track.LoadFromSSAFile(file, frameHeight, count);
+                                  int& count, int& cutLines) {
+  return srt ? track.LoadFromSRTFile(file, count, nullptr, &cutLines)
+             : track.LoadFromSSAFile(file, frameHeight, count, nullptr, &cutLines);
 }
 
 void MainDialog::LoadSubtitleFile(const char* path) {
@@ -41,14 +43,17 @@ void MainDialog::LoadSubtitleFile(const char* path) {
   LReadFile file(path != nullptr ? path : "");
   int width = 0, height = 0;
   QMGetPreviewResolution(width, height);
-  int count = 0;
-  if (!file.IsOpen() || !ReadSubtitleFile(read, file, strcmp(extension, ".srt") == 0, height, count)) {
+  int count = 0, cutLines = 0;
+  if (!file.IsOpen() || !ReadSubtitleFile(read, file, strcmp(extension, ".srt") == 0, height, count, cutLines)) {
     DisplayError("Failed to open subtitle file.", "Error");
   } else {
+    if (cutLines > 0)
+      DisplayNotice(QMSubtitleCutLinesNote(cutLines).c_str(), "Subtitles");
     const uint32_t handle = sequence->handle;
     project.PrepareUndo("Load Subtitles");
     if (QMSequence* real = project.GetSequence(handle)) {
-      real->subtitleTrack.CopyFrom(read);
+      // Moved, not copied: a file of 200,000 cues makes as many clips.
+      real->subtitleTrack.clips = std::move(read.clips);
       real->SetChanged(true);
     }
     AutoSave();

@@ -42,14 +42,15 @@ public:
     if (edit) edit(*editor.GetSubtitleTrack());
     return answer;
   }
-  bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count) override {
+  bool ReadSubtitleFile(QMSubtitleTrack& track, LReadFileRef& file, bool srt, int frameHeight, int& count,
+                        int& cutLines) override {
     roads.push_back({srt, frameHeight});
     if (failingReader) {
       // Half a file: what was read before the fault must not reach the sequence.
       track.clips.AddTop(new QMSubtitleClip);
       return false;
     }
-    return MainDialog::ReadSubtitleFile(track, file, srt, frameHeight, count);
+    return MainDialog::ReadSubtitleFile(track, file, srt, frameHeight, count, cutLines);
   }
 
   using MainDialog::LoadSubtitleFile;

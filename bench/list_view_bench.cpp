@@ -1,6 +1,9 @@
 // Lists of file-name-like rows: sorting 5,000 rows by their names, against std::stable_sort
 // of the same texts with the same comparison in the same run, and inserting 1,000 rows into
 // a list of 5,000. The goals: each under 20 ms, and the sort within 1.5 times the plain one.
+// And a list filled as the subtitles editor fills it from a file of 200,000 cues: each row
+// added, then its other two columns set by position; the goal: under 1 s, linear in rows
+// (BM_ListFillByPosition/20000 takes a tenth of /200000).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,5 +98,26 @@ void BM_ListInsert1000Into5000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ListInsert1000Into5000)->Unit(benchmark::kMillisecond);
+
+void BM_ListFillByPosition(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    SortWindow& window = Window();
+    window.RemoveControl(kList);
+    window.AddList(kList, 0, 0, 400, 300, {});
+    window.LVInit(kList, nullptr, nullptr);
+    LListView& list = *LListView::GetListView(window, kList);
+    for (const char* column : {"Start", "End", "Text"}) list.AddColumn(column, 100, 0, LVCOLUMN_TEXT);
+    state.ResumeTiming();
+    for (int i = 0; i < rows; ++i) {
+      const int row = list.AddString("00:00:01.000");
+      list.SetString(row, 1, "00:00:02.000");
+      list.SetString(row, 2, "Subtitle line");
+    }
+    benchmark::DoNotOptimize(list.GetCount());
+  }
+}
+BENCHMARK(BM_ListFillByPosition)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

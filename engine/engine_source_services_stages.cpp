@@ -70,7 +70,7 @@ LVideoSource QMEngineSourceServices::OpenTextOverlay(const LVideoSource& backgro
       s.borderColor, mode, LPointTemplate<int>(s.marginPercent, s.marginPercent), nullptr, false, true, 0, 0, 0);
   if (opened.Error()) return opened;
   auto* overlay = static_cast<LTextOverlaySource*>(opened.Get());
-  overlay->SetFont(pixelSize, s.weight, s.family, s.underline, s.italic, s.face, s.strikeOut);
+  overlay->SetFont(pixelSize, s.weight, s.family, s.underline, s.italic, s.face.c_str(), s.strikeOut);
   overlay->SetMargin(horizontalMargin, verticalMargin);
   return opened;
 }

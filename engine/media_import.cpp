@@ -1,6 +1,7 @@
 #include "engine/media_import.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <strings.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/product_usage_counters.h"
 #include "llib/unix/file.h"
+#include "llib/unix/folder_files.h"
 #include "llib/unix/thread_run_on_main_thread.h"
 #include "project/add_files_log.h"
 #include "project/clip_image.h"
@@ -44,6 +46,9 @@ namespace {
 
 constexpr const char* kFileDoesNotExist = "File does not exist.";
 constexpr const char* kFailedToLoadFile = "Failed to load file.";
+constexpr const char* kNotARegularFile = "Not a regular file (a named pipe, a device or a socket): it was not read.";
+constexpr const char* kLinkLeadsNowhere =
+    "The file is a link that leads nowhere (to a file that is gone, or round a loop of links).";
 
 QMEngine* EngineOf(QMProcessAddMediaFile& data) { return dynamic_cast<QMEngine*>(&data.engine); }
 
@@ -210,7 +215,14 @@ LProcessResult QMImportMediaFile(LProcessInterface& process, QMProcessAddMediaFi
   if (!HasDecodingLibraries(process)) return kLProcessFailed;
   if (LFile::IsFolder(data.path.GetString())) return ProcessFolder(process, data);
   if (!LFile::TestFileExists(data.path.GetString())) {
-    QMAddFilesLog::AddLogEntry(data.path.GetString(), kFileDoesNotExist);
+    struct stat link = {};
+    const bool isLink = lstat(data.path.GetString(), &link) == 0 && S_ISLNK(link.st_mode);
+    QMAddFilesLog::AddLogEntry(data.path.GetString(), isLink ? kLinkLeadsNowhere : kFileDoesNotExist);
+    return kLProcessFailed;
+  }
+  // Opening one would wait for as long as nobody writes to it, with the import's window frozen.
+  if (!LFile::IsFile(data.path.GetString())) {
+    QMAddFilesLog::AddLogEntry(data.path.GetString(), kNotARegularFile);
     return kLProcessFailed;
   }
   LFilePathBuffer name, extension;
@@ -245,15 +257,13 @@ LProcessResult ProcessFolder(LProcessInterface& process, QMProcessAddMediaFile& 
   QMEngine* engine = EngineOf(data);
   const char* folder = data.path.GetString();
   if (engine == nullptr || !LFile::IsFolder(folder)) return kLProcessFailed;
+  // Its files and its sub-folders' at once, links kept inside it: a link to /, say, would
+  // otherwise have the import walk the whole system.
+  std::vector<std::string> files;
+  LListFolderFiles(folder, size_t(-1) - 1, &files);
+  if (process.IsToStop()) return kLProcessStopped;
   LList<LStringListable> paths;
-  LFile::FolderIteratorAllFiles entries;
-  for (bool more = entries.Open(folder); more; more = entries.Next()) {
-    if (process.IsToStop()) return kLProcessStopped;
-    const char* name = entries.GetName();
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    LFilePathBuffer path;
-    if (entries.GetPath(path)) paths.AddTop(new LStringListable(path));
-  }
+  for (const std::string& path : files) paths.AddBottom(new LStringListable(path.c_str()));
   QMProcessAddMediaFiles list(data.project, *engine, paths, data.bin);
   LProcessResult result = Process(process, list);
   data << list;

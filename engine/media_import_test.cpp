@@ -1,6 +1,7 @@
 #include "engine/media_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -256,11 +257,25 @@ TEST_F(MediaImport, MissingAndUnreadableFilesAreLoggedAndFail) {
   struct Case {
     std::string path;
     const char* text;
-  } cases[] = {{dir.file("gone.mp4"), "File does not exist."}, {junk, "Failed to load file."}};
+  };
+  // Named pipes are not read at all: the import would wait in their open, its window frozen.
+  const char* kNotRegular = "Not a regular file (a named pipe, a device or a socket): it was not read.";
+  std::vector<Case> cases = {{dir.file("gone.mp4"), "File does not exist."}, {junk, "Failed to load file."}};
+  // A loop of links is said as such, not left unheard.
+  ASSERT_EQ(symlink("loop.mp4", dir.file("loop.mp4").c_str()), 0);
+  cases.push_back(
+      {dir.file("loop.mp4"), "The file is a link that leads nowhere (to a file that is gone, or round a loop of links)."});
+  for (const char* pipe : {"pipe.mp4", "pipe.wav", "pipe.mp3"}) {
+    ASSERT_EQ(mkfifo(dir.file(pipe).c_str(), 0600), 0);
+    cases.push_back({dir.file(pipe), kNotRegular});
+  }
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
     QMAddFilesLog::Clear();
     QMProcessAddMediaFile data(project, engine, c.path.c_str(), 0, 0, 0);
-    EXPECT_EQ(Import(c.path, data), kLProcessFailed);
+    LProcessResult result = kLProcessCompleted;
+    EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(c.path, [&] { result = Import(c.path, data); }));
+    EXPECT_EQ(result, kLProcessFailed);
     auto entries = QMAddFilesLog::GetEntries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].path, c.path);
@@ -308,6 +323,10 @@ TEST_F(MediaImport, AFolderAddsItsSubFoldersToo) {
   std::filesystem::create_directories(dir.file("media/inner"));
   Still("media/a.png", "8x8");
   Still("media/inner/b.png", "8x8");
+  // A link out of the folder (to a folder of stills elsewhere) is not followed.
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  Still("elsewhere/far.png", "8x8");
+  std::filesystem::create_directory_symlink(dir.file("elsewhere"), dir.file("media/out"));
   std::string folder = dir.file("media");
   QMProcessAddMediaFile data(project, engine, folder.c_str(), 0, 0, 0);
   LProcessInterfaceVoid quiet;

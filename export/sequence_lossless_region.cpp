@@ -11,6 +11,7 @@
 #include "export/video_lossless_export.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_shims.h"
+#include "llib/unix/file.h"
 #include "project/clip_video.h"
 #include "project/project.h"
 #include "project/sequence.h"
@@ -62,7 +63,7 @@ bool LoadCachedIndex(LProcessInterface& process, QMEngine& engine, const char* p
 // Opens the file and fills what the copy needs to know of its video stream; null when
 // it cannot be copied.
 std::unique_ptr<QMSequenceFile> OpenSequenceFile(LProcessInterface& process, QMEngine& engine, const char* path) {
-  if (std::strlen(path) >= kLFilePathSize) return nullptr;
+  if (std::strlen(path) >= kLFilePathSize || !LFile::IsFile(path)) return nullptr;
   AVFormatContext* context = nullptr;
   if (lff::av_open_input_file(&context, path, nullptr, 0, nullptr) < 0) return nullptr;
   std::unique_ptr<QMSequenceFile> file;

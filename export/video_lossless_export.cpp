@@ -10,6 +10,7 @@
 #include "llib/media/ffmpeg_sink_manager.h"
 #include "llib/media/ffmpeg_stream_copy_header.h"
 #include "llib/media/transcode_packet.h"
+#include "llib/unix/file.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -25,7 +26,8 @@ class CopiedFile {
 public:
   ~CopiedFile() { lff::av_close_input_file(&context_); }
   bool Open(const char* path) {
-    if (lff::av_open_input_file(&context_, path, nullptr, 0, nullptr) < 0 ||
+    // Only regular files: the libraries would wait in the open of a named pipe.
+    if (!LFile::IsFile(path) || lff::av_open_input_file(&context_, path, nullptr, 0, nullptr) < 0 ||
         lff::av_find_stream_info(context_) < 0)
       return false;
     stream_ = lff::av_find_best_stream(context_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

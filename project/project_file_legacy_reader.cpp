@@ -546,7 +546,9 @@ void QMLegacyProjectLoader::Titles() {
     style.italic = fields.GetInt("italic", 0) == 1;
     style.strikeOut = fields.GetInt("strikeout", 0) == 1;
     style.wrap = fields.GetInt("wrap", 0) == 1;
-    LUTF8CopyCut(style.face, fields.Exists("face") ? fields.GetText("face") : "Arial", kTextCut);
+    char face[260];
+    LUTF8CopyCut(face, fields.Exists("face") ? fields.GetText("face") : "Arial", kTextCut);
+    style.SetFace(face);
     style.charSet = fields.GetInt("charset", style.charSet);
     if (fields.Exists("outline")) style.borderColor = QMInt2Color(fields.GetInt("outline", 0));
     style.border = true;

@@ -1,7 +1,9 @@
 #include "project/project_file_open.h"
 
+#include "llib/unix/atomic_file_writer.h"
 #include "project/project.h"
 #include "project/project_file_read.h"
+#include "project/project_text_check.h"
 #include "project/sequence.h"
 
 LProcessResult Process(LProcessInterface& process, QMProjectFileOpen& data) {
@@ -13,7 +15,9 @@ LProcessResult Process(LProcessInterface& process, QMProjectFileOpen& data) {
     data.outcome = result == kLProcessStopped ? QMProjectOpenOutcome::kStopped : QMProjectOpenOutcome::kNotRead;
     return result;
   }
-  if (!data.loadDamaged && !QMProject::IsChecksumValid(read.text.GetString(), read.version)) {
+  // A save of this project killed half way left its temporary file beside it.
+  LAtomicFileWriter::RemoveKilledSaves(path);
+  if (!data.loadDamaged && !QMIsProjectTextIntact(read.text.GetString(), read.version)) {
     data.outcome = QMProjectOpenOutcome::kDamaged;
     process.SetError(kQMProjectDamagedQuestion);
     return kLProcessFailed;

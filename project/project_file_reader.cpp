@@ -49,6 +49,24 @@ int SectionCount(QMProjectTextLines& lines, const char* prefix) {
   return count;
 }
 
+// Bins nest one level deep: a bin inside a sub-bin, or inside itself, is not kept (its clips
+// go to the bin of their kind).
+void DropNestedBins(QMProjectData& data) {
+  std::unordered_map<uint32_t, uint32_t> parents;
+  for (const QMFolder& bin : data.bins) parents.emplace(bin.handle, bin.parent);
+  auto tooDeep = [&](const QMFolder& bin) {
+    if (bin.parent == 0) return false;
+    auto parent = parents.find(bin.parent);
+    return bin.parent == bin.handle || (parent != parents.end() && parent->second != 0);
+  };
+  for (auto at = data.bins.begin(); at.IsValid();) {
+    if (tooDeep(*at))
+      data.bins.Delete(at);
+    else
+      at.Next();
+  }
+}
+
 // The last path component of a stored path, into 4096 bytes.
 void LastComponent(const char* path, LFilePathBuffer& out) {
   if (!LFile::_GetFileFromPath(out, path)) out[0] = 0;
@@ -202,6 +220,7 @@ LProcessResult QMProjectTextLoader::Run() {
       LEffectFieldTable fields(line_.GetString());
       if (bin->parent == 0 && fields.GetFlag("selected", true)) data->currentBin = bin->handle;
     }
+    DropNestedBins(*data);
   }
   if (Stop()) return kLProcessStopped;
 
@@ -290,7 +309,12 @@ LProcessResult QMProjectTextLoader::MediaLine(const char* record, LEffectFieldTa
       LastComponent(file, newName);
     }
   }
-  if (!file[0]) return kLProcessCompleted;
+  // A record without a file, or one naming a folder, is a missing file: the import of a
+  // folder (the project's own, for an empty relative path) would add everything in it.
+  if (!file[0] || (!replaced && !stored.GetString()[0]) || LFile::IsFolder(file)) {
+    NoteMissing(file[0] ? static_cast<const char*>(file) : fields.GetText("name"));
+    return kLProcessCompleted;
+  }
 
   uint32_t linkedInRecord = HandleField(fields, "hlinked");
   QMProcessAddMediaFile import(project_, data_.engine, file, HandleField(fields, "h"), linkedInRecord,

@@ -1,8 +1,13 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,7 @@
 #include "llib/gen/hash_table.h"
 #include "llib/gen/text_encoders.h"
 #include "llib/gen/utf8_text.h"
+#include "llib/unix/atomic_file_writer.h"
 #include "project/clip_blank.h"
 #include "project/clip_text.h"
 #include "project/colour_int.h"
@@ -397,6 +403,28 @@ std::string Edited(const std::string& text, const std::string& prefix, const std
   return sign ? Signed(body) : body;
 }
 
+// The text with its bins replaced by count new ones, each inside the one before when nested,
+// signed.
+std::string ManyBins(const std::string& text, int count, bool nested) {
+  std::string body;
+  bool skipping = false;
+  for (const std::string& line : SplitLines(text)) {
+    if (line.rfind("checksum=", 0) == 0) continue;
+    if (line.rfind("folders=", 0) == 0) {
+      body += "folders=" + std::to_string(count) + "\n";
+      for (int i = 0; i < count; ++i)
+        body += "h=" + std::to_string(900000 + i) + "&name=Bin%20" + std::to_string(i) +
+                "&hfolder=" + (nested && i > 0 ? std::to_string(900000 + i - 1) : "0") + "&open=0&type=0\n";
+      skipping = true;
+      continue;
+    }
+    if (skipping && line.rfind("clips=", 0) != 0) continue;
+    skipping = false;
+    body += line + "\n";
+  }
+  return Signed(body);
+}
+
 TEST_F(ProjectFile, DamagedFilesGiveTheirMessageAndLoadNothing) {
   QMProject source(true);
   Fill(source);
@@ -429,6 +457,19 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirMessageAndLoadNothing) {
        QMProjectOpenOutcome::kDamaged, damaged},
       {"a negative count", Edited(good, "tracks=", "tracks=-2147483648", false), "", QMProjectOpenOutcome::kDamaged,
        damaged},
+      // With a checksum that holds (its salt is in the program): counts out of their range
+      // would read one section's records as another's.
+      {"a negative bin count, signed", Edited(good, "folders=", "folders=-5", true), "",
+       QMProjectOpenOutcome::kDamaged, damaged},
+      {"a clip count past the end, signed", Edited(good, "clips=", "clips=2147483647&relativepaths=0", true), "",
+       QMProjectOpenOutcome::kDamaged, damaged},
+      {"a group count past the end, signed", Edited(good, "groups=", "groups=1000", true), "",
+       QMProjectOpenOutcome::kDamaged, damaged},
+      {"another section where tracks stand, signed", Edited(good, "tracks=", "bookmarks=0", true), "",
+       QMProjectOpenOutcome::kDamaged, damaged},
+      {"more bins than a project holds, signed", ManyBins(good, 751, false), "", QMProjectOpenOutcome::kDamaged,
+       damaged},
+      {"a bin in a sub-bin, signed", ManyBins(good, 3, true), "", QMProjectOpenOutcome::kDamaged, damaged},
       {"version 11", Edited(good, "version=", "version=11", true), "", QMProjectOpenOutcome::kNotRead,
        "This version of the project file is not supported.\nTry to update Qumara to the latest version."},
       {"no version line", good.substr(good.find('\n') + 1), "", QMProjectOpenOutcome::kNotRead,
@@ -497,6 +538,13 @@ TEST_F(ProjectFile, FilesThatTheFormatAcceptsStillLoad) {
     QMProject target;
     EXPECT_EQ(Open(target, path, nullptr, true), QMProjectOpenOutcome::kOpened);
   }
+  // Loaded anyway, bins keep to one level: a bin inside a sub-bin is not kept.
+  qmtest::WriteFile(path, ManyBins(good, 4, true));
+  QMProject nested;
+  ASSERT_EQ(Open(nested, path, nullptr, true), QMProjectOpenOutcome::kOpened);
+  std::vector<std::string> bins;
+  for (const QMFolder& bin : nested.GetCurrentData()->bins) bins.emplace_back(bin.GetName());
+  EXPECT_EQ(bins, (std::vector<std::string>{"Bin 0", "Bin 1"}));
 }
 
 }  // namespace
@@ -524,6 +572,106 @@ TEST_F(ProjectFile, AMissingMediaFileIsReportedAndTheRestLoads) {
   EXPECT_TRUE(derived.IsEmpty());
   target.GetDerivedClips(beach, derived);
   EXPECT_EQ(derived.GetCount(), 1u);
+}
+
+// A record that names no file, or a folder, is a missing file: it was once read as the
+// project's own folder (the empty relative path) and every file in it imported.
+TEST_F(ProjectFile, AnEmptyOrFolderPathIsAMissingFile) {
+  // As the writer's "%U" gives a value.
+  auto U = [](const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+      if (isalnum(c) || std::strchr("-_.!~", c)) {
+        out += char(c);
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        out += hex;
+      }
+    }
+    return out;
+  };
+  QMProject source(true);
+  Fill(source);
+  uint32_t sunset = image->handle;
+  ASSERT_EQ(mkdir(dir.file("photos").c_str(), 0755), 0);
+  struct Row {
+    const char* what;
+    bool relative;
+    std::string from, to, missing;
+  } rows[] = {
+      {"an empty relative path", true, "&path=sunset.png&", "&path=&", dir.path() + "/"},
+      {"an empty path", false, "&path=" + U(dir.file("sunset.png")) + "&", "&path=&", "sunset.png"},
+      {"a folder", false, "&path=" + U(dir.file("sunset.png")) + "&",
+       "&path=" + U(dir.file("photos")) + "&", dir.file("photos")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    LStringLongTemplate<char> text;
+    source.SaveToString(text, row.relative, false);
+    std::string edited = text.GetString();
+    const size_t at = edited.find(row.from);
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, row.from.size(), row.to);
+    const std::string path = dir.file("Trip.qmj");
+    qmtest::WriteFile(path, Edited(edited, "checksum=", "", true));
+    const int imports = importer.imports;
+    QMProject target;
+    QMProjectFileOpen report(target, importer, "");
+    std::string error;
+    ASSERT_EQ(Open(target, path, &error, false, &report), QMProjectOpenOutcome::kOpened) << error;
+    ASSERT_EQ(report.missingFiles.GetCount(), 1u);
+    EXPECT_EQ(std::string(report.missingFiles[0]), row.missing);
+    EXPECT_EQ(target.GetProjectClip(sunset), nullptr);
+    EXPECT_EQ(importer.imports - imports, 2) << "the video and the sound alone";
+  }
+}
+
+// A save killed half way leaves its hidden temporary beside the project; opening the
+// project removes it, and only it: another project's, names of another pattern and a save
+// that still runs stay.
+TEST_F(ProjectFile, OpeningAProjectRemovesWhatItsKilledSavesLeft) {
+  auto hidden = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') names.insert(name);
+    }
+    return names;
+  };
+  QMProject source(true);
+  Fill(source);
+  const std::string path = Save(source, "Trip.qmj");
+  // A save that runs meanwhile (another process's): its temporary is held, and stays.
+  platform::sys::AtomicSave running;
+  ASSERT_TRUE(running.Begin(path, 0644));
+  const std::string runningName = *hidden().begin();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    LAtomicFileWriter half;
+    if (!half.Open(path.c_str()) || half.Write("version=10\n", 11) != 11 || write(ready[1], "x", 1) != 1) _exit(1);
+    pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(hidden().size(), 2u);
+  const std::set<std::string> kept = {".Other.qmj.saving-Ab3dE9", ".Trip.qmj.saving-short", ".Trip.qmj.Ab3dE9"};
+  for (const std::string& name : kept) ASSERT_TRUE(qmtest::WriteFile(dir.file(name), "x"));
+  std::set<std::string> expected = kept;
+  expected.insert(runningName);
+
+  QMProject target;
+  std::string error;
+  EXPECT_EQ(Open(target, path, &error), QMProjectOpenOutcome::kOpened) << error;
+  EXPECT_EQ(hidden(), expected);
+  running.Abandon();
 }
 
 TEST_F(ProjectFile, RelativePathsAndReplacedFiles) {
@@ -653,10 +801,13 @@ TEST_F(ProjectFile, TheReaderTakesRecordsAsTheFormatDescribes) {
   std::string path = dir.file("Hand.qmj");
   qmtest::WriteFile(path, Signed(body));
 
+  // A count below 0 (the tracks') makes the text damaged; loaded anyway, it reads as below.
+  QMProject refused;
+  EXPECT_EQ(Open(refused, path), QMProjectOpenOutcome::kDamaged);
   QMProject project;
   QMProjectFileOpen report(project, importer, "");
   std::string error;
-  ASSERT_EQ(Open(project, path, &error, false, &report), QMProjectOpenOutcome::kOpened) << error;
+  ASSERT_EQ(Open(project, path, &error, true, &report), QMProjectOpenOutcome::kOpened) << error;
   const QMProjectData& data = *project.GetCurrentData();
   EXPECT_EQ(data.currentBin, 40u);
   EXPECT_EQ(data.selectedSequence, 50u);

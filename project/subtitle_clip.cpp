@@ -10,10 +10,6 @@
 
 namespace {
 
-void SetFace(LTextTitleEffectSettings& settings, const char* face) {
-  tplsnprintf(settings.face, sizeof settings.face, "%s", face);
-}
-
 // Keys "color" to "vmargin" of the record, shared by the record and the render state.
 void AppendStyle(LStringLongTemplate<char>& text, const QMSubtitleClip& clip) {
   const LTextTitleEffectSettings& s = clip.settings;
@@ -23,14 +19,14 @@ void AppendStyle(LStringLongTemplate<char>& text, const QMSubtitleClip& clip) {
                  "&outline=%i&valign=%i&halign=%i&hmargin=%i&vmargin=%i",
                  QMColor2Int(s.textColor), QMColor2Int(s.backColor), int(s.background), int(s.fullBackground),
                  QMColor2Int(s.borderColor), int(s.border), s.heightPercent, s.weight, int(s.underline),
-                 int(s.italic), s.face, int(s.strikeOut), s.charSet, int(s.wrap), QMColor2Int(s.borderColor),
+                 int(s.italic), s.face.c_str(), int(s.strikeOut), s.charSet, int(s.wrap), QMColor2Int(s.borderColor),
                  s.verticalAlign, s.horizontalAlign, clip.horizontalMargin, clip.verticalMargin);
 }
 
 }  // namespace
 
 QMSubtitleClip::QMSubtitleClip() : QMClip(kQMClipText), settings("VideoEffects") {
-  SetFace(settings, "Arial");
+  settings.SetFace("Arial");
   settings.heightPercent = 18;
   settings.verticalAlign = 1;
   settings.horizontalAlign = 1;
@@ -83,7 +79,9 @@ int QMSubtitleClip::Unmarshal(const char* record) {
   s.weight = fields.GetInt("weight", 400);
   s.underline = fields.GetInt("underline", 0) == 1;
   s.italic = fields.GetInt("italic", 0) == 1;
-  fields.GetString("face", "Arial", s.face);
+  char face[260];
+  fields.GetString("face", "Arial", face);
+  s.SetFace(face);
   s.strikeOut = fields.GetInt("strikeout", 0) == 1;
   s.charSet = fields.GetInt("charset", s.charSet);
   s.wrap = fields.GetInt("wrap", 0) == 1;

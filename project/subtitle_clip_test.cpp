@@ -41,7 +41,7 @@ TEST(SubtitleClip, ANewClipTakesTheUsersStyleThenTheSubtitleDefaults) {
   EXPECT_EQ(clip.GetType(), kQMClipText);
   EXPECT_EQ(clip.settings.weight, 700);
   EXPECT_EQ(clip.settings.textColor.GetRed(), 250);
-  EXPECT_STREQ(clip.settings.face, "Arial");
+  EXPECT_EQ(clip.settings.face, "Arial");
   EXPECT_EQ(clip.settings.heightPercent, 18);
   EXPECT_EQ(clip.settings.verticalAlign, 1);
   EXPECT_EQ(clip.settings.horizontalAlign, 1);
@@ -95,7 +95,7 @@ TEST(SubtitleClip, MissingKeysReadAsTheRecordsDefaultsAndTypeAndOutlineAreNotRea
   EXPECT_EQ(clip.settings.heightPercent, 12);
   EXPECT_EQ(clip.settings.verticalAlign, 0);
   EXPECT_EQ(clip.settings.horizontalAlign, 0);
-  EXPECT_STREQ(clip.settings.face, "Arial");
+  EXPECT_EQ(clip.settings.face, "Arial");
   EXPECT_STREQ(clip.settings.text.GetString(), "Hi");
 }
 

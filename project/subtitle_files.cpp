@@ -58,6 +58,33 @@ bool ReadWholeFile(LReadFileRef& file, LStringLongTemplate<char>& text) {
   return true;
 }
 
+// The next line (to CR, LF, CR LF or LF CR) as GetToEndOfLineAndSkip takes it, but at most
+// kQMSubtitleLongestLine bytes of it (cut at a character's start, and counted in cut): one
+// line of tens of megabytes would otherwise be copied whole into the cue, its cleaned
+// text and the clip.
+bool TakeLine(LStringParserTemplate<char>& parser, LStringLongTemplate<char>& line, int& cut) {
+  const char* at = parser.GetPosition();
+  if (!*at) {
+    line = "";
+    return false;
+  }
+  const size_t length = std::strcspn(at, "\r\n");
+  size_t kept = length;
+  if (length > kQMSubtitleLongestLine) {
+    kept = kQMSubtitleLongestLine;
+    while (kept > 0 && (static_cast<unsigned char>(at[kept]) & 0xC0) == 0x80) --kept;
+    ++cut;
+  }
+  LStringAssignBytes(line, at, kept);
+  const char* next = at + length;
+  if (*next == '\r' || *next == '\n') {
+    const char first = *next++;
+    if ((*next == '\r' || *next == '\n') && *next != first) ++next;
+  }
+  parser.SetPosition(next);
+  return true;
+}
+
 // Digits with at most maxDigits of them and a value of at most maxValue; p moves past them.
 bool ReadBoundedNumber(const char*& p, int maxDigits, int maxValue, int& value) {
   value = 0;
@@ -201,15 +228,25 @@ void QMMakeSRTTimestamp(int64_t ms, char* buffer, size_t size) {
                 int(ms / 1000 % 60), int(ms % 1000));
 }
 
-bool QMSubtitleTrack::LoadFromSRTFile(LReadFileRef& file, int& count, int* skipped) {
+std::string QMSubtitleCutLinesNote(int cutLines) {
+  if (cutLines <= 0) return std::string();
+  char note[200];
+  std::snprintf(note, sizeof note, "%d %s of the subtitle file %s longer than %zu bytes and %s cut to that length.",
+                cutLines, cutLines == 1 ? "line" : "lines", cutLines == 1 ? "was" : "were", kQMSubtitleLongestLine,
+                cutLines == 1 ? "was" : "were");
+  return note;
+}
+
+bool QMSubtitleTrack::LoadFromSRTFile(LReadFileRef& file, int& count, int* skipped, int* cutLines) {
   LStringLongTemplate<char> text;
   const bool read = ReadWholeFile(file, text);
   count = 0;
   if (skipped) *skipped = 0;
-  return read && LoadFromSRTText(text.GetString(), count, skipped);
+  if (cutLines) *cutLines = 0;
+  return read && LoadFromSRTText(text.GetString(), count, skipped, cutLines);
 }
 
-bool QMSubtitleTrack::LoadFromSRTText(const char* text, int& count, int* skipped) {
+bool QMSubtitleTrack::LoadFromSRTText(const char* text, int& count, int* skipped, int* cutLines) {
   static const char kDigits[] = "0123456789";
   QMSubtitleClip prototype;
   prototype.settings.heightPercent = 14;
@@ -219,17 +256,17 @@ bool QMSubtitleTrack::LoadFromSRTText(const char* text, int& count, int* skipped
   prototype.settings.borderColor = LGuiColorRef(0, 0, 0);
 
   ClipList read;
-  int skippedCount = 0;
+  int skippedCount = 0, cut = 0;
   LStringParserTemplate<char> parser(SkipByteOrderMark(text ? text : ""));
   LStringLongTemplate<char> line, cue;
   std::string cleaned;
   char field[260];
   while (!parser.IsEnd()) {
     if (!parser.SkipToCharacter(kDigits)) break;
-    parser.GetToEndOfLineAndSkip(line);
+    TakeLine(parser, line, cut);
     if (std::strtol(line.GetString(), nullptr, 10) <= 0) continue;
 
-    parser.GetToEndOfLineAndSkip(line);
+    TakeLine(parser, line, cut);
     const char* times = SkipBlanks(line.GetString());
     bool startRead = false, endRead = false;
     const char* rest = times + LParseGetToCharacters(times, " -", field);
@@ -242,7 +279,7 @@ bool QMSubtitleTrack::LoadFromSRTText(const char* text, int& count, int* skipped
     // last cue as an empty line would.
     cue = "";
     for (;;) {
-      const bool more = parser.GetToEndOfLineAndSkip(line);
+      const bool more = TakeLine(parser, line, cut);
       if (more) cue.Append(line);
       cue.Append("\r\n");
       if (!more || line.IsEmpty()) break;
@@ -253,6 +290,7 @@ bool QMSubtitleTrack::LoadFromSRTText(const char* text, int& count, int* skipped
     clip->SetText(cleaned.c_str());
     Keep(read, std::move(clip), startRead && endRead, start, end, skippedCount);
   }
+  if (cutLines) *cutLines = cut;
   return Finish(clips, read, true, count, skipped, skippedCount);
 }
 
@@ -433,9 +471,12 @@ struct SSAReader {
           if (Find(f)) return;
           style.SetName(f);
           break;
-        case C::kFont:
-          LParseGetToCharacter(f, 0, s.face);
+        case C::kFont: {
+          char face[260];
+          LParseGetToCharacter(f, 0, face);
+          s.SetFace(face);
           break;
+        }
         case C::kSize: {
           int size = 0;
           if (!ReadDigitsOnly(f, size)) return;
@@ -483,19 +524,22 @@ struct SSAReader {
 
 }  // namespace
 
-bool QMSubtitleTrack::LoadFromSSAFile(LReadFileRef& file, int frameHeight, int& count, int* skipped) {
+bool QMSubtitleTrack::LoadFromSSAFile(LReadFileRef& file, int frameHeight, int& count, int* skipped,
+                                      int* cutLines) {
   LStringLongTemplate<char> text;
   const bool read = ReadWholeFile(file, text);
   count = 0;
   if (skipped) *skipped = 0;
-  return read && LoadFromSSAText(text.GetString(), frameHeight, count, skipped);
+  if (cutLines) *cutLines = 0;
+  return read && LoadFromSSAText(text.GetString(), frameHeight, count, skipped, cutLines);
 }
 
-bool QMSubtitleTrack::LoadFromSSAText(const char* text, int frameHeight, int& count, int* skipped) {
+bool QMSubtitleTrack::LoadFromSSAText(const char* text, int frameHeight, int& count, int* skipped,
+                                      int* cutLines) {
   SSAReader reader;
   reader.frameHeight = frameHeight;
   reader.fallback.settings.heightPercent = 5;
-  LParseGetToCharacter("Arial", 0, reader.fallback.settings.face);
+  reader.fallback.settings.SetFace("Arial");
   const QMSubtitleClip prototype;
   const int userMargin = LTextTitleEffectSettings("VideoEffects").marginPercent;
 
@@ -505,7 +549,8 @@ bool QMSubtitleTrack::LoadFromSSAText(const char* text, int frameHeight, int& co
   bool inStyles = false;
   LStringParserTemplate<char> parser(SkipByteOrderMark(text ? text : ""));
   LStringLongTemplate<char> lineText;
-  while (parser.GetToEndOfLineAndSkip(lineText)) {
+  int cut = 0;
+  while (TakeLine(parser, lineText, cut)) {
     const char* line = SkipBlanks(lineText.GetString());
     if (*line == ';') continue;
     if (*line == '!') {
@@ -554,6 +599,7 @@ bool QMSubtitleTrack::LoadFromSSAText(const char* text, int frameHeight, int& co
       Keep(read, std::move(clip), timesRead, start, end, skippedCount);
     }
   }
+  if (cutLines) *cutLines = cut;
   return Finish(clips, read, ok, count, skipped, skippedCount);
 }
 
@@ -588,7 +634,7 @@ bool QMSubtitleTrack::SaveToSSAFile(const char* path, int playResX, int playResY
   LList<QMSubtitleStyle> styles;
   auto* first = new QMSubtitleStyle;
   first->settings.heightPercent = 5;
-  LParseGetToCharacter("Arial", 0, first->settings.face);
+  first->settings.SetFace("Arial");
   styles.AddTop(first);
   // Events share a style while their settings differ in nothing but the text.
   LTextTitleEffectSettings current = first->settings;

@@ -10,6 +10,7 @@
 
 #include "llib/unix/open_file.h"
 #include "project/colour_int.h"
+#include "llib/gen/utf8_text.h"
 #include "project/subtitle_track.h"
 #include "testsupport/test_support.h"
 
@@ -197,6 +198,41 @@ TEST(SubtitleFiles, ReadsThatFailLeaveTheTrackAsItWas) {
 }
 
 // An SRT that ffmpeg writes from an ASS script reads with the times ffprobe finds in it.
+// A line far longer than any subtitle's (one cue of a 100 KB line, a file that lost its
+// line breaks) is cut to kQMSubtitleLongestLine bytes between characters, and the cut is
+// told; the cues after it read as usual.
+TEST(SubtitleFiles, AnOverLongLineIsCutAndTold) {
+  std::string line;
+  while (line.size() < 100000) line += "ab\xC3\xA9";  // a two-byte character every fourth byte
+  const std::string srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + line + "\r\nsecond line\r\n\r\n"
+                          "2\r\n00:00:03,000 --> 00:00:04,000\r\nafter\r\n\r\n";
+  const std::string ssa = "[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,," + line +
+                          "\nDialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,after\n";
+  for (const bool isSRT : {true, false}) {
+    SCOPED_TRACE(isSRT ? "SRT" : "SSA");
+    QMSubtitleTrack track;
+    int count = 0, skipped = 0, cut = -1;
+    ASSERT_TRUE(isSRT ? track.LoadFromSRTText(srt.c_str(), count, &skipped, &cut)
+                      : track.LoadFromSSAText(ssa.c_str(), 576, count, &skipped, &cut));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(cut, 1);
+    std::vector<std::string> texts;
+    for (const QMSubtitleClip& clip : track.clips) texts.emplace_back(clip.settings.text.GetString());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("after", 0), 0u);
+    const std::string& first = texts[1];
+    const std::string kept = first.substr(0, first.find('\r'));
+    EXPECT_LE(kept.size(), kQMSubtitleLongestLine);
+    EXPECT_GT(kept.size(), kQMSubtitleLongestLine - (isSRT ? 4 : 64));  // an SSA line holds its fields too
+    EXPECT_EQ(kept, line.substr(0, kept.size()));
+    EXPECT_EQ(LUTF8ValidPrefixLength(kept.c_str()), kept.size()) << "cut between characters";
+    if (isSRT) EXPECT_NE(first.find("second line"), std::string::npos);
+  }
+  EXPECT_EQ(QMSubtitleCutLinesNote(1),
+            "1 line of the subtitle file was longer than 4096 bytes and was cut to that length.");
+  EXPECT_EQ(QMSubtitleCutLinesNote(0), "");
+}
+
 TEST(SubtitleFiles, SRTFromFFmpegReadsWithItsPacketTimes) {
   ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
   qmtest::TempDir dir;
@@ -314,7 +350,7 @@ TEST(SubtitleFiles, SSAStylesEventsAndScriptHeights) {
   const QMSubtitleClip& styled = *++track.clips.begin();
   const LTextTitleEffectSettings& s = styled.settings;
   EXPECT_EQ(s.heightPercent, 3);  // t = 20 / 480 x 576 = 24, 24 x 72 / 576
-  EXPECT_STREQ(s.face, "Tahoma");
+  EXPECT_EQ(s.face, "Tahoma");
   EXPECT_EQ(QMColor2Int(s.textColor), 0xFF0000);
   EXPECT_EQ(QMColor2Int(s.borderColor), 0xFF0000);  // 255 holds red in its low byte
   EXPECT_EQ(QMColor2Int(s.backColor), 0x00FF00);
@@ -338,7 +374,7 @@ TEST(SubtitleFiles, SSAStylesEventsAndScriptHeights) {
 
   const LTextTitleEffectSettings& fallback = track.clips.GetFirst()->settings;
   EXPECT_EQ(fallback.heightPercent, 5);
-  EXPECT_STREQ(fallback.face, "Arial");
+  EXPECT_EQ(fallback.face, "Arial");
 
   // The height from the width is three quarters of it, 1280 included.
   const struct {
@@ -370,7 +406,7 @@ TEST(SubtitleFiles, ASSStylesByTheirFormatLine) {
   EXPECT_EQ(track.clips.GetFirst()->startOffset, 1000);
   EXPECT_STREQ(track.clips.GetFirst()->settings.text.GetString(), "Hello");
   EXPECT_EQ(s.heightPercent, 4);  // 16 on 288 lines: 32 on 576, x 72 / 576
-  EXPECT_STREQ(s.face, "Arial");
+  EXPECT_EQ(s.face, "Arial");
   EXPECT_EQ(QMColor2Int(s.textColor), 0xFFFFFF);
   EXPECT_EQ(s.verticalAlign, 2);
   EXPECT_EQ(s.horizontalAlign, 1);
@@ -390,7 +426,7 @@ TEST(SubtitleFiles, ASSStylesByTheirFormatLine) {
   EXPECT_EQ(t.verticalAlign, 0);
   EXPECT_EQ(t.horizontalAlign, 2);
   EXPECT_EQ(t.heightPercent, 6);
-  EXPECT_STREQ(t.face, "DejaVu Sans");
+  EXPECT_EQ(t.face, "DejaVu Sans");
   EXPECT_EQ(QMColor2Int(t.textColor), 0x0080FF);
   EXPECT_EQ(t.weight, 700);
   EXPECT_TRUE(t.underline);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "llib/effects/clip_state.h"
 #include "llib/effects/object_handle.h"
@@ -14,6 +15,11 @@
 #include "project/subtitle_clip.h"
 
 class QMProject;
+
+// A subtitle file's lines are read up to this many bytes; the rest of a longer one is left out.
+inline constexpr size_t kQMSubtitleLongestLine = 4096;
+// What the user is told of the lines a read cut; empty for none.
+std::string QMSubtitleCutLinesNote(int cutLines);
 
 class QMSubtitleTrack : public QMSerializable, public QMHandle {
 public:
@@ -41,13 +47,17 @@ public:
   // clips, so the last one read comes first. They change the track only when the whole
   // read succeeds: false, with the track as it was, when the file cannot be read or gives
   // no subtitle. count is the subtitles added; skipped those dropped for times that do
-  // not read or end before they start.
-  bool LoadFromSRTFile(LReadFileRef& file, int& count, int* skipped = nullptr);
-  bool LoadFromSRTText(const char* text, int& count, int* skipped = nullptr);
+  // not read or end before they start; cutLines the lines longer than
+  // kQMSubtitleLongestLine bytes, each cut to that length (at a character's start). The
+  // time and the memory of a read follow the file's length.
+  bool LoadFromSRTFile(LReadFileRef& file, int& count, int* skipped = nullptr, int* cutLines = nullptr);
+  bool LoadFromSRTText(const char* text, int& count, int* skipped = nullptr, int* cutLines = nullptr);
   // SSA and ASS scripts. frameHeight: the preview's, to which the script's sizes scale.
   // A line beginning with '!' makes the read fail.
-  bool LoadFromSSAFile(LReadFileRef& file, int frameHeight, int& count, int* skipped = nullptr);
-  bool LoadFromSSAText(const char* text, int frameHeight, int& count, int* skipped = nullptr);
+  bool LoadFromSSAFile(LReadFileRef& file, int frameHeight, int& count, int* skipped = nullptr,
+                       int* cutLines = nullptr);
+  bool LoadFromSSAText(const char* text, int frameHeight, int& count, int* skipped = nullptr,
+                       int* cutLines = nullptr);
   // The writers replace the file only when all of it was written: false, with the old
   // file as it was, otherwise. SRT cues go in time order, SSA events in list order.
   bool SaveToSRTFile(const char* path) const;

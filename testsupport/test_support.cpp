@@ -200,10 +200,12 @@ int RunUnderFileSizeLimit(unsigned long long limit, const std::function<int()>& 
 bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>& use) {
   std::future<void> done = std::async(std::launch::async, use);
   if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
-  // A reader held in its open goes on once a writer came, even one that left at once.
-  int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd >= 0) close(fd);
-  done.wait();
+  // A reader held in its open goes on once a writer came, even one that left at once; a
+  // use that opens the pipe again and again is let go each time.
+  do {
+    int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) close(fd);
+  } while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
   return false;
 }
 

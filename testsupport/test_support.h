@@ -40,7 +40,7 @@ std::string ReadFile(const std::string& path);
 
 // Runs use on another thread; true when it returned with nobody writing into the named
 // pipe fifo. A use still held after 30 s (in opening the pipe) is let go by opening it
-// for writing, and the answer is false.
+// for writing, as often as it opens the pipe again, and the answer is false.
 bool ReturnsWithoutAWriter(const std::string& fifo, const std::function<void()>& use);
 
 // Runs body in a child process whose files may not grow beyond limit bytes (a write past

@@ -110,7 +110,11 @@ bool QMEffectsDialog::LoadChainFromPath(const char* path) {
            !report.damagedFields;
   }
   if (!read) {
-    LAlert::DisplayOkError(GetWindowRef(), "Failed to open file.", "Error");
+    LAlert::DisplayOkError(GetWindowRef(),
+                           report.damagedFields || report.damagedEffects
+                               ? "This effect chain file is damaged or incomplete and was not loaded."
+                               : "Failed to open file.",
+                           "Error");
     return false;
   }
   if (version >= 2) {

@@ -570,12 +570,16 @@ TEST_F(EffectsDialogChainTest, RefusedChainFilesChangeNothing) {
   struct Case {
     std::string path, message;
   };
+  const std::string kDamaged = "This effect chain file is damaged or incomplete and was not loaded.";
   const std::vector<Case> cases = {
       {write("newer.vfc", newer),
        "This effect chain file was created with a newer version of Qumara and so can't be loaded in this version."},
       {write("cut.vfc", text.substr(0, text.find("\r\n1\r\n") + 3)), "Failed to open file."},
-      {write("latin1.vfc", "qumara\r\n1\r\nsize=1&type0=24&preset0=\xE9&data0=\r\n"), "Failed to open file."},
-      {write("damaged.vfc", "qumara\r\n1\r\nsize=7&type0=24&data0=%ZZ\r\n"), "Failed to open file."},
+      {write("latin1.vfc", "qumara\r\n1\r\nsize=1&type0=24&preset0=\xE9&data0=&fadepoints=0&voll=0&volr=0&mute=0\r\n"),
+       "Failed to open file."},
+      {write("damaged.vfc", "qumara\r\n1\r\nsize=7&type0=24&data0=%ZZ\r\n"), kDamaged},
+      // Cut inside its chain: once loaded as the first effect at its defaults.
+      {write("cut-chain.vfc", text.substr(0, text.find("&data0=") + 3)), kDamaged},
       {"/" + std::string(PATH_MAX, 'a') + ".vfc", "Failed to open file."},
       {dir_.file("missing.vfc"), "Failed to open file."},
       {dir_.file("other.afc"), "This file isn't a Video Effect Chain file. It should have a file extension of .vfc"},

@@ -420,7 +420,7 @@ void QMSubtitlesDialog::SelectionChanged() {
 void QMSubtitlesDialog::ShowStyle(const QMSubtitleClip& clip) {
   const LTextTitleEffectSettings& s = clip.settings;
   settingStyle_ = true;
-  int font = PDLFindString(kFont, s.face);
+  int font = PDLFindString(kFont, s.face.c_str());
   if (font < 0) font = PDLFindString(kFont, "Arial");
   if (font < 0 && PDLGetCount(kFont) > 0) font = 0;
   if (font >= 0) PDLSetCurSel(kFont, font);
@@ -525,7 +525,7 @@ void QMSubtitlesDialog::CmFontStyle() {
   const bool bold = GetCheck(kBold), italic = GetCheck(kItalic), underline = GetCheck(kUnderline);
   const bool background = GetCheck(kBackground), border = GetCheck(kShowOutline);
   ChangeSelected([&](QMSubtitleClip&, LTextTitleEffectSettings& s) {
-    if (face[0] != '\0') std::snprintf(s.face, sizeof s.face, "%s", face);
+    if (face[0] != '\0') s.SetFace(face);
     s.weight = bold ? 700 : 400;
     s.italic = italic;
     s.underline = underline;
@@ -736,9 +736,10 @@ bool QMSubtitlesDialog::LoadFromPath(const char* path) {
     FillList();
     UpdatePreview();
   }
-  int count = 0;
+  int count = 0, cutLines = 0;
   const bool ssa = std::strcmp(extension, ".ssa") == 0 || std::strcmp(extension, ".ass") == 0;
-  const bool read = ssa ? track->LoadFromSSAFile(file, previewHeight_, count) : track->LoadFromSRTFile(file, count);
+  const bool read = ssa ? track->LoadFromSSAFile(file, previewHeight_, count, nullptr, &cutLines)
+                        : track->LoadFromSRTFile(file, count, nullptr, &cutLines);
   if (!read) {
     // Nothing of the file was taken: the subtitles the question removed come back too.
     working_->TakeBackUndoStep();
@@ -748,9 +749,11 @@ bool QMSubtitlesDialog::LoadFromPath(const char* path) {
     LAlert::DisplayOkError(GetWindowRef(), message.c_str(), "Error");
     return false;
   }
-  char message[128];
-  std::snprintf(message, sizeof message, "%d subtitles successfully loaded.", count);
-  LAlert::DisplayOkInfo(GetWindowRef(), message, "Subtitles");
+  char loaded[128];
+  std::snprintf(loaded, sizeof loaded, "%d subtitles successfully loaded.", count);
+  std::string message = loaded;
+  if (cutLines > 0) message += "\n\n" + QMSubtitleCutLinesNote(cutLines);
+  LAlert::DisplayOkInfo(GetWindowRef(), message.c_str(), "Subtitles");
   FillList();
   UpdatePreview();
   EnableControls();

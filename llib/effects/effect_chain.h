@@ -88,8 +88,11 @@ public:
   // Three lines ended by CR LF: "qumara", the version, the text (all effects,
   // with speed). The file is replaced only once all of it is written.
   bool SaveToFile(const char* path, int version) const;
-  // False when the file cannot be read, its first line is not "qumara" or a
-  // line is missing (the version is stored once its line was read).
+  // False when the file cannot be read, its first line is not "qumara", a line
+  // is missing (the version is stored once its line was read) or the chain text
+  // was cut short: one that lacks an entry's type or data, the fade points'
+  // count, the volumes or the closing mute flag (noted in the report as damaged
+  // fields), which read as they were would give effects at their defaults.
   bool LoadFromFile(const char* path, int& version, LEffectChainLoadReport* report = nullptr);
 
   LList<LEffectItem> effects;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "llib/effects/effect_chain.h"
+#include "llib/effects/effect_field_table.h"
 #include "llib/gen/formatter.h"
 #include "llib/unix/atomic_file_writer.h"
 #include "llib/unix/load_text.h"
@@ -33,6 +34,22 @@ int ReadVersion(const char* text) {
   return static_cast<int>(value);
 }
 
+// The chain text as the writer ends it: every entry with its type and data, the fade
+// points' count, the volumes and, last of all, the mute flag. A file cut anywhere before
+// its end lacks one of them; read as it was, a cut chain became an effect at the readers'
+// defaults.
+bool IsWholeChainText(const char* text) {
+  LEffectFieldTable fields(text);
+  const char* mute = fields.Find("mute");
+  if (!fields.Exists("size") || !fields.Exists("fadepoints") || !fields.Exists("voll") || !fields.Exists("volr") ||
+      !mute || (mute[0] != '0' && mute[0] != '1'))
+    return false;
+  const int size = fields.GetInt("size", 0);
+  for (int i = 0; i < size; ++i)
+    if (!fields.Exists("type", i) || !fields.Exists("data", i)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool LEffectChain::SaveToFile(const char* path, int version) const {
@@ -52,6 +69,10 @@ bool LEffectChain::LoadFromFile(const char* path, int& version, LEffectChainLoad
   if (!NextLine(at, line)) return false;
   version = ReadVersion(line);
   if (!NextLine(at, line)) return false;
+  if (!IsWholeChainText(line)) {
+    if (report) report->damagedFields = true;
+    return false;
+  }
   LoadFromString(line, nullptr, report);
   return true;
 }

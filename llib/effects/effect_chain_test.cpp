@@ -315,6 +315,30 @@ protected:
   qmtest::TempDir dir;
 };
 
+// A chain file cut anywhere in its chain (a copy that stopped, a full disk) is refused as
+// damaged, never read as the effects its first fields name at their defaults: cut after
+// "type0=2", such a file loaded as Sepia at 0.
+TEST_F(EffectChainFile, ACutFileIsRefused) {
+  LEffectChain chain = Loaded(kSepiaChain);
+  const std::string path = dir.file("cut.vfc");
+  ASSERT_TRUE(chain.SaveToFile(path.c_str(), 1));
+  const std::string whole = qmtest::ReadFile(path);
+  const size_t third = whole.find("\r\n", whole.find("\r\n") + 2) + 2;
+  for (size_t end = third + 1; end + 2 < whole.size(); ++end) {
+    ASSERT_TRUE(qmtest::WriteFile(path, whole.substr(0, end)));
+    LEffectChain read = Loaded(kSepiaChain);
+    LEffectChainLoadReport report;
+    int version = 0;
+    EXPECT_FALSE(read.LoadFromFile(path.c_str(), version, &report)) << whole.substr(third, end - third);
+    EXPECT_TRUE(report.damagedFields) << end;
+  }
+  ASSERT_TRUE(qmtest::WriteFile(path, whole.substr(0, whole.size() - 2)));  // only its last line end gone
+  LEffectChain read;
+  int version = 0;
+  EXPECT_TRUE(read.LoadFromFile(path.c_str(), version));
+  EXPECT_TRUE(read == chain);
+}
+
 TEST_F(EffectChainFile, RoundTripsWithEveryLineEnd) {
   LEffectChain chain = Loaded(kSepiaChain);
   chain.speed = -1;
@@ -355,11 +379,13 @@ TEST_F(EffectChainFile, RefusesWhatIsNoChainFile) {
   EXPECT_EQ(version, 3);
   EXPECT_EQ(Types(chain), std::vector<int>{2});  // the chain is untouched
 
-  // An empty third line is a chain without anything.
+  // An empty third line is no chain the writer makes: a file cut after its second line.
   ASSERT_TRUE(qmtest::WriteFile(path, "qumara\n99999999999\n\n"));
-  EXPECT_TRUE(chain.LoadFromFile(path.c_str(), version));
+  LEffectChainLoadReport report;
+  EXPECT_FALSE(chain.LoadFromFile(path.c_str(), version, &report));
   EXPECT_EQ(version, 2147483647);
-  EXPECT_TRUE(chain.effects.IsEmpty());
+  EXPECT_TRUE(report.damagedFields);
+  EXPECT_EQ(Types(chain), std::vector<int>{2});
 
   // A save that cannot be made keeps the old file and says so.
   ASSERT_TRUE(qmtest::WriteFile(path, "old"));

@@ -24,7 +24,9 @@ LTextTitleEffectSettings::LTextTitleEffectSettings(const char* section) {
   family = LUserSettingGet<int>(s, "TextFamily", family);
   underline = LUserSettingGet<bool>(s, "TextUnderline", underline);
   italic = LUserSettingGet<bool>(s, "TextItalic", italic);
-  _LUserSettingGetString(s, "TextFace", "", face);
+  char name[260] = {};
+  _LUserSettingGetString(s, "TextFace", "", name);
+  SetFace(name);
   strikeOut = LUserSettingGet<bool>(s, "TextStrikeOut", strikeOut);
   charSet = LUserSettingGet<int>(s, "TextCharSet", charSet);
   wrap = LUserSettingGet<bool>(s, "TextWrap", wrap);
@@ -39,11 +41,13 @@ LTextTitleEffectSettings::LTextTitleEffectSettings(const char* section) {
   if (horizontalAlign > 2) horizontalAlign = 1;
 }
 
+void LTextTitleEffectSettings::SetFace(const char* name) { face.assign(name ? name : "", name ? strnlen(name, 259) : 0); }
+
 bool LTextTitleEffectSettings::operator==(const LTextTitleEffectSettings& o) const {
   return std::strcmp(text.GetString(), o.text.GetString()) == 0 && SameColour(textColor, o.textColor) &&
          heightPercent == o.heightPercent && marginPercent == o.marginPercent && weight == o.weight &&
          family == o.family && underline == o.underline && italic == o.italic &&
-         std::strcmp(face, o.face) == 0 && strikeOut == o.strikeOut && charSet == o.charSet && wrap == o.wrap &&
+         face == o.face && strikeOut == o.strikeOut && charSet == o.charSet && wrap == o.wrap &&
          background == o.background && fullBackground == o.fullBackground && SameColour(backColor, o.backColor) &&
          border == o.border && SameColour(borderColor, o.borderColor) && verticalAlign == o.verticalAlign &&
          horizontalAlign == o.horizontalAlign;

@@ -3,6 +3,8 @@
 // from a settings section (the user's last style) or built from the defaults.
 #pragma once
 
+#include <string>
+
 #include "llib/gen/gui_color.h"
 #include "llib/gen/string_long.h"
 
@@ -17,6 +19,9 @@ public:
 
   bool operator==(const LTextTitleEffectSettings& other) const;
 
+  // The face's name, cut at 259 bytes as every text field.
+  void SetFace(const char* name);
+
   LStringLongTemplate<char> text;
   LGuiColorRef textColor{255, 255, 255};
   int heightPercent = 10;
@@ -25,7 +30,9 @@ public:
   int family = 32;
   bool underline = false;
   bool italic = false;
-  char face[260] = {};
+  // Held by value only as long as it is: a subtitle file of 200,000 cues has as many
+  // settings, nearly all of them "Arial".
+  std::string face;
   bool strikeOut = false;
   int charSet = 0;
   bool wrap = true;

@@ -27,7 +27,7 @@ TEST(TextTitleSettings, EveryKeyIsReadFromItsSection) {
 
   const LTextTitleEffectSettings t(s);
   EXPECT_STREQ(t.text.GetString(), "Hello\nthere");
-  EXPECT_STREQ(t.face, "DejaVu Serif");
+  EXPECT_EQ(t.face, "DejaVu Serif");
   EXPECT_EQ(t.textColor.red, 10 << 8);
   EXPECT_EQ(t.textColor.green, 20 << 8);
   EXPECT_EQ(t.textColor.blue, 30 << 8);
@@ -68,7 +68,7 @@ TEST(TextTitleSettings, DefaultsEqualAnEmptySectionAndAssignmentCopiesEveryField
   other = none;
   EXPECT_TRUE(other == none);
   LTextTitleEffectSettings face;
-  face.face[0] = 'A';
+  face.face = "A";
   EXPECT_FALSE(face == none);
   LTextTitleEffectSettings colour;
   colour.borderColor.blue = 1;

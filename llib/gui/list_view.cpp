@@ -489,10 +489,14 @@ LListView::Row* LListView::GetRow(uint32_t item) const {
 uint32_t LListView::GetIDFromIndex(int position) const {
   if (position < 0 || position >= count_)
     return uint32_t(-1);
-  for (uint32_t item = 1; item < rows_.size(); ++item)
-    if (rows_[item] != nullptr && rows_[item]->position == position)
-      return item;
-  return uint32_t(-1);
+  if (!itemAtValid_) {
+    itemAt_.assign(size_t(count_), uint32_t(-1));
+    for (uint32_t item = 1; item < rows_.size(); ++item)
+      if (rows_[item] != nullptr && rows_[item]->position >= 0 && rows_[item]->position < count_)
+        itemAt_[size_t(rows_[item]->position)] = item;
+    itemAtValid_ = true;
+  }
+  return itemAt_[size_t(position)];
 }
 
 int LListView::GetIndexFromID(uint32_t item) const {
@@ -509,6 +513,8 @@ uint32_t LListView::TakeFreeItem() {
     rows_.resize(rows_.size() + 32);
   rows_[item] = std::make_unique<Row>();
   rows_[item]->position = count_++;
+  if (itemAtValid_)
+    itemAt_.push_back(item);
   firstFree_ = item + 1;
   return item;
 }
@@ -535,6 +541,7 @@ int LListView::InsertString(const char* text, int position) {
     if (row != nullptr && row.get() != rows_[item].get() && row->position >= p)
       ++row->position;
   rows_[item]->position = p;
+  itemAtValid_ = false;
   browser_.UpdateItems();
   UpdateScrollBars();
   return p;
@@ -553,6 +560,7 @@ void LListView::_RemoveItem(uint32_t item) {
   for (auto& other : rows_)
     if (other != nullptr && other->position > position)
       --other->position;
+  itemAtValid_ = false;
   browser_.RemoveItem(item);
   if (count_ == 0)
     browser_.scrollTop = 0;
@@ -564,6 +572,7 @@ void LListView::RemoveAll() {
     row.reset();
   firstFree_ = 1;
   count_ = 0;
+  itemAtValid_ = false;
   browser_.RemoveAllItems();
   browser_.scrollLeft = browser_.scrollTop = 0;
   UpdateScrollBars();
@@ -830,6 +839,7 @@ void LListView::Sort(int column, bool ascending) {
   });
   for (size_t k = 0; k < entries.size(); ++k)
     rows_[entries[k].item]->position = int(k);
+  itemAtValid_ = false;
   UpdateSortableHeaderTriangle();
   browser_.UpdateItems();
   // Only the horizontal place of the first row's cell matters, which is the column's.

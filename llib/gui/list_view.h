@@ -213,6 +213,10 @@ protected:
   ControlRef control_ = nullptr;
   std::vector<std::unique_ptr<Row>> rows_;  // by item id; slot 0 unused
   int count_ = 0;
+  // The item at each position, made again after positions moved: callers that fill or walk
+  // a list by position would otherwise search every row for each one.
+  mutable std::vector<uint32_t> itemAt_;
+  mutable bool itemAtValid_ = false;
   uint32_t firstFree_ = 1;
   std::vector<std::unique_ptr<LGuiIcon>> icons_;
   std::vector<platform::paint::Picture> shownIcons_;  // by icon, at the rows' size

@@ -154,3 +154,44 @@ TEST(ListViewSorter, AnOverrideSeesTheRowsUserData) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every position names the item at that position, whatever came before: adds after a
+// look-up, inserts, removals, sorts and emptying the list.
+TEST_F(ListViewSortTest, EachPositionNamesItsItemThroughEveryChange) {
+  window_.LVSorterInit(window_, kList);
+  auto consistent = [&](const char* after) {
+    for (int p = 0; p < list_->GetCount(); ++p) {
+      const uint32_t item = list_->GetIDFromIndex(p);
+      ASSERT_NE(item, uint32_t(-1)) << after << ", position " << p;
+      ASSERT_EQ(list_->GetIndexFromID(item), p) << after;
+    }
+    EXPECT_EQ(list_->GetIDFromIndex(list_->GetCount()), uint32_t(-1)) << after;
+  };
+  unsigned seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % unsigned(n));
+  };
+  for (int step = 0; step < 400; ++step) {
+    const std::string text = "row " + std::to_string(next(50));
+    switch (next(7)) {
+      case 0:
+      case 1:
+      case 2: list_->AddString(text.c_str()); consistent("an add"); break;
+      case 3: list_->InsertString(text.c_str(), next(list_->GetCount() + 1)); consistent("an insert"); break;
+      case 4:
+        if (list_->GetCount() > 0) list_->RemoveItem(next(list_->GetCount()));
+        consistent("a removal");
+        break;
+      case 5: list_->Sort(0, next(2) == 0); consistent("a sort"); break;
+      default:
+        if (next(10) == 0) list_->RemoveAll();
+        consistent("emptying");
+        break;
+    }
+  }
+}
+
+}  // namespace

@@ -73,7 +73,9 @@ bool LGetCommandLineDecoderLine(LProcessInterface&, std::vector<std::string>& ar
   LGenSourceGetComponentName(component, extension);
   LFilePathBuffer program;
   if (!LComponentIsComponentInstalled(component.GetString(), program)) return false;
-  const char* slots[3] = {program, row->inputFirst ? input : output, row->inputFirst ? output : input};
+  // A file whose name begins with '-' would be read as an option by the program.
+  const std::string in = LCommandLinePathArgument(input), out = LCommandLinePathArgument(output);
+  const char* slots[3] = {program, row->inputFirst ? in.c_str() : out.c_str(), row->inputFirst ? out.c_str() : in.c_str()};
   int slot = 0;
   for (const char* argument : row->arguments)
     argv.emplace_back(std::string_view(argument) == "%s" && slot < 3 ? slots[slot++] : argument);

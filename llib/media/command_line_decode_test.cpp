@@ -112,6 +112,30 @@ TEST(CommandLineDecode, DecodesAFlacWithFlacAndANameThatWouldRunCommandsInAShell
   }
 }
 
+// A relative path that begins with '-' (a file named "-tone.ogg" in the folder the editor
+// runs in) reaches the program as a path, not as one of its options.
+TEST(CommandLineDecode, APathBeginningWithADashIsNoOption) {
+  ASSERT_TRUE(qmtest::RequireTool("flac"));
+  ASSERT_TRUE(qmtest::RequireTool("oggdec"));
+  qmtest::TempDir dir;
+  const std::string tone = dir.file("tone.wav");
+  ASSERT_TRUE(mediatest::MakeMedia(tone, mediatest::Join({mediatest::Tone(8000, 0.3), {"-ac", "1"}})));
+  ASSERT_TRUE(mediatest::MakeMedia(dir.file("-tone.ogg"), {"-i", tone, "-c:a", "libvorbis"}));
+  ASSERT_TRUE(mediatest::MakeMedia(dir.file("-tone.flac"), {"-i", tone, "-c:a", "flac"}));
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);  // the test's own start folder comes back after it
+  LStringShortTemplate<char> component;
+  std::vector<std::string> argv;
+  LProcessInterfaceVoid progress;
+  ASSERT_TRUE(LGetCommandLineDecoderLine(progress, argv, "-tone.ogg", "-out.wav", component));
+  EXPECT_EQ(argv, (std::vector<std::string>{"/usr/bin/oggdec", "-Q", "-o", "./-out.wav", "./-tone.ogg"}));
+  for (const char* input : {"-tone.ogg", "-tone.flac"}) {
+    SCOPED_TRACE(input);
+    unlink("-out.wav");
+    ASSERT_EQ(Process(progress, LCmdLineConvertToWav{input, "-out.wav"}), kLProcessCompleted);
+    EXPECT_EQ(WaveValues(dir.file("-out.wav")).size(), WaveValues(tone).size());
+  }
+}
+
 TEST(CommandLineDecode, AFailedDecoderLeavesNoOutput) {
   qmtest::TempDir dir;
   std::string input = dir.file("in.ogg"), out = dir.file("out.wav");

@@ -47,7 +47,8 @@ LProcessResult Process(LProcessInterface& progress, const LAMRDecode& job) {
   ShowFileName(progress, "Decoding AMR file", job.sourcePath);
   LFilePathBuffer program;
   if (!LComponentGetPathDownload(progress, "amrread2", program)) return kLProcessFailed;
-  const char* argv[] = {program, job.sourcePath, job.outputPath, nullptr};
+  const std::string source = LCommandLinePathArgument(job.sourcePath), output = LCommandLinePathArgument(job.outputPath);
+  const char* argv[] = {program, source.c_str(), output.c_str(), nullptr};
   LProcessResult result = Run(progress, argv);
   if (result != kLProcessCompleted) unlink(job.outputPath);
   return result;

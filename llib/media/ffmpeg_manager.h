@@ -108,7 +108,8 @@
   X(kLFFResample, swr_alloc_set_opts2)            \
   X(kLFFResample, swr_init)                       \
   X(kLFFResample, swr_free)                       \
-  X(kLFFResample, swr_convert)
+  X(kLFFResample, swr_convert)                    \
+  X(kLFFResample, swr_get_out_samples)
 
 enum LFFLibrary : int { kLFFUtil, kLFFScale, kLFFCodec, kLFFFormat, kLFFResample, kLFFLibraryCount };
 

@@ -80,6 +80,14 @@ void swr_free(SwrContext** s) { CallVoid(&Functions::swr_free, s); }
 int swr_convert(SwrContext* s, uint8_t** out, int outCount, const uint8_t** in, int inCount) {
   return Call(&Functions::swr_convert, -1, s, out, outCount, in, inCount);
 }
+int swr_alloc_set_opts2(SwrContext** s, const AVChannelLayout* outLayout, AVSampleFormat outFormat, int outRate,
+                        const AVChannelLayout* inLayout, AVSampleFormat inFormat, int inRate, int logOffset,
+                        void* logContext) {
+  // The library only reads the layouts, though its declaration does not say so.
+  return Call(&Functions::swr_alloc_set_opts2, -1, s, const_cast<AVChannelLayout*>(outLayout), outFormat, outRate,
+              const_cast<AVChannelLayout*>(inLayout), inFormat, inRate, logOffset, logContext);
+}
+int swr_get_out_samples(SwrContext* s, int inCount) { return Call(&Functions::swr_get_out_samples, -1, s, inCount); }
 int av_samples_alloc(uint8_t** data, int* lineSize, int channels, int samples, AVSampleFormat format, int align) {
   return Call(&Functions::av_samples_alloc, -1, data, lineSize, channels, samples, format, align);
 }

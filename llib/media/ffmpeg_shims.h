@@ -38,6 +38,11 @@ SwrContext* swr_alloc_set_opts(SwrContext* s, int64_t outLayout, AVSampleFormat 
 int swr_init(SwrContext* s);
 void swr_free(SwrContext** s);
 int swr_convert(SwrContext* s, uint8_t** out, int outCount, const uint8_t** in, int inCount);
+// The current forms: layouts of any order, and the bound on what the next conversion gives.
+int swr_alloc_set_opts2(SwrContext** s, const AVChannelLayout* outLayout, AVSampleFormat outFormat, int outRate,
+                        const AVChannelLayout* inLayout, AVSampleFormat inFormat, int inRate, int logOffset,
+                        void* logContext);
+int swr_get_out_samples(SwrContext* s, int inCount);
 int av_samples_alloc(uint8_t** data, int* lineSize, int channels, int samples, AVSampleFormat format, int align);
 int av_samples_get_buffer_size(int* lineSize, int channels, int samples, AVSampleFormat format, int align);
 AVSampleFormat av_get_alt_sample_fmt(AVSampleFormat format, int planar);

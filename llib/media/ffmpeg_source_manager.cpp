@@ -259,6 +259,7 @@ bool LFFMPEGSourceManager::Seek(int t) {
     frameReady = false;
     if (ring && soundStream >= 0) {
       if (soundCodec) lff::avcodec_flush_buffers(soundCodec);
+      if (converter) converter->Reset();
       soundDraining = false;
       EmptyRing();
       seekTimestamp = seekTs;
@@ -420,25 +421,19 @@ bool LFFMPEGSourceManager::ReceiveSoundFrames() {
     }
     soundDecoded = true;
     const AVFrame& frame = *soundFrame_;
-    int frameChannels = frame.ch_layout.nb_channels;
-    // A block in another channel count than the ring's cannot be placed in it.
-    if (frame.sample_rate > 0 && frameChannels == channels && sampleRate > 0 && frame.nb_samples > 0) {
-      int bytes = lff::av_samples_get_buffer_size(nullptr, frameChannels, frame.nb_samples,
-                                                  AVSampleFormat(frame.format), 1);
-      int count = GetSampleAmount(bytes, frame);
+    int count = ProcessSoundData(frame);
+    if (count > 0 && frame.sample_rate > 0) {
+      int64_t lasts = frame.nb_samples;
       // A packet that lasts less than the frame it decodes to (the encoder's padding of
       // the last AAC frame) keeps its own length, where its time base counts samples.
       const AVRational tb = formatContext->streams[soundStream]->time_base;
-      int frames = frame.nb_samples;
-      if (tb.num == 1 && tb.den == frame.sample_rate && frame.pkt_duration > 0 && frame.pkt_duration < frames) {
-        frames = int(frame.pkt_duration);
-        count = frames * frameChannels;
+      if (tb.num == 1 && tb.den == frame.sample_rate && frame.sample_rate == sampleRate && frame.pkt_duration > 0 &&
+          frame.pkt_duration < count / channels) {
+        lasts = frame.pkt_duration;
+        count = int(lasts) * channels;
       }
-      if (count > 0) {
-        if (!IsNoTime(expectedSoundTime))
-          expectedSoundTime += int64_t(frames) * 1000000 / frame.sample_rate;
-        if (ProcessSoundData(frame) && PutSoundDataIntoBucket(count)) gave = true;
-      }
+      if (!IsNoTime(expectedSoundTime)) expectedSoundTime += lasts * 1000000 / frame.sample_rate;
+      if (PutSoundDataIntoBucket(count)) gave = true;
     }
     lff::av_frame_unref(soundFrame_);
   }

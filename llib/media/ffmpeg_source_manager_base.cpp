@@ -39,7 +39,6 @@ bool Convert(int* out, const std::vector<uint8_t>& in, int count) {
 LFFMPEGSourceManagerBase::LFFMPEGSourceManagerBase() = default;
 
 LFFMPEGSourceManagerBase::~LFFMPEGSourceManagerBase() {
-  if (interleaver) lff::swr_free(&interleaver);
   if (soundCodec) lff::avcodec_free_context(&soundCodec);
 }
 
@@ -130,43 +129,14 @@ LSoundSource LFFMPEGSourceManagerBase::GetSoundSource(const LFFMPEGManagerHandle
   return LSoundSource(new LFFMPEGSoundSourceBase(self, sampleRate, static_cast<unsigned char>(channels)));
 }
 
-int LFFMPEGSourceManagerBase::GetSampleAmount(int bytes, const AVFrame& frame) const {
-  AVSampleFormat format = AVSampleFormat(frame.format);
-  if (lff::av_sample_fmt_is_planar(format)) return frame.nb_samples * frame.ch_layout.nb_channels;
-  int bits = lff::av_get_bits_per_sample_format(format);
-  return bits < 1 ? -1 : int(int64_t(bytes) * 8 / bits);
-}
-
-bool LFFMPEGSourceManagerBase::ProcessSoundData(const AVFrame& frame) {
-  AVSampleFormat format = AVSampleFormat(frame.format);
-  int frameChannels = frame.ch_layout.nb_channels;
-  int bytes = lff::av_samples_get_buffer_size(nullptr, frameChannels, frame.nb_samples, format, 1);
-  if (bytes <= 0) return false;
-  if (scratchBytes.size() < size_t(bytes)) scratchBytes.resize(size_t(bytes));
-  scratchFormat = lff::av_get_packed_sample_fmt(format);
-  if (!lff::av_sample_fmt_is_planar(format)) {
-    if (!frame.data[0]) return false;
-    std::memcpy(scratchBytes.data(), frame.data[0], size_t(bytes));
-    return true;
-  }
-  AVSampleFormat packed = lff::av_get_alt_sample_fmt(format, 0);
-  // One interleaver serves every block of the same format.
-  if (!interleaver || interleaverFormat != format) {
-    if (interleaver) lff::swr_free(&interleaver);
-    interleaverFormat = format;
-    int64_t layout = soundCodec->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
-                         ? int64_t(soundCodec->ch_layout.u.mask)
-                         : lff::av_get_default_channel_layout(frameChannels);
-    interleaver = lff::swr_alloc_set_opts(nullptr, layout, packed, frame.sample_rate, layout, format, frame.sample_rate,
-                                          0, nullptr);
-    if (!interleaver || lff::swr_init(interleaver) < 0) {
-      if (interleaver) lff::swr_free(&interleaver);
-      return false;
-    }
-  }
-  uint8_t* out[1] = {scratchBytes.data()};
-  const uint8_t** in = const_cast<const uint8_t**>(frame.extended_data);
-  return lff::swr_convert(interleaver, out, frame.nb_samples, in, frame.nb_samples) == frame.nb_samples;
+int LFFMPEGSourceManagerBase::ProcessSoundData(const AVFrame& frame) {
+  if (!converter) converter = std::make_unique<LSoundFrameConverter>(channels, sampleRate, channelLayout);
+  // Packed samples of the block's own kind, so that a block already in the ring's count
+  // and rate is only interleaved.
+  AVSampleFormat packed = lff::av_get_packed_sample_fmt(AVSampleFormat(frame.format));
+  int frames = packed == AV_SAMPLE_FMT_NONE ? 0 : converter->Convert(frame, packed, scratchBytes);
+  scratchFormat = packed;
+  return frames * channels;
 }
 
 bool LFFMPEGSourceManagerBase::PutSoundDataIntoBucket(int count) {

@@ -10,6 +10,7 @@
 #include "llib/gen/ring_buffer_thread_unsafe.h"
 #include "llib/gen/string_short.h"
 #include "llib/media/ffmpeg_source_manager_video_base.h"
+#include "llib/media/sound_frame_converter.h"
 #include "llib/media/sound_source.h"
 
 class LFFMPEGSourceManagerBase : public LFFMPEGSourceManagerVideoBase {
@@ -48,10 +49,9 @@ public:
 
 protected:
   bool OpenSoundDecoder(int stream);
-  // Interleaved samples in a decoded block; -1 when the block's sample size is unknown.
-  int GetSampleAmount(int bytes, const AVFrame& frame) const;
-  // The block's samples interleaved in the scratch buffer; false on failure.
-  bool ProcessSoundData(const AVFrame& frame);
+  // The block's samples interleaved in the scratch buffer in the ring's channel count
+  // and rate (a block in another is converted); the samples, 0 when it has none.
+  int ProcessSoundData(const AVFrame& frame);
   // Converts count scratch samples to 20 bits, drops what is still to drop and
   // writes the rest into the ring; what does not fit waits for room.
   bool PutSoundDataIntoBucket(int count);
@@ -75,8 +75,7 @@ protected:
   std::vector<int> scratchSamples;
   std::vector<uint8_t> scratchBytes;  // interleaved library samples
   AVSampleFormat scratchFormat = AV_SAMPLE_FMT_NONE;
-  SwrContext* interleaver = nullptr;  // planar to packed, kept while the format stays
-  AVSampleFormat interleaverFormat = AV_SAMPLE_FMT_NONE;
+  std::unique_ptr<LSoundFrameConverter> converter;
   std::vector<int> waiting;  // converted samples the full ring had no room for
   size_t waitingRead = 0;
   int64_t soundPosition = 0;   // sample frames

@@ -233,6 +233,35 @@ TEST(FFmpegSourceManager, SoundEqualsTheLibrarysDecodeAlsoAfterASeek) {
   }
 }
 
+// Two MP3s joined end to end: the second, in another channel count and rate, is
+// converted to the first's instead of being dropped or played at the wrong speed.
+TEST(FFmpegSourceManager, SoundThatChangesItsLayoutKeepsTheOpenedOne) {
+  qmtest::TempDir dir;
+  std::string first = dir.file("stereo.mp3"), second = dir.file("mono.mp3"), path = dir.file("joined.mp3");
+  ASSERT_TRUE(MakeMedia(first, Join({Tone(44100, 0.6, 440), {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "48k"}})));
+  ASSERT_TRUE(MakeMedia(second, Join({Tone(22050, 0.3, 880), {"-ac", "1", "-c:a", "libmp3lame", "-b:a", "32k"}})));
+  ASSERT_TRUE(qmtest::WriteFile(path, qmtest::ReadFile(first) + qmtest::ReadFile(second)));
+  OpenedFile file(path, false, true);
+  ASSERT_TRUE(file.initialised);
+  const int rate = file.sound.GetSampleRate(), channels = file.sound.GetChannels();
+  ASSERT_GT(rate, 0);
+  std::vector<int> all = file.ReadSound(int64_t(rate) * 3);
+  EXPECT_EQ(file.sound.GetSampleRate(), rate);
+  EXPECT_EQ(file.sound.GetChannels(), channels);
+  int64_t frames = int64_t(all.size()) / channels, last = 0;
+  std::vector<int64_t> loud(size_t(channels), 0);  // frames of the second part that sound
+  for (int64_t f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c)
+      if (std::abs(all[size_t(f * channels + c)]) > 1024) {
+        last = f;
+        if (f > rate * 65 / 100 && f < rate * 85 / 100) ++loud[size_t(c)];
+      }
+  SCOPED_TRACE(std::to_string(frames) + " frames at " + std::to_string(rate) + " Hz, " + std::to_string(channels) +
+               " channels");
+  EXPECT_NEAR(double(last) / rate, 0.9, 0.1);  // each part has its encoder's delay
+  for (int c = 0; c < channels; ++c) EXPECT_GT(loud[size_t(c)], rate / 10) << "channel " << c;
+}
+
 // Both consumers on their own threads, as the preview and the audio engine pull.
 TEST(FFmpegSourceManager, VideoAndSoundPullTogether) {
   qmtest::TempDir dir;

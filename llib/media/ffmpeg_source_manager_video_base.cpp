@@ -135,7 +135,9 @@ bool LFFMPEGSourceManagerVideoBase::IsFileSupported(const char* path) {
 }
 
 bool LFFMPEGSourceManagerVideoBase::Open(const char* path) {
-  if (formatContext || !IsFileSupported(path)) return false;
+  // The libraries open a named pipe or a device as they find it, and wait in the open for
+  // as long as nobody writes: only regular files are read.
+  if (formatContext || !LFile::IsFile(path) || !IsFileSupported(path)) return false;
   if (lff::av_open_input_file(&formatContext, path, nullptr, 0, nullptr) < 0) {
     formatContext = nullptr;
     return false;

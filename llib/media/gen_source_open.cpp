@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "llib/gen/string_long.h"
 #include "llib/gen/string_short.h"
 #include "llib/media/aif_file.h"
 #include "llib/media/au_file.h"
@@ -29,6 +31,8 @@ namespace {
 
 constexpr int kOpenThreadPriority = 20;
 constexpr unsigned kOpenPollMs = 100;
+// How long a stop or an ending opening is waited for before the thread is left to finish.
+constexpr unsigned kOpenEndMs = 2000;
 // Stage results beside the process results: the next stage is to try.
 constexpr LProcessResult kGoOn = -1;
 
@@ -142,6 +146,23 @@ LProcessResult DecoderPrograms(LSoundSource& source, const std::string& extensio
   return kGoOn;
 }
 
+// Openings that did not end when asked: each is deleted once it has finished, when the next
+// is left. One held in a system call (a file on a server that stopped answering) never holds
+// the caller, which is the window's thread; what never finishes is never freed.
+void LeaveToFinish(std::unique_ptr<LQTDecode::OpenSourceThread> thread) {
+  static auto* left = new std::vector<std::unique_ptr<LQTDecode::OpenSourceThread>>();
+  std::erase_if(*left, [](const auto& t) { return !t->IsRunning(); });
+  left->push_back(std::move(thread));
+}
+
+// True when the thread ended within the limit; else it is left to finish on its own.
+bool EndsInTime(std::unique_ptr<LQTDecode::OpenSourceThread>& thread) {
+  thread->StopThreadSoon();
+  if (thread->WaitToStop(kOpenEndMs)) return true;
+  LeaveToFinish(std::move(thread));
+  return false;
+}
+
 LProcessResult OnOpeningThread(LSoundSource& source, const char* path, LProcessInterface& progress) {
   auto thread = std::make_unique<LQTDecode::OpenSourceThread>(path);
   if (!thread->Start(kOpenThreadPriority)) return kGoOn;
@@ -154,11 +175,13 @@ LProcessResult OnOpeningThread(LSoundSource& source, const char* path, LProcessI
     progress.ProcessWaitSignal(thread->openedEvent, kOpenPollMs);
   progress.SetProgressIndeterminateOff();
   if (!finished) {
-    thread->StopThreadNow();
+    EndsInTime(thread);
     return kLProcessStopped;
   }
-  thread->WaitToStop();
-  return Opened(source, thread->source);
+  // It set its event as its last step: the source is written.
+  LSoundSource opened = thread->source;
+  EndsInTime(thread);
+  return Opened(source, opened);
 }
 
 LProcessResult IntoTempFile(LSoundSource& source, const char* path, const char* tempPath,
@@ -210,6 +233,18 @@ LProcessResult ProcessGenSourceOpenSource(LSoundSource& source, const char* path
                                           LGenSourceOpenInterfaceProcess& progress, bool quiet,
                                           const char* hintPath) {
   source = LSoundSource(kLSoundErrorNoSource);
+  // A named pipe or a device would hold a reader, a decoder program or the libraries in
+  // open() for as long as nobody writes to it: refused unread.
+  if (LFile::TestFileExists(path) && !LFile::IsFile(path)) {
+    source = LSoundSource(kLSoundErrorUnreadable);
+    if (!quiet) {
+      LStringLongTemplate<char> text;
+      text.sprintf("Cannot open the file \"%s\" because it is not a regular file (a named pipe, a device or a folder).",
+                   path);
+      progress.SetError(text.GetString());
+    }
+    return kLProcessFailed;
+  }
   std::string extension = LowerExtension(path);
   LProcessResult result = DirectReaders(source, extension, path, progress);
   if (result != kGoOn) return result;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,30 @@ TEST_F(Opener, WhatNothingDecodesFailsWithItsTextAndLeavesNoTemporaryFile) {
   LSoundSource source;
   EXPECT_EQ(LGenSourceOpenProcess(progress, source, dir.file("noise.xyz").c_str(), ""), kLProcessFailed);
   EXPECT_EQ(progress.error, "");
+}
+
+// A named pipe named as a sound or video file is refused unread, with its name in the
+// message, whoever opens it (our readers, a decoder program, the libraries on their
+// thread, the decoding manager): a reader would wait in open() for as long as nobody writes.
+TEST_F(Opener, ANamedPipeIsRefusedUnreadWithItsName) {
+  for (const char* name : {"pipe.wav", "pipe.mp3", "pipe.ogg", "pipe.mp4", "pipe.xyz"}) {
+    SCOPED_TRACE(name);
+    const std::string fifo = dir.file(name);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Recording progress;
+    LSoundSource source;
+    LProcessResult result = kLProcessCompleted;
+    EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(fifo, [&] { result = Open(source, fifo, progress); }));
+    EXPECT_EQ(result, kLProcessFailed);
+    EXPECT_TRUE(source.Error());
+    EXPECT_NE(progress.error.find("\"" + fifo + "\" because it is not a regular file"), std::string::npos)
+        << progress.error;
+    EXPECT_TRUE(qmtest::ReturnsWithoutAWriter(fifo, [&] {
+      EXPECT_TRUE(LQTDecode::OpenSource(fifo.c_str()).Error());
+      LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
+      EXPECT_FALSE(static_cast<LFFMPEGSourceManager*>(handle.Get())->Open(fifo.c_str()));
+    }));
+  }
 }
 
 // Another process holds Temp1: its lock file (util-linux flock) or its WAVE file.

@@ -5,6 +5,7 @@
 
 #include "llib/media/ffmpeg_shims.h"
 #include "llib/media/sample_codecs.h"
+#include "llib/unix/file.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ LQTDecodeSoundSourceBase::~LQTDecodeSoundSourceBase() { CloseSource(); }
 
 bool LQTDecodeSoundSourceBase::OpenSource(LProcessInterface* stop) {
   CloseSource();
+  // A named pipe or a device would hold the opening in open(), beyond any stop.
+  if (!LFile::IsFile(path_.c_str())) return false;
   format_ = lff::av_alloc_format_context();
   if (!format_) return false;
   openStop_ = stop;
@@ -60,31 +63,28 @@ bool LQTDecodeSoundSourceBase::OpenSource(LProcessInterface* stop) {
   int channels = codec_->ch_layout.nb_channels;
   SetFormat(codec_->sample_rate, static_cast<unsigned char>(std::clamp(channels, 0, 255)));
   if (Error()) return true;  // the base's error 3 with its stand-in format
-  uint64_t mask = LayoutMask(codec_->ch_layout, channels);
-  interleaver_ = lff::swr_alloc_set_opts(nullptr, int64_t(mask), AV_SAMPLE_FMT_S16, codec_->sample_rate, int64_t(mask),
-                                         codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
-  if (!interleaver_ || lff::swr_init(interleaver_) < 0) return false;
+  converter_ = std::make_unique<LSoundFrameConverter>(GetChannels(), GetSampleRate(),
+                                                      LayoutMask(codec_->ch_layout, channels));
   packet_ = lff::av_packet_alloc();
   frame_ = lff::avcodec_alloc_frame();
   if (!packet_ || !frame_) return false;
-  AVRational perFrame = {1, codec_->sample_rate};
+  AVRational perFrame = {1, GetSampleRate()};
   if (st->duration > 0 && st->duration != AV_NOPTS_VALUE)
     end_ = lff::av_rescale_q(st->duration, st->time_base, perFrame);
   else if (format_->duration > 0)
     end_ = lff::av_rescale_q(format_->duration, AVRational{1, AV_TIME_BASE}, perFrame);
-  decoded_.assign(kDecodedValues, 0);
+  decoded_.assign(kDecodedValues * sizeof(int16_t), 0);
   return true;
 }
 
 void LQTDecodeSoundSourceBase::CloseSource() {
   if (packet_) lff::av_packet_free(&packet_);
   if (frame_) lff::avcodec_free_frame(&frame_);
-  if (interleaver_) lff::swr_free(&interleaver_);
+  converter_.reset();
   if (codec_) lff::avcodec_free_context(&codec_);
   if (format_) lff::av_close_input_file(&format_);
   packet_ = nullptr;
   frame_ = nullptr;
-  interleaver_ = nullptr;
   codec_ = nullptr;
   format_ = nullptr;
   stream_ = -1;
@@ -97,22 +97,18 @@ int64_t LQTDecodeSoundSourceBase::FrameOfDecoded(const AVFrame& frame) const {
   if (pts == AV_NOPTS_VALUE) return -1;
   const AVStream* st = format_->streams[stream_];
   if (st->start_time != AV_NOPTS_VALUE) pts -= st->start_time;
-  return lff::av_rescale_q(pts, st->time_base, AVRational{1, codec_->sample_rate});
+  return lff::av_rescale_q(pts, st->time_base, AVRational{1, GetSampleRate()});
 }
 
 bool LQTDecodeSoundSourceBase::ReadFrame() {
   index_ = fill_ = 0;
   decodedFrame_ = -1;
-  if (!codec_ || endOfStream_) return false;
+  if (!codec_ || !converter_ || endOfStream_) return false;
   int channels = GetChannels();
   for (;;) {
     int received = lff::avcodec_receive_frame(codec_, frame_);
     if (received == 0) {
-      int room = int(decoded_.size() / size_t(channels));
-      if (frame_->nb_samples > room) decoded_.resize(size_t(frame_->nb_samples + 64) * size_t(channels));
-      uint8_t* out[1] = {reinterpret_cast<uint8_t*>(decoded_.data())};
-      int got = lff::swr_convert(interleaver_, out, int(decoded_.size() / size_t(channels)),
-                                 const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
+      int got = converter_->Convert(*frame_, AV_SAMPLE_FMT_S16, decoded_);
       decodedFrame_ = FrameOfDecoded(*frame_);
       lff::av_frame_unref(frame_);
       if (got > 0) {
@@ -145,7 +141,8 @@ void LQTDecodeSoundSourceBase::Read(int* buffer, int frames) {
   while (done < wanted && codec_) {
     if (index_ >= fill_ && !ReadFrame()) break;
     size_t n = std::min(wanted - done, fill_ - index_);
-    for (size_t i = 0; i < n; ++i) buffer[done + i] = int(decoded_[index_ + i]) * 16;
+    const int16_t* values = reinterpret_cast<const int16_t*>(decoded_.data());
+    for (size_t i = 0; i < n; ++i) buffer[done + i] = int(values[index_ + i]) * 16;
     done += n;
     index_ += n;
   }
@@ -157,7 +154,7 @@ void LQTDecodeSoundSourceBase::Seek(int64_t frame) {
     position_ = frame;
     return;
   }
-  int rate = codec_->sample_rate;
+  int rate = GetSampleRate();
   int packetFrames = codec_->frame_size > 0 ? codec_->frame_size : kDefaultPacketFrames;
   int64_t target = std::max<int64_t>(frame, 0);
   int64_t start = target - int64_t(kPreRollPackets) * packetFrames;
@@ -177,6 +174,7 @@ void LQTDecodeSoundSourceBase::Seek(int64_t frame) {
     if (st->start_time != AV_NOPTS_VALUE) ts += st->start_time;
     lff::av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD);
     lff::avcodec_flush_buffers(codec_);
+    converter_->Reset();
     endOfStream_ = draining_ = false;
     fill_ = index_ = 0;
   }

@@ -1,15 +1,19 @@
 // Sound files that no reader of ours understands, decoded by the media libraries: the
 // first sound stream of the file, as 16-bit interleaved samples delivered at the engine's
-// 20-bit scale, its length the stream's duration in frames. A seek restarts the decoder a
+// 20-bit scale, its length the stream's duration in frames. The rate and channel count
+// are those the file opened with: later blocks in another layout or rate are converted
+// to them. A seek restarts the decoder a
 // few packets before the target and throws away what lies before it. The opener of
 // sound files opens such a source on a thread of its own, which it can cancel.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "llib/media/ffmpeg_types.h"
+#include "llib/media/sound_frame_converter.h"
 #include "llib/media/sound_source.h"
 #include "llib/unix/signal_object.h"
 #include "llib/unix/thread.h"
@@ -40,11 +44,11 @@ private:
   // callback they were given for the whole reading, so it points here, never at the opener.
   LProcessInterface* openStop_ = nullptr;
   AVCodecContext* codec_ = nullptr;
-  SwrContext* interleaver_ = nullptr;
+  std::unique_ptr<LSoundFrameConverter> converter_;
   AVPacket* packet_ = nullptr;
   AVFrame* frame_ = nullptr;
   int stream_ = -1;
-  std::vector<int16_t> decoded_;
+  std::vector<uint8_t> decoded_;  // 16-bit values
   size_t fill_ = 0;   // values
   size_t index_ = 0;  // values
   int64_t decodedFrame_ = -1;  // first frame of the decoded block, -1 unknown

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,68 @@ TEST(LibraryDecodedSound, ASeekLandsOnTheTarget) {
       source.Read(got.data(), 4096);
       for (size_t i = 0; i < got.size(); ++i)
         ASSERT_NEAR(got[i], linear[size_t(target) + i], row.tolerance * 16) << "frame " << target + int64_t(i);
+    }
+  }
+}
+
+// Root mean square of the frames [from, to) of one channel.
+double Rms(const std::vector<int>& values, int channels, int channel, int64_t from, int64_t to) {
+  double sum = 0;
+  for (int64_t f = from; f < to; ++f) sum += double(values[size_t(f * channels + channel)]) * values[size_t(f * channels + channel)];
+  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+// Files joined end to end (cat a.mp3 b.mp3, as podcasts and cut recordings are) change
+// their channel count and rate in the middle: the source keeps what it opened with and
+// the second part sounds, converted, for its own length.
+TEST(LibraryDecodedSound, AStreamThatChangesItsLayoutKeepsTheOpenedOne) {
+  qmtest::TempDir dir;
+  struct Part {
+    int rate, channels;
+    const char* codec;
+  };
+  struct Row {
+    const char* name;
+    Part first, second;
+  };
+  const std::vector<Row> rows = {
+      {"stereo-mono.mp3", {44100, 2, "libmp3lame"}, {22050, 1, "libmp3lame"}},
+      {"mono-stereo.mp3", {22050, 1, "libmp3lame"}, {48000, 2, "libmp3lame"}},
+      {"stereo-mono.aac", {44100, 2, "aac"}, {16000, 1, "aac"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string joined;
+    int part = 0;
+    for (const Part& p : {row.first, row.second}) {
+      std::string format = std::string(p.codec) == "aac" ? "adts" : "mp3";
+      std::string path = dir.file(std::to_string(part++) + "." + format);
+      ASSERT_TRUE(mediatest::MakeMedia(
+          path, mediatest::Join({mediatest::Tone(p.rate, 0.5, 440 * part),
+                                 {"-ac", std::to_string(p.channels), "-c:a", p.codec, "-b:a", "48k", "-f", format}})));
+      joined += qmtest::ReadFile(path);
+    }
+    std::string path = dir.file(row.name);
+    ASSERT_TRUE(qmtest::WriteFile(path, joined));
+
+    LQTDecodeSoundSourceBase source(path.c_str());
+    ASSERT_FALSE(source.Error());
+    const int rate = source.GetSampleRate(), channels = source.GetChannels();
+    ASSERT_GT(rate, 0);
+    ASSERT_GE(channels, 1);
+    std::vector<int> got(size_t(rate) * 2 * channels, 0);
+    source.Read(got.data(), rate * 2);
+    EXPECT_EQ(source.GetSampleRate(), rate);
+    EXPECT_EQ(source.GetChannels(), channels);
+    // Where the sound ends: both halves sound, for about a second in all.
+    int64_t last = 0;
+    for (int64_t f = 0; f < int64_t(rate) * 2; ++f)
+      for (int c = 0; c < channels; ++c)
+        if (std::abs(got[size_t(f * channels + c)]) > 16 * 64) last = f;
+    EXPECT_NEAR(double(last) / rate, 1.0, 0.15);
+    for (int c = 0; c < channels; ++c) {
+      EXPECT_GT(Rms(got, channels, c, rate / 10, rate * 4 / 10), 16.0 * 1000) << "first half, channel " << c;
+      EXPECT_GT(Rms(got, channels, c, rate * 6 / 10, rate * 9 / 10), 16.0 * 1000) << "second half, channel " << c;
     }
   }
 }

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "llib/gen/string_long.h"
 #include "llib/net/ssl_socket_tcp.h"
+#include "llib/net/wiped_text.h"
 
 namespace {
 
@@ -65,28 +65,25 @@ LProcessResult Exchange(LProcessInterface& process, const char* method, const ch
   else
     snprintf(hostHeader, sizeof(hostHeader), bracket ? "[%s]:%u" : "%s:%u", address.host,
              address.port);
-  LStringLongTemplate<char> request(512u);
-  request.Append(method);
-  request.Append(" ");
-  request.Append(address.path);
-  request.Append(" HTTP/1.0\r\nHost: ");
-  request.Append(hostHeader);
-  request.Append("\r\nUser-Agent: Qumara\r\nAccept: */*\r\nConnection: close\r\n");
-  if (headers) request.Append(headers);
+  // The headers carry the account's token and the body may carry secrets: the text is wiped
+  // when it goes, and so is every buffer it outgrew.
+  LWipedText request;
+  request.append(method).append(" ").append(address.path).append(" HTTP/1.0\r\nHost: ").append(hostHeader);
+  request.append("\r\nUser-Agent: Qumara\r\nAccept: */*\r\nConnection: close\r\n");
+  if (headers) request.append(headers);
   if (body || file) {
     char length[64];
     snprintf(length, sizeof(length), "\r\nContent-Length: %llu\r\n",
              file ? file->length + (file->before ? strlen(file->before) : 0) +
                         (file->after ? strlen(file->after) : 0)
                   : (unsigned long long)strlen(body));
-    request.Append("Content-Type: ");
-    request.Append(contentType ? contentType : "application/x-www-form-urlencoded");
-    request.Append(length);
+    request.append("Content-Type: ").append(contentType ? contentType : "application/x-www-form-urlencoded");
+    request.append(length);
   }
-  request.Append("\r\n");
-  if (body && !file) request.Append(body);
-  if (file && file->before) request.Append(file->before);
-  result = socket.Write(process, request.GetString(), request.GetLength(), receiveTimeoutMs);
+  request.append("\r\n");
+  if (body && !file) request.append(body);
+  if (file && file->before) request.append(file->before);
+  result = socket.Write(process, request.data(), request.size(), receiveTimeoutMs);
   if (result == kLProcessCompleted && file) result = SendFile(process, socket, *file, receiveTimeoutMs);
   if (result == kLProcessCompleted && file && file->after)
     result = socket.Write(process, file->after, strlen(file->after), receiveTimeoutMs);

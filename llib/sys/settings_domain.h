@@ -11,6 +11,9 @@
 // The current user's domain "com.orvanelabs.qumara" (the only one there is; see
 // LSettingsUserRef).
 platform::sys::PreferencesDomain& LSettingsGetDomain(LSettingsUserRef user);
+// Synchronises the domain; a failure is told to the write-failure handler, the first one
+// of the run only (settings_store.h).
+bool LSettingsSynchronizeDomain(platform::sys::PreferencesDomain& domain);
 
 // A key is valid UTF-8 and not empty.
 bool LSettingsIsValidKey(const char* key);

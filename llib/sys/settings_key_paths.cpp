@@ -143,7 +143,7 @@ bool _LSettingChangePrimaryKey(LSettingsUserRef user, const char* recordPath, co
     domain.Remove(key);
     domain.Set(moved, value);
   }
-  if (!domain.Synchronize()) return false;
+  if (!LSettingsSynchronizeDomain(domain)) return false;
   out = newPath.c_str();
   return true;
 }

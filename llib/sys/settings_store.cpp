@@ -1,7 +1,10 @@
 #include "llib/sys/settings_store.h"
 
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "llib/gen/cf_string.h"
 #include "llib/gen/utf8_text.h"
@@ -59,7 +62,7 @@ bool RemoveValue(LSettingsUserRef user, const char* section, const char* key) {
   if (!LSettingsIsValidKey(full)) return false;
   platform::sys::PreferencesDomain& domain = LSettingsGetDomain(user);
   domain.Remove(full);
-  return domain.Synchronize();
+  return LSettingsSynchronizeDomain(domain);
 }
 
 }  // namespace
@@ -123,7 +126,7 @@ bool _LSettingDeleteSection(LSettingsUserRef user, const char* section) {
   std::vector<std::string> keys = domain.CopyKeysWithPrefix(prefix);
   if (keys.empty()) return true;
   for (const std::string& key : keys) domain.Remove(key);
-  return domain.Synchronize();
+  return LSettingsSynchronizeDomain(domain);
 }
 
 bool _LSettingTestKeyExists(LSettingsUserRef user, const char* fullKey) {
@@ -181,7 +184,36 @@ bool LUserSettingDeleteItem(const char* section, const char* key) {
 
 bool LUserSettingDeleteSection(const char* section) { return _LSettingDeleteSection(kLSettingsCurrentUser, section); }
 
-bool LSettingsSynchronize(LSettingsUserRef user) { return LSettingsGetDomain(user).Synchronize(); }
+namespace {
+
+std::mutex gFailureLock;
+std::function<void(const std::string&)> gFailureHandler;
+bool gFailureTold = false;
+
+}  // namespace
+
+void LSettingsSetWriteFailureHandler(std::function<void(const std::string&)> handler) {
+  std::lock_guard<std::mutex> hold(gFailureLock);
+  gFailureHandler = std::move(handler);
+  gFailureTold = false;
+}
+
+bool LSettingsSynchronizeDomain(platform::sys::PreferencesDomain& domain) {
+  if (domain.Synchronize()) return true;
+  // Told once a run: every later change fails the same way.
+  std::function<void(const std::string&)> tell;
+  {
+    std::lock_guard<std::mutex> hold(gFailureLock);
+    if (gFailureTold || !gFailureHandler) return false;
+    gFailureTold = true;
+    tell = gFailureHandler;
+  }
+  tell("Your settings cannot be saved, so the changes made to them now will be lost when the program ends.\n\n" +
+       domain.GetFailure() + ".");
+  return false;
+}
+
+bool LSettingsSynchronize(LSettingsUserRef user) { return LSettingsSynchronizeDomain(LSettingsGetDomain(user)); }
 
 bool _LSettingsSynchronizeAfterWrite(LSettingsUserRef user) { return tBatchDepth > 0 || LSettingsSynchronize(user); }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "llib/gen/string_long.h"
 
@@ -71,6 +73,11 @@ bool LUserSettingDeleteSection(const char* section);
 // Synchronises the user's domain: writes what is pending and takes in what other
 // processes wrote.
 bool LSettingsSynchronize(LSettingsUserRef user = kLSettingsCurrentUser);
+// Called, on the thread whose write failed, the first time in a run that the settings
+// cannot be written (a folder the user may not write, a file linked to where no file can
+// be made), with a text for the user that names the file and the reason; later failures
+// are not told again (until a handler is set again). An empty handler tells nobody.
+void LSettingsSetWriteFailureHandler(std::function<void(const std::string&)> handler);
 // While one lives on a thread, that thread's writes of values wait in memory and reach the
 // file together when the outermost batch ends: one synchronisation for a block of settings
 // instead of one per key. A write inside answers true; a failure of the final one leaves

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "llib/sys/shared_settings_record.h"
 #include "llib/sys/user_setting_values.h"
@@ -210,6 +211,28 @@ TEST(SettingsStore, EveryWriteIsInTheFileWhenItReturns) {
   std::string file = qmtest::ReadFile(LSettingsGetStoreFilePath());
   EXPECT_NE(file.find("\nDurable/Key\twritten\n"), std::string::npos);
   EXPECT_EQ(std::string(LSettingsGetStoreFilePath()), qmtest::TestRoot() + "/config/orvanelabs/com.orvanelabs.qumara");
+}
+
+}  // namespace
+
+namespace {
+
+// Settings that cannot be written (here the settings folder's name is taken by a file) are
+// said once, naming where and why; the value stays for the rest of the run.
+TEST(SettingsStore, AWriteThatFailsIsToldOnce) {
+  const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/orvanelabs";
+  ASSERT_TRUE(qmtest::WriteFile(folder, "not a folder"));
+  std::vector<std::string> told;
+  LSettingsSetWriteFailureHandler([&told](const std::string& message) { told.push_back(message); });
+  EXPECT_FALSE(LUserSettingSetString("Failing", "First", "1"));
+  EXPECT_FALSE(LUserSettingSetString("Failing", "Second", "2"));
+  LSettingsSetWriteFailureHandler(nullptr);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("Your settings cannot be saved", 0), 0u) << told[0];
+  EXPECT_NE(told[0].find(folder), std::string::npos) << told[0];
+  LStringLongTemplate<char> kept;
+  EXPECT_TRUE(LUserSettingGetString("Failing", "Second", "", kept));
+  EXPECT_STREQ(kept.GetString(), "2");
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ void LAtomicFileWriter::Abandon() {
   failed_ = false;
 }
 
+void LAtomicFileWriter::RemoveKilledSaves(const char* path) {
+  const std::string target = path != nullptr && path[0] != 0 ? platform::sys::SaveTargetOf(path) : "";
+  if (!target.empty()) platform::sys::RemoveStaleSaveTemporaries(target);
+}
+
 bool LSaveFileAtomically(const char* path, const void* data, size_t n, mode_t mode) {
   LAtomicFileWriter writer;
   if (!writer.Open(path, mode)) return false;

@@ -52,6 +52,11 @@ public:
 
   const char* GetTargetPath() const { return target_; }
 
+  // Removes what killed saves of path left beside it (its own temporary names only, never
+  // one a running save holds); opening a document calls it, so that they go even when the
+  // document is never saved again.
+  static void RemoveKilledSaves(const char* path);
+
 private:
   void NoteShortWrite();
 

@@ -295,3 +295,8 @@ bool FindProgramOnPath(const char* name, LStringLongTemplate<char>& path) {
   }
   return false;
 }
+
+std::string LCommandLinePathArgument(const char* path) {
+  if (path == nullptr) return std::string();
+  return path[0] == '-' ? std::string("./") + path : std::string(path);
+}

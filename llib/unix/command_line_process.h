@@ -40,3 +40,7 @@ bool RunCommandLineProcess(const char* const* argv);
 // an empty or relative entry names a folder below wherever the program happens to run
 // (a project folder, a download) and is never searched.
 bool FindProgramOnPath(const char* name, LStringLongTemplate<char>& path);
+
+// A path as a program's argument: one beginning with '-' would be taken for an option, so
+// it gets "./" in front (it names the same file).
+std::string LCommandLinePathArgument(const char* path);

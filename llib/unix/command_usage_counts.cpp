@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "llib/unix/atomic_file_writer.h"
-#include "llib/unix/file_ref.h"
+#include "llib/unix/open_file.h"
 
 #include <unistd.h>
 
@@ -80,7 +80,7 @@ bool LOptionsCountSave() {
 bool LOptionsCountLoad() {
   LFilePathBuffer path;
   if (!LOptionsBuildFilePath(path)) return false;
-  LReadFileRef file(LFileRef::_OpenRead(path, kLoadLockWaitMs));
+  LReadFile file(path, kLoadLockWaitMs);
   if (!file.IsOpen()) return false;
   unsigned char head[4];
   if (file.Read(head, 4) != 4) return false;

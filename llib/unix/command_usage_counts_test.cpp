@@ -1,7 +1,11 @@
 #include "llib/unix/command_usage_counts.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -141,6 +145,31 @@ TEST_F(UsageCounts, LoadingTakesAtMost256PairsAndADamagedFileChangesNothing) {
   }
   LOptionsCountRemove();
   EXPECT_FALSE(LOptionsCountLoad());
+}
+
+// Loading leaves nothing open: no descriptor, and no lock that would hold off the next
+// writer, whether the file loads or not.
+TEST_F(UsageCounts, LoadingLeavesTheFileClosedAndUnlocked) {
+  auto openCount = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  struct Case {
+    const char* name;
+    uint32_t n;
+    size_t pairs;
+  } cases[] = {{"whole", 2, 2}, {"shorter than its pairs", 5, 1}, {"no pairs", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCounts(c.n, std::vector<std::pair<uint32_t, uint32_t>>(c.pairs, {9, 9}));
+    const auto before = openCount();
+    LOptionsCountLoad();
+    EXPECT_EQ(openCount(), before);
+    const int fd = open(CountsPath().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "a writer gets the file at once";
+    close(fd);
+  }
+  LOptionsCountRemove();
 }
 
 }  // namespace

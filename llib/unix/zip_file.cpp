@@ -136,11 +136,8 @@ bool ReadLinkTarget(LFileRef& file, const ZipEntry& entry, int64_t shift, std::s
   return ReadAt(file, uint64_t(at) + 30 + U16(header + 26) + U16(header + 28), target.data(), target.size());
 }
 
-// The tool takes an argument that begins with '-' for an option.
-std::string AsArgument(const char* path) { return path[0] == '-' ? std::string("./") + path : std::string(path); }
-
 bool ToolListsTheSameEntries(const char* archivePath, const std::vector<ZipEntry>& entries) {
-  const std::string archive = AsArgument(archivePath);
+  const std::string archive = LCommandLinePathArgument(archivePath);
   const char* argv[] = {LZipFile::kUnzipTool, "-Z1", archive.c_str(), nullptr};
   LProcessInterfaceVoid runner;
   int exitCode = -1;
@@ -181,7 +178,7 @@ bool LZipFile::Extract(const char* archivePath, const char* destinationFolder, c
   if (!archivePath || !archivePath[0] || !destinationFolder || !destinationFolder[0]) return false;
   if (member && member[0] == '-') return false;
   if (!IsSafeToExtract(archivePath)) return false;
-  const std::string archive = AsArgument(archivePath), folder = AsArgument(destinationFolder);
+  const std::string archive = LCommandLinePathArgument(archivePath), folder = LCommandLinePathArgument(destinationFolder);
   std::vector<const char*> argv = {kUnzipTool, "-qq", "-o", archive.c_str()};
   if (member && member[0]) argv.push_back(member);
   argv.push_back("-d");

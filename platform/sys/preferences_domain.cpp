@@ -317,12 +317,26 @@ bool PreferencesDomain::SetDamagedFileAsideLocked() {
   return true;
 }
 
+std::string PreferencesDomain::GetFailure() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return failure_;
+}
+
 bool PreferencesDomain::Synchronize() {
   std::lock_guard<std::mutex> guard(mutex_);
   if (!everLoaded_) LoadIfNeededLocked();
-  if (!LockFileLocked()) return false;
+  failure_.clear();
+  auto failed = [this](const std::string& what) { failure_ = what + " (" + std::strerror(errno) + ")"; };
+  if (!LockFileLocked()) {
+    failed("The settings folder " + folder_ + " cannot be written");
+    return false;
+  }
   bool ok = RefreshLocked(false);
-  if (ok && !pending_.empty() && !SetDamagedFileAsideLocked()) ok = false;
+  if (!ok) failure_ = "The settings file " + path_ + " cannot be read, or was written by a later version";
+  if (ok && !pending_.empty() && !SetDamagedFileAsideLocked()) {
+    failed("The damaged settings file " + path_ + " cannot be set aside");
+    ok = false;
+  }
   if (ok && !pending_.empty()) {
     // A few changes are edited into the text; many at once, or a text not kept, mean
     // encoding every setting again.
@@ -341,6 +355,7 @@ bool PreferencesDomain::Synchronize() {
     if (ok) {
       pending_.clear();
     } else {
+      failed("The settings file " + path_ + " cannot be written");
       text_.Invalidate();
     }
   }

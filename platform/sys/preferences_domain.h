@@ -60,6 +60,9 @@ public:
   // settings file, which is not read at all) is set aside as "<file>.damaged" first, and
   // one that another user owns, never read, as "<file>.foreign". The folder is kept 0700.
   bool Synchronize();
+  // Why the last synchronisation failed, naming the file or folder; empty after one that
+  // did not.
+  std::string GetFailure();
 
   const std::string& GetFilePath() const { return path_; }
 
@@ -115,6 +118,7 @@ private:
   // The file belongs to another user: unread, and set aside whole as "<file>.foreign".
   bool foreign_ = false;
   int64_t nextCheckNs_ = 0;
+  std::string failure_;
   int lockFd_ = -1;
   pid_t lockPid_ = 0;
   int heldFd_ = -1;

@@ -1,0 +1,62 @@
+// The AIFF, AU and headerless sound readers and the MIDI tempo map on arbitrary files, given
+// through memory files: headers, chunk sizes and rates must give an error source or a
+// reader, never a read out of bounds, a division by zero or a hang. Headerless files are
+// read under every codec, mono and stereo. The MIDI map's length and seeks stay finite.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "llib/media/aif_file.h"
+#include "llib/media/au_file.h"
+#include "llib/media/midi_tempo_map.h"
+#include "llib/media/raw_file.h"
+
+namespace {
+
+constexpr int kMostFrames = 20000;
+
+void ReadAround(const LSoundSource& source) {
+  if (source.Error()) return;
+  std::vector<int> buffer(size_t(kMostFrames) * source.GetChannels());
+  int64_t end = source.GetEndSample();
+  for (int64_t at : {int64_t(0), int64_t(-7), end - 3, end / 2, end + 5}) {
+    source.SeekSample(at);
+    for (int piece : {1, 333, kMostFrames - 334}) source.Get()->Read(buffer.data(), piece);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  int fd = memfd_create("sound", MFD_CLOEXEC);
+  if (fd < 0) return 0;
+  if (write(fd, data, size) == static_cast<ssize_t>(size)) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    ReadAround(LAifFile::OpenSource(path));
+    ReadAround(LAuFile::OpenSource(path));
+    // Headerless: a few codecs each run, chosen by the first byte so that all are reached.
+    const int first = size > 0 ? data[0] : 0;
+    for (int codec : {first % 9, (first / 9) % 9}) {
+      LRawSettings settings;
+      settings.codec = codec;
+      settings.channels = static_cast<unsigned char>(1 + (first & 1));
+      settings.sampleRate = 8000;
+      ReadAround(LRawFile::OpenSource(path, settings));
+    }
+    LMIDITempoMap map;
+    if (map.Read(path)) {
+      const double beats = map.GetLengthInBeats();
+      const double seconds = map.GetSecondsForBeats(beats);
+      if (!(beats >= 0) || std::isnan(seconds)) abort();
+      for (double at : {0.0, seconds / 2, seconds}) map.GetTickForSeconds(at);
+    }
+  }
+  close(fd);
+  return 0;
+}
