@@ -211,14 +211,13 @@ TEST_F(MainContextMenusTest, EachChoiceReachesItsHandlerWithTheStoredHandles) {
   window.recording = true;
   Log calls;
   std::string oneTab, threeTabs, region, ruler, preview;
-  uint32_t current = 0, other = 77, shownVideo = 0, mainSelection = 0, track = 0;
+  uint32_t current = 0, other = 77, shownVideo = 0, track = 0;
   std::pair<uint32_t, uint32_t> pair;
   window.step = [&](ContextWindow& w) {
     QMProject& project = *w.GetData().GetProject();
     QMSequence& s = *project.GetSequence();
     const auto [v, a] = PlacePair(project, 4000);
     shownVideo = v;
-    mainSelection = s.GetMainSelection();
     track = s.GetTrackForClip(v);
     s.SetTimelinePosition(1500);
     for (const char* item : {"Split Selected Clips", "Unlink from Audio", "Show Original Clip", "Cut", "Copy",
@@ -261,7 +260,7 @@ TEST_F(MainContextMenusTest, EachChoiceReachesItsHandlerWithTheStoredHandles) {
                         "EvDeleteSelectedTrackClips(true)" + t, "EvDeleteSelectedTrackClips(false)" + t,
                         "EvSelectedTrackClipMuteUnmute()" + t, "EvSelectedTrackClipEffect(false)" + t,
                         "CmReverseClip(" + std::to_string(shownVideo) + ")" + t,
-                        "EvClipSpeedChange(" + std::to_string(mainSelection) + ")" + t}));
+                        "EvClipSpeedChange(" + std::to_string(shownVideo) + ")" + t}));
   EXPECT_EQ(pair, (std::pair<uint32_t, uint32_t>{0, 0}));
   EXPECT_EQ(region.rfind("Delete Selected Region(1109)", 0), 0u) << region;
   EXPECT_EQ(ruler.rfind("Split All Tracks(1409)", 0), 0u) << ruler;
