@@ -8,20 +8,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "fuzz/read_sound_around.h"
 #include "llib/media/qt_decode_sound_source.h"
 
 namespace {
 
 constexpr int kMostFrames = 20000;
-
-void ReadAround(const LSoundSource& source) {
-  std::vector<int> buffer(size_t(kMostFrames) * source.GetChannels());
-  int64_t end = source.GetEndSample();
-  for (int64_t at : {int64_t(0), end / 2, int64_t(-7), end - 3, end + 5}) {
-    source.SeekSample(at);
-    for (int piece : {1, 333, kMostFrames - 334}) source.Get()->Read(buffer.data(), piece);
-  }
-}
 
 }  // namespace
 
@@ -32,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char path[64];
     snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     LSoundSource source = LQTDecode::OpenSource(path);
-    if (!source.Error()) ReadAround(source);
+    ReadSoundAround(source, kMostFrames);
   }
   close(fd);
   return 0;

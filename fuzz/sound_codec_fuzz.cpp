@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fuzz/read_sound_around.h"
 #include "llib/media/gsm_file.h"
 #include "llib/media/sound_readers.h"
 #include "llib/media/voc_file.h"
@@ -18,15 +19,6 @@
 namespace {
 
 constexpr int kMostFrames = 5000;
-
-void ReadAround(const LSoundSource& source) {
-  std::vector<int> buffer(size_t(kMostFrames) * source.GetChannels());
-  int64_t end = source.GetEndSample();
-  for (int64_t at : {int64_t(0), int64_t(-7), end - 3, end / 2, end + 5}) {
-    source.SeekSample(at);
-    for (int piece : {1, 333, kMostFrames - 334}) source.Get()->Read(buffer.data(), piece);
-  }
-}
 
 void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -40,7 +32,7 @@ void WithFile(const std::vector<uint8_t>& bytes, Open open) {
     char path[64];
     snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     LSoundSource source = open(path);
-    if (!source.Error()) ReadAround(source);
+    ReadSoundAround(source, kMostFrames);
   }
   close(fd);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/read_sound_around.h"
 #include "llib/media/aif_file.h"
 #include "llib/media/au_file.h"
 #include "llib/media/midi_tempo_map.h"
@@ -20,16 +21,6 @@ namespace {
 
 constexpr int kMostFrames = 20000;
 
-void ReadAround(const LSoundSource& source) {
-  if (source.Error()) return;
-  std::vector<int> buffer(size_t(kMostFrames) * source.GetChannels());
-  int64_t end = source.GetEndSample();
-  for (int64_t at : {int64_t(0), int64_t(-7), end - 3, end / 2, end + 5}) {
-    source.SeekSample(at);
-    for (int piece : {1, 333, kMostFrames - 334}) source.Get()->Read(buffer.data(), piece);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (write(fd, data, size) == static_cast<ssize_t>(size)) {
     char path[64];
     snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    ReadAround(LAifFile::OpenSource(path));
-    ReadAround(LAuFile::OpenSource(path));
+    ReadSoundAround(LAifFile::OpenSource(path), kMostFrames);
+    ReadSoundAround(LAuFile::OpenSource(path), kMostFrames);
     // Headerless: a few codecs each run, chosen by the first byte so that all are reached.
     const int first = size > 0 ? data[0] : 0;
     for (int codec : {first % 9, (first / 9) % 9}) {
@@ -47,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       settings.codec = codec;
       settings.channels = static_cast<unsigned char>(1 + (first & 1));
       settings.sampleRate = 8000;
-      ReadAround(LRawFile::OpenSource(path, settings));
+      ReadSoundAround(LRawFile::OpenSource(path, settings), kMostFrames);
     }
     LMIDITempoMap map;
     if (map.Read(path)) {

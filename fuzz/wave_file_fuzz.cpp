@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fuzz/read_sound_around.h"
 #include "llib/media/wave_codec_names.h"
 #include "llib/media/wave_file.h"
 
@@ -19,12 +20,7 @@ namespace {
 constexpr int kMostFrames = 20000;
 
 void ReadAround(const LSoundSource& source) {
-  std::vector<int> buffer(size_t(kMostFrames) * source.GetChannels());
-  int64_t end = source.GetEndSample();
-  for (int64_t at : {int64_t(0), int64_t(-7), end - 3, end / 2, end + 5}) {
-    source.SeekSample(at);
-    for (int piece : {1, 333, kMostFrames - 334}) source.Get()->Read(buffer.data(), piece);
-  }
+  ReadSoundAround(source, kMostFrames);
   source.IsStreaming();
 }
 
