@@ -218,8 +218,10 @@ TEST_F(SoundJob, NormalisedSoundPeaksAtFullScaleWithoutClipping) {
   if (!Tools())
     GTEST_SKIP();
   std::string quiet = dir.file("quiet.wav");
-  ASSERT_EQ(qmtest::RunTool({"sox", "-n", "-r", "48000", "-c", "2", "-b", "16", quiet, "synth", "2", "sine", "440",
-                             "vol", "0.1"}).exitCode, 0);
+  // Without dither: sox's dither differs from run to run, and amplified tenfold its noise alone
+  // decided whether two samples at a peak reached full scale.
+  ASSERT_EQ(qmtest::RunTool({"sox", "-D", "-n", "-r", "48000", "-c", "2", "-b", "16", quiet, "synth", "2", "sine",
+                             "440", "vol", "0.1"}).exitCode, 0);
   ASSERT_TRUE(LUserSettingSet<bool>("Settings", "AudioNormalize", true));
   QMQueueItemSound item = Item(quiet, true);
   EXPECT_EQ(Process(job, item, repository), kLProcessCompleted);
