@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -703,47 +705,63 @@ TEST_F(MainDialogDocuments, ARecoveredAutosaveStaysUntilOpenedOrDiscardedInWords
   }
 }
 
-TEST_F(MainDialogDocuments, TheStartSaysOnceThatAnExportWasCutShortAndRemovesItsFile) {
+// The notice names the hidden work file that went, and a file of the user's at the target
+// as left untouched.
+TEST_F(MainDialogDocuments, TheStartSaysOnceThatAnExportWasCutShortAndRemovesItsWorkFile) {
   LVideoExportRemoveCutShort();
-  const std::string target = dir.file("Holiday.mp4");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    LVideoExportTarget work;
-    if (!work.PrepareFile(target.c_str()) || write(ready[1], "x", 1) != 1)
-      _exit(1);
-    pause();
-  }
-  char byte = 0;
-  pollfd wait = {ready[0], POLLIN, 0};
-  if (poll(&wait, 1, 120000) != 1) {
+  // A writer killed while it writes; the path of its work file.
+  auto killedWriter = [](const std::string& target) -> std::string {
+    int ready[2];
+    if (pipe(ready) != 0) return "";
+    pid_t child = fork();
+    if (child < 0) return "";
+    if (child == 0) {
+      LVideoExportTarget work;
+      if (!work.PrepareFile(target.c_str()) ||
+          write(ready[1], work.GetWorkPath(), strlen(work.GetWorkPath())) <= 0)
+        _exit(1);
+      pause();
+    }
+    char path[4096] = {};
+    pollfd wait = {ready[0], POLLIN, 0};
+    ssize_t n = poll(&wait, 1, 120000) == 1 ? read(ready[0], path, sizeof path - 1) : 0;
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    FAIL() << "the writer never started";
-  }
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(ready[0]);
-  close(ready[1]);
-  auto hidden = [this] {
-    int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      n += entry.path().filename().string().rfind(".Holiday.mp4.exporting-", 0) == 0;
-    return n;
+    close(ready[0]);
+    close(ready[1]);
+    return n > 0 ? std::string(path, size_t(n)) : "";
   };
-  ASSERT_GT(hidden(), 0);
-  TestDocuments w;
-  w.CheckForAutoSavedProject();
-  EXPECT_TRUE(w.Logged("notice Export Cut Short: An export was cut short. Its unfinished file was removed:\n\n" +
-                       target));
-  EXPECT_EQ(hidden(), 0);
-  TestDocuments again;
-  again.CheckForAutoSavedProject();
-  EXPECT_FALSE(again.Logged("notice Export Cut Short"));
+  struct Case {
+    const char* name;
+    bool userFile;
+  };
+  for (const Case& c : {Case{"Holiday.mp4", false}, Case{"kill.mp4", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir.file(c.name);
+    if (c.userFile) std::ofstream(target) << "the user's own film\n";
+    const std::string work = killedWriter(target);
+    ASSERT_FALSE(work.empty()) << "the writer never started";
+    ASSERT_EQ(std::filesystem::path(work).filename().string().rfind(
+                  "." + std::string(c.name) + ".exporting-", 0),
+              0u);
+    ASSERT_TRUE(std::filesystem::exists(work));
+    TestDocuments w;
+    w.CheckForAutoSavedProject();
+    const std::string said =
+        "notice Export Cut Short: An export was cut short. Its unfinished work file was "
+        "removed:\n\n" +
+        work;
+    const std::string whole =
+        c.userFile ? said + "\n\nThe file it was to replace was left as it was:\n\n" + target
+                   : said;
+    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), whole), 1) << ::testing::PrintToString(w.log);
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_EQ(std::filesystem::exists(target), c.userFile);
+    if (c.userFile) EXPECT_EQ(Read(target), "the user's own film\n");
+    TestDocuments again;
+    again.CheckForAutoSavedProject();
+    EXPECT_FALSE(again.Logged("notice Export Cut Short"));
+  }
 }
 
 TEST_F(MainDialogDocuments, ABackupCopiesEachFileOnceBesideAProjectOfRelativePaths) {

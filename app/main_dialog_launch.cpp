@@ -124,13 +124,21 @@ void MainDialog::CheckForAutoSavedProject() {
 
 void MainDialog::SayExportsCutShort() {
   // What exports killed in an earlier run left goes now, and the user hears of it once.
-  const std::vector<std::string> targets = LVideoExportRemoveCutShort();
-  if (targets.empty())
-    return;
-  std::string message = targets.size() == 1 ? "An export was cut short. Its unfinished file was removed:\n"
-                                            : "Exports were cut short. Their unfinished files were removed:\n";
-  for (const std::string& target : targets)
-    message += "\n" + target;
+  // What went is the hidden file each export wrote into; a file already at its target was
+  // never touched, and the user is told so, lest he take it for the one removed.
+  const std::vector<LVideoExportCutShort> killed = LVideoExportRemoveCutShort();
+  if (killed.empty()) return;
+  const bool one = killed.size() == 1;
+  std::string message = one ? "An export was cut short. Its unfinished work file was removed:\n"
+                            : "Exports were cut short. Their unfinished work files were removed:\n";
+  std::string kept;
+  for (const LVideoExportCutShort& cut : killed) {
+    message += "\n" + (cut.work.empty() ? "the hidden work file beside " + cut.target : cut.work);
+    if (LFile::IsFile(cut.target.c_str())) kept += "\n" + cut.target;
+  }
+  if (!kept.empty())
+    message += one ? "\n\nThe file it was to replace was left as it was:\n" + kept
+                   : "\n\nThe files they were to replace were left as they were:\n" + kept;
   DisplayNotice(message.c_str(), "Export Cut Short");
 }
 

@@ -144,7 +144,8 @@ bool LVideoExportTarget::PrepareFile(const char* target) {
     noteLock_ = MakeLockedFile(note, strlen(kNoteExtension), 0600);
     if (noteLock_ >= 0) {
       note_ = note;
-      const std::string text = std::string(target_) + "\n";
+      // The work file's own name, so that the start can say which file it removed.
+      const std::string text = std::string(target_) + "\n" + work_ + "\n";
       if (!platform::sys::WriteAll(noteLock_, text.data(), text.size())) DropNote();
     }
   }
@@ -288,10 +289,10 @@ void LVideoExportRemoveStaleWork(const char* target) {
   closedir(dir);
 }
 
-std::vector<std::string> LVideoExportRemoveCutShort(const char* notesFolder) {
-  std::vector<std::string> targets;
+std::vector<LVideoExportCutShort> LVideoExportRemoveCutShort(const char* notesFolder) {
+  std::vector<LVideoExportCutShort> killed;
   DIR* dir = opendir(notesFolder);
-  if (dir == nullptr) return targets;
+  if (dir == nullptr) return killed;
   int folder = dirfd(dir);
   std::vector<std::string> names;
   while (dirent* entry = readdir(dir)) {
@@ -305,25 +306,29 @@ std::vector<std::string> LVideoExportRemoveCutShort(const char* notesFolder) {
     if (fd < 0) continue;
     // A note held locked belongs to an export that runs in another process.
     if (TryLock(fd)) {
-      std::string text(sizeof(LFilePathBuffer) + 1, '\0');
+      std::string text(2 * sizeof(LFilePathBuffer) + 2, '\0');
       ssize_t got = read(fd, text.data(), text.size());
       text.resize(got > 0 ? size_t(got) : 0);
       // Killed before its note was whole: nothing can be said of it.
       const size_t end = text.find('\n');
       if (end != std::string::npos && end > 0) {
         const std::string target = text.substr(0, end);
+        // Killed while writing the second line: the target alone is known.
+        const size_t workEnd = text.find('\n', end + 1);
+        const std::string work =
+            workEnd == std::string::npos ? "" : text.substr(end + 1, workEnd - end - 1);
         LVideoExportRemoveStaleWork(target.c_str());
-        targets.push_back(target);
+        killed.push_back({target, work});
       }
       UnlinkIfSame(folder, name.c_str(), st);
     }
     close(fd);
   }
   closedir(dir);
-  return targets;
+  return killed;
 }
 
-std::vector<std::string> LVideoExportRemoveCutShort() {
+std::vector<LVideoExportCutShort> LVideoExportRemoveCutShort() {
   LFilePathBuffer notes;
   if (!LFile::GetUserDataFolderAppSubFolder(kNotesFolder, notes)) return {};
   return LVideoExportRemoveCutShort(notes);

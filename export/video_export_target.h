@@ -59,8 +59,15 @@ private:
 // Removes the work files beside target that no running export holds: what exports of it
 // that were killed left behind.
 void LVideoExportRemoveStaleWork(const char* target);
+// An export that was killed: the file it was to replace, and the hidden work file it
+// wrote into (empty when its note did not name one).
+struct LVideoExportCutShort {
+  std::string target;
+  std::string work;
+  bool operator==(const LVideoExportCutShort&) const = default;
+};
 // At start: removes the work files that killed exports left, as the notes of exports that
-// no process holds name them, and gives those exports' targets.
-std::vector<std::string> LVideoExportRemoveCutShort();
+// no process holds name them, and gives those exports.
+std::vector<LVideoExportCutShort> LVideoExportRemoveCutShort();
 // The same for the notes in one folder.
-std::vector<std::string> LVideoExportRemoveCutShort(const char* notesFolder);
+std::vector<LVideoExportCutShort> LVideoExportRemoveCutShort(const char* notesFolder);

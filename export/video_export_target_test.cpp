@@ -16,6 +16,11 @@
 #include "llib/unix/open_file.h"
 #include "testsupport/test_support.h"
 
+// Found by argument-dependent lookup, beside the type.
+void PrintTo(const LVideoExportCutShort& killed, std::ostream* os) {
+  *os << killed.target << " <- " << killed.work;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,18 +119,18 @@ TEST_F(ExportTarget, AKilledExportsFilesGoWhenTheSameTargetIsExportedAgain) {
   }
   EXPECT_EQ(Names(dir.path()),
             (std::vector<std::string>{".Other.m2ts.exporting-abcdef.m2ts", ".Trip.m2ts.exporting-notours"}));
-  // The next start still says that the export was cut short.
-  EXPECT_EQ(LVideoExportRemoveCutShort(), std::vector<std::string>{target});
+  // The next start still says that the export was cut short, and which file it had written.
+  EXPECT_EQ(LVideoExportRemoveCutShort(), (std::vector<LVideoExportCutShort>{{target, left}}));
 }
 
-TEST_F(ExportTarget, TheNextStartRemovesWhatAKilledExportLeftAndNamesItsTarget) {
+TEST_F(ExportTarget, TheNextStartRemovesWhatAKilledExportLeftAndNamesItsTargetAndWorkFile) {
   const std::string killed = dir.file("Killed.mov");
   const std::string left = KilledExport(killed, false);
   ASSERT_TRUE(fs::exists(left));
   // An export that runs meanwhile in this process is neither removed nor reported.
   LVideoExportTarget running;
   ASSERT_TRUE(running.PrepareFile(dir.file("Running.mov").c_str()));
-  EXPECT_EQ(LVideoExportRemoveCutShort(), std::vector<std::string>{killed});
+  EXPECT_EQ(LVideoExportRemoveCutShort(), (std::vector<LVideoExportCutShort>{{killed, left}}));
   EXPECT_FALSE(fs::exists(left));
   EXPECT_TRUE(fs::exists(running.GetWorkPath()));
   // Said once.
