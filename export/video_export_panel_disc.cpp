@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "llib/disc/disk_burn_settings.h"
 
@@ -38,6 +39,8 @@ void LVideoExportPanelDisc::InitDialog() {
   AddInput(kName, 0, 0, 100);
   AddStatic(kBurnerLabel, "Burner:");
   AddPullDownList(kBurner);
+  AddStatic(kBurnerNote, "");
+  ShowControl(kBurnerNote, false);
   // The preset panel names its format while it loads; the disc panel has no use for it.
   HandleInterWinMessage(*this, LPresetPanelBase::kFormatChangedMessage);
   dvdPanel_->Init(*this);
@@ -68,6 +71,10 @@ void LVideoExportPanelDisc::FillBurners() {
   PDLClear(kBurner);
   for (const LBurnerMenuEntry& entry : entries) PDLAddString(kBurner, entry.text.c_str(), entry.drive);
   PDLSetCurSel(kBurner, LBurnerMenuSelection(entries, scanned_ ? settings_.IDDrive : kLBurnDriveImageFile));
+  // Before the search nothing is known of the drives.
+  burnerNote_ = scanned_ ? LBurnerMenuNote(burners_, IsBluray()) : "";
+  SetText(kBurnerNote, burnerNote_.c_str());
+  ShowControl(kBurnerNote, !burnerNote_.empty());
 }
 
 void LVideoExportPanelDisc::Command(int command, int notification) {
@@ -111,12 +118,20 @@ void LVideoExportPanelDisc::LayoutControls(int x, int y, int width, int height) 
     MoveControlPixels(kBurnerLabel, left + half + 10, top + 3, labelWidth, 18);
     MoveControlPixels(kBurner, left + half + 10 + labelWidth, top, std::max(40, half - labelWidth), 22);
     top += 32;
+    if (!burnerNote_.empty()) {
+      MoveControlPixels(kBurnerNote, left, top - 6, std::max(40, width - 20), 18);
+      top += 16;
+    }
   } else {
     const int fieldWidth = std::max(60, width - labelWidth - 20);
     for (int row : {kNameLabel, kBurnerLabel}) {
       MoveControlPixels(row, left, top + 3, labelWidth, 18);
       MoveControlPixels(row + 1, left + labelWidth, top, fieldWidth, 22);
       top += 32;
+    }
+    if (!burnerNote_.empty()) {
+      MoveControlPixels(kBurnerNote, left + labelWidth, top - 6, fieldWidth, 18);
+      top += 16;
     }
   }
   const int rest = std::max(0, y + height - top);

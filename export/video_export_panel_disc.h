@@ -1,11 +1,13 @@
 // The panel of the wizard's "Choose Disc Settings" page for the four disc exports: the disc
-// name, the burner (the drives found that can burn the disc, then "Image File"), and below
+// name, the burner (the drives found that can burn the disc, then "Image File", with a line
+// that says why when the search found none), and below
 // them the DVD video settings of a DVD movie disc or the preset of a data disc's file. A
 // Blu-ray movie disc shows only name and burner. Nothing reaches the record before
 // SaveSettings.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "export/dvd_export_panel.h"
@@ -30,6 +32,8 @@ public:
     kName = 11305,
     kBurnerLabel = 11306,
     kBurner = 11307,
+    // Below the burner, why a search left only "Image File"; hidden otherwise.
+    kBurnerNote = 11316,
   };
   // At most this high a data disc's name and burner share one row.
   static constexpr int kOneRowHeight = 269;
@@ -69,4 +73,5 @@ private:
   std::unique_ptr<LPresetPanelComputer> presetPanel_;
   ProcessFindBurners burners_;
   bool scanned_ = false;
+  std::string burnerNote_;
 };

@@ -122,6 +122,51 @@ TEST_F(DiscPanel, TheBurnerListHoldsTheDrivesThatCanBurnTheDisc) {
   }
 }
 
+// With no drive that burns the disc, a line below the burner says why only "Image File"
+// is offered; while a burner is listed there is none.
+TEST_F(DiscPanel, ALineSaysWhyOnlyTheImageFileIsOffered) {
+  struct Case {
+    bool drives, cdOnly;
+    int type, height;
+    std::string note;
+  };
+  const Case cases[] = {
+      {false, false, kLExportDVDMovieDisc, 380,
+       "No disc burner was found: the disc is written as an image file."},
+      {false, false, kLExportDVDDataDisc, 269,
+       "No disc burner was found: the disc is written as an image file."},
+      {true, true, kLExportDVDDataDisc, 380,
+       "None of the drives found writes DVDs: the disc is written as an image file."},
+      {true, false, kLExportDVDMovieDisc, 380, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    LSimulatedBurnerDrives drives;
+    if (c.cdOnly) drives.Add(3, cdOnly_);
+    LBurnerDrivesOverride use(c.drives && !c.cdOnly ? drives_ : drives);
+    Panel& panel = Make(c.type, c.height);
+    QWidget* host = platform::ui::NativeWidget(host_.GetWindowRef());
+    EXPECT_EQ(Burners().size() == 1, !c.note.empty());
+    char text[260] = {};
+    panel.GetText(Panel::kBurnerNote, text, sizeof text);
+    EXPECT_EQ(text, c.note);
+    EXPECT_EQ(qmtest::ControlWidget(panel, Panel::kBurnerNote)->isVisibleTo(host), !c.note.empty());
+    if (c.note.empty()) continue;
+    // Below the burner and above whatever the page shows under it.
+    int burnerX = 0, burnerY = 0, noteX = 0, noteY = 0;
+    panel.GetControlPositionPixels(Panel::kBurner, burnerX, burnerY);
+    panel.GetControlPositionPixels(Panel::kBurnerNote, noteX, noteY);
+    EXPECT_GT(noteY, burnerY);
+    QWidget* below =
+        c.type == kLExportDVDMovieDisc
+            ? qmtest::ControlWidget(panel.GetDVDPanel(), LDVDExportPanel::kFormatLabel)
+            : qmtest::ControlWidget(panel.GetPresetPanel(), LPresetPanelBase::kPresetList);
+    QWidget* note = qmtest::ControlWidget(panel, Panel::kBurnerNote);
+    EXPECT_GE(below->mapTo(host, QPoint(0, 0)).y(),
+              note->mapTo(host, QPoint(0, note->height())).y());
+  }
+}
+
 // What each type shows, and the two layouts of the name and burner row.
 TEST_F(DiscPanel, EachTypeShowsItsPartsAndTheRowsFollowTheHeight) {
   struct Case {

@@ -21,3 +21,14 @@ int LBurnerMenuSelection(const std::vector<LBurnerMenuEntry>& entries, int drive
     if (entries[i].drive == drive) return static_cast<int>(i);
   return 0;
 }
+
+std::string LBurnerMenuNote(const ProcessFindBurners& list, bool bluray) {
+  if (LBurnerMenuEntries(list, bluray).size() > 1) return "";
+  const char* const imageFile = ": the disc is written as an image file.";
+  if (list.GetCount() > 0)
+    return std::string("None of the drives found writes ") + (bluray ? "Blu-ray discs" : "DVDs") +
+           imageFile;
+  if (!list.GetDeniedDevice().empty())
+    return "The disc drive " + list.GetDeniedDevice() + " may not be opened" + imageFile;
+  return std::string("No disc burner was found") + imageFile;
+}

@@ -15,5 +15,8 @@ struct LBurnerMenuEntry {
 // Drives that write DVD, DVD+R, DVD-RAM, BD or HD DVD media; for Blu-ray only those that
 // write BD. Without any drive only "Image File".
 std::vector<LBurnerMenuEntry> LBurnerMenuEntries(const ProcessFindBurners& list, bool bluray);
+// Why only "Image File" is offered after a search: no drive at all, or none that writes
+// the disc type; empty when a burner is listed.
+std::string LBurnerMenuNote(const ProcessFindBurners& list, bool bluray);
 // "Image File" for 255, else the entry of the drive, or the first entry when none has it.
 int LBurnerMenuSelection(const std::vector<LBurnerMenuEntry>& entries, int drive);

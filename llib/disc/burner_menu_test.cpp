@@ -49,4 +49,44 @@ TEST(BurnerMenu, WithoutDrivesOnlyImageFile) {
   EXPECT_EQ(LBurnerMenuSelection(LBurnerMenuEntries(none, true), 3), 0);
 }
 
+// Why the list holds only "Image File": no drive, one the user may not open, or none that
+// writes the disc; nothing to say while a burner is listed.
+TEST(BurnerMenu, AListOfOnlyImageFileSaysWhy) {
+  LBurnerRecord cd, dvd;
+  cd.canWriteCD = true;
+  dvd.driveNumber = 1;
+  dvd.canWriteDVD = true;
+  struct Case {
+    std::vector<LBurnerRecord> drives;
+    const char* denied;
+    bool bluray;
+    std::string note;
+  };
+  const Case cases[] = {
+      {{}, "", false, "No disc burner was found: the disc is written as an image file."},
+      {{}, "", true, "No disc burner was found: the disc is written as an image file."},
+      {{},
+       "/dev/sr0",
+       false,
+       "The disc drive /dev/sr0 may not be opened: the disc is written as an image file."},
+      {{cd},
+       "",
+       false,
+       "None of the drives found writes DVDs: the disc is written as an image file."},
+      {{cd, dvd},
+       "",
+       true,
+       "None of the drives found writes Blu-ray discs: the disc is written as an image file."},
+      {{cd, dvd}, "", false, ""},
+      {{dvd}, "/dev/sr0", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    ProcessFindBurners list;
+    list.burners_ = c.drives;
+    list.deniedDevice_ = c.denied;
+    EXPECT_EQ(LBurnerMenuNote(list, c.bluray), c.note);
+  }
+}
+
 }  // namespace
