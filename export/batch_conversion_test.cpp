@@ -140,6 +140,73 @@ TEST_F(BatchJobs, FilesConvertFlippedAndNegativeToMp4) {
   EXPECT_EQ(saved.effects.GetSize(false), 1);
 }
 
+// Every type the output settings page offers converts, and so does each input type that
+// "Same as input" keeps though the list does not name it (.mov, .dv, .gif, .rm, .swf):
+// ffprobe finds the type's container and codec and a picture for each input picture. One
+// second of CIF at 25 pictures a second, a size that every type's encoder takes.
+TEST_F(BatchJobs, EachOfferedTypeAndEachTypeKeptFromTheInputConverts) {
+  const std::vector<std::string> x264 = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+  struct Case {
+    const char* input;
+    const char* extension;  // empty: the input's own
+    std::vector<std::string> encode;
+    const char* container;  // within ffprobe's format_name
+    const char* codec;
+    const char* frames;
+  };
+  const Case cases[] = {
+      {"a.mp4", ".3gp", x264, "3gp", "h263", "25"},
+      {"a.mp4", ".asf", x264, "asf", "wmv2", "25"},
+      {"a.mp4", ".avi", x264, "avi", "h264", "25"},
+      {"a.mp4", ".flv", x264, "flv", "h264", "25"},
+      {"a.mp4", ".mkv", x264, "matroska", "h264", "25"},
+      {"a.mp4", ".mpg", x264, "mpeg", "mpeg2video", "25"},
+      {"a.mp4", ".ogv", x264, "ogg", "theora", "25"},
+      {"a.mp4", ".webm", x264, "webm", "vp8", "25"},
+      {"a.mp4", ".wmv", x264, "asf", "wmv2", "25"},
+      {"b.mov", "", x264, "mov", "h264", "25"},
+      // DV's defaults are NTSC's: the PAL second comes out at 29.97 pictures a second.
+      {"c.dv",
+       "",
+       {"-s", "720x576", "-c:v", "dvvideo", "-c:a", "pcm_s16le", "-ac", "2"},
+       "dv",
+       "dvvideo",
+       "30"},
+      {"d.gif", "", {"-an", "-c:v", "gif"}, "gif", "gif", "25"},
+      {"e.rm", "", {"-c:v", "rv20", "-c:a", "ac3"}, "rm", "rv20", "25"},
+      {"f.swf", "", {"-c:v", "flv1", "-c:a", "libmp3lame", "-ar", "44100"}, "swf", "flv1", "25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " to " + (c.extension[0] ? c.extension : "its own type"));
+    const std::string input = dir.file(std::string("in/") + c.input);
+    std::filesystem::create_directories(dir.file("in"));
+    ASSERT_TRUE(
+        mediatest::MakeMedia(input, mediatest::Join({mediatest::Pattern("352x288", "25", 1),
+                                                     mediatest::Tone(48000, 1), c.encode})));
+    QMBatchWizardData one;
+    one.inputFiles.AddBottom(new LStringListable(input.c_str()));
+    const std::string folder = dir.file(std::string("out") + c.extension);
+    std::filesystem::create_directories(folder);
+    snprintf(one.outputFolder, sizeof one.outputFolder, "%s", folder.c_str());
+    snprintf(one.outputExtension, sizeof one.outputExtension, "%s", c.extension);
+    ASSERT_EQ(Process(process, one), kLProcessCompleted)
+        << ::testing::PrintToString(process.errors);
+    ASSERT_EQ(Paths(one.outputFiles).size(), 1u);
+    const std::string output = Paths(one.outputFiles)[0];
+    EXPECT_EQ(std::filesystem::path(output).extension(),
+              c.extension[0] ? c.extension : std::filesystem::path(c.input).extension().string());
+    EXPECT_NE(exporttest::ProbeFormat(output, "format_name").find(c.container), std::string::npos)
+        << exporttest::ProbeFormat(output, "format_name");
+    EXPECT_EQ(mediatest::ProbeStream(output, "v:0", "codec_name"), c.codec);
+    const std::string frames =
+        qmtest::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                         "-show_entries", "stream=nb_read_frames", "-of", "default=nw=1:nk=1",
+                         output})
+            .out;
+    EXPECT_EQ(frames.substr(0, frames.find('\n')), c.frames);
+  }
+}
+
 TEST_F(BatchJobs, AnEmptyListConvertsNothingButSavesTheBatchFile) {
   OutputTo(dir.file("out"));
   snprintf(data.batchFileSavePath, sizeof data.batchFileSavePath, "%s", dir.file("saved.qmb").c_str());
