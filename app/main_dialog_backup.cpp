@@ -7,10 +7,10 @@
 #include "app/backup_project_to_folder.h"
 #include "app/main_dialog.h"
 #include "llib/gui/file_browse.h"
+#include "llib/gui/text_edit_dialog.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "project/project.h"
-#include "ui/text_entry_dialogs.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool MainDialog::ChooseBackupFile(LFilePathBuffer& path, LFilePathBuffer& folder
 bool MainDialog::AskBackupName(std::string& name) {
   char text[260];
   snprintf(text, sizeof text, "%s", name.c_str());
-  if (!QMTextEdit(text, "Backup project", this, "OK", "Backup project file name", "finalise_backupproject"))
+  if (!LTextEdit(text, "Backup project", GetWindowRef(), "Backup project file name", "finalise_backupproject"))
     return false;
   name = text;
   return true;

@@ -403,11 +403,11 @@ TEST_F(InstalledStages, AllSevenStagesInOneChainPlayToAWave) {
   std::vector<int> got = soundtest::ReadAll(fitted, 88200, 8192);
   int loudest = 0;
   for (int v : got) loudest = std::max(loudest, std::abs(v));
-  EXPECT_LE(loudest, kLSoundMaxSample16);
-  EXPECT_GT(loudest, kLSoundMaxSample16 / 2);
+  EXPECT_LE(loudest, kLSoundFullScale);
+  EXPECT_GT(loudest, kLSoundFullScale / 2);
   std::vector<int> unlimited = soundtest::ReadAll(open(), 88200, 8192);
   int beyond = 0;
-  for (int v : unlimited) beyond += std::abs(v) > kLSoundMaxSample16;
+  for (int v : unlimited) beyond += std::abs(v) > kLSoundFullScale;
   EXPECT_GT(beyond, 0);  // the limiter had work to do
 
   {

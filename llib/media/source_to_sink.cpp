@@ -18,7 +18,7 @@ constexpr int kBlocks = 10;
 LSoundSource LFitSourceToSink(const LSoundSource& input, const LSoundSink& sink) {
   LSoundSource source = input;
   LSPConvertSourceRateChannels(sink.GetSampleRate(), sink.GetChannels(), source);
-  return LSPPeakLimit(kLSoundMaxSample16).OpenSource(source);
+  return LSPPeakLimit(kLSoundFullScale).OpenSource(source);
 }
 
 LProcessResult Process(LProcessInterface& progress, LPRSourceToSink& job) {

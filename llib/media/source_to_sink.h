@@ -1,9 +1,8 @@
 // The copy pump: the long operation that copies the whole of a source of known length
 // into a sink (saving a clip's sound, importing a sound file, writing decoded audio).
-// The source is brought to the sink's rate and channels and limited to 16-bit full scale
-// first; optional edge fades blend its first and last tenth of a second (at most a tenth
-// of its length) with a second source, silence unless set. Closing the sink is the
-// caller's.
+// The source is brought to the sink's rate and channels and limited to full scale first;
+// optional edge fades blend its first and last tenth of a second (at most a tenth of its
+// length) with a second source, silence unless set. Closing the sink is the caller's.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +31,8 @@ public:
 // 0 completed, 1 stopped (after the current read or write), 2 a failed source or sink.
 LProcessResult Process(LProcessInterface& progress, LPRSourceToSink& job);
 
-// The source at the sink's rate and channel count, limited to 0x7FFF0 where it could
-// exceed it: what both pumps write.
+// The source at the sink's rate and channel count, limited to full scale (0x80000) where
+// it could exceed it: what both pumps write. A 16-bit sink clips only the top half step,
+// as other converters do; a limit at 16-bit positive full scale took every sample near a
+// peak at 1.0 a step down.
 LSoundSource LFitSourceToSink(const LSoundSource& source, const LSoundSink& sink);

@@ -77,7 +77,7 @@ TEST(SourceToSink, ConvertsToTheSinksRateAndChannels) {
   EXPECT_NEAR(sink->samples[10000], 50000, 600);  // (L + R) / 2
 }
 
-TEST(SourceToSink, LimitsPeaksTo16BitFullScale) {
+TEST(SourceToSink, LimitsPeaksToFullScale) {
   std::vector<int> loud = soundtest::Sine(48000, 2, 0x100000, 440.0 / 48000);
   auto* sink = new VectorSink(48000, 2);
   LPRSourceToSink job("Loud", LSoundSource(new VectorSource(48000, 2, kLSoundMaxSampleMix, loud)),
@@ -86,8 +86,8 @@ TEST(SourceToSink, LimitsPeaksTo16BitFullScale) {
   EXPECT_EQ(Process(progress, job), kLProcessCompleted);
   ASSERT_EQ(sink->samples.size(), loud.size());
   int peak = GetBufferPeak(sink->samples.data(), 48000, 2);
-  EXPECT_LE(peak, kLSoundMaxSample16);
-  EXPECT_GT(peak, kLSoundMaxSample16 - 0x400);
+  EXPECT_LE(peak, kLSoundFullScale);
+  EXPECT_GT(peak, kLSoundFullScale - 0x400);
 }
 
 // Edge fades: a tenth of a second, at most a tenth of the length, from and into silence.
@@ -149,7 +149,7 @@ TEST(SourceToSink, WritesAMonoWaveAt22050FromAStereoFileAt44100) {
 }
 
 // Python's wave module reads the written file: the peaks of a source declared at 0x200000
-// that reaches 0x100000 are brought to 16-bit full scale, 0x7FFF0 (32767 in the file).
+// that reaches 0x100000 are brought to full scale, 0x80000 (32767 and -32768 in the file).
 TEST(SourceToSink, LoudSourcesAreWrittenWithinFullScale) {
   if (!qmtest::RequireTool("python3")) return;
   qmtest::TempDir dir;
@@ -174,7 +174,7 @@ print(w.getnframes(), max(samples), -min(samples))
   EXPECT_EQ(frames, 48000);
   EXPECT_LE(high, 32767);
   EXPECT_GE(high, 32700);
-  EXPECT_LE(low, 32767);
+  EXPECT_LE(low, 32768);
   EXPECT_GE(low, 32700);
 }
 
@@ -203,6 +203,33 @@ TEST(SourceToSink, ALoudToneInFloatsIsLimitedToFullScaleAsSoxNormalisesIt) {
   }
   EXPECT_GE(peak, 32767);
   EXPECT_LE(apart, 2);
+}
+
+// A float tone at 0 dBFS, copied into a 16-bit WAVE file, is what sox's conversion makes
+// of it, sample for sample (sox clips the top half step). Its peaks at 1.0 set off a
+// limiter held to 16-bit positive full scale, 0x7FFF0: every sample near them came a step
+// low (132,000 of its 192,000).
+TEST(SourceToSink, AToneAtFullScaleIsCopiedAsSoxConvertsIt) {
+  qmtest::TempDir dir;
+  const std::string in = dir.file("in.wav"), ours = dir.file("ours.wav"), theirs = dir.file("theirs.wav");
+  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", "-n", "-r", "48000", "-b", "32", "-e", "floating-point", "-c", "2", in,
+                                 "synth", "2", "sine", "1000"}));
+  ASSERT_TRUE(wavetest::RunTool({"sox", "-D", in, "-b", "16", theirs}));
+  {
+    LPRSourceToSink job("Saving", LWaveFile::OpenSource(in.c_str()), LWaveFile::OpenSinkPCM(ours.c_str(), 48000, 2, 16),
+                        false);
+    RecordingProgress progress;
+    EXPECT_EQ(Process(progress, job), kLProcessCompleted);
+  }
+  const std::vector<int16_t> a = wavetest::Values<int16_t>(wavetest::FFmpegDecode(ours, "s16le")),
+                             b = wavetest::Values<int16_t>(wavetest::FFmpegDecode(theirs, "s16le"));
+  ASSERT_EQ(a.size(), b.size());
+  int differing = 0, apart = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    differing += a[i] != b[i];
+    apart = std::max(apart, std::abs(a[i] - b[i]));
+  }
+  EXPECT_EQ(differing, 0) << "at most " << apart << " steps apart";
 }
 
 int* RefuseTenBlocks(size_t samples) {
