@@ -196,6 +196,9 @@ void QMSubtitlesDialog::InitDialog() {
   const LKeyToCommandMap* keys = KeyMap(keyCount);
   toolItems_ = ToolBarTable();
   SetToolBar(*this, toolItems_.data(), toolItems_.size(), keys, keyCount);
+  int menuCount = 0;
+  const LMenuItem* menu = MenuTable(menuCount);
+  SetMenu(menu, menuCount, keys, keyCount);
   if (GetWorkingSequence() == nullptr) {
     PostCommand(kLCommandCancel);
     return;
@@ -254,6 +257,7 @@ void QMSubtitlesDialog::InitDialog() {
   FillList();
   if (LVGetCount(kList) > 0) LVSetCurSel(kList, 0);
   SetToolBarItemCheck(kCmShow, showSubtitles_);
+  CheckMenuItem(kCmShow, showSubtitles_);
   SetFocus(kText);
   initialised_ = true;
   TimerSet(kTimerStart, 100);
@@ -689,6 +693,7 @@ void QMSubtitlesDialog::CmShow() {
   showSubtitles_ = !showSubtitles_;
   sequence->subtitlesShown = showSubtitles_;
   SetToolBarItemCheck(kCmShow, showSubtitles_);
+  CheckMenuItem(kCmShow, showSubtitles_);
   UpdatePreview();
 }
 

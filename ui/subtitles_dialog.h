@@ -90,6 +90,7 @@ public:
   static constexpr const char* kSection = "SubtitlesDialog";
   static constexpr const char* kTypeHereTip = "Type here to set the text of your new subtitle.";
 
+  static const LMenuItem* MenuTable(int& count);
   static std::vector<LToolBar::ToolBarItem> ToolBarTable();
   static const LKeyToCommandMap* KeyMap(int& count);
 

@@ -1,6 +1,8 @@
-// The subtitles editor's furniture: the toolbar, which commands are enabled, the placement of
-// the style column, the preview, the text box and the list, the keys and the mouse wheel.
+// The subtitles editor's furniture: the menu bar, the toolbar, which commands are enabled, the
+// placement of the style column, the preview, the text box and the list, the keys and the mouse
+// wheel.
 #include <algorithm>
+#include <iterator>
 
 #include "project/project.h"
 #include "project/subtitle_clip.h"
@@ -25,6 +27,30 @@ std::vector<LToolBar::ToolBarItem> QMSubtitlesDialog::ToolBarTable() {
       Item{6, 0, 0, nullptr, "", ""},
       Item{8, kCmShow, 528, "Show", "Show", "Show subtitles on sequence output"},
   };
+}
+
+const LMenuItem* QMSubtitlesDialog::MenuTable(int& count) {
+  static const LMenuItem kMenu[] = {
+      {-1, "File"},
+      {kCmLoad, "Load SSA or SRT File..."},
+      {kCmSaveSSA, "Save SSA File..."},
+      {kCmSaveSRT, "Save SRT File..."},
+      {-1, nullptr},
+      {-1, "Edit"},
+      {kCmAdd, "Add Subtitle"},
+      {kCmDelete, "Delete Selected Subtitles"},
+      {kCmMoveUp, "Move Subtitle Up"},
+      {kCmMoveDown, "Move Subtitle Down"},
+      {0, nullptr},
+      {kCmUndo, "Undo"},
+      {kCmRedo, "Redo"},
+      {-1, nullptr},
+      {-1, "View"},
+      {-kCmShow, "Show"},
+      {-1, nullptr},
+  };
+  count = int(std::size(kMenu));
+  return kMenu;
 }
 
 void QMSubtitlesDialog::LayoutControls(int width, int height) {
@@ -78,6 +104,7 @@ void QMSubtitlesDialog::EnableControls() {
   if (!initialised_ || GetWorkingSequence() == nullptr) return;
   const auto enable = [this](int id, bool on) {
     EnableToolBarItem(id, on);
+    EnableMenuItem(id, on);
     enabled_[id] = on;
   };
   const int selected = LVGetSelCount(kList), count = LVGetCount(kList);
@@ -89,7 +116,8 @@ void QMSubtitlesDialog::EnableControls() {
   EnableControl(kMargins, enabled_[kMargins]);
   enable(kCmShow, count > 0);
   enable(kCmSave, count > 0);
-  enabled_[kCmSaveSSA] = enabled_[kCmSaveSRT] = count > 0;
+  enable(kCmSaveSSA, count > 0);
+  enable(kCmSaveSRT, count > 0);
   bool up = false, down = false;
   if (selected == 1) {
     const int row = LVGetCurSel(kList);

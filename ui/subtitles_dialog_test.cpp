@@ -26,6 +26,9 @@
 #include "ui/subtitle_file_details_dialog.h"
 #include "ui/test_dialog_support.h"
 // After the library's headers: Qt's "slots" would otherwise stand for nothing in them.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include "export/test_alert.h"
 #include "llib/gui/test_control_window.h"
 
@@ -66,6 +69,67 @@ std::vector<std::string> CommandLines(const std::string& command) {
   }
   ::pclose(pipe);
   return lines;
+}
+
+// The editor's menu bar item by item: "Menu: text id", "Menu: -" for a separator, a check
+// mark as " [x]".
+std::vector<std::string> MenuListing(ui::Menu* bar) {
+  std::vector<std::string> lines;
+  for (int m = 1; bar != nullptr && m <= bar->GetItemCount(); ++m) {
+    const ui::Menu* menu = bar->GetItemSubmenu(m);
+    if (menu == nullptr) continue;
+    for (int i = 1; i <= menu->GetItemCount(); ++i) {
+      std::string line = bar->GetItemText(m) + ": ";
+      if (menu->IsSeparator(i)) {
+        line += "-";
+      } else {
+        line += menu->GetItemText(i) + " " + std::to_string(menu->GetItemCommand(i));
+        if (menu->GetItemMark(i) != ui::MenuMark::kNone) line += " [x]";
+      }
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+QMenuBar* BarOf(QMSubtitlesDialog& d) {
+  return ui::NativeWidget(d.GetWindowRef())->findChild<QMenuBar*>();
+}
+
+// The item of the bar's menu as the user sees it with the menu open; null when there is none.
+QAction* ShownItem(QMSubtitlesDialog& d, const QString& title, const QString& text) {
+  QMenuBar* bar = BarOf(d);
+  if (bar == nullptr) return nullptr;
+  for (QAction* entry : bar->actions()) {
+    QMenu* menu = entry->menu();
+    if (menu == nullptr || entry->text() != title) continue;
+    if (!menu->isVisible()) {
+      menu->popup(QPoint(0, 0));
+      ui::test::RunMainLoopUntil([&] { return menu->isVisible(); }, 5000);
+    }
+    for (QAction* item : menu->actions())
+      if (item->text().section('\t', 0, 0) == text) return item;
+  }
+  return nullptr;
+}
+
+// Whether the item is enabled in the open menu, which is closed again.
+bool ShownEnabled(QMSubtitlesDialog& d, const QString& title, const QString& text) {
+  QAction* item = ShownItem(d, title, text);
+  const bool enabled = item != nullptr && item->isEnabled();
+  if (item != nullptr) qobject_cast<QMenu*>(item->parent())->hide();
+  return enabled;
+}
+
+// Chooses the item as the user would; false when it is missing or disabled.
+bool Choose(QMSubtitlesDialog& d, const QString& title, const QString& text) {
+  QAction* item = ShownItem(d, title, text);
+  if (item == nullptr || !item->isEnabled()) return false;
+  QMenu* menu = qobject_cast<QMenu*>(item->parent());
+  item->trigger();
+  menu->hide();
+  ui::test::RunPendingEvents();
+  return true;
 }
 
 class SubtitlesDialogTest : public qmtest::ModalWindowTest {
@@ -510,3 +574,117 @@ TEST_F(SubtitlesDialogTest, MarginsDeleteAndShowChangeOnlyTheWorkingCopy) {
 
 }  // namespace
 
+namespace {
+
+TEST_F(SubtitlesDialogTest, TheMenuBarHoldsTheEditorsCommandsAboveTheToolbar) {
+  Editor dialog(project_, services_, nullptr, nullptr);
+  std::vector<std::string> listing;
+  QStringList titles;
+  int barBottom = -1, contentTop = -1;
+  Run(dialog, [&](QMSubtitlesDialog& d) {
+    listing = MenuListing(d.GetMenuBar());
+    if (QMenuBar* bar = BarOf(d)) {
+      for (QAction* action : bar->actions()) titles << action->text();
+      barBottom = bar->geometry().bottom();
+      contentTop = ui::NativeWidget(d.GetWindowRef()->GetContentView())->geometry().top();
+    }
+    qmtest::ClickControl(d, kLCommandCancel);
+  });
+  const std::string help = std::to_string(kLCommandHelp);
+  EXPECT_EQ(listing, (std::vector<std::string>{
+                         "File: Load SSA or SRT File... 3111",
+                         "File: Save SSA File... 3008",
+                         "File: Save SRT File... 3009",
+                         "File: -",
+                         "File: Close 801",
+                         "Edit: Add Subtitle 3113",
+                         "Edit: Delete Selected Subtitles 3109",
+                         "Edit: Move Subtitle Up 3114",
+                         "Edit: Move Subtitle Down 3115",
+                         "Edit: -",
+                         "Edit: Undo 3116",
+                         "Edit: Redo 3117",
+                         "View: Show 3118 [x]",
+                         "Help: Qumara Video Editor Help " + help,
+                         "Help: -",
+                         "Help: Qumara Home Page 9005",
+                         "Help: Technical Support Page 9006",
+                         "Help: -",
+                         "Help: About Qumara Video Editor Free 9090",
+                     }));
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Help"}));
+  EXPECT_LT(barBottom, contentTop) << "the bar stands above the window's content";
+}
+
+// What the open menus show follows the selection, the list and the undo history, and a
+// choice runs the same command as the toolbar.
+TEST_F(SubtitlesDialogTest, MenuItemsFollowTheSelectionAndRunTheEditorsCommands) {
+  Editor dialog(project_, services_, nullptr, nullptr);
+  struct Case {
+    std::vector<int> rows;
+    bool remove, up, down;
+  } cases[] = {
+      {{}, false, false, false},
+      {{0}, true, false, true},
+      {{1}, true, true, false},
+      {{0, 1}, true, false, false},
+  };
+  std::vector<std::string> wrong;
+  int rowsAfterAdd = 0, rowsAfterUndo = 0, rowsAfterRedo = 0;
+  bool undoAtStart = true, undoAfterAdd = false, redoAfterUndo = false, showAfter = true,
+       showMarked = true;
+  bool saveWithRows = false, saveWhenEmpty = true, showWhenEmpty = true, added = false;
+  EXPECT_TRUE(Run(dialog, [&](QMSubtitlesDialog& d) {
+    for (const Case& c : cases) {
+      SelectRows(d, c.rows);
+      const bool seen[] = {ShownEnabled(d, "Edit", "Delete Selected Subtitles"),
+                           ShownEnabled(d, "Edit", "Move Subtitle Up"),
+                           ShownEnabled(d, "Edit", "Move Subtitle Down")};
+      if (seen[0] != c.remove || seen[1] != c.up || seen[2] != c.down)
+        wrong.push_back(std::to_string(c.rows.size()) + " rows from " +
+                        (c.rows.empty() ? "-" : std::to_string(c.rows[0])));
+    }
+    undoAtStart = ShownEnabled(d, "Edit", "Undo");
+    saveWithRows =
+        ShownEnabled(d, "File", "Save SSA File...") && ShownEnabled(d, "File", "Save SRT File...");
+    // Add with a subtitle shown empties the text box; what is typed next is a new subtitle.
+    SelectRows(d, {0});
+    added = Choose(d, "Edit", "Add Subtitle");
+    qmtest::TypeInto(d, D::kText, "From the menu", false);
+    rowsAfterAdd = d.LVGetCount(D::kList);
+    undoAfterAdd = ShownEnabled(d, "Edit", "Undo");
+    Choose(d, "Edit", "Undo");
+    rowsAfterUndo = d.LVGetCount(D::kList);
+    redoAfterUndo = ShownEnabled(d, "Edit", "Redo");
+    Choose(d, "Edit", "Redo");
+    rowsAfterRedo = d.LVGetCount(D::kList);
+    Choose(d, "View", "Show");
+    showAfter = d.IsShowingSubtitles();
+    if (QAction* show = ShownItem(d, "View", "Show")) {
+      showMarked = show->isChecked();
+      qobject_cast<QMenu*>(show->parent())->hide();
+    }
+    d.LVSelectAll(D::kList);
+    d.CmDelete(false);
+    saveWhenEmpty =
+        ShownEnabled(d, "File", "Save SSA File...") || ShownEnabled(d, "File", "Save SRT File...");
+    showWhenEmpty = ShownEnabled(d, "View", "Show");
+    qmtest::ClickControl(d, kLCommandOk);
+  }));
+  EXPECT_EQ(wrong, std::vector<std::string>{})
+      << "Delete, Move Up and Move Down for these selections";
+  EXPECT_FALSE(undoAtStart);
+  EXPECT_TRUE(saveWithRows);
+  EXPECT_TRUE(added);
+  EXPECT_EQ(rowsAfterAdd, 3);
+  EXPECT_TRUE(undoAfterAdd);
+  EXPECT_EQ(rowsAfterUndo, 2) << "Undo takes the new subtitle back";
+  EXPECT_TRUE(redoAfterUndo);
+  EXPECT_EQ(rowsAfterRedo, 3);
+  EXPECT_FALSE(showAfter);
+  EXPECT_FALSE(showMarked) << "the item shows the state";
+  EXPECT_FALSE(saveWhenEmpty);
+  EXPECT_FALSE(showWhenEmpty);
+}
+
+}  // namespace

@@ -53,6 +53,7 @@ void LFrameWindow::Close(int code) {
 void LFrameWindow::FrameWindowDestroy() {
   if (*settingsName_ != 0)
     WindowSizeSettingsStore(settingsName_);
+  RemoveMenuBar();
 }
 
 void LFrameWindow::_LayoutBase(int& x, int& y, int& width, int& height) {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "llib/gui/key_handler.h"
+#include "llib/gui/main_menu.h"
 #include "llib/gui/resizable_dialog.h"
 #include "llib/gui/tool_bar.h"
 
 // The key handler comes with the resizable dialog's key dialog.
 class LFrameWindow : public LResizableDialog, public LToolBar {
 public:
+  ~LFrameWindow() override;
   // Sizes in character units; the last argument is not used. Nothing when the window
   // exists already.
   bool Open(WindowRef parent, const char* name, int width, int height, int minimumWidth, int minimumHeight,
@@ -29,6 +31,15 @@ public:
   void _LayoutBase(int& x, int& y, int& width, int& height) override;
   virtual void SetToolBar(LWindow& host, const ToolBarItem* items, unsigned long count, const LKeyToCommandMap* keys,
                           unsigned long keyCount);
+  // The window's own menu bar, built from the table (LMenuItem entries) with the key map's
+  // shortcuts, then the items every tool window has: Close ends File, and a Help menu.
+  // Items answer the window's menu-item operations below by command id.
+  virtual void SetMenu(const LMenuItem* items, int count, const LKeyToCommandMap* keys,
+                       int keyCount);
+  platform::ui::Menu* GetMenuBar() const { return menuBar_; }
+  using LWindow::CheckMenuItem;
+  void EnableMenuItem(int id, bool enable) override;
+  void CheckMenuItem(int id, bool on) override;
   virtual int EvMouseWheelMsg(int, int, int) { return 0; }
   virtual int EvMouseHWheelMsg(int, int, int) { return 0; }
 
@@ -45,7 +56,11 @@ public:
 private:
   bool Prepare(WindowRef parent, const char* name, int width, int height, int minimumWidth, int minimumHeight);
 
+  void AddStandardMenuItems();
+  void RemoveMenuBar();
+
   const char* settingsName_ = "";
+  platform::ui::Menu* menuBar_ = nullptr;
 };
 
 // Unless the section already holds "X": a rectangle 80 % of the window's frame, centred in

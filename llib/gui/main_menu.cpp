@@ -1,7 +1,9 @@
 #include "llib/gui/main_menu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "llib/gen/menu_item_text.h"
 #include "llib/gui/menu_event_handler.h"
@@ -54,8 +56,8 @@ bool WalkItems(Menu* menu, Act&& act, int depth = 0) {
 }
 
 template <class Act>
-void ForEachItemWithId(int id, Act&& act) {
-  WalkItems(&platform::ui::MenuBar(), [&](Menu* menu, int index) {
+void ForEachItemWithId(Menu* root, int id, Act&& act) {
+  WalkItems(root, [&](Menu* menu, int index) {
     if (!menu->IsSeparator(index) || id != 0) {
       if (menu->GetItemCommand(index) == static_cast<uint32_t>(id))
         act(menu, index);
@@ -191,8 +193,32 @@ Menu* LMainMenu::FindItem(int id, int* index) {
   return found;
 }
 
+void LMenuTreeEnableItem(Menu* root, int id, bool enable) {
+  ForEachItemWithId(root, id, [&](Menu* menu, int index) { menu->SetItemEnabled(index, enable); });
+}
+
+void LMenuTreeCheckItem(Menu* root, int id, bool checked) {
+  ForEachItemWithId(root, id, [&](Menu* menu, int index) {
+    menu->SetItemMark(index,
+                      checked ? platform::ui::MenuMark::kCheck : platform::ui::MenuMark::kNone);
+  });
+}
+
+void LMenuTreeDispose(Menu* root) {
+  std::vector<Menu*> menus;
+  WalkItems(root, [&](Menu* menu, int index) {
+    if (Menu* sub = menu->GetItemSubmenu(index)) menus.push_back(sub);
+    return false;
+  });
+  // A menu may stand under two items: each goes once.
+  for (size_t i = 0; i < menus.size(); ++i)
+    if (std::find(menus.begin(), menus.begin() + i, menus[i]) == menus.begin() + i)
+      menus[i]->Dispose();
+  if (Menu::IsValid(root)) root->Dispose();
+}
+
 void LMainMenu::EnableMenuItem(int id, bool enable) {
-  ForEachItemWithId(id, [&](Menu* menu, int index) { menu->SetItemEnabled(index, enable); });
+  LMenuTreeEnableItem(&platform::ui::MenuBar(), id, enable);
 }
 
 void LMainMenu::EnableMenuItemList(const int* ids, bool enable) {
@@ -210,9 +236,7 @@ void LMainMenu::EnableMenuItemRange(int first, int last, bool enable) {
 }
 
 void LMainMenu::CheckMenuItem(int id, bool checked) {
-  ForEachItemWithId(id, [&](Menu* menu, int index) {
-    menu->SetItemMark(index, checked ? platform::ui::MenuMark::kCheck : platform::ui::MenuMark::kNone);
-  });
+  LMenuTreeCheckItem(&platform::ui::MenuBar(), id, checked);
 }
 
 namespace {
@@ -224,7 +248,8 @@ void MarkOneOf(int first, int last, int id, platform::ui::MenuMark mark) {
       menu->SetItemMark(index, platform::ui::MenuMark::kNone);
     return false;
   });
-  ForEachItemWithId(id, [&](Menu* menu, int index) { menu->SetItemMark(index, mark); });
+  ForEachItemWithId(&platform::ui::MenuBar(), id,
+                    [&](Menu* menu, int index) { menu->SetItemMark(index, mark); });
 }
 
 }  // namespace
@@ -237,7 +262,8 @@ void LMainMenu::CheckMenuRadioItem(int first, int last, int id) {
 
 void LMainMenu::SetMenuTitle(int id, const char* text) {
   std::string prepared = Prepared(text);
-  ForEachItemWithId(id, [&](Menu* menu, int index) { menu->SetItemText(index, prepared); });
+  ForEachItemWithId(&platform::ui::MenuBar(), id,
+                    [&](Menu* menu, int index) { menu->SetItemText(index, prepared); });
 }
 
 void LMainMenu::RemoveMenuItem(int id) {

@@ -39,6 +39,11 @@ void LMenuAddItem(platform::ui::Menu* menu, int id, const char* text, const LKey
 platform::ui::Menu* LMenuFindByCaption(platform::ui::Menu* menu, const char* caption);
 // The first key-map entry with the command; null when none.
 const LKeyToCommandMap* LMenuFindKey(int command, const LKeyToCommandMap* keyMap, int keyCount);
+// Every item with the command in the menu and its submenus, depth first.
+void LMenuTreeEnableItem(platform::ui::Menu* root, int id, bool enable);
+void LMenuTreeCheckItem(platform::ui::Menu* root, int id, bool checked);
+// The menu and every menu under it.
+void LMenuTreeDispose(platform::ui::Menu* root);
 
 class LMainMenu {
 public:
@@ -99,7 +104,8 @@ public:
   static int AddMenu(platform::ui::Menu* menu, const char* title, platform::ui::Menu* submenu);
 };
 
-// Windows other than the main window have no menu bar of their own.
+// The main window's menu bar is the application's; a tool window builds its own bar
+// (LFrameWindow::SetMenu). This container keeps no bar.
 class LMenuContainer {
 public:
   static void SetMenu(LWindow* /*window*/, const LMenuItem* /*items*/, int /*count*/,

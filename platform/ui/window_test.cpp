@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
+#include <utility>
 #include <vector>
 
 #include "platform/ui/menu.h"
@@ -92,6 +96,62 @@ TEST_F(WindowTest, AClickIsToldInContentPointsBelowTheMenuBar) {
   const Point origin = pane->GetOriginInContent();
   EXPECT_EQ(presses[0].x - origin.x, 5);
   EXPECT_EQ(presses[0].y - origin.y, 7) << "the same point the view's own handlers expect";
+}
+
+// A tool window's own bar stands beside the application's bar in the main window, and its
+// choices go to it alone.
+TEST_F(WindowTest, AWindowsOwnMenuBarSendsItsChoicesToThatWindowOnly) {
+  Window* main = Make(kDocumentWindowClass, {40, 60, 320, 240});
+  Window* tool = Make(kDocumentWindowClass, {400, 60, 320, 240});
+  Menu* file = Menu::Create();
+  file->AppendItem("Open", 1);
+  Menu& appBar = MenuBar();
+  const int appIndex = appBar.AppendItem("File", 0);
+  appBar.SetItemSubmenu(appIndex, file);
+  Menu* own = Menu::Create();
+  Menu* edit = Menu::Create();
+  edit->AppendItem("Add", 2);
+  own->SetItemSubmenu(own->AppendItem("Edit", 0), edit);
+  ShowMenuBarIn(main);
+  ShowOwnMenuBarIn(tool, own);
+  main->Show();
+  tool->Show();
+  std::vector<std::pair<Window*, uint32_t>> commands;
+  for (Window* window : {main, tool})
+    window->InstallHandler(
+        {{kEventClassCommand, kEventCommandProcess}}, [&commands, window](Event& event) {
+          CommandRecord command;
+          if (event.GetCommand(&command) && (command.attributes & kCommandFromMenu) != 0)
+            commands.emplace_back(window, command.commandID);
+          return EventStatus::kHandled;
+        });
+  QStringList titles;
+  QMenuBar* strip = NativeWidget(tool)->findChild<QMenuBar*>();
+  if (strip != nullptr) {
+    for (QAction* action : strip->actions()) titles << action->text();
+    QMenu* menu = strip->actions().at(0)->menu();
+    menu->popup(QPoint(0, 0));
+    test::RunMainLoopUntil([&] { return menu->isVisible(); }, 5000);
+    menu->actions().at(0)->trigger();
+    menu->hide();
+    test::RunMainLoopUntil([&] { return !commands.empty(); }, 5000);
+  }
+  const bool mainKeepsItsBar =
+      GetMenuBarWindow() == main && NativeWidget(main)->findChild<QMenuBar*>() != nullptr;
+  const Rect content = tool->GetContentBounds();
+  ShowOwnMenuBarIn(tool, nullptr);
+  const bool taken = NativeWidget(tool)->findChild<QMenuBar*>() == nullptr;
+  const Rect after = tool->GetContentBounds();
+  ShowMenuBarIn(nullptr);
+  appBar.DeleteItem(appIndex);
+  file->Dispose();
+  edit->Dispose();
+  own->Dispose();
+  EXPECT_EQ(titles, QStringList{"Edit"});
+  EXPECT_EQ(commands, (std::vector<std::pair<Window*, uint32_t>>{{tool, 2}}));
+  EXPECT_TRUE(mainKeepsItsBar);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(after, content) << "the content keeps its place when the bar goes";
 }
 
 TEST_F(WindowTest, ShowingAndHidingAreToldInOrder) {
