@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "llib/effects/transition_catalogue.h"
+#include "llib/effects/transition_dialogs.h"
 #include "llib/sys/user_setting_values.h"
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
@@ -319,6 +320,37 @@ TEST(EditCommandsTransitions, CancelledDialogsChangeNothing) {
   g.commands.CmTransitionSet(1, 0);
   EXPECT_FALSE(g.Project().CanUndo(1));
   EXPECT_TRUE(g.reporting.calls.empty());
+}
+
+// The menu's properties reach the dialog of the transition's own type, bounded by the room
+// at the clip's cut; what it confirms is kept without an undo step.
+TEST(EditCommandsTransitions, PropertiesOpenTheTypesOwnDialog) {
+  struct ZoomDialog : LVideoTransitionPropertiesDialogs {
+    bool ZoomOpen(LWindow*, LVideoTransitionZoomProperties&, int& duration, int maximum) override {
+      shownMaximum = maximum;
+      duration = 1400;
+      return true;
+    }
+    int shownMaximum = -1;
+  } dialog;
+  LVideoTransitionSetPropertiesDialogs(&dialog);
+  Fixture f;
+  const uint32_t a = f.Put(0, 5000), b = f.Put(5000, 5000);
+  f.Put(10000, 5000);
+  for (uint32_t clip : {a, b}) {
+    LPtr<QMTransitionBase> zoom = QMTransitionCreate(34);
+    zoom->durationa = zoom->durationb = 300;
+    f.Track().SetTransition(clip, zoom);
+  }
+  f.Select({a});
+  const uint32_t steps = f.Project().GetUndoRedoCount();
+  f.commands.hTransitionButtonClip = b;  // the button's clip goes before the selection
+  f.commands.CmTransitionProperties();
+  LVideoTransitionSetPropertiesDialogs(nullptr);
+  EXPECT_EQ(dialog.shownMaximum, GetMaxTransitionDuration(f.Sequence(), b));
+  EXPECT_EQ(f.Halves({a, b}), "300/300 700/700");
+  EXPECT_EQ(f.Project().GetUndoRedoCount(), steps);
+  EXPECT_EQ(f.commands.hTransitionButtonClip, 0u);
 }
 
 TEST(EditCommandsTransitions, TheSavedFileHoldsTheHalves) {

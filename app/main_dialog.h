@@ -641,7 +641,7 @@ protected:
   virtual QMViewRect GetPaneRect(QMWheelTarget pane);
   virtual void DeliverWheel(QMWheelTarget pane, int x, int y, int delta, bool horizontal);
   virtual bool IsEffectsPopupOpen() { return effectsPopup_ != nullptr; }
-  virtual bool IsPreviewTextPopupOpen() { return false; }
+  virtual bool IsPreviewTextPopupOpen();
   virtual int GetToolbarTab() { return currentTabId_; }
   virtual void ShowInfoBarNote(const char* text, const char* button);
   virtual void HideInfoBarNote();

@@ -37,6 +37,11 @@ QMClipPreview* MainDialog::GetClipPreviewPane() {
   return clipPreview_.HasInstances() ? dynamic_cast<QMClipPreview*>(&*clipPreview_) : nullptr;
 }
 
+bool MainDialog::IsPreviewTextPopupOpen() {
+  QMClipPreview* pane = GetClipPreviewPane();
+  return pane != nullptr && pane->GetControlPanel().IsTextPopupWindowOpen();
+}
+
 QMClipPreview* MainDialog::GetSequencePreviewPane() {
   return sequencePreview_.HasInstances() ? dynamic_cast<QMClipPreview*>(&*sequencePreview_) : nullptr;
 }

@@ -16,6 +16,7 @@
 #include "llib/unix/process_interface_void.h"
 #include "project/clip_blank.h"
 #include "project/clip_sound.h"
+#include "project/clip_text.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
 #include "project/sequence.h"
@@ -272,6 +273,13 @@ public:
   // A bins' count below 0 reads the real bins.
   int GetBinsSelectedCount() override { return binsCount >= 0 ? binsCount : MainDialog::GetBinsSelectedCount(); }
   uint32_t GetBinsCurrentItem() override { return binsCount >= 0 ? binsCurrent : MainDialog::GetBinsCurrentItem(); }
+  using MainDialog::GetClipPreviewPane;
+  using MainDialog::OpenInClipPreview;
+  // A notch over the middle of the clip preview: 1 when a pane took it.
+  int WheelOverClipPreview() {
+    const QMViewRect r = GetPaneRect(QMWheelTarget::kClipPreview);
+    return EvMouseWheelMsg(r.left + r.width / 2, r.top + r.height / 2, 3);
+  }
   std::function<void(RunningViews&)> beforeLoop;
   int binsCount = -1;
   uint32_t binsCurrent = 0;
@@ -369,6 +377,53 @@ TEST_F(ViewsRunning, WithNothingSelectedAClipStillProcessingSaysSo) {
   ASSERT_EQ(statuses.size(), std::size(cases));
   for (size_t i = 0; i < statuses.size(); ++i)
     EXPECT_EQ(statuses[i], cases[i].status) << cases[i].processing << " " << cases[i].timelineSelection;
+}
+
+// While the clip preview's text pop-up is open the wheel is not the main window's, as while
+// the effects pop-up is; once it closes the pane under the pointer takes it again.
+TEST_F(ViewsRunning, AnOpenTextPopupOfTheClipPreviewKeepsTheWheel) {
+  struct Popup : QMClipControlPanelTextPopup {
+    void SetText(const LStringLongTemplate<char>&, const QMRichTextSourceSettings&) override {}
+    bool Open(LWindow&, int, int, int, int, int) override { return open = true; }
+    void Close() override { open = false; }
+    bool IsOpen() const override { return open; }
+    void GetRTFText(LStringLongTemplate<char>&) const override {}
+    const QMRichTextSourceSettings& GetSettings() const override { return settings; }
+    bool open = false;
+    QMRichTextSourceSettings settings;
+  };
+  RunningViews w;
+  int whileOpen = -1, afterwards = -1;
+  bool opened = false;
+  w.beforeLoop = [&](RunningViews& window) {
+    qmtest::Later([&] {
+      platform::ui::test::RunMainLoopUntil(
+          [&window] { return window.IsLaunched() && window.IsWindowEnabled(); }, 10000);
+      QMClipText& title = qmtest::AddMedia<QMClipText>(*window.GetData().GetProject(), 4000, "Title");
+      window.OpenInClipPreview(title.handle);
+      QMClipPreview* pane = window.GetClipPreviewPane();
+      if (pane == nullptr) return static_cast<LWindow&>(window).Close(kLCommandCancel);
+      QMClipControlPanel& panel = pane->GetControlPanel();
+      platform::ui::test::RunMainLoopUntil([&panel] { return panel.GetActiveTextClip() != nullptr; }, 5000);
+      Popup* popup = nullptr;
+      panel.SetTextPopupFactory([&popup](QMClipControlPanelTextPopupNotifyee&) {
+        auto made = std::make_unique<Popup>();
+        popup = made.get();
+        return std::unique_ptr<QMClipControlPanelTextPopup>(std::move(made));
+      });
+      panel.CmOpenTextPopup();
+      opened = panel.IsTextPopupWindowOpen();
+      whileOpen = window.WheelOverClipPreview();
+      if (popup != nullptr) popup->open = false;
+      afterwards = window.WheelOverClipPreview();
+      static_cast<LWindow&>(window).Close(kLCommandOk);
+    });
+  };
+  qmtest::ModalWatchdog watchdog(w, 30000);
+  w.Run();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(whileOpen, 0);
+  EXPECT_EQ(afterwards, 1);
 }
 
 // A wheel turned over the sequence window's track headers, sent as Qt sends it, reaches the

@@ -237,4 +237,17 @@ TEST_F(ControlPanelPaneTest, ASoundClipPlaysThroughTheWaveformsSource) {
   pane_->CloseClipAndWait();
 }
 
+// Moving the in or out point moves the waveform's shading of what lies outside them.
+TEST_F(ControlPanelPaneTest, TheWaveformsShadingFollowsTheInAndOutPoints) {
+  pane_->OpenClip(sound_->handle, false);
+  ASSERT_NE(pane_->GetWaveWindow().GetClip(), nullptr);
+  pane_->SetIn(1500);
+  pane_->SetOut(4000);
+  int in = -1, out = -1;
+  EXPECT_TRUE(pane_->GetWaveWindow().GetInOutShading(in, out));
+  EXPECT_EQ(in, 1500);
+  EXPECT_EQ(out, 4000);
+  pane_->CloseClipAndWait();
+}
+
 }  // namespace

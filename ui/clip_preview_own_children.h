@@ -31,6 +31,7 @@ public:
   bool IsWaveVisible() override { return wave_.GetClip() != nullptr; }
   bool WaveHoldsClip() override { return wave_.GetClip() != nullptr; }
   void WaveUpdateCursor(bool playing) override { wave_.UpdateTimelineCursor(playing); }
+  void WaveSetHighlight(int start, int end) override { wave_.SetInOutShading(true, start, end); }
   void WaveUpdate(bool) override { wave_.Update(); }
   bool WaveFadePointAt(int x, int y, int64_t& time) override { return wave_.FadePointAt(x, y, time); }
   void* WaveFadeList() override { return wave_.GetFadeList(); }

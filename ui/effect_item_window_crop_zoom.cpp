@@ -48,6 +48,12 @@ void QMEffectItemWindowCropZoom::InitPanel() {
   }
   positionShown_ = true;
   UiPositionChange();
+  TimerSet(kTimerLayout, kLayoutDelay);
+}
+
+void QMEffectItemWindowCropZoom::EvTimer(int id) {
+  if (id != kTimerLayout) return QMEffectItemWindowRows::EvTimer(id);
+  RelayoutWindow();
 }
 
 void QMEffectItemWindowCropZoom::LayoutPanelControls(int x, int y, int width, int height) {

@@ -17,6 +17,9 @@ public:
   static constexpr QMEffectValueRowIds kX2{4020, 4021, 4022, 5010, 4023, 5009, 6001, 5015};
   static constexpr QMEffectValueRowIds kY2{4030, 4031, 4032, 5012, 4033, 5011, 6003, 5016};
   static constexpr int kAspectLabel = 4035, kNone = 4036, k4By3 = 4037, k16By9 = 4038, kKeepAspect = 4039;
+  // Armed as the panel is built, which is before the dialog has settled its size.
+  static constexpr int kTimerLayout = 5051;
+  static constexpr unsigned kLayoutDelay = 50;
 
   // zoom: the effect is a Zoom, which shows kKeepAspect.
   QMEffectItemWindowCropZoom(LWindow& dialog, int id, LEffectCrop& item, const LVideoTimeLineControl& timeline,
@@ -24,6 +27,7 @@ public:
 
   void InitPanel() override;
   void LayoutPanelControls(int x, int y, int width, int height) override;
+  void EvTimer(int id) override;
   void EvPositionChange(double percent) override;
   void EvWidgetChanged(QMWidgetBase& widget) override;
   void Command(int id, int code) override;

@@ -164,6 +164,22 @@ TEST_F(CropPanel, AKeySetIsForcedIntoTheFrameKeepingWhichCornerIsLesser) {
   EXPECT_EQ(y2.value, 40);
 }
 
+// The panel is built before the dialog has settled its size: a moment later it lays itself
+// out again, whatever moved its controls meanwhile.
+TEST_F(CropPanel, ThePanelLaysItselfOutAgainAMomentAfterItIsBuilt) {
+  LTimerHandler::Enable(false);  // the request waits, so that the move below comes first
+  Crop& panel = Panel(item_);
+  int x = 0, y = 0, width = 0, height = 0;
+  panel.GetControlPixels(Crop::k4By3, x, y, width, height);
+  panel.MoveControlPixels(Crop::k4By3, 0, 0, 5, 5);
+  LTimerHandler::Enable(true);
+  EXPECT_TRUE(platform::ui::test::RunMainLoopUntil([&] {
+    int nx = 0, ny = 0, nw = 0, nh = 0;
+    panel.GetControlPixels(Crop::k4By3, nx, ny, nw, nh);
+    return nx == x && ny == y && nw == width && nh == height;
+  }, 3000));
+}
+
 TEST_F(CropPanel, ZoomShowsItsFlagAndAZeroLengthClipTakesNoCommand) {
   LEffectZoom zoom;
   Crop& panel = Panel(zoom, true);

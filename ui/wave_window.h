@@ -66,6 +66,11 @@ public:
   void SetInOutShading(bool on, int in, int out) {
     shading_ = on, in_ = in, out_ = out;
   }
+  // Whether the shading is on, and its in and out positions.
+  bool GetInOutShading(int& in, int& out) const {
+    in = in_, out = out_;
+    return shading_;
+  }
   void UpdateTimelineCursor(bool playing);
 
   // The index of the point under (x, y), or -1.

@@ -6,6 +6,7 @@
 
 #include "llib/effects/transition_gl_picture.h"
 #include "llib/graphics/inscribe_rect.h"
+#include "llib/media/pixel_format_converter_video.h"
 #include "platform/gl/gl_calls.h"
 
 double InterpolatePosition(double a, double b, double t) {
@@ -146,7 +147,34 @@ LGLZoom::LGLZoom(const LRectangleF& start, const LRectangleF& end, int flags)
   AllowPaintingOnProcessor();
 }
 
+LGLZoom::LGLZoom(const LVideoSource& input, int width, int height, const LRectangleF& start, const LRectangleF& end,
+                 int startPosition, int flags)
+    : LGLZoom(start, end, flags) {
+  if (input.Error()) {
+    SetError(kLVideoErrorSink);
+    return;
+  }
+  const LVideoFormat& in = input.GetFormat();
+  // The texture takes only the BGR formats.
+  input_ = LGLConvertPixelFormat(in.imageFormat.pf) != 0 ? input : LQMConvertPixelFormat::OpenSource(input, LPF_B8G8R8A8);
+  if (input_.Error()) {
+    SetError(kLVideoErrorSink);
+    return;
+  }
+  format = LVideoFormat(LImageFormat(LPF_B8G8R8A8, std::max(width, 0), std::max(height, 0)), in.frameRate,
+                        in.aspectRatio);
+  length = input.GetLength();
+  if (in.frameRate > 0 && std::isfinite(in.frameRate)) frameDuration_ = 1000.0 / in.frameRate;
+  next_ = startPosition;
+  position = startPosition;
+}
+
 LGLZoom::~LGLZoom() { DestroyGLPaint(); }
+
+LVideoSource LGLZoom::OpenSource(const LVideoSource& input, int width, int height, const LRectangleF& start,
+                                 const LRectangleF& end, int startPosition, int flags) {
+  return LVideoSource(new LGLZoom(input, width, height, start, end, startPosition, flags));
+}
 
 LRectangleF LGLZoom::GetWindow(double progress) const {
   if (!(flags_ & kSmoothMotion)) return start_.Interpolate(end_, progress);
@@ -157,7 +185,10 @@ LRectangleF LGLZoom::GetWindow(double progress) const {
 }
 
 int LGLZoom::ProcessImage(LImageBuffer& destination, const LImageBuffer& picture, double progress) {
-  const LRectangleF window = GetWindow(LClampProgress(progress));
+  return Paint(destination, picture, GetWindow(LClampProgress(progress)));
+}
+
+int LGLZoom::Paint(LImageBuffer& destination, const LImageBuffer& picture, const LRectangleF& window) {
   if (!LGLCanPaintInto(destination) || !BeginPaint(destination.GetFormat())) return 2;
   mGLWrapper.EnableTextureMapping();
   if (!LGLLoadPicture(texture_, picture)) {
@@ -186,6 +217,45 @@ int LGLZoom::ProcessImage(LImageBuffer& destination, const LImageBuffer& picture
   mGLWrapper.DisableTextureMapping();
   EndPaint(destination);
   return 0;
+}
+
+bool LGLZoom::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) {
+  if (process.IsToStop() || format.imageFormat.height == 0 || Error()) return false;
+  const bool still = (flags_ & kStillPicture) != 0;
+  LVideoFrame read;
+  if (!still || !picture_.IsValid()) {
+    if (!input_.ReadFrame(process, read, timeout)) {
+      ended_ = true;
+      return false;
+    }
+    if (still) {
+      // The input goes, so the picture must not stay in its store.
+      picture_.Assign(read);
+      picture_.MakeWritable();
+      input_.Close();
+    }
+  }
+  const LImageBuffer& picture = still ? picture_.image : read.image;
+  double at = next_;
+  if (!(flags_ & kUnclampedProgress)) at = std::clamp(at, 0.0, double(length));
+  const double t = length > 0 ? at / length : 0;
+  frame.SetFrame(format.imageFormat, int(std::lround(next_)));
+  if (!frame.IsValid() || Paint(frame.image, picture, GetWindow(t)) != 0) {
+    ended_ = true;
+    return false;
+  }
+  read.ReleaseBorrowedPicture();
+  position = frame.position;
+  next_ += frameDuration_;
+  return true;
+}
+
+bool LGLZoom::Seek(int target) {
+  const bool done = (flags_ & kStillPicture) && picture_.IsValid() ? true : input_.Seek(target);
+  ended_ = false;
+  next_ = target;
+  position = target;
+  return done;
 }
 
 LVideoTransitionZoom::LVideoTransitionZoom(const LVideoTransitionZoomProperties& properties)

@@ -15,6 +15,7 @@
 #include "llib/gen/rectangle.h"
 #include "llib/graphics/gl_paint.h"
 #include "llib/graphics/gl_texture2.h"
+#include "llib/media/video_source.h"
 
 // The cubic from a to b with zero slopes at both ends.
 double InterpolatePosition(double a, double b, double t);
@@ -67,22 +68,48 @@ private:
 // Draws a window of a picture (fractions of it, origin top left, growing from a start to
 // an end window with the progress) into a frame of its own size; parts of the window
 // outside the picture stay transparent black. The texture is kept between pictures.
-class LGLZoom : public LGLPaint {
+// Over an input it is also a video source: BGRA frames of the size given, the input's
+// rate and aspect, the window moving from start to end over the input's length.
+class LGLZoom : public LVideoSourceBase, public LGLPaint {
 public:
-  enum : int { kSmoothMotion = 1 };
+  // kUnclampedProgress: positions outside the input's length carry the window on past its
+  // ends. kStillPicture: the input's first picture serves every frame.
+  enum : int { kSmoothMotion = 1, kUnclampedProgress = 2, kStillPicture = 4 };
 
+  // Pictures given one at a time (ProcessImage); as a source it has no input.
   LGLZoom(const LRectangleF& start, const LRectangleF& end, int flags);
+  // startPosition: the time (ms) of the first frame; error 2 when the input has failed.
+  LGLZoom(const LVideoSource& input, int width, int height, const LRectangleF& start, const LRectangleF& end,
+          int startPosition, int flags);
   ~LGLZoom() override;
+
+  static LVideoSource OpenSource(const LVideoSource& input, int width, int height, const LRectangleF& start,
+                                 const LRectangleF& end, int startPosition, int flags);
 
   void EvGLPaintDestroy() override { texture_.Destroy(); }
   // 0 drawn, 2 OpenGL or the upload refused.
   int ProcessImage(LImageBuffer& destination, const LImageBuffer& picture, double progress);
   LRectangleF GetWindow(double progress) const;
 
+  // A stop request, a failed read of the input or a refused frame ends with false; the
+  // reported position is the frame's.
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
+  bool Seek(int target) override;
+  bool IsEnd() override { return ended_ || Error(); }
+  bool ControlMessage(int id, void* data) override { return input_.ControlMessage(id, data); }
+
 private:
+  int Paint(LImageBuffer& destination, const LImageBuffer& picture, const LRectangleF& window);
+
   LRectangleF start_, end_;
   int flags_;
   LGLTexture2 texture_{mGLWrapper};
+  LVideoSource input_;
+  // The still picture, kept once read.
+  LVideoFrame picture_;
+  double frameDuration_ = 1000.0 / 30;
+  double next_ = 0;
+  bool ended_ = false;
 };
 
 class LVideoTransitionZoom : public LVideoTransitionBase {

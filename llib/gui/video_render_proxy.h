@@ -37,6 +37,8 @@ private:
 
 class LVideoRenderOpenGLControlHandler {
 public:
+  // No code posts a frame: the proxy's writer calls EvControlWriteFrame on its own thread,
+  // where the control copies the frame under its locks.
   enum Code : unsigned { kCreate = 0, kDestroy = 1 };
   // How long either thread waits for the other.
   static constexpr unsigned kWaitMs = 5000;
