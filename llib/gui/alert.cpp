@@ -5,6 +5,7 @@
 #include "llib/gui/application.h"
 #include "llib/gui/control_text.h"
 #include "llib/gui/modal.h"
+#include "llib/gui/progress_dialog.h"
 #include "llib/gui/text_cut.h"
 #include "llib/gui/window.h"
 #include "platform/ui/standard_alert.h"
@@ -34,6 +35,23 @@ void LAlert::EndAlert() {
   }
 }
 
+namespace {
+
+// A progress window left under an alert shows its frame and title bar around the alert's
+// (both are centred on the same place and about the same size): the alert stands in its
+// place while it is up. The alert's parent, or the modal window in front when raised from a
+// job.
+ui::Window* ProgressWindowUnder(ui::Window* parent) {
+  for (ui::Window* window : {parent, LApplication::GetFrontMostModalWindow()}) {
+    if (ui::Window::IsValid(window) && window->IsVisible() &&
+        dynamic_cast<LProgressDialog*>(LWindow::GetThisProperty(window)) != nullptr)
+      return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 short LAlert::_Run() {
   result_ = kResultDefault;
   ui::AlertParameters parameters;
@@ -55,11 +73,18 @@ short LAlert::_Run() {
   ui::Window* alert = ui::CreateStandardAlert(static_cast<ui::AlertKind>(std::clamp<short>(icon_, 0, 2)), headline_,
                                               message, parameters);
   if (alert != nullptr) {
+    ui::Window* progress = ProgressWindowUnder(parent_);
     LModal modal;
     modal.Init(alert, LWindow::GetThisProperty(parent_), false);
-    alert->CenterOn(ui::Window::IsValid(parent_) ? parent_ : nullptr);
+    alert->CenterOn(progress != nullptr ? progress : ui::Window::IsValid(parent_) ? parent_ : nullptr);
+    if (progress != nullptr)
+      progress->Hide();
     result_ = static_cast<short>(ui::RunStandardAlert(alert));
     modal.Destroy();
+    if (ui::Window::IsValid(progress)) {
+      progress->Show();
+      progress->Select();
+    }
   }
   EndAlert();
   return result_;

@@ -276,6 +276,62 @@ TEST_F(ProgressDialogTest, AnErrorIsShownWithContinueAndTheOperationGoesOn) {
   EXPECT_TRUE(dialog.IsWindowVisible());
 }
 
+// A progress window left under an alert shows a second frame and title bar around it.
+TEST_F(ProgressDialogTest, AnAlertTakesTheProgressWindowsPlaceUntilItIsAnswered) {
+  struct Case {
+    const char* name;
+    std::function<void(LProcessDialogRunInterface&)> raise;
+  };
+  const Case cases[] = {
+      {"the error", [](LProcessDialogRunInterface& d) { d.SetError("The file is damaged."); }},
+      {"an alert of the job over the main window",
+       [this](LProcessDialogRunInterface&) { LAlert::DisplayOkError(main_.GetWindowRef(), "No room.", "Export"); }},
+      {"an alert of the job without a parent",
+       [](LProcessDialogRunInterface&) { LAlert::DisplayOkWarning(nullptr, "Slow disk.", "Export"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LProcessDialogRunInterface dialog("Import Files", main_.GetWindowRef());
+    Window* progress = dialog.GetWindowRef();
+    const ui::Rect place = progress->GetStructureBounds();
+    bool progressShown = true, alertShown = false;
+    ui::Rect alertPlace{};
+    qmtest::Later([&] {
+      ASSERT_TRUE(ui::test::RunMainLoopUntil(
+          [&] {
+            Window* front = LApplication::GetFrontMostModalWindow();
+            return front != progress && front != nullptr && front->IsVisible();
+          },
+          10000));
+      Window* alert = LApplication::GetFrontMostModalWindow();
+      progressShown = progress->IsVisible();
+      alertShown = alert->IsVisible();
+      alertPlace = alert->GetStructureBounds();
+      QTest::keyClick(ui::NativeWidget(alert), Qt::Key_Return);
+    });
+    c.raise(dialog);
+    EXPECT_FALSE(progressShown);
+    EXPECT_TRUE(alertShown);
+    // The alert stands where the progress window was.
+    EXPECT_NEAR(alertPlace.x + alertPlace.width / 2, place.x + place.width / 2, 1);
+    EXPECT_NEAR(alertPlace.y + alertPlace.height / 2, place.y + place.height / 2, 1);
+    EXPECT_TRUE(progress->IsVisible());
+    EXPECT_EQ(progress->GetStructureBounds(), place);
+    EXPECT_EQ(LApplication::GetFrontMostModalWindow(), progress);
+  }
+}
+
+TEST_F(ProgressDialogTest, AnAlertOverAnotherWindowLeavesItShown) {
+  bool mainShown = false;
+  qmtest::Later([&] {
+    ASSERT_TRUE(ui::test::RunMainLoopUntil([] { return LApplication::GetFrontMostModalWindow() != nullptr; }, 10000));
+    mainShown = main_.GetWindowRef()->IsVisible();
+    QTest::keyClick(ui::NativeWidget(LApplication::GetFrontMostModalWindow()), Qt::Key_Return);
+  });
+  LAlert::DisplayOkError(main_.GetWindowRef(), "The file is damaged.", "Open");
+  EXPECT_TRUE(mainShown);
+}
+
 TEST_F(ProgressDialogTest, WithoutAParentTheWindowIsCentredAndNotOnTheModalStack) {
   main_.DestroyCommon();
   {
