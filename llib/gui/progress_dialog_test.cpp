@@ -294,6 +294,7 @@ TEST_F(ProgressDialogTest, AnAlertTakesTheProgressWindowsPlaceUntilItIsAnswered)
     LProcessDialogRunInterface dialog("Import Files", main_.GetWindowRef());
     Window* progress = dialog.GetWindowRef();
     const ui::Rect place = progress->GetStructureBounds();
+    const ui::Rect content = progress->GetContentBounds();
     bool progressShown = true, alertShown = false;
     ui::Rect alertPlace{};
     qmtest::Later([&] {
@@ -316,7 +317,7 @@ TEST_F(ProgressDialogTest, AnAlertTakesTheProgressWindowsPlaceUntilItIsAnswered)
     EXPECT_NEAR(alertPlace.x + alertPlace.width / 2, place.x + place.width / 2, 1);
     EXPECT_NEAR(alertPlace.y + alertPlace.height / 2, place.y + place.height / 2, 1);
     EXPECT_TRUE(progress->IsVisible());
-    EXPECT_EQ(progress->GetStructureBounds(), place);
+    EXPECT_EQ(progress->GetContentBounds(), content);
     EXPECT_EQ(LApplication::GetFrontMostModalWindow(), progress);
   }
 }
