@@ -143,10 +143,14 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
   const bool fixedRate = settings.IsFixedFramerateRequired();
   LVideoOutputSettings::tagEditOutput edit = settings.EditOutput;
   if (fixedRate) edit.ChangeFramerate = false;
-  LVideoSource source = LApplyEditOutputSettings(input, edit);
-  if (source.Error()) return false;
   LDiscFrameGeometry g;
   const bool disc = LGetDiscFrameGeometry(settings, g);
+  // DV's and VOB's size (720 wide, pixels not square) is their frame geometry's, below: a
+  // resize to it here would letterbox the picture as if its pixels were square.
+  const int type = settings.GetType();
+  if (type == kLOutputTypeDV || type == kLOutputTypeVOB) edit.Resize = false;
+  LVideoSource source = LApplyEditOutputSettings(input, edit);
+  if (source.Error()) return false;
   if (disc) {
     source = LQMFixAspect::OpenSource(source, LAspectRatio(), false);
     source = LQMLetterBox::OpenSource(source, g.letterboxWidth, g.letterboxHeight, false);
