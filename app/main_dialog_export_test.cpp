@@ -1233,7 +1233,8 @@ TEST_F(MainDialogExport, OutputsOfPixelsNotSquareAreCroppedToTheAspectTheyAreSho
   CreateDefaultPortablePresets("PortablePresets");
   struct Case {
     const char* name;
-    int outputType;  // 3GP: the phone preset
+    int outputType;
+    bool phone;  // the phone preset, else a video file of that type and size
     int width, height;
     bool pal, wide;
     const char* sar;
@@ -1244,10 +1245,12 @@ TEST_F(MainDialogExport, OutputsOfPixelsNotSquareAreCroppedToTheAspectTheyAreSho
   };
   const std::vector<std::string> asked = {"Aspect Ratio Conflict"}, plain = {};
   const Case cases[] = {
-      {"DV NTSC 4:3", kLOutputTypeDV, 720, 480, false, false, "8:9", "4:3", 640, 480, "crop=480:360", asked},
-      {"DV PAL 4:3", kLOutputTypeDV, 720, 576, true, false, "16:15", "4:3", 768, 576, "crop=480:360", asked},
-      {"DV NTSC 16:9", kLOutputTypeDV, 720, 480, false, true, "32:27", "16:9", 853, 480, "null", plain},
-      {"phone 3GP", kLOutputType3GP, 352, 288, false, false, "12:11", "4:3", 384, 288, "crop=480:360", asked},
+      {"DV NTSC 4:3", kLOutputTypeDV, false, 720, 480, false, false, "8:9", "4:3", 640, 480, "crop=480:360", asked},
+      {"DV PAL 4:3", kLOutputTypeDV, false, 720, 576, true, false, "16:15", "4:3", 768, 576, "crop=480:360", asked},
+      {"DV NTSC 16:9", kLOutputTypeDV, false, 720, 480, false, true, "32:27", "16:9", 853, 480, "null", plain},
+      {"phone 3GP", kLOutputType3GP, true, 352, 288, false, false, "12:11", "4:3", 384, 288, "crop=480:360", asked},
+      // As the file panel leaves it: resized to H.263's own size.
+      {"3GP file", kLOutputType3GP, false, 176, 144, false, false, "12:11", "4:3", 192, 144, "crop=480:360", asked},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1256,13 +1259,16 @@ TEST_F(MainDialogExport, OutputsOfPixelsNotSquareAreCroppedToTheAspectTheyAreSho
     const std::string out = dir.file(c.outputType == kLOutputTypeDV ? "out.dv" : "out.3gp");
     std::filesystem::remove(out);
     LVideoExportSettings settings = Settings(kLExportComputerFile, "Test", out);
-    if (c.outputType == kLOutputTypeDV) {
-      LVideoOutputSettings output(kLOutputTypeDV, "VideoOutput");
+    if (!c.phone) {
+      LVideoOutputSettings output(c.outputType, "VideoOutput");
       output.EditOutput.Resize = true;
       output.EditOutput.Width = c.width;
       output.EditOutput.Height = c.height;
       output.DV.PAL = c.pal;
       output.DV.WideScreen = c.wide;
+      output.ThreeGP.VideoCodec = 5;
+      output.ThreeGP.Width = c.width;
+      output.ThreeGP.Height = c.height;
       LCodecPresetsList("ComputerPresets").SavePreset("Test", output);
     } else {
       settings.Type = kLExportPortableFile;

@@ -145,10 +145,11 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
   if (fixedRate) edit.ChangeFramerate = false;
   LDiscFrameGeometry g;
   const bool disc = LGetDiscFrameGeometry(settings, g);
-  // DV's and VOB's size (720 wide, pixels not square) is their frame geometry's, below: a
-  // resize to it here would letterbox the picture as if its pixels were square.
+  // DV's and VOB's frame (720 wide) is their geometry's, below, and H.263's its own size,
+  // their pixels not square: a resize to it here would letterbox the picture as if they were.
   const int type = settings.GetType();
-  if (type == kLOutputTypeDV || type == kLOutputTypeVOB) edit.Resize = false;
+  const bool h263 = type == kLOutputType3GP && settings.ThreeGP.VideoCodec == kLCodecH263;
+  if (type == kLOutputTypeDV || type == kLOutputTypeVOB || h263) edit.Resize = false;
   LVideoSource source = LApplyEditOutputSettings(input, edit);
   if (source.Error()) return false;
   if (disc) {
