@@ -24,12 +24,15 @@
 #include "llib/gui/file_browse.h"
 #include "llib/gui/process_dialog.h"
 #include "llib/gui/reveal_in_file_manager.h"
+#include "llib/media/change_aspect.h"
 #include "llib/media/fade_out_source.h"
+#include "llib/media/output_display_frame.h"
 #include "llib/media/region_video_source.h"
 #include "llib/media/stereo_muxer.h"
 #include "llib/media/thread_video_source.h"
 #include "llib/media/video_letterbox.h"
 #include "llib/media/video_resize_canvas.h"
+#include "llib/media/video_scale_bi.h"
 #include "llib/sys/product_usage_counters.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/settings_store.h"
@@ -290,12 +293,18 @@ enum { kAttemptDone = 0, kAttemptEnded = 1, kAttemptRetry = 2 };
 
 int Gcd(int a, int b) { return std::gcd(a, b) > 0 ? std::gcd(a, b) : 1; }
 
-// Fitted into the output with bars or filling it with the excess cut, by the aspect answer.
-LVideoSource FitToOutput(const LVideoSource& source, int aspectAnswer, int width, int height) {
-  if (aspectAnswer == 0)
-    return source;
-  return aspectAnswer == 2 ? LQMLetterBox::OpenSource(source, width, height, false)
-                           : LQMResizeCanvas::OpenSource(source, width, height);
+// Fitted into the output's shown frame with bars or filling it with the excess cut, by the
+// aspect answer, then brought to the pixels the writer takes.
+LVideoSource FitToOutput(const LVideoSource& source, int aspectAnswer, const LOutputDisplayFrame& frame) {
+  const int width = frame.displayWidth, height = frame.displayHeight;
+  LVideoSource fitted = source;
+  if (aspectAnswer != 0)
+    fitted = aspectAnswer == 2 ? LQMLetterBox::OpenSource(source, width, height, false)
+                               : LQMResizeCanvas::OpenSource(source, width, height);
+  if (frame.width == width && frame.height == height)
+    return fitted;
+  return LChangeAspectSource::OpenSource(LQMScaleBi::OpenSource(fitted, frame.width, frame.height, false),
+                                         frame.aspect);
 }
 }  // namespace
 
@@ -356,14 +365,16 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
     format.imageFormat.pf = 0;
     format.imageFormat.SetDefaultAlignment();
   }
-  const int W = format.imageFormat.width, H = format.imageFormat.height;
-  int exportNum = W / Gcd(W, H), exportDen = H / Gcd(W, H);
+  // The picture is fitted against the output as it is shown, not against its stored pixels:
+  // DV's 720 x 480 is 4:3 or 16:9, H.263's 352 x 288 is 4:3.
+  const LOutputDisplayFrame frame =
+      LGetOutputDisplayFrame(output, format.imageFormat.width, format.imageFormat.height);
+  const int W = frame.displayWidth, H = frame.displayHeight;
+  const int exportNum = frame.displayAspect.num, exportDen = frame.displayAspect.den;
   int previewWidth = 0, previewHeight = 0;
   QMGetPreviewResolution(previewWidth, previewHeight);
   const int previewNum = previewWidth / Gcd(previewWidth, previewHeight);
   const int previewDen = previewHeight / Gcd(previewWidth, previewHeight);
-  if (settings.Type == kLExportDVDMovieDisc && settings.Disc.DVD.NTSC && settings.Disc.DVD.Widescreen)
-    exportNum = 16, exportDen = 9;
   // 0 no conflict, 1 crop, 2 fit.
   int aspectAnswer = 0;
   int renderWidth = W, renderHeight = H;
@@ -400,12 +411,12 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
     for (int view = 0; view < 2; ++view) {
       flags.stereoMode = view == 0 ? 1 : 0;
       LVideoSource opened = GetExportSourceServices().OpenSequenceVideoSource(sequence, project, render, flags);
-      views[view] = FitToOutput(QMRegionVideoSource::OpenSource(opened, 0, regionEnd), aspectAnswer, W, H);
+      views[view] = FitToOutput(QMRegionVideoSource::OpenSource(opened, 0, regionEnd), aspectAnswer, frame);
     }
     video = LVideoSource(new LQMStereoMuxer(views[1], views[0], settings.Stereoscopic.StereoFormat));
   } else {
     LVideoSource opened = GetExportSourceServices().OpenSequenceVideoSource(sequence, project, render, flags);
-    video = FitToOutput(QMRegionVideoSource::OpenSource(opened, 0, regionEnd), aspectAnswer, W, H);
+    video = FitToOutput(QMRegionVideoSource::OpenSource(opened, 0, regionEnd), aspectAnswer, frame);
   }
   LVideoOutputSettings::tagCodecData codecData{};
   output.GetFFMPEGCodecData(codecData);
@@ -469,7 +480,7 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
     return kAttemptDone;
   }
   const LProcessResult result = RunForegroundExport(data);
-  CountExportUsage(settings, output, W, H, result);
+  CountExportUsage(settings, output, format.imageFormat.width, format.imageFormat.height, result);
   // The run renders beside the target and replaces it only when complete: nothing to delete.
   if (result == kLProcessStopped)
     return kAttemptEnded;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "export/export_process_data.h"
 #include "export/export_queue.h"
 #include "export/codec_presets.h"
+#include "export/default_presets.h"
 #include "export/export_test_support.h"
 #include "export/video_export_wizard.h"
 #include "llib/gui/gui_icon.h"
@@ -1182,4 +1184,126 @@ TEST_F(MainDialogExport, TheBuiltInPresetsAreMadeWhereTheirListLacksThem) {
   std::filesystem::last_write_time(file, before);
   window.CreateDefaultExportPresets();
   EXPECT_EQ(std::filesystem::last_write_time(file), before);
+}
+
+namespace {
+
+// Luma PSNR of two pictures of the same size, in dB; 0 when they differ in size or are empty.
+double LumaPSNR(const std::string& a, const std::string& b) {
+  if (a.empty() || a.size() != b.size()) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const double d = double(uint8_t(a[i])) - double(uint8_t(b[i]));
+    sum += d * d;
+  }
+  return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
+}
+
+// Whole rows of a luma picture darker than any of the bars: those of a letterbox.
+int BlackRows(const std::string& luma, int width) {
+  int rows = 0;
+  for (size_t top = 0; width > 0 && top + size_t(width) <= luma.size(); top += size_t(width)) {
+    double sum = 0;
+    for (int x = 0; x < width; ++x) sum += uint8_t(luma[top + size_t(x)]);
+    rows += sum / width < 20;
+  }
+  return rows;
+}
+
+// A frame of a file as ffmpeg shows it: decoded, filtered, in luma.
+std::string ShownLuma(const std::string& path, const std::string& filters) {
+  return qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vf", "select=eq(n\\,5)," + filters,
+                          "-frames:v", "1", "-pix_fmt", "gray", "-f", "rawvideo", "-"})
+      .out;
+}
+
+}  // namespace
+
+// A 16:9 sequence of colour bars (softened, so that the scalers' ways with a hard edge
+// weigh less than where the picture is) exported with Crop Edges to outputs whose pixels are not
+// square: each file says the sample and display aspect of its kind, and its picture,
+// scaled to that display size, is ffmpeg's own crop and scale of the source, with no bars.
+TEST_F(MainDialogExport, OutputsOfPixelsNotSquareAreCroppedToTheAspectTheyAreShownAt) {
+  for (const char* tool : {"ffprobe", "ffmpeg"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  const exporttest::Media media{dir.file("bars.nut"), dir.file("tone.wav")};
+  ASSERT_TRUE(mediatest::MakeMedia(media.video, {"-f", "lavfi", "-i", "smptehdbars=size=640x360:rate=30:duration=1,gblur=sigma=1.5",
+                                                 "-c:v", "rawvideo", "-pix_fmt", "yuv420p"}));
+  ASSERT_TRUE(mediatest::MakeMedia(media.sound, mediatest::Join({mediatest::Tone(48000, 1), {"-ac", "2"}})));
+  CreateDefaultPortablePresets("PortablePresets");
+  struct Case {
+    const char* name;
+    int outputType;
+    bool phone;  // the phone preset, else a video file of that type and size
+    int width, height;
+    bool pal, wide;
+    const char* sar;
+    const char* dar;
+    int shownWidth, shownHeight;
+    const char* crop;  // of the 640 x 360 source, before ffmpeg's scale to the shown size
+    std::vector<std::string> log;
+  };
+  const std::vector<std::string> asked = {"Aspect Ratio Conflict"}, plain = {};
+  const Case cases[] = {
+      {"DV NTSC 4:3", kLOutputTypeDV, false, 720, 480, false, false, "8:9", "4:3", 640, 480, "crop=480:360", asked},
+      {"DV PAL 4:3", kLOutputTypeDV, false, 720, 576, true, false, "16:15", "4:3", 768, 576, "crop=480:360", asked},
+      {"DV NTSC 16:9", kLOutputTypeDV, false, 720, 480, false, true, "32:27", "16:9", 853, 480, "null", plain},
+      {"phone 3GP", kLOutputType3GP, true, 352, 288, false, false, "12:11", "4:3", 384, 288, "crop=480:360", asked},
+      // As the file panel leaves it: resized to H.263's own size.
+      {"3GP file", kLOutputType3GP, false, 176, 144, false, false, "12:11", "4:3", 192, 144, "crop=480:360", asked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportDialog window;
+    window.realQueue = true;
+    const std::string out = dir.file(c.outputType == kLOutputTypeDV ? "out.dv" : "out.3gp");
+    std::filesystem::remove(out);
+    LVideoExportSettings settings = Settings(kLExportComputerFile, "Test", out);
+    if (!c.phone) {
+      LVideoOutputSettings output(c.outputType, "VideoOutput");
+      output.EditOutput.Resize = true;
+      output.EditOutput.Width = c.width;
+      output.EditOutput.Height = c.height;
+      output.DV.PAL = c.pal;
+      output.DV.WideScreen = c.wide;
+      output.ThreeGP.VideoCodec = 5;
+      output.ThreeGP.Width = c.width;
+      output.ThreeGP.Height = c.height;
+      LCodecPresetsList("ComputerPresets").SavePreset("Test", output);
+    } else {
+      settings.Type = kLExportPortableFile;
+      snprintf(settings.Portable.Preset, sizeof settings.Portable.Preset, "%s", "Mobile Phone");
+      snprintf(settings.Portable.FilePath, sizeof settings.Portable.FilePath, "%s", out.c_str());
+    }
+    bool queued = false, idle = false;
+    RunWith(window, [&](ExportDialog& w) {
+      QMSequence& sequence = *w.GetData().GetProject()->GetSequence();
+      for (int type : {kQMTrackVideo, kQMTrackAudio}) sequence.GetTrackAtIndex(0, type, true);
+      exporttest::FillProject(*w.GetData().GetProject(), media, 1000);
+      sequence.UpdateDuration(true);
+      SetPreview(1024, 576);
+      w.answers = {1};  // Crop Edges
+      queued = w.ExportVideo(settings);
+      idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+    });
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(window.log, c.log);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "width") + "x" + mediatest::ProbeStream(out, "v:0", "height"),
+              std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "sample_aspect_ratio"), c.sar);
+    EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "display_aspect_ratio"), c.dar);
+    const std::string size = std::to_string(c.shownWidth) + ":" + std::to_string(c.shownHeight);
+    const std::string shown = ShownLuma(out, "scale=" + size + ",setsar=1");
+    const std::string wanted = ShownLuma(media.video, std::string(c.crop) + ",scale=" + size + ",setsar=1");
+    ASSERT_EQ(shown.size(), size_t(c.shownWidth) * c.shownHeight);
+    EXPECT_EQ(BlackRows(shown, c.shownWidth), 0);
+    const double psnr = LumaPSNR(shown, wanted);
+    EXPECT_GE(psnr, 30.0);
+    std::printf("%s: SAR %s DAR %s, black rows %d, PSNR %.1f dB\n", c.name,
+                mediatest::ProbeStream(out, "v:0", "sample_aspect_ratio").c_str(),
+                mediatest::ProbeStream(out, "v:0", "display_aspect_ratio").c_str(), BlackRows(shown, c.shownWidth),
+                psnr);
+  }
 }

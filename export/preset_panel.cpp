@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "export/custom_resolutions.h"
 #include "export/detected_format_dialog.h"
 #include "export/export_format_detector.h"
 #include "export/format_list_items.h"
 #include "export/preset_names.h"
+#include "export/video_export_settings.h"
 #include "llib/gen/utf8_text.h"
 #include "llib/gui/alert.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
@@ -294,7 +297,7 @@ void LPresetPanelBase::UpdateSettings(bool carry) {
   AddH263Resolution();
 }
 
-void LPresetPanelBase::CmLoadPreset(const char* key) {
+bool LPresetPanelBase::CmLoadPreset(const char* key) {
   LVideoOutputSettings loaded = settings_;
   bool found = presets_.LoadPreset(key, loaded);
   if (found) {
@@ -303,7 +306,7 @@ void LPresetPanelBase::CmLoadPreset(const char* key) {
   }
   if (!found) {
     if (!IsCustomPresetKey(key)) settings_.MP4.PSPMuxer = false;
-    return;
+    return false;
   }
   settings_ = loaded;
   FillLists();
@@ -318,6 +321,7 @@ void LPresetPanelBase::CmLoadPreset(const char* key) {
   UpdateParentFormat();
   EnableControls();
   UpdateWrittenNote();
+  return true;
 }
 
 bool LPresetPanelBase::SetActivePreset(char* key) {
@@ -328,7 +332,25 @@ bool LPresetPanelBase::SetActivePreset(char* key) {
     GetKeyFromPresetName(key, name);
   }
   PDLSetCurSel(kPresetList, name);
-  CmLoadPreset(key);
+  if (!CmLoadPreset(key)) {
+    // Left as it is, the panel would show the first file format (.3gp) with the settings
+    // that format was last used with, perhaps by another export type: a phone's.
+    std::vector<std::string> candidates;
+    if (const char* fallback = LVideoExportDefaultPresetOfList(listName_)) candidates.emplace_back(fallback);
+    for (int i = 0; i < PDLGetCount(kPresetList); ++i) {
+      char listed[260], listedKey[260];
+      PDLGetText(kPresetList, i, listed);
+      if (!IsCustomPresetName(listed) && GetKeyFromPresetName(listedKey, listed)) candidates.emplace_back(listedKey);
+    }
+    for (const std::string& candidate : candidates) {
+      char tried[260];
+      GetPresetNameFromKey(tried, candidate.c_str());
+      if (PDLFindString(kPresetList, tried) < 0 || !CmLoadPreset(candidate.c_str())) continue;
+      LUTF8CopyCut(key, candidate.c_str(), 259);
+      LUTF8CopyCut(name, tried, 259);
+      break;
+    }
+  }
   modified_ = IsCustomPresetName(name);
   // The key stays the stored one: a page shown again proposes from the same start.
   if (detector_ && detector_->ProposesSequenceFormat()) ProposeProjectFormat();

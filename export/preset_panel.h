@@ -48,8 +48,11 @@ public:
   // Selects the preset of the key (260 bytes); a key no listed preset has selects the
   // first one and is rewritten to its key. Loads it, and at a project's first export
   // proposes the project's format from it; true when "Custom" is what the panel holds.
+  // A preset that does not load gives way to the list's default preset, else its first
+  // one that loads, and the key is rewritten to it.
   bool SetActivePreset(char* key);
-  void CmLoadPreset(const char* key);
+  // False, and nothing changed, for a preset missing or not writable here.
+  bool CmLoadPreset(const char* key);
   void CmSavePreset();
   // The panel's acceptance: false, with the field marked, when a list holds no valid
   // choice; otherwise the selected preset's key (260 bytes), "Custom" saved first.

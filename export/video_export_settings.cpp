@@ -19,6 +19,10 @@ constexpr const char* kSection = kLExportDialogSection;
 constexpr double kNTSCRate = 30000.0 / 1001;
 constexpr double kFilmRate = 24000.0 / 1001;
 
+constexpr const char* kWidescreenTV = "Widescreen TV";
+constexpr const char* kPortableDefault = "iPhone 4 / iPad";
+constexpr const char* kCloudDefault = "HD 720p";
+
 // The defaults that depend on the name given to Load.
 struct Defaults {
   LFilePathBuffer file = {};    // default folder / name
@@ -31,9 +35,9 @@ template <class S, class V>
 void VisitFields(S& s, V& v, const Defaults& d) {
   v.Int("Type", s.Type, kLExportComputerFile);
   v.Text("Computer_FilePath", s.Computer.FilePath, d.file);
-  v.Text("Computer_Preset", s.Computer.Preset, "Widescreen TV");
+  v.Text("Computer_Preset", s.Computer.Preset, kWidescreenTV);
   v.Text("Portable_FilePath", s.Portable.FilePath, d.file);
-  v.Text("Portable_Preset", s.Portable.Preset, "iPhone 4 / iPad");
+  v.Text("Portable_Preset", s.Portable.Preset, kPortableDefault);
 
   auto& disc = s.Disc;
   v.Text("Disc_Name", disc.Name, d.name[0] ? d.name : "DiscName");
@@ -45,7 +49,7 @@ void VisitFields(S& s, V& v, const Defaults& d) {
   v.Int("Disc_DVD_AverageBitrate", disc.DVD.AverageBitrate, 4000);
   v.Int("Disc_DVD_MaximumBitrate", disc.DVD.MaximumBitrate, 9000);
   v.Int("Disc_DVD_AudioBitrate", disc.DVD.AudioBitrate, 96);
-  v.Text("Disc_Data_Preset", disc.DataPreset, "Widescreen TV");
+  v.Text("Disc_Data_Preset", disc.DataPreset, kWidescreenTV);
 
   auto& images = s.ImageSequence;
   v.Text("ImageSequence_FilePath", images.FilePath, d.file);
@@ -81,13 +85,13 @@ void VisitFields(S& s, V& v, const Defaults& d) {
   v.Bool("Flickr_Family", flickr.Family, true);
   v.Bool("Flickr_Hidden", flickr.Hidden, false);
   v.Text("Dropbox_FilePath", upload.Dropbox.FilePath, d.file);
-  v.Text("Dropbox_Preset", upload.Dropbox.Preset, "HD 720p");
+  v.Text("Dropbox_Preset", upload.Dropbox.Preset, kCloudDefault);
   v.Text("GoogleDrive_FilePath", upload.GoogleDrive.FilePath, d.file);
-  v.Text("GoogleDrive_Preset", upload.GoogleDrive.Preset, "HD 720p");
+  v.Text("GoogleDrive_Preset", upload.GoogleDrive.Preset, kCloudDefault);
 
   auto& stereo = s.Stereoscopic;
   v.Text("Stereoscopic_FilePath", stereo.FilePath, d.file);
-  v.Text("Stereoscopic_Preset", stereo.Preset, "Widescreen TV");
+  v.Text("Stereoscopic_Preset", stereo.Preset, kWidescreenTV);
   v.Int("Stereoscopic_StereoFormat", stereo.StereoFormat, 7);
   v.Bool("Stereoscopic_ConvertTo3D", stereo.ConvertTo3D, true);
 }
@@ -200,6 +204,17 @@ void SetFormatSize(LVideoFormat& format, int width, int height, double rate) {
 }
 
 }  // namespace
+
+const char* LVideoExportDefaultPresetOfList(const char* listName) {
+  static constexpr const char* kLists[][2] = {
+      {"ComputerPresets", kWidescreenTV},   {"DVDDataDiscPresets", kWidescreenTV},
+      {"BlurayDataDiscPresets", kWidescreenTV}, {"StereoscopicPresets", kWidescreenTV},
+      {"PortablePresets", kPortableDefault}, {"DropboxPresets", kCloudDefault},
+      {"GoogleDrivePresets", kCloudDefault}};
+  for (const auto& row : kLists)
+    if (listName && std::strcmp(listName, row[0]) == 0) return row[1];
+  return nullptr;
+}
 
 void LVideoExportSettings::Load(const char* name) {
   bool named = name && name[0];

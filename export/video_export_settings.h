@@ -125,3 +125,7 @@ public:
   tagStereoscopic Stereoscopic;
   int Type = kLExportComputerFile;
 };
+
+// The preset a list's export types start from (the key a fresh settings file stores for
+// them); null for a list no type uses.
+const char* LVideoExportDefaultPresetOfList(const char* listName);

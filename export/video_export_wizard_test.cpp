@@ -304,6 +304,63 @@ TEST_F(ExportWizard, TheDirectWizardShowsOnlyTheSettingsPageOfItsType) {
   }
 }
 
+// Each type starts from its own settings: a phone's 3GP, chosen and exported, is not what a
+// data disc or a video file proposes next, as the program loads and saves them between runs;
+// also where the type's stored "Custom" was never saved in its list (the first file format,
+// .3gp, with the phone's last settings, showed then).
+TEST_F(ExportWizard, EachTypeProposesItsOwnFormatAfterAPhoneExport) {
+  for (const char* list : {"DVDDataDiscPresets", "BlurayDataDiscPresets"})
+    CreateDefaultComputerPresets(list);
+  EXPECT_TRUE(Run([&](LWizard& wizard) {
+    Click(wizard, 1000);
+    Click(wizard, 1101);
+    LPresetPanelBase& presets = *SettingsPage(wizard)->GetFilePanel()->GetPresetPanel();
+    ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kPresetList, "Mobile Phone"));
+    ASSERT_EQ(qmtest::PullDownSelected(presets, LPresetPanelBase::kFormatList), ".3gp");
+    qmtest::ChooseInPullDown(presets, LPresetPanelBase::kResolutionList, "176 x 144");
+    Click(wizard, LWizard::kNextId);
+  }));
+  ASSERT_EQ(settings_.Type, kLExportPortableFile);
+  settings_.Save();
+  struct Case {
+    int type;
+    std::vector<int> buttons;  // from the first page
+    const char* preset;        // the type's stored one
+    const char* format;
+  };
+  const Case cases[] = {
+      {kLExportBlurayDataDisc, {1001, 1201, 1300}, "Widescreen TV", ".mp4"},
+      {kLExportBlurayDataDisc, {1001, 1201, 1300}, "Custom", ".mp4"},
+      {kLExportDVDDataDisc, {1001, 1200, 1300}, "Custom", ".mp4"},
+      {kLExportComputerFile, {1000, 1100}, "Custom", ".mp4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.preset);
+    settings_ = LVideoExportSettings();
+    settings_.Load("movie");
+    for (char* key : {settings_.Disc.DataPreset, settings_.Computer.Preset})
+      snprintf(key, sizeof settings_.Disc.DataPreset, "%s", c.preset);
+    std::string format, size, preset;
+    EXPECT_FALSE(Run([&](LWizard& wizard) {
+      for (int button : c.buttons) Click(wizard, button);
+      LPresetPanelBase* presets = nullptr;
+      if (auto* disc = dynamic_cast<QMVideoExportWizardPageDiscSettings*>(wizard.GetCurrentPage()))
+        presets = &disc->GetPanel()->GetPresetPanel();
+      else if (SettingsPage(wizard) != nullptr)
+        presets = SettingsPage(wizard)->GetFilePanel()->GetPresetPanel();
+      ASSERT_NE(presets, nullptr);
+      format = qmtest::PullDownSelected(*presets, LPresetPanelBase::kFormatList);
+      size = qmtest::PullDownSelected(*presets, LPresetPanelBase::kResolutionList);
+      preset = qmtest::PullDownSelected(*presets, LPresetPanelBase::kPresetList);
+      Click(wizard, kLCommandCancel);
+    }));
+    EXPECT_EQ(settings_.Type, c.type);
+    EXPECT_EQ(format, c.format) << preset << " " << size;
+    EXPECT_EQ(preset, "Widescreen TV") << "the type's own default";
+    EXPECT_EQ(size.find("176"), std::string::npos) << preset << " " << size;
+  }
+}
+
 // A movie disc's name must be one ISO 9660 can hold: another keeps the page and says so.
 // A data disc's name only names its file and volume: it is taken as it is.
 TEST_F(ExportWizard, AMovieDiscNameTheDiscCannotHoldKeepsThePage) {

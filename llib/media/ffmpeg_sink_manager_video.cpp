@@ -11,6 +11,7 @@
 #include "llib/media/ffmpeg_sinks.h"
 #include "llib/media/ffmpeg_source_manager_video_base.h"
 #include "llib/media/ffmpeg_video_time_base.h"
+#include "llib/media/output_display_frame.h"
 #include "llib/media/video_fix_aspect.h"
 
 namespace {
@@ -160,7 +161,9 @@ LVideoSink LFFMPEGSinkManager::GetVideoSink(const Handle& self, const LVideoForm
   if (choices_.forcedWidth > 0 && choices_.forcedHeight > 0) {
     image.width = choices_.forcedWidth;
     image.height = choices_.forcedHeight;
-    videoFormat_.aspectRatio = LAspectRatio();
+    // Stored as decoders will show it anyway, so that the container says the same.
+    videoFormat_.aspectRatio =
+        codecNumber == kLCodecH263 ? LH263DisplayAspect(image.width, image.height) : LAspectRatio();
   }
   if (choices_.vobMode || codecNumber == kLCodecDVVideo) {
     videoFormat_.aspectRatio = choices_.wideScreen ? LAspectRatio(16, 9) : LAspectRatio(4, 3);

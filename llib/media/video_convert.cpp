@@ -143,10 +143,15 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
   const bool fixedRate = settings.IsFixedFramerateRequired();
   LVideoOutputSettings::tagEditOutput edit = settings.EditOutput;
   if (fixedRate) edit.ChangeFramerate = false;
-  LVideoSource source = LApplyEditOutputSettings(input, edit);
-  if (source.Error()) return false;
   LDiscFrameGeometry g;
   const bool disc = LGetDiscFrameGeometry(settings, g);
+  // DV's and VOB's frame (720 wide) is their geometry's, below, and H.263's its own size,
+  // their pixels not square: a resize to it here would letterbox the picture as if they were.
+  const int type = settings.GetType();
+  const bool h263 = type == kLOutputType3GP && settings.ThreeGP.VideoCodec == kLCodecH263;
+  if (type == kLOutputTypeDV || type == kLOutputTypeVOB || h263) edit.Resize = false;
+  LVideoSource source = LApplyEditOutputSettings(input, edit);
+  if (source.Error()) return false;
   if (disc) {
     source = LQMFixAspect::OpenSource(source, LAspectRatio(), false);
     source = LQMLetterBox::OpenSource(source, g.letterboxWidth, g.letterboxHeight, false);
