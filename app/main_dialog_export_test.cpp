@@ -1028,8 +1028,8 @@ TEST_F(MainDialogExport, AQueuedUploadEndsWithTheUploadsOwnWords) {
 }
 
 // A render that cannot be written whole (the file size limit) leaves the user's old file
-// as it was. With the queue window hidden an alert names the file and the reason; shown,
-// the window's entry says it.
+// as it was. With the queue window hidden an alert names the file and the reason (the size
+// limit); shown, the window's entry says it.
 TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByteAndIsToldOfWhereNobodySeesIt) {
   ASSERT_TRUE(qmtest::RequireTool("cmp"));
   const std::string out = dir.file("out.mp4"), copy = dir.file("before.mp4");
@@ -1038,8 +1038,10 @@ TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByteAndIsToldOfWher
     for (int i = 0; i < 4096; ++i)
       file << "old movie " << i << "\n";
   }
-  const std::string alert =
-      "Error: Failed to create your movie.\n" + out + "\n\nThe export could not be completed.";
+  const std::string reason = "The file grew larger than its drive can hold in one file:\n" + out +
+                             "\n\nDrives formatted as FAT32 hold at most 4 GB a file: choose another drive, a "
+                             "lower bitrate or a shorter export.";
+  const std::string alert = "Error: Failed to create your movie.\n" + out + "\n\n" + reason;
   struct Case {
     const char* what;
     bool hidden;
@@ -1082,7 +1084,7 @@ TEST_F(MainDialogExport, AFailedExportLeavesTheOldFileByteForByteAndIsToldOfWher
     EXPECT_TRUE(queued);
     EXPECT_TRUE(idle);
     EXPECT_EQ(window.log, c.log);
-    EXPECT_EQ(entry, "Failed: The export could not be completed.");
+    EXPECT_EQ(entry, "Failed: " + reason);
     EXPECT_EQ(qmtest::RunTool({"cmp", out, copy}).exitCode, 0);
     EXPECT_EQ(exporttest::Listing(dir.path()),
               (std::vector<std::string>{"before.mp4", "out.mp4", "pattern.nut", "tone.wav"}));

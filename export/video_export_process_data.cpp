@@ -23,6 +23,9 @@ constexpr const char* kErrorLocked =
 constexpr const char* kErrorFolder = "The specified folder cannot be written to:\n%s";
 constexpr const char* kErrorIncomplete = kLVideoExportErrorIncomplete;
 constexpr const char* kErrorDiskFull = "There is not enough space on the disk to write:\n%s";
+constexpr const char* kErrorFileTooLarge =
+    "The file grew larger than its drive can hold in one file:\n%s\n\nDrives formatted as FAT32 hold at most 4 GB a "
+    "file: choose another drive, a lower bitrate or a shorter export.";
 constexpr const char* kErrorFormatLimit =
     "This format cannot hold pictures this large:\n%s\n\nChoose a smaller size, a lower bitrate or another format.";
 // A writer that came up short where the disk has less room than its buffers failed for that.
@@ -94,6 +97,7 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
                                     (FolderOf(folder, target.GetWorkPath()) &&
                                      LFile::GetDriveFreeSpace(folder) < kFullDiskBytes));
   const bool beyondFormat = result == kLProcessFailed && videoWriter.GetErrorCode() == kLVideoErrorFormatLimit;
+  const bool tooLarge = result == kLProcessFailed && !diskFull && videoWriter.GetErrorCode() == kLVideoErrorFileTooLarge;
   videoWriter.Close();
   soundWriter.Close();
   // A file without a single picture is no movie: it must not replace the user's file.
@@ -103,7 +107,11 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
     result = kLProcessFailed;
   }
   if (result == kLProcessFailed && data.errorText[0] == 0)
-    SetText(data.errorText, diskFull ? kErrorDiskFull : beyondFormat ? kErrorFormatLimit : kErrorIncomplete,
+    SetText(data.errorText,
+            diskFull       ? kErrorDiskFull
+            : tooLarge     ? kErrorFileTooLarge
+            : beyondFormat ? kErrorFormatLimit
+                           : kErrorIncomplete,
             target.GetTargetPath());
   return result;
 }

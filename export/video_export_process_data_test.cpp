@@ -154,6 +154,29 @@ TEST_F(ExportRun, AFileIsReplacedOnlyByACompleteExport) {
   EXPECT_NEAR(std::atof(exporttest::ProbeFormat(path, "duration").c_str()), 1.0, 0.1);
 }
 
+// A file that grows beyond what one file may hold (here the process's size limit, as FAT32's
+// 4 GB would) is named as the reason, in the library writer, the AVI writer and the GIF
+// writer alike, and the old file stays.
+TEST_F(ExportRun, AFileBeyondItsSizeLimitIsTheReasonGiven) {
+  const std::string path = dir.file("movie.mp4");
+  const std::string expected = "The file grew larger than its drive can hold in one file:\n" + path +
+                               "\n\nDrives formatted as FAT32 hold at most 4 GB a file: choose another drive, a lower "
+                               "bitrate or a shorter export.";
+  ExportTo(kLExportComputerFile, path);
+  ASSERT_TRUE(qmtest::WriteFile(path, "previous"));
+  for (int type : {kLOutputTypeMP4, kLOutputTypeAVI, kLOutputTypeGIF}) {
+    SCOPED_TRACE(type);
+    outputSettings.SetType(type);
+    const int answer = qmtest::RunUnderFileSizeLimit(20000, [&] {
+      if (Run() != kLProcessFailed) return 1;
+      return error == expected ? 0 : 2;
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(qmtest::ReadFile(path), "previous");
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"media.nut", "movie.mp4"}));
+  }
+}
+
 // A small file system of its own, where the test may mount one (here: as the superuser).
 class SmallVolume {
 public:

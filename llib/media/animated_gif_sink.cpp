@@ -34,7 +34,8 @@ LAnimatedGIFSink::LAnimatedGIFSink(const LVideoFormat& sinkFormat, const char* o
 LAnimatedGIFSink::~LAnimatedGIFSink() { Finish(); }
 
 unsigned char LAnimatedGIFSink::WriteFailure() const {
-  return LFile::IsDiskFullError(stream.GetWriteError()) ? kLVideoErrorDiskFull : kLVideoErrorSink;
+  const unsigned char code = LVideoWriteErrorCode(stream.GetWriteError());
+  return code != 0 ? code : kLVideoErrorSink;
 }
 
 bool LAnimatedGIFSink::WriteAnimatedGIFFrame(LVideoFrame& frame, unsigned delayMs) {

@@ -8,6 +8,7 @@
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_shims.h"
 #include "llib/media/real_media_header.h"
+#include "llib/media/video_error.h"
 #include "llib/unix/file.h"
 
 namespace {
@@ -170,9 +171,9 @@ void LFFMPEGSinkManager::CloseByteIOContext(bool commit, bool& ok) {
   ok = file_.Close(commit && ok) && ok;
 }
 
-bool LFFMPEGSinkManager::IsDiskFull() const {
-  return LFile::IsDiskFullError(file_.GetWriteError()) ||
-         (vobFiles_ && LFile::IsDiskFullError(vobFiles_->GetWriteError()));
+unsigned char LFFMPEGSinkManager::WriteErrorCode() const {
+  const unsigned char code = LVideoWriteErrorCode(file_.GetWriteError());
+  return code != 0 || !vobFiles_ ? code : LVideoWriteErrorCode(vobFiles_->GetWriteError());
 }
 
 bool LFFMPEGSinkManager::Finish() {

@@ -101,8 +101,9 @@ public:
   }
   // A write has failed; the file will not be put in place.
   bool HasFailed() const { return failed_.load(std::memory_order_acquire); }
-  // A write of the file (or of a VOB part) was refused for want of room.
-  bool IsDiskFull() const;
+  // Why the system refused a write of the file or of a VOB part (LVideoWriteErrorCode), 0
+  // when it did not.
+  unsigned char WriteErrorCode() const;
   // The container refused a packet as more than it can hold.
   bool IsBeyondFormat() const { return beyondFormat_.load(std::memory_order_acquire); }
   bool IsUsable() const { return choices_.usable; }

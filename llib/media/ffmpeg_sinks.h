@@ -14,17 +14,16 @@ public:
   bool Finish() override;
   // The writer's subtitles when disc authoring gave it some, else the sink's own.
   LSubtitleContainer& GetSubtitles() override;
-  // Failed with kLVideoErrorDiskFull once the writer found the disk full, with
+  // Failed with the writer's write error code once the system refused it a write, with
   // kLVideoErrorFormatLimit once its container refused a packet as too large.
-  bool Error() const override { return LVideoSinkBase::Error() || IsDiskFull() || IsBeyondFormat(); }
+  bool Error() const override { return LVideoSinkBase::Error() || WriteErrorCode() != 0 || IsBeyondFormat(); }
   unsigned char GetErrorCode() const override {
-    return IsDiskFull()       ? kLVideoErrorDiskFull
-           : IsBeyondFormat() ? kLVideoErrorFormatLimit
-                              : LVideoSinkBase::GetErrorCode();
+    if (const unsigned char code = WriteErrorCode(); code != 0) return code;
+    return IsBeyondFormat() ? kLVideoErrorFormatLimit : LVideoSinkBase::GetErrorCode();
   }
 
 private:
-  bool IsDiskFull() const { return manager_ && manager_->IsDiskFull(); }
+  unsigned char WriteErrorCode() const { return manager_ ? manager_->WriteErrorCode() : 0; }
   bool IsBeyondFormat() const { return manager_ && manager_->IsBeyondFormat(); }
 
   LFFMPEGSinkManager::Handle manager_;

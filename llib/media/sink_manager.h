@@ -61,8 +61,8 @@ public:
   bool Finish();
 
   Kind GetKind() const { return kind_; }
-  // A write of the file was refused for want of room.
-  bool IsDiskFull() const { return LFile::IsDiskFullError(stream_.GetWriteError()); }
+  // Why the system refused a write of the file (LVideoWriteErrorCode), 0 when it did not.
+  unsigned char WriteErrorCode() const { return LVideoWriteErrorCode(stream_.GetWriteError()); }
 
 private:
   bool WriteVideoPackets();
@@ -109,14 +109,15 @@ public:
   LSinkManagerVideoBase(const typename LSinkManager<Stream>::Handle& manager, const LVideoFormat& format);
   bool WriteFrame(const LVideoFrame& frame) override;
   bool Finish() override;
-  // Failed with kLVideoErrorDiskFull once the manager found the disk full.
-  bool Error() const override { return LVideoSinkBase::Error() || IsDiskFull(); }
+  // Failed with the manager's write error code once the system refused it a write.
+  bool Error() const override { return LVideoSinkBase::Error() || WriteErrorCode() != 0; }
   unsigned char GetErrorCode() const override {
-    return IsDiskFull() ? kLVideoErrorDiskFull : LVideoSinkBase::GetErrorCode();
+    const unsigned char code = WriteErrorCode();
+    return code != 0 ? code : LVideoSinkBase::GetErrorCode();
   }
 
 private:
-  bool IsDiskFull() const { return manager_ && manager_->IsDiskFull(); }
+  unsigned char WriteErrorCode() const { return manager_ ? manager_->WriteErrorCode() : 0; }
 
   typename LSinkManager<Stream>::Handle manager_;
 };

@@ -2,6 +2,7 @@
 // the object works. A failed object keeps its code and fails every later call.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 
 class LVideoError {
@@ -26,3 +27,11 @@ constexpr unsigned char kLVideoErrorSink = 2;
 constexpr unsigned char kLVideoErrorDiskFull = 3;
 // A writer whose format cannot hold what it was given (a picture larger than its packets).
 constexpr unsigned char kLVideoErrorFormatLimit = 4;
+// A writer whose file grew beyond what its file system (or the process) allows one file.
+constexpr unsigned char kLVideoErrorFileTooLarge = 5;
+
+// The writer's code for why the system refused one of its writes (errno): no room on the
+// disk (or the user's quota), the file beyond its size limit; 0 for any other reason.
+inline unsigned char LVideoWriteErrorCode(int error) {
+  return error == ENOSPC || error == EDQUOT ? kLVideoErrorDiskFull : error == EFBIG ? kLVideoErrorFileTooLarge : 0;
+}
