@@ -122,7 +122,11 @@ LProcessResult Process(LProcessInterface& process, LProcessDataGetTokenFlickr& d
 LProcessResult LFlickrClient::Authorize(LProcessInterface& process, unsigned timeoutMs) {
   token_.clear();
   if (apiKey_.empty()) {
-    process.SetError("Uploading to Flickr is not set up in this build.");
+    LWebService service;
+    LWebServiceGet(LWebServiceKind::kFlickr, service);
+    char message[160];
+    LWebServiceNotSetUpMessage(service, message, sizeof message);
+    process.SetError(message);
     return kLProcessFailed;
   }
   LLoopbackRedirect redirect;

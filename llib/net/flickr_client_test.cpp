@@ -66,7 +66,7 @@ TEST_F(FlickrSignIn, AuthorizeRunsTheSignInThroughTheBrowser) {
 
   LFlickrClient unset("", "");
   EXPECT_EQ(unset.Authorize(process), 2);
-  EXPECT_EQ(process.error, "Uploading to Flickr is not set up in this build.");
+  EXPECT_EQ(process.error, "Uploading to Flickr needs its Key: enter it under Preferences > Uploads.");
 }
 
 }  // namespace

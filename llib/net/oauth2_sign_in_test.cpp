@@ -115,7 +115,7 @@ TEST_F(OAuth2SignIn, FailuresBeforeAnyBrowserAnswer) {
   LWebServiceGet(LWebServiceKind::kYouTube, youtube);
   EXPECT_FALSE(LWebServiceIsSetUp(youtube));
   EXPECT_EQ(LOAuth2SignIn(process, youtube, kLYouTubeAuthCache), 2);
-  EXPECT_EQ(process.error, "Uploading to YouTube is not set up in this build.");
+  EXPECT_EQ(process.error, "Uploading to YouTube needs its Client ID: enter it under Preferences > Uploads.");
   LUserSettingSetString("WebService_YouTube", "ClientID", "test-client");
   LWebServiceGet(LWebServiceKind::kYouTube, youtube);
 
