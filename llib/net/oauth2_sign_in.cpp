@@ -3,11 +3,8 @@
 #include <string.h>
 #include <sys/random.h>
 
-#include <atomic>
-#include <memory>
 #include <vector>
 
-#include "llib/gen/process_interface_nested.h"
 #include "llib/gen/sha2.h"
 #include "llib/gen/string_long.h"
 #include "llib/gen/text_encoders.h"
@@ -15,7 +12,6 @@
 #include "llib/net/https_request.h"
 #include "llib/net/json_value.h"
 #include "llib/net/web_service_settings.h"
-#include "llib/sys/cf_url.h"
 
 namespace {
 
@@ -73,18 +69,6 @@ LProcessResult ExchangeForTokens(LProcessInterface& process, const LWebService& 
   }
   return kLProcessCompleted;
 }
-
-// Ends the wait for the browser's return once the opener said that no browser could take
-// the address: nothing would come back.
-class NoBrowserStop : public LProcessInterfaceNested {
-public:
-  NoBrowserStop(LProcessInterface& inner, std::shared_ptr<std::atomic<bool>> noBrowser)
-      : LProcessInterfaceNested(inner), noBrowser_(std::move(noBrowser)) {}
-  bool IsToStop() override { return *noBrowser_ || LProcessInterfaceNested::IsToStop(); }
-
-private:
-  std::shared_ptr<std::atomic<bool>> noBrowser_;
-};
 
 bool CheckSetUp(LProcessInterface& process, const LWebService& service) {
   if (LWebServiceIsSetUp(service)) return true;
@@ -166,22 +150,10 @@ LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& serv
   const std::string address =
       std::string(service.authorizeURL) + (strchr(service.authorizeURL, '?') ? "&" : "?") + query;
   process.SetStatusF(0, "Signing in to %s in the web browser...", service.name);
-  auto noBrowser = std::make_shared<std::atomic<bool>>(false);
-  if (!LCFURL::GotoURL(address.c_str(), [noBrowser] { *noBrowser = true; })) {
-    process.SetErrorF("No web browser could be opened for the sign-in to %s: the system has no program "
-                      "to open web pages (xdg-open).", service.name);
-    return kLProcessFailed;
-  }
   const char* names[] = {"code", "error"};
   std::string values[2];
-  NoBrowserStop waiting(process, noBrowser);
-  LProcessResult result = redirect.Wait(waiting, "state", state, names, values, 2, timeoutMs);
-  if (result == kLProcessStopped && *noBrowser && !process.IsToStop()) {
-    // The address is this attempt's own: once the wait ends it would lead nowhere.
-    process.SetErrorF("No web browser could be opened for the sign-in to %s. Set a default web browser "
-                      "for your desktop, then try again.", service.name);
-    return kLProcessFailed;
-  }
+  LProcessResult result =
+      redirect.OpenAndWait(process, service.name, address, "state", state, names, values, 2, timeoutMs);
   if (result != kLProcessCompleted) return result;
   if (values[0].empty()) {
     process.SetErrorF("The sign-in to %s was not allowed.", service.name);
