@@ -56,9 +56,11 @@ TEST(YouTubeTexts, AreHeldToTheServiceRules) {
       {std::string(101, 't'), "d", "", Youtube::kTitle, "Title is too long"},
       {std::string(99, 't') + "&", "d", "", Youtube::kTitle, "Title is too long"},
       {std::string(100, 't'), "d", "", 0, ""},
-      {"", "d", "", Youtube::kTitle, "Title required."},
+      {"", "d", "", Youtube::kTitle, "YouTube needs a title for every video: please enter one."},
+      {" \t", "d", "", Youtube::kTitle, "YouTube needs a title for every video: please enter one."},
       {"a <b>", "d", "", Youtube::kTitle, "Title cannot contain < or > characters"},
-      {"t", "     ", "", Youtube::kDescription, "Description required."},
+      {"t", "     ", "", Youtube::kDescription, "YouTube needs a description for every video: please enter one."},
+      {"t", "\n \n", "", Youtube::kDescription, "YouTube needs a description for every video: please enter one."},
       {"t", "x > y", "", Youtube::kDescription, "Description cannot contain < or > characters"},
       {"t", std::string(5001, 'd'), "", Youtube::kDescription, "Description too long"},
       {"t", "d", " travel ,, food, a", Youtube::kKeywords, "Keyword is too short: a"},
@@ -247,6 +249,22 @@ TEST_F(UploadPanel, APanelRefusalPopsUpAtItsControlAndKeepsTheRecord) {
   youtube.SetText(Youtube::kKeywords, "travel, a");
   EXPECT_FALSE(panel_->SaveSettings(record));
   EXPECT_EQ(Popup(youtube, Youtube::kKeywords), "Keyword is too short: a");
+  // An empty required field is named in the bubble's headline.
+  youtube.SetText(Youtube::kKeywords, "");
+  youtube.SetText(Youtube::kDescription, "");
+  EXPECT_FALSE(panel_->SaveSettings(record));
+  ASSERT_TRUE(youtube.BubbleTipHasActiveBubble());
+  EXPECT_STREQ(youtube.GetBubbleTip().GetTitle(), "Video Description Is Required");
+  EXPECT_EQ(Popup(youtube, Youtube::kDescription), "YouTube needs a description for every video: please enter one.");
+  EXPECT_STREQ(record.Youtube.Title, "");
+  LVideoExportPanelFacebook& facebook = Make(kLExportFacebook).GetFacebookPanel();
+  facebook.SetText(LVideoExportPanelFacebook::kTitle, "Trip");
+  facebook.SetText(LVideoExportPanelFacebook::kDescription, "  ");
+  EXPECT_FALSE(panel_->SaveSettings(record));
+  ASSERT_TRUE(facebook.BubbleTipHasActiveBubble());
+  EXPECT_STREQ(facebook.GetBubbleTip().GetTitle(), "Description Is Required");
+  EXPECT_EQ(Popup(facebook, LVideoExportPanelFacebook::kDescription),
+            "Facebook needs a description for every video: please enter one.");
 }
 
 TEST_F(UploadPanel, YouTubeSignsInThenStoresWithoutTheToken) {

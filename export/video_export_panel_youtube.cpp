@@ -66,9 +66,10 @@ std::string FitField(const std::string& text, size_t size) {
   return text.substr(0, end);
 }
 
-bool Fail(LYouTubeTextCheck& out, int control, const std::string& message) {
+bool Fail(LYouTubeTextCheck& out, int control, const std::string& message, const char* title = "") {
   out.control = control;
   out.message = message;
+  out.title = title;
   return false;
 }
 
@@ -108,7 +109,9 @@ int LYouTubeCheckTexts(const char* title, const char* description, const char* k
                        LYouTubeTextCheck& out) {
   out = LYouTubeTextCheck();
   const int titleId = LVideoExportPanelYoutube::kTitle, descriptionId = LVideoExportPanelYoutube::kDescription;
-  if (title[0] == 0) return Fail(out, titleId, "Title required."), titleId;
+  if (Trim(title, IsSpace).empty())
+    return Fail(out, titleId, "YouTube needs a title for every video: please enter one.", "Video Title Is Required"),
+           titleId;
   if (strpbrk(title, "<>") != nullptr) return Fail(out, titleId, "Title cannot contain < or > characters"), titleId;
   if (LYouTubeTagGetPreparedLength(title) > 100) return Fail(out, titleId, "Title is too long"), titleId;
 
@@ -120,7 +123,10 @@ int LYouTubeCheckTexts(const char* title, const char* description, const char* k
     text += trimmed[i];
     if (trimmed[i] == ' ' && i + 1 < trimmed.size() && trimmed[i + 1] == ' ') ++i;
   }
-  if (text.empty()) return Fail(out, descriptionId, "Description required."), descriptionId;
+  if (Trim(text, IsSpace).empty())
+    return Fail(out, descriptionId, "YouTube needs a description for every video: please enter one.",
+                "Video Description Is Required"),
+           descriptionId;
   if (text.find_first_of("<>") != std::string::npos)
     return Fail(out, descriptionId, "Description cannot contain < or > characters"), descriptionId;
   if (LYouTubeTagGetPreparedLength(text.c_str()) >= 5001)
@@ -305,7 +311,7 @@ bool LVideoExportPanelYoutube::SaveSettings(LVideoExportSettings::tagUpload::tag
   LYouTubeTextCheck check;
   if (LYouTubeCheckTexts(title.GetString(), description.GetString(), keywords.GetString(), check) != 0) {
     if (check.control == kKeywords) SetScrollPositionY(kContentHeight);
-    PopupControlDataInvalid(check.control, check.message.c_str());
+    PopupControlDataInvalid(check.control, check.message.c_str(), check.title.empty() ? nullptr : check.title.c_str());
     return false;
   }
   LVideoExportSettings::tagUpload::tagYoutube copy = settings_;

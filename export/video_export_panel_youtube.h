@@ -38,6 +38,7 @@ private:
 // form they are stored; otherwise the id of the control at fault and the message.
 struct LYouTubeTextCheck {
   int control = 0;
+  std::string title;  // the headline naming an empty required field, else empty
   std::string message;
   std::string description;
   std::string keywords;
