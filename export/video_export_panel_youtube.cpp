@@ -271,8 +271,14 @@ void LVideoExportPanelYoutube::EvShow(LWindow* window) {
   (void)window;
   if (!ids_.empty()) return;
   thread_.StopThreadNow();
-  // The system's libssl, never a download: without it the list stays as it is.
-  if (LSSLDownloadComponent(nullptr, 0)) thread_.StartSame();
+  // The system's libssl, never a download: without it the list cannot come.
+  char missing[260] = "";
+  if (LSSLDownloadComponent(missing, sizeof missing)) {
+    thread_.StartSame();
+    return;
+  }
+  thread_.error = missing;
+  EvQueuedNotifyData(1, nullptr, 0);
 }
 
 void LVideoExportPanelYoutube::EvQueuedNotifyData(unsigned code, const void* data, unsigned long length) {
