@@ -19,6 +19,7 @@
 #include "llib/graphics/gl_paint.h"
 #include "llib/gui/screen.h"
 #include "llib/gui/test_control_window.h"
+#include "llib/gui/test_pull_down.h"
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
 #include "project/clip_image.h"
@@ -472,12 +473,16 @@ TEST_F(MainDialogDispatchTest, AMenuItemWithoutItsHandlerSaysSoInTheStatusBar) {
 // Stand-ins named what the user chose in words, and their notes stayed for good.
 TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheNextCommandOrItsTimer) {
   std::vector<std::string> notes;
-  std::string afterCommand, afterTimer, kept, tip, afterTip;
-  // An upload whose service is not set up is not made.
+  std::string afterCommand, afterTimer, kept, tip, afterTip, accounts;
+  // An upload whose service is not set up asks for its key instead of a note.
   LUserSettingSetString("WebService_Flickr", "APIKey", "");
   Run([&](DispatchWindow& w) {
     // The clip-art library, an upload not set up, a sequence tab's menu; then the full-screen
     // preview of a clip the project lacks, which shows nothing and leaves the note as it was.
+    qmtest::WhenModal("Upload Accounts", [&](LWindow& sheet) {
+      accounts = "asked";
+      sheet.Close(kLCommandCancel);
+    });
     for (int command : {1249, 1959, 1010}) {
       w.Command(command, 0);
       notes.push_back(w.StatusText());
@@ -500,8 +505,11 @@ TEST_F(MainDialogDispatchTest, AStandInNamesItsChoiceInWordsAndItsNoteGoesAtTheN
     w.EvTimer(MainDialog::kStatusNoteTimer);
     afterTip = w.StatusText();
   });
+  EXPECT_EQ(accounts, "asked");
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[1].find("Not available yet"), std::string::npos) << notes[1];
+  notes.erase(notes.begin() + 1);
   EXPECT_EQ(notes, (std::vector<std::string>{"Not available yet: Add Images From Orvane Clipart Library",
-                                             "Not available yet: Export to Flickr",
                                              "Not available yet: Capture Video",
                                              "Not available yet: Capture Video"}));
   EXPECT_EQ(kept, "Not available yet: Add Images From Orvane Clipart Library");

@@ -40,6 +40,7 @@
 #include "project/sequence.h"
 #include "project/sequence_open_source_flags.h"
 #include "ui/detect_export_format.h"
+#include "ui/settings_page_uploads.h"
 
 namespace {
 
@@ -201,6 +202,11 @@ bool MainDialog::OpenExportDialog(LVideoExportSettings& settings, int type) {
 bool MainDialog::CmExportVideo(int commandId, const char* filePath) {
   const bool hasPath = filePath != nullptr && filePath[0] != '\0';
   const int type = GetExportTypeOfCommand(commandId);
+  LWebServiceKind service;
+  // An upload without its client id: the place to enter it, and on with the export once given.
+  if (type >= 0 && !QMVideoExportWizard::IsExportTypeOffered(type) && LVideoExportGetUploadService(type, service) &&
+      (!QMRunUploadAccounts(*this, service) || !QMVideoExportWizard::IsExportTypeOffered(type)))
+    return false;
   if (type == -2 || (type >= 0 && !QMVideoExportWizard::IsExportTypeOffered(type))) {
     ShowNotAvailable(ExportTypeWords(type));
     return false;

@@ -25,6 +25,9 @@
 #include "export/default_presets.h"
 #include "export/export_test_support.h"
 #include "export/video_export_wizard.h"
+#include "llib/gui/property_sheet.h"
+#include "ui/settings_page_uploads.h"
+#include "ui/test_dialog_support.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/test_pull_down.h"
@@ -577,13 +580,28 @@ TEST_F(MainDialogExport, WithoutBookmarksTheChapterQuestionHasItsBoxAndItsWayOut
 TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedOpenNothingAndTheBatchOpensItsWizard) {
   ExportDialog window;
   bool empty = true, flickr = true;
-  std::string status, batchPage;
+  std::string status, batchPage, accountsLine;
   RunWith(window, [&](ExportDialog& w) {
     empty = w.CmExportVideo(1950, "");
     Fill(w, 1);
     LUserSettingSetString("WebService_Flickr", "APIKey", "");
+    // Without its key the upload opens the place to enter it, saying what it is for.
+    qmtest::WhenModal("Upload Accounts", [&](LWindow& accounts) {
+      LWindow& page = *dynamic_cast<LPropertySheet&>(accounts).GetCurrentPage();
+      char line[512] = "";
+      page.GetStaticText(QMSettingsPageUploads::kIntro, line, sizeof line);
+      accountsLine = line;
+      accounts.Close(kLCommandCancel);
+    });
     flickr = w.CmExportVideo(1959, "");
     status = w.GetPart(0).text;
+    qmtest::WhenModal("Upload Accounts", [&](LWindow& accounts) {
+      LWindow& page = *dynamic_cast<LPropertySheet&>(accounts).GetCurrentPage();
+      page.SetText(QMSettingsPageUploads::FieldOf(LWebServiceKind::kFlickr, LWebServiceCredential::kAPIKey),
+                   "entered-flickr-key");
+      qmtest::ClickControl(accounts, kLCommandOk);
+    });
+    w.CmExportVideo(1959, "");
     w.StatusBarSetText("", 0);
     qmtest::WhenModal("Batch Video Editor", [&](LWindow& wizard) {
       char title[260] = "";
@@ -597,9 +615,14 @@ TEST_F(MainDialogExport, AnEmptySequenceATypeNotOfferedOpenNothingAndTheBatchOpe
   EXPECT_FALSE(empty);
   EXPECT_FALSE(flickr);
   EXPECT_FALSE(window.IsExporting());
-  EXPECT_EQ(window.log, std::vector<std::string>{
-                            "tip: You must add at least one clip to your sequence before exporting is possible."});
-  EXPECT_EQ(status, "Not available yet: Export to Flickr|");
+  // Given there, the export goes on to its settings.
+  EXPECT_EQ(window.log, (std::vector<std::string>{
+                            "tip: You must add at least one clip to your sequence before exporting is possible.",
+                            "wizard 9"}));
+  EXPECT_EQ(accountsLine,
+            "Uploading to Flickr needs the Key of an app of your own at Flickr, made in its developer console: the "
+            "program ships none. It is kept in the desktop's keyring.");
+  EXPECT_EQ(status.find("Not available yet"), std::string::npos) << status;
   EXPECT_EQ(batchPage, "Select media files for the batch edit");
 }
 

@@ -48,11 +48,12 @@ bool LVideoExportPanelFacebook::SaveSettings(LVideoExportSettings::tagUpload::ta
   title.TrimWhiteSpace();
   description.TrimWhiteSpace();
   if (title.IsEmpty()) {
-    PopupControlDataInvalid(kTitle, "Title required.");
+    PopupControlDataInvalid(kTitle, "Facebook needs a title for every video: please enter one.", "Title Is Required");
     return false;
   }
   if (description.IsEmpty()) {
-    PopupControlDataInvalid(kDescription, "Description required.");
+    PopupControlDataInvalid(kDescription, "Facebook needs a description for every video: please enter one.",
+                            "Description Is Required");
     return false;
   }
   LStringLongTemplate<char> token;

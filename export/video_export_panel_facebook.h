@@ -20,7 +20,7 @@ public:
 
   explicit LVideoExportPanelFacebook(const LVideoExportSettings::tagUpload::tagFacebook& settings);
 
-  // "Title required.", "Description required.", then the sign-in when there is none
+  // An empty title or description named in the bubble's headline, then the sign-in when there is none
   // ("Authorization required." when it fails); false leaves the record as it was.
   bool SaveSettings(LVideoExportSettings::tagUpload::tagFacebook& settings);
 

@@ -19,6 +19,7 @@
 #include "llib/gui/test_pull_down.h"
 #include "llib/net/account_tokens.h"
 #include "llib/net/flickr_client.h"
+#include "llib/sys/user_setting_values.h"
 #include "llib/unix/file.h"
 #include "ui/test_dialog_support.h"
 
@@ -55,9 +56,11 @@ TEST(YouTubeTexts, AreHeldToTheServiceRules) {
       {std::string(101, 't'), "d", "", Youtube::kTitle, "Title is too long"},
       {std::string(99, 't') + "&", "d", "", Youtube::kTitle, "Title is too long"},
       {std::string(100, 't'), "d", "", 0, ""},
-      {"", "d", "", Youtube::kTitle, "Title required."},
+      {"", "d", "", Youtube::kTitle, "YouTube needs a title for every video: please enter one."},
+      {" \t", "d", "", Youtube::kTitle, "YouTube needs a title for every video: please enter one."},
       {"a <b>", "d", "", Youtube::kTitle, "Title cannot contain < or > characters"},
-      {"t", "     ", "", Youtube::kDescription, "Description required."},
+      {"t", "     ", "", Youtube::kDescription, "YouTube needs a description for every video: please enter one."},
+      {"t", "\n \n", "", Youtube::kDescription, "YouTube needs a description for every video: please enter one."},
       {"t", "x > y", "", Youtube::kDescription, "Description cannot contain < or > characters"},
       {"t", std::string(5001, 'd'), "", Youtube::kDescription, "Description too long"},
       {"t", "d", " travel ,, food, a", Youtube::kKeywords, "Keyword is too short: a"},
@@ -181,28 +184,45 @@ TEST_F(UploadPanel, CategoryAnswersThatListNothingUsable) {
     int status;
     std::string body;
     Strings shown;
-    bool listEnabled, labelEnabled;
+    bool labelEnabled;
+    std::string note;
   };
+  const std::string unreadable = "The category list could not be loaded: YouTube's answer could not be read.";
   const Case cases[] = {
-      {"none assignable", 200, R"({"items": [{"id": "18", "snippet": {"title": "Short Movies"}}]})", {}, true, false},
-      {"no items", 200, R"({"kind": "youtube#videoCategoryListResponse"})", {"Loading category list..."}, false, true},
-      {"refused", 403, kCategories, {"Loading category list..."}, false, true},
-      {"no document", 200, "[]", {"Loading category list..."}, false, true},
-      {"broken document", 200, R"({"items": [{"id": "1")", {"Loading category list..."}, false, true},
+      {"none assignable", 200, R"({"items": [{"id": "18", "snippet": {"title": "Short Movies"}}]})", {}, false, ""},
+      {"no items", 200, R"({"kind": "youtube#videoCategoryListResponse"})", {"Default category"}, true, unreadable},
+      {"refused", 403, kCategories, {"Default category"}, true,
+       "The category list could not be loaded: YouTube refused the request (status 403)."},
+      {"no document", 200, "[]", {"Default category"}, true, unreadable},
+      {"broken document", 200, R"({"items": [{"id": "1")", {"Default category"}, true, unreadable},
+      {"never answers", 200, kCategories, {"Default category"}, true,
+       "The category list could not be loaded: The server took too long to answer."},
   };
+  // A small limit: the real one is half a minute.
+  LUserSettingSet<int>("WebService_YouTube", "CategoryTimeoutMs", 300);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ServeCategories(c.status, c.body);
-    const int before = CategoryRequests();
+    fake_.Switch("stall_categories", std::string(c.name) == "never answers");
+    snprintf(settings_.Youtube.CategoryID, sizeof settings_.Youtube.CategoryID, "%s", "19");
     Youtube& youtube = Make(kLExportYouTube).GetYoutubePanel();
     youtube.EvShow(&host_);
-    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return CategoryRequests() > before; }, 20000));
-    // The answer, if any, reaches the panel within the loop's next turns.
-    platform::ui::test::RunMainLoopUntil([] { return false; }, 300);
+    // Every answer, and the lack of one, ends the loading.
+    ASSERT_TRUE(platform::ui::test::RunMainLoopUntil(
+        [&] { return PullDownItems(youtube, Youtube::kCategory) != Strings{"Loading category list..."}; }, 20000));
     EXPECT_EQ(PullDownItems(youtube, Youtube::kCategory), c.shown);
-    EXPECT_EQ(youtube.IsControlEnabled(Youtube::kCategory), c.listEnabled);
+    EXPECT_TRUE(youtube.IsControlEnabled(Youtube::kCategory));
     EXPECT_EQ(youtube.IsControlEnabled(Youtube::kCategoryLabel), c.labelEnabled);
+    EXPECT_EQ(ControlText(youtube, Youtube::kCategoryNote), c.note);
+    if (c.note.empty()) continue;
+    // The video keeps the category it had.
+    youtube.SetText(Youtube::kTitle, "Trip");
+    youtube.SetText(Youtube::kDescription, "Our trip");
+    LVideoExportSettings::tagUpload record = settings_;
+    EXPECT_TRUE(panel_->SaveSettings(record));
+    EXPECT_STREQ(record.Youtube.CategoryID, "19");
   }
+  fake_.Switch("stall_categories", false);
 }
 
 TEST_F(UploadPanel, ClosingThePanelDropsTheListStillToCome) {
@@ -229,6 +249,22 @@ TEST_F(UploadPanel, APanelRefusalPopsUpAtItsControlAndKeepsTheRecord) {
   youtube.SetText(Youtube::kKeywords, "travel, a");
   EXPECT_FALSE(panel_->SaveSettings(record));
   EXPECT_EQ(Popup(youtube, Youtube::kKeywords), "Keyword is too short: a");
+  // An empty required field is named in the bubble's headline.
+  youtube.SetText(Youtube::kKeywords, "");
+  youtube.SetText(Youtube::kDescription, "");
+  EXPECT_FALSE(panel_->SaveSettings(record));
+  ASSERT_TRUE(youtube.BubbleTipHasActiveBubble());
+  EXPECT_STREQ(youtube.GetBubbleTip().GetTitle(), "Video Description Is Required");
+  EXPECT_EQ(Popup(youtube, Youtube::kDescription), "YouTube needs a description for every video: please enter one.");
+  EXPECT_STREQ(record.Youtube.Title, "");
+  LVideoExportPanelFacebook& facebook = Make(kLExportFacebook).GetFacebookPanel();
+  facebook.SetText(LVideoExportPanelFacebook::kTitle, "Trip");
+  facebook.SetText(LVideoExportPanelFacebook::kDescription, "  ");
+  EXPECT_FALSE(panel_->SaveSettings(record));
+  ASSERT_TRUE(facebook.BubbleTipHasActiveBubble());
+  EXPECT_STREQ(facebook.GetBubbleTip().GetTitle(), "Description Is Required");
+  EXPECT_EQ(Popup(facebook, LVideoExportPanelFacebook::kDescription),
+            "Facebook needs a description for every video: please enter one.");
 }
 
 TEST_F(UploadPanel, YouTubeSignsInThenStoresWithoutTheToken) {

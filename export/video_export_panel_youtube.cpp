@@ -18,12 +18,22 @@
 #include "llib/net/web_service_settings.h"
 #include "llib/net/youtube_auth.h"
 #include "llib/net/youtube_tag.h"
+#include "llib/sys/user_setting_values.h"
 
 namespace {
 
 constexpr const char* kLoading = "Loading category list...";
+constexpr const char* kNotLoaded = "Default category";
 constexpr size_t kAnswerSize = 32767;
-constexpr unsigned kReceiveTimeoutMs = 60000;
+constexpr int kCategoryTimeoutMs = 30000;
+
+// Keeps what the request said went wrong.
+class ErrorKeeper : public LProcessInterfaceNested {
+public:
+  explicit ErrorKeeper(LProcessInterface& inner) : LProcessInterfaceNested(inner) {}
+  void SetError(const char* text) override { error = text ? text : ""; }
+  std::string error;
+};
 
 constexpr ToolListItem kTips[] = {
     {LVideoExportPanelYoutube::kFormat, "Choose an encoding preset for your video"},
@@ -56,9 +66,10 @@ std::string FitField(const std::string& text, size_t size) {
   return text.substr(0, end);
 }
 
-bool Fail(LYouTubeTextCheck& out, int control, const std::string& message) {
+bool Fail(LYouTubeTextCheck& out, int control, const std::string& message, const char* title = "") {
   out.control = control;
   out.message = message;
+  out.title = title;
   return false;
 }
 
@@ -98,7 +109,9 @@ int LYouTubeCheckTexts(const char* title, const char* description, const char* k
                        LYouTubeTextCheck& out) {
   out = LYouTubeTextCheck();
   const int titleId = LVideoExportPanelYoutube::kTitle, descriptionId = LVideoExportPanelYoutube::kDescription;
-  if (title[0] == 0) return Fail(out, titleId, "Title required."), titleId;
+  if (Trim(title, IsSpace).empty())
+    return Fail(out, titleId, "YouTube needs a title for every video: please enter one.", "Video Title Is Required"),
+           titleId;
   if (strpbrk(title, "<>") != nullptr) return Fail(out, titleId, "Title cannot contain < or > characters"), titleId;
   if (LYouTubeTagGetPreparedLength(title) > 100) return Fail(out, titleId, "Title is too long"), titleId;
 
@@ -110,7 +123,10 @@ int LYouTubeCheckTexts(const char* title, const char* description, const char* k
     text += trimmed[i];
     if (trimmed[i] == ' ' && i + 1 < trimmed.size() && trimmed[i + 1] == ' ') ++i;
   }
-  if (text.empty()) return Fail(out, descriptionId, "Description required."), descriptionId;
+  if (Trim(text, IsSpace).empty())
+    return Fail(out, descriptionId, "YouTube needs a description for every video: please enter one.",
+                "Video Description Is Required"),
+           descriptionId;
   if (text.find_first_of("<>") != std::string::npos)
     return Fail(out, descriptionId, "Description cannot contain < or > characters"), descriptionId;
   if (LYouTubeTagGetPreparedLength(text.c_str()) >= 5001)
@@ -122,34 +138,48 @@ int LYouTubeCheckTexts(const char* title, const char* description, const char* k
 
 // ---- The category thread ----
 
+void LYouTubeGetCategoriesThread::Fail(const std::string& reason) {
+  error = reason;
+  if (!IsToStop()) PostNotify(1, nullptr, 0);
+}
+
 void LYouTubeGetCategoriesThread::ThreadFunction() {
+  error.clear();
   LWebService service;
   LWebServiceGet(LWebServiceKind::kYouTube, service);
   // The key rides in the query only: the request's errors never name the address.
   std::string url = std::string(service.apiURL) + "/youtube/v3/videoCategories?part=snippet&regionCode=US&key=" +
                     service.apiKey;
   std::vector<char> answer(kAnswerSize);
-  const LProcessResult result = ProcessHTTPSGet(*this, url.c_str(), answer.data(), answer.size(), kReceiveTimeoutMs);
+  const int limit = std::max(1, LUserSettingGet<int>("WebService_YouTube", "CategoryTimeoutMs", kCategoryTimeoutMs));
+  ErrorKeeper request(*this);
+  const LProcessResult result = ProcessHTTPSGet(request, url.c_str(), answer.data(), answer.size(), unsigned(limit));
   std::fill(url.begin(), url.end(), 0);
-  if (result != kLProcessCompleted || IsToStop() || LHTTPGetReturnCode(answer.data()) != 200) return;
+  if (IsToStop()) return;
+  if (result != kLProcessCompleted)
+    return Fail(request.error.empty() ? "YouTube could not be reached." : request.error);
+  const int status = LHTTPGetReturnCode(answer.data());
+  if (status != 200) return Fail("YouTube refused the request (status " + std::to_string(status) + ").");
+  const std::string unreadable = "YouTube's answer could not be read.";
   const char* json = strchr(answer.data(), '{');
-  if (json == nullptr) return;
+  if (json == nullptr) return Fail(unreadable);
   LJSONDocument document;
-  if (document.Read(*this, json) != kLProcessCompleted) return;
+  ErrorKeeper reading(*this);
+  if (document.Read(reading, json) != kLProcessCompleted) return Fail(unreadable);
   const LJSONValue* items = document.GetChild("items");
-  if (items == nullptr) return;
+  if (items == nullptr) return Fail(unreadable);
   ids.clear();
   titles.clear();
   for (size_t i = 0; i < items->GetCount(); ++i) {
     const LJSONValue* item = items->GetItem(i);
     char id[kLJSONStringSize], title[kLJSONStringSize];
     item->GetString("id", id);
-    if (id[0] == 0) return;
+    if (id[0] == 0) return Fail(unreadable);
     const LJSONValue* snippet = item->GetChild("snippet");
-    if (snippet == nullptr) return;
+    if (snippet == nullptr) return Fail(unreadable);
     if (!snippet->GetBool("assignable", false)) continue;
     snippet->GetString("title", title);
-    if (title[0] == 0) return;
+    if (title[0] == 0) return Fail(unreadable);
     ids.push_back(id);
     titles.push_back(title);
   }
@@ -186,6 +216,7 @@ void LVideoExportPanelYoutube::InitDialog() {
   AddPullDownList(kCategory);
   AddStatic(kKeywordsLabel, "(Optional) Keywords:");
   AddInput(kKeywords, 0, 0, 100);
+  AddStatic(kCategoryNote, "");
   AddCheckBox(kPrivate, "Private (hidden from public)");
   AddTools(tips_, kTips, int(std::size(kTips)), nullptr, 0);
   HandleControlEvent(kLNotifyPullDownChosen, kFormat, kFormatChosen);
@@ -240,15 +271,31 @@ void LVideoExportPanelYoutube::EvShow(LWindow* window) {
   (void)window;
   if (!ids_.empty()) return;
   thread_.StopThreadNow();
-  // The system's libssl, never a download: without it the list stays as it is.
-  if (LSSLDownloadComponent(nullptr, 0)) thread_.StartSame();
+  // The system's libssl, never a download: without it the list cannot come.
+  char missing[260] = "";
+  if (LSSLDownloadComponent(missing, sizeof missing)) {
+    thread_.StartSame();
+    return;
+  }
+  thread_.error = missing;
+  EvQueuedNotifyData(1, nullptr, 0);
 }
 
 void LVideoExportPanelYoutube::EvQueuedNotifyData(unsigned code, const void* data, unsigned long length) {
-  (void)code;
   (void)data;
   (void)length;
   thread_.StopThreadNow();
+  if (code == 1) {
+    // Still usable: the video goes with the category it had, or the service's default.
+    const std::string note = "The category list could not be loaded: " + thread_.error;
+    SetText(kCategoryNote, note.c_str());
+    PDLClear(kCategory);
+    PDLAddString(kCategory, kNotLoaded);
+    PDLSetCurSel(kCategory, 0);
+    EnableControl(kCategory, true);
+    return;
+  }
+  SetText(kCategoryNote, "");
   ids_ = thread_.ids;
   titles_ = thread_.titles;
   if (ids_.empty()) EnableControl(kCategoryLabel, false);
@@ -270,14 +317,15 @@ bool LVideoExportPanelYoutube::SaveSettings(LVideoExportSettings::tagUpload::tag
   LYouTubeTextCheck check;
   if (LYouTubeCheckTexts(title.GetString(), description.GetString(), keywords.GetString(), check) != 0) {
     if (check.control == kKeywords) SetScrollPositionY(kContentHeight);
-    PopupControlDataInvalid(check.control, check.message.c_str());
+    PopupControlDataInvalid(check.control, check.message.c_str(), check.title.empty() ? nullptr : check.title.c_str());
     return false;
   }
   LVideoExportSettings::tagUpload::tagYoutube copy = settings_;
   snprintf(copy.Title, sizeof copy.Title, "%s", title.GetString());
   snprintf(copy.Description, sizeof copy.Description, "%s", check.description.c_str());
   snprintf(copy.Keywords, sizeof copy.Keywords, "%s", check.keywords.c_str());
-  copy.CategoryID[0] = 0;
+  // Without the list the stored category stays.
+  if (!ids_.empty()) copy.CategoryID[0] = 0;
   {
     char chosen[260] = {};
     if (PDLGetCount(kCategory) > 0) PDLGetText(kCategory, chosen);
@@ -338,9 +386,10 @@ void LVideoExportPanelYoutube::LayoutControls(int x, int y, int width, int heigh
                          {kTitleLabel, kTitle, 0, 22},
                          {kDescriptionLabel, kDescription, 0, 70},
                          {kCategoryLabel, kCategory, 0, 22},
+                         {0, kCategoryNote, 0, 18},
                          {kKeywordsLabel, kKeywords, 0, 22}};
   for (const auto& row : rows) {
-    MoveControlPixels(row[0], left, top + 3, labelWidth, 18);
+    if (row[0] != 0) MoveControlPixels(row[0], left, top + 3, labelWidth, 18);
     MoveControlPixels(row[1], field, top, row[2] != 0 ? row[2] : fieldWidth, row[3]);
     top += row[3] + 8;
   }

@@ -14,8 +14,9 @@
 #include "llib/unix/thread.h"
 
 // What the service's category list answered: the assignable categories, ids and titles
-// in the same order. Runs once per Start; posts one notification (code 0) to its handler
-// only when the whole list was read and no stop came.
+// in the same order. Runs once per Start; posts one notification to its handler unless a
+// stop came: code 0 when the whole list was read, code 1 with the reason in error when
+// not. A request waits at most the setting "WebService_YouTube"/"CategoryTimeoutMs".
 class LYouTubeGetCategoriesThread : public LThread, public LQueuedNotifyDataSender {
 public:
   explicit LYouTubeGetCategoriesThread(LQueuedNotifyDataHandler* handler) : LQueuedNotifyDataSender(handler) {}
@@ -26,6 +27,10 @@ public:
   // Read on the main thread only after the thread was stopped.
   std::vector<std::string> ids;
   std::vector<std::string> titles;
+  std::string error;
+
+private:
+  void Fail(const std::string& reason);
 };
 
 // The text checks of the YouTube settings, apart from the controls so that they can be
@@ -33,6 +38,7 @@ public:
 // form they are stored; otherwise the id of the control at fault and the message.
 struct LYouTubeTextCheck {
   int control = 0;
+  std::string title;  // the headline naming an empty required field, else empty
   std::string message;
   std::string description;
   std::string keywords;
@@ -57,10 +63,11 @@ public:
     kKeywordsLabel = 11713,
     kKeywords = 11714,
     kPrivate = 11719,
+    kCategoryNote = 11725,
     kFormatChosen = 3000,
     kFrameRateChosen = 3001,
   };
-  static constexpr int kContentHeight = 290;
+  static constexpr int kContentHeight = 316;
 
   LVideoExportPanelYoutube(const LVideoExportSettings::tagUpload::tagYoutube& settings, bool flag);
   ~LVideoExportPanelYoutube() override;

@@ -352,7 +352,7 @@ TEST_F(ExportRun, AnUploadToAServiceNotSetUpKeepsItsFileAndSaysSo) {
     EXPECT_EQ(mediatest::ProbeStream(path, "v:0", "width"), "320") << type;
     if (type == kLExportYouTube) {
       EXPECT_EQ(result, kLProcessFailed);
-      EXPECT_STREQ(data.errorText, "Uploading to YouTube is not set up in this build.");
+      EXPECT_STREQ(data.errorText, "Uploading to YouTube needs its Client ID: enter it under Preferences > Uploads.");
       EXPECT_TRUE(data.keepFile);
     } else {
       EXPECT_EQ(result, kLProcessCompleted);

@@ -108,7 +108,7 @@ TEST_F(InteractiveExport, AFailedUploadKeepsTheFileAndSaysWhere) {
     } else {
       EXPECT_EQ(result, kLProcessFailed);
       EXPECT_TRUE(data.keepFile);
-      EXPECT_STREQ(data.errorText, "Uploading to Flickr is not set up in this build.");
+      EXPECT_STREQ(data.errorText, "Uploading to Flickr needs its Key: enter it under Preferences > Uploads.");
       EXPECT_NE(std::find(message.begin(), message.end(),
                           "Failed to upload your video file. A copy of your movie was saved here: \n" + path),
                 message.end());

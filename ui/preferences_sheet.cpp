@@ -2,7 +2,7 @@
 
 QMPreferencesSheet::QMPreferencesSheet(QMCacheManager* cache, const QMProject* project) : disk_(cache, project) {
   // In tab order.
-  pages_ = {&display_, &audio_, &media_, &editing_, &export_, &disk_};
+  pages_ = {&display_, &audio_, &media_, &editing_, &export_, &disk_, &uploads_};
   for (QMSettingsPage* page : pages_)
     AddPage(*page, page->Layout(), page->TabTitle());
 }

@@ -12,6 +12,7 @@
 #include "ui/settings_page_editing.h"
 #include "ui/settings_page_export.h"
 #include "ui/settings_page_media.h"
+#include "ui/settings_page_uploads.h"
 
 class QMPreferencesSheet : public LPropertySheet {
 public:
@@ -26,6 +27,7 @@ public:
   QMSettingsPageDisplay& Display() { return display_; }
   QMSettingsPageMedia& Media() { return media_; }
   QMSettingsPageDisk& Disk() { return disk_; }
+  QMSettingsPageUploads& Uploads() { return uploads_; }
   const std::vector<QMSettingsPage*>& Pages() const { return pages_; }
 
 private:
@@ -35,5 +37,6 @@ private:
   QMSettingsPageEditing editing_;
   QMSettingsPageExport export_;
   QMSettingsPageDisk disk_;
+  QMSettingsPageUploads uploads_;
   std::vector<QMSettingsPage*> pages_;
 };

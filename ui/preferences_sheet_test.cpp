@@ -7,6 +7,8 @@
 
 #include "llib/sys/settings_store.h"
 #include "llib/sys/user_setting_values.h"
+#include "platform/sys/private_secret_service.h"
+#include "platform/sys/secret_store.h"
 #include "ui/clip_position_settings.h"
 #include "ui/test_preferences_sheet.h"
 #include "ui/test_stored_settings.h"
@@ -27,7 +29,7 @@ protected:
   qmtest::TempDir copies_;
 };
 
-TEST_F(PreferencesSheet, SixPagesInTabOrderEachWithItsSizeTitleAndHelp) {
+TEST_F(PreferencesSheet, SevenPagesInTabOrderEachWithItsSizeTitleAndHelp) {
   QMPreferencesSheet sheet;
   qmtest::HelpPages help;
   std::vector<std::string> titles, caption;
@@ -43,14 +45,15 @@ TEST_F(PreferencesSheet, SixPagesInTabOrderEachWithItsSizeTitleAndHelp) {
     ClickControl(s, kLCommandCancel);
   }));
   EXPECT_EQ(caption, std::vector<std::string>{"Qumara Preferences"});
-  EXPECT_EQ(titles, (std::vector<std::string>{"Display ", "Audio", "Media", "Editing", "Export", "Disk"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Display ", "Audio", "Media", "Editing", "Export", "Disk", "Uploads"}));
   EXPECT_EQ(help.opened(), (std::vector<std::string>{"qmsettingspagedisplay", "qmsettingspageaudio",
                                                       "qmsettingspagemedia", "qmsettingspageediting",
-                                                      "qmsettingspageexport", "qmsettingspagedisk"}));
+                                                      "qmsettingspageexport", "qmsettingspagedisk",
+                                                      "qmsettingspageuploads"}));
   std::vector<std::pair<int, int>> sizes;
   for (QMSettingsPage* page : sheet.Pages())
     sizes.emplace_back(page->GetPageWidth(), page->GetPageHeight());
-  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{738, 302}, {738, 44}, {738, 312}, {738, 46}, {738, 224}, {738, 432}}));
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{738, 302}, {738, 44}, {738, 312}, {738, 46}, {738, 224}, {738, 432}, {738, 372}}));
 }
 
 TEST_F(PreferencesSheet, DurationsRoundToMillisecondsAndZeroIsRefusedOnItsPage) {
@@ -162,6 +165,41 @@ TEST_F(PreferencesSheet, TheAudioDeviceAndTheExportSwitchesAreStoredOnOk) {
   EXPECT_EQ(qmtest::StoredSettings({"Settings/PlayDevice", "Settings/LosslessExport", "CDRecorder/VerifyBurn",
                                     "CDRecorder/EraseCDRW"}),
             (std::vector<std::string>{"System audio output device", "1", "0", "1"}));
+}
+
+// What the user enters goes to the keyring and nowhere in the settings; what was left
+// alone, such as an older plain setting, stays as it was.
+TEST_F(PreferencesSheet, UploadAccountsGoToTheKeyringOnly) {
+  ASSERT_TRUE(qmtest::RequireTool("gnome-keyring-daemon"));
+  secrettest::PrivateSecretService keyring(qmtest::TestRoot() + "/run");
+  ASSERT_TRUE(keyring.ready());
+  using U = QMSettingsPageUploads;
+  using C = LWebServiceCredential;
+  LUserSettingSetString("WebService_Dropbox", "ClientID", "older-dropbox-key");
+  QMPreferencesSheet sheet;
+  std::string shownDropbox;
+  EXPECT_TRUE(qmtest::RunPreferences(sheet, parent_, [&](QMPreferencesSheet& s) {
+    s.SwitchToTab(7);
+    U& page = s.Uploads();
+    shownDropbox = ControlText(page, U::FieldOf(LWebServiceKind::kDropbox, C::kClientId));
+    qmtest::TypeInto(page, U::FieldOf(LWebServiceKind::kYouTube, C::kClientId), "typed-client.apps");
+    qmtest::TypeInto(page, U::FieldOf(LWebServiceKind::kFlickr, C::kClientSecret), "typed-flickr-secret");
+    qmtest::KeepScreenshot(s, "preferences_uploads");
+    ClickControl(s, kLCommandOk);
+  }));
+  EXPECT_EQ(shownDropbox, "older-dropbox-key");
+  EXPECT_EQ(U::FieldOf(LWebServiceKind::kDropbox, C::kAPIKey), 0) << "Dropbox needs no API key";
+  LWebService youtube, flickr;
+  LWebServiceGet(LWebServiceKind::kYouTube, youtube);
+  LWebServiceGet(LWebServiceKind::kFlickr, flickr);
+  EXPECT_STREQ(youtube.clientId, "typed-client.apps");
+  EXPECT_STREQ(flickr.clientSecret, "typed-flickr-secret");
+  std::string secret;
+  EXPECT_TRUE(LSecretStoreGet("WebService_YouTube", "ClientID", secret));
+  EXPECT_EQ(secret, "typed-client.apps");
+  const std::string settings = qmtest::SettingsFileText();
+  EXPECT_EQ(settings.find("typed-"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("older-dropbox-key"), std::string::npos);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(CloudSignIn, AServiceWithoutClientIdIsNotSetUp) {
   bool linked = true;
   EXPECT_EQ(cloud.TestAuthorizationStatus(process, &linked), 2);
   EXPECT_FALSE(linked);
-  EXPECT_EQ(process.error, "Uploading to Dropbox is not set up in this build.");
+  EXPECT_EQ(process.error, "Uploading to Dropbox needs its App Key: enter it under Preferences > Uploads.");
 }
 
 }  // namespace

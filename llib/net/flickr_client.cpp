@@ -13,7 +13,6 @@
 #include "llib/net/oauth1_signature.h"
 #include "llib/net/oauth2_sign_in.h"
 #include "llib/net/web_service_settings.h"
-#include "llib/sys/cf_url.h"
 
 namespace {
 
@@ -122,7 +121,11 @@ LProcessResult Process(LProcessInterface& process, LProcessDataGetTokenFlickr& d
 LProcessResult LFlickrClient::Authorize(LProcessInterface& process, unsigned timeoutMs) {
   token_.clear();
   if (apiKey_.empty()) {
-    process.SetError("Uploading to Flickr is not set up in this build.");
+    LWebService service;
+    LWebServiceGet(LWebServiceKind::kFlickr, service);
+    char message[160];
+    LWebServiceNotSetUpMessage(service, message, sizeof message);
+    process.SetError(message);
     return kLProcessFailed;
   }
   LLoopbackRedirect redirect;
@@ -135,13 +138,9 @@ LProcessResult LFlickrClient::Authorize(LProcessInterface& process, unsigned tim
   if (result != kLProcessCompleted) return result;
   const std::string page =
       oauthURL_ + "/authorize?oauth_token=" + LOAuthEncode(frob.frob) + "&perms=write";
-  if (!LCFURL::GotoURL(page.c_str(), false)) {
-    process.SetError("The web browser could not be started for the sign-in.");
-    return kLProcessFailed;
-  }
   const char* names[] = {"oauth_verifier"};
   std::string verifier;
-  result = redirect.Wait(process, "oauth_token", frob.frob, names, &verifier, 1, timeoutMs);
+  result = redirect.OpenAndWait(process, "Flickr", page, "oauth_token", frob.frob, names, &verifier, 1, timeoutMs);
   if (result != kLProcessCompleted) return result;
   if (verifier.empty()) {
     process.SetError("The sign-in to Flickr was not allowed.");

@@ -64,9 +64,17 @@ TEST_F(FlickrSignIn, AuthorizeRunsTheSignInThroughTheBrowser) {
   EXPECT_EQ(second.GetAuthToken(), "");
   EXPECT_FALSE(LNetTokenGet(kLFlickrAuthCache, kLTokenAccessKey, kept));
 
+  // No browser to open the page: said at once.
+  std::remove((data_ + "/wrong_state").c_str());
+  UseBrowser(signintest::kNoBrowser);
+  EXPECT_EQ(second.Authorize(process), 2);
+  EXPECT_EQ(process.error,
+            "No web browser could be opened for the sign-in to Flickr. Set a default web browser for your "
+            "desktop, then try again.");
+
   LFlickrClient unset("", "");
   EXPECT_EQ(unset.Authorize(process), 2);
-  EXPECT_EQ(process.error, "Uploading to Flickr is not set up in this build.");
+  EXPECT_EQ(process.error, "Uploading to Flickr needs its Key: enter it under Preferences > Uploads.");
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "llib/gen/process_interface_nested.h"
+#include "llib/sys/cf_url.h"
 
 namespace {
 
@@ -182,4 +187,41 @@ LProcessResult LLoopbackRedirect::Wait(LProcessInterface& process, const char* s
     return kLProcessFailed;
   }
   return kLProcessCompleted;
+}
+
+namespace {
+
+// Ends the wait once the opener said that no browser could take the page: nothing would
+// come back.
+class NoBrowserStop : public LProcessInterfaceNested {
+public:
+  NoBrowserStop(LProcessInterface& inner, std::shared_ptr<std::atomic<bool>> noBrowser)
+      : LProcessInterfaceNested(inner), noBrowser_(std::move(noBrowser)) {}
+  bool IsToStop() override { return *noBrowser_ || LProcessInterfaceNested::IsToStop(); }
+
+private:
+  std::shared_ptr<std::atomic<bool>> noBrowser_;
+};
+
+}  // namespace
+
+LProcessResult LLoopbackRedirect::OpenAndWait(LProcessInterface& process, const char* serviceName,
+                                              const std::string& page, const char* stateName,
+                                              const std::string& state, const char* const* names,
+                                              std::string* values, size_t count, unsigned timeoutMs) {
+  auto noBrowser = std::make_shared<std::atomic<bool>>(false);
+  if (!LCFURL::GotoURL(page.c_str(), [noBrowser] { *noBrowser = true; })) {
+    process.SetErrorF("No web browser could be opened for the sign-in to %s: the system has no program "
+                      "to open web pages (xdg-open).", serviceName);
+    return kLProcessFailed;
+  }
+  NoBrowserStop waiting(process, noBrowser);
+  const LProcessResult result = Wait(waiting, stateName, state, names, values, count, timeoutMs);
+  if (result == kLProcessStopped && *noBrowser && !process.IsToStop()) {
+    // The page's address is this attempt's own: once the wait ends it would lead nowhere.
+    process.SetErrorF("No web browser could be opened for the sign-in to %s. Set a default web browser "
+                      "for your desktop, then try again.", serviceName);
+    return kLProcessFailed;
+  }
+  return result;
 }

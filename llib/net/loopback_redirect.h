@@ -28,6 +28,11 @@ public:
   LProcessResult Wait(LProcessInterface& process, const char* stateName, const std::string& state,
                       const char* const* names, std::string* values, size_t count,
                       unsigned timeoutMs = kLSignInTimeoutMs);
+  // Opens the sign-in page in the browser, then Wait. Ends at once, saying so for the
+  // service, when there is no opener or the opener says that no browser could take the page.
+  LProcessResult OpenAndWait(LProcessInterface& process, const char* serviceName, const std::string& page,
+                             const char* stateName, const std::string& state, const char* const* names,
+                             std::string* values, size_t count, unsigned timeoutMs = kLSignInTimeoutMs);
 
 private:
   int listener_ = -1;

@@ -12,7 +12,6 @@
 #include "llib/net/https_request.h"
 #include "llib/net/json_value.h"
 #include "llib/net/web_service_settings.h"
-#include "llib/sys/cf_url.h"
 
 namespace {
 
@@ -151,13 +150,10 @@ LProcessResult LOAuth2SignIn(LProcessInterface& process, const LWebService& serv
   const std::string address =
       std::string(service.authorizeURL) + (strchr(service.authorizeURL, '?') ? "&" : "?") + query;
   process.SetStatusF(0, "Signing in to %s in the web browser...", service.name);
-  if (!LCFURL::GotoURL(address.c_str(), false)) {
-    process.SetError("The web browser could not be started for the sign-in.");
-    return kLProcessFailed;
-  }
   const char* names[] = {"code", "error"};
   std::string values[2];
-  LProcessResult result = redirect.Wait(process, "state", state, names, values, 2, timeoutMs);
+  LProcessResult result =
+      redirect.OpenAndWait(process, service.name, address, "state", state, names, values, 2, timeoutMs);
   if (result != kLProcessCompleted) return result;
   if (values[0].empty()) {
     process.SetErrorF("The sign-in to %s was not allowed.", service.name);

@@ -115,13 +115,20 @@ TEST_F(OAuth2SignIn, FailuresBeforeAnyBrowserAnswer) {
   LWebServiceGet(LWebServiceKind::kYouTube, youtube);
   EXPECT_FALSE(LWebServiceIsSetUp(youtube));
   EXPECT_EQ(LOAuth2SignIn(process, youtube, kLYouTubeAuthCache), 2);
-  EXPECT_EQ(process.error, "Uploading to YouTube is not set up in this build.");
+  EXPECT_EQ(process.error, "Uploading to YouTube needs its Client ID: enter it under Preferences > Uploads.");
   LUserSettingSetString("WebService_YouTube", "ClientID", "test-client");
   LWebServiceGet(LWebServiceKind::kYouTube, youtube);
 
   // Nothing to refresh.
   EXPECT_EQ(LYouTubeAuthRefresh(process), 2);
   EXPECT_NE(process.error.find("no stored sign-in"), std::string::npos) << process.error;
+
+  // No browser to open the page: the wait ends (well before its long limit) saying so.
+  UseBrowser(signintest::kNoBrowser);
+  EXPECT_EQ(LOAuth2SignIn(process, youtube, kLYouTubeAuthCache), 2);
+  EXPECT_EQ(process.error,
+            "No web browser could be opened for the sign-in to YouTube. Set a default web browser for your "
+            "desktop, then try again.");
 
   // A browser that never comes back: the wait ends at its time-out, or at once on a stop.
   UseBrowser(signintest::kIdleBrowser);

@@ -53,6 +53,8 @@ inline constexpr const char* kConnectingAheadBrowser =
     "except Exception:\n"
     "    pass\n";
 inline constexpr const char* kIdleBrowser = "#!/bin/sh\nexit 0\n";
+// xdg-open on a desktop with no browser: "no tool found to open the address".
+inline constexpr const char* kNoBrowser = "#!/bin/sh\nexit 3\n";
 
 inline std::string SettingsFiles() {
   LSettingsSynchronize();

@@ -1,7 +1,10 @@
-// Where each web service lives and who the program is to it: its addresses, API key, client
-// id and client secret are settings (section "WebService_" + name), the addresses defaulting
-// to the service's public hosts and the keys to empty. A service whose client id (or, for
-// Flickr, API key) is empty is not set up: the program does not offer it.
+// Where each web service lives and who the program is to it: its addresses are settings
+// (section "WebService_" + name) defaulting to the service's public hosts. Its API key,
+// client id and client secret are the user's own (none is shipped): they live in the
+// desktop's secret service (account "WebService_" + name), or where none answers in the
+// settings store's password form, never as plain settings; a plain setting of the same key,
+// as older setups wrote them, is still read when neither holds one. A service whose client
+// id (or, for Flickr, API key) is empty is not set up.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +24,20 @@ struct LWebService {
   char scope[512];
 };
 
+// The credentials a user enters for a service.
+enum class LWebServiceCredential { kAPIKey, kClientId, kClientSecret };
+
 void LWebServiceGet(LWebServiceKind kind, LWebService& service);
+// The credentials that the service needs, in the order they are asked for.
+int LWebServiceGetCredentials(LWebServiceKind kind, LWebServiceCredential* out, int size);
+// The name of the credential as the service's developer pages call it ("Client ID").
+const char* LWebServiceCredentialName(LWebServiceKind kind, LWebServiceCredential credential);
+// An empty value deletes it. False when neither the secret service nor the password form
+// took it.
+bool LWebServiceSetCredential(LWebServiceKind kind, LWebServiceCredential credential, const char* value);
+// The settings section of the service ("WebService_YouTube").
+void LWebServiceSection(LWebServiceKind kind, char* section, size_t size);
 bool LWebServiceIsSetUp(const LWebService& service);
-// "Uploading to %s is not set up in this build." for the service, into message.
+// "Uploading to %s needs ..." for the service, naming what is missing and where it is
+// entered, into message.
 void LWebServiceNotSetUpMessage(const LWebService& service, char* message, size_t size);

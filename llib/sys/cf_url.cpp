@@ -188,3 +188,14 @@ bool LCFURL::GotoURL(const char* address, bool tellWhenNotOpened) {
   };
   return ProcessStartCommandLineProcess(argv, std::move(ended));
 }
+
+bool LCFURL::GotoURL(const char* address, std::function<void()> notOpened) {
+  if (!IsValidAddress(address) || !MayBeOpened(address)) return false;
+  LStringLongTemplate<char> opener;
+  if (!FindProgramOnPath("xdg-open", opener)) return false;
+  const char* argv[] = {opener.GetString(), address, nullptr};
+  auto ended = [notOpened = std::move(notOpened)](LProcessResult result, int status) {
+    if ((result != kLProcessCompleted || status != 0) && notOpened) notOpened();
+  };
+  return ProcessStartCommandLineProcess(argv, std::move(ended));
+}

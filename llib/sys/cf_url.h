@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "llib/gen/string_long.h"
 
@@ -34,6 +35,9 @@ public:
   // the program's help folder; false for any other, for what is no valid URL,
   // or when there is no opener to start.
   static bool GotoURL(const char* address, bool tellWhenNotOpened = true);
+  // As GotoURL, telling no handler: notOpened runs instead, on a thread of its own, when
+  // the opener ends saying that nothing could open the address.
+  static bool GotoURL(const char* address, std::function<void()> notOpened);
   // Runs on the main thread, after GotoURL has returned, with an address that it handed
   // over when there was no opener or the opener said that nothing could open it; not for
   // the pages that nobody asked for (tellWhenNotOpened false).

@@ -124,6 +124,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/youtube/v3/videoCategories":
             # The recorded answer a test left as "categories.json" (its first line the status).
             note("categories", "key" if query.get("key") else "no key")
+            if self.switch("stall_categories"):
+                time.sleep(30)  # a service that never answers
+                return
             recorded = os.path.join(DATA or "", "categories.json")
             if DATA and os.path.exists(recorded):
                 with open(recorded, "rb") as f:
