@@ -6,6 +6,15 @@
 // the program's own writer. Beside the time: the peak resident memory of the open, and the
 // open files and threads of the process once it is done.
 // Goals: 20,000 under 10 s; files and threads bounded; under 2 GB.
+// Measured (optimised build, a shared 15-core machine), seconds / peak MB / open files / threads:
+//   N        before                          after
+//   1,000    20.9 s / 117 / 142 / 22         0.33-0.41 s / 91-95 / 139 / 20-22
+//   5,000    1584 s / 101 / 136 / 21         1.2-1.3 s / 121 / 142 / 22
+//   20,000   not run (the free-name search   4.4 s / 162 / 143 / 22
+//            alone grows as N^3)
+// Before, every media record was examined afresh with FFmpeg (three opens of the file),
+// searched the bin for a free name its record then replaced, and wrote the settings file
+// twice; each clip's file times re-read the zone's file.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
