@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "app/main_dialog_engine_over.h"
 #include "bench/bench_user_folders.h"
 #include "bench/ffmpeg_command_line.h"
 #include "bench/process_memory.h"
 #include "engine/engine.h"
+#include "engine/sound_queue.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 #include "platform/ui/test_gui_application.h"
@@ -163,6 +165,15 @@ void BM_OpenLargeProject(benchmark::State& state) {
   state.counters["peak_MB"] = benchtools::PeakMB();
   state.counters["open_files"] = CountOpenFiles();
   state.counters["threads"] = benchtools::StatusMB("Threads:") * 1024;
+  // What the engine has to do once the window answers again.
+  if (auto* engine = dynamic_cast<QMMainDialogEngineOver*>(&window.Engine())) {
+    auto* sounds = dynamic_cast<QMEngineQueueOf<QMSoundQueue>*>(engine->GetEngine().queues.sound.get());
+    if (sounds != nullptr) {
+      LList<QMQueueItemSound> waiting;
+      sounds->queue.CopyWaitingItems(waiting);
+      state.counters["sound_jobs"] = double(waiting.GetCount());
+    }
+  }
   if (*benchtools::MemoryFigureNote()) state.SetLabel(benchtools::MemoryFigureNote());
 }
 BENCHMARK(BM_OpenLargeProject)

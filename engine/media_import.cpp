@@ -370,6 +370,10 @@ public:
     VideoFacts facts;
   };
   std::unordered_map<std::string, Entry> videos;
+  // The processing state the first sound clip of each file took: its sound job, queued once
+  // for all of them (its end readies every clip of the file), or its caches found and held.
+  using SoundStates = std::unordered_map<std::string, int>;
+  SoundStates soundStates;
 };
 
 ImportMemo* MemoOf(QMProcessAddMediaFile& data) {
@@ -497,7 +501,15 @@ LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
   // A sound clip alone (the index failed) is what a drop places, so it is listed too.
   if (videoClip == nullptr) data.added.AddHandle(soundClip->handle);
   ++data.count;
-  if (soundClip != nullptr) QueueSoundJob(*engine, *soundClip, path, hasIndex ? soundLength : -1, true, true);
+  if (soundClip != nullptr) {
+    auto queued = memo != nullptr ? memo->soundStates.find(path) : ImportMemo::SoundStates::iterator();
+    if (memo != nullptr && queued != memo->soundStates.end()) {
+      soundClip->SetProcessingState(queued->second);
+    } else {
+      QueueSoundJob(*engine, *soundClip, path, hasIndex ? soundLength : -1, true, true);
+      if (memo != nullptr) memo->soundStates[path] = soundClip->GetProcessingState();
+    }
+  }
   data.addedFiles.AddBottom(info);
   return kLProcessCompleted;
 }

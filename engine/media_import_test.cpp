@@ -556,6 +556,22 @@ TEST_F(MediaImport, AFileChangedWithinABatchIsExaminedAgain) {
   EXPECT_EQ(second->GetLinkedClip(), 0u) << "the new file has no sound";
 }
 
+// A batch's clips of one file wait for one sound job, whose end readies them all.
+TEST_F(MediaImport, ABatchQueuesOneSoundJobAFileForAllItsClips) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const std::string first = Movie("first.mp4", true), second = Movie("second.mp4", true);
+  std::unique_ptr<QMMediaImportMemo> memo;
+  std::vector<uint32_t> sounds;
+  for (const std::string* path : {&first, &first, &second, &first}) {
+    QMProcessAddMediaFile data(project, engine, path->c_str(), 0, 0, 0);
+    data.memo = &memo;
+    ASSERT_EQ(Import(*path, data), kLProcessCompleted);
+    sounds.push_back(project.GetClip(data.lastAdded)->GetLinkedClip());
+  }
+  EXPECT_EQ(WaitingSoundPaths(), (std::vector<std::string>{second, first}));
+  for (uint32_t sound : sounds) EXPECT_EQ(project.GetClip(sound)->GetProcessingState(), 1) << sound;
+}
+
 // Each file of a list counts its kind among the usage settings; the settings file is
 // written once for the list, as another process sees it.
 TEST_F(MediaImport, AListCountsEachFileAndWritesTheSettingsOnce) {
