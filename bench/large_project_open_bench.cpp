@@ -8,13 +8,14 @@
 // Goals: 20,000 under 10 s; files and threads bounded; under 2 GB.
 // Measured (optimised build, a shared 15-core machine), seconds / peak MB / open files / threads:
 //   N        before                          after
-//   1,000    20.9 s / 117 / 142 / 22         0.33-0.41 s / 91-95 / 139 / 20-22
-//   5,000    1584 s / 101 / 136 / 21         1.2-1.3 s / 121 / 142 / 22
-//   20,000   not run (the free-name search   4.4 s / 162 / 143 / 22
+//   1,000    20.9 s / 117 / 142 / 22         0.32 s / 97 / 138 / 22
+//   5,000    1584 s / 101 / 136 / 21         1.0 s / 105 / 138 / 22
+//   20,000   not run (the free-name search   3.8 s / 145 / 139 / 22
 //            alone grows as N^3)
 // Before, every media record was examined afresh with FFmpeg (three opens of the file),
-// searched the bin for a free name its record then replaced, and wrote the settings file
-// twice; each clip's file times re-read the zone's file.
+// searched the bin for a free name its record then replaced, wrote the settings file twice
+// and queued a sound job of its own; each clip's file times re-read the zone's file. What
+// is left is the text's parse (each media record twice) and a look at the file per clip.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
