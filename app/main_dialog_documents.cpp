@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <unordered_map>
 #include "app/backup_files_copy.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
@@ -341,12 +342,20 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
       return false;
     }
   }
+  // Records of one file are many: each file is looked at once.
+  std::unordered_map<std::string, bool> isFile;
+  auto IsFile = [&isFile](const char* path) {
+    auto [at, added] = isFile.try_emplace(path, false);
+    if (added)
+      at->second = LFile::IsFile(path);
+    return at->second;
+  };
   // A clip whose file is gone but lies beside the project takes that file, unasked.
   const std::string folder = FolderOf(path);
   QMRelocatedPaths relocated;
   for (const QMClipFile& file : files) {
     const char* stored = file.GetFilePath();
-    if (relative || LFile::IsFile(stored))
+    if (relative || IsFile(stored))
       continue;
     LFilePathBuffer fileName;
     if (!LFile::_GetFileFromPath(fileName, stored))
@@ -363,7 +372,7 @@ bool MainDialog::OpenProject(const char* path, const char* name) {
     const char* path = at->GetFilePath();
     static const LMapStringKeyTemplate<char> kNone;
     // No file named, or a folder, is as missing as a file that is gone.
-    if (LFile::IsFile(path) || &relocated.GetValue(path, kNone) != &kNone)
+    if (IsFile(path) || &relocated.GetValue(path, kNone) != &kNone)
       files.Delete(at);
     else
       at.Next();

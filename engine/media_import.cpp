@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/image_queue.h"
@@ -31,6 +33,7 @@
 #include "llib/sys/components.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/product_usage_counters.h"
+#include "llib/sys/settings_store.h"
 #include "llib/unix/file.h"
 #include "llib/unix/folder_files.h"
 #include "llib/unix/thread_run_on_main_thread.h"
@@ -111,6 +114,10 @@ void FillFileClip(QMProcessAddMediaFile& data, QMClipFile& clip, const char* nam
 void UniqueName(QMProcessAddMediaFile& data, char* unique) {
   LFilePathBuffer name;
   LFile::_GetFileFromPath(name, data.path.GetString());
+  if (data.namedByRecord) {
+    std::snprintf(unique, 260, "%s", static_cast<const char*>(name));
+    return;
+  }
   data.project.GetUniqueClipName(name, unique, data.bin);
 }
 
@@ -271,6 +278,8 @@ LProcessResult ProcessFolder(LProcessInterface& process, QMProcessAddMediaFile& 
 }
 
 LProcessResult Process(LProcessInterface& process, QMProcessAddMediaFiles& data) {
+  // Each file counts its kind among the usage settings: the file is written once a list.
+  LSettingsWriteBatch settings;
   size_t count = data.paths.GetCount();
   const double step = count != 0 ? 1.0 / double(count) : 1.0;
   process.SetStatus("Adding Files...", 0);
@@ -322,28 +331,69 @@ LProcessResult Process(LProcessInterface& process, QMProcessDropMediaFilesToTrac
   return kLProcessCompleted;
 }
 
-LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
-  QMProcessAddMediaFile& data = job.media;
-  QMEngine* engine = EngineOf(data);
-  ImportVideoServices alerts(true);
-  if (engine == nullptr || !QMIsLoadableVideoFile(data.path.GetString(), alerts)) return kLProcessFailed;
-  // Only animated GIFs are video; a damaged walk leaves the file to the still-image step.
-  if (HasExtension(data.path.GetString(), ".gif") && LCountGifImages(data.path.GetString(), 2) < 2)
-    return kLProcessFailed;
-  if (!LVideoFile::IsFFMPEGVideoStreamAvailable(data.path.GetString())) return kLProcessFailed;
+namespace {
 
+// What the video step learns of a file: enough to make its clips again.
+struct VideoFacts {
+  std::string indexedPath;  // empty: no index
+  int indexDuration = 0;
+  bool hasSound = false;
+  int soundLength = 0;
+  int sampleRate = 0;
+  int channels = 0;
+  int width = 0;  // 0: the picture did not open
+  int height = 0;
+};
+
+// The file as it was when its facts were learnt: another file, or this one changed, is
+// examined again.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+bool IdentityOf(const char* path, FileIdentity& out) {
+  struct stat st = {};
+  if (::stat(path, &st) != 0) return false;
+  out = {st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return true;
+}
+
+// The facts of the video files a batch has examined, by the path each import was asked for.
+class ImportMemo : public QMMediaImportMemo {
+public:
+  struct Entry {
+    FileIdentity identity;
+    VideoFacts facts;
+  };
+  std::unordered_map<std::string, Entry> videos;
+  // The processing state the first sound clip of each file took: its sound job, queued once
+  // for all of them (its end readies every clip of the file), or its caches found and held.
+  using SoundStates = std::unordered_map<std::string, int>;
+  SoundStates soundStates;
+};
+
+ImportMemo* MemoOf(QMProcessAddMediaFile& data) {
+  if (data.memo == nullptr) return nullptr;
+  if (*data.memo == nullptr) *data.memo = std::make_unique<ImportMemo>();
+  return dynamic_cast<ImportMemo*>(data.memo->get());
+}
+
+LProcessResult ProbeVideoFile(LProcessInterface& process, QMEngine& engine, const char* asked, VideoFacts& facts) {
   LVideoFileIndex index;
   LFilePathBuffer indexed;
-  if (!LFile::_MakeFilePath(indexed, "", data.path.GetString())) return kLProcessFailed;
+  if (!LFile::_MakeFilePath(indexed, "", asked)) return kLProcessFailed;
   LProcessResult built;
   {
     LProcessInterfaceSubProcess sub(process, 0, 1);
-    built = ProcessBuildVideoIndex(sub, index, engine->GetCacheManager(), indexed);
+    built = ProcessBuildVideoIndex(sub, index, engine.GetCacheManager(), indexed);
   }
   if (built == kLProcessStopped) return kLProcessStopped;
   const bool hasIndex = built == kLProcessCompleted;
-  if (hasIndex) data.path = static_cast<const char*>(indexed);
-  const char* path = data.path.GetString();
+  const char* path = hasIndex ? static_cast<const char*>(indexed) : asked;
 
   LVideoSource video;
   LSoundSource sound;
@@ -356,6 +406,50 @@ LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
   int soundLength = hasSound ? manager.GetSoundDuration(-1) : 0;
   if (soundLength < 1) soundLength = index.duration;
   if (!hasIndex && !hasSound) return kLProcessFailed;
+  facts.indexedPath = hasIndex ? path : "";
+  facts.indexDuration = index.duration;
+  facts.hasSound = hasSound;
+  facts.soundLength = soundLength;
+  facts.sampleRate = hasSound ? sound.GetSampleRate() : 0;
+  facts.channels = hasSound ? sound.GetChannels() : 0;
+  const bool picture = video.Get() != nullptr && !video.Error();
+  facts.width = picture ? int(video.GetFormat().imageFormat.width) : 0;
+  facts.height = picture ? int(video.GetFormat().imageFormat.height) : 0;
+  return kLProcessCompleted;
+}
+
+}  // namespace
+
+LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
+  QMProcessAddMediaFile& data = job.media;
+  QMEngine* engine = EngineOf(data);
+  ImportVideoServices alerts(true);
+  if (engine == nullptr || !QMIsLoadableVideoFile(data.path.GetString(), alerts)) return kLProcessFailed;
+  // A batch that names a file again has its facts already: its clips are made from them.
+  ImportMemo* memo = MemoOf(data);
+  FileIdentity identity;
+  const bool identified = memo != nullptr && IdentityOf(data.path.GetString(), identity);
+  const ImportMemo::Entry* known = nullptr;
+  if (identified) {
+    auto found = memo->videos.find(data.path.GetString());
+    if (found != memo->videos.end() && found->second.identity == identity) known = &found->second;
+  }
+  VideoFacts learnt;
+  if (known == nullptr) {
+    // Only animated GIFs are video; a damaged walk leaves the file to the still-image step.
+    if (HasExtension(data.path.GetString(), ".gif") && LCountGifImages(data.path.GetString(), 2) < 2)
+      return kLProcessFailed;
+    if (!LVideoFile::IsFFMPEGVideoStreamAvailable(data.path.GetString())) return kLProcessFailed;
+    const LProcessResult probed = ProbeVideoFile(process, *engine, data.path.GetString(), learnt);
+    if (probed != kLProcessCompleted) return probed;
+    if (identified) memo->videos[data.path.GetString()] = {identity, learnt};
+  }
+  const VideoFacts& facts = known != nullptr ? known->facts : learnt;
+  const bool hasIndex = !facts.indexedPath.empty();
+  if (hasIndex) data.path = facts.indexedPath.c_str();
+  const char* path = data.path.GetString();
+  const bool hasSound = facts.hasSound;
+  const int soundLength = facts.soundLength;
   char name[260];
   UniqueName(data, name);
 
@@ -366,8 +460,8 @@ LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
     soundClip = new QMClipSound;
     soundClip->handle = HandleOr(data.handle);
     FillFileClip(data, *soundClip, name, soundLength, kQMClipSound);
-    soundClip->sampleRate = sound.GetSampleRate();
-    soundClip->channels = sound.GetChannels();
+    soundClip->sampleRate = facts.sampleRate;
+    soundClip->channels = facts.channels;
     data.project.AddClip(soundClip);
     Added(data, *soundClip);
     info->clipHandle = soundClip->handle;
@@ -377,18 +471,18 @@ LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
     }
   }
   QMClipVideo* videoClip = nullptr;
-  if (hasIndex && index.duration > 0) {
+  if (hasIndex && facts.indexDuration > 0) {
     videoClip = new QMClipVideo;
     videoClip->handle = HandleOr(soundClip ? data.linkedHandle : data.handle);
-    FillFileClip(data, *videoClip, name, index.duration, kQMClipVideo);
+    FillFileClip(data, *videoClip, name, facts.indexDuration, kQMClipVideo);
     videoClip->SetHadLinkedAudio(hasSound);
-    if (video.Get() != nullptr && !video.Error()) {
-      videoClip->frameWidth = video.GetFormat().imageFormat.width;
-      videoClip->frameHeight = video.GetFormat().imageFormat.height;
+    if (facts.width != 0) {
+      videoClip->frameWidth = facts.width;
+      videoClip->frameHeight = facts.height;
     }
     if (soundClip != nullptr) {
-      soundClip->SetDuration(index.duration);
-      soundClip->SetOut(index.duration);
+      soundClip->SetDuration(facts.indexDuration);
+      soundClip->SetOut(facts.indexDuration);
     }
     data.project.AddClip(videoClip);
     Added(data, *videoClip);
@@ -407,7 +501,15 @@ LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
   // A sound clip alone (the index failed) is what a drop places, so it is listed too.
   if (videoClip == nullptr) data.added.AddHandle(soundClip->handle);
   ++data.count;
-  if (soundClip != nullptr) QueueSoundJob(*engine, *soundClip, path, hasIndex ? soundLength : -1, true, true);
+  if (soundClip != nullptr) {
+    auto queued = memo != nullptr ? memo->soundStates.find(path) : ImportMemo::SoundStates::iterator();
+    if (memo != nullptr && queued != memo->soundStates.end()) {
+      soundClip->SetProcessingState(queued->second);
+    } else {
+      QueueSoundJob(*engine, *soundClip, path, hasIndex ? soundLength : -1, true, true);
+      if (memo != nullptr) memo->soundStates[path] = soundClip->GetProcessingState();
+    }
+  }
   data.addedFiles.AddBottom(info);
   return kLProcessCompleted;
 }

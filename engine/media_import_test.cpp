@@ -1,7 +1,9 @@
 #include "engine/media_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +20,9 @@
 #include "llib/media/media_test_support.h"
 #include "llib/media/preview_format.h"
 #include "llib/sys/product_preferences.h"
+#include "llib/sys/settings_store.h"
+#include "llib/sys/usage_statistics.h"
+#include "llib/sys/user_setting_values.h"
 #include "llib/unix/thread.h"
 #include "project/add_files_log.h"
 #include "project/clip_image.h"
@@ -25,6 +30,7 @@
 #include "project/clip_video.h"
 #include "project/project.h"
 #include "project/project_file_open.h"
+#include "project/project_load_job.h"
 #include "project/project_file_verifier.h"
 #include "project/project_file_write.h"
 #include "project/project_file_test_support.h"
@@ -457,6 +463,147 @@ TEST_F(MediaImport, AProjectNamingMediaOpensWithItsClipsAndHandles) {
     EXPECT_EQ(clip->GetType(), k.type);
     EXPECT_EQ(clip->GetLinkedClip(), k.linked);
   }
+}
+
+// A project names one file in many records: each clip opens with its own name, length
+// and picture as saved, and a record the reader cannot place keeps the free name an import
+// gives it.
+TEST_F(MediaImport, ManyRecordsOfOneFileOpenWithTheirOwnNames) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const std::string sounding = Movie("movie.mp4", true), silent = Movie("silent.mp4", false);
+  const uint32_t bin = project.GetDefaultBin(kQMClipVideo);
+  std::vector<uint32_t> handles;
+  for (const std::string* path : {&sounding, &sounding, &sounding, &silent, &silent}) {
+    QMProcessAddMediaFile data(project, engine, path->c_str(), 0, 0, bin);
+    ASSERT_EQ(Import(*path, data), kLProcessCompleted);
+    handles.push_back(data.lastAdded);
+  }
+  // A rename names the picture and its sound together.
+  QMClip& beach = *project.GetClip(handles[1]);
+  beach.SetName("Beach");
+  project.GetClip(beach.GetLinkedClip())->SetName("Beach");
+  beach.SetIn(500);
+  project.GetClip(handles[4])->SetName("Renamed");
+  LStringLongTemplate<char> saved;
+  project.SaveToString(saved, false, false);
+  // The last silent record as no writer puts it: a video naming a linked clip.
+  std::string text = saved.GetString();
+  const std::string last = "h=" + std::to_string(handles[4]) + "&";
+  const size_t record = text.find(last);
+  ASSERT_NE(record, std::string::npos);
+  const size_t linked = text.find("&hlinked=0&", record);
+  ASSERT_NE(linked, std::string::npos);
+  text.replace(linked, 11, "&hlinked=77&");
+
+  QMProject reopened(true);
+  reopened.SetLoading(true);
+  ASSERT_EQ(text.rfind("version=", 0), 0u);
+  QMProjectLoadProcessData load(reopened, engine, text.c_str(), std::atoi(text.c_str() + 8), nullptr);
+  LProcessInterfaceVoid quiet;
+  ASSERT_EQ(Process(quiet, load), kLProcessCompleted);
+  reopened.SetLoading(false);
+  struct Case {
+    uint32_t handle;
+    const char* name;
+    int in;
+  } cases[] = {{handles[0], "movie.mp4", 0},
+               {handles[1], "Beach", 500},
+               {handles[2], "movie (2).mp4", 0},
+               {handles[3], "silent.mp4", 0}};
+  for (const Case& c : cases) {
+    const QMClip* video = reopened.GetClip(c.handle);
+    ASSERT_NE(video, nullptr) << c.name;
+    const QMClip* original = project.GetClip(c.handle);
+    EXPECT_STREQ(video->GetName(), c.name);
+    EXPECT_EQ(video->GetIn(false), c.in) << c.name;
+    EXPECT_EQ(video->GetMaxDuration(false), original->GetMaxDuration(false)) << c.name;
+    EXPECT_EQ(static_cast<const QMClipVideo*>(video)->frameWidth, 320) << c.name;
+    EXPECT_EQ(video->GetLinkedClip(), original->GetLinkedClip()) << c.name;
+    if (const QMClip* sound = reopened.GetClip(video->GetLinkedClip())) {
+      EXPECT_STREQ(sound->GetName(), c.name);
+      EXPECT_EQ(static_cast<const QMClipSound*>(sound)->sampleRate, 48000) << c.name;
+    }
+  }
+  // The placed record was not taken: its clip has the import's name, free in the bin.
+  std::vector<std::string> silentNames;
+  for (const QMClip& clip : reopened.GetCurrentData()->clips)
+    if (clip.IsClipFile() && std::string(static_cast<const QMClipFile&>(clip).GetFilePath()) == silent)
+      silentNames.push_back(clip.GetName());
+  EXPECT_EQ(silentNames, (std::vector<std::string>{"silent.mp4", "silent (1).mp4"}));
+}
+
+// A batch remembers what it learnt of a file only while the file stays as it was.
+TEST_F(MediaImport, AFileChangedWithinABatchIsExaminedAgain) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const std::string path = Movie("movie.mp4", true);
+  std::unique_ptr<QMMediaImportMemo> memo;
+  auto import = [&] {
+    QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
+    data.memo = &memo;
+    EXPECT_EQ(Import(path, data), kLProcessCompleted);
+    return static_cast<const QMClipVideo*>(project.GetClip(data.lastAdded));
+  };
+  const QMClipVideo* first = import();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(memo, nullptr);
+  EXPECT_NEAR(first->GetMaxDuration(false), 2000, 40);
+  std::filesystem::remove(path);
+  Make("movie.mp4", {mediatest::Pattern("160x120", "25", 3)}, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "10"});
+  const QMClipVideo* second = import();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NEAR(second->GetMaxDuration(false), 3000, 40);
+  EXPECT_EQ(second->frameWidth, 160);
+  EXPECT_EQ(second->GetLinkedClip(), 0u) << "the new file has no sound";
+}
+
+// A batch's clips of one file wait for one sound job, whose end readies them all.
+TEST_F(MediaImport, ABatchQueuesOneSoundJobAFileForAllItsClips) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  const std::string first = Movie("first.mp4", true), second = Movie("second.mp4", true);
+  std::unique_ptr<QMMediaImportMemo> memo;
+  std::vector<uint32_t> sounds;
+  for (const std::string* path : {&first, &first, &second, &first}) {
+    QMProcessAddMediaFile data(project, engine, path->c_str(), 0, 0, 0);
+    data.memo = &memo;
+    ASSERT_EQ(Import(*path, data), kLProcessCompleted);
+    sounds.push_back(project.GetClip(data.lastAdded)->GetLinkedClip());
+  }
+  EXPECT_EQ(WaitingSoundPaths(), (std::vector<std::string>{second, first}));
+  for (uint32_t sound : sounds) EXPECT_EQ(project.GetClip(sound)->GetProcessingState(), 1) << sound;
+}
+
+// Each file of a list counts its kind among the usage settings; the settings file is
+// written once for the list, as another process sees it.
+TEST_F(MediaImport, AListCountsEachFileAndWritesTheSettingsOnce) {
+  ASSERT_TRUE(qmtest::RequireTool("convert"));
+  LList<LStringListable> paths;
+  for (const char* name : {"1.png", "2.png", "3.png", "4.png"})
+    paths.AddBottom(new LStringListable(Still(name, "8x8").c_str()));
+  const std::string key = "mft..png";
+  const int before = LUserSettingGet<int>(kLUsageStatsSection, key.c_str(), 0);
+  LSettingsSynchronize();
+  const std::string settings = LSettingsGetStoreFilePath();
+  const std::filesystem::path file(settings);
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  QMProcessAddMediaFiles list(project, engine, paths, 0);
+  LProcessInterfaceVoid quiet;
+  ASSERT_EQ(Process(quiet, list), kLProcessCompleted);
+  int writes = 0;
+  alignas(inotify_event) char events[8192];
+  for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0 && file.filename() == event->name && (event->mask & IN_MOVED_TO)) ++writes;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(LUserSettingGet<int>(kLUsageStatsSection, key.c_str(), 0), before + 4);
+  const std::string line = "\nUsageStats/" + key + "\t" + std::to_string(before + 4) + "\n";
+  EXPECT_NE(qmtest::ReadFile(settings).find(line), std::string::npos);
 }
 
 // As under a progress dialog: the import on a worker, the log read on the main thread.

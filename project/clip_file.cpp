@@ -17,8 +17,10 @@ int32_t ToInt32(long seconds) { return int32_t(std::clamp<long>(seconds, INT32_M
 void QMClipFile::SetFilePath(const char* path) {
   filePath_ = path ? path : "";
   long offset = LDateTime::GetTimeZoneOffset();
-  SetCreationTimeT(LFile::GetFileCreateTime(GetFilePath()) + offset);
-  SetModifiedTimeT(LFile::GetFileModifiedTime(GetFilePath()) + offset);
+  long created = 0, modified = 0;
+  LFile::GetFileCreateAndModifiedTime(created, modified, GetFilePath());
+  SetCreationTimeT(created + offset);
+  SetModifiedTimeT(modified + offset);
 }
 
 void QMClipFile::SetCreationTimeT(long seconds) {

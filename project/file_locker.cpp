@@ -14,6 +14,8 @@ LLockedFileListable::LLockedFileListable(const char* path, bool shared) : path_(
 
 bool LFileLocker::LockFile(const char* path, bool shared) {
   if (!path || !*path) return false;
+  // A project names one file in many clips: a file held is not opened again.
+  if (IsLocked(path)) return true;
   LPtr<LLockedFileListable> entry(new LLockedFileListable(path, shared));
   if (!entry->IsOpen()) return false;
   {

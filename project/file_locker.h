@@ -37,8 +37,8 @@ public:
   LFileLocker& operator=(const LFileLocker&) = delete;
 
   // Opens the file (with the flag as a shared reading file, else as a reading file) and
-  // keeps it; true also when the path is held already (the older open stays). False, with
-  // nothing kept, when the file cannot be opened.
+  // keeps it; true also when the path is held already (the older open stays, and the file
+  // is not opened again). False, with nothing kept, when the file cannot be opened.
   bool LockFile(const char* path, bool shared);
   // Closes the newest hold of the path; nothing for a path not held.
   void UnlockFile(const char* path);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "llib/gen/owning_list.h"
 #include "llib/gen/process_interface.h"
@@ -17,6 +18,15 @@
 
 class QMProject;
 struct QMProcessAddMediaFile;
+
+// What an importer learnt of the files it examined, kept by a caller whose records name the
+// same files again and again (a project's load), so that each distinct file is examined
+// once. The importer fills it as it likes; it lives for the caller's batch only, as files
+// change between batches.
+class QMMediaImportMemo {
+public:
+  virtual ~QMMediaImportMemo() = default;
+};
 
 // What imports media: the engine, and the stand-ins of tests and tools.
 class QMMediaImportServices {
@@ -76,6 +86,11 @@ struct QMProcessAddMediaFile : QMProcessMediaFilesBase {
   uint32_t bin;
   // Set by the project reader: nothing is asked of the user and no thumbnail is made.
   bool loadingProject = false;
+  // Set by a reader whose records name the clips: the import names them after the file as
+  // it is, without the search of the bin for a free name (a search of every clip a try).
+  bool namedByRecord = false;
+  // The batch's memo (made by the importer when empty); null: the file is examined afresh.
+  std::unique_ptr<QMMediaImportMemo>* memo = nullptr;
 };
 
 inline LProcessResult Process(LProcessInterface& process, QMProcessAddMediaFile& data) {

@@ -4,11 +4,13 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "llib/effects/effect_field_table.h"
 #include "llib/effects/transition_record.h"
 #include "llib/gen/process_interface_nested.h"
 #include "llib/gen/utf8_text.h"
+#include "llib/sys/settings_store.h"
 #include "llib/unix/file.h"
 #include "project/clip_blank.h"
 #include "project/clip_image.h"
@@ -133,6 +135,8 @@ private:
   }
   // Takes a clip that the import has just added out of the project again.
   void DeleteImported(QMClip* clip);
+  // The clips added after before, which no record named, get the import's free name.
+  void NameUnnamedImport(QMClip* before, uint32_t bin);
   // The sequence a record names, or the spare one, which is never saved. The project's own
   // look-up trusts its callers to pass sequences; a file may name any clip.
   QMSequence* SequenceNamed(LEffectFieldTable& fields);
@@ -150,6 +154,8 @@ private:
   QMClip* pendingVideo_ = nullptr;
   // The last project clip before the current import: what the import adds follows it.
   QMClip* knownLast_ = nullptr;
+  // What the imports learnt of the files, which records name again and again.
+  std::unique_ptr<QMMediaImportMemo> importMemo_;
   QMClip* renamedTarget_ = nullptr;
   // Made once the clip section is read; no project clip comes after it.
   std::unordered_map<uint32_t, std::pair<QMTrack*, QMSequence*>> tracks_;
@@ -320,6 +326,8 @@ LProcessResult QMProjectTextLoader::MediaLine(const char* record, LEffectFieldTa
   QMProcessAddMediaFile import(project_, data_.engine, file, HandleField(fields, "h"), linkedInRecord,
                                HandleField(fields, "hfolder"));
   import.loadingProject = true;
+  import.namedByRecord = true;
+  import.memo = &importMemo_;
   LProcessInterfaceSubProcess sub(process_, 0, 1);
   LProcessResult result = Process(sub, import);
   if (result == kLProcessStopped) return kLProcessStopped;
@@ -336,6 +344,7 @@ LProcessResult QMProjectTextLoader::MediaLine(const char* record, LEffectFieldTa
   QMClip* linked = main && main->GetLinkedClip() ? AddedClip(before, main->GetLinkedClip()) : nullptr;
   if (linked && (linked == main || !linked->IsClipFile())) linked = nullptr;
   LProcessResult applied = ApplyMediaRecord(record, type, linkedInRecord, file, main, linked);
+  if (applied != kLProcessCompleted) NameUnnamedImport(before, HandleField(fields, "hfolder"));
   knownLast_ = before;
   for (QMClip* at = before ? Next(before) : FirstClip(); at; at = Next(at)) knownLast_ = at;
   if (applied == kLProcessCompleted && replaced && std::strcmp(storedName, newName) != 0 && storedName[0]) {
@@ -430,6 +439,22 @@ void QMProjectTextLoader::DeleteImported(QMClip* clip) {
     clips.Delete(at);
     return;
   }
+}
+
+void QMProjectTextLoader::NameUnnamedImport(QMClip* before, uint32_t bin) {
+  // The clips a record did not take keep the import's own name: the file's, made free in
+  // the bin as an import outside a project's load makes it.
+  std::vector<QMClip*> added;
+  for (QMClip* at = before ? Next(before) : FirstClip(); at; at = Next(at)) {
+    if (at->IsClipFile()) added.push_back(at);
+  }
+  if (added.empty()) return;
+  LFilePathBuffer name;
+  LastComponent(static_cast<QMClipFile*>(added.front())->GetFilePath(), name);
+  for (QMClip* clip : added) clip->SetName("");
+  char unique[260];
+  project_.GetUniqueClipName(name, unique, bin);
+  for (QMClip* clip : added) clip->SetName(unique);
 }
 
 QMSequence* QMProjectTextLoader::SequenceNamed(LEffectFieldTable& fields) {
@@ -631,6 +656,9 @@ LProcessResult QMProject::LoadProjectFromString(LProcessInterface& process, QMPr
 }
 
 LProcessResult Process(LProcessInterface& process, QMProjectLoadProcessData& data) {
+  // Each media record's import counts its kind among the usage settings: the file is
+  // written once a load.
+  LSettingsWriteBatch settings;
   return data.project.LoadFromString(process, data);
 }
 

@@ -1,12 +1,33 @@
 #include "llib/gen/date_time.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 
 namespace {
 
+// The zone as TZ names it now. The C library reads the zone's file again at every tzset,
+// which a project's load asks for once a clip: a TZ changed is taken at once, the system's
+// zone file at most a second late.
+void RefreshZone() {
+  static std::mutex lock;
+  static std::string lastZone;
+  static bool hadZone = false;
+  static time_t lastRead = 0;
+  const char* zone = std::getenv("TZ");
+  const time_t now = ::time(nullptr);
+  std::lock_guard<std::mutex> hold(lock);
+  if (lastRead != 0 && now == lastRead && hadZone == (zone != nullptr) && (!zone || lastZone == zone)) return;
+  tzset();
+  lastRead = now;
+  hadZone = zone != nullptr;
+  lastZone = zone ? zone : "";
+}
+
 bool LocalTime(time_t seconds, struct tm& local) {
   if (seconds == 0) return false;
-  tzset();
+  RefreshZone();
   return localtime_r(&seconds, &local) != nullptr;
 }
 
@@ -17,7 +38,7 @@ LDateTime LDateTime::Now() { return LDateTime(::time(nullptr)); }
 int LDateTime::GetTimeZoneOffset() {
   time_t now = ::time(nullptr);
   struct tm local;
-  tzset();
+  RefreshZone();
   if (!localtime_r(&now, &local)) return 0;
   return static_cast<int>(-local.tm_gmtoff);
 }

@@ -81,6 +81,8 @@ public:
   // Both from one look at the file; false, leaving them alone, when it is not there.
   static bool GetFileSizeAndModifiedTime(uint64_t& size, long& modified, const char* path);
   static long GetFileCreateTime(const char* path);
+  // Both times from one look at the file; 0 each when it is not there.
+  static void GetFileCreateAndModifiedTime(long& created, long& modified, const char* path);
   // Free bytes for the user on the path's volume (of "/" when the path does not exist).
   static uint64_t GetDriveFreeSpace(const char* path);
   // A write refused with this errno value found the disk (or the user's quota) full.

@@ -162,6 +162,14 @@ long LFile::GetFileCreateTime(const char* path) {
   return GetFileCreateTime(t, path) ? t : 0;
 }
 
+void LFile::GetFileCreateAndModifiedTime(long& created, long& modified, const char* path) {
+  created = modified = 0;
+  struct statx st;
+  if (path == nullptr || path[0] == 0 || statx(AT_FDCWD, path, 0, STATX_BTIME | STATX_MTIME, &st) != 0) return;
+  modified = static_cast<long>(st.stx_mtime.tv_sec);
+  created = static_cast<long>((st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec);
+}
+
 uint64_t LFile::GetDriveFreeSpace(const char* path) {
   struct statvfs st;
   if (!TestFileExists(path)) path = "/";

@@ -194,6 +194,16 @@ TEST(FileSystem, PropertiesOfFilesAndVolumes) {
   EXPECT_EQ(LFile::GetFileSizeBytes64(file.c_str()), 5u);
   EXPECT_EQ(LFile::GetFileSizeBytes64(dir.file("missing").c_str()), 0u);
   EXPECT_GT(LFile::GetFileCreateTime(file.c_str()), 0);
+  // The two times of one look are those of the looks one by one; 0 for a file not there.
+  timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  long created = -1, modified = -1;
+  LFile::GetFileCreateAndModifiedTime(created, modified, file.c_str());
+  EXPECT_EQ(created, LFile::GetFileCreateTime(file.c_str()));
+  EXPECT_EQ(modified, 1200000000);
+  LFile::GetFileCreateAndModifiedTime(created, modified, dir.file("missing").c_str());
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(modified, 0);
   EXPECT_FALSE(LFile::TestFileLocked(file.c_str()));
   EXPECT_FALSE(LFile::TestFileReadOnly(dir.file("missing").c_str()));
   if (geteuid() != 0) {

@@ -1,0 +1,188 @@
+// Opening a large project as the main window does (the read job, the checksum test, the
+// load with every media record imported again through the program's own engine, the views
+// told of the new project): N bin entries of one small real file (a 2 s 320 x 240 video with
+// a 440 Hz tone, made once with ffmpeg; each entry its video clip with its sound) and N
+// clips of them on the timeline, for N = 1,000, 5,000 and 20,000. The project is written by
+// the program's own writer. Beside the time: the peak resident memory of the open, and the
+// open files and threads of the process once it is done.
+// Goals: 20,000 under 10 s; files and threads bounded; under 2 GB.
+// Measured (optimised build, a shared 15-core machine), seconds / peak MB / open files / threads:
+//   N        before                          after
+//   1,000    20.9 s / 117 / 142 / 22         0.32 s / 97 / 138 / 22
+//   5,000    1584 s / 101 / 136 / 21         1.0 s / 105 / 138 / 22
+//   20,000   not run (the free-name search   3.8 s / 145 / 139 / 22
+//            alone grows as N^3)
+// Before, every media record was examined afresh with FFmpeg (three opens of the file),
+// searched the bin for a free name its record then replaced, wrote the settings file twice
+// and queued a sound job of its own; each clip's file times re-read the zone's file. What
+// is left is the text's parse (each media record twice) and a look at the file per clip.
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "app/main_dialog_engine_over.h"
+#include "bench/bench_user_folders.h"
+#include "bench/ffmpeg_command_line.h"
+#include "bench/process_memory.h"
+#include "engine/engine.h"
+#include "engine/sound_queue.h"
+#include "llib/unix/file.h"
+#include "llib/unix/process_interface_void.h"
+#include "platform/ui/test_gui_application.h"
+#include "project/clip_sound.h"
+#include "project/clip_video.h"
+#include "project/media_import.h"
+#include "project/project.h"
+#include "project/project_file_write.h"
+#include "project/sequence.h"
+
+namespace {
+
+class NoReceiver : public LQueuedNotifyDataHandler {
+  void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
+};
+
+const std::string& Folder() {
+  static std::string folder = [] {
+    LFilePathBuffer made;
+    return LFile::GetTempSubFolder(made) ? std::string(made) : std::string();
+  }();
+  return folder;
+}
+
+const std::string& ToneFile() {
+  static std::string path = [] {
+    const std::string file = Folder() + "/tone.mp4";
+    if (Folder().empty() ||
+        benchtools::RunWithErrorFile(
+            {"ffmpeg", "-y", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f",
+             "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264", "-preset",
+             "ultrafast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file},
+            Folder() + "/make.log") != 0)
+      return std::string();
+    return file;
+  }();
+  return path;
+}
+
+// The project file of n entries and n timeline clips; empty when it could not be made. The
+// file's clips are the engine's own import of it, copied under the names a user's repeated
+// imports give them.
+std::string WriteProject(int n) {
+  const std::string path = Folder() + "/large " + std::to_string(n) + ".qmj";
+  if (LFile::TestFileExists(path.c_str())) return path;
+  QMProject project(true);
+  {
+    const std::string cache = Folder() + "/writer cache";
+    LFile::CreateFolderTree(cache.c_str());
+    NoReceiver handler;
+    QMEngine engine(handler, {}, cache.c_str(), (cache + "/index").c_str());
+    LProcessInterfaceVoid quiet;
+    QMProcessAddMediaFile add(project, engine, ToneFile().c_str(), 0, 0, project.GetDefaultBin(kQMClipVideo));
+    if (Process(quiet, add) != kLProcessCompleted || add.lastType != kQMClipVideo) return std::string();
+    engine.CancelAllQueueItems();
+    const QMClip* video = project.GetProjectClip(add.lastAdded);
+    const QMClip* sound = video ? project.GetProjectClip(video->GetLinkedClip()) : nullptr;
+    if (sound == nullptr) return std::string();
+    std::vector<const QMClip*> videos{video};
+    for (int i = 1; i < n; ++i) {
+      QMClip* v = video->Clone();
+      QMClip* s = sound->Clone();
+      v->handle = QMHandle::New();
+      s->handle = QMHandle::New();
+      const std::string name = "tone (" + std::to_string(i) + ").mp4";
+      v->SetName(name.c_str());
+      s->SetName(name.c_str());
+      v->SetLinkedClip(s->handle);
+      s->SetLinkedClip(v->handle);
+      project.AddClip(s);
+      project.AddClip(v);
+      videos.push_back(v);
+    }
+    QMSequence& sequence = *project.GetSequence();
+    const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, true);
+    int offset = 0;
+    for (const QMClip* clip : videos) {
+      if (sequence.AddClipToTrack(*clip, track, offset) == 0) return std::string();
+      offset += clip->GetDuration(true);
+    }
+    sequence.UpdateDuration(true);
+  }
+  LStringLongTemplate<char> text;
+  project.SaveToString(text, false, false);
+  QMProjectFileWrite write(path.c_str(), text);
+  LProcessInterfaceVoid quiet;
+  if (Process(quiet, write) != kLProcessCompleted) return std::string();
+  return path;
+}
+
+int CountOpenFiles() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (dirent* entry = readdir(dir))
+      count += entry->d_name[0] != '.';
+    closedir(dir);
+    --count;  // the listing's own
+  }
+  return count;
+}
+
+// The main window with the program's engine, whose long jobs run without their window and
+// whose boxes say nothing.
+class BenchWindow : public MainDialog {
+public:
+  LProcessResult RunJob(const char*, QMMainDialogJob& job) override {
+    LProcessInterfaceVoid quiet;
+    return job.run(quiet);
+  }
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 1; }
+  void DisplayNotice(const char*, const char*) override {}
+  void DisplayError(const char*, const char*) override {}
+  bool ResolveMissingFiles(LList<QMClipFile>&, QMRelocatedPaths&) override { return false; }
+  void OpenAddFilesLog() override {}
+};
+
+void BM_OpenLargeProject(benchmark::State& state) {
+  static const bool folders = BenchUseTemporaryUserFolders("/tmp/large_project_open_bench_XXXXXX");
+  if (!folders) return state.SkipWithError("no temporary user folders");
+  if (ToneFile().empty()) return state.SkipWithError("ffmpeg could not make the media file");
+  const int n = int(state.range(0));
+  const std::string path = WriteProject(n);
+  if (path.empty()) return state.SkipWithError("the project could not be written");
+  platform::ui::test::EnsureGuiApplication();
+  BenchWindow window;
+  LProcessInterfaceVoid quiet;
+  window.StartEngine(quiet);
+  benchtools::ResetPeakMemory();
+  for (auto _ : state) {
+    if (!window.OpenProject(path.c_str(), "large")) return state.SkipWithError("the project did not open");
+  }
+  QMProject& project = *window.GetData().GetProject();
+  if (int(project.GetSequence()->GetTotalTrackClips()) != n) return state.SkipWithError("clips left out");
+  state.counters["peak_MB"] = benchtools::PeakMB();
+  state.counters["open_files"] = CountOpenFiles();
+  state.counters["threads"] = benchtools::StatusMB("Threads:") * 1024;
+  // What the engine has to do once the window answers again.
+  if (auto* engine = dynamic_cast<QMMainDialogEngineOver*>(&window.Engine())) {
+    auto* sounds = dynamic_cast<QMEngineQueueOf<QMSoundQueue>*>(engine->GetEngine().queues.sound.get());
+    if (sounds != nullptr) {
+      LList<QMQueueItemSound> waiting;
+      sounds->queue.CopyWaitingItems(waiting);
+      state.counters["sound_jobs"] = double(waiting.GetCount());
+    }
+  }
+  if (*benchtools::MemoryFigureNote()) state.SetLabel(benchtools::MemoryFigureNote());
+}
+BENCHMARK(BM_OpenLargeProject)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000);
+
+}  // namespace
