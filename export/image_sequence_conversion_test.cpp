@@ -134,12 +134,12 @@ TEST(ImageSequenceCheck, KeepsImagesOfOneSizeAndNamesThoseThatDoNotLoad) {
 
   const struct {
     int expectedWidth, expectedHeight;
-    std::vector<std::string> loaded;
+    std::vector<std::string> loaded, mismatched;
     bool mismatch;
   } cases[] = {
-      {-1, -1, {small[0], small[1]}, true},  // the first image that loads sets the size
-      {640, 480, {large[0]}, true},
-      {100, 100, {}, true},
+      {-1, -1, {small[0], small[1]}, {large[0]}, true},  // the first image that loads sets the size
+      {640, 480, {large[0]}, {small[0], small[1]}, true},
+      {100, 100, {}, {small[0], large[0], small[1]}, true},
   };
   for (const auto& c : cases) {
     LImageSequenceLoadTestData data;
@@ -150,8 +150,22 @@ TEST(ImageSequenceCheck, KeepsImagesOfOneSizeAndNamesThoseThatDoNotLoad) {
     ASSERT_EQ(Process(process, data), kLProcessCompleted);
     EXPECT_EQ(data.loaded, c.loaded) << c.expectedWidth;
     EXPECT_EQ(data.failed, (std::vector<std::string>{damaged, text})) << c.expectedWidth;
+    EXPECT_EQ(data.mismatched, c.mismatched) << c.expectedWidth;
     EXPECT_EQ(data.sizeMismatch, c.mismatch) << c.expectedWidth;
   }
+
+  // The warning names the skipped images, the first few of a long list.
+  const struct {
+    std::vector<std::string> paths;
+    std::string lines;
+  } named[] = {
+      {{}, ""},
+      {{"/p/a.png", "/p/b.png"}, "    /p/a.png\n    /p/b.png\n"},
+      {{"/p/a.png", "/p/b.png", "/p/c.png"}, "    /p/a.png\n    /p/b.png\n    /p/c.png\n"},
+      {{"/p/a.png", "/p/b.png", "/p/c.png", "/p/d.png", "/p/e.png"},
+       "    /p/a.png\n    /p/b.png\n    /p/c.png\n    and 2 more\n"},
+  };
+  for (const auto& c : named) EXPECT_EQ(LImageSequencePathLines(c.paths, 3), c.lines) << c.paths.size();
 
   LImageSequenceLoadTestData stopped;
   stopped.images = small;

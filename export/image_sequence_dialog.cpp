@@ -33,6 +33,8 @@ namespace {
 constexpr double kMinimumRate = 10, kMaximumRate = 60;
 constexpr double kMinimumDuration = 1000.0 / 60, kMaximumDuration = 100;
 constexpr const char* kDefaultName = "Image Sequence";
+// The skipped images a warning names before it only counts the rest.
+constexpr size_t kSkippedShown = 5;
 // The longest file name the file system takes, in bytes.
 constexpr size_t kNameMax = 255;
 
@@ -379,10 +381,12 @@ void LImageSequenceDialog::AddImages(const std::vector<std::string>& paths) {
     for (const std::string& path : check.failed) message += "    " + path + "\n";
     LAlert::DisplayOkWarning(GetWindowRef(), message.c_str(), "Warning");
   }
-  if (check.sizeMismatch)
-    LAlert::DisplayOkWarning(GetWindowRef(),
-                             "Not all of the selected images had the same resolution. These file have been skipped.",
-                             "Warning");
+  if (check.sizeMismatch) {
+    const std::string message =
+        "Not all of the selected images had the same resolution. These file have been skipped.\n" +
+        LImageSequencePathLines(check.mismatched, kSkippedShown);
+    LAlert::DisplayOkWarning(GetWindowRef(), message.c_str(), "Warning");
+  }
   if (check.loaded.empty()) return;
   images_.insert(images_.end(), check.loaded.begin(), check.loaded.end());
   SortImages();

@@ -160,7 +160,10 @@ TEST_F(ImageSequenceDialogTest, ImagesListInPathOrderAndDamagedOrOtherSizedOnesA
   EXPECT_NE(failedText.find("    " + damaged), std::string::npos) << failedText;
   std::string mismatchText;
   for (const std::string& t : mismatch.texts) mismatchText += t + "\n";
-  EXPECT_NE(mismatchText.find("Not all of the selected images had the same resolution."), std::string::npos);
+  EXPECT_NE(mismatchText.find("Not all of the selected images had the same resolution. These file have been skipped."),
+            std::string::npos)
+      << mismatchText;
+  EXPECT_NE(mismatchText.find("    " + large), std::string::npos) << mismatchText;
 }
 
 TEST_F(ImageSequenceDialogTest, ImportRefusesBadValuesAndShortSequencesAndAsksBeforeTakingASuffix) {
