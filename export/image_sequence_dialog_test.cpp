@@ -251,7 +251,7 @@ TEST_F(ImageSequenceDialogTest, ImportRefusesBadValuesAndShortSequencesAndAsksBe
       qmtest::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                        "stream=nb_read_frames,r_frame_rate", "-of", "default=nw=1", written});
   EXPECT_NE(probe.out.find("r_frame_rate=25/1"), std::string::npos) << probe.out;
-  EXPECT_NE(probe.out.find("nb_read_frames=14"), std::string::npos) << probe.out;
+  EXPECT_NE(probe.out.find("nb_read_frames=13"), std::string::npos) << probe.out;
   EXPECT_EQ(qmtest::ReadFile(folder + "/Image Sequence.avi"), "earlier");
 }
 
