@@ -3,6 +3,13 @@
 #include "llib/graphics/image.h"
 #include "llib/unix/file.h"
 
+std::string LImageSequencePathLines(const std::vector<std::string>& paths, size_t shown) {
+  std::string lines;
+  for (size_t i = 0; i < paths.size() && i < shown; ++i) lines += "    " + paths[i] + "\n";
+  if (paths.size() > shown) lines += "    and " + std::to_string(paths.size() - shown) + " more\n";
+  return lines;
+}
+
 LProcessResult Process(LProcessInterface& process, LImageSequenceLoadTestData& data) {
   process.SetStatus("Checking Images", 0);
   const size_t count = data.images.size();
@@ -23,6 +30,7 @@ LProcessResult Process(LProcessInterface& process, LImageSequenceLoadTestData& d
     }
     if (image.GetWidth() != data.expectedWidth || image.GetHeight() != data.expectedHeight) {
       data.sizeMismatch = true;
+      data.mismatched.push_back(path);
       continue;
     }
     data.loaded.push_back(path);

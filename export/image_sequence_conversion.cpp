@@ -24,7 +24,6 @@ LProcessResult Process(LProcessInterface& process, LImageSequenceSaveData& data)
   auto* sequence = new LImageSequenceSource(data.images, data.frameRate);
   LVideoSource source(sequence);
   if (source.Error()) return kLProcessFailed;
-  const int length = source.GetLength();
   const LImageFormat& picture = source.GetFormat().imageFormat;
   int width = 0, height = 0;
   LImageSequenceOutputSize(picture.width, picture.height, width, height);
@@ -46,8 +45,11 @@ LProcessResult Process(LProcessInterface& process, LImageSequenceSaveData& data)
   sound.Close();
   if (process.IsToStop()) return kLProcessStopped;
 
+  // One frame per image: the source also gives a frame at the end position L, which
+  // would show the last image twice as long as the others.
+  const size_t frames = data.images.size();
   LVideoFrame frame;
-  for (;;) {
+  for (size_t written = 0; written < frames; ++written) {
     if (process.IsToStop()) return kLProcessStopped;
     if (!source.ReadFrame(process, frame, LImageSequenceSaveData::kReadTimeout)) {
       if (!sequence->IsEnd()) return kLProcessFailed;
@@ -56,7 +58,8 @@ LProcessResult Process(LProcessInterface& process, LImageSequenceSaveData& data)
     if (!video.WriteFrame(frame)) return kLProcessFailed;
     char time[260];
     LVideoPositionToText(frame.position, time, true);
-    const double done = length > 0 ? double(frame.position) / double(length) : 1.0;
+    // Up to the frame's end, so that the last frame reads 100%.
+    const double done = double(written + 1) / double(frames);
     process.SetStatusF(1, "Progress: %s (%i%%)", time, int(done * 100));
     process.SetProgress(done);
   }

@@ -53,7 +53,7 @@ LImageSequenceSaveData Job(const std::vector<std::string>& images, const std::st
   return data;
 }
 
-TEST(ImageSequenceConversion, ImagesBecomeAnAviWithOneFrameEachAndTheLastAgainAtTheEnd) {
+TEST(ImageSequenceConversion, ImagesBecomeAnAviWithOneFrameEach) {
   ASSERT_TRUE(qmtest::RequireTool("convert"));
   ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
   qmtest::TempDir images, out;
@@ -68,12 +68,45 @@ TEST(ImageSequenceConversion, ImagesBecomeAnAviWithOneFrameEachAndTheLastAgainAt
   ASSERT_EQ(Process(process, data), kLProcessCompleted);
   EXPECT_EQ(Listing(out.path()), std::set<std::string>{"Image Sequence.avi"});
   const std::string avi = out.file("Image Sequence.avi");
-  EXPECT_EQ(Probe(avi, "stream=nb_read_frames", true), "14");
+  EXPECT_EQ(Probe(avi, "stream=nb_read_frames", true), "13");
   EXPECT_EQ(mediatest::ProbeStream(avi, "v:0", "r_frame_rate"), "25/1");
   EXPECT_EQ(mediatest::ProbeStream(avi, "v:0", "codec_name"), "mpeg4");
   EXPECT_EQ(mediatest::ProbeStream(avi, "v:0", "width") + "x" + mediatest::ProbeStream(avi, "v:0", "height"),
             "320x240");
   EXPECT_EQ(Probe(avi, "stream=codec_type"), "video");  // no sound stream
+}
+
+// No frame more for the end: the last image lasts one frame like the others, at rates
+// whose frame duration is not a whole number of milliseconds too.
+TEST(ImageSequenceConversion, NImagesGiveNFramesAtEveryRate) {
+  ASSERT_TRUE(qmtest::RequireTool("convert"));
+  ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  qmtest::TempDir images, out;
+  const std::vector<std::string> list = MakeImages(images, 13, "64x48");
+  const struct {
+    size_t count;
+    double rate;
+  } cases[] = {{13, 25}, {3, 30}, {7, 60}, {2, 10}, {13, 1000.0 / 60}, {5, 1000.0 / 33}, {1, 25}};
+  for (const auto& c : cases) {
+    LImageSequenceSaveData data = Job({list.begin(), list.begin() + long(c.count)}, out.file("count.avi"));
+    data.frameRate = c.rate;
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(Process(process, data), kLProcessCompleted) << c.count << " at " << c.rate;
+    EXPECT_EQ(Probe(out.file("count.avi"), "stream=nb_read_frames", true), std::to_string(c.count))
+        << c.count << " at " << c.rate;
+    // Frame k shows image k (flat colours, compared loosely for the encoder's loss).
+    const std::string pixels =
+        qmtest::RunTool({"ffmpeg", "-v", "error", "-i", out.file("count.avi"), "-vf", "crop=2:2", "-pix_fmt", "rgb24",
+                         "-f", "rawvideo", "-"})
+            .out;
+    ASSERT_EQ(pixels.size(), c.count * 12) << c.count << " at " << c.rate;
+    for (size_t k = 0; k < c.count; ++k) {
+      const int red = (int(k) * 37) % 256, green = (int(k) * 91) % 256;
+      EXPECT_NEAR(int(uint8_t(pixels[k * 12])), red, 12) << "frame " << k << " of " << c.count << " at " << c.rate;
+      EXPECT_NEAR(int(uint8_t(pixels[k * 12 + 1])), green, 12)
+          << "frame " << k << " of " << c.count << " at " << c.rate;
+    }
+  }
 }
 
 TEST(ImageSequenceConversion, TallPicturesAreFittedInto1080LinesAtAnEvenWidth) {
@@ -134,12 +167,12 @@ TEST(ImageSequenceCheck, KeepsImagesOfOneSizeAndNamesThoseThatDoNotLoad) {
 
   const struct {
     int expectedWidth, expectedHeight;
-    std::vector<std::string> loaded;
+    std::vector<std::string> loaded, mismatched;
     bool mismatch;
   } cases[] = {
-      {-1, -1, {small[0], small[1]}, true},  // the first image that loads sets the size
-      {640, 480, {large[0]}, true},
-      {100, 100, {}, true},
+      {-1, -1, {small[0], small[1]}, {large[0]}, true},  // the first image that loads sets the size
+      {640, 480, {large[0]}, {small[0], small[1]}, true},
+      {100, 100, {}, {small[0], large[0], small[1]}, true},
   };
   for (const auto& c : cases) {
     LImageSequenceLoadTestData data;
@@ -150,8 +183,22 @@ TEST(ImageSequenceCheck, KeepsImagesOfOneSizeAndNamesThoseThatDoNotLoad) {
     ASSERT_EQ(Process(process, data), kLProcessCompleted);
     EXPECT_EQ(data.loaded, c.loaded) << c.expectedWidth;
     EXPECT_EQ(data.failed, (std::vector<std::string>{damaged, text})) << c.expectedWidth;
+    EXPECT_EQ(data.mismatched, c.mismatched) << c.expectedWidth;
     EXPECT_EQ(data.sizeMismatch, c.mismatch) << c.expectedWidth;
   }
+
+  // The warning names the skipped images, the first few of a long list.
+  const struct {
+    std::vector<std::string> paths;
+    std::string lines;
+  } named[] = {
+      {{}, ""},
+      {{"/p/a.png", "/p/b.png"}, "    /p/a.png\n    /p/b.png\n"},
+      {{"/p/a.png", "/p/b.png", "/p/c.png"}, "    /p/a.png\n    /p/b.png\n    /p/c.png\n"},
+      {{"/p/a.png", "/p/b.png", "/p/c.png", "/p/d.png", "/p/e.png"},
+       "    /p/a.png\n    /p/b.png\n    /p/c.png\n    and 2 more\n"},
+  };
+  for (const auto& c : named) EXPECT_EQ(LImageSequencePathLines(c.paths, 3), c.lines) << c.paths.size();
 
   LImageSequenceLoadTestData stopped;
   stopped.images = small;

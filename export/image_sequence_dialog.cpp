@@ -33,6 +33,8 @@ namespace {
 constexpr double kMinimumRate = 10, kMaximumRate = 60;
 constexpr double kMinimumDuration = 1000.0 / 60, kMaximumDuration = 100;
 constexpr const char* kDefaultName = "Image Sequence";
+// The skipped images a warning names before it only counts the rest.
+constexpr size_t kSkippedShown = 5;
 // The longest file name the file system takes, in bytes.
 constexpr size_t kNameMax = 255;
 
@@ -336,6 +338,11 @@ void LImageSequenceDialog::EvTimer(int id) {
     TimerReset(kTimerRate);
     RateMaybeChanged();
     EnableControls();
+  } else if (id == kTimerFieldWarning) {
+    if (IsWindowEnabled())
+      ShowFieldWarning(pendingWarning_.id, pendingWarning_.text, pendingWarning_.caption);
+    else if (--pendingWarning_.tries > 0)
+      TimerSet(kTimerFieldWarning, kFieldWarningDelay);
   }
 }
 
@@ -379,10 +386,12 @@ void LImageSequenceDialog::AddImages(const std::vector<std::string>& paths) {
     for (const std::string& path : check.failed) message += "    " + path + "\n";
     LAlert::DisplayOkWarning(GetWindowRef(), message.c_str(), "Warning");
   }
-  if (check.sizeMismatch)
-    LAlert::DisplayOkWarning(GetWindowRef(),
-                             "Not all of the selected images had the same resolution. These file have been skipped.",
-                             "Warning");
+  if (check.sizeMismatch) {
+    const std::string message =
+        "Not all of the selected images had the same resolution. These file have been skipped.\n" +
+        LImageSequencePathLines(check.mismatched, kSkippedShown);
+    LAlert::DisplayOkWarning(GetWindowRef(), message.c_str(), "Warning");
+  }
   if (check.loaded.empty()) return;
   images_.insert(images_.end(), check.loaded.begin(), check.loaded.end());
   SortImages();
@@ -598,6 +607,9 @@ struct LImageSequenceFieldRules {
   const char* notNumber;
   const char *tooLow, *tooLowCaption;
   const char *tooHigh, *tooHighCaption;
+  // When set, a value out of range is also told in a message box with this line, since
+  // the bubble alone is easily missed; null: the bubble only.
+  const char* range;
 };
 
 bool LImageSequenceDialog::ValidateField(const LImageSequenceFieldRules& rules) {
@@ -610,7 +622,19 @@ bool LImageSequenceDialog::ValidateField(const LImageSequenceFieldRules& rules) 
   }
   if (value < rules.minimum || value > rules.maximum) {
     const bool low = value < rules.minimum;
-    ShowFieldWarning(rules.id, low ? rules.tooLow : rules.tooHigh, low ? rules.tooLowCaption : rules.tooHighCaption);
+    const char* warning = low ? rules.tooLow : rules.tooHigh;
+    const char* caption = low ? rules.tooLowCaption : rules.tooHighCaption;
+    if (rules.range == nullptr) {
+      ShowFieldWarning(rules.id, warning, caption);
+      return false;
+    }
+    LAlert::DisplayOkWarning(GetWindowRef(), (std::string(warning) + "\n\n" + rules.range).c_str(), caption);
+    // A window not active shows no bubble, and it is active again only once the box's
+    // closing has been handled: the bubble follows on the timer.
+    GetWindowRef()->Select();
+    SetFocus(rules.id);
+    pendingWarning_ = {rules.id, warning, caption, kFieldWarningTries};
+    TimerSet(kTimerFieldWarning, kFieldWarningDelay);
     return false;
   }
   return true;
@@ -621,17 +645,20 @@ bool LImageSequenceDialog::ValidateDuration() {
                         "Frame duration shorter than 16.67 milliseconds can slow down playback.",
                         "Frame Duration Is Too Short",
                         "Frame duration longer than 100 milliseconds will cause quality drop while encoding.",
-                        "Frame Duration Is Too High"});
+                        "Frame Duration Is Too High",
+                        "The field \"Frame duration (ms):\" takes values from 16.67 to 100 milliseconds."});
 }
 
 bool LImageSequenceDialog::ValidateRate() {
   return ValidateField({kRateText, kMinimumRate, kMaximumRate, "Frame rate must be a decimal number.",
                         "Frame rate lower than 10 will cause quality drop while encoding.", "Frame Rate Is Too Low",
-                        "Frame rate higher than 60 can slow down playback.", "Frame Rate Is Too High"});
+                        "Frame rate higher than 60 can slow down playback.", "Frame Rate Is Too High", nullptr});
 }
 
 bool LImageSequenceDialog::CmOk() {
   if (IsPlaying()) return false;
+  // A bubble still due from an earlier refusal would point at the wrong thing.
+  TimerReset(kTimerFieldWarning);
   const bool byDuration = GetCheck(kDurationRadio);
   if (byDuration ? !ValidateDuration() : !ValidateRate()) return false;
   const double rate = GetFrameRateInUse();

@@ -61,6 +61,10 @@ public:
     kCmDelete = 2005,
   };
   static constexpr int kTimerRate = 3000;
+  // Shows a field's bubble once the window is active again after a message box.
+  static constexpr int kTimerFieldWarning = 3001;
+  static constexpr unsigned kFieldWarningDelay = 50;
+  static constexpr int kFieldWarningTries = 40;
   static constexpr const char* kSection = "ImageSequenceDialog";
   static constexpr const char* kListColumnsKey = "ImageSequenceDialogListColumns";
   static constexpr int kSettingsColumnWidth = 400;
@@ -141,4 +145,11 @@ private:
   bool made_ = false;
   bool movingSelection_ = false;
   LFilePathBuffer outputPath_ = {};
+  // The bubble kTimerFieldWarning is to show; its texts are constants.
+  struct {
+    int id = 0;
+    const char* text = nullptr;
+    const char* caption = nullptr;
+    int tries = 0;
+  } pendingWarning_;
 };

@@ -118,10 +118,12 @@ protected:
     }
     return rows;
   }
-  // The bubble's title after pressing "Import", empty when none shows.
-  static std::string ImportRefusal(D& d) {
+  // The bubble's title after pressing "Import", empty when none shows; after a message
+  // box the bubble follows once the window is active again.
+  static std::string ImportRefusal(D& d, bool afterBox = false) {
     d.BubbleTipHide();
     qmtest::ClickControl(d, kLCommandOk);
+    if (afterBox) platform::ui::test::RunMainLoopUntil([&] { return d.BubbleTipHasActiveBubble(); }, 5000);
     return d.BubbleTipHasActiveBubble() ? std::string(d.GetBubbleTip().GetTitle()) + "|" +
                                               d.GetBubbleTip().GetBody()
                                         : "";
@@ -160,7 +162,10 @@ TEST_F(ImageSequenceDialogTest, ImagesListInPathOrderAndDamagedOrOtherSizedOnesA
   EXPECT_NE(failedText.find("    " + damaged), std::string::npos) << failedText;
   std::string mismatchText;
   for (const std::string& t : mismatch.texts) mismatchText += t + "\n";
-  EXPECT_NE(mismatchText.find("Not all of the selected images had the same resolution."), std::string::npos);
+  EXPECT_NE(mismatchText.find("Not all of the selected images had the same resolution. These file have been skipped."),
+            std::string::npos)
+      << mismatchText;
+  EXPECT_NE(mismatchText.find("    " + large), std::string::npos) << mismatchText;
 }
 
 TEST_F(ImageSequenceDialogTest, ImportRefusesBadValuesAndShortSequencesAndAsksBeforeTakingASuffix) {
@@ -173,8 +178,8 @@ TEST_F(ImageSequenceDialogTest, ImportRefusesBadValuesAndShortSequencesAndAsksBe
   const std::set<std::string> before = Listing(folder);
 
   D dialog;
-  qmtest::AlertView tooShort, conflict, confirmed;
-  std::string fastRate, shortDuration, noName, slowRate;
+  qmtest::AlertView tooShort, conflict, confirmed, shortDurationBox, longDurationBox;
+  std::string fastRate, shortDuration, longDuration, noName, slowRate;
   std::set<std::string> afterCancel, afterStop;
   EXPECT_TRUE(Run(dialog, [&](D& d) {
     d.AddImages(std::vector<std::string>(images.begin(), images.begin() + 12));
@@ -189,7 +194,11 @@ TEST_F(ImageSequenceDialogTest, ImportRefusesBadValuesAndShortSequencesAndAsksBe
     d.SetText(D::kRateText, "25");
     qmtest::ClickControl(d, D::kDurationRadio);
     d.SetText(D::kDurationText, "16");
-    shortDuration = ImportRefusal(d);
+    AnswerNextAlert(1, shortDurationBox, d);
+    shortDuration = ImportRefusal(d, true);
+    d.SetText(D::kDurationText, "150");
+    AnswerNextAlert(1, longDurationBox, d);
+    longDuration = ImportRefusal(d, true);
     d.SetText(D::kDurationText, "40");
     d.SetText(D::kFileName, "   ");
     noName = ImportRefusal(d);
@@ -216,6 +225,21 @@ TEST_F(ImageSequenceDialogTest, ImportRefusesBadValuesAndShortSequencesAndAsksBe
   EXPECT_EQ(slowRate, "Frame Rate Is Too Low|Frame rate lower than 10 will cause quality drop while encoding.");
   EXPECT_EQ(shortDuration,
             "Frame Duration Is Too Short|Frame duration shorter than 16.67 milliseconds can slow down playback.");
+  EXPECT_EQ(longDuration,
+            "Frame Duration Is Too High|Frame duration longer than 100 milliseconds will cause quality drop while "
+            "encoding.");
+  // A duration out of range is also told in a box that names the field and its range.
+  for (const qmtest::AlertView* box : {&shortDurationBox, &longDurationBox}) {
+    std::string text;
+    for (const std::string& t : box->texts) text += t + "\n";
+    EXPECT_NE(text.find("The field \"Frame duration (ms):\" takes values from 16.67 to 100 milliseconds."),
+              std::string::npos)
+        << text;
+  }
+  std::string longBoxText;
+  for (const std::string& t : longDurationBox.texts) longBoxText += t + "\n";
+  EXPECT_NE(longBoxText.find("Frame Duration Is Too High"), std::string::npos) << longBoxText;
+  EXPECT_NE(longBoxText.find("Frame duration longer than 100 milliseconds"), std::string::npos) << longBoxText;
   EXPECT_EQ(noName, "|You must enter a file name.");
   EXPECT_EQ(conflict.titles[1], "Use (2) suffix");
   EXPECT_EQ(afterCancel, before);
@@ -227,7 +251,7 @@ TEST_F(ImageSequenceDialogTest, ImportRefusesBadValuesAndShortSequencesAndAsksBe
       qmtest::RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                        "stream=nb_read_frames,r_frame_rate", "-of", "default=nw=1", written});
   EXPECT_NE(probe.out.find("r_frame_rate=25/1"), std::string::npos) << probe.out;
-  EXPECT_NE(probe.out.find("nb_read_frames=14"), std::string::npos) << probe.out;
+  EXPECT_NE(probe.out.find("nb_read_frames=13"), std::string::npos) << probe.out;
   EXPECT_EQ(qmtest::ReadFile(folder + "/Image Sequence.avi"), "earlier");
 }
 
