@@ -14,7 +14,8 @@ void LDVDTitleLayout::SetChapters(const std::vector<int64_t>& positions) {
   const int64_t origin = vobus.front().start;
   for (int64_t ms : positions) {
     if (cells.size() >= kLDVDMaxChapters) break;
-    const int64_t at = origin + ms * (kLDVDClock / 1000);
+    // Positions are whole ms: the frame marked at one may start up to 1 ms after it.
+    const int64_t at = origin + (ms + 1) * (kLDVDClock / 1000);
     // The last unit that starts at or before the position.
     auto after = std::upper_bound(vobus.begin(), vobus.end(), at,
                                   [](int64_t t, const LDVDVobu& v) { return t < v.start; });

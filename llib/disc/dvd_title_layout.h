@@ -34,8 +34,9 @@ struct LDVDTitleLayout {
   // One past the last VOB unit of cell c.
   size_t CellEnd(size_t c) const { return c + 1 < cells.size() ? cells[c + 1] : vobus.size(); }
   // The cells for chapter positions in ms from the title's start, sorted: each snapped to
-  // the VOB unit at or before it; a unit reached twice makes one cell; position 0 always
-  // makes the first. At most kLDVDMaxChapters.
+  // the VOB unit at or before it (or starting within 1 ms after it: the position's frame,
+  // where the encoder started a unit for it); a unit reached twice makes one cell;
+  // position 0 always makes the first. At most kLDVDMaxChapters.
   void SetChapters(const std::vector<int64_t>& positions);
   int64_t TotalSectors() const { return vobus.empty() ? 0 : vobus.back().lastSector + 1; }
 };

@@ -15,6 +15,7 @@
 #include "llib/disc/dvd_vobu_scan.h"
 #include "llib/disc/iso9660_name.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
+#include "llib/media/key_frame_marks.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
 #include "llib/unix/debug_xi_string.h"
@@ -129,6 +130,16 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
                                    false)) {
     RemoveTitle(videoTs);
     return Fail(process, manager, kLBurnErrorEncodeFailed);
+  }
+  // A chapter can only start where a VOB unit does: the encoder starts one on each
+  // chapter's frame, which SetChapters below then finds. The groups up to it stay a picture
+  // shorter than the encoder's own (15 or 18), so that its own never come first; the
+  // multiplexer starts a unit at a key frame 0.4 s (10 or 12 pictures) after the last.
+  if (movie->chapters) {
+    const LKeyFrameGroups groups{settings.VOB.PAL ? 14 : 17, settings.VOB.PAL ? 10 : 12};
+    job.videoSource = LKeyFrameMarksSource::OpenSource(
+        job.videoSource,
+        movie->chapters->GetChapters(job.videoSource.GetLength(), kLDVDMaxChapters), groups);
   }
   LProcessResult result = Process(process, job, "Encoding the movie...");
   job.videoSink.Close();

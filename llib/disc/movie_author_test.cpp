@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "llib/disc/dvd_vobu_scan.h"
 #include "llib/disc/simulated_burner_drives.h"
 #include "llib/media/byte_field_writer.h"
+#include "llib/media/key_frame_marks.h"
 #include "llib/media/media_test_support.h"
 #include "llib/media/video_output_settings.h"
 #include "llib/unix/process_interface_void.h"
@@ -257,6 +259,83 @@ for f in files:
   }
 }
 
+// Bookmarks off the encoder's regular group grid: each chapter starts on the picture shown
+// at its bookmark, not at the group of pictures before it (lsdvd gives the start to a few
+// ms), and the title still decodes.
+TEST(MovieAuthor, ChaptersStartOnTheirBookmarksFrame) {
+  for (const char* tool : {"lsdvd", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  struct Case {
+    bool pal;
+    const char* rate;
+    double fps;
+  } cases[] = {{true, "25", 25.0}, {false, "30000/1001", 30000.0 / 1001}};
+  const std::vector<long long> bookmarks = {1100, 2300, 2970};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    qmtest::TempDir dir;
+    SaveSettings(c.pal, false);
+    Movie movie(MakeSource(dir, 4, c.rate));
+    ASSERT_TRUE(movie.file.initialised);
+    for (long long ms : bookmarks) movie.chapters->AddChapter(ms);
+    const std::string folder = dir.file("disc");
+    LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "marks", kSection);
+    movie.AddTo(author);
+    Progress process;
+    ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+    const std::vector<double> chapters = Chapters(Lsdvd(folder));
+    ASSERT_EQ(chapters.size(), bookmarks.size() + 1);
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+      const double shown = std::floor(double(bookmarks[i]) / 1000 * c.fps) / c.fps;
+      EXPECT_NEAR(chapters[i + 1], shown, 0.01) << "chapter " << i + 2;
+      EXPECT_NEAR(chapters[i + 1], double(bookmarks[i]) / 1000, 1 / c.fps + 0.005)
+          << "chapter " << i + 2;
+    }
+    const std::string vob = folder + "/VIDEO_TS/VTS_01_1.VOB";
+    qmtest::ToolResult decoded =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", vob, "-f", "null", "-"});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.err, "");
+  }
+}
+
+// The key frames placed up to each chapter's frame, against a model of the DVD multiplexer:
+// a unit starts at a key frame 10 (PAL) or 12 (NTSC) pictures or more after the last one.
+// Every group stays within the longest, and every mark starts a unit but one too close to
+// the unit before.
+TEST(KeyFrameMarks, EachMarkStartsAUnitAndNoGroupIsTooLong) {
+  for (const LKeyFrameGroups g : {LKeyFrameGroups{14, 10}, LKeyFrameGroups{17, 12}}) {
+    for (int64_t first = 1; first < 80; ++first) {
+      for (int64_t second : {first + 1, first + g.shortest - 1, first + g.shortest,
+                             first + g.longest + 1, first + 2 * g.longest + 3}) {
+        SCOPED_TRACE(std::to_string(g.longest) + ": " + std::to_string(first) + " " +
+                     std::to_string(second));
+        const std::vector<int64_t> marks = {first, second};
+        const std::vector<int64_t> keys = LKeyFrameMarksSource::Plan(marks, g);
+        int64_t last = 0, unit = 0;
+        std::vector<int64_t> units;
+        for (int64_t k : keys) {
+          EXPECT_GT(k, last);
+          EXPECT_LE(k - last, g.longest);
+          if (k - unit >= g.shortest) units.push_back(unit = k);
+          last = k;
+        }
+        // A mark goes only when it is within the shortest unit of the one before (or of the
+        // start); it may still be a key frame between others, which starts no unit.
+        auto starts = [&](int64_t m) {
+          return std::find(units.begin(), units.end(), m) != units.end();
+        };
+        const bool firstKept = first >= g.shortest;
+        EXPECT_EQ(starts(first), firstKept);
+        EXPECT_EQ(starts(second), second - (firstKept ? first : 0) >= g.shortest);
+      }
+    }
+  }
+  EXPECT_EQ(LKeyFrameMarksSource::FrameAt(1100, 25), 27);
+  EXPECT_EQ(LKeyFrameMarksSource::FrameAt(1079, 25), 27) << "a frame's ms rounded down";
+  EXPECT_EQ(LKeyFrameMarksSource::FrameAt(1101, 30000.0 / 1001), 33);
+  EXPECT_EQ(LKeyFrameMarksSource::FrameAt(1100, 30000.0 / 1001), 32);
+}
+
 // Bad input: each failure names its reason, and no navigation is left.
 TEST(MovieAuthor, BadInputFailsWithItsReasonAndLeavesNoNavigation) {
   qmtest::TempDir dir;
@@ -374,6 +453,8 @@ TEST(DVDTitleLayout, ChaptersSnapToTheUnitAtOrBeforeThem) {
   } cases[] = {
       {{0}, {0}},           {{0, 600, 1199, 1200}, {0, 1, 2}}, {{0, 30000, 65000}, {0, 50, 108}},
       {{0, 100, 200}, {0}}, {{0, 119999}, {0, 199}},
+      // A frame's time rounded down to the ms: its unit starts 1 ms after the position.
+      {{0, 1098, 1099}, {0, 1}},
   };
   for (const Case& c : cases) {
     layout.SetChapters(c.positions);

@@ -409,7 +409,9 @@ bool LFFMPEGSinkManager::WriteFrame(const LVideoFrame& frame, int position) {
     picture = converted_;
   }
   picture->pts = pts;
-  picture->pict_type = AV_PICTURE_TYPE_NONE;
+  picture->pict_type = frame.flags & kLVideoFrameKey         ? AV_PICTURE_TYPE_I
+                       : frame.flags & kLVideoFrameBeforeKey ? AV_PICTURE_TYPE_P
+                                                             : AV_PICTURE_TYPE_NONE;
   bool sent = SendVideo(picture);
   for (uint8_t*& plane : picture_->data) plane = nullptr;
   if (!sent) return false;

@@ -107,7 +107,9 @@ bool LVideoEncoderMPEG2::Encode(const LVideoFrame& frame) {
   picture_->data[2] = const_cast<uint8_t*>(image.GetFirstScanLineV());
   picture_->linesize[2] = int(image.GetStrideV());
   picture_->pts = time;
-  picture_->pict_type = AV_PICTURE_TYPE_NONE;
+  picture_->pict_type = frame.flags & kLVideoFrameKey         ? AV_PICTURE_TYPE_I
+                        : frame.flags & kLVideoFrameBeforeKey ? AV_PICTURE_TYPE_P
+                                                              : AV_PICTURE_TYPE_NONE;
   int result = lff::avcodec_send_frame(context_, picture_);
   for (int i = 0; i < 3; ++i) picture_->data[i] = nullptr;
   if (result < 0) return false;

@@ -18,6 +18,11 @@ constexpr uint32_t kLVideoFrameNoContent = 0x10;
 // A stand-in for a picture a stage could not make (a transition cut hard): shown, but
 // never kept in the preview cache, whose entry would outlive the stage's fault.
 constexpr uint32_t kLVideoFrameStandIn = 0x20;
+// The encoder starts a group of pictures on this frame (a disc chapter's first).
+constexpr uint32_t kLVideoFrameKey = 0x40;
+// The frame before such a key frame: coded as a reference picture, not a B picture, so
+// that nothing of the group before is shown after the key frame and its group starts on it.
+constexpr uint32_t kLVideoFrameBeforeKey = 0x80;
 
 class LVideoFrame {
 public:
