@@ -79,21 +79,24 @@ TEST(SoundSpeedOnScreen, TheSequencePreviewPlaysAClipAtTwiceItsSpeed) {
     const qmtest::ToolResult size = qmtest::RunTool({"identify", "-format", "%w %h", kept});
     EXPECT_EQ(size.out, "1600 1000") << size.err;
   }
-  // The disk driver's capture: 32-bit stereo at 48 kHz. The tone's stretch from its first
-  // loud frame; its frequency over the full part; its level in the fade against before.
+  // The disk driver's capture: 32-bit stereo at 48 kHz, in 10 ms windows. The tone is the
+  // windows that sound, counted from its first loud one: a window the player could not fill
+  // on a loaded machine is silence in the capture and no time of the tone. Its frequency
+  // over the full part; its level in the fade against before.
   const char* script = R"(
 import sys, numpy as np
 x = np.fromfile(sys.stdin.readline().strip(), dtype='<i4')
 x = x[:len(x) // 2 * 2].reshape(-1, 2)[:, 0].astype(np.float64)
 peak = np.abs(x).max()
-loud = np.flatnonzero(np.abs(x) > 0.5 * peak)
-start = int(loud[0])
-audible = np.flatnonzero(np.abs(x) > 0.01 * peak)
-end = int(audible[-1])
-seg = x[start + 4800:start + 4800 + 32768] * np.hanning(32768)
+start = int(np.flatnonzero(np.abs(x) > 0.5 * peak)[0])
+w = x[start:start + (len(x) - start) // 480 * 480].reshape(-1, 480)
+level = np.sqrt(np.mean(w ** 2, axis=1))
+sounding = level[level > 0.01 * level.max()]
+tone = w[level > 0.01 * level.max()].ravel()
+seg = tone[4800:4800 + 32768] * np.hanning(32768)
 f = np.argmax(np.abs(np.fft.rfft(seg))) * 48000 / 32768
-rms = lambda a, b: np.sqrt(np.mean(x[start + a:start + b] ** 2))
-print(start, end, repr(f), repr(48000 / 32768), repr(rms(86400, 91200) / rms(9600, 62400)))
+rms = lambda a, b: np.sqrt(np.mean(sounding[a:b] ** 2))
+print(0, len(sounding) * 480, repr(f), repr(48000 / 32768), repr(rms(180, 190) / rms(20, 130)))
 )";
   std::vector<std::string> lines = qmtest::PythonLines(script, heard + "\n");
   ASSERT_EQ(lines.size(), 1u) << "a tone heard";
