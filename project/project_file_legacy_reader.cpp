@@ -761,10 +761,10 @@ void QMLegacyProjectLoader::ConvertEffect(QMClip& clip, int oldType, const char*
         LPtr<LEffectItem> crop = LEffectCreate(17);
         auto* c = As<LEffectCrop>(crop);
         const double w = width, h = height;
-        Keys(c->x1, {{0.0, data.GetInt("sl", 0) * 100 / w}, {1.0, data.GetInt("el", 0) * 100 / w}});
-        Keys(c->y1, {{0.0, data.GetInt("st", 0) * 100 / h}, {1.0, data.GetInt("et", 0) * 100 / h}});
-        Keys(c->x2, {{0.0, data.GetInt("sr", 0) * 100 / w}, {1.0, data.GetInt("er", 0) * 100 / w}});
-        Keys(c->y2, {{0.0, data.GetInt("sb", 0) * 100 / h}, {1.0, data.GetInt("eb", 0) * 100 / h}});
+        Keys(c->x1, {{0.0, data.GetInt("sl", 0) * 100.0 / w}, {1.0, data.GetInt("el", 0) * 100.0 / w}});
+        Keys(c->y1, {{0.0, data.GetInt("st", 0) * 100.0 / h}, {1.0, data.GetInt("et", 0) * 100.0 / h}});
+        Keys(c->x2, {{0.0, data.GetInt("sr", 0) * 100.0 / w}, {1.0, data.GetInt("er", 0) * 100.0 / w}});
+        Keys(c->y2, {{0.0, data.GetInt("sb", 0) * 100.0 / h}, {1.0, data.GetInt("eb", 0) * 100.0 / h}});
         chain.AddEffectItem(std::move(crop));
         Keys(m->scale, {{0.0, data.GetNumber("ss")}, {1.0, data.GetNumber("es")}});
       } else if (oldType == 13) {
