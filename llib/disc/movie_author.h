@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "llib/disc/chapter_points.h"
+#include "llib/disc/disc_menu.h"
 #include "llib/gen/counted_ptr.h"
 #include "llib/gen/process_interface.h"
 #include "llib/media/sound_source.h"
@@ -92,12 +93,16 @@ public:
   const std::string& GetSettingsSection() const { return section_; }
   LMovieAuthorManager& GetManager() { return manager_; }
   const LMovieAuthorManager& GetManager() const { return manager_; }
+  // The menus the designer made; null: no menu, the disc plays title 1 at once.
+  void SetMenu(LCountedPtr<LDiscMenu> menu) { menu_ = std::move(menu); }
+  const LCountedPtr<LDiscMenu>& GetMenu() const { return menu_; }
 
 private:
   LMovieType type_;
   std::string folder_;
   std::string section_;
   LMovieAuthorManager manager_;
+  LCountedPtr<LDiscMenu> menu_;
 };
 
 // Runs the manager's current stage. 0 done, 1 stopped, 2 failed: the manager's burn error
