@@ -98,8 +98,26 @@ void StreamAttributes(Image& img, size_t at, size_t subpictureCount, const LDVDT
               SubpictureAttributes(l.subpictureLanguages[i]));
 }
 
-// The title's program chain: one program and one cell per chapter.
-std::vector<uint8_t> TitleChain(const LDVDTitleLayout& l) {
+// The chain's command table after what the chain holds so far.
+void PutCommands(Image& p, const std::vector<LDVDCommand>& pre,
+                 const std::vector<LDVDCommand>& post) {
+  p.Need(kPGCHeader);
+  const size_t at = p.bytes.size();
+  const size_t count = pre.size() + post.size();
+  p.U16(0xE4, uint32_t(at));
+  p.U16(at, uint32_t(pre.size()));
+  p.U16(at + 2, uint32_t(post.size()));
+  p.U16(at + 6, uint32_t(8 + 8 * count - 1));
+  p.Need(at + 8 + 8 * count);
+  size_t i = 0;
+  for (const std::vector<LDVDCommand>* list : {&pre, &post})
+    for (const LDVDCommand& c : *list) p.Bytes(at + 8 + 8 * i++, {c.begin(), c.end()});
+}
+
+// The title's program chain: one program and one cell per chapter. With menus, its
+// pre-commands start the program that register 0 names (the entry chains set it) and its
+// end returns to the main menu.
+std::vector<uint8_t> TitleChain(const LDVDTitleLayout& l, const LDVDMenuLayout* menus) {
   Image p;
   const size_t cells = l.cells.size();
   p.U8(2, uint32_t(cells));
@@ -133,12 +151,82 @@ std::vector<uint8_t> TitleChain(const LDVDTitleLayout& l) {
     p.U8(position + 4 * c + 3, uint32_t(c + 1));
   }
   p.Need(position + 4 * cells);
+  if (menus) {
+    std::vector<LDVDCommand> pre;
+    for (int program : menus->entries)
+      if (program > 1) pre.push_back(dvdcmd::LinkChapterIfRegister0Is(program));
+    PutCommands(p, pre, {dvdcmd::CallTitleMenu()});
+  }
   return p.bytes;
+}
+
+// A menu page's chain: its one cell held for ever or played again, the remote on button 1
+// when the page comes up.
+std::vector<uint8_t> MenuChain(const LDVDMenuLayout& m, size_t index, bool pal) {
+  Image p;
+  const LDVDMenuPage& page = m.pages[index];
+  const LDVDVobu& first = page.vobus.front();
+  const LDVDVobu& last = page.vobus.back();
+  const uint32_t time = LDVDTimeCode(last.end - first.start, pal);
+  p.U8(2, 1);
+  p.U8(3, 1);
+  p.U32(4, time);
+  if (m.sound) p.U16(0x0C, 0x8000);
+  p.U32(0x1C, 0x80000000u);
+  for (size_t i = 0; i < m.colours.size(); ++i) p.U32(0xA4 + 4 * i, ColourYCrCb(m.colours[i]));
+  const size_t map = kPGCHeader, playback = map + 2, position = playback + 24;
+  p.U16(0xE6, uint32_t(map));
+  p.U16(0xE8, uint32_t(playback));
+  p.U16(0xEA, uint32_t(position));
+  p.U8(map, 1);
+  p.U8(playback, 0x02);
+  if (page.still) p.U8(playback + 2, 0xFF);
+  p.U32(playback + 4, time);
+  p.U32(playback + 8, uint32_t(first.sector));
+  p.U32(playback + 16, uint32_t(last.sector));
+  p.U32(playback + 20, uint32_t(last.lastSector));
+  p.U16(position, uint32_t(index + 1));
+  p.U8(position + 3, 1);
+  p.Need(position + 4);
+  PutCommands(p, {dvdcmd::SelectButton(1)},
+              page.still ? std::vector<LDVDCommand>{} : std::vector<LDVDCommand>{dvdcmd::LinkFirstCell()});
+  return p.bytes;
+}
+
+// A chain of commands only.
+std::vector<uint8_t> CommandChain(const std::vector<LDVDCommand>& pre) {
+  Image p;
+  PutCommands(p, pre, {});
+  return p.bytes;
+}
+
+// A menu table of one language unit whose first chain is the entry of menu `entry`
+// (2 the title menu, 3 a title set's root menu); exists: the unit's menu flags.
+std::vector<uint8_t> MenuTable(const std::vector<std::vector<uint8_t>>& chains, uint8_t entry,
+                               uint8_t exists) {
+  Image t;
+  t.U16(0, 1);
+  t.Text(8, "en");
+  t.U8(11, exists);
+  constexpr size_t lu = 16;
+  t.U32(12, lu);
+  t.U16(lu, uint32_t(chains.size()));
+  size_t at = 8 + 8 * chains.size();
+  for (size_t i = 0; i < chains.size(); ++i) {
+    t.U32(lu + 8 + 8 * i, i == 0 ? uint32_t(0x80 | entry) << 24 : 0);
+    t.U32(lu + 12 + 8 * i, uint32_t(at));
+    t.Bytes(lu + at, chains[i]);
+    at += chains[i].size();
+  }
+  t.Need(lu + at);
+  t.U32(lu + 4, uint32_t(at - 1));
+  t.U32(4, uint32_t(lu + at - 1));
+  return t.bytes;
 }
 
 }  // namespace
 
-std::vector<uint8_t> LDVDMakeTitleSet(const LDVDTitleLayout& l) {
+std::vector<uint8_t> LDVDMakeTitleSet(const LDVDTitleLayout& l, const LDVDMenuLayout* menus) {
   Image img;
   img.Text(0, "DVDVIDEO-VTS");
   img.U8(0x21, 0x11);
@@ -162,7 +250,7 @@ std::vector<uint8_t> LDVDMakeTitleSet(const LDVDTitleLayout& l) {
   const uint32_t pgcit = img.NextSector();
   {
     const size_t at = size_t(pgcit) * kSector;
-    std::vector<uint8_t> chain = TitleChain(l);
+    std::vector<uint8_t> chain = TitleChain(l, menus);
     img.U16(at, 1);
     img.U32(at + 4, uint32_t(16 + chain.size() - 1));
     img.U8(at + 8, 0x81);  // the entry chain of title 1
@@ -208,7 +296,15 @@ std::vector<uint8_t> LDVDMakeTitleSet(const LDVDTitleLayout& l) {
     for (size_t i = 0; i < l.vobus.size(); ++i)
       img.U32(at + 4 + 4 * i, uint32_t(l.vobus[i].sector));
   }
+  // The remote's menu key in the movie: a root menu that goes to the main menu.
+  uint32_t root = 0;
+  if (menus) {
+    root = img.NextSector();
+    img.Bytes(size_t(root) * kSector,
+              MenuTable({CommandChain({dvdcmd::JumpTitleMenu()})}, 3, 0x80));
+  }
   const uint32_t sectors = img.NextSector();
+  img.U32(0xD0, root);
   img.U32(0x0C, uint32_t(2 * sectors + l.TotalSectors() - 1));
   img.U32(0x1C, sectors - 1);
   img.U32(0xC4, sectors);
@@ -220,7 +316,7 @@ std::vector<uint8_t> LDVDMakeTitleSet(const LDVDTitleLayout& l) {
   return img.bytes;
 }
 
-std::vector<uint8_t> LDVDMakeVideoManager(const LDVDTitleLayout& l) {
+std::vector<uint8_t> LDVDMakeVideoManager(const LDVDTitleLayout& l, const LDVDMenuLayout* menus) {
   Image img;
   img.Text(0, "DVDVIDEO-VMG");
   img.U8(0x21, 0x11);
@@ -229,21 +325,35 @@ std::vector<uint8_t> LDVDMakeVideoManager(const LDVDTitleLayout& l) {
   img.U8(0x2A, 1);   // side
   img.U16(0x3E, 1);  // title sets
   img.Text(0x40, "Qumara Video Editor");
-  // First play: jump to title 1.
+  // First play: the main menu, or title 1 without menus.
   const size_t fp = 0x400;
   img.U16(fp + 0xE4, uint32_t(kPGCHeader));
   const size_t commands = fp + kPGCHeader;
   img.U16(commands, 1);
   img.U16(commands + 6, 15);
-  img.Bytes(commands + 8, {0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00});
+  const LDVDCommand first = menus ? dvdcmd::JumpTitleMenu() : dvdcmd::JumpTitle(1);
+  img.Bytes(commands + 8, {first.begin(), first.end()});
   img.U32(0x80, uint32_t(commands + 16 - 1));
   img.U32(0x84, uint32_t(fp));
+  if (menus) {
+    LDVDTitleLayout look = l;
+    look.wide = menus->wide;
+    look.audioChannels = 2;
+    img.Bytes(0x100, VideoAttributes(look));
+    if (menus->sound) {
+      img.U8(0x103, 1);
+      img.Bytes(0x104, AudioAttributes(look));
+    }
+    img.U8(0x155, 1);
+  }
 
   const uint32_t srpt = img.NextSector();
   {
     const size_t at = size_t(srpt) * kSector;
     img.U16(at, 1);
     img.U32(at + 4, 8 + 12 - 1);
+    // With menus, the title's own commands jump (its pre- and post-commands).
+    img.U8(at + 8, menus ? 0x14 : 0);
     img.U8(at + 9, 1);  // angles
     img.U16(at + 10, uint32_t(l.cells.size()));
     img.U8(at + 14, 1);  // title set 1
@@ -261,19 +371,54 @@ std::vector<uint8_t> LDVDMakeVideoManager(const LDVDTitleLayout& l) {
     img.Bytes(a + 8, VideoAttributes(l));
     StreamAttributes(img, a + 264, a + 349, l);
   }
+  uint32_t pgciut = 0, cadt = 0, admap = 0;
+  if (menus) {
+    std::vector<std::vector<uint8_t>> chains;
+    for (size_t p = 0; p < menus->pages.size(); ++p) chains.push_back(MenuChain(*menus, p, l.pal));
+    for (int program : menus->entries)
+      chains.push_back(CommandChain(
+          {dvdcmd::SetRegister0(program > 1 ? program : 0), dvdcmd::JumpTitle(1)}));
+    pgciut = img.NextSector();
+    img.Bytes(size_t(pgciut) * kSector, MenuTable(chains, 2, 0x80));
+    // Each page its own VOB of one cell; sectors from the start of VIDEO_TS.VOB.
+    cadt = img.NextSector();
+    size_t at = size_t(cadt) * kSector;
+    const size_t pages = menus->pages.size();
+    img.U16(at, uint32_t(pages));
+    img.U32(at + 4, uint32_t(8 + 12 * pages - 1));
+    for (size_t p = 0; p < pages; ++p) {
+      const size_t e = at + 8 + 12 * p;
+      img.U16(e, uint32_t(p + 1));
+      img.U8(e + 2, 1);
+      img.U32(e + 4, uint32_t(menus->pages[p].vobus.front().sector));
+      img.U32(e + 8, uint32_t(menus->pages[p].vobus.back().lastSector));
+    }
+    admap = img.NextSector();
+    at = size_t(admap) * kSector;
+    size_t units = 0;
+    for (const LDVDMenuPage& page : menus->pages)
+      for (const LDVDVobu& v : page.vobus) img.U32(at + 4 + 4 * units++, uint32_t(v.sector));
+    img.U32(at, uint32_t(4 + 4 * units - 1));
+  }
   const uint32_t sectors = img.NextSector();
-  // The title set follows the manager and its copy.
-  img.U32(size_t(srpt) * kSector + 16, 2 * sectors);
-  img.U32(0x0C, 2 * sectors - 1);
+  const uint32_t vob = menus ? uint32_t(menus->TotalSectors()) : 0;
+  // The title set follows the manager, its menus and its copy.
+  img.U32(size_t(srpt) * kSector + 16, 2 * sectors + vob);
+  img.U32(0x0C, 2 * sectors + vob - 1);
   img.U32(0x1C, sectors - 1);
+  img.U32(0xC0, menus ? sectors : 0);
   img.U32(0xC4, srpt);
+  img.U32(0xC8, pgciut);
   img.U32(0xD0, atrt);
+  img.U32(0xD8, cadt);
+  img.U32(0xDC, admap);
   return img.bytes;
 }
 
-bool LDVDWriteNavigation(const char* folder, const LDVDTitleLayout& layout, std::string& error) {
-  const std::vector<uint8_t> titleSet = LDVDMakeTitleSet(layout),
-                             manager = LDVDMakeVideoManager(layout);
+bool LDVDWriteNavigation(const char* folder, const LDVDTitleLayout& layout, std::string& error,
+                         const LDVDMenuLayout* menus) {
+  const std::vector<uint8_t> titleSet = LDVDMakeTitleSet(layout, menus),
+                             manager = LDVDMakeVideoManager(layout, menus);
   struct File {
     const char* name;
     const std::vector<uint8_t>* bytes;

@@ -10,6 +10,8 @@
 #include "llib/disc/bd_navigation.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
+#include "llib/disc/dvd_menu_buttons.h"
+#include "llib/disc/dvd_menu_vob.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
 #include "llib/disc/dvd_text_subpictures.h"
 #include "llib/disc/dvd_vobu_scan.h"
@@ -43,7 +45,9 @@ std::string Join(const std::string& folder, const char* name) {
 
 // The title set's files and the manager's, as an earlier run may have left them.
 bool IsOurFile(const char* name) {
-  if (std::strcmp(name, "VIDEO_TS.IFO") == 0 || std::strcmp(name, "VIDEO_TS.BUP") == 0) return true;
+  if (std::strcmp(name, "VIDEO_TS.IFO") == 0 || std::strcmp(name, "VIDEO_TS.BUP") == 0 ||
+      std::strcmp(name, "VIDEO_TS.VOB") == 0)
+    return true;
   if (std::strncmp(name, "VTS_01_", 7) != 0 || std::strlen(name) != 12 || name[8] != '.')
     return false;
   const char* extension = name + 9;
@@ -109,6 +113,10 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
     return Fail(process, manager, kLBurnErrorFolderNotWritable,
                 std::string(GetBurnErrorMessage(kLBurnErrorFolderNotWritable)) + "\n" + videoTs);
   RemoveTitle(videoTs);
+  std::string error;
+  if (author.GetMenu() && !LDVDCheckMenu(*author.GetMenu(), settings.VOB.PAL, error))
+    return Fail(process, manager, kLBurnErrorNavigationFailed,
+                std::string(GetBurnErrorMessage(kLBurnErrorNavigationFailed)) + "\n" + error);
 
   // The writer marks what it wrote in the streams it is given: it gets copies.
   LCountedPtr<LSubtitleContainer> pictures;
@@ -165,17 +173,21 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
   size_t records = 0;
   while (records < navs.GetSize() && navs[records].startTime == -1) ++records;
   const std::vector<std::string> parts = TitleParts(videoTs);
-  std::string error;
+  std::vector<int64_t> chapters{0};
   result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records,
                          layout.pal ? 3600 : 3003, layout.vobus, error);
   if (result == kLProcessCompleted) {
     const int64_t length = layout.Duration() / (kLDVDClock / 1000);
-    layout.SetChapters(movie->chapters ? movie->chapters->GetChapters(length, kLDVDMaxChapters)
-                                       : std::vector<int64_t>{0});
+    if (movie->chapters) chapters = movie->chapters->GetChapters(length, kLDVDMaxChapters);
+    layout.SetChapters(chapters);
     result = LDVDCompleteNavPacks(process, parts, layout, error);
   }
+  LDVDMenuLayout menus;
+  if (result == kLProcessCompleted && author.GetMenu())
+    result = LDVDAuthorMenus(process, *author.GetMenu(), layout, chapters, videoTs, menus, error);
   if (result == kLProcessCompleted && process.IsToStop()) result = kLProcessStopped;
-  if (result == kLProcessCompleted && !LDVDWriteNavigation(videoTs.c_str(), layout, error))
+  if (result == kLProcessCompleted &&
+      !LDVDWriteNavigation(videoTs.c_str(), layout, error, author.GetMenu() ? &menus : nullptr))
     result = kLProcessFailed;
   if (result != kLProcessCompleted) {
     RemoveTitle(videoTs);
