@@ -190,4 +190,191 @@ TEST(DVDMenus, APlayerFindsTheButtonsMovesWithTheArrowsAndReachesTheMovieAndItsC
   EXPECT_EQ(player.Buttons(), 2) << "\"Back\" shows the main page";
 }
 
+// Python's own reading of the menus: each page's first NAV pack (its buttons) and
+// subpicture unit from VIDEO_TS.VOB, the unit's fields decoded, the colour table of the
+// page's chain from VIDEO_TS.IFO, and the page's picture (decoded by ffmpeg) with the
+// highlight of its first button laid over it as a player shows the page, kept as a PNG.
+const char* const kRenderScript = R"(
+import subprocess, sys, os
+from PIL import Image
+folder, out, names, wide = sys.stdin.read().split('\n')[:4]
+names = names.split()
+vts = folder + '/VIDEO_TS/'
+d = open(vts + 'VIDEO_TS.VOB', 'rb').read()
+be = lambda b, o, n=4: int.from_bytes(b[o:o + n], 'big')
+pages = []
+for s in range(len(d) // 2048):
+    p = d[s * 2048:(s + 1) * 2048]
+    at = 14 + (p[13] & 7)
+    if p[at:at + 4] == b'\0\0\1\xbb': at += 6 + be(p, at + 4, 2)
+    if p[at:at + 4] == b'\0\0\1\xbf' and p[at + 6] == 0:
+        pci = p[at + 7:at + 7 + 979]
+        if be(pci, 0x60, 2) == 1: pages.append({'pci': pci, 'spu': bytearray()})
+    elif p[at:at + 4] == b'\0\0\1\xbd':
+        sub = at + 9 + p[at + 8]
+        if p[sub] == 0x20: pages[-1]['spu'] += p[sub + 1:at + 6 + be(p, at + 4, 2)]
+print('pages', len(pages))
+
+def decode(u):
+    i = be(u, 2, 2) + 4
+    while u[i] != 0xff:
+        c = u[i]; i += 1
+        if c == 5:
+            x1, x2 = u[i] << 4 | u[i + 1] >> 4, (u[i + 1] & 15) << 8 | u[i + 2]
+            y1, y2 = u[i + 3] << 4 | u[i + 4] >> 4, (u[i + 4] & 15) << 8 | u[i + 5]
+            i += 6
+        elif c == 6: fields = (be(u, i, 2), be(u, i + 2, 2)); i += 4
+        elif c in (3, 4): i += 2
+    w, h = x2 - x1 + 1, y2 - y1 + 1
+    rows = [[0] * w for _ in range(h)]
+    for f in (0, 1):
+        pos = [fields[f] * 2]
+        def nib():
+            b = u[pos[0] // 2]; v = b >> 4 if pos[0] % 2 == 0 else b & 15; pos[0] += 1; return v
+        for y in range(f, h, 2):
+            x = 0
+            while x < w:
+                v = nib()
+                for limit in (4, 0x10, 0x40):
+                    if v >= limit: break
+                    v = v << 4 | nib()
+                run = v >> 2 or w - x
+                rows[y][x:x + run] = [v & 3] * run
+                x += run
+            pos[0] += pos[0] % 2
+    return x1, y1, rows
+
+ifo = open(vts + 'VIDEO_TS.IFO', 'rb').read()
+ut = be(ifo, 0xC8) * 2048
+lu = ut + be(ifo, ut + 12)
+frames = out + '/menu_frame_%d.png'
+subprocess.run(['ffmpeg', '-nostdin', '-v', 'error', '-y', '-i', vts + 'VIDEO_TS.VOB', '-map', '0:v',
+                '-fps_mode', 'passthrough', frames], check=True)
+for n, page in enumerate(pages):
+    pci, pgc = page['pci'], lu + be(ifo, lu + 12 + 8 * n)
+    rgb = []
+    for k in range(16):
+        y, cr, cb = ifo[pgc + 0xA4 + 4 * k + 1:pgc + 0xA4 + 4 * k + 4]
+        c = lambda v: max(0, min(255, int(round(v))))
+        rgb.append((c(1.164 * (y - 16) + 1.596 * (cr - 128)),
+                    c(1.164 * (y - 16) - 0.813 * (cr - 128) - 0.392 * (cb - 128)),
+                    c(1.164 * (y - 16) + 2.017 * (cb - 128))))
+    x1, y1, rows = decode(page['spu'])
+    count = pci[0x60 + 17]
+    rects = []
+    for b in range(count):
+        e = pci[0x8E + 18 * b:0x8E + 18 * b + 18]
+        x, y = be(e, 0, 3), be(e, 3, 3)
+        rects.append((x >> 12 & 1023, y >> 12 & 1023, x & 1023, y & 1023))
+    ring = [(x1 + x, y1 + y) for y, r in enumerate(rows) for x, v in enumerate(r) if v]
+    outside = sum(1 for x, y in ring if not any(a <= x <= c and b <= y <= e for a, b, c, e in rects))
+    around = all(any(a <= x <= c and b <= y <= e for x, y in ring) for a, b, c, e in rects)
+    print('page', n, 'buttons', count, 'ring', len(ring) > 0, 'outside', outside, 'every button', around)
+    im = Image.open(frames % (n + 1)).convert('RGB')
+    px = im.load()
+    selected = be(pci, 0x60 + 22)
+    a, b, c, e = rects[0]
+    lit = 0
+    for x, y in ring:
+        if not (a <= x <= c and b <= y <= e): continue
+        v = rows[y - y1][x - x1]
+        colour, contrast = rgb[selected >> (16 + 4 * v) & 15], selected >> (4 * v) & 15
+        if contrast == 0: continue
+        k = (contrast + 1) / 16
+        px[x, y] = tuple(int(px[x, y][i] * (1 - k) + colour[i] * k) for i in range(3))
+        lit += 1
+    print('page', n, 'lit', lit)
+    im.resize((1024 if wide == '1' else 768, im.size[1])).save(out + '/' + names[n])
+)";
+
+TEST(DVDMenus, TheMenusReadBackInTheDiscToolsAndShowTheHighlightOfTheSelectedButton) {
+  for (const char* tool : {"lsdvd", "dvdunauthor", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  ASSERT_TRUE(qmtest::RequirePythonModule("PIL", "python3-pil"));
+  AuthoredDisc disc(true, false, {3000, 6000, 9000}, discmenus::MakeMenu(576, 3));
+  ASSERT_EQ(disc.result, kLProcessCompleted) << disc.process.text;
+  const std::string vob = disc.folder + "/VIDEO_TS/VIDEO_TS.VOB";
+  // Every stream of the menus decodes: the two pictures, each page's subpicture.
+  qmtest::ToolResult decoded =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", vob, "-f", "null", "-"});
+  EXPECT_EQ(decoded.exitCode, 0);
+  EXPECT_EQ(decoded.err, "");
+  qmtest::ToolResult subtitles = qmtest::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "s", "-show_entries", "subtitle=num_rects",
+       "-of", "default=nw=1:nk=1", vob});
+  EXPECT_EQ(subtitles.err, "");
+  EXPECT_EQ(subtitles.out, "1\n1\n") << "one picture in each page's subpicture";
+  qmtest::ToolResult frames = qmtest::RunTool({"ffprobe", "-v", "error", "-count_frames",
+                                               "-select_streams", "v", "-show_entries",
+                                               "stream=nb_read_frames", "-of", "default=nw=1:nk=1", vob});
+  EXPECT_EQ(frames.out, "2\n") << "each page one still picture";
+  EXPECT_EQ(qmtest::ReadFile(disc.folder + "/VIDEO_TS/VIDEO_TS.IFO"),
+            qmtest::ReadFile(disc.folder + "/VIDEO_TS/VIDEO_TS.BUP"));
+
+  std::vector<std::string> info = moviediscs::Lsdvd(disc.folder);
+  EXPECT_EQ(moviediscs::Field(info, "titles"), "1");
+  EXPECT_EQ(moviediscs::Chapters(info).size(), 4u);
+
+  // dvdunauthor's reading of the navigation: the pages and what their buttons do.
+  const std::string script = R"(
+import subprocess, sys, re
+out, src = sys.stdin.read().split('\n')[:2]
+r = subprocess.run(['dvdunauthor', src], cwd=out, capture_output=True, text=True)
+print('exit', r.returncode)
+x = open(out + '/dvdauthor.xml').read()
+vmgm = x[x.index('<vmgm>'):x.index('</vmgm>')]
+print('first play', re.search(r'<fpc>\s*(.*?)\s*</fpc>', vmgm).group(1))
+print('entry', len(re.findall(r'<pgc entry="title">', vmgm)))
+for page in re.findall(r'<buttons.*?</buttons>', vmgm, re.S):
+    print('buttons', ' / '.join(re.sub(r'\s+', ' ', b).strip() for b in re.findall(r'<button name="\d+">(.*?)</button>', page, re.S)))
+for pre in re.findall(r'<pgc>\s*<subpicture present="no"/>\s*<pre>(.*?)</pre>', vmgm, re.S):
+    print('enters', re.sub(r'\s+', ' ', pre).strip())
+title = x[x.index('<titles>'):]
+print('title pre', re.sub(r'\s+', ' ', re.search(r'<pre>(.*?)</pre>', title, re.S).group(1)).strip())
+print('title post', re.sub(r'\s+', ' ', re.search(r'<post>(.*?)</post>', title, re.S).group(1)).strip())
+print('root', re.sub(r'\s+', ' ', re.search(r'<pgc entry="root">\s*<pre>(.*?)</pre>', x, re.S).group(1)).strip())
+)";
+  const std::string unauthored = disc.dir.file("unauthored");
+  ASSERT_TRUE(LFile::CreateFolderTree(unauthored.c_str()));
+  const std::vector<std::string> rebuilt =
+      qmtest::PythonLines(script, unauthored + "\n" + disc.folder + "\n");
+  const std::vector<std::string> expected = {
+      "exit 0",
+      "first play jump vmgm menu entry title;",
+      "entry 1",
+      // Main page: "Play Movie" to the chain that starts the title, "Scenes" to page 2.
+      "buttons jump pgc 3; / jump pgc 2;",
+      "buttons jump pgc 4; / jump pgc 5; / jump pgc 6; / jump pgc 1;",
+      "enters g0 = 0; jump title 1;",
+      "enters g0 = 2; jump title 1;",
+      "enters g0 = 3; jump title 1;",
+      "enters g0 = 4; jump title 1;",
+      "title pre if (g0 == 2) { jump chapter 2; } if (g0 == 3) { jump chapter 3; } if (g0 == 4) "
+      "{ jump chapter 4; }",
+      "title post call vmgm menu entry title resume 1;",
+      "root jump vmgm menu entry title;",
+  };
+  EXPECT_EQ(rebuilt, expected);
+
+  const std::vector<std::string> render = qmtest::PythonLines(
+      kRenderScript, disc.folder + "\n" + disc.dir.path() + "\n" +
+                         "dvd_menu_main.png dvd_menu_scenes.png\n0\n");
+  const std::vector<std::string> pages = {
+      "pages 2",
+      "page 0 buttons 2 ring True outside 0 every button True",
+      "page 1 buttons 4 ring True outside 0 every button True",
+  };
+  for (const std::string& line : pages)
+    EXPECT_NE(std::find(render.begin(), render.end(), line), render.end()) << line;
+  int lit = 0;
+  for (const std::string& line : render)
+    if (line.find(" lit ") != std::string::npos) {
+      EXPECT_GT(std::atoi(line.c_str() + line.rfind(' ')), 1000) << line;
+      ++lit;
+    }
+  EXPECT_EQ(lit, 2);
+  for (const char* name : {"dvd_menu_main.png", "dvd_menu_scenes.png"})
+    EXPECT_TRUE(LFile::CopyFile(disc.dir.file(name).c_str(),
+                                (qmtest::ArtifactsFolder() + "/" + name).c_str()));
+}
+
 }  // namespace
