@@ -208,10 +208,58 @@ bool EncodePictures(const LDiscMenuPage& page, bool pal, bool wide, int frames,
   return true;
 }
 
-// The menu sound's first `frames` frames at 48 kHz in stereo, as AC-3 frames.
-bool EncodeSound(const LSoundSource& source, int64_t frames, std::vector<std::vector<uint8_t>>& out) {
+// The sound as it was read, for the rate converter.
+class BufferSource : public LSoundSourceBase {
+public:
+  BufferSource(std::vector<int> samples, int rate, int channels, int maxSample)
+      : LSoundSourceBase(rate, uint8_t(channels), maxSample), samples_(std::move(samples)) {}
+  void Read(int* buffer, int frames) override {
+    const int channels = GetChannels();
+    for (int i = 0; i < frames; ++i, ++position_)
+      for (int c = 0; c < channels; ++c)
+        buffer[i * channels + c] =
+            position_ < GetEndSample() ? samples_[size_t(position_ * channels + c)] : 0;
+  }
+  int64_t GetPositionSample() override { return position_; }
+  int64_t GetEndSample() override { return int64_t(samples_.size()) / GetChannels(); }
+  void Seek(int64_t frame) override { position_ = std::clamp<int64_t>(frame, 0, GetEndSample()); }
+
+private:
+  std::vector<int> samples_;
+  int64_t position_ = 0;
+};
+
+// The sound from its start, up to `longest` frames, waiting for a source that is still
+// being decoded (a file) as long as it delivers; null when it gives nothing.
+LSoundSource ReadSound(const LSoundSource& source, int64_t longest) {
   LSoundSource sound = source;
   sound.SeekSample(0);
+  const int channels = std::max(1, int(sound.GetChannels()));
+  std::vector<int> samples;
+  std::vector<int> block(size_t(4096) * size_t(channels));
+  int idle = 0;
+  int64_t read = 0;
+  while (read < longest && (sound.IsStreaming() || !sound.IsEnd())) {
+    const int64_t ready = std::min(sound.GetEndSample() - sound.GetPositionSample(), longest - read);
+    if (ready <= 0) {
+      // A decoder that stops delivering ends the sound where it is.
+      if (++idle > 5000) break;
+      sound.WaitForStreamingData(2);
+      continue;
+    }
+    idle = 0;
+    const int n = int(std::min<int64_t>(ready, 4096));
+    sound.Get()->Read(block.data(), n);
+    samples.insert(samples.end(), block.begin(), block.begin() + ptrdiff_t(n) * channels);
+    read += n;
+  }
+  if (samples.empty()) return LSoundSource(kLSoundErrorNoSource);
+  return LSoundSource(
+      new BufferSource(std::move(samples), sound.GetSampleRate(), channels, sound.GetMaxSample()));
+}
+
+// The sound's first `frames` frames at 48 kHz in stereo, as AC-3 frames.
+bool EncodeSound(LSoundSource sound, int64_t frames, std::vector<std::vector<uint8_t>>& out) {
   if (sound.GetSampleRate() != kSoundRate) {
     LSPConvertRate convert(kSoundRate, false);
     sound = convert.OpenSource(sound);
@@ -384,10 +432,11 @@ LProcessResult LDVDAuthorMenus(LProcessInterface& process, const LDiscMenu& menu
   menus.colours[kLDVDColourActivated] = menu.highlight.activated & 0xFFFFFF;
   std::copy(std::begin(kOtherColours), std::end(kOtherColours), menus.colours.begin() + 3);
 
-  const bool hasSound = !menu.sound.Error() && menu.sound.GetEndSample() > 0 &&
-                        menu.sound.GetSampleRate() > 0;
-  double loop = hasSound ? double(menu.sound.GetEndSample()) / menu.sound.GetSampleRate()
-                         : menu.loopSeconds;
+  LSoundSource whole;
+  if (!menu.sound.Error() && menu.sound.GetSampleRate() > 0)
+    whole = ReadSound(menu.sound, int64_t(kLDVDMenuLongestLoop * menu.sound.GetSampleRate()));
+  const bool hasSound = !whole.Error();
+  double loop = hasSound ? double(whole.GetEndSample()) / whole.GetSampleRate() : menu.loopSeconds;
   loop = std::min(loop, kLDVDMenuLongestLoop);
   const bool still = !(loop > 0);
   const double fps = title.pal ? 25.0 : 30000.0 / 1001;
@@ -395,7 +444,7 @@ LProcessResult LDVDAuthorMenus(LProcessInterface& process, const LDiscMenu& menu
   const int frames = still ? 1 : std::max(1, int(std::lround(loop * fps)));
   std::vector<std::vector<uint8_t>> sound;
   if (hasSound) {
-    if (!EncodeSound(menu.sound, int64_t(std::llround(loop * kSoundRate)), sound)) {
+    if (!EncodeSound(whole, int64_t(std::llround(loop * kSoundRate)), sound)) {
       error = "The menu sound could not be encoded.";
       return kLProcessFailed;
     }

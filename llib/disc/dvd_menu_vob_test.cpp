@@ -5,9 +5,11 @@
 #include <dvdnav/dvdnav.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "llib/disc/burn_data_disk.h"
 #include "llib/disc/disc_menu_test_support.h"
 #include "llib/disc/dvd_menu_buttons.h"
 #include "llib/disc/movie_author.h"
@@ -65,6 +67,16 @@ public:
       return nullptr;
     pci_t* pci = dvdnav_get_current_nav_pci(nav_);
     return pci && pci->hli.hl_gi.hli_ss != 0 ? pci : nullptr;
+  }
+  // A looping page: its first unit's highlight information.
+  pci_t* LoopingMenu() {
+    if (!PlayUntil([&](int e) {
+          if (e != DVDNAV_NAV_PACKET || !dvdnav_is_domain_vmgm(nav_)) return false;
+          pci_t* pci = dvdnav_get_current_nav_pci(nav_);
+          return pci && pci->hli.hl_gi.hli_ss == 1;
+        }))
+      return nullptr;
+    return dvdnav_get_current_nav_pci(nav_);
   }
   int Buttons() {
     pci_t* pci = dvdnav_get_current_nav_pci(nav_);
@@ -375,6 +387,111 @@ print('root', re.sub(r'\s+', ' ', re.search(r'<pgc entry="root">\s*<pre>(.*?)</p
   for (const char* name : {"dvd_menu_main.png", "dvd_menu_scenes.png"})
     EXPECT_TRUE(LFile::CopyFile(disc.dir.file(name).c_str(),
                                 (qmtest::ArtifactsFolder() + "/" + name).c_str()));
+}
+
+// An NTSC 16:9 menu with a sound (at 44.1 kHz, so it is converted): each page a loop of
+// the sound's length with AC-3, played again and again with the remote where it was.
+TEST(DVDMenus, ALoopingMenuWithSoundPlaysAgainAndKeepsItsButton) {
+  qmtest::TempDir sounds;
+  const std::string tone = sounds.file("tone.wav");
+  ASSERT_TRUE(mediatest::MakeMedia(tone, mediatest::Join({mediatest::Tone(44100, 1.5, 660), {"-ac", "2"}})));
+  mediatest::OpenedFile sound(tone, false, true);
+  LCountedPtr<LDiscMenu> menu = discmenus::MakeMenu(480, 1, true);
+  menu->sound = sound.sound;
+  menu->highlight.selected = 0xFF00FF00;
+  AuthoredDisc disc(false, true, {4000}, menu, 8);
+  ASSERT_EQ(disc.result, kLProcessCompleted) << disc.process.text;
+
+  const std::string vob = disc.folder + "/VIDEO_TS/VIDEO_TS.VOB";
+  EXPECT_EQ(mediatest::ProbeStream(vob, "v:0", "codec_name"), "mpeg2video");
+  EXPECT_EQ(mediatest::ProbeStream(vob, "v:0", "height"), "480");
+  EXPECT_EQ(mediatest::ProbeStream(vob, "v:0", "display_aspect_ratio"), "16:9");
+  EXPECT_EQ(mediatest::ProbeStream(vob, "a:0", "codec_name"), "ac3");
+  EXPECT_EQ(mediatest::ProbeStream(vob, "a:0", "sample_rate"), "48000");
+  qmtest::ToolResult decoded =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", vob, "-f", "null", "-"});
+  EXPECT_EQ(decoded.exitCode, 0);
+  EXPECT_EQ(decoded.err, "");
+  // Two pages of 1.5 s at 29.97 pictures a second.
+  qmtest::ToolResult frames = qmtest::RunTool({"ffprobe", "-v", "error", "-count_frames",
+                                               "-select_streams", "v", "-show_entries",
+                                               "stream=nb_read_frames", "-of", "default=nw=1:nk=1", vob});
+  EXPECT_EQ(frames.out, "90\n");
+
+  Player player(disc.folder);
+  ASSERT_TRUE(player.IsOpen());
+  pci_t* pci = player.LoopingMenu();
+  ASSERT_TRUE(pci);
+  EXPECT_EQ(player.Buttons(), 2);
+  dvdnav_lower_button_select(player.Nav(), pci);
+  EXPECT_EQ(player.Selected(), 2);
+  // Three more turns of the page: still the main page, still on "Scenes".
+  int turns = 0;
+  ASSERT_TRUE(player.PlayUntil([&](int e) {
+    EXPECT_TRUE(dvdnav_is_domain_vmgm(player.Nav()));
+    if (e == DVDNAV_CELL_CHANGE) ++turns;
+    return turns == 3;
+  }));
+  pci = player.LoopingMenu();
+  ASSERT_TRUE(pci);
+  EXPECT_EQ(player.Buttons(), 2);
+  EXPECT_EQ(player.Selected(), 2);
+  dvdnav_button_activate(player.Nav(), pci);
+  pci = player.LoopingMenu();
+  ASSERT_TRUE(pci);
+  ASSERT_EQ(player.Buttons(), 2) << "one scene and \"Back\"";
+  dvdnav_button_select_and_activate(player.Nav(), pci, 1);
+  EXPECT_EQ(player.TitlePlaying(), std::make_pair(1, 2));
+
+  // The render of the looping scene page, for a look at a 16:9 page.
+  const std::vector<std::string> render = qmtest::PythonLines(
+      kRenderScript, disc.folder + "\n" + disc.dir.path() + "\n" + "main.png scenes.png\n1\n");
+  EXPECT_NE(std::find(render.begin(), render.end(), "pages 2"), render.end());
+}
+
+// A menu players could not show fails before the movie is encoded, naming the fault; a
+// chapter the movie lacks fails once the chapters are known. Neither leaves a file.
+TEST(DVDMenus, AMenuPlayersCannotShowFailsWithItsReasonAndLeavesNothing) {
+  qmtest::TempDir dir;
+  SaveSettings(true, false);
+  const std::string source = moviediscs::MakeSource(dir, 2, "25");
+  struct Case {
+    const char* name;
+    std::function<void(LDiscMenu&)> spoil;
+    const char* reason;
+  } cases[] = {
+      {"no page", [](LDiscMenu& m) { m.pages.clear(); }, "The disc menu has no page."},
+      {"NTSC picture", [](LDiscMenu& m) { m.pages[1].picture.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, 720, 480)); },
+       "Page 2 of the disc menu is not a picture of 720 x 576."},
+      {"button outside", [](LDiscMenu& m) { m.pages[0].buttons[1].y = 560; },
+       "Page 1 of the disc menu, button 2, lies outside the picture."},
+      {"missing page", [](LDiscMenu& m) { m.pages[0].buttons[1].target = 2; },
+       "Page 1 of the disc menu, button 2, leads nowhere on the disc."},
+      {"missing neighbour", [](LDiscMenu& m) { m.pages[1].buttons[0].right = 7; },
+       "Page 2 of the disc menu, button 1, has a neighbour the page lacks."},
+      {"37 buttons",
+       [](LDiscMenu& m) {
+         m.pages[0].buttons.assign(37, discmenus::Button(10, 10, 20, 20, LDiscMenuAction::kPlayMovie, 0));
+       },
+       "Page 1 of the disc menu has 37 buttons; a DVD menu page has 1 to 36."},
+      {"chapter the movie lacks", [](LDiscMenu& m) { m.pages[1].buttons[0].target = 5; },
+       "A button of the disc menu plays chapter 6, which the movie does not have."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LCountedPtr<LDiscMenu> menu = discmenus::MakeMenu(576, 1);
+    c.spoil(*menu);
+    moviediscs::Movie movie(source);
+    const std::string folder = dir.file(std::string("disc ") + c.name);
+    LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "x", kSection);
+    author.SetMenu(menu);
+    movie.AddTo(author);
+    moviediscs::Progress process;
+    EXPECT_EQ(Process(process, author), kLProcessFailed);
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorNavigationFailed);
+    EXPECT_NE(process.text.find(c.reason), std::string::npos) << process.text;
+    EXPECT_EQ(qmtest::RunTool({"ls", "-A", folder + "/VIDEO_TS"}).out, "");
+  }
 }
 
 }  // namespace
