@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,16 +106,19 @@ struct AuthoredDisc {
   qmtest::TempDir dir;
   std::string folder = dir.file("disc");
   moviediscs::Progress process;
+  std::unique_ptr<moviediscs::Movie> movie;
+  std::unique_ptr<LMovieAuthor> author;
   LProcessResult result = kLProcessFailed;
   AuthoredDisc(bool pal, bool wide, const std::vector<long long>& chapters,
                LCountedPtr<LDiscMenu> menu, double seconds = 12) {
     SaveSettings(pal, wide);
-    moviediscs::Movie movie(moviediscs::MakeSource(dir, seconds, pal ? "25" : "30000/1001"));
-    for (long long ms : chapters) movie.chapters->AddChapter(ms);
-    LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "Menus", kSection);
-    author.SetMenu(std::move(menu));
-    movie.AddTo(author);
-    result = Process(process, author);
+    movie = std::make_unique<moviediscs::Movie>(
+        moviediscs::MakeSource(dir, seconds, pal ? "25" : "30000/1001"));
+    for (long long ms : chapters) movie->chapters->AddChapter(ms);
+    author = std::make_unique<LMovieAuthor>(kLMovieTypeDVD, folder.c_str(), "Menus", kSection);
+    author->SetMenu(std::move(menu));
+    movie->AddTo(*author);
+    result = Process(process, *author);
   }
 };
 
@@ -300,7 +304,8 @@ for n, page in enumerate(pages):
 )";
 
 TEST(DVDMenus, TheMenusReadBackInTheDiscToolsAndShowTheHighlightOfTheSelectedButton) {
-  for (const char* tool : {"lsdvd", "dvdunauthor", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  for (const char* tool : {"lsdvd", "dvdunauthor", "ffmpeg", "isoinfo"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
   ASSERT_TRUE(qmtest::RequirePythonModule("PIL", "python3-pil"));
   AuthoredDisc disc(true, false, {3000, 6000, 9000}, discmenus::MakeMenu(576, 3));
   ASSERT_EQ(disc.result, kLProcessCompleted) << disc.process.text;
@@ -366,6 +371,30 @@ print('root', re.sub(r'\s+', ' ', re.search(r'<pgc entry="root">\s*<pre>(.*?)</p
       "root jump vmgm menu entry title;",
   };
   EXPECT_EQ(rebuilt, expected);
+
+  // The disc image: the manager's addresses of its menus, its copy and the title set
+  // against where the image put the files.
+  const std::string image = disc.dir.file("menus.iso");
+  disc.author->GetManager().SetStage(LMovieAuthorManager::kStageBurn);
+  disc.author->GetManager().SetImagePath(image.c_str());
+  ASSERT_EQ(Process(disc.process, *disc.author), kLProcessCompleted) << disc.process.text;
+  const std::string addresses = R"(
+import re, subprocess, sys
+image = sys.stdin.read().strip()
+listing = subprocess.run(['isoinfo', '-l', '-i', image], capture_output=True, text=True).stdout
+at = {m.group(2): int(m.group(1)) for m in re.finditer(r'\[\s*(\d+) \d+\]\s+(\S+);1', listing)}
+vmg = open(image, 'rb').read()[at['VIDEO_TS.IFO'] * 2048:][:8192]
+be = lambda b, o: int.from_bytes(b[o:o + 4], 'big')
+print('menus', be(vmg, 0xC0) == at['VIDEO_TS.VOB'] - at['VIDEO_TS.IFO'])
+print('backup', be(vmg, 0x0C) - be(vmg, 0x1C) == at['VIDEO_TS.BUP'] - at['VIDEO_TS.IFO'])
+print('title set', be(vmg, be(vmg, 0xC4) * 2048 + 16) == at['VTS_01_0.IFO'] - at['VIDEO_TS.IFO'])
+)";
+  EXPECT_EQ(qmtest::PythonLines(addresses, image),
+            (std::vector<std::string>{"menus True", "backup True", "title set True"}));
+  Player fromImage(image);
+  ASSERT_TRUE(fromImage.IsOpen());
+  ASSERT_TRUE(fromImage.Menu());
+  EXPECT_EQ(fromImage.Buttons(), 2);
 
   const std::vector<std::string> render = qmtest::PythonLines(
       kRenderScript, disc.folder + "\n" + disc.dir.path() + "\n" +
