@@ -40,12 +40,19 @@ LSoundSource OpenSound(const std::string& path) {
   return manager.Init() ? sound : LSoundSource();
 }
 
-// Seconds of stage 0, or a negative number when it failed.
-double Author(const std::string& source, const std::string& folder, LCountedPtr<LDiscMenu> menu) {
+struct Progress : LProcessInterfaceVoid {
+  std::string error;
+  void SetError(const char* text) override { error = text ? text : ""; }
+};
+
+// Seconds of stage 0, or a negative number when it failed (why in error).
+double Author(const std::string& source, const std::string& folder, LCountedPtr<LDiscMenu> menu,
+              std::string& error) {
   LFile::DeleteFolderTree(folder.c_str());
   const auto start = std::chrono::steady_clock::now();
   LFFMPEGManagerHandle handle(new LFFMPEGSourceManager());
   auto& manager = *static_cast<LFFMPEGSourceManager*>(handle.Get());
+  error = "the source does not open";
   if (!manager.Open(source.c_str())) return -1;
   LVideoSource video = manager.GetVideoSource(handle);
   LSoundSource sound = manager.GetSoundSource(handle, -1, false);
@@ -57,8 +64,11 @@ double Author(const std::string& source, const std::string& folder, LCountedPtr<
   author.GetManager().GetTitle(1)->AddVideoSource("Bench", video, sound, chapters,
                                                   LCountedPtr<LSubtitleContainer>());
   author.SetMenu(std::move(menu));
-  LProcessInterfaceVoid process;
-  if (Process(process, author) != kLProcessCompleted) return -1;
+  Progress process;
+  if (Process(process, author) != kLProcessCompleted) {
+    error = process.error;
+    return -1;
+  }
   return Since(start);
 }
 
@@ -83,13 +93,15 @@ void BM_SixChapterDiscWithMenusBesideWithout(benchmark::State& state, bool withS
   LFFMPEGManager::iThreadsCount.store(processors > 0 ? int(processors) : 1);
   double without = 0, with = 0;
   for (auto _ : state) {
-    const double plain = Author(source, folder + "/plain", LCountedPtr<LDiscMenu>());
-    LCountedPtr<LDiscMenu> menu = discmenus::MakeMenu(576, kChapters);
+    std::string error;
+    const double plain = Author(source, folder + "/plain", LCountedPtr<LDiscMenu>(), error);
+    LCountedPtr<LDiscMenu> menu = discmenus::MakeMenu(576, kChapters, false, 0);
     if (withSound) menu->sound = OpenSound(tone);
-    const double menus = Author(source, folder + "/menus", menu);
+    const double menus = plain < 0 ? -1 : Author(source, folder + "/menus", menu, error);
     if (plain < 0 || menus < 0) {
       LFile::DeleteFolderTree(folder.c_str());
-      return state.SkipWithError("the authoring failed");
+      error = (plain < 0 ? "without menus: " : "with menus: ") + error;
+      return state.SkipWithError(error.c_str());
     }
     without += plain;
     with += menus;

@@ -34,8 +34,9 @@ inline LDiscMenuButton Button(int x, int y, int w, int h, LDiscMenuAction action
 }
 
 // Page 0: button 0 plays the movie, button 1 shows page 1. Page 1: buttons 0 to
-// scenes - 1 play chapters 1 to scenes (0 is the title's start), the last goes back.
-inline LCountedPtr<LDiscMenu> MakeMenu(int height, int scenes, bool wide = false) {
+// scenes - 1 play chapters first to first + scenes - 1 (0 is the title's start), the last
+// goes back.
+inline LCountedPtr<LDiscMenu> MakeMenu(int height, int scenes, bool wide = false, int first = 1) {
   LCountedPtr<LDiscMenu> menu(new LDiscMenu());
   menu->wide = wide;
   LDiscMenuPage main;
@@ -56,7 +57,7 @@ inline LCountedPtr<LDiscMenu> MakeMenu(int height, int scenes, bool wide = false
   for (int i = 0; i < scenes; ++i) {
     const int column = i % 3, row = i / 3;
     page.buttons.push_back(Button(60 + 210 * column, 80 + 140 * row, 180, 100,
-                                  LDiscMenuAction::kPlayChapter, i + 1));
+                                  LDiscMenuAction::kPlayChapter, first + i));
     Fill(page.picture, 60 + 210 * column, 80 + 140 * row, 180, 100, stills[i % 6]);
   }
   page.buttons.push_back(Button(260, height - 110, 200, 50, LDiscMenuAction::kShowPage, 0));
