@@ -476,6 +476,8 @@ TEST(DVDMenus, ALoopingMenuWithSoundPlaysAgainAndKeepsItsButton) {
   const std::vector<std::string> render = qmtest::PythonLines(
       kRenderScript, disc.folder + "\n" + disc.dir.path() + "\n" + "main.png scenes.png\n1\n");
   EXPECT_NE(std::find(render.begin(), render.end(), "pages 2"), render.end());
+  EXPECT_TRUE(LFile::CopyFile(disc.dir.file("main.png").c_str(),
+                              (qmtest::ArtifactsFolder() + "/dvd_menu_wide_loop.png").c_str()));
 }
 
 // A menu players could not show fails before the movie is encoded, naming the fault; a
