@@ -13,6 +13,8 @@
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/pixel_classes.h"
 
+class LWorkPool;
+
 // 0 luma, 1 chroma, any other value: luma for a nearly grey key, else chroma.
 using LImgProChromaKeyMode = int;
 
@@ -72,11 +74,14 @@ public:
   void SetSize(double size) { size_ = size; }
   void SetStrength(double strength) { strength_ = strength; }
   void SetColor(const LGuiColorRef& colour) { colour_ = colour; }
+  // Rows split over the pool's threads (none: the caller's alone); the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
 
 private:
   double size_ = 0.3, strength_ = 1;
   LGuiColorRef colour_;
+  LWorkPool* pool_ = nullptr;
 };
 
 class LImgProBorder {

@@ -12,6 +12,8 @@
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/pixel_classes.h"
 
+class LWorkPool;
+
 // Images below 3 x 3, or of different sizes, leave the destination as it is.
 template <class PF>
 class LImgProSobelEdgeDetector {
@@ -29,12 +31,15 @@ public:
   void SetColourCount(int count) { colours_ = count; }
   void SetEdgeThreshold(uint8_t threshold) { threshold_ = threshold; }
   void SetSmoothingRadius(double radius) { radius_ = radius; }
+  // Rows split over the pool's threads (none: the caller's alone); the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
 
 private:
   int colours_ = 16;
   uint8_t threshold_ = 0;
   double radius_ = 0;
+  LWorkPool* pool_ = nullptr;
 };
 
 // Radius held to 1 ... 255; 2 for a size mismatch, 1 when stopped.
@@ -42,6 +47,9 @@ class LImgProOilPainting {
 public:
   void SetRadius(int radius) { radius_ = radius; }
   int GetRadius() const { return radius_; }
+  // Bands of rows over the pool's threads, each with histograms of its own (none: the
+  // caller's alone); the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source);
 
   // Four histograms of 256 bins: the counts on their own, for the search of the fullest,
@@ -60,6 +68,7 @@ public:
 
 private:
   int radius_ = 5;
+  LWorkPool* pool_ = nullptr;
   int width_ = 0, height_ = 0;
   // Per pixel blue, green, red and intensity, column by column: the window's steps along
   // a row add and remove whole columns.
