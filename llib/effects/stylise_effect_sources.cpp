@@ -14,6 +14,7 @@
 #include "llib/graphics/image.h"
 #include "llib/graphics/image_pixel_effect.h"
 #include "llib/graphics/image_rotate.h"
+#include "llib/unix/work_pool.h"
 
 namespace {
 
@@ -319,6 +320,7 @@ bool LOilPaintingSource::Render(LProcessInterface& process, LVideoFrame& frame, 
   if (!NewWork(frame)) return false;
   LImgProOilPainting oil;
   oil.SetRadius(LOilPaintingRadius(At(record_, r)));
+  oil.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   if (oil.ProcessImage(quiet, work_, frame.image) != kLProcessCompleted) return false;
   TakeOver(frame);

@@ -1,9 +1,11 @@
 #include "llib/effects/stylise_filters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include <emmintrin.h>
 
@@ -11,6 +13,7 @@
 #include "llib/graphics/colour_quantise.h"
 #include "llib/graphics/image_black_and_white.h"
 #include "llib/graphics/image_pixel_effect.h"
+#include "llib/unix/work_pool.h"
 
 template <class PF>
 void LImgProSobelEdgeDetector<PF>::ProcessImage(LProcessInterface&, LImageBuffer& destination,
@@ -160,17 +163,48 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
   } catch (const std::bad_alloc&) {
     return kLProcessFailed;
   }
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* p = source.GetPictureRow(y);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t b = p[4 * x], g = p[4 * x + 1], red = p[4 * x + 2];
-      columns_[size_t(x) * h + y] = ((red * 76 + g * 155 + b * 25) >> 8) << 24 | red << 16 | g << 8 | b;
+  LWorkPool::Bands(pool_, h, LWorkPool::Unit(pool_, 1, size_t(w) * 4), [&](int, int from, int to) {
+    for (int y = from; y < to; ++y) {
+      const uint8_t* p = source.GetPictureRow(y);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t b = p[4 * x], g = p[4 * x + 1], red = p[4 * x + 2];
+        columns_[size_t(x) * h + y] = ((red * 76 + g * 155 + b * 25) >> 8) << 24 | red << 16 | g << 8 | b;
+      }
     }
-  }
+  });
+  // A pixel's output is a function of its window alone, so bands that each start their
+  // own histograms give the bytes of one pass. Only the caller's thread talks to the
+  // progress interface; the others see its stop through the flag.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> stopped{false};
+  std::atomic<int> rowsDone{0};
+  const int tenth = std::max(1, h / 10);
+  LWorkPool::Bands(pool_, h, LWorkPool::Unit(pool_, 1, size_t(w) * 4), [&](int, int from, int to) {
+    const bool mine = std::this_thread::get_id() == caller;
+    auto stop = [&](int y) {
+      if (stopped.load(std::memory_order_relaxed)) return true;
+      if (!mine) return false;
+      if (process.IsToStop()) {
+        stopped = true;
+        return true;
+      }
+      const int done = rowsDone.load(std::memory_order_relaxed);
+      if (h > 10 && (y == from || done / tenth != (done - 1) / tenth)) process.SetProgress(double(done) / h);
+      return false;
+    };
+    PaintRows(source, destination, r, from, to, stop, rowsDone);
+  });
+  return stopped ? kLProcessStopped : kLProcessCompleted;
+}
+
+void LImgProOilPainting::PaintRows(const LImageBuffer& source, LImageBuffer& destination, int r, int from, int to,
+                                   const std::function<bool(int)>& stop, std::atomic<int>& rowsDone) const {
+  const int w = width_, h = height_;
   Histograms hist = {};
-  // The window's rows and columns, inclusive.
-  int wy0 = 0, wy1 = std::min(r, h - 1);
-  int wx0 = 0, wx1 = std::min(r, w - 1);
+  // The window's rows and columns, inclusive: that of the band's first row at the end
+  // its serpentine pass starts from.
+  int wy0 = std::max(0, from - r), wy1 = std::min(from + r, h - 1);
+  int wx0 = (from & 1) == 0 ? 0 : std::max(0, w - 1 - r), wx1 = (from & 1) == 0 ? std::min(r, w - 1) : w - 1;
   ModifyHistogramsAdd(wx0, wy0, wx1, wy1, hist);
   int best = Fullest(hist);
   // After a step, the fullest bin stays unless its own count fell (then search again) or
@@ -189,10 +223,8 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       }
     }
   };
-  const int step = h / 10;
-  for (int y = 0; y < h; ++y) {
-    if (process.IsToStop()) return kLProcessStopped;
-    if (h > 10 && y % step == 0) process.SetProgress(double(y) / h);
+  for (int y = from; y < to; ++y) {
+    if (stop(y)) return;
     const bool forward = (y & 1) == 0;
     const uint8_t* p = source.GetPictureRow(y);
     uint8_t* out = destination.GetPictureRow(y);
@@ -268,7 +300,8 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       out[4 * x + 2] = uint8_t(bin.red / n);
       out[4 * x + 3] = p[4 * x + 3];
     }
-    if (y + 1 < h) {
+    rowsDone.fetch_add(1, std::memory_order_relaxed);
+    if (y + 1 < to) {
       const uint32_t before = hist.count[best];
       if (y - r >= 0) {
         ModifyHistogramsRemove(wx0, y - r, wx1, y - r, hist);
@@ -283,7 +316,6 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       }
     }
   }
-  return kLProcessCompleted;
 }
 
 void LImgProPixelate::ProcessImage(LProcessInterface&, LImageBuffer& destination, const LImageBuffer& source) const {

@@ -5,7 +5,9 @@
 // Rows are picture rows, top first, whatever a buffer's orientation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "llib/gen/process_interface.h"
@@ -67,6 +69,11 @@ public:
   void ModifyHistogramsRemove(int x0, int y0, int x1, int y1, Histograms& h) const;
 
 private:
+  // Rows from .. to - 1 of the current call, with histograms of their own; stop(y) before
+  // each row ends the band early.
+  void PaintRows(const LImageBuffer& source, LImageBuffer& destination, int r, int from, int to,
+                 const std::function<bool(int)>& stop, std::atomic<int>& rowsDone) const;
+
   int radius_ = 5;
   LWorkPool* pool_ = nullptr;
   int width_ = 0, height_ = 0;
