@@ -333,6 +333,7 @@ bool LCartoonSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
   cartoon.SetColourCount(int(std::max(0.0, At(record_.colours, r))));
   cartoon.SetEdgeThreshold(uint8_t(std::clamp(At(record_.detail, r), 0.0, 255.0)));
   cartoon.SetSmoothingRadius(At(record_.edges, r));
+  cartoon.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   return cartoon.ProcessImage(quiet, frame.image) == kLProcessCompleted;
 }
@@ -365,7 +366,9 @@ bool LEdgeDetectionSource::Render(LProcessInterface& process, LVideoFrame& frame
   if (!record_.GetValue(r)) return true;
   if (!NewWork(frame)) return false;
   LProcessInterfaceVideoEffect quiet(process);
-  LImgProSobelEdgeDetector<LPFB8G8R8A8>().ProcessImage(quiet, work_, frame.image);
+  LImgProSobelEdgeDetector<LPFB8G8R8A8> sobel;
+  sobel.SetPool(&LWorkPool::Shared());
+  sobel.ProcessImage(quiet, work_, frame.image);
   TakeOver(frame);
   return true;
 }

@@ -20,7 +20,12 @@ class LWorkPool;
 template <class PF>
 class LImgProSobelEdgeDetector {
 public:
+  // Rows split over the pool's threads (none: the caller's alone); the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   void ProcessImage(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source) const;
+
+private:
+  LWorkPool* pool_ = nullptr;
 };
 
 extern template class LImgProSobelEdgeDetector<LPFB8G8R8A8>;
