@@ -271,6 +271,7 @@ bool LWavesSource::Render(LProcessInterface& process, LVideoFrame& frame, double
   if (!NewWork(frame)) return false;
   LImgProWarpWaves waves;
   waves.SetPhase(LWavesPhase(frame.position));
+  waves.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   waves.ProcessImage(quiet, work_, frame.image);
   TakeOver(frame);
