@@ -380,6 +380,7 @@ bool LVignetteSource::Render(LProcessInterface& process, LVideoFrame& frame, dou
   vignette.SetSize(At(record_.width, r));
   vignette.SetStrength(At(record_.strength, r));
   vignette.SetColor(ColourAt(record_.red, record_.green, record_.blue, r));
+  vignette.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   return vignette.ProcessImage(quiet, frame.image) == kLProcessCompleted;
 }
