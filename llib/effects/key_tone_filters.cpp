@@ -322,3 +322,58 @@ void LImgProNoise::LPixApplyEffect(const LPFB8G8R8A8& s, LPFB8G8R8A8& d) const {
   d.r = uint8_t(std::clamp(s.r + offset, 0, 255));
   d.a = s.a;
 }
+
+void LImgProNoise::ApplyRow(LPFB8G8R8A8* pixels, int width) const {
+  if (amount_ <= 0) return;
+  // Quotients of 32-bit numbers by divisors below 2^22 are exact in double division
+  // (a non-integer quotient lies at least 1 / divisor from the next integer); beyond
+  // that, one pixel at a time.
+  if (amount_ >= (1 << 21)) {
+    for (int x = 0; x < width; ++x) LPixApplyEffect(pixels[x], pixels[x]);
+    return;
+  }
+  LRandFast random = random_;
+  const double divisor = 2.0 * amount_, amount = amount_;
+  const __m128d d = _mm_set1_pd(divisor), a = _mm_set1_pd(amount);
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xff000000u));
+  constexpr int kChunk = 256;
+  alignas(16) int32_t draws[kChunk];
+  for (int from = 0; from < width; from += kChunk) {
+    const int n = std::min(kChunk, width - from);
+    // The generator's steps are a chain; the arithmetic after them is not.
+    for (int i = 0; i < n; ++i) draws[i] = int32_t(random.Next());
+    int i = 0;
+    // amount - w % divisor = amount - (w - trunc(w / divisor) divisor), exact in double.
+    auto offsets = [&](const int32_t* w) {
+      const __m128d w0 = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)));
+      const __m128d w1 = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + 2)));
+      auto one = [&](__m128d v) {
+        const __m128d q = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(v, d)));
+        return _mm_cvttpd_epi32(_mm_sub_pd(a, _mm_sub_pd(v, _mm_mul_pd(q, d))));
+      };
+      return _mm_unpacklo_epi64(one(w0), one(w1));
+    };
+    for (; i + 4 <= n; i += 4) {
+      // Offsets held to 16 bits and added with saturation: anything past +-255 clamps
+      // the channel as the exact sum would.
+      const __m128i o = offsets(draws + i);
+      const __m128i o16 = _mm_packs_epi32(o, o);
+      const __m128i pairs = _mm_unpacklo_epi16(o16, o16);
+      const __m128i o01 = _mm_unpacklo_epi32(pairs, pairs), o23 = _mm_unpackhi_epi32(pairs, pairs);
+      uint8_t* p = reinterpret_cast<uint8_t*>(pixels + from + i);
+      const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i sums = _mm_packus_epi16(_mm_adds_epi16(_mm_unpacklo_epi8(in, zero), o01),
+                                            _mm_adds_epi16(_mm_unpackhi_epi8(in, zero), o23));
+      const __m128i out = _mm_or_si128(_mm_and_si128(in, alpha), _mm_andnot_si128(alpha, sums));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    }
+    for (; i < n; ++i) {
+      const int offset = int(amount_ - int64_t(draws[i]) % (2 * int64_t(amount_)));
+      LPFB8G8R8A8& q = pixels[from + i];
+      q.b = uint8_t(std::clamp(q.b + offset, 0, 255));
+      q.g = uint8_t(std::clamp(q.g + offset, 0, 255));
+      q.r = uint8_t(std::clamp(q.r + offset, 0, 255));
+    }
+  }
+  random_ = random;
+}

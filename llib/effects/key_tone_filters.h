@@ -116,6 +116,8 @@ public:
   void SetAmount(int amount) { amount_ = amount; }
   void SetRandom(const LRandFast& random) { random_ = random; }
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+  // The same as LPixApplyEffect on each pixel of the row in turn, in vector code.
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
 
 private:
   int amount_ = 13;
