@@ -151,9 +151,42 @@ void LImgProTwoTone::LPixApplyEffect(const PF& s, PF& d) const {
   LPixApplyThroughBGRA(*this, s, d);
 }
 
+void LImgProTwoTone::ApplyRow(LPFB8G8R8A8* pixels, int width) const {
+  const uint32_t first = uint32_t(first_.GetBlue()) | uint32_t(first_.GetGreen()) << 8 | uint32_t(first_.GetRed()) << 16;
+  const uint32_t second =
+      uint32_t(second_.GetBlue()) | uint32_t(second_.GetGreen()) << 8 | uint32_t(second_.GetRed()) << 16;
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xff000000u));
+  // Blue and green, red and alpha weighed in pairs: each pixel's two sums side by side.
+  const __m128i weights = _mm_set_epi16(0, 306, 601, 117, 0, 306, 601, 117);
+  const __m128i round = _mm_set1_epi32(512), threshold = _mm_set1_epi32(threshold_);
+  const __m128i a = _mm_set1_epi32(int(first)), b = _mm_set1_epi32(int(second));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    uint8_t* p = reinterpret_cast<uint8_t*>(pixels + x);
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(in, zero), weights);
+    const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(in, zero), weights);
+    // (bg0, r0, bg1, r1) and (bg2, r2, bg3, r3) to the four sums.
+    const __m128i evens = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), 0x88));
+    const __m128i odds = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), 0xdd));
+    const __m128i luma = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(evens, odds), round), 10);
+    const __m128i above = _mm_cmpgt_epi32(luma, threshold);
+    const __m128i colour = _mm_or_si128(_mm_and_si128(above, b), _mm_andnot_si128(above, a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(in, alpha), colour));
+  }
+  for (; x < width; ++x) LPixApplyEffect(pixels[x], pixels[x]);
+}
+
 LProcessResult LImgProTwoTone::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
   if (!image.IsValid()) return kLProcessFailed;
   if (process.IsToStop()) return kLProcessStopped;
+  if (image.GetPixelFormat() == LPF_B8G8R8A8) {
+    const int w = image.GetWidth();
+    LWorkPool::Bands(pool_, image.GetHeight(), LWorkPool::Unit(pool_, 1, size_t(w) * 4), [&](int, int from, int to) {
+      for (int y = from; y < to; ++y) ApplyRow(image.GetPictureRowAs<LPFB8G8R8A8>(y), w);
+    });
+    return kLProcessCompleted;
+  }
   LApplyImageProcess(image, PixelsOnly<LImgProTwoTone>{*this}, process);
   return kLProcessCompleted;
 }

@@ -61,12 +61,17 @@ public:
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
   template <class PF>
   void LPixApplyEffect(const PF& source, PF& destination) const;
+  // The same as LPixApplyEffect on each pixel of the row in turn, in vector code.
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
+  // 32-bit rows split over the pool's threads (none: the caller's alone).
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   // Formats 0 to 4 in place: 2 for an invalid image, 1 when stopped at the start.
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
 
 private:
   uint8_t threshold_;
   LGuiColorRef first_, second_;
+  LWorkPool* pool_ = nullptr;
 };
 
 class LImgProVignette {

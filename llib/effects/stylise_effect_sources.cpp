@@ -216,14 +216,23 @@ bool LTwoToneSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
   const LGuiColorRef second = ColourAt(record_.redB, record_.greenB, record_.blueB, r);
   const LImageBuffer& image = frame.image;
   const int W = image.GetWidth(), H = image.GetHeight();
+  LWorkPool* pool = &LWorkPool::Shared();
+  uint64_t sums[64] = {};
+  const int most = LWorkPool::MaxBands(pool);
+  if (most > 64) pool = nullptr;
+  LWorkPool::Bands(pool, H, LWorkPool::Unit(pool, 1, size_t(W) * 4), [&](int band, int from, int to) {
+    uint64_t sum = 0;
+    for (int y = from; y < to; ++y) {
+      const uint8_t* p = image.GetPictureRow(y);
+      // A row's sum fits 32 bits up to 16 million pixels a row, and so vectorises.
+      uint32_t row = 0;
+      for (int x = 0; x < W; ++x, p += 4) row += uint32_t((306 * p[2] + 601 * p[1] + 117 * p[0] + 512) >> 10);
+      sum += row;
+    }
+    sums[band] = sum;
+  });
   uint64_t sum = 0;
-  for (int y = 0; y < H; ++y) {
-    const uint8_t* p = image.GetPictureRow(y);
-    // A row's sum fits 32 bits up to 16 million pixels a row, and so vectorises.
-    uint32_t row = 0;
-    for (int x = 0; x < W; ++x, p += 4) row += uint32_t((306 * p[2] + 601 * p[1] + 117 * p[0] + 512) >> 10);
-    sum += row;
-  }
+  for (uint64_t s : sums) sum += s;
   const uint8_t mean = uint8_t(sum / (uint64_t(W) * uint64_t(H)));
   if (next_ != 0 && std::abs(int(mean) - int(lastMean_)) > 25) {
     std::fill(std::begin(history_), std::end(history_), uint8_t(0));
@@ -240,7 +249,9 @@ bool LTwoToneSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
     }
   threshold_ = count ? total / count : mean;
   LProcessInterfaceVideoEffect quiet(process);
-  return LImgProTwoTone(uint8_t(threshold_), first, second).ProcessImage(quiet, frame.image) == kLProcessCompleted;
+  LImgProTwoTone tone(uint8_t(threshold_), first, second);
+  tone.SetPool(pool);
+  return tone.ProcessImage(quiet, frame.image) == kLProcessCompleted;
 }
 
 // --- old film, waves and ripple ---

@@ -131,6 +131,15 @@ TEST(StylisePictures, StayTheSameOnOneThreadAndOnMany) {
        [](const LImageBuffer& s, LWorkPool* p) { return Vignette(s, p, 0.1, 0.6, LGuiColorRef(250, 30, 120)); }, "3608e94f0a262be6252112c3b0d63447"},
       {"vignette -0.4 3",
        [](const LImageBuffer& s, LWorkPool* p) { return Vignette(s, p, -0.4, 3, LGuiColorRef(9, 200, 60)); }, "9d5c627bf0bddfafb45471dda9cd8252"},
+      {"two tone 100",
+       [](const LImageBuffer& s, LWorkPool* p) {
+         LImageBuffer image = CopyOf(s);
+         LImgProTwoTone tone(100, LGuiColorRef(250, 5, 9), LGuiColorRef(3, 90, 200));
+         tone.SetPool(p);
+         EXPECT_EQ(tone.ProcessImage(gVoid, image), kLProcessCompleted);
+         return image;
+       },
+       "afe241d915988a5d76a78ec00f16ffb8"},
       {"noise 13", [](const LImageBuffer& s, LWorkPool*) { return Noise(s, 13); }, "306e1f01cf66731e812d009114873b04"},
       {"noise 1", [](const LImageBuffer& s, LWorkPool*) { return Noise(s, 1); }, "709b36b0ed75727d936e55a048d6aa66"},
       {"noise 256", [](const LImageBuffer& s, LWorkPool*) { return Noise(s, 256); }, "b2734367d2ab4bb58cdf69710b8ba99e"},
