@@ -343,6 +343,25 @@ void LImgProOldFilm::LPixApplyEffect(const LPFB8G8R8A8& s, LPFB8G8R8A8& d) const
   d.a = s.a;
 }
 
+void LImgProOldFilm::ApplyRow(LPFB8G8R8A8* pixels, int width) const {
+  const __m128i zero = _mm_setzero_si128();
+  // Blue and green, red and alpha weighed in pairs: each pixel's two sums side by side.
+  const __m128i weights = _mm_set_epi16(0, 76, 155, 25, 0, 76, 155, 25);
+  alignas(16) int32_t grey[4];
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    uint32_t* p = reinterpret_cast<uint32_t*>(pixels + x);
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(in, zero), weights);
+    const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(in, zero), weights);
+    const __m128i evens = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), 0x88));
+    const __m128i odds = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), 0xdd));
+    _mm_store_si128(reinterpret_cast<__m128i*>(grey), _mm_srli_epi32(_mm_add_epi32(evens, odds), 8));
+    for (int k = 0; k < 4; ++k) p[k] = (p[k] & 0xff000000u) | uint32_t(table_[grey[k]]) * 0x010101u;
+  }
+  for (; x < width; ++x) LPixApplyEffect(pixels[x], pixels[x]);
+}
+
 void LImgProNoise::LPixApplyEffect(const LPFB8G8R8A8& s, LPFB8G8R8A8& d) const {
   if (amount_ <= 0) {
     d = s;

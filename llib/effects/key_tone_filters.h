@@ -105,6 +105,8 @@ class LImgProOldFilm {
 public:
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image);
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+  // The same as LPixApplyEffect on each pixel of the row in turn, in vector code.
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
   int GetBrightness() const { return brightness_; }
   void SetRandom(const LRandFast& random) { random_ = random; }
 

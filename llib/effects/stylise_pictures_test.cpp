@@ -155,4 +155,29 @@ TEST(StylisePictures, StayTheSameOnOneThreadAndOnMany) {
   }
 }
 
+// Old film's row form against the grey of each pixel one at a time, dimmed to the
+// brightness the call drew.
+TEST(StylisePictures, OldFilmRowsAreItsPixels) {
+  const LImageBuffer source = Pattern(333, 211);
+  for (uint32_t seed : {1u, 77u, 4000u}) {
+    LImageBuffer image = CopyOf(source);
+    LImgProOldFilm film;
+    film.SetRandom(LRandFast(seed, 6, 7, 8));
+    ASSERT_EQ(film.ProcessImage(gVoid, image), kLProcessCompleted);
+    const int brightness = film.GetBrightness();
+    ASSERT_GE(brightness, 70);
+    ASSERT_LE(brightness, 99);
+    int wrong = 0;
+    for (int y = 0; y < source.GetHeight(); ++y) {
+      const LPFB8G8R8A8* in = source.GetPictureRowAs<LPFB8G8R8A8>(y);
+      const LPFB8G8R8A8* out = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+      for (int x = 0; x < source.GetWidth(); ++x) {
+        const int grey = (in[x].r * 76 + in[x].g * 155 + in[x].b * 25) / 256 * brightness / 100;
+        wrong += out[x].b != grey || out[x].g != grey || out[x].r != grey || out[x].a != in[x].a;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << seed;
+  }
+}
+
 }  // namespace
