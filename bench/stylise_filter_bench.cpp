@@ -4,7 +4,7 @@
 // are per frame with ffmpeg's time for the same frames through the null filter taken
 // off. Goal: within 1.5 times the peer; the filters without one (oil painting, cartoon,
 // tiles, waves, ripple, two tone, border, old film) under 20 ms a frame, oil painting at
-// radius 21 under 150 ms. Oil painting, cartoon, waves and vignette run on the caller
+// radius 21 under 150 ms. Oil painting, cartoon, waves, vignette and tiles run on the caller
 // alone (pool:0) and in bands on the shared pool of up to four threads (pool:1), as the
 // effect sources run them; ffmpeg's peers run on one thread either way.
 #include <benchmark/benchmark.h>
@@ -141,6 +141,7 @@ void BM_Tiles(benchmark::State& s) {
   tiles.SetTileCount(10);
   tiles.SetEdgeSize(0.1f);
   tiles.SetShape(int(s.range(0)));
+  tiles.SetPool(PoolOf(s, 1));
   InPlace(s, [&](LImageBuffer& i) { tiles.DrawTiles(gVoid, i); });
 }
 
@@ -160,7 +161,7 @@ BENCHMARK(BM_Vignette)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 BENCHMARK(BM_Border)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OldFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tiles)->ArgNames({"shape", "pool"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 double FfmpegSeconds(const std::string& filter) {
   const std::string& frame = benchtools::Testsrc2RawFrame();

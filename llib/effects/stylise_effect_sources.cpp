@@ -435,6 +435,7 @@ bool LTilesSource::Render(LProcessInterface& process, LVideoFrame& frame, double
   tiles.SetTileCount(float(At(record_.count, r)));
   tiles.SetEdgeSize(float(At(record_.padding, r)));
   tiles.SetShape(record_.shape);
+  tiles.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   return tiles.DrawTiles(quiet, frame.image) == kLProcessCompleted;
 }

@@ -11,6 +11,7 @@
 #include "llib/effects/effect_render_test_support.h"
 #include "llib/effects/key_tone_filters.h"
 #include "llib/effects/stylise_filters.h"
+#include "llib/effects/tiles_filter.h"
 #include "llib/effects/warp_filters.h"
 #include "llib/gen/md5.h"
 #include "llib/graphics/image_pixel_effect.h"
@@ -106,6 +107,17 @@ LImageBuffer Vignette(const LImageBuffer& source, LWorkPool* pool, double size, 
   return image;
 }
 
+LImageBuffer Tiles(const LImageBuffer& source, LWorkPool* pool, float count, float edge, int shape) {
+  LImageBuffer image = CopyOf(source);
+  LImgProTiles tiles;
+  tiles.SetTileCount(count);
+  tiles.SetEdgeSize(edge);
+  tiles.SetShape(shape);
+  tiles.SetPool(pool);
+  EXPECT_EQ(tiles.DrawTiles(gVoid, image), kLProcessCompleted);
+  return image;
+}
+
 LImageBuffer Noise(const LImageBuffer& source, int amount) {
   LImageBuffer image = CopyOf(source);
   LImgProNoise noise;
@@ -140,6 +152,10 @@ TEST(StylisePictures, StayTheSameOnOneThreadAndOnMany) {
          return image;
        },
        "afe241d915988a5d76a78ec00f16ffb8"},
+      {"tiles 10 0.1 rectangles", [](const LImageBuffer& s, LWorkPool* p) { return Tiles(s, p, 10, 0.1f, 0); }, "d3bd6c8e777728d7ee6430e07368760c"},
+      {"tiles 10 0.1 hexagons", [](const LImageBuffer& s, LWorkPool* p) { return Tiles(s, p, 10, 0.1f, 1); }, "32b47eed43a0799aaf981c964beeb020"},
+      {"tiles 3.5 0.3 hexagons", [](const LImageBuffer& s, LWorkPool* p) { return Tiles(s, p, 3.5f, 0.3f, 1); }, "d1ba88243cff8022c89fd598979224a8"},
+      {"tiles 40 0 rectangles", [](const LImageBuffer& s, LWorkPool* p) { return Tiles(s, p, 40, 0, 0); }, "4d5c03b983504399e684cbab0af4a835"},
       {"noise 13", [](const LImageBuffer& s, LWorkPool*) { return Noise(s, 13); }, "306e1f01cf66731e812d009114873b04"},
       {"noise 1", [](const LImageBuffer& s, LWorkPool*) { return Noise(s, 1); }, "709b36b0ed75727d936e55a048d6aa66"},
       {"noise 256", [](const LImageBuffer& s, LWorkPool*) { return Noise(s, 256); }, "b2734367d2ab4bb58cdf69710b8ba99e"},

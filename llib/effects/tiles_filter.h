@@ -9,6 +9,8 @@
 #include "llib/gen/process_interface.h"
 #include "llib/graphics/image_buffer.h"
 
+class LWorkPool;
+
 class LImgProTiles {
 public:
   struct Point {
@@ -21,6 +23,9 @@ public:
   void SetEdgeSize(float size) { edge_ = size; }
   // 0 rectangles, 1 hexagons.
   void SetShape(int shape) { shape_ = shape; }
+  // The mosaic's tiles and rows split over the pool's threads (none: the caller's alone);
+  // the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
 
   LProcessResult DrawTiles(LProcessInterface& process, LImageBuffer& image) const;
   // The tile's mask and shading for an edge of e pixels; 0 done, 1 stopped, 2 when a work
@@ -42,4 +47,5 @@ private:
 
   float count_ = 10, edge_ = 0;
   int shape_ = 0;
+  LWorkPool* pool_ = nullptr;
 };
