@@ -180,6 +180,7 @@ bool LDiffuseSource::GeneratePixelOffsets(int width, int height, int amount) {
   width_ = width;
   height_ = height;
   amount_ = amount;
+  deltaWords_ = 0;
   return true;
 }
 
@@ -196,15 +197,35 @@ bool LDiffuseSource::Render(LProcessInterface&, LVideoFrame& frame, double r) {
   const int W = image.GetWidth(), H = image.GetHeight();
   // A table of another size would swap pixels outside the picture.
   if ((n != amount_ || W != width_ || H != height_) && !GeneratePixelOffsets(W, H, n)) return false;
-  rows_.resize(size_t(H));
-  for (int y = 0; y < H; ++y) rows_[size_t(y)] = image.GetPictureRow(y);
-  const uint32_t* o = offsets_.data();
-  for (int y = 0; y < H; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(rows_[size_t(y)]);
-    for (int x = 0; x < W; ++x, ++o) {
-      const int dx = int16_t(*o & 0xffff), dy = int16_t(*o >> 16);
-      std::swap(row[x], reinterpret_cast<uint32_t*>(rows_[size_t(y + dy)])[x + dx]);
+  // Picture rows lie a fixed number of words apart (negative bottom up): each pixel's
+  // partner is then one word difference away, made once per table and row spacing, so a
+  // frame's pass is a load of it and the swap.
+  const ptrdiff_t words = H > 1 ? (image.GetPictureRow(1) - image.GetPictureRow(0)) / 4 : W;
+  if ((std::abs(words) + 1) * ptrdiff_t(amount_) >= (ptrdiff_t(1) << 31)) {
+    const uint32_t* o = offsets_.data();
+    for (int y = 0; y < H; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(image.GetPictureRow(y));
+      for (int x = 0; x < W; ++x, ++o)
+        std::swap(row[x], row[x + ptrdiff_t(int16_t(*o & 0xffff)) + ptrdiff_t(int16_t(*o >> 16)) * words]);
     }
+    return true;
+  }
+  if (words != deltaWords_ || deltas_.size() != offsets_.size()) {
+    try {
+      deltas_.resize(offsets_.size());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (size_t i = 0; i < offsets_.size(); ++i) {
+      const uint32_t o = offsets_[i];
+      deltas_[i] = int32_t(ptrdiff_t(int16_t(o & 0xffff)) + ptrdiff_t(int16_t(o >> 16)) * words);
+    }
+    deltaWords_ = words;
+  }
+  const int32_t* d = deltas_.data();
+  for (int y = 0; y < H; ++y, d += W) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.GetPictureRow(y));
+    for (int x = 0; x < W; ++x) std::swap(row[x], row[x + d[x]]);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 // cannot be had fails the frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -136,7 +137,10 @@ private:
   // Per pixel the column and row steps, 16 bits each.
   std::vector<uint32_t> offsets_;
   LRandFast random_;
-  std::vector<uint8_t*> rows_;
+  // The table as word differences between a pixel and its partner, for rows deltaWords_
+  // words apart (0: not made).
+  std::vector<int32_t> deltas_;
+  ptrdiff_t deltaWords_ = 0;
 };
 
 // The threshold follows the mean luma of the last 50 frames and restarts after a jump
