@@ -452,13 +452,12 @@ bool LNoiseSource::Render(LProcessInterface& process, LVideoFrame& frame, double
 
 bool LTilesSource::Render(LProcessInterface& process, LVideoFrame& frame, double r) {
   if (!record_.IsEnabled()) return true;
-  LImgProTiles tiles;
-  tiles.SetTileCount(float(At(record_.count, r)));
-  tiles.SetEdgeSize(float(At(record_.padding, r)));
-  tiles.SetShape(record_.shape);
-  tiles.SetPool(&LWorkPool::Shared());
+  tiles_.SetTileCount(float(At(record_.count, r)));
+  tiles_.SetEdgeSize(float(At(record_.padding, r)));
+  tiles_.SetShape(record_.shape);
+  tiles_.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
-  return tiles.DrawTiles(quiet, frame.image) == kLProcessCompleted;
+  return tiles_.DrawTiles(quiet, frame.image) == kLProcessCompleted;
 }
 
 // --- green screen ---

@@ -15,6 +15,7 @@
 #include "llib/effects/key_tone_filters.h"
 #include "llib/effects/one_parameter_effect_records.h"
 #include "llib/effects/stylise_effect_records.h"
+#include "llib/effects/tiles_filter.h"
 #include "llib/gen/rand_fast.h"
 #include "llib/media/video_frame.h"
 
@@ -76,9 +77,20 @@ QM_STYLISE_SOURCE(LVignetteSource, LEffectVignette);
 QM_STYLISE_SOURCE(LSmoothnessSource, LEffectSmoothness);
 QM_STYLISE_SOURCE(LBorderSource, LEffectBorder);
 QM_STYLISE_SOURCE(LNoiseSource, LEffectNoise);
-QM_STYLISE_SOURCE(LTilesSource, LEffectTiles);
 
 #undef QM_STYLISE_SOURCE
+
+// Keeps its filter, and so its tile, from frame to frame.
+class LTilesSource : public LStyliseEffectSource<LEffectTiles> {
+public:
+  using LStyliseEffectSource<LEffectTiles>::LStyliseEffectSource;
+
+protected:
+  bool Render(LProcessInterface& process, LVideoFrame& frame, double r) override;
+
+private:
+  LImgProTiles tiles_;
+};
 
 // The phase of the waves at a frame position (ms): one turn every 5 seconds.
 double LWavesPhase(int position);

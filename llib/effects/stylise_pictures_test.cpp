@@ -171,6 +171,30 @@ TEST(StylisePictures, StayTheSameOnOneThreadAndOnMany) {
   }
 }
 
+// One tiles filter over calls of changing settings: the tile kept from a call serves the
+// next only when it is the tile that call would make.
+TEST(StylisePictures, TilesKeepTheirTileOnlyForTheSameLayout) {
+  const LImageBuffer source = Pattern(333, 211);
+  struct Step {
+    float count, edge;
+    int shape;
+    const char* digest;
+  } steps[] = {
+      {10, 0.1f, 0, "d3bd6c8e777728d7ee6430e07368760c"}, {10, 0.1f, 0, "d3bd6c8e777728d7ee6430e07368760c"},
+      {10, 0.1f, 1, "32b47eed43a0799aaf981c964beeb020"}, {3.5f, 0.3f, 1, "d1ba88243cff8022c89fd598979224a8"},
+      {40, 0, 0, "4d5c03b983504399e684cbab0af4a835"},    {10, 0.1f, 1, "32b47eed43a0799aaf981c964beeb020"},
+  };
+  LImgProTiles tiles;
+  for (const Step& step : steps) {
+    LImageBuffer image = CopyOf(source);
+    tiles.SetTileCount(step.count);
+    tiles.SetEdgeSize(step.edge);
+    tiles.SetShape(step.shape);
+    ASSERT_EQ(tiles.DrawTiles(gVoid, image), kLProcessCompleted);
+    EXPECT_EQ(Digest(image), step.digest) << step.count << " " << step.edge << " " << step.shape;
+  }
+}
+
 // Old film's row form against the grey of each pixel one at a time, dimmed to the
 // brightness the call drew.
 TEST(StylisePictures, OldFilmRowsAreItsPixels) {

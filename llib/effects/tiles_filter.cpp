@@ -213,12 +213,20 @@ LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer&
     return kLProcessFailed;
   }
   const Layout l = GetLayout(ih);
-  LImageBuffer tile(LImageFormat(LPF_B8G8R8A8, l.width, l.height));
-  if (!tile.IsValid()) {
-    process.SetError("Out of memory");
-    return kLProcessFailed;
+  const bool same = keptLayout_.width == l.width && keptLayout_.height == l.height && keptLayout_.edge == l.edge &&
+                    keptShape_ == shape_ && kept_.IsValid();
+  if (!same) {
+    keptLayout_.width = -1;
+    kept_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, l.width, l.height));
+    if (!kept_.IsValid()) {
+      process.SetError("Out of memory");
+      return kLProcessFailed;
+    }
+    if (LProcessResult r = CreateTile(process, kept_, l.edge)) return r;
+    keptLayout_ = l;
+    keptShape_ = shape_;
   }
-  if (LProcessResult r = CreateTile(process, tile, l.edge)) return r;
+  const LImageBuffer& tile = kept_;
 
   uint8_t ring[256];
   for (int t = 0; t < 256; ++t) ring[t] = uint8_t((t * 127 + 382) >> 7);

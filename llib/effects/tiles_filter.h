@@ -27,6 +27,8 @@ public:
   // the same bytes either way.
   void SetPool(LWorkPool* pool) { pool_ = pool; }
 
+  // The tile made for a call is kept for the next with the same layout and shape, so a
+  // filter draws one picture at a time.
   LProcessResult DrawTiles(LProcessInterface& process, LImageBuffer& image) const;
   // The tile's mask and shading for an edge of e pixels; 0 done, 1 stopped, 2 when a work
   // image cannot be made.
@@ -48,4 +50,8 @@ private:
   float count_ = 10, edge_ = 0;
   int shape_ = 0;
   LWorkPool* pool_ = nullptr;
+  // The last tile made, for its layout and shape (width -1: none).
+  mutable LImageBuffer kept_;
+  mutable Layout keptLayout_ = {-1, 0, 0, 0};
+  mutable int keptShape_ = 0;
 };
