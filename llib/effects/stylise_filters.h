@@ -1,6 +1,6 @@
 // Neighbourhood filters of the stylise effects: the Sobel edge detector (32-bit BGRA with
-// the centre's alpha, and 24-bit BGR for the cartoon filter), the cartoon filter (blurred
-// edges subtracted from a median-cut palette), the oil-painting filter (the most common
+// the centre's alpha, and 24-bit BGR), the cartoon filter (blurred edges subtracted from a
+// median-cut palette, its channels blurred and edged as planes of their own), the oil-painting filter (the most common
 // intensity of a square window, kept in running histograms) and the block average.
 // Rows are picture rows, top first, whatever a buffer's orientation.
 #pragma once
