@@ -4,7 +4,9 @@
 // are per frame with ffmpeg's time for the same frames through the null filter taken
 // off. Goal: within 1.5 times the peer; the filters without one (oil painting, cartoon,
 // tiles, waves, ripple, two tone, border, old film) under 20 ms a frame, oil painting at
-// radius 21 under 150 ms.
+// radius 21 under 150 ms. Oil painting, cartoon, waves, vignette and tiles run on the caller
+// alone (pool:0) and in bands on the shared pool of up to four threads (pool:1), as the
+// effect sources run them; ffmpeg's peers run on one thread either way.
 #include <benchmark/benchmark.h>
 
 
@@ -21,6 +23,7 @@
 #include "llib/effects/warp_filters.h"
 #include "llib/graphics/image_pixel_effect.h"
 #include "llib/unix/process_interface_void.h"
+#include "llib/unix/work_pool.h"
 
 namespace {
 
@@ -65,9 +68,13 @@ void InPlace(benchmark::State& state, const std::function<void(LImageBuffer&)>& 
 void BM_Sobel(benchmark::State& s) {
   Into(s, [](LImageBuffer& d, const LImageBuffer& i) { LImgProSobelEdgeDetector<LPFB8G8R8A8>().ProcessImage(gVoid, d, i); });
 }
+// The shared pool when the last argument is 1, the caller alone when 0.
+LWorkPool* PoolOf(benchmark::State& s, int argument) { return s.range(argument) ? &LWorkPool::Shared() : nullptr; }
+
 void BM_OilPainting(benchmark::State& s) {
   LImgProOilPainting oil;
   oil.SetRadius(int(s.range(0)));
+  oil.SetPool(PoolOf(s, 1));
   Into(s, [&](LImageBuffer& d, const LImageBuffer& i) { oil.ProcessImage(gVoid, d, i); });
 }
 void BM_Pixelate(benchmark::State& s) {
@@ -80,6 +87,7 @@ void BM_Cartoon(benchmark::State& s) {
   c.SetColourCount(16);
   c.SetEdgeThreshold(40);
   c.SetSmoothingRadius(3);
+  c.SetPool(PoolOf(s, 0));
   InPlace(s, [&](LImageBuffer& i) { c.ProcessImage(gVoid, i); });
 }
 void BM_Fisheye(benchmark::State& s) {
@@ -92,6 +100,7 @@ void BM_Fisheye(benchmark::State& s) {
 void BM_Waves(benchmark::State& s) {
   LImgProWarpWaves w;
   w.SetAmplitude(5, 15);
+  w.SetPool(PoolOf(s, 0));
   Into(s, [&](LImageBuffer& d, const LImageBuffer& i) { w.ProcessImage(gVoid, d, i); });
 }
 void BM_Ripple(benchmark::State& s) {
@@ -111,6 +120,7 @@ void BM_Vignette(benchmark::State& s) {
   LImgProVignette v;
   v.SetSize(0.3);
   v.SetStrength(1);
+  v.SetPool(PoolOf(s, 0));
   InPlace(s, [&](LImageBuffer& i) { v.ProcessImage(gVoid, i); });
 }
 void BM_Border(benchmark::State& s) {
@@ -131,23 +141,27 @@ void BM_Tiles(benchmark::State& s) {
   tiles.SetTileCount(10);
   tiles.SetEdgeSize(0.1f);
   tiles.SetShape(int(s.range(0)));
+  tiles.SetPool(PoolOf(s, 1));
   InPlace(s, [&](LImageBuffer& i) { tiles.DrawTiles(gVoid, i); });
 }
 
 BENCHMARK(BM_Sobel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OilPainting)->Arg(3)->Arg(5)->Arg(9)->Arg(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OilPainting)
+    ->ArgNames({"radius", "pool"})
+    ->ArgsProduct({{3, 5, 9, 21}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pixelate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cartoon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cartoon)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fisheye)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Waves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Waves)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ripple)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChromaKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoTone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Vignette)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vignette)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Border)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OldFilm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tiles)->ArgNames({"shape", "pool"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 double FfmpegSeconds(const std::string& filter) {
   const std::string& frame = benchtools::Testsrc2RawFrame();

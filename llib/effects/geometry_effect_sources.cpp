@@ -19,7 +19,7 @@ constexpr double kDegrees = 0.01745329251;
 bool DrawFrame(LVideoFrame& frame, LImageBuffer& spare, const LImageFormat& paint, const LMatrix<double>& transform,
                const LQuadRect& source, const LQuadRect& destination) {
   spare.AllocateNewBuffer(paint);
-  if (!LImageDrawQuad(spare, frame.image, transform, source, destination)) return false;
+  if (!LImageDrawQuad(spare, frame.image, transform, source, destination, &LWorkPool::Shared())) return false;
   frame.image.Swap(spare);
   // A decoder's picture goes back to it.
   const LImageBufferStore* store = spare.GetStore();

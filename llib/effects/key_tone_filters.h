@@ -13,6 +13,8 @@
 #include "llib/graphics/image_buffer.h"
 #include "llib/graphics/pixel_classes.h"
 
+class LWorkPool;
+
 // 0 luma, 1 chroma, any other value: luma for a nearly grey key, else chroma.
 using LImgProChromaKeyMode = int;
 
@@ -59,12 +61,17 @@ public:
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
   template <class PF>
   void LPixApplyEffect(const PF& source, PF& destination) const;
+  // The same as LPixApplyEffect on each pixel of the row in turn, in vector code.
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
+  // 32-bit rows split over the pool's threads (none: the caller's alone).
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   // Formats 0 to 4 in place: 2 for an invalid image, 1 when stopped at the start.
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
 
 private:
   uint8_t threshold_;
   LGuiColorRef first_, second_;
+  LWorkPool* pool_ = nullptr;
 };
 
 class LImgProVignette {
@@ -72,11 +79,14 @@ public:
   void SetSize(double size) { size_ = size; }
   void SetStrength(double strength) { strength_ = strength; }
   void SetColor(const LGuiColorRef& colour) { colour_ = colour; }
+  // Rows split over the pool's threads (none: the caller's alone); the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image) const;
 
 private:
   double size_ = 0.3, strength_ = 1;
   LGuiColorRef colour_;
+  LWorkPool* pool_ = nullptr;
 };
 
 class LImgProBorder {
@@ -95,6 +105,8 @@ class LImgProOldFilm {
 public:
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image);
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+  // The same as LPixApplyEffect on each pixel of the row in turn, in vector code.
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
   int GetBrightness() const { return brightness_; }
   void SetRandom(const LRandFast& random) { random_ = random; }
 
@@ -111,6 +123,8 @@ public:
   void SetAmount(int amount) { amount_ = amount; }
   void SetRandom(const LRandFast& random) { random_ = random; }
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
+  // The same as LPixApplyEffect on each pixel of the row in turn, in vector code.
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
 
 private:
   int amount_ = 13;

@@ -14,6 +14,7 @@
 #include "llib/graphics/image.h"
 #include "llib/graphics/image_pixel_effect.h"
 #include "llib/graphics/image_rotate.h"
+#include "llib/unix/work_pool.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ bool LDiffuseSource::GeneratePixelOffsets(int width, int height, int amount) {
   width_ = width;
   height_ = height;
   amount_ = amount;
+  deltaWords_ = 0;
   return true;
 }
 
@@ -195,15 +197,35 @@ bool LDiffuseSource::Render(LProcessInterface&, LVideoFrame& frame, double r) {
   const int W = image.GetWidth(), H = image.GetHeight();
   // A table of another size would swap pixels outside the picture.
   if ((n != amount_ || W != width_ || H != height_) && !GeneratePixelOffsets(W, H, n)) return false;
-  rows_.resize(size_t(H));
-  for (int y = 0; y < H; ++y) rows_[size_t(y)] = image.GetPictureRow(y);
-  const uint32_t* o = offsets_.data();
-  for (int y = 0; y < H; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(rows_[size_t(y)]);
-    for (int x = 0; x < W; ++x, ++o) {
-      const int dx = int16_t(*o & 0xffff), dy = int16_t(*o >> 16);
-      std::swap(row[x], reinterpret_cast<uint32_t*>(rows_[size_t(y + dy)])[x + dx]);
+  // Picture rows lie a fixed number of words apart (negative bottom up): each pixel's
+  // partner is then one word difference away, made once per table and row spacing, so a
+  // frame's pass is a load of it and the swap.
+  const ptrdiff_t words = H > 1 ? (image.GetPictureRow(1) - image.GetPictureRow(0)) / 4 : W;
+  if ((std::abs(words) + 1) * ptrdiff_t(amount_) >= (ptrdiff_t(1) << 31)) {
+    const uint32_t* o = offsets_.data();
+    for (int y = 0; y < H; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(image.GetPictureRow(y));
+      for (int x = 0; x < W; ++x, ++o)
+        std::swap(row[x], row[x + ptrdiff_t(int16_t(*o & 0xffff)) + ptrdiff_t(int16_t(*o >> 16)) * words]);
     }
+    return true;
+  }
+  if (words != deltaWords_ || deltas_.size() != offsets_.size()) {
+    try {
+      deltas_.resize(offsets_.size());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (size_t i = 0; i < offsets_.size(); ++i) {
+      const uint32_t o = offsets_[i];
+      deltas_[i] = int32_t(ptrdiff_t(int16_t(o & 0xffff)) + ptrdiff_t(int16_t(o >> 16)) * words);
+    }
+    deltaWords_ = words;
+  }
+  const int32_t* d = deltas_.data();
+  for (int y = 0; y < H; ++y, d += W) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.GetPictureRow(y));
+    for (int x = 0; x < W; ++x) std::swap(row[x], row[x + d[x]]);
   }
   return true;
 }
@@ -215,14 +237,23 @@ bool LTwoToneSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
   const LGuiColorRef second = ColourAt(record_.redB, record_.greenB, record_.blueB, r);
   const LImageBuffer& image = frame.image;
   const int W = image.GetWidth(), H = image.GetHeight();
+  LWorkPool* pool = &LWorkPool::Shared();
+  uint64_t sums[64] = {};
+  const int most = LWorkPool::MaxBands(pool);
+  if (most > 64) pool = nullptr;
+  LWorkPool::Bands(pool, H, LWorkPool::Unit(pool, 1, size_t(W) * 4), [&](int band, int from, int to) {
+    uint64_t sum = 0;
+    for (int y = from; y < to; ++y) {
+      const uint8_t* p = image.GetPictureRow(y);
+      // A row's sum fits 32 bits up to 16 million pixels a row, and so vectorises.
+      uint32_t row = 0;
+      for (int x = 0; x < W; ++x, p += 4) row += uint32_t((306 * p[2] + 601 * p[1] + 117 * p[0] + 512) >> 10);
+      sum += row;
+    }
+    sums[band] = sum;
+  });
   uint64_t sum = 0;
-  for (int y = 0; y < H; ++y) {
-    const uint8_t* p = image.GetPictureRow(y);
-    // A row's sum fits 32 bits up to 16 million pixels a row, and so vectorises.
-    uint32_t row = 0;
-    for (int x = 0; x < W; ++x, p += 4) row += uint32_t((306 * p[2] + 601 * p[1] + 117 * p[0] + 512) >> 10);
-    sum += row;
-  }
+  for (uint64_t s : sums) sum += s;
   const uint8_t mean = uint8_t(sum / (uint64_t(W) * uint64_t(H)));
   if (next_ != 0 && std::abs(int(mean) - int(lastMean_)) > 25) {
     std::fill(std::begin(history_), std::end(history_), uint8_t(0));
@@ -239,7 +270,9 @@ bool LTwoToneSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
     }
   threshold_ = count ? total / count : mean;
   LProcessInterfaceVideoEffect quiet(process);
-  return LImgProTwoTone(uint8_t(threshold_), first, second).ProcessImage(quiet, frame.image) == kLProcessCompleted;
+  LImgProTwoTone tone(uint8_t(threshold_), first, second);
+  tone.SetPool(pool);
+  return tone.ProcessImage(quiet, frame.image) == kLProcessCompleted;
 }
 
 // --- old film, waves and ripple ---
@@ -270,6 +303,7 @@ bool LWavesSource::Render(LProcessInterface& process, LVideoFrame& frame, double
   if (!NewWork(frame)) return false;
   LImgProWarpWaves waves;
   waves.SetPhase(LWavesPhase(frame.position));
+  waves.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   waves.ProcessImage(quiet, work_, frame.image);
   TakeOver(frame);
@@ -319,6 +353,7 @@ bool LOilPaintingSource::Render(LProcessInterface& process, LVideoFrame& frame, 
   if (!NewWork(frame)) return false;
   LImgProOilPainting oil;
   oil.SetRadius(LOilPaintingRadius(At(record_, r)));
+  oil.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   if (oil.ProcessImage(quiet, work_, frame.image) != kLProcessCompleted) return false;
   TakeOver(frame);
@@ -331,6 +366,7 @@ bool LCartoonSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
   cartoon.SetColourCount(int(std::max(0.0, At(record_.colours, r))));
   cartoon.SetEdgeThreshold(uint8_t(std::clamp(At(record_.detail, r), 0.0, 255.0)));
   cartoon.SetSmoothingRadius(At(record_.edges, r));
+  cartoon.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   return cartoon.ProcessImage(quiet, frame.image) == kLProcessCompleted;
 }
@@ -363,7 +399,9 @@ bool LEdgeDetectionSource::Render(LProcessInterface& process, LVideoFrame& frame
   if (!record_.GetValue(r)) return true;
   if (!NewWork(frame)) return false;
   LProcessInterfaceVideoEffect quiet(process);
-  LImgProSobelEdgeDetector<LPFB8G8R8A8>().ProcessImage(quiet, work_, frame.image);
+  LImgProSobelEdgeDetector<LPFB8G8R8A8> sobel;
+  sobel.SetPool(&LWorkPool::Shared());
+  sobel.ProcessImage(quiet, work_, frame.image);
   TakeOver(frame);
   return true;
 }
@@ -374,6 +412,7 @@ bool LVignetteSource::Render(LProcessInterface& process, LVideoFrame& frame, dou
   vignette.SetSize(At(record_.width, r));
   vignette.SetStrength(At(record_.strength, r));
   vignette.SetColor(ColourAt(record_.red, record_.green, record_.blue, r));
+  vignette.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
   return vignette.ProcessImage(quiet, frame.image) == kLProcessCompleted;
 }
@@ -413,12 +452,12 @@ bool LNoiseSource::Render(LProcessInterface& process, LVideoFrame& frame, double
 
 bool LTilesSource::Render(LProcessInterface& process, LVideoFrame& frame, double r) {
   if (!record_.IsEnabled()) return true;
-  LImgProTiles tiles;
-  tiles.SetTileCount(float(At(record_.count, r)));
-  tiles.SetEdgeSize(float(At(record_.padding, r)));
-  tiles.SetShape(record_.shape);
+  tiles_.SetTileCount(float(At(record_.count, r)));
+  tiles_.SetEdgeSize(float(At(record_.padding, r)));
+  tiles_.SetShape(record_.shape);
+  tiles_.SetPool(&LWorkPool::Shared());
   LProcessInterfaceVideoEffect quiet(process);
-  return tiles.DrawTiles(quiet, frame.image) == kLProcessCompleted;
+  return tiles_.DrawTiles(quiet, frame.image) == kLProcessCompleted;
 }
 
 // --- green screen ---

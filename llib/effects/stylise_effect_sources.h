@@ -5,6 +5,7 @@
 // cannot be had fails the frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "llib/effects/key_tone_filters.h"
 #include "llib/effects/one_parameter_effect_records.h"
 #include "llib/effects/stylise_effect_records.h"
+#include "llib/effects/tiles_filter.h"
 #include "llib/gen/rand_fast.h"
 #include "llib/media/video_frame.h"
 
@@ -75,9 +77,20 @@ QM_STYLISE_SOURCE(LVignetteSource, LEffectVignette);
 QM_STYLISE_SOURCE(LSmoothnessSource, LEffectSmoothness);
 QM_STYLISE_SOURCE(LBorderSource, LEffectBorder);
 QM_STYLISE_SOURCE(LNoiseSource, LEffectNoise);
-QM_STYLISE_SOURCE(LTilesSource, LEffectTiles);
 
 #undef QM_STYLISE_SOURCE
+
+// Keeps its filter, and so its tile, from frame to frame.
+class LTilesSource : public LStyliseEffectSource<LEffectTiles> {
+public:
+  using LStyliseEffectSource<LEffectTiles>::LStyliseEffectSource;
+
+protected:
+  bool Render(LProcessInterface& process, LVideoFrame& frame, double r) override;
+
+private:
+  LImgProTiles tiles_;
+};
 
 // The phase of the waves at a frame position (ms): one turn every 5 seconds.
 double LWavesPhase(int position);
@@ -136,7 +149,10 @@ private:
   // Per pixel the column and row steps, 16 bits each.
   std::vector<uint32_t> offsets_;
   LRandFast random_;
-  std::vector<uint8_t*> rows_;
+  // The table as word differences between a pixel and its partner, for rows deltaWords_
+  // words apart (0: not made).
+  std::vector<int32_t> deltas_;
+  ptrdiff_t deltaWords_ = 0;
 };
 
 // The threshold follows the mean luma of the last 50 frames and restarts after a jump

@@ -1,9 +1,11 @@
 #include "llib/effects/stylise_filters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include <emmintrin.h>
 
@@ -11,6 +13,48 @@
 #include "llib/graphics/colour_quantise.h"
 #include "llib/graphics/image_black_and_white.h"
 #include "llib/graphics/image_pixel_effect.h"
+#include "llib/unix/work_pool.h"
+
+namespace {
+
+// One interior row of the Sobel filter over the bytes of all channels at once: a
+// channel's neighbours lie C bytes either side, so the loop is plain bytes in, bytes out,
+// and vectorises. Alpha, for C = 4, is put back afterwards.
+template <int C>
+void SobelRow(const uint8_t* __restrict up, const uint8_t* __restrict mid, const uint8_t* __restrict down,
+              uint8_t* __restrict out, int w) {
+  const int end = (w - 1) * C;
+  int i = C;
+  // Eight bytes at a time in 16-bit lanes: |Gx| + |Gy| stays below 2^11, and the
+  // unsigned saturation of the pack is the min with 255.
+  const __m128i zero = _mm_setzero_si128();
+  auto at = [&](const uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  };
+  auto magnitude = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+  for (; i + 8 <= end; i += 8) {
+    const __m128i ul = at(up + i - C), uc = at(up + i), ur = at(up + i + C);
+    const __m128i ml = at(mid + i - C), mr = at(mid + i + C);
+    const __m128i dl = at(down + i - C), dc = at(down + i), dr = at(down + i + C);
+    const __m128i gx = _mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(ur, dr), _mm_add_epi16(mr, mr)),
+                                     _mm_add_epi16(_mm_add_epi16(ul, dl), _mm_add_epi16(ml, ml)));
+    const __m128i gy = _mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(ul, ur), _mm_add_epi16(uc, uc)),
+                                     _mm_add_epi16(_mm_add_epi16(dl, dr), _mm_add_epi16(dc, dc)));
+    const __m128i sum = _mm_add_epi16(magnitude(gx), magnitude(gy));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sum, sum));
+  }
+  for (; i < end; ++i) {
+    const int gx = (up[i + C] + 2 * mid[i + C] + down[i + C]) - (up[i - C] + 2 * mid[i - C] + down[i - C]);
+    const int gy = (up[i - C] + 2 * up[i] + up[i + C]) - (down[i - C] + 2 * down[i] + down[i + C]);
+    out[i] = uint8_t(std::min(255, std::abs(gx) + std::abs(gy)));
+  }
+  if constexpr (C == 4)
+    for (int x = 1; x < w - 1; ++x) out[4 * x + 3] = mid[4 * x + 3];
+  std::memcpy(out, out + C, C);
+  std::memcpy(out + (w - 1) * C, out + (w - 2) * C, C);
+}
+
+}  // namespace
 
 template <class PF>
 void LImgProSobelEdgeDetector<PF>::ProcessImage(LProcessInterface&, LImageBuffer& destination,
@@ -21,23 +65,11 @@ void LImgProSobelEdgeDetector<PF>::ProcessImage(LProcessInterface&, LImageBuffer
     return;
   const int w = source.GetWidth(), h = source.GetHeight();
   if (destination.GetWidth() != w || destination.GetHeight() != h || w < 3 || h < 3) return;
-  for (int y = 1; y < h - 1; ++y) {
-    const uint8_t* up = source.GetPictureRow(y - 1);
-    const uint8_t* mid = source.GetPictureRow(y);
-    const uint8_t* down = source.GetPictureRow(y + 1);
-    uint8_t* out = destination.GetPictureRow(y);
-    for (int x = 1; x < w - 1; ++x) {
-      const int l = (x - 1) * C, c = x * C, r = (x + 1) * C;
-      for (int k = 0; k < 3; ++k) {
-        const int gx = (up[r + k] + 2 * mid[r + k] + down[r + k]) - (up[l + k] + 2 * mid[l + k] + down[l + k]);
-        const int gy = (up[l + k] + 2 * up[c + k] + up[r + k]) - (down[l + k] + 2 * down[c + k] + down[r + k]);
-        out[c + k] = uint8_t(std::min(255, std::abs(gx) + std::abs(gy)));
-      }
-      if constexpr (C == 4) out[c + 3] = mid[c + 3];
-    }
-    std::memcpy(out, out + C, C);
-    std::memcpy(out + (w - 1) * C, out + (w - 2) * C, C);
-  }
+  LWorkPool::Bands(pool_, h - 2, LWorkPool::Unit(pool_, 1, size_t(w) * C), [&](int, int from, int to) {
+    for (int y = from + 1; y < to + 1; ++y)
+      SobelRow<C>(source.GetPictureRow(y - 1), source.GetPictureRow(y), source.GetPictureRow(y + 1),
+                  destination.GetPictureRow(y), w);
+  });
   std::memcpy(destination.GetPictureRow(0), destination.GetPictureRow(1), size_t(w) * C);
   std::memcpy(destination.GetPictureRow(h - 1), destination.GetPictureRow(h - 2), size_t(w) * C);
 }
@@ -48,46 +80,92 @@ template class LImgProSobelEdgeDetector<LPFB8G8R8>;
 LProcessResult LImageProcessCartoon::ProcessImage(LProcessInterface& process, LImageBuffer& image) const {
   if (!image.IsValid() || image.GetPixelFormat() != LPF_B8G8R8A8) return kLProcessFailed;
   const int w = image.GetWidth(), h = image.GetHeight();
-  LImageBuffer edges(LImageFormat(LPF_B8G8R8, w, h));
-  LImageBuffer blurred(LImageFormat(LPF_B8G8R8, w, h));
-  if (!edges.IsValid() || !blurred.IsValid()) return kLProcessFailed;
-  for (int y = 0; y < h; ++y) {
-    const LPFB8G8R8A8* in = image.GetPictureRowAs<LPFB8G8R8A8>(y);
-    uint8_t* out = edges.GetPictureRow(y);
-    for (int x = 0; x < w; ++x) {
-      out[3 * x] = in[x].b;
-      out[3 * x + 1] = in[x].g;
-      out[3 * x + 2] = in[x].r;
-    }
+  // Blue, green and red apart, each a plane of its own: the blur's one-channel path
+  // splits over the pool, and the box filters and the Sobel work on each channel alone,
+  // so the bytes are those of the 24-bit picture.
+  const size_t plane = size_t(w) * size_t(h);
+  std::vector<uint8_t> planes, edges;
+  try {
+    planes.resize(3 * plane);
+    edges.resize(3 * plane);
+  } catch (const std::bad_alloc&) {
+    return kLProcessFailed;
   }
+  const int unit = LWorkPool::Unit(pool_, 1, size_t(w) * 4);
+  LWorkPool::Bands(pool_, h, unit, [&](int, int from, int to) {
+    for (int y = from; y < to; ++y) {
+      const uint8_t* __restrict in = image.GetPictureRow(y);
+      uint8_t* __restrict b = planes.data() + size_t(y) * w;
+      uint8_t* __restrict g = b + plane;
+      uint8_t* __restrict r = g + plane;
+      for (int x = 0; x < w; ++x) {
+        b[x] = in[4 * x];
+        g[x] = in[4 * x + 1];
+        r[x] = in[4 * x + 2];
+      }
+    }
+  });
+  // Below 3 x 3 the Sobel leaves its destination, which held the unblurred colours.
+  if (w < 3 || h < 3) edges = planes;
   LImgProSS blur;
   blur.SetRadius(-radius_, true);
-  if (LProcessResult r = blur.ProcessImage(process, blurred, edges)) return r;
-  LImgProSobelEdgeDetector<LPFB8G8R8>().ProcessImage(process, edges, blurred);
-  LApplyImageProcess(edges, LImageProcessBlackAndWhite());
+  blur.SetPool(pool_);
+  for (int k = 0; k < 3; ++k) {
+    uint8_t* p = planes.data() + k * plane;
+    if (LProcessResult r = blur.ProcessPlane(process, p, w, p, w, w, h)) return r;
+  }
+  if (w >= 3 && h >= 3) {
+    LWorkPool::Bands(pool_, h - 2, LWorkPool::Unit(pool_, 1, size_t(w) * 3), [&](int, int from, int to) {
+      for (int k = 0; k < 3; ++k) {
+        const uint8_t* in = planes.data() + k * plane;
+        uint8_t* out = edges.data() + k * plane;
+        for (int y = from + 1; y < to + 1; ++y)
+          SobelRow<1>(in + size_t(y - 1) * w, in + size_t(y) * w, in + size_t(y + 1) * w, out + size_t(y) * w, w);
+      }
+    });
+    for (int k = 0; k < 3; ++k) {
+      uint8_t* out = edges.data() + k * plane;
+      std::memcpy(out, out + w, size_t(w));
+      std::memcpy(out + size_t(h - 1) * w, out + size_t(h - 2) * w, size_t(w));
+    }
+  }
 
   LMedianCutColor cut(image, (unsigned long)std::max(0, colours_), kMedianCutAutomatic, true);
   LPalette<LPFB8G8R8> palette;
   if (LProcessResult r = cut.GetOptimizedPalette(process, palette)) return r;
-  LColorMapCacheTable<LPFB8G8R8> nearest(palette);
-  for (int y = 0; y < h; ++y) {
-    LPFB8G8R8A8* p = image.GetPictureRowAs<LPFB8G8R8A8>(y);
-    const uint8_t* e = edges.GetPictureRow(y);
-    for (int x = 0; x < w; ++x) {
-      LPFB8G8R8 colour;
-      colour.b = p[x].b;
-      colour.g = p[x].g;
-      colour.r = p[x].r;
-      const int index = nearest.GetClosestMatchedIndex(colour);
-      if (index < 0) continue;
-      // Greyed, so red is the edge strength; below the threshold it is no edge.
-      const int edge = e[3 * x + 2] < threshold_ ? 0 : e[3 * x + 2];
-      const LPFB8G8R8& entry = palette[size_t(index)];
-      p[x].b = uint8_t(std::max(0, entry.b - edge));
-      p[x].g = uint8_t(std::max(0, entry.g - edge));
-      p[x].r = uint8_t(std::max(0, entry.r - edge));
+  // Each band keeps its own nearest-colour cache: the answers are the palette's alone,
+  // so they are the same whichever band asks first.
+  LWorkPool::Bands(pool_, h, unit, [&](int, int from, int to) {
+    LColorMapCacheTable<LPFB8G8R8> nearest(palette);
+    uint32_t last = 0xffffffffu;
+    int index = -1;
+    for (int y = from; y < to; ++y) {
+      LPFB8G8R8A8* p = image.GetPictureRowAs<LPFB8G8R8A8>(y);
+      const uint8_t* eb = edges.data() + size_t(y) * w;
+      const uint8_t* eg = eb + plane;
+      const uint8_t* er = eg + plane;
+      for (int x = 0; x < w; ++x) {
+        const uint32_t key = uint32_t(p[x].b) | uint32_t(p[x].g) << 8 | uint32_t(p[x].r) << 16;
+        // Runs of one colour ask once.
+        if (key != last) {
+          LPFB8G8R8 colour;
+          colour.b = p[x].b;
+          colour.g = p[x].g;
+          colour.r = p[x].r;
+          index = nearest.GetClosestMatchedIndex(colour);
+          last = key;
+        }
+        if (index < 0) continue;
+        // The edge strength is the grey of the Sobel colours; below the threshold it is no edge.
+        const int grey = LImageProcessBlackAndWhite::Grey(er[x], eg[x], eb[x]);
+        const int edge = grey < threshold_ ? 0 : grey;
+        const LPFB8G8R8& entry = palette[size_t(index)];
+        p[x].b = uint8_t(std::max(0, entry.b - edge));
+        p[x].g = uint8_t(std::max(0, entry.g - edge));
+        p[x].r = uint8_t(std::max(0, entry.r - edge));
+      }
     }
-  }
+  });
   return kLProcessCompleted;
 }
 
@@ -160,17 +238,48 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
   } catch (const std::bad_alloc&) {
     return kLProcessFailed;
   }
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* p = source.GetPictureRow(y);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t b = p[4 * x], g = p[4 * x + 1], red = p[4 * x + 2];
-      columns_[size_t(x) * h + y] = ((red * 76 + g * 155 + b * 25) >> 8) << 24 | red << 16 | g << 8 | b;
+  LWorkPool::Bands(pool_, h, LWorkPool::Unit(pool_, 1, size_t(w) * 4), [&](int, int from, int to) {
+    for (int y = from; y < to; ++y) {
+      const uint8_t* p = source.GetPictureRow(y);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t b = p[4 * x], g = p[4 * x + 1], red = p[4 * x + 2];
+        columns_[size_t(x) * h + y] = ((red * 76 + g * 155 + b * 25) >> 8) << 24 | red << 16 | g << 8 | b;
+      }
     }
-  }
+  });
+  // A pixel's output is a function of its window alone, so bands that each start their
+  // own histograms give the bytes of one pass. Only the caller's thread talks to the
+  // progress interface; the others see its stop through the flag.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> stopped{false};
+  std::atomic<int> rowsDone{0};
+  const int tenth = std::max(1, h / 10);
+  LWorkPool::Bands(pool_, h, LWorkPool::Unit(pool_, 1, size_t(w) * 4), [&](int, int from, int to) {
+    const bool mine = std::this_thread::get_id() == caller;
+    auto stop = [&](int y) {
+      if (stopped.load(std::memory_order_relaxed)) return true;
+      if (!mine) return false;
+      if (process.IsToStop()) {
+        stopped = true;
+        return true;
+      }
+      const int done = rowsDone.load(std::memory_order_relaxed);
+      if (h > 10 && (y == from || done / tenth != (done - 1) / tenth)) process.SetProgress(double(done) / h);
+      return false;
+    };
+    PaintRows(source, destination, r, from, to, stop, rowsDone);
+  });
+  return stopped ? kLProcessStopped : kLProcessCompleted;
+}
+
+void LImgProOilPainting::PaintRows(const LImageBuffer& source, LImageBuffer& destination, int r, int from, int to,
+                                   const std::function<bool(int)>& stop, std::atomic<int>& rowsDone) const {
+  const int w = width_, h = height_;
   Histograms hist = {};
-  // The window's rows and columns, inclusive.
-  int wy0 = 0, wy1 = std::min(r, h - 1);
-  int wx0 = 0, wx1 = std::min(r, w - 1);
+  // The window's rows and columns, inclusive: that of the band's first row at the end
+  // its serpentine pass starts from.
+  int wy0 = std::max(0, from - r), wy1 = std::min(from + r, h - 1);
+  int wx0 = (from & 1) == 0 ? 0 : std::max(0, w - 1 - r), wx1 = (from & 1) == 0 ? std::min(r, w - 1) : w - 1;
   ModifyHistogramsAdd(wx0, wy0, wx1, wy1, hist);
   int best = Fullest(hist);
   // After a step, the fullest bin stays unless its own count fell (then search again) or
@@ -189,10 +298,8 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       }
     }
   };
-  const int step = h / 10;
-  for (int y = 0; y < h; ++y) {
-    if (process.IsToStop()) return kLProcessStopped;
-    if (h > 10 && y % step == 0) process.SetProgress(double(y) / h);
+  for (int y = from; y < to; ++y) {
+    if (stop(y)) return;
     const bool forward = (y & 1) == 0;
     const uint8_t* p = source.GetPictureRow(y);
     uint8_t* out = destination.GetPictureRow(y);
@@ -268,7 +375,8 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       out[4 * x + 2] = uint8_t(bin.red / n);
       out[4 * x + 3] = p[4 * x + 3];
     }
-    if (y + 1 < h) {
+    rowsDone.fetch_add(1, std::memory_order_relaxed);
+    if (y + 1 < to) {
       const uint32_t before = hist.count[best];
       if (y - r >= 0) {
         ModifyHistogramsRemove(wx0, y - r, wx1, y - r, hist);
@@ -283,7 +391,6 @@ LProcessResult LImgProOilPainting::ProcessImage(LProcessInterface& process, LIma
       }
     }
   }
-  return kLProcessCompleted;
 }
 
 void LImgProPixelate::ProcessImage(LProcessInterface&, LImageBuffer& destination, const LImageBuffer& source) const {

@@ -7,7 +7,10 @@
 #include <new>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "llib/graphics/pixel_classes.h"
+#include "llib/unix/work_pool.h"
 #include "platform/paint/context.h"
 
 namespace {
@@ -86,14 +89,16 @@ bool LImgProTiles::DrawPolygon(LImageBuffer& image, const Point* points, int cou
 
 void LImgProTiles::DrawBrush(LImageBuffer& image, const uint8_t* brush, int side, int x, int y) const {
   const int half = side / 2, w = image.GetWidth(), h = image.GetHeight();
+  // The brush's columns inside the image, found once.
+  const int bx0 = std::max(0, half - x), bx1 = std::min(side, w - x + half);
   for (int by = 0; by < side; ++by) {
     const int ty = y + by - half;
     if (ty < 0 || ty >= h) continue;
     LPFB8G8R8A8* row = image.GetPictureRowAs<LPFB8G8R8A8>(ty);
-    for (int bx = 0; bx < side; ++bx) {
+    const uint8_t* values = brush + by * side;
+    for (int bx = bx0; bx < bx1; ++bx) {
       const int tx = x + bx - half;
-      if (tx < 0 || tx >= w) continue;
-      const uint8_t v = brush[by * side + bx];
+      const uint8_t v = values[bx];
       if (row[tx].r < v) {
         row[tx].b = row[tx].g = row[tx].r = v;
         row[tx].a = 1;
@@ -112,17 +117,19 @@ void LImgProTiles::ShadeTile(LImageBuffer& image) const {
   }
   static constexpr double kKernel[3][3] = {{-2, -1, 0.5}, {-1, 0, 1}, {-0.5, 1, 2}};
   double smallest = 1000, largest = -1000;
-  for (int y = 0; y < h; ++y)
+  for (int y = 0; y < h; ++y) {
+    const LPFB8G8R8A8* rows[3];
+    for (int ky = 0; ky < 3; ++ky) rows[ky] = image.GetPictureRowAs<LPFB8G8R8A8>(std::clamp(y + ky - 1, 0, h - 1));
     for (int x = 0; x < w; ++x) {
+      const int columns[3] = {std::max(x - 1, 0), x, std::min(x + 1, w - 1)};
       double d = 0;
-      for (int ky = 0; ky < 3; ++ky) {
-        const LPFB8G8R8A8* row = image.GetPictureRowAs<LPFB8G8R8A8>(std::clamp(y + ky - 1, 0, h - 1));
-        for (int kx = 0; kx < 3; ++kx) d += kKernel[ky][kx] * row[std::clamp(x + kx - 1, 0, w - 1)].r;
-      }
+      for (int ky = 0; ky < 3; ++ky)
+        for (int kx = 0; kx < 3; ++kx) d += kKernel[ky][kx] * rows[ky][columns[kx]].r;
       smallest = std::min(smallest, d);
       largest = std::max(largest, d);
       stored[size_t(y) * w + x] = int(Round(d));
     }
+  }
   const double range = largest - smallest;
   for (int y = 0; y < h; ++y) {
     LPFB8G8R8A8* row = image.GetPictureRowAs<LPFB8G8R8A8>(y);
@@ -205,63 +212,134 @@ LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer&
     process.SetError("Out of memory");
     return kLProcessFailed;
   }
-  for (int y = 0; y < ih; ++y) {
-    LPFB8G8R8A8* row = output.GetPictureRowAs<LPFB8G8R8A8>(y);
-    for (int x = 0; x < iw; ++x) row[x].SetBGR(128, 128, 128);
-  }
   const Layout l = GetLayout(ih);
-  LImageBuffer tile(LImageFormat(LPF_B8G8R8A8, l.width, l.height));
-  if (!tile.IsValid()) {
-    process.SetError("Out of memory");
-    return kLProcessFailed;
+  const bool same = keptLayout_.width == l.width && keptLayout_.height == l.height && keptLayout_.edge == l.edge &&
+                    keptShape_ == shape_ && kept_.IsValid();
+  if (!same) {
+    keptLayout_.width = -1;
+    kept_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, l.width, l.height));
+    if (!kept_.IsValid()) {
+      process.SetError("Out of memory");
+      return kLProcessFailed;
+    }
+    if (LProcessResult r = CreateTile(process, kept_, l.edge)) return r;
+    keptLayout_ = l;
+    keptShape_ = shape_;
   }
-  if (LProcessResult r = CreateTile(process, tile, l.edge)) return r;
+  const LImageBuffer& tile = kept_;
 
   uint8_t ring[256];
   for (int t = 0; t < 256; ++t) ring[t] = uint8_t((t * 127 + 382) >> 7);
+  // The tiles in drawing order, a row's after the row before: where hexagons overlap the
+  // later one wins, whichever band of rows draws it.
+  struct Placed {
+    int tx, ty, x0, x1, y0, y1;
+  };
+  std::vector<Placed> placed;
+  std::vector<size_t> rowStarts;
   bool shifted = true;
   for (int ty = -l.rowStep; ty < l.height + ih; ty += l.rowStep, shifted = !shifted) {
     const int y0 = std::max(0, ty), y1 = std::min(ih, ty + l.height);
+    rowStarts.push_back(placed.size());
     for (int tx = shifted ? -(l.width / 2) : 0; tx < l.width + iw; tx += l.width) {
       const int x0 = std::max(0, tx), x1 = std::min(iw, tx + l.width);
       if (x0 >= x1 || y0 >= y1) continue;
+      placed.push_back({tx, ty, x0, x1, y0, y1});
+    }
+  }
+  rowStarts.push_back(placed.size());
+  // The tile's shading of its mean, per channel and tile grey.
+  struct Shades {
+    uint8_t inner[3][256];
+    // The three channels of a grey tile pixel at once (ShadeTile leaves them grey).
+    uint32_t grey[256];
+  };
+  uint32_t ringGrey[256];
+  for (int t = 0; t < 256; ++t) ringGrey[t] = uint32_t(ring[t]) * 0x010101u;
+  std::vector<Shades> shades;
+  try {
+    shades.resize(placed.size());
+  } catch (const std::bad_alloc&) {
+    process.SetError("Out of memory");
+    return kLProcessFailed;
+  }
+  LWorkPool::Bands(pool_, int(placed.size()), 1, [&](int, int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const Placed& p = placed[size_t(i)];
       uint64_t sum[3] = {0, 0, 0};
-      for (int y = y0; y < y1; ++y) {
-        const LPFB8G8R8A8* in = image.GetPictureRowAs<LPFB8G8R8A8>(y);
-        for (int x = x0; x < x1; ++x) {
-          sum[0] += in[x].b;
-          sum[1] += in[x].g;
-          sum[2] += in[x].r;
+      const __m128i zero = _mm_setzero_si128(), blue = _mm_set1_epi32(0xff);
+      for (int y = p.y0; y < p.y1; ++y) {
+        const uint8_t* in = image.GetPictureRow(y);
+        int x = p.x0;
+        // Each channel masked out of four pixels and summed by the byte-difference sum.
+        __m128i b = zero, g = zero, r = zero;
+        for (; x + 4 <= p.x1; x += 4) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+          b = _mm_add_epi64(b, _mm_sad_epu8(_mm_and_si128(v, blue), zero));
+          g = _mm_add_epi64(g, _mm_sad_epu8(_mm_and_si128(_mm_srli_epi32(v, 8), blue), zero));
+          r = _mm_add_epi64(r, _mm_sad_epu8(_mm_and_si128(_mm_srli_epi32(v, 16), blue), zero));
+        }
+        auto total = [](__m128i v) {
+          return uint64_t(_mm_cvtsi128_si64(v)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+        };
+        sum[0] += total(b);
+        sum[1] += total(g);
+        sum[2] += total(r);
+        for (; x < p.x1; ++x) {
+          sum[0] += in[4 * x];
+          sum[1] += in[4 * x + 1];
+          sum[2] += in[4 * x + 2];
         }
       }
-      const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
-      // The tile's shading of its mean, per channel and tile grey.
-      uint8_t inner[3][256];
+      const uint64_t n = uint64_t(p.x1 - p.x0) * uint64_t(p.y1 - p.y0);
       for (int k = 0; k < 3; ++k) {
         const int L = int(sum[k] / n);
         for (int t = 0; t < 256; ++t)
-          inner[k][t] = uint8_t(L >= 128 ? 255 - (((255 - L) * (255 - t)) >> 7) : (L * t) >> 7);
+          shades[size_t(i)].inner[k][t] = uint8_t(L >= 128 ? 255 - (((255 - L) * (255 - t)) >> 7) : (L * t) >> 7);
       }
-      for (int y = y0; y < y1; ++y) {
-        const LPFB8G8R8A8* t = tile.GetPictureRowAs<LPFB8G8R8A8>(y - ty);
-        LPFB8G8R8A8* out = output.GetPictureRowAs<LPFB8G8R8A8>(y);
-        for (int x = x0; x < x1; ++x) {
-          const LPFB8G8R8A8& p = t[x - tx];
-          if (p.a == 0) continue;
-          if (p.a == 1)
-            out[x].SetBGR(ring[p.b], ring[p.g], ring[p.r]);
-          else
-            out[x].SetBGR(inner[0][p.b], inner[1][p.g], inner[2][p.r]);
+      Shades& shade = shades[size_t(i)];
+      for (int t = 0; t < 256; ++t)
+        shade.grey[t] = uint32_t(shade.inner[0][t]) | uint32_t(shade.inner[1][t]) << 8 | uint32_t(shade.inner[2][t]) << 16;
+    }
+  });
+  // The grey ground, the tiles over it, and the input's alpha throughout, band by band of
+  // output rows.
+  LWorkPool::Bands(pool_, ih, LWorkPool::Unit(pool_, 1, size_t(iw) * 4), [&](int, int from, int to) {
+    for (int y = from; y < to; ++y) {
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(image.GetPictureRow(y));
+      uint32_t* out = reinterpret_cast<uint32_t*>(output.GetPictureRow(y));
+      for (int x = 0; x < iw; ++x) out[x] = (in[x] & 0xff000000u) | 0x808080u;
+    }
+    for (size_t row = 0; row + 1 < rowStarts.size(); ++row) {
+      for (size_t i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+        const Placed& p = placed[i];
+        const int y0 = std::max(p.y0, from), y1 = std::min(p.y1, to);
+        if (y0 >= y1) break;
+        const Shades& shade = shades[i];
+        for (int y = y0; y < y1; ++y) {
+          const LPFB8G8R8A8* t = tile.GetPictureRowAs<LPFB8G8R8A8>(y - p.ty);
+          LPFB8G8R8A8* out = output.GetPictureRowAs<LPFB8G8R8A8>(y);
+          uint32_t* words = reinterpret_cast<uint32_t*>(out);
+          for (int x = p.x0; x < p.x1; ++x) {
+            const LPFB8G8R8A8& q = t[x - p.tx];
+            if (q.a == 0) continue;
+            if (q.b == q.g && q.g == q.r) {
+              words[x] = (words[x] & 0xff000000u) | (q.a == 1 ? ringGrey[q.r] : shade.grey[q.r]);
+            } else if (q.a == 1) {
+              out[x].b = ring[q.b];
+              out[x].g = ring[q.g];
+              out[x].r = ring[q.r];
+            } else {
+              out[x].b = shade.inner[0][q.b];
+              out[x].g = shade.inner[1][q.g];
+              out[x].r = shade.inner[2][q.r];
+            }
+          }
         }
       }
     }
-  }
+  });
   if (process.IsToStop()) return kLProcessStopped;
-  for (int y = 0; y < ih; ++y) {
-    const LPFB8G8R8A8* in = image.GetPictureRowAs<LPFB8G8R8A8>(y);
-    LPFB8G8R8A8* out = output.GetPictureRowAs<LPFB8G8R8A8>(y);
-    for (int x = 0; x < iw; ++x) out[x].a = in[x].a;
-  }
   image.Assign(output);
   process.SetProgress(1.0);
   return kLProcessCompleted;

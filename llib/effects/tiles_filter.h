@@ -9,6 +9,8 @@
 #include "llib/gen/process_interface.h"
 #include "llib/graphics/image_buffer.h"
 
+class LWorkPool;
+
 class LImgProTiles {
 public:
   struct Point {
@@ -21,7 +23,12 @@ public:
   void SetEdgeSize(float size) { edge_ = size; }
   // 0 rectangles, 1 hexagons.
   void SetShape(int shape) { shape_ = shape; }
+  // The mosaic's tiles and rows split over the pool's threads (none: the caller's alone);
+  // the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
 
+  // The tile made for a call is kept for the next with the same layout and shape, so a
+  // filter draws one picture at a time.
   LProcessResult DrawTiles(LProcessInterface& process, LImageBuffer& image) const;
   // The tile's mask and shading for an edge of e pixels; 0 done, 1 stopped, 2 when a work
   // image cannot be made.
@@ -42,4 +49,9 @@ private:
 
   float count_ = 10, edge_ = 0;
   int shape_ = 0;
+  LWorkPool* pool_ = nullptr;
+  // The last tile made, for its layout and shape (width -1: none).
+  mutable LImageBuffer kept_;
+  mutable Layout keptLayout_ = {-1, 0, 0, 0};
+  mutable int keptShape_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 
 #include "llib/graphics/pixel_classes.h"
+#include "llib/unix/work_pool.h"
 
 namespace {
 
@@ -106,50 +107,62 @@ void LImgProWarpWaves::ProcessImage(LProcessInterface&, LImageBuffer& destinatio
   if (!SameBGRA(destination, source)) return;
   const int W = source.GetWidth(), H = source.GetHeight();
   constexpr double kTwoPi = 6.283185307179586;
-  std::vector<double> cosines(static_cast<size_t>(W));
-  for (int j = 0; j < W; ++j) cosines[size_t(j)] = std::cos(j * (across_ * kTwoPi / W) + phase_);
+  // A column's vertical shift, the product the per-pixel sum began with.
+  std::vector<double> shifts(static_cast<size_t>(W));
+  for (int j = 0; j < W; ++j)
+    shifts[size_t(j)] = W * horizontal_ / 100 * std::cos(j * (across_ * kTwoPi / W) + phase_);
   std::vector<const uint8_t*> rows(static_cast<size_t>(H));
   for (int y = 0; y < H; ++y) rows[size_t(y)] = source.GetPictureRow(y);
-  for (int i = 0; i < H; ++i) {
-    const double s = std::sin(kTwoPi * down_ / H * i + phase_);
-    const double shift = H * vertical_ / 100 * s;
-    uint8_t* out = destination.GetPictureRow(i);
-    for (int j = 0; j < W; ++j) {
-      const double u = shift + j, v = W * horizontal_ / 100 * cosines[size_t(j)] + i;
-      uint8_t* o = out + 4 * j;
-      if (!(u >= 0 && u < W && v >= 0 && v < H)) {
-        std::memset(o, 0, 4);
-        continue;
+  LWorkPool::Bands(pool_, H, LWorkPool::Unit(pool_, 1, size_t(W) * 4), [&](int, int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const double s = std::sin(kTwoPi * down_ / H * i + phase_);
+      const double shift = H * vertical_ / 100 * s;
+      uint8_t* out = destination.GetPictureRow(i);
+      for (int j = 0; j < W; ++j) {
+        const double u = shift + j, v = shifts[size_t(j)] + i;
+        uint8_t* o = out + 4 * j;
+        if (!(u >= 0 && u < W && v >= 0 && v < H)) {
+          std::memset(o, 0, 4);
+          continue;
+        }
+        const int x0 = int(u), y0 = int(v);
+        const int x1 = x0 + 1 < W ? x0 + 1 : x0, y1 = y0 + 1 < H ? y0 + 1 : y0;
+        const double fu = u - x0, fv = v - y0;
+        const uint8_t* p00 = rows[size_t(y0)] + 4 * x0;
+        const uint8_t* p10 = rows[size_t(y0)] + 4 * x1;
+        // Two channels to a register: the same products and sums in the same order as one
+        // channel at a time, so the result is the same to the bit.
+        const __m128d gu = _mm_set1_pd(1 - fu), tu = _mm_set1_pd(fu);
+        const __m128i zero = _mm_setzero_si128();
+        auto lanes = [&](const uint8_t* p) {
+          int32_t v;
+          std::memcpy(&v, p, 4);
+          return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+        };
+        auto half = [](__m128i q, int k) { return _mm_cvtepi32_pd(k ? _mm_srli_si128(q, 8) : q); };
+        const __m128i q00 = lanes(p00), q10 = lanes(p10);
+        __m128i low, high;
+        if (fv == 0) {
+          // The lower pair weighs 0 and the upper 1: top x 1 + bottom x 0 is top exactly.
+          low = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(half(q00, 0), gu), _mm_mul_pd(half(q10, 0), tu)));
+          high = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(half(q00, 1), gu), _mm_mul_pd(half(q10, 1), tu)));
+        } else {
+          const __m128d gv = _mm_set1_pd(1 - fv), tv = _mm_set1_pd(fv);
+          const __m128i q01 = lanes(rows[size_t(y1)] + 4 * x0), q11 = lanes(rows[size_t(y1)] + 4 * x1);
+          auto mix = [&](int k) {
+            const __m128d top = _mm_add_pd(_mm_mul_pd(half(q00, k), gu), _mm_mul_pd(half(q10, k), tu));
+            const __m128d bottom = _mm_add_pd(_mm_mul_pd(half(q01, k), gu), _mm_mul_pd(half(q11, k), tu));
+            return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(top, gv), _mm_mul_pd(bottom, tv)));
+          };
+          low = mix(0);
+          high = mix(1);
+        }
+        const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(o, &packed, 4);
       }
-      const int x0 = int(u), y0 = int(v);
-      const int x1 = x0 + 1 < W ? x0 + 1 : x0, y1 = y0 + 1 < H ? y0 + 1 : y0;
-      const double fu = u - x0, fv = v - y0;
-      const uint8_t* p00 = rows[size_t(y0)] + 4 * x0;
-      const uint8_t* p10 = rows[size_t(y0)] + 4 * x1;
-      const uint8_t* p01 = rows[size_t(y1)] + 4 * x0;
-      const uint8_t* p11 = rows[size_t(y1)] + 4 * x1;
-      // Two channels to a register: the same products and sums in the same order as one
-      // channel at a time, so the result is the same to the bit.
-      const __m128d gu = _mm_set1_pd(1 - fu), tu = _mm_set1_pd(fu), gv = _mm_set1_pd(1 - fv), tv = _mm_set1_pd(fv);
-      const __m128i zero = _mm_setzero_si128();
-      auto lanes = [&](const uint8_t* p) {
-        int32_t v;
-        std::memcpy(&v, p, 4);
-        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
-      };
-      const __m128i q00 = lanes(p00), q10 = lanes(p10), q01 = lanes(p01), q11 = lanes(p11);
-      auto mix = [&](int k) {
-        auto half = [k](__m128i q) { return _mm_cvtepi32_pd(k ? _mm_srli_si128(q, 8) : q); };
-        const __m128d top = _mm_add_pd(_mm_mul_pd(half(q00), gu), _mm_mul_pd(half(q10), tu));
-        const __m128d bottom = _mm_add_pd(_mm_mul_pd(half(q01), gu), _mm_mul_pd(half(q11), tu));
-        return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(top, gv), _mm_mul_pd(bottom, tv)));
-      };
-      const __m128i low = mix(0), high = mix(1);
-      const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
-      const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-      std::memcpy(o, &packed, 4);
     }
-  }
+  });
 }
 
 void LImgProRipple::ProcessImage(LProcessInterface&, LImageBuffer& destination, const LImageBuffer& source) const {

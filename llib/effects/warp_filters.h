@@ -7,6 +7,8 @@
 #include "llib/gen/process_interface.h"
 #include "llib/graphics/image_buffer.h"
 
+class LWorkPool;
+
 class LImgProFisheye {
 public:
   void SetCurvature(float curvature) { curvature_ = curvature; }
@@ -33,11 +35,14 @@ public:
     vertical_ = vertical;
   }
   void SetPhase(double radians) { phase_ = radians; }
+  // Rows split over the pool's threads (none: the caller's alone); the same bytes either way.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
   void ProcessImage(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source) const;
 
 private:
   int across_ = 1, down_ = 1;
   double horizontal_ = 0, vertical_ = 15, phase_ = 0;
+  LWorkPool* pool_ = nullptr;
 };
 
 class LImgProRipple {

@@ -118,7 +118,7 @@ void Narrow(double a, double b, double& from, double& to) {
 }  // namespace
 
 bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMatrix<double>& transform,
-                    const LQuadRect& source, const LQuadRect& destination) {
+                    const LQuadRect& source, const LQuadRect& destination, LWorkPool* pool) {
   if (!target.IsValid() || !texture.IsValid()) return false;
   const int width = target.GetWidth(), height = target.GetHeight();
   const size_t rowBytes = size_t(width) * 4;
@@ -162,8 +162,10 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
   const bool affine = clip[0][2] == 0 && clip[1][2] == 0;
   if (affine && !(clip[2][2] > 0)) return clearAll();
   const double k = 1 / q[2][2];
+  // Rows are independent: bands of them on the pool, each with its own mixing line.
+  LWorkPool::Bands(pool, height, LWorkPool::Unit(pool, 1, rowBytes), [&](int, int fromRow, int toRow) {
   std::vector<uint16_t> mixed(size_t(texels.w + 1) * 4);
-  for (int y = 0; y < height; ++y) {
+  for (int y = fromRow; y < toRow; ++y) {
     uint32_t* row = target.GetPictureRowAs<uint32_t>(y);
     const double py = y + 0.5;
     if (!affine) {
@@ -234,5 +236,6 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
     for (uint32_t *p = row + begin, *stop = row + end; p < stop; ++p, fx += stepX, fy += stepY)
       *p = Sample(texels, fx, fy);
   }
+  });
   return true;
 }

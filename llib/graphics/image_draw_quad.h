@@ -7,6 +7,7 @@
 
 #include "llib/gen/matrix.h"
 #include "llib/graphics/image_buffer.h"
+#include "llib/unix/work_pool.h"
 
 struct LQuadRect {
   double left, bottom, right, top;
@@ -15,6 +16,7 @@ struct LQuadRect {
 // Every pixel of target whose centre the quad covers takes the bilinear sample of the
 // texture (straight alpha, weights in steps of 1/128); every other pixel becomes
 // transparent black. Both 32-bit
-// BGRA; the target keeps its size. False when either is not valid.
+// BGRA; the target keeps its size. False when either is not valid. Bands of rows go to
+// the pool's threads (none: the caller's alone); the bytes are the same either way.
 bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMatrix<double>& transform,
-                    const LQuadRect& source, const LQuadRect& destination);
+                    const LQuadRect& source, const LQuadRect& destination, LWorkPool* pool = nullptr);

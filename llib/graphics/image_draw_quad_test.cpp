@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "llib/graphics/image_test_support.h"
@@ -116,6 +117,13 @@ TEST(ImageDrawQuad, CoversAndSamplesAsTheExactMapDoes) {
       }
     EXPECT_LE(worst, c.tolerance) << c.name;
     EXPECT_EQ(covered == 0, std::string(c.name) == "behind the eye") << c.name;
+    // In bands of single rows on a pool: the same bytes.
+    LWorkPool pool(3, 1);
+    LImageBuffer banded(target.GetFormat());
+    qmtest::FillPattern(banded, 5);
+    ASSERT_TRUE(LImageDrawQuad(banded, texture, c.transform, c.source, c.destination, &pool)) << c.name;
+    for (int y = 0; y < 80; ++y)
+      ASSERT_EQ(std::memcmp(banded.GetPictureRow(y), target.GetPictureRow(y), 120 * 4), 0) << c.name << " row " << y;
   }
   LImageBuffer target(LImageFormat(LPF_B8G8R8A8, 4, 4)), none;
   EXPECT_FALSE(LImageDrawQuad(target, none, LMatrix<double>(), {0, 0, 1, 1}, {-1, -1, 1, 1}));

@@ -78,7 +78,11 @@ LProcessResult ProcessImagePixelEffect(const P& operation, LImageBuffer& image,
   for (LImageScanlineIterator row(image); row; ++row) {
     if (process.IsToStop()) return kLProcessStopped;
     PF* pixels = reinterpret_cast<PF*>(row.Get());
-    for (int32_t x = 0; x < width; ++x) operation.LPixApplyEffect(pixels[x], pixels[x]);
+    // An operation with a row form of its own (vector code) does the row at once.
+    if constexpr (requires { operation.ApplyRow(pixels, width); })
+      operation.ApplyRow(pixels, width);
+    else
+      for (int32_t x = 0; x < width; ++x) operation.LPixApplyEffect(pixels[x], pixels[x]);
     progress.RowDone(++rows, process);
   }
   return kLProcessCompleted;
