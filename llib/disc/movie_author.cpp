@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "llib/disc/bd_menu_authoring.h"
 #include "llib/disc/bd_navigation.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
@@ -236,6 +237,7 @@ void RemoveBlurayTitle(const std::string& bdmv) {
   }
   unlink(Join(bdmv, kLBDStreamClipFile).c_str());
   unlink(Join(bdmv, kLBDStreamFile).c_str());
+  LBDRemoveMenu(bdmv);
 }
 
 LProcessResult StopOrFail(LProcessInterface& process, LMovieAuthorManager& manager,
@@ -304,6 +306,8 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   process.SetStatus("Writing the disc navigation...", 0);
   std::string error;
   result = LBDWriteNavigation(process, bdmv, movie->chapters.Get(), std::move(templates), error);
+  if (result == kLProcessCompleted && author.GetMenu())
+    result = LBDWriteMenu(process, bdmv, *author.GetMenu(), author.GetSettingsSection().c_str(), error);
   if (result != kLProcessCompleted)
     return StopOrFail(process, manager, bdmv, result, kLBurnErrorNavigationFailed, error);
   return kLProcessCompleted;
