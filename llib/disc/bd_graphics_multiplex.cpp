@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "llib/disc/bd_entry_map.h"
 #include "llib/media/multiplexer_ts.h"
 
 namespace {
@@ -86,56 +87,6 @@ bool AddToProgramTable(uint8_t* packet) {
   return true;
 }
 
-struct EntryPoint {
-  uint32_t ptsCoarse, ptsFine, spn;
-};
-
-// The writer's map read back and written again with every packet number moved.
-bool ShiftedEntryMap(const uint8_t* cpi, size_t size, uint32_t shift, std::vector<uint8_t>& out) {
-  if (size < 24 || BE32(cpi) + 4 != size || cpi[7] != 1) return false;
-  const uint8_t* map = cpi + 6;
-  const uint16_t pid = uint16_t(BE16(map + 2));
-  const uint32_t nc = (BE16(map + 4) & 0x3) << 14 | BE32(map + 6) >> 18;
-  const uint32_t nf = BE32(map + 6) & 0x3FFFF;
-  const uint8_t* one = map + BE32(map + 10);
-  if (size_t(one - cpi) + 4 + 8 * size_t(nc) + 4 * size_t(nf) > size) return false;
-  const uint8_t* fine = one + BE32(one);
-  std::vector<EntryPoint> points;
-  for (uint32_t c = 0; c < nc; ++c) {
-    const uint32_t first = BE32(one + 4 + 8 * c) >> 14;
-    const uint32_t last = c + 1 < nc ? BE32(one + 4 + 8 * (c + 1)) >> 14 : nf;
-    const uint32_t ptsCoarse = BE32(one + 4 + 8 * c) & 0x3FFF;
-    const uint32_t spn = BE32(one + 4 + 8 * c + 4);
-    if (first > last || last > nf) return false;
-    for (uint32_t f = first; f < last; ++f) {
-      const uint32_t word = BE32(fine + 4 * f);
-      points.push_back({ptsCoarse, word >> 17 & 0x7FF, (spn & ~0x1FFFFu) | (word & 0x1FFFF)});
-    }
-  }
-  std::vector<uint32_t> coarse;  // index of the fine entry each coarse one starts
-  for (size_t i = 0; i < points.size(); ++i) {
-    points[i].spn += shift;
-    const EntryPoint& p = points[i];
-    if (i == 0 || p.ptsCoarse != points[i - 1].ptsCoarse || p.ptsFine < points[i - 1].ptsFine ||
-        (p.spn & 0x1FFFF) < (points[i - 1].spn & 0x1FFFF) || p.spn >> 17 != points[i - 1].spn >> 17)
-      coarse.push_back(uint32_t(i));
-  }
-  const uint32_t newNc = uint32_t(coarse.size()), newNf = uint32_t(points.size());
-  Push32(out, 20 + 8 * newNc + 4 * newNf);
-  out.insert(out.end(), cpi + 4, cpi + 8);  // CPI type, reserved, one PID
-  Push16(out, pid);
-  Push16(out, 1u << 2 | newNc >> 14);
-  Push32(out, (newNc & 0x3FFF) << 18 | newNf);
-  Push32(out, 14);
-  Push32(out, 4 + 8 * newNc);
-  for (uint32_t c : coarse) {
-    Push32(out, c << 14 | points[c].ptsCoarse);
-    Push32(out, points[c].spn);
-  }
-  for (const EntryPoint& p : points) Push32(out, p.ptsFine << 17 | (p.spn & 0x1FFFF));
-  return true;
-}
-
 bool RebuildClipInfo(const std::vector<uint8_t>& clip, uint32_t shift, uint32_t packets,
                      std::vector<uint8_t>& out) {
   if (clip.size() < 60 || std::memcmp(clip.data(), "HDMV", 4) != 0) return false;
@@ -147,8 +98,11 @@ bool RebuildClipInfo(const std::vector<uint8_t>& clip, uint32_t shift, uint32_t 
   const size_t programLength = BE32(&clip[program]);
   if (program + 4 + programLength != cpi || programLength < 10 || clip[program + 5] != 1)
     return false;
-  std::vector<uint8_t> map;
-  if (!ShiftedEntryMap(&clip[cpi], mark - cpi, shift, map)) return false;
+  uint16_t pid = 0;
+  std::vector<LBDEntryPoint> points;
+  if (!LBDReadEntryMap(&clip[cpi], mark - cpi, pid, points)) return false;
+  for (LBDEntryPoint& p : points) p.spn += shift;
+  const std::vector<uint8_t> map = LBDEntryMapBytes(pid, points);
 
   out.assign(clip.begin(), clip.begin() + long(cpi));
   PutBE32(&out[56], packets);

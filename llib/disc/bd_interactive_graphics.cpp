@@ -13,7 +13,7 @@ constexpr uint8_t kEndSegment = 0x80;
 constexpr size_t kLargestObjectFragment = 65000;
 constexpr uint16_t kNoObject = 0xFFFF;
 constexpr int kMargin = 8;     // the highlight reaches this far past the button
-constexpr int kFrameWidth = 6;  // and is drawn this thick at its outer edge
+constexpr int kFrameWidth = kMargin;  // the frame fills that margin; a wash covers the button
 
 // Palette entries: 0 clear; per state a frame colour and a wash.
 enum : uint8_t { kClear = 0, kSelectedFrame, kSelectedWash, kActivatedFrame, kActivatedWash };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "llib/disc/bd_clip_info.h"
+#include "llib/disc/bd_entry_map.h"
 #include "llib/disc/bd_graphics_multiplex.h"
 #include "llib/disc/bd_interactive_graphics.h"
 #include "llib/disc/bd_menu_navigation.h"
@@ -103,7 +104,8 @@ LProcessResult WritePage(LProcessInterface& process, const std::string& bdmv, co
   LBDClipInfo clip;
   if (result == kLProcessCompleted &&
       (!LBDReadWholeFile(work, stream) || !LBDReadWholeFile(workClip, clipBytes) ||
-       !LBDReadClipInfo(clipBytes, clip) || !clip.HasVideo())) {
+       !LBDReadClipInfo(clipBytes, clip) || !clip.HasVideo() ||
+       !LBDAddStartEntry(stream, clipBytes))) {
     error = "The menu page " + std::to_string(number + 1) + " could not be encoded.";
     result = kLProcessFailed;
   }

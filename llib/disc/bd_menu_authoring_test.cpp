@@ -119,37 +119,46 @@ struct Player {
     if (o->cmd != BD_OVERLAY_DRAW || !o->img || !o->palette) return;
     ++p.draws;
     const BD_PG_RLE_ELEM* e = o->img;
-    for (int y = 0; y < o->h; ++y)
-      for (int x = 0; x < o->w;) {
-        if (e->len == 0) break;
-        for (int i = 0; i < e->len && x < o->w; ++i, ++x)
-          if (o->y + y < kHeight && o->x + x < kWidth)
+    // Runs of a palette index, each row closed by a run of length 0.
+    for (int y = 0; y < o->h; ++y, ++e)
+      for (int x = 0; e->len != 0; ++e)
+        for (int i = 0; i < e->len; ++i, ++x)
+          if (x < o->w && o->y + y < kHeight && o->x + x < kWidth)
             p.plane[size_t(o->y + y) * kWidth + size_t(o->x + x)] = o->palette[e->color];
-        ++e;
-      }
   }
 
-  // Plays on until an event of that type (and value, unless -1) came, or the disc has
-  // been read that often with nothing new: false then.
+  // Plays on until an event of that type (and value, unless -1) comes after the one the
+  // last call found, or the disc has been read that often with nothing new: false then.
+  // found: the event.
   bool Until(uint32_t type, int64_t value = -1, int reads = 4000) {
     std::vector<unsigned char> buffer(6144 * 10);
-    for (int i = 0; i < reads; ++i) {
+    for (int i = 0;; ++i) {
+      for (; next < events.size(); ++next)
+        if (events[next].event == type && (value < 0 || events[next].param == uint32_t(value))) {
+          found = events[next++];
+          return true;
+        }
+      if (i == reads) return false;
       BD_EVENT ev;
-      const int got = bd_read_ext(bd, buffer.data(), int(buffer.size()), &ev);
-      if (got < 0) return false;
-      bool found = false;
+      if (bd_read_ext(bd, buffer.data(), int(buffer.size()), &ev) < 0) return false;
       do {
-        if (ev.event == BD_EVENT_NONE) continue;
-        events.push_back(ev);
-        if (ev.event == type && (value < 0 || ev.param == uint32_t(value))) found = true;
+        if (ev.event != BD_EVENT_NONE) events.push_back(ev);
       } while (bd_get_event(bd, &ev));
-      if (found) return true;
     }
-    return false;
+  }
+  size_t next = 0;
+  BD_EVENT found{};
+  // What came, as "event:value" words, for the failure messages.
+  std::string Heard() const {
+    std::string text;
+    for (const BD_EVENT& e : events) text += std::to_string(e.event) + ":" + std::to_string(e.param) + " ";
+    return text;
   }
   // Lets a still menu take in what came before, then sends the key.
   void Press(uint32_t key) {
+    const size_t kept = next;
     Until(BD_EVENT_NONE + 1000, -1, 5);
+    next = kept;
     bd_user_input(bd, -1, key);
   }
 };
@@ -226,10 +235,17 @@ TEST(BDMenuAuthoring, ASceneButtonReachesItsChapterAndTheTitleEndReturnsToTheMen
   player.Press(BD_VK_RIGHT);
   player.Press(BD_VK_ENTER);
   ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 0));
-  ASSERT_TRUE(player.Until(BD_EVENT_CHAPTER, 2)) << "chapter 2 of the title";
-  const double seconds = double(bd_tell_time(player.bd)) / 90000;
-  EXPECT_NEAR(seconds, 4.0, 1.0);
-  ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 1, 20000)) << "back at the main page";
+  // The player seeks to the chapter's mark (45 kHz) and plays on from there: the next
+  // mark it passes is the third.
+  ASSERT_TRUE(player.Until(BD_EVENT_SEEK)) << player.Heard();
+  EXPECT_NEAR(double(player.found.param) / 45000, 4.0, 0.1);
+  EXPECT_NEAR(double(bd_tell_time(player.bd)) / 90000, 4.0, 0.1);
+  EXPECT_EQ(bd_get_current_chapter(player.bd), 1u);  // counted from 0
+  ASSERT_TRUE(player.Until(BD_EVENT_PLAYMARK)) << player.Heard();
+  EXPECT_EQ(player.found.param, 2u);
+  EXPECT_NEAR(double(bd_tell_time(player.bd)) / 90000, 8.0, 0.1);
+  ASSERT_TRUE(player.Until(BD_EVENT_END_OF_TITLE));
+  ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 1)) << "back at the main page";
 }
 
 // The menu key in the title shows the main page; "Back" on the scene page does too.
@@ -300,10 +316,11 @@ print('scenes', *base.getpixel((755, 730)))
   ASSERT_EQ(lines.size(), 2u);
   int r, g, b;
   ASSERT_EQ(std::sscanf(lines[0].c_str(), "frame %d %d %d", &r, &g, &b), 3);
-  // The selected colour 0xFFD040 drawn opaque.
-  EXPECT_NEAR(r, 0xFF, 24);
-  EXPECT_NEAR(g, 0xD0, 24);
-  EXPECT_NEAR(b, 0x40, 24);
+  // The selected colour, 0xFFD040 at 0xC0 of 0xFF, over the page's 0x183060.
+  const auto over = [](int colour, int page) { return (colour * 0xC0 + page * (0xFF - 0xC0)) / 0xFF; };
+  EXPECT_NEAR(r, over(0xFF, 0x18), 24);
+  EXPECT_NEAR(g, over(0xD0, 0x30), 24);
+  EXPECT_NEAR(b, over(0x40, 0x60), 24);
   ASSERT_EQ(std::sscanf(lines[1].c_str(), "scenes %d %d %d", &r, &g, &b), 3);
   EXPECT_NEAR(r, 0x18, 24);
   EXPECT_NEAR(g, 0x30, 24);

@@ -285,6 +285,11 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   settings.M2TS.BDAV = true;
   settings.M2TS.VideoCodec = kLCodecH264;
   settings.M2TS.AudioCodec = kLCodecPCM_BLURAY;
+  // A player starts a chapter, and any seek, at the key frame at or before it: one each
+  // second, as the format allows at most.
+  settings.M2TS.QTV.UseKeyFrameInterval = true;
+  settings.M2TS.QTV.MaxKeyFrameInterval =
+      std::max(1, int(settings.EditOutput.Framerate > 0 ? settings.EditOutput.Framerate + 0.5 : 25));
   const std::string stream = Join(bdmv, kLBDStreamFile);
   std::snprintf(settings.M2TS.Path, sizeof settings.M2TS.Path, "%s", stream.c_str());
 
