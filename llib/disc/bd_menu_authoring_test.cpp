@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "llib/disc/burn_data_disk.h"
 #include "llib/disc/movie_author.h"
 #include "llib/disc/movie_author_test_support.h"
 #include "llib/media/media_test_support.h"
@@ -325,6 +326,42 @@ print('scenes', *base.getpixel((755, 730)))
   EXPECT_NEAR(r, 0x18, 24);
   EXPECT_NEAR(g, 0x30, 24);
   EXPECT_NEAR(b, 0x60, 24);
+}
+
+// A menu the authoring cannot make fails with its reason and leaves neither the title nor
+// the menu behind.
+TEST(BDMenuAuthoring, AMenuThatCannotBeMadeFailsAndLeavesNothing) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  moviediscs::BlurayTemplates templates;
+  const std::string source = moviediscs::MakeSource(dir, 2, "25");
+  struct Case {
+    const char* name;
+    void (*spoil)(LDiscMenu&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no page", [](LDiscMenu& m) { m.pages.clear(); }, "The menu has no pages"},
+      {"a button past the picture's edge", [](LDiscMenu& m) { m.pages[1].buttons[2].x = 1700; },
+       "The buttons of menu page 2 could not be made."},
+      {"a page without buttons", [](LDiscMenu& m) { m.pages[0].buttons.clear(); },
+       "The buttons of menu page 1 could not be made."},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir.file(c.name);
+    moviediscs::Movie movie(source);
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Menu Disc", kSection);
+    LCountedPtr<LDiscMenu> menu = TwoPageMenu();
+    c.spoil(*menu);
+    author.SetMenu(menu);
+    movie.AddTo(author);
+    moviediscs::Progress process;
+    EXPECT_EQ(Process(process, author), kLProcessFailed) << c.name;
+    EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorNavigationFailed) << c.name;
+    EXPECT_NE(process.text.find(c.reason), std::string::npos) << c.name << ": " << process.text;
+    qmtest::ToolResult left = qmtest::RunTool({"find", folder, "-type", "f"});
+    EXPECT_EQ(left.out, "") << c.name;
+  }
 }
 
 }  // namespace
