@@ -144,8 +144,10 @@ std::vector<std::vector<uint8_t>> LBDInteractiveGraphicsSegments(
       return {};
     areas.push_back(HighlightArea(b, frame, sx, sy));
   }
+  const uint32_t first = frame.firstButton;
+  if (first + count > 0x1FDF) return {};
   const auto neighbour = [&](int to, size_t self) {
-    return uint32_t(to >= 0 && size_t(to) < count ? to : int(self));
+    return first + uint32_t(to >= 0 && size_t(to) < count ? to : int(self));
   };
 
   Bytes ic;  // the interactive composition
@@ -159,15 +161,15 @@ std::vector<std::vector<uint8_t>> LBDInteractiveGraphicsSegments(
   ic.BE16(0);              // in effects: no window, no effect
   ic.BE16(0);              // out effects
   ic.U8(0);                // animation rate
-  ic.BE16(0);              // the first button selected
+  ic.BE16(frame.keepSelection ? 0xFFFF : first);  // the button selected at first
   ic.BE16(0xFFFF);         // none activated by itself
   ic.U8(0);                // palette
   ic.U8(uint32_t(count));  // one overlap group per button
   for (size_t i = 0; i < count; ++i) {
     const LDiscMenuButton& b = page.buttons[i];
-    ic.BE16(uint32_t(i));  // the group's button shown by default
+    ic.BE16(first + uint32_t(i));  // the group's button shown by default
     ic.U8(1);
-    ic.BE16(uint32_t(i));      // button id
+    ic.BE16(first + uint32_t(i));  // button id
     ic.BE16(uint32_t(i + 1));  // its number on the remote's keys
     ic.U8(0);                  // no auto action
     ic.BE16(uint32_t(areas[i].x));

@@ -22,6 +22,12 @@ struct LBDGraphicsFrame {
   int width = 1920;
   int height = 1080;
   uint8_t rateCode = 3;  // as the clip lists it (low four bits of its format and rate)
+  // The page's first button id; the others follow. Pages of a disc get ids apart, so that
+  // the player's selected button (a register every page shares) names one page's button.
+  uint16_t firstButton = 0;
+  // The button selected when the page shows is the one the player had selected, when it
+  // is this page's (a looping page shown again), else the first.
+  bool keepSelection = false;
 };
 
 // The segments in the order they are sent, each one PES payload (type, length, data).

@@ -29,6 +29,8 @@ namespace {
 constexpr int kStillPageMs = 1000;
 // Numbers an earlier run may have used; a menu has far fewer pages.
 constexpr int kMostPages = 200;
+// Button ids of one page start this far from the last page's; a page has far fewer.
+constexpr int kButtonsApart = 40;
 
 std::string Join(const std::string& folder, const char* name) { return folder + "/" + name; }
 
@@ -122,6 +124,8 @@ LProcessResult WritePage(LProcessInterface& process, const std::string& bdmv, co
     commands.push_back(LBDMenuButtonCommands(b, int(menu.pages.size()), marks));
   LBDGraphicsFrame frame;
   frame.rateCode = clip.Video()->formatRate & 0x0F;
+  frame.firstButton = uint16_t(number * kButtonsApart);
+  frame.keepSelection = !still;
   const std::vector<std::vector<uint8_t>> segments =
       LBDInteractiveGraphicsSegments(page, menu.highlight, frame, commands);
   // The buttons are ready a moment before the page's first picture (90 kHz).
@@ -157,6 +161,12 @@ LProcessResult LBDWriteMenu(LProcessInterface& process, const std::string& bdmv,
     error = "The menu has no pages, or too many.";
     return kLProcessFailed;
   }
+  for (size_t k = 0; k < menu.pages.size(); ++k)
+    if (menu.pages[k].buttons.size() > size_t(kButtonsApart)) {
+      error = "The menu page " + std::to_string(k + 1) + " has more than " +
+              std::to_string(kButtonsApart) + " buttons.";
+      return kLProcessFailed;
+    }
   const int marks = TitleMarks(bdmv);
   for (size_t k = 0; k < menu.pages.size(); ++k) {
     if (process.IsToStop()) return kLProcessStopped;
