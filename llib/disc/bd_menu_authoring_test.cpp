@@ -328,6 +328,53 @@ print('scenes', *base.getpixel((755, 730)))
   EXPECT_NEAR(b, 0x60, 24);
 }
 
+// A page of a menu with a loop length and a sound: a clip of that length with the sound,
+// which the player plays again and again, taking the keys all the while.
+TEST(BDMenuAuthoring, ALoopingPagePlaysAgainWithItsSoundAndTakesTheKeys) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  moviediscs::BlurayTemplates templates;
+  const std::string tune = dir.file("tune.wav");
+  ASSERT_TRUE(mediatest::MakeMedia(tune, mediatest::Join({mediatest::Tone(48000, 2, 880), {"-ac", "2"}})));
+  mediatest::OpenedFile sound(tune, false, true);
+  ASSERT_TRUE(sound.initialised);
+  const std::string folder = dir.file("disc");
+  moviediscs::Movie movie(moviediscs::MakeSource(dir, 4, "25"));
+  LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Menu Disc", kSection);
+  LCountedPtr<LDiscMenu> menu = TwoPageMenu();
+  menu->loopSeconds = 2;
+  menu->sound = sound.sound;
+  author.SetMenu(menu);
+  movie.AddTo(author);
+  moviediscs::Progress process;
+  ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+  const std::string clip = folder + "/BDMV/STREAM/00001.m2ts";
+  qmtest::ToolResult decode = qmtest::RunTool({"ffmpeg", "-v", "error", "-i", clip, "-f", "null", "-"});
+  EXPECT_EQ(decode.exitCode, 0) << decode.err;
+  EXPECT_EQ(decode.err, "");
+  EXPECT_EQ(mediatest::ProbeStream(clip, "a:0", "codec_name"), "pcm_bluray\npcm_bluray");
+  EXPECT_NEAR(std::atof(mediatest::ProbeStream(clip, "v:0", "duration").c_str()), 2.0, 0.2);
+  const std::vector<int> samples = mediatest::DecodeSound(clip);
+  int loud = 0;
+  for (int v : samples) loud += std::abs(v) > 1000;
+  EXPECT_GT(loud, int(samples.size() / 4)) << "the tune, not silence";
+
+  Player player(folder);
+  ASSERT_NE(player.bd, nullptr);
+  ASSERT_EQ(bd_play(player.bd), 1);
+  ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 1));
+  ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 1)) << "played again: " << player.Heard();
+  EXPECT_EQ(std::count_if(player.events.begin(), player.events.end(),
+                          [](const BD_EVENT& e) { return e.event == BD_EVENT_STILL_TIME; }), 0);
+  // Each key once a turn of the page has shown its buttons; the second in a later turn.
+  ASSERT_TRUE(player.Until(BD_EVENT_MENU, 1));
+  player.Press(BD_VK_DOWN);
+  ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 1));
+  ASSERT_TRUE(player.Until(BD_EVENT_MENU, 1));
+  player.Press(BD_VK_ENTER);
+  ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 2)) << "the scene page: " << player.Heard();
+}
+
 // A menu the authoring cannot make fails with its reason and leaves neither the title nor
 // the menu behind.
 TEST(BDMenuAuthoring, AMenuThatCannotBeMadeFailsAndLeavesNothing) {
@@ -346,6 +393,9 @@ TEST(BDMenuAuthoring, AMenuThatCannotBeMadeFailsAndLeavesNothing) {
        "The buttons of menu page 2 could not be made."},
       {"a page without buttons", [](LDiscMenu& m) { m.pages[0].buttons.clear(); },
        "The buttons of menu page 1 could not be made."},
+      {"a page of too many buttons",
+       [](LDiscMenu& m) { m.pages[1].buttons.resize(41, m.pages[1].buttons[0]); },
+       "The menu page 2 has more than 40 buttons."},
   };
   for (const Case& c : cases) {
     const std::string folder = dir.file(c.name);
