@@ -188,8 +188,23 @@ TEST(BDMenuAuthoring, TheDiscNamesItsMenuAndEveryPageClipDecodes) {
   Authored disc;
   qmtest::ToolResult info = qmtest::RunTool({"bd_info", disc.folder});
   EXPECT_EQ(info.exitCode, 0) << info.err;
-  for (const char* line : {"First Play supported: yes", "Top menu supported  : yes", "HDMV titles         : 1"})
+  for (const char* line : {"First Play supported: yes", "Top menu supported  : yes",
+                           "HDMV titles         : 1", "BD-J titles         : 0", "BD-J detected       : no"})
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
+  // First play and the top menu: the main page's HDMV object, interactive; title 1 the
+  // title's object.
+  Player player(disc.folder);
+  ASSERT_NE(player.bd, nullptr);
+  const BLURAY_DISC_INFO* d = bd_get_disc_info(player.bd);
+  ASSERT_TRUE(d && d->first_play && d->top_menu && d->num_titles == 1);
+  for (const BLURAY_TITLE* menu : {d->first_play, d->top_menu}) {
+    EXPECT_EQ(menu->bdj, 0);
+    EXPECT_EQ(menu->interactive, 1);
+    EXPECT_EQ(menu->id_ref, 2u);
+  }
+  EXPECT_EQ(d->titles[1]->bdj, 0);
+  EXPECT_EQ(d->titles[1]->interactive, 0);
+  EXPECT_EQ(d->titles[1]->id_ref, 0u);
   for (const char* page : {"00001", "00002"}) {
     const std::string clip = disc.folder + "/BDMV/STREAM/" + page + ".m2ts";
     qmtest::ToolResult decode =
