@@ -390,6 +390,31 @@ TEST(BDMenuAuthoring, ALoopingPagePlaysAgainWithItsSoundAndTakesTheKeys) {
   ASSERT_TRUE(player.Until(BD_EVENT_PLAYLIST, 2)) << "the scene page: " << player.Heard();
 }
 
+// A stop while the menu is encoded, after the title is: the job stops and leaves neither
+// the title nor the menu behind.
+TEST(BDMenuAuthoring, AStopWhileTheMenuIsEncodedLeavesNothing) {
+  qmtest::TempDir dir;
+  SaveSettings();
+  moviediscs::BlurayTemplates templates;
+  const std::string folder = dir.file("disc");
+  moviediscs::Movie movie(moviediscs::MakeSource(dir, 2, "25"));
+  LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Menu Disc", kSection);
+  author.SetMenu(TwoPageMenu());
+  movie.AddTo(author);
+  struct StopAtTheMenus : moviediscs::Progress {
+    bool stop = false;
+    void SetStatus(const char* text, int) override {
+      stop = stop || (text && std::string(text) == "Encoding the menus...");
+    }
+    bool IsToStop() override { return stop; }
+  } process;
+  EXPECT_EQ(Process(process, author), kLProcessStopped) << process.text;
+  EXPECT_TRUE(process.stop) << "the menus were reached";
+  EXPECT_EQ(author.GetManager().GetBurnErrorCode(), kLBurnErrorStopped);
+  qmtest::ToolResult left = qmtest::RunTool({"find", folder, "-type", "f"});
+  EXPECT_EQ(left.out, "");
+}
+
 // A menu the authoring cannot make fails with its reason and leaves neither the title nor
 // the menu behind.
 TEST(BDMenuAuthoring, AMenuThatCannotBeMadeFailsAndLeavesNothing) {
