@@ -50,14 +50,19 @@ struct Area {
   int x, y, width, height;
 };
 
+// Where the picture lands in the frame: scaled to fit whole and centred, as the disc's
+// writer letterboxes it.
+struct Fit {
+  double scale, x, y;
+};
+
 // The highlight's reach around a button, inside the frame.
-Area HighlightArea(const LDiscMenuButton& button, const LBDGraphicsFrame& frame, double sx,
-                   double sy) {
-  const int left = std::max(0, int(std::lround(button.x * sx)) - kMargin);
-  const int top = std::max(0, int(std::lround(button.y * sy)) - kMargin);
-  const int right = std::min(frame.width, int(std::lround((button.x + button.width) * sx)) + kMargin);
-  const int bottom =
-      std::min(frame.height, int(std::lround((button.y + button.height) * sy)) + kMargin);
+Area HighlightArea(const LDiscMenuButton& button, const LBDGraphicsFrame& frame, const Fit& f) {
+  const auto at = [&](double v, double offset) { return int(std::lround(v * f.scale + offset)); };
+  const int left = std::max(0, at(button.x, f.x) - kMargin);
+  const int top = std::max(0, at(button.y, f.y) - kMargin);
+  const int right = std::min(frame.width, at(button.x + button.width, f.x) + kMargin);
+  const int bottom = std::min(frame.height, at(button.y + button.height, f.y) + kMargin);
   return {left, top, right - left, bottom - top};
 }
 
@@ -136,13 +141,15 @@ std::vector<std::vector<uint8_t>> LBDInteractiveGraphicsSegments(
   // Buttons are placed in the picture's pixels; the frame may be of another size.
   const int pictureWidth = page.picture.IsValid() ? page.picture.GetWidth() : frame.width;
   const int pictureHeight = page.picture.IsValid() ? page.picture.GetHeight() : frame.height;
-  const double sx = double(frame.width) / pictureWidth, sy = double(frame.height) / pictureHeight;
+  const double scale =
+      std::min(double(frame.width) / pictureWidth, double(frame.height) / pictureHeight);
+  const Fit fit{scale, (frame.width - pictureWidth * scale) / 2, (frame.height - pictureHeight * scale) / 2};
   std::vector<Area> areas;
   for (const LDiscMenuButton& b : page.buttons) {
     if (b.width <= 0 || b.height <= 0 || b.x < 0 || b.y < 0 || b.x + b.width > pictureWidth ||
         b.y + b.height > pictureHeight)
       return {};
-    areas.push_back(HighlightArea(b, frame, sx, sy));
+    areas.push_back(HighlightArea(b, frame, fit));
   }
   const uint32_t first = frame.firstButton;
   if (first + count > 0x1FDF) return {};

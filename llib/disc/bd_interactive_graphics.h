@@ -18,6 +18,8 @@ struct LBDCommand {
   uint32_t src = 0;
 };
 
+// The disc's frame: 1920 x 1080, or 1440 x 1080 for a 4:3 disc, which shows a 16:9 page
+// picture letterboxed.
 struct LBDGraphicsFrame {
   int width = 1920;
   int height = 1080;

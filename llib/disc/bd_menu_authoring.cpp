@@ -19,6 +19,7 @@
 #include "llib/media/silence_source_base.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
+#include "llib/media/video_output_settings.h"
 #include "llib/unix/atomic_file_writer.h"
 #include "llib/unix/file.h"
 
@@ -124,6 +125,7 @@ LProcessResult WritePage(LProcessInterface& process, const std::string& bdmv, co
     commands.push_back(LBDMenuButtonCommands(b, int(menu.pages.size()), marks));
   LBDGraphicsFrame frame;
   frame.rateCode = clip.Video()->formatRate & 0x0F;
+  frame.width = LVideoOutputSettings(kLOutputTypeM2TS, section).M2TS.WideScreen ? 1920 : 1440;
   frame.firstButton = uint16_t(number * kButtonsApart);
   frame.keepSelection = !still;
   const std::vector<std::vector<uint8_t>> segments =

@@ -26,10 +26,10 @@ namespace {
 constexpr const char* kSection = "TestBlurayMenu";
 constexpr int kWidth = 1920, kHeight = 1080;
 
-void SaveSettings() {
+void SaveSettings(bool wide = true) {
   LVideoOutputSettings settings(kLOutputTypeM2TS, kSection);
   settings.EditOutput.Framerate = 25;
-  settings.M2TS.WideScreen = true;
+  settings.M2TS.WideScreen = wide;
   settings.Save();
 }
 
@@ -96,6 +96,7 @@ struct Player {
   std::vector<BD_EVENT> events;
   std::vector<BD_PG_PALETTE_ENTRY> plane = std::vector<BD_PG_PALETTE_ENTRY>(size_t(kWidth) * kHeight);
   int draws = 0;
+  std::vector<std::vector<int>> drawn;  // x, y, width, height of each picture drawn
 
   explicit Player(const std::string& folder) {
     bd = bd_open(folder.c_str(), nullptr);
@@ -119,6 +120,7 @@ struct Player {
           p.plane[size_t(y) * kWidth + size_t(x)] = {16, 128, 128, 0};
     if (o->cmd != BD_OVERLAY_DRAW || !o->img || !o->palette) return;
     ++p.draws;
+    p.drawn.push_back({o->x, o->y, o->w, o->h});
     const BD_PG_RLE_ELEM* e = o->img;
     // Runs of a palette index, each row closed by a run of length 0.
     for (int y = 0; y < o->h; ++y, ++e)
@@ -169,8 +171,8 @@ struct Authored {
   moviediscs::BlurayTemplates templates;
   std::string folder;
   // A 12-second title with chapters at 4 and 8 s, under the two-page menu.
-  Authored() {
-    SaveSettings();
+  explicit Authored(bool wide = true) {
+    SaveSettings(wide);
     folder = dir.file("disc");
     moviediscs::Movie movie(moviediscs::MakeSource(dir, 12, "25"));
     movie.chapters->AddChapter(4000);
@@ -341,6 +343,28 @@ print('scenes', *base.getpixel((755, 730)))
   EXPECT_NEAR(r, 0x18, 24);
   EXPECT_NEAR(g, 0x30, 24);
   EXPECT_NEAR(b, 0x60, 24);
+}
+
+// A 4:3 disc (1440 x 1080) shows the 16:9 page letterboxed: the highlight goes where the
+// button is in the clip's picture.
+TEST(BDMenuAuthoring, OnANarrowDiscTheHighlightFollowsTheLetterboxedPicture) {
+  Authored disc(false);
+  const std::string clip = disc.folder + "/BDMV/STREAM/00001.m2ts";
+  EXPECT_EQ(mediatest::ProbeStream(clip, "v:0", "width"), "1440\n1440");
+  Player player(disc.folder);
+  ASSERT_NE(player.bd, nullptr);
+  ASSERT_EQ(bd_play(player.bd), 1);
+  ASSERT_TRUE(player.Until(BD_EVENT_STILL_TIME, -1));
+  ASSERT_FALSE(player.drawn.empty());
+  // "Play Movie" (760, 520, 400 x 100) at three quarters, 135 rows down, with the margin.
+  EXPECT_EQ(player.drawn.front(), (std::vector<int>{562, 517, 316, 91}));
+  // The clip's picture: the bar above, the button's light box where the highlight is.
+  const std::string frame = mediatest::DecodeFrame(clip, 0, "rgb24");
+  ASSERT_EQ(frame.size(), size_t(1440) * 1080 * 3);
+  const auto grey = [&](int x, int y) { return int(uint8_t(frame[(size_t(y) * 1440 + size_t(x)) * 3 + 1])); };
+  EXPECT_LT(grey(720, 100), 40) << "the bar";
+  EXPECT_GT(grey(720, 562), 180) << "the button";
+  EXPECT_LT(grey(720, 505), 80) << "the page above the button";
 }
 
 // A page of a menu with a loop length and a sound: a clip of that length with the sound,
