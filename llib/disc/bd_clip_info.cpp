@@ -49,6 +49,8 @@ bool LBDReadClipInfo(const std::vector<uint8_t>& bytes, LBDClipInfo& info) {
     s.codingType = uint8_t(r.U8(at + 3));
     s.formatRate = uint8_t(r.U8(at + 4));
     if (length >= 5 && s.codingType == 0x80) std::memcpy(s.language, bytes.data() + at + 5, 3);
+    // Graphics streams give their language straight after the coding type.
+    if (length >= 4 && s.codingType == 0x91) std::memcpy(s.language, bytes.data() + at + 4, 3);
     info.streams.push_back(s);
     at += 3 + length;
   }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
 #include "llib/disc/bd_clip_info.h"
+#include "llib/disc/bd_entry_map.h"
 #include "llib/disc/bd_playlist.h"
 #include "llib/unix/atomic_file_writer.h"
 
@@ -15,6 +17,15 @@ constexpr size_t kMostChapters = 999;
 
 std::string Join(const std::string& folder, const char* name) { return folder + "/" + name; }
 
+// The first picture lies within the stream's first aligned units, after the tables.
+std::vector<uint8_t> StreamHead(const std::string& path) {
+  std::vector<uint8_t> head(192 * 32 * 64);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  head.resize(f ? std::fread(head.data(), 1, head.size(), f) : 0);
+  if (f) std::fclose(f);
+  return head;
+}
+
 }  // namespace
 
 LProcessResult LBDWriteNavigation(LProcessInterface& process, const std::string& bdmv,
@@ -23,7 +34,8 @@ LProcessResult LBDWriteNavigation(LProcessInterface& process, const std::string&
   std::vector<uint8_t> clipBytes;
   LBDClipInfo clip;
   const std::string written = Join(bdmv, kLBDStreamClipFile);
-  if (!LBDReadWholeFile(written, clipBytes) || !LBDReadClipInfo(clipBytes, clip) || !clip.HasVideo()) {
+  if (!LBDReadWholeFile(written, clipBytes) || !LBDReadClipInfo(clipBytes, clip) || !clip.HasVideo() ||
+      !LBDAddStartEntry(StreamHead(Join(bdmv, kLBDStreamFile)), clipBytes)) {
     error = "The clip information of the stream is missing or damaged.";
     return kLProcessFailed;
   }

@@ -10,6 +10,8 @@ namespace {
 constexpr size_t kHeader = 40;
 constexpr size_t kAppInfo = 4 + 14;
 constexpr size_t kStreamEntry = 1 + 9 + 1 + 5;  // an entry and its attributes
+constexpr size_t kGraphicsEntry = 1 + 9 + 1 + 4;  // graphics attributes have no rate
+constexpr uint8_t kInteractiveGraphics = 0x91;
 
 }  // namespace
 
@@ -26,12 +28,14 @@ std::vector<uint32_t> LBDChapterMarks(const LBDClipInfo& clip, const std::vector
 }
 
 std::vector<uint8_t> LBDPlaylistBytes(const LBDClipInfo& clip, const char* clipName,
-                                      const std::vector<uint32_t>& marks) {
-  std::vector<const LBDClipStream*> video, sound;
+                                      const std::vector<uint32_t>& marks, bool still) {
+  std::vector<const LBDClipStream*> video, sound, graphics;
   for (const LBDClipStream& s : clip.streams)
-    (&s == clip.Video() ? video : sound).push_back(&s);
+    (&s == clip.Video() ? video : s.codingType == kInteractiveGraphics ? graphics : sound)
+        .push_back(&s);
   if (video.empty() || std::strlen(clipName) != 5) return {};
-  const size_t stn = 2 + 14 + kStreamEntry * (video.size() + sound.size());
+  const size_t stn =
+      2 + 14 + kStreamEntry * (video.size() + sound.size()) + kGraphicsEntry * graphics.size();
   const size_t item = 2 + 32 + stn;
   const size_t playlist = 4 + 6 + item;
   const size_t markTable = 4 + 2 + 14 * marks.size();
@@ -63,14 +67,16 @@ std::vector<uint8_t> LBDPlaylistBytes(const LBDClipInfo& clip, const char* clipN
   w.BE32(clip.end);
   w.Fill(0, 8);
   w.U8(0);
-  w.U8(0);  // no still
+  w.U8(still ? 2 : 0);  // a menu page's last picture stays until a button is pressed
   w.BE16(0);
   // STN table
   w.BE16(uint32_t(stn - 2));
   w.BE16(0);
   w.U8(uint32_t(video.size()));
   w.U8(uint32_t(sound.size()));
-  w.Fill(0, 5);  // graphics, secondary and picture-in-picture streams
+  w.U8(0);  // presentation graphics
+  w.U8(uint32_t(graphics.size()));
+  w.Fill(0, 3);  // secondary and picture-in-picture streams
   w.Fill(0, 5);
   for (const std::vector<const LBDClipStream*>* group : {&video, &sound})
     for (const LBDClipStream* s : *group) {
@@ -86,6 +92,15 @@ std::vector<uint8_t> LBDPlaylistBytes(const LBDClipInfo& clip, const char* clipN
       else
         w.Fill(0, 3);
     }
+  for (const LBDClipStream* s : graphics) {
+    w.U8(9);
+    w.U8(1);
+    w.BE16(s->pid);
+    w.Fill(0, 6);
+    w.U8(4);
+    w.U8(s->codingType);
+    w.Bytes(s->language, 3);
+  }
 
   w.BE32(uint32_t(markTable - 4));
   w.BE16(uint32_t(marks.size()));

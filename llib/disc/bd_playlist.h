@@ -14,6 +14,7 @@
 // frame of its own.
 std::vector<uint32_t> LBDChapterMarks(const LBDClipInfo& clip, const std::vector<int64_t>& chapters);
 
-// clipName: the five digits of the stream and clip files.
+// clipName: the five digits of the stream and clip files. An interactive graphics stream
+// of the clip is listed after the sound; still: the item's last picture stays shown.
 std::vector<uint8_t> LBDPlaylistBytes(const LBDClipInfo& clip, const char* clipName,
-                                      const std::vector<uint32_t>& marks);
+                                      const std::vector<uint32_t>& marks, bool still = false);

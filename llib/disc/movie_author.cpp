@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "llib/disc/bd_menu_authoring.h"
 #include "llib/disc/bd_navigation.h"
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
@@ -248,6 +249,7 @@ void RemoveBlurayTitle(const std::string& bdmv) {
   }
   unlink(Join(bdmv, kLBDStreamClipFile).c_str());
   unlink(Join(bdmv, kLBDStreamFile).c_str());
+  LBDRemoveMenu(bdmv);
 }
 
 LProcessResult StopOrFail(LProcessInterface& process, LMovieAuthorManager& manager,
@@ -295,6 +297,11 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   settings.M2TS.BDAV = true;
   settings.M2TS.VideoCodec = kLCodecH264;
   settings.M2TS.AudioCodec = kLCodecPCM_BLURAY;
+  // A player starts a chapter, and any seek, at the key frame at or before it: one each
+  // second, as the format allows at most.
+  settings.M2TS.QTV.UseKeyFrameInterval = true;
+  settings.M2TS.QTV.MaxKeyFrameInterval =
+      std::max(1, int(settings.EditOutput.Framerate > 0 ? settings.EditOutput.Framerate + 0.5 : 25));
   const std::string stream = Join(bdmv, kLBDStreamFile);
   std::snprintf(settings.M2TS.Path, sizeof settings.M2TS.Path, "%s", stream.c_str());
 
@@ -316,6 +323,8 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
   process.SetStatus("Writing the disc navigation...", 0);
   std::string error;
   result = LBDWriteNavigation(process, bdmv, movie->chapters.Get(), std::move(templates), error);
+  if (result == kLProcessCompleted && author.GetMenu())
+    result = LBDWriteMenu(process, bdmv, *author.GetMenu(), author.GetSettingsSection().c_str(), error);
   if (result != kLProcessCompleted)
     return StopOrFail(process, manager, bdmv, result, kLBurnErrorNavigationFailed, error);
   return kLProcessCompleted;
