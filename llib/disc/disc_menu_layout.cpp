@@ -82,8 +82,11 @@ public:
     context_->DrawPicture({rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h}, picture);
   }
   // One line of text centred upright in the rectangle, made smaller until it fits.
-  void Text(const std::string& utf8, const paint::RectF& rect, const LDiscMenuTextStyle& look) {
-    if (utf8.empty() || rect.IsEmpty()) return;
+  void Text(const std::string& utf8, const paint::RectF& box, const LDiscMenuTextStyle& look) {
+    if (utf8.empty() || box.IsEmpty()) return;
+    // Words flush with a side keep off the edge the highlight is drawn on.
+    const double inset = std::min(box.height * 0.3, box.width * 0.1);
+    const paint::RectF rect{box.x + inset, box.y, box.width - 2 * inset, box.height};
     const std::u16string text = LUTF16FromUTF8(utf8.c_str(), utf8.size());
     paint::FontStyle style;
     style.size = std::max(6.0, look.size * height_ / 1000.0);
