@@ -11,6 +11,8 @@
 #include "llib/graphics/pixel_format.h"
 #include "llib/gui/image_selection_list.h"
 #include "llib/gui/test_control_window.h"
+#include "llib/gui/test_pull_down.h"
+#include "llib/media/sound_test_support.h"
 #include "llib/media/video_source.h"
 #include "llib/gui/mouse_test_support.h"
 #include "platform/ui/native_widgets.h"
@@ -137,6 +139,45 @@ TEST_F(MenuCreator, AChosenTemplateAndATypedTitleAreTheMenuTheJobKeeps) {
     const uint8_t* p = scenes.picture.GetPictureRow(b.y + b.height / 3) + 4 * (b.x + b.width / 2);
     EXPECT_EQ(p[2 - i] > 200, true) << "scene " << i + 1 << "'s still is its chapter's colour";
   }
+}
+
+// The movie's frame at the cursor as background, and its sound from there looping under
+// the pages, at most half a minute of it.
+TEST_F(MenuCreator, TheMoviesFrameAndSoundAtTheCursorBecomeTheMenus) {
+  LMovieAuthor job(kLMovieTypeBluray, "/nonexistent", "HOLIDAY", "VideoOutput");
+  LSoundSource sound(new soundtest::VectorSource(8000, 1, 32767, std::vector<int>(8000 * 60, 1000)));
+  job.GetManager().GetTitle(1)->AddVideoSource("Holiday", LVideoSource(new ThreeColours()), sound,
+                                               LCountedPtr<ChapterPoints>(new ChapterPoints()),
+                                               LCountedPtr<LSubtitleContainer>(new LSubtitleContainer()));
+  LMenuCreatorDialog dialog(job);
+  dialog.SetCursor(3000);
+  ModalWatchdog watchdog(dialog);
+  std::vector<std::string> pages;
+  bool scenesOff = false;
+  Later([&] {
+    EXPECT_TRUE(qmtest::ChooseInPullDown(dialog, LMenuCreatorDialog::kBackground, "Frame of the Movie at the Cursor"));
+    EXPECT_TRUE(qmtest::ChooseInPullDown(dialog, LMenuCreatorDialog::kSound, "Sound of the Movie from the Cursor"));
+    pages = qmtest::PullDownItems(dialog, LMenuCreatorDialog::kPage);
+    scenesOff = !dialog.IsControlEnabled(LMenuCreatorDialog::kScenes);
+    qmtest::ClickControl(dialog, kLCommandOk);
+  });
+  ASSERT_TRUE(dialog.Open(parent_.GetWindowRef()));
+  EXPECT_EQ(pages, std::vector<std::string>{"Main Menu"}) << "no chapters, no scene page";
+  EXPECT_TRUE(scenesOff);
+  const LCountedPtr<LDiscMenu>& menu = job.GetMenu();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->pages.size(), 1u);
+  EXPECT_EQ(menu->pages[0].buttons.size(), 1u) << "Play Movie alone";
+  const LImageBuffer& page = menu->pages[0].picture;
+  EXPECT_EQ(page.GetWidth(), 1920);
+  EXPECT_EQ(page.GetHeight(), 1080);
+  EXPECT_TRUE(menu->wide);
+  const uint8_t* corner = page.GetPictureRow(1079) + 4 * 1919;
+  EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{0, 255, 0}))
+      << "the frame at 3 s is green";
+  ASSERT_FALSE(menu->sound.Error());
+  EXPECT_EQ(menu->sound.GetEndSample(), 8000 * 30);
+  EXPECT_DOUBLE_EQ(menu->loopSeconds, 30);
 }
 
 TEST_F(MenuCreator, CancelLeavesTheJobWithoutAMenu) {
