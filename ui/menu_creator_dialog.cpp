@@ -166,7 +166,7 @@ void LMenuCreatorDialog::FillTemplates() {
     // The template's own main page, with this disc's title, small.
     LDiscMenuDesign design;
     design.look = &templates_[i];
-    design.width = wide_ ? 480 : 360, design.height = wide_ ? 270 : 270;
+    design.width = wide_ ? 480 : 360, design.height = 270;
     design.wide = wide_;
     design.title = title_;
     LDiscMenu page;
