@@ -227,6 +227,19 @@ protected:
   virtual LProcessResult RunVideoExport(LVideoExportProcessData& data);
   // "Empty disc is required": 0 Retry, 1 Computer File, 2 ISO Image File, 3 Cancel.
   virtual int RunNoDiscDialog();
+  // What the menu designer of a movie disc sees: the movie (opened for it alone), the
+  // disc's stored frame and shape, and the cursor (ms of the movie).
+  struct DiscMenuMovie {
+    LVideoSource video;
+    LSoundSource sound;
+    int width = 720;
+    int height = 480;
+    bool wide = false;
+    int cursor = 0;
+  };
+  // The menu designer over the authoring job, its title 1 holding the movie; true when
+  // it was closed with OK (the job then holds the menu).
+  virtual bool RunMenuCreator(LMovieAuthor& author, const DiscMenuMovie& movie);
   // The image file of a disc export into "Disc_ImagePath" by the save panel, asked again
   // while the file cannot be written (titled "Error" after the no-disc dialog); false
   // when cancelled.
@@ -242,6 +255,12 @@ protected:
   virtual int64_t GetExportClockSeconds();
 
 private:
+  // "Create Menu": an authoring job in a new folder of its own (its path into folder, for
+  // the caller to delete), the chapters asked for as the disc will have them, and the
+  // designer over the movie. False ends the export: the designer was closed without OK,
+  // the chapter question cancelled, or no folder could be made.
+  bool CreateDiscMenu(LVideoExportProcessData& data, const DiscMenuMovie& movie, bool& useChapters, bool& asked,
+                      LFilePathBuffer& folder);
   // 0 done, 1 ended, 2 try again.
   int RunExportAttempt(LVideoExportSettings& settings, bool& useChapters, bool& asked, int regionEnd);
   // What a foreground run counts: its file type, made or failed, the type, the picture's

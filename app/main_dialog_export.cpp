@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -444,11 +445,42 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
   }
   video = LThreadVideoSource::OpenSource(video, 5);
 
+  // The designer's folder goes when the attempt ends, however it ends.
+  struct MenuFolder {
+    LFilePathBuffer path = {};
+    ~MenuFolder() {
+      if (path[0] != '\0') LFile::DeleteFolderTreeAlways(path);
+    }
+  } menuFolder;
   LVideoExportProcessData data(video, sound, settings, output);
   data.waitForFrames = true;
   data.refuseNonBlank = !LDiskBurnSettings().eraseCDRW;
   snprintf(data.titleName, sizeof data.titleName, "%s", project.GetProjectName());
   exportChapters_.clear();
+  if (settings.Type == kLExportDVDMovieDisc || settings.Type == kLExportBlurayMovieDisc) {
+    const int answer = AskExportQuestion("Would you like to create a menu for your disc?", "Create Menu",
+                                         "Create Menu", "No Menu", nullptr);
+    if (answer == 1) {
+      // The designer reads the movie on its own: the export's sources stay at their start.
+      DiscMenuMovie movie;
+      movie.video = FitToOutput(QMRegionVideoSource::OpenSource(
+                                    GetExportSourceServices().OpenSequenceVideoSource(sequence, project, render, flags),
+                                    0, regionEnd),
+                                aspectAnswer, frame);
+      movie.sound = QMRegionSoundSource::OpenSource(
+          GetExportSourceServices().OpenSequenceSoundSource(sequence, project, false), sequence.GetIn(true), regionEnd);
+      // The disc's own frame: a DVD's is 720 wide at both shapes, whatever the render's.
+      if (settings.Type == kLExportBlurayMovieDisc) {
+        movie.width = 1920, movie.height = 1080, movie.wide = true;
+      } else {
+        movie.width = 720, movie.height = output.VOB.PAL ? 576 : 480;
+        movie.wide = output.VOB.WideScreen || exportNum * 3 > exportDen * 4;
+      }
+      movie.cursor = std::clamp(sequence.GetTimelinePosition(), 0, std::max(0, regionEnd));
+      if (!CreateDiscMenu(data, movie, useChapters, asked, menuFolder.path))
+        return kAttemptEnded;
+    }
+  }
   if (!ExportDvdSettings(data, useChapters, asked))
     return kAttemptEnded;
   if (!exportChapters_.empty()) {

@@ -143,7 +143,26 @@ public:
   int AskExportQuestion(const char* message, const char* title, const char*, const char*, const char*) override {
     log.push_back(title);
     messages.push_back(message);
+    if (std::string(title) == "Create Menu") return menuAnswer;
     return Answer();
+  }
+  bool RunMenuCreator(LMovieAuthor& author, const DiscMenuMovie& movie) override {
+    log.push_back("menu creator");
+    designer = movie;
+    designerType = author.GetType();
+    designerFolder = author.GetFolder();
+    designerFolderExisted = LFile::IsFolder(author.GetFolder().c_str());
+    designerVideos.clear();
+    designerChapters.clear();
+    for (const LMovieTitleVideo& v : author.GetManager().GetTitle(1)->GetVideos()) {
+      designerVideos.push_back(v.name);
+      designerChapters = v.chapters->GetChapters(v.video.GetLength(), 99);
+    }
+    if (!designerOk) return false;
+    LCountedPtr<LDiscMenu> menu(new LDiscMenu());
+    menu->pages.emplace_back();
+    author.SetMenu(menu);
+    return true;
   }
   int AskExportQuestionWithBox(const char*, const char* title, const char*, bool& box, const char*,
                                const char*) override {
@@ -170,6 +189,12 @@ public:
     snprintf(data.errorText, sizeof data.errorText, "%s", errorText.c_str());
     data.discUnusable = discUnusable;
     chapterPoints = data.chapterPoints;
+    runHadAuthor = data.author.Get() != nullptr;
+    if (runHadAuthor) {
+      runAuthorHadMenu = bool(data.author->GetMenu());
+      runAuthorVideos = data.author->GetManager().GetTitle(1)->GetVideos().size();
+      runAuthorFolder = data.author->GetFolder();
+    }
     return foreground;
   }
   LProcessResult RunVideoExport(LVideoExportProcessData&) override {
@@ -247,6 +272,20 @@ public:
   bool discUnusable = false;
   std::string imagePath;  // empty: the image-path panel is cancelled
   LCountedPtr<ChapterPoints> chapterPoints;  // of the last foreground run
+  // The menu question's answer (2: "No Menu") and what the designer was given.
+  int menuAnswer = 2;
+  bool designerOk = true;
+  DiscMenuMovie designer;
+  int designerType = 0;
+  std::string designerFolder;
+  bool designerFolderExisted = false;
+  std::vector<std::string> designerVideos;
+  std::vector<int64_t> designerChapters;
+  // The authoring job the last foreground run was given (gone after the run).
+  bool runHadAuthor = false;
+  bool runAuthorHadMenu = false;
+  std::string runAuthorFolder;
+  size_t runAuthorVideos = 0;
 };
 
 // A preset of the computer list with an MP4 output of that size.
@@ -447,18 +486,21 @@ TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByThe
     bool result;
     std::vector<std::string> log;
   };
-  // No menu question comes: the chapters question is the first.
+  // The menu question ("No Menu" here) opens every attempt of a movie disc; the chapters
+  // question only the first.
+  const std::string menu = "Create Menu";
   const Case cases[] = {
       {"retry, then cancel", true, {0, 3}, "", false,
-       {chapters, "foreground", "no disc", "foreground", "no disc", failed}},
-      {"a failure no other disc mends", false, {}, "", false, {chapters, "foreground", failed}},
+       {menu, chapters, "foreground", "no disc", menu, "foreground", "no disc", failed}},
+      {"a failure no other disc mends", false, {}, "", false, {menu, chapters, "foreground", failed}},
       {"image path cancelled", true, {2}, "", false,
-       {chapters, "foreground", "no disc", "image path after no disc",
+       {menu, chapters, "foreground", "no disc", "image path after no disc",
         "Qumara Video Editor: Movie creation canceled."}},
       {"an image file instead", true, {2, 3}, "/tmp/x.iso", false,
-       {chapters, "foreground", "no disc", "image path after no disc", "foreground", "no disc",
+       {menu, chapters, "foreground", "no disc", "image path after no disc", menu, "foreground", "no disc",
         "Error: Failed to create your movie.\n/tmp/x.iso\n\nNo disc in the drive"}},
-      {"a computer file instead", true, {1}, "", true, {chapters, "foreground", "no disc", "wizard -1", "queued"}},
+      {"a computer file instead", true, {1}, "", true,
+       {menu, chapters, "foreground", "no disc", "wizard -1", "queued"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -499,6 +541,75 @@ TEST_F(MainDialogExport, ADiscExportAsksForChaptersOnceAcrossRetriesAndEndsByThe
   }
 }
 
+// "Create Menu": the designer works on an authoring job of the disc's type in a folder of
+// its own, over the movie with the chapters the disc gets; its menu goes with that job to
+// the disc run, and the folder goes when the export ends. Closed without OK nothing runs.
+TEST_F(MainDialogExport, CreateMenuHandsTheDesignedMenuToTheDiscRunAndCancelEndsTheExport) {
+  struct Case {
+    const char* name;
+    int type;
+    bool designerOk;
+    bool result;
+    std::vector<std::string> log;
+  };
+  const std::string chapters = "Qumara Video Editor", done = "Qumara Video Editor: Your movie has been successfully created.";
+  const Case cases[] = {
+      {"DVD, OK", kLExportDVDMovieDisc, true, true, {"Create Menu", chapters, "menu creator", "foreground", done}},
+      {"DVD, cancelled", kLExportDVDMovieDisc, false, false, {"Create Menu", chapters, "menu creator"}},
+      {"Blu-ray, OK", kLExportBlurayMovieDisc, true, true, {"Create Menu", "menu creator", "foreground", done}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportDialog window;
+    Fill(window, 2);
+    SetPreview(1024, 576);
+    QMSequence& sequence = *window.GetData().GetProject()->GetSequence();
+    for (int at : {500, 1200}) sequence.AddBookmark("mark", at, LGuiColorRef(0, 0, 0));
+    LVideoExportSettings settings = Settings(c.type, "", dir.file("out"));
+    settings.Disc.DVD.NTSC = settings.Disc.DVD.Widescreen = true;
+    settings.Disc.IDDrive = 0;
+    window.menuAnswer = 1;
+    window.designerOk = c.designerOk;
+    window.answers = {1};  // bookmarks as chapters
+    EXPECT_EQ(window.ExportVideo(settings), c.result);
+    EXPECT_EQ(window.log, c.log);
+    EXPECT_EQ(window.messages.front(), "Would you like to create a menu for your disc?");
+    EXPECT_EQ(window.designerType, c.type == kLExportBlurayMovieDisc ? kLMovieTypeBluray : kLMovieTypeDVD);
+    EXPECT_TRUE(window.designerFolderExisted);
+    EXPECT_FALSE(LFile::IsFolder(window.designerFolder.c_str())) << "the designer's folder goes with the export";
+    const char* project = window.GetData().GetProject()->GetProjectName();
+    EXPECT_EQ(window.designerVideos, std::vector<std::string>{project}) << "title 1 holds the movie for the designer";
+    EXPECT_GT(window.designer.video.GetLength(), 1000);
+    const bool dvd = c.type == kLExportDVDMovieDisc;
+    EXPECT_EQ(window.designerChapters, dvd ? std::vector<int64_t>({0, 500, 1200}) : std::vector<int64_t>({0}));
+    EXPECT_EQ(window.designer.width, dvd ? 720 : 1920);
+    EXPECT_EQ(window.designer.height, dvd ? 480 : 1080);
+    EXPECT_TRUE(window.designer.wide);
+    EXPECT_EQ(window.runHadAuthor, c.designerOk);
+    if (c.designerOk) {
+      EXPECT_TRUE(window.runAuthorHadMenu);
+      EXPECT_EQ(window.runAuthorVideos, 0u) << "the designer's entry is gone; the disc run adds the movie";
+      EXPECT_EQ(window.runAuthorFolder, window.designerFolder);
+    }
+    if (dvd) {
+      // The chapters question came once, before the designer; the run has its answer.
+      ASSERT_EQ(c.designerOk, bool(window.chapterPoints));
+      if (window.chapterPoints) {
+        EXPECT_EQ(window.chapterPoints->GetChapters(60000, 99), window.designerChapters);
+      }
+    }
+  }
+  // "No Menu": the disc run makes its own job.
+  ExportDialog plain;
+  Fill(plain, 1);
+  SetPreview(1024, 576);
+  LVideoExportSettings settings = Settings(kLExportBlurayMovieDisc, "", dir.file("out"));
+  settings.Disc.IDDrive = 0;
+  EXPECT_TRUE(plain.ExportVideo(settings));
+  EXPECT_FALSE(plain.runHadAuthor);
+  EXPECT_EQ(std::count(plain.log.begin(), plain.log.end(), "menu creator"), 0);
+}
+
 TEST_F(MainDialogExport, SleepIsHeldOffJustAroundAForegroundRun) {
   ExportDialog window;
   Fill(window, 1);
@@ -511,7 +622,7 @@ TEST_F(MainDialogExport, SleepIsHeldOffJustAroundAForegroundRun) {
   const int before = LWindow::nPowerOffDeny;
   EXPECT_TRUE(window.ExportVideo(settings));
   EXPECT_EQ(LWindow::nPowerOffDeny, before);
-  EXPECT_EQ(window.log, (std::vector<std::string>{"Qumara Video Editor",
+  EXPECT_EQ(window.log, (std::vector<std::string>{"Create Menu", "Qumara Video Editor",
                                                   "run, sleep denied " + std::to_string(before + 1),
                                                   "Qumara Video Editor: Your movie has been successfully created."}));
 }

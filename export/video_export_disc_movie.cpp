@@ -1,6 +1,7 @@
 #include "export/video_export_disc_movie.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "export/disc_export_steps.h"
@@ -165,6 +166,9 @@ LProcessResult LVideoExportDiscMovie(LVideoExportProcessData& data, platform::ui
   }
   output.Save();
 
+  // A job the caller prepared with its menus authors in the folder it was made with.
+  if (data.author && data.authoringFolder[0] == 0)
+    snprintf(data.authoringFolder, sizeof data.authoringFolder, "%s", data.author->GetFolder().c_str());
   AuthoringFolder folder(data);
   if (!folder.Prepare()) {
     LDiscExportSetError(data, GetBurnErrorMessage(kLBurnErrorFolderNotWritable));
@@ -172,11 +176,16 @@ LProcessResult LVideoExportDiscMovie(LVideoExportProcessData& data, platform::ui
   }
   LUserSettingSetString("Settings", "VOBFolder", (std::string(data.authoringFolder) + "/VIDEO_TS").c_str());
 
-  LMovieAuthor author(bluray ? kLMovieTypeBluray : kLMovieTypeDVD, data.authoringFolder, settings.Disc.Name,
-                      output.GetSectionName());
+  std::optional<LMovieAuthor> own;
+  if (!data.author)
+    own.emplace(bluray ? kLMovieTypeBluray : kLMovieTypeDVD, data.authoringFolder, settings.Disc.Name,
+                output.GetSectionName());
+  LMovieAuthor& author = data.author ? *data.author : *own;
   author.GetManager().SetDiscName(settings.Disc.Name);
   if (image) author.GetManager().SetImagePath(settings.Disc.ImagePath);
   LCountedPtr<ChapterPoints> chapters = data.chapterPoints ? data.chapterPoints : LCountedPtr<ChapterPoints>(new ChapterPoints());
+  // Entries a designer added to see the movie go; the movie itself comes once.
+  author.GetManager().GetTitle(1)->DeleteVideos();
   author.GetManager().GetTitle(1)->AddVideoSource(data.titleName, data.videoSource, data.soundSource, chapters,
                                                   LCountedPtr<LSubtitleContainer>(new LSubtitleContainer()));
 

@@ -107,6 +107,29 @@ TEST_F(DiscMovieExport, ACallersAuthoringFolderIsKept) {
   EXPECT_EQ(qmtest::ReadFile(folder + "/notes.txt"), "mine");
 }
 
+// The authoring job a caller prepared (for its menus) is the one that runs: in its own
+// folder, with the designer's entries replaced by the movie once.
+TEST_F(DiscMovieExport, ACallersAuthoringJobIsTheOneThatAuthors) {
+  ASSERT_TRUE(qmtest::RequireTool("lsdvd"));
+  mediatest::OpenedFile file(MakeSource(2));
+  LVideoExportProcessData data(file.video, file.sound, settings, output);
+  snprintf(data.titleName, sizeof data.titleName, "%s", "Holiday");
+  const std::string folder = dir.file("prepared");
+  ASSERT_TRUE(LFile::CreateFolderTree(folder.c_str()));
+  data.author.reset(new LMovieAuthor(kLMovieTypeDVD, folder.c_str(), "HOLIDAY", output.GetSectionName()));
+  data.author->GetManager().GetTitle(1)->AddVideo("Holiday", "Holiday", LCountedPtr<ChapterPoints>(new ChapterPoints()),
+                                                  LCountedPtr<LSubtitleContainer>(new LSubtitleContainer()));
+  ASSERT_EQ(LVideoExportDiscMovie(data, nullptr), kLProcessCompleted) << data.errorText;
+  EXPECT_EQ(VOBFolder(), folder + "/VIDEO_TS");
+  const std::vector<LMovieTitleVideo>& videos = data.author->GetManager().GetTitle(1)->GetVideos();
+  ASSERT_EQ(videos.size(), 1u);
+  EXPECT_EQ(videos[0].name, "Holiday");
+  EXPECT_TRUE(videos[0].file.empty()) << "the movie's sources, not the designer's entry";
+  EXPECT_EQ(Field(Lsdvd(image), "titles"), "1");
+  EXPECT_EQ(data.author->GetManager().GetImagePath(), image);
+  EXPECT_EQ(exporttest::Listing(folder), (std::vector<std::string>{})) << "what the run wrote there goes";
+}
+
 // Checks that end the job before anything is authored: nothing is made, the reason is
 // given, and the flag says whether another disc may mend it.
 TEST_F(DiscMovieExport, WhatEndsTheJobBeforeAuthoring) {

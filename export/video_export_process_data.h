@@ -9,7 +9,9 @@
 
 #include "export/video_export_settings.h"
 #include "llib/disc/chapter_points.h"
+#include "llib/disc/movie_author.h"
 #include "llib/gen/counted_ptr.h"
+#include "llib/gen/owning_ptr.h"
 #include "llib/gen/process_interface.h"
 #include "llib/media/image_sequence_settings.h"
 #include "llib/media/sound_source.h"
@@ -47,6 +49,9 @@ public:
   bool discUnusable = false;
   bool refuseNonBlank = false;
   LCountedPtr<ChapterPoints> chapterPoints;
+  // Made by the caller when it prepared the disc's menus (its folder is where the disc is
+  // authored); otherwise the disc-movie job makes its own, without menus.
+  LPtr<LMovieAuthor> author;
 };
 
 // The upload stage's record: what to send where, taken from the export settings by
