@@ -334,7 +334,7 @@ bool LMenuCreatorDialog::CmOk() {
   Rebuild();
   if (!menu_) return false;
   menu_->sound = LSoundSource();
-  menu_->loopSeconds = kSilentLoopSeconds;
+  menu_->loopSeconds = 0;
   LSoundSource sound;
   int from = 0;
   if (sound_ == kMovieSound && Movie() != nullptr) sound = Movie()->sound, from = cursor_;

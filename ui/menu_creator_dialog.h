@@ -38,9 +38,9 @@ public:
   // The choices of the background and sound pull-downs, in order.
   enum Background : int { kTemplateBackground = 0, kFrameAtCursor = 1, kPictureFile = 2 };
   enum Sound : int { kNoSound = 0, kMovieSound = 1, kSoundFile = 2 };
-  // The longest turn of a menu with sound; a silent menu's pages show this long.
+  // The longest turn of a menu with sound. A silent menu's pages are stills, held until a
+  // button is pressed: nothing changes on screen, so a loop would only cost encoding and space.
   static constexpr double kMostLoopSeconds = 30;
-  static constexpr double kSilentLoopSeconds = 15;
 
   explicit LMenuCreatorDialog(LMovieAuthor& author);
   ~LMenuCreatorDialog() override;

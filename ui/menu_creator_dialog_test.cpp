@@ -109,7 +109,7 @@ TEST_F(MenuCreator, AChosenTemplateAndATypedTitleAreTheMenuTheJobKeeps) {
   EXPECT_EQ(menu->pages[0].picture.GetHeight(), 576);
   EXPECT_EQ(menu->pages[1].buttons.size(), 4u) << "three scenes and Main Menu";
   EXPECT_TRUE(menu->sound.Error()) << "no sound was chosen";
-  EXPECT_GT(menu->loopSeconds, 0);
+  EXPECT_EQ(menu->loopSeconds, 0) << "a silent menu is a still";
 
   // The page is the one the template makes with the typed words, and the stills the
   // movie's frames at the chapters.
