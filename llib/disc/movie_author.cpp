@@ -294,6 +294,11 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
                                    job.videoSink, job.soundSink, settings, nullptr, nullptr,
                                    false))
     return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorEncodeFailed);
+  // Each chapter's frame a key frame, an entry point the playlist's mark then names.
+  if (movie->chapters)
+    job.videoSource = LKeyFrameMarksSource::OpenSource(
+        job.videoSource, movie->chapters->GetChapters(job.videoSource.GetLength(), kLBDMaxChapters),
+        LKeyFrameGroups{});
   LProcessResult result = Process(process, job, "Encoding the movie...");
   job.videoSink.Close();
   job.soundSink.Close();

@@ -461,6 +461,87 @@ TEST(MovieAuthorBluray, EveryFrameOfTheDiscRateShowsTheFrameDueAtItsTime) {
 
 namespace {
 
+// The playlist's marks as they stand in its file, in 45 kHz ticks.
+const char* const kMarkReader = R"(
+import sys, struct
+m = open(sys.stdin.read().strip() + '/BDMV/PLAYLIST/00000.mpls', 'rb').read()
+mk = struct.unpack('>I', m[12:16])[0]
+for i in range(struct.unpack('>H', m[mk + 4:mk + 6])[0]):
+    print(struct.unpack('>I', m[mk + 6 + 14 * i + 4:mk + 6 + 14 * i + 8])[0])
+)";
+
+// Bookmarks between the frames of the disc's rate, at a film rate from 30 pictures a second
+// and at the source's own 25: each chapter's mark is the presentation time (ffprobe's, at
+// 90 kHz) of the disc frame shown at its bookmark, and that frame is a key frame, an entry
+// point of the clip. bd_list_titles counts the chapters; the stream decodes without an error.
+TEST(MovieAuthorBluray, EachChapterMarkIsTheKeyFrameShownAtItsBookmark) {
+  for (const char* tool : {"bd_list_titles", "ffprobe", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  Templates templates;
+  struct Case {
+    const char* sourceRate;
+    double discRate;
+  } cases[] = {{"30", 24000.0 / 1001}, {"25", 25}};
+  const std::vector<long long> bookmarks = {1100, 2300, 2970, 4210};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.discRate);
+    LVideoOutputSettings settings(kLOutputTypeM2TS, kSection);
+    settings.EditOutput.ChangeFramerate = true;
+    settings.EditOutput.Framerate = c.discRate;
+    settings.Save();
+    Movie movie(moviediscs::MakeSource(dir, 6, c.sourceRate));
+    for (long long ms : bookmarks) movie.chapters->AddChapter(ms);
+    const std::string folder = dir.file(std::string("disc") + c.sourceRate);
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Marks", kSection);
+    movie.AddTo(author);
+    Progress process;
+    ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+    const std::string stream = folder + "/BDMV/STREAM/00000.m2ts";
+    qmtest::ToolResult titles = qmtest::RunTool({"bd_list_titles", "-a", folder});
+    EXPECT_NE(titles.out.find("chapters:   5"), std::string::npos) << titles.out;
+    qmtest::ToolResult decoded =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", stream, "-map", "0", "-f", "null", "-"});
+    EXPECT_EQ(decoded.err, "") << "the whole stream decodes without an error";
+
+    struct Frame {
+      long long pts;
+      bool key;
+    };
+    std::vector<Frame> frames;
+    const qmtest::ToolResult probe = qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                                      "-show_entries", "frame=pts,key_frame", "-of", "csv=p=0", stream});
+    for (size_t at = 0; at < probe.out.size();) {
+      size_t end = probe.out.find('\n', at);
+      if (end == std::string::npos) end = probe.out.size();
+      // "key_frame,pts" (ffprobe's order), the first frame's with a comma more.
+      const std::string line = probe.out.substr(at, end - at);
+      const size_t comma = line.find(',');
+      if (comma != std::string::npos)
+        frames.push_back({std::atoll(line.c_str() + comma + 1), line.substr(0, comma) == "1"});
+      at = end + 1;
+    }
+    ASSERT_GT(frames.size(), 100u);
+    std::vector<long long> marks;
+    for (const std::string& line : qmtest::PythonLines(kMarkReader, folder)) marks.push_back(std::atoll(line.c_str()));
+    ASSERT_EQ(marks.size(), bookmarks.size() + 1);
+    EXPECT_EQ(marks[0] * 2, frames[0].pts);
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+      SCOPED_TRACE(bookmarks[i]);
+      // The disc frame shown at the bookmark: the last that starts at or before it.
+      const long long at = frames[0].pts + bookmarks[i] * 90;
+      size_t k = 0;
+      while (k + 1 < frames.size() && frames[k + 1].pts <= at) ++k;
+      EXPECT_GE(marks[i + 1] * 2, frames[k].pts);
+      EXPECT_LE(marks[i + 1] * 2, frames[k].pts + 1) << "frame " << k << " at " << frames[k].pts;
+      EXPECT_TRUE(frames[k].key) << "frame " << k;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // The disc's rates: the film rates are 1080p; 25 and 29.97 frames are 1080i, their frames
 // coded whole in a stream marked interlaced; any other rate becomes the nearest of them.
 // The sound keeps the sequence's 48 kHz, in 16 bits. bd_info reads the clip's labels,
