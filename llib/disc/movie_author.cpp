@@ -11,6 +11,7 @@
 #include "llib/disc/burn_data_disk.h"
 #include "llib/disc/dvd_ifo_writer.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
+#include "llib/disc/dvd_sound_stamps.h"
 #include "llib/disc/dvd_text_subpictures.h"
 #include "llib/disc/dvd_vobu_scan.h"
 #include "llib/disc/iso9660_name.h"
@@ -166,8 +167,10 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
   while (records < navs.GetSize() && navs[records].startTime == -1) ++records;
   const std::vector<std::string> parts = TitleParts(videoTs);
   std::string error;
-  result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records,
-                         layout.pal ? 3600 : 3003, layout.vobus, error);
+  result = LDVDDropCutSoundStamps(process, parts, error);
+  if (result == kLProcessCompleted)
+    result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records,
+                           layout.pal ? 3600 : 3003, layout.vobus, error);
   if (result == kLProcessCompleted) {
     const int64_t length = layout.Duration() / (kLDVDClock / 1000);
     layout.SetChapters(movie->chapters ? movie->chapters->GetChapters(length, kLDVDMaxChapters)
