@@ -169,6 +169,7 @@ TEST(MovieAuthorBluray, ATitleIsAuthoredAndMadeAnImage) {
   EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "codec_name"), "h264\nh264");
   EXPECT_EQ(mediatest::ProbeStream(stream, "a:0", "codec_name"), "pcm_bluray\npcm_bluray");
   EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "height"), "1080\n1080");
+  EXPECT_EQ(moviediscs::DecodeErrors(stream), "") << "the whole stream decodes without an error";
 
   const std::vector<std::string> nav = NavigationLines(folder);
   for (const char* line : {"items 1", "clip 00000 M2TS", "streams 1 1", "stream 0x1011 0x1b",
@@ -203,6 +204,7 @@ TEST(MovieAuthorBluray, ATitleIsAuthoredAndMadeAnImage) {
   qmtest::ToolResult x = qmtest::RunTool({"7z", "x", "-o" + out, image});
   ASSERT_EQ(x.exitCode, 0) << x.err;
   ExpectOneTitle(out);
+  EXPECT_EQ(moviediscs::DecodeErrors(out + "/BDMV/STREAM/00000.m2ts"), "");
 }
 
 // Bad input: each failure names its reason and leaves neither stream nor navigation; all
