@@ -25,15 +25,12 @@
 #include "llib/gui/file_browse.h"
 #include "llib/gui/process_dialog.h"
 #include "llib/gui/reveal_in_file_manager.h"
-#include "llib/media/change_aspect.h"
 #include "llib/media/fade_out_source.h"
+#include "llib/media/output_display_fit.h"
 #include "llib/media/output_display_frame.h"
 #include "llib/media/region_video_source.h"
 #include "llib/media/stereo_muxer.h"
 #include "llib/media/thread_video_source.h"
-#include "llib/media/video_letterbox.h"
-#include "llib/media/video_resize_canvas.h"
-#include "llib/media/video_scale_bi.h"
 #include "llib/sys/product_usage_counters.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/settings_store.h"
@@ -300,18 +297,9 @@ enum { kAttemptDone = 0, kAttemptEnded = 1, kAttemptRetry = 2 };
 
 int Gcd(int a, int b) { return std::gcd(a, b) > 0 ? std::gcd(a, b) : 1; }
 
-// Fitted into the output's shown frame with bars or filling it with the excess cut, by the
-// aspect answer, then brought to the pixels the writer takes.
+// The aspect answer (0 no conflict, 1 crop, 2 fit) as the fit of the output's frame.
 LVideoSource FitToOutput(const LVideoSource& source, int aspectAnswer, const LOutputDisplayFrame& frame) {
-  const int width = frame.displayWidth, height = frame.displayHeight;
-  LVideoSource fitted = source;
-  if (aspectAnswer != 0)
-    fitted = aspectAnswer == 2 ? LQMLetterBox::OpenSource(source, width, height, false)
-                               : LQMResizeCanvas::OpenSource(source, width, height);
-  if (frame.width == width && frame.height == height)
-    return fitted;
-  return LChangeAspectSource::OpenSource(LQMScaleBi::OpenSource(fitted, frame.width, frame.height, false),
-                                         frame.aspect);
+  return LFitToOutputDisplayFrame(source, LOutputDisplayFit(aspectAnswer), frame);
 }
 }  // namespace
 

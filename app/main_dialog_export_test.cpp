@@ -1443,3 +1443,81 @@ TEST_F(MainDialogExport, OutputsOfPixelsNotSquareAreCroppedToTheAspectTheyAreSho
                 psnr);
   }
 }
+
+// Numbered pictures, silent until 1 s and then a tone, exported to 3D files of both
+// layouts, the 2D clip turned 3D (the export's default) or not: each eye's half of every
+// frame read back by ffmpeg. The left eye, the picture itself, shows frame k at k's time,
+// so the tone starts with picture 25; the right eye, made from the picture before where the
+// clip is turned 3D, follows a frame behind and starts with the first. The 3D pair once
+// began with the clip's second picture, shown at the first one's time.
+TEST_F(MainDialogExport, The3DFilesEyesShowEachPictureAtItsTimeAndTheSoundStartsWithIt) {
+  for (const char* tool : {"ffprobe", "ffmpeg"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  const exporttest::Media media{dir.file("numbered.nut"), dir.file("onset.wav")};
+  ASSERT_TRUE(mediatest::MakeMedia(
+      media.video, mediatest::Join({mediatest::NumberedFrames("320x180", "25", 2),
+                                    {"-c:v", "rawvideo", "-pix_fmt", "yuv420p"}})));
+  ASSERT_TRUE(mediatest::MakeMedia(
+      media.sound, {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2,volume=0:enable='lt(t,1)'",
+                    "-ac", "2"}));
+  struct Case {
+    int layout;  // 3 side by side, 5 over and under: the left eye first
+    bool convert;
+    const char* leftEye;
+    const char* rightEye;
+  };
+  const Case cases[] = {
+      {3, true, "crop=iw/2:ih:0:0", "crop=iw/2:ih:iw/2:0"},
+      {5, true, "crop=iw:ih/2:0:0", "crop=iw:ih/2:0:ih/2"},
+      {3, false, "crop=iw/2:ih:0:0", "crop=iw/2:ih:iw/2:0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << c.layout << (c.convert ? ", 2D made 3D" : ""));
+    ExportDialog window;
+    window.realQueue = true;
+    const std::string out = dir.file("out3d.mp4");
+    std::filesystem::remove(out);
+    SavePreset("Test", 320, 180);
+    LVideoExportSettings settings = Settings(kLExportStereoscopicFile, "Test", out);
+    settings.Stereoscopic.StereoFormat = c.layout;
+    settings.Stereoscopic.ConvertTo3D = c.convert;
+    bool queued = false, idle = false;
+    RunWith(window, [&](ExportDialog& w) {
+      QMSequence& sequence = *w.GetData().GetProject()->GetSequence();
+      for (int type : {kQMTrackVideo, kQMTrackAudio}) sequence.GetTrackAtIndex(0, type, true);
+      exporttest::FillProject(*w.GetData().GetProject(), media, 2000);
+      sequence.UpdateDuration(true);
+      SetPreview(320, 180);
+      queued = w.ExportVideo(settings);
+      idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+    });
+    QMStereoFormat::Convert2DToPseudo3D(false);
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(idle);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    const std::vector<int> times = mediatest::ProbeFrameTimes(out);
+    const std::vector<int> left = mediatest::ReadFrameNumbers(out, c.leftEye);
+    const std::vector<int> right = mediatest::ReadFrameNumbers(out, c.rightEye);
+    ASSERT_EQ(times.size(), 50u);
+    ASSERT_EQ(left.size(), 50u);
+    ASSERT_EQ(right.size(), 50u);
+    for (int k = 0; k < 50; ++k) {
+      EXPECT_EQ(times[size_t(k)], 40 * k) << "frame " << k;
+      EXPECT_EQ(left[size_t(k)], k) << "left eye, frame " << k;
+      EXPECT_EQ(right[size_t(k)], c.convert ? std::max(k - 1, 0) : k) << "right eye, frame " << k;
+    }
+    // The sound from the file's start, as the picture's times are.
+    const double start = std::atof(mediatest::ProbeStream(out, "a:0", "start_time").c_str()) -
+                         std::atof(exporttest::ProbeFormat(out, "start_time").c_str());
+    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0",
+                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    double sound = -1;
+    for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
+      const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
+      if (std::abs(v) > 1500) sound = start + double(i / 2) / 48000;
+    }
+    const auto shown = std::find(left.begin(), left.end(), 25);
+    ASSERT_NE(shown, left.end());
+    EXPECT_NEAR(sound, times[size_t(shown - left.begin())] / 1000.0, 0.010) << "sound at " << sound << " s";
+  }
+}

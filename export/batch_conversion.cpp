@@ -12,6 +12,8 @@
 #include "export/video_export_process_data.h"
 #include "export/video_export_settings.h"
 #include "llib/gen/formatter.h"
+#include "llib/media/ffmpeg_sink_codec_choices.h"
+#include "llib/media/output_display_fit.h"
 #include "llib/media/video_frame.h"
 #include "llib/media/video_output_settings.h"
 
@@ -87,6 +89,14 @@ LProcessResult ConvertFile(LProcessInterface& process, const QMBatchWizardData& 
 
   LVideoSource video = file.OpenSource(format);
   LSoundSource sound = file.OpenSoundSource();
+  // An output of a frame of its own (DV's, H.263's), or whose pixels are not square, gets
+  // the whole picture fitted into that frame as players show it, as the export does.
+  int width = format.imageFormat.width, height = format.imageFormat.height;
+  double rate = format.frameRate;
+  LFFMPEGGetWrittenFrame(output, width, height, rate);
+  const LOutputDisplayFrame frame = LGetOutputDisplayFrame(output, width, height);
+  if (frame.aspect.num > 0 || frame.width != format.imageFormat.width || frame.height != format.imageFormat.height)
+    video = LFitToOutputDisplayFrame(video, kLOutputFitBars, frame);
   // The export writes a work file beside path and renames it over path only when whole.
   LVideoExportProcessData job(video, sound, *settings, output);
   const LProcessResult result = Process(process, job);

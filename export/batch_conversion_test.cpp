@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -266,6 +267,73 @@ TEST_F(BatchJobs, AFailedFileEndsTheRunKeepingEarlierOutputsAndNoWorkFile) {
   EXPECT_EQ(exporttest::Listing(dir.file("out")), (std::vector<std::string>{"one.mp4", "two.mp4"}));
   EXPECT_FALSE(process.errors.empty());
   EXPECT_EQ(mediatest::ProbeStream(dir.file("out/one.mp4"), "v:0", "width"), "320");
+}
+
+// Luma PSNR of two pictures of one size, in dB; 0 when they differ in size or are empty.
+double LumaPsnr(const std::string& a, const std::string& b) {
+  if (a.empty() || a.size() != b.size()) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const double d = double(uint8_t(a[i])) - double(uint8_t(b[i]));
+    sum += d * d;
+  }
+  return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
+}
+
+// A frame of a file as ffmpeg shows it: decoded, filtered, in luma.
+std::string ShownLuma(const std::string& path, const std::string& filters) {
+  return qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vf", "select=eq(n\\,5)," + filters,
+                          "-frames:v", "1", "-pix_fmt", "gray", "-f", "rawvideo", "-"})
+      .out;
+}
+
+// Colour bars (softened, so that the scalers' ways with a hard edge weigh less) of 16:9 and
+// 4:3 converted to the two types whose pixels are not square: each file says its kind's
+// sample and display aspect, and its picture, scaled to that display size, is ffmpeg's own
+// scale of the whole input into it, with bars where the shapes differ. A 16:9 input once
+// filled the phone's 4:3 frame, squeezed.
+TEST_F(BatchJobs, OutputsOfPixelsNotSquareShowTheWholePictureAtItsOwnShape) {
+  struct Case {
+    const char* extension;
+    const char* size;  // of the input
+    const char* sar;
+    const char* dar;
+    int shownWidth, shownHeight;
+    const char* expected;  // ffmpeg's filters from the input to the shown frame
+  };
+  const Case cases[] = {
+      {".dv", "640x360", "8:9", "4:3", 640, 480, "scale=640:360,format=yuv420p,pad=640:480:0:60"},
+      {".dv", "640x480", "8:9", "4:3", 640, 480, "scale=640:480"},
+      {".3gp", "640x360", "12:11", "4:3", 192, 144, "scale=192:108,format=yuv420p,pad=192:144:0:18"},
+      {".3gp", "640x480", "12:11", "4:3", 192, 144, "scale=192:144"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + " to " + c.extension);
+    const std::string input = dir.file(std::string("bars") + c.size + ".nut");
+    ASSERT_TRUE(mediatest::MakeMedia(input, {"-f", "lavfi", "-i",
+                                             std::string("smptehdbars=size=") + c.size + ":rate=30:duration=1,gblur=sigma=1.5",
+                                             "-c:v", "rawvideo", "-pix_fmt", "yuv420p"}));
+    QMBatchWizardData one;
+    one.inputFiles.AddBottom(new LStringListable(input.c_str()));
+    const std::string folder = dir.file(std::string("out") + c.size + c.extension);
+    std::filesystem::create_directories(folder);
+    snprintf(one.outputFolder, sizeof one.outputFolder, "%s", folder.c_str());
+    snprintf(one.outputExtension, sizeof one.outputExtension, "%s", c.extension);
+    ASSERT_EQ(Process(process, one), kLProcessCompleted) << ::testing::PrintToString(process.errors);
+    ASSERT_EQ(Paths(one.outputFiles).size(), 1u);
+    const std::string output = Paths(one.outputFiles)[0];
+    EXPECT_EQ(mediatest::ProbeStream(output, "v:0", "sample_aspect_ratio"), c.sar);
+    EXPECT_EQ(mediatest::ProbeStream(output, "v:0", "display_aspect_ratio"), c.dar);
+    const std::string size = std::to_string(c.shownWidth) + ":" + std::to_string(c.shownHeight);
+    const std::string shown = ShownLuma(output, "scale=" + size + ",setsar=1");
+    const std::string wanted = ShownLuma(input, std::string(c.expected) + ",setsar=1");
+    ASSERT_EQ(shown.size(), size_t(c.shownWidth) * c.shownHeight);
+    const double psnr = LumaPsnr(shown, wanted);
+    EXPECT_GE(psnr, 30.0);
+    std::printf("%s to %s: SAR %s DAR %s, PSNR %.1f dB\n", c.size, c.extension,
+                mediatest::ProbeStream(output, "v:0", "sample_aspect_ratio").c_str(),
+                mediatest::ProbeStream(output, "v:0", "display_aspect_ratio").c_str(), psnr);
+  }
 }
 
 }  // namespace

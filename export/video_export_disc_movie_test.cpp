@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ protected:
 // Through the export run: the image holds one title of the movie's length with a chapter
 // at 0 and one per mark; the folder the job made is gone; a second run replaces the image.
 TEST_F(DiscMovieExport, ADVDImageHoldsTheTitleAndItsChaptersAndTheJobsFolderGoes) {
-  ASSERT_TRUE(qmtest::RequireTool("lsdvd"));
+  for (const char* tool : {"lsdvd", "dvdunauthor", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
   mediatest::OpenedFile file(MakeSource(4));
   LVideoExportProcessData data(file.video, file.sound, settings, output);
   snprintf(data.titleName, sizeof data.titleName, "%s", "Holiday");
@@ -81,6 +82,12 @@ TEST_F(DiscMovieExport, ADVDImageHoldsTheTitleAndItsChaptersAndTheJobsFolderGoes
   EXPECT_EQ(Field(info, "titles"), "1");
   EXPECT_NEAR(std::atof(Field(info, "length").c_str()), 4.0, 1.0);
   EXPECT_EQ(Chapters(info).size(), 3u);
+  // libdvdread takes the title out of the image whole: each VOB decodes without an error.
+  const moviediscs::Unauthored title = moviediscs::Unauthor(image, dir.file("unauthored"));
+  EXPECT_EQ(title.exitCode, 0);
+  EXPECT_FALSE(title.vobs.empty());
+  for (const std::string& vob : title.vobs) EXPECT_EQ(moviediscs::DecodeErrors(vob), "") << vob;
+  std::filesystem::remove_all(dir.file("unauthored"));
   EXPECT_EQ(data.authoringFolder[0], 0);
   const std::string folder = VOBFolder();
   EXPECT_EQ(folder.substr(folder.size() - 9), "/VIDEO_TS");

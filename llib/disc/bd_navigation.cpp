@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr size_t kMostChapters = 999;
-
 std::string Join(const std::string& folder, const char* name) { return folder + "/" + name; }
 
 // The first picture lies within the stream's first aligned units, after the tables.
@@ -41,7 +39,7 @@ LProcessResult LBDWriteNavigation(LProcessInterface& process, const std::string&
   }
   const int64_t length = (int64_t(clip.end) - clip.start) / 45;
   const std::vector<uint32_t> marks = LBDChapterMarks(
-      clip, chapters ? chapters->GetChapters(length, kMostChapters) : std::vector<int64_t>{0});
+      clip, chapters ? chapters->GetChapters(length, kLBDMaxChapters) : std::vector<int64_t>{0});
   const std::vector<uint8_t> playlist = LBDPlaylistBytes(clip, "00000", marks);
   if (playlist.empty() || !LBDFillIndex(templates.index, clip.Video()->formatRate) ||
       !LBDFillMovieObjects(templates.objects, 0)) {

@@ -17,6 +17,8 @@ inline constexpr const char* kLBDNavigationFiles[] = {"PLAYLIST/00000.mpls", "CL
 inline constexpr const char* kLBDStreamFile = "STREAM/00000.m2ts";
 // Where the stream's writer leaves the clip information.
 inline constexpr const char* kLBDStreamClipFile = "STREAM/00000.clpi";
+// The playlist's marks at most.
+inline constexpr int kLBDMaxChapters = 999;
 
 // bdmv: the folder's BDMV, whose STREAM holds the clip and its information; chapters may be
 // null. Stopped and failed (error says why) leave what they wrote for the caller to clear.

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "llib/gen/rational.h"
+#include "llib/media/bluray_video_format.h"
 #include "llib/media/byte_field_writer.h"
+#include "llib/media/frame_rate_timebase.h"
+#include "llib/media/key_frame_marks.h"
 
 namespace {
 
@@ -16,10 +20,17 @@ constexpr uint8_t kInteractiveGraphics = 0x91;
 }  // namespace
 
 std::vector<uint32_t> LBDChapterMarks(const LBDClipInfo& clip, const std::vector<int64_t>& chapters) {
+  const LBDClipStream* video = clip.Video();
+  const double rate = video ? LBlurayFrameRateOfCode(video->formatRate & 0x0F) : 0;
+  const LRational frame = rate > 0 ? LConvertFPStoTimebase(rate) : LRational{1, 1000};
   std::vector<uint32_t> marks;
   for (int64_t ms : chapters) {
     if (ms < 0) continue;
-    const uint64_t at = uint64_t(clip.start) + uint64_t(ms) * 45;
+    // The frame's stamp at 90 kHz as the encoder's time base gives it to the stream, in the
+    // playlist's 45 kHz rounded up: never before the frame.
+    const int64_t period = rate > 0 ? LKeyFrameMarksSource::FrameAt(ms, rate) : ms;
+    const int64_t stamp = LRescaleRational(period, frame, {1, 90000}, kLRoundNearest);
+    const uint64_t at = uint64_t(clip.start) + uint64_t(stamp + 1) / 2;
     if (at >= clip.end) break;
     if (marks.empty() || at > marks.back()) marks.push_back(uint32_t(at));
   }

@@ -9,9 +9,10 @@
 #include "llib/disc/bd_clip_info.h"
 
 // The chapter positions in ms from the title's start (0 first, as ChapterPoints gives them)
-// as mark times of the clip: those at or past its end dropped, a time reached twice once.
-// A player starts a chapter from the entry point before its mark, so a mark needs no key
-// frame of its own.
+// as mark times of the clip: each the presentation time of the frame shown at its position
+// at the clip's frame rate (where the authoring has the encoder start a key frame, an entry
+// point), as the stream stamps it; those at or past its end dropped, a frame reached twice
+// once. A clip without a known rate takes the positions as they are.
 std::vector<uint32_t> LBDChapterMarks(const LBDClipInfo& clip, const std::vector<int64_t>& chapters);
 
 // clipName: the five digits of the stream and clip files. An interactive graphics stream

@@ -93,6 +93,32 @@ TEST(BDPlaylist, ChapterMarksKeepTheTitlesOwnPointsOnce) {
   EXPECT_EQ(LBDChapterMarks(clip, {0, 20500})[1], clip.start + 20500 * 45);
 }
 
+// With the clip's frame rate known, a mark is the stamp of the frame shown at its time (the
+// 90 kHz stamp the stream gives it, halved and rounded up): 20.5 s falls in frame 512 at 25
+// frames a second, which starts at 20.48 s; a second chapter in the same frame is left out.
+TEST(BDPlaylist, ChapterMarksStartOnTheFrameShownAtTheirTime) {
+  LBDClipInfo clip;
+  clip.start = 27000000;
+  clip.end = 27000000 + 45000 * 60;
+  struct Case {
+    int rateCode;
+    uint32_t mark;  // 45 kHz from the start
+  } cases[] = {
+      {1, 921546},  // frame 491 at 1001/24000 s: 1843091.25 at 90 kHz, stamped 1843091
+      {2, 922500},  // frame 492 at 1/24 s: 20.5 s exactly
+      {3, 921600},  // frame 512 at 1/25 s
+      {4, 921921},  // frame 614 at 1001/30000 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rateCode);
+    clip.streams = {LBDClipStream{0x1011, 0x1B, uint8_t(0x60 | c.rateCode)}};
+    const std::vector<uint32_t> marks = LBDChapterMarks(clip, {0, 20500, 20510});
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0], clip.start);
+    EXPECT_EQ(marks[1] - clip.start, c.mark);
+  }
+}
+
 TEST(BDNavigationTemplates, FillsRefuseWhatIsNoTemplate) {
   struct Case {
     const char* name;

@@ -64,7 +64,8 @@ PackFacts Look(const uint8_t* p) {
       f.pts = TimeStamp(p + at + 9);
     } else if (id == 0xBD && at + 9 < kPack) {
       const int sub = at + 9 + p[at + 8];
-      if (sub < kPack && (p[sub] & 0xE0) == 0x80) f.sound = true;
+      // The sound sync names a pack with a stamp: one whose stamp was dropped is passed over.
+      if (sub < kPack && (p[sub] & 0xE0) == 0x80 && (p[at + 7] & 0x80)) f.sound = true;
     }
     at += 6 + length;
   }

@@ -14,6 +14,7 @@
 #include "llib/disc/dvd_menu_buttons.h"
 #include "llib/disc/dvd_menu_vob.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
+#include "llib/disc/dvd_sound_stamps.h"
 #include "llib/disc/dvd_text_subpictures.h"
 #include "llib/disc/dvd_vobu_scan.h"
 #include "llib/disc/iso9660_name.h"
@@ -175,8 +176,10 @@ LProcessResult Author(LProcessInterface& process, LMovieAuthor& author) {
   while (records < navs.GetSize() && navs[records].startTime == -1) ++records;
   const std::vector<std::string> parts = TitleParts(videoTs);
   std::vector<int64_t> chapters{0};
-  result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records,
-                         layout.pal ? 3600 : 3003, layout.vobus, error);
+  result = LDVDDropCutSoundStamps(process, parts, error);
+  if (result == kLProcessCompleted)
+    result = LDVDScanVobus(process, parts, records ? &navs[0] : nullptr, records,
+                           layout.pal ? 3600 : 3003, layout.vobus, error);
   if (result == kLProcessCompleted) {
     const int64_t length = layout.Duration() / (kLDVDClock / 1000);
     if (movie->chapters) chapters = movie->chapters->GetChapters(length, kLDVDMaxChapters);
@@ -313,6 +316,11 @@ LProcessResult AuthorBluray(LProcessInterface& process, LMovieAuthor& author) {
                                    job.videoSink, job.soundSink, settings, nullptr, nullptr,
                                    false))
     return StopOrFail(process, manager, bdmv, kLProcessFailed, kLBurnErrorEncodeFailed);
+  // Each chapter's frame a key frame, an entry point the playlist's mark then names.
+  if (movie->chapters)
+    job.videoSource = LKeyFrameMarksSource::OpenSource(
+        job.videoSource, movie->chapters->GetChapters(job.videoSource.GetLength(), kLBDMaxChapters),
+        LKeyFrameGroups{});
   LProcessResult result = Process(process, job, "Encoding the movie...");
   job.videoSink.Close();
   job.soundSink.Close();

@@ -169,6 +169,7 @@ TEST(MovieAuthorBluray, ATitleIsAuthoredAndMadeAnImage) {
   EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "codec_name"), "h264\nh264");
   EXPECT_EQ(mediatest::ProbeStream(stream, "a:0", "codec_name"), "pcm_bluray\npcm_bluray");
   EXPECT_EQ(mediatest::ProbeStream(stream, "v:0", "height"), "1080\n1080");
+  EXPECT_EQ(moviediscs::DecodeErrors(stream), "") << "the whole stream decodes without an error";
 
   const std::vector<std::string> nav = NavigationLines(folder);
   for (const char* line : {"items 1", "clip 00000 M2TS", "streams 1 1", "stream 0x1011 0x1b",
@@ -203,6 +204,7 @@ TEST(MovieAuthorBluray, ATitleIsAuthoredAndMadeAnImage) {
   qmtest::ToolResult x = qmtest::RunTool({"7z", "x", "-o" + out, image});
   ASSERT_EQ(x.exitCode, 0) << x.err;
   ExpectOneTitle(out);
+  EXPECT_EQ(moviediscs::DecodeErrors(out + "/BDMV/STREAM/00000.m2ts"), "");
 }
 
 // Bad input: each failure names its reason and leaves neither stream nor navigation; all
@@ -455,6 +457,87 @@ TEST(MovieAuthorBluray, EveryFrameOfTheDiscRateShowsTheFrameDueAtItsTime) {
   for (int k = 0; k * 1001.0 / 24000 < 12 - 1e-9; ++k) due.push_back(int(std::floor(k * 30 * 1001.0 / 24000 + 1e-9)));
   ASSERT_EQ(shown.size(), due.size());
   for (size_t k = 0; k < due.size(); ++k) EXPECT_EQ(shown[k], due[k]) << "frame " << k;
+}
+
+}  // namespace
+
+namespace {
+
+// The playlist's marks as they stand in its file, in 45 kHz ticks.
+const char* const kMarkReader = R"(
+import sys, struct
+m = open(sys.stdin.read().strip() + '/BDMV/PLAYLIST/00000.mpls', 'rb').read()
+mk = struct.unpack('>I', m[12:16])[0]
+for i in range(struct.unpack('>H', m[mk + 4:mk + 6])[0]):
+    print(struct.unpack('>I', m[mk + 6 + 14 * i + 4:mk + 6 + 14 * i + 8])[0])
+)";
+
+// Bookmarks between the frames of the disc's rate, at a film rate from 30 pictures a second
+// and at the source's own 25: each chapter's mark is the presentation time (ffprobe's, at
+// 90 kHz) of the disc frame shown at its bookmark, and that frame is a key frame, an entry
+// point of the clip. bd_list_titles counts the chapters; the stream decodes without an error.
+TEST(MovieAuthorBluray, EachChapterMarkIsTheKeyFrameShownAtItsBookmark) {
+  for (const char* tool : {"bd_list_titles", "ffprobe", "ffmpeg"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  qmtest::TempDir dir;
+  Templates templates;
+  struct Case {
+    const char* sourceRate;
+    double discRate;
+  } cases[] = {{"30", 24000.0 / 1001}, {"25", 25}};
+  const std::vector<long long> bookmarks = {1100, 2300, 2970, 4210};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.discRate);
+    LVideoOutputSettings settings(kLOutputTypeM2TS, kSection);
+    settings.EditOutput.ChangeFramerate = true;
+    settings.EditOutput.Framerate = c.discRate;
+    settings.Save();
+    Movie movie(moviediscs::MakeSource(dir, 6, c.sourceRate));
+    for (long long ms : bookmarks) movie.chapters->AddChapter(ms);
+    const std::string folder = dir.file(std::string("disc") + c.sourceRate);
+    LMovieAuthor author(kLMovieTypeBluray, folder.c_str(), "Marks", kSection);
+    movie.AddTo(author);
+    Progress process;
+    ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+    const std::string stream = folder + "/BDMV/STREAM/00000.m2ts";
+    qmtest::ToolResult titles = qmtest::RunTool({"bd_list_titles", "-a", folder});
+    EXPECT_NE(titles.out.find("chapters:   5"), std::string::npos) << titles.out;
+    qmtest::ToolResult decoded =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", stream, "-map", "0", "-f", "null", "-"});
+    EXPECT_EQ(decoded.err, "") << "the whole stream decodes without an error";
+
+    struct Frame {
+      long long pts;
+      bool key;
+    };
+    std::vector<Frame> frames;
+    const qmtest::ToolResult probe = qmtest::RunTool({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                                      "-show_entries", "frame=pts,key_frame", "-of", "csv=p=0", stream});
+    for (size_t at = 0; at < probe.out.size();) {
+      size_t end = probe.out.find('\n', at);
+      if (end == std::string::npos) end = probe.out.size();
+      // "key_frame,pts" (ffprobe's order), the first frame's with a comma more.
+      const std::string line = probe.out.substr(at, end - at);
+      const size_t comma = line.find(',');
+      if (comma != std::string::npos)
+        frames.push_back({std::atoll(line.c_str() + comma + 1), line.substr(0, comma) == "1"});
+      at = end + 1;
+    }
+    ASSERT_GT(frames.size(), 100u);
+    std::vector<long long> marks;
+    for (const std::string& line : qmtest::PythonLines(kMarkReader, folder)) marks.push_back(std::atoll(line.c_str()));
+    ASSERT_EQ(marks.size(), bookmarks.size() + 1);
+    EXPECT_EQ(marks[0] * 2, frames[0].pts);
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+      SCOPED_TRACE(bookmarks[i]);
+      // The disc frame shown at the bookmark: the last that starts at or before it.
+      const long long at = frames[0].pts + bookmarks[i] * 90;
+      size_t k = 0;
+      while (k + 1 < frames.size() && frames[k + 1].pts <= at) ++k;
+      EXPECT_GE(marks[i + 1] * 2, frames[k].pts);
+      EXPECT_LE(marks[i + 1] * 2, frames[k].pts + 1) << "frame " << k << " at " << frames[k].pts;
+      EXPECT_TRUE(frames[k].key) << "frame " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -137,15 +137,18 @@ TEST(MovieAuthor, APalWideTitleWithChaptersReadsBackInTheDiscTools) {
   EXPECT_EQ(Field(walk, "cells"), "3");
   EXPECT_GE(std::atoi(Field(walk, "navs").c_str()), 190);
   EXPECT_EQ(Field(walk, "bad"), "0");
-  for (const char* part : {"VTS_01_1.VOB"}) {
-    const std::string vob = folder + "/VIDEO_TS/" + part;
+  // Every part of the title, picture and sound, decodes without an error.
+  int parts = 0;
+  for (int part = 1; part <= 9; ++part) {
+    const std::string vob = folder + "/VIDEO_TS/VTS_01_" + std::to_string(part) + ".VOB";
+    if (!LFile::IsFile(vob.c_str())) break;
+    ++parts;
+    SCOPED_TRACE(vob);
     EXPECT_EQ(mediatest::ProbeStream(vob, "v:0", "codec_name"), "mpeg2video");
     EXPECT_EQ(mediatest::ProbeStream(vob, "a:0", "codec_name"), "ac3");
-    qmtest::ToolResult decoded =
-        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", vob, "-map", "0:v", "-f", "null", "-"});
-    EXPECT_EQ(decoded.exitCode, 0);
-    EXPECT_EQ(decoded.err, "") << "the whole picture decodes without an error";
+    EXPECT_EQ(moviediscs::DecodeErrors(vob), "");
   }
+  EXPECT_GE(parts, 1);
   EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.IFO"),
             qmtest::ReadFile(folder + "/VIDEO_TS/VIDEO_TS.BUP"));
   EXPECT_EQ(qmtest::ReadFile(folder + "/VIDEO_TS/VTS_01_0.IFO"),
@@ -169,6 +172,14 @@ print('chapters', len(re.findall(r'chapter="1"', x)))
   EXPECT_EQ(Field(rebuilt, "pgcs"), "1");
   EXPECT_EQ(Field(rebuilt, "cells"), "3");
   EXPECT_EQ(Field(rebuilt, "chapters"), "3");
+  // The title as libdvdread reads it off the disc decodes without an error too.
+  const qmtest::ToolResult vobs = qmtest::RunTool({"find", unauthored, "-iname", "*.vob"});
+  EXPECT_NE(vobs.out.find(".vob"), std::string::npos) << vobs.out;
+  for (size_t at = 0; at < vobs.out.size();) {
+    const size_t end = std::min(vobs.out.find('\n', at), vobs.out.size());
+    if (end > at) EXPECT_EQ(moviediscs::DecodeErrors(vobs.out.substr(at, end - at)), "") << vobs.out.substr(at, end - at);
+    at = end + 1;
+  }
 
   // Stage 1 to an image, twice: the same bytes; UDF 1.02; libdvdread reads the image.
   const std::string image = dir.file("movie.iso");
@@ -295,6 +306,48 @@ TEST(MovieAuthor, ChaptersStartOnTheirBookmarksFrame) {
         qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", vob, "-f", "null", "-"});
     EXPECT_EQ(decoded.exitCode, 0);
     EXPECT_EQ(decoded.err, "");
+  }
+}
+
+// The title's sound at the higher AC-3 rates, whose frames the writer's full packs cut
+// anywhere, a header too: ffmpeg reads every frame at its own time ("non monotonically
+// increasing dts" where a cut frame took the next one's), lsdvd still finds the sound, and
+// every pack of the title is where libdvdread looks for it.
+TEST(MovieAuthor, TheSoundOfEveryRateDecodesFrameByFrameInTime) {
+  for (const char* tool : {"lsdvd", "ffmpeg", "ffprobe"}) ASSERT_TRUE(qmtest::RequireTool(tool));
+  for (int kbps : {192, 256, 384, 448}) {
+    SCOPED_TRACE(kbps);
+    qmtest::TempDir dir;
+    SaveSettings(false, false);
+    LVideoOutputSettings settings(kLOutputTypeVOB, kSection);
+    settings.VOB.AudioBitrate = kbps;
+    settings.Save();
+    Movie movie(MakeSource(dir, 12, "30000/1001"));
+    movie.chapters->AddChapter(5000);
+    const std::string folder = dir.file("disc");
+    LMovieAuthor author(kLMovieTypeDVD, folder.c_str(), "sound", kSection);
+    movie.AddTo(author);
+    Progress process;
+    ASSERT_EQ(Process(process, author), kLProcessCompleted) << process.text;
+    const std::string vob = folder + "/VIDEO_TS/VTS_01_1.VOB";
+    EXPECT_EQ(moviediscs::DecodeErrors(vob), "");
+    EXPECT_EQ(mediatest::ProbeStream(vob, "a:0", "bit_rate"), std::to_string(kbps * 1000));
+    // Each frame 1536 samples after the one before, at 90 kHz.
+    const qmtest::ToolResult stamps = qmtest::RunTool(
+        {"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries", "packet=pts", "-of", "csv=p=0", vob});
+    std::vector<long long> pts;
+    for (size_t at = 0; at < stamps.out.size();) {
+      const size_t end = std::min(stamps.out.find('\n', at), stamps.out.size());
+      if (end > at) pts.push_back(std::atoll(stamps.out.c_str() + at));
+      at = end + 1;
+    }
+    ASSERT_GT(pts.size(), 300u);
+    int steps = 0;
+    for (size_t i = 1; i < pts.size(); ++i) steps += pts[i] - pts[i - 1] == 2880;
+    EXPECT_EQ(steps, int(pts.size()) - 1);
+    const std::vector<std::string> info = Lsdvd(folder);
+    EXPECT_EQ(Field(info, "audio"), "ac3");
+    EXPECT_EQ(Chapters(info).size(), 2u);
   }
 }
 

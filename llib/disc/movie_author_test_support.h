@@ -1,6 +1,7 @@
 // What the movie-disc tests share: a small source made at test time, a movie opened for
 // title 1 with its own chapter and subtitle lists, a progress that keeps the error text
-// for the failure messages, lsdvd's reading of a disc, and the Blu-ray templates installed.
+// for the failure messages, lsdvd's and dvdunauthor's readings of a disc, ffmpeg's decode of
+// its streams, and the Blu-ray templates installed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -122,6 +123,35 @@ inline std::string Field(const std::vector<std::string>& lines, const std::strin
   for (const std::string& l : lines)
     if (l.rfind(key + " ", 0) == 0) return l.substr(key.size() + 1);
   return "";
+}
+
+// ffmpeg's complaints decoding every stream of the file whole; "" for none.
+inline std::string DecodeErrors(const std::string& path) {
+  const qmtest::ToolResult r =
+      qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0", "-f", "null", "-"});
+  return r.exitCode == 0 ? r.err : "exit " + std::to_string(r.exitCode) + ": " + r.err;
+}
+
+// dvdunauthor's reading of the DVD (a folder or an image) through libdvdread into out: its
+// exit code, and the paths of the VOB files it wrote there, sorted.
+struct Unauthored {
+  int exitCode = -1;
+  std::vector<std::string> vobs;
+};
+inline Unauthored Unauthor(const std::string& dvd, const std::string& out) {
+  Unauthored u;
+  if (!LFile::IsFolder(out.c_str()) && !LFile::CreateFolderTree(out.c_str())) return u;
+  // dvdunauthor writes into the folder it runs in.
+  u.exitCode = qmtest::RunTool({"sh", "-c", "cd \"$1\" && exec dvdunauthor \"$2\"", "sh", out, dvd}).exitCode;
+  const qmtest::ToolResult found = qmtest::RunTool({"find", out, "-iname", "*.vob"});
+  for (size_t at = 0; at < found.out.size();) {
+    size_t end = found.out.find('\n', at);
+    if (end == std::string::npos) end = found.out.size();
+    if (end > at) u.vobs.push_back(found.out.substr(at, end - at));
+    at = end + 1;
+  }
+  std::sort(u.vobs.begin(), u.vobs.end());
+  return u;
 }
 
 inline std::vector<double> Chapters(const std::vector<std::string>& lines) {

@@ -12,3 +12,5 @@ struct LBlurayVideoFormat {
 };
 
 LBlurayVideoFormat LBlurayVideoFormatFor(double asked);
+// The frame rate of a clip information's frame_rate code; 0 for a code of none of them.
+double LBlurayFrameRateOfCode(int rateCode);

@@ -25,6 +25,8 @@ constexpr uint32_t kSearchEnd = 0xBFFFFFFF;
 constexpr uint8_t kStreamVideo = 0xE0;
 constexpr uint8_t kPrivateStream1 = 0xBD;
 constexpr uint8_t kSubStreamAC3 = 0x80;
+// The synchronisation information and the first bytes of the stream information.
+constexpr size_t kAC3HeaderBytes = 7;
 constexpr uint8_t kSubStreamSubpicture = 0x20;
 
 // Rate bound 25200, one audio and one video stream; buffer bounds: video 232 KB, audio
@@ -293,27 +295,27 @@ bool LMultiplexerMPEG2::WriteVideoData(const LMediaPacket& packet, bool intra) {
 bool LMultiplexerMPEG2::WriteSoundPack(size_t payload, bool final) {
   CountPack();
   if (soundSync_ == 0) soundSync_ = uint16_t(packCounter_ - navSector_);
+  // The frames whose first byte lies in this pack: the stamp is the first one's, the
+  // pointer its offset (a frame left whole from the last pack may start at 0).
+  size_t starting = 0;
+  while (starting < soundStarts_.size() && soundStarts_[starting].offset < payload) ++starting;
   uint8_t data[9];
   LByteFieldWriter h(data, sizeof data);
   uint8_t flags1 = 0x81, flags2 = 0x80;
-  const uint32_t pointer = uint32_t(soundLeftOver_ + 1);
-  uint8_t prefix[4] = {kSubStreamAC3, uint8_t(soundFrames_), uint8_t(pointer >> 8),
-                       uint8_t(pointer)};
-  if (soundPending_ < 0) {
-    // Only the tail of a frame: no time stamp, no access unit.
+  const uint32_t pointer = starting > 0 ? uint32_t(soundStarts_.front().offset + 1) : 0;
+  uint8_t prefix[4] = {kSubStreamAC3, uint8_t(starting), uint8_t(pointer >> 8), uint8_t(pointer)};
+  if (starting == 0) {
+    // Only the middle or tail of a frame: no time stamp, no access unit.
     flags2 = 0x00;
-    prefix[2] = prefix[3] = 0;
   } else if (firstSoundPack_ && !final) {
     flags1 = 0x80;
     flags2 = 0x81;
-    h.PESTimeStamp(2, soundPending_);
+    h.PESTimeStamp(2, soundStarts_.front().pts);
     h.U8(0x1E);
     h.BE16(0x603A);  // P-STD buffer of 58 x 128 bytes
     h.U8(0xFF);
-    prefix[2] = 0;
-    prefix[3] = 1;
   } else {
-    h.PESTimeStamp(2, soundPending_);
+    h.PESTimeStamp(2, soundStarts_.front().pts);
     h.U8(0xFF);
   }
   firstSoundPack_ = false;
@@ -322,19 +324,26 @@ bool LMultiplexerMPEG2::WriteSoundPack(size_t payload, bool final) {
                     final ? kFillPackStuffing : kFillPESStuffing))
     return false;
   sound_.erase(sound_.begin(), sound_.begin() + ptrdiff_t(payload));
-  soundLeftOver_ = sound_.size();
-  soundFrames_ = 0;
-  soundPending_ = -1;
+  soundStarts_.erase(soundStarts_.begin(), soundStarts_.begin() + ptrdiff_t(starting));
+  for (SoundStart& start : soundStarts_) start.offset -= payload;
   return true;
 }
 
 bool LMultiplexerMPEG2::ProcessAudio(const LMediaPacket& packet) {
   const uint8_t* data = packet.payload.GetData();
+  soundStarts_.push_back({sound_.size(), Stamp(packet, packet.pts)});
   sound_.insert(sound_.end(), data, data + packet.payloadSize);
-  ++soundFrames_;
-  if (soundPending_ < 0) soundPending_ = Stamp(packet, packet.pts);
-  const size_t payload = firstSoundPack_ ? 2012 : 2015;
-  return sound_.size() <= payload || WriteSoundPack(payload, false);
+  // The pack with a stamp and its buffer field holds 3 bytes less.
+  for (size_t payload = firstSoundPack_ ? 2012 : 2015; sound_.size() > payload; payload = 2015) {
+    // A frame whose header would be cut by the pack's end starts the next pack instead:
+    // decoders find a frame by its whole header and give it the stamp of the pack where
+    // they found it, the next frame's.
+    for (const SoundStart& start : soundStarts_)
+      if (start.offset > 0 && start.offset < payload && payload - start.offset < kAC3HeaderBytes)
+        payload = start.offset;
+    if (!WriteSoundPack(payload, false)) return false;
+  }
+  return true;
 }
 
 bool LMultiplexerMPEG2::ProcessSubpicture(const LMediaPacket& packet) {

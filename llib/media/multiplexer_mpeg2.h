@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -108,9 +109,12 @@ private:
 
   std::vector<uint8_t> video_;  // bytes of earlier pictures not yet in a pack
   std::vector<uint8_t> sound_;  // AC-3 bytes not yet in a pack
-  int soundFrames_ = 0;
-  int64_t soundPending_ = -1;  // 90 kHz stamp of the first frame since the last sound pack
-  size_t soundLeftOver_ = 0;
+  // The frames that start in sound_: where, and their 90 kHz stamps.
+  struct SoundStart {
+    size_t offset;
+    int64_t pts;
+  };
+  std::deque<SoundStart> soundStarts_;
 
   int64_t navBody_ = 0;
   std::vector<int64_t> endTimeFields_;  // of the NAV packs in the current file

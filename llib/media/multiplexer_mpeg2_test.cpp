@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -154,6 +155,58 @@ TEST(MPEG2Multiplexer, ATitleThatBeginsWithSoundStillBeginsWithANavPack) {
   // The sound frame went out at the end in a pack stuffed to its size.
   EXPECT_EQ(With(packs, "ac3").size(), 1u);
   EXPECT_NE(With(packs, "ac3")[0].find("ac3 25506 1 1 384"), std::string::npos);
+}
+
+// AC-3 frames of every size a DVD takes, cut across packs: each pack's time stamp is that
+// of the frame its first-frame pointer names, the first whose start lies in the pack, and
+// it counts the frames that start there. A frame left whole for the next pack once sat at
+// its start while the stamp and pointer went to the frame after: ffmpeg then gave both the
+// same time ("non monotonically increasing dts").
+TEST(MPEG2Multiplexer, EachSoundPackIsStampedWithTheFirstFrameThatStartsInIt) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  for (int kbps : {96, 192, 224, 256, 384, 448}) {
+    SCOPED_TRACE(kbps);
+    const std::vector<Packet> sound = muxtest::EncodeAC3(48000, 2, kbps, 8);
+    ASSERT_GT(sound.size(), 200u);
+    qmtest::TempDir dir;
+    const std::string path = dir.file("sound.vob");
+    {
+      HandMade file(path);
+      for (const Packet& frame : sound) ASSERT_TRUE(file.Write(frame, 2));
+      EXPECT_TRUE(file.vob.Finish());
+    }
+    // Where each frame starts in the sound's bytes, and its stamp with the offset.
+    std::vector<size_t> starts;
+    size_t bytes = 0;
+    for (const Packet& frame : sound) {
+      starts.push_back(bytes);
+      bytes += frame.bytes.size();
+    }
+    size_t at = 0;  // sound bytes in earlier packs
+    int checked = 0;
+    for (const std::string& line : With(WalkPacks(qmtest::ReadFile(path)), "ac3 ")) {
+      std::istringstream fields(line.substr(line.find("ac3 ") + 4));
+      long long pts = 0, frames = 0, pointer = 0, size = 0;
+      fields >> pts >> frames >> pointer >> size;
+      const auto first = std::lower_bound(starts.begin(), starts.end(), at);
+      const auto end = std::lower_bound(starts.begin(), starts.end(), at + size_t(size));
+      EXPECT_EQ(frames, end - first) << line;
+      if (first == end) {
+        EXPECT_EQ(pts, -1) << line;
+        EXPECT_EQ(pointer, 0) << line;
+      } else {
+        const size_t index = size_t(first - starts.begin());
+        EXPECT_EQ(pointer, (long long)(*first - at + 1)) << line;
+        EXPECT_EQ(pts, 25506 + std::llround(double(sound[index].pts) * sound[index].num * 90000 / sound[index].den))
+            << line;
+        ++checked;
+      }
+      at += size_t(size);
+    }
+    EXPECT_EQ(at, bytes);
+    EXPECT_GT(checked, 40);
+    EXPECT_EQ(muxtest::DecodeErrors(path), "");
+  }
 }
 
 // Video bytes wait until they fill more than a pack: a sound pack shows when the

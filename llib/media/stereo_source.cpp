@@ -48,10 +48,9 @@ bool LQMStereo::ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsign
   if (!LVideoProcessSourceBase::ReadFrame(process, read, timeout)) return false;
   LImageBuffer left, right;
   if (LStereoIsFlat(inputFormat)) {
-    if (!previous_.IsValid()) {
-      previous_.CopyFrom(read);
-      if (!LVideoProcessSourceBase::ReadFrame(process, read, timeout)) return false;
-    }
+    // The first frame (and the first after a seek) is its own previous one: reading on to
+    // the next would show the second frame at the first one's time.
+    if (!previous_.IsValid()) previous_.CopyFrom(read);
     if (!ReadLeftRight(read.image, previous_.image, left, right)) return false;
     previous_.CopyFrom(read);
   } else if (!ReadLeftRight(read.image, left, right)) {

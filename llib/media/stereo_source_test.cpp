@@ -1,5 +1,5 @@
 // The stereo layout stages: the frame size each conversion gives, the pixels that reach
-// the output, the two reads a flat input needs, and the muxer's stand-in for an ended eye.
+// the output, a flat input's pairs, and the muxer's stand-in for an ended eye.
 #include "llib/media/stereo_source.h"
 
 #include <gtest/gtest.h>
@@ -91,21 +91,24 @@ TEST(StereoSource, ConvertsOtherPixelFormatsToBGRAFirst) {
   EXPECT_TRUE(Same(At(frame, 10, 4), kGreen));
 }
 
-TEST(StereoSource, FlatInputReadsTwoFramesAtTheStartAndAfterEverySeek) {
+// A flat input's first frame, at the start and after every seek, is paired with itself at
+// its own time; every later one with the frame before it.
+TEST(StereoSource, FlatInputPairsEachFrameWithTheOneBeforeFromItsOwnTime) {
   auto* scripted = new ScriptedSource(Halves(100, 10, kRed, kRed, true), 25, stagetest::AtRate(25, 10));
   LVideoSource stereo(new LQMStereo(LVideoSource(scripted), 0, 3, false));
   LProcessInterfaceVoid process;
   LVideoFrame frame;
   ASSERT_TRUE(stereo.ReadFrame(process, frame, 0));
+  EXPECT_EQ(scripted->reads, 1);
+  EXPECT_EQ(frame.position, 0);
+  EXPECT_EQ(stereo.GetPosition(), 0);
+  ASSERT_TRUE(stereo.ReadFrame(process, frame, 0));
   EXPECT_EQ(scripted->reads, 2);
   EXPECT_EQ(frame.position, 40);
-  EXPECT_EQ(stereo.GetPosition(), 40);
-  ASSERT_TRUE(stereo.ReadFrame(process, frame, 0));
-  EXPECT_EQ(scripted->reads, 3);
   ASSERT_TRUE(stereo.Seek(120));
   ASSERT_TRUE(stereo.ReadFrame(process, frame, 0));
-  EXPECT_EQ(scripted->reads, 5);
-  EXPECT_EQ(frame.position, 160);
+  EXPECT_EQ(scripted->reads, 3);
+  EXPECT_EQ(frame.position, 120);
 }
 
 TEST(StereoSource, FailsWhenTheSourceOrTheSplitFails) {
@@ -116,9 +119,10 @@ TEST(StereoSource, FailsWhenTheSourceOrTheSplitFails) {
   LVideoSource unknown(
       new LQMStereo(LVideoSource(new ScriptedSource(Halves(16, 16, kRed, kRed, true), 25, {0})), 9, 4, false));
   EXPECT_FALSE(unknown.ReadFrame(process, frame, 0));
-  // A flat input with a single frame has no pair to make.
+  // A flat input of a single frame makes its pair of that frame, once.
   LVideoSource single(
       new LQMStereo(LVideoSource(new ScriptedSource(Halves(16, 16, kRed, kRed, true), 25, {0})), 0, 2, false));
+  EXPECT_TRUE(single.ReadFrame(process, frame, 0));
   EXPECT_FALSE(single.ReadFrame(process, frame, 0));
 }
 

@@ -45,7 +45,8 @@ public:
   ~LVideoEncoderQuickTime() override;
 
   bool IsError() const { return error_; }
-  bool Encode(const LVideoFrame& frame) override { return Encode(frame, false); }
+  // A frame flagged kLVideoFrameKey (a disc chapter's first) starts a closed group.
+  bool Encode(const LVideoFrame& frame) override { return Encode(frame, (frame.flags & kLVideoFrameKey) != 0); }
   // A B8G8R8 frame is left converted to R8G8B8 in the caller's buffer.
   bool Encode(const LVideoFrame& frame, bool forceKeyFrame);
   bool Flush() override;
