@@ -45,7 +45,6 @@ namespace {
 constexpr const char* kProduct = "Qumara Video Editor";
 constexpr const char* kFailed = "Failed to create your movie.";
 constexpr int kWizardCommand = 1962, kWizardPopupCommand = 2762;
-constexpr int kMp3Codec = 0x15001;
 
 // {export type, main menu, toolbar drop-down (0: none), pop-up}.
 constexpr int kCommands[][4] = {
@@ -413,9 +412,9 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
     LVideoSource opened = GetExportSourceServices().OpenSequenceVideoSource(sequence, project, render, flags);
     video = FitToOutput(QMRegionVideoSource::OpenSource(opened, 0, regionEnd), aspectAnswer, frame);
   }
-  LVideoOutputSettings::tagCodecData codecData{};
-  output.GetFFMPEGCodecData(codecData);
-  const int soundStart = sequence.GetIn(true) + (codecData.AudioCodecId == kMp3Codec ? 25 : 0);
+  // From the in point for every codec: the writer itself leaves out or hides the MP3
+  // encoder's delay, and 25 ms more left out here put the sound that much early.
+  const int soundStart = sequence.GetIn(true);
   LSoundSource sound = QMRegionSoundSource::OpenSource(
       GetExportSourceServices().OpenSequenceSoundSource(sequence, project, false), soundStart, regionEnd);
   const int rate = sound.GetSampleRate() > 0 ? sound.GetSampleRate() : 48000;

@@ -32,6 +32,8 @@
 #include "llib/gui/test_control_window.h"
 #include "llib/gui/test_pull_down.h"
 #include "llib/gui/wizard.h"
+#include "llib/media/media_test_support.h"
+#include "llib/sys/components.h"
 #include "llib/media/fade_out_source.h"
 #include "llib/gui/tabbed_tool_bar_private.h"
 #include "llib/graphics/stereo_format.h"
@@ -428,8 +430,8 @@ TEST_F(MainDialogExport, TheSoundIsFadedAndShiftedAsTheOutputAsksAndStereoDouble
   const Case cases[] = {
       {"MP4, fade on", kLExportComputerFile, kLOutputTypeMP4, true, 0, true, 48000, 1024, {0}},
       {"MP4, fade off", kLExportComputerFile, kLOutputTypeMP4, false, 0, false, 48000, 1024, {0}},
-      {"MP3 sound starts 25 ms later", kLExportComputerFile, kLOutputTypeAVI, false, 0, false, 48000 - 1200, 1024, {0}},
-      {"MP3 sound ends before the video: no fade", kLExportComputerFile, kLOutputTypeAVI, true, 0, false, 48000 - 1200, 1024, {0}},
+      {"MP3 sound from the in point, fade off", kLExportComputerFile, kLOutputTypeAVI, false, 0, false, 48000, 1024, {0}},
+      {"MP3 sound from the in point, fade on", kLExportComputerFile, kLOutputTypeAVI, true, 0, true, 48000, 1024, {0}},
       {"image sequence: never faded", kLExportImageSequence, kLOutputTypeMP4, true, 0, false, 48000, 1024, {0}},
       {"3D side by side", kLExportStereoscopicFile, kLOutputTypeMP4, true, 2, true, 48000, 2048, {1, 0}},
       {"3D top and bottom", kLExportStereoscopicFile, kLOutputTypeMP4, true, 4, true, 48000, 1024, {1, 0}},
@@ -1269,6 +1271,71 @@ TEST_F(MainDialogExport, AnAddedAndPlacedClipIsExportedThroughTheWindowsOwnEngin
   EXPECT_EQ(mediatest::ProbeStream(out, "v:0", "codec_name"), "h264");
   EXPECT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "aac");
   EXPECT_NEAR(std::atof(mediatest::ProbeStream(out, "v:0", "duration").c_str()), 3.0, 2 / 29.97);
+}
+
+// Black and silent until 1 s, then white with a tone: in the AVI (H.264 and MP3 through the
+// LAME bridge) that the window's own queue writes, the sound starts with the picture as
+// ffmpeg places both. Leaving out 25 ms of sound on top of the writer's own cut of the MP3
+// delay put it 25 ms early.
+TEST_F(MainDialogExport, AnAvisMp3SoundStartsWithItsPicture) {
+  for (const char* tool : {"ffprobe", "ffmpeg"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  LComponentSetBundlesComponentsFolderForTesting(QM_LAMEBRIDGE_FOLDER);
+  const std::string clip = dir.file("onset.mov"), out = dir.file("out.avi");
+  const qmtest::ToolResult made = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+       "color=black:size=320x240:rate=25:duration=3,drawbox=c=white:t=fill:enable='gte(t,1)'", "-f", "lavfi", "-i",
+       "sine=frequency=440:sample_rate=48000:duration=3,volume=0:enable='lt(t,1)'", "-ac", "2", "-c:v", "libx264",
+       "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le", "-shortest", "-y", clip});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  SavePreset("Test AVI", 320, 240, kLOutputTypeAVI);
+  LVideoOutputSettings avi(kLOutputTypeAVI, "VideoOutput");
+  ASSERT_TRUE(LCodecPresetsList("ComputerPresets").LoadPreset("Test AVI", avi));
+  avi.AVI.FFMPEG.Type = 2;  // H.264, as the AVI preset of the panel writes
+  LCodecPresetsList("ComputerPresets").SavePreset("Test AVI", avi);
+  ExportDialog window;
+  window.realQueue = window.ownEngine = true;
+  window.wizard = [&](LVideoExportSettings& settings, int) {
+    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Test AVI");
+    return true;
+  };
+  bool queued = false, idle = false;
+  RunWith(window, [&](ExportDialog& w) {
+    SetPreview(320, 240);
+    w.AddFiles({clip});
+    QMProject& project = *w.GetData().GetProject();
+    QMSequence& sequence = *project.GetSequence();
+    for (const QMClip& one : project.GetCurrentData()->clips) {
+      if (one.GetType() == kQMClipVideo || one.GetType() == kQMClipSound)
+        sequence.AddClipToTrack(one, sequence.GetTrackAtIndex(0, one.GetType() == kQMClipSound ? kQMTrackAudio
+                                                                                               : kQMTrackVideo, true),
+                                0);
+    }
+    sequence.UpdateDuration(true);
+    queued = w.CmExportVideo(1950, "");
+    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+  });
+  ASSERT_TRUE(queued);
+  ASSERT_TRUE(idle);
+  ASSERT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "mp3");
+  const qmtest::ToolResult grey = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:v:0",
+                                                   "-vf", "scale=1:1,format=gray", "-f", "rawvideo", "-"});
+  double picture = -1;
+  for (size_t k = 0; k < grey.out.size() && picture < 0; ++k)
+    if (static_cast<unsigned char>(grey.out[k]) > 128) picture = k / 25.0;
+  // AVI keeps no times of its own for the sound: it starts with the file.
+  const qmtest::ToolResult pcm = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0", "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+  double sound = -1;
+  for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
+    const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
+    if (std::abs(v) > 1500) sound = double(i / 2) / 48000;
+  }
+  EXPECT_EQ(grey.err + pcm.err, "");
+  ASSERT_GE(picture, 0);
+  ASSERT_GE(sound, 0);
+  EXPECT_NEAR(sound, picture, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
 }
 
 // A 1 s sequence exported as an image sequence runs to its end: its 25 pictures and a

@@ -465,6 +465,83 @@ TEST_F(ExportWizardToExport, AMovFileOfACustomSizeAndRateComesOutAsChosen) {
   EXPECT_EQ(Probe(target, "stream=width,height,r_frame_rate"), "1000,500,25/1\n");
 }
 
+// Typed as a user types: a click into the field, Ctrl+A over what it holds, the keys.
+void TypeByKeys(LWindow& panel, int id, const QString& text) {
+  QWidget* field = ControlWidget(panel, id);
+  ASSERT_NE(field, nullptr) << id;
+  QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, text);
+  platform::ui::test::RunPendingEvents();
+}
+
+// What the panel shows when Create is pressed is where the file goes, however the user
+// got there and left the fields, never the folder and name the panel opened with.
+TEST_F(ExportWizardToExport, TheTypedFolderAndNameAreWhereTheFileIsWritten) {
+  enum Leave { kReturnInName, kTabThenCreate, kCreate };
+  const struct {
+    const char* what;
+    bool fullWizard;    // through Export Type and File Type, else the direct Video File one
+    bool backFirst;     // Back from the settings page and Video File again before typing
+    const char* before; // a file format chosen before typing
+    const char* after;  // one chosen after typing
+    Leave leave;
+    const char* extension;
+  } cases[] = {
+      {"Return in the name field", false, false, nullptr, nullptr, kReturnInName, ".mp4"},
+      {"Tab out, then Create", false, false, nullptr, nullptr, kTabThenCreate, ".mp4"},
+      {"the type changed after typing", false, false, nullptr, ".mkv", kCreate, ".mkv"},
+      {"the type changed before typing", true, false, ".mov", nullptr, kReturnInName, ".mov"},
+      {"typed after Back and Video File again", true, true, nullptr, nullptr, kCreate, ".mp4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LUserSettingDeleteSection("ExportDialog");
+    snprintf(settings_.Computer.FilePath, sizeof settings_.Computer.FilePath, "%s",
+             dir_.file("movie.mp4").c_str());
+    snprintf(settings_.Computer.Preset, sizeof settings_.Computer.Preset, "HD 720p");
+    settings_.Type = kLExportComputerFile;
+    const std::string folder = dir_.file(std::string("typed ") + c.extension + (c.fullWizard ? " 2" : " 1") +
+                                         (c.leave == kTabThenCreate ? " tab" : ""));
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    EXPECT_TRUE(Run(
+        [&](LWizard& wizard) {
+          if (c.fullWizard) {
+            Click(wizard, 1000);
+            Click(wizard, 1100);
+            if (c.backFirst) {
+              Click(wizard, LWizard::kBackId);
+              Click(wizard, 1100);
+            }
+          }
+          LVideoExportPanelBase& panel = *SettingsPage(wizard)->GetFilePanel();
+          LPresetPanelBase& presets = *panel.GetPresetPanel();
+          if (c.before)
+            ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFormatList, c.before));
+          TypeByKeys(panel, LVideoExportPanelBase::kFolder, QString::fromStdString(folder));
+          TypeByKeys(panel, LVideoExportPanelBase::kFileName, "holiday clip");
+          if (c.after)
+            ASSERT_TRUE(qmtest::ChooseInPullDown(presets, LPresetPanelBase::kFormatList, c.after));
+          QWidget* name = ControlWidget(panel, LVideoExportPanelBase::kFileName);
+          if (c.leave == kReturnInName) {
+            QTest::keyClick(name, Qt::Key_Return);
+            platform::ui::test::RunPendingEvents();
+            return;
+          }
+          if (c.leave == kTabThenCreate) QTest::keyClick(name, Qt::Key_Tab);
+          Click(wizard, LWizard::kNextId);
+        },
+        c.fullWizard ? -1 : kLExportComputerFile));
+    const std::string target = folder + "/holiday clip" + c.extension;
+    EXPECT_EQ(std::string(settings_.Computer.FilePath), target);
+    std::string error;
+    ASSERT_EQ(Export(error), kLProcessCompleted) << error;
+    EXPECT_EQ(Probe(target, "stream=width,height"), "1280,720\n") << target;
+    for (const char* other : {".mp4", ".mkv", ".mov"})
+      EXPECT_FALSE(std::filesystem::exists(dir_.file(std::string("movie") + other))) << other;
+  }
+}
+
 TEST_F(ExportWizardToExport, AnImageSequenceIntoAFolderWithOtherFilesKeepsThem) {
   ASSERT_TRUE(qmtest::RequireTool("identify"));
   const std::string folder = dir_.file("frames");

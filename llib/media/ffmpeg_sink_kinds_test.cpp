@@ -130,10 +130,7 @@ TEST_P(LibraryWriterKinds, WritesAFileThatFFprobeAndFFmpegRead) {
   // Both streams end together; where they begin, the sound encoder's priming may go
   // before the picture.
   EXPECT_NEAR(probe.End("v0") - probe.Start("v0"), 2.0, frame);
-  // WMA is heard one frame (2048 samples) before its packets' times, which are stamped that
-  // much later to keep time with the picture: they end that much after it.
-  const double heardEarly = kind.type == kLOutputTypeWindowsMedia ? 2048.0 / kind.sampleRate : 0;
-  EXPECT_NEAR(probe.SoundEnd() - heardEarly, probe.End("v0"), frame);
+  EXPECT_NEAR(probe.SoundEnd(), probe.End("v0"), frame);
   EXPECT_EQ(probe.errors, "");
 }
 

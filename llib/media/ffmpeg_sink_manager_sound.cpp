@@ -133,10 +133,9 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate,
     int perChannel = c.frame_size;
     if (perChannel <= 1) perChannel = kPCMFrameBytes / p.channels / (IsPCM16(codecNumber) ? 2 : 1);
     frameLength_ = perChannel * p.channels;
-    // Decoded, a WMA stream sounds a frame before its first packet's time, and the encoder
-    // stamps that packet its priming before the start; ASF has no edit to hide either, so
-    // the packets are stamped that much later and the sound keeps time with the picture.
-    if (codecNumber == kLCodecWMAV2) soundLead_ = c.initial_padding + c.frame_size;
+    // A WMA stream keeps the encoder's own stamps: its priming before the start is where a
+    // decoder places it (ffmpeg's own ASF is written so), and stamped a frame and the
+    // priming later its sound was heard 85 ms after the picture.
   }
   audioRate_ = p.sampleRate;
   audioChannels_ = p.channels;

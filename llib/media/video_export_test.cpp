@@ -318,13 +318,13 @@ TEST(Export, TheSoundStartsWithThePicture) {
     double picture = -1;
     for (size_t k = 0; k < times.size() && picture < 0; ++k)
       if (static_cast<unsigned char>(grey.out[k]) > 128) picture = times[k] / 1000.0;
-    // Both from the file's start, as the picture's times are.
-    const qmtest::ToolResult first = qmtest::RunTool(
-        {"ffprobe", "-v", "error", "-show_entries", "format=start_time", "-of", "default=nw=1:nk=1", path});
-    const double start =
-        std::atof(mediatest::ProbeStream(path, "a:0", "start_time").c_str()) - std::atof(first.out.c_str());
-    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0",
-                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    // Both from the file's start, as the picture's times are, and each sample where its
+    // frame's time puts it, as a player places it: counted from the stream's start, a
+    // decoder that sounds its first frames from before their time (WMA) seemed early.
+    const qmtest::ToolResult pcm =
+        qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0", "-af",
+                         "aresample=async=1:first_pts=0", "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    const double start = 0;
     double sound = -1;
     for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
       const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
