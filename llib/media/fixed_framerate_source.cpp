@@ -31,9 +31,11 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
     ended_ = true;
     return false;
   }
+  // An output frame is counted only once it is given: a read that times out (a busy
+  // machine) leaves this frame and the held picture as they were, so the retry shows
+  // the same picture at the same time and no picture is lost.
   const double exact = origin_ + double(next_) * period_;
   const int t = int(exact);
-  ++next_;
   const double due = exact + 1e-6;
   position = t;
 
@@ -49,18 +51,23 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
       held_.CopyFrom(lookAhead_);
       primed_ = true;
     }
-    while (due >= SourceTime(lookAhead_.position)) {
-      held_.Swap(lookAhead_);
+    while (lookAheadTaken_ || due >= SourceTime(lookAhead_.position)) {
+      if (!lookAheadTaken_) {
+        held_.Swap(lookAhead_);
+        lookAheadTaken_ = true;
+      }
       if (ReadAhead(process, timeout)) {
+        lookAheadTaken_ = false;
         // A source whose times stand still must not keep this loop reading.
         if (lookAhead_.position <= held_.position) break;
         continue;
       }
+      if (!input.IsEnd()) return false;
+      lookAheadTaken_ = false;
       if (!firstOutputDone_) {
         still_ = true;
       } else {
         primed_ = false;
-        if (!input.IsEnd()) return false;
         // The last frame lasts one frame of the source's rate; a time past that is past the end.
         if (due >= SourceTime(held_.position) + 1000.0 / sourceRate_) {
           ended_ = true;
@@ -71,6 +78,7 @@ bool LFixedFramerateSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
     }
     firstOutputDone_ = true;
   }
+  ++next_;
   frame.CopyFrom(held_);
   frame.position = t;
   return true;
@@ -90,7 +98,7 @@ bool LFixedFramerateSource::Seek(int target) {
   position = target;
   lookAhead_.image.Destroy();
   held_.image.Destroy();
-  primed_ = ended_ = false;
+  primed_ = ended_ = lookAheadTaken_ = false;
   return true;
 }
 

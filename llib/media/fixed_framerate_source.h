@@ -32,6 +32,7 @@ private:
   bool fromSeekTarget_;
   LVideoFrame lookAhead_;  // the first source frame not yet shown
   LVideoFrame held_;       // the latest source frame at or before the output time
+  bool lookAheadTaken_ = false;  // held_ took the look-ahead; its successor is yet to be read
   bool ended_ = false;
   bool primed_ = false;
   bool still_ = false;
