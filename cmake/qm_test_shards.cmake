@@ -14,17 +14,25 @@
 # each by its name (`ctest -R MainDialogTest`), as before the shards; it hides what tests
 # leave to each other, so the suite does not run that way.
 #
-# _name _exe _list _dir _per_shard _timeout _labels _lock: the program, its file, where its
-# list of tests is kept, its working folder, tests per shard, seconds per shard, labels
-# and resource lock (either may be empty).
+# _name _exe _list _dir _per_shard _timeout _labels _lock _filter _include: the program, its
+# file, where its list of tests is kept, its working folder, tests per shard, seconds per
+# shard, labels, resource lock, Google Test filter (these three may be empty) and the file
+# that set them (a changed filter lists the tests again).
 
 if(NOT EXISTS "${_exe}")
   add_test("${_name}_NOT_BUILT" "${_name}_NOT_BUILT")
   return()
 endif()
 
-if(NOT EXISTS "${_list}" OR "${_exe}" IS_NEWER_THAN "${_list}")
-  execute_process(COMMAND "${_exe}" --gtest_list_tests
+set(_filter_args "")
+set(_filter_env "")
+if(_filter)
+  set(_filter_args "--gtest_filter=${_filter}")
+  set(_filter_env ";GTEST_FILTER=${_filter}")
+endif()
+
+if(NOT EXISTS "${_list}" OR "${_exe}" IS_NEWER_THAN "${_list}" OR "${_include}" IS_NEWER_THAN "${_list}")
+  execute_process(COMMAND "${_exe}" --gtest_list_tests ${_filter_args}
                   WORKING_DIRECTORY "${_dir}"
                   OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _result
                   TIMEOUT 120)
@@ -57,7 +65,7 @@ foreach(_index RANGE ${_last})
   endif()
   add_test("${_test}" "${_exe}")
   set_tests_properties("${_test}" PROPERTIES WORKING_DIRECTORY "${_dir}" TIMEOUT "${_timeout}"
-                       ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_index}")
+                       ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_index}${_filter_env}")
   if(_labels)
     set_tests_properties("${_test}" PROPERTIES LABELS "${_labels}")
   endif()
