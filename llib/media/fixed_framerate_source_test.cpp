@@ -61,6 +61,36 @@ TEST(FixedFramerate, TheSameRateShowsEveryFrameOnce) {
   }
 }
 
+// A source that times out on every other read, as a busy machine's decoder does: each
+// read the stage gives up is tried again, and every output frame still shows the picture
+// due at its time, none skipped, none turned into a still.
+class SlowSource : public ScriptedSource {
+public:
+  using ScriptedSource::ScriptedSource;
+  bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override {
+    if (++calls_ % 2 == 0) return false;
+    return ScriptedSource::ReadFrame(process, frame, timeout);
+  }
+
+private:
+  int calls_ = 0;
+};
+
+TEST(FixedFramerate, AReadThatTimesOutLosesNoFrame) {
+  for (double rate : {25.0, 30.0, 30000.0 / 1001, 60.0}) {
+    SCOPED_TRACE(rate);
+    LVideoSource steady = Fixed(new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 30), AtRate(30, 60)), rate);
+    LVideoSource slow = Fixed(new SlowSource(Format(LPF_B8G8R8A8, 4, 2, 30), AtRate(30, 60)), rate);
+    const std::vector<Shown> expected = ReadAll(steady);
+    LProcessInterfaceVoid process;
+    LVideoFrame frame;
+    std::vector<Shown> shown;
+    for (int tries = 0; tries < 10000 && !slow.IsEnd(); ++tries)
+      if (slow.ReadFrame(process, frame, 100)) shown.push_back({frame.position, stagetest::Index(frame)});
+    EXPECT_EQ(shown, expected);
+  }
+}
+
 TEST(FixedFramerate, SeekRestartsNumberingAndLooksAheadFromEarlier) {
   auto* source = new ScriptedSource(Format(LPF_B8G8R8A8, 4, 2, 30), AtRate(30, 90));
   LVideoSource fixed = Fixed(source, 25);
