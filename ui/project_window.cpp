@@ -718,6 +718,26 @@ void QMProjectWindow::UpdateClipTextNotProcessing(const QMClip& clip) {
   LVSetImage(kDetails, row, LQMGetClipIdentifierFromClip(&clip, true));
 }
 
+void QMProjectWindow::UpdateClipsTextNotProcessing(const std::vector<const QMClip*>& clips) {
+  if (clips.empty()) return;
+  const int count = thumbStyle_ ? ISLGetCount(kThumbs) : LVGetCount(kDetails);
+  std::unordered_map<uint32_t, int> at;
+  at.reserve(size_t(std::max(count, 0)));
+  for (int i = 0; i < count; ++i)
+    at.emplace(thumbStyle_ ? ISLGetItemData(kThumbs, i) : LVGetItemData(kDetails, i), i);
+  for (const QMClip* clip : clips) {
+    auto found = at.find(clip->handle);
+    if (found == at.end()) continue;
+    const std::string text = ItemText(*clip);
+    if (thumbStyle_) {
+      ISLSetString(kThumbs, found->second, text.c_str());
+      continue;
+    }
+    LVSetString(kDetails, found->second, text.c_str());
+    LVSetImage(kDetails, found->second, LQMGetClipIdentifierFromClip(clip, true));
+  }
+}
+
 void QMProjectWindow::UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent) {
   for (const QMHandle& node : clips) {
     const QMClip* clip = project_.GetProjectClip(node.handle);

@@ -90,6 +90,9 @@ public:
   // 20 pixels in from the row's left edge in the details view. Nothing without one.
   void SelectedClipBubbleTipShow(const char* text) override;
   void UpdateClipTextNotProcessing(const QMClip& clip);
+  // One look over the list's items for them all: a search of the list per clip cost the
+  // square of a large bin.
+  void UpdateClipsTextNotProcessing(const std::vector<const QMClip*>& clips) override;
   void UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent);
   void RemoveItemsFromList(const QMHandleList& items);
   int GetSelectedItemIndex();
