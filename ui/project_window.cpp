@@ -633,10 +633,11 @@ void QMProjectWindow::EvQueuedNotifyData(unsigned, const void* data, unsigned lo
   if (!job || record.result != 0 || !job->picture.IsValid()) return;
   if (guiCache_ != nullptr) guiCache_->SetClipListThumbframe(job->clipHandle, job->picture);
   if (!thumbStyle_ || !initialised_) return;
-  // A bin of thousands gets as many: they are shown together at the loop's next turn, so
-  // that the badges' walk of the sequences and the search of the list are made once.
+  // A bin of thousands gets as many, one by one: they are shown together a tenth of a
+  // second after the first, so that the badges' walk of the sequences and the search of
+  // the list are made once for them all.
+  if (finishedThumbs_.empty()) TimerSet(kTmFinishedThumbs, 100);
   finishedThumbs_.emplace_back(job->clipHandle, std::move(job->picture));
-  TimerSet(kTmFinishedThumbs, 0);
 }
 
 void QMProjectWindow::TmShowFinishedThumbs() {

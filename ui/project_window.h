@@ -184,7 +184,7 @@ private:
   // The cached thumbnail with its on-a-sequence badge; false, with the clip's thumbnail
   // asked for when it can be made, when there is none.
   bool CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LImageBuffer& out);
-  // The thumbnails the queue finished since the last turn of the loop, shown together.
+  // The thumbnails the queue finished in the last tenth of a second, shown together.
   void TmShowFinishedThumbs();
 
   QMProject& project_;
