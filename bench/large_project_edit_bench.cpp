@@ -8,6 +8,23 @@
 //         with ten mouse moves and dropped; each event handled with what it repaints;
 //   undo: Ctrl+Z after that drag, with what it repaints.
 // Goals: idle under 2 % of a core; a drag's event or an undo answers in under 100 ms.
+// Measured (optimised build, a shared 15-core machine at a load of 7 to 38), N = 5,000:
+//   before: open 4.5-5.3 s, queues empty after 15 s, idle 1.6 %; drag 970 ms (its worst
+//           event, the drop, 711 ms); undo 0.8-1.7 s
+//   after:  open 1.1-1.4 s, queues empty after 11 s, idle 2.1 %; drag 968 ms (drop 744 ms);
+//           undo 1.3 s
+// N = 20,000:
+//   before: the open did not come back within 3 minutes (the sound job's end set the
+//           state of each of the file's 40,000 clips by a walk of the 20,000 track clips)
+//   after the sound-ready mend: open 8.4 s, queues still busy after 120 s, 170 % of a core
+//           (the main thread 22 %: each bin thumbnail walked the sequences for its badge);
+//           drag 9.6 s
+//   after the bins' mend, three runs at loads of 20 to 38: open 3.5-6.4 s; queues empty
+//           after 44 s and idle 0.2 % in one, still making thumbnails after 120 s in
+//           another (213 %, the main thread 24 %); drag 9.9-48 s, nearly all in the drop;
+//           undo 3.1-9.8 s. The drop's time is in the editing rules' passes over every clip
+//           of the track (the overwrite rule's pass for each clip, the gaps' and groups'
+//           offsets), which are left as they were.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
