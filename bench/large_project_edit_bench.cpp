@@ -19,9 +19,9 @@
 //   after the sound-ready mend: open 8.4 s, queues still busy after 120 s, 170 % of a core
 //           (the main thread 22 %: each bin thumbnail walked the sequences for its badge);
 //           drag 9.6 s
-//   after the bins' mend, three runs at loads of 20 to 38: open 3.5-6.4 s; queues empty
-//           after 44 s and idle 0.2 % in one, still making thumbnails after 120 s in
-//           another (213 %, the main thread 24 %); drag 9.9-48 s, nearly all in the drop;
+//   after the bins' mend, runs at loads of 8 to 38: open 3.5-6.4 s; queues empty after
+//           44 s (idle 0.2 %) and after 110 s (idle 0.9 %), once still making thumbnails
+//           after 120 s (213 %, the main thread 24 %); drag 9.9-48 s, nearly all in the drop;
 //           undo 3.1-9.8 s. The drop's time is in the editing rules' passes over every clip
 //           of the track (the overwrite rule's pass for each clip, the gaps' and groups'
 //           offsets), which are left as they were.
