@@ -2,6 +2,8 @@
 // thread. A progress report's custom data and a finished job's queue item become the
 // window's when they arrive: each is freed here exactly once, whatever else happens.
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "app/main_dialog.h"
 #include "engine/image_queue.h"
@@ -9,6 +11,8 @@
 #include "project/project.h"
 #include "project/project_data.h"
 #include "project/sequence.h"
+#include "project/track.h"
+#include "project/track_clip.h"
 
 namespace {
 
@@ -133,18 +137,19 @@ void MainDialog::EvProcessQueueSoundReady(QMQueueItemSound* item) {
   if (bins_.HasInstances())
     bins_->GetSelectedItems(selected, true);
   const QMSequence* current = project.GetSequence();
-  bool sequenceReload = false;
+  // A file may have thousands of clips: what is asked of each is asked once for them all.
   QMHandleList clips;
   project.GetProjectClipsWithFilePath(clips, item->filePath);
+  std::vector<const QMClip*> ready;
+  std::unordered_set<uint32_t> readyHandles;
   for (const QMHandle& node : clips) {
     const QMClip* clip = project.GetProjectClip(node.handle);
     if (clip == nullptr)
       continue;
-    if (bins_.HasInstances()) {
-      if (bins_->IsThumbStyle())
-        bins_->ReloadThumbForClip(clip->handle);
-      bins_->UpdateClipTextNotProcessing(*clip);
-    }
+    ready.push_back(clip);
+    readyHandles.insert(clip->handle);
+    if (bins_.HasInstances() && bins_->IsThumbStyle())
+      bins_->ReloadThumbForClip(clip->handle);
     if (clipPreview_.HasInstances()) {
       const uint32_t shown = clipPreview_->GetActiveClip();
       if (shown != 0 && (shown == clip->handle || shown == clip->GetLinkedClip()))
@@ -153,15 +158,20 @@ void MainDialog::EvProcessQueueSoundReady(QMQueueItemSound* item) {
                shown != clip->handle)
         clipPreview_->OpenClip(clip->handle, false);
     }
-    if (!sequenceReload && current != nullptr) {
-      QMHandleList placed;
-      project.GetDerivedClips(clip->handle, placed);
-      for (const QMHandle& onTrack : placed) {
-        if (project.GetSequenceForTrackClip(onTrack.handle) == current) {
+  }
+  if (bins_.HasInstances())
+    bins_->UpdateClipsTextNotProcessing(ready);
+  bool sequenceReload = false;
+  if (current != nullptr && !readyHandles.empty()) {
+    for (const QMTrack& track : current->tracks) {
+      for (const QMTrackClip& placed : track.clips) {
+        if (readyHandles.count(placed.shownClip) != 0) {
           sequenceReload = true;
           break;
         }
       }
+      if (sequenceReload)
+        break;
     }
   }
   if (sequenceReload && sequencePreview_.HasInstances())

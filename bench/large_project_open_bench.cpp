@@ -21,104 +21,19 @@
 #include <dirent.h>
 
 #include <string>
-#include <vector>
 
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
 #include "bench/bench_user_folders.h"
-#include "bench/ffmpeg_command_line.h"
+#include "bench/large_media_project.h"
 #include "bench/process_memory.h"
-#include "engine/engine.h"
 #include "engine/sound_queue.h"
-#include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 #include "platform/ui/test_gui_application.h"
-#include "project/clip_sound.h"
-#include "project/clip_video.h"
-#include "project/media_import.h"
 #include "project/project.h"
-#include "project/project_file_write.h"
 #include "project/sequence.h"
 
 namespace {
-
-class NoReceiver : public LQueuedNotifyDataHandler {
-  void EvQueuedNotifyData(unsigned, const void*, unsigned long) override {}
-};
-
-const std::string& Folder() {
-  static std::string folder = [] {
-    LFilePathBuffer made;
-    return LFile::GetTempSubFolder(made) ? std::string(made) : std::string();
-  }();
-  return folder;
-}
-
-const std::string& ToneFile() {
-  static std::string path = [] {
-    const std::string file = Folder() + "/tone.mp4";
-    if (Folder().empty() ||
-        benchtools::RunWithErrorFile(
-            {"ffmpeg", "-y", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f",
-             "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264", "-preset",
-             "ultrafast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file},
-            Folder() + "/make.log") != 0)
-      return std::string();
-    return file;
-  }();
-  return path;
-}
-
-// The project file of n entries and n timeline clips; empty when it could not be made. The
-// file's clips are the engine's own import of it, copied under the names a user's repeated
-// imports give them.
-std::string WriteProject(int n) {
-  const std::string path = Folder() + "/large " + std::to_string(n) + ".qmj";
-  if (LFile::TestFileExists(path.c_str())) return path;
-  QMProject project(true);
-  {
-    const std::string cache = Folder() + "/writer cache";
-    LFile::CreateFolderTree(cache.c_str());
-    NoReceiver handler;
-    QMEngine engine(handler, {}, cache.c_str(), (cache + "/index").c_str());
-    LProcessInterfaceVoid quiet;
-    QMProcessAddMediaFile add(project, engine, ToneFile().c_str(), 0, 0, project.GetDefaultBin(kQMClipVideo));
-    if (Process(quiet, add) != kLProcessCompleted || add.lastType != kQMClipVideo) return std::string();
-    engine.CancelAllQueueItems();
-    const QMClip* video = project.GetProjectClip(add.lastAdded);
-    const QMClip* sound = video ? project.GetProjectClip(video->GetLinkedClip()) : nullptr;
-    if (sound == nullptr) return std::string();
-    std::vector<const QMClip*> videos{video};
-    for (int i = 1; i < n; ++i) {
-      QMClip* v = video->Clone();
-      QMClip* s = sound->Clone();
-      v->handle = QMHandle::New();
-      s->handle = QMHandle::New();
-      const std::string name = "tone (" + std::to_string(i) + ").mp4";
-      v->SetName(name.c_str());
-      s->SetName(name.c_str());
-      v->SetLinkedClip(s->handle);
-      s->SetLinkedClip(v->handle);
-      project.AddClip(s);
-      project.AddClip(v);
-      videos.push_back(v);
-    }
-    QMSequence& sequence = *project.GetSequence();
-    const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, true);
-    int offset = 0;
-    for (const QMClip* clip : videos) {
-      if (sequence.AddClipToTrack(*clip, track, offset) == 0) return std::string();
-      offset += clip->GetDuration(true);
-    }
-    sequence.UpdateDuration(true);
-  }
-  LStringLongTemplate<char> text;
-  project.SaveToString(text, false, false);
-  QMProjectFileWrite write(path.c_str(), text);
-  LProcessInterfaceVoid quiet;
-  if (Process(quiet, write) != kLProcessCompleted) return std::string();
-  return path;
-}
 
 int CountOpenFiles() {
   int count = 0;
@@ -149,9 +64,9 @@ public:
 void BM_OpenLargeProject(benchmark::State& state) {
   static const bool folders = BenchUseTemporaryUserFolders("/tmp/large_project_open_bench_XXXXXX");
   if (!folders) return state.SkipWithError("no temporary user folders");
-  if (ToneFile().empty()) return state.SkipWithError("ffmpeg could not make the media file");
+  if (benchtools::LargeProjectToneFile().empty()) return state.SkipWithError("ffmpeg could not make the media file");
   const int n = int(state.range(0));
-  const std::string path = WriteProject(n);
+  const std::string path = benchtools::WriteLargeMediaProject(n);
   if (path.empty()) return state.SkipWithError("the project could not be written");
   platform::ui::test::EnsureGuiApplication();
   BenchWindow window;

@@ -362,7 +362,16 @@ bool IdentityOf(const char* path, FileIdentity& out) {
   return true;
 }
 
-// The facts of the video files a batch has examined, by the path each import was asked for.
+// What the sound step learns of a file that has sound only.
+struct SoundFacts {
+  int64_t length = 0;
+  int sampleRate = 0;
+  int channels = 0;
+  std::string path;  // the clip's file: the wave a CD track or MIDI file became, else the file
+};
+
+// The facts of the video and sound files a batch has examined, by the path each import was
+// asked for.
 class ImportMemo : public QMMediaImportMemo {
 public:
   struct Entry {
@@ -370,6 +379,11 @@ public:
     VideoFacts facts;
   };
   std::unordered_map<std::string, Entry> videos;
+  struct SoundEntry {
+    FileIdentity identity;
+    SoundFacts facts;
+  };
+  std::unordered_map<std::string, SoundEntry> sounds;
   // The processing state the first sound clip of each file took: its sound job, queued once
   // for all of them (its end readies every clip of the file), or its caches found and held.
   using SoundStates = std::unordered_map<std::string, int>;
@@ -514,37 +528,68 @@ LProcessResult Process(LProcessInterface& process, QMProcessAddVideoFile& job) {
   return kLProcessCompleted;
 }
 
+namespace {
+
+LProcessResult ProbeSoundFile(LProcessInterface& process, const char* asked, SoundFacts& facts) {
+  LSoundSource source;
+  {
+    LProcessInterfaceSubProcess sub(process, 0, 1);
+    LProcessResult opened = LGenSourceOpenProcess(sub, source, asked, "");
+    if (opened != kLProcessCompleted) return opened == kLProcessStopped ? kLProcessStopped : kLProcessFailed;
+  }
+  facts.length = source.GetEnd().GetTime();
+  if (facts.length < 1 || facts.length > INT32_MAX) return kLProcessFailed;
+  facts.sampleRate = source.GetSampleRate();
+  facts.channels = source.GetChannels();
+  facts.path = asked;
+  if (HasExtension(asked, ".cda") || HasExtension(asked, ".mid")) {
+    LFilePathBuffer wave;
+    LProcessResult converted = ConvertToMusicWave(process, source, asked, wave);
+    if (converted != kLProcessCompleted) return converted;
+    facts.path = static_cast<const char*>(wave);
+  }
+  return kLProcessCompleted;
+}
+
+}  // namespace
+
 LProcessResult Process(LProcessInterface& process, QMProcessAddSoundFile& job) {
   QMProcessAddMediaFile& data = job.media;
   QMEngine* engine = EngineOf(data);
   if (engine == nullptr || !QMIsLoadableSoundFile(data.path.GetString())) return kLProcessFailed;
-  LSoundSource source;
-  {
-    LProcessInterfaceSubProcess sub(process, 0, 1);
-    LProcessResult opened = LGenSourceOpenProcess(sub, source, data.path.GetString(), "");
-    if (opened != kLProcessCompleted) return opened == kLProcessStopped ? kLProcessStopped : kLProcessFailed;
+  // As for videos: a batch that names a file again makes its clips from what it learnt.
+  ImportMemo* memo = MemoOf(data);
+  FileIdentity identity;
+  const bool identified = memo != nullptr && IdentityOf(data.path.GetString(), identity);
+  const ImportMemo::SoundEntry* known = nullptr;
+  if (identified) {
+    auto found = memo->sounds.find(data.path.GetString());
+    if (found != memo->sounds.end() && found->second.identity == identity) known = &found->second;
   }
-  const int64_t length = source.GetEnd().GetTime();
-  if (length < 1 || length > INT32_MAX) return kLProcessFailed;
-  const int rate = source.GetSampleRate();
-  const int channels = source.GetChannels();
-  const char* path = data.path.GetString();
-  if (HasExtension(path, ".cda") || HasExtension(path, ".mid")) {
-    LFilePathBuffer wave;
-    LProcessResult converted = ConvertToMusicWave(process, source, path, wave);
-    if (converted != kLProcessCompleted) return converted;
-    data.path = static_cast<const char*>(wave);
+  SoundFacts learnt;
+  if (known == nullptr) {
+    const LProcessResult probed = ProbeSoundFile(process, data.path.GetString(), learnt);
+    if (probed != kLProcessCompleted) return probed;
+    if (identified) memo->sounds[data.path.GetString()] = {identity, learnt};
   }
-  source.Close();
+  const SoundFacts& facts = known != nullptr ? known->facts : learnt;
+  data.path = facts.path.c_str();
   char name[260];
   UniqueName(data, name);
   auto* clip = new QMClipSound;
   clip->handle = HandleOr(data.handle);
-  FillFileClip(data, *clip, name, int(length), kQMClipSound);
-  clip->sampleRate = rate;
-  clip->channels = channels;
+  FillFileClip(data, *clip, name, int(facts.length), kQMClipSound);
+  clip->sampleRate = facts.sampleRate;
+  clip->channels = facts.channels;
   data.project.AddClip(clip);
-  QueueSoundJob(*engine, *clip, data.path.GetString(), -1, false, false);
+  const char* path = data.path.GetString();
+  auto queued = memo != nullptr ? memo->soundStates.find(path) : ImportMemo::SoundStates::iterator();
+  if (memo != nullptr && queued != memo->soundStates.end()) {
+    clip->SetProcessingState(queued->second);
+  } else {
+    QueueSoundJob(*engine, *clip, path, -1, false, false);
+    if (memo != nullptr) memo->soundStates[path] = clip->GetProcessingState();
+  }
   Added(data, *clip);
   data.added.AddHandle(clip->handle);
   ++data.count;

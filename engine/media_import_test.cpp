@@ -572,6 +572,53 @@ TEST_F(MediaImport, ABatchQueuesOneSoundJobAFileForAllItsClips) {
   for (uint32_t sound : sounds) EXPECT_EQ(project.GetClip(sound)->GetProcessingState(), 1) << sound;
 }
 
+// Sound-only files too: a batch examines each once while it stays as it was, and the clips
+// of one file wait for one sound job.
+TEST_F(MediaImport, ABatchExaminesASoundFileOnceAndQueuesOneJobForItsClips) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg") && qmtest::RequireTool("ffprobe"));
+  const std::string song = Make("song.wav", {mediatest::Tone(22050, 1.5)}, {"-ac", "1"});
+  const std::string other = Make("other.flac", {mediatest::Tone(48000, 1)}, {"-ac", "2"});
+  std::unique_ptr<QMMediaImportMemo> memo;
+  auto import = [&](const std::string& path) {
+    QMProcessAddMediaFile data(project, engine, path.c_str(), 0, 0, 0);
+    data.memo = &memo;
+    EXPECT_EQ(Import(path, data), kLProcessCompleted) << path;
+    EXPECT_EQ(data.lastType, kQMClipSound) << path;
+    return static_cast<const QMClipSound*>(project.GetClip(data.lastAdded));
+  };
+  std::vector<const QMClipSound*> clips;
+  for (const std::string* path : {&song, &song, &other, &song}) clips.push_back(import(*path));
+  EXPECT_NE(memo, nullptr);
+  struct Case {
+    size_t clip;
+    const std::string* path;
+    int rate;
+    int channels;
+    int length;
+  } cases[] = {{0, &song, 22050, 1, 1500}, {1, &song, 22050, 1, 1500}, {2, &other, 48000, 2, 1000},
+               {3, &song, 22050, 1, 1500}};
+  for (const Case& c : cases) {
+    const QMClipSound* clip = clips[c.clip];
+    ASSERT_NE(clip, nullptr) << c.clip;
+    EXPECT_EQ(clip->GetFilePath(), *c.path) << c.clip;
+    EXPECT_EQ(clip->sampleRate, std::atoi(mediatest::ProbeStream(*c.path, "a:0", "sample_rate").c_str())) << c.clip;
+    EXPECT_EQ(clip->sampleRate, c.rate) << c.clip;
+    EXPECT_EQ(clip->channels, c.channels) << c.clip;
+    EXPECT_NEAR(clip->GetMaxDuration(false), c.length, 50) << c.clip;
+    EXPECT_EQ(clip->GetProcessingState(), 1) << c.clip;
+  }
+  EXPECT_EQ(WaitingSoundPaths(), (std::vector<std::string>{other, song}));
+
+  // The file made again at another rate and length is examined again.
+  std::filesystem::remove(song);
+  Make("song.wav", {mediatest::Tone(44100, 3)}, {"-ac", "2"});
+  const QMClipSound* changed = import(song);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->sampleRate, 44100);
+  EXPECT_EQ(changed->channels, 2);
+  EXPECT_NEAR(changed->GetMaxDuration(false), 3000, 50);
+}
+
 // Each file of a list counts its kind among the usage settings; the settings file is
 // written once for the list, as another process sees it.
 TEST_F(MediaImport, AListCountsEachFileAndWritesTheSettingsOnce) {

@@ -27,7 +27,7 @@ void GetRegionState(const QMClip& clip, const QMProject& project, QMClipState& s
 
 QMPlaybackSourceClip::QMPlaybackSourceClip(const QMClip& clip, const QMProject& project,
                                            QMEngineSourceServices& engine, const QMPlaybackSourceClipFlags* flags)
-  : project_(std::make_unique<QMProject>()), engine_(engine), flags_(flags ? *flags : QMPlaybackSourceClipFlags()) {
+  : project_(std::make_shared<QMProject>()), engine_(engine), flags_(flags ? *flags : QMPlaybackSourceClipFlags()) {
   project_->CopyFrom(project);
   if (flags_.cloneClip) ownedClip_.reset(clip.Clone());
   ResolveClips(clip.handle);
@@ -50,15 +50,16 @@ QMPlaybackSourceClip::QMPlaybackSourceClip(const QMClip& clip, const QMProject& 
   if (flags_.generateCache) QueueUncachedRegions();
 }
 
+// The copy shares the project: it was last changed in the first one's constructor, and a
+// copy of a large project for each clone cost far more than the source itself.
 QMPlaybackSourceClip::QMPlaybackSourceClip(const QMPlaybackSourceClip& other)
   : QMPlaybackSource(other),
-    project_(std::make_unique<QMProject>()),
+    project_(other.project_),
     isTrackClip_(other.isTrackClip_),
     engine_(other.engine_),
     videoAvailable_(other.videoAvailable_),
     soundAvailable_(other.soundAvailable_),
     flags_(other.flags_) {
-  project_->CopyFrom(*other.project_);
   if (flags_.cloneClip && other.clip_) ownedClip_.reset(other.clip_->Clone());
   ResolveClips(other.clip_ ? other.clip_->handle : 0);
 }

@@ -1,6 +1,6 @@
 // QMPlaybackSourceClip: a clip or sequence of a project as a preview plays it. It keeps a
-// private copy of the project made when it is built, so later edits of the live project do
-// not reach it, and opens the clip's picture through the engine's source services: the
+// private copy of the project made when it is built (which its copies share), so later
+// edits of the live project do not reach it, and opens the clip's picture through the engine's source services: the
 // clip cut to its in..out with its effects, from the preview cache where rendered, at its
 // speed. Only the constructor queues preview-cache work; copies never do.
 #pragma once
@@ -58,7 +58,8 @@ private:
   LVideoSource OpenWhole(const LVideoFormat& format) const;
   LVideoSource OverCache(const LVideoSource& processed) const;
 
-  std::unique_ptr<QMProject> project_;
+  // Shared by the copies; nothing changes it once the constructor is done.
+  std::shared_ptr<QMProject> project_;
   std::unique_ptr<QMClip> ownedClip_;
   QMClip* clip_ = nullptr;
   QMClip* projectClip_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/cache_video_sink.h"
@@ -230,6 +231,27 @@ TEST_F(PlaybackClip, EditsOfTheLiveProjectDoNotReachTheSource) {
     EXPECT_NEAR(opened.GetLength(), kLength / 2, 40);
     EXPECT_EQ(source->GetSourceHandle(), handle);
   }
+}
+
+// A clone shares its source's copy of the project rather than copying it again, and that
+// copy lives on with the clone once the first source is gone.
+TEST_F(PlaybackClip, ACloneSharesTheProjectCopyAndOutlivesItsSource) {
+  QMClipVideo& clip = Video();
+  const uint32_t handle = clip.handle;
+  auto first = std::make_unique<QMPlaybackSourceClip>(clip, project, engine, nullptr);
+  EXPECT_NE(&first->GetProject(), &project);
+  auto copy = first->Clone();
+  auto& cloned = static_cast<QMPlaybackSourceClip&>(*copy);
+  EXPECT_EQ(&cloned.GetProject(), &first->GetProject());
+  EXPECT_EQ(cloned.GetClip(), first->GetClip());
+  const int length = first->OpenSource(format).GetLength();
+  EXPECT_GT(length, 0);
+  first.reset();
+  ASSERT_TRUE(project.DeleteClip(handle));
+  LVideoSource opened = cloned.OpenSource(format);
+  EXPECT_FALSE(opened.Error());
+  EXPECT_EQ(opened.GetLength(), length);
+  EXPECT_EQ(cloned.GetSourceHandle(), handle);
 }
 
 TEST_F(PlaybackClip, OnlyTheFirstSourceQueuesTheUncachedRegions) {

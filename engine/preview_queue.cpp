@@ -8,6 +8,7 @@
 #include "engine/cache_video_sink.h"
 #include "engine/engine.h"
 #include "engine/playback_source_clip.h"
+#include "engine/preview_queue_order.h"
 #include "engine/track_video_source.h"
 #include "engine/video_file_manager.h"
 #include "llib/gen/tick_count.h"
@@ -33,21 +34,6 @@ LLockObject mtxProcess;
 
 void ClipStateOf(const QMClip& clip, const QMProject& project, QMClipState& state) {
   clip.GetState(state, project, clip.GetIn(false), clip.GetOut(false), true, nullptr);
-}
-
-const QMSequence* CurrentSequence(const QMProject& project) {
-  const QMProjectData* data = project.GetCurrentData();
-  if (data == nullptr) return nullptr;
-  const QMClip* clip = project.GetClip(data->selectedSequence);
-  if (clip == nullptr || clip->GetType() != kQMClipSequence) return nullptr;
-  return static_cast<const QMSequence*>(clip);
-}
-
-QMQueueItemPreview* FirstWaiting(LList<QMQueueItemPreview>& items, bool transition, const QMClipState& state) {
-  for (QMQueueItemPreview& item : items) {
-    if (item.isTransition == transition && item.clipState == state) return &item;
-  }
-  return nullptr;
 }
 
 void PostRegions(QMProcessQueueInterface& process, QMCacheManager& manager, const QMCacheID& id,
@@ -113,63 +99,23 @@ QMQueueItemPreview* QMPreviewQueue::GetNextProcessItem(const QMProject& project)
   LList<QMQueueItemPreview>& items = Items();
   QMQueueItemPreview* last = nullptr;
   for (QMQueueItemPreview& item : items) last = &item;
-  const QMSequence* sequence = CurrentSequence(project);
-  if (sequence == nullptr) return last;
-
-  // One cursor per picture track, merged by timeline offset; on a tie the earlier track.
-  struct Cursor {
-    std::vector<const QMTrackClip*> clips;
-    std::vector<const QMTransitionBase*> transitions;
-    size_t at = 0;
-  };
-  std::vector<Cursor> cursors;
-  for (const QMTrack& track : sequence->tracks) {
-    if (track.type == kQMTrackAudio) continue;
-    Cursor cursor;
-    for (const QMTrackClip& placed : track.clips) cursor.clips.push_back(&placed);
-    for (const QMTransitionBase& transition : track.transitions) cursor.transitions.push_back(&transition);
-    cursors.push_back(std::move(cursor));
-  }
-
-  for (;;) {
-    Cursor* pick = nullptr;
-    for (Cursor& cursor : cursors) {
-      if (cursor.at < cursor.clips.size() &&
-          (pick == nullptr || cursor.clips[cursor.at]->offset < pick->clips[pick->at]->offset))
-        pick = &cursor;
+  // The order is worked out once a snapshot: a clip's render state is long to make, and
+  // a large timeline's every clip was made again for each job handed out.
+  const std::shared_ptr<const QMProject>& snapshot = NextItemSnapshot();
+  std::unique_ptr<QMPreviewQueueOrder> once;
+  const QMPreviewQueueOrder* order = nullptr;
+  if (snapshot != nullptr && snapshot.get() == &project) {
+    if (orderFor_ != snapshot || order_ == nullptr) {
+      order_ = std::make_unique<QMPreviewQueueOrder>(project);
+      orderFor_ = snapshot;
     }
-    if (pick == nullptr) break;
-    QMClipState state;
-    ClipStateOf(*pick->clips[pick->at], project, state);
-    if (QMQueueItemPreview* found = FirstWaiting(items, false, state)) return found;
-    ++pick->at;
+    order = order_.get();
+  } else {
+    once = std::make_unique<QMPreviewQueueOrder>(project);
+    order = once.get();
   }
-
-  // A transition starts where its first clip ends, less the part before the cut; one
-  // whose first clip is gone is never preferred.
-  auto startOf = [sequence](const QMTransitionBase& transition) {
-    const QMTrackClip* first = sequence->GetTrackClip(transition.hclipa);
-    return first != nullptr ? first->GetOffsetEnd(true) - transition.durationa : INT_MAX;
-  };
-  for (Cursor& cursor : cursors) cursor.at = 0;
-  for (;;) {
-    Cursor* pick = nullptr;
-    int pickStart = INT_MAX;
-    for (Cursor& cursor : cursors) {
-      if (cursor.at >= cursor.transitions.size()) continue;
-      const int at = startOf(*cursor.transitions[cursor.at]);
-      if (pick == nullptr || at < pickStart) {
-        pick = &cursor;
-        pickStart = at;
-      }
-    }
-    if (pick == nullptr) break;
-    QMClipState state;
-    project.GetTransitionState(*pick->transitions[pick->at], state);
-    if (QMQueueItemPreview* found = FirstWaiting(items, true, state)) return found;
-    ++pick->at;
-  }
-  return last;
+  QMQueueItemPreview* next = order->Pick(items);
+  return next != nullptr ? next : last;
 }
 
 QMQueueItemNotifyCustomDataVideoCache* QMGetNotifyData(QMCacheManager& manager, const QMCacheID& id,

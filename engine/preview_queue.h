@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/preview_queue_order.h"
 #include "engine/process_queue.h"
 #include "engine/process_queue_data_repository.h"
 #include "engine/process_queue_interface.h"
@@ -74,6 +76,11 @@ protected:
   // The earliest waiting clip of the current sequence on the timeline, then the earliest
   // transition, else the newest waiting item.
   QMQueueItemPreview* GetNextProcessItem(const QMProject& project) override;
+
+private:
+  // The order of the snapshot last given, kept while that snapshot comes again.
+  std::shared_ptr<const QMProject> orderFor_;
+  std::unique_ptr<QMPreviewQueueOrder> order_;
 };
 
 // Stops and waits reach the job's interface; status and progress of a nested read go

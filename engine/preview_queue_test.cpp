@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -64,6 +65,13 @@ public:
     if (next == nullptr) return nullptr;
     LListIterator<QMQueueItemPreview> at(next);
     return Items().Detach(at);
+  }
+  // As the dispatcher hands out a job: from a shared snapshot, whose order the queue keeps.
+  QMQueueItemPreview* TakeShared(const std::shared_ptr<const QMProject>& snapshot) {
+    SetNextItemSnapshot(snapshot);
+    QMQueueItemPreview* next = Take(*snapshot);
+    SetNextItemSnapshot(nullptr);
+    return next;
   }
 };
 
@@ -239,6 +247,57 @@ TEST_F(PreviewJobs, TheSequenceGoesInTimelineOrderClipsBeforeTransitionsThenTheR
     delete item;
   }
   EXPECT_EQ(order, (std::vector<uint32_t>{early.handle, late.handle, transition, loose2.handle, loose1.handle}));
+}
+
+// Handed out from the shared snapshots the dispatcher takes, the jobs go in the same order
+// as from the project itself; a new snapshot, where the clips were moved, orders them anew.
+TEST_F(PreviewJobs, SharedSnapshotsOrderTheJobsAsTheProjectDoesAndANewOneAnew) {
+  QMClipVideo& a = qmtest::AddMedia<QMClipVideo>(project, 8000, "a");
+  QMClipVideo& b = qmtest::AddMedia<QMClipVideo>(project, 8001, "b");
+  QMClipVideo& c = qmtest::AddMedia<QMClipVideo>(project, 8002, "c");
+  QMClipVideo& loose = qmtest::AddMedia<QMClipVideo>(project, 8003, "loose");
+  QMTrackClip& first = Placed(a, 0, 1000);
+  QMTrackClip& second = Placed(b, 1, 5000);
+  QMTrackClip& third = Placed(c, 0, 9000);
+  // A second placing of a's render state, later on the timeline: it adds no job of its own.
+  Placed(a, 1, 20000);
+  const std::vector<uint32_t> handles{loose.handle, third.handle, first.handle, second.handle};
+
+  QMProcessQueueDataRepository repository;
+  auto drain = [&](const std::function<QMQueueItemPreview*(OrderedQueue&)>& take) {
+    OrderedQueue queue(repository);
+    for (uint32_t handle : handles) queue.AddItemUnique(QMQueueItemPreview(&engine, project, handle, 0, 1000), false);
+    std::vector<uint32_t> order;
+    while (QMQueueItemPreview* item = take(queue)) {
+      order.push_back(item->clipHandle);
+      delete item;
+    }
+    return order;
+  };
+  const std::vector<uint32_t> direct = drain([&](OrderedQueue& q) { return q.Take(project); });
+  EXPECT_EQ(direct, (std::vector<uint32_t>{first.handle, second.handle, third.handle, loose.handle}));
+  auto before = std::make_shared<QMProject>();
+  before->CopyFrom(project);
+  EXPECT_EQ(drain([&](OrderedQueue& q) { return q.TakeShared(before); }), direct);
+
+  // The same queue, given a snapshot where c went to the front: taken away and placed again.
+  OrderedQueue queue(repository);
+  for (uint32_t handle : handles) queue.AddItemUnique(QMQueueItemPreview(&engine, project, handle, 0, 1000), false);
+  QMQueueItemPreview* head = queue.TakeShared(before);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->clipHandle, first.handle);
+  delete head;
+  const uint32_t thirdHandle = third.handle;
+  project.GetSequence()->RemoveTrackClip(thirdHandle);
+  Placed(c, 0, 0);
+  auto after = std::make_shared<QMProject>();
+  after->CopyFrom(project);
+  std::vector<uint32_t> rest;
+  while (QMQueueItemPreview* item = queue.TakeShared(after)) {
+    rest.push_back(item->clipHandle);
+    delete item;
+  }
+  EXPECT_EQ(rest, (std::vector<uint32_t>{thirdHandle, second.handle, loose.handle}));
 }
 
 TEST_F(PreviewJobs, APlainClipIsCachedNativelyWithBordersAndReadsBackLikeFfmpeg) {

@@ -356,6 +356,10 @@ protected:
   }
   // For the overrides above.
   LList<T>& Items() { return items_; }
+  // The snapshot that GetNextProcessItem is given, shared (null when it was given none): an
+  // override may keep what it works out of it for as long as the same snapshot comes again.
+  const std::shared_ptr<const QMProject>& NextItemSnapshot() const { return nextSnapshot_; }
+  void SetNextItemSnapshot(std::shared_ptr<const QMProject> snapshot) { nextSnapshot_ = std::move(snapshot); }
 
   void ThreadFunction() override {
     for (auto& worker : workers_)
@@ -398,7 +402,10 @@ protected:
       T* next = nullptr;
       {
         LLockObjectScope hold(lock_);
-        if (!items_.IsEmpty() && (next = GetNextProcessItem(snapshot ? *snapshot : none)) != nullptr) {
+        SetNextItemSnapshot(snapshot);
+        next = items_.IsEmpty() ? nullptr : GetNextProcessItem(snapshot ? *snapshot : none);
+        SetNextItemSnapshot(nullptr);
+        if (next != nullptr) {
           LListIterator<T> at(next);
           next = items_.Detach(at);
         } else {
@@ -452,6 +459,7 @@ private:
 
   mutable LLockObject lock_;
   LList<T> items_;  // under lock_, head first
+  std::shared_ptr<const QMProject> nextSnapshot_;  // under lock_
   std::vector<std::unique_ptr<Worker>> workers_;
   QMProcessQueueInterface own_;
   QMProcessQueueNotificationData record_;

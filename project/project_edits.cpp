@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "llib/gen/formatter.h"
@@ -144,14 +145,22 @@ void QMProject::DeleteAllClips() {
 
 void QMProject::SetClipsState(const char* path, int state) {
   if (!current_ || !path) return;
-  QMHandleList files;
-  GetProjectClipsWithFilePath(files, path);
-  for (const QMHandle& file : files) {
-    if (QMClip* clip = GetProjectClip(file.handle)) clip->SetProcessingState(state);
-    QMHandleList placed;
-    GetDerivedClips(file.handle, placed);
-    for (const QMHandle& onTrack : placed) {
-      if (QMTrackClip* clip = GetTrackClip(onTrack.handle)) clip->SetProcessingState(state);
+  // The file's clips first, then one walk of the sequences: a walk for each clip made a
+  // file of many clips (a project's thousands of one file) cost their square.
+  std::unordered_set<uint32_t> files;
+  for (QMClip& clip : current_->clips) {
+    if (clip.IsClipFile() && std::strcmp(static_cast<const QMClipFile&>(clip).GetFilePath(), path) == 0) {
+      clip.SetProcessingState(state);
+      files.insert(clip.handle);
+    }
+  }
+  if (files.empty()) return;
+  for (QMClip& clip : current_->clips) {
+    if (clip.GetType() != kQMClipSequence) continue;
+    for (QMTrack& track : static_cast<QMSequence&>(clip).tracks) {
+      for (QMTrackClip& placed : track.clips) {
+        if (files.count(placed.shownClip) != 0) placed.SetProcessingState(state);
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "llib/effects/transition_catalogue.h"
@@ -38,8 +39,14 @@ int AddTimes(int64_t a, int64_t b) {
 }
 
 void ForgetDeletedTrackClips(QMSequence& sequence) {
+  // The clips there are, gathered once: a look-up of each handle walked every track.
+  std::unordered_set<uint32_t> placed;
+  for (const QMTrack& track : sequence.tracks) {
+    for (const QMTrackClip& clip : track.clips) placed.insert(clip.handle);
+  }
+  auto exists = [&placed](uint32_t handle) { return handle != 0 && placed.count(handle) != 0; };
   for (LListIterator<QMHandle> at(sequence.selection); at.IsValid();) {
-    if (sequence.GetTrackClip(at->handle)) {
+    if (exists(at->handle)) {
       at.Next();
     } else {
       sequence.selection.Delete(at);
@@ -47,7 +54,7 @@ void ForgetDeletedTrackClips(QMSequence& sequence) {
   }
   for (LListIterator<QMGroup> group(sequence.groups); group.IsValid();) {
     for (LListIterator<QMHandle> at(group->members); at.IsValid();) {
-      if (sequence.GetTrackClip(at->handle)) {
+      if (exists(at->handle)) {
         at.Next();
       } else {
         group->members.Delete(at);
@@ -62,7 +69,7 @@ void ForgetDeletedTrackClips(QMSequence& sequence) {
   }
   for (QMTrack& track : sequence.tracks) {
     for (QMTrackClip& clip : track.clips) {
-      if (clip.GetLinkedClip() != 0 && !sequence.GetTrackClip(clip.GetLinkedClip())) clip.SetLinkedClip(0);
+      if (clip.GetLinkedClip() != 0 && !exists(clip.GetLinkedClip())) clip.SetLinkedClip(0);
     }
   }
 }

@@ -2,6 +2,8 @@
 // bins view derives from it; until it exists the main window shows this empty panel.
 #pragma once
 
+#include <vector>
+
 #include "project/handle_list.h"
 #include "ui/dockable_embedded_window.h"
 #include "ui/focus_window.h"
@@ -49,6 +51,10 @@ public:
   virtual bool SelectClip(uint32_t /*handle*/, bool /*force*/) { return false; }
   virtual void ReloadThumbForClip(uint32_t /*handle*/) {}
   virtual void UpdateClipTextNotProcessing(const QMClip& /*clip*/) {}
+  // The same for many clips at once (a file's clips when its sound is ready).
+  virtual void UpdateClipsTextNotProcessing(const std::vector<const QMClip*>& clips) {
+    for (const QMClip* clip : clips) UpdateClipTextNotProcessing(*clip);
+  }
   virtual void UpdateSoundClipTextProcessingPercent(const QMHandleList& /*clips*/, signed char /*percent*/) {}
   virtual void SetClipInfoTip(const QMClip* /*clip*/) {}
   virtual void SetFolderInfoTip(const QMFolder* /*folder*/) {}

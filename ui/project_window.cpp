@@ -24,6 +24,7 @@
 #include "project/project.h"
 #include "project/project_data.h"
 #include "project/sequence.h"
+#include "project/sequence_presence.h"
 #include "project/text_values.h"
 #include "ui/project_window_compare.h"
 
@@ -300,13 +301,13 @@ const LImageBuffer* QMProjectWindow::Badge() {
   return badge_.IsValid() ? &badge_ : nullptr;
 }
 
-bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, LImageBuffer& out) {
+bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LImageBuffer& out) {
   const LImageBuffer* cached =
       guiCache_ != nullptr && !IsEmptySequence(clip) ? guiCache_->GetClipListThumbframe(clip.handle) : nullptr;
   if (cached != nullptr && cached->IsValid()) {
     out.AllocateNewBuffer(cached->GetFormat());
     LImage::Copy(*cached, out, 0, 0, 0, 0, cached->GetWidth(), cached->GetHeight());
-    const LImageBuffer* badge = project_.IsClipOnAnySequence(clip, true) ? Badge() : nullptr;
+    const LImageBuffer* badge = presence.IsOnAnySequence(clip, true) ? Badge() : nullptr;
     if (badge != nullptr) LImage::CopyAlphaBlend(*badge, out, 0, 0, 0, 0, badge->GetWidth(), badge->GetHeight());
     return true;
   }
@@ -343,6 +344,8 @@ void QMProjectWindow::FillThumbs() {
   };
   int folderPicture = -1;
   std::unordered_map<int, int> statePictures;
+  // One walk of the sequences for the badges of the whole bin, not one a clip.
+  const QMSequencePresence presence(project_);
   for (const QMHandle& node : items) {
     ISLBatchItem item;
     item.data = node.handle;
@@ -357,7 +360,7 @@ void QMProjectWindow::FillThumbs() {
     } else if (const QMClip* clip = project_.GetClip(node.handle)) {
       item.caption = ItemText(*clip);
       LImageBuffer image;
-      if (CachedThumbPicture(*clip, image)) {
+      if (CachedThumbPicture(*clip, presence, image)) {
         item.picture = add(image);
       } else {
         auto [at, made] = statePictures.try_emplace(LQMGetThumbStateKey(clip), -1);
@@ -559,6 +562,7 @@ void QMProjectWindow::EvTimer(int id) {
     case kTmShowTip: EvShowTip(); break;
     case kTmSelChange: TmSelChange(); break;
     case kTmEnable: TmEnableControls(); break;
+    case kTmFinishedThumbs: TmShowFinishedThumbs(); break;
     default: break;
   }
 }
@@ -629,16 +633,35 @@ void QMProjectWindow::EvQueuedNotifyData(unsigned, const void* data, unsigned lo
   if (!job || record.result != 0 || !job->picture.IsValid()) return;
   if (guiCache_ != nullptr) guiCache_->SetClipListThumbframe(job->clipHandle, job->picture);
   if (!thumbStyle_ || !initialised_) return;
-  const QMClip* clip = project_.GetClip(job->clipHandle);
-  if (clip != nullptr && project_.IsClipOnAnySequence(*clip, true) && Badge() != nullptr)
-    LImage::CopyAlphaBlend(badge_, job->picture, 0, 0, 0, 0, badge_.GetWidth(), badge_.GetHeight());
-  LGuiImage picture;
-  if (!picture.SetFromImageBuffer(job->picture, false)) return;
-  const int index = ISLFindItemData(kThumbs, job->clipHandle);
-  if (index < 0) return;
-  // A new picture leaves the layout as it was: no measuring of the whole list per thumbnail.
-  ISLReplaceImage(kThumbs, index, picture);
-  RedrawControl(kThumbs);
+  // A bin of thousands gets as many, one by one: they are shown together a tenth of a
+  // second after the first, so that the badges' walk of the sequences and the search of
+  // the list are made once for them all.
+  if (finishedThumbs_.empty()) TimerSet(kTmFinishedThumbs, 100);
+  finishedThumbs_.emplace_back(job->clipHandle, std::move(job->picture));
+}
+
+void QMProjectWindow::TmShowFinishedThumbs() {
+  std::vector<std::pair<uint32_t, LImageBuffer>> finished;
+  finished.swap(finishedThumbs_);
+  if (finished.empty() || !thumbStyle_ || !initialised_) return;
+  const QMSequencePresence presence(project_);
+  std::unordered_map<uint32_t, int> at;
+  const int count = ISLGetCount(kThumbs);
+  for (int i = 0; i < count; ++i) at.emplace(ISLGetItemData(kThumbs, i), i);
+  bool replaced = false;
+  for (auto& [handle, image] : finished) {
+    const QMClip* clip = project_.GetClip(handle);
+    if (clip != nullptr && presence.IsOnAnySequence(*clip, true) && Badge() != nullptr)
+      LImage::CopyAlphaBlend(badge_, image, 0, 0, 0, 0, badge_.GetWidth(), badge_.GetHeight());
+    LGuiImage picture;
+    if (!picture.SetFromImageBuffer(image, false)) continue;
+    auto found = at.find(handle);
+    if (found == at.end()) continue;
+    // A new picture leaves the layout as it was: no measuring of the whole list per thumbnail.
+    ISLReplaceImage(kThumbs, found->second, picture);
+    replaced = true;
+  }
+  if (replaced) RedrawControl(kThumbs);
 }
 
 // ---- Tips ----
@@ -716,6 +739,26 @@ void QMProjectWindow::UpdateClipTextNotProcessing(const QMClip& clip) {
   if (row < 0) return;
   LVSetString(kDetails, row, text.c_str());
   LVSetImage(kDetails, row, LQMGetClipIdentifierFromClip(&clip, true));
+}
+
+void QMProjectWindow::UpdateClipsTextNotProcessing(const std::vector<const QMClip*>& clips) {
+  if (clips.empty()) return;
+  const int count = thumbStyle_ ? ISLGetCount(kThumbs) : LVGetCount(kDetails);
+  std::unordered_map<uint32_t, int> at;
+  at.reserve(size_t(std::max(count, 0)));
+  for (int i = 0; i < count; ++i)
+    at.emplace(thumbStyle_ ? ISLGetItemData(kThumbs, i) : LVGetItemData(kDetails, i), i);
+  for (const QMClip* clip : clips) {
+    auto found = at.find(clip->handle);
+    if (found == at.end()) continue;
+    const std::string text = ItemText(*clip);
+    if (thumbStyle_) {
+      ISLSetString(kThumbs, found->second, text.c_str());
+      continue;
+    }
+    LVSetString(kDetails, found->second, text.c_str());
+    LVSetImage(kDetails, found->second, LQMGetClipIdentifierFromClip(clip, true));
+  }
 }
 
 void QMProjectWindow::UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "llib/gen/small_map.h"
 #include "llib/gen/string_long.h"
@@ -31,6 +33,7 @@ class QMFolder;
 class QMGUICacheManager;
 class QMComparisonLookup;
 class QMProject;
+class QMSequencePresence;
 struct LKeyToCommandMap;
 
 // The keys the tool row's tips name: place on the sequence, delete the selection.
@@ -50,6 +53,7 @@ public:
   };
   enum : int {
     kTmHideTip = 2052, kTmRegenerate = 2053, kTmShowTip = 2055, kTmSelChange = 2056, kTmEnable = 2057,
+    kTmFinishedThumbs = 2058,
   };
   static constexpr const char* kEmptyText = "Drop media files here to add clips";
 
@@ -90,6 +94,9 @@ public:
   // 20 pixels in from the row's left edge in the details view. Nothing without one.
   void SelectedClipBubbleTipShow(const char* text) override;
   void UpdateClipTextNotProcessing(const QMClip& clip);
+  // One look over the list's items for them all: a search of the list per clip cost the
+  // square of a large bin.
+  void UpdateClipsTextNotProcessing(const std::vector<const QMClip*>& clips) override;
   void UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent);
   void RemoveItemsFromList(const QMHandleList& items);
   int GetSelectedItemIndex();
@@ -176,7 +183,9 @@ private:
   const LImageBuffer* Badge();
   // The cached thumbnail with its on-a-sequence badge; false, with the clip's thumbnail
   // asked for when it can be made, when there is none.
-  bool CachedThumbPicture(const QMClip& clip, LImageBuffer& out);
+  bool CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LImageBuffer& out);
+  // The thumbnails the queue finished in the last tenth of a second, shown together.
+  void TmShowFinishedThumbs();
 
   QMProject& project_;
   QMEngine* engine_;
@@ -185,6 +194,8 @@ private:
   LImageBuffer badge_;
   bool badgeTried_ = false;
   QMHandleList reload_;
+  // Finished thumbnails waiting for TmShowFinishedThumbs: a clip and its picture.
+  std::vector<std::pair<uint32_t, LImageBuffer>> finishedThumbs_;
   LTabBar tabs_;
   uint32_t rightClickedBin_ = 0;
   bool thumbStyle_ = true;

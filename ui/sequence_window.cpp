@@ -242,12 +242,16 @@ LRectangle QMSequenceWindow::ComputeTrackBounds(int index) {
 }
 
 LRectangle QMSequenceWindow::ComputeClipBounds(int index, unsigned clip) {
-  LRectangle row = ComputeTrackBounds(index);
   const QMSequence* sequence = Sequence();
   const QMTrackClip* placed = sequence ? sequence->GetTrackClip(clip) : nullptr;
-  if (row.top >= row.bottom || placed == nullptr) return row;
-  row.left = std::max(Timeline.GetPixelFromPosition(placed->offset), 0);
-  row.right = std::min(Timeline.GetPixelFromPosition(placed->GetOffsetEnd(true)), int(TrackView.surfaceWidth));
+  return placed != nullptr ? ComputeClipBounds(index, *placed) : ComputeTrackBounds(index);
+}
+
+LRectangle QMSequenceWindow::ComputeClipBounds(int index, const QMTrackClip& placed) {
+  LRectangle row = ComputeTrackBounds(index);
+  if (row.top >= row.bottom) return row;
+  row.left = std::max(Timeline.GetPixelFromPosition(placed.offset), 0);
+  row.right = std::min(Timeline.GetPixelFromPosition(placed.GetOffsetEnd(true)), int(TrackView.surfaceWidth));
   return row;
 }
 

@@ -24,6 +24,7 @@
 class LPopupMenu;
 class QMEngine;
 class QMTrack;
+class QMTrackClip;
 
 // The drop record of messages 15 and 16.
 struct QMTrackDropData {
@@ -93,6 +94,8 @@ public:
   // left, top, right, bottom in track-view pixels; index -1 the strip after the last row.
   LRectangle ComputeTrackBounds(int index);
   LRectangle ComputeClipBounds(int index, unsigned clip);
+  // The same for a clip of the track at index, found already.
+  LRectangle ComputeClipBounds(int index, const QMTrackClip& placed);
   void ScrollToShowTrack(const QMTrackWindow* header);
   void AddGhostClip(int track, QMGhostClip* ghost) { TrackView.AddGhostClip(track, ghost); }
   void ClearAllGhostClips() { TrackView.ClearGhostClips(); }

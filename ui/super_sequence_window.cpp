@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "llib/gui/frame_window.h"
 #include "llib/gui/gui_cursor.h"
@@ -516,17 +517,54 @@ void QMSuperSequenceWindow::UpdateViewForClip(unsigned handle) {
 }
 
 void QMSuperSequenceWindow::UpdateClips(const QMHandleList& handles) {
+  if (handles.IsEmpty())
+    return;
+  if (IsStoryboard()) {
+    Storyboard().Redraw();
+    return;
+  }
+  const QMSequence* sequence = Sequence();
+  if (sequence == nullptr)
+    return;
+  // One walk of the tracks for the whole list: a notice names every clip of a file, and a
+  // look-up of each alone walked every track again.
+  struct Place {
+    QMSequenceWindow* area;
+    int index;
+    const QMTrackClip* clip;
+  };
+  std::unordered_map<uint32_t, Place> places;
   for (const QMHandle& h : handles)
-    UpdateViewForClip(h.handle);
+    places.emplace(h.handle, Place{nullptr, -1, nullptr});
+  for (const QMTrack& track : sequence->tracks) {
+    QMSequenceWindow& area = track.type == kQMTrackAudio ? SoundSequenceWindow : VideoSequenceWindow;
+    int index = -2;
+    for (const QMTrackClip& placed : track.clips) {
+      auto found = places.find(placed.handle);
+      if (found == places.end() || found->second.clip != nullptr)
+        continue;
+      if (index == -2)
+        index = area.FindTrack(track.handle);
+      found->second = {&area, index, &placed};
+    }
+  }
+  for (const QMHandle& h : handles) {
+    const Place& place = places[h.handle];
+    if (place.clip == nullptr || place.index < 0)
+      continue;
+    const LRectangle r = place.area->ComputeClipBounds(place.index, *place.clip);
+    if (r.left < r.right && r.top < r.bottom)
+      RedrawClipRect(*place.area, r);
+  }
 }
 
 void QMSuperSequenceWindow::UpdateCacheBarsForClips(const QMHandleList& handles) {
-  for (const QMHandle& h : handles) {
-    if (IsStoryboard())
-      Storyboard().UpdateCacheBarsForClip(h.handle);
-    else
-      UpdateViewForClip(h.handle);
+  if (!IsStoryboard()) {
+    UpdateClips(handles);
+    return;
   }
+  for (const QMHandle& h : handles)
+    Storyboard().UpdateCacheBarsForClip(h.handle);
 }
 
 bool QMSuperSequenceWindow::ScreenRectOfTrackViewHit(LRectangle& r, unsigned handle) {

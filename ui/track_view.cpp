@@ -174,6 +174,10 @@ void QMTrackView::UpdateCaches() {
   ptrClipStateCache = std::move(states);
   ptrTransitionStateCache = std::move(transitions);
   ptrWaveformCache = std::move(waveforms);
+  waveformByData_.clear();
+  if (ptrWaveformCache) {
+    for (const auto& [key, entry] : *ptrWaveformCache) waveformByData_.emplace(entry->dataPath, entry.get());
+  }
 }
 
 void QMTrackView::FindCaches(QMTrackClipViewData& data) {
@@ -226,10 +230,18 @@ void QMTrackView::FindCaches(QMTrackClipViewData& data) {
       std::snprintf(entry->path, sizeof entry->path, "%s", found.dataFilePath.GetString());
     id.type = kQMCacheTypeSoundData;
     if (!Cache.GetCacheFile(id, found) || !CanRead(found.dataFilePath.GetString())) return;
-    entry->source = LWaveFile::OpenSource(found.dataFilePath.GetString());
+    entry->dataPath = found.dataFilePath.GetString();
+    // Another clip of the file has it open: thousands of clips of one file open it once.
+    auto shared = waveformByData_.find(entry->dataPath);
+    if (shared != waveformByData_.end() && !shared->second->source.Error())
+      entry->source = shared->second->source;
+    else
+      entry->source = LWaveFile::OpenSource(found.dataFilePath.GetString());
     // A damaged sound file shows no waveform; a later paint tries again.
     if (entry->source.Error()) return;
+    const QMWaveformCache* made = entry.get();
     it = ptrWaveformCache->emplace(key, std::move(entry)).first;
+    waveformByData_.emplace(made->dataPath, made);
   }
   data.waveformSource = &it->second->source;
   data.peakFilePath = it->second->path;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "llib/graphics/image_buffer.h"
@@ -216,6 +218,8 @@ private:
   std::unique_ptr<StateMap> ptrClipStateCache;
   std::unique_ptr<TransitionStateMap> ptrTransitionStateCache;
   std::unique_ptr<WaveformMap> ptrWaveformCache;
+  // The entries of ptrWaveformCache by the cached sound they read, rebuilt with it.
+  std::unordered_map<std::string, const QMWaveformCache*> waveformByData_;
   std::vector<QMThumbFrameRequest> lThumbRequests;
   QMThumbFrameRequests* thumbRequests_ = nullptr;
   const char* placeholderText_ = nullptr;

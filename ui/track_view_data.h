@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "llib/effects/clip_state.h"
@@ -50,6 +51,8 @@ public:
 struct QMWaveformCache {
   LSoundSource source;
   char path[260] = {};
+  // The cached sound the source reads: the clips of one file share one opened source.
+  std::string dataPath;
 };
 
 struct QMClipTransitionFadeBar : LListable {

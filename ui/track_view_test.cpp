@@ -293,6 +293,48 @@ TEST_F(TrackViewModel, WaveformEntriesSurviveRebuildsAndNeedTheSoundCached) {
   EXPECT_EQ(view.GetWaveformCacheSize(), 0u);
 }
 
+// Clips of one file, each a project clip of its own, read one opened cached sound; it
+// stays open for those left when one goes.
+TEST_F(TrackViewModel, ClipsOfOneFileShareOneOpenedSound) {
+  std::vector<uint32_t> tracks = Tracks(kQMTrackAudio, 1);
+  std::string media = dir.file("song.mov"), decoded = dir.file("decoded.wav");
+  std::string other = dir.file("other.mov"), otherDecoded = dir.file("other.wav");
+  ASSERT_TRUE(qmtest::WriteFile(media, "a film"));
+  ASSERT_TRUE(qmtest::WriteFile(other, "another film"));
+  ASSERT_TRUE(qmtest::WriteFile(decoded, wavetest::Wave16(2, 48000, std::vector<int>(9600, 1000))));
+  ASSERT_TRUE(qmtest::WriteFile(otherDecoded, wavetest::Wave16(1, 22050, std::vector<int>(4410, 500))));
+  CacheSound(media, decoded);
+  CacheSound(other, otherDecoded);
+  PlaceSound(tracks[0], 0, 100, media);
+  PlaceSound(tracks[0], 200, 100, other);
+  PlaceSound(tracks[0], 400, 100, media);
+  QMTrackView view(project, cache, gui, ruler, kQMTrackAudio);
+  Shape(view, 1000, 200);
+  Rebuild(view);
+  QMTrackViewData& data = view.GetTrackData(0);
+  for (int j = 0; j < 3; ++j) view.FindCaches(data.clips[size_t(j)]);
+  for (int j = 0; j < 3; ++j) ASSERT_NE(data.clips[size_t(j)].waveformSource, nullptr) << j;
+  EXPECT_EQ(view.GetWaveformCacheSize(), 3u);
+  EXPECT_EQ(data.clips[0].waveformSource->Get(), data.clips[2].waveformSource->Get());
+  EXPECT_NE(data.clips[0].waveformSource->Get(), data.clips[1].waveformSource->Get());
+  EXPECT_EQ(data.clips[1].waveformSource->GetSampleRate(), 22050);
+
+  sequence.RemoveTrackClip(data.clips[0].clip->handle);
+  view.UpdateViewData();
+  QMTrackViewData& left = view.GetTrackData(0);
+  ASSERT_EQ(left.clipCount, 2);
+  ASSERT_NE(left.clips[1].waveformSource, nullptr);
+  EXPECT_FALSE(left.clips[1].waveformSource->Error());
+  EXPECT_EQ(left.clips[1].waveformSource->GetSampleRate(), 48000);
+  // A clip of the file placed after the rebuild finds the one still open.
+  PlaceSound(tracks[0], 600, 100, media);
+  view.UpdateViewData();
+  QMTrackViewData& grown = view.GetTrackData(0);
+  view.FindCaches(grown.clips[2]);
+  ASSERT_NE(grown.clips[2].waveformSource, nullptr);
+  EXPECT_EQ(grown.clips[2].waveformSource->Get(), grown.clips[1].waveformSource->Get());
+}
+
 TEST_F(TrackViewModel, CursorMovesRepaintTwoColumnsOrTheWholeDisabledView) {
   Tracks(kQMTrackVideo, 1);
   RecordingView view(project, cache, gui, ruler, kQMTrackVideo);
