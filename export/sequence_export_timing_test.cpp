@@ -1,4 +1,4 @@
-// A 4 s sequence of two 30 fps clips (H.264 and AAC, as a camera's), end to end, exported
+// A sequence of two 30 fps clips (H.264 and AAC, as a camera's), end to end, exported
 // as the main window hands it to the queue (the sequence opened at the output's rate, cut
 // to its region): an animated GIF at 30 fps and the portable-device presets at 29.97 hold
 // every timeline frame due at their rate, read back with ffprobe and ffmpeg.
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kClipMs = 2000, kLength = 2 * kClipMs;
 
 class NoReports : public LQueuedNotifyDataHandler {
 public:
@@ -32,19 +31,24 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
     ASSERT_TRUE(qmtest::RequireTool("ffprobe"));
+  }
+
+  // The two clips of clipMs each, end to end.
+  void MakeSequence(int clipMs) {
+    clipMs_ = clipMs;
     QMSequence& sequence = *project_.GetSequence();
     const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
     int offset = 0;
     for (const std::string& path : {a_, b_}) {
       ASSERT_TRUE(mediatest::MakeMedia(
-          path, mediatest::Join({mediatest::NumberedFrames("320x240", "30", kClipMs / 1000.0),
-                                 mediatest::Tone(48000, kClipMs / 1000.0),
+          path, mediatest::Join({mediatest::NumberedFrames("320x240", "30", clipMs / 1000.0),
+                                 mediatest::Tone(48000, clipMs / 1000.0),
                                  {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p",
                                   "-c:a", "aac", "-ac", "2", "-shortest"}})));
-      QMClipVideo& clip = qmtest::AddMedia<QMClipVideo>(project_, kClipMs, path.c_str());
+      QMClipVideo& clip = qmtest::AddMedia<QMClipVideo>(project_, clipMs, path.c_str());
       clip.SetFilePath(path.c_str());
-      qmtest::Place(sequence, clip, track, offset, 0, kClipMs);
-      offset += kClipMs;
+      qmtest::Place(sequence, clip, track, offset, 0, clipMs);
+      offset += clipMs;
     }
   }
 
@@ -67,15 +71,16 @@ protected:
   }
 
   // The clip frame due at each of the output's frame times, at that rate.
-  static std::vector<int> Due(double rate) {
+  std::vector<int> Due(double rate) const {
     std::vector<int> numbers;
-    for (int n = 0; n * 1000.0 / rate < kLength - 0.5; ++n) {
+    for (int n = 0; n * 1000.0 / rate < 2 * clipMs_ - 0.5; ++n) {
       const int frame = int(n * 30.0 / rate + 1e-6);
-      numbers.push_back(frame % (kClipMs * 30 / 1000));
+      numbers.push_back(frame % (clipMs_ * 30 / 1000));
     }
     return numbers;
   }
 
+  int clipMs_ = 0;
   qmtest::TempDir dir_;
   std::string a_ = dir_.file("a.mp4"), b_ = dir_.file("b.mp4");
   TestMainLoop loop_;
@@ -88,6 +93,7 @@ protected:
 // Each frame lasts 3 or 4 hundredths, so that every one starts within a hundredth of its
 // time and the whole lasts the sequence's 4 s; the GIF loops.
 TEST_F(SequenceExportTiming, AnAnimatedGIFHoldsEveryFrameAndLastsAsLongAsTheSequence) {
+  MakeSequence(2000);
   const std::string path = dir_.file("out.gif");
   LVideoExportSettings settings;
   settings.Type = kLExportComputerFile;
@@ -114,14 +120,16 @@ TEST_F(SequenceExportTiming, AnAnimatedGIFHoldsEveryFrameAndLastsAsLongAsTheSequ
     EXPECT_LE(std::abs(stamps[k].first - std::lround(k * 100 / 30.0)), 1) << "frame " << k;
     EXPECT_TRUE(stamps[k].second == 3 || stamps[k].second == 4) << "frame " << k << ": " << stamps[k].second;
   }
-  EXPECT_NEAR(stamps.back().first + stamps.back().second, kLength / 10, 1);
+  EXPECT_NEAR(stamps.back().first + stamps.back().second, 2 * clipMs_ / 10, 1);
   EXPECT_EQ(mediatest::ReadFrameNumbers(path), due);
   EXPECT_NE(qmtest::ReadFile(path).find("NETSCAPE2.0"), std::string::npos) << "it loops";
 }
 
 // At 30000/1001 every output frame shows the clip frame due at its time, none dropped,
-// whether the preset writes the PSP's MP4, the iPod's or a phone's 3GP.
+// whether the preset writes the PSP's MP4, the iPod's or a phone's 3GP. 20 s: the grids of
+// 30 and 29.97 fall half a frame apart at 16.7 s, where frames were lost.
 TEST_F(SequenceExportTiming, PortablePresetsHoldEveryFrameAtTheirRate) {
+  MakeSequence(10000);
   mode_t mask = umask(022);
   CreateDefaultPortablePresets("PortablePresets");
   umask(mask);
