@@ -45,9 +45,19 @@ bool LAnimatedGIFSink::WriteAnimatedGIFFrame(LVideoFrame& frame, unsigned delayM
 
 bool LAnimatedGIFSink::WriteFrame(const LVideoFrame& frame) {
   if (Error() || finished) return false;
+  if (holding && Hundredths(frame.position) <= Hundredths(heldTime)) {
+    // Two frames in one hundredth: a delay of 0 is shown as a tenth of a second by players,
+    // so the later picture takes the held one's place and its start.
+    heldFrame.CopyFrom(frame);
+    if (!heldFrame.IsValid()) {
+      errorCode = kLVideoErrorSink;
+      return false;
+    }
+    return true;
+  }
   if (holding) {
     const long delay = Hundredths(frame.position) - Hundredths(heldTime);
-    if (!WriteAnimatedGIFFrame(heldFrame, unsigned(delay > 0 ? delay * 10 : 0))) {
+    if (!WriteAnimatedGIFFrame(heldFrame, unsigned(delay * 10))) {
       errorCode = WriteFailure();
       return false;
     }

@@ -1,6 +1,7 @@
 // LAnimatedGIFSink: a video sink that writes an animated GIF. Each frame is held until the
 // next one arrives, so that its delay is the distance to that frame (variable frame rates
-// keep their timing); the last frame lasts one frame duration.
+// keep their timing); the last frame lasts one frame duration. A frame in the same
+// hundredth as the held one replaces it, for no frame may last no time.
 #pragma once
 
 #include "llib/graphics/gif_encoder.h"

@@ -110,6 +110,34 @@ TEST(AnimatedGIFSink, FramesKeepTheirDistancesAndDecodeToOurOwnIndexedImages) {
   }
 }
 
+// A frame in the same hundredth as the one before it would last no time, which players
+// show as a tenth of a second: the later picture is shown from the earlier one's start.
+TEST(AnimatedGIFSink, TwoFramesInOneHundredthBecomeTheLaterPicture) {
+  qmtest::TempDir dir;
+  const std::string path = dir.file("clip.gif");
+  const int positions[] = {0, 40, 43, 100};
+  std::string expectedPixels;
+  {
+    LVideoSink sink(new LAnimatedGIFSink(Format(), path.c_str(), true));
+    for (int i = 0; i < 4; ++i) {
+      LVideoFrame frame;
+      Paint(frame, i, positions[i]);
+      if (i != 1) expectedPixels += OwnIndexedRGB(frame.image);
+      ASSERT_TRUE(sink.WriteFrame(frame)) << i;
+    }
+    EXPECT_TRUE(sink.Finish());
+  }
+  const qmtest::ToolResult packets = qmtest::RunTool(
+      {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts,duration", "-of", "csv=p=0",
+       path});
+  EXPECT_EQ(packets.exitCode, 0) << packets.err;
+  EXPECT_EQ(packets.out, "0,4\n4,6\n10,4\n");
+  const qmtest::ToolResult frames = qmtest::RunTool(
+      {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-vsync", "passthrough", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  EXPECT_EQ(frames.exitCode, 0) << frames.err;
+  EXPECT_TRUE(frames.out == expectedPixels) << "the second picture written is the third given";
+}
+
 TEST(AnimatedGIFSink, FailuresAreReportedNotLost) {
   // A file that cannot be opened.
   LAnimatedGIFSink missing(Format(), "/nonexistent-folder/clip.gif", true);

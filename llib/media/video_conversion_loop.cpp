@@ -37,6 +37,17 @@ int LastSlotBefore(int length, double frameRate) {
   return int(std::lround((std::ceil(length / period - 1e-6) - 1) * period));
 }
 
+// Whether a frame at that time was already the one shown in the slot at last: the slot a
+// whole-millisecond time names, whether it was cut down from the slot's exact time (as the
+// fixed-rate stage does) or rounded (as LastSlotBefore does). Milliseconds alone would
+// take 3966 and 3967 for two slots, and the GIF would get a frame that lasts no time.
+bool FillsSlotOf(int position, int last, double frameRate) {
+  if (!(frameRate > 0)) return position >= last;
+  const double period = 1000.0 / frameRate;
+  const auto slot = [period](int ms) { return std::floor((ms + 1) / period - 1e-9); };
+  return slot(position) >= slot(last);
+}
+
 class Loop {
 public:
   Loop(LProcessInterface& progress, LVSPSourceToSink2& job) : progress_(progress), job_(job) {}
@@ -205,7 +216,8 @@ LProcessResult Loop::Run(const char* status) {
         // region a main-window export cuts one short) stands for the slots since the last
         // one written: the file lasts as long as its source, though nothing changed at the end.
         const int last = LastSlotBefore(length, video.GetFormat().frameRate);
-        if (frame.position <= length && last > (written ? lastWritten : -1)) {
+        if (frame.position <= length && last >= 0 &&
+            !(written && FillsSlotOf(lastWritten, last, video.GetFormat().frameRate))) {
           frame.position = last;
           if (!job_.videoSink.WriteFrame(frame)) {
             job_.sinkFailed = true;

@@ -146,6 +146,29 @@ TEST(ConversionLoop, TheLastPictureBeforeTheLengthFillsTheLastSlot) {
   }
 }
 
+// At 30 fps the fixed-rate stage cuts each frame's time down to the millisecond (966 for
+// 966.7) and the end rule rounds the last slot's (967): the same slot, written once, so
+// that no frame lasts a millisecond (a GIF shows one of no hundredths for a tenth).
+TEST(ConversionLoop, TheLastSlotIsWrittenOnceWhateverItsMillisecond) {
+  const LVideoFormat format = stagetest::Format(LPF_YUV420P, 16, 16, 30);
+  for (const int tail : {999, 1000}) {
+    SCOPED_TRACE(tail);
+    std::vector<int> times;
+    for (int n = 0; n < 30; ++n) times.push_back(n * 1000 / 30);
+    times.push_back(tail);
+    Job j = MakeJob(0, 1000, -1);
+    j.video = new ScriptedSource(format, times);
+    j.video->SetLength(1000);
+    j.job.videoSource = LVideoSource(j.video);
+    j.job.waitForFrames = true;
+    j.job.endAtLength = true;
+    LProcessInterfaceVoid process;
+    ASSERT_EQ(Process(process, j.job), kLProcessCompleted);
+    ASSERT_EQ(j.videoSink->shown.size(), 30u);
+    EXPECT_EQ(j.videoSink->shown.back().position, 966);
+  }
+}
+
 class StalledSource : public LVideoSourceBase {
 public:
   StalledSource() { format = kFormat; }

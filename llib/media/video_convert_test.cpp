@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "llib/media/ffmpeg_sink_test_support.h"
+#include "llib/media/fixed_framerate_source.h"
 #include "llib/media/sound_test_support.h"
 #include "llib/media/video_limit_fps.h"
 #include "llib/media/video_stage_test_support.h"
@@ -200,23 +201,28 @@ TEST(VideoConvert, AnimatedGIFsKeepTheSequencesTimingAtTheirRate) {
 // The frame-rate limiters in a source's chain of stages.
 struct StageInput : LVideoProcessSourceBase {
   static int CountLimiters(const LVideoSource& source) {
+    return Count<LVideoLimitFpsSource>(source);
+  }
+  template <typename Stage>
+  static int Count(const LVideoSource& source) {
     int count = 0;
     for (LVideoSourceBase* s = source.Get(); auto* stage = dynamic_cast<LVideoProcessSourceBase*>(s);
          s = (stage->*&StageInput::input).Get())
-      count += dynamic_cast<LVideoLimitFpsSource*>(stage) != nullptr;
+      count += dynamic_cast<Stage*>(stage) != nullptr;
     return count;
   }
 };
 
-TEST(VideoConvert, TheFrameRateIsLimitedOnceWhetherTheUserOrTheWriterAsks) {
+// A rate of the user's is one fixed-rate stage (every frame picked evenly, none dropped);
+// without one, H.264 in MP4 is limited to its rate once, Matroska not.
+TEST(VideoConvert, TheWritersLimitOrTheUsersFixedRateIsOneStage) {
   qmtest::TempDir dir;
-  // {type, change the rate, limiters}: H.264 in MP4 is limited to its rate, Matroska not.
   const struct {
     int type;
     bool change;
-    int limiters;
-  } kCases[] = {{kLOutputTypeMP4, false, 1}, {kLOutputTypeMP4, true, 1}, {kLOutputTypeMKV, false, 0},
-                {kLOutputTypeMKV, true, 1}};
+    int limiters, fixed;
+  } kCases[] = {{kLOutputTypeMP4, false, 1, 0}, {kLOutputTypeMP4, true, 0, 1}, {kLOutputTypeMKV, false, 0, 0},
+                {kLOutputTypeMKV, true, 0, 1}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.type * 10 + c.change);
     LVideoOutputSettings settings = sinktest::Settings(c.type);
@@ -229,6 +235,8 @@ TEST(VideoConvert, TheFrameRateIsLimitedOnceWhetherTheUserOrTheWriterAsks) {
     ASSERT_TRUE(LVideoConvert::MatchSources(process, source, 0, 0, dir.file("out").c_str(), video, sound,
                                             settings, nullptr, nullptr, false));
     EXPECT_EQ(StageInput::CountLimiters(source), c.limiters);
+    EXPECT_EQ(StageInput::Count<LFixedFramerateSource>(source), c.fixed);
+    EXPECT_EQ(source.GetFormat().frameRate, c.change ? 20 : 25);
   }
 }
 

@@ -158,15 +158,18 @@ bool LVideoOutputSettings::IsFixedFramerateRequired() const {
     case kLOutputTypeDV:
       return true;
     case kLOutputTypeM2TS:
-      return M2TS.BDAV;
+      if (M2TS.BDAV) return true;
+      break;
     case kLOutputTypeMP4:
-      return MP4.PSPMuxer;
-    case kLOutputTypeGIF:
-      // At a rate of the user's the frames are picked evenly; else the GIF keeps the source's times.
-      return EditOutput.ChangeFramerate;
+      if (MP4.PSPMuxer) return true;
+      break;
     default:
-      return false;
+      break;
   }
+  // At a rate of the user's every frame is picked evenly, the one due at its time: a limit
+  // to the rate would drop frames where a source's grid and the rate's fall half a frame
+  // apart (30 fps into 29.97 at 16.7 s). Else the file keeps the source's times.
+  return EditOutput.ChangeFramerate;
 }
 
 bool LVideoOutputSettings::IsLimitFramerateRequired() const {
