@@ -360,7 +360,12 @@ TEST_F(TextClipOnScreen, ATitleTypedInThePopupReachesTheClipThePreviewsTheFileAn
   ASSERT_EQ(qmtest::RunTool({"convert", frame, "-colorspace", "Gray", "-negate", "-threshold", "50%", page}).exitCode,
             0);
   const qmtest::ToolResult ocr = qmtest::RunTool({"tesseract", page, "-", "--psm", "6"});
-  EXPECT_NE(Letters(ocr.out).find("helloqumara"), std::string::npos) << ocr.out << ocr.err;
+  // Both words in order; the reader may take the Q's tail for a letter of its own ("OQumara"
+  // from a frame 66 dB from one it reads cleanly).
+  const std::string read = Letters(ocr.out);
+  const size_t hello = read.find("hello");
+  EXPECT_NE(hello, std::string::npos) << ocr.out << ocr.err;
+  EXPECT_NE(read.find("qumara", hello == std::string::npos ? 0 : hello), std::string::npos) << ocr.out << ocr.err;
 }
 
 }  // namespace
