@@ -8,6 +8,7 @@
 #include "llib/disc/dvd_menu_subpicture.h"
 #include "llib/disc/dvd_nav_pack_completion.h"
 #include "llib/disc/dvd_vobu_scan.h"
+#include "llib/media/byte_field_writer.h"
 #include "llib/media/convert_rate.h"
 #include "llib/media/ffmpeg_audio_encoder.h"
 #include "llib/media/video_encoder_mpeg2.h"
@@ -69,15 +70,6 @@ void PackHeader(uint8_t* p, uint64_t scr27, int stuffing) {
   p[13] = uint8_t(0xF8 | stuffing);
 }
 
-void TimeStamp(uint8_t* p, int prefix, int64_t t) {
-  const uint64_t v = uint64_t(t) & ((1ull << 33) - 1);
-  p[0] = uint8_t(prefix << 4 | ((v >> 29) & 0x0E) | 1);
-  p[1] = uint8_t(v >> 22);
-  p[2] = uint8_t(((v >> 14) & 0xFE) | 1);
-  p[3] = uint8_t(v >> 7);
-  p[4] = uint8_t(((v << 1) & 0xFE) | 1);
-}
-
 // The payload bytes a pack of that stream carries; sub: the private stream's own header.
 size_t Room(bool pts, bool dts, size_t sub) {
   return kPack - 14 - 9 - (pts ? 5 : 0) - (dts ? 5 : 0) - sub;
@@ -104,8 +96,8 @@ void PESPack(uint8_t* p, uint64_t scr27, uint8_t id, int64_t pts, int64_t dts, c
   q[7] = uint8_t(hasPts ? (hasDts ? 0xC0 : 0x80) : 0x00);
   q[8] = uint8_t(header);
   q += 9;
-  if (hasPts) TimeStamp(q, hasDts ? 3 : 2, pts), q += 5;
-  if (hasDts) TimeStamp(q, 1, dts), q += 5;
+  if (hasPts) LByteFieldWriter(q, 5).PESTimeStamp(hasDts ? 3 : 2, pts), q += 5;
+  if (hasDts) LByteFieldWriter(q, 5).PESTimeStamp(1, dts), q += 5;
   std::memset(q, 0xFF, stuffing);
   q += stuffing;
   if (subSize) std::memcpy(q, sub, subSize), q += subSize;
