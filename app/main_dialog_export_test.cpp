@@ -1274,68 +1274,80 @@ TEST_F(MainDialogExport, AnAddedAndPlacedClipIsExportedThroughTheWindowsOwnEngin
 }
 
 // Black and silent until 1 s, then white with a tone: in the AVI (H.264 and MP3 through the
-// LAME bridge) that the window's own queue writes, the sound starts with the picture as
-// ffmpeg places both. Leaving out 25 ms of sound on top of the writer's own cut of the MP3
-// delay put it 25 ms early.
-TEST_F(MainDialogExport, AnAvisMp3SoundStartsWithItsPicture) {
+// LAME bridge) and the RealMedia file (RealAudio 14.4) that the window's own queue writes,
+// the sound starts with the picture as ffmpeg places both. Neither keeps times of its own
+// for the sound, which starts with the file, so an encoder's delay is heard unless cut:
+// leaving out 25 ms of sound on top of the writer's own cut of the MP3 delay put it 25 ms
+// early, and RealAudio's one frame of delay put it 20 ms late.
+TEST_F(MainDialogExport, SoundWithoutTimesStartsWithItsPicture) {
   for (const char* tool : {"ffprobe", "ffmpeg"})
     ASSERT_TRUE(qmtest::RequireTool(tool));
   LComponentSetBundlesComponentsFolderForTesting(QM_LAMEBRIDGE_FOLDER);
-  const std::string clip = dir.file("onset.mov"), out = dir.file("out.avi");
+  const std::string clip = dir.file("onset.mov");
   const qmtest::ToolResult made = qmtest::RunTool(
       {"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
        "color=black:size=320x240:rate=25:duration=3,drawbox=c=white:t=fill:enable='gte(t,1)'", "-f", "lavfi", "-i",
        "sine=frequency=440:sample_rate=48000:duration=3,volume=0:enable='lt(t,1)'", "-ac", "2", "-c:v", "libx264",
        "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le", "-shortest", "-y", clip});
   ASSERT_EQ(made.exitCode, 0) << made.err;
-  SavePreset("Test AVI", 320, 240, kLOutputTypeAVI);
-  LVideoOutputSettings avi(kLOutputTypeAVI, "VideoOutput");
-  ASSERT_TRUE(LCodecPresetsList("ComputerPresets").LoadPreset("Test AVI", avi));
-  avi.AVI.FFMPEG.Type = 2;  // H.264, as the AVI preset of the panel writes
-  LCodecPresetsList("ComputerPresets").SavePreset("Test AVI", avi);
-  ExportDialog window;
-  window.realQueue = window.ownEngine = true;
-  window.wizard = [&](LVideoExportSettings& settings, int) {
-    snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
-    snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Test AVI");
-    return true;
+  struct Case {
+    int type;
+    const char* extension;
+    const char* sound;
   };
-  bool queued = false, idle = false;
-  RunWith(window, [&](ExportDialog& w) {
-    SetPreview(320, 240);
-    w.AddFiles({clip});
-    QMProject& project = *w.GetData().GetProject();
-    QMSequence& sequence = *project.GetSequence();
-    for (const QMClip& one : project.GetCurrentData()->clips) {
-      if (one.GetType() == kQMClipVideo || one.GetType() == kQMClipSound)
-        sequence.AddClipToTrack(one, sequence.GetTrackAtIndex(0, one.GetType() == kQMClipSound ? kQMTrackAudio
-                                                                                               : kQMTrackVideo, true),
-                                0);
+  for (const Case& c : {Case{kLOutputTypeAVI, ".avi", "mp3"}, Case{kLOutputTypeRM, ".rm", "ra_144"}}) {
+    SCOPED_TRACE(c.extension);
+    const std::string out = dir.file(std::string("out") + c.extension);
+    SavePreset("Test", 320, 240, c.type);
+    LVideoOutputSettings output(c.type, "VideoOutput");
+    ASSERT_TRUE(LCodecPresetsList("ComputerPresets").LoadPreset("Test", output));
+    output.AVI.FFMPEG.Type = 2;  // H.264, as the AVI preset of the panel writes
+    LCodecPresetsList("ComputerPresets").SavePreset("Test", output);
+    ExportDialog window;
+    window.realQueue = window.ownEngine = true;
+    window.wizard = [&](LVideoExportSettings& settings, int) {
+      snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", out.c_str());
+      snprintf(settings.Computer.Preset, sizeof settings.Computer.Preset, "%s", "Test");
+      return true;
+    };
+    bool queued = false, idle = false;
+    RunWith(window, [&](ExportDialog& w) {
+      SetPreview(320, 240);
+      w.AddFiles({clip});
+      QMProject& project = *w.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      for (const QMClip& one : project.GetCurrentData()->clips) {
+        if (one.GetType() == kQMClipVideo || one.GetType() == kQMClipSound)
+          sequence.AddClipToTrack(
+              one, sequence.GetTrackAtIndex(0, one.GetType() == kQMClipSound ? kQMTrackAudio : kQMTrackVideo, true),
+              0);
+      }
+      sequence.UpdateDuration(true);
+      queued = w.CmExportVideo(1950, "");
+      idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+    });
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(idle);
+    ASSERT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), c.sound);
+    const qmtest::ToolResult grey = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:v:0",
+                                                     "-vf", "scale=1:1,format=gray", "-f", "rawvideo", "-"});
+    double picture = -1;
+    for (size_t k = 0; k < grey.out.size() && picture < 0; ++k)
+      if (static_cast<unsigned char>(grey.out[k]) > 128) picture = k / 25.0;
+    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0",
+                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    double sound = -1;
+    for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
+      const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
+      if (std::abs(v) > 1500) sound = double(i / 2) / 48000;
     }
-    sequence.UpdateDuration(true);
-    queued = w.CmExportVideo(1950, "");
-    idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
-  });
-  ASSERT_TRUE(queued);
-  ASSERT_TRUE(idle);
-  ASSERT_EQ(mediatest::ProbeStream(out, "a:0", "codec_name"), "mp3");
-  const qmtest::ToolResult grey = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:v:0",
-                                                   "-vf", "scale=1:1,format=gray", "-f", "rawvideo", "-"});
-  double picture = -1;
-  for (size_t k = 0; k < grey.out.size() && picture < 0; ++k)
-    if (static_cast<unsigned char>(grey.out[k]) > 128) picture = k / 25.0;
-  // AVI keeps no times of its own for the sound: it starts with the file.
-  const qmtest::ToolResult pcm = qmtest::RunTool(
-      {"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0", "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
-  double sound = -1;
-  for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
-    const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
-    if (std::abs(v) > 1500) sound = double(i / 2) / 48000;
+    // RealMedia's sound packets all carry the time 0 (ffmpeg's own writer's too), which a
+    // raw sample writer would complain of: the file's whole decode is what must be clean.
+    EXPECT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-f", "null", "-"}).err, "");
+    ASSERT_GE(picture, 0);
+    ASSERT_GE(sound, 0);
+    EXPECT_NEAR(sound, picture, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
   }
-  EXPECT_EQ(grey.err + pcm.err, "");
-  ASSERT_GE(picture, 0);
-  ASSERT_GE(sound, 0);
-  EXPECT_NEAR(sound, picture, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
 }
 
 // A 1 s sequence exported as an image sequence runs to its end: its 25 pictures and a
@@ -1586,5 +1598,107 @@ TEST_F(MainDialogExport, The3DFilesEyesShowEachPictureAtItsTimeAndTheSoundStarts
     const auto shown = std::find(left.begin(), left.end(), 25);
     ASSERT_NE(shown, left.end());
     EXPECT_NEAR(sound, times[size_t(shown - left.begin())] / 1000.0, 0.010) << "sound at " << sound << " s";
+  }
+}
+
+// Numbered 30 fps pictures, silent until 1 s and then a tone, exported with each portable
+// preset at 29.97: the sound starts with the frame due at 1 s (within 10 ms, as a player
+// places both), whatever the preset's writer.
+TEST_F(MainDialogExport, PortablePresetsStartTheSoundWithItsPicture) {
+  for (const char* tool : {"ffprobe", "ffmpeg"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  const exporttest::Media media{dir.file("numbered.nut"), dir.file("onset.wav")};
+  ASSERT_TRUE(mediatest::MakeMedia(
+      media.video, mediatest::Join({mediatest::NumberedFrames("320x240", "30", 2),
+                                    {"-c:v", "rawvideo", "-pix_fmt", "yuv420p"}})));
+  ASSERT_TRUE(mediatest::MakeMedia(
+      media.sound, {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2,volume=0:enable='lt(t,1)'",
+                    "-ac", "2"}));
+  CreateDefaultPortablePresets("PortablePresets");
+  for (const char* preset : {"PSP", "iPod Classic", "iPhone 4 / iPad"}) {
+    SCOPED_TRACE(preset);
+    ExportDialog window;
+    window.realQueue = true;
+    const std::string out = dir.file("portable.mp4");
+    std::filesystem::remove(out);
+    LVideoExportSettings settings = Settings(kLExportPortableFile, "", out);
+    snprintf(settings.Portable.Preset, sizeof settings.Portable.Preset, "%s", preset);
+    snprintf(settings.Portable.FilePath, sizeof settings.Portable.FilePath, "%s", out.c_str());
+    bool queued = false, idle = false;
+    RunWith(window, [&](ExportDialog& w) {
+      QMSequence& sequence = *w.GetData().GetProject()->GetSequence();
+      for (int type : {kQMTrackVideo, kQMTrackAudio}) sequence.GetTrackAtIndex(0, type, true);
+      exporttest::FillProject(*w.GetData().GetProject(), media, 2000);
+      sequence.UpdateDuration(true);
+      SetPreview(320, 240);
+      queued = w.ExportVideo(settings);
+      idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+    });
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(idle);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    const double fileStart = std::atof(exporttest::ProbeFormat(out, "start_time").c_str());
+    const std::vector<int> times = mediatest::ProbeFrameTimes(out);
+    const std::vector<int> numbers = mediatest::ReadFrameNumbers(out);
+    const double start = std::atof(mediatest::ProbeStream(out, "a:0", "start_time").c_str()) - fileStart;
+    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0",
+                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    double sound = -1;
+    for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
+      const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
+      if (std::abs(v) > 1500) sound = start + double(i / 2) / 48000;
+    }
+    const auto shown = std::find_if(numbers.begin(), numbers.end(), [](int n) { return n >= 30; });
+    ASSERT_NE(shown, numbers.end());
+    ASSERT_LT(size_t(shown - numbers.begin()), times.size());
+    // The picture can change only on a frame: the first one due at or after 1 s.
+    const double due = std::ceil(30000.0 / 1001 - 1e-6) * 1001 / 30000, picture = times[size_t(shown - numbers.begin())] / 1000.0;
+    std::printf("%s: sound %.4f picture %.4f (audio start %.4f)\n", preset, sound, picture, start);
+    EXPECT_NEAR(sound - picture, 1.0 - due, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
+  }
+}
+
+// A 2 s sequence of numbered pictures at 25 and at 30 fps exported as an image sequence,
+// whose rate is 30: one picture per frame of that rate, each the clip frame due, none twice
+// at the end (clips of another rate went through at their own, and the last one twice).
+TEST_F(MainDialogExport, AnImageSequenceHoldsEachFrameOnce) {
+  ASSERT_TRUE(qmtest::RequireTool("ffmpeg"));
+  for (const char* rate : {"25", "30"}) {
+    SCOPED_TRACE(rate);
+    const exporttest::Media media{dir.file(std::string("numbered") + rate + ".nut"), dir.file("tone.wav")};
+    ASSERT_TRUE(mediatest::MakeMedia(media.video, mediatest::Join({mediatest::NumberedFrames("320x240", rate, 2),
+                                                                   {"-c:v", "rawvideo", "-pix_fmt", "yuv420p"}})));
+    ASSERT_TRUE(mediatest::MakeMedia(media.sound, mediatest::Join({mediatest::Tone(48000, 2), {"-ac", "2"}})));
+    ExportDialog window;
+    window.realQueue = true;
+    const std::string folder = dir.file(std::string("frames") + rate);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    bool queued = false, idle = false;
+    RunWith(window, [&](ExportDialog& w) {
+      QMSequence& sequence = *w.GetData().GetProject()->GetSequence();
+      for (int type : {kQMTrackVideo, kQMTrackAudio}) sequence.GetTrackAtIndex(0, type, true);
+      exporttest::FillProject(*w.GetData().GetProject(), media, 2000);
+      sequence.UpdateDuration(true);
+      SetPreview(320, 240);
+      LVideoExportSettings settings = Settings(kLExportImageSequence, "Test", folder);
+      snprintf(settings.ImageSequence.FilePath, sizeof settings.ImageSequence.FilePath, "%s", folder.c_str());
+      settings.ImageSequence.Format = 1;
+      settings.ImageSequence.Width = 320;
+      settings.ImageSequence.Height = 240;
+      queued = w.ExportVideo(settings);
+      idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 90000);
+    });
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(idle);
+    std::vector<std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".png") pictures.push_back(entry.path().filename());
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_EQ(pictures.size(), 60u);  // 30 a second, as image sequences are written
+    // Picture k at k / 30 s shows the clip's frame due then.
+    const int clipRate = std::atoi(rate);
+    std::vector<int> due(60);
+    for (int k = 0; k < 60; ++k) due[size_t(k)] = int(k * clipRate / 30.0 + 1e-6);
+    EXPECT_EQ(mediatest::ReadFrameNumbers(folder + "/%06d.png"), due);
   }
 }

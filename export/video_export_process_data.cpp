@@ -5,6 +5,7 @@
 
 #include "export/video_export_target.h"
 #include "llib/media/convert_video_format.h"
+#include "llib/media/fixed_framerate_source.h"
 #include "llib/media/image_sequence_sink.h"
 #include "llib/media/video_conversion_loop.h"
 #include "llib/media/video_convert.h"
@@ -123,6 +124,12 @@ LProcessResult ExportImageSequence(LProcessInterface& process, LVideoExportProce
     SetText(data.errorText, kErrorOutput);
     return kLProcessFailed;
   }
+  // One picture per frame of the settings' rate, whatever the clips' own rates: the
+  // fixed-rate stage shows at each frame's time the frame due then, and the end rule's
+  // slots are that rate's (clips at another rate gave a picture twice at the end).
+  const LVideoOutputSettings::tagEditOutput& edit = data.outputSettings->EditOutput;
+  if (edit.ChangeFramerate && edit.Framerate > 0 && !data.videoSource.Error())
+    data.videoSource = LVideoSource(new LFixedFramerateSource(data.videoSource, edit.Framerate));
   const LVideoFormat& format = data.videoSource.GetFormat();
   LVideoSink images(new LImageSequenceSink(format, target.GetWorkPath(),
                                            LVideoExportGetImageSequenceSettings(*data.exportSettings)));

@@ -139,11 +139,15 @@ LSoundSink LFFMPEGSinkManager::GetSoundSink(const Handle& self, int sampleRate,
   }
   audioRate_ = p.sampleRate;
   audioChannels_ = p.channels;
-  // AVI times its sound by the chunks and SWF by its frames: stamps before the start
-  // would be lost, and the MP3's delay heard.
+  // AVI times its sound by the chunks, SWF by its frames and RealMedia by none that a
+  // player reads: stamps before the start would be lost, and the encoder's delay heard
+  // (the MP3's; RealAudio 14.4's one frame, 20 ms).
   const int priming = thread_ ? thread_->GetDelaySamples() : audio_->initial_padding;
-  primingCut_ = priming > 0 && (codecNumber == kLCodecMP3 || thread_) &&
-                (std::strncmp(GetContainerName(), "avi", 3) == 0 || std::strncmp(GetContainerName(), "swf", 3) == 0);
+  const char* container = GetContainerName();
+  primingCut_ = priming > 0 &&
+                (((codecNumber == kLCodecMP3 || thread_) &&
+                  (std::strncmp(container, "avi", 3) == 0 || std::strncmp(container, "swf", 3) == 0)) ||
+                 std::strcmp(container, "rm") == 0);
   if (primingCut_) {
     inputToCut_ = priming;
     // The library's encoder stamps its packets the priming before the start: back to 0.
