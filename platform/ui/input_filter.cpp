@@ -383,7 +383,10 @@ EventStatus CallDefaultKeyHandling(Event& textInput) {
     return EventStatus::kNotHandled;
   bool wasDelivering = gDeliveringKey;
   gDeliveringKey = true;
-  delivery->key->setAccepted(false);
+  // Accepted, as the window system delivers a key: a widget that does not want it ignores
+  // it and it goes on to the parent. Ignored from the start, every parent would take a Tab
+  // that the first already used, each moving the focus one control further.
+  delivery->key->setAccepted(true);
   QCoreApplication::sendEvent(delivery->target, delivery->key.get());
   gDeliveringKey = wasDelivering;
   delivery->result = delivery->key->isAccepted() ? EventStatus::kHandled : EventStatus::kNotHandled;
