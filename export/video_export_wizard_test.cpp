@@ -272,7 +272,7 @@ TEST_F(ExportWizard, TabWalksTheFileSettingsPageInReadingOrder) {
       }
       EXPECT_EQ(forward, wantForward);
       EXPECT_EQ(backward, wantBackward);
-      if (c.button == 1100) qmtest::KeepScreenshot(wizard, "export_tab_order");
+      if (c.button == 1100) qmtest::KeepScreenshot(wizard, "export_wizard_tab_order");
       Click(wizard, kLCommandCancel);
     }));
   }
