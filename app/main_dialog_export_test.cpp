@@ -42,6 +42,10 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/native_widgets.h"
 #include "testsupport/test_support.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include "project/sequence.h"
 
 #include <QCoreApplication>
@@ -1701,4 +1705,103 @@ TEST_F(MainDialogExport, AnImageSequenceHoldsEachFrameOnce) {
     for (int k = 0; k < 60; ++k) due[size_t(k)] = int(k * clipRate / 30.0 + 1e-6);
     EXPECT_EQ(mediatest::ReadFrameNumbers(folder + "/%06d.png"), due);
   }
+}
+
+namespace {
+
+// Where the keyboard focus is, for a message: the widget's class and the control's id.
+std::string FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return "nothing";
+  platform::ui::View* view = platform::ui::ViewAtOrAbove(focus);
+  return std::string(focus->metaObject()->className()) + " " +
+         std::to_string(view != nullptr ? LWindow::_GetControlID(view) : 0);
+}
+
+// The middle of the panel, clicked as the user does.
+void ClickPanel(LWindow& panel) {
+  QWidget* widget = platform::ui::NativeWidget(panel.GetRootControl());
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  platform::ui::test::RunPendingEvents();
+}
+
+// A key where the desktop sends it: to the focus, or to the window when nothing has it.
+void Type(LWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr ? focus : platform::ui::NativeWidget(window.GetWindowRef()), key, modifiers);
+  platform::ui::test::RunPendingEvents();
+}
+
+// The bar's first menu, opened by a click on its title as the user does; null when it did
+// not open.
+QMenu* OpenFirstMenu(LWindow& window) {
+  QMenuBar* bar = platform::ui::NativeWidget(window.GetWindowRef())->findChild<QMenuBar*>();
+  if (bar == nullptr || bar->actions().isEmpty()) return nullptr;
+  QAction* title = bar->actions().front();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+  QMenu* menu = title->menu();
+  return platform::ui::test::RunMainLoopUntil([&] { return menu->isVisible(); }, 5000) ? menu : nullptr;
+}
+
+// The placed clips are not saved at the end: the question takes its second answer.
+class UnsavedExportDialog : public ExportDialog {
+public:
+  int Ask(const char*, const char*, const char*, const char*, const char*) override { return 2; }
+};
+
+}  // namespace
+
+// Ctrl+B opens the wizard wherever the user is: right after the clips were placed from the
+// bins by their keys, after a click into the timeline, the bins or either preview, and
+// after a menu of the bar was opened and closed (the bar kept the focus it took for its
+// keys when nothing had it before, and took the shortcuts).
+TEST_F(MainDialogExport, CtrlBOpensTheWizardWhereverTheUserIs) {
+  const exporttest::Media media = exporttest::MakeMedia(dir, 2);
+  UnsavedExportDialog window;
+  std::vector<std::string> missed;
+  int tries = 0;
+  RunWith(window, [&](ExportDialog& w) {
+    auto wizards = [&w] { return std::count(w.log.begin(), w.log.end(), std::string("wizard -1")); };
+    auto ctrlB = [&](const std::string& where) {
+      ++tries;
+      const auto before = wizards();
+      const std::string focus = FocusName();
+      Type(w, Qt::Key_B, Qt::ControlModifier);
+      if (!platform::ui::test::RunMainLoopUntil([&] { return wizards() > before; }, 5000))
+        missed.push_back(where + " (focus: " + focus + ")");
+    };
+    w.AddFiles({media.video});
+    platform::ui::test::RunPendingEvents();
+    ClickPanel(*w.GetBins());
+    Type(w, Qt::Key_A, Qt::ControlModifier);
+    Type(w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_GT(w.GetData().GetProject()->GetSequence()->GetDuration(true), 0) << "nothing placed";
+    ctrlB("right after placing");
+    ClickPanel(w.GetSequenceViews());
+    ctrlB("timeline");
+    ClickPanel(*w.GetBins());
+    ctrlB("bins");
+    ClickPanel(*w.GetClipPreview());
+    ctrlB("clip preview");
+    ClickPanel(*w.GetSequencePreview());
+    ctrlB("sequence preview");
+
+    w.GetWindowRef()->ClearFocus();
+    QMenu* menu = OpenFirstMenu(w);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    platform::ui::test::RunPendingEvents();
+    ctrlB("a menu closed by Escape, its title still lit");
+    Type(w, Qt::Key_Escape);
+    ctrlB("a menu closed by Escape, the bar left by Escape");
+    ASSERT_NE(menu = OpenFirstMenu(w), nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    Type(w, Qt::Key_Escape);
+    ctrlB("a menu walked and closed");
+    ClickPanel(w.GetSequenceViews());
+    ctrlB("a click into the timeline after the menus");
+  });
+  EXPECT_EQ(missed, std::vector<std::string>{});
+  EXPECT_EQ(tries, 9);
 }

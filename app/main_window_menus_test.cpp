@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
@@ -266,6 +267,64 @@ TEST_F(MainWindowMenusTest, InAnotherWindowAKeyTheMenusShowPostsToTheMainWindowB
   EXPECT_EQ(beforeField, std::vector<int>{1100});
   EXPECT_EQ(Commands(), std::vector<int>{1100});
   EXPECT_EQ(typed, "a");
+}
+
+// A dialog with picture buttons, as the export wizard's choices are, and a push button.
+class ButtonsDialog : public LMacKeyDialog<LDialog> {
+public:
+  void InitDialog() override {
+    AddButtonIconText(kPicture, "Picture", false, 10, 10, 150, 40);
+    AddButton(kPush, "Push", false, 10, 60, 80, 22);
+  }
+  void Command(int command, int notification) override {
+    pressed.push_back(command);
+    LMacKeyDialog<LDialog>::Command(command, notification);
+  }
+  static constexpr int kPicture = 101, kPush = 102;
+  std::vector<int> pressed;
+};
+
+// Space on a focused button of another window presses the button: Play / Pause of the
+// main window's menus, which Space stands for, is not run; Ctrl+Z there still is.
+TEST_F(MainWindowMenusTest, InAnotherWindowSpaceAndReturnPressTheFocusedButton) {
+  struct Case {
+    int button;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<int> pressed, posted;
+  };
+  const Case cases[] = {
+      {ButtonsDialog::kPicture, Qt::Key_Space, Qt::NoModifier, {ButtonsDialog::kPicture}, {}},
+      {ButtonsDialog::kPicture, Qt::Key_Return, Qt::NoModifier, {ButtonsDialog::kPicture}, {}},
+      {ButtonsDialog::kPicture, Qt::Key_Enter, Qt::KeypadModifier, {ButtonsDialog::kPicture}, {}},
+      {ButtonsDialog::kPush, Qt::Key_Space, Qt::NoModifier, {ButtonsDialog::kPush}, {}},
+      {ButtonsDialog::kPicture, Qt::Key_Z, Qt::ControlModifier, {}, {1100}},
+  };
+  Run([&](RecordingMainWindow& w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.button) + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
+      const size_t before = Commands().size();
+      ButtonsDialog dialog;
+      LDialog::OpenGenData data;
+      data.width = 200;
+      data.height = 100;
+      data.caption = "Front";
+      std::vector<int> pressed;
+      Later([&] {
+        dialog.SetFocus(c.button);
+        qmtest::PressKey(dialog, c.key, c.modifiers);
+        ui::test::RunMainLoopUntil([&] { return !dialog.pressed.empty() || Commands().size() > before; }, 3000);
+        ui::test::RunPendingEvents();
+        pressed = dialog.pressed;
+        dialog.PostCommand(kLCommandCancel);
+      });
+      qmtest::ModalWatchdog watchdog(dialog, 15000);
+      dialog.Open(w, data);
+      EXPECT_EQ(pressed, c.pressed);
+      const std::vector<int> all = Commands();
+      EXPECT_EQ(std::vector<int>(all.begin() + before, all.end()), c.posted);
+    }
+  });
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ public:
   void LayoutControls(int x, int y, int width, int height) override;
   void SetExtraParameters(const LVideoExportSettings::tagStereoscopic& settings);
   void SaveExtraSettings(LVideoExportSettings::tagStereoscopic& settings);
+
+private:
+  void FillStereoFormats();
 };
 
 // The panels' tables, for the detected-format dialog too; each ends with "Custom" and a null.

@@ -44,15 +44,21 @@ void LPresetPanelPortable::FillLists() {
 }
 
 void LPresetPanelStereoscopic::InitDialog() {
+  LPresetPanelComputer::InitDialog();
+  // Made after the rows above them: Tab visits controls in the order they are made.
   AddStatic(kStereoLabel, "Stereoscopic format:");
   AddPullDownList(kStereoFormat);
   AddCheckBox(kConvertTo3D, "Convert 2D video to 3D");
-  LPresetPanelComputer::InitDialog();
+  FillStereoFormats();
 }
 
 void LPresetPanelStereoscopic::FillLists() {
   LPresetPanelComputer::FillLists();
-  if (PDLGetCount(kStereoFormat) == 0) {
+  FillStereoFormats();
+}
+
+void LPresetPanelStereoscopic::FillStereoFormats() {
+  if (FindControlHandle(kStereoFormat) != nullptr && PDLGetCount(kStereoFormat) == 0) {
     for (const StereoFormat& format : kStereoFormats) PDLAddString(kStereoFormat, format.text, format.data);
   }
 }

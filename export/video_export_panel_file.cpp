@@ -40,12 +40,14 @@ void LVideoExportPanelBase::InitDialog() {
   AddStatic(kSaveToLabel, "Save to:");
   AddInput(kFolder, 0, 0, 100);
   AddButton(kBrowse, "Browse...");
+  // Tab visits controls in the order they are made: the name's row, below the folder's,
+  // before the preset panel below it.
+  AddStatic(kFileNameLabel, "Output Filename:");
+  AddInput(kFileName, 0, 0, 100);
   // Before the preset panel exists: it names its format while it loads.
   HandleInterWinMessage(*this, LPresetPanelBase::kFormatChangedMessage);
   presetPanel_ = MakePresetPanel(listName_, detector_);
   presetPanel_->Init(*this);
-  AddStatic(kFileNameLabel, "Output Filename:");
-  AddInput(kFileName, 0, 0, 100);
 
   LFilePathBuffer shown, folder, name;
   snprintf(shown, sizeof shown, "%s", path_);

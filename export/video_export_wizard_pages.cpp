@@ -61,6 +61,15 @@ void QMVideoExportWizardPageSelection::InitDialog() {
 void QMVideoExportWizardPageSelection::Activate() {
   QMVideoExportWizardPage::Activate();
   if (GetWizard() != nullptr) GetWizard()->ShowNextButton(false);
+  // The first choice, not the wizard's Cancel, has the focus: Space or Return takes it, Tab
+  // goes down the column.
+  for (int i = 0; i < kQMVideoExportWizardButtonCount; ++i) {
+    const int id = kQMVideoExportWizardButtons[i].id;
+    if (kQMVideoExportWizardButtons[i].page == id_ && FindControlHandle(id) != nullptr) {
+      SetFocus(id);
+      break;
+    }
+  }
 }
 
 void QMVideoExportWizardPageSelection::Command(int command, int notification) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -59,6 +60,43 @@ QRect Place(LWizard& wizard, int id) {
   return QRect(button->mapTo(root, QPoint(0, 0)), button->size());
 }
 
+QWidget* Focused(LWizard& wizard) {
+  return platform::ui::NativeWidget(wizard.GetWindowRef())->focusWidget();
+}
+
+// A control's id, to name it in a message; 0 for a widget of none.
+int IdOf(QWidget* widget) {
+  platform::ui::View* view = widget != nullptr ? platform::ui::ViewAtOrAbove(widget) : nullptr;
+  return view != nullptr ? LWindow::_GetControlID(view) : 0;
+}
+
+// Everything of the wizard that Tab may reach, in reading order: rows from the top (the
+// controls of a row share their middle within a few pixels), left to right along a row.
+std::vector<QWidget*> ReadingOrder(LWizard& wizard) {
+  QWidget* top = platform::ui::NativeWidget(wizard.GetWindowRef());
+  struct Placed {
+    QWidget* widget;
+    QRect place;
+  };
+  std::vector<Placed> found;
+  for (QWidget* widget : top->findChildren<QWidget*>()) {
+    if (widget->isVisibleTo(top) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+        widget->focusProxy() == nullptr)
+      found.push_back({widget, QRect(widget->mapTo(top, QPoint(0, 0)), widget->size())});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Placed& a, const Placed& b) { return a.place.center().y() < b.place.center().y(); });
+  std::vector<QWidget*> order;
+  for (size_t row = 0; row < found.size();) {
+    size_t end = row;
+    while (end < found.size() && found[end].place.center().y() - found[row].place.center().y() <= 6) ++end;
+    std::sort(found.begin() + row, found.begin() + end,
+              [](const Placed& a, const Placed& b) { return a.place.left() < b.place.left(); });
+    for (; row < end; ++row) order.push_back(found[row].widget);
+  }
+  return order;
+}
+
 std::string Identify(const std::string& path) {
   return qmtest::RunTool({"identify", "-format", "%m %w %h", path}).out;
 }
@@ -110,6 +148,8 @@ TEST_F(ExportWizard, SelectionPagesShowTheOfferedButtonsInACentredColumnAndIgnor
     EXPECT_EQ(wizard.FindControlHandle(1002), nullptr) << "no upload in this build";
     EXPECT_EQ(Place(wizard, 1000), QRect(40, 69 + (400 - 77 - 76) / 2, 540, 76));
     EXPECT_EQ(ButtonText(wizard, 1000), "File - Export to a file on your computer");
+    // With no choice focused, Return (the hidden Next's key) chooses nothing.
+    wizard.GetWindowRef()->ClearFocus();
     qmtest::PressKey(wizard, Qt::Key_Return);
     platform::ui::test::RunPendingEvents();
     EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select Export Type");
@@ -121,6 +161,7 @@ TEST_F(ExportWizard, SelectionPagesShowTheOfferedButtonsInACentredColumnAndIgnor
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(Place(wizard, 1100 + i), QRect(40, top + 77 * i, 540, 76)) << i;
     EXPECT_EQ(ButtonText(wizard, 1103), "Image Sequence - Export to a sequence of image files");
+    wizard.GetWindowRef()->ClearFocus();
     qmtest::PressKey(wizard, Qt::Key_Return);
     platform::ui::test::RunPendingEvents();
     EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Select File Type");
@@ -130,6 +171,111 @@ TEST_F(ExportWizard, SelectionPagesShowTheOfferedButtonsInACentredColumnAndIgnor
   }));
   EXPECT_EQ(screenshot, "620 539");
   EXPECT_EQ(Identify(qmtest::ArtifactsFolder() + "/export_wizard_file_type.png"), "PNG 620 539");
+}
+
+// By keyboard alone: a selection page shows with its first choice focused (Space on the
+// wizard's Cancel would end the wizard), Tab goes down the column, and Space, Return or
+// Enter takes the focused choice; the focus shows on it.
+TEST_F(ExportWizard, TheFocusedChoiceOfASelectionPageIsTakenBySpaceOrReturn) {
+  struct Case {
+    Qt::Key first;   // on "Select Export Type", File focused
+    int tabs;        // then on "Select File Type", from Video File
+    Qt::Key second;
+    const char* panel;
+  };
+  const Case cases[] = {
+      {Qt::Key_Space, 0, Qt::Key_Space, "computer"},
+      {Qt::Key_Return, 1, Qt::Key_Return, "portable"},
+      {Qt::Key_Space, 2, Qt::Key_Enter, "3D"},
+      {Qt::Key_Return, 3, Qt::Key_Space, "images"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    EXPECT_FALSE(Run([&](LWizard& wizard) {
+      ASSERT_EQ(IdOf(Focused(wizard)), 1000);
+      QWidget* file = ControlWidget(wizard, 1000);
+      // In front, as the desktop puts a new dialog: a focus shows in the active window only.
+      QWidget* top = platform::ui::NativeWidget(wizard.GetWindowRef());
+      top->activateWindow();
+      ASSERT_TRUE(platform::ui::test::RunMainLoopUntil([&] { return file->hasFocus(); }, 5000));
+      const QImage focused = file->grab().toImage();
+      QTest::keyClick(file, Qt::Key_Tab);
+      platform::ui::test::RunPendingEvents();
+      ASSERT_EQ(IdOf(Focused(wizard)), 1001);
+      EXPECT_NE(file->grab().toImage(), focused) << "the focus does not show";
+      QTest::keyClick(Focused(wizard), Qt::Key_Backtab, Qt::ShiftModifier);
+      platform::ui::test::RunPendingEvents();
+      ASSERT_EQ(IdOf(Focused(wizard)), 1000);
+
+      QTest::keyClick(Focused(wizard), c.first);
+      platform::ui::test::RunPendingEvents();
+      ASSERT_EQ(StaticText(wizard, LWizard::kTitleId), "Select File Type");
+      ASSERT_EQ(IdOf(Focused(wizard)), 1100);
+      for (int i = 0; i < c.tabs; ++i) QTest::keyClick(Focused(wizard), Qt::Key_Tab);
+      platform::ui::test::RunPendingEvents();
+      ASSERT_EQ(IdOf(Focused(wizard)), 1100 + c.tabs);
+      QTest::keyClick(Focused(wizard), c.second, c.second == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      platform::ui::test::RunPendingEvents();
+      EXPECT_EQ(StaticText(wizard, LWizard::kTitleId), "Choose File Settings");
+      FileSettingsPage* page = SettingsPage(wizard);
+      ASSERT_NE(page, nullptr);
+      LEmbeddedWindow* panel = page->GetPanel();
+      EXPECT_EQ(dynamic_cast<LVideoExportPanelComputer*>(panel) != nullptr, c.tabs == 0);
+      EXPECT_EQ(dynamic_cast<LVideoExportPanelPortable*>(panel) != nullptr, c.tabs == 1);
+      EXPECT_EQ(dynamic_cast<LVideoExportPanelStereoscopic*>(panel) != nullptr, c.tabs == 2);
+      EXPECT_EQ(dynamic_cast<LVideoExportPanelImageSequence*>(panel) != nullptr, c.tabs == 3);
+      Click(wizard, kLCommandCancel);
+    }));
+  }
+}
+
+// Tab from the folder field visits every field and button of the page once, in reading
+// order, and comes back to the folder; Shift+Tab goes the same way back. One key moves the
+// focus one control, however deep the control lies among the panel's views.
+TEST_F(ExportWizard, TabWalksTheFileSettingsPageInReadingOrder) {
+  using Panel = LVideoExportPanelBase;
+  struct Case {
+    const char* name;
+    int button;
+  };
+  for (const Case& c : {Case{"video file", 1100}, Case{"portable", 1101}, Case{"3D", 1102}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Run([&](LWizard& wizard) {
+      Click(wizard, 1000);
+      Click(wizard, c.button);
+      LVideoExportPanelBase* panel = SettingsPage(wizard)->GetFilePanel();
+      ASSERT_NE(panel, nullptr);
+      const std::vector<QWidget*> order = ReadingOrder(wizard);
+      std::vector<int> ids;
+      for (QWidget* widget : order) ids.push_back(IdOf(widget));
+      ASSERT_GE(ids.size(), 3u);
+      ASSERT_EQ(std::vector<int>(ids.begin(), ids.begin() + 3),
+                (std::vector<int>{Panel::kFolder, Panel::kBrowse, Panel::kFileName}));
+      for (int id : {int(LPresetPanelBase::kPresetList), int(LPresetPanelBase::kEncoderOptions),
+                     int(kLCommandCancel), LWizard::kBackId, LWizard::kNextId})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+
+      panel->SetFocus(Panel::kFolder);
+      std::vector<int> forward, backward, wantForward, wantBackward;
+      const size_t n = ids.size();
+      for (size_t i = 1; i <= n; ++i) {
+        wantForward.push_back(ids[i % n]);
+        QTest::keyClick(Focused(wizard), Qt::Key_Tab);
+        platform::ui::test::RunPendingEvents();
+        forward.push_back(IdOf(Focused(wizard)));
+      }
+      for (size_t i = 1; i <= n; ++i) {
+        wantBackward.push_back(ids[(n - i) % n]);
+        QTest::keyClick(Focused(wizard), Qt::Key_Backtab, Qt::ShiftModifier);
+        platform::ui::test::RunPendingEvents();
+        backward.push_back(IdOf(Focused(wizard)));
+      }
+      EXPECT_EQ(forward, wantForward);
+      EXPECT_EQ(backward, wantBackward);
+      if (c.button == 1100) qmtest::KeepScreenshot(wizard, "export_wizard_tab_order");
+      Click(wizard, kLCommandCancel);
+    }));
+  }
 }
 
 TEST_F(ExportWizard, FileImageSequenceCreateFinishesWithTheImageSettingsStored) {

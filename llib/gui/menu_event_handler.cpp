@@ -4,6 +4,7 @@
 
 #include "llib/gui/main_menu.h"
 #include "llib/gui/window.h"
+#include "llib/gui/window_codes.h"
 #include "platform/ui/event.h"
 #include "platform/ui/event_target.h"
 #include "platform/ui/view.h"
@@ -31,13 +32,29 @@ bool IsTextControl(uint32_t kind) {
          kind == ui::kViewKindTextView || kind == ui::kViewKindComboBox;
 }
 
+bool IsButton(uint32_t kind) {
+  return kind == ui::kViewKindPushButton || kind == ui::kViewKindBevelButton ||
+         kind == ui::kViewKindRoundButton || kind == ui::kViewKindCheckBox ||
+         kind == ui::kViewKindRadioButton || kind == ui::kViewKindCommandLink ||
+         kind == kLKindPictureButton;
+}
+
+// Space, Return and Enter with no modifier press a focused button, whatever the menus
+// give them (Space plays the sequence in the main window).
+bool IsButtonKey(LKey key) {
+  constexpr uint32_t kSpace = 0x20, kReturn = 0x24000000, kEnter = 0x4C000000;
+  return key == kSpace || key == kReturn || key == kEnter;
+}
+
 ui::EventStatus KeyEquivalent(ui::Event& event) {
   auto* view = event.GetPointer<ui::View>(ui::kEventParamDirectObject, ui::kTypeControl);
   ui::Window* window = ui::View::IsValid(view) ? view->GetWindow() : nullptr;
   // The view the key went to is the focus, or the content view when there is none.
   if (window == nullptr || !LMenuKeyEquivalentsApply(window, view))
     return ui::EventStatus::kNotHandled;
-  int command = LMenuBarCommandOfKey(LKeyFromRawKeyEvent(event));
+  const LKey key = LKeyFromRawKeyEvent(event);
+  if (IsButton(view->GetKind()) && IsButtonKey(key)) return ui::EventStatus::kNotHandled;
+  int command = LMenuBarCommandOfKey(key);
   if (command == 0) return ui::EventStatus::kNotHandled;
   LMainMenu::GetMainWindow()->PostCommand(command);
   return ui::EventStatus::kHandled;

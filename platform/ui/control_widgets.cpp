@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -688,12 +690,41 @@ bool UserPaneWidget::event(QEvent* event) {
 
 void BevelButtonWidget::paintEvent(QPaintEvent* event) {
   TrackedButton<QToolButton>::paintEvent(event);
+  if (hasFocus() && focusShown_) {
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    frame.rect = rect().adjusted(3, 3, -3, -3);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+  }
   SendDraw(view_, *this, *event);
+}
+
+void BevelButtonWidget::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  // A window coming to the front gives back the focus it had (or the one the program set
+  // while it was hidden), as it was shown.
+  if (reason == Qt::MouseFocusReason)
+    focusShown_ = false;
+  else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    focusShown_ = true;
+  TrackedButton<QToolButton>::focusInEvent(event);
 }
 
 bool BevelButtonWidget::event(QEvent* event) {
   RepaintOnActivationChange(*this, *event);
   return TrackedButton<QToolButton>::event(event);
+}
+
+void BevelButtonWidget::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+    event->accept();
+    click();  // the button may be gone once its command ran
+    return;
+  }
+  TrackedButton<QToolButton>::keyPressEvent(event);
 }
 
 void UserPaneWidget::resizeEvent(QResizeEvent* event) {

@@ -147,7 +147,8 @@ private:
 };
 
 // A picture button over which its view may draw: after the theme drew the button, the
-// view gets the draw event a user pane gets.
+// view gets the draw event a user pane gets. Focused, it is pressed by Space and, as the
+// desktop's focused buttons are, by Return and Enter; it never is a window's default button.
 class BevelButtonWidget : public TrackedButton<QToolButton> {
 public:
   BevelButtonWidget(View* view, QWidget* parent) : TrackedButton<QToolButton>(view, parent), view_(view) {}
@@ -155,9 +156,14 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
 private:
   View* view_;
+  // The focus came by the keyboard or from the program, not by a click: it is drawn,
+  // whether or not the theme draws it for this window.
+  bool focusShown_ = true;
 };
 
 class LittleArrowsWidget : public QWidget {

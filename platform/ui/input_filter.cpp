@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -254,12 +255,21 @@ private:
     return window->Send(event) == EventStatus::kHandled;
   }
 
+  // The menu bar holds the focus it took for a walk of its menus (it keeps it when nothing
+  // had it before): its arrows, letters, Return and Escape are the walk's, but once it walks
+  // no more every key is the window's, and shortcuts (with Ctrl) are the window's all along,
+  // as the desktop's own menu bars leave them.
+  static bool IsWindowsKeyAtBar(QWidget* widget, const QKeyEvent* key) {
+    auto* bar = qobject_cast<QMenuBar*>(widget);
+    return bar != nullptr && (bar->activeAction() == nullptr || (key->modifiers() & Qt::ControlModifier) != 0);
+  }
+
   // The view that keys of the widget go to, and its window; false when there is none.
-  static bool KeyTarget(QWidget* widget, Window** window, View** view) {
+  static bool KeyTarget(QWidget* widget, const QKeyEvent* key, Window** window, View** view) {
     *window = WindowOfWidget(widget);
     *view = ViewAtOrAbove(widget);
     // A window without a focused control takes its keys itself, through its content view.
-    if (*view == nullptr && *window != nullptr && widget == widget->window())
+    if (*view == nullptr && *window != nullptr && (widget == widget->window() || IsWindowsKeyAtBar(widget, key)))
       *view = (*window)->GetContentView();
     return *view != nullptr && *window != nullptr;
   }
@@ -272,7 +282,7 @@ private:
     SetCurrentKeyModifiers(modifiers);
     Window* window = nullptr;
     View* view = nullptr;
-    if (!KeyTarget(widget, &window, &view))
+    if (!KeyTarget(widget, key, &window, &view))
       return false;
     Event changed(kEventClassKeyboard, kEventRawKeyModifiersChanged);
     changed.SetPointer(kEventParamDirectObject, kTypeControl, view);
@@ -288,7 +298,7 @@ private:
     SetCurrentKeyModifiers(MacModifiersForQt(int(key->modifiers())));
     Window* window = nullptr;
     View* view = nullptr;
-    if (!KeyTarget(widget, &window, &view))
+    if (!KeyTarget(widget, key, &window, &view))
       return false;
     Event up(kEventClassKeyboard, kEventRawKeyUp);
     up.SetPointer(kEventParamDirectObject, kTypeControl, view);
@@ -308,7 +318,7 @@ private:
     SetCurrentKeyModifiers(MacModifiersForQt(int(key->modifiers())));
     Window* window = nullptr;
     View* view = nullptr;
-    if (!KeyTarget(widget, &window, &view))
+    if (!KeyTarget(widget, key, &window, &view))
       return false;
     Event raw(kEventClassKeyboard, key->isAutoRepeat() ? kEventRawKeyRepeat : kEventRawKeyDown);
     raw.SetPointer(kEventParamDirectObject, kTypeControl, view);
@@ -383,7 +393,10 @@ EventStatus CallDefaultKeyHandling(Event& textInput) {
     return EventStatus::kNotHandled;
   bool wasDelivering = gDeliveringKey;
   gDeliveringKey = true;
-  delivery->key->setAccepted(false);
+  // Accepted, as the window system delivers a key: a widget that does not want it ignores
+  // it and it goes on to the parent. Ignored from the start, every parent would take a Tab
+  // that the first already used, each moving the focus one control further.
+  delivery->key->setAccepted(true);
   QCoreApplication::sendEvent(delivery->target, delivery->key.get());
   gDeliveringKey = wasDelivering;
   delivery->result = delivery->key->isAccepted() ? EventStatus::kHandled : EventStatus::kNotHandled;
