@@ -10,6 +10,7 @@
 #include "app/installer.h"
 #include "app/main_dialog.h"
 #include "app/open_documents_block.h"
+#include "engine/freed_memory.h"
 #include "llib/gui/crash_report_offer.h"
 #include "llib/media/audio_cut_tank.h"
 #include "llib/media/sound_readers.h"
@@ -45,6 +46,7 @@ std::vector<std::string> AbsolutePaths(int count, char** arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QMFreedMemory::LimitArenas();
   LDebugInstallCrashHandlers();
   LUnixAppInitCommon(argc, argv);
   for (int i = 1; i < gargc; ++i) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/background_decoder_threads.h"
 #include "engine/cache_manager.h"
 #include "engine/checkerboard_source.h"
 #include "engine/engine.h"
@@ -252,6 +253,7 @@ int LQMGetClipIdentifierFromClip(const QMClip* clip, bool withState) {
 
 LProcessResult Process(LProcessInterface& process, QMQueueItemClipListThumbFrames& job,
                        const QMProcessQueueDataRepository& repository) {
+  QMBackgroundDecoderThreadsScoped fewThreads;
   // Read only, so shared: a copy of a large project for each of its thumbnails would cost
   // far more than the thumbnails.
   const std::shared_ptr<const QMProject> snapshot = repository.GetSnapshot();

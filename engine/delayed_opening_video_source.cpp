@@ -1,5 +1,9 @@
 #include "engine/delayed_opening_video_source.h"
 
+#include <optional>
+
+#include "engine/background_decoder_threads.h"
+#include "engine/video_file_manager.h"
 #include "engine/video_file_stages.h"
 #include "engine/video_index_source.h"
 #include "engine/video_source_cache.h"
@@ -58,6 +62,10 @@ void QMVideoSourceLoaderThread::ThreadFunction() {
 }
 
 LVideoSource QMVideoSourceLoaderThread::BuildChain(bool blocking, int position) {
+  // A preview that opens a file while an export runs decodes on few threads: the export has
+  // the processors, and each frame thread keeps pictures of its own.
+  std::optional<QMBackgroundDecoderThreadsScoped> few;
+  if (useSourceCache_ && QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning() > 0) few.emplace();
   if (useSourceCache_) {
     LVideoSource cached = QMVideoFileManagerLowLevel::Get().GetSource(params_);
     if (!cached.Error()) {

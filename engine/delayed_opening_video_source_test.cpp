@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/background_decoder_threads.h"
 #include "engine/cache_manager.h"
 #include "engine/video_file_manager.h"
 #include "engine/video_index_import.h"
 #include "engine/video_index_test_support.h"
 #include "engine/video_source_cache.h"
 #include "llib/capture/playback_single.h"
+#include "llib/media/ffmpeg_manager.h"
 #include "llib/unix/file.h"
 #include "llib/unix/process_interface_void.h"
 
@@ -164,6 +166,47 @@ TEST_F(DelayedOpening, PlaybackThreadsShareDecodersThroughTheCache) {
   EXPECT_EQ(sources.GetCount(), 0);
   EXPECT_TRUE(kept.ControlMessage(kLVideoMsgReturnDecoder, nullptr));
   EXPECT_EQ(sources.GetCount(), 1);
+}
+
+int ThreadsOfTheProcess() {
+  int count = 0;
+  std::error_code error;
+  for (auto at = std::filesystem::directory_iterator("/proc/self/task", error); !error && at != end(at);
+       at.increment(error))
+    ++count;
+  return count;
+}
+
+// A preview opening a file while an export runs takes a decoder of few frame threads; the
+// library's choice otherwise.
+TEST_F(DelayedOpening, APreviewOpenedWhileAnExportRunsDecodesOnFewThreads) {
+  const int threadsBefore = LFFMPEGManager::iThreadsCount.exchange(0);
+  int single = 0, exporting = 0, free = 0;
+  std::thread playback([&] {
+    ThisThreadPlays player;
+    auto threadsOfAnOpen = [&] {
+      const int before = ThreadsOfTheProcess();
+      LVideoSource source = Open();
+      LVideoFrame frame;
+      EXPECT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+      const int started = ThreadsOfTheProcess() - before;
+      source.ControlMessage(kLVideoMsgReturnDecoder, nullptr);
+      QMVideoFileManager::ReleaseSource(path.c_str());
+      return started;
+    };
+    LFFMPEGManager::SetThreadDecoderCap(1);
+    single = threadsOfAnOpen();
+    LFFMPEGManager::SetThreadDecoderCap(0);
+    {
+      QMVideoFileManagerDisableSourceCacheScoped export_;
+      exporting = threadsOfAnOpen();
+    }
+    free = threadsOfAnOpen();
+  });
+  playback.join();
+  LFFMPEGManager::iThreadsCount.store(threadsBefore);
+  EXPECT_LE(exporting, single + QMBackgroundDecoderThreadsScoped::kThreads);
+  if (std::thread::hardware_concurrency() > 4) EXPECT_GT(free, exporting) << "the library's choice without an export";
 }
 
 TEST(VideoFileManagerNativeFormat, RotationTurnsTheFrame) {

@@ -1,5 +1,8 @@
 #include "engine/gui_cache_manager.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/cache_manager.h"
@@ -21,11 +24,26 @@ void SilentLevels(QMGUILevels& levels) {
   levels[0] = LdB<signed char>(-127);
 }
 
+uint64_t ThumbBytes(const LVideoFrame& frame) { return frame.image.GetFormat().CalculateBufferSize64(); }
+
+uint64_t PhysicalBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
+}
+
 }  // namespace
 
-QMGUICacheManager::QMGUICacheManager(std::function<uint32_t()> clock, std::function<void(int&, int&)> previewSize)
+uint64_t QMGUICacheManager::ThumbnailBytesFor(uint64_t physicalBytes) {
+  constexpr uint64_t kLeast = 16ull << 20, kMost = 256ull << 20;
+  if (physicalBytes == 0) return kLeast;
+  return std::clamp(physicalBytes / 128, kLeast, kMost);
+}
+
+QMGUICacheManager::QMGUICacheManager(std::function<uint32_t()> clock, std::function<void(int&, int&)> previewSize,
+                                     uint64_t thumbnailBytes)
     : clock_(clock ? std::move(clock) : std::function<uint32_t()>(LGetTickCountMS)),
-      previewSize_(previewSize ? std::move(previewSize) : std::function<void(int&, int&)>(QMGetPreviewResolution)) {
+      previewSize_(previewSize ? std::move(previewSize) : std::function<void(int&, int&)>(QMGetPreviewResolution)),
+      thumbnailLimit_(thumbnailBytes != 0 ? thumbnailBytes : ThumbnailBytesFor(PhysicalBytes())) {
   UpdatePreviewResolution();
   LImage::LoadResource(placeholder_, kPlaceholderPicture, LImage::kEncodingPNG);
 }
@@ -38,6 +56,7 @@ void QMGUICacheManager::UpdatePreviewResolution() {
   width_ = width;
   height_ = height;
   timelineUse_.clear();
+  timelineBytes_ = 0;
   thumbframes_.clear();
   regions_.clear();
   storyboard_.use.clear();
@@ -71,6 +90,7 @@ void QMGUICacheManager::AddThumbframe(const char* clipKey, LVideoFrame& frame) {
   thumb->set = slot.get();
   timelineUse_.push_front(thumb.get());
   thumb->use = timelineUse_.begin();
+  timelineBytes_ += ThumbBytes(thumb->frame);
   auto& frames = slot->frames;
   auto at = frames.begin();
   while (at != frames.end() && (*at)->frame.position <= thumb->frame.position)
@@ -80,11 +100,14 @@ void QMGUICacheManager::AddThumbframe(const char* clipKey, LVideoFrame& frame) {
 }
 
 void QMGUICacheManager::CheckThumbframeCaches() {
-  while (timelineUse_.size() > kThumbframeCheckAbove) {
+  // The newest stays whatever its size: the one just added is on the screen.
+  while (timelineUse_.size() > 1 && (timelineUse_.size() > kThumbframeCheckAbove || timelineBytes_ > thumbnailLimit_)) {
     QMGUIThumbframe* oldest = timelineUse_.back();
-    if (timelineUse_.size() < kThumbframeEvictFrom && clock_() - oldest->lastUse < kProtectingAgeMs)
+    if (timelineBytes_ <= thumbnailLimit_ && timelineUse_.size() < kThumbframeEvictFrom &&
+        clock_() - oldest->lastUse < kProtectingAgeMs)
       return;
     timelineUse_.pop_back();
+    timelineBytes_ -= ThumbBytes(oldest->frame);
     QMGUIThumbframeSet* set = oldest->set;
     set->frames.remove_if([oldest](const std::unique_ptr<QMGUIThumbframe>& f) { return f.get() == oldest; });
     if (set->frames.empty())

@@ -2,7 +2,11 @@
 // on the main thread: timeline thumbnails per clip key, one thumbnail per clip for the bins
 // and the storyboard, the covered regions of each clip's preview cache, sound-cache
 // progress per media file and the last meter levels. Thumbnails and regions are kept per
-// preview size and evicted least recently used first, bounded by count and age.
+// preview size and evicted least recently used first, bounded by count and age, and the
+// timeline's by bytes too: a long clip zoomed in and scrolled along would otherwise keep
+// thousands of them (4,000 at 256 x 144 are 440 MB). The byte limit follows the machine's
+// memory: a 128th of it, 16 MB at least (a full screen of thumbnails on every track) and
+// 256 MB at most; thumbnails not shown for a minute go first, as before.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +59,10 @@ public:
 
   // The clock and the preview size are the system's unless a test gives its own.
   explicit QMGUICacheManager(std::function<uint32_t()> clock = {},
-                             std::function<void(int&, int&)> previewSize = {});
+                             std::function<void(int&, int&)> previewSize = {}, uint64_t thumbnailBytes = 0);
+
+  // The timeline thumbnails' byte limit for a machine of this much memory (0: unknown).
+  static uint64_t ThumbnailBytesFor(uint64_t physicalBytes);
   QMGUICacheManager(const QMGUICacheManager&) = delete;
   QMGUICacheManager& operator=(const QMGUICacheManager&) = delete;
 
@@ -90,6 +97,8 @@ public:
 
   const LImageBuffer& GetPlaceholder() const { return placeholder_; }
   unsigned GetThumbframeCount() const { return static_cast<unsigned>(timelineUse_.size()); }
+  uint64_t GetThumbframeBytes() const { return timelineBytes_; }
+  uint64_t GetThumbframeLimit() const { return thumbnailLimit_; }
   unsigned GetClipListCount() const { return static_cast<unsigned>(clipList_.use.size()); }
   unsigned GetStoryboardCount() const { return static_cast<unsigned>(storyboard_.use.size()); }
 
@@ -124,6 +133,8 @@ private:
   int width_ = 0;
   int height_ = 0;
   std::list<QMGUIThumbframe*> timelineUse_;  // most recent first
+  uint64_t timelineBytes_ = 0;
+  uint64_t thumbnailLimit_ = 0;
 };
 
 // The start-up step that shows the preview cache's regions at once: every state text's

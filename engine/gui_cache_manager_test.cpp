@@ -60,6 +60,57 @@ TEST_F(GUICacheTest, TimelineThumbnailsEvictByCountAndAge) {
   EXPECT_EQ(cache.GetThumbframeCount(), 200u);
 }
 
+TEST(GUICacheThumbnailBytes, FollowTheMachinesMemoryWithinBounds) {
+  constexpr uint64_t kMB = 1ull << 20;
+  const struct {
+    uint64_t physical, limit;
+  } cases[] = {{0, 16 * kMB},           {512 * kMB, 16 * kMB}, {2048 * kMB, 16 * kMB}, {4096 * kMB, 32 * kMB},
+               {16384 * kMB, 128 * kMB}, {32768 * kMB, 256 * kMB}, {1ull << 40, 256 * kMB}};
+  for (const auto& c : cases)
+    EXPECT_EQ(QMGUICacheManager::ThumbnailBytesFor(c.physical), c.limit) << c.physical / kMB << " MB";
+  QMGUICacheManager machine;
+  EXPECT_GE(machine.GetThumbframeLimit(), 16 * kMB) << "this machine's own figure";
+  EXPECT_LE(machine.GetThumbframeLimit(), 256 * kMB);
+}
+
+// Thumbnails as the timeline's queue makes them (256 x 144 BGR), all in use at once: the
+// count and age rules keep them, the byte limit does not.
+TEST(GUICacheThumbnailBytes, ALongZoomedClipNeverHoldsMoreThanTheLimit) {
+  uint32_t now = 1000000;
+  const LImageFormat thumb(LPF_B8G8R8, 256, 144);
+  const uint64_t each = thumb.CalculateBufferSize64();
+  const uint64_t limit = 100 * each + each / 2;
+  QMGUICacheManager cache([&now] { return now; }, [](int& w, int& h) { w = 256; h = 144; }, limit);
+  ASSERT_EQ(cache.GetThumbframeLimit(), limit);
+  for (int position = 0; position < 1000; ++position) {
+    LVideoFrame frame;
+    frame.SetFrame(thumb, position * 100);
+    cache.AddThumbframe("long", frame);
+    ASSERT_LE(cache.GetThumbframeBytes(), limit) << "at thumbnail " << position;
+    now += 10;
+  }
+  EXPECT_EQ(cache.GetThumbframeCount(), 100u);
+  EXPECT_EQ(cache.GetThumbframeBytes(), 100 * each);
+  const QMGUIThumbframeSet& set = cache.GetThumbframes("long");
+  EXPECT_EQ(set.frames.front()->frame.position, 90000) << "the oldest went first";
+  EXPECT_EQ(set.frames.back()->frame.position, 99900) << "the newest stays";
+
+  // One looked at again outlives the ones that were not.
+  ASSERT_NE(cache.GetFrameAtPosition(set, 90000), nullptr);
+  LVideoFrame frame;
+  frame.SetFrame(thumb, 100000);
+  cache.AddThumbframe("long", frame);
+  EXPECT_NE(cache.GetFrameAtPosition(cache.GetThumbframes("long"), 90000), nullptr);
+  EXPECT_EQ(cache.GetFrameAtPosition(cache.GetThumbframes("long"), 90100), nullptr);
+
+  // A thumbnail bigger than the whole limit is kept alone: it is the one on the screen.
+  LVideoFrame huge;
+  huge.SetFrame(LImageFormat(LPF_B8G8R8, 3840, 2160), 0);
+  cache.AddThumbframe("huge", huge);
+  EXPECT_EQ(cache.GetThumbframeCount(), 1u);
+  EXPECT_FALSE(cache.GetThumbframes("huge").frames.empty());
+}
+
 TEST_F(GUICacheTest, ThumbnailSetsAreSortedAndFoundByExactPosition) {
   AddThumb("a", 300);
   AddThumb("a", 100);
@@ -111,6 +162,7 @@ TEST_F(GUICacheTest, PreviewSizeChangeEmptiesThumbnailsAndRegions) {
   EXPECT_EQ(cache.GetVideoCacheRegions("a"), nullptr);
   EXPECT_EQ(cache.GetClipListThumbframe(5), nullptr);
   EXPECT_EQ(cache.GetThumbframeCount(), 0u);
+  EXPECT_EQ(cache.GetThumbframeBytes(), 0u) << "the byte count starts again";
   EXPECT_EQ(cache.GetSoundCacheProgress("/m.wav"), 40);
 }
 

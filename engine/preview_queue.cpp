@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/background_decoder_threads.h"
 #include "engine/cache_manager.h"
 #include "engine/cache_video_sink.h"
 #include "engine/engine.h"
@@ -228,6 +229,7 @@ LVideoSource OpenRegionSource(QMProcessQueueInterface& process, QMQueueItemPrevi
 
 LProcessResult Process(QMProcessQueueInterface& process, QMQueueItemPreview& item,
                        const QMProcessQueueDataRepository& repository) {
+  QMBackgroundDecoderThreadsScoped fewThreads;
   auto snapshot = std::make_unique<QMProject>();
   repository.GetProject(*snapshot);
   if (item.engine == nullptr || !item.Init(snapshot.get())) return kLProcessFailed;

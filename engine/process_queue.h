@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/freed_memory.h"
 #include "engine/process_queue_data_repository.h"
 #include "engine/process_queue_interface.h"
 #include "engine/queue_item_base.h"
@@ -110,7 +111,9 @@ protected:
       record_.kind = QMProcessQueueNotificationData::kStarted;
       record_.item = current_;
       job_.Post();
+      QMFreedMemory::Get().JobStarted();
       LProcessResult result = Process(job_, *current_, repository_);
+      QMFreedMemory::Get().JobEnded();
       lastResult_.store(result);
       record_.kind = QMProcessQueueNotificationData::kFinished;
       record_.result = result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/background_decoder_threads.h"
 #include "engine/checkerboard_source.h"
 #include "engine/deadline_process.h"
 #include "engine/engine.h"
@@ -41,6 +42,7 @@ bool QMStoryboardThumbFramesQueue::MergeItem(const QMQueueItemStoryboardThumbFra
 
 LProcessResult Process(QMProcessQueueInterface& process, QMQueueItemStoryboardThumbFrames& job,
                        const QMProcessQueueDataRepository& repository) {
+  QMBackgroundDecoderThreadsScoped fewThreads;
   if (job.engine == nullptr || job.width < 1 || job.height < 1)
     return kLProcessFailed;
   QMProject snapshot(false);

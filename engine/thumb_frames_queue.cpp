@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/background_decoder_threads.h"
 #include "engine/checkerboard_source.h"
 #include "engine/engine.h"
 #include "engine/playback_source_clip.h"
@@ -64,6 +65,7 @@ QMQueueItemNotifyCustomDataThumbframes* QMGetNotifyData(QMQueueItemThumbFrames& 
 
 LProcessResult Process(QMProcessQueueInterface& process, QMQueueItemThumbFrames& job,
                        const QMProcessQueueDataRepository& repository) {
+  QMBackgroundDecoderThreadsScoped fewThreads;
   QMProject snapshot(false);
   repository.GetProject(snapshot);
   if (job.engine == nullptr || !job.Init(&snapshot)) return kLProcessFailed;

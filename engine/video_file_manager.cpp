@@ -1,6 +1,8 @@
 #include "engine/video_file_manager.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "engine/cache_manager.h"
 #include "engine/delayed_opening_video_source.h"
@@ -132,3 +134,21 @@ void QMVideoFileManager::ReleaseSource(const char* path) { QMVideoFileManagerLow
 void QMVideoFileManager::ReleaseAllSources() { QMVideoFileManagerLowLevel::Destroy(); }
 void QMVideoFileManager::DisableSourceCache() { QMVideoFileManagerLowLevel::Get().SetEnabled(false); }
 void QMVideoFileManager::EnableSourceCache() { QMVideoFileManagerLowLevel::Get().SetEnabled(true); }
+
+namespace {
+// Under the lock, so that one export's end cannot enable the cache after another's start.
+std::mutex gExportsLock;
+std::atomic<int> gExports{0};
+}  // namespace
+
+QMVideoFileManagerDisableSourceCacheScoped::QMVideoFileManagerDisableSourceCacheScoped() {
+  std::lock_guard<std::mutex> hold(gExportsLock);
+  if (gExports.fetch_add(1) == 0) QMVideoFileManager::DisableSourceCache();
+}
+
+QMVideoFileManagerDisableSourceCacheScoped::~QMVideoFileManagerDisableSourceCacheScoped() {
+  std::lock_guard<std::mutex> hold(gExportsLock);
+  if (gExports.fetch_sub(1) == 1) QMVideoFileManager::EnableSourceCache();
+}
+
+int QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning() { return gExports.load(); }

@@ -42,11 +42,14 @@ public:
   static void EnableSourceCache();
 };
 
-// An export holds one, so that it neither reuses nor keeps the decoders of the playback.
+// An export holds one, so that it neither reuses nor keeps the decoders of the playback;
+// while any is held the previews keep less too (ExportsRunning). Exports at once each hold
+// one: the cache comes back when the last ends.
 class QMVideoFileManagerDisableSourceCacheScoped {
 public:
-  QMVideoFileManagerDisableSourceCacheScoped() { QMVideoFileManager::DisableSourceCache(); }
-  ~QMVideoFileManagerDisableSourceCacheScoped() { QMVideoFileManager::EnableSourceCache(); }
+  QMVideoFileManagerDisableSourceCacheScoped();
+  ~QMVideoFileManagerDisableSourceCacheScoped();
+  static int ExportsRunning();
   QMVideoFileManagerDisableSourceCacheScoped(const QMVideoFileManagerDisableSourceCacheScoped&) = delete;
   QMVideoFileManagerDisableSourceCacheScoped& operator=(const QMVideoFileManagerDisableSourceCacheScoped&) = delete;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,33 @@ TEST_F(VideoSourceCache, ReleaseIgnoresCaseAndRefusedSourcesChangeNothing) {
   }
   cache.AddSource(LVideoSource(new StubSource), Params("/m/Clip.mp4"));
   EXPECT_EQ(cache.GetCount(), 1);
+}
+
+// Two exports at once (a queue's and a segment's, or two windows'): the first to end must not
+// give the playback's decoders back to the other.
+TEST_F(VideoSourceCache, OverlappingExportsKeepTheCacheOffUntilTheLastEnds) {
+  EXPECT_EQ(QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning(), 0);
+  auto first = std::make_unique<QMVideoFileManagerDisableSourceCacheScoped>();
+  auto second = std::make_unique<QMVideoFileManagerDisableSourceCacheScoped>();
+  EXPECT_EQ(QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning(), 2);
+  first.reset();
+  EXPECT_EQ(QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning(), 1);
+  cache.AddSource(LVideoSource(new StubSource), Params("/m/a.mp4"));
+  EXPECT_EQ(cache.GetCount(), 0) << "one export still runs";
+  second.reset();
+  EXPECT_EQ(QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning(), 0);
+  cache.AddSource(LVideoSource(new StubSource), Params("/m/a.mp4"));
+  EXPECT_EQ(cache.GetCount(), 1);
+
+  // Exports starting and ending on many threads leave the count and the cache as they were.
+  std::vector<std::thread> exports;
+  for (int i = 0; i < 8; ++i)
+    exports.emplace_back([] {
+      for (int j = 0; j < 200; ++j) QMVideoFileManagerDisableSourceCacheScoped exporting;
+    });
+  for (std::thread& t : exports) t.join();
+  EXPECT_EQ(QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning(), 0);
+  EXPECT_TRUE(cache.IsEnabled());
 }
 
 TEST_F(VideoSourceCache, EvictsTheOldestByCountAndWhileMemoryIsShort) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/checkerboard_source.h"
+#include "engine/video_file_manager.h"
 #include "llib/graphics/pixel_colour.h"
 #include "llib/media/thread_video_source.h"
 #include "llib/sys/product_preferences.h"
@@ -259,6 +260,10 @@ void QMPlaybackVideo::SwapSinks(bool main, const LVideoSink& first, const LVideo
 
 // ---- Sources ----
 
+int QMPlaybackVideo::ReadAheadFrames() {
+  return QMVideoFileManagerDisableSourceCacheScoped::ExportsRunning() > 0 ? kReadAheadExporting : kReadAhead;
+}
+
 void QMPlaybackVideo::OpenSources() {
   closedSignal_.Reset();
   if (sound_.Error()) {
@@ -269,7 +274,7 @@ void QMPlaybackVideo::OpenSources() {
   if (video_.Error()) {
     LVideoSource opened = source_->OpenSource(format_);
     if (buffering_.load()) {
-      auto* ahead = new LThreadVideoSourceBase(opened, kReadAhead);
+      auto* ahead = new LThreadVideoSourceBase(opened, ReadAheadFrames());
       opened = LVideoSource(ahead);
       ahead->StartBuffering();
     }

@@ -35,6 +35,11 @@ public:
   static constexpr int kThreadPriority = 40;
   static constexpr unsigned kSinkSwapTimeout = 5000;  // ms
   static constexpr int kReadAhead = 30;               // frames, with buffering on
+  // While an export runs the preview reads only this far ahead: 30 full-screen frames are
+  // 250 MB at 1080p and 1 GB at 4K, beside the export's own.
+  static constexpr int kReadAheadExporting = 4;
+  // The read-ahead of a source opened now.
+  static int ReadAheadFrames();
 
   explicit QMPlaybackVideo(QMPlaybackClock& clock = QMPlaybackClock::Monotonic());
   ~QMPlaybackVideo() override;

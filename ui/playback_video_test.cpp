@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/video_file_manager.h"
 #include "llib/media/sound_test_support.h"
 #include "platform/main_queue/test_main_loop.h"
 #include "ui/playback_video_test_support.h"
@@ -180,6 +181,36 @@ TEST_F(PlaybackVideoTest, APlayShowsEachFrameWhenDueAndEndsOnTheLastPosition) {
     EXPECT_EQ(frames.back().tag, 1960);
     engine.Close();
   }
+}
+
+// The read-ahead of a paused preview fills by itself: 30 frames far normally, only a few
+// while an export runs (its frames would sit beside the export's). A read held at the ninth
+// frame is reached only by the long read-ahead.
+TEST_F(PlaybackVideoTest, WhileAnExportRunsThePreviewReadsOnlyAFewFramesAhead) {
+  static_assert(QMPlaybackVideo::kReadAheadExporting + 2 < 8 && QMPlaybackVideo::kReadAhead > 8);
+  const int ninth = 8 * 40;
+  engine.EnableBuffering(true);
+  EXPECT_EQ(QMPlaybackVideo::ReadAheadFrames(), QMPlaybackVideo::kReadAhead);
+  {
+    std::lock_guard hold(script->lock);
+    script->holdAt = {ninth};
+  }
+  Open(0);
+  EXPECT_TRUE(script->AwaitHeld(ninth)) << "the usual read-ahead reaches the ninth frame";
+  script->Let(ninth);
+  {
+    QMVideoFileManagerDisableSourceCacheScoped exporting;
+    EXPECT_EQ(QMPlaybackVideo::ReadAheadFrames(), QMPlaybackVideo::kReadAheadExporting);
+    {
+      std::lock_guard hold(script->lock);
+      script->holdAt = {ninth};
+    }
+    Open(0);  // a source opened while the export runs
+    // Waits its ten seconds: a slow machine only makes the reads fewer.
+    EXPECT_FALSE(script->AwaitHeld(ninth)) << "the short read-ahead stops before the ninth frame";
+    script->Let(ninth);
+  }
+  EXPECT_EQ(QMPlaybackVideo::ReadAheadFrames(), QMPlaybackVideo::kReadAhead) << "back once the export ends";
 }
 
 TEST_F(PlaybackVideoTest, AStopTimeShowsNothingAtOrAfterItThenItsFrame) {

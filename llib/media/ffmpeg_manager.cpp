@@ -86,6 +86,16 @@ int LFFMPEGManager::DecoderThreadCount(int threads, int openBefore) {
   return std::max(1, threads / (2 * (std::max(openBefore, 0) + 1)));
 }
 
+namespace {
+thread_local int tDecoderCap = 0;
+}
+
+void LFFMPEGManager::SetThreadDecoderCap(int threads) { tDecoderCap = std::max(threads, 0); }
+int LFFMPEGManager::GetThreadDecoderCap() { return tDecoderCap; }
+int LFFMPEGManager::CappedDecoderThreads(int threads) {
+  return tDecoderCap > 0 && (threads <= 0 || threads > tDecoderCap) ? tDecoderCap : threads;
+}
+
 int LFFMPEGManager::GetCodecThreadCount() {
   constexpr uint64_t kHeapForThreads = 734003200;
   return LMemoryGetFreeHeapSize() >= kHeapForThreads ? iThreadsCount.load() : 1;

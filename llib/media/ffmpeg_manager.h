@@ -158,6 +158,14 @@ public:
   // them, the encoder keeping the rest, so that their threads and pictures follow what
   // is decoded at once; otherwise threads as they are (0, the library's choice).
   static int DecoderThreadCount(int threads, int openBefore);
+  // At most this many frame threads for the video decoders the calling thread opens (0:
+  // no cap). Background jobs that read a few frames each, side by side, set it: a 1080p
+  // H.264 decoder of the library's choice (a thread per processor, each with pictures of
+  // its own) holds about 110 MB more than one of two threads.
+  static void SetThreadDecoderCap(int threads);
+  static int GetThreadDecoderCap();
+  // threads (0: the library's choice) under the calling thread's cap.
+  static int CappedDecoderThreads(int threads);
 
   // The four required libraries are loaded.
   bool IsAvailable() const { return available_; }

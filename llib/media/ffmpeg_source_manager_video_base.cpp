@@ -288,8 +288,8 @@ LVideoSource LFFMPEGSourceManagerVideoBase::GetVideoSource(const LFFMPEGManagerH
       decoder->capabilities &
       (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_OTHER_THREADS);
   codec->thread_count = threaded && LMemoryGetFreeHeapSize() >= kHeapForThreads
-                            ? LFFMPEGManager::DecoderThreadCount(LFFMPEGManager::iThreadsCount.load(),
-                                                                 LFFMPEGManager::iVideoDecodersOpen.load())
+                            ? LFFMPEGManager::CappedDecoderThreads(LFFMPEGManager::DecoderThreadCount(
+                                  LFFMPEGManager::iThreadsCount.load(), LFFMPEGManager::iVideoDecodersOpen.load()))
                             : 1;
   codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   int width = codec->width, height = codec->height;
