@@ -25,6 +25,11 @@ Registry& TheRegistry() {
   return registry;
 }
 
+// The player whose thread this is. A thread id alone is not enough: the system gives an
+// ended thread's id to a later thread (an export's), which was then taken for playback
+// and given the playback's shared decoders.
+thread_local const QMPlaybackSingle* threadPlayer = nullptr;
+
 }  // namespace
 
 QMPlaybackSingle::~QMPlaybackSingle() { PlaybackSingleDestroy(); }
@@ -33,8 +38,8 @@ bool QMPlaybackSingle::IsCurrentThreadPlayback() {
   Registry& r = TheRegistry();
   std::lock_guard hold(r.lock);
   pthread_t self = pthread_self();
-  return std::any_of(r.entries.begin(), r.entries.end(), [&](const Entry& e) {
-    return e.hasThread && pthread_equal(e.thread, self);
+  return threadPlayer != nullptr && std::any_of(r.entries.begin(), r.entries.end(), [&](const Entry& e) {
+    return e.player == threadPlayer && e.hasThread && pthread_equal(e.thread, self);
   });
 }
 
@@ -51,6 +56,7 @@ void QMPlaybackSingle::PlaybackSingleSetThread() {
     if (e.player != this) continue;
     e.thread = pthread_self();
     e.hasThread = true;
+    threadPlayer = this;
   }
 }
 

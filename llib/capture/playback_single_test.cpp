@@ -58,6 +58,26 @@ TEST(PlaybackSingleTest, OnlyTheRecordedThreadIsAPlaybackThread) {
   EXPECT_FALSE(afterDestroy);
 }
 
+// A playback thread that has ended leaves no playback thread behind, though the system
+// most often gives its id to the next thread.
+TEST(PlaybackSingleTest, AnEndedPlaybackThreadsIdIsNoPlaybackThreadLater) {
+  Player a;
+  a.PlaybackSingleInit();
+  pthread_t first{};
+  std::thread([&] {
+    a.PlaybackSingleSetThread();
+    first = pthread_self();
+  }).join();
+  for (int k = 0; k < 20; ++k) {
+    bool sameId = false, onPlayback = true;
+    std::thread([&] {
+      sameId = pthread_equal(first, pthread_self());
+      onPlayback = QMPlaybackSingle::IsCurrentThreadPlayback();
+    }).join();
+    EXPECT_FALSE(onPlayback) << "thread " << k << (sameId ? ", given the ended thread's id" : "");
+  }
+}
+
 // Stopping waits for the player's own thread, which is busy asking the list: the list's
 // lock must not be held meanwhile.
 class ThreadedPlayer : public QMPlaybackSingle {
