@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "project/sequence_clip_index.h"
+
 void GetNewGaps(const LList<QMSequenceGapDescriptor>& before, const LList<QMSequenceGapDescriptor>& after,
                 LList<QMSequenceGapDescriptor>& out) {
   out.Clear();
@@ -112,6 +114,8 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
   }
 
   std::unordered_set<uint32_t> moved;
+  QMSequenceClipIndex index(sequence);
+  std::vector<uint32_t> carried;
   int64_t total = 0;
   for (const OffsetGroup& group : kept) {
     if (!group.marked) total += group.offset;
@@ -123,20 +127,21 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
       if (moved.count(handle)) continue;
       QMTrackClip* clip = group.pointers[i];
       clip->offset += delta;
+      if (index.IsUsable()) index.Moved(*clip);
       moved.insert(handle);
       const QMGroup* fellows = sequence.GetGroupForTrackClip(handle);
       const uint32_t linked = clip->GetLinkedClip();
       if (!fellows && (linked == 0 || moved.count(linked))) continue;
       // Only what already moved is passed on as done.
-      QMHandleList done;
+      std::unordered_set<uint32_t> done;
       if (fellows) {
         for (const QMHandle& member : fellows->members) {
-          if (moved.count(member.handle)) done.AddHandle(member.handle);
+          if (moved.count(member.handle)) done.insert(member.handle);
         }
       }
-      QMHandleList carried;
-      sequence.OffsetGroupedClips(*clip, delta, done, carried);
-      for (const QMHandle& each : carried) moved.insert(each.handle);
+      carried.clear();
+      sequence.OffsetGroupedClips(*clip, delta, done, carried, index);
+      moved.insert(carried.begin(), carried.end());
     }
   }
   for (QMTrack& track : sequence.tracks) track.SortClips();
