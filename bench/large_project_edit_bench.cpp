@@ -25,6 +25,19 @@
 //           undo 3.1-9.8 s. The drop's time is in the editing rules' passes over every clip
 //           of the track (the overwrite rule's pass for each clip, the gaps' and groups'
 //           offsets), which are left as they were.
+//   after the editing rules' mend (the overwrite rule finds a winner's neighbours through
+//           an index of its track; group and partner moves look clips up by hash and put a
+//           moved clip back in order alone; the timeline keeps its scaled thumbnails; a paint
+//           looks at each file once; track clips are looked up without a walk of every
+//           project clip), runs at loads of 18 to 58:
+//           N = 5,000: drag 251-411 ms (worst event, the drop, 132-201 ms), undo 217-460 ms,
+//           idle 0.3 %;
+//           N = 20,000: open 3.5-7.6 s, queues empty after 113 s, idle 0.7 %; drag 0.89-2.5 s
+//           (the drop 0.53-1.7 s), undo 0.77-1.6 s (the lower figures at a load of 18-20).
+//           What is left of the drop and the undo lies
+//           outside the editing rules: the bins' reload of every thumbnail's caption (a third),
+//           the whole-project copies of the undo step, the autosave and the engine (a third),
+//           and the check that every media file exists.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

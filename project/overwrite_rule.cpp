@@ -2,6 +2,9 @@
 // is deleted, one it overlaps at the head or tail is cut back, and one it lies inside is
 // split in two around it; the linked partner of a split clip (the sound of the same file)
 // is split to match, keeping its material under the winner as a piece of its own.
+#include <algorithm>
+#include <climits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -111,8 +114,9 @@ void SplitAround(QMProject& project, QMSequence& sequence, QMTrack& track, QMTra
   sequence.UpdateDuration(true);
 }
 
-// One clip K of the winner's track against the winner.
-void Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackClip& k, const Winner& t,
+// One clip K of the winner's track against the winner; false when they lie apart and
+// nothing changed.
+bool Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackClip& k, const Winner& t,
              std::vector<QMTrack*>& touched) {
   int kStart = k.offset;
   int kEnd = k.GetOffsetEnd(true);
@@ -124,6 +128,7 @@ void Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackCl
     // Its transition goes with it: no transition may name a clip that is gone.
     track.DeleteTransition(k);
     track.DeleteClip(k.handle);
+    return true;
   } else if (kStart >= t.start && kStart < t.start + t.duration) {
     int cut = t.start + t.duration - kStart;
     k.offset = t.start + t.duration;
@@ -134,6 +139,7 @@ void Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackCl
       k.SetIn(k.GetIn(true) + cut);
     }
     EndBy(k, kEnd, still);
+    return true;
   } else if (kStart < t.start && t.start < kEnd && kEnd <= t.end) {
     bool still = IsStill(project, k);
     if (still) {
@@ -142,50 +148,139 @@ void Resolve(QMProject& project, QMSequence& sequence, QMTrack& track, QMTrackCl
       k.SetOut(k.GetOut(true) - (kEnd - t.start));
     }
     EndBy(k, t.start, still);
+    return true;
   } else if (kStart < t.start && kEnd > t.end) {
     SplitAround(project, sequence, track, k, t, touched);
+    return true;
   }
+  return false;
 }
+
+// Only a clip that touches the winner can lose to it.
+bool MayTouch(int start, int end, const Winner& t) { return start > end || (start <= t.end && end >= t.start); }
+
+// The winner against every clip of its track that touches it, found by a walk of the track.
+void ResolveByWalk(QMProject& project, QMSequence& sequence, QMTrack& track, uint32_t handle) {
+  QMTrackClip* winner = track.GetClip(handle);
+  if (!winner) return;
+  Winner t{winner->offset, winner->GetOffsetEnd(true), winner->GetDuration(true)};
+  std::vector<uint32_t> others;
+  for (const QMTrackClip& clip : track.clips) {
+    if (&clip != winner && MayTouch(clip.offset, clip.GetOffsetEnd(true), t)) others.push_back(clip.handle);
+  }
+  std::vector<QMTrack*> touched{&track};
+  for (uint32_t each : others) {
+    if (QMTrackClip* k = track.GetClip(each)) Resolve(project, sequence, track, *k, t, touched);
+  }
+  for (QMTrack* each : touched) each->SortClips();
+}
+
+// A track's clips in list order with what finds a winner's neighbours without a walk: their
+// starts, the largest end over each stretch of them (a tree of maxima), each handle's clip.
+// Usable when the clips are in offset order, none ends before it starts and no handle is
+// there twice; it holds until the rule changes the track.
+class TrackIndex {
+public:
+  explicit TrackIndex(QMTrack& track) {
+    int previous = INT32_MIN;
+    for (QMTrackClip& clip : track.clips) {
+      const int start = clip.offset, end = clip.GetOffsetEnd(true);
+      if (start < previous || start > end || !byHandle_.emplace(clip.handle, &clip).second) {
+        usable = false;
+        return;
+      }
+      previous = start;
+      clips_.push_back(&clip);
+      starts_.push_back(start);
+    }
+    leaves_ = 1;
+    while (leaves_ < clips_.size()) leaves_ *= 2;
+    maxEnd_.assign(2 * leaves_, INT32_MIN);
+    for (size_t i = 0; i < clips_.size(); ++i) maxEnd_[leaves_ + i] = clips_[i]->GetOffsetEnd(true);
+    for (size_t node = leaves_ - 1; node >= 1; --node) maxEnd_[node] = std::max(maxEnd_[2 * node], maxEnd_[2 * node + 1]);
+  }
+
+  QMTrackClip* Find(uint32_t handle) const {
+    auto found = byHandle_.find(handle);
+    return found != byHandle_.end() ? found->second : nullptr;
+  }
+
+  // The clips but the winner that start by its end and end at or after its start, in list order.
+  void Touching(const QMTrackClip* winner, const Winner& t, std::vector<QMTrackClip*>& out) const {
+    const size_t limit = size_t(std::upper_bound(starts_.begin(), starts_.end(), t.end) - starts_.begin());
+    Collect(1, 0, leaves_, limit, winner, t.start, out);
+  }
+
+  bool usable = true;
+
+private:
+  void Collect(size_t node, size_t low, size_t high, size_t limit, const QMTrackClip* winner, int from,
+               std::vector<QMTrackClip*>& out) const {
+    if (low >= limit || maxEnd_[node] < from) return;
+    if (high - low == 1) {
+      if (clips_[low] != winner) out.push_back(clips_[low]);
+      return;
+    }
+    const size_t middle = (low + high) / 2;
+    Collect(2 * node, low, middle, limit, winner, from, out);
+    Collect(2 * node + 1, middle, high, limit, winner, from, out);
+  }
+
+  std::vector<QMTrackClip*> clips_;
+  std::vector<int> starts_;
+  std::vector<int> maxEnd_;
+  size_t leaves_ = 1;
+  std::unordered_map<uint32_t, QMTrackClip*> byHandle_;
+};
 
 }  // namespace
 
-// The tracks are put back into offset order after the rule: the winner's, and the tracks
-// where a partner was split, whose pieces would otherwise lie out of order.
+// The tracks are put back into offset order after each winner: the winner's, and the tracks
+// where a partner was split, whose pieces would otherwise lie out of order. A pass over many
+// clips finds each winner's neighbours through an index of its track, made again only after
+// the rule changed that track: a walk of the track per winner cost the square of the clips.
 void QMProject::ResolveTrackClipConflicts(const QMHandleList& list, QMSequence* sequence) {
   QMSequence& in = sequence ? *sequence : *GetSequence();
-  // The track of each clip, read once for a list: a clip keeps its track through the rule
-  // (a split's pieces are new clips), and a search of every track per winner made a
-  // whole-sequence pass cost the square of the clips.
-  std::unordered_map<uint32_t, QMTrack*> trackOf;
-  if (list.GetCount() > 1) {
-    for (QMTrack& each : in.tracks) {
-      for (const QMTrackClip& clip : each.clips) trackOf.emplace(clip.handle, &each);
+  if (list.GetCount() <= 1) {
+    for (const QMHandle& node : list) {
+      if (QMTrack* holder = in.GetTrack(in.GetTrackForClip(node.handle))) ResolveByWalk(*this, in, *holder, node.handle);
     }
+    return;
   }
+  // The track of each clip, read once: a clip keeps its track through the rule (a split's
+  // pieces are new clips).
+  std::unordered_map<uint32_t, QMTrack*> trackOf;
+  for (QMTrack& each : in.tracks) {
+    for (const QMTrackClip& clip : each.clips) trackOf.emplace(clip.handle, &each);
+  }
+  std::unordered_map<QMTrack*, std::unique_ptr<TrackIndex>> indexes;
+  std::vector<QMTrackClip*> others;
   for (const QMHandle& node : list) {
-    QMTrack* holder = nullptr;
-    if (trackOf.empty()) {
-      holder = in.GetTrack(in.GetTrackForClip(node.handle));
-    } else if (auto found = trackOf.find(node.handle); found != trackOf.end()) {
-      holder = found->second;
+    auto found = trackOf.find(node.handle);
+    if (found == trackOf.end()) continue;
+    QMTrack& track = *found->second;
+    std::unique_ptr<TrackIndex>& index = indexes[&track];
+    if (!index) index = std::make_unique<TrackIndex>(track);
+    if (!index->usable) {
+      ResolveByWalk(*this, in, track, node.handle);
+      index.reset();
+      continue;
     }
-    QMTrackClip* winner = holder ? holder->GetClip(node.handle) : nullptr;
+    QMTrackClip* winner = index->Find(node.handle);
     if (!winner) continue;
-    QMTrack& track = *holder;
     Winner t{winner->offset, winner->GetOffsetEnd(true), winner->GetDuration(true)};
-    std::vector<uint32_t> others;
-    for (const QMTrackClip& clip : track.clips) {
-      // Only a clip that touches the winner can lose to it; skipping the rest keeps a
-      // whole-sequence pass from costing a search of the track per clip and neighbour.
-      const int start = clip.offset, end = clip.GetOffsetEnd(true);
-      if (start <= end && (start > t.end || end < t.start)) continue;
-      if (&clip != winner) others.push_back(clip.handle);
-    }
+    others.clear();
+    index->Touching(winner, t, others);
     std::vector<QMTrack*> touched{&track};
-    for (uint32_t handle : others) {
-      if (QMTrackClip* k = track.GetClip(handle)) Resolve(*this, in, track, *k, t, touched);
+    bool changed = false;
+    // No clip but the one visited goes, so the others found stay valid through the walk.
+    for (QMTrackClip* k : others) changed = Resolve(*this, in, track, *k, t, touched) || changed;
+    // A track in order that nothing changed stays as it is.
+    if (!changed) continue;
+    for (QMTrack* each : touched) {
+      each->SortClips();
+      indexes.erase(each);
     }
-    for (QMTrack* each : touched) each->SortClips();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "llib/effects/transition_catalogue.h"
 #include "project/clip_blank.h"
@@ -11,6 +12,7 @@
 #include "project/clip_video.h"
 #include "project/project.h"
 #include "project/project_test_support.h"
+#include "project/random_sequence_test_support.h"
 #include "project/sequence.h"
 
 namespace {
@@ -273,6 +275,69 @@ TEST_F(OverwriteRule, TransitionsAreOrderedByTheirStart) {
     keys += first ? std::to_string(first->GetOffsetEnd(true) - transition.durationa) + " " : "stray ";
   }
   EXPECT_EQ(keys, "0 1000 2000 2000 stray ");
+}
+
+// Whole-sequence passes over seeded sequences of several tracks: overlaps of every kind,
+// linked sounds in and out of step, stills, other speeds, empty regions, groups and a
+// selection. The digests pin the clips, links, selection and handles the rule gives.
+struct PassCase {
+  unsigned seed;
+  int clips;
+};
+
+std::vector<PassCase> PassCases() {
+  std::vector<PassCase> cases;
+  for (unsigned seed = 1; seed <= 48; ++seed) cases.push_back({seed, 6 + int(seed % 7) * 9});
+  return cases;
+}
+
+// A list of some of the sequence's clips in a random order, with a repeat and a handle that
+// names nothing.
+QMHandleList SomeHandles(qmtest::RandomSequence& made) {
+  QMHandleList list;
+  std::vector<uint32_t> all = made.Handles();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (made.Pick(3) != 0) list.AddHandle(all[size_t(made.Pick(int(all.size())))]);
+  }
+  if (!all.empty()) list.AddHandle(all.front());
+  list.AddHandle(4242);
+  return list;
+}
+
+TEST(OverwriteRulePasses, AWholeSequencePassGivesThePinnedClips) {
+  uint64_t all = qmtest::Digest(""), some = qmtest::Digest("");
+  for (const PassCase& c : PassCases()) {
+    qmtest::RandomSequence made(c.seed, c.clips);
+    made.project->ResolveAllTrackClipConflicts(nullptr);
+    const std::string text = qmtest::CaseText(*made.project);
+    all = qmtest::Digest(text, all);
+
+    qmtest::RandomSequence again(c.seed, c.clips);
+    QMHandleList list = SomeHandles(again);
+    again.project->ResolveTrackClipConflicts(list, nullptr);
+    some = qmtest::Digest(qmtest::CaseText(*again.project), some);
+  }
+  EXPECT_EQ(all, 2126133510004999611ull);
+  EXPECT_EQ(some, 4938047141441150951ull);
+}
+
+// A list is the same as its handles one at a time, in its order, whatever the list holds.
+TEST(OverwriteRulePasses, AListIsItsHandlesOneAtATime) {
+  for (const PassCase& c : PassCases()) {
+    qmtest::RandomSequence listed(c.seed, c.clips), single(c.seed, c.clips);
+    QMHandleList list = SomeHandles(listed);
+    QMHandleList copy = SomeHandles(single);
+    QMHandle::SetLast(qmtest::kRandomSequenceFirstHandle + 500000);
+    listed.project->ResolveTrackClipConflicts(list, nullptr);
+    const std::string expected = qmtest::CaseText(*listed.project);
+    QMHandle::SetLast(qmtest::kRandomSequenceFirstHandle + 500000);
+    for (const QMHandle& handle : copy) {
+      QMHandleList one;
+      one.AddHandle(handle.handle);
+      single.project->ResolveTrackClipConflicts(one, nullptr);
+    }
+    EXPECT_EQ(qmtest::CaseText(*single.project), expected) << "seed " << c.seed;
+  }
 }
 
 }  // namespace

@@ -19,16 +19,19 @@ void QMProjectClipList::Forget() const {
 }
 
 void QMProjectClipList::AddTop(QMClip* clip) {
+  sequencesKnown_ = false;
   list_.AddTop(clip);
   if (built_) index_[clip->handle] = clip;  // first now, before any other of its handle
 }
 
 void QMProjectClipList::AddBottom(QMClip* clip) {
+  sequencesKnown_ = false;
   list_.AddBottom(clip);
   if (built_) index_.emplace(clip->handle, clip);  // an earlier one of its handle stays first
 }
 
 void QMProjectClipList::AddAfter(QMClip* clip, const iterator& at) {
+  sequencesKnown_ = false;
   list_.AddAfter(clip, at);
   if (!built_) return;
   // Whether it comes before another clip of its handle is for the next build to tell.
@@ -36,6 +39,7 @@ void QMProjectClipList::AddAfter(QMClip* clip, const iterator& at) {
 }
 
 QMClip* QMProjectClipList::Detach(iterator& at) {
+  sequencesKnown_ = false;
   QMClip* clip = list_.Detach(at);
   if (!clip || !built_) return clip;
   auto entry = index_.find(clip->handle);
@@ -57,6 +61,7 @@ QMClip* QMProjectClipList::Detach(iterator& at) {
 }
 
 void QMProjectClipList::Clear() {
+  sequencesKnown_ = false;
   list_.Clear();
   Forget();
 }
@@ -78,4 +83,24 @@ const QMClip* QMProjectClipList::Find(uint32_t handle) const {
   QMClip* clip = FirstWithHandle(handle);
   if (clip || entry != index_.end()) Build();
   return clip;
+}
+
+std::vector<QMClip*> QMProjectClipList::GetSequences() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!sequencesKnown_) {
+    sequences_.clear();
+    for (const QMClip& clip : list_) {
+      if (clip.GetType() == kQMClipSequence) sequences_.push_back(const_cast<QMClip*>(&clip));
+    }
+    sequencesKnown_ = true;
+  }
+  return sequences_;
+}
+
+const QMClip* QMProjectClipList::FindKnown(uint32_t handle) const {
+  if (handle == 0) return nullptr;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!built_) Build();
+  auto entry = index_.find(handle);
+  return entry != index_.end() && entry->second->handle == handle ? entry->second : nullptr;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "llib/gen/owning_list.h"
 #include "project/clip.h"
@@ -43,9 +44,16 @@ public:
   // only read the list may look up at the same time; changes are the owner's alone.
   QMClip* Find(uint32_t handle);
   const QMClip* Find(uint32_t handle) const;
+  // What the index knows, without the walk for a handle it does not: null when it does not
+  // know the handle, whatever a walk would find.
+  const QMClip* FindKnown(uint32_t handle) const;
   // After handles of clips in the list were rewritten in place (as the project file's
   // loader does), the index starts again.
   void ForgetHandles();
+  // The clips that are sequences, in list order: the look-ups of track clips visit them
+  // without a walk of every clip. Known again after any change of the list; a copy, which
+  // a visit of the sequences may outlive a look-up within it.
+  std::vector<QMClip*> GetSequences() const;
 
 private:
   QMClip* FirstWithHandle(uint32_t handle) const;
@@ -58,4 +66,6 @@ private:
   // it. Handles rewritten in place leave entries behind that a look-up detects.
   mutable std::unordered_map<uint32_t, QMClip*> index_;
   mutable bool built_ = false;
+  mutable std::vector<QMClip*> sequences_;
+  mutable bool sequencesKnown_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "project/clip_blank.h"
 #include "project/handle_list.h"
+#include "project/sequence.h"
 
 namespace {
 
@@ -25,8 +26,12 @@ LListIterator<QMClip> At(QMProjectClipList& list, size_t index) {
 
 // Every handle asked (and some no clip has) gives what a walk in list order gives.
 void ExpectWalkAnswers(QMProjectClipList& list, uint32_t handles) {
-  for (uint32_t h = 0; h <= handles + 2; ++h)
+  for (uint32_t h = 0; h <= handles + 2; ++h) {
+    // What the index knows, it knows right.
+    const QMClip* known = list.FindKnown(h);
+    ASSERT_TRUE(known == nullptr || known == QMFindByHandle(list, h)) << "handle " << h;
     ASSERT_EQ(list.Find(h), QMFindByHandle(list, h)) << "handle " << h;
+  }
 }
 
 // Adds at both ends and in the middle, deletions, repeated handles and handles
@@ -75,6 +80,58 @@ TEST(ProjectClipList, FindAnswersWhatAWalkFinds) {
   }
   for (const QMClip& clip : list)
     ASSERT_EQ(list.Find(clip.handle), QMFindByHandle(list, clip.handle));
+}
+
+// The sequences of the list, in its order, through adds at both ends and in the middle,
+// deletions and clearing, asked between the changes.
+TEST(ProjectClipList, TheSequencesAreThoseAWalkFindsInItsOrder) {
+  std::mt19937 random(23);
+  QMProjectClipList list;
+  size_t count = 0;
+  uint32_t next = 1;
+  auto make = [&]() -> QMClip* {
+    if (random() % 3 != 0) return Blank(next++);
+    auto* sequence = new QMSequence;
+    sequence->handle = next++;
+    return sequence;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const size_t at = count ? random() % count : 0;
+    switch (random() % 6) {
+      case 0:
+        list.AddTop(make());
+        ++count;
+        break;
+      case 1:
+      case 2:
+        list.AddBottom(make());
+        ++count;
+        break;
+      case 3:
+        list.AddAfter(make(), At(list, at));
+        ++count;
+        break;
+      case 4:
+        if (count) {
+          LListIterator<QMClip> it = At(list, at);
+          list.Delete(it);
+          --count;
+        }
+        break;
+      case 5:
+        if (random() % 40 == 0) {
+          list.Clear();
+          count = 0;
+        }
+        break;
+    }
+    if (step % 3 != 0) continue;
+    std::vector<QMClip*> walked;
+    for (QMClip& clip : list) {
+      if (clip.GetType() == kQMClipSequence) walked.push_back(&clip);
+    }
+    ASSERT_EQ(list.GetSequences(), walked) << "step " << step;
+  }
 }
 
 // A clip rewritten to the handle of a later clip comes first once the list is told.

@@ -17,9 +17,8 @@ template <class Clips, class Visit>
 auto ForEachSequence(Clips& clips, Visit visit) -> decltype(visit(nullptr)) {
   using Sequence = std::conditional_t<std::is_const_v<std::remove_reference_t<decltype(*clips.GetFirst())>>,
                                       const QMSequence, QMSequence>;
-  for (auto& clip : clips) {
-    if (clip.GetType() != kQMClipSequence) continue;
-    if (auto found = visit(static_cast<Sequence*>(&clip))) return found;
+  for (QMClip* clip : clips.GetSequences()) {
+    if (auto found = visit(static_cast<Sequence*>(clip))) return found;
   }
   return {};
 }
@@ -36,9 +35,14 @@ QMClip* QMProject::GetProjectClip(uint32_t handle) {
 
 const QMClip* QMProject::GetClip(uint32_t handle) const {
   if (!current_ || handle == 0) return nullptr;
-  // Handles are unique across project and track clips, so the index answers first.
-  if (const QMClip* clip = current_->clips.Find(handle)) return clip;
-  return ForEachSequence(current_->clips, [&](const QMSequence* s) -> const QMClip* { return s->GetTrackClip(handle); });
+  // Handles are unique across project and track clips, so the index answers first, then
+  // the tracks, and only then a walk of the project clips for one the index does not know
+  // yet: each look-up of a track clip walked every project clip before.
+  if (const QMClip* clip = current_->clips.FindKnown(handle)) return clip;
+  if (const QMClip* placed = ForEachSequence(
+          current_->clips, [&](const QMSequence* s) -> const QMClip* { return s->GetTrackClip(handle); }))
+    return placed;
+  return current_->clips.Find(handle);
 }
 
 QMClip* QMProject::GetClip(uint32_t handle) {

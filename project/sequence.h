@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "llib/gen/arrays.h"
 #include "llib/gen/gui_color.h"
@@ -28,6 +30,8 @@ struct QMSequenceGapDescriptor : LListable {
   int32_t start = 0;
   int32_t end = 0;
 };
+
+class QMSequenceClipIndex;
 
 class QMSequence : public QMClip {
 public:
@@ -156,6 +160,10 @@ public:
   // skipping the handles in done and putting the moved ones into moved.
   void OffsetGroupedClips(const QMTrackClip& clip, int delta, const QMHandleList& done, QMHandleList& moved);
   void OffsetGroupedClips(const QMTrackClip& clip, int delta);
+  // The same for passes that move many clips, with hashed sets and an index of the clips
+  // that the caller keeps informed of its own moves.
+  void OffsetGroupedClips(const QMTrackClip& clip, int delta, const std::unordered_set<uint32_t>& done,
+                          std::vector<uint32_t>& moved, QMSequenceClipIndex& index);
   // Every clip of the track after start moves left by end - start, with its group.
   void CloseGap(QMTrack& track, int start, int end);
   // Adds to the tracks those tied to them: the tracks of the other members of the groups

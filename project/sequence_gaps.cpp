@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "project/sequence_clip_index.h"
 
 void GetNewGaps(const LList<QMSequenceGapDescriptor>& before, const LList<QMSequenceGapDescriptor>& after,
                 LList<QMSequenceGapDescriptor>& out) {
@@ -55,11 +58,16 @@ struct OffsetGroup {
   bool marked = false;
 };
 
-bool Holds(const OffsetGroup& group, uint32_t handle) {
-  for (uint32_t clip : group.clips) {
-    if (clip == handle) return true;
+// The groups that hold each handle, in group order.
+using Holders = std::unordered_map<uint32_t, std::vector<size_t>>;
+
+// Marks every group but g, not marked yet, that holds the handle.
+void MarkHolders(std::vector<OffsetGroup>& kept, const Holders& holders, size_t g, uint32_t handle) {
+  auto found = holders.find(handle);
+  if (found == holders.end()) return;
+  for (size_t other : found->second) {
+    if (other != g) kept[other].marked = true;
   }
-  return false;
 }
 
 }  // namespace
@@ -86,7 +94,16 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
     if (!group.clips.empty()) kept.push_back(std::move(group));
   }
 
-  // A clip whose partner or fellow group member lies behind another gap pins that gap.
+  // A clip whose partner or fellow group member lies behind another gap pins that gap. The
+  // groups holding a handle are looked up, not searched for: a partner per clip searched
+  // through every other group cost the square of the clips.
+  Holders holders;
+  for (size_t g = 0; g < kept.size(); ++g) {
+    for (uint32_t handle : kept[g].clips) {
+      std::vector<size_t>& in = holders[handle];
+      if (in.empty() || in.back() != g) in.push_back(g);
+    }
+  }
   for (size_t g = 0; g < kept.size(); ++g) {
     if (kept[g].marked) continue;
     for (size_t i = 0; i < kept[g].clips.size(); ++i) {
@@ -95,23 +112,18 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
       const QMGroup* group = sequence.GetGroupForTrackClip(handle);
       uint32_t linked = clip ? clip->GetLinkedClip() : 0;
       if (linked == 0 && !group) continue;
-      for (size_t other = 0; other < kept.size(); ++other) {
-        if (other == g || kept[other].marked) continue;
-        bool holds = linked != 0 && Holds(kept[other], linked);
-        if (!holds && group) {
-          for (const QMHandle& member : group->members) {
-            if (member.handle != handle && Holds(kept[other], member.handle)) {
-              holds = true;
-              break;
-            }
-          }
+      if (linked != 0) MarkHolders(kept, holders, g, linked);
+      if (group) {
+        for (const QMHandle& member : group->members) {
+          if (member.handle != handle) MarkHolders(kept, holders, g, member.handle);
         }
-        if (holds) kept[other].marked = true;
       }
     }
   }
 
   std::unordered_set<uint32_t> moved;
+  QMSequenceClipIndex index(sequence);
+  std::vector<uint32_t> carried;
   int64_t total = 0;
   for (const OffsetGroup& group : kept) {
     if (!group.marked) total += group.offset;
@@ -123,20 +135,21 @@ void CloseGaps(QMSequence& sequence, const LList<QMSequenceGapDescriptor>& gaps)
       if (moved.count(handle)) continue;
       QMTrackClip* clip = group.pointers[i];
       clip->offset += delta;
+      if (index.IsUsable()) index.Moved(*clip);
       moved.insert(handle);
       const QMGroup* fellows = sequence.GetGroupForTrackClip(handle);
       const uint32_t linked = clip->GetLinkedClip();
       if (!fellows && (linked == 0 || moved.count(linked))) continue;
       // Only what already moved is passed on as done.
-      QMHandleList done;
+      std::unordered_set<uint32_t> done;
       if (fellows) {
         for (const QMHandle& member : fellows->members) {
-          if (moved.count(member.handle)) done.AddHandle(member.handle);
+          if (moved.count(member.handle)) done.insert(member.handle);
         }
       }
-      QMHandleList carried;
-      sequence.OffsetGroupedClips(*clip, delta, done, carried);
-      for (const QMHandle& each : carried) moved.insert(each.handle);
+      carried.clear();
+      sequence.OffsetGroupedClips(*clip, delta, done, carried, index);
+      moved.insert(carried.begin(), carried.end());
     }
   }
   for (QMTrack& track : sequence.tracks) track.SortClips();

@@ -1,9 +1,12 @@
 // The selection of a sequence's track clips, its groups, and the moves that carry a
 // clip's group or linked partner along.
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "project/project.h"
 #include "project/sequence.h"
+#include "project/sequence_clip_index.h"
 
 namespace {
 
@@ -122,39 +125,106 @@ const QMTrackClip* QMSequence::GetLinkedTrackClip(const QMTrackClip& clip) const
   return clip.GetLinkedClip() != 0 ? GetTrackClip(clip.GetLinkedClip()) : nullptr;
 }
 
+namespace {
+
+// The look-ups of a group move by walks of the sequence, with the caller's lists.
+struct WalkedClips {
+  QMSequence& sequence;
+  const QMHandleList& done;
+  QMHandleList& moved;
+
+  QMTrackClip* Find(uint32_t handle) const { return sequence.GetTrackClip(handle); }
+  uint32_t TrackOf(uint32_t handle) const { return sequence.GetTrackForClip(handle); }
+  bool IsDone(uint32_t handle) const { return done.DoesExist(handle); }
+  void Add(uint32_t handle) { moved.AddHandle(handle); }
+  void Moved(QMTrackClip&) {}
+  void Sort(uint32_t track) { sequence.GetTrack(track)->SortClips(); }
+  void Forget(uint32_t) {}
+};
+
+// The same through an index and hashed sets, for passes that move many clips.
+struct IndexedClips {
+  QMSequence& sequence;
+  const std::unordered_set<uint32_t>& done;
+  std::vector<uint32_t>& moved;
+  QMSequenceClipIndex& index;
+
+  QMTrackClip* Find(uint32_t handle) const {
+    return index.IsUsable() ? (handle != 0 ? index.Find(handle) : nullptr) : sequence.GetTrackClip(handle);
+  }
+  uint32_t TrackOf(uint32_t handle) const {
+    if (!index.IsUsable()) return sequence.GetTrackForClip(handle);
+    const QMTrack* track = index.TrackOf(handle);
+    return track ? track->handle : 0;
+  }
+  bool IsDone(uint32_t handle) const { return done.count(handle) != 0; }
+  void Add(uint32_t handle) { moved.push_back(handle); }
+  void Moved(QMTrackClip& clip) {
+    if (index.IsUsable()) index.Moved(clip);
+  }
+  void Sort(uint32_t track) {
+    QMTrack* held = sequence.GetTrack(track);
+    if (index.IsUsable()) {
+      index.SortTrack(*held);
+    } else {
+      held->SortClips();
+    }
+  }
+  void Forget(uint32_t handle) {
+    if (index.IsUsable()) index.Forget(handle);
+  }
+};
+
 // The tracks of the clips moved here go back into offset order: a member moved past its
 // neighbours would otherwise leave its track unsorted for every later look-up.
-void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta, const QMHandleList& done,
-                                    QMHandleList& moved) {
-  const QMGroup* group = GetGroupForTrackClip(clip.handle);
+template <class Clips>
+void OffsetGroup(QMSequence& sequence, const QMTrackClip& clip, int delta, Clips& clips) {
+  const QMGroup* group = sequence.GetGroupForTrackClip(clip.handle);
   if (!group) {
-    QMTrackClip* partner = const_cast<QMTrackClip*>(GetLinkedTrackClip(clip));
-    if (!partner || done.DoesExist(partner->handle)) return;
+    QMTrackClip* partner = clip.GetLinkedClip() != 0 ? clips.Find(clip.GetLinkedClip()) : nullptr;
+    if (!partner || clips.IsDone(partner->handle)) return;
     partner->offset += delta;
-    moved.AddHandle(partner->handle);
-    GetTrack(GetTrackForClip(partner->handle))->SortClips();
+    clips.Add(partner->handle);
+    clips.Moved(*partner);
+    clips.Sort(clips.TrackOf(partner->handle));
     return;
   }
-  uint32_t ownTrack = GetTrackForClip(clip.handle);
+  uint32_t ownTrack = clips.TrackOf(clip.handle);
   QMHandleList members;
   LListAppendCopy<QMHandle>(members, group->members);  // removing a clip below may not touch the walk
   for (const QMHandle& member : members) {
-    uint32_t trackHandle = GetTrackForClip(member.handle);
-    if (trackHandle == 0 || trackHandle == ownTrack || done.DoesExist(member.handle)) continue;
-    QMTrackClip* other = GetTrackClip(member.handle);
-    moved.AddHandle(member.handle);
+    uint32_t trackHandle = clips.TrackOf(member.handle);
+    if (trackHandle == 0 || trackHandle == ownTrack || clips.IsDone(member.handle)) continue;
+    QMTrackClip* other = clips.Find(member.handle);
+    clips.Add(member.handle);
     other->offset += delta;
     if (other->offset < 0) {
       other->SetIn(other->GetIn(true) - other->offset);
       other->offset = 0;
       if (other->GetDuration(true) <= 0) {
-        RemoveTrackClip(member.handle);
+        clips.Forget(member.handle);
+        sequence.RemoveTrackClip(member.handle);
         continue;
       }
     }
-    GetTrack(trackHandle)->SortClips();
+    clips.Moved(*other);
+    clips.Sort(trackHandle);
   }
-  UpdateDuration(true);
+  sequence.UpdateDuration(true);
+}
+
+}  // namespace
+
+void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta, const QMHandleList& done,
+                                    QMHandleList& moved) {
+  WalkedClips clips{*this, done, moved};
+  OffsetGroup(*this, clip, delta, clips);
+}
+
+void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta, const std::unordered_set<uint32_t>& done,
+                                    std::vector<uint32_t>& moved, QMSequenceClipIndex& index) {
+  IndexedClips clips{*this, done, moved, index};
+  OffsetGroup(*this, clip, delta, clips);
 }
 
 void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta) {
@@ -166,18 +236,25 @@ void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta) {
 void QMSequence::CloseGap(QMTrack& track, int start, int end) {
   int delta = end - start;
   if (delta < 1) return;
-  QMHandleList done;
+  std::unordered_set<uint32_t> done;
+  std::vector<uint32_t> later;
   for (QMTrackClip& clip : track.clips) {
-    if (clip.offset > start) done.AddHandle(clip.handle);
+    if (clip.offset > start) {
+      done.insert(clip.handle);
+      later.push_back(clip.handle);
+    }
   }
-  QMHandleList later;
-  LListAppendCopy<QMHandle>(later, done);
-  for (const QMHandle& handle : later) {
-    QMTrackClip* clip = track.GetClip(handle.handle);
+  QMSequenceClipIndex index(*this);
+  std::vector<uint32_t> moved;
+  // From the last clip back, as the list of the clips after the start runs.
+  for (auto at = later.rbegin(); at != later.rend(); ++at) {
+    const uint32_t handle = *at;
+    QMTrackClip* clip = index.IsUsable() ? index.Find(handle) : track.GetClip(handle);
     if (!clip) continue;
     clip->offset -= delta;
-    QMHandleList moved;
-    OffsetGroupedClips(*clip, -delta, done, moved);
-    LListAppendCopy<QMHandle>(done, moved);
+    if (index.IsUsable()) index.Moved(*clip);
+    moved.clear();
+    OffsetGroupedClips(*clip, -delta, done, moved, index);
+    done.insert(moved.begin(), moved.end());
   }
 }

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "project/sequence_clip_index.h"
+
 void SplitEffectKeys(LEffectChain& left, LEffectChain& right, double x) {
   if (!(x > 0 && x < 1)) return;
   LEffectItem* r = right.effects.GetFirst();
@@ -193,6 +195,8 @@ void SplitTracks(QMProject& project, QMSequence& sequence, const QMHandleList& t
   if (tracks.IsEmpty()) return;
   SplitTracks(project, sequence, tracks, splitLinked, time);
   std::unordered_set<uint32_t> done;
+  QMSequenceClipIndex index(sequence);
+  std::vector<uint32_t> moved;
   for (const QMHandle& trackHandle : tracks) {
     QMTrack* track = sequence.GetTrack(trackHandle.handle);
     if (!track) continue;
@@ -204,20 +208,26 @@ void SplitTracks(QMProject& project, QMSequence& sequence, const QMHandleList& t
       // What a group carried along (or dropped) is in done before it could go.
       if (done.count(handle)) continue;
       clip->offset = int(std::min<int64_t>(int64_t(clip->offset) + shift, INT32_MAX));
+      if (index.IsUsable()) index.Moved(*clip);
       done.insert(handle);
       if (clip->GetLinkedClip() == 0 && !sequence.GetGroupForTrackClip(handle)) continue;
-      QMHandleList doneList, moved;
+      std::unordered_set<uint32_t> doneList;
       if (const QMGroup* group = sequence.GetGroupForTrackClip(handle)) {
         for (const QMHandle& member : group->members) {
-          if (done.count(member.handle)) doneList.AddHandle(member.handle);
+          if (done.count(member.handle)) doneList.insert(member.handle);
         }
       } else if (done.count(clip->GetLinkedClip())) {
         continue;
       }
-      sequence.OffsetGroupedClips(*clip, shift, doneList, moved);
-      for (const QMHandle& each : moved) done.insert(each.handle);
+      moved.clear();
+      sequence.OffsetGroupedClips(*clip, shift, doneList, moved, index);
+      done.insert(moved.begin(), moved.end());
     }
-    track->SortClips();
+    if (index.IsUsable()) {
+      index.SortTrack(*track);
+    } else {
+      track->SortClips();
+    }
   }
   for (QMTrack& track : sequence.tracks) track.SortClips();
   sequence.UpdateDuration(true);

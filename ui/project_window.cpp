@@ -761,18 +761,27 @@ void QMProjectWindow::UpdateClipsTextNotProcessing(const std::vector<const QMCli
   }
 }
 
+// A file's clips are found in one look over the list: searched for one by one, the 40,000
+// clips of one file cost the square at every step of its sound job. The first item of a
+// handle takes the text, as a search finds it.
 void QMProjectWindow::UpdateSoundClipTextProcessingPercent(const QMHandleList& clips, signed char percent) {
+  if (clips.IsEmpty()) return;
+  const int count = thumbStyle_ ? ISLGetCount(kThumbs) : LVGetCount(kDetails);
+  std::unordered_map<uint32_t, int> at;
+  at.reserve(size_t(std::max(count, 0)));
+  for (int i = 0; i < count; ++i)
+    at.emplace(thumbStyle_ ? ISLGetItemData(kThumbs, i) : LVGetItemData(kDetails, i), i);
   for (const QMHandle& node : clips) {
     const QMClip* clip = project_.GetProjectClip(node.handle);
     if (clip == nullptr) continue;
+    auto found = at.find(clip->handle);
+    if (found == at.end()) continue;
     char text[300];
     snprintf(text, sizeof text, "Processing (%i%%): %s", int(percent), clip->GetName());
     if (thumbStyle_) {
-      const int index = ISLFindItemData(kThumbs, clip->handle);
-      if (index >= 0) ISLSetString(kThumbs, index, text);
+      ISLSetString(kThumbs, found->second, text);
     } else {
-      const int row = LVFindItemData(kDetails, clip->handle);
-      if (row >= 0) LVSetString(kDetails, row, text);
+      LVSetString(kDetails, found->second, text);
     }
   }
 }

@@ -393,6 +393,40 @@ TEST_F(BinsWindow, ASelectedThumbnailDragsOutAsTheListsOwnDrag) {
   EXPECT_EQ(bins.GetDragSourceCount(), 2) << "the details list drags too";
 }
 
+// A file's sound job reports its percent for all of the file's clips at once; each listed
+// clip shown in the bin takes it, in either view, and the others keep their texts.
+TEST_F(BinsWindow, ASoundJobsPercentGoesToEveryListedClipInBothViews) {
+  QMClipSound* first = Add<QMClipSound>("one", sounds);
+  QMClipSound* second = Add<QMClipSound>("two", sounds);
+  QMClipSound* other = Add<QMClipSound>("three", sounds);
+  project.GetCurrentData()->currentBin = sounds;
+  QMHandleList clips;
+  clips.AddHandle(first->handle);
+  clips.AddHandle(424242);  // no clip of the project
+  clips.AddHandle(second->handle);
+  for (int thumbs : {1, 0}) {
+    LUserSettingSet<int>("ProjectWindow", "ThumbnailStyle", thumbs);
+    Show();
+    auto text = [&](const QMClip* clip) {
+      if (thumbs) {
+        const int index = bins.ISLFindItemData(QMProjectWindow::kThumbs, clip->handle);
+        const char* caption = index >= 0 ? bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->GetItemCaption(index) : nullptr;
+        return std::string(caption ? caption : "?");
+      }
+      std::string row;
+      bins.LVGetColumnString(QMProjectWindow::kDetails, bins.LVFindItemData(QMProjectWindow::kDetails, clip->handle), 0,
+                             row);
+      return row;
+    };
+    const std::string untouched = text(other);
+    bins.UpdateSoundClipTextProcessingPercent(clips, 42);
+    EXPECT_EQ(text(first), "Processing (42%): one") << thumbs;
+    EXPECT_EQ(text(second), "Processing (42%): two") << thumbs;
+    EXPECT_EQ(text(other), untouched) << thumbs;
+    bins.Destroy();
+  }
+}
+
 TEST_F(BinsWindow, TenReloadsMakeOneJobAndProcessingClipsNone) {
   QMClipVideo* video = Add<QMClipVideo>("v", videos);
   QMClipVideo* busy = Add<QMClipVideo>("busy", videos);

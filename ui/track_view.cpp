@@ -180,6 +180,34 @@ void QMTrackView::UpdateCaches() {
   }
 }
 
+// The sound caches of a file; within a paint each file is asked for once, as thousands of
+// clips of one file would otherwise open its caches each.
+const QMTrackView::SoundCacheFiles& QMTrackView::FindSoundCacheFiles(const char* path) {
+  if (soundFilesSeen_) {
+    auto seen = soundFilesSeen_->find(path);
+    if (seen != soundFilesSeen_->end()) return seen->second;
+  }
+  SoundCacheFiles files;
+  if (Cache.IsSoundCached(path)) {
+    QMCacheID id;
+    QMCacheFile found;
+    QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundPeaks, id);
+    QMCacheManager::AppendFingerprint(id.clipState.text, path);
+    if (Cache.GetCacheFile(id, found) && CanRead(found.dataFilePath.GetString()))
+      files.peaks = found.dataFilePath.GetString();
+    id.type = kQMCacheTypeSoundData;
+    if (Cache.GetCacheFile(id, found) && CanRead(found.dataFilePath.GetString())) {
+      files.data = found.dataFilePath.GetString();
+      files.found = true;
+    }
+  }
+  if (!soundFilesSeen_) {
+    lastSoundFiles_ = std::move(files);
+    return lastSoundFiles_;
+  }
+  return soundFilesSeen_->emplace(path, std::move(files)).first->second;
+}
+
 void QMTrackView::FindCaches(QMTrackClipViewData& data) {
   const QMTrackClip* clip = data.clip;
   if (!clip) return;
@@ -220,23 +248,18 @@ void QMTrackView::FindCaches(QMTrackClipViewData& data) {
   auto it = ptrWaveformCache->find(key);
   if (it == ptrWaveformCache->end()) {
     const auto* file = dynamic_cast<const QMClipFile*>(Project.GetClip(clip->shownClip));
-    if (!file || !Cache.IsSoundCached(file->GetFilePath())) return;
+    if (!file) return;
+    const SoundCacheFiles& files = FindSoundCacheFiles(file->GetFilePath());
+    if (!files.found) return;
     auto entry = std::make_unique<QMWaveformCache>();
-    QMCacheID id;
-    QMCacheFile found;
-    QMCacheManager::GetCacheID(QMClipState(), kQMCacheTypeSoundPeaks, id);
-    QMCacheManager::AppendFingerprint(id.clipState.text, file->GetFilePath());
-    if (Cache.GetCacheFile(id, found) && CanRead(found.dataFilePath.GetString()))
-      std::snprintf(entry->path, sizeof entry->path, "%s", found.dataFilePath.GetString());
-    id.type = kQMCacheTypeSoundData;
-    if (!Cache.GetCacheFile(id, found) || !CanRead(found.dataFilePath.GetString())) return;
-    entry->dataPath = found.dataFilePath.GetString();
+    std::snprintf(entry->path, sizeof entry->path, "%s", files.peaks.c_str());
+    entry->dataPath = files.data;
     // Another clip of the file has it open: thousands of clips of one file open it once.
     auto shared = waveformByData_.find(entry->dataPath);
     if (shared != waveformByData_.end() && !shared->second->source.Error())
       entry->source = shared->second->source;
     else
-      entry->source = LWaveFile::OpenSource(found.dataFilePath.GetString());
+      entry->source = LWaveFile::OpenSource(files.data.c_str());
     // A damaged sound file shows no waveform; a later paint tries again.
     if (entry->source.Error()) return;
     const QMWaveformCache* made = entry.get();

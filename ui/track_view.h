@@ -24,6 +24,7 @@
 #include "llib/gui/trackable_tool_tip.h"
 #include "ui/thumb_frame_requests.h"
 #include "ui/track_view_data.h"
+#include "ui/track_view_thumb_cache.h"
 
 class LVideoTimeLineControl;
 class LWindow;
@@ -213,8 +214,16 @@ private:
   int iLastCursorX = 0;
   LGuiFont fntSmall;
   LList<QMClipTransitionButton> lTransitionButtons;
-  LImageBuffer ibResizeTemp;
   LImageBuffer ibCropTemp;
+  QMTrackViewThumbCache thumbCache_;
+  struct SoundCacheFiles {
+    bool found = false;  // the sound data cache is there
+    std::string peaks, data;
+  };
+  const SoundCacheFiles& FindSoundCacheFiles(const char* path);
+  // The files' sound caches seen in the paint under way; null outside a paint.
+  std::unordered_map<std::string, SoundCacheFiles>* soundFilesSeen_ = nullptr;
+  SoundCacheFiles lastSoundFiles_;
   std::unique_ptr<StateMap> ptrClipStateCache;
   std::unique_ptr<TransitionStateMap> ptrTransitionStateCache;
   std::unique_ptr<WaveformMap> ptrWaveformCache;

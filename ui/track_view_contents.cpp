@@ -45,7 +45,6 @@ void QMTrackView::PaintThumbFrames(LPaintContext& ctx, const QMTrackClip& clip, 
   const int left = int(ctx.updateX), right = left + int(ctx.updateWidth + 0.5f);
   const int viewStartPixel = Timeline.GetPixelFromPosition(viewStart);
 
-  LImage::New(ibResizeTemp, w, h, LPF_B8G8R8);
   for (int64_t p = p0; p < out; p += step) {
     if (viewEnd < base + p - in) break;
     int x = int(Timeline.GetPixelFromPositionDouble(int(base + p + shift - in)));
@@ -57,7 +56,7 @@ void QMTrackView::PaintThumbFrames(LPaintContext& ctx, const QMTrackClip& clip, 
       lThumbRequests.push_back({clip.handle, 0, q});
       continue;
     }
-    LImage::Resize(*frame, ibResizeTemp, w, h, false, LImage::kResizeBilinear);
+    const LImageBuffer& scaled = thumbCache_.Scaled(state.text.GetString(), q, *frame, w, h);
     int from = 0, width = w, at = x;
     if (x < xs && x1 < x + w) {
       from = xs - x;
@@ -78,11 +77,11 @@ void QMTrackView::PaintThumbFrames(LPaintContext& ctx, const QMTrackClip& clip, 
     }
     if (width < 1) continue;
     if (width == w) {
-      LImageDraw(ctx.target, ibResizeTemp, at, y);
+      LImageDraw(ctx.target, scaled, at, y);
       continue;
     }
     LImage::New(ibCropTemp, width, h, LPF_B8G8R8);
-    LImage::Copy(ibResizeTemp, ibCropTemp, 0, 0, from, 0, width, h);
+    LImage::Copy(scaled, ibCropTemp, 0, 0, from, 0, width, h);
     LImageDraw(ctx.target, ibCropTemp, at, y);
   }
 }

@@ -9,6 +9,7 @@
 #include "llib/gui/image_draw.h"
 #include "llib/gui/paint_surface.h"
 #include "engine/gui_cache_manager.h"
+#include "project/file_fingerprint.h"
 #include "project/project.h"
 #include "project/sequence.h"
 #include "project/track.h"
@@ -91,6 +92,15 @@ void QMTrackView::Prepaint(LPaintContext& ctx) {
   const int W = surfaceWidth, H = surfaceHeight;
   lTransitionButtons.Clear();
   if (W < 1 || H < 1) return;
+  // A paint is one moment's view of the media files: each is looked at once in it, however
+  // many clips show it.
+  QMFileFingerprintScope fingerprints;
+  std::unordered_map<std::string, SoundCacheFiles> soundFiles;
+  soundFilesSeen_ = &soundFiles;
+  struct EndOfPaint {
+    std::unordered_map<std::string, SoundCacheFiles>*& seen;
+    ~EndOfPaint() { seen = nullptr; }
+  } endOfPaint{soundFilesSeen_};
   const ViewColours& colours = Type == kQMTrackVideo ? kVideoColours : kAudioColours;
   const bool video = Type == kQMTrackVideo;
   const QMSequence* sequence = Sequence();
