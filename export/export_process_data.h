@@ -5,6 +5,8 @@
 // preemption and decoder cache off for this thread.
 #pragma once
 
+#include <functional>
+
 #include "export/video_export_process_data.h"
 #include "export/video_lossless_export.h"
 #include "project/project.h"
@@ -23,6 +25,9 @@ public:
   LSoundSource soundSource;
   LVideoExportSettings exportSettings;
   LVideoOutputSettings outputSettings;
+  // Opens the sources again for ranges rendered at once (see LVideoExportProcessData).
+  std::function<bool(LVideoSource&, LSoundSource&)> reopenSources;
+  int forcedRanges = 0;  // as LVideoExportProcessData's
 
   // The lossless attempt's first step; a test may put a fake in its place.
   using LosslessCalculation = LProcessResult (*)(LProcessInterface&, QMVideoLosslessExportProcessData&,
