@@ -10,16 +10,16 @@
 
 namespace {
 
-// The formats whose files the join writes as the writer does.
+// The formats whose files the join writes as the writer does. Matroska keeps no decoding
+// times of its own to move on.
 bool Joinable(const char* name) {
-  return name != nullptr && (strcmp(name, "mp4") == 0 || strcmp(name, "mov") == 0 || strcmp(name, "matroska") == 0);
+  return name != nullptr && (strcmp(name, "mp4") == 0 || strcmp(name, "mov") == 0);
 }
 
 const LVideoOutputSettings::tagCodecBitrates* Bitrates(const LVideoOutputSettings& s) {
   switch (s.GetType()) {
     case kLOutputTypeMP4: return &s.MP4;
     case kLOutputTypeMOV: return &s.MOV;
-    case kLOutputTypeMKV: return &s.MKV;
     default: return nullptr;
   }
 }

@@ -52,7 +52,7 @@ TEST(ExportRangeCount, RangesOnlyWherePaidForByIdleProcessorsAndLength) {
       {"Flash video", flv, 1},
       {"a rate without whole milliseconds", odd, 1},
       {"QuickTime", mov, 2},
-      {"Matroska", mkv, 2},
+      {"Matroska", mkv, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(QMChooseExportRanges(c.input), c.ranges) << c.name;
 }
