@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include <unistd.h>
-
 #include "engine/process_queue.h"
-#include "export/export_in_ranges.h"
-#include "export/export_range_count.h"
 #include "engine/track_video_source.h"
 #include "engine/video_file_manager.h"
+#include "export/export_in_ranges.h"
+#include "export/export_range_count.h"
 #include "llib/media/ffmpeg_manager.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/sys/user_setting_values.h"

@@ -2,7 +2,9 @@
 // that later edits cannot reach: its own project snapshot and settings, and the sources
 // the main window opened for it. Process tries the lossless copy when the user asked for
 // it, else renders (and uploads) with the encoder threads up and the playback's source
-// preemption and decoder cache off for this thread.
+// preemption and decoder cache off for this thread; a file export in ranges at once
+// (export_in_ranges.h) where QMChooseExportRanges finds it pays, in one range again
+// when the ranges would not join.
 #pragma once
 
 #include <functional>
