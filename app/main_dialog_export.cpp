@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -420,8 +421,9 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
   const int rate = sound.GetSampleRate() > 0 ? sound.GetSampleRate() : 48000;
   const int64_t videoLength = video.GetLength();
   const int64_t soundEndMs = sound.GetEndSample() * 1000 / rate;
-  if (LUserSettingGet<bool>("Settings", "FadeOutAudioExport", true) && settings.Type != kLExportImageSequence &&
-      soundEndMs >= videoLength)
+  const bool fadeOut = LUserSettingGet<bool>("Settings", "FadeOutAudioExport", true) &&
+                       settings.Type != kLExportImageSequence && soundEndMs >= videoLength;
+  if (fadeOut)
     sound = LSoundSource(new QMFadeOutSource(sound, videoLength * rate / 1000));
   if (settings.Type == kLExportStereoscopicFile) {
     const int layout = settings.Stereoscopic.StereoFormat;
@@ -441,6 +443,24 @@ int MainDialog::RunExportAttempt(LVideoExportSettings& settings, bool& useChapte
   } menuFolder;
   LVideoExportProcessData data(video, sound, settings, output);
   data.waitForFrames = true;
+  // A file export may render ranges of the sequence at once, each from the same sources
+  // opened again on the project as it is now, whatever is edited while the job waits.
+  if (settings.Type != kLExportStereoscopicFile) {
+    auto frozen = std::make_shared<QMProject>(true);
+    frozen->CopyFrom(project);
+    data.reopenSources = [&services = GetExportSourceServices(), frozen, render, flags, regionEnd, aspectAnswer, frame,
+                          soundStart, fadeOut, fadeAt = videoLength * rate / 1000](LVideoSource& v, LSoundSource& s) {
+      const QMSequence& copy = *frozen->GetSequence();
+      v = LThreadVideoSource::OpenSource(
+          FitToOutput(QMRegionVideoSource::OpenSource(services.OpenSequenceVideoSource(copy, *frozen, render, flags), 0,
+                                                      regionEnd),
+                      aspectAnswer, frame),
+          5);
+      s = QMRegionSoundSource::OpenSource(services.OpenSequenceSoundSource(copy, *frozen, false), soundStart, regionEnd);
+      if (fadeOut) s = LSoundSource(new QMFadeOutSource(s, fadeAt));
+      return !v.Error();
+    };
+  }
   data.refuseNonBlank = !LDiskBurnSettings().eraseCDRW;
   snprintf(data.titleName, sizeof data.titleName, "%s", project.GetProjectName());
   exportChapters_.clear();

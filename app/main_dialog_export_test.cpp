@@ -114,6 +114,8 @@ struct Queued {
   int64_t soundEnd;
   bool faded;
   int type;
+  int videoLength;
+  std::function<bool(LVideoSource&, LSoundSource&)> reopen;
 };
 
 // A picture's straight-alpha pixels, empty for none.
@@ -234,7 +236,8 @@ public:
     log.push_back("queued");
     const LImageFormat& image = data.videoSource.GetFormat().imageFormat;
     queued.push_back({image.width, image.height, data.outputSettings->EditOutput.Width, data.soundSource.GetEndSample(),
-                      dynamic_cast<QMFadeOutSource*>(data.soundSource.Get()) != nullptr, data.exportSettings->Type});
+                      dynamic_cast<QMFadeOutSource*>(data.soundSource.Get()) != nullptr, data.exportSettings->Type,
+                      data.videoSource.GetLength(), data.reopenSources});
   }
   void PopupExportMenu(int, LPopupMenu& menu) override {
     platform::ui::Menu& shown = *menu.GetMenuRef();
@@ -459,6 +462,19 @@ TEST_F(MainDialogExport, TheSoundIsFadedAndShiftedAsTheOutputAsksAndStereoDouble
       EXPECT_EQ(window.queued[0].outputWidth, c.outputWidth);
     }
     EXPECT_EQ(window.services.stereoModes, c.stereoModes);
+    // Ranges rendered at once open the same sources again: the same pictures, as long,
+    // the same sound, as faded. A 3D file renders in one.
+    const Queued& job = window.queued[0];
+    ASSERT_EQ(bool(job.reopen), c.type != kLExportStereoscopicFile);
+    if (!job.reopen) continue;
+    LVideoSource video;
+    LSoundSource sound;
+    ASSERT_TRUE(job.reopen(video, sound));
+    EXPECT_EQ(video.GetFormat().imageFormat.width, job.width);
+    EXPECT_EQ(video.GetFormat().imageFormat.height, job.height);
+    EXPECT_EQ(video.GetLength(), job.videoLength);
+    EXPECT_EQ(sound.GetEndSample(), job.soundEnd);
+    EXPECT_EQ(dynamic_cast<QMFadeOutSource*>(sound.Get()) != nullptr, c.faded);
   }
 }
 

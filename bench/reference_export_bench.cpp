@@ -1,6 +1,6 @@
 // The reference job: two 1080p30 clips made by ffmpeg (testsrc2 and mandelbrot, each
 // with a tone) joined by a 2 s dissolve, a title over the first 3 s, 540 frames exported
-// to MP4 (libx264 preset medium, AAC) through the export queue, beside
+// to MP4 (libx264 preset medium at rate factor 20, AAC) through the export queue, beside
 // ffmpeg -filter_complex (xfade + drawtext) and melt doing the same job with the same
 // encoder settings and thread count, in the same run. Goals: frames per second at least
 // 1.3x ffmpeg's and 1.5x melt's with no more processor time than theirs, peak memory
@@ -8,6 +8,12 @@
 // and peak_rss_mb of each, psnr_vs_ffmpeg of our file against ffmpeg's; minor_faults of
 // our export alone. The sound is cut in the middle of the dissolve on our side and
 // ffmpeg's; melt's mixer cross-fades it (it has no cut inside a mix).
+// Ours runs twice in the same run: in one range (one_range_*) and in the ranges the export
+// chooses on the machine at that moment (ranges; QM_BENCH_RANGES forces a number), whose
+// figures are the plain ones; vs_one_range is the speed-up, psnr_ref_vs_one_range and
+// size_vs_one_range_pct what the ranges cost (goals: within 0.2 dB and 3 %); load_start
+// and load_end the load average around the run. ReferenceExport60s is the same job over
+// eight clips (66 s).
 // psnr_ref and ffmpeg_psnr_ref: our file's and ffmpeg's PSNR against the reference render
 // over frames 90 to 539, psnr_ref_gap the difference (goal: at most 0.5 dB).
 // encoder_alone_*: ffmpeg encoding our file's own pictures again with the same x264
@@ -28,6 +34,7 @@
 // that gets every sample as "seconds resident_mb threads".
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Ahead of Qt, whose "slots" keyword would rename the ring buffer's parameter.
@@ -56,7 +63,9 @@
 #include "engine/engine_source_services.h"
 #include "engine/file_opening_source_services.h"
 #include "engine/process_queue.h"
+#include "export/export_in_ranges.h"
 #include "export/export_queue.h"
+#include "export/export_range_count.h"
 #include "llib/effects/transition_catalogue.h"
 #include "llib/media/video_encoder_quicktime.h"
 #include "llib/media/video_file.h"
@@ -71,14 +80,22 @@
 
 namespace {
 
-constexpr int kFrames = 540;
 constexpr int kClipMs = 10000, kJoinMs = 9000, kHalfDissolveMs = 1000, kTitleMs = 3000;
 constexpr const char* kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 constexpr const char* kTitle = "Summer trip";
 // The encoder settings all three use: what our MP4 writer's x264 runs with (preset
 // medium's own fields, an average rate and no rate cap, as the stream's x264 header
 // shows), spelt as x264's options, 4:2:0 pictures, and the bit rates set below.
-constexpr int kVideoKbps = 8000, kAudioKbps = 192;
+constexpr int kAudioKbps = 192;
+// A constant quality (rate factor 20, as near as our quality scale comes to it): the rate
+// control that comes out the same whether the export is encoded whole or in ranges.
+constexpr double kRateFactor = 20;
+std::string RateFactor() {
+  char text[32];
+  snprintf(text, sizeof text, "%.2f",
+           LVideoEncoderQuickTime::QualityToCRF(LVideoEncoderQuickTime::CRFToQuality(kRateFactor)));
+  return text;
+}
 constexpr const char* kX264Params = "bframes=3:b-pyramid=normal:ref=3:keyint=250:min-keyint=25:scenecut=40";
 
 int Threads() {
@@ -190,8 +207,9 @@ void EnsureApplication() {
   (void)app;
 }
 
-// Our export of count clips to target through the queue, as the main window adds it.
-bool ExportThroughQueue(int count, const std::string& target) {
+// Our export of count clips to target through the queue, as the main window adds it, in
+// ranges ranges (0: as the export itself chooses).
+bool ExportThroughQueue(int count, const std::string& target, int ranges = 0) {
   EnsureApplication();
   benchtools::QueuedExportFinished finished;
   LFilePathBuffer cache;
@@ -214,21 +232,28 @@ bool ExportThroughQueue(int count, const std::string& target) {
     flags.readAhead = true;
     const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 1920, 1080), 30.0);
     QMSequence& sequence = *project.GetSequence();
-    LVideoSource video =
-        LThreadVideoSource::OpenSource(services.OpenSequenceVideoSource(sequence, project, format, flags), 5);
-    LSoundSource sound = services.OpenSequenceSoundSource(sequence, project, false);
+    auto open = [&services, &sequence, &project, format, flags](LVideoSource& video, LSoundSource& sound) {
+      video = LThreadVideoSource::OpenSource(services.OpenSequenceVideoSource(sequence, project, format, flags), 5);
+      sound = services.OpenSequenceSoundSource(sequence, project, false);
+      return !video.Error();
+    };
+    LVideoSource video;
+    LSoundSource sound;
+    open(video, sound);
 
     LVideoOutputSettings output;
     output.SetType(kLOutputTypeMP4);
-    // H.264 in MP4 takes its rate from the compression-session block.
-    output.MP4.QTV.UseAverageBitrate = true;
-    output.MP4.QTV.AverageBitrate = kVideoKbps;
+    // H.264 in MP4 takes its quality from the compression-session block.
+    output.MP4.QTV.UseAverageBitrate = false;
+    output.MP4.QTV.Quality = int(LVideoEncoderQuickTime::CRFToQuality(kRateFactor));
     output.MP4.AudioBitrate = kAudioKbps;
     LVideoExportSettings settings;
     settings.Type = kLExportComputerFile;
     snprintf(settings.Computer.FilePath, sizeof settings.Computer.FilePath, "%s", target.c_str());
     {
       LVideoExportProcessData data(video, sound, settings, output);
+      data.reopenSources = open;
+      data.forcedRanges = ranges;
       video.Close();
       sound.Close();
       QMAddExportToQueue(queue, engine, project, data);
@@ -292,36 +317,70 @@ std::string DrawText() {
          "':fontsize=54:fontcolor=white:borderw=3:bordercolor=black:x=(w-text_w)/2:y=(h-text_h)/2";
 }
 
-PeerRun RunFfmpeg(const std::string& target, const std::string& log) {
+// The inputs of count clips alternated, each whole, for ffmpeg's graph.
+std::vector<std::string> AlternatedInputs(int count) {
   const Clips& clips = TheClips();
-  const std::string graph = "[0:v][1:v]xfade=transition=fade:duration=2:offset=8," + DrawText() +
-                            ":enable='lt(t,3)',format=yuv420p[v];[0:a]atrim=0:9[a0];[1:a]atrim=1:10,asetpts=PTS-STARTPTS[a1];"
-                            "[a0][a1]concat=n=2:v=0:a=1[a]";
-  return RunPeer({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", clips.a, "-i", clips.b, "-filter_complex", graph,
-                  "-map", "[v]", "-map", "[a]", "-frames:v", std::to_string(kFrames), "-c:v", "libx264", "-preset",
-                  "medium", "-b:v", std::to_string(kVideoKbps) + "k", "-x264-params", kX264Params, "-threads",
-                  std::to_string(Threads()), "-c:a", "aac", "-b:a", std::to_string(kAudioKbps) + "k", target},
-                 log);
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.insert(args.end(), {"-i", i % 2 == 0 ? clips.a : clips.b});
+  return args;
 }
 
-PeerRun RunMelt(const std::string& target, const std::string& log) {
+// The dissolves of count inputs (from input first on), one every 8 s, into [label].
+std::string DissolveChain(int count, int first, const std::string& label) {
+  std::string graph, last = "[" + std::to_string(first) + ":v]";
+  for (int i = 1; i < count; ++i) {
+    const std::string out = i == count - 1 ? "[" + label + "]" : "[x" + std::to_string(i) + "]";
+    graph += last + "[" + std::to_string(first + i) + ":v]xfade=transition=fade:duration=2:offset=" +
+             std::to_string(8 * i) + out + ";";
+    last = out;
+  }
+  return graph;
+}
+
+int FramesOf(int count) { return (8 * count + 2) * 30; }
+
+PeerRun RunFfmpeg(int count, const std::string& target, const std::string& log) {
+  std::string graph = DissolveChain(count, 0, "d") + "[d]" + DrawText() + ":enable='lt(t,3)',format=yuv420p[v];";
+  std::string sounds;
+  for (int i = 0; i < count; ++i) {
+    const std::string trim = i == 0 ? "atrim=0:9" : i == count - 1 ? "atrim=1:10" : "atrim=1:9";
+    graph += "[" + std::to_string(i) + ":a]" + trim + ",asetpts=PTS-STARTPTS[a" + std::to_string(i) + "];";
+    sounds += "[a" + std::to_string(i) + "]";
+  }
+  graph += sounds + "concat=n=" + std::to_string(count) + ":v=0:a=1[a]";
+  std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-v", "error"};
+  const std::vector<std::string> inputs = AlternatedInputs(count);
+  args.insert(args.end(), inputs.begin(), inputs.end());
+  args.insert(args.end(), {"-filter_complex", graph, "-map", "[v]", "-map", "[a]", "-frames:v",
+                           std::to_string(FramesOf(count)), "-c:v", "libx264", "-preset", "medium", "-crf",
+                           RateFactor(), "-x264-params", kX264Params, "-threads",
+                           std::to_string(Threads()), "-c:a", "aac", "-b:a", std::to_string(kAudioKbps) + "k",
+                           target});
+  return RunPeer(args, log);
+}
+
+PeerRun RunMelt(int count, const std::string& target, const std::string& log) {
   const Clips& clips = TheClips();
   const std::string t = std::to_string(Threads());
-  return RunPeer({"melt", "-silent", "-profile", "atsc_1080p_30", clips.a, "in=0", "out=299", clips.b, "in=0",
-                  "out=299", "-mix", "60", "-mixer", "luma", "-mixer", "mix:-1", "-filter", "avfilter.drawtext",
-                  std::string("av.fontfile=") + kFont, std::string("av.text=") + kTitle, "av.fontsize=54",
-                  "av.fontcolor=white", "av.borderw=3", "av.bordercolor=black", "av.x=(w-text_w)/2",
-                  "av.y=(h-text_h)/2", "in=0", "out=89", "-consumer", "avformat:" + target, "vcodec=libx264",
-                  "preset=medium", "vb=" + std::to_string(kVideoKbps) + "k", "pix_fmt=yuv420p",
-                  std::string("x264-params=") + kX264Params, "acodec=aac", "ab=" + std::to_string(kAudioKbps) + "k",
-                  "threads=" + t, "real_time=-1", "terminate_on_pause=1"},
-                 log);
+  std::vector<std::string> args = {"melt", "-silent", "-profile", "atsc_1080p_30"};
+  for (int i = 0; i < count; ++i) {
+    args.insert(args.end(), {i % 2 == 0 ? clips.a : clips.b, "in=0", "out=299"});
+    if (i > 0) args.insert(args.end(), {"-mix", "60", "-mixer", "luma", "-mixer", "mix:-1"});
+  }
+  args.insert(args.end(),
+              {"-filter", "avfilter.drawtext", std::string("av.fontfile=") + kFont, std::string("av.text=") + kTitle,
+               "av.fontsize=54", "av.fontcolor=white", "av.borderw=3", "av.bordercolor=black", "av.x=(w-text_w)/2",
+               "av.y=(h-text_h)/2", "in=0", "out=89", "-consumer", "avformat:" + target, "vcodec=libx264",
+               "preset=medium", "crf=" + RateFactor(), "pix_fmt=yuv420p",
+               std::string("x264-params=") + kX264Params, "acodec=aac", "ab=" + std::to_string(kAudioKbps) + "k",
+               "threads=" + t, "real_time=-1", "terminate_on_pause=1"});
+  return RunPeer(args, log);
 }
 
 // The same encoder with nothing in front of it but ffmpeg's decoder of our own file.
 PeerRun RunEncoderAlone(const std::string& ours, const std::string& target, const std::string& log) {
   return RunPeer({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", ours, "-an", "-c:v", "libx264", "-preset",
-                  "medium", "-b:v", std::to_string(kVideoKbps) + "k", "-x264-params", kX264Params, "-threads",
+                  "medium", "-crf", RateFactor(), "-x264-params", kX264Params, "-threads",
                   std::to_string(Threads()), target},
                  log);
 }
@@ -349,12 +408,13 @@ double Psnr(const std::string& a, const std::string& b, const std::string& log) 
 // own graph of the job, not encoded. Its second clip is 4:4:4, so the graph takes the
 // first up to 4:4:4 for the dissolve and the result back down to 4:2:0 with its scaler's
 // bicubic filter, as a render in full colour does.
-double PsnrAgainstReference(const std::string& file, const std::string& log) {
-  const Clips& clips = TheClips();
-  return AveragePsnr({file, clips.a, clips.b},
-                     "[1:v][2:v]xfade=transition=fade:duration=2:offset=8,format=yuv420p,trim=start_frame=90,"
-                     "setpts=PTS-STARTPTS[ref];[0:v]format=yuv420p,trim=start_frame=90,setpts=PTS-STARTPTS[out];"
-                     "[out][ref]psnr",
+double PsnrAgainstReference(int count, const std::string& file, const std::string& log) {
+  std::vector<std::string> inputs = {file};
+  for (int i = 0; i < count; ++i) inputs.push_back(i % 2 == 0 ? TheClips().a : TheClips().b);
+  return AveragePsnr(inputs,
+                     DissolveChain(count, 1, "d") +
+                         "[d]format=yuv420p,trim=start_frame=90,setpts=PTS-STARTPTS[ref];[0:v]format=yuv420p,"
+                         "trim=start_frame=90,setpts=PTS-STARTPTS[out];[out][ref]psnr",
                      log);
 }
 
@@ -371,78 +431,143 @@ int FrameCount(const std::string& file, const std::string& log) {
   return frames;
 }
 
-void ReferenceExport(benchmark::State& state) {
+double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+long FileBytes(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? long(info.st_size) : -1;
+}
+
+// The ranges the export chooses on this machine now, or QM_BENCH_RANGES.
+int RuleRanges(int count) {
+  if (const char* asked = getenv("QM_BENCH_RANGES"); asked && atoi(asked) > 0) return atoi(asked);
+  LVideoOutputSettings output;
+  output.SetType(kLOutputTypeMP4);
+  output.MP4.QTV.UseAverageBitrate = false;
+  QMExportRangeInput input = QMExportRangeInputFor(output);
+  input.frameRate = 30;
+  input.seconds = FramesOf(count) / 30.0;
+  input.processors = Threads();
+  input.busy = QMBusyProcessors();
+  return QMChooseExportRanges(input);
+}
+
+struct OurRun {
+  double seconds = 0, cpu = 0, starved = 0, blocked = 0;
+  long faults = 0;
+};
+
+bool RunOurs(int count, const std::string& target, int ranges, OurRun& run) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto [cpuBefore, faultsBefore] = OwnCpuAndFaults();
+  const LVideoEncoderQuickTime::FeedTimes feedBefore = LVideoEncoderQuickTime::GetFeedTimes();
+  if (!ExportThroughQueue(count, target, ranges)) return false;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto [cpuAfter, faultsAfter] = OwnCpuAndFaults();
+  const LVideoEncoderQuickTime::FeedTimes feedAfter = LVideoEncoderQuickTime::GetFeedTimes();
+  run.cpu = cpuAfter - cpuBefore;
+  run.faults = faultsAfter - faultsBefore;
+  run.starved = feedAfter.starvedSeconds - feedBefore.starvedSeconds;
+  run.blocked = feedAfter.blockedSeconds - feedBefore.blockedSeconds;
+  return true;
+}
+
+// Our export of count clips in one range and in the ranges the export chooses (fps,
+// cpu_seconds, ... of the latter; one_range_* of the former; vs_one_range the speed-up),
+// then ffmpeg and melt doing the same job, all in the same run. load_start and load_end:
+// the machine's load average over a minute before and after.
+void RunReferenceExport(benchmark::State& state, int count) {
   const Clips& clips = TheClips();
   if (!clips.ok) {
     state.SkipWithError("ffmpeg could not make the clips");
     return;
   }
-  const std::string ours = clips.folder + "/ours.mp4", theirs = clips.folder + "/ffmpeg.mp4",
-                    melts = clips.folder + "/melt.mp4";
-  double seconds = 0, cpu = 0, starved = 0, blocked = 0;
-  long faults = 0;
+  const int frameCount = FramesOf(count);
+  const std::string tag = std::to_string(count);
+  const std::string ours = clips.folder + "/ours" + tag + ".mp4", one = clips.folder + "/one" + tag + ".mp4",
+                    theirs = clips.folder + "/ffmpeg" + tag + ".mp4", melts = clips.folder + "/melt" + tag + ".mp4";
+  OurRun run, oneRun;
+  int ranges = 1;
+  const double loadStart = LoadAverage();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto [cpuBefore, faultsBefore] = OwnCpuAndFaults();
-    const LVideoEncoderQuickTime::FeedTimes feedBefore = LVideoEncoderQuickTime::GetFeedTimes();
-    if (!ExportThroughQueue(2, ours)) {
+    if (!RunOurs(count, one, 1, oneRun)) {
+      state.SkipWithError("our export in one range failed");
+      return;
+    }
+    ranges = RuleRanges(count);
+    if (!RunOurs(count, ours, ranges, run)) {
       state.SkipWithError("our export failed");
       return;
     }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto [cpuAfter, faultsAfter] = OwnCpuAndFaults();
-    const LVideoEncoderQuickTime::FeedTimes feedAfter = LVideoEncoderQuickTime::GetFeedTimes();
-    cpu = cpuAfter - cpuBefore;
-    faults = faultsAfter - faultsBefore;
-    starved = feedAfter.starvedSeconds - feedBefore.starvedSeconds;
-    blocked = feedAfter.blockedSeconds - feedBefore.blockedSeconds;
   }
   const double peak = PeakRssMb();
   // QM_BENCH_OURS_ONLY leaves the peers out, for profiling our side alone.
   const bool peers = !getenv("QM_BENCH_OURS_ONLY");
-  const PeerRun ffmpeg = peers ? RunFfmpeg(theirs, clips.folder + "/ffmpeg.log") : PeerRun();
-  const PeerRun melt = peers ? RunMelt(melts, clips.folder + "/melt.log") : PeerRun();
+  const PeerRun ffmpeg = peers ? RunFfmpeg(count, theirs, clips.folder + "/ffmpeg.log") : PeerRun();
+  const PeerRun melt = peers ? RunMelt(count, melts, clips.folder + "/melt.log") : PeerRun();
   const PeerRun alone =
-      peers ? RunEncoderAlone(ours, clips.folder + "/alone.mp4", clips.folder + "/alone.log") : PeerRun();
-  const int frames = FrameCount(ours, clips.folder + "/probe.log");
-  state.counters["frames"] = frames;
-  state.counters["fps"] = kFrames / seconds;
+      peers ? RunEncoderAlone(one, clips.folder + "/alone.mp4", clips.folder + "/alone.log") : PeerRun();
+  state.counters["load_start"] = loadStart;
+  state.counters["load_end"] = LoadAverage();
+  state.counters["video_seconds"] = frameCount / 30.0;
+  state.counters["ranges"] = ranges;
+  state.counters["frames"] = FrameCount(ours, clips.folder + "/probe.log");
+  state.counters["fps"] = frameCount / run.seconds;
   state.counters["peak_rss_mb"] = peak;
   // What our export costs whatever else runs on the machine.
-  state.counters["cpu_seconds"] = cpu;
-  state.counters["cores"] = cpu / seconds;
-  state.counters["minor_faults"] = double(faults);
-  state.counters["encoder_starved_s"] = starved;
-  state.counters["feeder_blocked_s"] = blocked;
+  state.counters["cpu_seconds"] = run.cpu;
+  state.counters["cores"] = run.cpu / run.seconds;
+  state.counters["minor_faults"] = double(run.faults);
+  state.counters["encoder_starved_s"] = run.starved;
+  state.counters["feeder_blocked_s"] = run.blocked;
+  state.counters["one_range_frames"] = FrameCount(one, clips.folder + "/probe.log");
+  state.counters["one_range_fps"] = frameCount / oneRun.seconds;
+  state.counters["one_range_cpu_seconds"] = oneRun.cpu;
+  state.counters["one_range_cores"] = oneRun.cpu / oneRun.seconds;
+  state.counters["vs_one_range"] = oneRun.seconds / run.seconds;
+  const long bytes = FileBytes(ours), oneBytes = FileBytes(one);
+  if (bytes > 0 && oneBytes > 0) state.counters["size_vs_one_range_pct"] = 100.0 * double(bytes - oneBytes) / oneBytes;
+  const double mine = PsnrAgainstReference(count, ours, clips.folder + "/reference.log");
+  const double oneRange = PsnrAgainstReference(count, one, clips.folder + "/reference.log");
+  state.counters["psnr_ref"] = mine;
+  state.counters["one_range_psnr_ref"] = oneRange;
+  state.counters["psnr_ref_vs_one_range"] = mine - oneRange;
   if (ffmpeg.seconds > 0) {
-    state.counters["ffmpeg_fps"] = kFrames / ffmpeg.seconds;
+    state.counters["ffmpeg_fps"] = frameCount / ffmpeg.seconds;
     state.counters["ffmpeg_cpu_seconds"] = ffmpeg.cpuSeconds;
     state.counters["ffmpeg_cores"] = ffmpeg.cpuSeconds / ffmpeg.seconds;
     state.counters["ffmpeg_peak_rss_mb"] = ffmpeg.peakMb;
-    state.counters["vs_ffmpeg"] = ffmpeg.seconds / seconds;
+    state.counters["vs_ffmpeg"] = ffmpeg.seconds / run.seconds;
+    state.counters["one_range_vs_ffmpeg"] = ffmpeg.seconds / oneRun.seconds;
     state.counters["psnr_vs_ffmpeg"] = Psnr(ours, theirs, clips.folder + "/psnr.log");
-    const double mine = PsnrAgainstReference(ours, clips.folder + "/reference.log");
-    const double ffmpegs = PsnrAgainstReference(theirs, clips.folder + "/reference.log");
-    state.counters["psnr_ref"] = mine;
+    const double ffmpegs = PsnrAgainstReference(count, theirs, clips.folder + "/reference.log");
     state.counters["ffmpeg_psnr_ref"] = ffmpegs;
     state.counters["psnr_ref_gap"] = ffmpegs - mine;
   }
   if (melt.seconds > 0) {
-    state.counters["melt_fps"] = kFrames / melt.seconds;
+    state.counters["melt_fps"] = frameCount / melt.seconds;
     state.counters["melt_cpu_seconds"] = melt.cpuSeconds;
     state.counters["melt_cores"] = melt.cpuSeconds / melt.seconds;
     state.counters["melt_peak_rss_mb"] = melt.peakMb;
-    state.counters["vs_melt"] = melt.seconds / seconds;
+    state.counters["vs_melt"] = melt.seconds / run.seconds;
+    state.counters["one_range_vs_melt"] = melt.seconds / oneRun.seconds;
     state.counters["melt_frames"] = FrameCount(melts, clips.folder + "/probe.log");
   }
   if (alone.seconds > 0) {
-    state.counters["encoder_alone_fps"] = kFrames / alone.seconds;
+    state.counters["encoder_alone_fps"] = frameCount / alone.seconds;
     state.counters["encoder_alone_cpu_seconds"] = alone.cpuSeconds;
     state.counters["encoder_alone_cores"] = alone.cpuSeconds / alone.seconds;
-    state.counters["vs_encoder_alone"] = alone.seconds / seconds;
+    state.counters["vs_encoder_alone"] = alone.seconds / run.seconds;
   }
   state.counters["threads"] = Threads();
 }
+
+void ReferenceExport(benchmark::State& state) { RunReferenceExport(state, 2); }
+// Eight clips, 66 s: where the encoder's share of the export is largest.
+void ReferenceExport60s(benchmark::State& state) { RunReferenceExport(state, 8); }
 
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");
@@ -525,4 +650,5 @@ void LongExportResidentMemory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ReferenceExport)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ReferenceExport60s)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(LongExportResidentMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

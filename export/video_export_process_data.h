@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "export/video_export_settings.h"
 #include "llib/disc/chapter_points.h"
@@ -42,6 +43,12 @@ public:
   bool keepFile = false;
   // Frame reads wait without limit; every export of the main window or the queue sets it.
   bool waitForFrames = false;
+  // Opens the same sources again, from the start: a file export may then render ranges
+  // of the sequence at once. Unset: it renders in one.
+  std::function<bool(LVideoSource& video, LSoundSource& sound)> reopenSources;
+  // The number of ranges in place of the machine's choice (0: the machine's), for the
+  // tests and the benchmark that compare them.
+  int forcedRanges = 0;
 
   // Disc exports. An empty folder: the job authors in a private one it makes and deletes.
   LFilePathBuffer authoringFolder = {};
