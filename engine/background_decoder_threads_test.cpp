@@ -24,17 +24,23 @@ int ThreadsOfTheProcess() {
   return count;
 }
 
-// The threads a decoder of the file started: its source open and one frame read.
+// The threads a decoder of the file started: its source open and one frame read. The
+// fewest of three tries, as a thread the process starts meanwhile for something else (a
+// sanitizer's own, once) would count too.
 int ThreadsOfADecoder(const std::string& path) {
-  LProcessInterfaceVoid process;
-  const int before = ThreadsOfTheProcess();
-  LVideoSource source = LVideoFile::OpenSource(process, path.c_str());
-  EXPECT_FALSE(source.Error());
-  LVideoFrame frame;
-  EXPECT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
-  const int started = ThreadsOfTheProcess() - before;
-  source.Close();
-  return started;
+  int fewest = -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    LProcessInterfaceVoid process;
+    const int before = ThreadsOfTheProcess();
+    LVideoSource source = LVideoFile::OpenSource(process, path.c_str());
+    EXPECT_FALSE(source.Error());
+    LVideoFrame frame;
+    EXPECT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+    const int started = ThreadsOfTheProcess() - before;
+    source.Close();
+    if (fewest < 0 || started < fewest) fewest = started;
+  }
+  return fewest;
 }
 
 TEST(BackgroundDecoderThreads, TheCapHoldsOnTheThreadWithinTheScopeOnly) {
