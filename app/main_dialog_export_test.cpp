@@ -309,6 +309,18 @@ void SavePreset(const char* key, int width, int height, int type = kLOutputTypeM
   LCodecPresetsList("StereoscopicPresets").SavePreset(key, output);
 }
 
+// Seconds from the first decoded sample of the file's first sound to the first one louder
+// than -27 dBFS, or -1 when none is.
+double SoundOnset(const std::string& path) {
+  const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0",
+                                                  "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+  for (size_t i = 0; i + 1 < pcm.out.size(); i += 2) {
+    const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
+    if (std::abs(v) > 1500) return double(i / 2) / 48000;
+  }
+  return -1;
+}
+
 LVideoExportSettings Settings(int type, const char* preset, const std::string& path) {
   LVideoExportSettings settings;
   settings.Load("movie");
@@ -1354,13 +1366,7 @@ TEST_F(MainDialogExport, SoundWithoutTimesStartsWithItsPicture) {
     double picture = -1;
     for (size_t k = 0; k < grey.out.size() && picture < 0; ++k)
       if (static_cast<unsigned char>(grey.out[k]) > 128) picture = k / 25.0;
-    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0",
-                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
-    double sound = -1;
-    for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
-      const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
-      if (std::abs(v) > 1500) sound = double(i / 2) / 48000;
-    }
+    const double sound = SoundOnset(out);
     // RealMedia's sound packets all carry the time 0 (ffmpeg's own writer's too), which a
     // raw sample writer would complain of: the file's whole decode is what must be clean.
     EXPECT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-f", "null", "-"}).err, "");
@@ -1608,13 +1614,7 @@ TEST_F(MainDialogExport, The3DFilesEyesShowEachPictureAtItsTimeAndTheSoundStarts
     // The sound from the file's start, as the picture's times are.
     const double start = std::atof(mediatest::ProbeStream(out, "a:0", "start_time").c_str()) -
                          std::atof(exporttest::ProbeFormat(out, "start_time").c_str());
-    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0",
-                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
-    double sound = -1;
-    for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
-      const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
-      if (std::abs(v) > 1500) sound = start + double(i / 2) / 48000;
-    }
+    const double sound = start + SoundOnset(out);
     const auto shown = std::find(left.begin(), left.end(), 25);
     ASSERT_NE(shown, left.end());
     EXPECT_NEAR(sound, times[size_t(shown - left.begin())] / 1000.0, 0.010) << "sound at " << sound << " s";
@@ -1661,13 +1661,7 @@ TEST_F(MainDialogExport, PortablePresetsStartTheSoundWithItsPicture) {
     const std::vector<int> times = mediatest::ProbeFrameTimes(out);
     const std::vector<int> numbers = mediatest::ReadFrameNumbers(out);
     const double start = std::atof(mediatest::ProbeStream(out, "a:0", "start_time").c_str()) - fileStart;
-    const qmtest::ToolResult pcm = qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-map", "0:a:0",
-                                                    "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
-    double sound = -1;
-    for (size_t i = 0; i + 1 < pcm.out.size() && sound < 0; i += 2) {
-      const int16_t v = int16_t(uint8_t(pcm.out[i]) | uint8_t(pcm.out[i + 1]) << 8);
-      if (std::abs(v) > 1500) sound = start + double(i / 2) / 48000;
-    }
+    const double sound = start + SoundOnset(out);
     const auto shown = std::find_if(numbers.begin(), numbers.end(), [](int n) { return n >= 30; });
     ASSERT_NE(shown, numbers.end());
     ASSERT_LT(size_t(shown - numbers.begin()), times.size());
