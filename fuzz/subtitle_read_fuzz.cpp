@@ -13,15 +13,20 @@
 
 namespace {
 
-// Written where a save costs no disk: tmpfs when there is one.
+// Written where a save costs no disk: tmpfs when there is one; gone when the run ends.
+// Never destroyed, as the clean-up at exit still needs it.
 const std::string& Folder() {
-  static const std::string folder = [] {
+  static const std::string* folder = [] {
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string path = base + "/subtitle_read_fuzz." + std::to_string(getpid());
-    mkdir(path.c_str(), 0700);
+    auto* path = new std::string(base + "/subtitle_read_fuzz." + std::to_string(getpid()));
+    mkdir(path->c_str(), 0700);
+    std::atexit([] {
+      for (const char* name : {"/out.srt", "/out.ssa"}) unlink((Folder() + name).c_str());
+      rmdir(Folder().c_str());
+    });
     return path;
   }();
-  return folder;
+  return *folder;
 }
 
 void Check(QMSubtitleTrack& track, bool read, int count, size_t before) {
