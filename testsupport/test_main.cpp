@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
   // and the web clients reach no address beyond this computer.
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + base + "/no-session-bus").c_str(), 1);
   setenv("QM_NET_LOOPBACK_ONLY", "1", 1);
+  // The software OpenGL renderer draws on the caller's thread. Its own threads (one per
+  // processor) outlive the tests, and LeakSanitizer's check at exit now and then crashed
+  // stopping thirty of them.
+  setenv("LP_NUM_THREADS", "0", 0);
 
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new qmtest::FreshHomePerTest);
