@@ -13,7 +13,6 @@
 #include "llib/gen/rounding.h"
 #include "llib/graphics/image.h"
 #include "llib/graphics/image_pixel_effect.h"
-#include "llib/graphics/image_rotate.h"
 #include "llib/unix/work_pool.h"
 
 namespace {
@@ -284,8 +283,9 @@ bool LOldFilmSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
   dx_ = j - int(random_.Next() % uint32_t(2 * j));
   dy_ = j - int(random_.Next() % uint32_t(2 * j));
   if (!NewWork(frame)) return false;
-  if (film_.ProcessImage(process, frame.image) != kLProcessCompleted) return false;
-  if (RotateClipBuffer(work_, frame.image, 0, 4, LRectangle(dx_, dy_, W + dx_, H + dy_)) != kLProcessCompleted)
+  // The grey and the shake in one pass over the frame.
+  LProcessInterfaceVideoEffect quiet(process);
+  if (film_.ProcessShifted(quiet, work_, frame.image, dx_, dy_, &LWorkPool::Shared()) != kLProcessCompleted)
     return false;
   TakeOver(frame);
   return true;

@@ -16,7 +16,6 @@
 #include "llib/effects/warp_filters.h"
 #include "llib/gen/md5.h"
 #include "llib/graphics/image_pixel_effect.h"
-#include "llib/graphics/image_rotate.h"
 #include "llib/unix/process_interface_void.h"
 #include "llib/unix/work_pool.h"
 
@@ -251,14 +250,11 @@ TEST(StylisePictures, OldFilmRowsAreItsPixels) {
 
 // Old film's grey, dimmed and shifted, at shifts inside the picture, at its edges and past
 // them, on pictures stored top down and bottom up.
-LImageBuffer OldFilmShifted(const LImageBuffer& source, LWorkPool*, uint32_t seed, int dx, int dy) {
-  LImageBuffer image = CopyOf(source);
+LImageBuffer OldFilmShifted(const LImageBuffer& source, LWorkPool* pool, uint32_t seed, int dx, int dy) {
   LImgProOldFilm film;
   film.SetRandom(LRandFast(seed, 6, 7, 8));
-  EXPECT_EQ(film.ProcessImage(gVoid, image), kLProcessCompleted);
   LImageBuffer out(source.GetFormat());
-  const int W = source.GetWidth(), H = source.GetHeight();
-  EXPECT_EQ(RotateClipBuffer(out, image, 0, 4, LRectangle(dx, dy, W + dx, H + dy)), kLProcessCompleted);
+  EXPECT_EQ(film.ProcessShifted(gVoid, out, source, dx, dy, pool), kLProcessCompleted);
   return out;
 }
 
