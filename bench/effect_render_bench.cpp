@@ -7,7 +7,8 @@
 // colorchannelmixer, lutrgb, gblur, crop and pad, scale, rotate, hflip, normalize,
 // gradients); the ffmpeg figures are per frame with ffmpeg's time for the same frames
 // through the null filter taken off. The sources' figures include their input's copy of the
-// frame (BM_Source/input).
+// frame (BM_Source/input); BM_DrawQuad is the Motion source's drawing alone, on the caller
+// (its processor time on one thread) and on the shared pool.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -30,8 +31,10 @@
 #include "llib/effects/smooth_sharpen.h"
 #include "llib/graphics/image_bcg.h"
 #include "llib/graphics/image_black_and_white.h"
+#include "llib/graphics/image_draw_quad.h"
 #include "llib/graphics/image_test_support.h"
 #include "llib/unix/process_interface_void.h"
+#include "llib/unix/work_pool.h"
 
 namespace {
 
@@ -236,6 +239,27 @@ void BM_Source(benchmark::State& state, std::string name) {
   LVideoFrame frame;
   for (auto _ : state) source.ReadFrame(process, frame, kLWaitForever);
 }
+// The quad the Motion source draws (turned 10 degrees, at 0.7 of the frame, moved a tenth
+// across) without the source around it: on the caller alone (pool 0), which is the
+// processor time the drawing takes, and in bands on the shared pool (1).
+void BM_DrawQuad(benchmark::State& state) {
+  const LImageBuffer texture = Frame();
+  LImageBuffer target(texture.GetFormat());
+  const double aspect = double(kW) / kH;
+  LMatrix<double> projection, model;
+  LMatrixOrtho(projection, -aspect / 2, aspect / 2, -0.5, 0.5, -1.0, 1.0);
+  model.PreRotateAboutZ(-10 * 0.01745329251);
+  model.Translate(0.1 * aspect, 0, 1, true);
+  model.PreScale(0.7, 0.7, 1);
+  const LMatrix<double> transform = LMatrix<double>::Product(model, projection);
+  LWorkPool* pool = state.range(0) ? &LWorkPool::Shared() : nullptr;
+  for (auto _ : state) {
+    LImageDrawQuad(target, texture, transform, {0, 0, 1, 1}, {-aspect / 2, -0.5, aspect / 2, 0.5}, pool);
+    benchmark::DoNotOptimize(target.GetData());
+  }
+}
+BENCHMARK(BM_DrawQuad)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_Source, input, "input")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Source, crop, "crop")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Source, zoom, "zoom")->Unit(benchmark::kMillisecond);

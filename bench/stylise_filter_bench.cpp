@@ -4,9 +4,10 @@
 // are per frame with ffmpeg's time for the same frames through the null filter taken
 // off. Goal: within 1.5 times the peer; the filters without one (oil painting, cartoon,
 // tiles, waves, ripple, two tone, border, old film) under 20 ms a frame, oil painting at
-// radius 21 under 150 ms. Oil painting, cartoon, waves, vignette and tiles run on the caller
-// alone (pool:0) and in bands on the shared pool of up to four threads (pool:1), as the
-// effect sources run them; ffmpeg's peers run on one thread either way.
+// radius 21 under 150 ms. Oil painting, cartoon, waves, vignette, tiles and old film's
+// shifted grey run on the caller alone (pool:0) and in bands on the shared pool of up to
+// four threads (pool:1), as the effect sources run them; ffmpeg's peers run on one thread
+// either way.
 #include <benchmark/benchmark.h>
 
 
@@ -132,6 +133,12 @@ void BM_OldFilm(benchmark::State& s) {
   LImgProOldFilm film;
   InPlace(s, [&](LImageBuffer& i) { film.ProcessImage(gVoid, i); });
 }
+// The grey and the shake in one pass, as the effect source draws a frame.
+void BM_OldFilmShifted(benchmark::State& s) {
+  LImgProOldFilm film;
+  LWorkPool* pool = PoolOf(s, 0);
+  Into(s, [&](LImageBuffer& d, const LImageBuffer& i) { film.ProcessShifted(gVoid, d, i, 3, -2, pool); });
+}
 void BM_Noise(benchmark::State& s) {
   LImgProNoise noise;
   InPlace(s, [&](LImageBuffer& i) { LApplyImageProcess(i, noise, gVoid); });
@@ -160,6 +167,7 @@ BENCHMARK(BM_TwoTone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vignette)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Border)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OldFilm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OldFilmShifted)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tiles)->ArgNames({"shape", "pool"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 

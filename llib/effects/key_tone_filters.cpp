@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include <emmintrin.h>
 
 #include "llib/effects/effect_video_source.h"
+#include "llib/graphics/blank_image.h"
 #include "llib/graphics/image_pixel_effect.h"
 #include "llib/unix/process_interface_void.h"
 #include "llib/unix/work_pool.h"
@@ -329,12 +331,51 @@ LProcessResult LImgProBorder::ProcessImage(LProcessInterface& process, LImageBuf
 
 // --- old film and noise ---
 
-LProcessResult LImgProOldFilm::ProcessImage(LProcessInterface& process, LImageBuffer& image) {
+void LImgProOldFilm::DrawBrightness() {
   brightness_ = int(random_.Next() % 30) + 70;
   for (int i = 0; i < 256; ++i) table_[i] = uint8_t(i * brightness_ / 100);
+}
+
+LProcessResult LImgProOldFilm::ProcessImage(LProcessInterface& process, LImageBuffer& image) {
+  DrawBrightness();
   if (!image.IsValid() || image.GetPixelFormat() != LPF_B8G8R8A8) return kLProcessFailed;
   LProcessInterfaceVideoEffect quiet(process);
   return ProcessImagePixelEffect<LPFB8G8R8A8>(*this, image, quiet);
+}
+
+LProcessResult LImgProOldFilm::ProcessShifted(LProcessInterface& process, LImageBuffer& destination,
+                                              const LImageBuffer& source, int dx, int dy, LWorkPool* pool) {
+  DrawBrightness();
+  if (!source.IsValid() || source.GetPixelFormat() != LPF_B8G8R8A8 || !destination.IsValid() ||
+      destination.GetPixelFormat() != LPF_B8G8R8A8 || destination.GetWidth() != source.GetWidth() ||
+      destination.GetHeight() != source.GetHeight())
+    return kLProcessFailed;
+  if (process.IsToStop()) return kLProcessStopped;
+  const int W = source.GetWidth(), H = source.GetHeight();
+  // "top > height", not ">=", as the clip of the shifted picture has it: a shift onto the
+  // bottom edge is empty, not black.
+  if (int64_t(W) + dx < 0 || int64_t(H) + dy < 0 || dx >= W || dy > H) {
+    LCreateBlankImage(destination, LGuiColorAlpha(0, 0, 0, 255));
+    return kLProcessCompleted;
+  }
+  // The output columns [x0, x1) and rows [y0, y1) that have a source pixel.
+  const int x0 = std::clamp(-dx, 0, W), x1 = std::clamp(W - dx, 0, W);
+  const int y0 = std::clamp(-dy, 0, H), y1 = std::clamp(H - dy, 0, H);
+  const size_t rowBytes = size_t(W) * 4;
+  LWorkPool::Bands(pool, H, LWorkPool::Unit(pool, 1, rowBytes), [&](int, int from, int to) {
+    for (int y = from; y < to; ++y) {
+      uint8_t* out = destination.GetPictureRow(y);
+      if (y < y0 || y >= y1 || x0 >= x1) {
+        std::memset(out, 0, rowBytes);
+        continue;
+      }
+      std::memset(out, 0, size_t(x0) * 4);
+      std::memset(out + size_t(x1) * 4, 0, size_t(W - x1) * 4);
+      GreyRow(source.GetPictureRowAs<LPFB8G8R8A8>(y + dy) + (x0 + dx), reinterpret_cast<LPFB8G8R8A8*>(out) + x0,
+              x1 - x0);
+    }
+  });
+  return kLProcessCompleted;
 }
 
 void LImgProOldFilm::LPixApplyEffect(const LPFB8G8R8A8& s, LPFB8G8R8A8& d) const {
@@ -343,23 +384,27 @@ void LImgProOldFilm::LPixApplyEffect(const LPFB8G8R8A8& s, LPFB8G8R8A8& d) const
   d.a = s.a;
 }
 
-void LImgProOldFilm::ApplyRow(LPFB8G8R8A8* pixels, int width) const {
+void LImgProOldFilm::GreyRow(const LPFB8G8R8A8* from, LPFB8G8R8A8* to, int width) const {
   const __m128i zero = _mm_setzero_si128();
   // Blue and green, red and alpha weighed in pairs: each pixel's two sums side by side.
   const __m128i weights = _mm_set_epi16(0, 76, 155, 25, 0, 76, 155, 25);
   alignas(16) int32_t grey[4];
   int x = 0;
   for (; x + 4 <= width; x += 4) {
-    uint32_t* p = reinterpret_cast<uint32_t*>(pixels + x);
-    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const uint32_t* s = reinterpret_cast<const uint32_t*>(from + x);
+    uint32_t* p = reinterpret_cast<uint32_t*>(to + x);
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(in, zero), weights);
     const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(in, zero), weights);
     const __m128i evens = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), 0x88));
     const __m128i odds = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), 0xdd));
     _mm_store_si128(reinterpret_cast<__m128i*>(grey), _mm_srli_epi32(_mm_add_epi32(evens, odds), 8));
-    for (int k = 0; k < 4; ++k) p[k] = (p[k] & 0xff000000u) | uint32_t(table_[grey[k]]) * 0x010101u;
+    const __m128i alpha = _mm_and_si128(in, _mm_set1_epi32(int(0xff000000u)));
+    const __m128i shades = _mm_set_epi32(int(uint32_t(table_[grey[3]]) * 0x010101u), int(uint32_t(table_[grey[2]]) * 0x010101u),
+                                         int(uint32_t(table_[grey[1]]) * 0x010101u), int(uint32_t(table_[grey[0]]) * 0x010101u));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(alpha, shades));
   }
-  for (; x < width; ++x) LPixApplyEffect(pixels[x], pixels[x]);
+  for (; x < width; ++x) LPixApplyEffect(from[x], to[x]);
 }
 
 void LImgProNoise::LPixApplyEffect(const LPFB8G8R8A8& s, LPFB8G8R8A8& d) const {

@@ -104,13 +104,23 @@ private:
 class LImgProOldFilm {
 public:
   LProcessResult ProcessImage(LProcessInterface& process, LImageBuffer& image);
+  // In one pass what ProcessImage and then RotateClipBuffer at angle 0 over (dx, dy, W + dx,
+  // H + dy) give: the destination pixel (x, y) the grey of the source's (x + dx, y + dy), 0
+  // where that lies outside, opaque black for a shift past the picture. The destination has
+  // the source's format and size (else 2); rows in bands on the pool (null: the caller).
+  LProcessResult ProcessShifted(LProcessInterface& process, LImageBuffer& destination, const LImageBuffer& source,
+                                int dx, int dy, LWorkPool* pool);
   void LPixApplyEffect(const LPFB8G8R8A8& source, LPFB8G8R8A8& destination) const;
   // The same as LPixApplyEffect on each pixel of the row in turn, in vector code.
-  void ApplyRow(LPFB8G8R8A8* pixels, int width) const;
+  void ApplyRow(LPFB8G8R8A8* pixels, int width) const { GreyRow(pixels, pixels, width); }
+  // ApplyRow from one row into another (which may be the same).
+  void GreyRow(const LPFB8G8R8A8* from, LPFB8G8R8A8* to, int width) const;
   int GetBrightness() const { return brightness_; }
   void SetRandom(const LRandFast& random) { random_ = random; }
 
 private:
+  void DrawBrightness();
+
   int brightness_ = 100;
   uint8_t table_[256] = {};
   LRandFast random_;

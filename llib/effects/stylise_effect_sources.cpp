@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include <xmmintrin.h>
+
 #include "llib/effects/smooth_sharpen.h"
 #include "llib/effects/stylise_filters.h"
 #include "llib/effects/tiles_filter.h"
@@ -13,7 +15,6 @@
 #include "llib/gen/rounding.h"
 #include "llib/graphics/image.h"
 #include "llib/graphics/image_pixel_effect.h"
-#include "llib/graphics/image_rotate.h"
 #include "llib/unix/work_pool.h"
 
 namespace {
@@ -223,9 +224,19 @@ bool LDiffuseSource::Render(LProcessInterface&, LVideoFrame& frame, double r) {
     deltaWords_ = words;
   }
   const int32_t* d = deltas_.data();
+  // Partners many rows away miss the cache: each is fetched 128 pixels ahead, its
+  // address known from the table (a hint only, so the order of the swaps stays).
+  constexpr int kAhead = 128;
+  const bool far = amount_ >= 16;
   for (int y = 0; y < H; ++y, d += W) {
     uint32_t* row = reinterpret_cast<uint32_t*>(image.GetPictureRow(y));
-    for (int x = 0; x < W; ++x) std::swap(row[x], row[x + d[x]]);
+    int x = 0;
+    if (far)
+      for (; x + kAhead < W; ++x) {
+        _mm_prefetch(reinterpret_cast<const char*>(row + x + kAhead + d[x + kAhead]), _MM_HINT_T0);
+        std::swap(row[x], row[x + d[x]]);
+      }
+    for (; x < W; ++x) std::swap(row[x], row[x + d[x]]);
   }
   return true;
 }
@@ -284,8 +295,9 @@ bool LOldFilmSource::Render(LProcessInterface& process, LVideoFrame& frame, doub
   dx_ = j - int(random_.Next() % uint32_t(2 * j));
   dy_ = j - int(random_.Next() % uint32_t(2 * j));
   if (!NewWork(frame)) return false;
-  if (film_.ProcessImage(process, frame.image) != kLProcessCompleted) return false;
-  if (RotateClipBuffer(work_, frame.image, 0, 4, LRectangle(dx_, dy_, W + dx_, H + dy_)) != kLProcessCompleted)
+  // The grey and the shake in one pass over the frame.
+  LProcessInterfaceVideoEffect quiet(process);
+  if (film_.ProcessShifted(quiet, work_, frame.image, dx_, dy_, &LWorkPool::Shared()) != kLProcessCompleted)
     return false;
   TakeOver(frame);
   return true;

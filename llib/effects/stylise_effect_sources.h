@@ -180,6 +180,11 @@ public:
   // The shift of the last frame drawn.
   int GetLastDx() const { return dx_; }
   int GetLastDy() const { return dy_; }
+  // The generators of the shake and of the brightness, for frames that can be told again.
+  void SetRandom(const LRandFast& shake, const LRandFast& brightness) {
+    random_ = shake;
+    film_.SetRandom(brightness);
+  }
 
 protected:
   bool Render(LProcessInterface& process, LVideoFrame& frame, double r) override;

@@ -10,6 +10,7 @@
 
 #include "llib/effects/effect_render_test_support.h"
 #include "llib/effects/key_tone_filters.h"
+#include "llib/effects/stylise_effect_sources.h"
 #include "llib/effects/stylise_filters.h"
 #include "llib/effects/tiles_filter.h"
 #include "llib/effects/warp_filters.h"
@@ -63,6 +64,33 @@ LImageBuffer CopyOf(const LImageBuffer& source) {
   LImageBufferCopy(image, source);
   return image;
 }
+
+// Copies of one picture, 40 ms apart.
+class RepeatedPictures : public LVideoSourceBase {
+public:
+  RepeatedPictures(const LImageBuffer& picture, int count) : picture_(CopyOf(picture)), count_(count) {
+    format = LVideoFormat(picture_.GetFormat(), 25);
+    length = count * 40;
+  }
+  bool ReadFrame(LProcessInterface&, LVideoFrame& frame, unsigned) override {
+    if (next_ >= count_) return false;
+    frame.SetFrame(picture_.GetFormat(), next_ * 40);
+    if (!frame.IsValid()) return false;
+    LImageBufferCopy(frame.image, picture_);
+    position = frame.position;
+    ++next_;
+    return true;
+  }
+  bool Seek(int target) override {
+    next_ = std::max(0, target / 40);
+    return true;
+  }
+  bool IsEnd() override { return next_ >= count_; }
+
+private:
+  LImageBuffer picture_;
+  int count_, next_ = 0;
+};
 
 LImageBuffer Oil(const LImageBuffer& source, LWorkPool* pool, int radius) {
   LImageBuffer out(source.GetFormat());
@@ -218,6 +246,96 @@ TEST(StylisePictures, OldFilmRowsAreItsPixels) {
     }
     EXPECT_EQ(wrong, 0) << seed;
   }
+}
+
+// Old film's grey, dimmed and shifted, at shifts inside the picture, at its edges and past
+// them, on pictures stored top down and bottom up.
+LImageBuffer OldFilmShifted(const LImageBuffer& source, LWorkPool* pool, uint32_t seed, int dx, int dy) {
+  LImgProOldFilm film;
+  film.SetRandom(LRandFast(seed, 6, 7, 8));
+  LImageBuffer out(source.GetFormat());
+  EXPECT_EQ(film.ProcessShifted(gVoid, out, source, dx, dy, pool), kLProcessCompleted);
+  return out;
+}
+
+LImageBuffer BottomUp(const LImageBuffer& source) {
+  LImageBuffer image(LImageFormat(source.GetPixelFormat(), source.GetWidth(), source.GetHeight(), true));
+  LImageBufferCopy(image, source);
+  return image;
+}
+
+TEST(StylisePictures, OldFilmShiftedStaysTheSame) {
+  struct Step {
+    uint32_t seed;
+    int dx, dy;
+    bool bottomUp;
+    const char* digest;
+  } steps[] = {
+      {1, 0, 0, false, "110c92def72b5dc629e5377fba74704f"},
+      {77, 3, -2, false, "c31e079bd781561a033935fcad603a6b"},
+      {4000, -3, 2, false, "25100a046a9aadc2a76935e0c4d11edf"},
+      {5, 332, 210, false, "82a8b445c791ba5e2485ea635f747eef"},
+      {6, -332, -210, false, "531596d846d98af9815e7428c8c2f8c3"},
+      // Wholly outside: opaque black. Starting on the bottom edge: empty.
+      {7, 333, 0, false, "788c423d06086956bbe3300f7876536e"},
+      {8, 0, 211, false, "865a329e48c0d5c31c6fe6485de86df3"},
+      {9, -5, 400, false, "788c423d06086956bbe3300f7876536e"},
+      {10, 2, 3, true, "d4e82fb778c61864c1a217222b1cf9f4"},
+      {11, -1, -3, true, "861f67a76c4a14cd9ca19387806fac7e"},
+  };
+  const LImageBuffer topDown = Pattern(333, 211);
+  const LImageBuffer bottomUp = BottomUp(topDown);
+  LWorkPool single(3, 1);
+  LWorkPool wide(3);
+  for (const Step& s : steps) {
+    const LImageBuffer& source = s.bottomUp ? bottomUp : topDown;
+    const std::string alone = Digest(OldFilmShifted(source, nullptr, s.seed, s.dx, s.dy));
+    EXPECT_EQ(alone, s.digest) << s.seed << " " << s.dx << " " << s.dy;
+    EXPECT_EQ(Digest(OldFilmShifted(source, &single, s.seed, s.dx, s.dy)), alone) << s.seed << " in single rows";
+    EXPECT_EQ(Digest(OldFilmShifted(source, &wide, s.seed, s.dx, s.dy)), alone) << s.seed << " in bands";
+  }
+}
+
+// A run of frames through the old film source: its own jitter and brightness each frame.
+TEST(StylisePictures, OldFilmSourceFramesStayTheSame) {
+  for (bool bottomUp : {false, true}) {
+    const LImageBuffer picture = bottomUp ? BottomUp(Pattern(333, 211)) : Pattern(333, 211);
+    LOldFilmSource film(LVideoSource(new RepeatedPictures(picture, 12)), LEffectOldFilm());
+    film.SetRandom(LRandFast(3, 1, 4, 1), LRandFast(5, 9, 2, 6));
+    LVideoFrame frame;
+    std::string all;
+    while (film.ReadFrame(gVoid, frame, kLWaitForever)) all += Digest(frame.image);
+    char hex[33];
+    LMD5::GetMD5(all.data(), all.size(), hex);
+    EXPECT_EQ(std::string(hex), "087546dd4da43cc60bf9cf7219bc2042") << bottomUp;
+  }
+}
+
+// Diffuse's swaps over frames of one size, at amounts whose partners lie a few rows away
+// and a hundred and more, top down and bottom up: the frames' digests in turn.
+TEST(StylisePictures, DiffuseFramesStayTheSame) {
+  struct Step {
+    int amount;
+    const char* digest;
+  } steps[] = {
+      {1, "3b0ee2f02035f4c00c43db5b267cd359"},  {5, "286405cc91fb0f7310dea6e3bc593b3d"},
+      {17, "fcfb5afa28bba8b717881da2a5b7c053"}, {98, "56b7d6b930aba04b83f5aa4e21774b52"},
+      {99, "7c5401a11ab66f50e224f9bbcd1b608a"}, {150, "7a2050d4b1164c6b31419b474ac9fa43"},
+  };
+  for (const Step& step : steps)
+    for (bool bottomUp : {false, true}) {
+      const LImageBuffer picture = bottomUp ? BottomUp(Pattern(333, 211)) : Pattern(333, 211);
+      LEffectDiffuse record;
+      record.SetConstant(step.amount);
+      LDiffuseSource diffuse(LVideoSource(new RepeatedPictures(picture, 3)), record);
+      diffuse.SetRandom(LRandFast(1, 2, 3, 4));
+      LVideoFrame frame;
+      std::string all;
+      while (diffuse.ReadFrame(gVoid, frame, kLWaitForever)) all += Digest(frame.image);
+      char hex[33];
+      LMD5::GetMD5(all.data(), all.size(), hex);
+      EXPECT_EQ(std::string(hex), step.digest) << step.amount << " " << bottomUp;
+    }
 }
 
 }  // namespace

@@ -203,66 +203,84 @@ LProcessResult LImgProTiles::CreateTile(LProcessInterface& process, LImageBuffer
   return kLProcessCompleted;
 }
 
+namespace {
+
+// The bevel ring's shade of a tile grey.
+uint8_t Ring(int t) { return uint8_t((t * 127 + 382) >> 7); }
+
+// A tile grey t shaded by a tile's mean L of one channel.
+uint8_t Inner(int L, int t) { return uint8_t(L >= 128 ? 255 - (((255 - L) * (255 - t)) >> 7) : (L * t) >> 7); }
+
+}  // namespace
+
+void LImgProTiles::PlanTile() const {
+  const int W = kept_.GetWidth(), H = kept_.GetHeight();
+  plan_.resize(size_t(W) * H);
+  for (int y = 0; y < H; ++y) {
+    const LPFB8G8R8A8* t = kept_.GetPictureRowAs<LPFB8G8R8A8>(y);
+    uint32_t* plan = plan_.data() + size_t(y) * W;
+    for (int x = 0; x < W; ++x) {
+      const LPFB8G8R8A8& q = t[x];
+      if (q.a == 0)
+        plan[x] = 0;
+      else if (q.a == 1)
+        plan[x] =
+            1u << 24 | uint32_t(Ring(q.b)) | uint32_t(Ring(q.g)) << 8 | uint32_t(Ring(q.r)) << 16;
+      else
+        plan[x] = 2u << 24 | uint32_t(q.b) | uint32_t(q.g) << 8 | uint32_t(q.r) << 16;
+    }
+  }
+}
+
 LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer& image) const {
   if (!image.IsValid() || image.GetPixelFormat() != LPF_B8G8R8A8) return kLProcessFailed;
   if (!std::isfinite(count_) || count_ <= 0) return kLProcessFailed;
   const int iw = image.GetWidth(), ih = image.GetHeight();
-  LImageBuffer output(image.GetFormat());
-  if (!output.IsValid()) {
+  output_.AllocateNewBuffer(image.GetFormat());
+  if (!output_.IsValid()) {
     process.SetError("Out of memory");
     return kLProcessFailed;
   }
   const Layout l = GetLayout(ih);
-  const bool same = keptLayout_.width == l.width && keptLayout_.height == l.height && keptLayout_.edge == l.edge &&
-                    keptShape_ == shape_ && kept_.IsValid();
-  if (!same) {
-    keptLayout_.width = -1;
-    kept_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, l.width, l.height));
-    if (!kept_.IsValid()) {
-      process.SetError("Out of memory");
-      return kLProcessFailed;
-    }
-    if (LProcessResult r = CreateTile(process, kept_, l.edge)) return r;
-    keptLayout_ = l;
-    keptShape_ = shape_;
-  }
-  const LImageBuffer& tile = kept_;
-
-  uint8_t ring[256];
-  for (int t = 0; t < 256; ++t) ring[t] = uint8_t((t * 127 + 382) >> 7);
-  // The tiles in drawing order, a row's after the row before: where hexagons overlap the
-  // later one wins, whichever band of rows draws it.
-  struct Placed {
-    int tx, ty, x0, x1, y0, y1;
-  };
-  std::vector<Placed> placed;
-  std::vector<size_t> rowStarts;
-  bool shifted = true;
-  for (int ty = -l.rowStep; ty < l.height + ih; ty += l.rowStep, shifted = !shifted) {
-    const int y0 = std::max(0, ty), y1 = std::min(ih, ty + l.height);
-    rowStarts.push_back(placed.size());
-    for (int tx = shifted ? -(l.width / 2) : 0; tx < l.width + iw; tx += l.width) {
-      const int x0 = std::max(0, tx), x1 = std::min(iw, tx + l.width);
-      if (x0 >= x1 || y0 >= y1) continue;
-      placed.push_back({tx, ty, x0, x1, y0, y1});
-    }
-  }
-  rowStarts.push_back(placed.size());
-  // The tile's shading of its mean, per channel and tile grey.
-  struct Shades {
-    uint8_t inner[3][256];
-    // The three channels of a grey tile pixel at once (ShadeTile leaves them grey).
-    uint32_t grey[256];
-  };
-  uint32_t ringGrey[256];
-  for (int t = 0; t < 256; ++t) ringGrey[t] = uint32_t(ring[t]) * 0x010101u;
-  std::vector<Shades> shades;
+  const bool same = keptLayout_.width == l.width && keptLayout_.height == l.height &&
+                    keptLayout_.edge == l.edge && keptShape_ == shape_ && kept_.IsValid();
   try {
-    shades.resize(placed.size());
+    if (!same) {
+      keptLayout_.width = -1;
+      kept_.AllocateNewBuffer(LImageFormat(LPF_B8G8R8A8, l.width, l.height));
+      if (!kept_.IsValid()) {
+        process.SetError("Out of memory");
+        return kLProcessFailed;
+      }
+      if (LProcessResult r = CreateTile(process, kept_, l.edge)) return r;
+      PlanTile();
+      keptLayout_ = l;
+      keptShape_ = shape_;
+    }
+    // The tiles in drawing order, a row's after the row before: where hexagons overlap the
+    // later one wins, whichever band of rows draws it.
+    placed_.clear();
+    rowStarts_.clear();
+    bool shifted = true;
+    for (int ty = -l.rowStep; ty < l.height + ih; ty += l.rowStep, shifted = !shifted) {
+      const int y0 = std::max(0, ty), y1 = std::min(ih, ty + l.height);
+      rowStarts_.push_back(placed_.size());
+      for (int tx = shifted ? -(l.width / 2) : 0; tx < l.width + iw; tx += l.width) {
+        const int x0 = std::max(0, tx), x1 = std::min(iw, tx + l.width);
+        if (x0 >= x1 || y0 >= y1) continue;
+        placed_.push_back({tx, ty, x0, x1, y0, y1});
+      }
+    }
+    rowStarts_.push_back(placed_.size());
+    means_.resize(placed_.size() * 3);
   } catch (const std::bad_alloc&) {
+    keptLayout_.width = -1;
     process.SetError("Out of memory");
     return kLProcessFailed;
   }
+  const std::vector<Placed>& placed = placed_;
+  const std::vector<size_t>& rowStarts = rowStarts_;
+  const int tw = kept_.GetWidth();
   LWorkPool::Bands(pool_, int(placed.size()), 1, [&](int, int from, int to) {
     for (int i = from; i < to; ++i) {
       const Placed& p = placed[size_t(i)];
@@ -280,7 +298,8 @@ LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer&
           r = _mm_add_epi64(r, _mm_sad_epu8(_mm_and_si128(_mm_srli_epi32(v, 16), blue), zero));
         }
         auto total = [](__m128i v) {
-          return uint64_t(_mm_cvtsi128_si64(v)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+          return uint64_t(_mm_cvtsi128_si64(v)) +
+                 uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
         };
         sum[0] += total(b);
         sum[1] += total(g);
@@ -292,55 +311,95 @@ LProcessResult LImgProTiles::DrawTiles(LProcessInterface& process, LImageBuffer&
         }
       }
       const uint64_t n = uint64_t(p.x1 - p.x0) * uint64_t(p.y1 - p.y0);
-      for (int k = 0; k < 3; ++k) {
-        const int L = int(sum[k] / n);
-        for (int t = 0; t < 256; ++t)
-          shades[size_t(i)].inner[k][t] = uint8_t(L >= 128 ? 255 - (((255 - L) * (255 - t)) >> 7) : (L * t) >> 7);
-      }
-      Shades& shade = shades[size_t(i)];
-      for (int t = 0; t < 256; ++t)
-        shade.grey[t] = uint32_t(shade.inner[0][t]) | uint32_t(shade.inner[1][t]) << 8 | uint32_t(shade.inner[2][t]) << 16;
+      for (int k = 0; k < 3; ++k) means_[size_t(i) * 3 + size_t(k)] = int(sum[k] / n);
     }
   });
   // The grey ground, the tiles over it, and the input's alpha throughout, band by band of
-  // output rows.
-  LWorkPool::Bands(pool_, ih, LWorkPool::Unit(pool_, 1, size_t(iw) * 4), [&](int, int from, int to) {
-    for (int y = from; y < to; ++y) {
-      const uint32_t* in = reinterpret_cast<const uint32_t*>(image.GetPictureRow(y));
-      uint32_t* out = reinterpret_cast<uint32_t*>(output.GetPictureRow(y));
-      for (int x = 0; x < iw; ++x) out[x] = (in[x] & 0xff000000u) | 0x808080u;
-    }
-    for (size_t row = 0; row + 1 < rowStarts.size(); ++row) {
-      for (size_t i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
-        const Placed& p = placed[i];
-        const int y0 = std::max(p.y0, from), y1 = std::min(p.y1, to);
-        if (y0 >= y1) break;
-        const Shades& shade = shades[i];
-        for (int y = y0; y < y1; ++y) {
-          const LPFB8G8R8A8* t = tile.GetPictureRowAs<LPFB8G8R8A8>(y - p.ty);
-          LPFB8G8R8A8* out = output.GetPictureRowAs<LPFB8G8R8A8>(y);
-          uint32_t* words = reinterpret_cast<uint32_t*>(out);
-          for (int x = p.x0; x < p.x1; ++x) {
-            const LPFB8G8R8A8& q = t[x - p.tx];
-            if (q.a == 0) continue;
-            if (q.b == q.g && q.g == q.r) {
-              words[x] = (words[x] & 0xff000000u) | (q.a == 1 ? ringGrey[q.r] : shade.grey[q.r]);
-            } else if (q.a == 1) {
-              out[x].b = ring[q.b];
-              out[x].g = ring[q.g];
-              out[x].r = ring[q.r];
-            } else {
-              out[x].b = shade.inner[0][q.b];
-              out[x].g = shade.inner[1][q.g];
-              out[x].r = shade.inner[2][q.r];
+  // output rows, a band a few rows at a time so that the tiles draw over a ground still in
+  // the cache (each pixel is written in the same order either way).
+  LWorkPool::Bands(
+      pool_, ih, LWorkPool::Unit(pool_, 1, size_t(iw) * 4), [&](int, int bandFrom, int bandTo) {
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+        const __m128i alpha = _mm_set1_epi32(int(0xff000000u)), colour = _mm_set1_epi32(0x00ffffff);
+        const __m128i ground = _mm_set1_epi32(0x808080);
+        constexpr int kRows = 16;
+        for (int from = bandFrom; from < bandTo; from += kRows) {
+          const int to = std::min(bandTo, from + kRows);
+          for (int y = from; y < to; ++y) {
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(image.GetPictureRow(y));
+            uint32_t* out = reinterpret_cast<uint32_t*>(output_.GetPictureRow(y));
+            int x = 0;
+            for (; x + 4 <= iw; x += 4) {
+              const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                               _mm_or_si128(_mm_and_si128(v, alpha), ground));
+            }
+            for (; x < iw; ++x) out[x] = (in[x] & 0xff000000u) | 0x808080u;
+          }
+          const __m128i ringKind = _mm_set1_epi32(1 << 24), innerKind = _mm_set1_epi32(2 << 24);
+          for (size_t row = 0; row + 1 < rowStarts.size(); ++row) {
+            for (size_t i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+              const Placed& p = placed[i];
+              const int y0 = std::max(p.y0, from), y1 = std::min(p.y1, to);
+              if (y0 >= y1) break;
+              const int* L = &means_[i * 3];
+              // Each channel's shade in 16-bit lanes, blue, green, red (and an unused fourth) of
+              // two pixels: the products stay below 2^16, the shifts are logical.
+              const __m128i mean = _mm_set_epi16(0, short(L[2]), short(L[1]), short(L[0]), 0,
+                                                 short(L[2]), short(L[1]), short(L[0]));
+              const __m128i rest = _mm_sub_epi16(full, mean);
+              const __m128i bright =
+                  _mm_set_epi16(0, short(L[2] >= 128 ? -1 : 0), short(L[1] >= 128 ? -1 : 0),
+                                short(L[0] >= 128 ? -1 : 0), 0, short(L[2] >= 128 ? -1 : 0),
+                                short(L[1] >= 128 ? -1 : 0), short(L[0] >= 128 ? -1 : 0));
+              auto shade = [&](__m128i t) {
+                const __m128i dark = _mm_srli_epi16(_mm_mullo_epi16(mean, t), 7);
+                const __m128i light = _mm_sub_epi16(
+                    full, _mm_srli_epi16(_mm_mullo_epi16(rest, _mm_sub_epi16(full, t)), 7));
+                return _mm_or_si128(_mm_and_si128(bright, light), _mm_andnot_si128(bright, dark));
+              };
+              for (int y = y0; y < y1; ++y) {
+                const uint32_t* plan = plan_.data() + size_t(y - p.ty) * size_t(tw) - p.tx;
+                uint32_t* out = reinterpret_cast<uint32_t*>(output_.GetPictureRow(y));
+                int x = p.x0;
+                for (; x + 4 <= p.x1; x += 4) {
+                  const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan + x));
+                  const __m128i kind = _mm_and_si128(q, alpha);
+                  const __m128i inner = _mm_packus_epi16(shade(_mm_unpacklo_epi8(q, zero)),
+                                                         shade(_mm_unpackhi_epi8(q, zero)));
+                  // Outside keeps the pixel; ring and inside keep its alpha only.
+                  const __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(kind, zero), alpha);
+                  const __m128i ring =
+                      _mm_and_si128(_mm_cmpeq_epi32(kind, ringKind), _mm_and_si128(q, colour));
+                  const __m128i shaded =
+                      _mm_and_si128(_mm_cmpeq_epi32(kind, innerKind), _mm_and_si128(inner, colour));
+                  __m128i* o = reinterpret_cast<__m128i*>(out + x);
+                  _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(o), keep),
+                                                   _mm_or_si128(ring, shaded)));
+                }
+                for (; x < p.x1; ++x) {
+                  const uint32_t q = plan[x], kind = q >> 24;
+                  if (kind == 0) continue;
+                  const uint32_t bgr = kind == 1
+                                           ? (q & 0xffffffu)
+                                           : uint32_t(Inner(L[0], int(q & 255))) |
+                                                 uint32_t(Inner(L[1], int(q >> 8 & 255))) << 8 |
+                                                 uint32_t(Inner(L[2], int(q >> 16 & 255))) << 16;
+                  out[x] = (out[x] & 0xff000000u) | bgr;
+                }
+              }
             }
           }
         }
-      }
-    }
-  });
+      });
   if (process.IsToStop()) return kLProcessStopped;
-  image.Assign(output);
+  // The input's heap store becomes the next call's output; a store of another kind is not
+  // ours to keep.
+  const LImageBufferStore* store = image.GetStore();
+  if (store && store->GetStoreID() == kLImageStoreHeap)
+    image.Swap(output_);
+  else
+    image.Assign(output_);
   process.SetProgress(1.0);
   return kLProcessCompleted;
 }

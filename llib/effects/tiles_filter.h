@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "llib/gen/process_interface.h"
 #include "llib/graphics/image_buffer.h"
@@ -50,8 +51,24 @@ private:
   float count_ = 10, edge_ = 0;
   int shape_ = 0;
   LWorkPool* pool_ = nullptr;
+  // The kept tile's pixels as a call draws them, row by row: the kind in the top byte (0
+  // outside, 1 ring, 2 inside), below it the ring's shade, or the tile's grey to shade.
+  void PlanTile() const;
+
+  struct Placed {
+    int tx, ty, x0, x1, y0, y1;
+  };
+
   // The last tile made, for its layout and shape (width -1: none).
   mutable LImageBuffer kept_;
   mutable Layout keptLayout_ = {-1, 0, 0, 0};
   mutable int keptShape_ = 0;
+  mutable std::vector<uint32_t> plan_;
+  // Kept from call to call, so that a frame allocates nothing: the picture drawn (it takes
+  // the input's place, the input becomes the next one), the tiles placed, where each row of
+  // tiles starts among them and each tile's mean blue, green and red.
+  mutable LImageBuffer output_;
+  mutable std::vector<Placed> placed_;
+  mutable std::vector<size_t> rowStarts_;
+  mutable std::vector<int> means_;
 };

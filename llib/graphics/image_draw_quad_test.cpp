@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "llib/gen/md5.h"
 #include "llib/graphics/image_test_support.h"
 
 namespace {
@@ -127,6 +128,78 @@ TEST(ImageDrawQuad, CoversAndSamplesAsTheExactMapDoes) {
   }
   LImageBuffer target(LImageFormat(LPF_B8G8R8A8, 4, 4)), none;
   EXPECT_FALSE(LImageDrawQuad(target, none, LMatrix<double>(), {0, 0, 1, 1}, {-1, -1, 1, 1}));
+}
+
+// Turned and scaled quads, the rows whose texels step in both directions, pinned by
+// digest: on the caller alone and in bands, over textures smaller and larger than the
+// target, top down and bottom up, odd widths that leave a row's last pixels over.
+TEST(ImageDrawQuad, TurnedQuadsStayTheSame) {
+  struct Case {
+    const char* name;
+    LMatrix<double> transform;
+    LQuadRect destination;
+    int textureWidth, textureHeight;
+    bool bottomUp;
+    const char* digest;
+  } cases[] = {
+      {"turned",
+       Turned(0.52),
+       {-1.2, -0.8, 1.2, 0.8},
+       97,
+       61,
+       false,
+       "e741948d64c3115762f9893bbbf5bd67"},
+      {"turned a little, smaller",
+       Turned(0.17),
+       {-0.84, -0.56, 0.84, 0.56},
+       333,
+       211,
+       false,
+       "9e6f8fd9507c352022c5a07979ac61af"},
+      {"turned, larger texture",
+       Turned(-1.1),
+       {-1.5, -1, 1.5, 1},
+       701,
+       433,
+       true,
+       "1707297dc3d65a11a57dcb7768c31cfa"},
+      {"turned past the frame",
+       Turned(2.4),
+       {-2.5, -0.3, 0.9, 2.1},
+       64,
+       64,
+       false,
+       "fa1d513ff3e3ede31e6ce7f3812e0313"},
+      {"mirrored and turned",
+       Turned(0.8),
+       {1.3, -0.7, -1.3, 0.7},
+       150,
+       90,
+       true,
+       "6fc0ef1590e4d73ed51f83450fbcc01c"},
+  };
+  for (const Case& c : cases) {
+    const LImageBuffer texture = Random(c.textureWidth, c.textureHeight, 11, c.bottomUp);
+    std::string digests[3];
+    LWorkPool single(3, 1), wide(3);
+    LWorkPool* pools[3] = {nullptr, &single, &wide};
+    for (int i = 0; i < 3; ++i) {
+      LImageBuffer target(LImageFormat(LPF_B8G8R8A8, 333, 211, !c.bottomUp));
+      qmtest::FillPattern(target, 9);
+      ASSERT_TRUE(
+          LImageDrawQuad(target, texture, c.transform, {0, 0, 1, 1}, c.destination, pools[i]))
+          << c.name;
+      std::string bytes;
+      for (int y = 0; y < 211; ++y)
+        bytes.append(reinterpret_cast<const char*>(target.GetPictureRow(y)), 333 * 4);
+      char hex[33];
+      LMD5::GetMD5(bytes.data(), bytes.size(), hex);
+      digests[i] = hex;
+    }
+    EXPECT_EQ(digests[0], c.digest) << c.name;
+    EXPECT_EQ(digests[1], digests[0]) << c.name << " in single rows";
+    EXPECT_EQ(digests[2], digests[0]) << c.name << " in bands";
+  }
 }
 
 }  // namespace
