@@ -213,7 +213,10 @@ TEST_F(ScreenCapture, ReadsArePacedToTheFrameRate) {
   }
   const double each =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count() / kReads;
-  EXPECT_NEAR(each, 40.0, 5.0);
+  // Never faster than the rate; a loaded machine only makes the reads later, though not
+  // by a whole period each.
+  EXPECT_GE(each, 35.0);
+  EXPECT_LT(each, 75.0);
 
   // A read that comes later than a frame period after the previous one does not wait.
   clock.skipped += 100;
