@@ -194,6 +194,7 @@ TEST_F(PlaybackVideoTest, WhileAnExportRunsThePreviewReadsOnlyAFewFramesAhead) {
   {
     std::lock_guard hold(script->lock);
     script->holdAt = {ninth};
+    script->holdOnlyAfterASeek = true;
   }
   Open(0);
   EXPECT_TRUE(script->AwaitHeld(ninth)) << "the usual read-ahead reaches the ninth frame";

@@ -73,6 +73,9 @@ struct Script {
   std::map<int, int> slowAt;  // frame position -> ms its read takes
   std::set<int> failAt;       // frame positions whose reads fail
   std::set<int> holdAt;       // frame positions whose reads wait for Let
+  // Only a source's reads after its first seek wait: a read-ahead that starts as the source
+  // opens could otherwise be held before the seek that shows the first frame.
+  bool holdOnlyAfterASeek = false;
   int waitingAt = -1;
   std::vector<int> seeks;
   bool unopenable = false;
@@ -107,7 +110,7 @@ public:
     bool fail = false;
     {
       std::unique_lock hold(script_->lock);
-      if (script_->holdAt.count(at)) {
+      if (script_->holdAt.count(at) && (sought_ || !script_->holdOnlyAfterASeek)) {
         script_->waitingAt = at;
         script_->changed.notify_all();
         while (script_->holdAt.count(at) && !process.IsToStop())
@@ -135,6 +138,7 @@ public:
       script_->seeks.push_back(target);
     }
     if (target < 0 || target > length) return false;
+    sought_ = true;
     next_ = target / period_ * period_;
     position = target;
     return true;
@@ -145,6 +149,7 @@ private:
   std::shared_ptr<Script> script_;
   int period_;
   int next_ = 0;
+  bool sought_ = false;
 };
 
 class TimedPlayback : public QMPlaybackSource {
