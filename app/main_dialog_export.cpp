@@ -816,10 +816,17 @@ std::string MainDialog::GetExportProjectIdentity() {
 bool MainDialog::WaitForSoundQueue() {
   QMEngine& engine = GetExportEngine();
   auto* sound = dynamic_cast<QMEngineQueueOf<QMSoundQueue>*>(engine.queues.sound.get());
-  if (sound == nullptr || !sound->queue.IsStillProcessing())
+  if (sound == nullptr)
     return true;
-  QMProcessQueueWaitProcessData<QMQueueItemSound> wait{&sound->queue, "Processing Sound Clips"};
-  return ProcessRunAsDialog(GetWindowRef(), "Processing Sound Clips", wait) == kLProcessCompleted;
+  if (sound->queue.IsStillProcessing()) {
+    QMProcessQueueWaitProcessData<QMQueueItemSound> wait{&sound->queue, "Processing Sound Clips"};
+    if (ProcessRunAsDialog(GetWindowRef(), "Processing Sound Clips", wait) != kLProcessCompleted)
+      return false;
+  }
+  // A job posts its end before its worker goes idle, and a clip's sound counts as ready (not
+  // silent in the export) only once that post is taken in.
+  engine.GetNotifyHandler().QueuedNotifyDataHandlerDeliverPending();
+  return true;
 }
 
 int MainDialog::AskExportQuestion(const char* message, const char* title, const char* first, const char* second,

@@ -93,6 +93,8 @@ public:
   // The handle of the item handed over (its copy has an id of its own); 0 when idle.
   uint32_t GetCurrentHandle() const { return currentHandle_.load(); }
   bool IsIdle() const { return idle_.load(); }
+  // On the dispatcher's thread, under the queue's lock: busy from the hand-off on.
+  void Reserve() { idle_.store(false); }
   LProcessResult GetLastResult() const { return lastResult_.load(); }
   QMProcessQueueInterface& GetJobInterface() { return job_; }
   LSignalObjectRef GetDoneSignal() const { return done_; }
@@ -411,6 +413,9 @@ protected:
         if (next != nullptr) {
           LListIterator<T> at(next);
           next = items_.Detach(at);
+          // Busy before the lock goes: between the list and the worker the item would
+          // otherwise be in neither, and IsStillProcessing would say the queue is done.
+          worker->Reserve();
         } else {
           // Nothing that may go now: sleep until an item is added or a job ends.
           wake_.Reset();

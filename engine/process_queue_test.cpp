@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/main_queue/test_main_loop.h"
@@ -115,6 +116,36 @@ TEST(ProcessQueue, ItemsAddedBeforeStartRunInOrderAfterStart) {
   }
   // No handler was bound: the workers freed the finished items.
   EXPECT_EQ(log.alive.load(), 0);
+}
+
+// An export waits until the sound queue says it is done, then reads the clips' sounds: the
+// queue may not say so while an item is between its list and its worker.
+TEST(ProcessQueue, AnItemBeingHandedOverCountsAsProcessing) {
+  JobLog log;
+  log.gate.Set();
+  QMProcessQueueDataRepository repository;
+  FakeQueue queue(1, repository, 1, 4);
+  ASSERT_TRUE(queue.Start(0));
+  // Lookers on other threads too, so that one asks just as the dispatcher lets go.
+  std::atomic<int> early{0};
+  std::atomic<size_t> added{0};
+  std::atomic<bool> over{false};
+  auto look = [&] {
+    while (!over.load()) {
+      const size_t before = added.load();
+      if (!queue.IsStillProcessing() && log.EndedCount() < before) ++early;
+    }
+  };
+  std::vector<std::thread> lookers;
+  for (int i = 0; i < 2; ++i) lookers.emplace_back(look);
+  for (int i = 0; i < 500; ++i) {
+    queue.AddItem(new FakeItem(log, i), true);
+    added.fetch_add(1);
+    ASSERT_TRUE(WaitFor([&] { return log.EndedCount() == size_t(i) + 1; }));
+  }
+  over.store(true);
+  for (std::thread& t : lookers) t.join();
+  EXPECT_EQ(early.load(), 0) << "times the queue said it was done before its item ran";
 }
 
 TEST(ProcessQueue, AddItemUniqueAgainstBusyAndWaitingItems) {
