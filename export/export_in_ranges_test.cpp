@@ -231,7 +231,9 @@ TEST_F(ExportInRanges, TheJoinedFileIsTheOneRangeExportToAPlayer) {
     ASSERT_EQ(VideoPackets(one).size(), size_t(kFrames));
     std::vector<double> shown;
     for (size_t i = 0; i < packets.size(); ++i) {
-      if (i > 0) EXPECT_GT(packets[i].dts, packets[i - 1].dts) << "packet " << i;
+      if (i > 0) {
+        EXPECT_GT(packets[i].dts, packets[i - 1].dts) << "packet " << i;
+      }
       EXPECT_LE(packets[i].dts, packets[i].pts + 1e-9) << "packet " << i;
       shown.push_back(packets[i].pts);
     }
