@@ -12,7 +12,9 @@
 // chooses on the machine at that moment (ranges; QM_BENCH_RANGES forces a number), whose
 // figures are the plain ones; vs_one_range is the speed-up, psnr_ref_vs_one_range and
 // size_vs_one_range_pct what the ranges cost (goals: within 0.2 dB and 3 %); load_start
-// and load_end the load average around the run. ReferenceExport60s is the same job over
+// and load_end the load average around the run. peak_rss_mb is the process's peak over
+// both; run_peak_rss_mb and one_range_peak_rss_mb each export's own (the kernel's
+// high-water mark reset before it). ReferenceExport60s is the same job over
 // eight clips (66 s).
 // psnr_ref and ffmpeg_psnr_ref: our file's and ffmpeg's PSNR against the reference render
 // over frames 90 to 539, psnr_ref_gap the difference (goal: at most 0.5 dB).
@@ -456,15 +458,30 @@ int RuleRanges(int count) {
 }
 
 struct OurRun {
-  double seconds = 0, cpu = 0, starved = 0, blocked = 0;
+  double seconds = 0, cpu = 0, starved = 0, blocked = 0, peakMb = 0;
   long faults = 0;
 };
+
+// The process's peak resident memory from here on: the kernel's high-water mark reset.
+void ResetPeakRss() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+double PeakRssSinceResetMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  return 0;
+}
 
 bool RunOurs(int count, const std::string& target, int ranges, OurRun& run) {
   const auto start = std::chrono::steady_clock::now();
   const auto [cpuBefore, faultsBefore] = OwnCpuAndFaults();
   const LVideoEncoderQuickTime::FeedTimes feedBefore = LVideoEncoderQuickTime::GetFeedTimes();
+  ResetPeakRss();
   if (!ExportThroughQueue(count, target, ranges)) return false;
+  run.peakMb = PeakRssSinceResetMb();
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto [cpuAfter, faultsAfter] = OwnCpuAndFaults();
   const LVideoEncoderQuickTime::FeedTimes feedAfter = LVideoEncoderQuickTime::GetFeedTimes();
@@ -517,6 +534,8 @@ void RunReferenceExport(benchmark::State& state, int count) {
   state.counters["frames"] = FrameCount(ours, clips.folder + "/probe.log");
   state.counters["fps"] = frameCount / run.seconds;
   state.counters["peak_rss_mb"] = peak;
+  state.counters["run_peak_rss_mb"] = run.peakMb;
+  state.counters["one_range_peak_rss_mb"] = oneRun.peakMb;
   // What our export costs whatever else runs on the machine.
   state.counters["cpu_seconds"] = run.cpu;
   state.counters["cores"] = run.cpu / run.seconds;

@@ -13,9 +13,12 @@
 #include <string>
 #include <thread>
 
+#include "engine/process_queue.h"
 #include "engine/track_video_source.h"
 #include "engine/video_file_manager.h"
+#include "export/export_range_count.h"
 #include "export/video_export_target.h"
+#include "llib/media/ffmpeg_manager.h"
 #include "llib/media/multiplexer_ffmpeg.h"
 #include "llib/media/range_stream_join.h"
 #include "llib/media/range_video_source.h"
@@ -98,6 +101,20 @@ struct RangeFiles {
   }
 };
 
+// The calling thread's encoder cap for a while.
+class EncoderCapScoped {
+public:
+  explicit EncoderCapScoped(int threads) : previous_(LFFMPEGManager::GetThreadEncoderCap()) {
+    LFFMPEGManager::SetThreadEncoderCap(threads);
+  }
+  ~EncoderCapScoped() { LFFMPEGManager::SetThreadEncoderCap(previous_); }
+  EncoderCapScoped(const EncoderCapScoped&) = delete;
+  EncoderCapScoped& operator=(const EncoderCapScoped&) = delete;
+
+private:
+  int previous_;
+};
+
 bool FolderOf(LFilePathBuffer& out, const char* path) {
   if (!LFile::_GetFolderFromPath(out, path)) return false;
   if (out[0] == 0) strcpy(out, ".");
@@ -118,6 +135,11 @@ std::vector<int64_t> QMExportRangeStarts(int64_t frames, int ranges, double fram
     last = start;
   }
   return starts;
+}
+
+std::string QMExportRangePath(const char* workPath, int index) {
+  const char* extension = strrchr(workPath, '.');
+  return std::string(workPath) + ".range" + std::to_string(index) + (extension ? extension : "");
 }
 
 double QMBusyProcessors() {
@@ -158,16 +180,19 @@ QMRangesOutcome QMExportFileInRanges(LProcessInterface& process, LVideoExportPro
     snprintf(data.errorText, sizeof data.errorText, kErrorFolder, FolderOf(folder, path) ? folder : path);
     return QMRangesOutcome::kFailed;
   }
-  const char* extension = strrchr(target.GetWorkPath(), '.');
   RangeFiles files;
   std::atomic<bool> stop{false};
+  const long processors = QMConfiguredProcessorCount();
+  const int encoderThreads = QMRangeEncoderThreads(processors > 0 ? int(processors) : 1, count);
+  // The encoders open with their writers, on this thread.
+  EncoderCapScoped cap(encoderThreads);
   // Each range's writer is opened here, one after another, so that a range the writer
   // would fit to another rate is found before anything runs.
   for (size_t i = 0; i <= starts.size(); ++i) {
     auto range = std::make_unique<Range>();
     range->first = i == 0 ? 0 : starts[i - 1];
     range->end = i < starts.size() ? starts[i] : -1;
-    range->path = std::string(target.GetWorkPath()) + ".range" + std::to_string(i) + (extension ? extension : "");
+    range->path = QMExportRangePath(target.GetWorkPath(), int(i));
     range->process = std::make_unique<RangeProcess>(stop);
     LVideoSource video;
     LSoundSource sound;
@@ -217,7 +242,8 @@ QMRangesOutcome QMExportFileInRanges(LProcessInterface& process, LVideoExportPro
   std::vector<std::thread> threads;
   for (auto& owned : files.ranges) {
     Range* range = owned.get();
-    threads.emplace_back([range] {
+    threads.emplace_back([range, encoderThreads] {
+      EncoderCapScoped cap(encoderThreads);
       QMTrackVideoSourceDisablePreemptingScoped preempting;
       QMVideoFileManagerDisableSourceCacheScoped cache;
       range->result = Process(*range->process, range->job);

@@ -2,21 +2,31 @@
 // back with ffprobe and ffmpeg, the joined file must be what a player cannot tell apart
 // (one video stream of every frame, stamps that only go forward, a clean decode, a key
 // frame at each join, the same sound) at the same quality and size; a stop half-way
-// leaves nothing of the export behind.
+// leaves nothing of the export behind, and what a killed one left goes at the next
+// export of its target or the next start.
 #include "export/export_in_ranges.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
-#include "llib/effects/transition_catalogue.h"
+#include "engine/process_queue.h"
 #include "export/export_process_data.h"
+#include "export/export_range_count.h"
 #include "export/export_test_support.h"
+#include "export/video_export_target.h"
+#include "llib/effects/transition_catalogue.h"
 #include "llib/media/thread_video_source.h"
 #include "llib/media/video_encoder_quicktime.h"
 #include "platform/main_queue/test_main_loop.h"
@@ -91,6 +101,17 @@ std::string SoundDigest(const std::string& path) {
 }
 
 long Bytes(const std::string& path) { return long(qmtest::ReadFile(path).size()); }
+
+// The thread count of each x264 stream in the file, as its header of settings gives it.
+std::vector<int> EncoderThreads(const std::string& path) {
+  const std::string bytes = qmtest::ReadFile(path);
+  std::vector<int> threads;
+  for (size_t at = bytes.find("x264 - core"); at != std::string::npos; at = bytes.find("x264 - core", at + 1)) {
+    const size_t field = bytes.find(" threads=", at);
+    if (field != std::string::npos) threads.push_back(std::atoi(bytes.c_str() + field + 9));
+  }
+  return threads;
+}
 
 class ExportInRanges : public ::testing::Test {
 protected:
@@ -210,7 +231,9 @@ TEST_F(ExportInRanges, TheJoinedFileIsTheOneRangeExportToAPlayer) {
     ASSERT_EQ(VideoPackets(one).size(), size_t(kFrames));
     std::vector<double> shown;
     for (size_t i = 0; i < packets.size(); ++i) {
-      if (i > 0) EXPECT_GT(packets[i].dts, packets[i - 1].dts) << "packet " << i;
+      if (i > 0) {
+        EXPECT_GT(packets[i].dts, packets[i - 1].dts) << "packet " << i;
+      }
       EXPECT_LE(packets[i].dts, packets[i].pts + 1e-9) << "packet " << i;
       shown.push_back(packets[i].pts);
     }
@@ -236,6 +259,12 @@ TEST_F(ExportInRanges, TheJoinedFileIsTheOneRangeExportToAPlayer) {
     // Every picture in its place: the first of a range is no leftover of the one before.
     EXPECT_GT(WorstFramePsnr(parts, one, dir_.file("psnr.log")), 35);
     EXPECT_NEAR(double(Bytes(parts)) / double(Bytes(one)), 1.0, 0.03);
+    // Each range's encoder ran on its share of the processors, not on all of them.
+    const std::vector<int> oneThreads = EncoderThreads(one), rangeThreads = EncoderThreads(parts);
+    ASSERT_EQ(oneThreads.size(), 1u);
+    const long processors = QMConfiguredProcessorCount();
+    const int share = QMRangeEncoderThreads(processors > 0 ? int(processors) : 1, c.ranges);
+    EXPECT_EQ(rangeThreads, std::vector<int>(size_t(c.ranges), std::min(oneThreads[0], share)));
     // Nothing but the two exports is left beside the media.
     for (const std::string& name : exporttest::Listing(dir_.path()))
       EXPECT_TRUE(name == "a.mp4" || name == "b.mp4" || name == "tone.wav" || name.rfind("cache", 0) == 0 ||
@@ -252,6 +281,85 @@ TEST_F(ExportInRanges, AStopHalfWayLeavesThePreviousFileAndNothingElse) {
   EXPECT_EQ(Export(process, kLOutputTypeMP4, target, 3), kLProcessStopped);
   EXPECT_EQ(qmtest::ReadFile(target), "the previous movie");
   EXPECT_EQ(exporttest::Listing(dir_.path()), before);
+}
+
+// An export in ranges killed half-way: a child prepares the target, writes into its
+// ranges' files as the ranges would (the work file still empty) and dies without a word.
+// The work file's path.
+std::string KilledRangeExport(const std::string& target, int ranges) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    LVideoExportTarget work;
+    if (work.PrepareFile(target.c_str())) {
+      for (int i = 0; i < ranges; ++i)
+        qmtest::WriteFile(QMExportRangePath(work.GetWorkPath(), i), std::string(4096 * (i + 1), 'x'));
+      ssize_t n = write(pipeEnds[1], work.GetWorkPath(), strlen(work.GetWorkPath()));
+      (void)n;
+    }
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  char path[4096] = {};
+  ssize_t n = read(pipeEnds[0], path, sizeof path - 1);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return n > 0 ? std::string(path, size_t(n)) : "";
+}
+
+TEST(ExportInRangesKilled, ItsRangeFilesGoAtTheNextExportOrStartAndNothingElse) {
+  struct Case {
+    const char* name;
+    const char* target;
+    // What comes after the kill; the export that runs meanwhile is held by its object.
+    std::function<void(const std::string& target)> next;
+  };
+  const Case cases[] = {
+      {"the next export of the target", "Trip.mp4",
+       [](const std::string& target) {
+         LVideoExportTarget again;
+         EXPECT_TRUE(again.PrepareFile(target.c_str()));
+       }},
+      {"the next start", "Trip.mov",
+       [](const std::string& target) {
+         const std::vector<LVideoExportCutShort> cut = LVideoExportRemoveCutShort();
+         ASSERT_EQ(cut.size(), 1u);
+         EXPECT_EQ(cut[0].target, target);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What earlier cases and tests of the program left goes first.
+    LVideoExportRemoveCutShort();
+    qmtest::TempDir dir;
+    const std::string target = dir.file(c.target);
+    const std::string extension = strrchr(c.target, '.');
+    qmtest::WriteFile(target, "the previous movie");
+    // Names like a range file's that are no killed export's: the user's own, another
+    // target's, one without a work file's random part.
+    qmtest::WriteFile(dir.file(std::string(c.target) + ".range0" + extension), "the user's");
+    qmtest::WriteFile(dir.file(".Other" + extension + ".exporting-abcdef" + extension + ".range0" + extension),
+                      "another target's");
+    qmtest::WriteFile(dir.file("." + std::string(c.target) + ".exporting-notours.range0" + extension), "not a work file's");
+    // An export of the same target running in this process, in ranges.
+    LVideoExportTarget running;
+    ASSERT_TRUE(running.PrepareFile(target.c_str()));
+    for (int i = 0; i < 2; ++i) qmtest::WriteFile(QMExportRangePath(running.GetWorkPath(), i), "running");
+    const std::vector<std::string> before = exporttest::Listing(dir.path());
+
+    const std::string work = KilledRangeExport(target, 3);
+    ASSERT_FALSE(work.empty());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(std::filesystem::exists(QMExportRangePath(work.c_str(), i))) << i;
+    ASSERT_GT(exporttest::Listing(dir.path()).size(), before.size() + 3);
+    c.next(target);
+    EXPECT_EQ(exporttest::Listing(dir.path()), before);
+    EXPECT_EQ(qmtest::ReadFile(target), "the previous movie");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(qmtest::ReadFile(QMExportRangePath(running.GetWorkPath(), i)), "running");
+  }
+  LVideoExportRemoveCutShort();
 }
 
 }  // namespace
