@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include "app/backup_files_copy.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
@@ -532,11 +534,16 @@ void MainDialog::SyncLockFiles() {
 
 bool MainDialog::CheckProjectFilesExist() {
   QMProject& project = *data_.GetProject();
+  // Many clips can share one file (a project of thousands of takes from one recording): each
+  // distinct path is asked of the file system once, and a missing one is marked once.
   std::vector<std::string> missing;
+  std::unordered_set<std::string_view> checked;
   for (const QMClip& clip : project.GetCurrentData()->clips) {
     if (!IsMediaClip(clip.GetType()) || clip.GetProcessingState() != 0)
       continue;
     const char* path = static_cast<const QMClipFile&>(clip).GetFilePath();
+    if (!checked.insert(path).second)
+      continue;
     if (!LFile::TestFileExists(path))
       missing.emplace_back(path);
   }
