@@ -286,11 +286,17 @@ void QMProjectWindow::SortHandles(QMHandleList& items) {
   const bool ascending = list == nullptr || list->GetSortOrder() != 2;
   const uint32_t bin = CurrentBin();
   const QMComparisonLookup lookup(project_);
-  std::stable_sort(handles.begin(), handles.end(), [&](uint32_t a, uint32_t b) {
-    return ProjectWindowLVCompareFunc(lookup, a, b, column, ascending, bin) < 0;
+  // Each item looked up once, not at each of the sort's comparisons.
+  std::vector<QMComparisonItem> found;
+  found.reserve(handles.size());
+  for (uint32_t handle : handles) found.emplace_back(lookup, handle);
+  std::vector<size_t> order(handles.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return ProjectWindowCompareItems(found[a], found[b], column, ascending, bin) < 0;
   });
   items.Clear();
-  for (uint32_t handle : handles) items.AddBottom(new QMHandle(handle));
+  for (size_t i : order) items.AddBottom(new QMHandle(handles[i]));
 }
 
 const LImageBuffer* QMProjectWindow::Badge() {
