@@ -503,16 +503,31 @@ void MainDialog::CmNewProject() {
 void MainDialog::AutoSave() {
   if (!leftoverSetAside_)
     RecoveredAutoSave();
-  // The main thread only copies the project; formatting and writing the file, the larger
-  // part, go to the writer's thread.
-  QMProject& project = *data_.GetProject();
-  auto copy = std::make_unique<QMProject>();
-  copy->CopyFrom(project);
-  autosaveWriter_.Write(std::move(copy), project.GetAutoSave().GetPath());
-  CopyReferenceProject();
+  if (autosaveDue_)
+    return;
+  autosaveDue_ = true;
+  ArmTimer(kAutoSaveTimer, kAutoSaveDelayMs);
 }
 
-void MainDialog::CopyReferenceProject() { Engine().SetReferenceProject(*data_.GetProject()); }
+void MainDialog::WriteDueAutoSave() {
+  if (!autosaveDue_)
+    return;
+  autosaveDue_ = false;
+  CancelTimer(kAutoSaveTimer);
+  // The main thread only copies the project, once for the file and the engine's jobs, which
+  // only read it; formatting and writing the file, the larger part, go to the writer's thread.
+  QMProject& project = *data_.GetProject();
+  auto copy = std::make_shared<QMProject>();
+  copy->CopyFrom(project);
+  autosaveWriter_.Write(copy, project.GetAutoSave().GetPath());
+  Engine().SetReferenceProject(std::move(copy));
+}
+
+void MainDialog::CopyReferenceProject() {
+  auto copy = std::make_shared<QMProject>();
+  copy->CopyFrom(*data_.GetProject());
+  Engine().SetReferenceProject(std::move(copy));
+}
 
 bool MainDialog::ClearAndRestartQueueThreads() {
   QMMainDialogJob job{[this](LProcessInterface&) {

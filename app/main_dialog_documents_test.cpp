@@ -82,6 +82,10 @@ public:
       log_.push_back("import " + path);
     return kLProcessCompleted;
   }
+  void SetReferenceProject(std::shared_ptr<const QMProject> copy) override {
+    log_.push_back("reference of " + std::to_string(copy->GetCurrentData()->clips.GetCount()) +
+                   " clips");
+  }
 
 private:
   std::vector<std::string>& log_;
@@ -635,6 +639,72 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_TRUE(next.IsEngineStarted());
   EXPECT_TRUE(next.FlushAutoSave());
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
+}
+
+// An edit asks for the autosave; the project is copied (once for the file and the engine's
+// jobs) when the timer comes, as it stands then, so that a burst of edits makes one copy. A
+// flush writes what is due at once, and the timer that would have come is called off.
+TEST_F(MainDialogDocuments, AnEditsAutosaveIsOneCopyAMomentLaterOrAtAFlush) {
+  struct TimedDocuments : TestDocuments {
+    void ArmTimer(int id, unsigned ms) override {
+      timers.push_back("arm " + std::to_string(id) + " " + std::to_string(ms));
+    }
+    void CancelTimer(int id) override { timers.push_back("cancel " + std::to_string(id)); }
+    std::vector<std::string> timers;
+  };
+  TimedDocuments w;
+  QMProject& project = *w.GetData().GetProject();
+  const std::string path = project.GetAutoSave().GetPath();
+  ASSERT_TRUE(w.FlushAutoSave());
+  std::remove(path.c_str());
+  const std::string timer = std::to_string(MainDialog::kAutoSaveTimer);
+  auto references = [&w] {
+    return std::count_if(w.log.begin(), w.log.end(),
+                         [](const std::string& line) { return line.rfind("reference", 0) == 0; });
+  };
+  auto addBlank = [&project](const char* name) {
+    auto* blank = new QMClipBlank;
+    blank->SetName(name);
+    blank->SetDuration(5000);
+    blank->SetOut(5000);
+    project.AddClip(blank);
+  };
+
+  project.PrepareUndo("Add Blank Clip");
+  addBlank("First");
+  w.AutoSave();
+  project.PrepareUndo("Add Blank Clip");
+  addBlank("Second");
+  w.AutoSave();
+  EXPECT_EQ(w.timers, std::vector<std::string>{"arm " + timer + " " +
+                                               std::to_string(MainDialog::kAutoSaveDelayMs)});
+  EXPECT_TRUE(w.IsAutoSaveDue());
+  EXPECT_EQ(references(), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  w.EvTimer(MainDialog::kAutoSaveTimer);
+  EXPECT_FALSE(w.IsAutoSaveDue());
+  ASSERT_TRUE(w.FlushAutoSave());
+  const std::string written = Read(path);
+  EXPECT_NE(written.find("First"), std::string::npos);
+  EXPECT_NE(written.find("Second"), std::string::npos);
+  EXPECT_EQ(references(), 1);
+  EXPECT_EQ(
+      w.log.back(),
+      "reference of " + std::to_string(project.GetCurrentData()->clips.GetCount()) + " clips");
+  w.EvTimer(MainDialog::kAutoSaveTimer);  // a late timer finds nothing due
+  EXPECT_EQ(references(), 1);
+
+  w.timers.clear();
+  project.PrepareUndo("Add Blank Clip");
+  addBlank("Third");
+  w.AutoSave();
+  ASSERT_TRUE(w.FlushAutoSave());
+  EXPECT_NE(Read(path).find("Third"), std::string::npos);
+  EXPECT_EQ(references(), 2);
+  EXPECT_EQ(w.timers, (std::vector<std::string>{
+                          "arm " + timer + " " + std::to_string(MainDialog::kAutoSaveDelayMs),
+                          "cancel " + timer}));
 }
 
 // After a crash the autosave holds the only copy of the edits made since the last save. It
