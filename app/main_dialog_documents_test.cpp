@@ -974,7 +974,8 @@ TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
   qmtest::RecordingProcess process;
   const std::string kept = dir.file("kept.mov"), gone = dir.file("gone.mov");
   std::vector<uint32_t> clips;
-  for (const std::string& path : {kept, gone}) {
+  // Two clips of each file: the check asks of each path once, and marks every clip of it.
+  for (const std::string& path : {kept, gone, kept, gone}) {
     std::ofstream(path) << "video 60000 sound\n";
     QMProcessAddMediaFile add(project, importer, path.c_str(), 0, 0, 0);
     ASSERT_EQ(Process(process, add), kLProcessCompleted);
@@ -983,10 +984,14 @@ TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
   EXPECT_FALSE(w.CheckProjectFilesExist());
   unlink(gone.c_str());
   EXPECT_TRUE(w.CheckProjectFilesExist());
-  EXPECT_EQ(project.GetProjectClip(clips[0])->GetProcessingState(), 0);
-  const QMClip* missing = project.GetProjectClip(clips[1]);
-  EXPECT_EQ(missing->GetProcessingState(), 2);
-  EXPECT_EQ(project.GetProjectClip(missing->GetLinkedClip())->GetProcessingState(), 2);
+  for (size_t i = 0; i < clips.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QMClip* clip = project.GetProjectClip(clips[i]);
+    ASSERT_NE(clip, nullptr);
+    const int state = i % 2 ? 2 : 0;
+    EXPECT_EQ(clip->GetProcessingState(), state);
+    EXPECT_EQ(project.GetProjectClip(clip->GetLinkedClip())->GetProcessingState(), state);
+  }
   EXPECT_FALSE(w.CheckProjectFilesExist());  // told once
 }
 
