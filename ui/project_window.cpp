@@ -235,10 +235,17 @@ void QMProjectWindow::UiClipsChangeApply() {
   tabs_.RemoveAllTabs();
   const QMProjectData* data = project_.GetCurrentData();
   if (data == nullptr) return;
+  // Every bin's count from one walk of the clips, as GetNumFolderItemsDisplayable counts
+  // one bin's: a walk a tab would cost thousands of clips each.
+  std::unordered_map<uint32_t, uint32_t> counts;
+  for (const QMClip& clip : data->clips) {
+    if (!(clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0)) ++counts[clip.GetFolder()];
+  }
+  for (const QMFolder& bin : data->bins) ++counts[bin.parent];
   for (const QMFolder& bin : data->bins) {
     if (bin.parent != 0) continue;
     LTab* tab = tabs_.InsertTabLeft(bin.GetName(), bin.handle);
-    if (uint32_t count = project_.GetNumFolderItemsDisplayable(bin.handle)) {
+    if (uint32_t count = counts[bin.handle]) {
       char text[32];
       snprintf(text, sizeof text, "(%u)", count);
       tabs_.SetTabSuperscriptText(tab, text);
