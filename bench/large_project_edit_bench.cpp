@@ -48,7 +48,8 @@
 //           had not kept in the sequence: the whole sequence, 20,000 clips painted (40,000
 //           clip paints against 192 for the drop). The bench now keeps its place in the
 //           sequence as a user's zoom does; the undo is then 233-527 ms at loads of 45-60
-//           (552 ms the old way). What is left of both: the sequence preview's copy of the
+//           (552 ms the old way). With the bins' tab counts from one walk, at loads of 19-26:
+//           drop 221-236 ms (drag 412-426 ms), undo 255-335 ms. What is left of both: the sequence preview's copy of the
 //           project (a fifth of the undo, an eighth of the drop), the bins' reload (a quarter:
 //           the sort's natural name order, the thumbnails' copies), the undo step's clone
 //           and its new index, the track headers' repaints, and walks of a track's clips for
