@@ -337,6 +337,11 @@ public:
   // A passing note in status part 0 (a stand-in's, an export tip) goes after this.
   static constexpr int kStatusNoteTimer = 2514;
   static constexpr unsigned kStatusNoteShownMs = 5000;
+  // The autosave asked for by an edit is written this long after the first edit that asked:
+  // the project's copy (tens of milliseconds in a project of thousands of clips) then never
+  // lies between an edit and its answer, and a burst of edits makes one copy.
+  static constexpr int kAutoSaveTimer = 2515;
+  static constexpr unsigned kAutoSaveDelayMs = 1000;
   using LMainWindow::EvRunArguments;
 
   bool IsDirty();
@@ -355,7 +360,13 @@ public:
   bool CmLoadFile(const char* path);
   bool EvRecentFileOpen(const char* path) override { return CmLoadFile(path); }
   void CmNewProject();
+  // Asks for the autosave (and the engine's reference copy) of the project as it will stand
+  // kAutoSaveDelayMs from the first ask; FlushAutoSave or WriteDueAutoSave make it sooner.
   void AutoSave();
+  // The asked-for autosave now: one copy of the project, written by the autosave's thread
+  // and published to the engine's jobs. Nothing when none is due.
+  void WriteDueAutoSave();
+  bool IsAutoSaveDue() const { return autosaveDue_; }
   void CmBackupProject();
   bool ClearAndRestartQueueThreads();
   void CopyReferenceProject();
@@ -926,9 +937,12 @@ public:
   // True when a folder handed over may be added: one of at most 300 files, or one the user
   // says yes to, told how many files it holds.
   bool AskToAddFolder(const char* folder);
-  // Waits until the autosave file holds the last edit handed to it; false when that write
-  // failed. Before the file is read, deleted or tested.
-  bool FlushAutoSave() { return autosaveWriter_.Flush(); }
+  // Writes a due autosave, then waits until the autosave file holds the last edit handed to
+  // it; false when that write failed. Before the file is read, deleted or tested.
+  bool FlushAutoSave() {
+    WriteDueAutoSave();
+    return autosaveWriter_.Flush();
+  }
 
 protected:
   // Both previews let go of their clips, waiting for their readers.
@@ -956,6 +970,7 @@ private:
   LThreadRunOnMainThread settingsNotices_;
   bool keepAutoSave_ = false;
   bool leftoverSetAside_ = false;
+  bool autosaveDue_ = false;
   QMProjectAutoSaveWriter autosaveWriter_;
 
   // ---- Disk events and the preview tab bar's colours and title ----

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include "app/backup_files_copy.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_engine_over.h"
@@ -501,16 +503,31 @@ void MainDialog::CmNewProject() {
 void MainDialog::AutoSave() {
   if (!leftoverSetAside_)
     RecoveredAutoSave();
-  // The main thread only copies the project; formatting and writing the file, the larger
-  // part, go to the writer's thread.
-  QMProject& project = *data_.GetProject();
-  auto copy = std::make_unique<QMProject>();
-  copy->CopyFrom(project);
-  autosaveWriter_.Write(std::move(copy), project.GetAutoSave().GetPath());
-  CopyReferenceProject();
+  if (autosaveDue_)
+    return;
+  autosaveDue_ = true;
+  ArmTimer(kAutoSaveTimer, kAutoSaveDelayMs);
 }
 
-void MainDialog::CopyReferenceProject() { Engine().SetReferenceProject(*data_.GetProject()); }
+void MainDialog::WriteDueAutoSave() {
+  if (!autosaveDue_)
+    return;
+  autosaveDue_ = false;
+  CancelTimer(kAutoSaveTimer);
+  // The main thread only copies the project, once for the file and the engine's jobs, which
+  // only read it; formatting and writing the file, the larger part, go to the writer's thread.
+  QMProject& project = *data_.GetProject();
+  auto copy = std::make_shared<QMProject>();
+  copy->CopyFrom(project);
+  autosaveWriter_.Write(copy, project.GetAutoSave().GetPath());
+  Engine().SetReferenceProject(std::move(copy));
+}
+
+void MainDialog::CopyReferenceProject() {
+  auto copy = std::make_shared<QMProject>();
+  copy->CopyFrom(*data_.GetProject());
+  Engine().SetReferenceProject(std::move(copy));
+}
 
 bool MainDialog::ClearAndRestartQueueThreads() {
   QMMainDialogJob job{[this](LProcessInterface&) {
@@ -532,11 +549,16 @@ void MainDialog::SyncLockFiles() {
 
 bool MainDialog::CheckProjectFilesExist() {
   QMProject& project = *data_.GetProject();
+  // Many clips can share one file (a project of thousands of takes from one recording): each
+  // distinct path is asked of the file system once, and a missing one is marked once.
   std::vector<std::string> missing;
+  std::unordered_set<std::string_view> checked;
   for (const QMClip& clip : project.GetCurrentData()->clips) {
     if (!IsMediaClip(clip.GetType()) || clip.GetProcessingState() != 0)
       continue;
     const char* path = static_cast<const QMClipFile&>(clip).GetFilePath();
+    if (!checked.insert(path).second)
+      continue;
     if (!LFile::TestFileExists(path))
       missing.emplace_back(path);
   }

@@ -82,6 +82,10 @@ public:
       log_.push_back("import " + path);
     return kLProcessCompleted;
   }
+  void SetReferenceProject(std::shared_ptr<const QMProject> copy) override {
+    log_.push_back("reference of " + std::to_string(copy->GetCurrentData()->clips.GetCount()) +
+                   " clips");
+  }
 
 private:
   std::vector<std::string>& log_;
@@ -637,6 +641,72 @@ TEST_F(MainDialogDocuments, LoadingTheAutosaveLeavesADirtyUntitledProject) {
   EXPECT_TRUE(next.GetData().GetProject()->GetAutoSave().Exists());  // written again at once
 }
 
+// An edit asks for the autosave; the project is copied (once for the file and the engine's
+// jobs) when the timer comes, as it stands then, so that a burst of edits makes one copy. A
+// flush writes what is due at once, and the timer that would have come is called off.
+TEST_F(MainDialogDocuments, AnEditsAutosaveIsOneCopyAMomentLaterOrAtAFlush) {
+  struct TimedDocuments : TestDocuments {
+    void ArmTimer(int id, unsigned ms) override {
+      timers.push_back("arm " + std::to_string(id) + " " + std::to_string(ms));
+    }
+    void CancelTimer(int id) override { timers.push_back("cancel " + std::to_string(id)); }
+    std::vector<std::string> timers;
+  };
+  TimedDocuments w;
+  QMProject& project = *w.GetData().GetProject();
+  const std::string path = project.GetAutoSave().GetPath();
+  ASSERT_TRUE(w.FlushAutoSave());
+  std::remove(path.c_str());
+  const std::string timer = std::to_string(MainDialog::kAutoSaveTimer);
+  auto references = [&w] {
+    return std::count_if(w.log.begin(), w.log.end(),
+                         [](const std::string& line) { return line.rfind("reference", 0) == 0; });
+  };
+  auto addBlank = [&project](const char* name) {
+    auto* blank = new QMClipBlank;
+    blank->SetName(name);
+    blank->SetDuration(5000);
+    blank->SetOut(5000);
+    project.AddClip(blank);
+  };
+
+  project.PrepareUndo("Add Blank Clip");
+  addBlank("First");
+  w.AutoSave();
+  project.PrepareUndo("Add Blank Clip");
+  addBlank("Second");
+  w.AutoSave();
+  EXPECT_EQ(w.timers, std::vector<std::string>{"arm " + timer + " " +
+                                               std::to_string(MainDialog::kAutoSaveDelayMs)});
+  EXPECT_TRUE(w.IsAutoSaveDue());
+  EXPECT_EQ(references(), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  w.EvTimer(MainDialog::kAutoSaveTimer);
+  EXPECT_FALSE(w.IsAutoSaveDue());
+  ASSERT_TRUE(w.FlushAutoSave());
+  const std::string written = Read(path);
+  EXPECT_NE(written.find("First"), std::string::npos);
+  EXPECT_NE(written.find("Second"), std::string::npos);
+  EXPECT_EQ(references(), 1);
+  EXPECT_EQ(
+      w.log.back(),
+      "reference of " + std::to_string(project.GetCurrentData()->clips.GetCount()) + " clips");
+  w.EvTimer(MainDialog::kAutoSaveTimer);  // a late timer finds nothing due
+  EXPECT_EQ(references(), 1);
+
+  w.timers.clear();
+  project.PrepareUndo("Add Blank Clip");
+  addBlank("Third");
+  w.AutoSave();
+  ASSERT_TRUE(w.FlushAutoSave());
+  EXPECT_NE(Read(path).find("Third"), std::string::npos);
+  EXPECT_EQ(references(), 2);
+  EXPECT_EQ(w.timers, (std::vector<std::string>{
+                          "arm " + timer + " " + std::to_string(MainDialog::kAutoSaveDelayMs),
+                          "cancel " + timer}));
+}
+
 // After a crash the autosave holds the only copy of the edits made since the last save. It
 // stays until the user opens it or says that it may go, whatever road the start takes: a
 // project given at launch and Cancel, that project opened instead, the start's own offer
@@ -904,7 +974,8 @@ TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
   qmtest::RecordingProcess process;
   const std::string kept = dir.file("kept.mov"), gone = dir.file("gone.mov");
   std::vector<uint32_t> clips;
-  for (const std::string& path : {kept, gone}) {
+  // Two clips of each file: the check asks of each path once, and marks every clip of it.
+  for (const std::string& path : {kept, gone, kept, gone}) {
     std::ofstream(path) << "video 60000 sound\n";
     QMProcessAddMediaFile add(project, importer, path.c_str(), 0, 0, 0);
     ASSERT_EQ(Process(process, add), kLProcessCompleted);
@@ -913,10 +984,14 @@ TEST_F(MainDialogDocuments, ClipsOfFilesThatWentAreMarkedMissing) {
   EXPECT_FALSE(w.CheckProjectFilesExist());
   unlink(gone.c_str());
   EXPECT_TRUE(w.CheckProjectFilesExist());
-  EXPECT_EQ(project.GetProjectClip(clips[0])->GetProcessingState(), 0);
-  const QMClip* missing = project.GetProjectClip(clips[1]);
-  EXPECT_EQ(missing->GetProcessingState(), 2);
-  EXPECT_EQ(project.GetProjectClip(missing->GetLinkedClip())->GetProcessingState(), 2);
+  for (size_t i = 0; i < clips.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QMClip* clip = project.GetProjectClip(clips[i]);
+    ASSERT_NE(clip, nullptr);
+    const int state = i % 2 ? 2 : 0;
+    EXPECT_EQ(clip->GetProcessingState(), state);
+    EXPECT_EQ(project.GetProjectClip(clip->GetLinkedClip())->GetProcessingState(), state);
+  }
   EXPECT_FALSE(w.CheckProjectFilesExist());  // told once
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ public:
   // The waiting jobs of a clip that is about to be deleted.
   virtual void CancelQueueItemsForClip(const QMClip& /*clip*/, const QMProject& /*project*/) {}
   virtual void ReleaseAllSources() {}
-  // The private copy that every job reads from now on.
-  virtual void SetReferenceProject(const QMProject& /*project*/) {}
+  // The private copy that every job reads from now on; never changed again.
+  virtual void SetReferenceProject(std::shared_ptr<const QMProject> /*copy*/) {}
   // Null while there is none.
   virtual QMMediaImportServices* GetMediaImport() { return nullptr; }
   // Imports the files, in order, into the bin, last the clip to select (0: none); 0, 1 when

@@ -22,7 +22,9 @@ public:
     engine_.CancelQueueItemsForClip(clip, project);
   }
   void ReleaseAllSources() override;
-  void SetReferenceProject(const QMProject& project) override { engine_.GetRepository().SetProject(project); }
+  void SetReferenceProject(std::shared_ptr<const QMProject> copy) override {
+    engine_.GetRepository().Publish(std::move(copy));
+  }
   QMMediaImportServices* GetMediaImport() override { return &engine_; }
   LProcessResult ImportFiles(LProcessInterface& process, QMProject& project, const std::vector<std::string>& paths,
                              uint32_t bin, uint32_t& last) override;

@@ -58,6 +58,7 @@ void MainDialog::EvTimer(int id) {
     case kAddFilesTimer: EvLaunchTimer(id); return;
     case kExportQueueTimer: OpenExportQueueHidden(); return;
     case kStatusNoteTimer: ClearStatusNote(); return;
+    case kAutoSaveTimer: WriteDueAutoSave(); return;
     default:
       return;
   }

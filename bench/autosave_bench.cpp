@@ -1,7 +1,7 @@
-// The autosave after one edit of a 2,000-clip project, as the main window runs it after
-// every recorded change: a private copy handed to the autosave writer, whose thread writes
-// the whole project file beside the autosave file, fsyncs and renames it over it, then the
-// private copy published to the engine's snapshot repository. Goal: under 50 ms an edit on
+// The autosave after one edit of a 2,000-clip project, as the main window runs it a moment
+// after a recorded change: one private copy handed to the autosave writer, whose thread
+// writes the whole project file beside the autosave file, fsyncs and renames it over it, and
+// the same copy published to the engine's snapshot repository. Goal: under 50 ms an edit on
 // the main thread, and within 1.5 times Python writing, fsyncing and renaming the same
 // bytes, measured in the same run (the counter "python_ms"). The second benchmark counts
 // the time until the file is on disk too.
@@ -23,7 +23,9 @@ namespace {
 
 class RepositoryEngine : public QMMainDialogEngine {
 public:
-  void SetReferenceProject(const QMProject& project) override { repository.SetProject(project); }
+  void SetReferenceProject(std::shared_ptr<const QMProject> copy) override {
+    repository.Publish(std::move(copy));
+  }
   QMProcessQueueDataRepository repository;
 };
 
@@ -80,7 +82,9 @@ void AutoSaveAfterOneEdit(benchmark::State& state, bool untilWritten) {
     project.PrepareUndo("Rename");
     project.GetCurrentData()->clips.GetFirst()->SetName(n++ % 2 ? "Holiday" : "Beach");
     state.ResumeTiming();
+    // The window writes it a moment after the edit; the work on its thread is the same.
     window.AutoSave();
+    window.WriteDueAutoSave();
     if (untilWritten)
       window.FlushAutoSave();
   }

@@ -38,15 +38,32 @@
 //           outside the editing rules: the bins' reload of every thumbnail's caption (a third),
 //           the whole-project copies of the undo step, the autosave and the engine (a third),
 //           and the check that every media file exists.
+//   after those mends (a thumbnail caption's size kept by its text across the bins' reload;
+//           the autosave and the engine's reference copy made once, a second after the edit,
+//           not between the edit and its answer; the bins' sort looks each item up once; each
+//           media path checked once), N = 20,000: the same day before them at loads of 10-14,
+//           drop 663 ms (drag 927 ms), undo 1,031 ms; after them at loads of 37-65, drop
+//           263-629 ms (283 ms and less below a load of 55), drag 0.43-1.18 s.
+//           The undo went back to the place the sequence was last seen at, which this bench
+//           had not kept in the sequence: the whole sequence, 20,000 clips painted (40,000
+//           clip paints against 192 for the drop). The bench now keeps its place in the
+//           sequence as a user's zoom does; the undo is then 233-527 ms at loads of 45-60
+//           (552 ms the old way). With the bins' tab counts from one walk, at loads of 19-26:
+//           drop 221-236 ms (drag 412-426 ms), undo 255-335 ms. What is left of both: the sequence preview's copy of the
+//           project (a fifth of the undo, an eighth of the drop), the bins' reload (a quarter:
+//           the sort's natural name order, the thumbnails' copies), the undo step's clone
+//           and its new index, the track headers' repaints, and walks of a track's clips for
+//           a handle (the menus' states).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/main_dialog.h"
@@ -90,6 +107,13 @@ double CpuSeconds(int who) {
   rusage use{};
   getrusage(who, &use);
   return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// With QM_PERF_CONTROL naming the control fifo of `perf record -D -1 --control fifo:...`,
+// the profile takes only the timed answers (the drop, the undo), not the open and the settle.
+void PerfControl(const char* command) {
+  if (const char* fifo = getenv("QM_PERF_CONTROL"))
+    std::ofstream(fifo) << command << "\n" << std::flush;
 }
 
 // Runs the main loop for the time, with no timer of its own beyond the one that ends it.
@@ -188,6 +212,9 @@ bool ShowMiddle(EditWindow& window, QMTrackView& view, QPoint& at, uint32_t& cli
   QMSequence& sequence = *window.GetData().GetProject()->GetSequence();
   const int middle = sequence.GetMaxDuration(true) / 2;
   QMSequenceViewsPanel& views = window.GetSequenceViews();
+  // Kept in the sequence too, as the user's zoom and scroll keep it: an undo brings back the
+  // place the sequence was last seen at, which would otherwise be the whole of it.
+  sequence.SetViewRegion(middle, middle + 60000, false);
   views.SetTimelineRegion(middle, middle + 60000);
   window.UpdateViews();
   platform::ui::test::RunPendingEvents();
@@ -232,7 +259,9 @@ bool Drag(EditWindow& window, QMTrackView& view, DragFigures& figures) {
   timed([&] { SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton); });
   for (int step = 1; step <= 10; ++step)
     timed([&] { SendMouse(widget, QEvent::MouseMove, at - QPoint(8 * step, 0), Qt::LeftButton); });
+  PerfControl("enable");
   timed([&] { SendMouse(widget, QEvent::MouseButtonRelease, at - QPoint(80, 0), Qt::NoButton); });
+  PerfControl("disable");
   const QMTrackClip* moved = window.GetData().GetProject()->GetSequence()->GetTrackClip(clip);
   if (moved == nullptr || moved->offset == before) {
     window.error = "the dragged clip did not move";
@@ -337,6 +366,7 @@ void BM_LargeProjectUndo(benchmark::State& state) {
       const uint32_t index = project.GetCurrentIndex();
       QWidget* top = platform::ui::NativeWidget(window.GetWindowRef());
       QWidget* target = top->focusWidget() != nullptr ? top->focusWidget() : top;
+      PerfControl("enable");
       const auto start = Clock::now();
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
       QApplication::sendEvent(target, &press);
@@ -344,6 +374,7 @@ void BM_LargeProjectUndo(benchmark::State& state) {
       QApplication::sendEvent(target, &release);
       platform::ui::test::RunPendingEvents();
       const double ms = MsSince(start);
+      PerfControl("disable");
       if (project.GetCurrentIndex() + 1 != index) {
         window.error = "Ctrl+Z took nothing back";
         return;

@@ -5,6 +5,12 @@
 void QMProcessQueueDataRepository::SetProject(const QMProject& project) {
   auto copy = std::make_shared<QMProject>();
   copy->CopyFrom(project);
+  Publish(std::move(copy));
+}
+
+void QMProcessQueueDataRepository::Publish(std::shared_ptr<const QMProject> copy) {
+  if (copy == nullptr)
+    return;
   std::shared_ptr<const QMProject> unread;
   {
     LLockObjectScope hold(publishLock_);

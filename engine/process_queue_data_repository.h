@@ -18,6 +18,8 @@ public:
 
   // Any thread; the copy is made outside every lock.
   void SetProject(const QMProject& project);
+  // Any thread: a copy already made, which nobody changes any more, published as it is.
+  void Publish(std::shared_ptr<const QMProject> copy);
   // Any thread: a copy of its own of the newest project. Leaves out as it was while
   // nothing was ever published.
   void GetProject(QMProject& out) const;

@@ -1,6 +1,6 @@
 // QMProjectAutoSave: where a project's autosave copy lives: one fixed file "autosave" in the
-// program's user data folder, written in the project file format before every recorded edit
-// so that the work can be offered back after a crash. The project writes it
+// program's user data folder, written in the project file format a moment after recorded
+// edits so that the work can be offered back after a crash. The project writes it
 // (QMProject::AutoSaveIfReady); the orderly exit deletes it.
 //
 // An autosave found when a run begins holds work of a run that crashed or was ended: before

@@ -14,10 +14,10 @@ QMProjectAutoSaveWriter::~QMProjectAutoSaveWriter() {
   worker_.join();
 }
 
-bool QMProjectAutoSaveWriter::Write(std::unique_ptr<QMProject> copy, const std::string& path) {
+bool QMProjectAutoSaveWriter::Write(std::shared_ptr<const QMProject> copy, const std::string& path) {
   if (copy == nullptr || path.empty())
     return false;
-  std::unique_ptr<QMProject> dropped;
+  std::shared_ptr<const QMProject> dropped;
   {
     std::lock_guard<std::mutex> hold(lock_);
     dropped = std::move(pending_);
@@ -41,7 +41,7 @@ void QMProjectAutoSaveWriter::Run() {
     wake_.wait(hold, [this] { return pending_ != nullptr || ending_; });
     if (pending_ == nullptr)
       return;  // ending, nothing left to write
-    std::unique_ptr<QMProject> copy = std::move(pending_);
+    std::shared_ptr<const QMProject> copy = std::move(pending_);
     const std::string path = pendingPath_;
     busy_ = true;
     hold.unlock();

@@ -235,10 +235,17 @@ void QMProjectWindow::UiClipsChangeApply() {
   tabs_.RemoveAllTabs();
   const QMProjectData* data = project_.GetCurrentData();
   if (data == nullptr) return;
+  // Every bin's count from one walk of the clips, as GetNumFolderItemsDisplayable counts
+  // one bin's: a walk a tab would cost thousands of clips each.
+  std::unordered_map<uint32_t, uint32_t> counts;
+  for (const QMClip& clip : data->clips) {
+    if (!(clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0)) ++counts[clip.GetFolder()];
+  }
+  for (const QMFolder& bin : data->bins) ++counts[bin.parent];
   for (const QMFolder& bin : data->bins) {
     if (bin.parent != 0) continue;
     LTab* tab = tabs_.InsertTabLeft(bin.GetName(), bin.handle);
-    if (uint32_t count = project_.GetNumFolderItemsDisplayable(bin.handle)) {
+    if (uint32_t count = counts[bin.handle]) {
       char text[32];
       snprintf(text, sizeof text, "(%u)", count);
       tabs_.SetTabSuperscriptText(tab, text);
@@ -286,11 +293,17 @@ void QMProjectWindow::SortHandles(QMHandleList& items) {
   const bool ascending = list == nullptr || list->GetSortOrder() != 2;
   const uint32_t bin = CurrentBin();
   const QMComparisonLookup lookup(project_);
-  std::stable_sort(handles.begin(), handles.end(), [&](uint32_t a, uint32_t b) {
-    return ProjectWindowLVCompareFunc(lookup, a, b, column, ascending, bin) < 0;
+  // Each item looked up once, not at each of the sort's comparisons.
+  std::vector<QMComparisonItem> found;
+  found.reserve(handles.size());
+  for (uint32_t handle : handles) found.emplace_back(lookup, handle);
+  std::vector<size_t> order(handles.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return ProjectWindowCompareItems(found[a], found[b], column, ascending, bin) < 0;
   });
   items.Clear();
-  for (uint32_t handle : handles) items.AddBottom(new QMHandle(handle));
+  for (size_t i : order) items.AddBottom(new QMHandle(handles[i]));
 }
 
 const LImageBuffer* QMProjectWindow::Badge() {

@@ -92,7 +92,12 @@ int ProjectWindowLVCompareFunc(const QMProject& project, uint32_t a, uint32_t b,
 
 int ProjectWindowLVCompareFunc(const QMComparisonLookup& lookup, uint32_t a, uint32_t b, int column, bool ascending,
                                uint32_t currentBin) {
-  const QMComparisonItem one(lookup, a), two(lookup, b);
+  return ProjectWindowCompareItems(QMComparisonItem(lookup, a), QMComparisonItem(lookup, b), column,
+                                   ascending, currentBin);
+}
+
+int ProjectWindowCompareItems(const QMComparisonItem& one, const QMComparisonItem& two, int column,
+                              bool ascending, uint32_t currentBin) {
   if (one.folder == nullptr || two.folder == nullptr || (!one.isFolder && one.clip == nullptr) ||
       (!two.isFolder && two.clip == nullptr))
     return 0;

@@ -38,6 +38,9 @@ struct QMComparisonItem {
 
 // Two clips of the same bin by the column of the details view; -1, 0 or 1, ascending.
 int LQMSortCompareClipsFromTheSameFolder(const QMClip& a, const QMClip& b, int column);
+// Two items already looked up; one that was not found equals every other.
+int ProjectWindowCompareItems(const QMComparisonItem& one, const QMComparisonItem& two, int column,
+                              bool ascending, uint32_t currentBin);
 // The items a and b; an item that cannot be found equals every other.
 int ProjectWindowLVCompareFunc(const QMComparisonLookup& lookup, uint32_t a, uint32_t b, int column, bool ascending,
                                uint32_t currentBin);

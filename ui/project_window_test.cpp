@@ -186,6 +186,22 @@ TEST_F(BinsWindow, TabsRunOldestFirstAndCountWhatTheBinShows) {
   EXPECT_EQ(bins.GetButtonTip(QMProjectWindow::kViewSwitch), "Switch to list view");
 }
 
+// A tab counts the bin's own clips (a linked pair once) and its sub-bins, not what the
+// sub-bins hold; the counts follow an edit.
+TEST_F(BinsWindow, ATabCountsItsSubBinsButNotTheirClips) {
+  const uint32_t takes = project.AddFolder("Takes", videos);
+  Add<QMClipVideo>("in takes", takes);
+  Add<QMClipVideo>("a", videos);
+  Add<QMClipImage>("still", images);
+  Show();
+  EXPECT_EQ(Tabs(), (std::vector<std::string>{"Sequences(1)", "Video Files(2)", "Audio Files", "Images(1)", "+"}));
+  Add<QMClipSound>("loose", sounds);
+  project.AddFolder("Stills", images);
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(Tabs(),
+            (std::vector<std::string>{"Sequences(1)", "Video Files(2)", "Audio Files(1)", "Images(2)", "+"}));
+}
+
 TEST_F(BinsWindow, OneEmptyBinShowsItsTabThePlusTabAndTheDropText) {
   QMProject lone;
   lone.InitFirstData();

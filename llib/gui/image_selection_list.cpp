@@ -527,6 +527,18 @@ void LImageSelectionList::PaintScrolled(LPaintContext& ctx, int& height, int& wi
 void LImageSelectionList::MeasureCaption(LPaintContext& ctx, LImageSelectionListItem& item) {
   if (item.measuredPitch == pitch_)
     return;
+  // The caption font never changes; the pitch sets the wrap width. A cache that outgrows
+  // the items by far holds mostly captions gone: it starts again.
+  if (measuredSizesPitch_ != pitch_ || measuredSizes_.size() > size_t(std::max(2 * count_, 4096))) {
+    measuredSizes_.clear();
+    measuredSizesPitch_ = pitch_;
+  }
+  if (auto known = measuredSizes_.find(item.caption); known != measuredSizes_.end()) {
+    item.captionWidth = known->second.width;
+    item.captionHeight = known->second.height;
+    item.measuredPitch = pitch_;
+    return;
+  }
   int cw = 0, ch = 0, unused = 0;
   const int wrap = std::max(pitch_ - 12, 1);
   // Most captions fit on one line: one measure without wrapping tells them, where a wrapped
@@ -541,6 +553,7 @@ void LImageSelectionList::MeasureCaption(LPaintContext& ctx, LImageSelectionList
   item.captionWidth = cw;
   item.captionHeight = ch;
   item.measuredPitch = pitch_;
+  measuredSizes_[item.caption] = {cw, ch};
 }
 
 void LImageSelectionList::PaintScrolledEx(LPaintContext& ctx, int& height, int& width, int flags) {

@@ -3,14 +3,16 @@
 // running index over all groups; each shows a picture of the list's shared pool. The user
 // selects by click, Shift or Ctrl click, rubber band and arrow keys, drags the selection
 // out ('isds'), and the list tells its window through the command ids it was given (-1:
-// not sent). Captions are measured once per layout change, not on every paint. Main thread
-// only.
+// not sent). Captions are measured once per layout change, not on every paint, and a
+// caption's size is kept by its text across a refill of the list, until the pitch changes.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "llib/gen/rectangle.h"
@@ -234,6 +236,14 @@ private:
   LGuiFont headingFont_;
   int captionLineHeight_ = 0;
   int maxCaptionHeight_ = 0;
+  // The wrapped size of each caption text measured at measuredSizesPitch_: a list refilled
+  // with the same items (a bin of thousands reloaded after each edit) measures none again.
+  struct CaptionSize {
+    int width = 0;
+    int height = 0;
+  };
+  std::unordered_map<std::string, CaptionSize> measuredSizes_;
+  int measuredSizesPitch_ = -1;
   bool inited_ = false;
   ControlRef pane_ = nullptr;
   platform::ui::EventHandlerRef disposeHandler_ = 0;

@@ -363,6 +363,52 @@ TEST_F(ImageListTest, ACutCaptionShowsItsWholeTextInABubble) {
   EXPECT_FALSE(window_.BubbleTipHasActiveBubble());
 }
 
+// Caption sizes are kept by text across a refill (a bin reloaded after each edit): the
+// sizes follow the captions to their new items, a renamed item takes its new caption's
+// size, and a new pitch measures every caption again at the new wrap width.
+TEST_F(ImageListTest, KeptCaptionSizesFollowTheTextAndThePitch) {
+  Make(450, 300, 0);
+  LGuiImage picture = Swatch(80, 45, LGuiColorRef(30, 140, 60));
+  const std::string shortCaption = "Short";
+  const std::string longCaption = "A very long caption of an interview take that wraps past two lines of the item";
+  auto fill = [&](const std::vector<std::string>& captions) {
+    window_.ISLClear(kList);
+    for (size_t i = 0; i < captions.size(); ++i)
+      window_.ISLAddWithBitmap(kList, captions[i].c_str(), picture, uint32_t(i), 80, 45, -1);
+    Repaint();
+  };
+  auto height = [&](int index) {
+    LRectangle r;
+    List().GetItemBounds(index, r);
+    return r.bottom - r.top;
+  };
+  fill({shortCaption, longCaption});
+  const int shortHeight = height(0), longHeight = height(1);
+  ASSERT_LT(shortHeight, longHeight);
+  ASSERT_TRUE(List().IsItemCaptionCut(1));
+
+  fill({longCaption, shortCaption, longCaption});
+  EXPECT_EQ(height(0), longHeight);
+  EXPECT_EQ(height(1), shortHeight);
+  EXPECT_EQ(height(2), longHeight);
+  EXPECT_TRUE(List().IsItemCaptionCut(0));
+  EXPECT_FALSE(List().IsItemCaptionCut(1));
+
+  window_.ISLSetString(kList, 0, shortCaption.c_str());
+  window_.ISLSetString(kList, 1, longCaption.c_str());
+  Repaint();
+  EXPECT_EQ(height(0), shortHeight);
+  EXPECT_FALSE(List().IsItemCaptionCut(0));
+  EXPECT_EQ(height(1), longHeight);
+  EXPECT_TRUE(List().IsItemCaptionCut(1));
+
+  // Four times as wide: the long caption fits in its lines.
+  window_.ISLSetIconSpacing(kList, 4 * kPitch, 60);
+  Repaint();
+  EXPECT_FALSE(List().IsItemCaptionCut(1));
+  EXPECT_EQ(height(0), shortHeight);
+}
+
 TEST_F(ImageListTest, TheHoverHandlerHearsOfItemsEmptySpaceAndTheExit) {
   struct Hover : LListviewMouseHoverHandler {
     void EvLVMouseHoverRow(int position, int column, LPoint&) override {
