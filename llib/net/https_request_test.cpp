@@ -54,6 +54,16 @@ protected:
 qmtest::TempDir* HTTPSGet::folder_ = nullptr;
 lnettest::HttpsFake* HTTPSGet::good_ = nullptr;
 
+// The fake server's Date header, which changes with the second (always of the same length).
+std::string WithoutDate(std::string answer) {
+  const size_t at = answer.find("\r\nDate: ");
+  if (at == std::string::npos) return answer;
+  const size_t end = answer.find("\r\n", at + 2);
+  answer.replace(at + 8, (end == std::string::npos ? answer.size() : end) - (at + 8),
+                 (end == std::string::npos ? answer.size() : end) - (at + 8), '-');
+  return answer;
+}
+
 TEST_F(HTTPSGet, AnswerComesWithItsHeadersTerminatedAndCutAtSizeMinusOne) {
   Recorder process;
   std::vector<char> buffer(4096, 'z');
@@ -72,7 +82,7 @@ TEST_F(HTTPSGet, AnswerComesWithItsHeadersTerminatedAndCutAtSizeMinusOne) {
   std::vector<char> small(answer.size(), 'z');
   EXPECT_EQ(
       ProcessHTTPSGet(process, good_->Url("/hello").c_str(), small.data(), small.size(), 5000), 2);
-  EXPECT_EQ(std::string(small.data()), answer.substr(0, answer.size() - 1));
+  EXPECT_EQ(WithoutDate(small.data()), WithoutDate(answer.substr(0, answer.size() - 1)));
   EXPECT_NE(process.error.find("larger"), std::string::npos) << process.error;
 
   EXPECT_EQ(
