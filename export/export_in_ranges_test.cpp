@@ -6,9 +6,6 @@
 // export of its target or the next start.
 #include "export/export_in_ranges.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +22,7 @@
 #include "export/export_process_data.h"
 #include "export/export_range_count.h"
 #include "export/export_test_support.h"
+#include "export/killed_export_test_support.h"
 #include "export/video_export_target.h"
 #include "llib/effects/transition_catalogue.h"
 #include "llib/media/thread_video_source.h"
@@ -287,27 +285,10 @@ TEST_F(ExportInRanges, AStopHalfWayLeavesThePreviousFileAndNothingElse) {
 // ranges' files as the ranges would (the work file still empty) and dies without a word.
 // The work file's path.
 std::string KilledRangeExport(const std::string& target, int ranges) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "";
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    LVideoExportTarget work;
-    if (work.PrepareFile(target.c_str())) {
-      for (int i = 0; i < ranges; ++i)
-        qmtest::WriteFile(QMExportRangePath(work.GetWorkPath(), i), std::string(4096 * (i + 1), 'x'));
-      ssize_t n = write(pipeEnds[1], work.GetWorkPath(), strlen(work.GetWorkPath()));
-      (void)n;
-    }
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  char path[4096] = {};
-  ssize_t n = read(pipeEnds[0], path, sizeof path - 1);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return n > 0 ? std::string(path, size_t(n)) : "";
+  return exporttest::KilledExport(target, [&](LVideoExportTarget& work) {
+    for (int i = 0; i < ranges; ++i)
+      qmtest::WriteFile(QMExportRangePath(work.GetWorkPath(), i), std::string(4096 * (i + 1), 'x'));
+  });
 }
 
 TEST(ExportInRangesKilled, ItsRangeFilesGoAtTheNextExportOrStartAndNothingElse) {

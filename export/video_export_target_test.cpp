@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "export/killed_export_test_support.h"
 #include "llib/unix/open_file.h"
 #include "testsupport/test_support.h"
 
@@ -43,28 +43,16 @@ bool IsLockedByAnother(const std::string& path) {
 // An export killed half-way: a child prepares the target, writes into the work file and
 // its companion, and dies without a word. The work file's path.
 std::string KilledExport(const std::string& target, bool withCompanion) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "";
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    LVideoExportTarget work;
-    if (withCompanion) work.AddCompanion(".clpi");
-    if (work.PrepareFile(target.c_str())) {
-      qmtest::WriteFile(work.GetWorkPath(), std::string(4096, 'x'));
-      if (withCompanion) qmtest::WriteFile(fs::path(work.GetWorkPath()).replace_extension(".clpi").string(), "clip info");
-      ssize_t n = write(pipeEnds[1], work.GetWorkPath(), strlen(work.GetWorkPath()));
-      (void)n;
-    }
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  char path[4096] = {};
-  ssize_t n = read(pipeEnds[0], path, sizeof path - 1);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return n > 0 ? std::string(path, size_t(n)) : "";
+  return exporttest::KilledExport(
+      target,
+      [&](LVideoExportTarget& work) {
+        qmtest::WriteFile(work.GetWorkPath(), std::string(4096, 'x'));
+        if (withCompanion)
+          qmtest::WriteFile(fs::path(work.GetWorkPath()).replace_extension(".clpi").string(), "clip info");
+      },
+      [&](LVideoExportTarget& work) {
+        if (withCompanion) work.AddCompanion(".clpi");
+      });
 }
 
 class ExportTarget : public ::testing::Test {
