@@ -205,11 +205,19 @@ TEST(Thread, PrioritiesMapOntoTheSystemsPolicies) {
     EXPECT_EQ(realTime.policy, SCHED_OTHER);  // refused quietly
   }
 
+  // Nice 5, or the process's own nice where it is higher and may not be lowered (a user
+  // without the right, not root, running the tests under nice).
+  int lowest = 5;
+  std::thread niceProbe([&] {
+    const int own = getpriority(PRIO_PROCESS, 0);
+    if (own > 5 && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5) != 0) lowest = own;
+  });
+  niceProbe.join();
   PolicyThread background;
   ASSERT_TRUE(background.Start(20));
   background.WaitToStop();
   EXPECT_EQ(background.policy, SCHED_OTHER);
-  EXPECT_EQ(background.nice, getpriority(PRIO_PROCESS, 0) > 5 ? getpriority(PRIO_PROCESS, 0) : 5);
+  EXPECT_EQ(background.nice, lowest);
   EXPECT_EQ(background.priority, LThread::kPriorityNormal - 2 * background.nice);
 }
 
