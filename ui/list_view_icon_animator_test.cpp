@@ -469,7 +469,8 @@ TEST_F(IconAnimatorTest, ARealClipLoopsInTheItem) {
   });
   animator_.ListViewIconAnimateStart(1, preview);
   preview.Close();
-  RunEventsFor(1600);
+  // A loaded machine only makes the picture come later.
+  ui::test::RunMainLoopUntil([&] { return effecttest::Psnr(ItemBytes(window_, 1), atOne) >= 30.0; }, 20000);
   EXPECT_GE(effecttest::Psnr(ItemBytes(window_, 1), atOne), 30.0);
   ui::test::RunPendingEvents();
   const std::string shot = qmtest::ArtifactsFolder() + "/icon_animator_list.png";
@@ -482,7 +483,7 @@ TEST_F(IconAnimatorTest, ARealClipLoopsInTheItem) {
   // The clock stands far on: every frame is due, the clip ends, starts again at that time
   // and stands on its first frame.
   *standing = 100000;
-  RunEventsFor(2000);
+  ui::test::RunMainLoopUntil([&] { return effecttest::Psnr(ItemBytes(window_, 1), atStart) >= 30.0; }, 20000);
   EXPECT_GE(effecttest::Psnr(ItemBytes(window_, 1), atStart), 30.0);
   EXPECT_TRUE(animator_.IsAnimating());
 }
