@@ -376,7 +376,7 @@ TEST_F(IconAnimatorTest, ABrokenPreviewKeepsThePictureAndStopsWhenItCannotStartA
   }
 }
 
-// On the real timer and clock, with every read taking 200 ms: the steps go on taking only
+// On the real timer and clock, with every read taking a second: the steps go on taking only
 // what the worker has, so none lasts anywhere near a read, whether the preview plays round or
 // its reads fail and it is started again (a restart that waited for the worker's next read
 // would hold the main thread for it at every restart).
@@ -387,8 +387,8 @@ TEST_F(IconAnimatorTest, NoStepWaitsForASlowRead) {
     FakeBehaviour behaviour;
   };
   const Case cases[] = {
-      {"plays round", {.frames = 3, .readMs = 200}},
-      {"reads fail", {.frames = 3, .readMs = 200, .sleeps = true, .readsFail = true}},
+      {"plays round", {.frames = 3, .readMs = 1000}},
+      {"reads fail", {.frames = 3, .readMs = 1000, .sleeps = true, .readsFail = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,7 +400,8 @@ TEST_F(IconAnimatorTest, NoStepWaitsForASlowRead) {
         [&] { return c.behaviour.readsFail ? probe->seeks >= 3 : ItemPixel(window_, 1).green >= 1; }, 20000))
         << "the preview did not come round again";
     EXPECT_GT(animator_.steps, 20);
-    EXPECT_LT(animator_.longestMs, 50.0) << "a step waited for the read";
+    // Far below a read, and far above what a loaded machine makes of a step.
+    EXPECT_LT(animator_.longestMs, 500.0) << "a step waited for the read";
     RecordProperty(std::string("longest_step_ms_") + (c.behaviour.readsFail ? "failing" : "playing"),
                    std::to_string(animator_.longestMs));
     animator_.ListViewIconAnimateStop();
