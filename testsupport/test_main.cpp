@@ -22,6 +22,12 @@
 // sound system starts on a worker thread; they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libSDL2-2.0.so\n"; }
 
+// The runtime's look at dynamic thread-local blocks (the OpenGL drivers' own, loaded at run
+// time) takes a block that happens to sit at one offset in its page for an old C library's
+// header and reads past it: LeakSanitizer's check at exit then crashed now and then
+// ("Tracer caught signal 11") after every test had passed.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 namespace qmtest {
 
 static std::string g_processRoot;
@@ -90,10 +96,6 @@ int main(int argc, char** argv) {
   // and the web clients reach no address beyond this computer.
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + base + "/no-session-bus").c_str(), 1);
   setenv("QM_NET_LOOPBACK_ONLY", "1", 1);
-  // The software OpenGL renderer draws on the caller's thread. Its own threads (one per
-  // processor) outlive the tests, and LeakSanitizer's check at exit now and then crashed
-  // stopping thirty of them.
-  setenv("LP_NUM_THREADS", "0", 0);
 
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new qmtest::FreshHomePerTest);
