@@ -29,10 +29,6 @@
 namespace {
 
 constexpr const char* kStatusExporting = "Exporting Video...";
-constexpr const char* kErrorDiskFull = "There is not enough space on the disk to write:\n%s";
-constexpr const char* kErrorIncomplete = "The export could not be completed.";
-constexpr const char* kErrorFolder = "The specified folder cannot be written to:\n%s";
-constexpr uint64_t kFullDiskBytes = uint64_t(512) << 10;
 // The share of the progress bar the join takes.
 constexpr double kJoinShare = 0.03;
 
@@ -115,12 +111,6 @@ private:
   int previous_;
 };
 
-bool FolderOf(LFilePathBuffer& out, const char* path) {
-  if (!LFile::_GetFolderFromPath(out, path)) return false;
-  if (out[0] == 0) strcpy(out, ".");
-  return true;
-}
-
 }  // namespace
 
 std::vector<int64_t> QMExportRangeStarts(int64_t frames, int ranges, double frameRate) {
@@ -177,7 +167,8 @@ QMRangesOutcome QMExportFileInRanges(LProcessInterface& process, LVideoExportPro
   LVideoExportTarget target;
   if (!target.PrepareFile(path)) {
     LFilePathBuffer folder;
-    snprintf(data.errorText, sizeof data.errorText, kErrorFolder, FolderOf(folder, path) ? folder : path);
+    snprintf(data.errorText, sizeof data.errorText, kLVideoExportErrorFolder,
+             LVideoExportTarget::FolderOf(folder, path) ? folder : path);
     return QMRangesOutcome::kFailed;
   }
   RangeFiles files;
@@ -202,7 +193,7 @@ QMRangesOutcome QMExportFileInRanges(LProcessInterface& process, LVideoExportPro
       data.videoSource.Close();
       data.soundSource.Close();
     } else if (!data.reopenSources(video, sound)) {
-      snprintf(data.errorText, sizeof data.errorText, "%s", kErrorIncomplete);
+      snprintf(data.errorText, sizeof data.errorText, "%s", kLVideoExportErrorIncomplete);
       return QMRangesOutcome::kFailed;
     }
     LVideoSource part(new LRangeVideoSource(video, range->first, range->end, &range->delivered));
@@ -272,13 +263,10 @@ QMRangesOutcome QMExportFileInRanges(LProcessInterface& process, LVideoExportPro
       stopped = true;
       continue;
     }
-    LFilePathBuffer folder;
-    const bool diskFull = range->writer.GetErrorCode() == kLVideoErrorDiskFull ||
-                          (FolderOf(folder, target.GetWorkPath()) && LFile::GetDriveFreeSpace(folder) < kFullDiskBytes);
-    if (diskFull)
-      snprintf(data.errorText, sizeof data.errorText, kErrorDiskFull, target.GetTargetPath());
+    if (range->writer.GetErrorCode() == kLVideoErrorDiskFull || target.IsDriveNearlyFull())
+      snprintf(data.errorText, sizeof data.errorText, kLVideoExportErrorDiskFull, target.GetTargetPath());
     else
-      snprintf(data.errorText, sizeof data.errorText, "%s", range->process->error[0] ? range->process->error : kErrorIncomplete);
+      snprintf(data.errorText, sizeof data.errorText, "%s", range->process->error[0] ? range->process->error : kLVideoExportErrorIncomplete);
     return QMRangesOutcome::kFailed;
   }
   if (stopped || process.IsToStop()) return QMRangesOutcome::kStopped;

@@ -21,16 +21,14 @@ constexpr const char* kErrorCompressor =
 constexpr const char* kErrorLocked =
     "The specified file path appears to be locked:\n%s\n\nPlease check that this file is not open in another "
     "application, and that the destination media is not read-only.";
-constexpr const char* kErrorFolder = "The specified folder cannot be written to:\n%s";
+constexpr const char* kErrorFolder = kLVideoExportErrorFolder;
 constexpr const char* kErrorIncomplete = kLVideoExportErrorIncomplete;
-constexpr const char* kErrorDiskFull = "There is not enough space on the disk to write:\n%s";
+constexpr const char* kErrorDiskFull = kLVideoExportErrorDiskFull;
 constexpr const char* kErrorFileTooLarge =
     "The file grew larger than its drive can hold in one file:\n%s\n\nDrives formatted as FAT32 hold at most 4 GB a "
     "file: choose another drive, a lower bitrate or a shorter export.";
 constexpr const char* kErrorFormatLimit =
     "This format cannot hold pictures this large:\n%s\n\nChoose a smaller size, a lower bitrate or another format.";
-// A writer that came up short where the disk has less room than its buffers failed for that.
-constexpr uint64_t kFullDiskBytes = uint64_t(512) << 10;
 constexpr const char* kErrorNotMoved = "The finished export could not be moved to:\n%s";
 
 template <size_t N>
@@ -40,12 +38,6 @@ void SetText(char (&out)[N], const char* format, const char* path = "") {
 
 bool IsFileTarget(int type) {
   return type == kLExportComputerFile || type == kLExportPortableFile || type == kLExportStereoscopicFile;
-}
-
-bool FolderOf(LFilePathBuffer& out, const char* path) {
-  if (!LFile::_GetFolderFromPath(out, path)) return false;
-  if (out[0] == 0) strcpy(out, ".");
-  return true;
 }
 
 // The checks before anything is opened; false with the error text set.
@@ -58,7 +50,7 @@ bool CheckTarget(LVideoExportProcessData& data, int type, const char* path) {
       SetText(data.errorText, kErrorFolder, path);
       return false;
     }
-    if (!FolderOf(folder, path) || (!LFile::IsFolder(folder) && !LFile::CreateFolderTree(folder)) ||
+    if (!LVideoExportTarget::FolderOf(folder, path) || (!LFile::IsFolder(folder) && !LFile::CreateFolderTree(folder)) ||
         !LFile::TestFolderWritable(folder)) {
       SetText(data.errorText, kErrorFolder, exists || folder[0] == 0 ? path : folder);
       return false;
@@ -69,7 +61,7 @@ bool CheckTarget(LVideoExportProcessData& data, int type, const char* path) {
     SetText(data.errorText, kErrorLocked, path);
     return false;
   }
-  if (!FolderOf(folder, path) || !LFile::TestFolderWritable(folder)) {
+  if (!LVideoExportTarget::FolderOf(folder, path) || !LFile::TestFolderWritable(folder)) {
     SetText(data.errorText, kErrorFolder, folder[0] ? folder : path);
     return false;
   }
@@ -92,11 +84,8 @@ LProcessResult Convert(LProcessInterface& process, LVideoExportProcessData& data
   data.videoSource.Close();
   data.soundSource.Close();
   // The writer says when the disk refused it room; for those that cannot, the disk is asked.
-  LFilePathBuffer folder;
   const bool diskFull =
-      result == kLProcessFailed && (videoWriter.GetErrorCode() == kLVideoErrorDiskFull ||
-                                    (FolderOf(folder, target.GetWorkPath()) &&
-                                     LFile::GetDriveFreeSpace(folder) < kFullDiskBytes));
+      result == kLProcessFailed && (videoWriter.GetErrorCode() == kLVideoErrorDiskFull || target.IsDriveNearlyFull());
   const bool beyondFormat = result == kLProcessFailed && videoWriter.GetErrorCode() == kLVideoErrorFormatLimit;
   const bool tooLarge = result == kLProcessFailed && !diskFull && videoWriter.GetErrorCode() == kLVideoErrorFileTooLarge;
   videoWriter.Close();
@@ -151,7 +140,7 @@ LProcessResult ExportFile(LProcessInterface& process, LVideoExportProcessData& d
   LVideoExportTarget target;
   if (!target.PrepareFile(path)) {
     LFilePathBuffer folder;
-    SetText(data.errorText, kErrorFolder, FolderOf(folder, path) ? folder : path);
+    SetText(data.errorText, kErrorFolder, LVideoExportTarget::FolderOf(folder, path) ? folder : path);
     return kLProcessFailed;
   }
   // The writer names a transport stream's clip information after the stream it writes.

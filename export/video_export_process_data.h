@@ -88,6 +88,8 @@ LProcessResult LVideoExportRenderFile(LProcessInterface& process, LVideoExportPr
 inline constexpr const char* kLVideoExportErrorOutput = "Could not initialize video output.";
 // The reason of a file that came up short when nothing says more.
 inline constexpr const char* kLVideoExportErrorIncomplete = "The export could not be completed.";
+inline constexpr const char* kLVideoExportErrorFolder = "The specified folder cannot be written to:\n%s";
+inline constexpr const char* kLVideoExportErrorDiskFull = "There is not enough space on the disk to write:\n%s";
 // Succeeds at once for types that are no uploads.
 LProcessResult Process(LProcessInterface& process, LVideoExportProcessUploadData& data);
 LProcessResult LVideoExportNonInteractive(LVideoExportProcessData& data, LProcessInterface& process);

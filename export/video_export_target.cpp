@@ -95,20 +95,25 @@ bool CopyPath(LFilePathBuffer& out, const char* path) {
   return true;
 }
 
-// The folder a path lies in; "." for a bare name.
-bool ParentFolder(LFilePathBuffer& out, const char* path) {
+}  // namespace
+
+bool LVideoExportTarget::FolderOf(LFilePathBuffer& out, const char* path) {
   if (!LFile::_GetFolderFromPath(out, path)) return false;
   if (out[0] == 0) strcpy(out, ".");
   return true;
 }
 
-}  // namespace
+bool LVideoExportTarget::IsDriveNearlyFull() const {
+  constexpr uint64_t kFullDiskBytes = uint64_t(512) << 10;
+  LFilePathBuffer folder;
+  return FolderOf(folder, work_) && LFile::GetDriveFreeSpace(folder) < kFullDiskBytes;
+}
 
 bool LVideoExportTarget::PrepareFile(const char* target) {
   Discard();
   folder_ = false;
   LFilePathBuffer parent, extension;
-  if (!CopyPath(target_, target) || !ParentFolder(parent, target) ||
+  if (!CopyPath(target_, target) || !FolderOf(parent, target) ||
       !LFile::_GetFileExtensionFromPath(extension, target) || strchr(extension, '/') != nullptr) {
     work_[0] = 0;
     return false;
@@ -159,7 +164,7 @@ bool LVideoExportTarget::PrepareFolder(const char* target) {
   if (!CopyPath(trimmed, target)) return false;
   // "a/b/" names the folder b, whose parent is a.
   for (size_t n = strlen(trimmed); n > 1 && trimmed[n - 1] == '/'; --n) trimmed[n - 1] = 0;
-  if (!CopyPath(target_, trimmed) || !ParentFolder(parent, trimmed) || !MakeWorkFolder(parent)) {
+  if (!CopyPath(target_, trimmed) || !FolderOf(parent, trimmed) || !MakeWorkFolder(parent)) {
     work_[0] = 0;
     return false;
   }

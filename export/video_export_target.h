@@ -40,6 +40,12 @@ public:
   bool Commit();
   // Deletes the work file or folder (and the companion) unless committed.
   void Discard();
+  // The work file's drive has less room than a writer's buffers: a writer that came up
+  // short there failed for that.
+  bool IsDriveNearlyFull() const;
+
+  // The folder a path lies in; "." for a bare name.
+  static bool FolderOf(LFilePathBuffer& out, const char* path);
 
 private:
   bool MakeWorkFolder(const char* parent);

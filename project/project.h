@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "llib/effects/clip_state.h"
@@ -268,6 +269,8 @@ public:
   bool IsFoldersLimitReached() const;
   // Its clips (a sound shown through its linked video counts once) and sub-bins.
   uint32_t GetNumFolderItemsDisplayable(uint32_t handle) const;
+  // The same for every bin that holds anything, from one walk of the clips.
+  std::unordered_map<uint32_t, uint32_t> GetFolderItemsDisplayableCounts() const;
   // At the head of the list, the clips in the bin; with the items, then its sub-bins.
   void GetFolderClips(uint32_t handle, QMHandleList& list) const;
   void GetFolderItems(uint32_t handle, QMHandleList& list) const;

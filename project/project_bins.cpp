@@ -148,14 +148,19 @@ bool QMProject::IsFoldersLimitReached() const {
 }
 
 uint32_t QMProject::GetNumFolderItemsDisplayable(uint32_t handle) const {
-  if (!current_) return 0;
-  uint32_t count = 0;
+  const std::unordered_map<uint32_t, uint32_t> counts = GetFolderItemsDisplayableCounts();
+  const auto found = counts.find(handle);
+  return found != counts.end() ? found->second : 0;
+}
+
+std::unordered_map<uint32_t, uint32_t> QMProject::GetFolderItemsDisplayableCounts() const {
+  std::unordered_map<uint32_t, uint32_t> counts;
+  if (!current_) return counts;
   for (const QMClip& clip : current_->clips) {
-    if (clip.GetFolder() != handle) continue;
-    count += !(clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0);
+    if (!(clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0)) ++counts[clip.GetFolder()];
   }
-  for (const QMFolder& bin : current_->bins) count += bin.parent == handle;
-  return count;
+  for (const QMFolder& bin : current_->bins) ++counts[bin.parent];
+  return counts;
 }
 
 void QMProject::GetFolderClips(uint32_t handle, QMHandleList& list) const {

@@ -235,13 +235,8 @@ void QMProjectWindow::UiClipsChangeApply() {
   tabs_.RemoveAllTabs();
   const QMProjectData* data = project_.GetCurrentData();
   if (data == nullptr) return;
-  // Every bin's count from one walk of the clips, as GetNumFolderItemsDisplayable counts
-  // one bin's: a walk a tab would cost thousands of clips each.
-  std::unordered_map<uint32_t, uint32_t> counts;
-  for (const QMClip& clip : data->clips) {
-    if (!(clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0)) ++counts[clip.GetFolder()];
-  }
-  for (const QMFolder& bin : data->bins) ++counts[bin.parent];
+  // Every bin's count from one walk of the clips, not a walk for each tab.
+  std::unordered_map<uint32_t, uint32_t> counts = project_.GetFolderItemsDisplayableCounts();
   for (const QMFolder& bin : data->bins) {
     if (bin.parent != 0) continue;
     LTab* tab = tabs_.InsertTabLeft(bin.GetName(), bin.handle);
