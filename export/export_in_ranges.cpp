@@ -18,7 +18,6 @@
 #include "engine/video_file_manager.h"
 #include "export/export_range_count.h"
 #include "export/video_export_target.h"
-#include "llib/media/ffmpeg_manager.h"
 #include "llib/media/multiplexer_ffmpeg.h"
 #include "llib/media/range_stream_join.h"
 #include "llib/media/range_video_source.h"
@@ -97,19 +96,6 @@ struct RangeFiles {
   }
 };
 
-// The calling thread's encoder cap for a while.
-class EncoderCapScoped {
-public:
-  explicit EncoderCapScoped(int threads) : previous_(LFFMPEGManager::GetThreadEncoderCap()) {
-    LFFMPEGManager::SetThreadEncoderCap(threads);
-  }
-  ~EncoderCapScoped() { LFFMPEGManager::SetThreadEncoderCap(previous_); }
-  EncoderCapScoped(const EncoderCapScoped&) = delete;
-  EncoderCapScoped& operator=(const EncoderCapScoped&) = delete;
-
-private:
-  int previous_;
-};
 
 }  // namespace
 
@@ -173,10 +159,6 @@ QMRangesOutcome QMExportFileInRanges(LProcessInterface& process, LVideoExportPro
   }
   RangeFiles files;
   std::atomic<bool> stop{false};
-  const long processors = QMConfiguredProcessorCount();
-  const int encoderThreads = QMRangeEncoderThreads(processors > 0 ? int(processors) : 1, count);
-  // The encoders open with their writers, on this thread.
-  EncoderCapScoped cap(encoderThreads);
   // Each range's writer is opened here, one after another, so that a range the writer
   // would fit to another rate is found before anything runs.
   for (size_t i = 0; i <= starts.size(); ++i) {
@@ -233,8 +215,7 @@ QMRangesOutcome QMExportFileInRanges(LProcessInterface& process, LVideoExportPro
   std::vector<std::thread> threads;
   for (auto& owned : files.ranges) {
     Range* range = owned.get();
-    threads.emplace_back([range, encoderThreads] {
-      EncoderCapScoped cap(encoderThreads);
+    threads.emplace_back([range] {
       QMTrackVideoSourceDisablePreemptingScoped preempting;
       QMVideoFileManagerDisableSourceCacheScoped cache;
       range->result = Process(*range->process, range->job);

@@ -257,12 +257,11 @@ TEST_F(ExportInRanges, TheJoinedFileIsTheOneRangeExportToAPlayer) {
     // Every picture in its place: the first of a range is no leftover of the one before.
     EXPECT_GT(WorstFramePsnr(parts, one, dir_.file("psnr.log")), 35);
     EXPECT_NEAR(double(Bytes(parts)) / double(Bytes(one)), 1.0, 0.03);
-    // Each range's encoder ran on its share of the processors, not on all of them.
+    // Each range's encoder ran with the one-range export's threads: x264 alone keeps only
+    // about half of them busy, and a share of the processors starved every range.
     const std::vector<int> oneThreads = EncoderThreads(one), rangeThreads = EncoderThreads(parts);
     ASSERT_EQ(oneThreads.size(), 1u);
-    const long processors = QMConfiguredProcessorCount();
-    const int share = QMRangeEncoderThreads(processors > 0 ? int(processors) : 1, c.ranges);
-    EXPECT_EQ(rangeThreads, std::vector<int>(size_t(c.ranges), std::min(oneThreads[0], share)));
+    EXPECT_EQ(rangeThreads, std::vector<int>(size_t(c.ranges), oneThreads[0]));
     // Nothing but the two exports is left beside the media.
     for (const std::string& name : exporttest::Listing(dir_.path()))
       EXPECT_TRUE(name == "a.mp4" || name == "b.mp4" || name == "tone.wav" || name.rfind("cache", 0) == 0 ||

@@ -35,10 +35,6 @@ int QMChooseExportRanges(const QMExportRangeInput& in) {
   return std::clamp(std::min(byCores, byLength), 1, kQMMostRanges);
 }
 
-int QMRangeEncoderThreads(int processors, int ranges) {
-  return std::max(kQMRangeEncoderLeastThreads, processors / std::max(ranges, 1));
-}
-
 QMExportRangeInput QMExportRangeInputFor(const LVideoOutputSettings& s) {
   QMExportRangeInput in;
   LVideoOutputSettings::tagCodecData codec{};

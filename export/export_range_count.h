@@ -29,11 +29,5 @@ inline constexpr int kQMMostRanges = 8;
 
 int QMChooseExportRanges(const QMExportRangeInput& input);
 
-// The threads each range's encoder runs with: its share of the processors, but no fewer
-// than kQMRangeEncoderLeastThreads, below which x264's frame threads no longer keep its
-// look-ahead and its encoding overlapped.
-inline constexpr int kQMRangeEncoderLeastThreads = 4;
-int QMRangeEncoderThreads(int processors, int ranges);
-
 // The input for an export with these output settings (the rest from the caller).
 QMExportRangeInput QMExportRangeInputFor(const LVideoOutputSettings& settings);

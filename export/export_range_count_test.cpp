@@ -57,19 +57,6 @@ TEST(ExportRangeCount, RangesOnlyWherePaidForByIdleProcessorsAndLength) {
   for (const Case& c : cases) EXPECT_EQ(QMChooseExportRanges(c.input), c.ranges) << c.name;
 }
 
-// Each range's encoder gets its share of the processors, never fewer threads than keep
-// x264's stages overlapped.
-TEST(ExportRangeCount, EachRangesEncoderHasItsShareOfTheProcessors) {
-  struct Case {
-    int processors, ranges, threads;
-  };
-  const Case cases[] = {
-      {15, 2, 7}, {15, 3, 5}, {32, 4, 8}, {64, 8, 8}, {15, 4, kQMRangeEncoderLeastThreads}, {8, 8, kQMRangeEncoderLeastThreads},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(QMRangeEncoderThreads(c.processors, c.ranges), c.threads) << c.processors << " in " << c.ranges;
-}
-
 TEST(ExportRangeCount, TheOutputSettingsSayWhatCanBeJoined) {
   struct Case {
     const char* name;

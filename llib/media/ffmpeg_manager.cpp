@@ -88,11 +88,7 @@ int LFFMPEGManager::DecoderThreadCount(int threads, int openBefore) {
 
 namespace {
 thread_local int tDecoderCap = 0;
-thread_local int tEncoderCap = 0;
 }
-
-void LFFMPEGManager::SetThreadEncoderCap(int threads) { tEncoderCap = std::max(threads, 0); }
-int LFFMPEGManager::GetThreadEncoderCap() { return tEncoderCap; }
 
 void LFFMPEGManager::SetThreadDecoderCap(int threads) { tDecoderCap = std::max(threads, 0); }
 int LFFMPEGManager::GetThreadDecoderCap() { return tDecoderCap; }
@@ -102,8 +98,7 @@ int LFFMPEGManager::CappedDecoderThreads(int threads) {
 
 int LFFMPEGManager::GetCodecThreadCount() {
   constexpr uint64_t kHeapForThreads = 734003200;
-  const int threads = LMemoryGetFreeHeapSize() >= kHeapForThreads ? iThreadsCount.load() : 1;
-  return tEncoderCap > 0 && (threads <= 0 || threads > tEncoderCap) ? tEncoderCap : threads;
+  return LMemoryGetFreeHeapSize() >= kHeapForThreads ? iThreadsCount.load() : 1;
 }
 
 const char* LFFMPEGManager::GetLibraryName(LFFLibrary library) {

@@ -148,13 +148,8 @@ public:
   // start; long jobs set it to the processor count and back to 1.
   static std::atomic<int> iThreadsCount;
   // What a heavy encoder or decoder runs with: iThreadsCount when the process may take
-  // at least 734,003,200 bytes, else 1; at most the calling thread's encoder cap.
+  // at least 734,003,200 bytes, else 1.
   static int GetCodecThreadCount();
-  // At most this many threads for the heavy encoders the calling thread opens (0: no
-  // cap). An export encoded in ranges at once gives each range's encoder its share of
-  // the processors: one that takes them all only contends with the others.
-  static void SetThreadEncoderCap(int threads);
-  static int GetThreadEncoderCap();
   // Video decoders open in the process, each counted from its codec's opening to its
   // release.
   static std::atomic<int> iVideoDecodersOpen;
