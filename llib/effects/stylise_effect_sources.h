@@ -157,6 +157,11 @@ private:
   // words apart (0: not made).
   std::vector<int32_t> deltas_;
   ptrdiff_t deltaWords_ = 0;
+  // Which pixel of the read picture each pixel of the result is once all swaps are done,
+  // as words from its first picture row: made on the second frame of one table and row
+  // spacing (an amount that changes each frame never pays for it), empty until then.
+  std::vector<int32_t> sources_;
+  bool swappedOnce_ = false;
   LWorkPool* pool_ = &LWorkPool::Shared();
 };
 
