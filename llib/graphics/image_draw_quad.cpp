@@ -100,7 +100,8 @@ __attribute__((target("avx2"))) void SampleSpanAVX2(const Texels& t, uint32_t* o
   const __m256i second32 = _mm256_setr_epi8(8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11,
                                             8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11);
   const long long* top = reinterpret_cast<const long long*>(t.top);
-  const long long* below = reinterpret_cast<const long long*>(t.top + t.stride);
+  // A texture of one row has no pixel inside its last row: the loop below never reads it.
+  const long long* below = reinterpret_cast<const long long*>(t.h > 1 ? t.top + t.stride : t.top);
   int i = 0;
   for (; i < count && !inside(x, y); ++i, x += stepX, y += stepY) out[i] = Sample(t, x, y);
   // From here on four are inside when the last of them is.
