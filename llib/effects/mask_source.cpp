@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 
 #include "llib/effects/effect_video_source.h"
-#include "llib/graphics/image.h"
+#include "llib/graphics/bgra_rows.h"
 #include "llib/graphics/pixel_classes.h"
 #include "platform/paint/context.h"
 
@@ -332,6 +332,7 @@ void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
   const int h = frame.image.GetHeight();
   size_t covered = 0;
   for (const auto& [from, to] : spans) covered += size_t(to - from);
+  const LBgraRowKernels& rows = LBgraRowKernelsBest();
   LWorkPool::Bands(pool_, h, LWorkPool::Unit(pool_, 1, 4 * covered / size_t(std::max(1, h)) + 1),
                    [&](int, int y0, int y1) {
                      // Outside the spans the processed copy is wholly transparent: the frame stays
@@ -339,6 +340,14 @@ void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
                      for (int y = y0; y < y1; ++y) {
                        const auto [from, to] = spans[size_t(y)];
                        const uint8_t* m = alpha.GetPictureRow(y);
+                       if (mode_ == kLMaskBlendOver) {
+                         // The alpha through the mask and the blend in one pass.
+                         if (from < to)
+                           rows.blendMasked(frame.image.GetPictureRow(y) + 4 * size_t(from),
+                                            processed.image.GetPictureRow(y) + 4 * size_t(from), m + from,
+                                            size_t(to - from), feathered);
+                         continue;
+                       }
                        LPFB8G8R8A8* e = processed.image.GetPictureRowAs<LPFB8G8R8A8>(y);
                        // Eight pixels a step where the mask is all inside or all outside, else
                        // four.
@@ -357,16 +366,11 @@ void LMaskSource::Combine(LVideoFrame& frame, LVideoFrame& processed) const {
                            ++x;
                          }
                        }
-                       if (mode_ == kLMaskBlendReplace) {
-                         const auto [inFrom, inTo] = maskSpans_[size_t(y)];
-                         const uint8_t* inside = maskPlane_.GetPictureRow(y);
-                         LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
-                         for (int x = inFrom; x < inTo; ++x)
-                           if (inside[x] != 0) out[x] = e[x];
-                       } else if (from < to) {
-                         LImage::CopyAlphaBlend(processed.image, frame.image, from, y, from, y,
-                                                to - from, 1);
-                       }
+                       const auto [inFrom, inTo] = maskSpans_[size_t(y)];
+                       const uint8_t* inside = maskPlane_.GetPictureRow(y);
+                       LPFB8G8R8A8* out = frame.image.GetPictureRowAs<LPFB8G8R8A8>(y);
+                       for (int x = inFrom; x < inTo; ++x)
+                         if (inside[x] != 0) out[x] = e[x];
                      }
                    });
 }

@@ -222,12 +222,54 @@ bool LDiffuseSource::Render(LProcessInterface&, LVideoFrame& frame, double r) {
       deltas_[i] = int32_t(ptrdiff_t(int16_t(o & 0xffff)) + ptrdiff_t(int16_t(o >> 16)) * words);
     }
     deltaWords_ = words;
+    sources_.clear();
+    swappedOnce_ = false;
   }
-  const int32_t* d = deltas_.data();
   // Partners many rows away miss the cache: each is fetched 128 pixels ahead, its
   // address known from the table (a hint only, so the order of the swaps stays).
   constexpr int kAhead = 128;
   const bool far = amount_ >= 16;
+  // The swaps move pixels the same way whatever they hold: from the second frame on, the
+  // result is read from where the swaps take each pixel from, in bands of rows, into a
+  // new picture.
+  if (swappedOnce_ && sources_.empty() && size_t(H) * size_t(std::abs(words)) + size_t(W) < (size_t(1) << 31)) {
+    try {
+      sources_.resize(offsets_.size());
+    } catch (const std::bad_alloc&) {
+      sources_.clear();
+    }
+    if (!sources_.empty()) {
+      int32_t* at = sources_.data();
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) *at++ = int32_t(ptrdiff_t(y) * words + x);
+      // The same swaps over the words, in the same order, with picture index steps.
+      const uint32_t* o = offsets_.data();
+      int32_t* p = sources_.data();
+      for (size_t i = 0; i < offsets_.size(); ++i, ++o)
+        std::swap(p[i], p[ptrdiff_t(i) + ptrdiff_t(int16_t(*o & 0xffff)) + ptrdiff_t(int16_t(*o >> 16)) * W]);
+    }
+  }
+  if (!sources_.empty() && NewWork(frame)) {
+    const uint32_t* from = reinterpret_cast<const uint32_t*>(image.GetPictureRow(0));
+    LWorkPool::Bands(pool_, H, LWorkPool::Unit(pool_, 1, size_t(W) * 4), [&](int, int y0, int y1) {
+      for (int y = y0; y < y1; ++y) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(work_.GetPictureRow(y));
+        const int32_t* source = sources_.data() + size_t(y) * size_t(W);
+        // Far sources miss the cache: fetched ahead, as the swaps' partners are.
+        int x = 0;
+        if (far)
+          for (; x + kAhead < W; ++x) {
+            _mm_prefetch(reinterpret_cast<const char*>(from + source[x + kAhead]), _MM_HINT_T0);
+            out[x] = from[source[x]];
+          }
+        for (; x < W; ++x) out[x] = from[source[x]];
+      }
+    });
+    TakeOver(frame);
+    return true;
+  }
+  swappedOnce_ = true;
+  const int32_t* d = deltas_.data();
   for (int y = 0; y < H; ++y, d += W) {
     uint32_t* row = reinterpret_cast<uint32_t*>(image.GetPictureRow(y));
     int x = 0;

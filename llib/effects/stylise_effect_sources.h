@@ -18,6 +18,7 @@
 #include "llib/effects/tiles_filter.h"
 #include "llib/gen/rand_fast.h"
 #include "llib/media/video_frame.h"
+#include "llib/unix/work_pool.h"
 
 // The frame step the stylise sources share: the input read into the caller's frame, the
 // frame's position kept, Render called at the relative position r on a frame with pixels.
@@ -140,6 +141,9 @@ public:
   int GetOffset(int i) const;
   // The generator each table starts from; one seeded from std::random_device unless set.
   void SetRandom(const LRandFast& random) { random_ = random; }
+  // Where a frame's rows are split (none: the caller alone); the process's shared pool
+  // unless set.
+  void SetPool(LWorkPool* pool) { pool_ = pool; }
 
 protected:
   bool Render(LProcessInterface& process, LVideoFrame& frame, double r) override;
@@ -153,6 +157,12 @@ private:
   // words apart (0: not made).
   std::vector<int32_t> deltas_;
   ptrdiff_t deltaWords_ = 0;
+  // Which pixel of the read picture each pixel of the result is once all swaps are done,
+  // as words from its first picture row: made on the second frame of one table and row
+  // spacing (an amount that changes each frame never pays for it), empty until then.
+  std::vector<int32_t> sources_;
+  bool swappedOnce_ = false;
+  LWorkPool* pool_ = &LWorkPool::Shared();
 };
 
 // The threshold follows the mean luma of the last 50 frames and restarts after a jump

@@ -312,7 +312,8 @@ TEST(StylisePictures, OldFilmSourceFramesStayTheSame) {
 }
 
 // Diffuse's swaps over frames of one size, at amounts whose partners lie a few rows away
-// and a hundred and more, top down and bottom up: the frames' digests in turn.
+// and a hundred and more (the largest beyond the picture's height), top down and bottom
+// up, on the caller alone and in bands on a pool: the frames' digests in turn.
 TEST(StylisePictures, DiffuseFramesStayTheSame) {
   struct Step {
     int amount;
@@ -321,20 +322,24 @@ TEST(StylisePictures, DiffuseFramesStayTheSame) {
       {1, "3b0ee2f02035f4c00c43db5b267cd359"},  {5, "286405cc91fb0f7310dea6e3bc593b3d"},
       {17, "fcfb5afa28bba8b717881da2a5b7c053"}, {98, "56b7d6b930aba04b83f5aa4e21774b52"},
       {99, "7c5401a11ab66f50e224f9bbcd1b608a"}, {150, "7a2050d4b1164c6b31419b474ac9fa43"},
+      {200, "180717df48e4f6474eac3f84abe4f246"},
   };
+  LWorkPool pool(3, 1);
   for (const Step& step : steps)
-    for (bool bottomUp : {false, true}) {
+    for (bool bottomUp : {false, true})
+    for (LWorkPool* bands : {static_cast<LWorkPool*>(nullptr), &pool}) {
       const LImageBuffer picture = bottomUp ? BottomUp(Pattern(333, 211)) : Pattern(333, 211);
       LEffectDiffuse record;
       record.SetConstant(step.amount);
       LDiffuseSource diffuse(LVideoSource(new RepeatedPictures(picture, 3)), record);
       diffuse.SetRandom(LRandFast(1, 2, 3, 4));
+      diffuse.SetPool(bands);
       LVideoFrame frame;
       std::string all;
       while (diffuse.ReadFrame(gVoid, frame, kLWaitForever)) all += Digest(frame.image);
       char hex[33];
       LMD5::GetMD5(all.data(), all.size(), hex);
-      EXPECT_EQ(std::string(hex), step.digest) << step.amount << " " << bottomUp;
+      EXPECT_EQ(std::string(hex), step.digest) << step.amount << " " << bottomUp << (bands ? " in bands" : "");
     }
 }
 

@@ -22,6 +22,19 @@ void BlendScalar(uint8_t* d, const uint8_t* s, size_t n) {
   }
 }
 
+inline int MaskedAlpha(int m, int a, bool scaled) {
+  if (m == 0) return 0;
+  return scaled ? int(float(m) / 255.0f * float(a)) : a;
+}
+
+void BlendMaskedScalar(uint8_t* d, const uint8_t* s, const uint8_t* mask, size_t n, bool scaled) {
+  for (size_t i = 0; i < n; ++i, d += 4, s += 4) {
+    const int a = MaskedAlpha(mask[i], s[3], scaled);
+    for (int c = 0; c < 3; ++c) d[c] = uint8_t((d[c] * (255 - a) + s[c] * a) / 255);
+    d[3] = uint8_t(std::min(255, d[3] + a));
+  }
+}
+
 // The 8-bit mix (a x 256 + (b - a) x w) >> 8, for w up to 256.
 inline uint8_t Mix(int a, int b, int w) { return uint8_t((a * 256 + (b - a) * w) >> 8); }
 
@@ -49,7 +62,7 @@ void ScaleMixRowsScalar(uint32_t* destination, const uint32_t* first, const uint
   }
 }
 
-constexpr LBgraRowKernels kScalar = {BlendScalar, MixRowsScalar, ScaleRowScalar,
+constexpr LBgraRowKernels kScalar = {BlendScalar, BlendMaskedScalar, MixRowsScalar, ScaleRowScalar,
                                      ScaleMixRowsScalar};
 
 #ifdef QM_BGRA_ROWS_X86
@@ -86,6 +99,33 @@ void BlendSSE2(uint8_t* d, const uint8_t* s, size_t n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), BlendPixels(sv, dv));
   }
   BlendScalar(d + 4 * i, s + 4 * i, n - i);
+}
+
+// Four source pixels' alphas taken through their mask bytes, as MaskedAlpha does.
+inline __m128i MaskPixels(__m128i s, const uint8_t* mask, bool scaled) {
+  const __m128i zero = _mm_setzero_si128();
+  uint32_t four;
+  std::memcpy(&four, mask, sizeof four);
+  const __m128i m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
+  const __m128i a = _mm_srli_epi32(s, 24);
+  const __m128i masked = scaled ? _mm_cvttps_epi32(_mm_mul_ps(_mm_div_ps(_mm_cvtepi32_ps(m), _mm_set1_ps(255.0f)),
+                                                              _mm_cvtepi32_ps(a)))
+                                : _mm_andnot_si128(_mm_cmpeq_epi32(m, zero), a);
+  return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(masked, 24));
+}
+
+void BlendMaskedSSE2(uint8_t* d, const uint8_t* s, const uint8_t* mask, size_t n, bool scaled) {
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    // A source wholly masked out leaves the destination as it is.
+    uint32_t four;
+    std::memcpy(&four, mask + i, sizeof four);
+    if (four == 0) continue;
+    const __m128i sv = MaskPixels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i)), mask + i, scaled);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), BlendPixels(sv, dv));
+  }
+  BlendMaskedScalar(d + 4 * i, s + 4 * i, mask + i, n - i, scaled);
 }
 
 inline __m128i MixWords(__m128i a, __m128i b, __m128i twiceWeight) {
@@ -158,7 +198,7 @@ void ScaleMixRowsSSE2(uint32_t* destination, const uint32_t* first, const uint32
   ScaleMixRowsScalar(destination + x, first, second, rowWeight, index + x, weight + x, count - x);
 }
 
-constexpr LBgraRowKernels kSSE2 = {BlendSSE2, MixRowsSSE2, ScaleRowSSE2, ScaleMixRowsSSE2};
+constexpr LBgraRowKernels kSSE2 = {BlendSSE2, BlendMaskedSSE2, MixRowsSSE2, ScaleRowSSE2, ScaleMixRowsSSE2};
 
 // AVX2: the same steps on both 128-bit lanes at once ----------------------------------
 
@@ -188,6 +228,35 @@ QM_AVX2 void BlendAVX2(uint8_t* d, const uint8_t* s, size_t n) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), result);
   }
   BlendSSE2(d + 4 * i, s + 4 * i, n - i);
+}
+
+QM_AVX2 void BlendMaskedAVX2(uint8_t* d, const uint8_t* s, const uint8_t* mask, size_t n, bool scaled) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256 k255 = _mm256_set1_ps(255.0f);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, mask + i, sizeof eight);
+    if (eight == 0) continue;
+    const __m256i m = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(eight)));
+    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+    const __m256i a = _mm256_srli_epi32(sv, 24);
+    const __m256i masked =
+        scaled ? _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(_mm256_cvtepi32_ps(m), k255), _mm256_cvtepi32_ps(a)))
+               : _mm256_andnot_si256(_mm256_cmpeq_epi32(m, zero), a);
+    sv = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sv), _mm256_slli_epi32(masked, 24));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * i));
+    const __m256i low =
+        BlendHalf256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
+    const __m256i high =
+        BlendHalf256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
+    const __m256i colour = _mm256_packus_epi16(low, high);
+    const __m256i result = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, colour),
+                                           _mm256_and_si256(alphaBytes, _mm256_adds_epu8(dv, sv)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), result);
+  }
+  BlendMaskedSSE2(d + 4 * i, s + 4 * i, mask + i, n - i, scaled);
 }
 
 QM_AVX2 inline __m256i MixWords256(__m256i a, __m256i b, __m256i twiceWeight) {
@@ -298,7 +367,7 @@ QM_AVX2 void ScaleMixRowsAVX2(uint32_t* destination, const uint32_t* first, cons
 
 #undef QM_AVX2
 
-constexpr LBgraRowKernels kAVX2 = {BlendAVX2, MixRowsAVX2, ScaleRowAVX2, ScaleMixRowsAVX2};
+constexpr LBgraRowKernels kAVX2 = {BlendAVX2, BlendMaskedAVX2, MixRowsAVX2, ScaleRowAVX2, ScaleMixRowsAVX2};
 
 #endif  // QM_BGRA_ROWS_X86
 

@@ -12,6 +12,11 @@ struct LBgraRowKernels {
   // alpha: each colour byte becomes (d x (255 - a) + s x a) / 255, the alpha
   // min(255, d + a). The two rows do not overlap.
   void (*blend)(uint8_t* destination, const uint8_t* source, size_t n);
+  // blend with the source's alpha a first taken through a mask byte m a pixel: scaled,
+  // int(float(m) / 255 x a) (float arithmetic); else a, or 0 where m is 0. The source
+  // stays as it is.
+  void (*blendMasked)(uint8_t* destination, const uint8_t* source, const uint8_t* mask, size_t n,
+                      bool scaled);
   // count bytes, each LScaleBiMix(a, b, weight) with weight 0 to 255; out may be a or b.
   void (*mixRows)(uint8_t* out, const uint8_t* a, const uint8_t* b, int weight, size_t count);
   // count pixels: pixel x mixes source pixels index[x] and index[x] + 1 byte by byte

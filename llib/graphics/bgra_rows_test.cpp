@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -47,6 +48,36 @@ TEST_P(BgraRows, BlendGivesTheScalarBytes) {
       scalar().blend(b.data() + offset, source.data() + 3 - offset, n);
       ASSERT_EQ(a, b) << n << " pixels at offset " << offset;
     }
+  }
+}
+
+// Masks whole runs of 0 and 255 and mixed bytes, both ways of taking the alpha through
+// them; the source stays as it was. The reference's own rule checked on a few pixels.
+TEST_P(BgraRows, MaskedBlendGivesTheScalarBytes) {
+  for (size_t n : kLengths) {
+    for (const bool scaled : {false, true}) {
+      std::vector<uint8_t> source = RandomBytes(random_, 4 * n + 8), mask = RandomBytes(random_, n + 8);
+      for (size_t i = 0; i < n; ++i)
+        if (i / 8 % 3 == 0) mask[i] = 0;
+        else if (i / 8 % 3 == 1) mask[i] = 255;
+      const std::vector<uint8_t> kept = source;
+      std::vector<uint8_t> a = RandomBytes(random_, 4 * n + 8), b = a;
+      fast().blendMasked(a.data() + 1, source.data() + 2, mask.data() + 3, n, scaled);
+      scalar().blendMasked(b.data() + 1, source.data() + 2, mask.data() + 3, n, scaled);
+      ASSERT_EQ(a, b) << n << " pixels" << (scaled ? " scaled" : "");
+      ASSERT_EQ(source, kept);
+    }
+  }
+  const uint8_t source[8] = {200, 100, 50, 200, 10, 20, 30, 255}, mask[2] = {128, 0};
+  for (const bool scaled : {false, true}) {
+    uint8_t d[8] = {0, 255, 90, 40, 1, 2, 3, 4};
+    fast().blendMasked(d, source, mask, 2, scaled);
+    // Alpha 200 through 128: int(128 / 255 x 200) = 100; masked out, the pixel stays.
+    const int a = scaled ? 100 : 200;
+    EXPECT_EQ(d[0], 200 * a / 255);
+    EXPECT_EQ(d[1], (255 * (255 - a) + 100 * a) / 255);
+    EXPECT_EQ(d[3], std::min(255, 40 + a));
+    EXPECT_EQ(std::vector<uint8_t>(d + 4, d + 8), (std::vector<uint8_t>{1, 2, 3, 4}));
   }
 }
 

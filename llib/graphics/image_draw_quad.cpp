@@ -1,11 +1,13 @@
 #include "llib/graphics/image_draw_quad.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "llib/gen/cpu_features.h"
 
 namespace {
 
@@ -68,6 +70,68 @@ inline uint32_t Sample(const Texels& t, int64_t x, int64_t y) {
   mixed = _mm_srli_epi32(_mm_add_epi32(mixed, _mm_set1_epi32(1 << 13)), 14);
   mixed = _mm_packs_epi32(mixed, mixed);
   return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+}
+
+// count pixels of a span stepped from (x, y), as Sample gives each. Four at a time where
+// all four lie a texel inside the last column and row, which is one run of the span as
+// its coordinates are linear: each texel pair is then one 8-byte lane of a gather (four
+// loads apart cost more), the weights and sums those of Sample in 16-bit lanes.
+__attribute__((target("avx2"))) void SampleSpanAVX2(const Texels& t, uint32_t* out, int count, int64_t x,
+                                                    int64_t y, int64_t stepX, int64_t stepY) {
+  const auto inside = [&](int64_t px, int64_t py) {
+    return uint64_t(px) < uint64_t(t.maxX) && uint64_t(py) < uint64_t(t.maxY);
+  };
+  const __m256i stepsX = _mm256_set_epi64x(3 * stepX, 2 * stepX, stepX, 0);
+  const __m256i stepsY = _mm256_set_epi64x(3 * stepY, 2 * stepY, stepY, 0);
+  const __m256i stride = _mm256_set1_epi64x(t.stride);
+  const __m256i low7 = _mm256_set1_epi64x(127), w128 = _mm256_set1_epi16(128);
+  const __m256i rounding = _mm256_set1_epi32(1 << 13), zero = _mm256_setzero_si256();
+  // Bytes b0 g0 r0 a0 b1 g1 r1 a1 of each 8 to b0 b1 g0 g1 r0 r1 a0 a1.
+  const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6,
+                                         3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  // The low byte of a lane's first or second 64 bits to every 16-bit lane, and its low 32
+  // bits to every 32-bit lane.
+  const __m256i first16 = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1,
+                                           0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1);
+  const __m256i second16 = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 8, -1, 8, -1, 8, -1, 8, -1, 8, -1, 8, -1,
+                                            8, -1, 8, -1, 8, -1, 8, -1, 8, -1, 8, -1);
+  const __m256i first32 =
+      _mm256_setr_epi8(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
+  const __m256i second32 = _mm256_setr_epi8(8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11,
+                                            8, 9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11);
+  const long long* top = reinterpret_cast<const long long*>(t.top);
+  // A texture of one row has no pixel inside its last row: the loop below never reads it.
+  const long long* below = reinterpret_cast<const long long*>(t.h > 1 ? t.top + t.stride : t.top);
+  int i = 0;
+  for (; i < count && !inside(x, y); ++i, x += stepX, y += stepY) out[i] = Sample(t, x, y);
+  // From here on four are inside when the last of them is.
+  for (; i + 4 <= count && inside(x + 3 * stepX, y + 3 * stepY); i += 4, x += 4 * stepX, y += 4 * stepY) {
+    const __m256i fx = _mm256_add_epi64(_mm256_set1_epi64x(x), stepsX);
+    const __m256i fy = _mm256_add_epi64(_mm256_set1_epi64x(y), stepsY);
+    const __m256i offsets = _mm256_add_epi64(_mm256_mul_epi32(_mm256_srli_epi64(fy, 32), stride),
+                                             _mm256_slli_epi64(_mm256_srli_epi64(fx, 32), 2));
+    // Lanes: pixels 0 and 2 in `a`, 1 and 3 in `b`, each 128 bits one pixel's 16-bit pairs.
+    const __m256i upper = _mm256_shuffle_epi8(_mm256_i64gather_epi64(top, offsets, 1), pairs);
+    const __m256i lower = _mm256_shuffle_epi8(_mm256_i64gather_epi64(below, offsets, 1), pairs);
+    const __m256i wy = _mm256_and_si256(_mm256_srli_epi64(fy, 25), low7);
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi64(fx, 25), low7);
+    const __m256i wxPair = _mm256_or_si256(_mm256_slli_epi64(wx, 16), _mm256_sub_epi64(_mm256_set1_epi64x(128), wx));
+    const __m256i wyA = _mm256_shuffle_epi8(wy, first16), wyB = _mm256_shuffle_epi8(wy, second16);
+    const __m256i columnA =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(upper, zero), _mm256_sub_epi16(w128, wyA)),
+                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(lower, zero), wyA));
+    const __m256i columnB =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(upper, zero), _mm256_sub_epi16(w128, wyB)),
+                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(lower, zero), wyB));
+    __m256i mixedA = _mm256_madd_epi16(columnA, _mm256_shuffle_epi8(wxPair, first32));
+    __m256i mixedB = _mm256_madd_epi16(columnB, _mm256_shuffle_epi8(wxPair, second32));
+    mixedA = _mm256_srli_epi32(_mm256_add_epi32(mixedA, rounding), 14);
+    mixedB = _mm256_srli_epi32(_mm256_add_epi32(mixedB, rounding), 14);
+    const __m256i words = _mm256_packs_epi32(mixedA, mixedB);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+  }
+  for (; i < count; ++i, x += stepX, y += stepY) out[i] = Sample(t, x, y);
 }
 
 // The two texture rows of a destination row that keeps one texture row position, mixed
@@ -231,6 +295,10 @@ bool LImageDrawQuad(LImageBuffer& target, const LImageBuffer& texture, const LMa
       MixRows(texels, fy, first, last, mixed.data());
       for (uint32_t *p = row + begin, *stop = row + end; p < stop; ++p, fx += stepX)
         *p = SampleMixed(mixed.data(), texels.maxX, fx);
+      continue;
+    }
+    if (gbOptCPUSupportAVX2) {
+      SampleSpanAVX2(texels, row + begin, count, fx, fy, stepX, stepY);
       continue;
     }
     for (uint32_t *p = row + begin, *stop = row + end; p < stop; ++p, fx += stepX, fy += stepY)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "llib/gen/cpu_features.h"
 #include "llib/gen/md5.h"
 #include "llib/graphics/image_test_support.h"
 
@@ -72,6 +73,17 @@ LMatrix<double> Turned(double z, double x = 0, double y = 0, bool perspective = 
   model.PreRotateAboutX(x);
   model.PreRotateAboutY(y);
   model.PreRotateAboutZ(z);
+  return LMatrix<double>::Product(model, projection);
+}
+
+// The Motion effect's transform over a target of the given proportions: scaled about
+// the centre, moved, then turned.
+LMatrix<double> Moved(double aspect, double degrees, double x, double y, double scale) {
+  LMatrix<double> projection, model;
+  LMatrixOrtho(projection, -aspect / 2, aspect / 2, -0.5, 0.5, -1.0, 1.0);
+  model.PreRotateAboutZ(-degrees * 0.01745329251);
+  model.Translate(x * aspect, -y, 1, true);
+  model.PreScale(scale, scale, 1);
   return LMatrix<double>::Product(model, projection);
 }
 
@@ -177,12 +189,32 @@ TEST(ImageDrawQuad, TurnedQuadsStayTheSame) {
        90,
        true,
        "6fc0ef1590e4d73ed51f83450fbcc01c"},
+      // The frame's own size, as the Motion effect draws it: turned a little and made
+      // smaller, and turned half round and made larger than the frame.
+      {"moved, turned and smaller",
+       Moved(333 / 211.0, 10, 0.1, 0, 0.7),
+       {-333 / 422.0, -0.5, 333 / 422.0, 0.5},
+       333,
+       211,
+       false,
+       "3b0a7674707417bc90fc065b8ab3a514"},
+      {"moved, turned and larger",
+       Moved(333 / 211.0, 197, -0.2, 0.15, 2.3),
+       {-333 / 422.0, -0.5, 333 / 422.0, 0.5},
+       333,
+       211,
+       true,
+       "56903cdf4c98a60cc60ec746c755f13c"},
   };
+  // The four-pixel steps and the one-pixel loop alike.
+  const bool had = gbOptCPUSupportAVX2;
+  for (const bool wide : {false, had})
   for (const Case& c : cases) {
+    gbOptCPUSupportAVX2 = wide;
     const LImageBuffer texture = Random(c.textureWidth, c.textureHeight, 11, c.bottomUp);
     std::string digests[3];
-    LWorkPool single(3, 1), wide(3);
-    LWorkPool* pools[3] = {nullptr, &single, &wide};
+    LWorkPool single(3, 1), banded(3);
+    LWorkPool* pools[3] = {nullptr, &single, &banded};
     for (int i = 0; i < 3; ++i) {
       LImageBuffer target(LImageFormat(LPF_B8G8R8A8, 333, 211, !c.bottomUp));
       qmtest::FillPattern(target, 9);
@@ -196,10 +228,11 @@ TEST(ImageDrawQuad, TurnedQuadsStayTheSame) {
       LMD5::GetMD5(bytes.data(), bytes.size(), hex);
       digests[i] = hex;
     }
-    EXPECT_EQ(digests[0], c.digest) << c.name;
+    EXPECT_EQ(digests[0], c.digest) << c.name << (wide ? " four at a time" : "");
     EXPECT_EQ(digests[1], digests[0]) << c.name << " in single rows";
     EXPECT_EQ(digests[2], digests[0]) << c.name << " in bands";
   }
+  gbOptCPUSupportAVX2 = had;
 }
 
 }  // namespace
