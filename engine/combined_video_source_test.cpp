@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/checkerboard_source.h"
+#include "llib/graphics/image_test_support.h"
 #include "llib/graphics/pixel_classes.h"
 #include "llib/media/blank_frame_alpha_source.h"
+#include "llib/media/pixel_format_converter_video.h"
 #include "llib/media/video_stage_test_support.h"
 #include "llib/unix/process_interface_void.h"
 
@@ -225,6 +227,53 @@ TEST(CheckerboardSource, CellsAndTheSourceOverThem) {
   EXPECT_EQ(Pixel(frame, 0, 10).g, second);
   EXPECT_EQ(Pixel(frame, 319, 239).a, 255);
   EXPECT_TRUE(QMCheckerboardSource::OpenSource(LVideoSource()).Error());
+}
+
+// Asked to pass 4:2:0 pictures, the compositor hands on the one layer with content's 4:2:0
+// picture as it is, and blends such a picture under another layer exactly as the 32-bit
+// picture its layer's conversion would have made; not asked, it never gives one.
+TEST(CombinedVideoSource, PlanarPicturesPassAloneAndBlendAsTheir32BitPictures) {
+  const LVideoFormat format = Bgra(16, 8);
+  LImageBuffer yuv(LImageFormat(LPF_YUV420P, 16, 8));
+  qmtest::FillPattern(yuv, 5);
+  const auto layer = [&yuv] {
+    return LQMConvertPixelFormat::OpenSource(LVideoSource(new stagetest::ScriptedSource(yuv, 25, {0, 40, 80})),
+                                             LPF_B8G8R8A8);
+  };
+  const struct {
+    const char* name;
+    bool asked;
+    bool title;  // a translucent layer on top
+  } kCases[] = {{"alone", true, false}, {"under a title", true, true}, {"not asked", false, false}};
+  LProcessInterfaceVoid process;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> expected;
+    for (bool pass : {false, c.asked}) {
+      QMCombinedVideoSourceBase* combined = new QMCombinedVideoSourceBase(format);
+      LVideoSource source(combined);
+      combined->AddSource(layer());
+      if (c.title) combined->AddSource(Blank(format, LGuiColorAlpha(200, 10, 10, 100), 200));
+      bool on = pass;
+      combined->ControlMessage(kLVideoMsgPassPlanar420, &on);
+      LVideoFrame frame;
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(source.ReadFrame(process, frame, kLWaitForever));
+        if (!pass) {
+          ASSERT_EQ(frame.image.GetPixelFormat(), LPF_B8G8R8A8);
+          if (i == 0) expected = qmtest::PictureBytes(frame.image);
+          continue;
+        }
+        if (c.title) {
+          ASSERT_EQ(frame.image.GetPixelFormat(), LPF_B8G8R8A8);
+          EXPECT_EQ(qmtest::PictureBytes(frame.image), expected);
+        } else {
+          ASSERT_EQ(frame.image.GetPixelFormat(), LPF_YUV420P);
+          EXPECT_EQ(qmtest::PictureBytes(frame.image), qmtest::PictureBytes(yuv));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ enum : int {
   kLVideoMsgOpenInBackground = 4099,  // LVideoOpenRequest
   kLVideoMsgReturnDecoder = 4100,  // give the decoder back to the source cache
   kLVideoMsgStartReadAhead = 4101,  // a read-ahead stage starts reading now, not at the first read
+  // data: bool*. On, the reader takes YUV 4:2:0 pictures (video range, BT.601, the
+  // format's size) in place of B8G8R8A8 ones wherever a stage has them as they are (an
+  // untouched clip's decoded pictures), sparing the conversion to 32 bits and back
+  // before an encoder that codes 4:2:0 anyway. Off again, B8G8R8A8 only.
+  kLVideoMsgPassPlanar420 = 4102,
 };
 
 struct LVideoOpenRequest {
