@@ -197,8 +197,8 @@ bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFram
   // One layer's untouched 4:2:0 picture is the picture itself, opaque as any such.
   const LImageFormat& out = format.imageFormat;
   const auto planar = [&out](const LImageBuffer* picture) {
-    return picture && picture->GetPixelFormat() == LPF_YUV420P && picture->GetWidth() == out.width &&
-           picture->GetHeight() == out.height;
+    return picture && picture->GetPixelFormat() == LPF_YUV420P &&
+           picture->GetWidth() == out.width && picture->GetHeight() == out.height;
   };
   if (passPlanar_ && withContent == 1 && planar(top->composite)) {
     const int32_t at = frame.position;
@@ -208,11 +208,13 @@ bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFram
     return frame.IsValid();
   }
   for (QMCombinedVideoSourceBaseHolder& layer : layers_)
-    if (layer.composite && layer.composite->GetPixelFormat() == LPF_YUV420P && !ConvertPlanarLayer(layer))
+    if (layer.composite && layer.composite->GetPixelFormat() == LPF_YUV420P &&
+        !ConvertPlanarLayer(layer))
       layer.composite = nullptr;
   // An opaque top layer is the picture, shown without a copy; the blend writes every byte
   // anew otherwise.
-  if (withContent <= 2 && top->composite && SameSize(top->composite->GetFormat(), frame.image.GetFormat()) &&
+  if (withContent <= 2 && top->composite &&
+      SameSize(top->composite->GetFormat(), frame.image.GetFormat()) &&
       QMIsImageConstantAlphaValue(*top->composite, 255)) {
     const int32_t at = frame.position;
     frame.ShareFrom(top->composite == &top->converted.image ? top->converted : top->currentFrame);
@@ -227,7 +229,8 @@ bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFram
 
 bool QMCombinedVideoSourceBase::ConvertPlanarLayer(QMCombinedVideoSourceBaseHolder& layer) {
   const LImageBuffer& picture = *layer.composite;
-  if (picture.GetWidth() != format.imageFormat.width || picture.GetHeight() != format.imageFormat.height)
+  if (picture.GetWidth() != format.imageFormat.width ||
+      picture.GetHeight() != format.imageFormat.height)
     return false;
   // The conversion the layer's own stage would have made, so that the blend is the same.
   layer.converted.SetFrame(format.imageFormat, layer.currentFrame.position);

@@ -237,8 +237,8 @@ TEST(CombinedVideoSource, PlanarPicturesPassAloneAndBlendAsTheir32BitPictures) {
   LImageBuffer yuv(LImageFormat(LPF_YUV420P, 16, 8));
   qmtest::FillPattern(yuv, 5);
   const auto layer = [&yuv] {
-    return LQMConvertPixelFormat::OpenSource(LVideoSource(new stagetest::ScriptedSource(yuv, 25, {0, 40, 80})),
-                                             LPF_B8G8R8A8);
+    return LQMConvertPixelFormat::OpenSource(
+        LVideoSource(new stagetest::ScriptedSource(yuv, 25, {0, 40, 80})), LPF_B8G8R8A8);
   };
   const struct {
     const char* name;

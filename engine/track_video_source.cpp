@@ -605,9 +605,10 @@ bool QMTrackVideoSource::Seek(int target) {
   return true;
 }
 
-LPixelFormatConverterVideoSource* QMTrackVideoSource::PlanarConverter(const QMTrackVideoSourceRegion& region,
-                                                                     bool keepTail) const {
-  if (!passPlanar_ || region.type != QMTrackVideoSourceRegion::kClip || !region.wholeMedia) return nullptr;
+LPixelFormatConverterVideoSource* QMTrackVideoSource::PlanarConverter(
+    const QMTrackVideoSourceRegion& region, bool keepTail) const {
+  if (!passPlanar_ || region.type != QMTrackVideoSourceRegion::kClip || !region.wholeMedia)
+    return nullptr;
   // Short of the tail, with a frame's margin.
   if (keepTail && int(position) + 2 * kTailMs >= region.end) return nullptr;
   return dynamic_cast<LPixelFormatConverterVideoSource*>(region.source.Get());

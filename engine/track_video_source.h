@@ -115,7 +115,8 @@ private:
   bool TakeInputB(QMTrackVideoSourceRegion& region);
   // The conversion stage of an untouched clip's region, told read by read to pass the
   // decoder's 4:2:0 pictures on; null where none may pass.
-  LPixelFormatConverterVideoSource* PlanarConverter(const QMTrackVideoSourceRegion& region, bool keepTail) const;
+  LPixelFormatConverterVideoSource* PlanarConverter(const QMTrackVideoSourceRegion& region,
+                                                    bool keepTail) const;
   void Close(QMTrackVideoSourceRegion& region);
   static int GetModifiedPosition(const LVideoSource& source);
 

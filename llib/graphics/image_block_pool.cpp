@@ -126,4 +126,3 @@ void LImageBlockPool::Release() {
   }
   Free(freed);
 }
-

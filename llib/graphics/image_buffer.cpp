@@ -86,7 +86,8 @@ bool LImageBuffer::Share(LImageBuffer& other) {
   if (&other == this) return true;
   if (!other.IsValid()) return false;
   if (other.store_->GetStoreID() == kLImageStoreHeap && !other.format_.planesByReference)
-    other.store_.reset(new LImageBufferStoreShared(static_cast<LImageBufferStoreHeap*>(other.store_.Detach())));
+    other.store_.reset(
+        new LImageBufferStoreShared(static_cast<LImageBufferStoreHeap*>(other.store_.Detach())));
   LImageBufferStore* holder = other.store_->NewHolder();
   if (!holder) return false;
   if (!holder->GetDataAddress()) {
@@ -112,7 +113,8 @@ bool LImageBuffer::TakeSoleStore() {
   if (!store_) return false;
   if (store_->GetStoreID() == kLImageStoreHeap) return true;
   if (store_->GetStoreID() != kLImageStoreShared) return false;
-  LImageBufferStoreHeap* heap = static_cast<LImageBufferStoreShared*>(store_.Get())->TakeHeapIfSole();
+  LImageBufferStoreHeap* heap =
+      static_cast<LImageBufferStoreShared*>(store_.Get())->TakeHeapIfSole();
   if (!heap) return false;
   store_.reset(heap);
   return true;

@@ -1,7 +1,7 @@
 // LImageBuffer: an image in memory: its LImageFormat over a pixel store that
 // it owns (a heap store, a holder of a heap store shown by several images, or a
-// store over a decoded library frame). An image without a store is never valid. The format changes only together with the
-// store, so the two cannot disagree about the size.
+// store over a decoded library frame). An image without a store is never valid. The format changes
+// only together with the store, so the two cannot disagree about the size.
 #pragma once
 
 #include <cstdint>

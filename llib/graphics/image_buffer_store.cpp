@@ -25,7 +25,8 @@ bool LImageBufferStoreHeap::IsCompatibleStore(int kind, long size) const {
   return kind == kLImageStoreHeap && capacity / 2 <= n && n <= capacity;
 }
 
-LImageBufferStoreShared::LImageBufferStoreShared(LImageBufferStoreHeap* heap) : block_(new Block(heap)) {
+LImageBufferStoreShared::LImageBufferStoreShared(LImageBufferStoreHeap* heap)
+    : block_(new Block(heap)) {
   data = heap->GetDataAddress();
 }
 
@@ -47,7 +48,9 @@ void LImageBufferStoreShared::Leave() {
   data = nullptr;
 }
 
-LImageBufferStoreShared* LImageBufferStoreShared::NewHolder() const { return new LImageBufferStoreShared(block_); }
+LImageBufferStoreShared* LImageBufferStoreShared::NewHolder() const {
+  return new LImageBufferStoreShared(block_);
+}
 
 bool LImageBufferStoreShared::IsSole() const {
   return block_ && block_->holders.load(std::memory_order_acquire) == 1;

@@ -57,7 +57,9 @@ constexpr PixelFormatId kPixelFormats[] = {
 
 // A picture of its own buffer (never one that a delivered frame still holds), rows
 // from the bottom up when asked.
-void GiveBackBlock(void* opaque, uint8_t* block) { LImageBlockPool::Give(block, reinterpret_cast<size_t>(opaque)); }
+void GiveBackBlock(void* opaque, uint8_t* block) {
+  LImageBlockPool::Give(block, reinterpret_cast<size_t>(opaque));
+}
 
 // A packed picture's buffer from the picture stores' pool: while the stages after the
 // decoder still show the last converted picture, the next one goes into a block that a
@@ -73,7 +75,8 @@ bool GetPooledBuffer(AVFrame& picture, AVPixelFormat format, int width, int heig
   if (bytes < kLImageBlockPoolSmallest || stride > size_t(INT32_MAX)) return false;
   unsigned char* block = LImageBlockPool::Take(bytes);
   if (!block) return false;
-  picture.buf[0] = lff::av_buffer_create(block, bytes, GiveBackBlock, reinterpret_cast<void*>(bytes), 0);
+  picture.buf[0] =
+      lff::av_buffer_create(block, bytes, GiveBackBlock, reinterpret_cast<void*>(bytes), 0);
   if (!picture.buf[0]) {
     LImageBlockPool::Give(block, bytes);
     return false;
@@ -94,7 +97,8 @@ bool MakeWritablePicture(AVFrame*& picture, AVPixelFormat format, int width, int
   picture->format = format;
   picture->width = width;
   picture->height = height;
-  if (!GetPooledBuffer(*picture, format, width, height) && lff::av_frame_get_buffer(picture, 0) < 0) return false;
+  if (!GetPooledBuffer(*picture, format, width, height) && lff::av_frame_get_buffer(picture, 0) < 0)
+    return false;
   if (bottomUp) {
     picture->data[0] += ptrdiff_t(height - 1) * picture->linesize[0];
     picture->linesize[0] = -picture->linesize[0];

@@ -39,9 +39,9 @@ LPixelFormatConverterVideoSource::LPixelFormatConverterVideoSource(const LVideoS
 
 bool LPixelFormatConverterVideoSource::PassesAsItIs(const LImageBuffer& image) const {
   if (image.GetPixelFormat() == format.imageFormat.pf) return true;
-  return passPlanar_ && format.imageFormat.pf == LPF_B8G8R8A8 && image.GetPixelFormat() == LPF_YUV420P &&
-         image.GetWidth() == format.imageFormat.width && image.GetHeight() == format.imageFormat.height &&
-         !image.IsBottomUp();
+  return passPlanar_ && format.imageFormat.pf == LPF_B8G8R8A8 &&
+         image.GetPixelFormat() == LPF_YUV420P && image.GetWidth() == format.imageFormat.width &&
+         image.GetHeight() == format.imageFormat.height && !image.IsBottomUp();
 }
 
 bool LPixelFormatConverterVideoSource::ControlMessage(int id, void* data) {

@@ -179,7 +179,8 @@ TEST(SinkManager, TheBluRayQualityScaleDecidesTheStreamsSize) {
 
 // ffmpeg's average of a filter's figure over the file: the PSNR of a against b, or a
 // picture's mean luma (signalstats YAVG); -1 when it gave none.
-double Average(const std::vector<std::string>& inputs, const std::string& graph, const std::string& key) {
+double Average(const std::vector<std::string>& inputs, const std::string& graph,
+               const std::string& key) {
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "info"};
   for (const std::string& input : inputs) argv.insert(argv.end(), {"-i", input});
   argv.insert(argv.end(), {"-lavfi", graph, "-f", "null", "-"});
@@ -237,8 +238,8 @@ TEST(SinkManager, PlanarPicturesCodeAsTheir32BitPicturesDo) {
   EXPECT_NEAR(planarLuma, bgraLuma, 1.0);
   EXPECT_EQ(mediatest::ProbeStream(paths[0], "v:0", "pix_fmt"), "yuv420p");
 
-  LSinkManagerFile::Handle dvd(
-      new LSinkManagerFile(sinktest::Settings(kLOutputTypeVOB), dir.file("title.vob").c_str(), false));
+  LSinkManagerFile::Handle dvd(new LSinkManagerFile(sinktest::Settings(kLOutputTypeVOB),
+                                                    dir.file("title.vob").c_str(), false));
   LVideoSink title = dvd->GetVideoSink(dvd, sinktest::Format(720, 576, 25, LAspectRatio(4, 3)));
   EXPECT_FALSE(title.Get()->TakesPlanar420());
 }

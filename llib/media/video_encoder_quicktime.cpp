@@ -232,7 +232,8 @@ AVFrame* LVideoEncoderQuickTime::TakeFreePicture() {
   return picture;
 }
 
-bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image, AVFrame& picture, bool asStored) {
+bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image, AVFrame& picture,
+                                            bool asStored) {
   AVPixelFormat source = asStored ? AV_PIX_FMT_BGR24 : SourceFormat(image.GetPixelFormat());
   if (source == AV_PIX_FMT_NONE) return false;
   // The composited pictures of an export are B8G8R8A8 at the encoder's size: libyuv's
@@ -293,8 +294,10 @@ bool LVideoEncoderQuickTime::Encode(const LVideoFrame& frame, bool forceKeyFrame
   LImageBuffer& image = const_cast<LImageBuffer&>(frame.image);
   bool asStored = false;
   if (image.GetPixelFormat() == LPF_B8G8R8) {
-    if (image.TakeSoleStore()) SwapRedAndBlue(image);
-    else asStored = true;
+    if (image.TakeSoleStore())
+      SwapRedAndBlue(image);
+    else
+      asStored = true;
   }
   if (SourceFormat(image.GetPixelFormat()) == AV_PIX_FMT_NONE) return false;
 
