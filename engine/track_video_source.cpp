@@ -507,13 +507,9 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
       const bool keepTail = region.wholeMedia && IsTransition(region.next);
       const int s = GetInitialSeekPosition(region);
       LPixelFormatConverterVideoSource* converter = PlanarConverter(region, keepTail);
-      bool planar = true;
-      if (converter) converter->ControlMessage(kLVideoMsgPassPlanar420, &planar);
+      if (converter) converter->SetPassPlanar(true);
       const bool read = region.source.ReadFrame(process, frame, timeout);
-      if (converter) {
-        planar = false;
-        converter->ControlMessage(kLVideoMsgPassPlanar420, &planar);
-      }
+      if (converter) converter->SetPassPlanar(false);
       // The transition reads its first pictures from the tail in the track's format.
       if (read && keepTail && region.start + frame.position - s >= region.end - kTailMs &&
           frame.image.GetPixelFormat() != format.imageFormat.pf)

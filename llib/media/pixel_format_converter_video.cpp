@@ -44,12 +44,6 @@ bool LPixelFormatConverterVideoSource::PassesAsItIs(const LImageBuffer& image) c
          image.GetHeight() == format.imageFormat.height && !image.IsBottomUp();
 }
 
-bool LPixelFormatConverterVideoSource::ControlMessage(int id, void* data) {
-  if (id != kLVideoMsgPassPlanar420) return LVideoImageProcessSource::ControlMessage(id, data);
-  if (data) passPlanar_ = *static_cast<bool*>(data);
-  return true;
-}
-
 bool LPixelFormatConverterVideoSource::ProcessImage(LProcessInterface&, LImageBuffer& destination,
                                                     const LImageBuffer& source) {
   return Convert(destination, source);

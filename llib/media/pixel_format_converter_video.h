@@ -21,9 +21,9 @@ protected:
   bool PassesAsItIs(const LImageBuffer& image) const override;
 
 public:
-  // kLVideoMsgPassPlanar420 decides whether 4:2:0 pictures of the stage's size pass as
-  // they are instead of becoming B8G8R8A8; the stage does not tell its input.
-  bool ControlMessage(int id, void* data) override;
+  // Whether 4:2:0 pictures (video range) of the stage's size pass as they are instead of
+  // becoming B8G8R8A8: only its reader, who knows what follows, tells it so.
+  void SetPassPlanar(bool pass) { passPlanar_ = pass; }
 
 private:
   bool passPlanar_ = false;

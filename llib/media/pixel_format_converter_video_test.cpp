@@ -80,7 +80,8 @@ TEST(ConvertPixelFormat, SinksConvertAndPaletteFormatsHaveNoRoute) {
 
 // Told to pass 4:2:0 pictures, the conversion to B8G8R8A8 hands on a video-range 4:2:0
 // picture of its size as it is; any other picture, or any picture once told no more, it
-// converts.
+// converts. The message that asks an export's stages for such pictures never reaches it:
+// what lies over it may work on the 32-bit pixels.
 TEST(ConvertPixelFormat, PlanarPicturesPassOnlyWhenToldAndOfTheStagesSize) {
   const struct {
     const char* name;
@@ -102,8 +103,9 @@ TEST(ConvertPixelFormat, PlanarPicturesPassOnlyWhenToldAndOfTheStagesSize) {
     scripted->picture.AllocateNewBuffer(picture.GetFormat());
     LImageBufferCopy(scripted->picture, picture);
     LPixelFormatConverterVideoSource stage(LVideoSource(scripted), LPF_B8G8R8A8);
-    bool on = c.told;
-    EXPECT_TRUE(stage.ControlMessage(kLVideoMsgPassPlanar420, &on));
+    stage.SetPassPlanar(c.told);
+    bool asked = true;
+    EXPECT_FALSE(stage.ControlMessage(kLVideoMsgPassPlanar420, &asked));
     LProcessInterfaceVoid process;
     LVideoFrame frame;
     const bool read = stage.ReadFrame(process, frame, kLWaitForever);
@@ -111,8 +113,7 @@ TEST(ConvertPixelFormat, PlanarPicturesPassOnlyWhenToldAndOfTheStagesSize) {
       ASSERT_TRUE(read);
       EXPECT_EQ(frame.image.GetPixelFormat(), c.pf);
       EXPECT_EQ(qmtest::PictureBytes(frame.image), qmtest::PictureBytes(picture));
-      on = false;
-      stage.ControlMessage(kLVideoMsgPassPlanar420, &on);
+      stage.SetPassPlanar(false);
       ASSERT_TRUE(stage.ReadFrame(process, frame, kLWaitForever));
       EXPECT_EQ(frame.image.GetPixelFormat(), LPF_B8G8R8A8);
     } else if (read) {
