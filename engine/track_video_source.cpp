@@ -103,6 +103,7 @@ public:
     return sought;
   }
   bool IsEnd() override { return next_ >= tail_.size() && input.IsEnd(); }
+  const LVideoSource& Input() const { return input; }
 
 private:
   std::deque<LVideoFrame> tail_;
@@ -607,7 +608,11 @@ LPixelFormatConverterVideoSource* QMTrackVideoSource::PlanarConverter(
     return nullptr;
   // Short of the tail, with a frame's margin.
   if (keepTail && int(position) + 2 * kTailMs >= region.end) return nullptr;
-  return dynamic_cast<LPixelFormatConverterVideoSource*>(region.source.Get());
+  // A clip after a transition reads its media through the pictures the transition took
+  // (32-bit, replayed first); the media's own conversion lies under them.
+  LVideoSourceBase* stage = region.source.Get();
+  if (const auto* replay = dynamic_cast<const ReplayTailSource*>(stage)) stage = replay->Input().Get();
+  return dynamic_cast<LPixelFormatConverterVideoSource*>(stage);
 }
 
 bool QMTrackVideoSource::ControlMessage(int id, void* data) {
