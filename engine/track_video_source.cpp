@@ -608,6 +608,10 @@ LPixelFormatConverterVideoSource* QMTrackVideoSource::PlanarConverter(
     return nullptr;
   // Short of the tail, with a frame's margin.
   if (keepTail && int(position) + 2 * kTailMs >= region.end) return nullptr;
+  // After a transition the first pictures come either from those the transition took (in
+  // 32 bits) or, when the region opened its own reader, from the file: the same 32-bit
+  // ones from both, whichever it was, so that every export of the sequence codes them alike.
+  if (IsTransition(region.previous) && int(position) < region.start + kTailMs) return nullptr;
   // A clip after a transition reads its media through the pictures the transition took
   // (32-bit, replayed first); the media's own conversion lies under them.
   LVideoSourceBase* stage = region.source.Get();
