@@ -10,6 +10,7 @@
 #include "engine/image_constant_alpha.h"
 #include "engine/video_file_stages.h"
 #include "llib/graphics/blank_image.h"
+#include "llib/graphics/pixel_format_convert.h"
 #include "llib/media/convert_video_format.h"
 
 namespace {
@@ -32,6 +33,10 @@ bool SameLayout(const LImageFormat& a, const LImageFormat& b) {
          a.bottomUp == b.bottomUp;
 }
 
+bool SameSize(const LImageFormat& a, const LImageFormat& b) {
+  return a.pf == b.pf && a.width == b.width && a.height == b.height;
+}
+
 void ClearTo(LVideoFrame& frame, const LImageFormat& format, unsigned char alpha) {
   frame.SetFrame(format, frame.position);
   if (frame.IsValid()) frame.image.Clear(LPixelColour(0, 0, 0, alpha));
@@ -45,15 +50,16 @@ bool QMCombinedVideoSourceBaseHolder::ReadFrame(LProcessInterface& process, unsi
   if (!ended && !source.IsEnd()) {
     if (currentValid) {
       // The next frame becomes the current one and the read refills the other store; a
-      // picture still in a decoder's store is copied first, as the decoder may reuse it.
+      // picture lent by a stage for a moment is copied first, as the stage may reuse it.
+      // One that can be held stays as it is: it is only read here.
       currentFrame.Swap(nextFrame);
-      currentFrame.MakeWritable();
+      if (!currentFrame.image.CanShare()) currentFrame.MakeWritable();
       if (source.ReadFrame(process, nextFrame, timeout)) {
         nextValid = true;
         sourcePosition = source.GetPosition();
       } else {
         // The last picture stays for one more step.
-        nextFrame.CopyFrom(currentFrame);
+        nextFrame.ShareFrom(currentFrame);
         nextFrame.position = source.GetLength();
         sourcePosition = source.GetLength();
         ended = true;
@@ -66,7 +72,7 @@ bool QMCombinedVideoSourceBaseHolder::ReadFrame(LProcessInterface& process, unsi
       return false;
     }
     currentValid = true;
-    nextFrame.CopyFrom(currentFrame);
+    nextFrame.ShareFrom(currentFrame);
     nextValid = true;
     sourcePosition = source.GetPosition();
     ++readCount;
@@ -78,7 +84,7 @@ bool QMCombinedVideoSourceBaseHolder::ReadFrame(LProcessInterface& process, unsi
     ClearTo(nextFrame, format, 255);
     nextValid = true;
   }
-  currentFrame.CopyFrom(nextFrame);
+  currentFrame.ShareFrom(nextFrame);
   currentValid = true;
   currentFrame.flags = 0;
   ClearTo(nextFrame, format, 0);
@@ -188,14 +194,51 @@ bool QMCombinedVideoSourceBase::ReadFrame(LProcessInterface& process, LVideoFram
     SetError(2);
     return false;
   }
-  // An opaque top layer is the picture; the blend writes every byte anew otherwise.
-  if (withContent <= 2 && QMCopyIfConstantAlphaValue(frame.image, *top->composite, 255)) {
-    frame.flags &= ~kLVideoFrameNoContent;
-    return true;
+  // One layer's untouched 4:2:0 picture is the picture itself, opaque as any such.
+  const LImageFormat& out = format.imageFormat;
+  const auto planar = [&out](const LImageBuffer* picture) {
+    return picture && picture->GetPixelFormat() == LPF_YUV420P &&
+           picture->GetWidth() == out.width && picture->GetHeight() == out.height;
+  };
+  if (passPlanar_ && withContent == 1 && planar(top->composite)) {
+    const int32_t at = frame.position;
+    frame.ShareFrom(top->currentFrame);
+    frame.position = at;
+    frame.flags = flags & ~kLVideoFrameNoContent;
+    return frame.IsValid();
+  }
+  for (QMCombinedVideoSourceBaseHolder& layer : layers_)
+    if (layer.composite && layer.composite->GetPixelFormat() == LPF_YUV420P &&
+        !ConvertPlanarLayer(layer))
+      layer.composite = nullptr;
+  // An opaque top layer is the picture, shown without a copy; the blend writes every byte
+  // anew otherwise.
+  if (withContent <= 2 && top->composite &&
+      SameSize(top->composite->GetFormat(), frame.image.GetFormat()) &&
+      QMIsImageConstantAlphaValue(*top->composite, 255)) {
+    const int32_t at = frame.position;
+    frame.ShareFrom(top->composite == &top->converted.image ? top->converted : top->currentFrame);
+    frame.position = at;
+    frame.flags = flags & ~kLVideoFrameNoContent;
+    return frame.IsValid();
   }
   if (!RenderFrames(frame)) LCreateBlankImage(frame.image, LGuiColorAlpha(0, 0, 0, 255));
   frame.flags &= ~kLVideoFrameNoContent;
   return frame.IsValid();
+}
+
+bool QMCombinedVideoSourceBase::ConvertPlanarLayer(QMCombinedVideoSourceBaseHolder& layer) {
+  const LImageBuffer& picture = *layer.composite;
+  if (picture.GetWidth() != format.imageFormat.width ||
+      picture.GetHeight() != format.imageFormat.height)
+    return false;
+  // The conversion the layer's own stage would have made, so that the blend is the same.
+  layer.converted.SetFrame(format.imageFormat, layer.currentFrame.position);
+  if (!layer.converted.IsValid()) return false;
+  LConvertPixelFormat(layer.converted.image, picture);
+  layer.converted.flags = layer.currentFrame.flags;
+  layer.composite = &layer.converted.image;
+  return true;
 }
 
 bool QMCombinedVideoSourceBase::RenderFrames(LVideoFrame& frame) {
@@ -234,6 +277,7 @@ bool QMCombinedVideoSourceBase::Seek(int target) {
 }
 
 bool QMCombinedVideoSourceBase::ControlMessage(int id, void* data) {
+  if (id == kLVideoMsgPassPlanar420 && data) passPlanar_ = *static_cast<bool*>(data);
   bool any = false;
   for (QMCombinedVideoSourceBaseHolder& layer : layers_) any = layer.source.ControlMessage(id, data) || any;
   return any;

@@ -2,6 +2,8 @@
 // added at the bottom. The layers advance on one common timeline: each read moves on
 // the layers whose next frame is the earliest, and a layer that ran out keeps its last
 // picture until the timeline passes its length. Large pictures blend on two workers.
+// Asked to pass 4:2:0 pictures (kLVideoMsgPassPlanar420), it hands on a layer's 4:2:0
+// picture as it is when that layer alone has content, and blends such pictures converted.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,8 @@ public:
   bool nextValid = false;
   LVideoFrame currentFrame;
   bool currentValid = false;
+  // The current picture in B8G8R8A8, for a layer that gave a 4:2:0 one to blend.
+  LVideoFrame converted;
   const LImageBuffer* composite = nullptr;
   int32_t sourcePosition = 0;
   bool ended = false;
@@ -50,6 +54,8 @@ public:
 
 private:
   bool RenderFrames(LVideoFrame& frame);
+  // A layer's 4:2:0 picture in B8G8R8A8 for the blend; false when it cannot be made.
+  bool ConvertPlanarLayer(QMCombinedVideoSourceBaseHolder& layer);
 
   LList<QMCombinedVideoSourceBaseHolder> layers_;  // the top layer first
   bool end_ = false;
@@ -58,5 +64,6 @@ private:
   bool endOnNextRead_ = false;
   bool deliveredOnce_ = false;
   bool blendedOnWorkers_ = false;
+  bool passPlanar_ = false;
   QMAlphaBlendB8G8R8A8Thread workers_[2];
 };

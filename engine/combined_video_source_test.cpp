@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/checkerboard_source.h"
+#include "llib/graphics/image_test_support.h"
 #include "llib/graphics/pixel_classes.h"
 #include "llib/media/blank_frame_alpha_source.h"
+#include "llib/media/pixel_format_converter_video.h"
 #include "llib/media/video_stage_test_support.h"
 #include "llib/unix/process_interface_void.h"
 
@@ -225,6 +227,56 @@ TEST(CheckerboardSource, CellsAndTheSourceOverThem) {
   EXPECT_EQ(Pixel(frame, 0, 10).g, second);
   EXPECT_EQ(Pixel(frame, 319, 239).a, 255);
   EXPECT_TRUE(QMCheckerboardSource::OpenSource(LVideoSource()).Error());
+}
+
+// Asked to pass 4:2:0 pictures, the compositor hands on the one layer with content's 4:2:0
+// picture as it is, and blends such a picture under another layer exactly as the 32-bit
+// picture its layer's conversion would have made; not asked, it never gives one, whatever
+// its layers give.
+TEST(CombinedVideoSource, PlanarPicturesPassAloneAndBlendAsTheir32BitPictures) {
+  const LVideoFormat format = Bgra(16, 8);
+  LImageBuffer yuv(LImageFormat(LPF_YUV420P, 16, 8));
+  qmtest::FillPattern(yuv, 5);
+  // A clip's conversion stage that hands its 4:2:0 pictures on, as a track tells it to.
+  const auto layer = [&yuv](bool planar) {
+    auto* stage = new LPixelFormatConverterVideoSource(
+        LVideoSource(new stagetest::ScriptedSource(yuv, 25, {0, 40, 80})), LPF_B8G8R8A8);
+    stage->SetPassPlanar(planar);
+    return LVideoSource(stage);
+  };
+  const struct {
+    const char* name;
+    bool asked;
+    bool title;  // a translucent layer on top
+  } kCases[] = {{"alone", true, false}, {"under a title", true, true}, {"not asked", false, false}};
+  LProcessInterfaceVoid process;
+  const auto read = [&](bool asked, bool planar, bool title, LVideoFrame (&frames)[2]) {
+    QMCombinedVideoSourceBase* combined = new QMCombinedVideoSourceBase(format);
+    LVideoSource source(combined);
+    combined->AddSource(layer(planar));
+    if (title) combined->AddSource(Blank(format, LGuiColorAlpha(200, 10, 10, 100), 200));
+    bool on = asked;
+    combined->ControlMessage(kLVideoMsgPassPlanar420, &on);
+    for (LVideoFrame& frame : frames)
+      if (!source.ReadFrame(process, frame, kLWaitForever)) return false;
+    return true;
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LVideoFrame reference[2], frames[2];
+    ASSERT_TRUE(read(false, false, c.title, reference));
+    ASSERT_TRUE(read(c.asked, true, c.title, frames));
+    for (size_t i = 0; i < 2; ++i) {
+      ASSERT_EQ(reference[i].image.GetPixelFormat(), LPF_B8G8R8A8);
+      if (c.asked && !c.title) {
+        ASSERT_EQ(frames[i].image.GetPixelFormat(), LPF_YUV420P);
+        EXPECT_EQ(qmtest::PictureBytes(frames[i].image), qmtest::PictureBytes(yuv));
+      } else {
+        ASSERT_EQ(frames[i].image.GetPixelFormat(), LPF_B8G8R8A8);
+        EXPECT_EQ(qmtest::PictureBytes(frames[i].image), qmtest::PictureBytes(reference[i].image));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Whether a BGRA picture has one alpha value throughout: the compositor copies an opaque
-// top layer instead of blending it, and the preview cache stores one alpha byte instead
-// of an alpha picture. Every pixel counts, the last one too.
+// Whether a BGRA picture has one alpha value throughout: the compositor shows an opaque
+// top layer as it is instead of blending it, and the preview cache stores one alpha byte
+// instead of an alpha picture. Every pixel counts, the last one too.
 #pragma once
 
 #include "llib/graphics/image_buffer.h"

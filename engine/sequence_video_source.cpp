@@ -95,6 +95,12 @@ bool QMSequenceVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& f
   return frame.IsValid();
 }
 
+bool QMSequenceVideoSource::ControlMessage(int id, void* data) {
+  // The sequence's speed change blends and picks 32-bit pictures: 4:2:0 ones stay out.
+  if (id == kLVideoMsgPassPlanar420 && sequence_.GetEffectChain().speed != 1) return false;
+  return inner_.ControlMessage(id, data);
+}
+
 bool QMSequenceVideoSource::Seek(int target) {
   const QMSequenceOpeningScope scope(sequence_.handle);
   end_ = false;

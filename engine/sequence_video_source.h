@@ -21,7 +21,7 @@ public:
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
   bool Seek(int target) override;
   bool IsEnd() override { return end_; }
-  bool ControlMessage(int id, void* data) override { return inner_.ControlMessage(id, data); }
+  bool ControlMessage(int id, void* data) override;
 
   // How many tracks were opened.
   int GetTrackCount() const { return tracks_; }

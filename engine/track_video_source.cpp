@@ -1,5 +1,8 @@
 #include "engine/track_video_source.h"
 
+#include "llib/graphics/pixel_format_convert.h"
+#include "llib/media/pixel_format_converter_video.h"
+
 #include <algorithm>
 #include <deque>
 #include <mutex>
@@ -31,9 +34,20 @@ constexpr int kTailMs = 150;
 constexpr size_t kTailFrames = 8;
 
 // A copy of the picture at the end of a tail of at most kTailFrames.
-void KeepInTail(std::deque<LVideoFrame>& tail, const LVideoFrame& frame) {
+// A picture another stage passed in 4:2:0, in the track's own format.
+void InTrackPixelFormat(LVideoFrame& frame, const LImageFormat& format) {
+  LVideoFrame converted;
+  converted.SetFrame(format, frame.position);
+  if (!converted.IsValid()) return;
+  LConvertPixelFormat(converted.image, frame.image);
+  converted.flags = frame.flags;
+  frame.Swap(converted);
+}
+
+// The tail shows the reader's pictures, shared rather than copied.
+void KeepInTail(std::deque<LVideoFrame>& tail, LVideoFrame& frame) {
   tail.emplace_back();
-  tail.back().CopyFrom(frame);
+  tail.back().ShareFrom(frame);
   while (tail.size() > kTailFrames) tail.pop_front();
 }
 
@@ -89,6 +103,7 @@ public:
     return sought;
   }
   bool IsEnd() override { return next_ >= tail_.size() && input.IsEnd(); }
+  const LVideoSource& Input() const { return input; }
 
 private:
   std::deque<LVideoFrame> tail_;
@@ -492,7 +507,14 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
       QMTrackVideoSourceRegion& region = *current_;
       const bool keepTail = region.wholeMedia && IsTransition(region.next);
       const int s = GetInitialSeekPosition(region);
+      LPixelFormatConverterVideoSource* converter = PlanarConverter(region, keepTail);
+      if (converter) converter->SetPassPlanar(true);
       const bool read = region.source.ReadFrame(process, frame, timeout);
+      if (converter) converter->SetPassPlanar(false);
+      // The transition reads its first pictures from the tail in the track's format.
+      if (read && keepTail && region.start + frame.position - s >= region.end - kTailMs &&
+          frame.image.GetPixelFormat() != format.imageFormat.pf)
+        InTrackPixelFormat(frame, format.imageFormat);
       if (read && region.start + frame.position - s >= region.end) {
         if (keepTail) {
           tail_.emplace_back();
@@ -511,7 +533,8 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
                                  region.start, region.end - 1);
         position = std::max(int(position), t);
         frame.position = position;
-        lastFrame_.CopyFrom(frame);
+        // Kept for a gap after the region: the picture is shared, not copied.
+        lastFrame_.ShareFrom(frame);
         shownRegion_ = &region;
         return true;
       }
@@ -528,7 +551,7 @@ bool QMTrackVideoSource::ReadFrame(LProcessInterface& process, LVideoFrame& fram
       }
       shownRegion_ = &region;
       if (lastFrame_.IsValid()) {
-        frame.CopyFrom(lastFrame_);
+        frame.ShareFrom(lastFrame_);
       } else {
         frame.SetFrame(format.imageFormat, position);
         if (frame.IsValid()) frame.image.Clear(LPixelColour(0, 0, 0, 255));
@@ -579,7 +602,28 @@ bool QMTrackVideoSource::Seek(int target) {
   return true;
 }
 
+LPixelFormatConverterVideoSource* QMTrackVideoSource::PlanarConverter(
+    const QMTrackVideoSourceRegion& region, bool keepTail) const {
+  if (!passPlanar_ || region.type != QMTrackVideoSourceRegion::kClip || !region.wholeMedia)
+    return nullptr;
+  // Short of the tail, with a frame's margin.
+  if (keepTail && int(position) + 2 * kTailMs >= region.end) return nullptr;
+  // After a transition the first pictures come either from those the transition took (in
+  // 32 bits) or, when the region opened its own reader, from the file: the same 32-bit
+  // ones from both, whichever it was, so that every export of the sequence codes them alike.
+  if (IsTransition(region.previous) && int(position) < region.start + kTailMs) return nullptr;
+  // A clip after a transition reads its media through the pictures the transition took
+  // (32-bit, replayed first); the media's own conversion lies under them.
+  LVideoSourceBase* stage = region.source.Get();
+  if (const auto* replay = dynamic_cast<const ReplayTailSource*>(stage)) stage = replay->Input().Get();
+  return dynamic_cast<LPixelFormatConverterVideoSource*>(stage);
+}
+
 bool QMTrackVideoSource::ControlMessage(int id, void* data) {
+  if (id == kLVideoMsgPassPlanar420) {
+    if (data) passPlanar_ = *static_cast<bool*>(data);
+    return true;
+  }
   if (!current_) UpdateCurrentRegion();
   if (!current_ || current_->source.IsEnd()) return false;
   return current_->source.ControlMessage(id, data);

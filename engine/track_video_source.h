@@ -5,6 +5,10 @@
 // the region under the position is read, and gaps give transparent frames. It plays a
 // private copy of the project taken when it is made, so later edits are not seen.
 //
+// Asked to pass 4:2:0 pictures (kLVideoMsgPassPlanar420), a clip region that shows its
+// media untouched gives the decoder's pictures as they are, except those a transition
+// after it starts from, which stay in the track's format.
+//
 // Threads that render one range only (the preview-cache and thumbnail jobs) disable
 // preempting for themselves: their track sources then open only the region they read.
 #pragma once
@@ -18,6 +22,7 @@
 #include "llib/media/video_source.h"
 #include "project/project.h"
 
+class LPixelFormatConverterVideoSource;
 class QMEngineSourceServices;
 class QMTrack;
 class QMTrackClip;
@@ -108,6 +113,10 @@ private:
   LVideoSource TakeOrOpenInputA(QMTrackVideoSourceRegion& region);
   // A clip region after a transition takes the transition's clip B input over.
   bool TakeInputB(QMTrackVideoSourceRegion& region);
+  // The conversion stage of an untouched clip's region, told read by read to pass the
+  // decoder's 4:2:0 pictures on; null where none may pass.
+  LPixelFormatConverterVideoSource* PlanarConverter(const QMTrackVideoSourceRegion& region,
+                                                    bool keepTail) const;
   void Close(QMTrackVideoSourceRegion& region);
   static int GetModifiedPosition(const LVideoSource& source);
 
@@ -128,6 +137,7 @@ private:
   bool end_ = false;
   bool readStarted_ = false;
   bool cachingStarted_ = false;
+  bool passPlanar_ = false;  // kLVideoMsgPassPlanar420
 };
 
 // Held by the jobs that render a single range while they read.

@@ -1,17 +1,26 @@
 // Where a track source opens and closes its clips as the position moves, the regions of
 // clips joined by a transition, the fade-in, a clip that cannot be read, nested
-// sequences and the clip's speed.
+// sequences and the clip's speed; the files' own 4:2:0 pictures where an export asks
+// for them.
 #include "engine/track_video_source.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/cache_manager.h"
 #include "engine/engine_source_services.h"
+#include "engine/file_opening_source_services.h"
 #include "llib/effects/transition_catalogue.h"
+#include "llib/graphics/image_test_support.h"
 #include "llib/graphics/pixel_classes.h"
+#include "llib/graphics/pixel_format_convert.h"
+#include "llib/media/media_test_support.h"
 #include "llib/unix/process_interface_void.h"
 #include "project/clip_blank.h"
 #include "project/clip_video.h"
@@ -279,6 +288,72 @@ TEST_F(TrackPicture, WhatTheCacheLacksIsHandedToTheCacheJobsOnce) {
   auto quiet = Open(false);
   ReadAt(*quiet, 0);
   EXPECT_TRUE(services.requests.empty());
+}
+
+// Asked for 4:2:0 pictures, two files' clips joined by a dissolve give the decoder's
+// pictures as they are away from the dissolve, the second clip too once the pictures the
+// dissolve took are replayed, and 32-bit ones over it and in the tail it starts from;
+// each picture is, converted, the one the track gives when not asked, at the same time.
+TEST(TrackPlanarPictures, UntouchedStretchesOfBothClipsComeAsTheirFilesPictures) {
+  qmtest::TempDir dir;
+  const std::string a = dir.file("a.mp4"), b = dir.file("b.mp4");
+  for (const auto& [path, picture] : {std::pair{a, std::string("testsrc2")}, std::pair{b, std::string("testsrc")}})
+    ASSERT_TRUE(mediatest::MakeMedia(path, {"-f", "lavfi", "-i", picture + "=size=64x48:rate=25:duration=4", "-c:v",
+                                            "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p"}));
+  QMProject project(true);
+  QMSequence& sequence = *project.GetSequence();
+  const uint32_t track = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+  QMClipVideo& first = qmtest::AddMedia<QMClipVideo>(project, 4000, "a");
+  first.SetFilePath(a.c_str());
+  const uint32_t placed = qmtest::Place(sequence, first, track, 0, 0, 3000).handle;
+  QMClipVideo& second = qmtest::AddMedia<QMClipVideo>(project, 4000, "b");
+  second.SetFilePath(b.c_str());
+  qmtest::Place(sequence, second, track, 3000, 1000, 4000);
+  LPtr<QMTransitionBase> dissolve = QMTransitionCreate(2);
+  dissolve->durationa = 500;
+  dissolve->durationb = 500;
+  sequence.GetTrack(track)->SetTransition(placed, dissolve);
+  sequence.FixBrokenTransitions(nullptr);
+
+  const LVideoFormat format(LImageFormat(LPF_B8G8R8A8, 64, 48), 25.0);
+  QMFileOpeningSourceServices services;
+  const auto read = [&](bool planar) {
+    QMTrackVideoSource source(*sequence.GetTrack(track), project, format, services, QMTrackVideoSourceOpenFlags());
+    bool on = planar;
+    if (planar) EXPECT_TRUE(source.ControlMessage(kLVideoMsgPassPlanar420, &on));
+    std::deque<LVideoFrame> frames;  // frames stay where they are made
+    LProcessInterfaceVoid process;
+    for (LVideoFrame frame; frames.size() < 200 && source.ReadFrame(process, frame, kLWaitForever);) {
+      frames.emplace_back();
+      frames.back().CopyFrom(frame);
+    }
+    return frames;
+  };
+  const std::deque<LVideoFrame> plain = read(false), planar = read(true);
+  ASSERT_EQ(planar.size(), plain.size());
+  ASSERT_GE(plain.size(), 140u);
+  std::vector<int> planarAt;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(plain[i].position);
+    ASSERT_EQ(plain[i].image.GetPixelFormat(), LPF_B8G8R8A8);
+    ASSERT_EQ(planar[i].position, plain[i].position);
+    if (planar[i].image.GetPixelFormat() == LPF_B8G8R8A8) {
+      EXPECT_EQ(qmtest::PictureBytes(planar[i].image), qmtest::PictureBytes(plain[i].image));
+      continue;
+    }
+    ASSERT_EQ(planar[i].image.GetPixelFormat(), LPF_YUV420P);
+    planarAt.push_back(planar[i].position);
+    LImageBuffer converted(format.imageFormat);
+    LConvertPixelFormat(converted, planar[i].image);
+    EXPECT_EQ(qmtest::PictureBytes(converted), qmtest::PictureBytes(plain[i].image));
+  }
+  const auto planarBetween = [&planarAt](int from, int to) {
+    return std::count_if(planarAt.begin(), planarAt.end(), [&](int at) { return at >= from && at < to; });
+  };
+  // The dissolve runs from 2500 to 3500 ms.
+  EXPECT_GT(planarBetween(0, 2000), 40);
+  EXPECT_EQ(planarBetween(2300, 3500), 0);
+  EXPECT_GT(planarBetween(4000, 6000), 40);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ void LImageBuffer::AllocateNewBuffer(const LImageFormat& format) {
     return;
   }
   uint32_t size = format_.CalculateBufferSize();
+  TakeSoleStore();
   if (IsCompatibleStore(kLImageStoreHeap, long(size))) return;
   store_.reset(new LImageBufferStoreHeap(size));
   if (!store_->GetDataAddress()) Destroy();
@@ -81,6 +82,44 @@ void LImageBuffer::Assign(LImageBuffer& other) {
   other.format_ = LImageFormat();
 }
 
+bool LImageBuffer::Share(LImageBuffer& other) {
+  if (&other == this) return true;
+  if (!other.IsValid()) return false;
+  if (other.store_->GetStoreID() == kLImageStoreHeap && !other.format_.planesByReference)
+    other.store_.reset(
+        new LImageBufferStoreShared(static_cast<LImageBufferStoreHeap*>(other.store_.Detach())));
+  LImageBufferStore* holder = other.store_->NewHolder();
+  if (!holder) return false;
+  if (!holder->GetDataAddress()) {
+    delete holder;
+    return false;
+  }
+  format_ = other.format_;
+  store_.reset(holder);
+  return true;
+}
+
+bool LImageBuffer::CanShare() const {
+  if (!store_) return false;
+  return store_->GetStoreID() == kLImageStoreHeap || store_->CanMakeHolder();
+}
+
+bool LImageBuffer::IsSharedWithOthers() const {
+  return store_ && store_->GetStoreID() == kLImageStoreShared &&
+         !static_cast<const LImageBufferStoreShared*>(store_.Get())->IsSole();
+}
+
+bool LImageBuffer::TakeSoleStore() {
+  if (!store_) return false;
+  if (store_->GetStoreID() == kLImageStoreHeap) return true;
+  if (store_->GetStoreID() != kLImageStoreShared) return false;
+  LImageBufferStoreHeap* heap =
+      static_cast<LImageBufferStoreShared*>(store_.Get())->TakeHeapIfSole();
+  if (!heap) return false;
+  store_.reset(heap);
+  return true;
+}
+
 void LImageBuffer::Swap(LImageBuffer& other) {
   std::swap(format_, other.format_);
   LImageBufferStore* mine = store_.Detach();
@@ -117,6 +156,8 @@ void CopyRows(LImageBuffer& destination, const LImageBuffer& source, uint64_t by
 
 void LImageBufferCopy(LImageBuffer& destination, const LImageBuffer& source) {
   if (destination.GetStore() == source.GetStore()) return;
+  // Two holders of one shared store: the pixels are already there.
+  if (destination.GetData() && destination.GetData() == source.GetData()) return;
   const LImageFormat& d = destination.GetFormat();
   const LImageFormat& s = source.GetFormat();
   if (d.pf != s.pf || d.width != s.width || d.height != s.height) return;

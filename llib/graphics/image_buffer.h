@@ -1,7 +1,7 @@
 // LImageBuffer: an image in memory: its LImageFormat over a pixel store that
-// it owns (a heap store, or a store over a decoded library frame). An image
-// without a store is never valid. The format changes only together with the
-// store, so the two cannot disagree about the size.
+// it owns (a heap store, a holder of a heap store shown by several images, or a
+// store over a decoded library frame). An image without a store is never valid. The format changes
+// only together with the store, so the two cannot disagree about the size.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +80,18 @@ public:
 
   // Takes the other image's format and store; the other becomes empty.
   void Assign(LImageBuffer& other);
+  // Shows the other image's pixels without copying them: both then hold one shared
+  // store (the other's heap store becomes one) and neither may write to it. False, and
+  // nothing changes, when the other lies in a store that lends its pixels for a moment
+  // only (LImageBufferStore::NewHolder).
+  bool Share(LImageBuffer& other);
+  // Whether the store is shared with another image.
+  bool IsSharedWithOthers() const;
+  // Whether Share would show these pixels without a copy.
+  bool CanShare() const;
+  // A shared store that no other image shows any more becomes this image's heap store
+  // again, without a copy. True when the image now lies in a heap store.
+  bool TakeSoleStore();
   void Swap(LImageBuffer& other);
 
   // Fills the picture with one colour through the pixel writer; formats

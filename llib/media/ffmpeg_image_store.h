@@ -18,10 +18,15 @@ public:
   // Kind 3 over the same plane 0: the same picture, already held.
   bool IsCompatibleStore(int kind, long key) const override;
   int GetStoreID() const override { return kLImageStoreLibraryFrame; }
+  // The library counts the references to its picture and never writes to one that has
+  // more than its own: another holder is one more reference, not a copy.
+  LImageBufferStore* NewHolder() const override;
+  bool CanMakeHolder() const override { return data != nullptr; }
 
   static long KeyOf(const unsigned char* key) { return reinterpret_cast<long>(key); }
 
 private:
   AVFrame* picture_ = nullptr;
   unsigned char* key_ = nullptr;
+  bool planesByReference_ = false;
 };

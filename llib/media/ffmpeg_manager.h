@@ -26,6 +26,7 @@
   X(kLFFUtil, av_frame_unref)                     \
   X(kLFFUtil, av_frame_get_buffer)                \
   X(kLFFUtil, av_frame_is_writable)               \
+  X(kLFFUtil, av_buffer_create)                   \
   X(kLFFUtil, av_rescale)                         \
   X(kLFFUtil, av_rescale_rnd)                     \
   X(kLFFUtil, av_rescale_q)                       \

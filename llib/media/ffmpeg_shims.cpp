@@ -216,6 +216,12 @@ int av_frame_ref(AVFrame* destination, const AVFrame* source) {
 }
 int av_frame_get_buffer(AVFrame* frame, int align) { return Call(&Functions::av_frame_get_buffer, -1, frame, align); }
 int av_frame_is_writable(AVFrame* frame) { return Call(&Functions::av_frame_is_writable, 0, frame); }
+AVBufferRef* av_buffer_create(uint8_t* data, size_t size,
+                              void (*release)(void* opaque, uint8_t* data), void* opaque,
+                              int flags) {
+  return Call(&Functions::av_buffer_create, static_cast<AVBufferRef*>(nullptr), data, size, release,
+              opaque, flags);
+}
 int avcodec_send_packet(AVCodecContext* context, const AVPacket* packet) {
   return Call(&Functions::avcodec_send_packet, -1, context, packet);
 }

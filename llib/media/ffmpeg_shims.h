@@ -104,6 +104,11 @@ uint8_t* av_packet_get_side_data(const AVPacket* packet, AVPacketSideDataType ty
 int av_frame_ref(AVFrame* destination, const AVFrame* source);
 int av_frame_get_buffer(AVFrame* frame, int align);
 int av_frame_is_writable(AVFrame* frame);
+// A library buffer over memory of the caller's, handed to release once no frame refers
+// to it; null (and release not called) when the library is missing or memory is short.
+AVBufferRef* av_buffer_create(uint8_t* data, size_t size,
+                              void (*release)(void* opaque, uint8_t* data), void* opaque,
+                              int flags);
 int avcodec_send_packet(AVCodecContext* context, const AVPacket* packet);
 int avcodec_receive_frame(AVCodecContext* context, AVFrame* frame);
 int avcodec_send_frame(AVCodecContext* context, const AVFrame* frame);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
 
 #include "llib/gen/rational.h"
+#include "llib/graphics/image_block_pool.h"
 #include "llib/graphics/yuv_library.h"
 #include "llib/media/avi_format_probe.h"
 #include "llib/media/ffmpeg_image_store.h"
@@ -55,6 +57,37 @@ constexpr PixelFormatId kPixelFormats[] = {
 
 // A picture of its own buffer (never one that a delivered frame still holds), rows
 // from the bottom up when asked.
+void GiveBackBlock(void* opaque, uint8_t* block) {
+  LImageBlockPool::Give(block, reinterpret_cast<size_t>(opaque));
+}
+
+// A packed picture's buffer from the picture stores' pool: while the stages after the
+// decoder still show the last converted picture, the next one goes into a block that a
+// picture before it let go of, not into fresh pages. False leaves the frame without one.
+bool GetPooledBuffer(AVFrame& picture, AVPixelFormat format, int width, int height) {
+  if (format != AV_PIX_FMT_BGRA && format != AV_PIX_FMT_RGBA && format != AV_PIX_FMT_BGR24 &&
+      format != AV_PIX_FMT_RGB24)
+    return false;
+  const int bytesPerPixel = format == AV_PIX_FMT_BGR24 || format == AV_PIX_FMT_RGB24 ? 3 : 4;
+  // Rows on 64 bytes, as the library lays out its own, and room for its vector tails.
+  const size_t stride = (size_t(width) * size_t(bytesPerPixel) + 63) & ~size_t(63);
+  const size_t bytes = stride * size_t(height) + 64 + 15;
+  if (bytes < kLImageBlockPoolSmallest || stride > size_t(INT32_MAX)) return false;
+  unsigned char* block = LImageBlockPool::Take(bytes);
+  if (!block) return false;
+  picture.buf[0] =
+      lff::av_buffer_create(block, bytes, GiveBackBlock, reinterpret_cast<void*>(bytes), 0);
+  if (!picture.buf[0]) {
+    LImageBlockPool::Give(block, bytes);
+    return false;
+  }
+  const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+  picture.data[0] = block + (16 - address % 16) % 16;
+  picture.linesize[0] = int(stride);
+  picture.extended_data = picture.data;
+  return true;
+}
+
 bool MakeWritablePicture(AVFrame*& picture, AVPixelFormat format, int width, int height, bool bottomUp) {
   if (!picture && !(picture = lff::avcodec_alloc_frame())) return false;
   if (picture->buf[0] && picture->format == format && picture->width == width && picture->height == height &&
@@ -64,7 +97,8 @@ bool MakeWritablePicture(AVFrame*& picture, AVPixelFormat format, int width, int
   picture->format = format;
   picture->width = width;
   picture->height = height;
-  if (lff::av_frame_get_buffer(picture, 0) < 0) return false;
+  if (!GetPooledBuffer(*picture, format, width, height) && lff::av_frame_get_buffer(picture, 0) < 0)
+    return false;
   if (bottomUp) {
     picture->data[0] += ptrdiff_t(height - 1) * picture->linesize[0];
     picture->linesize[0] = -picture->linesize[0];

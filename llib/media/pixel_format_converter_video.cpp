@@ -37,6 +37,13 @@ LPixelFormatConverterVideoSource::LPixelFormatConverterVideoSource(const LVideoS
   if (!source.Error() && !HasRoute(from, target)) SetError(2);
 }
 
+bool LPixelFormatConverterVideoSource::PassesAsItIs(const LImageBuffer& image) const {
+  if (image.GetPixelFormat() == format.imageFormat.pf) return true;
+  return passPlanar_ && format.imageFormat.pf == LPF_B8G8R8A8 &&
+         image.GetPixelFormat() == LPF_YUV420P && image.GetWidth() == format.imageFormat.width &&
+         image.GetHeight() == format.imageFormat.height && !image.IsBottomUp();
+}
+
 bool LPixelFormatConverterVideoSource::ProcessImage(LProcessInterface&, LImageBuffer& destination,
                                                     const LImageBuffer& source) {
   return Convert(destination, source);

@@ -18,9 +18,15 @@ protected:
   // False for a frame of another size than the stage's.
   bool ProcessImage(LProcessInterface& process, LImageBuffer& destination,
                     const LImageBuffer& source) override;
-  bool PassesAsItIs(const LImageBuffer& image) const override {
-    return image.GetPixelFormat() == format.imageFormat.pf;
-  }
+  bool PassesAsItIs(const LImageBuffer& image) const override;
+
+public:
+  // Whether 4:2:0 pictures (video range) of the stage's size pass as they are instead of
+  // becoming B8G8R8A8: only its reader, who knows what follows, tells it so.
+  void SetPassPlanar(bool pass) { passPlanar_ = pass; }
+
+private:
+  bool passPlanar_ = false;
 };
 
 class LPixelFormatConverterVideoSink : public LVideoImageProcessSink {

@@ -78,4 +78,48 @@ TEST(ConvertPixelFormat, SinksConvertAndPaletteFormatsHaveNoRoute) {
   EXPECT_EQ(LQMConvertPixelFormat::OpenSource(source, LPF_I4).GetErrorCode(), 2);
 }
 
+// Told to pass 4:2:0 pictures, the conversion to B8G8R8A8 hands on a video-range 4:2:0
+// picture of its size as it is; any other picture, or any picture once told no more, it
+// converts. The message that asks an export's stages for such pictures never reaches it:
+// what lies over it may work on the 32-bit pixels.
+TEST(ConvertPixelFormat, PlanarPicturesPassOnlyWhenToldAndOfTheStagesSize) {
+  const struct {
+    const char* name;
+    int32_t pf;
+    int width;  // the stage's is 16
+    bool told;
+    bool passes;
+  } kCases[] = {
+      {"told", LPF_YUV420P, 16, true, true},
+      {"not told", LPF_YUV420P, 16, false, false},
+      {"full range", LPF_YUVJ420P, 16, true, false},
+      {"another size", LPF_YUV420P, 8, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const LImageBuffer picture = Pattern(c.pf, c.width, 8);
+    // Declared as the stage's size and pixel format, giving the picture as it is.
+    auto* scripted = new stagetest::ScriptedSource(Format(LPF_YUV420P, 16, 8), {0, 40});
+    scripted->picture.AllocateNewBuffer(picture.GetFormat());
+    LImageBufferCopy(scripted->picture, picture);
+    LPixelFormatConverterVideoSource stage(LVideoSource(scripted), LPF_B8G8R8A8);
+    stage.SetPassPlanar(c.told);
+    bool asked = true;
+    EXPECT_FALSE(stage.ControlMessage(kLVideoMsgPassPlanar420, &asked));
+    LProcessInterfaceVoid process;
+    LVideoFrame frame;
+    const bool read = stage.ReadFrame(process, frame, kLWaitForever);
+    if (c.passes) {
+      ASSERT_TRUE(read);
+      EXPECT_EQ(frame.image.GetPixelFormat(), c.pf);
+      EXPECT_EQ(qmtest::PictureBytes(frame.image), qmtest::PictureBytes(picture));
+      stage.SetPassPlanar(false);
+      ASSERT_TRUE(stage.ReadFrame(process, frame, kLWaitForever));
+      EXPECT_EQ(frame.image.GetPixelFormat(), LPF_B8G8R8A8);
+    } else if (read) {
+      EXPECT_EQ(frame.image.GetPixelFormat(), LPF_B8G8R8A8);
+    }
+  }
+}
+
 }  // namespace

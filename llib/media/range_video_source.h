@@ -27,6 +27,10 @@ public:
   bool IsEnd() override { return ended_ || input.IsEnd(); }
   int GetPosition() override;
 
+protected:
+  // Only times are picked and moved: a range asks for the same pictures as the whole.
+  bool PassesPicturesAsTheyAre() const override { return true; }
+
 private:
   int64_t first_, end_;
   double rate_;

@@ -15,6 +15,9 @@ public:
   bool Seek(int target) override;
   bool IsEnd() override { return ended_ || input.IsEnd(); }
 
+protected:
+  bool PassesPicturesAsTheyAre() const override { return true; }
+
 private:
   void TakeInputPosition();
 

@@ -198,6 +198,7 @@ LVideoSink LSinkManager<Stream>::GetVideoSink(const Handle& self, const LVideoFo
     if (stream < 0) return LVideoSink();
     videoEncoder_ = std::move(encoder);
     videoStream_ = stream;
+    planar420_ = f.imageFormat.pf == LPF_B8G8R8A8;
   }
   return LVideoSink(new LSinkManagerVideoBase<Stream>(self, f));
 }

@@ -61,6 +61,9 @@ public:
   bool Finish();
 
   Kind GetKind() const { return kind_; }
+  // The H.264 encoder codes video-range 4:2:0 from 32-bit pictures: it takes such
+  // pictures of its size as they are.
+  bool TakesPlanar420() const { return planar420_; }
   // Why the system refused a write of the file (LVideoWriteErrorCode), 0 when it did not.
   unsigned char WriteErrorCode() const { return LVideoWriteErrorCode(stream_.GetWriteError()); }
 
@@ -78,6 +81,7 @@ private:
   bool opened_ = false;
   std::unique_ptr<LVideoEncoder> videoEncoder_;
   std::unique_ptr<LSoundEncoder> soundEncoder_;
+  bool planar420_ = false;
   std::unique_ptr<LMultiplexer<Stream>> multiplexer_;
   LMultiplexerFFMPEG<Stream>* library_ = nullptr;  // the multiplexer, for kind 1
   LMultiplexerMPEG2* program_ = nullptr;           // the multiplexer, for kind 2
@@ -109,6 +113,7 @@ public:
   LSinkManagerVideoBase(const typename LSinkManager<Stream>::Handle& manager, const LVideoFormat& format);
   bool WriteFrame(const LVideoFrame& frame) override;
   bool Finish() override;
+  bool TakesPlanar420() const override { return manager_ && manager_->TakesPlanar420(); }
   // Failed with the manager's write error code once the system refused it a write.
   bool Error() const override { return LVideoSinkBase::Error() || WriteErrorCode() != 0; }
   unsigned char GetErrorCode() const override {

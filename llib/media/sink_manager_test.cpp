@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "llib/graphics/pixel_format_convert.h"
 #include "llib/media/ffmpeg_codec_numbers.h"
 #include "llib/media/ffmpeg_sink_test_support.h"
 
@@ -173,6 +175,73 @@ TEST(SinkManager, TheBluRayQualityScaleDecidesTheStreamsSize) {
   }
   EXPECT_LT(sizes[0], sizes[1]);
   EXPECT_LT(sizes[1], sizes[2]);
+}
+
+// ffmpeg's average of a filter's figure over the file: the PSNR of a against b, or a
+// picture's mean luma (signalstats YAVG); -1 when it gave none.
+double Average(const std::vector<std::string>& inputs, const std::string& graph,
+               const std::string& key) {
+  std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "info"};
+  for (const std::string& input : inputs) argv.insert(argv.end(), {"-i", input});
+  argv.insert(argv.end(), {"-lavfi", graph, "-f", "null", "-"});
+  const qmtest::ToolResult r = qmtest::RunTool(argv);
+  const std::string& text = key == "YAVG" ? r.out : r.err;
+  if (r.exitCode != 0) return -1;
+  if (key != "YAVG") {
+    const size_t at = text.rfind(key);
+    return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
+  }
+  double sum = 0;
+  int count = 0;
+  for (size_t at = text.find("YAVG="); at != std::string::npos; at = text.find("YAVG=", at + 1)) {
+    sum += std::atof(text.c_str() + at + 5);
+    ++count;
+  }
+  return count ? sum / count : -1;
+}
+
+// An H.264 writer of 32-bit pictures takes the decoder's 4:2:0 pictures as they are: the
+// file it makes of them shows what the same pictures converted to 32 bits make, with the
+// same levels (no shift of the video range) and the same colours; writers that code
+// another way take none.
+TEST(SinkManager, PlanarPicturesCodeAsTheir32BitPicturesDo) {
+  qmtest::TempDir dir;
+  const LVideoFormat bgra(LImageFormat(LPF_B8G8R8A8, 320, 240), 25.0);
+  const LVideoFormat planar = sinktest::Format(320, 240, 25);
+  std::string paths[2];
+  for (int route = 0; route < 2; ++route) {
+    paths[route] = dir.file(route == 0 ? "planar.mp4" : "bgra.mp4");
+    LSinkManagerFile::Handle manager(
+        new LSinkManagerFile(sinktest::Settings(kLOutputTypeMP4), paths[route].c_str(), false));
+    LVideoSink video = manager->GetVideoSink(manager, bgra);
+    ASSERT_FALSE(video.Error());
+    EXPECT_TRUE(video.Get()->TakesPlanar420());
+    ASSERT_TRUE(manager->Init());
+    manager = LSinkManagerFile::Handle();
+    LVideoFrame yuv, frame;
+    for (int i = 0; i < 25; ++i) {
+      sinktest::Picture(yuv, planar, i, i * 40);
+      if (route == 0) {
+        ASSERT_TRUE(video.WriteFrame(yuv));
+      } else {
+        frame.SetFrame(bgra.imageFormat, yuv.position);
+        LConvertPixelFormat(frame.image, yuv.image);
+        ASSERT_TRUE(video.WriteFrame(frame));
+      }
+    }
+    ASSERT_TRUE(video.Finish());
+  }
+  EXPECT_GE(Average({paths[0], paths[1]}, "[0:v][1:v]psnr", "average:"), 40.0);
+  const double planarLuma = Average({paths[0]}, "signalstats,metadata=print:file=-", "YAVG");
+  const double bgraLuma = Average({paths[1]}, "signalstats,metadata=print:file=-", "YAVG");
+  ASSERT_GT(planarLuma, 0);
+  EXPECT_NEAR(planarLuma, bgraLuma, 1.0);
+  EXPECT_EQ(mediatest::ProbeStream(paths[0], "v:0", "pix_fmt"), "yuv420p");
+
+  LSinkManagerFile::Handle dvd(new LSinkManagerFile(sinktest::Settings(kLOutputTypeVOB),
+                                                    dir.file("title.vob").c_str(), false));
+  LVideoSink title = dvd->GetVideoSink(dvd, sinktest::Format(720, 576, 25, LAspectRatio(4, 3)));
+  EXPECT_FALSE(title.Get()->TakesPlanar420());
 }
 
 }  // namespace

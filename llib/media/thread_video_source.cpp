@@ -16,7 +16,12 @@ LThreadVideoSourceThread::~LThreadVideoSourceThread() {
   ClearQueue();
 }
 
-bool LThreadVideoSourceThread::Run() { return IsRunning() || StartSame(); }
+bool LThreadVideoSourceThread::Run() {
+  if (IsRunning()) return true;
+  if (!StartSame()) return false;
+  started_ = true;
+  return true;
+}
 
 LVideoFrame* LThreadVideoSourceThread::TakeSpare() {
   lock_.Lock();
@@ -108,6 +113,17 @@ bool LThreadVideoSourceThread::WaitForWorker(const LSignalObjectRef& event) {
 }
 
 bool LThreadVideoSourceThread::HandOver(Command command, int target, int id, void* data) {
+  // Before the worker's first start no other thread touches the input, and nothing has
+  // been read ahead of the command: a request that changes the pictures (the 4:2:0 one of
+  // an export) holds from the first frame on, however fast a worker would have started.
+  if (!started_) {
+    if (command == kCommandControl) return input_.ControlMessage(id, data);
+    const bool sought = input_.Seek(target);
+    lock_.Lock();
+    inputEnded_ = endReported_ = false;
+    lock_.Unlock();
+    return sought;
+  }
   if (!Run()) return false;
   paused_.Reset();
   pauseRequest_.Set();

@@ -2,8 +2,9 @@
 // into a small ring while the consumer takes them out, so that decoding and effects of
 // one track overlap with the work of the others. While the worker runs it is the only
 // thread that touches the input: seeks and control messages are handed to it and
-// answered there. The worker starts with the first call that needs it, at the calling
-// thread's priority.
+// answered there. The worker starts with the first read (or StartBuffering), at the
+// calling thread's priority; seeks and messages before it are answered on the caller's
+// thread, with nothing read ahead of them.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,7 @@ private:
   bool result_ = false;
   bool inputEnded_ = false;
   bool endReported_ = false;
+  bool started_ = false;  // the worker has run: the input is its alone
 };
 
 class LThreadVideoSourceBase : public LVideoSourceBase {

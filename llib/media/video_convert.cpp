@@ -152,6 +152,7 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
   if (type == kLOutputTypeDV || type == kLOutputTypeVOB || h263) edit.Resize = false;
   LVideoSource source = LApplyEditOutputSettings(input, edit);
   if (source.Error()) return false;
+  const bool edited = source.Get() != input.Get();
   if (disc) {
     source = LQMFixAspect::OpenSource(source, LAspectRatio(), false);
     source = LQMLetterBox::OpenSource(source, g.letterboxWidth, g.letterboxHeight, false);
@@ -163,11 +164,18 @@ bool LVideoConvert::MatchSources(LProcessInterface& process, LVideoSource& input
   if (!ConvertBase(process, format, sampleRate, channels, path, video, sound, settings, navPacks, subtitles))
     return false;
   const LVideoFormat& wanted = video.GetFormat();
+  const LVideoSource unconverted = source;
   source = LConvertVideoFormat(source, wanted, false);
   if (source.Error()) {
     video.Close();
     sound.Close();
     return false;
+  }
+  // With no stage between the source and the writer that changes pictures, an encoder
+  // that codes 4:2:0 takes an untouched clip's decoded pictures as they are.
+  if (!disc && !edited && source.Get() == unconverted.Get() && video.Get()->TakesPlanar420()) {
+    bool on = true;
+    source.ControlMessage(kLVideoMsgPassPlanar420, &on);
   }
   if (fixedRate) {
     source = LVideoSource(new LFixedFramerateSource(source, wanted.frameRate));

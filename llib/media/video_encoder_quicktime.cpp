@@ -232,8 +232,9 @@ AVFrame* LVideoEncoderQuickTime::TakeFreePicture() {
   return picture;
 }
 
-bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image, AVFrame& picture) {
-  AVPixelFormat source = SourceFormat(image.GetPixelFormat());
+bool LVideoEncoderQuickTime::ConvertPicture(const LImageBuffer& image, AVFrame& picture,
+                                            bool asStored) {
+  AVPixelFormat source = asStored ? AV_PIX_FMT_BGR24 : SourceFormat(image.GetPixelFormat());
   if (source == AV_PIX_FMT_NONE) return false;
   // The composited pictures of an export are B8G8R8A8 at the encoder's size: libyuv's
   // vector rows convert them in a fraction of the scaler's time, with the same BT.601
@@ -287,9 +288,17 @@ bool LVideoEncoderQuickTime::Encode(const LVideoFrame& frame, bool forceKeyFrame
   if (error_ || endSent_ || !frame.IsValid()) return false;
   int64_t time = LRescaleRational(frame.position, {1, 1000}, timeBase_, kLRoundNearest);
   if (time <= lastTime_) return true;
-  // The caller's frame is changed in place, as the platform's encoder did.
+  // The caller's frame is changed in place, as the platform's encoder did, unless other
+  // frames show the same pixels (a repeat kept, a decoder's picture): the scaler then
+  // reads it as it lies.
   LImageBuffer& image = const_cast<LImageBuffer&>(frame.image);
-  if (image.GetPixelFormat() == LPF_B8G8R8) SwapRedAndBlue(image);
+  bool asStored = false;
+  if (image.GetPixelFormat() == LPF_B8G8R8) {
+    if (image.TakeSoleStore())
+      SwapRedAndBlue(image);
+    else
+      asStored = true;
+  }
   if (SourceFormat(image.GetPixelFormat()) == AV_PIX_FMT_NONE) return false;
 
   if (lastTime_ >= 0 && repeatStep_ > 0)
@@ -303,7 +312,7 @@ bool LVideoEncoderQuickTime::Encode(const LVideoFrame& frame, bool forceKeyFrame
     }
 
   AVFrame* picture = TakeFreePicture();
-  if (!picture || !ConvertPicture(image, *picture)) {
+  if (!picture || !ConvertPicture(image, *picture, asStored)) {
     lff::avcodec_free_frame(&picture);
     return false;
   }

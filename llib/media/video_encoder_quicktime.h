@@ -47,7 +47,8 @@ public:
   bool IsError() const { return error_; }
   // A frame flagged kLVideoFrameKey (a disc chapter's first) starts a closed group.
   bool Encode(const LVideoFrame& frame) override { return Encode(frame, (frame.flags & kLVideoFrameKey) != 0); }
-  // A B8G8R8 frame is left converted to R8G8B8 in the caller's buffer.
+  // A B8G8R8 frame in a store of its own is left converted to R8G8B8 in the caller's
+  // buffer; one whose pixels other frames show is read as it lies.
   bool Encode(const LVideoFrame& frame, bool forceKeyFrame);
   bool Flush() override;
   bool GetNextPacket(LMediaPacket& packet) override;
@@ -85,8 +86,9 @@ private:
 
   // Hands the picture (owned) with its time to the encoder's thread.
   bool SendPicture(AVFrame* picture, int64_t time, bool key, bool repeat);
-  // The caller's picture into a buffer of the encoder's own.
-  bool ConvertPicture(const LImageBuffer& image, AVFrame& picture);
+  // The caller's picture into a buffer of the encoder's own; asStored reads a B8G8R8
+  // picture in its own byte order (one that could not be turned in place).
+  bool ConvertPicture(const LImageBuffer& image, AVFrame& picture, bool asStored = false);
   AVFrame* TakeFreePicture();
   void EncodeOnThread();
   void QueuePackets();

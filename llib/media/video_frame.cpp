@@ -20,10 +20,19 @@ void LVideoFrame::CopyFrom(const LVideoFrame& other) {
   flags = other.flags;
 }
 
+void LVideoFrame::ShareFrom(LVideoFrame& other) {
+  if (&other == this) return;
+  if (!image.Share(other.image)) {
+    CopyFrom(other);
+    return;
+  }
+  position = other.position;
+  flags = other.flags;
+}
+
 void LVideoFrame::Assign(LVideoFrame& other) {
   if (&other == this) return;
-  const LImageBufferStore* store = other.image.GetStore();
-  if (store && store->GetStoreID() == kLImageStoreHeap) {
+  if (other.image.CanShare()) {
     image.Assign(other.image);
     position = other.position;
     flags = other.flags;
@@ -42,14 +51,12 @@ void LVideoFrame::Swap(LVideoFrame& other) {
 }
 
 void LVideoFrame::MakeWritable() {
-  const LImageBufferStore* store = image.GetStore();
-  if (!store || store->GetStoreID() == kLImageStoreHeap) return;
+  if (!image.GetStore() || image.TakeSoleStore()) return;
   LVideoFrame copy;
   copy.CopyFrom(*this);
   image.Assign(copy.image);
 }
 
 void LVideoFrame::ReleaseBorrowedPicture() {
-  const LImageBufferStore* store = image.GetStore();
-  if (store && store->GetStoreID() != kLImageStoreHeap) image.Destroy();
+  if (image.GetStore() && !image.TakeSoleStore()) image.Destroy();
 }

@@ -1,6 +1,8 @@
 // LVideoFrame: one picture on its way between video stages: an image with the
 // position (ms) it shows and flags. Frames move without copying pixels where
-// they can: Assign takes over a heap-stored image, Swap exchanges two.
+// they can: Assign takes over a heap-stored or shared image, Swap exchanges two,
+// ShareFrom shows another frame's picture where both keep it. A stage changes a
+// picture in place only after MakeWritable.
 #pragma once
 
 #include <cstdint>
@@ -35,15 +37,21 @@ public:
   void SetFrame(const LImageFormat& format, int framePosition);
   // A copy of the other frame's pixels (rows laid out anew), position and flags.
   void CopyFrom(const LVideoFrame& other);
-  // Takes the other frame's picture, without copying when it lies in a heap store,
-  // and leaves the other frame empty.
+  // The other frame's picture, position and flags, its pixels shared rather than copied
+  // where they lie in a heap store or one that can be held (a decoder's counted picture);
+  // copied out of pixels lent for a moment.
+  void ShareFrom(LVideoFrame& other);
+  // Takes the other frame's picture, without copying when it lies in a heap store or one
+  // that can be shared, and leaves the other frame empty.
   void Assign(LVideoFrame& other);
   void Swap(LVideoFrame& other);
   // Gives a picture that lies in another store (a decoder's, whose pictures may still
-  // serve it) a heap store of the frame's own, so that it can be changed in place.
+  // serve it, or one shared with other frames) a heap store of the frame's own, so that
+  // it can be changed in place; a shared store no other frame shows is taken over.
   void MakeWritable();
   // Lets go of a picture in another store than a heap store, so that its owner can
-  // reuse it; a heap store stays for the next SetFrame.
+  // reuse it; a heap store (or a shared one no other frame shows) stays for the next
+  // SetFrame.
   void ReleaseBorrowedPicture();
 
   bool IsValid() const { return image.IsValid(); }

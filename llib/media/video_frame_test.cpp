@@ -138,4 +138,88 @@ TEST(VideoFrame, MakeWritableCopiesOutOfAnotherStoreOnlyAndReleaseKeepsTheHeap) 
   EXPECT_FALSE(borrowed.IsValid());
 }
 
+// A picture shared between frames is never written through one of them: the frame that
+// changes it gets a copy first, unless no other frame shows it any more.
+TEST(VideoFrame, SharedPictureIsCopiedBeforeAChangeWhileAnotherFrameShowsIt) {
+  LVideoFrame kept;
+  kept.SetFrame(LImageFormat(LPF_B8G8R8A8, 8, 4), 40);
+  kept.flags = kLVideoFrameKey;
+  Fill(kept.image);
+  const unsigned char* pixels = kept.image.GetData();
+  LVideoFrame reference;
+  reference.CopyFrom(kept);
+
+  LVideoFrame shown;
+  shown.ShareFrom(kept);
+  EXPECT_EQ(shown.image.GetData(), pixels);  // no copy
+  EXPECT_EQ(shown.position, 40);
+  EXPECT_EQ(shown.flags, kLVideoFrameKey);
+  EXPECT_TRUE(shown.image.IsSharedWithOthers());
+  EXPECT_TRUE(kept.image.IsSharedWithOthers());
+
+  // A stage that changes the picture in place.
+  shown.MakeWritable();
+  ASSERT_NE(shown.image.GetData(), pixels);
+  std::memset(shown.image.GetData(), 7, 32);
+  EXPECT_TRUE(SamePicture(kept.image, reference.image));
+  EXPECT_FALSE(kept.image.IsSharedWithOthers());
+
+  // The last holder takes the store back without a copy.
+  kept.MakeWritable();
+  EXPECT_EQ(kept.image.GetData(), pixels);
+  EXPECT_EQ(kept.image.GetStore()->GetStoreID(), kLImageStoreHeap);
+
+  // A new picture in a frame that shares one gets a store of its own; the other keeps
+  // what it showed.
+  shown.ShareFrom(kept);
+  shown.SetFrame(LImageFormat(LPF_B8G8R8A8, 8, 4), 80);
+  ASSERT_TRUE(shown.IsValid());
+  EXPECT_NE(shown.image.GetData(), pixels);
+  std::memset(shown.image.GetData(), 9, 32);
+  EXPECT_TRUE(SamePicture(kept.image, reference.image));
+}
+
+TEST(VideoFrame, SharingMovesWithAssignAndSwapAndEndsWithTheLastHolder) {
+  LVideoFrame a;
+  a.SetFrame(LImageFormat(LPF_B8G8R8A8, 8, 4), 1);
+  Fill(a.image);
+  const unsigned char* pixels = a.image.GetData();
+  LVideoFrame b, c, d;
+  b.ShareFrom(a);
+  c.Assign(b);  // a shared picture moves, it is not copied
+  EXPECT_EQ(c.image.GetData(), pixels);
+  EXPECT_FALSE(b.IsValid());
+  d.Swap(c);
+  EXPECT_EQ(d.image.GetData(), pixels);
+  EXPECT_TRUE(d.image.IsSharedWithOthers());
+
+  // Letting go of a picture others still show ends this frame's share only.
+  d.ReleaseBorrowedPicture();
+  EXPECT_FALSE(d.IsValid());
+  EXPECT_FALSE(a.image.IsSharedWithOthers());
+  // The sole holder keeps its store for the next picture.
+  b.ShareFrom(a);
+  b.image.Destroy();
+  a.ReleaseBorrowedPicture();
+  EXPECT_EQ(a.image.GetData(), pixels);
+  a.SetFrame(LImageFormat(LPF_B8G8R8A8, 8, 4), 2);
+  EXPECT_EQ(a.image.GetData(), pixels);
+}
+
+TEST(VideoFrame, ShareFromAStoreThatLendsItsPixelsCopies) {
+  std::vector<unsigned char> outside(32 * 4, 0);
+  LVideoFrame decoded;
+  decoded.image.AllocateNewStore(LImageFormat(LPF_B8G8R8A8, 8, 4), new OutsideStore(outside));
+  Fill(decoded.image);
+  decoded.position = 5;
+  LVideoFrame shown;
+  shown.ShareFrom(decoded);
+  ASSERT_TRUE(shown.IsValid());
+  EXPECT_NE(shown.image.GetData(), outside.data());
+  EXPECT_EQ(shown.image.GetStore()->GetStoreID(), kLImageStoreHeap);
+  EXPECT_EQ(shown.position, 5);
+  EXPECT_TRUE(SamePicture(shown.image, decoded.image));
+  EXPECT_EQ(decoded.image.GetStore()->GetStoreID(), 0);
+}
+
 }  // namespace

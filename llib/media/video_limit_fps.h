@@ -17,6 +17,9 @@ public:
   bool ReadFrame(LProcessInterface& process, LVideoFrame& frame, unsigned timeout) override;
   bool Seek(int target) override;
 
+protected:
+  bool PassesPicturesAsTheyAre() const override { return true; }
+
 private:
   int64_t nextSlot_ = 0;
   LVideoFrame skipped_;

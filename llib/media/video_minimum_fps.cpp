@@ -23,11 +23,12 @@ bool LVideoMinimumFpsSource::ReadFrame(LProcessInterface& process, LVideoFrame& 
     if (!input.ReadFrame(process, next_, timeout)) return false;
     hasNext_ = true;
   }
+  // The picture kept for repeats is shared with the caller, not copied.
   if (hasLast_ && int64_t(last_.position) + period_ < next_.position) {
     last_.position += period_;
-    frame.CopyFrom(last_);
+    frame.ShareFrom(last_);
   } else {
-    frame.CopyFrom(next_);
+    frame.ShareFrom(next_);
     last_.Swap(next_);
     hasLast_ = true;
     hasNext_ = false;

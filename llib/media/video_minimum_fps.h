@@ -18,6 +18,9 @@ public:
   // Not while a frame read ahead of its repeats waits to be given.
   bool IsEnd() override { return !hasNext_ && input.IsEnd(); }
 
+protected:
+  bool PassesPicturesAsTheyAre() const override { return true; }
+
 private:
   int period_;  // ms, whole
   LVideoFrame last_;

@@ -23,6 +23,9 @@ public:
   virtual bool Finish() { return !Error(); }
   // The subtitles to be written with the video; empty unless a disc title fills them.
   virtual LSubtitleContainer& GetSubtitles() { return subtitles; }
+  // Whether frames in YUV 4:2:0 (video range, BT.601) of the format's size may come in
+  // place of its pixel format: an encoder that codes such pictures takes them as they are.
+  virtual bool TakesPlanar420() const { return false; }
 
   // What the sink accepts.
   const LVideoFormat& GetFormat() const { return format; }

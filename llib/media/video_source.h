@@ -23,6 +23,12 @@ enum : int {
   kLVideoMsgOpenInBackground = 4099,  // LVideoOpenRequest
   kLVideoMsgReturnDecoder = 4100,  // give the decoder back to the source cache
   kLVideoMsgStartReadAhead = 4101,  // a read-ahead stage starts reading now, not at the first read
+  // data: bool*. On, the reader takes YUV 4:2:0 pictures (video range, BT.601, the
+  // format's size) in place of B8G8R8A8 ones wherever a stage has them as they are (an
+  // untouched clip's decoded pictures), sparing the conversion to 32 bits and back
+  // before an encoder that codes 4:2:0 anyway. Off again, B8G8R8A8 only. A stage that
+  // works on the pixels does not pass it on.
+  kLVideoMsgPassPlanar420 = 4102,
 };
 
 struct LVideoOpenRequest {
@@ -94,7 +100,9 @@ public:
 
 // A stage over one input: it starts with the input's format and length and, unless
 // it overrides them, reads, seeks and passes messages through the input. It has
-// failed when it or its input has.
+// failed when it or its input has. kLVideoMsgPassPlanar420 goes through only a stage
+// that hands its input's pictures on unchanged (PassesPicturesAsTheyAre): a stage that
+// works on the pixels must get the pixel format it was made for.
 class LVideoProcessSourceBase : public LVideoSourceBase {
 public:
   explicit LVideoProcessSourceBase(const LVideoSource& source);
@@ -104,11 +112,17 @@ public:
   bool IsEnd() override { return input.IsEnd(); }
   bool StartCapture(const LSyncClockBase& clock) override { return input.StartCapture(clock); }
   bool StopCapture() override { return input.StopCapture(); }
-  bool ControlMessage(int id, void* data) override { return input.ControlMessage(id, data); }
+  bool ControlMessage(int id, void* data) override {
+    if (id == kLVideoMsgPassPlanar420 && !PassesPicturesAsTheyAre()) return false;
+    return input.ControlMessage(id, data);
+  }
   bool Error() const override { return errorCode != 0 || input.Error(); }
   // The stage's own code when it has one, else the input's.
   unsigned char GetErrorCode() const override { return errorCode != 0 ? errorCode : input.GetErrorCode(); }
 
 protected:
+  // Whether the stage's pictures are its input's, as they are (times picked, repeated).
+  virtual bool PassesPicturesAsTheyAre() const { return false; }
+
   LVideoSource input;
 };
