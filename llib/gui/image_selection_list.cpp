@@ -215,6 +215,65 @@ void LImageSelectionList::RemoveAllItems() {
   SetCurrentSelectionNone();
 }
 
+void LImageSelectionList::SetItems(std::vector<LImageSelectionListEntry> entries, int32_t groupKey) {
+  LImageSelectionListGroup* group = nullptr;
+  for (LImageSelectionListGroup& each : groups_)
+    if (each.key == groupKey && group == nullptr)
+      group = &each;
+  if (group == nullptr)
+    return;
+  if (groups_.size() != 1) {
+    // Other groups' items may share pool entries: the pool only grows.
+    RemoveAllItems();
+    for (LImageSelectionListEntry& entry : entries)
+      AddItem(entry.picture.IsEmpty() ? -1 : AddImage(entry.picture), entry.caption.c_str(), entry.data, groupKey);
+    return;
+  }
+  const bool wasSelected = current_ >= 0;
+  current_ = -1;
+  hovered_ = -1;
+  std::vector<LImageSelectionListItem>& items = group->items;
+  bool same = items.size() == entries.size();
+  for (size_t i = 0; same && i < items.size(); ++i)
+    same = items[i].data == entries[i].data;
+  if (same) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      LImageSelectionListItem& item = items[i];
+      LImageSelectionListEntry& entry = entries[i];
+      item.selected = false;
+      item.insideBand = false;
+      std::string caption = LVDisplayText(entry.caption.c_str());
+      if (caption != item.caption) {
+        item.caption = std::move(caption);
+        item.measuredPitch = -1;
+      }
+      if (item.image < 0 || size_t(item.image) >= images_.size()) {
+        item.image = entry.picture.IsEmpty() ? -1 : AddImage(entry.picture);
+        continue;
+      }
+      LGuiImage& shown = images_[size_t(item.image)];
+      // Pictures never change once made: the same data is the same picture.
+      if (shown.GetPicture().GetData() != entry.picture.GetPicture().GetData() ||
+          shown.drawWidth != entry.picture.drawWidth || shown.drawHeight != entry.picture.drawHeight)
+        shown = std::move(entry.picture);
+    }
+  } else {
+    images_.clear();
+    items.clear();
+    items.reserve(entries.size());
+    for (LImageSelectionListEntry& entry : entries) {
+      LImageSelectionListItem item;
+      item.image = entry.picture.IsEmpty() ? -1 : AddImage(entry.picture);
+      item.caption = LVDisplayText(entry.caption.c_str());
+      item.data = entry.data;
+      items.push_back(std::move(item));
+    }
+    count_ = int(items.size());
+  }
+  if (wasSelected)
+    Changed();
+}
+
 void LImageSelectionList::SetItemCaption(int index, const char* caption) {
   LImageSelectionListItem* item = ItemAt(index);
   if (item == nullptr)
