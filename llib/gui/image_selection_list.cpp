@@ -4,7 +4,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 
+#include "llib/gen/utf8_text.h"
 #include "llib/gui/dropped_file_data.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/image_painter.h"
@@ -36,6 +38,12 @@ bool Meets(const LRectangle& a, const LRectangle& b) {
 }
 
 bool Contains(const LRectangle& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// LVDisplayText made in the text's own store: a refill of thousands makes no copies.
+void MakeDisplayText(std::string& text) {
+  text.resize(LUTF8CutLength(text.c_str(), std::strlen(text.c_str()), kLVMaxCellText));
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+}
 
 }  // namespace
 
@@ -242,9 +250,9 @@ void LImageSelectionList::SetItems(std::vector<LImageSelectionListEntry> entries
       LImageSelectionListEntry& entry = entries[i];
       item.selected = false;
       item.insideBand = false;
-      std::string caption = LVDisplayText(entry.caption.c_str());
-      if (caption != item.caption) {
-        item.caption = std::move(caption);
+      MakeDisplayText(entry.caption);
+      if (entry.caption != item.caption) {
+        item.caption = std::move(entry.caption);
         item.measuredPitch = -1;
       }
       if (item.image < 0 || size_t(item.image) >= images_.size()) {
@@ -264,7 +272,8 @@ void LImageSelectionList::SetItems(std::vector<LImageSelectionListEntry> entries
     for (LImageSelectionListEntry& entry : entries) {
       LImageSelectionListItem item;
       item.image = entry.picture.IsEmpty() ? -1 : AddImage(entry.picture);
-      item.caption = LVDisplayText(entry.caption.c_str());
+      MakeDisplayText(entry.caption);
+      item.caption = std::move(entry.caption);
       item.data = entry.data;
       items.push_back(std::move(item));
     }
