@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/clip_list_thumb_queue.h"
@@ -91,6 +90,24 @@ std::string DateText(time_t seconds) {
   char buffer[260];
   LDateTime(seconds).GetDateTime(buffer);
   return buffer;
+}
+
+// Each new thumbnail a clip is given, stamped for every bins window of the run (the docked
+// and the floating one hear of it apart): a picture made before a clip's last stamp is never
+// shown again, whatever the cache's store of it looks like.
+std::unordered_map<uint32_t, uint64_t>& ThumbStamps() {
+  static std::unordered_map<uint32_t, uint64_t> stamps;
+  return stamps;
+}
+
+uint64_t ThumbStamp(uint32_t clip) {
+  const auto found = ThumbStamps().find(clip);
+  return found != ThumbStamps().end() ? found->second : 0;
+}
+
+uint64_t RenewThumb(uint32_t clip) {
+  static uint64_t last = 0;
+  return ThumbStamps()[clip] = ++last;
 }
 
 bool IsHiddenSound(const QMClip& clip) { return clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0; }
@@ -348,10 +365,11 @@ bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, const QMSequencePre
   }
   const LImageBuffer* badge = presence.IsOnAnySequence(clip, true) ? Badge() : nullptr;
   // The cache's pixels change only with a new thumbnail, and every new one passes through
-  // ReloadThumbForClip or the queue's answer, which forget the picture made of the old.
+  // ReloadThumbForClip or the queue's answer of one of the bins windows, which stamp it.
   MadeThumb& made = madeThumbs_[clip.handle];
+  const uint64_t stamp = ThumbStamp(clip.handle);
   if (made.source != cached || made.pixels != cached->GetData() || !(made.format == cached->GetFormat()) ||
-      made.badge != (badge != nullptr)) {
+      made.badge != (badge != nullptr) || made.stamp != stamp) {
     LImageBuffer image;
     image.AllocateNewBuffer(cached->GetFormat());
     LImage::Copy(*cached, image, 0, 0, 0, 0, cached->GetWidth(), cached->GetHeight());
@@ -362,6 +380,7 @@ bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, const QMSequencePre
     made.pixels = cached->GetData();
     made.format = cached->GetFormat();
     made.badge = badge != nullptr;
+    made.stamp = stamp;
   }
   out = made.picture;
   return true;
@@ -661,7 +680,7 @@ void QMProjectWindow::TmEnableControls() {
 
 void QMProjectWindow::ReloadThumbForClip(uint32_t handle) {
   madeThumbs_.erase(handle);
-  if (!finishedThumbs_.empty()) renewedThumbs_.insert(handle);
+  RenewThumb(handle);
   reload_.AddBottom(new QMHandle(handle));
   TimerSet(kTmRegenerate, 250);
 }
@@ -692,26 +711,25 @@ void QMProjectWindow::EvQueuedNotifyData(unsigned, const void* data, unsigned lo
   if (!job || record.result != 0 || !job->picture.IsValid()) return;
   if (guiCache_ != nullptr) guiCache_->SetClipListThumbframe(job->clipHandle, job->picture);
   madeThumbs_.erase(job->clipHandle);
+  const uint64_t stamp = RenewThumb(job->clipHandle);
   if (!thumbStyle_ || !initialised_) return;
   // A bin of thousands gets as many, one by one: they are shown together a tenth of a
   // second after the first, so that the badges' walk of the sequences and the search of
   // the list are made once for them all.
   if (finishedThumbs_.empty()) TimerSet(kTmFinishedThumbs, 100);
-  finishedThumbs_.emplace_back(job->clipHandle, std::move(job->picture));
+  finishedThumbs_.push_back(FinishedThumb{job->clipHandle, std::move(job->picture), stamp});
 }
 
 void QMProjectWindow::TmShowFinishedThumbs() {
-  std::vector<std::pair<uint32_t, LImageBuffer>> finished;
+  std::vector<FinishedThumb> finished;
   finished.swap(finishedThumbs_);
-  std::unordered_set<uint32_t> renewed;
-  renewed.swap(renewedThumbs_);
   if (finished.empty() || !thumbStyle_ || !initialised_) return;
   const QMSequencePresence presence(project_);
   std::unordered_map<uint32_t, int> at;
   const int count = ISLGetCount(kThumbs);
   for (int i = 0; i < count; ++i) at.emplace(ISLGetItemData(kThumbs, i), i);
   bool replaced = false;
-  for (auto& [handle, image] : finished) {
+  for (auto& [handle, image, stamp] : finished) {
     const QMClip* clip = project_.GetClip(handle);
     const bool badge = clip != nullptr && presence.IsOnAnySequence(*clip, true) && Badge() != nullptr;
     if (badge) LImage::CopyAlphaBlend(badge_, image, 0, 0, 0, 0, badge_.GetWidth(), badge_.GetHeight());
@@ -720,8 +738,9 @@ void QMProjectWindow::TmShowFinishedThumbs() {
     // The cache holds a copy of the same thumbnail: the next reload shows this picture again,
     // unless another thumbnail came for the clip meanwhile.
     const LImageBuffer* cached = guiCache_ != nullptr ? guiCache_->GetClipListThumbframe(handle) : nullptr;
-    if (cached != nullptr && cached->IsValid() && cached->GetFormat() == image.GetFormat() && !renewed.count(handle))
-      madeThumbs_[handle] = MadeThumb{cached, cached->GetData(), cached->GetFormat(), badge, picture};
+    if (cached != nullptr && cached->IsValid() && cached->GetFormat() == image.GetFormat() &&
+        ThumbStamp(handle) == stamp)
+      madeThumbs_[handle] = MadeThumb{cached, cached->GetData(), cached->GetFormat(), badge, stamp, picture};
     auto found = at.find(handle);
     if (found == at.end()) continue;
     // A new picture leaves the layout as it was: no measuring of the whole list per thumbnail.

@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -205,16 +204,20 @@ private:
     const unsigned char* pixels = nullptr;
     LImageFormat format;
     bool badge = false;
+    uint64_t stamp = 0;
     LGuiImage picture;
   };
   std::unordered_map<uint32_t, MadeThumb> madeThumbs_;
-  // Clips given a thumbnail again while finished ones waited to be shown.
-  std::unordered_set<uint32_t> renewedThumbs_;
   std::unordered_map<int, LGuiImage> statePictures_;
   LGuiImage folderPicture_;
   bool folderPictureMade_ = false;
-  // Finished thumbnails waiting for TmShowFinishedThumbs: a clip and its picture.
-  std::vector<std::pair<uint32_t, LImageBuffer>> finishedThumbs_;
+  // Finished thumbnails waiting for TmShowFinishedThumbs: a clip, its picture and its stamp.
+  struct FinishedThumb {
+    uint32_t clip;
+    LImageBuffer picture;
+    uint64_t stamp;
+  };
+  std::vector<FinishedThumb> finishedThumbs_;
   LTabBar tabs_;
   uint32_t rightClickedBin_ = 0;
   bool thumbStyle_ = true;

@@ -539,14 +539,17 @@ TEST_F(BinsWindow, AReloadShowsWhatChangedAndKeepsTheRest) {
     const LGuiImage* image = picture(clip);
     return image != nullptr ? image->GetPicture().GetData() : nullptr;
   };
-  // The middle pixel of the clip's picture, as blue, green, red.
-  auto middle = [&](const QMClip* clip) {
+  // The middle pixel of the clip's picture in the window, as blue, green, red.
+  auto middleIn = [&](TestBins& window, const QMClip* clip) {
+    LImageSelectionList& shown = *window.ISLGetThisProperty(QMProjectWindow::kThumbs);
+    const LGuiImage* image =
+        shown.GetImage(shown.GetItemImageIndex(window.ISLFindItemData(QMProjectWindow::kThumbs, clip->handle)));
     LImageBuffer pixels;
-    const LGuiImage* image = picture(clip);
     if (image == nullptr || !image->GetImageBuffer(pixels)) return std::vector<int>{};
     const unsigned char* at = pixels.GetPictureRow(pixels.GetHeight() / 2) + 4 * (pixels.GetWidth() / 2);
     return std::vector<int>{at[0], at[1], at[2]};
   };
+  auto middle = [&](const QMClip* clip) { return middleIn(bins, clip); };
   ASSERT_EQ(captions(), (std::vector<std::string>{"a", "b", "c"}));
   const void* shownA = shows(a);
   const void* shownB = shows(b);
@@ -590,6 +593,18 @@ TEST_F(BinsWindow, AReloadShowsWhatChangedAndKeepsTheRest) {
   EXPECT_EQ(captions(), (std::vector<std::string>{"a", "Processing: c", "d"}));
   EXPECT_EQ(middle(c), (std::vector<int>{220, 40, 20}));  // its thumbnail stays cached
   EXPECT_EQ(shows(a), shownA);
+
+  // The other bins window (the floating one of a docked pair) hears of a new thumbnail only
+  // through the window in use, and shows it too.
+  TestBins other(project, &engine, &gui);
+  ASSERT_TRUE(other.Init(host));
+  other.UiClipsChangeApply();
+  EXPECT_EQ(middleIn(other, c), (std::vector<int>{220, 40, 20}));
+  gui.SetClipListThumbframe(c->handle, grey);  // the same store again
+  bins.ReloadThumbForClip(c->handle);
+  other.UiClipsChangeApply();
+  EXPECT_EQ(middleIn(other, c), (std::vector<int>{120, 120, 120}));
+  other.Destroy();
 }
 
 TEST_F(BinsWindow, ScreenshotsOfBothViews) {
