@@ -161,8 +161,9 @@ public:
   void OffsetGroupedClips(const QMTrackClip& clip, int delta, const QMHandleList& done, QMHandleList& moved);
   void OffsetGroupedClips(const QMTrackClip& clip, int delta);
   // The same for passes that move many clips, with hashed sets and an index of the clips
-  // that the caller keeps informed of its own moves.
-  void OffsetGroupedClips(const QMTrackClip& clip, int delta, const std::unordered_set<uint32_t>& done,
+  // that the caller keeps informed of its own moves. The sequence's length is left to the
+  // caller, worked out once after its pass (UpdateDuration): true when a group moved.
+  bool OffsetGroupedClips(const QMTrackClip& clip, int delta, const std::unordered_set<uint32_t>& done,
                           std::vector<uint32_t>& moved, QMSequenceClipIndex& index);
   // Every clip of the track after start moves left by end - start, with its group.
   void CloseGap(QMTrack& track, int start, int end);

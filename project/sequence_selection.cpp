@@ -177,17 +177,18 @@ struct IndexedClips {
 
 // The tracks of the clips moved here go back into offset order: a member moved past its
 // neighbours would otherwise leave its track unsorted for every later look-up.
+// True when the clip's group moved, after which the sequence's length is worked out again.
 template <class Clips>
-void OffsetGroup(QMSequence& sequence, const QMTrackClip& clip, int delta, Clips& clips) {
+bool OffsetGroup(QMSequence& sequence, const QMTrackClip& clip, int delta, Clips& clips) {
   const QMGroup* group = sequence.GetGroupForTrackClip(clip.handle);
   if (!group) {
     QMTrackClip* partner = clip.GetLinkedClip() != 0 ? clips.Find(clip.GetLinkedClip()) : nullptr;
-    if (!partner || clips.IsDone(partner->handle)) return;
+    if (!partner || clips.IsDone(partner->handle)) return false;
     partner->offset += delta;
     clips.Add(partner->handle);
     clips.Moved(*partner);
     clips.Sort(clips.TrackOf(partner->handle));
-    return;
+    return false;
   }
   uint32_t ownTrack = clips.TrackOf(clip.handle);
   QMHandleList members;
@@ -210,7 +211,7 @@ void OffsetGroup(QMSequence& sequence, const QMTrackClip& clip, int delta, Clips
     clips.Moved(*other);
     clips.Sort(trackHandle);
   }
-  sequence.UpdateDuration(true);
+  return true;
 }
 
 }  // namespace
@@ -218,13 +219,13 @@ void OffsetGroup(QMSequence& sequence, const QMTrackClip& clip, int delta, Clips
 void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta, const QMHandleList& done,
                                     QMHandleList& moved) {
   WalkedClips clips{*this, done, moved};
-  OffsetGroup(*this, clip, delta, clips);
+  if (OffsetGroup(*this, clip, delta, clips)) UpdateDuration(true);
 }
 
-void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta, const std::unordered_set<uint32_t>& done,
+bool QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta, const std::unordered_set<uint32_t>& done,
                                     std::vector<uint32_t>& moved, QMSequenceClipIndex& index) {
   IndexedClips clips{*this, done, moved, index};
-  OffsetGroup(*this, clip, delta, clips);
+  return OffsetGroup(*this, clip, delta, clips);
 }
 
 void QMSequence::OffsetGroupedClips(const QMTrackClip& clip, int delta) {
@@ -246,6 +247,7 @@ void QMSequence::CloseGap(QMTrack& track, int start, int end) {
   }
   QMSequenceClipIndex index(*this);
   std::vector<uint32_t> moved;
+  bool grouped = false;
   // From the last clip back, as the list of the clips after the start runs.
   for (auto at = later.rbegin(); at != later.rend(); ++at) {
     const uint32_t handle = *at;
@@ -254,7 +256,10 @@ void QMSequence::CloseGap(QMTrack& track, int start, int end) {
     clip->offset -= delta;
     if (index.IsUsable()) index.Moved(*clip);
     moved.clear();
-    OffsetGroupedClips(*clip, -delta, done, moved, index);
+    grouped |= OffsetGroupedClips(*clip, -delta, done, moved, index);
     done.insert(moved.begin(), moved.end());
   }
+  // The clips only move left here: the length worked out once at the end is the one each
+  // group's move would have left.
+  if (grouped) UpdateDuration(true);
 }

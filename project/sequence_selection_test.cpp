@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "project/clip_video.h"
@@ -11,6 +12,7 @@
 #include "project/project_test_support.h"
 #include "project/random_sequence_test_support.h"
 #include "project/sequence.h"
+#include "project/sequence_clip_index.h"
 #include "project/sequence_gaps.h"
 #include "project/sequence_split.h"
 
@@ -54,6 +56,43 @@ TEST(OffsetGroupedClips, AGroupMovesOnOtherTracksOnlyAndIsTrimmedAtTheStart) {
   EXPECT_EQ(sequence.GetTrackClip(goneHandle), nullptr);
   EXPECT_TRUE(carried.DoesExist(other.handle));
   EXPECT_FALSE(carried.DoesExist(below.handle));
+}
+
+// A pass of many group moves works the length out once, at its end: the sequence ends where
+// its last clip now ends, and a play region that stood on the end follows it, one inside
+// stays. The indexed moves leave the length to their pass.
+TEST(OffsetGroupedClips, AClosedGapsGroupsLeaveTheSequencesLengthAndRegionRight) {
+  for (bool onEnd : {true, false}) {
+    SCOPED_TRACE(onEnd);
+    QMProject project(true);
+    QMSequence& sequence = *project.GetSequence();
+    const uint32_t v1 = sequence.GetTrackAtIndex(0, kQMTrackVideo, false);
+    const uint32_t v2 = sequence.AddTrack(kQMTrackVideo);
+    QMClipVideo& shown = AddMedia<QMClipVideo>(project, 20000);
+    Place(sequence, shown, v1, 0, 0, 2000);
+    QMTrackClip& later = Place(sequence, shown, v1, 5000, 0, 2000);
+    QMTrackClip& member = Place(sequence, shown, v2, 6000, 0, 3000);
+    auto* group = new QMGroup;
+    for (const QMTrackClip* each : {&later, &member}) group->AddClip(each->handle);
+    sequence.groups.AddBottom(group);
+    sequence.UpdateDuration(true);
+    if (!onEnd) sequence.SetOut(4000);
+    ASSERT_EQ(sequence.GetMaxDuration(true), 9000);
+
+    std::unordered_set<uint32_t> done{later.handle};
+    std::vector<uint32_t> moved;
+    QMSequenceClipIndex index(sequence);
+    EXPECT_TRUE(sequence.OffsetGroupedClips(later, -1000, done, moved, index));
+    EXPECT_EQ(Layout(*sequence.GetTrack(v2)), "5000-8000@0");
+    EXPECT_EQ(sequence.GetMaxDuration(true), 9000);  // the pass's to work out
+    EXPECT_FALSE(sequence.OffsetGroupedClips(*sequence.GetTrack(v1)->clips.GetFirst(), 500, {}, moved, index));
+
+    sequence.CloseGap(*sequence.GetTrack(v1), 2000, 4000);
+    EXPECT_EQ(Layout(*sequence.GetTrack(v1)), "0-2000@0 3000-5000@0");
+    EXPECT_EQ(Layout(*sequence.GetTrack(v2)), "3000-6000@0");
+    EXPECT_EQ(sequence.GetMaxDuration(true), 6000);
+    EXPECT_EQ(sequence.GetOut(true), onEnd ? 6000 : 4000);
+  }
 }
 
 TEST(OffsetGroupedClips, PassesOverSeededSequencesGiveThePinnedClips) {

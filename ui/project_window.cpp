@@ -92,6 +92,24 @@ std::string DateText(time_t seconds) {
   return buffer;
 }
 
+// Each new thumbnail a clip is given, stamped for every bins window of the run (the docked
+// and the floating one hear of it apart): a picture made before a clip's last stamp is never
+// shown again, whatever the cache's store of it looks like.
+std::unordered_map<uint32_t, uint64_t>& ThumbStamps() {
+  static std::unordered_map<uint32_t, uint64_t> stamps;
+  return stamps;
+}
+
+uint64_t ThumbStamp(uint32_t clip) {
+  const auto found = ThumbStamps().find(clip);
+  return found != ThumbStamps().end() ? found->second : 0;
+}
+
+uint64_t RenewThumb(uint32_t clip) {
+  static uint64_t last = 0;
+  return ThumbStamps()[clip] = ++last;
+}
+
 bool IsHiddenSound(const QMClip& clip) { return clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0; }
 
 bool IsEmptySequence(const QMClip& clip) {
@@ -279,26 +297,55 @@ void QMProjectWindow::UiClipsChangeApply() {
   TmEnableControls();
 }
 
-void QMProjectWindow::SortHandles(QMHandleList& items) {
-  if (items.GetCount() < 2) return;
-  std::vector<uint32_t> handles;
-  for (const QMHandle& node : items) handles.push_back(node.handle);
+void QMProjectWindow::SortHandles(std::vector<uint32_t>& handles, const QMComparisonLookup& lookup) {
+  if (handles.size() < 2) return;
   LListView* list = LListView::GetListView(*this, kDetails);
   const int column = list != nullptr ? list->GetSortColumn() : 0;
   const bool ascending = list == nullptr || list->GetSortOrder() != 2;
   const uint32_t bin = CurrentBin();
-  const QMComparisonLookup lookup(project_);
   // Each item looked up once, not at each of the sort's comparisons.
   std::vector<QMComparisonItem> found;
   found.reserve(handles.size());
   for (uint32_t handle : handles) found.emplace_back(lookup, handle);
+  auto compare = [&](size_t a, size_t b) { return ProjectWindowCompareItems(found[a], found[b], column, ascending, bin); };
+  // The list's own order when it shows these items still sorted, ties in the order given,
+  // which is the one order the stable sort below gives: a reload after an edit that moved or
+  // renamed nothing compares each neighbour once instead of sorting the bin.
+  const int shownCount = ISLGetCount(kThumbs);
+  if (size_t(shownCount) == handles.size()) {
+    std::unordered_map<uint32_t, size_t> given;
+    given.reserve(handles.size());
+    for (size_t i = 0; i < handles.size(); ++i) given.emplace(handles[i], i);
+    std::vector<size_t> shown;
+    std::vector<bool> taken(handles.size(), false);
+    shown.reserve(handles.size());
+    bool holds = given.size() == handles.size();
+    for (int i = 0; holds && i < shownCount; ++i) {
+      auto at = given.find(ISLGetItemData(kThumbs, i));
+      holds = at != given.end() && !taken[at->second];
+      if (!holds) break;
+      taken[at->second] = true;
+      if (!shown.empty()) {
+        const int c = compare(shown.back(), at->second);
+        holds = c < 0 || (c == 0 && shown.back() < at->second);
+      }
+      shown.push_back(at->second);
+    }
+    if (holds) {
+      std::vector<uint32_t> ordered;
+      ordered.reserve(handles.size());
+      for (size_t i : shown) ordered.push_back(handles[i]);
+      handles.swap(ordered);
+      return;
+    }
+  }
   std::vector<size_t> order(handles.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return ProjectWindowCompareItems(found[a], found[b], column, ascending, bin) < 0;
-  });
-  items.Clear();
-  for (size_t i : order) items.AddBottom(new QMHandle(handles[i]));
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+  std::vector<uint32_t> ordered;
+  ordered.reserve(handles.size());
+  for (size_t i : order) ordered.push_back(handles[i]);
+  handles.swap(ordered);
 }
 
 const LImageBuffer* QMProjectWindow::Badge() {
@@ -309,18 +356,34 @@ const LImageBuffer* QMProjectWindow::Badge() {
   return badge_.IsValid() ? &badge_ : nullptr;
 }
 
-bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LImageBuffer& out) {
+bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LGuiImage& out) {
   const LImageBuffer* cached =
       guiCache_ != nullptr && !IsEmptySequence(clip) ? guiCache_->GetClipListThumbframe(clip.handle) : nullptr;
-  if (cached != nullptr && cached->IsValid()) {
-    out.AllocateNewBuffer(cached->GetFormat());
-    LImage::Copy(*cached, out, 0, 0, 0, 0, cached->GetWidth(), cached->GetHeight());
-    const LImageBuffer* badge = presence.IsOnAnySequence(clip, true) ? Badge() : nullptr;
-    if (badge != nullptr) LImage::CopyAlphaBlend(*badge, out, 0, 0, 0, 0, badge->GetWidth(), badge->GetHeight());
-    return true;
+  if (cached == nullptr || !cached->IsValid()) {
+    madeThumbs_.erase(clip.handle);
+    return false;
   }
-  if (clip.GetProcessingState() == 0 && !IsEmptySequence(clip)) ReloadThumbForClip(clip.handle);
-  return false;
+  const LImageBuffer* badge = presence.IsOnAnySequence(clip, true) ? Badge() : nullptr;
+  // The cache's pixels change only with a new thumbnail, and every new one passes through
+  // ReloadThumbForClip or the queue's answer of one of the bins windows, which stamp it.
+  MadeThumb& made = madeThumbs_[clip.handle];
+  const uint64_t stamp = ThumbStamp(clip.handle);
+  if (made.source != cached || made.pixels != cached->GetData() || !(made.format == cached->GetFormat()) ||
+      made.badge != (badge != nullptr) || made.stamp != stamp) {
+    LImageBuffer image;
+    image.AllocateNewBuffer(cached->GetFormat());
+    LImage::Copy(*cached, image, 0, 0, 0, 0, cached->GetWidth(), cached->GetHeight());
+    if (badge != nullptr) LImage::CopyAlphaBlend(*badge, image, 0, 0, 0, 0, badge->GetWidth(), badge->GetHeight());
+    made.picture = LGuiImage();
+    if (image.IsValid()) made.picture.SetFromImageBuffer(image, false);
+    made.source = cached;
+    made.pixels = cached->GetData();
+    made.format = cached->GetFormat();
+    made.badge = badge != nullptr;
+    made.stamp = stamp;
+  }
+  out = made.picture;
+  return true;
 }
 
 void QMProjectWindow::FillThumbs() {
@@ -329,61 +392,66 @@ void QMProjectWindow::FillThumbs() {
   const QMFolder* openFolder = project_.GetFolder(open);
   ShowControl(kGoBack, openFolder != nullptr);
   SetText(kFolderName, openFolder != nullptr ? openFolder->GetName() : "");
-  ISLClear(kThumbs);
+  LImageSelectionList* list = ISLGetThisProperty(kThumbs);
+  if (list == nullptr) return;
   const uint32_t shown = openFolder != nullptr ? open : CurrentBin();
   const QMProjectData* data = project_.GetCurrentData();
-  QMHandleList items;
+  std::vector<uint32_t> items;
   for (const QMFolder& folder : data->bins) {
-    if (folder.parent == shown && shown != 0) items.AddBottom(new QMHandle(folder.handle));
+    if (folder.parent == shown && shown != 0) items.push_back(folder.handle);
   }
   for (const QMClip& clip : data->clips) {
-    if (clip.GetFolder() == shown && shown != 0 && !IsHiddenSound(clip)) items.AddBottom(new QMHandle(clip.handle));
+    if (clip.GetFolder() == shown && shown != 0 && !IsHiddenSound(clip)) items.push_back(clip.handle);
   }
-  SortHandles(items);
+  const QMComparisonLookup lookup(project_);
+  SortHandles(items, lookup);
   // The folder picture and each state picture are made once and shared by every item that
   // shows them; a bin of many clips without thumbnails would otherwise hold a copy each.
-  std::vector<LGuiImage> pictures;
-  std::vector<ISLBatchItem> batch;
-  batch.reserve(items.GetCount());
-  auto add = [&](const LImageBuffer& image) {
-    pictures.emplace_back();
-    if (image.IsValid()) pictures.back().SetFromImageBuffer(image, false);
-    return int(pictures.size()) - 1;
-  };
-  int folderPicture = -1;
-  std::unordered_map<int, int> statePictures;
+  // Kept from one reload to the next, they leave the list's pictures as they were.
+  std::vector<LImageSelectionListEntry> entries;
+  entries.reserve(items.size());
+  std::vector<uint32_t> wanted;
   // One walk of the sequences for the badges of the whole bin, not one a clip.
   const QMSequencePresence presence(project_);
-  for (const QMHandle& node : items) {
-    ISLBatchItem item;
-    item.data = node.handle;
-    if (const QMFolder* folder = project_.GetFolder(node.handle)) {
+  for (uint32_t handle : items) {
+    LImageSelectionListEntry item;
+    item.data = handle;
+    if (const QMFolder* folder = lookup.GetFolder(handle)) {
       item.caption = folder->GetName();
-      if (folderPicture < 0) {
+      if (!folderPictureMade_) {
+        folderPictureMade_ = true;
         LImageBuffer image;
         LImage::LoadResource(image, 594, LImage::kEncodingPNG);
-        folderPicture = add(image);
+        if (image.IsValid()) folderPicture_.SetFromImageBuffer(image, false);
       }
-      item.picture = folderPicture;
-    } else if (const QMClip* clip = project_.GetClip(node.handle)) {
+      item.picture = folderPicture_;
+    } else if (const QMClip* clip = lookup.GetClip(handle)) {
       item.caption = ItemText(*clip);
-      LImageBuffer image;
-      if (CachedThumbPicture(*clip, presence, image)) {
-        item.picture = add(image);
-      } else {
-        auto [at, made] = statePictures.try_emplace(LQMGetThumbStateKey(clip), -1);
+      if (!CachedThumbPicture(*clip, presence, item.picture)) {
+        if (clip->GetProcessingState() == 0 && !IsEmptySequence(*clip)) wanted.push_back(clip->handle);
+        auto [at, made] = statePictures_.try_emplace(LQMGetThumbStateKey(clip));
         if (made) {
+          LImageBuffer image;
           LQMGetThumbImageForClipState(image, clip);
-          at->second = add(image);
+          if (image.IsValid()) at->second.SetFromImageBuffer(image, false);
         }
         item.picture = at->second;
       }
     } else {
       continue;
     }
-    batch.push_back(std::move(item));
+    entries.push_back(std::move(item));
   }
-  ISLAddBatch(kThumbs, pictures, batch, 112, 63, -1);
+  if (list->GetImageWidth() == 0 || list->GetImageHeight() == 0)
+    list->SetImageSize(list->GetImageWidth() == 0 ? 112 : list->GetImageWidth(),
+                       list->GetImageHeight() == 0 ? 63 : list->GetImageHeight());
+  list->SetItems(std::move(entries), -1);
+  list->Update();
+  // The thumbnails missing are asked for together: one timer, not one a clip.
+  if (!wanted.empty()) {
+    for (uint32_t handle : wanted) reload_.AddBottom(new QMHandle(handle));
+    TimerSet(kTmRegenerate, 250);
+  }
 }
 
 void QMProjectWindow::FillDetails() {
@@ -611,6 +679,8 @@ void QMProjectWindow::TmEnableControls() {
 // ---- Thumbnails ----
 
 void QMProjectWindow::ReloadThumbForClip(uint32_t handle) {
+  madeThumbs_.erase(handle);
+  RenewThumb(handle);
   reload_.AddBottom(new QMHandle(handle));
   TimerSet(kTmRegenerate, 250);
 }
@@ -640,16 +710,18 @@ void QMProjectWindow::EvQueuedNotifyData(unsigned, const void* data, unsigned lo
   LPtr<QMQueueItemClipListThumbFrames> job(static_cast<QMQueueItemClipListThumbFrames*>(record.item));
   if (!job || record.result != 0 || !job->picture.IsValid()) return;
   if (guiCache_ != nullptr) guiCache_->SetClipListThumbframe(job->clipHandle, job->picture);
+  madeThumbs_.erase(job->clipHandle);
+  const uint64_t stamp = RenewThumb(job->clipHandle);
   if (!thumbStyle_ || !initialised_) return;
   // A bin of thousands gets as many, one by one: they are shown together a tenth of a
   // second after the first, so that the badges' walk of the sequences and the search of
   // the list are made once for them all.
   if (finishedThumbs_.empty()) TimerSet(kTmFinishedThumbs, 100);
-  finishedThumbs_.emplace_back(job->clipHandle, std::move(job->picture));
+  finishedThumbs_.push_back(FinishedThumb{job->clipHandle, std::move(job->picture), stamp});
 }
 
 void QMProjectWindow::TmShowFinishedThumbs() {
-  std::vector<std::pair<uint32_t, LImageBuffer>> finished;
+  std::vector<FinishedThumb> finished;
   finished.swap(finishedThumbs_);
   if (finished.empty() || !thumbStyle_ || !initialised_) return;
   const QMSequencePresence presence(project_);
@@ -657,12 +729,18 @@ void QMProjectWindow::TmShowFinishedThumbs() {
   const int count = ISLGetCount(kThumbs);
   for (int i = 0; i < count; ++i) at.emplace(ISLGetItemData(kThumbs, i), i);
   bool replaced = false;
-  for (auto& [handle, image] : finished) {
+  for (auto& [handle, image, stamp] : finished) {
     const QMClip* clip = project_.GetClip(handle);
-    if (clip != nullptr && presence.IsOnAnySequence(*clip, true) && Badge() != nullptr)
-      LImage::CopyAlphaBlend(badge_, image, 0, 0, 0, 0, badge_.GetWidth(), badge_.GetHeight());
+    const bool badge = clip != nullptr && presence.IsOnAnySequence(*clip, true) && Badge() != nullptr;
+    if (badge) LImage::CopyAlphaBlend(badge_, image, 0, 0, 0, 0, badge_.GetWidth(), badge_.GetHeight());
     LGuiImage picture;
     if (!picture.SetFromImageBuffer(image, false)) continue;
+    // The cache holds a copy of the same thumbnail: the next reload shows this picture again,
+    // unless another thumbnail came for the clip meanwhile.
+    const LImageBuffer* cached = guiCache_ != nullptr ? guiCache_->GetClipListThumbframe(handle) : nullptr;
+    if (cached != nullptr && cached->IsValid() && cached->GetFormat() == image.GetFormat() &&
+        ThumbStamp(handle) == stamp)
+      madeThumbs_[handle] = MadeThumb{cached, cached->GetData(), cached->GetFormat(), badge, stamp, picture};
     auto found = at.find(handle);
     if (found == at.end()) continue;
     // A new picture leaves the layout as it was: no measuring of the whole list per thumbnail.

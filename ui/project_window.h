@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "llib/graphics/image_buffer.h"
 #include "llib/gui/drag_drop_handler.h"
 #include "llib/gui/drag_source.h"
+#include "llib/gui/gui_image.h"
 #include "llib/gui/list_view_hover_handler.h"
 #include "llib/gui/list_view_sorter.h"
 #include "llib/gui/popup_menu.h"
@@ -170,7 +172,8 @@ protected:
 private:
   void FillThumbs();
   void FillDetails();
-  void SortHandles(QMHandleList& items);
+  // Into the order of the views.
+  void SortHandles(std::vector<uint32_t>& handles, const QMComparisonLookup& lookup);
   // The details view sorted again, its comparisons looking the items up by handle.
   void SortDetails(int column, bool ascending);
   void TmSelChange();
@@ -183,7 +186,7 @@ private:
   const LImageBuffer* Badge();
   // The cached thumbnail with its on-a-sequence badge; false, with the clip's thumbnail
   // asked for when it can be made, when there is none.
-  bool CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LImageBuffer& out);
+  bool CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LGuiImage& out);
   // The thumbnails the queue finished in the last tenth of a second, shown together.
   void TmShowFinishedThumbs();
 
@@ -194,8 +197,27 @@ private:
   LImageBuffer badge_;
   bool badgeTried_ = false;
   QMHandleList reload_;
-  // Finished thumbnails waiting for TmShowFinishedThumbs: a clip and its picture.
-  std::vector<std::pair<uint32_t, LImageBuffer>> finishedThumbs_;
+  // The picture made of a clip's cached thumbnail, with what it was made of: a reload
+  // shows it again instead of copying the thumbnail once more.
+  struct MadeThumb {
+    const LImageBuffer* source = nullptr;
+    const unsigned char* pixels = nullptr;
+    LImageFormat format;
+    bool badge = false;
+    uint64_t stamp = 0;
+    LGuiImage picture;
+  };
+  std::unordered_map<uint32_t, MadeThumb> madeThumbs_;
+  std::unordered_map<int, LGuiImage> statePictures_;
+  LGuiImage folderPicture_;
+  bool folderPictureMade_ = false;
+  // Finished thumbnails waiting for TmShowFinishedThumbs: a clip, its picture and its stamp.
+  struct FinishedThumb {
+    uint32_t clip;
+    LImageBuffer picture;
+    uint64_t stamp;
+  };
+  std::vector<FinishedThumb> finishedThumbs_;
   LTabBar tabs_;
   uint32_t rightClickedBin_ = 0;
   bool thumbStyle_ = true;

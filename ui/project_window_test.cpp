@@ -512,6 +512,101 @@ TEST_F(BinsWindow, SortingTheListOrdersBothViews) {
   EXPECT_EQ(thumbs(), "Holiday,clip2,Beach,clip10");
 }
 
+// A reload after an edit shows again the pictures it made of the items that did not change,
+// and shows what did: a renamed clip's caption in its sorted place, a new clip, a clip gone,
+// the badge of a clip placed on the sequence, a new thumbnail (in a new store or in the same
+// one) and the caption of a clip that went back to processing.
+TEST_F(BinsWindow, AReloadShowsWhatChangedAndKeepsTheRest) {
+  QMClipVideo* a = Add<QMClipVideo>("a", videos);
+  QMClipVideo* b = Add<QMClipVideo>("b", videos);
+  QMClipVideo* c = Add<QMClipVideo>("c", videos);
+  LImageBuffer grey, blue;
+  ASSERT_EQ(GenerateThumbframeFromSolidColor(LGuiColor(120, 120, 120), grey), kLProcessCompleted);
+  ASSERT_EQ(GenerateThumbframeFromSolidColor(LGuiColor(20, 40, 220), blue), kLProcessCompleted);
+  gui.SetClipListThumbframe(a->handle, grey);
+  gui.SetClipListThumbframe(b->handle, grey);
+  Show();
+  LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetCount(); ++i) out.push_back(list.GetItemCaption(i));
+    return out;
+  };
+  auto picture = [&](const QMClip* clip) -> const LGuiImage* {
+    return list.GetImage(list.GetItemImageIndex(bins.ISLFindItemData(QMProjectWindow::kThumbs, clip->handle)));
+  };
+  auto shows = [&](const QMClip* clip) -> const void* {
+    const LGuiImage* image = picture(clip);
+    return image != nullptr ? image->GetPicture().GetData() : nullptr;
+  };
+  // The middle pixel of the clip's picture in the window, as blue, green, red.
+  auto middleIn = [&](TestBins& window, const QMClip* clip) {
+    LImageSelectionList& shown = *window.ISLGetThisProperty(QMProjectWindow::kThumbs);
+    const LGuiImage* image =
+        shown.GetImage(shown.GetItemImageIndex(window.ISLFindItemData(QMProjectWindow::kThumbs, clip->handle)));
+    LImageBuffer pixels;
+    if (image == nullptr || !image->GetImageBuffer(pixels)) return std::vector<int>{};
+    const unsigned char* at = pixels.GetPictureRow(pixels.GetHeight() / 2) + 4 * (pixels.GetWidth() / 2);
+    return std::vector<int>{at[0], at[1], at[2]};
+  };
+  auto middle = [&](const QMClip* clip) { return middleIn(bins, clip); };
+  ASSERT_EQ(captions(), (std::vector<std::string>{"a", "b", "c"}));
+  const void* shownA = shows(a);
+  const void* shownB = shows(b);
+  const void* shownC = shows(c);
+  ASSERT_NE(shownA, nullptr);
+  ASSERT_NE(shownC, nullptr);
+  EXPECT_EQ(middle(b), (std::vector<int>{120, 120, 120}));
+  const int pool = list.GetImageCount();
+
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(shows(a), shownA);
+  EXPECT_EQ(shows(b), shownB);
+  EXPECT_EQ(shows(c), shownC);
+  EXPECT_EQ(list.GetImageCount(), pool);
+
+  b->SetName("e");
+  Add<QMClipVideo>("d", videos);
+  QMSequence& sequence = *project.GetSequence();
+  ASSERT_NE(sequence.AddClipToTrack(*a, sequence.GetTrackAtIndex(0, kQMTrackVideo, true), 0), 0u);
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"a", "c", "d", "e"}));
+  EXPECT_NE(shows(a), shownA);  // now with the badge
+  EXPECT_EQ(shows(b), shownB);
+  EXPECT_EQ(shows(c), shownC);
+  shownA = shows(a);
+
+  // The host puts a new thumbnail in the cache and asks for the clip's again.
+  gui.SetClipListThumbframe(c->handle, blue);
+  bins.ReloadThumbForClip(c->handle);
+  gui.SetClipListThumbframe(b->handle, blue);  // the same store, new pixels
+  bins.ReloadThumbForClip(b->handle);
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(middle(c), (std::vector<int>{220, 40, 20}));
+  EXPECT_EQ(middle(b), (std::vector<int>{220, 40, 20}));
+  EXPECT_EQ(shows(a), shownA);
+
+  c->SetProcessingState(1);
+  b->SetFolder(images);
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"a", "Processing: c", "d"}));
+  EXPECT_EQ(middle(c), (std::vector<int>{220, 40, 20}));  // its thumbnail stays cached
+  EXPECT_EQ(shows(a), shownA);
+
+  // The other bins window (the floating one of a docked pair) hears of a new thumbnail only
+  // through the window in use, and shows it too.
+  TestBins other(project, &engine, &gui);
+  ASSERT_TRUE(other.Init(host));
+  other.UiClipsChangeApply();
+  EXPECT_EQ(middleIn(other, c), (std::vector<int>{220, 40, 20}));
+  gui.SetClipListThumbframe(c->handle, grey);  // the same store again
+  bins.ReloadThumbForClip(c->handle);
+  other.UiClipsChangeApply();
+  EXPECT_EQ(middleIn(other, c), (std::vector<int>{120, 120, 120}));
+  other.Destroy();
+}
+
 TEST_F(BinsWindow, ScreenshotsOfBothViews) {
   const uint32_t holiday = project.AddFolder("Holiday", videos);
   const LGuiColor colours[] = {LGuiColor(200, 80, 60), LGuiColor(60, 150, 90), LGuiColor(70, 90, 200)};

@@ -10,6 +10,7 @@
 #include "project/group.h"
 #include "project/project.h"
 #include "project/sequence.h"
+#include "project/sequence_clip_index.h"
 #include "project/track.h"
 #include "project/track_clip.h"
 #include "ui/storyboard_blocks.h"
@@ -204,10 +205,22 @@ bool QMStoryboardMoveClips(QMProject& project, QMSequence& sequence, int dropInd
       if (was != before.end() && was->second != clip.offset)
         moved.emplace_back(clip.handle, clip.offset - was->second);
     }
+    // Through one index of the sequence, not a walk of it per clip and per member; the
+    // length is worked out once after all the groups moved.
+    QMSequenceClipIndex index(sequence);
+    const std::unordered_set<uint32_t> none;
+    std::vector<uint32_t> carried;
+    bool grouped = false;
     for (const auto& [handle, delta] : moved) {
-      if (const QMTrackClip* clip = track->GetClip(handle))
-        sequence.OffsetGroupedClips(*clip, delta);
+      const QMTrackClip* clip = index.IsUsable() ? (index.TrackOf(handle) == track ? index.Find(handle) : nullptr)
+                                                 : track->GetClip(handle);
+      if (clip == nullptr)
+        continue;
+      carried.clear();
+      grouped |= sequence.OffsetGroupedClips(*clip, delta, none, carried, index);
     }
+    if (grouped)
+      sequence.UpdateDuration(true);
     QMHandleList firsts;
     for (const QMTrack& each : sequence.tracks) {
       const QMTrackClip* first = each.clips.GetFirst();
@@ -234,16 +247,20 @@ bool QMStoryboardResizeGap(QMSequence& sequence, int start, int end, int length)
     if (clip.GetOffsetEnd(false) > start)
       later.push_back(clip.handle);
   }
-  QMHandleList done;
-  for (uint32_t handle : later) done.AddHandle(handle);
+  std::unordered_set<uint32_t> done(later.begin(), later.end());
+  QMSequenceClipIndex index(sequence);
+  std::vector<uint32_t> moved;
   for (uint32_t handle : later) {
-    QMTrackClip* clip = track->GetClip(handle);
+    QMTrackClip* clip = index.IsUsable() ? (index.TrackOf(handle) == track ? index.Find(handle) : nullptr)
+                                         : track->GetClip(handle);
     if (clip == nullptr)
       continue;
     clip->offset += delta;
-    QMHandleList moved;
-    sequence.OffsetGroupedClips(*clip, delta, done, moved);
-    LListAppendCopy<QMHandle>(done, moved);
+    if (index.IsUsable())
+      index.Moved(*clip);
+    moved.clear();
+    sequence.OffsetGroupedClips(*clip, delta, done, moved, index);
+    done.insert(moved.begin(), moved.end());
   }
   track->SortClips();
   sequence.UpdateDuration(true);

@@ -191,7 +191,27 @@ void QMTrackWindow::ShowSliderTips(const QMTrack& track) {
   UpdateTool(tips_, kPan, text, nullptr, nullptr, 0);
 }
 
+QMTrackWindow::Shown QMTrackWindow::Showing() {
+  Shown now;
+  GetClientSize(now.width, now.height);
+  const QMTrack* track = Track();
+  if (!track) return now;
+  now.track = track->handle;
+  now.name = track->GetName();
+  now.output = track->output;
+  now.solo = track->solo;
+  now.locked = track->locked;
+  now.collapsed = IsCollapsed();
+  now.selected = IsSelected();
+  now.volume = track->volume;
+  now.pan = track->pan;
+  return now;
+}
+
 void QMTrackWindow::UpdateTrack() {
+  Shown now = Showing();
+  if (shown_ && *shown_ == now && !volume_.IsDragging() && !pan_.IsDragging()) return;
+  shown_ = std::move(now);
   UpdateBackgroundNow();
   RelayoutWindow();
   const QMTrack* track = Track();
@@ -244,10 +264,13 @@ void QMTrackWindow::EvPaintButtonPressed(int id, bool) {
     default: break;
   }
   if (track && message) Send(message, hTrack, 0);
+  // The button changed itself: the track may not have followed.
+  shown_.reset();
   UpdateTrack();
 }
 
 void QMTrackWindow::EvSliderChanged(QMVolumeSlider& slider) {
+  shown_.reset();
   if (!Track()) return;
   if (&slider == &volume_)
     Send(kQMMsgTrackVolumeChanging, hTrack, intptr_t(100 * slider.value));
@@ -257,6 +280,7 @@ void QMTrackWindow::EvSliderChanged(QMVolumeSlider& slider) {
 
 // The undo step of the receiver restores the value the drag began at, so that one is sent.
 void QMTrackWindow::EvSliderFinishedChanging(QMVolumeSlider& slider, double before) {
+  shown_.reset();
   if (!Track()) return;
   if (&slider == &volume_)
     Send(kQMMsgTrackVolumeChanged, hTrack, intptr_t(100 * before));

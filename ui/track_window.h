@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "llib/gen/owning_list.h"
 #include "llib/gui/db_display_horizontal.h"
@@ -109,4 +111,16 @@ private:
   LDBDisplayHorizontal meter_;
   LToolTip tips_;
   int height_ = 0;
+  // What the header last showed of its track: a refresh after an edit that left the track
+  // as it was (every clip drop refreshes every header) repaints nothing.
+  struct Shown {
+    uint32_t track = 0;
+    std::string name;
+    bool output = false, solo = false, locked = false, collapsed = false, selected = false;
+    double volume = 0, pan = 0;
+    int width = 0, height = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown Showing();
+  std::optional<Shown> shown_;
 };

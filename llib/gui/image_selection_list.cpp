@@ -4,7 +4,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 
+#include "llib/gen/utf8_text.h"
 #include "llib/gui/dropped_file_data.h"
 #include "llib/gui/gui_icon.h"
 #include "llib/gui/image_painter.h"
@@ -36,6 +38,12 @@ bool Meets(const LRectangle& a, const LRectangle& b) {
 }
 
 bool Contains(const LRectangle& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// LVDisplayText made in the text's own store: a refill of thousands makes no copies.
+void MakeDisplayText(std::string& text) {
+  text.resize(LUTF8CutLength(text.c_str(), std::strlen(text.c_str()), kLVMaxCellText));
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+}
 
 }  // namespace
 
@@ -213,6 +221,66 @@ void LImageSelectionList::RemoveAllItems() {
   count_ = 0;
   hovered_ = -1;
   SetCurrentSelectionNone();
+}
+
+void LImageSelectionList::SetItems(std::vector<LImageSelectionListEntry> entries, int32_t groupKey) {
+  LImageSelectionListGroup* group = nullptr;
+  for (LImageSelectionListGroup& each : groups_)
+    if (each.key == groupKey && group == nullptr)
+      group = &each;
+  if (group == nullptr)
+    return;
+  if (groups_.size() != 1) {
+    // Other groups' items may share pool entries: the pool only grows.
+    RemoveAllItems();
+    for (LImageSelectionListEntry& entry : entries)
+      AddItem(entry.picture.IsEmpty() ? -1 : AddImage(entry.picture), entry.caption.c_str(), entry.data, groupKey);
+    return;
+  }
+  const bool wasSelected = current_ >= 0;
+  current_ = -1;
+  hovered_ = -1;
+  std::vector<LImageSelectionListItem>& items = group->items;
+  bool same = items.size() == entries.size();
+  for (size_t i = 0; same && i < items.size(); ++i)
+    same = items[i].data == entries[i].data;
+  if (same) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      LImageSelectionListItem& item = items[i];
+      LImageSelectionListEntry& entry = entries[i];
+      item.selected = false;
+      item.insideBand = false;
+      MakeDisplayText(entry.caption);
+      if (entry.caption != item.caption) {
+        item.caption = std::move(entry.caption);
+        item.measuredPitch = -1;
+      }
+      if (item.image < 0 || size_t(item.image) >= images_.size()) {
+        item.image = entry.picture.IsEmpty() ? -1 : AddImage(entry.picture);
+        continue;
+      }
+      LGuiImage& shown = images_[size_t(item.image)];
+      // Pictures never change once made: the same data is the same picture.
+      if (shown.GetPicture().GetData() != entry.picture.GetPicture().GetData() ||
+          shown.drawWidth != entry.picture.drawWidth || shown.drawHeight != entry.picture.drawHeight)
+        shown = std::move(entry.picture);
+    }
+  } else {
+    images_.clear();
+    items.clear();
+    items.reserve(entries.size());
+    for (LImageSelectionListEntry& entry : entries) {
+      LImageSelectionListItem item;
+      item.image = entry.picture.IsEmpty() ? -1 : AddImage(entry.picture);
+      MakeDisplayText(entry.caption);
+      item.caption = std::move(entry.caption);
+      item.data = entry.data;
+      items.push_back(std::move(item));
+    }
+    count_ = int(items.size());
+  }
+  if (wasSelected)
+    Changed();
 }
 
 void LImageSelectionList::SetItemCaption(int index, const char* caption) {

@@ -63,6 +63,13 @@ struct LImageSelectionListItem {
   int captionHeight = 0;
 };
 
+// One item given to SetItems: its caption, its picture (empty: none) and its data.
+struct LImageSelectionListEntry {
+  std::string caption;
+  LGuiImage picture;
+  uint32_t data = 0;
+};
+
 struct LImageSelectionListGroup {
   int32_t key = -1;
   std::string heading;
@@ -99,6 +106,13 @@ public:
   int AddItem(int image, const char* caption, uint32_t data, int32_t groupKey);
   void RemoveItem(int index);
   void RemoveAllItems();
+  // The group's items become these, each with a pool entry of its own, and the selection is
+  // cleared as RemoveAllItems clears it. When the group holds the same data in the same order
+  // only the captions and pictures that differ change: a bin of thousands reloaded after an
+  // edit that touched none of its items is neither rebuilt nor measured again. Otherwise the
+  // pool is made again from the entries' pictures (with one group, the pool then holds them
+  // alone: a list refilled at every edit would otherwise keep every picture it ever showed).
+  void SetItems(std::vector<LImageSelectionListEntry> entries, int32_t groupKey);
   void SetItemCaption(int index, const char* caption);
   void SetCurrentSelectionCaption(const char* caption);
   bool IsItemValid(int index) const { return index >= 0 && index < count_; }

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "llib/gui/image_painter.h"
 #include "llib/gui/list_view_hover_handler.h"
@@ -407,6 +410,76 @@ TEST_F(ImageListTest, KeptCaptionSizesFollowTheTextAndThePitch) {
   Repaint();
   EXPECT_FALSE(List().IsItemCaptionCut(1));
   EXPECT_EQ(height(0), shortHeight);
+}
+
+// A refill with the same items in the same order changes only what differs: a new caption
+// is measured again, a new picture shows, the rest keep their pictures; any other refill
+// makes the items and the pool again from the entries alone. Either way the selection goes.
+TEST_F(ImageListTest, SetItemsChangesOnlyWhatDiffersAndRebuildsOtherwise) {
+  Make(450, 300, 0);
+  window_.HandleISLSelChange(kList, kSelChanged);
+  const LGuiImage green = Swatch(80, 45, LGuiColorRef(30, 140, 60));
+  const LGuiImage red = Swatch(80, 45, LGuiColorRef(200, 20, 20));
+  const std::string longCaption = "A very long caption of an interview take that wraps past two lines of the item";
+  auto entries = [](std::vector<std::tuple<std::string, LGuiImage, uint32_t>> items) {
+    std::vector<LImageSelectionListEntry> out;
+    for (auto& [caption, picture, data] : items) out.push_back({caption, picture, data});
+    return out;
+  };
+  auto shows = [&](int index) -> const void* {
+    const LGuiImage* picture = List().GetImage(List().GetItemImageIndex(index));
+    return picture != nullptr ? picture->GetPicture().GetData() : nullptr;
+  };
+  auto height = [&](int index) {
+    LRectangle r;
+    List().GetItemBounds(index, r);
+    return r.bottom - r.top;
+  };
+  List().SetItems(entries({{"a", green, 1}, {"b", green, 2}, {"c", LGuiImage(), 3}}), -1);
+  List().Update();
+  Repaint();
+  ASSERT_EQ(window_.ISLGetCount(kList), 3);
+  EXPECT_EQ(List().GetImageCount(), 2);
+  EXPECT_EQ(shows(0), green.GetPicture().GetData());
+  EXPECT_EQ(shows(2), nullptr);
+  const int shortHeight = height(1);
+
+  window_.ISLSetCurSel(kList, 1);
+  List().SetItemSelection(2, false, true);
+  window_.commands.clear();
+  List().SetItems(entries({{"a", green, 1}, {longCaption, red, 2}, {"c", red, 3}}), -1);
+  List().Update();
+  Repaint();
+  EXPECT_EQ(window_.ISLGetSelCount(kList), 0);
+  EXPECT_EQ(window_.ISLGetCurSel(kList), -1);
+  EXPECT_EQ(window_.commands, (std::vector<int>{kSelChanged}));
+  EXPECT_STREQ(List().GetItemCaption(1), longCaption.c_str());
+  EXPECT_GT(height(1), shortHeight);
+  EXPECT_TRUE(List().IsItemCaptionCut(1));
+  EXPECT_EQ(shows(0), green.GetPicture().GetData());
+  EXPECT_EQ(shows(1), red.GetPicture().GetData());
+  EXPECT_EQ(shows(2), red.GetPicture().GetData());
+  EXPECT_EQ(List().GetImageCount(), 3);
+  // The same again: nothing grows.
+  List().SetItems(entries({{"a", green, 1}, {longCaption, red, 2}, {"c", red, 3}}), -1);
+  EXPECT_EQ(List().GetImageCount(), 3);
+
+  // Another order, one item gone and one new: made again, the pool only the new pictures.
+  List().SetItems(entries({{"c", green, 3}, {"d", red, 4}, {"a", LGuiImage(), 1}}), -1);
+  List().Update();
+  Repaint();
+  ASSERT_EQ(window_.ISLGetCount(kList), 3);
+  EXPECT_EQ(List().GetImageCount(), 2);
+  std::vector<std::string> captions;
+  for (int i = 0; i < 3; ++i) captions.push_back(std::to_string(List().GetItemData(i)) + List().GetItemCaption(i));
+  EXPECT_EQ(captions, (std::vector<std::string>{"3c", "4d", "1a"}));
+  EXPECT_EQ(shows(0), green.GetPicture().GetData());
+  EXPECT_EQ(shows(1), red.GetPicture().GetData());
+  EXPECT_EQ(shows(2), nullptr);
+  EXPECT_EQ(height(1), shortHeight);
+  List().SetItems({}, -1);
+  EXPECT_EQ(window_.ISLGetCount(kList), 0);
+  EXPECT_EQ(List().GetImageCount(), 0);
 }
 
 TEST_F(ImageListTest, TheHoverHandlerHearsOfItemsEmptySpaceAndTheExit) {
