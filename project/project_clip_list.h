@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "llib/gen/owning_list.h"
 #include "project/clip.h"
+#include "project/project_clip_table.h"
 
 class QMProjectClipList {
 public:
@@ -64,8 +64,11 @@ private:
   mutable std::mutex lock_;  // of the index, which look-ups fill
   // Built at the first look-up: every handle of the list, each naming the first clip with
   // it. Handles rewritten in place leave entries behind that a look-up detects.
-  mutable std::unordered_map<uint32_t, QMClip*> index_;
+  mutable QMProjectClipTable index_;
   mutable bool built_ = false;
+  // The clips added less those taken out: the size of the index to build, without a walk.
+  size_t added_ = 0;
+  // Kept up as clips are added at either end, so that a copy of a project knows them.
   mutable std::vector<QMClip*> sequences_;
-  mutable bool sequencesKnown_ = false;
+  mutable bool sequencesKnown_ = true;
 };
