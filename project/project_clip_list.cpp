@@ -85,6 +85,15 @@ void QMProjectClipList::Clear() {
   Forget();
 }
 
+void QMProjectClipList::AppendClonesOf(const QMProjectClipList& other) {
+  if (list_.IsEmpty()) {
+    std::lock_guard<std::mutex> guard(lock_);
+    index_.Reset(other.added_);
+    built_ = true;
+  }
+  for (const QMClip& clip : other.list_) AddBottom(clip.Clone());
+}
+
 void QMProjectClipList::ForgetHandles() { Forget(); }
 
 QMClip* QMProjectClipList::Find(uint32_t handle) {

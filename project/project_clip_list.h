@@ -39,6 +39,9 @@ public:
   QMClip* Detach(iterator& at);
   void Delete(iterator& at) { delete Detach(at); }
   void Clear();
+  // Appends a clone of each of the other's clips in its order, with the index filled as
+  // they come when this list was empty: the copy of a project is looked up at once.
+  void AppendClonesOf(const QMProjectClipList& other);
 
   // The first clip with the handle; null for 0 and for a handle no clip has. Threads that
   // only read the list may look up at the same time; changes are the owner's alone.

@@ -10,7 +10,7 @@ constexpr unsigned kMinBits = 4;
 
 void QMProjectClipTable::Reset(size_t expected) {
   unsigned bits = kMinBits;
-  while ((size_t(1) << bits) < 2 * expected) ++bits;
+  while (3 * (size_t(1) << bits) < 4 * expected) ++bits;
   if (bits != bits_ || slots_.size() != (size_t(1) << bits)) {
     slots_.assign(size_t(1) << bits, Slot{});
     bits_ = bits;
@@ -43,7 +43,7 @@ void QMProjectClipTable::Grow() {
   std::vector<Slot> old;
   old.swap(slots_);
   const size_t count = count_;
-  Reset(std::max<size_t>(count + 1, old.size()));
+  Reset(std::max<size_t>(count + 1, old.size()));  // twice the slots
   for (const Slot& slot : old) {
     if (slot.handle != 0) slots_[SlotOf(slot.handle)] = slot;
   }
@@ -52,7 +52,7 @@ void QMProjectClipTable::Grow() {
 
 bool QMProjectClipTable::Insert(uint32_t handle, QMClip* clip) {
   if (handle == 0) return false;
-  if (slots_.empty() || 2 * (count_ + 1) > slots_.size()) Grow();
+  if (slots_.empty() || 4 * (count_ + 1) > 3 * slots_.size()) Grow();
   Slot& slot = slots_[SlotOf(handle)];
   if (slot.handle == handle) return false;
   slot = {handle, clip};

@@ -34,7 +34,7 @@ private:
   size_t SlotOf(uint32_t handle) const;
   void Grow();
 
-  std::vector<Slot> slots_;  // a power of two long, at most half full
+  std::vector<Slot> slots_;  // a power of two long, at most three quarters full
   unsigned bits_ = 0;
   size_t count_ = 0;
 };
