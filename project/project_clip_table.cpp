@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr unsigned kMinBits = 4;
+constexpr unsigned kRunBits = 3;
+constexpr unsigned kMinBits = kRunBits + 1;
 
 }  // namespace
 
@@ -20,10 +21,13 @@ void QMProjectClipTable::Reset(size_t expected) {
   count_ = 0;
 }
 
-// Fibonacci hashing: handles are issued in sequence, and the top bits of the product
-// spread neighbours over the table.
+// Handles are issued in sequence and a list holds them mostly in that order: runs of
+// eight neighbours keep neighbouring slots, so that a table filled in list order touches
+// one stretch of memory for every eight entries, and Fibonacci hashing of the rest spreads
+// the runs (and any pattern of handles) over the table.
 size_t QMProjectClipTable::Home(uint32_t handle) const {
-  return size_t((uint64_t(handle) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  const size_t run = size_t((uint64_t(handle >> kRunBits) * 0x9E3779B97F4A7C15ull) >> (64 - (bits_ - kRunBits)));
+  return (run << kRunBits) | (handle & ((1u << kRunBits) - 1));
 }
 
 size_t QMProjectClipTable::SlotOf(uint32_t handle) const {
