@@ -153,7 +153,7 @@ private:
   alignas(std::atomic_ref<int32_t>::required_alignment) int32_t processingState_ = 0;
   int32_t thumbPosition_ = -1;
   int32_t type_;
-  QMClipSharedString name_;
+  QMClipNameString name_;
   QMClipSharedString note_;
   uint32_t folder_ = 0;
   int32_t in_ = 0;

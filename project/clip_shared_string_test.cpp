@@ -8,54 +8,76 @@
 
 namespace {
 
-// A copy shares the text until either side is set; setting one never reaches the other.
-TEST(ClipSharedString, CopiesStayApartWhicheverSideIsSet) {
-  QMClipSharedString original("beach.mp4");
-  QMClipSharedString copy = original;
-  EXPECT_EQ(copy.GetString(), original.GetString()) << "shared, not copied";
-  original.Set("harbour.mp4");
-  EXPECT_STREQ(copy.GetString(), "beach.mp4");
-  copy.Set("dunes.mp4");
-  EXPECT_STREQ(original.GetString(), "harbour.mp4");
-  QMClipSharedString again = copy;
-  again = original;
-  EXPECT_STREQ(again.GetString(), "harbour.mp4");
-  EXPECT_STREQ(copy.GetString(), "dunes.mp4");
+const std::string kShort = "beach.mp4";
+const std::string kLong = "/media/holiday/a path longer than any name kept in the clip.mp4";
+
+template <class Text>
+class ClipSharedString : public testing::Test {};
+using Kinds = testing::Types<QMClipSharedString, QMClipNameString>;
+TYPED_TEST_SUITE(ClipSharedString, Kinds);
+
+// A copy keeps its text whichever side is set afterwards, short texts and long ones.
+TYPED_TEST(ClipSharedString, CopiesStayApartWhicheverSideIsSet) {
+  for (const std::string& first : {kShort, kLong}) {
+    for (const std::string& second : {kShort + "2", kLong + "2"}) {
+      TypeParam original(first.c_str());
+      TypeParam copy = original;
+      original.Set(second.c_str());
+      EXPECT_EQ(copy.GetString(), first);
+      copy.Set("dunes.mp4");
+      EXPECT_EQ(original.GetString(), second);
+      TypeParam again = copy;
+      again = original;
+      EXPECT_EQ(again.GetString(), second);
+      EXPECT_STREQ(copy.GetString(), "dunes.mp4");
+    }
+  }
 }
 
-TEST(ClipSharedString, NoTextReadsAsEmptyAndItsOwnTextMayBeSetAgain) {
+// Its own text set again, whole or from within, across the length kept in the clip.
+TYPED_TEST(ClipSharedString, NoTextReadsAsEmptyAndItsOwnTextMayBeSetAgain) {
   for (const char* text : {static_cast<const char*>(nullptr), ""}) {
-    QMClipSharedString none(text);
+    TypeParam none(text);
     EXPECT_STREQ(none.GetString(), "");
   }
-  QMClipSharedString name("a name long enough to live on the heap of any string");
-  const std::string before = name.GetString();
-  name.Set(name.GetString());
-  EXPECT_EQ(name.GetString(), before);
-  name.Set(name.GetString() + 2);
-  EXPECT_EQ(name.GetString(), before.substr(2));
-  name.Set(nullptr);
-  EXPECT_STREQ(name.GetString(), "");
+  for (const std::string& text : {kShort, kLong}) {
+    for (size_t from : {size_t(0), size_t(2), text.size() / 2, text.size() - 3}) {
+      TypeParam name(text.c_str());
+      name.Set(name.GetString());
+      EXPECT_EQ(name.GetString(), text);
+      name.Set(name.GetString() + from);
+      EXPECT_EQ(name.GetString(), text.substr(from));
+      name.Set(nullptr);
+      EXPECT_STREQ(name.GetString(), "");
+    }
+  }
+}
+
+TEST(ClipSharedStringCopies, ShareOneLongText) {
+  QMClipSharedString path(kLong.c_str());
+  QMClipSharedString copy = path;
+  EXPECT_EQ(copy.GetString(), path.GetString()) << "shared, not copied";
 }
 
 // Copies on other threads read and drop their text while the first is set again and
 // copied: the count is shared, the texts are not written.
-TEST(ClipSharedString, CopiesOnOtherThreadsKeepTheirText) {
-  QMClipSharedString live("take 0");
+TYPED_TEST(ClipSharedString, CopiesOnOtherThreadsKeepTheirText) {
+  const std::string start = kLong + " 0";
+  TypeParam live(start.c_str());
   std::vector<std::thread> readers;
   std::vector<int> wrong(4, 0);
   for (int t = 0; t < 4; ++t) {
-    QMClipSharedString mine = live;
-    readers.emplace_back([mine, &wrong, t] {
+    TypeParam mine = live;
+    readers.emplace_back([mine, &wrong, &start, t] {
       for (int i = 0; i < 2000; ++i) {
-        QMClipSharedString copy = mine;
-        wrong[size_t(t)] += std::string(copy.GetString()) != "take 0";
+        TypeParam copy = mine;
+        wrong[size_t(t)] += copy.GetString() != start;
       }
     });
   }
   for (int i = 1; i < 2000; ++i) {
-    QMClipSharedString previous = live;
-    live.Set(("take " + std::to_string(i)).c_str());
+    TypeParam previous = live;
+    live.Set(((i % 2 ? "take " : kLong) + std::to_string(i)).c_str());
   }
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(wrong, std::vector<int>(4, 0));
