@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/cache_video_sink.h"
 #include "engine/cached_sound_test_support.h"
 #include "llib/graphics/pixel_classes.h"
+#include "project/clip_file.h"
 #include "llib/media/preview_format.h"
 #include "llib/sys/product_preferences.h"
 #include "llib/unix/process_interface_void.h"
@@ -221,16 +223,23 @@ TEST_F(PlaybackClip, StrippedSoundHasAnEmptyChainAndTheProjectKeepsItsOwn) {
 TEST_F(PlaybackClip, EditsOfTheLiveProjectDoNotReachTheSource) {
   QMClipVideo& clip = Video(2.0);
   const uint32_t handle = clip.handle;
+  const std::string path = clip.GetFilePath(), name = clip.GetName();
   QMPlaybackSourceClip playback(clip, project, engine, nullptr);
   auto copy = playback.Clone();
   clip.SetSourceOut(1000);
   clip.GetEffectChain().speed = 1;
+  // The copy's texts were shared with the clip's: setting them gives the clip its own.
+  clip.SetFilePath("/nowhere/else.mp4");
+  clip.SetName("renamed");
   ASSERT_TRUE(project.DeleteClip(handle));
   for (const QMPlaybackSource* source : std::initializer_list<const QMPlaybackSource*>{&playback, copy.get()}) {
     LVideoSource opened = source->OpenSource(format);
     EXPECT_NEAR(opened.GetLength(), kLength / 2, 40);
     EXPECT_EQ(source->GetSourceHandle(), handle);
   }
+  const auto& kept = static_cast<const QMClipFile&>(*playback.GetClip());
+  EXPECT_EQ(kept.GetFilePath(), path);
+  EXPECT_EQ(kept.GetName(), name);
 }
 
 // A clone shares its source's copy of the project rather than copying it again, and that

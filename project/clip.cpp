@@ -151,12 +151,14 @@ bool QMClip::IsClipStill() const {
 }
 
 void QMClip::SetName(const char* name) {
-  QMSetName(name_, name);
+  LStringLongTemplate<char> cut;
+  QMSetName(cut, name);
+  name_.Set(cut.GetString());
   changed_ = true;
 }
 
 void QMClip::SetNote(const char* note) {
-  note_ = note ? note : "";
+  note_.Set(note);
   changed_ = true;
 }
 
@@ -219,11 +221,12 @@ int QMClip::GetTypeFromLegacyType(int legacyType) {
 
 void QMClip::ReadHandleNameNote(const LHashTable& fields) {
   handle = uint32_t(fields.GetInt("h", int(handle)));
-  QMReadName(fields, name_);
+  LStringLongTemplate<char> text;
+  QMReadName(fields, text);
+  name_.Set(text.GetString());
   changed_ = true;
-  LStringLongTemplate<char> note;
-  fields.GetString("note", "", note);
-  note_.Assign(note);
+  fields.GetString("note", "", text);
+  note_.Set(text.GetString());
 }
 
 void QMClip::ReadFolder(const LHashTable& fields) { folder_ = uint32_t(fields.GetInt("hfolder", int(folder_))); }

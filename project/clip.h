@@ -16,6 +16,7 @@
 #include "llib/media/video_source.h"
 #include "llib/effects/object_handle.h"
 #include "llib/effects/serializable.h"
+#include "project/clip_shared_string.h"
 
 class LHashTable;
 class QMClipSourceServices;
@@ -152,8 +153,8 @@ private:
   alignas(std::atomic_ref<int32_t>::required_alignment) int32_t processingState_ = 0;
   int32_t thumbPosition_ = -1;
   int32_t type_;
-  LStringLongTemplate<char> name_;
-  LStringLongTemplate<char> note_;
+  QMClipNameString name_;
+  QMClipSharedString note_;
   uint32_t folder_ = 0;
   int32_t in_ = 0;
   int32_t out_ = 0;

@@ -15,7 +15,7 @@ int32_t ToInt32(long seconds) { return int32_t(std::clamp<long>(seconds, INT32_M
 }  // namespace
 
 void QMClipFile::SetFilePath(const char* path) {
-  filePath_ = path ? path : "";
+  filePath_.Set(path);
   long offset = LDateTime::GetTimeZoneOffset();
   long created = 0, modified = 0;
   LFile::GetFileCreateAndModifiedTime(created, modified, GetFilePath());

@@ -41,5 +41,5 @@ protected:
 private:
   int32_t creationTime_ = 0;
   int32_t modifiedTime_ = 0;
-  LStringLongTemplate<char> filePath_;
+  QMClipSharedString filePath_;
 };

@@ -1,5 +1,13 @@
 #include "project/project_clip_list.h"
 
+#include <algorithm>
+
+namespace {
+
+bool IsSequence(const QMClip* clip) { return clip->GetType() == kQMClipSequence; }
+
+}  // namespace
+
 QMClip* QMProjectClipList::FirstWithHandle(uint32_t handle) const {
   for (const QMClip& clip : list_)
     if (clip.handle == handle) return const_cast<QMClip*>(&clip);
@@ -7,43 +15,52 @@ QMClip* QMProjectClipList::FirstWithHandle(uint32_t handle) const {
 }
 
 void QMProjectClipList::Build() const {
-  index_.clear();
-  index_.reserve(list_.GetCount());
-  for (const QMClip& clip : list_) index_.emplace(clip.handle, const_cast<QMClip*>(&clip));
+  index_.Reset(added_);
+  for (const QMClip& clip : list_) index_.Insert(clip.handle, const_cast<QMClip*>(&clip));
   built_ = true;
 }
 
 void QMProjectClipList::Forget() const {
-  index_.clear();
+  index_.Reset(0);
   built_ = false;
 }
 
 void QMProjectClipList::AddTop(QMClip* clip) {
-  sequencesKnown_ = false;
+  if (sequencesKnown_ && IsSequence(clip)) sequences_.insert(sequences_.begin(), clip);
   list_.AddTop(clip);
-  if (built_) index_[clip->handle] = clip;  // first now, before any other of its handle
+  ++added_;
+  if (built_) index_.Assign(clip->handle, clip);  // first now, before any other of its handle
 }
 
 void QMProjectClipList::AddBottom(QMClip* clip) {
-  sequencesKnown_ = false;
+  if (sequencesKnown_ && IsSequence(clip)) sequences_.push_back(clip);
   list_.AddBottom(clip);
-  if (built_) index_.emplace(clip->handle, clip);  // an earlier one of its handle stays first
+  ++added_;
+  if (built_) index_.Insert(clip->handle, clip);  // an earlier one of its handle stays first
 }
 
 void QMProjectClipList::AddAfter(QMClip* clip, const iterator& at) {
   sequencesKnown_ = false;
   list_.AddAfter(clip, at);
+  ++added_;
   if (!built_) return;
   // Whether it comes before another clip of its handle is for the next build to tell.
-  if (!index_.emplace(clip->handle, clip).second) Forget();
+  if (!index_.Insert(clip->handle, clip)) Forget();
 }
 
 QMClip* QMProjectClipList::Detach(iterator& at) {
-  sequencesKnown_ = false;
   QMClip* clip = list_.Detach(at);
-  if (!clip || !built_) return clip;
-  auto entry = index_.find(clip->handle);
-  if (entry == index_.end() || entry->second != clip) {
+  if (!clip) return clip;
+  if (added_ > 0) --added_;
+  if (sequencesKnown_ && IsSequence(clip)) {
+    auto known = std::find(sequences_.begin(), sequences_.end(), clip);
+    if (known != sequences_.end())
+      sequences_.erase(known);
+    else
+      sequencesKnown_ = false;
+  }
+  if (!built_) return clip;
+  if (index_.Find(clip->handle) != clip) {
     // A later clip of a repeated handle, or one whose handle was rewritten and that an
     // entry may still name: the index starts again.
     Forget();
@@ -52,18 +69,29 @@ QMClip* QMProjectClipList::Detach(iterator& at) {
   // The next clip of the same handle, if any, is first now; only later ones can be.
   for (LListIterator<QMClip> next = at; next.IsValid(); next.Next()) {
     if (next->handle == clip->handle) {
-      entry->second = next.Get();
+      index_.Assign(clip->handle, next.Get());
       return clip;
     }
   }
-  index_.erase(entry);
+  index_.Erase(clip->handle);
   return clip;
 }
 
 void QMProjectClipList::Clear() {
-  sequencesKnown_ = false;
   list_.Clear();
+  added_ = 0;
+  sequences_.clear();
+  sequencesKnown_ = true;
   Forget();
+}
+
+void QMProjectClipList::AppendClonesOf(const QMProjectClipList& other) {
+  if (list_.IsEmpty()) {
+    std::lock_guard<std::mutex> guard(lock_);
+    index_.Reset(other.added_);
+    built_ = true;
+  }
+  for (const QMClip& clip : other.list_) AddBottom(clip.Clone());
 }
 
 void QMProjectClipList::ForgetHandles() { Forget(); }
@@ -76,12 +104,12 @@ const QMClip* QMProjectClipList::Find(uint32_t handle) const {
   if (handle == 0) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
   if (!built_) Build();
-  auto entry = index_.find(handle);
-  if (entry != index_.end() && entry->second->handle == handle) return entry->second;
+  QMClip* known = index_.Find(handle);
+  if (known && known->handle == handle) return known;
   // Not known, or known under a handle rewritten since: what a walk finds. When the walk
   // finds what the index missed, the index is behind the list and is built again.
   QMClip* clip = FirstWithHandle(handle);
-  if (clip || entry != index_.end()) Build();
+  if (clip || known) Build();
   return clip;
 }
 
@@ -90,7 +118,7 @@ std::vector<QMClip*> QMProjectClipList::GetSequences() const {
   if (!sequencesKnown_) {
     sequences_.clear();
     for (const QMClip& clip : list_) {
-      if (clip.GetType() == kQMClipSequence) sequences_.push_back(const_cast<QMClip*>(&clip));
+      if (IsSequence(&clip)) sequences_.push_back(const_cast<QMClip*>(&clip));
     }
     sequencesKnown_ = true;
   }
@@ -101,6 +129,6 @@ const QMClip* QMProjectClipList::FindKnown(uint32_t handle) const {
   if (handle == 0) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
   if (!built_) Build();
-  auto entry = index_.find(handle);
-  return entry != index_.end() && entry->second->handle == handle ? entry->second : nullptr;
+  const QMClip* known = index_.Find(handle);
+  return known && known->handle == handle ? known : nullptr;
 }

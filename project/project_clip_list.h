@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "llib/gen/owning_list.h"
 #include "project/clip.h"
+#include "project/project_clip_table.h"
 
 class QMProjectClipList {
 public:
@@ -39,6 +39,9 @@ public:
   QMClip* Detach(iterator& at);
   void Delete(iterator& at) { delete Detach(at); }
   void Clear();
+  // Appends a clone of each of the other's clips in its order, with the index filled as
+  // they come when this list was empty: the copy of a project is looked up at once.
+  void AppendClonesOf(const QMProjectClipList& other);
 
   // The first clip with the handle; null for 0 and for a handle no clip has. Threads that
   // only read the list may look up at the same time; changes are the owner's alone.
@@ -64,8 +67,11 @@ private:
   mutable std::mutex lock_;  // of the index, which look-ups fill
   // Built at the first look-up: every handle of the list, each naming the first clip with
   // it. Handles rewritten in place leave entries behind that a look-up detects.
-  mutable std::unordered_map<uint32_t, QMClip*> index_;
+  mutable QMProjectClipTable index_;
   mutable bool built_ = false;
+  // The clips added less those taken out: the size of the index to build, without a walk.
+  size_t added_ = 0;
+  // Kept up as clips are added at either end, so that a copy of a project knows them.
   mutable std::vector<QMClip*> sequences_;
-  mutable bool sequencesKnown_ = false;
+  mutable bool sequencesKnown_ = true;
 };

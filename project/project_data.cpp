@@ -18,7 +18,7 @@ QMProjectData::QMProjectData(const QMProjectData& other)
     : LListable(), name(other.name), selectedSequence(other.selectedSequence), currentBin(other.currentBin) {}
 
 void QMProjectData::AppendClonesOf(const QMProjectData& other) {
-  AppendClones(clips, other.clips);
+  clips.AppendClonesOf(other.clips);
   AppendClones(bins, other.bins);
 }
 

@@ -69,20 +69,15 @@ QMTransitionBase* QMProject::GetTransition(uint32_t handle) {
 }
 
 uint32_t QMProject::GetSequenceCount() const {
-  uint32_t count = 0;
-  if (current_) {
-    for (const QMClip& clip : current_->clips) count += clip.GetType() == kQMClipSequence;
-  }
-  return count;
+  return current_ ? uint32_t(current_->clips.GetSequences().size()) : 0;
 }
 
 void QMProject::GetSequenceHandles(QMHandleList& list) const {
   if (!current_) return;
   LListIterator<QMHandle> last;
   for (LListIterator<QMHandle> at(list); at.IsValid(); at.Next()) last = at;
-  for (const QMClip& clip : current_->clips) {
-    if (clip.GetType() != kQMClipSequence) continue;
-    auto* node = new QMHandle(clip.handle);
+  for (const QMClip* clip : current_->clips.GetSequences()) {
+    auto* node = new QMHandle(clip->handle);
     list.AddAfter(node, last);
     last.Set(node);
   }

@@ -10,6 +10,7 @@
 #include "project/clip_sound.h"
 #include "project/clip_video.h"
 #include "project/project_test_support.h"
+#include "project/random_sequence_test_support.h"
 #include "project/sequence.h"
 
 namespace {
@@ -88,6 +89,45 @@ TEST(ProjectUndo, SnapshotsAreDeepCopiesWithTheSameHandles) {
   ASSERT_TRUE(project.Undo(1));
   EXPECT_EQ(project.GetProjectClip(handle), video);
   EXPECT_EQ(project.GetProjectClip(handle)->GetIn(false), 0);
+}
+
+// Clones share the texts of their clips until one is set: the undo steps, the redo steps
+// and a copy of the project give what deep copies give, whichever side renames, notes or
+// points its clips at other files afterwards.
+TEST(ProjectUndo, ClonesSharingTheirTextsStayApartThroughUndoRedoAndCopies) {
+  for (unsigned seed : {3u, 8u, 21u}) {
+    SCOPED_TRACE(seed);
+    qmtest::RandomSequence random(seed);
+    QMProject& project = *random.project;
+    const std::string before = qmtest::Describe(project);
+    QMProject copy;
+    copy.CopyFrom(project);
+    project.PrepareUndo("Rename");
+    int n = 0;
+    auto edit = [&n](QMClip& clip) {
+      const std::string name = "renamed " + std::to_string(++n);
+      clip.SetName(name.c_str());
+      clip.SetNote(("note of " + name).c_str());
+      if (clip.IsClipFile()) static_cast<QMClipFile&>(clip).SetFilePath(("/media/" + name + ".mp4").c_str());
+    };
+    for (QMClip& clip : project.GetCurrentData()->clips) {
+      edit(clip);
+      if (clip.GetType() != kQMClipSequence) continue;
+      for (QMTrack& track : static_cast<QMSequence&>(clip).tracks) {
+        for (QMTrackClip& placed : track.clips) edit(placed);
+      }
+    }
+    const std::string after = qmtest::Describe(project);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(qmtest::Describe(copy), before) << "the copy taken before the edit";
+    ASSERT_TRUE(project.Undo(1));
+    EXPECT_EQ(qmtest::Digest(qmtest::Describe(project)), qmtest::Digest(before));
+    for (QMClip& clip : copy.GetCurrentData()->clips) clip.SetName("the copy's own");
+    ASSERT_TRUE(project.Redo(1));
+    EXPECT_EQ(qmtest::Describe(project), after);
+    ASSERT_TRUE(project.Undo(1));
+    EXPECT_EQ(qmtest::Describe(project), before) << "the copy's renames reach no snapshot";
+  }
 }
 
 TEST(ProjectCopy, ACopyOfSomeClipsHoldsClonesOfJustThoseWithTheBinsAndFolder) {
