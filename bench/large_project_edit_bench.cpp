@@ -54,6 +54,14 @@
 //           the sort's natural name order, the thumbnails' copies), the undo step's clone
 //           and its new index, the track headers' repaints, and walks of a track's clips for
 //           a handle (the menus' states).
+//   after the bins' in-place refill (no sort of a sorted list, pictures kept between
+//           reloads), unchanged track headers left alone, and a flat project clip table
+//           with shared copy-on-write names, notes and paths, at loads of 9-25: drop
+//           256-323 ms before, 186-273 ms after (the main thread's processor time 244-323 ms
+//           before, 175-273 ms after); undo 239-357 ms before, 214-304 ms after. Left: the
+//           bins' refresh after an undo (about 40 % of it), the preview's and the engine's
+//           two copies of the project at the undo's end, pages faulted back in after the
+//           allocator trims, and the sound source's clone of the whole sequence.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
