@@ -211,22 +211,23 @@ QM_AVX2 inline __m256i BlendHalf256(__m256i s, __m256i d) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-QM_AVX2 void BlendAVX2(uint8_t* d, const uint8_t* s, size_t n) {
+// Eight pixels of s over d, in place; the alpha adds up, saturated.
+QM_AVX2 inline void BlendEight256(uint8_t* d, __m256i sv) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i low = BlendHalf256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
+  const __m256i high = BlendHalf256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
+  const __m256i colour = _mm256_packus_epi16(low, high);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                      _mm256_or_si256(_mm256_andnot_si256(alphaBytes, colour),
+                                      _mm256_and_si256(alphaBytes, _mm256_adds_epu8(dv, sv))));
+}
+
+QM_AVX2 void BlendAVX2(uint8_t* d, const uint8_t* s, size_t n) {
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * i));
-    const __m256i low =
-        BlendHalf256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
-    const __m256i high =
-        BlendHalf256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
-    const __m256i colour = _mm256_packus_epi16(low, high);
-    const __m256i result = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, colour),
-                                           _mm256_and_si256(alphaBytes, _mm256_adds_epu8(dv, sv)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), result);
-  }
+  for (; i + 8 <= n; i += 8)
+    BlendEight256(d + 4 * i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)));
   BlendSSE2(d + 4 * i, s + 4 * i, n - i);
 }
 
@@ -246,15 +247,7 @@ QM_AVX2 void BlendMaskedAVX2(uint8_t* d, const uint8_t* s, const uint8_t* mask, 
         scaled ? _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_div_ps(_mm256_cvtepi32_ps(m), k255), _mm256_cvtepi32_ps(a)))
                : _mm256_andnot_si256(_mm256_cmpeq_epi32(m, zero), a);
     sv = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sv), _mm256_slli_epi32(masked, 24));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * i));
-    const __m256i low =
-        BlendHalf256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
-    const __m256i high =
-        BlendHalf256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
-    const __m256i colour = _mm256_packus_epi16(low, high);
-    const __m256i result = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, colour),
-                                           _mm256_and_si256(alphaBytes, _mm256_adds_epu8(dv, sv)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), result);
+    BlendEight256(d + 4 * i, sv);
   }
   BlendMaskedSSE2(d + 4 * i, s + 4 * i, mask + i, n - i, scaled);
 }
