@@ -72,6 +72,14 @@ void QMEngine::GetVideoDimensions(const char* path, int& width, int& height) {
   height = open ? int(video.GetFormat().imageFormat.height) : 0;
 }
 
+// A copy that sources already read is published as it is.
+void QMEngine::PublishProject(const QMProject& project) {
+  if (std::shared_ptr<const QMProject> copy = sourceServices.GetProjectCopies().Find(project))
+    repository_->Publish(std::move(copy));
+  else
+    repository_->SetProject(project);
+}
+
 QMClipListThumbFramesQueue* QMEngine::GetClipListThumbQueue() {
   auto* queue = dynamic_cast<QMEngineQueueOf<QMClipListThumbFramesQueue>*>(queues.clipListThumbs.get());
   return queue != nullptr ? &queue->queue : nullptr;
@@ -85,7 +93,7 @@ void QMEngine::StartGeneratingClipListThumbFrames(LList<QMQueueItemClipListThumb
     job.engine = this;
     job.queue = queue;
   }
-  repository_->SetProject(project);
+  PublishProject(project);
   queue->AddItems(jobs);
 }
 
@@ -98,7 +106,7 @@ void QMEngine::StartGeneratingThumbFrames(LList<QMQueueItemThumbFrames>& jobs, c
   QMThumbFramesQueue* queue = GetThumbFramesQueue();
   if (queue == nullptr || jobs.IsEmpty()) return;
   // The project first: a worker that starts at once finds the clips it names.
-  repository_->SetProject(project);
+  PublishProject(project);
   queue->AddItems(jobs);
 }
 
@@ -122,7 +130,7 @@ void QMEngine::StartGeneratingStoryboardThumbFrames(const QMHandleList& clips, c
         sound ? QMQueueItemStoryboardThumbFrames::kSoundHeight : QMQueueItemStoryboardThumbFrames::kHeight));
   }
   if (jobs.IsEmpty()) return;
-  repository_->SetProject(project);
+  PublishProject(project);
   queue->AddItems(jobs);
 }
 
@@ -141,7 +149,7 @@ void QMEngine::StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& re
 void QMEngine::StartGeneratingCache(LList<QMQueueItemPreview>& items, const QMProject& project) {
   QMPreviewQueue* queue = GetPreviewQueue();
   if (queue == nullptr) return;
-  repository_->SetProject(project);
+  PublishProject(project);
   LList<LListablePtr<QMQueueItemPreview>> running;
   queue->CopyCurrentItems(running);
   for (const QMQueueItemPreview& item : items) StartGeneratingCache(item, &running, nullptr);
@@ -152,7 +160,7 @@ void QMEngine::StartGeneratingCache(const QMQueueItemPreview& item, LList<LLista
   QMPreviewQueue* queue = GetPreviewQueue();
   if (queue == nullptr || item.end <= item.start) return;
   LLockObjectScope hold(mtx);
-  if (project != nullptr) repository_->SetProject(*project);
+  if (project != nullptr) PublishProject(*project);
   LList<LListablePtr<QMQueueItemPreview>> own;
   if (running == nullptr) {
     if (!queue->CopyCurrentItems(own)) {
