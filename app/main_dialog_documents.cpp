@@ -669,7 +669,8 @@ void MainDialog::EvUndoRedoComplete() {
         placed.SetChanged(true);
     }
   }
-  // The sequence preview reopens on the restored project below; its copy is the engine's.
+  // The jobs asked for below and the sequence preview, reopened on the restored project,
+  // read one copy of it, the engine's.
   const std::unique_ptr<QMProjectCopies::Hold> reference = HoldReferenceProject();
   RequestThumbnailsAgain();
   if (QMSuperSequenceWindow* host = GetSequenceHost())

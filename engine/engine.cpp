@@ -72,12 +72,9 @@ void QMEngine::GetVideoDimensions(const char* path, int& width, int& height) {
   height = open ? int(video.GetFormat().imageFormat.height) : 0;
 }
 
-// A copy that sources already read is published as it is.
+// A copy that sources already read, or the one of a held project, is published as it is.
 void QMEngine::PublishProject(const QMProject& project) {
-  if (std::shared_ptr<const QMProject> copy = sourceServices.GetProjectCopies().Find(project))
-    repository_->Publish(std::move(copy));
-  else
-    repository_->SetProject(project);
+  repository_->Publish(sourceServices.GetProjectCopies().CopyOf(project));
 }
 
 QMClipListThumbFramesQueue* QMEngine::GetClipListThumbQueue() {

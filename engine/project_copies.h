@@ -29,8 +29,8 @@ public:
 
   class Hold {
   public:
-    // Main thread. project must not change until the hold ends; a hold inside another
-    // shares nothing of its own. handed gets the copy at the end.
+    // Main thread. From the first ask until the hold ends the project must not change;
+    // a hold inside another shares the outer one's copy. handed gets the copy at the end.
     Hold(QMProjectCopies& copies, const QMProject& project, Handed handed);
     ~Hold();
     Hold(const Hold&) = delete;
