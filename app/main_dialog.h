@@ -370,6 +370,10 @@ public:
   void CmBackupProject();
   bool ClearAndRestartQueueThreads();
   void CopyReferenceProject();
+  // The engine's reference copy of the project as it stands until the hold ends, which
+  // publishes it: the previews and sources opened meanwhile read that one copy. Null
+  // without the program's engine, whose reference copy is then made here.
+  std::unique_ptr<QMProjectCopies::Hold> HoldReferenceProject();
   void SyncLockFiles();
   bool CheckProjectFilesExist();
   void EvUndoRedoComplete();

@@ -529,6 +529,17 @@ void MainDialog::CopyReferenceProject() {
   Engine().SetReferenceProject(std::move(copy));
 }
 
+std::unique_ptr<QMProjectCopies::Hold> MainDialog::HoldReferenceProject() {
+  auto* over = dynamic_cast<QMMainDialogEngineOver*>(&Engine());
+  if (over == nullptr) {
+    CopyReferenceProject();
+    return nullptr;
+  }
+  return std::make_unique<QMProjectCopies::Hold>(
+      over->GetEngine().sourceServices.GetProjectCopies(), *data_.GetProject(),
+      [this](std::shared_ptr<const QMProject> copy) { Engine().SetReferenceProject(std::move(copy)); });
+}
+
 bool MainDialog::ClearAndRestartQueueThreads() {
   QMMainDialogJob job{[this](LProcessInterface&) {
     Engine().StopAllQueues();
@@ -658,7 +669,9 @@ void MainDialog::EvUndoRedoComplete() {
         placed.SetChanged(true);
     }
   }
-  CopyReferenceProject();
+  // The jobs asked for below and the sequence preview, reopened on the restored project,
+  // read one copy of it, the engine's.
+  const std::unique_ptr<QMProjectCopies::Hold> reference = HoldReferenceProject();
   RequestThumbnailsAgain();
   if (QMSuperSequenceWindow* host = GetSequenceHost())
     host->CancelDrag();

@@ -72,6 +72,11 @@ void QMEngine::GetVideoDimensions(const char* path, int& width, int& height) {
   height = open ? int(video.GetFormat().imageFormat.height) : 0;
 }
 
+// A copy that sources already read, or the one of a held project, is published as it is.
+void QMEngine::PublishProject(const QMProject& project) {
+  repository_->Publish(sourceServices.GetProjectCopies().CopyOf(project));
+}
+
 QMClipListThumbFramesQueue* QMEngine::GetClipListThumbQueue() {
   auto* queue = dynamic_cast<QMEngineQueueOf<QMClipListThumbFramesQueue>*>(queues.clipListThumbs.get());
   return queue != nullptr ? &queue->queue : nullptr;
@@ -85,7 +90,7 @@ void QMEngine::StartGeneratingClipListThumbFrames(LList<QMQueueItemClipListThumb
     job.engine = this;
     job.queue = queue;
   }
-  repository_->SetProject(project);
+  PublishProject(project);
   queue->AddItems(jobs);
 }
 
@@ -98,7 +103,7 @@ void QMEngine::StartGeneratingThumbFrames(LList<QMQueueItemThumbFrames>& jobs, c
   QMThumbFramesQueue* queue = GetThumbFramesQueue();
   if (queue == nullptr || jobs.IsEmpty()) return;
   // The project first: a worker that starts at once finds the clips it names.
-  repository_->SetProject(project);
+  PublishProject(project);
   queue->AddItems(jobs);
 }
 
@@ -122,7 +127,7 @@ void QMEngine::StartGeneratingStoryboardThumbFrames(const QMHandleList& clips, c
         sound ? QMQueueItemStoryboardThumbFrames::kSoundHeight : QMQueueItemStoryboardThumbFrames::kHeight));
   }
   if (jobs.IsEmpty()) return;
-  repository_->SetProject(project);
+  PublishProject(project);
   queue->AddItems(jobs);
 }
 
@@ -141,7 +146,7 @@ void QMEngine::StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& re
 void QMEngine::StartGeneratingCache(LList<QMQueueItemPreview>& items, const QMProject& project) {
   QMPreviewQueue* queue = GetPreviewQueue();
   if (queue == nullptr) return;
-  repository_->SetProject(project);
+  PublishProject(project);
   LList<LListablePtr<QMQueueItemPreview>> running;
   queue->CopyCurrentItems(running);
   for (const QMQueueItemPreview& item : items) StartGeneratingCache(item, &running, nullptr);
@@ -152,7 +157,7 @@ void QMEngine::StartGeneratingCache(const QMQueueItemPreview& item, LList<LLista
   QMPreviewQueue* queue = GetPreviewQueue();
   if (queue == nullptr || item.end <= item.start) return;
   LLockObjectScope hold(mtx);
-  if (project != nullptr) repository_->SetProject(*project);
+  if (project != nullptr) PublishProject(*project);
   LList<LListablePtr<QMQueueItemPreview>> own;
   if (running == nullptr) {
     if (!queue->CopyCurrentItems(own)) {

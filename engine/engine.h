@@ -106,6 +106,8 @@ public:
   LQueuedNotifyDataHandler& GetNotifyHandler() { return handler_; }
 
 private:
+  void PublishProject(const QMProject& project);
+
   std::unique_ptr<QMProcessQueueDataRepository> repository_;
 
 public:

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/project_copies.h"
+
 class QMCacheManager;
 
 // A span of a clip or transition that the preview cache lacks (ms of its own time).
@@ -41,6 +43,8 @@ public:
   // jobs; without any it is dropped.
   void SetPreviewCacheJobs(QMPreviewCacheJobs* jobs) { previewJobs_ = jobs; }
   virtual void StartGeneratingCache(const std::vector<QMPreviewCacheRequest>& requests, const QMProject& project);
+  // The read-only copies of the project that the sources built here read.
+  QMProjectCopies& GetProjectCopies() { return copies_; }
 
   // The shared media opener.
   LVideoSource OpenImageSource(const QMVideoFileManagerOpenSourceParams& params) override;
@@ -94,4 +98,5 @@ public:
 private:
   QMCacheManager* cacheManager_ = nullptr;
   QMPreviewCacheJobs* previewJobs_ = nullptr;
+  QMProjectCopies copies_;
 };

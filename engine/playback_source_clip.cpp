@@ -27,8 +27,9 @@ void GetRegionState(const QMClip& clip, const QMProject& project, QMClipState& s
 
 QMPlaybackSourceClip::QMPlaybackSourceClip(const QMClip& clip, const QMProject& project,
                                            QMEngineSourceServices& engine, const QMPlaybackSourceClipFlags* flags)
-  : project_(std::make_shared<QMProject>()), engine_(engine), flags_(flags ? *flags : QMPlaybackSourceClipFlags()) {
-  project_->CopyFrom(project);
+  : project_(engine.GetProjectCopies().CopyOf(project)),
+    engine_(engine),
+    flags_(flags ? *flags : QMPlaybackSourceClipFlags()) {
   if (flags_.cloneClip) ownedClip_.reset(clip.Clone());
   ResolveClips(clip.handle);
   if (!clip_ || !projectClip_) return;
@@ -38,7 +39,7 @@ QMPlaybackSourceClip::QMPlaybackSourceClip(const QMClip& clip, const QMProject& 
     else
       soundAvailable_ = soundProjectClip_->GetProcessingState() == 0;
   }
-  if (flags_.stripSoundEffects && soundAvailable_) soundClip_->SetEffectChain(LEffectChain());
+  StripSoundEffects();
   switch (projectClip_->GetType()) {
     case kQMClipBlank:
     case kQMClipImage:
@@ -50,8 +51,8 @@ QMPlaybackSourceClip::QMPlaybackSourceClip(const QMClip& clip, const QMProject& 
   if (flags_.generateCache) QueueUncachedRegions();
 }
 
-// The copy shares the project: it was last changed in the first one's constructor, and a
-// copy of a large project for each clone cost far more than the source itself.
+// The copy shares the project: a copy of a large project for each clone cost far more than
+// the source itself.
 QMPlaybackSourceClip::QMPlaybackSourceClip(const QMPlaybackSourceClip& other)
   : QMPlaybackSource(other),
     project_(other.project_),
@@ -62,6 +63,7 @@ QMPlaybackSourceClip::QMPlaybackSourceClip(const QMPlaybackSourceClip& other)
     flags_(other.flags_) {
   if (flags_.cloneClip && other.clip_) ownedClip_.reset(other.clip_->Clone());
   ResolveClips(other.clip_ ? other.clip_->handle : 0);
+  StripSoundEffects();
 }
 
 QMPlaybackSourceClip::~QMPlaybackSourceClip() = default;
@@ -94,6 +96,20 @@ void QMPlaybackSourceClip::ResolveClips(uint32_t handle) {
       break;
     default: break;
   }
+}
+
+// The shared project stays as it is: the sound clip without its effects is a clone of the
+// source's own, which the clip itself is too where it is the sound clip.
+void QMPlaybackSourceClip::StripSoundEffects() {
+  if (!flags_.stripSoundEffects || !soundAvailable_ || !soundClip_) return;
+  QMClip* stripped = ownedClip_.get();
+  if (soundClip_ != stripped) {
+    ownedSound_.reset(soundClip_->Clone());
+    stripped = ownedSound_.get();
+    if (clip_ == soundClip_) clip_ = stripped;
+  }
+  stripped->SetEffectChain(LEffectChain());
+  soundClip_ = stripped;
 }
 
 void QMPlaybackSourceClip::QueueUncachedRegions() {
@@ -165,6 +181,17 @@ LVideoSource QMPlaybackSourceClip::OpenSource(const LVideoFormat& format) const 
 
 LSoundSource QMPlaybackSourceClip::OpenSoundSource() const {
   if (!soundAvailable_) return LSoundSource();
+  // A sequence's sound reads its tracks, its length and its speed: the sequence itself serves
+  // when the sound clip is the sequence, a clone (of a whole sequence) only to take on another
+  // clip's effects.
+  if (soundClip_ == soundProjectClip_ && IsSequence(soundClip_)) {
+    const auto& sequence = static_cast<const QMSequence&>(*soundClip_);
+    LSoundSource sound = engine_.OpenSequenceSoundSource(sequence, *project_, flags_.scrubSound);
+    const int in = soundClip_->GetInReversed(false), out = soundClip_->GetOutReversed(false);
+    if (!flags_.overlapped && (in >= 1 || out < sequence.GetMaxDuration(false)))
+      sound = engine_.OpenSoundRegion(sound, in, out);
+    return sound;
+  }
   std::unique_ptr<QMClip> whole(soundProjectClip_->Clone());
   whole->SetSourceIn(0);
   whole->SetSourceOut(whole->GetMaxDuration(false));

@@ -1,8 +1,10 @@
-// QMPlaybackSourceClip: a clip or sequence of a project as a preview plays it. It keeps a
-// private copy of the project made when it is built (which its copies share), so later
-// edits of the live project do not reach it, and opens the clip's picture through the engine's source services: the
-// clip cut to its in..out with its effects, from the preview cache where rendered, at its
-// speed. Only the constructor queues preview-cache work; copies never do.
+// QMPlaybackSourceClip: a clip or sequence of a project as a preview plays it. It reads a
+// read-only copy of the project taken when it is built (the services' project copies: one
+// copy shared by everything that reads the project as it stands, and by this source's own
+// copies), so later edits of the live project do not reach it, and opens the clip's picture
+// through the engine's source services: the clip cut to its in..out with its effects, from
+// the preview cache where rendered, at its speed. Only the constructor queues preview-cache
+// work; copies never do.
 #pragma once
 
 #include <cstdint>
@@ -48,23 +50,26 @@ public:
   bool IsVideoAvailable() const { return videoAvailable_; }
   bool IsSoundAvailable() const { return soundAvailable_; }
   const QMProject& GetProject() const { return *project_; }
+  const std::shared_ptr<const QMProject>& GetSharedProject() const { return project_; }
   const QMClip* GetClip() const { return clip_; }
   const QMPlaybackSourceClipFlags& GetFlags() const { return flags_; }
   const QMClip* GetSoundClip() const { return soundClip_; }
 
 private:
   void ResolveClips(uint32_t handle);
+  void StripSoundEffects();
   void QueueUncachedRegions();
   LVideoSource OpenWhole(const LVideoFormat& format) const;
   LVideoSource OverCache(const LVideoSource& processed) const;
 
-  // Shared by the copies; nothing changes it once the constructor is done.
-  std::shared_ptr<QMProject> project_;
+  std::shared_ptr<const QMProject> project_;
   std::unique_ptr<QMClip> ownedClip_;
-  QMClip* clip_ = nullptr;
-  QMClip* projectClip_ = nullptr;
-  QMClip* soundClip_ = nullptr;
-  QMClip* soundProjectClip_ = nullptr;
+  // The sound clip without its effects (stripSoundEffects), when it is not ownedClip_.
+  std::unique_ptr<QMClip> ownedSound_;
+  const QMClip* clip_ = nullptr;
+  const QMClip* projectClip_ = nullptr;
+  const QMClip* soundClip_ = nullptr;
+  const QMClip* soundProjectClip_ = nullptr;
   bool isTrackClip_ = false;
   QMEngineSourceServices& engine_;
   bool videoAvailable_ = false;

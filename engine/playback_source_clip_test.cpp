@@ -1,6 +1,7 @@
 // A clip as a preview plays it: its speed with and without the preview cache, what each
 // kind gives of picture and sound, the sound without its effects, the private project
-// copy, and the preview-cache work that only the first source queues.
+// copy and the one a hold shares, a sequence's sound, and the preview-cache work that only
+// the first source queues.
 #include "engine/playback_source_clip.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "llib/unix/process_interface_void.h"
 #include "project/clip_image.h"
 #include "project/clip_video.h"
+#include "project/sequence.h"
 #include "project/track_clip.h"
 
 namespace {
@@ -261,6 +263,60 @@ TEST_F(PlaybackClip, ACloneSharesTheProjectCopyAndOutlivesItsSource) {
   EXPECT_FALSE(opened.Error());
   EXPECT_EQ(opened.GetLength(), length);
   EXPECT_EQ(cloned.GetSourceHandle(), handle);
+}
+
+// While the main thread holds the project, every source built from it reads the one copy
+// the hold hands on (to the engine's jobs); a source that strips its sound's effects leaves
+// that shared copy as it was. Outside a hold each source copies the project again.
+TEST_F(PlaybackClip, SourcesBuiltInAHoldShareTheCopyTheHoldHandsOn) {
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project, 1000);
+  sound.SetFilePath(CacheSound(Sound(48000)).c_str());
+  sound.GetEffectChain().SetMute(true);
+  QMClipVideo& video = Video();
+  std::shared_ptr<const QMProject> handed, shared;
+  {
+    QMProjectCopies::Hold hold(engine.GetProjectCopies(), project,
+                               [&](std::shared_ptr<const QMProject> copy) { handed = copy; });
+    QMPlaybackSourceClip picture(video, project, engine, nullptr);
+    QMPlaybackSourceClipFlags flags;
+    flags.stripSoundEffects = true;
+    QMPlaybackSourceClip stripped(sound, project, engine, &flags);
+    shared = picture.GetSharedProject();
+    EXPECT_EQ(stripped.GetSharedProject(), shared);
+    EXPECT_NE(shared.get(), &project);
+    EXPECT_FALSE(stripped.GetSoundClip()->GetEffectChain().IsMute());
+    EXPECT_FALSE(static_cast<QMPlaybackSourceClip&>(*stripped.Clone()).GetSoundClip()->GetEffectChain().IsMute());
+    EXPECT_TRUE(shared->GetClip(sound.handle)->GetEffectChain().IsMute());
+  }
+  EXPECT_EQ(handed, shared);
+  video.SetSourceOut(1000);
+  QMPlaybackSourceClip later(video, project, engine, nullptr);
+  EXPECT_NE(later.GetSharedProject(), shared);
+  EXPECT_EQ(later.GetClip()->GetOut(false), 1000);
+}
+
+// A sequence's sound is its tracks' mix over the sequence's in..out, read from the copy
+// itself; an overlapped source gives the whole of it.
+TEST_F(PlaybackClip, ASequencesSoundIsItsTracksOverItsRegion) {
+  QMClipSound& sound = qmtest::AddMedia<QMClipSound>(project, 1000);
+  sound.SetFilePath(CacheSound(Sound(48000)).c_str());
+  qmtest::Place(sequence, sound, sequence.GetTrackAtIndex(0, kQMTrackAudio, false), 0);
+  project.UpdateSequenceDuration(sequence.handle);
+  sequence.SetSourceIn(100);
+  sequence.SetSourceOut(sequence.GetMaxDuration(false));
+  for (bool overlapped : {false, true}) {
+    SCOPED_TRACE(overlapped ? "overlapped" : "its region");
+    QMPlaybackSourceClipFlags flags;
+    flags.overlapped = overlapped;
+    flags.generateCache = false;
+    QMPlaybackSourceClip playback(sequence, project, engine, &flags);
+    ASSERT_TRUE(playback.IsSoundAvailable());
+    LSoundSource opened = playback.OpenSoundSource();
+    ASSERT_FALSE(opened.Error());
+    const int skipped = overlapped ? 0 : 4800;  // 100 ms at 48 kHz
+    const std::vector<int> samples = soundcachetest::Read(opened, 400);
+    EXPECT_EQ(samples[2 * 399], Counting(skipped + 399));
+  }
 }
 
 TEST_F(PlaybackClip, OnlyTheFirstSourceQueuesTheUncachedRegions) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine_source_services.h"
 #include "llib/media/buffer_levels.h"
 #include "llib/media/gain_arithmetic.h"
 #include "llib/sys/product_preferences.h"
@@ -13,6 +14,14 @@ namespace {
 
 constexpr int kPieceFrames = 8192;
 
+// One of the engine's read-only copies is shared; any other project is copied.
+std::shared_ptr<const QMProject> ReadOnlyCopy(const QMProject& project, QMClipSourceServices& services) {
+  if (auto* engine = dynamic_cast<QMEngineSourceServices*>(&services)) return engine->GetProjectCopies().CopyOf(project);
+  auto copy = std::make_shared<QMProject>();
+  copy->CopyFrom(project);
+  return copy;
+}
+
 }  // namespace
 
 QMTrackClipSourceItem::QMTrackClipSourceItem(const QMTrackClip& placed) : clip(new QMTrackClip(placed)) {}
@@ -22,15 +31,15 @@ QMTrackClipSourceItem::~QMTrackClipSourceItem() = default;
 QMTrackSoundSourceBase::QMTrackSoundSourceBase(const QMTrack& track, const QMProject& project,
                                                QMClipSourceServices& services, bool scrubbing)
     : LSoundSourceBase(QMGetSampleRate(), QMGetChannels(), kLSoundMaxSampleMix),
+      project_(ReadOnlyCopy(project, services)),
       services_(services),
       track_(track.handle),
       scrubbing_(scrubbing),
       leftGain_(track.GetVolumeLeft().GetLin()),
       rightGain_(track.GetVolumeRight().GetLin()) {
-  project_.CopyFrom(project);
   length_ = LSoundTime(track.GetDuration(true)).GetSamples(GetSampleRate());
   for (const QMTrackClip& placed : track.clips) {
-    const QMClip* shown = project_.GetProjectClip(placed.shownClip);
+    const QMClip* shown = project_->GetProjectClip(placed.shownClip);
     if (!shown || (shown->GetType() != kQMClipSound && shown->GetType() != kQMClipSequence)) continue;
     items_.AddBottom(new QMTrackClipSourceItem(placed));
   }
@@ -49,12 +58,12 @@ QMTrackSoundSourceBase::Place QMTrackSoundSourceBase::PlaceOf(const QMTrackClipS
 }
 
 bool QMTrackSoundSourceBase::IsReady(const QMTrackClipSourceItem& item) const {
-  const QMClip* shown = project_.GetProjectClip(item.clip->shownClip);
+  const QMClip* shown = project_->GetProjectClip(item.clip->shownClip);
   return shown && shown->GetProcessingState() == 0;
 }
 
 void QMTrackSoundSourceBase::OpenItem(QMTrackClipSourceItem& item) {
-  item.source = item.clip->OpenSoundSource(project_, services_, scrubbing_);
+  item.source = item.clip->OpenSoundSource(*project_, services_, scrubbing_);
   item.open = true;
 }
 

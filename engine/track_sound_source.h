@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "llib/gen/owning_list.h"
 #include "llib/gen/owning_ptr.h"
@@ -78,7 +79,7 @@ private:
   static void CloseItem(QMTrackClipSourceItem& item);
   bool TakeLevels(QMTrackLevelQuery& query);
 
-  QMProject project_{true};
+  std::shared_ptr<const QMProject> project_;
   QMClipSourceServices& services_;
   uint32_t track_;
   bool scrubbing_;

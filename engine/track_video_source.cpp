@@ -22,6 +22,23 @@
 
 namespace {
 
+// The sequence of the project with the track, or null.
+const QMSequence* SequenceOfTrack(const QMProject& project, uint32_t track) {
+  if (project.GetCurrentData() == nullptr) return nullptr;
+  for (const QMClip* clip : project.GetCurrentData()->clips.GetSequences()) {
+    const auto* sequence = static_cast<const QMSequence*>(clip);
+    if (sequence->GetTrack(track) != nullptr) return sequence;
+  }
+  return nullptr;
+}
+
+// The transition into the clip, as QMTrack's own look-up finds it, on a track read only.
+const QMTransitionBase* TransitionForClipB(const QMTrack& track, uint32_t clip) {
+  for (const QMTransitionBase& transition : track.transitions)
+    if (transition.hclipb == clip) return &transition;
+  return nullptr;
+}
+
 constexpr int kOpenAhead = 10000;
 // Behind a read-ahead thread (an export) the pictures read ahead cover a region's opening
 // from much closer: no decoder is kept open, with its threads and pictures, for a clip that
@@ -159,17 +176,16 @@ bool QMTrackVideoSource::IsPreemptingDisabled() {
 
 QMTrackVideoSource::QMTrackVideoSource(const QMTrack& track, const QMProject& project, const LVideoFormat& output,
                                        QMEngineSourceServices& services, const QMTrackVideoSourceOpenFlags& flags)
-    : services_(services), flags_(flags) {
-  project_.CopyFrom(project);
-  QMTrack* copy = project_.GetTrack(track.handle);
+    : project_(services.GetProjectCopies().CopyOf(project)), services_(services), flags_(flags) {
+  sequence_ = SequenceOfTrack(*project_, track.handle);
+  const QMTrack* copy = sequence_ ? sequence_->GetTrack(track.handle) : nullptr;
   if (!copy) return;
   track_ = copy;
-  sequence_ = project_.GetSequenceForTrack(track.handle);
   for (const QMTrackClip& placed : copy->clips) {
     auto region = std::make_unique<QMTrackVideoSourceRegion>();
     region->clip = &placed;
     region->start = placed.offset;
-    if (const QMTransitionBase* before = copy->GetTransitionForClipB(placed.handle)) region->start += before->durationb;
+    if (const QMTransitionBase* before = TransitionForClipB(*copy, placed.handle)) region->start += before->durationb;
     region->end = placed.GetOffsetEnd(true);
     if (const QMTransitionBase* after = placed.transition ? copy->GetTransition(placed.transition) : nullptr)
       region->end -= after->durationa;
@@ -210,7 +226,7 @@ int QMTrackVideoSource::GetInitialSeekPosition(const QMTrackVideoSourceRegion& r
   if (region.type == QMTrackVideoSourceRegion::kTransition) return 0;
   if (!IsTransition(region.previous) && !IsTransition(region.next)) return 0;
   int seek = region.clip->GetIn(true);
-  if (const QMTransitionBase* before = track_->GetTransitionForClipB(region.clip->handle))
+  if (const QMTransitionBase* before = TransitionForClipB(*track_, region.clip->handle))
     seek += before->durationb;
   return seek;
 }
@@ -235,7 +251,7 @@ void QMTrackVideoSource::StartCaching() {
   std::vector<QMPreviewCacheRequest> requests;
   for (const QMTrackClip& placed : track_->clips) {
     QMClipState state;
-    placed.GetState(state, project_, placed.GetIn(false), placed.GetOut(false), true, nullptr);
+    placed.GetState(state, *project_, placed.GetIn(false), placed.GetOut(false), true, nullptr);
     QMCacheID id;
     QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
     QMCacheFileList missing;
@@ -245,12 +261,12 @@ void QMTrackVideoSource::StartCaching() {
   }
   for (const QMTransitionBase& transition : track_->transitions) {
     QMClipState state;
-    project_.GetTransitionState(transition, state);
+    project_->GetTransitionState(transition, state);
     QMCacheID id;
     QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
     if (!manager->IsFullyCached(id)) requests.push_back({transition.handle, 0, transition.GetDuration()});
   }
-  if (!requests.empty()) services_.StartGeneratingCache(requests, project_);
+  if (!requests.empty()) services_.StartGeneratingCache(requests, *project_);
 }
 
 void QMTrackVideoSource::UpdateCurrentRegion() {
@@ -298,7 +314,7 @@ void QMTrackVideoSource::OpenSourceForTrackRegion(QMTrackVideoSourceRegion* regi
     QMCacheManager* manager = services_.GetCacheManager();
     if (manager && flags_.useTransitionCache) {
       QMClipState state;
-      project_.GetTransitionState(*region->transition, state);
+      project_->GetTransitionState(*region->transition, state);
       QMCacheID id;
       QMCacheManager::GetCacheID(state, kQMCacheTypeVideo, id);
       if (manager->IsFullyCached(id)) {
@@ -319,7 +335,7 @@ bool QMTrackVideoSource::ShowsWholeMedia(const QMTrackVideoSourceRegion& region,
 }
 
 bool QMTrackVideoSource::IsPlainMedia(const QMTrackClip& placed) const {
-  const QMClip* shown = project_.GetProjectClip(placed.shownClip);
+  const QMClip* shown = project_->GetProjectClip(placed.shownClip);
   return shown && shown->GetType() == kQMClipVideo && !placed.GetEffectChain().IsEnabled() &&
          placed.GetEffectChain().speed == 1;
 }
@@ -370,7 +386,7 @@ void QMTrackVideoSource::OpenTransition(QMTrackVideoSourceRegion& region, bool c
   QMCacheManager* manager = services_.GetCacheManager();
   if (manager && flags_.useTransitionCache) {
     QMClipState state;
-    project_.GetTransitionState(transition, state);
+    project_->GetTransitionState(transition, state);
     region.source = InTrackFormat(QMCacheVideoSource::OpenSource(state, *manager, region.source), format);
   }
 }
@@ -430,9 +446,9 @@ LVideoSource QMTrackVideoSource::OpenTransitionInput(QMTrackVideoSourceRegion& r
 
 // Also called on the opener's own thread: it only reads the track's copy of the project.
 LVideoSource QMTrackVideoSource::OpenWholeMedia(const QMTrackVideoSourceRegion& region, int position) const {
-  const QMClip* shown = project_.GetProjectClip(region.clip->shownClip);
+  const QMClip* shown = project_->GetProjectClip(region.clip->shownClip);
   if (!shown) return LVideoSource();
-  LVideoSource full = InTrackFormat(shown->OpenSource(project_, format, services_, nullptr), format);
+  LVideoSource full = InTrackFormat(shown->OpenSource(*project_, format, services_, nullptr), format);
   // A file opened on demand opens here, not at the transition's first picture.
   LVideoOpenRequest hint{position, false};
   if (position >= 0 && !full.Error()) full.ControlMessage(kLVideoMsgOpenNow, &hint);
@@ -443,7 +459,7 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
                                                         int initialSeek, bool current, bool* whole) {
   const QMTrackClip& placed = *region.clip;
   if (initialSeek == -1) initialSeek = GetInitialSeekPosition(region);
-  const QMClip* shown = project_.GetProjectClip(placed.shownClip);
+  const QMClip* shown = project_->GetProjectClip(placed.shownClip);
   const bool nested = shown && shown->GetType() == kQMClipSequence;
   QMClipOpenSourceFlags clipFlags;
   clipFlags.useCache = clipFlags.nestedUseCache = useCache;
@@ -464,10 +480,10 @@ LVideoSource QMTrackVideoSource::OpenSourceForTrackClip(QMTrackVideoSourceRegion
   if (region.mediaTime && plain) main = OpenWholeMedia(region, -1);
   if (whole) *whole = !main.Error();
   if (main.Error()) {
-    main = placed.OpenSource(project_, format, services_, &clipFlags);
+    main = placed.OpenSource(*project_, format, services_, &clipFlags);
     if (!nested && useCache && services_.GetCacheManager()) {
       QMClipState state;
-      placed.GetState(state, project_, placed.GetInReversed(false), placed.GetOutReversed(false), true, nullptr);
+      placed.GetState(state, *project_, placed.GetInReversed(false), placed.GetOutReversed(false), true, nullptr);
       // The cache holds pictures of the preview's size: another size takes them scaled.
       main = InTrackFormat(QMCacheVideoSource::OpenSource(state, *services_.GetCacheManager(), main), format);
     }

@@ -120,8 +120,9 @@ private:
   void Close(QMTrackVideoSourceRegion& region);
   static int GetModifiedPosition(const LVideoSource& source);
 
-  QMProject project_{true};
-  QMTrack* track_ = nullptr;
+  // Shared with the source that opened this one when that reads one of the services' copies.
+  std::shared_ptr<const QMProject> project_;
+  const QMTrack* track_ = nullptr;
   const QMSequence* sequence_ = nullptr;
   QMEngineSourceServices& services_;
   QMTrackVideoSourceOpenFlags flags_;
