@@ -27,6 +27,7 @@
 #include "project/sequence_presence.h"
 #include "project/text_values.h"
 #include "ui/project_window_compare.h"
+#include "ui/project_window_thumb_inputs.h"
 
 namespace {
 
@@ -108,6 +109,13 @@ uint64_t ThumbStamp(uint32_t clip) {
 uint64_t RenewThumb(uint32_t clip) {
   static uint64_t last = 0;
   return ThumbStamps()[clip] = ++last;
+}
+
+// What each clip's thumbnail was asked with, for both bins windows: the one that asked and
+// the one that shows it.
+QMBinThumbRecord& ThumbInputs() {
+  static QMBinThumbRecord record;
+  return record;
 }
 
 bool IsHiddenSound(const QMClip& clip) { return clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0; }
@@ -685,6 +693,15 @@ void QMProjectWindow::ReloadThumbForClip(uint32_t handle) {
   TimerSet(kTmRegenerate, 250);
 }
 
+void QMProjectWindow::ReloadChangedThumbs(const QMHandleList& clips) {
+  for (const QMHandle& node : clips) {
+    const QMClip* clip = project_.GetProjectClip(node.handle);
+    // A video's sound is not shown: a picture of it would never be seen.
+    if (clip == nullptr || IsHiddenSound(*clip)) continue;
+    if (ThumbInputs().Differs(clip->handle, QMBinThumbInputs(*clip, project_))) ReloadThumbForClip(clip->handle);
+  }
+}
+
 void QMProjectWindow::TmRegenerateThumbs() {
   reload_.RemoveDuplicateHandles();
   if (reload_.IsEmpty()) return;
@@ -696,6 +713,7 @@ void QMProjectWindow::TmRegenerateThumbs() {
         (engine_ == nullptr ||
          !engine_->GetCacheManager().IsSoundCached(static_cast<const QMClipFile*>(clip)->GetFilePath())))
       continue;
+    ThumbInputs().Remember(clip->handle, QMBinThumbInputs(*clip, project_));
     jobs.AddBottom(new QMQueueItemClipListThumbFrames(engine_, clip->handle, clip->GetThumbPosition(), nullptr));
   }
   reload_.Clear();
