@@ -589,12 +589,8 @@ void MainDialog::RequestThumbnailsAgain() {
   // Only the clips whose thumbnail would now come out otherwise: after an undo every clip is
   // another object, and nearly all are as they were. The timeline needs no asking: each of
   // its clips finds its pictures by its render state at the repaint every caller asks for.
-  QMProject& project = *data_.GetProject();
-  if (bins_.HasInstances() && bins_->IsThumbStyle()) {
-    QMHandleList shown;
-    project.GetFolderClips(project.GetCurrentData()->currentBin, shown);
-    bins_->ReloadChangedThumbs(shown);
-  }
+  if (bins_.HasInstances() && bins_->IsThumbStyle())
+    bins_->ReloadChangedThumbs();
 }
 
 void MainDialog::RefreshViewsAfterOpen() {

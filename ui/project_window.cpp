@@ -693,12 +693,14 @@ void QMProjectWindow::ReloadThumbForClip(uint32_t handle) {
   TimerSet(kTmRegenerate, 250);
 }
 
-void QMProjectWindow::ReloadChangedThumbs(const QMHandleList& clips) {
-  for (const QMHandle& node : clips) {
-    const QMClip* clip = project_.GetProjectClip(node.handle);
+void QMProjectWindow::ReloadChangedThumbs() {
+  const QMProjectData* data = project_.GetCurrentData();
+  const uint32_t bin = CurrentBin();
+  if (data == nullptr || bin == 0) return;
+  for (const QMClip& clip : data->clips) {
     // A video's sound is not shown: a picture of it would never be seen.
-    if (clip == nullptr || IsHiddenSound(*clip)) continue;
-    if (ThumbInputs().Differs(clip->handle, QMBinThumbInputs(*clip, project_))) ReloadThumbForClip(clip->handle);
+    if (clip.GetFolder() != bin || IsHiddenSound(clip)) continue;
+    if (ThumbInputs().Differs(clip.handle, QMBinThumbInputs(clip, project_))) ReloadThumbForClip(clip.handle);
   }
 }
 

@@ -496,9 +496,7 @@ TEST_F(BinsWindow, AfterAnUndoOnlyTheClipsThatChangedAreAskedForAgain) {
     return clips;
   };
   auto askChanged = [&] {
-    QMHandleList shown;
-    project.GetFolderClips(videos, shown);
-    bins.ReloadChangedThumbs(shown);
+    bins.ReloadChangedThumbs();  // of the current bin, Video Files
     return asked();
   };
   // Shown from the cache, never asked for: asked once.
