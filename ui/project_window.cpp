@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/clip_list_thumb_queue.h"
@@ -321,16 +322,22 @@ void QMProjectWindow::SortHandles(std::vector<uint32_t>& handles, const QMCompar
   // renamed nothing compares each neighbour once instead of sorting the bin.
   const int shownCount = ISLGetCount(kThumbs);
   if (size_t(shownCount) == handles.size()) {
-    std::unordered_map<uint32_t, size_t> given;
+    // Each handle with its place, in handle order: a bin of thousands is looked up by halves,
+    // without a node made for every item at every reload.
+    std::vector<std::pair<uint32_t, size_t>> given;
     given.reserve(handles.size());
-    for (size_t i = 0; i < handles.size(); ++i) given.emplace(handles[i], i);
+    for (size_t i = 0; i < handles.size(); ++i) given.emplace_back(handles[i], i);
+    std::sort(given.begin(), given.end());
     std::vector<size_t> shown;
     std::vector<bool> taken(handles.size(), false);
     shown.reserve(handles.size());
-    bool holds = given.size() == handles.size();
+    bool holds = std::adjacent_find(given.begin(), given.end(), [](const auto& a, const auto& b) {
+                   return a.first == b.first;
+                 }) == given.end();
     for (int i = 0; holds && i < shownCount; ++i) {
-      auto at = given.find(ISLGetItemData(kThumbs, i));
-      holds = at != given.end() && !taken[at->second];
+      const uint32_t item = ISLGetItemData(kThumbs, i);
+      auto at = std::lower_bound(given.begin(), given.end(), std::make_pair(item, size_t(0)));
+      holds = at != given.end() && at->first == item && !taken[at->second];
       if (!holds) break;
       taken[at->second] = true;
       if (!shown.empty()) {
