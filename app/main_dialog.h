@@ -951,7 +951,7 @@ public:
 protected:
   // Both previews let go of their clips, waiting for their readers.
   void ClosePreviewClips();
-  // The bins' thumbnails of the current bin and the timeline's picture clips.
+  // The bins' thumbnails of the current bin's clips that changed since theirs were asked.
   void RequestThumbnailsAgain();
   // The backup's panels and its name editor; false on Cancel.
   virtual bool ChooseBackupFolder(LFilePathBuffer& folder);

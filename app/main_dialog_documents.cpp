@@ -597,26 +597,11 @@ void MainDialog::ReloadViewsOfReplacedProject() {
 }
 
 void MainDialog::RequestThumbnailsAgain() {
-  QMProject& project = *data_.GetProject();
-  if (bins_.HasInstances() && bins_->IsThumbStyle()) {
-    QMHandleList shown;
-    project.GetFolderClips(project.GetCurrentData()->currentBin, shown);
-    for (const QMHandle& clip : shown)
-      bins_->ReloadThumbForClip(clip.handle);
-  }
-  QMSequence* sequence = project.GetSequence();
-  QMSequenceViewsPanel& views = GetEditViews();
-  if (sequence == nullptr || views.IsStoryboard())
-    return;
-  QMHandleList placed;
-  for (const QMTrack& track : sequence->tracks) {
-    if (track.type == kQMTrackAudio || track.collapsed[track.GetCurrentTab()])
-      continue;
-    for (const QMTrackClip& clip : track.clips)
-      placed.AddHandle(clip.handle);
-  }
-  if (placed.GetCount() > 0)
-    views.UpdateThumbnails(placed);
+  // Only the clips whose thumbnail would now come out otherwise: after an undo every clip is
+  // another object, and nearly all are as they were. The timeline needs no asking: each of
+  // its clips finds its pictures by its render state at the repaint every caller asks for.
+  if (bins_.HasInstances() && bins_->IsThumbStyle())
+    bins_->ReloadChangedThumbs();
 }
 
 void MainDialog::RefreshViewsAfterOpen() {

@@ -50,6 +50,9 @@ public:
   virtual bool IsNewFolderEnabled() const { return false; }
   virtual bool SelectClip(uint32_t /*handle*/, bool /*force*/) { return false; }
   virtual void ReloadThumbForClip(uint32_t /*handle*/) {}
+  // The current bin's clips whose thumbnail would now come out other than the one last
+  // asked for (an undo gives every clip a new object, and most are as they were).
+  virtual void ReloadChangedThumbs() {}
   virtual void UpdateClipTextNotProcessing(const QMClip& /*clip*/) {}
   // The same for many clips at once (a file's clips when its sound is ready).
   virtual void UpdateClipsTextNotProcessing(const std::vector<const QMClip*>& clips) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/clip_list_thumb_queue.h"
@@ -27,6 +28,7 @@
 #include "project/sequence_presence.h"
 #include "project/text_values.h"
 #include "ui/project_window_compare.h"
+#include "ui/project_window_thumb_inputs.h"
 
 namespace {
 
@@ -108,6 +110,13 @@ uint64_t ThumbStamp(uint32_t clip) {
 uint64_t RenewThumb(uint32_t clip) {
   static uint64_t last = 0;
   return ThumbStamps()[clip] = ++last;
+}
+
+// What each clip's thumbnail was asked with, for both bins windows: the one that asked and
+// the one that shows it.
+QMBinThumbRecord& ThumbInputs() {
+  static QMBinThumbRecord record;
+  return record;
 }
 
 bool IsHiddenSound(const QMClip& clip) { return clip.GetType() == kQMClipSound && clip.GetLinkedClip() != 0; }
@@ -313,16 +322,22 @@ void QMProjectWindow::SortHandles(std::vector<uint32_t>& handles, const QMCompar
   // renamed nothing compares each neighbour once instead of sorting the bin.
   const int shownCount = ISLGetCount(kThumbs);
   if (size_t(shownCount) == handles.size()) {
-    std::unordered_map<uint32_t, size_t> given;
+    // Each handle with its place, in handle order: a bin of thousands is looked up by halves,
+    // without a node made for every item at every reload.
+    std::vector<std::pair<uint32_t, size_t>> given;
     given.reserve(handles.size());
-    for (size_t i = 0; i < handles.size(); ++i) given.emplace(handles[i], i);
+    for (size_t i = 0; i < handles.size(); ++i) given.emplace_back(handles[i], i);
+    std::sort(given.begin(), given.end());
     std::vector<size_t> shown;
     std::vector<bool> taken(handles.size(), false);
     shown.reserve(handles.size());
-    bool holds = given.size() == handles.size();
+    bool holds = std::adjacent_find(given.begin(), given.end(), [](const auto& a, const auto& b) {
+                   return a.first == b.first;
+                 }) == given.end();
     for (int i = 0; holds && i < shownCount; ++i) {
-      auto at = given.find(ISLGetItemData(kThumbs, i));
-      holds = at != given.end() && !taken[at->second];
+      const uint32_t item = ISLGetItemData(kThumbs, i);
+      auto at = std::lower_bound(given.begin(), given.end(), std::make_pair(item, size_t(0)));
+      holds = at != given.end() && at->first == item && !taken[at->second];
       if (!holds) break;
       taken[at->second] = true;
       if (!shown.empty()) {
@@ -685,6 +700,17 @@ void QMProjectWindow::ReloadThumbForClip(uint32_t handle) {
   TimerSet(kTmRegenerate, 250);
 }
 
+void QMProjectWindow::ReloadChangedThumbs() {
+  const QMProjectData* data = project_.GetCurrentData();
+  const uint32_t bin = CurrentBin();
+  if (data == nullptr || bin == 0) return;
+  for (const QMClip& clip : data->clips) {
+    // A video's sound is not shown: a picture of it would never be seen.
+    if (clip.GetFolder() != bin || IsHiddenSound(clip)) continue;
+    if (ThumbInputs().Differs(clip.handle, QMBinThumbInputs(clip, project_))) ReloadThumbForClip(clip.handle);
+  }
+}
+
 void QMProjectWindow::TmRegenerateThumbs() {
   reload_.RemoveDuplicateHandles();
   if (reload_.IsEmpty()) return;
@@ -696,6 +722,7 @@ void QMProjectWindow::TmRegenerateThumbs() {
         (engine_ == nullptr ||
          !engine_->GetCacheManager().IsSoundCached(static_cast<const QMClipFile*>(clip)->GetFilePath())))
       continue;
+    ThumbInputs().Remember(clip->handle, QMBinThumbInputs(*clip, project_));
     jobs.AddBottom(new QMQueueItemClipListThumbFrames(engine_, clip->handle, clip->GetThumbPosition(), nullptr));
   }
   reload_.Clear();

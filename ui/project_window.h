@@ -89,6 +89,7 @@ public:
   uint32_t GetCurrentFolder();
   bool IsNewFolderEnabled() const override;
   void ReloadThumbForClip(uint32_t handle);
+  void ReloadChangedThumbs() override;
   void EvQueuedNotifyData(unsigned code, const void* data, unsigned long length);
   void SetClipInfoTip(const QMClip* clip);
   void SetFolderInfoTip(const QMFolder* folder);

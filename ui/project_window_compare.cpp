@@ -42,9 +42,9 @@ int ComparePath(const QMClip& a, const QMClip& b) {
 QMComparisonLookup::QMComparisonLookup(const QMProject& project, bool indexed) : project_(project) {
   const QMProjectData* data = project.GetCurrentData();
   if (data == nullptr || !indexed) return;
-  // The first of a handle wins, as in the project's walks of its lists.
+  // The first of a handle wins, as in the project's walks of its lists. Clips need no map:
+  // the project's own index answers as fast.
   for (const QMFolder& folder : data->bins) folders_.emplace(folder.handle, &folder);
-  for (const QMClip& clip : data->clips) clips_.emplace(clip.handle, &clip);
 }
 
 const QMFolder* QMComparisonLookup::GetFolder(uint32_t handle) const {
@@ -55,10 +55,7 @@ const QMFolder* QMComparisonLookup::GetFolder(uint32_t handle) const {
 }
 
 const QMClip* QMComparisonLookup::GetClip(uint32_t handle) const {
-  if (handle == 0) return nullptr;
-  const auto at = clips_.find(handle);
-  // Track clips are not listed; a sequence's walk finds them.
-  return at != clips_.end() ? at->second : project_.GetClip(handle);
+  return handle != 0 ? project_.GetClip(handle) : nullptr;
 }
 
 QMComparisonItem::QMComparisonItem(const QMComparisonLookup& lookup, uint32_t handle) {

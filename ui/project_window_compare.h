@@ -11,10 +11,9 @@ class QMClip;
 class QMFolder;
 class QMProject;
 
-// The project's bins and clips by handle, for a sort that looks every item up again and
-// again while the project does not change. A handle it does not hold is looked up in the
-// project, as the project's own look-ups would find it. Not indexed, it only asks the
-// project: for a comparison or two.
+// The project's bins by handle, for a sort that looks every item up again and again while
+// the project does not change; clips are found by the project's own look-up, which has an
+// index of its own. Not indexed, it only asks the project: for a comparison or two.
 class QMComparisonLookup {
 public:
   explicit QMComparisonLookup(const QMProject& project, bool indexed = true);
@@ -24,7 +23,6 @@ public:
 private:
   const QMProject& project_;
   std::unordered_map<uint32_t, const QMFolder*> folders_;
-  std::unordered_map<uint32_t, const QMClip*> clips_;
 };
 
 // One side of a comparison: the item and the bin it stands for or lies in.

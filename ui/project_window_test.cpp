@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -465,6 +466,63 @@ TEST_F(BinsWindow, TenReloadsMakeOneJobAndProcessingClipsNone) {
   EXPECT_EQ(bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->GetItemCaption(
                 bins.ISLFindItemData(QMProjectWindow::kThumbs, busy->handle)),
             std::string("Processing: busy"));
+}
+
+// An undo gives every clip another object: only the clip whose rotation it took back, and
+// a clip never asked for, get a new thumbnail; the others keep theirs.
+TEST_F(BinsWindow, AfterAnUndoOnlyTheClipsThatChangedAreAskedForAgain) {
+  QMClipVideo* a = Add<QMClipVideo>("a", videos);
+  QMClipVideo* b = Add<QMClipVideo>("b", videos);
+  QMClipVideo* c = Add<QMClipVideo>("c", videos);
+  LImageBuffer grey;
+  ASSERT_EQ(GenerateThumbframeFromSolidColor(LGuiColor(120, 120, 120), grey), kLProcessCompleted);
+  for (const QMClip* clip : {a, b, c}) gui.SetClipListThumbframe(clip->handle, grey);
+  Show();
+  QMClipListThumbFramesQueue* queue = engine.GetClipListThumbQueue();
+  ASSERT_NE(queue, nullptr);
+  LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
+  auto shows = [&](uint32_t clip) {
+    const LGuiImage* image = list.GetImage(list.GetItemImageIndex(bins.ISLFindItemData(QMProjectWindow::kThumbs, clip)));
+    return image != nullptr ? image->GetPicture().GetData() : nullptr;
+  };
+  auto asked = [&] {
+    Wait(300);
+    LList<QMQueueItemClipListThumbFrames> waiting;
+    queue->CopyWaitingItems(waiting);
+    std::vector<uint32_t> clips;
+    for (const QMQueueItemClipListThumbFrames& job : waiting) clips.push_back(job.clipHandle);
+    queue->Clear();
+    std::sort(clips.begin(), clips.end());
+    return clips;
+  };
+  auto askChanged = [&] {
+    bins.ReloadChangedThumbs();  // of the current bin, Video Files
+    return asked();
+  };
+  // Shown from the cache, never asked for: asked once.
+  EXPECT_EQ(askChanged(), (std::vector<uint32_t>{a->handle, b->handle, c->handle}));
+  EXPECT_EQ(askChanged(), std::vector<uint32_t>{});
+
+  project.PrepareUndo("Rotate");
+  static_cast<QMClipVideo*>(project.GetProjectClip(b->handle))->rotation = 90;
+  bins.ReloadThumbForClip(b->handle);  // as the edit asks
+  EXPECT_EQ(asked(), std::vector<uint32_t>{b->handle});
+  bins.UiClipsChangeApply();
+  const void* shownA = shows(a->handle);
+  const void* shownC = shows(c->handle);
+
+  ASSERT_TRUE(project.Undo(1));
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(askChanged(), std::vector<uint32_t>{b->handle});
+  EXPECT_EQ(shows(a->handle), shownA);
+  EXPECT_EQ(shows(c->handle), shownC);
+  EXPECT_EQ(askChanged(), std::vector<uint32_t>{});  // asked once
+
+  // Redone, the rotation is back: asked again. A clip never asked for is asked too.
+  ASSERT_TRUE(project.Redo(1));
+  QMClipVideo* d = Add<QMClipVideo>("d", videos);
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(askChanged(), (std::vector<uint32_t>{b->handle, d->handle}));
 }
 
 }  // namespace
