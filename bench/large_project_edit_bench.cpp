@@ -62,6 +62,11 @@
 //           bins' refresh after an undo (about 40 % of it), the preview's and the engine's
 //           two copies of the project at the undo's end, pages faulted back in after the
 //           allocator trims, and the sound source's clone of the whole sequence.
+//   after the undo asks thumbnails only of the bin's clips whose inputs changed, and the
+//           sequence preview's tracks, the undo's jobs and the engine share one copy of the
+//           project, at loads of 15-20 on the merged build: undo 59, 75 and 100 ms; drag
+//           283-291 ms, its worst event (the drop) 134-146 ms. Left in the drop: the bins'
+//           refill for the badges, the preview's copy, the menus' states and the paint.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
