@@ -1385,16 +1385,14 @@ TEST_F(MainDialogExport, SoundWithoutTimesStartsWithItsPicture) {
 TEST_F(MainDialogExport, AnFLVAfterADVExportShowsEachFrameAtItsTime) {
   for (const char* tool : {"ffprobe", "ffmpeg"})
     ASSERT_TRUE(qmtest::RequireTool(tool));
-  const char* size = std::getenv("QM_HFLV_SIZE") ? std::getenv("QM_HFLV_SIZE") : "640x360";
-  const int seconds = std::getenv("QM_HFLV_SECONDS") ? std::atoi(std::getenv("QM_HFLV_SECONDS")) : 3;
-  const int frames = 30 * seconds;
-  const int width = std::atoi(size), height = std::atoi(std::strchr(size, 'x') + 1);
+  const int width = 640, height = 360, seconds = 3, frames = 30 * seconds;
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   // The second clip's numbers start at 1000, so that a frame of either clip tells itself.
   const std::string clips[] = {dir.file("first.mp4"), dir.file("second.mp4")};
   for (int c = 0; c < 2; ++c)
     ASSERT_TRUE(mediatest::MakeMedia(
         clips[c], {"-f", "lavfi", "-i",
-                   "nullsrc=size=" + std::string(size) + ":rate=30:duration=" + std::to_string(seconds) +
+                   "nullsrc=size=" + size + ":rate=30:duration=" + std::to_string(seconds) +
                        ",geq=lum='if(bitand(floor((N+" + std::to_string(1000 * c) +
                        ")/pow(2,floor(X*16/W))),1),235,16)':cb=128:cr=128",
                    "-f", "lavfi", "-i",
@@ -1437,34 +1435,33 @@ TEST_F(MainDialogExport, AnFLVAfterADVExportShowsEachFrameAtItsTime) {
       sequence.UpdateDuration(true);
       placed = count == 4;
       if (!placed) return;
-      if (afterDV) {
-        LVideoExportSettings settings = Settings(kLExportComputerFile, "DV", dv);
-        queued = w.ExportVideo(settings);
-      }
-      LVideoExportSettings settings = Settings(kLExportComputerFile, "FLV", flv);
-      queued = w.ExportVideo(settings) && queued;
+      LVideoExportSettings toDV = Settings(kLExportComputerFile, "DV", dv);
+      LVideoExportSettings toFLV = Settings(kLExportComputerFile, "FLV", flv);
+      if (afterDV) queued = w.ExportVideo(toDV);
+      queued = w.ExportVideo(toFLV) && queued;
       idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 300000);
     });
     ASSERT_TRUE(placed);
     ASSERT_TRUE(queued);
     ASSERT_TRUE(idle);
-    if (afterDV) EXPECT_EQ(mediatest::ProbeStream(dv, "v:0", "codec_name"), "dvvideo");
+    if (afterDV) {
+      EXPECT_EQ(mediatest::ProbeStream(dv, "v:0", "codec_name"), "dvvideo");
+    }
     ASSERT_EQ(mediatest::ProbeStream(flv, "v:0", "codec_name"), "h264");
     const std::vector<int> numbers = mediatest::ReadFrameNumbers(flv);
     ASSERT_EQ(numbers.size(), size_t(2 * frames));
-    std::string wrong;
-    for (int k = 0; k < 2 * frames; ++k) {
-      const int due = k < frames ? k : 1000 + k - frames;
-      if (numbers[size_t(k)] != due && wrong.size() < 400)
-        wrong += " " + std::to_string(k) + ":" + std::to_string(numbers[size_t(k)]);
-    }
-    EXPECT_EQ(wrong, "") << "frame:shown";
-    // Each frame a thirtieth of a second after the one before, and the sound, silent until
-    // 1 s, starts with frame 30 as a player places both.
+    // Each frame a thirtieth of a second after the one before, showing the clip frame due.
     const std::vector<int> times = mediatest::ProbeFrameTimes(flv);
     ASSERT_EQ(times.size(), numbers.size());
-    for (int k = 0; k < 2 * frames; ++k)
-      EXPECT_NEAR(times[size_t(k)] - times[0], k * 1000 / 30.0, 1) << "frame " << k;
+    std::string wrong;
+    for (int k = 0; k < 2 * frames && wrong.size() < 400; ++k) {
+      const int due = k < frames ? k : 1000 + k - frames;
+      if (numbers[size_t(k)] != due || std::abs(times[size_t(k)] - times[0] - k * 1000 / 30.0) > 1)
+        wrong += " " + std::to_string(k) + ":" + std::to_string(numbers[size_t(k)]) + "@" +
+                 std::to_string(times[size_t(k)] - times[0]);
+    }
+    EXPECT_EQ(wrong, "") << "frame:shown@ms";
+    // The sound, silent until 1 s, starts with frame 30 as a player places both.
     const double picture = std::atof(exporttest::ProbeFormat(flv, "start_time").c_str()) + times[30] / 1000.0;
     const double sound = std::atof(mediatest::ProbeStream(flv, "a:0", "start_time").c_str()) + SoundOnset(flv);
     EXPECT_NEAR(sound, picture, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
