@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1372,6 +1373,97 @@ TEST_F(MainDialogExport, SoundWithoutTimesStartsWithItsPicture) {
     EXPECT_EQ(qmtest::RunTool({"ffmpeg", "-nostdin", "-v", "error", "-i", out, "-f", "null", "-"}).err, "");
     ASSERT_GE(picture, 0);
     ASSERT_GE(sound, 0);
+    EXPECT_NEAR(sound, picture, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
+  }
+}
+
+// Two numbered 30 fps clips end to end, exported through the window's own engine to PAL DV
+// (25 fps, another size: the decoders read at another rate and scaled) and then to FLV at
+// the clips' own size and rate, and to FLV alone: each FLV frame shows the clip frame due
+// at its time, from the first one, and the sound, silent until 1 s, starts with frame 30.
+// An FLV export after a DV one once showed the first clip a frame late.
+TEST_F(MainDialogExport, AnFLVAfterADVExportShowsEachFrameAtItsTime) {
+  for (const char* tool : {"ffprobe", "ffmpeg"})
+    ASSERT_TRUE(qmtest::RequireTool(tool));
+  const int width = 640, height = 360, seconds = 3, frames = 30 * seconds;
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  // The second clip's numbers start at 1000, so that a frame of either clip tells itself.
+  const std::string clips[] = {dir.file("first.mp4"), dir.file("second.mp4")};
+  for (int c = 0; c < 2; ++c)
+    ASSERT_TRUE(mediatest::MakeMedia(
+        clips[c], {"-f", "lavfi", "-i",
+                   "nullsrc=size=" + size + ":rate=30:duration=" + std::to_string(seconds) +
+                       ",geq=lum='if(bitand(floor((N+" + std::to_string(1000 * c) +
+                       ")/pow(2,floor(X*16/W))),1),235,16)':cb=128:cr=128",
+                   "-f", "lavfi", "-i",
+                   "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
+                       ",volume=0:enable='lt(t,1)'",
+                   "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
+                   "-shortest"}));
+  auto preset = [&](const char* key, int type, int w, int h, double rate) {
+    LVideoOutputSettings output(type, "VideoOutput");
+    output.EditOutput.Resize = true;
+    output.EditOutput.Width = w;
+    output.EditOutput.Height = h;
+    output.EditOutput.Framerate = rate;
+    if (type == kLOutputTypeDV) output.DV.PAL = true;
+    LCodecPresetsList("ComputerPresets").SavePreset(key, output);
+  };
+  preset("DV", kLOutputTypeDV, 720, 576, 25);
+  preset("FLV", kLOutputTypeFLV, width, height, 30);
+  const std::string dv = dir.file("out.dv"), flv = dir.file("out.flv");
+  for (bool afterDV : {true, false}) {
+    SCOPED_TRACE(afterDV ? "after DV" : "alone");
+    std::filesystem::remove(flv);
+    ExportDialog window;
+    window.realQueue = window.ownEngine = true;
+    bool placed = false, queued = true, idle = false;
+    RunWith(window, [&](ExportDialog& w) {
+      SetPreview(width, height);
+      w.AddFiles({clips[0], clips[1]});
+      QMProject& project = *w.GetData().GetProject();
+      QMSequence& sequence = *project.GetSequence();
+      int count = 0;
+      for (const QMClip& one : project.GetCurrentData()->clips) {
+        if (one.GetType() != kQMClipVideo && one.GetType() != kQMClipSound) continue;
+        const int offset = std::strstr(one.GetName(), "second") ? seconds * 1000 : 0;
+        count += sequence.AddClipToTrack(
+                     one, sequence.GetTrackAtIndex(0, one.GetType() == kQMClipSound ? kQMTrackAudio : kQMTrackVideo,
+                                                   true),
+                     offset) != 0;
+      }
+      sequence.UpdateDuration(true);
+      placed = count == 4;
+      if (!placed) return;
+      LVideoExportSettings toDV = Settings(kLExportComputerFile, "DV", dv);
+      LVideoExportSettings toFLV = Settings(kLExportComputerFile, "FLV", flv);
+      if (afterDV) queued = w.ExportVideo(toDV);
+      queued = w.ExportVideo(toFLV) && queued;
+      idle = platform::ui::test::RunMainLoopUntil([&] { return !w.GetExportQueue().IsStillProcessing(); }, 300000);
+    });
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(idle);
+    if (afterDV) {
+      EXPECT_EQ(mediatest::ProbeStream(dv, "v:0", "codec_name"), "dvvideo");
+    }
+    ASSERT_EQ(mediatest::ProbeStream(flv, "v:0", "codec_name"), "h264");
+    const std::vector<int> numbers = mediatest::ReadFrameNumbers(flv);
+    ASSERT_EQ(numbers.size(), size_t(2 * frames));
+    // Each frame a thirtieth of a second after the one before, showing the clip frame due.
+    const std::vector<int> times = mediatest::ProbeFrameTimes(flv);
+    ASSERT_EQ(times.size(), numbers.size());
+    std::string wrong;
+    for (int k = 0; k < 2 * frames && wrong.size() < 400; ++k) {
+      const int due = k < frames ? k : 1000 + k - frames;
+      if (numbers[size_t(k)] != due || std::abs(times[size_t(k)] - times[0] - k * 1000 / 30.0) > 1)
+        wrong += " " + std::to_string(k) + ":" + std::to_string(numbers[size_t(k)]) + "@" +
+                 std::to_string(times[size_t(k)] - times[0]);
+    }
+    EXPECT_EQ(wrong, "") << "frame:shown@ms";
+    // The sound, silent until 1 s, starts with frame 30 as a player places both.
+    const double picture = std::atof(exporttest::ProbeFormat(flv, "start_time").c_str()) + times[30] / 1000.0;
+    const double sound = std::atof(mediatest::ProbeStream(flv, "a:0", "start_time").c_str()) + SoundOnset(flv);
     EXPECT_NEAR(sound, picture, 0.010) << "sound at " << sound << " s, picture at " << picture << " s";
   }
 }
