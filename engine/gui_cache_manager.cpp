@@ -71,12 +71,6 @@ std::string QMGUICacheManager::Key(const char* clipKey) const {
   return std::string(clipKey != nullptr ? clipKey : "") + size;
 }
 
-std::string QMGUICacheManager::HandleKey(uint32_t clip) const {
-  char key[96];
-  snprintf(key, sizeof key, "handle=%d&width=%i&height=%i", static_cast<int>(clip), width_, height_);
-  return key;
-}
-
 void QMGUICacheManager::AddThumbframe(const char* clipKey, LVideoFrame& frame) {
   std::string key = Key(clipKey);
   auto& slot = thumbframes_[key];
@@ -132,18 +126,17 @@ const LImageBuffer* QMGUICacheManager::GetFrameAtPosition(const QMGUIThumbframeS
 }
 
 void QMGUICacheManager::SetSingle(Singles& store, uint32_t clip, const LImageBuffer& image) {
-  std::string key = HandleKey(clip);
-  auto found = store.tree.find(key);
+  auto found = store.tree.find(clip);
   if (found == store.tree.end()) {
     auto thumb = std::make_unique<QMGUIThumbframeSingle>();
-    thumb->key = key;
+    thumb->clip = clip;
     thumb->image.AllocateNewBuffer(image.GetFormat());
     thumb->lastUse = clock_();
     store.use.push_front(thumb.get());
     thumb->use = store.use.begin();
-    found = store.tree.emplace(key, std::move(thumb)).first;
+    store.tree.emplace(clip, std::move(thumb));
     CheckSingleThumbFrameCaches(store);
-    found = store.tree.find(key);
+    found = store.tree.find(clip);
     if (found == store.tree.end())
       return;
   } else if (found->second->image.GetWidth() != image.GetWidth() ||
@@ -161,11 +154,11 @@ void QMGUICacheManager::CheckSingleThumbFrameCaches(Singles& store) {
   if (store.use.size() < kSingleEvictFrom && clock_() - oldest->lastUse < kProtectingAgeMs)
     return;
   store.use.pop_back();
-  store.tree.erase(oldest->key);
+  store.tree.erase(oldest->clip);
 }
 
 const LImageBuffer* QMGUICacheManager::GetSingle(Singles& store, uint32_t clip) {
-  auto found = store.tree.find(HandleKey(clip));
+  auto found = store.tree.find(clip);
   if (found == store.tree.end())
     return nullptr;
   QMGUIThumbframeSingle& thumb = *found->second;

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/gui_video_cache_region.h"
 #include "llib/gen/process_interface.h"
@@ -43,7 +44,7 @@ struct QMGUIThumbframeSet {
 };
 
 struct QMGUIThumbframeSingle {
-  std::string key;
+  uint32_t clip = 0;
   LImageBuffer image;
   uint32_t lastUse = 0;
   std::list<QMGUIThumbframeSingle*>::iterator use;
@@ -103,13 +104,14 @@ public:
   unsigned GetStoryboardCount() const { return static_cast<unsigned>(storyboard_.use.size()); }
 
 private:
+  // By clip handle alone: a new preview size empties them. The bins look up every clip they
+  // show at each refresh, which a key text made and compared each time cost.
   struct Singles {
-    std::map<std::string, std::unique_ptr<QMGUIThumbframeSingle> > tree;
+    std::unordered_map<uint32_t, std::unique_ptr<QMGUIThumbframeSingle> > tree;
     std::list<QMGUIThumbframeSingle*> use;  // most recent first
   };
 
   std::string Key(const char* clipKey) const;
-  std::string HandleKey(uint32_t clip) const;
   void CheckThumbframeCaches();
   void SetSingle(Singles& store, uint32_t clip, const LImageBuffer& image);
   const LImageBuffer* GetSingle(Singles& store, uint32_t clip);
