@@ -231,8 +231,9 @@ void SortTrackTransitions(QMTrack& track) {
 
 void QMProject::SortTransitions() {
   if (!current_) return;
-  for (QMClip& clip : current_->clips) {
-    if (clip.GetType() != kQMClipSequence) continue;
-    for (QMTrack& track : static_cast<QMSequence&>(clip).tracks) SortTrackTransitions(track);
+  // The list's own record of its sequences: a walk of every clip of a large bin to find
+  // them took longer than the sort.
+  for (QMClip* clip : current_->clips.GetSequences()) {
+    for (QMTrack& track : static_cast<QMSequence*>(clip)->tracks) SortTrackTransitions(track);
   }
 }

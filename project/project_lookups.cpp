@@ -186,9 +186,8 @@ void QMProject::GetProjectClipsWithFilePath(QMHandleList& list, const char* path
 
 void QMProject::GetDerivedClips(uint32_t clip, QMHandleList& list) const {
   if (!current_) return;
-  for (const QMClip& each : current_->clips) {
-    if (each.GetType() == kQMClipSequence) static_cast<const QMSequence&>(each).GetDerivedClips(clip, list);
-  }
+  for (const QMClip* each : current_->clips.GetSequences())
+    static_cast<const QMSequence*>(each)->GetDerivedClips(clip, list);
 }
 
 QMSequence* QMProject::GetSequence(uint32_t handle) {

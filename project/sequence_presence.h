@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 class QMClip;
 class QMProject;
@@ -17,6 +17,8 @@ public:
   bool IsOnAnySequence(const QMClip& clip, bool alsoLinked) const;
 
 private:
-  std::unordered_set<uint32_t> shown_;   // the clips the track clips show
-  std::unordered_set<uint32_t> placed_;  // the track clips themselves
+  // Sorted: two arrays filled and sorted once cost far less than a node a track clip in a
+  // set, which a sequence of 40,000 clips made at every refresh of the bins.
+  std::vector<uint32_t> shown_;   // the clips the track clips show
+  std::vector<uint32_t> placed_;  // the track clips themselves
 };
