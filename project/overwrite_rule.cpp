@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "project/project.h"
@@ -175,6 +176,26 @@ void ResolveByWalk(QMProject& project, QMSequence& sequence, QMTrack& track, uin
   for (QMTrack* each : touched) each->SortClips();
 }
 
+// Handles with what they name, sorted by handle: made at once for a whole track or
+// sequence, they cost no node per clip as a hash map does, which for a sequence of 40,000
+// clips was most of a pass.
+template <class T>
+using HandleTable = std::vector<std::pair<uint32_t, T*>>;
+
+template <class T>
+T* FindIn(const HandleTable<T>& table, uint32_t handle) {
+  auto at = std::lower_bound(table.begin(), table.end(), handle,
+                             [](const std::pair<uint32_t, T*>& entry, uint32_t key) { return entry.first < key; });
+  return at != table.end() && at->first == handle ? at->second : nullptr;
+}
+
+struct ByHandle {
+  template <class Entry>
+  bool operator()(const Entry& a, const Entry& b) const {
+    return a.first < b.first;
+  }
+};
+
 // A track's clips in list order with what finds a winner's neighbours without a walk: their
 // starts, the largest end over each stretch of them (a tree of maxima), each handle's clip.
 // Usable when the clips are in offset order, none ends before it starts and no handle is
@@ -185,13 +206,21 @@ public:
     int previous = INT32_MIN;
     for (QMTrackClip& clip : track.clips) {
       const int start = clip.offset, end = clip.GetOffsetEnd(true);
-      if (start < previous || start > end || !byHandle_.emplace(clip.handle, &clip).second) {
+      if (start < previous || start > end) {
         usable = false;
         return;
       }
       previous = start;
       clips_.push_back(&clip);
       starts_.push_back(start);
+      byHandle_.emplace_back(clip.handle, &clip);
+    }
+    std::sort(byHandle_.begin(), byHandle_.end(), ByHandle());
+    for (size_t i = 1; i < byHandle_.size(); ++i) {
+      if (byHandle_[i - 1].first == byHandle_[i].first) {
+        usable = false;
+        return;
+      }
     }
     leaves_ = 1;
     while (leaves_ < clips_.size()) leaves_ *= 2;
@@ -200,10 +229,7 @@ public:
     for (size_t node = leaves_ - 1; node >= 1; --node) maxEnd_[node] = std::max(maxEnd_[2 * node], maxEnd_[2 * node + 1]);
   }
 
-  QMTrackClip* Find(uint32_t handle) const {
-    auto found = byHandle_.find(handle);
-    return found != byHandle_.end() ? found->second : nullptr;
-  }
+  QMTrackClip* Find(uint32_t handle) const { return FindIn(byHandle_, handle); }
 
   // The clips but the winner that start by its end and end at or after its start, in list order.
   void Touching(const QMTrackClip* winner, const Winner& t, std::vector<QMTrackClip*>& out) const {
@@ -230,7 +256,7 @@ private:
   std::vector<int> starts_;
   std::vector<int> maxEnd_;
   size_t leaves_ = 1;
-  std::unordered_map<uint32_t, QMTrackClip*> byHandle_;
+  HandleTable<QMTrackClip> byHandle_;
 };
 
 }  // namespace
@@ -249,16 +275,18 @@ void QMProject::ResolveTrackClipConflicts(const QMHandleList& list, QMSequence* 
   }
   // The track of each clip, read once: a clip keeps its track through the rule (a split's
   // pieces are new clips).
-  std::unordered_map<uint32_t, QMTrack*> trackOf;
+  // The first track of a handle there twice, as a map filled in track order keeps.
+  HandleTable<QMTrack> trackOf;
   for (QMTrack& each : in.tracks) {
-    for (const QMTrackClip& clip : each.clips) trackOf.emplace(clip.handle, &each);
+    for (const QMTrackClip& clip : each.clips) trackOf.emplace_back(clip.handle, &each);
   }
+  std::stable_sort(trackOf.begin(), trackOf.end(), ByHandle());
   std::unordered_map<QMTrack*, std::unique_ptr<TrackIndex>> indexes;
   std::vector<QMTrackClip*> others;
   for (const QMHandle& node : list) {
-    auto found = trackOf.find(node.handle);
-    if (found == trackOf.end()) continue;
-    QMTrack& track = *found->second;
+    QMTrack* holder = FindIn(trackOf, node.handle);
+    if (holder == nullptr) continue;
+    QMTrack& track = *holder;
     std::unique_ptr<TrackIndex>& index = indexes[&track];
     if (!index) index = std::make_unique<TrackIndex>(track);
     if (!index->usable) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 #include "llib/effects/transition_catalogue.h"
@@ -39,12 +38,16 @@ int AddTimes(int64_t a, int64_t b) {
 }
 
 void ForgetDeletedTrackClips(QMSequence& sequence) {
-  // The clips there are, gathered once: a look-up of each handle walked every track.
-  std::unordered_set<uint32_t> placed;
+  // The clips there are, gathered once (a look-up of each handle walked every track) into
+  // a sorted array: a node for each of a long sequence's clips cost more than the rest.
+  std::vector<uint32_t> placed;
   for (const QMTrack& track : sequence.tracks) {
-    for (const QMTrackClip& clip : track.clips) placed.insert(clip.handle);
+    for (const QMTrackClip& clip : track.clips) placed.push_back(clip.handle);
   }
-  auto exists = [&placed](uint32_t handle) { return handle != 0 && placed.count(handle) != 0; };
+  std::sort(placed.begin(), placed.end());
+  auto exists = [&placed](uint32_t handle) {
+    return handle != 0 && std::binary_search(placed.begin(), placed.end(), handle);
+  };
   for (LListIterator<QMHandle> at(sequence.selection); at.IsValid();) {
     if (exists(at->handle)) {
       at.Next();
