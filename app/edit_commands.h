@@ -64,6 +64,8 @@ public:
   virtual void UpdateViews() = 0;
   virtual void UpdateTimeline() = 0;
   virtual void UpdateGUI() = 0;
+  // After an edit that changed the sequences and no project clip or bin.
+  virtual void UpdateGUIAfterSequenceEdit() { UpdateGUI(); }
   // After clips were placed on the sequence: the window's usage figures and its refresh of
   // everything that shows them.
   virtual void EvClipsAdded() {

@@ -145,7 +145,7 @@ void QMEditCommands::EvMoveClipsEnd(int rows, int x) {
   MoveSelectedClips(Project(), sequence, offset, rows, ripple);
   Project().UpdateSequenceDuration(sequence.handle);
   host_.UpdateTimeline();
-  host_.UpdateGUI();
+  host_.UpdateGUIAfterSequenceEdit();
   host_.AutoSave();
 }
 

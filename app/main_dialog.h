@@ -481,6 +481,9 @@ protected:
 private:
   QMCurrentSelectionProfile selectionProfile_;
   QMSelectionViewState selectionViews_;
+  // While a refresh after an edit runs its parts, each of which would read the selection
+  // and set every menu item again: the refresh does it once at its end.
+  bool menusHeld_ = false;
   int sequenceViewMode_ = 0;
   // The submenus of the selection the bar holds now (Go to Bookmark, Move to Bin).
   std::unique_ptr<LPopupMenu> bookmarkMenu_, moveToBinMenu_;
@@ -504,6 +507,9 @@ public:
   virtual void UpdateSequencePreview();
   // The full refresh after a project change.
   virtual void UpdateGUI();
+  // The same after an edit of the sequences alone, which changed no project clip or bin:
+  // the bins bring only their badges up to date instead of reading every clip again.
+  void UpdateGUIAfterSequenceEdit();
   // What the bits ask of the sequence views, once each: a relayout when tracks changed,
   // else a repaint, else only the cursor for a position alone. True when the controls
   // are to be enabled again.
@@ -520,6 +526,8 @@ protected:
   virtual void SequencePreviewSetPosition(int position, bool seek);
   // Opens the sequence in the sequence preview, or reloads it when it shows it already.
   virtual void SequencePreviewShowSequence(uint32_t sequence);
+  // UpdateGUI, with the bins' badges alone refreshed after an edit of the sequences only.
+  void RefreshAfterEdit(bool sequencesOnly);
   virtual void ShowEditWarning(const char* message, const char* title) { DisplayNotice(message, title); }
   // True for the first button.
   virtual bool AskEditQuestion(const char* message, const char* title, const char* yes, const char* no) {

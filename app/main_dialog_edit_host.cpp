@@ -36,6 +36,7 @@ public:
   void UpdateViews() override { window_.UpdateViews(); }
   void UpdateTimeline() override { window_.UpdateTimeline(); }
   void UpdateGUI() override { window_.UpdateGUI(); }
+  void UpdateGUIAfterSequenceEdit() override { window_.UpdateGUIAfterSequenceEdit(); }
   void EvClipsAdded() override {
     window_.AppUsageUpdateSequence();
     window_.EvClipsAdded();

@@ -135,7 +135,7 @@ void MainDialog::AppUsageUpdateSequence() {
 
 void MainDialog::UpdateToolbarAndMenu(bool withMenus) {
   QMProject& project = *data_.GetProject();
-  if (project.IsLoading()) return;
+  if (project.IsLoading() || (menusHeld_ && !withMenus)) return;
   selectionViews_ = QMSelectionViewState{};
   ReadSelectionViewState(selectionViews_);
   MainDialogMenuTarget target(*this);

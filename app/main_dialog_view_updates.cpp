@@ -77,11 +77,23 @@ void MainDialog::UpdateSequencePreview() {
 }
 
 
-void MainDialog::UpdateGUI() {
+void MainDialog::UpdateGUI() { RefreshAfterEdit(false); }
+
+void MainDialog::UpdateGUIAfterSequenceEdit() { RefreshAfterEdit(true); }
+
+void MainDialog::RefreshAfterEdit(bool sequencesOnly) {
   Handlers().RemoveEmptyTracks();
-  if (bins_.HasInstances()) bins_->UiClipsChangeApply();
+  if (bins_.HasInstances()) {
+    if (sequencesOnly)
+      bins_->UiBadgesChangeApply();
+    else
+      bins_->UiClipsChangeApply();
+  }
+  const bool held = menusHeld_;
+  menusHeld_ = true;
   UpdateClipPreviewText();
   UpdateSequencePreview();
+  menusHeld_ = held;
   UpdateToolbarAndMenu(false);
   EnableControls();
   UpdateCaptionDirty();

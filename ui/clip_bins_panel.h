@@ -20,6 +20,9 @@ public:
   virtual void ClearSelection() {}
   // Re-reads the bins' clip list.
   virtual void UiClipsChangeApply() {}
+  // After an edit of the sequences alone: which clips the sequences show may have changed,
+  // nothing else the bins list.
+  virtual void UiBadgesChangeApply() { UiClipsChangeApply(); }
   virtual void ResetColumnWidths() {}
   // The details view's sort column (-1 none) and direction, and the columns that hold the
   // date and the notes (-1 when there are none).

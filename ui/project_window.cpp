@@ -306,6 +306,31 @@ void QMProjectWindow::UiClipsChangeApply() {
   TmEnableControls();
 }
 
+void QMProjectWindow::UiBadgesChangeApply() {
+  if (!initialised_) return;
+  if (!thumbStyle_ || LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) == 0) return UiClipsChangeApply();
+  const QMSequencePresence presence(project_);
+  const bool badges = Badge() != nullptr;
+  const int count = ISLGetCount(kThumbs);
+  bool replaced = false;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t handle = ISLGetItemData(kThumbs, i);
+    const auto shown = shownBadges_.find(handle);
+    if (shown == shownBadges_.end()) continue;
+    const QMClip* clip = project_.GetProjectClip(handle);
+    LGuiImage picture;
+    // A clip gone, or a thumbnail the cache let go since it was shown: the reload does
+    // what it does for them.
+    if (clip == nullptr) return UiClipsChangeApply();
+    if (shown->second == (badges && presence.IsOnAnySequence(*clip, true))) continue;
+    if (!CachedThumbPicture(*clip, presence, picture)) return UiClipsChangeApply();
+    shown->second = madeThumbs_[handle].badge;
+    ISLReplaceImage(kThumbs, i, picture);
+    replaced = true;
+  }
+  if (replaced) RedrawControl(kThumbs);
+}
+
 void QMProjectWindow::SortHandles(std::vector<uint32_t>& handles, const QMComparisonLookup& lookup) {
   if (handles.size() < 2) return;
   LListView* list = LListView::GetListView(*this, kDetails);
@@ -442,7 +467,10 @@ void QMProjectWindow::FillThumbs() {
       item.picture = folderPicture_;
     } else if (const QMClip* clip = lookup.GetClip(handle)) {
       item.caption = ItemText(*clip);
-      if (!CachedThumbPicture(*clip, presence, item.picture)) {
+      if (CachedThumbPicture(*clip, presence, item.picture)) {
+        shownBadges_[clip->handle] = madeThumbs_[clip->handle].badge;
+      } else {
+        shownBadges_.erase(clip->handle);
         if (clip->GetProcessingState() == 0 && !IsEmptySequence(*clip)) wanted.push_back(clip->handle);
         auto [at, made] = statePictures_.try_emplace(LQMGetThumbStateKey(clip));
         if (made) {
@@ -770,6 +798,7 @@ void QMProjectWindow::TmShowFinishedThumbs() {
       madeThumbs_[handle] = MadeThumb{cached, cached->GetData(), cached->GetFormat(), badge, stamp, picture};
     auto found = at.find(handle);
     if (found == at.end()) continue;
+    shownBadges_[handle] = badge;
     // A new picture leaves the layout as it was: no measuring of the whole list per thumbnail.
     ISLReplaceImage(kThumbs, found->second, picture);
     replaced = true;

@@ -73,6 +73,9 @@ public:
 
   // Operations of the host.
   void UiClipsChangeApply() override;
+  // The thumbnails whose badge no longer matches the sequences get their picture again;
+  // the details view, which shows no badge but a sequence's duration, is read again.
+  void UiBadgesChangeApply() override;
   void UpdateClipsAddedToSequence() { UiClipsChangeApply(); }
   void ClearSelection() override;
   void ResetColumnWidths() override;
@@ -209,6 +212,10 @@ private:
     LGuiImage picture;
   };
   std::unordered_map<uint32_t, MadeThumb> madeThumbs_;
+  // For each clip the thumbnail view shows with its thumbnail: whether the picture shown
+  // carries the badge. None for a state picture, which never does. Items no longer shown
+  // may stay; only shown ones are looked at.
+  std::unordered_map<uint32_t, bool> shownBadges_;
   std::unordered_map<int, LGuiImage> statePictures_;
   LGuiImage folderPicture_;
   bool folderPictureMade_ = false;

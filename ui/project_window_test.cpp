@@ -33,7 +33,9 @@
 #include "project/folder.h"
 #include "project/project.h"
 #include "project/project_data.h"
+#include "project/project_test_support.h"
 #include "project/sequence.h"
+#include "project/sequence_move.h"
 #include "ui/test_dialog_support.h"
 #include "ui/test_menu_lines.h"
 
@@ -663,6 +665,75 @@ TEST_F(BinsWindow, AReloadShowsWhatChangedAndKeepsTheRest) {
   other.UiClipsChangeApply();
   EXPECT_EQ(middleIn(other, c), (std::vector<int>{120, 120, 120}));
   other.Destroy();
+}
+
+// A drop on the timeline that covers a placed clip takes the badge off the bin clip it
+// showed; the undo puts it back and the redo takes it off again. Only a picture whose badge
+// changed is made again: the moved clip's and a clip shown without its thumbnail keep theirs.
+TEST_F(BinsWindow, AnEditOfTheSequencesAloneChangesTheBadgesItTouches) {
+  auto add = [&](const char* name) {
+    QMClipVideo& clip = qmtest::AddMedia<QMClipVideo>(project, 4000, name);
+    clip.SetFolder(videos);
+    return clip.handle;
+  };
+  const uint32_t moved = add("a"), covered = add("b"), unpictured = add("c"), nowhere = add("d");
+  LImageBuffer grey;
+  ASSERT_EQ(GenerateThumbframeFromSolidColor(LGuiColor(120, 120, 120), grey), kLProcessCompleted);
+  for (uint32_t clip : {moved, covered, nowhere}) gui.SetClipListThumbframe(clip, grey);
+  QMSequence& placing = *project.GetSequence();
+  const uint32_t track = placing.GetTrackAtIndex(0, kQMTrackVideo, true);
+  const uint32_t dragged = qmtest::Place(placing, *project.GetClip(moved), track, 8000).handle;
+  qmtest::Place(placing, *project.GetClip(covered), track, 0);
+  qmtest::Place(placing, *project.GetClip(unpictured), track, 20000);
+  Show();
+  LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
+  auto picture = [&](uint32_t clip) { return list.GetImage(list.GetItemImageIndex(bins.ISLFindItemData(QMProjectWindow::kThumbs, clip))); };
+  auto pixels = [&](uint32_t clip) {
+    LImageBuffer out;
+    const LGuiImage* image = picture(clip);
+    if (image == nullptr || !image->GetImageBuffer(out)) return std::vector<unsigned char>{};
+    std::vector<unsigned char> bytes;
+    for (int y = 0; y < out.GetHeight(); ++y)
+      bytes.insert(bytes.end(), out.GetPictureRow(y), out.GetPictureRow(y) + 4 * out.GetWidth());
+    return bytes;
+  };
+  const std::vector<unsigned char> plain = pixels(nowhere);
+  ASSERT_FALSE(plain.empty());
+  auto badged = [&](uint32_t clip) { return pixels(clip) != plain; };
+  ASSERT_TRUE(badged(moved));
+  ASSERT_TRUE(badged(covered));
+  auto shows = [&](uint32_t clip) -> const void* {
+    const LGuiImage* image = picture(clip);
+    return image != nullptr ? image->GetPicture().GetData() : nullptr;
+  };
+  const void* movedPicture = shows(moved);
+  const void* statePicture = shows(unpictured);
+  ASSERT_NE(movedPicture, nullptr);
+
+  project.PrepareUndo("Move Clips");
+  QMSequence& sequence = *project.GetSequence();
+  sequence.SelectClip(dragged);
+  ASSERT_TRUE(MoveSelectedClips(project, sequence, -8000, 0, false));
+  ASSERT_FALSE(project.IsClipOnAnySequence(*project.GetClip(covered), true));
+  bins.UiBadgesChangeApply();
+  EXPECT_FALSE(badged(covered));
+  EXPECT_TRUE(badged(moved));
+  EXPECT_EQ(shows(moved), movedPicture);
+  EXPECT_EQ(shows(unpictured), statePicture);
+  EXPECT_FALSE(badged(nowhere));
+
+  ASSERT_TRUE(project.Undo(1));
+  bins.UiBadgesChangeApply();
+  EXPECT_TRUE(badged(covered));
+  EXPECT_EQ(shows(moved), movedPicture);
+  ASSERT_TRUE(project.Redo(1));
+  bins.UiBadgesChangeApply();
+  EXPECT_FALSE(badged(covered));
+  EXPECT_TRUE(badged(moved));
+  // A full reload shows what the badges' refresh showed.
+  const std::vector<unsigned char> before = pixels(covered);
+  bins.UiClipsChangeApply();
+  EXPECT_TRUE(pixels(covered) == before);
 }
 
 TEST_F(BinsWindow, ScreenshotsOfBothViews) {
