@@ -318,11 +318,11 @@ void QMProjectWindow::UiBadgesChangeApply() {
     const auto shown = shownBadges_.find(handle);
     if (shown == shownBadges_.end()) continue;
     const QMClip* clip = project_.GetProjectClip(handle);
-    LGuiImage picture;
     // A clip gone, or a thumbnail the cache let go since it was shown: the reload does
     // what it does for them.
     if (clip == nullptr) return UiClipsChangeApply();
     if (shown->second == (badges && presence.IsOnAnySequence(*clip, true))) continue;
+    LGuiImage picture;
     if (!CachedThumbPicture(*clip, presence, picture)) return UiClipsChangeApply();
     shown->second = madeThumbs_[handle].badge;
     ISLReplaceImage(kThumbs, i, picture);
