@@ -67,6 +67,18 @@
 //           project, at loads of 15-20 on the merged build: undo 59, 75 and 100 ms; drag
 //           283-291 ms, its worst event (the drop) 134-146 ms. Left in the drop: the bins'
 //           refill for the badges, the preview's copy, the menus' states and the paint.
+//   after a move gives a picture again only to the bin clips whose badge changed (no refill
+//           of the bin), the sequences are found through the clip list's record of them (the
+//           presence, the transitions' sort, the derived clips), the presence and the
+//           overwrite rule's tables are sorted arrays instead of a hash node per clip, the
+//           bins' thumbnails are looked up by handle and the menus' states set once per
+//           refresh, runs of the merged build before and of this one after, in turn, at
+//           loads of 4 to 16: drop 149-221 ms before, 83-84 ms after (drag 254-421 ms, 203-
+//           217 ms); undo 75-153 ms before, 66-76 ms after; idle 0.6 % (the main thread 0.5 %,
+//           queues empty after 49 s). Left in the drop: the sequence preview's copy of the
+//           project (a sixth), the undo step's clone (an eighth), the clip indexes of the gap
+//           and split passes (a hash node per clip), the whole-sequence pass of the overwrite
+//           rule after a placing, and the paint.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
