@@ -308,7 +308,10 @@ void QMProjectWindow::UiClipsChangeApply() {
 
 void QMProjectWindow::UiBadgesChangeApply() {
   if (!initialised_) return;
-  if (!thumbStyle_ || LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) == 0) return UiClipsChangeApply();
+  // The details view shows sequences' lengths, and a sort by a length or a point may move a
+  // sequence the edit made longer or shorter: only the names' and the types' order stays.
+  if (!thumbStyle_ || LUserSettingGet<int>("ProjectWindow", "ThumbnailStyle", 1) == 0 || GetSortColumn() > 1)
+    return UiClipsChangeApply();
   const QMSequencePresence presence(project_);
   const bool badges = Badge() != nullptr;
   const int count = ISLGetCount(kThumbs);

@@ -736,6 +736,38 @@ TEST_F(BinsWindow, AnEditOfTheSequencesAloneChangesTheBadgesItTouches) {
   EXPECT_TRUE(pixels(covered) == before);
 }
 
+// Sorted by length, the Sequences bin shows a sequence that an edit of the sequences made
+// longer in its new place.
+TEST_F(BinsWindow, AnEditOfTheSequencesAloneKeepsABinSortedByLengthInOrder) {
+  const uint32_t media = qmtest::AddMedia<QMClipVideo>(project, 4000, "m").handle;
+  auto make = [&](QMSequence& sequence, const char* name, int offset) {
+    sequence.SetName(name);
+    const uint32_t placed =
+        qmtest::Place(sequence, *project.GetClip(media), sequence.GetTrackAtIndex(0, kQMTrackVideo, true), offset).handle;
+    project.UpdateSequenceDuration(sequence.handle);
+    return std::make_pair(sequence.handle, placed);
+  };
+  const auto [shorter, moved] = make(*project.GetSequence(), "shorter", 0);
+  const uint32_t longer = make(*project.AddSequence(), "longer", 2000).first;
+  ASSERT_LT(project.GetSequence(shorter)->GetDuration(true), project.GetSequence(longer)->GetDuration(true));
+  project.GetCurrentData()->currentBin = project.GetSequence(shorter)->GetFolder();
+  Show();
+  ASSERT_TRUE(bins.Sort(2, true));
+  auto thumbs = [&] {
+    std::string names;
+    for (int i = 0; i < bins.ISLGetCount(QMProjectWindow::kThumbs); ++i)
+      names += (names.empty() ? "" : ",") + std::string(bins.ISLGetThisProperty(QMProjectWindow::kThumbs)->GetItemCaption(i));
+    return names;
+  };
+  ASSERT_EQ(thumbs(), "shorter,longer");
+  QMSequence& edited = *project.GetSequence(shorter);
+  edited.SelectClip(moved);
+  ASSERT_TRUE(MoveSelectedClips(project, edited, 5000, 0, false));
+  project.UpdateSequenceDuration(shorter);
+  bins.UiBadgesChangeApply();
+  EXPECT_EQ(thumbs(), "longer,shorter");
+}
+
 TEST_F(BinsWindow, ScreenshotsOfBothViews) {
   const uint32_t holiday = project.AddFolder("Holiday", videos);
   const LGuiColor colours[] = {LGuiColor(200, 80, 60), LGuiColor(60, 150, 90), LGuiColor(70, 90, 200)};
