@@ -400,17 +400,26 @@ const LImageBuffer* QMProjectWindow::Badge() {
 }
 
 bool QMProjectWindow::CachedThumbPicture(const QMClip& clip, const QMSequencePresence& presence, LGuiImage& out) {
-  const LImageBuffer* cached =
-      guiCache_ != nullptr && !IsEmptySequence(clip) ? guiCache_->GetClipListThumbframe(clip.handle) : nullptr;
-  if (cached == nullptr || !cached->IsValid()) {
-    madeThumbs_.erase(clip.handle);
-    return false;
-  }
+  const bool empty = IsEmptySequence(clip);
+  const LImageBuffer* cached = guiCache_ != nullptr && !empty ? guiCache_->GetClipListThumbframe(clip.handle) : nullptr;
   const LImageBuffer* badge = presence.IsOnAnySequence(clip, true) ? Badge() : nullptr;
   // The cache's pixels change only with a new thumbnail, and every new one passes through
   // ReloadThumbForClip or the queue's answer of one of the bins windows, which stamp it.
-  MadeThumb& made = madeThumbs_[clip.handle];
   const uint64_t stamp = ThumbStamp(clip.handle);
+  if (cached == nullptr || !cached->IsValid()) {
+    // The cache keeps a few hundred thumbnails: a bin of thousands shows again the picture
+    // made of one it let go, while no newer one came and the badge still holds, instead of
+    // a placeholder and the thumbnail made once more.
+    const auto kept = madeThumbs_.find(clip.handle);
+    if (!empty && kept != madeThumbs_.end() && kept->second.stamp == stamp &&
+        kept->second.badge == (badge != nullptr) && kept->second.source != nullptr) {
+      out = kept->second.picture;
+      return true;
+    }
+    madeThumbs_.erase(clip.handle);
+    return false;
+  }
+  MadeThumb& made = madeThumbs_[clip.handle];
   if (made.source != cached || made.pixels != cached->GetData() || !(made.format == cached->GetFormat()) ||
       made.badge != (badge != nullptr) || made.stamp != stamp) {
     LImageBuffer image;

@@ -527,6 +527,49 @@ TEST_F(BinsWindow, AfterAnUndoOnlyTheClipsThatChangedAreAskedForAgain) {
   EXPECT_EQ(askChanged(), (std::vector<uint32_t>{b->handle, d->handle}));
 }
 
+// The cache keeps a few hundred thumbnails: once it has let a shown clip's go, a reload
+// shows the picture made of it again and asks for nothing, unless its badge changed.
+TEST_F(BinsWindow, AReloadKeepsThePicturesOfThumbnailsTheCacheLetGo) {
+  QMClipVideo* a = Add<QMClipVideo>("a", videos);
+  QMClipVideo* b = Add<QMClipVideo>("b", videos);
+  LImageBuffer grey;
+  ASSERT_EQ(GenerateThumbframeFromSolidColor(LGuiColor(120, 120, 120), grey), kLProcessCompleted);
+  for (const QMClip* clip : {a, b}) gui.SetClipListThumbframe(clip->handle, grey);
+  Show();
+  QMClipListThumbFramesQueue* queue = engine.GetClipListThumbQueue();
+  ASSERT_NE(queue, nullptr);
+  LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
+  auto shows = [&](uint32_t clip) {
+    const LGuiImage* image = list.GetImage(list.GetItemImageIndex(bins.ISLFindItemData(QMProjectWindow::kThumbs, clip)));
+    return image != nullptr ? image->GetPicture().GetData() : nullptr;
+  };
+  auto asked = [&] {
+    Wait(300);
+    LList<QMQueueItemClipListThumbFrames> waiting;
+    queue->CopyWaitingItems(waiting);
+    std::vector<uint32_t> clips;
+    for (const QMQueueItemClipListThumbFrames& job : waiting) clips.push_back(job.clipHandle);
+    queue->Clear();
+    return clips;
+  };
+  const void* shownA = shows(a->handle);
+  const void* shownB = shows(b->handle);
+  ASSERT_NE(shownA, nullptr);
+  // Thumbnails of clips of other bins push these two out.
+  for (uint32_t other = 1000000; other < 1000600; ++other) gui.SetClipListThumbframe(other, grey);
+  ASSERT_EQ(gui.GetClipListThumbframe(a->handle), nullptr);
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(shows(a->handle), shownA);
+  EXPECT_EQ(shows(b->handle), shownB);
+  EXPECT_EQ(asked(), std::vector<uint32_t>{});
+  // Placed on the sequence, a needs its badge drawn on its thumbnail: asked for again.
+  QMSequence& sequence = *project.GetSequence();
+  qmtest::Place(sequence, *a, sequence.GetTrackAtIndex(0, kQMTrackVideo, true), 0);
+  bins.UiClipsChangeApply();
+  EXPECT_EQ(asked(), std::vector<uint32_t>{a->handle});
+  EXPECT_EQ(shows(b->handle), shownB);
+}
+
 }  // namespace
 
 namespace {
