@@ -625,6 +625,13 @@ void MainDialog::RefreshViewsAfterOpen() {
   uPendingViewUpdates |= 0x20;
   UpdateViews();
   UpdateTimeline();
+  // The ruler cuts the whole to the length it had before the open. The sequence keeps the
+  // region shown, or the next edit's refresh, which reads it, jumps to the whole.
+  if (sequenceViews_ != nullptr && !sequenceViews_->IsStoryboard()) {
+    int start = 0, end = 1;
+    sequenceViews_->GetTimelineRegion(start, end);
+    project.GetSequence()->SetViewRegion(start, end, false);
+  }
   RequestThumbnailsAgain();
   UpdateGUI();
   if (!QMAddFilesLog::IsEmpty())

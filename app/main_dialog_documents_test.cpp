@@ -11,6 +11,7 @@
 #include "project/sequence.h"
 #include "ui/clip_preview.h"
 #include "ui/project_window.h"
+#include "ui/super_sequence_window.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -1073,15 +1074,16 @@ protected:
   qmtest::TempDir dir;
 };
 
-TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimelineAndPreview) {
-  // A saved project whose video clip lies on the timeline.
+// A saved project whose one video clip, of a medium `mediaLength` ms long, lies on the
+// timeline at 0; `length` is the sequence's.
+std::string WritePlacedProject(qmtest::TempDir& dir, int mediaLength, int& length) {
   QMProject source(true);
   qmtest::FakeMediaImporter importer;
   const std::string media = dir.file("clip.mov");
-  std::ofstream(media) << "video 60000 sound\n";
+  std::ofstream(media) << "video " << mediaLength << " sound\n";
   QMProcessAddMediaFile add(source, importer, media.c_str(), 0, 0, source.GetDefaultBin(kQMClipVideo));
   qmtest::RecordingProcess process;
-  ASSERT_EQ(Process(process, add), kLProcessCompleted);
+  EXPECT_EQ(Process(process, add), kLProcessCompleted);
   QMSequence& stored = *source.GetSequence();
   uint32_t videoTrack = 0;
   for (const QMTrack& track : stored.tracks) {
@@ -1089,16 +1091,26 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
       videoTrack = track.handle;
   }
   const QMClip* clip = source.GetProjectClip(add.lastAdded);
-  ASSERT_NE(clip, nullptr);
+  if (clip == nullptr) {
+    ADD_FAILURE() << "the media was not added";
+    return {};
+  }
   const QMClip& video = clip->GetType() == kQMClipVideo ? *clip : *source.GetProjectClip(clip->GetLinkedClip());
-  ASSERT_NE(stored.AddClipToTrack(video, videoTrack, 0), 0u);
-  const int length = stored.UpdateDuration(false);
-  ASSERT_GT(length, 1);
+  EXPECT_NE(stored.AddClipToTrack(video, videoTrack, 0), 0u);
+  length = stored.UpdateDuration(false);
+  EXPECT_GT(length, 1);
   source.GetCurrentData()->currentBin = video.GetFolder();
   LStringLongTemplate<char> text;
   source.SaveToString(text, false, false);
   const std::string path = dir.file("placed.qmj");
   std::ofstream(path) << text.GetString();
+  return path;
+}
+
+TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimelineAndPreview) {
+  int length = 0;
+  const std::string path = WritePlacedProject(dir, 60000, length);
+  ASSERT_FALSE(path.empty());
 
   struct Seen {
     int binItems = -1, regionStart = -1, regionEnd = -1, trackClips = -1;
@@ -1171,6 +1183,37 @@ TEST_F(DocumentsRunning, AnOpenedProjectAndEveryUndoAndRedoShowInTheBinsTimeline
   EXPECT_EQ(seen[3].previewPosition, seen[3].cursor);
   EXPECT_EQ(seen[4].trackClips, 0);
   EXPECT_EQ(seen[4].previewed, 0u);
+}
+
+
+// A sequence longer than the empty timeline's span opens cut to that span; the next edit's
+// refresh reads the sequence's region again, and the view must stay where it was, not
+// jump to the whole sequence.
+TEST_F(DocumentsRunning, AnOpenedLongSequenceKeepsItsViewThroughAnEditsRefresh) {
+  int length = 0;
+  const std::string path = WritePlacedProject(dir, 20 * 60000, length);
+  ASSERT_FALSE(path.empty());
+  bool opened = false;
+  int openStart = -1, openEnd = -1, afterStart = -1, afterEnd = -1;
+  RunningDocuments w;
+  w.inLoop = [&](RunningDocuments& window) {
+    opened = window.OpenProject(path.c_str(), "placed");
+    window.GetEditViews().GetTimelineRegion(openStart, openEnd);
+    // What a drop on the timeline asks for once the clips moved.
+    window.UpdateTimeline();
+    window.UpdateGUIAfterSequenceEdit();
+    if (auto* views = dynamic_cast<QMSuperSequenceWindow*>(&window.GetEditViews()))
+      views->UiUpdateSequence();
+    window.GetEditViews().GetTimelineRegion(afterStart, afterEnd);
+  };
+  qmtest::ModalWatchdog watchdog(w, 60000);
+  w.Run();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(openStart, 0);
+  EXPECT_GT(openEnd, 0);
+  EXPECT_LT(openEnd, length);
+  EXPECT_EQ(afterStart, openStart);
+  EXPECT_EQ(afterEnd, openEnd);
 }
 
 

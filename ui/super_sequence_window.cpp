@@ -430,6 +430,8 @@ void QMSuperSequenceWindow::CorrectViewRegion(int& start, int& end) {
 void QMSuperSequenceWindow::SetTimelineEnd(int length) {
   Timeline.SetEnd(length);
   StoryboardTimeline.SetEnd(length);
+  // The same region is a smaller part of a longer timeline: the bars show what is left.
+  TimelinePanel.UpdateControls();
 }
 
 void QMSuperSequenceWindow::ClearMarkRegion() {

@@ -505,6 +505,24 @@ TEST_F(SuperSequenceWindowTest, ScrollToShowClipMovesTheRegionOnlyForAClipOutOfV
   EXPECT_FALSE(h.GetHitVolumeButtonRect(r, 0xFFFFFF));
 }
 
+// An opened project sets the region first, cut to the old length, and the length after: the
+// zoom and scroll bars must then offer what is left to see.
+TEST_F(SuperSequenceWindowTest, ALongerTimelineLetsThePanelZoomOutAndScroll) {
+  const std::vector<uint32_t> tracks = Tracks(kQMTrackVideo, 1);
+  PlaceVideo(tracks[0], 0, 1200000);
+  sequence.UpdateDuration(false);
+  TestHost& h = Host();
+  QMTimelinePanel& panel = h.GetTimelinePanel();
+  h.SetTimelineLength(300000);
+  h.SetTimelineRegion(0, 300000);
+  EXPECT_FALSE(panel.IsControlEnabled(QMTimelinePanel::kZoomOut));
+  h.SetTimelineLength(1200000);
+  EXPECT_TRUE(panel.IsControlEnabled(QMTimelinePanel::kZoomOut));
+  EXPECT_TRUE(panel.IsControlEnabled(QMTimelinePanel::kScrollBar));
+  EXPECT_GT(panel.SBGetThumb(QMTimelinePanel::kScrollBar), 0);
+  EXPECT_GT(panel.TBGetPosition(QMTimelinePanel::kZoomBar), 0);
+}
+
 TEST_F(SuperSequenceWindowTest, UpdateViewForClipRepaintsTheClipInTheAreaOfItsKind) {
   const std::vector<uint32_t> video = Tracks(kQMTrackVideo, 1), audio = Tracks(kQMTrackAudio, 1);
   const uint32_t picture = PlaceVideo(video[0], 10000, 5000).handle;
