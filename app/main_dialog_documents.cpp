@@ -627,10 +627,11 @@ void MainDialog::RefreshViewsAfterOpen() {
   UpdateTimeline();
   // The ruler cuts the whole to the length it had before the open. The sequence keeps the
   // region shown, or the next edit's refresh, which reads it, jumps to the whole.
-  if (sequenceViews_ != nullptr && !sequenceViews_->IsStoryboard()) {
+  QMSequence* shown = project.GetSequence();
+  if (sequenceViews_ != nullptr && shown != nullptr && !sequenceViews_->IsStoryboard()) {
     int start = 0, end = 1;
     sequenceViews_->GetTimelineRegion(start, end);
-    project.GetSequence()->SetViewRegion(start, end, false);
+    shown->SetViewRegion(start, end, false);
   }
   RequestThumbnailsAgain();
   UpdateGUI();
