@@ -1,7 +1,6 @@
 // large_project_file N FOLDER: writes the large-project benchmarks' project of N bin entries
 // (N / 2 videos placed, each with its sound) into FOLDER as "large.qmj", with its media file
 // beside it as "tone.mp4", so that the editor itself can be tried on it.
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,24 +9,17 @@
 #include <string>
 
 #include "bench/large_media_project.h"
+#include "llib/gen/formatter.h"
+#include "llib/gen/string_long.h"
 #include "project/project_checksum.h"
 
 namespace {
 
-// A path as the project file's fields spell it: every byte but letters, digits and "-._~"
-// as %XX.
+// A path as the project file's fields spell it, through the writer's own "%U".
 std::string FieldText(const std::string& path) {
-  std::string out;
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += char(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return out;
+  LStringLongTemplate<char> text;
+  tsprintfappend(text, "%U", path.c_str());
+  return std::string(text.GetString(), text.GetLength());
 }
 
 }  // namespace

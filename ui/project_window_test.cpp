@@ -162,6 +162,25 @@ protected:
     return tabs;
   }
   static void Wait(int ms) { QTest::qWait(ms); }
+  // The pixels of the picture the thumbnail view shows for the clip.
+  const void* ShownPixels(uint32_t clip) {
+    LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
+    const LGuiImage* image = list.GetImage(list.GetItemImageIndex(bins.ISLFindItemData(QMProjectWindow::kThumbs, clip)));
+    return image != nullptr ? image->GetPicture().GetData() : nullptr;
+  }
+  // The clips whose thumbnails were asked for once the bins' timer ran, in handle order;
+  // the queue is emptied.
+  std::vector<uint32_t> AskedThumbnails() {
+    Wait(300);
+    QMClipListThumbFramesQueue* queue = engine.GetClipListThumbQueue();
+    LList<QMQueueItemClipListThumbFrames> waiting;
+    queue->CopyWaitingItems(waiting);
+    std::vector<uint32_t> clips;
+    for (const QMQueueItemClipListThumbFrames& job : waiting) clips.push_back(job.clipHandle);
+    queue->Clear();
+    std::sort(clips.begin(), clips.end());
+    return clips;
+  }
 
   QMProject project{true};
   NoReceiver receiver;
@@ -480,26 +499,10 @@ TEST_F(BinsWindow, AfterAnUndoOnlyTheClipsThatChangedAreAskedForAgain) {
   ASSERT_EQ(GenerateThumbframeFromSolidColor(LGuiColor(120, 120, 120), grey), kLProcessCompleted);
   for (const QMClip* clip : {a, b, c}) gui.SetClipListThumbframe(clip->handle, grey);
   Show();
-  QMClipListThumbFramesQueue* queue = engine.GetClipListThumbQueue();
-  ASSERT_NE(queue, nullptr);
-  LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
-  auto shows = [&](uint32_t clip) {
-    const LGuiImage* image = list.GetImage(list.GetItemImageIndex(bins.ISLFindItemData(QMProjectWindow::kThumbs, clip)));
-    return image != nullptr ? image->GetPicture().GetData() : nullptr;
-  };
-  auto asked = [&] {
-    Wait(300);
-    LList<QMQueueItemClipListThumbFrames> waiting;
-    queue->CopyWaitingItems(waiting);
-    std::vector<uint32_t> clips;
-    for (const QMQueueItemClipListThumbFrames& job : waiting) clips.push_back(job.clipHandle);
-    queue->Clear();
-    std::sort(clips.begin(), clips.end());
-    return clips;
-  };
+  ASSERT_NE(engine.GetClipListThumbQueue(), nullptr);
   auto askChanged = [&] {
     bins.ReloadChangedThumbs();  // of the current bin, Video Files
-    return asked();
+    return AskedThumbnails();
   };
   // Shown from the cache, never asked for: asked once.
   EXPECT_EQ(askChanged(), (std::vector<uint32_t>{a->handle, b->handle, c->handle}));
@@ -508,16 +511,16 @@ TEST_F(BinsWindow, AfterAnUndoOnlyTheClipsThatChangedAreAskedForAgain) {
   project.PrepareUndo("Rotate");
   static_cast<QMClipVideo*>(project.GetProjectClip(b->handle))->rotation = 90;
   bins.ReloadThumbForClip(b->handle);  // as the edit asks
-  EXPECT_EQ(asked(), std::vector<uint32_t>{b->handle});
+  EXPECT_EQ(AskedThumbnails(), std::vector<uint32_t>{b->handle});
   bins.UiClipsChangeApply();
-  const void* shownA = shows(a->handle);
-  const void* shownC = shows(c->handle);
+  const void* shownA = ShownPixels(a->handle);
+  const void* shownC = ShownPixels(c->handle);
 
   ASSERT_TRUE(project.Undo(1));
   bins.UiClipsChangeApply();
   EXPECT_EQ(askChanged(), std::vector<uint32_t>{b->handle});
-  EXPECT_EQ(shows(a->handle), shownA);
-  EXPECT_EQ(shows(c->handle), shownC);
+  EXPECT_EQ(ShownPixels(a->handle), shownA);
+  EXPECT_EQ(ShownPixels(c->handle), shownC);
   EXPECT_EQ(askChanged(), std::vector<uint32_t>{});  // asked once
 
   // Redone, the rotation is back: asked again. A clip never asked for is asked too.
@@ -536,38 +539,23 @@ TEST_F(BinsWindow, AReloadKeepsThePicturesOfThumbnailsTheCacheLetGo) {
   ASSERT_EQ(GenerateThumbframeFromSolidColor(LGuiColor(120, 120, 120), grey), kLProcessCompleted);
   for (const QMClip* clip : {a, b}) gui.SetClipListThumbframe(clip->handle, grey);
   Show();
-  QMClipListThumbFramesQueue* queue = engine.GetClipListThumbQueue();
-  ASSERT_NE(queue, nullptr);
-  LImageSelectionList& list = *bins.ISLGetThisProperty(QMProjectWindow::kThumbs);
-  auto shows = [&](uint32_t clip) {
-    const LGuiImage* image = list.GetImage(list.GetItemImageIndex(bins.ISLFindItemData(QMProjectWindow::kThumbs, clip)));
-    return image != nullptr ? image->GetPicture().GetData() : nullptr;
-  };
-  auto asked = [&] {
-    Wait(300);
-    LList<QMQueueItemClipListThumbFrames> waiting;
-    queue->CopyWaitingItems(waiting);
-    std::vector<uint32_t> clips;
-    for (const QMQueueItemClipListThumbFrames& job : waiting) clips.push_back(job.clipHandle);
-    queue->Clear();
-    return clips;
-  };
-  const void* shownA = shows(a->handle);
-  const void* shownB = shows(b->handle);
+  ASSERT_NE(engine.GetClipListThumbQueue(), nullptr);
+  const void* shownA = ShownPixels(a->handle);
+  const void* shownB = ShownPixels(b->handle);
   ASSERT_NE(shownA, nullptr);
   // Thumbnails of clips of other bins push these two out.
   for (uint32_t other = 1000000; other < 1000600; ++other) gui.SetClipListThumbframe(other, grey);
   ASSERT_EQ(gui.GetClipListThumbframe(a->handle), nullptr);
   bins.UiClipsChangeApply();
-  EXPECT_EQ(shows(a->handle), shownA);
-  EXPECT_EQ(shows(b->handle), shownB);
-  EXPECT_EQ(asked(), std::vector<uint32_t>{});
+  EXPECT_EQ(ShownPixels(a->handle), shownA);
+  EXPECT_EQ(ShownPixels(b->handle), shownB);
+  EXPECT_EQ(AskedThumbnails(), std::vector<uint32_t>{});
   // Placed on the sequence, a needs its badge drawn on its thumbnail: asked for again.
   QMSequence& sequence = *project.GetSequence();
   qmtest::Place(sequence, *a, sequence.GetTrackAtIndex(0, kQMTrackVideo, true), 0);
   bins.UiClipsChangeApply();
-  EXPECT_EQ(asked(), std::vector<uint32_t>{a->handle});
-  EXPECT_EQ(shows(b->handle), shownB);
+  EXPECT_EQ(AskedThumbnails(), std::vector<uint32_t>{a->handle});
+  EXPECT_EQ(ShownPixels(b->handle), shownB);
 }
 
 }  // namespace
