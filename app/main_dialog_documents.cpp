@@ -493,6 +493,12 @@ void MainDialog::CmNewProject() {
   documentExportedTypes_ = 0;
   if (sequenceViews_ != nullptr)
     EvUpdateSequenceTabs();
+  // The views read the new sequence's tracks, region and cursor: the last project's zoom
+  // and cursor go, and the empty timeline shows its free space, as at a first start.
+  if (QMSequence* sequence = project.GetSequence())
+    sequence->SetViewRegion(0, QMSuperSequenceWindow::kFreeSpaceMs, false);
+  uPendingViewUpdates |= 0x08 | 0x04 | 0x20;
+  UpdateViews();
   UpdateGUI();
   UpdateCaptionDirty();
   AutoSave();

@@ -1217,6 +1217,32 @@ TEST_F(DocumentsRunning, AnOpenedLongSequenceKeepsItsViewThroughAnEditsRefresh) 
 }
 
 
+// A new project's timeline starts as at a first start, at its beginning and with its free
+// space in view, not where the last project was zoomed and its cursor stood.
+TEST_F(DocumentsRunning, ANewProjectsTimelineStartsAtItsBeginning) {
+  int length = 0;
+  const std::string path = WritePlacedProject(dir, 20 * 60000, length);
+  ASSERT_FALSE(path.empty());
+  bool opened = false;
+  int start = -1, end = -1, position = -1;
+  RunningDocuments w;
+  w.inLoop = [&](RunningDocuments& window) {
+    opened = window.OpenProject(path.c_str(), "placed");
+    QMSequenceViewsPanel& views = window.GetEditViews();
+    views.SetTimelineRegion(60000, 66000);
+    views.SetTimelinePosition(63000);
+    window.CmNewProject();
+    views.GetTimelineRegion(start, end);
+    position = views.GetTimelinePosition();
+  };
+  qmtest::ModalWatchdog watchdog(w, 60000);
+  w.Run();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, int(QMSuperSequenceWindow::kFreeSpaceMs));
+  EXPECT_EQ(position, 0);
+}
+
 // The desktop ends the editor (SIGTERM) while a project holds unsaved work: the editor ends
 // without waiting on the save question, and the autosave keeps the work for the next start.
 TEST(DocumentsTerminated, UnsavedWorkGoesToTheAutosaveAndTheEditorEnds) {
