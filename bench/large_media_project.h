@@ -50,13 +50,11 @@ inline const std::string& LargeProjectToneFile() {
   return path;
 }
 
-// The project file's path; empty when it could not be made. The file's clips are the
-// engine's own import of it, copied under the names a user's repeated imports give them.
-inline std::string WriteLargeMediaProject(int n, bool linkedSounds = false) {
-  const std::string path =
-      LargeProjectFolder() + "/large " + std::to_string(n) + (linkedSounds ? " linked" : "") + ".qmj";
-  if (LFile::TestFileExists(path.c_str())) return path;
-  if (LargeProjectToneFile().empty()) return std::string();
+// Writes the project of n bin entries of the media file to path; false when it could not.
+// The file's clips are the engine's own import of the media, copied under the names a
+// user's repeated imports give them.
+inline bool WriteLargeMediaProjectTo(int n, bool linkedSounds, const std::string& media, const std::string& path) {
+  if (LargeProjectFolder().empty()) return false;
   QMProject project(true);
   {
     const std::string cache = LargeProjectFolder() + "/writer cache";
@@ -64,13 +62,12 @@ inline std::string WriteLargeMediaProject(int n, bool linkedSounds = false) {
     LargeProjectNoReceiver handler;
     QMEngine engine(handler, {}, cache.c_str(), (cache + "/index").c_str());
     LProcessInterfaceVoid quiet;
-    QMProcessAddMediaFile add(project, engine, LargeProjectToneFile().c_str(), 0, 0,
-                              project.GetDefaultBin(kQMClipVideo));
-    if (Process(quiet, add) != kLProcessCompleted || add.lastType != kQMClipVideo) return std::string();
+    QMProcessAddMediaFile add(project, engine, media.c_str(), 0, 0, project.GetDefaultBin(kQMClipVideo));
+    if (Process(quiet, add) != kLProcessCompleted || add.lastType != kQMClipVideo) return false;
     engine.CancelAllQueueItems();
     const QMClip* video = project.GetProjectClip(add.lastAdded);
     const QMClip* sound = video ? project.GetProjectClip(video->GetLinkedClip()) : nullptr;
-    if (sound == nullptr) return std::string();
+    if (sound == nullptr) return false;
     std::vector<const QMClip*> videos{video};
     std::vector<const QMClip*> sounds{sound};
     for (int i = 1; i < n; ++i) {
@@ -95,10 +92,10 @@ inline std::string WriteLargeMediaProject(int n, bool linkedSounds = false) {
     int offset = 0;
     for (int i = 0; i < placed; ++i) {
       const uint32_t picture = sequence.AddClipToTrack(*videos[size_t(i)], pictures, offset);
-      if (picture == 0) return std::string();
+      if (picture == 0) return false;
       if (linkedSounds) {
         const uint32_t heard = sequence.AddClipToTrack(*sounds[size_t(i)], sound_track, offset);
-        if (heard == 0) return std::string();
+        if (heard == 0) return false;
         QMTrackClip* a = sequence.GetTrackClip(picture);
         QMTrackClip* b = sequence.GetTrackClip(heard);
         a->LinkClip(b);
@@ -112,8 +109,17 @@ inline std::string WriteLargeMediaProject(int n, bool linkedSounds = false) {
   project.SaveToString(text, false, false);
   QMProjectFileWrite write(path.c_str(), text);
   LProcessInterfaceVoid quiet;
-  if (Process(quiet, write) != kLProcessCompleted) return std::string();
-  return path;
+  return Process(quiet, write) == kLProcessCompleted;
+}
+
+// The benchmarks' project file of n entries of the tone file, made once for the process;
+// empty when it could not be made.
+inline std::string WriteLargeMediaProject(int n, bool linkedSounds = false) {
+  const std::string path =
+      LargeProjectFolder() + "/large " + std::to_string(n) + (linkedSounds ? " linked" : "") + ".qmj";
+  if (LFile::TestFileExists(path.c_str())) return path;
+  if (LargeProjectToneFile().empty()) return std::string();
+  return WriteLargeMediaProjectTo(n, linkedSounds, LargeProjectToneFile(), path) ? path : std::string();
 }
 
 }  // namespace benchtools

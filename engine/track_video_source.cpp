@@ -22,23 +22,6 @@
 
 namespace {
 
-// The sequence of the project with the track, or null.
-const QMSequence* SequenceOfTrack(const QMProject& project, uint32_t track) {
-  if (project.GetCurrentData() == nullptr) return nullptr;
-  for (const QMClip* clip : project.GetCurrentData()->clips.GetSequences()) {
-    const auto* sequence = static_cast<const QMSequence*>(clip);
-    if (sequence->GetTrack(track) != nullptr) return sequence;
-  }
-  return nullptr;
-}
-
-// The transition into the clip, as QMTrack's own look-up finds it, on a track read only.
-const QMTransitionBase* TransitionForClipB(const QMTrack& track, uint32_t clip) {
-  for (const QMTransitionBase& transition : track.transitions)
-    if (transition.hclipb == clip) return &transition;
-  return nullptr;
-}
-
 constexpr int kOpenAhead = 10000;
 // Behind a read-ahead thread (an export) the pictures read ahead cover a region's opening
 // from much closer: no decoder is kept open, with its threads and pictures, for a clip that
@@ -177,7 +160,7 @@ bool QMTrackVideoSource::IsPreemptingDisabled() {
 QMTrackVideoSource::QMTrackVideoSource(const QMTrack& track, const QMProject& project, const LVideoFormat& output,
                                        QMEngineSourceServices& services, const QMTrackVideoSourceOpenFlags& flags)
     : project_(services.GetProjectCopies().CopyOf(project)), services_(services), flags_(flags) {
-  sequence_ = SequenceOfTrack(*project_, track.handle);
+  sequence_ = project_->GetSequenceForTrack(track.handle);
   const QMTrack* copy = sequence_ ? sequence_->GetTrack(track.handle) : nullptr;
   if (!copy) return;
   track_ = copy;
@@ -185,7 +168,7 @@ QMTrackVideoSource::QMTrackVideoSource(const QMTrack& track, const QMProject& pr
     auto region = std::make_unique<QMTrackVideoSourceRegion>();
     region->clip = &placed;
     region->start = placed.offset;
-    if (const QMTransitionBase* before = TransitionForClipB(*copy, placed.handle)) region->start += before->durationb;
+    if (const QMTransitionBase* before = copy->GetTransitionForClipB(placed.handle)) region->start += before->durationb;
     region->end = placed.GetOffsetEnd(true);
     if (const QMTransitionBase* after = placed.transition ? copy->GetTransition(placed.transition) : nullptr)
       region->end -= after->durationa;
@@ -226,7 +209,7 @@ int QMTrackVideoSource::GetInitialSeekPosition(const QMTrackVideoSourceRegion& r
   if (region.type == QMTrackVideoSourceRegion::kTransition) return 0;
   if (!IsTransition(region.previous) && !IsTransition(region.next)) return 0;
   int seek = region.clip->GetIn(true);
-  if (const QMTransitionBase* before = TransitionForClipB(*track_, region.clip->handle))
+  if (const QMTransitionBase* before = track_->GetTransitionForClipB(region.clip->handle))
     seek += before->durationb;
   return seek;
 }

@@ -169,6 +169,7 @@ public:
   QMTrack* GetTrackForTrackClip(const QMClip& clip);
   const QMTrack* GetTrackForTrackClip(const QMClip& clip) const;
   QMSequence* GetSequenceForTrack(uint32_t track);
+  const QMSequence* GetSequenceForTrack(uint32_t track) const;
   // The handle names a track clip on a locked track.
   bool IsClipLocked(uint32_t handle) const;
   // A track clip of some sequence shows the clip; with the flag also when some track

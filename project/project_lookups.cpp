@@ -114,9 +114,14 @@ QMTrack* QMProject::GetTrackForTrackClip(const QMClip& clip) {
   return const_cast<QMTrack*>(static_cast<const QMProject*>(this)->GetTrackForTrackClip(clip));
 }
 
-QMSequence* QMProject::GetSequenceForTrack(uint32_t track) {
+const QMSequence* QMProject::GetSequenceForTrack(uint32_t track) const {
   if (!current_ || track == 0) return nullptr;
-  return ForEachSequence(current_->clips, [&](QMSequence* s) { return s->GetTrack(track) ? s : nullptr; });
+  return ForEachSequence(static_cast<const QMProjectClipList&>(current_->clips),
+                         [&](const QMSequence* s) { return s->GetTrack(track) ? s : nullptr; });
+}
+
+QMSequence* QMProject::GetSequenceForTrack(uint32_t track) {
+  return const_cast<QMSequence*>(static_cast<const QMProject*>(this)->GetSequenceForTrack(track));
 }
 
 bool QMProject::IsClipLocked(uint32_t handle) const {

@@ -102,6 +102,7 @@ public:
   QMTransitionBase* GetTransition(uint32_t handle);
   const QMTransitionBase* GetTransition(uint32_t handle) const;
   QMTransitionBase* GetTransitionForClipB(uint32_t clip);
+  const QMTransitionBase* GetTransitionForClipB(uint32_t clip) const;
   // After an edit: fade-ins held to their clips and dropped at joins; transitions without
   // their clip A dropped, the rest fitted to their clips; two transitions that crowd one
   // middle clip shortened (or dropped) to share it, which sets changed.

@@ -49,11 +49,15 @@ const QMTransitionBase* QMTrack::GetTransition(uint32_t handle) const { return Q
 
 QMTransitionBase* QMTrack::GetTransition(uint32_t handle) { return QMFindByHandle(transitions, handle); }
 
-QMTransitionBase* QMTrack::GetTransitionForClipB(uint32_t clip) {
-  for (QMTransitionBase& transition : transitions) {
+const QMTransitionBase* QMTrack::GetTransitionForClipB(uint32_t clip) const {
+  for (const QMTransitionBase& transition : transitions) {
     if (transition.hclipb == clip) return &transition;
   }
   return nullptr;
+}
+
+QMTransitionBase* QMTrack::GetTransitionForClipB(uint32_t clip) {
+  return const_cast<QMTransitionBase*>(static_cast<const QMTrack*>(this)->GetTransitionForClipB(clip));
 }
 
 namespace {

@@ -321,7 +321,7 @@ void QMProjectWindow::UiBadgesChangeApply() {
     const auto shown = shownBadges_.find(handle);
     if (shown == shownBadges_.end()) continue;
     const QMClip* clip = project_.GetProjectClip(handle);
-    // A clip gone, or a thumbnail the cache let go since it was shown: the reload does
+    // A clip gone, or a badge that needs the thumbnail the cache let go: the reload does
     // what it does for them.
     if (clip == nullptr) return UiClipsChangeApply();
     if (shown->second == (badges && presence.IsOnAnySequence(*clip, true))) continue;

@@ -9,10 +9,10 @@
 class QMClip;
 class QMProject;
 
-// The clip's kind, region, thumbnail position, effects, file (path and modification time)
-// and picture settings, partner
-// (the badge) and processing state; a generated clip's or a sequence's render state at the
-// thumbnail. Not its name, note or bin: those are the caption's and are read at each fill.
+// The clip's kind, region, thumbnail position, effects, file (path and modification time),
+// picture settings, partner (the badge) and processing state; a generated clip's or a
+// sequence's render state at the thumbnail. Not its name, note or bin: those are the
+// caption's and are read at each fill.
 uint64_t QMBinThumbInputs(const QMClip& clip, const QMProject& project);
 
 // Per clip handle, the inputs its thumbnail was last asked with. A clip it does not know
